@@ -1,0 +1,43 @@
+#include "ts_heap.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+TEST(HeapPool, PoolNeedsInitialisationAndRecordsItsSettings)
+{
+    ASSERT_NE(0, hpInitialize());
+    hpPoolHandle hPool = hpPoolCreate(0x8002);
+    ASSERT_NE(nullptr, hPool);
+    EXPECT_EQ(0x8002u, hpPoolGetFlags(hPool));
+    EXPECT_NE(0, hpPoolSetSmallBlockSize(hPool, 550));
+    EXPECT_EQ(550u, hpPoolGetSmallBlockSize(hPool));
+    EXPECT_NE(0, hpPoolFree(hPool));
+    EXPECT_NE(0, hpShutdown());
+}
+
+TEST(HeapPool, ResizeKeepsContentsAndFailureLeavesTheBlock)
+{
+    hpInitialize();
+    hpPoolHandle hPool = hpPoolCreate(0);
+    char *       p     = static_cast<char *>(hpAlloc(hPool, 8, 0));
+    ASSERT_NE(nullptr, p);
+    std::memcpy(p, "abcdefg", 8);
+    EXPECT_GE(hpSize(p), 8u);
+
+    p = static_cast<char *>(hpRealloc(p, 4096, 0));
+    ASSERT_NE(nullptr, p);
+    EXPECT_STREQ("abcdefg", p);
+
+    hpSetFailureHook([](std::size_t a_Size, void *) { return a_Size > 10000 ? 1 : 0; }, nullptr);
+    EXPECT_EQ(nullptr, hpRealloc(p, 20000, 0));
+    EXPECT_EQ(nullptr, hpAlloc(hPool, 20000, 0));
+    EXPECT_STREQ("abcdefg", p);
+    hpSetFailureHook(nullptr, nullptr);
+
+    EXPECT_EQ(0u, hpSize(nullptr));
+    EXPECT_EQ(0, hpFree(nullptr));
+    EXPECT_NE(0, hpFree(p));
+    hpPoolFree(hPool);
+    hpShutdown();
+}
