@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 
 namespace
@@ -44,26 +45,13 @@ namespace
         return a_pcText ? a_pcText : "(null)";
     }
 
-    // Shows a failed allocation to the user.
-    void ShowMemoryError(char const * a_pcText)
-    {
-        std::fprintf(stderr, "Memory error: %s\n", a_pcText);
-    }
-
-    // Writes a line to the debugger output.
-    void WriteDebugOutput(char const * a_pcText)
-    {
-        if (std::getenv("KALDER_DEBUG_OUTPUT"))
-            std::fputs(a_pcText, stderr);
-    }
-
     // Reports a failed allocation or reallocation; a_pcWhere names the path
     // in the message the user sees.
     void ReportAllocationFailure(char const * a_pcWhere, char const * a_pcCause)
     {
         char acText[256];
         std::snprintf(acText, sizeof(acText), "bCMemoryAdmin::%s error: %s", a_pcWhere, a_pcCause);
-        ShowMemoryError(acText);
+        g_MessageBox(nullptr, acText, "Memory error", MB_ICONERROR);
     }
 
     char const c_pcAllocateFailed[] = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
@@ -226,8 +214,13 @@ void * bCMemPool::Reallocate(void * a_pBlock, TSU32 a_u32Size)
 
 TSBool bCMemPool::IsPoolCreated()
 {
+    return GetPoolHandle() != nullptr;
+}
+
+hpPool * bCMemPool::GetPoolHandle()
+{
     std::lock_guard<std::mutex> Lock(s_PoolMutex);
-    return s_hPool != nullptr;
+    return s_hPool;
 }
 
 // ---------------------------------------------------------------------------
@@ -319,7 +312,7 @@ void bCMemoryAdmin::Destroy()
     if (m_bOwnsProcessState)
         EmptyDefaultString();
     if (m_bLeakReport)
-        WriteDebugOutput("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n");
+        g_OutputDebugString("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n");
     bCMemPool * pPool = nullptr;
     {
         bCLockSystem Lock(m_Lock);
@@ -464,6 +457,11 @@ void bCMemoryAdmin::EnableAllocationReport(TSBool a_bEnable)
 TSBool bCMemoryAdmin::IsTracking() const
 {
     return m_bTracking;
+}
+
+bCCriticalSection & bCMemoryAdmin::GetLock()
+{
+    return m_Lock;
 }
 
 extern "C" void * TS_new(TSU32 a_u32Size, char const * a_pcFunctionName, char const * a_pcObjectName,

@@ -10,6 +10,8 @@
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_types.h"
 
+struct hpPool;
+
 // Kind of an allocation; the names are the texts the reports print.
 enum bEMemoryAllocationType : TSI32
 {
@@ -105,7 +107,9 @@ public:
     void * Reallocate(void * a_pBlock, TSU32 a_u32Size);
 
 public:
-    static TSBool IsPoolCreated();
+    static TSBool   IsPoolCreated();
+    // The process-wide pool of the heap library, or null.
+    static hpPool * GetPoolHandle();
 };
 
 // The allocation entry behind every `new` of the system's objects: never
@@ -162,6 +166,8 @@ public:
     void                     EnableMemoryLeakReport(TSBool a_bEnable);
     void                     EnableAllocationReport(TSBool a_bEnable);
     TSBool                   IsTracking() const;
+    // The lock every allocation, reallocation and free takes.
+    bCCriticalSection &      GetLock();
     // Releases the pool. The process-wide admin empties g_strDefault first and
     // clears ms_bInitialized afterwards; later frees leave memory alone.
     void                     Destroy();
