@@ -1,0 +1,21 @@
+#include "bedrock/math/ts_vector2.h"
+
+void bCVector2::SetCrossProduct(bCVector2 const &, bCVector2 const &)
+{
+    SetVector(0.0f, 0.0f);
+}
+
+bCVector2 bCVector2::CrossProduct(bCVector2 const &, bCVector2 const &)
+{
+    return bCVector2(0.0f, 0.0f);
+}
+
+bCVector2 bCVector2::GetCrossProduct(bCVector2 const & a_vecOther) const
+{
+    return CrossProduct(*this, a_vecOther);
+}
+
+void bCVector2::CrossProduct(bCVector2 const & a_vecOther)
+{
+    *this = CrossProduct(*this, a_vecOther);
+}
