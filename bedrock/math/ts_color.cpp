@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_color.h"
 
+#include "bedrock/math/ts_vector4.h"
+
 #include <cstring>
 
 namespace
@@ -680,6 +682,7 @@ bCFloatAlphaColor::bCFloatAlphaColor(bCByteColor const & a_Color, TSF32 a_fAlpha
 bCFloatAlphaColor::bCFloatAlphaColor(bCByteAlphaColor const & a_Color) { SetColor(a_Color); }
 bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColor const & a_Color, TSF32 a_fAlpha) { SetColor(a_Color, a_fAlpha); }
 bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColorHSV const & a_Color, TSF32 a_fAlpha) { SetColor(a_Color, a_fAlpha); }
+bCFloatAlphaColor::bCFloatAlphaColor(bCVector4 const & a_Vector) { SetColor(a_Vector); }
 
 void bCFloatAlphaColor::SetColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
 {
@@ -711,6 +714,11 @@ void bCFloatAlphaColor::SetColor(bCFloatColorHSV const & a_Color, TSF32 a_fAlpha
 {
     bCFloatColor::SetColor(a_Color);
     m_fAlpha = a_fAlpha;
+}
+
+void bCFloatAlphaColor::SetColor(bCVector4 const & a_Vector)
+{
+    SetColor(a_Vector.GetX(), a_Vector.GetY(), a_Vector.GetZ(), a_Vector.GetW());
 }
 
 void bCFloatAlphaColor::Normalize()

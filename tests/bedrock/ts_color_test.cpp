@@ -1,4 +1,5 @@
 #include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_vector4.h"
 
 #include <cstring>
 
@@ -65,6 +66,8 @@ TEST(Color, FloatArithmeticIncludesAlpha)
     EXPECT_EQ(bCFloatAlphaColor(0.25f, 0.125f, 0.5f, 0.25f), a / 2.0f);
     EXPECT_EQ(bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f), (a + b).GetClamped());
     EXPECT_EQ(bCFloatAlphaColor(0.5f, 0.75f, 0.0f, 0.5f), -a);
+
+    EXPECT_EQ(bCFloatAlphaColor(1, 2, 3, 4), bCFloatAlphaColor(bCVector4(1, 2, 3, 4)));
 
     bCFloatAlphaColor Different(a);
     Different.SetAlpha(0.75f);
