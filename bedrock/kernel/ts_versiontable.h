@@ -15,7 +15,7 @@ struct bSVersionTableEntry
     TSU16        m_u16Revision;
 };
 
-extern bSVersionTableEntry const g_arrVersionTable[];
-extern TSU32 const               g_u32VersionTableSize;
+BEDROCK_EXPORT extern bSVersionTableEntry const g_arrVersionTable[];
+BEDROCK_EXPORT extern TSU32 const               g_u32VersionTableSize;
 
 #endif
