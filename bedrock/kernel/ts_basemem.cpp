@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -24,7 +25,7 @@ namespace
     // by the first wrapper and released with the last one, so that a second
     // wrapper going away cannot pull the pool from under the admin.
     std::mutex   s_PoolMutex;
-    hpPoolHandle s_hPool           = nullptr;
+    std::atomic<hpPoolHandle> s_hPool{nullptr}; // read on every allocation without the mutex
     TSU32        s_u32PoolWrappers = 0;
     TSBool       s_bHeapStarted    = TSFalse;
 
@@ -53,6 +54,30 @@ namespace
         std::snprintf(acText, sizeof(acText), "bCMemoryAdmin::%s error: %s", a_pcWhere, a_pcCause);
         g_MessageBox(nullptr, acText, "Memory error", MB_ICONERROR);
     }
+
+    // Holds the admin's lock for a scope when the admin tracks its blocks.
+    // Untracked, the heap below is thread-safe on its own and the lock would
+    // cost several times the allocation itself.
+    class bCTrackingLock
+    {
+    public:
+        bCTrackingLock(bCCriticalSection & a_Lock, TSBool a_bTracking)
+            : m_pLock(a_bTracking ? &a_Lock : nullptr)
+        {
+            if (m_pLock)
+                m_pLock->Acquire();
+        }
+        ~bCTrackingLock()
+        {
+            if (m_pLock)
+                m_pLock->Release();
+        }
+        bCTrackingLock(bCTrackingLock const &)             = delete;
+        bCTrackingLock & operator=(bCTrackingLock const &) = delete;
+
+    private:
+        bCCriticalSection * m_pLock;
+    };
 
     char const c_pcAllocateFailed[] = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
     char const c_pcReallocFailed[]  = "bCMemoryAdmin::ReallocPure - Allocation failed. Out of memory.";
@@ -155,13 +180,14 @@ bCMemPool::bCMemPool()
 {
     std::lock_guard<std::mutex> Lock(s_PoolMutex);
     ++s_u32PoolWrappers;
-    if (s_hPool)
+    if (s_hPool.load())
         return;
     if (!s_bHeapStarted)
         s_bHeapStarted = hpInitialize() != 0;
-    s_hPool = hpPoolCreate(c_u32PoolFlags);
-    if (s_hPool)
-        hpPoolSetSmallBlockSize(s_hPool, c_SmallBlockSize);
+    hpPoolHandle hPool = hpPoolCreate(c_u32PoolFlags);
+    if (hPool)
+        hpPoolSetSmallBlockSize(hPool, c_SmallBlockSize);
+    s_hPool.store(hPool, std::memory_order_release);
     // glibc's heap needs no switch to a low-fragmentation mode.
 }
 
@@ -170,9 +196,8 @@ bCMemPool::~bCMemPool()
     std::lock_guard<std::mutex> Lock(s_PoolMutex);
     if (s_u32PoolWrappers == 0 || --s_u32PoolWrappers != 0)
         return;
-    if (s_hPool)
-        hpPoolFree(s_hPool);
-    s_hPool = nullptr;
+    if (hpPoolHandle hPool = s_hPool.exchange(nullptr))
+        hpPoolFree(hPool);
     if (s_bHeapStarted)
         hpShutdown();
     s_bHeapStarted = TSFalse;
@@ -185,7 +210,7 @@ bCMemPool & bCMemPool::operator=(bCMemPool const &)
 
 void * bCMemPool::Allocate(TSU32 a_u32Size)
 {
-    hpPoolHandle hPool = s_hPool;
+    hpPoolHandle hPool = s_hPool.load(std::memory_order_acquire);
     return hPool ? hpAlloc(hPool, a_u32Size, 0) : nullptr;
 }
 
@@ -220,7 +245,7 @@ TSBool bCMemPool::IsPoolCreated()
 hpPool * bCMemPool::GetPoolHandle()
 {
     std::lock_guard<std::mutex> Lock(s_PoolMutex);
-    return s_hPool;
+    return s_hPool.load();
 }
 
 // ---------------------------------------------------------------------------
@@ -316,8 +341,7 @@ void bCMemoryAdmin::Destroy()
     bCMemPool * pPool = nullptr;
     {
         bCLockSystem Lock(m_Lock);
-        pPool   = m_pPool;
-        m_pPool = nullptr;
+        pPool = __atomic_exchange_n(&m_pPool, nullptr, __ATOMIC_ACQ_REL);
     }
     delete pPool;
     Invalidate();
@@ -330,9 +354,9 @@ void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const
 {
     void * pBlock = nullptr;
     {
-        bCLockSystem Lock(m_Lock);
-        if (m_pPool)
-            pBlock = m_pPool->Allocate(a_u32Size);
+        bCTrackingLock Lock(m_Lock, m_bTracking);
+        if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
+            pBlock = pPool->Allocate(a_u32Size);
     }
     if (!pBlock) {
         ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
@@ -348,9 +372,9 @@ void * bCMemoryAdmin::ReallocPure(char const *, TSI32, char const *, char const 
 {
     void * pBlock = nullptr;
     {
-        bCLockSystem Lock(m_Lock);
-        if (m_pPool)
-            pBlock = m_pPool->Reallocate(a_pBlock, a_u32Size);
+        bCTrackingLock Lock(m_Lock, m_bTracking);
+        if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
+            pBlock = pPool->Reallocate(a_pBlock, a_u32Size);
     }
     if (!pBlock) {
         ReportAllocationFailure("ReallocatePure", c_pcReallocFailed);
@@ -363,9 +387,9 @@ void bCMemoryAdmin::FreePure(void * a_pBlock)
 {
     if (!a_pBlock)
         return;
-    bCLockSystem Lock(m_Lock);
-    if (m_pPool)
-        m_pPool->Free(a_pBlock);
+    bCTrackingLock Lock(m_Lock, m_bTracking);
+    if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
+        pPool->Free(a_pBlock);
     else
         hpFree(a_pBlock); // blocks outliving the pool wrapper at exit are freed by block alone
 }
@@ -441,7 +465,7 @@ bCMemorySubSystemStack & bCMemoryAdmin::GetMemorySubSystemStack()
 
 TSBool bCMemoryAdmin::IsPoolValid() const
 {
-    return m_pPool != nullptr;
+    return __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE) != nullptr;
 }
 
 void bCMemoryAdmin::EnableMemoryLeakReport(TSBool a_bEnable)

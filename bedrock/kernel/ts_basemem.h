@@ -166,7 +166,9 @@ public:
     void                     EnableMemoryLeakReport(TSBool a_bEnable);
     void                     EnableAllocationReport(TSBool a_bEnable);
     TSBool                   IsTracking() const;
-    // The lock every allocation, reallocation and free takes.
+    // The lock a tracking admin holds around every allocation, reallocation
+    // and free. An untracked admin leaves it out: the heap below is
+    // thread-safe by itself.
     bCCriticalSection &      GetLock();
     // Releases the pool. The process-wide admin empties g_strDefault first and
     // clears ms_bInitialized afterwards; later frees leave memory alone.

@@ -1,5 +1,7 @@
 #include "bedrock/kernel/ts_basemem.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -258,6 +260,28 @@ TEST(MemoryAdmin, FlagsAndTrackingChoice)
     EXPECT_FALSE(Plain.IsTracking());
     EXPECT_TRUE(Tracking.IsTracking());
     EXPECT_TRUE(Tracking.IsPoolValid());
+}
+
+TEST(MemoryAdmin, OnlyATrackingAdminSerialisesItsAllocationsOnItsLock)
+{
+    // Untracked, the heap is thread-safe by itself and the admin's lock is
+    // left out of the allocation path; tracking records need it.
+    for (TSBool bTracking : {TSFalse, TSTrue}) {
+        OpenAdmin         Admin(bTracking);
+        std::atomic<bool> bDone{false};
+        Admin.GetLock().Acquire();
+        std::thread Other([&] {
+            Admin.Free(Admin.Malloc(64));
+            bDone = true;
+        });
+        auto const Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (!bDone && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(!bTracking, bDone.load()) << "tracking " << bTracking;
+        Admin.GetLock().Release();
+        Other.join();
+        EXPECT_TRUE(bDone.load());
+    }
 }
 
 TEST(MemoryAdmin, DestroyReportsAndShutsTheProcessAdminDown)
