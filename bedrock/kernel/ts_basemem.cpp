@@ -1,9 +1,9 @@
 #include "bedrock/kernel/ts_basemem.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -14,29 +14,28 @@ namespace
 {
     // Pool flags and small-block threshold; the threshold matches the size
     // classes the tracking statistics count.
-    constexpr TSU32       c_u32PoolFlags       = 0x8002;
-    constexpr std::size_t c_SmallBlockSize     = 550;
-    constexpr TSU32       c_u32ResizeFlags     = 4;
-    constexpr TSU32       c_u32SpinCount       = 4000;
-    constexpr char const  c_pcSourcePath[]     = "bedrock/kernel/ts_basemem";
-    constexpr TSI32       c_iNewFailureLine    = 2450;
+    constexpr TSU32       c_u32PoolFlags    = 0x8002;
+    constexpr std::size_t c_SmallBlockSize  = 550;
+    constexpr TSU32       c_u32ResizeFlags  = 4;
+    constexpr TSU32       c_u32SpinCount    = 4000;
+    constexpr char const  c_pcSourcePath[]  = "bedrock/kernel/ts_basemem";
+    constexpr TSI32       c_iNewFailureLine = 2450;
 
     // The process-wide pool, shared by every bCMemPool wrapper. It is created
     // by the first wrapper and released with the last one, so that a second
     // wrapper going away cannot pull the pool from under the admin.
-    std::mutex   s_PoolMutex;
+    std::mutex                s_PoolMutex;
     std::atomic<hpPoolHandle> s_hPool{nullptr}; // read on every allocation without the mutex
-    TSU32        s_u32PoolWrappers = 0;
-    TSBool       s_bHeapStarted    = TSFalse;
+    TSU32                     s_u32PoolWrappers = 0;
+    TSBool                    s_bHeapStarted    = TSFalse;
 
     // Subsystem tags are per thread: tags pushed by one thread never show up
     // in the attribution of another thread's blocks.
     thread_local bCMemorySubSystemStack t_SubSystemStack;
 
     char const * const s_arrSubSystemNames[bEMemorySubSystem_Count] = {
-        "None",    "Global",    "PropertySystem", "FileSystem",    "Material",     "Animation",
-        "Mesh",    "Audio",     "Physics",        "Rendering",     "Scene",        "ResourceCache",
-        "Localization", "Navigation", "GUI v3.0",  "All"};
+        "None",    "Global",    "PropertySystem", "FileSystem",    "Material",     "Animation",  "Mesh",     "Audio",
+        "Physics", "Rendering", "Scene",          "ResourceCache", "Localization", "Navigation", "GUI v3.0", "All"};
 
     char const * const s_arrAllocationTypeNames[bEMemoryAllocationType_Count] = {
         "malloc", "calloc", "new", "new[]", "realloc", "delete", "delete[]", "free"};
@@ -61,8 +60,7 @@ namespace
     class bCTrackingLock
     {
     public:
-        bCTrackingLock(bCCriticalSection & a_Lock, TSBool a_bTracking)
-            : m_pLock(a_bTracking ? &a_Lock : nullptr)
+        bCTrackingLock(bCCriticalSection & a_Lock, TSBool a_bTracking) : m_pLock(a_bTracking ? &a_Lock : nullptr)
         {
             if (m_pLock)
                 m_pLock->Acquire();
@@ -85,33 +83,28 @@ namespace
     // A `new` that cannot be served is fatal: no constructor may run on a
     // null block. Without a way to report it otherwise, the process ends
     // with the exit code of a fatal error, skipping exit handlers.
-    [[noreturn]] void RaiseNewFailure(char const * a_pcFunctionName, char const * a_pcObjectName,
-                                      char const * a_pcFile, TSI32 a_iLine)
+    [[noreturn]] void RaiseNewFailure(char const * a_pcFunctionName, char const * a_pcObjectName, char const * a_pcFile,
+                                      TSI32 a_iLine)
     {
         char acText[1024];
         std::snprintf(acText, sizeof(acText),
                       "Constructor: %s (%s) -> couldn\xB4t allocate the specified object using new operator. "
                       "File: %s - #Line: %d",
                       OrNull(a_pcFunctionName), OrNull(a_pcObjectName), OrNull(a_pcFile), a_iLine);
-        std::fprintf(stderr, "Critical memory error: %s (%s, line %d)\n", acText, c_pcSourcePath,
-                     c_iNewFailureLine);
+        std::fprintf(stderr, "Critical memory error: %s (%s, line %d)\n", acText, c_pcSourcePath, c_iNewFailureLine);
         std::fflush(stderr);
         std::_Exit(100);
     }
 
     // Empties the process-wide default string while the pool still exists.
-    void EmptyDefaultString()
-    {
-    }
-}
+    void EmptyDefaultString() {}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCMemorySubSystemStack
 // ---------------------------------------------------------------------------
 
-bCMemorySubSystemStack::bCMemorySubSystemStack()
-    : m_arrSubSystems{}
-    , m_u8Top(0)
+bCMemorySubSystemStack::bCMemorySubSystemStack() : m_arrSubSystems{}, m_u8Top(0)
 {
     m_arrSubSystems[0] = bEMemorySubSystem_Global;
 }
@@ -151,9 +144,7 @@ char const * bCMemorySubSystemStack::GetMemorySubSystemName(bEMemorySubSystem a_
 // bCMemoryGuard
 // ---------------------------------------------------------------------------
 
-bCMemoryGuard::bCMemoryGuard(bEMemorySubSystem a_enuSubSystem)
-    : m_enuSubSystem(a_enuSubSystem)
-    , m_bWasActual(TSFalse)
+bCMemoryGuard::bCMemoryGuard(bEMemorySubSystem a_enuSubSystem) : m_enuSubSystem(a_enuSubSystem), m_bWasActual(TSFalse)
 {
     bCMemorySubSystemStack & Stack = bCMemoryAdmin::GetInstance().GetMemorySubSystemStack();
     m_bWasActual                   = Stack.IsSubSystemActual(a_enuSubSystem);
@@ -275,27 +266,20 @@ char const * bCMemoryAdmin::GetAllocationTypeName(bEMemoryAllocationType a_enuTy
 }
 
 bCMemoryAdmin::bCMemoryAdmin()
-    : m_bAllocationReport(TSFalse)
-    , m_bTracking(TSFalse)
-    , m_bLeakReport(TSTrue)
-    , m_bOwnsProcessState(TSFalse)
-    , m_pPool(nullptr)
+    : m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSFalse),
+      m_pPool(nullptr)
 {
     Create();
 }
 
-bCMemoryAdmin::bCMemoryAdmin(TSBool a_bTracking)
-    : bCMemoryAdmin()
+bCMemoryAdmin::bCMemoryAdmin(TSBool a_bTracking) : bCMemoryAdmin()
 {
     m_bTracking = a_bTracking;
 }
 
 bCMemoryAdmin::bCMemoryAdmin(bSProcessInstance)
-    : m_bAllocationReport(TSFalse)
-    , m_bTracking(TSFalse)
-    , m_bLeakReport(TSTrue)
-    , m_bOwnsProcessState(TSTrue)
-    , m_pPool(nullptr)
+    : m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSTrue),
+      m_pPool(nullptr)
 {
     Create();
 }
@@ -310,7 +294,8 @@ void bCMemoryAdmin::Create()
     // The process-wide admin is set up once per process; Destroy does not
     // make it come back. Other admins (tests) get a wrapper of the same pool.
     static TSBool s_bProcessCreated = TSFalse;
-    if (m_bOwnsProcessState) {
+    if (m_bOwnsProcessState)
+    {
         if (s_bProcessCreated)
             return;
         s_bProcessCreated = TSTrue;
@@ -349,8 +334,8 @@ void bCMemoryAdmin::Destroy()
         ms_bInitialized = TSFalse;
 }
 
-void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const *,
-                                   bEMemoryAllocationType a_enuType, TSU32 a_u32Size)
+void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const *, bEMemoryAllocationType a_enuType,
+                                   TSU32 a_u32Size)
 {
     void * pBlock = nullptr;
     {
@@ -358,7 +343,8 @@ void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const
         if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
             pBlock = pPool->Allocate(a_u32Size);
     }
-    if (!pBlock) {
+    if (!pBlock)
+    {
         ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
         return nullptr;
     }
@@ -376,7 +362,8 @@ void * bCMemoryAdmin::ReallocPure(char const *, TSI32, char const *, char const 
         if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
             pBlock = pPool->Reallocate(a_pBlock, a_u32Size);
     }
-    if (!pBlock) {
+    if (!pBlock)
+    {
         ReportAllocationFailure("ReallocatePure", c_pcReallocFailed);
         return nullptr;
     }
@@ -397,15 +384,14 @@ void bCMemoryAdmin::FreePure(void * a_pBlock)
 void * bCMemoryAdmin::Malloc(TSU32 a_u32Size, char const * a_pcObjectName, char const * a_pcFunctionName,
                              char const * a_pcFile, TSI32 a_iLine)
 {
-    return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_Malloc,
-                        a_u32Size);
+    return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_Malloc, a_u32Size);
 }
 
 void * bCMemoryAdmin::Realloc(void * a_pBlock, TSU32 a_u32Size, char const * a_pcObjectName,
                               char const * a_pcFunctionName, char const * a_pcFile, TSI32 a_iLine)
 {
-    return ReallocPure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_Realloc,
-                       a_u32Size, a_pBlock);
+    return ReallocPure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_Realloc, a_u32Size,
+                       a_pBlock);
 }
 
 void bCMemoryAdmin::Free(void * a_pBlock)
@@ -416,8 +402,7 @@ void bCMemoryAdmin::Free(void * a_pBlock)
 void * bCMemoryAdmin::NewObject(TSU32 a_u32Size, char const * a_pcFunctionName, char const * a_pcObjectName,
                                 char const * a_pcFile, TSI32 a_iLine)
 {
-    return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_New,
-                        a_u32Size);
+    return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_New, a_u32Size);
 }
 
 void bCMemoryAdmin::DeleteObject(void * a_pBlock)
@@ -428,13 +413,14 @@ void bCMemoryAdmin::DeleteObject(void * a_pBlock)
 void * bCMemoryAdmin::NewObjectArray(TSU32 a_u32Size, TSI32 a_iCount, char const * a_pcObjectName,
                                      char const * a_pcFunctionName, char const * a_pcFile, TSI32 a_iLine)
 {
-    if (a_u32Size > UINT32_MAX - ms_u32ArrayHeaderSize) {
+    if (a_u32Size > UINT32_MAX - ms_u32ArrayHeaderSize)
+    {
         ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
         return nullptr;
     }
-    TSU8 * pBlock = static_cast<TSU8 *>(AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName,
-                                                     bEMemoryAllocationType_NewArray,
-                                                     a_u32Size + ms_u32ArrayHeaderSize));
+    TSU8 * pBlock =
+        static_cast<TSU8 *>(AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName,
+                                         bEMemoryAllocationType_NewArray, a_u32Size + ms_u32ArrayHeaderSize));
     if (!pBlock)
         return nullptr;
     TSU8 * pArray = pBlock + ms_u32ArrayHeaderSize;

@@ -107,7 +107,7 @@ public:
     void * Reallocate(void * a_pBlock, TSU32 a_u32Size);
 
 public:
-    static TSBool   IsPoolCreated();
+    static TSBool IsPoolCreated();
     // The process-wide pool of the heap library, or null.
     static hpPool * GetPoolHandle();
 };
@@ -129,7 +129,7 @@ public:
     static bCMemoryAdmin & GetInstance();
     static TSBool          IsMemoryAdminInitialized();
     // The report text of an allocation kind; "" outside the table.
-    static char const *    GetAllocationTypeName(bEMemoryAllocationType a_enuType);
+    static char const * GetAllocationTypeName(bEMemoryAllocationType a_enuType);
 
 public:
     bCMemoryAdmin();
@@ -154,11 +154,10 @@ public:
     // Allocates a_u32Size bytes behind a header, stores the element count in
     // the 4 bytes just ahead of the returned address.
     void * NewObjectArray(TSU32 a_u32Size, TSI32 a_iCount, char const * a_pcObjectName = nullptr,
-                          char const * a_pcFunctionName = nullptr, char const * a_pcFile = nullptr,
-                          TSI32 a_iLine = -1);
+                          char const * a_pcFunctionName = nullptr, char const * a_pcFile = nullptr, TSI32 a_iLine = -1);
     void   DeleteObjectArray(void * a_pArray);
     // The element count stored ahead of an array from NewObjectArray; 0 for null.
-    TSI32  GetArrayBlockCount(void const * a_pArray) const;
+    TSI32 GetArrayBlockCount(void const * a_pArray) const;
 
     // The calling thread's subsystem stack.
     bCMemorySubSystemStack & GetMemorySubSystemStack();
@@ -169,19 +168,18 @@ public:
     // The lock a tracking admin holds around every allocation, reallocation
     // and free. An untracked admin leaves it out: the heap below is
     // thread-safe by itself.
-    bCCriticalSection &      GetLock();
+    bCCriticalSection & GetLock();
     // Releases the pool. The process-wide admin empties g_strDefault first and
     // clears ms_bInitialized afterwards; later frees leave memory alone.
-    void                     Destroy();
+    void Destroy();
 
 protected:
     void   Create();
     void   Invalidate();
     void * AllocatePure(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName,
                         char const * a_pcFunctionName, bEMemoryAllocationType a_enuType, TSU32 a_u32Size);
-    void * ReallocPure(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName,
-                       char const * a_pcFunctionName, bEMemoryAllocationType a_enuType, TSU32 a_u32Size,
-                       void * a_pBlock);
+    void * ReallocPure(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName, char const * a_pcFunctionName,
+                       bEMemoryAllocationType a_enuType, TSU32 a_u32Size, void * a_pBlock);
     void   FreePure(void * a_pBlock);
 
 private:
@@ -199,6 +197,5 @@ private:
     bCMemPool *       m_pPool;
     bCCriticalSection m_Lock;
 };
-
 
 #endif

@@ -11,16 +11,14 @@ namespace
     {
         return std::launder(reinterpret_cast<pthread_mutex_t *>(a_pStorage));
     }
-}
+} // namespace
 
-bCCriticalSection::bCCriticalSection()
-    : m_iLockCount(0)
-    , m_u32SpinCount(0)
+bCCriticalSection::bCCriticalSection() : m_iLockCount(0), m_u32SpinCount(0)
 {
     static_assert(sizeof(pthread_mutex_t) <= sizeof(m_arrMutex), "mutex storage too small");
     static_assert(alignof(pthread_mutex_t) <= 8, "mutex storage misaligned");
     std::memset(m_arrMutex, 0, sizeof(m_arrMutex));
-    pthread_mutex_t * pMutex = new (m_arrMutex) pthread_mutex_t;
+    pthread_mutex_t *   pMutex = new (m_arrMutex) pthread_mutex_t;
     pthread_mutexattr_t Attr;
     pthread_mutexattr_init(&Attr);
     pthread_mutexattr_settype(&Attr, PTHREAD_MUTEX_RECURSIVE);
@@ -70,8 +68,7 @@ TSI32 bCCriticalSection::GetLockCount() const
     return __atomic_load_n(&m_iLockCount, __ATOMIC_RELAXED);
 }
 
-bCLockSystem::bCLockSystem(bCCriticalSection & a_CriticalSection)
-    : m_CriticalSection(a_CriticalSection)
+bCLockSystem::bCLockSystem(bCCriticalSection & a_CriticalSection) : m_CriticalSection(a_CriticalSection)
 {
     m_CriticalSection.Acquire();
 }

@@ -36,11 +36,16 @@ namespace
     {
         auto * pRecord   = static_cast<bSThreadRecord *>(a_pRecord);
         t_pCurrentRecord = pRecord;
-        try {
+        try
+        {
             pRecord->m_pfnFunction(pRecord->m_pArgument);
-        } catch (abi::__forced_unwind &) {
+        }
+        catch (abi::__forced_unwind &)
+        {
             throw; // the thread is being ended on purpose
-        } catch (...) {
+        }
+        catch (...)
+        {
             // An exception that escapes a thread function ends the thread.
         }
         return nullptr;
@@ -50,23 +55,15 @@ namespace
     {
         return static_cast<bSThreadRecord *>(a_hThread);
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCThread
 // ---------------------------------------------------------------------------
 
-bCThread::bCThread()
-    : m_hThread(nullptr)
-    , m_Context{nullptr, 0}
-{
-}
+bCThread::bCThread() : m_hThread(nullptr), m_Context{nullptr, 0} {}
 
-bCThread::bCThread(bCThread const & a_Source)
-    : m_hThread(nullptr)
-    , m_Context(a_Source.m_Context)
-{
-}
+bCThread::bCThread(bCThread const & a_Source) : m_hThread(nullptr), m_Context(a_Source.m_Context) {}
 
 bCThread::~bCThread()
 {
@@ -75,7 +72,8 @@ bCThread::~bCThread()
 
 bCThread & bCThread::operator=(bCThread const & a_Source)
 {
-    if (this != &a_Source) {
+    if (this != &a_Source)
+    {
         Destroy();
         m_Context = a_Source.m_Context;
     }
@@ -93,7 +91,8 @@ TSBool bCThread::Create(bSThreadContext const & a_Context, bFThreadFunction a_pf
     auto * pRecord = new (std::nothrow) bSThreadRecord{pthread_t(), a_pfnThreadFunction, &m_Context};
     if (!pRecord)
         return TSFalse;
-    if (pthread_create(&pRecord->m_Thread, nullptr, &ThreadStart, pRecord) != 0) {
+    if (pthread_create(&pRecord->m_Thread, nullptr, &ThreadStart, pRecord) != 0)
+    {
         delete pRecord;
         return TSFalse;
     }
@@ -103,20 +102,26 @@ TSBool bCThread::Create(bSThreadContext const & a_Context, bFThreadFunction a_pf
 
 void bCThread::Destroy()
 {
-    if (bSThreadRecord * pRecord = AsRecord(m_hThread)) {
-        if (t_pCurrentRecord == pRecord) {
+    if (bSThreadRecord * pRecord = AsRecord(m_hThread))
+    {
+        if (t_pCurrentRecord == pRecord)
+        {
             // A thread cannot wait for itself; let it end on its own.
             pthread_detach(pRecord->m_Thread);
-        } else {
+        }
+        else
+        {
             timespec Deadline;
             clock_gettime(CLOCK_REALTIME, &Deadline);
             Deadline.tv_sec += ms_u32DestroyWaitMs / 1000;
             Deadline.tv_nsec += static_cast<TSI64>(ms_u32DestroyWaitMs % 1000) * 1000000;
-            if (Deadline.tv_nsec >= 1000000000) {
+            if (Deadline.tv_nsec >= 1000000000)
+            {
                 Deadline.tv_sec += 1;
                 Deadline.tv_nsec -= 1000000000;
             }
-            if (pthread_timedjoin_np(pRecord->m_Thread, nullptr, &Deadline) == ETIMEDOUT) {
+            if (pthread_timedjoin_np(pRecord->m_Thread, nullptr, &Deadline) == ETIMEDOUT)
+            {
                 g_OutputDebugString("bCThread::Destroy - the thread did not end within 3000 ms; waiting on.\n");
                 pthread_join(pRecord->m_Thread, nullptr);
             }
@@ -159,10 +164,7 @@ void bCThread::SetFailThreadStarts(TSBool a_bFail)
 
 TSBool bCThreadEx::ms_bEnableThreads = TSTrue;
 
-bCThreadEx::bCThreadEx()
-    : m_bRunning(TSFalse)
-{
-}
+bCThreadEx::bCThreadEx() : m_bRunning(TSFalse) {}
 
 bCThreadEx::~bCThreadEx()
 {
@@ -175,12 +177,14 @@ TSBool bCThreadEx::StartThread()
     if (IsRunning())
         return TSFalse;
     Destroy();
-    if (!ms_bEnableThreads) {
+    if (!ms_bEnableThreads)
+    {
         RunWork();
         return TSTrue;
     }
     __atomic_store_n(&m_bRunning, TSTrue, __ATOMIC_RELEASE);
-    if (!Create(bSThreadContext{this, 0}, &ThreadFunc)) {
+    if (!Create(bSThreadContext{this, 0}, &ThreadFunc))
+    {
         // Nothing runs, so the object may be started again.
         __atomic_store_n(&m_bRunning, TSFalse, __ATOMIC_RELEASE);
         return TSFalse;
@@ -198,12 +202,17 @@ TSU32 bCThreadEx::ThreadFunc(void * a_pContext)
 
 TS_FORCED_UNWIND_AWARE void bCThreadEx::RunWork()
 {
-    try {
+    try
+    {
         ThreadProc();
-    } catch (abi::__forced_unwind &) {
+    }
+    catch (abi::__forced_unwind &)
+    {
         // EndThread inside the work: the flag is clear already.
         throw;
-    } catch (...) {
+    }
+    catch (...)
+    {
         // An exception that escapes the work ends it.
     }
 }
@@ -232,7 +241,8 @@ void bCThreadEx::SleepThread(TSU32 a_u32Milliseconds)
     timespec Wait;
     Wait.tv_sec  = a_u32Milliseconds / 1000;
     Wait.tv_nsec = static_cast<TSI64>(a_u32Milliseconds % 1000) * 1000000;
-    while (nanosleep(&Wait, &Wait) != 0 && errno == EINTR) {
+    while (nanosleep(&Wait, &Wait) != 0 && errno == EINTR)
+    {
     }
 }
 

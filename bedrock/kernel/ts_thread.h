@@ -48,7 +48,7 @@ public:
     // Copies the context into the object and starts the thread function on
     // its address; false when the platform cannot start a thread. A thread
     // the object still owns is waited for first.
-    TSBool                  Create(bSThreadContext const & a_Context, bFThreadFunction a_pfnThreadFunction);
+    TSBool Create(bSThreadContext const & a_Context, bFThreadFunction a_pfnThreadFunction);
     // Waits for the thread to end, then forgets handle and context.
     void                    Destroy();
     TSBool                  IsValid() const;
@@ -80,16 +80,16 @@ public:
 public:
     // Starts the work on a thread of its own; false while the work runs or
     // when no thread could be started.
-    TSBool        StartThread();
+    TSBool StartThread();
     // Ends the work: clears the running flag and, on the worker thread
     // itself, ends that thread.
-    void          EndThread();
+    void EndThread();
     // Yields until the work has finished.
-    void          WaitIfThreadFinished();
-    TSBool        IsRunning() const;
-    static void   SleepThread(TSU32 a_u32Milliseconds);
-    static void   EnableThreads(TSBool a_bEnable);
-    static TSU32  ThreadFunc(void * a_pContext);
+    void         WaitIfThreadFinished();
+    TSBool       IsRunning() const;
+    static void  SleepThread(TSU32 a_u32Milliseconds);
+    static void  EnableThreads(TSBool a_bEnable);
+    static TSU32 ThreadFunc(void * a_pContext);
 
 protected:
     // The work; every derived class supplies it. A derived class whose work

@@ -7,7 +7,7 @@
 namespace
 {
     // The monotonic clock counts nanoseconds.
-    constexpr TSU64 c_u64Frequency = 1000000000;
+    constexpr TSU64 c_u64Frequency  = 1000000000;
     constexpr TSU32 c_u32TicksPerMs = static_cast<TSU32>(c_u64Frequency) / 1000;
 
     // The time base. Setting it up twice from the same source gives the same
@@ -19,7 +19,7 @@ namespace
 
     TSU64 ReadCounter()
     {
-        if (TSU64 (*pfnCounter)(void *) = s_pfnCounter.load(std::memory_order_acquire))
+        if (TSU64(*pfnCounter)(void *) = s_pfnCounter.load(std::memory_order_acquire))
             return pfnCounter(s_pCounterContext.load(std::memory_order_acquire));
         timespec Now;
         clock_gettime(CLOCK_MONOTONIC, &Now);
@@ -43,7 +43,7 @@ namespace
     {
         return a_u32Now - a_u32Last;
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCTimer: the time base
@@ -84,14 +84,7 @@ bSTimeSource bCTimer::SetTimeSource(bSTimeSource a_Source)
 // bCTimer
 // ---------------------------------------------------------------------------
 
-bCTimer::bCTimer()
-    : m_fSpeed(1.0f)
-    , m_u32LastStamp(0)
-    , m_fTime(0.0f)
-    , m_fPendingTime(0.0f)
-    , m_bPaused(TSTrue)
-{
-}
+bCTimer::bCTimer() : m_fSpeed(1.0f), m_u32LastStamp(0), m_fTime(0.0f), m_fPendingTime(0.0f), m_bPaused(TSTrue) {}
 
 bCTimer::bCTimer(bCTimer const & a_Source) = default;
 
@@ -122,7 +115,8 @@ void bCTimer::Resume()
 
 TSF32 & bCTimer::GetTime(TSF32 & a_fTime)
 {
-    if (!m_bPaused) {
+    if (!m_bPaused)
+    {
         TSU32 const u32Now = GetTimeStamp();
         m_fPendingTime += m_fSpeed * static_cast<TSF32>(StampDifference(u32Now, m_u32LastStamp));
         m_u32LastStamp = u32Now;
@@ -175,15 +169,8 @@ TSF32 bCTimer::GetSpeed() const
 // ---------------------------------------------------------------------------
 
 bCClock::bCClock()
-    : m_fSpeed(1.0f)
-    , m_iSecondsPerDay(86400)
-    , m_iDaysPerYear(365)
-    , m_iYear(0)
-    , m_iDay(0)
-    , m_fSecondOfDay(0.0f)
-    , m_u32LastStamp(0)
-    , m_fPendingSeconds(-1.0f)
-    , m_bPaused(TSFalse)
+    : m_fSpeed(1.0f), m_iSecondsPerDay(86400), m_iDaysPerYear(365), m_iYear(0), m_iDay(0), m_fSecondOfDay(0.0f),
+      m_u32LastStamp(0), m_fPendingSeconds(-1.0f), m_bPaused(TSFalse)
 {
 }
 
@@ -208,7 +195,8 @@ void bCClock::Set(bSTimeAndDate const & a_TimeAndDate)
 
 void bCClock::SetPause(TSBool a_bPause)
 {
-    if (!a_bPause) {
+    if (!a_bPause)
+    {
         m_u32LastStamp    = bCTimer::GetTimeStamp();
         m_fPendingSeconds = 0.0f;
     }
@@ -223,16 +211,18 @@ TSBool bCClock::IsPaused() const
 bSTimeAndDate & bCClock::GetTimeAndDate(bSTimeAndDate & a_TimeAndDate)
 {
     TSU32 const u32Now = bCTimer::GetTimeStamp();
-    if (m_fPendingSeconds == -1.0f) {
+    if (m_fPendingSeconds == -1.0f)
+    {
         m_u32LastStamp    = u32Now;
         m_fPendingSeconds = 0.0f;
     }
-    if (!m_bPaused) {
+    if (!m_bPaused)
+    {
         // The single-precision 0.001 held in double precision; the step is
         // stored as a float before it is added.
-        TSF32 const fStep = static_cast<TSF32>(static_cast<TSF64>(m_fSpeed) *
-                                               static_cast<TSF64>(StampDifference(u32Now, m_u32LastStamp)) *
-                                               0.0010000000474974513);
+        TSF32 const fStep =
+            static_cast<TSF32>(static_cast<TSF64>(m_fSpeed) *
+                               static_cast<TSF64>(StampDifference(u32Now, m_u32LastStamp)) * 0.0010000000474974513);
         m_fPendingSeconds += fStep;
         m_u32LastStamp = u32Now;
     }
@@ -247,10 +237,13 @@ bSTimeAndDate & bCClock::GetTimeAndDate(bSTimeAndDate & a_TimeAndDate)
     m_fSecondOfDay = fSeconds - static_cast<TSF32>(static_cast<TSF64>(m_iSecondsPerDay) * u32Days);
 
     TSU32 const u32Total = u32Days + static_cast<TSU32>(m_iDay);
-    if (m_iDaysPerYear > 0) {
+    if (m_iDaysPerYear > 0)
+    {
         m_iYear = static_cast<TSI32>(static_cast<TSU32>(m_iYear) + u32Total / static_cast<TSU32>(m_iDaysPerYear));
-        m_iDay = static_cast<TSI32>(u32Total % static_cast<TSU32>(m_iDaysPerYear));
-    } else {
+        m_iDay  = static_cast<TSI32>(u32Total % static_cast<TSU32>(m_iDaysPerYear));
+    }
+    else
+    {
         m_iDay = static_cast<TSI32>(u32Total);
     }
 

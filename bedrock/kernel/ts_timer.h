@@ -21,7 +21,7 @@ public:
     // Milliseconds since the time base was set up, truncated to 32 bits: the
     // stamp wraps after 49.7 days and differences of stamps stay right
     // across the wrap.
-    static TSU32        GetTimeStamp();
+    static TSU32 GetTimeStamp();
     // Counter ticks since the time base was set up.
     static TSU64        QueryPerformanceCounter();
     static TSU64        QueryPerformanceFrequency();
@@ -33,9 +33,9 @@ public:
     bCTimer & operator=(bCTimer const & a_Source);
 
 public:
-    void    Adjust(TSF32 a_fSpeed);
-    void    Pause();
-    void    Resume();
+    void Adjust(TSF32 a_fSpeed);
+    void Pause();
+    void Resume();
     // Takes in the time elapsed since the last call and returns the time.
     TSF32 & GetTime(TSF32 & a_fTime);
     // The time elapsed since the last GetTime; changes nothing.
@@ -58,7 +58,7 @@ private:
 struct bSTimeAndDate
 {
     TSI32 m_iYear;
-    TSI32 m_iDay;        // day of the year
+    TSI32 m_iDay; // day of the year
     TSF32 m_fSecondOfDay;
 };
 
@@ -77,7 +77,7 @@ public:
     bCClock & operator=(bCClock const & a_Source);
 
 public:
-    void   Adjust(bSClockAdjustment const & a_Adjustment);
+    void Adjust(bSClockAdjustment const & a_Adjustment);
     // Sets the calendar; counting starts again at the next read.
     void   Set(bSTimeAndDate const & a_TimeAndDate);
     void   SetPause(TSBool a_bPause);

@@ -18,7 +18,8 @@ namespace
         SizeTable()
         {
             TSU32 u32Seed = 12345;
-            for (TSU32 & u32Size : m_arrSizes) {
+            for (TSU32 & u32Size : m_arrSizes)
+            {
                 u32Seed = u32Seed * 214013u + 2531011u;
                 u32Size = 8 + (u32Seed >> 16) % 505; // 8 .. 512
             }
@@ -28,10 +29,11 @@ namespace
 
     void BM_MemoryAdmin_MallocFree(benchmark::State & a_State)
     {
-        bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
+        bCMemoryAdmin & Admin            = bCMemoryAdmin::GetInstance();
         void *          arrLive[c_iRing] = {};
         int             i                = 0;
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             Admin.Free(arrLive[i]);
             arrLive[i] = Admin.Malloc(s_Sizes.m_arrSizes[i]);
             benchmark::DoNotOptimize(arrLive[i]);
@@ -47,7 +49,8 @@ namespace
     {
         void * arrLive[c_iRing] = {};
         int    i                = 0;
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::free(arrLive[i]);
             arrLive[i] = std::malloc(s_Sizes.m_arrSizes[i]);
             benchmark::DoNotOptimize(arrLive[i]);
@@ -58,4 +61,4 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations());
     }
     BENCHMARK(BM_Baseline_GlibcMallocFree)->Threads(1)->Threads(4)->UseRealTime();
-}
+} // namespace

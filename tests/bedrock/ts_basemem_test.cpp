@@ -19,11 +19,7 @@ namespace
     class FailLargeRequests
     {
     public:
-        explicit FailLargeRequests(std::size_t a_Size)
-            : m_Size(a_Size)
-        {
-            hpSetFailureHook(&Refuse, this);
-        }
+        explicit FailLargeRequests(std::size_t a_Size) : m_Size(a_Size) { hpSetFailureHook(&Refuse, this); }
         ~FailLargeRequests() { hpSetFailureHook(nullptr, nullptr); }
 
     private:
@@ -77,7 +73,7 @@ namespace
     {
         return reinterpret_cast<std::uintptr_t>(a_p) % a_Alignment == 0;
     }
-}
+} // namespace
 
 TEST(MemoryAdmin, InstanceIsCreatedOnceWithItsPool)
 {
@@ -172,12 +168,13 @@ TEST(MemoryAdmin, FailedAllocationsReturnNullAndKeepTheOldBlock)
     EXPECT_STREQ("keep me", p);
     Admin.Free(p);
 
-    char const * const pcAlloc = "bCMemoryAdmin::AllocatePure error: "
-                                 "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
+    char const * const pcAlloc   = "bCMemoryAdmin::AllocatePure error: "
+                                   "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
     char const * const pcRealloc = "bCMemoryAdmin::ReallocatePure error: "
                                    "bCMemoryAdmin::ReallocPure - Allocation failed. Out of memory.";
     ASSERT_EQ(4u, Sinks.m_Boxes.size());
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i)
+    {
         EXPECT_EQ(i < 3 ? pcAlloc : pcRealloc, Sinks.m_Boxes[i].m_Text) << i;
         EXPECT_EQ("Memory error", Sinks.m_Boxes[i].m_Caption);
         EXPECT_EQ(MB_ICONERROR, Sinks.m_Boxes[i].m_u32Style & 0xF0);
@@ -195,14 +192,17 @@ TEST(MemoryAdmin, ArraySizeNearTheTopOfTheRangeFailsInsteadOfWrapping)
 
 TEST(MemoryAdmin, BlocksMayBeFreedByAnotherThread)
 {
-    bCMemoryAdmin &      Admin = bCMemoryAdmin::GetInstance();
-    std::vector<void *>  Blocks;
-    std::thread          Maker([&] {
-        for (TSU32 i = 0; i < 100; ++i)
-            Blocks.push_back(Admin.Malloc(8 + i));
-    });
+    bCMemoryAdmin &     Admin = bCMemoryAdmin::GetInstance();
+    std::vector<void *> Blocks;
+    std::thread         Maker(
+        [&]
+        {
+            for (TSU32 i = 0; i < 100; ++i)
+                Blocks.push_back(Admin.Malloc(8 + i));
+        });
     Maker.join();
-    for (void * p : Blocks) {
+    for (void * p : Blocks)
+    {
         ASSERT_NE(nullptr, p);
         Admin.Free(p);
     }
@@ -225,7 +225,7 @@ namespace
         using bCMemoryAdmin::AllocatePure;
         using bCMemoryAdmin::bCMemoryAdmin;
     };
-}
+} // namespace
 
 TEST(MemoryAdmin, CallocKindClearsTheBlock)
 {
@@ -236,8 +236,8 @@ TEST(MemoryAdmin, CallocKindClearsTheBlock)
     std::memset(pDirty, 0xCD, 256);
     Admin.Free(pDirty);
 
-    auto * p = static_cast<TSU8 *>(Admin.AllocatePure(__FILE__, __LINE__, "obj", "func",
-                                                      bEMemoryAllocationType_Calloc, 256));
+    auto * p =
+        static_cast<TSU8 *>(Admin.AllocatePure(__FILE__, __LINE__, "obj", "func", bEMemoryAllocationType_Calloc, 256));
     ASSERT_NE(nullptr, p);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(0, p[i]) << i;
@@ -266,14 +266,17 @@ TEST(MemoryAdmin, OnlyATrackingAdminSerialisesItsAllocationsOnItsLock)
 {
     // Untracked, the heap is thread-safe by itself and the admin's lock is
     // left out of the allocation path; tracking records need it.
-    for (TSBool bTracking : {TSFalse, TSTrue}) {
+    for (TSBool bTracking : {TSFalse, TSTrue})
+    {
         OpenAdmin         Admin(bTracking);
         std::atomic<bool> bDone{false};
         Admin.GetLock().Acquire();
-        std::thread Other([&] {
-            Admin.Free(Admin.Malloc(64));
-            bDone = true;
-        });
+        std::thread Other(
+            [&]
+            {
+                Admin.Free(Admin.Malloc(64));
+                bDone = true;
+            });
         auto const Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         while (!bDone && std::chrono::steady_clock::now() < Deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -438,10 +441,9 @@ TEST(MemorySubSystemStack, TheTopIndexWrapsAfter256Pushes)
 
 TEST(MemorySubSystemStack, Names)
 {
-    char const * const arrNames[] = {"None",      "Global",     "PropertySystem", "FileSystem",
-                                     "Material",  "Animation",  "Mesh",           "Audio",
-                                     "Physics",   "Rendering",  "Scene",          "ResourceCache",
-                                     "Localization", "Navigation", "GUI v3.0",    "All"};
+    char const * const arrNames[] = {
+        "None",    "Global",    "PropertySystem", "FileSystem",    "Material",     "Animation",  "Mesh",     "Audio",
+        "Physics", "Rendering", "Scene",          "ResourceCache", "Localization", "Navigation", "GUI v3.0", "All"};
     for (TSI32 i = 0; i < 16; ++i)
         EXPECT_STREQ(arrNames[i], bCMemorySubSystemStack::GetMemorySubSystemName(static_cast<bEMemorySubSystem>(i)));
     EXPECT_STREQ("", bCMemorySubSystemStack::GetMemorySubSystemName(static_cast<bEMemorySubSystem>(16)));
@@ -476,10 +478,12 @@ TEST(MemoryGuard, EachThreadHasItsOwnStack)
     bCMemorySubSystemStack & Stack = bCMemoryAdmin::GetInstance().GetMemorySubSystemStack();
     bCMemoryGuard            Guard(bEMemorySubSystem_Navigation);
     bEMemorySubSystem        enuSeen = bEMemorySubSystem_None;
-    std::thread              Other([&] {
-        enuSeen = bCMemoryAdmin::GetInstance().GetMemorySubSystemStack().GetActualMemorySubSystem();
-        bCMemoryGuard OtherGuard(bEMemorySubSystem_Audio);
-    });
+    std::thread              Other(
+        [&]
+        {
+            enuSeen = bCMemoryAdmin::GetInstance().GetMemorySubSystemStack().GetActualMemorySubSystem();
+            bCMemoryGuard OtherGuard(bEMemorySubSystem_Audio);
+        });
     Other.join();
     EXPECT_EQ(bEMemorySubSystem_Global, enuSeen);
     EXPECT_EQ(bEMemorySubSystem_Navigation, Stack.GetActualMemorySubSystem());

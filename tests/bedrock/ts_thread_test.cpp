@@ -2,8 +2,8 @@
 #include "bedrock/kernel/ts_thread.h"
 
 #include <atomic>
-#include <mutex>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,7 +29,7 @@ namespace
     private:
         static void OnWrite(void * a_pContext, char const * a_pcText)
         {
-            auto * pThis = static_cast<CaptureDebugOutput *>(a_pContext);
+            auto *                      pThis = static_cast<CaptureDebugOutput *>(a_pContext);
             std::lock_guard<std::mutex> Lock(pThis->m_Mutex);
             pThis->m_Text += a_pcText;
         }
@@ -37,7 +37,7 @@ namespace
         std::string       m_Text;
         bSDebugOutputSink m_Old;
     };
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Locks
@@ -68,11 +68,14 @@ TEST(CriticalSection, TryAcquireFailsAtOnceWhileAnotherThreadHoldsIt)
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
     Section.Release();
 
-    std::thread([&] {
-        bTaken = Section.TryAcquire();
-        if (bTaken)
-            Section.Release();
-    }).join();
+    std::thread(
+        [&]
+        {
+            bTaken = Section.TryAcquire();
+            if (bTaken)
+                Section.Release();
+        })
+        .join();
     EXPECT_TRUE(bTaken);
 }
 
@@ -99,16 +102,19 @@ TEST(CriticalSection, LockSystemHoldsTheSectionForItsScope)
 
 TEST(CriticalSection, SerialisesThreads)
 {
-    bCCriticalSection Section;
-    TSI32             iCounter = 0;
+    bCCriticalSection        Section;
+    TSI32                    iCounter = 0;
     std::vector<std::thread> Threads;
     for (int t = 0; t < 4; ++t)
-        Threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i) {
-                bCLockSystem Lock(Section);
-                iCounter = iCounter + 1;
-            }
-        });
+        Threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 20000; ++i)
+                {
+                    bCLockSystem Lock(Section);
+                    iCounter = iCounter + 1;
+                }
+            });
     for (std::thread & Thread : Threads)
         Thread.join();
     EXPECT_EQ(80000, iCounter);
@@ -138,7 +144,7 @@ namespace
         s_bFinished = true;
         return 0;
     }
-}
+} // namespace
 
 TEST(Thread, CreateRunsTheFunctionOnTheContextInsideTheObject)
 {
@@ -221,7 +227,8 @@ namespace
                 SleepThread(1);
             if (m_bThrow)
                 throw std::runtime_error("work failed");
-            if (m_bEndEarly) {
+            if (m_bEndEarly)
+            {
                 EndThread();
                 m_bPastEnd = true;
             }
@@ -233,7 +240,7 @@ namespace
     {
         ~ThreadsSwitch() { bCThreadEx::EnableThreads(TSTrue); }
     };
-}
+} // namespace
 
 TEST(ThreadEx, RunsTheWorkOnAThreadOfItsOwnAndCanStartAgain)
 {

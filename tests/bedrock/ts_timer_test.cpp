@@ -16,8 +16,7 @@ namespace
     class FakeCounter
     {
     public:
-        explicit FakeCounter(TSU64 a_u64StartNs = 0)
-            : m_u64Now(a_u64StartNs)
+        explicit FakeCounter(TSU64 a_u64StartNs = 0) : m_u64Now(a_u64StartNs)
         {
             m_Old = bCTimer::SetTimeSource({&Read, this});
         }
@@ -37,7 +36,7 @@ namespace
         TSF32 fTime = -1.0f;
         return a_Timer.GetTime(fTime);
     }
-}
+} // namespace
 
 TEST(TimeBase, StampsAndCounterStartAtSetUp)
 {
@@ -173,7 +172,8 @@ TEST(Timer, CopiesTakeTheStateOfTheirSource)
     bCTimer Copy(Source);
     bCTimer Assigned;
     Assigned = Source;
-    for (bCTimer * pTimer : {&Copy, &Assigned}) {
+    for (bCTimer * pTimer : {&Copy, &Assigned})
+    {
         EXPECT_FALSE(pTimer->IsPaused());
         EXPECT_EQ(3.0f, pTimer->GetSpeed());
         EXPECT_EQ(60.0f, TimeOf(*pTimer));
@@ -196,7 +196,8 @@ TEST(Clock, DefaultsAndNotStartedUntilTheFirstRead)
     EXPECT_FLOAT_EQ(2.0f, Now.m_fSecondOfDay);
     // The default calendar: 86400 seconds a day, 365 days a year. Reads come
     // at least every 49 days, as the stamp wraps after 49.7.
-    for (int iDays = 0; iDays < 365; iDays += 5) {
+    for (int iDays = 0; iDays < 365; iDays += 5)
+    {
         Counter.AdvanceMs(5ull * 86400 * 1000);
         Clock.GetTimeAndDate(Now);
     }
@@ -244,14 +245,15 @@ TEST(Clock, AdjustedCalendars)
         bSTimeAndDate     m_Expected;
     };
     Case const arrCases[] = {
-        {{60.0f, 100, 2}, 10000, {3, 0, 0.0f}},      // 600 s = 6 days = 3 years
-        {{1.0f, 10, 3}, 25000, {0, 2, 5.0f}},        // 25 s = 2 days and 5 s
-        {{0.5f, 86400, 365}, 4000, {0, 0, 2.0f}},    // half speed
-        {{2.0f, 10, 4}, 95000, {4, 3, 0.0f}},        // 190 s = 19 days = 4 years and 3 days
-        {{1.0f, 0, 365}, 3000, {0, 0, 3.0f}},        // no day length: seconds only grow
-        {{1.0f, 1, 0}, 3000, {0, 3, 0.0f}},          // no year length: days only grow
+        {{60.0f, 100, 2}, 10000, {3, 0, 0.0f}},   // 600 s = 6 days = 3 years
+        {{1.0f, 10, 3}, 25000, {0, 2, 5.0f}},     // 25 s = 2 days and 5 s
+        {{0.5f, 86400, 365}, 4000, {0, 0, 2.0f}}, // half speed
+        {{2.0f, 10, 4}, 95000, {4, 3, 0.0f}},     // 190 s = 19 days = 4 years and 3 days
+        {{1.0f, 0, 365}, 3000, {0, 0, 3.0f}},     // no day length: seconds only grow
+        {{1.0f, 1, 0}, 3000, {0, 3, 0.0f}},       // no year length: days only grow
     };
-    for (Case const & Test : arrCases) {
+    for (Case const & Test : arrCases)
+    {
         FakeCounter   Counter;
         bCClock       Clock;
         bSTimeAndDate Now{};
@@ -298,7 +300,8 @@ TEST(Clock, CopiesTakeTheStateOfTheirSource)
     bCClock Copy(Source);
     bCClock Assigned;
     Assigned = Source;
-    for (bCClock * pClock : {&Copy, &Assigned}) {
+    for (bCClock * pClock : {&Copy, &Assigned})
+    {
         pClock->GetTimeAndDate(Now);
         EXPECT_EQ(7, Now.m_iYear);
         EXPECT_EQ(3, Now.m_iDay);
