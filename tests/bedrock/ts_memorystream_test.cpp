@@ -1,0 +1,264 @@
+#include "bedrock/kernel/ts_memorystream.h"
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    std::vector<TSU8> AllBytes(bCMemoryStream const & a_Stream)
+    {
+        bCMemoryStream Copy(a_Stream);
+        Copy.SetPosition(0, bEStreamSeekMode_Begin);
+        std::vector<TSU8> Bytes(static_cast<size_t>(Copy.GetSize()));
+        if (!Bytes.empty())
+            Copy.Read(Bytes.data(), static_cast<TSU32>(Bytes.size()));
+        return Bytes;
+    }
+
+    // A stream of ten bytes 0 ... 9 with the position at the end.
+    bCMemoryStream TenBytes()
+    {
+        bCMemoryStream Stream;
+        for (TSU8 i = 0; i < 10; ++i)
+            Stream.Write(&i, 1);
+        return Stream;
+    }
+}
+
+TEST(MemoryStream, NewStreamIsEmpty)
+{
+    bCMemoryStream Stream;
+    EXPECT_EQ(0, Stream.GetSize());
+    EXPECT_EQ(0, Stream.GetPosition());
+    EXPECT_EQ(0, Stream.GetStreamVersion());
+    char c = 0;
+    EXPECT_EQ(0u, Stream.Read(&c, 1));
+    EXPECT_EQ(nullptr, Stream.GetBuffer(1));
+}
+
+TEST(MemoryStream, WriteThenReadBack)
+{
+    bCMemoryStream Stream;
+    EXPECT_EQ(3u, Stream.Write("abc", 3));
+    EXPECT_EQ(3, Stream.GetSize());
+    EXPECT_EQ(3, Stream.GetPosition());
+    EXPECT_TRUE(Stream.SetPosition(0, bEStreamSeekMode_Begin));
+    char arrBuffer[10] = {};
+    EXPECT_EQ(3u, Stream.Read(arrBuffer, 10));
+    EXPECT_EQ(0, std::memcmp(arrBuffer, "abc", 3));
+    EXPECT_EQ(3, Stream.GetPosition());
+    EXPECT_EQ(0u, Stream.Read(arrBuffer, 10));
+}
+
+TEST(MemoryStream, SetPositionByMode)
+{
+    struct Case
+    {
+        TSI64            i64Start;
+        TSI64            i64Offset;
+        bEStreamSeekMode enuMode;
+        TSBool           bMoved;
+        TSI64            i64Position;
+    };
+    Case const arrCases[] = {
+        {0, 1, bEStreamSeekMode_End, true, 9},   // the end offset counts backwards
+        {0, 0, bEStreamSeekMode_End, true, 10},
+        {0, 10, bEStreamSeekMode_End, true, 0},
+        {4, -1, bEStreamSeekMode_End, false, 4}, // beyond the end
+        {4, 11, bEStreamSeekMode_End, false, 4},
+        {4, 10, bEStreamSeekMode_Begin, true, 10},
+        {4, 11, bEStreamSeekMode_Begin, false, 4},
+        {4, -1, bEStreamSeekMode_Begin, false, 4},
+        {5, -3, bEStreamSeekMode_Current, true, 2},
+        {5, 5, bEStreamSeekMode_Current, true, 10},
+        {5, 6, bEStreamSeekMode_Current, false, 5},
+        {5, -6, bEStreamSeekMode_Current, false, 5},
+        {5, 3, static_cast<bEStreamSeekMode>(7), true, 5}, // unknown mode: stays
+        {5, INT64_MIN, bEStreamSeekMode_End, false, 5},
+        {5, INT64_MAX, bEStreamSeekMode_Current, false, 5},
+        {5, INT64_MIN, bEStreamSeekMode_Current, false, 5},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream = TenBytes();
+        ASSERT_TRUE(Stream.SetPosition(c.i64Start, bEStreamSeekMode_Begin));
+        EXPECT_EQ(c.bMoved, Stream.SetPosition(c.i64Offset, c.enuMode)) << c.i64Offset << " mode " << c.enuMode;
+        EXPECT_EQ(c.i64Position, Stream.GetPosition()) << c.i64Offset << " mode " << c.enuMode;
+        TSI64 i64Out = -1;
+        EXPECT_TRUE(Stream.GetPosition(i64Out));
+        EXPECT_EQ(c.i64Position, i64Out);
+    }
+}
+
+TEST(MemoryStream, SeekReportsWhetherItMoved)
+{
+    bCMemoryStream Stream = TenBytes();
+    ASSERT_TRUE(Stream.Seek(4, bEStreamSeekMode_Begin));
+    EXPECT_FALSE(Stream.Seek(11, bEStreamSeekMode_Begin));
+    EXPECT_EQ(4, Stream.GetPosition());
+    EXPECT_TRUE(Stream.Seek(2, bEStreamSeekMode_Current));
+    EXPECT_EQ(6, Stream.GetPosition());
+}
+
+TEST(MemoryStream, WritingInsideOverwritesAndExtendsOnlyPastTheEnd)
+{
+    bCMemoryStream Stream = TenBytes();
+    ASSERT_TRUE(Stream.SetPosition(2, bEStreamSeekMode_Begin));
+    EXPECT_EQ(3u, Stream.Write("xyz", 3));
+    EXPECT_EQ(10, Stream.GetSize());
+    EXPECT_EQ(5, Stream.GetPosition());
+    ASSERT_TRUE(Stream.SetPosition(8, bEStreamSeekMode_Begin));
+    EXPECT_EQ(4u, Stream.Write("ABCD", 4));
+    EXPECT_EQ(12, Stream.GetSize());
+    std::vector<TSU8> const Expected = {0, 1, 'x', 'y', 'z', 5, 6, 7, 'A', 'B', 'C', 'D'};
+    EXPECT_EQ(Expected, AllBytes(Stream));
+}
+
+TEST(MemoryStream, ManySmallWritesKeepTheExactSize)
+{
+    bCMemoryStream Stream;
+    for (TSI32 i = 0; i < 5000; ++i)
+    {
+        TSU8 u8Byte = static_cast<TSU8>(i * 7);
+        ASSERT_EQ(1u, Stream.Write(&u8Byte, 1));
+        ASSERT_EQ(i + 1, Stream.GetSize());
+    }
+    std::vector<TSU8> Bytes = AllBytes(Stream);
+    for (TSI32 i = 0; i < 5000; ++i)
+        ASSERT_EQ(static_cast<TSU8>(i * 7), Bytes[static_cast<size_t>(i)]) << i;
+}
+
+TEST(MemoryStream, ReservationsThatReachTwoGigabytesFail)
+{
+    bCMemoryStream Stream = TenBytes();
+    EXPECT_EQ(nullptr, Stream.AccessBuffer(0x80000000u - 10u));
+    EXPECT_EQ(nullptr, Stream.AccessBuffer(0xFFFFFFFFu));
+    // The source is never touched: the write is refused before any copy.
+    EXPECT_EQ(0u, Stream.Write("x", 0x80000000u));
+    EXPECT_EQ(10, Stream.GetSize());
+    EXPECT_EQ(10, Stream.GetPosition());
+    EXPECT_EQ(std::vector<TSU8>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), AllBytes(Stream));
+}
+
+TEST(MemoryStream, AccessBufferWritesInPlace)
+{
+    bCMemoryStream Stream;
+    TSU8 *         pBytes = Stream.AccessBuffer(4);
+    ASSERT_NE(nullptr, pBytes);
+    std::memcpy(pBytes, "\x01\x02\x03\x04", 4);
+    EXPECT_EQ(4, Stream.GetSize());
+    EXPECT_EQ(4, Stream.GetPosition());
+    EXPECT_EQ(std::vector<TSU8>({1, 2, 3, 4}), AllBytes(Stream));
+}
+
+TEST(MemoryStream, GetBufferReadsInPlace)
+{
+    bCMemoryStream Stream = TenBytes();
+    ASSERT_TRUE(Stream.SetPosition(7, bEStreamSeekMode_Begin));
+    EXPECT_EQ(nullptr, Stream.GetBuffer(4));
+    EXPECT_EQ(7, Stream.GetPosition());
+    TSU8 const * pBytes = Stream.GetBuffer(3);
+    ASSERT_NE(nullptr, pBytes);
+    EXPECT_EQ(7, pBytes[0]);
+    EXPECT_EQ(9, pBytes[2]);
+    EXPECT_EQ(10, Stream.GetPosition());
+    EXPECT_EQ(nullptr, Stream.GetBuffer(0xFFFFFFFFu));
+}
+
+TEST(MemoryStream, SetCountShrinksAndGrows)
+{
+    bCMemoryStream Stream = TenBytes();
+    ASSERT_TRUE(Stream.SetPosition(5, bEStreamSeekMode_Begin));
+    Stream.SetCount(2);
+    EXPECT_EQ(2, Stream.GetSize());
+    EXPECT_EQ(2, Stream.GetPosition());
+    Stream.SetCount(5);
+    EXPECT_EQ(5, Stream.GetSize());
+    EXPECT_EQ(2, Stream.GetPosition());
+    // Bytes that return after a shrink are zero, not the old content.
+    EXPECT_EQ(std::vector<TSU8>({0, 1, 0, 0, 0}), AllBytes(Stream));
+}
+
+TEST(MemoryStream, ClearAndDestroyEmptyTheStream)
+{
+    for (int iDestroy = 0; iDestroy < 2; ++iDestroy)
+    {
+        bCMemoryStream Stream = TenBytes();
+        if (iDestroy)
+            Stream.Destroy();
+        else
+            Stream.Clear();
+        EXPECT_EQ(0, Stream.GetSize());
+        EXPECT_EQ(0, Stream.GetPosition());
+        EXPECT_EQ(2u, Stream.Write("ab", 2));
+        EXPECT_EQ(std::vector<TSU8>({'a', 'b'}), AllBytes(Stream));
+    }
+}
+
+TEST(MemoryStream, CopyHasItsOwnBlock)
+{
+    bCMemoryStream Stream = TenBytes();
+    ASSERT_TRUE(Stream.SetPosition(3, bEStreamSeekMode_Begin));
+    bCMemoryStream Copy(Stream);
+    EXPECT_EQ(10, Copy.GetSize());
+    EXPECT_EQ(3, Copy.GetPosition());
+    EXPECT_EQ(AllBytes(Stream), AllBytes(Copy));
+    Copy.Write("Q", 1);
+    EXPECT_EQ(3, AllBytes(Stream)[3]);
+    EXPECT_EQ('Q', AllBytes(Copy)[3]);
+
+    bCMemoryStream Assigned;
+    Assigned.Write("zz", 2);
+    Assigned = Copy;
+    EXPECT_EQ(AllBytes(Copy), AllBytes(Assigned));
+    EXPECT_EQ(4, Assigned.GetPosition());
+    Assigned = Assigned;
+    EXPECT_EQ(10, Assigned.GetSize());
+}
+
+TEST(MemoryStream, RemainingSizeFollowsThePosition)
+{
+    bCMemoryStream Stream = TenBytes();
+    EXPECT_EQ(0, Stream.GetRemainingSize());
+    ASSERT_TRUE(Stream.SetPosition(4, bEStreamSeekMode_Begin));
+    EXPECT_EQ(6, Stream.GetRemainingSize());
+}
+
+TEST(MemoryStream, ScramblerKnownBytes)
+{
+    // Offset 0 (i = 1): 0 xor 1 = 1, rotated left by 1 = 2, plus 1 = 3.
+    // Offset 1 (i = 2): 0 xor 2 = 2, rotated left by 2 = 8, plus 2 = 10.
+    // Offset 8 (i = 9): 0x80 xor 9 = 0x89, rotated left by 1 = 0x13, plus 9 = 0x1C.
+    TSU8 arrBytes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0x80};
+    EXPECT_TRUE(bCMemoryStream::Encrypt(arrBytes, 9));
+    EXPECT_EQ(3, arrBytes[0]);
+    EXPECT_EQ(10, arrBytes[1]);
+    EXPECT_EQ(0x1C, arrBytes[8]);
+    EXPECT_TRUE(bCMemoryStream::Decrypt(arrBytes, 9));
+    EXPECT_EQ(0, arrBytes[0]);
+    EXPECT_EQ(0, arrBytes[1]);
+    EXPECT_EQ(0x80, arrBytes[8]);
+}
+
+TEST(MemoryStream, DecryptUndoesEncryptOverTheWholeContent)
+{
+    bCMemoryStream Stream;
+    for (TSI32 i = 0; i < 1000; ++i)
+    {
+        TSU8 u8Byte = static_cast<TSU8>((i * 131) ^ (i >> 3));
+        Stream.Write(&u8Byte, 1);
+    }
+    std::vector<TSU8> const Original = AllBytes(Stream);
+    EXPECT_TRUE(Stream.Encrypt());
+    std::vector<TSU8> const Scrambled = AllBytes(Stream);
+    EXPECT_NE(Original, Scrambled);
+    EXPECT_EQ(Original.size(), Scrambled.size());
+    EXPECT_TRUE(Stream.Decrypt());
+    EXPECT_EQ(Original, AllBytes(Stream));
+
+    bCMemoryStream Empty;
+    EXPECT_TRUE(Empty.Encrypt());
+    EXPECT_EQ(0, Empty.GetSize());
+}

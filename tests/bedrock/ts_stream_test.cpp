@@ -1,0 +1,425 @@
+#include "bedrock/kernel/ts_stream.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+
+namespace
+{
+    typedef std::vector<TSU8> bytes;
+
+    bytes AllBytes(bCMemoryStream const & a_Stream)
+    {
+        bCMemoryStream Copy(a_Stream);
+        Copy.SetPosition(0, bEStreamSeekMode_Begin);
+        bytes Result(static_cast<size_t>(Copy.GetSize()));
+        if (!Result.empty())
+            Copy.Read(Result.data(), static_cast<TSU32>(Result.size()));
+        return Result;
+    }
+
+    void Load(bCMemoryStream & a_Stream, bytes const & a_Bytes)
+    {
+        a_Stream.Clear();
+        if (!a_Bytes.empty())
+            a_Stream.Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    }
+
+    // Collects the fault reports of the streams while it lives.
+    class FaultLog
+    {
+    public:
+        FaultLog() { m_Previous = g_SetStreamFaultSink(&FaultLog::Sink); s_Messages.clear(); }
+        ~FaultLog() { g_SetStreamFaultSink(m_Previous); }
+        static std::vector<std::string> s_Messages;
+
+    private:
+        static void Sink(char const * a_pcMessage, char const *, TSI32) { s_Messages.push_back(a_pcMessage); }
+        bFStreamFaultSink m_Previous;
+    };
+    std::vector<std::string> FaultLog::s_Messages;
+
+    // A stream with no data of its own, to see what the bases do.
+    class NullStream : public bCIStream, public bCOStream
+    {
+    public:
+        using bCIStream::SetStreamVersion;
+    };
+}
+
+// A pointer has no stream form: without the deleted overloads a text would
+// be written as a bool.
+template <typename T>
+concept Writable = requires(bCOStream & a_Stream, T const & a_Value) { a_Stream.Write(a_Value); };
+template <typename T>
+concept Shiftable = requires(bCOStream & a_Stream, T const & a_Value) { a_Stream << a_Value; };
+static_assert(!Writable<char const *>);
+static_assert(!Shiftable<char const *>);
+static_assert(!Writable<void const *>);
+static_assert(Writable<TSI32> && Shiftable<TSU16> && Shiftable<bCString>);
+
+TEST(Stream, ScalarForms)
+{
+    struct Case
+    {
+        char const *                      pcName;
+        std::function<void(bCOStream &)> Write;
+        bytes                             Expected;
+    };
+    Case const arrCases[] = {
+        {"char", [](bCOStream & s) { s.Write('a'); }, {0x61}},
+        {"TSI8", [](bCOStream & s) { s.Write(TSI8(-2)); }, {0xFE}},
+        {"TSU8", [](bCOStream & s) { s.Write(TSU8(200)); }, {0xC8}},
+        {"bool true", [](bCOStream & s) { s.Write(true); }, {0x01}},
+        {"bool false", [](bCOStream & s) { s.Write(false); }, {0x00}},
+        {"TSI16", [](bCOStream & s) { s.Write(TSI16(-2)); }, {0xFE, 0xFF}},
+        {"TSU16", [](bCOStream & s) { s.Write(TSU16(0x1234)); }, {0x34, 0x12}},
+        {"TSI32 -1", [](bCOStream & s) { s.Write(TSI32(-1)); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"int", [](bCOStream & s) { s.Write(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"TSU32", [](bCOStream & s) { s.Write(TSU32(0x01020304)); }, {0x04, 0x03, 0x02, 0x01}},
+        {"TSI64", [](bCOStream & s) { s.Write(TSI64(-2)); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"TSU64", [](bCOStream & s) { s.Write(TSU64(0x0102030405060708ull)); }, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"float", [](bCOStream & s) { s.Write(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
+        {"double", [](bCOStream & s) { s.Write(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream;
+        c.Write(Stream);
+        EXPECT_EQ(c.Expected, AllBytes(Stream)) << c.pcName;
+        EXPECT_FALSE(Stream.IsWriteFailed()) << c.pcName;
+    }
+}
+
+TEST(Stream, OperatorsRoundTripEveryScalar)
+{
+    bCMemoryStream Stream;
+    Stream << 'z' << TSI8(-5) << TSU8(250) << true << TSI16(-300) << TSU16(60000) << TSI32(-70000)
+           << TSU32(4000000000u) << TSI64(-5000000000ll) << TSU64(18000000000000000000ull) << 2.5f << -0.125;
+    TSU32(77) >> Stream; // the reversed form writes too
+    EXPECT_EQ(1 + 1 + 1 + 1 + 2 + 2 + 4 + 4 + 8 + 8 + 4 + 8 + 4, Stream.GetSize());
+
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    char   c   = 0;
+    TSI8   i8  = 0;
+    TSU8   u8  = 0;
+    bool   b   = false;
+    TSI16  i16 = 0;
+    TSU16  u16 = 0;
+    TSI32  i32 = 0;
+    TSU32  u32 = 0;
+    TSI64  i64 = 0;
+    TSU64  u64 = 0;
+    TSF32  f   = 0;
+    TSF64  d   = 0;
+    TSU32  u32Last = 0;
+    Stream >> c >> i8 >> u8 >> b >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> f >> d;
+    u32Last << Stream; // the reversed form reads
+    EXPECT_EQ('z', c);
+    EXPECT_EQ(-5, i8);
+    EXPECT_EQ(250, u8);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(-300, i16);
+    EXPECT_EQ(60000, u16);
+    EXPECT_EQ(-70000, i32);
+    EXPECT_EQ(4000000000u, u32);
+    EXPECT_EQ(-5000000000ll, i64);
+    EXPECT_EQ(18000000000000000000ull, u64);
+    EXPECT_EQ(2.5f, f);
+    EXPECT_EQ(-0.125, d);
+    EXPECT_EQ(77u, u32Last);
+    EXPECT_FALSE(Stream.IsFailed());
+}
+
+TEST(Stream, BoolReadsAnyNonZeroByteAsTrue)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {0x00, 0x01, 0x7F});
+    bool b = true;
+    EXPECT_EQ(1u, Stream.Read(b));
+    EXPECT_FALSE(b);
+    Stream >> b;
+    EXPECT_TRUE(b);
+    b = false;
+    Stream >> b;
+    EXPECT_TRUE(b);
+}
+
+TEST(Stream, ShortNumberReadKeepsTheOldBytesAndFails)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {0x11, 0x22});
+    TSI32 i32 = 0x7F7F7F7F;
+    EXPECT_EQ(2u, Stream.Read(i32));
+    EXPECT_EQ(0x7F7F2211, i32);
+    EXPECT_TRUE(Stream.IsFailed());
+}
+
+TEST(Stream, FailFlagIsSticky)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {1, 2});
+    TSU8 u8 = 0;
+    TSU32 u32 = 0;
+    EXPECT_EQ(1u, Stream.Read(u8));
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_EQ(1u, Stream.Read(u32));
+    EXPECT_TRUE(Stream.IsFailed());
+    // Further reads, even successful ones, do not clear it.
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    EXPECT_EQ(1u, Stream.Read(u8));
+    EXPECT_TRUE(Stream.IsFailed());
+    Stream.ClearFailed();
+    EXPECT_FALSE(Stream.IsFailed());
+    // A reader that finds corruption sets it too.
+    Stream.SetFailed();
+    EXPECT_TRUE(Stream.IsFailed());
+}
+
+TEST(Stream, StringForms)
+{
+    struct Case
+    {
+        bCString strValue;
+        bytes    Expected;
+    };
+    Case const arrCases[] = {
+        {bCString(), {0x00, 0x00}},
+        {bCString("ab"), {0x02, 0x00, 'a', 'b'}},
+        {bCString("a\0b", 3), {0x03, 0x00, 'a', 0x00, 'b'}},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream;
+        EXPECT_EQ(c.Expected.size(), Stream.Write(c.strValue));
+        EXPECT_EQ(c.Expected, AllBytes(Stream));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        bCString strRead("old text");
+        EXPECT_EQ(c.Expected.size(), Stream.Read(strRead));
+        EXPECT_EQ(c.strValue.GetLength(), strRead.GetLength());
+        EXPECT_TRUE(c.strValue == strRead);
+        EXPECT_FALSE(Stream.IsFailed());
+    }
+}
+
+TEST(Stream, LongestStringFitsItsPrefix)
+{
+    bCString       strLong('x', 65535);
+    bCMemoryStream Stream;
+    EXPECT_EQ(65537u, Stream.Write(strLong));
+    bytes Bytes = AllBytes(Stream);
+    EXPECT_EQ(0xFF, Bytes[0]);
+    EXPECT_EQ(0xFF, Bytes[1]);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCString strRead;
+    Stream >> strRead;
+    EXPECT_EQ(65535, strRead.GetLength());
+    EXPECT_FALSE(Stream.IsFailed());
+}
+
+TEST(Stream, TooLongStringIsRefusedWhole)
+{
+    FaultLog       Log;
+    bCString       strLong('x', 70000);
+    bCMemoryStream Stream;
+    Stream << TSU8(7);
+    EXPECT_EQ(0u, Stream.Write(strLong));
+    EXPECT_EQ(1, Stream.GetSize()); // nothing of it was written, not even the prefix
+    EXPECT_TRUE(Stream.IsWriteFailed());
+    ASSERT_EQ(1u, FaultLog::s_Messages.size());
+    EXPECT_NE(std::string::npos, FaultLog::s_Messages[0].find("65535"));
+    Stream.ClearWriteFailed();
+    EXPECT_FALSE(Stream.IsWriteFailed());
+}
+
+TEST(Stream, TruncatedStringHoldsWhatArrived)
+{
+    struct Case
+    {
+        char const * pcName;
+        bytes        Input;
+        TSU32        u32Result;
+        bCString     strExpected;
+    };
+    Case const arrCases[] = {
+        {"nothing", {}, 0, bCString()},
+        {"half a prefix", {0x05}, 1, bCString()},
+        {"prefix 100, 10 bytes", {100, 0, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, 12,
+         bCString("0123456789")},
+        {"prefix only", {3, 0}, 2, bCString()},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream;
+        Load(Stream, c.Input);
+        bCString strRead("previous");
+        EXPECT_EQ(c.u32Result, Stream.Read(strRead)) << c.pcName;
+        EXPECT_EQ(c.strExpected.GetLength(), strRead.GetLength()) << c.pcName;
+        EXPECT_TRUE(c.strExpected == strRead) << c.pcName;
+        EXPECT_TRUE(Stream.IsFailed()) << c.pcName;
+    }
+}
+
+TEST(Stream, ReadLineSplitsAtLineFeedsAndDropsCarriageReturns)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {'a', 'b', '\r', '\n', 'c', '\r', 'd'});
+    bCString strLine("x");
+    EXPECT_EQ(4u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine == "ab");
+    EXPECT_EQ(3u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine == "cd");
+    // A last line without line feed is a line; the fail flag only marks the
+    // read that found nothing at all.
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_EQ(0u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine.IsEmpty());
+    EXPECT_TRUE(Stream.IsFailed());
+}
+
+TEST(Stream, ReadLineHasNoLengthLimit)
+{
+    std::string    Text(3000, 'q');
+    Text[1500] = '\0'; // any byte but CR and LF belongs to the line
+    bCMemoryStream Stream;
+    Stream.Write(Text.data(), static_cast<TSU32>(Text.size()));
+    Stream.Write("\nrest", 5);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCString strLine;
+    EXPECT_EQ(3001u, Stream.ReadLine(strLine));
+    ASSERT_EQ(3000, strLine.GetLength());
+    EXPECT_EQ(0, std::memcmp(Text.data(), strLine.GetText(), 3000));
+    EXPECT_EQ(4u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine == "rest");
+}
+
+TEST(Stream, WriteLineAppendsOneLineFeed)
+{
+    bCMemoryStream Stream;
+    EXPECT_EQ(1u, Stream.WriteLine(bCString()));
+    EXPECT_EQ(3u, Stream.WriteLine(bCString("ab")));
+    EXPECT_EQ(bytes({0x0A, 'a', 'b', 0x0A}), AllBytes(Stream));
+}
+
+TEST(Stream, BaseStreamsTransferNothing)
+{
+    NullStream Stream;
+    char       arrBuffer[4] = {};
+    EXPECT_EQ(0u, Stream.Read(arrBuffer, 4));
+    EXPECT_EQ(-1, Stream.GetRemainingSize());
+    EXPECT_FALSE(Stream.IsFailed());
+    TSI32 i32 = 9;
+    EXPECT_EQ(0u, Stream.Read(i32));
+    EXPECT_EQ(9, i32);
+    EXPECT_TRUE(Stream.IsFailed());
+
+    EXPECT_EQ(0u, Stream.Write(arrBuffer, 4));
+    EXPECT_FALSE(Stream.IsWriteFailed());
+    EXPECT_EQ(0u, Stream.Write(TSU16(1)));
+    EXPECT_TRUE(Stream.IsWriteFailed());
+}
+
+TEST(Stream, StreamVersionIsSetByReadersAndCopied)
+{
+    NullStream Stream;
+    EXPECT_EQ(0, Stream.GetStreamVersion());
+    Stream.SetStreamVersion(201);
+    EXPECT_EQ(201, Stream.GetStreamVersion());
+    NullStream Copy(Stream);
+    EXPECT_EQ(201, Copy.GetStreamVersion());
+}
+
+TEST(Stream, WideStringForms)
+{
+    struct Case
+    {
+        bCUnicodeString strValue;
+        bytes           Expected;
+    };
+    Case const arrCases[] = {
+        {bCUnicodeString(), {0x00, 0x00}},
+        {bCUnicodeString(u"ab"), {0x04, 0x00, 'a', 0x00, 'b', 0x00}},
+        {bCUnicodeString(u"\u20AC"), {0x02, 0x00, 0xAC, 0x20}},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream;
+        EXPECT_EQ(c.Expected.size(), Stream.Write(c.strValue));
+        EXPECT_EQ(c.Expected, AllBytes(Stream));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        bCUnicodeString strRead(u"old text");
+        EXPECT_EQ(c.Expected.size(), Stream.Read(strRead));
+        EXPECT_TRUE(c.strValue == strRead);
+        EXPECT_EQ(c.strValue.GetLength(), strRead.GetLength());
+        EXPECT_FALSE(Stream.IsFailed());
+    }
+}
+
+TEST(Stream, WideStringLongerThanItsByteCountIsRefused)
+{
+    FaultLog       Log;
+    bCMemoryStream Stream;
+    EXPECT_EQ(2u + 65534u, Stream.Write(bCUnicodeString(u'w', 32767)));
+    EXPECT_FALSE(Stream.IsWriteFailed());
+    TSI64 i64Size = Stream.GetSize();
+    EXPECT_EQ(0u, Stream.Write(bCUnicodeString(u'w', 32768)));
+    EXPECT_EQ(i64Size, Stream.GetSize());
+    EXPECT_TRUE(Stream.IsWriteFailed());
+    EXPECT_EQ(1u, FaultLog::s_Messages.size());
+}
+
+TEST(Stream, TruncatedOrOddWideStrings)
+{
+    struct Case
+    {
+        char const *     pcName;
+        bytes            Input;
+        TSU32            u32Result;
+        char16_t const * pExpected;
+        TSU8             u8Next; // the byte that follows, when the read kept in step
+    };
+    Case const arrCases[] = {
+        {"prefix 8, 3 bytes", {8, 0, 'a', 0, 'b'}, 5, u"a", 0},
+        {"odd count", {3, 0, 'a', 0, 'z', 0x77}, 5, u"a", 0x77},
+        {"count 1", {1, 0, 'z', 0x77}, 3, u"", 0x77},
+        {"nothing", {}, 0, u"", 0},
+    };
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream Stream;
+        Load(Stream, c.Input);
+        bCUnicodeString strRead(u"previous");
+        EXPECT_EQ(c.u32Result, Stream.Read(strRead)) << c.pcName;
+        EXPECT_TRUE(strRead == c.pExpected) << c.pcName;
+        EXPECT_TRUE(Stream.IsFailed()) << c.pcName;
+        if (c.u8Next)
+        {
+            TSU8 u8Next = 0;
+            Stream >> u8Next;
+            EXPECT_EQ(c.u8Next, u8Next) << c.pcName;
+        }
+    }
+}
+
+TEST(Stream, WideReadLine)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {'a', 0, 'b', 0, 0x0D, 0, 0x0A, 0, 'c', 0, 0x34, 0x01, 'x'});
+    bCUnicodeString strLine;
+    EXPECT_EQ(8u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine == u"ab");
+    EXPECT_FALSE(Stream.IsFailed());
+    // The last line ends with half a unit: the whole units are the line and
+    // the stray byte marks the read as failed.
+    EXPECT_EQ(5u, Stream.ReadLine(strLine));
+    EXPECT_TRUE(strLine == u"c\u0134");
+    EXPECT_TRUE(Stream.IsFailed());
+}
