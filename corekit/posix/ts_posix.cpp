@@ -1,0 +1,311 @@
+#include "corekit/posix/ts_posix.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "corekit/ts_rkthread.h"
+
+namespace
+{
+    char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+    bool EqualNoCase(const char* a_pcLeft, const std::string& a_strRight)
+    {
+        std::size_t i = 0;
+        for (; a_pcLeft[i] && i < a_strRight.size(); ++i)
+            if (FoldAscii(a_pcLeft[i]) != FoldAscii(a_strRight[i]))
+                return false;
+        return a_pcLeft[i] == '\0' && i == a_strRight.size();
+    }
+
+    std::string Join(const std::string& a_strDir, const std::string& a_strName)
+    {
+        if (a_strDir.empty())
+            return a_strName;
+        if (a_strDir.back() == '/')
+            return a_strDir + a_strName;
+        return a_strDir + "/" + a_strName;
+    }
+
+    constexpr TSU64 s_u64EpochDifference = 11644473600ULL; // seconds from 1601 to 1970
+    constexpr TSU64 s_u64TicksPerSecond  = 10000000ULL;
+} // namespace
+
+std::string g_RKNativePath(const char* a_pcPath)
+{
+    std::string strPath = a_pcPath ? a_pcPath : "";
+    std::replace(strPath.begin(), strPath.end(), '\\', '/');
+    return strPath;
+}
+
+std::string g_RKResolvePath(const char* a_pcPath)
+{
+    std::string strPath = g_RKNativePath(a_pcPath);
+    struct stat Stat;
+    if (strPath.empty() || ::lstat(strPath.c_str(), &Stat) == 0)
+        return strPath;
+
+    std::vector<std::string> Components;
+    std::size_t uPos = 0;
+    while (uPos <= strPath.size()) {
+        std::size_t uNext = strPath.find('/', uPos);
+        if (uNext == std::string::npos)
+            uNext = strPath.size();
+        if (uNext > uPos)
+            Components.push_back(strPath.substr(uPos, uNext - uPos));
+        uPos = uNext + 1;
+    }
+    bool bTrailing = strPath.size() > 1 && strPath.back() == '/';
+
+    std::string strCurrent = strPath[0] == '/' ? "/" : "";
+    bool bLost = false; // a component was not found: the rest is kept as given
+    for (const std::string& strComponent : Components) {
+        if (bLost || strComponent == "." || strComponent == "..") {
+            strCurrent = Join(strCurrent, strComponent);
+            continue;
+        }
+        std::string strExact = Join(strCurrent, strComponent);
+        if (::lstat(strExact.c_str(), &Stat) == 0) {
+            strCurrent = strExact;
+            continue;
+        }
+        DIR* pDir = ::opendir(strCurrent.empty() ? "." : strCurrent.c_str());
+        std::string strBest;
+        if (pDir) {
+            while (struct dirent* pEntry = ::readdir(pDir)) {
+                if (!EqualNoCase(pEntry->d_name, strComponent))
+                    continue;
+                if (std::strchr(pEntry->d_name, '\\')) {
+                    // Such a name cannot be reached through a Windows-shaped
+                    // path, whose backslashes are separators.
+                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", pEntry->d_name,
+                               strCurrent.c_str());
+                    continue;
+                }
+                if (strBest.empty() || std::strcmp(pEntry->d_name, strBest.c_str()) < 0)
+                    strBest = pEntry->d_name;
+            }
+            ::closedir(pDir);
+        }
+        if (strBest.empty()) {
+            bLost = true;
+            strCurrent = strExact;
+        } else {
+            strCurrent = Join(strCurrent, strBest);
+        }
+    }
+    if (bTrailing && (strCurrent.empty() || strCurrent.back() != '/'))
+        strCurrent += '/';
+    return strCurrent;
+}
+
+bool g_RKCanonicalizeString(const std::string& a_strIn, std::string& a_strOut)
+{
+    a_strOut.clear();
+    if (a_strIn.empty())
+        return false;
+    char cSeparator = '\\';
+    std::size_t uFirstSep = a_strIn.find_first_of("\\/");
+    if (uFirstSep != std::string::npos)
+        cSeparator = a_strIn[uFirstSep];
+
+    std::string strPrefix;
+    std::size_t uPos = 0;
+    if (a_strIn.size() >= 2 && a_strIn[1] == ':') {
+        strPrefix = a_strIn.substr(0, 2);
+        uPos      = 2;
+    }
+    bool bRooted = uPos < a_strIn.size() && (a_strIn[uPos] == '/' || a_strIn[uPos] == '\\');
+    if (bRooted)
+        strPrefix += cSeparator;
+    bool bTrailing = a_strIn.size() > uPos && (a_strIn.back() == '/' || a_strIn.back() == '\\');
+
+    std::vector<std::string> Parts;
+    while (uPos <= a_strIn.size()) {
+        std::size_t uNext = a_strIn.find_first_of("\\/", uPos);
+        if (uNext == std::string::npos)
+            uNext = a_strIn.size();
+        std::string strPart = a_strIn.substr(uPos, uNext - uPos);
+        if (strPart == "..") {
+            if (!Parts.empty())
+                Parts.pop_back();
+            // A ".." with nothing left to remove would climb above the start
+            // of the path: it is dropped.
+        } else if (!strPart.empty() && strPart != ".") {
+            Parts.push_back(strPart);
+        }
+        uPos = uNext + 1;
+    }
+    a_strOut = strPrefix;
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+        if (i > 0)
+            a_strOut += cSeparator;
+        a_strOut += Parts[i];
+    }
+    if (bTrailing && !Parts.empty())
+        a_strOut += cSeparator;
+    return true;
+}
+
+bool g_RKMatchPattern(const char* a_pcName, const char* a_pcPattern, std::size_t a_PatternLength)
+{
+    if (a_PatternLength == 3 && std::memcmp(a_pcPattern, "*.*", 3) == 0)
+        return true;
+    // Iterative wildcard match with back-tracking to the last '*'.
+    const char* pName        = a_pcName;
+    std::size_t uPattern     = 0;
+    const char* pStarName    = nullptr;
+    std::size_t uStarPattern = 0;
+    bool bStar               = false;
+    while (*pName) {
+        if (uPattern < a_PatternLength &&
+            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName))) {
+            ++pName;
+            ++uPattern;
+        } else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*') {
+            bStar        = true;
+            uStarPattern = ++uPattern;
+            pStarName    = pName;
+        } else if (bStar) {
+            uPattern = uStarPattern;
+            pName    = ++pStarName;
+        } else {
+            return false;
+        }
+    }
+    while (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
+        ++uPattern;
+    return uPattern == a_PatternLength;
+}
+
+bool g_RKMatchSpecList(const char* a_pcName, const char* a_pcSpec)
+{
+    const char* pStart = a_pcSpec;
+    for (;;) {
+        while (*pStart == ' ')
+            ++pStart;
+        const char* pEnd = std::strchr(pStart, ';');
+        std::size_t uLength = pEnd ? static_cast<std::size_t>(pEnd - pStart) : std::strlen(pStart);
+        while (uLength > 0 && pStart[uLength - 1] == ' ')
+            --uLength;
+        if (g_RKMatchPattern(a_pcName, pStart, uLength))
+            return true;
+        if (!pEnd)
+            return false;
+        pStart = pEnd + 1;
+    }
+}
+
+int g_RKCompareNoCaseAscii(const char* a_pcLeft, const char* a_pcRight)
+{
+    for (;; ++a_pcLeft, ++a_pcRight) {
+        unsigned char l = static_cast<unsigned char>(FoldAscii(*a_pcLeft));
+        unsigned char r = static_cast<unsigned char>(FoldAscii(*a_pcRight));
+        if (l != r || l == 0)
+            return static_cast<int>(l) - static_cast<int>(r);
+    }
+}
+
+bool g_RKGetCurrentDirectoryString(std::string& a_strOut)
+{
+    std::vector<char> Buffer(256);
+    for (;;) {
+        if (::getcwd(Buffer.data(), Buffer.size())) {
+            a_strOut = Buffer.data();
+            return true;
+        }
+        if (errno != ERANGE || Buffer.size() >= (1u << 20))
+            return false;
+        Buffer.resize(Buffer.size() * 2);
+    }
+}
+
+SRKFileTime g_RKFileTimeFromTimespec(const struct timespec& a_Time)
+{
+    TSI64 i64Seconds = static_cast<TSI64>(a_Time.tv_sec) + static_cast<TSI64>(s_u64EpochDifference);
+    if (i64Seconds < 0)
+        return g_RKFileTimeFromU64(0);
+    TSU64 u64Ticks = static_cast<TSU64>(i64Seconds) * s_u64TicksPerSecond + static_cast<TSU64>(a_Time.tv_nsec) / 100;
+    return g_RKFileTimeFromU64(u64Ticks);
+}
+
+struct timespec g_RKTimespecFromFileTime(const SRKFileTime& a_Time)
+{
+    TSU64 u64Ticks = g_RKFileTimeToU64(a_Time);
+    struct timespec Result;
+    Result.tv_sec  = static_cast<time_t>(static_cast<TSI64>(u64Ticks / s_u64TicksPerSecond) -
+                                        static_cast<TSI64>(s_u64EpochDifference));
+    Result.tv_nsec = static_cast<decltype(Result.tv_nsec)>((u64Ticks % s_u64TicksPerSecond) * 100);
+    return Result;
+}
+
+TSU32 g_RKAttributesFromStat(const struct stat& a_Stat, const char* a_pcName)
+{
+    TSU32 Attributes = S_ISDIR(a_Stat.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(a_Stat.st_mode & S_IWUSR))
+        Attributes |= FILE_ATTRIBUTE_READONLY;
+    if (a_pcName && a_pcName[0] == '.' && std::strcmp(a_pcName, ".") != 0 && std::strcmp(a_pcName, "..") != 0)
+        Attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return Attributes;
+}
+
+namespace
+{
+    bool FillFromStatx(int a_DirFd, const char* a_pcPath, int a_Flags, SRKFileData& a_Data, const char* a_pcName)
+    {
+        struct statx Statx;
+        if (::statx(a_DirFd, a_pcPath, a_Flags, STATX_BASIC_STATS | STATX_BTIME, &Statx) != 0)
+            return false;
+        struct stat Stat = {};
+        Stat.st_mode     = Statx.stx_mode;
+        auto ToTimespec  = [](const struct statx_timestamp& a_Stamp) {
+            struct timespec Time;
+            Time.tv_sec  = static_cast<time_t>(a_Stamp.tv_sec);
+            Time.tv_nsec = static_cast<decltype(Time.tv_nsec)>(a_Stamp.tv_nsec);
+            return Time;
+        };
+        a_Data.CreationTime =
+            g_RKFileTimeFromTimespec(ToTimespec((Statx.stx_mask & STATX_BTIME) ? Statx.stx_btime : Statx.stx_ctime));
+        a_Data.LastAccessTime = g_RKFileTimeFromTimespec(ToTimespec(Statx.stx_atime));
+        a_Data.LastWriteTime  = g_RKFileTimeFromTimespec(ToTimespec(Statx.stx_mtime));
+        TSU64 u64Size         = S_ISDIR(Statx.stx_mode) ? 0 : Statx.stx_size;
+        a_Data.FileSizeHigh   = static_cast<TSU32>(u64Size >> 32);
+        a_Data.FileSizeLow    = static_cast<TSU32>(u64Size);
+        a_Data.Attributes     = g_RKAttributesFromStat(Stat, a_pcName);
+        return true;
+    }
+} // namespace
+
+bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data, bool a_bKeepReserved)
+{
+    SRKFileData Data = a_Data;
+    std::size_t uSlash = a_strPath.find_last_of('/');
+    const char* pcName = a_strPath.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1);
+    if (!FillFromStatx(AT_FDCWD, a_strPath.c_str(), 0, Data, pcName))
+        return false;
+    if (!a_bKeepReserved) {
+        Data.Reserved0 = 0;
+        Data.Reserved1 = 0;
+    }
+    a_Data = Data;
+    return true;
+}
+
+bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData& a_Data)
+{
+    return FillFromStatx(a_Fd, "", AT_EMPTY_PATH, a_Data, nullptr);
+}
+
+int g_RKFdFromHandle(void* a_hFile)
+{
+    std::intptr_t iValue = reinterpret_cast<std::intptr_t>(a_hFile);
+    if (iValue < 0 || iValue > INT_MAX)
+        return -1;
+    return static_cast<int>(iValue);
+}

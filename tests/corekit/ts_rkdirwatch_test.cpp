@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "corekit/ts_rkfile.h"
+#include "corekit/ts_rkthread.h"
+
+namespace
+{
+    using TChanges = std::vector<std::pair<TSU32, std::string>>;
+
+    // Reads the records laid out like the Windows change records.
+    TChanges Parse(const TSU8* a_pBuffer, TSU32 a_Bytes)
+    {
+        TChanges Changes;
+        TSU32 Offset = 0;
+        while (Offset + 12 <= a_Bytes) {
+            TSU32 Next, Action, NameBytes;
+            std::memcpy(&Next, a_pBuffer + Offset, 4);
+            std::memcpy(&Action, a_pBuffer + Offset + 4, 4);
+            std::memcpy(&NameBytes, a_pBuffer + Offset + 8, 4);
+            std::string strName;
+            for (TSU32 i = 0; i < NameBytes / 2; ++i) {
+                TSWChar c;
+                std::memcpy(&c, a_pBuffer + Offset + 12 + 2 * i, 2);
+                strName += static_cast<char>(c);
+            }
+            Changes.emplace_back(Action, strName);
+            if (Next == 0)
+                break;
+            Offset += Next;
+        }
+        return Changes;
+    }
+
+    class RKDirectoryWatchTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            char acTemplate[] = "/tmp/corekit_watch_XXXXXX";
+            ASSERT_NE(::mkdtemp(acTemplate), nullptr);
+            m_strRoot = acTemplate;
+        }
+        void TearDown() override
+        {
+            std::string strCommand = "rm -rf '" + m_strRoot + "'";
+            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        }
+        std::string Path(const char* a_pcName) const { return m_strRoot + "/" + a_pcName; }
+        void Touch(const char* a_pcName, const char* a_pcContent = "")
+        {
+            int iFd = ::open(Path(a_pcName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(iFd, 0);
+            ASSERT_EQ(::write(iFd, a_pcContent, std::strlen(a_pcContent)), static_cast<ssize_t>(std::strlen(a_pcContent)));
+            ::close(iFd);
+        }
+
+        std::string m_strRoot;
+    };
+
+    constexpr TSU32 s_AllChanges = 0x1F;
+} // namespace
+
+TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
+{
+    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
+    int iKey = 0;
+    void* hPort = g_RKCreateIoCompletionPort(hDir, nullptr, &iKey, 0);
+    ASSERT_NE(hPort, nullptr);
+
+    std::vector<TSU8> Buffer(65536);
+    OVERLAPPED Overlapped{};
+    auto ReadAll = [&](std::size_t a_Wanted) {
+        TChanges All;
+        while (All.size() < a_Wanted) {
+            EXPECT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), true, s_AllChanges,
+                                                 nullptr, &Overlapped, nullptr));
+            TSU32 Bytes = 0;
+            void* pKey  = nullptr;
+            OVERLAPPED* pDone = nullptr;
+            if (!g_RKGetQueuedCompletionStatus(hPort, &Bytes, &pKey, &pDone, 5000))
+                break;
+            EXPECT_EQ(pKey, &iKey);
+            EXPECT_EQ(pDone, &Overlapped);
+            TChanges Some = Parse(Buffer.data(), Bytes);
+            All.insert(All.end(), Some.begin(), Some.end());
+        }
+        return All;
+    };
+
+    Touch("a.txt");
+    TChanges Changes = ReadAll(1);
+    ASSERT_FALSE(Changes.empty());
+    EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "a.txt"}));
+
+    ASSERT_EQ(::rename(Path("a.txt").c_str(), Path("b.txt").c_str()), 0);
+    Changes = ReadAll(2);
+    ASSERT_GE(Changes.size(), 2u);
+    EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_RENAMED_OLD_NAME, "a.txt"}));
+    EXPECT_EQ(Changes[1], (std::pair<TSU32, std::string>{FILE_ACTION_RENAMED_NEW_NAME, "b.txt"}));
+
+    // Folders made after the watch started are watched too; names use '\'.
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    Changes = ReadAll(1);
+    ASSERT_FALSE(Changes.empty());
+    EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "sub"}));
+    Touch("sub/deep.txt", "x");
+    Changes = ReadAll(1);
+    ASSERT_FALSE(Changes.empty());
+    EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "sub\\deep.txt"}));
+    bool bModified = false;
+    for (const auto& Change : Changes)
+        bModified |= Change == std::pair<TSU32, std::string>{FILE_ACTION_MODIFIED, "sub\\deep.txt"};
+    if (!bModified) {
+        Changes = ReadAll(1);
+        ASSERT_FALSE(Changes.empty());
+        EXPECT_EQ(Changes[0].first, FILE_ACTION_MODIFIED);
+    }
+
+    ASSERT_EQ(::unlink(Path("b.txt").c_str()), 0);
+    Changes = ReadAll(1);
+    ASSERT_FALSE(Changes.empty());
+    EXPECT_EQ(Changes.back(), (std::pair<TSU32, std::string>{FILE_ACTION_REMOVED, "b.txt"}));
+
+    EXPECT_TRUE(g_RKCloseFile(hDir));
+    EXPECT_TRUE(g_RKCloseIoCompletionPort(hPort));
+}
+
+TEST_F(RKDirectoryWatchTest, SynchronousReadAndFilters)
+{
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), false);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
+    // Without the subtree only the folder's own entries count; a filter
+    // without directory names hides the folder made here.
+    Touch("sub/hidden.txt");
+    ASSERT_EQ(::mkdir(Path("newdir").c_str(), 0755), 0);
+    Touch("top.txt");
+    std::vector<TSU8> Buffer(4096);
+    TSU32 Bytes = 0;
+    ASSERT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), false,
+                                         FILE_NOTIFY_CHANGE_FILE_NAME, &Bytes, nullptr, nullptr));
+    TChanges Changes = Parse(Buffer.data(), Bytes);
+    ASSERT_FALSE(Changes.empty());
+    EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "top.txt"}));
+    for (const auto& Change : Changes)
+        EXPECT_EQ(Change.second, "top.txt");
+    EXPECT_TRUE(g_RKCloseFile(hDir));
+}
+
+TEST_F(RKDirectoryWatchTest, BadArgumentsFail)
+{
+    EXPECT_FALSE(g_RKIsValidFileHandle(g_RKOpenDirectory(Path("missing").c_str(), true)));
+    Touch("file");
+    EXPECT_FALSE(g_RKIsValidFileHandle(g_RKOpenDirectory(Path("file").c_str(), true)));
+    TSU8 Buffer[64];
+    OVERLAPPED Overlapped{};
+    EXPECT_FALSE(g_RKReadDirectoryChanges(RK_INVALID_HANDLE_VALUE, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr,
+                                          &Overlapped, nullptr));
+    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
+    EXPECT_FALSE(g_RKReadDirectoryChanges(hDir, nullptr, 0, true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    // A second read while one is pending is refused.
+    EXPECT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    EXPECT_FALSE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    EXPECT_TRUE(g_RKCloseFile(hDir));
+}
