@@ -36,7 +36,7 @@ namespace
     bCCriticalSection & GetStringLock()
     {
         alignas(bCCriticalSection) static unsigned char s_arrStorage[sizeof(bCCriticalSection)];
-        static bCCriticalSection * s_pLock = new (s_arrStorage) bCCriticalSection();
+        static bCCriticalSection *                      s_pLock = new (s_arrStorage) bCCriticalSection();
         return *s_pLock;
     }
     bCCriticalSection & g_StringLockAtStartUp = GetStringLock();
@@ -58,9 +58,8 @@ namespace
     {
         if (a_iCount <= 0 || a_iCount > INT32_MAX - kiBufferOverhead)
             return nullptr;
-        void * pBlock =
-            bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_iCount + kiBufferOverhead), nullptr, nullptr,
-                                                nullptr, -1);
+        void * pBlock = bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_iCount + kiBufferOverhead), nullptr,
+                                                            nullptr, nullptr, -1);
         if (!pBlock)
             return nullptr;
         bCString::bSStringData * pData = static_cast<bCString::bSStringData *>(pBlock);
@@ -76,7 +75,10 @@ namespace
         return s_Locale;
     }
 
-    TSBool IsDigit(char a_c) { return a_c >= '0' && a_c <= '9'; }
+    TSBool IsDigit(char a_c)
+    {
+        return a_c >= '0' && a_c <= '9';
+    }
 
     // Reads "[ws][sign]digits" with saturation at the given limits.
     template <typename T> T ReadInteger(char const * a_pcText, T a_Min, T a_Max)
@@ -158,8 +160,7 @@ TSBool bCString::CopyBeforeWrite()
     return TSTrue;
 }
 
-TSBool bCString::ConcatCopy(char const * a_pcFirst, TSI32 a_iFirstCount, char const * a_pcSecond,
-                            TSI32 a_iSecondCount)
+TSBool bCString::ConcatCopy(char const * a_pcFirst, TSI32 a_iFirstCount, char const * a_pcSecond, TSI32 a_iSecondCount)
 {
     if (a_iFirstCount < 0 || a_iSecondCount < 0)
         return TSFalse;
@@ -310,14 +311,19 @@ void bCString::Adopt(bCString & a_strOther)
 void bCString::InitFrom(bCString const & a_strOther)
 {
     m_pcText = nullptr;
-    if (a_strOther.IsEmpty())
+    if (!a_strOther.m_pcText)
         return;
-    if (a_strOther.IsLocked())
+    bSStringData * pData = const_cast<bCString &>(a_strOther).GetData();
+    if (pData->m_iLength == 0)
+        return;
+    // Only the thread that owns a_strOther can lock its buffer, so a count
+    // read here cannot turn negative behind our back.
+    if (RefCountOf(pData).load(std::memory_order_relaxed) < 0)
     {
-        AssignBytes(a_strOther.m_pcText, a_strOther.GetLength());
+        AssignBytes(a_strOther.m_pcText, pData->m_iLength);
         return;
     }
-    Increment(const_cast<bCString &>(a_strOther).GetData());
+    Increment(pData);
     m_pcText = a_strOther.m_pcText;
 }
 
@@ -381,8 +387,12 @@ bCString::bCString(TSF32 a_fValue, TSI32 a_iPrecision) : m_pcText(nullptr)
 
 bCString::~bCString()
 {
-    if (m_pcText && bCMemoryAdmin::IsMemoryAdminInitialized())
-        Release();
+    if (m_pcText && bCMemoryAdmin::ms_bInitialized)
+    {
+        bSStringData * pData = GetData();
+        if (Decrement(pData) <= 0)
+            FreeData(pData);
+    }
 }
 
 bCString & bCString::operator=(char a_cChar)
@@ -724,7 +734,10 @@ namespace
         return CompareBytes(a_pcLeft, a_pcRight, a_bNoCase);
     }
 
-    TSBool IsEmptyText(char const * a_pcText) { return !a_pcText || *a_pcText == '\0'; }
+    TSBool IsEmptyText(char const * a_pcText)
+    {
+        return !a_pcText || *a_pcText == '\0';
+    }
 } // namespace
 
 TSI32 bCString::Compare(bCString const & a_strOther) const
@@ -745,16 +758,6 @@ TSI32 bCString::CompareNoCase(bCString const & a_strOther) const
 TSI32 bCString::CompareNoCase(char const * a_pcText) const
 {
     return CompareStrings(GetText(), IsEmpty(), a_pcText, IsEmptyText(a_pcText), TSTrue);
-}
-
-TSBool bCString::CompareFast(bCString const & a_strOther) const
-{
-    TSI32 iLength = GetLength();
-    if (iLength != a_strOther.GetLength())
-        return TSFalse;
-    if (iLength == 0 || m_pcText == a_strOther.m_pcText)
-        return TSTrue;
-    return std::memcmp(m_pcText, a_strOther.m_pcText, static_cast<size_t>(iLength)) == 0;
 }
 
 TSBool bCString::CompareNoCaseFast(bCString const & a_strOther) const
@@ -894,9 +897,9 @@ TSF64 bCString::GetDouble(TSI32 a_iPos) const
             p = q;
         }
     }
-    size_t      uSpan = static_cast<size_t>(p - pcStart);
-    char        acLocal[128];
-    char *      pcSpan = uSpan < sizeof(acLocal) ? acLocal : static_cast<char *>(std::malloc(uSpan + 1));
+    size_t uSpan = static_cast<size_t>(p - pcStart);
+    char   acLocal[128];
+    char * pcSpan = uSpan < sizeof(acLocal) ? acLocal : static_cast<char *>(std::malloc(uSpan + 1));
     if (!pcSpan)
         return 0.0;
     std::memcpy(pcSpan, pcStart, uSpan);

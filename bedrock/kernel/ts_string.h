@@ -108,12 +108,12 @@ public:
 
     // --- access ---------------------------------------------------------------
 
-    TSI32 GetLength() const { return m_pcText ? GetData()->m_iLength : 0; }
-    TSI32 GetAllocLength() const { return GetLength(); }
+    TSI32  GetLength() const { return m_pcText ? GetData()->m_iLength : 0; }
+    TSI32  GetAllocLength() const { return GetLength(); }
     TSBool IsEmpty() const { return GetLength() == 0; }
     // Never null: a string without buffer gives a static empty text.
     char const * GetText() const { return m_pcText ? m_pcText : ms_acEmptyText; }
-    operator char const *() const { return GetText(); }
+                 operator char const *() const { return GetText(); }
     // The character at a_iPos, NUL outside 0..length. The flag has no effect.
     char GetAt(TSI32 a_iPos, TSBool a_bUnused = TSFalse) const;
     char operator[](TSI32 a_iPos) const { return GetAt(a_iPos); }
@@ -132,7 +132,7 @@ public:
     // GetBuffer, then length := a_iCount and a NUL behind it.
     char * GetBufferSetLength(TSI32 a_iCount);
     // After direct writing: length := a_iCount (-1: up to the first NUL).
-    void   ReleaseBuffer(TSI32 a_iCount = -1);
+    void ReleaseBuffer(TSI32 a_iCount = -1);
     // Unshares the buffer and locks it (count -1); null without buffer.
     char * LockBuffer();
     void   UnlockBuffer();
@@ -143,12 +143,20 @@ public:
     // the empty string before every other; operator== between strings
     // compares the length and all bytes.
 
-    TSI32  Compare(bCString const & a_strOther) const;
-    TSI32  Compare(char const * a_pcText) const;
+    TSI32 Compare(bCString const & a_strOther) const;
+    TSI32 Compare(char const * a_pcText) const;
     // Only A-Z and a-z are folded.
-    TSI32  CompareNoCase(bCString const & a_strOther) const;
-    TSI32  CompareNoCase(char const * a_pcText) const;
-    TSBool CompareFast(bCString const & a_strOther) const;
+    TSI32 CompareNoCase(bCString const & a_strOther) const;
+    TSI32 CompareNoCase(char const * a_pcText) const;
+    // Inline: equality of strings is the common test in maps and lookups.
+    TSBool CompareFast(bCString const & a_strOther) const
+    {
+        TSI32 iLength = GetLength();
+        if (iLength != a_strOther.GetLength())
+            return TSFalse;
+        return iLength == 0 || m_pcText == a_strOther.m_pcText ||
+               __builtin_memcmp(m_pcText, a_strOther.m_pcText, static_cast<size_t>(iLength)) == 0;
+    }
     TSBool CompareNoCaseFast(bCString const & a_strOther) const;
 
     TSBool operator==(bCString const & a_strOther) const { return CompareFast(a_strOther); }
@@ -182,25 +190,25 @@ public:
     // first non-digit; 0 when there is none; saturates at the type's limits).
     // 0 for pos >= length unless a_bUnbounded is set, in which case the caller
     // guarantees that a_iPos lies within the buffer (after GetBuffer).
-    TSI32  GetInteger(TSI32 a_iPos = 0, TSBool a_bUnbounded = TSFalse) const;
-    TSI64  GetI64(TSI32 a_iPos = 0) const;
+    TSI32 GetInteger(TSI32 a_iPos = 0, TSBool a_bUnbounded = TSFalse) const;
+    TSI64 GetI64(TSI32 a_iPos = 0) const;
     // Decimal number at a_iPos ("." decimal point, exponent allowed).
-    TSF64  GetDouble(TSI32 a_iPos = 0) const;
-    TSF32  GetFloat(TSI32 a_iPos = 0) const;
+    TSF64 GetDouble(TSI32 a_iPos = 0) const;
+    TSF32 GetFloat(TSI32 a_iPos = 0) const;
     // True when the whole text is "true" in any letter case.
     TSBool GetBool() const;
     // Writes the characters as wide text (byte b becomes unit b) into a
     // buffer of a_iCapacity units, NUL-terminated, cut to fit; returns the
     // number of units written before the NUL.
-    TSI32  GetUnicodeText(TSWChar * a_pwcBuffer, TSI32 a_iCapacity) const;
+    TSI32 GetUnicodeText(TSWChar * a_pwcBuffer, TSI32 a_iCapacity) const;
 
     // --- searching (text scan / length scan as noted) ---------------------------
 
     // a_bWhole false: text scan from a_iPos (-1 when a_iPos >= length).
     // a_bWhole true: length scan of a_iPos..length inclusive, so NUL finds the
     // terminator.
-    TSI32  Find(char a_cChar, TSI32 a_iPos = 0, TSBool a_bWhole = TSFalse) const;
-    TSI32  Find(char const * a_pcText, TSI32 a_iPos = 0, TSBool a_bWhole = TSFalse) const;
+    TSI32 Find(char a_cChar, TSI32 a_iPos = 0, TSBool a_bWhole = TSFalse) const;
+    TSI32 Find(char const * a_pcText, TSI32 a_iPos = 0, TSBool a_bWhole = TSFalse) const;
     // Absolute index of the first case-insensitive occurrence at or after
     // a_iPos; an empty or null text is never found.
     TSI32  FindNoCase(char const * a_pcText, TSI32 a_iPos = 0) const;
@@ -208,19 +216,19 @@ public:
     TSBool Contains(char const * a_pcText, TSI32 a_iPos = 0) const;
     TSBool ContainsOneOf(char const * a_pcSet, TSI32 a_iPos = 0) const;
     TSI32  FindOneOf(char const * a_pcSet, TSI32 a_iPos = 0) const;
-    TSI32  ReverseFind(char a_cChar) const;                   // text scan
-    TSI32  ReverseFind(char a_cChar, TSI32 a_iPos) const;     // length scan down from a_iPos
-    TSI32  ReverseFind(char const * a_pcText) const;          // length scan
+    TSI32  ReverseFind(char a_cChar) const;               // text scan
+    TSI32  ReverseFind(char a_cChar, TSI32 a_iPos) const; // length scan down from a_iPos
+    TSI32  ReverseFind(char const * a_pcText) const;      // length scan
     // The match ends at least a_iSkip characters before the end.
-    TSI32  ReverseFind(char const * a_pcText, TSI32 a_iSkip) const;
-    TSI32  ReverseFindOneOf(char const * a_pcSet) const;
-    TSI32  ReverseFindOneOf(char const * a_pcSet, TSI32 a_iPos) const;
+    TSI32 ReverseFind(char const * a_pcText, TSI32 a_iSkip) const;
+    TSI32 ReverseFindOneOf(char const * a_pcSet) const;
+    TSI32 ReverseFindOneOf(char const * a_pcSet, TSI32 a_iPos) const;
     // First 0-9, '+' or '-' at or after a_iPos. The flag has no effect.
-    TSI32  FindNumericalChar(TSI32 a_iPos = 0, TSBool a_bUnused = TSFalse) const;
+    TSI32 FindNumericalChar(TSI32 a_iPos = 0, TSBool a_bUnused = TSFalse) const;
     // First byte outside the printable range 0x21-0x7E. The flag has no effect.
-    TSI32  FindNoiseChar(TSI32 a_iPos = 0, TSBool a_bUnused = TSFalse) const;
+    TSI32 FindNoiseChar(TSI32 a_iPos = 0, TSBool a_bUnused = TSFalse) const;
     // 0 for the empty string, else 1 + the separator characters it holds.
-    TSI32  CountWords(bCString const & a_strSeparators) const;
+    TSI32 CountWords(bCString const & a_strSeparators) const;
 
     // --- parts -------------------------------------------------------------------
 
@@ -308,12 +316,12 @@ private:
     // string's own buffer. False (string untouched) on failure.
     TSBool AssignBytes(char const * a_pcBytes, TSI32 a_iCount);
     // Shares or copies the buffer of the other string (copy construction).
-    void   InitFrom(bCString const & a_strOther);
-    void   SetLengthInPlace(TSI32 a_iLength);
+    void InitFrom(bCString const & a_strOther);
+    void SetLengthInPlace(TSI32 a_iLength);
     // Takes the other string's buffer in place of its own (locked or not).
-    void   Adopt(bCString & a_strOther);
+    void Adopt(bCString & a_strOther);
     // Inserts the bytes before a_iPos (clamped to 0..length) in a new buffer.
-    TSI32  InsertBytes(TSI32 a_iPos, char const * a_pcBytes, TSI32 a_iCount);
+    TSI32                         InsertBytes(TSI32 a_iPos, char const * a_pcBytes, TSI32 a_iCount);
     template <typename Pred> void TrimLeftIf(Pred a_Pred);
     template <typename Pred> void TrimRightIf(Pred a_Pred);
 

@@ -10,13 +10,22 @@
 
 namespace
 {
-    char const * TextOrEmpty(char const * a_pcText) { return a_pcText ? a_pcText : ""; }
+    char const * TextOrEmpty(char const * a_pcText)
+    {
+        return a_pcText ? a_pcText : "";
+    }
 
     // A character belongs to a set when strchr finds it there, so the NUL
     // character belongs to every set.
-    bool InSet(char const * a_pcSet, char a_c) { return std::strchr(a_pcSet, a_c) != nullptr; }
+    bool InSet(char const * a_pcSet, char a_c)
+    {
+        return std::strchr(a_pcSet, a_c) != nullptr;
+    }
 
-    bool IsNumerical(char a_c) { return (a_c >= '0' && a_c <= '9') || a_c == '+' || a_c == '-'; }
+    bool IsNumerical(char a_c)
+    {
+        return (a_c >= '0' && a_c <= '9') || a_c == '+' || a_c == '-';
+    }
 
     bool IsNoise(char a_c)
     {
@@ -24,7 +33,10 @@ namespace
         return c < 0x21 || c > 0x7E;
     }
 
-    TSI32 ClampPos(TSI32 a_iPos) { return a_iPos < 0 ? 0 : a_iPos; }
+    TSI32 ClampPos(TSI32 a_iPos)
+    {
+        return a_iPos < 0 ? 0 : a_iPos;
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -44,8 +56,8 @@ TSI32 bCString::Find(char a_cChar, TSI32 a_iPos, TSBool a_bWhole) const
     }
     if (iLength == 0 || a_iPos > iLength)
         return -1;
-    void const * p = std::memchr(m_pcText + a_iPos, static_cast<unsigned char>(a_cChar),
-                                 static_cast<size_t>(iLength - a_iPos) + 1);
+    void const * p =
+        std::memchr(m_pcText + a_iPos, static_cast<unsigned char>(a_cChar), static_cast<size_t>(iLength - a_iPos) + 1);
     return p ? static_cast<TSI32>(static_cast<char const *>(p) - m_pcText) : -1;
 }
 
@@ -64,8 +76,8 @@ TSI32 bCString::Find(char const * a_pcText, TSI32 a_iPos, TSBool a_bWhole) const
     TSI32 iCount = bCStringChars::TextLength(pcText);
     if (a_iPos > iLength - iCount)
         return -1;
-    void const * p = memmem(GetText() + a_iPos, static_cast<size_t>(iLength - a_iPos), pcText,
-                            static_cast<size_t>(iCount));
+    void const * p =
+        memmem(GetText() + a_iPos, static_cast<size_t>(iLength - a_iPos), pcText, static_cast<size_t>(iCount));
     return p ? static_cast<TSI32>(static_cast<char const *>(p) - GetText()) : -1;
 }
 
@@ -415,9 +427,9 @@ bCString & bCString::MakeReverse()
         return *this;
     for (TSI32 i = 0; i < iLength / 2; ++i)
     {
-        char c                     = m_pcText[i];
-        m_pcText[i]                = m_pcText[iLength - 1 - i];
-        m_pcText[iLength - 1 - i]  = c;
+        char c                    = m_pcText[i];
+        m_pcText[i]               = m_pcText[iLength - 1 - i];
+        m_pcText[iLength - 1 - i] = c;
     }
     return *this;
 }

@@ -12,7 +12,7 @@
 struct bCStringChars
 {
     // Space, tab, line feed, vertical tab, form feed, carriage return.
-    static bool IsSpace(char a_c) { return a_c == ' ' || (a_c >= '\t' && a_c <= '\r'); }
+    static bool          IsSpace(char a_c) { return a_c == ' ' || (a_c >= '\t' && a_c <= '\r'); }
     static unsigned char ToLower(unsigned char a_c)
     {
         return (a_c >= 'A' && a_c <= 'Z') ? static_cast<unsigned char>(a_c + ('a' - 'A')) : a_c;

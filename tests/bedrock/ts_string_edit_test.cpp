@@ -22,7 +22,10 @@ namespace
         return bCString(a_strBytes.data(), static_cast<TSI32>(a_strBytes.size()));
     }
 
-    std::string S(char const * a_pcBytes, size_t a_uCount) { return std::string(a_pcBytes, a_uCount); }
+    std::string S(char const * a_pcBytes, size_t a_uCount)
+    {
+        return std::string(a_pcBytes, a_uCount);
+    }
 
     std::string Bytes(bCString const & a_str)
     {
@@ -53,20 +56,12 @@ TEST(bCStringSearch, FindCharacter)
         TSI32       m_iExpected;
     };
     Case const arrCases[] = {
-        {S("a\0b", 3), 'b', 0, TSFalse, -1}, // the text scan ends at the NUL
-        {S("a\0b", 3), 'b', 0, TSTrue, 2},
-        {"ab", '\0', 0, TSTrue, 2},          // the terminator is part of a whole scan
-        {"ab", '\0', 0, TSFalse, 2},
-        {S("a\0b", 3), '\0', 0, TSFalse, 1},
-        {"abcabc", 'c', 3, TSFalse, 5},
-        {"abc", 'a', 3, TSFalse, -1},
-        {"abc", 'a', 3, TSTrue, -1},
-        {"abc", '\0', 3, TSTrue, 3},
-        {"abc", '\0', 4, TSTrue, -1},
-        {"abc", 'x', 0, TSFalse, -1},
-        {"", '\0', 0, TSTrue, -1},
-        {"", 'a', 0, TSFalse, -1},
-        {"abc", 'c', -5, TSFalse, 2},
+        {S("a\0b", 3), 'b', 0, TSFalse, -1},                             // the text scan ends at the NUL
+        {S("a\0b", 3), 'b', 0, TSTrue, 2},   {"ab", '\0', 0, TSTrue, 2}, // the terminator is part of a whole scan
+        {"ab", '\0', 0, TSFalse, 2},         {S("a\0b", 3), '\0', 0, TSFalse, 1}, {"abcabc", 'c', 3, TSFalse, 5},
+        {"abc", 'a', 3, TSFalse, -1},        {"abc", 'a', 3, TSTrue, -1},         {"abc", '\0', 3, TSTrue, 3},
+        {"abc", '\0', 4, TSTrue, -1},        {"abc", 'x', 0, TSFalse, -1},        {"", '\0', 0, TSTrue, -1},
+        {"", 'a', 0, TSFalse, -1},           {"abc", 'c', -5, TSFalse, 2},
     };
     for (Case const & c : arrCases)
     {
@@ -87,18 +82,10 @@ TEST(bCStringSearch, FindText)
         TSI32        m_iExpected;
     };
     Case const arrCases[] = {
-        {"abc", "", 0, TSFalse, 0},
-        {"abc", nullptr, 1, TSFalse, 1},
-        {"abcabc", "bc", 2, TSFalse, 4},
-        {"abcabc", "bc", 0, TSTrue, 1},
-        {S("a\0bc", 4), "bc", 0, TSFalse, -1},
-        {S("a\0bc", 4), "bc", 0, TSTrue, 2},
-        {"abc", "abcd", 0, TSTrue, -1},
-        {"abc", "c", 3, TSFalse, -1},
-        {"abc", "c", 2, TSTrue, 2},
-        {"abc", "c", 3, TSTrue, -1},
-        {"aab", "ab", 0, TSTrue, 1},
-        {"", "", 0, TSFalse, -1},
+        {"abc", "", 0, TSFalse, 0},     {"abc", nullptr, 1, TSFalse, 1},       {"abcabc", "bc", 2, TSFalse, 4},
+        {"abcabc", "bc", 0, TSTrue, 1}, {S("a\0bc", 4), "bc", 0, TSFalse, -1}, {S("a\0bc", 4), "bc", 0, TSTrue, 2},
+        {"abc", "abcd", 0, TSTrue, -1}, {"abc", "c", 3, TSFalse, -1},          {"abc", "c", 2, TSTrue, 2},
+        {"abc", "c", 3, TSTrue, -1},    {"aab", "ab", 0, TSTrue, 1},           {"", "", 0, TSFalse, -1},
     };
     for (Case const & c : arrCases)
     {
@@ -118,17 +105,11 @@ TEST(bCStringSearch, FindNoCaseReturnsTheIndexInTheWholeString)
         TSI32        m_iExpected;
     };
     Case const arrCases[] = {
-        {"xxy", "XY", 0, 1},
-        {"xy", "Y", 1, 1},        // counted from the start, not from pos
-        {"abcABC", "abc", 1, 3},
-        {"aAb", "ab", 0, 1},      // a start inside an earlier partial match
-        {"xy", "", 0, -1},
-        {"xy", nullptr, 0, -1},
-        {"abc", "ABCD", 0, -1},
-        {"abc", "bc", 2, -1},     // longer than what is left
-        {"abc", "a", 3, -1},
-        {S("x\0AB", 4), "ab", 0, 2},
-        {"\xC9t\xE9", "\xE9", 0, 2}, // only A-Z fold
+        {"xxy", "XY", 0, 1},     {"xy", "Y", 1, 1},   // counted from the start, not from pos
+        {"abcABC", "abc", 1, 3}, {"aAb", "ab", 0, 1}, // a start inside an earlier partial match
+        {"xy", "", 0, -1},       {"xy", nullptr, 0, -1},      {"abc", "ABCD", 0, -1},
+        {"abc", "bc", 2, -1},                                                              // longer than what is left
+        {"abc", "a", 3, -1},     {S("x\0AB", 4), "ab", 0, 2}, {"\xC9t\xE9", "\xE9", 0, 2}, // only A-Z fold
         {"[", "{", 0, -1},
     };
     for (Case const & c : arrCases)
@@ -299,15 +280,20 @@ TEST(bCStringEdit, Trims)
 {
     struct Case
     {
-        char const *              m_pcName;
-        std::string               m_strText;
+        char const * m_pcName;
+        std::string  m_strText;
         void (*m_pfnTrim)(bCString &);
-        std::string               m_strExpected;
+        std::string m_strExpected;
     };
     Case const arrCases[] = {
         {"right whitespace", "ab  ", [](bCString & s) { s.TrimRight(); }, "ab"},
         {"left whitespace", " \t\n\v\f\rab", [](bCString & s) { s.TrimLeft(); }, "ab"},
-        {"left keeps 0xA0", "\xA0" "ab", [](bCString & s) { s.TrimLeft(); }, "\xA0" "ab"},
+        {"left keeps 0xA0",
+         "\xA0"
+         "ab",
+         [](bCString & s) { s.TrimLeft(); },
+         "\xA0"
+         "ab"},
         {"right cuts at the first NUL", S("ab  \0cd", 7), [](bCString & s) { s.TrimRight(); }, "ab"},
         {"right without a run keeps all", S("ab\0cd", 5), [](bCString & s) { s.TrimRight(); }, S("ab\0cd", 5)},
         {"left char", "xxab", [](bCString & s) { s.TrimLeft('x'); }, "ab"},
@@ -386,9 +372,8 @@ TEST(bCStringEdit, Delete)
         char const * m_pcExpected;
     };
     Case const arrCases[] = {
-        {"abc", 1, 10, "a"},   {"abc", 0, 0, "abc"},  {"abc", 1, 1, "ac"},  {"abc", 3, 1, "abc"},
-        {"abc", 0, 3, ""},     {"abc", 1, 2, "a"},    {"abc", -1, 1, "bc"}, {"abc", 1, INT32_MAX, "a"},
-        {"abc", 1, -1, "abc"}, {"", 0, 1, ""},
+        {"abc", 1, 10, "a"}, {"abc", 0, 0, "abc"}, {"abc", 1, 1, "ac"},        {"abc", 3, 1, "abc"},  {"abc", 0, 3, ""},
+        {"abc", 1, 2, "a"},  {"abc", -1, 1, "bc"}, {"abc", 1, INT32_MAX, "a"}, {"abc", 1, -1, "abc"}, {"", 0, 1, ""},
     };
     for (Case const & c : arrCases)
     {
@@ -481,8 +466,8 @@ TEST(bCStringEdit, ReplaceText)
     };
     Case const arrCases[] = {
         {"aaaa", "aa", "b", 2, "bb"},
-        {"aa", "a", "aa", 2, "aaaa"},       // inserted text is not searched again
-        {"aaa", "aa", "x", 1, "xa"},        // occurrences do not overlap
+        {"aa", "a", "aa", 2, "aaaa"}, // inserted text is not searched again
+        {"aaa", "aa", "x", 1, "xa"},  // occurrences do not overlap
         {"abc", "x", "y", 0, "abc"},
         {"abc", "", "y", 0, "abc"},
         {"abc", nullptr, "y", 0, "abc"},
@@ -555,13 +540,13 @@ TEST(bCStringWords, GetWord)
 {
     struct Case
     {
-        std::string m_strText;
-        TSI32       m_iIndex;
+        std::string  m_strText;
+        TSI32        m_iIndex;
         char const * m_pcSeparators;
-        TSBool      m_bTrimLeft;
-        TSBool      m_bTrimRight;
-        TSI32       m_iExpected;
-        std::string m_strWord;
+        TSBool       m_bTrimLeft;
+        TSBool       m_bTrimRight;
+        TSI32        m_iExpected;
+        std::string  m_strWord;
     };
     Case const arrCases[] = {
         {"a,b,c", 0, ",", TSFalse, TSFalse, 0, "a"},
@@ -584,9 +569,9 @@ TEST(bCStringWords, GetWord)
     {
         SCOPED_TRACE(c.m_strText + " #" + std::to_string(c.m_iIndex));
         bCString strWord("stale");
-        EXPECT_EQ(Make(c.m_strText).GetWord(c.m_iIndex, bCString(c.m_pcSeparators), strWord, c.m_bTrimLeft,
-                                            c.m_bTrimRight),
-                  c.m_iExpected);
+        EXPECT_EQ(
+            Make(c.m_strText).GetWord(c.m_iIndex, bCString(c.m_pcSeparators), strWord, c.m_bTrimLeft, c.m_bTrimRight),
+            c.m_iExpected);
         EXPECT_EQ(Bytes(strWord), c.m_strWord);
     }
 }

@@ -35,7 +35,10 @@ namespace
         return std::string(a_str.GetText(), static_cast<size_t>(a_str.GetLength()));
     }
 
-    std::string Bytes(char const * a_pcText, size_t a_uCount) { return std::string(a_pcText, a_uCount); }
+    std::string Bytes(char const * a_pcText, size_t a_uCount)
+    {
+        return std::string(a_pcText, a_uCount);
+    }
 
     // Makes every heap request fail while alive and swallows the "Memory
     // error" boxes the admin shows, counting them.
@@ -78,27 +81,27 @@ TEST(bCString, ConstructorsGiveTheDocumentedBytes)
         bCString     m_str;
         std::string  m_strExpected;
     };
-    char const * pcNull = nullptr;
+    char const * pcNull     = nullptr;
     Case const   arrCases[] = {
-        {"default", bCString(), ""},
-        {"text", bCString("abc"), "abc"},
-        {"null text", bCString(pcNull), ""},
-        {"empty text", bCString(""), ""},
-        {"counted with NUL", bCString("a\0b", 3), Bytes("a\0b", 3)},
-        {"counted zero", bCString("abc", 0), ""},
-        {"counted negative", bCString("abc", -1), ""},
-        {"counted null", bCString(pcNull, 4), ""},
-        {"repeated", bCString('x', 3), "xxx"},
-        {"repeated NUL", bCString('\0', 2), Bytes("\0\0", 2)},
-        {"repeated none", bCString('x', 0), ""},
-        {"repeated negative", bCString('x', -2), ""},
-        {"float", bCString(1.5f, 2), "1.50"},
-        {"float no decimals", bCString(2.0f, 0), "2"},
-        {"float rounds", bCString(0.125f, 2), "0.12"},
-        {"float negative", bCString(-3.25f, 1), "-3.2"},
-        {"float default precision", bCString(1.5f, -1), "1.500000"},
-        {"wide", bCString(u"abc"), "abc"},
-        {"wide Latin-1", bCString(u"a\u00E9\u00FF"), "a\xE9\xFF"},
+          {"default", bCString(), ""},
+          {"text", bCString("abc"), "abc"},
+          {"null text", bCString(pcNull), ""},
+          {"empty text", bCString(""), ""},
+          {"counted with NUL", bCString("a\0b", 3), Bytes("a\0b", 3)},
+          {"counted zero", bCString("abc", 0), ""},
+          {"counted negative", bCString("abc", -1), ""},
+          {"counted null", bCString(pcNull, 4), ""},
+          {"repeated", bCString('x', 3), "xxx"},
+          {"repeated NUL", bCString('\0', 2), Bytes("\0\0", 2)},
+          {"repeated none", bCString('x', 0), ""},
+          {"repeated negative", bCString('x', -2), ""},
+          {"float", bCString(1.5f, 2), "1.50"},
+          {"float no decimals", bCString(2.0f, 0), "2"},
+          {"float rounds", bCString(0.125f, 2), "0.12"},
+          {"float negative", bCString(-3.25f, 1), "-3.2"},
+          {"float default precision", bCString(1.5f, -1), "1.500000"},
+          {"wide", bCString(u"abc"), "abc"},
+          {"wide Latin-1", bCString(u"a\u00E9\u00FF"), "a\xE9\xFF"},
     };
     for (Case const & c : arrCases)
     {
@@ -303,7 +306,7 @@ TEST(bCString, ClearReleasesOrKeepsALockedBuffer)
     EXPECT_TRUE(str.IsEmpty());
     EXPECT_EQ(str.GetRefCount(), 0);
 
-    str = "locked";
+    str             = "locked";
     char * pcLocked = str.LockBuffer();
     str.Clear();
     EXPECT_TRUE(str.IsEmpty());
@@ -531,7 +534,7 @@ TEST(bCString, ALockedBufferIsNeverShared)
 
 TEST(bCString, LockBufferUnsharesAndRefusesAnEmptyString)
 {
-    bCString      strEmpty;
+    bCString strEmpty;
     EXPECT_EQ(strEmpty.LockBuffer(), nullptr);
 
     bCStringProbe strA("abc");
@@ -645,10 +648,10 @@ TEST(bCString, CompareOrdersLikeStrcmpOnUnsignedBytes)
         {"", "a", -1, -1},
         {"a", "", 1, 1},
         {"", "", 0, 0},
-        {"\xE9", "z", 1, 1},        // bytes above 0x7F sort last
+        {"\xE9", "z", 1, 1}, // bytes above 0x7F sort last
         {"ABC", "abc", -1, 0},
-        {"Z", "[", -1, 1},          // '[' lies between 'Z' and 'a'
-        {"\xC9", "\xE9", -1, -1},   // only A-Z fold
+        {"Z", "[", -1, 1},        // '[' lies between 'Z' and 'a'
+        {"\xC9", "\xE9", -1, -1}, // only A-Z fold
         {std::string("a\0b", 3), std::string("a\0c", 3), 0, 0},
         {std::string("\0b", 2), "a", -1, -1}, // a leading NUL is not empty
     };
@@ -789,7 +792,7 @@ TEST(bCString, GetFormattedStringHoldsAtMost1023Characters)
 TEST(bCString, ScanReadsFieldsThroughTheCheckedScanner)
 {
     bCString str("12 abc 2.5");
-    TSI32    iValue = 0;
+    TSI32    iValue    = 0;
     char     acWord[8] = {};
     TSF32    fValue    = 0.0f;
     EXPECT_EQ(str.Scan("%d %7s %f", &iValue, acWord, &fValue), 3);
@@ -811,14 +814,14 @@ TEST(bCString, ScanRefusesUnsafeFormats)
     for (TSI32 & i : a)
         i = -1;
     // 17 stores: more than one scan may make.
-    EXPECT_EQ(str.Scan("%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4],
-                       &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11], &a[12], &a[13], &a[14], &a[15], &a[16]),
+    EXPECT_EQ(str.Scan("%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5],
+                       &a[6], &a[7], &a[8], &a[9], &a[10], &a[11], &a[12], &a[13], &a[14], &a[15], &a[16]),
               0);
     for (TSI32 i : a)
         EXPECT_EQ(i, -1);
     // 16 stores plus skipped fields are fine.
-    EXPECT_EQ(str.Scan("%*d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4],
-                       &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11], &a[12], &a[13], &a[14], &a[15]),
+    EXPECT_EQ(str.Scan("%*d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5],
+                       &a[6], &a[7], &a[8], &a[9], &a[10], &a[11], &a[12], &a[13], &a[14], &a[15]),
               16);
     EXPECT_EQ(a[15], 17);
 
@@ -893,10 +896,10 @@ TEST(bCString, GetDoubleReadsThePlainDecimalForm)
         TSF64        m_dExpected;
     };
     Case const arrCases[] = {
-        {"1.5e3", 0, 1500.0},  {" -2.25x", 0, -2.25}, {".5", 0, 0.5},      {"5.", 0, 5.0},
-        {"abc", 0, 0.0},       {"0x10", 0, 0.0},      {"inf", 0, 0.0},     {"nan", 0, 0.0},
-        {"1e", 0, 1.0},        {"2E-2", 0, 0.02},     {"+3", 0, 3.0},      {"x7.25", 1, 7.25},
-        {"7.25", 4, 0.0},      {"", 0, 0.0},          {"1,5", 0, 1.0},     {"-.e1", 0, 0.0},
+        {"1.5e3", 0, 1500.0}, {" -2.25x", 0, -2.25}, {".5", 0, 0.5},  {"5.", 0, 5.0},
+        {"abc", 0, 0.0},      {"0x10", 0, 0.0},      {"inf", 0, 0.0}, {"nan", 0, 0.0},
+        {"1e", 0, 1.0},       {"2E-2", 0, 0.02},     {"+3", 0, 3.0},  {"x7.25", 1, 7.25},
+        {"7.25", 4, 0.0},     {"", 0, 0.0},          {"1,5", 0, 1.0}, {"-.e1", 0, 0.0},
     };
     for (Case const & c : arrCases)
     {
@@ -925,9 +928,9 @@ TEST(bCString, GetBoolIsTrueOnlyForTheWholeWordTrue)
         TSBool      m_bExpected;
     };
     Case const arrCases[] = {
-        {"true", TSTrue},   {"TRUE", TSTrue},   {"TrUe", TSTrue},   {"1", TSFalse},
-        {"yes", TSFalse},   {"true ", TSFalse}, {" true", TSFalse}, {"tru", TSFalse},
-        {"", TSFalse},      {std::string("true\0", 5), TSFalse},    {"trve", TSFalse},
+        {"true", TSTrue},   {"TRUE", TSTrue},   {"TrUe", TSTrue}, {"1", TSFalse}, {"yes", TSFalse},
+        {"true ", TSFalse}, {" true", TSFalse}, {"tru", TSFalse}, {"", TSFalse},  {std::string("true\0", 5), TSFalse},
+        {"trve", TSFalse},
     };
     for (Case const & c : arrCases)
     {
