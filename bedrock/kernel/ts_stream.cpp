@@ -1,5 +1,6 @@
 #include "bedrock/kernel/ts_stream.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ namespace
                      static_cast<int>(a_iLine));
     }
 
-    bFStreamFaultSink s_StreamFaultSink = &DefaultStreamFaultSink;
+    std::atomic<bFStreamFaultSink> s_StreamFaultSink{&DefaultStreamFaultSink};
 
     // The longest text whose length fits the 16-bit prefix.
     constexpr TSI32 s_iMaxStreamedLength = 0xFFFF;
@@ -30,14 +31,12 @@ namespace
 
 bFStreamFaultSink g_SetStreamFaultSink(bFStreamFaultSink a_Sink)
 {
-    bFStreamFaultSink Previous = s_StreamFaultSink;
-    s_StreamFaultSink          = a_Sink ? a_Sink : &DefaultStreamFaultSink;
-    return Previous;
+    return s_StreamFaultSink.exchange(a_Sink ? a_Sink : &DefaultStreamFaultSink);
 }
 
 void g_ReportStreamFault(char const * a_pcMessage, char const * a_pcFile, TSI32 a_iLine)
 {
-    s_StreamFaultSink(a_pcMessage, a_pcFile, a_iLine);
+    s_StreamFaultSink.load()(a_pcMessage, a_pcFile, a_iLine);
 }
 
 // ---------------------------------------------------------------------------

@@ -423,3 +423,29 @@ TEST(Stream, WideReadLine)
     EXPECT_TRUE(strLine == u"c\u0134");
     EXPECT_TRUE(Stream.IsFailed());
 }
+
+TEST(Stream, EveryCutOfARecordFailsAndOnlyTheWholeRecordReads)
+{
+    bCMemoryStream Record;
+    Record << TSU8(1) << TSI16(-2) << bCString("text") << TSU32(7) << bCUnicodeString(u"wide") << 2.5 << TSI64(-9)
+           << true;
+    bytes const Whole = AllBytes(Record);
+    for (size_t Cut = 0; Cut <= Whole.size(); ++Cut)
+    {
+        bCMemoryStream Stream;
+        Load(Stream, bytes(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Cut)));
+        TSU8            u8 = 0;
+        TSI16           i16 = 0;
+        bCString        str;
+        TSU32           u32 = 0;
+        bCUnicodeString wstr;
+        TSF64           d = 0;
+        TSI64           i64 = 0;
+        bool            b = false;
+        Stream >> u8 >> i16 >> str >> u32 >> wstr >> d >> i64 >> b;
+        EXPECT_EQ(Cut < Whole.size(), Stream.IsFailed()) << "cut at " << Cut;
+        EXPECT_EQ(0, Stream.GetRemainingSize()) << "cut at " << Cut;
+        EXPECT_LE(str.GetLength(), 4);
+        EXPECT_LE(wstr.GetLength(), 4);
+    }
+}
