@@ -21,8 +21,12 @@ namespace
     constexpr TSI32 s_iFormatLimit          = 8192;
     constexpr TSI32 s_iFormattedStringLimit = 1023;
 
-    TSWChar s_EmptyText[1] = {0};
-    TSWChar s_ScratchUnit  = 0;
+    // What a string without buffer hands out: a constant empty text, and for
+    // the writable accessors a scratch unit that is cleared on every use, so
+    // a stray write never shows in another string.
+    TSWChar const s_EmptyText[1]   = {0};
+    TSWChar       s_ScratchText[1] = {0};
+    TSWChar       s_ScratchUnit    = 0;
 
     TSI32 TextLength(TSWChar const * a_pText)
     {
@@ -841,8 +845,8 @@ TSWChar * bCUnicodeString::GetText()
 {
     if (m_pText)
         return m_pText;
-    s_EmptyText[0] = 0;
-    return s_EmptyText;
+    s_ScratchText[0] = 0;
+    return s_ScratchText;
 }
 
 TSWChar bCUnicodeString::GetAt(TSI32 a_iPos) const
