@@ -13,6 +13,30 @@ namespace
     // The smallest block a growing stream allocates.
     constexpr TSI64 s_i64MinCapacity = 64;
 
+    // Most transfers are single values of 1 to 8 bytes: copies of a constant
+    // size become plain moves instead of a library call.
+    inline void CopyBytes(void * a_pTarget, void const * a_pSource, TSU32 a_u32Count)
+    {
+        switch (a_u32Count)
+        {
+        case 1:
+            std::memcpy(a_pTarget, a_pSource, 1);
+            break;
+        case 2:
+            std::memcpy(a_pTarget, a_pSource, 2);
+            break;
+        case 4:
+            std::memcpy(a_pTarget, a_pSource, 4);
+            break;
+        case 8:
+            std::memcpy(a_pTarget, a_pSource, 8);
+            break;
+        default:
+            std::memcpy(a_pTarget, a_pSource, a_u32Count);
+            break;
+        }
+    }
+
     inline TSU8 RotateLeft(TSU8 a_u8Byte, TSU32 a_u32Bits)
     {
         return static_cast<TSU8>((a_u8Byte << a_u32Bits) | (a_u8Byte >> ((8 - a_u32Bits) & 7)));
@@ -161,7 +185,7 @@ TSU32 bCMemoryStream::Read(void * a_pDestination, TSU32 a_u32Count)
     TSU32 u32Copy = a_u32Count < i64Left ? a_u32Count : static_cast<TSU32>(i64Left);
     if (u32Copy == 0)
         return 0;
-    std::memcpy(a_pDestination, m_pData + m_i64Position, u32Copy);
+    CopyBytes(a_pDestination, m_pData + m_i64Position, u32Copy);
     m_i64Position += u32Copy;
     return u32Copy;
 }
@@ -190,7 +214,7 @@ TSU32 bCMemoryStream::Write(void const * a_pSource, TSU32 a_u32Count)
     TSI64 i64End = m_i64Position + a_u32Count;
     if (i64End <= m_iCapacity)
     {
-        std::memcpy(m_pData + m_i64Position, a_pSource, a_u32Count);
+        CopyBytes(m_pData + m_i64Position, a_pSource, a_u32Count);
         m_i64Position = i64End;
         if (i64End > m_iSize)
             m_iSize = static_cast<TSI32>(i64End);
