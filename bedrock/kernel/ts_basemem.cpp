@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 
@@ -97,7 +98,10 @@ namespace
     }
 
     // Empties the process-wide default string while the pool still exists.
-    void EmptyDefaultString() {}
+    void EmptyDefaultString()
+    {
+        g_strDefault.Clear();
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------

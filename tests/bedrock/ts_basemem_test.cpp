@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 
@@ -293,9 +294,14 @@ TEST(MemoryAdmin, DestroyReportsAndShutsTheProcessAdminDown)
     void *          p     = Admin.Malloc(32);
     ASSERT_NE(nullptr, p);
     Admin.Free(p);
+    // The default string's buffer goes back while the pool still exists;
+    // string destructors after this leave memory alone.
+    g_strDefault = "handed out by an accessor";
+    ASSERT_FALSE(g_strDefault.IsEmpty());
     {
         CaptureSinks Sinks;
         Admin.Destroy();
+        EXPECT_TRUE(g_strDefault.IsEmpty());
         EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Sinks.m_Debug);
         // A second Destroy finds nothing left to do.
         Admin.Destroy();
