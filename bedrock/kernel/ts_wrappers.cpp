@@ -1,6 +1,5 @@
 #include "bedrock/kernel/ts_wrappers.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -554,7 +553,11 @@ namespace
             unsigned char const c = static_cast<unsigned char>(*p);
             u64Hash               = (u64Hash ^ c) * 1099511628211ULL;
             if (strSafe.size() < 64)
-                strSafe += (std::isalnum(c) || c == '-' || c == '_' || c == '.') && c < 0x80 ? static_cast<char>(c) : '_';
+            {
+                TSBool const bSafe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                     c == '-' || c == '_' || c == '.';
+                strSafe += bSafe ? static_cast<char>(c) : '_';
+            }
         }
         char arrHash[17];
         std::snprintf(arrHash, sizeof(arrHash), "%016llx", static_cast<unsigned long long>(u64Hash));
