@@ -449,3 +449,15 @@ TEST(Stream, EveryCutOfARecordFailsAndOnlyTheWholeRecordReads)
         EXPECT_LE(wstr.GetLength(), 4);
     }
 }
+
+TEST(Stream, FaultReportsReachTheStandardErrorByDefault)
+{
+    bFStreamFaultSink Previous = g_SetStreamFaultSink(nullptr); // the default sink
+    testing::internal::CaptureStderr();
+    bCMemoryStream Stream;
+    Stream.Write(bCString('x', 70000));
+    std::string Output = testing::internal::GetCapturedStderr();
+    g_SetStreamFaultSink(Previous);
+    EXPECT_NE(std::string::npos, Output.find("65535")) << Output;
+    EXPECT_NE(std::string::npos, Output.find("ts_stream")) << Output;
+}
