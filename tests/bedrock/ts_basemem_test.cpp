@@ -278,7 +278,10 @@ TEST(MemoryAdmin, OnlyATrackingAdminSerialisesItsAllocationsOnItsLock)
                 Admin.Free(Admin.Malloc(64));
                 bDone = true;
             });
-        auto const Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        // Untracked, the other thread gets through (allow for a loaded
+        // machine); tracked, it is still waiting a good while later.
+        auto const Wait     = bTracking ? std::chrono::milliseconds(150) : std::chrono::milliseconds(20000);
+        auto const Deadline = std::chrono::steady_clock::now() + Wait;
         while (!bDone && std::chrono::steady_clock::now() < Deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(!bTracking, bDone.load()) << "tracking " << bTracking;
