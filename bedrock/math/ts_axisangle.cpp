@@ -5,9 +5,15 @@
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_quaternion.h"
 
-bCAxisAngle::bCAxisAngle(bCQuaternion const & a_quatSource) { SetAxisAngle(a_quatSource); }
+bCAxisAngle::bCAxisAngle(bCQuaternion const & a_quatSource)
+{
+    SetAxisAngle(a_quatSource);
+}
 
-bCAxisAngle::bCAxisAngle(bCEulerAngles const & a_eaSource) { SetAxisAngle(a_eaSource); }
+bCAxisAngle::bCAxisAngle(bCEulerAngles const & a_eaSource)
+{
+    SetAxisAngle(a_eaSource);
+}
 
 bCAxisAngle & bCAxisAngle::operator=(bCQuaternion const & a_quatSource)
 {
@@ -23,7 +29,7 @@ bCAxisAngle & bCAxisAngle::operator=(bCEulerAngles const & a_eaSource)
 
 void bCAxisAngle::SetAxisAngle(bCQuaternion const & a_quatSource)
 {
-    m_fAngle = 2.0f * std::acos(a_quatSource.GetW());
+    m_fAngle       = 2.0f * std::acos(a_quatSource.GetW());
     TSF32 const fS = std::sin(m_fAngle * 0.5f);
     if (fS == 0.0f)
     {
@@ -31,11 +37,20 @@ void bCAxisAngle::SetAxisAngle(bCQuaternion const & a_quatSource)
         return;
     }
     TSF32 const fInv = 1.0f / fS;
-    m_vecAxis = bCVector(a_quatSource.GetX() * fInv, a_quatSource.GetY() * fInv, a_quatSource.GetZ() * fInv);
+    m_vecAxis        = bCVector(a_quatSource.GetX() * fInv, a_quatSource.GetY() * fInv, a_quatSource.GetZ() * fInv);
 }
 
-void bCAxisAngle::SetAxisAngle(bCEulerAngles const & a_eaSource) { SetAxisAngle(bCQuaternion(a_eaSource)); }
+void bCAxisAngle::SetAxisAngle(bCEulerAngles const & a_eaSource)
+{
+    SetAxisAngle(bCQuaternion(a_eaSource));
+}
 
-bCQuaternion bCAxisAngle::GetQuaternion() const { return bCQuaternion(*this); }
+bCQuaternion bCAxisAngle::GetQuaternion() const
+{
+    return bCQuaternion(*this);
+}
 
-bCEulerAngles bCAxisAngle::GetEulerAngles() const { return bCEulerAngles(*this); }
+bCEulerAngles bCAxisAngle::GetEulerAngles() const
+{
+    return bCEulerAngles(*this);
+}

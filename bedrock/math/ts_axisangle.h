@@ -30,27 +30,27 @@ public:
     bCAxisAngle & operator=(bCQuaternion const & a_quatSource);
     bCAxisAngle & operator=(bCEulerAngles const & a_eaSource);
 
-    bCVector & AccessAxis() { return m_vecAxis; }
-    TSF32 & AccessAngle() { return m_fAngle; }
+    bCVector &       AccessAxis() { return m_vecAxis; }
+    TSF32 &          AccessAngle() { return m_fAngle; }
     bCVector const & GetAxis() const { return m_vecAxis; }
-    void GetAxis(bCVector & a_vecOut) const { a_vecOut = m_vecAxis; }
-    TSF32 GetAngle() const { return m_fAngle; }
-    void GetAngle(TSF32 & a_fOut) const { a_fOut = m_fAngle; }
-    void SetAxis(bCVector const & a_vecAxis) { m_vecAxis = a_vecAxis; }
-    void SetAngle(TSF32 a_fAngle) { m_fAngle = a_fAngle; }
-    void SetAxisAngle(bCVector const & a_vecAxis, TSF32 a_fAngle)
+    void             GetAxis(bCVector & a_vecOut) const { a_vecOut = m_vecAxis; }
+    TSF32            GetAngle() const { return m_fAngle; }
+    void             GetAngle(TSF32 & a_fOut) const { a_fOut = m_fAngle; }
+    void             SetAxis(bCVector const & a_vecAxis) { m_vecAxis = a_vecAxis; }
+    void             SetAngle(TSF32 a_fAngle) { m_fAngle = a_fAngle; }
+    void             SetAxisAngle(bCVector const & a_vecAxis, TSF32 a_fAngle)
     {
         m_vecAxis = a_vecAxis;
-        m_fAngle = a_fAngle;
+        m_fAngle  = a_fAngle;
     }
     void SetAxisAngle(bCAxisAngle const & a_aaSource) { *this = a_aaSource; }
     void Clear() { SetAxisAngle(bCVector(0.0f, 0.0f, 0.0f), 0.0f); }
 
     // From a unit quaternion: angle 2·acos(w) in [0, 2π]; no rotation gives
     // the axis (1, 0, 0). |w| > 1 gives a non-finite angle.
-    void SetAxisAngle(bCQuaternion const & a_quatSource);
-    void SetAxisAngle(bCEulerAngles const & a_eaSource);
-    bCQuaternion GetQuaternion() const;
+    void          SetAxisAngle(bCQuaternion const & a_quatSource);
+    void          SetAxisAngle(bCEulerAngles const & a_eaSource);
+    bCQuaternion  GetQuaternion() const;
     bCEulerAngles GetEulerAngles() const;
 
     TSBool IsEqual(bCAxisAngle const & a_aaOther) const
@@ -62,7 +62,7 @@ public:
 
 private:
     bCVector m_vecAxis;
-    TSF32 m_fAngle;
+    TSF32    m_fAngle;
 };
 
 static_assert(sizeof(bCAxisAngle) == 16, "an axis and an angle, no padding");

@@ -12,23 +12,29 @@ bCEulerAngles::bCEulerAngles(bCVector const & a_vecAngles)
 {
 }
 
-bCEulerAngles::bCEulerAngles(bCQuaternion const & a_quatSource) { SetEulerAngles(a_quatSource); }
+bCEulerAngles::bCEulerAngles(bCQuaternion const & a_quatSource)
+{
+    SetEulerAngles(a_quatSource);
+}
 
-bCEulerAngles::bCEulerAngles(bCAxisAngle const & a_aaSource) { SetEulerAngles(a_aaSource); }
+bCEulerAngles::bCEulerAngles(bCAxisAngle const & a_aaSource)
+{
+    SetEulerAngles(a_aaSource);
+}
 
 void bCEulerAngles::SetEulerAngles(bCMatrix const & a_matSource)
 {
     TSF32 const fS = -a_matSource(2, 1);
-    m_fPitch = std::asin(fS);
+    m_fPitch       = std::asin(fS);
     if (1.0f - std::fabs(fS) > 0.00001f)
     {
-        m_fYaw = std::atan2(a_matSource(2, 0), a_matSource(2, 2));
+        m_fYaw  = std::atan2(a_matSource(2, 0), a_matSource(2, 2));
         m_fRoll = std::atan2(a_matSource(0, 1), a_matSource(1, 1));
     }
     else
     {
         // Pitch at ±90°: yaw and roll turn about the same axis.
-        m_fYaw = 0.0f;
+        m_fYaw  = 0.0f;
         m_fRoll = std::atan2(a_matSource(0, 2) * fS, a_matSource(0, 0));
     }
 }
@@ -47,6 +53,12 @@ void bCEulerAngles::SetEulerAngles(bCAxisAngle const & a_aaSource)
     SetEulerAngles(matRotation);
 }
 
-bCQuaternion bCEulerAngles::GetQuaternion() const { return bCQuaternion(*this); }
+bCQuaternion bCEulerAngles::GetQuaternion() const
+{
+    return bCQuaternion(*this);
+}
 
-bCAxisAngle bCEulerAngles::GetAxisAngle() const { return bCAxisAngle(GetQuaternion()); }
+bCAxisAngle bCEulerAngles::GetAxisAngle() const
+{
+    return bCAxisAngle(GetQuaternion());
+}

@@ -32,32 +32,32 @@ public:
     TSF32 & AccessRoll() { return m_fRoll; }
     // 0 yaw, 1 pitch, 2 roll; not checked.
     TSF32 & operator[](TSI32 a_iIndex) { return (&m_fYaw)[a_iIndex]; }
-    TSF32 operator[](TSI32 a_iIndex) const { return (&m_fYaw)[a_iIndex]; }
-    TSF32 GetYaw() const { return m_fYaw; }
-    TSF32 GetPitch() const { return m_fPitch; }
-    TSF32 GetRoll() const { return m_fRoll; }
-    void GetYaw(TSF32 & a_fOut) const { a_fOut = m_fYaw; }
-    void GetPitch(TSF32 & a_fOut) const { a_fOut = m_fPitch; }
-    void GetRoll(TSF32 & a_fOut) const { a_fOut = m_fRoll; }
-    void SetYaw(TSF32 a_fValue) { m_fYaw = a_fValue; }
-    void SetPitch(TSF32 a_fValue) { m_fPitch = a_fValue; }
-    void SetRoll(TSF32 a_fValue) { m_fRoll = a_fValue; }
-    void SetEulerAngles(TSF32 a_fYaw, TSF32 a_fPitch, TSF32 a_fRoll)
+    TSF32   operator[](TSI32 a_iIndex) const { return (&m_fYaw)[a_iIndex]; }
+    TSF32   GetYaw() const { return m_fYaw; }
+    TSF32   GetPitch() const { return m_fPitch; }
+    TSF32   GetRoll() const { return m_fRoll; }
+    void    GetYaw(TSF32 & a_fOut) const { a_fOut = m_fYaw; }
+    void    GetPitch(TSF32 & a_fOut) const { a_fOut = m_fPitch; }
+    void    GetRoll(TSF32 & a_fOut) const { a_fOut = m_fRoll; }
+    void    SetYaw(TSF32 a_fValue) { m_fYaw = a_fValue; }
+    void    SetPitch(TSF32 a_fValue) { m_fPitch = a_fValue; }
+    void    SetRoll(TSF32 a_fValue) { m_fRoll = a_fValue; }
+    void    SetEulerAngles(TSF32 a_fYaw, TSF32 a_fPitch, TSF32 a_fRoll)
     {
-        m_fYaw = a_fYaw;
+        m_fYaw   = a_fYaw;
         m_fPitch = a_fPitch;
-        m_fRoll = a_fRoll;
+        m_fRoll  = a_fRoll;
     }
     void SetEulerAngles(bCEulerAngles const & a_eaSource) { *this = a_eaSource; }
     void Clear() { SetEulerAngles(0.0f, 0.0f, 0.0f); }
 
     // From the rotation part of a matrix; at pitch ±90° yaw and roll turn
     // about the same axis, and the whole turn goes into roll (yaw = 0).
-    void SetEulerAngles(bCMatrix const & a_matSource);
-    void SetEulerAngles(bCQuaternion const & a_quatSource);
-    void SetEulerAngles(bCAxisAngle const & a_aaSource);
+    void         SetEulerAngles(bCMatrix const & a_matSource);
+    void         SetEulerAngles(bCQuaternion const & a_quatSource);
+    void         SetEulerAngles(bCAxisAngle const & a_aaSource);
     bCQuaternion GetQuaternion() const;
-    bCAxisAngle GetAxisAngle() const;
+    bCAxisAngle  GetAxisAngle() const;
 
     bCEulerAngles & operator+=(bCEulerAngles const & a_eaOther)
     {

@@ -12,30 +12,30 @@
 
 namespace
 {
-bCMatrix MakeIdentity()
-{
-    bCMatrix matResult;
-    matResult.SetIdentity();
-    return matResult;
-}
-
-// The products below go through this one routine so that every caller gets
-// the same rounding: each element starts from 0 and adds B[r][k]·A[k][c] for
-// k = 0..3, the running sum stored as a float after each step.
-void Product(TSF32 (&a_arrOut)[4][4], bCMatrix const & a_matA, bCMatrix const & a_matB)
-{
-    for (TSI32 r = 0; r < 4; ++r)
+    bCMatrix MakeIdentity()
     {
-        for (TSI32 c = 0; c < 4; ++c)
+        bCMatrix matResult;
+        matResult.SetIdentity();
+        return matResult;
+    }
+
+    // The products below go through this one routine so that every caller gets
+    // the same rounding: each element starts from 0 and adds B[r][k]·A[k][c] for
+    // k = 0..3, the running sum stored as a float after each step.
+    void Product(TSF32 (&a_arrOut)[4][4], bCMatrix const & a_matA, bCMatrix const & a_matB)
+    {
+        for (TSI32 r = 0; r < 4; ++r)
         {
-            TSF32 fSum = 0.0f;
-            for (TSI32 k = 0; k < 4; ++k)
-                fSum = fSum + a_matB.GetElement(r, k) * a_matA.GetElement(k, c);
-            a_arrOut[r][c] = fSum;
+            for (TSI32 c = 0; c < 4; ++c)
+            {
+                TSF32 fSum = 0.0f;
+                for (TSI32 k = 0; k < 4; ++k)
+                    fSum = fSum + a_matB.GetElement(r, k) * a_matA.GetElement(k, c);
+                a_arrOut[r][c] = fSum;
+            }
         }
     }
-}
-}  // namespace
+} // namespace
 
 bCMatrix::bCMatrix(bCEulerAngles const & a_eaRotation, bCVector const & a_vecTranslation)
 {
@@ -106,20 +106,20 @@ void bCMatrix::SetMatrix(bCMotion const & a_Motion)
 
 namespace
 {
-template <typename ROTATION>
-void SetScaledTransform(bCMatrix & a_matTarget, bCVector const & a_vecTranslation, ROTATION const & a_Rotation,
-                        bCVector const & a_vecScaling)
-{
-    a_matTarget.SetToTranslation(a_vecTranslation);
-    a_matTarget.ModifyRotation(a_Rotation);
-    for (TSI32 r = 0; r < 3; ++r)
-        for (TSI32 c = 0; c < 3; ++c)
-            a_matTarget.AccessElement(r, c) *= a_vecScaling[r];
-    for (TSI32 r = 0; r < 3; ++r)
-        a_matTarget.AccessElement(r, 3) = 0.0f;
-    a_matTarget.AccessElement(3, 3) = 1.0f;
-}
-}  // namespace
+    template <typename ROTATION>
+    void SetScaledTransform(bCMatrix & a_matTarget, bCVector const & a_vecTranslation, ROTATION const & a_Rotation,
+                            bCVector const & a_vecScaling)
+    {
+        a_matTarget.SetToTranslation(a_vecTranslation);
+        a_matTarget.ModifyRotation(a_Rotation);
+        for (TSI32 r = 0; r < 3; ++r)
+            for (TSI32 c = 0; c < 3; ++c)
+                a_matTarget.AccessElement(r, c) *= a_vecScaling[r];
+        for (TSI32 r = 0; r < 3; ++r)
+            a_matTarget.AccessElement(r, 3) = 0.0f;
+        a_matTarget.AccessElement(3, 3) = 1.0f;
+    }
+} // namespace
 
 void bCMatrix::SetMatrix(bCVector const & a_vecTranslation, bCQuaternion const & a_quatRotation,
                          bCVector const & a_vecScaling)
@@ -448,48 +448,83 @@ bCVector bCMatrix::operator*(bCVector const & a_vecPoint) const
 
 namespace
 {
-template <typename ROTATION>
-bCMatrix RotationOf(ROTATION const & a_Rotation)
-{
-    bCMatrix matRotation;
-    matRotation.SetToRotation(a_Rotation);
-    return matRotation;
-}
+    template <typename ROTATION> bCMatrix RotationOf(ROTATION const & a_Rotation)
+    {
+        bCMatrix matRotation;
+        matRotation.SetToRotation(a_Rotation);
+        return matRotation;
+    }
 
-bCMatrix RotationX(TSF32 a_fAngle)
-{
-    bCMatrix matRotation;
-    matRotation.SetToRotationAxisX(a_fAngle);
-    return matRotation;
-}
+    bCMatrix RotationX(TSF32 a_fAngle)
+    {
+        bCMatrix matRotation;
+        matRotation.SetToRotationAxisX(a_fAngle);
+        return matRotation;
+    }
 
-bCMatrix RotationY(TSF32 a_fAngle)
-{
-    bCMatrix matRotation;
-    matRotation.SetToRotationAxisY(a_fAngle);
-    return matRotation;
-}
+    bCMatrix RotationY(TSF32 a_fAngle)
+    {
+        bCMatrix matRotation;
+        matRotation.SetToRotationAxisY(a_fAngle);
+        return matRotation;
+    }
 
-bCMatrix RotationZ(TSF32 a_fAngle)
-{
-    bCMatrix matRotation;
-    matRotation.SetToRotationAxisZ(a_fAngle);
-    return matRotation;
-}
-}  // namespace
+    bCMatrix RotationZ(TSF32 a_fAngle)
+    {
+        bCMatrix matRotation;
+        matRotation.SetToRotationAxisZ(a_fAngle);
+        return matRotation;
+    }
+} // namespace
 
-void bCMatrix::Rotate(bCQuaternion const & a_quatRotation) { ReverseMultiply(RotationOf(a_quatRotation)); }
-void bCMatrix::Rotate(bCEulerAngles const & a_eaRotation) { ReverseMultiply(RotationOf(a_eaRotation)); }
-void bCMatrix::Rotate(bCAxisAngle const & a_aaRotation) { ReverseMultiply(RotationOf(a_aaRotation)); }
-void bCMatrix::RotateAxisX(TSF32 a_fAngle) { ReverseMultiply(RotationX(a_fAngle)); }
-void bCMatrix::RotateAxisY(TSF32 a_fAngle) { ReverseMultiply(RotationY(a_fAngle)); }
-void bCMatrix::RotateAxisZ(TSF32 a_fAngle) { ReverseMultiply(RotationZ(a_fAngle)); }
-void bCMatrix::RotateLocal(bCQuaternion const & a_quatRotation) { Multiply(RotationOf(a_quatRotation)); }
-void bCMatrix::RotateLocal(bCEulerAngles const & a_eaRotation) { Multiply(RotationOf(a_eaRotation)); }
-void bCMatrix::RotateLocal(bCAxisAngle const & a_aaRotation) { Multiply(RotationOf(a_aaRotation)); }
-void bCMatrix::RotateLocalAxisX(TSF32 a_fAngle) { Multiply(RotationX(a_fAngle)); }
-void bCMatrix::RotateLocalAxisY(TSF32 a_fAngle) { Multiply(RotationY(a_fAngle)); }
-void bCMatrix::RotateLocalAxisZ(TSF32 a_fAngle) { Multiply(RotationZ(a_fAngle)); }
+void bCMatrix::Rotate(bCQuaternion const & a_quatRotation)
+{
+    ReverseMultiply(RotationOf(a_quatRotation));
+}
+void bCMatrix::Rotate(bCEulerAngles const & a_eaRotation)
+{
+    ReverseMultiply(RotationOf(a_eaRotation));
+}
+void bCMatrix::Rotate(bCAxisAngle const & a_aaRotation)
+{
+    ReverseMultiply(RotationOf(a_aaRotation));
+}
+void bCMatrix::RotateAxisX(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationX(a_fAngle));
+}
+void bCMatrix::RotateAxisY(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationY(a_fAngle));
+}
+void bCMatrix::RotateAxisZ(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationZ(a_fAngle));
+}
+void bCMatrix::RotateLocal(bCQuaternion const & a_quatRotation)
+{
+    Multiply(RotationOf(a_quatRotation));
+}
+void bCMatrix::RotateLocal(bCEulerAngles const & a_eaRotation)
+{
+    Multiply(RotationOf(a_eaRotation));
+}
+void bCMatrix::RotateLocal(bCAxisAngle const & a_aaRotation)
+{
+    Multiply(RotationOf(a_aaRotation));
+}
+void bCMatrix::RotateLocalAxisX(TSF32 a_fAngle)
+{
+    Multiply(RotationX(a_fAngle));
+}
+void bCMatrix::RotateLocalAxisY(TSF32 a_fAngle)
+{
+    Multiply(RotationY(a_fAngle));
+}
+void bCMatrix::RotateLocalAxisZ(TSF32 a_fAngle)
+{
+    Multiply(RotationZ(a_fAngle));
+}
 
 void bCMatrix::GetRotated(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const
 {
@@ -527,9 +562,18 @@ void bCMatrix::GetRotatedByAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const
 {
     GetProductPrefix(a_matOut, RotationZ(a_fAngle));
 }
-bCMatrix bCMatrix::GetRotatedByAxisX(TSF32 a_fAngle) const { return GetProductPrefix(RotationX(a_fAngle)); }
-bCMatrix bCMatrix::GetRotatedByAxisY(TSF32 a_fAngle) const { return GetProductPrefix(RotationY(a_fAngle)); }
-bCMatrix bCMatrix::GetRotatedByAxisZ(TSF32 a_fAngle) const { return GetProductPrefix(RotationZ(a_fAngle)); }
+bCMatrix bCMatrix::GetRotatedByAxisX(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationX(a_fAngle));
+}
+bCMatrix bCMatrix::GetRotatedByAxisY(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationY(a_fAngle));
+}
+bCMatrix bCMatrix::GetRotatedByAxisZ(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationZ(a_fAngle));
+}
 
 void bCMatrix::GetRotatedLocal(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const
 {
@@ -567,28 +611,37 @@ void bCMatrix::GetRotatedByLocalAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const
 {
     GetProduct(a_matOut, RotationZ(a_fAngle));
 }
-bCMatrix bCMatrix::GetRotatedByLocalAxisX(TSF32 a_fAngle) const { return GetProduct(RotationX(a_fAngle)); }
-bCMatrix bCMatrix::GetRotatedByLocalAxisY(TSF32 a_fAngle) const { return GetProduct(RotationY(a_fAngle)); }
-bCMatrix bCMatrix::GetRotatedByLocalAxisZ(TSF32 a_fAngle) const { return GetProduct(RotationZ(a_fAngle)); }
+bCMatrix bCMatrix::GetRotatedByLocalAxisX(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationX(a_fAngle));
+}
+bCMatrix bCMatrix::GetRotatedByLocalAxisY(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationY(a_fAngle));
+}
+bCMatrix bCMatrix::GetRotatedByLocalAxisZ(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationZ(a_fAngle));
+}
 
 void bCMatrix::ModifyRotation(bCQuaternion const & a_quatRotation)
 {
-    TSF32 const fX = a_quatRotation.GetX();
-    TSF32 const fY = a_quatRotation.GetY();
-    TSF32 const fZ = a_quatRotation.GetZ();
-    TSF32 const fW = a_quatRotation.GetW();
-    TSF32 const fX2 = fX + fX;
-    TSF32 const fY2 = fY + fY;
-    TSF32 const fZ2 = fZ + fZ;
-    TSF32 const fXX2 = fX * fX2;
-    TSF32 const fYY2 = fY * fY2;
-    TSF32 const fZZ2 = fZ * fZ2;
-    TSF32 const fXY2 = fX * fY2;
-    TSF32 const fXZ2 = fX * fZ2;
-    TSF32 const fYZ2 = fY * fZ2;
-    TSF32 const fXW2 = fW * fX2;
-    TSF32 const fYW2 = fW * fY2;
-    TSF32 const fZW2 = fW * fZ2;
+    TSF32 const fX    = a_quatRotation.GetX();
+    TSF32 const fY    = a_quatRotation.GetY();
+    TSF32 const fZ    = a_quatRotation.GetZ();
+    TSF32 const fW    = a_quatRotation.GetW();
+    TSF32 const fX2   = fX + fX;
+    TSF32 const fY2   = fY + fY;
+    TSF32 const fZ2   = fZ + fZ;
+    TSF32 const fXX2  = fX * fX2;
+    TSF32 const fYY2  = fY * fY2;
+    TSF32 const fZZ2  = fZ * fZ2;
+    TSF32 const fXY2  = fX * fY2;
+    TSF32 const fXZ2  = fX * fZ2;
+    TSF32 const fYZ2  = fY * fZ2;
+    TSF32 const fXW2  = fW * fX2;
+    TSF32 const fYW2  = fW * fY2;
+    TSF32 const fZW2  = fW * fZ2;
     m_fElements[0][0] = 1.0f - (fYY2 + fZZ2);
     m_fElements[0][1] = fXY2 + fZW2;
     m_fElements[0][2] = fXZ2 - fYW2;
@@ -602,12 +655,12 @@ void bCMatrix::ModifyRotation(bCQuaternion const & a_quatRotation)
 
 void bCMatrix::ModifyRotation(bCEulerAngles const & a_eaRotation)
 {
-    TSF32 const fSY = std::sin(a_eaRotation.GetYaw());
-    TSF32 const fCY = std::cos(a_eaRotation.GetYaw());
-    TSF32 const fSP = std::sin(a_eaRotation.GetPitch());
-    TSF32 const fCP = std::cos(a_eaRotation.GetPitch());
-    TSF32 const fSR = std::sin(a_eaRotation.GetRoll());
-    TSF32 const fCR = std::cos(a_eaRotation.GetRoll());
+    TSF32 const fSY   = std::sin(a_eaRotation.GetYaw());
+    TSF32 const fCY   = std::cos(a_eaRotation.GetYaw());
+    TSF32 const fSP   = std::sin(a_eaRotation.GetPitch());
+    TSF32 const fCP   = std::cos(a_eaRotation.GetPitch());
+    TSF32 const fSR   = std::sin(a_eaRotation.GetRoll());
+    TSF32 const fCR   = std::cos(a_eaRotation.GetRoll());
     m_fElements[0][0] = fCR * fCY + fSY * fSP * fSR;
     m_fElements[0][1] = fSR * fCP;
     m_fElements[0][2] = fSR * fSP * fCY - fSY * fCR;
@@ -621,9 +674,9 @@ void bCMatrix::ModifyRotation(bCEulerAngles const & a_eaRotation)
 
 void bCMatrix::ModifyRotation(bCAxisAngle const & a_aaRotation)
 {
-    bCVector const vecLengths = GetPureScaling();
-    bCVector const & vecAxis = a_aaRotation.GetAxis();
-    TSF32 const fAngle = a_aaRotation.GetAngle();
+    bCVector const   vecLengths = GetPureScaling();
+    bCVector const & vecAxis    = a_aaRotation.GetAxis();
+    TSF32 const      fAngle     = a_aaRotation.GetAngle();
     if (fAngle == 0.0f || vecAxis[0] * vecAxis[0] + vecAxis[1] * vecAxis[1] + vecAxis[2] * vecAxis[2] == 0.0f)
     {
         ClearRotation();
@@ -634,12 +687,12 @@ void bCMatrix::ModifyRotation(bCAxisAngle const & a_aaRotation)
     }
     bCVector vecN(vecAxis);
     vecN.Normalize();
-    TSF32 const fNX = vecN[0];
-    TSF32 const fNY = vecN[1];
-    TSF32 const fNZ = vecN[2];
-    TSF32 const fC = std::cos(fAngle);
-    TSF32 const fS = std::sin(fAngle);
-    TSF32 const fT = 1.0f - fC;
+    TSF32 const fNX   = vecN[0];
+    TSF32 const fNY   = vecN[1];
+    TSF32 const fNZ   = vecN[2];
+    TSF32 const fC    = std::cos(fAngle);
+    TSF32 const fS    = std::sin(fAngle);
+    TSF32 const fT    = 1.0f - fC;
     m_fElements[0][0] = fC + fT * fNX * fNX;
     m_fElements[0][1] = fT * fNX * fNY - fNZ * fS;
     m_fElements[0][2] = fT * fNX * fNZ + fNY * fS;

@@ -54,22 +54,24 @@ public:
     void SetMatrix(bCAxisAngle const & a_aaRotation, bCVector const & a_vecTranslation);
     void SetMatrix(bCMotion const & a_Motion);
     // Scale, then rotate, then translate.
-    void SetMatrix(bCVector const & a_vecTranslation, bCQuaternion const & a_quatRotation, bCVector const & a_vecScaling);
-    void SetMatrix(bCVector const & a_vecTranslation, bCEulerAngles const & a_eaRotation, bCVector const & a_vecScaling);
-    void Clear() { SetMatrix(0.0f); }
-    void SetIdentity();
-    static void GetIdentity(bCMatrix & a_matOut) { a_matOut.SetIdentity(); }
+    void                    SetMatrix(bCVector const & a_vecTranslation, bCQuaternion const & a_quatRotation,
+                                      bCVector const & a_vecScaling);
+    void                    SetMatrix(bCVector const & a_vecTranslation, bCEulerAngles const & a_eaRotation,
+                                      bCVector const & a_vecScaling);
+    void                    Clear() { SetMatrix(0.0f); }
+    void                    SetIdentity();
+    static void             GetIdentity(bCMatrix & a_matOut) { a_matOut.SetIdentity(); }
     static bCMatrix const & GetIdentity();
     static bCMatrix const & GetZero();
-    void SetIdentityRotation();
-    void ClearRotation();
-    void TransposeRotation();
-    void Transpose();
-    void SetToTranslation(bCVector const & a_vecTranslation);
-    void SetToScaling(TSF32 a_fFactor);
-    void SetToScaling(bCVector const & a_vecFactors);
-    void SetToRotation(bCQuaternion const & a_quatRotation);
-    void SetToRotation(bCEulerAngles const & a_eaRotation);
+    void                    SetIdentityRotation();
+    void                    ClearRotation();
+    void                    TransposeRotation();
+    void                    Transpose();
+    void                    SetToTranslation(bCVector const & a_vecTranslation);
+    void                    SetToScaling(TSF32 a_fFactor);
+    void                    SetToScaling(bCVector const & a_vecFactors);
+    void                    SetToRotation(bCQuaternion const & a_quatRotation);
+    void                    SetToRotation(bCEulerAngles const & a_eaRotation);
     // Turns the opposite way from the other rotation members (see bCAxisAngle).
     void SetToRotation(bCAxisAngle const & a_aaRotation);
     void SetToRotationAxisX(TSF32 a_fAngle);
@@ -83,87 +85,87 @@ public:
     TSF32 & AccessElement(TSI32 a_iIndex) { return (&m_fElements[0][0])[a_iIndex]; }
     TSF32 & operator()(TSI32 a_iRow, TSI32 a_iColumn) { return m_fElements[a_iRow][a_iColumn]; }
     TSF32 & operator[](TSI32 a_iIndex) { return (&m_fElements[0][0])[a_iIndex]; }
-    TSF32 GetElement(TSI32 a_iRow, TSI32 a_iColumn) const { return m_fElements[a_iRow][a_iColumn]; }
-    TSF32 GetElement(TSI32 a_iIndex) const { return (&m_fElements[0][0])[a_iIndex]; }
-    TSF32 operator()(TSI32 a_iRow, TSI32 a_iColumn) const { return m_fElements[a_iRow][a_iColumn]; }
-    TSF32 operator[](TSI32 a_iIndex) const { return (&m_fElements[0][0])[a_iIndex]; }
-    void GetElement(TSI32 a_iRow, TSI32 a_iColumn, TSF32 & a_fOut) const { a_fOut = m_fElements[a_iRow][a_iColumn]; }
-    void GetElement(TSI32 a_iIndex, TSF32 & a_fOut) const { a_fOut = GetElement(a_iIndex); }
-    void SetElement(TSI32 a_iRow, TSI32 a_iColumn, TSF32 a_fValue) { m_fElements[a_iRow][a_iColumn] = a_fValue; }
-    void SetElement(TSI32 a_iIndex, TSF32 a_fValue) { AccessElement(a_iIndex) = a_fValue; }
+    TSF32   GetElement(TSI32 a_iRow, TSI32 a_iColumn) const { return m_fElements[a_iRow][a_iColumn]; }
+    TSF32   GetElement(TSI32 a_iIndex) const { return (&m_fElements[0][0])[a_iIndex]; }
+    TSF32   operator()(TSI32 a_iRow, TSI32 a_iColumn) const { return m_fElements[a_iRow][a_iColumn]; }
+    TSF32   operator[](TSI32 a_iIndex) const { return (&m_fElements[0][0])[a_iIndex]; }
+    void    GetElement(TSI32 a_iRow, TSI32 a_iColumn, TSF32 & a_fOut) const { a_fOut = m_fElements[a_iRow][a_iColumn]; }
+    void    GetElement(TSI32 a_iIndex, TSF32 & a_fOut) const { a_fOut = GetElement(a_iIndex); }
+    void    SetElement(TSI32 a_iRow, TSI32 a_iColumn, TSF32 a_fValue) { m_fElements[a_iRow][a_iColumn] = a_fValue; }
+    void    SetElement(TSI32 a_iIndex, TSF32 a_fValue) { AccessElement(a_iIndex) = a_fValue; }
 
-    bCVector & AccessXAxis() { return AccessRow(0); }
-    bCVector & AccessYAxis() { return AccessRow(1); }
-    bCVector & AccessZAxis() { return AccessRow(2); }
-    bCVector & AccessTranslation() { return AccessRow(3); }
-    bCVector4 & AccessXAxis4() { return AccessRow4(0); }
-    bCVector4 & AccessYAxis4() { return AccessRow4(1); }
-    bCVector4 & AccessZAxis4() { return AccessRow4(2); }
-    bCVector4 & AccessTranslation4() { return AccessRow4(3); }
-    bCVector const & GetXAxis() const { return GetRow(0); }
-    bCVector const & GetYAxis() const { return GetRow(1); }
-    bCVector const & GetZAxis() const { return GetRow(2); }
-    bCVector const & GetTranslation() const { return GetRow(3); }
+    bCVector &        AccessXAxis() { return AccessRow(0); }
+    bCVector &        AccessYAxis() { return AccessRow(1); }
+    bCVector &        AccessZAxis() { return AccessRow(2); }
+    bCVector &        AccessTranslation() { return AccessRow(3); }
+    bCVector4 &       AccessXAxis4() { return AccessRow4(0); }
+    bCVector4 &       AccessYAxis4() { return AccessRow4(1); }
+    bCVector4 &       AccessZAxis4() { return AccessRow4(2); }
+    bCVector4 &       AccessTranslation4() { return AccessRow4(3); }
+    bCVector const &  GetXAxis() const { return GetRow(0); }
+    bCVector const &  GetYAxis() const { return GetRow(1); }
+    bCVector const &  GetZAxis() const { return GetRow(2); }
+    bCVector const &  GetTranslation() const { return GetRow(3); }
     bCVector4 const & GetXAxis4() const { return GetRow4(0); }
     bCVector4 const & GetYAxis4() const { return GetRow4(1); }
     bCVector4 const & GetZAxis4() const { return GetRow4(2); }
     bCVector4 const & GetTranslation4() const { return GetRow4(3); }
-    void GetXAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(0); }
-    void GetYAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(1); }
-    void GetZAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(2); }
-    void GetTranslation(bCVector & a_vecOut) const { a_vecOut = GetRow(3); }
-    void GetXAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(0); }
-    void GetYAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(1); }
-    void GetZAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(2); }
-    void GetTranslation(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(3); }
-    bCVector & operator()(TSI32 a_iRow) { return AccessRow(a_iRow); }
-    bCVector const & operator()(TSI32 a_iRow) const { return GetRow(a_iRow); }
-    void GetRow(TSI32 a_iRow, TSF32 * a_pOut) const;
-    void GetColumn(TSI32 a_iColumn, bCVector & a_vecOut) const;
-    bCVector GetColumn(TSI32 a_iColumn) const;
-    void GetColumn(TSI32 a_iColumn, bCVector4 & a_vecOut) const;
-    void GetColumn(TSI32 a_iColumn, TSF32 * a_pOut) const;
-    bCVector4 GetColumn4(TSI32 a_iColumn) const;
-    void SetRow(TSI32 a_iRow, bCVector const & a_vecSource) { AccessRow(a_iRow) = a_vecSource; }
-    void SetRow(TSI32 a_iRow, bCVector4 const & a_vecSource) { AccessRow4(a_iRow) = a_vecSource; }
-    void SetRow(TSI32 a_iRow, TSF32 const * a_pSource);
-    void ModifyXAxis(bCVector const & a_vecSource) { SetRow(0, a_vecSource); }
-    void ModifyYAxis(bCVector const & a_vecSource) { SetRow(1, a_vecSource); }
-    void ModifyZAxis(bCVector const & a_vecSource) { SetRow(2, a_vecSource); }
-    void ModifyXAxis(bCVector4 const & a_vecSource) { SetRow(0, a_vecSource); }
-    void ModifyYAxis(bCVector4 const & a_vecSource) { SetRow(1, a_vecSource); }
-    void ModifyZAxis(bCVector4 const & a_vecSource) { SetRow(2, a_vecSource); }
-    void SetXAxis(bCVector const & a_vecSource) { SetRow(0, a_vecSource); }
-    void SetYAxis(bCVector const & a_vecSource) { SetRow(1, a_vecSource); }
-    void SetZAxis(bCVector const & a_vecSource) { SetRow(2, a_vecSource); }
-    void SetXAxis(bCVector4 const & a_vecSource) { SetRow(0, a_vecSource); }
-    void SetYAxis(bCVector4 const & a_vecSource) { SetRow(1, a_vecSource); }
-    void SetZAxis(bCVector4 const & a_vecSource) { SetRow(2, a_vecSource); }
-    void ModifyTranslation(bCVector const & a_vecSource) { SetRow(3, a_vecSource); }
-    void ModifyRotation(bCMatrix3 const & a_matRotation);
+    void              GetXAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(0); }
+    void              GetYAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(1); }
+    void              GetZAxis(bCVector & a_vecOut) const { a_vecOut = GetRow(2); }
+    void              GetTranslation(bCVector & a_vecOut) const { a_vecOut = GetRow(3); }
+    void              GetXAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(0); }
+    void              GetYAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(1); }
+    void              GetZAxis(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(2); }
+    void              GetTranslation(bCVector4 & a_vecOut) const { a_vecOut = GetRow4(3); }
+    bCVector &        operator()(TSI32 a_iRow) { return AccessRow(a_iRow); }
+    bCVector const &  operator()(TSI32 a_iRow) const { return GetRow(a_iRow); }
+    void              GetRow(TSI32 a_iRow, TSF32 * a_pOut) const;
+    void              GetColumn(TSI32 a_iColumn, bCVector & a_vecOut) const;
+    bCVector          GetColumn(TSI32 a_iColumn) const;
+    void              GetColumn(TSI32 a_iColumn, bCVector4 & a_vecOut) const;
+    void              GetColumn(TSI32 a_iColumn, TSF32 * a_pOut) const;
+    bCVector4         GetColumn4(TSI32 a_iColumn) const;
+    void              SetRow(TSI32 a_iRow, bCVector const & a_vecSource) { AccessRow(a_iRow) = a_vecSource; }
+    void              SetRow(TSI32 a_iRow, bCVector4 const & a_vecSource) { AccessRow4(a_iRow) = a_vecSource; }
+    void              SetRow(TSI32 a_iRow, TSF32 const * a_pSource);
+    void              ModifyXAxis(bCVector const & a_vecSource) { SetRow(0, a_vecSource); }
+    void              ModifyYAxis(bCVector const & a_vecSource) { SetRow(1, a_vecSource); }
+    void              ModifyZAxis(bCVector const & a_vecSource) { SetRow(2, a_vecSource); }
+    void              ModifyXAxis(bCVector4 const & a_vecSource) { SetRow(0, a_vecSource); }
+    void              ModifyYAxis(bCVector4 const & a_vecSource) { SetRow(1, a_vecSource); }
+    void              ModifyZAxis(bCVector4 const & a_vecSource) { SetRow(2, a_vecSource); }
+    void              SetXAxis(bCVector const & a_vecSource) { SetRow(0, a_vecSource); }
+    void              SetYAxis(bCVector const & a_vecSource) { SetRow(1, a_vecSource); }
+    void              SetZAxis(bCVector const & a_vecSource) { SetRow(2, a_vecSource); }
+    void              SetXAxis(bCVector4 const & a_vecSource) { SetRow(0, a_vecSource); }
+    void              SetYAxis(bCVector4 const & a_vecSource) { SetRow(1, a_vecSource); }
+    void              SetZAxis(bCVector4 const & a_vecSource) { SetRow(2, a_vecSource); }
+    void              ModifyTranslation(bCVector const & a_vecSource) { SetRow(3, a_vecSource); }
+    void              ModifyRotation(bCMatrix3 const & a_matRotation);
 
     // Element-wise arithmetic. Division multiplies by the single-precision
     // reciprocal; a divisor of 0 gives infinities and NaNs.
-    void Negate();
-    void Add(bCMatrix const & a_matOther);
-    void Sub(bCMatrix const & a_matOther);
-    void Multiply(TSF32 a_fFactor);
-    void Divide(TSF32 a_fDivisor) { Multiply(1.0f / a_fDivisor); }
-    void GetNegated(bCMatrix & a_matOut) const;
-    bCMatrix GetNegated() const;
-    void GetSum(bCMatrix & a_matOut, bCMatrix const & a_matOther) const;
-    bCMatrix GetSum(bCMatrix const & a_matOther) const;
-    void GetDifference(bCMatrix & a_matOut, bCMatrix const & a_matOther) const;
-    bCMatrix GetDifference(bCMatrix const & a_matOther) const;
-    void GetProduct(bCMatrix & a_matOut, TSF32 a_fFactor) const;
-    bCMatrix GetProduct(TSF32 a_fFactor) const;
-    void GetQuotient(bCMatrix & a_matOut, TSF32 a_fDivisor) const;
-    bCMatrix GetQuotient(TSF32 a_fDivisor) const;
-    bCMatrix operator-() const { return GetNegated(); }
-    bCMatrix operator+(bCMatrix const & a_matOther) const { return GetSum(a_matOther); }
-    bCMatrix operator-(bCMatrix const & a_matOther) const { return GetDifference(a_matOther); }
-    bCMatrix operator*(TSF32 a_fFactor) const { return GetProduct(a_fFactor); }
-    bCMatrix operator/(TSF32 a_fDivisor) const { return GetQuotient(a_fDivisor); }
+    void       Negate();
+    void       Add(bCMatrix const & a_matOther);
+    void       Sub(bCMatrix const & a_matOther);
+    void       Multiply(TSF32 a_fFactor);
+    void       Divide(TSF32 a_fDivisor) { Multiply(1.0f / a_fDivisor); }
+    void       GetNegated(bCMatrix & a_matOut) const;
+    bCMatrix   GetNegated() const;
+    void       GetSum(bCMatrix & a_matOut, bCMatrix const & a_matOther) const;
+    bCMatrix   GetSum(bCMatrix const & a_matOther) const;
+    void       GetDifference(bCMatrix & a_matOut, bCMatrix const & a_matOther) const;
+    bCMatrix   GetDifference(bCMatrix const & a_matOther) const;
+    void       GetProduct(bCMatrix & a_matOut, TSF32 a_fFactor) const;
+    bCMatrix   GetProduct(TSF32 a_fFactor) const;
+    void       GetQuotient(bCMatrix & a_matOut, TSF32 a_fDivisor) const;
+    bCMatrix   GetQuotient(TSF32 a_fDivisor) const;
+    bCMatrix   operator-() const { return GetNegated(); }
+    bCMatrix   operator+(bCMatrix const & a_matOther) const { return GetSum(a_matOther); }
+    bCMatrix   operator-(bCMatrix const & a_matOther) const { return GetDifference(a_matOther); }
+    bCMatrix   operator*(TSF32 a_fFactor) const { return GetProduct(a_fFactor); }
+    bCMatrix   operator/(TSF32 a_fDivisor) const { return GetQuotient(a_fDivisor); }
     bCMatrix & operator+=(bCMatrix const & a_matOther)
     {
         Add(a_matOther);
@@ -192,13 +194,13 @@ public:
     TSBool IsIdentity() const { return IsEqual(GetIdentity()); }
 
     // Products. Any operand may be this matrix.
-    void SetToProduct(bCMatrix const & a_matA, bCMatrix const & a_matB);
-    void Multiply(bCMatrix const & a_matB) { SetToProduct(*this, a_matB); }
-    void ReverseMultiply(bCMatrix const & a_matB) { SetToProduct(a_matB, *this); }
-    void GetProduct(bCMatrix & a_matOut, bCMatrix const & a_matB) const { a_matOut.SetToProduct(*this, a_matB); }
+    void     SetToProduct(bCMatrix const & a_matA, bCMatrix const & a_matB);
+    void     Multiply(bCMatrix const & a_matB) { SetToProduct(*this, a_matB); }
+    void     ReverseMultiply(bCMatrix const & a_matB) { SetToProduct(a_matB, *this); }
+    void     GetProduct(bCMatrix & a_matOut, bCMatrix const & a_matB) const { a_matOut.SetToProduct(*this, a_matB); }
     bCMatrix GetProduct(bCMatrix const & a_matB) const;
     void GetProductPrefix(bCMatrix & a_matOut, bCMatrix const & a_matB) const { a_matOut.SetToProduct(a_matB, *this); }
-    bCMatrix GetProductPrefix(bCMatrix const & a_matB) const;
+    bCMatrix   GetProductPrefix(bCMatrix const & a_matB) const;
     bCMatrix & operator*=(bCMatrix const & a_matB)
     {
         Multiply(a_matB);
@@ -213,18 +215,18 @@ public:
     // about the parent origin, so the translation turns too.
     // RotateLocal*: this := R·this, the rotation acts in the matrix's own
     // frame and the translation stays.
-    void Rotate(bCQuaternion const & a_quatRotation);
-    void Rotate(bCEulerAngles const & a_eaRotation);
-    void Rotate(bCAxisAngle const & a_aaRotation);
-    void RotateAxisX(TSF32 a_fAngle);
-    void RotateAxisY(TSF32 a_fAngle);
-    void RotateAxisZ(TSF32 a_fAngle);
-    void RotateLocal(bCQuaternion const & a_quatRotation);
-    void RotateLocal(bCEulerAngles const & a_eaRotation);
-    void RotateLocal(bCAxisAngle const & a_aaRotation);
-    void RotateLocalAxisX(TSF32 a_fAngle);
-    void RotateLocalAxisY(TSF32 a_fAngle);
-    void RotateLocalAxisZ(TSF32 a_fAngle);
+    void       Rotate(bCQuaternion const & a_quatRotation);
+    void       Rotate(bCEulerAngles const & a_eaRotation);
+    void       Rotate(bCAxisAngle const & a_aaRotation);
+    void       RotateAxisX(TSF32 a_fAngle);
+    void       RotateAxisY(TSF32 a_fAngle);
+    void       RotateAxisZ(TSF32 a_fAngle);
+    void       RotateLocal(bCQuaternion const & a_quatRotation);
+    void       RotateLocal(bCEulerAngles const & a_eaRotation);
+    void       RotateLocal(bCAxisAngle const & a_aaRotation);
+    void       RotateLocalAxisX(TSF32 a_fAngle);
+    void       RotateLocalAxisY(TSF32 a_fAngle);
+    void       RotateLocalAxisZ(TSF32 a_fAngle);
     bCMatrix & operator*=(bCQuaternion const & a_quatRotation)
     {
         Rotate(a_quatRotation);
@@ -240,30 +242,30 @@ public:
         Rotate(a_aaRotation);
         return *this;
     }
-    void GetRotated(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const;
-    void GetRotated(bCMatrix & a_matOut, bCEulerAngles const & a_eaRotation) const;
-    void GetRotated(bCMatrix & a_matOut, bCAxisAngle const & a_aaRotation) const;
+    void     GetRotated(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const;
+    void     GetRotated(bCMatrix & a_matOut, bCEulerAngles const & a_eaRotation) const;
+    void     GetRotated(bCMatrix & a_matOut, bCAxisAngle const & a_aaRotation) const;
     bCMatrix GetRotated(bCQuaternion const & a_quatRotation) const;
     bCMatrix GetRotated(bCEulerAngles const & a_eaRotation) const;
     bCMatrix GetRotated(bCAxisAngle const & a_aaRotation) const;
     bCMatrix operator*(bCQuaternion const & a_quatRotation) const { return GetRotated(a_quatRotation); }
     bCMatrix operator*(bCEulerAngles const & a_eaRotation) const { return GetRotated(a_eaRotation); }
     bCMatrix operator*(bCAxisAngle const & a_aaRotation) const { return GetRotated(a_aaRotation); }
-    void GetRotatedByAxisX(bCMatrix & a_matOut, TSF32 a_fAngle) const;
-    void GetRotatedByAxisY(bCMatrix & a_matOut, TSF32 a_fAngle) const;
-    void GetRotatedByAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByAxisX(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByAxisY(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const;
     bCMatrix GetRotatedByAxisX(TSF32 a_fAngle) const;
     bCMatrix GetRotatedByAxisY(TSF32 a_fAngle) const;
     bCMatrix GetRotatedByAxisZ(TSF32 a_fAngle) const;
-    void GetRotatedLocal(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const;
-    void GetRotatedLocal(bCMatrix & a_matOut, bCEulerAngles const & a_eaRotation) const;
-    void GetRotatedLocal(bCMatrix & a_matOut, bCAxisAngle const & a_aaRotation) const;
+    void     GetRotatedLocal(bCMatrix & a_matOut, bCQuaternion const & a_quatRotation) const;
+    void     GetRotatedLocal(bCMatrix & a_matOut, bCEulerAngles const & a_eaRotation) const;
+    void     GetRotatedLocal(bCMatrix & a_matOut, bCAxisAngle const & a_aaRotation) const;
     bCMatrix GetRotatedLocal(bCQuaternion const & a_quatRotation) const;
     bCMatrix GetRotatedLocal(bCEulerAngles const & a_eaRotation) const;
     bCMatrix GetRotatedLocal(bCAxisAngle const & a_aaRotation) const;
-    void GetRotatedByLocalAxisX(bCMatrix & a_matOut, TSF32 a_fAngle) const;
-    void GetRotatedByLocalAxisY(bCMatrix & a_matOut, TSF32 a_fAngle) const;
-    void GetRotatedByLocalAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByLocalAxisX(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByLocalAxisY(bCMatrix & a_matOut, TSF32 a_fAngle) const;
+    void     GetRotatedByLocalAxisZ(bCMatrix & a_matOut, TSF32 a_fAngle) const;
     bCMatrix GetRotatedByLocalAxisX(TSF32 a_fAngle) const;
     bCMatrix GetRotatedByLocalAxisY(TSF32 a_fAngle) const;
     bCMatrix GetRotatedByLocalAxisZ(TSF32 a_fAngle) const;
@@ -297,22 +299,22 @@ public:
     // The general inverse (adjugate over determinant). A determinant that
     // compares equal to 0 gives the identity, silently; a nearly singular
     // matrix is inverted normally.
-    void Invert();
-    void GetInverted(bCMatrix & a_matOut) const;
+    void     Invert();
+    void     GetInverted(bCMatrix & a_matOut) const;
     bCMatrix GetInverted() const;
     bCMatrix operator~() const { return GetInverted(); }
     // The same inverse; vectors and volumes use it for their inverse
     // transforms.
-    void InvertExcentric() { Invert(); }
-    void GetInvertedExcentric(bCMatrix & a_matOut) const;
+    void     InvertExcentric() { Invert(); }
+    void     GetInvertedExcentric(bCMatrix & a_matOut) const;
     bCMatrix GetInvertedExcentric() const;
 
     // Gram-Schmidt from the Z axis down; lengths are kept.
-    void Orthogonalize();
-    void GetOrthogonalized(bCMatrix & a_matOut) const;
+    void     Orthogonalize();
+    void     GetOrthogonalized(bCMatrix & a_matOut) const;
     bCMatrix GetOrthogonalized() const;
-    void Orthonormalize();
-    void GetOrthonormalized(bCMatrix & a_matOut) const;
+    void     Orthonormalize();
+    void     GetOrthonormalized(bCMatrix & a_matOut) const;
     bCMatrix GetOrthonormalized() const;
     // Z := a_vecDirection (not normalised), Y rebuilt perpendicular to it
     // from the previous Y (falling back to (0, 0, 1), then (0, 1, 0)) and
@@ -322,30 +324,27 @@ public:
     void LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp);
 
     // Axis lengths, and a copy whose axes are divided by them.
-    bCVector GetPureScaling() const;
-    bCMatrix GetPureRotation() const;
-    void GetRotation(bCMatrix & a_matOut) const;
-    bCMatrix GetRotation() const;
-    void GetRotation(bCMatrix3 & a_matOut) const;
+    bCVector  GetPureScaling() const;
+    bCMatrix  GetPureRotation() const;
+    void      GetRotation(bCMatrix & a_matOut) const;
+    bCMatrix  GetRotation() const;
+    void      GetRotation(bCMatrix3 & a_matOut) const;
     bCMatrix3 GetRotation3() const;
-    TSBool IsOrthogonal() const;
-    TSBool IsOrthonormal() const;
+    TSBool    IsOrthogonal() const;
+    TSBool    IsOrthonormal() const;
     // All elements finite, and the axes orthogonal.
     TSBool IsValid() const;
 
     void PrintDebug(bCString &) const {}
 
 protected:
-    void ValidateReserved();
-    bCVector & AccessRow(TSI32 a_iRow) { return *reinterpret_cast<bCVector *>(m_fElements[a_iRow]); }
-    bCVector4 & AccessRow4(TSI32 a_iRow) { return *reinterpret_cast<bCVector4 *>(m_fElements[a_iRow]); }
-    bCVector const & GetRow(TSI32 a_iRow) const { return *reinterpret_cast<bCVector const *>(m_fElements[a_iRow]); }
-    bCVector4 const & GetRow4(TSI32 a_iRow) const
-    {
-        return *reinterpret_cast<bCVector4 const *>(m_fElements[a_iRow]);
-    }
-    void GetRow(TSI32 a_iRow, bCVector & a_vecOut) const { a_vecOut = GetRow(a_iRow); }
-    void GetRow(TSI32 a_iRow, bCVector4 & a_vecOut) const { a_vecOut = GetRow4(a_iRow); }
+    void              ValidateReserved();
+    bCVector &        AccessRow(TSI32 a_iRow) { return *reinterpret_cast<bCVector *>(m_fElements[a_iRow]); }
+    bCVector4 &       AccessRow4(TSI32 a_iRow) { return *reinterpret_cast<bCVector4 *>(m_fElements[a_iRow]); }
+    bCVector const &  GetRow(TSI32 a_iRow) const { return *reinterpret_cast<bCVector const *>(m_fElements[a_iRow]); }
+    bCVector4 const & GetRow4(TSI32 a_iRow) const { return *reinterpret_cast<bCVector4 const *>(m_fElements[a_iRow]); }
+    void              GetRow(TSI32 a_iRow, bCVector & a_vecOut) const { a_vecOut = GetRow(a_iRow); }
+    void              GetRow(TSI32 a_iRow, bCVector4 & a_vecOut) const { a_vecOut = GetRow4(a_iRow); }
 
 private:
     TSF32 m_fElements[4][4];

@@ -53,8 +53,8 @@ void bCMatrix2::SetToScaling(bCVector2 const & a_vecFactors)
 
 void bCMatrix2::SetToRotation(TSF32 a_fAngle)
 {
-    TSF32 const fC = std::cos(a_fAngle);
-    TSF32 const fS = std::sin(a_fAngle);
+    TSF32 const fC    = std::cos(a_fAngle);
+    TSF32 const fS    = std::sin(a_fAngle);
     m_fElements[0][0] = fC;
     m_fElements[0][1] = fS;
     m_fElements[1][0] = -fS;
@@ -227,10 +227,10 @@ void bCMatrix2::Scale(bCVector2 const & a_vecFactors)
 
 void bCMatrix2::SetToInverse(bCMatrix2 const & a_matSource)
 {
-    TSF32 const f00 = a_matSource.m_fElements[0][0];
-    TSF32 const f01 = a_matSource.m_fElements[0][1];
-    TSF32 const f10 = a_matSource.m_fElements[1][0];
-    TSF32 const f11 = a_matSource.m_fElements[1][1];
+    TSF32 const f00          = a_matSource.m_fElements[0][0];
+    TSF32 const f01          = a_matSource.m_fElements[0][1];
+    TSF32 const f10          = a_matSource.m_fElements[1][0];
+    TSF32 const f11          = a_matSource.m_fElements[1][1];
     TSF32 const fDeterminant = f11 * f00 - f01 * f10;
     if (fDeterminant == 0.0f)
     {
@@ -238,7 +238,7 @@ void bCMatrix2::SetToInverse(bCMatrix2 const & a_matSource)
         SetIdentity();
         return;
     }
-    TSF32 const r = 1.0f / fDeterminant;
+    TSF32 const r     = 1.0f / fDeterminant;
     m_fElements[0][0] = f11 * r;
     m_fElements[0][1] = -r * f01;
     m_fElements[1][0] = -r * f10;

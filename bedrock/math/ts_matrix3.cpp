@@ -11,49 +11,48 @@
 
 namespace
 {
-// Each element starts from 0 and adds B[r][k]·A[k][c] for k = 0..2, the
-// running sum stored as a float after each step.
-void Product(TSF32 (&a_arrOut)[3][3], bCMatrix3 const & a_matA, bCMatrix3 const & a_matB)
-{
-    for (TSI32 r = 0; r < 3; ++r)
-        for (TSI32 c = 0; c < 3; ++c)
-        {
-            TSF32 fSum = 0.0f;
-            for (TSI32 k = 0; k < 3; ++k)
-                fSum = fSum + a_matB(r, k) * a_matA(k, c);
-            a_arrOut[r][c] = fSum;
-        }
-}
+    // Each element starts from 0 and adds B[r][k]·A[k][c] for k = 0..2, the
+    // running sum stored as a float after each step.
+    void Product(TSF32 (&a_arrOut)[3][3], bCMatrix3 const & a_matA, bCMatrix3 const & a_matB)
+    {
+        for (TSI32 r = 0; r < 3; ++r)
+            for (TSI32 c = 0; c < 3; ++c)
+            {
+                TSF32 fSum = 0.0f;
+                for (TSI32 k = 0; k < 3; ++k)
+                    fSum = fSum + a_matB(r, k) * a_matA(k, c);
+                a_arrOut[r][c] = fSum;
+            }
+    }
 
-template <typename ROTATION>
-bCMatrix3 RotationOf(ROTATION const & a_Rotation)
-{
-    bCMatrix3 matRotation;
-    matRotation.SetToRotation(a_Rotation);
-    return matRotation;
-}
+    template <typename ROTATION> bCMatrix3 RotationOf(ROTATION const & a_Rotation)
+    {
+        bCMatrix3 matRotation;
+        matRotation.SetToRotation(a_Rotation);
+        return matRotation;
+    }
 
-bCMatrix3 RotationX(TSF32 a_fAngle)
-{
-    bCMatrix3 matRotation;
-    matRotation.SetToRotationAxisX(a_fAngle);
-    return matRotation;
-}
+    bCMatrix3 RotationX(TSF32 a_fAngle)
+    {
+        bCMatrix3 matRotation;
+        matRotation.SetToRotationAxisX(a_fAngle);
+        return matRotation;
+    }
 
-bCMatrix3 RotationY(TSF32 a_fAngle)
-{
-    bCMatrix3 matRotation;
-    matRotation.SetToRotationAxisY(a_fAngle);
-    return matRotation;
-}
+    bCMatrix3 RotationY(TSF32 a_fAngle)
+    {
+        bCMatrix3 matRotation;
+        matRotation.SetToRotationAxisY(a_fAngle);
+        return matRotation;
+    }
 
-bCMatrix3 RotationZ(TSF32 a_fAngle)
-{
-    bCMatrix3 matRotation;
-    matRotation.SetToRotationAxisZ(a_fAngle);
-    return matRotation;
-}
-}  // namespace
+    bCMatrix3 RotationZ(TSF32 a_fAngle)
+    {
+        bCMatrix3 matRotation;
+        matRotation.SetToRotationAxisZ(a_fAngle);
+        return matRotation;
+    }
+} // namespace
 
 void bCMatrix3::SetMatrix(TSF32 const * a_pElements)
 {
@@ -167,12 +166,12 @@ void bCMatrix3::SetToRotation(bCAxisAngle const & a_aaRotation)
     }
     bCVector vecN(a_aaRotation.GetAxis());
     vecN.Normalize();
-    TSF32 const fNX = vecN[0];
-    TSF32 const fNY = vecN[1];
-    TSF32 const fNZ = vecN[2];
-    TSF32 const fC = std::cos(fAngle);
-    TSF32 const fS = std::sin(fAngle);
-    TSF32 const fT = 1.0f - fC;
+    TSF32 const fNX   = vecN[0];
+    TSF32 const fNY   = vecN[1];
+    TSF32 const fNZ   = vecN[2];
+    TSF32 const fC    = std::cos(fAngle);
+    TSF32 const fS    = std::sin(fAngle);
+    TSF32 const fT    = 1.0f - fC;
     m_fElements[0][0] = fC + fT * fNX * fNX;
     m_fElements[0][1] = fT * fNX * fNY - fNZ * fS;
     m_fElements[0][2] = fT * fNX * fNZ + fNY * fS;
@@ -271,7 +270,10 @@ void bCMatrix3::Multiply(TSF32 a_fFactor)
             fElement *= a_fFactor;
 }
 
-void bCMatrix3::GetNegated(bCMatrix3 & a_matOut) const { a_matOut = GetNegated(); }
+void bCMatrix3::GetNegated(bCMatrix3 & a_matOut) const
+{
+    a_matOut = GetNegated();
+}
 
 bCMatrix3 bCMatrix3::GetNegated() const
 {
@@ -280,7 +282,10 @@ bCMatrix3 bCMatrix3::GetNegated() const
     return matResult;
 }
 
-void bCMatrix3::GetSum(bCMatrix3 & a_matOut, bCMatrix3 const & a_matOther) const { a_matOut = GetSum(a_matOther); }
+void bCMatrix3::GetSum(bCMatrix3 & a_matOut, bCMatrix3 const & a_matOther) const
+{
+    a_matOut = GetSum(a_matOther);
+}
 
 bCMatrix3 bCMatrix3::GetSum(bCMatrix3 const & a_matOther) const
 {
@@ -301,7 +306,10 @@ bCMatrix3 bCMatrix3::GetDifference(bCMatrix3 const & a_matOther) const
     return matResult;
 }
 
-void bCMatrix3::GetProduct(bCMatrix3 & a_matOut, TSF32 a_fFactor) const { a_matOut = GetProduct(a_fFactor); }
+void bCMatrix3::GetProduct(bCMatrix3 & a_matOut, TSF32 a_fFactor) const
+{
+    a_matOut = GetProduct(a_fFactor);
+}
 
 bCMatrix3 bCMatrix3::GetProduct(TSF32 a_fFactor) const
 {
@@ -310,7 +318,10 @@ bCMatrix3 bCMatrix3::GetProduct(TSF32 a_fFactor) const
     return matResult;
 }
 
-void bCMatrix3::GetQuotient(bCMatrix3 & a_matOut, TSF32 a_fDivisor) const { a_matOut = GetQuotient(a_fDivisor); }
+void bCMatrix3::GetQuotient(bCMatrix3 & a_matOut, TSF32 a_fDivisor) const
+{
+    a_matOut = GetQuotient(a_fDivisor);
+}
 
 bCMatrix3 bCMatrix3::GetQuotient(TSF32 a_fDivisor) const
 {
@@ -366,18 +377,54 @@ bCVector bCMatrix3::operator*(bCVector const & a_vecPoint) const
     return a_vecPoint.GetTransformed(*this);
 }
 
-void bCMatrix3::Rotate(bCQuaternion const & a_quatRotation) { ReverseMultiply(RotationOf(a_quatRotation)); }
-void bCMatrix3::Rotate(bCEulerAngles const & a_eaRotation) { ReverseMultiply(RotationOf(a_eaRotation)); }
-void bCMatrix3::Rotate(bCAxisAngle const & a_aaRotation) { ReverseMultiply(RotationOf(a_aaRotation)); }
-void bCMatrix3::RotateAxisX(TSF32 a_fAngle) { ReverseMultiply(RotationX(a_fAngle)); }
-void bCMatrix3::RotateAxisY(TSF32 a_fAngle) { ReverseMultiply(RotationY(a_fAngle)); }
-void bCMatrix3::RotateAxisZ(TSF32 a_fAngle) { ReverseMultiply(RotationZ(a_fAngle)); }
-void bCMatrix3::RotateLocal(bCQuaternion const & a_quatRotation) { Multiply(RotationOf(a_quatRotation)); }
-void bCMatrix3::RotateLocal(bCEulerAngles const & a_eaRotation) { Multiply(RotationOf(a_eaRotation)); }
-void bCMatrix3::RotateLocal(bCAxisAngle const & a_aaRotation) { Multiply(RotationOf(a_aaRotation)); }
-void bCMatrix3::RotateLocalAxisX(TSF32 a_fAngle) { Multiply(RotationX(a_fAngle)); }
-void bCMatrix3::RotateLocalAxisY(TSF32 a_fAngle) { Multiply(RotationY(a_fAngle)); }
-void bCMatrix3::RotateLocalAxisZ(TSF32 a_fAngle) { Multiply(RotationZ(a_fAngle)); }
+void bCMatrix3::Rotate(bCQuaternion const & a_quatRotation)
+{
+    ReverseMultiply(RotationOf(a_quatRotation));
+}
+void bCMatrix3::Rotate(bCEulerAngles const & a_eaRotation)
+{
+    ReverseMultiply(RotationOf(a_eaRotation));
+}
+void bCMatrix3::Rotate(bCAxisAngle const & a_aaRotation)
+{
+    ReverseMultiply(RotationOf(a_aaRotation));
+}
+void bCMatrix3::RotateAxisX(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationX(a_fAngle));
+}
+void bCMatrix3::RotateAxisY(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationY(a_fAngle));
+}
+void bCMatrix3::RotateAxisZ(TSF32 a_fAngle)
+{
+    ReverseMultiply(RotationZ(a_fAngle));
+}
+void bCMatrix3::RotateLocal(bCQuaternion const & a_quatRotation)
+{
+    Multiply(RotationOf(a_quatRotation));
+}
+void bCMatrix3::RotateLocal(bCEulerAngles const & a_eaRotation)
+{
+    Multiply(RotationOf(a_eaRotation));
+}
+void bCMatrix3::RotateLocal(bCAxisAngle const & a_aaRotation)
+{
+    Multiply(RotationOf(a_aaRotation));
+}
+void bCMatrix3::RotateLocalAxisX(TSF32 a_fAngle)
+{
+    Multiply(RotationX(a_fAngle));
+}
+void bCMatrix3::RotateLocalAxisY(TSF32 a_fAngle)
+{
+    Multiply(RotationY(a_fAngle));
+}
+void bCMatrix3::RotateLocalAxisZ(TSF32 a_fAngle)
+{
+    Multiply(RotationZ(a_fAngle));
+}
 
 void bCMatrix3::GetRotated(bCMatrix3 & a_matOut, bCQuaternion const & a_quatRotation) const
 {
@@ -415,9 +462,18 @@ void bCMatrix3::GetRotatedAxisZ(bCMatrix3 & a_matOut, TSF32 a_fAngle) const
 {
     GetProductPrefix(a_matOut, RotationZ(a_fAngle));
 }
-bCMatrix3 bCMatrix3::GetRotatedAxisX(TSF32 a_fAngle) const { return GetProductPrefix(RotationX(a_fAngle)); }
-bCMatrix3 bCMatrix3::GetRotatedAxisY(TSF32 a_fAngle) const { return GetProductPrefix(RotationY(a_fAngle)); }
-bCMatrix3 bCMatrix3::GetRotatedAxisZ(TSF32 a_fAngle) const { return GetProductPrefix(RotationZ(a_fAngle)); }
+bCMatrix3 bCMatrix3::GetRotatedAxisX(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationX(a_fAngle));
+}
+bCMatrix3 bCMatrix3::GetRotatedAxisY(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationY(a_fAngle));
+}
+bCMatrix3 bCMatrix3::GetRotatedAxisZ(TSF32 a_fAngle) const
+{
+    return GetProductPrefix(RotationZ(a_fAngle));
+}
 
 void bCMatrix3::GetRotatedLocal(bCMatrix3 & a_matOut, bCQuaternion const & a_quatRotation) const
 {
@@ -455,9 +511,18 @@ void bCMatrix3::GetRotatedLocalAxisZ(bCMatrix3 & a_matOut, TSF32 a_fAngle) const
 {
     GetProduct(a_matOut, RotationZ(a_fAngle));
 }
-bCMatrix3 bCMatrix3::GetRotatedLocalAxisX(TSF32 a_fAngle) const { return GetProduct(RotationX(a_fAngle)); }
-bCMatrix3 bCMatrix3::GetRotatedLocalAxisY(TSF32 a_fAngle) const { return GetProduct(RotationY(a_fAngle)); }
-bCMatrix3 bCMatrix3::GetRotatedLocalAxisZ(TSF32 a_fAngle) const { return GetProduct(RotationZ(a_fAngle)); }
+bCMatrix3 bCMatrix3::GetRotatedLocalAxisX(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationX(a_fAngle));
+}
+bCMatrix3 bCMatrix3::GetRotatedLocalAxisY(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationY(a_fAngle));
+}
+bCMatrix3 bCMatrix3::GetRotatedLocalAxisZ(TSF32 a_fAngle) const
+{
+    return GetProduct(RotationZ(a_fAngle));
+}
 
 void bCMatrix3::Scale(TSF32 a_fFactor)
 {
@@ -480,10 +545,10 @@ TSF32 bCMatrix3::GetDeterminant() const
 
 TSF32 bCMatrix3::GetDeterminantAdjoint(TSI32 a_iRow, TSI32 a_iColumn) const
 {
-    TSI32 const iA = (a_iRow + 1) % 3;
-    TSI32 const iA2 = (a_iRow + 2) % 3;
-    TSI32 const iB = (a_iColumn + 1) % 3;
-    TSI32 const iB2 = (a_iColumn + 2) % 3;
+    TSI32 const iA        = (a_iRow + 1) % 3;
+    TSI32 const iA2       = (a_iRow + 2) % 3;
+    TSI32 const iB        = (a_iColumn + 1) % 3;
+    TSI32 const iB2       = (a_iColumn + 2) % 3;
     TSF32 const fCofactor = m_fElements[iA][iB] * m_fElements[iA2][iB2] - m_fElements[iA][iB2] * m_fElements[iA2][iB];
     return ((a_iRow + a_iColumn) % 2 != 0) ? -fCofactor : fCofactor;
 }
@@ -503,8 +568,8 @@ void bCMatrix3::SetToInverse(bCMatrix3 const & a_matSource)
         SetIdentity();
         return;
     }
-    TSF32 const r = 1.0f / fDeterminant;
-    auto const & M = a_matSource.m_fElements;
+    TSF32 const  r    = 1.0f / fDeterminant;
+    auto const & M    = a_matSource.m_fElements;
     m_fElements[0][0] = (M[1][1] * M[2][2] - M[1][2] * M[2][1]) * r;
     m_fElements[0][1] = -(M[0][1] * M[2][2] - M[0][2] * M[2][1]) * r;
     m_fElements[0][2] = (M[0][1] * M[1][2] - M[1][1] * M[0][2]) * r;
@@ -528,7 +593,10 @@ void bCMatrix3::Orthogonalize()
     bNMatrixRows::Orthogonalize(m_fElements[0], m_fElements[1], m_fElements[2]);
 }
 
-void bCMatrix3::GetOrthogonalized(bCMatrix3 & a_matOut) const { a_matOut = GetOrthogonalized(); }
+void bCMatrix3::GetOrthogonalized(bCMatrix3 & a_matOut) const
+{
+    a_matOut = GetOrthogonalized();
+}
 
 bCMatrix3 bCMatrix3::GetOrthogonalized() const
 {
@@ -542,7 +610,10 @@ void bCMatrix3::Orthonormalize()
     bNMatrixRows::Orthonormalize(m_fElements[0], m_fElements[1], m_fElements[2]);
 }
 
-void bCMatrix3::GetOrthonormalized(bCMatrix3 & a_matOut) const { a_matOut = GetOrthonormalized(); }
+void bCMatrix3::GetOrthonormalized(bCMatrix3 & a_matOut) const
+{
+    a_matOut = GetOrthonormalized();
+}
 
 bCMatrix3 bCMatrix3::GetOrthonormalized() const
 {

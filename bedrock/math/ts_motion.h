@@ -15,16 +15,16 @@ public:
         : m_vecPosition(a_vecPosition), m_quatRotation(a_quatRotation)
     {
     }
-    bCMotion(bCMotion const &) = default;
-    ~bCMotion() = default;
+    bCMotion(bCMotion const &)             = default;
+    ~bCMotion()                            = default;
     bCMotion & operator=(bCMotion const &) = default;
 
-    bCVector & AccessPosition() { return m_vecPosition; }
-    bCQuaternion & AccessRotation() { return m_quatRotation; }
-    bCVector const & GetPosition() const { return m_vecPosition; }
+    bCVector &           AccessPosition() { return m_vecPosition; }
+    bCQuaternion &       AccessRotation() { return m_quatRotation; }
+    bCVector const &     GetPosition() const { return m_vecPosition; }
     bCQuaternion const & GetRotation() const { return m_quatRotation; }
-    void SetPosition(bCVector const & a_vecPosition) { m_vecPosition = a_vecPosition; }
-    void SetRotation(bCQuaternion const & a_quatRotation) { m_quatRotation = a_quatRotation; }
+    void                 SetPosition(bCVector const & a_vecPosition) { m_vecPosition = a_vecPosition; }
+    void                 SetRotation(bCQuaternion const & a_quatRotation) { m_quatRotation = a_quatRotation; }
 
     // Exact comparison of both parts.
     TSBool operator==(bCMotion const & a_Other) const
@@ -34,7 +34,7 @@ public:
     TSBool operator!=(bCMotion const & a_Other) const { return !(*this == a_Other); }
 
 private:
-    bCVector m_vecPosition;
+    bCVector     m_vecPosition;
     bCQuaternion m_quatRotation;
 };
 

@@ -11,58 +11,72 @@
 
 namespace
 {
-constexpr TSF32 c_fEpsilon = 0.00001f;
-constexpr TSF32 c_fTwoPi = 6.28318530717958647692f;
+    constexpr TSF32 c_fEpsilon = 0.00001f;
+    constexpr TSF32 c_fTwoPi   = 6.28318530717958647692f;
 
-// Quaternion from the upper 3x3 elements M[r][c], whatever matrix holds them.
-template <typename MATRIX>
-void FromRotationMatrix(bCQuaternion & a_quatOut, MATRIX const & M)
+    // Quaternion from the upper 3x3 elements M[r][c], whatever matrix holds them.
+    template <typename MATRIX> void FromRotationMatrix(bCQuaternion & a_quatOut, MATRIX const & M)
+    {
+        TSF32 const fTrace = M(2, 2) + (M(1, 1) + M(0, 0)) + 1.0f;
+        if (fTrace > c_fEpsilon)
+        {
+            TSF32 const fS = 0.5f / std::sqrt(fTrace);
+            a_quatOut.SetQuaternion((M(1, 2) - M(2, 1)) * fS, (M(2, 0) - M(0, 2)) * fS, (M(0, 1) - M(1, 0)) * fS,
+                                    0.25f / fS);
+            return;
+        }
+        // Within a fraction of a degree of a half turn: build from the largest
+        // diagonal element. The scalar part takes the same sign convention as
+        // the branch above in every case, so a rotation matrix round-trips.
+        if (M(0, 0) > M(1, 1) && M(0, 0) > M(2, 2))
+        {
+            TSF32 const fF = 2.0f * std::sqrt(M(0, 0) + 1.0f - M(1, 1) - M(2, 2));
+            a_quatOut.SetQuaternion(0.25f * fF, (M(1, 0) + M(0, 1)) / fF, (M(2, 0) + M(0, 2)) / fF,
+                                    (M(1, 2) - M(2, 1)) / fF);
+        }
+        else if (M(1, 1) > M(2, 2))
+        {
+            TSF32 const fF = 2.0f * std::sqrt(M(1, 1) + 1.0f - M(0, 0) - M(2, 2));
+            a_quatOut.SetQuaternion((M(1, 0) + M(0, 1)) / fF, 0.25f * fF, (M(2, 1) + M(1, 2)) / fF,
+                                    (M(2, 0) - M(0, 2)) / fF);
+        }
+        else
+        {
+            TSF32 const fF = 2.0f * std::sqrt(M(2, 2) + 1.0f - M(0, 0) - M(1, 1));
+            a_quatOut.SetQuaternion((M(2, 0) + M(0, 2)) / fF, (M(2, 1) + M(1, 2)) / fF, 0.25f * fF,
+                                    (M(0, 1) - M(1, 0)) / fF);
+        }
+    }
+
+    bCQuaternion AxisRotation(TSI32 a_iAxis, TSF32 a_fAngle)
+    {
+        TSF32 const fHalf   = a_fAngle * 0.5f;
+        TSF32       arrV[3] = {0.0f, 0.0f, 0.0f};
+        arrV[a_iAxis]       = std::sin(fHalf);
+        return bCQuaternion(arrV[0], arrV[1], arrV[2], std::cos(fHalf));
+    }
+} // namespace
+
+bCQuaternion::bCQuaternion(bCMatrix const & a_matSource)
 {
-    TSF32 const fTrace = M(2, 2) + (M(1, 1) + M(0, 0)) + 1.0f;
-    if (fTrace > c_fEpsilon)
-    {
-        TSF32 const fS = 0.5f / std::sqrt(fTrace);
-        a_quatOut.SetQuaternion((M(1, 2) - M(2, 1)) * fS, (M(2, 0) - M(0, 2)) * fS, (M(0, 1) - M(1, 0)) * fS,
-                                0.25f / fS);
-        return;
-    }
-    // Within a fraction of a degree of a half turn: build from the largest
-    // diagonal element. The scalar part takes the same sign convention as
-    // the branch above in every case, so a rotation matrix round-trips.
-    if (M(0, 0) > M(1, 1) && M(0, 0) > M(2, 2))
-    {
-        TSF32 const fF = 2.0f * std::sqrt(M(0, 0) + 1.0f - M(1, 1) - M(2, 2));
-        a_quatOut.SetQuaternion(0.25f * fF, (M(1, 0) + M(0, 1)) / fF, (M(2, 0) + M(0, 2)) / fF,
-                                (M(1, 2) - M(2, 1)) / fF);
-    }
-    else if (M(1, 1) > M(2, 2))
-    {
-        TSF32 const fF = 2.0f * std::sqrt(M(1, 1) + 1.0f - M(0, 0) - M(2, 2));
-        a_quatOut.SetQuaternion((M(1, 0) + M(0, 1)) / fF, 0.25f * fF, (M(2, 1) + M(1, 2)) / fF,
-                                (M(2, 0) - M(0, 2)) / fF);
-    }
-    else
-    {
-        TSF32 const fF = 2.0f * std::sqrt(M(2, 2) + 1.0f - M(0, 0) - M(1, 1));
-        a_quatOut.SetQuaternion((M(2, 0) + M(0, 2)) / fF, (M(2, 1) + M(1, 2)) / fF, 0.25f * fF,
-                                (M(0, 1) - M(1, 0)) / fF);
-    }
+    SetQuaternion(a_matSource);
 }
-
-bCQuaternion AxisRotation(TSI32 a_iAxis, TSF32 a_fAngle)
+bCQuaternion::bCQuaternion(bCMatrix3 const & a_matSource)
 {
-    TSF32 const fHalf = a_fAngle * 0.5f;
-    TSF32 arrV[3] = {0.0f, 0.0f, 0.0f};
-    arrV[a_iAxis] = std::sin(fHalf);
-    return bCQuaternion(arrV[0], arrV[1], arrV[2], std::cos(fHalf));
+    SetQuaternion(a_matSource);
 }
-}  // namespace
-
-bCQuaternion::bCQuaternion(bCMatrix const & a_matSource) { SetQuaternion(a_matSource); }
-bCQuaternion::bCQuaternion(bCMatrix3 const & a_matSource) { SetQuaternion(a_matSource); }
-bCQuaternion::bCQuaternion(bCAxisAngle const & a_aaSource) { SetQuaternion(a_aaSource); }
-bCQuaternion::bCQuaternion(bCEulerAngles const & a_eaSource) { SetQuaternion(a_eaSource); }
-bCQuaternion::bCQuaternion(bCSphericalRotation const & a_srSource) { SetQuaternion(a_srSource); }
+bCQuaternion::bCQuaternion(bCAxisAngle const & a_aaSource)
+{
+    SetQuaternion(a_aaSource);
+}
+bCQuaternion::bCQuaternion(bCEulerAngles const & a_eaSource)
+{
+    SetQuaternion(a_eaSource);
+}
+bCQuaternion::bCQuaternion(bCSphericalRotation const & a_srSource)
+{
+    SetQuaternion(a_srSource);
+}
 
 bCQuaternion & bCQuaternion::operator=(bCMatrix const & a_matSource)
 {
@@ -94,23 +108,29 @@ bCQuaternion & bCQuaternion::operator=(bCSphericalRotation const & a_srSource)
     return *this;
 }
 
-void bCQuaternion::SetQuaternion(bCMatrix const & a_matSource) { FromRotationMatrix(*this, a_matSource); }
-void bCQuaternion::SetQuaternion(bCMatrix3 const & a_matSource) { FromRotationMatrix(*this, a_matSource); }
+void bCQuaternion::SetQuaternion(bCMatrix const & a_matSource)
+{
+    FromRotationMatrix(*this, a_matSource);
+}
+void bCQuaternion::SetQuaternion(bCMatrix3 const & a_matSource)
+{
+    FromRotationMatrix(*this, a_matSource);
+}
 
 void bCQuaternion::SetQuaternion(bCAxisAngle const & a_aaSource)
 {
-    TSF32 const fHalf = a_aaSource.GetAngle() * 0.5f;
-    TSF32 const fS = std::sin(fHalf);
+    TSF32 const      fHalf   = a_aaSource.GetAngle() * 0.5f;
+    TSF32 const      fS      = std::sin(fHalf);
     bCVector const & vecAxis = a_aaSource.GetAxis();
     SetQuaternion(vecAxis[0] * fS, vecAxis[1] * fS, vecAxis[2] * fS, std::cos(fHalf));
 }
 
 void bCQuaternion::SetQuaternion(bCEulerAngles const & a_eaSource)
 {
-    bCQuaternion const quatYaw = AxisRotation(1, a_eaSource.GetYaw());
+    bCQuaternion const quatYaw   = AxisRotation(1, a_eaSource.GetYaw());
     bCQuaternion const quatPitch = AxisRotation(0, a_eaSource.GetPitch());
-    bCQuaternion const quatRoll = AxisRotation(2, a_eaSource.GetRoll());
-    bCQuaternion quatPitchRoll;
+    bCQuaternion const quatRoll  = AxisRotation(2, a_eaSource.GetRoll());
+    bCQuaternion       quatPitchRoll;
     quatPitchRoll.SetToProduct(quatPitch, quatRoll);
     SetToProduct(quatYaw, quatPitchRoll);
 }
@@ -121,8 +141,8 @@ void bCQuaternion::SetQuaternion(bCSphericalRotation const & a_srSource)
     TSF32 const fCosLat = std::cos(a_srSource.GetLatitude());
     TSF32 const fSinLon = std::sin(a_srSource.GetLongitude());
     TSF32 const fCosLon = std::cos(a_srSource.GetLongitude());
-    TSF32 const fHalf = a_srSource.GetAzimuth() * 0.5f;
-    TSF32 const fS = std::sin(fHalf);
+    TSF32 const fHalf   = a_srSource.GetAzimuth() * 0.5f;
+    TSF32 const fS      = std::sin(fHalf);
     SetQuaternion(fCosLat * fSinLon * fS, fSinLat * fS, fCosLat * fCosLon * fS, std::cos(fHalf));
 }
 
@@ -161,7 +181,10 @@ bCMatrix3 bCQuaternion::GetMatrix3() const
     return matResult;
 }
 
-void bCQuaternion::GetMatrix3(bCMatrix3 & a_matOut) const { a_matOut.SetToRotation(*this); }
+void bCQuaternion::GetMatrix3(bCMatrix3 & a_matOut) const
+{
+    a_matOut.SetToRotation(*this);
+}
 
 bCMatrix bCQuaternion::GetMatrix() const
 {
@@ -170,12 +193,27 @@ bCMatrix bCQuaternion::GetMatrix() const
     return matResult;
 }
 
-void bCQuaternion::GetMatrix(bCMatrix & a_matOut) const { a_matOut = GetMatrix(); }
+void bCQuaternion::GetMatrix(bCMatrix & a_matOut) const
+{
+    a_matOut = GetMatrix();
+}
 
-bCEulerAngles bCQuaternion::GetEulerAngles() const { return bCEulerAngles(*this); }
-void bCQuaternion::GetEulerAngles(bCEulerAngles & a_eaOut) const { a_eaOut.SetEulerAngles(*this); }
-bCAxisAngle bCQuaternion::GetAxisAngle() const { return bCAxisAngle(*this); }
-void bCQuaternion::GetAxisAngle(bCAxisAngle & a_aaOut) const { a_aaOut.SetAxisAngle(*this); }
+bCEulerAngles bCQuaternion::GetEulerAngles() const
+{
+    return bCEulerAngles(*this);
+}
+void bCQuaternion::GetEulerAngles(bCEulerAngles & a_eaOut) const
+{
+    a_eaOut.SetEulerAngles(*this);
+}
+bCAxisAngle bCQuaternion::GetAxisAngle() const
+{
+    return bCAxisAngle(*this);
+}
+void bCQuaternion::GetAxisAngle(bCAxisAngle & a_aaOut) const
+{
+    a_aaOut.SetAxisAngle(*this);
+}
 
 bCSphericalRotation bCQuaternion::GetSphericalRotation() const
 {
@@ -199,15 +237,15 @@ void bCQuaternion::GetSphericalRotation(bCSphericalRotation & a_srOut) const
         return;
     }
     TSF32 const fAzimuth = 2.0f * std::acos(fW);
-    TSF32 fAxisX = m_fX / fSinHalf;
-    TSF32 fAxisY = m_fY / fSinHalf;
-    TSF32 fAxisZ = m_fZ / fSinHalf;
+    TSF32       fAxisX   = m_fX / fSinHalf;
+    TSF32       fAxisY   = m_fY / fSinHalf;
+    TSF32       fAxisZ   = m_fZ / fSinHalf;
     if (fAxisY > 1.0f)
         fAxisY = 1.0f;
     else if (fAxisY < -1.0f)
         fAxisY = -1.0f;
-    TSF32 const fLatitude = std::asin(fAxisY);
-    TSF32 fLongitude = 0.0f;
+    TSF32 const fLatitude  = std::asin(fAxisY);
+    TSF32       fLongitude = 0.0f;
     if (std::sqrt(fAxisX * fAxisX + fAxisZ * fAxisZ) >= c_fEpsilon)
     {
         fLongitude = std::atan2(fAxisX, fAxisZ);
@@ -219,7 +257,10 @@ void bCQuaternion::GetSphericalRotation(bCSphericalRotation & a_srOut) const
     a_srOut = bCSphericalRotation(fLatitude, fLongitude, fAzimuth);
 }
 
-TSF32 bCQuaternion::GetMagnitude() const { return std::sqrt(GetSquareMagnitude()); }
+TSF32 bCQuaternion::GetMagnitude() const
+{
+    return std::sqrt(GetSquareMagnitude());
+}
 
 void bCQuaternion::SetToProduct(bCQuaternion const & a, bCQuaternion const & b)
 {
@@ -247,13 +288,16 @@ void bCQuaternion::Normalize()
     Multiply(1.0f / std::sqrt(fS));
 }
 
-TSBool bCQuaternion::IsNormalized() const { return std::fabs(GetSquareMagnitude() - 1.0f) < 0.1f; }
+TSBool bCQuaternion::IsNormalized() const
+{
+    return std::fabs(GetSquareMagnitude() - 1.0f) < 0.1f;
+}
 
 void bCQuaternion::Exp()
 {
     TSF32 const fTheta = std::sqrt(m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ);
-    TSF32 const fS = std::sin(fTheta);
-    m_fW = std::cos(fTheta);
+    TSF32 const fS     = std::sin(fTheta);
+    m_fW               = std::cos(fTheta);
     if (std::fabs(fS) >= c_fEpsilon)
     {
         TSF32 const fFactor = fS / fTheta;
@@ -268,8 +312,8 @@ void bCQuaternion::Log()
     if (std::fabs(m_fW) < 1.0f)
     {
         TSF32 const fTheta = std::acos(m_fW);
-        TSF32 const fS = std::sin(fTheta);
-        m_fW = 0.0f;
+        TSF32 const fS     = std::sin(fTheta);
+        m_fW               = 0.0f;
         if (std::fabs(fS) >= c_fEpsilon)
         {
             TSF32 const fFactor = fTheta / fS;
@@ -282,19 +326,55 @@ void bCQuaternion::Log()
     m_fW = 0.0f;
 }
 
-void bCQuaternion::RotateAxisX(TSF32 a_fAngle) { ReverseMultiply(AxisRotation(0, a_fAngle)); }
-void bCQuaternion::RotateAxisY(TSF32 a_fAngle) { ReverseMultiply(AxisRotation(1, a_fAngle)); }
-void bCQuaternion::RotateAxisZ(TSF32 a_fAngle) { ReverseMultiply(AxisRotation(2, a_fAngle)); }
-void bCQuaternion::RotateLocalAxisX(TSF32 a_fAngle) { Multiply(AxisRotation(0, a_fAngle)); }
-void bCQuaternion::RotateLocalAxisY(TSF32 a_fAngle) { Multiply(AxisRotation(1, a_fAngle)); }
-void bCQuaternion::RotateLocalAxisZ(TSF32 a_fAngle) { Multiply(AxisRotation(2, a_fAngle)); }
+void bCQuaternion::RotateAxisX(TSF32 a_fAngle)
+{
+    ReverseMultiply(AxisRotation(0, a_fAngle));
+}
+void bCQuaternion::RotateAxisY(TSF32 a_fAngle)
+{
+    ReverseMultiply(AxisRotation(1, a_fAngle));
+}
+void bCQuaternion::RotateAxisZ(TSF32 a_fAngle)
+{
+    ReverseMultiply(AxisRotation(2, a_fAngle));
+}
+void bCQuaternion::RotateLocalAxisX(TSF32 a_fAngle)
+{
+    Multiply(AxisRotation(0, a_fAngle));
+}
+void bCQuaternion::RotateLocalAxisY(TSF32 a_fAngle)
+{
+    Multiply(AxisRotation(1, a_fAngle));
+}
+void bCQuaternion::RotateLocalAxisZ(TSF32 a_fAngle)
+{
+    Multiply(AxisRotation(2, a_fAngle));
+}
 
-bCQuaternion bCQuaternion::GetRotatedAxisX(TSF32 a_fAngle) const { return GetReverseProduct(AxisRotation(0, a_fAngle)); }
-bCQuaternion bCQuaternion::GetRotatedAxisY(TSF32 a_fAngle) const { return GetReverseProduct(AxisRotation(1, a_fAngle)); }
-bCQuaternion bCQuaternion::GetRotatedAxisZ(TSF32 a_fAngle) const { return GetReverseProduct(AxisRotation(2, a_fAngle)); }
-bCQuaternion bCQuaternion::GetRotatedLocalAxisX(TSF32 a_fAngle) const { return GetProduct(AxisRotation(0, a_fAngle)); }
-bCQuaternion bCQuaternion::GetRotatedLocalAxisY(TSF32 a_fAngle) const { return GetProduct(AxisRotation(1, a_fAngle)); }
-bCQuaternion bCQuaternion::GetRotatedLocalAxisZ(TSF32 a_fAngle) const { return GetProduct(AxisRotation(2, a_fAngle)); }
+bCQuaternion bCQuaternion::GetRotatedAxisX(TSF32 a_fAngle) const
+{
+    return GetReverseProduct(AxisRotation(0, a_fAngle));
+}
+bCQuaternion bCQuaternion::GetRotatedAxisY(TSF32 a_fAngle) const
+{
+    return GetReverseProduct(AxisRotation(1, a_fAngle));
+}
+bCQuaternion bCQuaternion::GetRotatedAxisZ(TSF32 a_fAngle) const
+{
+    return GetReverseProduct(AxisRotation(2, a_fAngle));
+}
+bCQuaternion bCQuaternion::GetRotatedLocalAxisX(TSF32 a_fAngle) const
+{
+    return GetProduct(AxisRotation(0, a_fAngle));
+}
+bCQuaternion bCQuaternion::GetRotatedLocalAxisY(TSF32 a_fAngle) const
+{
+    return GetProduct(AxisRotation(1, a_fAngle));
+}
+bCQuaternion bCQuaternion::GetRotatedLocalAxisZ(TSF32 a_fAngle) const
+{
+    return GetProduct(AxisRotation(2, a_fAngle));
+}
 
 void bCQuaternion::RotateAxis(bCVector const & a_vecAxis, TSF32 a_fAngle)
 {
@@ -306,13 +386,21 @@ bCVector bCQuaternion::GetTransformedVector(bCVector const & a_vecSource) const
     return GetMatrix3() * a_vecSource;
 }
 
-void bCQuaternion::SetLerp(bCQuaternion a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT)
+void bCQuaternion::SetLerp(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT)
 {
-    if (a_quatA.GetDotProduct(a_quatB) < 0.0f)
-        a_quatA.Negate();
+    // Components are read into locals first: either operand may be this
+    // quaternion.
+    TSF32       fAX = a_quatA.m_fX, fAY = a_quatA.m_fY, fAZ = a_quatA.m_fZ, fAW = a_quatA.m_fW;
+    TSF32 const fBX = a_quatB.m_fX, fBY = a_quatB.m_fY, fBZ = a_quatB.m_fZ, fBW = a_quatB.m_fW;
+    if (fAX * fBX + fAY * fBY + fAZ * fBZ + fAW * fBW < 0.0f)
+    {
+        fAX = -fAX;
+        fAY = -fAY;
+        fAZ = -fAZ;
+        fAW = -fAW;
+    }
     TSF32 const fWA = 1.0f - a_fT;
-    SetQuaternion(a_quatA.m_fX * fWA + a_quatB.m_fX * a_fT, a_quatA.m_fY * fWA + a_quatB.m_fY * a_fT,
-                  a_quatA.m_fZ * fWA + a_quatB.m_fZ * a_fT, a_quatA.m_fW * fWA + a_quatB.m_fW * a_fT);
+    SetQuaternion(fAX * fWA + fBX * a_fT, fAY * fWA + fBY * a_fT, fAZ * fWA + fBZ * a_fT, fAW * fWA + fBW * a_fT);
 }
 
 bCQuaternion bCQuaternion::GetLerp(bCQuaternion const & a_quatTo, TSF32 a_fT) const
@@ -322,12 +410,17 @@ bCQuaternion bCQuaternion::GetLerp(bCQuaternion const & a_quatTo, TSF32 a_fT) co
     return quatResult;
 }
 
-void bCQuaternion::SetSlerp(bCQuaternion a_quatA, bCQuaternion a_quatB, TSF32 a_fT)
+void bCQuaternion::SetSlerp(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT)
 {
-    TSF32 fDot = a_quatA.GetDotProduct(a_quatB);
+    TSF32       fAX = a_quatA.m_fX, fAY = a_quatA.m_fY, fAZ = a_quatA.m_fZ, fAW = a_quatA.m_fW;
+    TSF32 const fBX = a_quatB.m_fX, fBY = a_quatB.m_fY, fBZ = a_quatB.m_fZ, fBW = a_quatB.m_fW;
+    TSF32       fDot = fAX * fBX + fAY * fBY + fAZ * fBZ + fAW * fBW;
     if (fDot < 0.0f)
     {
-        a_quatA.Negate();
+        fAX  = -fAX;
+        fAY  = -fAY;
+        fAZ  = -fAZ;
+        fAW  = -fAW;
         fDot = -fDot;
     }
     TSF32 fWA;
@@ -339,13 +432,12 @@ void bCQuaternion::SetSlerp(bCQuaternion a_quatA, bCQuaternion a_quatB, TSF32 a_
     }
     else
     {
-        TSF32 const fTheta = std::acos(fDot);
+        TSF32 const fTheta    = std::acos(fDot);
         TSF32 const fSinTheta = std::sin(fTheta);
-        fWA = std::sin((1.0f - a_fT) * fTheta) / fSinTheta;
-        fWB = std::sin(a_fT * fTheta) / fSinTheta;
+        fWA                   = std::sin((1.0f - a_fT) * fTheta) / fSinTheta;
+        fWB                   = std::sin(a_fT * fTheta) / fSinTheta;
     }
-    SetQuaternion(a_quatA.m_fX * fWA + a_quatB.m_fX * fWB, a_quatA.m_fY * fWA + a_quatB.m_fY * fWB,
-                  a_quatA.m_fZ * fWA + a_quatB.m_fZ * fWB, a_quatA.m_fW * fWA + a_quatB.m_fW * fWB);
+    SetQuaternion(fAX * fWA + fBX * fWB, fAY * fWA + fBY * fWB, fAZ * fWA + fBZ * fWB, fAW * fWA + fBW * fWB);
 }
 
 bCQuaternion bCQuaternion::GetSlerp(bCQuaternion const & a_quatTo, TSF32 a_fT) const

@@ -40,19 +40,19 @@ public:
     TSF32 & AccessY() { return m_fY; }
     TSF32 & AccessZ() { return m_fZ; }
     TSF32 & AccessW() { return m_fW; }
-    TSF32 GetX() const { return m_fX; }
-    TSF32 GetY() const { return m_fY; }
-    TSF32 GetZ() const { return m_fZ; }
-    TSF32 GetW() const { return m_fW; }
-    void GetX(TSF32 & a_fOut) const { a_fOut = m_fX; }
-    void GetY(TSF32 & a_fOut) const { a_fOut = m_fY; }
-    void GetZ(TSF32 & a_fOut) const { a_fOut = m_fZ; }
-    void GetW(TSF32 & a_fOut) const { a_fOut = m_fW; }
-    void SetX(TSF32 a_fValue) { m_fX = a_fValue; }
-    void SetY(TSF32 a_fValue) { m_fY = a_fValue; }
-    void SetZ(TSF32 a_fValue) { m_fZ = a_fValue; }
-    void SetW(TSF32 a_fValue) { m_fW = a_fValue; }
-    void SetQuaternion(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ, TSF32 a_fW)
+    TSF32   GetX() const { return m_fX; }
+    TSF32   GetY() const { return m_fY; }
+    TSF32   GetZ() const { return m_fZ; }
+    TSF32   GetW() const { return m_fW; }
+    void    GetX(TSF32 & a_fOut) const { a_fOut = m_fX; }
+    void    GetY(TSF32 & a_fOut) const { a_fOut = m_fY; }
+    void    GetZ(TSF32 & a_fOut) const { a_fOut = m_fZ; }
+    void    GetW(TSF32 & a_fOut) const { a_fOut = m_fW; }
+    void    SetX(TSF32 a_fValue) { m_fX = a_fValue; }
+    void    SetY(TSF32 a_fValue) { m_fY = a_fValue; }
+    void    SetZ(TSF32 a_fValue) { m_fZ = a_fValue; }
+    void    SetW(TSF32 a_fValue) { m_fW = a_fValue; }
+    void    SetQuaternion(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ, TSF32 a_fW)
     {
         m_fX = a_fX;
         m_fY = a_fY;
@@ -72,16 +72,16 @@ public:
     // unit vector a_vecTo; opposite vectors give a half turn.
     void SetQuaternion(bCVector const & a_vecFrom, bCVector const & a_vecTo);
 
-    bCMatrix3 GetMatrix3() const;
-    void GetMatrix3(bCMatrix3 & a_matOut) const;
-    bCMatrix GetMatrix() const;
-    void GetMatrix(bCMatrix & a_matOut) const;
-    bCEulerAngles GetEulerAngles() const;
-    void GetEulerAngles(bCEulerAngles & a_eaOut) const;
-    bCAxisAngle GetAxisAngle() const;
-    void GetAxisAngle(bCAxisAngle & a_aaOut) const;
+    bCMatrix3           GetMatrix3() const;
+    void                GetMatrix3(bCMatrix3 & a_matOut) const;
+    bCMatrix            GetMatrix() const;
+    void                GetMatrix(bCMatrix & a_matOut) const;
+    bCEulerAngles       GetEulerAngles() const;
+    void                GetEulerAngles(bCEulerAngles & a_eaOut) const;
+    bCAxisAngle         GetAxisAngle() const;
+    void                GetAxisAngle(bCAxisAngle & a_aaOut) const;
     bCSphericalRotation GetSphericalRotation() const;
-    void GetSphericalRotation(bCSphericalRotation & a_srOut) const;
+    void                GetSphericalRotation(bCSphericalRotation & a_srOut) const;
 
     // Component-wise arithmetic
     void Add(bCQuaternion const & a_quatOther)
@@ -105,7 +105,7 @@ public:
         m_fZ *= a_fFactor;
         m_fW *= a_fFactor;
     }
-    void Negate() { SetQuaternion(-m_fX, -m_fY, -m_fZ, -m_fW); }
+    void         Negate() { SetQuaternion(-m_fX, -m_fY, -m_fZ, -m_fW); }
     bCQuaternion GetSum(bCQuaternion const & a_quatOther) const
     {
         bCQuaternion quatResult(*this);
@@ -129,9 +129,9 @@ public:
         quatResult.Multiply(a_fFactor);
         return quatResult;
     }
-    void GetProduct(bCQuaternion & a_quatOut, TSF32 a_fFactor) const { a_quatOut = GetProduct(a_fFactor); }
+    void         GetProduct(bCQuaternion & a_quatOut, TSF32 a_fFactor) const { a_quatOut = GetProduct(a_fFactor); }
     bCQuaternion GetNegated() const { return bCQuaternion(-m_fX, -m_fY, -m_fZ, -m_fW); }
-    void GetNegated(bCQuaternion & a_quatOut) const { a_quatOut = GetNegated(); }
+    void         GetNegated(bCQuaternion & a_quatOut) const { a_quatOut = GetNegated(); }
 
     bCQuaternion & operator+=(bCQuaternion const & a_quatOther)
     {
@@ -169,9 +169,9 @@ public:
 
     // Rotation algebra. SetToProduct(a, b) is the Hamilton product a·b (b is
     // applied first); either operand may be this quaternion.
-    void SetToProduct(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB);
-    void Multiply(bCQuaternion const & a_quatOther) { SetToProduct(*this, a_quatOther); }
-    void ReverseMultiply(bCQuaternion const & a_quatOther) { SetToProduct(a_quatOther, *this); }
+    void         SetToProduct(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB);
+    void         Multiply(bCQuaternion const & a_quatOther) { SetToProduct(*this, a_quatOther); }
+    void         ReverseMultiply(bCQuaternion const & a_quatOther) { SetToProduct(a_quatOther, *this); }
     bCQuaternion GetProduct(bCQuaternion const & a_quatOther) const
     {
         bCQuaternion quatResult;
@@ -201,35 +201,35 @@ public:
 
     // The inverse divides by the squared length without a test: an all-zero
     // quaternion gives non-finite components.
-    void Invert();
+    void         Invert();
     bCQuaternion GetInverted() const
     {
         bCQuaternion quatResult(*this);
         quatResult.Invert();
         return quatResult;
     }
-    void GetInverted(bCQuaternion & a_quatOut) const { a_quatOut = GetInverted(); }
+    void         GetInverted(bCQuaternion & a_quatOut) const { a_quatOut = GetInverted(); }
     bCQuaternion operator~() const { return GetInverted(); }
 
     // An all-zero quaternion stays unchanged.
-    void Normalize();
+    void         Normalize();
     bCQuaternion GetNormalized() const
     {
         bCQuaternion quatResult(*this);
         quatResult.Normalize();
         return quatResult;
     }
-    void GetNormalized(bCQuaternion & a_quatOut) const { a_quatOut = GetNormalized(); }
+    void   GetNormalized(bCQuaternion & a_quatOut) const { a_quatOut = GetNormalized(); }
     TSBool IsNormalized() const;
 
-    void Exp();
+    void         Exp();
     bCQuaternion GetExp() const
     {
         bCQuaternion quatResult(*this);
         quatResult.Exp();
         return quatResult;
     }
-    void Log();
+    void         Log();
     bCQuaternion GetLog() const
     {
         bCQuaternion quatResult(*this);
@@ -240,12 +240,12 @@ public:
     // RotateAxis*: the turn about the fixed axis follows the present
     // rotation (this := r·this). RotateLocalAxis*: the turn about the
     // object's own axis comes first (this := this·r).
-    void RotateAxisX(TSF32 a_fAngle);
-    void RotateAxisY(TSF32 a_fAngle);
-    void RotateAxisZ(TSF32 a_fAngle);
-    void RotateLocalAxisX(TSF32 a_fAngle);
-    void RotateLocalAxisY(TSF32 a_fAngle);
-    void RotateLocalAxisZ(TSF32 a_fAngle);
+    void         RotateAxisX(TSF32 a_fAngle);
+    void         RotateAxisY(TSF32 a_fAngle);
+    void         RotateAxisZ(TSF32 a_fAngle);
+    void         RotateLocalAxisX(TSF32 a_fAngle);
+    void         RotateLocalAxisY(TSF32 a_fAngle);
+    void         RotateLocalAxisZ(TSF32 a_fAngle);
     bCQuaternion GetRotatedAxisX(TSF32 a_fAngle) const;
     bCQuaternion GetRotatedAxisY(TSF32 a_fAngle) const;
     bCQuaternion GetRotatedAxisZ(TSF32 a_fAngle) const;
@@ -275,9 +275,9 @@ public:
 
     // Interpolation; neither renormalises the result. Both take the shorter
     // way: a is negated first when a·b < 0.
-    void SetLerp(bCQuaternion a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT);
+    void         SetLerp(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT);
     bCQuaternion GetLerp(bCQuaternion const & a_quatTo, TSF32 a_fT) const;
-    void SetSlerp(bCQuaternion a_quatA, bCQuaternion a_quatB, TSF32 a_fT);
+    void         SetSlerp(bCQuaternion const & a_quatA, bCQuaternion const & a_quatB, TSF32 a_fT);
     bCQuaternion GetSlerp(bCQuaternion const & a_quatTo, TSF32 a_fT) const;
 
     // Exact comparison of all four components.

@@ -20,22 +20,22 @@ public:
         : m_fLatitude(a_fLatitude), m_fLongitude(a_fLongitude), m_fAzimuth(a_fAzimuth)
     {
     }
-    bCSphericalRotation(bCSphericalRotation const &) = default;
-    ~bCSphericalRotation() = default;
+    bCSphericalRotation(bCSphericalRotation const &)             = default;
+    ~bCSphericalRotation()                                       = default;
     bCSphericalRotation & operator=(bCSphericalRotation const &) = default;
 
     TSF32 & AccessLatitude() { return m_fLatitude; }
     TSF32 & AccessLongitude() { return m_fLongitude; }
     TSF32 & AccessAzimuth() { return m_fAzimuth; }
-    TSF32 GetLatitude() const { return m_fLatitude; }
-    TSF32 GetLongitude() const { return m_fLongitude; }
-    TSF32 GetAzimuth() const { return m_fAzimuth; }
-    void GetLatitude(TSF32 & a_fOut) const { a_fOut = m_fLatitude; }
-    void GetLongitude(TSF32 & a_fOut) const { a_fOut = m_fLongitude; }
-    void GetAzimuth(TSF32 & a_fOut) const { a_fOut = m_fAzimuth; }
-    void SetLatitude(TSF32 a_fValue) { m_fLatitude = a_fValue; }
-    void SetLongitude(TSF32 a_fValue) { m_fLongitude = a_fValue; }
-    void SetAzimuth(TSF32 a_fValue) { m_fAzimuth = a_fValue; }
+    TSF32   GetLatitude() const { return m_fLatitude; }
+    TSF32   GetLongitude() const { return m_fLongitude; }
+    TSF32   GetAzimuth() const { return m_fAzimuth; }
+    void    GetLatitude(TSF32 & a_fOut) const { a_fOut = m_fLatitude; }
+    void    GetLongitude(TSF32 & a_fOut) const { a_fOut = m_fLongitude; }
+    void    GetAzimuth(TSF32 & a_fOut) const { a_fOut = m_fAzimuth; }
+    void    SetLatitude(TSF32 a_fValue) { m_fLatitude = a_fValue; }
+    void    SetLongitude(TSF32 a_fValue) { m_fLongitude = a_fValue; }
+    void    SetAzimuth(TSF32 a_fValue) { m_fAzimuth = a_fValue; }
 
     // The conversions live on bCQuaternion (SetQuaternion, GetSphericalRotation).
 

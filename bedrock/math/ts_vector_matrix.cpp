@@ -15,9 +15,9 @@
 
 void bCVector::SetTransformed(bCVector const & a_vecSource, bCMatrix const & M)
 {
-    TSF32 const fX = a_vecSource[0];
-    TSF32 const fY = a_vecSource[1];
-    TSF32 const fZ = a_vecSource[2];
+    TSF32 const fX  = a_vecSource[0];
+    TSF32 const fY  = a_vecSource[1];
+    TSF32 const fZ  = a_vecSource[2];
     TSF32 const fRX = fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0) + M(3, 0);
     TSF32 const fRY = fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1) + M(3, 1);
     TSF32 const fRZ = fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2) + M(3, 2);
@@ -74,8 +74,14 @@ void bCVector::SetTransposedTransformed(bCVector const & a_vecSource, bCMatrix3 
               fX * M(2, 0) + fY * M(2, 1) + fZ * M(2, 2));
 }
 
-void bCVector::Transform(bCMatrix const & a_matTransform) { SetTransformed(*this, a_matTransform); }
-void bCVector::Transform(bCMatrix3 const & a_matTransform) { SetTransformed(*this, a_matTransform); }
+void bCVector::Transform(bCMatrix const & a_matTransform)
+{
+    SetTransformed(*this, a_matTransform);
+}
+void bCVector::Transform(bCMatrix3 const & a_matTransform)
+{
+    SetTransformed(*this, a_matTransform);
+}
 
 bCVector & bCVector::operator*=(bCMatrix const & a_matTransform)
 {
@@ -103,10 +109,19 @@ bCVector bCVector::GetTransformed(bCMatrix3 const & a_matTransform) const
     return vecResult;
 }
 
-bCVector bCVector::operator*(bCMatrix const & a_matTransform) const { return GetTransformed(a_matTransform); }
-bCVector bCVector::operator*(bCMatrix3 const & a_matTransform) const { return GetTransformed(a_matTransform); }
+bCVector bCVector::operator*(bCMatrix const & a_matTransform) const
+{
+    return GetTransformed(a_matTransform);
+}
+bCVector bCVector::operator*(bCMatrix3 const & a_matTransform) const
+{
+    return GetTransformed(a_matTransform);
+}
 
-void bCVector::TransformDirection(bCMatrix const & a_matTransform) { SetTransformedDirection(*this, a_matTransform); }
+void bCVector::TransformDirection(bCMatrix const & a_matTransform)
+{
+    SetTransformedDirection(*this, a_matTransform);
+}
 
 bCVector bCVector::GetTransformedDirection(bCMatrix const & a_matTransform) const
 {
@@ -115,7 +130,10 @@ bCVector bCVector::GetTransformedDirection(bCMatrix const & a_matTransform) cons
     return vecResult;
 }
 
-void bCVector::TransposedTransform(bCMatrix3 const & a_matTransform) { SetTransposedTransformed(*this, a_matTransform); }
+void bCVector::TransposedTransform(bCMatrix3 const & a_matTransform)
+{
+    SetTransposedTransformed(*this, a_matTransform);
+}
 
 void bCVector::TransposedTransformDirection(bCMatrix const & a_matTransform)
 {
@@ -160,8 +178,14 @@ bCVector bCVector::GetInvTransformed(bCMatrix3 const & a_matTransform) const
     return vecResult;
 }
 
-bCVector bCVector::operator/(bCMatrix const & a_matTransform) const { return GetInvTransformed(a_matTransform); }
-bCVector bCVector::operator/(bCMatrix3 const & a_matTransform) const { return GetInvTransformed(a_matTransform); }
+bCVector bCVector::operator/(bCMatrix const & a_matTransform) const
+{
+    return GetInvTransformed(a_matTransform);
+}
+bCVector bCVector::operator/(bCMatrix3 const & a_matTransform) const
+{
+    return GetInvTransformed(a_matTransform);
+}
 
 void bCVector::InvTransformDirection(bCMatrix const & a_matTransform)
 {
@@ -191,7 +215,10 @@ void bCVector2::SetTransposedTransformed(bCVector2 const & a_vecSource, bCMatrix
     SetVector(fX * M(0, 0) + fY * M(0, 1), fX * M(1, 0) + fY * M(1, 1));
 }
 
-void bCVector2::Transform(bCMatrix2 const & a_matTransform) { SetTransformed(*this, a_matTransform); }
+void bCVector2::Transform(bCMatrix2 const & a_matTransform)
+{
+    SetTransformed(*this, a_matTransform);
+}
 
 bCVector2 & bCVector2::operator*=(bCMatrix2 const & a_matTransform)
 {
@@ -206,7 +233,10 @@ bCVector2 bCVector2::GetTransformed(bCMatrix2 const & a_matTransform) const
     return vecResult;
 }
 
-void bCVector2::TransposedTransform(bCMatrix2 const & a_matTransform) { SetTransposedTransformed(*this, a_matTransform); }
+void bCVector2::TransposedTransform(bCMatrix2 const & a_matTransform)
+{
+    SetTransposedTransformed(*this, a_matTransform);
+}
 
 void bCVector2::InvTransform(bCMatrix2 const & a_matTransform)
 {
@@ -236,13 +266,16 @@ void bCVector4::SetTransformed(bCVector4 const & a_vecSource, bCMatrix const & M
     TSF32 const fY = a_vecSource[1];
     TSF32 const fZ = a_vecSource[2];
     TSF32 const fW = a_vecSource[3];
-    TSF32 arrResult[4];
+    TSF32       arrResult[4];
     for (TSI32 c = 0; c < 4; ++c)
         arrResult[c] = fX * M(0, c) + fY * M(1, c) + fZ * M(2, c) + fW * M(3, c);
     SetVector(arrResult[0], arrResult[1], arrResult[2], arrResult[3]);
 }
 
-void bCVector4::Transform(bCMatrix const & a_matTransform) { SetTransformed(*this, a_matTransform); }
+void bCVector4::Transform(bCMatrix const & a_matTransform)
+{
+    SetTransformed(*this, a_matTransform);
+}
 
 bCVector4 & bCVector4::operator*=(bCMatrix const & a_matTransform)
 {
@@ -257,7 +290,10 @@ bCVector4 bCVector4::GetTransformed(bCMatrix const & a_matTransform) const
     return vecResult;
 }
 
-bCVector4 bCVector4::operator*(bCMatrix const & a_matTransform) const { return GetTransformed(a_matTransform); }
+bCVector4 bCVector4::operator*(bCMatrix const & a_matTransform) const
+{
+    return GetTransformed(a_matTransform);
+}
 
 void bCVector4::InvTransform(bCMatrix const & a_matTransform)
 {
@@ -277,4 +313,7 @@ bCVector4 bCVector4::GetInvTransformed(bCMatrix const & a_matTransform) const
     return vecResult;
 }
 
-bCVector4 bCVector4::operator/(bCMatrix const & a_matTransform) const { return GetInvTransformed(a_matTransform); }
+bCVector4 bCVector4::operator/(bCMatrix const & a_matTransform) const
+{
+    return GetInvTransformed(a_matTransform);
+}

@@ -16,25 +16,24 @@ using mathcheck::kPi;
 
 static_assert(std::is_standard_layout_v<bCEulerAngles> && std::is_trivially_copyable_v<bCEulerAngles>);
 static_assert(std::is_standard_layout_v<bCAxisAngle> && std::is_trivially_copyable_v<bCAxisAngle>);
-static_assert(std::is_standard_layout_v<bCSphericalRotation> &&
-              std::is_trivially_copyable_v<bCSphericalRotation>);
+static_assert(std::is_standard_layout_v<bCSphericalRotation> && std::is_trivially_copyable_v<bCSphericalRotation>);
 
 namespace
 {
-void ExpectNear(bCEulerAngles const & a_eaExpected, bCEulerAngles const & a_eaActual, TSF32 a_fTolerance)
-{
-    EXPECT_NEAR(a_eaExpected.GetYaw(), a_eaActual.GetYaw(), a_fTolerance);
-    EXPECT_NEAR(a_eaExpected.GetPitch(), a_eaActual.GetPitch(), a_fTolerance);
-    EXPECT_NEAR(a_eaExpected.GetRoll(), a_eaActual.GetRoll(), a_fTolerance);
-}
+    void ExpectNear(bCEulerAngles const & a_eaExpected, bCEulerAngles const & a_eaActual, TSF32 a_fTolerance)
+    {
+        EXPECT_NEAR(a_eaExpected.GetYaw(), a_eaActual.GetYaw(), a_fTolerance);
+        EXPECT_NEAR(a_eaExpected.GetPitch(), a_eaActual.GetPitch(), a_fTolerance);
+        EXPECT_NEAR(a_eaExpected.GetRoll(), a_eaActual.GetRoll(), a_fTolerance);
+    }
 
-bCMatrix RotationMatrix(bCEulerAngles const & a_eaAngles)
-{
-    bCMatrix mat;
-    mat.SetToRotation(a_eaAngles);
-    return mat;
-}
-}  // namespace
+    bCMatrix RotationMatrix(bCEulerAngles const & a_eaAngles)
+    {
+        bCMatrix mat;
+        mat.SetToRotation(a_eaAngles);
+        return mat;
+    }
+} // namespace
 
 TEST(EulerAngles, ZeroAnglesAreTheIdentity)
 {
@@ -49,7 +48,7 @@ TEST(EulerAngles, ZeroAnglesAreTheIdentity)
 TEST(EulerAngles, YawAloneTurnsForwardToRight)
 {
     bCEulerAngles const ea(kPi / 2.0f, 0.0f, 0.0f);
-    bCQuaternion const quat = ea.GetQuaternion();
+    bCQuaternion const  quat = ea.GetQuaternion();
     ExpectNear(bCQuaternion(0.0f, 0.70710677f, 0.0f, 0.70710677f), quat, 1e-6f);
     ExpectNear(bCVector(1, 0, 0), bCVector(0, 0, 1) * quat.GetMatrix(), 1e-6f);
 }
@@ -125,11 +124,11 @@ TEST(AxisAngle, FromQuaternion)
 TEST(AxisAngle, CopyClearAndCompare)
 {
     bCAxisAngle const aa(bCVector(1, 2, 3), 0.5f);
-    bCAxisAngle aaCopy(aa);
+    bCAxisAngle       aaCopy(aa);
     EXPECT_TRUE(aa == aaCopy);
     aaCopy.SetAngle(0.25f);
     EXPECT_TRUE(aa != aaCopy);
-    aaCopy = aa;
+    aaCopy                 = aa;
     aaCopy.AccessAxis()[2] = 4.0f;
     EXPECT_FALSE(aa.IsEqual(aaCopy));
     aaCopy.Clear();
@@ -153,7 +152,10 @@ TEST(AxisAngle, EulerConversionsGoThroughTheSameRotation)
 TEST(SphericalRotation, RoundTripThroughTheQuaternion)
 {
     bCSphericalRotation const arrCases[] = {
-        {0.3f, 1.0f, 0.8f}, {-0.6f, 4.0f, 2.0f}, {0.0f, 0.0f, 1.5f}, {1.2f, 5.9f, 3.0f},
+        {0.3f, 1.0f, 0.8f},
+        {-0.6f, 4.0f, 2.0f},
+        {0.0f, 0.0f, 1.5f},
+        {1.2f, 5.9f, 3.0f},
     };
     for (bCSphericalRotation const & sr : arrCases)
     {
@@ -177,7 +179,7 @@ TEST(SphericalRotation, BackConversionNormalisesTheAngles)
 {
     struct Case
     {
-        bCQuaternion quat;
+        bCQuaternion        quat;
         bCSphericalRotation srExpected;
     };
     Case const arrCases[] = {

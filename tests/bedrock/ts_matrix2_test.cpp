@@ -13,18 +13,18 @@ static_assert(std::is_standard_layout_v<bCMatrix2> && std::is_trivially_copyable
 
 namespace
 {
-bCMatrix2 Rows(TSF32 a_f00, TSF32 a_f01, TSF32 a_f10, TSF32 a_f11)
-{
-    TSF32 const arrElements[4] = {a_f00, a_f01, a_f10, a_f11};
-    return bCMatrix2(arrElements);
-}
-}  // namespace
+    bCMatrix2 Rows(TSF32 a_f00, TSF32 a_f01, TSF32 a_f10, TSF32 a_f11)
+    {
+        TSF32 const arrElements[4] = {a_f00, a_f01, a_f10, a_f11};
+        return bCMatrix2(arrElements);
+    }
+} // namespace
 
 TEST(Matrix2, ProductIgnoresOldContentsAndAliasing)
 {
     bCMatrix2 const matA = Rows(1.5f, -2.0f, 0.25f, 3.0f);
     bCMatrix2 const matB = Rows(-1.0f, 4.0f, 2.0f, 0.5f);
-    bCMatrix2 matCleared(0.0f);
+    bCMatrix2       matCleared(0.0f);
     matCleared.SetToProduct(matA, matB);
     // B·A.
     EXPECT_EQ(Rows(-1.0f * 1.5f + 4.0f * 0.25f, -1.0f * -2.0f + 4.0f * 3.0f, 2.0f * 1.5f + 0.5f * 0.25f,
@@ -69,7 +69,7 @@ TEST(Matrix2, RotationTurnsXTowardsY)
     EXPECT_NEAR(1.0f, vec.GetY(), 1e-6f);
 
     bCMatrix2 const matStart = Rows(2, 0, 0, 1);
-    bCMatrix2 matRotation;
+    bCMatrix2       matRotation;
     matRotation.SetToRotation(0.3f);
     bCMatrix2 matRotated(matStart);
     matRotated.Rotate(0.3f);
@@ -82,7 +82,7 @@ TEST(Matrix2, RotationTurnsXTowardsY)
 
 TEST(Matrix2, Inverse)
 {
-    bCMatrix2 const mat = Rows(3.0f, 1.0f, -2.0f, 4.0f);
+    bCMatrix2 const mat        = Rows(3.0f, 1.0f, -2.0f, 4.0f);
     bCMatrix2 const matProduct = mat * ~mat;
     EXPECT_NEAR(1.0f, matProduct(0, 0), 1e-6f);
     EXPECT_NEAR(0.0f, matProduct(0, 1), 1e-6f);

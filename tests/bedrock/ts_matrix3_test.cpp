@@ -19,16 +19,16 @@ static_assert(std::is_standard_layout_v<bCMatrix3> && std::is_trivially_copyable
 
 namespace
 {
-bCMatrix3 General3()
-{
-    TSF32 const arrElements[9] = {2.0f, -1.0f, 0.5f, 0.75f, 3.0f, -2.0f, 1.5f, 0.5f, 4.0f};
-    return bCMatrix3(arrElements);
-}
-}  // namespace
+    bCMatrix3 General3()
+    {
+        TSF32 const arrElements[9] = {2.0f, -1.0f, 0.5f, 0.75f, 3.0f, -2.0f, 1.5f, 0.5f, 4.0f};
+        return bCMatrix3(arrElements);
+    }
+} // namespace
 
 TEST(Matrix3, TakesTheRotationPartOfA4x4Matrix)
 {
-    bCMatrix const mat4 = mathcheck::GeneralMatrix();
+    bCMatrix const  mat4 = mathcheck::GeneralMatrix();
     bCMatrix3 const mat3(mat4);
     for (TSI32 r = 0; r < 3; ++r)
         for (TSI32 c = 0; c < 3; ++c)
@@ -39,9 +39,9 @@ TEST(Matrix3, TakesTheRotationPartOfA4x4Matrix)
 
 TEST(Matrix3, RotationsMatchThe4x4Matrix)
 {
-    bCQuaternion const quat(bCEulerAngles(0.4f, -1.0f, 2.0f));
+    bCQuaternion const  quat(bCEulerAngles(0.4f, -1.0f, 2.0f));
     bCEulerAngles const ea(1.2f, 0.3f, -0.6f);
-    bCMatrix mat4;
+    bCMatrix            mat4;
     mat4.SetToRotation(quat);
     bCMatrix3 mat3;
     mat3.SetToRotation(quat);
@@ -88,7 +88,7 @@ TEST(Matrix3, ProductIsBTimesAAndSafeWithAliasing)
 {
     bCMatrix3 const matA = General3();
     bCMatrix3 const matB = General3().GetTransposed();
-    bCMatrix3 matExpected;
+    bCMatrix3       matExpected;
     matExpected.SetToProduct(matA, matB);
     for (TSI32 r = 0; r < 3; ++r)
         for (TSI32 c = 0; c < 3; ++c)
@@ -111,7 +111,7 @@ TEST(Matrix3, ProductIsBTimesAAndSafeWithAliasing)
 
 TEST(Matrix3, InverseAndDeterminant)
 {
-    bCMatrix3 const mat = General3();
+    bCMatrix3 const mat        = General3();
     bCMatrix3 const matInverse = ~mat;
     ExpectNear(bCMatrix3::GetIdentity(), mat * matInverse, 1e-6f);
     bCMatrix3 matSelf(mat);
@@ -150,7 +150,7 @@ TEST(Matrix3, OrthonormalizeAndLookAt)
     EXPECT_EQ(bCVector(0, 0, 1), matLook.GetYAxis());
 
     bCMatrix3 matSkewed = General3();
-    bCMatrix mat4(bCMatrix::GetIdentity());
+    bCMatrix  mat4(bCMatrix::GetIdentity());
     mat4.ModifyRotation(matSkewed);
     matSkewed.Orthonormalize();
     mat4.Orthonormalize();
@@ -166,7 +166,7 @@ TEST(Matrix3, CrossProductScaleAndTranspose)
 {
     bCVector const vecV(1.0f, -2.0f, 3.0f);
     bCVector const vecU(0.5f, 4.0f, -1.0f);
-    bCMatrix3 mat;
+    bCMatrix3      mat;
     mat.SetToCrossProduct(vecV);
     EXPECT_EQ(bCVector::CrossProduct(vecV, vecU), vecU * mat);
 

@@ -15,38 +15,38 @@ using mathcheck::kPi;
 
 namespace
 {
-bCMatrix Diagonal(TSF32 a_f0, TSF32 a_f1, TSF32 a_f2, TSF32 a_f3)
-{
-    bCMatrix mat(0.0f);
-    mat(0, 0) = a_f0;
-    mat(1, 1) = a_f1;
-    mat(2, 2) = a_f2;
-    mat(3, 3) = a_f3;
-    return mat;
-}
-
-// Determinant by cofactor expansion in double precision, as a yardstick.
-double Det3(double const m[3][3])
-{
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-}
-
-double Minor(bCMatrix const & a_mat, TSI32 a_iRow, TSI32 a_iColumn)
-{
-    double m[3][3];
-    for (TSI32 r = 0, i = 0; r < 4; ++r)
+    bCMatrix Diagonal(TSF32 a_f0, TSF32 a_f1, TSF32 a_f2, TSF32 a_f3)
     {
-        if (r == a_iRow)
-            continue;
-        for (TSI32 c = 0, j = 0; c < 4; ++c)
-            if (c != a_iColumn)
-                m[i][j++] = a_mat(r, c);
-        ++i;
+        bCMatrix mat(0.0f);
+        mat(0, 0) = a_f0;
+        mat(1, 1) = a_f1;
+        mat(2, 2) = a_f2;
+        mat(3, 3) = a_f3;
+        return mat;
     }
-    return Det3(m);
-}
-}  // namespace
+
+    // Determinant by cofactor expansion in double precision, as a yardstick.
+    double Det3(double const m[3][3])
+    {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    }
+
+    double Minor(bCMatrix const & a_mat, TSI32 a_iRow, TSI32 a_iColumn)
+    {
+        double m[3][3];
+        for (TSI32 r = 0, i = 0; r < 4; ++r)
+        {
+            if (r == a_iRow)
+                continue;
+            for (TSI32 c = 0, j = 0; c < 4; ++c)
+                if (c != a_iColumn)
+                    m[i][j++] = a_mat(r, c);
+            ++i;
+        }
+        return Det3(m);
+    }
+} // namespace
 
 TEST(MatrixInvert, DeterminantsMatchACofactorExpansion)
 {
@@ -56,8 +56,8 @@ TEST(MatrixInvert, DeterminantsMatchACofactorExpansion)
     matSwapped.SetRow(1, bCVector4(2, 0, 0, 0));
     EXPECT_EQ(-120.0f, matSwapped.GetDeterminant());
 
-    bCMatrix const mat = GeneralMatrix();
-    double dExpected = 0.0;
+    bCMatrix const mat       = GeneralMatrix();
+    double         dExpected = 0.0;
     for (TSI32 c = 0; c < 4; ++c)
         dExpected += ((c % 2) ? -1.0 : 1.0) * mat(0, c) * Minor(mat, 0, c);
     EXPECT_NEAR(dExpected, mat.GetDeterminant(), std::fabs(dExpected) * 1e-5);
@@ -74,7 +74,7 @@ TEST(MatrixInvert, ProductWithTheInverseIsTheIdentity)
     bCMatrix matProjective = GeneralMatrix();
     EXPECT_TRUE(matProjective.IsExcentric());
     bCMatrix const matInverse = matProjective.GetInverted();
-    bCMatrix matProduct;
+    bCMatrix       matProduct;
     matProduct.SetToProduct(matProjective, matInverse);
     ExpectNear(bCMatrix::GetIdentity(), matProduct, 1e-5f);
     matProduct.SetToProduct(matInverse, matProjective);
@@ -98,7 +98,7 @@ TEST(MatrixInvert, RigidTransformInvertsToTransposeAndBackTranslation)
     bCMatrix mat;
     mat.SetMatrix(bCEulerAngles(0.7f, -0.3f, 1.9f), bCVector(3.0f, -4.0f, 5.0f));
     bCMatrix const matInverse = mat.GetInverted();
-    bCMatrix3 matRotationT(mat);
+    bCMatrix3      matRotationT(mat);
     matRotationT.Transpose();
     ExpectNear(matRotationT, matInverse.GetRotation3(), 1e-6f);
     bCVector const vecBack = -(bCVector(3.0f, -4.0f, 5.0f) * matRotationT);
@@ -125,7 +125,7 @@ TEST(MatrixInvert, SingularMatrixInvertsToTheIdentity)
 
 TEST(MatrixInvert, NearlySingularMatrixIsInvertedNormally)
 {
-    bCMatrix const mat = Diagonal(1e-10f, 1.0f, 1.0f, 1.0f);
+    bCMatrix const mat        = Diagonal(1e-10f, 1.0f, 1.0f, 1.0f);
     bCMatrix const matInverse = mat.GetInverted();
     EXPECT_NEAR(1e10f, matInverse(0, 0), 1e4f);
     EXPECT_EQ(1.0f, matInverse(1, 1));
@@ -135,13 +135,13 @@ TEST(MatrixInvert, ExcentricMeansAnyChangeInTheLastColumn)
 {
     struct Case
     {
-        TSI32 iRow;
-        TSF32 fValue;
+        TSI32  iRow;
+        TSF32  fValue;
         TSBool bExcentric;
     };
     Case const arrCases[] = {
-        {0, 0.0f, TSFalse}, {0, 0.5f, TSTrue}, {2, -0.0f, TSFalse}, {3, 1.0f, TSFalse}, {3, 2.0f, TSTrue},
-        {1, std::numeric_limits<TSF32>::quiet_NaN(), TSTrue},
+        {0, 0.0f, TSFalse}, {0, 0.5f, TSTrue}, {2, -0.0f, TSFalse},
+        {3, 1.0f, TSFalse}, {3, 2.0f, TSTrue}, {1, std::numeric_limits<TSF32>::quiet_NaN(), TSTrue},
     };
     for (Case const & c : arrCases)
     {
@@ -245,7 +245,7 @@ TEST(MatrixTests, OrthogonalityTolerances)
 {
     struct Case
     {
-        TSF32 fLength;
+        TSF32  fLength;
         TSBool bOrthonormal;
     };
     Case const arrCases[] = {{0.99f, TSTrue}, {1.01f, TSTrue}, {1.0f, TSTrue}, {0.989f, TSFalse}, {1.011f, TSFalse}};

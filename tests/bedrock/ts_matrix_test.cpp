@@ -23,40 +23,40 @@ static_assert(std::is_standard_layout_v<bCMatrix> && std::is_trivially_copyable_
 
 namespace
 {
-bCMatrix Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
-{
-    bCMatrix mat;
-    mat.SetToTranslation(bCVector(a_fX, a_fY, a_fZ));
-    return mat;
-}
+    bCMatrix Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        bCMatrix mat;
+        mat.SetToTranslation(bCVector(a_fX, a_fY, a_fZ));
+        return mat;
+    }
 
-bCMatrix Scaling(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
-{
-    bCMatrix mat;
-    mat.SetToScaling(bCVector(a_fX, a_fY, a_fZ));
-    return mat;
-}
+    bCMatrix Scaling(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        bCMatrix mat;
+        mat.SetToScaling(bCVector(a_fX, a_fY, a_fZ));
+        return mat;
+    }
 
-// The plain row-by-column product with the same accumulation order.
-bCMatrix ReferenceProduct(bCMatrix const & a_matLeft, bCMatrix const & a_matRight)
-{
-    bCMatrix matResult;
-    for (TSI32 r = 0; r < 4; ++r)
-        for (TSI32 c = 0; c < 4; ++c)
-        {
-            TSF32 fSum = 0.0f;
-            for (TSI32 k = 0; k < 4; ++k)
-                fSum = fSum + a_matLeft(r, k) * a_matRight(k, c);
-            matResult(r, c) = fSum;
-        }
-    return matResult;
-}
-}  // namespace
+    // The plain row-by-column product with the same accumulation order.
+    bCMatrix ReferenceProduct(bCMatrix const & a_matLeft, bCMatrix const & a_matRight)
+    {
+        bCMatrix matResult;
+        for (TSI32 r = 0; r < 4; ++r)
+            for (TSI32 c = 0; c < 4; ++c)
+            {
+                TSF32 fSum = 0.0f;
+                for (TSI32 k = 0; k < 4; ++k)
+                    fSum = fSum + a_matLeft(r, k) * a_matRight(k, c);
+                matResult(r, c) = fSum;
+            }
+        return matResult;
+    }
+} // namespace
 
 TEST(Matrix, LayoutIsSixteenFloatsRowByRow)
 {
     bCMatrix mat(0.0f);
-    mat(1, 2) = 5.0f;
+    mat(1, 2)               = 5.0f;
     mat.AccessTranslation() = bCVector(7.0f, 8.0f, 9.0f);
     TSF32 arrRaw[16];
     std::memcpy(arrRaw, &mat, sizeof(arrRaw));
@@ -130,12 +130,12 @@ TEST(Matrix, ElementWiseArithmetic)
 {
     bCMatrix const matA(GeneralMatrix());
     bCMatrix const matB(2.0f);
-    bCMatrix const matSum = matA + matB;
-    bCMatrix const matDiff = matA - matB;
-    bCMatrix const matNeg = -matA;
+    bCMatrix const matSum    = matA + matB;
+    bCMatrix const matDiff   = matA - matB;
+    bCMatrix const matNeg    = -matA;
     bCMatrix const matScaled = matA * 3.0f;
-    bCMatrix const matQuot = matA / 3.0f;
-    TSF32 const fInv = 1.0f / 3.0f;
+    bCMatrix const matQuot   = matA / 3.0f;
+    TSF32 const    fInv      = 1.0f / 3.0f;
     for (TSI32 i = 0; i < 16; ++i)
     {
         EXPECT_EQ(matA[i] + 2.0f, matSum[i]);
@@ -166,7 +166,7 @@ TEST(Matrix, DivideByZeroGivesNonFiniteElementsSilently)
 TEST(Matrix, EqualityIsExactAndNaNIsNeverEqual)
 {
     bCMatrix const matA(GeneralMatrix());
-    bCMatrix matB(matA);
+    bCMatrix       matB(matA);
     EXPECT_TRUE(matA == matB);
     matB(3, 3) = std::nextafter(matB(3, 3), 10.0f);
     EXPECT_TRUE(matA != matB);
@@ -180,8 +180,8 @@ TEST(Matrix, EqualityIsExactAndNaNIsNeverEqual)
 TEST(Matrix, ProductAppliesTheSecondOperandFirst)
 {
     bCMatrix const matScale = Scaling(2.0f, 2.0f, 2.0f);
-    bCMatrix const matMove = Translation(10.0f, 0.0f, 0.0f);
-    bCMatrix matScaleThenMove;
+    bCMatrix const matMove  = Translation(10.0f, 0.0f, 0.0f);
+    bCMatrix       matScaleThenMove;
     matScaleThenMove.SetToProduct(matMove, matScale);
     EXPECT_EQ(bCVector(12.0f, 0.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f) * matScaleThenMove);
     bCMatrix matMoveThenScale;
@@ -190,13 +190,13 @@ TEST(Matrix, ProductAppliesTheSecondOperandFirst)
 
     // The member forms name the same product.
     bCMatrix matM(matScale);
-    matM.Multiply(matMove);  // this := B·this
+    matM.Multiply(matMove); // this := B·this
     EXPECT_EQ(matMoveThenScale, matM);
     matM = matScale;
     matM *= matMove;
     EXPECT_EQ(matMoveThenScale, matM);
     matM = matScale;
-    matM.ReverseMultiply(matMove);  // this := this·B
+    matM.ReverseMultiply(matMove); // this := this·B
     EXPECT_EQ(matScaleThenMove, matM);
     EXPECT_EQ(matMoveThenScale, matScale * matMove);
     EXPECT_EQ(matMoveThenScale, matScale.GetProduct(matMove));
@@ -212,7 +212,7 @@ TEST(Matrix, ProductRoundsTheRunningSumInOrder)
 {
     // 0 + 1e8 + 1 − 1e8 + 1 in single precision is 1: the 1 added second is
     // lost. Any other order of the four terms gives 0 or 2.
-    bCMatrix matB(0.0f);
+    bCMatrix    matB(0.0f);
     TSF32 const arrRow[4] = {1e8f, 1.0f, -1e8f, 1.0f};
     matB.SetRow(0, arrRow);
     bCMatrix matA(0.0f);
@@ -230,7 +230,7 @@ TEST(Matrix, ProductRoundsTheRunningSumInOrder)
     EXPECT_FALSE(std::signbit(matResult(0, 0)));
 
     bCMatrix const matRandom = GeneralMatrix();
-    bCMatrix matOther = GeneralMatrix().GetInverted();
+    bCMatrix       matOther  = GeneralMatrix().GetInverted();
     matOther(3, 3) += 0.3f;
     matResult.SetToProduct(matRandom, matOther);
     ExpectBits(ReferenceProduct(matOther, matRandom), matResult, 16);
@@ -239,7 +239,7 @@ TEST(Matrix, ProductRoundsTheRunningSumInOrder)
 TEST(Matrix, ProductIntoAnOperandEqualsProductIntoASeparateTarget)
 {
     bCMatrix const matA = GeneralMatrix();
-    bCMatrix matB = GeneralMatrix();
+    bCMatrix       matB = GeneralMatrix();
     matB.Transpose();
     matB(2, 3) = 0.7f;
     bCMatrix matExpected;
@@ -294,7 +294,7 @@ TEST(Matrix, RotateTurnsTheTranslationAndRotateLocalKeepsIt)
 
     // The Get forms leave the matrix alone and match the changing forms.
     bCMatrix const matStart = GeneralMatrix();
-    bCMatrix matChanged(matStart);
+    bCMatrix       matChanged(matStart);
     matChanged.RotateAxisZ(0.3f);
     EXPECT_EQ(matChanged, matStart.GetRotatedByAxisZ(0.3f));
     matChanged = matStart;
@@ -395,9 +395,9 @@ TEST(Matrix, QuaternionRotationUsesTheComponentsUnnormalised)
 TEST(Matrix, ScaleRotateTranslateInOneStep)
 {
     bCQuaternion const quat(bCEulerAngles(kPi / 2.0f, 0.0f, 0.0f));
-    bCVector const vecMove(10.0f, 20.0f, 30.0f);
-    bCVector const vecScale(2.0f, 3.0f, 4.0f);
-    bCMatrix mat(5.0f);
+    bCVector const     vecMove(10.0f, 20.0f, 30.0f);
+    bCVector const     vecScale(2.0f, 3.0f, 4.0f);
+    bCMatrix           mat(5.0f);
     mat.SetMatrix(vecMove, quat, vecScale);
     // (0, 0, 1) scaled to (0, 0, 4), turned by yaw 90° to (4, 0, 0), moved.
     ExpectNear(bCVector(14.0f, 20.0f, 30.0f), bCVector(0, 0, 1) * mat, 1e-5f);
@@ -420,7 +420,7 @@ TEST(Matrix, ScaleRotateTranslateInOneStep)
 TEST(Matrix, CrossProductMatrix)
 {
     bCVector const vecV(1.0f, -2.0f, 3.0f);
-    bCMatrix mat(7.0f);
+    bCMatrix       mat(7.0f);
     mat.SetToCrossProduct(vecV);
     EXPECT_EQ(0.0f, mat(3, 3));
     for (bCVector const & vecU : {bCVector(1, 0, 0), bCVector(0.5f, 4.0f, -1.0f)})

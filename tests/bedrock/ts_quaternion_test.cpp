@@ -19,24 +19,24 @@ static_assert(std::is_standard_layout_v<bCQuaternion> && std::is_trivially_copya
 
 namespace
 {
-bCQuaternion AboutAxis(bCVector a_vecAxis, TSF32 a_fAngle)
-{
-    a_vecAxis.Normalize();
-    return bCQuaternion(bCAxisAngle(a_vecAxis, a_fAngle));
-}
+    bCQuaternion AboutAxis(bCVector a_vecAxis, TSF32 a_fAngle)
+    {
+        a_vecAxis.Normalize();
+        return bCQuaternion(bCAxisAngle(a_vecAxis, a_fAngle));
+    }
 
-bCQuaternion Identity()
-{
-    bCQuaternion quat;
-    quat.Clear();
-    return quat;
-}
-}  // namespace
+    bCQuaternion Identity()
+    {
+        bCQuaternion quat;
+        quat.Clear();
+        return quat;
+    }
+} // namespace
 
 TEST(Quaternion, LayoutAndIdentity)
 {
     bCQuaternion const quat(1.0f, 2.0f, 3.0f, 4.0f);
-    TSF32 arrRaw[4];
+    TSF32              arrRaw[4];
     std::memcpy(arrRaw, &quat, sizeof(arrRaw));
     EXPECT_EQ(1.0f, arrRaw[0]);
     EXPECT_EQ(4.0f, arrRaw[3]);
@@ -48,12 +48,15 @@ TEST(Quaternion, IsNormalizedAllowsATenthOfSquaredLength)
     struct Case
     {
         bCQuaternion quat;
-        TSBool bNormalized;
+        TSBool       bNormalized;
     };
     Case const arrCases[] = {
-        {bCQuaternion(0, 0, 0, 1), TSTrue},      {bCQuaternion(0, 0, 0, 1.04f), TSTrue},
-        {bCQuaternion(0, 0, 0, 1.05f), TSFalse}, {bCQuaternion(0, 0, 0, 0.95f), TSTrue},
-        {bCQuaternion(0, 0, 0, 0.94f), TSFalse}, {bCQuaternion(0, 0, 0, 0), TSFalse},
+        {bCQuaternion(0, 0, 0, 1), TSTrue},
+        {bCQuaternion(0, 0, 0, 1.04f), TSTrue},
+        {bCQuaternion(0, 0, 0, 1.05f), TSFalse},
+        {bCQuaternion(0, 0, 0, 0.95f), TSTrue},
+        {bCQuaternion(0, 0, 0, 0.94f), TSFalse},
+        {bCQuaternion(0, 0, 0, 0), TSFalse},
         {bCQuaternion(0.5f, 0.5f, 0.5f, 0.5f), TSTrue},
     };
     for (Case const & c : arrCases)
@@ -70,7 +73,7 @@ TEST(Quaternion, HamiltonProduct)
 
     bCQuaternion const quatA(0.1f, -0.7f, 0.3f, 0.6f);
     bCQuaternion const quatB(-0.4f, 0.2f, 0.5f, 0.3f);
-    bCQuaternion quat(quatA);
+    bCQuaternion       quat(quatA);
     quat.Multiply(quatB);
     EXPECT_EQ(quatA * quatB, quat);
     quat = quatA;
@@ -83,7 +86,7 @@ TEST(Quaternion, ProductIntoAnOperandEqualsProductIntoASeparateTarget)
 {
     bCQuaternion const quatA(0.1f, -0.7f, 0.3f, 0.6f);
     bCQuaternion const quatB(-0.4f, 0.2f, 0.5f, 0.3f);
-    bCQuaternion quatExpected;
+    bCQuaternion       quatExpected;
     quatExpected.SetToProduct(quatA, quatB);
     bCQuaternion quatSquare;
     quatSquare.SetToProduct(quatA, quatA);
@@ -103,7 +106,7 @@ TEST(Quaternion, ProductRotatesByTheRightOperandFirst)
 {
     bCQuaternion const quatP = AboutAxis(bCVector(0, 1, 0), 0.9f);
     bCQuaternion const quatQ = AboutAxis(bCVector(1, 0, 1), 1.7f);
-    bCVector const vec(0.3f, -1.0f, 2.0f);
+    bCVector const     vec(0.3f, -1.0f, 2.0f);
     ExpectNear(quatP.GetTransformedVector(quatQ.GetTransformedVector(vec)), (quatP * quatQ).GetTransformedVector(vec),
                1e-5f);
 }
@@ -133,7 +136,7 @@ TEST(Quaternion, AxisTurnsFollowTheFrame)
 
 TEST(Quaternion, FixedAxisTurnsComeAfterAndLocalOnesBefore)
 {
-    TSF32 const fA = 0.6f, fB = -1.1f;
+    TSF32 const  fA = 0.6f, fB = -1.1f;
     bCQuaternion quatX = Identity();
     quatX.RotateAxisX(fA);
     bCQuaternion quatY = Identity();
@@ -160,20 +163,20 @@ TEST(Quaternion, RotationBetweenTwoVectors)
 {
     struct Case
     {
-        bCVector vecFrom;
-        bCVector vecTo;
+        bCVector     vecFrom;
+        bCVector     vecTo;
         bCQuaternion quatExpected;
     };
-    TSF32 const fHalf = std::sqrt(0.5f);
-    Case const arrCases[] = {
-        {bCVector(0, 0, 1), bCVector(0, 0, 1), bCQuaternion(0, 0, 0, 1)},
-        // Nearly the same direction still counts as no turn.
-        {bCVector(0, 0, 1), bCVector(std::sin(0.004f), 0, std::cos(0.004f)), bCQuaternion(0, 0, 0, 1)},
-        // Opposite: a half turn about from × (1, 0, 0) ...
-        {bCVector(0, 0, 1), bCVector(0, 0, -1), bCQuaternion(0, 1, 0, 0)},
-        // ... unless that is zero, then about from × (0, 1, 0).
-        {bCVector(1, 0, 0), bCVector(-1, 0, 0), bCQuaternion(0, 0, 1, 0)},
-        {bCVector(1, 0, 0), bCVector(0, 1, 0), bCQuaternion(0, 0, fHalf, fHalf)},
+    TSF32 const fHalf      = std::sqrt(0.5f);
+    Case const  arrCases[] = {
+         {bCVector(0, 0, 1), bCVector(0, 0, 1), bCQuaternion(0, 0, 0, 1)},
+         // Nearly the same direction still counts as no turn.
+         {bCVector(0, 0, 1), bCVector(std::sin(0.004f), 0, std::cos(0.004f)), bCQuaternion(0, 0, 0, 1)},
+         // Opposite: a half turn about from × (1, 0, 0) ...
+         {bCVector(0, 0, 1), bCVector(0, 0, -1), bCQuaternion(0, 1, 0, 0)},
+         // ... unless that is zero, then about from × (0, 1, 0).
+         {bCVector(1, 0, 0), bCVector(-1, 0, 0), bCQuaternion(0, 0, 1, 0)},
+         {bCVector(1, 0, 0), bCVector(0, 1, 0), bCQuaternion(0, 0, fHalf, fHalf)},
     };
     for (Case const & c : arrCases)
     {
@@ -202,7 +205,7 @@ TEST(Quaternion, SlerpTakesTheShorterWayAndDoesNotRenormalise)
     }
 
     bCQuaternion const quatStart = Identity();
-    bCQuaternion const quatEnd = AboutAxis(bCVector(0, 1, 0), 1.6f);
+    bCQuaternion const quatEnd   = AboutAxis(bCVector(0, 1, 0), 1.6f);
     ExpectNear(AboutAxis(bCVector(0, 1, 0), 0.8f), quatStart.GetSlerp(quatEnd, 0.5f), 1e-6f);
     ExpectNear(AboutAxis(bCVector(0, 1, 0), 0.4f), quatStart.GetSlerp(quatEnd, 0.25f), 1e-6f);
     ExpectNear(quatEnd, quatStart.GetSlerp(quatEnd, 1.0f), 1e-6f);
@@ -212,7 +215,7 @@ TEST(Quaternion, SlerpTakesTheShorterWayAndDoesNotRenormalise)
 
     // Close rotations blend linearly, and the result is not renormalised.
     bCQuaternion const quatNear = AboutAxis(bCVector(0, 1, 0), 0.5f);
-    bCQuaternion const quatMid = quatStart.GetSlerp(quatNear, 0.5f);
+    bCQuaternion const quatMid  = quatStart.GetSlerp(quatNear, 0.5f);
     EXPECT_LT(quatMid.GetMagnitude(), 0.9999f);
 }
 
@@ -277,29 +280,31 @@ TEST(Quaternion, MatrixRoundTripReproducesTheRotation)
     struct Case
     {
         bCVector vecAxis;
-        TSF32 fAngle;
+        TSF32    fAngle;
     };
     Case const arrCases[] = {
-        {bCVector(0, 1, 0), 0.3f},           {bCVector(1, 2, 3), 2.0f},
-        {bCVector(-1, 0.5f, 0.2f), 3.0f},    {bCVector(0, 0, 1), -1.0f},
+        {bCVector(0, 1, 0), 0.3f},
+        {bCVector(1, 2, 3), 2.0f},
+        {bCVector(-1, 0.5f, 0.2f), 3.0f},
+        {bCVector(0, 0, 1), -1.0f},
         // Within 0.002 rad of a half turn: T = 4w² is about 4e-6.
-        {bCVector(1, 0.3f, 0.2f), kPi - 0.002f},  // X dominant
-        {bCVector(0.2f, 1, 0.3f), kPi - 0.002f},  // Y dominant
-        {bCVector(0.3f, 0.2f, 1), kPi - 0.002f},  // Z dominant
+        {bCVector(1, 0.3f, 0.2f), kPi - 0.002f}, // X dominant
+        {bCVector(0.2f, 1, 0.3f), kPi - 0.002f}, // Y dominant
+        {bCVector(0.3f, 0.2f, 1), kPi - 0.002f}, // Z dominant
         {bCVector(-1, 0.3f, -0.2f), kPi + 0.002f},
         {bCVector(0.3f, -0.2f, -1), kPi - 0.001f},
     };
     for (Case const & c : arrCases)
     {
         bCQuaternion const quatSource = AboutAxis(c.vecAxis, c.fAngle);
-        bCMatrix3 const matSource = quatSource.GetMatrix3();
+        bCMatrix3 const    matSource  = quatSource.GetMatrix3();
         bCQuaternion const quat(matSource);
         // The same rotation, up to the sign of all four components.
         bCQuaternion const quatSigned = quat.GetDotProduct(quatSource) < 0.0f ? -quat : quat;
         ExpectNear(quatSource, quatSigned, 2e-5f);
         ExpectNear(matSource, quat.GetMatrix3(), 2e-5f);
 
-        bCMatrix const mat4 = quatSource.GetMatrix();
+        bCMatrix const     mat4 = quatSource.GetMatrix();
         bCQuaternion const quat4(mat4);
         EXPECT_EQ(quat, quat4);
     }
@@ -308,7 +313,7 @@ TEST(Quaternion, MatrixRoundTripReproducesTheRotation)
 TEST(Quaternion, MatrixFormsAndConversions)
 {
     bCQuaternion const quat = AboutAxis(bCVector(0, 1, 1), 0.7f);
-    bCMatrix const mat = quat.GetMatrix();
+    bCMatrix const     mat  = quat.GetMatrix();
     EXPECT_EQ(bCVector4(0, 0, 0, 1), mat.GetTranslation4());
     EXPECT_EQ(bCVector4(0, 0, 0, 1), mat.GetColumn4(3));
     EXPECT_EQ(quat.GetMatrix3(), mat.GetRotation3());
@@ -324,7 +329,7 @@ TEST(Quaternion, MatrixFormsAndConversions)
     TSF32 const fHalf = std::sqrt(0.5f);
     ExpectNear(bCQuaternion(0, fHalf, 0, fHalf), bCQuaternion(bCEulerAngles(kPi / 2.0f, 0.0f, 0.0f)), 1e-6f);
     bCQuaternion const quatEuler(bCEulerAngles(0.4f, -0.3f, 1.2f));
-    bCQuaternion quatSteps = Identity();
+    bCQuaternion       quatSteps = Identity();
     quatSteps.RotateAxisZ(1.2f);
     quatSteps.RotateAxisX(-0.3f);
     quatSteps.RotateAxisY(0.4f);

@@ -16,20 +16,20 @@ using mathcheck::GeneralMatrix;
 
 namespace
 {
-bCMatrix RigidTransform()
-{
-    bCMatrix mat;
-    mat.SetMatrix(bCEulerAngles(0.6f, -0.4f, 1.3f), bCVector(3.0f, -2.0f, 7.0f));
-    return mat;
-}
-}  // namespace
+    bCMatrix RigidTransform()
+    {
+        bCMatrix mat;
+        mat.SetMatrix(bCEulerAngles(0.6f, -0.4f, 1.3f), bCVector(3.0f, -2.0f, 7.0f));
+        return mat;
+    }
+} // namespace
 
 TEST(VectorByMatrix, AffineTransformAddsTheTranslationWithoutDividing)
 {
-    bCMatrix mat = RigidTransform();
+    bCMatrix       mat = RigidTransform();
     bCVector const vec(1.0f, 2.0f, 3.0f);
     bCVector const vecDirection = vec.GetTransformedDirection(mat);
-    bCVector const vecPoint = vec * mat;
+    bCVector const vecPoint     = vec * mat;
     for (TSI32 c = 0; c < 3; ++c)
     {
         EXPECT_EQ(vec[0] * mat(0, c) + vec[1] * mat(1, c) + vec[2] * mat(2, c), vecDirection[c]);
@@ -44,7 +44,7 @@ TEST(VectorByMatrix, AffineTransformAddsTheTranslationWithoutDividing)
 TEST(VectorByMatrix, ProjectiveTransformDividesAndCollapsesNearWZero)
 {
     bCMatrix mat(bCMatrix::GetIdentity());
-    mat(2, 3) = 1.0f;  // w = z
+    mat(2, 3) = 1.0f; // w = z
     mat(3, 3) = 0.0f;
     EXPECT_EQ(bCVector(2.0f, 1.0f, 1.0f), bCVector(8.0f, 4.0f, 4.0f) * mat);
     EXPECT_EQ(bCVector(0, 0, 0), bCVector(8.0f, 4.0f, 0.000009f) * mat);
@@ -75,44 +75,47 @@ TEST(VectorByMatrix, InverseTransformsUndoTheTransforms)
 // gives for a separate source.
 TEST(VectorByMatrix, InPlaceMembersMatchTheSeparateSourceForms)
 {
-    bCMatrix const mat = GeneralMatrix();
+    bCMatrix const  mat = GeneralMatrix();
     bCMatrix3 const mat3(mat);
-    bCVector const vec(0.5f, -1.5f, 2.0f);
+    bCVector const  vec(0.5f, -1.5f, 2.0f);
     struct Case
     {
-        char const * pName;
-        std::function<void(bCVector &)> fnInPlace;
+        char const *                              pName;
+        std::function<void(bCVector &)>           fnInPlace;
         std::function<bCVector(bCVector const &)> fnSeparate;
     };
     Case const arrCases[] = {
         {"Transform 4x4", [&](bCVector & v) { v.Transform(mat); },
-         [&](bCVector const & v) {
+         [&](bCVector const & v)
+         {
              bCVector r;
              r.SetTransformed(v, mat);
              return r;
          }},
         {"*= 3x3", [&](bCVector & v) { v *= mat3; }, [&](bCVector const & v) { return v.GetTransformed(mat3); }},
         {"TransformDirection", [&](bCVector & v) { v.TransformDirection(mat); },
-         [&](bCVector const & v) {
+         [&](bCVector const & v)
+         {
              bCVector r;
              r.SetTransformedDirection(v, mat);
              return r;
          }},
         {"TransposedTransform", [&](bCVector & v) { v.TransposedTransform(mat3); },
-         [&](bCVector const & v) {
+         [&](bCVector const & v)
+         {
              bCVector r;
              r.SetTransposedTransformed(v, mat3);
              return r;
          }},
         {"TransposedTransformDirection", [&](bCVector & v) { v.TransposedTransformDirection(mat); },
-         [&](bCVector const & v) {
+         [&](bCVector const & v)
+         {
              bCVector r;
              r.SetTransposedTransformedDirection(v, mat);
              return r;
          }},
         {"/= 4x4", [&](bCVector & v) { v /= mat; }, [&](bCVector const & v) { return v.GetInvTransformed(mat); }},
-        {"InvTransform 3x3", [&](bCVector & v) { v.InvTransform(mat3); },
-         [&](bCVector const & v) { return v / mat3; }},
+        {"InvTransform 3x3", [&](bCVector & v) { v.InvTransform(mat3); }, [&](bCVector const & v) { return v / mat3; }},
         {"InvTransformDirection", [&](bCVector & v) { v.InvTransformDirection(mat); },
          [&](bCVector const & v) { return v.GetInvTransformedDirection(mat); }},
     };
@@ -137,7 +140,7 @@ TEST(Vector4ByMatrix, FullRowTimesMatrixWithoutDivide)
     EXPECT_EQ(bCVector4(1, 2, 3, 0), bCVector4(1, 2, 3, 0) * matMove);
     EXPECT_EQ(bCVector4(11, 22, 33, 1), bCVector4(1, 2, 3, 1) * matMove);
 
-    bCMatrix const mat = GeneralMatrix();
+    bCMatrix const  mat       = GeneralMatrix();
     bCVector4 const vecResult = vec * mat;
     for (TSI32 c = 0; c < 4; ++c)
         EXPECT_EQ(vec[0] * mat(0, c) + vec[1] * mat(1, c) + vec[2] * mat(2, c) + vec[3] * mat(3, c), vecResult[c]);
@@ -151,7 +154,7 @@ TEST(Vector4ByMatrix, FullRowTimesMatrixWithoutDivide)
 
 TEST(Vector2ByMatrix, RowTimesMatrix)
 {
-    TSF32 const arrQuarterTurn[4] = {0.0f, 1.0f, -1.0f, 0.0f};
+    TSF32 const     arrQuarterTurn[4] = {0.0f, 1.0f, -1.0f, 0.0f};
     bCMatrix2 const mat(arrQuarterTurn);
     EXPECT_EQ(bCVector2(0.0f, 1.0f), bCVector2(1.0f, 0.0f).GetTransformed(mat));
     EXPECT_EQ(bCVector2(0.0f, 1.0f), mat * bCVector2(1.0f, 0.0f));
