@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_stream.h"
 
 namespace
 {
@@ -329,6 +330,73 @@ bCBitField const & bCBitField::operator>>(TSI32 a_iShift) const
     return Result;
 }
 
+void bCBitField::WriteTo(bCOStream & a_Stream, TSI32 const * a_pEnabledCount) const
+{
+    a_Stream.Write(static_cast<TSU8>(1));
+    a_Stream.Write(m_u32SlotCount);
+    for (TSU32 i = 0; i < m_u32SlotCount; ++i)
+        a_Stream.Write(m_pSlots[i]);
+    a_Stream.Write(static_cast<TSU32>(m_iCount));
+    if (a_pEnabledCount)
+        a_Stream.Write(static_cast<TSU32>(*a_pEnabledCount));
+    a_Stream.Write(static_cast<TSU32>(m_iIterator));
+}
+
+TSBool bCBitField::ReadFrom(bCIStream & a_Stream, TSI32 * a_pEnabledCount)
+{
+    // The version byte is taken as it is. Every count is checked before it is
+    // used: the slot count against the bytes left, the bit count against the
+    // slot count, so that no stored field can make a bit index run past its
+    // slots. A refused field leaves this one as it was.
+    TSU8  u8Version    = 0;
+    TSU32 u32SlotCount = 0;
+    a_Stream.Read(u8Version);
+    a_Stream.Read(u32SlotCount);
+    TSI64 const iRemaining = a_Stream.GetRemainingSize();
+    TSU32 const u32Trailer = a_pEnabledCount ? 12u : 8u;
+    if (a_Stream.IsFailed() || u32SlotCount == 0 || u32SlotCount > static_cast<TSU32>(INT32_MAX / 32 + 1) ||
+        (iRemaining >= 0 && static_cast<TSI64>(u32SlotCount) * 4 + u32Trailer > iRemaining)) {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    bCBitField Read(0);
+    if (!Read.ResizeSlots(u32SlotCount)) {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    for (TSU32 i = 0; i < u32SlotCount; ++i)
+        a_Stream.Read(Read.m_pSlots[i]);
+    TSU32 u32Count = 0, u32Enabled = 0, u32Iterator = 0;
+    a_Stream.Read(u32Count);
+    if (a_pEnabledCount)
+        a_Stream.Read(u32Enabled);
+    a_Stream.Read(u32Iterator);
+    if (a_Stream.IsFailed() || u32Count > static_cast<TSU32>(INT32_MAX) ||
+        SlotCountFor(static_cast<TSI32>(u32Count)) != u32SlotCount || u32Iterator > u32Count ||
+        u32Enabled > u32Count) {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    Read.m_iCount    = static_cast<TSI32>(u32Count);
+    Read.m_iIterator = static_cast<TSI32>(u32Iterator);
+    CopyFrom(Read);
+    if (a_pEnabledCount)
+        *a_pEnabledCount = static_cast<TSI32>(u32Enabled);
+    return TSTrue;
+}
+
+bCOStream & bCBitField::operator>>(bCOStream & a_Stream) const
+{
+    WriteTo(a_Stream, nullptr);
+    return a_Stream;
+}
+
+bCIStream & bCBitField::operator<<(bCIStream & a_Stream)
+{
+    ReadFrom(a_Stream, nullptr);
+    return a_Stream;
+}
+
 // ---------------------------------------------------------------------------
 // bCTrackBitField
 
@@ -490,4 +558,16 @@ bCTrackBitField const & bCTrackBitField::operator>>(TSI32 a_iShift) const
     Result                   = *this;
     Result.ShiftRight(a_iShift);
     return Result;
+}
+
+bCOStream & bCTrackBitField::operator>>(bCOStream & a_Stream) const
+{
+    m_Bits.WriteTo(a_Stream, &m_iEnabledCount);
+    return a_Stream;
+}
+
+bCIStream & bCTrackBitField::operator<<(bCIStream & a_Stream)
+{
+    m_Bits.ReadFrom(a_Stream, &m_iEnabledCount);
+    return a_Stream;
 }

@@ -118,6 +118,9 @@ private:
     void   Combine(bCBitField const & a_Other, TSI32 a_iOperation);
     TSI32  FindFrom(TSI32 a_iStart, TSBool a_bEnabled) const;
     TSBool ResizeSlots(TSU32 a_u32SlotCount);
+    // The stream form, with the enabled count of the tracking field when one is given.
+    void WriteTo(bCOStream & a_Stream, TSI32 const * a_pEnabledCount) const;
+    TSBool ReadFrom(bCIStream & a_Stream, TSI32 * a_pEnabledCount);
 
     TSU32 *       m_pSlots;
     TSU32         m_u32SlotCount;

@@ -1,5 +1,6 @@
 #include "bedrock/math/ts_color.h"
 
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_vector4.h"
 
 #include <cstring>
@@ -243,7 +244,24 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
         return bEqual;                                                                                                 \
     }                                                                                                                  \
     TSBool C::operator==(C const & a_Other) const { return IsEqual(a_Other); }                                         \
-    TSBool C::operator!=(C const & a_Other) const { return !IsEqual(a_Other); }
+    TSBool C::operator!=(C const & a_Other) const { return !IsEqual(a_Other); }                                       \
+    bCOStream & C::operator>>(bCOStream & a_Stream) const                                                              \
+    {                                                                                                                  \
+        TSU8 arrBlock[EStreamSize];                                                                                    \
+        WriteBlock(arrBlock);                                                                                          \
+        if (a_Stream.Write(static_cast<void const *>(arrBlock), EStreamSize) != EStreamSize)                           \
+            a_Stream.SetWriteFailed();                                                                                 \
+        return a_Stream;                                                                                               \
+    }                                                                                                                  \
+    bCIStream & C::operator<<(bCIStream & a_Stream)                                                                    \
+    {                                                                                                                  \
+        TSU8 arrBlock[EStreamSize];                                                                                    \
+        if (a_Stream.Read(static_cast<void *>(arrBlock), EStreamSize) != EStreamSize)                                  \
+            a_Stream.SetFailed();                                                                                      \
+        else                                                                                                           \
+            ReadBlock(arrBlock);                                                                                       \
+        return a_Stream;                                                                                               \
+    }
 
 #define TS_COLOR_CHANNELS(C, S, ...)                                                                                   \
     template <class F>                                                                                                 \

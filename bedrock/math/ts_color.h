@@ -4,6 +4,8 @@
 #include "bedrock/kernel/ts_types.h"
 
 class bCVector4;
+class bCIStream;
+class bCOStream;
 class bCByteColor;
 class bCByteAlphaColor;
 class bCFloatColor;
@@ -130,6 +132,9 @@ public:                                                                         
     TSBool    IsEqual(C const & a_Other) const;                                                                        \
     TSBool    operator==(C const & a_Other) const;                                                                     \
     TSBool    operator!=(C const & a_Other) const;                                                                     \
+    /* The stream block; a short read marks the stream failed and leaves the colour as it was. */                    \
+    bCOStream & operator>>(bCOStream & a_Stream) const;                                                                \
+    bCIStream & operator<<(bCIStream & a_Stream);                                                                      \
                                                                                                                        \
 private:                                                                                                               \
     /* Applies a function to every channel (alpha included), or pairwise with another colour's channels. */          \

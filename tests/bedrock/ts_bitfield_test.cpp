@@ -198,3 +198,96 @@ TEST(TrackBitField, CountStaysWithinTheBitCountAfterCombining)
     EXPECT_EQ(40, Field.GetCountEnabled());
     EXPECT_FALSE(Field.IsAnyDisabled());
 }
+
+#include "bedrock/kernel/ts_memorystream.h"
+
+namespace
+{
+    std::vector<TSU8> BytesOf(bCMemoryStream & a_Stream)
+    {
+        std::vector<TSU8> Bytes(static_cast<size_t>(a_Stream.GetSize()));
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        a_Stream.Read(Bytes.data(), static_cast<TSU32>(Bytes.size()));
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        return Bytes;
+    }
+
+    void PutU32(std::vector<TSU8> & a_Bytes, TSU32 a_u32Value)
+    {
+        for (int i = 0; i < 4; ++i)
+            a_Bytes.push_back(static_cast<TSU8>(a_u32Value >> (8 * i)));
+    }
+}
+
+TEST(BitFieldStream, LayoutAndRoundTrip)
+{
+    bCTrackBitField Field(40);
+    Field.Enable(0);
+    Field.Enable(33);
+    EXPECT_EQ(0, Field.GetFirstEnabled());  // iterator at 0
+    bCMemoryStream Stream;
+    Field >> Stream;
+
+    std::vector<TSU8> Expected = {1};
+    PutU32(Expected, 2);           // slot count
+    PutU32(Expected, 0x00000001);  // slot 0
+    PutU32(Expected, 0x00000002);  // slot 1
+    PutU32(Expected, 40);          // bit count
+    PutU32(Expected, 2);           // enabled count
+    PutU32(Expected, 0);           // iterator
+    EXPECT_EQ(Expected, BytesOf(Stream));
+
+    bCTrackBitField Read(3);
+    Read << Stream;
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_TRUE(Read == Field);
+    EXPECT_EQ(40, Read.GetCount());
+    EXPECT_EQ(2, Read.GetCountEnabled());
+    EXPECT_EQ(33, Read.GetNextEnabled());
+
+    bCBitField Plain(70);
+    Plain.Enable(69);
+    bCMemoryStream PlainStream;
+    Plain >> PlainStream;
+    EXPECT_EQ(1u + 4 + 3 * 4 + 4 + 4, BytesOf(PlainStream).size());
+    bCBitField PlainRead;
+    PlainRead << PlainStream;
+    EXPECT_TRUE(PlainRead == Plain);
+}
+
+TEST(BitFieldStream, CorruptFieldsAreRefused)
+{
+    struct Case
+    {
+        char const *      pcName;
+        std::vector<TSU8> Bytes;
+    };
+    auto Make = [](TSU32 a_u32Slots, TSU32 a_u32SlotsWritten, TSU32 a_u32Count, TSU32 a_u32Iterator) {
+        std::vector<TSU8> Bytes = {1};
+        PutU32(Bytes, a_u32Slots);
+        for (TSU32 i = 0; i < a_u32SlotsWritten; ++i)
+            PutU32(Bytes, 0xFFFFFFFFu);
+        PutU32(Bytes, a_u32Count);
+        PutU32(Bytes, a_u32Iterator);
+        return Bytes;
+    };
+    Case const cases[] = {
+        {"huge slot count", Make(0x40000000u, 1, 10, 0)},
+        {"no slots", Make(0, 0, 10, 0)},
+        {"bit count beyond the slots", Make(1, 1, 1000, 0)},
+        {"negative bit count", Make(1, 1, 0xFFFFFFF0u, 0)},
+        {"iterator beyond the bits", Make(1, 1, 10, 11)},
+        {"truncated", std::vector<TSU8>{1, 2, 0, 0, 0, 0xFF}},
+    };
+    for (Case const & c : cases) {
+        bCMemoryStream Stream;
+        Stream.Write(c.Bytes.data(), static_cast<TSU32>(c.Bytes.size()));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        bCBitField Field(5);
+        Field.Enable(2);
+        Field << Stream;
+        EXPECT_TRUE(Stream.IsFailed()) << c.pcName;
+        EXPECT_EQ(5, Field.GetCount()) << c.pcName;
+        EXPECT_EQ(std::vector<TSI32>{2}, EnabledBits(Field)) << c.pcName;
+    }
+}

@@ -206,3 +206,27 @@ TEST(Color, StreamBlocksCarryADeadFieldOfZeros)
     ReadFloat.ReadBlock(arrFloat);
     EXPECT_EQ(bCFloatAlphaColor(1.0f, 2.0f, 0.0f, -2.0f), ReadFloat);
 }
+
+#include "bedrock/kernel/ts_memorystream.h"
+
+TEST(Color, StreamOperatorsWriteOneBlockAndRefuseShortReads)
+{
+    bCMemoryStream Stream;
+    bCByteAlphaColor(1, 2, 3, 4) >> Stream;
+    bCFloatColorHSV(0.5f, 0.25f, 1.0f) >> Stream;
+    EXPECT_EQ(12 + 16, Stream.GetSize());
+
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCByteAlphaColor Byte;
+    bCFloatColorHSV  Hsv;
+    Byte << Stream;
+    Hsv << Stream;
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_EQ(bCByteAlphaColor(1, 2, 3, 4), Byte);
+    EXPECT_EQ(bCFloatColorHSV(0.5f, 0.25f, 1.0f), Hsv);
+
+    bCFloatAlphaColor Untouched(1, 1, 1, 1);
+    Untouched << Stream;  // nothing left
+    EXPECT_TRUE(Stream.IsFailed());
+    EXPECT_EQ(bCFloatAlphaColor(1, 1, 1, 1), Untouched);
+}
