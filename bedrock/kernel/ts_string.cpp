@@ -14,6 +14,7 @@
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_string_internal.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
 
 BEDROCK_EXPORT bCString g_strDefault;
@@ -380,6 +381,11 @@ bCString::bCString(TSWChar const * a_pwcText) : m_pcText(nullptr)
     SetUnicodeText(a_pwcText);
 }
 
+bCString::bCString(bCUnicodeString const & a_strText) : m_pcText(nullptr)
+{
+    SetUnicodeText(a_strText);
+}
+
 bCString::bCString(TSF32 a_fValue, TSI32 a_iPrecision) : m_pcText(nullptr)
 {
     Format("%.*f", a_iPrecision, static_cast<TSF64>(a_fValue));
@@ -516,6 +522,17 @@ void bCString::SetUnicodeText(TSWChar const * a_pwcText, TSI32 a_iCount)
         while (iUnits < a_iCount && a_pwcText[iUnits] != 0)
             ++iUnits;
     CopyUnicode(a_pwcText, iUnits);
+}
+
+void bCString::SetUnicodeText(bCUnicodeString const & a_strText)
+{
+    SetUnicodeText(a_strText, a_strText.GetLength());
+}
+
+void bCString::SetUnicodeText(bCUnicodeString const & a_strText, TSI32 a_iCount)
+{
+    TSI32 iLength = a_strText.GetLength();
+    SetUnicodeText(a_strText.GetText(), a_iCount < iLength ? a_iCount : iLength);
 }
 
 void bCString::Clear()
@@ -933,6 +950,20 @@ TSBool bCString::GetBool() const
         if (bCStringChars::ToLower(static_cast<unsigned char>(m_pcText[i])) != s_acTrue[i])
             return TSFalse;
     return TSTrue;
+}
+
+bCUnicodeString bCString::GetUnicodeText() const
+{
+    bCUnicodeString strResult;
+    TSI32           iLength = GetLength();
+    if (iLength == 0)
+        return strResult;
+    TSWChar * pwcUnits = strResult.GetBufferSetLength(iLength);
+    if (!pwcUnits)
+        return strResult;
+    for (TSI32 i = 0; i < iLength; ++i)
+        pwcUnits[i] = static_cast<TSWChar>(static_cast<unsigned char>(m_pcText[i]));
+    return strResult;
 }
 
 TSI32 bCString::GetUnicodeText(TSWChar * a_pwcBuffer, TSI32 a_iCapacity) const

@@ -66,8 +66,10 @@ public:
     bCString(bCString && a_strOther) noexcept;
     // The first a_iCount characters of the other string.
     bCString(bCString const & a_strOther, TSI32 a_iCount);
-    // Wide text up to its NUL, converted as SetUnicodeText.
+    // Wide text up to its NUL, converted as SetUnicodeText. Explicit: the
+    // conversion drops everything from the first unit above 255 on.
     explicit bCString(TSWChar const * a_pwcText);
+    explicit bCString(bCUnicodeString const & a_strText);
     // The value in fixed notation with a_iPrecision decimals ("%.<p>f"); a
     // negative precision prints the default 6 decimals.
     bCString(TSF32 a_fValue, TSI32 a_iPrecision);
@@ -91,6 +93,8 @@ public:
     // holds the units converted before it.
     void SetUnicodeText(TSWChar const * a_pwcText);
     void SetUnicodeText(TSWChar const * a_pwcText, TSI32 a_iCount);
+    void SetUnicodeText(bCUnicodeString const & a_strText);
+    void SetUnicodeText(bCUnicodeString const & a_strText, TSI32 a_iCount);
     // Empties the string; a locked buffer stays, shortened to length 0.
     void Clear();
 
@@ -197,6 +201,8 @@ public:
     TSF32 GetFloat(TSI32 a_iPos = 0) const;
     // True when the whole text is "true" in any letter case.
     TSBool GetBool() const;
+    // The characters as wide text, byte b as unit b, inner NULs included.
+    bCUnicodeString GetUnicodeText() const;
     // Writes the characters as wide text (byte b becomes unit b) into a
     // buffer of a_iCapacity units, NUL-terminated, cut to fit; returns the
     // number of units written before the NUL.

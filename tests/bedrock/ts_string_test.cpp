@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 
@@ -297,6 +298,24 @@ TEST(bCString, GetUnicodeTextMapsEachByteToTheSameUnit)
     EXPECT_EQ(std::u16string(arrBuffer), u"a");
     EXPECT_EQ(bCString().GetUnicodeText(arrBuffer, 8), 0);
     EXPECT_EQ(arrBuffer[0], 0);
+}
+
+TEST(bCString, ConversionsWithTheWideString)
+{
+    bCUnicodeString strWide(u"a\u00E9\u0100z");
+    EXPECT_EQ(Bytes(bCString(strWide)), "a\xE9");
+    bCString str;
+    str.SetUnicodeText(strWide, 1);
+    EXPECT_EQ(Bytes(str), "a");
+    str.SetUnicodeText(bCUnicodeString(u"xyz"));
+    EXPECT_EQ(Bytes(str), "xyz");
+    str.SetUnicodeText(bCUnicodeString());
+    EXPECT_TRUE(str.IsEmpty());
+
+    bCUnicodeString strBack = bCString("a\0\xFF", 3).GetUnicodeText();
+    ASSERT_EQ(strBack.GetLength(), 3);
+    EXPECT_EQ(std::u16string(strBack.GetText(), 3), std::u16string(u"a\0\u00FF", 3));
+    EXPECT_TRUE(bCString().GetUnicodeText().IsEmpty());
 }
 
 TEST(bCString, ClearReleasesOrKeepsALockedBuffer)
