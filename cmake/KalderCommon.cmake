@@ -10,6 +10,10 @@ if(KALDER_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KALDER_FUZZ)
+  # Every library carries the fuzzer's coverage; only the fuzz targets link its main.
+  target_compile_options(kalder_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # kalder_sources(<out-var> <dir>...): every C++ source below the folders.
 # Sources are globbed so that adding a file needs no edit of a shared list.
