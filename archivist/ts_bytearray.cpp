@@ -31,6 +31,17 @@ bool CRKByteArray::Reserve(TSU32 a_Capacity)
 
 bool CRKByteArray::SetLength(TSU32 a_Length)
 {
+    if (a_Length <= m_Capacity) {
+        if (a_Length > m_Length)
+            std::memset(m_pBuffer + m_Length, 0, a_Length - m_Length);
+        m_Length = a_Length;
+        return true;
+    }
+    return GrowSlow(a_Length, true);
+}
+
+bool CRKByteArray::GrowSlow(TSU32 a_Length, bool a_bClear)
+{
     if (a_Length > ms_MaxLength)
         return false;
     if (a_Length > m_Capacity) {
@@ -44,8 +55,9 @@ bool CRKByteArray::SetLength(TSU32 a_Length)
         if (!Reserve(static_cast<TSU32>(u64Grown)) && !Reserve(a_Length))
             return false;
     }
-    if (a_Length > m_Length)
+    if (a_bClear && a_Length > m_Length)
         std::memset(m_pBuffer + m_Length, 0, a_Length - m_Length);
-    m_Length = a_Length;
+    if (a_Length > m_Length || a_bClear)
+        m_Length = a_Length;
     return true;
 }

@@ -22,6 +22,18 @@ public:
     // Sets the length; false (nothing changed) beyond ms_MaxLength or when
     // memory cannot be had. Shrinking keeps the allocation.
     bool SetLength(TSU32 a_Length);
+    // Sets a greater length whose new bytes the caller overwrites at once,
+    // so they are not cleared first (the length is never left exposing old
+    // bytes). False as SetLength.
+    bool GrowForOverwrite(TSU32 a_Length)
+    {
+        if (a_Length <= m_Capacity) {
+            if (a_Length > m_Length)
+                m_Length = a_Length;
+            return true;
+        }
+        return GrowSlow(a_Length, false);
+    }
     // Makes room for at least a_Capacity bytes without changing the length.
     bool Reserve(TSU32 a_Capacity);
     void Free();
@@ -32,6 +44,8 @@ public:
     TSU32       GetCapacity() const { return m_Capacity; }
 
 private:
+    bool GrowSlow(TSU32 a_Length, bool a_bClear);
+
     TSU8* m_pBuffer   = nullptr;
     TSU32 m_Length    = 0;
     TSU32 m_Capacity  = 0;

@@ -284,13 +284,12 @@ TSU32 CRKDataDestinationStream::Commit(TSU32 a_Written)
 // ---------------------------------------------------------------------------
 
 // Each byte goes through three reversible steps keyed by its one-based
-// position p: an exclusive or with a value of p, a left rotation by 1 to 7
+// position p: an exclusive or with a value of p, a left rotation by p % 7 + 1
 // bits, and an addition of another value of p. Stored volumes depend on these
 // exact steps: they must never change.
 namespace
 {
     inline TSU8 XorValue(TSU32 p) { return static_cast<TSU8>(p * 0x3Du + 0x5Bu); }
-    inline TSU32 RotateCount(TSU32 p) { return p % 7u + 1u; }
     inline TSU8 AddValue(TSU32 p) { return static_cast<TSU8>((p ^ (p >> 8) ^ (p >> 16) ^ (p >> 24)) + 0xA7u); }
 
     inline TSU8 RotateLeft(TSU8 b, TSU32 n) { return static_cast<TSU8>((b << n) | (b >> (8 - n))); }
@@ -302,12 +301,15 @@ bool CRKInternalEncryptor::Encrypt(void* a_pBuffer, TSU32 a_Length)
     TSU8* pBytes = static_cast<TSU8*>(a_pBuffer);
     if (!pBytes)
         return a_Length == 0;
+    // Back to front; p % 7 is kept as a running count instead of divided.
+    TSU32 Rest = a_Length % 7u;
     for (TSU32 p = a_Length; p >= 1; --p) {
         TSU8 b = pBytes[p - 1];
         b ^= XorValue(p);
-        b = RotateLeft(b, RotateCount(p));
+        b = RotateLeft(b, Rest + 1u);
         b = static_cast<TSU8>(b + AddValue(p));
         pBytes[p - 1] = b;
+        Rest = Rest == 0 ? 6u : Rest - 1u;
     }
     return true;
 }
@@ -317,12 +319,14 @@ bool CRKInternalEncryptor::Decrypt(void* a_pBuffer, TSU32 a_Length)
     TSU8* pBytes = static_cast<TSU8*>(a_pBuffer);
     if (!pBytes)
         return a_Length == 0;
+    TSU32 Rest = a_Length % 7u;
     for (TSU32 p = a_Length; p >= 1; --p) {
         TSU8 b = pBytes[p - 1];
         b = static_cast<TSU8>(b - AddValue(p));
-        b = RotateRight(b, RotateCount(p));
+        b = RotateRight(b, Rest + 1u);
         b ^= XorValue(p);
         pBytes[p - 1] = b;
+        Rest = Rest == 0 ? 6u : Rest - 1u;
     }
     return true;
 }

@@ -42,6 +42,31 @@ namespace
         return true;
     }
 
+    // Records of a few bytes are the common write: they are copied inline
+    // (two overlapping fixed-size moves) instead of through a library call.
+    inline void CopySmallOrLarge(TSU8* a_pTarget, const void* a_pSource, TSU32 a_Size)
+    {
+        const TSU8* pSource = static_cast<const TSU8*>(a_pSource);
+        if (a_Size >= 8 && a_Size <= 16) {
+            TSU64 u64Head, u64Tail;
+            std::memcpy(&u64Head, pSource, 8);
+            std::memcpy(&u64Tail, pSource + a_Size - 8, 8);
+            std::memcpy(a_pTarget, &u64Head, 8);
+            std::memcpy(a_pTarget + a_Size - 8, &u64Tail, 8);
+        } else if (a_Size >= 4 && a_Size < 8) {
+            TSU32 Head, Tail;
+            std::memcpy(&Head, pSource, 4);
+            std::memcpy(&Tail, pSource + a_Size - 4, 4);
+            std::memcpy(a_pTarget, &Head, 4);
+            std::memcpy(a_pTarget + a_Size - 4, &Tail, 4);
+        } else if (a_Size < 4) {
+            for (TSU32 i = 0; i < a_Size; ++i)
+                a_pTarget[i] = pSource[i];
+        } else {
+            std::memcpy(a_pTarget, pSource, a_Size);
+        }
+    }
+
     TSU32 ReadAt(CRKMemoryStream* a_pMemory, TSU64& a_Position, void* a_pBuffer, TSU32 a_Size)
     {
         if (!a_pMemory || !a_pMemory->SetPosition(static_cast<TSI64>(a_Position), ERKFileSeek_Begin))
@@ -141,10 +166,13 @@ TSU32 CRKMemoryStream::Write(const void* a_pBuffer, TSU32 a_Size)
 {
     if (a_Size == 0 || !a_pBuffer)
         return 0;
-    TSU8* pTarget = Reserve(a_Size);
-    if (!pTarget)
+    // The position never lies beyond the length, so every byte that the
+    // write exposes is written at once and needs no clearing first.
+    TSU64 u64New = m_Position + a_Size;
+    if (u64New > CRKByteArray::ms_MaxLength || !m_Array.GrowForOverwrite(static_cast<TSU32>(u64New)))
         return 0;
-    std::memcpy(pTarget, a_pBuffer, a_Size);
+    CopySmallOrLarge(m_Array.GetBuffer() + m_Position, a_pBuffer, a_Size);
+    m_Position = u64New;
     return a_Size;
 }
 
@@ -297,6 +325,9 @@ bool CRKPhysicalFileStream::Open(const bCString& a_strPath, ERKFileCreate a_Crea
                                  TSU32 a_Share, TSU32 a_Flags)
 {
     if (g_RKIsValidFileHandle(m_hFile))
+        return false;
+    // A name with a NUL inside would open the file named by its first part.
+    if (std::strlen(a_strPath.GetText()) != static_cast<std::size_t>(a_strPath.GetLength()))
         return false;
     void* hFile = g_RKCreateFile(a_strPath.GetText(), a_Create, a_Access, a_Share, a_Flags | FILE_FLAG_SEQUENTIAL_SCAN,
                                  nullptr);

@@ -625,14 +625,9 @@ void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find)
         if (!bMatch)
             continue;
         SFindEntry Entry;
-        Entry.Name = pEntry->d_name;
-        Entry.Data = SRKFileData{};
-        std::string strFull = strResolved;
-        if (strFull.back() != '/')
-            strFull += '/';
-        strFull += Entry.Name;
-        if (!g_RKFillFileDataFromPath(strFull, Entry.Data, false))
+        if (!g_RKFillFileDataFromEntry(::dirfd(pDir), pEntry->d_name, Entry.Data))
             continue; // vanished between the listing and the query
+        Entry.Name = pEntry->d_name;
         pFind->Entries.push_back(std::move(Entry));
     }
     ::closedir(pDir);

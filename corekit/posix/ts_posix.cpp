@@ -297,6 +297,12 @@ bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data,
     return true;
 }
 
+bool g_RKFillFileDataFromEntry(int a_DirFd, const char* a_pcName, SRKFileData& a_Data)
+{
+    a_Data = SRKFileData{};
+    return FillFromStatx(a_DirFd, a_pcName, AT_NO_AUTOMOUNT, a_Data, a_pcName);
+}
+
 bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData& a_Data)
 {
     return FillFromStatx(a_Fd, "", AT_EMPTY_PATH, a_Data, nullptr);

@@ -46,6 +46,8 @@ TSU32 g_RKAttributesFromStat(const struct stat& a_Stat, const char* a_pcName);
 // system knows it, else the status-change time).
 bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data, bool a_bKeepReserved);
 bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData& a_Data);
+// The data of an entry of an open folder (reserved words 0).
+bool g_RKFillFileDataFromEntry(int a_DirFd, const char* a_pcName, SRKFileData& a_Data);
 
 // Handles of files and directory watches are descriptors cast to pointers:
 // descriptor -1 is all ones (invalid), descriptor 0 is null (valid).

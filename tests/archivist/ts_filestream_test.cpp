@@ -44,6 +44,19 @@ TEST(RKPhysicalFileStream, OpenReadWriteSeek)
     EXPECT_FALSE(Other->Attach(RK_INVALID_HANDLE_VALUE));
 }
 
+TEST(RKPhysicalFileStream, ANameWithANulInsideIsRefused)
+{
+    CTempFolder Folder;
+    Folder.Write("real.bin", {1, 2, 3});
+    std::string strName = Folder.Path("real.bin") + std::string(1, '\0') + "other";
+    bCString strPath(strName.c_str(), static_cast<TSI32>(strName.size()));
+    ASSERT_EQ(strPath.GetLength(), static_cast<TSI32>(strName.size()));
+    TRef<CRKPhysicalFileStream> Stream;
+    EXPECT_FALSE(Stream->Open(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
+    TRef<CRKPhysicalBufferedFileStream> Buffered;
+    EXPECT_FALSE(Buffered->Open(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
+}
+
 TEST(RKPhysicalBufferedFileStream, ReadsTheWholeFileAtOpen)
 {
     CTempFolder Folder;

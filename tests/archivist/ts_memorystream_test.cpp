@@ -189,3 +189,22 @@ TEST(RKStaticMemoryStream, LivesForeverAndIsLentOnce)
         s_Stream.UnlockShared();
     }
 }
+
+TEST(RKMemoryStream, WritesOfEverySmallSizeLandWhole)
+{
+    SMemory Memory;
+    std::vector<TSU8> Expected;
+    for (TSU32 uSize = 1; uSize <= 40; ++uSize) {
+        std::vector<TSU8> Record(uSize);
+        for (TSU32 i = 0; i < uSize; ++i)
+            Record[i] = static_cast<TSU8>(uSize * 7 + i);
+        ASSERT_EQ(Memory->Write(Record.data(), uSize), uSize);
+        Expected.insert(Expected.end(), Record.begin(), Record.end());
+    }
+    // Overwrite in the middle without growing.
+    ASSERT_TRUE(Memory->SetPosition(3, ERKFileSeek_Begin));
+    ASSERT_EQ(Memory->Write("\xAA\xBB\xCC\xDD\xEE", 5), 5u);
+    std::memcpy(Expected.data() + 3, "\xAA\xBB\xCC\xDD\xEE", 5);
+    ASSERT_EQ(Memory->GetLength(), Expected.size());
+    EXPECT_EQ(std::vector<TSU8>(Memory->GetBuffer(), Memory->GetBuffer() + Memory->GetLength()), Expected);
+}
