@@ -117,8 +117,12 @@ namespace
                 Wake();
                 return true;
             }
-            // Synchronous: wait until the pump has filled the buffer.
+            // Synchronous: wait until the pump has filled the buffer (it is
+            // woken to look at what is queued already).
             m_bSyncDone = false;
+            Lock.unlock();
+            Wake();
+            Lock.lock();
             m_Condition.wait(Lock, [this] { return m_bSyncDone || m_bStopping; });
             if (!m_bSyncDone) {
                 m_bPending = false;
