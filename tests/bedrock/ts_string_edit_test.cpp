@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 
 namespace
@@ -596,4 +597,51 @@ TEST(bCStringEdit, EditsOfALockedStringKeepInnerNuls)
     EXPECT_EQ(str.Insert(5, 'd'), 6);
     EXPECT_EQ(Bytes(str), S("bc\0bcd", 6));
     str.UnlockBuffer();
+}
+
+// Random texts over a small alphabet with NUL characters, checked against a
+// plain model on std::string: whole-length searches and text replacement.
+TEST(bCStringEdit, SearchAndReplaceAgreeWithAModel)
+{
+    std::mt19937 Random(20261217);
+    auto         RandomText = [&Random](size_t a_uMax, bool a_bNul)
+    {
+        char const  acAlphabet[] = {'a', 'b', 'A', '\0'};
+        std::string str(Random() % (a_uMax + 1), 'a');
+        for (char & c : str)
+            c = acAlphabet[Random() % (a_bNul ? 4 : 3)];
+        return str;
+    };
+    for (TSI32 iCase = 0; iCase < 3000; ++iCase)
+    {
+        std::string strText = RandomText(12, true);
+        std::string strOld  = RandomText(3, false);
+        std::string strNew  = RandomText(3, false);
+        SCOPED_TRACE(Printable(strText) + " : " + strOld + " -> " + strNew);
+
+        bCString str        = Make(strText);
+        TSI32    iLength    = static_cast<TSI32>(strText.size());
+        TSI32    iOld       = static_cast<TSI32>(strOld.size());
+        TSI32    iPos       = static_cast<TSI32>(Random() % (strText.size() + 2));
+        size_t   uFound     = strText.find(strOld, static_cast<size_t>(iPos));
+        TSI32 iExpectedFind = (iPos > iLength - iOld || uFound == std::string::npos) ? -1 : static_cast<TSI32>(uFound);
+        EXPECT_EQ(str.Find(strOld.c_str(), iPos, TSTrue), iExpectedFind);
+
+        std::string strModel;
+        TSI32       iModelCount = 0;
+        if (!strOld.empty() && !strText.empty())
+        {
+            size_t uFrom = 0;
+            for (size_t uAt; (uAt = strText.find(strOld, uFrom)) != std::string::npos; uFrom = uAt + strOld.size())
+            {
+                strModel += strText.substr(uFrom, uAt - uFrom) + strNew;
+                ++iModelCount;
+            }
+            strModel += strText.substr(uFrom);
+        }
+        if (iModelCount == 0)
+            strModel = strText;
+        EXPECT_EQ(str.Replace(strOld.c_str(), strNew.c_str()), iModelCount);
+        EXPECT_EQ(Bytes(str), strModel);
+    }
 }

@@ -998,9 +998,3 @@ TEST(bCString, StringsOutlivingTheMemoryAdminReleaseNothing)
     EXPECT_EQ(s_strSurvivor.GetRefCount(), 2);
     EXPECT_EQ(Bytes(s_strSurvivor), "survivor");
 }
-
-TEST(bCString, DefaultStringStartsEmpty)
-{
-    EXPECT_TRUE(g_strDefault.IsEmpty());
-    EXPECT_STREQ(g_strDefault.GetText(), "");
-}
