@@ -173,3 +173,26 @@ TEST_F(RKDirectoryWatchTest, BadArgumentsFail)
     EXPECT_FALSE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
     EXPECT_TRUE(g_RKCloseFile(hDir));
 }
+
+TEST_F(RKDirectoryWatchTest, ChangesThatDoNotFitAreSignalledAsLost)
+{
+    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
+    void* hPort = g_RKCreateIoCompletionPort(hDir, nullptr, nullptr, 0);
+    ASSERT_NE(hPort, nullptr);
+    // One record of this name needs 12 + 2 * 20 bytes: more than the buffer.
+    TSU8 Buffer[32];
+    OVERLAPPED Overlapped{};
+    ASSERT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    Touch("a_rather_long_name.x");
+    TSU32 Bytes       = 99;
+    OVERLAPPED* pDone = nullptr;
+    ASSERT_TRUE(g_RKGetQueuedCompletionStatus(hPort, &Bytes, nullptr, &pDone, 5000));
+    EXPECT_EQ(pDone, &Overlapped);
+    EXPECT_EQ(Bytes, 0u);
+    // Told apart from the empty packet that stops a reader: the status says
+    // the folder must be read again.
+    EXPECT_EQ(Overlapped.Internal, RK_STATUS_NOTIFY_ENUM_DIR);
+    EXPECT_TRUE(g_RKCloseFile(hDir));
+    EXPECT_TRUE(g_RKCloseIoCompletionPort(hPort));
+}

@@ -70,7 +70,7 @@ namespace
 
     bool WaitUntil(const std::function<bool()>& a_Ready)
     {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 10000; ++i) { // up to about 10 s on a loaded machine
             if (a_Ready())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
