@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_axisangle.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 
 #include "bedrock/math/ts_eulerangles.h"
@@ -53,4 +56,19 @@ bCQuaternion bCAxisAngle::GetQuaternion() const
 bCEulerAngles bCAxisAngle::GetEulerAngles() const
 {
     return bCEulerAngles(*this);
+}
+
+bCIStream & bCAxisAngle::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[4];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+        SetAxisAngle(bCVector(arrValues[0], arrValues[1], arrValues[2]), arrValues[3]);
+    return a_Stream;
+}
+
+bCOStream & bCAxisAngle::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const arrValues[4] = {m_vecAxis[0], m_vecAxis[1], m_vecAxis[2], m_fAngle};
+    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    return a_Stream;
 }

@@ -3,6 +3,8 @@
 
 #include "bedrock/math/ts_vector.h"
 
+class bCIStream;
+class bCOStream;
 class bCQuaternion;
 class bCEulerAngles;
 
@@ -59,6 +61,11 @@ public:
     }
     TSBool operator==(bCAxisAngle const & a_aaOther) const { return IsEqual(a_aaOther); }
     TSBool operator!=(bCAxisAngle const & a_aaOther) const { return !IsEqual(a_aaOther); }
+
+    // Stream form: 16 bytes, axis x, y, z, then the angle as little-endian IEEE singles, no tag or version. A stream
+    // that ends early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     bCVector m_vecAxis;

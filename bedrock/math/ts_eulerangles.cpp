@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_eulerangles.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 
 #include "bedrock/math/ts_axisangle.h"
@@ -61,4 +64,19 @@ bCQuaternion bCEulerAngles::GetQuaternion() const
 bCAxisAngle bCEulerAngles::GetAxisAngle() const
 {
     return bCAxisAngle(GetQuaternion());
+}
+
+bCIStream & bCEulerAngles::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[3];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 3))
+        SetEulerAngles(arrValues[0], arrValues[1], arrValues[2]);
+    return a_Stream;
+}
+
+bCOStream & bCEulerAngles::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const arrValues[3] = {m_fYaw, m_fPitch, m_fRoll};
+    bNFloatBlock::Write(a_Stream, arrValues, 3);
+    return a_Stream;
 }

@@ -3,6 +3,8 @@
 
 #include "bedrock/kernel/ts_types.h"
 
+class bCIStream;
+class bCOStream;
 class bCVector;
 class bCMatrix;
 class bCQuaternion;
@@ -93,6 +95,11 @@ public:
         return m_fYaw == a_eaOther.m_fYaw && m_fPitch == a_eaOther.m_fPitch && m_fRoll == a_eaOther.m_fRoll;
     }
     TSBool operator!=(bCEulerAngles const & a_eaOther) const { return !(*this == a_eaOther); }
+
+    // Stream form: 12 bytes, yaw, pitch, roll as little-endian IEEE singles, no tag or version. A stream that ends
+    // early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_fYaw;

@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_matrix.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -891,4 +894,19 @@ void bCMatrix::LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp)
     if (bNMatrixRows::Dot(arrUp, arrUp) > bNMatrixRows::c_fEpsilon)
         bNMatrixRows::Set(m_fElements[1], arrUp[0], arrUp[1], arrUp[2]);
     LookAt(a_vecDirection);
+}
+
+bCIStream & bCMatrix::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[16];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 16))
+        SetMatrix(arrValues);
+    return a_Stream;
+}
+
+bCOStream & bCMatrix::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const * const arrValues = &m_fElements[0][0];
+    bNFloatBlock::Write(a_Stream, arrValues, 16);
+    return a_Stream;
 }

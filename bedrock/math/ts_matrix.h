@@ -4,6 +4,8 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/math/ts_vector4.h"
 
+class bCIStream;
+class bCOStream;
 class bCMatrix3;
 class bCQuaternion;
 class bCEulerAngles;
@@ -336,6 +338,11 @@ public:
     TSBool IsValid() const;
 
     void PrintDebug(bCString &) const {}
+
+    // Stream form: 64 bytes, the sixteen elements row by row as little-endian IEEE singles, no tag or version. A
+    // stream that ends early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 protected:
     void              ValidateReserved();

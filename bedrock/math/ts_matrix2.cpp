@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_matrix2.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 
 void bCMatrix2::SetMatrix(TSF32 const * a_pElements)
@@ -250,4 +253,19 @@ bCMatrix2 bCMatrix2::GetInverted() const
     bCMatrix2 matResult;
     matResult.SetToInverse(*this);
     return matResult;
+}
+
+bCIStream & bCMatrix2::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[4];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+        SetMatrix(arrValues);
+    return a_Stream;
+}
+
+bCOStream & bCMatrix2::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const * const arrValues = &m_fElements[0][0];
+    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    return a_Stream;
 }

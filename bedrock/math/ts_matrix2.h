@@ -3,6 +3,8 @@
 
 #include "bedrock/math/ts_vector2.h"
 
+class bCIStream;
+class bCOStream;
 class bCString;
 
 // The 2x2 matrix of plane transforms, stored row by row; row 0 is the X
@@ -180,6 +182,11 @@ public:
     bCMatrix2 operator~() const { return GetInverted(); }
 
     void PrintDebug(bCString &) const {}
+
+    // Stream form: 16 bytes, the four elements row by row as little-endian IEEE singles, no tag or version. A stream
+    // that ends early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_fElements[2][2];

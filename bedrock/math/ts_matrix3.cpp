@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_matrix3.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -634,4 +637,19 @@ void bCMatrix3::LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp
     if (bNMatrixRows::Dot(arrUp, arrUp) > bNMatrixRows::c_fEpsilon)
         bNMatrixRows::Set(m_fElements[1], arrUp[0], arrUp[1], arrUp[2]);
     LookAt(a_vecDirection);
+}
+
+bCIStream & bCMatrix3::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[9];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 9))
+        SetMatrix(arrValues);
+    return a_Stream;
+}
+
+bCOStream & bCMatrix3::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const * const arrValues = &m_fElements[0][0];
+    bNFloatBlock::Write(a_Stream, arrValues, 9);
+    return a_Stream;
 }

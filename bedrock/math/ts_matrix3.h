@@ -3,6 +3,8 @@
 
 #include "bedrock/math/ts_vector.h"
 
+class bCIStream;
+class bCOStream;
 class bCMatrix;
 class bCQuaternion;
 class bCEulerAngles;
@@ -238,6 +240,11 @@ public:
     void      LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp);
 
     void PrintDebug(bCString &) const {}
+
+    // Stream form: 36 bytes, the nine elements row by row as little-endian IEEE singles, no tag or version. A stream
+    // that ends early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_fElements[3][3];

@@ -1,5 +1,8 @@
 #include "bedrock/math/ts_quaternion.h"
 
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_floatblock.h"
+
 #include <cmath>
 
 #include "bedrock/math/ts_axisangle.h"
@@ -445,4 +448,19 @@ bCQuaternion bCQuaternion::GetSlerp(bCQuaternion const & a_quatTo, TSF32 a_fT) c
     bCQuaternion quatResult;
     quatResult.SetSlerp(*this, a_quatTo, a_fT);
     return quatResult;
+}
+
+bCIStream & bCQuaternion::operator<<(bCIStream & a_Stream)
+{
+    TSF32 arrValues[4];
+    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+        SetQuaternion(arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
+    return a_Stream;
+}
+
+bCOStream & bCQuaternion::operator>>(bCOStream & a_Stream) const
+{
+    TSF32 const arrValues[4] = {m_fX, m_fY, m_fZ, m_fW};
+    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    return a_Stream;
 }

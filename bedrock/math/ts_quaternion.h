@@ -3,6 +3,8 @@
 
 #include "bedrock/kernel/ts_types.h"
 
+class bCIStream;
+class bCOStream;
 class bCVector;
 class bCMatrix;
 class bCMatrix3;
@@ -288,6 +290,11 @@ public:
     }
     TSBool operator==(bCQuaternion const & a_quatOther) const { return IsEqual(a_quatOther); }
     TSBool operator!=(bCQuaternion const & a_quatOther) const { return !IsEqual(a_quatOther); }
+
+    // Stream form: 16 bytes, x, y, z, w as little-endian IEEE singles, no tag or version. A stream that ends early
+    // is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_fX;

@@ -3,6 +3,8 @@
 
 #include "bedrock/kernel/ts_types.h"
 
+class bCIStream;
+class bCOStream;
 class bCQuaternion;
 
 // A rotation as a turn (azimuth) about an axis on the unit sphere given by
@@ -38,6 +40,11 @@ public:
     void    SetAzimuth(TSF32 a_fValue) { m_fAzimuth = a_fValue; }
 
     // The conversions live on bCQuaternion (SetQuaternion, GetSphericalRotation).
+
+    // Stream form: 12 bytes, latitude, longitude, azimuth as little-endian IEEE singles, no tag or version. A stream
+    // that ends early is marked failed and leaves this value unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_fLatitude;
