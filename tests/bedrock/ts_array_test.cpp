@@ -12,7 +12,9 @@
 #include "bedrock/container/array/ts_refptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/container/ts_objstack.h"
+#include "bedrock/kernel/ts_string.h"
 #include "platform/heap/ts_heap.h"
+#include "ts_containerteststreams.h"
 
 namespace
 {
@@ -585,4 +587,225 @@ TEST(RefPtrArrayDeathTest, InsertingANewElementIsFatal)
     bTRefPtrArray<RefObject *> Refs;
     EXPECT_EXIT(Refs.InsertNewAt(0), testing::ExitedWithCode(100),
                 "C: bTRefPtrArray< ELEMENT >::InsertNewAt\\(\\) not allowed!.*ts_refptrarray, line 678");
+}
+
+// --- stream forms --------------------------------------------------------
+
+namespace
+{
+struct Vec12
+{
+    TSF32 x, y, z;
+    bool operator==(Vec12 const &) const = default;
+};
+static_assert(sizeof(Vec12) == 12);
+
+std::vector<TSU8> RawBytes(void const * a_pData, std::size_t a_Size)
+{
+    TSU8 const * pBytes = static_cast<TSU8 const *>(a_pData);
+    return std::vector<TSU8>(pBytes, pBytes + a_Size);
+}
+
+int FailHugeRequests(std::size_t a_Size, void * a_pMax)
+{
+    std::size_t & Max = *static_cast<std::size_t *>(a_pMax);
+    Max = std::max(Max, a_Size);
+    return a_Size > (1u << 20) ? 1 : 0;
+}
+} // namespace
+
+TEST(ValArrayStream, WritesOneRawBlockAndReadsBackExactly)
+{
+    bTValArray<Vec12> Vectors;
+    Vectors.Add(Vec12{1.0f, 2.0f, 3.0f});
+    Vectors.Add(Vec12{-1.0f, 0.5f, 0.0f});
+    Vectors.Add(Vec12{7.0f, 8.0f, 9.0f});
+    ByteWriter Writer;
+    Vectors >> Writer;
+
+    std::vector<TSU8> Expected;
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 3);
+    std::vector<TSU8> const Block = RawBytes(Vectors.GetArray(), 36);
+    Expected.insert(Expected.end(), Block.begin(), Block.end());
+    EXPECT_EQ(Writer.m_Bytes, Expected);
+    EXPECT_EQ(Writer.m_Bytes[5], 0x00); // 1.0f little-endian: 00 00 80 3F
+    EXPECT_EQ(Writer.m_Bytes[8], 0x3F);
+
+    bTValArray<Vec12> Small;
+    Small.Reserve(1, -1);
+    ByteReader Reader(Writer.m_Bytes);
+    EXPECT_TRUE(Small.Read(Reader));
+    EXPECT_FALSE(Reader.IsFailed());
+    EXPECT_EQ(Small.GetCapacity(), 3);
+    ASSERT_EQ(Small.GetCount(), 3);
+    for (TSI32 i = 0; i < 3; ++i)
+        EXPECT_EQ(Small[i], Vectors[i]) << i;
+    EXPECT_EQ(Reader.GetRemainingSize(), 0);
+}
+
+TEST(ObjArrayStream, ElementsUseTheirOwnForm)
+{
+    bTObjArray<bTValArray<TSI16>> Nested;
+    Nested.AddNew().Add(0x1234);
+    Nested.AddNew();
+    ByteWriter Writer;
+    Nested >> Writer;
+    std::vector<TSU8> Expected;
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 2);
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 1);
+    AppendU16(Expected, 0x1234);
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 0);
+    EXPECT_EQ(Writer.m_Bytes, Expected);
+
+    // Reading goes over the existing elements; the ones beyond the new count
+    // become default objects.
+    bTObjArray<bTValArray<TSI16>> Read;
+    for (int i = 0; i < 4; ++i)
+        Read.AddNew().Add(static_cast<TSI16>(i + 100));
+    ByteReader Reader(Writer.m_Bytes);
+    Read << Reader;
+    EXPECT_FALSE(Reader.IsFailed());
+    ASSERT_EQ(Read.GetCount(), 2);
+    ASSERT_EQ(Read[0].GetCount(), 1);
+    EXPECT_EQ(Read[0][0], 0x1234);
+    EXPECT_TRUE(Read[1].IsEmpty());
+    EXPECT_TRUE(Read.GetArray()[2].IsEmpty());
+    EXPECT_TRUE(Read.GetArray()[3].IsEmpty());
+}
+
+TEST(ArrayStream, AnyVersionByteIsAccepted)
+{
+    for (TSU8 u8Version : {0, 1, 2, 0xFF})
+    {
+        std::vector<TSU8> Bytes;
+        AppendU8(Bytes, u8Version);
+        AppendU32(Bytes, 2);
+        AppendU32(Bytes, 10);
+        AppendU32(Bytes, 20);
+        bTValArray<TSI32> Values;
+        ByteReader Reader(Bytes);
+        EXPECT_TRUE(Values.Read(Reader)) << int(u8Version);
+        EXPECT_EQ(ToVector(Values), (std::vector<int>{10, 20})) << int(u8Version);
+
+        bTObjArray<TSI32> Objects;
+        ByteReader ObjectReader(Bytes);
+        EXPECT_TRUE(Objects.Read(ObjectReader)) << int(u8Version);
+        EXPECT_EQ(Objects.GetCount(), 2);
+    }
+}
+
+struct BadArrayCase
+{
+    char const * pcName;
+    TSU32        u32Count;
+    TSU32        u32ElementsPresent;
+    TSU32        u32ExtraBytes;
+    bool         bKnowsSize;
+};
+
+class ArrayStreamBadInput : public testing::TestWithParam<BadArrayCase>
+{
+};
+
+TEST_P(ArrayStreamBadInput, FailsAndLeavesTheArrayEmpty)
+{
+    BadArrayCase const & Case = GetParam();
+    std::vector<TSU8> Bytes;
+    AppendU8(Bytes, 1);
+    AppendU32(Bytes, Case.u32Count);
+    for (TSU32 i = 0; i < Case.u32ElementsPresent; ++i)
+        AppendU32(Bytes, i);
+    for (TSU32 i = 0; i < Case.u32ExtraBytes; ++i)
+        AppendU8(Bytes, 0xAA);
+
+    std::size_t MaxRequest = 0;
+    hpSetFailureHook(&FailHugeRequests, &MaxRequest);
+    bTValArray<TSI32> Values = MakeValArray({1, 2, 3});
+    ByteReader ValueReader(Bytes, Case.bKnowsSize);
+    TSBool const bValues = Values.Read(ValueReader);
+    bTObjArray<TSI32> Objects;
+    Objects.Add(5);
+    ByteReader ObjectReader(Bytes, Case.bKnowsSize);
+    TSBool const bObjects = Objects.Read(ObjectReader);
+    hpSetFailureHook(nullptr, nullptr);
+
+    EXPECT_FALSE(bValues);
+    EXPECT_TRUE(ValueReader.IsFailed());
+    EXPECT_EQ(Values.GetCount(), 0);
+    EXPECT_EQ(Values.GetArray(), nullptr);
+    EXPECT_FALSE(bObjects);
+    EXPECT_TRUE(ObjectReader.IsFailed());
+    EXPECT_EQ(Objects.GetCount(), 0);
+    // Storage followed the bytes that arrived, never the claimed count.
+    EXPECT_LE(MaxRequest, 64u * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrayStreamBadInput,
+                         testing::Values(BadArrayCase{"AllOnes", 0xFFFFFFFFu, 2, 0, true},
+                                         BadArrayCase{"AboveInt32", 0x80000000u, 2, 0, true},
+                                         BadArrayCase{"MoreThanTheBytesLeft", 3, 2, 3, true},
+                                         BadArrayCase{"HugeWithUnknownSize", 0x7FFFFFFFu, 10, 0, false},
+                                         BadArrayCase{"ShortWithUnknownSize", 5000, 4000, 1, false},
+                                         BadArrayCase{"AllOnesWithUnknownSize", 0xFFFFFFFFu, 2, 0, false}),
+                         [](testing::TestParamInfo<BadArrayCase> const & a_Info) { return a_Info.param.pcName; });
+
+TEST(ArrayStream, TruncatedHeaderFails)
+{
+    for (std::size_t Size : {0u, 1u, 3u})
+    {
+        std::vector<TSU8> Bytes = {1, 5, 0, 0, 0};
+        Bytes.resize(Size);
+        bTValArray<TSI32> Values = MakeValArray({1});
+        ByteReader Reader(Bytes);
+        EXPECT_FALSE(Values.Read(Reader)) << Size;
+        EXPECT_TRUE(Reader.IsFailed()) << Size;
+        EXPECT_TRUE(Values.IsEmpty()) << Size;
+    }
+}
+
+TEST(ArrayStream, UnknownSizeStillReadsLongArraysExactly)
+{
+    std::vector<TSU8> Bytes;
+    AppendU8(Bytes, 1);
+    AppendU32(Bytes, 5000);
+    for (TSU32 i = 0; i < 5000; ++i)
+        AppendU32(Bytes, i * 3);
+    bTValArray<TSI32> Values;
+    ByteReader Reader(Bytes, false);
+    ASSERT_TRUE(Values.Read(Reader));
+    EXPECT_EQ(Values.GetCapacity(), 5000);
+    EXPECT_EQ(Values[4999], 4999 * 3);
+
+    bTObjArray<TSI32> Objects;
+    ByteReader ObjectReader(Bytes, false);
+    ASSERT_TRUE(Objects.Read(ObjectReader));
+    EXPECT_EQ(Objects.GetCapacity(), 5000);
+    EXPECT_EQ(Objects[1234], 1234 * 3);
+}
+
+TEST(ObjArrayStream, StringsRoundTripInTheStringForm)
+{
+    bTObjArray<bCString> Texts;
+    Texts.Add("ab");
+    Texts.Add("");
+    ByteWriter Writer;
+    Texts >> Writer;
+    EXPECT_EQ(Writer.m_Bytes, (std::vector<TSU8>{1, 2, 0, 0, 0, 2, 0, 'a', 'b', 0, 0}));
+    bTObjArray<bCString> Read;
+    ByteReader Reader(Writer.m_Bytes);
+    ASSERT_TRUE(Read.Read(Reader));
+    ASSERT_EQ(Read.GetCount(), 2);
+    EXPECT_EQ(Read[0], bCString("ab"));
+    EXPECT_TRUE(Read[1].IsEmpty());
+
+    // A string cut short by the end of the stream fails the whole read.
+    std::vector<TSU8> Cut = Writer.m_Bytes;
+    Cut.resize(8);
+    ByteReader CutReader(Cut);
+    EXPECT_FALSE(Read.Read(CutReader));
+    EXPECT_TRUE(Read.IsEmpty());
 }

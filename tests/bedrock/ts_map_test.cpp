@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -10,7 +11,10 @@
 #include "bedrock/container/map/ts_arraymap.h"
 #include "bedrock/container/map/ts_hash.h"
 #include "bedrock/container/map/ts_objmap.h"
+#include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/container/map/ts_valmap.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "ts_containerteststreams.h"
 
 namespace
 {
@@ -315,4 +319,208 @@ TEST(ArrayMap, AgreesWithAnOrderedMap)
         EXPECT_EQ(Map.GetAt(iIndex).GetValue(), iValue);
         ++iIndex;
     }
+}
+
+// --- string maps ---------------------------------------------------------
+
+TEST(StringMap, HashAndBucketOfAString)
+{
+    EXPECT_EQ(g_GetHashValue(bCString("ab")), 3299u);
+    EXPECT_EQ(g_GetHashValue(bCString()), 0u);
+    EXPECT_EQ(g_GetHashValue(bCString("\xE9")), 0xFFFFFFE9u);
+    bTStringObjMap<bCString> Map;
+    Map["ab"] = "x";
+    EXPECT_EQ(Map.Find("ab")->m_u32Bucket, 31u);
+    EXPECT_EQ(Map.Begin().GetBucket(), 31);
+}
+
+TEST(StringMap, KeysAreCaseSensitiveAndByteExact)
+{
+    bTStringValMap<TSI32> Map;
+    Map["Key"] = 1;
+    Map["key"] = 2;
+    Map[bCString("key\0x", 5)] = 3;
+    Map["key"] = 4;
+    EXPECT_EQ(Map.GetCount(), 3);
+    TSI32 iValue = 0;
+    EXPECT_TRUE(Map.Lookup("Key", iValue));
+    EXPECT_EQ(iValue, 1);
+    EXPECT_TRUE(Map.Lookup("key", iValue));
+    EXPECT_EQ(iValue, 4);
+    EXPECT_TRUE(Map.Lookup(bCString("key\0x", 5), iValue));
+    EXPECT_EQ(iValue, 3);
+    EXPECT_FALSE(Map.Lookup("KEY", iValue));
+}
+
+TEST(StringMap, ArrayMapOrdersStringKeysByCompare)
+{
+    bTArrayMap<bCString, TSI32> Map;
+    for (char const * pcKey : {"b", "", "B", "ab"})
+        Map[pcKey] = 1;
+    Map.Sort();
+    std::vector<std::string> Keys;
+    for (auto const & Pair : Map)
+        Keys.emplace_back(Pair.GetKey().GetText());
+    EXPECT_EQ(Keys, (std::vector<std::string>{"", "B", "ab", "b"}));
+}
+
+// --- stream forms --------------------------------------------------------
+
+TEST(MapStream, ValueMapWritesEntriesInWalkOrderWithRawValues)
+{
+    bTValMap<TSI32, TSU16> Map;
+    for (TSI32 iKey : {640, 0, 688})
+        Map[iKey] = static_cast<TSU16>(iKey + 1);
+    ByteWriter Writer;
+    Map >> Writer;
+    std::vector<TSU8> Expected;
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 3);
+    for (TSI32 iKey : {688, 0, 640}) // bucket 0 newest first, then bucket 40
+    {
+        AppendU32(Expected, static_cast<TSU32>(iKey));
+        AppendU16(Expected, static_cast<TSU16>(iKey + 1));
+    }
+    EXPECT_EQ(Writer.m_Bytes, Expected);
+
+    bTValMap<TSI32, TSU16> Read;
+    Read[5] = 5;
+    ByteReader Reader(Writer.m_Bytes);
+    EXPECT_TRUE(Read.Read(Reader));
+    EXPECT_FALSE(Reader.IsFailed());
+    // Entries are inserted again in stream order, so a chain comes back
+    // reversed: 0 now stands before 688.
+    EXPECT_EQ(Walk(Read), (std::vector<std::pair<TSI32, TSU16>>{{0, 1}, {688, 689}, {640, 641}}));
+}
+
+TEST(MapStream, StringObjectMapRoundTripsIntoFresh43Buckets)
+{
+    bTStringObjMap<bCString> Map;
+    Map.SetSize(109);
+    Map["ab"] = "value of ab";
+    Map["key"] = "";
+    Map[""] = "empty key";
+    ByteWriter Writer;
+    Map.Write(Writer);
+    EXPECT_EQ(Writer.m_Bytes.size(), 1u + 4u + (4 + 13) + (5 + 2) + (2 + 11));
+
+    bTStringObjMap<bCString> Read;
+    ByteReader Reader(Writer.m_Bytes);
+    ASSERT_TRUE(Read.Read(Reader));
+    EXPECT_EQ(Read.GetBucketCount(), 43);
+    EXPECT_EQ(Read.GetCount(), 3);
+    EXPECT_EQ(Read["ab"], bCString("value of ab"));
+    EXPECT_EQ(Read[""], bCString("empty key"));
+    EXPECT_TRUE(Read["key"].IsEmpty());
+    EXPECT_EQ(Read.Find("ab")->m_u32Bucket, 31u);
+}
+
+TEST(MapStream, ADuplicateKeyKeepsItsLastValueAndAnyVersionIsRead)
+{
+    for (TSU8 u8Version : {0, 1, 9, 0xFF})
+    {
+        std::vector<TSU8> Bytes;
+        AppendU8(Bytes, u8Version);
+        AppendU32(Bytes, 3);
+        for (auto [pcKey, pcValue] : {std::pair{"k", "first"}, std::pair{"j", "other"}, std::pair{"k", "last"}})
+        {
+            AppendU16(Bytes, static_cast<TSU16>(std::strlen(pcKey)));
+            Bytes.insert(Bytes.end(), pcKey, pcKey + std::strlen(pcKey));
+            AppendU16(Bytes, static_cast<TSU16>(std::strlen(pcValue)));
+            Bytes.insert(Bytes.end(), pcValue, pcValue + std::strlen(pcValue));
+        }
+        bTStringObjMap<bCString> Map;
+        ByteReader Reader(Bytes);
+        EXPECT_TRUE(Map.Read(Reader)) << int(u8Version);
+        EXPECT_EQ(Map.GetCount(), 2) << int(u8Version);
+        EXPECT_EQ(Map["k"], bCString("last")) << int(u8Version);
+    }
+}
+
+TEST(MapStream, WideStringKeysUseTheirStreamForm)
+{
+    bTObjMap<bCUnicodeString, TSI32> Map;
+    TSWChar const aKey[] = {u'a', static_cast<TSWChar>(0x8001), 0};
+    Map[bCUnicodeString(aKey)] = 7;
+    EXPECT_EQ(Map.Find(bCUnicodeString(aKey))->m_u32Bucket, (97u * 33u + 0x8001u) % 43u);
+    ByteWriter Writer;
+    Map >> Writer;
+    std::vector<TSU8> Expected;
+    AppendU8(Expected, 1);
+    AppendU32(Expected, 1);
+    AppendU16(Expected, 4);
+    AppendBytes(Expected, {0x61, 0x00, 0x01, 0x80});
+    AppendU32(Expected, 7);
+    EXPECT_EQ(Writer.m_Bytes, Expected);
+    bTObjMap<bCUnicodeString, TSI32> Read;
+    ByteReader Reader(Writer.m_Bytes);
+    ASSERT_TRUE(Read.Read(Reader));
+    EXPECT_EQ(Read[bCUnicodeString(aKey)], 7);
+}
+
+struct BadMapCase
+{
+    char const * pcName;
+    TSU32        u32Count;
+    TSU32        u32EntriesPresent;
+    TSU32        u32ExtraBytes;
+    bool         bKnowsSize;
+};
+
+class MapStreamBadInput : public testing::TestWithParam<BadMapCase>
+{
+};
+
+TEST_P(MapStreamBadInput, FailsAndLeavesTheMapEmpty)
+{
+    BadMapCase const & Case = GetParam();
+    std::vector<TSU8> Bytes;
+    AppendU8(Bytes, 1);
+    AppendU32(Bytes, Case.u32Count);
+    for (TSU32 i = 0; i < Case.u32EntriesPresent; ++i)
+    {
+        AppendU32(Bytes, i);
+        AppendU32(Bytes, i * 2);
+    }
+    for (TSU32 i = 0; i < Case.u32ExtraBytes; ++i)
+        AppendU8(Bytes, 0xAA);
+
+    bTValMap<TSI32, TSI32> Values;
+    Values[1] = 1;
+    ByteReader ValueReader(Bytes, Case.bKnowsSize);
+    EXPECT_FALSE(Values.Read(ValueReader));
+    EXPECT_TRUE(ValueReader.IsFailed());
+    EXPECT_EQ(Values.GetCount(), 0);
+    EXPECT_EQ(Values.Begin(), Values.End());
+    EXPECT_EQ(Values.GetBucketCount(), 43);
+
+    bTObjMap<TSI32, TSI32> Objects;
+    Objects[1] = 1;
+    ByteReader ObjectReader(Bytes, Case.bKnowsSize);
+    EXPECT_FALSE(Objects.Read(ObjectReader));
+    EXPECT_TRUE(ObjectReader.IsFailed());
+    EXPECT_EQ(Objects.GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapStreamBadInput,
+                         testing::Values(BadMapCase{"AllOnes", 0xFFFFFFFFu, 1, 0, true},
+                                         BadMapCase{"AboveInt32", 0x80000000u, 1, 0, true},
+                                         BadMapCase{"MoreThanTheBytesLeft", 50, 2, 0, true},
+                                         BadMapCase{"TruncatedEntry", 3, 2, 5, true},
+                                         BadMapCase{"HugeWithUnknownSize", 0x7FFFFFFFu, 3, 0, false}),
+                         [](testing::TestParamInfo<BadMapCase> const & a_Info) { return a_Info.param.pcName; });
+
+TEST(MapStream, EmptyFormClearsTheMapAndATruncatedHeaderFails)
+{
+    bTStringObjMap<bCString> Map;
+    Map["a"] = "b";
+    ByteReader Empty(std::vector<TSU8>{1, 0, 0, 0, 0});
+    EXPECT_TRUE(Map.Read(Empty));
+    EXPECT_EQ(Map.GetCount(), 0);
+
+    Map["a"] = "b";
+    ByteReader Truncated(std::vector<TSU8>{1, 0, 0});
+    EXPECT_FALSE(Map.Read(Truncated));
+    EXPECT_TRUE(Truncated.IsFailed());
+    EXPECT_EQ(Map.GetCount(), 0);
 }

@@ -1,5 +1,8 @@
 #include "bedrock/container/map/ts_hash.h"
 
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+
 TSU32 g_GetTextHashValue(char const * a_pcText, TSI32 a_iLength)
 {
     TSU32 u32Hash = 0;
@@ -31,4 +34,22 @@ TSU32 g_GetHashValue<char *>(char * const & a_pcKey)
 {
     char const * pcKey = a_pcKey;
     return g_GetHashValue<char const *>(pcKey);
+}
+
+// Every byte of the string counts, NUL characters inside it too.
+template <>
+TSU32 g_GetHashValue<bCString>(bCString const & a_strKey)
+{
+    return g_GetTextHashValue(a_strKey.GetText(), a_strKey.GetLength());
+}
+
+template <>
+TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey)
+{
+    TSWChar const * pText = a_strKey.GetText();
+    TSI32 const     iLength = a_strKey.GetLength();
+    TSI32           iUnits = 0;
+    while (iUnits < iLength && pText[iUnits] != 0)
+        ++iUnits;
+    return g_GetTextHashValue(pText, iUnits);
 }

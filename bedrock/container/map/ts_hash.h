@@ -41,6 +41,11 @@ TSU32 g_GetHashValue(T const & a_Key)
 BEDROCK_EXPORT TSU32 g_GetTextHashValue(char const * a_pcText, TSI32 a_iLength);
 BEDROCK_EXPORT TSU32 g_GetTextHashValue(TSWChar const * a_pText, TSI32 a_iLength);
 
+template <>
+BEDROCK_EXPORT TSU32 g_GetHashValue<bCString>(bCString const & a_strKey);
+// Wide keys compare up to their first 0 unit, so the hash stops there too.
+template <>
+BEDROCK_EXPORT TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey);
 // A zero-terminated text; 0 for null.
 template <>
 BEDROCK_EXPORT TSU32 g_GetHashValue<char const *>(char const * const & a_pcKey);
