@@ -307,6 +307,11 @@ void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a
         uStack             = (uStack + uPage - 1) / uPage * uPage;
         ::pthread_attr_setstacksize(&Attributes, uStack);
     }
+    // The identifier is given out before the thread can run: a thread
+    // object may already be gone when the creation returns.
+    TSU32 ID = s_NextThreadID.fetch_add(1);
+    if (a_pID)
+        *a_pID = ID;
     auto* pStart = new SThreadStart{pThread};
     pthread_t Native;
     int iResult = ::pthread_create(&Native, &Attributes, &ThreadEntry, pStart);
@@ -316,8 +321,6 @@ void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a
         errno = iResult;
         return nullptr;
     }
-    if (a_pID)
-        *a_pID = s_NextThreadID.fetch_add(1);
     return MakeHandle(pThread);
 }
 
@@ -427,10 +430,15 @@ int CRKThread::Run()
 
 bool CRKThread::CreateThread(bool a_bSuspended, TSU32 a_StackSize)
 {
-    void* hThread = g_RKCreateThread(a_StackSize, &CRKThread::ThreadStart, this, a_bSuspended, &m_ThreadID);
+    // The thread is held until the handle is stored: a thread that deletes
+    // its object when it ends must find the handle to close. Once it is let
+    // go, this object is not touched again.
+    void* hThread = g_RKCreateThread(a_StackSize, &CRKThread::ThreadStart, this, true, &m_ThreadID);
     if (!hThread)
         return false;
     m_hThread = hThread;
+    if (!a_bSuspended)
+        g_RKResumeThread(hThread);
     return true;
 }
 
