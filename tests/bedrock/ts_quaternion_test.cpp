@@ -10,6 +10,7 @@
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_motion.h"
 #include "ts_mathcheck.h"
 
 using mathcheck::ExpectNear;
@@ -338,4 +339,22 @@ TEST(Quaternion, MatrixFormsAndConversions)
     // Axis-angle: the axis as stored, not normalised.
     bCQuaternion const quatLong(bCAxisAngle(bCVector(0, 2, 0), kPi));
     ExpectNear(bCQuaternion(0, 2, 0, 0), quatLong, 1e-6f);
+}
+
+TEST(Motion, PositionThenRotationAndExactComparison)
+{
+    static_assert(std::is_standard_layout_v<bCMotion> && std::is_trivially_copyable_v<bCMotion>);
+    bCMotion const motion(bCVector(1, 2, 3), bCQuaternion(4, 5, 6, 7));
+    TSF32          arrRaw[7];
+    std::memcpy(arrRaw, &motion, sizeof(arrRaw));
+    for (TSI32 i = 0; i < 7; ++i)
+        EXPECT_EQ(static_cast<TSF32>(i + 1), arrRaw[i]);
+
+    bCMotion other(motion);
+    EXPECT_TRUE(motion == other);
+    other.AccessRotation().SetW(-7.0f);
+    EXPECT_TRUE(motion != other);
+    other = motion;
+    other.SetPosition(bCVector(1, 2, 3.5f));
+    EXPECT_FALSE(motion == other);
 }
