@@ -55,28 +55,11 @@ namespace
         g_MessageBox(nullptr, acText, "Memory error", MB_ICONERROR);
     }
 
-    // Holds the admin's lock for a scope when the admin tracks its blocks.
-    // Untracked, the heap below is thread-safe on its own and the lock would
-    // cost several times the allocation itself.
-    class bCTrackingLock
+    // Tool runs in silent log mode skip the leak report at shut-down.
+    TSBool IsSilentLogMode()
     {
-    public:
-        bCTrackingLock(bCCriticalSection & a_Lock, TSBool a_bTracking) : m_pLock(a_bTracking ? &a_Lock : nullptr)
-        {
-            if (m_pLock)
-                m_pLock->Acquire();
-        }
-        ~bCTrackingLock()
-        {
-            if (m_pLock)
-                m_pLock->Release();
-        }
-        bCTrackingLock(bCTrackingLock const &)             = delete;
-        bCTrackingLock & operator=(bCTrackingLock const &) = delete;
-
-    private:
-        bCCriticalSection * m_pLock;
-    };
+        return TSFalse;
+    }
 
     char const c_pcAllocateFailed[] = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
     char const c_pcReallocFailed[]  = "bCMemoryAdmin::ReallocPure - Allocation failed. Out of memory.";
@@ -270,19 +253,24 @@ char const * bCMemoryAdmin::GetAllocationTypeName(bEMemoryAllocationType a_enuTy
 }
 
 bCMemoryAdmin::bCMemoryAdmin()
-    : m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSFalse),
-      m_pPool(nullptr)
+    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr), m_ppItemBlocks(nullptr),
+      m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0), m_u32DiffMark(0),
+      m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue),
+      m_bOwnsProcessState(TSFalse), m_pPool(nullptr)
 {
     Create();
 }
 
 bCMemoryAdmin::bCMemoryAdmin(TSBool a_bTracking) : bCMemoryAdmin()
 {
-    m_bTracking = a_bTracking;
+    if (a_bTracking)
+        StartTracking();
 }
 
 bCMemoryAdmin::bCMemoryAdmin(bSProcessInstance)
-    : m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSTrue),
+    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr), m_ppItemBlocks(nullptr),
+      m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0), m_u32DiffMark(0),
+      m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSTrue),
       m_pPool(nullptr)
 {
     Create();
@@ -314,6 +302,18 @@ void bCMemoryAdmin::Create()
 
 void bCMemoryAdmin::Invalidate()
 {
+    // The record blocks and sites are released by StopTracking; this only
+    // forgets them.
+    m_u32AllocationCounter = 0;
+    m_u32ItemBlockCount    = 0;
+    m_pFreeItems           = nullptr;
+    m_ppItemBlocks         = nullptr;
+    std::memset(m_arrStatistics, 0, sizeof(m_arrStatistics));
+    m_ppItemHash      = nullptr;
+    m_ppSummeryHash   = nullptr;
+    m_u32SummeryCount = 0;
+    m_u32DiffMark     = 0;
+    m_pfnFreeCheck    = nullptr;
     m_bAllocationReport = TSFalse;
     m_bTracking         = TSFalse;
     m_bLeakReport       = TSTrue;
@@ -325,11 +325,12 @@ void bCMemoryAdmin::Destroy()
         return;
     if (m_bOwnsProcessState)
         EmptyDefaultString();
-    if (m_bLeakReport)
-        g_OutputDebugString("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n");
+    if (m_bLeakReport && !IsSilentLogMode())
+        DumpLeakReport(nullptr);
     bCMemPool * pPool = nullptr;
     {
         bCLockSystem Lock(m_Lock);
+        StopTracking();
         pPool = __atomic_exchange_n(&m_pPool, nullptr, __ATOMIC_ACQ_REL);
     }
     delete pPool;
@@ -338,15 +339,25 @@ void bCMemoryAdmin::Destroy()
         ms_bInitialized = TSFalse;
 }
 
-void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const *, bEMemoryAllocationType a_enuType,
-                                   TSU32 a_u32Size)
+void * bCMemoryAdmin::AllocatePure(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName,
+                                   char const * a_pcFunctionName, bEMemoryAllocationType a_enuType, TSU32 a_u32Size)
 {
-    void * pBlock = nullptr;
+    if (m_bTracking)
     {
-        bCTrackingLock Lock(m_Lock, m_bTracking);
-        if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
-            pBlock = pPool->Allocate(a_u32Size);
+        char const * pcFailure = c_pcAllocateFailed;
+        void *       pBlock    = nullptr;
+        {
+            bCLockSystem Lock(m_Lock);
+            pBlock = TrackedAllocate(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, a_enuType, a_u32Size,
+                                     pcFailure);
+        }
+        if (!pBlock)
+            ReportAllocationFailure("AllocatePure", pcFailure);
+        return pBlock;
     }
+    void * pBlock = nullptr;
+    if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
+        pBlock = pPool->Allocate(a_u32Size);
     if (!pBlock)
     {
         ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
@@ -357,15 +368,26 @@ void * bCMemoryAdmin::AllocatePure(char const *, TSI32, char const *, char const
     return pBlock;
 }
 
-void * bCMemoryAdmin::ReallocPure(char const *, TSI32, char const *, char const *, bEMemoryAllocationType,
-                                  TSU32 a_u32Size, void * a_pBlock)
+void * bCMemoryAdmin::ReallocPure(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName,
+                                  char const * a_pcFunctionName, bEMemoryAllocationType a_enuType, TSU32 a_u32Size,
+                                  void * a_pBlock)
 {
-    void * pBlock = nullptr;
+    if (m_bTracking)
     {
-        bCTrackingLock Lock(m_Lock, m_bTracking);
-        if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
-            pBlock = pPool->Reallocate(a_pBlock, a_u32Size);
+        char const * pcFailure = c_pcReallocFailed;
+        void *       pBlock    = nullptr;
+        {
+            bCLockSystem Lock(m_Lock);
+            pBlock = TrackedReallocate(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, a_enuType, a_u32Size,
+                                       a_pBlock, pcFailure);
+        }
+        if (!pBlock)
+            ReportAllocationFailure("ReallocatePure", pcFailure);
+        return pBlock;
     }
+    void * pBlock = nullptr;
+    if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
+        pBlock = pPool->Reallocate(a_pBlock, a_u32Size);
     if (!pBlock)
     {
         ReportAllocationFailure("ReallocatePure", c_pcReallocFailed);
@@ -378,7 +400,12 @@ void bCMemoryAdmin::FreePure(void * a_pBlock)
 {
     if (!a_pBlock)
         return;
-    bCTrackingLock Lock(m_Lock, m_bTracking);
+    if (m_bTracking)
+    {
+        bCLockSystem Lock(m_Lock);
+        TrackedFree(a_pBlock);
+        return;
+    }
     if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
         pPool->Free(a_pBlock);
     else
@@ -443,6 +470,12 @@ TSI32 bCMemoryAdmin::GetArrayBlockCount(void const * a_pArray) const
 {
     if (!a_pArray)
         return 0;
+    if (m_bTracking)
+    {
+        bSAllocationItem const * pItem = FindAllocationItem(static_cast<TSU8 const *>(a_pArray) - ms_u32ArrayHeaderSize);
+        if (pItem && pItem->m_u8AllocationType != bEMemoryAllocationType_NewArray)
+            return -1;
+    }
     TSI32 iCount = 0;
     std::memcpy(&iCount, static_cast<TSU8 const *>(a_pArray) - sizeof(TSI32), sizeof(TSI32));
     return iCount;
