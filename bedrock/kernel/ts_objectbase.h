@@ -1,0 +1,247 @@
+#ifndef TS_OBJECTBASE_H_INCLUDED
+#define TS_OBJECTBASE_H_INCLUDED
+
+// bCObjectBase: the root of every reflective class of the system, and
+// bCObjectRefBase, its reference-counted form.
+//
+// Each reflective class owns one registration record (a
+// bCPropertyObjectTypeBase, see ts_propertyobjecttypebase.h) that names the
+// class, links it to its base and lists the properties the class declares.
+// The generic operations below (binding the property defaults, copying,
+// cloning) walk those lists: the object's own class first, then each base in
+// turn up to the root, each class's properties in declaration order.
+//
+// Objects of reflective classes live in memory of the memory admin: the
+// class-level operator new and delete route every `new X` and `delete p`
+// there, so an object made by one library may be deleted by another. A
+// factory (CreateObject) allocates, constructs without binding and then
+// binds the defaults (BindPOType). Reference-counted objects are freed by
+// their last ReleaseReference, other objects by their owner with `delete`.
+//
+// Declaring a reflective class X with the reflective base B:
+//
+//   // ts_x.h
+//   class X : public B
+//   {
+//       TS_DECLARE_PROPERTYOBJECT(X, B)
+//   public:
+//       TSU16 GetVersion() const override;  // the class version in streams
+//       ...
+//   };
+//
+//   // ts_x.cpp (never in a header: the registrar must exist once)
+//   TS_IMPLEMENT_PROPERTYOBJECT(X, B)
+//
+// See ts_propertyobjecttypebase.h for the abstract and the extended forms.
+
+#include <cstddef>
+
+#include "bedrock/kernel/ts_result.h"
+#include "bedrock/kernel/ts_string.h"
+
+class bCPropertyObjectTypeBase;
+class bCPropertyTypeBase;
+class bCXMLParserNode;
+class bCIStream;
+class bCOStream;
+
+// The result type of Read, Write, CopyFrom and CopyTo; they return 1.
+enum bEDoNotOverwriteMethod : TSI32
+{
+    bEDoNotOverwriteMethod_False = 0,
+    bEDoNotOverwriteMethod_True  = 1
+};
+
+class BEDROCK_EXPORT bCClassNameBase
+{
+public:
+    // The part of a run-time type name after its first blank, or the whole
+    // text when it holds none: "class bCObjectBase" gives "bCObjectBase",
+    // "unsigned long" gives "long". A null text gives the empty string.
+    static bCString UnMangle(char const * a_pcTypeName);
+
+    bCClassNameBase & operator=(bCClassNameBase const &) { return *this; }
+};
+
+// "bCObsoleteClass": the name of the placeholder through which readers skip
+// objects of unknown classes.
+extern BEDROCK_EXPORT bCString const g_strObsoletClassName;
+
+// In the class body of every reflective class: the registration record, the
+// factory and the class-level identity. The class must name its direct
+// reflective base; the record and its registrar come from one of the
+// TS_IMPLEMENT_PROPERTYOBJECT macros in exactly one .cpp file.
+#define TS_DECLARE_PROPERTYOBJECT(CLASS, BASE)                                                                         \
+public:                                                                                                                \
+    typedef BASE bCPropertyObjectBaseClass;                                                                            \
+    static bCPropertyObjectTypeBase & GetThisType();                                                                   \
+    static bCObjectBase *             CreateObject();                                                                  \
+    bCPropertyObjectTypeBase *        GetObjectType() const override;                                                  \
+                                                                                                                       \
+private:
+
+class BEDROCK_EXPORT bCObjectBase
+{
+public:
+    typedef bCObjectBase bCPropertyObjectBaseClass; // the root is its own base
+
+    static bCPropertyObjectTypeBase & GetThisType();
+    static bCObjectBase *             CreateObject();
+
+public:
+    // Allocation through the memory admin; null (and no construction) when
+    // memory runs out.
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void * operator new(std::size_t, void * a_pPlace) noexcept { return a_pPlace; }
+    static void   operator delete(void *, void *) noexcept {}
+
+public:
+    // Sets the object up without binding its properties.
+    bCObjectBase();
+    // The same, then BindPOType on the part built so far (the argument is
+    // not used).
+    explicit bCObjectBase(TSBool a_bBind);
+    // Copy construction and assignment copy every property through CopyFrom.
+    bCObjectBase(bCObjectBase const & a_Source);
+    bCObjectBase & operator=(bCObjectBase const & a_Source);
+
+public:
+    virtual bCPropertyObjectTypeBase * GetObjectType() const;
+    // The class version written with every stored object of the class.
+    virtual TSU16  GetVersion() const;
+    virtual TSBool IsValid() const;
+    virtual TSBool OnDeserialize(bCXMLParserNode * a_pNode);
+    virtual TSBool OnSerialize(bCXMLParserNode * a_pNode);
+    // The class's own data behind its properties in the binary form. This
+    // base writes u16 201 and reads one u16 back, ignoring its value.
+    virtual TSBool                 OnRead(bCIStream & a_Stream);
+    virtual TSBool                 OnWrite(bCOStream & a_Stream);
+    virtual bEResult               Create();
+    virtual void                   Destroy();
+    // Copies every property of the source into this object, or only the
+    // patchable ones, then calls OnCopyFrom or OnCopyPatchableOnly. The
+    // property values are copied only when the source is an instance of
+    // this object's class or of a class derived from it; the hook is called
+    // either way. A class whose record has flag bit 0 copies no property.
+    virtual bEDoNotOverwriteMethod CopyFrom(bCObjectBase const & a_Source, TSBool a_bPatchableOnly);
+    virtual TSBool                 OnCopyFrom(bCObjectBase const & a_Source);
+    virtual TSBool                 OnCopyPatchableOnly(bCObjectBase const & a_Source);
+    // Plain objects count nothing: all three give 1.
+    virtual TSU32 AddReference();
+    virtual TSU32 ReleaseReference();
+    virtual TSU32 GetReferenceCount() const;
+    // Every property to its default, then Create, then
+    // PostInitializeProperties.
+    virtual bEResult BindPOType();
+    virtual bEResult PostInitializeProperties();
+    // Asked for a stored property entry that no declared property takes
+    // (property name, stored type name, stream positioned at the value);
+    // true when the handler consumed the value. False here.
+    virtual TSBool HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
+                                            bCIStream & a_Stream);
+    // Called around every change of a property value with the property name;
+    // the flag is true when the value comes from a stream and false when it
+    // is assigned from code. The Ex forms call the On forms.
+    virtual TSBool NotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream);
+    virtual TSBool NotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream);
+    virtual TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream);
+    virtual TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream);
+    virtual TSI32  GetNativePropertyCount() const;
+    virtual ~bCObjectBase();
+
+public:
+    bCString const & GetClassName() const;
+    bCString const & GetBaseClassName() const;
+    bCString         GetClassDescription() const;
+    TSBool           IsKindOf(bCPropertyObjectTypeBase const * a_pType) const;
+    TSBool           IsDerivedFrom(bCPropertyObjectTypeBase const * a_pType) const;
+    // False when the class's record has flag bit 0.
+    TSBool           IsObjectTypeValid() const;
+    // A new instance of the same class holding copies of all properties;
+    // null when the record has flag bit 0 or no factory, or memory runs out.
+    bCObjectBase *         Clone() const;
+    bEDoNotOverwriteMethod CopyTo(bCObjectBase & a_Target) const;
+    bCObjectBase *         GetPropertyObject() { return this; }
+    bCObjectBase const *   GetPropertyObject() const { return this; }
+    void                   Invalidate() {}
+};
+
+// A reflective object with a reference count (bits 0-30) and a created flag
+// (bit 31). A new object has the count 1 and the flag clear; Create sets the
+// flag. The last ReleaseReference calls Destroy, runs the destructor and
+// returns the memory: such objects are never deleted directly.
+//
+// The count is not atomic: a counted object is shared between threads only
+// under a lock of its owner.
+class BEDROCK_EXPORT bCObjectRefBase : public bCObjectBase
+{
+    TS_DECLARE_PROPERTYOBJECT(bCObjectRefBase, bCObjectBase)
+
+public:
+    bCObjectRefBase();
+    // Copies nothing: the copy is a new object with the count 1.
+    bCObjectRefBase(bCObjectRefBase const & a_Source);
+    // Copies the properties and keeps this object's count and flag.
+    bCObjectRefBase & operator=(bCObjectRefBase const & a_Source);
+    ~bCObjectRefBase() override;
+
+public:
+    TSU16    GetVersion() const override;
+    TSBool   IsValid() const override;
+    // Writes u16 1 and reads one u16 back.
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult Create() override;
+    void     Destroy() override;
+    TSU32    AddReference() override;
+    TSU32    ReleaseReference() override;
+    TSU32    GetReferenceCount() const override;
+
+public:
+    // The whole word to 0.
+    void Invalidate() { m_u32Reference = 0; }
+
+    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
+
+private:
+    static constexpr TSU32 ms_u32CreatedFlag = 0x80000000u;
+    static constexpr TSU32 ms_u32CountMask   = 0x7FFFFFFFu;
+
+    TSU32 m_u32Reference;
+};
+
+// A small reference-counted base with a name and two words; it shares the
+// registration record of bCObjectRefBase.
+class BEDROCK_EXPORT bCEvent : public bCObjectRefBase
+{
+public:
+    bCEvent();
+    bCEvent(bCEvent const & a_Source);
+    bCEvent & operator=(bCEvent const & a_Source);
+    ~bCEvent() override;
+
+public:
+    virtual TSBool IsDeleteable() const;
+
+public:
+    // The two words to 0.
+    void Invalidate();
+
+    bCString const & GetName() const { return m_strName; }
+    void             SetName(bCString const & a_strName) { m_strName = a_strName; }
+    TSU32            GetFirstWord() const { return m_u32First; }
+    TSU32            GetSecondWord() const { return m_u32Second; }
+    void             SetWords(TSU32 a_u32First, TSU32 a_u32Second)
+    {
+        m_u32First  = a_u32First;
+        m_u32Second = a_u32Second;
+    }
+
+private:
+    bCString m_strName;
+    TSU32    m_u32First;
+    TSU32    m_u32Second;
+};
+
+#endif

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+
+// A small hierarchy registered the way every library registers its classes.
+class bCRegTestAnimal : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(bCRegTestAnimal, bCObjectRefBase)
+public:
+    ~bCRegTestAnimal() override = 0;
+};
+bCRegTestAnimal::~bCRegTestAnimal() = default;
+TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(bCRegTestAnimal, bCObjectRefBase)
+
+class bCRegTestDog : public bCRegTestAnimal
+{
+    TS_DECLARE_PROPERTYOBJECT(bCRegTestDog, bCRegTestAnimal)
+public:
+    TSU16 GetVersion() const override { return 7; }
+};
+TS_IMPLEMENT_PROPERTYOBJECT(bCRegTestDog, bCRegTestAnimal)
+
+class bCRegTestCat : public bCRegTestAnimal
+{
+    TS_DECLARE_PROPERTYOBJECT(bCRegTestCat, bCRegTestAnimal)
+public:
+    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type)
+    {
+        ++ms_iStaticConstructorCalls;
+        ms_pStaticConstructorType = &a_Type;
+    }
+    static TSI32                      ms_iStaticConstructorCalls;
+    static bCPropertyObjectTypeBase * ms_pStaticConstructorType;
+};
+TSI32                      bCRegTestCat::ms_iStaticConstructorCalls = 0;
+bCPropertyObjectTypeBase * bCRegTestCat::ms_pStaticConstructorType  = nullptr;
+TS_IMPLEMENT_PROPERTYOBJECT_EX(bCRegTestCat, bCRegTestAnimal, &bCRegTestCat::StaticConstructor, 1, "Cat", nullptr)
+
+namespace
+{
+    // Captures what reaches the debugger output.
+    struct DebugCapture
+    {
+        DebugCapture() { m_Previous = g_SetDebugOutputSink({&DebugCapture::Write, this}); }
+        ~DebugCapture() { g_SetDebugOutputSink(m_Previous); }
+        static void Write(void * a_pContext, char const * a_pcText)
+        {
+            static_cast<DebugCapture *>(a_pContext)->m_strText += a_pcText;
+        }
+        bSDebugOutputSink m_Previous;
+        std::string       m_strText;
+    };
+
+    bCPropertyObjectTypeBase * Find(char const * a_pcName)
+    {
+        return bCPropertyObjectTypeBase::FromName(a_pcName);
+    }
+}
+
+TEST(Registry, EveryRegisteredClassIsListedWithItsBaseAndPropertyCount)
+{
+    std::set<std::string> Names;
+    TSI32                 iRoots = 0;
+    for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
+         pType                            = pType->GetListNext())
+    {
+        std::cout << pType->GetName() << " : "
+                  << (pType->GetBase() ? pType->GetBaseClassName().GetText() : "(no base)") << ", "
+                  << pType->GetPropertyTypeCount() << " properties\n";
+        EXPECT_FALSE(pType->GetClassName().IsEmpty());
+        EXPECT_TRUE(Names.insert(pType->GetName()).second) << "registered twice: " << pType->GetName();
+        EXPECT_EQ(Find(pType->GetName()), pType) << pType->GetName();
+        if (pType->GetBase())
+            EXPECT_TRUE(pType->IsDerivedFrom(&bCObjectBase::GetThisType())) << pType->GetName();
+        else
+            ++iRoots;
+        EXPECT_GE(pType->GetPropertyTypeCount(), 0);
+    }
+    EXPECT_EQ(iRoots, 1);
+    for (char const * pcName : {"bCObjectBase", "bCObjectRefBase", "bCRegTestAnimal", "bCRegTestDog", "bCRegTestCat"})
+        EXPECT_EQ(Names.count(pcName), 1u) << pcName;
+}
+
+TEST(Registry, RootAndBaseLinks)
+{
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetRoot(), &bCObjectBase::GetThisType());
+    EXPECT_TRUE(bCObjectBase::GetThisType().GetBaseClassName().IsEmpty());
+    EXPECT_EQ(bCObjectRefBase::GetThisType().GetBase(), &bCObjectBase::GetThisType());
+    EXPECT_EQ(bCObjectRefBase::GetThisType().GetBaseClassName(), "bCObjectBase");
+    EXPECT_EQ(bCRegTestDog::GetThisType().GetBaseClassName(), "bCRegTestAnimal");
+
+    // The derived list of the animal holds both animals.
+    std::set<std::string> Derived;
+    for (bCPropertyObjectTypeBase * pType = bCRegTestAnimal::GetThisType().GetDerived(); pType;
+         pType                            = pType->GetNext())
+        Derived.insert(pType->GetName());
+    EXPECT_EQ(Derived, (std::set<std::string>{"bCRegTestDog", "bCRegTestCat"}));
+}
+
+TEST(Registry, FromNameIsExactAndCaseSensitive)
+{
+    struct Case
+    {
+        char const *               m_pcName;
+        bCPropertyObjectTypeBase * m_pExpected;
+    };
+    Case const arrCases[] = {
+        {"bCRegTestDog", &bCRegTestDog::GetThisType()},
+        {"bcregtestdog", nullptr},
+        {"BCREGTESTDOG", nullptr},
+        {"bCRegTestDog ", nullptr},
+        {"bCRegTestDo", nullptr},
+        {"", nullptr},
+        {nullptr, nullptr},
+        {"bCObjectBase", &bCObjectBase::GetThisType()},
+    };
+    for (Case const & c : arrCases)
+        EXPECT_EQ(Find(c.m_pcName), c.m_pExpected) << (c.m_pcName ? c.m_pcName : "(null)");
+}
+
+TEST(Registry, QueryNewObjectCreatesBoundInstancesOfConcreteClassesOnly)
+{
+    bCObjectBase * pDog = bCPropertyObjectTypeBase::QueryNewObject("bCRegTestDog");
+    ASSERT_NE(pDog, nullptr);
+    EXPECT_EQ(pDog->GetObjectType(), &bCRegTestDog::GetThisType());
+    EXPECT_EQ(pDog->GetClassName(), "bCRegTestDog");
+    EXPECT_TRUE(pDog->IsValid()); // bound: Create ran
+    EXPECT_EQ(pDog->GetVersion(), 7);
+    EXPECT_EQ(pDog->ReleaseReference(), 0u);
+
+    EXPECT_EQ(bCPropertyObjectTypeBase::QueryNewObject("bCRegTestAnimal"), nullptr); // no factory
+    EXPECT_EQ(bCRegTestAnimal::GetThisType().CreateNewObject(), nullptr);
+    EXPECT_EQ(bCPropertyObjectTypeBase::QueryNewObject("bCRegTestUnknown"), nullptr);
+}
+
+TEST(Registry, KindAndDerivationTests)
+{
+    bCPropertyObjectTypeBase const & Dog    = bCRegTestDog::GetThisType();
+    bCPropertyObjectTypeBase const & Animal = bCRegTestAnimal::GetThisType();
+    bCPropertyObjectTypeBase const & Cat    = bCRegTestCat::GetThisType();
+    bCPropertyObjectTypeBase const & Root   = bCObjectBase::GetThisType();
+
+    EXPECT_TRUE(Dog.IsKindOf(&Dog));
+    EXPECT_FALSE(Dog.IsDerivedFrom(&Dog));
+    EXPECT_TRUE(Dog.IsKindOf(&Animal));
+    EXPECT_TRUE(Dog.IsDerivedFrom(&Animal));
+    EXPECT_TRUE(Dog.IsDerivedFrom(&Root));
+    EXPECT_FALSE(Dog.IsKindOf(&Cat));
+    EXPECT_FALSE(Animal.IsKindOf(&Dog));
+    EXPECT_FALSE(Dog.IsKindOf(nullptr));
+    EXPECT_FALSE(Dog.IsDerivedFrom(nullptr));
+    EXPECT_FALSE(Root.IsDerivedFrom(&Root));
+}
+
+TEST(Registry, TypeHashAndBuckets)
+{
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetTypeHash(""), 5381u);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetTypeHash("") & 0xFF, 5u);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetTypeHash("a"), 5381u * 33u + 97u);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetTypeHash("ab"), (5381u * 33u + 97u) * 33u + 98u);
+    // Bytes above 127 count as negative values.
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetTypeHash("\xE4"), 5381u * 33u - 28u);
+    EXPECT_EQ(bCRegTestDog::GetThisType().GetTypeHash(), bCPropertyObjectTypeBase::GetTypeHash("bCRegTestDog"));
+
+    // The newest record of a bucket heads it.
+    bCPropertyObjectTypeBase Probe("bCRegTestProbe", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    TSI32 const iBucket = static_cast<TSI32>(Probe.GetTypeHash() & 0xFF);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(iBucket), &Probe);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(-1), nullptr);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(256), nullptr);
+}
+
+TEST(Registry, LabelDescriptionFlagsAndStaticConstructor)
+{
+    bCPropertyObjectTypeBase const & Cat = bCRegTestCat::GetThisType();
+    EXPECT_STREQ(Cat.GetLabel(), "Cat");
+    EXPECT_STREQ(Cat.GetDescription(), "Cat");
+    EXPECT_STREQ(bCRegTestDog::GetThisType().GetLabel(), "bCRegTestDog");
+    EXPECT_STREQ(bCRegTestDog::GetThisType().GetDescription(), "bCRegTestDog");
+    EXPECT_EQ(Cat.GetFlags(), 1u);
+    EXPECT_TRUE(Cat.HasFlag(1));
+    EXPECT_TRUE(Cat.HasFlag(0));
+    EXPECT_FALSE(Cat.HasFlag(3));
+    EXPECT_TRUE(bCRegTestDog::GetThisType().HasFlag(0));
+    EXPECT_FALSE(bCRegTestDog::GetThisType().HasFlag(1));
+
+    // Called once, with the class's own record, however often the record is
+    // reached.
+    bCRegTestCat::GetThisType();
+    EXPECT_EQ(bCRegTestCat::ms_iStaticConstructorCalls, 1);
+    EXPECT_EQ(bCRegTestCat::ms_pStaticConstructorType, &bCRegTestCat::GetThisType());
+}
+
+TEST(Registry, FlagBitZeroMakesCloneNullAndTheObjectTypeInvalid)
+{
+    bCObjectBase * pCat = bCRegTestCat::CreateObject();
+    ASSERT_NE(pCat, nullptr);
+    EXPECT_FALSE(pCat->IsObjectTypeValid());
+    EXPECT_EQ(pCat->Clone(), nullptr);
+    pCat->ReleaseReference();
+
+    bCObjectBase * pDog = bCRegTestDog::CreateObject();
+    EXPECT_TRUE(pDog->IsObjectTypeValid());
+    bCObjectBase * pClone = pDog->Clone();
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_EQ(pClone->GetObjectType(), &bCRegTestDog::GetThisType());
+    pClone->ReleaseReference();
+    pDog->ReleaseReference();
+}
+
+TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
+{
+    DebugCapture Capture;
+    {
+        bCPropertyObjectTypeBase Duplicate("bCRegTestDog", nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr,
+                                           nullptr, 0);
+        EXPECT_NE(Capture.m_strText.find("\"bCRegTestDog\" is registered twice"), std::string::npos)
+            << Capture.m_strText;
+        EXPECT_EQ(Find("bCRegTestDog"), &Duplicate);
+        EXPECT_EQ(bCPropertyObjectTypeBase::GetListHead(), &Duplicate);
+    }
+    // A record that goes leaves the registry whole.
+    EXPECT_EQ(Find("bCRegTestDog"), &bCRegTestDog::GetThisType());
+    EXPECT_NE(bCPropertyObjectTypeBase::GetListHead(), nullptr);
+    for (bCPropertyObjectTypeBase * pType = bCObjectBase::GetThisType().GetDerived(); pType; pType = pType->GetNext())
+        EXPECT_STRNE(pType->GetName(), "bCRegTestDog");
+}
+
+TEST(Registry, NewNamesAreNotReportedAsDuplicates)
+{
+    DebugCapture             Capture;
+    bCPropertyObjectTypeBase Fresh("bCRegTestFresh", nullptr, nullptr, &bCObjectRefBase::GetThisType(), nullptr,
+                                   nullptr, 0);
+    EXPECT_EQ(Capture.m_strText.find("registered twice"), std::string::npos);
+    EXPECT_EQ(Find("bCRegTestFresh"), &Fresh);
+    EXPECT_EQ(bCObjectRefBase::GetThisType().GetDerived(), &Fresh);
+}
+
+TEST(Registry, UnMangle)
+{
+    struct Case
+    {
+        char const * m_pcIn;
+        char const * m_pcOut;
+    };
+    Case const arrCases[] = {
+        {"class bCObjectBase", "bCObjectBase"},
+        {"enum gEDirection", "gEDirection"},
+        {"int", "int"},
+        {"unsigned long", "long"},
+        {"struct a b", "a b"},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (Case const & c : arrCases)
+        EXPECT_EQ(bCClassNameBase::UnMangle(c.m_pcIn), c.m_pcOut) << (c.m_pcIn ? c.m_pcIn : "(null)");
+    EXPECT_EQ(g_strObsoletClassName, "bCObsoleteClass");
+}
