@@ -362,9 +362,10 @@ TEST(MemPool, PoolIsCreatedOnceWithItsSettingsAndOutlivesASecondWrapper)
 
 TEST(MemPool, TheProcessPoolCarriesItsFlagsAndThreshold)
 {
-    std::uint32_t const u32Before = hpPoolCreateCount();
+    // The class registry's static initialisation may have made the admin
+    // already; either way the process holds exactly one pool.
     bCMemoryAdmin::GetInstance();
-    EXPECT_EQ(u32Before + 1, hpPoolCreateCount());
+    EXPECT_EQ(1u, hpPoolCreateCount());
     hpPoolHandle hPool = bCMemPool::GetPoolHandle();
     ASSERT_NE(nullptr, hPool);
     EXPECT_EQ(0x8002u, hpPoolGetFlags(hPool));
