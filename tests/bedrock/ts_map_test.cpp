@@ -273,7 +273,8 @@ TEST(ArrayMap, KeepsInsertionOrderUntilASearchSortsIt)
     EXPECT_EQ(Keys(), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_FALSE(Map.IsSorted());
 
-    ASSERT_NE(Map.Find("b"), nullptr);
+    bTArrayMap<std::string, int> const & ConstMap = Map; // a const map sorts as well
+    ASSERT_NE(ConstMap.Find("b"), nullptr);
     EXPECT_EQ(Map.Find("b")->GetValue(), 2);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b", "c"}));
     int iValue = 0;

@@ -51,13 +51,13 @@ public:
     bSPair const * end() const { return m_arrPairs.end(); }
 
     // Sorts when needed, then searches by halving: the pair or null.
-    bSPair * Find(K const & a_Key)
+    bSPair const * Find(K const & a_Key) const
     {
         Sort();
         TSI32 const iIndex = SearchSorted(a_Key);
         return iIndex < 0 ? nullptr : &m_arrPairs[iIndex];
     }
-    bSPair const * Find(K const & a_Key) const { return const_cast<bTArrayMap *>(this)->Find(a_Key); }
+    bSPair * Find(K const & a_Key) { return const_cast<bSPair *>(static_cast<bTArrayMap const *>(this)->Find(a_Key)); }
 
     TSBool Lookup(K const & a_Key, V & a_Value) const
     {
@@ -99,8 +99,9 @@ public:
         m_bUnsorted = TSFalse;
     }
 
-    // Sorts the pairs by key when they are out of order.
-    void Sort()
+    // Sorts the pairs by key when they are out of order. The order of the
+    // pairs is not part of the map's value, so a const map sorts too.
+    void Sort() const
     {
         if (!m_bUnsorted)
             return;
@@ -137,8 +138,8 @@ private:
         return -1;
     }
 
-    bTObjArray<bSPair> m_arrPairs;
-    TSBool             m_bUnsorted = TSFalse;
+    mutable bTObjArray<bSPair> m_arrPairs;
+    mutable TSBool             m_bUnsorted = TSFalse;
 };
 
 #endif
