@@ -21,8 +21,15 @@
 
 namespace
 {
-    constexpr std::size_t s_uLargeFile = 256u << 20;
-    constexpr std::size_t s_uMedium    = 64u << 20;
+#ifdef NDEBUG
+    constexpr std::size_t s_uScale = 1;
+#else
+    // A debug (sanitizer) tree only shows that every benchmark runs; its
+    // times mean nothing, so it works on a sixteenth of the data.
+    constexpr std::size_t s_uScale = 16;
+#endif
+    constexpr std::size_t s_uLargeFile = (256u << 20) / s_uScale;
+    constexpr std::size_t s_uMedium    = (64u << 20) / s_uScale;
     constexpr TSU32       s_Chunk      = 64u << 10;
 
     // Mixed data: runs of text-like bytes and runs of noise, so that deflate
