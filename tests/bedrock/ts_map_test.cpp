@@ -14,6 +14,7 @@
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "ts_containerteststreams.h"
 
 namespace
@@ -75,6 +76,25 @@ TEST(Hash, TextsMultiplyBy33OverSignedBytes)
             u32Hash = u32Hash * 33u + 122u;
         return u32Hash;
     }());
+}
+
+TEST(Hash, PropertyIdentifierTakesItsFirstWordShiftedAndItsCount)
+{
+    bCPropertyID ID;
+    bCPropertyID::bSCore Core{};
+    Core.m_arrBytes[0] = 0x78;
+    Core.m_arrBytes[1] = 0x56;
+    Core.m_arrBytes[2] = 0x34;
+    Core.m_arrBytes[3] = 0x12;
+    Core.m_arrBytes[15] = 0xFF; // only the first word counts
+    ID.SetCore(Core);
+    EXPECT_EQ(g_GetHashValue(ID), 0x12345678u >> 3);
+    ID.AccessCount() = 5;
+    EXPECT_EQ(g_GetHashValue(ID), (0x12345678u >> 3) + 5u);
+
+    bTObjMap<bCPropertyID, TSI32> Map;
+    Map[ID] = 1;
+    EXPECT_EQ(Map.Find(ID)->m_u32Bucket, ((0x12345678u >> 3) + 5u) % 43u);
 }
 
 // --- hash maps -----------------------------------------------------------

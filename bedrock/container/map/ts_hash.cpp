@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 
 TSU32 g_GetTextHashValue(char const * a_pcText, TSI32 a_iLength)
 {
@@ -52,4 +53,13 @@ TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey)
     while (iUnits < iLength && pText[iUnits] != 0)
         ++iUnits;
     return g_GetTextHashValue(pText, iUnits);
+}
+
+template <>
+TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const & a_Key)
+{
+    TSU8 const * pBytes = a_Key.GetCore().m_arrBytes;
+    TSU32 const  u32Word0 = static_cast<TSU32>(pBytes[0]) | static_cast<TSU32>(pBytes[1]) << 8 |
+                           static_cast<TSU32>(pBytes[2]) << 16 | static_cast<TSU32>(pBytes[3]) << 24;
+    return (u32Word0 >> 3) + a_Key.GetCount();
 }

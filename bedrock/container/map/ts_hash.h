@@ -11,6 +11,8 @@
 //                           each byte taken as a signed 8-bit value
 //   wide text               the same over the code units taken as unsigned
 //   GUID                    0 for every GUID
+//   property identifier     its first GUID word (little-endian) shifted
+//                           right by 3, plus its count
 
 #include <cstdint>
 #include <type_traits>
@@ -20,6 +22,7 @@
 class bCString;
 class bCUnicodeString;
 class bCGuid;
+class bCPropertyID;
 
 template <typename T>
 inline constexpr bool bTHashNeedsSpecialization = false;
@@ -46,6 +49,8 @@ BEDROCK_EXPORT TSU32 g_GetHashValue<bCString>(bCString const & a_strKey);
 // Wide keys compare up to their first 0 unit, so the hash stops there too.
 template <>
 BEDROCK_EXPORT TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey);
+template <>
+BEDROCK_EXPORT TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const & a_Key);
 // A zero-terminated text; 0 for null.
 template <>
 BEDROCK_EXPORT TSU32 g_GetHashValue<char const *>(char const * const & a_pcKey);
