@@ -2,7 +2,9 @@
 // run. The hash maps keep 43 buckets and never rehash (their walk and stream
 // order depend on it); the map benchmarks show what that costs as they fill.
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,8 +13,10 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/container/map/ts_valmap.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_string.h"
 
 namespace
@@ -171,4 +175,71 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * iKeys);
     }
     BENCHMARK(BM_Baseline_UnorderedMapStringInsertLookup)->Arg(1000 / c_iScale)->Arg(100000 / c_iScale)->Unit(benchmark::kMillisecond);
+
+    // GUID keys: every GUID hashes to 0, so a GUID-keyed map is one chain
+    // and each insertion or lookup walks half of it.
+    bSGuidData MakeGuidData(TSU32 a_u32Index)
+    {
+        bSGuidData Data{};
+        Data.m_u32Data1 = a_u32Index * 2654435761u;
+        Data.m_u16Data2 = static_cast<TSU16>(a_u32Index);
+        Data.m_u16Data3 = 0x4000;
+        for (int i = 0; i < 8; ++i)
+            Data.m_arrData4[i] = static_cast<TSU8>(a_u32Index >> (i % 4 * 8));
+        return Data;
+    }
+
+    void BM_GuidObjMap_InsertLookup(benchmark::State & a_State)
+    {
+        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
+        std::vector<bCGuid> Keys;
+        for (TSI32 i = 0; i < iKeys; ++i)
+            Keys.emplace_back(MakeGuidData(static_cast<TSU32>(i)));
+        for (auto _ : a_State)
+        {
+            bTObjMap<bCGuid, TSI32> Map;
+            for (TSI32 i = 0; i < iKeys; ++i)
+                Map[Keys[static_cast<std::size_t>(i)]] = i;
+            TSI64 i64Sum = 0;
+            for (TSI32 i = 0; i < iKeys; ++i)
+                i64Sum += Map.Find(Keys[static_cast<std::size_t>(i)])->m_Value;
+            benchmark::DoNotOptimize(i64Sum);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * iKeys);
+    }
+    BENCHMARK(BM_GuidObjMap_InsertLookup)->Arg(1000 / c_iScale)->Arg(10000 / c_iScale)->Unit(benchmark::kMillisecond);
+
+    struct GuidBytesHash
+    {
+        std::size_t operator()(std::array<TSU8, 16> const & a_Bytes) const
+        {
+            std::uint64_t u64Hash = 1469598103934665603ull; // FNV-1a over the 16 bytes
+            for (TSU8 u8Byte : a_Bytes)
+                u64Hash = (u64Hash ^ u8Byte) * 1099511628211ull;
+            return static_cast<std::size_t>(u64Hash);
+        }
+    };
+
+    void BM_Baseline_UnorderedMapGuidInsertLookup(benchmark::State & a_State)
+    {
+        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
+        std::vector<std::array<TSU8, 16>> Keys(static_cast<std::size_t>(iKeys));
+        for (TSI32 i = 0; i < iKeys; ++i)
+        {
+            bSGuidData const Data = MakeGuidData(static_cast<TSU32>(i));
+            std::memcpy(Keys[static_cast<std::size_t>(i)].data(), &Data, 16);
+        }
+        for (auto _ : a_State)
+        {
+            std::unordered_map<std::array<TSU8, 16>, TSI32, GuidBytesHash> Map;
+            for (TSI32 i = 0; i < iKeys; ++i)
+                Map[Keys[static_cast<std::size_t>(i)]] = i;
+            TSI64 i64Sum = 0;
+            for (TSI32 i = 0; i < iKeys; ++i)
+                i64Sum += Map.find(Keys[static_cast<std::size_t>(i)])->second;
+            benchmark::DoNotOptimize(i64Sum);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * iKeys);
+    }
+    BENCHMARK(BM_Baseline_UnorderedMapGuidInsertLookup)->Arg(1000 / c_iScale)->Arg(10000 / c_iScale)->Unit(benchmark::kMillisecond);
 }

@@ -13,6 +13,7 @@
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/container/map/ts_valmap.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "ts_containerteststreams.h"
@@ -544,4 +545,35 @@ TEST(MapStream, EmptyFormClearsTheMapAndATruncatedHeaderFails)
     EXPECT_FALSE(Map.Read(Truncated));
     EXPECT_TRUE(Truncated.IsFailed());
     EXPECT_EQ(Map.GetCount(), 0);
+}
+
+TEST(GuidMap, EveryGuidSharesBucketZeroNewestFirst)
+{
+    bTObjMap<bCGuid, TSI32> Map;
+    std::vector<bCGuid> Keys;
+    for (TSU32 i = 1; i <= 3; ++i)
+    {
+        bSGuidData Data{};
+        Data.m_u32Data1 = i * 0x01010101u;
+        Keys.emplace_back(Data);
+        Map[Keys.back()] = static_cast<TSI32>(i);
+    }
+    EXPECT_EQ(g_GetHashValue(Keys[0]), 0u);
+    std::vector<TSI32> Order;
+    for (auto const & Node : Map)
+    {
+        EXPECT_EQ(Node.m_u32Bucket, 0u);
+        Order.push_back(Node.GetValue());
+    }
+    EXPECT_EQ(Order, (std::vector<TSI32>{3, 2, 1}));
+
+    // Keys take their 20-byte form in the stream.
+    ByteWriter Writer;
+    Map >> Writer;
+    EXPECT_EQ(Writer.m_Bytes.size(), 1u + 4u + 3u * (20u + 4u));
+    bTObjMap<bCGuid, TSI32> Read;
+    ByteReader Reader(Writer.m_Bytes);
+    ASSERT_TRUE(Read.Read(Reader));
+    for (TSU32 i = 0; i < 3; ++i)
+        EXPECT_EQ(Read[Keys[i]], static_cast<TSI32>(i + 1));
 }
