@@ -23,8 +23,9 @@ namespace
 
     void FreeRecords(bSProfileFrame * a_pRecords)
     {
-        // At process exit the admin may be gone already; its blocks then stay.
-        if (a_pRecords && bCMemoryAdmin::IsMemoryAdminInitialized())
+        // The admin outlives the root (it is made while the root is built);
+        // after its shut-down it still frees blocks by the block alone.
+        if (a_pRecords)
             bCMemoryAdmin::GetInstance().Free(a_pRecords);
     }
 
@@ -77,8 +78,7 @@ bCProfileNode::~bCProfileNode()
     auto Destroy = [](bCProfileNode * a_pNode)
     {
         a_pNode->~bCProfileNode();
-        if (bCMemoryAdmin::IsMemoryAdminInitialized())
-            bCMemoryAdmin::GetInstance().DeleteObject(a_pNode);
+        bCMemoryAdmin::GetInstance().DeleteObject(a_pNode);
     };
     if (m_pChild)
         Destroy(m_pChild);
