@@ -10,6 +10,7 @@
 #include "bedrock/kernel/ts_stream.h"
 
 class bCString;
+class bCDateTime;
 template <typename T>
 class bTObjArray;
 
@@ -65,6 +66,7 @@ public:
     virtual TSBool   RenameFile(bCString const & a_strFrom, bCString const & a_strTo);
     virtual TSBool   ExistsFile(bCString const & a_strPath) const;
     virtual TSI64    GetFileSize(bCString const & a_strPath) const; // -1
+    virtual bCDateTime GetFileTime(bCString const & a_strPath);   // the time 0
     virtual TSBool   MakeAbsolutePath(bCString & a_strResult, bCString const & a_strPath);
     virtual TSBool   MakePath(bCString & a_strResult, bCString const & a_strDrive, bCString const & a_strDirectory,
                               bCString const & a_strName, bCString const & a_strExtension);
