@@ -7,6 +7,9 @@
 #include <mutex>
 #include <new>
 
+#include <unistd.h>
+
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
@@ -64,9 +67,9 @@ namespace
     char const c_pcAllocateFailed[] = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
     char const c_pcReallocFailed[]  = "bCMemoryAdmin::ReallocPure - Allocation failed. Out of memory.";
 
-    // A `new` that cannot be served is fatal: no constructor may run on a
-    // null block. Without a way to report it otherwise, the process ends
-    // with the exit code of a fatal error, skipping exit handlers.
+    // A `new` that cannot be served is a fatal error. Whatever the answer to
+    // the report, no constructor may run on a null block: when the report
+    // returns, the process ends with the exit code of a fatal error.
     [[noreturn]] void RaiseNewFailure(char const * a_pcFunctionName, char const * a_pcObjectName, char const * a_pcFile,
                                       TSI32 a_iLine)
     {
@@ -75,9 +78,10 @@ namespace
                       "Constructor: %s (%s) -> couldn\xB4t allocate the specified object using new operator. "
                       "File: %s - #Line: %d",
                       OrNull(a_pcFunctionName), OrNull(a_pcObjectName), OrNull(a_pcFile), a_iLine);
-        std::fprintf(stderr, "Critical memory error: %s (%s, line %d)\n", acText, c_pcSourcePath, c_iNewFailureLine);
-        std::fflush(stderr);
-        std::_Exit(100);
+        bCErrorAdmin::GetInstance().CallFatalError(acText, "Critical memory error", c_pcSourcePath,
+                                                   c_iNewFailureLine);
+        std::fflush(nullptr);
+        _exit(bCErrorAdmin::ms_iTerminateExitCode);
     }
 
     // Empties the process-wide default string while the pool still exists.
