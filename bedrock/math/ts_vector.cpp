@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_vector.h"
 
+#include "bedrock/kernel/ts_string.h"
+
 #include <cmath>
 
 TSF32 const g_fPI          = std::bit_cast<TSF32>(0x40490FDBu);
@@ -317,4 +319,10 @@ bCVector const & bCVector::GetRight()
 {
     static bCVector const s_vecRight(1.0f, 0.0f, 0.0f);
     return s_vecRight;
+}
+
+bCString bCVector::ToString(TSI32 a_iPrecision) const
+{
+    return bCString::GetFormattedString("%.*f %.*f %.*f", a_iPrecision, static_cast<TSF64>(GetX()), a_iPrecision,
+                                        static_cast<TSF64>(GetY()), a_iPrecision, static_cast<TSF64>(GetZ()));
 }

@@ -462,6 +462,10 @@ public:
     static bCVector const & GetForward(); // (0, 0, 1)
     static bCVector const & GetRight();   // (1, 0, 0)
 
+    // "x y z" as fixed-point numbers with the given count of decimals
+    // ("%.*f %.*f %.*f"), for example "1.50 -2.00 0.25" for 2.
+    bCString ToString(TSI32 a_iPrecision) const;
+
 private:
     TSF32 m_arrCoordinates[3];
 };

@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_vector.h"
 
+#include "bedrock/kernel/ts_string.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -428,6 +430,8 @@ TEST(Vector, EqualityIsExactAndNaNIsNeverEqual)
 TEST(Vector, IsValidRejectsNaNAndInfinity)
 {
     EXPECT_TRUE(bCVector(1.0f, -2.0f, g_fPosInfinity).IsValid());
+    EXPECT_TRUE(bCVector(1.0f, -2.0f, 3.0f).IsValid(bCString("position")));
+    EXPECT_FALSE(bCVector(1.0f, kNaN, 3.0f).IsValid(bCString("position")));
     for (TSI32 i = 0; i < 3; ++i)
     {
         for (float fBad : {kNaN, kInf, -kInf})
@@ -484,4 +488,24 @@ TEST(Vector, ConstantVectors)
     EXPECT_EQ(bCVector(0.0f, 0.0f, 1.0f), bCVector::GetForward());
     EXPECT_EQ(bCVector(1.0f, 0.0f, 0.0f), bCVector::GetRight());
     EXPECT_EQ(&bCVector::GetUp(), &bCVector::GetUp());
+}
+
+TEST(Vector, ToStringWritesFixedPointNumbers)
+{
+    struct Case
+    {
+        bCVector     vec;
+        TSI32        precision;
+        char const * text;
+    };
+    Case const cases[] = {
+        {bCVector(1.0f, 2.0f, 3.0f), 3, "1.000 2.000 3.000"},
+        {bCVector(1.5f, -2.0f, 0.25f), 2, "1.50 -2.00 0.25"},
+        {bCVector(1.5f, -2.0f, 0.25f), 0, "2 -2 0"}, // half to even, as printf rounds
+        {bCVector(-0.0f, 1e-7f, 123456.0f), 1, "-0.0 0.0 123456.0"},
+    };
+    for (Case const & c : cases)
+        EXPECT_STREQ(c.text, c.vec.ToString(c.precision).GetText());
+    // The largest float has 39 digits: the text still fits.
+    EXPECT_EQ(3u * 39u + 2u, std::strlen(bCVector(g_fPosInfinity).ToString(0).GetText()));
 }
