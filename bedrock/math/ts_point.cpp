@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_point.h"
 
+#include "bedrock/math/ts_rawblock.h"
+
 #include "bedrock/math/ts_vector.h"
 
 void bCPoint::Scale(TSF32 a_fFactor)
@@ -27,4 +29,14 @@ bCPoint bCPoint::GetInvScaled(TSF32 a_fDivisor) const
     bCPoint Result(*this);
     Result.InvScale(a_fDivisor);
     return Result;
+}
+
+bCIStream & bCPoint::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCPoint::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
 }

@@ -8,6 +8,9 @@
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/kernel/ts_windows.h"
 
+class bCIStream;
+class bCOStream;
+
 class BEDROCK_EXPORT bCPoint
 {
 public:
@@ -107,6 +110,13 @@ public:
 
     TSBool operator==(bCPoint const & a_Other) const { return m_iX == a_Other.m_iX && m_iY == a_Other.m_iY; }
     TSBool operator!=(bCPoint const & a_Other) const { return !(*this == a_Other); }
+
+public:
+    // Stream form: 8 bytes, the 32-bit integers x, y, little-endian, no version or
+    // tag. A short read sets the stream's fail flag and leaves the value
+    // unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 public:
     // Two's complement arithmetic without undefined behaviour on overflow.

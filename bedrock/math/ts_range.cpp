@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_range.h"
 
+#include "bedrock/math/ts_rawblock.h"
+
 void bCRange1::SetAverageAndVariance(TSF32 a_fAverage, TSF32 a_fVariance)
 {
     m_fMin = a_fAverage - a_fVariance;
@@ -73,4 +75,44 @@ TSF32 bCRange1::GetRelativePos(TSF32 a_fValue) const
     if (fSize == 0.0f)
         return 0.0f;
     return (a_fValue - m_fMin) / fSize;
+}
+
+bCIStream & bCRange1::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCRange1::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
+}
+
+bCIStream & bCRange2::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCRange2::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
+}
+
+bCIStream & bCRange3::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCRange3::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
+}
+
+bCIStream & bCRange4::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCRange4::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
 }

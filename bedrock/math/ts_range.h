@@ -64,6 +64,12 @@ public:
     TSBool operator==(bCRange1 const & a_Other) const { return m_fMin == a_Other.m_fMin && m_fMax == a_Other.m_fMax; }
     TSBool operator!=(bCRange1 const & a_Other) const { return !(*this == a_Other); }
 
+public:
+    // Stream form: 8 bytes, min then max, as little-endian floats, no version or tag. A
+    // short read sets the stream's fail flag and leaves the range unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
 private:
     TSF32 m_fMin;
     TSF32 m_fMax;
@@ -136,6 +142,12 @@ protected:
 class BEDROCK_EXPORT bCRange2 : public bTVectorRange<bCVector2, 2>
 {
 public:
+    // Stream form: 16 bytes, min x, y, then max x, y, as little-endian floats, no version or tag. A
+    // short read sets the stream's fail flag and leaves the range unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
+public:
     TSBool operator==(bCRange2 const & a_Other) const { return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax; }
     TSBool operator!=(bCRange2 const & a_Other) const { return !(*this == a_Other); }
 };
@@ -143,12 +155,23 @@ public:
 class BEDROCK_EXPORT bCRange3 : public bTVectorRange<bCVector, 3>
 {
 public:
+    // Stream form: 24 bytes, min x, y, z, then max x, y, z, as little-endian floats, no version or tag. A
+    // short read sets the stream's fail flag and leaves the range unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
+public:
     TSBool operator==(bCRange3 const & a_Other) const { return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax; }
     TSBool operator!=(bCRange3 const & a_Other) const { return !(*this == a_Other); }
 };
 
 class BEDROCK_EXPORT bCRange4 : public bTVectorRange<bCVector4, 4>
 {
+public:
+    // Stream form: 32 bytes, min x, y, z, w, then max x, y, z, w, as little-endian floats, no version or tag. A
+    // short read sets the stream's fail flag and leaves the range unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 };
 
 static_assert(sizeof(bCRange1) == 8 && sizeof(bCRange2) == 16 && sizeof(bCRange3) == 24 && sizeof(bCRange4) == 32,

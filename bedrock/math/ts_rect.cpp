@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_rect.h"
 
+#include "bedrock/math/ts_rawblock.h"
+
 #include <algorithm>
 
 TSI32 bCRect::GetCoordinate(TSI32 a_iIndex) const
@@ -191,4 +193,14 @@ void bCRect::Shrink(bCPoint const & a_Margins)
 {
     m_ptTopLeft.Translate(a_Margins);
     m_ptBottomRight.InvTranslate(a_Margins);
+}
+
+bCIStream & bCRect::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCRect::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
 }

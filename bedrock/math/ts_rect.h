@@ -197,6 +197,13 @@ public:
     }
     TSBool operator!=(bCRect const & a_Rect) const { return !(*this == a_Rect); }
 
+public:
+    // Stream form: 16 bytes, the 32-bit integers left, top, right,
+    // bottom, little-endian, no version or tag. A short read sets the stream's fail flag and leaves the value
+    // unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
 private:
     bCPoint m_ptTopLeft;
     bCPoint m_ptBottomRight;

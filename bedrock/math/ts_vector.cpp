@@ -1,6 +1,7 @@
 #include "bedrock/math/ts_vector.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 
@@ -325,4 +326,14 @@ bCString bCVector::ToString(TSI32 a_iPrecision) const
 {
     return bCString::GetFormattedString("%.*f %.*f %.*f", a_iPrecision, static_cast<TSF64>(GetX()), a_iPrecision,
                                         static_cast<TSF64>(GetY()), a_iPrecision, static_cast<TSF64>(GetZ()));
+}
+
+bCIStream & bCVector::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCVector::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
 }

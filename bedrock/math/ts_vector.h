@@ -15,6 +15,8 @@
 #include <cmath>
 
 class bCString;
+class bCIStream;
+class bCOStream;
 class bCMatrix;
 class bCMatrix3;
 // The physics interface's vector: three contiguous floats x, y, z, the same
@@ -465,6 +467,13 @@ public:
     // "x y z" as fixed-point numbers with the given count of decimals
     // ("%.*f %.*f %.*f"), for example "1.50 -2.00 0.25" for 2.
     bCString ToString(TSI32 a_iPrecision) const;
+
+public:
+    // Stream form: 12 bytes, the floats x, y, z, little-endian, no version or
+    // tag. A short read sets the stream's fail flag and leaves the value
+    // unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
 
 private:
     TSF32 m_arrCoordinates[3];

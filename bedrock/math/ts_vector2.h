@@ -261,6 +261,13 @@ public:
     bCVector2 & operator/=(bCMatrix2 const & a_matTransform);
     bCVector2   GetInvTransformed(bCMatrix2 const & a_matTransform) const;
 
+public:
+    // Stream form: 8 bytes, the floats x, y, little-endian, no version or
+    // tag. A short read sets the stream's fail flag and leaves the value
+    // unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
 private:
     TSF32 m_arrCoordinates[2];
 };

@@ -1,5 +1,7 @@
 #include "bedrock/math/ts_vector4.h"
 
+#include "bedrock/math/ts_rawblock.h"
+
 #include <cmath>
 
 namespace
@@ -29,4 +31,14 @@ TSF32 bCVector4::GetMagnitudeApprox() const
     OrderPair(fLow1, fLow2);   // fLow2: smallest
     OrderPair(fHigh2, fLow1);  // fHigh2 >= fLow1: the middle pair
     return fHigh1 + (25.0f * fHigh2 + 19.0f * fLow1 + 16.0f * fLow2) / 60.0f;
+}
+
+bCIStream & bCVector4::operator<<(bCIStream & a_Stream)
+{
+    return g_ReadRawBlock(a_Stream, *this);
+}
+
+bCOStream & bCVector4::operator>>(bCOStream & a_Stream) const
+{
+    return g_WriteRawBlock(a_Stream, *this);
 }

@@ -267,6 +267,13 @@ public:
     bCVector4   GetInvTransformed(bCMatrix const & a_matTransform) const;
     bCVector4   operator/(bCMatrix const & a_matTransform) const;
 
+public:
+    // Stream form: 16 bytes, the floats x, y, z, w, little-endian, no version or
+    // tag. A short read sets the stream's fail flag and leaves the value
+    // unchanged.
+    bCIStream & operator<<(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+
 private:
     TSF32 m_arrCoordinates[4];
 };
