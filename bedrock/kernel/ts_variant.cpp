@@ -176,8 +176,10 @@ TSU32 bCIStream::Read(bCVariant & a_Value)
     {
         bCString strText;
         u32Read += Read(strText);
-        // An empty text reads back as an empty variant.
-        if (!strText.IsEmpty())
+        // An empty text reads back as an empty variant; the variant holds
+        // its text up to the first NUL, so a text that starts with one is
+        // empty too.
+        if (!strText.IsEmpty() && strText.GetText()[0] != 0)
             a_Value.SetData(strText.GetText());
         return u32Read;
     }

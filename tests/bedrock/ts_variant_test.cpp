@@ -207,6 +207,7 @@ TEST(VariantTest, UntrustedStreamInput)
         {"a value cut short", {0x05, 0, 0, 0, 0x11, 0x22}, 6, TSTrue, bCVariant::bEType_U32, 0x2211},
         {"a tag cut short", {0x05, 0}, 2, TSTrue, bCVariant::bEType_None, 0},
         {"nothing at all", {}, 0, TSTrue, bCVariant::bEType_None, 0},
+        {"a text that starts with NUL is empty", {0x0E, 0, 0, 0, 2, 0, 0, 'x'}, 8, TSFalse, bCVariant::bEType_None, 0},
     };
     for (Case const & C : arrCases)
     {
