@@ -382,13 +382,24 @@ void bCErrorAdmin::EndProcess()
 
 void bCErrorAdmin::PrintMemoryDumpStats()
 {
-    // The tracking's totals, validation and summary lines join these once
-    // the memory admin tracks its blocks.
-    static char const * const         s_arrLines[] = {"Memory statistics", "----------------------------", " ",
-                                                      "---> memory allocation summary <---", " "};
-    bCEngineDialogs::bCDialogHandle & Handle       = bCEngineDialogs::GetDialogHandle();
-    for (char const * pcLine : s_arrLines)
-        Handle.AddText(bCEngineDialogs::bETS3DialogsLogMessageType_MemoryStatistics, pcLine);
+    // Each line of the memory admin's reports becomes one text of the
+    // memory section. An admin that does not track prints nothing, which
+    // leaves the five fixed lines.
+    bFMemoryReportCallback const pfnAddLine = [](char const * a_pcText, bSAllocationItem const *) -> bool
+    {
+        bCEngineDialogs::GetDialogHandle().AddText(bCEngineDialogs::bETS3DialogsLogMessageType_MemoryStatistics,
+                                                   a_pcText ? a_pcText : "");
+        return true;
+    };
+    bCMemoryAdmin & Memory = bCMemoryAdmin::GetInstance();
+    pfnAddLine("Memory statistics", nullptr);
+    pfnAddLine("----------------------------", nullptr);
+    Memory.DumpHeapStatistics(pfnAddLine);
+    pfnAddLine(" ", nullptr);
+    pfnAddLine("---> memory allocation summary <---", nullptr);
+    pfnAddLine(" ", nullptr);
+    Memory.ValidateAllAllocationItems(pfnAddLine);
+    Memory.CollectItemSummary(pfnAddLine);
 }
 
 // ---------------------------------------------------------------------------
