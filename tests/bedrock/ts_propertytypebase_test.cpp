@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_md5.h"
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
@@ -10,16 +12,29 @@
 
 namespace
 {
-    struct DebugCapture
+    // The lines of error reports, through the message admin; faults
+    // continue in the error admin's silent mode.
+    std::string g_strReport;
+    TSBool      RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32,
+                           TSI32)
     {
-        DebugCapture() { m_Previous = g_SetDebugOutputSink({&DebugCapture::Write, this}); }
-        ~DebugCapture() { g_SetDebugOutputSink(m_Previous); }
-        static void Write(void * a_pContext, char const * a_pcText)
+        g_strReport += a_pcText ? a_pcText : "";
+        g_strReport += '\n';
+        return TSTrue;
+    }
+    struct FaultCapture
+    {
+        FaultCapture()
         {
-            static_cast<DebugCapture *>(a_pContext)->m_strText += a_pcText;
+            g_strReport.clear();
+            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0);
+            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
         }
-        bSDebugOutputSink m_Previous;
-        std::string       m_strText;
+        ~FaultCapture()
+        {
+            bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
+            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+        }
     };
 
     // The descriptor alone: the value operations are not used here.
@@ -106,17 +121,17 @@ TEST(PropertyTypeBase, VersionIsWrittenAndReadBack)
 
 TEST(PropertyTypeBase, WritingAnUnnamedPropertyIsAFaultAndStillWritesTheVersion)
 {
-    DebugCapture   Capture;
+    FaultCapture   Capture;
     bCBareProperty Property(bCString(), bEPropertyType_Default);
     bCMemoryStream Stream;
     Property.Write(Stream);
     EXPECT_EQ(Stream.GetSize(), 2);
-    EXPECT_NE(Capture.m_strText.find("bCPropertyTypeBase::Write --> "
-                                     "(TSFalse == (TSFalse == this->m_strPropertyName.IsEmpty()))"),
-              std::string::npos)
-        << Capture.m_strText;
-    EXPECT_NE(Capture.m_strText.find("Filename:<bedrock/propertysystem/types/ts_propertytypebase>, Line:#452"),
-              std::string::npos);
+    EXPECT_NE(g_strReport.find("bCPropertyTypeBase::Write"), std::string::npos) << g_strReport;
+    EXPECT_NE(g_strReport.find("TSFalse == (TSFalse == this->m_strPropertyName.IsEmpty())"), std::string::npos)
+        << g_strReport;
+    EXPECT_NE(g_strReport.find("bedrock/propertysystem/types/ts_propertytypebase"), std::string::npos)
+        << g_strReport;
+    EXPECT_NE(g_strReport.find("452"), std::string::npos) << g_strReport;
 }
 
 TEST(PropertyTypeBase, DescriptorsAreNeitherClonedNorCopied)

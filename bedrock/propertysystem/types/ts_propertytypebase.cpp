@@ -1,24 +1,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 
-#include <cstdio>
-
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/kernel/ts_wrappers.h"
-
-namespace
-{
-    // A broken assumption of a caller: reported in the error admin's form
-    // on the standard error stream and the debugger output; the operation
-    // goes on.
-    void ReportFault(char const * a_pcMessage, char const * a_pcCondition, char const * a_pcFile, TSI32 a_iLine)
-    {
-        char acText[1024];
-        std::snprintf(acText, sizeof(acText), "engine ERROR:\n\nModule: %s --> (%s)\nFilename:<%s>, Line:#%d\n",
-                      a_pcMessage, a_pcCondition, a_pcFile, a_iLine);
-        std::fputs(acText, stderr);
-        g_OutputDebugString(acText);
-    }
-}
 
 bCPropertyTypeBase::bCPropertyTypeBase() : m_enuKind(bEPropertyType_Default), m_u8Attributes(0)
 {
@@ -69,8 +52,9 @@ TSU16 bCPropertyTypeBase::Read(bCIStream & a_Stream) const
 void bCPropertyTypeBase::Write(bCOStream & a_Stream) const
 {
     if (m_strPropertyName.IsEmpty())
-        ReportFault("bCPropertyTypeBase::Write", "TSFalse == (TSFalse == this->m_strPropertyName.IsEmpty())",
-                    "bedrock/propertysystem/types/ts_propertytypebase", 452);
+        bCErrorAdmin::GetInstance().CallFaultError("bCPropertyTypeBase::Write",
+                                                   "TSFalse == (TSFalse == this->m_strPropertyName.IsEmpty())",
+                                                   "bedrock/propertysystem/types/ts_propertytypebase", 452);
     a_Stream.Write(ms_u16PropertyVersion);
 }
 
