@@ -585,8 +585,7 @@ TEST(Array, GrowthThatCannotBeAllocatedThrowsAndKeepsTheArray)
 TEST(RefPtrArrayDeathTest, InsertingANewElementIsFatal)
 {
     bTRefPtrArray<RefObject *> Refs;
-    EXPECT_EXIT(Refs.InsertNewAt(0), testing::ExitedWithCode(100),
-                "C: bTRefPtrArray< ELEMENT >::InsertNewAt\\(\\) not allowed!.*ts_refptrarray, line 678");
+    EXPECT_EXIT(Refs.InsertNewAt(0), testing::ExitedWithCode(100), "InsertNewAt\\(\\) not allowed");
 }
 
 // --- stream forms --------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "bedrock/container/array/ts_refptrarray.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "bedrock/kernel/ts_erroradmin.h"
 
 namespace
 {
@@ -11,11 +10,8 @@ namespace
 }
 
 // A reference array has no object for a new element to refer to: asking for
-// one is a broken assumption of the caller, a fatal error that ends the
-// process with the exit code of fatal errors.
+// one is a broken assumption of the caller, reported as a fatal error.
 void g_RefPtrArrayInsertNewRefused()
 {
-    std::fprintf(stderr, "Fatal error: %s (%s, line %d)\n", c_pcInsertNewMessage, c_pcSourcePath, c_iInsertNewLine);
-    std::fflush(stderr);
-    std::_Exit(100);
+    bCErrorAdmin::GetInstance().CallFatalError(c_pcInsertNewMessage, c_pcSourcePath, c_iInsertNewLine);
 }

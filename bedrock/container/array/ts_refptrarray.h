@@ -10,7 +10,7 @@
 #include "bedrock/container/array/ts_arraybase.h"
 
 // Reports the refused insertion of a new (null) element as a fatal error.
-[[noreturn]] BEDROCK_EXPORT void g_RefPtrArrayInsertNewRefused();
+BEDROCK_EXPORT void g_RefPtrArrayInsertNewRefused();
 
 template <typename T>
 class bTRefPtrArray : public bTArrayBase<T>
@@ -102,8 +102,13 @@ public:
         return a_pValue;
     }
     // A new element of a reference array has no object to refer to: the
-    // request is refused with a fatal error.
-    [[noreturn]] T InsertNewAt(TSI32) { g_RefPtrArrayInsertNewRefused(); }
+    // request is refused with a fatal error. Should the report return (the
+    // user chose to go on), nothing is inserted and the result is null.
+    T InsertNewAt(TSI32)
+    {
+        g_RefPtrArrayInsertNewRefused();
+        return nullptr;
+    }
 
     void RemoveAt(TSI32 a_iIndex)
     {
