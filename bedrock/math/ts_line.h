@@ -236,7 +236,9 @@ public:
 
     // Squared closest distance to another segment or a ray; s is the
     // parameter of the closest point on this segment (0 at Start, 1 at End),
-    // t that on the other. Parallel pieces take s = 0.5.
+    // t that on the other. Parallel pieces take s = 0.5. Against a piece of
+    // (nearly) zero length, s is the projection of its point, so the distance
+    // is the true one.
     TSF32 GetSquareDistance(bCStretch const & a_Other, TSF32 & a_fS, TSF32 & a_fT) const;
     TSF32 GetSquareDistance(bCRay const & a_Other, TSF32 & a_fS, TSF32 & a_fT) const;
     TSF32 GetSquareDistance(bCStretch const & a_Other) const;

@@ -69,6 +69,7 @@ public:
     void             Clear();
 
     // |(C - A) x (B - A)|^2 < 0.00001: twice the area below about 0.00316.
+    // A NaN corner also counts as degenerate.
     TSBool IsDegenerated() const;
     // (A + B + C) * 0.33333334.
     void     GetCenter(bCVector & a_vecOut) const;
