@@ -1,5 +1,6 @@
 #include "bedrock/math/ts_vector.h"
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_rawblock.h"
 
@@ -76,6 +77,7 @@ TSF32 bCVector::GetSquareMagnitude2D(bECoordinate a_eDropped) const
     case bECoordinate_Z:
         return GetX() * GetX() + GetY() * GetY();
     }
+    g_EmptyDebugOutF("bCVector::GetSquareMagnitude2D: %d is not an axis", static_cast<TSI32>(a_eDropped));
     return -1.0f;
 }
 
@@ -247,9 +249,12 @@ TSBool bCVector::HasZeroMagnitude2DApprox(bECoordinate a_eDropped) const
     return TSFalse;
 }
 
-TSBool bCVector::IsValid(bCString const &) const
+TSBool bCVector::IsValid(bCString const & a_strName) const
 {
-    return IsValid();
+    TSBool const bValid = IsValid();
+    if (!bValid)
+        g_EmptyDebugOutF("bCVector::IsValid: %s is not a valid vector", a_strName.GetText());
+    return bValid;
 }
 
 TSBool bCVector::IsValid() const
@@ -336,4 +341,10 @@ bCIStream & bCVector::operator<<(bCIStream & a_Stream)
 bCOStream & bCVector::operator>>(bCOStream & a_Stream) const
 {
     return g_WriteRawBlock(a_Stream, *this);
+}
+
+void bCVector::PrintDebug(bCString const & a_strPrefix) const
+{
+    g_EmptyDebugOutF("%s %f %f %f", a_strPrefix.GetText(), static_cast<TSF64>(GetX()), static_cast<TSF64>(GetY()),
+                     static_cast<TSF64>(GetZ()));
 }

@@ -467,6 +467,8 @@ public:
     // "x y z" as fixed-point numbers with the given count of decimals
     // ("%.*f %.*f %.*f"), for example "1.50 -2.00 0.25" for 2.
     bCString ToString(TSI32 a_iPrecision) const;
+    // Hands the prefix and the components to the silent diagnostic output.
+    void PrintDebug(bCString const & a_strPrefix) const;
 
 public:
     // Stream form: 12 bytes, the floats x, y, z, little-endian, no version or
