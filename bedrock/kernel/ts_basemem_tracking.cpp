@@ -38,6 +38,11 @@ namespace
     char const c_pcReallocateFailed[] = "bCMemoryAdmin::ReallocPure - Reallocation failed. Out of memory.";
     char const c_pcDashes[] = "---------------------------------------------------------------------";
 
+    TSU32 const s_arrLowerGuard[4] = {g_u32MemoryLowerGuardWord, g_u32MemoryLowerGuardWord, g_u32MemoryLowerGuardWord,
+                                      g_u32MemoryLowerGuardWord};
+    TSU32 const s_arrUpperGuard[4] = {g_u32MemoryUpperGuardWord, g_u32MemoryUpperGuardWord, g_u32MemoryUpperGuardWord,
+                                      g_u32MemoryUpperGuardWord};
+
     TSU32 ItemHashIndex(void const * a_pPtr)
     {
         return static_cast<TSU32>((reinterpret_cast<std::uintptr_t>(a_pPtr) / 16) % c_u32ItemHashSize);
@@ -499,7 +504,11 @@ TSBool bCMemoryAdmin::ValidateAllocationItem(bFMemoryReportCallback a_pfnCallbac
         return TSFalse;
     TSU8 const * pHeap  = static_cast<TSU8 const *>(a_pItem->m_pHeapAddress);
     TSU32 const  u32Ptr = static_cast<TSU32>(a_pItem->m_iPtrSize);
-    TSBool       bValid = TSTrue;
+    // The common case first: both guards whole.
+    if (std::memcmp(pHeap, s_arrLowerGuard, g_u32MemoryGuardSize) == 0 &&
+        std::memcmp(pHeap + g_u32MemoryGuardSize + u32Ptr, s_arrUpperGuard, g_u32MemoryGuardSize) == 0)
+        return TSTrue;
+    TSBool bValid = TSTrue;
     for (TSU32 i = 0; i < c_u32GuardWords; ++i)
     {
         for (int iUpper = 0; iUpper < 2; ++iUpper)
@@ -532,11 +541,17 @@ TSBool bCMemoryAdmin::ValidateAllAllocationItems(bFMemoryReportCallback a_pfnCal
 {
     if (!m_bTracking || !m_ppItemHash)
         return TSFalse;
+    // Walking the record blocks visits every live record (free ones are
+    // cleared) in allocation order, which keeps the heap reads close
+    // together; the hash chains would scatter them.
     TSI32 iCorrupted = 0;
-    for (TSU32 i = 0; i < c_u32ItemHashSize; ++i)
-        for (bSAllocationItem const * p = m_ppItemHash[i]; p; p = p->m_pNext)
-            if (!ValidateAllocationItem(a_pfnCallback, p))
+    for (TSU32 b = 0; b < m_u32ItemBlockCount; ++b)
+    {
+        bSAllocationItem const * pBlock = m_ppItemBlocks[b];
+        for (TSU32 i = 0; i < c_u32ItemsPerBlock; ++i)
+            if (pBlock[i].m_pHeapAddress && !ValidateAllocationItem(a_pfnCallback, &pBlock[i]))
                 ++iCorrupted;
+    }
     if (iCorrupted > 0)
         Emit(a_pfnCallback, nullptr,
              "bCMemoryAdmin::ValidateAllAllocationItems - warning: %d corrupted allocation items were found\n\n",
