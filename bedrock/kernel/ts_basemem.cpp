@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
@@ -61,7 +62,7 @@ namespace
     // Tool runs in silent log mode skip the leak report at shut-down.
     TSBool IsSilentLogMode()
     {
-        return TSFalse;
+        return bCMessageAdmin::IsInSilentLogMode();
     }
 
     char const c_pcAllocateFailed[] = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";

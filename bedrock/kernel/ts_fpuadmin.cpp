@@ -2,7 +2,8 @@
 
 #include <cfenv>
 #include <cstdio>
-#include <cstring>
+
+#include "bedrock/kernel/ts_erroradmin.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ namespace
 
     void RaiseFatalError(char const * a_pcText, TSI32 a_iLine)
     {
-        std::fprintf(stderr, "engine FATAL ERROR: %s (%s, line %d)\n", a_pcText, c_pcSourcePath, a_iLine);
+        bCErrorAdmin::GetInstance().CallFatalError(a_pcText, c_pcSourcePath, a_iLine);
     }
 
     // The parts of the word the processor does not take: precision, infinity

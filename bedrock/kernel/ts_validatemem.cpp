@@ -1,18 +1,12 @@
 #include "bedrock/kernel/ts_validatemem.h"
 
-#include <cstdio>
-
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 
 namespace
 {
     constexpr char const c_pcSourcePath[] = "bedrock/kernel/ts_validatemem";
     constexpr TSI32      c_iFatalLine     = 78;
-
-    void RaiseFatalError(char const * a_pcText)
-    {
-        std::fprintf(stderr, "engine FATAL ERROR: %s (%s, line %d)\n", a_pcText, c_pcSourcePath, c_iFatalLine);
-    }
 } // namespace
 
 bCValidateMemory & bCValidateMemory::GetInstance()
@@ -24,7 +18,7 @@ bCValidateMemory & bCValidateMemory::GetInstance()
 bool bCValidateMemory::ValidationCallback(char const * a_pcText, bSAllocationItem const *)
 {
     if (GetInstance().GetFatalErrorOnError())
-        RaiseFatalError(a_pcText ? a_pcText : "");
+        bCErrorAdmin::GetInstance().CallFatalError(a_pcText ? a_pcText : "", c_pcSourcePath, c_iFatalLine);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 
@@ -727,4 +728,19 @@ TEST(MemoryTracking, UntrackedAdminFindsNothing)
     Admin.DumpLeakReport(&Collect);
     EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Cap.m_Debug);
     Admin.Free(p);
+}
+
+TEST(MemoryTracking, ToolRunsInSilentLogModeSkipTheLeakReportAtShutDown)
+{
+    bCMessageAdmin::GetInstance().EnableSilentLogMode();
+    Capture Cap;
+    void *  pLeak = nullptr;
+    {
+        TrackingAdmin Admin;
+        pLeak = Admin.Malloc(16, "Leaky", "Make", "leak.cpp", 5);
+        Admin.Destroy();
+    }
+    EXPECT_EQ("", Cap.m_Debug);
+    bCMessageAdmin::GetInstance().DisableSilentLogMode();
+    std::free(static_cast<TSU8 *>(pLeak) - 16);
 }

@@ -1,12 +1,16 @@
 #include "bedrock/kernel/ts_fpuadmin.h"
 
 #include <cfenv>
+#include <cstdint>
 #include <csignal>
 #include <string>
 
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_messageadmin.h"
 
 namespace
 {
@@ -166,4 +170,55 @@ TEST(FPUAdminDeathTest, UnmaskedZeroDivideRaisesSignal)
             std::_Exit(0);
         },
         DiedOfFloatingPointTrap, "");
+}
+
+namespace
+{
+    std::string s_Logged;
+
+    TSBool LogLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32, TSI32)
+    {
+        s_Logged += std::string(a_pcText ? a_pcText : "") + "\n";
+        return TSTrue;
+    }
+
+    // Copies the singleton in silent mode, where the fatal error throws
+    // instead of ending the process; gives what was thrown and logs the report.
+    template <typename F>
+    std::string ThrownBy(F a_Copy)
+    {
+        bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
+        bCMessageAdmin::GetInstance().RegisterCallback(&LogLine, bEMessageCallbackPriority_Normal, 0);
+        std::string Thrown;
+        try
+        {
+            a_Copy();
+        }
+        catch (char const * a_pcThrown)
+        {
+            Thrown = a_pcThrown;
+        }
+        bCMessageAdmin::GetInstance().UnregisterCallback(&LogLine);
+        return Thrown;
+    }
+} // namespace
+
+// Each of these runs in a process of its own: the first fatal error leaves
+// the error admin in panic state.
+TEST(FPUAdmin, CopyConstructionIsAFatalError)
+{
+    EXPECT_EQ("SilentMode", ThrownBy([] { bCFPUAdmin Copy(bCFPUAdmin::GetInstance()); }));
+    EXPECT_NE(std::string::npos,
+              s_Logged.find("C: bCFPUAdmin::bCFPUAdmin (): copy constructor called!!! this is evil for singletons!"))
+        << s_Logged;
+    EXPECT_NE(std::string::npos, s_Logged.find("Filename:<bedrock/kernel/ts_fpuadmin>, Line:#378")) << s_Logged;
+}
+
+TEST(FPUAdmin, AssignmentIsAFatalError)
+{
+    bCFPUAdmin Other;
+    EXPECT_EQ("SilentMode", ThrownBy([&] { Other = bCFPUAdmin::GetInstance(); }));
+    EXPECT_NE(std::string::npos,
+              s_Logged.find("C: bCFPUAdmin: assignment operator called!!! this is evil for singletons!"));
+    EXPECT_NE(std::string::npos, s_Logged.find("Filename:<bedrock/kernel/ts_fpuadmin>, Line:#409")) << s_Logged;
 }

@@ -1,10 +1,13 @@
 #include "bedrock/kernel/ts_validatemem.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 
 TEST(ValidateMemory, FlagsOfTheConstructorsAndTheProcessInstance)
 {
@@ -67,4 +70,40 @@ TEST(ValidateMemory, WithoutTheFatalFlagDamageIsOnlyCounted)
     p[4] = 0xDE;
     Admin.Free(p);
     bCValidateMemory::GetInstance().SetFatalErrorOnError(TSTrue);
+}
+
+TEST(ValidateMemory, DamageBecomesAFatalErrorFromTheValidationSource)
+{
+    // Silent mode: the fatal error throws instead of ending the process.
+    bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
+    bCMemoryAdmin Admin(TSTrue);
+    auto *        p = static_cast<TSU8 *>(Admin.Malloc(4, "Obj", "Func", "file.cpp", 3));
+    p[-1]           = 0;
+    bCValidateMemory V;
+    std::string      Thrown;
+    try
+    {
+        V.Validate(Admin);
+    }
+    catch (char const * a_pcThrown)
+    {
+        Thrown = a_pcThrown;
+    }
+    EXPECT_EQ("SilentMode", Thrown);
+    p[-1] = 0xBA; // repair the top byte of the last 0xBAADF00D
+    EXPECT_EQ(bECheckPtr_Valid, Admin.CheckMemoryBlock(p));
+    Admin.Free(p);
+}
+
+TEST(ValidateMemoryDeathTest, DamageEndsTheProcessOutsideSilentMode)
+{
+    EXPECT_EXIT(
+        {
+            bCMemoryAdmin Admin(TSTrue);
+            auto *        p = static_cast<TSU8 *>(Admin.Malloc(4, "Obj", "Func", "file.cpp", 3));
+            p[4]            = 0;
+            bCValidateMemory::GetInstance().Validate(Admin);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(100), "");
 }
