@@ -95,6 +95,9 @@ void bCMersenneTwister::InitSeed()
 
 void bCMersenneTwister::SetSeed(TSU32 a_u32Seed)
 {
+    // The shared instance seeds itself from the clock when it is made: make
+    // it first, so that its seeding cannot overwrite this one later.
+    GetInstance();
     SeedState(a_u32Seed);
 }
 

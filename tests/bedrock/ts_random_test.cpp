@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+TEST(MersenneTwister, SeedingBeforeTheFirstInstanceHolds)
+{
+    bCMersenneTwister::SetSeed(5489u);
+    EXPECT_EQ(3499211612u, bCMersenneTwister::GetInstance().RandU32());
+}
+
 TEST(MersenneTwister, MatchesTheReferenceSequence)
 {
     bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
