@@ -95,7 +95,7 @@ namespace
             a_Out.Repeat(u' ', a_iWidth - a_iLength);
     }
 
-// Each conversion is handed to the C formatter with a specification rebuilt
+// Each conversion is handed to the C formatter with a conversion directive rebuilt
 // from the wide format, so the 8-bit format cannot be a literal here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -115,7 +115,7 @@ namespace
                 Out.Put(u'%');
                 continue;
             }
-            // The specification, rebuilt as an 8-bit format.
+            // The conversion directive, rebuilt as an 8-bit format.
             std::string Spec = "%";
             TSBool      bLeft = TSFalse;
             while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
@@ -323,7 +323,7 @@ namespace
                 (void)va_arg(a_Arguments, void *);
                 break;
             default:
-                // An unknown or cut-off specification is printed as it stands.
+                // An unknown or cut-off conversion directive is printed as it stands.
                 for (TSWChar const * q = pStart; q <= p && *q; ++q)
                     Out.Put(*q);
                 if (!*p)
