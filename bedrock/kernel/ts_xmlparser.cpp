@@ -271,7 +271,7 @@ void bCXMLParserNode::operator delete(void * a_pBlock) noexcept
 }
 
 bCXMLParserNode::bCXMLParserNode() :
-    m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr)
+    m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr), m_pLastChild(nullptr)
 {
 }
 
@@ -282,7 +282,8 @@ bCXMLParserNode::bCXMLParserNode(bCXMLParserNode const & a_Source) :
     m_pParent(nullptr),
     m_pPrevSibling(nullptr),
     m_pNextSibling(nullptr),
-    m_pFirstChild(nullptr)
+    m_pFirstChild(nullptr),
+    m_pLastChild(nullptr)
 {
 }
 
@@ -304,10 +305,7 @@ bCXMLParserNode::~bCXMLParserNode()
 
 bCXMLParserNode * bCXMLParserNode::GetLastChild() const
 {
-    bCXMLParserNode * pChild = m_pFirstChild;
-    while (pChild && pChild->m_pNextSibling)
-        pChild = pChild->m_pNextSibling;
-    return pChild;
+    return m_pLastChild;
 }
 
 bCXMLParserNode * bCXMLParserNode::GetFirstSibling() const
@@ -424,6 +422,7 @@ TSBool bCXMLParserNode::InsertChild(bCXMLParserNode * a_pNode)
         pLast->m_pNextSibling = a_pNode;
     else
         m_pFirstChild = a_pNode;
+    m_pLastChild = a_pNode;
     return TSTrue;
 }
 
@@ -437,6 +436,8 @@ TSBool bCXMLParserNode::RemoveChild(bCXMLParserNode * a_pNode)
         m_pFirstChild = a_pNode->m_pNextSibling;
     if (a_pNode->m_pNextSibling)
         a_pNode->m_pNextSibling->m_pPrevSibling = a_pNode->m_pPrevSibling;
+    else
+        m_pLastChild = a_pNode->m_pPrevSibling;
     a_pNode->m_pParent = a_pNode->m_pPrevSibling = a_pNode->m_pNextSibling = nullptr;
     delete a_pNode;
     return TSTrue;

@@ -177,6 +177,7 @@ private:
     bCXMLParserNode * m_pPrevSibling;
     bCXMLParserNode * m_pNextSibling;
     bCXMLParserNode * m_pFirstChild;
+    bCXMLParserNode * m_pLastChild;  // kept so that appending a child costs the same for every child
 };
 
 class BEDROCK_EXPORT bCXMLParser
