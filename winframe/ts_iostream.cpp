@@ -1,0 +1,168 @@
+#include "winframe/ts_iostream.h"
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+
+static_assert(std::endian::native == std::endian::little, "the stream forms are stored in the machine's byte order");
+
+TSU32 CFXIOStream::Read(void*, TSU32) const { return 0; }
+TSU32 CFXIOStream::Write(const void*, TSU32) { return 0; }
+bool CFXIOStream::GetPosition(TSI64&) const { return false; }
+bool CFXIOStream::SetPosition(TSI64, ERKFileSeek) { return false; }
+
+TSU32 CFXIOStream::Read(bool& a_Value) const
+{
+    TSU8 u8Byte = 0;
+    TSU32 Result = ReadRaw(&u8Byte, 1);
+    if (Result == 1)
+        a_Value = u8Byte != 0;
+    return Result;
+}
+
+TSU32 CFXIOStream::Write(bool a_Value)
+{
+    TSU8 u8Byte = a_Value ? 1 : 0;
+    return Write(&u8Byte, 1);
+}
+
+TSU32 CFXIOStream::Write(const bCString& a_strText)
+{
+    TSI32 iLength = a_strText.GetLength();
+    if (iLength > MaxCountedLength)
+        return 0;
+    TSU32 Result = Write(static_cast<TSU16>(iLength));
+    if (Result == 0 || iLength == 0)
+        return Result;
+    return Result + Write(a_strText.GetText(), static_cast<TSU32>(iLength));
+}
+
+TSU32 CFXIOStream::Write(const bCUnicodeString& a_strText)
+{
+    TSI32 iLength = a_strText.GetLength();
+    if (iLength > MaxCountedLength)
+        return 0;
+    TSU32 Result = Write(static_cast<TSU16>(iLength));
+    if (Result == 0 || iLength == 0)
+        return Result;
+    return Result + Write(a_strText.GetText(), static_cast<TSU32>(iLength) * 2);
+}
+
+TSU32 CFXIOStream::Read(bCString& a_strText) const
+{
+    TSU16 u16Count = 0;
+    TSU32 Result   = Read(u16Count);
+    if (Result != 2 || u16Count == 0) {
+        a_strText.Clear();
+        return Result;
+    }
+    std::vector<char> Buffer(u16Count);
+    TSU32 Got = Read(Buffer.data(), u16Count);
+    // Only what arrived belongs to the string.
+    a_strText = bCString(Buffer.data(), static_cast<TSI32>(Got));
+    return Result + Got;
+}
+
+TSU32 CFXIOStream::Read(bCUnicodeString& a_strText) const
+{
+    TSU16 u16Count = 0;
+    TSU32 Result   = Read(u16Count);
+    if (Result != 2 || u16Count == 0) {
+        a_strText.Clear();
+        return Result;
+    }
+    std::vector<TSWChar> Buffer(u16Count);
+    TSU32 Got = Read(Buffer.data(), static_cast<TSU32>(u16Count) * 2);
+    a_strText = bCUnicodeString(Buffer.data(), static_cast<TSI32>(Got / 2));
+    return Result + Got;
+}
+
+namespace
+{
+    // Block sizes of the read-ahead on seekable streams: small first, since
+    // most lines are short, larger while a line goes on.
+    constexpr TSU32 s_FirstBlockBytes = 256;
+    constexpr TSU32 s_LastBlockBytes  = 64 * 1024;
+
+    template <typename Unit>
+    TSU32 ReadLineUnits(const CFXIOStream& a_Stream, std::basic_string<Unit>& a_Line)
+    {
+        constexpr TSU32 UnitBytes = sizeof(Unit);
+        TSU32 Consumed = 0;
+        TSI64 i64Position;
+        if (!a_Stream.GetPosition(i64Position)) {
+            // A stream that cannot seek back is read one character at a time.
+            for (;;) {
+                Unit Char = 0;
+                if (a_Stream.Read(&Char, UnitBytes) != UnitBytes)
+                    break;
+                ++Consumed;
+                if (Char == 10)
+                    break;
+                if (Char != 13)
+                    a_Line.push_back(Char);
+            }
+            return Consumed;
+        }
+        std::vector<Unit> Block;
+        TSU32 BlockBytes = s_FirstBlockBytes;
+        for (;;) {
+            Block.resize(BlockBytes / UnitBytes);
+            TSU32 Got   = a_Stream.Read(Block.data(), BlockBytes);
+            TSU32 Units = Got / UnitBytes;
+            for (TSU32 i = 0; i < Units; ++i) {
+                Unit Char = Block[i];
+                if (Char == 10) {
+                    Consumed += i + 1;
+                    TSU32 Excess = Got - (i + 1) * UnitBytes;
+                    if (Excess != 0)
+                        const_cast<CFXIOStream&>(a_Stream).SetPosition(-static_cast<TSI64>(Excess), ERKFileSeek_Current);
+                    return Consumed;
+                }
+                if (Char != 13)
+                    a_Line.push_back(Char);
+            }
+            Consumed += Units;
+            if (Got < BlockBytes)
+                return Consumed; // end of the stream (a trailing half unit is consumed too)
+            if (BlockBytes < s_LastBlockBytes)
+                BlockBytes *= 2;
+        }
+    }
+} // namespace
+
+TSU32 CFXIOStream::ReadLine(bCString& a_strLine) const
+{
+    std::string Line;
+    TSU32 Result = ReadLineUnits<char>(*this, Line);
+    a_strLine    = bCString(Line.data(), static_cast<TSI32>(Line.size()));
+    return Result;
+}
+
+TSU32 CFXIOStream::ReadLine(bCUnicodeString& a_strLine) const
+{
+    std::u16string Line;
+    TSU32 Result = ReadLineUnits<TSWChar>(*this, Line);
+    a_strLine    = bCUnicodeString(Line.data(), static_cast<TSI32>(Line.size()));
+    return Result;
+}
+
+TSU32 CFXIOStream::WriteLine(const bCString& a_strLine)
+{
+    TSU32 Result = 0;
+    if (!a_strLine.IsEmpty())
+        Result = Write(a_strLine.GetText(), static_cast<TSU32>(a_strLine.GetLength()));
+    return Result + Write("\r\n", 2);
+}
+
+TSU32 CFXIOStream::WriteLine(const bCUnicodeString& a_strLine)
+{
+    static const TSWChar s_aLineEnd[2] = {13, 10};
+    TSU32 Result = 0;
+    if (!a_strLine.IsEmpty())
+        Result = Write(a_strLine.GetText(), static_cast<TSU32>(a_strLine.GetLength()) * 2);
+    return Result + Write(s_aLineEnd, 4);
+}

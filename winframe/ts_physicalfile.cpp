@@ -1,0 +1,381 @@
+#include "winframe/ts_physicalfile.h"
+
+#include <sys/stat.h>
+
+#include "corekit/ts_rkwin.h"
+#include "winframe/ts_fxmemory.h"
+#include "winframe/ts_physicalfilesystem.h"
+
+namespace
+{
+    constexpr TSU32 s_NoAttributes = 0xFFFFFFFF;
+
+    bool IsValidProtection(ERKFileMapProtection a_Protection)
+    {
+        return a_Protection == ERKFileMapProtection_ReadOnly || a_Protection == ERKFileMapProtection_ReadWrite ||
+               a_Protection == ERKFileMapProtection_WriteCopy;
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CFXPhysicalFileStream
+// ---------------------------------------------------------------------------
+
+CFXPhysicalFileStream::CFXPhysicalFileStream() : m_hFile(RK_INVALID_HANDLE_VALUE) {}
+
+CFXPhysicalFileStream::CFXPhysicalFileStream(void* a_hFile) : m_hFile(a_hFile) {}
+
+CFXPhysicalFileStream::~CFXPhysicalFileStream() { Close(); }
+
+bool CFXPhysicalFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                   TSU32 a_Share, TSU32 a_Flags)
+{
+    Close();
+    m_hFile = CFXPhysicalFileSystem::GetInstance().CreateFileA(a_strPath, a_Create, a_Access, a_Share, a_Flags);
+    return IsOpen();
+}
+
+bool CFXPhysicalFileStream::IsOpen() const { return m_hFile != RK_INVALID_HANDLE_VALUE; }
+
+void CFXPhysicalFileStream::Close()
+{
+    if (IsOpen())
+        g_RKCloseFile(m_hFile);
+    m_hFile = RK_INVALID_HANDLE_VALUE;
+}
+
+bool CFXPhysicalFileStream::GetFileInformation(SRKFileData& a_Data) const
+{
+    if (!IsOpen())
+        return false;
+    SRKFileData Data;
+    if (!g_RKGetFileInformation(m_hFile, Data))
+        return false;
+    // The reserved words stay as the caller had them.
+    a_Data.CreationTime   = Data.CreationTime;
+    a_Data.LastAccessTime = Data.LastAccessTime;
+    a_Data.LastWriteTime  = Data.LastWriteTime;
+    a_Data.FileSizeHigh   = Data.FileSizeHigh;
+    a_Data.FileSizeLow    = Data.FileSizeLow;
+    a_Data.Attributes     = Data.Attributes;
+    return true;
+}
+
+TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
+{
+    TSU32 Read = 0;
+    if (!IsOpen() || !g_RKReadFile(m_hFile, a_pBuffer, a_Bytes, &Read))
+        return 0;
+    return Read;
+}
+
+TSU32 CFXPhysicalFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
+{
+    TSU32 Written = 0;
+    if (!IsOpen() || !g_RKWriteFile(m_hFile, a_pBuffer, a_Bytes, &Written))
+        return 0;
+    return Written;
+}
+
+bool CFXPhysicalFileStream::GetPosition(TSI64& a_Position) const
+{
+    return IsOpen() && g_RKGetFilePointer(m_hFile, a_Position);
+}
+
+bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
+{
+    if (!IsOpen() || (a_Origin != ERKFileSeek_Begin && a_Origin != ERKFileSeek_Current && a_Origin != ERKFileSeek_End))
+        return false;
+    return g_RKSetFilePointer(m_hFile, a_Offset, nullptr, a_Origin);
+}
+
+void* CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
+{
+    // The failures that can be seen beforehand are answered here, so that
+    // only the system's own refusals reach Corekit's error message.
+    if (!IsOpen() || !IsValidProtection(a_Protection))
+        return nullptr;
+    TSI64 i64Size = 0;
+    if (!g_RKGetFileSize(m_hFile, i64Size))
+        return nullptr;
+    if (a_Size == 0 && i64Size == 0)
+        return nullptr;
+    if (a_Size > static_cast<TSU64>(i64Size) && a_Protection != ERKFileMapProtection_ReadWrite)
+        return nullptr;
+    return g_RKCreateFileMapping(m_hFile, a_Protection, a_Size, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// CFXPhysicalFileMapping
+// ---------------------------------------------------------------------------
+
+CFXPhysicalFileMapping::CFXPhysicalFileMapping(void* a_hMapping) : m_hMapping(a_hMapping) {}
+
+CFXPhysicalFileMapping::~CFXPhysicalFileMapping() { Close(); }
+
+void CFXPhysicalFileMapping::Close()
+{
+    if (m_hMapping)
+        g_RKCloseFileMapping(m_hMapping);
+    m_hMapping = nullptr;
+}
+
+void* CFXPhysicalFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
+{
+    if (!m_hMapping)
+        return nullptr;
+    return g_RKMapViewOfFile(m_hMapping, a_Access, a_Offset, a_Size);
+}
+
+bool CFXPhysicalFileMapping::UnmapView(const void* a_pView)
+{
+    if (!m_hMapping || !a_pView)
+        return false;
+    return g_RKUnmapViewOfFile(a_pView);
+}
+
+// ---------------------------------------------------------------------------
+// CFXPhysicalFile
+// ---------------------------------------------------------------------------
+
+CFXPhysicalFile::CFXPhysicalFile() = default;
+
+CFXPhysicalFile::CFXPhysicalFile(const bCString& a_strPath) : m_strPath(a_strPath) {}
+
+CFXPhysicalFile::CFXPhysicalFile(const CFXPhysicalFile& a_Other) : CFXIOStream(), m_strPath(a_Other.m_strPath) {}
+
+CFXPhysicalFile& CFXPhysicalFile::operator=(const CFXPhysicalFile& a_Other)
+{
+    if (this != &a_Other) {
+        m_Stream.Close();
+        m_strPath = a_Other.m_strPath;
+    }
+    return *this;
+}
+
+CFXPhysicalFile::~CFXPhysicalFile() { m_Stream.Close(); }
+
+bool CFXPhysicalFile::Create(const bCString& a_strPath)
+{
+    m_Stream.Close();
+    m_strPath = a_strPath;
+    return true;
+}
+
+void CFXPhysicalFile::Destroy()
+{
+    m_Stream.Close();
+    m_strPath.Clear();
+}
+
+bool CFXPhysicalFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags)
+{
+    m_Stream.Close();
+    return m_Stream.Create(m_strPath, a_Create, a_Access, a_Share, a_Flags);
+}
+
+TSU32 CFXPhysicalFile::Read(void* a_pBuffer, TSU32 a_Bytes) const { return m_Stream.Read(a_pBuffer, a_Bytes); }
+
+TSU32 CFXPhysicalFile::Write(const void* a_pBuffer, TSU32 a_Bytes) { return m_Stream.Write(a_pBuffer, a_Bytes); }
+
+bool CFXPhysicalFile::GetPosition(TSI64& a_Position) const { return m_Stream.GetPosition(a_Position); }
+
+bool CFXPhysicalFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) { return m_Stream.SetPosition(a_Offset, a_Origin); }
+
+TSU32 CFXPhysicalFile::GetAttributes() const
+{
+    if (m_Stream.IsOpen()) {
+        SRKFileData Data{};
+        return m_Stream.GetFileInformation(Data) ? Data.Attributes : s_NoAttributes;
+    }
+    return CFXPhysicalFileSystem::GetInstance().GetFileAttributesA(m_strPath);
+}
+
+bool CFXPhysicalFile::MatchesMask(TSU32 a_Mask) const
+{
+    TSU32 Attributes = GetAttributes();
+    return Attributes != s_NoAttributes && (Attributes & a_Mask) == a_Mask;
+}
+
+bool CFXPhysicalFile::Exists() const { return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes; }
+
+bool CFXPhysicalFile::TestAttribute(TSU32 a_Bit) const
+{
+    TSU32 Attributes = GetAttributes();
+    return Attributes != s_NoAttributes && (Attributes & a_Bit) != 0;
+}
+
+bCString CFXPhysicalFile::GetPhysicalRootPath() const
+{
+    bCString strRoot;
+    CFXPhysicalFileSystem::GetInstance().PathGetRootDirectory(m_strPath, strRoot);
+    return strRoot;
+}
+
+bCString CFXPhysicalFile::GetFileName() const
+{
+    bCString strName;
+    CFXPhysicalFileSystem::GetInstance().PathGetFileName(m_strPath, strName);
+    return strName;
+}
+
+bCString CFXPhysicalFile::GetFileTitleA() const
+{
+    bCString strTitle;
+    CFXPhysicalFileSystem::GetInstance().PathGetFileTitle(GetFileName(), strTitle);
+    return strTitle;
+}
+
+bCString CFXPhysicalFile::GetFileTitle2() const { return GetFileTitleA(); }
+
+bCString CFXPhysicalFile::GetFileExtension() const
+{
+    bCString strExtension;
+    CFXPhysicalFileSystem::GetInstance().PathGetFileExtension(GetFileName(), strExtension);
+    return strExtension;
+}
+
+bool CFXPhysicalFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
+                                   SRKFileTime* a_pLastAccess) const
+{
+    if (!m_Stream.IsOpen())
+        return CFXPhysicalFileSystem::GetInstance().GetFileTimes(m_strPath, a_pCreation, a_pModification, a_pLastAccess);
+    SRKFileData Data{};
+    if (!m_Stream.GetFileInformation(Data))
+        return false;
+    if (a_pCreation)
+        *a_pCreation = Data.CreationTime;
+    if (a_pModification)
+        *a_pModification = Data.LastWriteTime;
+    if (a_pLastAccess)
+        *a_pLastAccess = Data.LastAccessTime;
+    return true;
+}
+
+TSU64 CFXPhysicalFile::GetFileSize() const
+{
+    if (!m_Stream.IsOpen())
+        return CFXPhysicalFileSystem::GetInstance().GetFileSize(m_strPath);
+    SRKFileData Data{};
+    if (!m_Stream.GetFileInformation(Data))
+        return 0;
+    return (static_cast<TSU64>(Data.FileSizeHigh) << 32) | Data.FileSizeLow;
+}
+
+// ---------------------------------------------------------------------------
+// CFXPhysicalFileFind
+// ---------------------------------------------------------------------------
+
+CFXPhysicalFileFind::CFXPhysicalFileFind() : m_hFind(RK_INVALID_HANDLE_VALUE), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
+
+CFXPhysicalFileFind::~CFXPhysicalFileFind() { Close(); }
+
+bool CFXPhysicalFileFind::FindFile(const bCString& a_strPattern)
+{
+    Close();
+    m_pLookAhead = g_FXNew<SRKFileFind>();
+    m_hFind      = CFXPhysicalFileSystem::GetInstance().FindFirstFileA(a_strPattern, *m_pLookAhead);
+    if (m_hFind == RK_INVALID_HANDLE_VALUE) {
+        m_hFind = nullptr;
+        return false;
+    }
+    CFXPhysicalFileSystem::GetInstance().PathGetRootDirectory(a_strPattern, m_strRootPath);
+    return true;
+}
+
+bool CFXPhysicalFileFind::FindFile(const bCString& a_strDirectory, const bCString& a_strMask)
+{
+    bCString strPattern = a_strDirectory;
+    g_RKPathMakeWindowsDir(strPattern);
+    strPattern += a_strMask.IsEmpty() ? bCString("*.*") : a_strMask;
+    return FindFile(strPattern);
+}
+
+bool CFXPhysicalFileFind::FindNext()
+{
+    if (!m_hFind || m_hFind == RK_INVALID_HANDLE_VALUE || !m_pLookAhead)
+        return false;
+    if (!m_pCurrent)
+        m_pCurrent = g_FXNew<SRKFileFind>();
+    SRKFileFind* pSwap = m_pCurrent;
+    m_pCurrent         = m_pLookAhead;
+    m_pLookAhead       = pSwap;
+    return CFXPhysicalFileSystem::GetInstance().FindNextFileA(m_hFind, *m_pLookAhead);
+}
+
+void CFXPhysicalFileFind::Close()
+{
+    if (m_hFind && m_hFind != RK_INVALID_HANDLE_VALUE)
+        CFXPhysicalFileSystem::GetInstance().FindClose(m_hFind);
+    g_FXDelete(m_pCurrent);
+    g_FXDelete(m_pLookAhead);
+    m_pCurrent   = nullptr;
+    m_pLookAhead = nullptr;
+    m_strRootPath.Clear();
+    m_hFind = nullptr;
+}
+
+TSU32 CFXPhysicalFileFind::GetAttributes() const { return m_pCurrent ? m_pCurrent->Attributes : 0; }
+
+bool CFXPhysicalFileFind::MatchesMask(TSU32 a_Mask) const
+{
+    return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
+}
+
+bool CFXPhysicalFileFind::TestAttribute(TSU32 a_Bit) const { return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0; }
+
+bool CFXPhysicalFileFind::IsDots() const
+{
+    return m_pCurrent && (m_pCurrent->FileName == bCString(".") || m_pCurrent->FileName == bCString(".."));
+}
+
+bCString CFXPhysicalFileFind::GetPhysicalFilePath() const
+{
+    return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
+}
+
+bCString CFXPhysicalFileFind::GetFileName() const { return m_pCurrent ? m_pCurrent->FileName : bCString(); }
+
+bCString CFXPhysicalFileFind::GetFileTitleA() const
+{
+    bCString strTitle;
+    CFXPhysicalFileSystem::GetInstance().PathGetFileTitle(GetFileName(), strTitle);
+    return strTitle;
+}
+
+bCString CFXPhysicalFileFind::GetFileExtension() const
+{
+    bCString strExtension;
+    CFXPhysicalFileSystem::GetInstance().PathGetFileExtension(GetFileName(), strExtension);
+    return strExtension;
+}
+
+bool CFXPhysicalFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
+                                       SRKFileTime* a_pLastAccess) const
+{
+    if (!m_pCurrent)
+        return false;
+    if (a_pCreation)
+        *a_pCreation = m_pCurrent->CreationTime;
+    if (a_pModification)
+        *a_pModification = m_pCurrent->LastWriteTime;
+    if (a_pLastAccess)
+        *a_pLastAccess = m_pCurrent->LastAccessTime;
+    return true;
+}
+
+bool CFXPhysicalFileFind::GetFileData(SRKFileData& a_Data) const
+{
+    if (!m_pCurrent)
+        return false;
+    a_Data = *m_pCurrent;
+    return true;
+}
+
+bool CFXPhysicalFileFind::GetFindData(SRKFileFind& a_Find) const
+{
+    if (!m_pCurrent)
+        return false;
+    a_Find = *m_pCurrent;
+    return true;
+}
