@@ -1,0 +1,241 @@
+#ifndef TS_PACKFORMAT_H_INCLUDED
+#define TS_PACKFORMAT_H_INCLUDED
+
+// The packed volume file (".pak"): a 48-byte header, the data region with the
+// stored bytes of every file, and the directory, one folder record holding
+// the whole tree, plain or scrambled. Every integer is little-endian and every
+// offset absolute. There is no magic string: a volume is known by its version
+// word 1 at offset 0.
+//
+// This layer reads a volume into a directory in memory, checking every entry
+// against the bytes that are really there, decodes a file's content with
+// positioned reads (a volume cut short by another process gives a failed read,
+// never a fault), and writes a volume from a directory whose files name their
+// physical sources.
+
+#include <vector>
+
+#include "bedrock/kernel/ts_string.h"
+#include "corekit/ts_rkfile.h"
+
+class CRKByteArray;
+class CRKMemoryStream;
+
+constexpr TSU32 RK_PACK_VERSION     = 1;
+constexpr TSU32 RK_PACK_HEADER_SIZE = 48;
+constexpr TSU32 RK_PACK_FOLDER_BLOCK_SIZE = 28; // three times and the attributes
+constexpr TSU32 RK_PACK_FILE_BLOCK_SIZE   = 44; // three times, attributes, codes, sizes
+// Bounds that no volume this module writes comes near, checked when reading.
+constexpr TSU32 RK_PACK_MAX_NAME_LENGTH = 1024;
+constexpr TSU32 RK_PACK_MAX_DEPTH       = 256;
+
+constexpr TSU32 RK_PACK_ATTRIBUTE_DIRECTORY  = 0x10;
+constexpr TSU32 RK_PACK_ATTRIBUTE_COMPRESSED = 0x800;
+constexpr TSU32 RK_PACK_ATTRIBUTE_ENCRYPTED  = 0x4000;
+
+constexpr TSU32 RK_PACK_ENCRYPTION_NONE     = 0;
+constexpr TSU32 RK_PACK_ENCRYPTION_SCRAMBLE = 1;
+constexpr TSU32 RK_PACK_COMPRESSION_NONE    = 0;
+constexpr TSU32 RK_PACK_COMPRESSION_ZIP     = 2;
+
+struct SRKPackedVolumeHeader
+{
+    TSU32 Version           = RK_PACK_VERSION;
+    TSU32 Reserved0         = 0;
+    TSU32 Reserved1         = 0;
+    TSU32 ScrambleDirectory = 1;
+    TSU32 Reserved2         = 0;
+    TSU32 Padding           = 0;
+    TSU64 DataStart         = RK_PACK_HEADER_SIZE;
+    TSU64 DirectoryStart    = RK_PACK_HEADER_SIZE;
+    TSU64 DirectoryEnd      = RK_PACK_HEADER_SIZE;
+
+    void Encode(TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE]) const;
+    void Decode(const TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE]);
+};
+
+// The four words a saved volume copies into header bytes 4 to 19.
+struct SRKPackOptions
+{
+    TSU32 Reserved0         = 0;
+    TSU32 Reserved1         = 0;
+    TSU32 ScrambleDirectory = 1;
+    TSU32 Reserved2         = 0;
+};
+
+// A progress report while a volume is written. Kind: 0 volume, 1 folder,
+// 2 file. Phase: 0 header, 1 directory, 2 data, 3 start. Step: 0 plain,
+// 1 scrambling, 2 compressing.
+struct SRKPackProgress
+{
+    TSU32    Kind  = 0;
+    TSU32    One   = 1;
+    TSU32    Phase = 0;
+    TSU32    Step  = 0;
+    bCString Name;
+    bCString Path;
+    bCString PhysicalPath;
+};
+
+// The volume's own report carries -1 and the number of nodes below it.
+struct SRKPackVolumeProgress : public SRKPackProgress
+{
+    TSI32 MinusOne  = -1;
+    TSI32 NodeCount = 0;
+};
+
+class IRKPackProgress
+{
+public:
+    virtual bool OnPackProgress(SRKPackProgress* a_pProgress) = 0;
+
+protected:
+    ~IRKPackProgress() = default;
+};
+
+// Where the bytes of a volume come from: positioned reads that never move a
+// shared file position, so several threads may decode from one volume.
+class CRKPackSource
+{
+public:
+    virtual ~CRKPackSource() = default;
+    // The current size of the volume file.
+    virtual TSU64 GetSize() = 0;
+    // True only when all a_Size bytes at a_Offset were read.
+    virtual bool ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) = 0;
+};
+
+// A volume held in memory (not owned).
+class CRKPackMemorySource : public CRKPackSource
+{
+public:
+    CRKPackMemorySource(const void* a_pData, TSU64 a_Size) : m_pData(static_cast<const TSU8*>(a_pData)), m_Size(a_Size) {}
+    TSU64 GetSize() override { return m_Size; }
+    bool  ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) override;
+
+private:
+    const TSU8* m_pData;
+    TSU64       m_Size;
+};
+
+// A volume file open through a framework file handle (not owned).
+class CRKPackFileSource : public CRKPackSource
+{
+public:
+    explicit CRKPackFileSource(void* a_hFile) : m_hFile(a_hFile) {}
+    TSU64 GetSize() override;
+    bool  ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) override;
+
+private:
+    void* m_hFile;
+};
+
+// True for a name an entry may carry: not empty, not "." or "..", at most
+// RK_PACK_MAX_NAME_LENGTH bytes, without NUL or any of \ / : * ? " < > |.
+bool g_RKPackIsValidName(const char* a_pcName, TSU32 a_Length);
+
+// One folder or file of a directory.
+struct SRKPackEntry
+{
+    bCString    Name;
+    bool        bFolder   = false;
+    // False for a file whose record is unusable (its stored range or codes):
+    // it is listed, but its content cannot be had.
+    bool        bReadable = true;
+    SRKFileTime CreationTime   = {0, 0};
+    SRKFileTime LastAccessTime = {0, 0};
+    SRKFileTime LastWriteTime  = {0, 0};
+    TSU32       Attributes     = 0;
+    TSU64       DataOffset     = 0;
+    TSU32       Encryption     = 0;
+    TSU32       Compression    = 0;
+    TSU32       StoredSize     = 0;
+    TSU32       DecodedSize    = 0;
+    TSU32       Parent         = 0;
+    // Children in link order: the first linked comes first, and a folder
+    // enumerates them from the back (the newest link first).
+    std::vector<TSU32> Children;
+    // Files being packed: the physical file whose content is stored.
+    bCString    SourcePath;
+
+    // What the entry reports as its attributes: a file's stored attributes
+    // with the encrypted and compressed bits of its codes.
+    TSU32 GetReportedAttributes() const;
+};
+
+class CRKPackDirectory
+{
+public:
+    static constexpr TSU32 ms_Root    = 0;
+    static constexpr TSU32 ms_Invalid = 0xFFFFFFFFu;
+
+    // An empty tree: a nameless root folder with attributes 0x20010.
+    CRKPackDirectory();
+
+    void Clear();
+
+    // Reads the header and the directory of a volume. False, with a log line,
+    // when the volume must be refused: too short, another version, directory
+    // bounds outside the file, a record cut short, a name or count that does
+    // not fit the bytes left, nesting deeper than RK_PACK_MAX_DEPTH, an
+    // invalid or repeated name. A file whose stored range or codes are wrong
+    // is kept but marked unreadable (and logged). Stored attributes are made
+    // to agree with the kind of record: folders get 0x10, files lose it.
+    bool Read(CRKPackSource& a_Source, const char* a_pcLabel = nullptr);
+
+    const SRKPackedVolumeHeader& GetHeader() const { return m_Header; }
+    SRKPackedVolumeHeader&       AccessHeader() { return m_Header; }
+    TSU32                        GetEntryCount() const { return static_cast<TSU32>(m_Entries.size()); }
+    const SRKPackEntry&          GetEntry(TSU32 a_Index) const { return m_Entries[a_Index]; }
+    SRKPackEntry&                AccessEntry(TSU32 a_Index) { return m_Entries[a_Index]; }
+
+    // The child of a folder with that name (case ignored); ms_Invalid when none.
+    TSU32 FindChild(TSU32 a_Folder, const char* a_pcName) const;
+    // Follows a '/'-separated path from the root; ms_Invalid when a part is
+    // missing. An empty path is the root.
+    TSU32 FindPath(const char* a_pcPath) const;
+
+    // Links a new child as the first of its folder. ms_Invalid when the
+    // folder is none, the name is invalid or taken.
+    TSU32 AddFolder(TSU32 a_Folder, const bCString& a_strName, TSU32 a_Attributes, const SRKFileTime& a_Creation,
+                    const SRKFileTime& a_LastAccess, const SRKFileTime& a_LastWrite);
+    TSU32 AddFile(TSU32 a_Folder, const bCString& a_strName, const bCString& a_strSourcePath, TSU32 a_Attributes,
+                  TSU32 a_Encryption, TSU32 a_Compression, const SRKFileTime& a_Creation,
+                  const SRKFileTime& a_LastAccess, const SRKFileTime& a_LastWrite);
+
+    // The directory records of the whole tree.
+    bool EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_pProgress) const;
+
+    // The decoded content of a file into the target (emptied first): read the
+    // stored bytes, unscramble, inflate. False for a folder, an unreadable or
+    // deleted entry, a short read, a corrupt stream or output of another size
+    // than DecodedSize.
+    bool DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRKMemoryStream& a_Target) const;
+
+    // Writes the volume to a_strPath: data region, directory, header, with
+    // the options' words in the header. Refuses before touching the disk when
+    // a file has no source (content read from a volume cannot be written
+    // again). Writes "<path>.tmp" and renames it over the target on success;
+    // the temporary file is removed on failure. Sets each file's DataOffset
+    // and sizes.
+    bool Write(const bCString& a_strPath, const SRKPackOptions& a_Options, IRKPackProgress* a_pProgress,
+               SRKPackVolumeProgress* a_pVolumeProgress = nullptr);
+
+    // Nodes below the root.
+    TSU32 CountNodes() const { return static_cast<TSU32>(m_Entries.size()) - 1; }
+
+private:
+    class CParser;
+
+    bool  WriteData(void* a_hFile, TSU64& a_Position, IRKPackProgress* a_pProgress);
+    bool  WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Position, CRKByteArray& a_Scratch,
+                       CRKByteArray& a_Packed, IRKPackProgress* a_pProgress);
+    TSU32 Link(TSU32 a_Folder, SRKPackEntry&& a_Entry);
+    void  FillProgress(TSU32 a_Entry, SRKPackProgress& a_Progress) const;
+    bCString GetPath(TSU32 a_Entry) const;
+
+    SRKPackedVolumeHeader     m_Header;
+    std::vector<SRKPackEntry> m_Entries;
+};
+
+#endif
