@@ -356,6 +356,27 @@ TSU32 bCObjectRefBase::GetReferenceCount() const
 }
 
 // ---------------------------------------------------------------------------
+// bCObsoleteClass
+// ---------------------------------------------------------------------------
+
+bCObsoleteClass::bCObsoleteClass() = default;
+
+bCObsoleteClass::bCObsoleteClass(bCObsoleteClass const & a_Source) : bCObjectRefBase(a_Source) {}
+
+bCObsoleteClass & bCObsoleteClass::operator=(bCObsoleteClass const & a_Source)
+{
+    bCObjectRefBase::operator=(a_Source);
+    return *this;
+}
+
+bCObsoleteClass::~bCObsoleteClass() = default;
+
+bCPropertyObjectTypeBase * bCObsoleteClass::GetObjectType() const
+{
+    return &bCObjectRefBase::GetThisType();
+}
+
+// ---------------------------------------------------------------------------
 // bCEvent
 // ---------------------------------------------------------------------------
 

@@ -211,6 +211,22 @@ private:
     TSU32 m_u32Reference;
 };
 
+// The placeholder through which readers skip stored objects of classes
+// they do not know. It has no record of its own: it answers with the record
+// of bCObjectRefBase, so it declares no property (every stored entry is
+// skipped by its size) and its extra data is one u16.
+class BEDROCK_EXPORT bCObsoleteClass : public bCObjectRefBase
+{
+public:
+    bCObsoleteClass();
+    bCObsoleteClass(bCObsoleteClass const & a_Source);
+    bCObsoleteClass & operator=(bCObsoleteClass const & a_Source);
+    ~bCObsoleteClass() override;
+
+public:
+    bCPropertyObjectTypeBase * GetObjectType() const override;
+};
+
 // A small reference-counted base with a name and two words; it shares the
 // registration record of bCObjectRefBase.
 class BEDROCK_EXPORT bCEvent : public bCObjectRefBase

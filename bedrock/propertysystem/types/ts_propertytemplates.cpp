@@ -1,0 +1,321 @@
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/types/ts_propertytype.h"
+
+namespace
+{
+    char const * const g_pcSource = "bedrock/propertysystem/types/ts_propertytemplates";
+
+    void ReportFrameFault(char const * a_pcText, TSI32 a_iLine)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_pcText, g_pcSource, a_iLine);
+    }
+
+    char const * NameOf(char const * a_pcWhat)
+    {
+        return a_pcWhat ? a_pcWhat : "";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// bCPropertyTemplateSupport
+// ---------------------------------------------------------------------------
+
+void bCPropertyTemplateSupport::ReportNullObject(char const * a_pcMessage, char const * a_pcCondition,
+                                                 char const * a_pcFile, TSI32 a_iLine)
+{
+    bCErrorAdmin::GetInstance().CallFaultError(
+        a_pcMessage, a_pcCondition ? a_pcCondition : "TSFalse == (NULL != a_pPropertyObject)", a_pcFile, a_iLine);
+}
+
+void bCPropertyTemplateSupport::ReportImproperUse(char const * a_pcMethod, char const * a_pcHint)
+{
+    g_EmptyDebugOutF("The method %s detected an improper usage! \nHint:%s ", a_pcMethod, a_pcHint);
+}
+
+TSBool bCPropertyTemplateSupport::EnumFromText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries,
+                                               bCString const & a_strText, TSI32 & a_iValue)
+{
+    for (bSPropertyEnumValue const & Entry : a_arrEntries)
+        if (Entry.m_strName.CompareNoCase(a_strText) == 0)
+        {
+            a_iValue = Entry.m_iValue;
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+void bCPropertyTemplateSupport::EnumToText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue,
+                                           bCString const & a_strRawName, bCString & a_strText)
+{
+    for (bSPropertyEnumValue const & Entry : a_arrEntries)
+        if (Entry.m_iValue == a_iValue)
+        {
+            a_strText = Entry.m_strName;
+            return;
+        }
+    a_strText = a_strRawName;
+}
+
+void bCPropertyTemplateSupport::ArrayToText(TSI32 a_iCount, bCString & a_strText)
+{
+    a_strText.Format("Array[%i]", a_iCount);
+}
+
+TSBool bCPropertyTemplateSupport::ReadAttribute(bCXMLParserNode const * a_pNode, bCString const & a_strName,
+                                                bCString & a_strText)
+{
+    return a_pNode && a_pNode->GetAttribute(a_strName, a_strText);
+}
+
+void bCPropertyTemplateSupport::WriteAttribute(bCXMLParserNode * a_pNode, bCString const & a_strName,
+                                               bCString const & a_strText)
+{
+    if (a_pNode)
+        a_pNode->SetAttribute(a_strName, a_strText);
+}
+
+bCXMLParserNode * bCPropertyTemplateSupport::InsertArrayNode(bCXMLParserNode * a_pNode, bCString const & a_strName)
+{
+    if (!a_pNode)
+        return nullptr;
+    bCXMLParserNode * pChild = a_pNode->InsertChild();
+    if (pChild)
+        pChild->SetTag(a_strName);
+    return pChild;
+}
+
+void bCPropertyTemplateSupport::InsertArrayItem(bCXMLParserNode * a_pArrayNode, bCString const * a_pText)
+{
+    if (!a_pArrayNode)
+        return;
+    bCXMLParserNode * pItem = a_pArrayNode->InsertChild();
+    if (!pItem)
+        return;
+    pItem->SetTag(bCString("Item"));
+    if (a_pText)
+        pItem->SetAttribute(bCString("Value"), *a_pText);
+}
+
+bCXMLParserNode * bCPropertyTemplateSupport::FindArrayNode(bCXMLParserNode const * a_pNode, bCString const & a_strName)
+{
+    return a_pNode ? a_pNode->GetChild(a_strName) : nullptr;
+}
+
+bCXMLParserNode * bCPropertyTemplateSupport::NextArrayItem(bCXMLParserNode const * a_pArrayNode,
+                                                           bCXMLParserNode const * a_pPrevious, bCString & a_strText)
+{
+    if (!a_pArrayNode)
+        return nullptr;
+    bCString const strItem("Item");
+    bCString const strValue("Value");
+    for (bCXMLParserNode * pChild = a_pPrevious ? a_pPrevious->GetNextSibling() : a_pArrayNode->GetFirstChild(); pChild;
+         pChild                   = pChild->GetNextSibling())
+        if (pChild->GetTag() == strItem && pChild->GetAttribute(strValue, a_strText))
+            return pChild;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// bCPropertyValueWriteFrame
+// ---------------------------------------------------------------------------
+
+bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream) :
+    m_pStream(&a_Stream), m_pTarget(&a_Stream), m_pSeekable(nullptr), m_pBuffer(nullptr), m_i64SizePosition(-1)
+{
+    bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
+    TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
+    if (i64Position >= 0)
+    {
+        m_pSeekable       = pSeekable;
+        m_i64SizePosition = i64Position;
+        a_Stream.Write(static_cast<TSU32>(0));
+        return;
+    }
+    // A stream that cannot go back: the bytes are gathered first.
+    bCMemoryStream * pBuffer = new (std::nothrow) bCMemoryStream;
+    if (pBuffer)
+    {
+        m_pBuffer = pBuffer;
+        m_pTarget = pBuffer;
+    }
+}
+
+bCPropertyValueWriteFrame::~bCPropertyValueWriteFrame()
+{
+    delete static_cast<bCMemoryStream *>(m_pBuffer);
+}
+
+TSBool bCPropertyValueWriteFrame::Close()
+{
+    if (!m_pStream)
+        return TSFalse;
+    bCOStream & Stream = *m_pStream;
+    m_pStream          = nullptr;
+    if (m_pSeekable)
+    {
+        TSI64 const i64End   = m_pSeekable->GetPosition();
+        TSI64 const i64Count = i64End - (m_i64SizePosition + 4);
+        if (i64Count < 0 || i64Count > static_cast<TSI64>(UINT32_MAX) ||
+            !m_pSeekable->Seek(m_i64SizePosition, bEStreamSeekMode_Begin))
+        {
+            Stream.SetWriteFailed();
+            ReportFrameFault("bCPropertyValueWriteFrame::Close - the size of a framed value cannot be written back",
+                             __LINE__);
+            return TSFalse;
+        }
+        Stream.Write(static_cast<TSU32>(i64Count));
+        m_pSeekable->Seek(i64End, bEStreamSeekMode_Begin);
+        return !Stream.IsWriteFailed();
+    }
+    bCMemoryStream * pBuffer = static_cast<bCMemoryStream *>(m_pBuffer);
+    if (!pBuffer)
+    {
+        Stream.SetWriteFailed();
+        return TSFalse;
+    }
+    TSI64 const i64Count = pBuffer->GetSize();
+    Stream.Write(static_cast<TSU32>(i64Count));
+    pBuffer->Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const * pBytes = pBuffer->GetBuffer(static_cast<TSU32>(i64Count));
+    if (pBuffer->IsWriteFailed() ||
+        (i64Count > 0 && (!pBytes || Stream.Write(pBytes, static_cast<TSU32>(i64Count)) != i64Count)))
+        Stream.SetWriteFailed();
+    delete pBuffer;
+    m_pBuffer = nullptr;
+    m_pTarget = &Stream;
+    return !Stream.IsWriteFailed();
+}
+
+// ---------------------------------------------------------------------------
+// bCPropertyValueReadFrame
+// ---------------------------------------------------------------------------
+
+TSBool bCPropertyValueReadFrame::Open(bCIStream & a_Stream, char const * a_pcWhat)
+{
+    m_pcWhat   = a_pcWhat;
+    m_i64Start = -1;
+    m_u32Size  = 0;
+    m_bWasFailed = a_Stream.IsFailed();
+    TSU32 u32Size = 0;
+    if (a_Stream.Read(u32Size) != sizeof(u32Size))
+        return TSFalse;
+    m_u32Size                = u32Size;
+    TSI64 const i64Remaining = a_Stream.GetRemainingSize();
+    if (i64Remaining >= 0 && static_cast<TSI64>(u32Size) > i64Remaining)
+    {
+        char acText[320];
+        std::snprintf(acText, sizeof(acText),
+                      "bCPropertyValueReadFrame::Open - \"%.128s\" declares %u bytes, but only %" PRId64
+                      " are left: the data is corrupt",
+                      NameOf(a_pcWhat), u32Size, i64Remaining);
+        ReportFrameFault(acText, __LINE__);
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    bCIOStream * pSeekable   = dynamic_cast<bCIOStream *>(&a_Stream);
+    TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
+    if (i64Position >= 0)
+    {
+        m_bByPosition = TSTrue;
+        m_i64Start    = i64Position;
+    }
+    else if (i64Remaining >= 0)
+    {
+        m_bByPosition = TSFalse;
+        m_i64Start    = i64Remaining;
+    }
+    return TSTrue;
+}
+
+TSBool bCPropertyValueReadFrame::Close(bCIStream & a_Stream)
+{
+    if (m_i64Start < 0)
+        return !a_Stream.IsFailed();
+    TSI64 i64Consumed = 0;
+    if (m_bByPosition)
+        i64Consumed = dynamic_cast<bCIOStream &>(a_Stream).GetPosition() - m_i64Start;
+    else
+        i64Consumed = m_i64Start - a_Stream.GetRemainingSize();
+    if (i64Consumed == static_cast<TSI64>(m_u32Size))
+        return !a_Stream.IsFailed();
+
+    char acText[320];
+    std::snprintf(acText, sizeof(acText),
+                  "bCPropertyValueReadFrame::Close - reading \"%.128s\" took %" PRId64
+                  " bytes of its %u: the reader continues at the end of its frame",
+                  NameOf(m_pcWhat), i64Consumed, m_u32Size);
+    ReportFrameFault(acText, __LINE__);
+    Resync(a_Stream, i64Consumed);
+    return TSFalse;
+}
+
+TSBool bCPropertyValueReadFrame::Skip(bCIStream & a_Stream)
+{
+    if (m_i64Start < 0)
+        return SkipBytes(a_Stream, m_u32Size);
+    TSI64 i64Consumed = 0;
+    if (m_bByPosition)
+        i64Consumed = dynamic_cast<bCIOStream &>(a_Stream).GetPosition() - m_i64Start;
+    else
+        i64Consumed = m_i64Start - a_Stream.GetRemainingSize();
+    return Resync(a_Stream, i64Consumed);
+}
+
+TSBool bCPropertyValueReadFrame::Resync(bCIStream & a_Stream, TSI64 a_i64Consumed)
+{
+    TSI64 const i64Size = static_cast<TSI64>(m_u32Size);
+    if (m_bByPosition)
+    {
+        if (!dynamic_cast<bCIOStream &>(a_Stream).Seek(m_i64Start + i64Size, bEStreamSeekMode_Begin))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+    }
+    else if (a_i64Consumed > i64Size)
+    {
+        // The bytes behind the frame are gone and cannot be read again.
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    else if (a_i64Consumed < i64Size && !SkipBytes(a_Stream, static_cast<TSU32>(i64Size - a_i64Consumed)))
+        return TSFalse;
+    // A reader that ran past its frame may have met the end of the stream;
+    // the frame's end lies within the stream, so what follows can be read.
+    if (!m_bWasFailed)
+        a_Stream.ClearFailed();
+    return TSTrue;
+}
+
+TSBool bCPropertyValueReadFrame::SkipBytes(bCIStream & a_Stream, TSU32 a_u32Count)
+{
+    TSI64 const i64Remaining = a_Stream.GetRemainingSize();
+    if (i64Remaining >= 0 && static_cast<TSI64>(a_u32Count) > i64Remaining)
+    {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
+    if (pSeekable && pSeekable->GetPosition() >= 0 && pSeekable->Seek(a_u32Count, bEStreamSeekMode_Current))
+        return TSTrue;
+    TSU8 arrScratch[4096];
+    while (a_u32Count > 0)
+    {
+        TSU32 const u32Piece = a_u32Count < sizeof(arrScratch) ? a_u32Count : static_cast<TSU32>(sizeof(arrScratch));
+        if (a_Stream.Read(arrScratch, u32Piece) != u32Piece)
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        a_u32Count -= u32Piece;
+    }
+    return TSTrue;
+}
