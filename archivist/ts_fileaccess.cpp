@@ -54,9 +54,7 @@ bool CRKLazyBufferedFileStream::Open(const bCString& a_strPath, ERKFileAccess a_
     m_Mode    = static_cast<TSU32>(a_Access);
     CRKFileAccessManager& Manager = CRKFileAccessManager::GetInstance();
     if (m_Mode == ms_ModeRead) {
-        AddRef(); // the queue's reference
-        if (!Manager.Enqueue(this)) {
-            Release();
+        if (!Manager.Enqueue(this)) { // the queue takes its own reference
             SetState(1);
             return false;
         }
