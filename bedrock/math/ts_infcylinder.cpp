@@ -25,8 +25,8 @@ TSBool    bCInfCylinder::m_bDummy   = TSFalse;
 
 // Ground-plane helpers
 
-void bNGroundPlane::Bend(bCVector2 const & a_vecStart, bCVector2 const & a_vecCenter, TSF32 a_fRadius,
-                         TSBool a_bNegate, bCVector2 & a_vecPoint, TSF32 & a_fDistance)
+void bNGroundPlane::Bend(bCVector2 const & a_vecStart, bCVector2 const & a_vecCenter, TSF32 a_fRadius, TSBool a_bNegate,
+                         bCVector2 & a_vecPoint, TSF32 & a_fDistance)
 {
     bCVector2 const vecToStart = a_vecStart - a_vecCenter;
     TSF32 const     fLength    = vecToStart.GetMagnitude();
@@ -44,8 +44,8 @@ void bNGroundPlane::Bend(bCVector2 const & a_vecStart, bCVector2 const & a_vecCe
     matRotation.SetToRotation(fAngle);
 
     TSF32 const fSquareRadius = a_fRadius * a_fRadius;
-    TSF32 const fTangent      = std::sqrt(std::fabs(fLength * fLength - bCInfCylinder::ms_fShrinkSquare * fSquareRadius));
-    TSF32 const fBeyond       = std::sqrt(bCInfCylinder::ms_fShrinkComplete * fSquareRadius);
+    TSF32 const fTangent = std::sqrt(std::fabs(fLength * fLength - bCInfCylinder::ms_fShrinkSquare * fSquareRadius));
+    TSF32 const fBeyond  = std::sqrt(bCInfCylinder::ms_fShrinkComplete * fSquareRadius);
     bCVector2   vecTowards(1.0f, 0.0f);
     if (fLength != 0.0f)
         vecTowards = -vecToStart / fLength;
@@ -488,7 +488,7 @@ TSBool bCInfCylinder::Separates(bCVector const * a_pPoints, TSI32 a_iCount, bCVe
     for (TSI32 i = a_iCount - 1; i >= 0; --i)
     {
         bCVector const & vecPoint = a_pPoints[i];
-        TSF32 const      fAlong   = a_vecAxis.GetX() * (vecPoint.GetX() - m_vecPosition.GetX()) + a_vecAxis.GetY() * 0.0f +
+        TSF32 const fAlong = a_vecAxis.GetX() * (vecPoint.GetX() - m_vecPosition.GetX()) + a_vecAxis.GetY() * 0.0f +
                              a_vecAxis.GetZ() * (vecPoint.GetZ() - m_vecPosition.GetZ());
         if (fAlong < fReach)
             return TSFalse;
@@ -500,10 +500,10 @@ TSBool bCInfCylinder::Separates(bCBox const & a_Box, bCVector const & a_vecAxis)
 {
     bCVector const vecCenter = a_Box.GetCenter();
     bCVector const vecSize   = a_Box.GetMax() - a_Box.GetMin();
-    TSF32 const    fHalf     = 0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) +
-                                std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
-                                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
-    TSF32 const    fNear     = a_vecAxis.GetX() * (vecCenter.GetX() - m_vecPosition.GetX()) +
+    TSF32 const    fHalf =
+        0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) + std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
+                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
+    TSF32 const fNear = a_vecAxis.GetX() * (vecCenter.GetX() - m_vecPosition.GetX()) +
                         a_vecAxis.GetZ() * (vecCenter.GetZ() - m_vecPosition.GetZ()) - fHalf;
     return fNear > a_vecAxis.GetMagnitude() * m_fRadius;
 }

@@ -42,7 +42,7 @@ namespace
     {
         return a_fValue >= 0.0f && a_fValue <= 1.0f;
     }
-}
+} // namespace
 
 // Identity
 
@@ -511,8 +511,8 @@ TSBool bCInfDoubleCylinder::Intersects(bCStretch const & a_Stretch, TSF32 & a_fD
         return TSFalse;
     vecNormal.Normalize();
 
-    bCVector2 const vecA    = bNGroundPlane::Project(GetPositionA());
-    bCVector2 const vecB    = bNGroundPlane::Project(GetPositionB());
+    bCVector2 const vecA     = bNGroundPlane::Project(GetPositionA());
+    bCVector2 const vecB     = bNGroundPlane::Project(GetPositionB());
     TSF32 const     fRadiusA = GetRadiusA();
     TSF32 const     fRadiusB = GetRadiusB();
     TSF32 const     fOffsetA = (vecStart - vecA).GetDotProduct(vecNormal);
@@ -536,9 +536,10 @@ TSBool bCInfDoubleCylinder::Intersects(bCStretch const & a_Stretch, TSF32 & a_fD
         // lies beyond the other end, within its radius.
         TSF32 const     fSpineSquare = vecSpine.GetSquareMagnitude();
         bCVector2 const vecFromA     = vecStart - vecA;
-        TSF32 const     fSide   = vecFromA.GetDotProduct(bCVector2(-vecSpine.GetY(), vecSpine.GetX())) / std::sqrt(fSpineSquare);
-        TSF32 const     fFootAt = vecFromA.GetDotProduct(vecSpine) / fSpineSquare;
-        TSBool          bUseB;
+        TSF32 const     fSide =
+            vecFromA.GetDotProduct(bCVector2(-vecSpine.GetY(), vecSpine.GetX())) / std::sqrt(fSpineSquare);
+        TSF32 const fFootAt = vecFromA.GetDotProduct(vecSpine) / fSpineSquare;
+        TSBool      bUseB;
         if (fSpineAt >= 0.5f)
             bUseB = !(fFootAt < 0.0f && std::fabs(fSide) < fRadiusA);
         else
@@ -624,11 +625,11 @@ TSBool bCInfDoubleCylinder::Separates(bCBox const & a_Box, bCVector const & a_ve
 {
     bCVector const vecCenter = a_Box.GetCenter();
     bCVector const vecSize   = a_Box.GetMax() - a_Box.GetMin();
-    TSF32 const    fHalf     = 0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) +
-                                std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
-                                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
-    TSF32 const    fLength   = a_vecAxis.GetMagnitude();
-    TSF32 const    fNearA    = a_vecAxis.GetX() * (vecCenter.GetX() - GetPositionA().GetX()) +
+    TSF32 const    fHalf =
+        0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) + std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
+                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
+    TSF32 const fLength = a_vecAxis.GetMagnitude();
+    TSF32 const fNearA  = a_vecAxis.GetX() * (vecCenter.GetX() - GetPositionA().GetX()) +
                          a_vecAxis.GetZ() * (vecCenter.GetZ() - GetPositionA().GetZ()) - fHalf;
     if (!(fNearA > fLength * GetRadiusA()))
         return TSFalse;

@@ -50,7 +50,7 @@ namespace
                 arrBytes.push_back(static_cast<TSU8>(std::bit_cast<TSU32>(fValue) >> (8 * i)));
         return arrBytes;
     }
-}
+} // namespace
 
 // Single cylinder
 
@@ -73,8 +73,8 @@ TEST(InfCylinderTest, EqualityIgnoresY)
 TEST(InfCylinderTest, PointTestsAreStrictAndIgnoreY)
 {
     bCInfCylinder const Cylinder = Cyl(0, 0, 1.0f);
-    EXPECT_FALSE(Cylinder.Contains(bCVector(1.0f, 0.0f, 0.0f)));  // on the circle
-    EXPECT_TRUE(Cylinder.Contains(bCVector(0.5f, 1e6f, 0.5f)));   // any height
+    EXPECT_FALSE(Cylinder.Contains(bCVector(1.0f, 0.0f, 0.0f))); // on the circle
+    EXPECT_TRUE(Cylinder.Contains(bCVector(0.5f, 1e6f, 0.5f)));  // any height
     EXPECT_TRUE(Cylinder.Intersects(bCVector(0.0f, -1e6f, 0.99f)));
     struct
     {
@@ -88,7 +88,7 @@ TEST(InfCylinderTest, PointTestsAreStrictAndIgnoreY)
 
 TEST(InfCylinderTest, ContainsCompositeShapes)
 {
-    bCInfCylinder const Cylinder = Cyl(0, 0, 2.0f);
+    bCInfCylinder const Cylinder     = Cyl(0, 0, 2.0f);
     bCVector const      arrInside[3] = {bCVector(1, 100, 0), bCVector(0, -100, 1), bCVector(-1, 0, -1)};
     EXPECT_TRUE(Cylinder.Contains(arrInside));
     EXPECT_TRUE(Cylinder.Contains(bCTriangle(arrInside)));
@@ -192,7 +192,8 @@ TEST(InfCylinderTest, ShapesNotOfferedAnswerFalse)
     EXPECT_FALSE(Cylinder.Intersects(Around));
     EXPECT_FALSE(Cylinder.Cull(Around));
     TSF32 fT = 42.0f;
-    EXPECT_FALSE(Cylinder.Intersects(bCUnitedRay(bCVector(0, 0, 0), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Both), fT));
+    EXPECT_FALSE(
+        Cylinder.Intersects(bCUnitedRay(bCVector(0, 0, 0), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Both), fT));
     EXPECT_EQ(42.0f, fT);
 }
 
@@ -220,12 +221,12 @@ TEST(InfCylinderTest, ArithmeticCopyForms)
 
 TEST(InfCylinderTest, WalkMissesAreFalse)
 {
-    bCInfCylinder const Cylinder = Cyl(0, 0, 1.0f);
+    bCInfCylinder const Cylinder  = Cyl(0, 0, 1.0f);
     TSF32               fDistance = 99.0f;
     bCVector2           vecPoint(7.0f, 7.0f);
     struct
     {
-        bCVector start, end;
+        bCVector     start, end;
         char const * why;
     } const arrCases[] = {
         {bCVector(-5, 0, 0.2f), bCVector(-5, 9, 0.2f), "ground length 0"},
@@ -288,12 +289,10 @@ TEST(InfCylinderTest, WalkStartingInsideTheShrunkCircleGivesFiniteOutputs)
 
 TEST(InfCylinderTest, StreamFormIsRadiusFirst)
 {
-    bCInfCylinder const Cylinder = Cyl(1.5f, -3.0f, 2.25f, 7.0f);
-    std::vector<TSU8> const arrBytes = Written(
-        [](bCOStream & a_Stream, void const * a_pValue) -> bCOStream & {
-            return *static_cast<bCInfCylinder const *>(a_pValue) >> a_Stream;
-        },
-        &Cylinder);
+    bCInfCylinder const     Cylinder = Cyl(1.5f, -3.0f, 2.25f, 7.0f);
+    std::vector<TSU8> const arrBytes = Written([](bCOStream & a_Stream, void const * a_pValue) -> bCOStream &
+                                               { return *static_cast<bCInfCylinder const *>(a_pValue) >> a_Stream; },
+                                               &Cylinder);
     EXPECT_EQ(Floats({2.25f, 1.5f, 7.0f, -3.0f}), arrBytes);
 
     bCMemoryStream In;
@@ -321,7 +320,7 @@ namespace
     {
         return bCInfDoubleCylinder(bCVector(a_fAX, 0.0f, a_fAZ), a_fRA, bCVector(a_fBX, 0.0f, a_fBZ), a_fRB);
     }
-}
+} // namespace
 
 TEST(InfDoubleCylinderTest, PointTestReportsWhereItFoundThePoint)
 {
@@ -333,14 +332,14 @@ TEST(InfDoubleCylinderTest, PointTestReportsWhereItFoundThePoint)
         bool     inside;
         TSF32    where;
     } const arrCases[] = {
-        {bCVector(5.0f, 0.0f, 1.9f), false, true, 0.5f},   // band: half-width 2 at the middle
+        {bCVector(5.0f, 0.0f, 1.9f), false, true, 0.5f}, // band: half-width 2 at the middle
         {bCVector(5.0f, 0.0f, -1.9f), false, true, 0.5f},
         {bCVector(5.0f, 0.0f, 2.1f), false, false, -1.0f},
         {bCVector(0.5f, 0.0f, 0.5f), false, true, 0.0f},   // circle A, also in the band
         {bCVector(10.0f, 9.0f, 2.0f), false, true, 1.0f},  // circle B
         {bCVector(0.0f, 0.0f, 0.95f), true, false, -1.0f}, // outside the shrunk circle A and the band
         {bCVector(0.0f, 0.0f, 0.9f), true, true, 0.0f},
-        {bCVector(5.0f, 0.0f, 1.9f), true, false, -1.0f},  // shrunk half-width 1.86
+        {bCVector(5.0f, 0.0f, 1.9f), true, false, -1.0f}, // shrunk half-width 1.86
         {bCVector(-3.0f, 0.0f, 0.0f), false, false, -1.0f},
         {bCVector(14.0f, 0.0f, 0.0f), false, false, -1.0f},
     };
@@ -458,7 +457,7 @@ TEST(InfDoubleCylinderTest, WalkThroughTheBandReportsTheWayToTheCrossing)
 
 TEST(InfDoubleCylinderTest, WalkPastOneCircle)
 {
-    bCInfDoubleCylinder const Shape = Dbl(0, 0, 1.0f, 10, 0, 1.0f);
+    bCInfDoubleCylinder const Shape     = Dbl(0, 0, 1.0f, 10, 0, 1.0f);
     TSF32                     fDistance = 0.0f;
     bCVector2                 vecPoint(0.0f, 0.0f);
     // Along the spine's line through circle A only (it stops before B).
@@ -492,11 +491,10 @@ TEST(InfDoubleCylinderTest, ArithmeticAppliesToBothHalves)
 TEST(InfDoubleCylinderTest, StreamFormIs32Bytes)
 {
     bCInfDoubleCylinder const Shape = bCInfDoubleCylinder(bCVector(1, 2, 3), 4.0f, bCVector(5, 6, 7), 8.0f);
-    std::vector<TSU8> const   arrBytes = Written(
-        [](bCOStream & a_Stream, void const * a_pValue) -> bCOStream & {
-            return *static_cast<bCInfDoubleCylinder const *>(a_pValue) >> a_Stream;
-        },
-        &Shape);
+    std::vector<TSU8> const   arrBytes =
+        Written([](bCOStream & a_Stream, void const * a_pValue) -> bCOStream &
+                { return *static_cast<bCInfDoubleCylinder const *>(a_pValue) >> a_Stream; },
+                &Shape);
     EXPECT_EQ(Floats({4, 1, 2, 3, 8, 5, 6, 7}), arrBytes);
     bCMemoryStream In;
     In.Write(arrBytes.data(), 32);
