@@ -192,11 +192,13 @@ public:
     // Against the sphere's bounding cube, not the sphere itself.
     TSBool Intersects(bCSphere const & a_Sphere) const;
     TSBool Cull(bCSphere const & a_Sphere) const;
-    // The plane passes strictly through the box; touching is not enough.
+    // The plane passes strictly through the box; touching is not enough. The
+    // invalid box meets no plane.
     TSBool Intersects(bCPlane const & a_Plane) const;
     TSBool Cull(bCPlane const & a_Plane) const;
     // Tests only the three box axes: true whenever the triangle's bounding
     // box touches or overlaps this box, a coarse test for broad culling.
+    // False for the invalid box and for a NaN corner.
     TSBool Intersects(bCVector const * const a_pTriangle) const;
     TSBool Intersects(bCTriangle const & a_Triangle) const;
     TSBool Cull(bCVector const * const a_pTriangle) const;
@@ -224,7 +226,9 @@ public:
     TSBool Separates(bCVector const * a_pPoints, TSI32 a_iCount, bCVector const & a_vecAxis) const;
 
     // Swept box: this box moved by a_vecMove first touches the other box at
-    // the fraction t of the movement in [0, 1]; a miss leaves t = 2.0.
+    // the fraction t of the movement in [0, 1] (0 when they overlap at the
+    // start); a miss, a graze or a NaN leaves t = 2.0. The end-box forms take
+    // the movements from the Min corners alone.
     TSBool IntersectsSweep(bCVector const & a_vecMove, bCBox const & a_boxOther, TSF32 & a_fT) const;
     TSBool IntersectsSweep(bCVector const & a_vecMove, bCBox const & a_boxOther, bCVector const & a_vecOtherMove,
                            TSF32 & a_fT) const;

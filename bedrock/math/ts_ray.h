@@ -178,14 +178,20 @@ public:
 
     // Sphere: t is the entry parameter in direction units (the half-chord is
     // divided by the direction's length, so segments get the right t); a
-    // start inside gives 0 for segments and rays. A zero direction misses.
+    // start inside gives 0 for segments and rays. A zero direction misses and
+    // leaves t untouched; other misses leave the clamped closest parameter.
     TSBool Intersects(bCSphere const & a_Sphere, TSF32 & a_fT) const;
     // Box (slab method): t is the entry parameter; a start inside gives 0
     // for segments and rays, a line reports its entry even behind the
     // origin. An invalid box misses and leaves t untouched.
     TSBool Intersects(bCBox const & a_Box, TSF32 & a_fT) const;
-    // Frustum: the parameter interval clipped by the six planes; t is the
-    // start of the clipped interval.
+    // Frustum: the parameter interval clipped by the six planes (a plane
+    // parallel to the direction keeps the line only when the origin is on its
+    // inner side); t is the start of the clipped interval, which must not be
+    // empty (its end strictly above its start).
+    //
+    // A NaN coordinate in the ray or the shape makes every one of these tests
+    // miss.
     TSBool Intersects(bCFrustum const & a_Frustum, TSF32 & a_fT) const;
 
 public:

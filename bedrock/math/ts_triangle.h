@@ -131,7 +131,8 @@ public:
     TSBool Cull(bCFrustum const & a_Frustum) const;
 
     // Straight lines through the united ray's triangle test; both sides where
-    // none are given. A degenerate triangle is never hit.
+    // none are given. A triangle without area (the test's determinant within
+    // +-2^-23) or with a NaN corner is never hit.
     TSBool Intersects(bCUnitedRay const & a_Ray, TSF32 & a_fT) const;
     TSBool Intersects(bCUnitedRay const & a_Ray, bESides a_eSides, TSF32 & a_fT) const;
     TSBool Intersects(bCRay const & a_Ray, TSF32 & a_fT) const;
