@@ -199,8 +199,14 @@ bool CRKCachedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
     if (a_pFind->GetFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
     while (CRKNode* pNode = a_pFind->GetCurrentNode()) {
+        // The find's reference moves on to the next node: hold this one
+        // while it is looked at.
+        pNode->AddRef();
         a_pFind->SetCurrentNode(pNode->GetNextSiblingNode());
-        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) && pNode->GetFindData(a_Find))
+        bool bMatch = g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) &&
+                      pNode->GetFindData(a_Find);
+        pNode->Release();
+        if (bMatch)
             return true;
     }
     return false;

@@ -398,8 +398,14 @@ bool CRKMountedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
         CRKFolder* pNext = GetNextSiblingFolder();
         if (!pNext)
             return false;
+        // The find lets go of this folder when the next one takes over.
+        AddRef();
+        pNext->AddRef();
         const bCString strMask = a_pFind->GetMask();
-        return pNext->FindFirst(strMask, a_Find, a_pFind) != nullptr;
+        bool           bFound  = pNext->FindFirst(strMask, a_Find, a_pFind) != nullptr;
+        pNext->Release();
+        Release();
+        return bFound;
     }
     return CRKPhysicalFolder::FindNext(a_pFind, a_Find);
 }

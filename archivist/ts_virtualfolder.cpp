@@ -260,12 +260,21 @@ bool CRKVirtualFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
             // The mount or the chain takes the find over; the listing goes
             // on there and in the folders behind it.
             CRKFolder* pFolder = pNode->AsFolder();
+            if (!pFolder)
+                return false;
+            pFolder->AddRef();
             a_pFind->SetCurrentNode(nullptr);
             const bCString strMask = a_pFind->GetMask();
-            return pFolder && pFolder->FindFirst(strMask, a_Find, a_pFind) != nullptr;
+            bool           bFound  = pFolder->FindFirst(strMask, a_Find, a_pFind) != nullptr;
+            pFolder->Release();
+            return bFound;
         }
+        pNode->AddRef();
         a_pFind->SetCurrentNode(pNode->GetNextSiblingNode());
-        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) && pNode->GetFindData(a_Find))
+        bool bMatch = g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) &&
+                      pNode->GetFindData(a_Find);
+        pNode->Release();
+        if (bMatch)
             return true;
     }
 }
