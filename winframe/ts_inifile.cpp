@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_filewrite.h"
 #include "winframe/ts_iostream.h"
 #include "winframe/ts_physicalfile.h"
-#include "winframe/ts_physicalfilesystem.h"
 
 namespace
 {
@@ -351,19 +351,9 @@ bool CFXIniFile::Write(CFXIOStream& a_Stream) const
 
 bool CFXIniFile::Write(const bCString& a_strPath) const
 {
-    if (!CanWrite() || a_strPath.IsEmpty())
+    if (!CanWrite())
         return false;
-    CFXPhysicalFileSystem& System = CFXPhysicalFileSystem::GetInstance();
-    bCString strTemporary = a_strPath + ".new";
-    CFXPhysicalFile File(strTemporary);
-    if (!File.Open(ERKFileCreate_CreateAlways, ERKFileAccess_Write, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
-        return false;
-    bool bOk = Write(File);
-    File.Close();
-    if (bOk && System.MoveFileA(strTemporary, a_strPath, false))
-        return true;
-    System.DeleteFileA(strTemporary);
-    return false;
+    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream& a_Stream) { return Write(a_Stream); });
 }
 
 // ---------------------------------------------------------------------------
