@@ -272,22 +272,31 @@ TSBool bCBox::Separates(bCVector const * a_pPoints, TSI32 a_iCount, bCVector con
 
 TSBool bCBox::IntersectsSweep(bCVector const & a_vecMove, bCBox const & a_boxOther, TSF32 & a_fT) const
 {
-    a_fT         = 2.0f;
+    // t is 2.0 on every miss. It is written once at the end, so that the
+    // compiler need not reload the corners after a store that might alias
+    // them.
     TSF32 fEnter = -1.0f;
     TSF32 fLeave = 2.0f;
     for (TSI32 i = 2; i >= 0; --i)
     {
-        TSF32 const fMove = a_vecMove[i];
+        TSF32 const fMove     = a_vecMove[i];
+        TSF32 const fMin      = m_vecMin[i];
+        TSF32 const fMax      = m_vecMax[i];
+        TSF32 const fOtherMin = a_boxOther.m_vecMin[i];
+        TSF32 const fOtherMax = a_boxOther.m_vecMax[i];
         if (fMove == 0.0f)
         {
             // No movement on this axis: the boxes must overlap on it already
             // (touching counts); a NaN coordinate fails the test.
-            if (!(a_boxOther.m_vecMin[i] <= m_vecMax[i] && m_vecMin[i] <= a_boxOther.m_vecMax[i]))
+            if (!(fOtherMin <= fMax && fMin <= fOtherMax))
+            {
+                a_fT = 2.0f;
                 return TSFalse;
+            }
             continue;
         }
-        TSF32 fFirst  = (a_boxOther.m_vecMin[i] - m_vecMax[i]) / fMove;
-        TSF32 fSecond = (a_boxOther.m_vecMax[i] - m_vecMin[i]) / fMove;
+        TSF32 fFirst  = (fOtherMin - fMax) / fMove;
+        TSF32 fSecond = (fOtherMax - fMin) / fMove;
         if (fFirst > fSecond)
         {
             TSF32 const fSwap = fFirst;
@@ -295,7 +304,10 @@ TSBool bCBox::IntersectsSweep(bCVector const & a_vecMove, bCBox const & a_boxOth
             fSecond           = fSwap;
         }
         if (std::isnan(fFirst) || std::isnan(fSecond))
+        {
+            a_fT = 2.0f;
             return TSFalse;
+        }
         if (fFirst > fEnter)
             fEnter = fFirst;
         if (fSecond < fLeave)
@@ -306,6 +318,7 @@ TSBool bCBox::IntersectsSweep(bCVector const & a_vecMove, bCBox const & a_boxOth
         a_fT = fEnter < 0.0f ? 0.0f : fEnter;
         return TSTrue;
     }
+    a_fT = 2.0f;
     return TSFalse;
 }
 

@@ -25,6 +25,13 @@ namespace
         return std::isnan(a_vecPoint.GetX()) || std::isnan(a_vecPoint.GetY()) || std::isnan(a_vecPoint.GetZ());
     }
 
+    // n·p + d as bCPlane::ClassifyPoint computes it, kept inline for the
+    // culling loops.
+    inline TSF32 Classify(bCPlane const & a_Plane, bCVector const & a_vecPoint)
+    {
+        return a_Plane.GetNormal().GetDotProduct(a_vecPoint) + a_Plane.GetDistance();
+    }
+
     void SetPlane(bCPlane & a_Plane, TSF32 a_fA, TSF32 a_fB, TSF32 a_fC, TSF32 a_fD)
     {
         a_Plane.AccessNormal().SetVector(a_fA, a_fB, a_fC);
@@ -106,10 +113,10 @@ bCVector bCFrustum::GetVertex(TSI32 a_iIndex) const
 
 TSF32 bCFrustum::GetDistance(bCVector const & a_vecPoint) const
 {
-    TSF32 fResult = -m_arrPlanes[5].ClassifyPoint(a_vecPoint);
+    TSF32 fResult = -Classify(m_arrPlanes[5], a_vecPoint);
     for (TSI32 i = 4; i >= 0; --i)
     {
-        TSF32 const fDistance = -m_arrPlanes[i].ClassifyPoint(a_vecPoint);
+        TSF32 const fDistance = -Classify(m_arrPlanes[i], a_vecPoint);
         if (fDistance > fResult || std::isnan(fDistance))
             fResult = fDistance;
     }
@@ -121,7 +128,7 @@ TSF32 bCFrustum::GetDistance(bCVector const & a_vecPoint) const
 TSBool bCFrustum::Cull(bCVector const & a_vecPoint) const
 {
     for (TSI32 i = 5; i >= 0; --i)
-        if (!(m_arrPlanes[i].ClassifyPoint(a_vecPoint) >= 0.0f))
+        if (!(Classify(m_arrPlanes[i], a_vecPoint) >= 0.0f))
             return TSFalse;
     return TSTrue;
 }
@@ -143,8 +150,8 @@ TSBool bCFrustum::Cull(bCVector const * a_pCorners) const
     for (TSI32 i = 5; i >= 0; --i)
     {
         bCPlane const & Plane = m_arrPlanes[i];
-        if (!(Plane.ClassifyPoint(a_pCorners[0]) >= 0.0f) && !(Plane.ClassifyPoint(a_pCorners[1]) >= 0.0f) &&
-            !(Plane.ClassifyPoint(a_pCorners[2]) >= 0.0f))
+        if (!(Classify(Plane, a_pCorners[0]) >= 0.0f) && !(Classify(Plane, a_pCorners[1]) >= 0.0f) &&
+            !(Classify(Plane, a_pCorners[2]) >= 0.0f))
             return TSFalse;
     }
     return TSTrue;
@@ -179,7 +186,7 @@ TSBool bCFrustum::Cull(bCSphere const & a_Sphere) const
 {
     TSF32 const fLimit = -a_Sphere.GetRadius();
     for (TSI32 i = 5; i >= 0; --i)
-        if (!(m_arrPlanes[i].ClassifyPoint(a_Sphere.GetPosition()) >= fLimit))
+        if (!(Classify(m_arrPlanes[i], a_Sphere.GetPosition()) >= fLimit))
             return TSFalse;
     return TSTrue;
 }
@@ -193,7 +200,7 @@ TSBool bCFrustum::Contains(bCSphere const & a_Sphere) const
 {
     TSF32 const fLimit = a_Sphere.GetRadius();
     for (TSI32 i = 5; i >= 0; --i)
-        if (!(m_arrPlanes[i].ClassifyPoint(a_Sphere.GetPosition()) >= fLimit))
+        if (!(Classify(m_arrPlanes[i], a_Sphere.GetPosition()) >= fLimit))
             return TSFalse;
     return TSTrue;
 }
@@ -209,7 +216,7 @@ TSBool bCFrustum::Cull(bCBox const & a_Box) const
     for (TSI32 i = 5; i >= 0; --i)
     {
         bCVector const & vecNormal = m_arrPlanes[i].GetNormal();
-        TSF32 const      fReach    = m_arrPlanes[i].ClassifyPoint(vecCenter) + std::fabs(vecNormal.GetX() * vecHalf.GetX()) +
+        TSF32 const      fReach    = Classify(m_arrPlanes[i], vecCenter) + std::fabs(vecNormal.GetX() * vecHalf.GetX()) +
                               std::fabs(vecNormal.GetY() * vecHalf.GetY()) + std::fabs(vecNormal.GetZ() * vecHalf.GetZ());
         if (!(fReach >= 0.0f))
             return TSFalse;
@@ -243,7 +250,7 @@ TSBool bCFrustum::Cull(bCFrustum const & a_Other) const
     {
         TSBool bAnyInside = TSFalse;
         for (TSI32 k = 7; k >= 0 && !bAnyInside; --k)
-            bAnyInside = m_arrPlanes[i].ClassifyPoint(arrCorners[k]) >= 0.0f;
+            bAnyInside = Classify(m_arrPlanes[i], arrCorners[k]) >= 0.0f;
         if (!bAnyInside)
             return TSFalse;
     }

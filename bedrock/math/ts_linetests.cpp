@@ -40,64 +40,76 @@ namespace
 
 // bCUnitedRay: triangle (Moeller-Trumbore)
 
+namespace
+{
+    // Shared by every triangle form, so that none of them pays a second
+    // exported call.
+    inline TSBool IntersectTriangle(bCVector const & a_vecOrigin, bCVector const & a_vecDirection, TSU32 a_u32Flags,
+                                    bCVector const * const a_pCorners, TSI32 a_iSides, TSF32 & a_fT)
+    {
+        bCVector const & vecA     = a_pCorners[0];
+        bCVector const   vecEdge1 = a_pCorners[1] - vecA;
+        bCVector const   vecEdge2 = a_pCorners[2] - vecA;
+        bCVector const   vecP     = bCVector::CrossProduct(a_vecDirection, vecEdge2);
+        TSF32 const      fDet     = vecEdge1.GetDotProduct(vecP);
+
+        // A NaN determinant would slip through every comparison below.
+        if (std::isnan(fDet) || (fDet > -c_fParallelBand && fDet < c_fParallelBand))
+            return TSFalse;
+        if (fDet < 0.0f && !(a_iSides & bCTriangle::bESides_Front))
+            return TSFalse;
+        if (fDet > 0.0f && !(a_iSides & bCTriangle::bESides_Back))
+            return TSFalse;
+
+        TSF32 const    fInverse = 1.0f / fDet;
+        bCVector const vecS     = a_vecOrigin - vecA;
+        TSF32 const    fU       = vecS.GetDotProduct(vecP) * fInverse;
+        // Negated so that a NaN (from a NaN origin) misses as well.
+        if (!(fU >= 0.0f && fU <= 1.0f))
+            return TSFalse;
+        bCVector const vecQ = bCVector::CrossProduct(vecS, vecEdge1);
+        TSF32 const    fV   = a_vecDirection.GetDotProduct(vecQ) * fInverse;
+        if (!(fV >= 0.0f && fU + fV <= 1.0f))
+            return TSFalse;
+
+        TSF32 const fT = vecEdge2.GetDotProduct(vecQ) * fInverse;
+        a_fT           = fT;
+        if (std::isnan(fT))
+            return TSFalse;
+        if (fT < 0.0f && !(a_u32Flags & c_u32ExtendNegative))
+            return TSFalse;
+        if (fT > 1.0f && !(a_u32Flags & c_u32ExtendPositive))
+            return TSFalse;
+        return TSTrue;
+    }
+} // namespace
+
 TSBool bCUnitedRay::Intersects(bCVector const * const a_pCorners, bCTriangle::bESides a_eSides, TSF32 & a_fT) const
 {
-    bCVector const & vecA     = a_pCorners[0];
-    bCVector const   vecEdge1 = a_pCorners[1] - vecA;
-    bCVector const   vecEdge2 = a_pCorners[2] - vecA;
-    bCVector const   vecP     = bCVector::CrossProduct(m_vecDirection, vecEdge2);
-    TSF32 const      fDet     = vecEdge1.GetDotProduct(vecP);
-
-    // A NaN determinant would slip through every comparison below.
-    if (std::isnan(fDet) || (fDet > -c_fParallelBand && fDet < c_fParallelBand))
-        return TSFalse;
-    if (fDet < 0.0f && !(a_eSides & bCTriangle::bESides_Front))
-        return TSFalse;
-    if (fDet > 0.0f && !(a_eSides & bCTriangle::bESides_Back))
-        return TSFalse;
-
-    TSF32 const    fInverse = 1.0f / fDet;
-    bCVector const vecS     = m_vecOrigin - vecA;
-    TSF32 const    fU       = vecS.GetDotProduct(vecP) * fInverse;
-    // Negated so that a NaN (from a NaN origin) misses as well.
-    if (!(fU >= 0.0f && fU <= 1.0f))
-        return TSFalse;
-    bCVector const vecQ = bCVector::CrossProduct(vecS, vecEdge1);
-    TSF32 const    fV   = m_vecDirection.GetDotProduct(vecQ) * fInverse;
-    if (!(fV >= 0.0f && fU + fV <= 1.0f))
-        return TSFalse;
-
-    TSF32 const fT = vecEdge2.GetDotProduct(vecQ) * fInverse;
-    a_fT           = fT;
-    if (std::isnan(fT))
-        return TSFalse;
-    if (fT < 0.0f && !(m_eExtensionFlags & c_u32ExtendNegative))
-        return TSFalse;
-    if (fT > 1.0f && !(m_eExtensionFlags & c_u32ExtendPositive))
-        return TSFalse;
-    return TSTrue;
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_pCorners, a_eSides, a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCTriangle const & a_Triangle, bCTriangle::bESides a_eSides, TSF32 & a_fT) const
 {
-    return Intersects(a_Triangle.GetVectors(), a_eSides, a_fT);
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_Triangle.GetVectors(), a_eSides, a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCVector const & a_vecA, bCVector const & a_vecB, bCVector const & a_vecC,
                                bCTriangle::bESides a_eSides, TSF32 & a_fT) const
 {
     bCVector const arrCorners[3] = {a_vecA, a_vecB, a_vecC};
-    return Intersects(arrCorners, a_eSides, a_fT);
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, arrCorners, a_eSides, a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCVector const * const a_pCorners, TSF32 & a_fT) const
 {
-    return Intersects(a_pCorners, bCTriangle::bESides_Both, a_fT);
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_pCorners, bCTriangle::bESides_Both, a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCTriangle const & a_Triangle, TSF32 & a_fT) const
 {
-    return Intersects(a_Triangle.GetVectors(), bCTriangle::bESides_Both, a_fT);
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_Triangle.GetVectors(),
+                             bCTriangle::bESides_Both, a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCVector const & a_vecA, bCVector const & a_vecB, bCVector const & a_vecC,
