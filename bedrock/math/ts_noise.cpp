@@ -16,6 +16,16 @@ namespace
     // the infinities take cell 0 (their fraction is NaN).
     TSI32 LatticeCell(TSF32 a_fValue, TSI32 a_iMask, TSBool a_bTruncate, TSF32 & a_fFraction)
     {
+        // The common case without library calls: below 2^31 the truncated
+        // value fits a 32-bit integer and converts back to float exactly.
+        if (std::fabs(a_fValue) < 2147483520.0f)
+        {
+            TSI32 iWhole = static_cast<TSI32>(a_fValue);
+            if (!a_bTruncate && a_fValue < static_cast<TSF32>(iWhole))
+                --iWhole;
+            a_fFraction = a_fValue - static_cast<TSF32>(iWhole);
+            return iWhole & a_iMask;
+        }
         TSF32 const fWhole = a_bTruncate ? std::trunc(a_fValue) : std::floor(a_fValue);
         a_fFraction        = a_fValue - fWhole;
         if (!(std::fabs(fWhole) < 4611686018427387904.0f))
