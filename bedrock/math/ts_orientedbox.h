@@ -178,6 +178,8 @@ public:
     // Only a segment (no extension flag) can be contained.
     TSBool Contains(bCUnitedRay const & a_Ray) const;
     TSBool Contains(bCTriangle const & a_Triangle) const;
+    // The frustum's eight corners.
+    TSBool Contains(bCFrustum const & a_Frustum) const;
     TSBool Contains(bCSphere const & a_Sphere) const;
     TSBool Contains(bCBox const & a_Box) const;
     TSBool Contains(bCOrientedBox const & a_Other) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_ray.h"
@@ -44,6 +45,14 @@ TSBool bCOrientedBox::Contains(bCUnitedRay const & a_Ray) const
 TSBool bCOrientedBox::Contains(bCTriangle const & a_Triangle) const
 {
     return Contains(a_Triangle.GetA()) && Contains(a_Triangle.GetB()) && Contains(a_Triangle.GetC());
+}
+
+TSBool bCOrientedBox::Contains(bCFrustum const & a_Frustum) const
+{
+    for (TSI32 k = 0; k < 8; ++k)
+        if (!Contains(a_Frustum.GetVertex(k)))
+            return TSFalse;
+    return TSTrue;
 }
 
 TSBool bCOrientedBox::Contains(bCSphere const & a_Sphere) const

@@ -13,6 +13,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_plane.h"
@@ -579,6 +580,17 @@ TEST(OrientedBoxContains, CompoundShapes)
     // The same box inside when turned with the container, not when upright.
     EXPECT_TRUE(Box.Contains(MakeBox(bCVector(0, 0, 0), bCVector(1.5f, 0.5f, 1.5f), matTurn)));
     EXPECT_FALSE(Box.Contains(MakeBox(bCVector(0, 0, 0), bCVector(1.5f, 0.5f, 1.5f))));
+}
+
+TEST(OrientedBoxContains, Frustums)
+{
+    // Frustums with the faces of a box: their corners are the box's corners.
+    bCOrientedBox const Box = MakeBox(bCVector(0, 0, 0), bCVector(2, 1, 2), RotationY(mathcheck::kPi / 4));
+    EXPECT_TRUE(Box.Contains(bCFrustum(bCBox(bCVector(-0.5f, -1, -0.5f), bCVector(0.5f, 1, 0.5f)))));
+    // Only the corners at y = 1.5 are outside.
+    EXPECT_FALSE(Box.Contains(bCFrustum(bCBox(bCVector(-0.5f, -1, -0.5f), bCVector(0.5f, 1.5f, 0.5f)))));
+    // Inside along Y, but its X-Z corners reach 1.9 * sqrt(2) along a box axis.
+    EXPECT_FALSE(Box.Contains(bCFrustum(bCBox(bCVector(-1.9f, -1, -1.9f), bCVector(1.9f, 1, 1.9f)))));
 }
 
 TEST(OrientedBoxContains, Spheres)
