@@ -158,9 +158,10 @@ TSBool bCBox::Cull(bCPlane const & a_Plane) const
 
 TSBool bCBox::Intersects(bCVector const * const a_pTriangle) const
 {
-    // The empty box would come out unseparated on every axis; NaN corners
-    // would be skipped by the interval and leave the others to decide.
-    if (!IsValid() || HasNaN(a_pTriangle, 3))
+    // The empty box would come out unseparated on every axis, and so would a
+    // box with a NaN coordinate; NaN corners would be skipped by the
+    // interval and leave the others to decide.
+    if (!IsValid() || HasNaN(m_vecMin) || HasNaN(m_vecMax) || HasNaN(a_pTriangle, 3))
         return TSFalse;
     for (TSI32 i = 2; i >= 0; --i)
         if (Separates(a_pTriangle, 3, c_arrUnitAxes[i]))

@@ -197,6 +197,7 @@ TEST(BoxIntersects, TriangleByItsBoundingBox)
         EXPECT_EQ(c.bHit, c.Triangle.Cull(kUnit)) << c.pcName;
     }
     EXPECT_FALSE(Invalid().Intersects(arrCases[0].Triangle));
+    EXPECT_FALSE(bCBox(bCVector(0, 0, kNaN), bCVector(1, 1, 1)).Intersects(arrCases[0].Triangle));
 }
 
 TEST(TriangleTriangle, OnlyTheBoundingBoxesCount)
