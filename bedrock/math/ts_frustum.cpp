@@ -198,6 +198,9 @@ TSBool bCFrustum::Intersects(bCSphere const & a_Sphere) const
 
 TSBool bCFrustum::Contains(bCSphere const & a_Sphere) const
 {
+    // The empty sphere's radius would make every centre far enough inside.
+    if (!a_Sphere.IsValid())
+        return TSFalse;
     TSF32 const fLimit = a_Sphere.GetRadius();
     for (TSI32 i = 5; i >= 0; --i)
         if (!(Classify(m_arrPlanes[i], a_Sphere.GetPosition()) >= fLimit))

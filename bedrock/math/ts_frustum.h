@@ -87,7 +87,8 @@ public:
     // False when the centre lies below -radius for some plane.
     TSBool Cull(bCSphere const & a_Sphere) const;
     TSBool Intersects(bCSphere const & a_Sphere) const;
-    // The centre lies at least the radius inside every plane.
+    // The centre lies at least the radius inside every plane; never the
+    // invalid sphere.
     TSBool Contains(bCSphere const & a_Sphere) const;
     // Conservative: false only when the box lies entirely below one plane,
     // so a box near a corner of the frustum may pass although it is outside.

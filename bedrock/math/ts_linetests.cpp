@@ -154,7 +154,8 @@ TSBool bCUnitedRay::Intersects(bCSphere const & a_Sphere, TSF32 & a_fT) const
 {
     TSF32 const fSquareLength = m_vecDirection.GetSquareMagnitude();
     // A zero direction has no closest point to speak of; NaN fails here too.
-    if (!(fSquareLength > 0.0f))
+    // The empty sphere's radius would square to infinity and take every line.
+    if (!(fSquareLength > 0.0f) || !a_Sphere.IsValid())
         return TSFalse;
     bCVector const vecM = m_vecOrigin - a_Sphere.GetPosition();
     TSF32          fT   = -m_vecDirection.GetDotProduct(vecM) * (1.0f / fSquareLength);

@@ -178,8 +178,9 @@ public:
 
     // Sphere: t is the entry parameter in direction units (the half-chord is
     // divided by the direction's length, so segments get the right t); a
-    // start inside gives 0 for segments and rays. A zero direction misses and
-    // leaves t untouched; other misses leave the clamped closest parameter.
+    // start inside gives 0 for segments and rays. A zero direction or the
+    // invalid sphere misses and leaves t untouched; other misses leave the
+    // clamped closest parameter.
     TSBool Intersects(bCSphere const & a_Sphere, TSF32 & a_fT) const;
     // Box (slab method): t is the entry parameter; a start inside gives 0
     // for segments and rays, a line reports its entry even behind the

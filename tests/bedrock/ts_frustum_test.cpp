@@ -459,6 +459,29 @@ TEST(FrustumModify, PlaneWiseOperations)
     ExpectSameFrustum(Frustum, Target);
 }
 
+TEST(FrustumModify, SingularMatricesLeaveThePlanesAsTheIdentityWould)
+{
+    // A matrix whose determinant is 0 inverts to the identity, silently.
+    bCFrustum const Frustum(kBox);
+    bCMatrix3       matFlat;
+    matFlat.SetIdentity();
+    matFlat.AccessElement(2, 2) = 0.0f;
+    ExpectSameFrustum(Frustum, Frustum.GetTransformed(matFlat));
+    bCMatrix matFlat4 = bCMatrix::GetIdentity();
+    matFlat4.AccessElement(1, 1) = 0.0f;
+    ExpectSameFrustum(Frustum, Frustum.GetTransformed(matFlat4));
+}
+
+TEST(FrustumCull, InvalidSpheresAreCulled)
+{
+    bCFrustum const Frustum(kBox);
+    bCSphere        sphEmpty;
+    sphEmpty.Invalidate();
+    EXPECT_FALSE(Frustum.Cull(sphEmpty));
+    EXPECT_FALSE(Frustum.Contains(sphEmpty));
+    EXPECT_FALSE(kBox.Intersects(sphEmpty));
+}
+
 TEST(FrustumStream, NinetySixBytesLastPlaneFirst)
 {
     bCFrustum Frustum;

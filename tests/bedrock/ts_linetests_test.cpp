@@ -267,6 +267,22 @@ TEST(UnitedRaySphereNaN, NaNRadiusMisses)
     EXPECT_FALSE(bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), kNaN), fT));
 }
 
+TEST(UnitedRaySphereInvalid, InvalidSphereMissesEveryLineAndLeavesT)
+{
+    bCSphere sphEmpty;
+    sphEmpty.Invalidate();
+    for (Ext eFlags : {kSegment, kRay, kLine})
+    {
+        TSF32 fT = kUntouched;
+        EXPECT_FALSE(bCUnitedRay(bCVector(0, 0, 0), bCVector(1, 0, 0), eFlags).Intersects(sphEmpty, fT));
+        EXPECT_EQ(kUntouched, fT);
+    }
+    // A negative radius counts as valid: the test squares it.
+    TSF32 fT = kUntouched;
+    EXPECT_TRUE(bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), -1.0f), fT));
+    EXPECT_FLOAT_EQ(4.0f, fT);
+}
+
 // Box
 
 class UnitedRayBox : public testing::TestWithParam<LineCase>
