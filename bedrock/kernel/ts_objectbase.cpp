@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 
@@ -222,6 +223,11 @@ TSBool bCObjectBase::OnNotifyPropertyValueChangedExitEx(char const *, TSBool)
 TSI32 bCObjectBase::GetNativePropertyCount() const
 {
     return 0;
+}
+
+bCPropertyConverterPtr bCObjectBase::GetNativePropertyAt(TSI32)
+{
+    return bCPropertyConverterPtr();
 }
 
 bCString const & bCObjectBase::GetClassName() const

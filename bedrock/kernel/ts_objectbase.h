@@ -41,6 +41,7 @@
 
 class bCPropertyObjectTypeBase;
 class bCPropertyTypeBase;
+class bCPropertyConverterPtr;
 class bCXMLParserNode;
 class bCIStream;
 class bCOStream;
@@ -111,6 +112,12 @@ public:
     // The class version written with every stored object of the class.
     virtual TSU16  GetVersion() const;
     virtual TSBool IsValid() const;
+    // The XML form: the element carries the attribute "ClassName" and one
+    // attribute per streamed property (the property's text form), then
+    // whatever OnSerialize adds. Deserialize gives false, and reads nothing,
+    // when the element names another class.
+    virtual TSBool Deserialize(bCXMLParserNode * a_pNode);
+    virtual TSBool Serialize(bCXMLParserNode * a_pNode);
     virtual TSBool OnDeserialize(bCXMLParserNode * a_pNode);
     virtual TSBool OnSerialize(bCXMLParserNode * a_pNode);
     // The class's own data behind its properties in the binary form. This
@@ -147,7 +154,10 @@ public:
     virtual TSBool NotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream);
     virtual TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream);
     virtual TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream);
-    virtual TSI32  GetNativePropertyCount() const;
+    // Values that the class shows besides its declared properties, as
+    // converters (none here: 0 and an empty pointer).
+    virtual TSI32                  GetNativePropertyCount() const;
+    virtual bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex);
     virtual ~bCObjectBase();
 
 public:

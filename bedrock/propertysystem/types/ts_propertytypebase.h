@@ -18,6 +18,7 @@
 
 class bCObjectBase;
 class bCPropertyObjectTypeBase;
+class bCPropertyConverterPtr;
 class bCXMLParserNode;
 class bCIStream;
 class bCOStream;
@@ -83,6 +84,9 @@ public:
     virtual TSI32                      GetEnumCount() const = 0;
     // The named value at the index; null outside 0 .. count - 1.
     virtual bSPropertyEnumValue const * GetEnumEntry(TSI32 a_iIndex) const = 0;
+    // A new converter over this property of the object. Empty here:
+    // templates hand out a converter of their value type.
+    virtual bCPropertyConverterPtr     GetConverter(bCObjectBase * a_pObject) const;
     // On success the value is set and true returned; false leaves it as it
     // was.
     virtual TSBool                     SetValueFromText(bCObjectBase * a_pObject, bCString const & a_strText) const = 0;

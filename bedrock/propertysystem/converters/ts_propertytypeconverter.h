@@ -1,0 +1,387 @@
+#ifndef TS_PROPERTYTYPECONVERTER_H_INCLUDED
+#define TS_PROPERTYTYPECONVERTER_H_INCLUDED
+
+// The text forms of property values: the TYPECONVERTER argument of the
+// property templates and of the converters (ts_propertyconverter_generic.h).
+//
+// A type converter is a class with two static operations for the value types
+// it serves:
+//
+//   static TSBool ConvertValueToString(T const & a_Value, bCString & a_strText);
+//   static TSBool ConvertStringToValue(bCString const & a_strText, T & a_Value);
+//
+// ConvertValueToString gives false (and an empty text) for a type without a
+// text form. ConvertStringToValue gives false and leaves the value untouched
+// when the text does not convert. Numbers are written and read in the C
+// locale whatever the process's locale is.
+//
+// bTPropertyTypeConverter<T> is the default for a value type:
+//   - integers: "%d" (32-bit unsigned values too, so 0xFFFFFFFF reads "-1";
+//     reading takes either the signed or the unsigned form); one number must
+//     be read, and text after it is ignored;
+//   - float and double: "%g" (six significant digits);
+//   - bool: "True" / "False"; reading takes "true" or "false" in any case;
+//   - bCString: the text itself;
+//   - bCVector: the three coordinates "%g" joined by "; "; reading needs
+//     three words separated by ";";
+//   - bCEulerAngles: yaw, pitch and roll in radians, as a vector;
+//   - arrays (bTObjArray, bTValArray, bTRefPtrArray): "Array[%i]" of the
+//     element count; never read from text (arrays change through their
+//     elements);
+//   - any other type: no text form.
+//
+// Special converters name a meaning of the value rather than its type:
+// bCPropertyTypeConverterRadius, ...Percent, ...TimeInSec, ...Unit, the
+// resource-name converters and bTPropertyTypeConverterVector3<C>.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_types.h"
+
+class bCVector;
+class bCEulerAngles;
+template <typename T> class bTObjArray;
+template <typename T> class bTValArray;
+template <typename T> class bTRefPtrArray;
+
+// --- arrays -------------------------------------------------------------------------------
+
+// What the converters need to know of an array value type. Only the array
+// templates of the container library are arrays.
+template <typename T>
+struct bTPropertyArrayTraits
+{
+    static constexpr TSBool IsArray = TSFalse;
+};
+
+template <typename E>
+struct bTPropertyArrayTraits<bTObjArray<E>>
+{
+    static constexpr TSBool IsArray      = TSTrue;
+    static constexpr TSBool IsRefPointer = TSFalse;
+    typedef E bCElement;
+};
+
+template <typename E>
+struct bTPropertyArrayTraits<bTValArray<E>>
+{
+    static constexpr TSBool IsArray      = TSTrue;
+    static constexpr TSBool IsRefPointer = TSFalse;
+    typedef E bCElement;
+};
+
+// Pointers to reference-counted objects: elements are stored with SetAt and
+// a new element cannot be made from text.
+template <typename E>
+struct bTPropertyArrayTraits<bTRefPtrArray<E>>
+{
+    static constexpr TSBool IsArray      = TSTrue;
+    static constexpr TSBool IsRefPointer = TSTrue;
+    typedef E bCElement;
+};
+
+template <typename T>
+inline constexpr TSBool g_bIsPropertyArray = bTPropertyArrayTraits<T>::IsArray;
+
+// --- the shared scanning and formatting ---------------------------------------------------
+
+class BEDROCK_EXPORT bCPropertyTypeConverterText
+{
+public:
+    // Decimal, as "%d" writes it.
+    static bCString FormatInteger(TSI64 a_i64Value);
+    static bCString FormatUnsigned(TSU64 a_u64Value);
+    // "%g".
+    static bCString FormatFloat(TSF64 a_dValue);
+    // The leading number of the text, as "%d" reads it (white space, then an
+    // optional sign and digits; the rest is ignored). False when the text
+    // starts with no number or the number lies outside the range given.
+    static TSBool ScanInteger(bCString const & a_strText, TSI64 a_i64Min, TSI64 a_i64Max, TSI64 & a_i64Value);
+    // The same for the whole unsigned 64-bit range; no sign allowed but "+".
+    static TSBool ScanUnsigned(bCString const & a_strText, TSU64 & a_u64Value);
+    // The leading number of the text, as "%g" reads it. With a_ppcEnd the
+    // position after the number is handed back.
+    static TSBool ScanFloat(char const * a_pcText, char const * a_pcEnd, TSF64 & a_dValue,
+                            char const ** a_ppcEnd = nullptr);
+    static TSBool ScanFloat(bCString const & a_strText, TSF64 & a_dValue);
+    // The text split at each ";" into exactly three words; false for any
+    // other count.
+    static TSBool SplitThree(bCString const & a_strText, bCString (&a_arrWords)[3]);
+    // "%s; %s; %s".
+    static bCString JoinThree(bCString const & a_strA, bCString const & a_strB, bCString const & a_strC);
+};
+
+// --- the default converters ---------------------------------------------------------------
+
+template <typename T>
+class bTPropertyTypeConverter
+{
+public:
+    static TSBool ConvertValueToString(T const & a_Value, bCString & a_strText)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+        {
+            a_strText = bCString::GetFormattedString("Array[%i]", a_Value.GetCount());
+            return TSTrue;
+        }
+        else if constexpr (std::is_same_v<T, bool>)
+        {
+            a_strText = a_Value ? "True" : "False";
+            return TSTrue;
+        }
+        else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
+        {
+            // "%d": 32-bit unsigned values are written as their signed bits.
+            a_strText = bCPropertyTypeConverterText::FormatInteger(
+                sizeof(T) == 4 ? static_cast<TSI64>(static_cast<TSI32>(a_Value)) : static_cast<TSI64>(a_Value));
+            return TSTrue;
+        }
+        else if constexpr (std::is_integral_v<T>)
+        {
+            if constexpr (std::is_signed_v<T>)
+                a_strText = bCPropertyTypeConverterText::FormatInteger(static_cast<TSI64>(a_Value));
+            else
+                a_strText = bCPropertyTypeConverterText::FormatUnsigned(static_cast<TSU64>(a_Value));
+            return TSTrue;
+        }
+        else if constexpr (std::is_floating_point_v<T>)
+        {
+            a_strText = bCPropertyTypeConverterText::FormatFloat(static_cast<TSF64>(a_Value));
+            return TSTrue;
+        }
+        else
+        {
+            a_strText.Clear();
+            return TSFalse;
+        }
+    }
+
+    static TSBool ConvertStringToValue(bCString const & a_strText, T & a_Value)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+            return TSFalse;
+        else if constexpr (std::is_same_v<T, bool>)
+        {
+            if (a_strText.CompareNoCase("true") == 0)
+                a_Value = true;
+            else if (a_strText.CompareNoCase("false") == 0)
+                a_Value = false;
+            else
+                return TSFalse;
+            return TSTrue;
+        }
+        else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
+        {
+            // The signed and the unsigned range of the width.
+            constexpr TSI64 i64Min = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::min())
+                                                         : -(static_cast<TSI64>(std::numeric_limits<T>::max()) / 2) - 1;
+            constexpr TSI64 i64Max = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::max())
+                                                         : static_cast<TSI64>(std::numeric_limits<T>::max());
+            TSI64 i64Value = 0;
+            if (!bCPropertyTypeConverterText::ScanInteger(a_strText, i64Min, i64Max, i64Value))
+                return TSFalse;
+            a_Value = static_cast<T>(i64Value);
+            return TSTrue;
+        }
+        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+        {
+            TSI64 i64Value = 0;
+            if (!bCPropertyTypeConverterText::ScanInteger(a_strText, INT64_MIN, INT64_MAX, i64Value))
+                return TSFalse;
+            a_Value = static_cast<T>(i64Value);
+            return TSTrue;
+        }
+        else if constexpr (std::is_integral_v<T>)
+        {
+            TSU64 u64Value = 0;
+            if (!bCPropertyTypeConverterText::ScanUnsigned(a_strText, u64Value))
+                return TSFalse;
+            a_Value = static_cast<T>(u64Value);
+            return TSTrue;
+        }
+        else if constexpr (std::is_floating_point_v<T>)
+        {
+            TSF64 dValue = 0;
+            if (!bCPropertyTypeConverterText::ScanFloat(a_strText, dValue))
+                return TSFalse;
+            // A finite number beyond the float range does not convert.
+            if (std::is_same_v<T, float> && std::isfinite(dValue) &&
+                (dValue > std::numeric_limits<float>::max() || dValue < -std::numeric_limits<float>::max()))
+                return TSFalse;
+            a_Value = static_cast<T>(dValue);
+            return TSTrue;
+        }
+        else
+            return TSFalse;
+    }
+
+};
+
+template <>
+class BEDROCK_EXPORT bTPropertyTypeConverter<bCString>
+{
+public:
+    static TSBool ConvertValueToString(bCString const & a_Value, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, bCString & a_Value);
+};
+
+template <>
+class BEDROCK_EXPORT bTPropertyTypeConverter<bCVector>
+{
+public:
+    // The converter of each coordinate (the children "X", "Y", "Z").
+    typedef bTPropertyTypeConverter<TSF32> bCCoordinateConverter;
+
+    static TSBool ConvertValueToString(bCVector const & a_Value, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, bCVector & a_Value);
+};
+
+template <>
+class BEDROCK_EXPORT bTPropertyTypeConverter<bCEulerAngles>
+{
+public:
+    static TSBool ConvertValueToString(bCEulerAngles const & a_Value, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, bCEulerAngles & a_Value);
+};
+
+// --- special converters -------------------------------------------------------------------
+
+// Angles stored in radians, shown in degrees ("%g"); Euler angles as yaw,
+// pitch and roll in degrees joined by "; ".
+class BEDROCK_EXPORT bCPropertyTypeConverterRadius
+{
+public:
+    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+    static TSBool ConvertValueToString(bCEulerAngles const & a_Value, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, bCEulerAngles & a_Value);
+};
+
+// Fractions shown as percent: the value times 100 as "%g" followed by "%".
+// Reading scans "%g" (a trailing "%" is ignored) and divides by 100.
+class BEDROCK_EXPORT bCPropertyTypeConverterPercent
+{
+public:
+    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+};
+
+// Seconds shown as "%02u:%02u:%02g": whole hours, whole minutes within the
+// hour and the remaining seconds. Reading splits the text at ":" into hours,
+// minutes and seconds; missing or unreadable words count 0 (so a single
+// number is hours), and reading always succeeds.
+class BEDROCK_EXPORT bCPropertyTypeConverterTimeInSec
+{
+public:
+    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+};
+
+// Lengths stored in centimetres, shown in the largest of mm, cm, m and km in
+// which the value is at least 1 ("1.5m" for 150, "-50cm" for -50, "0m" for
+// 0). Reading scans "%g", then looks for "mm", "cm", "km" or "m" (in that
+// order, in any case); without a unit the number is centimetres.
+class BEDROCK_EXPORT bCPropertyTypeConverterUnit
+{
+public:
+    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+};
+
+// Vectors whose coordinates have their own converter C, such as lengths:
+// each coordinate through C, joined by "; ".
+template <typename C>
+class bTPropertyTypeConverterVector3
+{
+public:
+    typedef C bCCoordinateConverter;
+
+    template <typename V>
+    static TSBool ConvertValueToString(V const & a_Value, bCString & a_strText)
+    {
+        bCString arrWords[3];
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            TSF32 const fCoordinate = a_Value[i];
+            if (!C::ConvertValueToString(fCoordinate, arrWords[i]))
+            {
+                a_strText.Clear();
+                return TSFalse;
+            }
+        }
+        a_strText = bCPropertyTypeConverterText::JoinThree(arrWords[0], arrWords[1], arrWords[2]);
+        return TSTrue;
+    }
+
+    template <typename V>
+    static TSBool ConvertStringToValue(bCString const & a_strText, V & a_Value)
+    {
+        bCString arrWords[3];
+        if (!bCPropertyTypeConverterText::SplitThree(a_strText, arrWords))
+            return TSFalse;
+        TSF32 arrCoordinates[3];
+        for (TSI32 i = 0; i < 3; ++i)
+            if (!C::ConvertStringToValue(arrWords[i], arrCoordinates[i]))
+                return TSFalse;
+        for (TSI32 i = 0; i < 3; ++i)
+            a_Value[i] = arrCoordinates[i];
+        return TSTrue;
+    }
+};
+
+// Names of resources: the text itself; every text is accepted.
+class BEDROCK_EXPORT bCPropertyTypeConverterResource
+{
+public:
+    static TSBool ConvertValueToString(bCString const & a_Value, bCString & a_strText);
+    static TSBool ConvertStringToValue(bCString const & a_strText, bCString & a_Value);
+};
+
+class bCPropertyTypeConverterMeshResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterImageResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterMaterialResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterImageOrMaterialResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterAnimationMotionResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterAnimationActorResource : public bCPropertyTypeConverterResource {};
+class bCPropertyTypeConverterSpeedTreeResource : public bCPropertyTypeConverterResource {};
+
+// --- the text of a value through a converter ---------------------------------------------------
+
+// What property templates and converters use for slot 9 and 10: arrays are
+// "Array[%i]" and never read from text whatever the converter; every other
+// value goes through TC.
+template <typename T, typename TC>
+struct bTPropertyValueText
+{
+    static TSBool ToString(T const & a_Value, bCString & a_strText)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+        {
+            a_strText = bCString::GetFormattedString("Array[%i]", a_Value.GetCount());
+            return TSTrue;
+        }
+        else
+            return TC::ConvertValueToString(a_Value, a_strText);
+    }
+    static TSBool FromString(bCString const & a_strText, T & a_Value)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+            return TSFalse;
+        else
+            return TC::ConvertStringToValue(a_strText, a_Value);
+    }
+};
+
+#endif
