@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
 
@@ -545,11 +546,9 @@ void bCXMLParserNode::SetAttribute(bCString const & a_strName, TSF64 a_dValue)
     SetAttribute(a_strName, FixedText(a_dValue));
 }
 
-void bCXMLParserNode::SetAttribute(bCString const & a_strName, bSGuidData const & a_Guid)
+void bCXMLParserNode::SetAttribute(bCString const & a_strName, bCGuid const & a_Guid)
 {
-    TSWChar arrText[40];
-    if (g_StringFromGUID2(a_Guid, arrText, 40))
-        SetAttribute(a_strName, bCString(arrText));
+    SetAttribute(a_strName, a_Guid.GetText());
 }
 
 void bCXMLParserNode::SetAttribute(bCString const & a_strName, bCUnicodeString const & a_strValue)
@@ -649,14 +648,17 @@ TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, TSF64 & a_dValu
     return pValue && ReadFloat(*pValue, a_dValue);
 }
 
-TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, bSGuidData & a_Guid) const
+TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, bCGuid & a_Guid) const
 {
     bCString const * pValue = FindAttribute(a_strName);
-    if (!pValue || pValue->GetLength() >= 40)
+    if (!pValue)
         return TSFalse;
-    TSWChar arrText[40];
-    pValue->GetUnicodeText(arrText, 40);
-    return g_IIDFromString(arrText, a_Guid);
+    // "{}" is the text of an invalid GUID; anything else must be a GUID.
+    bCGuid Guid;
+    if (!Guid.SetText(*pValue) && *pValue != "{}")
+        return TSFalse;
+    a_Guid = Guid;
+    return TSTrue;
 }
 
 TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, bCUnicodeString & a_strValue) const

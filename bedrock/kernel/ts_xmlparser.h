@@ -27,7 +27,7 @@
 #include "bedrock/kernel/ts_types.h"
 
 class bCUnicodeString;
-struct bSGuidData;
+class bCGuid;
 
 class BEDROCK_EXPORT bCXMLParserNode
 {
@@ -118,14 +118,16 @@ public:
     void SetAttribute(bCString const & a_strName, TSU64 a_u64Value);
     void SetAttribute(bCString const & a_strName, TSF32 a_fValue);       // six decimals
     void SetAttribute(bCString const & a_strName, TSF64 a_dValue);       // six decimals
-    void SetAttribute(bCString const & a_strName, bSGuidData const & a_Guid); // "{...}", upper case
+    // The GUID's text form: "{...}" in capitals, "{}" for an invalid GUID.
+    void SetAttribute(bCString const & a_strName, bCGuid const & a_Guid);
     void SetAttribute(bCString const & a_strName, bCUnicodeString const & a_strValue); // as UTF-8
 
     // Each looks the name up. False, and the target unchanged, when the
     // name is absent or the value does not hold what the target needs: no
     // leading number (white space and a sign may precede it), a number out
     // of the target's range, a char value of another length than one, a
-    // text that is no GUID. Numbers narrower than 32 bits are read as 32-bit
+    // text that is neither a braced GUID nor "{}" (which reads as an invalid
+    // GUID). Numbers narrower than 32 bits are read as 32-bit
     // numbers and keep their low bits. A bool is true when the value is
     // "true" in any letter case and false for any other value.
     TSBool GetAttribute(bCString const & a_strName, bCString & a_strValue) const;
@@ -141,7 +143,7 @@ public:
     TSBool GetAttribute(bCString const & a_strName, TSU64 & a_u64Value) const;
     TSBool GetAttribute(bCString const & a_strName, TSF32 & a_fValue) const;
     TSBool GetAttribute(bCString const & a_strName, TSF64 & a_dValue) const;
-    TSBool GetAttribute(bCString const & a_strName, bSGuidData & a_Guid) const;
+    TSBool GetAttribute(bCString const & a_strName, bCGuid & a_Guid) const;
     // UTF-8 decoded; a malformed sequence gives U+FFFD.
     TSBool GetAttribute(bCString const & a_strName, bCUnicodeString & a_strValue) const;
 

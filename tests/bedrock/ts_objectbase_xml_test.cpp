@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_xmlparser.h"
-#include "ts_testproperty.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 
 namespace
 {
@@ -35,6 +35,7 @@ public:
     TSI32    m_iLevel     = 0;
     bCString m_strName;
     TSI32    m_iTransient = 0;
+    bTObjArray<bCString> m_arrTags;
     TSBool   m_bHookResult = TSTrue;
 };
 TS_IMPLEMENT_PROPERTYOBJECT(bCXMLTestBase, bCObjectRefBase)
@@ -58,12 +59,12 @@ TS_IMPLEMENT_PROPERTYOBJECT_EX(bCXMLTestOpaque, bCXMLTestBase, nullptr,
 
 namespace
 {
-    bTTestMemberProperty<bCXMLTestBase, TSI32> const    g_Level(&bCXMLTestBase::m_iLevel, "Level", "long");
-    bTTestMemberProperty<bCXMLTestBase, bCString> const g_Name(&bCXMLTestBase::m_strName, "Name", "bCString");
-    bTTestMemberProperty<bCXMLTestBase, TSI32> const    g_Transient(&bCXMLTestBase::m_iTransient, "Transient", "long",
-                                                                 bCPropertyTypeBase::ms_u8AttributeNotStreamed);
-    bTTestMemberProperty<bCXMLTestDerived, TSF32> const g_Speed(&bCXMLTestDerived::m_fSpeed, "Speed", "float");
-    bTTestMemberProperty<bCXMLTestDerived, bool> const  g_Enabled(&bCXMLTestDerived::m_bEnabled, "Enabled", "bool");
+    bTPropertyTypeMember<bCXMLTestBase, TSI32> const g_Level(&bCXMLTestBase::m_iLevel, bCString("Level"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestBase, bCString> const g_Name(&bCXMLTestBase::m_strName, bCString("Name"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestBase, TSI32> const g_Transient(&bCXMLTestBase::m_iTransient, bCString("Transient"), bCString(), bCString(), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeNotStreamed);
+    bTPropertyTypeMember<bCXMLTestBase, bTObjArray<bCString>> const g_Tags(&bCXMLTestBase::m_arrTags, bCString("Tags"));
+    bTPropertyTypeMember<bCXMLTestDerived, TSF32> const g_Speed(&bCXMLTestDerived::m_fSpeed, bCString("Speed"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestDerived, bool> const g_Enabled(&bCXMLTestDerived::m_bEnabled, bCString("Enabled"), bCString(), bCString(), bEPropertyType_Default, 0);
 
     std::vector<std::string> AttributeNames(bCXMLParserNode const & a_Node)
     {
@@ -92,6 +93,8 @@ namespace
             Object.m_iTransient = 99;
             Object.m_fSpeed     = 2.5f;
             Object.m_bEnabled   = true;
+            Object.m_arrTags.Add(bCString("a & b"));
+            Object.m_arrTags.Add(bCString("c"));
             g_arrCalls.clear();
         }
     };
@@ -110,6 +113,12 @@ TEST_F(XMLForm, SerializeWritesTheClassNameAndEveryStreamedPropertyThenTheHook)
     EXPECT_EQ(Attribute(Node, "Extra"), "yes");
     EXPECT_EQ(g_arrCalls, (std::vector<std::string>{"OnSerialize"}));
     EXPECT_EQ(Node.GetAttributes().GetCount(), 6);
+    // The array is a child element named after it, one "Item" per element.
+    bCXMLParserNode const * pTags = Node.GetChild(bCString("Tags"));
+    ASSERT_NE(pTags, nullptr);
+    ASSERT_EQ(pTags->GetChildCount(), 2);
+    EXPECT_EQ(pTags->GetFirstChild()->GetTag(), "Item");
+    EXPECT_EQ(Attribute(*pTags->GetFirstChild(), "Value"), "a & b");
 
     Object.m_bHookResult = TSFalse;
     EXPECT_FALSE(Object.Serialize(&Node));
@@ -133,9 +142,12 @@ TEST_F(XMLForm, RoundTripThroughTheDocumentText)
     EXPECT_EQ(Copy.m_fSpeed, 2.5f);
     EXPECT_TRUE(Copy.m_bEnabled);
     EXPECT_EQ(Copy.m_iTransient, 0); // not streamed
+    ASSERT_EQ(Copy.m_arrTags.GetCount(), 2);
+    EXPECT_EQ(Copy.m_arrTags[0], "a & b");
+    EXPECT_EQ(Copy.m_arrTags[1], "c");
     // Each converted value notifies the object as coming from a stream.
     EXPECT_EQ(g_arrCalls, (std::vector<std::string>{"exit Speed stream", "exit Enabled stream", "exit Level stream",
-                                                    "exit Name stream", "OnDeserialize"}));
+                                                    "exit Name stream", "exit Tags stream", "OnDeserialize"}));
 }
 
 TEST_F(XMLForm, DeserializeKeepsWhatIsMissingOrDoesNotConvert)

@@ -10,7 +10,7 @@
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
-#include "ts_testproperty.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 
 namespace
 {
@@ -38,38 +38,45 @@ public:
     bCVector             m_vecOffset{0.0f, 0.0f, 0.0f};
     bCString             m_strMesh;
     bCString             m_strHidden;
+
+    // Reached through a getter and a setter.
+    bTValArray<TSI32> GetSlots() const { return m_arrSlots; }
+    void              SetSlots(bTValArray<TSI32> const & a_arrSlots)
+    {
+        ++m_iSetterCalls;
+        m_arrSlots = a_arrSlots;
+    }
+    bTValArray<TSI32> m_arrSlots;
+    TSI32             m_iSetterCalls = 0;
 };
 TS_IMPLEMENT_PROPERTYOBJECT(bCConvTestObject, bCObjectRefBase)
 
 namespace
 {
-    bTTestMemberProperty<bCConvTestObject, TSI32> const g_Count(&bCConvTestObject::m_iCount, "Count", "long",
-                                                              bCPropertyTypeBase::ms_u8AttributePatchable, "Numbers",
-                                                              "How many");
-    bTTestMemberProperty<bCConvTestObject, bTObjArray<bCString>> const g_Names(&bCConvTestObject::m_arrNames, "Names",
-                                                                           "bTObjArray<class bCString>");
-    bTTestMemberProperty<bCConvTestObject, bTValArray<TSF32>, bCPropertyTypeConverterUnit> const g_Lengths(
-        &bCConvTestObject::m_arrLengths, "Lengths", "bTValArray<float>");
-    bTTestMemberProperty<bCConvTestObject, bCVector, bTPropertyTypeConverterVector3<bCPropertyTypeConverterUnit>> const
-        g_Offset(&bCConvTestObject::m_vecOffset, "Offset", "bCVector", bCPropertyTypeBase::ms_u8AttributeReadOnly);
-    bTTestMemberProperty<bCConvTestObject, bCString, bCPropertyTypeConverterMeshResource> const g_Mesh(
-        &bCConvTestObject::m_strMesh, "Mesh", "bCString");
+    bTPropertyTypeMember<bCConvTestObject, TSI32> const g_Count(&bCConvTestObject::m_iCount, bCString("Count"), bCString("Numbers"), bCString("How many"), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributePatchable);
+    bTPropertyTypeMember<bCConvTestObject, bTObjArray<bCString>> const g_Names(&bCConvTestObject::m_arrNames, bCString("Names"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCConvTestObject, bTValArray<TSF32>, bCPropertyTypeConverterUnit> const g_Lengths(&bCConvTestObject::m_arrLengths, bCString("Lengths"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCConvTestObject, bCVector, bTPropertyTypeConverterVector3<bCPropertyTypeConverterUnit>> const g_Offset(&bCConvTestObject::m_vecOffset, bCString("Offset"), bCString(), bCString(), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeReadOnly);
+    bTPropertyTypeMember<bCConvTestObject, bCString, bCPropertyTypeConverterMeshResource> const g_Mesh(&bCConvTestObject::m_strMesh, bCString("Mesh"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeFunc<bCConvTestObject, bTValArray<TSI32>> const g_Slots(&bCConvTestObject::GetSlots,
+                                                                         &bCConvTestObject::SetSlots,
+                                                                         bCString("Slots"));
     // Without a name: not a child of the object.
-    bTTestMemberProperty<bCConvTestObject, bCString> const g_Hidden(&bCConvTestObject::m_strHidden, "", "bCString");
+    bTPropertyTypeMember<bCConvTestObject, bCString> const g_Hidden(&bCConvTestObject::m_strHidden, bCString(), bCString(), bCString(), bEPropertyType_Default, 0);
 
     // One converter text in both directions through the converter TC.
     template <typename TC, typename T>
     std::string ToText(T const & a_Value)
     {
         bCString strText;
-        EXPECT_TRUE(TC::ConvertValueToString(a_Value, strText));
+        TC::ValueToText(a_Value, strText);
         return strText.GetText();
     }
 
     template <typename TC, typename T>
     TSBool FromText(char const * a_pcText, T & a_Value)
     {
-        return TC::ConvertStringToValue(bCString(a_pcText), a_Value);
+        return TC::TextToValue(bCString(a_pcText), a_Value);
     }
 
     struct PropertyConverterObject : testing::Test
@@ -158,9 +165,9 @@ TEST(PropertyTypeConverter, FloatsBoolsAndStrings)
         int i;
     } Opaque{1};
     bCString strText("old");
-    EXPECT_FALSE(bTPropertyTypeConverter<bSOpaque>::ConvertValueToString(Opaque, strText));
+    bTPropertyTypeConverter<bSOpaque>::ValueToText(Opaque, strText);
     EXPECT_TRUE(strText.IsEmpty());
-    EXPECT_FALSE(bTPropertyTypeConverter<bSOpaque>::ConvertStringToValue(bCString("1"), Opaque));
+    EXPECT_FALSE(bTPropertyTypeConverter<bSOpaque>::TextToValue(bCString("1"), Opaque));
 }
 
 TEST(PropertyTypeConverter, VectorsNeedThreeWords)
@@ -388,7 +395,7 @@ TEST_F(PropertyConverterObject, VectorOfLengthsHasCoordinateChildren)
     bCString                     strText;
     EXPECT_TRUE(pOffset->GetValueAsString(strText));
     EXPECT_EQ(strText, "1.5m; 0m; -50cm");
-    EXPECT_EQ(pOffset->GetValueTypeName(), "bCVector"); // no raw name known: the template's
+    EXPECT_EQ(pOffset->GetValueTypeName(), "class bCVector");
     ASSERT_EQ(pOffset->GetChildCount(), 3);
     char const * const arrNames[3] = {"X", "Y", "Z"};
     for (TSI32 i = 0; i < 3; ++i)
@@ -406,6 +413,35 @@ TEST_F(PropertyConverterObject, VectorOfLengthsHasCoordinateChildren)
     EXPECT_TRUE(pX->SetValueFromString(bCString("2m")));
     EXPECT_EQ(pObject->m_vecOffset, bCVector(200.0f, 0.0f, -50.0f));
     EXPECT_EQ(g_arrNotes, (std::vector<std::string>{"enter Offset code", "exit Offset code"}));
+}
+
+TEST_F(PropertyConverterObject, ChildOfAGetterSetterPropertyReachesTheSetter)
+{
+    for (TSI32 i : {4, 5, 6})
+        pObject->m_arrSlots.Add(i);
+    pObject->m_iSetterCalls             = 0;
+    bCPropertyConverterPtr const pSlots = g_Slots.GetConverter(pObject);
+    ASSERT_EQ(pSlots->GetChildCount(), 3);
+    bCPropertyConverterPtr const pSecond = pSlots->GetChild(1);
+    bCString                     strText;
+    EXPECT_TRUE(pSecond->GetValueAsString(strText));
+    EXPECT_EQ(strText, "5");
+    // The element is stored into the array, which goes to the setter: the
+    // object sees the change, not only the converter's copy.
+    EXPECT_TRUE(pSecond->SetValueFromString(bCString("50")));
+    EXPECT_EQ(pObject->m_iSetterCalls, 1);
+    ASSERT_EQ(pObject->m_arrSlots.GetCount(), 3);
+    EXPECT_EQ(pObject->m_arrSlots[1], 50);
+    bCPropertyConverterPtr const pSeven(new bTPropertyConverterDummy<TSI32>(bCString("n"), 7));
+    EXPECT_TRUE(pSlots->AddElement(pSeven));
+    EXPECT_EQ(pObject->m_iSetterCalls, 2);
+    EXPECT_EQ(pObject->m_arrSlots.GetCount(), 4);
+    // An element that vanished meanwhile gives no value and stores nothing.
+    pObject->m_arrSlots.SetCount(1);
+    EXPECT_EQ(pSecond->GetValueAddress(), nullptr);
+    EXPECT_FALSE(pSecond->GetValueAsString(strText));
+    EXPECT_FALSE(pSecond->SetValueFromString(bCString("1")));
+    EXPECT_EQ(pObject->m_iSetterCalls, 2);
 }
 
 TEST_F(PropertyConverterObject, ResourceNamesAcceptAnyText)
@@ -455,13 +491,13 @@ TEST_F(PropertyConverterObject, ObjectValuesShowTheirNamedProperties)
     EXPECT_EQ(pRoot->GetValueObject(), pObject);
     EXPECT_EQ(pRoot->GetValueClassName(), "bCConvTestObject");
     EXPECT_EQ(pRoot->GetValueTypeName(), "class bCConvTestObject *");
-    // Count, Names, Lengths, Offset, Mesh; the unnamed one is left out.
-    ASSERT_EQ(pRoot->GetChildCount(), 5);
+    // Count, Names, Lengths, Offset, Mesh, Slots; the unnamed one is left out.
+    ASSERT_EQ(pRoot->GetChildCount(), 6);
     std::vector<std::string> arrNames;
     for (TSI32 i = 0; i < pRoot->GetChildCount(); ++i)
         arrNames.push_back(pRoot->GetChild(i)->GetPropertyName().GetText());
-    EXPECT_EQ(arrNames, (std::vector<std::string>{"Count", "Names", "Lengths", "Offset", "Mesh"}));
-    EXPECT_FALSE(pRoot->GetChild(5).IsValid());
+    EXPECT_EQ(arrNames, (std::vector<std::string>{"Count", "Names", "Lengths", "Offset", "Mesh", "Slots"}));
+    EXPECT_FALSE(pRoot->GetChild(6).IsValid());
 
     bCPropertyConverterPtr const pNull(new bTPropertyConverterDummy<bCConvTestObject *>(bCString("Null"), nullptr));
     EXPECT_EQ(pNull->GetChildCount(), 0);

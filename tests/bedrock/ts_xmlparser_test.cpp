@@ -5,6 +5,7 @@
 
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 
 namespace
@@ -334,7 +335,7 @@ TEST(XMLParserNode, TypedAttributesStoreTheirTextForms)
     Node.SetAttribute("f", 0.5f);
     Node.SetAttribute("d", -1234.5678949);
     Node.SetAttribute("s", "text");
-    Node.SetAttribute("g", bSGuidData{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}});
+    Node.SetAttribute("g", bCGuid(bSGuidData{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}));
 
     struct Case
     {
@@ -472,15 +473,31 @@ TEST(XMLParserNode, FloatBoolCharAndAbsentAttributes)
 
 TEST(XMLParserNode, GuidAttributes)
 {
-    bCXMLParserNode  Node;
-    bSGuidData const Guid{0xDEADBEEF, 0x0102, 0x0304, {5, 6, 7, 8, 9, 10, 11, 12}};
+    bCXMLParserNode Node;
+    bCGuid const    Guid(bSGuidData{0xDEADBEEF, 0x0102, 0x0304, {5, 6, 7, 8, 9, 10, 11, 12}});
     Node.SetAttribute("g", Guid);
-    bSGuidData Read{};
+    bCString strText;
+    EXPECT_TRUE(Node.GetAttribute("g", strText));
+    EXPECT_EQ(strText, "{DEADBEEF-0102-0304-0506-0708090A0B0C}");
+    bCGuid Read;
     EXPECT_TRUE(Node.GetAttribute("g", Read));
-    EXPECT_TRUE(g_IsEqualGUID(Read, Guid));
-    Node.SetAttribute("g", "{not a guid}");
-    EXPECT_FALSE(Node.GetAttribute("g", Read));
-    EXPECT_TRUE(g_IsEqualGUID(Read, Guid));
+    EXPECT_TRUE(Read.IsValid());
+    EXPECT_TRUE(Read == Guid);
+    // Not a GUID: false, the target unchanged.
+    for (char const * pcText : {"{not a guid}", "", "DEADBEEF-0102-0304-0506-0708090A0B0C"})
+    {
+        Node.SetAttribute("g", pcText);
+        EXPECT_FALSE(Node.GetAttribute("g", Read)) << pcText;
+        EXPECT_TRUE(Read.IsValid());
+        EXPECT_TRUE(Read == Guid);
+    }
+    // An invalid GUID round-trips as "{}".
+    Node.SetAttribute("g", bCGuid());
+    EXPECT_TRUE(Node.GetAttribute("g", strText));
+    EXPECT_EQ(strText, "{}");
+    EXPECT_TRUE(Node.GetAttribute("g", Read));
+    EXPECT_FALSE(Read.IsValid());
+    EXPECT_FALSE(Node.GetAttribute("absent", Read));
 }
 
 TEST(XMLParserNode, WideAttributesAreUTF8OnBothSides)

@@ -34,6 +34,7 @@
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytype.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 
 // Reports a child converter made over a parent that does not hold the
@@ -42,43 +43,82 @@ BEDROCK_EXPORT void g_PropertyConverterGenericWithoutInstance(TSI32 a_iLine);
 
 // --- what the converters need of a value type ------------------------------------------------
 
-// The value type's name as editors show it.
+// The value type's name as editors show it: its full run-time name when the
+// type is named (ts_propertytypename.h), "class X" for reflective classes,
+// else empty.
 template <typename T>
 bCString g_GetPropertyConverterTypeName()
 {
-    if constexpr (std::is_same_v<T, bool>)
-        return bCString("bool");
-    else if constexpr (std::is_same_v<T, char>)
-        return bCString("char");
-    else if constexpr (std::is_same_v<T, TSI8>)
-        return bCString("signed char");
-    else if constexpr (std::is_same_v<T, TSU8>)
-        return bCString("unsigned char");
-    else if constexpr (std::is_same_v<T, TSI16>)
-        return bCString("short");
-    else if constexpr (std::is_same_v<T, TSU16>)
-        return bCString("unsigned short");
-    else if constexpr (std::is_same_v<T, TSI32>)
-        return bCString("long");
-    else if constexpr (std::is_same_v<T, TSU32>)
-        return bCString("unsigned long");
-    else if constexpr (std::is_same_v<T, TSI64>)
-        return bCString("__int64");
-    else if constexpr (std::is_same_v<T, TSU64>)
-        return bCString("unsigned __int64");
-    else if constexpr (std::is_same_v<T, TSF32>)
-        return bCString("float");
-    else if constexpr (std::is_same_v<T, TSF64>)
-        return bCString("double");
-    else if constexpr (std::is_same_v<T, bCString>)
-        return bCString("class bCString");
-    else if constexpr (std::is_base_of_v<bCObjectBase, T>)
+    if constexpr (std::is_base_of_v<bCObjectBase, T>)
         return "class " + T::GetThisType().GetClassName();
     else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<bCObjectBase, std::remove_pointer_t<T>>)
         return "class " + std::remove_pointer_t<T>::GetThisType().GetClassName() + " *";
+    else if constexpr (bCPropertyNamedType<T>)
+        return bTPropertyTypeName<T>::GetRawName();
     else
         return bCString();
 }
+
+// Arrays as the converters see them.
+template <typename T>
+inline constexpr TSBool g_bIsPropertyArray = bTPropertyArrayTraits<T>::ms_bArray;
+
+template <typename T>
+struct bTPropertyConverterArray;
+template <typename E>
+struct bTPropertyConverterArray<bTObjArray<E>>
+{
+    typedef E bCElement;
+    static constexpr TSBool ms_bRefPointer = TSFalse;
+};
+template <typename E>
+struct bTPropertyConverterArray<bTValArray<E>>
+{
+    typedef E bCElement;
+    static constexpr TSBool ms_bRefPointer = TSFalse;
+};
+// Pointers to reference-counted objects: stored with SetAt; a new element
+// cannot be made from text.
+template <typename E>
+struct bTPropertyConverterArray<bTRefPtrArray<E>>
+{
+    typedef E bCElement;
+    static constexpr TSBool ms_bRefPointer = TSTrue;
+};
+template <typename E>
+struct bTPropertyConverterArray<bTRefPropertyArray<E>>
+{
+    typedef E bCElement;
+    static constexpr TSBool ms_bRefPointer = TSTrue;
+};
+
+// The converter of the elements of an array converted by TC (the array
+// converter's bCElementConverter, else the element type's default).
+template <typename T, typename TC>
+using bTPropertyArrayElementConverter =
+    typename bTPropertyElementConverter<TC, typename bTPropertyConverterArray<T>::bCElement>::bCType;
+
+// The text of a value through a converter, as property templates and
+// converters give it: arrays are "Array[%i]" and never read from text
+// whatever the converter; every other value goes through TC.
+template <typename T, typename TC>
+struct bTPropertyValueText
+{
+    static void ToString(T const & a_Value, bCString & a_strText)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+            a_strText = bCString::GetFormattedString("Array[%i]", a_Value.GetCount());
+        else
+            TC::ValueToText(a_Value, a_strText);
+    }
+    static TSBool FromString(bCString const & a_strText, T & a_Value)
+    {
+        if constexpr (g_bIsPropertyArray<T>)
+            return TSFalse;
+        else
+            return TC::TextToValue(a_strText, a_Value);
+    }
+};
 
 // The object a value is: the value itself for objects, the object pointed to
 // for pointers to objects, else null.
@@ -92,14 +132,6 @@ bCObjectBase * g_GetPropertyConverterValueObject(T * a_pValue)
     else
         return nullptr;
 }
-
-// The converter of the elements of an array converted by TC: the default
-// converter of the element type when TC is the array's default, else TC
-// itself (an array of lengths converts each length as a length).
-template <typename T, typename TC>
-using bTPropertyElementConverter =
-    std::conditional_t<std::is_same_v<TC, bTPropertyTypeConverter<T>>,
-                       bTPropertyTypeConverter<typename bTPropertyArrayTraits<T>::bCElement>, TC>;
 
 // The converter of the coordinates of a vector converted by TC.
 template <typename TC>
@@ -180,7 +212,8 @@ public:
             a_strText.Clear();
             return TSFalse;
         }
-        return bTPropertyValueText<T, TYPECONVERTER>::ToString(*pValue, a_strText);
+        bTPropertyValueText<T, TYPECONVERTER>::ToString(*pValue, a_strText);
+        return TSTrue;
     }
 
     TSBool IsEnum() const override { return TSFalse; }
@@ -229,7 +262,7 @@ public:
             return TSFalse;
         if constexpr (g_bIsPropertyArray<T>)
         {
-            typedef typename bTPropertyArrayTraits<T>::bCElement E;
+            typedef typename bTPropertyConverterArray<T>::bCElement E;
             if constexpr (requires(E const & a_A) { a_A == a_A; })
             {
                 if (pValue->GetCount() != pOtherValue->GetCount())
@@ -463,7 +496,7 @@ private:
 template <typename ARRAY>
 struct bTPropertyArrayAccess
 {
-    typedef typename bTPropertyArrayTraits<ARRAY>::bCElement E;
+    typedef typename bTPropertyConverterArray<ARRAY>::bCElement E;
 
     static E * GetElement(ARRAY & a_Array, TSI32 a_iIndex)
     {
@@ -475,7 +508,7 @@ struct bTPropertyArrayAccess
     {
         if (a_iIndex < 0 || a_iIndex >= a_Array.GetCount())
             return;
-        if constexpr (bTPropertyArrayTraits<ARRAY>::IsRefPointer)
+        if constexpr (bTPropertyConverterArray<ARRAY>::ms_bRefPointer)
             a_Array.SetAt(a_iIndex, a_Value);
         else
             a_Array.GetArray()[a_iIndex] = a_Value;
@@ -500,11 +533,11 @@ bCPropertyConverterPtr bTPropertyConverter<T, TYPECONVERTER>::GetChild(TSI32 a_i
         return bCPropertyConverterPtr();
     if constexpr (g_bIsPropertyArray<T>)
     {
-        typedef typename bTPropertyArrayTraits<T>::bCElement E;
+        typedef typename bTPropertyConverterArray<T>::bCElement E;
         typedef bTPropertyArrayAccess<T>                     bCAccess;
         typedef E * (*bFGetter)(T &, TSI32);
         typedef void (*bFSetter)(T &, TSI32, E const &);
-        typedef bTPropertyConverterGeneric<E, T, bFGetter, bFSetter, bTPropertyElementConverter<T, TYPECONVERTER>,
+        typedef bTPropertyConverterGeneric<E, T, bFGetter, bFSetter, bTPropertyArrayElementConverter<T, TYPECONVERTER>,
                                            TSTrue>
             bCChild;
         if (a_iIndex >= pValue->GetCount())
@@ -543,7 +576,7 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::AddElement(bCPropertyConverter * a
     }
     else
     {
-        typedef typename bTPropertyArrayTraits<T>::bCElement E;
+        typedef typename bTPropertyConverterArray<T>::bCElement E;
         T * pArray = this->AccessTypedValue();
         if (!pArray)
             return TSFalse;
@@ -556,7 +589,7 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::AddElement(bCPropertyConverter * a
                 return TSFalse;
             Copy.Add(*pElement);
         }
-        else if constexpr (bTPropertyArrayTraits<T>::IsRefPointer)
+        else if constexpr (bTPropertyConverterArray<T>::ms_bRefPointer)
         {
             // A new element of a reference array cannot be made: the array
             // reports it.
@@ -572,7 +605,7 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::AddElement(bCPropertyConverter * a
                 // not convert adds nothing.
                 bCString strText;
                 a_pOther->GetValueAsString(strText);
-                if (!bTPropertyElementConverter<T, TYPECONVERTER>::ConvertStringToValue(strText, Element))
+                if (!bTPropertyArrayElementConverter<T, TYPECONVERTER>::TextToValue(strText, Element))
                     return TSFalse;
             }
             Copy.Add(Element);
@@ -592,7 +625,7 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::RemoveElement(bCPropertyConverter 
     }
     else
     {
-        typedef typename bTPropertyArrayTraits<T>::bCElement E;
+        typedef typename bTPropertyConverterArray<T>::bCElement E;
         bTPropertyConverterTyped<E> * pTyped = bTPropertyConverterTyped<E>::CastFrom(a_pOther);
         T *                           pArray = this->AccessTypedValue();
         if (!pTyped || !pArray)

@@ -209,51 +209,49 @@ bCString bCPropertyTypeConverterText::JoinThree(bCString const & a_strA, bCStrin
 // default converters
 // ---------------------------------------------------------------------------
 
-TSBool bTPropertyTypeConverter<bCString>::ConvertValueToString(bCString const & a_Value, bCString & a_strText)
+void bTPropertyTypeConverter<bCString>::ValueToText(bCString const & a_Value, bCString & a_strText)
 {
     a_strText = a_Value;
-    return TSTrue;
 }
 
-TSBool bTPropertyTypeConverter<bCString>::ConvertStringToValue(bCString const & a_strText, bCString & a_Value)
+TSBool bTPropertyTypeConverter<bCString>::TextToValue(bCString const & a_strText, bCString & a_Value)
 {
     a_Value = a_strText;
     return TSTrue;
 }
 
-TSBool bTPropertyTypeConverter<bCVector>::ConvertValueToString(bCVector const & a_Value, bCString & a_strText)
+void bTPropertyTypeConverter<bCVector>::ValueToText(bCVector const & a_Value, bCString & a_strText)
 {
-    return bTPropertyTypeConverterVector3<bCCoordinateConverter>::ConvertValueToString(a_Value, a_strText);
+    return bTPropertyTypeConverterVector3<bCCoordinateConverter>::ValueToText(a_Value, a_strText);
 }
 
-TSBool bTPropertyTypeConverter<bCVector>::ConvertStringToValue(bCString const & a_strText, bCVector & a_Value)
+TSBool bTPropertyTypeConverter<bCVector>::TextToValue(bCString const & a_strText, bCVector & a_Value)
 {
-    return bTPropertyTypeConverterVector3<bCCoordinateConverter>::ConvertStringToValue(a_strText, a_Value);
+    return bTPropertyTypeConverterVector3<bCCoordinateConverter>::TextToValue(a_strText, a_Value);
 }
 
-TSBool bTPropertyTypeConverter<bCEulerAngles>::ConvertValueToString(bCEulerAngles const & a_Value,
+void bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles const & a_Value,
                                                                    bCString &            a_strText)
 {
-    return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::ConvertValueToString(a_Value, a_strText);
+    return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::ValueToText(a_Value, a_strText);
 }
 
-TSBool bTPropertyTypeConverter<bCEulerAngles>::ConvertStringToValue(bCString const & a_strText,
+TSBool bTPropertyTypeConverter<bCEulerAngles>::TextToValue(bCString const & a_strText,
                                                                    bCEulerAngles &  a_Value)
 {
-    return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::ConvertStringToValue(a_strText, a_Value);
+    return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::TextToValue(a_strText, a_Value);
 }
 
 // ---------------------------------------------------------------------------
 // bCPropertyTypeConverterRadius
 // ---------------------------------------------------------------------------
 
-TSBool bCPropertyTypeConverterRadius::ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText)
+void bCPropertyTypeConverterRadius::ValueToText(TSF64 const & a_dValue, bCString & a_strText)
 {
     a_strText = bCPropertyTypeConverterText::FormatFloat(a_dValue * c_dDegreesPerRadian);
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterRadius::ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue)
+TSBool bCPropertyTypeConverterRadius::TextToValue(bCString const & a_strText, TSF64 & a_dValue)
 {
     TSF64 dDegrees = 0.0;
     if (!bCPropertyTypeConverterText::ScanFloat(a_strText, dDegrees))
@@ -262,38 +260,37 @@ TSBool bCPropertyTypeConverterRadius::ConvertStringToValue(bCString const & a_st
     return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterRadius::ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText)
+void bCPropertyTypeConverterRadius::ValueToText(TSF32 const & a_fValue, bCString & a_strText)
 {
-    return ConvertValueToString(static_cast<TSF64>(a_fValue), a_strText);
+    return ValueToText(static_cast<TSF64>(a_fValue), a_strText);
 }
 
-TSBool bCPropertyTypeConverterRadius::ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue)
+TSBool bCPropertyTypeConverterRadius::TextToValue(bCString const & a_strText, TSF32 & a_fValue)
 {
     TSF64 dValue = 0.0;
-    return ConvertStringToValue(a_strText, dValue) && StoreFloat(dValue, a_fValue);
+    return TextToValue(a_strText, dValue) && StoreFloat(dValue, a_fValue);
 }
 
-TSBool bCPropertyTypeConverterRadius::ConvertValueToString(bCEulerAngles const & a_Value, bCString & a_strText)
+void bCPropertyTypeConverterRadius::ValueToText(bCEulerAngles const & a_Value, bCString & a_strText)
 {
-    return bTPropertyTypeConverterVector3<bCPropertyTypeConverterRadius>::ConvertValueToString(a_Value, a_strText);
+    return bTPropertyTypeConverterVector3<bCPropertyTypeConverterRadius>::ValueToText(a_Value, a_strText);
 }
 
-TSBool bCPropertyTypeConverterRadius::ConvertStringToValue(bCString const & a_strText, bCEulerAngles & a_Value)
+TSBool bCPropertyTypeConverterRadius::TextToValue(bCString const & a_strText, bCEulerAngles & a_Value)
 {
-    return bTPropertyTypeConverterVector3<bCPropertyTypeConverterRadius>::ConvertStringToValue(a_strText, a_Value);
+    return bTPropertyTypeConverterVector3<bCPropertyTypeConverterRadius>::TextToValue(a_strText, a_Value);
 }
 
 // ---------------------------------------------------------------------------
 // bCPropertyTypeConverterPercent
 // ---------------------------------------------------------------------------
 
-TSBool bCPropertyTypeConverterPercent::ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText)
+void bCPropertyTypeConverterPercent::ValueToText(TSF64 const & a_dValue, bCString & a_strText)
 {
     a_strText = bCPropertyTypeConverterText::FormatFloat(a_dValue * 100.0) + "%";
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterPercent::ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue)
+TSBool bCPropertyTypeConverterPercent::TextToValue(bCString const & a_strText, TSF64 & a_dValue)
 {
     TSF64 dPercent = 0.0;
     if (!bCPropertyTypeConverterText::ScanFloat(a_strText, dPercent))
@@ -302,40 +299,38 @@ TSBool bCPropertyTypeConverterPercent::ConvertStringToValue(bCString const & a_s
     return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterPercent::ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText)
+void bCPropertyTypeConverterPercent::ValueToText(TSF32 const & a_fValue, bCString & a_strText)
 {
-    return ConvertValueToString(static_cast<TSF64>(a_fValue), a_strText);
+    return ValueToText(static_cast<TSF64>(a_fValue), a_strText);
 }
 
-TSBool bCPropertyTypeConverterPercent::ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue)
+TSBool bCPropertyTypeConverterPercent::TextToValue(bCString const & a_strText, TSF32 & a_fValue)
 {
     TSF64 dValue = 0.0;
-    return ConvertStringToValue(a_strText, dValue) && StoreFloat(dValue, a_fValue);
+    return TextToValue(a_strText, dValue) && StoreFloat(dValue, a_fValue);
 }
 
 // ---------------------------------------------------------------------------
 // bCPropertyTypeConverterTimeInSec
 // ---------------------------------------------------------------------------
 
-TSBool bCPropertyTypeConverterTimeInSec::ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText)
+void bCPropertyTypeConverterTimeInSec::ValueToText(TSF64 const & a_dValue, bCString & a_strText)
 {
     a_strText = TimeText(a_dValue);
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterTimeInSec::ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue)
+TSBool bCPropertyTypeConverterTimeInSec::TextToValue(bCString const & a_strText, TSF64 & a_dValue)
 {
     a_dValue = TimeValue(a_strText);
     return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterTimeInSec::ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText)
+void bCPropertyTypeConverterTimeInSec::ValueToText(TSF32 const & a_fValue, bCString & a_strText)
 {
     a_strText = TimeText(a_fValue);
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterTimeInSec::ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue)
+TSBool bCPropertyTypeConverterTimeInSec::TextToValue(bCString const & a_strText, TSF32 & a_fValue)
 {
     // Always succeeds: a total beyond the float range becomes infinite.
     a_fValue = static_cast<TSF32>(TimeValue(a_strText));
@@ -346,24 +341,22 @@ TSBool bCPropertyTypeConverterTimeInSec::ConvertStringToValue(bCString const & a
 // bCPropertyTypeConverterUnit
 // ---------------------------------------------------------------------------
 
-TSBool bCPropertyTypeConverterUnit::ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText)
+void bCPropertyTypeConverterUnit::ValueToText(TSF64 const & a_dValue, bCString & a_strText)
 {
     a_strText = UnitText(a_dValue);
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterUnit::ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue)
+TSBool bCPropertyTypeConverterUnit::TextToValue(bCString const & a_strText, TSF64 & a_dValue)
 {
     return UnitValue(a_strText, a_dValue);
 }
 
-TSBool bCPropertyTypeConverterUnit::ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText)
+void bCPropertyTypeConverterUnit::ValueToText(TSF32 const & a_fValue, bCString & a_strText)
 {
     a_strText = UnitText(a_fValue);
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterUnit::ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue)
+TSBool bCPropertyTypeConverterUnit::TextToValue(bCString const & a_strText, TSF32 & a_fValue)
 {
     TSF64 dValue = 0.0;
     return UnitValue(a_strText, dValue) && StoreFloat(dValue, a_fValue);
@@ -373,13 +366,12 @@ TSBool bCPropertyTypeConverterUnit::ConvertStringToValue(bCString const & a_strT
 // bCPropertyTypeConverterResource
 // ---------------------------------------------------------------------------
 
-TSBool bCPropertyTypeConverterResource::ConvertValueToString(bCString const & a_Value, bCString & a_strText)
+void bCPropertyTypeConverterResource::ValueToText(bCString const & a_Value, bCString & a_strText)
 {
     a_strText = a_Value;
-    return TSTrue;
 }
 
-TSBool bCPropertyTypeConverterResource::ConvertStringToValue(bCString const & a_strText, bCString & a_Value)
+TSBool bCPropertyTypeConverterResource::TextToValue(bCString const & a_strText, bCString & a_Value)
 {
     a_Value = a_strText;
     return TSTrue;

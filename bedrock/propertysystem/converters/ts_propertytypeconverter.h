@@ -7,13 +7,16 @@
 // A type converter is a class with two static operations for the value types
 // it serves:
 //
-//   static TSBool ConvertValueToString(T const & a_Value, bCString & a_strText);
-//   static TSBool ConvertStringToValue(bCString const & a_strText, T & a_Value);
+//   static void   ValueToText(T const & a_Value, bCString & a_strText);
+//   static TSBool TextToValue(bCString const & a_strText, T & a_Value);
 //
-// ConvertValueToString gives false (and an empty text) for a type without a
-// text form. ConvertStringToValue gives false and leaves the value untouched
-// when the text does not convert. Numbers are written and read in the C
-// locale whatever the process's locale is.
+// ValueToText gives an empty text for a type without a text form.
+// TextToValue gives false and leaves the value untouched when the text does
+// not convert. Numbers are written and read in the C locale whatever the
+// process's locale is. A converter that also serves the elements of arrays
+// names itself bCElementConverter (an array of lengths converts each length
+// as a length); arrays themselves never ask the converter: their text is
+// "Array[n]" and they are never read from text.
 //
 // bTPropertyTypeConverter<T> is the default for a value type:
 //   - integers: "%d" (32-bit unsigned values too, so 0xFFFFFFFF reads "-1";
@@ -25,9 +28,6 @@
 //   - bCVector: the three coordinates "%g" joined by "; "; reading needs
 //     three words separated by ";";
 //   - bCEulerAngles: yaw, pitch and roll in radians, as a vector;
-//   - arrays (bTObjArray, bTValArray, bTRefPtrArray): "Array[%i]" of the
-//     element count; never read from text (arrays change through their
-//     elements);
 //   - any other type: no text form.
 //
 // Special converters name a meaning of the value rather than its type:
@@ -41,51 +41,14 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 
 class bCVector;
 class bCEulerAngles;
-template <typename T> class bTObjArray;
-template <typename T> class bTValArray;
-template <typename T> class bTRefPtrArray;
 
-// --- arrays -------------------------------------------------------------------------------
-
-// What the converters need to know of an array value type. Only the array
-// templates of the container library are arrays.
-template <typename T>
-struct bTPropertyArrayTraits
-{
-    static constexpr TSBool IsArray = TSFalse;
-};
-
-template <typename E>
-struct bTPropertyArrayTraits<bTObjArray<E>>
-{
-    static constexpr TSBool IsArray      = TSTrue;
-    static constexpr TSBool IsRefPointer = TSFalse;
-    typedef E bCElement;
-};
-
-template <typename E>
-struct bTPropertyArrayTraits<bTValArray<E>>
-{
-    static constexpr TSBool IsArray      = TSTrue;
-    static constexpr TSBool IsRefPointer = TSFalse;
-    typedef E bCElement;
-};
-
-// Pointers to reference-counted objects: elements are stored with SetAt and
-// a new element cannot be made from text.
-template <typename E>
-struct bTPropertyArrayTraits<bTRefPtrArray<E>>
-{
-    static constexpr TSBool IsArray      = TSTrue;
-    static constexpr TSBool IsRefPointer = TSTrue;
-    typedef E bCElement;
-};
-
-template <typename T>
-inline constexpr TSBool g_bIsPropertyArray = bTPropertyArrayTraits<T>::IsArray;
+// The stored names of the math values with a text form here.
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCEulerAngles)
 
 // --- the shared scanning and formatting ---------------------------------------------------
 
@@ -121,50 +84,30 @@ template <typename T>
 class bTPropertyTypeConverter
 {
 public:
-    static TSBool ConvertValueToString(T const & a_Value, bCString & a_strText)
+    static void ValueToText(T const & a_Value, bCString & a_strText)
     {
-        if constexpr (g_bIsPropertyArray<T>)
-        {
-            a_strText = bCString::GetFormattedString("Array[%i]", a_Value.GetCount());
-            return TSTrue;
-        }
-        else if constexpr (std::is_same_v<T, bool>)
-        {
+        if constexpr (std::is_same_v<T, bool>)
             a_strText = a_Value ? "True" : "False";
-            return TSTrue;
-        }
         else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
-        {
             // "%d": 32-bit unsigned values are written as their signed bits.
             a_strText = bCPropertyTypeConverterText::FormatInteger(
                 sizeof(T) == 4 ? static_cast<TSI64>(static_cast<TSI32>(a_Value)) : static_cast<TSI64>(a_Value));
-            return TSTrue;
-        }
+        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+            a_strText = bCPropertyTypeConverterText::FormatInteger(static_cast<TSI64>(a_Value));
         else if constexpr (std::is_integral_v<T>)
-        {
-            if constexpr (std::is_signed_v<T>)
-                a_strText = bCPropertyTypeConverterText::FormatInteger(static_cast<TSI64>(a_Value));
-            else
-                a_strText = bCPropertyTypeConverterText::FormatUnsigned(static_cast<TSU64>(a_Value));
-            return TSTrue;
-        }
+            a_strText = bCPropertyTypeConverterText::FormatUnsigned(static_cast<TSU64>(a_Value));
         else if constexpr (std::is_floating_point_v<T>)
-        {
             a_strText = bCPropertyTypeConverterText::FormatFloat(static_cast<TSF64>(a_Value));
-            return TSTrue;
-        }
         else
         {
+            (void)a_Value;
             a_strText.Clear();
-            return TSFalse;
         }
     }
 
-    static TSBool ConvertStringToValue(bCString const & a_strText, T & a_Value)
+    static TSBool TextToValue(bCString const & a_strText, T & a_Value)
     {
-        if constexpr (g_bIsPropertyArray<T>)
-            return TSFalse;
-        else if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>)
         {
             if (a_strText.CompareNoCase("true") == 0)
                 a_Value = true;
@@ -179,9 +122,8 @@ public:
             // The signed and the unsigned range of the width.
             constexpr TSI64 i64Min = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::min())
                                                          : -(static_cast<TSI64>(std::numeric_limits<T>::max()) / 2) - 1;
-            constexpr TSI64 i64Max = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::max())
-                                                         : static_cast<TSI64>(std::numeric_limits<T>::max());
-            TSI64 i64Value = 0;
+            constexpr TSI64 i64Max = static_cast<TSI64>(std::numeric_limits<T>::max());
+            TSI64           i64Value = 0;
             if (!bCPropertyTypeConverterText::ScanInteger(a_strText, i64Min, i64Max, i64Value))
                 return TSFalse;
             a_Value = static_cast<T>(i64Value);
@@ -216,17 +158,20 @@ public:
             return TSTrue;
         }
         else
+        {
+            (void)a_strText;
+            (void)a_Value;
             return TSFalse;
+        }
     }
-
 };
 
 template <>
 class BEDROCK_EXPORT bTPropertyTypeConverter<bCString>
 {
 public:
-    static TSBool ConvertValueToString(bCString const & a_Value, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, bCString & a_Value);
+    static void ValueToText(bCString const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCString & a_Value);
 };
 
 template <>
@@ -236,16 +181,16 @@ public:
     // The converter of each coordinate (the children "X", "Y", "Z").
     typedef bTPropertyTypeConverter<TSF32> bCCoordinateConverter;
 
-    static TSBool ConvertValueToString(bCVector const & a_Value, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, bCVector & a_Value);
+    static void ValueToText(bCVector const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCVector & a_Value);
 };
 
 template <>
 class BEDROCK_EXPORT bTPropertyTypeConverter<bCEulerAngles>
 {
 public:
-    static TSBool ConvertValueToString(bCEulerAngles const & a_Value, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, bCEulerAngles & a_Value);
+    static void ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCEulerAngles & a_Value);
 };
 
 // --- special converters -------------------------------------------------------------------
@@ -255,12 +200,14 @@ public:
 class BEDROCK_EXPORT bCPropertyTypeConverterRadius
 {
 public:
-    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
-    static TSBool ConvertValueToString(bCEulerAngles const & a_Value, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, bCEulerAngles & a_Value);
+    typedef bCPropertyTypeConverterRadius bCElementConverter;
+
+    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
+    static void ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCEulerAngles & a_Value);
 };
 
 // Fractions shown as percent: the value times 100 as "%g" followed by "%".
@@ -268,10 +215,12 @@ public:
 class BEDROCK_EXPORT bCPropertyTypeConverterPercent
 {
 public:
-    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+    typedef bCPropertyTypeConverterPercent bCElementConverter;
+
+    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
 // Seconds shown as "%02u:%02u:%02g": whole hours, whole minutes within the
@@ -281,10 +230,12 @@ public:
 class BEDROCK_EXPORT bCPropertyTypeConverterTimeInSec
 {
 public:
-    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+    typedef bCPropertyTypeConverterTimeInSec bCElementConverter;
+
+    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
 // Lengths stored in centimetres, shown in the largest of mm, cm, m and km in
@@ -294,10 +245,12 @@ public:
 class BEDROCK_EXPORT bCPropertyTypeConverterUnit
 {
 public:
-    static TSBool ConvertValueToString(TSF32 const & a_fValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static TSBool ConvertValueToString(TSF64 const & a_dValue, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, TSF64 & a_dValue);
+    typedef bCPropertyTypeConverterUnit bCElementConverter;
+
+    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
+    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
 // Vectors whose coordinates have their own converter C, such as lengths:
@@ -306,34 +259,27 @@ template <typename C>
 class bTPropertyTypeConverterVector3
 {
 public:
-    typedef C bCCoordinateConverter;
+    typedef C                                 bCCoordinateConverter;
+    typedef bTPropertyTypeConverterVector3<C> bCElementConverter;
 
     template <typename V>
-    static TSBool ConvertValueToString(V const & a_Value, bCString & a_strText)
+    static void ValueToText(V const & a_Value, bCString & a_strText)
     {
         bCString arrWords[3];
         for (TSI32 i = 0; i < 3; ++i)
-        {
-            TSF32 const fCoordinate = a_Value[i];
-            if (!C::ConvertValueToString(fCoordinate, arrWords[i]))
-            {
-                a_strText.Clear();
-                return TSFalse;
-            }
-        }
+            C::ValueToText(static_cast<TSF32>(a_Value[i]), arrWords[i]);
         a_strText = bCPropertyTypeConverterText::JoinThree(arrWords[0], arrWords[1], arrWords[2]);
-        return TSTrue;
     }
 
     template <typename V>
-    static TSBool ConvertStringToValue(bCString const & a_strText, V & a_Value)
+    static TSBool TextToValue(bCString const & a_strText, V & a_Value)
     {
         bCString arrWords[3];
         if (!bCPropertyTypeConverterText::SplitThree(a_strText, arrWords))
             return TSFalse;
         TSF32 arrCoordinates[3];
         for (TSI32 i = 0; i < 3; ++i)
-            if (!C::ConvertStringToValue(arrWords[i], arrCoordinates[i]))
+            if (!C::TextToValue(arrWords[i], arrCoordinates[i]))
                 return TSFalse;
         for (TSI32 i = 0; i < 3; ++i)
             a_Value[i] = arrCoordinates[i];
@@ -345,43 +291,46 @@ public:
 class BEDROCK_EXPORT bCPropertyTypeConverterResource
 {
 public:
-    static TSBool ConvertValueToString(bCString const & a_Value, bCString & a_strText);
-    static TSBool ConvertStringToValue(bCString const & a_strText, bCString & a_Value);
+    typedef bCPropertyTypeConverterResource bCElementConverter;
+
+    static void ValueToText(bCString const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCString & a_Value);
 };
 
-class bCPropertyTypeConverterMeshResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterImageResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterMaterialResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterImageOrMaterialResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterAnimationMotionResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterAnimationActorResource : public bCPropertyTypeConverterResource {};
-class bCPropertyTypeConverterSpeedTreeResource : public bCPropertyTypeConverterResource {};
-
-// --- the text of a value through a converter ---------------------------------------------------
-
-// What property templates and converters use for slot 9 and 10: arrays are
-// "Array[%i]" and never read from text whatever the converter; every other
-// value goes through TC.
-template <typename T, typename TC>
-struct bTPropertyValueText
+class bCPropertyTypeConverterMeshResource : public bCPropertyTypeConverterResource
 {
-    static TSBool ToString(T const & a_Value, bCString & a_strText)
-    {
-        if constexpr (g_bIsPropertyArray<T>)
-        {
-            a_strText = bCString::GetFormattedString("Array[%i]", a_Value.GetCount());
-            return TSTrue;
-        }
-        else
-            return TC::ConvertValueToString(a_Value, a_strText);
-    }
-    static TSBool FromString(bCString const & a_strText, T & a_Value)
-    {
-        if constexpr (g_bIsPropertyArray<T>)
-            return TSFalse;
-        else
-            return TC::ConvertStringToValue(a_strText, a_Value);
-    }
+public:
+    typedef bCPropertyTypeConverterMeshResource bCElementConverter;
+};
+class bCPropertyTypeConverterImageResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterImageResource bCElementConverter;
+};
+class bCPropertyTypeConverterMaterialResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterMaterialResource bCElementConverter;
+};
+class bCPropertyTypeConverterImageOrMaterialResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterImageOrMaterialResource bCElementConverter;
+};
+class bCPropertyTypeConverterAnimationMotionResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterAnimationMotionResource bCElementConverter;
+};
+class bCPropertyTypeConverterAnimationActorResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterAnimationActorResource bCElementConverter;
+};
+class bCPropertyTypeConverterSpeedTreeResource : public bCPropertyTypeConverterResource
+{
+public:
+    typedef bCPropertyTypeConverterSpeedTreeResource bCElementConverter;
 };
 
 #endif

@@ -8,6 +8,7 @@
 //
 // Declare one with TS_PROPERTY_FUNC (ts_propertytemplates.h).
 
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
 template <typename CLASS, typename TYPE, typename TYPECONVERTER = bTPropertyTypeConverter<TYPE>>
@@ -114,6 +115,41 @@ public:
         }
         a_pObject->NotifyPropertyValueChangedExitEx(this->GetPropertyName().GetText(), TSTrue);
         return bRead ? Frame.Close(a_Stream) : Frame.Skip(a_Stream);
+    }
+
+    // The converter of the property of one object: its value is a copy
+    // refreshed from the getter whenever it is asked for, and assigning
+    // calls the setter.
+    class bTPropertyConverterPropertyFunc : public bTPropertyConverterProperty<TYPE, TYPECONVERTER>
+    {
+    public:
+        bTPropertyConverterPropertyFunc(bTPropertyTypeFunc const * a_pTemplate, bCObjectBase * a_pObject) :
+            bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject),
+            m_pFuncTemplate(a_pTemplate),
+            m_Value()
+        {
+        }
+        TYPE * AccessTypedValue() override
+        {
+            if (!this->m_pObject)
+                return nullptr;
+            m_Value = m_pFuncTemplate->ProperyGetter(this->m_pObject);
+            return &m_Value;
+        }
+        void SetTypedValue(TYPE const & a_Value) override
+        {
+            if (this->m_pObject)
+                m_pFuncTemplate->SetValue(this->m_pObject, a_Value);
+        }
+
+    private:
+        bTPropertyTypeFunc const * m_pFuncTemplate;
+        TYPE                       m_Value;
+    };
+
+    bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+    {
+        return bCPropertyConverterPtr(new bTPropertyConverterPropertyFunc(this, a_pObject));
     }
 
     bCPropertyTypeBase * DoClone() const override

@@ -7,6 +7,7 @@
 //
 // Declare one with TS_PROPERTY_MEMBER (ts_propertytemplates.h).
 
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
 template <typename CLASS, typename TYPE, typename TYPECONVERTER = bTPropertyTypeConverter<TYPE>>
@@ -132,6 +133,34 @@ public:
                 static_cast<CLASS *>(a_pObject)->*m_pMember << a_Stream;
         a_pObject->NotifyPropertyValueChangedExitEx(pcName, TSTrue);
         return bRead ? Frame.Close(a_Stream) : Frame.Skip(a_Stream);
+    }
+
+    // The converter of the property of one object: its value is the member
+    // itself, assigned through SetValue.
+    class bTPropertyConverterPropertyMember : public bTPropertyConverterProperty<TYPE, TYPECONVERTER>
+    {
+    public:
+        bTPropertyConverterPropertyMember(bTPropertyTypeMember const * a_pTemplate, bCObjectBase * a_pObject) :
+            bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject), m_pMemberTemplate(a_pTemplate)
+        {
+        }
+        TYPE * AccessTypedValue() override
+        {
+            return this->m_pObject ? m_pMemberTemplate->AccessValue(this->m_pObject) : nullptr;
+        }
+        void SetTypedValue(TYPE const & a_Value) override
+        {
+            if (this->m_pObject)
+                m_pMemberTemplate->SetValue(this->m_pObject, a_Value);
+        }
+
+    private:
+        bTPropertyTypeMember const * m_pMemberTemplate;
+    };
+
+    bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+    {
+        return bCPropertyConverterPtr(new bTPropertyConverterPropertyMember(this, a_pObject));
     }
 
     bCPropertyTypeBase * DoClone() const override
