@@ -26,7 +26,8 @@ namespace
         return TSFalse;
     }
 
-    bCVector const c_arrUnitAxes[3] = {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f)};
+    bCVector const c_arrUnitAxes[3] = {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f),
+                                       bCVector(0.0f, 0.0f, 1.0f)};
 } // namespace
 
 // Containment. The comparisons fail for NaN, so a NaN point is never inside.
@@ -147,7 +148,7 @@ TSBool bCBox::Intersects(bCPlane const & a_Plane) const
     bCVector const & vecNormal = a_Plane.GetNormal();
     TSF32 const      fDistance = std::fabs(a_Plane.ClassifyPoint(vecCenter));
     TSF32 const      fGap      = 2.0f * fDistance - std::fabs(vecNormal.GetZ() * vecSize.GetZ()) -
-                          std::fabs(vecNormal.GetY() * vecSize.GetY()) - std::fabs(vecNormal.GetX() * vecSize.GetX());
+                       std::fabs(vecNormal.GetY() * vecSize.GetY()) - std::fabs(vecNormal.GetX() * vecSize.GetX());
     return fGap < 0.0f;
 }
 
@@ -255,9 +256,9 @@ TSBool bCBox::Separates(bCVector const * a_pPoints, TSI32 a_iCount, bCVector con
     bCVector const vecCenter  = (m_vecMax + m_vecMin) * 0.5f;
     TSF32 const    fProjected = a_vecAxis.GetDotProduct(vecCenter);
     bCVector const vecSize    = m_vecMax - m_vecMin;
-    TSF32 const    fRadius    = 0.5f * (std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()) +
-                                  std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
-                                  std::fabs(a_vecAxis.GetX() * vecSize.GetX()));
+    TSF32 const    fRadius =
+        0.5f * (std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()) + std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
+                std::fabs(a_vecAxis.GetX() * vecSize.GetX()));
     TSF32 fLow  = g_fHuge;
     TSF32 fHigh = -g_fHuge;
     for (TSI32 i = a_iCount - 1; i >= 0; --i)
@@ -333,8 +334,8 @@ TSBool bCBox::IntersectsSweep(bCBox const & a_boxEnd, bCBox const & a_boxOtherSt
                               TSF32 & a_fT) const
 {
     // The movements are taken from the Min corners alone.
-    return IntersectsSweep(a_boxEnd.m_vecMin - m_vecMin, a_boxOtherStart, a_boxOtherEnd.m_vecMin - a_boxOtherStart.m_vecMin,
-                           a_fT);
+    return IntersectsSweep(a_boxEnd.m_vecMin - m_vecMin, a_boxOtherStart,
+                           a_boxOtherEnd.m_vecMin - a_boxOtherStart.m_vecMin, a_fT);
 }
 
 TSBool bCBox::IntersectsSweep(bCBox const & a_boxEnd, bCBox const & a_boxOther, TSF32 & a_fT) const

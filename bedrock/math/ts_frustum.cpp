@@ -43,15 +43,15 @@ namespace
 
 void bCFrustum::SetFrustum(bCMatrix const & a_matViewProjection)
 {
-    auto const Column = [&a_matViewProjection](TSI32 a_iColumn, TSI32 a_iRow) {
-        return a_matViewProjection.GetElement(a_iRow, a_iColumn);
-    };
+    auto const Column = [&a_matViewProjection](TSI32 a_iColumn, TSI32 a_iRow)
+    { return a_matViewProjection.GetElement(a_iRow, a_iColumn); };
     // Column a_iColumn plus column 3, or column 3 minus it, row by row.
-    auto const Combine = [&Column](bCPlane & a_Plane, TSI32 a_iColumn, TSF32 a_fSign) {
+    auto const Combine = [&Column](bCPlane & a_Plane, TSI32 a_iColumn, TSF32 a_fSign)
+    {
         TSF32 arrValues[4];
         for (TSI32 iRow = 0; iRow < 4; ++iRow)
-            arrValues[iRow] = a_fSign > 0.0f ? Column(a_iColumn, iRow) + Column(3, iRow)
-                                             : Column(3, iRow) - Column(a_iColumn, iRow);
+            arrValues[iRow] =
+                a_fSign > 0.0f ? Column(a_iColumn, iRow) + Column(3, iRow) : Column(3, iRow) - Column(a_iColumn, iRow);
         SetPlane(a_Plane, arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
     };
     Combine(m_arrPlanes[0], 2, 1.0f);
@@ -219,8 +219,9 @@ TSBool bCFrustum::Cull(bCBox const & a_Box) const
     for (TSI32 i = 5; i >= 0; --i)
     {
         bCVector const & vecNormal = m_arrPlanes[i].GetNormal();
-        TSF32 const      fReach    = Classify(m_arrPlanes[i], vecCenter) + std::fabs(vecNormal.GetX() * vecHalf.GetX()) +
-                              std::fabs(vecNormal.GetY() * vecHalf.GetY()) + std::fabs(vecNormal.GetZ() * vecHalf.GetZ());
+        TSF32 const      fReach = Classify(m_arrPlanes[i], vecCenter) + std::fabs(vecNormal.GetX() * vecHalf.GetX()) +
+                             std::fabs(vecNormal.GetY() * vecHalf.GetY()) +
+                             std::fabs(vecNormal.GetZ() * vecHalf.GetZ());
         if (!(fReach >= 0.0f))
             return TSFalse;
     }
@@ -644,7 +645,7 @@ bCOStream & bCFrustum::operator>>(bCOStream & a_Stream) const
     for (TSI32 i = 5; i >= 0; --i)
     {
         bCVector const & vecNormal = m_arrPlanes[i].GetNormal();
-        TSF32 const arrValues[4]   = {vecNormal.GetX(), vecNormal.GetY(), vecNormal.GetZ(), m_arrPlanes[i].GetDistance()};
+        TSF32 const arrValues[4] = {vecNormal.GetX(), vecNormal.GetY(), vecNormal.GetZ(), m_arrPlanes[i].GetDistance()};
         bNFloatBlock::Write(a_Stream, arrValues, 4);
     }
     return a_Stream;

@@ -34,7 +34,7 @@ class bCStretch;
 class BEDROCK_EXPORT bCFrustum
 {
 public:
-    bCFrustum() = default;
+    bCFrustum()                              = default;
     bCFrustum(bCFrustum const &)             = default;
     bCFrustum & operator=(bCFrustum const &) = default;
     ~bCFrustum()                             = default;

@@ -103,7 +103,8 @@ TSBool bCUnitedRay::Intersects(bCVector const & a_vecA, bCVector const & a_vecB,
 
 TSBool bCUnitedRay::Intersects(bCVector const * const a_pCorners, TSF32 & a_fT) const
 {
-    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_pCorners, bCTriangle::bESides_Both, a_fT);
+    return IntersectTriangle(m_vecOrigin, m_vecDirection, m_eExtensionFlags, a_pCorners, bCTriangle::bESides_Both,
+                             a_fT);
 }
 
 TSBool bCUnitedRay::Intersects(bCTriangle const & a_Triangle, TSF32 & a_fT) const
@@ -163,8 +164,8 @@ TSBool bCUnitedRay::Intersects(bCSphere const & a_Sphere, TSF32 & a_fT) const
         fT = 0.0f;
     if (fT > 1.0f && !(m_eExtensionFlags & c_u32ExtendPositive))
         fT = 1.0f;
-    bCVector const vecQ         = vecM + m_vecDirection * fT;
-    TSF32 const    fSquareMiss  = vecQ.GetSquareMagnitude();
+    bCVector const vecQ          = vecM + m_vecDirection * fT;
+    TSF32 const    fSquareMiss   = vecQ.GetSquareMagnitude();
     TSF32 const    fSquareRadius = a_Sphere.GetRadius() * a_Sphere.GetRadius();
     if (!(fSquareMiss <= fSquareRadius))
     {
@@ -236,9 +237,9 @@ TSBool bCUnitedRay::Intersects(bCBox const & a_Box, TSF32 & a_fT) const
 
 TSBool bCUnitedRay::Intersects(bCFrustum const & a_Frustum, TSF32 & a_fT) const
 {
-    TSF32  fStart   = RangeStart(*this);
-    TSF32  fEnd     = RangeEnd(*this);
-    TSBool bMissed  = TSFalse;
+    TSF32  fStart  = RangeStart(*this);
+    TSF32  fEnd    = RangeEnd(*this);
+    TSBool bMissed = TSFalse;
     for (TSI32 i = 5; i >= 0; --i)
     {
         bCPlane const & Plane        = a_Frustum.GetClippingPlane(i);

@@ -25,20 +25,17 @@ void bCVolume::operator delete(void * a_pBlock) noexcept
 
 // The centres of the three shapes
 
-template <>
-void bTVolume<bCBox>::GetCenter(bCVector & a_vecOut) const
+template <> void bTVolume<bCBox>::GetCenter(bCVector & a_vecOut) const
 {
     a_vecOut = (m_Shape.GetMin() + m_Shape.GetMax()) * 0.5f;
 }
 
-template <>
-void bTVolume<bCSphere>::GetCenter(bCVector & a_vecOut) const
+template <> void bTVolume<bCSphere>::GetCenter(bCVector & a_vecOut) const
 {
     a_vecOut = m_Shape.GetPosition();
 }
 
-template <>
-void bTVolume<bCFrustum>::GetCenter(bCVector & a_vecOut) const
+template <> void bTVolume<bCFrustum>::GetCenter(bCVector & a_vecOut) const
 {
     bCVector vecSum(0.0f);
     for (TSI32 i = 0; i < 8; ++i)

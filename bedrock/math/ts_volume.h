@@ -28,22 +28,22 @@ public:
     virtual ~bCVolume();
 
 public:
-    virtual bCVector   GetCenter() const                                        = 0;
-    virtual void       GetCenter(bCVector & a_vecOut) const                     = 0;
+    virtual bCVector GetCenter() const                    = 0;
+    virtual void     GetCenter(bCVector & a_vecOut) const = 0;
     // A new volume of the same shape; the caller owns it.
-    virtual bCVolume * Clone() const                                            = 0;
-    virtual void       Transform(bCMatrix const & a_matTransform)               = 0;
-    virtual void       Translate(bCVector const & a_vecOffset)                  = 0;
-    virtual TSBool     Intersects(bCPlane const & a_Plane) const                = 0;
+    virtual bCVolume * Clone() const                                             = 0;
+    virtual void       Transform(bCMatrix const & a_matTransform)                = 0;
+    virtual void       Translate(bCVector const & a_vecOffset)                   = 0;
+    virtual TSBool     Intersects(bCPlane const & a_Plane) const                 = 0;
     virtual TSBool     Intersects(bCUnitedRay const & a_Ray, TSF32 & a_fT) const = 0;
-    virtual TSBool     Intersects(bCUnitedRay const & a_Ray) const              = 0;
-    virtual TSBool     Intersects(bCTriangle const & a_Triangle) const          = 0;
-    virtual TSBool     Intersects(bCBox const & a_Box) const                    = 0;
-    virtual TSBool     Intersects(bCFrustum const & a_Frustum) const            = 0;
-    virtual TSBool     Intersects(bCSphere const & a_Sphere) const              = 0;
-    virtual TSBool     Intersects(bCVector const & a_vecPoint) const            = 0;
+    virtual TSBool     Intersects(bCUnitedRay const & a_Ray) const               = 0;
+    virtual TSBool     Intersects(bCTriangle const & a_Triangle) const           = 0;
+    virtual TSBool     Intersects(bCBox const & a_Box) const                     = 0;
+    virtual TSBool     Intersects(bCFrustum const & a_Frustum) const             = 0;
+    virtual TSBool     Intersects(bCSphere const & a_Sphere) const               = 0;
+    virtual TSBool     Intersects(bCVector const & a_vecPoint) const             = 0;
     // Double dispatch: the other volume is asked about this volume's shape.
-    virtual TSBool     Intersects(bCVolume const & a_Other) const               = 0;
+    virtual TSBool Intersects(bCVolume const & a_Other) const = 0;
 
 public:
     // Through bCMemoryAdmin; a failed allocation gives null.
@@ -55,8 +55,7 @@ public:
 // operation forwards to the shape's member of the same meaning. The centre is
 // the box's centre, the sphere's position or the mean of the frustum's eight
 // corners.
-template <typename T>
-class BEDROCK_EXPORT bTVolume : public bCVolume
+template <typename T> class BEDROCK_EXPORT bTVolume : public bCVolume
 {
 public:
     bTVolume() = default;
@@ -82,8 +81,11 @@ public:
     void       Transform(bCMatrix const & a_matTransform) override { m_Shape.Transform(a_matTransform); }
     void       Translate(bCVector const & a_vecOffset) override { m_Shape.Translate(a_vecOffset); }
     TSBool     Intersects(bCPlane const & a_Plane) const override { return m_Shape.Intersects(a_Plane); }
-    TSBool     Intersects(bCUnitedRay const & a_Ray, TSF32 & a_fT) const override { return m_Shape.Intersects(a_Ray, a_fT); }
-    TSBool     Intersects(bCUnitedRay const & a_Ray) const override
+    TSBool     Intersects(bCUnitedRay const & a_Ray, TSF32 & a_fT) const override
+    {
+        return m_Shape.Intersects(a_Ray, a_fT);
+    }
+    TSBool Intersects(bCUnitedRay const & a_Ray) const override
     {
         TSF32 fDiscarded;
         return m_Shape.Intersects(a_Ray, fDiscarded);
@@ -99,12 +101,9 @@ private:
     T m_Shape;
 };
 
-template <>
-BEDROCK_EXPORT void bTVolume<bCBox>::GetCenter(bCVector & a_vecOut) const;
-template <>
-BEDROCK_EXPORT void bTVolume<bCSphere>::GetCenter(bCVector & a_vecOut) const;
-template <>
-BEDROCK_EXPORT void bTVolume<bCFrustum>::GetCenter(bCVector & a_vecOut) const;
+template <> BEDROCK_EXPORT void bTVolume<bCBox>::GetCenter(bCVector & a_vecOut) const;
+template <> BEDROCK_EXPORT void bTVolume<bCSphere>::GetCenter(bCVector & a_vecOut) const;
+template <> BEDROCK_EXPORT void bTVolume<bCFrustum>::GetCenter(bCVector & a_vecOut) const;
 
 // A value class kept for the zone data it may one day carry: four values and
 // three lists, with construction, assignment and destruction only. Nothing

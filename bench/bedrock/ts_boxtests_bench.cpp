@@ -39,7 +39,8 @@ namespace
     // resting on the y axis: a mix of hits and misses.
     Scene const & GetScene()
     {
-        static Scene const s_Scene = [] {
+        static Scene const s_Scene = []
+        {
             Scene    scene;
             unsigned uState = 7u;
             for (int i = 0; i < c_iPairs; ++i)

@@ -40,7 +40,8 @@ namespace
     // scattered around it, about a third of them surviving.
     Scene const & GetScene()
     {
-        static Scene const s_Scene = [] {
+        static Scene const s_Scene = []
+        {
             Scene       scene;
             TSF32 const arrElements[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 101.0f / 99.0f, 1, 0, 0, -200.0f / 99.0f, 0};
             scene.Frustum.SetFrustum(bCMatrix(arrElements));
@@ -57,7 +58,8 @@ namespace
             {
                 bCVector const vecCenter(200.0f * Next(uState) - 100.0f, 200.0f * Next(uState) - 100.0f,
                                          130.0f * Next(uState) - 20.0f);
-                bCVector const vecHalf(0.5f + 3.0f * Next(uState), 0.5f + 3.0f * Next(uState), 0.5f + 3.0f * Next(uState));
+                bCVector const vecHalf(0.5f + 3.0f * Next(uState), 0.5f + 3.0f * Next(uState),
+                                       0.5f + 3.0f * Next(uState));
                 bCBox const    box(vecCenter - vecHalf, vecCenter + vecHalf);
                 scene.arrBoxes.push_back(box);
                 scene.arrRawBoxes.push_back({{box.GetMin().GetX(), box.GetMin().GetY(), box.GetMin().GetZ()},

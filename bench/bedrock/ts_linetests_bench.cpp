@@ -46,7 +46,8 @@ namespace
     // Rays towards triangles scattered about the origin: roughly half hit.
     Scene const & GetScene()
     {
-        static Scene const s_Scene = [] {
+        static Scene const s_Scene = []
+        {
             Scene    scene;
             unsigned uState = 2026u;
             for (int i = 0; i < c_iPairs; ++i)
@@ -59,7 +60,8 @@ namespace
                 bCVector const vecD   = (vecAim - vecO) + bCVector(0.4f * Next(uState), 0.4f * Next(uState), 0.0f);
                 scene.arrTriangles.emplace_back(vecA, vecB, vecC);
                 scene.arrRays.emplace_back(vecO, vecD, bCUnitedRay::bERayExtension_Positive);
-                scene.arrRawRays.push_back({{vecO.GetX(), vecO.GetY(), vecO.GetZ()}, {vecD.GetX(), vecD.GetY(), vecD.GetZ()}});
+                scene.arrRawRays.push_back(
+                    {{vecO.GetX(), vecO.GetY(), vecO.GetZ()}, {vecD.GetX(), vecD.GetY(), vecD.GetZ()}});
                 scene.arrRawTriangles.push_back({{vecA.GetX(), vecA.GetY(), vecA.GetZ()},
                                                  {vecB.GetX(), vecB.GetY(), vecB.GetZ()},
                                                  {vecC.GetX(), vecC.GetY(), vecC.GetZ()}});
@@ -73,11 +75,13 @@ namespace
     // (t >= 0) and both sides.
     inline bool ReferenceIntersects(RawRay const & a_Ray, RawTriangle const & a_Tri, float & a_fT)
     {
-        float const e1[3] = {a_Tri.arrB[0] - a_Tri.arrA[0], a_Tri.arrB[1] - a_Tri.arrA[1], a_Tri.arrB[2] - a_Tri.arrA[2]};
-        float const e2[3] = {a_Tri.arrC[0] - a_Tri.arrA[0], a_Tri.arrC[1] - a_Tri.arrA[1], a_Tri.arrC[2] - a_Tri.arrA[2]};
-        float const * d   = a_Ray.arrDirection;
-        float const p[3]  = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
-        float const fDet  = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+        float const   e1[3] = {a_Tri.arrB[0] - a_Tri.arrA[0], a_Tri.arrB[1] - a_Tri.arrA[1],
+                               a_Tri.arrB[2] - a_Tri.arrA[2]};
+        float const   e2[3] = {a_Tri.arrC[0] - a_Tri.arrA[0], a_Tri.arrC[1] - a_Tri.arrA[1],
+                               a_Tri.arrC[2] - a_Tri.arrA[2]};
+        float const * d     = a_Ray.arrDirection;
+        float const   p[3]  = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+        float const   fDet  = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
         if (std::isnan(fDet) || (fDet > -1.1920929e-7f && fDet < 1.1920929e-7f))
             return false;
         float const fInv = 1.0f / fDet;

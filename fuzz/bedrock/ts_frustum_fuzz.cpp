@@ -70,14 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     {
         TSF32 arrValues[16];
         std::memcpy(arrValues, a_pData + At, sizeof(arrValues));
-        bCBox const       Box(bCVector(arrValues[0], arrValues[1], arrValues[2]), bCVector(arrValues[3], arrValues[4], arrValues[5]));
+        bCBox const       Box(bCVector(arrValues[0], arrValues[1], arrValues[2]),
+                              bCVector(arrValues[3], arrValues[4], arrValues[5]));
         bCSphere const    Sphere(bCVector(arrValues[6], arrValues[7], arrValues[8]), arrValues[9]);
         bCTriangle const  Triangle(reinterpret_cast<bCVector const *>(arrValues));
         auto const        eFlags = static_cast<bCUnitedRay::bERayExtension>(std::bit_cast<TSU32>(arrValues[15]) & 3u);
         bCUnitedRay const Ray(bCVector(arrValues[10], arrValues[11], arrValues[12]),
                               bCVector(arrValues[13], arrValues[14], arrValues[6]), eFlags);
-        TSBool const bBoxNaN = HasNaN(arrValues, 6);
-        TSBool const bRayNaN = HasNaN(arrValues + 10, 5) || std::isnan(arrValues[6]);
+        TSBool const      bBoxNaN = HasNaN(arrValues, 6);
+        TSBool const      bRayNaN = HasNaN(arrValues + 10, 5) || std::isnan(arrValues[6]);
 
         Frustum.Cull(Box);
         Frustum.Contains(Box);
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
             std::abort();
         Ray.Intersects(bCPlane(arrValues[0], arrValues[1], arrValues[2], arrValues[3]), fT);
         Ray.IntersectsInRange(bCPlane(arrValues[0], arrValues[1], arrValues[2], arrValues[3]), fT);
-        if (Box.IntersectsSweep(bCVector(arrValues[6], arrValues[7], arrValues[8]), Box.GetTranslated(arrValues[9]), fT) &&
+        if (Box.IntersectsSweep(bCVector(arrValues[6], arrValues[7], arrValues[8]), Box.GetTranslated(arrValues[9]),
+                                fT) &&
             (bBoxNaN || HasNaN(arrValues + 6, 4)))
             std::abort();
         if (Box.Intersects(Triangle) && bBoxNaN)

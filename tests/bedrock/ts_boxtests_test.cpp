@@ -34,13 +34,20 @@ TEST(BoxContains, PointsOnTheBoundaryAreInside)
         TSBool   bInside;
     };
     Case const arrCases[] = {
-        {bCVector(0.5f, 0.5f, 0.5f), TSTrue}, {bCVector(0, 0.5f, 0.5f), TSTrue},  {bCVector(1, 1, 1), TSTrue},
-        {bCVector(0, 0, 0), TSTrue},          {bCVector(1.001f, 0.5f, 0.5f), TSFalse}, {bCVector(0.5f, -0.001f, 0.5f), TSFalse},
-        {bCVector(0.5f, 0.5f, 2), TSFalse},   {bCVector(kNaN, 0.5f, 0.5f), TSFalse}, {bCVector(0.5f, 0.5f, kNaN), TSFalse},
+        {bCVector(0.5f, 0.5f, 0.5f), TSTrue},
+        {bCVector(0, 0.5f, 0.5f), TSTrue},
+        {bCVector(1, 1, 1), TSTrue},
+        {bCVector(0, 0, 0), TSTrue},
+        {bCVector(1.001f, 0.5f, 0.5f), TSFalse},
+        {bCVector(0.5f, -0.001f, 0.5f), TSFalse},
+        {bCVector(0.5f, 0.5f, 2), TSFalse},
+        {bCVector(kNaN, 0.5f, 0.5f), TSFalse},
+        {bCVector(0.5f, 0.5f, kNaN), TSFalse},
     };
     for (Case const & c : arrCases)
     {
-        EXPECT_EQ(c.bInside, kUnit.Contains(c.vecPoint)) << c.vecPoint.GetX() << " " << c.vecPoint.GetY() << " " << c.vecPoint.GetZ();
+        EXPECT_EQ(c.bInside, kUnit.Contains(c.vecPoint))
+            << c.vecPoint.GetX() << " " << c.vecPoint.GetY() << " " << c.vecPoint.GetZ();
         EXPECT_EQ(c.bInside, kUnit.Intersects(c.vecPoint));
         EXPECT_EQ(c.bInside, kUnit.Cull(c.vecPoint));
         EXPECT_FALSE(Invalid().Contains(c.vecPoint));
@@ -91,7 +98,8 @@ TEST(BoxIntersects, BoxesInclusiveExclusiveAndClassified)
         {"inner", bCBox(bCVector(0.25f, 0.25f, 0.25f), bCVector(0.75f, 0.75f, 0.75f)), TSTrue, TSTrue,
          bCBox::bEIntersection_Contains},
         {"outer", bCBox(bCVector(-1, -1, -1), bCVector(2, 2, 2)), TSTrue, TSTrue, bCBox::bEIntersection_Contained},
-        {"overlap", bCBox(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 2, 2)), TSTrue, TSTrue, bCBox::bEIntersection_Partial},
+        {"overlap", bCBox(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 2, 2)), TSTrue, TSTrue,
+         bCBox::bEIntersection_Partial},
         {"shared face", bCBox(bCVector(1, 0, 0), bCVector(2, 1, 1)), TSTrue, TSFalse, bCBox::bEIntersection_Partial},
         {"shared edge", bCBox(bCVector(1, 1, 0), bCVector(2, 2, 1)), TSTrue, TSFalse, bCBox::bEIntersection_Partial},
         {"apart on x", bCBox(bCVector(1.5f, 0, 0), bCVector(2, 1, 1)), TSFalse, TSFalse, bCBox::bEIntersection_None},
@@ -120,7 +128,7 @@ TEST(BoxIntersects, SphereAgainstItsBoundingCube)
     };
     Case const arrCases[] = {
         {bCVector(0.5f, 0.5f, 0.5f), 0.1f, TSTrue},
-        {bCVector(2, 0.5f, 0.5f), 1.0f, TSTrue},  // touching a face
+        {bCVector(2, 0.5f, 0.5f), 1.0f, TSTrue}, // touching a face
         {bCVector(2.1f, 0.5f, 0.5f), 1.0f, TSFalse},
         // Off the corner: the sphere misses the box, its bounding cube does
         // not, so the test reports a hit.
@@ -175,13 +183,14 @@ TEST(BoxIntersects, TriangleByItsBoundingBox)
         TSBool       bHit;
     };
     Case const arrCases[] = {
-        {"inside", bCTriangle(bCVector(0.1f, 0.1f, 0.1f), bCVector(0.9f, 0.1f, 0.1f), bCVector(0.1f, 0.9f, 0.1f)), TSTrue},
+        {"inside", bCTriangle(bCVector(0.1f, 0.1f, 0.1f), bCVector(0.9f, 0.1f, 0.1f), bCVector(0.1f, 0.9f, 0.1f)),
+         TSTrue},
         {"crossing", bCTriangle(bCVector(-1, 0.5f, 0.5f), bCVector(2, 0.5f, 0.5f), bCVector(0.5f, 2, 0.5f)), TSTrue},
         // Corners outside on different sides and the triangle itself passing
         // beside the box (x + y = 2.5 everywhere on it): only the three box
         // axes are tested, so it hits.
-        {"beside the corner", bCTriangle(bCVector(2.5f, 0, 0.5f), bCVector(0, 2.5f, 0.5f), bCVector(1.25f, 1.25f, 0.9f)),
-         TSTrue},
+        {"beside the corner",
+         bCTriangle(bCVector(2.5f, 0, 0.5f), bCVector(0, 2.5f, 0.5f), bCVector(1.25f, 1.25f, 0.9f)), TSTrue},
         {"touching a face", bCTriangle(bCVector(1, 0, 0), bCVector(2, 0, 0), bCVector(2, 1, 1)), TSTrue},
         {"apart on y", bCTriangle(bCVector(0, 1.5f, 0), bCVector(1, 1.5f, 0), bCVector(0, 2, 1)), TSFalse},
         {"NaN corner", bCTriangle(bCVector(0.5f, 0.5f, 0.5f), bCVector(0.6f, 0.5f, 0.5f), bCVector(kNaN, 0.5f, 0.5f)),
@@ -260,7 +269,8 @@ TEST_P(BoxSweep, FirstContact)
 
     // The same movement split between the two boxes, and as end boxes.
     TSF32 fSplit = 99.0f;
-    EXPECT_EQ(Case.bHit, Case.boxMoving.IntersectsSweep(Case.vecMove * 0.5f, Case.boxOther, Case.vecMove * -0.5f, fSplit));
+    EXPECT_EQ(Case.bHit,
+              Case.boxMoving.IntersectsSweep(Case.vecMove * 0.5f, Case.boxOther, Case.vecMove * -0.5f, fSplit));
     EXPECT_FLOAT_EQ(Case.fT, fSplit);
     TSF32 fEnds = 99.0f;
     EXPECT_EQ(Case.bHit, Case.boxMoving.IntersectsSweep(Case.boxMoving + Case.vecMove, Case.boxOther, fEnds));
@@ -275,27 +285,29 @@ namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxSweep,
-    testing::Values(
-        SweepCase{"HitsAtFourTenths", kSlabX, bCVector(10, 0, 0), kTarget, TSTrue, 0.4f},
-        SweepCase{"FallsShortMisses", kSlabX, bCVector(3, 0, 0), kTarget, TSFalse, 2.0f},
-        SweepCase{"ExactReachTouches", kSlabX, bCVector(4, 0, 0), kTarget, TSTrue, 1.0f},
-        SweepCase{"MovingAwayMisses", kSlabX, bCVector(-10, 0, 0), kTarget, TSFalse, 2.0f},
-        SweepCase{"StillOverlappingHitsAtZero", kSlabX, bCVector(0, 0, 0), bCBox(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 2, 2)),
-                  TSTrue, 0.0f},
-        SweepCase{"StillTouchingHitsAtZero", kSlabX, bCVector(0, 0, 0), bCBox(bCVector(1, 0, 0), bCVector(2, 1, 1)), TSTrue,
-                  0.0f},
-        SweepCase{"StillApartMisses", kSlabX, bCVector(0, 0, 0), kTarget, TSFalse, 2.0f},
-        SweepCase{"LeavingAnOverlapHitsAtZero", kSlabX, bCVector(-10, 0, 0), bCBox(bCVector(0.5f, 0, 0), bCVector(1.5f, 1, 1)),
-                  TSTrue, 0.0f},
-        SweepCase{"OffsetOnAStillAxisMisses", kSlabX, bCVector(10, 0, 0), kTarget + bCVector(0, 3, 0), TSFalse, 2.0f},
-        // Diagonal: x is reached at 0.4, y only at 0.5.
-        SweepCase{"DiagonalLatestAxisWins", kSlabX, bCVector(10, 4, 0), bCBox(bCVector(5, 3, 0), bCVector(6, 4, 1)), TSTrue,
-                  0.5f},
-        // Grazing: the movement only slides along a corner edge.
-        SweepCase{"GrazingMisses", kSlabX, bCVector(10, 10, 0), bCBox(bCVector(2, 0, 0), bCVector(3, 1, 1)), TSFalse, 2.0f},
-        SweepCase{"NaNMoveMisses", kSlabX, bCVector(kNaN, 0, 0), kTarget, TSFalse, 2.0f},
-        SweepCase{"NaNBoxMisses", kSlabX, bCVector(10, 0, 0), bCBox(bCVector(5, kNaN, 0), bCVector(6, 1, 1)), TSFalse, 2.0f},
-        SweepCase{"InvalidBoxMisses", kSlabX, bCVector(10, 0, 0), Invalid(), TSFalse, 2.0f}),
+    testing::Values(SweepCase{"HitsAtFourTenths", kSlabX, bCVector(10, 0, 0), kTarget, TSTrue, 0.4f},
+                    SweepCase{"FallsShortMisses", kSlabX, bCVector(3, 0, 0), kTarget, TSFalse, 2.0f},
+                    SweepCase{"ExactReachTouches", kSlabX, bCVector(4, 0, 0), kTarget, TSTrue, 1.0f},
+                    SweepCase{"MovingAwayMisses", kSlabX, bCVector(-10, 0, 0), kTarget, TSFalse, 2.0f},
+                    SweepCase{"StillOverlappingHitsAtZero", kSlabX, bCVector(0, 0, 0),
+                              bCBox(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 2, 2)), TSTrue, 0.0f},
+                    SweepCase{"StillTouchingHitsAtZero", kSlabX, bCVector(0, 0, 0),
+                              bCBox(bCVector(1, 0, 0), bCVector(2, 1, 1)), TSTrue, 0.0f},
+                    SweepCase{"StillApartMisses", kSlabX, bCVector(0, 0, 0), kTarget, TSFalse, 2.0f},
+                    SweepCase{"LeavingAnOverlapHitsAtZero", kSlabX, bCVector(-10, 0, 0),
+                              bCBox(bCVector(0.5f, 0, 0), bCVector(1.5f, 1, 1)), TSTrue, 0.0f},
+                    SweepCase{"OffsetOnAStillAxisMisses", kSlabX, bCVector(10, 0, 0), kTarget + bCVector(0, 3, 0),
+                              TSFalse, 2.0f},
+                    // Diagonal: x is reached at 0.4, y only at 0.5.
+                    SweepCase{"DiagonalLatestAxisWins", kSlabX, bCVector(10, 4, 0),
+                              bCBox(bCVector(5, 3, 0), bCVector(6, 4, 1)), TSTrue, 0.5f},
+                    // Grazing: the movement only slides along a corner edge.
+                    SweepCase{"GrazingMisses", kSlabX, bCVector(10, 10, 0), bCBox(bCVector(2, 0, 0), bCVector(3, 1, 1)),
+                              TSFalse, 2.0f},
+                    SweepCase{"NaNMoveMisses", kSlabX, bCVector(kNaN, 0, 0), kTarget, TSFalse, 2.0f},
+                    SweepCase{"NaNBoxMisses", kSlabX, bCVector(10, 0, 0),
+                              bCBox(bCVector(5, kNaN, 0), bCVector(6, 1, 1)), TSFalse, 2.0f},
+                    SweepCase{"InvalidBoxMisses", kSlabX, bCVector(10, 0, 0), Invalid(), TSFalse, 2.0f}),
     [](testing::TestParamInfo<SweepCase> const & a_Info) { return a_Info.param.pcName; });
 
 TEST(BoxSweepForms, BothBoxesMovingAndEndBoxes)

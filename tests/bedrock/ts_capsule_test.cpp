@@ -70,7 +70,7 @@ TEST(Capsule, EqualityComparesEveryField)
     Other = Sample();
     Other.SetRadius(1.0f);
     EXPECT_NE(Base, Other);
-    Other = Sample();
+    Other                                      = Sample();
     Other.GetOrientation().AccessElement(1, 2) = 0.125f;
     EXPECT_NE(Base, Other);
     Other = Sample();

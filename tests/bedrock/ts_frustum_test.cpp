@@ -36,7 +36,8 @@ namespace
         return bCMatrix(arrElements);
     }
 
-    void ExpectPlane(bCVector const & a_vecNormal, TSF32 a_fDistance, bCPlane const & a_Plane, TSF32 a_fTolerance = 1e-5f)
+    void ExpectPlane(bCVector const & a_vecNormal, TSF32 a_fDistance, bCPlane const & a_Plane,
+                     TSF32 a_fTolerance = 1e-5f)
     {
         ExpectNear(a_vecNormal, a_Plane.GetNormal(), a_fTolerance);
         EXPECT_NEAR(a_fDistance, a_Plane.GetDistance(), a_fTolerance);
@@ -70,14 +71,14 @@ TEST(Frustum, IdentityMatrixGivesTheClipCube)
         TSBool   bInside;
     };
     Case const arrCases[] = {
-        {bCVector(0, 0, 0), TSTrue},          {bCVector(1, 1, 1), TSTrue}, // on three planes: inside
-        {bCVector(-1, 0.5f, 0), TSTrue},      {bCVector(1.01f, 0, 0), TSFalse},
-        {bCVector(0, -1.01f, 0), TSFalse},    {bCVector(0, 0, 2), TSFalse},
-        {bCVector(kNaN, 0, 0), TSFalse},
+        {bCVector(0, 0, 0), TSTrue},     {bCVector(1, 1, 1), TSTrue}, // on three planes: inside
+        {bCVector(-1, 0.5f, 0), TSTrue}, {bCVector(1.01f, 0, 0), TSFalse}, {bCVector(0, -1.01f, 0), TSFalse},
+        {bCVector(0, 0, 2), TSFalse},    {bCVector(kNaN, 0, 0), TSFalse},
     };
     for (Case const & c : arrCases)
     {
-        EXPECT_EQ(c.bInside, Frustum.Cull(c.vecPoint)) << c.vecPoint.GetX() << " " << c.vecPoint.GetY() << " " << c.vecPoint.GetZ();
+        EXPECT_EQ(c.bInside, Frustum.Cull(c.vecPoint))
+            << c.vecPoint.GetX() << " " << c.vecPoint.GetY() << " " << c.vecPoint.GetZ();
         EXPECT_EQ(c.bInside, Frustum.Intersects(c.vecPoint));
         EXPECT_EQ(c.bInside, Frustum.Contains(c.vecPoint));
     }
@@ -160,7 +161,7 @@ TEST(FrustumCull, SpheresWithNormalisedPlanes)
     };
     Case const arrCases[] = {
         {bCVector(5, 5, 5), 1, TSTrue, TSTrue},
-        {bCVector(1, 5, 5), 1, TSTrue, TSTrue},   // touching a face from inside
+        {bCVector(1, 5, 5), 1, TSTrue, TSTrue}, // touching a face from inside
         {bCVector(0.5f, 5, 5), 1, TSTrue, TSFalse},
         {bCVector(-1, 5, 5), 1, TSTrue, TSFalse}, // value exactly -radius survives
         {bCVector(-1.01f, 5, 5), 1, TSFalse, TSFalse},
@@ -229,11 +230,12 @@ TEST(FrustumCull, TrianglesAndPointTriples)
         TSBool       bContained;
     };
     Case const arrCases[] = {
-        {"inside", bCTriangle(bCVector(0.1f, 0.1f, 0.1f), bCVector(0.9f, 0.1f, 0.1f), bCVector(0.1f, 0.9f, 0.1f)), TSTrue,
-         TSTrue},
-        {"one corner inside", bCTriangle(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 0.5f, 0.5f), bCVector(2, 2, 0.5f)), TSTrue,
+        {"inside", bCTriangle(bCVector(0.1f, 0.1f, 0.1f), bCVector(0.9f, 0.1f, 0.1f), bCVector(0.1f, 0.9f, 0.1f)),
+         TSTrue, TSTrue},
+        {"one corner inside", bCTriangle(bCVector(0.5f, 0.5f, 0.5f), bCVector(2, 0.5f, 0.5f), bCVector(2, 2, 0.5f)),
+         TSTrue, TSFalse},
+        {"all below x = 0", bCTriangle(bCVector(-1, 0, 0), bCVector(-2, 1, 0), bCVector(-0.1f, 5, 5)), TSFalse,
          TSFalse},
-        {"all below x = 0", bCTriangle(bCVector(-1, 0, 0), bCVector(-2, 1, 0), bCVector(-0.1f, 5, 5)), TSFalse, TSFalse},
         // Corners outside different planes, the triangle beside the box:
         // no single plane has them all below, so it survives.
         {"beside the edge", bCTriangle(bCVector(2.5f, 0, 0.5f), bCVector(0, 2.5f, 0.5f), bCVector(1.25f, 1.25f, 0.9f)),
@@ -301,8 +303,8 @@ TEST(FrustumCull, LineContainment)
     bCVector const  vecO(0.25f, 0.25f, 0.25f), vecD(0.5f, 0.5f, 0.5f);
     EXPECT_TRUE(Frustum.Contains(bCUnitedRay(vecO, vecD, bCUnitedRay::bERayExtension_None)));
     EXPECT_FALSE(Frustum.Contains(bCUnitedRay(vecO, vecD * 2.0f, bCUnitedRay::bERayExtension_None)));
-    for (auto eFlags : {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative,
-                        bCUnitedRay::bERayExtension_Both})
+    for (auto eFlags :
+         {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative, bCUnitedRay::bERayExtension_Both})
     {
         EXPECT_FALSE(Frustum.Contains(bCUnitedRay(vecO, vecD, eFlags))) << eFlags;
         EXPECT_TRUE(Frustum.Cull(bCUnitedRay(vecO, vecD, eFlags))) << eFlags;
@@ -338,7 +340,7 @@ TEST(FrustumModify, TransformsCarryThePlanesWithTheMatrix)
     TSF32 const        fHalf = std::sqrt(0.5f);
     bCQuaternion const quatTurn(0, fHalf, 0, fHalf);
     bCMatrix const     matTurn(quatTurn, bCVector(0, 0, 0));
-    bCFrustum const    Turned = Frustum.GetTransformed(matTurn);
+    bCFrustum const    Turned  = Frustum.GetTransformed(matTurn);
     bCFrustum const    Rotated = Frustum.GetRotated(quatTurn);
     ExpectSameFrustum(Turned, Rotated);
     for (TSI32 i = 0; i < 8; ++i)
@@ -467,7 +469,7 @@ TEST(FrustumModify, SingularMatricesLeaveThePlanesAsTheIdentityWould)
     matFlat.SetIdentity();
     matFlat.AccessElement(2, 2) = 0.0f;
     ExpectSameFrustum(Frustum, Frustum.GetTransformed(matFlat));
-    bCMatrix matFlat4 = bCMatrix::GetIdentity();
+    bCMatrix matFlat4            = bCMatrix::GetIdentity();
     matFlat4.AccessElement(1, 1) = 0.0f;
     ExpectSameFrustum(Frustum, Frustum.GetTransformed(matFlat4));
 }
@@ -496,12 +498,13 @@ TEST(FrustumStream, NinetySixBytesLastPlaneFirst)
     ASSERT_EQ(96u, stream.Read(arrBytes, 96));
     for (TSI32 iSlot = 0; iSlot < 6; ++iSlot)
     {
-        bCPlane const & Plane           = Frustum.GetClippingPlane(5 - iSlot);
+        bCPlane const & Plane          = Frustum.GetClippingPlane(5 - iSlot);
         TSF32 const     arrExpected[4] = {Plane.GetNormal().GetX(), Plane.GetNormal().GetY(), Plane.GetNormal().GetZ(),
                                           Plane.GetDistance()};
         for (TSI32 i = 0; i < 4; ++i)
             for (TSI32 b = 0; b < 4; ++b)
-                EXPECT_EQ(static_cast<TSU8>(std::bit_cast<TSU32>(arrExpected[i]) >> (8 * b)), arrBytes[16 * iSlot + 4 * i + b])
+                EXPECT_EQ(static_cast<TSU8>(std::bit_cast<TSU32>(arrExpected[i]) >> (8 * b)),
+                          arrBytes[16 * iSlot + 4 * i + b])
                     << "slot " << iSlot << " float " << i;
     }
 

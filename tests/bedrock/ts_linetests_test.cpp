@@ -19,10 +19,10 @@
 namespace
 {
     TSF32 const kNaN       = std::numeric_limits<TSF32>::quiet_NaN();
-    TSF32 const kUntouched = 99.0f;    // t before a test that must not write it
+    TSF32 const kUntouched = 99.0f;     // t before a test that must not write it
     TSF32 const kAny       = -12345.0f; // t of a miss whose value nobody promises
 
-    using Ext = bCUnitedRay::bERayExtension;
+    using Ext          = bCUnitedRay::bERayExtension;
     Ext const kSegment = bCUnitedRay::bERayExtension_None;
     Ext const kRay     = bCUnitedRay::bERayExtension_Positive;
     Ext const kLine    = bCUnitedRay::bERayExtension_Both;
@@ -92,19 +92,19 @@ TEST_P(UnitedRayTriangle, HitsAndParameter)
     TSF32 fPointer = kUntouched;
     TSF32 fCorners = kUntouched;
     EXPECT_EQ(Case.bHit, Ray.Intersects(Case.Triangle.GetVectors(), Case.eSides, fPointer));
-    EXPECT_EQ(Case.bHit, Ray.Intersects(Case.Triangle.GetA(), Case.Triangle.GetB(), Case.Triangle.GetC(), Case.eSides,
-                                        fCorners));
+    EXPECT_EQ(Case.bHit,
+              Ray.Intersects(Case.Triangle.GetA(), Case.Triangle.GetB(), Case.Triangle.GetC(), Case.eSides, fCorners));
     ExpectT(Case.fT, fPointer);
     ExpectT(Case.fT, fCorners);
 }
 
 namespace
 {
-    bCVector const  kAbove(0.25f, 0.25f, 1.0f);
-    bCVector const  kDown(0.0f, 0.0f, -2.0f);
-    auto const      kBoth  = bCTriangle::bESides_Both;
-    auto const      kFront = bCTriangle::bESides_Front;
-    auto const      kBack  = bCTriangle::bESides_Back;
+    bCVector const   kAbove(0.25f, 0.25f, 1.0f);
+    bCVector const   kDown(0.0f, 0.0f, -2.0f);
+    auto const       kBoth  = bCTriangle::bESides_Both;
+    auto const       kFront = bCTriangle::bESides_Front;
+    auto const       kBack  = bCTriangle::bESides_Back;
     bCTriangle const kDegenerate(bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(2, 0, 0));
     bCTriangle const kNaNCorner(bCVector(0, 0, 0), bCVector(0, 1, 0), bCVector(kNaN, 0, 0));
 } // namespace
@@ -217,7 +217,8 @@ TEST(UnitedRayPlaneRange, InRangeFormUsesDirectionUnitsAndTheUsualRange)
     for (Case const & c : arrCases)
     {
         TSF32 fT = kUntouched;
-        EXPECT_EQ(c.bHit, bCUnitedRay(c.vecOrigin, c.vecDirection, c.eFlags).IntersectsInRange(bCPlane(0, 0, 2, -10), fT))
+        EXPECT_EQ(c.bHit,
+                  bCUnitedRay(c.vecOrigin, c.vecDirection, c.eFlags).IntersectsInRange(bCPlane(0, 0, 2, -10), fT))
             << c.vecOrigin.GetZ() << " " << c.vecDirection.GetZ();
         ExpectT(c.fT, fT);
     }
@@ -264,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnitedRaySphereNaN, NaNRadiusMisses)
 {
     TSF32 fT = kUntouched;
-    EXPECT_FALSE(bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), kNaN), fT));
+    EXPECT_FALSE(
+        bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), kNaN), fT));
 }
 
 TEST(UnitedRaySphereInvalid, InvalidSphereMissesEveryLineAndLeavesT)
@@ -279,7 +281,8 @@ TEST(UnitedRaySphereInvalid, InvalidSphereMissesEveryLineAndLeavesT)
     }
     // A negative radius counts as valid: the test squares it.
     TSF32 fT = kUntouched;
-    EXPECT_TRUE(bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), -1.0f), fT));
+    EXPECT_TRUE(
+        bCUnitedRay(bCVector(-5, 0, 0), bCVector(1, 0, 0), kRay).Intersects(bCSphere(bCVector(0, 0, 0), -1.0f), fT));
     EXPECT_FLOAT_EQ(4.0f, fT);
 }
 
@@ -305,24 +308,20 @@ TEST_P(UnitedRayBox, SlabEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitedRayBox,
-    testing::Values(LineCase{"SegmentThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue, 1.0f / 3},
-                    LineCase{"LineThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kLine, TSTrue, 1.0f / 3},
-                    LineCase{"NegativeDirection", bCVector(2, 0.5f, 0.5f), bCVector(-2, 0, 0), kSegment, TSTrue, 0.5f},
-                    LineCase{"SegmentInFacePlaneMisses", bCVector(0, -1, 0.5f), bCVector(0, 3, 0), kSegment, TSFalse,
-                             kAny},
-                    LineCase{"SegmentStartingInside", bCVector(0.5f, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue,
-                             0.0f},
-                    LineCase{"LineStartingInsideEntersBehind", bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0, 0), kLine,
-                             TSTrue, -0.5f},
-                    LineCase{"SegmentEndingShort", bCVector(-3, 0.5f, 0.5f), bCVector(1, 0, 0), kSegment, TSFalse, kAny},
-                    LineCase{"RayTouchingEdgeHits", bCVector(-1, 0, 0.5f), bCVector(1, 1, 0), kRay, TSTrue, 1.0f},
-                    LineCase{"DiagonalMiss", bCVector(-1, 1.5f, 0.5f), bCVector(1, 1, 0), kRay, TSFalse, kAny},
-                    LineCase{"ZeroDirectionInside", bCVector(0.5f, 0.5f, 0.5f), bCVector(0, 0, 0), kSegment, TSTrue,
-                             0.0f},
-                    LineCase{"ZeroDirectionOutside", bCVector(2, 0.5f, 0.5f), bCVector(0, 0, 0), kSegment, TSFalse, kAny},
-                    LineCase{"NaNOriginMisses", bCVector(kNaN, 0.5f, 0.5f), bCVector(3, 0, 0), kLine, TSFalse, kAny},
-                    LineCase{"NaNDirectionMisses", bCVector(-1, 0.5f, 0.5f), bCVector(kNaN, 0, 0), kLine, TSFalse,
-                             kAny}),
+    testing::Values(
+        LineCase{"SegmentThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue, 1.0f / 3},
+        LineCase{"LineThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kLine, TSTrue, 1.0f / 3},
+        LineCase{"NegativeDirection", bCVector(2, 0.5f, 0.5f), bCVector(-2, 0, 0), kSegment, TSTrue, 0.5f},
+        LineCase{"SegmentInFacePlaneMisses", bCVector(0, -1, 0.5f), bCVector(0, 3, 0), kSegment, TSFalse, kAny},
+        LineCase{"SegmentStartingInside", bCVector(0.5f, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue, 0.0f},
+        LineCase{"LineStartingInsideEntersBehind", bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0, 0), kLine, TSTrue, -0.5f},
+        LineCase{"SegmentEndingShort", bCVector(-3, 0.5f, 0.5f), bCVector(1, 0, 0), kSegment, TSFalse, kAny},
+        LineCase{"RayTouchingEdgeHits", bCVector(-1, 0, 0.5f), bCVector(1, 1, 0), kRay, TSTrue, 1.0f},
+        LineCase{"DiagonalMiss", bCVector(-1, 1.5f, 0.5f), bCVector(1, 1, 0), kRay, TSFalse, kAny},
+        LineCase{"ZeroDirectionInside", bCVector(0.5f, 0.5f, 0.5f), bCVector(0, 0, 0), kSegment, TSTrue, 0.0f},
+        LineCase{"ZeroDirectionOutside", bCVector(2, 0.5f, 0.5f), bCVector(0, 0, 0), kSegment, TSFalse, kAny},
+        LineCase{"NaNOriginMisses", bCVector(kNaN, 0.5f, 0.5f), bCVector(3, 0, 0), kLine, TSFalse, kAny},
+        LineCase{"NaNDirectionMisses", bCVector(-1, 0.5f, 0.5f), bCVector(kNaN, 0, 0), kLine, TSFalse, kAny}),
     [](testing::TestParamInfo<LineCase> const & a_Info) { return a_Info.param.pcName; });
 
 TEST(UnitedRayBoxInvalid, InvalidBoxMissesAndLeavesT)
@@ -358,19 +357,16 @@ TEST_P(UnitedRayFrustum, ClippedInterval)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitedRayFrustum,
-    testing::Values(LineCase{"SegmentThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue, 1.0f / 3},
-                    LineCase{"LineFromInsideStartsBehind", bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0, 0), kLine, TSTrue,
-                             -0.5f},
-                    LineCase{"SegmentInside", bCVector(0.25f, 0.25f, 0.25f), bCVector(0.5f, 0.5f, 0.5f), kSegment,
-                             TSTrue, 0.0f},
-                    LineCase{"ParallelOutsideMisses", bCVector(2, 0.5f, 0.5f), bCVector(0, 1, 0), kLine, TSFalse, kAny},
-                    LineCase{"ParallelOnFaceKept", bCVector(0, 0.5f, 0.5f), bCVector(0, 1, 0), kLine, TSTrue,
-                             -0.5f},
-                    // Touching a face at the end point leaves an empty interval.
-                    LineCase{"SegmentEndingOnFaceMisses", bCVector(-1, 0.5f, 0.5f), bCVector(1, 0, 0), kSegment,
-                             TSFalse, kAny},
-                    LineCase{"RayPointingAwayMisses", bCVector(2, 0.5f, 0.5f), bCVector(1, 0, 0), kRay, TSFalse, kAny},
-                    LineCase{"NaNOriginMisses", bCVector(kNaN, 0.5f, 0.5f), bCVector(1, 0, 0), kLine, TSFalse, kAny}),
+    testing::Values(
+        LineCase{"SegmentThrough", bCVector(-1, 0.5f, 0.5f), bCVector(3, 0, 0), kSegment, TSTrue, 1.0f / 3},
+        LineCase{"LineFromInsideStartsBehind", bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0, 0), kLine, TSTrue, -0.5f},
+        LineCase{"SegmentInside", bCVector(0.25f, 0.25f, 0.25f), bCVector(0.5f, 0.5f, 0.5f), kSegment, TSTrue, 0.0f},
+        LineCase{"ParallelOutsideMisses", bCVector(2, 0.5f, 0.5f), bCVector(0, 1, 0), kLine, TSFalse, kAny},
+        LineCase{"ParallelOnFaceKept", bCVector(0, 0.5f, 0.5f), bCVector(0, 1, 0), kLine, TSTrue, -0.5f},
+        // Touching a face at the end point leaves an empty interval.
+        LineCase{"SegmentEndingOnFaceMisses", bCVector(-1, 0.5f, 0.5f), bCVector(1, 0, 0), kSegment, TSFalse, kAny},
+        LineCase{"RayPointingAwayMisses", bCVector(2, 0.5f, 0.5f), bCVector(1, 0, 0), kRay, TSFalse, kAny},
+        LineCase{"NaNOriginMisses", bCVector(kNaN, 0.5f, 0.5f), bCVector(1, 0, 0), kLine, TSFalse, kAny}),
     [](testing::TestParamInfo<LineCase> const & a_Info) { return a_Info.param.pcName; });
 
 // The ray, line and segment forms: the extension flags each one takes.
@@ -384,7 +380,7 @@ TEST(LineForms, EachTypeTakesItsOwnRange)
     bCVector const   vecOrigin(0.25f, 0.25f, 0);
     bCVector const   vecDirection(0, 0, 1);
 
-    bCRay     Ray;
+    bCRay Ray;
     Ray.SetOrigin(vecOrigin);
     Ray.SetDirection(vecDirection * 2.0f); // normalised by the setter
     bCLine    Line(vecOrigin, vecDirection);
@@ -429,16 +425,16 @@ TEST(LineForms, EachTypeTakesItsOwnRange)
     EXPECT_FALSE(Line.Intersects(triBehind, bCTriangle::bESides_Front, fT));
     EXPECT_TRUE(Line.Intersects(triBehind.GetVectors(), fT));
     EXPECT_TRUE(Stretch.Intersects(kTriangle.GetTranslated(bCVector(0, 0, 1)), bCTriangle::bESides_Back, fT));
-    EXPECT_FALSE(Stretch.Intersects(kTriangle.GetTranslated(bCVector(0, 0, 1)).GetVectors(), bCTriangle::bESides_Front,
-                                    fT));
+    EXPECT_FALSE(
+        Stretch.Intersects(kTriangle.GetTranslated(bCVector(0, 0, 1)).GetVectors(), bCTriangle::bESides_Front, fT));
 }
 
 TEST(LineForms, SphereBoxPlaneAndFrustumQueries)
 {
-    bCSphere const sph(bCVector(0, 0, 10), 1.0f);
-    bCBox const    box(bCVector(-1, -1, 9), bCVector(1, 1, 11));
+    bCSphere const  sph(bCVector(0, 0, 10), 1.0f);
+    bCBox const     box(bCVector(-1, -1, 9), bCVector(1, 1, 11));
     bCFrustum const Frustum(box);
-    bCVector const vecOrigin(0, 0, 0);
+    bCVector const  vecOrigin(0, 0, 0);
 
     bCRay Ray;
     Ray.SetOrigin(vecOrigin);

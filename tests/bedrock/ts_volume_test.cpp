@@ -45,10 +45,10 @@ TEST(Volume, CentresOfTheThreeShapes)
 
 TEST(Volume, ForwardsEveryQueryToItsShape)
 {
-    bCSphere const  sph(bCVector(1, 1, 1), 1.0f);
-    bCFrustum const Frustum(kBox);
-    bCTriangle const triInside(bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0.5f, 0.5f), bCVector(0.5f, 1, 0.5f));
-    bCTriangle const triFar(bCVector(50, 50, 50), bCVector(51, 50, 50), bCVector(50, 51, 50));
+    bCSphere const    sph(bCVector(1, 1, 1), 1.0f);
+    bCFrustum const   Frustum(kBox);
+    bCTriangle const  triInside(bCVector(0.5f, 0.5f, 0.5f), bCVector(1, 0.5f, 0.5f), bCVector(0.5f, 1, 0.5f));
+    bCTriangle const  triFar(bCVector(50, 50, 50), bCVector(51, 50, 50), bCVector(50, 51, 50));
     bCUnitedRay const rayHit(bCVector(-1, 1, 1), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Positive);
     bCUnitedRay const rayMiss(bCVector(-1, 10, 1), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Positive);
 
@@ -92,8 +92,8 @@ TEST(Volume, DoubleDispatchAsksTheOtherVolumeAboutThisShape)
     // sphere's bounding cube) and the frustum's plane-by-plane test still
     // say yes. Each pairing gives the answer of the other volume's test of
     // this shape.
-    bCBox const    box(bCVector(0, 0, 0), bCVector(1, 1, 1));
-    bCSphere const sph(bCVector(1.8f, 1.8f, 1.8f), 1.0f);
+    bCBox const               box(bCVector(0, 0, 0), bCVector(1, 1, 1));
+    bCSphere const            sph(bCVector(1.8f, 1.8f, 1.8f), 1.0f);
     bTVolume<bCBox> const     volBox(box);
     bTVolume<bCSphere> const  volSphere(sph);
     bTVolume<bCFrustum> const volFrustum{bCFrustum(box)};
@@ -102,9 +102,9 @@ TEST(Volume, DoubleDispatchAsksTheOtherVolumeAboutThisShape)
     EXPECT_EQ(volBox.Intersects(sph), volSphere.Intersects(static_cast<bCVolume const &>(volBox)));
     EXPECT_EQ(volFrustum.Intersects(sph), volSphere.Intersects(static_cast<bCVolume const &>(volFrustum)));
     EXPECT_EQ(volSphere.Intersects(bCFrustum(box)), volFrustum.Intersects(static_cast<bCVolume const &>(volSphere)));
-    EXPECT_TRUE(volSphere.Intersects(static_cast<bCVolume const &>(volBox)));      // the box's cube test
-    EXPECT_TRUE(volBox.Intersects(static_cast<bCVolume const &>(volSphere)));      // the sphere's box test, the same
-    EXPECT_TRUE(volSphere.Intersects(static_cast<bCVolume const &>(volFrustum)));  // the frustum's sphere test
+    EXPECT_TRUE(volSphere.Intersects(static_cast<bCVolume const &>(volBox)));     // the box's cube test
+    EXPECT_TRUE(volBox.Intersects(static_cast<bCVolume const &>(volSphere)));     // the sphere's box test, the same
+    EXPECT_TRUE(volSphere.Intersects(static_cast<bCVolume const &>(volFrustum))); // the frustum's sphere test
     bTVolume<bCSphere> const volBeyond(bCSphere(bCVector(2.1f, 0.5f, 0.5f), 1.0f));
     EXPECT_FALSE(volBeyond.Intersects(static_cast<bCVolume const &>(volFrustum)));
     EXPECT_FALSE(volFrustum.Intersects(static_cast<bCVolume const &>(volBeyond)));
