@@ -1,12 +1,15 @@
 #ifndef TS_FXFILEWRITE_H_INCLUDED
 #define TS_FXFILEWRITE_H_INCLUDED
 
-// Writes a file that a user would not want to lose: the content goes to a
-// new file beside it ("<path>.new"), which then replaces the old one. A write
-// that fails on the way leaves the old file as it was. Internal to Winframe.
+// Writes a file that a user would not want to lose: the content is composed
+// in memory (so that a format writing value by value makes one system call,
+// not one per value), goes to a new file beside the old one ("<path>.new"),
+// which then replaces it. A write that fails on the way leaves the old file
+// as it was. Internal to Winframe.
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_memorystream.h"
 #include "winframe/ts_physicalfile.h"
 #include "winframe/ts_physicalfilesystem.h"
 
@@ -15,12 +18,15 @@ bool g_FXWriteReplacing(const bCString& a_strPath, Writer&& a_Writer)
 {
     if (a_strPath.IsEmpty())
         return false;
+    CFXMemoryStream Content;
+    if (!a_Writer(static_cast<CFXIOStream&>(Content)))
+        return false;
     CFXPhysicalFileSystem& System = CFXPhysicalFileSystem::GetInstance();
     bCString strTemporary = a_strPath + ".new";
     CFXPhysicalFile File(strTemporary);
     if (!File.Open(ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, FILE_ATTRIBUTE_NORMAL))
         return false;
-    bool bOk = a_Writer(static_cast<CFXIOStream&>(File));
+    bool bOk = Content.GetSize() == 0 || File.Write(Content.GetData(), Content.GetSize()) == Content.GetSize();
     File.Close();
     if (bOk && System.MoveFileA(strTemporary, a_strPath, false))
         return true;

@@ -1,5 +1,7 @@
 #include "winframe/ts_iostream.h"
+#include "winframe/ts_iostreaminternal.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -87,13 +89,25 @@ namespace
     constexpr TSU32 s_FirstBlockBytes = 256;
     constexpr TSU32 s_LastBlockBytes  = 64 * 1024;
 
+    // Appends the characters of the range, every CR left out.
+    template <typename Unit>
+    void AppendWithoutCR(std::basic_string<Unit>& a_Line, const Unit* a_pBegin, const Unit* a_pEnd)
+    {
+        while (a_pBegin < a_pEnd) {
+            const Unit* pCR = std::find(a_pBegin, a_pEnd, Unit(13));
+            a_Line.append(a_pBegin, pCR);
+            a_pBegin = pCR + 1;
+        }
+    }
+
     template <typename Unit>
     TSU32 ReadLineUnits(const CFXIOStream& a_Stream, std::basic_string<Unit>& a_Line)
     {
         constexpr TSU32 UnitBytes = sizeof(Unit);
         TSU32 Consumed = 0;
-        TSI64 i64Position;
-        if (!a_Stream.GetPosition(i64Position)) {
+        // A zero move tells whether the stream can seek back (streams with a
+        // read-ahead block answer it without a system call).
+        if (!const_cast<CFXIOStream&>(a_Stream).SetPosition(0, ERKFileSeek_Current)) {
             // A stream that cannot seek back is read one character at a time.
             for (;;) {
                 Unit Char = 0;
@@ -107,32 +121,47 @@ namespace
             }
             return Consumed;
         }
-        std::vector<Unit> Block;
+        Unit aFirst[s_FirstBlockBytes / UnitBytes];
+        std::vector<Unit> Larger;
+        Unit* pBlock = aFirst;
         TSU32 BlockBytes = s_FirstBlockBytes;
         for (;;) {
-            Block.resize(BlockBytes / UnitBytes);
-            TSU32 Got   = a_Stream.Read(Block.data(), BlockBytes);
+            TSU32 Got   = a_Stream.Read(pBlock, BlockBytes);
             TSU32 Units = Got / UnitBytes;
-            for (TSU32 i = 0; i < Units; ++i) {
-                Unit Char = Block[i];
-                if (Char == 10) {
-                    Consumed += i + 1;
-                    TSU32 Excess = Got - (i + 1) * UnitBytes;
-                    if (Excess != 0)
-                        const_cast<CFXIOStream&>(a_Stream).SetPosition(-static_cast<TSI64>(Excess), ERKFileSeek_Current);
-                    return Consumed;
-                }
-                if (Char != 13)
-                    a_Line.push_back(Char);
+            const Unit* pEnd  = pBlock + Units;
+            const Unit* pFeed = std::find(static_cast<const Unit*>(pBlock), pEnd, Unit(10));
+            AppendWithoutCR(a_Line, pBlock, pFeed);
+            if (pFeed != pEnd) {
+                TSU32 Used = static_cast<TSU32>(pFeed - pBlock) + 1;
+                Consumed += Used;
+                TSU32 Excess = Got - Used * UnitBytes;
+                if (Excess != 0)
+                    const_cast<CFXIOStream&>(a_Stream).SetPosition(-static_cast<TSI64>(Excess), ERKFileSeek_Current);
+                return Consumed;
             }
             Consumed += Units;
             if (Got < BlockBytes)
                 return Consumed; // end of the stream (a trailing half unit is consumed too)
-            if (BlockBytes < s_LastBlockBytes)
+            if (BlockBytes < s_LastBlockBytes) {
                 BlockBytes *= 2;
+                Larger.resize(BlockBytes / UnitBytes);
+                pBlock = Larger.data();
+            }
         }
     }
 } // namespace
+
+TSU32 g_FXReadLine(const CFXIOStream& a_Stream, std::string& a_strLine)
+{
+    a_strLine.clear();
+    return ReadLineUnits<char>(a_Stream, a_strLine);
+}
+
+TSU32 g_FXReadLine(const CFXIOStream& a_Stream, std::u16string& a_strLine)
+{
+    a_strLine.clear();
+    return ReadLineUnits<TSWChar>(a_Stream, a_strLine);
+}
 
 TSU32 CFXIOStream::ReadLine(bCString& a_strLine) const
 {

@@ -27,6 +27,9 @@ public:
 
     const TSU8* GetData() const { return m_Data.data(); }
     TSU32       GetSize() const { return static_cast<TSU32>(m_Data.size()); }
+    // Makes room for a_Size bytes in all, so that writes up to there do not
+    // move the block.
+    void        Reserve(TSU32 a_Size) { m_Data.reserve(a_Size); }
     // Empties the stream and rewinds it.
     void        Clear();
 

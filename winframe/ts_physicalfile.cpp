@@ -1,5 +1,6 @@
 #include "winframe/ts_physicalfile.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 #include "corekit/ts_rkwin.h"
@@ -25,7 +26,11 @@ CFXPhysicalFileStream::CFXPhysicalFileStream() : m_hFile(RK_INVALID_HANDLE_VALUE
 
 CFXPhysicalFileStream::CFXPhysicalFileStream(void* a_hFile) : m_hFile(a_hFile) {}
 
-CFXPhysicalFileStream::~CFXPhysicalFileStream() { Close(); }
+CFXPhysicalFileStream::~CFXPhysicalFileStream()
+{
+    Close();
+    delete[] m_pReadAhead;
+}
 
 bool CFXPhysicalFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                    TSU32 a_Share, TSU32 a_Flags)
@@ -41,7 +46,17 @@ void CFXPhysicalFileStream::Close()
 {
     if (IsOpen())
         g_RKCloseFile(m_hFile);
-    m_hFile = RK_INVALID_HANDLE_VALUE;
+    m_hFile   = RK_INVALID_HANDLE_VALUE;
+    m_ReadPos = 0;
+    m_ReadEnd = 0;
+}
+
+bool CFXPhysicalFileStream::DropReadAhead() const
+{
+    TSU32 Unread = m_ReadEnd - m_ReadPos;
+    m_ReadPos    = 0;
+    m_ReadEnd    = 0;
+    return Unread == 0 || g_RKSetFilePointer(m_hFile, -static_cast<TSI64>(Unread), nullptr, ERKFileSeek_Current);
 }
 
 bool CFXPhysicalFileStream::GetFileInformation(SRKFileData& a_Data) const
@@ -63,28 +78,62 @@ bool CFXPhysicalFileStream::GetFileInformation(SRKFileData& a_Data) const
 
 TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
 {
-    TSU32 Read = 0;
-    if (!IsOpen() || !g_RKReadFile(m_hFile, a_pBuffer, a_Bytes, &Read))
+    if (!IsOpen() || !a_pBuffer)
         return 0;
-    return Read;
+    char* pOut  = static_cast<char*>(a_pBuffer);
+    TSU32 Done  = m_ReadEnd - m_ReadPos < a_Bytes ? m_ReadEnd - m_ReadPos : a_Bytes;
+    if (Done) {
+        std::memcpy(pOut, m_pReadAhead + m_ReadPos, Done);
+        m_ReadPos += Done;
+    }
+    TSU32 Rest = a_Bytes - Done;
+    if (Rest == 0)
+        return Done;
+    TSU32 Got = 0;
+    if (Rest >= ReadAheadSize) {
+        // Large reads go straight to the caller's memory.
+        if (!g_RKReadFile(m_hFile, pOut + Done, Rest, &Got))
+            Got = 0;
+        return Done + Got;
+    }
+    if (!m_pReadAhead)
+        m_pReadAhead = new char[ReadAheadSize];
+    if (!g_RKReadFile(m_hFile, m_pReadAhead, ReadAheadSize, &Got))
+        Got = 0;
+    m_ReadPos  = Got < Rest ? Got : Rest;
+    m_ReadEnd  = Got;
+    std::memcpy(pOut + Done, m_pReadAhead, m_ReadPos);
+    return Done + m_ReadPos;
 }
 
 TSU32 CFXPhysicalFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
 {
     TSU32 Written = 0;
-    if (!IsOpen() || !g_RKWriteFile(m_hFile, a_pBuffer, a_Bytes, &Written))
+    if (!IsOpen() || !DropReadAhead() || !g_RKWriteFile(m_hFile, a_pBuffer, a_Bytes, &Written))
         return 0;
     return Written;
 }
 
 bool CFXPhysicalFileStream::GetPosition(TSI64& a_Position) const
 {
-    return IsOpen() && g_RKGetFilePointer(m_hFile, a_Position);
+    TSI64 i64System = 0;
+    if (!IsOpen() || !g_RKGetFilePointer(m_hFile, i64System))
+        return false;
+    a_Position = i64System - static_cast<TSI64>(m_ReadEnd - m_ReadPos);
+    return true;
 }
 
 bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
 {
     if (!IsOpen() || (a_Origin != ERKFileSeek_Begin && a_Origin != ERKFileSeek_Current && a_Origin != ERKFileSeek_End))
+        return false;
+    // Inside the block read ahead: no system call.
+    if (a_Origin == ERKFileSeek_Current && m_ReadEnd != 0 &&
+        (a_Offset < 0 ? -a_Offset <= static_cast<TSI64>(m_ReadPos) : a_Offset <= static_cast<TSI64>(m_ReadEnd - m_ReadPos))) {
+        m_ReadPos = static_cast<TSU32>(static_cast<TSI64>(m_ReadPos) + a_Offset);
+        return true;
+    }
+    if (!DropReadAhead())
         return false;
     return g_RKSetFilePointer(m_hFile, a_Offset, nullptr, a_Origin);
 }

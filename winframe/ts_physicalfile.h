@@ -14,9 +14,16 @@
 #include "winframe/ts_iostream.h"
 #include "winframe_export.h"
 
+// Reads are served from a read-ahead block of 64 KiB, so that value-by-value
+// and line-by-line readers make one system call per block; positions, seeks
+// and writes account for the bytes read ahead, and a seek that stays inside
+// the block costs no system call. Code that works on the raw handle
+// (GetHandle) bypasses the block.
 class WINFRAME_EXPORT CFXPhysicalFileStream : public CFXIOStream
 {
 public:
+    static constexpr TSU32 ReadAheadSize = 64 * 1024;
+
     CFXPhysicalFileStream();
     explicit CFXPhysicalFileStream(void* a_hFile);
     CFXPhysicalFileStream(const CFXPhysicalFileStream&)            = delete;
@@ -42,7 +49,14 @@ public:
     void* CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
-    void* m_hFile;
+    // Moves the system's position back to the logical one and forgets the
+    // bytes read ahead.
+    bool DropReadAhead() const;
+
+    void*         m_hFile;
+    mutable char* m_pReadAhead = nullptr;
+    mutable TSU32 m_ReadPos    = 0;
+    mutable TSU32 m_ReadEnd    = 0;
 };
 
 class WINFRAME_EXPORT CFXPhysicalFileMapping

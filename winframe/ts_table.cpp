@@ -87,10 +87,24 @@ CFXTable::CFXTable()
     m_ColumnIndex.SetSize(NewColumnBucketCount);
 }
 
-CFXTable::~CFXTable()
+CFXTable::~CFXTable() { DeleteColumns(); }
+
+void CFXTable::DeleteColumns()
 {
+    // Cells are given up row by row, in the order in which a read made them:
+    // the heap then merges neighbouring blocks as they come back instead of
+    // sorting out a scattered free list.
+    TSI32 iRows = 0;
+    for (CFXTableColumn* pColumn : m_arrColumns)
+        if (pColumn && pColumn->Items.GetCount() > iRows)
+            iRows = pColumn->Items.GetCount();
+    for (TSI32 r = 0; r < iRows; ++r)
+        for (CFXTableColumn* pColumn : m_arrColumns)
+            if (pColumn && r < pColumn->Items.GetCount())
+                pColumn->Items[r].ReleaseData();
     for (CFXTableColumn* pColumn : m_arrColumns)
         g_FXDelete(pColumn);
+    m_arrColumns.RemoveAll();
 }
 
 CFXTableColumn* CFXTable::GetColumn(TSI32 a_iColumn) const
@@ -296,12 +310,15 @@ TSI32 CFXTable::InsertKey(const bCUnicodeString& a_strKey)
     TSI32 iExisting = FindRowIndex(a_strKey);
     if (iExisting >= 0)
         return iExisting;
+    g_FXReserveFor(pKeys->Items, pKeys->Items.GetCount() + 1);
     pKeys->Items.AddNew().SetText(a_strKey);
     TSI32 iRow   = pKeys->Items.GetCount() - 1;
     TSI32 iCount = iRow + 1;
     for (TSI32 i = 1; i < GetColumnCount(); ++i)
-        if (CFXTableColumn* pColumn = m_arrColumns[i])
+        if (CFXTableColumn* pColumn = m_arrColumns[i]) {
+            g_FXReserveFor(pColumn->Items, iCount);
             pColumn->Items.SetCount(iCount);
+        }
     EnterRow(a_strKey, iRow);
     m_bModified = true;
     return iRow;
@@ -428,9 +445,7 @@ TSI32 CFXTable::MoveKey(CFXTable* a_pSource, TSI32 a_iRow, bool a_bAddColumns)
 
 void CFXTable::DeleteAll()
 {
-    for (CFXTableColumn* pColumn : m_arrColumns)
-        g_FXDelete(pColumn);
-    m_arrColumns.RemoveAll();
+    DeleteColumns();
     m_RowIndex.RemoveAll();
     m_ColumnIndex.RemoveAll();
     m_RowIndex.SetSize(ClearedBucketCount);

@@ -257,6 +257,7 @@ protected:
 
 private:
     static SReadFilter MakeFilter(const SRead* a_pOptions);
+    void               DeleteColumns();
     bool               CanWriteCsv(EEncoding a_Encoding) const;
     bool               WriteCsvLines(CFXIOStream& a_Stream, bool a_bUnicode);
     bool               CanWriteBinary() const;

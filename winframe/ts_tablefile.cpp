@@ -1,6 +1,7 @@
 // The two file forms of a string table: the '|' separated CSV text and the
 // binary "TAB0" cache.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_filewrite.h"
 #include "winframe/ts_fxmemory.h"
+#include "winframe/ts_iostreaminternal.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_physicalfile.h"
 #include "winframe/ts_table.h"
@@ -76,22 +78,27 @@ namespace
     }
 
     // 8-bit text is ISO 8859-1: byte b is the unit b.
+    void Widen(const std::string& a_strLine, std::u16string& a_strOut)
+    {
+        a_strOut.resize(a_strLine.size());
+        for (std::size_t i = 0; i < a_strLine.size(); ++i)
+            a_strOut[i] = static_cast<TSU8>(a_strLine[i]);
+    }
+
     std::u16string Widen(const bCString& a_strLine)
     {
-        std::u16string strOut(static_cast<std::size_t>(a_strLine.GetLength()), u'\0');
-        for (TSI32 i = 0; i < a_strLine.GetLength(); ++i)
-            strOut[static_cast<std::size_t>(i)] = static_cast<TSU8>(a_strLine.GetText()[i]);
+        std::u16string strOut;
+        Widen(std::string(a_strLine.GetText(), static_cast<std::size_t>(a_strLine.GetLength())), strOut);
         return strOut;
     }
 
     // UTF-8 after a UTF-8 mark; a byte that starts no valid sequence stands
     // for itself, as in the 8-bit form.
-    std::u16string DecodeUtf8(const bCString& a_strLine)
+    void DecodeUtf8(const std::string& a_strLine, std::u16string& strOut)
     {
-        const TSU8* pText = reinterpret_cast<const TSU8*>(a_strLine.GetText());
-        std::size_t uLength = static_cast<std::size_t>(a_strLine.GetLength());
-        std::u16string strOut;
-        strOut.reserve(uLength);
+        const TSU8* pText = reinterpret_cast<const TSU8*>(a_strLine.data());
+        std::size_t uLength = a_strLine.size();
+        strOut.clear();
         for (std::size_t i = 0; i < uLength;) {
             TSU8  u8Lead    = pText[i];
             TSU32 Extra     = 0;
@@ -125,7 +132,6 @@ namespace
                 strOut.push_back(static_cast<TSWChar>(CodePoint));
             i += Extra + 1;
         }
-        return strOut;
     }
 
     bCUnicodeString MakeText(const std::u16string& a_strText)
@@ -173,8 +179,10 @@ namespace
 
     bool LoadFile(CFXPhysicalFile& a_File, CFXMemoryStream& a_Memory)
     {
-        if (a_File.GetFileSize() > s_MaxLoadedSize)
+        TSU64 u64Size = a_File.GetFileSize();
+        if (u64Size > s_MaxLoadedSize)
             return false;
+        a_Memory.Reserve(static_cast<TSU32>(u64Size));
         std::vector<char> Block(1024 * 1024);
         for (;;) {
             TSU32 Got = a_File.Read(Block.data(), static_cast<TSU32>(Block.size()));
@@ -249,13 +257,13 @@ bool CFXTable::AppendUnicodeCsv(CFXIOStream& a_Stream, SReadFilter& a_Filter)
 {
     if (!a_Stream.SetPosition(2, ERKFileSeek_Begin))
         return false;
-    bCUnicodeString strLine;
-    if (a_Stream.ReadLine(strLine) == 0)
+    std::u16string strLine;
+    if (g_FXReadLine(a_Stream, strLine) == 0)
         return true;
-    if (!InitFromLine(strLine, a_Filter))
+    if (!InitFromFields(strLine.data(), static_cast<TSI32>(strLine.size()), a_Filter))
         return false;
-    while (a_Stream.ReadLine(strLine) != 0)
-        AppendLine(strLine, a_Filter);
+    while (g_FXReadLine(a_Stream, strLine) != 0)
+        AppendFields(strLine.data(), static_cast<TSI32>(strLine.size()), a_Filter);
     return true;
 }
 
@@ -263,14 +271,15 @@ bool CFXTable::AppendAsciiCsv(CFXIOStream& a_Stream, SReadFilter& a_Filter, bool
 {
     if (!a_Stream.SetPosition(a_bUtf8 ? 3 : 0, ERKFileSeek_Begin))
         return false;
-    bCString strLine;
-    if (a_Stream.ReadLine(strLine) == 0)
+    std::string strLine;
+    std::u16string strWide;
+    if (g_FXReadLine(a_Stream, strLine) == 0)
         return true;
-    std::u16string strWide = a_bUtf8 ? DecodeUtf8(strLine) : Widen(strLine);
+    a_bUtf8 ? DecodeUtf8(strLine, strWide) : Widen(strLine, strWide);
     if (!InitFromFields(strWide.data(), static_cast<TSI32>(strWide.size()), a_Filter))
         return false;
-    while (a_Stream.ReadLine(strLine) != 0) {
-        strWide = a_bUtf8 ? DecodeUtf8(strLine) : Widen(strLine);
+    while (g_FXReadLine(a_Stream, strLine) != 0) {
+        a_bUtf8 ? DecodeUtf8(strLine, strWide) : Widen(strLine, strWide);
         AppendFields(strWide.data(), static_cast<TSI32>(strWide.size()), a_Filter);
     }
     return true;
@@ -331,28 +340,41 @@ void CFXTable::AppendFields(const TSWChar* a_pText, TSI32 a_iLength, const SRead
 {
     if (a_iLength == 0)
         return;
-    std::vector<std::u16string> Fields = SplitFields(a_pText, a_iLength);
-    for (std::size_t u = 0; u < Fields.size(); ++u) {
-        TSI32 i = static_cast<TSI32>(u);
-        if (i != 0 && a_Filter.FileColumn != -1 && i != a_Filter.FileColumn)
-            continue;
+    std::u16string strScratch;
+    const TSWChar* pEnd   = a_pText + a_iLength;
+    const TSWChar* pField = a_pText;
+    for (TSI32 i = 0;; ++i) {
+        const TSWChar* pFieldEnd = std::find(pField, pEnd, s_Separator);
         TSI32 iTarget = i == 0 || a_Filter.FileColumn == -1 ? i : 1;
-        CFXTableColumn* pColumn = GetColumn(iTarget);
-        if (!pColumn)
-            continue; // beyond the last column
-        CFXTableItem& Item = pColumn->Items.AddNew();
-        bCUnicodeString strText = MakeText(Fields[u]);
-        Item.SetText(strText);
-        if (i == 0)
-            EnterRow(strText, pColumn->Items.GetCount() - 1);
+        bool bTaken = i == 0 || a_Filter.FileColumn == -1 || i == a_Filter.FileColumn;
+        if (CFXTableColumn* pColumn = bTaken ? GetColumn(iTarget) : nullptr) {
+            bCUnicodeString strText;
+            if (std::find(pField, pFieldEnd, u'\\') == pFieldEnd)
+                strText = bCUnicodeString(pField, static_cast<TSI32>(pFieldEnd - pField));
+            else {
+                strScratch.assign(pField, pFieldEnd);
+                Unescape(strScratch);
+                strText = MakeText(strScratch);
+            }
+            g_FXReserveFor(pColumn->Items, pColumn->Items.GetCount() + 1);
+            pColumn->Items.AddNew().SetText(strText);
+            if (i == 0)
+                EnterRow(strText, pColumn->Items.GetCount() - 1);
+        }
+        // Fields beyond the last column find no column and are dropped.
+        if (pFieldEnd == pEnd)
+            break;
+        pField = pFieldEnd + 1;
     }
     // A line with fewer fields than the header still fills its row, so the
     // cells of later rows stay in their rows.
     TSI32 iKeys = GetKeyCount();
     for (TSI32 i = 1; i < GetColumnCount(); ++i)
         if (CFXTableColumn* pColumn = m_arrColumns[i])
-            if (pColumn->Items.GetCount() < iKeys)
+            if (pColumn->Items.GetCount() < iKeys) {
+                g_FXReserveFor(pColumn->Items, iKeys);
                 pColumn->Items.SetCount(iKeys);
+            }
 }
 
 // ---------------------------------------------------------------------------
@@ -450,9 +472,13 @@ bool CFXTable::WriteCsv(const bCString& a_strPath, EEncoding a_Encoding)
         return false;
     if (!CanWriteCsv(a_Encoding))
         return false;
-    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream& a_Stream) {
-        return a_Encoding == EEncoding_Unicode ? WriteUnicodeCsv(a_Stream) : WriteAsciiCsv(a_Stream);
-    });
+    bool bModified = m_bModified;
+    if (g_FXWriteReplacing(a_strPath, [&](CFXIOStream& a_Stream) {
+            return a_Encoding == EEncoding_Unicode ? WriteUnicodeCsv(a_Stream) : WriteAsciiCsv(a_Stream);
+        }))
+        return true;
+    m_bModified = bModified; // nothing reached the file
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -521,6 +547,7 @@ bool CFXTable::ReadBinary(CFXIOStream& a_Stream, SReadFilter& a_Filter)
             for (TSI32 i = 0; i < iItems; ++i) {
                 if (!ReadUnits(a_Stream, strText))
                     return Fail();
+                g_FXReserveFor(pColumn->Items, i + 1);
                 pColumn->Items.AddNew().SetText(strText);
             }
         }
@@ -608,7 +635,11 @@ bool CFXTable::WriteBinary(const bCString& a_strPath, const SWrite* a_pOptions)
         Header.Time = a_pOptions->Time;
     else
         g_RKGetCurrentFileTime(Header.Time);
-    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream& a_Stream) { return WriteBinary(a_Stream, Header); });
+    bool bModified = m_bModified;
+    if (g_FXWriteReplacing(a_strPath, [&](CFXIOStream& a_Stream) { return WriteBinary(a_Stream, Header); }))
+        return true;
+    m_bModified = bModified; // nothing reached the file
+    return false;
 }
 
 // ---------------------------------------------------------------------------

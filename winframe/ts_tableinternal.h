@@ -19,6 +19,18 @@ inline bCUnicodeString g_FXLower(const bCUnicodeString& a_strText)
     return strLower;
 }
 
+// Makes room for a_iNeeded elements, doubling the capacity: columns grow one
+// cell at a time while a table is read or filled, and the arrays' own small
+// steps would move every cell again and again.
+template <typename Array>
+void g_FXReserveFor(Array& a_Array, TSI32 a_iNeeded)
+{
+    if (a_iNeeded <= a_Array.GetCapacity())
+        return;
+    TSI32 iDouble = a_Array.GetCapacity() > 0x3FFFFFFF ? a_iNeeded : a_Array.GetCapacity() * 2;
+    a_Array.Reserve(a_iNeeded > iDouble ? a_iNeeded : iDouble, -1);
+}
+
 // The smallest prime not below the value (at least 2).
 inline TSI32 g_FXNextPrime(TSU32 a_Value)
 {

@@ -2,6 +2,7 @@
 // into their common base.
 
 #include <algorithm>
+#include <vector>
 
 #include "winframe/ts_table.h"
 
@@ -62,6 +63,20 @@ void CFXTable::FindDiffs(const CFXTable& a_Other, CFXTableDiff& a_Diff) const
     for (TSI32 r = 0; r < a_Other.GetKeyCount(); ++r)
         if (a_Other.GetKey(r, strKey) && FindRowIndex(strKey) < 0)
             AddRecord(a_Diff, R::EKind_KeyAdded, bCUnicodeString(), strKey, &a_Other);
+    auto CellText = [](const CFXTable& a_Table, TSI32 a_iColumn, TSI32 a_iRow) {
+        static const bCUnicodeString s_strEmpty;
+        const CFXTableColumn* pColumn = a_Table.GetColumn(a_iColumn);
+        if (!pColumn || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pColumn->Items.GetCount()))
+            return &s_strEmpty;
+        const CFXTableItem::SData* pData = pColumn->Items[a_iRow].GetData();
+        return pData ? &pData->Text : &s_strEmpty;
+    };
+    // The other table's column of each of ours, found once.
+    std::vector<TSI32> OtherColumns(static_cast<std::size_t>(GetColumnCount()), -1);
+    for (TSI32 i = 0; i < GetColumnCount(); ++i)
+        if (GetColumnLabel(i, strLabel))
+            OtherColumns[static_cast<std::size_t>(i)] =
+                i == 0 ? (a_Other.GetColumn(0) ? 0 : -1) : a_Other.ResolveColumn(strLabel);
     for (TSI32 r = 0; r < GetKeyCount(); ++r) {
         if (!GetKey(r, strKey))
             continue;
@@ -69,18 +84,17 @@ void CFXTable::FindDiffs(const CFXTable& a_Other, CFXTableDiff& a_Diff) const
         if (iOtherRow < 0)
             continue;
         for (TSI32 i = 0; i < GetColumnCount(); ++i) {
-            if (!GetColumnLabel(i, strLabel))
-                continue;
-            TSI32 iOtherColumn = i == 0 ? (a_Other.GetColumn(0) ? 0 : -1) : a_Other.ResolveColumn(strLabel);
+            TSI32 iOtherColumn = OtherColumns[static_cast<std::size_t>(i)];
             if (iOtherColumn < 0)
                 continue;
-            bCUnicodeString strMine, strTheirs;
-            LookupValue(i, r, strMine);
-            a_Other.LookupValue(iOtherColumn, iOtherRow, strTheirs);
-            // Exact comparison, letter case included.
-            if (strMine.GetLength() != strTheirs.GetLength() ||
-                !std::equal(strMine.GetText(), strMine.GetText() + strMine.GetLength(), strTheirs.GetText()))
+            // Exact comparison, letter case included; a missing cell is empty.
+            const bCUnicodeString* pMine   = CellText(*this, i, r);
+            const bCUnicodeString* pTheirs = CellText(a_Other, iOtherColumn, iOtherRow);
+            if (pMine->GetLength() != pTheirs->GetLength() ||
+                !std::equal(pMine->GetText(), pMine->GetText() + pMine->GetLength(), pTheirs->GetText())) {
+                GetColumnLabel(i, strLabel);
                 AddRecord(a_Diff, R::EKind_ValueChanged, strLabel, strKey, &a_Other);
+            }
         }
     }
 }

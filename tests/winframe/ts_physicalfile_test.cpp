@@ -242,3 +242,43 @@ TEST_F(FXPhysical, GetFileSizeAndTimesByPath)
     EXPECT_NE(g_RKFileTimeToU64(Modification), 0u);
     EXPECT_FALSE(m_System.GetFileTimes(m_Folder.Path("nope"), &Creation, nullptr, nullptr));
 }
+
+TEST_F(FXPhysical, ReadAheadKeepsPositionsSeeksAndWritesExact)
+{
+    std::string strContent;
+    for (int i = 0; i < 200000; ++i)
+        strContent.push_back(static_cast<char>('a' + i % 26));
+    m_Folder.Write("big.bin", strContent);
+    CFXPhysicalFile File(m_Folder.Path("big.bin"));
+    ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 3, 0));
+
+    char acSmall[10] = {};
+    ASSERT_EQ(File.Read(acSmall, 10), 10u);
+    TSI64 i64Position = 0;
+    ASSERT_TRUE(File.GetPosition(i64Position));
+    EXPECT_EQ(i64Position, 10);
+    EXPECT_TRUE(File.SetPosition(-5, ERKFileSeek_Current)); // inside the block
+    ASSERT_EQ(File.Read(acSmall, 1), 1u);
+    EXPECT_EQ(acSmall[0], strContent[5]);
+    EXPECT_TRUE(File.SetPosition(100000, ERKFileSeek_Current)); // beyond it
+    ASSERT_TRUE(File.GetPosition(i64Position));
+    EXPECT_EQ(i64Position, 100006);
+    ASSERT_EQ(File.Read(acSmall, 1), 1u);
+    EXPECT_EQ(acSmall[0], strContent[100006]);
+
+    // A write lands at the logical position, not at the end of the block.
+    EXPECT_EQ(File.Write("XYZ", 3), 3u);
+    ASSERT_TRUE(File.GetPosition(i64Position));
+    EXPECT_EQ(i64Position, 100010);
+    // A read larger than the block, across what was read ahead.
+    ASSERT_TRUE(File.SetPosition(0, ERKFileSeek_Begin));
+    std::string strBack(strContent.size() + 10, '\0');
+    ASSERT_EQ(File.Read(strBack.data(), 3), 3u);
+    EXPECT_EQ(File.Read(strBack.data() + 3, static_cast<TSU32>(strBack.size() - 3)), strContent.size() - 3);
+    strBack.resize(strContent.size());
+    strContent.replace(100007, 3, "XYZ");
+    EXPECT_EQ(strBack, strContent);
+    EXPECT_FALSE(File.SetPosition(-1, ERKFileSeek_Begin));
+    File.Close();
+    EXPECT_EQ(m_Folder.Read("big.bin"), strContent);
+}

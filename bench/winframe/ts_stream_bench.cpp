@@ -1,0 +1,189 @@
+// Framework streams and ini files against the standard library and plain
+// system calls, in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bedrock/kernel/ts_string.h"
+#include "corekit/ts_rkwin.h"
+#include "winframe/ts_inifile.h"
+#include "winframe/ts_memorystream.h"
+#include "winframe/ts_physicalfile.h"
+
+namespace
+{
+    struct SFiles
+    {
+        SFiles()
+        {
+            char acTemplate[] = "/tmp/winframe_bench_XXXXXX";
+            if (!::mkdtemp(acTemplate))
+                std::abort();
+            Root = acTemplate;
+            // About 20 MB of text lines of 10 to 100 characters.
+            Text = Root + "/text.txt";
+            std::string strText;
+            unsigned uSeed = 1;
+#ifdef NDEBUG
+            constexpr std::size_t s_TextSize = 20u * 1024 * 1024;
+#else
+            constexpr std::size_t s_TextSize = 2u * 1024 * 1024; // checked builds only smoke-test
+#endif
+            while (strText.size() < s_TextSize) {
+                uSeed = uSeed * 1103515245u + 12345u;
+                strText.append(10 + (uSeed >> 16) % 91, static_cast<char>('a' + (uSeed >> 8) % 26));
+                strText += "\r\n";
+                ++Lines;
+            }
+            Write(Text, strText);
+            // An ini file of 10,000 lines in 100 sections.
+            Ini = Root + "/options.ini";
+            std::string strIni;
+            for (int s = 0; s < 100; ++s) {
+                strIni += "[Section" + std::to_string(s) + "]\r\n";
+                for (int k = 0; k < 99; ++k)
+                    strIni += "key" + std::to_string(k) + " = value " + std::to_string(s * k) + " ; comment\r\n";
+            }
+            Write(Ini, strIni);
+            IniCopy = Root + "/copy.ini";
+        }
+        ~SFiles()
+        {
+            std::string strCommand = "rm -rf '" + Root + "'";
+            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        }
+        static void Write(const std::string& a_strPath, const std::string& a_strContent)
+        {
+            int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (iFd < 0 || ::write(iFd, a_strContent.data(), a_strContent.size()) != static_cast<ssize_t>(a_strContent.size()))
+                std::abort();
+            ::close(iFd);
+        }
+        std::string Root, Text, Ini, IniCopy;
+        std::size_t Lines = 0;
+    };
+
+    SFiles& Files()
+    {
+        static SFiles s_Files;
+        return s_Files;
+    }
+
+    void BM_FXReadLine_PhysicalFile(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        for (auto _ : a_State) {
+            CFXPhysicalFile File(bCString(Files().Text.c_str()));
+            if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, FILE_ATTRIBUTE_NORMAL))
+                std::abort();
+            bCString strLine;
+            std::size_t uLines = 0;
+            while (File.ReadLine(strLine) != 0)
+                ++uLines;
+            if (uLines != Files().Lines)
+                std::abort();
+        }
+    }
+    BENCHMARK(BM_FXReadLine_PhysicalFile)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_IfstreamGetline(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        for (auto _ : a_State) {
+            std::ifstream Stream(Files().Text, std::ios::binary);
+            std::string strLine;
+            std::size_t uLines = 0;
+            while (std::getline(Stream, strLine))
+                ++uLines;
+            if (uLines != Files().Lines)
+                std::abort();
+        }
+    }
+    BENCHMARK(BM_Baseline_IfstreamGetline)->Unit(benchmark::kMillisecond);
+
+    constexpr TSU32 s_ValueCount = 1000000;
+
+    const std::vector<TSU32>& Values()
+    {
+        static std::vector<TSU32> s_Values = [] {
+            std::vector<TSU32> Values(s_ValueCount);
+            for (TSU32 i = 0; i < s_ValueCount; ++i)
+                Values[i] = i * 2654435761u;
+            return Values;
+        }();
+        return s_Values;
+    }
+
+    void BM_FXRead_U32_1M(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        CFXMemoryStream Stream(Values().data(), s_ValueCount * 4);
+        for (auto _ : a_State) {
+            Stream.SetPosition(0, ERKFileSeek_Begin);
+            TSU32 u32Sum = 0;
+            for (TSU32 i = 0; i < s_ValueCount; ++i) {
+                TSU32 u32Value;
+                Stream.Read(u32Value);
+                u32Sum += u32Value;
+            }
+            benchmark::DoNotOptimize(u32Sum);
+        }
+    }
+    BENCHMARK(BM_FXRead_U32_1M)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_BulkReadMemcpy(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        std::vector<TSU8> Source(reinterpret_cast<const TSU8*>(Values().data()),
+                                 reinterpret_cast<const TSU8*>(Values().data()) + s_ValueCount * 4);
+        std::vector<TSU8> Block(Source.size());
+        for (auto _ : a_State) {
+            std::memcpy(Block.data(), Source.data(), Source.size());
+            TSU32 u32Sum = 0;
+            for (TSU32 i = 0; i < s_ValueCount; ++i) {
+                TSU32 u32Value;
+                std::memcpy(&u32Value, Block.data() + i * 4, 4);
+                u32Sum += u32Value;
+            }
+            benchmark::DoNotOptimize(u32Sum);
+        }
+    }
+    BENCHMARK(BM_Baseline_BulkReadMemcpy)->Unit(benchmark::kMillisecond);
+
+    void BM_FXIniFile_ReadWrite_10000(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        for (auto _ : a_State) {
+            CFXIniFile Ini;
+            if (!Ini.Read(bCString(Files().Ini.c_str())) || !Ini.Write(bCString(Files().IniCopy.c_str())))
+                std::abort();
+        }
+    }
+    BENCHMARK(BM_FXIniFile_ReadWrite_10000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_RawReadWrite(benchmark::State& a_State)
+    {
+        Files(); // made before the timed loop
+        for (auto _ : a_State) {
+            int iIn = ::open(Files().Ini.c_str(), O_RDONLY);
+            std::string strContent;
+            char acBlock[65536];
+            ssize_t iGot;
+            while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
+                strContent.append(acBlock, static_cast<std::size_t>(iGot));
+            ::close(iIn);
+            int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
+                std::abort();
+            ::close(iOut);
+        }
+    }
+    BENCHMARK(BM_Baseline_RawReadWrite)->Unit(benchmark::kMillisecond);
+} // namespace
