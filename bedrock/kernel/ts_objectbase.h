@@ -158,6 +158,15 @@ public:
     // converters (none here: 0 and an empty pointer).
     virtual TSI32                  GetNativePropertyCount() const;
     virtual bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex);
+    // The binary form of the object (the body of an object record): u16 201,
+    // u32 data size, the data of WriteData; a class whose record has flag
+    // bit 0 writes only OnWrite. Write returns 1 (0 when the stream refused
+    // bytes). Read reads a body written so, or by an older writer; it
+    // returns 0 when the data is corrupt or short (a fault report says
+    // what), and the stream then stands at the end of the body where its
+    // size frame tells it.
+    virtual bEDoNotOverwriteMethod Write(bCOStream & a_Stream);
+    virtual bEDoNotOverwriteMethod Read(bCIStream & a_Stream);
     virtual ~bCObjectBase();
 
 public:
@@ -172,10 +181,40 @@ public:
     // null when the record has flag bit 0 or no factory, or memory runs out.
     bCObjectBase *         Clone() const;
     bEDoNotOverwriteMethod CopyTo(bCObjectBase & a_Target) const;
+    // The data block: u16 201, u32 count, the streamed properties (name,
+    // type name, framed value), then OnWrite.
+    void  WriteData(bCOStream & a_Stream);
+    // Reads a data block: properties are found by name (in declaration order
+    // first, then by lookup), entries whose property is unknown, retyped or
+    // not streamed are skipped by their size. 1 on success, 0 when the data
+    // is corrupt (data version 0, counts beyond the stream, a failed stream).
+    TSU16 ReadData(bCIStream & a_Stream);
+    bCOStream & operator>>(bCOStream & a_Stream)
+    {
+        Write(a_Stream);
+        return a_Stream;
+    }
+    bCIStream & operator<<(bCIStream & a_Stream)
+    {
+        Read(a_Stream);
+        return a_Stream;
+    }
     bCObjectBase *         GetPropertyObject() { return this; }
     bCObjectBase const *   GetPropertyObject() const { return this; }
     void                   Invalidate() {}
 };
+
+inline bCOStream & operator<<(bCOStream & a_Stream, bCObjectBase & a_Object)
+{
+    a_Object.Write(a_Stream);
+    return a_Stream;
+}
+
+inline bCIStream & operator>>(bCIStream & a_Stream, bCObjectBase & a_Object)
+{
+    a_Object.Read(a_Stream);
+    return a_Stream;
+}
 
 // A reflective object with a reference count (bits 0-30) and a created flag
 // (bit 31). A new object has the count 1 and the flag clear; Create sets the
@@ -235,6 +274,9 @@ public:
 
 public:
     bCPropertyObjectTypeBase * GetObjectType() const override;
+    // Passes over a stored body by its size frame, whatever its class's data
+    // and extra data hold.
+    bEDoNotOverwriteMethod     Read(bCIStream & a_Stream) override;
 };
 
 // A small reference-counted base with a name and two words; it shares the

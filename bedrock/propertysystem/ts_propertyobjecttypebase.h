@@ -75,6 +75,37 @@ public:
     static bCPropertyObjectTypeBase * GetBucketHead(TSI32 a_iBucket);
 
 public:
+    // --- object records in the binary form (ts_objectbase_stream.cpp) -----
+    //
+    //   u16 1 | bool present | class name | u16 1, bool 0, u16 class version | body
+    //
+    // The class named in the data decides what is created: a reader that
+    // expects a certain base checks IsKindOf on the result. Unknown classes
+    // are passed over by their body's size frame; nested records deeper
+    // than ms_iMaxObjectDepth fail.
+    static constexpr TSI32 ms_iMaxObjectDepth = 256;
+
+    // A null object is written as absent (u16 1, bool 0).
+    static void           WriteObject(bCOStream & a_Stream, bCObjectBase * a_pObject);
+    // A new object, or null when the record is absent, names an unknown
+    // class or a class without factory, or is corrupt (the stream then
+    // stands behind the record where its frame allows).
+    static bCObjectBase * ReadObject(bCIStream & a_Stream);
+    // Reads the record into the given object, which must be an instance of
+    // the stored class or of a class derived from it; otherwise, and for an
+    // unknown class, the record is passed over and the result is false.
+    static TSBool         ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
+    // The object header and then the body into the object.
+    static TSBool         _ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
+    // The object header and the body into the placeholder; 1 when the
+    // record was passed over.
+    static TSU16          ReadSkipObject(bCIStream & a_Stream);
+    // u16 (ignored), u32 count, then that many ReadSkipObject.
+    static TSU16          ReadSkip(bCIStream & a_Stream);
+    // The object header, a new instance of this class, its body.
+    bCObjectBase *        ReadNewObject(bCIStream & a_Stream);
+
+public:
     // Links the record into the registry (done by the constructor).
     void RegisterType();
     // Calls the static constructor the first time; later calls do nothing.

@@ -132,7 +132,8 @@ bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream) :
 {
     bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
-    if (i64Position >= 0)
+    // A stream that cannot seek to where it stands cannot patch either.
+    if (i64Position >= 0 && pSeekable->Seek(i64Position, bEStreamSeekMode_Begin))
     {
         m_pSeekable       = pSeekable;
         m_i64SizePosition = i64Position;
@@ -207,7 +208,15 @@ TSBool bCPropertyValueReadFrame::Open(bCIStream & a_Stream, char const * a_pcWha
     TSU32 u32Size = 0;
     if (a_Stream.Read(u32Size) != sizeof(u32Size))
         return TSFalse;
-    m_u32Size                = u32Size;
+    m_u32Size = u32Size;
+    return Reopen(a_Stream);
+}
+
+TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
+{
+    TSU32 const u32Size      = m_u32Size;
+    char const * a_pcWhat    = m_pcWhat;
+    m_i64Start               = -1;
     TSI64 const i64Remaining = a_Stream.GetRemainingSize();
     if (i64Remaining >= 0 && static_cast<TSI64>(u32Size) > i64Remaining)
     {

@@ -202,6 +202,10 @@ public:
     // larger than the bytes left or the stream failed already. a_pcWhat
     // names the framed thing in the report.
     TSBool Open(bCIStream & a_Stream, char const * a_pcWhat);
+    // Moves the frame's start to where the stream stands now (for fields
+    // that older forms keep between the size and the framed bytes), with the
+    // same check as Open.
+    TSBool Reopen(bCIStream & a_Stream);
     // True when the frame was consumed exactly; otherwise a fault report,
     // and the stream continues at the frame's end (or fails when that lies
     // behind the stream).

@@ -104,6 +104,12 @@ public:
     virtual void                       Write(bCOStream & a_Stream) const;
     virtual TSBool                     ReadXML(bCObjectBase * a_pObject, bCXMLParserNode * a_pNode) const = 0;
     virtual TSBool                     WriteXML(bCObjectBase const * a_pObject, bCXMLParserNode * a_pNode) const = 0;
+    // Passes over a stored property entry no template takes (the stream
+    // stands at its u16 version): the object's HandleDeprecatedProperty may
+    // consume the value, else it is skipped by its size. False when the
+    // entry is corrupt. Defined with the binary form of objects.
+    static TSBool PropertyReadSkip(bCIStream & a_Stream, bCObjectBase * a_pObject, bCString const & a_strName,
+                                   bCString const & a_strTypeName);
     // Nothing here; templates unregister from their owner.
     virtual void                       Destroy();
     // Calls Destroy; templates then register with their owner.

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/propertysystem/ts_postream.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "ts_propertytestconverter.h"
+
+// Every test runs in a process of its own, so each starts without a main
+// stream.
+
+namespace
+{
+    std::string g_strReport;
+    TSBool      RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32,
+                           TSI32)
+    {
+        g_strReport += a_pcText ? a_pcText : "";
+        g_strReport += '\n';
+        return TSTrue;
+    }
+    struct FaultCapture
+    {
+        FaultCapture()
+        {
+            g_strReport.clear();
+            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0);
+            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
+        }
+        ~FaultCapture()
+        {
+            bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
+            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+        }
+    };
+
+    std::vector<TSU8> Contents(bCMemoryStream & a_Stream)
+    {
+        TSI64 const i64Position = a_Stream.GetPosition();
+        a_Stream.Seek(0, bEStreamSeekMode_Begin);
+        TSU32 const  u32Size = static_cast<TSU32>(a_Stream.GetSize());
+        TSU8 const * p       = a_Stream.GetBuffer(u32Size);
+        a_Stream.Seek(i64Position, bEStreamSeekMode_Begin);
+        return std::vector<TSU8>(p, p + u32Size);
+    }
+}
+
+class gCPOThing : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCPOThing, bCObjectRefBase)
+public:
+    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
+    TSI32       m_iValue;
+    bCString    m_strText;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCPOThing, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER_CONV(gCPOThing, m_iValue, bTTestTextConverter<TSI32>, "Value");
+    TS_PROPERTY_MEMBER_CONV(gCPOThing, m_strText, bTTestTextConverter<bCString>, "Text");
+}
+
+namespace
+{
+    struct Releaser
+    {
+        void operator()(bCObjectBase * a_pObject) const
+        {
+            if (a_pObject)
+                a_pObject->ReleaseReference();
+        }
+    };
+    using ObjectPtr = std::unique_ptr<bCObjectBase, Releaser>;
+
+    ObjectPtr NewThing(TSI32 a_iValue, char const * a_pcText)
+    {
+        ObjectPtr pObject(gCPOThing::CreateObject());
+        static_cast<gCPOThing *>(pObject.get())->m_iValue  = a_iValue;
+        static_cast<gCPOThing *>(pObject.get())->m_strText = a_pcText;
+        return pObject;
+    }
+}
+
+TEST(POStream, FirstStreamIsMainAndOwnsTheTable)
+{
+    EXPECT_TRUE(bCPOStream::IsInLegacyMode());
+    EXPECT_EQ(bCPOStream::ms_pMainPOStream, nullptr);
+    {
+        bCPOStream Main;
+        EXPECT_TRUE(Main.IsMain());
+        EXPECT_EQ(bCPOStream::ms_pMainPOStream, &Main);
+        bTObjArray<bCString> *  parrStrings = nullptr;
+        bTStringValMap<TSI32> * pmapIndices = nullptr;
+        bCPOStream::GetStringList(parrStrings, pmapIndices);
+        ASSERT_NE(parrStrings, nullptr);
+        ASSERT_NE(pmapIndices, nullptr);
+        EXPECT_EQ(pmapIndices->GetBucketCount(), 109);
+
+        bCPOStream Other;
+        EXPECT_FALSE(Other.IsMain());
+        bCPOStream Copy(Main);
+        EXPECT_FALSE(Copy.IsMain());
+        Main.ForceLegacyMode();
+        Copy = Main;
+        EXPECT_TRUE(Copy.IsForcedLegacyMode());
+        EXPECT_FALSE(Copy.IsMain());
+
+        bCPOStream::DisableLegacyMode();
+        EXPECT_FALSE(bCPOStream::IsInLegacyMode());
+    }
+    EXPECT_EQ(bCPOStream::ms_pMainPOStream, nullptr);
+    EXPECT_TRUE(bCPOStream::IsInLegacyMode());
+    bTObjArray<bCString> *  parrStrings = nullptr;
+    bTStringValMap<TSI32> * pmapIndices = nullptr;
+    bCPOStream::GetStringList(parrStrings, pmapIndices);
+    EXPECT_EQ(parrStrings, nullptr);
+
+    bCPOStream Next; // the next one made becomes main
+    EXPECT_TRUE(Next.IsMain());
+}
+
+TEST(POStream, StringsAreIndicesOutOfLegacyMode)
+{
+    bCPOStream Main;
+    Main.Write(bCString("ab"));
+    EXPECT_EQ(Contents(Main), (std::vector<TSU8>{2, 0, 'a', 'b'})); // legacy: in full
+    Main.Clear();
+
+    bCPOStream::DisableLegacyMode();
+    bCPOStream Temporary; // shares the table
+    Main.Write(bCString("first"));
+    Temporary.Write(bCString("second"));
+    Main.Write(bCString("first"));
+    Main.Write(bCString("second"));
+    EXPECT_EQ(Contents(Main), (std::vector<TSU8>{0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(Contents(Temporary), (std::vector<TSU8>{1, 0}));
+    EXPECT_EQ(bCPOStream::ms_parrStringList->GetCount(), 2);
+
+    Temporary.ForceLegacyMode();
+    Temporary.Clear();
+    Temporary.Write(bCString("first"));
+    EXPECT_EQ(Contents(Temporary).size(), 7u); // in full
+
+    // Reading resolves through the table.
+    Main.Seek(0, bEStreamSeekMode_Begin);
+    bCString strRead;
+    Main.Read(strRead);
+    EXPECT_EQ(strRead, "first");
+    Main.Read(strRead);
+    EXPECT_EQ(strRead, "first");
+    Main.Read(strRead);
+    EXPECT_EQ(strRead, "second");
+    EXPECT_FALSE(Main.IsFailed());
+}
+
+TEST(POStream, IndexOutsideTheTableFails)
+{
+    bCPOStream Main;
+    bCPOStream::DisableLegacyMode();
+    Main.Write(bCString("only"));
+    Main.Write(static_cast<TSU16>(1)); // one past the end
+    Main.Seek(0, bEStreamSeekMode_Begin);
+    bCString strRead;
+    Main.Read(strRead);
+    EXPECT_EQ(strRead, "only");
+    EXPECT_EQ(Main.Read(strRead), 0u);
+    EXPECT_EQ(strRead, "only"); // unchanged
+    EXPECT_TRUE(Main.IsFailed());
+}
+
+TEST(POStream, TableOverflowRefusesTheWrite)
+{
+    bCPOStream Main;
+    bCPOStream::DisableLegacyMode();
+    for (TSI32 i = 0; i < bCPOStream::ms_iMaxStrings; ++i)
+        Main.Write(bCString::GetFormattedString("%d", i));
+    EXPECT_FALSE(Main.IsWriteFailed());
+    TSI64 const i64Size = Main.GetSize();
+    EXPECT_EQ(i64Size, 2 * bCPOStream::ms_iMaxStrings);
+    Main.Write(bCString("0")); // known: still fine
+    EXPECT_FALSE(Main.IsWriteFailed());
+
+    FaultCapture Capture;
+    EXPECT_EQ(Main.Write(bCString("one too many")), 0u);
+    EXPECT_TRUE(Main.IsWriteFailed());
+    EXPECT_EQ(Main.GetSize(), i64Size + 2);
+    EXPECT_EQ(bCPOStream::ms_parrStringList->GetCount(), bCPOStream::ms_iMaxStrings);
+    EXPECT_NE(g_strReport.find("the string table is full"), std::string::npos);
+}
+
+TEST(POStream, FileFormOnlyFromTheMainStream)
+{
+    bCPOStream     Main;
+    bCPOStream     Other;
+    bCMemoryStream File;
+    EXPECT_FALSE(Other.WriteFile(File));
+    EXPECT_EQ(File.GetSize(), 0);
+    File.Write(static_cast<TSU16>(1));
+    File.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_FALSE(Other.ReadFile(File));
+    EXPECT_EQ(File.GetPosition(), 0);
+}
+
+TEST(POStream, FileRoundTrip)
+{
+    bCMemoryStream File;
+    {
+        bCPOStream Main;
+        bCPOStream::DisableLegacyMode();
+        ObjectPtr pFirst  = NewThing(1, "shared");
+        ObjectPtr pSecond = NewThing(2, "shared");
+        bCPropertyObjectTypeBase::WriteObject(Main, pFirst.get());
+        bCPropertyObjectTypeBase::WriteObject(Main, pSecond.get());
+        ASSERT_TRUE(Main.WriteFile(File));
+        // The table: class name, property names, type names, the value once.
+        EXPECT_EQ(bCPOStream::ms_parrStringList->GetCount(), 6);
+    }
+    // The file form field by field: version, table, body size.
+    File.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    TSU8  u8Table    = 0;
+    TSU32 u32Count   = 0;
+    File.Read(u16Version);
+    File.Read(u8Table);
+    File.Read(u32Count);
+    EXPECT_EQ(u16Version, 1);
+    EXPECT_EQ(u8Table, 1);
+    ASSERT_EQ(u32Count, 6u);
+    std::vector<std::string> arrTable;
+    for (TSU32 i = 0; i < u32Count; ++i)
+    {
+        bCString strEntry;
+        File.Read(strEntry);
+        arrTable.push_back(strEntry.GetText());
+    }
+    EXPECT_EQ(arrTable, (std::vector<std::string>{"gCPOThing", "Value", "long", "Text", "bCString", "shared"}));
+    TSU32 u32Body = 0;
+    File.Read(u32Body);
+    EXPECT_EQ(static_cast<TSI64>(u32Body), File.GetRemainingSize());
+
+    File.Seek(0, bEStreamSeekMode_Begin);
+    bCPOStream Reader;
+    ASSERT_TRUE(Reader.IsMain());
+    ASSERT_TRUE(Reader.ReadFile(File));
+    EXPECT_FALSE(bCPOStream::IsInLegacyMode());
+    EXPECT_EQ(Reader.GetPosition(), 0);
+    for (TSI32 iExpected : {1, 2})
+    {
+        ObjectPtr pRead(bCPropertyObjectTypeBase::ReadObject(Reader));
+        ASSERT_TRUE(pRead);
+        ASSERT_TRUE(pRead->IsKindOf(&gCPOThing::GetThisType()));
+        EXPECT_EQ(static_cast<gCPOThing *>(pRead.get())->m_iValue, iExpected);
+        EXPECT_EQ(static_cast<gCPOThing *>(pRead.get())->m_strText, "shared");
+    }
+    EXPECT_FALSE(Reader.IsFailed());
+}
+
+TEST(POStream, ReadFileRefusesOtherVersionsAndCorruptFiles)
+{
+    struct Case
+    {
+        char const *      m_pcName;
+        std::vector<TSU8> m_arrBytes;
+    };
+    Case const arrCases[] = {
+        {"version 2", {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"version 0", {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"string count beyond the file", {1, 0, 1, 0xFF, 0xFF, 0xFF, 0x0F, 1, 0, 'a'}},
+        {"body size beyond the file", {1, 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 1, 2}},
+        {"short string", {1, 0, 1, 1, 0, 0, 0, 9, 0, 'a'}},
+    };
+    bCPOStream Main;
+    Main.Write(static_cast<TSU32>(0xCAFEF00D));
+    for (Case const & c : arrCases)
+    {
+        bCMemoryStream File;
+        File.Write(c.m_arrBytes.data(), static_cast<TSU32>(c.m_arrBytes.size()));
+        File.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_FALSE(Main.ReadFile(File)) << c.m_pcName;
+        EXPECT_TRUE(bCPOStream::IsInLegacyMode()) << c.m_pcName;
+        EXPECT_EQ(Contents(Main), (std::vector<TSU8>{0x0D, 0xF0, 0xFE, 0xCA})) << c.m_pcName;
+        EXPECT_EQ(bCPOStream::ms_parrStringList->GetCount(), 0) << c.m_pcName;
+    }
+}
+
+TEST(POStream, ClearStringHeaderMap)
+{
+    bCPOStream Main;
+    bCPOStream::DisableLegacyMode();
+    Main.Write(bCString("a"));
+    Main.ClearStringHeaderMap();
+    EXPECT_EQ(bCPOStream::ms_parrStringList->GetCount(), 0);
+    EXPECT_EQ(bCPOStream::ms_pmapStringSaveHashmap->GetCount(), 0);
+    EXPECT_EQ(bCPOStream::ms_pmapStringSaveHashmap->GetBucketCount(), 43);
+}
+
+TEST(POStream, NullStreamCountsWhatAnObjectWrites)
+{
+    ObjectPtr      pThing = NewThing(5, "counted");
+    bCMemoryStream Memory;
+    bCNullStream   Null;
+    bCPropertyObjectTypeBase::WriteObject(Memory, pThing.get());
+    bCPropertyObjectTypeBase::WriteObject(Null, pThing.get());
+    EXPECT_EQ(static_cast<TSI64>(Null.GetBytesWritten()), Memory.GetSize());
+    EXPECT_FALSE(Null.IsWriteFailed());
+    EXPECT_EQ(Null.GetPosition(), 0);
+    EXPECT_FALSE(Null.Seek(0, bEStreamSeekMode_Begin));
+    TSU8 arrBuffer[4];
+    EXPECT_EQ(Null.Read(arrBuffer, 4), 0u);
+    Null.Clear();
+    EXPECT_EQ(Null.GetBytesWritten(), 0u);
+}
