@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
@@ -33,6 +34,11 @@ void bCPropertyTemplateSupport::ReportNullObject(char const * a_pcMessage, char 
 {
     bCErrorAdmin::GetInstance().CallFaultError(
         a_pcMessage, a_pcCondition ? a_pcCondition : "TSFalse == (NULL != a_pPropertyObject)", a_pcFile, a_iLine);
+}
+
+TSBool bCPropertyTemplateSupport::CanReleaseMemory()
+{
+    return bCMemoryAdmin::IsMemoryAdminInitialized();
 }
 
 void bCPropertyTemplateSupport::ReportImproperUse(char const * a_pcMethod, char const * a_pcHint)

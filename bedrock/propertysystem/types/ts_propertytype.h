@@ -136,6 +136,8 @@ public:
     // "TSFalse == (NULL != a_pPropertyObject)" (or the given one).
     static void ReportNullObject(char const * a_pcMessage, char const * a_pcCondition, char const * a_pcFile,
                                  TSI32 a_iLine);
+    // False once the memory admin is gone: memory is then left alone.
+    static TSBool CanReleaseMemory();
     // Improper use of a descriptor (cloning, copying): the no-op sink.
     static void ReportImproperUse(char const * a_pcMethod, char const * a_pcHint);
 
@@ -268,7 +270,14 @@ public:
     {
         CLASS::GetThisType().RegisterPropertyTemplate(this);
     }
-    ~bTPropertyType() override { Destroy(); }
+    ~bTPropertyType() override
+    {
+        Destroy();
+        // Templates live until the end of the process; once the memory
+        // admin is gone their entries stay where they are.
+        if (bCPropertyTemplateSupport::CanReleaseMemory())
+            delete m_parrEnumEntries;
+    }
 
     bTPropertyType(bTPropertyType const &)             = delete;
     bTPropertyType & operator=(bTPropertyType const &) = delete;
@@ -284,7 +293,9 @@ public:
     // Names one value of an enumeration property; entries keep their order.
     bTPropertyType & AddEnumValue(char const * a_pcName, TSI32 a_iValue)
     {
-        m_arrEnumEntries.Add(bSPropertyEnumValue{bCString(a_pcName), a_iValue});
+        if (!m_parrEnumEntries)
+            m_parrEnumEntries = new bTObjArray<bSPropertyEnumValue>;
+        m_parrEnumEntries->Add(bSPropertyEnumValue{bCString(a_pcName), a_iValue});
         return *this;
     }
     template <typename ENUM>
@@ -298,11 +309,12 @@ public:
     bCString const & GetOwnerClassName() const override { return CLASS::GetThisType().GetClassName(); }
     bCPropertyObjectTypeBase * GetOwnerType() const override { return &CLASS::GetThisType(); }
 
-    TSBool IsEnum() const override { return !m_arrEnumEntries.IsEmpty(); }
-    TSI32  GetEnumCount() const override { return IsEnum() ? m_arrEnumEntries.GetCount() : -1; }
+    TSBool IsEnum() const override { return m_parrEnumEntries && !m_parrEnumEntries->IsEmpty(); }
+    TSI32  GetEnumCount() const override { return IsEnum() ? m_parrEnumEntries->GetCount() : -1; }
     bSPropertyEnumValue const * GetEnumEntry(TSI32 a_iIndex) const override
     {
-        return a_iIndex >= 0 && a_iIndex < m_arrEnumEntries.GetCount() ? &m_arrEnumEntries[a_iIndex] : nullptr;
+        return IsEnum() && a_iIndex >= 0 && a_iIndex < m_parrEnumEntries->GetCount() ? &(*m_parrEnumEntries)[a_iIndex]
+                                                                                      : nullptr;
     }
 
     TSBool SetValueFromText(bCObjectBase * a_pObject, bCString const & a_strText) const override
@@ -377,7 +389,7 @@ public:
         else if constexpr (bTPropertyEnumTraits<TYPE>::ms_bEnum)
         {
             if (IsEnum())
-                bCPropertyTemplateSupport::EnumToText(m_arrEnumEntries, bTPropertyEnumTraits<TYPE>::Get(a_Value),
+                bCPropertyTemplateSupport::EnumToText(*m_parrEnumEntries, bTPropertyEnumTraits<TYPE>::Get(a_Value),
                                                       bTPropertyEnumTraits<TYPE>::GetEnumRawName(), a_strText);
             else
                 TYPECONVERTER::ValueToText(a_Value, a_strText);
@@ -400,7 +412,7 @@ protected:
                 if (IsEnum())
                 {
                     TSI32 iValue = 0;
-                    if (!bCPropertyTemplateSupport::EnumFromText(m_arrEnumEntries, a_strText, iValue))
+                    if (!bCPropertyTemplateSupport::EnumFromText(*m_parrEnumEntries, a_strText, iValue))
                         return TSFalse;
                     bTPropertyEnumTraits<TYPE>::Set(a_Value, iValue);
                     return TSTrue;
@@ -454,7 +466,8 @@ private:
             }
     }
 
-    bTObjArray<bSPropertyEnumValue> m_arrEnumEntries;
+    // The named values, made by the first AddEnumValue.
+    bTObjArray<bSPropertyEnumValue> * m_parrEnumEntries = nullptr;
 };
 
 #endif
