@@ -133,6 +133,7 @@ public:
     TSBool Contains(bCStretch const & a_Stretch) const;
     TSBool Contains(bCUnitedRay const & a_Ray) const; // segments only
     TSBool Contains(bCBox const & a_Box) const;
+    TSBool Contains(bCFrustum const & a_Frustum) const; // its eight corners
     TSBool Contains(bCInfCylinder const & a_Other) const;
     TSBool Contains(bCInfDoubleCylinder const & a_Other) const;
 

@@ -6,6 +6,7 @@
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_groundplane.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
@@ -378,6 +379,14 @@ TSBool bCInfDoubleCylinder::Contains(bCBox const & a_Box) const
 {
     for (TSI32 i = 7; i >= 0; --i)
         if (!Contains(a_Box.GetVertex(i)))
+            return TSFalse;
+    return TSTrue;
+}
+
+TSBool bCInfDoubleCylinder::Contains(bCFrustum const & a_Frustum) const
+{
+    for (TSI32 i = 7; i >= 0; --i)
+        if (!Contains(a_Frustum.GetVertex(i)))
             return TSFalse;
     return TSTrue;
 }

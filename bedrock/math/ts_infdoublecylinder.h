@@ -126,6 +126,7 @@ public:
     TSBool Contains(bCStretch const & a_Stretch) const;
     TSBool Contains(bCUnitedRay const & a_Ray) const; // segments only
     TSBool Contains(bCBox const & a_Box) const;
+    TSBool Contains(bCFrustum const & a_Frustum) const; // its eight corners
 
     TSBool Intersects(bCPlane const & a_Plane) const;
     TSBool Cull(bCPlane const & a_Plane) const;

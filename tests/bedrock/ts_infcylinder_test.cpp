@@ -10,6 +10,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_plane.h"
@@ -101,6 +102,8 @@ TEST(InfCylinderTest, ContainsCompositeShapes)
         Cylinder.Contains(bCUnitedRay(bCVector(0, 0, 0), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Positive)));
     EXPECT_TRUE(Cylinder.Contains(bCBox(bCVector(-1, -1000, -1), bCVector(1, 1000, 1))));
     EXPECT_FALSE(Cylinder.Contains(bCBox(bCVector(-1.5f, 0, -1.5f), bCVector(1.5f, 1, 1.5f))));
+    EXPECT_TRUE(Cylinder.Contains(bCFrustum(bCBox(bCVector(-1, -1000, -1), bCVector(1, 1000, 1)))));
+    EXPECT_FALSE(Cylinder.Contains(bCFrustum(bCBox(bCVector(-1.5f, 0, -1.5f), bCVector(1.5f, 1, 1.5f)))));
     EXPECT_TRUE(Cylinder.Contains(Cyl(0.5f, 0, 1.5f)));
     EXPECT_FALSE(Cylinder.Contains(Cyl(0.6f, 0, 1.5f)));
     EXPECT_FALSE(Cylinder.Contains(Cyl(0, 0, 2.5f)));
@@ -350,6 +353,10 @@ TEST(InfDoubleCylinderTest, PointTestReportsWhereItFoundThePoint)
         EXPECT_FLOAT_EQ(c.where, fWhere) << c.point.GetX() << "," << c.point.GetZ();
     }
     EXPECT_TRUE(Shape.Contains(bCVector(5.0f, 0.0f, 1.9f)));
+    // Boxes and frustums by their eight corners.
+    EXPECT_TRUE(Shape.Contains(bCBox(bCVector(2, -50, -1), bCVector(8, 50, 1))));
+    EXPECT_TRUE(Shape.Contains(bCFrustum(bCBox(bCVector(2, -50, -1), bCVector(8, 50, 1)))));
+    EXPECT_FALSE(Shape.Contains(bCFrustum(bCBox(bCVector(2, -50, -1.8f), bCVector(8, 50, 1.8f)))));
     // A spine along Z works as well as one along X.
     TSF32 fWhere = 0.0f;
     EXPECT_TRUE(Dbl(0, 0, 1.0f, 0, 10, 3.0f).Cull(bCVector(1.9f, 0.0f, 5.0f), TSFalse, &fWhere));
