@@ -440,6 +440,8 @@ void bCOrientedBox::GetEdges(bCStretch * const a_pOut) const
 
 void bCOrientedBox::GetPlane(TSI32 a_iFace, bCPlane & a_Out) const
 {
+    if (a_iFace < 0 || a_iFace > 5)
+        return;
     TSI32 const    k         = a_iFace / 2;
     bCVector const vecNormal = (a_iFace % 2 == 0) ? GetAxis(k) : -GetAxis(k);
     bCVector const vecPoint  = m_vecCenter + vecNormal * m_vecExtent[k];
@@ -449,7 +451,7 @@ void bCOrientedBox::GetPlane(TSI32 a_iFace, bCPlane & a_Out) const
 
 bCPlane bCOrientedBox::GetPlane(TSI32 a_iFace) const
 {
-    bCPlane Result;
+    bCPlane Result(0.0f, 0.0f, 0.0f, 0.0f);
     GetPlane(a_iFace, Result);
     return Result;
 }

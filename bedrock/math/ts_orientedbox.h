@@ -158,7 +158,8 @@ public:
     void      GetEdge(TSI32 a_iIndex, bCStretch & a_Out) const;
     bCStretch GetEdge(TSI32 a_iIndex) const;
     void      GetEdges(bCStretch * const a_pOut) const; // twelve segments
-    // Face f in 0..5 (not checked).
+    // Face f in 0..5; another index leaves the out-parameter untouched (the
+    // returning form then gives the plane (0, 0, 0, 0)).
     void     GetPlane(TSI32 a_iFace, bCPlane & a_Out) const;
     bCPlane  GetPlane(TSI32 a_iFace) const;
     void     GetPlanes(bCPlane * const a_pOut) const; // six planes

@@ -175,6 +175,11 @@ TEST(OrientedBox, VertexEdgeAndFaceNumbering)
     EXPECT_EQ(bCVector(7, 8, 9), vecUntouched);
     EXPECT_EQ(bCVector(1, 1, 1), Untouched.GetStart());
     EXPECT_EQ(bCVector(2, 2, 2), Untouched.GetEnd());
+    bCPlane PlaneUntouched(1, 2, 3, 4);
+    Box.GetPlane(6, PlaneUntouched);
+    Box.GetPlane(-1, PlaneUntouched);
+    EXPECT_EQ(bCVector(1, 2, 3), PlaneUntouched.GetNormal());
+    EXPECT_EQ(4.0f, PlaneUntouched.GetDistance());
 
     // Faces: 2k outward along +Ak, 2k + 1 along -Ak, through the face.
     bCPlane arrPlanes[6];
