@@ -7,11 +7,12 @@
 #include "archivist/ts_physicalfolder.h"
 
 CRKDirectoryChangeReader::CRKDirectoryChangeReader()
-    : m_Overlapped{}, m_Filter(0), m_bSubtree(false), m_hDirectory(RK_INVALID_HANDLE_VALUE), m_bStop(false),
+    : m_Overlapped{}, m_ResyncOverlapped{}, m_Filter(0), m_bSubtree(false), m_hDirectory(RK_INVALID_HANDLE_VALUE), m_bStop(false),
       m_bStarted(false)
 {
     // The owner destroys the reader after joining it.
     SetAutoDelete(false);
+    m_ResyncOverlapped.Internal = RK_STATUS_NOTIFY_ENUM_DIR;
 }
 
 CRKDirectoryChangeReader::~CRKDirectoryChangeReader()
@@ -96,6 +97,13 @@ bool CRKDirectoryChangeReader::IsOwnThread() const
     return m_OwnThread.load() == std::this_thread::get_id();
 }
 
+bool CRKDirectoryChangeReader::PostResync()
+{
+    if (!IsWatching())
+        return false;
+    return m_Port.PostQueuedStatus(0, this, &m_ResyncOverlapped);
+}
+
 bool CRKDirectoryChangeReader::IsWatching() const { return m_bStarted.load() && !m_bStop.load(); }
 
 bool CRKDirectoryChangeReader::InitInstance()
@@ -141,7 +149,8 @@ void CRKDirectoryChangeReader::OnRun()
             break;
         if (Bytes != 0) {
             ProcessNotifications(m_Buffer.GetBuffer(), Bytes < m_Buffer.GetLength() ? Bytes : m_Buffer.GetLength());
-        } else if (pOverlapped == &m_Overlapped && pOverlapped->Internal == RK_STATUS_NOTIFY_ENUM_DIR) {
+        } else if ((pOverlapped == &m_Overlapped || pOverlapped == &m_ResyncOverlapped) &&
+                   pOverlapped->Internal == RK_STATUS_NOTIFY_ENUM_DIR) {
             OnOverflow();
         } else {
             strDiagnostic.Format("CRKDirectoryChangeReader::WaitForChanges -> [Shutdown] %s.\n", m_strDirectory.GetText());

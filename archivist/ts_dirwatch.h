@@ -46,6 +46,9 @@ public:
     // Whether the calling thread is this reader's thread.
     bool IsOwnThread() const;
     bool IsWatching() const;
+    // Asks the thread to treat the watched tree as changed beyond what was
+    // reported, as after a notification overflow.
+    bool PostResync();
 
     bool InitInstance() override;
     int  ExitInstance() override;
@@ -67,6 +70,7 @@ private:
 
     CRKIoCompletionPort m_Port;
     OVERLAPPED          m_Overlapped;
+    OVERLAPPED          m_ResyncOverlapped;
     bCString            m_strDirectory;
     TSU32               m_Filter;
     bool                m_bSubtree;

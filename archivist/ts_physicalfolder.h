@@ -85,6 +85,7 @@ public:
 
     bool             StartWatching();
     bool             IsWatching() const { return m_pObserver != nullptr; }
+    CRKPhysicalObserver* GetObserver() const { return m_pObserver; }
     TSU32            GetMountFlags() const { return m_Flags; }
     CRKCachedFolder* GetCachedChild() const;
     bool             HasListener(IRKFileChangeListener2* a_pListener) const { return m_Listeners.Contains(a_pListener); }
