@@ -1,0 +1,119 @@
+#ifndef TS_FUZZCLASSES_H_INCLUDED
+#define TS_FUZZCLASSES_H_INCLUDED
+
+// Reflective classes for the object-record fuzz targets: every kind of
+// property value the base library streams, a derived class, a class
+// without factory and a class that streams only its own data. Each target
+// includes this once; its records register with the target.
+
+#include <cstdlib>
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_enginedialogs.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+
+// Text forms are not what these targets read: a converter without any.
+template <typename T>
+struct bTFuzzConverter
+{
+    static void   ValueToText(T const &, bCString & a_strText) { a_strText.Clear(); }
+    static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
+};
+
+enum gEFuzzKind : TSI32
+{
+    gEFuzzKind_A,
+    gEFuzzKind_B
+};
+TS_DECLARE_PROPERTY_ENUM(gEFuzzKind)
+
+class gCFuzzBase : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCFuzzBase, bCObjectRefBase)
+public:
+    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
+    TSI32    m_iCount;
+    bool     m_bFlag;
+    TSF32    m_fValue;
+    bCString m_strName;
+};
+
+class gCFuzzThing : public gCFuzzBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCFuzzThing, gCFuzzBase)
+public:
+    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
+    bTPropertyContainer<gEFuzzKind> m_Kind;
+    bTObjArray<bCString>            m_arrNames;
+    bTValArray<TSI32>               m_arrValues;
+    TSU64                           m_u64Big;
+};
+
+class gCFuzzAbstract : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCFuzzAbstract, bCObjectRefBase)
+};
+
+class gCFuzzRaw : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCFuzzRaw, bCObjectRefBase)
+public:
+    TSBool OnRead(bCIStream & a_Stream) override
+    {
+        a_Stream.Read(m_strRaw);
+        return TSTrue;
+    }
+    TSBool OnWrite(bCOStream & a_Stream) override
+    {
+        a_Stream.Write(m_strRaw);
+        return TSTrue;
+    }
+    bCString m_strRaw;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzBase, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_iCount, bTFuzzConverter<TSI32>, "Count");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_bFlag, bTFuzzConverter<bool>, "Flag");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_fValue, bTFuzzConverter<TSF32>, "Value");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_strName, bTFuzzConverter<bCString>, "Name");
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzThing, gCFuzzBase)
+{
+    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_Kind, bTFuzzConverter<bTPropertyContainer<gEFuzzKind>>, "Kind")
+        .AddEnumValue("gEFuzzKind_A", gEFuzzKind_A)
+        .AddEnumValue("gEFuzzKind_B", gEFuzzKind_B);
+    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrNames, bTFuzzConverter<bTObjArray<bCString>>, "Names");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrValues, bTFuzzConverter<bTValArray<TSI32>>, "Values");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_u64Big, bTFuzzConverter<TSU64>, "Big", "", "", bEPropertyType_Default,
+                            bCPropertyTypeBase::ms_u8AttributeNotStreamed);
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(gCFuzzAbstract, bCObjectRefBase)
+TS_IMPLEMENT_PROPERTYOBJECT_EX(gCFuzzRaw, bCObjectRefBase, nullptr,
+                               bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming, nullptr, nullptr)
+
+// Fault reports about corrupt data continue instead of ending the run. The
+// dialog library stays loaded for the whole run: a report would otherwise
+// load and unload it each time, and the fuzzer keeps reading the coverage
+// counters of what it once loaded.
+inline void g_PrepareFuzzRun()
+{
+    static bool const s_bPrepared = [] {
+        bCEngineDialogs::GetDialogHandle().AddReference();
+        bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
+        return true;
+    }();
+    (void)s_bPrepared;
+}
+
+inline void g_ReleaseFuzzObject(bCObjectBase * a_pObject)
+{
+    if (a_pObject)
+        a_pObject->ReleaseReference();
+}
+
+#endif
