@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "archivist/ts_filestream.h"
+#include "archivist/ts_module.h"
+#include "archivist/ts_physicalfolder.h"
+#include "bedrock/kernel/ts_string.h"
+#include "corekit/ts_rkwin.h"
+#include "winframe/ts_testfolder.h"
+#include "winframe/ts_virtualfilesystem.h"
+
+namespace
+{
+    // The wrapper of this test process with #K4:/data mounted on a private
+    // folder (unwatched). Each test runs in its own process.
+    class FXVirtualFileSystem : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ::mkdir(m_Folder.Path("data").GetText(), 0755);
+            if (!m_System.GetInterface())
+                GTEST_SKIP() << "an earlier test of this process shut the module down";
+            // A test of the same process may have made the volume already.
+            m_System.CreateVolume(bCString("K4"));
+            m_System.CreateDirectoryA(bCString("#K4:/data"));
+            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
+        }
+        CWFTestFolder          m_Folder;
+        CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
+    };
+} // namespace
+
+TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
+{
+    EXPECT_EQ(&CFXVirtualFileSystem::GetInstance(), &m_System);
+    m_Folder.Write("data/a.txt", "hello");
+    EXPECT_EQ(m_System.GetFileSize(bCString("#K4:/data/a.txt")), 5u);
+    EXPECT_TRUE(m_System.PathExists(bCString("#K4:/data/a.txt")));
+    m_System.Shutdown();
+    EXPECT_EQ(m_System.GetInterface(), nullptr);
+    EXPECT_EQ(m_System.GetFileSize(bCString("#K4:/data/a.txt")), 0u);
+    EXPECT_FALSE(m_System.PathExists(bCString("#K4:/data/a.txt")));
+    EXPECT_EQ(m_System.GetFileAttributesA(bCString("#K4:/data/a.txt")), 0xFFFFFFFFu);
+    bCString strOut("kept");
+    EXPECT_FALSE(m_System.PathGetFileExtension(bCString("#K4:/data/a.txt"), strOut));
+    EXPECT_EQ(strOut, bCString("kept"));
+    EXPECT_FALSE(m_System.MakeDir(bCString("#K4:/data/x")));
+    EXPECT_FALSE(m_System.DeleteDir(bCString("#K4:/data")));
+    TSU32 Size = 0;
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/a.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, 0,
+                                    Size, 0),
+              nullptr);
+    EXPECT_EQ(&CFXVirtualFileSystem::GetInstance(), &m_System); // never binds again
+    EXPECT_EQ(m_System.GetInterface(), nullptr);
+}
+
+TEST_F(FXVirtualFileSystem, PathOperations)
+{
+    bCString strOut;
+    EXPECT_TRUE(m_System.PathGetFileExtension(bCString("#K4:/data/noext"), strOut));
+    EXPECT_TRUE(strOut.IsEmpty());
+    EXPECT_TRUE(m_System.PathGetFileExtension(bCString("#K4:/data/b.txt"), strOut));
+    EXPECT_EQ(strOut, bCString(".txt"));
+    EXPECT_TRUE(m_System.PathGetFileTitle(bCString("#K4:/data/b.txt"), strOut));
+    EXPECT_EQ(strOut, bCString("b"));
+    EXPECT_TRUE(m_System.PathGetFileName(bCString("#K4:/data/b.txt"), strOut));
+    EXPECT_EQ(strOut, bCString("b.txt"));
+    EXPECT_TRUE(m_System.PathGetRootDirectory(bCString("#K4:/data/b.txt"), strOut));
+    EXPECT_EQ(strOut, bCString("#K4:/data/"));
+    bCString strPath("#K4:/data/./sub/../b.txt");
+    EXPECT_TRUE(m_System.PathCanonicalize(strPath));
+    EXPECT_EQ(strPath, bCString("#K4:/data/b.txt"));
+}
+
+TEST_F(FXVirtualFileSystem, MakeDirAndDeleteDirBottomUp)
+{
+    EXPECT_TRUE(m_System.MakeDir(bCString("#K4:/data/t/u/v")));
+    m_Folder.Write("data/t/f1", "1");
+    m_Folder.Write("data/t/u/f2", "22");
+    m_Folder.Write("data/t/u/v/f3", "333");
+    EXPECT_TRUE(m_System.PathExists(bCString("#K4:/data/t/u/v/f3")));
+    EXPECT_TRUE(m_System.DeleteDir(bCString("#K4:/data/t")));
+    EXPECT_FALSE(m_System.PathExists(bCString("#K4:/data/t")));
+    EXPECT_EQ(m_Folder.Read("data/t/f1"), "<missing>");
+}
+
+TEST_F(FXVirtualFileSystem, DeleteDirRefusesRootsMountPointsAndLinks)
+{
+    m_Folder.Write("data/keep.txt", "k");
+    for (const char* pcPath : {"", "#K4:", "#K4:/", "#K4:/data", "#K4:/data/"})
+        EXPECT_FALSE(m_System.DeleteDir(bCString(pcPath))) << pcPath;
+    EXPECT_EQ(m_Folder.Read("data/keep.txt"), "k");
+
+    // A link inside the tree is not followed.
+    ::mkdir(m_Folder.Path("outside").GetText(), 0755);
+    m_Folder.Write("outside/precious", "p");
+    ::mkdir(m_Folder.Path("data/tree").GetText(), 0755);
+    ASSERT_EQ(::symlink(m_Folder.Path("outside").GetText(), m_Folder.Path("data/tree/link").GetText()), 0);
+    m_Folder.Write("data/tree/own", "o");
+    m_System.DeleteDir(bCString("#K4:/data/tree"));
+    EXPECT_EQ(m_Folder.Read("outside/precious"), "p");
+    EXPECT_EQ(m_Folder.Read("data/tree/own"), "<missing>");
+}
+
+TEST_F(FXVirtualFileSystem, SizeAndTimesThroughAFind)
+{
+    m_Folder.Write("data/sized.bin", std::string(1234, 's'));
+    EXPECT_EQ(m_System.GetFileSize(bCString("#K4:/data/sized.bin")), 1234u);
+    EXPECT_EQ(m_System.GetFileSize(bCString("#K4:/data/none.bin")), 0u);
+    SRKFileTime Modified{};
+    EXPECT_TRUE(m_System.GetFileTimes(bCString("#K4:/data/sized.bin"), nullptr, &Modified, nullptr));
+    EXPECT_NE(g_RKFileTimeToU64(Modified), 0u);
+    EXPECT_FALSE(m_System.GetFileTimes(bCString("#K4:/data/none.bin"), nullptr, &Modified, nullptr));
+}
+
+TEST_F(FXVirtualFileSystem, RemountReplacesTheMount)
+{
+    ::mkdir(m_Folder.Path("other").GetText(), 0755);
+    m_Folder.Write("other/o.txt", "o");
+    EXPECT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("other"), RK_MOUNT_NO_WATCH));
+    EXPECT_TRUE(m_System.PathExists(bCString("#K4:/data/o.txt")));
+}
+
+TEST_F(FXVirtualFileSystem, PackChainNeedsAnExtensionAndAFirstVolume)
+{
+    EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("data"), 0));
+    EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("pack."), 0));
+    EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("missing.pak"), 0));
+    void* pPosition = m_System.GetFirstMountPosition();
+    int iMounts = 0;
+    SRKMountInfo Info;
+    while (pPosition && m_System.GetNextMountInfo(pPosition, Info))
+        ++iMounts;
+    EXPECT_EQ(iMounts, 1); // only the folder mounted in SetUp
+}
+
+TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)
+{
+    std::string strContent(10000, 'v');
+    m_Folder.Write("data/view.bin", strContent);
+    TSU32 Size = 0;
+    void* pFirst = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1,
+                                         0, 0, Size, 0);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(Size, 10000u);
+    EXPECT_EQ(std::memcmp(pFirst, strContent.data(), Size), 0);
+    TSU32 SecondSize = 0;
+    void* pSecond = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read,
+                                          1, 0, 0, SecondSize, 0);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pSecond, pFirst);
+    EXPECT_EQ(m_System.GetFileViewCount(), 2);
+    EXPECT_TRUE(m_System.CloseFileView(pFirst));
+    EXPECT_FALSE(m_System.CloseFileView(pFirst));
+    EXPECT_FALSE(m_System.CloseFileView(nullptr));
+    EXPECT_EQ(m_System.GetFileViewCount(), 1);
+
+    // A writable view writes through to the file.
+    TSU32 WriteSize = 0;
+    char* pWrite = static_cast<char*>(m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting,
+                                                             ERKFileAccess_ReadWrite, 3, 0, 0, WriteSize, 0));
+    ASSERT_NE(pWrite, nullptr);
+    std::memcpy(pWrite, "WRITTEN", 7);
+    EXPECT_TRUE(m_System.CloseFileView(pWrite));
+    EXPECT_EQ(m_Folder.Read("data/view.bin").substr(0, 7), "WRITTEN");
+
+    // Nothing to map: an empty file, an offset beyond the end, a missing file.
+    m_Folder.Write("data/empty.bin", "");
+    TSU32 EmptySize = 0;
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/empty.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
+                                    0, EmptySize, 0),
+              nullptr);
+    TSU32 FarSize = 0;
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
+                                    1 << 20, FarSize, 0),
+              nullptr);
+    EXPECT_EQ(FarSize, 0u);
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/none.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
+                                    0, FarSize, 0),
+              nullptr);
+
+    // Shutting down unmaps what is left open.
+    m_System.Shutdown();
+    EXPECT_EQ(m_System.GetFileViewCount(), 0);
+}
