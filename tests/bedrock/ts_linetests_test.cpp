@@ -518,3 +518,41 @@ TEST(LineForms, SphereBoxPlaneAndFrustumQueries)
     EXPECT_TRUE(Frustum.Intersects(bCUnitedRay(Line), fT));
     EXPECT_TRUE(Frustum.Cull(bCUnitedRay(Ray)));
 }
+
+// The Cull forms throw their distances away into locals: the shared statics
+// that the names suggest are never written, so concurrent culling does not
+// race on them.
+TEST(LineForms, CullFormsLeaveTheSharedDistanceAlone)
+{
+    bCBox const       box(bCVector(0, 0, 0), bCVector(1, 1, 1));
+    bCFrustum const   Frustum(box);
+    bCTriangle const  tri(bCVector(0, 0, 0.5f), bCVector(0, 1, 0.5f), bCVector(1, 0, 0.5f));
+    bCStretch const   Stretch(bCVector(0.25f, 0.25f, -1), bCVector(0.25f, 0.25f, 2));
+    bCUnitedRay const Ray(Stretch);
+    bCLine const      Line(bCVector(0.25f, 0.25f, -1), bCVector(0, 0, 1));
+    bCRay             Probe;
+    Probe.SetOrigin(bCVector(0.25f, 0.25f, -1));
+    Probe.SetDirection(bCVector(0, 0, 1));
+
+    bCBox::m_fDummy       = 123.0f;
+    bCFrustum::m_fDummy   = 123.0f;
+    bCTriangle::m_fDummy  = 123.0f;
+    bCUnitedRay::m_fDummy = 123.0f;
+    bCRay::m_fDummy       = 123.0f;
+    bCLine::m_fDummy      = 123.0f;
+    bCStretch::m_fDummy   = 123.0f;
+    bCSphere::m_fDummy    = 123.0f;
+    bCPlane::m_fDummy     = 123.0f;
+
+    EXPECT_TRUE(box.Cull(Ray) && box.Cull(Probe) && box.Cull(Line) && box.Cull(Stretch));
+    EXPECT_TRUE(Frustum.Cull(Ray) && Frustum.Cull(Probe) && Frustum.Cull(Line) && Frustum.Cull(Stretch));
+    EXPECT_TRUE(tri.Cull(Ray) && tri.Cull(Probe) && tri.Cull(Line) && tri.Cull(Stretch));
+    EXPECT_GT(box.GetIntersectionDistance(Stretch), 0.0f);
+    EXPECT_GT(tri.GetIntersectionDistance(Probe), 0.0f);
+    EXPECT_GT(bCSphere(bCVector(0.25f, 0.25f, 0.5f), 0.25f).GetIntersectionDistance(Probe), 0.0f);
+
+    for (TSF32 fShared :
+         {bCBox::m_fDummy, bCFrustum::m_fDummy, bCTriangle::m_fDummy, bCUnitedRay::m_fDummy, bCRay::m_fDummy,
+          bCLine::m_fDummy, bCStretch::m_fDummy, bCSphere::m_fDummy, bCPlane::m_fDummy})
+        EXPECT_EQ(123.0f, fShared);
+}

@@ -76,6 +76,16 @@ TEST(Volume, ForwardsEveryQueryToItsShape)
         EXPECT_TRUE(pVolume->Intersects(bCSphere(bCVector(1, 1, 1), 0.25f)));
         EXPECT_FALSE(pVolume->Intersects(bCSphere(bCVector(30, 30, 30), 0.25f)));
     }
+    // The distance-less ray query discards into a local, not the shape's
+    // shared static.
+    bCBox::m_fDummy     = 123.0f;
+    bCSphere::m_fDummy  = 123.0f;
+    bCFrustum::m_fDummy = 123.0f;
+    EXPECT_TRUE(volBox.Intersects(rayHit) && volSphere.Intersects(rayHit) && volFrustum.Intersects(rayHit));
+    EXPECT_EQ(123.0f, bCBox::m_fDummy);
+    EXPECT_EQ(123.0f, bCSphere::m_fDummy);
+    EXPECT_EQ(123.0f, bCFrustum::m_fDummy);
+
     // The ray parameters are each shape's own.
     TSF32 fBox = 0, fSphere = 0, fFrustum = 0;
     volBox.Intersects(rayHit, fBox);
