@@ -1,0 +1,407 @@
+#include "winframe/ts_virtualfile.h"
+
+#include "archivist/ts_filemapping.h"
+#include "archivist/ts_filestream.h"
+#include "winframe/ts_fxmemory.h"
+#include "winframe/ts_virtualfilesystem.h"
+
+namespace
+{
+    constexpr TSU32 s_NoAttributes = 0xFFFFFFFF;
+    constexpr TSU32 s_StateReady   = 1;
+
+    CFXVirtualFileSystem& System() { return CFXVirtualFileSystem::GetInstance(); }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CFXVirtualFileMapping
+// ---------------------------------------------------------------------------
+
+CFXVirtualFileMapping::CFXVirtualFileMapping(IRKFileMapping2* a_pMapping) : m_pMapping(a_pMapping)
+{
+    if (m_pMapping)
+        m_pMapping->AddRef();
+}
+
+CFXVirtualFileMapping::CFXVirtualFileMapping(const CFXVirtualFileMapping& a_Other) : CFXVirtualFileMapping(a_Other.m_pMapping) {}
+
+CFXVirtualFileMapping& CFXVirtualFileMapping::operator=(const CFXVirtualFileMapping& a_Other)
+{
+    if (a_Other.m_pMapping)
+        a_Other.m_pMapping->AddRef();
+    Close();
+    m_pMapping = a_Other.m_pMapping;
+    return *this;
+}
+
+CFXVirtualFileMapping::~CFXVirtualFileMapping() { Close(); }
+
+void CFXVirtualFileMapping::Close()
+{
+    if (m_pMapping)
+        m_pMapping->Release();
+    m_pMapping = nullptr;
+}
+
+void* CFXVirtualFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
+{
+    return m_pMapping ? m_pMapping->MapView(a_Access, a_Offset, a_Size) : nullptr;
+}
+
+bool CFXVirtualFileMapping::MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData)
+{
+    return m_pMapping && m_pMapping->MapAlignedView(a_Access, a_Offset, a_Size, a_ppView, a_ppData);
+}
+
+bool CFXVirtualFileMapping::UnmapView(const void* a_pView) { return m_pMapping && m_pMapping->UnmapView(a_pView); }
+
+// ---------------------------------------------------------------------------
+// CFXVirtualFileStream
+// ---------------------------------------------------------------------------
+
+CFXVirtualFileStream::CFXVirtualFileStream(IRKFileStream2* a_pStream) : m_pStream(a_pStream)
+{
+    if (m_pStream)
+        m_pStream->AddRef();
+}
+
+CFXVirtualFileStream::CFXVirtualFileStream(const CFXVirtualFileStream& a_Other)
+    : CFXIOStream(), m_pStream(a_Other.m_pStream)
+{
+    if (m_pStream)
+        m_pStream->AddRef();
+}
+
+CFXVirtualFileStream& CFXVirtualFileStream::operator=(const CFXVirtualFileStream& a_Other)
+{
+    if (a_Other.m_pStream)
+        a_Other.m_pStream->AddRef();
+    Close();
+    m_pStream = a_Other.m_pStream;
+    return *this;
+}
+
+CFXVirtualFileStream::~CFXVirtualFileStream() { Close(); }
+
+bool CFXVirtualFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
+                                  TSU32 a_Flags, SRKAsynFileReadDesc* a_pDesc)
+{
+    Close();
+    // The module's reference is the one held.
+    m_pStream = System().CreateFileA(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_pDesc);
+    return m_pStream != nullptr;
+}
+
+bool CFXVirtualFileStream::IsReady() const { return !m_pStream || m_pStream->GetState() == s_StateReady; }
+
+void CFXVirtualFileStream::Close()
+{
+    if (m_pStream)
+        m_pStream->Release();
+    m_pStream = nullptr;
+}
+
+bool CFXVirtualFileStream::GetFileInformation(SRKFileData& a_Data) const
+{
+    return m_pStream && m_pStream->GetFileInformation(a_Data);
+}
+
+TSU32 CFXVirtualFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
+{
+    return m_pStream ? m_pStream->Read(a_pBuffer, a_Bytes) : 0;
+}
+
+TSU32 CFXVirtualFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
+{
+    return m_pStream ? m_pStream->Write(a_pBuffer, a_Bytes) : 0;
+}
+
+bool CFXVirtualFileStream::GetPosition(TSI64& a_Position) const { return m_pStream && m_pStream->GetPosition(a_Position); }
+
+bool CFXVirtualFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
+{
+    return m_pStream && m_pStream->SetPosition(a_Offset, a_Origin);
+}
+
+CFXVirtualFileMapping CFXVirtualFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
+{
+    if (!m_pStream)
+        return CFXVirtualFileMapping();
+    IRKFileMapping2* pMapping = m_pStream->CreateMapping(a_Protection, a_Size);
+    CFXVirtualFileMapping Mapping(pMapping); // adds a reference
+    if (pMapping)
+        pMapping->Release(); // the module's own, so that exactly one is held
+    return Mapping;
+}
+
+// ---------------------------------------------------------------------------
+// CFXVirtualFile
+// ---------------------------------------------------------------------------
+
+CFXVirtualFile::CFXVirtualFile() = default;
+
+CFXVirtualFile::CFXVirtualFile(const bCString& a_strPath) : m_strPath(a_strPath) {}
+
+CFXVirtualFile::CFXVirtualFile(const CFXVirtualFileStream& a_Stream, const bCString& a_strPath)
+    : m_strPath(a_strPath), m_Stream(a_Stream)
+{
+}
+
+CFXVirtualFile::CFXVirtualFile(const CFXVirtualFile& a_Other)
+    : CFXIOStream(), m_strPath(a_Other.m_strPath), m_Stream(a_Other.m_Stream)
+{
+}
+
+CFXVirtualFile& CFXVirtualFile::operator=(const CFXVirtualFile& a_Other)
+{
+    m_strPath = a_Other.m_strPath;
+    m_Stream  = a_Other.m_Stream;
+    return *this;
+}
+
+CFXVirtualFile::~CFXVirtualFile() { m_Stream.Close(); }
+
+bool CFXVirtualFile::Create(const bCString& a_strPath)
+{
+    m_Stream.Close();
+    m_strPath = a_strPath;
+    return true;
+}
+
+void CFXVirtualFile::Destroy()
+{
+    m_Stream.Close();
+    m_strPath.Clear();
+}
+
+bool CFXVirtualFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
+                          SRKAsynFileReadDesc* a_pDesc)
+{
+    m_Stream.Close();
+    return m_Stream.Create(m_strPath, a_Create, a_Access, a_Share, a_Flags, a_pDesc);
+}
+
+TSU32 CFXVirtualFile::Read(void* a_pBuffer, TSU32 a_Bytes) const { return m_Stream.Read(a_pBuffer, a_Bytes); }
+
+TSU32 CFXVirtualFile::Write(const void* a_pBuffer, TSU32 a_Bytes) { return m_Stream.Write(a_pBuffer, a_Bytes); }
+
+bool CFXVirtualFile::GetPosition(TSI64& a_Position) const { return m_Stream.GetPosition(a_Position); }
+
+bool CFXVirtualFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) { return m_Stream.SetPosition(a_Offset, a_Origin); }
+
+TSU32 CFXVirtualFile::GetAttributes() const
+{
+    if (m_Stream.IsOpen()) {
+        SRKFileData Data{};
+        return m_Stream.GetFileInformation(Data) ? Data.Attributes : s_NoAttributes;
+    }
+    return System().GetFileAttributesA(m_strPath);
+}
+
+bool CFXVirtualFile::MatchesMask(TSU32 a_Mask) const
+{
+    TSU32 Attributes = GetAttributes();
+    return Attributes != s_NoAttributes && (Attributes & a_Mask) == a_Mask;
+}
+
+bool CFXVirtualFile::Exists() const { return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes; }
+
+bool CFXVirtualFile::TestAttribute(TSU32 a_Bit) const
+{
+    TSU32 Attributes = GetAttributes();
+    return Attributes != s_NoAttributes && (Attributes & a_Bit) != 0;
+}
+
+bCString CFXVirtualFile::GetVirtualRootPath() const
+{
+    bCString strRoot;
+    System().PathGetRootDirectory(m_strPath, strRoot);
+    return strRoot;
+}
+
+bCString CFXVirtualFile::GetPhysicalRootPath() const
+{
+    bCString strPhysical;
+    System().VirtualToPhysicalPath(GetVirtualRootPath(), strPhysical);
+    return strPhysical;
+}
+
+bCString CFXVirtualFile::GetFileName() const
+{
+    bCString strName;
+    System().PathGetFileName(m_strPath, strName);
+    return strName;
+}
+
+bCString CFXVirtualFile::GetFileTitleA() const
+{
+    bCString strTitle;
+    System().PathGetFileTitle(GetFileName(), strTitle);
+    return strTitle;
+}
+
+bCString CFXVirtualFile::GetFileExtension() const
+{
+    bCString strExtension;
+    System().PathGetFileExtension(GetFileName(), strExtension);
+    return strExtension;
+}
+
+bCString CFXVirtualFile::GetPhysicalFilePath() const
+{
+    bCString strPhysical;
+    if (!System().VirtualToPhysicalPath(m_strPath, strPhysical))
+        strPhysical.Clear();
+    return strPhysical;
+}
+
+bool CFXVirtualFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const
+{
+    if (!m_Stream.IsOpen())
+        return System().GetFileTimes(m_strPath, a_pCreation, a_pModification, a_pLastAccess);
+    SRKFileData Data{};
+    if (!m_Stream.GetFileInformation(Data))
+        return false;
+    if (a_pCreation)
+        *a_pCreation = Data.CreationTime;
+    if (a_pModification)
+        *a_pModification = Data.LastWriteTime;
+    if (a_pLastAccess)
+        *a_pLastAccess = Data.LastAccessTime;
+    return true;
+}
+
+TSU64 CFXVirtualFile::GetFileSize() const
+{
+    if (!m_Stream.IsOpen())
+        return System().GetFileSize(m_strPath);
+    SRKFileData Data{};
+    if (!m_Stream.GetFileInformation(Data))
+        return 0;
+    return (static_cast<TSU64>(Data.FileSizeHigh) << 32) | Data.FileSizeLow;
+}
+
+// ---------------------------------------------------------------------------
+// CFXVirtualFileFind
+// ---------------------------------------------------------------------------
+
+CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
+
+CFXVirtualFileFind::~CFXVirtualFileFind() { Close(); }
+
+bool CFXVirtualFileFind::FindFile(const bCString& a_strPattern)
+{
+    Close();
+    bCString strPattern = a_strPattern;
+    System().PathMakeVirtualFile(strPattern);
+    System().PathCanonicalize(strPattern);
+    m_pLookAhead = g_FXNew<SRKFileFind>();
+    m_pFind      = System().FindFirstFileA(strPattern, *m_pLookAhead);
+    if (!m_pFind)
+        return false;
+    System().PathGetRootDirectory(a_strPattern, m_strRootPath);
+    return true;
+}
+
+bool CFXVirtualFileFind::FindFile(const bCString& a_strDirectory, const bCString& a_strMask)
+{
+    bCString strPattern = a_strDirectory;
+    System().PathMakeVirtualDirectory(strPattern);
+    strPattern += a_strMask.IsEmpty() ? bCString("*.*") : a_strMask;
+    return FindFile(strPattern);
+}
+
+bool CFXVirtualFileFind::FindNext()
+{
+    if (!m_pFind || !m_pLookAhead)
+        return false;
+    if (!m_pCurrent)
+        m_pCurrent = g_FXNew<SRKFileFind>();
+    SRKFileFind* pSwap = m_pCurrent;
+    m_pCurrent         = m_pLookAhead;
+    m_pLookAhead       = pSwap;
+    return System().FindNextFileA(m_pFind, *m_pLookAhead);
+}
+
+void CFXVirtualFileFind::Close()
+{
+    if (m_pFind)
+        System().FindClose(m_pFind);
+    g_FXDelete(m_pCurrent);
+    g_FXDelete(m_pLookAhead);
+    m_pFind      = nullptr;
+    m_pCurrent   = nullptr;
+    m_pLookAhead = nullptr;
+    m_strRootPath.Clear();
+}
+
+TSU32 CFXVirtualFileFind::GetAttributes() const { return m_pCurrent ? m_pCurrent->Attributes : 0; }
+
+bool CFXVirtualFileFind::MatchesMask(TSU32 a_Mask) const { return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask; }
+
+bool CFXVirtualFileFind::TestAttribute(TSU32 a_Bit) const { return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0; }
+
+bool CFXVirtualFileFind::IsDots() const
+{
+    return m_pCurrent && (m_pCurrent->FileName == bCString(".") || m_pCurrent->FileName == bCString(".."));
+}
+
+bCString CFXVirtualFileFind::GetPhysicalRootPath() const
+{
+    bCString strPhysical;
+    System().VirtualToPhysicalPath(m_strRootPath, strPhysical);
+    return strPhysical;
+}
+
+bCString CFXVirtualFileFind::GetFileNameA() const { return m_pCurrent ? m_pCurrent->FileName : bCString(); }
+
+bCString CFXVirtualFileFind::GetFileTitleA() const
+{
+    bCString strTitle;
+    System().PathGetFileTitle(GetFileNameA(), strTitle);
+    return strTitle;
+}
+
+bCString CFXVirtualFileFind::GetFileExtensionA() const
+{
+    bCString strExtension;
+    System().PathGetFileExtension(GetFileNameA(), strExtension);
+    return strExtension;
+}
+
+bCString CFXVirtualFileFind::GetVirtualFilePath() const
+{
+    return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
+}
+
+bCString CFXVirtualFileFind::GetPhysicalFilePath() const { return m_pCurrent ? m_pCurrent->PhysicalPath : bCString(); }
+
+bool CFXVirtualFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
+                                      SRKFileTime* a_pLastAccess) const
+{
+    if (!m_pCurrent)
+        return false;
+    if (a_pCreation)
+        *a_pCreation = m_pCurrent->CreationTime;
+    if (a_pModification)
+        *a_pModification = m_pCurrent->LastWriteTime;
+    if (a_pLastAccess)
+        *a_pLastAccess = m_pCurrent->LastAccessTime;
+    return true;
+}
+
+bool CFXVirtualFileFind::GetFileData(SRKFileData& a_Data) const
+{
+    if (!m_pCurrent)
+        return false;
+    a_Data = *m_pCurrent;
+    return true;
+}
+
+bool CFXVirtualFileFind::GetFindData(SRKFileFind& a_Find) const
+{
+    if (!m_pCurrent)
+        return false;
+    a_Find = *m_pCurrent;
+    return true;
+}
