@@ -224,7 +224,18 @@ CRKFileAccessManager::~CRKFileAccessManager() { Stop(); }
 
 void CRKFileAccessManager::SetHost(CRKFileAccessHost* a_pHost) { m_pHost.store(a_pHost, std::memory_order_release); }
 
-CRKFileAccessHost* CRKFileAccessManager::GetHost() const { return m_pHost.load(std::memory_order_acquire); }
+namespace
+{
+    std::atomic<CRKFileAccessHost*> s_pDefaultHost{nullptr};
+} // namespace
+
+void CRKFileAccessManager::SetDefaultHost(CRKFileAccessHost* a_pHost) { s_pDefaultHost.store(a_pHost, std::memory_order_release); }
+
+CRKFileAccessHost* CRKFileAccessManager::GetHost() const
+{
+    CRKFileAccessHost* pHost = m_pHost.load(std::memory_order_acquire);
+    return pHost ? pHost : s_pDefaultHost.load(std::memory_order_acquire);
+}
 
 bool CRKFileAccessManager::Enqueue(CRKLazyBufferedFileStream* a_pStream)
 {

@@ -145,7 +145,9 @@ public:
     static void Shutdown();
 
     void SetHost(CRKFileAccessHost* a_pHost);
+    // The host set here, else the default host (the module's).
     CRKFileAccessHost* GetHost() const;
+    static void        SetDefaultHost(CRKFileAccessHost* a_pHost);
 
     // Takes one reference on the stream. Reads go to the end of the queue,
     // writes to its front. False (nothing taken) once stopping.

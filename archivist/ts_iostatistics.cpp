@@ -36,7 +36,7 @@ namespace
         }
     }
 
-    void PutRecord(std::vector<TSU8>& a_Out, const bCString& a_strFlushTime, const SRKIOStatisticsRecord& a_Record)
+    void PutRecord(std::vector<TSU8>& a_Out, const bCString& a_strFlushTime, const SRKFileStatistics& a_Record)
     {
         PutString(a_Out, a_strFlushTime);
         PutString(a_Out, a_Record.StreamKind);
@@ -110,7 +110,7 @@ namespace
         std::size_t              m_Position;
     };
 
-    bool ReadRecord(CReader& a_In, SRKIOStatisticsRecord& a_Record)
+    bool ReadRecord(CReader& a_In, SRKFileStatistics& a_Record)
     {
         TSU8 Padding;
         return a_In.String(a_Record.FlushTime) && a_In.String(a_Record.StreamKind) && a_In.String(a_Record.OpenTime) &&
@@ -129,6 +129,16 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    std::atomic<RKStatisticsPathResolver> s_pfnDefaultResolver{nullptr};
+} // namespace
+
+void CRKIOStatistics::SetDefaultPathResolver(RKStatisticsPathResolver a_pfnResolver)
+{
+    s_pfnDefaultResolver.store(a_pfnResolver, std::memory_order_release);
+}
+
 CRKIOStatistics& CRKIOStatistics::GetInstance()
 {
     // Never destroyed: streams may close during shut-down.
@@ -146,14 +156,16 @@ void CRKIOStatistics::SetPathResolver(RKStatisticsPathResolver a_pfnResolver)
 bool CRKIOStatistics::ResolvePath(bCString& a_strPhysical)
 {
     RKStatisticsPathResolver pfnResolver = m_pfnResolver.load(std::memory_order_acquire);
+    if (!pfnResolver)
+        pfnResolver = s_pfnDefaultResolver.load(std::memory_order_acquire);
     return pfnResolver && pfnResolver(bCString(ms_pcFilePath), a_strPhysical) && !a_strPhysical.IsEmpty();
 }
 
-SRKIOStatisticsRecord* CRKIOStatistics::Find(TSU32 a_Handle)
+SRKFileStatistics* CRKIOStatistics::Find(TSU32 a_Handle)
 {
-    if (a_Handle < m_Base || a_Handle - m_Base >= static_cast<TSU32>(m_Pending.GetCount()))
+    if (a_Handle < m_Base || a_Handle - m_Base >= static_cast<TSU32>(m_Pending.size()))
         return nullptr;
-    return &m_Pending[static_cast<TSI32>(a_Handle - m_Base)];
+    return &m_Pending[a_Handle - m_Base];
 }
 
 TSU32 CRKIOStatistics::Register(const bCString& a_strPath, TSU32 a_Kind)
@@ -163,13 +175,13 @@ TSU32 CRKIOStatistics::Register(const bCString& a_strPath, TSU32 a_Kind)
     bCString strTime;
     Now.GetTimeString(strTime);
     m_Lock.Lock();
-    SRKIOStatisticsRecord& Record = m_Pending.AddNew();
+    SRKFileStatistics& Record = m_Pending.emplace_back();
     if (a_Kind < 3)
         Record.StreamKind = s_apcKinds[a_Kind];
     Record.OpenTime     = strTime;
     Record.PhysicalPath = a_strPath;
     Record.OpenTimer.Resume();
-    TSU32 Handle = m_Base + static_cast<TSU32>(m_Pending.GetCount() - 1);
+    TSU32 Handle = m_Base + static_cast<TSU32>(m_Pending.size() - 1);
     m_Lock.Unlock();
     return Handle;
 }
@@ -177,7 +189,7 @@ TSU32 CRKIOStatistics::Register(const bCString& a_strPath, TSU32 a_Kind)
 void CRKIOStatistics::RecordRead(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMilliseconds)
 {
     m_Lock.Lock();
-    if (SRKIOStatisticsRecord* pRecord = Find(a_Handle)) {
+    if (SRKFileStatistics* pRecord = Find(a_Handle)) {
         ++pRecord->ReadCount;
         pRecord->BytesRead += a_Bytes;
         pRecord->ReadTime += a_fMilliseconds;
@@ -188,7 +200,7 @@ void CRKIOStatistics::RecordRead(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMillise
 void CRKIOStatistics::RecordSeek(TSU32 a_Handle, TSF32 a_fMilliseconds)
 {
     m_Lock.Lock();
-    if (SRKIOStatisticsRecord* pRecord = Find(a_Handle)) {
+    if (SRKFileStatistics* pRecord = Find(a_Handle)) {
         ++pRecord->SeekCount;
         pRecord->SeekTime += a_fMilliseconds;
     }
@@ -198,7 +210,7 @@ void CRKIOStatistics::RecordSeek(TSU32 a_Handle, TSF32 a_fMilliseconds)
 void CRKIOStatistics::RecordWrite(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMilliseconds)
 {
     m_Lock.Lock();
-    if (SRKIOStatisticsRecord* pRecord = Find(a_Handle)) {
+    if (SRKFileStatistics* pRecord = Find(a_Handle)) {
         ++pRecord->WriteCount;
         pRecord->BytesWritten += a_Bytes;
         pRecord->WriteTime += a_fMilliseconds;
@@ -209,12 +221,12 @@ void CRKIOStatistics::RecordWrite(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMillis
 void CRKIOStatistics::Close(TSU32 a_Handle)
 {
     m_Lock.Lock();
-    if (SRKIOStatisticsRecord* pRecord = Find(a_Handle)) {
+    if (SRKFileStatistics* pRecord = Find(a_Handle)) {
         pRecord->OpenTimer.GetTime(pRecord->OpenDuration);
         pRecord->OpenTimer.Pause();
         pRecord->Closed = 1;
     }
-    bool bFlush = static_cast<TSU32>(m_Pending.GetCount()) > ms_FlushThreshold;
+    bool bFlush = static_cast<TSU32>(m_Pending.size()) > ms_FlushThreshold;
     m_Lock.Unlock();
     if (bFlush)
         Flush();
@@ -254,7 +266,7 @@ bool CRKIOStatistics::Flush()
         Stored = static_cast<TSU32>(abCount[0]) | static_cast<TSU32>(abCount[1]) << 8 |
                  static_cast<TSU32>(abCount[2]) << 16 | static_cast<TSU32>(abCount[3]) << 24;
     }
-    TSU32 Pending = static_cast<TSU32>(m_Pending.GetCount());
+    TSU32 Pending = static_cast<TSU32>(m_Pending.size());
     if (Stored > 0xFFFFFFFFu - Pending)
         return Finish(hFile, false);
     bCDateTime Now;
@@ -262,7 +274,7 @@ bool CRKIOStatistics::Flush()
     bCString strFlushTime;
     Now.GetTimeString(strFlushTime);
     std::vector<TSU8> Records;
-    for (TSI32 i = 0; i < m_Pending.GetCount(); ++i)
+    for (std::size_t i = 0; i < m_Pending.size(); ++i)
         PutRecord(Records, strFlushTime, m_Pending[i]);
     std::vector<TSU8> Count;
     PutU32(Count, Stored + Pending);
@@ -279,7 +291,7 @@ bool CRKIOStatistics::Flush()
     }
     m_bFileCreated = true;
     m_Base         = Stored + Pending;
-    m_Pending.RemoveAll();
+    m_Pending.clear();
     return Finish(hFile, true);
 }
 
@@ -312,13 +324,13 @@ void CRKIOStatistics::ReadBack(RKIOStatisticsArray& a_Records)
         TSU32   Count = 0;
         bOk           = In.U32(Count) && Count <= In.Left() / s_MinRecordSize;
         if (bOk)
-            Records.Reserve(static_cast<TSI32>(Count));
+            Records.reserve(Count);
         for (TSU32 i = 0; bOk && i < Count; ++i)
-            bOk = ReadRecord(In, Records.AddNew());
+            bOk = ReadRecord(In, Records.emplace_back());
     }
     if (bOk) {
-        for (TSI32 i = 0; i < Records.GetCount(); ++i)
-            a_Records.Add(std::move(Records[i]));
+        for (SRKFileStatistics& Record : Records)
+            a_Records.push_back(std::move(Record));
     } else {
         g_RKTraceF("Archivist: the statistics file \"%s\" is unreadable or corrupt\n", strPath.GetText());
     }
@@ -330,22 +342,21 @@ void CRKIOStatistics::Collect(RKIOStatisticsArray& a_Records)
 {
     ReadBack(a_Records);
     m_Lock.Lock();
-    for (TSI32 i = 0; i < m_Pending.GetCount(); ++i)
-        a_Records.Add(m_Pending[i]);
+    a_Records.insert(a_Records.end(), m_Pending.begin(), m_Pending.end());
     m_Lock.Unlock();
 }
 
 void CRKIOStatistics::DropPending()
 {
     m_Lock.Lock();
-    m_Pending.RemoveAll();
+    m_Pending.clear();
     m_Lock.Unlock();
 }
 
 TSU32 CRKIOStatistics::GetPendingCount()
 {
     m_Lock.Lock();
-    TSU32 Count = static_cast<TSU32>(m_Pending.GetCount());
+    TSU32 Count = static_cast<TSU32>(m_Pending.size());
     m_Lock.Unlock();
     return Count;
 }

@@ -16,12 +16,13 @@
 
 #include <atomic>
 
-#include "bedrock/container/array/ts_objarray.h"
+#include <vector>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_timer.h"
 #include "corekit/ts_rkthread.h"
 
-struct SRKIOStatisticsRecord
+struct SRKFileStatistics
 {
     TSU8     Closed      = 0;
     TSU8     OpenAtFlush = 0;
@@ -42,7 +43,7 @@ struct SRKIOStatisticsRecord
     TSU32    WriteCount   = 0;
 };
 
-typedef bTObjArray<SRKIOStatisticsRecord> RKIOStatisticsArray;
+typedef std::vector<SRKFileStatistics> RKIOStatisticsArray;
 
 // Turns the virtual path of the statistics file into a physical one; the
 // module installs its own. False: no file (flushing fails, reading adds
@@ -64,6 +65,8 @@ public:
     CRKIOStatistics& operator=(const CRKIOStatistics&) = delete;
 
     void SetPathResolver(RKStatisticsPathResolver a_pfnResolver);
+    // The resolver of collectors that have none of their own (the module's).
+    static void SetDefaultPathResolver(RKStatisticsPathResolver a_pfnResolver);
 
     // Kind 0 "Physical file", 1 "Packed / Buffered stream", 2 "Packed /
     // Direct stream"; another kind leaves the text empty. The handle is the
@@ -93,7 +96,7 @@ public:
 private:
     bool  ResolvePath(bCString& a_strPhysical);
     // The pending record of a handle, or null; call under the lock.
-    SRKIOStatisticsRecord* Find(TSU32 a_Handle);
+    SRKFileStatistics* Find(TSU32 a_Handle);
 
     CRKCriticalSection                    m_Lock;
     RKIOStatisticsArray                   m_Pending;

@@ -478,6 +478,19 @@ bool CRKPackDirectory::Read(CRKPackSource& a_Source, const char* a_pcLabel)
     return true;
 }
 
+bool CRKPackDirectory::ReadRecords(const TSU8* a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char* a_pcLabel)
+{
+    Clear();
+    m_Header.DirectoryStart = a_DirectoryStart;
+    m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
+    CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");
+    if (!a_pData || !Parser.ReadRoot()) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Lookup and building
 // ---------------------------------------------------------------------------
@@ -641,6 +654,47 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
     return true;
 }
 
+bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_File, CRKMemoryStream& a_Target)
+{
+    a_Target.SetSize(0);
+    if ((a_File.Encryption != RK_PACK_ENCRYPTION_NONE && a_File.Encryption != RK_PACK_ENCRYPTION_SCRAMBLE) ||
+        (a_File.Compression != RK_PACK_COMPRESSION_NONE && a_File.Compression != RK_PACK_COMPRESSION_ZIP))
+        return false;
+    if (a_File.StoredSize == 0)
+        return a_File.DecodedSize == 0;
+    CRKByteArray& Target = a_Target.AccessArray();
+    auto          Fail   = [&a_Target]() {
+        a_Target.SetSize(0);
+        return false;
+    };
+    if (a_File.Compression == RK_PACK_COMPRESSION_NONE) {
+        if (a_File.StoredSize != a_File.DecodedSize || !Target.GrowForOverwrite(a_File.StoredSize) ||
+            !a_Source.ReadAt(a_File.DataOffset, Target.GetBuffer(), a_File.StoredSize))
+            return Fail();
+        if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+            CRKInternalEncryptor Scrambler;
+            if (!Scrambler.Decrypt(Target.GetBuffer(), a_File.StoredSize))
+                return Fail();
+        }
+        return true;
+    }
+    CRKByteArray Stored;
+    if (!Stored.GrowForOverwrite(a_File.StoredSize) ||
+        !a_Source.ReadAt(a_File.DataOffset, Stored.GetBuffer(), a_File.StoredSize))
+        return Fail();
+    if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+        CRKInternalEncryptor Scrambler;
+        if (!Scrambler.Decrypt(Stored.GetBuffer(), a_File.StoredSize))
+            return Fail();
+    }
+    CRKZipCompressor Zip;
+    // Exactly DecodedSize bytes, or failure: output shorter than announced is
+    // corrupt content, not a file padded with zeros.
+    if (!Zip.DecompressBuffer(Stored.GetBuffer(), a_File.StoredSize, Target, a_File.DecodedSize))
+        return Fail();
+    return true;
+}
+
 bool CRKPackDirectory::DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRKMemoryStream& a_Target) const
 {
     a_Target.SetSize(0);
@@ -649,38 +703,13 @@ bool CRKPackDirectory::DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRK
     const SRKPackEntry& File = m_Entries[a_Entry];
     if (File.bFolder || !File.bReadable || (File.Attributes & RKFILE_ATTRIBUTE_DELETED))
         return false;
-    if (File.StoredSize == 0)
-        return true; // the checks on reading hold DecodedSize at 0 too
-    CRKByteArray& Target = a_Target.AccessArray();
-    auto          Fail   = [&a_Target]() {
-        a_Target.SetSize(0);
-        return false;
-    };
-    if (File.Compression == RK_PACK_COMPRESSION_NONE) {
-        if (!Target.GrowForOverwrite(File.StoredSize) ||
-            !a_Source.ReadAt(File.DataOffset, Target.GetBuffer(), File.StoredSize))
-            return Fail();
-        if (File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
-            CRKInternalEncryptor Scrambler;
-            if (!Scrambler.Decrypt(Target.GetBuffer(), File.StoredSize))
-                return Fail();
-        }
-        return true;
-    }
-    CRKByteArray Stored;
-    if (!Stored.GrowForOverwrite(File.StoredSize) || !a_Source.ReadAt(File.DataOffset, Stored.GetBuffer(), File.StoredSize))
-        return Fail();
-    if (File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
-        CRKInternalEncryptor Scrambler;
-        if (!Scrambler.Decrypt(Stored.GetBuffer(), File.StoredSize))
-            return Fail();
-    }
-    CRKZipCompressor Zip;
-    // Exactly DecodedSize bytes, or failure: output shorter than announced is
-    // corrupt content, not a file padded with zeros.
-    if (!Zip.DecompressBuffer(Stored.GetBuffer(), File.StoredSize, Target, File.DecodedSize))
-        return Fail();
-    return true;
+    SRKPackContent Content;
+    Content.DataOffset  = File.DataOffset;
+    Content.StoredSize  = File.StoredSize;
+    Content.DecodedSize = File.DecodedSize;
+    Content.Encryption  = File.Encryption;
+    Content.Compression = File.Compression;
+    return g_RKPackDecodeContent(a_Source, Content, a_Target);
 }
 
 // ---------------------------------------------------------------------------

@@ -134,6 +134,21 @@ private:
 // RK_PACK_MAX_NAME_LENGTH bytes, without NUL or any of \ / : * ? " < > |.
 bool g_RKPackIsValidName(const char* a_pcName, TSU32 a_Length);
 
+// Where a file's stored bytes lie and how they are coded.
+struct SRKPackContent
+{
+    TSU64 DataOffset  = 0;
+    TSU32 StoredSize  = 0;
+    TSU32 DecodedSize = 0;
+    TSU32 Encryption  = 0;
+    TSU32 Compression = 0;
+};
+
+// The decoded content into the target (emptied first): read the stored bytes,
+// unscramble, inflate. False for a short read, unknown codes, a corrupt stream
+// or output of another size than DecodedSize; the target is then empty.
+bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_Content, CRKMemoryStream& a_Target);
+
 // One folder or file of a directory.
 struct SRKPackEntry
 {
@@ -182,6 +197,9 @@ public:
     // is kept but marked unreadable (and logged). Stored attributes are made
     // to agree with the kind of record: folders get 0x10, files lose it.
     bool Read(CRKPackSource& a_Source, const char* a_pcLabel = nullptr);
+    // Reads directory records alone (plain); data ranges are checked against
+    // the given directory start. The header keeps its defaults otherwise.
+    bool ReadRecords(const TSU8* a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char* a_pcLabel = nullptr);
 
     const SRKPackedVolumeHeader& GetHeader() const { return m_Header; }
     SRKPackedVolumeHeader&       AccessHeader() { return m_Header; }

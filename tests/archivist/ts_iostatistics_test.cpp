@@ -64,7 +64,7 @@ TEST_F(RKIOStatistics, HandlesAreBasePlusPendingIndex)
     Stats.Close(5);
     RKIOStatisticsArray Records;
     Stats.Collect(Records);
-    ASSERT_EQ(Records.GetCount(), 10002);
+    ASSERT_EQ(static_cast<TSI32>(Records.size()), 10002);
     EXPECT_EQ(Records[5].ReadCount, 0u);
     EXPECT_EQ(Records[5].Closed, 0);
     EXPECT_EQ(Records[5].OpenAtFlush, 1);
@@ -149,7 +149,7 @@ TEST_F(RKIOStatistics, CollectBeforeAnyFlushGivesThePendingOnly)
     Stats.Register("b", 0);
     RKIOStatisticsArray Records;
     Stats.Collect(Records);
-    ASSERT_EQ(Records.GetCount(), 2);
+    ASSERT_EQ(static_cast<TSI32>(Records.size()), 2);
     EXPECT_STREQ(Records[0].PhysicalPath.GetText(), "a");
     EXPECT_EQ(Records[0].OpenDuration, -1.0f);
 }
@@ -163,7 +163,7 @@ TEST_F(RKIOStatistics, FlushesAppendAndCollectJoinsFileAndPending)
     Stats.Register("three", 1);
     RKIOStatisticsArray Records;
     Stats.Collect(Records);
-    ASSERT_EQ(Records.GetCount(), 3);
+    ASSERT_EQ(static_cast<TSI32>(Records.size()), 3);
     EXPECT_STREQ(Records[0].PhysicalPath.GetText(), "one");
     EXPECT_STREQ(Records[1].PhysicalPath.GetText(), "two");
     EXPECT_STREQ(Records[2].PhysicalPath.GetText(), "three");
@@ -207,11 +207,11 @@ TEST_F(RKIOStatistics, CorruptFileAddsNothing)
         Folder.Write("FSStatistics.dat", Case.Bytes);
         RKIOStatisticsArray Records;
         Stats.ReadBack(Records);
-        EXPECT_EQ(Records.GetCount(), 0);
+        EXPECT_EQ(static_cast<TSI32>(Records.size()), 0);
     }
     // A sound file of one record with empty strings reads.
     Folder.Write("FSStatistics.dat", CPakBytes().U32(1).U32(0).U32(0).U32(0).U32(0).Raw(std::vector<TSU8>(40, 0)).Bytes);
     RKIOStatisticsArray Records;
     Stats.ReadBack(Records);
-    EXPECT_EQ(Records.GetCount(), 1);
+    EXPECT_EQ(static_cast<TSI32>(Records.size()), 1);
 }

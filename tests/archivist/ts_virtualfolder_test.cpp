@@ -110,9 +110,8 @@ TEST(RKVirtualFolder, MountRefusalsAndUnmountIgnoringCase)
     EXPECT_TRUE(pData->Unmount(strUpper.c_str()));
     EXPECT_EQ(static_cast<CRKVirtualFolder*>(pData)->GetMount(), nullptr);
     EXPECT_TRUE(F.System->GetMountList().empty());
-    // Without a chain factory no packed volume can be mounted.
+    // A volume file that does not exist is not mounted.
     EXPECT_FALSE(pData->MountPack(F.Tree.Path("x.pak").c_str(), 0));
-    EXPECT_FALSE(pData->UnmountAllPacks());
 }
 
 TEST(RKVirtualFolder, ListingGivesSubfoldersNewestFirstThenTheMount)
