@@ -5,9 +5,11 @@
 #include <future>
 #include <unistd.h>
 
+#include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_module.h"
+#include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_virtualfolder.h"
 #include "ts_vfstestsupport.h"
@@ -185,12 +187,19 @@ TEST(RKModule, CreateFileFallbackOrder)
     EXPECT_EQ(M.Module->CreateFileA("#K4:/virt/x.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
     EXPECT_EQ(M.Module->CreateFileA("missing.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
 
-    // Until the packed-volume code lends its services, an asynchronous
-    // request gets no stream.
-    EXPECT_EQ(M.Module->CreateFileA("#K4:/data/a.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0,
-                                    reinterpret_cast<SRKAsynFileReadDesc*>(&M)),
-              nullptr);
-    EXPECT_EQ(M.Module->CreatePackFile(), nullptr);
+    // The packed-volume code lends its services: an asynchronous request
+    // gets a lazy stream at once, and pack files can be built.
+    SRKAsynFileReadDesc Desc;
+    IRKFileStream2*     pLazy = M.Module->CreateFileA("#K4:/data/a.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read,
+                                                      0, 0, &Desc);
+    EXPECT_NE(pLazy, nullptr);
+    if (pLazy)
+        pLazy->Release();
+    CRKFileAccessManager::Shutdown();
+    IRKPackedVolume2* pPack = M.Module->CreatePackFile();
+    EXPECT_NE(pPack, nullptr);
+    if (pPack)
+        pPack->Release();
     EXPECT_FALSE(M.Module->MountPackFile("#K4:/virt", M.Tree.Path("x.pak").c_str(), 0));
 }
 
