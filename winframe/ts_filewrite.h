@@ -9,9 +9,8 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_fileopen.h"
 #include "winframe/ts_memorystream.h"
-#include "winframe/ts_physicalfile.h"
-#include "winframe/ts_physicalfilesystem.h"
 
 template <typename Writer>
 bool g_FXWriteReplacing(const bCString& a_strPath, Writer&& a_Writer)
@@ -21,16 +20,15 @@ bool g_FXWriteReplacing(const bCString& a_strPath, Writer&& a_Writer)
     CFXMemoryStream Content;
     if (!a_Writer(static_cast<CFXIOStream&>(Content)))
         return false;
-    CFXPhysicalFileSystem& System = CFXPhysicalFileSystem::GetInstance();
     bCString strTemporary = a_strPath + ".new";
-    CFXPhysicalFile File(strTemporary);
+    CFXAnyFile File(strTemporary);
     if (!File.Open(ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, FILE_ATTRIBUTE_NORMAL))
         return false;
-    bool bOk = Content.GetSize() == 0 || File.Write(Content.GetData(), Content.GetSize()) == Content.GetSize();
+    bool bOk = Content.GetSize() == 0 || File.Stream().Write(Content.GetData(), Content.GetSize()) == Content.GetSize();
     File.Close();
-    if (bOk && System.MoveFileA(strTemporary, a_strPath, false))
+    if (bOk && CFXAnyFile::Replace(strTemporary, a_strPath))
         return true;
-    System.DeleteFileA(strTemporary);
+    CFXAnyFile::Delete(strTemporary);
     return false;
 }
 

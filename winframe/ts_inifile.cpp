@@ -8,7 +8,6 @@
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_filewrite.h"
 #include "winframe/ts_iostream.h"
-#include "winframe/ts_physicalfile.h"
 
 namespace
 {
@@ -261,10 +260,10 @@ void CFXIniFile::AppendLine(SSection& a_Section, const bCString& a_strText)
 
 bool CFXIniFile::Read(const bCString& a_strPath)
 {
-    CFXPhysicalFile File(a_strPath);
+    CFXAnyFile File(a_strPath);
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
         return false;
-    return Read(File);
+    return Read(File.Stream());
 }
 
 bool CFXIniFile::Read(const CFXIOStream& a_Stream)

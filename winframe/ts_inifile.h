@@ -56,8 +56,9 @@ public:
     CFXIniFile& operator=(const CFXIniFile& a_Other);
     virtual ~CFXIniFile();
 
-    // Appends the file's sections and lines to what is held; false only when
-    // the file cannot be opened or read.
+    // Paths are virtual ('#K4:/...', through the file-system module) or
+    // physical. Appends the file's sections and lines to what is held; false
+    // only when the file cannot be opened or read.
     bool Read(const bCString& a_strPath);
     bool Read(const CFXIOStream& a_Stream);
     // Writes every section in order. The file is written beside the old one

@@ -216,6 +216,8 @@ public:
     bool  RegisterController(IFXTableController* a_pController);
 
     // --- files -------------------------------------------------------------------
+    // Paths are virtual ('#K4:/...', through the file-system module) or
+    // physical.
     bool ReadCsv(const bCString& a_strPath, const SRead* a_pOptions);
     bool ReadBinary(const bCString& a_strPath, const SRead* a_pOptions);
     bool ReadBinaryHeader(const bCString& a_strPath, SBinaryHeader& a_Header);

@@ -11,7 +11,7 @@
 #include "winframe/ts_fxmemory.h"
 #include "winframe/ts_iostreaminternal.h"
 #include "winframe/ts_memorystream.h"
-#include "winframe/ts_physicalfile.h"
+#include "winframe/ts_fileopen.h"
 #include "winframe/ts_table.h"
 #include "winframe/ts_tableinternal.h"
 
@@ -177,7 +177,7 @@ namespace
     // straight from the file.
     constexpr TSU64 s_MaxLoadedSize = 256ull * 1024 * 1024;
 
-    bool LoadFile(CFXPhysicalFile& a_File, CFXMemoryStream& a_Memory)
+    bool LoadFile(CFXAnyFile& a_File, CFXMemoryStream& a_Memory)
     {
         TSU64 u64Size = a_File.GetFileSize();
         if (u64Size > s_MaxLoadedSize)
@@ -185,7 +185,7 @@ namespace
         a_Memory.Reserve(static_cast<TSU32>(u64Size));
         std::vector<char> Block(1024 * 1024);
         for (;;) {
-            TSU32 Got = a_File.Read(Block.data(), static_cast<TSU32>(Block.size()));
+            TSU32 Got = a_File.Stream().Read(Block.data(), static_cast<TSU32>(Block.size()));
             if (Got && a_Memory.Write(Block.data(), Got) != Got)
                 return false;
             if (Got < Block.size())
@@ -197,15 +197,15 @@ namespace
     template <typename Reader>
     bool ReadFile(const bCString& a_strPath, Reader&& a_Reader)
     {
-        CFXPhysicalFile File(a_strPath);
+        CFXAnyFile File(a_strPath);
         if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
             return false;
         CFXMemoryStream Memory;
         if (LoadFile(File, Memory))
             return a_Reader(static_cast<CFXIOStream&>(Memory));
-        if (!File.SetPosition(0, ERKFileSeek_Begin))
+        if (!File.Stream().SetPosition(0, ERKFileSeek_Begin))
             return false;
-        return a_Reader(static_cast<CFXIOStream&>(File));
+        return a_Reader(File.Stream());
     }
 } // namespace
 
@@ -487,10 +487,10 @@ bool CFXTable::WriteCsv(const bCString& a_strPath, EEncoding a_Encoding)
 
 bool CFXTable::ReadBinaryHeader(const bCString& a_strPath, SBinaryHeader& a_Header)
 {
-    CFXPhysicalFile File(a_strPath);
+    CFXAnyFile File(a_strPath);
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
         return false;
-    return ReadBinaryHeader(File, a_Header);
+    return ReadBinaryHeader(File.Stream(), a_Header);
 }
 
 bool CFXTable::ReadBinaryHeader(const CFXIOStream& a_Stream, SBinaryHeader& a_Header)

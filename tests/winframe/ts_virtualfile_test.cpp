@@ -8,6 +8,8 @@
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_inifile.h"
+#include "winframe/ts_table.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfile.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -121,4 +123,35 @@ TEST_F(FXVirtualFile, FindLooksOneEntryAhead)
     EXPECT_FALSE(Find.FindNext());
     EXPECT_FALSE(Find.FindFile(bCString("#K4:/data/*.none")));
     EXPECT_FALSE(Find.FindNext());
+}
+
+TEST_F(FXVirtualFile, IniFilesAndTablesByVirtualPath)
+{
+    CFXIniFile Ini;
+    Ini.SetValue(bCString("Video"), bCString("width"), static_cast<TSI32>(800));
+    ASSERT_TRUE(Ini.Write(bCString("#K4:/data/game.ini")));
+    Ini.SetValue(bCString("Video"), bCString("width"), static_cast<TSI32>(1024));
+    ASSERT_TRUE(Ini.Write(bCString("#K4:/data/game.ini"))); // over the old one
+    EXPECT_EQ(m_Folder.Read("data/game.ini"), "[Video]\r\nwidth=1024\r\n");
+    EXPECT_EQ(m_Folder.Read("data/game.ini.new"), "<missing>");
+    CFXIniFile Back;
+    ASSERT_TRUE(Back.Read(bCString("#K4:/data/game.ini")));
+    TSI32 iWidth = 0;
+    EXPECT_TRUE(Back.GetValue(bCString("video"), bCString("WIDTH"), iWidth));
+    EXPECT_EQ(iWidth, 1024);
+
+    CFXTable Table;
+    Table.AddColumn(bCUnicodeString(u"English"));
+    Table.SetValue(1, Table.InsertKey(bCUnicodeString(u"k")), bCUnicodeString(u"hello"));
+    ASSERT_TRUE(Table.WriteCsv(bCString("#K4:/data/t.csv"), CFXTable::EEncoding_Unicode));
+    ASSERT_TRUE(Table.WriteBinary(bCString("#K4:/data/t.bin"), nullptr));
+    CFXTable FromCsv, FromBinary;
+    ASSERT_TRUE(FromCsv.Read(bCString("#K4:/data/t.csv"), nullptr));
+    ASSERT_TRUE(FromBinary.ReadBinary(bCString("#K4:/data/t.bin"), nullptr));
+    bCUnicodeString strValue;
+    EXPECT_TRUE(FromCsv.LookupValue(1, FromCsv.FindRowIndex(bCUnicodeString(u"K")), strValue));
+    EXPECT_EQ(strValue, bCUnicodeString(u"hello"));
+    EXPECT_TRUE(FromBinary.LookupValue(1, FromBinary.FindRowIndex(bCUnicodeString(u"k")), strValue));
+    EXPECT_EQ(strValue, bCUnicodeString(u"hello"));
+    EXPECT_FALSE(FromCsv.ReadCsv(bCString("#K4:/data/none.csv"), nullptr));
 }
