@@ -163,6 +163,20 @@ TEST(AccessorProperty, DescribesAndConvertsTheCurrentProperty)
     EXPECT_TRUE(Mode.ConvertStringToValue(bCString("GEACCTESTMODE_BUSY")));
     EXPECT_EQ(Mode.ConvertValueToString(), "gEAccTestMode_Busy");
 
+    // The converter of an enumeration property takes the value names too.
+    bCPropertyConverterPtr const pMode = Mode.GetPropertyTypeObject()->GetConverter(Creator.GetPropertyObject());
+    ASSERT_TRUE(pMode.IsValid());
+    EXPECT_TRUE(pMode->IsEnum());
+    bCString strText;
+    EXPECT_TRUE(pMode->GetValueAsString(strText));
+    EXPECT_EQ(strText, "gEAccTestMode_Busy");
+    EXPECT_TRUE(pMode->SetValueFromString(bCString("gEAccTestMode_Idle")));
+    EXPECT_EQ(Mode.ConvertValueToString(), "gEAccTestMode_Idle");
+    EXPECT_FALSE(pMode->SetValueFromString(bCString("gEAccTestMode_Gone")));
+    EXPECT_EQ(pMode->GetValueTypeName(), "class bTPropertyContainer<enum gEAccTestMode>");
+    EXPECT_FALSE(bCAccessorProperty(Creator, bCString("Level")).GetPropertyTypeObject()->GetConverter(
+                     Creator.GetPropertyObject())->IsEnum());
+
     // By identifier: the digest of the name.
     bCPropertyID ID;
     ID.CreateFromString(bCString("Mode"));
