@@ -82,6 +82,15 @@ namespace
         return Data;
     }
 
+    // Names built by appending (GCC 12 misreports "literal" + std::string).
+    std::string Join(const char* a_pcHead, TSU32 a_Number, const char* a_pcTail = "")
+    {
+        std::string strText(a_pcHead);
+        strText += std::to_string(a_Number);
+        strText += a_pcTail;
+        return strText;
+    }
+
     void WriteFile(const std::string& a_strPath, const void* a_pData, std::size_t a_Size)
     {
         int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -101,7 +110,8 @@ namespace
         TSU64                       DirectoryEnd   = 0;
     };
 
-    SGenerated Generate(const std::string& a_strName, TSU32 a_Count, TSU32 a_Size, bool a_bCompress)
+    SGenerated Generate(const std::string& a_strName, TSU32 a_Count, TSU32 a_Size, bool a_bCompress,
+                        const char* a_pcFilePrefix = "file")
     {
         SGenerated       Result;
         CRKPackDirectory Directory;
@@ -112,9 +122,9 @@ namespace
         TSU32             Folder = CRKPackDirectory::ms_Invalid;
         for (TSU32 i = 0; i < a_Count; ++i) {
             if (i % 1000 == 0)
-                Folder = Directory.AddFolder(CRKPackDirectory::ms_Root, ("f" + std::to_string(i / 1000)).c_str(), 0, Zero,
+                Folder = Directory.AddFolder(CRKPackDirectory::ms_Root, Join("f", i / 1000).c_str(), 0, Zero,
                                              Zero, Zero);
-            std::string       strName = "file" + std::to_string(i) + ".bin";
+            std::string       strName = Join(a_pcFilePrefix, i, ".bin");
             std::vector<TSU8> Content = MakeData(a_Size, i);
             TSU32 Index = Directory.AddFile(Folder, strName.c_str(), "", 0, 0, a_bCompress ? 2 : 0, Zero, Zero, Zero);
             SRKPackEntry& Entry = Directory.AccessEntry(Index);
@@ -128,7 +138,7 @@ namespace
                 Data.insert(Data.end(), Content.begin(), Content.end());
                 Entry.StoredSize = a_Size;
             }
-            Result.Names.push_back("f" + std::to_string(i / 1000) + "/" + strName);
+            Result.Names.push_back(Join("f", i / 1000, "/") + strName);
             Result.Contents.push_back(SRKPackContent{Entry.DataOffset, Entry.StoredSize, Entry.DecodedSize, 0,
                                                      Entry.Compression});
         }
@@ -293,7 +303,7 @@ namespace
             std::vector<std::string> Sources;
             ::mkdir(Temp().Path("src").c_str(), 0755);
             for (TSU32 i = 0; i < s_SaveFiles; ++i) {
-                Sources.push_back(Temp().Path("src/s" + std::to_string(i)));
+                Sources.push_back(Temp().Path(Join("src/s", i)));
                 std::vector<TSU8> Data = MakeData(s_SaveSize, i + 7);
                 WriteFile(Sources.back(), Data.data(), Data.size());
             }
@@ -312,7 +322,7 @@ static void BM_PackSave_Compressed(benchmark::State& a_State)
         SRKFileData       Data{};
         pVolume->AddFolder("data", Data);
         for (TSU32 i = 0; i < Sources.size(); ++i)
-            pVolume->AddFile(("data/f" + std::to_string(i)).c_str(), Sources[i].c_str(), 0, 0, 2);
+            pVolume->AddFile(Join("data/f", i).c_str(), Sources[i].c_str(), 0, 0, 2);
         if (!pVolume->Save(strTarget.c_str(), SRKPackOptions()))
             a_State.SkipWithError("save failed");
         pVolume->Release();
@@ -349,14 +359,15 @@ BENCHMARK(BM_Baseline_CompressAndWrite)->Unit(benchmark::kMillisecond)->Iteratio
 
 namespace
 {
-    // Ten volumes of 1,000 files each; the names of the oldest are what a hit
-    // looks for, so every lookup passes the nine newer volumes first.
+    // Ten volumes of 1,000 files each in a folder of the same name, with
+    // names of their own; a hit looks for a file of the oldest, so it is
+    // asked of the nine newer volumes first.
     CRKPackedVolumeChain* MakeChain(TSU32 a_Volumes)
     {
         static std::vector<SGenerated> s_Volumes = [] {
             std::vector<SGenerated> Volumes;
             for (TSU32 i = 0; i < 10; ++i)
-                Volumes.push_back(Generate("chain" + std::to_string(i) + ".pak", 1000, 16, false));
+                Volumes.push_back(Generate(Join("chain", i, ".pak"), 1000, 16, false, Join("v", i, "file").c_str()));
             return Volumes;
         }();
         CRKPackedVolumeChain* pChain = g_RKNewObject<CRKPackedVolumeChain>();
@@ -371,7 +382,7 @@ namespace
         CRKPackedVolumeChain* pChain = MakeChain(a_Volumes);
         TSU32                 i      = 0;
         for (auto _ : a_State) {
-            std::string strName = a_bHit ? "f0/file" + std::to_string(i++ % 1000) + ".bin" : "f0/missing.bin";
+            std::string strName = a_bHit ? Join("f0/v0file", i++ % 1000, ".bin") : std::string("f0/missing.bin");
             IRKFileStream2* pStream = pChain->CreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read,
                                                          1, 0, false);
             if (pStream)
@@ -408,7 +419,7 @@ namespace
             ::mkdir(strDir.c_str(), 0755);
             for (TSU32 i = 0; i < s_LazyFiles; ++i) {
                 std::vector<TSU8> Data = MakeData(4096, i);
-                WriteFile(strDir + "/f" + std::to_string(i), Data.data(), Data.size());
+                WriteFile(strDir + Join("/f", i), Data.data(), Data.size());
             }
             IRKModuleArchivist* pModule = RKArchivist_QueryModule();
             pModule->CreateVolume("K4");
@@ -441,7 +452,7 @@ static void BM_LazyRead_2000(benchmark::State& a_State)
         };
         std::vector<IRKFileStream2*> Streams;
         for (TSU32 i = 0; i < s_LazyFiles; ++i)
-            Streams.push_back(pModule->CreateFileA(("#K4:/bench/f" + std::to_string(i)).c_str(), ERKFileCreate_OpenExisting,
+            Streams.push_back(pModule->CreateFileA(Join("#K4:/bench/f", i).c_str(), ERKFileCreate_OpenExisting,
                                                    ERKFileAccess_Read, 1, 0, &Desc));
         while (Run.Served.load() < s_LazyFiles)
             std::this_thread::yield();
@@ -459,7 +470,7 @@ static void BM_Baseline_SyncCreateFileRead_2000(benchmark::State& a_State)
     char                acBuffer[4096];
     for (auto _ : a_State)
         for (TSU32 i = 0; i < s_LazyFiles; ++i) {
-            IRKFileStream2* pStream = pModule->CreateFileA(("#K4:/bench/f" + std::to_string(i)).c_str(),
+            IRKFileStream2* pStream = pModule->CreateFileA(Join("#K4:/bench/f", i).c_str(),
                                                            ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
             if (pStream) {
                 pStream->Read(acBuffer, sizeof(acBuffer));
