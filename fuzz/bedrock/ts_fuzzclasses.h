@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_enginedialogs.h"
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -40,6 +41,8 @@ public:
     bCString m_strName;
 };
 
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCFuzzBase)
+
 class gCFuzzThing : public gCFuzzBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCFuzzThing, gCFuzzBase)
@@ -49,6 +52,7 @@ public:
     bTObjArray<bCString>            m_arrNames;
     bTValArray<TSI32>               m_arrValues;
     TSU64                           m_u64Big;
+    bTRefPropertyArray<gCFuzzBase *> m_arrChildren; // nested records
 };
 
 class gCFuzzAbstract : public bCObjectRefBase
@@ -88,6 +92,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzThing, gCFuzzBase)
         .AddEnumValue("gEFuzzKind_B", gEFuzzKind_B);
     TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrNames, bTFuzzConverter<bTObjArray<bCString>>, "Names");
     TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrValues, bTFuzzConverter<bTValArray<TSI32>>, "Values");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrChildren, bTFuzzConverter<bTRefPropertyArray<gCFuzzBase *>>, "Children");
     TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_u64Big, bTFuzzConverter<TSU64>, "Big", "", "", bEPropertyType_Default,
                             bCPropertyTypeBase::ms_u8AttributeNotStreamed);
 }
