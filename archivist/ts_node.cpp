@@ -1,5 +1,7 @@
 #include "archivist/ts_node.h"
 
+#include <cstring>
+
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
 
@@ -39,8 +41,37 @@ bCString CRKNode::GetName() { return m_strName; }
 
 bCString CRKNode::GetPath()
 {
+    // The prefixes are gathered first and joined once: strings of this
+    // library grow by exact allocations.
+    bCString Prefixes[64];
+    TSI32    iCount  = 0;
+    TSI32    iLength = m_strName.GetLength();
+    for (CRKNode* pNode = m_pParent; pNode; pNode = pNode->m_pParent) {
+        bCString strPrefix = pNode->GetPathPrefix();
+        if (strPrefix.IsEmpty())
+            continue;
+        if (iCount == 64) // deeper than any real tree: the slow way
+            return pNode->GetPath() + '/' + GetPathTail(pNode);
+        iLength += strPrefix.GetLength();
+        Prefixes[iCount++] = strPrefix;
+    }
+    bCString strPath;
+    if (iLength == 0)
+        return strPath;
+    char* pOut = strPath.GetBufferSetLength(iLength);
+    for (TSI32 i = iCount - 1; i >= 0; --i) {
+        std::memcpy(pOut, Prefixes[i].GetText(), static_cast<std::size_t>(Prefixes[i].GetLength()));
+        pOut += Prefixes[i].GetLength();
+    }
+    std::memcpy(pOut, m_strName.GetText(), static_cast<std::size_t>(m_strName.GetLength()));
+    strPath.ReleaseBuffer(iLength);
+    return strPath;
+}
+
+bCString CRKNode::GetPathTail(const CRKNode* a_pAncestor)
+{
     bCString strPath = m_strName;
-    for (CRKNode* pNode = m_pParent; pNode; pNode = pNode->m_pParent)
+    for (CRKNode* pNode = m_pParent; pNode && pNode != a_pAncestor; pNode = pNode->m_pParent)
         strPath = pNode->GetPathPrefix() + strPath;
     return strPath;
 }
@@ -264,6 +295,13 @@ CRKNode* CRKNode::FindPrefixImpl(const bCString& a_strPath, bCString& a_strRest,
     }
     for (CRKNode* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling) {
         if (a_bUseMask) {
+            // Mounted and cached folders are never virtual, and files are no
+            // directories: no need to ask the disk for their attributes.
+            CRKFolder* pFolder = pChild->AsFolder();
+            if ((a_Mask & FILE_ATTRIBUTE_DIRECTORY) && !pFolder)
+                continue;
+            if ((a_Mask & RKFILE_ATTRIBUTE_VIRTUAL) && pFolder && (pFolder->AsMountedFolder() || pFolder->AsCachedFolder()))
+                continue;
             TSU32 Attributes = pChild->GetAttributes();
             if (!g_RKAttrIsKnown(Attributes) || (Attributes & a_Mask) != a_Mask)
                 continue;

@@ -184,6 +184,8 @@ public:
     const bCString& GetNameRef() const { return m_strName; }
 
 protected:
+    // The path below an ancestor (without the ancestor's own part).
+    bCString GetPathTail(const CRKNode* a_pAncestor);
     // Stores the name without any check (initialisation of new nodes).
     void SetNameDirect(const bCString& a_strName) { m_strName = a_strName; }
 

@@ -170,3 +170,21 @@ TEST(RKFolder, DefaultsAnswerFailure)
     SRKFileTime Time;
     EXPECT_FALSE(System->GetCreationTime(Time));
 }
+
+TEST(RKNode, GetPathOfDeepTrees)
+{
+    CRKVirtualFolder* pTop  = NewFolder("top");
+    CRKNode*          pLeaf = pTop;
+    std::string       strExpected = "top";
+    for (int i = 0; i < 70; ++i) {
+        std::string       strName = "n" + std::to_string(i);
+        CRKVirtualFolder* pChild  = NewFolder(strName.c_str());
+        ASSERT_TRUE(pLeaf->AppendChild(pChild));
+        pLeaf = pChild;
+        strExpected += "/" + strName;
+        if (i == 10 || i == 69) {
+            EXPECT_EQ(std::string(pLeaf->GetPath().GetText()), strExpected);
+        }
+    }
+    pTop->Release();
+}
