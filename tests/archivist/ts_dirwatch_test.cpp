@@ -226,17 +226,24 @@ TEST(RKModuleWatchTest, ResyncAfterLostChanges)
         pObserver = pModule->GetRootSystem()->GetMountList()[0]->GetObserver();
     }
     ASSERT_NE(pObserver, nullptr);
-    // Changes the watcher never reported: the overflow signal makes the
-    // mount compare its copy with the disk.
-    {
-        CRKModuleLockGuard Guard; // holds the watcher off while the disk changes
-        std::string        strCommand = "mv '" + W.Tree.Path("data/first.txt") + "' '" + W.Tree.Path("hidden.txt") + "'";
-        ASSERT_EQ(std::system(strCommand.c_str()), 0);
-        ASSERT_TRUE(pObserver->PostResync());
-    }
-    ASSERT_TRUE(W.Listener.WaitForChange(2, "first.txt"));
+    // The copy drifts from the disk without any notification (as when the
+    // system's queue overflowed): the resync signal makes the mount compare
+    // its copy with the disk again and report what it finds.
     bCString strOut;
+    {
+        CRKModuleLockGuard Guard;
+        CRKMountedFolder*  pMount = pModule->GetRootSystem()->GetMountList()[0];
+        ASSERT_TRUE(pMount->GetCachedChild()->RemoveEntry("first.txt"));
+    }
     EXPECT_FALSE(W.Module->LookupCachedVirtualPath("first.txt", strOut));
+    ASSERT_TRUE(pObserver->PostResync());
+    ASSERT_TRUE(W.Listener.WaitFor([](const std::vector<SRecordedChange>& a_Changes) {
+        int iAdded = 0;
+        for (const SRecordedChange& Change : a_Changes)
+            iAdded += Change.Action == 1 && Change.Name == "first.txt";
+        return iAdded >= 2;
+    }));
+    EXPECT_TRUE(W.Module->LookupCachedVirtualPath("first.txt", strOut));
 }
 
 TEST(RKModuleListenerThreadTest, CallbacksRunWithoutTheModuleLock)
