@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
@@ -398,6 +399,58 @@ TEST(AccessorPropertyObject, XMLFormThroughTheAccessor)
     bCAccessorPropertyObject Empty;
     EXPECT_FALSE(Empty.Deserialize(&Nameless));
     EXPECT_FALSE(Empty.Deserialize(nullptr));
+}
+
+TEST(AccessorPropertyObject, BinaryFormOfAnOptionalObject)
+{
+    bCAccessorCreator Creator(bCString("bCAccTestShadow"));
+    static_cast<bCAccTestShadow *>(Creator.GetPropertyObject())->m_fWeight = 2.5f;
+    static_cast<bCAccTestShadow *>(Creator.GetPropertyObject())->m_iLevel  = 6;
+    bCMemoryStream Stream;
+    Stream << bCAccessorPropertyObject(Creator) << bCAccessorPropertyObject();
+    // The reference's own u16 1 and present flag, then the record's.
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    TSU8  u8Present  = 0;
+    Stream.Read(u16Version);
+    Stream.Read(u8Present);
+    EXPECT_EQ(u16Version, 1);
+    EXPECT_EQ(u8Present, 1);
+    Stream.Read(u16Version);
+    Stream.Read(u8Present);
+    EXPECT_EQ(u16Version, 1);
+    EXPECT_EQ(u8Present, 1);
+
+    // Into an empty accessor: the stored class is made and held.
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    bCAccessorPropertyObject Absent;
+    EXPECT_TRUE(Read.Read(Stream));
+    EXPECT_TRUE(Absent.Read(Stream));
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_EQ(Stream.GetRemainingSize(), 0u);
+    ASSERT_TRUE(Read.HasPropertyObject());
+    EXPECT_EQ(Read.GetClassName(), "bCAccTestShadow");
+    EXPECT_EQ(static_cast<bCAccTestShadow *>(Read.GetPropertyObject())->m_fWeight, 2.5f);
+    EXPECT_EQ(static_cast<bCAccTestShadow *>(Read.GetPropertyObject())->m_iLevel, 6);
+    EXPECT_EQ(Read.GetPropertyObject()->GetReferenceCount(), 1u);
+    EXPECT_FALSE(Absent.HasPropertyObject());
+
+    // Into a held object of another class: passed over, false.
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCAccessorCreator        Other(bCString("bCAccTestBase"));
+    bCAccessorPropertyObject Held(Other);
+    EXPECT_FALSE(Held.Read(Stream));
+    EXPECT_EQ(Held.GetPropertyObject(), Other.GetPropertyObject());
+    EXPECT_EQ(static_cast<bCAccTestBase *>(Other.GetPropertyObject())->m_iLevel, 0);
+
+    // A cut stream fails.
+    bCMemoryStream Short;
+    Short.Write(static_cast<TSU16>(1));
+    Short.SetPosition(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Cut;
+    EXPECT_FALSE(Cut.Read(Short));
+    EXPECT_FALSE(Cut.HasPropertyObject());
 }
 
 TEST(AccessorCreator, CreatesByNameAndReleasesOnDestruction)

@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -179,6 +180,46 @@ void bCAccessorPropertyObject::Invalidate()
 {
     m_pType   = nullptr;
     m_pObject = nullptr;
+}
+
+void bCAccessorPropertyObject::Write(bCOStream & a_Stream) const
+{
+    a_Stream.Write(static_cast<TSU16>(1));
+    a_Stream.Write(m_pObject != nullptr);
+    if (m_pObject)
+        bCPropertyObjectTypeBase::WriteObject(a_Stream, m_pObject);
+}
+
+TSBool bCAccessorPropertyObject::Read(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    bool  bPresent   = false;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(bPresent);
+    if (a_Stream.IsFailed())
+        return TSFalse;
+    if (!bPresent)
+        return TSTrue;
+    if (m_pObject)
+        return bCPropertyObjectTypeBase::ReadObject(a_Stream, *m_pObject);
+    // The stored class decides what is made.
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+    if (!pObject)
+        return TSFalse;
+    Adopt(pObject);
+    return TSTrue;
+}
+
+bCOStream & operator<<(bCOStream & a_Stream, bCAccessorPropertyObject const & a_Object)
+{
+    a_Object.Write(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & operator>>(bCIStream & a_Stream, bCAccessorPropertyObject & a_Object)
+{
+    a_Object.Read(a_Stream);
+    return a_Stream;
 }
 
 TSBool bCAccessorPropertyObject::Serialize(bCXMLParserNode * a_pNode)

@@ -30,6 +30,8 @@ class bCPropertyObjectTypeBase;
 class bCPropertyTypeBase;
 class bCXMLParserNode;
 class bCAccessorCreator;
+class bCIStream;
+class bCOStream;
 
 // The kind of a property's value, from its stored type name.
 enum bEPropertyTypeDetail : TSI32
@@ -118,6 +120,15 @@ public:
     // Type and object cleared without releasing.
     void                     Invalidate();
 
+    // The binary form of an optional object: u16 1, a present flag (u8),
+    // then, when present, the object record. Reading fills the held object,
+    // which must be of the stored class; without one the record's class is
+    // made and held. False when a present record could not be read into an
+    // object (an unknown class, another class than the held object's, a
+    // corrupt record).
+    void   Write(bCOStream & a_Stream) const;
+    TSBool Read(bCIStream & a_Stream);
+
     // The XML form of the held object. Serialize: true (the element is
     // written only when an object is held). Deserialize: into the held
     // object; without one, a new object of the element's class is made and
@@ -140,6 +151,9 @@ private:
     bCPropertyObjectTypeBase * m_pType;
     bCObjectBase *             m_pObject;
 };
+
+BEDROCK_EXPORT bCOStream & operator<<(bCOStream & a_Stream, bCAccessorPropertyObject const & a_Object);
+BEDROCK_EXPORT bCIStream & operator>>(bCIStream & a_Stream, bCAccessorPropertyObject & a_Object);
 
 class BEDROCK_EXPORT bCAccessorProperty
 {
