@@ -10,6 +10,8 @@
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_types.h"
 
+#include <atomic>
+
 struct hpPool;
 struct bSAllocationSummery;
 
@@ -357,7 +359,9 @@ private:
     bFMemoryReportCallback  m_pfnFreeCheck;
 
     TSBool            m_bAllocationReport;
-    TSBool            m_bTracking;
+    // Read without the lock on every allocation and free, from any thread,
+    // while the admin may switch tracking off at shut-down.
+    std::atomic<TSBool> m_bTracking;
     TSBool            m_bLeakReport;
     TSBool            m_bOwnsProcessState; // this admin set ms_bInitialized
     bCMemPool *       m_pPool;
