@@ -137,6 +137,37 @@ namespace
             std::memcpy(a_Out.GetBuffer() + Length, abChunk, Read);
         }
     }
+    // Where the data region of the node's volume ends; 0 outside a volume,
+    // so that no stored range can pass.
+    TSU64 DirectoryStartOf(CRKNode* a_pNode)
+    {
+        CRKPackedVolume* pVolume = FindPackedVolume(a_pNode);
+        return pVolume ? pVolume->GetHeader().DirectoryStart : 0;
+    }
+
+    void ReportRecord(CRKNode* a_pNode, TSU32 a_Kind, IRKPackProgress* a_pProgress)
+    {
+        if (!a_pProgress)
+            return;
+        SRKPackProgress Progress;
+        Progress.Kind         = a_Kind;
+        Progress.Phase        = 1;
+        Progress.Step         = 0;
+        Progress.Name         = a_pNode->GetNameRef();
+        Progress.Path         = a_pNode->GetPath();
+        Progress.PhysicalPath = a_pNode->GetPhysicalPath();
+        a_pProgress->OnPackProgress(&Progress);
+    }
+
+    bool WriteRecord(IRKFileStream2* a_pOut, const SRKPackEntry& a_Entry, TSI32& a_ByteCount)
+    {
+        CRKByteArray Record;
+        if (!a_pOut || !g_RKPackEncodeRecord(a_Entry, Record))
+            return false;
+        TSU32 Written = a_pOut->Write(Record.GetBuffer(), Record.GetLength());
+        a_ByteCount += static_cast<TSI32>(Written);
+        return Written == Record.GetLength();
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -325,6 +356,40 @@ bool CRKPackedFolder::CollectInto(CRKPackDirectory& a_Directory, TSU32 a_Folder,
             (*a_pNodes)[Index] = pChild;
         }
     }
+    return true;
+}
+
+bool CRKPackedFolder::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+{
+    SRKPackEntry Entry;
+    Entry.bFolder = true;
+    if (!g_RKPackReadRecord(a_pIn, Entry, GetParentNode() == nullptr, 0, a_ByteCount))
+        return false;
+    SetFromEntry(Entry);
+    return true;
+}
+
+bool CRKPackedFolder::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress)
+{
+    if (!a_pOut)
+        return false;
+    ReportRecord(this, 1, a_pProgress);
+    SRKPackEntry Entry;
+    Entry.bFolder        = true;
+    Entry.Name           = GetNameRef();
+    Entry.CreationTime   = m_CreationTime;
+    Entry.LastAccessTime = m_LastAccessTime;
+    Entry.LastWriteTime  = m_LastWriteTime;
+    Entry.Attributes     = m_Attributes;
+    return WriteRecord(a_pOut, Entry, a_ByteCount);
+}
+
+bool CRKPackedFolder::WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position,
+                                   TSU32& a_DataSize, IRKPackProgress* a_pProgress)
+{
+    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+        if (!pChild->WriteContent(a_pOut, a_pScratch, a_Position, a_DataSize, a_pProgress))
+            return false;
     return true;
 }
 
@@ -539,6 +604,41 @@ IRKFileStream2* CRKCompletePackedFile::GetVolumeStream()
     return pVolume ? pVolume->GetFileStream() : nullptr;
 }
 
+bool CRKCompletePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+{
+    SRKPackEntry Entry;
+    if (!g_RKPackReadRecord(a_pIn, Entry, false, DirectoryStartOf(this), a_ByteCount))
+        return false;
+    SetFromEntry(Entry);
+    return true;
+}
+
+bool CRKCompletePackedFile::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress)
+{
+    if (!a_pOut)
+        return false;
+    ReportRecord(this, 2, a_pProgress);
+    SRKPackEntry Entry;
+    FillEntry(Entry);
+    return WriteRecord(a_pOut, Entry, a_ByteCount);
+}
+
+void CRKCompletePackedFile::FillEntry(SRKPackEntry& a_Entry) const
+{
+    a_Entry.bFolder        = false;
+    a_Entry.Name           = GetNameRef();
+    a_Entry.DataOffset     = m_DataOffset;
+    a_Entry.StoredSize     = m_StoredSize;
+    a_Entry.DecodedSize    = m_DecodedSize;
+    a_Entry.bReadable      = m_bReadable;
+    a_Entry.CreationTime   = m_CreationTime;
+    a_Entry.LastAccessTime = m_LastAccessTime;
+    a_Entry.LastWriteTime  = m_LastWriteTime;
+    a_Entry.Attributes     = m_Attributes;
+    a_Entry.Encryption     = m_Encryption;
+    a_Entry.Compression    = m_Compression;
+}
+
 void CRKCompletePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)
 {
     SetNameDirect(a_Entry.Name);
@@ -604,6 +704,43 @@ bool CRKPackedProxyFile::Init(const bCString& a_strName, const bCString& a_strPh
     return true;
 }
 
+bool CRKPackedProxyFile::WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position,
+                                      TSU32& a_DataSize, IRKPackProgress* a_pProgress)
+{
+    m_DataOffset  = a_Position;
+    m_StoredSize  = 0;
+    m_DecodedSize = 0;
+    if (m_Attributes & RKFILE_ATTRIBUTE_DELETED)
+        return true;
+    if (!a_pOut)
+        return false;
+    SRKPackProgress Progress;
+    Progress.Kind         = 2;
+    Progress.Name         = GetNameRef();
+    Progress.Path         = GetPath();
+    Progress.PhysicalPath = m_strSourcePath;
+    CRKByteArray        LocalScratch;
+    CRKByteArray        Packed;
+    CRKByteArray&       Scratch = a_pScratch ? a_pScratch->AccessArray() : LocalScratch;
+    const CRKByteArray* pData   = nullptr;
+    TSU32               Size    = 0;
+    if (!g_RKPackEncodeSource(m_strSourcePath, m_Encryption, m_Compression, Scratch, Packed, pData, Size, a_pProgress,
+                              Progress))
+        return false;
+    TSU32 Length  = Size ? pData->GetLength() : 0;
+    TSU32 Written = Length ? a_pOut->Write(pData->GetBuffer(), Length) : 0;
+    // The scratch bytes were filled past the stream's own size: empty it.
+    if (a_pScratch)
+        a_pScratch->SetSize(0);
+    a_Position += Written;
+    a_DataSize += Written;
+    if (Written != Length)
+        return false;
+    m_StoredSize  = Length;
+    m_DecodedSize = Size;
+    return true;
+}
+
 void CRKPackedProxyFile::SetStored(TSU64 a_DataOffset, TSU32 a_StoredSize, TSU32 a_DecodedSize)
 {
     m_DataOffset  = a_DataOffset;
@@ -639,6 +776,15 @@ IRKFileStream2* CRKSparsePackedFile::GetVolumeStream()
 {
     CRKPackedVolume* pVolume = FindPackedVolume(this);
     return pVolume ? pVolume->GetFileStream() : nullptr;
+}
+
+bool CRKSparsePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+{
+    SRKPackEntry Entry;
+    if (!g_RKPackReadRecord(a_pIn, Entry, false, DirectoryStartOf(this), a_ByteCount))
+        return false;
+    SetFromEntry(Entry);
+    return true;
 }
 
 void CRKSparsePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)

@@ -39,6 +39,13 @@ public:
     bool     DisableCaching() override;
     bool     IsValidName(const bCString& a_strName) override;
 
+    // This folder's own record: name and 28-byte block (the root alone may
+    // be nameless). The child count and the children are not part of it.
+    bool ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount) override;
+    bool WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress) override;
+    // Every child's content in child order; false at the first failure.
+    bool WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position, TSU32& a_DataSize,
+                      IRKPackProgress* a_pProgress) override;
     // The records of this folder and everything below it.
     bool ReadTree(IRKFileStream2* a_pIn, TSI32& a_ByteCount, TSU32 a_MountFlags) override;
     bool WriteTree(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress) override;
@@ -98,6 +105,10 @@ public:
     TSU32 GetCompression() override { return m_Compression; }
     IRKFileStream2* GetVolumeStream() override;
 
+    // The file's record: name, data offset and 44-byte block.
+    bool ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount) override;
+    bool WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress) override;
+
     void SetFromEntry(const SRKPackEntry& a_Entry);
     void FillEntry(SRKPackEntry& a_Entry) const;
     // The stored attributes, without the bits the codes add.
@@ -132,6 +143,11 @@ public:
     bool Init(const bCString& a_strName, const bCString& a_strPhysicalPath, TSU32 a_Attributes, TSU32 a_Encryption,
               TSU32 a_Compression);
     const bCString& GetSourcePath() const { return m_strSourcePath; }
+    // Stores the coded content of the source at a_Position of the output
+    // (nothing for a deleted file or an empty source) and records where it
+    // went; the position and the data size grow by the bytes written.
+    bool WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position, TSU32& a_DataSize,
+                      IRKPackProgress* a_pProgress) override;
     // After a volume was written: where the content went.
     void SetStored(TSU64 a_DataOffset, TSU32 a_StoredSize, TSU32 a_DecodedSize);
 
@@ -153,6 +169,10 @@ public:
     TSU32 GetEncryption() override;
     TSU32 GetCompression() override;
     IRKFileStream2* GetVolumeStream() override;
+
+    // Reads a whole file record but keeps only where the content lies and
+    // the attributes with the codes folded in; it writes no record.
+    bool ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount) override;
 
     void SetFromEntry(const SRKPackEntry& a_Entry);
 

@@ -102,6 +102,15 @@ namespace
                    PutU32(a_Entry.LastAccessTime.LowDateTime) && PutU32(a_Entry.LastAccessTime.HighDateTime) &&
                    PutU32(a_Entry.LastWriteTime.LowDateTime) && PutU32(a_Entry.LastWriteTime.HighDateTime);
         }
+        // A folder's record head (without its child count) or a file's record.
+        bool PutRecord(const SRKPackEntry& a_Entry)
+        {
+            if (a_Entry.bFolder)
+                return PutString(a_Entry.Name) && PutTimes(a_Entry) && PutU32(a_Entry.Attributes);
+            return PutString(a_Entry.Name) && PutU64(a_Entry.DataOffset) && PutTimes(a_Entry) &&
+                   PutU32(a_Entry.Attributes) && PutU32(a_Entry.Encryption) && PutU32(a_Entry.Compression) &&
+                   PutU32(a_Entry.StoredSize) && PutU32(a_Entry.DecodedSize);
+        }
 
     private:
         CRKByteArray& m_Out;
@@ -126,6 +135,62 @@ namespace
 
     // The largest output a deflate stream can give per input byte.
     constexpr TSU64 ms_MaxInflateRatio = 1032;
+
+    // Why the Length + 1 bytes of a stored name cannot be taken, or null.
+    const char* CheckNameBytes(const TSU8* a_pBytes, TSU32 a_Length)
+    {
+        const char* pcName = reinterpret_cast<const char*>(a_pBytes);
+        if (pcName[a_Length] != 0)
+            return "a name lacks its terminating zero";
+        if (!g_RKPackIsValidName(pcName, a_Length))
+            return "an entry has an invalid name";
+        return nullptr;
+    }
+
+    void DecodeFolderBlock(const TSU8* a_pBlock, SRKPackEntry& a_Folder)
+    {
+        a_Folder.CreationTime   = ReadTime(a_pBlock);
+        a_Folder.LastAccessTime = ReadTime(a_pBlock + 8);
+        a_Folder.LastWriteTime  = ReadTime(a_pBlock + 16);
+        // The kind comes from the word ahead of the record; the stored
+        // attributes are made to agree, so that writing the tree again gives
+        // the same kinds back.
+        a_Folder.Attributes = GetU32(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
+    }
+
+    void DecodeFileBlock(const TSU8* a_pOffset, const TSU8* a_pBlock, SRKPackEntry& a_File)
+    {
+        a_File.DataOffset     = GetU64(a_pOffset);
+        a_File.CreationTime   = ReadTime(a_pBlock);
+        a_File.LastAccessTime = ReadTime(a_pBlock + 8);
+        a_File.LastWriteTime  = ReadTime(a_pBlock + 16);
+        a_File.Attributes     = GetU32(a_pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
+        a_File.Encryption     = GetU32(a_pBlock + 28);
+        a_File.Compression    = GetU32(a_pBlock + 32);
+        a_File.StoredSize     = GetU32(a_pBlock + 36);
+        a_File.DecodedSize    = GetU32(a_pBlock + 40);
+    }
+
+    // Why a file's content cannot be had from a volume whose directory
+    // starts at a_DirectoryStart, or null.
+    const char* CheckFileRecord(const SRKPackEntry& a_File, TSU64 a_DirectoryStart)
+    {
+        if (a_File.Encryption != RK_PACK_ENCRYPTION_NONE && a_File.Encryption != RK_PACK_ENCRYPTION_SCRAMBLE)
+            return "unknown encryption code";
+        if (a_File.Compression != RK_PACK_COMPRESSION_NONE && a_File.Compression != RK_PACK_COMPRESSION_ZIP)
+            return "unknown compression code";
+        if (a_File.DataOffset < RK_PACK_HEADER_SIZE || a_File.DataOffset > a_DirectoryStart ||
+            a_File.StoredSize > a_DirectoryStart - a_File.DataOffset)
+            return "stored range outside the data region";
+        if (a_File.StoredSize == 0 && a_File.DecodedSize != 0)
+            return "no stored bytes for a non-empty file";
+        if (a_File.Compression == RK_PACK_COMPRESSION_NONE && a_File.StoredSize != a_File.DecodedSize)
+            return "stored and decoded sizes differ without compression";
+        if (a_File.DecodedSize > CRKByteArray::ms_MaxLength ||
+            static_cast<TSU64>(a_File.DecodedSize) > static_cast<TSU64>(a_File.StoredSize) * ms_MaxInflateRatio + 64)
+            return "decoded size beyond what the stored bytes can give";
+        return nullptr;
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -297,12 +362,9 @@ private:
         const TSU8* p = Take(Length + 1);
         if (!p)
             return Refuse("a name runs past the end of the directory");
-        const char* pcName = reinterpret_cast<const char*>(p);
-        if (pcName[Length] != 0)
-            return Refuse("a name lacks its terminating zero");
-        if (!g_RKPackIsValidName(pcName, Length))
-            return Refuse("an entry has an invalid name");
-        a_strName.SetText(pcName, static_cast<TSI32>(Length));
+        if (const char* pcFault = CheckNameBytes(p, Length))
+            return Refuse(pcFault);
+        a_strName.SetText(reinterpret_cast<const char*>(p), static_cast<TSI32>(Length));
         return true;
     }
 
@@ -311,16 +373,7 @@ private:
         const TSU8* pBlock = Take(RK_PACK_FOLDER_BLOCK_SIZE);
         if (!pBlock)
             return Refuse("the directory ends inside a folder record");
-        {
-            SRKPackEntry& Folder  = m_Directory.m_Entries[a_Folder];
-            Folder.CreationTime   = ReadTime(pBlock);
-            Folder.LastAccessTime = ReadTime(pBlock + 8);
-            Folder.LastWriteTime  = ReadTime(pBlock + 16);
-            // The kind comes from the word ahead of the record; the stored
-            // attributes are made to agree, so that writing the tree again
-            // gives the same kinds back.
-            Folder.Attributes = GetU32(pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
-        }
+        DecodeFolderBlock(pBlock, m_Directory.m_Entries[a_Folder]);
         TSU32 Count = 0;
         if (!ReadU32(Count))
             return false;
@@ -360,43 +413,14 @@ private:
         const TSU8* pBlock  = pOffset ? Take(RK_PACK_FILE_BLOCK_SIZE) : nullptr;
         if (!pBlock)
             return Refuse("the directory ends inside a file record");
-        SRKPackEntry& File  = m_Directory.m_Entries[a_File];
-        File.DataOffset     = GetU64(pOffset);
-        File.CreationTime   = ReadTime(pBlock);
-        File.LastAccessTime = ReadTime(pBlock + 8);
-        File.LastWriteTime  = ReadTime(pBlock + 16);
-        File.Attributes     = GetU32(pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
-        File.Encryption     = GetU32(pBlock + 28);
-        File.Compression    = GetU32(pBlock + 32);
-        File.StoredSize     = GetU32(pBlock + 36);
-        File.DecodedSize    = GetU32(pBlock + 40);
-        if (const char* pcFault = CheckFile(File)) {
+        SRKPackEntry& File = m_Directory.m_Entries[a_File];
+        DecodeFileBlock(pOffset, pBlock, File);
+        if (const char* pcFault = CheckFileRecord(File, m_Directory.m_Header.DirectoryStart)) {
             File.bReadable = false;
             g_RKTraceF("Archivist: packed volume \"%s\": entry \"%s\" is unreadable: %s\n", m_pcLabel,
                        File.Name.GetText(), pcFault);
         }
         return true;
-    }
-
-    // Why a file's content cannot be had, or null.
-    const char* CheckFile(const SRKPackEntry& a_File) const
-    {
-        const SRKPackedVolumeHeader& Header = m_Directory.m_Header;
-        if (a_File.Encryption != RK_PACK_ENCRYPTION_NONE && a_File.Encryption != RK_PACK_ENCRYPTION_SCRAMBLE)
-            return "unknown encryption code";
-        if (a_File.Compression != RK_PACK_COMPRESSION_NONE && a_File.Compression != RK_PACK_COMPRESSION_ZIP)
-            return "unknown compression code";
-        if (a_File.DataOffset < RK_PACK_HEADER_SIZE || a_File.DataOffset > Header.DirectoryStart ||
-            a_File.StoredSize > Header.DirectoryStart - a_File.DataOffset)
-            return "stored range outside the data region";
-        if (a_File.StoredSize == 0 && a_File.DecodedSize != 0)
-            return "no stored bytes for a non-empty file";
-        if (a_File.Compression == RK_PACK_COMPRESSION_NONE && a_File.StoredSize != a_File.DecodedSize)
-            return "stored and decoded sizes differ without compression";
-        if (a_File.DecodedSize > CRKByteArray::ms_MaxLength ||
-            static_cast<TSU64>(a_File.DecodedSize) > static_cast<TSU64>(a_File.StoredSize) * ms_MaxInflateRatio + 64)
-            return "decoded size beyond what the stored bytes can give";
-        return nullptr;
     }
 
     bool CheckUniqueNames(TSU32 a_Folder)
@@ -620,8 +644,7 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
             FillProgress(a_Folder, Progress);
             Report(a_pProgress, Progress, 1, 0);
         }
-        return Writer.PutString(Folder.Name) && Writer.PutTimes(Folder) && Writer.PutU32(Folder.Attributes) &&
-               Writer.PutU32(static_cast<TSU32>(Folder.Children.size()));
+        return Writer.PutRecord(Folder) && Writer.PutU32(static_cast<TSU32>(Folder.Children.size()));
     };
     if (!WriteFolderHead(ms_Root))
         return false;
@@ -646,11 +669,57 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
             FillProgress(Index, Progress);
             Report(a_pProgress, Progress, 1, 0);
         }
-        if (!Writer.PutString(Child.Name) || !Writer.PutU64(Child.DataOffset) || !Writer.PutTimes(Child) ||
-            !Writer.PutU32(Child.Attributes) || !Writer.PutU32(Child.Encryption) || !Writer.PutU32(Child.Compression) ||
-            !Writer.PutU32(Child.StoredSize) || !Writer.PutU32(Child.DecodedSize))
+        if (!Writer.PutRecord(Child))
             return false;
     }
+    return true;
+}
+
+bool g_RKPackEncodeRecord(const SRKPackEntry& a_Entry, CRKByteArray& a_Out)
+{
+    CRecordWriter Writer(a_Out);
+    return Writer.PutRecord(a_Entry);
+}
+
+bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
+                        TSI32& a_ByteCount)
+{
+    if (!a_pIn)
+        return false;
+    auto ReadExactly = [&](void* a_pBuffer, TSU32 a_Size) {
+        TSU32 Read = a_pIn->Read(a_pBuffer, a_Size);
+        a_ByteCount += static_cast<TSI32>(Read);
+        return Read == a_Size;
+    };
+    TSU8 abLength[4];
+    if (!ReadExactly(abLength, 4))
+        return false;
+    TSU32 Length = GetU32(abLength);
+    if (Length == 0) {
+        if (!a_bAllowEmptyName)
+            return false;
+        a_Entry.Name.Clear();
+    } else {
+        if (Length > RK_PACK_MAX_NAME_LENGTH)
+            return false;
+        // Length + 1 cannot wrap: the length is bounded above.
+        TSU8 abName[RK_PACK_MAX_NAME_LENGTH + 1];
+        if (!ReadExactly(abName, Length + 1) || CheckNameBytes(abName, Length))
+            return false;
+        a_Entry.Name.SetText(reinterpret_cast<const char*>(abName), static_cast<TSI32>(Length));
+    }
+    if (a_Entry.bFolder) {
+        TSU8 abBlock[RK_PACK_FOLDER_BLOCK_SIZE];
+        if (!ReadExactly(abBlock, sizeof(abBlock)))
+            return false;
+        DecodeFolderBlock(abBlock, a_Entry);
+        return true;
+    }
+    TSU8 abRecord[8 + RK_PACK_FILE_BLOCK_SIZE];
+    if (!ReadExactly(abRecord, sizeof(abRecord)))
+        return false;
+    DecodeFileBlock(abRecord, abRecord + 8, a_Entry);
+    a_Entry.bReadable = CheckFileRecord(a_Entry, a_DirectoryStart) == nullptr;
     return true;
 }
 
@@ -716,21 +785,17 @@ bool CRKPackDirectory::DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRK
 // Writing
 // ---------------------------------------------------------------------------
 
-bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Position, CRKByteArray& a_Scratch,
-                                    CRKByteArray& a_Packed, IRKPackProgress* a_pProgress)
+bool g_RKPackEncodeSource(const bCString& a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
+                          CRKByteArray& a_Scratch, CRKByteArray& a_Packed, const CRKByteArray*& a_pData, TSU32& a_Size,
+                          IRKPackProgress* a_pProgress, SRKPackProgress& a_Progress)
 {
-    SRKPackEntry& File = m_Entries[a_Entry];
-    File.DataOffset    = a_Position;
-    File.StoredSize    = 0;
-    File.DecodedSize   = 0;
-    if (File.Attributes & RKFILE_ATTRIBUTE_DELETED)
-        return true;
-    bCString strSource = File.SourcePath;
-    auto     Fail      = [&strSource](const char* a_pcReason) {
-        g_RKTraceF("Archivist: packing \"%s\" failed: %s\n", strSource.GetText(), a_pcReason);
+    a_pData = nullptr;
+    a_Size  = 0;
+    auto Fail = [&a_strSource](const char* a_pcReason) {
+        g_RKTraceF("Archivist: packing \"%s\" failed: %s\n", a_strSource.GetText(), a_pcReason);
         return false;
     };
-    void* hSource = g_RKCreateFile(strSource.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80, nullptr);
+    void* hSource = g_RKCreateFile(a_strSource.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80, nullptr);
     if (!g_RKIsValidFileHandle(hSource))
         return Fail("the source cannot be opened");
     SRKFileData Data;
@@ -753,27 +818,50 @@ bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Posit
     if (!bRead)
         return Fail("the source changed since it was added");
     a_Scratch.SetLength(Size);
-    SRKPackProgress Progress;
-    if (a_pProgress)
-        FillProgress(a_Entry, Progress);
     CRKByteArray* pData = &a_Scratch;
-    if (File.Compression == RK_PACK_COMPRESSION_ZIP) {
-        Report(a_pProgress, Progress, 2, 2);
+    if (a_Compression == RK_PACK_COMPRESSION_ZIP) {
+        Report(a_pProgress, a_Progress, 2, 2);
         CRKZipCompressor Zip;
         if (!Zip.CompressBuffer(a_Scratch.GetBuffer(), Size, a_Packed))
             return Fail("compression failed");
         pData = &a_Packed;
     }
-    if (File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
-        Report(a_pProgress, Progress, 2, 1);
+    if (a_Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+        Report(a_pProgress, a_Progress, 2, 1);
         CRKInternalEncryptor Scrambler;
         if (!Scrambler.Encrypt(pData->GetBuffer(), pData->GetLength()))
             return Fail("scrambling failed");
     }
-    Report(a_pProgress, Progress, 2, 0);
+    Report(a_pProgress, a_Progress, 2, 0);
+    a_pData = pData;
+    a_Size  = Size;
+    return true;
+}
+
+bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Position, CRKByteArray& a_Scratch,
+                                    CRKByteArray& a_Packed, IRKPackProgress* a_pProgress)
+{
+    SRKPackEntry& File = m_Entries[a_Entry];
+    File.DataOffset    = a_Position;
+    File.StoredSize    = 0;
+    File.DecodedSize   = 0;
+    if (File.Attributes & RKFILE_ATTRIBUTE_DELETED)
+        return true;
+    SRKPackProgress Progress;
+    if (a_pProgress)
+        FillProgress(a_Entry, Progress);
+    const CRKByteArray* pData = nullptr;
+    TSU32               Size  = 0;
+    if (!g_RKPackEncodeSource(File.SourcePath, File.Encryption, File.Compression, a_Scratch, a_Packed, pData, Size,
+                              a_pProgress, Progress))
+        return false;
+    if (Size == 0)
+        return true;
     TSU32 Length = pData->GetLength();
-    if (!WriteAll(a_hFile, pData->GetBuffer(), Length))
-        return Fail("the volume cannot be written");
+    if (!WriteAll(a_hFile, pData->GetBuffer(), Length)) {
+        g_RKTraceF("Archivist: packing \"%s\" failed: the volume cannot be written\n", File.SourcePath.GetText());
+        return false;
+    }
     a_Position += Length;
     File.StoredSize  = Length;
     File.DecodedSize = Size;

@@ -20,6 +20,7 @@
 
 class CRKByteArray;
 class CRKMemoryStream;
+class IRKFileStream2;
 
 constexpr TSU32 RK_PACK_VERSION     = 1;
 constexpr TSU32 RK_PACK_HEADER_SIZE = 48;
@@ -177,6 +178,28 @@ struct SRKPackEntry
     // with the encrypted and compressed bits of its codes.
     TSU32 GetReportedAttributes() const;
 };
+
+// Appends the record of one entry as the directory holds it: a folder's name
+// and 28-byte block (its child count is not part of it), or a file's name,
+// data offset and 44-byte block. False when the bytes cannot be held.
+bool g_RKPackEncodeRecord(const SRKPackEntry& a_Entry, CRKByteArray& a_Out);
+// Reads one record of the kind a_Entry.bFolder names from a stream, with the
+// checks of the volume reader: a bounded, terminated, valid name (empty only
+// when allowed), and every byte present. A file is marked unreadable when its
+// stored range lies outside a data region ending at a_DirectoryStart or its
+// codes are wrong. The bytes read are added to a_ByteCount.
+bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
+                        TSI32& a_ByteCount);
+
+// Reads a physical source and codes it for storing: deflated for the zip
+// code, then scrambled for the scramble code, with a progress report (phase 2)
+// before each step and before the write. On success a_pData points at the
+// bytes to store (a_Scratch or a_Packed) and a_Size is the source size; an
+// empty source gives size 0 and no data. False (logged) when the source
+// cannot be opened or read whole, is 4 GiB or larger, or a step fails.
+bool g_RKPackEncodeSource(const bCString& a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
+                          CRKByteArray& a_Scratch, CRKByteArray& a_Packed, const CRKByteArray*& a_pData, TSU32& a_Size,
+                          IRKPackProgress* a_pProgress, SRKPackProgress& a_Progress);
 
 class CRKPackDirectory
 {
