@@ -16,6 +16,7 @@
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_physicalfile.h"
+#include "bench/winframe/ts_benchfiles.h"
 
 namespace
 {
@@ -23,26 +24,9 @@ namespace
     {
         SFiles()
         {
-            char acTemplate[] = "/tmp/winframe_bench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
-                std::abort();
-            Root = acTemplate;
-            // About 20 MB of text lines of 10 to 100 characters.
+            Root = bench_files::MakeFolder("winframe_bench");
             Text = Root + "/text.txt";
-            std::string strText;
-            unsigned uSeed = 1;
-#ifdef NDEBUG
-            constexpr std::size_t s_TextSize = 20u * 1024 * 1024;
-#else
-            constexpr std::size_t s_TextSize = 2u * 1024 * 1024; // checked builds only smoke-test
-#endif
-            while (strText.size() < s_TextSize) {
-                uSeed = uSeed * 1103515245u + 12345u;
-                strText.append(10 + (uSeed >> 16) % 91, static_cast<char>('a' + (uSeed >> 8) % 26));
-                strText += "\r\n";
-                ++Lines;
-            }
-            Write(Text, strText);
+            bench_files::Write(Text, bench_files::MakeText(1, Lines));
             // An ini file of 10,000 lines in 100 sections.
             Ini = Root + "/options.ini";
             std::string strIni;
@@ -51,21 +35,10 @@ namespace
                 for (int k = 0; k < 99; ++k)
                     strIni += "key" + std::to_string(k) + " = value " + std::to_string(s * k) + " ; comment\r\n";
             }
-            Write(Ini, strIni);
+            bench_files::Write(Ini, strIni);
             IniCopy = Root + "/copy.ini";
         }
-        ~SFiles()
-        {
-            std::string strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
-        }
-        static void Write(const std::string& a_strPath, const std::string& a_strContent)
-        {
-            int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (iFd < 0 || ::write(iFd, a_strContent.data(), a_strContent.size()) != static_cast<ssize_t>(a_strContent.size()))
-                std::abort();
-            ::close(iFd);
-        }
+        ~SFiles() { bench_files::RemoveFolder(Root); }
         std::string Root, Text, Ini, IniCopy;
         std::size_t Lines = 0;
     };

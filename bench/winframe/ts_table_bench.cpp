@@ -13,6 +13,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "winframe/ts_table.h"
+#include "bench/winframe/ts_benchfiles.h"
 
 namespace
 {
@@ -39,10 +40,7 @@ namespace
     {
         SData()
         {
-            char acTemplate[] = "/tmp/winframe_tablebench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
-                std::abort();
-            Root = acTemplate;
+            Root = bench_files::MakeFolder("winframe_tablebench");
             Csv    = Root + "/table.csv";
             Binary = Root + "/table.bin";
             CFXTable Table;
@@ -63,11 +61,7 @@ namespace
                 !Table.WriteBinary(bCString(Binary.c_str()), nullptr))
                 std::abort();
         }
-        ~SData()
-        {
-            std::string strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
-        }
+        ~SData() { bench_files::RemoveFolder(Root); }
         std::string Root, Csv, Binary;
         std::vector<std::u16string> Keys;
     };

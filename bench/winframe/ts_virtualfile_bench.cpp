@@ -12,6 +12,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "archivist/ts_physicalfolder.h"
+#include "bench/winframe/ts_benchfiles.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_virtualfile.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -24,44 +25,16 @@ namespace
     {
         SMount()
         {
-            char acTemplate[] = "/tmp/winframe_vfs_bench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
-                std::abort();
-            Root = acTemplate;
-            std::string strText;
-            unsigned    uSeed = 7;
-#ifdef NDEBUG
-            constexpr std::size_t s_TextSize = 20u * 1024 * 1024;
-#else
-            constexpr std::size_t s_TextSize = 2u * 1024 * 1024; // checked builds only smoke-test
-#endif
-            while (strText.size() < s_TextSize)
-            {
-                uSeed = uSeed * 1103515245u + 12345u;
-                strText.append(10 + (uSeed >> 16) % 91, static_cast<char>('a' + (uSeed >> 8) % 26));
-                strText += "\r\n";
-                ++Lines;
-            }
-            Write(Root + "/text.txt", strText);
-            Write(Root + "/view.bin", std::string(64 * 1024, 'v'));
+            Root = bench_files::MakeFolder("winframe_vfs_bench");
+            bench_files::Write(Root + "/text.txt", bench_files::MakeText(7, Lines));
+            bench_files::Write(Root + "/view.bin", std::string(64 * 1024, 'v'));
             CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
             System.CreateVolume(bCString("K4"));
             System.CreateDirectoryA(bCString("#K4:/bench"));
             if (!System.RemountDirectory(bCString("#K4:/bench"), bCString(Root.c_str()), RK_MOUNT_NO_WATCH))
                 std::abort();
         }
-        ~SMount()
-        {
-            std::string strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
-        }
-        static void Write(std::string const & a_strPath, std::string const & a_strContent)
-        {
-            int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (iFd < 0 || ::write(iFd, a_strContent.data(), a_strContent.size()) != static_cast<ssize_t>(a_strContent.size()))
-                std::abort();
-            ::close(iFd);
-        }
+        ~SMount() { bench_files::RemoveFolder(Root); }
         std::string Root;
         std::size_t Lines = 0;
     };
