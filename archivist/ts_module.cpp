@@ -528,6 +528,12 @@ bool CRKFileSystemModule2::RequestVersionControlAction(const SRKVersionControlAc
     return pProvider && pProvider->HandleVersionControlAction(a_Action);
 }
 
+bool CRKFileSystemModule2::HasVersionControlProvider()
+{
+    CRKModuleLockGuard Guard;
+    return m_pRoot && m_pRoot->GetVersionControlProvider() != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Paths
 // ---------------------------------------------------------------------------

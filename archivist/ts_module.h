@@ -91,6 +91,9 @@ public:
     virtual void     Lock()                                                                               = 0; // 54
     virtual void     Unlock()                                                                             = 0; // 55
     virtual void     GetStatistics(std::vector<SRKFileStatistics>& a_Records)                             = 0; // 56
+    // Whether a version-control provider is registered: RequestVersionControlAction
+    // answers false both when the provider refuses and when there is none.
+    virtual bool     HasVersionControlProvider()                                                          = 0; // 57
 
 protected:
     ~IRKModuleArchivist() = default;
@@ -188,6 +191,7 @@ public:
     void     Lock() override;
     void     Unlock() override;
     void     GetStatistics(std::vector<SRKFileStatistics>& a_Records) override;
+    bool     HasVersionControlProvider() override;
 
     // The listener interface of the module: every record goes to the
     // registered listeners in registration order.

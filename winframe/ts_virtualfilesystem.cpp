@@ -182,6 +182,7 @@ bool CFXVirtualFileSystem::RequestVersionControlAction(const SRKVersionControlAc
 {
     FX_FORWARD(false, RequestVersionControlAction(a_Action));
 }
+bool CFXVirtualFileSystem::HasVersionControlProvider() const { FX_FORWARD(false, HasVersionControlProvider()); }
 bool CFXVirtualFileSystem::PathExists(const bCString& a_strPath) const { FX_FORWARD(false, PathExists(a_strPath)); }
 bool CFXVirtualFileSystem::PathCanonicalize(const bCString& a_strIn, bCString& a_strOut) const
 {

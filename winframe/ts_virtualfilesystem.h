@@ -89,6 +89,8 @@ public:
     bool                RegisterVersionControlProvider(IRKVersionControlProvider2* a_pProvider);
     bool                UnregisterVersionControlProvider(IRKVersionControlProvider2* a_pProvider);
     bool                RequestVersionControlAction(const SRKVersionControlAction& a_Action);
+    // False without a module or without a registered provider.
+    bool                HasVersionControlProvider() const;
     bool                PathExists(const bCString& a_strPath) const;
     bool                PathCanonicalize(const bCString& a_strIn, bCString& a_strOut) const;
     bool                PathCanonicalize(bCString& a_strPath) const;
