@@ -668,7 +668,33 @@ TEST_F(FXTableMapFiles, ARefusingProviderBlocksEditsButNotNewColumns)
     EXPECT_EQ(D.Dlg()->FindColumnIndex(U(u"french")), 3);
 
     EXPECT_TRUE(m_System.UnregisterVersionControlProvider(&Provider));
+    EXPECT_FALSE(m_System.HasVersionControlProvider());
     EXPECT_TRUE(D.Map.SetValue(U(u"dlg:Hello"), U(u"x")));
+}
+
+TEST_F(FXTableMapFiles, ARenameAcrossTablesChangesBothOrNeither)
+{
+    // Only ui.csv may be checked out: the copy into ui succeeds, the removal
+    // from dlg is refused, and the copy is taken back.
+    struct CUiOnly : IRKVersionControlProvider2
+    {
+        bool HandleVersionControlAction(const SRKVersionControlAction& a_Action) override
+        {
+            return a_Action.FileName == bCString("ui.csv");
+        }
+    } Provider;
+    SDialogMap D;
+    ASSERT_TRUE(m_System.RegisterVersionControlProvider(&Provider));
+    EXPECT_FALSE(D.Map.RenameKey(U(u"dlg:Hello"), U(u"ui:Hello")));
+    EXPECT_EQ(Value(D.Map, u"dlg:Hello"), u"hello");
+    EXPECT_FALSE(D.Map.HasKey(U(u"ui:Hello")));
+    EXPECT_EQ(D.Ui()->GetKeyCount(), 2);
+    // A copy needs only the target.
+    EXPECT_TRUE(D.Map.CopyKey(U(u"dlg:Hello"), U(u"ui:Hello")));
+    EXPECT_EQ(Value(D.Map, u"ui:Hello"), u"hello");
+    EXPECT_FALSE(D.Map.CopyKey(U(u"ui:Quit"), U(u"dlg:Quit")));
+    EXPECT_FALSE(D.Map.HasKey(U(u"dlg:Quit")));
+    m_System.UnregisterVersionControlProvider(&Provider);
 }
 
 TEST_F(FXTableMapFiles, AnAgreeingProviderGetsTheCheckOutOfTheCsv)
