@@ -237,7 +237,15 @@ CFXTable* CFXTableMap::FindTable(const bCUnicodeString& a_strKey, bCUnicodeStrin
         return FindTableByPrefix(bCUnicodeString());
     }
     a_strRest = bCUnicodeString(pText + iColon + 1, iLength - iColon - 1);
-    return FindTableByPrefix(bCUnicodeString(pText, iColon));
+    // The index form of the prefix made in place (as g_FXLower makes it: cut
+    // at a 0 unit, lower-cased): this runs for every prefixed lookup.
+    TSI32 iPrefix = 0;
+    while (iPrefix < iColon && pText[iPrefix] != 0)
+        ++iPrefix;
+    bCUnicodeString strPrefix(pText, iPrefix);
+    strPrefix.ToLower();
+    TSI32 iItem = -1;
+    return m_PrefixIndex.Lookup(strPrefix, iItem) ? GetTable(iItem) : nullptr;
 }
 
 void CFXTableMap::DeleteAll()
