@@ -6,6 +6,7 @@
 #include "archivist/ts_iostatistics.h"
 #include "archivist/ts_module.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "corekit/ts_rkfile.h"
 #include "winframe/ts_table.h"
 
 namespace
@@ -35,6 +36,17 @@ namespace
         char                 acDigits[24];
         std::to_chars_result Result = std::to_chars(acDigits, acDigits + sizeof(acDigits), a_iValue);
         return bCUnicodeString(acDigits, static_cast<TSI32>(Result.ptr - acDigits));
+    }
+
+    // Physical paths come in the Windows form, where a folder such as "\new"
+    // or "\tmp" reads as an escape that the CSV cannot hold, and the whole
+    // report would fail: the report shows them with '/', which names the same
+    // file to every layer of the system.
+    bCString PathText(const bCString & a_strPath)
+    {
+        bCString strPath = a_strPath;
+        g_RKPathMakeUnix(strPath);
+        return strPath;
     }
 
     bCUnicodeString Text(const bCString & a_strText)
@@ -136,7 +148,7 @@ void CFXIOStatistics::BuildFullTable(const std::vector<SRKFileStatistics> & a_Re
         else
             strState = bCUnicodeString(Record.Closed ? s_pcClosed : s_pcOpened);
         const bCUnicodeString astrCells[s_iFullColumns] = {Text(Record.OpenTime),
-                                                           Text(Record.PhysicalPath),
+                                                           Text(PathText(Record.PhysicalPath)),
                                                            Text(Record.VirtualPath),
                                                            Text(Record.StreamKind),
                                                            Number(Record.BytesRead),
