@@ -105,7 +105,8 @@ bool CFXTableMap::RegisterPrefixPath(const bCUnicodeString& a_strPrefix, const b
     if (a_strPrefix.IsEmpty() || a_strCsvPath.IsEmpty() || a_strBinPath.IsEmpty())
         return false;
     bCUnicodeString strLower = g_FXLower(a_strPrefix);
-    if (strLower.IsEmpty() || m_PrefixIndex.Contains(strLower))
+    // A prefix holding the separator could never be reached by a key.
+    if (strLower.IsEmpty() || strLower.Contains(s_PrefixSeparator) || m_PrefixIndex.Contains(strLower))
         return false;
     TSI32 iCsv = FindItemIndexByCsvPath(a_strCsvPath);
     TSI32 iBin = FindItemIndexByBinPath(a_strBinPath);

@@ -78,8 +78,9 @@ public:
 
     // --- registration and items ---------------------------------------------
     // A new pair of paths makes a new item; both paths of one item add a
-    // prefix to it. False for an empty argument, a prefix registered already,
-    // one path known without the other, or paths of two different items.
+    // prefix to it. False for an empty argument, a prefix holding ':' or
+    // registered already, one path known without the other, or paths of two
+    // different items.
     bool RegisterPrefixPath(const bCUnicodeString& a_strPrefix, const bCString& a_strCsvPath,
                             const bCString& a_strBinPath);
     // Deletes the item when no other prefix names it.

@@ -94,6 +94,7 @@ TEST(FXTableMapRegister, Cases)
         {u"x", "", "#K4:/data/b.bin", false, 1},
         {u"x", "#K4:/data/b.csv", "", false, 1},
         {u"DLG", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1},       // prefix known in any case
+        {u"a:b", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1},       // no key could reach it
         {u"x", "#K4:/data/a.csv", "#K4:/data/new.bin", false, 1},      // known CSV, new binary
         {u"x", "#K4:/data/new.csv", "#K4:/data/a.bin", false, 1},      // new CSV, known binary
         {u"x", "#K4:/DATA/A.csv", "#k4:/data/a.BIN", true, 1},         // same item, names without case
