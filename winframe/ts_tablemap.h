@@ -85,7 +85,8 @@ public:
                             const bCString& a_strBinPath);
     // Deletes the item when no other prefix names it.
     bool UnregisterPrefixPath(const bCUnicodeString& a_strPrefix);
-    // Deletes the item; the prefixes of later items follow them down.
+    // Deletes the item and the prefixes that name it; the prefixes of later
+    // items follow them down.
     bool DeleteItem(TSI32 a_iItem);
     bool IsOrphanedItemIndex(TSI32 a_iItem) const;
     TSI32            GetTableCount() const { return m_arrItems.GetCount(); }
