@@ -1,6 +1,10 @@
 #include "archivist/ts_filestream.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <unistd.h>
 
 #include "archivist/ts_compressor.h"
 #include "archivist/ts_filemapping.h"
@@ -67,7 +71,28 @@ namespace
         }
     }
 
-    TSU32 ReadAt(CRKMemoryStream* a_pMemory, TSU64& a_Position, void* a_pBuffer, TSU32 a_Size)
+    // Corekit's file handles are the descriptors themselves cast to pointers.
+    int DescriptorOf(void* a_hFile)
+    {
+        if (!g_RKIsValidFileHandle(a_hFile))
+            return -1;
+        std::intptr_t iValue = reinterpret_cast<std::intptr_t>(a_hFile);
+        return iValue < 0 || iValue > 0x7FFFFFFF ? -1 : static_cast<int>(iValue);
+    }
+
+    // The lock under which a volume stream without positioned reads is
+    // sought and read: one of a few, chosen by the stream's address, so that
+    // the direct streams of one volume always take the same one. The locks
+    // are never destroyed; nothing else is taken while one is held.
+    std::mutex& SeekAndReadLock(const IRKFileStream2* a_pStream)
+    {
+        constexpr std::size_t s_Count  = 16;
+        static std::mutex*    s_pLocks = new std::mutex[s_Count];
+        std::uintptr_t        Key      = reinterpret_cast<std::uintptr_t>(a_pStream);
+        return s_pLocks[(Key >> 4) % s_Count];
+    }
+
+    TSU32 ReadFromMemory(CRKMemoryStream* a_pMemory, TSU64& a_Position, void* a_pBuffer, TSU32 a_Size)
     {
         if (!a_pMemory || !a_pMemory->SetPosition(static_cast<TSI64>(a_Position), ERKFileSeek_Begin))
             return 0;
@@ -313,6 +338,27 @@ TSU32 CRKPhysicalFileStream::Write(const void* a_pBuffer, TSU32 a_Size)
     return Written;
 }
 
+TSU32 CRKPhysicalFileStream::ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size)
+{
+    int iFd = DescriptorOf(m_hFile);
+    if (iFd < 0 || (!a_pBuffer && a_Size > 0) || a_Offset > static_cast<TSU64>(INT64_MAX) - a_Size)
+        return 0;
+    TSU32 Done = 0;
+    while (Done < a_Size) {
+        ssize_t iRead = ::pread(iFd, static_cast<char*>(a_pBuffer) + Done, a_Size - Done,
+                                static_cast<off_t>(a_Offset + Done));
+        if (iRead < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (iRead == 0)
+            break;
+        Done += static_cast<TSU32>(iRead);
+    }
+    return Done;
+}
+
 bool CRKPhysicalFileStream::Attach(void* a_hFile)
 {
     if (g_RKIsValidFileHandle(m_hFile))
@@ -380,7 +426,7 @@ bool CRKPhysicalBufferedFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Or
     return SeekBounded(m_Position, m_Size, a_Offset, a_Origin);
 }
 
-TSU32 CRKPhysicalBufferedFileStream::Read(void* a_pBuffer, TSU32 a_Size) { return ReadAt(m_pMemory, m_Position, a_pBuffer, a_Size); }
+TSU32 CRKPhysicalBufferedFileStream::Read(void* a_pBuffer, TSU32 a_Size) { return ReadFromMemory(m_pMemory, m_Position, a_pBuffer, a_Size); }
 
 TSU32 CRKPhysicalBufferedFileStream::Write(const void*, TSU32) { return 0; }
 
@@ -493,7 +539,7 @@ bool CRKPackedBufferedFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Orig
     return SeekBounded(m_Position, m_Size, a_Offset, a_Origin);
 }
 
-TSU32 CRKPackedBufferedFileStream::Read(void* a_pBuffer, TSU32 a_Size) { return ReadAt(m_pMemory, m_Position, a_pBuffer, a_Size); }
+TSU32 CRKPackedBufferedFileStream::Read(void* a_pBuffer, TSU32 a_Size) { return ReadFromMemory(m_pMemory, m_Position, a_pBuffer, a_Size); }
 
 bool CRKPackedBufferedFileStream::Open(CRKPackedFile* a_pFile, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32,
                                        TSU32)
@@ -518,7 +564,7 @@ bool CRKPackedBufferedFileStream::Open(CRKPackedFile* a_pFile, ERKFileCreate a_C
 }
 
 CRKPackedDirectFileStream::CRKPackedDirectFileStream()
-    : m_pVolumeStream(nullptr), m_BaseOffset(0), m_Position(0), m_Size(0)
+    : m_pVolumeStream(nullptr), m_pVolumeFile(nullptr), m_BaseOffset(0), m_Position(0), m_Size(0)
 {
 }
 
@@ -529,6 +575,7 @@ void CRKPackedDirectFileStream::ReleaseAll()
     if (m_pVolumeStream)
         m_pVolumeStream->Release();
     m_pVolumeStream = nullptr;
+    m_pVolumeFile   = nullptr;
     SetFile(nullptr);
 }
 
@@ -559,15 +606,35 @@ bool CRKPackedDirectFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin
 
 TSU32 CRKPackedDirectFileStream::Read(void* a_pBuffer, TSU32 a_Size)
 {
-    if (!m_pVolumeStream || !m_pVolumeStream->SetPosition(static_cast<TSI64>(m_BaseOffset + m_Position), ERKFileSeek_Begin))
+    if (!m_pVolumeStream)
         return 0;
-    if (m_Position >= m_Size)
-        return 0;
-    if (m_Position + a_Size >= m_Size)
-        a_Size = static_cast<TSU32>(m_Size - m_Position);
-    if (a_Size == 0)
-        return 0;
-    TSU32 Read = m_pVolumeStream->Read(a_pBuffer, a_Size);
+    const TSI64 iOffset = static_cast<TSI64>(m_BaseOffset + m_Position);
+    TSU32       Read    = 0;
+    if (m_pVolumeFile) {
+        // A positioned read: the volume file's pointer is neither used nor
+        // moved, so other streams of the volume may read at the same time.
+        // An offset the file could not be sought to reads nothing, as a
+        // failing seek would.
+        if (iOffset < 0 || m_Position >= m_Size)
+            return 0;
+        if (m_Position + a_Size >= m_Size)
+            a_Size = static_cast<TSU32>(m_Size - m_Position);
+        if (a_Size == 0)
+            return 0;
+        Read = m_pVolumeFile->ReadAt(static_cast<TSU64>(iOffset), a_pBuffer, a_Size);
+    } else {
+        // Seek and read in one step under the volume stream's lock.
+        std::lock_guard<std::mutex> Guard(SeekAndReadLock(m_pVolumeStream));
+        if (!m_pVolumeStream->SetPosition(iOffset, ERKFileSeek_Begin))
+            return 0;
+        if (m_Position >= m_Size)
+            return 0;
+        if (m_Position + a_Size >= m_Size)
+            a_Size = static_cast<TSU32>(m_Size - m_Position);
+        if (a_Size == 0)
+            return 0;
+        Read = m_pVolumeStream->Read(a_pBuffer, a_Size);
+    }
     m_Position += Read;
     return Read;
 }
@@ -587,8 +654,13 @@ bool CRKPackedDirectFileStream::Open(CRKPackedFile* a_pFile, ERKFileCreate a_Cre
     SetFile(a_pFile);
     a_pFile->Release();
     m_pVolumeStream = pVolume;
-    m_BaseOffset    = a_pFile->GetDataOffset();
-    m_Position      = 0;
-    m_Size          = a_pFile->GetDecodedSize();
+    // A buffered physical stream reads from its memory, not the handle: it
+    // is read like any other stream.
+    m_pVolumeFile = dynamic_cast<CRKPhysicalFileStream*>(pVolume);
+    if (m_pVolumeFile && dynamic_cast<CRKPhysicalBufferedFileStream*>(pVolume))
+        m_pVolumeFile = nullptr;
+    m_BaseOffset = a_pFile->GetDataOffset();
+    m_Position   = 0;
+    m_Size       = a_pFile->GetDecodedSize();
     return true;
 }

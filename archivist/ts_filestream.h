@@ -140,6 +140,12 @@ public:
                       TSU32 a_Flags);
     virtual bool Close();
 
+    // Reads at an offset of the file without using or moving the file
+    // pointer, so that several threads may read through one handle at once
+    // (the direct streams of a packed volume share its file). Loops like
+    // Read until the count is in or the file ends; 0 when the read fails.
+    TSU32 ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size);
+
     void* GetHandle() const { return m_hFile; }
 
 protected:
@@ -225,6 +231,15 @@ private:
 
 // A stored (neither compressed nor scrambled) file read in place from the
 // volume file.
+//
+// Every direct stream of a volume reads through the volume's one file
+// stream, and each stream may be read on its own thread (loader threads, the
+// file-access thread's callbacks). A read therefore never leaves the shared
+// stream between a seek and a read: a volume file is read with positioned
+// reads that do not touch its file pointer, and any other volume stream is
+// sought and read under a lock chosen by that stream's address. The module lock
+// is not taken: it would serialise reads with every tree operation, and
+// listeners that run under it could take their own locks in the other order.
 class CRKPackedDirectFileStream : public CRKPackedFileStream
 {
 public:
@@ -247,9 +262,13 @@ private:
     void ReleaseAll();
 
     IRKFileStream2* m_pVolumeStream;
-    TSU64           m_BaseOffset;
-    TSU64           m_Position;
-    TSU32           m_Size;
+    // The same object when the volume stream is a plain physical file
+    // stream, which offers positioned reads; null otherwise. No reference of
+    // its own.
+    CRKPhysicalFileStream* m_pVolumeFile;
+    TSU64                  m_BaseOffset;
+    TSU64                  m_Position;
+    TSU32                  m_Size;
 };
 
 #endif
