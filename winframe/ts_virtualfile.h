@@ -38,9 +38,33 @@ private:
     IRKFileMapping2* m_pMapping;
 };
 
+// Reads are served from a read-ahead block of 64 KiB, so that value-by-value
+// and line-by-line readers make one call into the module per block instead
+// of one (and a seek back) per value or line. The block belongs to the
+// module's stream, not to this object: every CFXVirtualFileStream holding
+// the same interface (copies, copies of CFXVirtualFile, or objects made from
+// the same pointer) shares one block and so one position, exactly as they
+// share the module's stream.
+//
+// The block follows the physical stream's rules. Positions, seeks, writes,
+// mappings and size queries see what they would see without it: a write, a
+// seek other than a relative one that stays inside the block, and the last
+// holder letting go first move the module's position back to the logical one
+// and forget the block. What the block may hide are changes made to bytes
+// already read ahead by another handle or a mapping view, until the block is
+// used up or dropped; bytes added at the end are always seen. Streams that
+// cannot seek back, and streams that handed out a read-write mapping, are
+// read without a block. GetInterface drops the block before it hands out the
+// module's stream, so a caller starting to work on the raw interface finds
+// it at the logical position; reading through this object again while using
+// the raw interface bypasses the block and mixes the two positions.
+struct SFXVirtualReadAhead;
+
 class WINFRAME_EXPORT CFXVirtualFileStream : public CFXIOStream
 {
 public:
+    static constexpr TSU32 ReadAheadSize = 64 * 1024;
+
     explicit CFXVirtualFileStream(IRKFileStream2* a_pStream = nullptr);
     CFXVirtualFileStream(const CFXVirtualFileStream& a_Other);
     CFXVirtualFileStream& operator=(const CFXVirtualFileStream& a_Other);
@@ -56,7 +80,9 @@ public:
     // stream that failed to open.
     bool            IsReady() const;
     void            Close();
-    IRKFileStream2* GetInterface() const { return m_pStream; }
+    // The module's stream at the logical position (the block is dropped
+    // first); no reference added.
+    IRKFileStream2* GetInterface() const;
     bool            GetFileInformation(SRKFileData& a_Data) const;
 
     TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const override;
@@ -68,7 +94,12 @@ public:
     CFXVirtualFileMapping CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
-    IRKFileStream2* m_pStream;
+    // Takes the interface (whose reference the caller has added) and joins
+    // the block of every other holder of it.
+    void Attach(IRKFileStream2* a_pStream);
+
+    IRKFileStream2*      m_pStream;
+    SFXVirtualReadAhead* m_pShared;
 };
 
 class WINFRAME_EXPORT CFXVirtualFile : public CFXIOStream
