@@ -89,6 +89,10 @@ TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
     TSU32 Rest = a_Bytes - Done;
     if (Rest == 0)
         return Done;
+    // The block is used up; a read past it leaves its bytes behind the
+    // position, where a seek back must not find them.
+    m_ReadPos = 0;
+    m_ReadEnd = 0;
     TSU32 Got = 0;
     if (Rest >= ReadAheadSize) {
         // Large reads go straight to the caller's memory.

@@ -282,3 +282,22 @@ TEST_F(FXPhysical, ReadAheadKeepsPositionsSeeksAndWritesExact)
     File.Close();
     EXPECT_EQ(m_Folder.Read("big.bin"), strContent);
 }
+
+TEST_F(FXPhysical, SeekBackAfterAReadPastTheBlockFindsTheFileBytes)
+{
+    std::string strContent;
+    for (int i = 0; i < 300000; ++i)
+        strContent.push_back(static_cast<char>('a' + (i * 7 + i / 26) % 26));
+    m_Folder.Write("past.bin", strContent);
+    CFXPhysicalFile File(m_Folder.Path("past.bin"));
+    ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0));
+    std::string strBuffer(150000, '\0');
+    ASSERT_EQ(File.Read(strBuffer.data(), 3), 3u); // fills the block
+    ASSERT_EQ(File.Read(strBuffer.data(), 150000), 150000u); // the rest of it, then straight from the file
+    ASSERT_TRUE(File.SetPosition(-5, ERKFileSeek_Current));
+    ASSERT_EQ(File.Read(strBuffer.data(), 5), 5u);
+    EXPECT_EQ(strBuffer.substr(0, 5), strContent.substr(150003 - 5, 5));
+    TSI64 i64Position = 0;
+    ASSERT_TRUE(File.GetPosition(i64Position));
+    EXPECT_EQ(i64Position, 150003);
+}
