@@ -13,29 +13,12 @@ namespace
 
     bCUnicodeString MissingText(const bCUnicodeString& a_strKey) { return bCUnicodeString(s_acMissingMarker) + a_strKey; }
 
-    // Gives a cell up without flagging it for its other holders. The flag
-    // tells holders that the table replaced or dropped the cell; a handle
-    // letting go changes nothing about the cell, and flagging it would send
-    // every other handle of that cell into a lookup on each read for as long
-    // as the table keeps it. A flag set before stays.
-    void ReleaseQuietly(CFXTableItem& a_Item)
-    {
-        CFXTableItem::SData* pData = a_Item.GetData();
-        if (!pData)
-            return;
-        const bool bWasModified = pData->Modified;
-        const bool bSurvives    = pData->RefCount >= 2;
-        a_Item.Detach();
-        if (bSurvives)
-            pData->Modified = bWasModified;
-    }
-
     // Shares the other handle's cell, keeping the other holders' view of it.
     void ShareItem(CFXTableItem& a_Item, const CFXTableItem& a_Other)
     {
         if (a_Item.GetData() == a_Other.GetData())
             return;
-        ReleaseQuietly(a_Item);
+        a_Item.DetachQuietly();
         a_Item = a_Other;
     }
 
@@ -44,7 +27,7 @@ namespace
     {
         if (&a_Item == &a_Other)
             return;
-        ReleaseQuietly(a_Item);
+        a_Item.DetachQuietly();
         a_Item = std::move(a_Other);
     }
 
@@ -59,7 +42,7 @@ namespace
         bFound              = bFound && Cell.IsAttached();
         if (bFound)
             a_strText = Cell.GetData()->Text;
-        ReleaseQuietly(Cell);
+        Cell.DetachQuietly();
         return bFound;
     }
 
@@ -143,11 +126,11 @@ CFXLocString& CFXLocString::operator=(CFXLocString&& a_Other) noexcept
     return *this;
 }
 
-CFXLocString::~CFXLocString() { ReleaseQuietly(m_Item); }
+CFXLocString::~CFXLocString() { m_Item.DetachQuietly(); }
 
 void CFXLocString::SetKey(const bCUnicodeString& a_strKey)
 {
-    ReleaseQuietly(m_Item);
+    m_Item.DetachQuietly();
     m_strKey = a_strKey;
 }
 
@@ -163,10 +146,10 @@ bool CFXLocString::IsKeyValid() const
 
 void CFXLocString::Resolve() const
 {
-    ReleaseQuietly(m_Item);
+    m_Item.DetachQuietly();
     CFXLocTable* pTable = CFXLocTable::FindInstance();
     if (pTable && !pTable->LookupItem(m_strKey, m_Item))
-        ReleaseQuietly(m_Item);
+        m_Item.DetachQuietly();
 }
 
 bCUnicodeString CFXLocString::GetText() const
@@ -283,11 +266,11 @@ CFXLocStringEx& CFXLocStringEx::operator=(CFXLocStringEx&& a_Other) noexcept
     return *this;
 }
 
-CFXLocStringEx::~CFXLocStringEx() { ReleaseQuietly(m_Item); }
+CFXLocStringEx::~CFXLocStringEx() { m_Item.DetachQuietly(); }
 
 void CFXLocStringEx::SetKey(const bCUnicodeString& a_strKey)
 {
-    ReleaseQuietly(m_Item);
+    m_Item.DetachQuietly();
     m_strKey = a_strKey;
 }
 
@@ -297,7 +280,7 @@ void CFXLocStringEx::SetKey(const char* a_pcKey) { SetKey(bCString(a_pcKey)); }
 
 void CFXLocStringEx::SetColumn(const bCUnicodeString& a_strColumn)
 {
-    ReleaseQuietly(m_Item);
+    m_Item.DetachQuietly();
     m_strColumn = a_strColumn;
 }
 
@@ -313,13 +296,13 @@ bool CFXLocStringEx::IsKeyValid() const
 
 void CFXLocStringEx::Resolve() const
 {
-    ReleaseQuietly(m_Item);
+    m_Item.DetachQuietly();
     CFXLocTable* pTable = CFXLocTable::FindInstance();
     if (!pTable)
         return;
     bool bFound = m_strColumn.IsEmpty() ? pTable->LookupItem(m_strKey, m_Item) : pTable->LookupItem(m_strColumn, m_strKey, m_Item);
     if (!bFound)
-        ReleaseQuietly(m_Item);
+        m_Item.DetachQuietly();
 }
 
 bCUnicodeString CFXLocStringEx::GetText() const

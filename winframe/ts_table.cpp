@@ -77,6 +77,17 @@ void CFXTableItem::ReleaseData()
     m_pData = nullptr;
 }
 
+void CFXTableItem::DetachQuietly()
+{
+    if (!m_pData)
+        return;
+    if (m_pData->RefCount < 2)
+        g_FXDelete(m_pData);
+    else
+        --m_pData->RefCount;
+    m_pData = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // CFXTable: queries
 // ---------------------------------------------------------------------------

@@ -70,6 +70,12 @@ public:
     // its count decremented. The handle becomes unattached.
     void            ReleaseData();
     void            Detach() { ReleaseData(); }
+    // Gives the block up without flagging it: for a holder that only read
+    // the cell (a one-off lookup, a handle going away), whose leaving changes
+    // nothing about the cell. Flagging there would send every other holder
+    // of the cell into a fresh lookup on each read for as long as the table
+    // keeps it.
+    void            DetachQuietly();
 
 private:
     SData* m_pData;

@@ -326,19 +326,23 @@ bool CFXTableMap::LookupValue(const bCUnicodeString& a_strColumn, const bCUnicod
                               bCUnicodeString& a_strValue) const
 {
     CFXTableItem Item;
-    if (!LookupItem(a_strColumn, a_strKey, Item))
-        return false;
-    a_strValue = Item.GetText();
-    return true;
+    bool         bFound = LookupItem(a_strColumn, a_strKey, Item);
+    if (bFound)
+        a_strValue = Item.GetText();
+    // Only read: the cell stays current for its other holders.
+    Item.DetachQuietly();
+    return bFound;
 }
 
 bool CFXTableMap::LookupValue(const bCUnicodeString& a_strKey, bCUnicodeString& a_strValue) const
 {
     CFXTableItem Item;
-    if (!LookupItem(a_strKey, Item))
-        return false;
-    a_strValue = Item.GetText();
-    return true;
+    bool         bFound = LookupItem(a_strKey, Item);
+    if (bFound)
+        a_strValue = Item.GetText();
+    // Only read: the cell stays current for its other holders.
+    Item.DetachQuietly();
+    return bFound;
 }
 
 bool CFXTableMap::SetValue(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strKey,

@@ -315,6 +315,11 @@ TEST_F(FXLocString, LettingGoDoesNotMakeTheCellStaleForOthers)
         CFXLocStringEx Checked(U(u"ui:Title"));
         EXPECT_TRUE(Checked.IsKeyValid());
         EXPECT_EQ(S(Checked.GetText()), u"Kalder");
+        // Reads of the value through the map itself.
+        bCUnicodeString strValue;
+        ASSERT_TRUE(m_Table.LookupValue(U(u"ui:Title"), strValue));
+        ASSERT_TRUE(m_Table.LookupValue(U(u"German"), U(u"ui:Title"), strValue));
+        EXPECT_EQ(S(strValue), u"Kalder (de)");
     }
     EXPECT_FALSE(Kept.IsModified());
 
