@@ -422,15 +422,25 @@ bool CFXTableMap::CopyRowAcross(const CFXTable* a_pSource, TSI32 a_iFrom, CFXTab
     return bAll;
 }
 
+bool CFXTableMap::FindKeyPair(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo, CFXTable*& a_pSource,
+                              TSI32& a_iFrom, CFXTable*& a_pTarget, bCUnicodeString& a_strToRest) const
+{
+    bCUnicodeString strFrom;
+    a_pSource = FindTable(a_strFrom, strFrom);
+    a_pTarget = FindTable(a_strTo, a_strToRest);
+    if (!a_pSource || !a_pTarget || a_strToRest.IsEmpty())
+        return false;
+    a_iFrom = a_pSource->FindRowIndex(strFrom);
+    return a_iFrom >= 0;
+}
+
 bool CFXTableMap::CopyKey(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo)
 {
-    bCUnicodeString strFrom, strTo;
-    CFXTable*       pSource = FindTable(a_strFrom, strFrom);
-    CFXTable*       pTarget = FindTable(a_strTo, strTo);
-    if (!pSource || !pTarget || strTo.IsEmpty())
-        return false;
-    TSI32 iFrom = pSource->FindRowIndex(strFrom);
-    if (iFrom < 0)
+    CFXTable*       pSource = nullptr;
+    CFXTable*       pTarget = nullptr;
+    TSI32           iFrom   = -1;
+    bCUnicodeString strTo;
+    if (!FindKeyPair(a_strFrom, a_strTo, pSource, iFrom, pTarget, strTo))
         return false;
     TSI32 iTo = pTarget->InsertKey(strTo);
     if (iTo < 0)
@@ -442,13 +452,11 @@ bool CFXTableMap::CopyKey(const bCUnicodeString& a_strFrom, const bCUnicodeStrin
 
 bool CFXTableMap::RenameKey(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo)
 {
-    bCUnicodeString strFrom, strTo;
-    CFXTable*       pSource = FindTable(a_strFrom, strFrom);
-    CFXTable*       pTarget = FindTable(a_strTo, strTo);
-    if (!pSource || !pTarget || strTo.IsEmpty())
-        return false;
-    TSI32 iFrom = pSource->FindRowIndex(strFrom);
-    if (iFrom < 0)
+    CFXTable*       pSource = nullptr;
+    CFXTable*       pTarget = nullptr;
+    TSI32           iFrom   = -1;
+    bCUnicodeString strTo;
+    if (!FindKeyPair(a_strFrom, a_strTo, pSource, iFrom, pTarget, strTo))
         return false;
     if (pSource == pTarget)
         return pSource->RenameKey(iFrom, strTo);

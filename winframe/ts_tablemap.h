@@ -154,6 +154,11 @@ protected:
     bool SetValue(CFXTable* a_pTable, const bCUnicodeString& a_strKey, const bCUnicodeString& a_strValue);
 
 private:
+    // The tables of both keys, the source row and the rest of the target key;
+    // false unless both prefixes are registered, the source row exists and
+    // the target key names a row.
+    bool FindKeyPair(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo, CFXTable*& a_pSource,
+                     TSI32& a_iFrom, CFXTable*& a_pTarget, bCUnicodeString& a_strToRest) const;
     bool CopyRowAcross(const CFXTable* a_pSource, TSI32 a_iFrom, CFXTable* a_pTarget, TSI32 a_iTo);
 
     bTValArray<CFXTableMapItem*>     m_arrItems;    // owned, in order of registration
