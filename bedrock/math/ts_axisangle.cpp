@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_axisangle.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 
@@ -61,7 +61,7 @@ bCEulerAngles bCAxisAngle::GetEulerAngles() const
 bCIStream & bCAxisAngle::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetAxisAngle(bCVector(arrValues[0], arrValues[1], arrValues[2]), arrValues[3]);
     return a_Stream;
 }
@@ -69,6 +69,6 @@ bCIStream & bCAxisAngle::operator<<(bCIStream & a_Stream)
 bCOStream & bCAxisAngle::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[4] = {m_vecAxis[0], m_vecAxis[1], m_vecAxis[2], m_fAngle};
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_rawblock.h"
 
 static_assert(sizeof(bCBox) == 24 && std::is_standard_layout_v<bCBox> && std::is_trivially_copyable_v<bCBox>);
 
@@ -501,7 +501,7 @@ bCBox & bCBox::operator*=(bCMatrix const & a_matTransform)
 bCIStream & bCBox::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[6];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 6))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_vecMin.SetVector(arrValues[0], arrValues[1], arrValues[2]);
         m_vecMax.SetVector(arrValues[3], arrValues[4], arrValues[5]);
@@ -513,6 +513,6 @@ bCOStream & bCBox::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[6] = {m_vecMin.GetX(), m_vecMin.GetY(), m_vecMin.GetZ(),
                                 m_vecMax.GetX(), m_vecMax.GetY(), m_vecMax.GetZ()};
-    bNFloatBlock::Write(a_Stream, arrValues, 6);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 static_assert(sizeof(bCCapsule) == 56 && std::is_standard_layout_v<bCCapsule> &&
               std::is_trivially_copyable_v<bCCapsule>);
@@ -35,7 +35,7 @@ TSBool bCCapsule::IsEqual(bCCapsule const & a_Other) const
 bCIStream & bCCapsule::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[14];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 14))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_fHeight = arrValues[0];
         m_fRadius = arrValues[1];
@@ -56,6 +56,6 @@ bCOStream & bCCapsule::operator>>(bCOStream & a_Stream) const
     arrValues[11] = m_vecCenter.GetX();
     arrValues[12] = m_vecCenter.GetY();
     arrValues[13] = m_vecCenter.GetZ();
-    bNFloatBlock::Write(a_Stream, arrValues, 14);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_eulerangles.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 
@@ -69,7 +69,7 @@ bCAxisAngle bCEulerAngles::GetAxisAngle() const
 bCIStream & bCEulerAngles::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[3];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 3))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetEulerAngles(arrValues[0], arrValues[1], arrValues[2]);
     return a_Stream;
 }
@@ -77,6 +77,6 @@ bCIStream & bCEulerAngles::operator<<(bCIStream & a_Stream)
 bCOStream & bCEulerAngles::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[3] = {m_fYaw, m_fPitch, m_fRoll};
-    bNFloatBlock::Write(a_Stream, arrValues, 3);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -4,11 +4,11 @@
 #include <type_traits>
 
 #include "bedrock/math/ts_box.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_triangle.h"
@@ -633,7 +633,7 @@ bCIStream & bCFrustum::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[6][4];
     for (TSI32 i = 5; i >= 0; --i)
-        if (!bNFloatBlock::Read(a_Stream, arrValues[i], 4))
+        if (!g_ReadRawBlock(a_Stream, arrValues[i]))
             return a_Stream;
     for (TSI32 i = 5; i >= 0; --i)
         SetPlane(m_arrPlanes[i], arrValues[i][0], arrValues[i][1], arrValues[i][2], arrValues[i][3]);
@@ -646,7 +646,7 @@ bCOStream & bCFrustum::operator>>(bCOStream & a_Stream) const
     {
         bCVector const & vecNormal = m_arrPlanes[i].GetNormal();
         TSF32 const arrValues[4] = {vecNormal.GetX(), vecNormal.GetY(), vecNormal.GetZ(), m_arrPlanes[i].GetDistance()};
-        bNFloatBlock::Write(a_Stream, arrValues, 4);
+        g_WriteRawBlock(a_Stream, arrValues);
     }
     return a_Stream;
 }

@@ -5,7 +5,6 @@
 
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_box.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_groundplane.h"
 #include "bedrock/math/ts_line.h"
@@ -13,6 +12,7 @@
 #include "bedrock/math/ts_matrix2.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_plane.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_triangle.h"
@@ -522,7 +522,7 @@ TSBool bCInfCylinder::Separates(bCBox const & a_Box, bCVector const & a_vecAxis)
 bCIStream & bCInfCylinder::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_fRadius = arrValues[0];
         m_vecPosition.SetVector(arrValues[1], arrValues[2], arrValues[3]);
@@ -533,6 +533,6 @@ bCIStream & bCInfCylinder::operator<<(bCIStream & a_Stream)
 bCOStream & bCInfCylinder::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[4] = {m_fRadius, m_vecPosition.GetX(), m_vecPosition.GetY(), m_vecPosition.GetZ()};
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

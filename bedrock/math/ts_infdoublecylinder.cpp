@@ -5,13 +5,13 @@
 #include <type_traits>
 
 #include "bedrock/math/ts_box.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_groundplane.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_plane.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_triangle.h"
@@ -676,7 +676,7 @@ TSBool bCInfDoubleCylinder::Intersects(bCTriangle const & a_Triangle) const
 bCIStream & bCInfDoubleCylinder::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[8];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 8))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_CylinderA.SetInfCylinder(bCVector(arrValues[1], arrValues[2], arrValues[3]), arrValues[0]);
         m_CylinderB.SetInfCylinder(bCVector(arrValues[5], arrValues[6], arrValues[7]), arrValues[4]);
@@ -690,6 +690,6 @@ bCOStream & bCInfDoubleCylinder::operator>>(bCOStream & a_Stream) const
     bCVector const & vecB         = GetPositionB();
     TSF32 const      arrValues[8] = {GetRadiusA(), vecA.GetX(), vecA.GetY(), vecA.GetZ(),
                                      GetRadiusB(), vecB.GetX(), vecB.GetY(), vecB.GetZ()};
-    bNFloatBlock::Write(a_Stream, arrValues, 8);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_ray.h"
 
 static_assert(sizeof(bCLine) == 24 && std::is_standard_layout_v<bCLine> && std::is_trivially_copyable_v<bCLine>);
@@ -29,7 +29,7 @@ namespace
     void ReadPair(bCIStream & a_Stream, bCVector & a_vecFirst, bCVector & a_vecSecond)
     {
         TSF32 arrValues[6];
-        if (bNFloatBlock::Read(a_Stream, arrValues, 6))
+        if (g_ReadRawBlock(a_Stream, arrValues))
         {
             a_vecFirst.SetVector(arrValues[0], arrValues[1], arrValues[2]);
             a_vecSecond.SetVector(arrValues[3], arrValues[4], arrValues[5]);
@@ -41,7 +41,7 @@ namespace
         TSF32 arrValues[6];
         a_vecFirst.GetCoordinates(arrValues);
         a_vecSecond.GetCoordinates(arrValues + 3);
-        bNFloatBlock::Write(a_Stream, arrValues, 6);
+        g_WriteRawBlock(a_Stream, arrValues);
     }
 
     TSF32 Clamp01(TSF32 a_fValue)
@@ -374,10 +374,10 @@ namespace
     TSF32 SquareDistance(bCVector const & a_vecA, bCVector const & a_vecD1, bCVector const & a_vecO,
                          bCVector const & a_vecV, TSBool a_bBounded, TSF32 & a_fS, TSF32 & a_fT)
     {
-        bCVector const vecN   = bCVector::CrossProduct(a_vecD1, a_vecV);
-        bCVector const vecP   = bCVector::CrossProduct(vecN, a_vecV);
-        TSF32 const    fDen   = a_vecD1.GetDotProduct(vecP);
-        TSF32          fS     = 0.5f; // parallel pieces meet the middle of the segment
+        bCVector const vecN = bCVector::CrossProduct(a_vecD1, a_vecV);
+        bCVector const vecP = bCVector::CrossProduct(vecN, a_vecV);
+        TSF32 const    fDen = a_vecD1.GetDotProduct(vecP);
+        TSF32          fS   = 0.5f; // parallel pieces meet the middle of the segment
         if (!(-g_fEpsilon < fDen && fDen < g_fEpsilon))
             fS = Clamp01((vecP.GetDotProduct(a_vecO) - vecP.GetDotProduct(a_vecA)) / fDen);
         bCVector vecQ1 = a_vecA + a_vecD1 * fS;
@@ -411,10 +411,8 @@ namespace
         {
             // The other piece's end decides: project it back onto the segment.
             TSF32 const fG = a_vecD1.GetDotProduct(a_vecD1);
-            fS             = fG < g_fEpsilon
-                                 ? 0.5f
-                                 : Clamp01((a_vecD1.GetDotProduct(vecQ2) - a_vecD1.GetDotProduct(a_vecA)) / fG);
-            vecQ1          = a_vecA + a_vecD1 * fS;
+            fS = fG < g_fEpsilon ? 0.5f : Clamp01((a_vecD1.GetDotProduct(vecQ2) - a_vecD1.GetDotProduct(a_vecA)) / fG);
+            vecQ1 = a_vecA + a_vecD1 * fS;
         }
         a_fS = fS;
         a_fT = fT;
@@ -429,8 +427,7 @@ TSF32 bCStretch::GetSquareDistance(bCStretch const & a_Other, TSF32 & a_fS, TSF3
 
 TSF32 bCStretch::GetSquareDistance(bCRay const & a_Other, TSF32 & a_fS, TSF32 & a_fT) const
 {
-    return SquareDistance(m_vecStart, GetDirection(), a_Other.GetOrigin(), a_Other.GetDirection(), TSFalse, a_fS,
-                          a_fT);
+    return SquareDistance(m_vecStart, GetDirection(), a_Other.GetOrigin(), a_Other.GetDirection(), TSFalse, a_fS, a_fT);
 }
 
 TSF32 bCStretch::GetSquareDistance(bCStretch const & a_Other) const

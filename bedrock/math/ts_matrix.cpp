@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_matrix.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 #include <cstring>
@@ -899,14 +899,13 @@ void bCMatrix::LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp)
 bCIStream & bCMatrix::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[16];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 16))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetMatrix(arrValues);
     return a_Stream;
 }
 
 bCOStream & bCMatrix::operator>>(bCOStream & a_Stream) const
 {
-    TSF32 const * const arrValues = &m_fElements[0][0];
-    bNFloatBlock::Write(a_Stream, arrValues, 16);
+    g_WriteRawBlock(a_Stream, m_fElements);
     return a_Stream;
 }

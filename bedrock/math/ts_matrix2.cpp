@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_matrix2.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 
@@ -258,14 +258,13 @@ bCMatrix2 bCMatrix2::GetInverted() const
 bCIStream & bCMatrix2::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetMatrix(arrValues);
     return a_Stream;
 }
 
 bCOStream & bCMatrix2::operator>>(bCOStream & a_Stream) const
 {
-    TSF32 const * const arrValues = &m_fElements[0][0];
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, m_fElements);
     return a_Stream;
 }

@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_matrix3.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 #include <cstring>
@@ -642,14 +642,13 @@ void bCMatrix3::LookAt(bCVector const & a_vecDirection, bCVector const & a_vecUp
 bCIStream & bCMatrix3::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[9];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 9))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetMatrix(arrValues);
     return a_Stream;
 }
 
 bCOStream & bCMatrix3::operator>>(bCOStream & a_Stream) const
 {
-    TSF32 const * const arrValues = &m_fElements[0][0];
-    bNFloatBlock::Write(a_Stream, arrValues, 9);
+    g_WriteRawBlock(a_Stream, m_fElements);
     return a_Stream;
 }

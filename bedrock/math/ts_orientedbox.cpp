@@ -5,11 +5,11 @@
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_eigenvectors.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_sphere.h"
 
 namespace
@@ -154,7 +154,7 @@ bCOrientedBox & bCOrientedBox::Transform(bCMatrix3 const & a_matTransform)
 
 bCOrientedBox & bCOrientedBox::Transform(bCMatrix const & a_matTransform)
 {
-    bCMatrix matNormalized(a_matTransform);
+    bCMatrix    matNormalized(a_matTransform);
     TSF32 const arrLengths[3] = {matNormalized.AccessXAxis().GetMagnitudeNormalize(),
                                  matNormalized.AccessYAxis().GetMagnitudeNormalize(),
                                  matNormalized.AccessZAxis().GetMagnitudeNormalize()};
@@ -200,8 +200,8 @@ void bCOrientedBox::GetMerged(bCOrientedBox & a_Out, bCOrientedBox const & a_Oth
                            quatMean.GetW() * fInverse);
     bCMatrix3 const matOrientation = quatMean.GetMatrix3();
 
-    TSF32           arrMin[3] = {0.0f, 0.0f, 0.0f};
-    TSF32           arrMax[3] = {0.0f, 0.0f, 0.0f};
+    TSF32                 arrMin[3]   = {0.0f, 0.0f, 0.0f};
+    TSF32                 arrMax[3]   = {0.0f, 0.0f, 0.0f};
     bCOrientedBox const * arrBoxes[2] = {this, &a_Other};
     for (bCOrientedBox const * pBox : arrBoxes)
         for (TSI32 k = 0; k < 8; ++k)
@@ -293,16 +293,16 @@ void bCOrientedBox::SetOuterBoxFromPoints(bCVector const * a_pPoints, TSI32 a_iC
     m_matOrientation.SetRow(2, -EigenColumn(Solver, 0));
     m_matOrientation.Orthonormalize();
 
-    bCVector const & vecA0 = m_matOrientation.GetRow(0);
-    bCVector const & vecA1 = m_matOrientation.GetRow(1);
-    bCVector const & vecA2 = m_matOrientation.GetRow(2);
+    bCVector const & vecA0    = m_matOrientation.GetRow(0);
+    bCVector const & vecA1    = m_matOrientation.GetRow(1);
+    bCVector const & vecA2    = m_matOrientation.GetRow(2);
     bCVector const   vecFirst = a_pPoints[0] - vecMean;
-    TSF32            arrMin[3] = {vecFirst.GetDotProduct(vecA0), vecFirst.GetDotProduct(vecA1), vecFirst.GetDotProduct(vecA2)};
-    TSF32            arrMax[3] = {arrMin[0], arrMin[1], arrMin[2]};
+    TSF32 arrMin[3] = {vecFirst.GetDotProduct(vecA0), vecFirst.GetDotProduct(vecA1), vecFirst.GetDotProduct(vecA2)};
+    TSF32 arrMax[3] = {arrMin[0], arrMin[1], arrMin[2]};
     for (TSI32 i = 1; i < a_iCount; ++i)
     {
-        bCVector const vecD      = a_pPoints[i] - vecMean;
-        TSF32 const    arrS[3]   = {vecD.GetDotProduct(vecA0), vecD.GetDotProduct(vecA1), vecD.GetDotProduct(vecA2)};
+        bCVector const vecD    = a_pPoints[i] - vecMean;
+        TSF32 const    arrS[3] = {vecD.GetDotProduct(vecA0), vecD.GetDotProduct(vecA1), vecD.GetDotProduct(vecA2)};
         for (TSI32 j = 0; j < 3; ++j)
         {
             if (arrS[j] < arrMin[j])
@@ -313,7 +313,8 @@ void bCOrientedBox::SetOuterBoxFromPoints(bCVector const * a_pPoints, TSI32 a_iC
     }
     m_vecCenter = vecMean + ((vecA0 * ((arrMin[0] + arrMax[0]) * 0.5f) + vecA1 * ((arrMin[1] + arrMax[1]) * 0.5f)) +
                              vecA2 * ((arrMin[2] + arrMax[2]) * 0.5f));
-    m_vecExtent.SetVector((arrMax[0] - arrMin[0]) * 0.5f, (arrMax[1] - arrMin[1]) * 0.5f, (arrMax[2] - arrMin[2]) * 0.5f);
+    m_vecExtent.SetVector((arrMax[0] - arrMin[0]) * 0.5f, (arrMax[1] - arrMin[1]) * 0.5f,
+                          (arrMax[2] - arrMin[2]) * 0.5f);
 }
 
 void bCOrientedBox::SetInnerBoxFromPoints(bCVector const * a_pPoints, TSI32 a_iCount)
@@ -340,8 +341,8 @@ void bCOrientedBox::SetInnerBoxFromPoints(bCVector const * a_pPoints, TSI32 a_iC
     bCVector arrAxes[3];
     for (TSI32 j = 0; j < 3; ++j)
     {
-        arrAxes[j]              = EigenColumn(Solver, j);
-        TSF32 const fLength     = arrAxes[j].GetMagnitude();
+        arrAxes[j]          = EigenColumn(Solver, j);
+        TSF32 const fLength = arrAxes[j].GetMagnitude();
         if (fLength > 0.0f)
             arrAxes[j] /= fLength;
     }
@@ -512,7 +513,7 @@ bCBox bCOrientedBox::GetCircumAxisBox() const
 bCIStream & bCOrientedBox::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[15];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 15))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_vecCenter.SetCoordinates(&arrValues[0]);
         m_vecExtent.SetCoordinates(&arrValues[3]);
@@ -528,6 +529,6 @@ bCOStream & bCOrientedBox::operator>>(bCOStream & a_Stream) const
     m_vecExtent.GetCoordinates(&arrValues[3]);
     for (TSI32 i = 0; i < 9; ++i)
         arrValues[6 + i] = m_matOrientation.GetElement(i);
-    bNFloatBlock::Write(a_Stream, arrValues, 15);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

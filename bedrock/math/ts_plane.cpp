@@ -2,10 +2,10 @@
 
 #include <type_traits>
 
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_vector4.h"
 
 static_assert(sizeof(bCPlane) == 16 && std::is_standard_layout_v<bCPlane> && std::is_trivially_copyable_v<bCPlane>);
@@ -269,7 +269,7 @@ void bCPlane::GetTransformed(bCPlane & a_Out, bCMatrix const & a_matTransform) c
 bCIStream & bCPlane::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_vecNormal.SetVector(arrValues[0], arrValues[1], arrValues[2]);
         m_fDistance = arrValues[3];
@@ -280,6 +280,6 @@ bCIStream & bCPlane::operator<<(bCIStream & a_Stream)
 bCOStream & bCPlane::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[4] = {m_vecNormal.GetX(), m_vecNormal.GetY(), m_vecNormal.GetZ(), m_fDistance};
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -1,7 +1,7 @@
 #include "bedrock/math/ts_quaternion.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
+#include "bedrock/math/ts_rawblock.h"
 
 #include <cmath>
 
@@ -453,7 +453,7 @@ bCQuaternion bCQuaternion::GetSlerp(bCQuaternion const & a_quatTo, TSF32 a_fT) c
 bCIStream & bCQuaternion::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         SetQuaternion(arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
     return a_Stream;
 }
@@ -461,6 +461,6 @@ bCIStream & bCQuaternion::operator<<(bCIStream & a_Stream)
 bCOStream & bCQuaternion::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[4] = {m_fX, m_fY, m_fZ, m_fW};
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

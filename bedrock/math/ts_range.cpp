@@ -79,40 +79,48 @@ TSF32 bCRange1::GetRelativePos(TSF32 a_fValue) const
 
 bCIStream & bCRange1::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCRange1::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCIStream & bCRange2::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCRange2::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCIStream & bCRange3::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCRange3::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCIStream & bCRange4::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCRange4::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }

@@ -3,11 +3,11 @@
 #include <type_traits>
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "bedrock/math/ts_rawblock.h"
 
 static_assert(sizeof(bCUnitedRay) == 28 && std::is_standard_layout_v<bCUnitedRay> &&
               std::is_trivially_copyable_v<bCUnitedRay>);
@@ -307,7 +307,7 @@ bCIStream & bCUnitedRay::operator<<(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return a_Stream;
     }
-    if (!bNFloatBlock::Read(a_Stream, arrOrigin, 3) || !bNFloatBlock::Read(a_Stream, arrDirection, 3))
+    if (!g_ReadRawBlock(a_Stream, arrOrigin) || !g_ReadRawBlock(a_Stream, arrDirection))
         return a_Stream;
     m_eExtensionFlags = static_cast<bERayExtension>(u32Flags);
     m_vecOrigin.SetVector(arrOrigin[0], arrOrigin[1], arrOrigin[2]);
@@ -318,8 +318,8 @@ bCIStream & bCUnitedRay::operator<<(bCIStream & a_Stream)
 bCOStream & bCUnitedRay::operator>>(bCOStream & a_Stream) const
 {
     a_Stream.Write(static_cast<TSU32>(m_eExtensionFlags));
-    bNFloatBlock::Write(a_Stream, m_vecOrigin.GetCoordinates(), 3);
-    bNFloatBlock::Write(a_Stream, m_vecDirection.GetCoordinates(), 3);
+    g_WriteRawBlock(a_Stream, m_vecOrigin);
+    g_WriteRawBlock(a_Stream, m_vecDirection);
     return a_Stream;
 }
 
@@ -406,7 +406,7 @@ void bCRay::InvTransform(bCMatrix const & a_matTransform)
 bCIStream & bCRay::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[6];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 6))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_vecOrigin.SetVector(arrValues[0], arrValues[1], arrValues[2]);
         m_vecDirection.SetVector(arrValues[3], arrValues[4], arrValues[5]);
@@ -419,6 +419,6 @@ bCOStream & bCRay::operator>>(bCOStream & a_Stream) const
     TSF32 arrValues[6];
     m_vecOrigin.GetCoordinates(arrValues);
     m_vecDirection.GetCoordinates(arrValues + 3);
-    bNFloatBlock::Write(a_Stream, arrValues, 6);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -197,10 +197,12 @@ void bCRect::Shrink(bCPoint const & a_Margins)
 
 bCIStream & bCRect::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCRect::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }

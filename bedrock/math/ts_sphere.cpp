@@ -4,16 +4,15 @@
 #include <type_traits>
 
 #include "bedrock/math/ts_box.h"
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_plane.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_triangle.h"
 
-static_assert(sizeof(bCSphere) == 16 && std::is_standard_layout_v<bCSphere> &&
-              std::is_trivially_copyable_v<bCSphere>);
+static_assert(sizeof(bCSphere) == 16 && std::is_standard_layout_v<bCSphere> && std::is_trivially_copyable_v<bCSphere>);
 
 TSF32 bCSphere::m_fDummy = 0.0f;
 
@@ -415,10 +414,10 @@ TSBool bCSphere::Separates(bCBox const & a_Box, bCVector const & a_vecAxis) cons
 {
     bCVector const vecCenter = (a_Box.GetMin() + a_Box.GetMax()) * 0.5f;
     bCVector const vecSize   = a_Box.GetMax() - a_Box.GetMin();
-    TSF32 const    fHalf     = 0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) +
-                                std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
-                                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
-    TSF32 const    fNear     = a_vecAxis.GetDotProduct(vecCenter - m_vecPosition) - fHalf;
+    TSF32 const    fHalf =
+        0.5f * (std::fabs(a_vecAxis.GetX() * vecSize.GetX()) + std::fabs(a_vecAxis.GetY() * vecSize.GetY()) +
+                std::fabs(a_vecAxis.GetZ() * vecSize.GetZ()));
+    TSF32 const fNear = a_vecAxis.GetDotProduct(vecCenter - m_vecPosition) - fHalf;
     return fNear > a_vecAxis.GetMagnitude() * m_fRadius;
 }
 
@@ -427,7 +426,7 @@ TSBool bCSphere::Separates(bCBox const & a_Box, bCVector const & a_vecAxis) cons
 bCIStream & bCSphere::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[4];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 4))
+    if (g_ReadRawBlock(a_Stream, arrValues))
     {
         m_fRadius = arrValues[0];
         m_vecPosition.SetVector(arrValues[1], arrValues[2], arrValues[3]);
@@ -438,6 +437,6 @@ bCIStream & bCSphere::operator<<(bCIStream & a_Stream)
 bCOStream & bCSphere::operator>>(bCOStream & a_Stream) const
 {
     TSF32 const arrValues[4] = {m_fRadius, m_vecPosition.GetX(), m_vecPosition.GetY(), m_vecPosition.GetZ()};
-    bNFloatBlock::Write(a_Stream, arrValues, 4);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <type_traits>
 
-#include "bedrock/math/ts_floatblock.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_plane.h"
+#include "bedrock/math/ts_rawblock.h"
 #include "bedrock/math/ts_sphere.h"
 
 static_assert(sizeof(bCTriangle) == 36 && std::is_standard_layout_v<bCTriangle> &&
@@ -171,8 +171,8 @@ TSBool bCTriangle::Intersects(bCPlane const & a_Plane) const
 {
     TSF32 const arrSides[3] = {a_Plane.ClassifyPoint(m_arrCorners[0]), a_Plane.ClassifyPoint(m_arrCorners[1]),
                                a_Plane.ClassifyPoint(m_arrCorners[2])};
-    TSBool bAnyBelow = TSFalse;
-    TSBool bAnyAbove = TSFalse;
+    TSBool      bAnyBelow   = TSFalse;
+    TSBool      bAnyAbove   = TSFalse;
     for (TSF32 const fSide : arrSides)
     {
         if (std::isnan(fSide))
@@ -210,7 +210,7 @@ TSBool bCTriangle::Separates(bCVector const *, TSI32, bCVector const &) const
 bCIStream & bCTriangle::operator<<(bCIStream & a_Stream)
 {
     TSF32 arrValues[9];
-    if (bNFloatBlock::Read(a_Stream, arrValues, 9))
+    if (g_ReadRawBlock(a_Stream, arrValues))
         for (TSI32 i = 0; i < 3; ++i)
             m_arrCorners[i].SetVector(arrValues[3 * i], arrValues[3 * i + 1], arrValues[3 * i + 2]);
     return a_Stream;
@@ -221,6 +221,6 @@ bCOStream & bCTriangle::operator>>(bCOStream & a_Stream) const
     TSF32 arrValues[9];
     for (TSI32 i = 0; i < 3; ++i)
         m_arrCorners[i].GetCoordinates(arrValues + 3 * i);
-    bNFloatBlock::Write(a_Stream, arrValues, 9);
+    g_WriteRawBlock(a_Stream, arrValues);
     return a_Stream;
 }

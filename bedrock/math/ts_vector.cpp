@@ -39,7 +39,7 @@ namespace
             a_fCosine = -1.0f;
         return std::acos(a_fCosine);
     }
-}
+} // namespace
 
 TSF32 bCVector::GetMagnitudeApprox() const
 {
@@ -165,7 +165,7 @@ bCVector & bCVector::NormalizeSafe()
     else
         iDominant = (fAbsZ > fAbsX) ? 2 : 0;
 
-    TSF32 const fDominant = m_arrCoordinates[iDominant];
+    TSF32 const fDominant    = m_arrCoordinates[iDominant];
     TSF32 const fAbsDominant = std::fabs(fDominant);
     if (iDominant == 0 && !(fAbsDominant > 0.0f))
     {
@@ -280,10 +280,10 @@ void bCVector::SetSlerp(bCVector a_vecFrom, bCVector a_vecTo, TSF32 a_fT)
     }
     else
     {
-        TSF32 const fAngle    = std::acos(fCosine);
-        TSF32 const fInvSine  = 1.0f / std::sin(fAngle);
-        fWeightFrom           = std::sin((1.0f - a_fT) * fAngle) * fInvSine;
-        fWeightTo             = std::sin(a_fT * fAngle) * fInvSine;
+        TSF32 const fAngle   = std::acos(fCosine);
+        TSF32 const fInvSine = 1.0f / std::sin(fAngle);
+        fWeightFrom          = std::sin((1.0f - a_fT) * fAngle) * fInvSine;
+        fWeightTo            = std::sin(a_fT * fAngle) * fInvSine;
     }
     SetVector(fWeightFrom * a_vecFrom.GetX() + fWeightTo * a_vecTo.GetX(),
               fWeightFrom * a_vecFrom.GetY() + fWeightTo * a_vecTo.GetY(),
@@ -335,12 +335,14 @@ bCString bCVector::ToString(TSI32 a_iPrecision) const
 
 bCIStream & bCVector::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCVector::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 void bCVector::PrintDebug(bCString const & a_strPrefix) const

@@ -24,10 +24,12 @@ void bCVector2::CrossProduct(bCVector2 const & a_vecOther)
 
 bCIStream & bCVector2::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCVector2::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }

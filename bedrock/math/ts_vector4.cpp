@@ -15,7 +15,7 @@ namespace
             a_fSmaller        = fSwap;
         }
     }
-}
+} // namespace
 
 TSF32 bCVector4::GetMagnitudeApprox() const
 {
@@ -35,10 +35,12 @@ TSF32 bCVector4::GetMagnitudeApprox() const
 
 bCIStream & bCVector4::operator<<(bCIStream & a_Stream)
 {
-    return g_ReadRawBlock(a_Stream, *this);
+    g_ReadRawBlock(a_Stream, *this);
+    return a_Stream;
 }
 
 bCOStream & bCVector4::operator>>(bCOStream & a_Stream) const
 {
-    return g_WriteRawBlock(a_Stream, *this);
+    g_WriteRawBlock(a_Stream, *this);
+    return a_Stream;
 }
