@@ -15,12 +15,14 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "corekit/posix/ts_posix.h"
 #include "corekit/ts_rkfile.h"
@@ -79,8 +81,12 @@ namespace
             m_pKey  = a_pKey;
         }
 
-        // Adds watches for a directory and everything below it.
-        void AddTree(const std::string& a_strRelative)
+        // Adds watches for a directory and everything below it. With
+        // a_bReport every entry found is queued as added, each folder before
+        // what it holds: a folder that appears in the tree (made, moved in,
+        // unpacked) may have been filled before its watch existed, and no
+        // event would ever tell of those entries.
+        void AddTree(const std::string& a_strRelative, bool a_bReport)
         {
             std::string strFull = a_strRelative.empty() ? m_strRoot : m_strRoot + "/" + a_strRelative;
             constexpr TSU32 s_Mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB |
@@ -97,8 +103,13 @@ namespace
                     continue;
                 std::string strChild = a_strRelative.empty() ? pEntry->d_name : a_strRelative + "/" + pEntry->d_name;
                 struct stat Stat;
-                if (::lstat((m_strRoot + "/" + strChild).c_str(), &Stat) == 0 && S_ISDIR(Stat.st_mode))
-                    AddTree(strChild);
+                bool bDirectory = ::lstat((m_strRoot + "/" + strChild).c_str(), &Stat) == 0
+                                      ? S_ISDIR(Stat.st_mode)
+                                      : pEntry->d_type == DT_DIR;
+                if (a_bReport)
+                    Queue(FILE_ACTION_ADDED, strChild, bDirectory, IN_CREATE, iWatch, pEntry->d_name);
+                if (bDirectory)
+                    AddTree(strChild, a_bReport);
             }
             ::closedir(pDir);
         }
@@ -152,20 +163,44 @@ namespace
 
         struct SQueued
         {
-            SChange Change;
-            bool    Directory;
-            TSU32   Mask;
+            SChange     Change;
+            bool        Directory;
+            TSU32       Mask;
+            int         ScanWatch = -1; // watch of the scanned folder the entry was found in; -1 for an event
+            std::string ScanLeaf;       // the entry's own name in that folder
         };
 
-        void Queue(TSU32 a_Action, const std::string& a_strName, bool a_bDirectory, TSU32 a_Mask)
+        void Queue(TSU32 a_Action, const std::string& a_strName, bool a_bDirectory, TSU32 a_Mask, int a_ScanWatch = -1,
+                   const char* a_pcScanLeaf = nullptr)
         {
             std::string strName = a_strName;
             std::replace(strName.begin(), strName.end(), '/', '\\');
-            m_Queue.push_back(SQueued{SChange{a_Action, strName}, a_bDirectory, a_Mask});
-            if (m_Queue.size() > 65536) {
-                m_Queue.clear();
-                m_bOverflow = true;
+            SQueued Item{SChange{a_Action, strName}, a_bDirectory, a_Mask, -1, {}};
+            if (a_ScanWatch >= 0 && a_pcScanLeaf) {
+                Item.ScanWatch = a_ScanWatch;
+                Item.ScanLeaf  = a_pcScanLeaf;
+                m_Scanned.emplace(a_ScanWatch, Item.ScanLeaf);
             }
+            m_Queue.push_back(std::move(Item));
+            if (m_Queue.size() > 65536)
+                DropQueue();
+        }
+
+        // Everything queued is lost; the reader is told to read the folder
+        // again.
+        void DropQueue()
+        {
+            m_Queue.clear();
+            m_Scanned.clear();
+            m_bOverflow = true;
+        }
+
+        void PopFront()
+        {
+            const SQueued& Item = m_Queue.front();
+            if (Item.ScanWatch >= 0)
+                m_Scanned.erase(std::make_pair(Item.ScanWatch, Item.ScanLeaf));
+            m_Queue.pop_front();
         }
 
         void HandleEvents()
@@ -196,12 +231,13 @@ namespace
         void HandleEvent(const struct inotify_event& a_Event)
         {
             if (a_Event.mask & IN_Q_OVERFLOW) {
-                m_Queue.clear();
-                m_bOverflow = true;
+                DropQueue();
                 return;
             }
             if (a_Event.mask & IN_IGNORED) {
                 m_Folders.erase(a_Event.wd);
+                m_Scanned.erase(m_Scanned.lower_bound(std::make_pair(a_Event.wd, std::string())),
+                                m_Scanned.lower_bound(std::make_pair(a_Event.wd + 1, std::string())));
                 return;
             }
             auto It = m_Folders.find(a_Event.wd);
@@ -209,26 +245,44 @@ namespace
                 return;
             std::string strName = It->second.empty() ? std::string(a_Event.name) : It->second + "/" + a_Event.name;
             bool bDirectory     = (a_Event.mask & IN_ISDIR) != 0;
+            // What a scan found under this name is gone or replaced: a later
+            // creation of the name is news again.
+            bool bScanned = false;
+            if (!m_Scanned.empty()) {
+                auto Key = std::make_pair(a_Event.wd, std::string(a_Event.name));
+                if (a_Event.mask & (IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+                    m_Scanned.erase(Key);
+                else
+                    bScanned = m_Scanned.count(Key) != 0;
+            }
 
             if ((a_Event.mask & IN_MOVED_TO) && m_bMoveFrom && m_MoveCookie == a_Event.cookie) {
                 Queue(FILE_ACTION_RENAMED_OLD_NAME, m_MoveFrom.Change.Name, bDirectory, IN_MOVED_FROM);
                 Queue(FILE_ACTION_RENAMED_NEW_NAME, strName, bDirectory, IN_MOVED_TO);
                 m_bMoveFrom = false;
+                // Moved inside the tree: its entries were reported already,
+                // only the watches learn the new name.
                 if (bDirectory)
-                    AddTree(strName);
+                    AddTree(strName, false);
                 return;
             }
             FlushMoveFrom();
             if (a_Event.mask & IN_MOVED_FROM) {
                 m_bMoveFrom  = true;
                 m_MoveCookie = a_Event.cookie;
-                m_MoveFrom   = SQueued{SChange{FILE_ACTION_REMOVED, strName}, bDirectory, IN_MOVED_FROM};
+                m_MoveFrom   = SQueued{SChange{FILE_ACTION_REMOVED, strName}, bDirectory, IN_MOVED_FROM, -1, {}};
                 return;
             }
             if (a_Event.mask & (IN_CREATE | IN_MOVED_TO)) {
+                // A creation the folder's scan has already queued (made after
+                // the watch came up but before the scan read the folder) is
+                // not reported twice while that record waits; a directory's
+                // subtree was watched and scanned with it.
+                if ((a_Event.mask & IN_CREATE) && bScanned)
+                    return;
                 Queue(FILE_ACTION_ADDED, strName, bDirectory, a_Event.mask);
                 if (bDirectory)
-                    AddTree(strName);
+                    AddTree(strName, true);
             } else if (a_Event.mask & IN_DELETE) {
                 Queue(FILE_ACTION_REMOVED, strName, bDirectory, a_Event.mask);
             } else if (a_Event.mask & (IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE)) {
@@ -256,7 +310,7 @@ namespace
                 bool bKeep = Wanted(Item.Change.Action, Item.Directory, m_Request.Filter, Item.Mask) &&
                              (m_Request.Subtree || Item.Change.Name.find('\\') == std::string::npos);
                 if (!bKeep) {
-                    m_Queue.pop_front();
+                    PopFront();
                     continue;
                 }
                 TSU32 NameBytes = static_cast<TSU32>(Item.Change.Name.size() * 2);
@@ -265,6 +319,7 @@ namespace
                     if (!bAny) {
                         // Not even one record fits: the changes are lost.
                         m_Queue.clear();
+                        m_Scanned.clear();
                         a_bOverflow = true;
                         return true;
                     }
@@ -287,7 +342,7 @@ namespace
                 LastStart = Used;
                 Used += Record;
                 bAny = true;
-                m_Queue.pop_front();
+                PopFront();
             }
             a_Bytes = Used;
             return bAny;
@@ -357,6 +412,9 @@ namespace
         std::condition_variable m_Condition;
         std::map<int, std::string> m_Folders;
         std::deque<SQueued>     m_Queue;
+        // Entries found by scanning new folders whose "added" records still
+        // wait in the queue: (watch of the folder, name in it).
+        std::set<std::pair<int, std::string>> m_Scanned;
         bool                    m_bOverflow  = false;
         bool                    m_bMoveFrom  = false;
         TSU32                   m_MoveCookie = 0;
@@ -408,7 +466,7 @@ void* g_RKOpenDirectory(const char* a_pcPath, bool)
         return RK_INVALID_HANDLE_VALUE;
     }
     auto pWatch = std::make_shared<CWatch>(iInotify, iWake, strPath);
-    pWatch->AddTree("");
+    pWatch->AddTree("", false);
     {
         std::lock_guard<std::mutex> Guard(WatchLock());
         Watches()[iInotify] = pWatch;
