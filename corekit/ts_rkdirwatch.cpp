@@ -220,12 +220,43 @@ namespace
             }
         }
 
+        // A move-away that no move-in within the tree followed: the entry
+        // left the tree.
         void FlushMoveFrom()
         {
             if (m_bMoveFrom) {
                 Queue(FILE_ACTION_REMOVED, m_MoveFrom.Change.Name, m_MoveFrom.Directory, IN_MOVED_FROM);
                 m_bMoveFrom = false;
+                if (m_MoveFrom.Directory)
+                    RemoveTree(m_MoveFrom.Change.Name);
             }
+        }
+
+        // Stops watching a folder that left the tree and every folder below
+        // it. Their watches follow the folders wherever they went and would
+        // report what is done there under the names they had here. Each
+        // removed watch still sends its IN_IGNORED, which then finds nothing
+        // left to drop.
+        void RemoveTree(const std::string& a_strRelative)
+        {
+            const std::string strBelow = a_strRelative + "/";
+            for (auto It = m_Folders.begin(); It != m_Folders.end();) {
+                if (It->second == a_strRelative || It->second.compare(0, strBelow.size(), strBelow) == 0) {
+                    ::inotify_rm_watch(m_Inotify, It->first);
+                    ForgetScanned(It->first);
+                    It = m_Folders.erase(It);
+                } else {
+                    ++It;
+                }
+            }
+        }
+
+        // Scanned entries of a folder no longer watched: nothing will come
+        // from that watch to be matched against them.
+        void ForgetScanned(int a_Watch)
+        {
+            m_Scanned.erase(m_Scanned.lower_bound(std::make_pair(a_Watch, std::string())),
+                            m_Scanned.lower_bound(std::make_pair(a_Watch + 1, std::string())));
         }
 
         void HandleEvent(const struct inotify_event& a_Event)
@@ -236,10 +267,15 @@ namespace
             }
             if (a_Event.mask & IN_IGNORED) {
                 m_Folders.erase(a_Event.wd);
-                m_Scanned.erase(m_Scanned.lower_bound(std::make_pair(a_Event.wd, std::string())),
-                                m_Scanned.lower_bound(std::make_pair(a_Event.wd + 1, std::string())));
+                ForgetScanned(a_Event.wd);
                 return;
             }
+            // Any event but the move-in of a pending move-away settles that
+            // move as leaving the tree, before this event is looked at: it
+            // may come from a watch of the folder that left.
+            const bool bMoveIn = (a_Event.mask & IN_MOVED_TO) && m_bMoveFrom && m_MoveCookie == a_Event.cookie;
+            if (!bMoveIn)
+                FlushMoveFrom();
             auto It = m_Folders.find(a_Event.wd);
             if (It == m_Folders.end() || a_Event.len == 0)
                 return;
@@ -256,7 +292,7 @@ namespace
                     bScanned = m_Scanned.count(Key) != 0;
             }
 
-            if ((a_Event.mask & IN_MOVED_TO) && m_bMoveFrom && m_MoveCookie == a_Event.cookie) {
+            if (bMoveIn) {
                 Queue(FILE_ACTION_RENAMED_OLD_NAME, m_MoveFrom.Change.Name, bDirectory, IN_MOVED_FROM);
                 Queue(FILE_ACTION_RENAMED_NEW_NAME, strName, bDirectory, IN_MOVED_TO);
                 m_bMoveFrom = false;
@@ -266,7 +302,6 @@ namespace
                     AddTree(strName, false);
                 return;
             }
-            FlushMoveFrom();
             if (a_Event.mask & IN_MOVED_FROM) {
                 m_bMoveFrom  = true;
                 m_MoveCookie = a_Event.cookie;
