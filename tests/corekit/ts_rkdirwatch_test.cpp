@@ -10,35 +10,10 @@
 
 #include "corekit/ts_rkfile.h"
 #include "corekit/ts_rkthread.h"
+#include "corekit/ts_rkdirwatchtesting.h"
 
 namespace
 {
-    using TChanges = std::vector<std::pair<TSU32, std::string>>;
-
-    // Reads the records laid out like the Windows change records.
-    TChanges Parse(const TSU8* a_pBuffer, TSU32 a_Bytes)
-    {
-        TChanges Changes;
-        TSU32 Offset = 0;
-        while (Offset + 12 <= a_Bytes) {
-            TSU32 Next, Action, NameBytes;
-            std::memcpy(&Next, a_pBuffer + Offset, 4);
-            std::memcpy(&Action, a_pBuffer + Offset + 4, 4);
-            std::memcpy(&NameBytes, a_pBuffer + Offset + 8, 4);
-            std::string strName;
-            for (TSU32 i = 0; i < NameBytes / 2; ++i) {
-                TSWChar c;
-                std::memcpy(&c, a_pBuffer + Offset + 12 + 2 * i, 2);
-                strName += static_cast<char>(c);
-            }
-            Changes.emplace_back(Action, strName);
-            if (Next == 0)
-                break;
-            Offset += Next;
-        }
-        return Changes;
-    }
-
     class RKDirectoryWatchTest : public ::testing::Test
     {
     protected:
@@ -64,8 +39,6 @@ namespace
 
         std::string m_strRoot;
     };
-
-    constexpr TSU32 s_AllChanges = 0x1F;
 } // namespace
 
 TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
@@ -90,7 +63,7 @@ TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
                 break;
             EXPECT_EQ(pKey, &iKey);
             EXPECT_EQ(pDone, &Overlapped);
-            TChanges Some = Parse(Buffer.data(), Bytes);
+            TChanges Some = g_ParseChangeRecords(Buffer.data(), Bytes);
             All.insert(All.end(), Some.begin(), Some.end());
         }
         return All;
@@ -148,7 +121,7 @@ TEST_F(RKDirectoryWatchTest, SynchronousReadAndFilters)
     TSU32 Bytes = 0;
     ASSERT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), false,
                                          FILE_NOTIFY_CHANGE_FILE_NAME, &Bytes, nullptr, nullptr));
-    TChanges Changes = Parse(Buffer.data(), Bytes);
+    TChanges Changes = g_ParseChangeRecords(Buffer.data(), Bytes);
     ASSERT_FALSE(Changes.empty());
     EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "top.txt"}));
     for (const auto& Change : Changes)
