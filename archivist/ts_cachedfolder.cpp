@@ -174,22 +174,11 @@ TSU32 CRKCachedFolder::GetFileAttributes(const bCString& a_strName)
 
 CRKFindFile* CRKCachedFolder::FindFirst(const bCString& a_strMask, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
 {
-    CRKFindFile* pFind = a_pReuse;
-    if (pFind) {
-        pFind->CloseSystemFind();
-    } else {
-        pFind = g_RKNewObject<CRKFindFile>();
-        pFind->AddRef();
-    }
+    CRKFindFile* pFind = TakeFind(a_pReuse);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strMask);
-    if (!FindNext(pFind, a_Find)) {
-        if (!a_pReuse)
-            pFind->Release();
-        return nullptr;
-    }
-    return pFind;
+    return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
 bool CRKCachedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)

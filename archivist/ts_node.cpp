@@ -441,6 +441,26 @@ bool             CRKFolder::MoveFile(const bCString&, const bCString&, bool) { r
 bool             CRKFolder::DeleteFile(const bCString&) { return false; }
 CRKFindFile*     CRKFolder::FindFirst(const bCString&, SRKFileFind&, CRKFindFile*) { return nullptr; }
 
+CRKFindFile* CRKFolder::TakeFind(CRKFindFile* a_pReuse)
+{
+    if (a_pReuse) {
+        a_pReuse->CloseSystemFind();
+        return a_pReuse;
+    }
+    CRKFindFile* pFind = g_RKNewObject<CRKFindFile>();
+    pFind->AddRef();
+    return pFind;
+}
+
+CRKFindFile* CRKFolder::ReadFirstEntry(CRKFindFile* a_pFind, CRKFindFile* a_pReuse, SRKFileFind& a_Find)
+{
+    if (FindNext(a_pFind, a_Find))
+        return a_pFind;
+    if (!a_pReuse)
+        a_pFind->Release();
+    return nullptr;
+}
+
 bool CRKFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
 {
     if (!a_pFind)

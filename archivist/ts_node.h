@@ -267,6 +267,14 @@ public:
     virtual bool             AddListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener);
     virtual bool             RemoveListener(IRKFileChangeListener2* a_pListener);
     virtual bool             RemoveListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener);
+
+protected:
+    // The find object a FindFirst works with: the reused one with its system
+    // find closed, or a new one holding one reference.
+    static CRKFindFile* TakeFind(CRKFindFile* a_pReuse);
+    // Reads the first entry through FindNext; when there is none, a find
+    // that TakeFind made is released again and null returned.
+    CRKFindFile* ReadFirstEntry(CRKFindFile* a_pFind, CRKFindFile* a_pReuse, SRKFileFind& a_Find);
 };
 
 #endif

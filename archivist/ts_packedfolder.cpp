@@ -481,23 +481,12 @@ bool CRKPackedFolder::DeleteFile(const bCString& a_strName)
 
 CRKFindFile* CRKPackedFolder::FindFirst(const bCString& a_strMask, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
 {
-    CRKFindFile* pFind = a_pReuse;
-    if (pFind) {
-        pFind->CloseSystemFind();
-    } else {
-        pFind = g_RKNewObject<CRKFindFile>();
-        pFind->AddRef();
-    }
+    CRKFindFile* pFind = TakeFind(a_pReuse);
     pFind->SetDelegateFolder(nullptr);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strMask);
-    if (!FindNext(pFind, a_Find)) {
-        if (!a_pReuse)
-            pFind->Release();
-        return nullptr;
-    }
-    return pFind;
+    return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
 bool CRKPackedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)

@@ -252,23 +252,12 @@ CRKFindFile* CRKPackedVolume::FindFirst(const bCString& a_strPattern, SRKFileFin
     CRKFolder* pFolder = Resolve(a_strPattern, strMask);
     if (!pFolder)
         return nullptr;
-    CRKFindFile* pFind = a_pReuse;
-    if (pFind) {
-        pFind->CloseSystemFind();
-    } else {
-        pFind = g_RKNewObject<CRKFindFile>();
-        pFind->AddRef();
-    }
+    CRKFindFile* pFind = TakeFind(a_pReuse);
     pFind->SetDelegateFolder(this);
     pFind->SetFolder(pFolder);
     pFind->SetCurrentNode(pFolder->GetFirstChildNode());
     pFind->SetMask(strMask);
-    if (!FindNext(pFind, a_Find)) {
-        if (!a_pReuse)
-            pFind->Release();
-        return nullptr;
-    }
-    return pFind;
+    return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
 bool CRKPackedVolume::IsShadowed(CRKFindFile* a_pFind, const SRKFileFind& a_Find)

@@ -228,22 +228,11 @@ bool CRKVirtualFolder::RemoveListener(IRKFileChangeListener2* a_pListener)
 
 CRKFindFile* CRKVirtualFolder::FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
 {
-    CRKFindFile* pFind = a_pReuse;
-    if (pFind) {
-        pFind->CloseSystemFind();
-    } else {
-        pFind = g_RKNewObject<CRKFindFile>();
-        pFind->AddRef();
-    }
+    CRKFindFile* pFind = TakeFind(a_pReuse);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strPattern);
-    if (!FindNext(pFind, a_Find)) {
-        if (!a_pReuse)
-            pFind->Release();
-        return nullptr;
-    }
-    return pFind;
+    return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
 bool CRKVirtualFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
