@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_filetimes.h"
 #include "winframe/ts_fxmemory.h"
 #include "winframe/ts_physicalfilesystem.h"
 
@@ -296,13 +297,7 @@ bool CFXPhysicalFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pMod
     SRKFileData Data{};
     if (!m_Stream.GetFileInformation(Data))
         return false;
-    if (a_pCreation)
-        *a_pCreation = Data.CreationTime;
-    if (a_pModification)
-        *a_pModification = Data.LastWriteTime;
-    if (a_pLastAccess)
-        *a_pLastAccess = Data.LastAccessTime;
-    return true;
+    return g_FXGetFileTimes(Data, a_pCreation, a_pModification, a_pLastAccess);
 }
 
 TSU64 CFXPhysicalFile::GetFileSize() const
@@ -408,13 +403,7 @@ bool CFXPhysicalFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_
 {
     if (!m_pCurrent)
         return false;
-    if (a_pCreation)
-        *a_pCreation = m_pCurrent->CreationTime;
-    if (a_pModification)
-        *a_pModification = m_pCurrent->LastWriteTime;
-    if (a_pLastAccess)
-        *a_pLastAccess = m_pCurrent->LastAccessTime;
-    return true;
+    return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
 }
 
 bool CFXPhysicalFileFind::GetFileData(SRKFileData& a_Data) const

@@ -7,6 +7,7 @@
 
 #include "archivist/ts_filemapping.h"
 #include "archivist/ts_filestream.h"
+#include "winframe/ts_filetimes.h"
 #include "winframe/ts_fxmemory.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -437,13 +438,7 @@ bool CFXVirtualFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModi
     SRKFileData Data{};
     if (!m_Stream.GetFileInformation(Data))
         return false;
-    if (a_pCreation)
-        *a_pCreation = Data.CreationTime;
-    if (a_pModification)
-        *a_pModification = Data.LastWriteTime;
-    if (a_pLastAccess)
-        *a_pLastAccess = Data.LastAccessTime;
-    return true;
+    return g_FXGetFileTimes(Data, a_pCreation, a_pModification, a_pLastAccess);
 }
 
 TSU64 CFXVirtualFile::GetFileSize() const
@@ -556,13 +551,7 @@ bool CFXVirtualFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_p
 {
     if (!m_pCurrent)
         return false;
-    if (a_pCreation)
-        *a_pCreation = m_pCurrent->CreationTime;
-    if (a_pModification)
-        *a_pModification = m_pCurrent->LastWriteTime;
-    if (a_pLastAccess)
-        *a_pLastAccess = m_pCurrent->LastAccessTime;
-    return true;
+    return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
 }
 
 bool CFXVirtualFileFind::GetFileData(SRKFileData& a_Data) const

@@ -9,6 +9,7 @@
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_module.h"
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_filetimes.h"
 
 namespace
 {
@@ -392,13 +393,7 @@ bool CFXVirtualFileSystem::GetFileTimes(const bCString& a_strPath, SRKFileTime* 
     if (!pFind)
         return false;
     m_pModule->FindClose(pFind);
-    if (a_pCreation)
-        *a_pCreation = Find.CreationTime;
-    if (a_pModification)
-        *a_pModification = Find.LastWriteTime;
-    if (a_pLastAccess)
-        *a_pLastAccess = Find.LastAccessTime;
-    return true;
+    return g_FXGetFileTimes(Find, a_pCreation, a_pModification, a_pLastAccess);
 }
 
 void* CFXVirtualFileSystem::OpenFileView(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
