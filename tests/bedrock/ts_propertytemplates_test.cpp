@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "ts_propertytestconverter.h"
+#include "ts_faultcapture.h"
 
 enum gETestDirection : TSI32
 {
@@ -25,29 +26,6 @@ namespace
 {
     std::vector<std::string> g_arrNotifications;
 
-    std::string g_strReport;
-    TSBool      RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32,
-                           TSI32)
-    {
-        g_strReport += a_pcText ? a_pcText : "";
-        g_strReport += '\n';
-        return TSTrue;
-    }
-    // Fault reports continue in silent mode; their lines are kept.
-    struct FaultCapture
-    {
-        FaultCapture()
-        {
-            g_strReport.clear();
-            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0);
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-        }
-        ~FaultCapture()
-        {
-            bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
-            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
-        }
-    };
 }
 
 class gCTemplateThing : public bCObjectRefBase

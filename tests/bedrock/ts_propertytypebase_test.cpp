@@ -9,34 +9,10 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "ts_faultcapture.h"
 
 namespace
 {
-    // The lines of error reports, through the message admin; faults
-    // continue in the error admin's silent mode.
-    std::string g_strReport;
-    TSBool      RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32,
-                           TSI32)
-    {
-        g_strReport += a_pcText ? a_pcText : "";
-        g_strReport += '\n';
-        return TSTrue;
-    }
-    struct FaultCapture
-    {
-        FaultCapture()
-        {
-            g_strReport.clear();
-            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0);
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-        }
-        ~FaultCapture()
-        {
-            bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
-            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
-        }
-    };
-
     // The descriptor alone: the value operations are not used here.
     class bCBareProperty : public bCPropertyTypeBase
     {

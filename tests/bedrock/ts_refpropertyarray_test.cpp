@@ -10,32 +10,10 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "ts_propertytestconverter.h"
+#include "ts_faultcapture.h"
 
 namespace
 {
-    std::string g_strReport;
-    TSBool      RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32,
-                           TSI32)
-    {
-        g_strReport += a_pcText ? a_pcText : "";
-        g_strReport += '\n';
-        return TSTrue;
-    }
-    struct FaultCapture
-    {
-        FaultCapture()
-        {
-            g_strReport.clear();
-            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0);
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-        }
-        ~FaultCapture()
-        {
-            bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
-            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
-        }
-    };
-
     TSI32 g_iDestroyed = 0;
 }
 
