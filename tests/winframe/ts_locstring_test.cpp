@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "winframe/ts_locstring.h"
+#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -47,19 +48,18 @@ namespace
     // Two tables, ui and dlg (in that order), under a mounted temporary
     // folder, imported with English selected; the registrations go again
     // after each test.
-    class FXLocString : public ::testing::Test
+    class FXLocString : public CWFMountedFolderTest
     {
     protected:
+        FXLocString() : CWFMountedFolderTest("loc") {}
+
         void SetUp() override
         {
-            if (!m_System.GetInterface())
-                GTEST_SKIP() << "an earlier test of this process shut the module down";
-            ::mkdir(m_Folder.Path("loc").GetText(), 0755);
+            CWFMountedFolderTest::SetUp();
+            if (SetUpStopped())
+                return;
             m_Folder.Write("loc/ui.csv", s_pcUiCsv);
             m_Folder.Write("loc/dlg.csv", s_pcDlgCsv);
-            m_System.CreateVolume(bCString("K4"));
-            m_System.CreateDirectoryA(bCString("#K4:/loc"));
-            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/loc"), m_Folder.Path("loc"), RK_MOUNT_NO_WATCH));
             ASSERT_TRUE(m_Table.RegisterPrefixPath(U(u"ui"), bCString("#K4:/loc/ui.csv"), bCString("#K4:/loc/ui.bin")));
             ASSERT_TRUE(m_Table.RegisterPrefixPath(U(u"dlg"), bCString("#K4:/loc/dlg.csv"), bCString("#K4:/loc/dlg.bin")));
             ASSERT_TRUE(m_Table.Import(nullptr));
@@ -94,11 +94,9 @@ namespace
             ASSERT_TRUE(m_System.RegisterVersionControlProvider(m_pProvider));
         }
 
-        CWFTestFolder          m_Folder;
-        CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
-        CFXLocTable&           m_Table  = CFXLocTable::GetInstance();
-        CVersionControl        m_Provider;
-        CVersionControl*       m_pProvider = nullptr;
+        CFXLocTable&     m_Table = CFXLocTable::GetInstance();
+        CVersionControl  m_Provider;
+        CVersionControl* m_pProvider = nullptr;
     };
 } // namespace
 

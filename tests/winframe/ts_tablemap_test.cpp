@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "winframe/ts_tablemap.h"
 #include "winframe/ts_tabletesting.h"
+#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -436,18 +437,9 @@ TEST(FXTableMapKeys, FindNextFreeKeyKeepsThePrefixAsWritten)
 
 namespace
 {
-    class FXTableMapFiles : public ::testing::Test
+    class FXTableMapFiles : public CWFMountedFolderTest
     {
     protected:
-        void SetUp() override
-        {
-            ::mkdir(m_Folder.Path("data").GetText(), 0755);
-            if (!m_System.GetInterface())
-                GTEST_SKIP() << "the file-system module is not bound";
-            m_System.CreateVolume(bCString("K4"));
-            m_System.CreateDirectoryA(bCString("#K4:/data"));
-            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
-        }
 
         // The file's last-write time as the file system reports it.
         SRKFileTime CsvTime(const char* a_pcVirtual)
@@ -467,9 +459,6 @@ namespace
         {
             return a_Table.Binary(a_Time.LowDateTime, a_Time.HighDateTime);
         }
-
-        CWFTestFolder         m_Folder;
-        CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
     };
 
     bool SameTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right)

@@ -15,26 +15,15 @@
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_table.h"
+#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfile.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
-    class FXVirtualFile : public ::testing::Test
+    class FXVirtualFile : public CWFMountedFolderTest
     {
-    protected:
-        void SetUp() override
-        {
-            ::mkdir(m_Folder.Path("data").GetText(), 0755);
-            if (!m_System.GetInterface())
-                GTEST_SKIP() << "an earlier test of this process shut the module down";
-            m_System.CreateVolume(bCString("K4"));
-            m_System.CreateDirectoryA(bCString("#K4:/data"));
-            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
-        }
-        CWFTestFolder          m_Folder;
-        CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
     };
 } // namespace
 

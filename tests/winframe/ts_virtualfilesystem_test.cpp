@@ -9,28 +9,16 @@
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
     // The wrapper of this test process with #K4:/data mounted on a private
-    // folder (unwatched). Each test runs in its own process.
-    class FXVirtualFileSystem : public ::testing::Test
+    // folder (unwatched).
+    class FXVirtualFileSystem : public CWFMountedFolderTest
     {
-    protected:
-        void SetUp() override
-        {
-            ::mkdir(m_Folder.Path("data").GetText(), 0755);
-            if (!m_System.GetInterface())
-                GTEST_SKIP() << "an earlier test of this process shut the module down";
-            // A test of the same process may have made the volume already.
-            m_System.CreateVolume(bCString("K4"));
-            m_System.CreateDirectoryA(bCString("#K4:/data"));
-            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
-        }
-        CWFTestFolder          m_Folder;
-        CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
     };
 } // namespace
 
