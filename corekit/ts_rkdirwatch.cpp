@@ -401,14 +401,19 @@ namespace
                 if (!Request.Overlapped) {
                     m_SyncBytes = Bytes;
                     m_bSyncDone = true;
+                } else {
+                    // Written under the lock: once the request stops being
+                    // pending the caller may issue the next read with the
+                    // same record (woken by another post to its port), and
+                    // that read resets it under this lock too.
+                    Request.Overlapped->Internal     = bOverflow ? RK_STATUS_NOTIFY_ENUM_DIR : 0;
+                    Request.Overlapped->InternalHigh = Bytes;
                 }
             }
             if (!Request.Overlapped) {
                 m_Condition.notify_all();
                 return;
             }
-            Request.Overlapped->Internal     = bOverflow ? RK_STATUS_NOTIFY_ENUM_DIR : 0;
-            Request.Overlapped->InternalHigh = Bytes;
             if (hPort)
                 g_RKPostToPort(hPort, Bytes, pKey, Request.Overlapped);
             else if (Request.Overlapped->hEvent)
