@@ -4,7 +4,10 @@
 
 #include "bedrock/kernel/ts_basemem.h"
 
-CRKByteArray::~CRKByteArray() { Free(); }
+CRKByteArray::~CRKByteArray()
+{
+    Free();
+}
 
 void CRKByteArray::Free()
 {
@@ -21,17 +24,18 @@ bool CRKByteArray::Reserve(TSU32 a_Capacity)
         return true;
     if (a_Capacity > ms_MaxLength)
         return false;
-    void* pNew = bCMemoryAdmin::GetInstance().Realloc(m_pBuffer, a_Capacity);
+    void * pNew = bCMemoryAdmin::GetInstance().Realloc(m_pBuffer, a_Capacity);
     if (!pNew)
         return false;
-    m_pBuffer  = static_cast<TSU8*>(pNew);
+    m_pBuffer  = static_cast<TSU8 *>(pNew);
     m_Capacity = a_Capacity;
     return true;
 }
 
 bool CRKByteArray::SetLength(TSU32 a_Length)
 {
-    if (a_Length <= m_Capacity) {
+    if (a_Length <= m_Capacity)
+    {
         if (a_Length > m_Length)
             std::memset(m_pBuffer + m_Length, 0, a_Length - m_Length);
         m_Length = a_Length;
@@ -44,7 +48,8 @@ bool CRKByteArray::GrowSlow(TSU32 a_Length, bool a_bClear)
 {
     if (a_Length > ms_MaxLength)
         return false;
-    if (a_Length > m_Capacity) {
+    if (a_Length > m_Capacity)
+    {
         TSU64 u64Grown = static_cast<TSU64>(m_Capacity) + m_Capacity / 2;
         if (u64Grown < 64)
             u64Grown = 64;

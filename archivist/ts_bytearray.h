@@ -16,8 +16,8 @@ public:
 
     CRKByteArray() = default;
     ~CRKByteArray();
-    CRKByteArray(const CRKByteArray&)            = delete;
-    CRKByteArray& operator=(const CRKByteArray&) = delete;
+    CRKByteArray(const CRKByteArray &)             = delete;
+    CRKByteArray & operator=(const CRKByteArray &) = delete;
 
     // Sets the length; false (nothing changed) beyond ms_MaxLength or when
     // memory cannot be had. Shrinking keeps the allocation.
@@ -27,7 +27,8 @@ public:
     // bytes). False as SetLength.
     bool GrowForOverwrite(TSU32 a_Length)
     {
-        if (a_Length <= m_Capacity) {
+        if (a_Length <= m_Capacity)
+        {
             if (a_Length > m_Length)
                 m_Length = a_Length;
             return true;
@@ -38,17 +39,17 @@ public:
     bool Reserve(TSU32 a_Capacity);
     void Free();
 
-    TSU8*       GetBuffer() { return m_pBuffer; }
-    const TSU8* GetBuffer() const { return m_pBuffer; }
-    TSU32       GetLength() const { return m_Length; }
-    TSU32       GetCapacity() const { return m_Capacity; }
+    TSU8 *       GetBuffer() { return m_pBuffer; }
+    const TSU8 * GetBuffer() const { return m_pBuffer; }
+    TSU32        GetLength() const { return m_Length; }
+    TSU32        GetCapacity() const { return m_Capacity; }
 
 private:
     bool GrowSlow(TSU32 a_Length, bool a_bClear);
 
-    TSU8* m_pBuffer   = nullptr;
-    TSU32 m_Length    = 0;
-    TSU32 m_Capacity  = 0;
+    TSU8 * m_pBuffer  = nullptr;
+    TSU32  m_Length   = 0;
+    TSU32  m_Capacity = 0;
 };
 
 #endif

@@ -5,7 +5,7 @@
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
 
-SRKFileData g_RKMakeSnapshot(const SRKFileData& a_Data)
+SRKFileData g_RKMakeSnapshot(const SRKFileData & a_Data)
 {
     SRKFileData Snapshot    = a_Data;
     Snapshot.LastAccessTime = SRKFileTime{0, 0};
@@ -14,7 +14,7 @@ SRKFileData g_RKMakeSnapshot(const SRKFileData& a_Data)
     return Snapshot;
 }
 
-bool g_RKIsEqualSnapshot(const SRKFileData& a_Left, const SRKFileData& a_Right)
+bool g_RKIsEqualSnapshot(const SRKFileData & a_Left, const SRKFileData & a_Right)
 {
     SRKFileData Left  = g_RKMakeSnapshot(a_Left);
     SRKFileData Right = g_RKMakeSnapshot(a_Right);
@@ -23,14 +23,17 @@ bool g_RKIsEqualSnapshot(const SRKFileData& a_Left, const SRKFileData& a_Right)
 
 namespace
 {
-    bool IsDots(const bCString& a_strName) { return a_strName == "." || a_strName == ".."; }
+    bool IsDots(const bCString & a_strName)
+    {
+        return a_strName == "." || a_strName == "..";
+    }
 
     // One entry of the disk by its exact path (no wildcards in the name).
-    bool FindEntry(const bCString& a_strPath, SRKFileFind& a_Find)
+    bool FindEntry(const bCString & a_strPath, SRKFileFind & a_Find)
     {
         if (a_strPath.IsEmpty() || a_strPath.ContainsOneOf("*?"))
             return false;
-        void* hFind = g_RKFindFirstFile(a_strPath.GetText(), a_Find);
+        void * hFind = g_RKFindFirstFile(a_strPath.GetText(), a_Find);
         if (!g_RKIsValidFindHandle(hFind))
             return false;
         g_RKFindClose(hFind);
@@ -44,7 +47,7 @@ namespace
 
 CRKCachedFolder::CRKCachedFolder() : m_Snapshot{} {}
 
-bool CRKCachedFolder::InitFromFind(const SRKFileFind& a_Find)
+bool CRKCachedFolder::InitFromFind(const SRKFileFind & a_Find)
 {
     if (!IsValidName(a_Find.FileName))
         return false;
@@ -53,12 +56,15 @@ bool CRKCachedFolder::InitFromFind(const SRKFileFind& a_Find)
     return true;
 }
 
-CRKCachedFolder* CRKCachedFolder::AsCachedFolder() { return this; }
+CRKCachedFolder * CRKCachedFolder::AsCachedFolder()
+{
+    return this;
+}
 
 bCString CRKCachedFolder::GetPhysicalPath()
 {
-    CRKNode* pParent = GetParentNode();
-    bCString strBase = pParent ? pParent->GetPhysicalPath() : bCString();
+    CRKNode * pParent = GetParentNode();
+    bCString  strBase = pParent ? pParent->GetPhysicalPath() : bCString();
     if (GetNameRef().IsEmpty())
         return strBase;
     if (strBase.IsEmpty())
@@ -66,9 +72,12 @@ bCString CRKCachedFolder::GetPhysicalPath()
     return strBase + GetNameRef() + '\\';
 }
 
-TSU32 CRKCachedFolder::GetAttributes() { return CRKPhysicalFolder::GetAttributes() | RKFILE_ATTRIBUTE_CACHED; }
+TSU32 CRKCachedFolder::GetAttributes()
+{
+    return CRKPhysicalFolder::GetAttributes() | RKFILE_ATTRIBUTE_CACHED;
+}
 
-bool CRKCachedFolder::GetFindData(SRKFileFind& a_Find)
+bool CRKCachedFolder::GetFindData(SRKFileFind & a_Find)
 {
     if (!CRKPhysicalFolder::GetFindData(a_Find))
         return false;
@@ -87,24 +96,30 @@ bool CRKCachedFolder::EnableCaching()
     if (strPath.IsEmpty())
         return false;
     SRKFileFind Find{};
-    void*       hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
+    void *      hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
     if (!g_RKIsValidFindHandle(hFind))
         return true;
-    do {
-        if (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    do
+    {
+        if (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
             if (IsDots(Find.FileName))
                 continue;
-            CRKCachedFolder* pFolder = g_RKNewObject<CRKCachedFolder>();
+            CRKCachedFolder * pFolder = g_RKNewObject<CRKCachedFolder>();
             pFolder->AddRef();
-            if (!pFolder->InitFromFind(Find) || !InsertFirstChild(pFolder)) {
+            if (!pFolder->InitFromFind(Find) || !InsertFirstChild(pFolder))
+            {
                 pFolder->Release();
                 continue;
             }
             pFolder->EnableCaching();
-        } else {
-            CRKCachedFile* pFile = g_RKNewObject<CRKCachedFile>();
+        }
+        else
+        {
+            CRKCachedFile * pFile = g_RKNewObject<CRKCachedFile>();
             pFile->AddRef();
-            if (!pFile->InitFromFind(Find) || !InsertFirstChild(pFile)) {
+            if (!pFile->InitFromFind(Find) || !InsertFirstChild(pFile))
+            {
                 pFile->Release();
                 continue;
             }
@@ -130,12 +145,14 @@ bool CRKCachedFolder::Resync()
     return true;
 }
 
-void CRKCachedFolder::CollectChanges(std::vector<SRKFileChange>& a_Changes, const bCString& a_strPrefix)
+void CRKCachedFolder::CollectChanges(std::vector<SRKFileChange> & a_Changes, const bCString & a_strPrefix)
 {
-    const bCString& strName = GetNameRef();
-    if (!strName.IsEmpty()) {
+    const bCString & strName = GetNameRef();
+    if (!strName.IsEmpty())
+    {
         SRKFileFind Find{};
-        if (!FindSelf(Find) || !(Find.Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!FindSelf(Find) || !(Find.Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
             a_Changes.push_back(SRKFileChange{RK_CHANGE_REMOVED, a_strPrefix + strName, bCString()});
             return;
         }
@@ -143,51 +160,53 @@ void CRKCachedFolder::CollectChanges(std::vector<SRKFileChange>& a_Changes, cons
             a_Changes.push_back(SRKFileChange{RK_CHANGE_MODIFIED, a_strPrefix + strName, bCString()});
     }
     bCString strChildPrefix = strName.IsEmpty() ? a_strPrefix : a_strPrefix + strName + '/';
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         pChild->CollectChanges(a_Changes, strChildPrefix);
 
     bCString strPath = GetPhysicalPath();
     if (strPath.IsEmpty())
         return;
     SRKFileFind Find{};
-    void*       hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
+    void *      hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
     if (!g_RKIsValidFindHandle(hFind))
         return;
-    do {
-        TSU32 Attributes  = g_RKGetFileAttributes((strPath + Find.FileName).GetText());
-        bool  bDirectory  = Attributes == RK_ATTRIBUTES_UNKNOWN || (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+    do
+    {
+        TSU32 Attributes = g_RKGetFileAttributes((strPath + Find.FileName).GetText());
+        bool  bDirectory = Attributes == RK_ATTRIBUTES_UNKNOWN || (Attributes & FILE_ATTRIBUTE_DIRECTORY);
         if (bDirectory && IsDots(Find.FileName))
             continue;
-        CRKNode* pChild = FindChild(Find.FileName);
-        bool     bSameKind = pChild && ((pChild->AsFolder() != nullptr) == bDirectory);
+        CRKNode * pChild    = FindChild(Find.FileName);
+        bool      bSameKind = pChild && ((pChild->AsFolder() != nullptr) == bDirectory);
         if (!bSameKind)
             a_Changes.push_back(SRKFileChange{RK_CHANGE_ADDED, strChildPrefix + Find.FileName, bCString()});
     } while (g_RKFindNextFile(hFind, Find));
     g_RKFindClose(hFind);
 }
 
-TSU32 CRKCachedFolder::GetFileAttributes(const bCString& a_strName)
+TSU32 CRKCachedFolder::GetFileAttributes(const bCString & a_strName)
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     return pChild ? pChild->GetAttributes() : RK_ATTRIBUTES_UNKNOWN;
 }
 
-CRKFindFile* CRKCachedFolder::FindFirst(const bCString& a_strMask, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKCachedFolder::FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile* pFind = TakeFind(a_pReuse);
+    CRKFindFile * pFind = TakeFind(a_pReuse);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strMask);
     return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
-bool CRKCachedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKCachedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind || !a_pFind->GetFolder())
         return false;
     if (a_pFind->GetFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
-    while (CRKNode* pNode = a_pFind->GetCurrentNode()) {
+    while (CRKNode * pNode = a_pFind->GetCurrentNode())
+    {
         // The find's reference moves on to the next node: hold this one
         // while it is looked at.
         pNode->AddRef();
@@ -201,7 +220,7 @@ bool CRKCachedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
     return false;
 }
 
-bool CRKCachedFolder::AddEntry(const bCString& a_strName)
+bool CRKCachedFolder::AddEntry(const bCString & a_strName)
 {
     bCString strPath = GetPhysicalPath();
     if (a_strName.IsEmpty() || strPath.IsEmpty() || !IsValidName(a_strName))
@@ -209,42 +228,45 @@ bool CRKCachedFolder::AddEntry(const bCString& a_strName)
     SRKFileFind Find{};
     if (!FindEntry(strPath + a_strName, Find) || FindChild(Find.FileName))
         return false;
-    if (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        CRKCachedFolder* pFolder = g_RKNewObject<CRKCachedFolder>();
+    if (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY)
+    {
+        CRKCachedFolder * pFolder = g_RKNewObject<CRKCachedFolder>();
         pFolder->AddRef();
-        if (!pFolder->InitFromFind(Find) || !InsertFirstChild(pFolder)) {
+        if (!pFolder->InitFromFind(Find) || !InsertFirstChild(pFolder))
+        {
             pFolder->Release();
             return false;
         }
         return pFolder->EnableCaching();
     }
-    CRKCachedFile* pFile = g_RKNewObject<CRKCachedFile>();
+    CRKCachedFile * pFile = g_RKNewObject<CRKCachedFile>();
     pFile->AddRef();
-    if (!pFile->InitFromFind(Find) || !InsertFirstChild(pFile)) {
+    if (!pFile->InitFromFind(Find) || !InsertFirstChild(pFile))
+    {
         pFile->Release();
         return false;
     }
     return pFile->EnableCaching();
 }
 
-bool CRKCachedFolder::RemoveEntry(const bCString& a_strName)
+bool CRKCachedFolder::RemoveEntry(const bCString & a_strName)
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     return pChild && RemoveAndReleaseChild(pChild);
 }
 
-bool CRKCachedFolder::UpdateEntry(const bCString& a_strName)
+bool CRKCachedFolder::UpdateEntry(const bCString & a_strName)
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     if (!pChild)
         return false;
     pChild->Resync();
     return true;
 }
 
-bool CRKCachedFolder::RenameEntry(const bCString& a_strOldName, const bCString& a_strNewName)
+bool CRKCachedFolder::RenameEntry(const bCString & a_strOldName, const bCString & a_strNewName)
 {
-    CRKNode* pChild = FindChild(a_strOldName);
+    CRKNode * pChild = FindChild(a_strOldName);
     if (!pChild)
         return AddEntry(a_strNewName);
     if (pChild->SetName(a_strNewName))
@@ -257,28 +279,30 @@ bool CRKCachedFolder::RenameEntry(const bCString& a_strOldName, const bCString& 
     return AddEntry(a_strNewName);
 }
 
-bool CRKCachedFolder::OnFileChange(const SRKFileChange& a_Change)
+bool CRKCachedFolder::OnFileChange(const SRKFileChange & a_Change)
 {
     bCString strName = a_Change.Name;
     g_RKPathMakeUnixFile(strName);
-    bCString strRest;
-    CRKNode* pNode   = FindPrefix(strName, strRest);
-    CRKFolder* pFolder = pNode ? pNode->AsFolder() : nullptr;
+    bCString    strRest;
+    CRKNode *   pNode   = FindPrefix(strName, strRest);
+    CRKFolder * pFolder = pNode ? pNode->AsFolder() : nullptr;
     if (!pFolder || strRest.Contains('/'))
         return false;
-    switch (a_Change.Action) {
+    switch (a_Change.Action)
+    {
     case RK_CHANGE_ADDED:
         return pFolder->AddEntry(strRest);
     case RK_CHANGE_REMOVED:
         return pFolder->RemoveEntry(strRest);
     case RK_CHANGE_MODIFIED:
         return pFolder->UpdateEntry(strRest);
-    case RK_CHANGE_RENAMED: {
+    case RK_CHANGE_RENAMED:
+    {
         bCString strNewName = a_Change.NewName;
         g_RKPathMakeUnixFile(strNewName);
-        bCString   strNewRest;
-        CRKNode*   pNewNode   = FindPrefix(strNewName, strNewRest);
-        CRKFolder* pNewFolder = pNewNode ? pNewNode->AsFolder() : nullptr;
+        bCString    strNewRest;
+        CRKNode *   pNewNode   = FindPrefix(strNewName, strNewRest);
+        CRKFolder * pNewFolder = pNewNode ? pNewNode->AsFolder() : nullptr;
         if (strName.IsEmpty()) // only the new half is known
             return pNewFolder && !strNewRest.Contains('/') && pNewFolder->AddEntry(strNewRest);
         if (strNewName.IsEmpty()) // only the old half is known
@@ -301,7 +325,7 @@ bool CRKCachedFolder::OnFileChange(const SRKFileChange& a_Change)
 
 CRKCachedFile::CRKCachedFile() : m_Snapshot{}, m_bHasSnapshot(false) {}
 
-bool CRKCachedFile::InitFromFind(const SRKFileFind& a_Find)
+bool CRKCachedFile::InitFromFind(const SRKFileFind & a_Find)
 {
     if (!IsValidName(a_Find.FileName))
         return false;
@@ -313,13 +337,13 @@ bool CRKCachedFile::InitFromFind(const SRKFileFind& a_Find)
 
 bCString CRKCachedFile::GetPhysicalPath()
 {
-    CRKNode* pParent = GetParentNode();
+    CRKNode * pParent = GetParentNode();
     if (!pParent)
         return GetNameRef();
     return pParent->GetPhysicalPath() + GetNameRef();
 }
 
-bool CRKCachedFile::FindOnDisk(SRKFileFind& a_Find)
+bool CRKCachedFile::FindOnDisk(SRKFileFind & a_Find)
 {
     if (!GetParentNode())
         return false;
@@ -332,7 +356,7 @@ TSU32 CRKCachedFile::GetAttributes()
     return Attributes == RK_ATTRIBUTES_UNKNOWN ? Attributes : Attributes | RKFILE_ATTRIBUTE_CACHED;
 }
 
-bool CRKCachedFile::GetCreationTime(SRKFileTime& a_Time)
+bool CRKCachedFile::GetCreationTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindOnDisk(Find))
@@ -341,7 +365,7 @@ bool CRKCachedFile::GetCreationTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKCachedFile::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKCachedFile::GetLastWriteTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindOnDisk(Find))
@@ -350,7 +374,7 @@ bool CRKCachedFile::GetLastWriteTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKCachedFile::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKCachedFile::GetLastAccessTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindOnDisk(Find))
@@ -359,7 +383,7 @@ bool CRKCachedFile::GetLastAccessTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKCachedFile::GetFindData(SRKFileFind& a_Find)
+bool CRKCachedFile::GetFindData(SRKFileFind & a_Find)
 {
     if (!FindOnDisk(a_Find))
         return false;
@@ -369,15 +393,30 @@ bool CRKCachedFile::GetFindData(SRKFileFind& a_Find)
     return true;
 }
 
-bool CRKCachedFile::SetAttributes(TSU32 a_Attributes) { return g_RKSetFileAttributes(GetPhysicalPath().GetText(), a_Attributes); }
-bool CRKCachedFile::SetCreationTime(const SRKFileTime&) { return false; }
-bool CRKCachedFile::SetLastWriteTime(const SRKFileTime&) { return false; }
-bool CRKCachedFile::SetLastAccessTime(const SRKFileTime&) { return false; }
-bool CRKCachedFile::IsPackedFile() { return false; }
+bool CRKCachedFile::SetAttributes(TSU32 a_Attributes)
+{
+    return g_RKSetFileAttributes(GetPhysicalPath().GetText(), a_Attributes);
+}
+bool CRKCachedFile::SetCreationTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKCachedFile::SetLastWriteTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKCachedFile::SetLastAccessTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKCachedFile::IsPackedFile()
+{
+    return false;
+}
 
 bool CRKCachedFile::EnableCaching()
 {
-    CRKSystem* pSystem = GetSystem();
+    CRKSystem * pSystem = GetSystem();
     if (!pSystem)
         return false;
     // A file made from a find record already holds its snapshot.
@@ -388,8 +427,8 @@ bool CRKCachedFile::EnableCaching()
 
 bool CRKCachedFile::DisableCaching()
 {
-    CRKSystem* pSystem = GetSystem();
-    m_bHasSnapshot     = false;
+    CRKSystem * pSystem = GetSystem();
+    m_bHasSnapshot      = false;
     return pSystem && pSystem->RemoveFromFileMap(this);
 }
 
@@ -403,10 +442,11 @@ bool CRKCachedFile::Resync()
     return true;
 }
 
-void CRKCachedFile::CollectChanges(std::vector<SRKFileChange>& a_Changes, const bCString& a_strPrefix)
+void CRKCachedFile::CollectChanges(std::vector<SRKFileChange> & a_Changes, const bCString & a_strPrefix)
 {
     SRKFileFind Find{};
-    if (!FindOnDisk(Find) || (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!FindOnDisk(Find) || (Find.Attributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
         a_Changes.push_back(SRKFileChange{RK_CHANGE_REMOVED, a_strPrefix + GetNameRef(), bCString()});
         return;
     }

@@ -12,36 +12,36 @@
 
 // The snapshot of a find record: access time and reserved words cleared, so
 // that reading a file never counts as a change.
-SRKFileData g_RKMakeSnapshot(const SRKFileData& a_Data);
-bool        g_RKIsEqualSnapshot(const SRKFileData& a_Left, const SRKFileData& a_Right);
+SRKFileData g_RKMakeSnapshot(const SRKFileData & a_Data);
+bool        g_RKIsEqualSnapshot(const SRKFileData & a_Left, const SRKFileData & a_Right);
 
 class CRKCachedFolder : public CRKPhysicalFolder
 {
 public:
     CRKCachedFolder();
     // A folder named and described by a find record.
-    bool InitFromFind(const SRKFileFind& a_Find);
+    bool InitFromFind(const SRKFileFind & a_Find);
 
-    CRKCachedFolder* AsCachedFolder() override;
-    bCString GetPhysicalPath() override;
-    TSU32    GetAttributes() override;
-    bool     GetFindData(SRKFileFind& a_Find) override;
-    void     OnAttach() override;
-    bool     EnableCaching() override;
-    bool     DisableCaching() override;
-    bool     Resync() override;
-    void     CollectChanges(std::vector<SRKFileChange>& a_Changes, const bCString& a_strPrefix) override;
+    CRKCachedFolder * AsCachedFolder() override;
+    bCString          GetPhysicalPath() override;
+    TSU32             GetAttributes() override;
+    bool              GetFindData(SRKFileFind & a_Find) override;
+    void              OnAttach() override;
+    bool              EnableCaching() override;
+    bool              DisableCaching() override;
+    bool              Resync() override;
+    void              CollectChanges(std::vector<SRKFileChange> & a_Changes, const bCString & a_strPrefix) override;
 
-    TSU32        GetFileAttributes(const bCString& a_strName) override;
-    CRKFindFile* FindFirst(const bCString& a_strMask, SRKFileFind& a_Find, CRKFindFile* a_pReuse) override;
-    bool         FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find) override;
-    bool         AddEntry(const bCString& a_strName) override;
-    bool         RemoveEntry(const bCString& a_strName) override;
-    bool         UpdateEntry(const bCString& a_strName) override;
-    bool         RenameEntry(const bCString& a_strOldName, const bCString& a_strNewName) override;
-    bool         OnFileChange(const SRKFileChange& a_Change) override;
+    TSU32         GetFileAttributes(const bCString & a_strName) override;
+    CRKFindFile * FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
+    bool          FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find) override;
+    bool          AddEntry(const bCString & a_strName) override;
+    bool          RemoveEntry(const bCString & a_strName) override;
+    bool          UpdateEntry(const bCString & a_strName) override;
+    bool          RenameEntry(const bCString & a_strOldName, const bCString & a_strNewName) override;
+    bool          OnFileChange(const SRKFileChange & a_Change) override;
 
-    const SRKFileData& GetSnapshot() const { return m_Snapshot; }
+    const SRKFileData & GetSnapshot() const { return m_Snapshot; }
 
 private:
     SRKFileData m_Snapshot;
@@ -51,28 +51,28 @@ class CRKCachedFile : public CRKFile
 {
 public:
     CRKCachedFile();
-    bool InitFromFind(const SRKFileFind& a_Find);
+    bool InitFromFind(const SRKFileFind & a_Find);
 
     bCString GetPhysicalPath() override;
     TSU32    GetAttributes() override;
-    bool     GetCreationTime(SRKFileTime& a_Time) override;
-    bool     GetLastWriteTime(SRKFileTime& a_Time) override;
-    bool     GetLastAccessTime(SRKFileTime& a_Time) override;
-    bool     GetFindData(SRKFileFind& a_Find) override;
+    bool     GetCreationTime(SRKFileTime & a_Time) override;
+    bool     GetLastWriteTime(SRKFileTime & a_Time) override;
+    bool     GetLastAccessTime(SRKFileTime & a_Time) override;
+    bool     GetFindData(SRKFileFind & a_Find) override;
     bool     SetAttributes(TSU32 a_Attributes) override;
-    bool     SetCreationTime(const SRKFileTime& a_Time) override;
-    bool     SetLastWriteTime(const SRKFileTime& a_Time) override;
-    bool     SetLastAccessTime(const SRKFileTime& a_Time) override;
+    bool     SetCreationTime(const SRKFileTime & a_Time) override;
+    bool     SetLastWriteTime(const SRKFileTime & a_Time) override;
+    bool     SetLastAccessTime(const SRKFileTime & a_Time) override;
     bool     EnableCaching() override;
     bool     DisableCaching() override;
     bool     Resync() override;
-    void     CollectChanges(std::vector<SRKFileChange>& a_Changes, const bCString& a_strPrefix) override;
+    void     CollectChanges(std::vector<SRKFileChange> & a_Changes, const bCString & a_strPrefix) override;
     bool     IsPackedFile() override;
 
-    const SRKFileData& GetSnapshot() const { return m_Snapshot; }
+    const SRKFileData & GetSnapshot() const { return m_Snapshot; }
 
 private:
-    bool FindOnDisk(SRKFileFind& a_Find);
+    bool FindOnDisk(SRKFileFind & a_Find);
 
     SRKFileData m_Snapshot;
     // Whether the snapshot was taken (a file made from a find record has one

@@ -36,7 +36,7 @@ public:
 
     // Opens the directory, binds it to the port and starts the thread. False
     // when the reader already watches, or the directory cannot be opened.
-    bool Start(const SRKWatchRequest& a_Request);
+    bool Start(const SRKWatchRequest & a_Request);
     // Stops the thread and waits until it has ended.
     void Stop();
     // Tells the thread to end; returns at once (safe under the module lock).
@@ -56,28 +56,28 @@ public:
     // Turns a buffer of system notification entries into change records and
     // passes each to OnDirectoryChange. Entries that run past the buffer end
     // the walk.
-    void ProcessNotifications(const TSU8* a_pBuffer, TSU32 a_Size);
+    void ProcessNotifications(const TSU8 * a_pBuffer, TSU32 a_Size);
 
 protected:
     void OnRun() override;
 
-    virtual void OnDirectoryChange(const SRKFileChange& a_Change);
+    virtual void OnDirectoryChange(const SRKFileChange & a_Change);
     // The system dropped changes: the watched tree must be read again.
     virtual void OnOverflow();
 
 private:
-    bool CreateChangeHandles(const SRKWatchRequest& a_Request);
+    bool CreateChangeHandles(const SRKWatchRequest & a_Request);
 
-    CRKIoCompletionPort m_Port;
-    OVERLAPPED          m_Overlapped;
-    OVERLAPPED          m_ResyncOverlapped;
-    bCString            m_strDirectory;
-    TSU32               m_Filter;
-    bool                m_bSubtree;
-    std::atomic<void*>  m_hDirectory;
-    CRKByteArray        m_Buffer;
-    std::atomic<bool>   m_bStop;
-    std::atomic<bool>   m_bStarted;
+    CRKIoCompletionPort          m_Port;
+    OVERLAPPED                   m_Overlapped;
+    OVERLAPPED                   m_ResyncOverlapped;
+    bCString                     m_strDirectory;
+    TSU32                        m_Filter;
+    bool                         m_bSubtree;
+    std::atomic<void *>          m_hDirectory;
+    CRKByteArray                 m_Buffer;
+    std::atomic<bool>            m_bStop;
+    std::atomic<bool>            m_bStarted;
     std::atomic<std::thread::id> m_OwnThread;
 };
 
@@ -87,19 +87,19 @@ private:
 class CRKPhysicalObserver : public CRKDirectoryChangeReader
 {
 public:
-    explicit CRKPhysicalObserver(CRKMountedFolder* a_pFolder);
+    explicit CRKPhysicalObserver(CRKMountedFolder * a_pFolder);
 
     // Under the module lock.
-    void DetachFolder() { m_pFolder.store(nullptr); }
-    CRKMountedFolder* GetFolder() const { return m_pFolder.load(); }
+    void               DetachFolder() { m_pFolder.store(nullptr); }
+    CRKMountedFolder * GetFolder() const { return m_pFolder.load(); }
 
 protected:
     void OnDelete() override;
-    void OnDirectoryChange(const SRKFileChange& a_Change) override;
+    void OnDirectoryChange(const SRKFileChange & a_Change) override;
     void OnOverflow() override;
 
 private:
-    std::atomic<CRKMountedFolder*> m_pFolder;
+    std::atomic<CRKMountedFolder *> m_pFolder;
 };
 
 #endif

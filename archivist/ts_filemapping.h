@@ -26,9 +26,9 @@ public:
     // Maps a view starting at or before a_Offset (aligned down to the
     // allocation granularity); *a_ppView receives the view to unmap and
     // *a_ppData (when asked) the address of the byte at a_Offset.
-    virtual bool  MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData) = 0;
-    virtual void* MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)                                         = 0;
-    virtual bool  UnmapView(const void* a_pView)                                                                 = 0;
+    virtual bool   MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void ** a_ppView, void ** a_ppData) = 0;
+    virtual void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)                                            = 0;
+    virtual bool   UnmapView(const void * a_pView)                                                                  = 0;
 
 protected:
     ~IRKFileMapping2() = default;
@@ -37,23 +37,23 @@ protected:
 class CRKFileMapping : public CRKUnknown, public IRKFileMapping2
 {
 public:
-    TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override;
-    bool  MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData) override;
+    TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
+    bool  MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void ** a_ppView, void ** a_ppData) override;
 };
 
 class CRKPhysicalFileMapping : public CRKFileMapping
 {
 public:
     // Takes the system mapping handle and one reference on the stream.
-    CRKPhysicalFileMapping(void* a_hMapping, IRKFileStream2* a_pStream);
+    CRKPhysicalFileMapping(void * a_hMapping, IRKFileStream2 * a_pStream);
     ~CRKPhysicalFileMapping() override;
 
-    void* MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
-    bool  UnmapView(const void* a_pView) override;
+    void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
+    bool   UnmapView(const void * a_pView) override;
 
 private:
-    void*           m_hMapping;
-    IRKFileStream2* m_pStream;
+    void *           m_hMapping;
+    IRKFileStream2 * m_pStream;
 };
 
 // Views into the memory of a buffered stream. Each open view holds one
@@ -63,8 +63,8 @@ class CRKBufferedFileMappingBase : public CRKFileMapping
 public:
     ~CRKBufferedFileMappingBase() override;
 
-    void* MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
-    bool  UnmapView(const void* a_pView) override;
+    void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
+    bool   UnmapView(const void * a_pView) override;
 
     // The access bits a protection forbids.
     static TSU32 GetForbiddenAccess(TSU32 a_Protection);
@@ -76,28 +76,28 @@ public:
 protected:
     CRKBufferedFileMappingBase();
     // Takes one reference on the stream; false while views are open.
-    bool SetStream(IRKFileStream2* a_pStream, CRKMemoryStream* a_pMemory, TSU32 a_StreamSize, TSU32 a_Protection,
+    bool SetStream(IRKFileStream2 * a_pStream, CRKMemoryStream * a_pMemory, TSU32 a_StreamSize, TSU32 a_Protection,
                    TSU64 a_Size);
 
 private:
-    IRKFileStream2*          m_pStream;
-    CRKMemoryStream*         m_pMemory;
-    TSU32                    m_StreamSize;
-    TSU32                    m_Protection;
-    TSU64                    m_MappedSize;
-    std::vector<const void*> m_Views;
+    IRKFileStream2 *          m_pStream;
+    CRKMemoryStream *         m_pMemory;
+    TSU32                     m_StreamSize;
+    TSU32                     m_Protection;
+    TSU64                     m_MappedSize;
+    std::vector<const void *> m_Views;
 };
 
 class CRKPhysicalBufferedFileMapping : public CRKBufferedFileMappingBase
 {
 public:
-    bool SetStream(CRKPhysicalBufferedFileStream* a_pStream, TSU32 a_Protection, TSU64 a_Size);
+    bool SetStream(CRKPhysicalBufferedFileStream * a_pStream, TSU32 a_Protection, TSU64 a_Size);
 };
 
 class CRKPackedBufferedFileMapping : public CRKBufferedFileMappingBase
 {
 public:
-    bool SetStream(CRKPackedBufferedFileStream* a_pStream, TSU32 a_Protection, TSU64 a_Size);
+    bool SetStream(CRKPackedBufferedFileStream * a_pStream, TSU32 a_Protection, TSU64 a_Size);
 };
 
 // Views of the volume file at the packed file's data offset. The volume
@@ -109,20 +109,20 @@ public:
     CRKPackedDirectFileMapping();
     ~CRKPackedDirectFileMapping() override;
 
-    bool  MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData) override;
-    void* MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
-    bool  UnmapView(const void* a_pView) override;
+    bool   MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void ** a_ppView, void ** a_ppData) override;
+    void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size) override;
+    bool   UnmapView(const void * a_pView) override;
 
     // Takes one reference on the stream and maps its volume file; false when
     // the mapping cannot be made.
-    bool SetStream(CRKPackedDirectFileStream* a_pStream, ERKFileMapProtection a_Protection, TSU64 a_Size);
+    bool SetStream(CRKPackedDirectFileStream * a_pStream, ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
     bool InRange(TSU64 a_Offset, TSU32 a_Size) const;
     void ReleaseAll();
 
-    CRKPackedDirectFileStream* m_pStream;
-    IRKFileMapping2*           m_pVolumeMapping;
+    CRKPackedDirectFileStream * m_pStream;
+    IRKFileMapping2 *           m_pVolumeMapping;
 };
 
 #endif

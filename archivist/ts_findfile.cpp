@@ -4,15 +4,14 @@
 
 namespace
 {
-    template <class T>
-    void Assign(T*& a_pSlot, T* a_pNew)
+    template <class T> void Assign(T *& a_pSlot, T * a_pNew)
     {
         if (a_pSlot == a_pNew)
             return;
         if (a_pNew)
             a_pNew->AddRef();
-        T* pOld = a_pSlot;
-        a_pSlot = a_pNew;
+        T * pOld = a_pSlot;
+        a_pSlot  = a_pNew;
         if (pOld)
             pOld->Release();
     }
@@ -38,6 +37,15 @@ void CRKFindFile::CloseSystemFind()
     m_hFind = RK_INVALID_HANDLE_VALUE;
 }
 
-void CRKFindFile::SetDelegateFolder(CRKFolder* a_pFolder) { Assign(m_pDelegate, a_pFolder); }
-void CRKFindFile::SetFolder(CRKNode* a_pFolder) { Assign(m_pFolder, a_pFolder); }
-void CRKFindFile::SetCurrentNode(CRKNode* a_pNode) { Assign(m_pCurrent, a_pNode); }
+void CRKFindFile::SetDelegateFolder(CRKFolder * a_pFolder)
+{
+    Assign(m_pDelegate, a_pFolder);
+}
+void CRKFindFile::SetFolder(CRKNode * a_pFolder)
+{
+    Assign(m_pFolder, a_pFolder);
+}
+void CRKFindFile::SetCurrentNode(CRKNode * a_pNode)
+{
+    Assign(m_pCurrent, a_pNode);
+}

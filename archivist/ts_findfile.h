@@ -22,25 +22,25 @@ public:
     // Ends the running system enumeration; the handle becomes invalid.
     void CloseSystemFind();
 
-    const bCString& GetMask() const { return m_strMask; }
-    void            SetMask(const bCString& a_strMask) { m_strMask = a_strMask; }
+    const bCString & GetMask() const { return m_strMask; }
+    void             SetMask(const bCString & a_strMask) { m_strMask = a_strMask; }
 
-    CRKFolder* GetDelegateFolder() const { return m_pDelegate; }
-    void       SetDelegateFolder(CRKFolder* a_pFolder);
-    CRKNode*   GetFolder() const { return m_pFolder; }
-    void       SetFolder(CRKNode* a_pFolder);
-    CRKNode*   GetCurrentNode() const { return m_pCurrent; }
-    void       SetCurrentNode(CRKNode* a_pNode);
+    CRKFolder * GetDelegateFolder() const { return m_pDelegate; }
+    void        SetDelegateFolder(CRKFolder * a_pFolder);
+    CRKNode *   GetFolder() const { return m_pFolder; }
+    void        SetFolder(CRKNode * a_pFolder);
+    CRKNode *   GetCurrentNode() const { return m_pCurrent; }
+    void        SetCurrentNode(CRKNode * a_pNode);
 
-    void* GetSystemFind() const { return m_hFind; }
-    void  SetSystemFind(void* a_hFind) { m_hFind = a_hFind; }
+    void * GetSystemFind() const { return m_hFind; }
+    void   SetSystemFind(void * a_hFind) { m_hFind = a_hFind; }
 
 private:
-    bCString   m_strMask;
-    CRKFolder* m_pDelegate;
-    CRKNode*   m_pFolder;
-    CRKNode*   m_pCurrent;
-    void*      m_hFind;
+    bCString    m_strMask;
+    CRKFolder * m_pDelegate;
+    CRKNode *   m_pFolder;
+    CRKNode *   m_pCurrent;
+    void *      m_hFind;
 };
 
 #endif

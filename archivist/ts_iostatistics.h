@@ -48,21 +48,21 @@ typedef std::vector<SRKFileStatistics> RKIOStatisticsArray;
 // Turns the virtual path of the statistics file into a physical one; the
 // module installs its own. False: no file (flushing fails, reading adds
 // nothing).
-typedef bool (*RKStatisticsPathResolver)(const bCString& a_strVirtual, bCString& a_strPhysical);
+typedef bool (*RKStatisticsPathResolver)(const bCString & a_strVirtual, bCString & a_strPhysical);
 
 class CRKIOStatistics
 {
 public:
-    static constexpr TSU32 ms_FlushThreshold = 10000;
-    static constexpr TSU32 ms_BlockSize      = 40;
-    static const char* const ms_pcFilePath; // "#K4:/statistics/FSStatistics.dat"
+    static constexpr TSU32    ms_FlushThreshold = 10000;
+    static constexpr TSU32    ms_BlockSize      = 40;
+    static const char * const ms_pcFilePath; // "#K4:/statistics/FSStatistics.dat"
 
     // The process's collector, made on first use.
-    static CRKIOStatistics& GetInstance();
+    static CRKIOStatistics & GetInstance();
 
     CRKIOStatistics();
-    CRKIOStatistics(const CRKIOStatistics&)            = delete;
-    CRKIOStatistics& operator=(const CRKIOStatistics&) = delete;
+    CRKIOStatistics(const CRKIOStatistics &)             = delete;
+    CRKIOStatistics & operator=(const CRKIOStatistics &) = delete;
 
     void SetPathResolver(RKStatisticsPathResolver a_pfnResolver);
     // The resolver of collectors that have none of their own (the module's).
@@ -71,12 +71,12 @@ public:
     // Kind 0 "Physical file", 1 "Packed / Buffered stream", 2 "Packed /
     // Direct stream"; another kind leaves the text empty. The handle is the
     // base plus the record's index among the pending ones.
-    TSU32 Register(const bCString& a_strPath, TSU32 a_Kind);
+    TSU32 Register(const bCString & a_strPath, TSU32 a_Kind);
     void  RecordRead(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMilliseconds);
     void  RecordSeek(TSU32 a_Handle, TSF32 a_fMilliseconds);
     void  RecordWrite(TSU32 a_Handle, TSU32 a_Bytes, TSF32 a_fMilliseconds);
     // Closes the record; flushes when more than ms_FlushThreshold are pending.
-    void  Close(TSU32 a_Handle);
+    void Close(TSU32 a_Handle);
 
     // Writes the pending records to the statistics file (the first flush of
     // the collector replaces an older file). False while busy, when the file
@@ -85,18 +85,18 @@ public:
     // Appends the file's records. Nothing before the first flush, while busy,
     // or when the file is corrupt (counts and lengths are held to the file's
     // size; a corrupt file is logged).
-    void ReadBack(RKIOStatisticsArray& a_Records);
+    void ReadBack(RKIOStatisticsArray & a_Records);
     // ReadBack, then copies of the pending records.
-    void Collect(RKIOStatisticsArray& a_Records);
+    void Collect(RKIOStatisticsArray & a_Records);
     void DropPending();
 
     TSU32 GetPendingCount();
     TSU32 GetBase();
 
 private:
-    bool  ResolvePath(bCString& a_strPhysical);
+    bool ResolvePath(bCString & a_strPhysical);
     // The pending record of a handle, or null; call under the lock.
-    SRKFileStatistics* Find(TSU32 a_Handle);
+    SRKFileStatistics * Find(TSU32 a_Handle);
 
     CRKCriticalSection                    m_Lock;
     RKIOStatisticsArray                   m_Pending;

@@ -13,36 +13,36 @@
 
 namespace
 {
-    SRKPackedServices& Services()
+    SRKPackedServices & Services()
     {
         static SRKPackedServices s_Services;
         return s_Services;
     }
 
-    std::mutex& FactoryMutex()
+    std::mutex & FactoryMutex()
     {
-        static std::mutex* s_pMutex = new std::mutex;
+        static std::mutex * s_pMutex = new std::mutex;
         return *s_pMutex;
     }
 
-    IRKModuleArchivist* s_pInstance = nullptr;
+    IRKModuleArchivist * s_pInstance = nullptr;
 
     // Virtual paths are brought into '/' form and must stay inside the tree.
-    bool MakeFile(const bCString& a_strPath, bCString& a_strOut, bool a_bPattern = false)
+    bool MakeFile(const bCString & a_strPath, bCString & a_strOut, bool a_bPattern = false)
     {
         a_strOut = a_strPath;
         g_RKPathMakeUnixFile(a_strOut);
         return g_RKIsSafeVirtualPath(a_strOut, a_bPattern);
     }
 
-    bool MakeDir(const bCString& a_strPath, bCString& a_strOut)
+    bool MakeDir(const bCString & a_strPath, bCString & a_strOut)
     {
         a_strOut = a_strPath;
         g_RKPathMakeUnixDir(a_strOut);
         return g_RKIsSafeVirtualPath(a_strOut, false);
     }
 
-    bool MakePattern(const bCString& a_strPath, bCString& a_strOut)
+    bool MakePattern(const bCString & a_strPath, bCString & a_strOut)
     {
         a_strOut = a_strPath;
         g_RKPathMakeUnix(a_strOut);
@@ -50,21 +50,25 @@ namespace
     }
 
     // An explicit physical path: a drive, or a leading separator.
-    bool IsAbsolutePhysical(const bCString& a_strPath)
+    bool IsAbsolutePhysical(const bCString & a_strPath)
     {
         if (g_RKPathIsAbsPhysical(a_strPath))
             return true;
         return !a_strPath.IsEmpty() && (a_strPath[0] == '/' || a_strPath[0] == '\\');
     }
 
-    bool IsVirtual(const bCString& a_strPath) { return !a_strPath.IsEmpty() && a_strPath[0] == g_cVolumeNamePrefix; }
-
-    IRKFileStream2* OpenPhysical(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                                 TSU32 a_Flags)
+    bool IsVirtual(const bCString & a_strPath)
     {
-        CRKPhysicalFileStream* pStream = g_RKNewObject<CRKPhysicalFileStream>();
+        return !a_strPath.IsEmpty() && a_strPath[0] == g_cVolumeNamePrefix;
+    }
+
+    IRKFileStream2 * OpenPhysical(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                  TSU32 a_Share, TSU32 a_Flags)
+    {
+        CRKPhysicalFileStream * pStream = g_RKNewObject<CRKPhysicalFileStream>();
         pStream->AddRef();
-        if (!pStream->Open(a_strPath, a_Create, a_Access, a_Share, a_Flags)) {
+        if (!pStream->Open(a_strPath, a_Create, a_Access, a_Share, a_Flags))
+        {
             pStream->Release();
             return nullptr;
         }
@@ -72,19 +76,25 @@ namespace
     }
 
     // The deepest node of a virtual path inside its volume, and the rest.
-    CRKNode* FindDeepest(CRKSystem* a_pRoot, const bCString& a_strPath, bCString& a_strRest)
+    CRKNode * FindDeepest(CRKSystem * a_pRoot, const bCString & a_strPath, bCString & a_strRest)
     {
-        CRKVolume* pVolume = a_pRoot ? a_pRoot->FindVolume(a_strPath) : nullptr;
+        CRKVolume * pVolume = a_pRoot ? a_pRoot->FindVolume(a_strPath) : nullptr;
         return pVolume ? pVolume->FindPrefix(a_strPath, a_strRest) : nullptr;
     }
 } // namespace
 
-void                     g_RKSetPackedServices(const SRKPackedServices& a_Services) { Services() = a_Services; }
-const SRKPackedServices& g_RKGetPackedServices() { return Services(); }
-
-CRKStaticMemoryStream& g_RKGetSharedMemoryStream()
+void g_RKSetPackedServices(const SRKPackedServices & a_Services)
 {
-    static CRKStaticMemoryStream* s_pStream = new CRKStaticMemoryStream;
+    Services() = a_Services;
+}
+const SRKPackedServices & g_RKGetPackedServices()
+{
+    return Services();
+}
+
+CRKStaticMemoryStream & g_RKGetSharedMemoryStream()
+{
+    static CRKStaticMemoryStream * s_pStream = new CRKStaticMemoryStream;
     return *s_pStream;
 }
 
@@ -105,8 +115,9 @@ bool CRKFileSystemModule2::Init()
 
 CRKFileSystemModule2::~CRKFileSystemModule2()
 {
-    CRKStaticMemoryStream& Shared = g_RKGetSharedMemoryStream();
-    if (Shared.IsLockedShared()) {
+    CRKStaticMemoryStream & Shared = g_RKGetSharedMemoryStream();
+    if (Shared.IsLockedShared())
+    {
         for (TSU32 i = 0; i < 6000 && Shared.IsLockedShared(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (Shared.IsLockedShared())
@@ -114,7 +125,8 @@ CRKFileSystemModule2::~CRKFileSystemModule2()
     }
     {
         CRKModuleLockGuard Guard;
-        if (m_pRoot) {
+        if (m_pRoot)
+        {
             m_pRoot->SetMountListener(nullptr);
             m_pRoot->Release();
             m_pRoot = nullptr;
@@ -129,27 +141,32 @@ CRKFileSystemModule2::~CRKFileSystemModule2()
         s_pInstance = nullptr;
 }
 
-TSU32 CRKFileSystemModule2::QueryInterface(const RKGUID& a_ID, void** a_ppOut)
+TSU32 CRKFileSystemModule2::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
 {
     if (!a_ppOut)
         return RK_E_NOINTERFACE;
     if (a_ID == IID_IRKModuleArchivist)
-        return g_RKAnswerInterface(static_cast<IRKModuleArchivist*>(this), a_ppOut);
+        return g_RKAnswerInterface(static_cast<IRKModuleArchivist *>(this), a_ppOut);
     return CRKUnknown::QueryInterface(a_ID, a_ppOut);
 }
 
-extern "C" IRKModuleArchivist* RKArchivist_QueryModule()
+extern "C" IRKModuleArchivist * RKArchivist_QueryModule()
 {
     std::lock_guard<std::mutex> Guard(FactoryMutex());
-    if (!s_pInstance) {
-        CRKFileSystemModule2* pModule = nullptr;
-        try {
+    if (!s_pInstance)
+    {
+        CRKFileSystemModule2 * pModule = nullptr;
+        try
+        {
             pModule = g_RKNewObject<CRKFileSystemModule2>();
-            if (!pModule->Init()) {
+            if (!pModule->Init())
+            {
                 g_RKDeleteObject(pModule);
                 return nullptr;
             }
-        } catch (...) {
+        }
+        catch (...)
+        {
             return nullptr;
         }
         s_pInstance = pModule;
@@ -162,33 +179,36 @@ extern "C" IRKModuleArchivist* RKArchivist_QueryModule()
 // Volumes
 // ---------------------------------------------------------------------------
 
-IRKFileSystemNode2* CRKFileSystemModule2::GetRootNode() { return m_pRoot; }
+IRKFileSystemNode2 * CRKFileSystemModule2::GetRootNode()
+{
+    return m_pRoot;
+}
 
-bool CRKFileSystemModule2::CreateVolume(const bCString& a_strName)
+bool CRKFileSystemModule2::CreateVolume(const bCString & a_strName)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->CreateVolume(a_strName);
 }
 
-bool CRKFileSystemModule2::RemoveVolume(const bCString& a_strName)
+bool CRKFileSystemModule2::RemoveVolume(const bCString & a_strName)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->RemoveVolume(a_strName);
 }
 
-void* CRKFileSystemModule2::GetFirstVolumePosition()
+void * CRKFileSystemModule2::GetFirstVolumePosition()
 {
     CRKModuleLockGuard Guard;
     return m_pRoot ? m_pRoot->GetFirstVolumePosition() : nullptr;
 }
 
-bool CRKFileSystemModule2::GetNextVolumeInfo(void*& a_pPosition, SRKVolumeInfo& a_Info)
+bool CRKFileSystemModule2::GetNextVolumeInfo(void *& a_pPosition, SRKVolumeInfo & a_Info)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->GetNextVolumeInfo(a_pPosition, a_Info);
 }
 
-bool CRKFileSystemModule2::GetVolumeInfo(const bCString& a_strName, SRKVolumeInfo& a_Info)
+bool CRKFileSystemModule2::GetVolumeInfo(const bCString & a_strName, SRKVolumeInfo & a_Info)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->GetVolumeInfo(a_strName, a_Info);
@@ -200,7 +220,7 @@ bCString CRKFileSystemModule2::GetCurrentVolume()
     return m_pRoot ? m_pRoot->GetCurrentVolume() : bCString();
 }
 
-bool CRKFileSystemModule2::SetCurrentVolume(const bCString& a_strPath)
+bool CRKFileSystemModule2::SetCurrentVolume(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->SetCurrentVolume(a_strPath);
@@ -209,15 +229,15 @@ bool CRKFileSystemModule2::SetCurrentVolume(const bCString& a_strPath)
 bCString CRKFileSystemModule2::GetCurrentDirectory()
 {
     CRKModuleLockGuard Guard;
-    CRKVolume* pVolume = m_pRoot ? m_pRoot->GetCurrentVolumeNode() : nullptr;
+    CRKVolume *        pVolume = m_pRoot ? m_pRoot->GetCurrentVolumeNode() : nullptr;
     return pVolume ? pVolume->GetCurrentDirectoryText() : bCString();
 }
 
-bool CRKFileSystemModule2::SetCurrentDirectory(const bCString& a_strPath)
+bool CRKFileSystemModule2::SetCurrentDirectory(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
-    CRKVolume* pVolume = m_pRoot ? m_pRoot->GetCurrentVolumeNode() : nullptr;
-    bCString   strPath;
+    CRKVolume *        pVolume = m_pRoot ? m_pRoot->GetCurrentVolumeNode() : nullptr;
+    bCString           strPath;
     if (!pVolume || !MakeDir(a_strPath, strPath) || m_pRoot->FindVolume(strPath) != pVolume)
         return false;
     bCString strFile = strPath;
@@ -232,21 +252,21 @@ bool CRKFileSystemModule2::SetCurrentDirectory(const bCString& a_strPath)
 // Directories and files
 // ---------------------------------------------------------------------------
 
-bool CRKFileSystemModule2::CreateDirectoryA(const bCString& a_strPath)
+bool CRKFileSystemModule2::CreateDirectoryA(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath;
     return m_pRoot && MakeFile(a_strPath, strPath) && m_pRoot->CreateDirectory(strPath);
 }
 
-bool CRKFileSystemModule2::RemoveDirectoryA(const bCString& a_strPath)
+bool CRKFileSystemModule2::RemoveDirectoryA(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath;
     return m_pRoot && MakeFile(a_strPath, strPath) && m_pRoot->RemoveDirectory(strPath);
 }
 
-TSU32 CRKFileSystemModule2::GetFileAttributesA(const bCString& a_strPath)
+TSU32 CRKFileSystemModule2::GetFileAttributesA(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath;
@@ -255,13 +275,15 @@ TSU32 CRKFileSystemModule2::GetFileAttributesA(const bCString& a_strPath)
     return m_pRoot->GetFileAttributes(strPath);
 }
 
-IRKFileStream2* CRKFileSystemModule2::CreateFileA(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                                  TSU32 a_Share, TSU32 a_Flags, SRKAsynFileReadDesc* a_pDesc)
+IRKFileStream2 * CRKFileSystemModule2::CreateFileA(const bCString & a_strPath, ERKFileCreate a_Create,
+                                                   ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
+                                                   SRKAsynFileReadDesc * a_pDesc)
 {
     CRKModuleLockGuard Guard;
     if (IsAbsolutePhysical(a_strPath))
         return OpenPhysical(a_strPath, a_Create, a_Access, a_Share, a_Flags);
-    if (!m_pRoot) {
+    if (!m_pRoot)
+    {
         if (!IsVirtual(a_strPath) && g_RKIsFile(a_strPath.GetText()))
             return OpenPhysical(a_strPath, a_Create, a_Access, a_Share, a_Flags);
         return nullptr;
@@ -270,13 +292,14 @@ IRKFileStream2* CRKFileSystemModule2::CreateFileA(const bCString& a_strPath, ERK
     bool     bSafe = MakeFile(a_strPath, strPath);
     if (IsVirtual(a_strPath) && !bSafe)
         return nullptr;
-    if (a_pDesc) {
+    if (a_pDesc)
+    {
         if (!Services().CreateLazyStream)
             return nullptr;
         return Services().CreateLazyStream(strPath, a_Access, a_pDesc);
     }
     if (bSafe)
-        if (IRKFileStream2* pStream = m_pRoot->CreateFile(strPath, a_Create, a_Access, a_Share, a_Flags, false))
+        if (IRKFileStream2 * pStream = m_pRoot->CreateFile(strPath, a_Create, a_Access, a_Share, a_Flags, false))
             return pStream;
     // A path of the tree never falls back to the disk outside it; a plain
     // relative path names a file of the working folder.
@@ -285,16 +308,22 @@ IRKFileStream2* CRKFileSystemModule2::CreateFileA(const bCString& a_strPath, ERK
     return nullptr;
 }
 
-IRKFileStream2* CRKFileSystemModule2::LockSharedMemoryStream()
+IRKFileStream2 * CRKFileSystemModule2::LockSharedMemoryStream()
 {
-    CRKStaticMemoryStream& Shared = g_RKGetSharedMemoryStream();
-    return Shared.LockShared() ? static_cast<IRKFileStream2*>(&Shared) : nullptr;
+    CRKStaticMemoryStream & Shared = g_RKGetSharedMemoryStream();
+    return Shared.LockShared() ? static_cast<IRKFileStream2 *>(&Shared) : nullptr;
 }
 
-void CRKFileSystemModule2::UnlockSharedMemoryStream() { g_RKGetSharedMemoryStream().UnlockShared(); }
-bool CRKFileSystemModule2::IsSharedMemoryStreamLocked() { return g_RKGetSharedMemoryStream().IsLockedShared(); }
+void CRKFileSystemModule2::UnlockSharedMemoryStream()
+{
+    g_RKGetSharedMemoryStream().UnlockShared();
+}
+bool CRKFileSystemModule2::IsSharedMemoryStreamLocked()
+{
+    return g_RKGetSharedMemoryStream().IsLockedShared();
+}
 
-bool CRKFileSystemModule2::CopyFileA(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKFileSystemModule2::CopyFileA(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
     CRKModuleLockGuard Guard;
     bCString           strFrom, strTo;
@@ -302,7 +331,7 @@ bool CRKFileSystemModule2::CopyFileA(const bCString& a_strFrom, const bCString& 
            m_pRoot->CopyFile(strFrom, strTo, a_bFailIfExists);
 }
 
-bool CRKFileSystemModule2::MoveFileA(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKFileSystemModule2::MoveFileA(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
     CRKModuleLockGuard Guard;
     bCString           strFrom, strTo;
@@ -310,7 +339,7 @@ bool CRKFileSystemModule2::MoveFileA(const bCString& a_strFrom, const bCString& 
            m_pRoot->MoveFile(strFrom, strTo, a_bFailIfExists);
 }
 
-bool CRKFileSystemModule2::DeleteFileA(const bCString& a_strPath)
+bool CRKFileSystemModule2::DeleteFileA(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath;
@@ -321,7 +350,7 @@ bool CRKFileSystemModule2::DeleteFileA(const bCString& a_strPath)
 // Finds
 // ---------------------------------------------------------------------------
 
-CRKFindFile* CRKFileSystemModule2::FindFirstFileA(const bCString& a_strPattern, SRKFileFind& a_Find)
+CRKFindFile * CRKFileSystemModule2::FindFirstFileA(const bCString & a_strPattern, SRKFileFind & a_Find)
 {
     CRKModuleLockGuard Guard;
     bCString           strPattern;
@@ -330,13 +359,13 @@ CRKFindFile* CRKFileSystemModule2::FindFirstFileA(const bCString& a_strPattern, 
     return m_pRoot->FindFirstAt(strPattern, a_Find);
 }
 
-bool CRKFileSystemModule2::FindNextFileA(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKFileSystemModule2::FindNextFileA(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->FindNext(a_pFind, a_Find);
 }
 
-bool CRKFileSystemModule2::FindClose(CRKFindFile* a_pFind)
+bool CRKFileSystemModule2::FindClose(CRKFindFile * a_pFind)
 {
     CRKModuleLockGuard Guard;
     if (!m_pRoot)
@@ -348,7 +377,7 @@ bool CRKFileSystemModule2::FindClose(CRKFindFile* a_pFind)
 // Mounts
 // ---------------------------------------------------------------------------
 
-IRKPackedVolume2* CRKFileSystemModule2::CreatePackFile()
+IRKPackedVolume2 * CRKFileSystemModule2::CreatePackFile()
 {
     CRKModuleLockGuard Guard;
     if (!m_pRoot || !Services().CreatePackFile)
@@ -356,7 +385,8 @@ IRKPackedVolume2* CRKFileSystemModule2::CreatePackFile()
     return Services().CreatePackFile();
 }
 
-bool CRKFileSystemModule2::MountDirectory(const bCString& a_strVirtualPath, const bCString& a_strPhysicalPath, TSU32 a_Flags)
+bool CRKFileSystemModule2::MountDirectory(const bCString & a_strVirtualPath, const bCString & a_strPhysicalPath,
+                                          TSU32 a_Flags)
 {
     CRKModuleLockGuard Guard;
     bCString           strVirtual;
@@ -365,7 +395,8 @@ bool CRKFileSystemModule2::MountDirectory(const bCString& a_strVirtualPath, cons
     return m_pRoot && MakeDir(a_strVirtualPath, strVirtual) && m_pRoot->MountAt(strVirtual, strPhysical, a_Flags);
 }
 
-bool CRKFileSystemModule2::MountPackFile(const bCString& a_strVirtualPath, const bCString& a_strPackFile, TSU32 a_Flags)
+bool CRKFileSystemModule2::MountPackFile(const bCString & a_strVirtualPath, const bCString & a_strPackFile,
+                                         TSU32 a_Flags)
 {
     CRKModuleLockGuard Guard;
     bCString           strVirtual;
@@ -374,45 +405,45 @@ bool CRKFileSystemModule2::MountPackFile(const bCString& a_strVirtualPath, const
     return m_pRoot && MakeDir(a_strVirtualPath, strVirtual) && m_pRoot->MountPackAt(strVirtual, strPack, a_Flags);
 }
 
-bool CRKFileSystemModule2::UnmountDirectory(const bCString& a_strVirtualPath)
+bool CRKFileSystemModule2::UnmountDirectory(const bCString & a_strVirtualPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strVirtual;
     return m_pRoot && MakeDir(a_strVirtualPath, strVirtual) && m_pRoot->UnmountAllAt(strVirtual);
 }
 
-bool CRKFileSystemModule2::UnmountPackFiles(const bCString& a_strVirtualPath)
+bool CRKFileSystemModule2::UnmountPackFiles(const bCString & a_strVirtualPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strVirtual;
     return m_pRoot && MakeDir(a_strVirtualPath, strVirtual) && m_pRoot->UnmountAllPacksAt(strVirtual);
 }
 
-void* CRKFileSystemModule2::GetFirstMountPosition()
+void * CRKFileSystemModule2::GetFirstMountPosition()
 {
     CRKModuleLockGuard Guard;
     return m_pRoot ? m_pRoot->GetFirstMountPosition() : nullptr;
 }
 
-bool CRKFileSystemModule2::GetNextMountInfo(void*& a_pPosition, SRKMountInfo& a_Info)
+bool CRKFileSystemModule2::GetNextMountInfo(void *& a_pPosition, SRKMountInfo & a_Info)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->GetNextMountInfo(a_pPosition, a_Info);
 }
 
-bool CRKFileSystemModule2::GetMountInfo(const bCString& a_strVirtualPath, SRKMountInfo& a_Info)
+bool CRKFileSystemModule2::GetMountInfo(const bCString & a_strVirtualPath, SRKMountInfo & a_Info)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath, strRest;
     if (!m_pRoot || !MakeFile(a_strVirtualPath, strPath))
         return false;
-    CRKNode* pNode = FindDeepest(m_pRoot, strPath, strRest);
+    CRKNode * pNode = FindDeepest(m_pRoot, strPath, strRest);
     while (pNode && !g_RKAttrIsVirtual(pNode->GetAttributes()))
         pNode = pNode->GetParentNode();
     if (!pNode)
         return false;
     g_RKPathMakeUnixFile(strRest);
-    CRKFolder* pChild = pNode->FindChildFolder(strRest);
+    CRKFolder * pChild = pNode->FindChildFolder(strRest);
     if (!pChild)
         return false;
     a_Info.VirtualPath  = pChild->GetPath();
@@ -437,33 +468,36 @@ void CRKFileSystemModule2::EnableCache(bool a_bEnable)
         m_pRoot->SetCacheEnabled(a_bEnable);
 }
 
-bool CRKFileSystemModule2::LookupCachedVirtualPath(const bCString& a_strName, bCString& a_strOut)
+bool CRKFileSystemModule2::LookupCachedVirtualPath(const bCString & a_strName, bCString & a_strOut)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->LookupCachedVirtualPath(a_strName, a_strOut);
 }
 
-bool CRKFileSystemModule2::LookupCachedPhysicalPath(const bCString& a_strName, bCString& a_strOut)
+bool CRKFileSystemModule2::LookupCachedPhysicalPath(const bCString & a_strName, bCString & a_strOut)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->LookupCachedPhysicalPath(a_strName, a_strOut);
 }
 
-void* CRKFileSystemModule2::GetFileMapStartPosition()
+void * CRKFileSystemModule2::GetFileMapStartPosition()
 {
     CRKModuleLockGuard Guard;
     return m_pRoot ? m_pRoot->GetFileMapStartPosition() : nullptr;
 }
 
-CRKFile* CRKFileSystemModule2::GetNextFileMapFile(void*& a_pPosition)
+CRKFile * CRKFileSystemModule2::GetNextFileMapFile(void *& a_pPosition)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot ? m_pRoot->GetNextFileMapEntry(a_pPosition) : nullptr;
 }
 
-IRKFileSystemNode2* CRKFileSystemModule2::GetNextFileMapNode(void*& a_pPosition) { return GetNextFileMapFile(a_pPosition); }
+IRKFileSystemNode2 * CRKFileSystemModule2::GetNextFileMapNode(void *& a_pPosition)
+{
+    return GetNextFileMapFile(a_pPosition);
+}
 
-bool CRKFileSystemModule2::SyncCache(const bCString& a_strPath)
+bool CRKFileSystemModule2::SyncCache(const bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath;
@@ -474,13 +508,15 @@ bool CRKFileSystemModule2::SyncCache(const bCString& a_strPath)
 // Listeners and version control
 // ---------------------------------------------------------------------------
 
-bool CRKFileSystemModule2::RegisterDirectoryListener(IRKFileChangeListener2* a_pListener)
+bool CRKFileSystemModule2::RegisterDirectoryListener(IRKFileChangeListener2 * a_pListener)
 {
     CRKModuleLockGuard Guard;
     if (!m_pRoot || !a_pListener || m_Listeners.Contains(a_pListener))
         return false;
-    if (m_Listeners.IsEmpty()) {
-        if (!m_pRoot->RegisterListenerWithMounts(this)) {
+    if (m_Listeners.IsEmpty())
+    {
+        if (!m_pRoot->RegisterListenerWithMounts(this))
+        {
             m_pRoot->UnregisterListenerFromMounts(this);
             return false;
         }
@@ -490,7 +526,7 @@ bool CRKFileSystemModule2::RegisterDirectoryListener(IRKFileChangeListener2* a_p
     return m_Listeners.Add(a_pListener);
 }
 
-bool CRKFileSystemModule2::UnregisterDirectoryListener(IRKFileChangeListener2* a_pListener)
+bool CRKFileSystemModule2::UnregisterDirectoryListener(IRKFileChangeListener2 * a_pListener)
 {
     CRKModuleLockGuard Guard;
     if (!m_pRoot || !m_Listeners.Remove(a_pListener))
@@ -501,30 +537,30 @@ bool CRKFileSystemModule2::UnregisterDirectoryListener(IRKFileChangeListener2* a
     return m_pRoot->UnregisterListenerFromMounts(this);
 }
 
-void CRKFileSystemModule2::OnFileChanged(const SRKFileChangeEx& a_Change)
+void CRKFileSystemModule2::OnFileChanged(const SRKFileChangeEx & a_Change)
 {
     RKListenerSnapshot pListeners = m_Listeners.GetSnapshot();
-    for (IRKFileChangeListener2* pListener : *pListeners)
+    for (IRKFileChangeListener2 * pListener : *pListeners)
         if (pListener)
             pListener->OnFileChanged(a_Change);
 }
 
-bool CRKFileSystemModule2::RegisterVersionControlProvider(IRKVersionControlProvider2* a_pProvider)
+bool CRKFileSystemModule2::RegisterVersionControlProvider(IRKVersionControlProvider2 * a_pProvider)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->SetVersionControlProvider(a_pProvider);
 }
 
-bool CRKFileSystemModule2::UnregisterVersionControlProvider(IRKVersionControlProvider2* a_pProvider)
+bool CRKFileSystemModule2::UnregisterVersionControlProvider(IRKVersionControlProvider2 * a_pProvider)
 {
     CRKModuleLockGuard Guard;
     return m_pRoot && m_pRoot->ClearVersionControlProvider(a_pProvider);
 }
 
-bool CRKFileSystemModule2::RequestVersionControlAction(const SRKVersionControlAction& a_Action)
+bool CRKFileSystemModule2::RequestVersionControlAction(const SRKVersionControlAction & a_Action)
 {
-    CRKModuleLockGuard          Guard;
-    IRKVersionControlProvider2* pProvider = m_pRoot ? m_pRoot->GetVersionControlProvider() : nullptr;
+    CRKModuleLockGuard           Guard;
+    IRKVersionControlProvider2 * pProvider = m_pRoot ? m_pRoot->GetVersionControlProvider() : nullptr;
     return pProvider && pProvider->HandleVersionControlAction(a_Action);
 }
 
@@ -538,12 +574,12 @@ bool CRKFileSystemModule2::HasVersionControlProvider()
 // Paths
 // ---------------------------------------------------------------------------
 
-bool CRKFileSystemModule2::PathExists(const bCString& a_strPath)
+bool CRKFileSystemModule2::PathExists(const bCString & a_strPath)
 {
     return GetFileAttributesA(a_strPath) != RK_ATTRIBUTES_UNKNOWN;
 }
 
-bool CRKFileSystemModule2::PathCanonicalize(const bCString& a_strIn, bCString& a_strOut)
+bool CRKFileSystemModule2::PathCanonicalize(const bCString & a_strIn, bCString & a_strOut)
 {
     CRKModuleLockGuard Guard;
     bCString           strIn = a_strIn;
@@ -556,44 +592,44 @@ bool CRKFileSystemModule2::PathCanonicalize(const bCString& a_strIn, bCString& a
     return bResult;
 }
 
-void CRKFileSystemModule2::PathMakeUnix(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakeUnix(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeUnix(a_strPath);
 }
 
-void CRKFileSystemModule2::PathMakeWindows(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakeWindows(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeWindows(a_strPath);
 }
 
-void CRKFileSystemModule2::PathMakeVirtualFile(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakeVirtualFile(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeUnixFile(a_strPath);
 }
 
-void CRKFileSystemModule2::PathMakePhysicalFile(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakePhysicalFile(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeWindowsFile(a_strPath);
 }
 
-void CRKFileSystemModule2::PathMakeVirtualDirectory(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakeVirtualDirectory(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeUnixDir(a_strPath);
 }
 
-void CRKFileSystemModule2::PathMakePhysicalDirectory(bCString& a_strPath)
+void CRKFileSystemModule2::PathMakePhysicalDirectory(bCString & a_strPath)
 {
     CRKModuleLockGuard Guard;
     g_RKPathMakeWindowsDir(a_strPath);
 }
 
-void CRKFileSystemModule2::SplitVirtualPath(const bCString& a_strPath, bCString* a_pVolume, bCString* a_pDir, bCString* a_pName,
-                                            bCString* a_pExt)
+void CRKFileSystemModule2::SplitVirtualPath(const bCString & a_strPath, bCString * a_pVolume, bCString * a_pDir,
+                                            bCString * a_pName, bCString * a_pExt)
 {
     CRKModuleLockGuard Guard;
     if (a_strPath.IsEmpty())
@@ -601,7 +637,8 @@ void CRKFileSystemModule2::SplitVirtualPath(const bCString& a_strPath, bCString*
     bCString strPath = a_strPath;
     g_RKPathMakeWindows(strPath);
     TSI32 iColon = strPath.Find(g_cVolumeTerminator);
-    if (iColon >= 0) {
+    if (iColon >= 0)
+    {
         if (a_pVolume)
             *a_pVolume = strPath.Left(iColon + 1);
         strPath = strPath.Mid(iColon + 1);
@@ -610,7 +647,8 @@ void CRKFileSystemModule2::SplitVirtualPath(const bCString& a_strPath, bCString*
     char acName[RK_SPLIT_PART_SIZE];
     char acExt[RK_SPLIT_PART_SIZE];
     g_RKSplitPath(strPath.GetText(), nullptr, acDir, acName, acExt);
-    if (a_pDir) {
+    if (a_pDir)
+    {
         *a_pDir = acDir;
         g_RKPathMakeUnix(*a_pDir);
     }
@@ -620,12 +658,13 @@ void CRKFileSystemModule2::SplitVirtualPath(const bCString& a_strPath, bCString*
         *a_pExt = acExt;
 }
 
-void CRKFileSystemModule2::MakeVirtualPath(bCString& a_strOut, const bCString* a_pVolume, const bCString* a_pDir,
-                                           const bCString* a_pName, const bCString* a_pExt)
+void CRKFileSystemModule2::MakeVirtualPath(bCString & a_strOut, const bCString * a_pVolume, const bCString * a_pDir,
+                                           const bCString * a_pName, const bCString * a_pExt)
 {
     CRKModuleLockGuard Guard;
     bCString           strDir;
-    if (a_pDir) {
+    if (a_pDir)
+    {
         strDir = *a_pDir;
         g_RKPathMakeWindows(strDir);
     }
@@ -639,26 +678,29 @@ void CRKFileSystemModule2::MakeVirtualPath(bCString& a_strOut, const bCString* a
         a_strOut = *a_pVolume + a_strOut;
 }
 
-bool CRKFileSystemModule2::PhysicalToVirtualPath(const bCString& a_strPhysical, bCString& a_strOut)
+bool CRKFileSystemModule2::PhysicalToVirtualPath(const bCString & a_strPhysical, bCString & a_strOut)
 {
     CRKModuleLockGuard Guard;
     if (!m_pRoot)
         return false;
     bCString strPath = a_strPhysical;
     g_RKPathMakeUnixFile(strPath);
-    for (CRKMountedFolder* pMount : m_pRoot->GetMountList()) {
+    for (CRKMountedFolder * pMount : m_pRoot->GetMountList())
+    {
         if (!pMount)
             continue;
         bCString strMount = pMount->GetPhysicalPath();
         g_RKPathMakeUnixFile(strMount);
         bCString strVirtual = pMount->GetPath();
         g_RKPathAddUnixDirSeparator(strVirtual);
-        if (g_RKIsEqualName(strMount, strPath)) {
+        if (g_RKIsEqualName(strMount, strPath))
+        {
             a_strOut = strVirtual;
             return true;
         }
         strMount += '/';
-        if (strPath.GetLength() > strMount.GetLength() && g_RKIsEqualName(strPath.Left(strMount.GetLength()), strMount)) {
+        if (strPath.GetLength() > strMount.GetLength() && g_RKIsEqualName(strPath.Left(strMount.GetLength()), strMount))
+        {
             a_strOut = strVirtual + strPath.Mid(strMount.GetLength());
             return true;
         }
@@ -666,16 +708,17 @@ bool CRKFileSystemModule2::PhysicalToVirtualPath(const bCString& a_strPhysical, 
     return false;
 }
 
-bool CRKFileSystemModule2::VirtualToPhysicalPath(const bCString& a_strVirtual, bCString& a_strOut)
+bool CRKFileSystemModule2::VirtualToPhysicalPath(const bCString & a_strVirtual, bCString & a_strOut)
 {
     CRKModuleLockGuard Guard;
     bCString           strPath, strRest;
     if (!m_pRoot || !MakeFile(a_strVirtual, strPath))
         return false;
-    CRKNode* pNode = FindDeepest(m_pRoot, strPath, strRest);
+    CRKNode * pNode = FindDeepest(m_pRoot, strPath, strRest);
     if (!pNode)
         return false;
-    while (pNode) {
+    while (pNode)
+    {
         TSU32 Attributes = pNode->GetAttributes();
         if (g_RKAttrIsVirtual(Attributes) || g_RKAttrIsCached(Attributes))
             break;
@@ -684,7 +727,8 @@ bool CRKFileSystemModule2::VirtualToPhysicalPath(const bCString& a_strVirtual, b
     if (!pNode)
         return false;
     g_RKPathMakeUnixFile(strRest);
-    if (CRKNode* pChild = pNode->FindChild(strRest); pChild && !strRest.IsEmpty()) {
+    if (CRKNode * pChild = pNode->FindChild(strRest); pChild && !strRest.IsEmpty())
+    {
         a_strOut = pChild->GetPhysicalPath();
         return true;
     }
@@ -701,20 +745,27 @@ bool CRKFileSystemModule2::VirtualToPhysicalPath(const bCString& a_strVirtual, b
 // Compressor, lock, statistics
 // ---------------------------------------------------------------------------
 
-IRKCompressor2* CRKFileSystemModule2::GetCompressor()
+IRKCompressor2 * CRKFileSystemModule2::GetCompressor()
 {
-    static CRKZipCompressor* s_pCompressor = [] {
-        CRKZipCompressor* pCompressor = g_RKNewObject<CRKZipCompressor>();
+    static CRKZipCompressor * s_pCompressor = []
+    {
+        CRKZipCompressor * pCompressor = g_RKNewObject<CRKZipCompressor>();
         pCompressor->AddRef(); // the module's: it lives for the process
         return pCompressor;
     }();
     return s_pCompressor;
 }
 
-void CRKFileSystemModule2::Lock() { RKModuleLock::Enter(); }
-void CRKFileSystemModule2::Unlock() { RKModuleLock::Leave(); }
+void CRKFileSystemModule2::Lock()
+{
+    RKModuleLock::Enter();
+}
+void CRKFileSystemModule2::Unlock()
+{
+    RKModuleLock::Leave();
+}
 
-void CRKFileSystemModule2::GetStatistics(std::vector<SRKFileStatistics>& a_Records)
+void CRKFileSystemModule2::GetStatistics(std::vector<SRKFileStatistics> & a_Records)
 {
     if (Services().GetStatistics)
         Services().GetStatistics(this, a_Records);

@@ -10,36 +10,36 @@
 // CRKListenerList
 // ---------------------------------------------------------------------------
 
-CRKListenerList::CRKListenerList() : m_pList(std::make_shared<const std::vector<IRKFileChangeListener2*>>()) {}
+CRKListenerList::CRKListenerList() : m_pList(std::make_shared<const std::vector<IRKFileChangeListener2 *>>()) {}
 
-bool CRKListenerList::Add(IRKFileChangeListener2* a_pListener)
+bool CRKListenerList::Add(IRKFileChangeListener2 * a_pListener)
 {
     if (!a_pListener)
         return false;
     std::lock_guard<std::mutex> Guard(m_Mutex);
     if (std::find(m_pList->begin(), m_pList->end(), a_pListener) != m_pList->end())
         return false;
-    auto pNew = std::make_shared<std::vector<IRKFileChangeListener2*>>(*m_pList);
+    auto pNew = std::make_shared<std::vector<IRKFileChangeListener2 *>>(*m_pList);
     pNew->push_back(a_pListener);
     m_pList = std::move(pNew);
     return true;
 }
 
-bool CRKListenerList::Remove(IRKFileChangeListener2* a_pListener)
+bool CRKListenerList::Remove(IRKFileChangeListener2 * a_pListener)
 {
     if (!a_pListener)
         return false;
     std::lock_guard<std::mutex> Guard(m_Mutex);
-    auto It = std::find(m_pList->rbegin(), m_pList->rend(), a_pListener);
+    auto                        It = std::find(m_pList->rbegin(), m_pList->rend(), a_pListener);
     if (It == m_pList->rend())
         return false;
-    auto pNew = std::make_shared<std::vector<IRKFileChangeListener2*>>(*m_pList);
+    auto pNew = std::make_shared<std::vector<IRKFileChangeListener2 *>>(*m_pList);
     pNew->erase(pNew->begin() + (std::distance(It, m_pList->rend()) - 1));
     m_pList = std::move(pNew);
     return true;
 }
 
-bool CRKListenerList::Contains(IRKFileChangeListener2* a_pListener) const
+bool CRKListenerList::Contains(IRKFileChangeListener2 * a_pListener) const
 {
     std::lock_guard<std::mutex> Guard(m_Mutex);
     return std::find(m_pList->begin(), m_pList->end(), a_pListener) != m_pList->end();
@@ -71,31 +71,31 @@ namespace
 
     // Lives for the process: watcher threads may still reach it while static
     // objects are destroyed.
-    CRKCriticalSection& ModuleSection()
+    CRKCriticalSection & ModuleSection()
     {
-        static CRKCriticalSection* s_pSection = new CRKCriticalSection;
+        static CRKCriticalSection * s_pSection = new CRKCriticalSection;
         return *s_pSection;
     }
 
-    std::mutex& StopMutex()
+    std::mutex & StopMutex()
     {
-        static std::mutex* s_pMutex = new std::mutex;
+        static std::mutex * s_pMutex = new std::mutex;
         return *s_pMutex;
     }
 
-    std::vector<CRKDirectoryChangeReader*>& StopList()
+    std::vector<CRKDirectoryChangeReader *> & StopList()
     {
-        static auto* s_pList = new std::vector<CRKDirectoryChangeReader*>;
+        static auto * s_pList = new std::vector<CRKDirectoryChangeReader *>;
         return *s_pList;
     }
 
-    thread_local TSU32                             t_Depth = 0;
+    thread_local TSU32                             t_Depth    = 0;
     thread_local bool                              t_bWatcher = false;
     thread_local std::vector<SPendingNotification> t_Pending;
 
-    void Deliver(const SPendingNotification& a_Item)
+    void Deliver(const SPendingNotification & a_Item)
     {
-        for (IRKFileChangeListener2* pListener : *a_Item.Listeners)
+        for (IRKFileChangeListener2 * pListener : *a_Item.Listeners)
             if (pListener)
                 pListener->OnFileChanged(a_Item.Change);
     }
@@ -105,10 +105,11 @@ namespace
         RKModuleLock::JoinDeferred();
         // A callback may change the module again and queue more: deliver
         // until nothing is left (each round with no lock held).
-        while (t_Depth == 0 && !t_Pending.empty()) {
+        while (t_Depth == 0 && !t_Pending.empty())
+        {
             std::vector<SPendingNotification> Items;
             Items.swap(t_Pending);
-            for (const SPendingNotification& Item : Items)
+            for (const SPendingNotification & Item : Items)
                 Deliver(Item);
         }
     }
@@ -132,20 +133,24 @@ namespace RKModuleLock
             RunDeferredWork();
     }
 
-    bool IsHeld() { return t_Depth > 0; }
+    bool IsHeld()
+    {
+        return t_Depth > 0;
+    }
 
-    void Notify(const RKListenerSnapshot& a_pListeners, const SRKFileChangeEx& a_Change)
+    void Notify(const RKListenerSnapshot & a_pListeners, const SRKFileChangeEx & a_Change)
     {
         if (!a_pListeners || a_pListeners->empty())
             return;
-        if (t_Depth > 0) {
+        if (t_Depth > 0)
+        {
             t_Pending.push_back(SPendingNotification{a_pListeners, a_Change});
             return;
         }
         Deliver(SPendingNotification{a_pListeners, a_Change});
     }
 
-    void DeferStop(CRKDirectoryChangeReader* a_pReader)
+    void DeferStop(CRKDirectoryChangeReader * a_pReader)
     {
         if (!a_pReader)
             return;
@@ -157,28 +162,34 @@ namespace RKModuleLock
             JoinDeferred();
     }
 
-    void MarkWatcherThread() { t_bWatcher = true; }
+    void MarkWatcherThread()
+    {
+        t_bWatcher = true;
+    }
 
     void JoinDeferred()
     {
         if (t_bWatcher)
             return;
-        std::vector<CRKDirectoryChangeReader*> Readers;
+        std::vector<CRKDirectoryChangeReader *> Readers;
         {
             std::lock_guard<std::mutex> Guard(StopMutex());
             Readers.swap(StopList());
         }
-        std::vector<CRKDirectoryChangeReader*> Later;
-        for (CRKDirectoryChangeReader* pReader : Readers) {
+        std::vector<CRKDirectoryChangeReader *> Later;
+        for (CRKDirectoryChangeReader * pReader : Readers)
+        {
             // A watcher never joins itself; another thread will.
-            if (pReader->IsOwnThread()) {
+            if (pReader->IsOwnThread())
+            {
                 Later.push_back(pReader);
                 continue;
             }
             pReader->Join();
             g_RKDeleteObject(pReader);
         }
-        if (!Later.empty()) {
+        if (!Later.empty())
+        {
             std::lock_guard<std::mutex> Guard(StopMutex());
             StopList().insert(StopList().end(), Later.begin(), Later.end());
         }

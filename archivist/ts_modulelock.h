@@ -20,7 +20,7 @@
 
 class CRKDirectoryChangeReader;
 
-using RKListenerSnapshot = std::shared_ptr<const std::vector<IRKFileChangeListener2*>>;
+using RKListenerSnapshot = std::shared_ptr<const std::vector<IRKFileChangeListener2 *>>;
 
 // A list of listeners that is copied on every change: readers take a
 // snapshot behind a small mutex and walk it without any lock.
@@ -30,11 +30,11 @@ public:
     CRKListenerList();
 
     // False for null or a listener already listed.
-    bool Add(IRKFileChangeListener2* a_pListener);
+    bool Add(IRKFileChangeListener2 * a_pListener);
     // Removes the last entry of that listener; false when it is not listed.
-    bool Remove(IRKFileChangeListener2* a_pListener);
-    bool Contains(IRKFileChangeListener2* a_pListener) const;
-    bool IsEmpty() const;
+    bool               Remove(IRKFileChangeListener2 * a_pListener);
+    bool               Contains(IRKFileChangeListener2 * a_pListener) const;
+    bool               IsEmpty() const;
     RKListenerSnapshot GetSnapshot() const;
 
 private:
@@ -50,11 +50,11 @@ namespace RKModuleLock
     bool IsHeld();
     // Calls every listener of the snapshot with the change, in order, once
     // the calling thread holds no module lock.
-    void Notify(const RKListenerSnapshot& a_pListeners, const SRKFileChangeEx& a_Change);
+    void Notify(const RKListenerSnapshot & a_pListeners, const SRKFileChangeEx & a_Change);
     // Takes over a watcher that was told to stop: it is joined and destroyed
     // once the calling thread holds no module lock (at once when it holds
     // none).
-    void DeferStop(CRKDirectoryChangeReader* a_pReader);
+    void DeferStop(CRKDirectoryChangeReader * a_pReader);
     // Joins every watcher still waiting. Watcher threads never join: two
     // stopping watchers must not wait for each other.
     void JoinDeferred();
@@ -67,8 +67,8 @@ class CRKModuleLockGuard
 public:
     CRKModuleLockGuard() { RKModuleLock::Enter(); }
     ~CRKModuleLockGuard() { RKModuleLock::Leave(); }
-    CRKModuleLockGuard(const CRKModuleLockGuard&)            = delete;
-    CRKModuleLockGuard& operator=(const CRKModuleLockGuard&) = delete;
+    CRKModuleLockGuard(const CRKModuleLockGuard &)             = delete;
+    CRKModuleLockGuard & operator=(const CRKModuleLockGuard &) = delete;
 };
 
 #endif

@@ -5,7 +5,7 @@
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
 
-bCString g_RKReduceVariantName(const bCString& a_strName)
+bCString g_RKReduceVariantName(const bCString & a_strName)
 {
     if (!a_strName.Contains('%'))
         return a_strName;
@@ -26,18 +26,24 @@ bCString g_RKReduceVariantName(const bCString& a_strName)
 
 CRKNode::CRKNode() : m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr) {}
 
-CRKNode::~CRKNode() { RemoveAllChildren(); }
+CRKNode::~CRKNode()
+{
+    RemoveAllChildren();
+}
 
-TSU32 CRKNode::QueryInterface(const RKGUID& a_ID, void** a_ppOut)
+TSU32 CRKNode::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
 {
     if (!a_ppOut)
         return RK_E_NOINTERFACE;
     if (a_ID == IID_IRKFileSystemNode2)
-        return g_RKAnswerInterface(static_cast<IRKFileSystemNode2*>(this), a_ppOut);
+        return g_RKAnswerInterface(static_cast<IRKFileSystemNode2 *>(this), a_ppOut);
     return CRKUnknown::QueryInterface(a_ID, a_ppOut);
 }
 
-bCString CRKNode::GetName() { return m_strName; }
+bCString CRKNode::GetName()
+{
+    return m_strName;
+}
 
 bCString CRKNode::GetPath()
 {
@@ -46,7 +52,8 @@ bCString CRKNode::GetPath()
     bCString Prefixes[64];
     TSI32    iCount  = 0;
     TSI32    iLength = m_strName.GetLength();
-    for (CRKNode* pNode = m_pParent; pNode; pNode = pNode->m_pParent) {
+    for (CRKNode * pNode = m_pParent; pNode; pNode = pNode->m_pParent)
+    {
         bCString strPrefix = pNode->GetPathPrefix();
         if (strPrefix.IsEmpty())
             continue;
@@ -58,8 +65,9 @@ bCString CRKNode::GetPath()
     bCString strPath;
     if (iLength == 0)
         return strPath;
-    char* pOut = strPath.GetBufferSetLength(iLength);
-    for (TSI32 i = iCount - 1; i >= 0; --i) {
+    char * pOut = strPath.GetBufferSetLength(iLength);
+    for (TSI32 i = iCount - 1; i >= 0; --i)
+    {
         std::memcpy(pOut, Prefixes[i].GetText(), static_cast<std::size_t>(Prefixes[i].GetLength()));
         pOut += Prefixes[i].GetLength();
     }
@@ -68,30 +76,66 @@ bCString CRKNode::GetPath()
     return strPath;
 }
 
-bCString CRKNode::GetPathTail(const CRKNode* a_pAncestor)
+bCString CRKNode::GetPathTail(const CRKNode * a_pAncestor)
 {
     bCString strPath = m_strName;
-    for (CRKNode* pNode = m_pParent; pNode && pNode != a_pAncestor; pNode = pNode->m_pParent)
+    for (CRKNode * pNode = m_pParent; pNode && pNode != a_pAncestor; pNode = pNode->m_pParent)
         strPath = pNode->GetPathPrefix() + strPath;
     return strPath;
 }
 
-bCString CRKNode::GetPhysicalPath() { return bCString(); }
+bCString CRKNode::GetPhysicalPath()
+{
+    return bCString();
+}
 
-bool CRKNode::GetFindData(SRKFileFind&) { return false; }
+bool CRKNode::GetFindData(SRKFileFind &)
+{
+    return false;
+}
 
-IRKFileSystemNode2* CRKNode::GetParent() { return m_pParent; }
-IRKFileSystemNode2* CRKNode::GetPrevSibling() { return m_pPrevSibling; }
-IRKFileSystemNode2* CRKNode::GetNextSibling() { return m_pNextSibling; }
-IRKFileSystemNode2* CRKNode::GetFirstChild() { return m_pFirstChild; }
-IRKFileSystemNode2* CRKNode::GetNextSameName() { return nullptr; }
+IRKFileSystemNode2 * CRKNode::GetParent()
+{
+    return m_pParent;
+}
+IRKFileSystemNode2 * CRKNode::GetPrevSibling()
+{
+    return m_pPrevSibling;
+}
+IRKFileSystemNode2 * CRKNode::GetNextSibling()
+{
+    return m_pNextSibling;
+}
+IRKFileSystemNode2 * CRKNode::GetFirstChild()
+{
+    return m_pFirstChild;
+}
+IRKFileSystemNode2 * CRKNode::GetNextSameName()
+{
+    return nullptr;
+}
 
-CRKFile*   CRKNode::AsFile() { return nullptr; }
-CRKFolder* CRKNode::AsFolder() { return nullptr; }
-CRKVolume* CRKNode::AsVolume() { return nullptr; }
-CRKSystem* CRKNode::AsSystem() { return nullptr; }
-void       CRKNode::OnAttach() {}
-void       CRKNode::OnDetach() { DisableCaching(); }
+CRKFile * CRKNode::AsFile()
+{
+    return nullptr;
+}
+CRKFolder * CRKNode::AsFolder()
+{
+    return nullptr;
+}
+CRKVolume * CRKNode::AsVolume()
+{
+    return nullptr;
+}
+CRKSystem * CRKNode::AsSystem()
+{
+    return nullptr;
+}
+void CRKNode::OnAttach() {}
+void CRKNode::OnDetach()
+{
+    DisableCaching();
+}
 
 bCString CRKNode::GetPathPrefix()
 {
@@ -100,22 +144,23 @@ bCString CRKNode::GetPathPrefix()
     return m_strName + '/';
 }
 
-bool CRKNode::IsValidName(const bCString& a_strName)
+bool CRKNode::IsValidName(const bCString & a_strName)
 {
     if (a_strName.IsEmpty())
         return false;
-    for (TSI32 i = 0; i < a_strName.GetLength(); ++i) {
+    for (TSI32 i = 0; i < a_strName.GetLength(); ++i)
+    {
         char c = a_strName.GetText()[i];
         if (c == '\0')
             return false;
-        for (const char* p = g_pcIllegalNameCharacters; *p; ++p)
+        for (const char * p = g_pcIllegalNameCharacters; *p; ++p)
             if (c == *p)
                 return false;
     }
     return true;
 }
 
-bool CRKNode::SetName(const bCString& a_strName)
+bool CRKNode::SetName(const bCString & a_strName)
 {
     if (!IsValidName(a_strName) || FindSibling(a_strName))
         return false;
@@ -125,17 +170,41 @@ bool CRKNode::SetName(const bCString& a_strName)
     return true;
 }
 
-bool CRKNode::EnableCaching() { return false; }
-bool CRKNode::DisableCaching() { return false; }
-bool CRKNode::Resync() { return false; }
-void CRKNode::CollectChanges(std::vector<SRKFileChange>&, const bCString&) {}
-bool CRKNode::ReadEntry(IRKFileStream2*, TSI32&) { return false; }
-bool CRKNode::WriteEntry(IRKFileStream2*, TSI32&, IRKPackProgress*) { return false; }
-bool CRKNode::ReadTree(IRKFileStream2*, TSI32&, TSU32) { return false; }
-bool CRKNode::WriteTree(IRKFileStream2*, TSI32&, IRKPackProgress*) { return false; }
-bool CRKNode::WriteContent(IRKFileStream2*, CRKMemoryStream*, TSU64&, TSU32&, IRKPackProgress*) { return false; }
+bool CRKNode::EnableCaching()
+{
+    return false;
+}
+bool CRKNode::DisableCaching()
+{
+    return false;
+}
+bool CRKNode::Resync()
+{
+    return false;
+}
+void CRKNode::CollectChanges(std::vector<SRKFileChange> &, const bCString &) {}
+bool CRKNode::ReadEntry(IRKFileStream2 *, TSI32 &)
+{
+    return false;
+}
+bool CRKNode::WriteEntry(IRKFileStream2 *, TSI32 &, IRKPackProgress *)
+{
+    return false;
+}
+bool CRKNode::ReadTree(IRKFileStream2 *, TSI32 &, TSU32)
+{
+    return false;
+}
+bool CRKNode::WriteTree(IRKFileStream2 *, TSI32 &, IRKPackProgress *)
+{
+    return false;
+}
+bool CRKNode::WriteContent(IRKFileStream2 *, CRKMemoryStream *, TSU64 &, TSU32 &, IRKPackProgress *)
+{
+    return false;
+}
 
-bool CRKNode::CanLink(CRKNode* a_pNode) const
+bool CRKNode::CanLink(CRKNode * a_pNode) const
 {
     if (!a_pNode || a_pNode == this || a_pNode->m_pParent || a_pNode->m_pPrevSibling || a_pNode->m_pNextSibling)
         return false;
@@ -143,23 +212,26 @@ bool CRKNode::CanLink(CRKNode* a_pNode) const
     return !IsDescendantOf(a_pNode);
 }
 
-CRKNode* CRKNode::GetLastChildNode() const
+CRKNode * CRKNode::GetLastChildNode() const
 {
-    CRKNode* pLast = m_pFirstChild;
+    CRKNode * pLast = m_pFirstChild;
     while (pLast && pLast->m_pNextSibling)
         pLast = pLast->m_pNextSibling;
     return pLast;
 }
 
-bool CRKNode::AppendChild(CRKNode* a_pNode)
+bool CRKNode::AppendChild(CRKNode * a_pNode)
 {
     if (!CanLink(a_pNode))
         return false;
-    CRKNode* pLast = GetLastChildNode();
-    if (pLast) {
-        pLast->m_pNextSibling  = a_pNode;
+    CRKNode * pLast = GetLastChildNode();
+    if (pLast)
+    {
+        pLast->m_pNextSibling   = a_pNode;
         a_pNode->m_pPrevSibling = pLast;
-    } else {
+    }
+    else
+    {
         m_pFirstChild = a_pNode;
     }
     a_pNode->m_pParent = this;
@@ -167,7 +239,7 @@ bool CRKNode::AppendChild(CRKNode* a_pNode)
     return true;
 }
 
-bool CRKNode::InsertFirstChild(CRKNode* a_pNode)
+bool CRKNode::InsertFirstChild(CRKNode * a_pNode)
 {
     if (!CanLink(a_pNode))
         return false;
@@ -180,14 +252,14 @@ bool CRKNode::InsertFirstChild(CRKNode* a_pNode)
     return true;
 }
 
-bool CRKNode::RemoveChild(CRKNode* a_pNode)
+bool CRKNode::RemoveChild(CRKNode * a_pNode)
 {
     if (!a_pNode || a_pNode->m_pParent != this)
         return false;
     a_pNode->OnDetach();
     // Mounted folders below the node leave the system's mount list while
     // the system can still be reached from them.
-    if (CRKSystem* pSystem = GetSystem())
+    if (CRKSystem * pSystem = GetSystem())
         pSystem->ForgetMountsBelow(a_pNode);
     if (a_pNode->m_pPrevSibling)
         a_pNode->m_pPrevSibling->m_pNextSibling = a_pNode->m_pNextSibling;
@@ -201,7 +273,7 @@ bool CRKNode::RemoveChild(CRKNode* a_pNode)
     return true;
 }
 
-bool CRKNode::RemoveAndReleaseChild(CRKNode* a_pNode)
+bool CRKNode::RemoveAndReleaseChild(CRKNode * a_pNode)
 {
     if (!RemoveChild(a_pNode))
         return false;
@@ -217,7 +289,7 @@ void CRKNode::RemoveAllChildren()
 
 bool CRKNode::MoveToFront()
 {
-    CRKNode* pParent = m_pParent;
+    CRKNode * pParent = m_pParent;
     if (!pParent)
         return false;
     if (pParent->m_pFirstChild == this)
@@ -226,21 +298,21 @@ bool CRKNode::MoveToFront()
     m_pPrevSibling->m_pNextSibling = m_pNextSibling;
     if (m_pNextSibling)
         m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
-    m_pPrevSibling                       = nullptr;
-    m_pNextSibling                       = pParent->m_pFirstChild;
+    m_pPrevSibling                         = nullptr;
+    m_pNextSibling                         = pParent->m_pFirstChild;
     pParent->m_pFirstChild->m_pPrevSibling = this;
-    pParent->m_pFirstChild               = this;
+    pParent->m_pFirstChild                 = this;
     return true;
 }
 
 bool CRKNode::MoveToBack()
 {
-    CRKNode* pParent = m_pParent;
+    CRKNode * pParent = m_pParent;
     if (!pParent)
         return false;
     if (!m_pNextSibling)
         return true;
-    CRKNode* pLast = pParent->GetLastChildNode();
+    CRKNode * pLast = pParent->GetLastChildNode();
     if (m_pPrevSibling)
         m_pPrevSibling->m_pNextSibling = m_pNextSibling;
     else
@@ -252,126 +324,138 @@ bool CRKNode::MoveToBack()
     return true;
 }
 
-CRKNode* CRKNode::FindChild(const bCString& a_strName) const
+CRKNode * CRKNode::FindChild(const bCString & a_strName) const
 {
-    for (CRKNode* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+    for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
         if (g_RKIsEqualName(pChild->m_strName, a_strName))
             return pChild;
     return nullptr;
 }
 
-CRKFile* CRKNode::FindChildFile(const bCString& a_strName) const
+CRKFile * CRKNode::FindChildFile(const bCString & a_strName) const
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     return pChild ? pChild->AsFile() : nullptr;
 }
 
-CRKFolder* CRKNode::FindChildFolder(const bCString& a_strName) const
+CRKFolder * CRKNode::FindChildFolder(const bCString & a_strName) const
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     return pChild ? pChild->AsFolder() : nullptr;
 }
 
-CRKNode* CRKNode::FindSibling(const bCString& a_strName) const
+CRKNode * CRKNode::FindSibling(const bCString & a_strName) const
 {
     if (!m_pParent)
         return nullptr;
-    for (CRKNode* pNode = m_pParent->m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
+    for (CRKNode * pNode = m_pParent->m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
         if (pNode != this && g_RKIsEqualName(pNode->m_strName, a_strName))
             return pNode;
     return nullptr;
 }
 
-CRKNode* CRKNode::FindPrefixImpl(const bCString& a_strPath, bCString& a_strRest, TSU32 a_Mask, bool a_bUseMask)
+CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask)
 {
     bCString strRest;
-    if (m_strName.IsEmpty()) {
+    if (m_strName.IsEmpty())
+    {
         strRest = a_strPath;
-    } else {
+    }
+    else
+    {
         TSI32 iSlash = a_strPath.Find(g_cUnixDirTerminator);
         if (iSlash < 0 || !g_RKIsEqualName(a_strPath.Left(iSlash), m_strName))
             return nullptr;
         strRest = a_strPath.Mid(iSlash + 1);
     }
-    for (CRKNode* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling) {
-        if (a_bUseMask) {
+    for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+    {
+        if (a_bUseMask)
+        {
             // Mounted and cached folders are never virtual, and files are no
             // directories: no need to ask the disk for their attributes.
-            CRKFolder* pFolder = pChild->AsFolder();
+            CRKFolder * pFolder = pChild->AsFolder();
             if ((a_Mask & FILE_ATTRIBUTE_DIRECTORY) && !pFolder)
                 continue;
-            if ((a_Mask & RKFILE_ATTRIBUTE_VIRTUAL) && pFolder && (pFolder->AsMountedFolder() || pFolder->AsCachedFolder()))
+            if ((a_Mask & RKFILE_ATTRIBUTE_VIRTUAL) && pFolder &&
+                (pFolder->AsMountedFolder() || pFolder->AsCachedFolder()))
                 continue;
             TSU32 Attributes = pChild->GetAttributes();
             if (!g_RKAttrIsKnown(Attributes) || (Attributes & a_Mask) != a_Mask)
                 continue;
         }
-        if (CRKNode* pFound = pChild->FindPrefixImpl(strRest, a_strRest, a_Mask, a_bUseMask))
+        if (CRKNode * pFound = pChild->FindPrefixImpl(strRest, a_strRest, a_Mask, a_bUseMask))
             return pFound;
     }
     a_strRest = strRest;
     return this;
 }
 
-CRKNode* CRKNode::FindPrefix(const bCString& a_strPath, bCString& a_strRest)
+CRKNode * CRKNode::FindPrefix(const bCString & a_strPath, bCString & a_strRest)
 {
     return FindPrefixImpl(a_strPath, a_strRest, 0, false);
 }
 
-CRKNode* CRKNode::FindPrefixWithAttributes(const bCString& a_strPath, bCString& a_strRest, TSU32 a_Mask)
+CRKNode * CRKNode::FindPrefixWithAttributes(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask)
 {
     return FindPrefixImpl(a_strPath, a_strRest, a_Mask, true);
 }
 
-CRKNode* CRKNode::GetTop()
+CRKNode * CRKNode::GetTop()
 {
-    CRKNode* pNode = this;
+    CRKNode * pNode = this;
     while (pNode->m_pParent)
         pNode = pNode->m_pParent;
     return pNode;
 }
 
-CRKSystem* CRKNode::GetSystem() { return GetTop()->AsSystem(); }
-
-CRKFolder* CRKNode::GetParentFolder() const { return m_pParent ? m_pParent->AsFolder() : nullptr; }
-
-CRKFolder* CRKNode::GetFirstChildFolder() const
+CRKSystem * CRKNode::GetSystem()
 {
-    for (CRKNode* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
-        if (CRKFolder* pFolder = pChild->AsFolder())
+    return GetTop()->AsSystem();
+}
+
+CRKFolder * CRKNode::GetParentFolder() const
+{
+    return m_pParent ? m_pParent->AsFolder() : nullptr;
+}
+
+CRKFolder * CRKNode::GetFirstChildFolder() const
+{
+    for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+        if (CRKFolder * pFolder = pChild->AsFolder())
             return pFolder;
     return nullptr;
 }
 
-CRKFolder* CRKNode::GetNextSiblingFolder() const
+CRKFolder * CRKNode::GetNextSiblingFolder() const
 {
-    for (CRKNode* pNode = m_pNextSibling; pNode; pNode = pNode->m_pNextSibling)
-        if (CRKFolder* pFolder = pNode->AsFolder())
+    for (CRKNode * pNode = m_pNextSibling; pNode; pNode = pNode->m_pNextSibling)
+        if (CRKFolder * pFolder = pNode->AsFolder())
             return pFolder;
     return nullptr;
 }
 
-CRKFolder* CRKNode::GetPrevSiblingFolder() const
+CRKFolder * CRKNode::GetPrevSiblingFolder() const
 {
-    for (CRKNode* pNode = m_pPrevSibling; pNode; pNode = pNode->m_pPrevSibling)
-        if (CRKFolder* pFolder = pNode->AsFolder())
+    for (CRKNode * pNode = m_pPrevSibling; pNode; pNode = pNode->m_pPrevSibling)
+        if (CRKFolder * pFolder = pNode->AsFolder())
             return pFolder;
     return nullptr;
 }
 
-CRKFolder* CRKNode::GetLastChildFolder() const
+CRKFolder * CRKNode::GetLastChildFolder() const
 {
-    for (CRKNode* pNode = GetLastChildNode(); pNode; pNode = pNode->m_pPrevSibling)
-        if (CRKFolder* pFolder = pNode->AsFolder())
+    for (CRKNode * pNode = GetLastChildNode(); pNode; pNode = pNode->m_pPrevSibling)
+        if (CRKFolder * pFolder = pNode->AsFolder())
             return pFolder;
     return nullptr;
 }
 
-bool CRKNode::IsDescendantOf(const CRKNode* a_pNode) const
+bool CRKNode::IsDescendantOf(const CRKNode * a_pNode) const
 {
     if (!a_pNode)
         return false;
-    for (const CRKNode* pNode = m_pParent; pNode; pNode = pNode->m_pParent)
+    for (const CRKNode * pNode = m_pParent; pNode; pNode = pNode->m_pParent)
         if (pNode == a_pNode)
             return true;
     return false;
@@ -380,7 +464,7 @@ bool CRKNode::IsDescendantOf(const CRKNode* a_pNode) const
 TSU32 CRKNode::CountAncestors() const
 {
     TSU32 Count = 0;
-    for (const CRKNode* pNode = m_pParent; pNode; pNode = pNode->m_pParent)
+    for (const CRKNode * pNode = m_pParent; pNode; pNode = pNode->m_pParent)
         ++Count;
     return Count;
 }
@@ -388,7 +472,7 @@ TSU32 CRKNode::CountAncestors() const
 TSU32 CRKNode::CountChildren() const
 {
     TSU32 Count = 0;
-    for (const CRKNode* pNode = m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
+    for (const CRKNode * pNode = m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
         ++Count;
     return Count;
 }
@@ -396,7 +480,7 @@ TSU32 CRKNode::CountChildren() const
 TSU32 CRKNode::CountFollowingSiblings() const
 {
     TSU32 Count = 0;
-    for (const CRKNode* pNode = m_pNextSibling; pNode; pNode = pNode->m_pNextSibling)
+    for (const CRKNode * pNode = m_pNextSibling; pNode; pNode = pNode->m_pNextSibling)
         ++Count;
     return Count;
 }
@@ -404,7 +488,7 @@ TSU32 CRKNode::CountFollowingSiblings() const
 TSU32 CRKNode::CountDescendants() const
 {
     TSU32 Count = 0;
-    for (const CRKNode* pNode = m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
+    for (const CRKNode * pNode = m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
         Count += 1 + pNode->CountDescendants();
     return Count;
 }
@@ -415,44 +499,96 @@ TSU32 CRKNode::CountDescendants() const
 
 CRKFile::CRKFile() : m_pNextSameName(nullptr) {}
 
-CRKFile*            CRKFile::AsFile() { return this; }
-IRKFileSystemNode2* CRKFile::GetNextSameName() { return m_pNextSameName; }
+CRKFile * CRKFile::AsFile()
+{
+    return this;
+}
+IRKFileSystemNode2 * CRKFile::GetNextSameName()
+{
+    return m_pNextSameName;
+}
 
-IRKFileStream2* CRKFile::CreateStream(ERKFileCreate, ERKFileAccess, TSU32, TSU32, bool) { return nullptr; }
+IRKFileStream2 * CRKFile::CreateStream(ERKFileCreate, ERKFileAccess, TSU32, TSU32, bool)
+{
+    return nullptr;
+}
 
-bool CRKFile::IsPackedFile() { return g_RKAttrIsPacked(GetAttributes()); }
+bool CRKFile::IsPackedFile()
+{
+    return g_RKAttrIsPacked(GetAttributes());
+}
 
 // ---------------------------------------------------------------------------
 // CRKFolder
 // ---------------------------------------------------------------------------
 
-CRKFolder* CRKFolder::AsFolder() { return this; }
-TSU32      CRKFolder::GetAttributes() { return RK_ATTRIBUTES_VIRTUAL_FOLDER; }
-
-CRKPackedFolder* CRKFolder::AsPackedFolder() { return nullptr; }
-CRKMountedFolder* CRKFolder::AsMountedFolder() { return nullptr; }
-CRKCachedFolder*  CRKFolder::AsCachedFolder() { return nullptr; }
-bool             CRKFolder::CreateDirectory(const bCString&) { return false; }
-bool             CRKFolder::RemoveDirectory(const bCString&) { return false; }
-TSU32            CRKFolder::GetFileAttributes(const bCString&) { return RK_ATTRIBUTES_UNKNOWN; }
-IRKFileStream2*  CRKFolder::CreateFile(const bCString&, ERKFileCreate, ERKFileAccess, TSU32, TSU32, bool) { return nullptr; }
-bool             CRKFolder::CopyFile(const bCString&, const bCString&, bool) { return false; }
-bool             CRKFolder::MoveFile(const bCString&, const bCString&, bool) { return false; }
-bool             CRKFolder::DeleteFile(const bCString&) { return false; }
-CRKFindFile*     CRKFolder::FindFirst(const bCString&, SRKFileFind&, CRKFindFile*) { return nullptr; }
-
-CRKFindFile* CRKFolder::TakeFind(CRKFindFile* a_pReuse)
+CRKFolder * CRKFolder::AsFolder()
 {
-    if (a_pReuse) {
+    return this;
+}
+TSU32 CRKFolder::GetAttributes()
+{
+    return RK_ATTRIBUTES_VIRTUAL_FOLDER;
+}
+
+CRKPackedFolder * CRKFolder::AsPackedFolder()
+{
+    return nullptr;
+}
+CRKMountedFolder * CRKFolder::AsMountedFolder()
+{
+    return nullptr;
+}
+CRKCachedFolder * CRKFolder::AsCachedFolder()
+{
+    return nullptr;
+}
+bool CRKFolder::CreateDirectory(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::RemoveDirectory(const bCString &)
+{
+    return false;
+}
+TSU32 CRKFolder::GetFileAttributes(const bCString &)
+{
+    return RK_ATTRIBUTES_UNKNOWN;
+}
+IRKFileStream2 * CRKFolder::CreateFile(const bCString &, ERKFileCreate, ERKFileAccess, TSU32, TSU32, bool)
+{
+    return nullptr;
+}
+bool CRKFolder::CopyFile(const bCString &, const bCString &, bool)
+{
+    return false;
+}
+bool CRKFolder::MoveFile(const bCString &, const bCString &, bool)
+{
+    return false;
+}
+bool CRKFolder::DeleteFile(const bCString &)
+{
+    return false;
+}
+CRKFindFile * CRKFolder::FindFirst(const bCString &, SRKFileFind &, CRKFindFile *)
+{
+    return nullptr;
+}
+
+CRKFindFile * CRKFolder::TakeFind(CRKFindFile * a_pReuse)
+{
+    if (a_pReuse)
+    {
         a_pReuse->CloseSystemFind();
         return a_pReuse;
     }
-    CRKFindFile* pFind = g_RKNewObject<CRKFindFile>();
+    CRKFindFile * pFind = g_RKNewObject<CRKFindFile>();
     pFind->AddRef();
     return pFind;
 }
 
-CRKFindFile* CRKFolder::ReadFirstEntry(CRKFindFile* a_pFind, CRKFindFile* a_pReuse, SRKFileFind& a_Find)
+CRKFindFile * CRKFolder::ReadFirstEntry(CRKFindFile * a_pFind, CRKFindFile * a_pReuse, SRKFileFind & a_Find)
 {
     if (FindNext(a_pFind, a_Find))
         return a_pFind;
@@ -461,48 +597,120 @@ CRKFindFile* CRKFolder::ReadFirstEntry(CRKFindFile* a_pFind, CRKFindFile* a_pReu
     return nullptr;
 }
 
-bool CRKFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind)
         return false;
-    CRKFolder* pDelegate = a_pFind->GetDelegateFolder();
+    CRKFolder * pDelegate = a_pFind->GetDelegateFolder();
     if (pDelegate && pDelegate != this)
         return pDelegate->FindNext(a_pFind, a_Find);
-    CRKNode* pRunning = a_pFind->GetFolder();
-    CRKFolder* pFolder = pRunning ? pRunning->AsFolder() : nullptr;
+    CRKNode *   pRunning = a_pFind->GetFolder();
+    CRKFolder * pFolder  = pRunning ? pRunning->AsFolder() : nullptr;
     if (pFolder && pFolder != this)
         return pFolder->FindNext(a_pFind, a_Find);
     return false;
 }
 
-bool CRKFolder::FindClose(CRKFindFile* a_pFind)
+bool CRKFolder::FindClose(CRKFindFile * a_pFind)
 {
     if (a_pFind)
         a_pFind->Release();
     return true;
 }
 
-bool CRKFolder::Mount(const bCString&, TSU32) { return false; }
-bool CRKFolder::MountAt(const bCString&, const bCString&, TSU32) { return false; }
-bool CRKFolder::Unmount(const bCString&) { return false; }
-bool CRKFolder::UnmountAt(const bCString&, const bCString&) { return false; }
-bool CRKFolder::UnmountAll() { return false; }
-bool CRKFolder::UnmountAllAt(const bCString&) { return false; }
-bool CRKFolder::MountPack(const bCString&, TSU32) { return false; }
-bool CRKFolder::MountPackAt(const bCString&, const bCString&, TSU32) { return false; }
-bool CRKFolder::UnmountPack(const bCString&) { return false; }
-bool CRKFolder::UnmountPackAt(const bCString&, const bCString&) { return false; }
-bool CRKFolder::UnmountAllPacks() { return false; }
-bool CRKFolder::UnmountAllPacksAt(const bCString&) { return false; }
-bool CRKFolder::UnmountEverything() { return UnmountAll() && UnmountAllPacks(); }
-bool CRKFolder::UnmountEverythingAt(const bCString&) { return false; }
-bool CRKFolder::AddEntry(const bCString&) { return false; }
-bool CRKFolder::RemoveEntry(const bCString&) { return false; }
-bool CRKFolder::UpdateEntry(const bCString&) { return false; }
-bool CRKFolder::RenameEntry(const bCString&, const bCString&) { return false; }
-bool CRKFolder::SyncCache(const bCString&) { return false; }
-bool CRKFolder::OnFileChange(const SRKFileChange&) { return false; }
-bool CRKFolder::AddListener(IRKFileChangeListener2*) { return false; }
-bool CRKFolder::AddListenerAt(const bCString&, IRKFileChangeListener2*) { return false; }
-bool CRKFolder::RemoveListener(IRKFileChangeListener2*) { return false; }
-bool CRKFolder::RemoveListenerAt(const bCString&, IRKFileChangeListener2*) { return false; }
+bool CRKFolder::Mount(const bCString &, TSU32)
+{
+    return false;
+}
+bool CRKFolder::MountAt(const bCString &, const bCString &, TSU32)
+{
+    return false;
+}
+bool CRKFolder::Unmount(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UnmountAt(const bCString &, const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UnmountAll()
+{
+    return false;
+}
+bool CRKFolder::UnmountAllAt(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::MountPack(const bCString &, TSU32)
+{
+    return false;
+}
+bool CRKFolder::MountPackAt(const bCString &, const bCString &, TSU32)
+{
+    return false;
+}
+bool CRKFolder::UnmountPack(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UnmountPackAt(const bCString &, const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UnmountAllPacks()
+{
+    return false;
+}
+bool CRKFolder::UnmountAllPacksAt(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UnmountEverything()
+{
+    return UnmountAll() && UnmountAllPacks();
+}
+bool CRKFolder::UnmountEverythingAt(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::AddEntry(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::RemoveEntry(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::UpdateEntry(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::RenameEntry(const bCString &, const bCString &)
+{
+    return false;
+}
+bool CRKFolder::SyncCache(const bCString &)
+{
+    return false;
+}
+bool CRKFolder::OnFileChange(const SRKFileChange &)
+{
+    return false;
+}
+bool CRKFolder::AddListener(IRKFileChangeListener2 *)
+{
+    return false;
+}
+bool CRKFolder::AddListenerAt(const bCString &, IRKFileChangeListener2 *)
+{
+    return false;
+}
+bool CRKFolder::RemoveListener(IRKFileChangeListener2 *)
+{
+    return false;
+}
+bool CRKFolder::RemoveListenerAt(const bCString &, IRKFileChangeListener2 *)
+{
+    return false;
+}

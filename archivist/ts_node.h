@@ -26,21 +26,43 @@ class CRKMountedFolder;
 class CRKCachedFolder;
 
 // {60B8F34C-1847-414B-8072-E88834B3AD08}
-constexpr RKGUID IID_IRKFileSystemNode2 = {0x60B8F34C, 0x1847, 0x414B, {0x80, 0x72, 0xE8, 0x88, 0x34, 0xB3, 0xAD, 0x08}};
+constexpr RKGUID IID_IRKFileSystemNode2 = {
+    0x60B8F34C, 0x1847, 0x414B, {0x80, 0x72, 0xE8, 0x88, 0x34, 0xB3, 0xAD, 0x08}};
 
 // Attribute words of the tree: all ones means unknown, and every test below
 // is false for it.
-constexpr TSU32 RK_ATTRIBUTES_UNKNOWN = 0xFFFFFFFF;
+constexpr TSU32 RK_ATTRIBUTES_UNKNOWN        = 0xFFFFFFFF;
 constexpr TSU32 RK_ATTRIBUTES_VIRTUAL_FOLDER = FILE_ATTRIBUTE_DIRECTORY | RKFILE_ATTRIBUTE_VIRTUAL; // 0x10010
 
-inline bool g_RKAttrIsKnown(TSU32 a) { return a != RK_ATTRIBUTES_UNKNOWN; }
-inline bool g_RKAttrIsDirectory(TSU32 a) { return g_RKAttrIsKnown(a) && (a & FILE_ATTRIBUTE_DIRECTORY); }
-inline bool g_RKAttrIsDeleted(TSU32 a) { return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_DELETED); }
-inline bool g_RKAttrIsVirtual(TSU32 a) { return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_VIRTUAL); }
-inline bool g_RKAttrIsPacked(TSU32 a) { return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_PACKED); }
-inline bool g_RKAttrIsCached(TSU32 a) { return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_CACHED); }
+inline bool g_RKAttrIsKnown(TSU32 a)
+{
+    return a != RK_ATTRIBUTES_UNKNOWN;
+}
+inline bool g_RKAttrIsDirectory(TSU32 a)
+{
+    return g_RKAttrIsKnown(a) && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+inline bool g_RKAttrIsDeleted(TSU32 a)
+{
+    return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_DELETED);
+}
+inline bool g_RKAttrIsVirtual(TSU32 a)
+{
+    return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_VIRTUAL);
+}
+inline bool g_RKAttrIsPacked(TSU32 a)
+{
+    return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_PACKED);
+}
+inline bool g_RKAttrIsCached(TSU32 a)
+{
+    return g_RKAttrIsKnown(a) && (a & RKFILE_ATTRIBUTE_CACHED);
+}
 // Physical: not virtual, and either unknown or not packed.
-inline bool g_RKAttrIsPhysical(TSU32 a) { return !g_RKAttrIsVirtual(a) && !g_RKAttrIsPacked(a); }
+inline bool g_RKAttrIsPhysical(TSU32 a)
+{
+    return !g_RKAttrIsVirtual(a) && !g_RKAttrIsPacked(a);
+}
 
 // Change actions of directory notifications.
 constexpr TSU32 RK_CHANGE_ADDED    = 1;
@@ -73,7 +95,7 @@ struct SRKFileChangeEx
 class IRKFileChangeListener2
 {
 public:
-    virtual void OnFileChanged(const SRKFileChangeEx& a_Change) = 0;
+    virtual void OnFileChanged(const SRKFileChangeEx & a_Change) = 0;
 
 protected:
     ~IRKFileChangeListener2() = default;
@@ -82,19 +104,19 @@ protected:
 class IRKFileSystemNode2 : public virtual IRKUnknown
 {
 public:
-    virtual bCString            GetName()                             = 0;
-    virtual bCString            GetPath()                             = 0;
-    virtual bCString            GetPhysicalPath()                     = 0;
-    virtual TSU32               GetAttributes()                       = 0;
-    virtual bool                GetCreationTime(SRKFileTime& a_Time)  = 0;
-    virtual bool                GetLastWriteTime(SRKFileTime& a_Time) = 0;
-    virtual bool                GetLastAccessTime(SRKFileTime& a_Time) = 0;
-    virtual bool                GetFindData(SRKFileFind& a_Find)      = 0;
-    virtual IRKFileSystemNode2* GetParent()                           = 0;
-    virtual IRKFileSystemNode2* GetPrevSibling()                      = 0;
-    virtual IRKFileSystemNode2* GetNextSibling()                      = 0;
-    virtual IRKFileSystemNode2* GetFirstChild()                       = 0;
-    virtual IRKFileSystemNode2* GetNextSameName()                     = 0;
+    virtual bCString             GetName()                               = 0;
+    virtual bCString             GetPath()                               = 0;
+    virtual bCString             GetPhysicalPath()                       = 0;
+    virtual TSU32                GetAttributes()                         = 0;
+    virtual bool                 GetCreationTime(SRKFileTime & a_Time)   = 0;
+    virtual bool                 GetLastWriteTime(SRKFileTime & a_Time)  = 0;
+    virtual bool                 GetLastAccessTime(SRKFileTime & a_Time) = 0;
+    virtual bool                 GetFindData(SRKFileFind & a_Find)       = 0;
+    virtual IRKFileSystemNode2 * GetParent()                             = 0;
+    virtual IRKFileSystemNode2 * GetPrevSibling()                        = 0;
+    virtual IRKFileSystemNode2 * GetNextSibling()                        = 0;
+    virtual IRKFileSystemNode2 * GetFirstChild()                         = 0;
+    virtual IRKFileSystemNode2 * GetNextSameName()                       = 0;
 
 protected:
     ~IRKFileSystemNode2() = default;
@@ -102,7 +124,7 @@ protected:
 
 // The file-name map's key reduction: a name with '%' keeps its base name up
 // to the first '%' and its extension ("texture%2.dds" -> "texture.dds").
-bCString g_RKReduceVariantName(const bCString& a_strName);
+bCString g_RKReduceVariantName(const bCString & a_strName);
 
 class CRKNode : public CRKUnknown, public IRKFileSystemNode2
 {
@@ -110,94 +132,94 @@ public:
     CRKNode();
     ~CRKNode() override;
 
-    TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override;
+    TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
     // Node interface.
-    bCString            GetName() override;
-    bCString            GetPath() override;
-    bCString            GetPhysicalPath() override;
-    bool                GetFindData(SRKFileFind& a_Find) override;
-    IRKFileSystemNode2* GetParent() override;
-    IRKFileSystemNode2* GetPrevSibling() override;
-    IRKFileSystemNode2* GetNextSibling() override;
-    IRKFileSystemNode2* GetFirstChild() override;
-    IRKFileSystemNode2* GetNextSameName() override;
+    bCString             GetName() override;
+    bCString             GetPath() override;
+    bCString             GetPhysicalPath() override;
+    bool                 GetFindData(SRKFileFind & a_Find) override;
+    IRKFileSystemNode2 * GetParent() override;
+    IRKFileSystemNode2 * GetPrevSibling() override;
+    IRKFileSystemNode2 * GetNextSibling() override;
+    IRKFileSystemNode2 * GetFirstChild() override;
+    IRKFileSystemNode2 * GetNextSameName() override;
 
-    virtual CRKFile*   AsFile();
-    virtual CRKFolder* AsFolder();
-    virtual CRKVolume* AsVolume();
-    virtual CRKSystem* AsSystem();
-    virtual void       OnAttach();
-    virtual void       OnDetach();
-    virtual bCString   GetPathPrefix();
-    virtual bool       SetAttributes(TSU32 a_Attributes)              = 0;
-    virtual bool       SetCreationTime(const SRKFileTime& a_Time)     = 0;
-    virtual bool       SetLastWriteTime(const SRKFileTime& a_Time)    = 0;
-    virtual bool       SetLastAccessTime(const SRKFileTime& a_Time)   = 0;
-    virtual bool       IsValidName(const bCString& a_strName);
-    virtual bool       SetName(const bCString& a_strName);
-    virtual bool       EnableCaching();
-    virtual bool       DisableCaching();
-    virtual bool       Resync();
-    virtual void       CollectChanges(std::vector<SRKFileChange>& a_Changes, const bCString& a_strRelativePath);
+    virtual CRKFile *   AsFile();
+    virtual CRKFolder * AsFolder();
+    virtual CRKVolume * AsVolume();
+    virtual CRKSystem * AsSystem();
+    virtual void        OnAttach();
+    virtual void        OnDetach();
+    virtual bCString    GetPathPrefix();
+    virtual bool        SetAttributes(TSU32 a_Attributes)             = 0;
+    virtual bool        SetCreationTime(const SRKFileTime & a_Time)   = 0;
+    virtual bool        SetLastWriteTime(const SRKFileTime & a_Time)  = 0;
+    virtual bool        SetLastAccessTime(const SRKFileTime & a_Time) = 0;
+    virtual bool        IsValidName(const bCString & a_strName);
+    virtual bool        SetName(const bCString & a_strName);
+    virtual bool        EnableCaching();
+    virtual bool        DisableCaching();
+    virtual bool        Resync();
+    virtual void        CollectChanges(std::vector<SRKFileChange> & a_Changes, const bCString & a_strRelativePath);
     // Directory records of packed volumes.
-    virtual bool ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount);
-    virtual bool WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress);
-    virtual bool ReadTree(IRKFileStream2* a_pIn, TSI32& a_ByteCount, TSU32 a_MountFlags);
-    virtual bool WriteTree(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress);
-    virtual bool WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position, TSU32& a_DataSize,
-                              IRKPackProgress* a_pProgress);
+    virtual bool ReadEntry(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount);
+    virtual bool WriteEntry(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress);
+    virtual bool ReadTree(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags);
+    virtual bool WriteTree(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress);
+    virtual bool WriteContent(IRKFileStream2 * a_pOut, CRKMemoryStream * a_pScratch, TSU64 & a_Position,
+                              TSU32 & a_DataSize, IRKPackProgress * a_pProgress);
 
     // Tree operations.
-    bool     AppendChild(CRKNode* a_pNode);
-    bool     InsertFirstChild(CRKNode* a_pNode);
-    bool     RemoveChild(CRKNode* a_pNode);
-    bool     RemoveAndReleaseChild(CRKNode* a_pNode);
-    void     RemoveAllChildren();
-    bool     MoveToFront();
-    bool     MoveToBack();
-    CRKNode* FindChild(const bCString& a_strName) const;
-    CRKFile*   FindChildFile(const bCString& a_strName) const;
-    CRKFolder* FindChildFolder(const bCString& a_strName) const;
-    CRKNode* FindSibling(const bCString& a_strName) const;
-    CRKNode* FindPrefix(const bCString& a_strPath, bCString& a_strRest);
-    CRKNode* FindPrefixWithAttributes(const bCString& a_strPath, bCString& a_strRest, TSU32 a_Mask);
-    CRKNode*   GetTop();
-    CRKSystem* GetSystem();
-    CRKFolder* GetParentFolder() const;
-    CRKFolder* GetFirstChildFolder() const;
-    CRKFolder* GetNextSiblingFolder() const;
-    CRKFolder* GetPrevSiblingFolder() const;
-    CRKFolder* GetLastChildFolder() const;
-    bool     IsDescendantOf(const CRKNode* a_pNode) const;
-    TSU32    CountAncestors() const;
-    TSU32    CountChildren() const;
-    TSU32    CountFollowingSiblings() const;
-    TSU32    CountDescendants() const;
+    bool        AppendChild(CRKNode * a_pNode);
+    bool        InsertFirstChild(CRKNode * a_pNode);
+    bool        RemoveChild(CRKNode * a_pNode);
+    bool        RemoveAndReleaseChild(CRKNode * a_pNode);
+    void        RemoveAllChildren();
+    bool        MoveToFront();
+    bool        MoveToBack();
+    CRKNode *   FindChild(const bCString & a_strName) const;
+    CRKFile *   FindChildFile(const bCString & a_strName) const;
+    CRKFolder * FindChildFolder(const bCString & a_strName) const;
+    CRKNode *   FindSibling(const bCString & a_strName) const;
+    CRKNode *   FindPrefix(const bCString & a_strPath, bCString & a_strRest);
+    CRKNode *   FindPrefixWithAttributes(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask);
+    CRKNode *   GetTop();
+    CRKSystem * GetSystem();
+    CRKFolder * GetParentFolder() const;
+    CRKFolder * GetFirstChildFolder() const;
+    CRKFolder * GetNextSiblingFolder() const;
+    CRKFolder * GetPrevSiblingFolder() const;
+    CRKFolder * GetLastChildFolder() const;
+    bool        IsDescendantOf(const CRKNode * a_pNode) const;
+    TSU32       CountAncestors() const;
+    TSU32       CountChildren() const;
+    TSU32       CountFollowingSiblings() const;
+    TSU32       CountDescendants() const;
 
     // The links as node objects.
-    CRKNode* GetParentNode() const { return m_pParent; }
-    CRKNode* GetPrevSiblingNode() const { return m_pPrevSibling; }
-    CRKNode* GetNextSiblingNode() const { return m_pNextSibling; }
-    CRKNode* GetFirstChildNode() const { return m_pFirstChild; }
-    CRKNode* GetLastChildNode() const;
-    const bCString& GetNameRef() const { return m_strName; }
+    CRKNode *        GetParentNode() const { return m_pParent; }
+    CRKNode *        GetPrevSiblingNode() const { return m_pPrevSibling; }
+    CRKNode *        GetNextSiblingNode() const { return m_pNextSibling; }
+    CRKNode *        GetFirstChildNode() const { return m_pFirstChild; }
+    CRKNode *        GetLastChildNode() const;
+    const bCString & GetNameRef() const { return m_strName; }
 
 protected:
     // The path below an ancestor (without the ancestor's own part).
-    bCString GetPathTail(const CRKNode* a_pAncestor);
+    bCString GetPathTail(const CRKNode * a_pAncestor);
     // Stores the name without any check (initialisation of new nodes).
-    void SetNameDirect(const bCString& a_strName) { m_strName = a_strName; }
+    void SetNameDirect(const bCString & a_strName) { m_strName = a_strName; }
 
 private:
-    bool     CanLink(CRKNode* a_pNode) const;
-    CRKNode* FindPrefixImpl(const bCString& a_strPath, bCString& a_strRest, TSU32 a_Mask, bool a_bUseMask);
+    bool      CanLink(CRKNode * a_pNode) const;
+    CRKNode * FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask);
 
-    CRKNode* m_pParent;
-    CRKNode* m_pPrevSibling;
-    CRKNode* m_pNextSibling;
-    CRKNode* m_pFirstChild;
-    bCString m_strName;
+    CRKNode * m_pParent;
+    CRKNode * m_pPrevSibling;
+    CRKNode * m_pNextSibling;
+    CRKNode * m_pFirstChild;
+    bCString  m_strName;
 };
 
 class CRKFile : public CRKNode
@@ -205,76 +227,76 @@ class CRKFile : public CRKNode
 public:
     CRKFile();
 
-    CRKFile*            AsFile() override;
-    IRKFileSystemNode2* GetNextSameName() override;
+    CRKFile *            AsFile() override;
+    IRKFileSystemNode2 * GetNextSameName() override;
 
-    virtual IRKFileStream2* CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
-                                         bool a_bBuffered);
+    virtual IRKFileStream2 * CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
+                                          bool a_bBuffered);
     // Whether the file lies in a packed volume (the file-name map keeps
     // packed files behind the others).
     virtual bool IsPackedFile();
 
-    CRKFile* GetNextSameNameFile() const { return m_pNextSameName; }
-    void     SetNextSameNameFile(CRKFile* a_pFile) { m_pNextSameName = a_pFile; }
+    CRKFile * GetNextSameNameFile() const { return m_pNextSameName; }
+    void      SetNextSameNameFile(CRKFile * a_pFile) { m_pNextSameName = a_pFile; }
 
 private:
-    CRKFile* m_pNextSameName;
+    CRKFile * m_pNextSameName;
 };
 
 class CRKFolder : public CRKNode
 {
 public:
-    CRKFolder* AsFolder() override;
-    TSU32      GetAttributes() override;
+    CRKFolder * AsFolder() override;
+    TSU32       GetAttributes() override;
 
-    virtual CRKPackedFolder* AsPackedFolder();
+    virtual CRKPackedFolder * AsPackedFolder();
     // The mounted directory of a virtual folder answers itself.
-    virtual CRKMountedFolder* AsMountedFolder();
-    virtual CRKCachedFolder*  AsCachedFolder();
-    virtual bool             CreateDirectory(const bCString& a_strPath);
-    virtual bool             RemoveDirectory(const bCString& a_strPath);
-    virtual TSU32            GetFileAttributes(const bCString& a_strPath);
-    virtual IRKFileStream2*  CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                        TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered);
-    virtual bool             CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists);
-    virtual bool             MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists);
-    virtual bool             DeleteFile(const bCString& a_strPath);
-    virtual CRKFindFile*     FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse);
-    virtual bool             FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find);
-    virtual bool             FindClose(CRKFindFile* a_pFind);
-    virtual bool             Mount(const bCString& a_strPhysicalPath, TSU32 a_Flags);
-    virtual bool             MountAt(const bCString& a_strPath, const bCString& a_strPhysicalPath, TSU32 a_Flags);
-    virtual bool             Unmount(const bCString& a_strPhysicalPath);
-    virtual bool             UnmountAt(const bCString& a_strPath, const bCString& a_strPhysicalPath);
-    virtual bool             UnmountAll();
-    virtual bool             UnmountAllAt(const bCString& a_strPath);
-    virtual bool             MountPack(const bCString& a_strPackFile, TSU32 a_Flags);
-    virtual bool             MountPackAt(const bCString& a_strPath, const bCString& a_strPackFile, TSU32 a_Flags);
-    virtual bool             UnmountPack(const bCString& a_strPackFile);
-    virtual bool             UnmountPackAt(const bCString& a_strPath, const bCString& a_strPackFile);
-    virtual bool             UnmountAllPacks();
-    virtual bool             UnmountAllPacksAt(const bCString& a_strPath);
-    virtual bool             UnmountEverything();
-    virtual bool             UnmountEverythingAt(const bCString& a_strPath);
+    virtual CRKMountedFolder * AsMountedFolder();
+    virtual CRKCachedFolder *  AsCachedFolder();
+    virtual bool               CreateDirectory(const bCString & a_strPath);
+    virtual bool               RemoveDirectory(const bCString & a_strPath);
+    virtual TSU32              GetFileAttributes(const bCString & a_strPath);
+    virtual IRKFileStream2 *   CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                          TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered);
+    virtual bool               CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists);
+    virtual bool               MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists);
+    virtual bool               DeleteFile(const bCString & a_strPath);
+    virtual CRKFindFile *      FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse);
+    virtual bool               FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find);
+    virtual bool               FindClose(CRKFindFile * a_pFind);
+    virtual bool               Mount(const bCString & a_strPhysicalPath, TSU32 a_Flags);
+    virtual bool               MountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Flags);
+    virtual bool               Unmount(const bCString & a_strPhysicalPath);
+    virtual bool               UnmountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath);
+    virtual bool               UnmountAll();
+    virtual bool               UnmountAllAt(const bCString & a_strPath);
+    virtual bool               MountPack(const bCString & a_strPackFile, TSU32 a_Flags);
+    virtual bool               MountPackAt(const bCString & a_strPath, const bCString & a_strPackFile, TSU32 a_Flags);
+    virtual bool               UnmountPack(const bCString & a_strPackFile);
+    virtual bool               UnmountPackAt(const bCString & a_strPath, const bCString & a_strPackFile);
+    virtual bool               UnmountAllPacks();
+    virtual bool               UnmountAllPacksAt(const bCString & a_strPath);
+    virtual bool               UnmountEverything();
+    virtual bool               UnmountEverythingAt(const bCString & a_strPath);
     // Cached folders keep their children current with these four.
-    virtual bool             AddEntry(const bCString& a_strName);
-    virtual bool             RemoveEntry(const bCString& a_strName);
-    virtual bool             UpdateEntry(const bCString& a_strName);
-    virtual bool             RenameEntry(const bCString& a_strOldName, const bCString& a_strNewName);
-    virtual bool             SyncCache(const bCString& a_strPath);
-    virtual bool             OnFileChange(const SRKFileChange& a_Change);
-    virtual bool             AddListener(IRKFileChangeListener2* a_pListener);
-    virtual bool             AddListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener);
-    virtual bool             RemoveListener(IRKFileChangeListener2* a_pListener);
-    virtual bool             RemoveListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener);
+    virtual bool AddEntry(const bCString & a_strName);
+    virtual bool RemoveEntry(const bCString & a_strName);
+    virtual bool UpdateEntry(const bCString & a_strName);
+    virtual bool RenameEntry(const bCString & a_strOldName, const bCString & a_strNewName);
+    virtual bool SyncCache(const bCString & a_strPath);
+    virtual bool OnFileChange(const SRKFileChange & a_Change);
+    virtual bool AddListener(IRKFileChangeListener2 * a_pListener);
+    virtual bool AddListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener);
+    virtual bool RemoveListener(IRKFileChangeListener2 * a_pListener);
+    virtual bool RemoveListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener);
 
 protected:
     // The find object a FindFirst works with: the reused one with its system
     // find closed, or a new one holding one reference.
-    static CRKFindFile* TakeFind(CRKFindFile* a_pReuse);
+    static CRKFindFile * TakeFind(CRKFindFile * a_pReuse);
     // Reads the first entry through FindNext; when there is none, a find
     // that TakeFind made is released again and null returned.
-    CRKFindFile* ReadFirstEntry(CRKFindFile* a_pFind, CRKFindFile* a_pReuse, SRKFileFind& a_Find);
+    CRKFindFile * ReadFirstEntry(CRKFindFile * a_pFind, CRKFindFile * a_pReuse, SRKFileFind & a_Find);
 };
 
 #endif

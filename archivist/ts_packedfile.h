@@ -25,32 +25,32 @@ public:
     TSU32 GetDecodedSize() const { return m_DecodedSize; }
     // False when the record's stored range or codes were found wrong when
     // the volume was read: the file is listed but yields no content.
-    bool  IsReadable() const { return m_bReadable; }
+    bool IsReadable() const { return m_bReadable; }
 
     virtual TSU32 GetEncryption()  = 0;
     virtual TSU32 GetCompression() = 0;
     // The stream of the volume file that holds the content; no reference is
     // added (null when the file lies in no packed volume).
-    virtual IRKFileStream2* GetVolumeStream() = 0;
+    virtual IRKFileStream2 * GetVolumeStream() = 0;
     // The decoded content in a new memory stream with one reference for the
     // caller; null on failure.
-    virtual CRKMemoryStream* LoadContent() { return nullptr; }
+    virtual CRKMemoryStream * LoadContent() { return nullptr; }
 
     bool IsPackedFile() override { return true; }
 
     // A packed file without a record of its own: packed attributes, zero
     // times; the setters change nothing.
     TSU32 GetAttributes() override { return RKFILE_ATTRIBUTE_PACKED; }
-    bool  GetCreationTime(SRKFileTime& a_Time) override { return ZeroTime(a_Time); }
-    bool  GetLastWriteTime(SRKFileTime& a_Time) override { return ZeroTime(a_Time); }
-    bool  GetLastAccessTime(SRKFileTime& a_Time) override { return ZeroTime(a_Time); }
+    bool  GetCreationTime(SRKFileTime & a_Time) override { return ZeroTime(a_Time); }
+    bool  GetLastWriteTime(SRKFileTime & a_Time) override { return ZeroTime(a_Time); }
+    bool  GetLastAccessTime(SRKFileTime & a_Time) override { return ZeroTime(a_Time); }
     bool  SetAttributes(TSU32) override { return true; }
-    bool  SetCreationTime(const SRKFileTime&) override { return true; }
-    bool  SetLastWriteTime(const SRKFileTime&) override { return true; }
-    bool  SetLastAccessTime(const SRKFileTime&) override { return true; }
+    bool  SetCreationTime(const SRKFileTime &) override { return true; }
+    bool  SetLastWriteTime(const SRKFileTime &) override { return true; }
+    bool  SetLastAccessTime(const SRKFileTime &) override { return true; }
 
 protected:
-    static bool ZeroTime(SRKFileTime& a_Time)
+    static bool ZeroTime(SRKFileTime & a_Time)
     {
         a_Time = SRKFileTime{0, 0};
         return true;

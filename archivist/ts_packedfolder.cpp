@@ -11,8 +11,8 @@
 
 namespace
 {
-    constexpr TSU32 ms_FolderClear = RKFILE_ATTRIBUTE_VIRTUAL;
-    constexpr TSU32 ms_FolderSet   = RKFILE_ATTRIBUTE_PACKED | RK_PACK_ATTRIBUTE_DIRECTORY;
+    constexpr TSU32 ms_FolderClear   = RKFILE_ATTRIBUTE_VIRTUAL;
+    constexpr TSU32 ms_FolderSet     = RKFILE_ATTRIBUTE_PACKED | RK_PACK_ATTRIBUTE_DIRECTORY;
     constexpr TSU32 ms_CompleteClear = RK_PACK_ATTRIBUTE_DIRECTORY | RK_PACK_ATTRIBUTE_COMPRESSED |
                                        RK_PACK_ATTRIBUTE_ENCRYPTED | RKFILE_ATTRIBUTE_VIRTUAL | RKFILE_ATTRIBUTE_CACHED;
     constexpr TSU32 ms_SparseClear = RK_PACK_ATTRIBUTE_DIRECTORY | RKFILE_ATTRIBUTE_VIRTUAL | RKFILE_ATTRIBUTE_CACHED;
@@ -24,19 +24,20 @@ namespace
         return Time;
     }
 
-    CRKPackedVolume* FindPackedVolume(CRKNode* a_pNode)
+    CRKPackedVolume * FindPackedVolume(CRKNode * a_pNode)
     {
-        for (CRKNode* pNode = a_pNode; pNode; pNode = pNode->GetParentNode()) {
-            CRKVolume* pVolume = pNode->AsVolume();
+        for (CRKNode * pNode = a_pNode; pNode; pNode = pNode->GetParentNode())
+        {
+            CRKVolume * pVolume = pNode->AsVolume();
             if (pVolume && pVolume->AsPackedVolume())
-                return static_cast<CRKPackedVolume*>(pVolume->AsPackedVolume());
+                return static_cast<CRKPackedVolume *>(pVolume->AsPackedVolume());
         }
         return nullptr;
     }
 
-    bCString ParentPhysicalPath(CRKNode* a_pNode)
+    bCString ParentPhysicalPath(CRKNode * a_pNode)
     {
-        CRKNode* pParent = a_pNode->GetParentNode();
+        CRKNode * pParent = a_pNode->GetParentNode();
         if (!pParent)
             return bCString();
         bCString strPath = pParent->GetPhysicalPath();
@@ -45,39 +46,43 @@ namespace
         return strPath;
     }
 
-    bool IsDeleted(CRKPackedFile* a_pFile) { return (a_pFile->GetAttributes() & RKFILE_ATTRIBUTE_DELETED) != 0; }
+    bool IsDeleted(CRKPackedFile * a_pFile)
+    {
+        return (a_pFile->GetAttributes() & RKFILE_ATTRIBUTE_DELETED) != 0;
+    }
 
     // Content files of both forms.
-    bool EnableContentCaching(CRKFile* a_pFile)
+    bool EnableContentCaching(CRKFile * a_pFile)
     {
-        CRKSystem* pSystem = a_pFile->GetSystem();
+        CRKSystem * pSystem = a_pFile->GetSystem();
         return pSystem && pSystem->AddToFileMap(a_pFile);
     }
 
-    bool DisableContentCaching(CRKFile* a_pFile)
+    bool DisableContentCaching(CRKFile * a_pFile)
     {
-        CRKSystem* pSystem = a_pFile->GetSystem();
+        CRKSystem * pSystem = a_pFile->GetSystem();
         return pSystem && pSystem->RemoveFromFileMap(a_pFile);
     }
 
-    CRKMemoryStream* LoadContentOf(CRKPackedFile* a_pFile)
+    CRKMemoryStream * LoadContentOf(CRKPackedFile * a_pFile)
     {
         if (IsDeleted(a_pFile) || !a_pFile->IsReadable())
             return nullptr;
-        CRKPackedVolume* pVolume = FindPackedVolume(a_pFile);
-        void*            hFile   = pVolume ? pVolume->GetFileHandle() : nullptr;
+        CRKPackedVolume * pVolume = FindPackedVolume(a_pFile);
+        void *            hFile   = pVolume ? pVolume->GetFileHandle() : nullptr;
         if (!g_RKIsValidFileHandle(hFile))
             return nullptr;
         SRKPackContent Content;
-        Content.DataOffset  = a_pFile->GetDataOffset();
-        Content.StoredSize  = a_pFile->GetStoredSize();
-        Content.DecodedSize = a_pFile->GetDecodedSize();
-        Content.Encryption  = a_pFile->GetEncryption();
-        Content.Compression = a_pFile->GetCompression();
-        CRKMemoryStream* pMemory = g_RKNewObject<CRKMemoryStream>();
+        Content.DataOffset        = a_pFile->GetDataOffset();
+        Content.StoredSize        = a_pFile->GetStoredSize();
+        Content.DecodedSize       = a_pFile->GetDecodedSize();
+        Content.Encryption        = a_pFile->GetEncryption();
+        Content.Compression       = a_pFile->GetCompression();
+        CRKMemoryStream * pMemory = g_RKNewObject<CRKMemoryStream>();
         pMemory->AddRef();
         CRKPackFileSource Source(hFile);
-        if (!g_RKPackDecodeContent(Source, Content, *pMemory)) {
+        if (!g_RKPackDecodeContent(Source, Content, *pMemory))
+        {
             g_RKTraceF("Archivist: packed file \"%s\" cannot be decoded from \"%s\"\n", a_pFile->GetNameRef().GetText(),
                        pVolume->GetPhysicalPath().GetText());
             pMemory->Release();
@@ -87,29 +92,33 @@ namespace
         return pMemory;
     }
 
-    IRKFileStream2* CreateContentStream(CRKPackedFile* a_pFile, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                        TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+    IRKFileStream2 * CreateContentStream(CRKPackedFile * a_pFile, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                         TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
     {
         if (IsDeleted(a_pFile))
             return nullptr;
-        if (!a_pFile->IsReadable()) {
+        if (!a_pFile->IsReadable())
+        {
             g_RKTraceF("Archivist: packed file \"%s\" is unreadable\n", a_pFile->GetNameRef().GetText());
             return nullptr;
         }
         bool bDirect = !a_bBuffered && (a_Flags & RK_PACK_FLAG_DIRECT) && a_pFile->GetEncryption() == 0 &&
                        a_pFile->GetCompression() == 0;
-        CRKPackedFileStream* pStream = bDirect ? static_cast<CRKPackedFileStream*>(g_RKNewObject<CRKPackedDirectFileStream>())
-                                               : static_cast<CRKPackedFileStream*>(g_RKNewObject<CRKPackedBufferedFileStream>());
+        CRKPackedFileStream * pStream =
+            bDirect ? static_cast<CRKPackedFileStream *>(g_RKNewObject<CRKPackedDirectFileStream>())
+                    : static_cast<CRKPackedFileStream *>(g_RKNewObject<CRKPackedBufferedFileStream>());
         pStream->AddRef();
-        if (!pStream->Open(a_pFile, a_Create, a_Access, a_Share, a_Flags)) {
+        if (!pStream->Open(a_pFile, a_Create, a_Access, a_Share, a_Flags))
+        {
             pStream->Release();
             return nullptr;
         }
         return pStream;
     }
 
-    void FillFindData(CRKNode* a_pNode, SRKFileFind& a_Find, const SRKFileTime& a_Creation,
-                      const SRKFileTime& a_LastAccess, const SRKFileTime& a_LastWrite, TSU32 a_Size, TSU32 a_Attributes)
+    void FillFindData(CRKNode * a_pNode, SRKFileFind & a_Find, const SRKFileTime & a_Creation,
+                      const SRKFileTime & a_LastAccess, const SRKFileTime & a_LastWrite, TSU32 a_Size,
+                      TSU32 a_Attributes)
     {
         a_Find.CreationTime   = a_Creation;
         a_Find.LastAccessTime = a_LastAccess;
@@ -123,11 +132,12 @@ namespace
         a_Find.PhysicalPath   = a_pNode->GetPhysicalPath();
     }
 
-    bool ReadRest(IRKFileStream2* a_pIn, CRKByteArray& a_Out)
+    bool ReadRest(IRKFileStream2 * a_pIn, CRKByteArray & a_Out)
     {
         a_Out.SetLength(0);
         TSU8 abChunk[65536];
-        for (;;) {
+        for (;;)
+        {
             TSU32 Read = a_pIn->Read(abChunk, sizeof(abChunk));
             if (Read == 0)
                 return true;
@@ -139,13 +149,13 @@ namespace
     }
     // Where the data region of the node's volume ends; 0 outside a volume,
     // so that no stored range can pass.
-    TSU64 DirectoryStartOf(CRKNode* a_pNode)
+    TSU64 DirectoryStartOf(CRKNode * a_pNode)
     {
-        CRKPackedVolume* pVolume = FindPackedVolume(a_pNode);
+        CRKPackedVolume * pVolume = FindPackedVolume(a_pNode);
         return pVolume ? pVolume->GetHeader().DirectoryStart : 0;
     }
 
-    void ReportRecord(CRKNode* a_pNode, TSU32 a_Kind, IRKPackProgress* a_pProgress)
+    void ReportRecord(CRKNode * a_pNode, TSU32 a_Kind, IRKPackProgress * a_pProgress)
     {
         if (!a_pProgress)
             return;
@@ -159,7 +169,7 @@ namespace
         a_pProgress->OnPackProgress(&Progress);
     }
 
-    bool WriteRecord(IRKFileStream2* a_pOut, const SRKPackEntry& a_Entry, TSI32& a_ByteCount)
+    bool WriteRecord(IRKFileStream2 * a_pOut, const SRKPackEntry & a_Entry, TSI32 & a_ByteCount)
     {
         CRKByteArray Record;
         if (!a_pOut || !g_RKPackEncodeRecord(a_Entry, Record))
@@ -187,27 +197,30 @@ bCString CRKPackedFolder::GetPhysicalPath()
     return strPath;
 }
 
-TSU32 CRKPackedFolder::GetAttributes() { return m_Attributes; }
+TSU32 CRKPackedFolder::GetAttributes()
+{
+    return m_Attributes;
+}
 
-bool CRKPackedFolder::GetCreationTime(SRKFileTime& a_Time)
+bool CRKPackedFolder::GetCreationTime(SRKFileTime & a_Time)
 {
     a_Time = m_CreationTime;
     return true;
 }
 
-bool CRKPackedFolder::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKPackedFolder::GetLastWriteTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastWriteTime;
     return true;
 }
 
-bool CRKPackedFolder::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKPackedFolder::GetLastAccessTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastAccessTime;
     return true;
 }
 
-bool CRKPackedFolder::GetFindData(SRKFileFind& a_Find)
+bool CRKPackedFolder::GetFindData(SRKFileFind & a_Find)
 {
     FillFindData(this, a_Find, m_CreationTime, m_LastAccessTime, m_LastWriteTime, 0, m_Attributes);
     return true;
@@ -219,19 +232,19 @@ bool CRKPackedFolder::SetAttributes(TSU32 a_Attributes)
     return true;
 }
 
-bool CRKPackedFolder::SetCreationTime(const SRKFileTime& a_Time)
+bool CRKPackedFolder::SetCreationTime(const SRKFileTime & a_Time)
 {
     m_CreationTime = a_Time;
     return true;
 }
 
-bool CRKPackedFolder::SetLastWriteTime(const SRKFileTime& a_Time)
+bool CRKPackedFolder::SetLastWriteTime(const SRKFileTime & a_Time)
 {
     m_LastWriteTime = a_Time;
     return true;
 }
 
-bool CRKPackedFolder::SetLastAccessTime(const SRKFileTime& a_Time)
+bool CRKPackedFolder::SetLastAccessTime(const SRKFileTime & a_Time)
 {
     m_LastAccessTime = a_Time;
     return true;
@@ -239,30 +252,30 @@ bool CRKPackedFolder::SetLastAccessTime(const SRKFileTime& a_Time)
 
 bool CRKPackedFolder::EnableCaching()
 {
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         pChild->EnableCaching();
     return true;
 }
 
 bool CRKPackedFolder::DisableCaching()
 {
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         pChild->DisableCaching();
     return true;
 }
 
-bool CRKPackedFolder::IsValidName(const bCString& a_strName)
+bool CRKPackedFolder::IsValidName(const bCString & a_strName)
 {
     return g_RKPackIsValidName(a_strName.GetText(), static_cast<TSU32>(a_strName.GetLength()));
 }
 
-void CRKPackedFolder::SetFromEntry(const SRKPackEntry& a_Entry)
+void CRKPackedFolder::SetFromEntry(const SRKPackEntry & a_Entry)
 {
     SetNameDirect(a_Entry.Name);
     SetRecord(a_Entry);
 }
 
-void CRKPackedFolder::SetRecord(const SRKPackEntry& a_Entry)
+void CRKPackedFolder::SetRecord(const SRKPackEntry & a_Entry)
 {
     m_CreationTime   = a_Entry.CreationTime;
     m_LastAccessTime = a_Entry.LastAccessTime;
@@ -270,36 +283,44 @@ void CRKPackedFolder::SetRecord(const SRKPackEntry& a_Entry)
     m_Attributes     = a_Entry.Attributes;
 }
 
-bool CRKPackedFolder::BuildFrom(const CRKPackDirectory& a_Directory, TSU32 a_Folder, TSU32 a_MountFlags)
+bool CRKPackedFolder::BuildFrom(const CRKPackDirectory & a_Directory, TSU32 a_Folder, TSU32 a_MountFlags)
 {
     RemoveAllChildren();
-    const SRKPackEntry& Folder = a_Directory.GetEntry(a_Folder);
+    const SRKPackEntry & Folder = a_Directory.GetEntry(a_Folder);
     // Each child goes in front of the ones read before it: the folder lists
     // its children in the reverse of the stored order.
-    for (TSU32 Index : Folder.Children) {
-        const SRKPackEntry& Entry = a_Directory.GetEntry(Index);
-        CRKNode*            pNode = nullptr;
-        if (Entry.bFolder) {
-            CRKPackedFolder* pFolder = g_RKNewObject<CRKPackedFolder>();
+    for (TSU32 Index : Folder.Children)
+    {
+        const SRKPackEntry & Entry = a_Directory.GetEntry(Index);
+        CRKNode *            pNode = nullptr;
+        if (Entry.bFolder)
+        {
+            CRKPackedFolder * pFolder = g_RKNewObject<CRKPackedFolder>();
             pFolder->AddRef();
             pFolder->SetFromEntry(Entry);
-            if (!pFolder->BuildFrom(a_Directory, Index, a_MountFlags)) {
+            if (!pFolder->BuildFrom(a_Directory, Index, a_MountFlags))
+            {
                 pFolder->Release();
                 return false;
             }
             pNode = pFolder;
-        } else if (a_MountFlags & RK_PACK_MOUNT_SPARSE) {
-            CRKSparsePackedContentFile* pFile = g_RKNewObject<CRKSparsePackedContentFile>();
-            pFile->AddRef();
-            pFile->SetFromEntry(Entry);
-            pNode = pFile;
-        } else {
-            CRKCompletePackedContentFile* pFile = g_RKNewObject<CRKCompletePackedContentFile>();
+        }
+        else if (a_MountFlags & RK_PACK_MOUNT_SPARSE)
+        {
+            CRKSparsePackedContentFile * pFile = g_RKNewObject<CRKSparsePackedContentFile>();
             pFile->AddRef();
             pFile->SetFromEntry(Entry);
             pNode = pFile;
         }
-        if (!InsertFirstChild(pNode)) {
+        else
+        {
+            CRKCompletePackedContentFile * pFile = g_RKNewObject<CRKCompletePackedContentFile>();
+            pFile->AddRef();
+            pFile->SetFromEntry(Entry);
+            pNode = pFile;
+        }
+        if (!InsertFirstChild(pNode))
+        {
             pNode->Release();
             return false;
         }
@@ -307,18 +328,20 @@ bool CRKPackedFolder::BuildFrom(const CRKPackDirectory& a_Directory, TSU32 a_Fol
     return true;
 }
 
-bool CRKPackedFolder::CollectInto(CRKPackDirectory& a_Directory, TSU32 a_Folder, std::vector<CRKNode*>* a_pNodes)
+bool CRKPackedFolder::CollectInto(CRKPackDirectory & a_Directory, TSU32 a_Folder, std::vector<CRKNode *> * a_pNodes)
 {
     // Linking puts each entry in front, so the children go in from the last:
     // the directory then enumerates them in this folder's order.
-    for (CRKNode* pChild = GetLastChildNode(); pChild; pChild = pChild->GetPrevSiblingNode()) {
+    for (CRKNode * pChild = GetLastChildNode(); pChild; pChild = pChild->GetPrevSiblingNode())
+    {
         SRKFileTime Creation{0, 0}, LastAccess{0, 0}, LastWrite{0, 0};
         pChild->GetCreationTime(Creation);
         pChild->GetLastAccessTime(LastAccess);
         pChild->GetLastWriteTime(LastWrite);
         TSU32 Index = CRKPackDirectory::ms_Invalid;
-        if (CRKFolder* pFolder = pChild->AsFolder()) {
-            CRKPackedFolder* pPacked = pFolder->AsPackedFolder();
+        if (CRKFolder * pFolder = pChild->AsFolder())
+        {
+            CRKPackedFolder * pPacked = pFolder->AsPackedFolder();
             if (!pPacked)
                 return false;
             Index = a_Directory.AddFolder(a_Folder, pChild->GetNameRef(), pPacked->m_Attributes, Creation, LastAccess,
@@ -326,7 +349,8 @@ bool CRKPackedFolder::CollectInto(CRKPackDirectory& a_Directory, TSU32 a_Folder,
             if (Index == CRKPackDirectory::ms_Invalid)
                 return false;
             a_Directory.AccessEntry(Index).Attributes = pPacked->m_Attributes;
-            if (a_pNodes) {
+            if (a_pNodes)
+            {
                 a_pNodes->resize(Index + 1, nullptr);
                 (*a_pNodes)[Index] = pChild;
             }
@@ -334,24 +358,25 @@ bool CRKPackedFolder::CollectInto(CRKPackDirectory& a_Directory, TSU32 a_Folder,
                 return false;
             continue;
         }
-        CRKPackedFile* pFile = dynamic_cast<CRKPackedFile*>(pChild);
+        CRKPackedFile * pFile = dynamic_cast<CRKPackedFile *>(pChild);
         if (!pFile)
             return false;
-        CRKPackedProxyFile* pProxy = dynamic_cast<CRKPackedProxyFile*>(pFile);
+        CRKPackedProxyFile * pProxy = dynamic_cast<CRKPackedProxyFile *>(pFile);
         TSU32 Attributes = pFile->GetAttributes() & ~(RK_PACK_ATTRIBUTE_COMPRESSED | RK_PACK_ATTRIBUTE_ENCRYPTED);
-        if (CRKCompletePackedFile* pComplete = dynamic_cast<CRKCompletePackedFile*>(pFile))
+        if (CRKCompletePackedFile * pComplete = dynamic_cast<CRKCompletePackedFile *>(pFile))
             Attributes = pComplete->GetStoredAttributes();
         Index = a_Directory.AddFile(a_Folder, pChild->GetNameRef(), pProxy ? pProxy->GetSourcePath() : bCString(),
                                     Attributes, pFile->GetEncryption(), pFile->GetCompression(), Creation, LastAccess,
                                     LastWrite);
         if (Index == CRKPackDirectory::ms_Invalid)
             return false;
-        SRKPackEntry& Entry = a_Directory.AccessEntry(Index);
-        Entry.Attributes    = Attributes;
-        Entry.DataOffset    = pFile->GetDataOffset();
-        Entry.StoredSize    = pFile->GetStoredSize();
-        Entry.DecodedSize   = pFile->GetDecodedSize();
-        if (a_pNodes) {
+        SRKPackEntry & Entry = a_Directory.AccessEntry(Index);
+        Entry.Attributes     = Attributes;
+        Entry.DataOffset     = pFile->GetDataOffset();
+        Entry.StoredSize     = pFile->GetStoredSize();
+        Entry.DecodedSize    = pFile->GetDecodedSize();
+        if (a_pNodes)
+        {
             a_pNodes->resize(Index + 1, nullptr);
             (*a_pNodes)[Index] = pChild;
         }
@@ -359,7 +384,7 @@ bool CRKPackedFolder::CollectInto(CRKPackDirectory& a_Directory, TSU32 a_Folder,
     return true;
 }
 
-bool CRKPackedFolder::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+bool CRKPackedFolder::ReadEntry(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount)
 {
     SRKPackEntry Entry;
     Entry.bFolder = true;
@@ -369,7 +394,7 @@ bool CRKPackedFolder::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
     return true;
 }
 
-bool CRKPackedFolder::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress)
+bool CRKPackedFolder::WriteEntry(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress)
 {
     if (!a_pOut)
         return false;
@@ -384,22 +409,22 @@ bool CRKPackedFolder::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRK
     return WriteRecord(a_pOut, Entry, a_ByteCount);
 }
 
-bool CRKPackedFolder::WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position,
-                                   TSU32& a_DataSize, IRKPackProgress* a_pProgress)
+bool CRKPackedFolder::WriteContent(IRKFileStream2 * a_pOut, CRKMemoryStream * a_pScratch, TSU64 & a_Position,
+                                   TSU32 & a_DataSize, IRKPackProgress * a_pProgress)
 {
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         if (!pChild->WriteContent(a_pOut, a_pScratch, a_Position, a_DataSize, a_pProgress))
             return false;
     return true;
 }
 
-bool CRKPackedFolder::ReadTree(IRKFileStream2* a_pIn, TSI32& a_ByteCount, TSU32 a_MountFlags)
+bool CRKPackedFolder::ReadTree(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags)
 {
     CRKByteArray Records;
     if (!a_pIn || !ReadRest(a_pIn, Records))
         return false;
-    CRKPackedVolume* pVolume = FindPackedVolume(this);
-    CRKPackDirectory Directory;
+    CRKPackedVolume * pVolume = FindPackedVolume(this);
+    CRKPackDirectory  Directory;
     // Without a volume no stored range can be checked: every file reads as
     // unreadable.
     if (!Directory.ReadRecords(Records.GetBuffer(), Records.GetLength(),
@@ -410,12 +435,12 @@ bool CRKPackedFolder::ReadTree(IRKFileStream2* a_pIn, TSI32& a_ByteCount, TSU32 
     return BuildFrom(Directory, CRKPackDirectory::ms_Root, a_MountFlags);
 }
 
-bool CRKPackedFolder::WriteTree(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress)
+bool CRKPackedFolder::WriteTree(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress)
 {
     if (!a_pOut)
         return false;
     CRKPackDirectory Directory;
-    SRKPackEntry&    Root = Directory.AccessEntry(CRKPackDirectory::ms_Root);
+    SRKPackEntry &   Root = Directory.AccessEntry(CRKPackDirectory::ms_Root);
     Root.Name             = GetNameRef();
     Root.CreationTime     = m_CreationTime;
     Root.LastAccessTime   = m_LastAccessTime;
@@ -430,58 +455,68 @@ bool CRKPackedFolder::WriteTree(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKP
     return true;
 }
 
-CRKPackedFolder* CRKPackedFolder::AsPackedFolder() { return this; }
+CRKPackedFolder * CRKPackedFolder::AsPackedFolder()
+{
+    return this;
+}
 
-bool CRKPackedFolder::CreateDirectory(const bCString& a_strName)
+bool CRKPackedFolder::CreateDirectory(const bCString & a_strName)
 {
     if (FindChild(a_strName) || !IsValidName(a_strName))
         return false;
-    CRKPackedFolder* pFolder = g_RKNewObject<CRKPackedFolder>();
+    CRKPackedFolder * pFolder = g_RKNewObject<CRKPackedFolder>();
     pFolder->AddRef();
     pFolder->SetNameDirect(a_strName);
     pFolder->SetAttributes(0);
-    SRKFileTime Time = Now();
+    SRKFileTime Time        = Now();
     pFolder->m_CreationTime = pFolder->m_LastAccessTime = pFolder->m_LastWriteTime = Time;
-    if (!InsertFirstChild(pFolder)) {
+    if (!InsertFirstChild(pFolder))
+    {
         pFolder->Release();
         return false;
     }
     return true;
 }
 
-bool CRKPackedFolder::RemoveDirectory(const bCString& a_strName)
+bool CRKPackedFolder::RemoveDirectory(const bCString & a_strName)
 {
-    CRKFolder* pFolder = FindChildFolder(a_strName);
+    CRKFolder * pFolder = FindChildFolder(a_strName);
     if (!pFolder || pFolder->GetFirstChildNode())
         return false;
     return RemoveAndReleaseChild(pFolder);
 }
 
-TSU32 CRKPackedFolder::GetFileAttributes(const bCString& a_strName)
+TSU32 CRKPackedFolder::GetFileAttributes(const bCString & a_strName)
 {
-    CRKNode* pChild = FindChild(a_strName);
+    CRKNode * pChild = FindChild(a_strName);
     return pChild ? pChild->GetAttributes() : RK_ATTRIBUTES_UNKNOWN;
 }
 
-IRKFileStream2* CRKPackedFolder::CreateFile(const bCString& a_strName, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                            TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKPackedFolder::CreateFile(const bCString & a_strName, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                             TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
-    CRKFile* pFile = FindChildFile(a_strName);
+    CRKFile * pFile = FindChildFile(a_strName);
     return pFile ? pFile->CreateStream(a_Create, a_Access, a_Share, a_Flags, a_bBuffered) : nullptr;
 }
 
-bool CRKPackedFolder::CopyFile(const bCString&, const bCString&, bool) { return false; }
-bool CRKPackedFolder::MoveFile(const bCString&, const bCString&, bool) { return false; }
-
-bool CRKPackedFolder::DeleteFile(const bCString& a_strName)
+bool CRKPackedFolder::CopyFile(const bCString &, const bCString &, bool)
 {
-    CRKFile* pFile = FindChildFile(a_strName);
+    return false;
+}
+bool CRKPackedFolder::MoveFile(const bCString &, const bCString &, bool)
+{
+    return false;
+}
+
+bool CRKPackedFolder::DeleteFile(const bCString & a_strName)
+{
+    CRKFile * pFile = FindChildFile(a_strName);
     return pFile && RemoveAndReleaseChild(pFile);
 }
 
-CRKFindFile* CRKPackedFolder::FindFirst(const bCString& a_strMask, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKPackedFolder::FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile* pFind = TakeFind(a_pReuse);
+    CRKFindFile * pFind = TakeFind(a_pReuse);
     pFind->SetDelegateFolder(nullptr);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
@@ -489,30 +524,33 @@ CRKFindFile* CRKPackedFolder::FindFirst(const bCString& a_strMask, SRKFileFind& 
     return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
-bool CRKPackedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKPackedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind)
         return false;
-    CRKFolder* pDelegate = a_pFind->GetDelegateFolder();
+    CRKFolder * pDelegate = a_pFind->GetDelegateFolder();
     if ((pDelegate && pDelegate != this) || a_pFind->GetFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
-    while (CRKNode* pNode = a_pFind->GetCurrentNode()) {
+    while (CRKNode * pNode = a_pFind->GetCurrentNode())
+    {
         a_pFind->SetCurrentNode(pNode->GetNextSiblingNode());
-        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) && pNode->GetFindData(a_Find))
+        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) &&
+            pNode->GetFindData(a_Find))
             return true;
     }
     return false;
 }
 
-bool CRKPackedFolder::AddProxyFile(const bCString& a_strName, const bCString& a_strPhysicalPath, TSU32 a_Attributes,
+bool CRKPackedFolder::AddProxyFile(const bCString & a_strName, const bCString & a_strPhysicalPath, TSU32 a_Attributes,
                                    TSU32 a_Encryption, TSU32 a_Compression)
 {
     if (FindChild(a_strName))
         return false;
-    CRKPackedProxyFile* pProxy = g_RKNewObject<CRKPackedProxyFile>();
+    CRKPackedProxyFile * pProxy = g_RKNewObject<CRKPackedProxyFile>();
     pProxy->AddRef();
     if (!pProxy->Init(a_strName, a_strPhysicalPath, a_Attributes, a_Encryption, a_Compression) ||
-        !InsertFirstChild(pProxy)) {
+        !InsertFirstChild(pProxy))
+    {
         pProxy->Release();
         return false;
     }
@@ -539,25 +577,25 @@ TSU32 CRKCompletePackedFile::GetAttributes()
     return Attributes;
 }
 
-bool CRKCompletePackedFile::GetCreationTime(SRKFileTime& a_Time)
+bool CRKCompletePackedFile::GetCreationTime(SRKFileTime & a_Time)
 {
     a_Time = m_CreationTime;
     return true;
 }
 
-bool CRKCompletePackedFile::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKCompletePackedFile::GetLastWriteTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastWriteTime;
     return true;
 }
 
-bool CRKCompletePackedFile::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKCompletePackedFile::GetLastAccessTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastAccessTime;
     return true;
 }
 
-bool CRKCompletePackedFile::GetFindData(SRKFileFind& a_Find)
+bool CRKCompletePackedFile::GetFindData(SRKFileFind & a_Find)
 {
     FillFindData(this, a_Find, m_CreationTime, m_LastAccessTime, m_LastWriteTime, m_DecodedSize, m_Attributes);
     return true;
@@ -569,31 +607,31 @@ bool CRKCompletePackedFile::SetAttributes(TSU32 a_Attributes)
     return true;
 }
 
-bool CRKCompletePackedFile::SetCreationTime(const SRKFileTime& a_Time)
+bool CRKCompletePackedFile::SetCreationTime(const SRKFileTime & a_Time)
 {
     m_CreationTime = a_Time;
     return true;
 }
 
-bool CRKCompletePackedFile::SetLastWriteTime(const SRKFileTime& a_Time)
+bool CRKCompletePackedFile::SetLastWriteTime(const SRKFileTime & a_Time)
 {
     m_LastWriteTime = a_Time;
     return true;
 }
 
-bool CRKCompletePackedFile::SetLastAccessTime(const SRKFileTime& a_Time)
+bool CRKCompletePackedFile::SetLastAccessTime(const SRKFileTime & a_Time)
 {
     m_LastAccessTime = a_Time;
     return true;
 }
 
-IRKFileStream2* CRKCompletePackedFile::GetVolumeStream()
+IRKFileStream2 * CRKCompletePackedFile::GetVolumeStream()
 {
-    CRKPackedVolume* pVolume = FindPackedVolume(this);
+    CRKPackedVolume * pVolume = FindPackedVolume(this);
     return pVolume ? pVolume->GetFileStream() : nullptr;
 }
 
-bool CRKCompletePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+bool CRKCompletePackedFile::ReadEntry(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount)
 {
     SRKPackEntry Entry;
     if (!g_RKPackReadRecord(a_pIn, Entry, false, DirectoryStartOf(this), a_ByteCount))
@@ -602,7 +640,7 @@ bool CRKCompletePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
     return true;
 }
 
-bool CRKCompletePackedFile::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCount, IRKPackProgress* a_pProgress)
+bool CRKCompletePackedFile::WriteEntry(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress)
 {
     if (!a_pOut)
         return false;
@@ -612,7 +650,7 @@ bool CRKCompletePackedFile::WriteEntry(IRKFileStream2* a_pOut, TSI32& a_ByteCoun
     return WriteRecord(a_pOut, Entry, a_ByteCount);
 }
 
-void CRKCompletePackedFile::FillEntry(SRKPackEntry& a_Entry) const
+void CRKCompletePackedFile::FillEntry(SRKPackEntry & a_Entry) const
 {
     a_Entry.bFolder        = false;
     a_Entry.Name           = GetNameRef();
@@ -628,7 +666,7 @@ void CRKCompletePackedFile::FillEntry(SRKPackEntry& a_Entry) const
     a_Entry.Compression    = m_Compression;
 }
 
-void CRKCompletePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)
+void CRKCompletePackedFile::SetFromEntry(const SRKPackEntry & a_Entry)
 {
     SetNameDirect(a_Entry.Name);
     m_DataOffset     = a_Entry.DataOffset;
@@ -643,25 +681,40 @@ void CRKCompletePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)
     m_Compression    = a_Entry.Compression;
 }
 
-bCString CRKCompletePackedContentFile::GetPhysicalPath() { return ParentPhysicalPath(this) + GetNameRef(); }
-bool     CRKCompletePackedContentFile::EnableCaching() { return EnableContentCaching(this); }
-bool     CRKCompletePackedContentFile::DisableCaching() { return DisableContentCaching(this); }
+bCString CRKCompletePackedContentFile::GetPhysicalPath()
+{
+    return ParentPhysicalPath(this) + GetNameRef();
+}
+bool CRKCompletePackedContentFile::EnableCaching()
+{
+    return EnableContentCaching(this);
+}
+bool CRKCompletePackedContentFile::DisableCaching()
+{
+    return DisableContentCaching(this);
+}
 
-IRKFileStream2* CRKCompletePackedContentFile::CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                                                           TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKCompletePackedContentFile::CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                                            TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
     return CreateContentStream(this, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
 }
 
-CRKMemoryStream* CRKCompletePackedContentFile::LoadContent() { return LoadContentOf(this); }
+CRKMemoryStream * CRKCompletePackedContentFile::LoadContent()
+{
+    return LoadContentOf(this);
+}
 
 // ---------------------------------------------------------------------------
 // Proxy files
 // ---------------------------------------------------------------------------
 
-bCString CRKPackedProxyFile::GetPhysicalPath() { return m_strSourcePath; }
+bCString CRKPackedProxyFile::GetPhysicalPath()
+{
+    return m_strSourcePath;
+}
 
-bool CRKPackedProxyFile::Init(const bCString& a_strName, const bCString& a_strPhysicalPath, TSU32 a_Attributes,
+bool CRKPackedProxyFile::Init(const bCString & a_strName, const bCString & a_strPhysicalPath, TSU32 a_Attributes,
                               TSU32 a_Encryption, TSU32 a_Compression)
 {
     if (!g_RKPackIsValidName(a_strName.GetText(), static_cast<TSU32>(a_strName.GetLength())))
@@ -670,11 +723,14 @@ bool CRKPackedProxyFile::Init(const bCString& a_strName, const bCString& a_strPh
     if ((a_Encryption != RK_PACK_ENCRYPTION_NONE && a_Encryption != RK_PACK_ENCRYPTION_SCRAMBLE) ||
         (a_Compression != RK_PACK_COMPRESSION_NONE && a_Compression != RK_PACK_COMPRESSION_ZIP))
         return false;
-    if (a_Attributes & RKFILE_ATTRIBUTE_DELETED) {
+    if (a_Attributes & RKFILE_ATTRIBUTE_DELETED)
+    {
         m_CreationTime = m_LastAccessTime = m_LastWriteTime = Now();
-    } else {
-        void* hFile = g_RKCreateFile(a_strPhysicalPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80,
-                                     nullptr);
+    }
+    else
+    {
+        void * hFile = g_RKCreateFile(a_strPhysicalPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3,
+                                      0x80, nullptr);
         if (!g_RKIsValidFileHandle(hFile))
             return false;
         bool bTimes = g_RKGetFileTime(hFile, &m_CreationTime, &m_LastAccessTime, &m_LastWriteTime);
@@ -693,8 +749,8 @@ bool CRKPackedProxyFile::Init(const bCString& a_strName, const bCString& a_strPh
     return true;
 }
 
-bool CRKPackedProxyFile::WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a_pScratch, TSU64& a_Position,
-                                      TSU32& a_DataSize, IRKPackProgress* a_pProgress)
+bool CRKPackedProxyFile::WriteContent(IRKFileStream2 * a_pOut, CRKMemoryStream * a_pScratch, TSU64 & a_Position,
+                                      TSU32 & a_DataSize, IRKPackProgress * a_pProgress)
 {
     m_DataOffset  = a_Position;
     m_StoredSize  = 0;
@@ -708,11 +764,11 @@ bool CRKPackedProxyFile::WriteContent(IRKFileStream2* a_pOut, CRKMemoryStream* a
     Progress.Name         = GetNameRef();
     Progress.Path         = GetPath();
     Progress.PhysicalPath = m_strSourcePath;
-    CRKByteArray        LocalScratch;
-    CRKByteArray        Packed;
-    CRKByteArray&       Scratch = a_pScratch ? a_pScratch->AccessArray() : LocalScratch;
-    const CRKByteArray* pData   = nullptr;
-    TSU32               Size    = 0;
+    CRKByteArray         LocalScratch;
+    CRKByteArray         Packed;
+    CRKByteArray &       Scratch = a_pScratch ? a_pScratch->AccessArray() : LocalScratch;
+    const CRKByteArray * pData   = nullptr;
+    TSU32                Size    = 0;
     if (!g_RKPackEncodeSource(m_strSourcePath, m_Encryption, m_Compression, Scratch, Packed, pData, Size, a_pProgress,
                               Progress))
         return false;
@@ -743,9 +799,12 @@ void CRKPackedProxyFile::SetStored(TSU64 a_DataOffset, TSU32 a_StoredSize, TSU32
 
 CRKSparsePackedFile::CRKSparsePackedFile() : m_Attributes(RKFILE_ATTRIBUTE_PACKED) {}
 
-TSU32 CRKSparsePackedFile::GetAttributes() { return m_Attributes; }
+TSU32 CRKSparsePackedFile::GetAttributes()
+{
+    return m_Attributes;
+}
 
-bool CRKSparsePackedFile::GetFindData(SRKFileFind& a_Find)
+bool CRKSparsePackedFile::GetFindData(SRKFileFind & a_Find)
 {
     SRKFileTime Zero{0, 0};
     FillFindData(this, a_Find, Zero, Zero, Zero, m_DecodedSize, m_Attributes);
@@ -758,16 +817,22 @@ bool CRKSparsePackedFile::SetAttributes(TSU32 a_Attributes)
     return true;
 }
 
-TSU32 CRKSparsePackedFile::GetEncryption() { return (m_Attributes & RK_PACK_ATTRIBUTE_ENCRYPTED) ? 1 : 0; }
-TSU32 CRKSparsePackedFile::GetCompression() { return (m_Attributes & RK_PACK_ATTRIBUTE_COMPRESSED) ? 2 : 0; }
-
-IRKFileStream2* CRKSparsePackedFile::GetVolumeStream()
+TSU32 CRKSparsePackedFile::GetEncryption()
 {
-    CRKPackedVolume* pVolume = FindPackedVolume(this);
+    return (m_Attributes & RK_PACK_ATTRIBUTE_ENCRYPTED) ? 1 : 0;
+}
+TSU32 CRKSparsePackedFile::GetCompression()
+{
+    return (m_Attributes & RK_PACK_ATTRIBUTE_COMPRESSED) ? 2 : 0;
+}
+
+IRKFileStream2 * CRKSparsePackedFile::GetVolumeStream()
+{
+    CRKPackedVolume * pVolume = FindPackedVolume(this);
     return pVolume ? pVolume->GetFileStream() : nullptr;
 }
 
-bool CRKSparsePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
+bool CRKSparsePackedFile::ReadEntry(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount)
 {
     SRKPackEntry Entry;
     if (!g_RKPackReadRecord(a_pIn, Entry, false, DirectoryStartOf(this), a_ByteCount))
@@ -776,7 +841,7 @@ bool CRKSparsePackedFile::ReadEntry(IRKFileStream2* a_pIn, TSI32& a_ByteCount)
     return true;
 }
 
-void CRKSparsePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)
+void CRKSparsePackedFile::SetFromEntry(const SRKPackEntry & a_Entry)
 {
     SetNameDirect(a_Entry.Name);
     m_DataOffset  = a_Entry.DataOffset;
@@ -788,14 +853,26 @@ void CRKSparsePackedFile::SetFromEntry(const SRKPackEntry& a_Entry)
     m_Attributes = a_Entry.GetReportedAttributes();
 }
 
-bCString CRKSparsePackedContentFile::GetPhysicalPath() { return ParentPhysicalPath(this) + GetNameRef(); }
-bool     CRKSparsePackedContentFile::EnableCaching() { return EnableContentCaching(this); }
-bool     CRKSparsePackedContentFile::DisableCaching() { return DisableContentCaching(this); }
+bCString CRKSparsePackedContentFile::GetPhysicalPath()
+{
+    return ParentPhysicalPath(this) + GetNameRef();
+}
+bool CRKSparsePackedContentFile::EnableCaching()
+{
+    return EnableContentCaching(this);
+}
+bool CRKSparsePackedContentFile::DisableCaching()
+{
+    return DisableContentCaching(this);
+}
 
-IRKFileStream2* CRKSparsePackedContentFile::CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                                                         TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKSparsePackedContentFile::CreateStream(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
+                                                          TSU32 a_Flags, bool a_bBuffered)
 {
     return CreateContentStream(this, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
 }
 
-CRKMemoryStream* CRKSparsePackedContentFile::LoadContent() { return LoadContentOf(this); }
+CRKMemoryStream * CRKSparsePackedContentFile::LoadContent()
+{
+    return LoadContentOf(this);
+}

@@ -24,30 +24,31 @@ namespace
     // volume is saved over a mounted one.
     struct SOpenVolumes
     {
-        std::mutex                         Lock;
+        std::mutex                           Lock;
         std::vector<std::pair<TSU64, TSU64>> Files;
     };
-    SOpenVolumes& OpenVolumes()
+    SOpenVolumes & OpenVolumes()
     {
-        static SOpenVolumes* s_pVolumes = new SOpenVolumes;
+        static SOpenVolumes * s_pVolumes = new SOpenVolumes;
         return *s_pVolumes;
     }
 
-    bool IdentityOfHandle(void* a_hFile, std::pair<TSU64, TSU64>& a_Identity)
+    bool IdentityOfHandle(void * a_hFile, std::pair<TSU64, TSU64> & a_Identity)
     {
         std::intptr_t iFd = reinterpret_cast<std::intptr_t>(a_hFile);
         struct stat   Stat;
-        if (!g_RKIsValidFileHandle(a_hFile) || iFd < 0 || iFd > 0x7FFFFFFF || ::fstat(static_cast<int>(iFd), &Stat) != 0)
+        if (!g_RKIsValidFileHandle(a_hFile) || iFd < 0 || iFd > 0x7FFFFFFF ||
+            ::fstat(static_cast<int>(iFd), &Stat) != 0)
             return false;
         a_Identity = {static_cast<TSU64>(Stat.st_dev), static_cast<TSU64>(Stat.st_ino)};
         return true;
     }
 
     // The path of a file relative to a volume's root: "a/b/" for a folder.
-    bCString RelativeFolderPath(CRKNode* a_pFolder, CRKNode* a_pRoot)
+    bCString RelativeFolderPath(CRKNode * a_pFolder, CRKNode * a_pRoot)
     {
-        std::vector<CRKNode*> Chain;
-        for (CRKNode* pNode = a_pFolder; pNode && pNode != a_pRoot; pNode = pNode->GetParentNode())
+        std::vector<CRKNode *> Chain;
+        for (CRKNode * pNode = a_pFolder; pNode && pNode != a_pRoot; pNode = pNode->GetParentNode())
             Chain.push_back(pNode);
         bCString strPath;
         for (auto it = Chain.rbegin(); it != Chain.rend(); ++it)
@@ -71,10 +72,10 @@ CRKPackedVolume::~CRKPackedVolume()
     RemoveAllChildren();
 }
 
-TSU32 CRKPackedVolume::QueryInterface(const RKGUID& a_ID, void** a_ppOut)
+TSU32 CRKPackedVolume::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
 {
     if (a_ppOut && a_ID == IID_IRKPackedVolume2)
-        return g_RKAnswerInterface(static_cast<IRKPackedVolume2*>(this), a_ppOut);
+        return g_RKAnswerInterface(static_cast<IRKPackedVolume2 *>(this), a_ppOut);
     return CRKVolume::QueryInterface(a_ID, a_ppOut);
 }
 
@@ -84,10 +85,11 @@ void CRKPackedVolume::CloseFile()
     if (!m_pFile)
         return;
     std::pair<TSU64, TSU64> Identity;
-    if (IdentityOfHandle(m_pFile->GetHandle(), Identity)) {
-        SOpenVolumes&               Volumes = OpenVolumes();
+    if (IdentityOfHandle(m_pFile->GetHandle(), Identity))
+    {
+        SOpenVolumes &              Volumes = OpenVolumes();
         std::lock_guard<std::mutex> Guard(Volumes.Lock);
-        auto it = std::find(Volumes.Files.begin(), Volumes.Files.end(), Identity);
+        auto                        it = std::find(Volumes.Files.begin(), Volumes.Files.end(), Identity);
         if (it != Volumes.Files.end())
             Volumes.Files.erase(it);
     }
@@ -95,47 +97,50 @@ void CRKPackedVolume::CloseFile()
     m_pFile = nullptr;
 }
 
-bool CRKPackedVolume::IsMountedPath(const bCString& a_strPath)
+bool CRKPackedVolume::IsMountedPath(const bCString & a_strPath)
 {
-    void* hFile = g_RKCreateFile(a_strPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0, nullptr);
+    void * hFile = g_RKCreateFile(a_strPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0, nullptr);
     std::pair<TSU64, TSU64> Identity;
-    bool bKnown = IdentityOfHandle(hFile, Identity);
+    bool                    bKnown = IdentityOfHandle(hFile, Identity);
     if (g_RKIsValidFileHandle(hFile))
         g_RKCloseFile(hFile);
     if (!bKnown)
         return false;
-    SOpenVolumes&               Volumes = OpenVolumes();
+    SOpenVolumes &              Volumes = OpenVolumes();
     std::lock_guard<std::mutex> Guard(Volumes.Lock);
     return std::find(Volumes.Files.begin(), Volumes.Files.end(), Identity) != Volumes.Files.end();
 }
 
-bCString CRKPackedVolume::GetPhysicalPath() { return m_strPackPath; }
+bCString CRKPackedVolume::GetPhysicalPath()
+{
+    return m_strPackPath;
+}
 
 TSU32 CRKPackedVolume::GetAttributes()
 {
-    CRKPackedFolder* pRoot = GetRootFolder();
+    CRKPackedFolder * pRoot = GetRootFolder();
     return pRoot ? pRoot->GetAttributes() : ms_ChainAttributes;
 }
 
-bool CRKPackedVolume::GetCreationTime(SRKFileTime& a_Time)
+bool CRKPackedVolume::GetCreationTime(SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->GetCreationTime(a_Time);
     a_Time = m_OwnTime;
     return true;
 }
 
-bool CRKPackedVolume::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKPackedVolume::GetLastWriteTime(SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->GetLastWriteTime(a_Time);
     a_Time = m_OwnTime;
     return true;
 }
 
-bool CRKPackedVolume::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKPackedVolume::GetLastAccessTime(SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->GetLastAccessTime(a_Time);
     a_Time = m_OwnTime;
     return true;
@@ -143,31 +148,31 @@ bool CRKPackedVolume::GetLastAccessTime(SRKFileTime& a_Time)
 
 bool CRKPackedVolume::SetAttributes(TSU32 a_Attributes)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->SetAttributes(a_Attributes);
     m_OwnAttributes = a_Attributes;
     return true;
 }
 
-bool CRKPackedVolume::SetCreationTime(const SRKFileTime& a_Time)
+bool CRKPackedVolume::SetCreationTime(const SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->SetCreationTime(a_Time);
     m_OwnTime = a_Time;
     return true;
 }
 
-bool CRKPackedVolume::SetLastWriteTime(const SRKFileTime& a_Time)
+bool CRKPackedVolume::SetLastWriteTime(const SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->SetLastWriteTime(a_Time);
     m_OwnTime = a_Time;
     return true;
 }
 
-bool CRKPackedVolume::SetLastAccessTime(const SRKFileTime& a_Time)
+bool CRKPackedVolume::SetLastAccessTime(const SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder* pRoot = GetRootFolder())
+    if (CRKPackedFolder * pRoot = GetRootFolder())
         return pRoot->SetLastAccessTime(a_Time);
     m_OwnTime = a_Time;
     return true;
@@ -175,49 +180,49 @@ bool CRKPackedVolume::SetLastAccessTime(const SRKFileTime& a_Time)
 
 bool CRKPackedVolume::EnableCaching()
 {
-    CRKPackedFolder* pRoot = GetRootFolder();
+    CRKPackedFolder * pRoot = GetRootFolder();
     return pRoot && pRoot->EnableCaching();
 }
 
 bool CRKPackedVolume::DisableCaching()
 {
-    CRKPackedFolder* pRoot = GetRootFolder();
+    CRKPackedFolder * pRoot = GetRootFolder();
     return pRoot && pRoot->DisableCaching();
 }
 
-CRKFolder* CRKPackedVolume::Resolve(const bCString& a_strPath, bCString& a_strRest) const
+CRKFolder * CRKPackedVolume::Resolve(const bCString & a_strPath, bCString & a_strRest) const
 {
-    CRKPackedFolder* pRoot = GetRootFolder();
-    CRKNode*         pNode = pRoot ? pRoot->FindPrefix(a_strPath, a_strRest) : nullptr;
+    CRKPackedFolder * pRoot = GetRootFolder();
+    CRKNode *         pNode = pRoot ? pRoot->FindPrefix(a_strPath, a_strRest) : nullptr;
     return pNode ? pNode->AsFolder() : nullptr;
 }
 
-bool CRKPackedVolume::CreateDirectory(const bCString& a_strPath)
+bool CRKPackedVolume::CreateDirectory(const bCString & a_strPath)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
     return pFolder && pFolder->CreateDirectory(strRest);
 }
 
-bool CRKPackedVolume::RemoveDirectory(const bCString& a_strPath)
+bool CRKPackedVolume::RemoveDirectory(const bCString & a_strPath)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
     return pFolder && pFolder->RemoveDirectory(strRest);
 }
 
-TSU32 CRKPackedVolume::GetFileAttributes(const bCString& a_strPath)
+TSU32 CRKPackedVolume::GetFileAttributes(const bCString & a_strPath)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
     return pFolder ? pFolder->GetFileAttributes(strRest) : RK_ATTRIBUTES_UNKNOWN;
 }
 
-IRKFileStream2* CRKPackedVolume::CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                            TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKPackedVolume::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                             TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
     if (!pFolder)
         return nullptr;
     if (!(m_MountFlags & RK_PACK_MOUNT_BUFFERED))
@@ -225,34 +230,34 @@ IRKFileStream2* CRKPackedVolume::CreateFile(const bCString& a_strPath, ERKFileCr
     return pFolder->CreateFile(strRest, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
 }
 
-bool CRKPackedVolume::CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKPackedVolume::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strFrom, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
     return pFolder && pFolder->CopyFile(strRest, a_strTo, a_bFailIfExists);
 }
 
-bool CRKPackedVolume::MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKPackedVolume::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strFrom, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
     return pFolder && pFolder->MoveFile(strRest, a_strTo, a_bFailIfExists);
 }
 
-bool CRKPackedVolume::DeleteFile(const bCString& a_strPath)
+bool CRKPackedVolume::DeleteFile(const bCString & a_strPath)
 {
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(a_strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
     return pFolder && pFolder->DeleteFile(strRest);
 }
 
-CRKFindFile* CRKPackedVolume::FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKPackedVolume::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    bCString   strMask;
-    CRKFolder* pFolder = Resolve(a_strPattern, strMask);
+    bCString    strMask;
+    CRKFolder * pFolder = Resolve(a_strPattern, strMask);
     if (!pFolder)
         return nullptr;
-    CRKFindFile* pFind = TakeFind(a_pReuse);
+    CRKFindFile * pFind = TakeFind(a_pReuse);
     pFind->SetDelegateFolder(this);
     pFind->SetFolder(pFolder);
     pFind->SetCurrentNode(pFolder->GetFirstChildNode());
@@ -260,41 +265,45 @@ CRKFindFile* CRKPackedVolume::FindFirst(const bCString& a_strPattern, SRKFileFin
     return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
-bool CRKPackedVolume::IsShadowed(CRKFindFile* a_pFind, const SRKFileFind& a_Find)
+bool CRKPackedVolume::IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find)
 {
     bCString strPath = RelativeFolderPath(a_pFind->GetFolder(), GetRootFolder()) + a_Find.FileName;
-    for (CRKFolder* pNext = GetNextSiblingFolder(); pNext; pNext = pNext->GetNextSiblingFolder())
+    for (CRKFolder * pNext = GetNextSiblingFolder(); pNext; pNext = pNext->GetNextSiblingFolder())
         if (pNext->GetFileAttributes(strPath) != RK_ATTRIBUTES_UNKNOWN)
             return true;
     return false;
 }
 
-bool CRKPackedVolume::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKPackedVolume::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind)
         return false;
     if (a_pFind->GetDelegateFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
-    while (CRKNode* pNode = a_pFind->GetCurrentNode()) {
+    while (CRKNode * pNode = a_pFind->GetCurrentNode())
+    {
         a_pFind->SetCurrentNode(pNode->GetNextSiblingNode());
-        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) && pNode->GetFindData(a_Find) &&
-            !IsShadowed(a_pFind, a_Find))
+        if (g_RKPathMatchSpec(pNode->GetNameRef().GetText(), a_pFind->GetMask().GetText()) &&
+            pNode->GetFindData(a_Find) && !IsShadowed(a_pFind, a_Find))
             return true;
     }
     // This volume is done: the next one of the chain goes on in the same
     // folder, and reports what no later volume holds.
-    CRKFolder* pNext = GetNextSiblingFolder();
+    CRKFolder * pNext = GetNextSiblingFolder();
     if (!pNext)
         return false;
     bCString strPattern = RelativeFolderPath(a_pFind->GetFolder(), GetRootFolder()) + a_pFind->GetMask();
     return pNext->FindFirst(strPattern, a_Find, a_pFind) != nullptr;
 }
 
-CRKVolume* CRKPackedVolume::AsPackedVolume() { return this; }
-
-CRKPackedFolder* CRKPackedVolume::GetRootFolder() const
+CRKVolume * CRKPackedVolume::AsPackedVolume()
 {
-    CRKFolder* pFolder = GetFirstChildFolder();
+    return this;
+}
+
+CRKPackedFolder * CRKPackedVolume::GetRootFolder() const
+{
+    CRKFolder * pFolder = GetFirstChildFolder();
     return pFolder ? pFolder->AsPackedFolder() : nullptr;
 }
 
@@ -304,7 +313,7 @@ bool CRKPackedVolume::Reset(TSU32 a_MountFlags, TSU32 a_RootAttributes)
     RemoveAllChildren();
     m_MountFlags            = a_MountFlags;
     m_Header                = SRKPackedVolumeHeader();
-    CRKPackedFolder* pRoot = g_RKNewObject<CRKPackedFolder>();
+    CRKPackedFolder * pRoot = g_RKNewObject<CRKPackedFolder>();
     pRoot->AddRef();
     pRoot->SetAttributes(a_RootAttributes);
     SRKFileTime Now;
@@ -312,20 +321,22 @@ bool CRKPackedVolume::Reset(TSU32 a_MountFlags, TSU32 a_RootAttributes)
     pRoot->SetCreationTime(Now);
     pRoot->SetLastAccessTime(Now);
     pRoot->SetLastWriteTime(Now);
-    if (!InsertFirstChild(pRoot)) {
+    if (!InsertFirstChild(pRoot))
+    {
         pRoot->Release();
         return false;
     }
     return true;
 }
 
-bool CRKPackedVolume::Open(const bCString& a_strPackFile, TSU32 a_MountFlags)
+bool CRKPackedVolume::Open(const bCString & a_strPackFile, TSU32 a_MountFlags)
 {
     if (!Reset(a_MountFlags, 0))
         return false;
-    CRKPhysicalFileStream* pFile = g_RKNewObject<CRKPhysicalFileStream>();
+    CRKPhysicalFileStream * pFile = g_RKNewObject<CRKPhysicalFileStream>();
     pFile->AddRef();
-    if (!pFile->Open(a_strPackFile, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80)) {
+    if (!pFile->Open(a_strPackFile, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
+    {
         g_RKTraceF("Archivist: packed volume \"%s\" cannot be opened\n", a_strPackFile.GetText());
         pFile->Release();
         return false;
@@ -333,8 +344,9 @@ bool CRKPackedVolume::Open(const bCString& a_strPackFile, TSU32 a_MountFlags)
     m_strPackPath = a_strPackFile;
     m_pFile       = pFile;
     std::pair<TSU64, TSU64> Identity;
-    if (IdentityOfHandle(pFile->GetHandle(), Identity)) {
-        SOpenVolumes&               Volumes = OpenVolumes();
+    if (IdentityOfHandle(pFile->GetHandle(), Identity))
+    {
+        SOpenVolumes &              Volumes = OpenVolumes();
         std::lock_guard<std::mutex> Guard(Volumes.Lock);
         Volumes.Files.push_back(Identity);
     }
@@ -342,31 +354,37 @@ bool CRKPackedVolume::Open(const bCString& a_strPackFile, TSU32 a_MountFlags)
     CRKPackFileSource Source(pFile->GetHandle());
     if (!Directory.Read(Source, a_strPackFile.GetText()))
         return false;
-    m_Header               = Directory.GetHeader();
-    CRKPackedFolder* pRoot = GetRootFolder();
+    m_Header                = Directory.GetHeader();
+    CRKPackedFolder * pRoot = GetRootFolder();
     // The root keeps its empty name whatever the record says.
     pRoot->SetRecord(Directory.GetEntry(CRKPackDirectory::ms_Root));
     if (!pRoot->BuildFrom(Directory, CRKPackDirectory::ms_Root, a_MountFlags))
         return false;
-    CRKSystem* pSystem = GetSystem();
+    CRKSystem * pSystem = GetSystem();
     if (pSystem && pSystem->IsCacheEnabled())
         EnableCaching();
     return true;
 }
 
-IRKFileStream2* CRKPackedVolume::GetFileStream() const { return m_pFile; }
+IRKFileStream2 * CRKPackedVolume::GetFileStream() const
+{
+    return m_pFile;
+}
 
-void* CRKPackedVolume::GetFileHandle() const { return m_pFile ? m_pFile->GetHandle() : nullptr; }
+void * CRKPackedVolume::GetFileHandle() const
+{
+    return m_pFile ? m_pFile->GetHandle() : nullptr;
+}
 
-bool CRKPackedVolume::AddFolder(const bCString& a_strPath, const SRKFileData& a_Data)
+bool CRKPackedVolume::AddFolder(const bCString & a_strPath, const SRKFileData & a_Data)
 {
     bCString strPath = a_strPath;
     g_RKPathMakeUnixFile(strPath);
-    bCString   strRest;
-    CRKFolder* pFolder = Resolve(strPath, strRest);
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(strPath, strRest);
     if (!pFolder || !pFolder->CreateDirectory(strRest))
         return false;
-    CRKFolder* pNew = pFolder->FindChildFolder(strRest);
+    CRKFolder * pNew = pFolder->FindChildFolder(strRest);
     if (!pNew)
         return false;
     pNew->SetAttributes(a_Data.Attributes);
@@ -376,34 +394,36 @@ bool CRKPackedVolume::AddFolder(const bCString& a_strPath, const SRKFileData& a_
     return true;
 }
 
-bool CRKPackedVolume::AddFile(const bCString& a_strPath, const bCString& a_strPhysicalPath, TSU32 a_Attributes,
+bool CRKPackedVolume::AddFile(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Attributes,
                               TSU32 a_Encryption, TSU32 a_Compression)
 {
     bCString strPath = a_strPath;
     g_RKPathMakeUnixFile(strPath);
-    bCString         strRest;
-    CRKFolder*       pFolder = Resolve(strPath, strRest);
-    CRKPackedFolder* pPacked = pFolder ? pFolder->AsPackedFolder() : nullptr;
+    bCString          strRest;
+    CRKFolder *       pFolder = Resolve(strPath, strRest);
+    CRKPackedFolder * pPacked = pFolder ? pFolder->AsPackedFolder() : nullptr;
     return pPacked && pPacked->AddProxyFile(strRest, a_strPhysicalPath, a_Attributes, a_Encryption, a_Compression);
 }
 
-bool CRKPackedVolume::Save(const bCString& a_strPackFile, const SRKPackOptions& a_Options)
+bool CRKPackedVolume::Save(const bCString & a_strPackFile, const SRKPackOptions & a_Options)
 {
-    CRKPackedFolder* pRoot = GetRootFolder();
+    CRKPackedFolder * pRoot = GetRootFolder();
     if (!pRoot)
         return false;
-    if (IsMountedPath(a_strPackFile)) {
+    if (IsMountedPath(a_strPackFile))
+    {
         g_RKTraceF("Archivist: saving packed volume \"%s\" refused: the volume is mounted\n", a_strPackFile.GetText());
         return false;
     }
     CRKPackDirectory Directory;
-    SRKPackEntry&    Root = Directory.AccessEntry(CRKPackDirectory::ms_Root);
+    SRKPackEntry &   Root = Directory.AccessEntry(CRKPackDirectory::ms_Root);
     pRoot->GetCreationTime(Root.CreationTime);
     pRoot->GetLastAccessTime(Root.LastAccessTime);
     pRoot->GetLastWriteTime(Root.LastWriteTime);
     Root.Attributes = pRoot->GetAttributes();
-    std::vector<CRKNode*> Nodes;
-    if (!pRoot->CollectInto(Directory, CRKPackDirectory::ms_Root, &Nodes)) {
+    std::vector<CRKNode *> Nodes;
+    if (!pRoot->CollectInto(Directory, CRKPackDirectory::ms_Root, &Nodes))
+    {
         g_RKTraceF("Archivist: saving packed volume \"%s\" refused: the tree holds entries that cannot be written\n",
                    a_strPackFile.GetText());
         return false;
@@ -419,33 +439,61 @@ bool CRKPackedVolume::Save(const bCString& a_strPackFile, const SRKPackOptions& 
     CloseFile();
     m_strPackPath = a_strPackFile;
     m_Header      = Directory.GetHeader();
-    for (TSU32 i = 1; i < Nodes.size() && i < Directory.GetEntryCount(); ++i) {
-        CRKPackedProxyFile* pProxy = dynamic_cast<CRKPackedProxyFile*>(Nodes[i]);
-        const SRKPackEntry& Entry  = Directory.GetEntry(i);
+    for (TSU32 i = 1; i < Nodes.size() && i < Directory.GetEntryCount(); ++i)
+    {
+        CRKPackedProxyFile * pProxy = dynamic_cast<CRKPackedProxyFile *>(Nodes[i]);
+        const SRKPackEntry & Entry  = Directory.GetEntry(i);
         if (pProxy)
             pProxy->SetStored(Entry.DataOffset, Entry.StoredSize, Entry.DecodedSize);
     }
     return true;
 }
 
-void CRKPackedVolume::SetProgressCallback(IRKPackProgress* a_pProgress) { m_pProgress = a_pProgress; }
+void CRKPackedVolume::SetProgressCallback(IRKPackProgress * a_pProgress)
+{
+    m_pProgress = a_pProgress;
+}
 
 // ---------------------------------------------------------------------------
 // CRKPackedVolumeChain
 // ---------------------------------------------------------------------------
 
-TSU32 CRKPackedVolumeChain::GetAttributes() { return ms_ChainAttributes; }
-bool  CRKPackedVolumeChain::GetCreationTime(SRKFileTime&) { return false; }
-bool  CRKPackedVolumeChain::GetLastWriteTime(SRKFileTime&) { return false; }
-bool  CRKPackedVolumeChain::GetLastAccessTime(SRKFileTime&) { return false; }
-bool  CRKPackedVolumeChain::SetAttributes(TSU32) { return false; }
-bool  CRKPackedVolumeChain::SetCreationTime(const SRKFileTime&) { return false; }
-bool  CRKPackedVolumeChain::SetLastWriteTime(const SRKFileTime&) { return false; }
-bool  CRKPackedVolumeChain::SetLastAccessTime(const SRKFileTime&) { return false; }
+TSU32 CRKPackedVolumeChain::GetAttributes()
+{
+    return ms_ChainAttributes;
+}
+bool CRKPackedVolumeChain::GetCreationTime(SRKFileTime &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::GetLastWriteTime(SRKFileTime &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::GetLastAccessTime(SRKFileTime &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::SetAttributes(TSU32)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::SetCreationTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::SetLastWriteTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::SetLastAccessTime(const SRKFileTime &)
+{
+    return false;
+}
 
 bool CRKPackedVolumeChain::EnableCaching()
 {
-    for (CRKFolder* pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
+    for (CRKFolder * pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
         if (!pVolume->EnableCaching())
             return false;
     return true;
@@ -453,21 +501,37 @@ bool CRKPackedVolumeChain::EnableCaching()
 
 bool CRKPackedVolumeChain::DisableCaching()
 {
-    for (CRKFolder* pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
+    for (CRKFolder * pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
         if (!pVolume->DisableCaching())
             return false;
     return true;
 }
 
-bool CRKPackedVolumeChain::CreateDirectory(const bCString&) { return false; }
-bool CRKPackedVolumeChain::RemoveDirectory(const bCString&) { return false; }
-bool CRKPackedVolumeChain::CopyFile(const bCString&, const bCString&, bool) { return false; }
-bool CRKPackedVolumeChain::MoveFile(const bCString&, const bCString&, bool) { return false; }
-bool CRKPackedVolumeChain::DeleteFile(const bCString&) { return false; }
-
-TSU32 CRKPackedVolumeChain::GetFileAttributes(const bCString& a_strPath)
+bool CRKPackedVolumeChain::CreateDirectory(const bCString &)
 {
-    for (CRKFolder* pVolume = GetLastChildFolder(); pVolume; pVolume = pVolume->GetPrevSiblingFolder()) {
+    return false;
+}
+bool CRKPackedVolumeChain::RemoveDirectory(const bCString &)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::CopyFile(const bCString &, const bCString &, bool)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::MoveFile(const bCString &, const bCString &, bool)
+{
+    return false;
+}
+bool CRKPackedVolumeChain::DeleteFile(const bCString &)
+{
+    return false;
+}
+
+TSU32 CRKPackedVolumeChain::GetFileAttributes(const bCString & a_strPath)
+{
+    for (CRKFolder * pVolume = GetLastChildFolder(); pVolume; pVolume = pVolume->GetPrevSiblingFolder())
+    {
         TSU32 Attributes = pVolume->GetFileAttributes(a_strPath);
         if (Attributes != RK_ATTRIBUTES_UNKNOWN)
             return Attributes;
@@ -475,42 +539,46 @@ TSU32 CRKPackedVolumeChain::GetFileAttributes(const bCString& a_strPath)
     return RK_ATTRIBUTES_UNKNOWN;
 }
 
-IRKFileStream2* CRKPackedVolumeChain::CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                                 TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKPackedVolumeChain::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create,
+                                                  ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
+                                                  bool a_bBuffered)
 {
-    for (CRKFolder* pVolume = GetLastChildFolder(); pVolume; pVolume = pVolume->GetPrevSiblingFolder())
-        if (IRKFileStream2* pStream = pVolume->CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered))
+    for (CRKFolder * pVolume = GetLastChildFolder(); pVolume; pVolume = pVolume->GetPrevSiblingFolder())
+        if (IRKFileStream2 * pStream =
+                pVolume->CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered))
             return pStream;
     return nullptr;
 }
 
-CRKFindFile* CRKPackedVolumeChain::FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKPackedVolumeChain::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find,
+                                              CRKFindFile * a_pReuse)
 {
-    CRKFolder* pFirst = GetFirstChildFolder();
+    CRKFolder * pFirst = GetFirstChildFolder();
     return pFirst ? pFirst->FindFirst(a_strPattern, a_Find, a_pReuse) : nullptr;
 }
 
-bool CRKPackedVolumeChain::MountPack(const bCString& a_strPackFile, TSU32 a_Flags)
+bool CRKPackedVolumeChain::MountPack(const bCString & a_strPackFile, TSU32 a_Flags)
 {
-    for (CRKFolder* pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
+    for (CRKFolder * pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
         if (g_RKIsEqualName(pVolume->GetPhysicalPath(), a_strPackFile))
             return false;
-    CRKPackedVolume* pVolume = g_RKNewObject<CRKPackedVolume>();
+    CRKPackedVolume * pVolume = g_RKNewObject<CRKPackedVolume>();
     pVolume->AddRef();
-    if (!pVolume->Open(a_strPackFile, a_Flags) || !AppendChild(pVolume)) {
+    if (!pVolume->Open(a_strPackFile, a_Flags) || !AppendChild(pVolume))
+    {
         pVolume->Release();
         return false;
     }
     // Linked only now: its files enter the name map when the tree caches.
-    CRKSystem* pSystem = GetSystem();
+    CRKSystem * pSystem = GetSystem();
     if (pSystem && pSystem->IsCacheEnabled())
         pVolume->EnableCaching();
     return true;
 }
 
-bool CRKPackedVolumeChain::UnmountPack(const bCString& a_strPackFile)
+bool CRKPackedVolumeChain::UnmountPack(const bCString & a_strPackFile)
 {
-    for (CRKFolder* pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
+    for (CRKFolder * pVolume = GetFirstChildFolder(); pVolume; pVolume = pVolume->GetNextSiblingFolder())
         if (g_RKIsEqualName(pVolume->GetPhysicalPath(), a_strPackFile))
             return RemoveAndReleaseChild(pVolume);
     return false;
@@ -518,7 +586,7 @@ bool CRKPackedVolumeChain::UnmountPack(const bCString& a_strPackFile)
 
 bool CRKPackedVolumeChain::UnmountAllPacks()
 {
-    while (CRKNode* pChild = GetFirstChildNode())
+    while (CRKNode * pChild = GetFirstChildNode())
         if (!RemoveAndReleaseChild(pChild))
             return false;
     return true;
@@ -530,25 +598,26 @@ bool CRKPackedVolumeChain::UnmountAllPacks()
 
 namespace
 {
-    CRKFolder* MakeChain()
+    CRKFolder * MakeChain()
     {
-        CRKPackedVolumeChain* pChain = g_RKNewObject<CRKPackedVolumeChain>();
+        CRKPackedVolumeChain * pChain = g_RKNewObject<CRKPackedVolumeChain>();
         pChain->AddRef();
         return pChain;
     }
 
-    IRKPackedVolume2* MakePackFile()
+    IRKPackedVolume2 * MakePackFile()
     {
-        CRKPackedVolume* pVolume = g_RKNewObject<CRKPackedVolume>();
+        CRKPackedVolume * pVolume = g_RKNewObject<CRKPackedVolume>();
         pVolume->AddRef();
-        if (!pVolume->Reset(0, 0)) {
+        if (!pVolume->Reset(0, 0))
+        {
             pVolume->Release();
             return nullptr;
         }
         return pVolume;
     }
 
-    IRKFileStream2* MakeLazyStream(const bCString& a_strPath, ERKFileAccess a_Access, SRKAsynFileReadDesc* a_pDesc)
+    IRKFileStream2 * MakeLazyStream(const bCString & a_strPath, ERKFileAccess a_Access, SRKAsynFileReadDesc * a_pDesc)
     {
         if (!a_pDesc)
             return nullptr;
@@ -557,24 +626,27 @@ namespace
 
     // The virtual path of a statistics record: a path inside a volume file
     // ("x.pak\a\b") is the volume's virtual path and the inner path.
-    void GetStatistics(IRKModuleArchivist* a_pModule, std::vector<SRKFileStatistics>& a_Records)
+    void GetStatistics(IRKModuleArchivist * a_pModule, std::vector<SRKFileStatistics> & a_Records)
     {
         std::size_t First = a_Records.size();
         CRKIOStatistics::GetInstance().Collect(a_Records);
-        for (std::size_t i = First; i < a_Records.size(); ++i) {
-            SRKFileStatistics& Record   = a_Records[i];
-            bCString           strPhysical = Record.PhysicalPath;
-            bCString           strInner;
-            TSI32              iExtension = strPhysical.Find(".pak");
+        for (std::size_t i = First; i < a_Records.size(); ++i)
+        {
+            SRKFileStatistics & Record      = a_Records[i];
+            bCString            strPhysical = Record.PhysicalPath;
+            bCString            strInner;
+            TSI32               iExtension = strPhysical.Find(".pak");
             if (iExtension < 0)
                 iExtension = strPhysical.Find(".PAK");
-            if (iExtension >= 0) {
+            if (iExtension >= 0)
+            {
                 strInner    = strPhysical.Mid(iExtension + 4);
                 strInner    = strInner.IsEmpty() ? strInner : strInner.Mid(1);
                 strPhysical = strPhysical.Left(iExtension);
             }
             bCString strVirtual;
-            if (a_pModule && a_pModule->PhysicalToVirtualPath(strPhysical, strVirtual)) {
+            if (a_pModule && a_pModule->PhysicalToVirtualPath(strPhysical, strVirtual))
+            {
                 if (iExtension >= 0)
                     strVirtual += strInner;
                 Record.VirtualPath = strVirtual;
@@ -582,11 +654,14 @@ namespace
         }
     }
 
-    void DropStatistics() { CRKIOStatistics::GetInstance().DropPending(); }
-
-    bool ResolveStatisticsPath(const bCString& a_strVirtual, bCString& a_strPhysical)
+    void DropStatistics()
     {
-        IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+        CRKIOStatistics::GetInstance().DropPending();
+    }
+
+    bool ResolveStatisticsPath(const bCString & a_strVirtual, bCString & a_strPhysical)
+    {
+        IRKModuleArchivist * pModule = RKArchivist_QueryModule();
         if (!pModule)
             return false;
         bool bOk = pModule->VirtualToPhysicalPath(a_strVirtual, a_strPhysical);
@@ -599,28 +674,28 @@ namespace
     class CModuleFileAccessHost : public CRKFileAccessHost
     {
     public:
-        IRKFileStream2* OpenForRead(const bCString& a_strPath) override
+        IRKFileStream2 * OpenForRead(const bCString & a_strPath) override
         {
             return Open(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, true);
         }
-        IRKFileStream2* OpenForWrite(const bCString& a_strPath) override
+        IRKFileStream2 * OpenForWrite(const bCString & a_strPath) override
         {
             return Open(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, false);
         }
-        CRKStaticMemoryStream* GetSharedStream() override { return &g_RKGetSharedMemoryStream(); }
+        CRKStaticMemoryStream * GetSharedStream() override { return &g_RKGetSharedMemoryStream(); }
 
     private:
-        static IRKFileStream2* Open(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                    bool a_bBuffered)
+        static IRKFileStream2 * Open(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                     bool a_bBuffered)
         {
-            IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+            IRKModuleArchivist * pModule = RKArchivist_QueryModule();
             if (!pModule)
                 return nullptr;
-            IRKFileStream2* pStream = nullptr;
+            IRKFileStream2 * pStream = nullptr;
             {
                 CRKModuleLockGuard Guard;
-                CRKNode*           pRoot   = dynamic_cast<CRKNode*>(pModule->GetRootNode());
-                CRKSystem*         pSystem = pRoot ? pRoot->AsSystem() : nullptr;
+                CRKNode *          pRoot   = dynamic_cast<CRKNode *>(pModule->GetRootNode());
+                CRKSystem *        pSystem = pRoot ? pRoot->AsSystem() : nullptr;
                 if (pSystem)
                     pStream = pSystem->CreateFile(a_strPath, a_Create, a_Access, 3, 0x80, a_bBuffered);
             }
@@ -632,7 +707,7 @@ namespace
 
 void g_RKRegisterPackedServices()
 {
-    static CModuleFileAccessHost* s_pHost = new CModuleFileAccessHost;
+    static CModuleFileAccessHost * s_pHost = new CModuleFileAccessHost;
     g_RKSetPackedVolumeChainFactory(&MakeChain);
     SRKPackedServices Services;
     Services.CreatePackFile   = &MakePackFile;

@@ -26,13 +26,13 @@ class IRKPackedVolume2 : public virtual IRKUnknown
 {
 public:
     // Parents are added before their children.
-    virtual bool AddFolder(const bCString& a_strPath, const SRKFileData& a_Data) = 0;
+    virtual bool AddFolder(const bCString & a_strPath, const SRKFileData & a_Data) = 0;
     // A proxy for a physical file; fails before its folder exists.
-    virtual bool AddFile(const bCString& a_strPath, const bCString& a_strPhysicalPath, TSU32 a_Attributes,
-                         TSU32 a_Encryption, TSU32 a_Compression) = 0;
-    virtual bool Save(const bCString& a_strPackFile, const SRKPackOptions& a_Options) = 0;
+    virtual bool AddFile(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Attributes,
+                         TSU32 a_Encryption, TSU32 a_Compression)                       = 0;
+    virtual bool Save(const bCString & a_strPackFile, const SRKPackOptions & a_Options) = 0;
     // Not owned; called while the volume is written.
-    virtual void SetProgressCallback(IRKPackProgress* a_pProgress) = 0;
+    virtual void SetProgressCallback(IRKPackProgress * a_pProgress) = 0;
 
 protected:
     ~IRKPackedVolume2() = default;
@@ -44,99 +44,99 @@ public:
     CRKPackedVolume();
     ~CRKPackedVolume() override;
 
-    TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override;
+    TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
     bCString GetPhysicalPath() override;
     TSU32    GetAttributes() override;
-    bool     GetCreationTime(SRKFileTime& a_Time) override;
-    bool     GetLastWriteTime(SRKFileTime& a_Time) override;
-    bool     GetLastAccessTime(SRKFileTime& a_Time) override;
+    bool     GetCreationTime(SRKFileTime & a_Time) override;
+    bool     GetLastWriteTime(SRKFileTime & a_Time) override;
+    bool     GetLastAccessTime(SRKFileTime & a_Time) override;
     bool     SetAttributes(TSU32 a_Attributes) override;
-    bool     SetCreationTime(const SRKFileTime& a_Time) override;
-    bool     SetLastWriteTime(const SRKFileTime& a_Time) override;
-    bool     SetLastAccessTime(const SRKFileTime& a_Time) override;
+    bool     SetCreationTime(const SRKFileTime & a_Time) override;
+    bool     SetLastWriteTime(const SRKFileTime & a_Time) override;
+    bool     SetLastAccessTime(const SRKFileTime & a_Time) override;
     bool     EnableCaching() override;
     bool     DisableCaching() override;
 
-    bool            CreateDirectory(const bCString& a_strPath) override;
-    bool            RemoveDirectory(const bCString& a_strPath) override;
-    TSU32           GetFileAttributes(const bCString& a_strPath) override;
-    IRKFileStream2* CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                               TSU32 a_Flags, bool a_bBuffered) override;
-    bool            CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists) override;
-    bool            MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists) override;
-    bool            DeleteFile(const bCString& a_strPath) override;
-    CRKFindFile*    FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse) override;
-    bool            FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find) override;
+    bool             CreateDirectory(const bCString & a_strPath) override;
+    bool             RemoveDirectory(const bCString & a_strPath) override;
+    TSU32            GetFileAttributes(const bCString & a_strPath) override;
+    IRKFileStream2 * CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered) override;
+    bool             CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
+    bool             MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
+    bool             DeleteFile(const bCString & a_strPath) override;
+    CRKFindFile *    FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
+    bool             FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find) override;
 
-    CRKVolume* AsPackedVolume() override;
+    CRKVolume * AsPackedVolume() override;
 
     // IRKPackedVolume2.
-    bool AddFolder(const bCString& a_strPath, const SRKFileData& a_Data) override;
-    bool AddFile(const bCString& a_strPath, const bCString& a_strPhysicalPath, TSU32 a_Attributes, TSU32 a_Encryption,
+    bool AddFolder(const bCString & a_strPath, const SRKFileData & a_Data) override;
+    bool AddFile(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Attributes, TSU32 a_Encryption,
                  TSU32 a_Compression) override;
-    bool Save(const bCString& a_strPackFile, const SRKPackOptions& a_Options) override;
-    void SetProgressCallback(IRKPackProgress* a_pProgress) override;
+    bool Save(const bCString & a_strPackFile, const SRKPackOptions & a_Options) override;
+    void SetProgressCallback(IRKPackProgress * a_pProgress) override;
 
     // The first child folder.
-    CRKPackedFolder* GetRootFolder() const;
+    CRKPackedFolder * GetRootFolder() const;
     // Clears the volume to one nameless root folder with the attributes.
     bool Reset(TSU32 a_MountFlags, TSU32 a_RootAttributes);
     // Opens a volume file read-only and reads its directory; false (logged)
     // when the file cannot be opened or the volume is refused.
-    bool Open(const bCString& a_strPackFile, TSU32 a_MountFlags);
+    bool Open(const bCString & a_strPackFile, TSU32 a_MountFlags);
     // The open volume file, no reference added; null when none.
-    IRKFileStream2* GetFileStream() const;
+    IRKFileStream2 * GetFileStream() const;
     // The volume file's handle, for positioned reads of content.
-    void* GetFileHandle() const;
+    void * GetFileHandle() const;
 
-    const SRKPackedVolumeHeader& GetHeader() const { return m_Header; }
-    TSU32                        GetMountFlags() const { return m_MountFlags; }
+    const SRKPackedVolumeHeader & GetHeader() const { return m_Header; }
+    TSU32                         GetMountFlags() const { return m_MountFlags; }
 
     // Whether a volume file is open (mounted) anywhere in the process.
-    static bool IsMountedPath(const bCString& a_strPath);
+    static bool IsMountedPath(const bCString & a_strPath);
 
 private:
     void CloseFile();
     // The deepest packed folder below the root for the path, and the rest.
-    CRKFolder* Resolve(const bCString& a_strPath, bCString& a_strRest) const;
-    bool       IsShadowed(CRKFindFile* a_pFind, const SRKFileFind& a_Find);
+    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const;
+    bool        IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
 
-    SRKPackedVolumeHeader  m_Header;
-    bCString               m_strPackPath;
-    TSU32                  m_MountFlags;
-    CRKPhysicalFileStream* m_pFile;
-    IRKPackProgress*       m_pProgress;
-    SRKFileTime            m_OwnTime;
-    TSU32                  m_OwnAttributes;
+    SRKPackedVolumeHeader   m_Header;
+    bCString                m_strPackPath;
+    TSU32                   m_MountFlags;
+    CRKPhysicalFileStream * m_pFile;
+    IRKPackProgress *       m_pProgress;
+    SRKFileTime             m_OwnTime;
+    TSU32                   m_OwnAttributes;
 };
 
 class CRKPackedVolumeChain : public CRKFolder
 {
 public:
     TSU32 GetAttributes() override;
-    bool  GetCreationTime(SRKFileTime& a_Time) override;
-    bool  GetLastWriteTime(SRKFileTime& a_Time) override;
-    bool  GetLastAccessTime(SRKFileTime& a_Time) override;
+    bool  GetCreationTime(SRKFileTime & a_Time) override;
+    bool  GetLastWriteTime(SRKFileTime & a_Time) override;
+    bool  GetLastAccessTime(SRKFileTime & a_Time) override;
     bool  SetAttributes(TSU32 a_Attributes) override;
-    bool  SetCreationTime(const SRKFileTime& a_Time) override;
-    bool  SetLastWriteTime(const SRKFileTime& a_Time) override;
-    bool  SetLastAccessTime(const SRKFileTime& a_Time) override;
+    bool  SetCreationTime(const SRKFileTime & a_Time) override;
+    bool  SetLastWriteTime(const SRKFileTime & a_Time) override;
+    bool  SetLastAccessTime(const SRKFileTime & a_Time) override;
     bool  EnableCaching() override;
     bool  DisableCaching() override;
 
-    bool            CreateDirectory(const bCString& a_strPath) override;
-    bool            RemoveDirectory(const bCString& a_strPath) override;
-    TSU32           GetFileAttributes(const bCString& a_strPath) override;
-    IRKFileStream2* CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                               TSU32 a_Flags, bool a_bBuffered) override;
-    bool            CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists) override;
-    bool            MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists) override;
-    bool            DeleteFile(const bCString& a_strPath) override;
-    CRKFindFile*    FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse) override;
-    bool            MountPack(const bCString& a_strPackFile, TSU32 a_Flags) override;
-    bool            UnmountPack(const bCString& a_strPackFile) override;
-    bool            UnmountAllPacks() override;
+    bool             CreateDirectory(const bCString & a_strPath) override;
+    bool             RemoveDirectory(const bCString & a_strPath) override;
+    TSU32            GetFileAttributes(const bCString & a_strPath) override;
+    IRKFileStream2 * CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered) override;
+    bool             CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
+    bool             MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
+    bool             DeleteFile(const bCString & a_strPath) override;
+    CRKFindFile *    FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
+    bool             MountPack(const bCString & a_strPackFile, TSU32 a_Flags) override;
+    bool             UnmountPack(const bCString & a_strPackFile) override;
+    bool             UnmountAllPacks() override;
 };
 
 // Installs the packed-volume code into the module (chains, pack files, lazy

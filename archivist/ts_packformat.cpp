@@ -14,7 +14,7 @@
 namespace
 {
     // Corekit's file handles are the descriptors themselves cast to pointers.
-    int DescriptorOf(void* a_hFile)
+    int DescriptorOf(void * a_hFile)
     {
         if (!g_RKIsValidFileHandle(a_hFile))
             return -1;
@@ -22,40 +22,48 @@ namespace
         return iValue < 0 || iValue > 0x7FFFFFFF ? -1 : static_cast<int>(iValue);
     }
 
-    inline void PutU32(TSU8* a_pOut, TSU32 a_Value)
+    inline void PutU32(TSU8 * a_pOut, TSU32 a_Value)
     {
         for (int i = 0; i < 4; ++i)
             a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
     }
-    inline void PutU64(TSU8* a_pOut, TSU64 a_Value)
+    inline void PutU64(TSU8 * a_pOut, TSU64 a_Value)
     {
         for (int i = 0; i < 8; ++i)
             a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
     }
-    inline TSU32 GetU32(const TSU8* a_pIn)
+    inline TSU32 GetU32(const TSU8 * a_pIn)
     {
         return static_cast<TSU32>(a_pIn[0]) | static_cast<TSU32>(a_pIn[1]) << 8 | static_cast<TSU32>(a_pIn[2]) << 16 |
                static_cast<TSU32>(a_pIn[3]) << 24;
     }
-    inline TSU64 GetU64(const TSU8* a_pIn) { return GetU32(a_pIn) | static_cast<TSU64>(GetU32(a_pIn + 4)) << 32; }
-
-    inline char FoldCase(char a_c) { return (a_c >= 'A' && a_c <= 'Z') ? static_cast<char>(a_c + ('a' - 'A')) : a_c; }
-
-    bool IsEqualNoCase(const bCString& a_strLeft, const char* a_pcRight)
+    inline TSU64 GetU64(const TSU8 * a_pIn)
     {
-        const char* pcLeft = a_strLeft.GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*a_pcRight)) {
+        return GetU32(a_pIn) | static_cast<TSU64>(GetU32(a_pIn + 4)) << 32;
+    }
+
+    inline char FoldCase(char a_c)
+    {
+        return (a_c >= 'A' && a_c <= 'Z') ? static_cast<char>(a_c + ('a' - 'A')) : a_c;
+    }
+
+    bool IsEqualNoCase(const bCString & a_strLeft, const char * a_pcRight)
+    {
+        const char * pcLeft = a_strLeft.GetText();
+        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*a_pcRight))
+        {
             ++pcLeft;
             ++a_pcRight;
         }
         return *pcLeft == 0 && *a_pcRight == 0;
     }
 
-    bool IsLessNoCase(const bCString* a_pLeft, const bCString* a_pRight)
+    bool IsLessNoCase(const bCString * a_pLeft, const bCString * a_pRight)
     {
-        const char* pcLeft  = a_pLeft->GetText();
-        const char* pcRight = a_pRight->GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*pcRight)) {
+        const char * pcLeft  = a_pLeft->GetText();
+        const char * pcRight = a_pRight->GetText();
+        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*pcRight))
+        {
             ++pcLeft;
             ++pcRight;
         }
@@ -66,9 +74,9 @@ namespace
     class CRecordWriter
     {
     public:
-        explicit CRecordWriter(CRKByteArray& a_Out) : m_Out(a_Out) {}
+        explicit CRecordWriter(CRKByteArray & a_Out) : m_Out(a_Out) {}
 
-        bool Put(const void* a_pData, TSU32 a_Size)
+        bool Put(const void * a_pData, TSU32 a_Size)
         {
             TSU32 Length = m_Out.GetLength();
             if (a_Size > CRKByteArray::ms_MaxLength - Length || !m_Out.GrowForOverwrite(Length + a_Size))
@@ -89,21 +97,21 @@ namespace
             ::PutU64(ab, a_Value);
             return Put(ab, 8);
         }
-        bool PutString(const bCString& a_strText)
+        bool PutString(const bCString & a_strText)
         {
             TSU32 Length = static_cast<TSU32>(a_strText.GetLength());
             if (!PutU32(Length))
                 return false;
             return Length == 0 || Put(a_strText.GetText(), Length + 1);
         }
-        bool PutTimes(const SRKPackEntry& a_Entry)
+        bool PutTimes(const SRKPackEntry & a_Entry)
         {
             return PutU32(a_Entry.CreationTime.LowDateTime) && PutU32(a_Entry.CreationTime.HighDateTime) &&
                    PutU32(a_Entry.LastAccessTime.LowDateTime) && PutU32(a_Entry.LastAccessTime.HighDateTime) &&
                    PutU32(a_Entry.LastWriteTime.LowDateTime) && PutU32(a_Entry.LastWriteTime.HighDateTime);
         }
         // A folder's record head (without its child count) or a file's record.
-        bool PutRecord(const SRKPackEntry& a_Entry)
+        bool PutRecord(const SRKPackEntry & a_Entry)
         {
             if (a_Entry.bFolder)
                 return PutString(a_Entry.Name) && PutTimes(a_Entry) && PutU32(a_Entry.Attributes);
@@ -113,16 +121,16 @@ namespace
         }
 
     private:
-        CRKByteArray& m_Out;
+        CRKByteArray & m_Out;
     };
 
-    bool WriteAll(void* a_hFile, const void* a_pData, TSU32 a_Size)
+    bool WriteAll(void * a_hFile, const void * a_pData, TSU32 a_Size)
     {
         TSU32 Written = 0;
         return g_RKWriteFile(a_hFile, a_pData, a_Size, &Written) && Written == a_Size;
     }
 
-    void Report(IRKPackProgress* a_pProgress, SRKPackProgress& a_Record, TSU32 a_Phase, TSU32 a_Step)
+    void Report(IRKPackProgress * a_pProgress, SRKPackProgress & a_Record, TSU32 a_Phase, TSU32 a_Step)
     {
         if (!a_pProgress)
             return;
@@ -131,15 +139,18 @@ namespace
         a_pProgress->OnPackProgress(&a_Record);
     }
 
-    SRKFileTime ReadTime(const TSU8* a_pIn) { return SRKFileTime{GetU32(a_pIn), GetU32(a_pIn + 4)}; }
+    SRKFileTime ReadTime(const TSU8 * a_pIn)
+    {
+        return SRKFileTime{GetU32(a_pIn), GetU32(a_pIn + 4)};
+    }
 
     // The largest output a deflate stream can give per input byte.
     constexpr TSU64 ms_MaxInflateRatio = 1032;
 
     // Why the Length + 1 bytes of a stored name cannot be taken, or null.
-    const char* CheckNameBytes(const TSU8* a_pBytes, TSU32 a_Length)
+    const char * CheckNameBytes(const TSU8 * a_pBytes, TSU32 a_Length)
     {
-        const char* pcName = reinterpret_cast<const char*>(a_pBytes);
+        const char * pcName = reinterpret_cast<const char *>(a_pBytes);
         if (pcName[a_Length] != 0)
             return "a name lacks its terminating zero";
         if (!g_RKPackIsValidName(pcName, a_Length))
@@ -147,7 +158,7 @@ namespace
         return nullptr;
     }
 
-    void DecodeFolderBlock(const TSU8* a_pBlock, SRKPackEntry& a_Folder)
+    void DecodeFolderBlock(const TSU8 * a_pBlock, SRKPackEntry & a_Folder)
     {
         a_Folder.CreationTime   = ReadTime(a_pBlock);
         a_Folder.LastAccessTime = ReadTime(a_pBlock + 8);
@@ -158,7 +169,7 @@ namespace
         a_Folder.Attributes = GetU32(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
     }
 
-    void DecodeFileBlock(const TSU8* a_pOffset, const TSU8* a_pBlock, SRKPackEntry& a_File)
+    void DecodeFileBlock(const TSU8 * a_pOffset, const TSU8 * a_pBlock, SRKPackEntry & a_File)
     {
         a_File.DataOffset     = GetU64(a_pOffset);
         a_File.CreationTime   = ReadTime(a_pBlock);
@@ -173,7 +184,7 @@ namespace
 
     // Why a file's content cannot be had from a volume whose directory
     // starts at a_DirectoryStart, or null.
-    const char* CheckFileRecord(const SRKPackEntry& a_File, TSU64 a_DirectoryStart)
+    const char * CheckFileRecord(const SRKPackEntry & a_File, TSU64 a_DirectoryStart)
     {
         if (a_File.Encryption != RK_PACK_ENCRYPTION_NONE && a_File.Encryption != RK_PACK_ENCRYPTION_SCRAMBLE)
             return "unknown encryption code";
@@ -227,7 +238,7 @@ void SRKPackedVolumeHeader::Decode(const TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE])
 // Sources
 // ---------------------------------------------------------------------------
 
-bool CRKPackMemorySource::ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size)
+bool CRKPackMemorySource::ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size)
 {
     if (a_Offset > m_Size || a_Size > m_Size - a_Offset)
         return false;
@@ -238,22 +249,25 @@ bool CRKPackMemorySource::ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size)
 
 TSU64 CRKPackFileSource::GetSize()
 {
-    int iFd = DescriptorOf(m_hFile);
+    int         iFd = DescriptorOf(m_hFile);
     struct stat Stat;
     if (iFd < 0 || ::fstat(iFd, &Stat) != 0 || Stat.st_size < 0)
         return 0;
     return static_cast<TSU64>(Stat.st_size);
 }
 
-bool CRKPackFileSource::ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size)
+bool CRKPackFileSource::ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size)
 {
     int iFd = DescriptorOf(m_hFile);
     if (iFd < 0 || a_Offset > static_cast<TSU64>(INT64_MAX) - a_Size)
         return false;
     TSU32 Done = 0;
-    while (Done < a_Size) {
-        ssize_t iRead = ::pread(iFd, static_cast<char*>(a_pBuffer) + Done, a_Size - Done, static_cast<off_t>(a_Offset + Done));
-        if (iRead < 0) {
+    while (Done < a_Size)
+    {
+        ssize_t iRead =
+            ::pread(iFd, static_cast<char *>(a_pBuffer) + Done, a_Size - Done, static_cast<off_t>(a_Offset + Done));
+        if (iRead < 0)
+        {
             if (errno == EINTR)
                 continue;
             return false;
@@ -269,13 +283,14 @@ bool CRKPackFileSource::ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size)
 // Names and entries
 // ---------------------------------------------------------------------------
 
-bool g_RKPackIsValidName(const char* a_pcName, TSU32 a_Length)
+bool g_RKPackIsValidName(const char * a_pcName, TSU32 a_Length)
 {
     if (!a_pcName || a_Length == 0 || a_Length > RK_PACK_MAX_NAME_LENGTH)
         return false;
     if ((a_Length == 1 && a_pcName[0] == '.') || (a_Length == 2 && a_pcName[0] == '.' && a_pcName[1] == '.'))
         return false;
-    for (TSU32 i = 0; i < a_Length; ++i) {
+    for (TSU32 i = 0; i < a_Length; ++i)
+    {
         char c = a_pcName[i];
         if (c == 0 || std::strchr(g_pcIllegalNameCharacters, c))
             return false;
@@ -302,7 +317,7 @@ TSU32 SRKPackEntry::GetReportedAttributes() const
 class CRKPackDirectory::CParser
 {
 public:
-    CParser(CRKPackDirectory& a_Directory, const TSU8* a_pData, TSU32 a_Size, const char* a_pcLabel)
+    CParser(CRKPackDirectory & a_Directory, const TSU8 * a_pData, TSU32 a_Size, const char * a_pcLabel)
         : m_Directory(a_Directory), m_pData(a_pData), m_Size(a_Size), m_Position(0), m_pcLabel(a_pcLabel)
     {
     }
@@ -312,13 +327,13 @@ public:
         bCString strName;
         if (!ReadName(strName, true))
             return false;
-        SRKPackEntry& Root = m_Directory.m_Entries[ms_Root];
-        Root.Name          = strName;
+        SRKPackEntry & Root = m_Directory.m_Entries[ms_Root];
+        Root.Name           = strName;
         return ReadFolderBody(ms_Root, 0);
     }
 
 private:
-    bool Refuse(const char* a_pcReason)
+    bool Refuse(const char * a_pcReason)
     {
         g_RKTraceF("Archivist: packed volume \"%s\" refused: %s at directory byte %u\n", m_pcLabel, a_pcReason,
                    m_Position);
@@ -327,30 +342,31 @@ private:
 
     TSU32 Left() const { return m_Size - m_Position; }
 
-    const TSU8* Take(TSU32 a_Size)
+    const TSU8 * Take(TSU32 a_Size)
     {
         if (a_Size > Left())
             return nullptr;
-        const TSU8* p = m_pData + m_Position;
+        const TSU8 * p = m_pData + m_Position;
         m_Position += a_Size;
         return p;
     }
 
-    bool ReadU32(TSU32& a_Value)
+    bool ReadU32(TSU32 & a_Value)
     {
-        const TSU8* p = Take(4);
+        const TSU8 * p = Take(4);
         if (!p)
             return Refuse("the directory ends inside a record");
         a_Value = GetU32(p);
         return true;
     }
 
-    bool ReadName(bCString& a_strName, bool a_bRoot)
+    bool ReadName(bCString & a_strName, bool a_bRoot)
     {
         TSU32 Length = 0;
         if (!ReadU32(Length))
             return false;
-        if (Length == 0) {
+        if (Length == 0)
+        {
             if (!a_bRoot)
                 return Refuse("an entry has an empty name");
             a_strName.Clear();
@@ -359,18 +375,18 @@ private:
         if (Length > RK_PACK_MAX_NAME_LENGTH)
             return Refuse("a name is longer than the name limit");
         // Length + 1 cannot wrap: the length is bounded above.
-        const TSU8* p = Take(Length + 1);
+        const TSU8 * p = Take(Length + 1);
         if (!p)
             return Refuse("a name runs past the end of the directory");
-        if (const char* pcFault = CheckNameBytes(p, Length))
+        if (const char * pcFault = CheckNameBytes(p, Length))
             return Refuse(pcFault);
-        a_strName.SetText(reinterpret_cast<const char*>(p), static_cast<TSI32>(Length));
+        a_strName.SetText(reinterpret_cast<const char *>(p), static_cast<TSI32>(Length));
         return true;
     }
 
     bool ReadFolderBody(TSU32 a_Folder, TSU32 a_Depth)
     {
-        const TSU8* pBlock = Take(RK_PACK_FOLDER_BLOCK_SIZE);
+        const TSU8 * pBlock = Take(RK_PACK_FOLDER_BLOCK_SIZE);
         if (!pBlock)
             return Refuse("the directory ends inside a folder record");
         DecodeFolderBlock(pBlock, m_Directory.m_Entries[a_Folder]);
@@ -385,7 +401,8 @@ private:
         if (Count && a_Depth + 1 > RK_PACK_MAX_DEPTH)
             return Refuse("folders nest deeper than the depth limit");
         m_Directory.m_Entries[a_Folder].Children.reserve(Count);
-        for (TSU32 i = 0; i < Count; ++i) {
+        for (TSU32 i = 0; i < Count; ++i)
+        {
             TSU32 Word = 0xFFFFFFFFu;
             if (!ReadU32(Word))
                 return false;
@@ -397,10 +414,13 @@ private:
             TSU32 Index = static_cast<TSU32>(m_Directory.m_Entries.size());
             m_Directory.m_Entries.push_back(std::move(Child));
             m_Directory.m_Entries[a_Folder].Children.push_back(Index);
-            if (m_Directory.m_Entries[Index].bFolder) {
+            if (m_Directory.m_Entries[Index].bFolder)
+            {
                 if (!ReadFolderBody(Index, a_Depth + 1))
                     return false;
-            } else if (!ReadFileBody(Index)) {
+            }
+            else if (!ReadFileBody(Index))
+            {
                 return false;
             }
         }
@@ -409,13 +429,14 @@ private:
 
     bool ReadFileBody(TSU32 a_File)
     {
-        const TSU8* pOffset = Take(8);
-        const TSU8* pBlock  = pOffset ? Take(RK_PACK_FILE_BLOCK_SIZE) : nullptr;
+        const TSU8 * pOffset = Take(8);
+        const TSU8 * pBlock  = pOffset ? Take(RK_PACK_FILE_BLOCK_SIZE) : nullptr;
         if (!pBlock)
             return Refuse("the directory ends inside a file record");
-        SRKPackEntry& File = m_Directory.m_Entries[a_File];
+        SRKPackEntry & File = m_Directory.m_Entries[a_File];
         DecodeFileBlock(pOffset, pBlock, File);
-        if (const char* pcFault = CheckFileRecord(File, m_Directory.m_Header.DirectoryStart)) {
+        if (const char * pcFault = CheckFileRecord(File, m_Directory.m_Header.DirectoryStart))
+        {
             File.bReadable = false;
             g_RKTraceF("Archivist: packed volume \"%s\": entry \"%s\" is unreadable: %s\n", m_pcLabel,
                        File.Name.GetText(), pcFault);
@@ -425,10 +446,10 @@ private:
 
     bool CheckUniqueNames(TSU32 a_Folder)
     {
-        const std::vector<TSU32>& Children = m_Directory.m_Entries[a_Folder].Children;
+        const std::vector<TSU32> & Children = m_Directory.m_Entries[a_Folder].Children;
         if (Children.size() < 2)
             return true;
-        std::vector<const bCString*> Names;
+        std::vector<const bCString *> Names;
         Names.reserve(Children.size());
         for (TSU32 Child : Children)
             Names.push_back(&m_Directory.m_Entries[Child].Name);
@@ -439,14 +460,17 @@ private:
         return true;
     }
 
-    CRKPackDirectory& m_Directory;
-    const TSU8*       m_pData;
-    TSU32             m_Size;
-    TSU32             m_Position;
-    const char*       m_pcLabel;
+    CRKPackDirectory & m_Directory;
+    const TSU8 *       m_pData;
+    TSU32              m_Size;
+    TSU32              m_Position;
+    const char *       m_pcLabel;
 };
 
-CRKPackDirectory::CRKPackDirectory() { Clear(); }
+CRKPackDirectory::CRKPackDirectory()
+{
+    Clear();
+}
 
 void CRKPackDirectory::Clear()
 {
@@ -458,12 +482,13 @@ void CRKPackDirectory::Clear()
     m_Entries.push_back(std::move(Root));
 }
 
-bool CRKPackDirectory::Read(CRKPackSource& a_Source, const char* a_pcLabel)
+bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
 {
     Clear();
     if (!a_pcLabel)
         a_pcLabel = "";
-    auto Refuse = [a_pcLabel](const char* a_pcReason) {
+    auto Refuse = [a_pcLabel](const char * a_pcReason)
+    {
         g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel, a_pcReason);
         return false;
     };
@@ -488,27 +513,30 @@ bool CRKPackDirectory::Read(CRKPackSource& a_Source, const char* a_pcLabel)
         return Refuse("no memory for the directory");
     if (!a_Source.ReadAt(Header.DirectoryStart, Directory.GetBuffer(), DirectorySize))
         return Refuse("the directory cannot be read whole");
-    if (Header.ScrambleDirectory == 1) {
+    if (Header.ScrambleDirectory == 1)
+    {
         CRKInternalEncryptor Scrambler;
         if (!Scrambler.Decrypt(Directory.GetBuffer(), DirectorySize))
             return Refuse("the directory cannot be unscrambled");
     }
     m_Header = Header;
     CParser Parser(*this, Directory.GetBuffer(), DirectorySize, a_pcLabel);
-    if (!Parser.ReadRoot()) {
+    if (!Parser.ReadRoot())
+    {
         Clear();
         return false;
     }
     return true;
 }
 
-bool CRKPackDirectory::ReadRecords(const TSU8* a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char* a_pcLabel)
+bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel)
 {
     Clear();
     m_Header.DirectoryStart = a_DirectoryStart;
     m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
     CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");
-    if (!a_pData || !Parser.ReadRoot()) {
+    if (!a_pData || !Parser.ReadRoot())
+    {
         Clear();
         return false;
     }
@@ -519,7 +547,7 @@ bool CRKPackDirectory::ReadRecords(const TSU8* a_pData, TSU32 a_Size, TSU64 a_Di
 // Lookup and building
 // ---------------------------------------------------------------------------
 
-TSU32 CRKPackDirectory::FindChild(TSU32 a_Folder, const char* a_pcName) const
+TSU32 CRKPackDirectory::FindChild(TSU32 a_Folder, const char * a_pcName) const
 {
     if (a_Folder >= m_Entries.size() || !m_Entries[a_Folder].bFolder || !a_pcName)
         return ms_Invalid;
@@ -529,19 +557,21 @@ TSU32 CRKPackDirectory::FindChild(TSU32 a_Folder, const char* a_pcName) const
     return ms_Invalid;
 }
 
-TSU32 CRKPackDirectory::FindPath(const char* a_pcPath) const
+TSU32 CRKPackDirectory::FindPath(const char * a_pcPath) const
 {
     if (!a_pcPath)
         return ms_Invalid;
-    TSU32       Current = ms_Root;
-    std::string strPart;
-    const char* pc = a_pcPath;
-    while (*pc) {
-        const char* pcEnd = pc;
+    TSU32        Current = ms_Root;
+    std::string  strPart;
+    const char * pc = a_pcPath;
+    while (*pc)
+    {
+        const char * pcEnd = pc;
         while (*pcEnd && *pcEnd != '/' && *pcEnd != '\\')
             ++pcEnd;
         strPart.assign(pc, pcEnd);
-        if (!strPart.empty()) {
+        if (!strPart.empty())
+        {
             Current = FindChild(Current, strPart.c_str());
             if (Current == ms_Invalid)
                 return ms_Invalid;
@@ -551,7 +581,7 @@ TSU32 CRKPackDirectory::FindPath(const char* a_pcPath) const
     return Current;
 }
 
-TSU32 CRKPackDirectory::Link(TSU32 a_Folder, SRKPackEntry&& a_Entry)
+TSU32 CRKPackDirectory::Link(TSU32 a_Folder, SRKPackEntry && a_Entry)
 {
     if (a_Folder >= m_Entries.size() || !m_Entries[a_Folder].bFolder ||
         !g_RKPackIsValidName(a_Entry.Name.GetText(), static_cast<TSU32>(a_Entry.Name.GetLength())) ||
@@ -564,31 +594,33 @@ TSU32 CRKPackDirectory::Link(TSU32 a_Folder, SRKPackEntry&& a_Entry)
     return Index;
 }
 
-TSU32 CRKPackDirectory::AddFolder(TSU32 a_Folder, const bCString& a_strName, TSU32 a_Attributes,
-                                  const SRKFileTime& a_Creation, const SRKFileTime& a_LastAccess,
-                                  const SRKFileTime& a_LastWrite)
+TSU32 CRKPackDirectory::AddFolder(TSU32 a_Folder, const bCString & a_strName, TSU32 a_Attributes,
+                                  const SRKFileTime & a_Creation, const SRKFileTime & a_LastAccess,
+                                  const SRKFileTime & a_LastWrite)
 {
     SRKPackEntry Entry;
-    Entry.Name           = a_strName;
-    Entry.bFolder        = true;
-    Entry.Attributes     = (a_Attributes & ~RKFILE_ATTRIBUTE_VIRTUAL) | RKFILE_ATTRIBUTE_PACKED | RK_PACK_ATTRIBUTE_DIRECTORY;
+    Entry.Name    = a_strName;
+    Entry.bFolder = true;
+    Entry.Attributes =
+        (a_Attributes & ~RKFILE_ATTRIBUTE_VIRTUAL) | RKFILE_ATTRIBUTE_PACKED | RK_PACK_ATTRIBUTE_DIRECTORY;
     Entry.CreationTime   = a_Creation;
     Entry.LastAccessTime = a_LastAccess;
     Entry.LastWriteTime  = a_LastWrite;
     return Link(a_Folder, std::move(Entry));
 }
 
-TSU32 CRKPackDirectory::AddFile(TSU32 a_Folder, const bCString& a_strName, const bCString& a_strSourcePath,
+TSU32 CRKPackDirectory::AddFile(TSU32 a_Folder, const bCString & a_strName, const bCString & a_strSourcePath,
                                 TSU32 a_Attributes, TSU32 a_Encryption, TSU32 a_Compression,
-                                const SRKFileTime& a_Creation, const SRKFileTime& a_LastAccess,
-                                const SRKFileTime& a_LastWrite)
+                                const SRKFileTime & a_Creation, const SRKFileTime & a_LastAccess,
+                                const SRKFileTime & a_LastWrite)
 {
     SRKPackEntry Entry;
     Entry.Name       = a_strName;
     Entry.SourcePath = a_strSourcePath;
-    Entry.Attributes = (a_Attributes & ~(RK_PACK_ATTRIBUTE_DIRECTORY | RK_PACK_ATTRIBUTE_COMPRESSED |
-                                         RK_PACK_ATTRIBUTE_ENCRYPTED | RKFILE_ATTRIBUTE_VIRTUAL | RKFILE_ATTRIBUTE_CACHED)) |
-                       RKFILE_ATTRIBUTE_PACKED;
+    Entry.Attributes =
+        (a_Attributes & ~(RK_PACK_ATTRIBUTE_DIRECTORY | RK_PACK_ATTRIBUTE_COMPRESSED | RK_PACK_ATTRIBUTE_ENCRYPTED |
+                          RKFILE_ATTRIBUTE_VIRTUAL | RKFILE_ATTRIBUTE_CACHED)) |
+        RKFILE_ATTRIBUTE_PACKED;
     Entry.Encryption     = a_Encryption;
     Entry.Compression    = a_Compression;
     Entry.CreationTime   = a_Creation;
@@ -603,7 +635,8 @@ bCString CRKPackDirectory::GetPath(TSU32 a_Entry) const
     for (TSU32 i = a_Entry; i != ms_Root; i = m_Entries[i].Parent)
         Chain.push_back(i);
     std::string strPath;
-    for (auto it = Chain.rbegin(); it != Chain.rend(); ++it) {
+    for (auto it = Chain.rbegin(); it != Chain.rend(); ++it)
+    {
         strPath += m_Entries[*it].Name.GetText();
         if (m_Entries[*it].bFolder)
             strPath += '/';
@@ -611,23 +644,23 @@ bCString CRKPackDirectory::GetPath(TSU32 a_Entry) const
     return bCString(strPath.c_str());
 }
 
-void CRKPackDirectory::FillProgress(TSU32 a_Entry, SRKPackProgress& a_Progress) const
+void CRKPackDirectory::FillProgress(TSU32 a_Entry, SRKPackProgress & a_Progress) const
 {
-    const SRKPackEntry& Entry = m_Entries[a_Entry];
-    a_Progress.Kind           = Entry.bFolder ? 1 : 2;
-    a_Progress.Name           = Entry.Name;
-    a_Progress.Path           = GetPath(a_Entry);
-    a_Progress.PhysicalPath   = Entry.SourcePath;
+    const SRKPackEntry & Entry = m_Entries[a_Entry];
+    a_Progress.Kind            = Entry.bFolder ? 1 : 2;
+    a_Progress.Name            = Entry.Name;
+    a_Progress.Path            = GetPath(a_Entry);
+    a_Progress.PhysicalPath    = Entry.SourcePath;
 }
 
 // ---------------------------------------------------------------------------
 // Encoding and decoding
 // ---------------------------------------------------------------------------
 
-bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_pProgress) const
+bool CRKPackDirectory::EncodeDirectory(CRKByteArray & a_Out, IRKPackProgress * a_pProgress) const
 {
     a_Out.SetLength(0);
-    CRecordWriter Writer(a_Out);
+    CRecordWriter   Writer(a_Out);
     SRKPackProgress Progress;
     // Depth-first with an explicit stack: each folder writes its head and
     // child count, then each child (newest link first) its attribute word
@@ -638,9 +671,11 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
         TSU32 Next; // children left, counted from the back
     };
     std::vector<SFrame> Stack;
-    auto WriteFolderHead = [&](TSU32 a_Folder) {
-        const SRKPackEntry& Folder = m_Entries[a_Folder];
-        if (a_pProgress) {
+    auto                WriteFolderHead = [&](TSU32 a_Folder)
+    {
+        const SRKPackEntry & Folder = m_Entries[a_Folder];
+        if (a_pProgress)
+        {
             FillProgress(a_Folder, Progress);
             Report(a_pProgress, Progress, 1, 0);
         }
@@ -649,23 +684,27 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
     if (!WriteFolderHead(ms_Root))
         return false;
     Stack.push_back({ms_Root, static_cast<TSU32>(m_Entries[ms_Root].Children.size())});
-    while (!Stack.empty()) {
-        SFrame& Top = Stack.back();
-        if (Top.Next == 0) {
+    while (!Stack.empty())
+    {
+        SFrame & Top = Stack.back();
+        if (Top.Next == 0)
+        {
             Stack.pop_back();
             continue;
         }
-        TSU32               Index = m_Entries[Top.Folder].Children[--Top.Next];
-        const SRKPackEntry& Child = m_Entries[Index];
+        TSU32                Index = m_Entries[Top.Folder].Children[--Top.Next];
+        const SRKPackEntry & Child = m_Entries[Index];
         if (!Writer.PutU32(Child.GetReportedAttributes()))
             return false;
-        if (Child.bFolder) {
+        if (Child.bFolder)
+        {
             if (!WriteFolderHead(Index))
                 return false;
             Stack.push_back({Index, static_cast<TSU32>(Child.Children.size())});
             continue;
         }
-        if (a_pProgress) {
+        if (a_pProgress)
+        {
             FillProgress(Index, Progress);
             Report(a_pProgress, Progress, 1, 0);
         }
@@ -675,18 +714,19 @@ bool CRKPackDirectory::EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_p
     return true;
 }
 
-bool g_RKPackEncodeRecord(const SRKPackEntry& a_Entry, CRKByteArray& a_Out)
+bool g_RKPackEncodeRecord(const SRKPackEntry & a_Entry, CRKByteArray & a_Out)
 {
     CRecordWriter Writer(a_Out);
     return Writer.PutRecord(a_Entry);
 }
 
-bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
-                        TSI32& a_ByteCount)
+bool g_RKPackReadRecord(IRKFileStream2 * a_pIn, SRKPackEntry & a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
+                        TSI32 & a_ByteCount)
 {
     if (!a_pIn)
         return false;
-    auto ReadExactly = [&](void* a_pBuffer, TSU32 a_Size) {
+    auto ReadExactly = [&](void * a_pBuffer, TSU32 a_Size)
+    {
         TSU32 Read = a_pIn->Read(a_pBuffer, a_Size);
         a_ByteCount += static_cast<TSI32>(Read);
         return Read == a_Size;
@@ -695,20 +735,24 @@ bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAl
     if (!ReadExactly(abLength, 4))
         return false;
     TSU32 Length = GetU32(abLength);
-    if (Length == 0) {
+    if (Length == 0)
+    {
         if (!a_bAllowEmptyName)
             return false;
         a_Entry.Name.Clear();
-    } else {
+    }
+    else
+    {
         if (Length > RK_PACK_MAX_NAME_LENGTH)
             return false;
         // Length + 1 cannot wrap: the length is bounded above.
         TSU8 abName[RK_PACK_MAX_NAME_LENGTH + 1];
         if (!ReadExactly(abName, Length + 1) || CheckNameBytes(abName, Length))
             return false;
-        a_Entry.Name.SetText(reinterpret_cast<const char*>(abName), static_cast<TSI32>(Length));
+        a_Entry.Name.SetText(reinterpret_cast<const char *>(abName), static_cast<TSI32>(Length));
     }
-    if (a_Entry.bFolder) {
+    if (a_Entry.bFolder)
+    {
         TSU8 abBlock[RK_PACK_FOLDER_BLOCK_SIZE];
         if (!ReadExactly(abBlock, sizeof(abBlock)))
             return false;
@@ -723,7 +767,7 @@ bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAl
     return true;
 }
 
-bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_File, CRKMemoryStream& a_Target)
+bool g_RKPackDecodeContent(CRKPackSource & a_Source, const SRKPackContent & a_File, CRKMemoryStream & a_Target)
 {
     a_Target.SetSize(0);
     if ((a_File.Encryption != RK_PACK_ENCRYPTION_NONE && a_File.Encryption != RK_PACK_ENCRYPTION_SCRAMBLE) ||
@@ -731,16 +775,19 @@ bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_File
         return false;
     if (a_File.StoredSize == 0)
         return a_File.DecodedSize == 0;
-    CRKByteArray& Target = a_Target.AccessArray();
-    auto          Fail   = [&a_Target]() {
+    CRKByteArray & Target = a_Target.AccessArray();
+    auto           Fail   = [&a_Target]()
+    {
         a_Target.SetSize(0);
         return false;
     };
-    if (a_File.Compression == RK_PACK_COMPRESSION_NONE) {
+    if (a_File.Compression == RK_PACK_COMPRESSION_NONE)
+    {
         if (a_File.StoredSize != a_File.DecodedSize || !Target.GrowForOverwrite(a_File.StoredSize) ||
             !a_Source.ReadAt(a_File.DataOffset, Target.GetBuffer(), a_File.StoredSize))
             return Fail();
-        if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+        if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE)
+        {
             CRKInternalEncryptor Scrambler;
             if (!Scrambler.Decrypt(Target.GetBuffer(), a_File.StoredSize))
                 return Fail();
@@ -751,7 +798,8 @@ bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_File
     if (!Stored.GrowForOverwrite(a_File.StoredSize) ||
         !a_Source.ReadAt(a_File.DataOffset, Stored.GetBuffer(), a_File.StoredSize))
         return Fail();
-    if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+    if (a_File.Encryption == RK_PACK_ENCRYPTION_SCRAMBLE)
+    {
         CRKInternalEncryptor Scrambler;
         if (!Scrambler.Decrypt(Stored.GetBuffer(), a_File.StoredSize))
             return Fail();
@@ -764,12 +812,12 @@ bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_File
     return true;
 }
 
-bool CRKPackDirectory::DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRKMemoryStream& a_Target) const
+bool CRKPackDirectory::DecodeContent(CRKPackSource & a_Source, TSU32 a_Entry, CRKMemoryStream & a_Target) const
 {
     a_Target.SetSize(0);
     if (a_Entry >= m_Entries.size())
         return false;
-    const SRKPackEntry& File = m_Entries[a_Entry];
+    const SRKPackEntry & File = m_Entries[a_Entry];
     if (File.bFolder || !File.bReadable || (File.Attributes & RKFILE_ATTRIBUTE_DELETED))
         return false;
     SRKPackContent Content;
@@ -785,48 +833,54 @@ bool CRKPackDirectory::DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRK
 // Writing
 // ---------------------------------------------------------------------------
 
-bool g_RKPackEncodeSource(const bCString& a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
-                          CRKByteArray& a_Scratch, CRKByteArray& a_Packed, const CRKByteArray*& a_pData, TSU32& a_Size,
-                          IRKPackProgress* a_pProgress, SRKPackProgress& a_Progress)
+bool g_RKPackEncodeSource(const bCString & a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
+                          CRKByteArray & a_Scratch, CRKByteArray & a_Packed, const CRKByteArray *& a_pData,
+                          TSU32 & a_Size, IRKPackProgress * a_pProgress, SRKPackProgress & a_Progress)
 {
-    a_pData = nullptr;
-    a_Size  = 0;
-    auto Fail = [&a_strSource](const char* a_pcReason) {
+    a_pData   = nullptr;
+    a_Size    = 0;
+    auto Fail = [&a_strSource](const char * a_pcReason)
+    {
         g_RKTraceF("Archivist: packing \"%s\" failed: %s\n", a_strSource.GetText(), a_pcReason);
         return false;
     };
-    void* hSource = g_RKCreateFile(a_strSource.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80, nullptr);
+    void * hSource =
+        g_RKCreateFile(a_strSource.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80, nullptr);
     if (!g_RKIsValidFileHandle(hSource))
         return Fail("the source cannot be opened");
     SRKFileData Data;
     bool        bInfo = g_RKGetFileInformation(hSource, Data);
-    if (!bInfo || Data.FileSizeHigh != 0) {
+    if (!bInfo || Data.FileSizeHigh != 0)
+    {
         g_RKCloseFile(hSource);
         return Fail(bInfo ? "the source is 4 GiB or larger" : "the source's size cannot be had");
     }
     TSU32 Size = Data.FileSizeLow;
-    if (Size == 0) {
+    if (Size == 0)
+    {
         g_RKCloseFile(hSource);
         return true;
     }
     // Read, not mapped: a source cut short meanwhile gives a short read
     // instead of a fault.
-    TSU32 Read = 0;
+    TSU32 Read  = 0;
     bool  bRead = Size <= CRKByteArray::ms_MaxLength && a_Scratch.GrowForOverwrite(Size) &&
                  g_RKReadFile(hSource, a_Scratch.GetBuffer(), Size, &Read) && Read == Size;
     g_RKCloseFile(hSource);
     if (!bRead)
         return Fail("the source changed since it was added");
     a_Scratch.SetLength(Size);
-    CRKByteArray* pData = &a_Scratch;
-    if (a_Compression == RK_PACK_COMPRESSION_ZIP) {
+    CRKByteArray * pData = &a_Scratch;
+    if (a_Compression == RK_PACK_COMPRESSION_ZIP)
+    {
         Report(a_pProgress, a_Progress, 2, 2);
         CRKZipCompressor Zip;
         if (!Zip.CompressBuffer(a_Scratch.GetBuffer(), Size, a_Packed))
             return Fail("compression failed");
         pData = &a_Packed;
     }
-    if (a_Encryption == RK_PACK_ENCRYPTION_SCRAMBLE) {
+    if (a_Encryption == RK_PACK_ENCRYPTION_SCRAMBLE)
+    {
         Report(a_pProgress, a_Progress, 2, 1);
         CRKInternalEncryptor Scrambler;
         if (!Scrambler.Encrypt(pData->GetBuffer(), pData->GetLength()))
@@ -838,27 +892,28 @@ bool g_RKPackEncodeSource(const bCString& a_strSource, TSU32 a_Encryption, TSU32
     return true;
 }
 
-bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Position, CRKByteArray& a_Scratch,
-                                    CRKByteArray& a_Packed, IRKPackProgress* a_pProgress)
+bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void * a_hFile, TSU64 & a_Position, CRKByteArray & a_Scratch,
+                                    CRKByteArray & a_Packed, IRKPackProgress * a_pProgress)
 {
-    SRKPackEntry& File = m_Entries[a_Entry];
-    File.DataOffset    = a_Position;
-    File.StoredSize    = 0;
-    File.DecodedSize   = 0;
+    SRKPackEntry & File = m_Entries[a_Entry];
+    File.DataOffset     = a_Position;
+    File.StoredSize     = 0;
+    File.DecodedSize    = 0;
     if (File.Attributes & RKFILE_ATTRIBUTE_DELETED)
         return true;
     SRKPackProgress Progress;
     if (a_pProgress)
         FillProgress(a_Entry, Progress);
-    const CRKByteArray* pData = nullptr;
-    TSU32               Size  = 0;
+    const CRKByteArray * pData = nullptr;
+    TSU32                Size  = 0;
     if (!g_RKPackEncodeSource(File.SourcePath, File.Encryption, File.Compression, a_Scratch, a_Packed, pData, Size,
                               a_pProgress, Progress))
         return false;
     if (Size == 0)
         return true;
     TSU32 Length = pData->GetLength();
-    if (!WriteAll(a_hFile, pData->GetBuffer(), Length)) {
+    if (!WriteAll(a_hFile, pData->GetBuffer(), Length))
+    {
         g_RKTraceF("Archivist: packing \"%s\" failed: the volume cannot be written\n", File.SourcePath.GetText());
         return false;
     }
@@ -868,7 +923,7 @@ bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Posit
     return true;
 }
 
-bool CRKPackDirectory::WriteData(void* a_hFile, TSU64& a_Position, IRKPackProgress* a_pProgress)
+bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProgress * a_pProgress)
 {
     CRKByteArray Scratch;
     CRKByteArray Packed;
@@ -879,14 +934,17 @@ bool CRKPackDirectory::WriteData(void* a_hFile, TSU64& a_Position, IRKPackProgre
     };
     std::vector<SFrame> Stack;
     Stack.push_back({ms_Root, static_cast<TSU32>(m_Entries[ms_Root].Children.size())});
-    while (!Stack.empty()) {
-        SFrame& Top = Stack.back();
-        if (Top.Next == 0) {
+    while (!Stack.empty())
+    {
+        SFrame & Top = Stack.back();
+        if (Top.Next == 0)
+        {
             Stack.pop_back();
             continue;
         }
         TSU32 Index = m_Entries[Top.Folder].Children[--Top.Next];
-        if (m_Entries[Index].bFolder) {
+        if (m_Entries[Index].bFolder)
+        {
             Stack.push_back({Index, static_cast<TSU32>(m_Entries[Index].Children.size())});
             continue;
         }
@@ -896,23 +954,24 @@ bool CRKPackDirectory::WriteData(void* a_hFile, TSU64& a_Position, IRKPackProgre
     return true;
 }
 
-bool CRKPackDirectory::Write(const bCString& a_strPath, const SRKPackOptions& a_Options, IRKPackProgress* a_pProgress,
-                             SRKPackVolumeProgress* a_pVolumeProgress)
+bool CRKPackDirectory::Write(const bCString & a_strPath, const SRKPackOptions & a_Options,
+                             IRKPackProgress * a_pProgress, SRKPackVolumeProgress * a_pVolumeProgress)
 {
-    auto Refuse = [&a_strPath](const char* a_pcReason) {
+    auto Refuse = [&a_strPath](const char * a_pcReason)
+    {
         g_RKTraceF("Archivist: saving packed volume \"%s\" failed: %s\n", a_strPath.GetText(), a_pcReason);
         return false;
     };
     if (a_strPath.IsEmpty())
         return Refuse("no path");
-    for (const SRKPackEntry& Entry : m_Entries)
+    for (const SRKPackEntry & Entry : m_Entries)
         if (!Entry.bFolder && Entry.SourcePath.IsEmpty() && !(Entry.Attributes & RKFILE_ATTRIBUTE_DELETED))
             return Refuse("a file has no physical source (content of a mounted volume cannot be written again)");
 
-    SRKPackVolumeProgress LocalProgress;
-    SRKPackVolumeProgress& Volume = a_pVolumeProgress ? *a_pVolumeProgress : LocalProgress;
-    Volume.Kind                   = 0;
-    Volume.NodeCount              = static_cast<TSI32>(CountNodes());
+    SRKPackVolumeProgress   LocalProgress;
+    SRKPackVolumeProgress & Volume = a_pVolumeProgress ? *a_pVolumeProgress : LocalProgress;
+    Volume.Kind                    = 0;
+    Volume.NodeCount               = static_cast<TSI32>(CountNodes());
     Report(a_pProgress, Volume, 3, 0);
 
     m_Header.Version           = RK_PACK_VERSION;
@@ -923,11 +982,12 @@ bool CRKPackDirectory::Write(const bCString& a_strPath, const SRKPackOptions& a_
     m_Header.DataStart = m_Header.DirectoryStart = m_Header.DirectoryEnd = RK_PACK_HEADER_SIZE;
 
     bCString strTemporary = a_strPath + ".tmp";
-    void*    hFile = g_RKCreateFile(strTemporary.GetText(), ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 1, 0x80,
-                                    nullptr);
+    void *   hFile =
+        g_RKCreateFile(strTemporary.GetText(), ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 1, 0x80, nullptr);
     if (!g_RKIsValidFileHandle(hFile))
         return Refuse("the temporary file cannot be created");
-    auto Abandon = [&](const char* a_pcReason) {
+    auto Abandon = [&](const char * a_pcReason)
+    {
         g_RKCloseFile(hFile);
         g_RKDeleteFile(strTemporary.GetText());
         return Refuse(a_pcReason);
@@ -943,7 +1003,8 @@ bool CRKPackDirectory::Write(const bCString& a_strPath, const SRKPackOptions& a_
     CRKByteArray Directory;
     if (!EncodeDirectory(Directory, a_pProgress))
         return Abandon("the directory cannot be encoded");
-    if (m_Header.ScrambleDirectory == 1) {
+    if (m_Header.ScrambleDirectory == 1)
+    {
         Report(a_pProgress, Volume, 1, 1);
         CRKInternalEncryptor Scrambler;
         if (!Scrambler.Encrypt(Directory.GetBuffer(), Directory.GetLength()))
@@ -958,11 +1019,13 @@ bool CRKPackDirectory::Write(const bCString& a_strPath, const SRKPackOptions& a_
     m_Header.Encode(abHeader);
     if (!g_RKSetFilePointer(hFile, 0, nullptr, ERKFileSeek_Begin) || !WriteAll(hFile, abHeader, RK_PACK_HEADER_SIZE))
         return Abandon("the header cannot be written");
-    if (!g_RKCloseFile(hFile)) {
+    if (!g_RKCloseFile(hFile))
+    {
         g_RKDeleteFile(strTemporary.GetText());
         return Refuse("the temporary file cannot be closed");
     }
-    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false)) {
+    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false))
+    {
         g_RKDeleteFile(strTemporary.GetText());
         return Refuse("the temporary file cannot replace the target");
     }

@@ -22,8 +22,8 @@ class CRKByteArray;
 class CRKMemoryStream;
 class IRKFileStream2;
 
-constexpr TSU32 RK_PACK_VERSION     = 1;
-constexpr TSU32 RK_PACK_HEADER_SIZE = 48;
+constexpr TSU32 RK_PACK_VERSION           = 1;
+constexpr TSU32 RK_PACK_HEADER_SIZE       = 48;
 constexpr TSU32 RK_PACK_FOLDER_BLOCK_SIZE = 28; // three times and the attributes
 constexpr TSU32 RK_PACK_FILE_BLOCK_SIZE   = 44; // three times, attributes, codes, sizes
 // Bounds that no volume this module writes comes near, checked when reading.
@@ -88,7 +88,7 @@ struct SRKPackVolumeProgress : public SRKPackProgress
 class IRKPackProgress
 {
 public:
-    virtual bool OnPackProgress(SRKPackProgress* a_pProgress) = 0;
+    virtual bool OnPackProgress(SRKPackProgress * a_pProgress) = 0;
 
 protected:
     ~IRKPackProgress() = default;
@@ -103,37 +103,40 @@ public:
     // The current size of the volume file.
     virtual TSU64 GetSize() = 0;
     // True only when all a_Size bytes at a_Offset were read.
-    virtual bool ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) = 0;
+    virtual bool ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size) = 0;
 };
 
 // A volume held in memory (not owned).
 class CRKPackMemorySource : public CRKPackSource
 {
 public:
-    CRKPackMemorySource(const void* a_pData, TSU64 a_Size) : m_pData(static_cast<const TSU8*>(a_pData)), m_Size(a_Size) {}
+    CRKPackMemorySource(const void * a_pData, TSU64 a_Size)
+        : m_pData(static_cast<const TSU8 *>(a_pData)), m_Size(a_Size)
+    {
+    }
     TSU64 GetSize() override { return m_Size; }
-    bool  ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) override;
+    bool  ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size) override;
 
 private:
-    const TSU8* m_pData;
-    TSU64       m_Size;
+    const TSU8 * m_pData;
+    TSU64        m_Size;
 };
 
 // A volume file open through a framework file handle (not owned).
 class CRKPackFileSource : public CRKPackSource
 {
 public:
-    explicit CRKPackFileSource(void* a_hFile) : m_hFile(a_hFile) {}
+    explicit CRKPackFileSource(void * a_hFile) : m_hFile(a_hFile) {}
     TSU64 GetSize() override;
-    bool  ReadAt(TSU64 a_Offset, void* a_pBuffer, TSU32 a_Size) override;
+    bool  ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size) override;
 
 private:
-    void* m_hFile;
+    void * m_hFile;
 };
 
 // True for a name an entry may carry: not empty, not "." or "..", at most
 // RK_PACK_MAX_NAME_LENGTH bytes, without NUL or any of \ / : * ? " < > |.
-bool g_RKPackIsValidName(const char* a_pcName, TSU32 a_Length);
+bool g_RKPackIsValidName(const char * a_pcName, TSU32 a_Length);
 
 // Where a file's stored bytes lie and how they are coded.
 struct SRKPackContent
@@ -148,16 +151,16 @@ struct SRKPackContent
 // The decoded content into the target (emptied first): read the stored bytes,
 // unscramble, inflate. False for a short read, unknown codes, a corrupt stream
 // or output of another size than DecodedSize; the target is then empty.
-bool g_RKPackDecodeContent(CRKPackSource& a_Source, const SRKPackContent& a_Content, CRKMemoryStream& a_Target);
+bool g_RKPackDecodeContent(CRKPackSource & a_Source, const SRKPackContent & a_Content, CRKMemoryStream & a_Target);
 
 // One folder or file of a directory.
 struct SRKPackEntry
 {
-    bCString    Name;
-    bool        bFolder   = false;
+    bCString Name;
+    bool     bFolder = false;
     // False for a file whose record is unusable (its stored range or codes):
     // it is listed, but its content cannot be had.
-    bool        bReadable = true;
+    bool        bReadable      = true;
     SRKFileTime CreationTime   = {0, 0};
     SRKFileTime LastAccessTime = {0, 0};
     SRKFileTime LastWriteTime  = {0, 0};
@@ -172,7 +175,7 @@ struct SRKPackEntry
     // enumerates them from the back (the newest link first).
     std::vector<TSU32> Children;
     // Files being packed: the physical file whose content is stored.
-    bCString    SourcePath;
+    bCString SourcePath;
 
     // What the entry reports as its attributes: a file's stored attributes
     // with the encrypted and compressed bits of its codes.
@@ -182,14 +185,14 @@ struct SRKPackEntry
 // Appends the record of one entry as the directory holds it: a folder's name
 // and 28-byte block (its child count is not part of it), or a file's name,
 // data offset and 44-byte block. False when the bytes cannot be held.
-bool g_RKPackEncodeRecord(const SRKPackEntry& a_Entry, CRKByteArray& a_Out);
+bool g_RKPackEncodeRecord(const SRKPackEntry & a_Entry, CRKByteArray & a_Out);
 // Reads one record of the kind a_Entry.bFolder names from a stream, with the
 // checks of the volume reader: a bounded, terminated, valid name (empty only
 // when allowed), and every byte present. A file is marked unreadable when its
 // stored range lies outside a data region ending at a_DirectoryStart or its
 // codes are wrong. The bytes read are added to a_ByteCount.
-bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
-                        TSI32& a_ByteCount);
+bool g_RKPackReadRecord(IRKFileStream2 * a_pIn, SRKPackEntry & a_Entry, bool a_bAllowEmptyName, TSU64 a_DirectoryStart,
+                        TSI32 & a_ByteCount);
 
 // Reads a physical source and codes it for storing: deflated for the zip
 // code, then scrambled for the scramble code, with a progress report (phase 2)
@@ -197,9 +200,9 @@ bool g_RKPackReadRecord(IRKFileStream2* a_pIn, SRKPackEntry& a_Entry, bool a_bAl
 // bytes to store (a_Scratch or a_Packed) and a_Size is the source size; an
 // empty source gives size 0 and no data. False (logged) when the source
 // cannot be opened or read whole, is 4 GiB or larger, or a step fails.
-bool g_RKPackEncodeSource(const bCString& a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
-                          CRKByteArray& a_Scratch, CRKByteArray& a_Packed, const CRKByteArray*& a_pData, TSU32& a_Size,
-                          IRKPackProgress* a_pProgress, SRKPackProgress& a_Progress);
+bool g_RKPackEncodeSource(const bCString & a_strSource, TSU32 a_Encryption, TSU32 a_Compression,
+                          CRKByteArray & a_Scratch, CRKByteArray & a_Packed, const CRKByteArray *& a_pData,
+                          TSU32 & a_Size, IRKPackProgress * a_pProgress, SRKPackProgress & a_Progress);
 
 class CRKPackDirectory
 {
@@ -219,39 +222,39 @@ public:
     // invalid or repeated name. A file whose stored range or codes are wrong
     // is kept but marked unreadable (and logged). Stored attributes are made
     // to agree with the kind of record: folders get 0x10, files lose it.
-    bool Read(CRKPackSource& a_Source, const char* a_pcLabel = nullptr);
+    bool Read(CRKPackSource & a_Source, const char * a_pcLabel = nullptr);
     // Reads directory records alone (plain); data ranges are checked against
     // the given directory start. The header keeps its defaults otherwise.
-    bool ReadRecords(const TSU8* a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char* a_pcLabel = nullptr);
+    bool ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel = nullptr);
 
-    const SRKPackedVolumeHeader& GetHeader() const { return m_Header; }
-    SRKPackedVolumeHeader&       AccessHeader() { return m_Header; }
-    TSU32                        GetEntryCount() const { return static_cast<TSU32>(m_Entries.size()); }
-    const SRKPackEntry&          GetEntry(TSU32 a_Index) const { return m_Entries[a_Index]; }
-    SRKPackEntry&                AccessEntry(TSU32 a_Index) { return m_Entries[a_Index]; }
+    const SRKPackedVolumeHeader & GetHeader() const { return m_Header; }
+    SRKPackedVolumeHeader &       AccessHeader() { return m_Header; }
+    TSU32                         GetEntryCount() const { return static_cast<TSU32>(m_Entries.size()); }
+    const SRKPackEntry &          GetEntry(TSU32 a_Index) const { return m_Entries[a_Index]; }
+    SRKPackEntry &                AccessEntry(TSU32 a_Index) { return m_Entries[a_Index]; }
 
     // The child of a folder with that name (case ignored); ms_Invalid when none.
-    TSU32 FindChild(TSU32 a_Folder, const char* a_pcName) const;
+    TSU32 FindChild(TSU32 a_Folder, const char * a_pcName) const;
     // Follows a '/'-separated path from the root; ms_Invalid when a part is
     // missing. An empty path is the root.
-    TSU32 FindPath(const char* a_pcPath) const;
+    TSU32 FindPath(const char * a_pcPath) const;
 
     // Links a new child as the first of its folder. ms_Invalid when the
     // folder is none, the name is invalid or taken.
-    TSU32 AddFolder(TSU32 a_Folder, const bCString& a_strName, TSU32 a_Attributes, const SRKFileTime& a_Creation,
-                    const SRKFileTime& a_LastAccess, const SRKFileTime& a_LastWrite);
-    TSU32 AddFile(TSU32 a_Folder, const bCString& a_strName, const bCString& a_strSourcePath, TSU32 a_Attributes,
-                  TSU32 a_Encryption, TSU32 a_Compression, const SRKFileTime& a_Creation,
-                  const SRKFileTime& a_LastAccess, const SRKFileTime& a_LastWrite);
+    TSU32 AddFolder(TSU32 a_Folder, const bCString & a_strName, TSU32 a_Attributes, const SRKFileTime & a_Creation,
+                    const SRKFileTime & a_LastAccess, const SRKFileTime & a_LastWrite);
+    TSU32 AddFile(TSU32 a_Folder, const bCString & a_strName, const bCString & a_strSourcePath, TSU32 a_Attributes,
+                  TSU32 a_Encryption, TSU32 a_Compression, const SRKFileTime & a_Creation,
+                  const SRKFileTime & a_LastAccess, const SRKFileTime & a_LastWrite);
 
     // The directory records of the whole tree.
-    bool EncodeDirectory(CRKByteArray& a_Out, IRKPackProgress* a_pProgress) const;
+    bool EncodeDirectory(CRKByteArray & a_Out, IRKPackProgress * a_pProgress) const;
 
     // The decoded content of a file into the target (emptied first): read the
     // stored bytes, unscramble, inflate. False for a folder, an unreadable or
     // deleted entry, a short read, a corrupt stream or output of another size
     // than DecodedSize.
-    bool DecodeContent(CRKPackSource& a_Source, TSU32 a_Entry, CRKMemoryStream& a_Target) const;
+    bool DecodeContent(CRKPackSource & a_Source, TSU32 a_Entry, CRKMemoryStream & a_Target) const;
 
     // Writes the volume to a_strPath: data region, directory, header, with
     // the options' words in the header. Refuses before touching the disk when
@@ -259,8 +262,8 @@ public:
     // again). Writes "<path>.tmp" and renames it over the target on success;
     // the temporary file is removed on failure. Sets each file's DataOffset
     // and sizes.
-    bool Write(const bCString& a_strPath, const SRKPackOptions& a_Options, IRKPackProgress* a_pProgress,
-               SRKPackVolumeProgress* a_pVolumeProgress = nullptr);
+    bool Write(const bCString & a_strPath, const SRKPackOptions & a_Options, IRKPackProgress * a_pProgress,
+               SRKPackVolumeProgress * a_pVolumeProgress = nullptr);
 
     // Nodes below the root.
     TSU32 CountNodes() const { return static_cast<TSU32>(m_Entries.size()) - 1; }
@@ -268,11 +271,11 @@ public:
 private:
     class CParser;
 
-    bool  WriteData(void* a_hFile, TSU64& a_Position, IRKPackProgress* a_pProgress);
-    bool  WriteContent(TSU32 a_Entry, void* a_hFile, TSU64& a_Position, CRKByteArray& a_Scratch,
-                       CRKByteArray& a_Packed, IRKPackProgress* a_pProgress);
-    TSU32 Link(TSU32 a_Folder, SRKPackEntry&& a_Entry);
-    void  FillProgress(TSU32 a_Entry, SRKPackProgress& a_Progress) const;
+    bool     WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProgress * a_pProgress);
+    bool     WriteContent(TSU32 a_Entry, void * a_hFile, TSU64 & a_Position, CRKByteArray & a_Scratch,
+                          CRKByteArray & a_Packed, IRKPackProgress * a_pProgress);
+    TSU32    Link(TSU32 a_Folder, SRKPackEntry && a_Entry);
+    void     FillProgress(TSU32 a_Entry, SRKPackProgress & a_Progress) const;
     bCString GetPath(TSU32 a_Entry) const;
 
     SRKPackedVolumeHeader     m_Header;

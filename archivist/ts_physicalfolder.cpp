@@ -13,13 +13,16 @@
 
 CRKPhysicalFolder::CRKPhysicalFolder() {}
 
-void CRKPhysicalFolder::SetPhysicalPathDirect(const bCString& a_strPath)
+void CRKPhysicalFolder::SetPhysicalPathDirect(const bCString & a_strPath)
 {
     m_strPhysicalPath = a_strPath;
     g_RKPathMakeWindowsDir(m_strPhysicalPath);
 }
 
-bCString CRKPhysicalFolder::GetPhysicalPath() { return m_strPhysicalPath; }
+bCString CRKPhysicalFolder::GetPhysicalPath()
+{
+    return m_strPhysicalPath;
+}
 
 TSU32 CRKPhysicalFolder::GetAttributes()
 {
@@ -27,19 +30,19 @@ TSU32 CRKPhysicalFolder::GetAttributes()
     return Attributes == RK_ATTRIBUTES_UNKNOWN ? FILE_ATTRIBUTE_DIRECTORY : Attributes;
 }
 
-bool CRKPhysicalFolder::FindSelf(SRKFileFind& a_Find)
+bool CRKPhysicalFolder::FindSelf(SRKFileFind & a_Find)
 {
     bCString strPath = GetPhysicalPath();
     if (strPath.IsEmpty())
         return false;
-    void* hFind = g_RKFindFirstFile((strPath + ".").GetText(), a_Find);
+    void * hFind = g_RKFindFirstFile((strPath + ".").GetText(), a_Find);
     if (!g_RKIsValidFindHandle(hFind))
         return false;
     g_RKFindClose(hFind);
     return true;
 }
 
-bool CRKPhysicalFolder::GetCreationTime(SRKFileTime& a_Time)
+bool CRKPhysicalFolder::GetCreationTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindSelf(Find))
@@ -48,7 +51,7 @@ bool CRKPhysicalFolder::GetCreationTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKPhysicalFolder::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKPhysicalFolder::GetLastWriteTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindSelf(Find))
@@ -57,7 +60,7 @@ bool CRKPhysicalFolder::GetLastWriteTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKPhysicalFolder::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKPhysicalFolder::GetLastAccessTime(SRKFileTime & a_Time)
 {
     SRKFileFind Find{};
     if (!FindSelf(Find))
@@ -66,7 +69,7 @@ bool CRKPhysicalFolder::GetLastAccessTime(SRKFileTime& a_Time)
     return true;
 }
 
-bool CRKPhysicalFolder::GetFindData(SRKFileFind& a_Find)
+bool CRKPhysicalFolder::GetFindData(SRKFileFind & a_Find)
 {
     if (!FindSelf(a_Find))
         return false;
@@ -75,19 +78,31 @@ bool CRKPhysicalFolder::GetFindData(SRKFileFind& a_Find)
     return true;
 }
 
-bool CRKPhysicalFolder::SetAttributes(TSU32 a_Attributes) { return g_RKSetFileAttributes(GetPhysicalPath().GetText(), a_Attributes); }
-bool CRKPhysicalFolder::SetCreationTime(const SRKFileTime&) { return false; }
-bool CRKPhysicalFolder::SetLastWriteTime(const SRKFileTime&) { return false; }
-bool CRKPhysicalFolder::SetLastAccessTime(const SRKFileTime&) { return false; }
+bool CRKPhysicalFolder::SetAttributes(TSU32 a_Attributes)
+{
+    return g_RKSetFileAttributes(GetPhysicalPath().GetText(), a_Attributes);
+}
+bool CRKPhysicalFolder::SetCreationTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKPhysicalFolder::SetLastWriteTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKPhysicalFolder::SetLastAccessTime(const SRKFileTime &)
+{
+    return false;
+}
 
 void CRKPhysicalFolder::OnAttach()
 {
-    CRKSystem* pSystem = GetSystem();
+    CRKSystem * pSystem = GetSystem();
     if (pSystem && pSystem->IsCacheEnabled())
         EnableCaching();
 }
 
-bool CRKPhysicalFolder::CreateDirectory(const bCString& a_strPath)
+bool CRKPhysicalFolder::CreateDirectory(const bCString & a_strPath)
 {
     bCString strFull;
     if (a_strPath.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
@@ -98,7 +113,7 @@ bool CRKPhysicalFolder::CreateDirectory(const bCString& a_strPath)
     return true;
 }
 
-bool CRKPhysicalFolder::RemoveDirectory(const bCString& a_strPath)
+bool CRKPhysicalFolder::RemoveDirectory(const bCString & a_strPath)
 {
     bCString strFull;
     if (a_strPath.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
@@ -109,7 +124,7 @@ bool CRKPhysicalFolder::RemoveDirectory(const bCString& a_strPath)
     return true;
 }
 
-bool CRKPhysicalFolder::DeleteFile(const bCString& a_strPath)
+bool CRKPhysicalFolder::DeleteFile(const bCString & a_strPath)
 {
     bCString strFull;
     if (a_strPath.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
@@ -120,7 +135,7 @@ bool CRKPhysicalFolder::DeleteFile(const bCString& a_strPath)
     return true;
 }
 
-TSU32 CRKPhysicalFolder::GetFileAttributes(const bCString& a_strPath)
+TSU32 CRKPhysicalFolder::GetFileAttributes(const bCString & a_strPath)
 {
     bCString strFull;
     if (!g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
@@ -128,10 +143,10 @@ TSU32 CRKPhysicalFolder::GetFileAttributes(const bCString& a_strPath)
     return g_RKGetFileAttributes(strFull.GetText());
 }
 
-void CRKPhysicalFolder::RequestVersionControl(TSU32 a_Action, const bCString& a_strFileName)
+void CRKPhysicalFolder::RequestVersionControl(TSU32 a_Action, const bCString & a_strFileName)
 {
-    CRKSystem*                  pSystem   = GetSystem();
-    IRKVersionControlProvider2* pProvider = pSystem ? pSystem->GetVersionControlProvider() : nullptr;
+    CRKSystem *                  pSystem   = GetSystem();
+    IRKVersionControlProvider2 * pProvider = pSystem ? pSystem->GetVersionControlProvider() : nullptr;
     if (!pProvider)
         return;
     SRKVersionControlAction Action;
@@ -142,8 +157,8 @@ void CRKPhysicalFolder::RequestVersionControl(TSU32 a_Action, const bCString& a_
     pProvider->HandleVersionControlAction(Action);
 }
 
-IRKFileStream2* CRKPhysicalFolder::CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                              TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKPhysicalFolder::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create,
+                                               ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
     bCString strFull;
     if (a_strPath.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
@@ -153,27 +168,30 @@ IRKFileStream2* CRKPhysicalFolder::CreateFile(const bCString& a_strPath, ERKFile
     if ((a_Access & ERKFileAccess_Write) && bExisted && (Attributes & FILE_ATTRIBUTE_READONLY))
         RequestVersionControl(RK_VERSION_CONTROL_OPEN_READ_ONLY_FOR_WRITING, a_strPath);
 
-    CRKPhysicalFileStream* pStream = a_bBuffered ? g_RKNewObject<CRKPhysicalBufferedFileStream>()
-                                                 : g_RKNewObject<CRKPhysicalFileStream>();
+    CRKPhysicalFileStream * pStream =
+        a_bBuffered ? g_RKNewObject<CRKPhysicalBufferedFileStream>() : g_RKNewObject<CRKPhysicalFileStream>();
     pStream->AddRef();
-    if (!pStream->Open(strFull, a_Create, a_Access, a_Share, a_Flags)) {
+    if (!pStream->Open(strFull, a_Create, a_Access, a_Share, a_Flags))
+    {
         pStream->Release();
         return nullptr;
     }
-    if (!bExisted && g_RKIsFile(strFull.GetText())) {
+    if (!bExisted && g_RKIsFile(strFull.GetText()))
+    {
         OnFileChange(SRKFileChange{RK_CHANGE_ADDED, a_strPath, bCString()});
         RequestVersionControl(RK_VERSION_CONTROL_FILE_CREATED, a_strPath);
     }
     return pStream;
 }
 
-bool CRKPhysicalFolder::CopyOrMove(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists, bool a_bMove)
+bool CRKPhysicalFolder::CopyOrMove(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists,
+                                   bool a_bMove)
 {
-    CRKSystem* pSystem = GetSystem();
+    CRKSystem * pSystem = GetSystem();
     if (!pSystem)
         return false;
-    bCString   strRest;
-    CRKFolder* pTarget = pSystem->ResolveVirtualFolder(a_strTo, strRest);
+    bCString    strRest;
+    CRKFolder * pTarget = pSystem->ResolveVirtualFolder(a_strTo, strRest);
     if (!pTarget)
         return false;
     // A target folder without a mount has no place on disk: nothing is
@@ -192,41 +210,44 @@ bool CRKPhysicalFolder::CopyOrMove(const bCString& a_strFrom, const bCString& a_
     return true;
 }
 
-bool CRKPhysicalFolder::CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKPhysicalFolder::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
     return CopyOrMove(a_strFrom, a_strTo, a_bFailIfExists, false);
 }
 
-bool CRKPhysicalFolder::MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKPhysicalFolder::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
     return CopyOrMove(a_strFrom, a_strTo, a_bFailIfExists, true);
 }
 
-CRKFindFile* CRKPhysicalFolder::FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKPhysicalFolder::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile* pFind = TakeFind(a_pReuse);
+    CRKFindFile * pFind = TakeFind(a_pReuse);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(nullptr);
     pFind->SetMask(a_strPattern);
     return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
-bool CRKPhysicalFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKPhysicalFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind || !a_pFind->GetFolder())
         return false;
     if (a_pFind->GetFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
     const bCString strMask = a_pFind->GetMask();
-    if (!g_RKIsValidFindHandle(a_pFind->GetSystemFind())) {
+    if (!g_RKIsValidFindHandle(a_pFind->GetSystemFind()))
+    {
         bCString strPattern;
         if (strMask.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), strMask, strPattern, true))
             return false;
-        void* hFind = g_RKFindFirstFile(strPattern.GetText(), a_Find);
+        void * hFind = g_RKFindFirstFile(strPattern.GetText(), a_Find);
         if (!g_RKIsValidFindHandle(hFind))
             return false;
         a_pFind->SetSystemFind(hFind);
-    } else if (!g_RKFindNextFile(a_pFind->GetSystemFind(), a_Find)) {
+    }
+    else if (!g_RKFindNextFile(a_pFind->GetSystemFind(), a_Find))
+    {
         return false;
     }
     bCString strDir;
@@ -243,7 +264,8 @@ bool CRKPhysicalFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
 // CRKMountedFolder
 // ---------------------------------------------------------------------------
 
-CRKMountedFolder::CRKMountedFolder(const bCString& a_strPhysicalPath, TSU32 a_Flags) : m_pObserver(nullptr), m_Flags(a_Flags)
+CRKMountedFolder::CRKMountedFolder(const bCString & a_strPhysicalPath, TSU32 a_Flags)
+    : m_pObserver(nullptr), m_Flags(a_Flags)
 {
     SetPhysicalPathDirect(a_strPhysicalPath);
 }
@@ -255,11 +277,14 @@ CRKMountedFolder::~CRKMountedFolder()
     RemoveAllChildren();
 }
 
-CRKMountedFolder* CRKMountedFolder::AsMountedFolder() { return this; }
+CRKMountedFolder * CRKMountedFolder::AsMountedFolder()
+{
+    return this;
+}
 
 void CRKMountedFolder::OnAttach()
 {
-    if (CRKSystem* pSystem = GetSystem())
+    if (CRKSystem * pSystem = GetSystem())
         pSystem->AddMount(this);
     CRKPhysicalFolder::OnAttach();
 }
@@ -267,14 +292,14 @@ void CRKMountedFolder::OnAttach()
 void CRKMountedFolder::OnDetach()
 {
     DisableCaching();
-    if (CRKSystem* pSystem = GetSystem())
+    if (CRKSystem * pSystem = GetSystem())
         pSystem->RemoveMount(this);
 }
 
-CRKCachedFolder* CRKMountedFolder::GetCachedChild() const
+CRKCachedFolder * CRKMountedFolder::GetCachedChild() const
 {
-    for (CRKFolder* pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
-        if (CRKCachedFolder* pCached = pFolder->AsCachedFolder())
+    for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
+        if (CRKCachedFolder * pCached = pFolder->AsCachedFolder())
             return pCached;
     return nullptr;
 }
@@ -283,9 +308,10 @@ bool CRKMountedFolder::EnableCaching()
 {
     if (GetCachedChild())
         return true;
-    CRKCachedFolder* pCached = g_RKNewObject<CRKCachedFolder>();
+    CRKCachedFolder * pCached = g_RKNewObject<CRKCachedFolder>();
     pCached->AddRef();
-    if (!AppendChild(pCached)) {
+    if (!AppendChild(pCached))
+    {
         pCached->Release();
         return false;
     }
@@ -296,7 +322,7 @@ bool CRKMountedFolder::EnableCaching()
 
 bool CRKMountedFolder::DisableCaching()
 {
-    CRKCachedFolder* pCached = GetCachedChild();
+    CRKCachedFolder * pCached = GetCachedChild();
     if (!pCached)
         return true;
     StopWatching();
@@ -311,12 +337,13 @@ bool CRKMountedFolder::StartWatching()
         return true;
     if (m_pObserver)
         return true;
-    CRKPhysicalObserver* pObserver = g_RKNewObject<CRKPhysicalObserver>(this);
-    SRKWatchRequest      Request;
+    CRKPhysicalObserver * pObserver = g_RKNewObject<CRKPhysicalObserver>(this);
+    SRKWatchRequest       Request;
     Request.Directory = GetPhysicalPath();
     Request.Filter    = RK_WATCH_FILTER_ALL;
     Request.Subtree   = true;
-    if (!pObserver->Start(Request)) {
+    if (!pObserver->Start(Request))
+    {
         // The folder stays unwatched (no handle, or the system's watch
         // limit is reached).
         g_RKDeleteObject(pObserver);
@@ -328,7 +355,7 @@ bool CRKMountedFolder::StartWatching()
 
 void CRKMountedFolder::StopWatching()
 {
-    CRKPhysicalObserver* pObserver = m_pObserver;
+    CRKPhysicalObserver * pObserver = m_pObserver;
     if (!pObserver)
         return;
     m_pObserver = nullptr;
@@ -339,52 +366,56 @@ void CRKMountedFolder::StopWatching()
     RKModuleLock::DeferStop(pObserver);
 }
 
-void CRKMountedFolder::DetachObserver() { m_pObserver = nullptr; }
+void CRKMountedFolder::DetachObserver()
+{
+    m_pObserver = nullptr;
+}
 
 bool CRKMountedFolder::Resync()
 {
-    CRKCachedFolder* pCached = GetCachedChild();
+    CRKCachedFolder * pCached = GetCachedChild();
     return pCached && SyncSubtree(pCached);
 }
 
-bool CRKMountedFolder::SyncCache(const bCString& a_strPath)
+bool CRKMountedFolder::SyncCache(const bCString & a_strPath)
 {
-    CRKCachedFolder* pCached = GetCachedChild();
+    CRKCachedFolder * pCached = GetCachedChild();
     if (!pCached)
         return false;
     bCString strPath = a_strPath;
     g_RKPathMakeUnixFile(strPath);
-    bCString strRest;
-    CRKNode* pNode = pCached->FindPrefix(strPath, strRest);
+    bCString  strRest;
+    CRKNode * pNode = pCached->FindPrefix(strPath, strRest);
     if (!pNode)
         return false;
-    CRKNode* pTarget = strRest.IsEmpty() ? nullptr : pNode->FindChild(strRest);
+    CRKNode * pTarget = strRest.IsEmpty() ? nullptr : pNode->FindChild(strRest);
     return SyncSubtree(pTarget ? pTarget : pNode);
 }
 
-bool CRKMountedFolder::SyncSubtree(CRKNode* a_pNode)
+bool CRKMountedFolder::SyncSubtree(CRKNode * a_pNode)
 {
     if (!a_pNode)
         return false;
     bCString strPrefix;
-    for (CRKNode* pNode = a_pNode->GetParentNode(); pNode && pNode != this; pNode = pNode->GetParentNode())
+    for (CRKNode * pNode = a_pNode->GetParentNode(); pNode && pNode != this; pNode = pNode->GetParentNode())
         if (!pNode->GetNameRef().IsEmpty())
             strPrefix = pNode->GetNameRef() + '/' + strPrefix;
     std::vector<SRKFileChange> Changes;
     a_pNode->CollectChanges(Changes, strPrefix);
-    for (const SRKFileChange& Change : Changes)
+    for (const SRKFileChange & Change : Changes)
         OnFileChange(Change);
     return true;
 }
 
-bool CRKMountedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKMountedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
-    if (a_pFind && a_pFind->GetFolder() == this) {
+    if (a_pFind && a_pFind->GetFolder() == this)
+    {
         if (CRKPhysicalFolder::FindNext(a_pFind, a_Find))
             return true;
         // The disk has no further entry: the folder behind the mount (the
         // packed-volume chain) goes on with the same find.
-        CRKFolder* pNext = GetNextSiblingFolder();
+        CRKFolder * pNext = GetNextSiblingFolder();
         if (!pNext)
             return false;
         // The find lets go of this folder when the next one takes over.
@@ -399,12 +430,12 @@ bool CRKMountedFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
     return CRKPhysicalFolder::FindNext(a_pFind, a_Find);
 }
 
-bool CRKMountedFolder::OnFileChange(const SRKFileChange& a_Change)
+bool CRKMountedFolder::OnFileChange(const SRKFileChange & a_Change)
 {
     bool bResult = true;
     {
         CRKModuleLockGuard Guard;
-        if (CRKCachedFolder* pCached = GetCachedChild())
+        if (CRKCachedFolder * pCached = GetCachedChild())
             bResult = pCached->OnFileChange(a_Change);
         // The record goes out once no module lock is held.
         NotifyListeners(a_Change);
@@ -412,7 +443,7 @@ bool CRKMountedFolder::OnFileChange(const SRKFileChange& a_Change)
     return bResult;
 }
 
-void CRKMountedFolder::NotifyListeners(const SRKFileChange& a_Change)
+void CRKMountedFolder::NotifyListeners(const SRKFileChange & a_Change)
 {
     RKListenerSnapshot pListeners = m_Listeners.GetSnapshot();
     if (!pListeners || pListeners->empty())
@@ -426,7 +457,7 @@ void CRKMountedFolder::NotifyListeners(const SRKFileChange& a_Change)
     RKModuleLock::Notify(pListeners, Change);
 }
 
-bool CRKMountedFolder::AddListener(IRKFileChangeListener2* a_pListener)
+bool CRKMountedFolder::AddListener(IRKFileChangeListener2 * a_pListener)
 {
     if (!m_Listeners.Add(a_pListener))
         return false;
@@ -436,18 +467,21 @@ bool CRKMountedFolder::AddListener(IRKFileChangeListener2* a_pListener)
     return true;
 }
 
-bool CRKMountedFolder::RemoveListener(IRKFileChangeListener2* a_pListener) { return m_Listeners.Remove(a_pListener); }
-
-bool CRKMountedFolder::OnObservedChange(CRKDirectoryChangeReader* a_pObserver, const SRKFileChange& a_Change)
+bool CRKMountedFolder::RemoveListener(IRKFileChangeListener2 * a_pListener)
 {
-    if (!a_pObserver || a_pObserver != static_cast<CRKDirectoryChangeReader*>(m_pObserver))
+    return m_Listeners.Remove(a_pListener);
+}
+
+bool CRKMountedFolder::OnObservedChange(CRKDirectoryChangeReader * a_pObserver, const SRKFileChange & a_Change)
+{
+    if (!a_pObserver || a_pObserver != static_cast<CRKDirectoryChangeReader *>(m_pObserver))
         return false;
     return OnFileChange(a_Change);
 }
 
-bool CRKMountedFolder::OnObservedOverflow(CRKDirectoryChangeReader* a_pObserver)
+bool CRKMountedFolder::OnObservedOverflow(CRKDirectoryChangeReader * a_pObserver)
 {
-    if (!a_pObserver || a_pObserver != static_cast<CRKDirectoryChangeReader*>(m_pObserver))
+    if (!a_pObserver || a_pObserver != static_cast<CRKDirectoryChangeReader *>(m_pObserver))
         return false;
     // Changes were lost: compare the cached copy with the disk again.
     return Resync();

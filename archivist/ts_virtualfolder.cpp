@@ -8,13 +8,13 @@ namespace
 {
     RKPackedVolumeChainFactory s_pChainFactory = nullptr;
 
-    bool IsMount(CRKNode* a_pNode)
+    bool IsMount(CRKNode * a_pNode)
     {
-        CRKFolder* pFolder = a_pNode ? a_pNode->AsFolder() : nullptr;
+        CRKFolder * pFolder = a_pNode ? a_pNode->AsFolder() : nullptr;
         return pFolder && pFolder->AsMountedFolder();
     }
 
-    bCString WindowsDir(const bCString& a_strPath)
+    bCString WindowsDir(const bCString & a_strPath)
     {
         bCString strPath = a_strPath;
         g_RKPathMakeWindowsDir(strPath);
@@ -22,25 +22,32 @@ namespace
     }
 } // namespace
 
-void                       g_RKSetPackedVolumeChainFactory(RKPackedVolumeChainFactory a_pFactory) { s_pChainFactory = a_pFactory; }
-RKPackedVolumeChainFactory g_RKGetPackedVolumeChainFactory() { return s_pChainFactory; }
+void g_RKSetPackedVolumeChainFactory(RKPackedVolumeChainFactory a_pFactory)
+{
+    s_pChainFactory = a_pFactory;
+}
+RKPackedVolumeChainFactory g_RKGetPackedVolumeChainFactory()
+{
+    return s_pChainFactory;
+}
 
 CRKVirtualFolder::CRKVirtualFolder()
     : m_CreationTime{}, m_LastAccessTime{}, m_LastWriteTime{}, m_Attributes(RK_ATTRIBUTES_VIRTUAL_FOLDER)
 {
 }
 
-CRKFolder* CRKVirtualFolder::GetMount() const
+CRKFolder * CRKVirtualFolder::GetMount() const
 {
-    for (CRKFolder* pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
+    for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
         if (pFolder->AsMountedFolder())
             return pFolder;
     return nullptr;
 }
 
-CRKFolder* CRKVirtualFolder::GetChain() const
+CRKFolder * CRKVirtualFolder::GetChain() const
 {
-    for (CRKFolder* pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder()) {
+    for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
+    {
         if (pFolder->AsMountedFolder())
             continue;
         TSU32 Attributes = pFolder->GetAttributes();
@@ -52,7 +59,7 @@ CRKFolder* CRKVirtualFolder::GetChain() const
 
 bool CRKVirtualFolder::HasVirtualSubfolder() const
 {
-    for (CRKFolder* pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
+    for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
         if (!pFolder->AsMountedFolder() && g_RKAttrIsVirtual(pFolder->GetAttributes()))
             return true;
     return false;
@@ -60,31 +67,34 @@ bool CRKVirtualFolder::HasVirtualSubfolder() const
 
 bCString CRKVirtualFolder::GetPhysicalPath()
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount ? pMount->GetPhysicalPath() : bCString();
 }
 
-TSU32 CRKVirtualFolder::GetAttributes() { return m_Attributes; }
+TSU32 CRKVirtualFolder::GetAttributes()
+{
+    return m_Attributes;
+}
 
-bool CRKVirtualFolder::GetCreationTime(SRKFileTime& a_Time)
+bool CRKVirtualFolder::GetCreationTime(SRKFileTime & a_Time)
 {
     a_Time = m_CreationTime;
     return true;
 }
 
-bool CRKVirtualFolder::GetLastWriteTime(SRKFileTime& a_Time)
+bool CRKVirtualFolder::GetLastWriteTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastWriteTime;
     return true;
 }
 
-bool CRKVirtualFolder::GetLastAccessTime(SRKFileTime& a_Time)
+bool CRKVirtualFolder::GetLastAccessTime(SRKFileTime & a_Time)
 {
     a_Time = m_LastAccessTime;
     return true;
 }
 
-bool CRKVirtualFolder::GetFindData(SRKFileFind& a_Find)
+bool CRKVirtualFolder::GetFindData(SRKFileFind & a_Find)
 {
     a_Find.CreationTime   = m_CreationTime;
     a_Find.LastAccessTime = m_LastAccessTime;
@@ -103,19 +113,19 @@ bool CRKVirtualFolder::SetAttributes(TSU32 a_Attributes)
     return true;
 }
 
-bool CRKVirtualFolder::SetCreationTime(const SRKFileTime& a_Time)
+bool CRKVirtualFolder::SetCreationTime(const SRKFileTime & a_Time)
 {
     m_CreationTime = a_Time;
     return true;
 }
 
-bool CRKVirtualFolder::SetLastWriteTime(const SRKFileTime& a_Time)
+bool CRKVirtualFolder::SetLastWriteTime(const SRKFileTime & a_Time)
 {
     m_LastWriteTime = a_Time;
     return true;
 }
 
-bool CRKVirtualFolder::SetLastAccessTime(const SRKFileTime& a_Time)
+bool CRKVirtualFolder::SetLastAccessTime(const SRKFileTime & a_Time)
 {
     m_LastAccessTime = a_Time;
     return true;
@@ -123,7 +133,7 @@ bool CRKVirtualFolder::SetLastAccessTime(const SRKFileTime& a_Time)
 
 bool CRKVirtualFolder::EnableCaching()
 {
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         if (!pChild->EnableCaching())
             return false;
     return true;
@@ -131,27 +141,28 @@ bool CRKVirtualFolder::EnableCaching()
 
 bool CRKVirtualFolder::DisableCaching()
 {
-    for (CRKNode* pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
         if (!pChild->DisableCaching())
             return false;
     return true;
 }
 
-bool CRKVirtualFolder::CreateDirectory(const bCString& a_strPath)
+bool CRKVirtualFolder::CreateDirectory(const bCString & a_strPath)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     if (pMount && pMount->CreateDirectory(a_strPath))
         return true;
     return CreateSubfolder(a_strPath);
 }
 
-bool CRKVirtualFolder::RemoveDirectory(const bCString& a_strPath)
+bool CRKVirtualFolder::RemoveDirectory(const bCString & a_strPath)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     if (pMount && pMount->RemoveDirectory(a_strPath))
         return true;
-    CRKNode* pChild = FindChild(a_strPath);
-    if (pChild && !IsMount(pChild)) {
+    CRKNode * pChild = FindChild(a_strPath);
+    if (pChild && !IsMount(pChild))
+    {
         TSU32 Attributes = pChild->GetAttributes();
         if (g_RKAttrIsDirectory(Attributes) && g_RKAttrIsVirtual(Attributes))
             return RemoveAndReleaseChild(pChild);
@@ -159,96 +170,99 @@ bool CRKVirtualFolder::RemoveDirectory(const bCString& a_strPath)
     return false;
 }
 
-TSU32 CRKVirtualFolder::GetFileAttributes(const bCString& a_strPath)
+TSU32 CRKVirtualFolder::GetFileAttributes(const bCString & a_strPath)
 {
-    if (CRKNode* pChild = FindChild(a_strPath))
+    if (CRKNode * pChild = FindChild(a_strPath))
         return pChild->GetAttributes();
-    if (CRKFolder* pMount = GetMount()) {
+    if (CRKFolder * pMount = GetMount())
+    {
         TSU32 Attributes = pMount->GetFileAttributes(a_strPath);
         if (Attributes != RK_ATTRIBUTES_UNKNOWN)
             return Attributes;
     }
-    if (CRKFolder* pChain = GetChain())
+    if (CRKFolder * pChain = GetChain())
         return pChain->GetFileAttributes(a_strPath);
     return RK_ATTRIBUTES_UNKNOWN;
 }
 
-IRKFileStream2* CRKVirtualFolder::CreateFile(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                             TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+IRKFileStream2 * CRKVirtualFolder::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create,
+                                              ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
-    if (CRKFolder* pMount = GetMount())
-        if (IRKFileStream2* pStream = pMount->CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered))
+    if (CRKFolder * pMount = GetMount())
+        if (IRKFileStream2 * pStream = pMount->CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered))
             return pStream;
-    if (CRKFolder* pChain = GetChain())
+    if (CRKFolder * pChain = GetChain())
         return pChain->CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
     return nullptr;
 }
 
-bool CRKVirtualFolder::CopyFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKVirtualFolder::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->CopyFile(a_strFrom, a_strTo, a_bFailIfExists);
 }
 
-bool CRKVirtualFolder::MoveFile(const bCString& a_strFrom, const bCString& a_strTo, bool a_bFailIfExists)
+bool CRKVirtualFolder::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->MoveFile(a_strFrom, a_strTo, a_bFailIfExists);
 }
 
-bool CRKVirtualFolder::DeleteFile(const bCString& a_strPath)
+bool CRKVirtualFolder::DeleteFile(const bCString & a_strPath)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->DeleteFile(a_strPath);
 }
 
-bool CRKVirtualFolder::SyncCache(const bCString& a_strPath)
+bool CRKVirtualFolder::SyncCache(const bCString & a_strPath)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->SyncCache(a_strPath);
 }
 
-bool CRKVirtualFolder::OnFileChange(const SRKFileChange& a_Change)
+bool CRKVirtualFolder::OnFileChange(const SRKFileChange & a_Change)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->OnFileChange(a_Change);
 }
 
-bool CRKVirtualFolder::AddListener(IRKFileChangeListener2* a_pListener)
+bool CRKVirtualFolder::AddListener(IRKFileChangeListener2 * a_pListener)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->AddListener(a_pListener);
 }
 
-bool CRKVirtualFolder::RemoveListener(IRKFileChangeListener2* a_pListener)
+bool CRKVirtualFolder::RemoveListener(IRKFileChangeListener2 * a_pListener)
 {
-    CRKFolder* pMount = GetMount();
+    CRKFolder * pMount = GetMount();
     return pMount && pMount->RemoveListener(a_pListener);
 }
 
-CRKFindFile* CRKVirtualFolder::FindFirst(const bCString& a_strPattern, SRKFileFind& a_Find, CRKFindFile* a_pReuse)
+CRKFindFile * CRKVirtualFolder::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile* pFind = TakeFind(a_pReuse);
+    CRKFindFile * pFind = TakeFind(a_pReuse);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strPattern);
     return ReadFirstEntry(pFind, a_pReuse, a_Find);
 }
 
-bool CRKVirtualFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
+bool CRKVirtualFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind || !a_pFind->GetFolder())
         return false;
     if (a_pFind->GetFolder() != this)
         return CRKFolder::FindNext(a_pFind, a_Find);
-    for (;;) {
-        CRKNode* pNode = a_pFind->GetCurrentNode();
+    for (;;)
+    {
+        CRKNode * pNode = a_pFind->GetCurrentNode();
         if (!pNode)
             return false;
-        if (IsMount(pNode) || !g_RKAttrIsVirtual(pNode->GetAttributes())) {
+        if (IsMount(pNode) || !g_RKAttrIsVirtual(pNode->GetAttributes()))
+        {
             // The mount or the chain takes the find over; the listing goes
             // on there and in the folders behind it.
-            CRKFolder* pFolder = pNode->AsFolder();
+            CRKFolder * pFolder = pNode->AsFolder();
             if (!pFolder)
                 return false;
             pFolder->AddRef();
@@ -268,30 +282,31 @@ bool CRKVirtualFolder::FindNext(CRKFindFile* a_pFind, SRKFileFind& a_Find)
     }
 }
 
-bool CRKVirtualFolder::Mount(const bCString& a_strPhysicalPath, TSU32 a_Flags)
+bool CRKVirtualFolder::Mount(const bCString & a_strPhysicalPath, TSU32 a_Flags)
 {
     if (HasVirtualSubfolder() || GetMount() || !g_RKIsDirectory(a_strPhysicalPath.GetText()))
         return false;
     bCString strPath = WindowsDir(a_strPhysicalPath);
     // One directory is mounted once: a second mount would watch and map the
     // same files twice.
-    if (CRKSystem* pSystem = GetSystem())
-        for (CRKMountedFolder* pMounted : pSystem->GetMountList())
+    if (CRKSystem * pSystem = GetSystem())
+        for (CRKMountedFolder * pMounted : pSystem->GetMountList())
             if (pMounted && g_RKIsEqualName(pMounted->GetPhysicalPath(), strPath))
                 return false;
-    CRKMountedFolder* pFolder = g_RKNewObject<CRKMountedFolder>(strPath, a_Flags);
+    CRKMountedFolder * pFolder = g_RKNewObject<CRKMountedFolder>(strPath, a_Flags);
     pFolder->AddRef();
-    if (!AppendChild(pFolder)) {
+    if (!AppendChild(pFolder))
+    {
         pFolder->Release();
         return false;
     }
     return true;
 }
 
-bool CRKVirtualFolder::Unmount(const bCString& a_strPhysicalPath)
+bool CRKVirtualFolder::Unmount(const bCString & a_strPhysicalPath)
 {
     bCString strPath = WindowsDir(a_strPhysicalPath);
-    for (CRKFolder* pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
+    for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
         if (pFolder->AsMountedFolder() && g_RKIsEqualName(pFolder->GetPhysicalPath(), strPath))
             return RemoveAndReleaseChild(pFolder);
     return false;
@@ -299,9 +314,10 @@ bool CRKVirtualFolder::Unmount(const bCString& a_strPhysicalPath)
 
 bool CRKVirtualFolder::UnmountAll()
 {
-    CRKFolder* pFolder = GetFirstChildFolder();
-    while (pFolder) {
-        CRKFolder* pNext = pFolder->GetNextSiblingFolder();
+    CRKFolder * pFolder = GetFirstChildFolder();
+    while (pFolder)
+    {
+        CRKFolder * pNext = pFolder->GetNextSiblingFolder();
         if (pFolder->AsMountedFolder())
             RemoveAndReleaseChild(pFolder);
         pFolder = pNext;
@@ -309,18 +325,20 @@ bool CRKVirtualFolder::UnmountAll()
     return true;
 }
 
-bool CRKVirtualFolder::MountPack(const bCString& a_strPackFile, TSU32 a_Flags)
+bool CRKVirtualFolder::MountPack(const bCString & a_strPackFile, TSU32 a_Flags)
 {
     if (HasVirtualSubfolder())
         return false;
-    CRKFolder* pChain = GetChain();
-    if (!pChain) {
+    CRKFolder * pChain = GetChain();
+    if (!pChain)
+    {
         if (!s_pChainFactory)
             return false;
         pChain = s_pChainFactory();
         if (!pChain)
             return false;
-        if (!AppendChild(pChain)) {
+        if (!AppendChild(pChain))
+        {
             pChain->Release();
             return false;
         }
@@ -328,73 +346,73 @@ bool CRKVirtualFolder::MountPack(const bCString& a_strPackFile, TSU32 a_Flags)
     return pChain->MountPack(a_strPackFile, a_Flags);
 }
 
-bool CRKVirtualFolder::UnmountPack(const bCString& a_strPackFile)
+bool CRKVirtualFolder::UnmountPack(const bCString & a_strPackFile)
 {
-    CRKFolder* pChain = GetChain();
+    CRKFolder * pChain = GetChain();
     return pChain && pChain->UnmountPack(a_strPackFile);
 }
 
 bool CRKVirtualFolder::UnmountAllPacks()
 {
-    CRKFolder* pChain = GetChain();
+    CRKFolder * pChain = GetChain();
     return pChain && pChain->UnmountAllPacks();
 }
 
-bool CRKVirtualFolder::MountAt(const bCString& a_strPath, const bCString& a_strPhysicalPath, TSU32 a_Flags)
+bool CRKVirtualFolder::MountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Flags)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->Mount(a_strPhysicalPath, a_Flags);
 }
 
-bool CRKVirtualFolder::UnmountAt(const bCString& a_strPath, const bCString& a_strPhysicalPath)
+bool CRKVirtualFolder::UnmountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->Unmount(a_strPhysicalPath);
 }
 
-bool CRKVirtualFolder::UnmountAllAt(const bCString& a_strPath)
+bool CRKVirtualFolder::UnmountAllAt(const bCString & a_strPath)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->UnmountAll();
 }
 
-bool CRKVirtualFolder::MountPackAt(const bCString& a_strPath, const bCString& a_strPackFile, TSU32 a_Flags)
+bool CRKVirtualFolder::MountPackAt(const bCString & a_strPath, const bCString & a_strPackFile, TSU32 a_Flags)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->MountPack(a_strPackFile, a_Flags);
 }
 
-bool CRKVirtualFolder::UnmountPackAt(const bCString& a_strPath, const bCString& a_strPackFile)
+bool CRKVirtualFolder::UnmountPackAt(const bCString & a_strPath, const bCString & a_strPackFile)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->UnmountPack(a_strPackFile);
 }
 
-bool CRKVirtualFolder::UnmountAllPacksAt(const bCString& a_strPath)
+bool CRKVirtualFolder::UnmountAllPacksAt(const bCString & a_strPath)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->UnmountAllPacks();
 }
 
-bool CRKVirtualFolder::UnmountEverythingAt(const bCString& a_strPath)
+bool CRKVirtualFolder::UnmountEverythingAt(const bCString & a_strPath)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->UnmountEverything();
 }
 
-bool CRKVirtualFolder::AddListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener)
+bool CRKVirtualFolder::AddListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->AddListener(a_pListener);
 }
 
-bool CRKVirtualFolder::RemoveListenerAt(const bCString& a_strPath, IRKFileChangeListener2* a_pListener)
+bool CRKVirtualFolder::RemoveListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener)
 {
-    CRKFolder* pChild = FindChildFolder(a_strPath);
+    CRKFolder * pChild = FindChildFolder(a_strPath);
     return pChild && pChild->RemoveListener(a_pListener);
 }
 
-bool CRKVirtualFolder::InitFolder(const bCString& a_strName, TSU32 a_Attributes)
+bool CRKVirtualFolder::InitFolder(const bCString & a_strName, TSU32 a_Attributes)
 {
     if (!IsValidName(a_strName))
         return false;
@@ -408,7 +426,7 @@ bool CRKVirtualFolder::InitFolder(const bCString& a_strName, TSU32 a_Attributes)
     return true;
 }
 
-bool CRKVirtualFolder::InitVolumeRoot(const bCString& a_strName, TSU32 a_Attributes)
+bool CRKVirtualFolder::InitVolumeRoot(const bCString & a_strName, TSU32 a_Attributes)
 {
     if (!InitFolder(a_strName, a_Attributes))
         return false;
@@ -418,13 +436,14 @@ bool CRKVirtualFolder::InitVolumeRoot(const bCString& a_strName, TSU32 a_Attribu
     return true;
 }
 
-bool CRKVirtualFolder::CreateSubfolder(const bCString& a_strName)
+bool CRKVirtualFolder::CreateSubfolder(const bCString & a_strName)
 {
     if (GetMount() || GetChain() || FindChild(a_strName))
         return false;
-    CRKVirtualFolder* pFolder = g_RKNewObject<CRKVirtualFolder>();
+    CRKVirtualFolder * pFolder = g_RKNewObject<CRKVirtualFolder>();
     pFolder->AddRef();
-    if (!pFolder->InitFolder(a_strName, 0) || !InsertFirstChild(pFolder)) {
+    if (!pFolder->InitFolder(a_strName, 0) || !InsertFirstChild(pFolder))
+    {
         pFolder->Release();
         return false;
     }

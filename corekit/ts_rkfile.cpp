@@ -22,32 +22,37 @@
 namespace
 {
     // Parent folder and leaf of a '/'-separated path.
-    void SplitLeaf(const std::string& a_strPath, std::string& a_strParent, std::string& a_strLeaf)
+    void SplitLeaf(const std::string & a_strPath, std::string & a_strParent, std::string & a_strLeaf)
     {
         std::string strPath = a_strPath;
         while (strPath.size() > 1 && strPath.back() == '/')
             strPath.pop_back();
         std::size_t uSlash = strPath.find_last_of('/');
-        if (uSlash == std::string::npos) {
+        if (uSlash == std::string::npos)
+        {
             a_strParent.clear();
             a_strLeaf = strPath;
-        } else {
+        }
+        else
+        {
             a_strParent = strPath.substr(0, uSlash == 0 ? 1 : uSlash);
             a_strLeaf   = strPath.substr(uSlash + 1);
         }
     }
 
-    bool IsDirectoryPath(const std::string& a_strPath)
+    bool IsDirectoryPath(const std::string & a_strPath)
     {
         struct stat Stat;
         return ::stat(a_strPath.c_str(), &Stat) == 0 && S_ISDIR(Stat.st_mode);
     }
 
-    bool WriteAll(int a_Fd, const char* a_pData, std::size_t a_Size)
+    bool WriteAll(int a_Fd, const char * a_pData, std::size_t a_Size)
     {
-        while (a_Size > 0) {
+        while (a_Size > 0)
+        {
             ssize_t iWritten = ::write(a_Fd, a_pData, a_Size);
-            if (iWritten < 0) {
+            if (iWritten < 0)
+            {
                 if (errno == EINTR)
                     continue;
                 return false;
@@ -60,7 +65,8 @@ namespace
 
     bool CopyContents(int a_From, int a_To)
     {
-        for (;;) {
+        for (;;)
+        {
             ssize_t iCopied = ::copy_file_range(a_From, nullptr, a_To, nullptr, 1 << 30, 0);
             if (iCopied == 0)
                 return true;
@@ -73,11 +79,13 @@ namespace
             break; // fall back to plain reads and writes
         }
         std::vector<char> Buffer(1 << 16);
-        for (;;) {
+        for (;;)
+        {
             ssize_t iRead = ::read(a_From, Buffer.data(), Buffer.size());
             if (iRead == 0)
                 return true;
-            if (iRead < 0) {
+            if (iRead < 0)
+            {
                 if (errno == EINTR)
                     continue;
                 return false;
@@ -87,25 +95,28 @@ namespace
         }
     }
 
-    bool CopyFileNative(const std::string& a_strFrom, const std::string& a_strTo, bool a_bFailIfExists)
+    bool CopyFileNative(const std::string & a_strFrom, const std::string & a_strTo, bool a_bFailIfExists)
     {
         int iFrom = ::open(a_strFrom.c_str(), O_RDONLY | O_CLOEXEC);
         if (iFrom < 0)
             return false;
         struct stat Stat;
-        if (::fstat(iFrom, &Stat) != 0 || S_ISDIR(Stat.st_mode)) {
+        if (::fstat(iFrom, &Stat) != 0 || S_ISDIR(Stat.st_mode))
+        {
             ::close(iFrom);
             errno = EISDIR;
             return false;
         }
         int iFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (a_bFailIfExists ? O_EXCL : 0);
         int iTo    = ::open(a_strTo.c_str(), iFlags, Stat.st_mode & 07777);
-        if (iTo < 0) {
+        if (iTo < 0)
+        {
             ::close(iFrom);
             return false;
         }
         bool bOk = CopyContents(iFrom, iTo);
-        if (bOk) {
+        if (bOk)
+        {
             // A copy keeps the source's last write time, as the system copy did.
             struct timespec Times[2] = {Stat.st_atim, Stat.st_mtim};
             ::futimens(iTo, Times);
@@ -114,7 +125,8 @@ namespace
         ::close(iFrom);
         if (::close(iTo) != 0)
             bOk = false;
-        if (!bOk) {
+        if (!bOk)
+        {
             ::unlink(a_strTo.c_str());
             errno = iError;
         }
@@ -126,14 +138,14 @@ namespace
 // Directories
 // ---------------------------------------------------------------------------
 
-bool g_RKCreateDirectory(const char* a_pcPath)
+bool g_RKCreateDirectory(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
     return ::mkdir(g_RKResolvePath(a_pcPath).c_str(), 0777) == 0;
 }
 
-bool g_RKCreateDirectoryChain(const char* a_pcPath)
+bool g_RKCreateDirectoryChain(const char * a_pcPath)
 {
     if (!a_pcPath)
         return false;
@@ -141,27 +153,34 @@ bool g_RKCreateDirectoryChain(const char* a_pcPath)
     std::replace(strPath.begin(), strPath.end(), '/', '\\');
     // A relative chain may not climb above its start with "..": it is
     // refused before anything is created.
-    if (strPath.empty() || (strPath[0] != '\\' && !(strPath.size() >= 2 && strPath[1] == ':'))) {
-        int iDepth = 0;
+    if (strPath.empty() || (strPath[0] != '\\' && !(strPath.size() >= 2 && strPath[1] == ':')))
+    {
+        int         iDepth = 0;
         std::size_t uStart = 0;
-        while (uStart <= strPath.size()) {
+        while (uStart <= strPath.size())
+        {
             std::size_t uEnd = strPath.find('\\', uStart);
             if (uEnd == std::string::npos)
                 uEnd = strPath.size();
             std::string strPart = strPath.substr(uStart, uEnd - uStart);
-            if (strPart == "..") {
-                if (--iDepth < 0) {
+            if (strPart == "..")
+            {
+                if (--iDepth < 0)
+                {
                     errno = EINVAL;
                     return false;
                 }
-            } else if (!strPart.empty() && strPart != ".") {
+            }
+            else if (!strPart.empty() && strPart != ".")
+            {
                 ++iDepth;
             }
             uStart = uEnd + 1;
         }
     }
     std::size_t uPos = 0;
-    for (;;) {
+    for (;;)
+    {
         std::size_t uSep = strPath.find('\\', uPos);
         if (uSep == std::string::npos)
             return true;
@@ -174,7 +193,8 @@ bool g_RKCreateDirectoryChain(const char* a_pcPath)
         // A prefix that ends in ".." or "." names a folder already passed.
         std::size_t uLastSep = strPrefix.find_last_of('\\');
         std::string strLast  = strPrefix.substr(uLastSep == std::string::npos ? 0 : uLastSep + 1);
-        if (strLast.empty() || strLast == "." || strLast == "..") {
+        if (strLast.empty() || strLast == "." || strLast == "..")
+        {
             if (!g_RKIsDirectory(strPrefix.c_str()))
                 return false;
             continue;
@@ -186,14 +206,14 @@ bool g_RKCreateDirectoryChain(const char* a_pcPath)
     }
 }
 
-bool g_RKRemoveDirectory(const char* a_pcPath)
+bool g_RKRemoveDirectory(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
     return ::rmdir(g_RKResolvePath(a_pcPath).c_str()) == 0;
 }
 
-TSU32 g_RKGetCurrentDirectory(char* a_pcBuffer, TSU32 a_Size)
+TSU32 g_RKGetCurrentDirectory(char * a_pcBuffer, TSU32 a_Size)
 {
     std::string strCurrent;
     if (!g_RKGetCurrentDirectoryString(strCurrent))
@@ -205,24 +225,26 @@ TSU32 g_RKGetCurrentDirectory(char* a_pcBuffer, TSU32 a_Size)
     return static_cast<TSU32>(strCurrent.size());
 }
 
-bool g_RKSetCurrentDirectory(const char* a_pcPath)
+bool g_RKSetCurrentDirectory(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
     return ::chdir(g_RKResolvePath(a_pcPath).c_str()) == 0;
 }
 
-bool g_RKGetSpecialDirectory(ERKSpecialFolder a_Folder, char* a_pcBuffer, TSU32 a_Size)
+bool g_RKGetSpecialDirectory(ERKSpecialFolder a_Folder, char * a_pcBuffer, TSU32 a_Size)
 {
     if (static_cast<TSU32>(a_Folder) > static_cast<TSU32>(ERKSpecialFolder_System) || !a_pcBuffer)
         return false;
-    auto Env = [](const char* a_pcName) -> std::string {
-        const char* pcValue = std::getenv(a_pcName);
+    auto Env = [](const char * a_pcName) -> std::string
+    {
+        const char * pcValue = std::getenv(a_pcName);
         return pcValue ? pcValue : "";
     };
     std::string strHome = Env("HOME");
     std::string strPath;
-    switch (a_Folder) {
+    switch (a_Folder)
+    {
     case ERKSpecialFolder_User:
         strPath = strHome;
         break;
@@ -255,12 +277,14 @@ bool g_RKGetSpecialDirectory(ERKSpecialFolder a_Folder, char* a_pcBuffer, TSU32 
 // Files
 // ---------------------------------------------------------------------------
 
-void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32, TSU32 a_Flags, void*)
+void * g_RKCreateFile(const char * a_pcName, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32, TSU32 a_Flags,
+                      void *)
 {
     if (!a_pcName || !*a_pcName)
         return RK_INVALID_HANDLE_VALUE;
     int iFlags = O_CLOEXEC;
-    switch (a_Access) {
+    switch (a_Access)
+    {
     case ERKFileAccess_Read:
         iFlags |= O_RDONLY;
         break;
@@ -271,7 +295,8 @@ void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess
         iFlags |= O_RDWR;
         break;
     }
-    switch (a_Create) {
+    switch (a_Create)
+    {
     case ERKFileCreate_CreateAlways:
         iFlags |= O_CREAT | O_TRUNC;
         break;
@@ -284,7 +309,8 @@ void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess
     case ERKFileCreate_OpenExisting:
         break;
     case ERKFileCreate_TruncateExisting:
-        if (a_Access == ERKFileAccess_Read) {
+        if (a_Access == ERKFileAccess_Read)
+        {
             errno = EACCES; // truncation needs write access
             return RK_INVALID_HANDLE_VALUE;
         }
@@ -294,15 +320,16 @@ void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess
         errno = EINVAL;
         return RK_INVALID_HANDLE_VALUE;
     }
-    std::string strPath = g_RKResolvePath(a_pcName);
-    bool bDirectoryAllowed = (a_Flags & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+    std::string strPath           = g_RKResolvePath(a_pcName);
+    bool        bDirectoryAllowed = (a_Flags & FILE_FLAG_BACKUP_SEMANTICS) != 0;
     if (bDirectoryAllowed && IsDirectoryPath(strPath))
         iFlags = (iFlags & ~(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_EXCL)) | O_RDONLY | O_DIRECTORY;
     int iFd = ::open(strPath.c_str(), iFlags, 0666);
     if (iFd < 0)
         return RK_INVALID_HANDLE_VALUE;
     struct stat Stat;
-    if (!bDirectoryAllowed && (::fstat(iFd, &Stat) != 0 || S_ISDIR(Stat.st_mode))) {
+    if (!bDirectoryAllowed && (::fstat(iFd, &Stat) != 0 || S_ISDIR(Stat.st_mode)))
+    {
         ::close(iFd);
         errno = EISDIR;
         return RK_INVALID_HANDLE_VALUE;
@@ -312,10 +339,11 @@ void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess
     return g_RKHandleFromFd(iFd);
 }
 
-bool g_RKCloseFile(void* a_hFile)
+bool g_RKCloseFile(void * a_hFile)
 {
     int iFd = g_RKFdFromHandle(a_hFile);
-    if (iFd < 0) {
+    if (iFd < 0)
+    {
         errno = EBADF;
         return false;
     }
@@ -324,7 +352,7 @@ bool g_RKCloseFile(void* a_hFile)
     return ::close(iFd) == 0;
 }
 
-bool g_RKReadFile(void* a_hFile, void* a_pBuffer, TSU32 a_Count, TSU32* a_pRead)
+bool g_RKReadFile(void * a_hFile, void * a_pBuffer, TSU32 a_Count, TSU32 * a_pRead)
 {
     int iFd = g_RKFdFromHandle(a_hFile);
     if (a_pRead)
@@ -332,9 +360,11 @@ bool g_RKReadFile(void* a_hFile, void* a_pBuffer, TSU32 a_Count, TSU32* a_pRead)
     if (iFd < 0 || (!a_pBuffer && a_Count > 0))
         return false;
     TSU32 Done = 0;
-    while (Done < a_Count) {
-        ssize_t iRead = ::read(iFd, static_cast<char*>(a_pBuffer) + Done, a_Count - Done);
-        if (iRead < 0) {
+    while (Done < a_Count)
+    {
+        ssize_t iRead = ::read(iFd, static_cast<char *>(a_pBuffer) + Done, a_Count - Done);
+        if (iRead < 0)
+        {
             if (errno == EINTR)
                 continue;
             if (a_pRead)
@@ -350,7 +380,7 @@ bool g_RKReadFile(void* a_hFile, void* a_pBuffer, TSU32 a_Count, TSU32* a_pRead)
     return true;
 }
 
-bool g_RKWriteFile(void* a_hFile, const void* a_pBuffer, TSU32 a_Count, TSU32* a_pWritten)
+bool g_RKWriteFile(void * a_hFile, const void * a_pBuffer, TSU32 a_Count, TSU32 * a_pWritten)
 {
     int iFd = g_RKFdFromHandle(a_hFile);
     if (a_pWritten)
@@ -358,9 +388,11 @@ bool g_RKWriteFile(void* a_hFile, const void* a_pBuffer, TSU32 a_Count, TSU32* a
     if (iFd < 0 || (!a_pBuffer && a_Count > 0))
         return false;
     TSU32 Done = 0;
-    while (Done < a_Count) {
-        ssize_t iWritten = ::write(iFd, static_cast<const char*>(a_pBuffer) + Done, a_Count - Done);
-        if (iWritten < 0) {
+    while (Done < a_Count)
+    {
+        ssize_t iWritten = ::write(iFd, static_cast<const char *>(a_pBuffer) + Done, a_Count - Done);
+        if (iWritten < 0)
+        {
             if (errno == EINTR)
                 continue;
             if (a_pWritten)
@@ -374,7 +406,7 @@ bool g_RKWriteFile(void* a_hFile, const void* a_pBuffer, TSU32 a_Count, TSU32* a
     return true;
 }
 
-bool g_RKGetFilePointer(void* a_hFile, TSI64& a_Pos)
+bool g_RKGetFilePointer(void * a_hFile, TSI64 & a_Pos)
 {
     TSI64 Pos = 0;
     if (!g_RKSetFilePointer(a_hFile, 0, &Pos, ERKFileSeek_Current))
@@ -383,10 +415,11 @@ bool g_RKGetFilePointer(void* a_hFile, TSI64& a_Pos)
     return true;
 }
 
-bool g_RKSetFilePointer(void* a_hFile, TSI64 a_Distance, TSI64* a_pNewPos, ERKFileSeek a_Origin)
+bool g_RKSetFilePointer(void * a_hFile, TSI64 a_Distance, TSI64 * a_pNewPos, ERKFileSeek a_Origin)
 {
     int iWhence;
-    switch (a_Origin) {
+    switch (a_Origin)
+    {
     case ERKFileSeek_Begin:
         iWhence = SEEK_SET;
         break;
@@ -411,7 +444,7 @@ bool g_RKSetFilePointer(void* a_hFile, TSI64 a_Distance, TSI64* a_pNewPos, ERKFi
     return true;
 }
 
-bool g_RKSetEndOfFile(void* a_hFile)
+bool g_RKSetEndOfFile(void * a_hFile)
 {
     int iFd = g_RKFdFromHandle(a_hFile);
     if (iFd < 0)
@@ -420,9 +453,9 @@ bool g_RKSetEndOfFile(void* a_hFile)
     return iPos >= 0 && ::ftruncate(iFd, iPos) == 0;
 }
 
-bool g_RKGetFileSize(void* a_hFile, TSI64& a_Size)
+bool g_RKGetFileSize(void * a_hFile, TSI64 & a_Size)
 {
-    int iFd = g_RKFdFromHandle(a_hFile);
+    int         iFd = g_RKFdFromHandle(a_hFile);
     struct stat Stat;
     if (iFd < 0 || ::fstat(iFd, &Stat) != 0)
         return false;
@@ -430,10 +463,10 @@ bool g_RKGetFileSize(void* a_hFile, TSI64& a_Size)
     return true;
 }
 
-bool g_RKGetFileTime(void* a_hFile, SRKFileTime* a_pCreation, SRKFileTime* a_pAccess, SRKFileTime* a_pWrite)
+bool g_RKGetFileTime(void * a_hFile, SRKFileTime * a_pCreation, SRKFileTime * a_pAccess, SRKFileTime * a_pWrite)
 {
     SRKFileData Data = {};
-    int iFd = g_RKFdFromHandle(a_hFile);
+    int         iFd  = g_RKFdFromHandle(a_hFile);
     if (iFd < 0 || !g_RKFillFileDataFromFd(iFd, Data))
         return false;
     if (a_pCreation)
@@ -445,7 +478,7 @@ bool g_RKGetFileTime(void* a_hFile, SRKFileTime* a_pCreation, SRKFileTime* a_pAc
     return true;
 }
 
-bool g_RKSetFileTime(void* a_hFile, const SRKFileTime*, const SRKFileTime* a_pAccess, const SRKFileTime* a_pWrite)
+bool g_RKSetFileTime(void * a_hFile, const SRKFileTime *, const SRKFileTime * a_pAccess, const SRKFileTime * a_pWrite)
 {
     // The birth time of a file cannot be set on this platform; it is left.
     int iFd = g_RKFdFromHandle(a_hFile);
@@ -462,17 +495,23 @@ bool g_RKSetFileTime(void* a_hFile, const SRKFileTime*, const SRKFileTime* a_pAc
     return ::futimens(iFd, Times) == 0;
 }
 
-bool g_RKGetFileInformation(void* a_hFile, SRKFileData& a_Data)
+bool g_RKGetFileInformation(void * a_hFile, SRKFileData & a_Data)
 {
     int iFd = g_RKFdFromHandle(a_hFile);
     return iFd >= 0 && g_RKFillFileDataFromFd(iFd, a_Data);
 }
 
-bool g_RKIsValidFileHandle(void* a_hFile) { return a_hFile != RK_INVALID_HANDLE_VALUE; }
+bool g_RKIsValidFileHandle(void * a_hFile)
+{
+    return a_hFile != RK_INVALID_HANDLE_VALUE;
+}
 
-void g_RKInvalidateFileHandle(void*& a_hFile) { a_hFile = RK_INVALID_HANDLE_VALUE; }
+void g_RKInvalidateFileHandle(void *& a_hFile)
+{
+    a_hFile = RK_INVALID_HANDLE_VALUE;
+}
 
-TSU32 g_RKGetFileAttributes(const char* a_pcPath)
+TSU32 g_RKGetFileAttributes(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return 0xFFFFFFFF;
@@ -485,7 +524,7 @@ TSU32 g_RKGetFileAttributes(const char* a_pcPath)
     return g_RKAttributesFromStat(Stat, strLeaf.c_str());
 }
 
-bool g_RKSetFileAttributes(const char* a_pcPath, TSU32 a_Attributes)
+bool g_RKSetFileAttributes(const char * a_pcPath, TSU32 a_Attributes)
 {
     // Only the read-only bit has a meaning here: it takes the write
     // permissions away (or gives the owner's back).
@@ -503,44 +542,48 @@ bool g_RKSetFileAttributes(const char* a_pcPath, TSU32 a_Attributes)
     return ::chmod(strPath.c_str(), Mode) == 0;
 }
 
-bool g_RKIsFile(const char* a_pcPath)
+bool g_RKIsFile(const char * a_pcPath)
 {
     TSU32 Attributes = g_RKGetFileAttributes(a_pcPath);
     return Attributes != 0xFFFFFFFF && !(Attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool g_RKIsDirectory(const char* a_pcPath)
+bool g_RKIsDirectory(const char * a_pcPath)
 {
     TSU32 Attributes = g_RKGetFileAttributes(a_pcPath);
     return Attributes != 0xFFFFFFFF && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool g_RKCopyFile(const char* a_pcFrom, const char* a_pcTo, bool a_bFailIfExists)
+bool g_RKCopyFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists)
 {
     if (!a_pcFrom || !a_pcTo || !*a_pcFrom || !*a_pcTo)
         return false;
     std::string strFrom = g_RKResolvePath(a_pcFrom);
     std::string strTo   = g_RKResolvePath(a_pcTo);
-    if (strFrom == strTo) {
+    if (strFrom == strTo)
+    {
         errno = EEXIST; // a file cannot be copied onto itself
         return false;
     }
     return CopyFileNative(strFrom, strTo, a_bFailIfExists);
 }
 
-bool g_RKMoveFile(const char* a_pcFrom, const char* a_pcTo, bool a_bFailIfExists)
+bool g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists)
 {
     if (!a_pcFrom || !a_pcTo || !*a_pcFrom || !*a_pcTo)
         return false;
     std::string strFrom = g_RKResolvePath(a_pcFrom);
     std::string strTo   = g_RKResolvePath(a_pcTo);
-    int iResult = ::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), a_bFailIfExists ? RENAME_NOREPLACE : 0);
+    int         iResult =
+        ::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), a_bFailIfExists ? RENAME_NOREPLACE : 0);
     if (iResult == 0)
         return true;
-    if (errno == EINVAL && a_bFailIfExists) {
+    if (errno == EINVAL && a_bFailIfExists)
+    {
         // A file system without the no-replace rename: test, then rename.
         struct stat Stat;
-        if (::lstat(strTo.c_str(), &Stat) == 0) {
+        if (::lstat(strTo.c_str(), &Stat) == 0)
+        {
             errno = EEXIST;
             return false;
         }
@@ -555,12 +598,13 @@ bool g_RKMoveFile(const char* a_pcFrom, const char* a_pcTo, bool a_bFailIfExists
     return ::unlink(strFrom.c_str()) == 0;
 }
 
-bool g_RKDeleteFile(const char* a_pcPath)
+bool g_RKDeleteFile(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
     std::string strPath = g_RKResolvePath(a_pcPath);
-    if (IsDirectoryPath(strPath)) {
+    if (IsDirectoryPath(strPath))
+    {
         errno = EISDIR;
         return false;
     }
@@ -586,22 +630,22 @@ namespace
         std::size_t             Next = 0;
     };
 
-    void CopyEntry(const SFindEntry& a_Entry, SRKFileFind& a_Find)
+    void CopyEntry(const SFindEntry & a_Entry, SRKFileFind & a_Find)
     {
-        static_cast<SRKFileData&>(a_Find) = a_Entry.Data;
-        a_Find.FileName                   = a_Entry.Name.c_str();
+        static_cast<SRKFileData &>(a_Find) = a_Entry.Data;
+        a_Find.FileName                    = a_Entry.Name.c_str();
     }
 
-    SFind* FindFromHandle(void* a_hFind)
+    SFind * FindFromHandle(void * a_hFind)
     {
         if (!a_hFind || a_hFind == RK_INVALID_HANDLE_VALUE)
             return nullptr;
-        SFind* pFind = static_cast<SFind*>(a_hFind);
+        SFind * pFind = static_cast<SFind *>(a_hFind);
         return pFind->Magic == 0x444E4946 ? pFind : nullptr;
     }
 } // namespace
 
-void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find)
+void * g_RKFindFirstFile(const char * a_pcPattern, SRKFileFind & a_Find)
 {
     if (!a_pcPattern || !*a_pcPattern)
         return RK_INVALID_HANDLE_VALUE;
@@ -609,17 +653,19 @@ void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find)
     std::size_t uSlash     = strPattern.find_last_of('/');
     std::string strDir     = uSlash == std::string::npos ? std::string() : strPattern.substr(0, uSlash + 1);
     std::string strSpec    = uSlash == std::string::npos ? strPattern : strPattern.substr(uSlash + 1);
-    if (strSpec.empty()) {
+    if (strSpec.empty())
+    {
         errno = ENOENT;
         return RK_INVALID_HANDLE_VALUE;
     }
     std::string strResolved = strDir.empty() ? std::string(".") : g_RKResolvePath(strDir.c_str());
-    DIR* pDir = ::opendir(strResolved.c_str());
+    DIR *       pDir        = ::opendir(strResolved.c_str());
     if (!pDir)
         return RK_INVALID_HANDLE_VALUE;
-    bool bWild = strSpec.find_first_of("*?;") != std::string::npos;
-    auto* pFind = new SFind;
-    while (struct dirent* pEntry = ::readdir(pDir)) {
+    bool   bWild = strSpec.find_first_of("*?;") != std::string::npos;
+    auto * pFind = new SFind;
+    while (struct dirent * pEntry = ::readdir(pDir))
+    {
         bool bMatch = bWild ? g_RKMatchSpecList(pEntry->d_name, strSpec.c_str())
                             : g_RKCompareNoCaseAscii(pEntry->d_name, strSpec.c_str()) == 0;
         if (!bMatch)
@@ -632,17 +678,20 @@ void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find)
     }
     ::closedir(pDir);
     // "." and ".." first, then without regard to case (exact bytes break ties).
-    auto Rank = [](const std::string& a_strName) { return a_strName == "." ? 0 : a_strName == ".." ? 1 : 2; };
-    std::sort(pFind->Entries.begin(), pFind->Entries.end(), [&](const SFindEntry& a_Left, const SFindEntry& a_Right) {
-        int iLeft = Rank(a_Left.Name), iRight = Rank(a_Right.Name);
-        if (iLeft != iRight)
-            return iLeft < iRight;
-        int iCompare = g_RKCompareNoCaseAscii(a_Left.Name.c_str(), a_Right.Name.c_str());
-        if (iCompare != 0)
-            return iCompare < 0;
-        return a_Left.Name < a_Right.Name;
-    });
-    if (pFind->Entries.empty()) {
+    auto Rank = [](const std::string & a_strName) { return a_strName == "." ? 0 : a_strName == ".." ? 1 : 2; };
+    std::sort(pFind->Entries.begin(), pFind->Entries.end(),
+              [&](const SFindEntry & a_Left, const SFindEntry & a_Right)
+              {
+                  int iLeft = Rank(a_Left.Name), iRight = Rank(a_Right.Name);
+                  if (iLeft != iRight)
+                      return iLeft < iRight;
+                  int iCompare = g_RKCompareNoCaseAscii(a_Left.Name.c_str(), a_Right.Name.c_str());
+                  if (iCompare != 0)
+                      return iCompare < 0;
+                  return a_Left.Name < a_Right.Name;
+              });
+    if (pFind->Entries.empty())
+    {
         delete pFind;
         errno = ENOENT;
         return RK_INVALID_HANDLE_VALUE;
@@ -652,10 +701,11 @@ void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find)
     return pFind;
 }
 
-bool g_RKFindNextFile(void* a_hFind, SRKFileFind& a_Find)
+bool g_RKFindNextFile(void * a_hFind, SRKFileFind & a_Find)
 {
-    SFind* pFind = FindFromHandle(a_hFind);
-    if (!pFind || pFind->Next >= pFind->Entries.size()) {
+    SFind * pFind = FindFromHandle(a_hFind);
+    if (!pFind || pFind->Next >= pFind->Entries.size())
+    {
         errno = ENOENT;
         return false;
     }
@@ -663,9 +713,9 @@ bool g_RKFindNextFile(void* a_hFind, SRKFileFind& a_Find)
     return true;
 }
 
-bool g_RKFindClose(void* a_hFind)
+bool g_RKFindClose(void * a_hFind)
 {
-    SFind* pFind = FindFromHandle(a_hFind);
+    SFind * pFind = FindFromHandle(a_hFind);
     if (!pFind)
         return false;
     pFind->Magic = 0;
@@ -673,15 +723,21 @@ bool g_RKFindClose(void* a_hFind)
     return true;
 }
 
-bool g_RKIsValidFindHandle(void* a_hFind) { return a_hFind != RK_INVALID_HANDLE_VALUE; }
+bool g_RKIsValidFindHandle(void * a_hFind)
+{
+    return a_hFind != RK_INVALID_HANDLE_VALUE;
+}
 
-void g_RKInvalidateFindHandle(void*& a_hFind) { a_hFind = RK_INVALID_HANDLE_VALUE; }
+void g_RKInvalidateFindHandle(void *& a_hFind)
+{
+    a_hFind = RK_INVALID_HANDLE_VALUE;
+}
 
 // ---------------------------------------------------------------------------
 // File times
 // ---------------------------------------------------------------------------
 
-TSU64 g_RKFileTimeToU64(const SRKFileTime& a_Time)
+TSU64 g_RKFileTimeToU64(const SRKFileTime & a_Time)
 {
     return (static_cast<TSU64>(a_Time.HighDateTime) << 32) | a_Time.LowDateTime;
 }
@@ -691,31 +747,31 @@ SRKFileTime g_RKFileTimeFromU64(TSU64 a_Value)
     return SRKFileTime{static_cast<TSU32>(a_Value), static_cast<TSU32>(a_Value >> 32)};
 }
 
-void g_RKGetCurrentFileTime(SRKFileTime& a_Time)
+void g_RKGetCurrentFileTime(SRKFileTime & a_Time)
 {
     struct timespec Now;
     ::clock_gettime(CLOCK_REALTIME, &Now);
     a_Time = g_RKFileTimeFromTimespec(Now);
 }
 
-int g_RKCompareFileTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right)
+int g_RKCompareFileTime(const SRKFileTime & a_Left, const SRKFileTime & a_Right)
 {
     TSU64 l = g_RKFileTimeToU64(a_Left), r = g_RKFileTimeToU64(a_Right);
     return l < r ? -1 : (l > r ? 1 : 0);
 }
 
-TSU64 g_RKCalcTimeDiffMilliseconds(const SRKFileTime& a_Left, const SRKFileTime& a_Right)
+TSU64 g_RKCalcTimeDiffMilliseconds(const SRKFileTime & a_Left, const SRKFileTime & a_Right)
 {
     TSU64 l = g_RKFileTimeToU64(a_Left), r = g_RKFileTimeToU64(a_Right);
     return (l > r ? l - r : r - l) / 10000;
 }
 
-bool g_RKIsEqualFileTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right)
+bool g_RKIsEqualFileTime(const SRKFileTime & a_Left, const SRKFileTime & a_Right)
 {
     return g_RKCalcTimeDiffMilliseconds(a_Left, a_Right) <= 1000;
 }
 
-void* g_RKZeroMemory(void* a_pMemory, TSU32 a_Count)
+void * g_RKZeroMemory(void * a_pMemory, TSU32 a_Count)
 {
     if (a_pMemory && a_Count)
         std::memset(a_pMemory, 0, a_Count);

@@ -13,16 +13,16 @@
 #include "bedrock/kernel/ts_string.h"
 
 // Path characters.
-COREKIT_EXPORT extern const char        g_cVolumeNamePrefix;     // '#'
-COREKIT_EXPORT extern const char        g_cVolumeTerminator;     // ':'
-COREKIT_EXPORT extern const char        g_cUnixDirTerminator;    // '/'
-COREKIT_EXPORT extern const char        g_cWindowsDirTerminator; // '\'
-COREKIT_EXPORT extern const char* const g_pcDirTerminators;
-COREKIT_EXPORT extern const char* const g_pcIllegalNameCharacters;
-COREKIT_EXPORT extern const char* const g_pcIllegalVolumeCharacters;
-COREKIT_EXPORT extern const char* const g_pcIllegalNameFilterCharacters;
-COREKIT_EXPORT extern const char* const g_pszSelf;
-COREKIT_EXPORT extern const char* const g_pszParent;
+COREKIT_EXPORT extern const char         g_cVolumeNamePrefix;     // '#'
+COREKIT_EXPORT extern const char         g_cVolumeTerminator;     // ':'
+COREKIT_EXPORT extern const char         g_cUnixDirTerminator;    // '/'
+COREKIT_EXPORT extern const char         g_cWindowsDirTerminator; // '\'
+COREKIT_EXPORT extern const char * const g_pcDirTerminators;
+COREKIT_EXPORT extern const char * const g_pcIllegalNameCharacters;
+COREKIT_EXPORT extern const char * const g_pcIllegalVolumeCharacters;
+COREKIT_EXPORT extern const char * const g_pcIllegalNameFilterCharacters;
+COREKIT_EXPORT extern const char * const g_pszSelf;
+COREKIT_EXPORT extern const char * const g_pszParent;
 
 // 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 struct SRKFileTime
@@ -100,24 +100,24 @@ enum ERKSpecialFolder : TSI32
 };
 
 // Path strings.
-COREKIT_EXPORT void g_RKPathMakeUnix(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeWindows(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathAddUnixDirSeparator(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathAddWindowsDirSeparator(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathRemoveUnixDirSeparator(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathRemoveWindowsDirSeparator(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeUnixDir(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeWindowsDir(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeUnixFile(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeWindowsFile(bCString& a_strPath);
-COREKIT_EXPORT void g_RKPathMakeVolumeRoot(bCString& a_strPath);
-COREKIT_EXPORT bool g_RKPathIsDots(const bCString& a_strPath);
-COREKIT_EXPORT bool g_RKPathIsAbsPhysical(const bCString& a_strPath);
-COREKIT_EXPORT bool g_RKPathIsAbsVirtual(const bCString& a_strPath);
-COREKIT_EXPORT bool g_RKPathIsRelative(const bCString& a_strPath);
-COREKIT_EXPORT int  g_RKCompareNamesMatchCase(const bCString& a_strLeft, const bCString& a_strRight);
-COREKIT_EXPORT int  g_RKCompareNamesNoCase(const bCString& a_strLeft, const bCString& a_strRight);
-COREKIT_EXPORT bool g_RKIsEqualName(const bCString& a_strLeft, const bCString& a_strRight);
+COREKIT_EXPORT void g_RKPathMakeUnix(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeWindows(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathAddUnixDirSeparator(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathAddWindowsDirSeparator(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathRemoveUnixDirSeparator(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathRemoveWindowsDirSeparator(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeUnixDir(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeWindowsDir(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeUnixFile(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeWindowsFile(bCString & a_strPath);
+COREKIT_EXPORT void g_RKPathMakeVolumeRoot(bCString & a_strPath);
+COREKIT_EXPORT bool g_RKPathIsDots(const bCString & a_strPath);
+COREKIT_EXPORT bool g_RKPathIsAbsPhysical(const bCString & a_strPath);
+COREKIT_EXPORT bool g_RKPathIsAbsVirtual(const bCString & a_strPath);
+COREKIT_EXPORT bool g_RKPathIsRelative(const bCString & a_strPath);
+COREKIT_EXPORT int  g_RKCompareNamesMatchCase(const bCString & a_strLeft, const bCString & a_strRight);
+COREKIT_EXPORT int  g_RKCompareNamesNoCase(const bCString & a_strLeft, const bCString & a_strRight);
+COREKIT_EXPORT bool g_RKIsEqualName(const bCString & a_strLeft, const bCString & a_strRight);
 
 // Path strings on character buffers. The sizes of the output buffers are
 // those the callers pass (drive 3, the others 256 characters, canonical 260);
@@ -126,77 +126,81 @@ constexpr TSU32 RK_SPLIT_DRIVE_SIZE = 3;
 constexpr TSU32 RK_SPLIT_PART_SIZE  = 256;
 constexpr TSU32 RK_MAX_PATH         = 260;
 // Returns false (and leaves every output empty) when a part does not fit.
-COREKIT_EXPORT bool  g_RKSplitPath(const char* a_pcPath, char* a_pcDrive, char* a_pcDir, char* a_pcName, char* a_pcExt);
+COREKIT_EXPORT bool g_RKSplitPath(const char * a_pcPath, char * a_pcDrive, char * a_pcDir, char * a_pcName,
+                                  char * a_pcExt);
 // Writes at most RK_MAX_PATH characters with the terminator; false when the
 // result does not fit (the output is then empty).
-COREKIT_EXPORT bool  g_RKMakePath(char* a_pcPath, const char* a_pcDrive, const char* a_pcDir, const char* a_pcName, const char* a_pcExt);
-COREKIT_EXPORT char* g_RKFullPath(char* a_pcAbs, const char* a_pcRel, TSU32 a_Size);
-COREKIT_EXPORT bool  g_RKPathMatchSpec(const char* a_pcFile, const char* a_pcSpec);
+COREKIT_EXPORT bool   g_RKMakePath(char * a_pcPath, const char * a_pcDrive, const char * a_pcDir, const char * a_pcName,
+                                   const char * a_pcExt);
+COREKIT_EXPORT char * g_RKFullPath(char * a_pcAbs, const char * a_pcRel, TSU32 a_Size);
+COREKIT_EXPORT bool   g_RKPathMatchSpec(const char * a_pcFile, const char * a_pcSpec);
 // dst holds RK_MAX_PATH characters.
-COREKIT_EXPORT bool  g_RKPathCanonicalize(char* a_pcDst, const char* a_pcSrc);
+COREKIT_EXPORT bool g_RKPathCanonicalize(char * a_pcDst, const char * a_pcSrc);
 // The same with an explicit buffer size.
-COREKIT_EXPORT bool  g_RKPathCanonicalizeN(char* a_pcDst, TSU32 a_Size, const char* a_pcSrc);
+COREKIT_EXPORT bool g_RKPathCanonicalizeN(char * a_pcDst, TSU32 a_Size, const char * a_pcSrc);
 
 // Directories and special folders.
-COREKIT_EXPORT bool  g_RKCreateDirectory(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKCreateDirectoryChain(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKRemoveDirectory(const char* a_pcPath);
-COREKIT_EXPORT void* g_RKOpenDirectory(const char* a_pcPath, bool a_bOverlapped);
-COREKIT_EXPORT bool  g_RKReadDirectoryChanges(void* a_hDir, void* a_pBuffer, TSU32 a_Size, bool a_bSubtree, TSU32 a_Filter,
-                                              TSU32* a_pReturned, OVERLAPPED* a_pOverlapped,
-                                              LPOVERLAPPED_COMPLETION_ROUTINE a_pRoutine);
-COREKIT_EXPORT TSU32 g_RKGetCurrentDirectory(char* a_pcBuffer, TSU32 a_Size);
-COREKIT_EXPORT bool  g_RKSetCurrentDirectory(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKGetSpecialDirectory(ERKSpecialFolder a_Folder, char* a_pcBuffer, TSU32 a_Size);
+COREKIT_EXPORT bool   g_RKCreateDirectory(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKCreateDirectoryChain(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKRemoveDirectory(const char * a_pcPath);
+COREKIT_EXPORT void * g_RKOpenDirectory(const char * a_pcPath, bool a_bOverlapped);
+COREKIT_EXPORT bool   g_RKReadDirectoryChanges(void * a_hDir, void * a_pBuffer, TSU32 a_Size, bool a_bSubtree,
+                                               TSU32 a_Filter, TSU32 * a_pReturned, OVERLAPPED * a_pOverlapped,
+                                               LPOVERLAPPED_COMPLETION_ROUTINE a_pRoutine);
+COREKIT_EXPORT TSU32  g_RKGetCurrentDirectory(char * a_pcBuffer, TSU32 a_Size);
+COREKIT_EXPORT bool   g_RKSetCurrentDirectory(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKGetSpecialDirectory(ERKSpecialFolder a_Folder, char * a_pcBuffer, TSU32 a_Size);
 
 // Files. File handles are opaque; all ones is the only invalid value.
-COREKIT_EXPORT void* g_RKCreateFile(const char* a_pcName, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                                    TSU32 a_Flags, void* a_pTemplate);
-COREKIT_EXPORT bool  g_RKCloseFile(void* a_hFile);
-COREKIT_EXPORT bool  g_RKReadFile(void* a_hFile, void* a_pBuffer, TSU32 a_Count, TSU32* a_pRead);
-COREKIT_EXPORT bool  g_RKWriteFile(void* a_hFile, const void* a_pBuffer, TSU32 a_Count, TSU32* a_pWritten);
-COREKIT_EXPORT bool  g_RKGetFilePointer(void* a_hFile, TSI64& a_Pos);
-COREKIT_EXPORT bool  g_RKSetFilePointer(void* a_hFile, TSI64 a_Distance, TSI64* a_pNewPos, ERKFileSeek a_Origin);
-COREKIT_EXPORT bool  g_RKSetEndOfFile(void* a_hFile);
-COREKIT_EXPORT bool  g_RKGetFileSize(void* a_hFile, TSI64& a_Size);
-COREKIT_EXPORT bool  g_RKGetFileTime(void* a_hFile, SRKFileTime* a_pCreation, SRKFileTime* a_pAccess, SRKFileTime* a_pWrite);
-COREKIT_EXPORT bool  g_RKSetFileTime(void* a_hFile, const SRKFileTime* a_pCreation, const SRKFileTime* a_pAccess,
-                                     const SRKFileTime* a_pWrite);
-COREKIT_EXPORT bool  g_RKGetFileInformation(void* a_hFile, SRKFileData& a_Data);
-COREKIT_EXPORT bool  g_RKIsValidFileHandle(void* a_hFile);
-COREKIT_EXPORT void  g_RKInvalidateFileHandle(void*& a_hFile);
-COREKIT_EXPORT TSU32 g_RKGetFileAttributes(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKSetFileAttributes(const char* a_pcPath, TSU32 a_Attributes);
-COREKIT_EXPORT bool  g_RKIsFile(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKIsDirectory(const char* a_pcPath);
-COREKIT_EXPORT bool  g_RKCopyFile(const char* a_pcFrom, const char* a_pcTo, bool a_bFailIfExists);
-COREKIT_EXPORT bool  g_RKMoveFile(const char* a_pcFrom, const char* a_pcTo, bool a_bFailIfExists);
-COREKIT_EXPORT bool  g_RKDeleteFile(const char* a_pcPath);
+COREKIT_EXPORT void * g_RKCreateFile(const char * a_pcName, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                     TSU32 a_Share, TSU32 a_Flags, void * a_pTemplate);
+COREKIT_EXPORT bool   g_RKCloseFile(void * a_hFile);
+COREKIT_EXPORT bool   g_RKReadFile(void * a_hFile, void * a_pBuffer, TSU32 a_Count, TSU32 * a_pRead);
+COREKIT_EXPORT bool   g_RKWriteFile(void * a_hFile, const void * a_pBuffer, TSU32 a_Count, TSU32 * a_pWritten);
+COREKIT_EXPORT bool   g_RKGetFilePointer(void * a_hFile, TSI64 & a_Pos);
+COREKIT_EXPORT bool   g_RKSetFilePointer(void * a_hFile, TSI64 a_Distance, TSI64 * a_pNewPos, ERKFileSeek a_Origin);
+COREKIT_EXPORT bool   g_RKSetEndOfFile(void * a_hFile);
+COREKIT_EXPORT bool   g_RKGetFileSize(void * a_hFile, TSI64 & a_Size);
+COREKIT_EXPORT bool   g_RKGetFileTime(void * a_hFile, SRKFileTime * a_pCreation, SRKFileTime * a_pAccess,
+                                      SRKFileTime * a_pWrite);
+COREKIT_EXPORT bool   g_RKSetFileTime(void * a_hFile, const SRKFileTime * a_pCreation, const SRKFileTime * a_pAccess,
+                                      const SRKFileTime * a_pWrite);
+COREKIT_EXPORT bool   g_RKGetFileInformation(void * a_hFile, SRKFileData & a_Data);
+COREKIT_EXPORT bool   g_RKIsValidFileHandle(void * a_hFile);
+COREKIT_EXPORT void   g_RKInvalidateFileHandle(void *& a_hFile);
+COREKIT_EXPORT TSU32  g_RKGetFileAttributes(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKSetFileAttributes(const char * a_pcPath, TSU32 a_Attributes);
+COREKIT_EXPORT bool   g_RKIsFile(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKIsDirectory(const char * a_pcPath);
+COREKIT_EXPORT bool   g_RKCopyFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists);
+COREKIT_EXPORT bool   g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists);
+COREKIT_EXPORT bool   g_RKDeleteFile(const char * a_pcPath);
 
 // Finds.
-COREKIT_EXPORT void* g_RKFindFirstFile(const char* a_pcPattern, SRKFileFind& a_Find);
-COREKIT_EXPORT bool  g_RKFindNextFile(void* a_hFind, SRKFileFind& a_Find);
-COREKIT_EXPORT bool  g_RKFindClose(void* a_hFind);
-COREKIT_EXPORT bool  g_RKIsValidFindHandle(void* a_hFind);
-COREKIT_EXPORT void  g_RKInvalidateFindHandle(void*& a_hFind);
+COREKIT_EXPORT void * g_RKFindFirstFile(const char * a_pcPattern, SRKFileFind & a_Find);
+COREKIT_EXPORT bool   g_RKFindNextFile(void * a_hFind, SRKFileFind & a_Find);
+COREKIT_EXPORT bool   g_RKFindClose(void * a_hFind);
+COREKIT_EXPORT bool   g_RKIsValidFindHandle(void * a_hFind);
+COREKIT_EXPORT void   g_RKInvalidateFindHandle(void *& a_hFind);
 
 // Mappings and memory.
-COREKIT_EXPORT void* g_RKCreateFileMapping(void* a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, const char* a_pcName);
-COREKIT_EXPORT bool  g_RKCloseFileMapping(void* a_hMapping);
-COREKIT_EXPORT void* g_RKMapViewOfFile(void* a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes);
-COREKIT_EXPORT bool  g_RKUnmapViewOfFile(const void* a_pView);
-COREKIT_EXPORT bool  g_RKGetSystemPageSize(TSU32& a_Size);
-COREKIT_EXPORT bool  g_RKGetSystemAllocationGranularity(TSU32& a_Size);
-COREKIT_EXPORT void* g_RKZeroMemory(void* a_pMemory, TSU32 a_Count);
+COREKIT_EXPORT void * g_RKCreateFileMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize,
+                                            const char * a_pcName);
+COREKIT_EXPORT bool   g_RKCloseFileMapping(void * a_hMapping);
+COREKIT_EXPORT void * g_RKMapViewOfFile(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes);
+COREKIT_EXPORT bool   g_RKUnmapViewOfFile(const void * a_pView);
+COREKIT_EXPORT bool   g_RKGetSystemPageSize(TSU32 & a_Size);
+COREKIT_EXPORT bool   g_RKGetSystemAllocationGranularity(TSU32 & a_Size);
+COREKIT_EXPORT void * g_RKZeroMemory(void * a_pMemory, TSU32 a_Count);
 
 // File times.
-COREKIT_EXPORT void  g_RKGetCurrentFileTime(SRKFileTime& a_Time);
-COREKIT_EXPORT int   g_RKCompareFileTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right);
-COREKIT_EXPORT TSU64 g_RKCalcTimeDiffMilliseconds(const SRKFileTime& a_Left, const SRKFileTime& a_Right);
-COREKIT_EXPORT bool  g_RKIsEqualFileTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right);
+COREKIT_EXPORT void  g_RKGetCurrentFileTime(SRKFileTime & a_Time);
+COREKIT_EXPORT int   g_RKCompareFileTime(const SRKFileTime & a_Left, const SRKFileTime & a_Right);
+COREKIT_EXPORT TSU64 g_RKCalcTimeDiffMilliseconds(const SRKFileTime & a_Left, const SRKFileTime & a_Right);
+COREKIT_EXPORT bool  g_RKIsEqualFileTime(const SRKFileTime & a_Left, const SRKFileTime & a_Right);
 
 // Conversions between the file-time count and the platform's time.
-COREKIT_EXPORT TSU64 g_RKFileTimeToU64(const SRKFileTime& a_Time);
+COREKIT_EXPORT TSU64       g_RKFileTimeToU64(const SRKFileTime & a_Time);
 COREKIT_EXPORT SRKFileTime g_RKFileTimeFromU64(TSU64 a_Value);
 
 #endif

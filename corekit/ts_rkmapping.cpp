@@ -4,9 +4,9 @@
 // file it was made for.
 
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,26 +27,29 @@ namespace
         TSU64 Size;
     };
 
-    std::mutex& ViewLock()
+    std::mutex & ViewLock()
     {
-        static std::mutex* s_pLock = new std::mutex;
+        static std::mutex * s_pLock = new std::mutex;
         return *s_pLock;
     }
-    std::map<const void*, std::size_t>& Views()
+    std::map<const void *, std::size_t> & Views()
     {
-        static auto* s_pViews = new std::map<const void*, std::size_t>;
+        static auto * s_pViews = new std::map<const void *, std::size_t>;
         return *s_pViews;
     }
 
-    TSU32 PageSize() { return static_cast<TSU32>(::sysconf(_SC_PAGESIZE)); }
-
-    SMapping* MappingFromHandle(void* a_hMapping)
+    TSU32 PageSize()
     {
-        SMapping* pMapping = static_cast<SMapping*>(a_hMapping);
+        return static_cast<TSU32>(::sysconf(_SC_PAGESIZE));
+    }
+
+    SMapping * MappingFromHandle(void * a_hMapping)
+    {
+        SMapping * pMapping = static_cast<SMapping *>(a_hMapping);
         return pMapping && pMapping->Magic == s_MappingMagic ? pMapping : nullptr;
     }
 
-    void* FailMapping(int a_iError)
+    void * FailMapping(int a_iError)
     {
         errno = a_iError;
         g_RKMsgBoxLastError();
@@ -54,13 +57,13 @@ namespace
     }
 } // namespace
 
-void* g_RKCreateFileMapping(void* a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, const char*)
+void * g_RKCreateFileMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, const char *)
 {
     TSU32 Protection = static_cast<TSU32>(a_Protection);
-    bool bWritable   = Protection == 4 || Protection == 0x40;
+    bool  bWritable  = Protection == 4 || Protection == 0x40;
     if (Protection != 2 && Protection != 4 && Protection != 8 && Protection != 0x20 && Protection != 0x40)
         return FailMapping(EINVAL);
-    int iFd = g_RKFdFromHandle(a_hFile);
+    int         iFd = g_RKFdFromHandle(a_hFile);
     struct stat Stat;
     if (iFd < 0 || ::fstat(iFd, &Stat) != 0)
         return FailMapping(EBADF);
@@ -70,7 +73,8 @@ void* g_RKCreateFileMapping(void* a_hFile, ERKFileMapProtection a_Protection, TS
     // the file needs write access, which grows the file to its size.
     if (u64Size == 0)
         return FailMapping(EINVAL);
-    if (u64Size > u64FileSize) {
+    if (u64Size > u64FileSize)
+    {
         if (!bWritable)
             return FailMapping(EINVAL);
         if (::ftruncate(iFd, static_cast<off_t>(u64Size)) != 0)
@@ -82,9 +86,9 @@ void* g_RKCreateFileMapping(void* a_hFile, ERKFileMapProtection a_Protection, TS
     return new SMapping{s_MappingMagic, iOwn, Protection, u64Size};
 }
 
-bool g_RKCloseFileMapping(void* a_hMapping)
+bool g_RKCloseFileMapping(void * a_hMapping)
 {
-    SMapping* pMapping = MappingFromHandle(a_hMapping);
+    SMapping * pMapping = MappingFromHandle(a_hMapping);
     if (!pMapping)
         return false;
     ::close(pMapping->Fd);
@@ -93,9 +97,9 @@ bool g_RKCloseFileMapping(void* a_hMapping)
     return true;
 }
 
-void* g_RKMapViewOfFile(void* a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes)
+void * g_RKMapViewOfFile(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes)
 {
-    SMapping* pMapping = MappingFromHandle(a_hMapping);
+    SMapping * pMapping = MappingFromHandle(a_hMapping);
     if (!pMapping)
         return FailMapping(EBADF);
     if (a_Offset % PageSize() != 0 || a_Offset >= pMapping->Size)
@@ -113,23 +117,29 @@ void* g_RKMapViewOfFile(void* a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 
     bool bExecMapping     = pMapping->Protection == 0x20 || pMapping->Protection == 0x40;
     int  iProt            = PROT_READ;
     int  iFlags           = MAP_SHARED;
-    if (a_Access & FILE_MAP_COPY) {
+    if (a_Access & FILE_MAP_COPY)
+    {
         iProt |= PROT_WRITE;
         iFlags = MAP_PRIVATE;
-    } else if (a_Access & FILE_MAP_WRITE) {
+    }
+    else if (a_Access & FILE_MAP_WRITE)
+    {
         if (!bWritableMapping)
             return FailMapping(EACCES);
         iProt |= PROT_WRITE;
-    } else if (!(a_Access & (FILE_MAP_READ | FILE_MAP_EXECUTE))) {
+    }
+    else if (!(a_Access & (FILE_MAP_READ | FILE_MAP_EXECUTE)))
+    {
         return FailMapping(EINVAL);
     }
-    if (a_Access & FILE_MAP_EXECUTE) {
+    if (a_Access & FILE_MAP_EXECUTE)
+    {
         if (!bExecMapping)
             return FailMapping(EACCES);
         iProt |= PROT_EXEC;
     }
-    void* pView = ::mmap(nullptr, static_cast<std::size_t>(u64Bytes), iProt, iFlags, pMapping->Fd,
-                         static_cast<off_t>(a_Offset));
+    void * pView =
+        ::mmap(nullptr, static_cast<std::size_t>(u64Bytes), iProt, iFlags, pMapping->Fd, static_cast<off_t>(a_Offset));
     if (pView == MAP_FAILED)
         return FailMapping(errno);
     std::lock_guard<std::mutex> Guard(ViewLock());
@@ -137,29 +147,30 @@ void* g_RKMapViewOfFile(void* a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 
     return pView;
 }
 
-bool g_RKUnmapViewOfFile(const void* a_pView)
+bool g_RKUnmapViewOfFile(const void * a_pView)
 {
     std::size_t uLength;
     {
         std::lock_guard<std::mutex> Guard(ViewLock());
-        auto It = Views().find(a_pView);
-        if (It == Views().end()) {
+        auto                        It = Views().find(a_pView);
+        if (It == Views().end())
+        {
             errno = EINVAL;
             return false;
         }
         uLength = It->second;
         Views().erase(It);
     }
-    return ::munmap(const_cast<void*>(a_pView), uLength) == 0;
+    return ::munmap(const_cast<void *>(a_pView), uLength) == 0;
 }
 
-bool g_RKGetSystemPageSize(TSU32& a_Size)
+bool g_RKGetSystemPageSize(TSU32 & a_Size)
 {
     a_Size = PageSize();
     return true;
 }
 
-bool g_RKGetSystemAllocationGranularity(TSU32& a_Size)
+bool g_RKGetSystemAllocationGranularity(TSU32 & a_Size)
 {
     // Views start at page boundaries on this platform.
     a_Size = PageSize();

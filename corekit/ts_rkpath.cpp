@@ -9,26 +9,26 @@
 
 #include "corekit/posix/ts_posix.h"
 
-const char        g_cVolumeNamePrefix             = '#';
-const char        g_cVolumeTerminator             = ':';
-const char        g_cUnixDirTerminator            = '/';
-const char        g_cWindowsDirTerminator         = '\\';
-const char* const g_pcDirTerminators              = "\\/";
-const char* const g_pcIllegalNameCharacters       = "\\/:*?\"<>|";
-const char* const g_pcIllegalVolumeCharacters     = "\\/*?\"<>|";
-const char* const g_pcIllegalNameFilterCharacters = "\\/:\"<>|";
-const char* const g_pszSelf                       = ".";
-const char* const g_pszParent                     = "..";
+const char         g_cVolumeNamePrefix             = '#';
+const char         g_cVolumeTerminator             = ':';
+const char         g_cUnixDirTerminator            = '/';
+const char         g_cWindowsDirTerminator         = '\\';
+const char * const g_pcDirTerminators              = "\\/";
+const char * const g_pcIllegalNameCharacters       = "\\/:*?\"<>|";
+const char * const g_pcIllegalVolumeCharacters     = "\\/*?\"<>|";
+const char * const g_pcIllegalNameFilterCharacters = "\\/:\"<>|";
+const char * const g_pszSelf                       = ".";
+const char * const g_pszParent                     = "..";
 
 namespace
 {
-    char LastChar(const bCString& a_strPath)
+    char LastChar(const bCString & a_strPath)
     {
         int iLength = a_strPath.GetLength();
         return iLength > 0 ? a_strPath[iLength - 1] : '\0';
     }
 
-    void AddSeparator(bCString& a_strPath, char a_cSeparator)
+    void AddSeparator(bCString & a_strPath, char a_cSeparator)
     {
         if (a_strPath.IsEmpty())
             return;
@@ -37,50 +37,68 @@ namespace
             a_strPath += a_cSeparator;
     }
 
-    void RemoveSeparator(bCString& a_strPath, char a_cSeparator)
+    void RemoveSeparator(bCString & a_strPath, char a_cSeparator)
     {
         if (!a_strPath.IsEmpty() && LastChar(a_strPath) == a_cSeparator)
             a_strPath.Delete(a_strPath.GetLength() - 1, 1);
     }
 } // namespace
 
-void g_RKPathMakeUnix(bCString& a_strPath) { a_strPath.Replace('\\', '/'); }
+void g_RKPathMakeUnix(bCString & a_strPath)
+{
+    a_strPath.Replace('\\', '/');
+}
 
-void g_RKPathMakeWindows(bCString& a_strPath) { a_strPath.Replace('/', '\\'); }
+void g_RKPathMakeWindows(bCString & a_strPath)
+{
+    a_strPath.Replace('/', '\\');
+}
 
-void g_RKPathAddUnixDirSeparator(bCString& a_strPath) { AddSeparator(a_strPath, '/'); }
+void g_RKPathAddUnixDirSeparator(bCString & a_strPath)
+{
+    AddSeparator(a_strPath, '/');
+}
 
-void g_RKPathAddWindowsDirSeparator(bCString& a_strPath) { AddSeparator(a_strPath, '\\'); }
+void g_RKPathAddWindowsDirSeparator(bCString & a_strPath)
+{
+    AddSeparator(a_strPath, '\\');
+}
 
-void g_RKPathRemoveUnixDirSeparator(bCString& a_strPath) { RemoveSeparator(a_strPath, '/'); }
+void g_RKPathRemoveUnixDirSeparator(bCString & a_strPath)
+{
+    RemoveSeparator(a_strPath, '/');
+}
 
-void g_RKPathRemoveWindowsDirSeparator(bCString& a_strPath) { RemoveSeparator(a_strPath, '\\'); }
+void g_RKPathRemoveWindowsDirSeparator(bCString & a_strPath)
+{
+    RemoveSeparator(a_strPath, '\\');
+}
 
-void g_RKPathMakeUnixDir(bCString& a_strPath)
+void g_RKPathMakeUnixDir(bCString & a_strPath)
 {
     g_RKPathMakeUnix(a_strPath);
     g_RKPathAddUnixDirSeparator(a_strPath);
 }
 
-void g_RKPathMakeWindowsDir(bCString& a_strPath)
+void g_RKPathMakeWindowsDir(bCString & a_strPath)
 {
     g_RKPathMakeWindows(a_strPath);
     g_RKPathAddWindowsDirSeparator(a_strPath);
 }
 
-void g_RKPathMakeUnixFile(bCString& a_strPath)
+void g_RKPathMakeUnixFile(bCString & a_strPath)
 {
     g_RKPathMakeUnix(a_strPath);
     g_RKPathRemoveUnixDirSeparator(a_strPath);
 }
 
-void g_RKPathMakeWindowsFile(bCString& a_strPath)
+void g_RKPathMakeWindowsFile(bCString & a_strPath)
 {
     g_RKPathMakeWindows(a_strPath);
     g_RKPathRemoveWindowsDirSeparator(a_strPath);
 }
 
-void g_RKPathMakeVolumeRoot(bCString& a_strPath)
+void g_RKPathMakeVolumeRoot(bCString & a_strPath)
 {
     if (a_strPath.IsEmpty())
         return;
@@ -89,17 +107,20 @@ void g_RKPathMakeVolumeRoot(bCString& a_strPath)
     if (strInput[0] != g_cVolumeNamePrefix)
         strRoot += g_cVolumeNamePrefix;
     std::size_t uColon = strInput.find(g_cVolumeTerminator);
-    if (uColon == std::string::npos) {
+    if (uColon == std::string::npos)
+    {
         strRoot += strInput;
         strRoot += g_cVolumeTerminator;
-    } else {
+    }
+    else
+    {
         strRoot.append(strInput, 0, uColon + 1);
     }
     strRoot += g_cUnixDirTerminator;
     a_strPath = strRoot.c_str();
 }
 
-bool g_RKPathIsDots(const bCString& a_strPath)
+bool g_RKPathIsDots(const bCString & a_strPath)
 {
     int iLength = a_strPath.GetLength();
     if (iLength == 1)
@@ -109,7 +130,7 @@ bool g_RKPathIsDots(const bCString& a_strPath)
     return false;
 }
 
-bool g_RKPathIsAbsPhysical(const bCString& a_strPath)
+bool g_RKPathIsAbsPhysical(const bCString & a_strPath)
 {
     if (a_strPath.GetLength() < 2 || a_strPath[1] != g_cVolumeTerminator)
         return false;
@@ -117,23 +138,30 @@ bool g_RKPathIsAbsPhysical(const bCString& a_strPath)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool g_RKPathIsAbsVirtual(const bCString& a_strPath)
+bool g_RKPathIsAbsVirtual(const bCString & a_strPath)
 {
     if (a_strPath.IsEmpty() || a_strPath[0] != g_cVolumeNamePrefix)
         return false;
-    return std::memchr(a_strPath.GetText(), g_cVolumeTerminator, static_cast<std::size_t>(a_strPath.GetLength())) != nullptr;
+    return std::memchr(a_strPath.GetText(), g_cVolumeTerminator, static_cast<std::size_t>(a_strPath.GetLength())) !=
+           nullptr;
 }
 
-bool g_RKPathIsRelative(const bCString& a_strPath)
+bool g_RKPathIsRelative(const bCString & a_strPath)
 {
     return !g_RKPathIsAbsPhysical(a_strPath) && !g_RKPathIsAbsVirtual(a_strPath);
 }
 
-int g_RKCompareNamesMatchCase(const bCString& a_strLeft, const bCString& a_strRight) { return a_strLeft.Compare(a_strRight); }
+int g_RKCompareNamesMatchCase(const bCString & a_strLeft, const bCString & a_strRight)
+{
+    return a_strLeft.Compare(a_strRight);
+}
 
-int g_RKCompareNamesNoCase(const bCString& a_strLeft, const bCString& a_strRight) { return a_strLeft.CompareNoCase(a_strRight); }
+int g_RKCompareNamesNoCase(const bCString & a_strLeft, const bCString & a_strRight)
+{
+    return a_strLeft.CompareNoCase(a_strRight);
+}
 
-bool g_RKIsEqualName(const bCString& a_strLeft, const bCString& a_strRight)
+bool g_RKIsEqualName(const bCString & a_strLeft, const bCString & a_strRight)
 {
     return a_strLeft.GetLength() == a_strRight.GetLength() && a_strLeft.CompareNoCase(a_strRight) == 0;
 }
@@ -144,11 +172,14 @@ bool g_RKIsEqualName(const bCString& a_strLeft, const bCString& a_strRight)
 
 namespace
 {
-    bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+    bool IsSeparator(char c)
+    {
+        return c == '/' || c == '\\';
+    }
 
     // Copies a part into a caller's buffer of the given size; false when it
     // does not fit.
-    bool CopyPart(char* a_pcOut, std::size_t a_Size, const std::string& a_strPart)
+    bool CopyPart(char * a_pcOut, std::size_t a_Size, const std::string & a_strPart)
     {
         if (!a_pcOut)
             return true;
@@ -159,9 +190,9 @@ namespace
     }
 } // namespace
 
-bool g_RKSplitPath(const char* a_pcPath, char* a_pcDrive, char* a_pcDir, char* a_pcName, char* a_pcExt)
+bool g_RKSplitPath(const char * a_pcPath, char * a_pcDrive, char * a_pcDir, char * a_pcName, char * a_pcExt)
 {
-    for (char* pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
+    for (char * pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
         if (pOut)
             pOut[0] = '\0';
     if (!a_pcPath)
@@ -169,7 +200,8 @@ bool g_RKSplitPath(const char* a_pcPath, char* a_pcDrive, char* a_pcDir, char* a
     std::string strPath(a_pcPath);
     std::string strDrive, strDir, strName, strExt;
     std::size_t uStart = 0;
-    if (strPath.size() >= 2 && strPath[1] == ':') {
+    if (strPath.size() >= 2 && strPath[1] == ':')
+    {
         strDrive = strPath.substr(0, 2);
         uStart   = 2;
     }
@@ -178,21 +210,26 @@ bool g_RKSplitPath(const char* a_pcPath, char* a_pcDrive, char* a_pcDir, char* a
         if (IsSeparator(strPath[i]))
             uLastSep = i;
     std::size_t uNameStart = uStart;
-    if (uLastSep != std::string::npos) {
+    if (uLastSep != std::string::npos)
+    {
         strDir     = strPath.substr(uStart, uLastSep + 1 - uStart);
         uNameStart = uLastSep + 1;
     }
     std::string strFile = strPath.substr(uNameStart);
     std::size_t uDot    = strFile.rfind('.');
-    if (uDot != std::string::npos) {
+    if (uDot != std::string::npos)
+    {
         strName = strFile.substr(0, uDot);
         strExt  = strFile.substr(uDot);
-    } else {
+    }
+    else
+    {
         strName = strFile;
     }
     if (!CopyPart(a_pcDrive, RK_SPLIT_DRIVE_SIZE, strDrive) || !CopyPart(a_pcDir, RK_SPLIT_PART_SIZE, strDir) ||
-        !CopyPart(a_pcName, RK_SPLIT_PART_SIZE, strName) || !CopyPart(a_pcExt, RK_SPLIT_PART_SIZE, strExt)) {
-        for (char* pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
+        !CopyPart(a_pcName, RK_SPLIT_PART_SIZE, strName) || !CopyPart(a_pcExt, RK_SPLIT_PART_SIZE, strExt))
+    {
+        for (char * pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
             if (pOut)
                 pOut[0] = '\0';
         return false;
@@ -200,44 +237,52 @@ bool g_RKSplitPath(const char* a_pcPath, char* a_pcDrive, char* a_pcDir, char* a
     return true;
 }
 
-bool g_RKMakePath(char* a_pcPath, const char* a_pcDrive, const char* a_pcDir, const char* a_pcName, const char* a_pcExt)
+bool g_RKMakePath(char * a_pcPath, const char * a_pcDrive, const char * a_pcDir, const char * a_pcName,
+                  const char * a_pcExt)
 {
     if (!a_pcPath)
         return false;
     std::string strPath;
-    if (a_pcDrive && *a_pcDrive) {
+    if (a_pcDrive && *a_pcDrive)
+    {
         strPath += a_pcDrive;
         if (std::strlen(a_pcDrive) == 1)
             strPath += ':';
     }
-    if (a_pcDir && *a_pcDir) {
+    if (a_pcDir && *a_pcDir)
+    {
         strPath += a_pcDir;
         if (!IsSeparator(strPath.back()))
             strPath += '\\';
     }
     if (a_pcName)
         strPath += a_pcName;
-    if (a_pcExt && *a_pcExt) {
+    if (a_pcExt && *a_pcExt)
+    {
         if (a_pcExt[0] != '.')
             strPath += '.';
         strPath += a_pcExt;
     }
-    if (!CopyPart(a_pcPath, RK_MAX_PATH, strPath)) {
+    if (!CopyPart(a_pcPath, RK_MAX_PATH, strPath))
+    {
         a_pcPath[0] = '\0';
         return false;
     }
     return true;
 }
 
-char* g_RKFullPath(char* a_pcAbs, const char* a_pcRel, TSU32 a_Size)
+char * g_RKFullPath(char * a_pcAbs, const char * a_pcRel, TSU32 a_Size)
 {
     if (!a_pcAbs || !a_pcRel || a_Size == 0)
         return nullptr;
     std::string strRel = g_RKNativePath(a_pcRel);
     std::string strFull;
-    if (!strRel.empty() && strRel[0] == '/') {
+    if (!strRel.empty() && strRel[0] == '/')
+    {
         strFull = strRel;
-    } else {
+    }
+    else
+    {
         std::string strCurrent;
         if (!g_RKGetCurrentDirectoryString(strCurrent))
             return nullptr;
@@ -252,21 +297,25 @@ char* g_RKFullPath(char* a_pcAbs, const char* a_pcRel, TSU32 a_Size)
     return a_pcAbs;
 }
 
-bool g_RKPathMatchSpec(const char* a_pcFile, const char* a_pcSpec)
+bool g_RKPathMatchSpec(const char * a_pcFile, const char * a_pcSpec)
 {
     if (!a_pcFile || !*a_pcFile || !a_pcSpec)
         return false;
     return g_RKMatchSpecList(a_pcFile, a_pcSpec);
 }
 
-bool g_RKPathCanonicalize(char* a_pcDst, const char* a_pcSrc) { return g_RKPathCanonicalizeN(a_pcDst, RK_MAX_PATH, a_pcSrc); }
+bool g_RKPathCanonicalize(char * a_pcDst, const char * a_pcSrc)
+{
+    return g_RKPathCanonicalizeN(a_pcDst, RK_MAX_PATH, a_pcSrc);
+}
 
-bool g_RKPathCanonicalizeN(char* a_pcDst, TSU32 a_Size, const char* a_pcSrc)
+bool g_RKPathCanonicalizeN(char * a_pcDst, TSU32 a_Size, const char * a_pcSrc)
 {
     if (!a_pcDst || !a_pcSrc || a_Size == 0)
         return false;
     std::string strOut;
-    if (!g_RKCanonicalizeString(a_pcSrc, strOut) || strOut.size() + 1 > a_Size) {
+    if (!g_RKCanonicalizeString(a_pcSrc, strOut) || strOut.size() + 1 > a_Size)
+    {
         a_pcDst[0] = '\0';
         return false;
     }

@@ -42,7 +42,7 @@ namespace
         virtual ~SKernelObject() = default;
         // Waits until signalled; false on time-out.
         virtual bool Wait(TSU32 a_Milliseconds) = 0;
-        const EKind Kind;
+        const EKind  Kind;
     };
 
     struct SHandleBox
@@ -52,37 +52,36 @@ namespace
 
     // Every live handle box. Never destroyed: threads may still close
     // handles while the process ends.
-    std::mutex& HandleLock()
+    std::mutex & HandleLock()
     {
-        static std::mutex* s_pLock = new std::mutex;
+        static std::mutex * s_pLock = new std::mutex;
         return *s_pLock;
     }
-    std::set<void*>& LiveHandles()
+    std::set<void *> & LiveHandles()
     {
-        static std::set<void*>* s_pHandles = new std::set<void*>;
+        static std::set<void *> * s_pHandles = new std::set<void *>;
         return *s_pHandles;
     }
 
-    void* MakeHandle(std::shared_ptr<SKernelObject> a_pObject)
+    void * MakeHandle(std::shared_ptr<SKernelObject> a_pObject)
     {
-        SHandleBox* pBox = new SHandleBox{std::move(a_pObject)};
+        SHandleBox *                pBox = new SHandleBox{std::move(a_pObject)};
         std::lock_guard<std::mutex> Guard(HandleLock());
         LiveHandles().insert(pBox);
         return pBox;
     }
 
-    std::shared_ptr<SKernelObject> LookUp(void* a_hHandle)
+    std::shared_ptr<SKernelObject> LookUp(void * a_hHandle)
     {
         if (!a_hHandle)
             return nullptr;
         std::lock_guard<std::mutex> Guard(HandleLock());
         if (LiveHandles().count(a_hHandle) == 0)
             return nullptr;
-        return static_cast<SHandleBox*>(a_hHandle)->Object;
+        return static_cast<SHandleBox *>(a_hHandle)->Object;
     }
 
-    template <class T>
-    std::shared_ptr<T> LookUpKind(void* a_hHandle, EKind a_Kind)
+    template <class T> std::shared_ptr<T> LookUpKind(void * a_hHandle, EKind a_Kind)
     {
         std::shared_ptr<SKernelObject> pObject = LookUp(a_hHandle);
         if (!pObject || pObject->Kind != a_Kind)
@@ -90,14 +89,14 @@ namespace
         return std::static_pointer_cast<T>(pObject);
     }
 
-    bool CloseHandleOfKind(void* a_hHandle, EKind a_Kind)
+    bool CloseHandleOfKind(void * a_hHandle, EKind a_Kind)
     {
-        SHandleBox* pBox = nullptr;
+        SHandleBox * pBox = nullptr;
         {
             std::lock_guard<std::mutex> Guard(HandleLock());
             if (!a_hHandle || LiveHandles().count(a_hHandle) == 0)
                 return false;
-            pBox = static_cast<SHandleBox*>(a_hHandle);
+            pBox = static_cast<SHandleBox *>(a_hHandle);
             if (pBox->Object->Kind != a_Kind)
                 return false;
             LiveHandles().erase(a_hHandle);
@@ -107,10 +106,11 @@ namespace
     }
 
     template <class Predicate>
-    bool WaitFor(std::condition_variable& a_Condition, std::unique_lock<std::mutex>& a_Lock, TSU32 a_Milliseconds,
+    bool WaitFor(std::condition_variable & a_Condition, std::unique_lock<std::mutex> & a_Lock, TSU32 a_Milliseconds,
                  Predicate a_Ready)
     {
-        if (a_Milliseconds == RK_INFINITE) {
+        if (a_Milliseconds == RK_INFINITE)
+        {
             a_Condition.wait(a_Lock, a_Ready);
             return true;
         }
@@ -139,7 +139,7 @@ namespace
         TSU32                   ExitCode     = RK_STILL_ACTIVE;
         int                     Priority     = 0;
         RKThreadStartRoutine    Start        = nullptr;
-        void*                   Param        = nullptr;
+        void *                  Param        = nullptr;
     };
 
     struct SThreadStart
@@ -147,10 +147,10 @@ namespace
         std::shared_ptr<SThread> Thread;
     };
 
-    void* ThreadEntry(void* a_pArgument)
+    void * ThreadEntry(void * a_pArgument)
     {
-        std::unique_ptr<SThreadStart> pStart(static_cast<SThreadStart*>(a_pArgument));
-        std::shared_ptr<SThread> pThread = std::move(pStart->Thread);
+        std::unique_ptr<SThreadStart> pStart(static_cast<SThreadStart *>(a_pArgument));
+        std::shared_ptr<SThread>      pThread = std::move(pStart->Thread);
         {
             std::unique_lock<std::mutex> Lock(pThread->Mutex);
             pThread->Condition.wait(Lock, [&] { return pThread->SuspendCount == 0; });
@@ -193,9 +193,9 @@ namespace
         std::string             Name;
     };
 
-    std::map<std::string, std::weak_ptr<SEvent>>& NamedEvents()
+    std::map<std::string, std::weak_ptr<SEvent>> & NamedEvents()
     {
-        static auto* s_pEvents = new std::map<std::string, std::weak_ptr<SEvent>>;
+        static auto * s_pEvents = new std::map<std::string, std::weak_ptr<SEvent>>;
         return *s_pEvents;
     }
 
@@ -205,9 +205,9 @@ namespace
 
     struct SPacket
     {
-        TSU32       Bytes;
-        void*       Key;
-        OVERLAPPED* Overlapped;
+        TSU32        Bytes;
+        void *       Key;
+        OVERLAPPED * Overlapped;
     };
 
     struct SPort : SKernelObject
@@ -216,7 +216,7 @@ namespace
 
         bool Wait(TSU32) override { return false; }
 
-        void Post(const SPacket& a_Packet)
+        void Post(const SPacket & a_Packet)
         {
             {
                 std::lock_guard<std::mutex> Guard(Mutex);
@@ -238,7 +238,7 @@ namespace
 static_assert(sizeof(std::recursive_mutex) <= sizeof(CRITICAL_SECTION::Storage));
 static_assert(alignof(std::recursive_mutex) <= 16);
 
-bool g_RKInitializeCriticalSection(CRITICAL_SECTION* a_pSection)
+bool g_RKInitializeCriticalSection(CRITICAL_SECTION * a_pSection)
 {
     if (!a_pSection)
         return false;
@@ -246,33 +246,42 @@ bool g_RKInitializeCriticalSection(CRITICAL_SECTION* a_pSection)
     return true;
 }
 
-bool g_RKEnterCriticalSection(CRITICAL_SECTION* a_pSection)
+bool g_RKEnterCriticalSection(CRITICAL_SECTION * a_pSection)
 {
     if (!a_pSection || !a_pSection->Lock)
         return false;
-    static_cast<std::recursive_mutex*>(a_pSection->Lock)->lock();
+    static_cast<std::recursive_mutex *>(a_pSection->Lock)->lock();
     return true;
 }
 
-void g_RKLeaveCriticalSection(CRITICAL_SECTION* a_pSection)
+void g_RKLeaveCriticalSection(CRITICAL_SECTION * a_pSection)
 {
     if (a_pSection && a_pSection->Lock)
-        static_cast<std::recursive_mutex*>(a_pSection->Lock)->unlock();
+        static_cast<std::recursive_mutex *>(a_pSection->Lock)->unlock();
 }
 
-void g_RKDeleteCriticalSection(CRITICAL_SECTION* a_pSection)
+void g_RKDeleteCriticalSection(CRITICAL_SECTION * a_pSection)
 {
     if (!a_pSection || !a_pSection->Lock)
         return;
-    static_cast<std::recursive_mutex*>(a_pSection->Lock)->~recursive_mutex();
+    static_cast<std::recursive_mutex *>(a_pSection->Lock)->~recursive_mutex();
     a_pSection->Lock = nullptr;
 }
 
-CRKCriticalSection::CRKCriticalSection() : m_Section{} { Create(); }
+CRKCriticalSection::CRKCriticalSection() : m_Section{}
+{
+    Create();
+}
 
-CRKCriticalSection::~CRKCriticalSection() { Destroy(); }
+CRKCriticalSection::~CRKCriticalSection()
+{
+    Destroy();
+}
 
-bool CRKCriticalSection::Lock() { return g_RKEnterCriticalSection(&m_Section); }
+bool CRKCriticalSection::Lock()
+{
+    return g_RKEnterCriticalSection(&m_Section);
+}
 
 bool CRKCriticalSection::Unlock()
 {
@@ -280,15 +289,22 @@ bool CRKCriticalSection::Unlock()
     return true;
 }
 
-bool CRKCriticalSection::Create() { return g_RKInitializeCriticalSection(&m_Section); }
+bool CRKCriticalSection::Create()
+{
+    return g_RKInitializeCriticalSection(&m_Section);
+}
 
-void CRKCriticalSection::Destroy() { g_RKDeleteCriticalSection(&m_Section); }
+void CRKCriticalSection::Destroy()
+{
+    g_RKDeleteCriticalSection(&m_Section);
+}
 
 // ---------------------------------------------------------------------------
 // Threads
 // ---------------------------------------------------------------------------
 
-void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a_pParam, bool a_bSuspended, TSU32* a_pID)
+void * g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void * a_pParam, bool a_bSuspended,
+                        TSU32 * a_pID)
 {
     if (!a_pStart)
         return nullptr;
@@ -301,7 +317,8 @@ void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a
     if (::pthread_attr_init(&Attributes) != 0)
         return nullptr;
     ::pthread_attr_setdetachstate(&Attributes, PTHREAD_CREATE_DETACHED);
-    if (a_StackSize != 0) {
+    if (a_StackSize != 0)
+    {
         std::size_t uStack = a_StackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : a_StackSize;
         std::size_t uPage  = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         uStack             = (uStack + uPage - 1) / uPage * uPage;
@@ -312,11 +329,12 @@ void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a
     TSU32 ID = s_NextThreadID.fetch_add(1);
     if (a_pID)
         *a_pID = ID;
-    auto* pStart = new SThreadStart{pThread};
+    auto *    pStart = new SThreadStart{pThread};
     pthread_t Native;
-    int iResult = ::pthread_create(&Native, &Attributes, &ThreadEntry, pStart);
+    int       iResult = ::pthread_create(&Native, &Attributes, &ThreadEntry, pStart);
     ::pthread_attr_destroy(&Attributes);
-    if (iResult != 0) {
+    if (iResult != 0)
+    {
         delete pStart;
         errno = iResult;
         return nullptr;
@@ -324,7 +342,7 @@ void* g_RKCreateThread(TSU32 a_StackSize, RKThreadStartRoutine a_pStart, void* a
     return MakeHandle(pThread);
 }
 
-bool g_RKGetThreadExitCode(void* a_hThread, TSU32* a_pExitCode)
+bool g_RKGetThreadExitCode(void * a_hThread, TSU32 * a_pExitCode)
 {
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
     if (!pThread || !a_pExitCode)
@@ -334,7 +352,7 @@ bool g_RKGetThreadExitCode(void* a_hThread, TSU32* a_pExitCode)
     return true;
 }
 
-bool g_RKIsThreadFinished(void* a_hThread)
+bool g_RKIsThreadFinished(void * a_hThread)
 {
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
     if (!pThread)
@@ -343,7 +361,7 @@ bool g_RKIsThreadFinished(void* a_hThread)
     return pThread->Finished;
 }
 
-int g_RKGetThreadPriority(void* a_hThread)
+int g_RKGetThreadPriority(void * a_hThread)
 {
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
     if (!pThread)
@@ -352,7 +370,7 @@ int g_RKGetThreadPriority(void* a_hThread)
     return pThread->Priority;
 }
 
-bool g_RKSetThreadPriority(void* a_hThread, int a_iPriority)
+bool g_RKSetThreadPriority(void * a_hThread, int a_iPriority)
 {
     // Priorities are recorded only: the scheduler is left alone.
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
@@ -363,7 +381,7 @@ bool g_RKSetThreadPriority(void* a_hThread, int a_iPriority)
     return true;
 }
 
-TSU32 g_RKSuspendThread(void* a_hThread)
+TSU32 g_RKSuspendThread(void * a_hThread)
 {
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
     if (!pThread)
@@ -374,7 +392,7 @@ TSU32 g_RKSuspendThread(void* a_hThread)
     return pThread->SuspendCount++;
 }
 
-TSU32 g_RKResumeThread(void* a_hThread)
+TSU32 g_RKResumeThread(void * a_hThread)
 {
     auto pThread = LookUpKind<SThread>(a_hThread, EKind::Thread);
     if (!pThread)
@@ -390,9 +408,12 @@ TSU32 g_RKResumeThread(void* a_hThread)
     return Previous;
 }
 
-bool g_RKCloseThread(void* a_hThread) { return CloseHandleOfKind(a_hThread, EKind::Thread); }
+bool g_RKCloseThread(void * a_hThread)
+{
+    return CloseHandleOfKind(a_hThread, EKind::Thread);
+}
 
-TSU32 g_RKWaitForSingleObject(void* a_hObject, TSU32 a_Milliseconds)
+TSU32 g_RKWaitForSingleObject(void * a_hObject, TSU32 a_Milliseconds)
 {
     std::shared_ptr<SKernelObject> pObject = LookUp(a_hObject);
     if (!pObject || pObject->Kind == EKind::Port)
@@ -433,7 +454,7 @@ bool CRKThread::CreateThread(bool a_bSuspended, TSU32 a_StackSize)
     // The thread is held until the handle is stored: a thread that deletes
     // its object when it ends must find the handle to close. Once it is let
     // go, this object is not touched again.
-    void* hThread = g_RKCreateThread(a_StackSize, &CRKThread::ThreadStart, this, true, &m_ThreadID);
+    void * hThread = g_RKCreateThread(a_StackSize, &CRKThread::ThreadStart, this, true, &m_ThreadID);
     if (!hThread)
         return false;
     m_hThread = hThread;
@@ -442,9 +463,15 @@ bool CRKThread::CreateThread(bool a_bSuspended, TSU32 a_StackSize)
     return true;
 }
 
-TSU32 CRKThread::SuspendThread() { return g_RKSuspendThread(m_hThread); }
+TSU32 CRKThread::SuspendThread()
+{
+    return g_RKSuspendThread(m_hThread);
+}
 
-TSU32 CRKThread::ResumeThread() { return g_RKResumeThread(m_hThread); }
+TSU32 CRKThread::ResumeThread()
+{
+    return g_RKResumeThread(m_hThread);
+}
 
 bool CRKThread::IsThreadActive() const
 {
@@ -456,11 +483,20 @@ bool CRKThread::IsThreadActive() const
     return ExitCode == RK_STILL_ACTIVE && !g_RKIsThreadFinished(m_hThread);
 }
 
-int CRKThread::GetThreadPriority() const { return g_RKGetThreadPriority(m_hThread); }
+int CRKThread::GetThreadPriority() const
+{
+    return g_RKGetThreadPriority(m_hThread);
+}
 
-bool CRKThread::SetThreadPriority(int a_iPriority) { return g_RKSetThreadPriority(m_hThread, a_iPriority); }
+bool CRKThread::SetThreadPriority(int a_iPriority)
+{
+    return g_RKSetThreadPriority(m_hThread, a_iPriority);
+}
 
-void CRKThread::SetAutoDelete(bool a_bAutoDelete) { m_bAutoDelete = a_bAutoDelete; }
+void CRKThread::SetAutoDelete(bool a_bAutoDelete)
+{
+    m_bAutoDelete = a_bAutoDelete;
+}
 
 void CRKThread::OnInit() {}
 void CRKThread::OnRun() {}
@@ -476,37 +512,41 @@ void CRKThread::Delete()
     g_RKDeleteObject(this);
 }
 
-TSU32 CRKThread::ThreadStart(void* a_pParam)
+TSU32 CRKThread::ThreadStart(void * a_pParam)
 {
     if (!a_pParam)
         return 0;
-    return static_cast<TSU32>(static_cast<CRKThread*>(a_pParam)->Run());
+    return static_cast<TSU32>(static_cast<CRKThread *>(a_pParam)->Run());
 }
 
 // ---------------------------------------------------------------------------
 // Completion ports
 // ---------------------------------------------------------------------------
 
-void* g_RKCreateIoCompletionPort(void* a_hFile, void* a_hExistingPort, void* a_pKey, TSU32)
+void * g_RKCreateIoCompletionPort(void * a_hFile, void * a_hExistingPort, void * a_pKey, TSU32)
 {
-    bool bNoFile = a_hFile == RK_INVALID_HANDLE_VALUE;
-    void* hPort  = a_hExistingPort;
-    if (hPort) {
+    bool   bNoFile = a_hFile == RK_INVALID_HANDLE_VALUE;
+    void * hPort   = a_hExistingPort;
+    if (hPort)
+    {
         if (bNoFile || !LookUpKind<SPort>(hPort, EKind::Port))
             return nullptr;
     }
-    if (!bNoFile) {
+    if (!bNoFile)
+    {
         int iFd = g_RKFdFromHandle(a_hFile);
         if (iFd < 0)
             return nullptr;
         bool bCreated = false;
-        if (!hPort) {
+        if (!hPort)
+        {
             hPort    = MakeHandle(std::make_shared<SPort>());
             bCreated = true;
         }
         // Only directory watches complete through a port on this platform;
         // other files are read synchronously and need no association.
-        if (!g_RKAssociateDirectoryWatch(iFd, hPort, a_pKey) && ::fcntl(iFd, F_GETFD) < 0) {
+        if (!g_RKAssociateDirectoryWatch(iFd, hPort, a_pKey) && ::fcntl(iFd, F_GETFD) < 0)
+        {
             if (bCreated)
                 g_RKCloseIoCompletionPort(hPort);
             return nullptr;
@@ -516,16 +556,20 @@ void* g_RKCreateIoCompletionPort(void* a_hFile, void* a_hExistingPort, void* a_p
     return MakeHandle(std::make_shared<SPort>());
 }
 
-bool g_RKCloseIoCompletionPort(void* a_hPort) { return CloseHandleOfKind(a_hPort, EKind::Port); }
+bool g_RKCloseIoCompletionPort(void * a_hPort)
+{
+    return CloseHandleOfKind(a_hPort, EKind::Port);
+}
 
-bool g_RKGetQueuedCompletionStatus(void* a_hPort, TSU32* a_pBytes, void** a_ppKey, OVERLAPPED** a_ppOverlapped,
+bool g_RKGetQueuedCompletionStatus(void * a_hPort, TSU32 * a_pBytes, void ** a_ppKey, OVERLAPPED ** a_ppOverlapped,
                                    TSU32 a_Milliseconds)
 {
     auto pPort = LookUpKind<SPort>(a_hPort, EKind::Port);
     if (!pPort)
         return false;
     std::unique_lock<std::mutex> Lock(pPort->Mutex);
-    if (!WaitFor(pPort->Condition, Lock, a_Milliseconds, [&] { return !pPort->Packets.empty(); })) {
+    if (!WaitFor(pPort->Condition, Lock, a_Milliseconds, [&] { return !pPort->Packets.empty(); }))
+    {
         if (a_ppOverlapped)
             *a_ppOverlapped = nullptr;
         return false;
@@ -541,7 +585,7 @@ bool g_RKGetQueuedCompletionStatus(void* a_hPort, TSU32* a_pBytes, void** a_ppKe
     return true;
 }
 
-bool g_RKPostQueuedCompletionStatus(void* a_hPort, TSU32 a_Bytes, void* a_pKey, OVERLAPPED* a_pOverlapped)
+bool g_RKPostQueuedCompletionStatus(void * a_hPort, TSU32 a_Bytes, void * a_pKey, OVERLAPPED * a_pOverlapped)
 {
     auto pPort = LookUpKind<SPort>(a_hPort, EKind::Port);
     if (!pPort)
@@ -550,20 +594,26 @@ bool g_RKPostQueuedCompletionStatus(void* a_hPort, TSU32 a_Bytes, void* a_pKey, 
     return true;
 }
 
-bool g_RKPostToPort(void* a_hPort, TSU32 a_Bytes, void* a_pKey, OVERLAPPED* a_pOverlapped)
+bool g_RKPostToPort(void * a_hPort, TSU32 a_Bytes, void * a_pKey, OVERLAPPED * a_pOverlapped)
 {
     return g_RKPostQueuedCompletionStatus(a_hPort, a_Bytes, a_pKey, a_pOverlapped);
 }
 
-bool g_RKIsCompletionPort(void* a_hPort) { return LookUpKind<SPort>(a_hPort, EKind::Port) != nullptr; }
+bool g_RKIsCompletionPort(void * a_hPort)
+{
+    return LookUpKind<SPort>(a_hPort, EKind::Port) != nullptr;
+}
 
 CRKIoCompletionPort::CRKIoCompletionPort() : m_hPort(nullptr) {}
 
-CRKIoCompletionPort::~CRKIoCompletionPort() { Close(); }
-
-bool CRKIoCompletionPort::Create(void* a_hFile, void* a_pKey, TSU32 a_Threads)
+CRKIoCompletionPort::~CRKIoCompletionPort()
 {
-    void* hPort = g_RKCreateIoCompletionPort(a_hFile, m_hPort, a_pKey, a_Threads);
+    Close();
+}
+
+bool CRKIoCompletionPort::Create(void * a_hFile, void * a_pKey, TSU32 a_Threads)
+{
+    void * hPort = g_RKCreateIoCompletionPort(a_hFile, m_hPort, a_pKey, a_Threads);
     if (!hPort)
         return false;
     m_hPort = hPort;
@@ -580,13 +630,13 @@ bool CRKIoCompletionPort::Close()
     return true;
 }
 
-bool CRKIoCompletionPort::GetQueuedStatus(TSU32& a_Bytes, void** a_ppKey, OVERLAPPED** a_ppOverlapped,
+bool CRKIoCompletionPort::GetQueuedStatus(TSU32 & a_Bytes, void ** a_ppKey, OVERLAPPED ** a_ppOverlapped,
                                           TSU32 a_Milliseconds) const
 {
     return g_RKGetQueuedCompletionStatus(m_hPort, &a_Bytes, a_ppKey, a_ppOverlapped, a_Milliseconds);
 }
 
-bool CRKIoCompletionPort::PostQueuedStatus(TSU32 a_Bytes, void* a_pKey, OVERLAPPED* a_pOverlapped)
+bool CRKIoCompletionPort::PostQueuedStatus(TSU32 a_Bytes, void * a_pKey, OVERLAPPED * a_pOverlapped)
 {
     return g_RKPostQueuedCompletionStatus(m_hPort, a_Bytes, a_pKey, a_pOverlapped);
 }
@@ -595,24 +645,25 @@ bool CRKIoCompletionPort::PostQueuedStatus(TSU32 a_Bytes, void* a_pKey, OVERLAPP
 // Events
 // ---------------------------------------------------------------------------
 
-void* g_RKCreatEvent(const char* a_pcName, bool a_bManualReset, bool a_bInitiallySet)
+void * g_RKCreatEvent(const char * a_pcName, bool a_bManualReset, bool a_bInitiallySet)
 {
     if (!a_pcName || !*a_pcName)
         return MakeHandle(std::make_shared<SEvent>(a_bManualReset, a_bInitiallySet));
     std::lock_guard<std::mutex> Guard(HandleLock());
-    auto& Events = NamedEvents();
-    std::shared_ptr<SEvent> pEvent = Events[a_pcName].lock();
-    if (!pEvent) {
-        pEvent       = std::make_shared<SEvent>(a_bManualReset, a_bInitiallySet);
-        pEvent->Name = a_pcName;
+    auto &                      Events = NamedEvents();
+    std::shared_ptr<SEvent>     pEvent = Events[a_pcName].lock();
+    if (!pEvent)
+    {
+        pEvent           = std::make_shared<SEvent>(a_bManualReset, a_bInitiallySet);
+        pEvent->Name     = a_pcName;
         Events[a_pcName] = pEvent;
     }
-    SHandleBox* pBox = new SHandleBox{pEvent};
+    SHandleBox * pBox = new SHandleBox{pEvent};
     LiveHandles().insert(pBox);
     return pBox;
 }
 
-bool g_RKDestroyEvent(void* a_hEvent)
+bool g_RKDestroyEvent(void * a_hEvent)
 {
     std::string strName;
     {
@@ -623,16 +674,17 @@ bool g_RKDestroyEvent(void* a_hEvent)
     }
     if (!CloseHandleOfKind(a_hEvent, EKind::Event))
         return false;
-    if (!strName.empty()) {
+    if (!strName.empty())
+    {
         std::lock_guard<std::mutex> Guard(HandleLock());
-        auto It = NamedEvents().find(strName);
+        auto                        It = NamedEvents().find(strName);
         if (It != NamedEvents().end() && It->second.expired())
             NamedEvents().erase(It);
     }
     return true;
 }
 
-bool g_RKSetEvent(void* a_hEvent, bool a_bSet)
+bool g_RKSetEvent(void * a_hEvent, bool a_bSet)
 {
     auto pEvent = LookUpKind<SEvent>(a_hEvent, EKind::Event);
     if (!pEvent)
@@ -652,13 +704,13 @@ bool g_RKSetEvent(void* a_hEvent, bool a_bSet)
 
 void g_RKMsgBoxLastError()
 {
-    int iError = errno;
-    char acText[256];
-    const char* pcText = ::strerror_r(iError, acText, sizeof(acText));
+    int          iError = errno;
+    char         acText[256];
+    const char * pcText = ::strerror_r(iError, acText, sizeof(acText));
     g_MessageBox(nullptr, pcText, "Error", MB_OK | MB_ICONINFORMATION);
 }
 
-void g_RKTrace(const char* a_pcText)
+void g_RKTrace(const char * a_pcText)
 {
     if (a_pcText)
         g_OutputDebugString(a_pcText);
@@ -674,18 +726,18 @@ namespace
 
     // Made on first use and never destroyed, so that a trace from any thread
     // during shut-down still finds it.
-    STraceBuffer& TraceBuffer()
+    STraceBuffer & TraceBuffer()
     {
-        static STraceBuffer* s_pBuffer = new STraceBuffer;
+        static STraceBuffer * s_pBuffer = new STraceBuffer;
         return *s_pBuffer;
     }
 } // namespace
 
-void g_RKTraceF(const char* a_pcFormat, ...)
+void g_RKTraceF(const char * a_pcFormat, ...)
 {
     if (!a_pcFormat)
         return;
-    STraceBuffer& Buffer = TraceBuffer();
+    STraceBuffer & Buffer = TraceBuffer();
     Buffer.Lock.Lock();
     std::memset(Buffer.Text, 0, sizeof(Buffer.Text));
     va_list Arguments;

@@ -6,34 +6,41 @@ CRKUnknown::CRKUnknown() : m_RefCount(0) {}
 
 CRKUnknown::~CRKUnknown() = default;
 
-TSU32 CRKUnknown::AddRef() { return m_RefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+TSU32 CRKUnknown::AddRef()
+{
+    return m_RefCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 TSU32 CRKUnknown::Release()
 {
     TSU32 Count = m_RefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (Count == 0) {
+    if (Count == 0)
+    {
         OnFinalRelease();
         g_RKDeleteObject(this);
     }
     return Count;
 }
 
-TSU32 CRKUnknown::QueryInterface(const RKGUID& a_ID, void** a_ppOut)
+TSU32 CRKUnknown::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
 {
     if (!a_ppOut)
         return RK_E_NOINTERFACE;
     if (a_ID == IID_IRKUnknown)
-        return g_RKAnswerInterface(static_cast<IRKUnknown*>(this), a_ppOut);
+        return g_RKAnswerInterface(static_cast<IRKUnknown *>(this), a_ppOut);
     *a_ppOut = nullptr;
     return RK_E_NOINTERFACE;
 }
 
 void CRKUnknown::OnFinalRelease() {}
 
-void* g_RKAllocObject(std::size_t a_Size)
+void * g_RKAllocObject(std::size_t a_Size)
 {
     // Never null: exhaustion is a fatal error of the memory administrator.
     return TS_new(static_cast<TSU32>(a_Size), nullptr, nullptr, nullptr, -1);
 }
 
-void g_RKFreeObject(void* a_pBlock) { bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock); }
+void g_RKFreeObject(void * a_pBlock)
+{
+    bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock);
+}

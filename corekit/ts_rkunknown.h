@@ -24,15 +24,18 @@ struct RKGUID
 };
 static_assert(sizeof(RKGUID) == 16, "an interface identifier is 16 bytes");
 
-inline bool operator==(const RKGUID& a_Left, const RKGUID& a_Right)
+inline bool operator==(const RKGUID & a_Left, const RKGUID & a_Right)
 {
     return std::memcmp(&a_Left, &a_Right, sizeof(RKGUID)) == 0;
 }
-inline bool operator!=(const RKGUID& a_Left, const RKGUID& a_Right) { return !(a_Left == a_Right); }
+inline bool operator!=(const RKGUID & a_Left, const RKGUID & a_Right)
+{
+    return !(a_Left == a_Right);
+}
 
 // Query results.
-constexpr TSU32 RK_S_OK            = 0x10000000;
-constexpr TSU32 RK_E_NOINTERFACE   = 0x0FFFFFFF;
+constexpr TSU32 RK_S_OK          = 0x10000000;
+constexpr TSU32 RK_E_NOINTERFACE = 0x0FFFFFFF;
 
 // {69F9C657-E25E-458F-B995-294B2D9A5529}
 constexpr RKGUID IID_IRKUnknown = {0x69F9C657, 0xE25E, 0x458F, {0xB9, 0x95, 0x29, 0x4B, 0x2D, 0x9A, 0x55, 0x29}};
@@ -40,9 +43,9 @@ constexpr RKGUID IID_IRKUnknown = {0x69F9C657, 0xE25E, 0x458F, {0xB9, 0x95, 0x29
 class IRKUnknown
 {
 public:
-    virtual TSU32 AddRef()                                        = 0;
-    virtual TSU32 Release()                                       = 0;
-    virtual TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) = 0;
+    virtual TSU32 AddRef()                                             = 0;
+    virtual TSU32 Release()                                            = 0;
+    virtual TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) = 0;
 
 protected:
     ~IRKUnknown() = default;
@@ -52,12 +55,12 @@ class COREKIT_EXPORT CRKUnknown : public virtual IRKUnknown
 {
 public:
     CRKUnknown();
-    CRKUnknown(const CRKUnknown&)            = delete;
-    CRKUnknown& operator=(const CRKUnknown&) = delete;
+    CRKUnknown(const CRKUnknown &)             = delete;
+    CRKUnknown & operator=(const CRKUnknown &) = delete;
 
     TSU32 AddRef() override;
     TSU32 Release() override;
-    TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override;
+    TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
     TSU32 GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
 
@@ -73,37 +76,37 @@ private:
 
 // Memory of the system's counted objects comes from the base library's memory
 // administrator, so that any library may free what another one made.
-COREKIT_EXPORT void* g_RKAllocObject(std::size_t a_Size);
-COREKIT_EXPORT void  g_RKFreeObject(void* a_pBlock);
+COREKIT_EXPORT void * g_RKAllocObject(std::size_t a_Size);
+COREKIT_EXPORT void   g_RKFreeObject(void * a_pBlock);
 
 // Creates an object in memory of the administrator; the caller adds the first
 // reference (counts start at 0).
-template <class T, class... A>
-T* g_RKNewObject(A&&... a_Args)
+template <class T, class... A> T * g_RKNewObject(A &&... a_Args)
 {
-    void* pMem = g_RKAllocObject(sizeof(T));
-    try {
+    void * pMem = g_RKAllocObject(sizeof(T));
+    try
+    {
         return ::new (pMem) T(std::forward<A>(a_Args)...);
-    } catch (...) {
+    }
+    catch (...)
+    {
         g_RKFreeObject(pMem);
         throw;
     }
 }
 
 // Runs the destructor and frees the memory of an object made by g_RKNewObject.
-template <class T>
-void g_RKDeleteObject(T* a_pObject)
+template <class T> void g_RKDeleteObject(T * a_pObject)
 {
     if (!a_pObject)
         return;
-    void* pMost = dynamic_cast<void*>(a_pObject);
+    void * pMost = dynamic_cast<void *>(a_pObject);
     a_pObject->~T();
     g_RKFreeObject(pMost);
 }
 
 // Answers an interface pointer with one added reference.
-template <class I>
-TSU32 g_RKAnswerInterface(I* a_pInterface, void** a_ppOut)
+template <class I> TSU32 g_RKAnswerInterface(I * a_pInterface, void ** a_ppOut)
 {
     a_pInterface->AddRef();
     *a_ppOut = a_pInterface;

@@ -16,12 +16,12 @@
 class CFXAnyFile
 {
 public:
-    explicit CFXAnyFile(const bCString& a_strPath)
+    explicit CFXAnyFile(const bCString & a_strPath)
         : m_bVirtual(IsVirtualPath(a_strPath)), m_Physical(a_strPath), m_Virtual(a_strPath)
     {
     }
 
-    static bool IsVirtualPath(const bCString& a_strPath) { return a_strPath.GetAt(0) == '#'; }
+    static bool IsVirtualPath(const bCString & a_strPath) { return a_strPath.GetAt(0) == '#'; }
 
     bool Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags)
     {
@@ -33,22 +33,22 @@ public:
         m_Physical.Close();
         m_Virtual.Close();
     }
-    CFXIOStream& Stream() { return m_bVirtual ? static_cast<CFXIOStream&>(m_Virtual) : m_Physical; }
-    TSU64        GetFileSize() const { return m_bVirtual ? m_Virtual.GetFileSize() : m_Physical.GetFileSize(); }
+    CFXIOStream & Stream() { return m_bVirtual ? static_cast<CFXIOStream &>(m_Virtual) : m_Physical; }
+    TSU64         GetFileSize() const { return m_bVirtual ? m_Virtual.GetFileSize() : m_Physical.GetFileSize(); }
 
     // Renames a_strFrom over a_strTo (both of the same kind).
-    static bool Replace(const bCString& a_strFrom, const bCString& a_strTo)
+    static bool Replace(const bCString & a_strFrom, const bCString & a_strTo)
     {
         if (!IsVirtualPath(a_strTo))
             return CFXPhysicalFileSystem::GetInstance().MoveFileA(a_strFrom, a_strTo, false);
-        CFXVirtualFileSystem& System = CFXVirtualFileSystem::GetInstance();
+        CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
         if (System.MoveFileA(a_strFrom, a_strTo, false))
             return true;
         // A module that does not move over an existing file: the old one
         // goes first.
         return System.PathExists(a_strTo) && System.DeleteFileA(a_strTo) && System.MoveFileA(a_strFrom, a_strTo, false);
     }
-    static bool Delete(const bCString& a_strPath)
+    static bool Delete(const bCString & a_strPath)
     {
         return IsVirtualPath(a_strPath) ? CFXVirtualFileSystem::GetInstance().DeleteFileA(a_strPath)
                                         : CFXPhysicalFileSystem::GetInstance().DeleteFileA(a_strPath);

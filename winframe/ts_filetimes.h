@@ -7,8 +7,8 @@
 
 #include "corekit/ts_rkfile.h"
 
-inline bool g_FXGetFileTimes(const SRKFileData& a_Data, SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
-                             SRKFileTime* a_pLastAccess)
+inline bool g_FXGetFileTimes(const SRKFileData & a_Data, SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
+                             SRKFileTime * a_pLastAccess)
 {
     if (a_pCreation)
         *a_pCreation = a_Data.CreationTime;

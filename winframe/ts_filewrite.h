@@ -12,15 +12,14 @@
 #include "winframe/ts_fileopen.h"
 #include "winframe/ts_memorystream.h"
 
-template <typename Writer>
-bool g_FXWriteReplacing(const bCString& a_strPath, Writer&& a_Writer)
+template <typename Writer> bool g_FXWriteReplacing(const bCString & a_strPath, Writer && a_Writer)
 {
     if (a_strPath.IsEmpty())
         return false;
     CFXMemoryStream Content;
-    if (!a_Writer(static_cast<CFXIOStream&>(Content)))
+    if (!a_Writer(static_cast<CFXIOStream &>(Content)))
         return false;
-    bCString strTemporary = a_strPath + ".new";
+    bCString   strTemporary = a_strPath + ".new";
     CFXAnyFile File(strTemporary);
     if (!File.Open(ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, FILE_ATTRIBUTE_NORMAL))
         return false;

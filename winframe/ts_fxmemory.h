@@ -9,22 +9,23 @@
 
 #include "bedrock/kernel/ts_basemem.h"
 
-template <class T, class... A>
-T* g_FXNew(A&&... a_Args)
+template <class T, class... A> T * g_FXNew(A &&... a_Args)
 {
-    void* pMemory = bCMemoryAdmin::GetInstance().NewObject(static_cast<TSU32>(sizeof(T)));
+    void * pMemory = bCMemoryAdmin::GetInstance().NewObject(static_cast<TSU32>(sizeof(T)));
     if (!pMemory)
         throw std::bad_alloc();
-    try {
+    try
+    {
         return ::new (pMemory) T(std::forward<A>(a_Args)...);
-    } catch (...) {
+    }
+    catch (...)
+    {
         bCMemoryAdmin::GetInstance().DeleteObject(pMemory);
         throw;
     }
 }
 
-template <class T>
-void g_FXDelete(T* a_pObject)
+template <class T> void g_FXDelete(T * a_pObject)
 {
     if (!a_pObject)
         return;

@@ -44,72 +44,72 @@ public:
 
     struct SSection
     {
-        bCString                 Name;
-        bTObjArray<SLine>        Lines;
+        bCString          Name;
+        bTObjArray<SLine> Lines;
         // Lower-case key to the position of its line; the later line wins.
         bTValMap<bCString, TSI32> KeyIndex;
     };
 
 public:
     CFXIniFile();
-    CFXIniFile(const CFXIniFile& a_Other);
-    CFXIniFile& operator=(const CFXIniFile& a_Other);
+    CFXIniFile(const CFXIniFile & a_Other);
+    CFXIniFile & operator=(const CFXIniFile & a_Other);
     virtual ~CFXIniFile();
 
     // Paths are virtual ('#K4:/...', through the file-system module) or
     // physical. Appends the file's sections and lines to what is held; false
     // only when the file cannot be opened or read.
-    bool Read(const bCString& a_strPath);
-    bool Read(const CFXIOStream& a_Stream);
+    bool Read(const bCString & a_strPath);
+    bool Read(const CFXIOStream & a_Stream);
     // Writes every section in order. The file is written beside the old one
     // and renamed over it, so a failed write leaves the old file intact.
     // False when the file cannot be written, or when a value set by a caller
     // would not read back as it is (a line break in it, a blank before a ';'
     // that would start a comment, a key that would read as a header).
-    bool Write(const bCString& a_strPath) const;
-    bool Write(CFXIOStream& a_Stream) const;
+    bool Write(const bCString & a_strPath) const;
+    bool Write(CFXIOStream & a_Stream) const;
 
-    TSI32           GetSectionCount() const { return m_arrSections.GetCount(); }
-    SSection*       GetSectionAt(TSI32 a_iIndex);
-    const SSection* GetSectionAt(TSI32 a_iIndex) const;
-    SSection*       LookupSection(const bCString& a_strName);
-    const SSection* LookupSection(const bCString& a_strName) const;
-    TSI32           AppendSection(const bCString& a_strName);
+    TSI32            GetSectionCount() const { return m_arrSections.GetCount(); }
+    SSection *       GetSectionAt(TSI32 a_iIndex);
+    const SSection * GetSectionAt(TSI32 a_iIndex) const;
+    SSection *       LookupSection(const bCString & a_strName);
+    const SSection * LookupSection(const bCString & a_strName) const;
+    TSI32            AppendSection(const bCString & a_strName);
     // AppendSection of the header's name, or -1 when the line is no header.
-    TSI32           AppendSectionLine(const bCString& a_strLine);
-    bool            FindSectionKey(const bCString& a_strLine, bCString& a_strName) const;
+    TSI32 AppendSectionLine(const bCString & a_strLine);
+    bool  FindSectionKey(const bCString & a_strLine, bCString & a_strName) const;
     // The section without a name at position 0, made when missing.
-    SSection*       GetDefaultSection();
+    SSection * GetDefaultSection();
 
-    bool GetValue(const bCString& a_strSection, const bCString& a_strKey, bCString& a_strValue) const;
-    bool GetValue(const bCString& a_strSection, const bCString& a_strKey, bool& a_bValue) const;
-    bool GetValue(const bCString& a_strSection, const bCString& a_strKey, TSI32& a_iValue) const;
-    bool GetValue(const bCString& a_strSection, const bCString& a_strKey, TSF32& a_fValue) const;
+    bool GetValue(const bCString & a_strSection, const bCString & a_strKey, bCString & a_strValue) const;
+    bool GetValue(const bCString & a_strSection, const bCString & a_strKey, bool & a_bValue) const;
+    bool GetValue(const bCString & a_strSection, const bCString & a_strKey, TSI32 & a_iValue) const;
+    bool GetValue(const bCString & a_strSection, const bCString & a_strKey, TSF32 & a_fValue) const;
 
-    void SetValue(const bCString& a_strSection, const bCString& a_strKey, const bCString& a_strValue);
-    void SetValue(const bCString& a_strSection, const bCString& a_strKey, bool a_bValue);
-    void SetValue(const bCString& a_strSection, const bCString& a_strKey, TSI32 a_iValue);
-    void SetValue(const bCString& a_strSection, const bCString& a_strKey, TSF32 a_fValue);
+    void SetValue(const bCString & a_strSection, const bCString & a_strKey, const bCString & a_strValue);
+    void SetValue(const bCString & a_strSection, const bCString & a_strKey, bool a_bValue);
+    void SetValue(const bCString & a_strSection, const bCString & a_strKey, TSI32 a_iValue);
+    void SetValue(const bCString & a_strSection, const bCString & a_strKey, TSF32 a_fValue);
     // A bare text would otherwise be stored as a bool.
-    void SetValue(const bCString&, const bCString&, const char*) = delete;
+    void SetValue(const bCString &, const bCString &, const char *) = delete;
 
     // The stored value when the key exists; otherwise the caller's value is
     // stored as the default.
-    void GetDefault(const bCString& a_strSection, const bCString& a_strKey, bCString& a_strValue);
-    void GetDefault(const bCString& a_strSection, const bCString& a_strKey, bool& a_bValue);
-    void GetDefault(const bCString& a_strSection, const bCString& a_strKey, TSI32& a_iValue);
-    void GetDefault(const bCString& a_strSection, const bCString& a_strKey, TSF32& a_fValue);
+    void GetDefault(const bCString & a_strSection, const bCString & a_strKey, bCString & a_strValue);
+    void GetDefault(const bCString & a_strSection, const bCString & a_strKey, bool & a_bValue);
+    void GetDefault(const bCString & a_strSection, const bCString & a_strKey, TSI32 & a_iValue);
+    void GetDefault(const bCString & a_strSection, const bCString & a_strKey, TSF32 & a_fValue);
 
     // The grammar on one line, and its inverse.
-    static void     ParseLine(const bCString& a_strText, SLine& a_Line);
-    static bCString ComposeLine(const SLine& a_Line);
+    static void     ParseLine(const bCString & a_strText, SLine & a_Line);
+    static bCString ComposeLine(const SLine & a_Line);
 
 private:
-    const SLine* FindLine(const bCString& a_strSection, const bCString& a_strKey) const;
-    void         AppendLine(SSection& a_Section, const bCString& a_strText);
-    bool         CanWrite() const;
+    const SLine * FindLine(const bCString & a_strSection, const bCString & a_strKey) const;
+    void          AppendLine(SSection & a_Section, const bCString & a_strText);
+    bool          CanWrite() const;
 
-    bTObjArray<SSection>      m_arrSections;
+    bTObjArray<SSection> m_arrSections;
     // Lower-case section name to its position; the later section wins.
     bTValMap<bCString, TSI32> m_SectionIndex;
     bool                      m_bUtf8Mark = false;

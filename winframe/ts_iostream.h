@@ -33,29 +33,29 @@ public:
     static constexpr TSI32 MaxCountedLength = 0xFFFF;
 
     CFXIOStream() = default;
-    CFXIOStream(const CFXIOStream&) {}
-    CFXIOStream& operator=(const CFXIOStream&) { return *this; }
+    CFXIOStream(const CFXIOStream &) {}
+    CFXIOStream & operator=(const CFXIOStream &) { return *this; }
     virtual ~CFXIOStream() = default;
 
     // The four operations every stream provides; the bases do nothing.
-    virtual TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const;
-    virtual TSU32 Write(const void* a_pBuffer, TSU32 a_Bytes);
-    virtual bool  GetPosition(TSI64& a_Position) const;
+    virtual TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const;
+    virtual TSU32 Write(const void * a_pBuffer, TSU32 a_Bytes);
+    virtual bool  GetPosition(TSI64 & a_Position) const;
     virtual bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin);
 
     // Fixed-size values: the byte count the underlying transfer gave. A short
     // read leaves the bytes that arrived in the value.
-    TSU32 Read(char& a_Value) const { return ReadRaw(&a_Value, 1); }
-    TSU32 Read(TSI8& a_Value) const { return ReadRaw(&a_Value, 1); }
-    TSU32 Read(TSU8& a_Value) const { return ReadRaw(&a_Value, 1); }
-    TSU32 Read(bool& a_Value) const;
-    TSU32 Read(TSI16& a_Value) const { return ReadRaw(&a_Value, 2); }
-    TSU32 Read(TSU16& a_Value) const { return ReadRaw(&a_Value, 2); }
-    TSU32 Read(TSWChar& a_Value) const { return ReadRaw(&a_Value, 2); }
-    TSU32 Read(TSI32& a_Value) const { return ReadRaw(&a_Value, 4); }
-    TSU32 Read(TSU32& a_Value) const { return ReadRaw(&a_Value, 4); }
-    TSU32 Read(TSI64& a_Value) const { return ReadRaw(&a_Value, 8); }
-    TSU32 Read(TSU64& a_Value) const { return ReadRaw(&a_Value, 8); }
+    TSU32 Read(char & a_Value) const { return ReadRaw(&a_Value, 1); }
+    TSU32 Read(TSI8 & a_Value) const { return ReadRaw(&a_Value, 1); }
+    TSU32 Read(TSU8 & a_Value) const { return ReadRaw(&a_Value, 1); }
+    TSU32 Read(bool & a_Value) const;
+    TSU32 Read(TSI16 & a_Value) const { return ReadRaw(&a_Value, 2); }
+    TSU32 Read(TSU16 & a_Value) const { return ReadRaw(&a_Value, 2); }
+    TSU32 Read(TSWChar & a_Value) const { return ReadRaw(&a_Value, 2); }
+    TSU32 Read(TSI32 & a_Value) const { return ReadRaw(&a_Value, 4); }
+    TSU32 Read(TSU32 & a_Value) const { return ReadRaw(&a_Value, 4); }
+    TSU32 Read(TSI64 & a_Value) const { return ReadRaw(&a_Value, 8); }
+    TSU32 Read(TSU64 & a_Value) const { return ReadRaw(&a_Value, 8); }
 
     TSU32 Write(char a_Value) { return Write(&a_Value, 1); }
     TSU32 Write(TSI8 a_Value) { return Write(&a_Value, 1); }
@@ -70,26 +70,26 @@ public:
     TSU32 Write(TSU64 a_Value) { return Write(&a_Value, 8); }
 
     // A bare text would otherwise be written as a bool.
-    TSU32 Write(const char*) = delete;
-    TSU32 Write(const TSWChar*) = delete;
+    TSU32 Write(const char *)    = delete;
+    TSU32 Write(const TSWChar *) = delete;
 
     // Counted strings.
-    TSU32 Write(const bCString& a_strText);
-    TSU32 Write(const bCUnicodeString& a_strText);
-    TSU32 Read(bCString& a_strText) const;
-    TSU32 Read(bCUnicodeString& a_strText) const;
+    TSU32 Write(const bCString & a_strText);
+    TSU32 Write(const bCUnicodeString & a_strText);
+    TSU32 Read(bCString & a_strText) const;
+    TSU32 Read(bCUnicodeString & a_strText) const;
 
     // Lines. ReadLine drops every CR, ends at LF and returns the bytes (units)
     // it consumed, CR and LF included; 0 only at the end of the stream.
     // Seekable streams are read in blocks and put back what follows the line;
     // others one character at a time.
-    TSU32 ReadLine(bCString& a_strLine) const;
-    TSU32 ReadLine(bCUnicodeString& a_strLine) const;
-    TSU32 WriteLine(const bCString& a_strLine);
-    TSU32 WriteLine(const bCUnicodeString& a_strLine);
+    TSU32 ReadLine(bCString & a_strLine) const;
+    TSU32 ReadLine(bCUnicodeString & a_strLine) const;
+    TSU32 WriteLine(const bCString & a_strLine);
+    TSU32 WriteLine(const bCUnicodeString & a_strLine);
 
 private:
-    TSU32 ReadRaw(void* a_pBuffer, TSU32 a_Bytes) const { return Read(a_pBuffer, a_Bytes); }
+    TSU32 ReadRaw(void * a_pBuffer, TSU32 a_Bytes) const { return Read(a_pBuffer, a_Bytes); }
 };
 
 #endif

@@ -8,7 +8,7 @@
 
 #include "winframe/ts_iostream.h"
 
-TSU32 g_FXReadLine(const CFXIOStream& a_Stream, std::string& a_strLine);
-TSU32 g_FXReadLine(const CFXIOStream& a_Stream, std::u16string& a_strLine);
+TSU32 g_FXReadLine(const CFXIOStream & a_Stream, std::string & a_strLine);
+TSU32 g_FXReadLine(const CFXIOStream & a_Stream, std::u16string & a_strLine);
 
 #endif

@@ -41,37 +41,37 @@ class WINFRAME_EXPORT CFXLocTable : public CFXTableMap
 {
 public:
     // The single instance, made on first use and destroyed at process exit.
-    static CFXLocTable& GetInstance();
+    static CFXLocTable & GetInstance();
     // The instance, or null once it has been destroyed at process exit (so
     // handles that live longer never touch a dead table).
-    static CFXLocTable* FindInstance();
+    static CFXLocTable * FindInstance();
 
 public:
     CFXLocTable();
     // A copy is a new empty map: tables are never shared between maps.
-    CFXLocTable(const CFXLocTable& a_Other);
+    CFXLocTable(const CFXLocTable & a_Other);
     ~CFXLocTable();
     // Changes nothing.
-    CFXLocTable& operator=(const CFXLocTable& a_Other);
+    CFXLocTable & operator=(const CFXLocTable & a_Other);
 };
 
 class WINFRAME_EXPORT CFXLocString
 {
 public:
     CFXLocString();
-    CFXLocString(const bCString& a_strKey);
+    CFXLocString(const bCString & a_strKey);
     // Shares the other handle's cell.
-    CFXLocString(const CFXLocString& a_Other);
-    CFXLocString(CFXLocString&& a_Other) noexcept;
-    CFXLocString& operator=(const CFXLocString& a_Other);
-    CFXLocString& operator=(CFXLocString&& a_Other) noexcept;
+    CFXLocString(const CFXLocString & a_Other);
+    CFXLocString(CFXLocString && a_Other) noexcept;
+    CFXLocString & operator=(const CFXLocString & a_Other);
+    CFXLocString & operator=(CFXLocString && a_Other) noexcept;
     ~CFXLocString();
 
-    const bCUnicodeString& GetKey() const { return m_strKey; }
+    const bCUnicodeString & GetKey() const { return m_strKey; }
     // Drops the cached cell, even when the key stays the same.
-    void                   SetKey(const bCUnicodeString& a_strKey);
-    void                   SetKey(const bCString& a_strKey);
-    void                   SetKey(const char* a_pcKey);
+    void SetKey(const bCUnicodeString & a_strKey);
+    void SetKey(const bCString & a_strKey);
+    void SetKey(const char * a_pcKey);
 
     bool IsAttached() const { return m_Item.IsAttached(); }
     bool IsModified() const { return m_Item.IsModified(); }
@@ -91,30 +91,30 @@ public:
     // The text, or the empty text.
     bCUnicodeString GetPlainText() const;
     // One-off reads of a named column; nothing is cached.
-    bCUnicodeString GetText(const bCUnicodeString& a_strColumn) const;
-    bCUnicodeString GetText(const bCString& a_strColumn) const;
-    bCUnicodeString GetPlainText(const bCUnicodeString& a_strColumn) const;
-    bCUnicodeString GetPlainText(const bCString& a_strColumn) const;
-    bCUnicodeString GetText(const char* a_pcColumn) const { return GetText(bCString(a_pcColumn)); }
-    bCUnicodeString GetPlainText(const char* a_pcColumn) const { return GetPlainText(bCString(a_pcColumn)); }
+    bCUnicodeString GetText(const bCUnicodeString & a_strColumn) const;
+    bCUnicodeString GetText(const bCString & a_strColumn) const;
+    bCUnicodeString GetPlainText(const bCUnicodeString & a_strColumn) const;
+    bCUnicodeString GetPlainText(const bCString & a_strColumn) const;
+    bCUnicodeString GetText(const char * a_pcColumn) const { return GetText(bCString(a_pcColumn)); }
+    bCUnicodeString GetPlainText(const char * a_pcColumn) const { return GetPlainText(bCString(a_pcColumn)); }
 
     // Edits go through the table map, which asks version control first.
-    bool SetText(const bCUnicodeString& a_strText);
-    bool SetText(const bCString& a_strText);
-    bool SetText(const char* a_pcText) { return SetText(bCString(a_pcText)); }
-    bool SetText(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strText);
+    bool SetText(const bCUnicodeString & a_strText);
+    bool SetText(const bCString & a_strText);
+    bool SetText(const char * a_pcText) { return SetText(bCString(a_pcText)); }
+    bool SetText(const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strText);
     // Adds the key when it is missing, then sets the text.
-    bool InsertText(const bCUnicodeString& a_strText);
-    bool InsertText(const bCString& a_strText);
-    bool InsertText(const char* a_pcText) { return InsertText(bCString(a_pcText)); }
-    bool InsertText(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strText);
+    bool InsertText(const bCUnicodeString & a_strText);
+    bool InsertText(const bCString & a_strText);
+    bool InsertText(const char * a_pcText) { return InsertText(bCString(a_pcText)); }
+    bool InsertText(const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strText);
 
     operator bCUnicodeString() const { return GetText(); }
     // Narrowed byte for byte; the text stops at the first unit above 255.
     operator bCString() const { return GetText().GetAnsiText(); }
 
 private:
-    bCUnicodeString LookupColumn(const bCUnicodeString& a_strColumn, bool a_bPlain) const;
+    bCUnicodeString LookupColumn(const bCUnicodeString & a_strColumn, bool a_bPlain) const;
 
     mutable CFXTableItem m_Item;
     bCUnicodeString      m_strKey;
@@ -124,27 +124,27 @@ class WINFRAME_EXPORT CFXLocStringEx
 {
 public:
     CFXLocStringEx();
-    CFXLocStringEx(const bCString& a_strKey);
-    CFXLocStringEx(const bCUnicodeString& a_strKey);
-    CFXLocStringEx(const char* a_pcKey);
-    CFXLocStringEx(const bCString& a_strKey, const bCString& a_strColumn);
-    CFXLocStringEx(const bCUnicodeString& a_strKey, const bCUnicodeString& a_strColumn);
-    CFXLocStringEx(const char* a_pcKey, const char* a_pcColumn);
-    CFXLocStringEx(const CFXLocStringEx& a_Other);
-    CFXLocStringEx(CFXLocStringEx&& a_Other) noexcept;
-    CFXLocStringEx& operator=(const CFXLocStringEx& a_Other);
-    CFXLocStringEx& operator=(CFXLocStringEx&& a_Other) noexcept;
+    CFXLocStringEx(const bCString & a_strKey);
+    CFXLocStringEx(const bCUnicodeString & a_strKey);
+    CFXLocStringEx(const char * a_pcKey);
+    CFXLocStringEx(const bCString & a_strKey, const bCString & a_strColumn);
+    CFXLocStringEx(const bCUnicodeString & a_strKey, const bCUnicodeString & a_strColumn);
+    CFXLocStringEx(const char * a_pcKey, const char * a_pcColumn);
+    CFXLocStringEx(const CFXLocStringEx & a_Other);
+    CFXLocStringEx(CFXLocStringEx && a_Other) noexcept;
+    CFXLocStringEx & operator=(const CFXLocStringEx & a_Other);
+    CFXLocStringEx & operator=(CFXLocStringEx && a_Other) noexcept;
     ~CFXLocStringEx();
 
-    const bCUnicodeString& GetKey() const { return m_strKey; }
-    const bCUnicodeString& GetColumn() const { return m_strColumn; }
+    const bCUnicodeString & GetKey() const { return m_strKey; }
+    const bCUnicodeString & GetColumn() const { return m_strColumn; }
     // Both drop the cached cell.
-    void                   SetKey(const bCUnicodeString& a_strKey);
-    void                   SetKey(const bCString& a_strKey);
-    void                   SetKey(const char* a_pcKey);
-    void                   SetColumn(const bCUnicodeString& a_strColumn);
-    void                   SetColumn(const bCString& a_strColumn);
-    void                   SetColumn(const char* a_pcColumn);
+    void SetKey(const bCUnicodeString & a_strKey);
+    void SetKey(const bCString & a_strKey);
+    void SetKey(const char * a_pcKey);
+    void SetColumn(const bCUnicodeString & a_strColumn);
+    void SetColumn(const bCString & a_strColumn);
+    void SetColumn(const char * a_pcColumn);
 
     bool IsAttached() const { return m_Item.IsAttached(); }
     bool IsModified() const { return m_Item.IsModified(); }
@@ -163,12 +163,12 @@ public:
     bCUnicodeString GetPlainText() const;
 
     // Into the stored column, or the selected one when it is empty.
-    bool SetText(const bCUnicodeString& a_strText);
-    bool SetText(const bCString& a_strText);
-    bool SetText(const char* a_pcText) { return SetText(bCString(a_pcText)); }
-    bool InsertText(const bCUnicodeString& a_strText);
-    bool InsertText(const bCString& a_strText);
-    bool InsertText(const char* a_pcText) { return InsertText(bCString(a_pcText)); }
+    bool SetText(const bCUnicodeString & a_strText);
+    bool SetText(const bCString & a_strText);
+    bool SetText(const char * a_pcText) { return SetText(bCString(a_pcText)); }
+    bool InsertText(const bCUnicodeString & a_strText);
+    bool InsertText(const bCString & a_strText);
+    bool InsertText(const char * a_pcText) { return InsertText(bCString(a_pcText)); }
 
     operator bCUnicodeString() const { return GetText(); }
     operator bCString() const { return GetText().GetAnsiText(); }

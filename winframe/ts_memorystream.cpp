@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-CFXMemoryStream::CFXMemoryStream(const void* a_pData, TSU32 a_Size)
+CFXMemoryStream::CFXMemoryStream(const void * a_pData, TSU32 a_Size)
 {
     if (a_pData && a_Size)
-        m_Data.assign(static_cast<const TSU8*>(a_pData), static_cast<const TSU8*>(a_pData) + a_Size);
+        m_Data.assign(static_cast<const TSU8 *>(a_pData), static_cast<const TSU8 *>(a_pData) + a_Size);
 }
 
-TSU32 CFXMemoryStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
+TSU32 CFXMemoryStream::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
     if (!a_pBuffer)
         return 0;
@@ -20,7 +20,7 @@ TSU32 CFXMemoryStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
     return Count;
 }
 
-TSU32 CFXMemoryStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
+TSU32 CFXMemoryStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
 {
     if (!a_pBuffer || a_Bytes == 0)
         return 0;
@@ -34,7 +34,7 @@ TSU32 CFXMemoryStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
     return Count;
 }
 
-bool CFXMemoryStream::GetPosition(TSI64& a_Position) const
+bool CFXMemoryStream::GetPosition(TSI64 & a_Position) const
 {
     a_Position = m_Position;
     return true;
@@ -43,7 +43,8 @@ bool CFXMemoryStream::GetPosition(TSI64& a_Position) const
 bool CFXMemoryStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
 {
     TSI64 i64Base;
-    switch (a_Origin) {
+    switch (a_Origin)
+    {
     case ERKFileSeek_Begin:
         i64Base = 0;
         break;

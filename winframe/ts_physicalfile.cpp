@@ -25,7 +25,7 @@ namespace
 
 CFXPhysicalFileStream::CFXPhysicalFileStream() : m_hFile(RK_INVALID_HANDLE_VALUE) {}
 
-CFXPhysicalFileStream::CFXPhysicalFileStream(void* a_hFile) : m_hFile(a_hFile) {}
+CFXPhysicalFileStream::CFXPhysicalFileStream(void * a_hFile) : m_hFile(a_hFile) {}
 
 CFXPhysicalFileStream::~CFXPhysicalFileStream()
 {
@@ -33,7 +33,7 @@ CFXPhysicalFileStream::~CFXPhysicalFileStream()
     delete[] m_pReadAhead;
 }
 
-bool CFXPhysicalFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+bool CFXPhysicalFileStream::Create(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                    TSU32 a_Share, TSU32 a_Flags)
 {
     Close();
@@ -41,7 +41,10 @@ bool CFXPhysicalFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Cr
     return IsOpen();
 }
 
-bool CFXPhysicalFileStream::IsOpen() const { return m_hFile != RK_INVALID_HANDLE_VALUE; }
+bool CFXPhysicalFileStream::IsOpen() const
+{
+    return m_hFile != RK_INVALID_HANDLE_VALUE;
+}
 
 void CFXPhysicalFileStream::Close()
 {
@@ -60,7 +63,7 @@ bool CFXPhysicalFileStream::DropReadAhead() const
     return Unread == 0 || g_RKSetFilePointer(m_hFile, -static_cast<TSI64>(Unread), nullptr, ERKFileSeek_Current);
 }
 
-bool CFXPhysicalFileStream::GetFileInformation(SRKFileData& a_Data) const
+bool CFXPhysicalFileStream::GetFileInformation(SRKFileData & a_Data) const
 {
     if (!IsOpen())
         return false;
@@ -77,13 +80,14 @@ bool CFXPhysicalFileStream::GetFileInformation(SRKFileData& a_Data) const
     return true;
 }
 
-TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
+TSU32 CFXPhysicalFileStream::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
     if (!IsOpen() || !a_pBuffer)
         return 0;
-    char* pOut  = static_cast<char*>(a_pBuffer);
-    TSU32 Done  = m_ReadEnd - m_ReadPos < a_Bytes ? m_ReadEnd - m_ReadPos : a_Bytes;
-    if (Done) {
+    char * pOut = static_cast<char *>(a_pBuffer);
+    TSU32  Done = m_ReadEnd - m_ReadPos < a_Bytes ? m_ReadEnd - m_ReadPos : a_Bytes;
+    if (Done)
+    {
         std::memcpy(pOut, m_pReadAhead + m_ReadPos, Done);
         m_ReadPos += Done;
     }
@@ -95,7 +99,8 @@ TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
     m_ReadPos = 0;
     m_ReadEnd = 0;
     TSU32 Got = 0;
-    if (Rest >= ReadAheadSize) {
+    if (Rest >= ReadAheadSize)
+    {
         // Large reads go straight to the caller's memory.
         if (!g_RKReadFile(m_hFile, pOut + Done, Rest, &Got))
             Got = 0;
@@ -105,13 +110,13 @@ TSU32 CFXPhysicalFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
         m_pReadAhead = new char[ReadAheadSize];
     if (!g_RKReadFile(m_hFile, m_pReadAhead, ReadAheadSize, &Got))
         Got = 0;
-    m_ReadPos  = Got < Rest ? Got : Rest;
-    m_ReadEnd  = Got;
+    m_ReadPos = Got < Rest ? Got : Rest;
+    m_ReadEnd = Got;
     std::memcpy(pOut + Done, m_pReadAhead, m_ReadPos);
     return Done + m_ReadPos;
 }
 
-TSU32 CFXPhysicalFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
+TSU32 CFXPhysicalFileStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
 {
     TSU32 Written = 0;
     if (!IsOpen() || !DropReadAhead() || !g_RKWriteFile(m_hFile, a_pBuffer, a_Bytes, &Written))
@@ -119,7 +124,7 @@ TSU32 CFXPhysicalFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
     return Written;
 }
 
-bool CFXPhysicalFileStream::GetPosition(TSI64& a_Position) const
+bool CFXPhysicalFileStream::GetPosition(TSI64 & a_Position) const
 {
     TSI64 i64System = 0;
     if (!IsOpen() || !g_RKGetFilePointer(m_hFile, i64System))
@@ -134,7 +139,9 @@ bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
         return false;
     // Inside the block read ahead: no system call.
     if (a_Origin == ERKFileSeek_Current && m_ReadEnd != 0 &&
-        (a_Offset < 0 ? -a_Offset <= static_cast<TSI64>(m_ReadPos) : a_Offset <= static_cast<TSI64>(m_ReadEnd - m_ReadPos))) {
+        (a_Offset < 0 ? -a_Offset <= static_cast<TSI64>(m_ReadPos)
+                      : a_Offset <= static_cast<TSI64>(m_ReadEnd - m_ReadPos)))
+    {
         m_ReadPos = static_cast<TSU32>(static_cast<TSI64>(m_ReadPos) + a_Offset);
         return true;
     }
@@ -143,7 +150,7 @@ bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
     return g_RKSetFilePointer(m_hFile, a_Offset, nullptr, a_Origin);
 }
 
-void* CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
+void * CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
 {
     // The failures that can be seen beforehand are answered here, so that
     // only the system's own refusals reach Corekit's error message.
@@ -163,9 +170,12 @@ void* CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TS
 // CFXPhysicalFileMapping
 // ---------------------------------------------------------------------------
 
-CFXPhysicalFileMapping::CFXPhysicalFileMapping(void* a_hMapping) : m_hMapping(a_hMapping) {}
+CFXPhysicalFileMapping::CFXPhysicalFileMapping(void * a_hMapping) : m_hMapping(a_hMapping) {}
 
-CFXPhysicalFileMapping::~CFXPhysicalFileMapping() { Close(); }
+CFXPhysicalFileMapping::~CFXPhysicalFileMapping()
+{
+    Close();
+}
 
 void CFXPhysicalFileMapping::Close()
 {
@@ -174,14 +184,14 @@ void CFXPhysicalFileMapping::Close()
     m_hMapping = nullptr;
 }
 
-void* CFXPhysicalFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
+void * CFXPhysicalFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
 {
     if (!m_hMapping)
         return nullptr;
     return g_RKMapViewOfFile(m_hMapping, a_Access, a_Offset, a_Size);
 }
 
-bool CFXPhysicalFileMapping::UnmapView(const void* a_pView)
+bool CFXPhysicalFileMapping::UnmapView(const void * a_pView)
 {
     if (!m_hMapping || !a_pView)
         return false;
@@ -194,22 +204,26 @@ bool CFXPhysicalFileMapping::UnmapView(const void* a_pView)
 
 CFXPhysicalFile::CFXPhysicalFile() = default;
 
-CFXPhysicalFile::CFXPhysicalFile(const bCString& a_strPath) : m_strPath(a_strPath) {}
+CFXPhysicalFile::CFXPhysicalFile(const bCString & a_strPath) : m_strPath(a_strPath) {}
 
-CFXPhysicalFile::CFXPhysicalFile(const CFXPhysicalFile& a_Other) : CFXIOStream(), m_strPath(a_Other.m_strPath) {}
+CFXPhysicalFile::CFXPhysicalFile(const CFXPhysicalFile & a_Other) : CFXIOStream(), m_strPath(a_Other.m_strPath) {}
 
-CFXPhysicalFile& CFXPhysicalFile::operator=(const CFXPhysicalFile& a_Other)
+CFXPhysicalFile & CFXPhysicalFile::operator=(const CFXPhysicalFile & a_Other)
 {
-    if (this != &a_Other) {
+    if (this != &a_Other)
+    {
         m_Stream.Close();
         m_strPath = a_Other.m_strPath;
     }
     return *this;
 }
 
-CFXPhysicalFile::~CFXPhysicalFile() { m_Stream.Close(); }
+CFXPhysicalFile::~CFXPhysicalFile()
+{
+    m_Stream.Close();
+}
 
-bool CFXPhysicalFile::Create(const bCString& a_strPath)
+bool CFXPhysicalFile::Create(const bCString & a_strPath)
 {
     m_Stream.Close();
     m_strPath = a_strPath;
@@ -228,17 +242,30 @@ bool CFXPhysicalFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32
     return m_Stream.Create(m_strPath, a_Create, a_Access, a_Share, a_Flags);
 }
 
-TSU32 CFXPhysicalFile::Read(void* a_pBuffer, TSU32 a_Bytes) const { return m_Stream.Read(a_pBuffer, a_Bytes); }
+TSU32 CFXPhysicalFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
+{
+    return m_Stream.Read(a_pBuffer, a_Bytes);
+}
 
-TSU32 CFXPhysicalFile::Write(const void* a_pBuffer, TSU32 a_Bytes) { return m_Stream.Write(a_pBuffer, a_Bytes); }
+TSU32 CFXPhysicalFile::Write(const void * a_pBuffer, TSU32 a_Bytes)
+{
+    return m_Stream.Write(a_pBuffer, a_Bytes);
+}
 
-bool CFXPhysicalFile::GetPosition(TSI64& a_Position) const { return m_Stream.GetPosition(a_Position); }
+bool CFXPhysicalFile::GetPosition(TSI64 & a_Position) const
+{
+    return m_Stream.GetPosition(a_Position);
+}
 
-bool CFXPhysicalFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) { return m_Stream.SetPosition(a_Offset, a_Origin); }
+bool CFXPhysicalFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
+{
+    return m_Stream.SetPosition(a_Offset, a_Origin);
+}
 
 TSU32 CFXPhysicalFile::GetAttributes() const
 {
-    if (m_Stream.IsOpen()) {
+    if (m_Stream.IsOpen())
+    {
         SRKFileData Data{};
         return m_Stream.GetFileInformation(Data) ? Data.Attributes : s_NoAttributes;
     }
@@ -251,7 +278,10 @@ bool CFXPhysicalFile::MatchesMask(TSU32 a_Mask) const
     return Attributes != s_NoAttributes && (Attributes & a_Mask) == a_Mask;
 }
 
-bool CFXPhysicalFile::Exists() const { return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes; }
+bool CFXPhysicalFile::Exists() const
+{
+    return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes;
+}
 
 bool CFXPhysicalFile::TestAttribute(TSU32 a_Bit) const
 {
@@ -280,7 +310,10 @@ bCString CFXPhysicalFile::GetFileTitleA() const
     return strTitle;
 }
 
-bCString CFXPhysicalFile::GetFileTitle2() const { return GetFileTitleA(); }
+bCString CFXPhysicalFile::GetFileTitle2() const
+{
+    return GetFileTitleA();
+}
 
 bCString CFXPhysicalFile::GetFileExtension() const
 {
@@ -289,11 +322,12 @@ bCString CFXPhysicalFile::GetFileExtension() const
     return strExtension;
 }
 
-bool CFXPhysicalFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
-                                   SRKFileTime* a_pLastAccess) const
+bool CFXPhysicalFile::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
+                                   SRKFileTime * a_pLastAccess) const
 {
     if (!m_Stream.IsOpen())
-        return CFXPhysicalFileSystem::GetInstance().GetFileTimes(m_strPath, a_pCreation, a_pModification, a_pLastAccess);
+        return CFXPhysicalFileSystem::GetInstance().GetFileTimes(m_strPath, a_pCreation, a_pModification,
+                                                                 a_pLastAccess);
     SRKFileData Data{};
     if (!m_Stream.GetFileInformation(Data))
         return false;
@@ -314,16 +348,23 @@ TSU64 CFXPhysicalFile::GetFileSize() const
 // CFXPhysicalFileFind
 // ---------------------------------------------------------------------------
 
-CFXPhysicalFileFind::CFXPhysicalFileFind() : m_hFind(RK_INVALID_HANDLE_VALUE), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
+CFXPhysicalFileFind::CFXPhysicalFileFind()
+    : m_hFind(RK_INVALID_HANDLE_VALUE), m_pCurrent(nullptr), m_pLookAhead(nullptr)
+{
+}
 
-CFXPhysicalFileFind::~CFXPhysicalFileFind() { Close(); }
+CFXPhysicalFileFind::~CFXPhysicalFileFind()
+{
+    Close();
+}
 
-bool CFXPhysicalFileFind::FindFile(const bCString& a_strPattern)
+bool CFXPhysicalFileFind::FindFile(const bCString & a_strPattern)
 {
     Close();
     m_pLookAhead = g_FXNew<SRKFileFind>();
     m_hFind      = CFXPhysicalFileSystem::GetInstance().FindFirstFileA(a_strPattern, *m_pLookAhead);
-    if (m_hFind == RK_INVALID_HANDLE_VALUE) {
+    if (m_hFind == RK_INVALID_HANDLE_VALUE)
+    {
         m_hFind = nullptr;
         return false;
     }
@@ -331,7 +372,7 @@ bool CFXPhysicalFileFind::FindFile(const bCString& a_strPattern)
     return true;
 }
 
-bool CFXPhysicalFileFind::FindFile(const bCString& a_strDirectory, const bCString& a_strMask)
+bool CFXPhysicalFileFind::FindFile(const bCString & a_strDirectory, const bCString & a_strMask)
 {
     bCString strPattern = a_strDirectory;
     g_RKPathMakeWindowsDir(strPattern);
@@ -345,9 +386,9 @@ bool CFXPhysicalFileFind::FindNext()
         return false;
     if (!m_pCurrent)
         m_pCurrent = g_FXNew<SRKFileFind>();
-    SRKFileFind* pSwap = m_pCurrent;
-    m_pCurrent         = m_pLookAhead;
-    m_pLookAhead       = pSwap;
+    SRKFileFind * pSwap = m_pCurrent;
+    m_pCurrent          = m_pLookAhead;
+    m_pLookAhead        = pSwap;
     return CFXPhysicalFileSystem::GetInstance().FindNextFileA(m_hFind, *m_pLookAhead);
 }
 
@@ -363,14 +404,20 @@ void CFXPhysicalFileFind::Close()
     m_hFind = nullptr;
 }
 
-TSU32 CFXPhysicalFileFind::GetAttributes() const { return m_pCurrent ? m_pCurrent->Attributes : 0; }
+TSU32 CFXPhysicalFileFind::GetAttributes() const
+{
+    return m_pCurrent ? m_pCurrent->Attributes : 0;
+}
 
 bool CFXPhysicalFileFind::MatchesMask(TSU32 a_Mask) const
 {
     return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
 }
 
-bool CFXPhysicalFileFind::TestAttribute(TSU32 a_Bit) const { return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0; }
+bool CFXPhysicalFileFind::TestAttribute(TSU32 a_Bit) const
+{
+    return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0;
+}
 
 bool CFXPhysicalFileFind::IsDots() const
 {
@@ -382,7 +429,10 @@ bCString CFXPhysicalFileFind::GetPhysicalFilePath() const
     return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
 }
 
-bCString CFXPhysicalFileFind::GetFileName() const { return m_pCurrent ? m_pCurrent->FileName : bCString(); }
+bCString CFXPhysicalFileFind::GetFileName() const
+{
+    return m_pCurrent ? m_pCurrent->FileName : bCString();
+}
 
 bCString CFXPhysicalFileFind::GetFileTitleA() const
 {
@@ -398,15 +448,15 @@ bCString CFXPhysicalFileFind::GetFileExtension() const
     return strExtension;
 }
 
-bool CFXPhysicalFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
-                                       SRKFileTime* a_pLastAccess) const
+bool CFXPhysicalFileFind::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
+                                       SRKFileTime * a_pLastAccess) const
 {
     if (!m_pCurrent)
         return false;
     return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
 }
 
-bool CFXPhysicalFileFind::GetFileData(SRKFileData& a_Data) const
+bool CFXPhysicalFileFind::GetFileData(SRKFileData & a_Data) const
 {
     if (!m_pCurrent)
         return false;
@@ -414,7 +464,7 @@ bool CFXPhysicalFileFind::GetFileData(SRKFileData& a_Data) const
     return true;
 }
 
-bool CFXPhysicalFileFind::GetFindData(SRKFileFind& a_Find) const
+bool CFXPhysicalFileFind::GetFindData(SRKFileFind & a_Find) const
 {
     if (!m_pCurrent)
         return false;

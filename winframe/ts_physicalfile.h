@@ -25,83 +25,84 @@ public:
     static constexpr TSU32 ReadAheadSize = 64 * 1024;
 
     CFXPhysicalFileStream();
-    explicit CFXPhysicalFileStream(void* a_hFile);
-    CFXPhysicalFileStream(const CFXPhysicalFileStream&)            = delete;
-    CFXPhysicalFileStream& operator=(const CFXPhysicalFileStream&) = delete;
+    explicit CFXPhysicalFileStream(void * a_hFile);
+    CFXPhysicalFileStream(const CFXPhysicalFileStream &)             = delete;
+    CFXPhysicalFileStream & operator=(const CFXPhysicalFileStream &) = delete;
     ~CFXPhysicalFileStream() override;
 
     using CFXIOStream::Read;
     using CFXIOStream::Write;
 
-    bool  Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags);
-    bool  IsOpen() const;
-    void  Close();
-    void* GetHandle() const { return m_hFile; }
-    bool  GetFileInformation(SRKFileData& a_Data) const;
+    bool   Create(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
+                  TSU32 a_Flags);
+    bool   IsOpen() const;
+    void   Close();
+    void * GetHandle() const { return m_hFile; }
+    bool   GetFileInformation(SRKFileData & a_Data) const;
 
-    TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const override;
-    TSU32 Write(const void* a_pBuffer, TSU32 a_Bytes) override;
-    bool  GetPosition(TSI64& a_Position) const override;
+    TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const override;
+    TSU32 Write(const void * a_pBuffer, TSU32 a_Bytes) override;
+    bool  GetPosition(TSI64 & a_Position) const override;
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     // A mapping of the file (size 0: the whole file); the raw mapping handle,
     // owned by the caller (see CFXPhysicalFileMapping), or null.
-    void* CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
+    void * CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
     // Moves the system's position back to the logical one and forgets the
     // bytes read ahead.
     bool DropReadAhead() const;
 
-    void*         m_hFile;
-    mutable char* m_pReadAhead = nullptr;
-    mutable TSU32 m_ReadPos    = 0;
-    mutable TSU32 m_ReadEnd    = 0;
+    void *         m_hFile;
+    mutable char * m_pReadAhead = nullptr;
+    mutable TSU32  m_ReadPos    = 0;
+    mutable TSU32  m_ReadEnd    = 0;
 };
 
 class WINFRAME_EXPORT CFXPhysicalFileMapping
 {
 public:
-    explicit CFXPhysicalFileMapping(void* a_hMapping = nullptr);
-    CFXPhysicalFileMapping(const CFXPhysicalFileMapping&)            = delete;
-    CFXPhysicalFileMapping& operator=(const CFXPhysicalFileMapping&) = delete;
+    explicit CFXPhysicalFileMapping(void * a_hMapping = nullptr);
+    CFXPhysicalFileMapping(const CFXPhysicalFileMapping &)             = delete;
+    CFXPhysicalFileMapping & operator=(const CFXPhysicalFileMapping &) = delete;
     virtual ~CFXPhysicalFileMapping();
 
-    bool  IsOpen() const { return m_hMapping != nullptr; }
-    void  Close();
-    void* GetInterface() const { return m_hMapping; }
+    bool   IsOpen() const { return m_hMapping != nullptr; }
+    void   Close();
+    void * GetInterface() const { return m_hMapping; }
     // Access mask FILE_MAP_*; null on failure.
-    void* MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
-    bool  UnmapView(const void* a_pView);
+    void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
+    bool   UnmapView(const void * a_pView);
 
 private:
-    void* m_hMapping;
+    void * m_hMapping;
 };
 
 class WINFRAME_EXPORT CFXPhysicalFile : public CFXIOStream
 {
 public:
     CFXPhysicalFile();
-    explicit CFXPhysicalFile(const bCString& a_strPath);
+    explicit CFXPhysicalFile(const bCString & a_strPath);
     // Copies take only the path; the copy is closed.
-    CFXPhysicalFile(const CFXPhysicalFile& a_Other);
-    CFXPhysicalFile& operator=(const CFXPhysicalFile& a_Other);
+    CFXPhysicalFile(const CFXPhysicalFile & a_Other);
+    CFXPhysicalFile & operator=(const CFXPhysicalFile & a_Other);
     ~CFXPhysicalFile() override;
 
     using CFXIOStream::Read;
     using CFXIOStream::Write;
 
     // Closes and sets the path; always true.
-    bool Create(const bCString& a_strPath);
+    bool Create(const bCString & a_strPath);
     // Closes and empties the path.
     void Destroy();
     bool Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags);
     void Close() { m_Stream.Close(); }
     bool IsOpen() const { return m_Stream.IsOpen(); }
 
-    TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const override;
-    TSU32 Write(const void* a_pBuffer, TSU32 a_Bytes) override;
-    bool  GetPosition(TSI64& a_Position) const override;
+    TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const override;
+    TSU32 Write(const void * a_pBuffer, TSU32 a_Bytes) override;
+    bool  GetPosition(TSI64 & a_Position) const override;
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     // Open: from the stream (all ones when that fails); closed: by path.
@@ -121,7 +122,7 @@ public:
     bool  IsPacked() const { return TestAttribute(RKFILE_ATTRIBUTE_PACKED); }
     bool  IsCached() const { return TestAttribute(RKFILE_ATTRIBUTE_CACHED); }
     // Neither packed nor virtual; also true for a path that does not exist.
-    bool  IsPhysical() const { return !IsPacked() && !IsVirtual(); }
+    bool IsPhysical() const { return !IsPacked() && !IsVirtual(); }
 
     bCString GetPhysicalRootPath() const;
     bCString GetFileName() const;
@@ -130,10 +131,10 @@ public:
     bCString GetFileExtension() const;
     bCString GetPhysicalFilePath() const { return m_strPath; }
 
-    bool  GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const;
-    bool  GetCreationTime(SRKFileTime& a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool  GetModificationTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool  GetLastAccessTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
+    bool  GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
+    bool  GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
+    bool  GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
+    bool  GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
     TSU64 GetFileSize() const;
 
 private:
@@ -147,15 +148,15 @@ class WINFRAME_EXPORT CFXPhysicalFileFind
 {
 public:
     CFXPhysicalFileFind();
-    CFXPhysicalFileFind(const CFXPhysicalFileFind&)            = delete;
-    CFXPhysicalFileFind& operator=(const CFXPhysicalFileFind&) = delete;
+    CFXPhysicalFileFind(const CFXPhysicalFileFind &)             = delete;
+    CFXPhysicalFileFind & operator=(const CFXPhysicalFileFind &) = delete;
     virtual ~CFXPhysicalFileFind();
 
     // Starts a find on the pattern as given; the root path becomes the
     // pattern's folder.
-    bool FindFile(const bCString& a_strPattern);
+    bool FindFile(const bCString & a_strPattern);
     // The folder's entries matching the mask ("*.*" when it is empty).
-    bool FindFile(const bCString& a_strDirectory, const bCString& a_strMask);
+    bool FindFile(const bCString & a_strDirectory, const bCString & a_strMask);
     // Advances to the entry fetched last and fetches the next one: the caller
     // examines the current entry after every call and stops after the call
     // that returned false.
@@ -181,20 +182,20 @@ public:
     bCString GetFileTitleA() const;
     bCString GetFileExtension() const;
 
-    bool GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const;
-    bool GetCreationTime(SRKFileTime& a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool GetModificationTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool GetLastAccessTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
-    bool GetFileData(SRKFileData& a_Data) const;
-    bool GetFindData(SRKFileFind& a_Find) const;
+    bool GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
+    bool GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
+    bool GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
+    bool GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
+    bool GetFileData(SRKFileData & a_Data) const;
+    bool GetFindData(SRKFileFind & a_Find) const;
 
 private:
     bool TestAttribute(TSU32 a_Bit) const;
 
-    bCString     m_strRootPath;
-    void*        m_hFind;
-    SRKFileFind* m_pCurrent;
-    SRKFileFind* m_pLookAhead;
+    bCString      m_strRootPath;
+    void *        m_hFind;
+    SRKFileFind * m_pCurrent;
+    SRKFileFind * m_pLookAhead;
 };
 
 #endif

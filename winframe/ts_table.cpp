@@ -11,13 +11,13 @@
 // CFXTableItem
 // ---------------------------------------------------------------------------
 
-CFXTableItem::CFXTableItem(const CFXTableItem& a_Other) : m_pData(a_Other.m_pData)
+CFXTableItem::CFXTableItem(const CFXTableItem & a_Other) : m_pData(a_Other.m_pData)
 {
     if (m_pData)
         ++m_pData->RefCount;
 }
 
-CFXTableItem& CFXTableItem::operator=(const CFXTableItem& a_Other)
+CFXTableItem & CFXTableItem::operator=(const CFXTableItem & a_Other)
 {
     if (m_pData == a_Other.m_pData)
         return *this;
@@ -28,9 +28,10 @@ CFXTableItem& CFXTableItem::operator=(const CFXTableItem& a_Other)
     return *this;
 }
 
-CFXTableItem& CFXTableItem::operator=(CFXTableItem&& a_Other) noexcept
+CFXTableItem & CFXTableItem::operator=(CFXTableItem && a_Other) noexcept
 {
-    if (this != &a_Other) {
+    if (this != &a_Other)
+    {
         ReleaseData();
         m_pData         = a_Other.m_pData;
         a_Other.m_pData = nullptr;
@@ -38,9 +39,12 @@ CFXTableItem& CFXTableItem::operator=(CFXTableItem&& a_Other) noexcept
     return *this;
 }
 
-CFXTableItem::~CFXTableItem() { ReleaseData(); }
+CFXTableItem::~CFXTableItem()
+{
+    ReleaseData();
+}
 
-CFXTableItem::SData* CFXTableItem::EnsureData()
+CFXTableItem::SData * CFXTableItem::EnsureData()
 {
     if (!m_pData)
         m_pData = g_FXNew<SData>();
@@ -53,9 +57,12 @@ void CFXTableItem::AddDataRef()
         ++m_pData->RefCount;
 }
 
-bCUnicodeString CFXTableItem::GetText() const { return m_pData ? m_pData->Text : bCUnicodeString(); }
+bCUnicodeString CFXTableItem::GetText() const
+{
+    return m_pData ? m_pData->Text : bCUnicodeString();
+}
 
-void CFXTableItem::SetText(const bCUnicodeString& a_strText)
+void CFXTableItem::SetText(const bCUnicodeString & a_strText)
 {
     if (m_pData)
         m_pData->Modified = true;
@@ -70,7 +77,8 @@ void CFXTableItem::ReleaseData()
         return;
     if (m_pData->RefCount < 2)
         g_FXDelete(m_pData);
-    else {
+    else
+    {
         m_pData->Modified = true;
         --m_pData->RefCount;
     }
@@ -98,7 +106,10 @@ CFXTable::CFXTable()
     m_ColumnIndex.SetSize(NewColumnBucketCount);
 }
 
-CFXTable::~CFXTable() { DeleteColumns(); }
+CFXTable::~CFXTable()
+{
+    DeleteColumns();
+}
 
 void CFXTable::DeleteColumns()
 {
@@ -106,28 +117,28 @@ void CFXTable::DeleteColumns()
     // the heap then merges neighbouring blocks as they come back instead of
     // sorting out a scattered free list.
     TSI32 iRows = 0;
-    for (CFXTableColumn* pColumn : m_arrColumns)
+    for (CFXTableColumn * pColumn : m_arrColumns)
         if (pColumn && pColumn->Items.GetCount() > iRows)
             iRows = pColumn->Items.GetCount();
     for (TSI32 r = 0; r < iRows; ++r)
-        for (CFXTableColumn* pColumn : m_arrColumns)
+        for (CFXTableColumn * pColumn : m_arrColumns)
             if (pColumn && r < pColumn->Items.GetCount())
                 pColumn->Items[r].ReleaseData();
-    for (CFXTableColumn* pColumn : m_arrColumns)
+    for (CFXTableColumn * pColumn : m_arrColumns)
         g_FXDelete(pColumn);
     m_arrColumns.RemoveAll();
 }
 
-CFXTableColumn* CFXTable::GetColumn(TSI32 a_iColumn) const
+CFXTableColumn * CFXTable::GetColumn(TSI32 a_iColumn) const
 {
     if (static_cast<TSU32>(a_iColumn) >= static_cast<TSU32>(m_arrColumns.GetCount()))
         return nullptr;
     return m_arrColumns[a_iColumn];
 }
 
-bool CFXTable::GetColumnLabel(TSI32 a_iColumn, bCUnicodeString& a_strLabel) const
+bool CFXTable::GetColumnLabel(TSI32 a_iColumn, bCUnicodeString & a_strLabel) const
 {
-    CFXTableColumn* pColumn = GetColumn(a_iColumn);
+    CFXTableColumn * pColumn = GetColumn(a_iColumn);
     if (!pColumn)
         return false;
     a_strLabel = pColumn->Label;
@@ -136,72 +147,76 @@ bool CFXTable::GetColumnLabel(TSI32 a_iColumn, bCUnicodeString& a_strLabel) cons
 
 TSI32 CFXTable::GetKeyCount() const
 {
-    CFXTableColumn* pKeys = GetColumn(0);
+    CFXTableColumn * pKeys = GetColumn(0);
     return pKeys ? pKeys->Items.GetCount() : 0;
 }
 
-bool CFXTable::GetKey(TSI32 a_iRow, bCUnicodeString& a_strKey) const
+bool CFXTable::GetKey(TSI32 a_iRow, bCUnicodeString & a_strKey) const
 {
-    CFXTableColumn* pKeys = GetColumn(0);
+    CFXTableColumn * pKeys = GetColumn(0);
     if (!pKeys || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pKeys->Items.GetCount()))
         return false;
     a_strKey = pKeys->Items[a_iRow].GetText();
     return true;
 }
 
-TSI32 CFXTable::FindColumnIndex(const bCUnicodeString& a_strLabel) const
+TSI32 CFXTable::FindColumnIndex(const bCUnicodeString & a_strLabel) const
 {
     TSI32 iColumn = -1;
     return m_ColumnIndex.Lookup(g_FXLower(a_strLabel), iColumn) ? iColumn : -1;
 }
 
-TSI32 CFXTable::FindRowIndex(const bCUnicodeString& a_strKey) const
+TSI32 CFXTable::FindRowIndex(const bCUnicodeString & a_strKey) const
 {
     TSI32 iRow = -1;
     return m_RowIndex.Lookup(g_FXLower(a_strKey), iRow) ? iRow : -1;
 }
 
-bool CFXTable::LookupItem(TSI32 a_iColumn, TSI32 a_iRow, CFXTableItem& a_Item) const
+bool CFXTable::LookupItem(TSI32 a_iColumn, TSI32 a_iRow, CFXTableItem & a_Item) const
 {
-    CFXTableColumn* pColumn = GetColumn(a_iColumn < 0 ? m_iSelectedColumn : a_iColumn);
+    CFXTableColumn * pColumn = GetColumn(a_iColumn < 0 ? m_iSelectedColumn : a_iColumn);
     if (!pColumn || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pColumn->Items.GetCount()))
         return false;
     a_Item = pColumn->Items[a_iRow];
     return true;
 }
 
-bool CFXTable::LookupItem(TSI32 a_iRow, CFXTableItem& a_Item) const { return LookupItem(m_iSelectedColumn, a_iRow, a_Item); }
-
-bool CFXTable::LookupValue(TSI32 a_iColumn, TSI32 a_iRow, bCUnicodeString& a_strValue) const
+bool CFXTable::LookupItem(TSI32 a_iRow, CFXTableItem & a_Item) const
 {
-    CFXTableColumn* pColumn = GetColumn(a_iColumn < 0 ? m_iSelectedColumn : a_iColumn);
+    return LookupItem(m_iSelectedColumn, a_iRow, a_Item);
+}
+
+bool CFXTable::LookupValue(TSI32 a_iColumn, TSI32 a_iRow, bCUnicodeString & a_strValue) const
+{
+    CFXTableColumn * pColumn = GetColumn(a_iColumn < 0 ? m_iSelectedColumn : a_iColumn);
     if (!pColumn || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pColumn->Items.GetCount()))
         return false;
     a_strValue = pColumn->Items[a_iRow].GetText();
     return true;
 }
 
-bool CFXTable::LookupValue(TSI32 a_iRow, bCUnicodeString& a_strValue) const
+bool CFXTable::LookupValue(TSI32 a_iRow, bCUnicodeString & a_strValue) const
 {
     return LookupValue(m_iSelectedColumn, a_iRow, a_strValue);
 }
 
-bool CFXTable::FindNextFreeKey(const bCUnicodeString& a_strPrefix, bCUnicodeString& a_strKey) const
+bool CFXTable::FindNextFreeKey(const bCUnicodeString & a_strPrefix, bCUnicodeString & a_strKey) const
 {
-    constexpr TSU32 s_MaxNumber = 99999999;
-    CFXTableColumn* pKeys = GetColumn(0);
+    constexpr TSU32  s_MaxNumber = 99999999;
+    CFXTableColumn * pKeys       = GetColumn(0);
     if (!pKeys)
         return false;
     bCUnicodeString strPrefix = g_FXLower(a_strPrefix);
-    TSI32 iPrefix = strPrefix.GetLength();
-    TSU32 Largest = 0;
-    for (const CFXTableItem& Item : pKeys->Items) {
-        const CFXTableItem::SData* pData = Item.GetData();
+    TSI32           iPrefix   = strPrefix.GetLength();
+    TSU32           Largest   = 0;
+    for (const CFXTableItem & Item : pKeys->Items)
+    {
+        const CFXTableItem::SData * pData = Item.GetData();
         if (!pData || pData->Text.GetLength() < iPrefix)
             continue;
-        bCUnicodeString strKey = g_FXLower(pData->Text);
-        const TSWChar* pText = strKey.GetText();
-        TSI32 iLength = strKey.GetLength();
+        bCUnicodeString strKey  = g_FXLower(pData->Text);
+        const TSWChar * pText   = strKey.GetText();
+        TSI32           iLength = strKey.GetLength();
         if (iLength < iPrefix || !std::equal(pText, pText + iPrefix, strPrefix.GetText()))
             continue;
         // The number behind the prefix as "%08u" scans it: blanks, then at
@@ -212,9 +227,10 @@ bool CFXTable::FindNextFreeKey(const bCUnicodeString& a_strPrefix, bCUnicodeStri
         TSI32 iEnd = std::min(i + 8, iLength);
         if (i < iEnd && pText[i] == u'+')
             ++i;
-        TSU32 Number = 0;
-        bool bDigits = false;
-        for (; i < iEnd && pText[i] >= u'0' && pText[i] <= u'9'; ++i) {
+        TSU32 Number  = 0;
+        bool  bDigits = false;
+        for (; i < iEnd && pText[i] >= u'0' && pText[i] <= u'9'; ++i)
+        {
             Number  = Number * 10 + static_cast<TSU32>(pText[i] - u'0');
             bDigits = true;
         }
@@ -223,7 +239,7 @@ bool CFXTable::FindNextFreeKey(const bCUnicodeString& a_strPrefix, bCUnicodeStri
     }
     if (Largest >= s_MaxNumber)
         return false;
-    TSU32 Next = Largest + 1;
+    TSU32   Next = Largest + 1;
     TSWChar aDigits[8];
     for (TSI32 i = 7; i >= 0; --i, Next /= 10)
         aDigits[i] = static_cast<TSWChar>(u'0' + Next % 10);
@@ -235,20 +251,24 @@ bool CFXTable::FindNextFreeKey(const bCUnicodeString& a_strPrefix, bCUnicodeStri
 // CFXTable: edits
 // ---------------------------------------------------------------------------
 
-bool CFXTable::RequestCheckOut() { return !m_pController || m_pController->PreTableModify(this); }
+bool CFXTable::RequestCheckOut()
+{
+    return !m_pController || m_pController->PreTableModify(this);
+}
 
-CFXTableColumn* CFXTable::EnsureKeyColumn()
+CFXTableColumn * CFXTable::EnsureKeyColumn()
 {
     if (m_arrColumns.GetCount() == 0)
         m_arrColumns.Add(nullptr);
-    if (!m_arrColumns[0]) {
+    if (!m_arrColumns[0])
+    {
         m_arrColumns[0]        = g_FXNew<CFXTableColumn>();
         m_arrColumns[0]->Label = bCUnicodeString(u"Key");
     }
     return m_arrColumns[0];
 }
 
-void CFXTable::EnterRow(const bCUnicodeString& a_strKey, TSI32 a_iRow)
+void CFXTable::EnterRow(const bCUnicodeString & a_strKey, TSI32 a_iRow)
 {
     m_RowIndex.SetAt(g_FXLower(a_strKey), a_iRow);
     // Grown before the chains get long, so lookups stay near constant time.
@@ -256,7 +276,7 @@ void CFXTable::EnterRow(const bCUnicodeString& a_strKey, TSI32 a_iRow)
         m_RowIndex.SetSize(g_FXNextPrime(static_cast<TSU32>(m_RowIndex.GetCount()) * 2));
 }
 
-void CFXTable::RemoveRowEntry(const bCUnicodeString& a_strLowerKey, TSI32 a_iRow)
+void CFXTable::RemoveRowEntry(const bCUnicodeString & a_strLowerKey, TSI32 a_iRow)
 {
     TSI32 iRow = -1;
     if (m_RowIndex.Lookup(a_strLowerKey, iRow) && iRow == a_iRow)
@@ -276,7 +296,7 @@ bool CFXTable::SelectColumn(TSI32 a_iColumn)
     return true;
 }
 
-TSI32 CFXTable::AddColumn(const bCUnicodeString& a_strLabel)
+TSI32 CFXTable::AddColumn(const bCUnicodeString & a_strLabel)
 {
     EnsureKeyColumn();
     if (a_strLabel.IsEmpty())
@@ -284,8 +304,8 @@ TSI32 CFXTable::AddColumn(const bCUnicodeString& a_strLabel)
     TSI32 iExisting = FindColumnIndex(a_strLabel);
     if (iExisting >= 0)
         return iExisting;
-    CFXTableColumn* pColumn = g_FXNew<CFXTableColumn>();
-    pColumn->Label          = a_strLabel;
+    CFXTableColumn * pColumn = g_FXNew<CFXTableColumn>();
+    pColumn->Label           = a_strLabel;
     pColumn->Items.SetCount(GetKeyCount());
     TSI32 iColumn = m_arrColumns.GetCount();
     m_arrColumns.Add(pColumn);
@@ -297,28 +317,29 @@ bool CFXTable::DeleteColumn(TSI32 a_iColumn)
 {
     if (a_iColumn == 0 || static_cast<TSU32>(a_iColumn) >= static_cast<TSU32>(GetColumnCount()))
         return false;
-    CFXTableColumn* pColumn = m_arrColumns[a_iColumn];
+    CFXTableColumn * pColumn = m_arrColumns[a_iColumn];
     m_arrColumns.RemoveAt(a_iColumn);
-    if (pColumn) {
+    if (pColumn)
+    {
         bCUnicodeString strLabel = g_FXLower(pColumn->Label);
-        TSI32 iIndexed = -1;
+        TSI32           iIndexed = -1;
         if (m_ColumnIndex.Lookup(strLabel, iIndexed) && iIndexed == a_iColumn)
             m_ColumnIndex.Remove(strLabel);
         g_FXDelete(pColumn);
     }
-    for (auto& Entry : m_ColumnIndex)
+    for (auto & Entry : m_ColumnIndex)
         if (Entry.GetValue() > a_iColumn)
             --Entry.GetValue();
     m_iSelectedColumn = -1;
     return true;
 }
 
-TSI32 CFXTable::InsertKey(const bCUnicodeString& a_strKey)
+TSI32 CFXTable::InsertKey(const bCUnicodeString & a_strKey)
 {
     if (!RequestCheckOut())
         return -1;
-    CFXTableColumn* pKeys = EnsureKeyColumn();
-    TSI32 iExisting = FindRowIndex(a_strKey);
+    CFXTableColumn * pKeys     = EnsureKeyColumn();
+    TSI32            iExisting = FindRowIndex(a_strKey);
     if (iExisting >= 0)
         return iExisting;
     g_FXReserveFor(pKeys->Items, pKeys->Items.GetCount() + 1);
@@ -326,7 +347,8 @@ TSI32 CFXTable::InsertKey(const bCUnicodeString& a_strKey)
     TSI32 iRow   = pKeys->Items.GetCount() - 1;
     TSI32 iCount = iRow + 1;
     for (TSI32 i = 1; i < GetColumnCount(); ++i)
-        if (CFXTableColumn* pColumn = m_arrColumns[i]) {
+        if (CFXTableColumn * pColumn = m_arrColumns[i])
+        {
             g_FXReserveFor(pColumn->Items, iCount);
             pColumn->Items.SetCount(iCount);
         }
@@ -335,11 +357,11 @@ TSI32 CFXTable::InsertKey(const bCUnicodeString& a_strKey)
     return iRow;
 }
 
-bool CFXTable::RenameKey(TSI32 a_iRow, const bCUnicodeString& a_strKey)
+bool CFXTable::RenameKey(TSI32 a_iRow, const bCUnicodeString & a_strKey)
 {
     if (!RequestCheckOut())
         return false;
-    CFXTableColumn* pKeys = GetColumn(0);
+    CFXTableColumn * pKeys = GetColumn(0);
     if (!pKeys || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pKeys->Items.GetCount()))
         return false;
     if (FindRowIndex(a_strKey) >= 0)
@@ -351,7 +373,7 @@ bool CFXTable::RenameKey(TSI32 a_iRow, const bCUnicodeString& a_strKey)
     return true;
 }
 
-bool CFXTable::SetValue(TSI32 a_iColumn, TSI32 a_iRow, const bCUnicodeString& a_strValue)
+bool CFXTable::SetValue(TSI32 a_iColumn, TSI32 a_iRow, const bCUnicodeString & a_strValue)
 {
     if (!RequestCheckOut())
         return false;
@@ -359,7 +381,7 @@ bool CFXTable::SetValue(TSI32 a_iColumn, TSI32 a_iRow, const bCUnicodeString& a_
         a_iColumn = m_iSelectedColumn;
     if (a_iColumn == 0)
         return RenameKey(a_iRow, a_strValue);
-    CFXTableColumn* pColumn = GetColumn(a_iColumn);
+    CFXTableColumn * pColumn = GetColumn(a_iColumn);
     if (!pColumn || static_cast<TSU32>(a_iRow) >= static_cast<TSU32>(pColumn->Items.GetCount()))
         return false;
     pColumn->Items[a_iRow].SetText(a_strValue);
@@ -367,7 +389,7 @@ bool CFXTable::SetValue(TSI32 a_iColumn, TSI32 a_iRow, const bCUnicodeString& a_
     return true;
 }
 
-bool CFXTable::SetValue(TSI32 a_iRow, const bCUnicodeString& a_strValue)
+bool CFXTable::SetValue(TSI32 a_iRow, const bCUnicodeString & a_strValue)
 {
     return SetValue(m_iSelectedColumn, a_iRow, a_strValue);
 }
@@ -383,16 +405,16 @@ bool CFXTable::DeleteRow(TSI32 a_iRow)
     if (a_iRow == iKeys)
         return true;
     RemoveRowEntry(g_FXLower(m_arrColumns[0]->Items[a_iRow].GetText()), a_iRow);
-    for (CFXTableColumn* pColumn : m_arrColumns)
+    for (CFXTableColumn * pColumn : m_arrColumns)
         if (pColumn && a_iRow < pColumn->Items.GetCount())
             pColumn->Items.RemoveAt(a_iRow);
-    for (auto& Entry : m_RowIndex)
+    for (auto & Entry : m_RowIndex)
         if (Entry.GetValue() > a_iRow)
             --Entry.GetValue();
     return true;
 }
 
-bool CFXTable::DeleteKey(const bCUnicodeString& a_strKey)
+bool CFXTable::DeleteKey(const bCUnicodeString & a_strKey)
 {
     TSI32 iRow = FindRowIndex(a_strKey);
     return iRow >= 0 && DeleteRow(iRow);
@@ -402,18 +424,20 @@ bool CFXTable::CopyRow(TSI32 a_iFrom, TSI32 a_iTo)
 {
     if (!RequestCheckOut())
         return false;
-    for (TSI32 i = 1; i < GetColumnCount(); ++i) {
-        CFXTableColumn* pColumn = m_arrColumns[i];
-        TSU32 Count = pColumn ? static_cast<TSU32>(pColumn->Items.GetCount()) : 0;
-        if (static_cast<TSU32>(a_iFrom) < Count && static_cast<TSU32>(a_iTo) < Count && a_iFrom != a_iTo) {
+    for (TSI32 i = 1; i < GetColumnCount(); ++i)
+    {
+        CFXTableColumn * pColumn = m_arrColumns[i];
+        TSU32            Count   = pColumn ? static_cast<TSU32>(pColumn->Items.GetCount()) : 0;
+        if (static_cast<TSU32>(a_iFrom) < Count && static_cast<TSU32>(a_iTo) < Count && a_iFrom != a_iTo)
+        {
             pColumn->Items[a_iTo] = pColumn->Items[a_iFrom];
-            m_bModified = true;
+            m_bModified           = true;
         }
     }
     return true;
 }
 
-TSI32 CFXTable::CopyKey(const CFXTable* a_pSource, TSI32 a_iRow, bool a_bAddColumns)
+TSI32 CFXTable::CopyKey(const CFXTable * a_pSource, TSI32 a_iRow, bool a_bAddColumns)
 {
     if (!RequestCheckOut())
         return -1;
@@ -425,13 +449,15 @@ TSI32 CFXTable::CopyKey(const CFXTable* a_pSource, TSI32 a_iRow, bool a_bAddColu
         return -1;
     // The key column is matched by position, whatever its label: the key
     // itself was entered above.
-    for (TSI32 i = 1; i < a_pSource->GetColumnCount(); ++i) {
+    for (TSI32 i = 1; i < a_pSource->GetColumnCount(); ++i)
+    {
         bCUnicodeString strLabel;
         a_pSource->GetColumnLabel(i, strLabel);
         TSI32 iColumn = ResolveColumn(strLabel);
         if (iColumn == 0)
             continue;
-        if (iColumn < 0) {
+        if (iColumn < 0)
+        {
             if (!a_bAddColumns)
                 continue;
             iColumn = AddColumn(strLabel);
@@ -446,7 +472,7 @@ TSI32 CFXTable::CopyKey(const CFXTable* a_pSource, TSI32 a_iRow, bool a_bAddColu
     return iRow;
 }
 
-TSI32 CFXTable::MoveKey(CFXTable* a_pSource, TSI32 a_iRow, bool a_bAddColumns)
+TSI32 CFXTable::MoveKey(CFXTable * a_pSource, TSI32 a_iRow, bool a_bAddColumns)
 {
     TSI32 iRow = CopyKey(a_pSource, a_iRow, a_bAddColumns);
     if (iRow >= 0)
@@ -467,24 +493,28 @@ void CFXTable::DeleteAll()
 
 void CFXTable::Sort()
 {
-    CFXTableColumn* pKeys = GetColumn(0);
+    CFXTableColumn * pKeys = GetColumn(0);
     if (!pKeys || pKeys->Items.GetCount() < 2)
         return;
-    TSI32 iCount = pKeys->Items.GetCount();
-    static const bCUnicodeString s_strEmpty;
-    std::vector<const bCUnicodeString*> Texts(static_cast<std::size_t>(iCount));
-    for (TSI32 i = 0; i < iCount; ++i) {
-        const CFXTableItem::SData* pData = pKeys->Items[i].GetData();
+    TSI32                                iCount = pKeys->Items.GetCount();
+    static const bCUnicodeString         s_strEmpty;
+    std::vector<const bCUnicodeString *> Texts(static_cast<std::size_t>(iCount));
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        const CFXTableItem::SData * pData  = pKeys->Items[i].GetData();
         Texts[static_cast<std::size_t>(i)] = pData ? &pData->Text : &s_strEmpty;
     }
     // Order[new row] = old row.
     std::vector<TSI32> Order(static_cast<std::size_t>(iCount));
     std::iota(Order.begin(), Order.end(), 0);
-    std::sort(Order.begin(), Order.end(), [&](TSI32 a_iLeft, TSI32 a_iRight) {
-        return Texts[static_cast<std::size_t>(a_iLeft)]->CompareNoCase(*Texts[static_cast<std::size_t>(a_iRight)]) < 0;
-    });
+    std::sort(Order.begin(), Order.end(),
+              [&](TSI32 a_iLeft, TSI32 a_iRight) {
+                  return Texts[static_cast<std::size_t>(a_iLeft)]->CompareNoCase(
+                             *Texts[static_cast<std::size_t>(a_iRight)]) < 0;
+              });
     // The blocks move to their new rows; no holder loses its cell.
-    for (CFXTableColumn* pColumn : m_arrColumns) {
+    for (CFXTableColumn * pColumn : m_arrColumns)
+    {
         if (!pColumn || pColumn->Items.GetCount() != iCount)
             continue;
         bTObjArray<CFXTableItem> Sorted;
@@ -500,7 +530,7 @@ void CFXTable::Sort()
         m_RowIndex.SetAt(g_FXLower(pKeys->Items[i].GetText()), i);
 }
 
-bool CFXTable::RegisterController(IFXTableController* a_pController)
+bool CFXTable::RegisterController(IFXTableController * a_pController)
 {
     if (m_pController)
         return false;
@@ -508,13 +538,13 @@ bool CFXTable::RegisterController(IFXTableController* a_pController)
     return true;
 }
 
-TSI32 CFXTable::ResolveColumn(const bCUnicodeString& a_strLabel) const
+TSI32 CFXTable::ResolveColumn(const bCUnicodeString & a_strLabel) const
 {
     TSI32 iColumn = FindColumnIndex(a_strLabel);
     if (iColumn >= 0)
         return iColumn;
     // A key column made on demand is not in the column index.
-    CFXTableColumn* pKeys = GetColumn(0);
+    CFXTableColumn * pKeys = GetColumn(0);
     if (pKeys && !a_strLabel.IsEmpty() && pKeys->Label.CompareNoCase(a_strLabel) == 0)
         return 0;
     return -1;
@@ -524,7 +554,7 @@ TSI32 CFXTable::ResolveColumn(const bCUnicodeString& a_strLabel) const
 // CFXTableItemProxy
 // ---------------------------------------------------------------------------
 
-CFXTableItemProxy::CFXTableItemProxy(const CFXTable* a_pTable, const bCString& a_strKey)
+CFXTableItemProxy::CFXTableItemProxy(const CFXTable * a_pTable, const bCString & a_strKey)
     : m_pTable(a_pTable), m_strKey(a_strKey.GetUnicodeText())
 {
 }

@@ -8,10 +8,10 @@
 // The form of a key or label in the indexes: lower-cased and cut at its first
 // 0 unit, since the wide strings compare and hash only up to there (a text
 // that starts with a 0 unit would otherwise never equal itself).
-inline bCUnicodeString g_FXLower(const bCUnicodeString& a_strText)
+inline bCUnicodeString g_FXLower(const bCUnicodeString & a_strText)
 {
-    const TSWChar* pText   = a_strText.GetText();
-    TSI32          iLength = 0;
+    const TSWChar * pText   = a_strText.GetText();
+    TSI32           iLength = 0;
     while (iLength < a_strText.GetLength() && pText[iLength] != 0)
         ++iLength;
     bCUnicodeString strLower = iLength == a_strText.GetLength() ? a_strText : bCUnicodeString(pText, iLength);
@@ -22,8 +22,7 @@ inline bCUnicodeString g_FXLower(const bCUnicodeString& a_strText)
 // Makes room for a_iNeeded elements, doubling the capacity: columns grow one
 // cell at a time while a table is read or filled, and the arrays' own small
 // steps would move every cell again and again.
-template <typename Array>
-void g_FXReserveFor(Array& a_Array, TSI32 a_iNeeded)
+template <typename Array> void g_FXReserveFor(Array & a_Array, TSI32 a_iNeeded)
 {
     if (a_iNeeded <= a_Array.GetCapacity())
         return;
@@ -38,10 +37,12 @@ inline TSI32 g_FXNextPrime(TSU32 a_Value)
         return 2;
     if (a_Value > 0x7FFFFFF0u)
         a_Value = 0x7FFFFFF0u;
-    for (TSU32 Candidate = a_Value | 1;; Candidate += 2) {
+    for (TSU32 Candidate = a_Value | 1;; Candidate += 2)
+    {
         bool bPrime = true;
         for (TSU32 Divisor = 3; Divisor * Divisor <= Candidate; Divisor += 2)
-            if (Candidate % Divisor == 0) {
+            if (Candidate % Divisor == 0)
+            {
                 bPrime = false;
                 break;
             }

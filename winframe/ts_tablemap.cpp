@@ -9,9 +9,9 @@
 
 namespace
 {
-    constexpr TSWChar    s_PrefixSeparator   = u':';
-    constexpr TSI32      s_PrefixBucketCount = 43;
-    constexpr TSU32      s_ActionCheckOut    = 0;
+    constexpr TSWChar s_PrefixSeparator   = u':';
+    constexpr TSI32   s_PrefixBucketCount = 43;
+    constexpr TSU32   s_ActionCheckOut    = 0;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -20,29 +20,39 @@ namespace
 
 CFXTableMapItem::CFXTableMapItem() = default;
 
-CFXTableMapItem::CFXTableMapItem(const bCString& a_strCsvPath, const bCString& a_strBinPath)
+CFXTableMapItem::CFXTableMapItem(const bCString & a_strCsvPath, const bCString & a_strBinPath)
     : m_strCsvPath(a_strCsvPath), m_strBinPath(a_strBinPath)
 {
 }
 
 CFXTableMapItem::~CFXTableMapItem() = default;
 
-bool CFXTableMapItem::ReadHeader(CFXTable::SBinaryHeader& a_Header)
+bool CFXTableMapItem::ReadHeader(CFXTable::SBinaryHeader & a_Header)
 {
     return m_Table.ReadBinaryHeader(m_strBinPath, a_Header);
 }
 
-bool CFXTableMapItem::ReadCsv(const CFXTable::SRead* a_pRead) { return m_Table.ReadCsv(m_strCsvPath, a_pRead); }
-
-bool CFXTableMapItem::ReadBinary(const CFXTable::SRead* a_pRead) { return m_Table.ReadBinary(m_strBinPath, a_pRead); }
-
-bool CFXTableMapItem::WriteCsv() { return m_Table.WriteCsv(m_strCsvPath, CFXTable::EEncoding_Ascii); }
-
-bool CFXTableMapItem::GetCsvModTime(SRKFileTime& a_Time) const
+bool CFXTableMapItem::ReadCsv(const CFXTable::SRead * a_pRead)
 {
-    CFXVirtualFileSystem& System = CFXVirtualFileSystem::GetInstance();
-    SRKFileFind           Find;
-    if (CRKFindFile* pFind = System.FindFirstFileA(m_strCsvPath, Find)) {
+    return m_Table.ReadCsv(m_strCsvPath, a_pRead);
+}
+
+bool CFXTableMapItem::ReadBinary(const CFXTable::SRead * a_pRead)
+{
+    return m_Table.ReadBinary(m_strBinPath, a_pRead);
+}
+
+bool CFXTableMapItem::WriteCsv()
+{
+    return m_Table.WriteCsv(m_strCsvPath, CFXTable::EEncoding_Ascii);
+}
+
+bool CFXTableMapItem::GetCsvModTime(SRKFileTime & a_Time) const
+{
+    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
+    SRKFileFind            Find;
+    if (CRKFindFile * pFind = System.FindFirstFileA(m_strCsvPath, Find))
+    {
         System.FindClose(pFind);
         a_Time = Find.LastWriteTime;
         return true;
@@ -67,7 +77,7 @@ bool CFXTableMapItem::CanReadBinary()
     return !GetCsvModTime(CsvTime) || g_RKCompareFileTime(CsvTime, Header.Time) == 0;
 }
 
-bool CFXTableMapItem::Import(const CFXTable::SRead* a_pRead)
+bool CFXTableMapItem::Import(const CFXTable::SRead * a_pRead)
 {
     // A current cache whose body is cut short or corrupt is no reason to
     // fail: the CSV is read instead, and rewrites it.
@@ -95,12 +105,18 @@ bool CFXTableMapItem::Export()
 // CFXTableMap: registration and items
 // ---------------------------------------------------------------------------
 
-CFXTableMap::CFXTableMap() { m_PrefixIndex.SetSize(s_PrefixBucketCount); }
+CFXTableMap::CFXTableMap()
+{
+    m_PrefixIndex.SetSize(s_PrefixBucketCount);
+}
 
-CFXTableMap::~CFXTableMap() { DeleteAll(); }
+CFXTableMap::~CFXTableMap()
+{
+    DeleteAll();
+}
 
-bool CFXTableMap::RegisterPrefixPath(const bCUnicodeString& a_strPrefix, const bCString& a_strCsvPath,
-                                     const bCString& a_strBinPath)
+bool CFXTableMap::RegisterPrefixPath(const bCUnicodeString & a_strPrefix, const bCString & a_strCsvPath,
+                                     const bCString & a_strBinPath)
 {
     if (a_strPrefix.IsEmpty() || a_strCsvPath.IsEmpty() || a_strBinPath.IsEmpty())
         return false;
@@ -110,8 +126,9 @@ bool CFXTableMap::RegisterPrefixPath(const bCUnicodeString& a_strPrefix, const b
         return false;
     TSI32 iCsv = FindItemIndexByCsvPath(a_strCsvPath);
     TSI32 iBin = FindItemIndexByBinPath(a_strBinPath);
-    if (iCsv < 0 && iBin < 0) {
-        CFXTableMapItem* pItem = g_FXNew<CFXTableMapItem>(a_strCsvPath, a_strBinPath);
+    if (iCsv < 0 && iBin < 0)
+    {
+        CFXTableMapItem * pItem = g_FXNew<CFXTableMapItem>(a_strCsvPath, a_strBinPath);
         pItem->GetTable().RegisterController(this);
         m_arrItems.Add(pItem);
         m_PrefixIndex.SetAt(strLower, m_arrItems.GetCount() - 1);
@@ -123,7 +140,7 @@ bool CFXTableMap::RegisterPrefixPath(const bCUnicodeString& a_strPrefix, const b
     return true;
 }
 
-bool CFXTableMap::UnregisterPrefixPath(const bCUnicodeString& a_strPrefix)
+bool CFXTableMap::UnregisterPrefixPath(const bCUnicodeString & a_strPrefix)
 {
     bCUnicodeString strLower = g_FXLower(a_strPrefix);
     TSI32           iItem    = -1;
@@ -137,7 +154,7 @@ bool CFXTableMap::UnregisterPrefixPath(const bCUnicodeString& a_strPrefix)
 
 bool CFXTableMap::DeleteItem(TSI32 a_iItem)
 {
-    CFXTableMapItem* pItem = GetItem(a_iItem);
+    CFXTableMapItem * pItem = GetItem(a_iItem);
     if (!pItem)
         return false;
     m_arrItems.RemoveAt(a_iItem);
@@ -145,39 +162,40 @@ bool CFXTableMap::DeleteItem(TSI32 a_iItem)
     // Prefixes of the deleted item itself fall with it, so none names a
     // neighbour by mistake.
     bTObjArray<bCUnicodeString> arrStale;
-    for (auto& Entry : m_PrefixIndex) {
+    for (auto & Entry : m_PrefixIndex)
+    {
         if (Entry.GetValue() == a_iItem)
             arrStale.Add(Entry.GetKey());
         else if (Entry.GetValue() > a_iItem)
             --Entry.GetValue();
     }
-    for (const bCUnicodeString& strPrefix : arrStale)
+    for (const bCUnicodeString & strPrefix : arrStale)
         m_PrefixIndex.Remove(strPrefix);
     return true;
 }
 
 bool CFXTableMap::IsOrphanedItemIndex(TSI32 a_iItem) const
 {
-    for (const auto& Entry : m_PrefixIndex)
+    for (const auto & Entry : m_PrefixIndex)
         if (Entry.GetValue() == a_iItem)
             return false;
     return true;
 }
 
-CFXTableMapItem* CFXTableMap::GetItem(TSI32 a_iItem) const
+CFXTableMapItem * CFXTableMap::GetItem(TSI32 a_iItem) const
 {
     if (static_cast<TSU32>(a_iItem) >= static_cast<TSU32>(m_arrItems.GetCount()))
         return nullptr;
     return m_arrItems[a_iItem];
 }
 
-CFXTable* CFXTableMap::GetTable(TSI32 a_iItem) const
+CFXTable * CFXTableMap::GetTable(TSI32 a_iItem) const
 {
-    CFXTableMapItem* pItem = GetItem(a_iItem);
+    CFXTableMapItem * pItem = GetItem(a_iItem);
     return pItem ? &pItem->GetTable() : nullptr;
 }
 
-TSI32 CFXTableMap::FindItemIndexByCsvPath(const bCString& a_strPath) const
+TSI32 CFXTableMap::FindItemIndexByCsvPath(const bCString & a_strPath) const
 {
     for (TSI32 i = 0; i < m_arrItems.GetCount(); ++i)
         if (g_RKIsEqualName(m_arrItems[i]->GetCsvPath(), a_strPath))
@@ -185,7 +203,7 @@ TSI32 CFXTableMap::FindItemIndexByCsvPath(const bCString& a_strPath) const
     return -1;
 }
 
-TSI32 CFXTableMap::FindItemIndexByBinPath(const bCString& a_strPath) const
+TSI32 CFXTableMap::FindItemIndexByBinPath(const bCString & a_strPath) const
 {
     for (TSI32 i = 0; i < m_arrItems.GetCount(); ++i)
         if (g_RKIsEqualName(m_arrItems[i]->GetBinPath(), a_strPath))
@@ -193,47 +211,48 @@ TSI32 CFXTableMap::FindItemIndexByBinPath(const bCString& a_strPath) const
     return -1;
 }
 
-CFXTable* CFXTableMap::FindTableByCsvPath(const bCString& a_strPath) const
+CFXTable * CFXTableMap::FindTableByCsvPath(const bCString & a_strPath) const
 {
     return GetTable(FindItemIndexByCsvPath(a_strPath));
 }
 
-CFXTable* CFXTableMap::FindTableByBinPath(const bCString& a_strPath) const
+CFXTable * CFXTableMap::FindTableByBinPath(const bCString & a_strPath) const
 {
     return GetTable(FindItemIndexByBinPath(a_strPath));
 }
 
-CFXTableMapItem* CFXTableMap::FindPrefixItemByCsvPath(const bCString& a_strPath) const
+CFXTableMapItem * CFXTableMap::FindPrefixItemByCsvPath(const bCString & a_strPath) const
 {
     return GetItem(FindItemIndexByCsvPath(a_strPath));
 }
 
-CFXTableMapItem* CFXTableMap::FindPrefixItemByBinPath(const bCString& a_strPath) const
+CFXTableMapItem * CFXTableMap::FindPrefixItemByBinPath(const bCString & a_strPath) const
 {
     return GetItem(FindItemIndexByBinPath(a_strPath));
 }
 
-CFXTableMapItem* CFXTableMap::FindPrefixItem(const bCUnicodeString& a_strPrefix) const
+CFXTableMapItem * CFXTableMap::FindPrefixItem(const bCUnicodeString & a_strPrefix) const
 {
     TSI32 iItem = -1;
     return m_PrefixIndex.Lookup(g_FXLower(a_strPrefix), iItem) ? GetItem(iItem) : nullptr;
 }
 
-CFXTable* CFXTableMap::FindTableByPrefix(const bCUnicodeString& a_strPrefix) const
+CFXTable * CFXTableMap::FindTableByPrefix(const bCUnicodeString & a_strPrefix) const
 {
-    CFXTableMapItem* pItem = FindPrefixItem(a_strPrefix);
+    CFXTableMapItem * pItem = FindPrefixItem(a_strPrefix);
     return pItem ? &pItem->GetTable() : nullptr;
 }
 
-CFXTable* CFXTableMap::FindTable(const bCUnicodeString& a_strKey, bCUnicodeString& a_strRest) const
+CFXTable * CFXTableMap::FindTable(const bCUnicodeString & a_strKey, bCUnicodeString & a_strRest) const
 {
     // Found unit by unit: the string's own search stops at a 0 unit.
-    const TSWChar* pText   = a_strKey.GetText();
-    TSI32          iLength = a_strKey.GetLength();
-    TSI32          iColon  = 0;
+    const TSWChar * pText   = a_strKey.GetText();
+    TSI32           iLength = a_strKey.GetLength();
+    TSI32           iColon  = 0;
     while (iColon < iLength && pText[iColon] != s_PrefixSeparator)
         ++iColon;
-    if (iColon == iLength) {
+    if (iColon == iLength)
+    {
         a_strRest = a_strKey;
         return FindTableByPrefix(bCUnicodeString());
     }
@@ -251,7 +270,7 @@ CFXTable* CFXTableMap::FindTable(const bCUnicodeString& a_strKey, bCUnicodeStrin
 
 void CFXTableMap::DeleteAll()
 {
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         g_FXDelete(pItem);
     m_arrItems.RemoveAll();
     m_PrefixIndex.RemoveAll();
@@ -262,8 +281,8 @@ void CFXTableMap::DeleteAll()
 // CFXTableMap: keys and values
 // ---------------------------------------------------------------------------
 
-bool CFXTableMap::LookupItem(const CFXTable* a_pTable, const bCUnicodeString& a_strColumn,
-                             const bCUnicodeString& a_strKey, CFXTableItem& a_Item) const
+bool CFXTableMap::LookupItem(const CFXTable * a_pTable, const bCUnicodeString & a_strColumn,
+                             const bCUnicodeString & a_strKey, CFXTableItem & a_Item) const
 {
     if (!a_pTable)
         return false;
@@ -273,7 +292,7 @@ bool CFXTableMap::LookupItem(const CFXTable* a_pTable, const bCUnicodeString& a_
     return iColumn >= 0 && iRow >= 0 && a_pTable->LookupItem(iColumn, iRow, a_Item);
 }
 
-bool CFXTableMap::LookupItem(const CFXTable* a_pTable, const bCUnicodeString& a_strKey, CFXTableItem& a_Item) const
+bool CFXTableMap::LookupItem(const CFXTable * a_pTable, const bCUnicodeString & a_strKey, CFXTableItem & a_Item) const
 {
     if (!a_pTable)
         return false;
@@ -281,8 +300,8 @@ bool CFXTableMap::LookupItem(const CFXTable* a_pTable, const bCUnicodeString& a_
     return iRow >= 0 && a_pTable->LookupItem(iRow, a_Item);
 }
 
-bool CFXTableMap::SetValue(CFXTable* a_pTable, const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strKey,
-                           const bCUnicodeString& a_strValue)
+bool CFXTableMap::SetValue(CFXTable * a_pTable, const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strKey,
+                           const bCUnicodeString & a_strValue)
 {
     if (!a_pTable)
         return false;
@@ -291,7 +310,7 @@ bool CFXTableMap::SetValue(CFXTable* a_pTable, const bCUnicodeString& a_strColum
     return iColumn >= 0 && iRow >= 0 && a_pTable->SetValue(iColumn, iRow, a_strValue);
 }
 
-bool CFXTableMap::SetValue(CFXTable* a_pTable, const bCUnicodeString& a_strKey, const bCUnicodeString& a_strValue)
+bool CFXTableMap::SetValue(CFXTable * a_pTable, const bCUnicodeString & a_strKey, const bCUnicodeString & a_strValue)
 {
     if (!a_pTable || a_pTable->GetSelectedColumn() < 0)
         return false;
@@ -299,31 +318,31 @@ bool CFXTableMap::SetValue(CFXTable* a_pTable, const bCUnicodeString& a_strKey, 
     return iRow >= 0 && a_pTable->SetValue(iRow, a_strValue);
 }
 
-bool CFXTableMap::LookupItem(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strKey,
-                             CFXTableItem& a_Item) const
+bool CFXTableMap::LookupItem(const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strKey,
+                             CFXTableItem & a_Item) const
 {
     bCUnicodeString strRest;
-    if (const CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (const CFXTable * pTable = FindTable(a_strKey, strRest))
         return LookupItem(pTable, a_strColumn, strRest, a_Item);
-    for (const CFXTableMapItem* pItem : m_arrItems)
+    for (const CFXTableMapItem * pItem : m_arrItems)
         if (LookupItem(&pItem->GetTable(), a_strColumn, a_strKey, a_Item))
             return true;
     return false;
 }
 
-bool CFXTableMap::LookupItem(const bCUnicodeString& a_strKey, CFXTableItem& a_Item) const
+bool CFXTableMap::LookupItem(const bCUnicodeString & a_strKey, CFXTableItem & a_Item) const
 {
     bCUnicodeString strRest;
-    if (const CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (const CFXTable * pTable = FindTable(a_strKey, strRest))
         return LookupItem(pTable, strRest, a_Item);
-    for (const CFXTableMapItem* pItem : m_arrItems)
+    for (const CFXTableMapItem * pItem : m_arrItems)
         if (LookupItem(&pItem->GetTable(), a_strKey, a_Item))
             return true;
     return false;
 }
 
-bool CFXTableMap::LookupValue(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strKey,
-                              bCUnicodeString& a_strValue) const
+bool CFXTableMap::LookupValue(const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strKey,
+                              bCUnicodeString & a_strValue) const
 {
     CFXTableItem Item;
     bool         bFound = LookupItem(a_strColumn, a_strKey, Item);
@@ -334,7 +353,7 @@ bool CFXTableMap::LookupValue(const bCUnicodeString& a_strColumn, const bCUnicod
     return bFound;
 }
 
-bool CFXTableMap::LookupValue(const bCUnicodeString& a_strKey, bCUnicodeString& a_strValue) const
+bool CFXTableMap::LookupValue(const bCUnicodeString & a_strKey, bCUnicodeString & a_strValue) const
 {
     CFXTableItem Item;
     bool         bFound = LookupItem(a_strKey, Item);
@@ -345,74 +364,75 @@ bool CFXTableMap::LookupValue(const bCUnicodeString& a_strKey, bCUnicodeString& 
     return bFound;
 }
 
-bool CFXTableMap::SetValue(const bCUnicodeString& a_strColumn, const bCUnicodeString& a_strKey,
-                           const bCUnicodeString& a_strValue)
+bool CFXTableMap::SetValue(const bCUnicodeString & a_strColumn, const bCUnicodeString & a_strKey,
+                           const bCUnicodeString & a_strValue)
 {
     bCUnicodeString strRest;
-    if (CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (CFXTable * pTable = FindTable(a_strKey, strRest))
         return SetValue(pTable, a_strColumn, strRest, a_strValue);
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         if (SetValue(&pItem->GetTable(), a_strColumn, a_strKey, a_strValue))
             return true;
     return false;
 }
 
-bool CFXTableMap::SetValue(const bCUnicodeString& a_strKey, const bCUnicodeString& a_strValue)
+bool CFXTableMap::SetValue(const bCUnicodeString & a_strKey, const bCUnicodeString & a_strValue)
 {
     bCUnicodeString strRest;
-    if (CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (CFXTable * pTable = FindTable(a_strKey, strRest))
         return SetValue(pTable, strRest, a_strValue);
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         if (SetValue(&pItem->GetTable(), a_strKey, a_strValue))
             return true;
     return false;
 }
 
-bool CFXTableMap::HasKey(const bCUnicodeString& a_strKey) const
+bool CFXTableMap::HasKey(const bCUnicodeString & a_strKey) const
 {
     if (a_strKey.IsEmpty())
         return false;
     bCUnicodeString strRest;
-    if (const CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (const CFXTable * pTable = FindTable(a_strKey, strRest))
         return pTable->FindRowIndex(strRest) >= 0;
-    for (const CFXTableMapItem* pItem : m_arrItems)
+    for (const CFXTableMapItem * pItem : m_arrItems)
         if (pItem->GetTable().FindRowIndex(a_strKey) >= 0)
             return true;
     return false;
 }
 
-bool CFXTableMap::InsertKey(const bCUnicodeString& a_strKey)
+bool CFXTableMap::InsertKey(const bCUnicodeString & a_strKey)
 {
     if (a_strKey.IsEmpty())
         return false;
     bCUnicodeString strRest;
-    CFXTable*       pTable = FindTable(a_strKey, strRest);
+    CFXTable *      pTable = FindTable(a_strKey, strRest);
     // "dlg:" names no key: an empty key would be a row that no file keeps.
     return pTable && !strRest.IsEmpty() && pTable->InsertKey(strRest) >= 0;
 }
 
-bool CFXTableMap::DeleteKey(const bCUnicodeString& a_strKey)
+bool CFXTableMap::DeleteKey(const bCUnicodeString & a_strKey)
 {
     bCUnicodeString strRest;
-    if (CFXTable* pTable = FindTable(a_strKey, strRest))
+    if (CFXTable * pTable = FindTable(a_strKey, strRest))
         return pTable->DeleteKey(strRest);
     bool bDeleted = false;
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         if (pItem->GetTable().DeleteKey(a_strKey))
             bDeleted = true;
     return bDeleted;
 }
 
-bool CFXTableMap::CopyRowAcross(const CFXTable* a_pSource, TSI32 a_iFrom, CFXTable* a_pTarget, TSI32 a_iTo)
+bool CFXTableMap::CopyRowAcross(const CFXTable * a_pSource, TSI32 a_iFrom, CFXTable * a_pTarget, TSI32 a_iTo)
 {
     // The target's value columns, each filled from the source column of the
     // same label; columns the source lacks keep what they hold.
     bool bAll = true;
-    for (TSI32 i = 1; i < a_pTarget->GetColumnCount(); ++i) {
+    for (TSI32 i = 1; i < a_pTarget->GetColumnCount(); ++i)
+    {
         bCUnicodeString strLabel;
         if (!a_pTarget->GetColumnLabel(i, strLabel))
             continue;
-        TSI32 iSource = a_pSource->FindColumnIndex(strLabel);
+        TSI32           iSource = a_pSource->FindColumnIndex(strLabel);
         bCUnicodeString strValue;
         if (iSource <= 0 || !a_pSource->LookupValue(iSource, a_iFrom, strValue))
             continue;
@@ -422,8 +442,8 @@ bool CFXTableMap::CopyRowAcross(const CFXTable* a_pSource, TSI32 a_iFrom, CFXTab
     return bAll;
 }
 
-bool CFXTableMap::FindKeyPair(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo, CFXTable*& a_pSource,
-                              TSI32& a_iFrom, CFXTable*& a_pTarget, bCUnicodeString& a_strToRest) const
+bool CFXTableMap::FindKeyPair(const bCUnicodeString & a_strFrom, const bCUnicodeString & a_strTo, CFXTable *& a_pSource,
+                              TSI32 & a_iFrom, CFXTable *& a_pTarget, bCUnicodeString & a_strToRest) const
 {
     bCUnicodeString strFrom;
     a_pSource = FindTable(a_strFrom, strFrom);
@@ -434,10 +454,10 @@ bool CFXTableMap::FindKeyPair(const bCUnicodeString& a_strFrom, const bCUnicodeS
     return a_iFrom >= 0;
 }
 
-bool CFXTableMap::CopyKey(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo)
+bool CFXTableMap::CopyKey(const bCUnicodeString & a_strFrom, const bCUnicodeString & a_strTo)
 {
-    CFXTable*       pSource = nullptr;
-    CFXTable*       pTarget = nullptr;
+    CFXTable *      pSource = nullptr;
+    CFXTable *      pTarget = nullptr;
     TSI32           iFrom   = -1;
     bCUnicodeString strTo;
     if (!FindKeyPair(a_strFrom, a_strTo, pSource, iFrom, pTarget, strTo))
@@ -450,10 +470,10 @@ bool CFXTableMap::CopyKey(const bCUnicodeString& a_strFrom, const bCUnicodeStrin
     return CopyRowAcross(pSource, iFrom, pTarget, iTo);
 }
 
-bool CFXTableMap::RenameKey(const bCUnicodeString& a_strFrom, const bCUnicodeString& a_strTo)
+bool CFXTableMap::RenameKey(const bCUnicodeString & a_strFrom, const bCUnicodeString & a_strTo)
 {
-    CFXTable*       pSource = nullptr;
-    CFXTable*       pTarget = nullptr;
+    CFXTable *      pSource = nullptr;
+    CFXTable *      pTarget = nullptr;
     TSI32           iFrom   = -1;
     bCUnicodeString strTo;
     if (!FindKeyPair(a_strFrom, a_strTo, pSource, iFrom, pTarget, strTo))
@@ -467,30 +487,33 @@ bool CFXTableMap::RenameKey(const bCUnicodeString& a_strFrom, const bCUnicodeStr
     if (iTo < 0)
         return false;
     // Either both tables change or neither does.
-    if (!CopyRowAcross(pSource, iFrom, pTarget, iTo) || !pSource->DeleteRow(iFrom)) {
+    if (!CopyRowAcross(pSource, iFrom, pTarget, iTo) || !pSource->DeleteRow(iFrom))
+    {
         pTarget->DeleteRow(iTo);
         return false;
     }
     return true;
 }
 
-bool CFXTableMap::FindNextFreeKey(const bCUnicodeString& a_strPrefixedStem, bCUnicodeString& a_strKey) const
+bool CFXTableMap::FindNextFreeKey(const bCUnicodeString & a_strPrefixedStem, bCUnicodeString & a_strKey) const
 {
-    bCUnicodeString strRest;
-    const CFXTable* pTable = FindTable(a_strPrefixedStem, strRest);
-    bCUnicodeString strKey;
+    bCUnicodeString  strRest;
+    const CFXTable * pTable = FindTable(a_strPrefixedStem, strRest);
+    bCUnicodeString  strKey;
     if (!pTable || !pTable->FindNextFreeKey(strRest, strKey))
         return false;
     // The prefix and its separator as the caller wrote them; a table was
     // found, so the stem holds a separator in front of rest.
-    a_strKey = bCUnicodeString(a_strPrefixedStem.GetText(), a_strPrefixedStem.GetLength() - strRest.GetLength()) + strKey;
+    a_strKey =
+        bCUnicodeString(a_strPrefixedStem.GetText(), a_strPrefixedStem.GetLength() - strRest.GetLength()) + strKey;
     return true;
 }
 
-bool CFXTableMap::SelectColumns(const bCUnicodeString& a_strColumn)
+bool CFXTableMap::SelectColumns(const bCUnicodeString & a_strColumn)
 {
-    for (CFXTableMapItem* pItem : m_arrItems) {
-        CFXTable& Table = pItem->GetTable();
+    for (CFXTableMapItem * pItem : m_arrItems)
+    {
+        CFXTable & Table = pItem->GetTable();
         Table.SelectColumn(Table.FindColumnIndex(a_strColumn));
     }
     return true;
@@ -500,30 +523,30 @@ bool CFXTableMap::SelectColumns(const bCUnicodeString& a_strColumn)
 // CFXTableMap: files and check-out
 // ---------------------------------------------------------------------------
 
-bool CFXTableMap::Import(const CFXTable::SRead* a_pRead)
+bool CFXTableMap::Import(const CFXTable::SRead * a_pRead)
 {
     bool bAll = true;
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         if (!pItem->Import(a_pRead))
             bAll = false;
     return bAll;
 }
 
-bool CFXTableMap::ImportTable(const bCUnicodeString& a_strPrefix, const CFXTable::SRead* a_pRead)
+bool CFXTableMap::ImportTable(const bCUnicodeString & a_strPrefix, const CFXTable::SRead * a_pRead)
 {
-    CFXTableMapItem* pItem = FindPrefixItem(a_strPrefix);
+    CFXTableMapItem * pItem = FindPrefixItem(a_strPrefix);
     return pItem && pItem->Import(a_pRead);
 }
 
-bool CFXTableMap::ExportTable(const bCUnicodeString& a_strPrefix)
+bool CFXTableMap::ExportTable(const bCUnicodeString & a_strPrefix)
 {
-    CFXTableMapItem* pItem = FindPrefixItem(a_strPrefix);
+    CFXTableMapItem * pItem = FindPrefixItem(a_strPrefix);
     return pItem && pItem->Export();
 }
 
-bool CFXTableMap::CheckOut(const bCString& a_strCsvPath)
+bool CFXTableMap::CheckOut(const bCString & a_strCsvPath)
 {
-    CFXVirtualFileSystem& System = CFXVirtualFileSystem::GetInstance();
+    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
     // Without a provider nobody keeps the files under version control, and
     // tables stay editable.
     if (!System.HasVersionControlProvider())
@@ -541,9 +564,9 @@ bool CFXTableMap::CheckOut(const bCString& a_strCsvPath)
     return System.RequestVersionControlAction(Action);
 }
 
-bool CFXTableMap::PreTableModify(const CFXTable* a_pTable)
+bool CFXTableMap::PreTableModify(const CFXTable * a_pTable)
 {
-    for (CFXTableMapItem* pItem : m_arrItems)
+    for (CFXTableMapItem * pItem : m_arrItems)
         if (&pItem->GetTable() == a_pTable)
             return CheckOut(pItem->GetCsvPath());
     return true;

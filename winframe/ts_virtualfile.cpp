@@ -16,22 +16,28 @@ namespace
     constexpr TSU32 s_NoAttributes = 0xFFFFFFFF;
     constexpr TSU32 s_StateReady   = 1;
 
-    CFXVirtualFileSystem& System() { return CFXVirtualFileSystem::GetInstance(); }
+    CFXVirtualFileSystem & System()
+    {
+        return CFXVirtualFileSystem::GetInstance();
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
 // CFXVirtualFileMapping
 // ---------------------------------------------------------------------------
 
-CFXVirtualFileMapping::CFXVirtualFileMapping(IRKFileMapping2* a_pMapping) : m_pMapping(a_pMapping)
+CFXVirtualFileMapping::CFXVirtualFileMapping(IRKFileMapping2 * a_pMapping) : m_pMapping(a_pMapping)
 {
     if (m_pMapping)
         m_pMapping->AddRef();
 }
 
-CFXVirtualFileMapping::CFXVirtualFileMapping(const CFXVirtualFileMapping& a_Other) : CFXVirtualFileMapping(a_Other.m_pMapping) {}
+CFXVirtualFileMapping::CFXVirtualFileMapping(const CFXVirtualFileMapping & a_Other)
+    : CFXVirtualFileMapping(a_Other.m_pMapping)
+{
+}
 
-CFXVirtualFileMapping& CFXVirtualFileMapping::operator=(const CFXVirtualFileMapping& a_Other)
+CFXVirtualFileMapping & CFXVirtualFileMapping::operator=(const CFXVirtualFileMapping & a_Other)
 {
     if (a_Other.m_pMapping)
         a_Other.m_pMapping->AddRef();
@@ -40,7 +46,10 @@ CFXVirtualFileMapping& CFXVirtualFileMapping::operator=(const CFXVirtualFileMapp
     return *this;
 }
 
-CFXVirtualFileMapping::~CFXVirtualFileMapping() { Close(); }
+CFXVirtualFileMapping::~CFXVirtualFileMapping()
+{
+    Close();
+}
 
 void CFXVirtualFileMapping::Close()
 {
@@ -49,17 +58,21 @@ void CFXVirtualFileMapping::Close()
     m_pMapping = nullptr;
 }
 
-void* CFXVirtualFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
+void * CFXVirtualFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size)
 {
     return m_pMapping ? m_pMapping->MapView(a_Access, a_Offset, a_Size) : nullptr;
 }
 
-bool CFXVirtualFileMapping::MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData)
+bool CFXVirtualFileMapping::MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void ** a_ppView,
+                                           void ** a_ppData)
 {
     return m_pMapping && m_pMapping->MapAlignedView(a_Access, a_Offset, a_Size, a_ppView, a_ppData);
 }
 
-bool CFXVirtualFileMapping::UnmapView(const void* a_pView) { return m_pMapping && m_pMapping->UnmapView(a_pView); }
+bool CFXVirtualFileMapping::UnmapView(const void * a_pView)
+{
+    return m_pMapping && m_pMapping->UnmapView(a_pView);
+}
 
 // ---------------------------------------------------------------------------
 // The read-ahead block of a module stream
@@ -71,7 +84,7 @@ bool CFXVirtualFileMapping::UnmapView(const void* a_pView) { return m_pMapping &
 // since copies of one file may be used on different threads.
 struct SFXVirtualReadAhead
 {
-    explicit SFXVirtualReadAhead(IRKFileStream2* a_pStream) : pStream(a_pStream) {}
+    explicit SFXVirtualReadAhead(IRKFileStream2 * a_pStream) : pStream(a_pStream) {}
     ~SFXVirtualReadAhead() { delete[] pBlock; }
 
     // Moves the module's position back to the logical one and forgets the
@@ -84,10 +97,11 @@ struct SFXVirtualReadAhead
         return Unread == 0 || pStream->SetPosition(-static_cast<TSI64>(Unread), ERKFileSeek_Current);
     }
 
-    TSU32 Read(char* a_pOut, TSU32 a_Bytes)
+    TSU32 Read(char * a_pOut, TSU32 a_Bytes)
     {
         TSU32 Done = ReadEnd - ReadPos < a_Bytes ? ReadEnd - ReadPos : a_Bytes;
-        if (Done) {
+        if (Done)
+        {
             std::memcpy(a_pOut, pBlock + ReadPos, Done);
             ReadPos += Done;
         }
@@ -120,7 +134,9 @@ struct SFXVirtualReadAhead
     {
         // Inside the block read ahead: no call into the module.
         if (a_Origin == ERKFileSeek_Current && ReadEnd != 0 &&
-            (a_Offset < 0 ? -a_Offset <= static_cast<TSI64>(ReadPos) : a_Offset <= static_cast<TSI64>(ReadEnd - ReadPos))) {
+            (a_Offset < 0 ? -a_Offset <= static_cast<TSI64>(ReadPos)
+                          : a_Offset <= static_cast<TSI64>(ReadEnd - ReadPos)))
+        {
             ReadPos = static_cast<TSU32>(static_cast<TSI64>(ReadPos) + a_Offset);
             return true;
         }
@@ -129,7 +145,7 @@ struct SFXVirtualReadAhead
         return pStream->SetPosition(a_Offset, a_Origin);
     }
 
-    bool GetPosition(TSI64& a_Position)
+    bool GetPosition(TSI64 & a_Position)
     {
         TSI64 i64Module = 0;
         if (!pStream->GetPosition(i64Module))
@@ -138,30 +154,30 @@ struct SFXVirtualReadAhead
         return true;
     }
 
-    IRKFileStream2* const pStream;
-    TSU32                 Holders = 0;
-    std::mutex            Lock;
-    char*                 pBlock   = nullptr;
-    TSU32                 ReadPos  = 0;
-    TSU32                 ReadEnd  = 0;
+    IRKFileStream2 * const pStream;
+    TSU32                  Holders = 0;
+    std::mutex             Lock;
+    char *                 pBlock  = nullptr;
+    TSU32                  ReadPos = 0;
+    TSU32                  ReadEnd = 0;
     // Set for good once a read-write mapping was handed out: bytes written
     // through its views must show in every later read.
-    bool                  bNoBlock = false;
+    bool bNoBlock = false;
 };
 
 namespace
 {
     struct SReadAheadRegistry
     {
-        std::mutex                                                      Lock;
-        std::unordered_map<IRKFileStream2*, SFXVirtualReadAhead*>       Entries;
+        std::mutex                                                  Lock;
+        std::unordered_map<IRKFileStream2 *, SFXVirtualReadAhead *> Entries;
     };
 
     // Made on first use and never destroyed, so that files closed by static
     // destructors still find it.
-    SReadAheadRegistry& Registry()
+    SReadAheadRegistry & Registry()
     {
-        static SReadAheadRegistry* s_pRegistry = new SReadAheadRegistry;
+        static SReadAheadRegistry * s_pRegistry = new SReadAheadRegistry;
         return *s_pRegistry;
     }
 } // namespace
@@ -170,24 +186,25 @@ namespace
 // CFXVirtualFileStream
 // ---------------------------------------------------------------------------
 
-CFXVirtualFileStream::CFXVirtualFileStream(IRKFileStream2* a_pStream) : m_pStream(nullptr), m_pShared(nullptr)
+CFXVirtualFileStream::CFXVirtualFileStream(IRKFileStream2 * a_pStream) : m_pStream(nullptr), m_pShared(nullptr)
 {
-    if (a_pStream) {
+    if (a_pStream)
+    {
         a_pStream->AddRef();
         Attach(a_pStream);
     }
 }
 
-CFXVirtualFileStream::CFXVirtualFileStream(const CFXVirtualFileStream& a_Other)
+CFXVirtualFileStream::CFXVirtualFileStream(const CFXVirtualFileStream & a_Other)
     : CFXVirtualFileStream(a_Other.m_pStream)
 {
 }
 
-CFXVirtualFileStream& CFXVirtualFileStream::operator=(const CFXVirtualFileStream& a_Other)
+CFXVirtualFileStream & CFXVirtualFileStream::operator=(const CFXVirtualFileStream & a_Other)
 {
     if (this == &a_Other)
         return *this;
-    IRKFileStream2* pStream = a_Other.m_pStream;
+    IRKFileStream2 * pStream = a_Other.m_pStream;
     if (pStream)
         pStream->AddRef();
     Close();
@@ -196,13 +213,16 @@ CFXVirtualFileStream& CFXVirtualFileStream::operator=(const CFXVirtualFileStream
     return *this;
 }
 
-CFXVirtualFileStream::~CFXVirtualFileStream() { Close(); }
-
-void CFXVirtualFileStream::Attach(IRKFileStream2* a_pStream)
+CFXVirtualFileStream::~CFXVirtualFileStream()
 {
-    SReadAheadRegistry&         Reg = Registry();
+    Close();
+}
+
+void CFXVirtualFileStream::Attach(IRKFileStream2 * a_pStream)
+{
+    SReadAheadRegistry &        Reg = Registry();
     std::lock_guard<std::mutex> Guard(Reg.Lock);
-    SFXVirtualReadAhead*&       pEntry = Reg.Entries[a_pStream];
+    SFXVirtualReadAhead *&      pEntry = Reg.Entries[a_pStream];
     if (!pEntry)
         pEntry = g_FXNew<SFXVirtualReadAhead>(a_pStream);
     ++pEntry->Holders;
@@ -210,27 +230,31 @@ void CFXVirtualFileStream::Attach(IRKFileStream2* a_pStream)
     m_pStream = a_pStream;
 }
 
-bool CFXVirtualFileStream::Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                                  TSU32 a_Flags, SRKAsynFileReadDesc* a_pDesc)
+bool CFXVirtualFileStream::Create(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                  TSU32 a_Share, TSU32 a_Flags, SRKAsynFileReadDesc * a_pDesc)
 {
     Close();
     // The module's reference is the one held.
-    IRKFileStream2* pStream = System().CreateFileA(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_pDesc);
+    IRKFileStream2 * pStream = System().CreateFileA(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_pDesc);
     if (pStream)
         Attach(pStream);
     return m_pStream != nullptr;
 }
 
-bool CFXVirtualFileStream::IsReady() const { return !m_pStream || m_pStream->GetState() == s_StateReady; }
+bool CFXVirtualFileStream::IsReady() const
+{
+    return !m_pStream || m_pStream->GetState() == s_StateReady;
+}
 
 void CFXVirtualFileStream::Close()
 {
     if (!m_pStream)
         return;
     {
-        SReadAheadRegistry&         Reg = Registry();
+        SReadAheadRegistry &        Reg = Registry();
         std::lock_guard<std::mutex> Guard(Reg.Lock);
-        if (--m_pShared->Holders == 0) {
+        if (--m_pShared->Holders == 0)
+        {
             Reg.Entries.erase(m_pStream);
             // Whoever still holds the module's stream finds it at the
             // logical position.
@@ -243,29 +267,30 @@ void CFXVirtualFileStream::Close()
     m_pShared = nullptr;
 }
 
-IRKFileStream2* CFXVirtualFileStream::GetInterface() const
+IRKFileStream2 * CFXVirtualFileStream::GetInterface() const
 {
-    if (m_pStream) {
+    if (m_pStream)
+    {
         std::lock_guard<std::mutex> Guard(m_pShared->Lock);
         m_pShared->Drop();
     }
     return m_pStream;
 }
 
-bool CFXVirtualFileStream::GetFileInformation(SRKFileData& a_Data) const
+bool CFXVirtualFileStream::GetFileInformation(SRKFileData & a_Data) const
 {
     return m_pStream && m_pStream->GetFileInformation(a_Data);
 }
 
-TSU32 CFXVirtualFileStream::Read(void* a_pBuffer, TSU32 a_Bytes) const
+TSU32 CFXVirtualFileStream::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
     if (!m_pStream || !a_pBuffer || a_Bytes == 0)
         return 0;
     std::lock_guard<std::mutex> Guard(m_pShared->Lock);
-    return m_pShared->Read(static_cast<char*>(a_pBuffer), a_Bytes);
+    return m_pShared->Read(static_cast<char *>(a_pBuffer), a_Bytes);
 }
 
-TSU32 CFXVirtualFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
+TSU32 CFXVirtualFileStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
 {
     if (!m_pStream)
         return 0;
@@ -275,7 +300,7 @@ TSU32 CFXVirtualFileStream::Write(const void* a_pBuffer, TSU32 a_Bytes)
     return m_pStream->Write(a_pBuffer, a_Bytes);
 }
 
-bool CFXVirtualFileStream::GetPosition(TSI64& a_Position) const
+bool CFXVirtualFileStream::GetPosition(TSI64 & a_Position) const
 {
     if (!m_pStream)
         return false;
@@ -295,11 +320,12 @@ CFXVirtualFileMapping CFXVirtualFileStream::CreateMapping(ERKFileMapProtection a
 {
     if (!m_pStream)
         return CFXVirtualFileMapping();
-    IRKFileMapping2* pMapping = nullptr;
+    IRKFileMapping2 * pMapping = nullptr;
     {
         std::lock_guard<std::mutex> Guard(m_pShared->Lock);
         pMapping = m_pStream->CreateMapping(a_Protection, a_Size);
-        if (pMapping && a_Protection == ERKFileMapProtection_ReadWrite) {
+        if (pMapping && a_Protection == ERKFileMapProtection_ReadWrite)
+        {
             m_pShared->Drop();
             m_pShared->bNoBlock = true;
         }
@@ -316,28 +342,31 @@ CFXVirtualFileMapping CFXVirtualFileStream::CreateMapping(ERKFileMapProtection a
 
 CFXVirtualFile::CFXVirtualFile() = default;
 
-CFXVirtualFile::CFXVirtualFile(const bCString& a_strPath) : m_strPath(a_strPath) {}
+CFXVirtualFile::CFXVirtualFile(const bCString & a_strPath) : m_strPath(a_strPath) {}
 
-CFXVirtualFile::CFXVirtualFile(const CFXVirtualFileStream& a_Stream, const bCString& a_strPath)
+CFXVirtualFile::CFXVirtualFile(const CFXVirtualFileStream & a_Stream, const bCString & a_strPath)
     : m_strPath(a_strPath), m_Stream(a_Stream)
 {
 }
 
-CFXVirtualFile::CFXVirtualFile(const CFXVirtualFile& a_Other)
+CFXVirtualFile::CFXVirtualFile(const CFXVirtualFile & a_Other)
     : CFXIOStream(), m_strPath(a_Other.m_strPath), m_Stream(a_Other.m_Stream)
 {
 }
 
-CFXVirtualFile& CFXVirtualFile::operator=(const CFXVirtualFile& a_Other)
+CFXVirtualFile & CFXVirtualFile::operator=(const CFXVirtualFile & a_Other)
 {
     m_strPath = a_Other.m_strPath;
     m_Stream  = a_Other.m_Stream;
     return *this;
 }
 
-CFXVirtualFile::~CFXVirtualFile() { m_Stream.Close(); }
+CFXVirtualFile::~CFXVirtualFile()
+{
+    m_Stream.Close();
+}
 
-bool CFXVirtualFile::Create(const bCString& a_strPath)
+bool CFXVirtualFile::Create(const bCString & a_strPath)
 {
     m_Stream.Close();
     m_strPath = a_strPath;
@@ -351,23 +380,36 @@ void CFXVirtualFile::Destroy()
 }
 
 bool CFXVirtualFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
-                          SRKAsynFileReadDesc* a_pDesc)
+                          SRKAsynFileReadDesc * a_pDesc)
 {
     m_Stream.Close();
     return m_Stream.Create(m_strPath, a_Create, a_Access, a_Share, a_Flags, a_pDesc);
 }
 
-TSU32 CFXVirtualFile::Read(void* a_pBuffer, TSU32 a_Bytes) const { return m_Stream.Read(a_pBuffer, a_Bytes); }
+TSU32 CFXVirtualFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
+{
+    return m_Stream.Read(a_pBuffer, a_Bytes);
+}
 
-TSU32 CFXVirtualFile::Write(const void* a_pBuffer, TSU32 a_Bytes) { return m_Stream.Write(a_pBuffer, a_Bytes); }
+TSU32 CFXVirtualFile::Write(const void * a_pBuffer, TSU32 a_Bytes)
+{
+    return m_Stream.Write(a_pBuffer, a_Bytes);
+}
 
-bool CFXVirtualFile::GetPosition(TSI64& a_Position) const { return m_Stream.GetPosition(a_Position); }
+bool CFXVirtualFile::GetPosition(TSI64 & a_Position) const
+{
+    return m_Stream.GetPosition(a_Position);
+}
 
-bool CFXVirtualFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) { return m_Stream.SetPosition(a_Offset, a_Origin); }
+bool CFXVirtualFile::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
+{
+    return m_Stream.SetPosition(a_Offset, a_Origin);
+}
 
 TSU32 CFXVirtualFile::GetAttributes() const
 {
-    if (m_Stream.IsOpen()) {
+    if (m_Stream.IsOpen())
+    {
         SRKFileData Data{};
         return m_Stream.GetFileInformation(Data) ? Data.Attributes : s_NoAttributes;
     }
@@ -380,7 +422,10 @@ bool CFXVirtualFile::MatchesMask(TSU32 a_Mask) const
     return Attributes != s_NoAttributes && (Attributes & a_Mask) == a_Mask;
 }
 
-bool CFXVirtualFile::Exists() const { return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes; }
+bool CFXVirtualFile::Exists() const
+{
+    return m_Stream.IsOpen() || GetAttributes() != s_NoAttributes;
+}
 
 bool CFXVirtualFile::TestAttribute(TSU32 a_Bit) const
 {
@@ -431,7 +476,8 @@ bCString CFXVirtualFile::GetPhysicalFilePath() const
     return strPhysical;
 }
 
-bool CFXVirtualFile::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const
+bool CFXVirtualFile::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
+                                  SRKFileTime * a_pLastAccess) const
 {
     if (!m_Stream.IsOpen())
         return System().GetFileTimes(m_strPath, a_pCreation, a_pModification, a_pLastAccess);
@@ -457,9 +503,12 @@ TSU64 CFXVirtualFile::GetFileSize() const
 
 CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
 
-CFXVirtualFileFind::~CFXVirtualFileFind() { Close(); }
+CFXVirtualFileFind::~CFXVirtualFileFind()
+{
+    Close();
+}
 
-bool CFXVirtualFileFind::FindFile(const bCString& a_strPattern)
+bool CFXVirtualFileFind::FindFile(const bCString & a_strPattern)
 {
     Close();
     bCString strPattern = a_strPattern;
@@ -473,7 +522,7 @@ bool CFXVirtualFileFind::FindFile(const bCString& a_strPattern)
     return true;
 }
 
-bool CFXVirtualFileFind::FindFile(const bCString& a_strDirectory, const bCString& a_strMask)
+bool CFXVirtualFileFind::FindFile(const bCString & a_strDirectory, const bCString & a_strMask)
 {
     bCString strPattern = a_strDirectory;
     System().PathMakeVirtualDirectory(strPattern);
@@ -487,9 +536,9 @@ bool CFXVirtualFileFind::FindNext()
         return false;
     if (!m_pCurrent)
         m_pCurrent = g_FXNew<SRKFileFind>();
-    SRKFileFind* pSwap = m_pCurrent;
-    m_pCurrent         = m_pLookAhead;
-    m_pLookAhead       = pSwap;
+    SRKFileFind * pSwap = m_pCurrent;
+    m_pCurrent          = m_pLookAhead;
+    m_pLookAhead        = pSwap;
     return System().FindNextFileA(m_pFind, *m_pLookAhead);
 }
 
@@ -505,11 +554,20 @@ void CFXVirtualFileFind::Close()
     m_strRootPath.Clear();
 }
 
-TSU32 CFXVirtualFileFind::GetAttributes() const { return m_pCurrent ? m_pCurrent->Attributes : 0; }
+TSU32 CFXVirtualFileFind::GetAttributes() const
+{
+    return m_pCurrent ? m_pCurrent->Attributes : 0;
+}
 
-bool CFXVirtualFileFind::MatchesMask(TSU32 a_Mask) const { return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask; }
+bool CFXVirtualFileFind::MatchesMask(TSU32 a_Mask) const
+{
+    return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
+}
 
-bool CFXVirtualFileFind::TestAttribute(TSU32 a_Bit) const { return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0; }
+bool CFXVirtualFileFind::TestAttribute(TSU32 a_Bit) const
+{
+    return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0;
+}
 
 bool CFXVirtualFileFind::IsDots() const
 {
@@ -523,7 +581,10 @@ bCString CFXVirtualFileFind::GetPhysicalRootPath() const
     return strPhysical;
 }
 
-bCString CFXVirtualFileFind::GetFileNameA() const { return m_pCurrent ? m_pCurrent->FileName : bCString(); }
+bCString CFXVirtualFileFind::GetFileNameA() const
+{
+    return m_pCurrent ? m_pCurrent->FileName : bCString();
+}
 
 bCString CFXVirtualFileFind::GetFileTitleA() const
 {
@@ -544,17 +605,20 @@ bCString CFXVirtualFileFind::GetVirtualFilePath() const
     return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
 }
 
-bCString CFXVirtualFileFind::GetPhysicalFilePath() const { return m_pCurrent ? m_pCurrent->PhysicalPath : bCString(); }
+bCString CFXVirtualFileFind::GetPhysicalFilePath() const
+{
+    return m_pCurrent ? m_pCurrent->PhysicalPath : bCString();
+}
 
-bool CFXVirtualFileFind::GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification,
-                                      SRKFileTime* a_pLastAccess) const
+bool CFXVirtualFileFind::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
+                                      SRKFileTime * a_pLastAccess) const
 {
     if (!m_pCurrent)
         return false;
     return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
 }
 
-bool CFXVirtualFileFind::GetFileData(SRKFileData& a_Data) const
+bool CFXVirtualFileFind::GetFileData(SRKFileData & a_Data) const
 {
     if (!m_pCurrent)
         return false;
@@ -562,7 +626,7 @@ bool CFXVirtualFileFind::GetFileData(SRKFileData& a_Data) const
     return true;
 }
 
-bool CFXVirtualFileFind::GetFindData(SRKFileFind& a_Find) const
+bool CFXVirtualFileFind::GetFindData(SRKFileFind & a_Find) const
 {
     if (!m_pCurrent)
         return false;

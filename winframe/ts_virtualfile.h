@@ -22,20 +22,20 @@ struct SRKAsynFileReadDesc;
 class WINFRAME_EXPORT CFXVirtualFileMapping
 {
 public:
-    explicit CFXVirtualFileMapping(IRKFileMapping2* a_pMapping = nullptr);
-    CFXVirtualFileMapping(const CFXVirtualFileMapping& a_Other);
-    CFXVirtualFileMapping& operator=(const CFXVirtualFileMapping& a_Other);
+    explicit CFXVirtualFileMapping(IRKFileMapping2 * a_pMapping = nullptr);
+    CFXVirtualFileMapping(const CFXVirtualFileMapping & a_Other);
+    CFXVirtualFileMapping & operator=(const CFXVirtualFileMapping & a_Other);
     virtual ~CFXVirtualFileMapping();
 
-    bool             IsOpen() const { return m_pMapping != nullptr; }
-    IRKFileMapping2* GetInterface() const { return m_pMapping; }
-    void             Close();
-    void*            MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
-    bool             MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void** a_ppView, void** a_ppData);
-    bool             UnmapView(const void* a_pView);
+    bool              IsOpen() const { return m_pMapping != nullptr; }
+    IRKFileMapping2 * GetInterface() const { return m_pMapping; }
+    void              Close();
+    void *            MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
+    bool              MapAlignedView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size, void ** a_ppView, void ** a_ppData);
+    bool              UnmapView(const void * a_pView);
 
 private:
-    IRKFileMapping2* m_pMapping;
+    IRKFileMapping2 * m_pMapping;
 };
 
 // Reads are served from a read-ahead block of 64 KiB, so that value-by-value
@@ -65,29 +65,29 @@ class WINFRAME_EXPORT CFXVirtualFileStream : public CFXIOStream
 public:
     static constexpr TSU32 ReadAheadSize = 64 * 1024;
 
-    explicit CFXVirtualFileStream(IRKFileStream2* a_pStream = nullptr);
-    CFXVirtualFileStream(const CFXVirtualFileStream& a_Other);
-    CFXVirtualFileStream& operator=(const CFXVirtualFileStream& a_Other);
+    explicit CFXVirtualFileStream(IRKFileStream2 * a_pStream = nullptr);
+    CFXVirtualFileStream(const CFXVirtualFileStream & a_Other);
+    CFXVirtualFileStream & operator=(const CFXVirtualFileStream & a_Other);
     ~CFXVirtualFileStream() override;
 
     using CFXIOStream::Read;
     using CFXIOStream::Write;
 
-    bool            Create(const bCString& a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
-                           TSU32 a_Flags, SRKAsynFileReadDesc* a_pDesc);
-    bool            IsOpen() const { return m_pStream != nullptr; }
+    bool Create(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share,
+                TSU32 a_Flags, SRKAsynFileReadDesc * a_pDesc);
+    bool IsOpen() const { return m_pStream != nullptr; }
     // True when closed, so that code waiting for readiness never hangs on a
     // stream that failed to open.
-    bool            IsReady() const;
-    void            Close();
+    bool IsReady() const;
+    void Close();
     // The module's stream at the logical position (the block is dropped
     // first); no reference added.
-    IRKFileStream2* GetInterface() const;
-    bool            GetFileInformation(SRKFileData& a_Data) const;
+    IRKFileStream2 * GetInterface() const;
+    bool             GetFileInformation(SRKFileData & a_Data) const;
 
-    TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const override;
-    TSU32 Write(const void* a_pBuffer, TSU32 a_Bytes) override;
-    bool  GetPosition(TSI64& a_Position) const override;
+    TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const override;
+    TSU32 Write(const void * a_pBuffer, TSU32 a_Bytes) override;
+    bool  GetPosition(TSI64 & a_Position) const override;
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     // Holds exactly one reference; empty when closed or refused.
@@ -96,39 +96,39 @@ public:
 private:
     // Takes the interface (whose reference the caller has added) and joins
     // the block of every other holder of it.
-    void Attach(IRKFileStream2* a_pStream);
+    void Attach(IRKFileStream2 * a_pStream);
 
-    IRKFileStream2*      m_pStream;
-    SFXVirtualReadAhead* m_pShared;
+    IRKFileStream2 *      m_pStream;
+    SFXVirtualReadAhead * m_pShared;
 };
 
 class WINFRAME_EXPORT CFXVirtualFile : public CFXIOStream
 {
 public:
     CFXVirtualFile();
-    explicit CFXVirtualFile(const bCString& a_strPath);
-    CFXVirtualFile(const CFXVirtualFileStream& a_Stream, const bCString& a_strPath);
+    explicit CFXVirtualFile(const bCString & a_strPath);
+    CFXVirtualFile(const CFXVirtualFileStream & a_Stream, const bCString & a_strPath);
     // Copies share the stream.
-    CFXVirtualFile(const CFXVirtualFile& a_Other);
-    CFXVirtualFile& operator=(const CFXVirtualFile& a_Other);
+    CFXVirtualFile(const CFXVirtualFile & a_Other);
+    CFXVirtualFile & operator=(const CFXVirtualFile & a_Other);
     ~CFXVirtualFile() override;
 
     using CFXIOStream::Read;
     using CFXIOStream::Write;
 
-    bool Create(const bCString& a_strPath);
-    void Destroy();
-    bool Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
-              SRKAsynFileReadDesc* a_pDesc = nullptr);
-    void Close() { m_Stream.Close(); }
-    bool IsOpen() const { return m_Stream.IsOpen(); }
-    bool IsReady() const { return m_Stream.IsReady(); }
-    CFXVirtualFileStream&       GetStream() { return m_Stream; }
-    const CFXVirtualFileStream& GetStream() const { return m_Stream; }
+    bool                         Create(const bCString & a_strPath);
+    void                         Destroy();
+    bool                         Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags,
+                                      SRKAsynFileReadDesc * a_pDesc = nullptr);
+    void                         Close() { m_Stream.Close(); }
+    bool                         IsOpen() const { return m_Stream.IsOpen(); }
+    bool                         IsReady() const { return m_Stream.IsReady(); }
+    CFXVirtualFileStream &       GetStream() { return m_Stream; }
+    const CFXVirtualFileStream & GetStream() const { return m_Stream; }
 
-    TSU32 Read(void* a_pBuffer, TSU32 a_Bytes) const override;
-    TSU32 Write(const void* a_pBuffer, TSU32 a_Bytes) override;
-    bool  GetPosition(TSI64& a_Position) const override;
+    TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const override;
+    TSU32 Write(const void * a_pBuffer, TSU32 a_Bytes) override;
+    bool  GetPosition(TSI64 & a_Position) const override;
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     TSU32 GetAttributes() const;
@@ -147,7 +147,7 @@ public:
     bool  IsPacked() const { return TestAttribute(RKFILE_ATTRIBUTE_PACKED); }
     bool  IsCached() const { return TestAttribute(RKFILE_ATTRIBUTE_CACHED); }
     // Neither packed nor virtual; also true for a path that does not exist.
-    bool  IsPhysical() const { return !IsPacked() && !IsVirtual(); }
+    bool IsPhysical() const { return !IsPacked() && !IsVirtual(); }
 
     bCString GetVirtualRootPath() const;
     bCString GetPhysicalRootPath() const;
@@ -158,10 +158,10 @@ public:
     bCString GetVirtualFilePath() const { return m_strPath; }
     bCString GetPhysicalFilePath() const;
 
-    bool  GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const;
-    bool  GetCreationTime(SRKFileTime& a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool  GetModificationTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool  GetLastAccessTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
+    bool  GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
+    bool  GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
+    bool  GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
+    bool  GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
     TSU64 GetFileSize() const;
 
 private:
@@ -175,13 +175,13 @@ class WINFRAME_EXPORT CFXVirtualFileFind
 {
 public:
     CFXVirtualFileFind();
-    CFXVirtualFileFind(const CFXVirtualFileFind&)            = delete;
-    CFXVirtualFileFind& operator=(const CFXVirtualFileFind&) = delete;
+    CFXVirtualFileFind(const CFXVirtualFileFind &)             = delete;
+    CFXVirtualFileFind & operator=(const CFXVirtualFileFind &) = delete;
     virtual ~CFXVirtualFileFind();
 
-    bool FindFile(const bCString& a_strPattern);
+    bool FindFile(const bCString & a_strPattern);
     // The folder's entries matching the mask ("*.*" when it is empty).
-    bool FindFile(const bCString& a_strDirectory, const bCString& a_strMask);
+    bool FindFile(const bCString & a_strDirectory, const bCString & a_strMask);
     bool FindNext();
     void Close();
 
@@ -210,20 +210,20 @@ public:
     bCString GetVirtualFilePath() const;
     bCString GetPhysicalFilePath() const;
 
-    bool GetFileTimes(SRKFileTime* a_pCreation, SRKFileTime* a_pModification, SRKFileTime* a_pLastAccess) const;
-    bool GetCreationTime(SRKFileTime& a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool GetModificationTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool GetLastAccessTime(SRKFileTime& a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
-    bool GetFileData(SRKFileData& a_Data) const;
-    bool GetFindData(SRKFileFind& a_Find) const;
+    bool GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
+    bool GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
+    bool GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
+    bool GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
+    bool GetFileData(SRKFileData & a_Data) const;
+    bool GetFindData(SRKFileFind & a_Find) const;
 
 private:
     bool TestAttribute(TSU32 a_Bit) const;
 
-    bCString     m_strRootPath;
-    CRKFindFile* m_pFind;
-    SRKFileFind* m_pCurrent;
-    SRKFileFind* m_pLookAhead;
+    bCString      m_strRootPath;
+    CRKFindFile * m_pFind;
+    SRKFileFind * m_pCurrent;
+    SRKFileFind * m_pLookAhead;
 };
 
 #endif

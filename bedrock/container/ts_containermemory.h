@@ -26,8 +26,8 @@ struct bSContainerMemory
     {
         if (!FitsBlock(a_ElementSize, a_iCount))
             return nullptr;
-        return bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_ElementSize * static_cast<std::size_t>(a_iCount)),
-                                                   nullptr, nullptr, nullptr, -1);
+        return bCMemoryAdmin::GetInstance().Malloc(
+            static_cast<TSU32>(a_ElementSize * static_cast<std::size_t>(a_iCount)), nullptr, nullptr, nullptr, -1);
     }
 
     // The block resized to a_iCount elements (contents kept up to the smaller
@@ -36,8 +36,9 @@ struct bSContainerMemory
     {
         if (!FitsBlock(a_ElementSize, a_iCount))
             return nullptr;
-        return bCMemoryAdmin::GetInstance().Realloc(a_pBlock, static_cast<TSU32>(a_ElementSize * static_cast<std::size_t>(a_iCount)),
-                                                    nullptr, nullptr, nullptr, -1);
+        return bCMemoryAdmin::GetInstance().Realloc(
+            a_pBlock, static_cast<TSU32>(a_ElementSize * static_cast<std::size_t>(a_iCount)), nullptr, nullptr, nullptr,
+            -1);
     }
 
     static void Free(void * a_pBlock)

@@ -16,8 +16,7 @@ struct bSContainerStream
 {
     static constexpr TSU8 Version = 1;
 
-    template <typename OStream>
-    static void WriteHeader(OStream & a_Stream, TSI32 a_iCount)
+    template <typename OStream> static void WriteHeader(OStream & a_Stream, TSI32 a_iCount)
     {
         a_Stream.Write(Version);
         a_Stream.Write(static_cast<TSU32>(a_iCount));
@@ -30,7 +29,7 @@ struct bSContainerStream
     template <typename IStream>
     static bool ReadHeader(IStream & a_Stream, std::size_t a_MinElementBytes, TSI32 & a_iCount)
     {
-        a_iCount = 0;
+        a_iCount        = 0;
         TSU8  u8Version = 0;
         TSU32 u32Count  = 0;
         a_Stream.Read(u8Version);
@@ -61,15 +60,13 @@ struct bSContainerStream
 
     // True when the stream cannot tell how many bytes remain: a reader then
     // grows its storage as the data arrives instead of trusting the count.
-    template <typename IStream>
-    static bool IsSizeUnknown(IStream const & a_Stream)
+    template <typename IStream> static bool IsSizeUnknown(IStream const & a_Stream)
     {
         return a_Stream.GetRemainingSize() < 0;
     }
 
     // Raw blocks larger than one transfer go in pieces.
-    template <typename IStream>
-    static bool ReadRaw(IStream & a_Stream, void * a_pData, std::size_t a_Size)
+    template <typename IStream> static bool ReadRaw(IStream & a_Stream, void * a_pData, std::size_t a_Size)
     {
         unsigned char * pBytes = static_cast<unsigned char *>(a_pData);
         while (a_Size > 0)
@@ -86,8 +83,7 @@ struct bSContainerStream
         return !a_Stream.IsFailed();
     }
 
-    template <typename OStream>
-    static bool WriteRaw(OStream & a_Stream, void const * a_pData, std::size_t a_Size)
+    template <typename OStream> static bool WriteRaw(OStream & a_Stream, void const * a_pData, std::size_t a_Size)
     {
         unsigned char const * pBytes = static_cast<unsigned char const *>(a_pData);
         while (a_Size > 0)
@@ -104,10 +100,8 @@ struct bSContainerStream
         return true;
     }
 
-    template <typename IStream>
-    static void Fail(IStream & a_Stream) { a_Stream.SetFailed(); }
-    template <typename IStream>
-    static bool IsFailed(IStream const & a_Stream) { return a_Stream.IsFailed(); }
+    template <typename IStream> static void Fail(IStream & a_Stream) { a_Stream.SetFailed(); }
+    template <typename IStream> static bool IsFailed(IStream const & a_Stream) { return a_Stream.IsFailed(); }
 
     // Storage step for a reader that cannot trust the count: the capacity
     // that holds the next element, doubling up to the count itself.

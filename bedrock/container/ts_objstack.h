@@ -6,8 +6,7 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 
-template <typename T>
-class bTObjStack : public bTObjArray<T>
+template <typename T> class bTObjStack : public bTObjArray<T>
 {
 public:
     T & Push(T const & a_Value) { return this->Add(a_Value); }

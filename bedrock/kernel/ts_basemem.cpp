@@ -79,8 +79,7 @@ namespace
                       "Constructor: %s (%s) -> couldn\xB4t allocate the specified object using new operator. "
                       "File: %s - #Line: %d",
                       OrNull(a_pcFunctionName), OrNull(a_pcObjectName), OrNull(a_pcFile), a_iLine);
-        bCErrorAdmin::GetInstance().CallFatalError(acText, "Critical memory error", c_pcSourcePath,
-                                                   c_iNewFailureLine);
+        bCErrorAdmin::GetInstance().CallFatalError(acText, "Critical memory error", c_pcSourcePath, c_iNewFailureLine);
         std::fflush(nullptr);
         _exit(bCErrorAdmin::ms_iTerminateExitCode);
     }
@@ -258,10 +257,10 @@ char const * bCMemoryAdmin::GetAllocationTypeName(bEMemoryAllocationType a_enuTy
 }
 
 bCMemoryAdmin::bCMemoryAdmin()
-    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr), m_ppItemBlocks(nullptr),
-      m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0), m_u32DiffMark(0),
-      m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue),
-      m_bOwnsProcessState(TSFalse), m_pPool(nullptr)
+    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr),
+      m_ppItemBlocks(nullptr), m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0),
+      m_u32DiffMark(0), m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse),
+      m_bLeakReport(TSTrue), m_bOwnsProcessState(TSFalse), m_pPool(nullptr)
 {
     Create();
 }
@@ -273,10 +272,10 @@ bCMemoryAdmin::bCMemoryAdmin(TSBool a_bTracking) : bCMemoryAdmin()
 }
 
 bCMemoryAdmin::bCMemoryAdmin(bSProcessInstance)
-    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr), m_ppItemBlocks(nullptr),
-      m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0), m_u32DiffMark(0),
-      m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse), m_bLeakReport(TSTrue), m_bOwnsProcessState(TSTrue),
-      m_pPool(nullptr)
+    : m_u32AllocationCounter(0), m_u32ItemBlockCount(0), m_pFreeItems(nullptr),
+      m_ppItemBlocks(nullptr), m_arrStatistics{}, m_ppItemHash(nullptr), m_ppSummeryHash(nullptr), m_u32SummeryCount(0),
+      m_u32DiffMark(0), m_pfnFreeCheck(nullptr), m_bAllocationReport(TSFalse), m_bTracking(TSFalse),
+      m_bLeakReport(TSTrue), m_bOwnsProcessState(TSTrue), m_pPool(nullptr)
 {
     Create();
 }
@@ -314,11 +313,11 @@ void bCMemoryAdmin::Invalidate()
     m_pFreeItems           = nullptr;
     m_ppItemBlocks         = nullptr;
     std::memset(m_arrStatistics, 0, sizeof(m_arrStatistics));
-    m_ppItemHash      = nullptr;
-    m_ppSummeryHash   = nullptr;
-    m_u32SummeryCount = 0;
-    m_u32DiffMark     = 0;
-    m_pfnFreeCheck    = nullptr;
+    m_ppItemHash        = nullptr;
+    m_ppSummeryHash     = nullptr;
+    m_u32SummeryCount   = 0;
+    m_u32DiffMark       = 0;
+    m_pfnFreeCheck      = nullptr;
     m_bAllocationReport = TSFalse;
     m_bTracking         = TSFalse;
     m_bLeakReport       = TSTrue;
@@ -353,8 +352,8 @@ void * bCMemoryAdmin::AllocatePure(char const * a_pcFile, TSI32 a_iLine, char co
         void *       pBlock    = nullptr;
         {
             bCLockSystem Lock(m_Lock);
-            pBlock = TrackedAllocate(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, a_enuType, a_u32Size,
-                                     pcFailure);
+            pBlock =
+                TrackedAllocate(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, a_enuType, a_u32Size, pcFailure);
         }
         if (!pBlock)
             ReportAllocationFailure("AllocatePure", pcFailure);
@@ -477,7 +476,8 @@ TSI32 bCMemoryAdmin::GetArrayBlockCount(void const * a_pArray) const
         return 0;
     if (m_bTracking)
     {
-        bSAllocationItem const * pItem = FindAllocationItem(static_cast<TSU8 const *>(a_pArray) - ms_u32ArrayHeaderSize);
+        bSAllocationItem const * pItem =
+            FindAllocationItem(static_cast<TSU8 const *>(a_pArray) - ms_u32ArrayHeaderSize);
         if (pItem && pItem->m_u8AllocationType != bEMemoryAllocationType_NewArray)
             return -1;
     }

@@ -58,19 +58,19 @@ enum bEMemorySubSystem : TSI32
 
 // A tracked block of user size n takes n + 32 bytes from the pool: four
 // words 0xBAADF00D, the caller's n bytes, four words 0xDEADC0DE.
-constexpr TSU32 g_u32MemoryGuardSize       = 16;
-constexpr TSU32 g_u32MemoryLowerGuardWord  = 0xBAADF00Du;
-constexpr TSU32 g_u32MemoryUpperGuardWord  = 0xDEADC0DEu;
+constexpr TSU32 g_u32MemoryGuardSize      = 16;
+constexpr TSU32 g_u32MemoryLowerGuardWord = 0xBAADF00Du;
+constexpr TSU32 g_u32MemoryUpperGuardWord = 0xDEADC0DEu;
 // Texts of a summary hold at most this many characters ("-" when none).
 constexpr TSU32 g_u32MemorySummeryTextSize = 255;
 
 // Tracking record of one live block.
 struct bSAllocationItem
 {
-    TSU32                 m_u32HeapSize;  // n + 32
-    TSI32                 m_iPtrSize;     // n
-    void *                m_pHeapAddress; // start of the heap block
-    void *                m_pPtrAddress;  // address given to the caller (heap + 16)
+    TSU32                 m_u32HeapSize;          // n + 32
+    TSI32                 m_iPtrSize;             // n
+    void *                m_pHeapAddress;         // start of the heap block
+    void *                m_pPtrAddress;          // address given to the caller (heap + 16)
     TSU8                  m_u8AllocationType : 3; // bEMemoryAllocationType
     TSU32                 m_u32AllocationID;      // allocation counter when made or last resized
     bSAllocationSummery * m_pSummery;             // the site that made the block
@@ -93,11 +93,11 @@ struct bSAllocationSummery
     char                  m_acObjectName[g_u32MemorySummeryTextSize];
     char                  m_acFunctionName[g_u32MemorySummeryTextSize];
     TSI32                 m_iLine;
-    TSU32                 m_u32SubSystem;        // bEMemorySubSystem
-    TSU32                 m_u32SmallAllocs;      // live blocks with heap size under 550
-    TSU32                 m_u32FreeListAllocs;   // 550 to 65534
-    TSU32                 m_u32HeapAllocs;       // 65535 and more
-    bSAllocationSummery * m_pNext;               // next in the same chain
+    TSU32                 m_u32SubSystem;      // bEMemorySubSystem
+    TSU32                 m_u32SmallAllocs;    // live blocks with heap size under 550
+    TSU32                 m_u32FreeListAllocs; // 550 to 65534
+    TSU32                 m_u32HeapAllocs;     // 65535 and more
+    bSAllocationSummery * m_pNext;             // next in the same chain
 };
 
 // Counters of one subsystem (index 15: the totals). Grow fields are net
@@ -347,25 +347,25 @@ private:
                          TSU32 * a_pTotal) const;
     TSBool CollectItems(bFMemoryReportCallback a_pfnCallback, TSU32 a_u32FromID) const;
 
-    TSU32                   m_u32AllocationCounter;
-    TSU32                   m_u32ItemBlockCount;
-    bSAllocationItem *      m_pFreeItems;
-    bSAllocationItem **     m_ppItemBlocks;
-    bSMemoryStatistics      m_arrStatistics[bEMemorySubSystem_Count];
-    bSAllocationItem **     m_ppItemHash;     // 4096 chains of live records
-    bSAllocationSummery **  m_ppSummeryHash;  // 1024 chains of sites
-    TSU32                   m_u32SummeryCount;
-    TSU32                   m_u32DiffMark;    // allocation ID of CollectItemSummaryDiff's last call
-    bFMemoryReportCallback  m_pfnFreeCheck;
+    TSU32                  m_u32AllocationCounter;
+    TSU32                  m_u32ItemBlockCount;
+    bSAllocationItem *     m_pFreeItems;
+    bSAllocationItem **    m_ppItemBlocks;
+    bSMemoryStatistics     m_arrStatistics[bEMemorySubSystem_Count];
+    bSAllocationItem **    m_ppItemHash;    // 4096 chains of live records
+    bSAllocationSummery ** m_ppSummeryHash; // 1024 chains of sites
+    TSU32                  m_u32SummeryCount;
+    TSU32                  m_u32DiffMark; // allocation ID of CollectItemSummaryDiff's last call
+    bFMemoryReportCallback m_pfnFreeCheck;
 
-    TSBool            m_bAllocationReport;
+    TSBool m_bAllocationReport;
     // Read without the lock on every allocation and free, from any thread,
     // while the admin may switch tracking off at shut-down.
     std::atomic<TSBool> m_bTracking;
-    TSBool            m_bLeakReport;
-    TSBool            m_bOwnsProcessState; // this admin set ms_bInitialized
-    bCMemPool *       m_pPool;
-    bCCriticalSection m_Lock;
+    TSBool              m_bLeakReport;
+    TSBool              m_bOwnsProcessState; // this admin set ms_bInitialized
+    bCMemPool *         m_pPool;
+    bCCriticalSection   m_Lock;
 };
 
 #endif

@@ -18,25 +18,26 @@
 
 namespace
 {
-    constexpr TSU32 c_u32ItemHashSize     = 4096;
-    constexpr TSU32 c_u32SummeryHashSize  = 1024;
-    constexpr TSU32 c_u32ItemsPerBlock    = 256;
-    constexpr TSU32 c_u32GuardWords       = 4;
-    constexpr TSU32 c_u32TextLength       = g_u32MemorySummeryTextSize - 1; // 254
-    constexpr TSU32 c_u32SmallBlockLimit  = 550;
-    constexpr TSU32 c_u32FreeListLimit    = 65535;
+    constexpr TSU32 c_u32ItemHashSize    = 4096;
+    constexpr TSU32 c_u32SummeryHashSize = 1024;
+    constexpr TSU32 c_u32ItemsPerBlock   = 256;
+    constexpr TSU32 c_u32GuardWords      = 4;
+    constexpr TSU32 c_u32TextLength      = g_u32MemorySummeryTextSize - 1; // 254
+    constexpr TSU32 c_u32SmallBlockLimit = 550;
+    constexpr TSU32 c_u32FreeListLimit   = 65535;
     // What the reports state as the bookkeeping cost of one site and one
     // record ("DebugHeap"): the sizes of the original 32-bit layout, kept so
     // that reports compare across builds.
     constexpr TSU32 c_u32ReportedSummerySize = 816;
     constexpr TSU32 c_u32ReportedItemSize    = 36;
 
-    char const c_pcNoLeaks[]          = "bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n";
-    char const c_pcNoDescriptor[]     = "bCMemoryAdmin::AllocatePure - Unable to allocate memory for internal memory pool descriptor";
+    char const c_pcNoLeaks[] = "bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n";
+    char const c_pcNoDescriptor[] =
+        "bCMemoryAdmin::AllocatePure - Unable to allocate memory for internal memory pool descriptor";
     char const c_pcAllocateFailed[]   = "bCMemoryAdmin::AllocatePure - Allocation failed. Out of memory.";
     char const c_pcNotInPool[]        = "bCMemoryAdmin::ReallocPure - Requested memory is not in internal memory pool";
     char const c_pcReallocateFailed[] = "bCMemoryAdmin::ReallocPure - Reallocation failed. Out of memory.";
-    char const c_pcDashes[] = "---------------------------------------------------------------------";
+    char const c_pcDashes[]           = "---------------------------------------------------------------------";
 
     TSU32 const s_arrLowerGuard[4] = {g_u32MemoryLowerGuardWord, g_u32MemoryLowerGuardWord, g_u32MemoryLowerGuardWord,
                                       g_u32MemoryLowerGuardWord};
@@ -93,7 +94,7 @@ namespace
         }
     };
 
-    __attribute__((format(printf, 3, 4))) void Emit(bFMemoryReportCallback a_pfnCallback,
+    __attribute__((format(printf, 3, 4))) void Emit(bFMemoryReportCallback   a_pfnCallback,
                                                     bSAllocationItem const * a_pItem, char const * a_pcFormat, ...)
     {
         if (!a_pfnCallback)
@@ -256,8 +257,8 @@ void bCMemoryAdmin::SetFreeCheckCallback(bFMemoryReportCallback a_pfnCallback)
 // ---------------------------------------------------------------------------
 
 void * bCMemoryAdmin::TrackedAllocate(char const * a_pcFile, TSI32 a_iLine, char const * a_pcObjectName,
-                                      char const * a_pcFunctionName, bEMemoryAllocationType a_enuType,
-                                      TSU32 a_u32Size, char const *& a_pcFailure)
+                                      char const * a_pcFunctionName, bEMemoryAllocationType a_enuType, TSU32 a_u32Size,
+                                      char const *& a_pcFailure)
 {
     a_pcFailure = c_pcAllocateFailed;
     if (!m_pPool)
@@ -271,7 +272,7 @@ void * bCMemoryAdmin::TrackedAllocate(char const * a_pcFile, TSI32 a_iLine, char
     CopySiteText(acFile, a_pcFile);
 
     // The site.
-    TSU32 const           u32Chain  = SummeryHashIndex(a_iLine);
+    TSU32 const           u32Chain = SummeryHashIndex(a_iLine);
     bSAllocationSummery * pSummery = m_ppSummeryHash[u32Chain];
     for (; pSummery; pSummery = pSummery->m_pNext)
     {
@@ -289,9 +290,9 @@ void * bCMemoryAdmin::TrackedAllocate(char const * a_pcFile, TSI32 a_iLine, char
         std::memcpy(pSummery->m_acSourceFile, acFile, sizeof(acFile));
         CopySiteText(pSummery->m_acObjectName, a_pcObjectName);
         std::memcpy(pSummery->m_acFunctionName, acFunction, sizeof(acFunction));
-        pSummery->m_iLine          = a_iLine;
-        pSummery->m_u32SubSystem   = static_cast<TSU32>(enuSubSystem);
-        pSummery->m_pNext          = m_ppSummeryHash[u32Chain];
+        pSummery->m_iLine         = a_iLine;
+        pSummery->m_u32SubSystem  = static_cast<TSU32>(enuSubSystem);
+        pSummery->m_pNext         = m_ppSummeryHash[u32Chain];
         m_ppSummeryHash[u32Chain] = pSummery;
         ++m_u32SummeryCount;
     }
@@ -347,7 +348,7 @@ void * bCMemoryAdmin::TrackedAllocate(char const * a_pcFile, TSI32 a_iLine, char
     pSummery->m_u32Footprint += a_u32Size;
     pSummery->m_u32HeapFootprint += u32HeapSize;
     pSummery->m_iGrowCount += 1;
-    pSummery->m_iGrowSize = static_cast<TSI32>(static_cast<TSU32>(pSummery->m_iGrowSize) + a_u32Size);
+    pSummery->m_iGrowSize       = static_cast<TSI32>(static_cast<TSU32>(pSummery->m_iGrowSize) + a_u32Size);
     pSummery->m_u32MaxFootprint = std::max(pSummery->m_u32MaxFootprint, pSummery->m_u32Footprint);
     SizeClass(*pSummery, u32HeapSize) += 1;
 
@@ -417,16 +418,14 @@ void * bCMemoryAdmin::TrackedReallocate(char const * a_pcFile, TSI32 a_iLine, ch
     }
 
     ResizeInStatistics(m_arrStatistics[bEMemorySubSystem_All], u32OldPtr, u32OldHeap, a_u32Size, u32NewHeap);
-    ResizeInStatistics(SubSystemStatistics(m_arrStatistics, pSummery), u32OldPtr, u32OldHeap, a_u32Size,
-                       u32NewHeap);
+    ResizeInStatistics(SubSystemStatistics(m_arrStatistics, pSummery), u32OldPtr, u32OldHeap, a_u32Size, u32NewHeap);
     WriteGuards(pHeap, a_u32Size);
 
     if (pSummery)
     {
         pSummery->m_u32Footprint     = pSummery->m_u32Footprint - u32OldPtr + a_u32Size;
         pSummery->m_u32HeapFootprint = pSummery->m_u32HeapFootprint - u32OldHeap + u32NewHeap;
-        pSummery->m_iGrowSize =
-            static_cast<TSI32>(static_cast<TSU32>(pSummery->m_iGrowSize) - u32OldPtr + a_u32Size);
+        pSummery->m_iGrowSize = static_cast<TSI32>(static_cast<TSU32>(pSummery->m_iGrowSize) - u32OldPtr + a_u32Size);
         pSummery->m_u32MaxFootprint = std::max(pSummery->m_u32MaxFootprint, pSummery->m_u32Footprint);
         SizeClass(*pSummery, u32OldHeap) -= 1;
         SizeClass(*pSummery, u32NewHeap) += 1;
@@ -497,7 +496,7 @@ bECheckPtr bCMemoryAdmin::CheckMemoryBlock(void const * a_pBlock) const
     return ValidateAllocationItem(nullptr, pItem) ? bECheckPtr_Valid : bECheckPtr_Corrupted;
 }
 
-TSBool bCMemoryAdmin::ValidateAllocationItem(bFMemoryReportCallback a_pfnCallback,
+TSBool bCMemoryAdmin::ValidateAllocationItem(bFMemoryReportCallback   a_pfnCallback,
                                              bSAllocationItem const * a_pItem) const
 {
     if (!m_bTracking || !a_pItem || !a_pItem->m_pHeapAddress)
@@ -570,9 +569,8 @@ void bCMemoryAdmin::DumpAllocationItem(bFMemoryReportCallback a_pfnCallback, bSA
          " Ptr Address    : %s \n Heap Address   : %s \n PtrBlockSize   : 0x%08x (%d Bytes) \n HeapBlockSize  : "
          "0x%08x (%d Bytes) \n Classobject    : %s  #%d (%s) \n Allocationtype : %s \n Allocation ID  : %d",
          Ptr.m_acText, Heap.m_acText, static_cast<TSU32>(a_pItem->m_iPtrSize), a_pItem->m_iPtrSize,
-         a_pItem->m_u32HeapSize, static_cast<TSI32>(a_pItem->m_u32HeapSize),
-         pSummery ? pSummery->m_acObjectName : "-", pSummery ? pSummery->m_iLine : -1,
-         pSummery ? pSummery->m_acSourceFile : "-",
+         a_pItem->m_u32HeapSize, static_cast<TSI32>(a_pItem->m_u32HeapSize), pSummery ? pSummery->m_acObjectName : "-",
+         pSummery ? pSummery->m_iLine : -1, pSummery ? pSummery->m_acSourceFile : "-",
          GetAllocationTypeName(static_cast<bEMemoryAllocationType>(a_pItem->m_u8AllocationType)),
          static_cast<TSI32>(a_pItem->m_u32AllocationID));
 }
@@ -619,11 +617,11 @@ void bCMemoryAdmin::DumpStatisticsBySubSystem(bFMemoryReportCallback a_pfnCallba
          "SubSystem | Number of elements allocated | | | | Memory allocated by application | | | | Memory allocated "
          "total (heap) | | | | Heap overhead | \nName      | Current | %% | Peak | Accumulated | Current | %% | Peak | "
          "Accumulated\t| Current | %% | Peak | Accumulated | Current | %%  \n");
-    bSMemoryStatistics const & All          = m_arrStatistics[bEMemorySubSystem_All];
+    bSMemoryStatistics const & All         = m_arrStatistics[bEMemorySubSystem_All];
     TSU32 const                u32Overhead = All.m_u32CurrentHeapBytes - All.m_u32CurrentPtrBytes;
     for (TSI32 i = bEMemorySubSystem_Global; i < bEMemorySubSystem_All; ++i)
     {
-        bSMemoryStatistics const & S           = m_arrStatistics[i];
+        bSMemoryStatistics const & S            = m_arrStatistics[i];
         TSU32 const                u32Overhead_ = S.m_u32CurrentHeapBytes - S.m_u32CurrentPtrBytes;
         Emit(a_pfnCallback, nullptr, "%s|%d|%5.2f%%|%d|%d|%d|%5.2f%%|%d|%d|%d|%5.2f%%|%d|%d|%d|%5.2f%%\n",
              bCMemorySubSystemStack::GetMemorySubSystemName(static_cast<bEMemorySubSystem>(i)),
@@ -780,14 +778,22 @@ TSI32 bCMemoryAdmin::CollectTopTen(bETopTenKey a_enuKey, bSAllocationSummery * a
     {
         switch (a_enuKey)
         {
-        case bETopTenKey_Footprint: return p->m_u32Footprint;
-        case bETopTenKey_GrowSize: return p->m_iGrowSize;
-        case bETopTenKey_MaxFootprint: return p->m_u32MaxFootprint;
-        case bETopTenKey_ItemCount: return p->m_u32ItemCount;
-        case bETopTenKey_GrowCount: return p->m_iGrowCount;
-        case bETopTenKey_SmallAllocs: return p->m_u32SmallAllocs;
-        case bETopTenKey_FreeListAllocs: return p->m_u32FreeListAllocs;
-        case bETopTenKey_HeapAllocs: return p->m_u32HeapAllocs;
+        case bETopTenKey_Footprint:
+            return p->m_u32Footprint;
+        case bETopTenKey_GrowSize:
+            return p->m_iGrowSize;
+        case bETopTenKey_MaxFootprint:
+            return p->m_u32MaxFootprint;
+        case bETopTenKey_ItemCount:
+            return p->m_u32ItemCount;
+        case bETopTenKey_GrowCount:
+            return p->m_iGrowCount;
+        case bETopTenKey_SmallAllocs:
+            return p->m_u32SmallAllocs;
+        case bETopTenKey_FreeListAllocs:
+            return p->m_u32FreeListAllocs;
+        case bETopTenKey_HeapAllocs:
+            return p->m_u32HeapAllocs;
         }
         return 0;
     };
@@ -804,8 +810,7 @@ TSI32 bCMemoryAdmin::CollectTopTen(bETopTenKey a_enuKey, bSAllocationSummery * a
         return 0;
     TSU32 u32Candidates = 0;
     for (TSU32 i = 0; i < c_u32SummeryHashSize; ++i)
-        for (bSAllocationSummery const * p = m_ppSummeryHash[i]; p && u32Candidates < m_u32SummeryCount;
-             p = p->m_pNext)
+        for (bSAllocationSummery const * p = m_ppSummeryHash[i]; p && u32Candidates < m_u32SummeryCount; p = p->m_pNext)
             if (!a_pcText || std::strstr(p->m_acSourceFile, a_pcText))
                 ppCandidates[u32Candidates++] = p;
     std::sort(ppCandidates, ppCandidates + u32Candidates,
@@ -862,8 +867,7 @@ TSI32 bCMemoryAdmin::GetSummeryFreeListAllocTopTen(bSAllocationSummery * a_pArra
     return CollectTopTen(bETopTenKey_FreeListAllocs, a_pArray, a_iCount, nullptr, &a_u32Total);
 }
 
-TSI32 bCMemoryAdmin::GetSummeryHeapAllocTopTen(bSAllocationSummery * a_pArray, TSI32 a_iCount,
-                                               TSU32 & a_u32Total) const
+TSI32 bCMemoryAdmin::GetSummeryHeapAllocTopTen(bSAllocationSummery * a_pArray, TSI32 a_iCount, TSU32 & a_u32Total) const
 {
     return CollectTopTen(bETopTenKey_HeapAllocs, a_pArray, a_iCount, nullptr, &a_u32Total);
 }
@@ -884,14 +888,15 @@ TSBool bCMemoryAdmin::CollectItems(bFMemoryReportCallback a_pfnCallback, TSU32 a
             for (bSAllocationItem const * p = m_ppItemHash[i]; p && u32Items < u32Live; p = p->m_pNext)
                 if (p->m_u32AllocationID > a_u32FromID)
                     ppItems[u32Items++] = p;
-        std::sort(ppItems, ppItems + u32Items, [](bSAllocationItem const * l, bSAllocationItem const * r)
+        std::sort(ppItems, ppItems + u32Items,
+                  [](bSAllocationItem const * l, bSAllocationItem const * r)
                   { return std::less<bSAllocationSummery const *>()(l->m_pSummery, r->m_pSummery); });
     }
-    bSAllocationSummery const * pSite     = nullptr;
-    TSI32                       iAllocs   = 0;
-    TSI32                       iInvalid  = 0;
-    TSU32                       u32Heap   = 0;
-    TSU32                       u32Ptr    = 0;
+    bSAllocationSummery const * pSite    = nullptr;
+    TSI32                       iAllocs  = 0;
+    TSI32                       iInvalid = 0;
+    TSU32                       u32Heap  = 0;
+    TSU32                       u32Ptr   = 0;
     for (TSU32 i = 0; i < u32Items; ++i)
     {
         bSAllocationItem const * p = ppItems[i];
@@ -912,8 +917,8 @@ TSBool bCMemoryAdmin::CollectItems(bFMemoryReportCallback a_pfnCallback, TSU32 a
         u32Heap += p->m_u32HeapSize;
         u32Ptr += static_cast<TSU32>(p->m_iPtrSize);
     }
-    Emit(a_pfnCallback, nullptr, "  Summary: Allocs: %d, Invalid: %d, Heapsize: %d, Ptrsize: %d \n", iAllocs,
-         iInvalid, static_cast<TSI32>(u32Heap), static_cast<TSI32>(u32Ptr));
+    Emit(a_pfnCallback, nullptr, "  Summary: Allocs: %d, Invalid: %d, Heapsize: %d, Ptrsize: %d \n", iAllocs, iInvalid,
+         static_cast<TSI32>(u32Heap), static_cast<TSI32>(u32Ptr));
     if (ppItems)
         m_pPool->Free(ppItems);
     a_pfnCallback("\n", nullptr);

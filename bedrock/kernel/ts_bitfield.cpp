@@ -19,7 +19,7 @@ namespace
     {
         return static_cast<TSU32>(a_iCount / 32 + 1);
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCBitField
@@ -67,7 +67,8 @@ void bCBitField::CopyTo(bCBitField & a_Dest) const
 
 TSBool bCBitField::ResizeSlots(TSU32 a_u32SlotCount)
 {
-    if (a_u32SlotCount > m_u32SlotCapacity) {
+    if (a_u32SlotCount > m_u32SlotCapacity)
+    {
         void * pSlots = bCMemoryAdmin::GetInstance().Realloc(m_pSlots, a_u32SlotCount * sizeof(TSU32), "bCBitField",
                                                              "bCBitField::ResizeSlots", __FILE__, __LINE__);
         if (!pSlots)
@@ -100,9 +101,9 @@ TSBool bCBitField::WriteBit(TSI32 a_iIndex, TSBool a_bValue)
 {
     if (!IsValidIndex(a_iIndex))
         return TSFalse;
-    TSU32 &     u32Slot = m_pSlots[GetSlotIndex(a_iIndex)];
-    TSU32 const u32Mask = GetMask(a_iIndex);
-    TSBool const bWas   = (u32Slot & u32Mask) != 0;
+    TSU32 &      u32Slot = m_pSlots[GetSlotIndex(a_iIndex)];
+    TSU32 const  u32Mask = GetMask(a_iIndex);
+    TSBool const bWas    = (u32Slot & u32Mask) != 0;
     if (a_bValue)
         u32Slot |= u32Mask;
     else
@@ -148,7 +149,7 @@ TSBool bCBitField::IsAnyDisabled() const
 
 TSI32 bCBitField::GetCountEnabled() const
 {
-    TSI32 iCount = 0;
+    TSI32       iCount     = 0;
     TSI32 const iFullSlots = m_iCount / 32;
     for (TSI32 i = 0; i < iFullSlots; ++i)
         iCount += std::popcount(m_pSlots[i]);
@@ -165,15 +166,28 @@ TSI32 bCBitField::FindFrom(TSI32 a_iStart, TSBool a_bEnabled) const
     return m_iIterator < m_iCount ? m_iIterator : -1;
 }
 
-TSI32 bCBitField::GetFirstEnabled() const { return FindFrom(0, TSTrue); }
-TSI32 bCBitField::GetNextEnabled() const { return FindFrom(m_iIterator + 1, TSTrue); }
-TSI32 bCBitField::GetFirstDisabled() const { return FindFrom(0, TSFalse); }
-TSI32 bCBitField::GetNextDisabled() const { return FindFrom(m_iIterator + 1, TSFalse); }
+TSI32 bCBitField::GetFirstEnabled() const
+{
+    return FindFrom(0, TSTrue);
+}
+TSI32 bCBitField::GetNextEnabled() const
+{
+    return FindFrom(m_iIterator + 1, TSTrue);
+}
+TSI32 bCBitField::GetFirstDisabled() const
+{
+    return FindFrom(0, TSFalse);
+}
+TSI32 bCBitField::GetNextDisabled() const
+{
+    return FindFrom(m_iIterator + 1, TSFalse);
+}
 
 void bCBitField::Combine(bCBitField const & a_Other, TSI32 a_iOperation)
 {
     TSU32 const u32Common = m_u32SlotCount < a_Other.m_u32SlotCount ? m_u32SlotCount : a_Other.m_u32SlotCount;
-    for (TSU32 i = 0; i < u32Common; ++i) {
+    for (TSU32 i = 0; i < u32Common; ++i)
+    {
         if (a_iOperation == EOperationAnd)
             m_pSlots[i] &= a_Other.m_pSlots[i];
         else if (a_iOperation == EOperationOr)
@@ -186,9 +200,18 @@ void bCBitField::Combine(bCBitField const & a_Other, TSI32 a_iOperation)
             m_pSlots[i] = 0;
 }
 
-void bCBitField::And(bCBitField const & a_Other) { Combine(a_Other, EOperationAnd); }
-void bCBitField::Or(bCBitField const & a_Other) { Combine(a_Other, EOperationOr); }
-void bCBitField::Xor(bCBitField const & a_Other) { Combine(a_Other, EOperationXor); }
+void bCBitField::And(bCBitField const & a_Other)
+{
+    Combine(a_Other, EOperationAnd);
+}
+void bCBitField::Or(bCBitField const & a_Other)
+{
+    Combine(a_Other, EOperationOr);
+}
+void bCBitField::Xor(bCBitField const & a_Other)
+{
+    Combine(a_Other, EOperationXor);
+}
 
 void bCBitField::ExpandAnd(bCBitField const & a_Other)
 {
@@ -232,20 +255,23 @@ TSI32 bCBitField::Shift(TSI32 a_iShift)
     TSI64 const iShift = a_iShift;
     if (iShift == 0)
         return 0;
-    TSI32 const iBefore = GetCountEnabled();
+    TSI32 const iBefore    = GetCountEnabled();
     TSI64 const iMagnitude = iShift < 0 ? -iShift : iShift;
-    if (iMagnitude >= m_iCount) {
+    if (iMagnitude >= m_iCount)
+    {
         DisableAll();
         return -iBefore;
     }
     TSI32 const n = static_cast<TSI32>(iMagnitude);
-    if (iShift > 0) {
+    if (iShift > 0)
+    {
         for (TSI32 i = m_iCount - 1; i >= n; --i)
             WriteBit(i, GetAt(i - n));
         for (TSI32 i = 0; i < n; ++i)
             WriteBit(i, TSFalse);
     }
-    else {
+    else
+    {
         for (TSI32 i = 0; i + n < m_iCount; ++i)
             WriteBit(i, GetAt(i + n));
         for (TSI32 i = m_iCount - n; i < m_iCount; ++i)
@@ -254,8 +280,14 @@ TSI32 bCBitField::Shift(TSI32 a_iShift)
     return GetCountEnabled() - iBefore;
 }
 
-void bCBitField::ShiftLeft(TSI32 a_iShift) { Shift(a_iShift); }
-void bCBitField::ShiftRight(TSI32 a_iShift) { Shift(a_iShift == INT32_MIN ? INT32_MAX : -a_iShift); }
+void bCBitField::ShiftLeft(TSI32 a_iShift)
+{
+    Shift(a_iShift);
+}
+void bCBitField::ShiftRight(TSI32 a_iShift)
+{
+    Shift(a_iShift == INT32_MIN ? INT32_MAX : -a_iShift);
+}
 
 bCBitField & bCBitField::operator<<=(TSI32 a_iShift)
 {
@@ -279,13 +311,12 @@ namespace
 {
     // One result object per operator, made on first use and kept for the
     // life of the process.
-    template <class TField, int Operator>
-    TField & ResultOf()
+    template <class TField, int Operator> TField & ResultOf()
     {
         static TField * s_pResult = new TField(64);
         return *s_pResult;
     }
-}
+} // namespace
 
 bCBitField const & bCBitField::operator~() const
 {
@@ -355,12 +386,14 @@ TSBool bCBitField::ReadFrom(bCIStream & a_Stream, TSI32 * a_pEnabledCount)
     TSI64 const iRemaining = a_Stream.GetRemainingSize();
     TSU32 const u32Trailer = a_pEnabledCount ? 12u : 8u;
     if (a_Stream.IsFailed() || u32SlotCount == 0 || u32SlotCount > static_cast<TSU32>(INT32_MAX / 32 + 1) ||
-        (iRemaining >= 0 && static_cast<TSI64>(u32SlotCount) * 4 + u32Trailer > iRemaining)) {
+        (iRemaining >= 0 && static_cast<TSI64>(u32SlotCount) * 4 + u32Trailer > iRemaining))
+    {
         a_Stream.SetFailed();
         return TSFalse;
     }
     bCBitField Read(0);
-    if (!Read.ResizeSlots(u32SlotCount)) {
+    if (!Read.ResizeSlots(u32SlotCount))
+    {
         a_Stream.SetFailed();
         return TSFalse;
     }
@@ -372,8 +405,8 @@ TSBool bCBitField::ReadFrom(bCIStream & a_Stream, TSI32 * a_pEnabledCount)
         a_Stream.Read(u32Enabled);
     a_Stream.Read(u32Iterator);
     if (a_Stream.IsFailed() || u32Count > static_cast<TSU32>(INT32_MAX) ||
-        SlotCountFor(static_cast<TSI32>(u32Count)) != u32SlotCount || u32Iterator > u32Count ||
-        u32Enabled > u32Count) {
+        SlotCountFor(static_cast<TSI32>(u32Count)) != u32SlotCount || u32Iterator > u32Count || u32Enabled > u32Count)
+    {
         a_Stream.SetFailed();
         return TSFalse;
     }
@@ -489,14 +522,18 @@ bCTrackBitField & bCTrackBitField::operator^=(bCTrackBitField const & a_Other)
 
 void bCTrackBitField::ShiftLeft(TSI32 a_iShift)
 {
-    if (a_iShift != 0 && (a_iShift >= GetCount() || a_iShift <= -GetCount())) {
+    if (a_iShift != 0 && (a_iShift >= GetCount() || a_iShift <= -GetCount()))
+    {
         m_Bits.DisableAll();
         m_iEnabledCount = 0;
         return;
     }
     m_iEnabledCount += m_Bits.Shift(a_iShift);
 }
-void bCTrackBitField::ShiftRight(TSI32 a_iShift) { ShiftLeft(a_iShift == INT32_MIN ? INT32_MAX : -a_iShift); }
+void bCTrackBitField::ShiftRight(TSI32 a_iShift)
+{
+    ShiftLeft(a_iShift == INT32_MIN ? INT32_MAX : -a_iShift);
+}
 
 bCTrackBitField & bCTrackBitField::operator<<=(TSI32 a_iShift)
 {

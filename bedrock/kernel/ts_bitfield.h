@@ -69,19 +69,19 @@ public:
 
     // Slot by slot for the slots both fields have; And clears the rest of
     // this field. The Expand forms first grow this field to the other's count.
-    void And(bCBitField const & a_Other);
-    void Or(bCBitField const & a_Other);
-    void Xor(bCBitField const & a_Other);
-    void ExpandAnd(bCBitField const & a_Other);
-    void ExpandOr(bCBitField const & a_Other);
-    void ExpandXor(bCBitField const & a_Other);
+    void         And(bCBitField const & a_Other);
+    void         Or(bCBitField const & a_Other);
+    void         Xor(bCBitField const & a_Other);
+    void         ExpandAnd(bCBitField const & a_Other);
+    void         ExpandOr(bCBitField const & a_Other);
+    void         ExpandXor(bCBitField const & a_Other);
     bCBitField & operator&=(bCBitField const & a_Other);
     bCBitField & operator|=(bCBitField const & a_Other);
     bCBitField & operator^=(bCBitField const & a_Other);
 
     // A negative count shifts the other way; the count or more clears the field.
-    void ShiftLeft(TSI32 a_iShift);
-    void ShiftRight(TSI32 a_iShift);
+    void         ShiftLeft(TSI32 a_iShift);
+    void         ShiftRight(TSI32 a_iShift);
     bCBitField & operator<<=(TSI32 a_iShift);
     bCBitField & operator>>=(TSI32 a_iShift);
 
@@ -119,7 +119,7 @@ private:
     TSI32  FindFrom(TSI32 a_iStart, TSBool a_bEnabled) const;
     TSBool ResizeSlots(TSU32 a_u32SlotCount);
     // The stream form, with the enabled count of the tracking field when one is given.
-    void WriteTo(bCOStream & a_Stream, TSI32 const * a_pEnabledCount) const;
+    void   WriteTo(bCOStream & a_Stream, TSI32 const * a_pEnabledCount) const;
     TSBool ReadFrom(bCIStream & a_Stream, TSI32 * a_pEnabledCount);
 
     TSU32 *       m_pSlots;
@@ -182,18 +182,18 @@ public:
     TSI32 GetNextDisabled() const { return m_Bits.GetNextDisabled(); }
 
     // After combining, the set valid bits are counted again.
-    void And(bCTrackBitField const & a_Other);
-    void Or(bCTrackBitField const & a_Other);
-    void Xor(bCTrackBitField const & a_Other);
-    void ExpandAnd(bCTrackBitField const & a_Other);
-    void ExpandOr(bCTrackBitField const & a_Other);
-    void ExpandXor(bCTrackBitField const & a_Other);
+    void              And(bCTrackBitField const & a_Other);
+    void              Or(bCTrackBitField const & a_Other);
+    void              Xor(bCTrackBitField const & a_Other);
+    void              ExpandAnd(bCTrackBitField const & a_Other);
+    void              ExpandOr(bCTrackBitField const & a_Other);
+    void              ExpandXor(bCTrackBitField const & a_Other);
     bCTrackBitField & operator&=(bCTrackBitField const & a_Other);
     bCTrackBitField & operator|=(bCTrackBitField const & a_Other);
     bCTrackBitField & operator^=(bCTrackBitField const & a_Other);
 
-    void ShiftLeft(TSI32 a_iShift);
-    void ShiftRight(TSI32 a_iShift);
+    void              ShiftLeft(TSI32 a_iShift);
+    void              ShiftRight(TSI32 a_iShift);
     bCTrackBitField & operator<<=(TSI32 a_iShift);
     bCTrackBitField & operator>>=(TSI32 a_iShift);
 

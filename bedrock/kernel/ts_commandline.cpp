@@ -19,7 +19,7 @@ namespace
     {
         return bCString(a_strText.GetText() + a_iPos, a_strText.GetLength() - a_iPos);
     }
-}
+} // namespace
 
 bCCommandLine::bCCommandLine() = default;
 
@@ -28,7 +28,10 @@ bCCommandLine::bCCommandLine(bCString const & a_strLine)
     Create(a_strLine);
 }
 
-bCCommandLine::bCCommandLine(bCCommandLine const & a_Source) : m_Options(a_Source.m_Options), m_Arguments(a_Source.m_Arguments) {}
+bCCommandLine::bCCommandLine(bCCommandLine const & a_Source)
+    : m_Options(a_Source.m_Options), m_Arguments(a_Source.m_Arguments)
+{
+}
 
 bCCommandLine::~bCCommandLine() = default;
 
@@ -208,12 +211,13 @@ TSBool bCCommandLine::SkipValue(bCString & a_strText, bCString & a_strOut, char 
     char const * pcText = a_strText.GetText();
     if (pcText[0] == '"')
     {
-        char const * pcClose = static_cast<char const *>(std::memchr(pcText + 1, '"', static_cast<size_t>(iLength - 1)));
+        char const * pcClose =
+            static_cast<char const *>(std::memchr(pcText + 1, '"', static_cast<size_t>(iLength - 1)));
         if (!pcClose || pcClose == pcText + 1)
             return TSFalse;
         TSI32 const iClose = static_cast<TSI32>(pcClose - pcText);
-        a_strOut  = bCString(pcText + 1, iClose - 1);
-        a_strText = Rest(a_strText, iClose + 1);
+        a_strOut           = bCString(pcText + 1, iClose - 1);
+        a_strText          = Rest(a_strText, iClose + 1);
         return TSTrue;
     }
     TSI32 iEnd = 0;

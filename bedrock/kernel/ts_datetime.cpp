@@ -18,7 +18,7 @@ namespace
         else
             a_strTarget = bCString(a_pcBuffer, a_iWritten - 1);
     }
-}
+} // namespace
 
 void bCDateTime::SetDateTime(tagUI_FILETIME const & a_FileTime)
 {

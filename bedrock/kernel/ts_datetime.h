@@ -33,7 +33,7 @@ public:
     bCDateTime(TSU64 a_u64DateTime) : m_u64DateTime(a_u64DateTime) {}
     bCDateTime(tagUI_FILETIME const & a_FileTime) : m_u64DateTime(0) { SetDateTime(a_FileTime); }
     bCDateTime(bCDateTime const & a_Source) = default;
-    ~bCDateTime() = default;
+    ~bCDateTime()                           = default;
 
     bCDateTime & operator=(bCDateTime const & a_Source) = default;
     bCDateTime & operator=(tagUI_FILETIME const & a_FileTime)
@@ -60,8 +60,8 @@ public:
     // The current UTC time.
     void Update();
 
-    void Add(bCDateTime const & a_Other) { m_u64DateTime += a_Other.m_u64DateTime; }
-    void Sub(bCDateTime const & a_Other) { m_u64DateTime -= a_Other.m_u64DateTime; }
+    void         Add(bCDateTime const & a_Other) { m_u64DateTime += a_Other.m_u64DateTime; }
+    void         Sub(bCDateTime const & a_Other) { m_u64DateTime -= a_Other.m_u64DateTime; }
     bCDateTime & operator+=(bCDateTime const & a_Other)
     {
         Add(a_Other);

@@ -15,8 +15,7 @@ namespace
         return s_Lock;
     }
 
-    template <typename T>
-    T Lookup(void * a_hModule, char const * a_pcName)
+    template <typename T> T Lookup(void * a_hModule, char const * a_pcName)
     {
         return reinterpret_cast<T>(g_GetProcAddress(a_hModule, a_pcName));
     }
@@ -189,9 +188,7 @@ TSBool bCEngineDialogs::bCDialogHandle::ShowModalFileNotUniqueDialog()
 // bCEngineDialogs
 // ---------------------------------------------------------------------------
 
-bCEngineDialogs::bCEngineDialogs() : m_bHoldsReference(TSFalse)
-{
-}
+bCEngineDialogs::bCEngineDialogs() : m_bHoldsReference(TSFalse) {}
 
 bCEngineDialogs::~bCEngineDialogs()
 {
@@ -206,8 +203,8 @@ TSBool bCEngineDialogs::LoadTS3DialogLib(TSBool a_bFatal)
     m_bHoldsReference = TSTrue;
     // All three are created even when one fails, so that the unload that
     // follows destroys what was made.
-    TSBool const bError        = Handle.CreateErrorDialog(a_bFatal);
-    TSBool const bMemory       = Handle.CreateMemoryDialog();
+    TSBool const bError         = Handle.CreateErrorDialog(a_bFatal);
+    TSBool const bMemory        = Handle.CreateMemoryDialog();
     TSBool const bFileNotUnique = Handle.CreateFileNotUniqueDialog();
     return bError && bMemory && bFileNotUnique;
 }

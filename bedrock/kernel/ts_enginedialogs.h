@@ -47,18 +47,18 @@ public:
         void * GetModule() const;
 
         // The entry points; the comment gives the result without the export.
-        TSBool CreateErrorDialog(TSBool a_bFatal);                                     // false
-        TSBool DestroyErrorDialog();                                                   // false
-        TSBool ShowModalErrorDialog();                                                 // true
-        TSBool AddText(bETS3DialogsLogMessageType a_eType, char const * a_pcText);     // true
-        void   GetErrorDialogState(TSBool & a_bContinue, TSBool & a_bDebug);           // writes nothing
-        TSBool CreateMemoryDialog();                                                   // false
-        TSBool DestroyMemoryDialog();                                                  // false
-        TSBool ShowModalMemoryDialog();                                                // true
+        TSBool CreateErrorDialog(TSBool a_bFatal);                                         // false
+        TSBool DestroyErrorDialog();                                                       // false
+        TSBool ShowModalErrorDialog();                                                     // true
+        TSBool AddText(bETS3DialogsLogMessageType a_eType, char const * a_pcText);         // true
+        void   GetErrorDialogState(TSBool & a_bContinue, TSBool & a_bDebug);               // writes nothing
+        TSBool CreateMemoryDialog();                                                       // false
+        TSBool DestroyMemoryDialog();                                                      // false
+        TSBool ShowModalMemoryDialog();                                                    // true
         void   AddItemToMemoryOverview(bSAllocationItem const * a_pItem, TSBool a_bValid); // nothing
-        TSBool CreateFileNotUniqueDialog();                                            // false
-        TSBool DestroyFileNotUniqueDialog();                                           // false
-        TSBool ShowModalFileNotUniqueDialog();                                         // true
+        TSBool CreateFileNotUniqueDialog();                                                // false
+        TSBool DestroyFileNotUniqueDialog();                                               // false
+        TSBool ShowModalFileNotUniqueDialog();                                             // true
 
     private:
         void ClearEntryPoints();
@@ -97,7 +97,7 @@ public:
     // Destroys the three dialogs and lets the reference go.
     void UnloadTS3DialogLib();
     // True while anyone holds a reference.
-    static TSBool IsLoaded();
+    static TSBool           IsLoaded();
     static bCDialogHandle & GetDialogHandle();
 
 private:

@@ -11,8 +11,7 @@
 
 class bCString;
 class bCDateTime;
-template <typename T>
-class bTObjArray;
+template <typename T> class bTObjArray;
 
 // How a file is opened. Nothing in the base library interprets the values;
 // concrete files give them their meaning.
@@ -35,12 +34,12 @@ public:
 public:
     using bCIOStream::Seek;
 
-    TSI64          GetPosition() const override; // -1
-    virtual TSBool IsValid() const;              // false
-    virtual TSBool IsOpen() const;               // false
-    virtual TSI64  GetLength() const;            // -1
+    TSI64          GetPosition() const override;                                   // -1
+    virtual TSBool IsValid() const;                                                // false
+    virtual TSBool IsOpen() const;                                                 // false
+    virtual TSI64  GetLength() const;                                              // -1
     virtual TSBool Open(bCString const & a_strPath, bEFileCreationMode a_enuMode); // false
-    virtual TSBool Close();                                                         // false
+    virtual TSBool Close();                                                        // false
     // The seek of a file that does not change the file object's own state.
     virtual TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) const; // false
 
@@ -59,31 +58,31 @@ public:
     virtual ~bCFileSystem();
 
 public:
-    virtual TSI32    GetResult();         // 0
-    virtual bCString GetCurrentDirPath(); // empty
-    virtual TSBool   DeleteFileA(bCString const & a_strPath);
-    virtual TSBool   CopyFileA(bCString const & a_strFrom, bCString const & a_strTo);
-    virtual TSBool   RenameFile(bCString const & a_strFrom, bCString const & a_strTo);
-    virtual TSBool   ExistsFile(bCString const & a_strPath) const;
-    virtual TSI64    GetFileSize(bCString const & a_strPath) const; // -1
-    virtual bCDateTime GetFileTime(bCString const & a_strPath);   // the time 0
-    virtual TSBool   MakeAbsolutePath(bCString & a_strResult, bCString const & a_strPath);
-    virtual TSBool   MakePath(bCString & a_strResult, bCString const & a_strDrive, bCString const & a_strDirectory,
-                              bCString const & a_strName, bCString const & a_strExtension);
+    virtual TSI32      GetResult();         // 0
+    virtual bCString   GetCurrentDirPath(); // empty
+    virtual TSBool     DeleteFileA(bCString const & a_strPath);
+    virtual TSBool     CopyFileA(bCString const & a_strFrom, bCString const & a_strTo);
+    virtual TSBool     RenameFile(bCString const & a_strFrom, bCString const & a_strTo);
+    virtual TSBool     ExistsFile(bCString const & a_strPath) const;
+    virtual TSI64      GetFileSize(bCString const & a_strPath) const; // -1
+    virtual bCDateTime GetFileTime(bCString const & a_strPath);       // the time 0
+    virtual TSBool     MakeAbsolutePath(bCString & a_strResult, bCString const & a_strPath);
+    virtual TSBool     MakePath(bCString & a_strResult, bCString const & a_strDrive, bCString const & a_strDirectory,
+                                bCString const & a_strName, bCString const & a_strExtension);
     // Cuts a path into drive ("C:"), directory (ending in "/"), name and
     // extension (from the last point on). Backslashes become slashes first.
     // A drive is only taken from a directory part. Always true.
-    virtual TSBool   SplitPath(bCString const & a_strPath, bCString & a_strDrive, bCString & a_strDirectory,
-                               bCString & a_strName, bCString & a_strExtension);
+    virtual TSBool SplitPath(bCString const & a_strPath, bCString & a_strDrive, bCString & a_strDirectory,
+                             bCString & a_strName, bCString & a_strExtension);
     // Appends a slash unless the path ends in a slash or backslash; the empty
     // path becomes "/". Always true.
-    virtual TSBool   MakePathDir(bCString & a_strPath);
-    virtual TSBool   ChangeDir(bCString const & a_strPath);
-    virtual TSBool   MakeDir(bCString const & a_strPath);
-    virtual TSBool   DeleteDir(bCString const & a_strPath);
+    virtual TSBool MakePathDir(bCString & a_strPath);
+    virtual TSBool ChangeDir(bCString const & a_strPath);
+    virtual TSBool MakeDir(bCString const & a_strPath);
+    virtual TSBool DeleteDir(bCString const & a_strPath);
     // Both leave the list untouched by default.
-    virtual TSBool   FindFiles(bCString a_strPattern, bTObjArray<bCString> & a_arrFound);
-    virtual TSBool   FindDirectories(bCString a_strPattern, bTObjArray<bCString> & a_arrFound);
+    virtual TSBool FindFiles(bCString a_strPattern, bTObjArray<bCString> & a_arrFound);
+    virtual TSBool FindDirectories(bCString a_strPattern, bTObjArray<bCString> & a_arrFound);
 
 public:
     // Backslashes become slashes, then each "//" (taken from left to right,

@@ -28,8 +28,8 @@ namespace
         int   m_iFlag;
     };
     bSExceptionBit const s_arrExceptions[] = {
-        {bCFPUAdmin::ms_u32InvalidMask, FE_INVALID},     {bCFPUAdmin::ms_u32ZeroDivMask, FE_DIVBYZERO},
-        {bCFPUAdmin::ms_u32OverflowMask, FE_OVERFLOW},   {bCFPUAdmin::ms_u32UnderflowMask, FE_UNDERFLOW},
+        {bCFPUAdmin::ms_u32InvalidMask, FE_INVALID},   {bCFPUAdmin::ms_u32ZeroDivMask, FE_DIVBYZERO},
+        {bCFPUAdmin::ms_u32OverflowMask, FE_OVERFLOW}, {bCFPUAdmin::ms_u32UnderflowMask, FE_UNDERFLOW},
         {bCFPUAdmin::ms_u32InexactMask, FE_INEXACT},
     };
 

@@ -11,8 +11,7 @@ namespace
 {
     char const * const s_pcSourceFile = "bedrock/kernel/ts_gcgeneration";
 
-    template <typename T, typename... Args>
-    T * NewObject(char const * a_pcName, Args &&... a_Args)
+    template <typename T, typename... Args> T * NewObject(char const * a_pcName, Args &&... a_Args)
     {
         void * pMemory = bCMemoryAdmin::GetInstance().Malloc(sizeof(T), a_pcName, "bCGCMem", __FILE__, __LINE__);
         if (!pMemory)
@@ -20,15 +19,14 @@ namespace
         return ::new (pMemory) T(std::forward<Args>(a_Args)...);
     }
 
-    template <typename T>
-    void DeleteObject(T * a_pObject)
+    template <typename T> void DeleteObject(T * a_pObject)
     {
         if (!a_pObject)
             return;
         a_pObject->~T();
         bCMemoryAdmin::GetInstance().Free(a_pObject);
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCGCMemGeneration
@@ -171,8 +169,8 @@ void bCGCMem::Collect(bTPtrArray<bCGCMemGeneration *> & a_arrGenerations)
             if (pTarget->GetRemainingMemory() < rpDescriptor->m_u16Size)
             {
                 a_arrGenerations.Add(pTarget);
-                pTarget = NewObject<bCGCMemGeneration>("bCGCMemGeneration",
-                                                       static_cast<TSU16>(a_arrGenerations.GetCount()));
+                pTarget =
+                    NewObject<bCGCMemGeneration>("bCGCMemGeneration", static_cast<TSU16>(a_arrGenerations.GetCount()));
                 if (!pTarget)
                     return;
             }

@@ -35,10 +35,10 @@ public:
     bCGCMemGeneration & operator=(bCGCMemGeneration const &) = delete;
 
 public:
-    TSU16 GetGenerationNumber() const { return m_u16Number; }
-    TSU32 GetTotalMemory() const { return HeapSize; }
-    TSU32 GetRemainingMemory() const { return HeapSize - static_cast<TSU32>(m_pHeapTop - m_pHeapStart); }
-    TSI32 GetDescriptorCount() const { return m_arrDescriptors.GetCount(); }
+    TSU16          GetGenerationNumber() const { return m_u16Number; }
+    TSU32          GetTotalMemory() const { return HeapSize; }
+    TSU32          GetRemainingMemory() const { return HeapSize - static_cast<TSU32>(m_pHeapTop - m_pHeapStart); }
+    TSI32          GetDescriptorCount() const { return m_arrDescriptors.GetCount(); }
     bSGCRootDesc * GetDescriptor(TSI32 a_iIndex) const { return m_arrDescriptors[a_iIndex]; }
 
     // A new block with its descriptor; null, after a fatal-error report,
@@ -53,11 +53,11 @@ public:
 private:
     friend class bCGCMem;
 
-    TSU16                     m_u16Number;
+    TSU16                      m_u16Number;
     bTPtrArray<bSGCRootDesc *> m_arrDescriptors;
-    TSU8 *                    m_pHeapStart;
-    TSU8 *                    m_pHeapTop;
-    alignas(8) TSU8           m_arrHeap[HeapSize];
+    TSU8 *                     m_pHeapStart;
+    TSU8 *                     m_pHeapTop;
+    alignas(8) TSU8 m_arrHeap[HeapSize];
 };
 
 class BEDROCK_EXPORT bCGCMem
@@ -85,7 +85,7 @@ public:
     // numbered by their place) and deletes the own ones.
     void Collect(bTPtrArray<bCGCMemGeneration *> & a_arrGenerations);
 
-    TSI32 GetGenerationCount() const { return m_arrGenerations.GetCount(); }
+    TSI32               GetGenerationCount() const { return m_arrGenerations.GetCount(); }
     bCGCMemGeneration * GetGeneration(TSI32 a_iIndex) const { return m_arrGenerations[a_iIndex]; }
     // The number of the last generation; 0 when there is none.
     TSU16 GetMaxGeneration() const;

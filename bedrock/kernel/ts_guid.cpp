@@ -42,7 +42,7 @@ namespace
         a_Guid.m_u16Data3 = static_cast<TSU16>(a_pBytes[6] | (a_pBytes[7] << 8));
         std::memcpy(a_Guid.m_arrData4, a_pBytes + 8, 8);
     }
-}
+} // namespace
 
 bCGuid::bCGuid() : m_Guid{}, m_bValid(TSFalse) {}
 
@@ -125,7 +125,7 @@ TSBool bCGuid::SetText(bCString const & a_strText)
     Clear();
     if (a_strText.GetLength() != s_iTextLength)
         return TSFalse;
-    TSWChar arrText[s_iTextLength + 1];
+    TSWChar      arrText[s_iTextLength + 1];
     char const * pcText = a_strText.GetText();
     for (TSI32 i = 0; i < s_iTextLength; ++i)
         arrText[i] = static_cast<TSWChar>(static_cast<unsigned char>(pcText[i]));
@@ -182,7 +182,8 @@ TSBool bCGuid::IsNull() const
 
 bCGuid const & bCGuid::GetNullGuid()
 {
-    static bCGuid const s_Null = [] {
+    static bCGuid const s_Null = []
+    {
         bCGuid Guid;
         Guid.MakeNullGuid();
         return Guid;
@@ -245,7 +246,7 @@ TSU32 bCOStream::Write(bCGuid const & a_Value)
 TSU32 bCIStream::Read(bCGuid & a_Value)
 {
     TSU8  arrBytes[bCGuid::StreamSize] = {};
-    TSU32 u32Read = Read(static_cast<void *>(arrBytes), bCGuid::StreamSize);
+    TSU32 u32Read                      = Read(static_cast<void *>(arrBytes), bCGuid::StreamSize);
     if (u32Read < bCGuid::StreamSize)
     {
         // Part of a GUID is no identifier at all.

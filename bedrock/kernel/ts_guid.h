@@ -73,8 +73,8 @@ public:
     // The 16 bytes, whatever the flag.
     _GUID const & GetGuid() const { return m_Guid; }
     _GUID &       GetGuid() { return m_Guid; }
-    operator _GUID const &() const { return m_Guid; }
-    operator _GUID &() { return m_Guid; }
+                  operator _GUID const &() const { return m_Guid; }
+                  operator _GUID &() { return m_Guid; }
     // The address of the GUID when valid, null when invalid.
     operator _GUID const *() const { return m_bValid ? &m_Guid : nullptr; }
     operator _GUID *() { return m_bValid ? &m_Guid : nullptr; }
@@ -104,8 +104,7 @@ private:
 };
 
 // All GUIDs share one hash bucket; maps tell them apart by equality alone.
-template <>
-inline TSU32 g_GetHashValue<bCGuid>(bCGuid const &)
+template <> inline TSU32 g_GetHashValue<bCGuid>(bCGuid const &)
 {
     return 0;
 }

@@ -14,16 +14,16 @@ namespace
         0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
         0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-    constexpr TSU32 g_arrShift[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22,
-                                      5,  9,  14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 5,  9,  14, 20,
-                                      4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
-                                      6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
+    constexpr TSU32 g_arrShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                      5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                      4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                      6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
     inline TSU32 RotateLeft(TSU32 a_u32Value, TSU32 a_u32Count)
     {
         return (a_u32Value << a_u32Count) | (a_u32Value >> (32 - a_u32Count));
     }
-}
+} // namespace
 
 bCMd5::bCMd5() : m_arrLength{0, 0}, m_arrState{0, 0, 0, 0}, m_arrBuffer{}, m_bReady(TSFalse) {}
 
@@ -50,8 +50,8 @@ void bCMd5::Append(void const * a_pData, TSU32 a_u32Size)
         return;
     TSU8 const * pData    = static_cast<TSU8 const *>(a_pData);
     TSU32        u32Index = (m_arrLength[0] >> 3) & 63;
-    TSU64 const  u64Bits  = ((static_cast<TSU64>(m_arrLength[1]) << 32) | m_arrLength[0]) +
-                           (static_cast<TSU64>(a_u32Size) << 3);
+    TSU64 const  u64Bits =
+        ((static_cast<TSU64>(m_arrLength[1]) << 32) | m_arrLength[0]) + (static_cast<TSU64>(a_u32Size) << 3);
     m_arrLength[0] = static_cast<TSU32>(u64Bits);
     m_arrLength[1] = static_cast<TSU32>(u64Bits >> 32);
 

@@ -19,15 +19,15 @@ public:
     // Length 0, the standard initial state, ready; true.
     TSBool Create();
     // Feeds bytes; nothing for a length of 0 or before Create.
-    void   Append(void const * a_pData, TSU32 a_u32Size);
+    void Append(void const * a_pData, TSU32 a_u32Size);
     // The standard padding and the 64-bit bit length; clears the ready flag.
-    void   Finish();
-    void   Finish(bCPropertyID::bSCore & a_Core);
+    void Finish();
+    void Finish(bCPropertyID::bSCore & a_Core);
     // The 16 digest bytes in standard order.
-    void   GetDigest8(bCPropertyID::bSCore & a_Core) const;
+    void GetDigest8(bCPropertyID::bSCore & a_Core) const;
     // The four state words A, B, C, D as 32-bit values in the machine's
     // order, which on a little-endian machine are the same 16 bytes.
-    void   GetDigest32(bCPropertyID::bSCore & a_Core) const;
+    void GetDigest32(bCPropertyID::bSCore & a_Core) const;
     // Only the first 8 bytes of the core: the digest bytes at the even
     // positions 0, 2, ... 14.
     void   GetDigest16(bCPropertyID::bSCore & a_Core) const;
@@ -39,9 +39,9 @@ private:
     void Process(TSU8 const * a_pBlock);
 
 private:
-    TSU32 m_arrLength[2]; // bit count, low word first
-    TSU32 m_arrState[4];
-    TSU8  m_arrBuffer[64];
+    TSU32  m_arrLength[2]; // bit count, low word first
+    TSU32  m_arrState[4];
+    TSU8   m_arrBuffer[64];
     TSBool m_bReady;
 };
 

@@ -46,7 +46,7 @@ namespace
     {
         return static_cast<TSU8>((a_u8Byte >> a_u32Bits) | (a_u8Byte << ((8 - a_u32Bits) & 7)));
     }
-}
+} // namespace
 
 bCMemoryStream::bCMemoryStream() : m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0) {}
 
@@ -117,7 +117,7 @@ TSBool bCMemoryStream::Reserve(TSI64 a_i64Size)
     if (i64Capacity >= s_i64SizeLimit)
         i64Capacity = s_i64SizeLimit - 1;
     void * pBlock = bCMemoryAdmin::GetInstance().Realloc(m_pData, static_cast<TSU32>(i64Capacity), "bCMemoryStream",
-                                                          "bCMemoryStream::Reserve", __FILE__, __LINE__);
+                                                         "bCMemoryStream::Reserve", __FILE__, __LINE__);
     if (!pBlock)
         return TSFalse;
     m_pData     = static_cast<TSU8 *>(pBlock);
@@ -265,10 +265,10 @@ TSBool bCMemoryStream::Encrypt(void * a_pBuffer, TSU32 a_u32Count)
     TSU8 * pBytes = static_cast<TSU8 *>(a_pBuffer);
     for (TSU32 i = 1; i <= a_u32Count; ++i)
     {
-        TSU8  k = static_cast<TSU8>(i & 0xFF);
-        TSU32 r = i & 7;
-        TSU8  b = static_cast<TSU8>(pBytes[i - 1] ^ k);
-        b       = RotateLeft(b, r);
+        TSU8  k       = static_cast<TSU8>(i & 0xFF);
+        TSU32 r       = i & 7;
+        TSU8  b       = static_cast<TSU8>(pBytes[i - 1] ^ k);
+        b             = RotateLeft(b, r);
         pBytes[i - 1] = static_cast<TSU8>(b + k);
     }
     return TSTrue;
@@ -279,10 +279,10 @@ TSBool bCMemoryStream::Decrypt(void * a_pBuffer, TSU32 a_u32Count)
     TSU8 * pBytes = static_cast<TSU8 *>(a_pBuffer);
     for (TSU32 i = 1; i <= a_u32Count; ++i)
     {
-        TSU8  k = static_cast<TSU8>(i & 0xFF);
-        TSU32 r = i & 7;
-        TSU8  b = static_cast<TSU8>(pBytes[i - 1] - k);
-        b       = RotateRight(b, r);
+        TSU8  k       = static_cast<TSU8>(i & 0xFF);
+        TSU32 r       = i & 7;
+        TSU8  b       = static_cast<TSU8>(pBytes[i - 1] - k);
+        b             = RotateRight(b, r);
         pBytes[i - 1] = static_cast<TSU8>(b ^ k);
     }
     return TSTrue;

@@ -26,11 +26,11 @@ public:
 
     // Copies min(count, size - position) bytes from the position and advances
     // the position by that count; 0 at the end.
-    TSU32  Read(void * a_pDestination, TSU32 a_u32Count) override;
-    TSI64  GetPosition() const override;
+    TSU32 Read(void * a_pDestination, TSU32 a_u32Count) override;
+    TSI64 GetPosition() const override;
     // Moves as SetPosition does and returns its result.
-    TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override;
-    TSI64  GetRemainingSize() const override;
+    TSBool         Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override;
+    TSI64          GetRemainingSize() const override;
     virtual TSI64  GetSize() const;
     virtual TSBool GetPosition(TSI64 & a_i64Position) const;
     // Begin: the offset; Current: position + offset; End: size - offset, so a
@@ -39,7 +39,7 @@ public:
     virtual TSBool SetPosition(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode);
     // Writes the bytes at the position (overwriting, then extending); returns
     // the count, or 0 with nothing changed when the end would reach 2^31.
-    TSU32  Write(void const * a_pSource, TSU32 a_u32Count) override;
+    TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override;
 
 public:
     // Both free the block; size and position become 0.
@@ -49,13 +49,13 @@ public:
     // Reserves a_u32Count bytes for writing at the position and returns their
     // address; the position moves behind them. Null, with nothing changed,
     // when the end would reach 2^31 bytes or memory runs out.
-    TSU8 *       AccessBuffer(TSU32 a_u32Count);
+    TSU8 * AccessBuffer(TSU32 a_u32Count);
     // For reading in place: the address of the byte at the position, and the
     // position advances by a_u32Count. Null when fewer bytes are left.
     TSU8 const * GetBuffer(TSU32 a_u32Count) const;
     // Sets the size (new bytes are 0; shrinking keeps the block) and lowers
     // the position to the new size when it was beyond.
-    void         SetCount(TSU32 a_u32Count);
+    void SetCount(TSU32 a_u32Count);
 
     // A keyless scrambler that hides bytes from a casual look; it is no
     // protection. Each byte is changed by its own offset; Decrypt undoes

@@ -13,14 +13,13 @@ namespace
     // Every property template of the object's class and its bases: the own
     // class first, then each base up to the root, each class's templates in
     // registration order.
-    template <typename FUNC>
-    void ForEachPropertyTemplate(bCPropertyObjectTypeBase const * a_pType, FUNC && a_Func)
+    template <typename FUNC> void ForEachPropertyTemplate(bCPropertyObjectTypeBase const * a_pType, FUNC && a_Func)
     {
         for (; a_pType; a_pType = a_pType->GetBase())
             for (TSI32 i = 0; i < a_pType->GetPropertyTypeCount(); ++i)
                 a_Func(a_pType->GetPropertyType(i));
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCClassNameBase
@@ -43,7 +42,7 @@ bCString bCClassNameBase::UnMangle(char const * a_pcTypeName)
 bCPropertyObjectTypeBase & bCObjectBase::GetThisType()
 {
     alignas(bCPropertyObjectTypeBase) static unsigned char s_arrStorage[sizeof(bCPropertyObjectTypeBase)];
-    static bCPropertyObjectTypeBase * const s_pType = ::new (static_cast<void *>(s_arrStorage))
+    static bCPropertyObjectTypeBase * const                s_pType = ::new (static_cast<void *>(s_arrStorage))
         bCPropertyObjectTypeBase("bCObjectBase", nullptr, nullptr, nullptr, &bCObjectBase::CreateObject, nullptr, 0);
     s_pType->RunStaticConstructor();
     return *s_pType;
@@ -145,10 +144,12 @@ bEDoNotOverwriteMethod bCObjectBase::CopyFrom(bCObjectBase const & a_Source, TSB
     // class: the source's class must be this class or derive from it.
     if (!pType->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming) && &a_Source != this &&
         a_Source.IsKindOf(pType))
-        ForEachPropertyTemplate(pType, [&](bCPropertyTypeBase const & a_Template) {
-            if (!a_bPatchableOnly || a_Template.IsPatchable())
-                a_Template.CopyValue(this, &a_Source);
-        });
+        ForEachPropertyTemplate(pType,
+                                [&](bCPropertyTypeBase const & a_Template)
+                                {
+                                    if (!a_bPatchableOnly || a_Template.IsPatchable())
+                                        a_Template.CopyValue(this, &a_Source);
+                                });
     if (a_bPatchableOnly)
         OnCopyPatchableOnly(a_Source);
     else
@@ -388,9 +389,9 @@ bCPropertyObjectTypeBase * bCObsoleteClass::GetObjectType() const
 
 bCEvent::bCEvent() : m_u32First(0), m_u32Second(0) {}
 
-bCEvent::bCEvent(bCEvent const & a_Source) :
-    bCObjectRefBase(a_Source), m_strName(a_Source.m_strName), m_u32First(a_Source.m_u32First),
-    m_u32Second(a_Source.m_u32Second)
+bCEvent::bCEvent(bCEvent const & a_Source)
+    : bCObjectRefBase(a_Source), m_strName(a_Source.m_strName), m_u32First(a_Source.m_u32First),
+      m_u32Second(a_Source.m_u32Second)
 {
 }
 

@@ -74,7 +74,7 @@ extern BEDROCK_EXPORT bCString const g_strObsoletClassName;
 // TS_IMPLEMENT_PROPERTYOBJECT macros in exactly one .cpp file.
 #define TS_DECLARE_PROPERTYOBJECT(CLASS, BASE)                                                                         \
 public:                                                                                                                \
-    typedef BASE bCPropertyObjectBaseClass;                                                                            \
+    typedef BASE                      bCPropertyObjectBaseClass;                                                       \
     static bCPropertyObjectTypeBase & GetThisType();                                                                   \
     static bCObjectBase *             CreateObject();                                                                  \
     bCPropertyObjectTypeBase *        GetObjectType() const override;                                                  \
@@ -122,10 +122,10 @@ public:
     virtual TSBool OnSerialize(bCXMLParserNode * a_pNode);
     // The class's own data behind its properties in the binary form. This
     // base writes u16 201 and reads one u16 back, ignoring its value.
-    virtual TSBool                 OnRead(bCIStream & a_Stream);
-    virtual TSBool                 OnWrite(bCOStream & a_Stream);
-    virtual bEResult               Create();
-    virtual void                   Destroy();
+    virtual TSBool   OnRead(bCIStream & a_Stream);
+    virtual TSBool   OnWrite(bCOStream & a_Stream);
+    virtual bEResult Create();
+    virtual void     Destroy();
     // Copies every property of the source into this object, or only the
     // patchable ones, then calls OnCopyFrom or OnCopyPatchableOnly. The
     // property values are copied only when the source is an instance of
@@ -176,19 +176,19 @@ public:
     TSBool           IsKindOf(bCPropertyObjectTypeBase const * a_pType) const;
     TSBool           IsDerivedFrom(bCPropertyObjectTypeBase const * a_pType) const;
     // False when the class's record has flag bit 0.
-    TSBool           IsObjectTypeValid() const;
+    TSBool IsObjectTypeValid() const;
     // A new instance of the same class holding copies of all properties;
     // null when the record has flag bit 0 or no factory, or memory runs out.
     bCObjectBase *         Clone() const;
     bEDoNotOverwriteMethod CopyTo(bCObjectBase & a_Target) const;
     // The data block: u16 201, u32 count, the streamed properties (name,
     // type name, framed value), then OnWrite.
-    void  WriteData(bCOStream & a_Stream);
+    void WriteData(bCOStream & a_Stream);
     // Reads a data block: properties are found by name (in declaration order
     // first, then by lookup), entries whose property is unknown, retyped or
     // not streamed are skipped by their size. 1 on success, 0 when the data
     // is corrupt (data version 0, counts beyond the stream, a failed stream).
-    TSU16 ReadData(bCIStream & a_Stream);
+    TSU16       ReadData(bCIStream & a_Stream);
     bCOStream & operator>>(bCOStream & a_Stream)
     {
         Write(a_Stream);
@@ -199,9 +199,9 @@ public:
         Read(a_Stream);
         return a_Stream;
     }
-    bCObjectBase *         GetPropertyObject() { return this; }
-    bCObjectBase const *   GetPropertyObject() const { return this; }
-    void                   Invalidate() {}
+    bCObjectBase *       GetPropertyObject() { return this; }
+    bCObjectBase const * GetPropertyObject() const { return this; }
+    void                 Invalidate() {}
 };
 
 inline bCOStream & operator<<(bCOStream & a_Stream, bCObjectBase & a_Object)
@@ -236,8 +236,8 @@ public:
     ~bCObjectRefBase() override;
 
 public:
-    TSU16    GetVersion() const override;
-    TSBool   IsValid() const override;
+    TSU16  GetVersion() const override;
+    TSBool IsValid() const override;
     // Writes u16 1 and reads one u16 back.
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;
@@ -276,7 +276,7 @@ public:
     bCPropertyObjectTypeBase * GetObjectType() const override;
     // Passes over a stored body by its size frame, whatever its class's data
     // and extra data hold.
-    bEDoNotOverwriteMethod     Read(bCIStream & a_Stream) override;
+    bEDoNotOverwriteMethod Read(bCIStream & a_Stream) override;
 };
 
 // A small reference-counted base with a name and two words; it shares the

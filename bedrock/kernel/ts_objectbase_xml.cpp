@@ -33,7 +33,7 @@ namespace
                     a_Func(Template);
             }
     }
-}
+} // namespace
 
 TSBool bCObjectBase::Serialize(bCXMLParserNode * a_pNode)
 {
@@ -57,8 +57,7 @@ TSBool bCObjectBase::Deserialize(bCXMLParserNode * a_pNode)
     if (pType->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming))
         return OnDeserialize(a_pNode);
     bCString strClassName;
-    if (!a_pNode->GetAttribute(bCString(c_pcClassNameAttribute), strClassName) ||
-        strClassName != pType->GetClassName())
+    if (!a_pNode->GetAttribute(bCString(c_pcClassNameAttribute), strClassName) || strClassName != pType->GetClassName())
         return TSFalse;
     // A missing attribute or a text that does not convert leaves the
     // property as it is.

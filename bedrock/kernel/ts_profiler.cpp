@@ -16,9 +16,9 @@ namespace
     {
         if (a_iCapacity <= 0)
             return nullptr;
-        return static_cast<bSProfileFrame *>(bCMemoryAdmin::GetInstance().Malloc(
-            static_cast<TSU32>(a_iCapacity) * sizeof(bSProfileFrame), "bSProfileFrame", "bCProfileNode", __FILE__,
-            __LINE__));
+        return static_cast<bSProfileFrame *>(
+            bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_iCapacity) * sizeof(bSProfileFrame),
+                                                "bSProfileFrame", "bCProfileNode", __FILE__, __LINE__));
     }
 
     void FreeRecords(bSProfileFrame * a_pRecords)
@@ -41,17 +41,18 @@ namespace
 // ---------------------------------------------------------------------------
 
 bCProfileNode::bCProfileNode(char const * a_pcName, bCProfileNode * a_pParent, TSBool a_bAbsolute)
-    : m_pcName(a_pcName), m_iCalls(0), m_i64Time(0), m_i64Start(0), m_iDepth(0), m_bAbsolute(a_bAbsolute),
-      m_Ring{nullptr, 0, 0, 0, TSFalse}, m_Stats{}, m_pParent(a_pParent), m_pChild(nullptr), m_pSibling(nullptr)
+    : m_pcName(a_pcName), m_iCalls(0), m_i64Time(0), m_i64Start(0), m_iDepth(0),
+      m_bAbsolute(a_bAbsolute), m_Ring{nullptr, 0, 0, 0, TSFalse}, m_Stats{}, m_pParent(a_pParent), m_pChild(nullptr),
+      m_pSibling(nullptr)
 {
     ResetRing(bCProfileManager::ms_iQueueLength);
 }
 
 bCProfileNode::bCProfileNode(bCProfileNode const & a_Source)
     : m_pcName(a_Source.m_pcName), m_iCalls(a_Source.m_iCalls), m_i64Time(a_Source.m_i64Time),
-      m_i64Start(a_Source.m_i64Start), m_iDepth(a_Source.m_iDepth), m_bAbsolute(a_Source.m_bAbsolute),
-      m_Ring{nullptr, 0, 0, 0, TSFalse}, m_Stats(a_Source.m_Stats), m_pParent(a_Source.m_pParent), m_pChild(nullptr),
-      m_pSibling(nullptr)
+      m_i64Start(a_Source.m_i64Start), m_iDepth(a_Source.m_iDepth),
+      m_bAbsolute(a_Source.m_bAbsolute), m_Ring{nullptr, 0, 0, 0, TSFalse}, m_Stats(a_Source.m_Stats),
+      m_pParent(a_Source.m_pParent), m_pChild(nullptr), m_pSibling(nullptr)
 {
     CopyRingFrom(a_Source);
 }
@@ -222,10 +223,10 @@ bCProfileNode * bCProfileNode::GetSubNode(char const * a_pcName, TSBool a_bAbsol
         pLast = p;
     }
     void * pMemory = bCMemoryAdmin::GetInstance().NewObject(sizeof(bCProfileNode), "bCProfileNode::GetSubNode",
-                                                           "bCProfileNode", __FILE__, __LINE__);
+                                                            "bCProfileNode", __FILE__, __LINE__);
     if (!pMemory)
         return nullptr;
-    auto * pNode = new (pMemory) bCProfileNode(a_pcName, this, a_bAbsolute);
+    auto * pNode                           = new (pMemory) bCProfileNode(a_pcName, this, a_bAbsolute);
     (pLast ? pLast->m_pSibling : m_pChild) = pNode;
     return pNode;
 }

@@ -16,19 +16,19 @@
 // The values PrepareStats derives from a section's ring.
 struct bSProfileStats
 {
-    TSF32 m_fLastTime;          // seconds, newest record
-    TSF32 m_fWindowTime;        // seconds, all records
-    TSF32 m_fAverageTime;       // window time / window frames
-    TSF32 m_fMaxTime;           // largest record
-    TSF32 m_fPeakTime;          // largest maximum ever prepared; never cleared
-    TSF32 m_fLastTimeShare;     // percent of the parent's last time
-    TSF32 m_fWindowTimeShare;   // percent of the parent's window time
+    TSF32 m_fLastTime;        // seconds, newest record
+    TSF32 m_fWindowTime;      // seconds, all records
+    TSF32 m_fAverageTime;     // window time / window frames
+    TSF32 m_fMaxTime;         // largest record
+    TSF32 m_fPeakTime;        // largest maximum ever prepared; never cleared
+    TSF32 m_fLastTimeShare;   // percent of the parent's last time
+    TSF32 m_fWindowTimeShare; // percent of the parent's window time
     TSI32 m_iLastCalls;
     TSI32 m_iWindowCalls;
     TSF32 m_fAverageCalls;
     TSI32 m_iMaxCalls;
-    TSI32 m_iPeakCalls;         // never cleared
-    TSI32 m_iWindowFrames;      // frame count the averages divide by
+    TSI32 m_iPeakCalls;    // never cleared
+    TSI32 m_iWindowFrames; // frame count the averages divide by
 };
 
 // One frame of a section.
@@ -117,25 +117,25 @@ public:
     static constexpr TSI32 ms_iMaxQueueLength = 65536;
 
 public:
-    static void StartProfile(char const * a_pcName);
-    static void StopProfile();
-    static void StopProfile(TSF32 a_fFactor);
-    static void StartProfileAbsolute(char const * a_pcName);
-    static void StopProfileAbsolute(char const * a_pcName);
-    static void NextFrame();
-    static void PrepareStats();
-    static void EnableProfiling(TSBool a_bEnable);
+    static void   StartProfile(char const * a_pcName);
+    static void   StopProfile();
+    static void   StopProfile(TSF32 a_fFactor);
+    static void   StartProfileAbsolute(char const * a_pcName);
+    static void   StopProfileAbsolute(char const * a_pcName);
+    static void   NextFrame();
+    static void   PrepareStats();
+    static void   EnableProfiling(TSBool a_bEnable);
     static TSBool IsProfilingEnabled();
-    static void ResetOnNextFrame();
+    static void   ResetOnNextFrame();
     // Grows every ring to at least this capacity and uses it for new and
     // reset rings; values below 1 or above ms_iMaxQueueLength are ignored.
-    static void SetQueueLength(TSI32 a_iLength);
-    static TSI32 GetQueueLength();
-    static TSI32 GetFrameCount();
+    static void            SetQueueLength(TSI32 a_iLength);
+    static TSI32           GetQueueLength();
+    static TSI32           GetFrameCount();
     static bCProfileNode * GetRootNode();
     static bCProfileNode * GetCurrentNode();
-    static TSI64 GetLastTiming();
-    static void  SetLastTiming(TSI64 a_i64Timing);
+    static TSI64           GetLastTiming();
+    static void            SetLastTiming(TSI64 a_i64Timing);
     // Seconds since the profiler's time origin (set up when the library is
     // loaded), so that the float keeps its precision however long the
     // machine has been running.
@@ -151,17 +151,17 @@ protected:
 
 private:
     friend class bCProfileNode;
-    static bCProfileNode ms_Root;
+    static bCProfileNode   ms_Root;
     static bCProfileNode * ms_pCurrentNode;
-    static TSI32  ms_iQueueLength;
-    static TSI32  ms_iFrameCounter;
-    static TSBool ms_bProfilingEnabled;
-    static TSBool ms_bEnableProfilingNextFrame;
-    static TSBool ms_bResetOnNextFrame;
-    static TSI64  ms_i64LastFrameTimeStamp;
-    static TSI64  ms_i64LastTiming;
-    static TSI64  ms_i64TimeOrigin;
-    static TSF32  ms_fFrequency;
+    static TSI32           ms_iQueueLength;
+    static TSI32           ms_iFrameCounter;
+    static TSBool          ms_bProfilingEnabled;
+    static TSBool          ms_bEnableProfilingNextFrame;
+    static TSBool          ms_bResetOnNextFrame;
+    static TSI64           ms_i64LastFrameTimeStamp;
+    static TSI64           ms_i64LastTiming;
+    static TSI64           ms_i64TimeOrigin;
+    static TSF32           ms_fFrequency;
 };
 
 #endif

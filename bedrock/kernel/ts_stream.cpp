@@ -27,7 +27,7 @@ namespace
 
     // Pieces in which a text line is collected.
     constexpr TSI32 s_iLinePiece = 1023;
-}
+} // namespace
 
 bFStreamFaultSink g_SetStreamFaultSink(bFStreamFaultSink a_Sink)
 {
@@ -121,8 +121,8 @@ TSU32 bCIStream::Read(bCUnicodeString & a_strValue)
         a_strValue.Clear();
         return u32Prefix;
     }
-    TSI32     iUnits  = u16Bytes / 2;
-    TSU32     u32Text = 0;
+    TSI32 iUnits  = u16Bytes / 2;
+    TSU32 u32Text = 0;
     if (iUnits > 0)
     {
         TSWChar * pBuffer = a_strValue.GetBuffer(iUnits);
@@ -154,8 +154,8 @@ TSU32 bCIStream::ReadLine(bCString & a_strLine)
 {
     a_strLine.Clear();
     char  arrPiece[s_iLinePiece];
-    TSI32 iPiece    = 0;
-    TSU32 u32Total  = 0;
+    TSI32 iPiece   = 0;
+    TSU32 u32Total = 0;
     for (;;)
     {
         char c = 0;

@@ -96,9 +96,10 @@ public:
     TSU32 Read(bCGuid & a_Value);
     TSU32 Read(bCDateTime & a_Value);
 
-    template <typename T>
-    bCIStream & operator>>(T & a_Value)
-        requires requires(bCIStream & a_Stream, T & a_Target) { a_Stream.Read(a_Target); }
+    template <typename T> bCIStream & operator>>(T & a_Value) requires requires(bCIStream & a_Stream, T & a_Target)
+    {
+        a_Stream.Read(a_Target);
+    }
     {
         Read(a_Value);
         return *this;
@@ -174,18 +175,18 @@ public:
     TSU32 Write(bCGuid const & a_Value);
     TSU32 Write(bCDateTime const & a_Value);
     // A lone pointer would otherwise be written as a bool.
-    template <typename T>
-    TSU32 Write(T const * a_pValue) = delete;
+    template <typename T> TSU32 Write(T const * a_pValue) = delete;
 
     template <typename T>
-    bCOStream & operator<<(T const & a_Value)
-        requires requires(bCOStream & a_Stream, T const & a_Source) { a_Stream.Write(a_Source); }
+    bCOStream & operator<<(T const & a_Value) requires requires(bCOStream & a_Stream, T const & a_Source)
+    {
+        a_Stream.Write(a_Source);
+    }
     {
         Write(a_Value);
         return *this;
     }
-    template <typename T>
-    bCOStream & operator<<(T const * a_pValue) = delete;
+    template <typename T> bCOStream & operator<<(T const * a_pValue) = delete;
 
     // The characters of the line, then one line feed (0x0A); no length prefix.
     TSU32 WriteLine(bCString const & a_strLine);
@@ -222,23 +223,27 @@ public:
     using bCIStream::operator>>;
     using bCOStream::operator<<;
 
-    virtual TSI64  GetPosition() const                                   = 0;
+    virtual TSI64  GetPosition() const                                 = 0;
     virtual TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) = 0;
 };
 
 // The reversed operators: `value << input` reads into the value and
 // `value >> output` writes it; both return the stream.
 template <typename T>
-bCIStream & operator<<(T & a_Value, bCIStream & a_Stream)
-    requires requires(bCIStream & a_In, T & a_Target) { a_In.Read(a_Target); }
+bCIStream & operator<<(T & a_Value, bCIStream & a_Stream) requires requires(bCIStream & a_In, T & a_Target)
+{
+    a_In.Read(a_Target);
+}
 {
     a_Stream.Read(a_Value);
     return a_Stream;
 }
 
 template <typename T>
-bCOStream & operator>>(T const & a_Value, bCOStream & a_Stream)
-    requires requires(bCOStream & a_Out, T const & a_Source) { a_Out.Write(a_Source); }
+bCOStream & operator>>(T const & a_Value, bCOStream & a_Stream) requires requires(bCOStream & a_Out, T const & a_Source)
+{
+    a_Out.Write(a_Source);
+}
 {
     a_Stream.Write(a_Value);
     return a_Stream;

@@ -20,10 +20,10 @@ typedef std::uint32_t TSU32;
 typedef std::uint64_t TSU64;
 typedef float         TSF32;
 typedef double        TSF64;
-typedef char          TSChar;      // 8-bit text: bytes, ISO 8859-1 where it matters
-typedef char16_t      TSWChar;     // wide text: UTF-16 code units
+typedef char          TSChar;  // 8-bit text: bytes, ISO 8859-1 where it matters
+typedef char16_t      TSWChar; // wide text: UTF-16 code units
 
-typedef bool TSBool;
+typedef bool     TSBool;
 constexpr TSBool TSTrue  = true;
 constexpr TSBool TSFalse = false;
 

@@ -71,7 +71,7 @@ namespace
                 m_pBuffer[m_iCount] = a_Char;
             ++m_iCount;
         }
-        void  Repeat(TSWChar a_Char, TSI32 a_iCount)
+        void Repeat(TSWChar a_Char, TSI32 a_iCount)
         {
             for (TSI32 i = 0; i < a_iCount; ++i)
                 Put(a_Char);
@@ -116,7 +116,7 @@ namespace
                 continue;
             }
             // The conversion directive, rebuilt as an 8-bit format.
-            std::string Spec = "%";
+            std::string Spec  = "%";
             TSBool      bLeft = TSFalse;
             while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
             {
@@ -269,8 +269,8 @@ namespace
                 {
                     Spec += 'L';
                     Spec += static_cast<char>(cConversion);
-                    iNumber = std::snprintf(arrNumber, sizeof(arrNumber), Spec.c_str(),
-                                            va_arg(a_Arguments, long double));
+                    iNumber =
+                        std::snprintf(arrNumber, sizeof(arrNumber), Spec.c_str(), va_arg(a_Arguments, long double));
                 }
                 else
                 {
@@ -285,8 +285,8 @@ namespace
             case u'c':
             case u'C':
             {
-                int iValue = va_arg(a_Arguments, int);
-                TSBool bNarrow = cSize == 'h' || (cConversion == u'C' && cSize != 'l');
+                int     iValue  = va_arg(a_Arguments, int);
+                TSBool  bNarrow = cSize == 'h' || (cConversion == u'C' && cSize != 'l');
                 TSWChar Unit = bNarrow ? static_cast<TSWChar>(static_cast<TSU8>(iValue)) : static_cast<TSWChar>(iValue);
                 PutPadded(Out, iWidth, bLeft, 1, &Unit, nullptr);
                 break;
@@ -332,8 +332,9 @@ namespace
             }
             if (iNumber > 0)
             {
-                TSI32 iLength = iNumber < static_cast<TSI32>(sizeof(arrNumber)) ? iNumber
-                                                                                 : static_cast<TSI32>(sizeof(arrNumber)) - 1;
+                TSI32 iLength = iNumber < static_cast<TSI32>(sizeof(arrNumber))
+                                    ? iNumber
+                                    : static_cast<TSI32>(sizeof(arrNumber)) - 1;
                 for (TSI32 i = 0; i < iLength; ++i)
                     Out.Put(static_cast<TSWChar>(static_cast<TSU8>(arrNumber[i])));
             }
@@ -352,7 +353,7 @@ namespace
             return a_c - 'A' + 10;
         return -1;
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Buffer management
@@ -944,7 +945,7 @@ void bCUnicodeString::FreeExtra()
 {
     if (!m_pText || GetData()->m_iCapacity <= GetData()->m_iLength)
         return;
-    bSUnicodeStringData * pOld     = GetData();
+    bSUnicodeStringData * pOld      = GetData();
     TSI32                 iRefCount = pOld->m_iRefCount;
     if (!Alloc(pOld->m_iLength))
     {
@@ -1052,8 +1053,8 @@ void bCUnicodeString::VFormat(TSI32 a_iLimit, TSWChar const * a_pFormat, void * 
     // The text is printed aside first: an argument may be this string's own
     // text, which taking the buffer could move.
     std::u16string Printed(static_cast<size_t>(a_iLimit) + 1, u'\0');
-    TSI32 iWritten = WideFormat(Printed.data(), a_iLimit, a_pFormat, *static_cast<va_list *>(a_pArguments));
-    TSWChar * pBuffer = GetBuffer(a_iLimit);
+    TSI32          iWritten = WideFormat(Printed.data(), a_iLimit, a_pFormat, *static_cast<va_list *>(a_pArguments));
+    TSWChar *      pBuffer  = GetBuffer(a_iLimit);
     if (!pBuffer)
         return;
     std::memcpy(pBuffer, Printed.data(), static_cast<size_t>(iWritten) * sizeof(TSWChar));
@@ -1118,7 +1119,7 @@ bCString bCUnicodeString::GetAsHexCodedString() const
         return strResult;
     for (TSI32 i = 0; i < iLength; ++i)
     {
-        TSU16 u16Unit = m_pText[i];
+        TSU16 u16Unit     = m_pText[i];
         TSU8  arrBytes[2] = {static_cast<TSU8>(u16Unit & 0xFF), static_cast<TSU8>(u16Unit >> 8)};
         for (TSU8 u8Byte : arrBytes)
         {
@@ -1143,13 +1144,13 @@ TSBool bCUnicodeString::SetFromHexCodedString(bCString const & a_strHex)
     for (TSI32 i = 0; i < iLength; ++i)
         if (HexDigit(pcHex[i]) < 0)
             return TSFalse;
-    TSI32 iUnits = iLength / 4;
+    TSI32          iUnits = iLength / 4;
     std::u16string Units(static_cast<size_t>(iUnits), u'\0');
     for (TSI32 i = 0; i < iUnits; ++i)
     {
-        char const * pcUnit = pcHex + 4 * i;
-        TSI32 iLow  = HexDigit(pcUnit[0]) * 16 + HexDigit(pcUnit[1]);
-        TSI32 iHigh = HexDigit(pcUnit[2]) * 16 + HexDigit(pcUnit[3]);
+        char const * pcUnit           = pcHex + 4 * i;
+        TSI32        iLow             = HexDigit(pcUnit[0]) * 16 + HexDigit(pcUnit[1]);
+        TSI32        iHigh            = HexDigit(pcUnit[2]) * 16 + HexDigit(pcUnit[3]);
         Units[static_cast<size_t>(i)] = static_cast<TSWChar>(iLow | (iHigh << 8));
     }
     return AssignUnits(Units.data(), iUnits);
@@ -1338,8 +1339,7 @@ bCUnicodeString bCUnicodeString::SpanExcluding(TSWChar const * a_pSet) const
 // ---------------------------------------------------------------------------
 // Editing
 
-template <typename Pred>
-void bCUnicodeString::TrimLeftIf(Pred a_Pred)
+template <typename Pred> void bCUnicodeString::TrimLeftIf(Pred a_Pred)
 {
     TSI32 iLength = GetLength();
     TSI32 iDrop   = 0;
@@ -1351,8 +1351,7 @@ void bCUnicodeString::TrimLeftIf(Pred a_Pred)
     SetLengthInPlace(iLength - iDrop);
 }
 
-template <typename Pred>
-void bCUnicodeString::TrimRightIf(Pred a_Pred)
+template <typename Pred> void bCUnicodeString::TrimRightIf(Pred a_Pred)
 {
     TSI32 iLength = GetLength();
     if (iLength == 0)
@@ -1470,9 +1469,9 @@ bCUnicodeString & bCUnicodeString::MakeReverse()
         return *this;
     for (TSI32 i = 0; i < iLength / 2; ++i)
     {
-        TSWChar Unit                = m_pText[i];
-        m_pText[i]                  = m_pText[iLength - 1 - i];
-        m_pText[iLength - 1 - i]    = Unit;
+        TSWChar Unit             = m_pText[i];
+        m_pText[i]               = m_pText[iLength - 1 - i];
+        m_pText[iLength - 1 - i] = Unit;
     }
     return *this;
 }

@@ -29,8 +29,7 @@
 #include "bedrock/kernel/ts_types.h"
 
 class bCString;
-template <typename T>
-class bTObjArray;
+template <typename T> class bTObjArray;
 
 class BEDROCK_EXPORT bCUnicodeString
 {
@@ -55,7 +54,10 @@ public:
     // Exactly a_iCount units of the text, 0 units included.
     bCUnicodeString(TSWChar const * a_pText, TSI32 a_iCount);
     bCUnicodeString(bCUnicodeString const & a_strOther);
-    bCUnicodeString(bCUnicodeString && a_strOther) noexcept : m_pText(a_strOther.m_pText) { a_strOther.m_pText = nullptr; }
+    bCUnicodeString(bCUnicodeString && a_strOther) noexcept : m_pText(a_strOther.m_pText)
+    {
+        a_strOther.m_pText = nullptr;
+    }
     bCUnicodeString(bCUnicodeString const & a_strOther, TSI32 a_iCount);
     // 8-bit text, each byte to the unit of the same value.
     bCUnicodeString(char const * a_pcText);
@@ -100,7 +102,7 @@ public:
 
     // --- access -----------------------------------------------------------------
 
-    TSI32  GetLength() const { return m_pText ? GetData()->m_iLength : 0; }
+    TSI32 GetLength() const { return m_pText ? GetData()->m_iLength : 0; }
     // The capacity of the buffer.
     TSI32  GetAllocLength() const { return m_pText ? GetData()->m_iCapacity : 0; }
     TSBool IsEmpty() const { return GetLength() == 0; }
@@ -108,11 +110,11 @@ public:
     // writable forms hand out the buffer itself without unsharing it.
     TSWChar const * GetText() const;
     TSWChar *       GetText();
-    operator TSWChar const *() const { return GetText(); }
-    operator TSWChar *() { return GetText(); }
+                    operator TSWChar const *() const { return GetText(); }
+                    operator TSWChar *() { return GetText(); }
     // The unit at a_iPos; 0 outside 0 ... length.
-    TSWChar   GetAt(TSI32 a_iPos) const;
-    TSWChar   operator[](TSI32 a_iPos) const { return GetAt(a_iPos); }
+    TSWChar GetAt(TSI32 a_iPos) const;
+    TSWChar operator[](TSI32 a_iPos) const { return GetAt(a_iPos); }
     // Unshares first. Outside 0 ... length - 1 the reference is to a scratch
     // unit, never to memory of others.
     TSWChar & operator[](TSI32 a_iPos);
@@ -133,7 +135,7 @@ public:
     TSWChar * LockBuffer();
     void      UnlockBuffer();
     // Moves the text to a buffer of exactly its length.
-    void      FreeExtra();
+    void FreeExtra();
 
     // --- comparison (units as unsigned numbers up to the first 0 unit) -----------
 
@@ -158,9 +160,9 @@ public:
     // --- numbers, formatting and conversions ---------------------------------------
 
     // The number at the start of the text; 0 for the empty string.
-    TSI32  GetInteger() const;
-    TSF64  GetDouble() const;
-    TSF32  GetFloat() const;
+    TSI32 GetInteger() const;
+    TSF64 GetDouble() const;
+    TSF32 GetFloat() const;
     // True when the text is "true" in any letter case.
     TSBool GetBool() const;
 
@@ -168,26 +170,26 @@ public:
     // a wide unit, %hs and %hc (or %S and %C) 8-bit ones; %d and the other
     // integer conversions take 32 bits unless marked ll or I64. Output past
     // 8192 units is cut. A null format clears the string.
-    void                   Format(TSWChar const * a_pFormat, ...);
+    void Format(TSWChar const * a_pFormat, ...);
     // The same into a new string of at most 1023 units (longer output is cut).
     static bCUnicodeString GetFormattedString(TSWChar const * a_pFormat, ...);
 
     // The 8-bit text; conversion stops at the first unit above 255.
     bCString GetAnsiText() const;
     // True when every unit is 255 or less.
-    TSBool   IsAnsiText() const;
+    TSBool IsAnsiText() const;
 
     // Each unit as four lower-case hexadecimal digits, low byte first.
     bCString GetAsHexCodedString() const;
     // The reverse. An empty text empties the string; a length that is not a
     // multiple of 4, or a character that is not a hexadecimal digit, gives
     // false and leaves the string as it was.
-    TSBool   SetFromHexCodedString(bCString const & a_strHex);
+    TSBool SetFromHexCodedString(bCString const & a_strHex);
 
     // --- searching ------------------------------------------------------------------
 
     // a_iPos >= length gives -1; a text scan from a_iPos (0 finds the first 0 unit).
-    TSI32  Find(TSWChar a_Char, TSI32 a_iPos = 0) const;
+    TSI32 Find(TSWChar a_Char, TSI32 a_iPos = 0) const;
     // a_iPos may equal the length (only the empty text is found there).
     TSI32  Find(TSWChar const * a_pText, TSI32 a_iPos = 0) const;
     TSBool Contains(TSWChar a_Char, TSI32 a_iPos = 0) const;
@@ -196,14 +198,14 @@ public:
     TSI32  FindOneOf(TSWChar const * a_pSet, TSI32 a_iPos = 0) const;
     TSI32  ReverseFind(TSWChar a_Char) const;
     // The last a_Char at or after a_iPos; -1 for a_iPos >= length.
-    TSI32  ReverseFind(TSWChar a_Char, TSI32 a_iPos) const;
-    TSI32  ReverseFind(TSWChar const * a_pText) const;
+    TSI32 ReverseFind(TSWChar a_Char, TSI32 a_iPos) const;
+    TSI32 ReverseFind(TSWChar const * a_pText) const;
     // The match ends at least a_iSkip units before the end.
-    TSI32  ReverseFind(TSWChar const * a_pText, TSI32 a_iSkip) const;
-    TSI32  ReverseFindOneOf(TSWChar const * a_pSet) const;
-    TSI32  ReverseFindOneOf(TSWChar const * a_pSet, TSI32 a_iPos) const;
+    TSI32 ReverseFind(TSWChar const * a_pText, TSI32 a_iSkip) const;
+    TSI32 ReverseFindOneOf(TSWChar const * a_pSet) const;
+    TSI32 ReverseFindOneOf(TSWChar const * a_pSet, TSI32 a_iPos) const;
     // 0 for the empty string, else 1 + the separator units it holds.
-    TSI32  CountWords(bCUnicodeString const & a_strSeparators) const;
+    TSI32 CountWords(bCUnicodeString const & a_strSeparators) const;
 
     // --- parts ------------------------------------------------------------------------
 
@@ -260,8 +262,7 @@ protected:
     TSBool Alloc(TSI32 a_iCount);
     TSBool Realloc(TSI32 a_iCount);
     TSBool CopyBeforeWrite();
-    TSBool ConcatCopy(TSWChar const * a_pFirst, TSI32 a_iFirstCount, TSWChar const * a_pSecond,
-                      TSI32 a_iSecondCount);
+    TSBool ConcatCopy(TSWChar const * a_pFirst, TSI32 a_iFirstCount, TSWChar const * a_pSecond, TSI32 a_iSecondCount);
     void   ConcatInPlace(TSWChar const * a_pText, TSI32 a_iCount);
     void   CopyAnsi(char const * a_pcText, TSI32 a_iCount);
     void   Release();
@@ -276,15 +277,13 @@ protected:
     TSI32                       GetRefCount() const;
 
 private:
-    TSBool IsShared() const;
-    TSBool CanWriteInPlace(TSI32 a_iLength) const;
-    TSBool AssignUnits(TSWChar const * a_pUnits, TSI32 a_iCount);
-    void   SetLengthInPlace(TSI32 a_iLength);
-    void   VFormat(TSI32 a_iLimit, TSWChar const * a_pFormat, void * a_pArguments);
-    template <typename Pred>
-    void TrimLeftIf(Pred a_Pred);
-    template <typename Pred>
-    void TrimRightIf(Pred a_Pred);
+    TSBool                        IsShared() const;
+    TSBool                        CanWriteInPlace(TSI32 a_iLength) const;
+    TSBool                        AssignUnits(TSWChar const * a_pUnits, TSI32 a_iCount);
+    void                          SetLengthInPlace(TSI32 a_iLength);
+    void                          VFormat(TSI32 a_iLimit, TSWChar const * a_pFormat, void * a_pArguments);
+    template <typename Pred> void TrimLeftIf(Pred a_Pred);
+    template <typename Pred> void TrimRightIf(Pred a_Pred);
 
 private:
     TSWChar * m_pText;

@@ -22,9 +22,7 @@ bool bCValidateMemory::ValidationCallback(char const * a_pcText, bSAllocationIte
     return true;
 }
 
-bCValidateMemory::bCValidateMemory() : bCValidateMemory(TSTrue, TSFalse, TSTrue, TSTrue)
-{
-}
+bCValidateMemory::bCValidateMemory() : bCValidateMemory(TSTrue, TSFalse, TSTrue, TSTrue) {}
 
 bCValidateMemory::bCValidateMemory(TSBool a_bBreakOnError, TSBool a_bTraceOnError, TSBool a_bWarningMessageOnError,
                                    TSBool a_bFatalErrorOnError)

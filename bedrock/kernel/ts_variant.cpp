@@ -12,7 +12,7 @@ namespace
     {
         return a_iType >= bCVariant::bEType_None && a_iType <= bCVariant::bEType_String;
     }
-}
+} // namespace
 
 bCVariant::bCVariant()
 {
@@ -25,19 +25,58 @@ bCVariant::bCVariant(bCVariant const & a_Source) : bCVariant()
     CopyFrom(a_Source);
 }
 
-bCVariant::bCVariant(TSU8 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSI8 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSU16 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSI16 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSU32 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSI32 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSU64 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSI64 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(bool const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSF32 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(TSF64 const & a_Value) : bCVariant() { SetData(a_Value); }
-bCVariant::bCVariant(void const * a_pValue) : bCVariant() { SetData(a_pValue); }
-bCVariant::bCVariant(char const * a_pcText) : bCVariant() { SetData(a_pcText); }
+bCVariant::bCVariant(TSU8 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSI8 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSU16 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSI16 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSU32 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSI32 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSU64 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSI64 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(bool const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSF32 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(TSF64 const & a_Value) : bCVariant()
+{
+    SetData(a_Value);
+}
+bCVariant::bCVariant(void const * a_pValue) : bCVariant()
+{
+    SetData(a_pValue);
+}
+bCVariant::bCVariant(char const * a_pcText) : bCVariant()
+{
+    SetData(a_pcText);
+}
 
 bCVariant::~bCVariant()
 {
@@ -57,18 +96,66 @@ void bCVariant::Reset(bEType a_enuType)
     m_enuType    = a_enuType;
 }
 
-void bCVariant::SetData(TSU8 a_Value) { Reset(bEType_U8); m_Data.m_u8 = a_Value; }
-void bCVariant::SetData(TSI8 a_Value) { Reset(bEType_I8); m_Data.m_i8 = a_Value; }
-void bCVariant::SetData(TSU16 a_Value) { Reset(bEType_U16); m_Data.m_u16 = a_Value; }
-void bCVariant::SetData(TSI16 a_Value) { Reset(bEType_I16); m_Data.m_i16 = a_Value; }
-void bCVariant::SetData(TSU32 a_Value) { Reset(bEType_U32); m_Data.m_u32 = a_Value; }
-void bCVariant::SetData(TSI32 a_Value) { Reset(bEType_I32); m_Data.m_i32 = a_Value; }
-void bCVariant::SetInt(TSI32 a_Value) { Reset(bEType_Int); m_Data.m_i32 = a_Value; }
-void bCVariant::SetData(TSU64 a_Value) { Reset(bEType_U64); m_Data.m_u64 = a_Value; }
-void bCVariant::SetData(TSI64 a_Value) { Reset(bEType_I64); m_Data.m_i64 = a_Value; }
-void bCVariant::SetData(bool a_Value) { Reset(bEType_Bool); m_Data.m_u8 = a_Value ? 1 : 0; }
-void bCVariant::SetData(TSF32 a_Value) { Reset(bEType_Float); m_Data.m_f32 = a_Value; }
-void bCVariant::SetData(TSF64 a_Value) { Reset(bEType_Double); m_Data.m_f64 = a_Value; }
+void bCVariant::SetData(TSU8 a_Value)
+{
+    Reset(bEType_U8);
+    m_Data.m_u8 = a_Value;
+}
+void bCVariant::SetData(TSI8 a_Value)
+{
+    Reset(bEType_I8);
+    m_Data.m_i8 = a_Value;
+}
+void bCVariant::SetData(TSU16 a_Value)
+{
+    Reset(bEType_U16);
+    m_Data.m_u16 = a_Value;
+}
+void bCVariant::SetData(TSI16 a_Value)
+{
+    Reset(bEType_I16);
+    m_Data.m_i16 = a_Value;
+}
+void bCVariant::SetData(TSU32 a_Value)
+{
+    Reset(bEType_U32);
+    m_Data.m_u32 = a_Value;
+}
+void bCVariant::SetData(TSI32 a_Value)
+{
+    Reset(bEType_I32);
+    m_Data.m_i32 = a_Value;
+}
+void bCVariant::SetInt(TSI32 a_Value)
+{
+    Reset(bEType_Int);
+    m_Data.m_i32 = a_Value;
+}
+void bCVariant::SetData(TSU64 a_Value)
+{
+    Reset(bEType_U64);
+    m_Data.m_u64 = a_Value;
+}
+void bCVariant::SetData(TSI64 a_Value)
+{
+    Reset(bEType_I64);
+    m_Data.m_i64 = a_Value;
+}
+void bCVariant::SetData(bool a_Value)
+{
+    Reset(bEType_Bool);
+    m_Data.m_u8 = a_Value ? 1 : 0;
+}
+void bCVariant::SetData(TSF32 a_Value)
+{
+    Reset(bEType_Float);
+    m_Data.m_f32 = a_Value;
+}
+void bCVariant::SetData(TSF64 a_Value)
+{
+    Reset(bEType_Double);
+    m_Data.m_f64 = a_Value;
+}
 
 void bCVariant::SetData(void const * a_pValue)
 {
@@ -85,8 +172,8 @@ void bCVariant::SetData(char const * a_pcText)
     }
     // Copied before clearing: the text may be this variant's own.
     std::size_t const uLength = std::strlen(a_pcText);
-    char *            pcCopy  = static_cast<char *>(
-        bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(uLength + 1), "bCVariant", "bCVariant::SetData", __FILE__, __LINE__));
+    char *            pcCopy  = static_cast<char *>(bCMemoryAdmin::GetInstance().Malloc(
+                    static_cast<TSU32>(uLength + 1), "bCVariant", "bCVariant::SetData", __FILE__, __LINE__));
     if (!pcCopy)
     {
         Clear();
@@ -123,8 +210,12 @@ void bCVariant::CopyFrom(bCVariant const & a_Source)
         return;
     switch (a_Source.m_enuType)
     {
-    case bEType_None: Clear(); break;
-    case bEType_String: SetData(static_cast<char const *>(a_Source.m_Data.m_pcString)); break;
+    case bEType_None:
+        Clear();
+        break;
+    case bEType_String:
+        SetData(static_cast<char const *>(a_Source.m_Data.m_pcString));
+        break;
     default:
         Reset(a_Source.m_enuType);
         m_Data = a_Source.m_Data;
@@ -184,7 +275,7 @@ TSU32 bCIStream::Read(bCVariant & a_Value)
         return u32Read;
     }
     bCVariant::bUType Data;
-    Data.m_u64   = 0;
+    Data.m_u64    = 0;
     TSU32 u32Data = Read(static_cast<void *>(Data.m_arrBytes), 8);
     if (u32Data < 8)
         SetFailed();

@@ -204,8 +204,8 @@ public:
     void GetData(char const *& a_pcValue) const { a_pcValue = GetString(); }
     void GetData(bUType & a_Data) const { a_Data = m_Data; }
 
-    bEType        GetType() const { return m_enuType; }
-    void          GetType(bEType & a_enuType) const { a_enuType = m_enuType; }
+    bEType         GetType() const { return m_enuType; }
+    void           GetType(bEType & a_enuType) const { a_enuType = m_enuType; }
     bUType const & GetData() const { return m_Data; }
 
     // Frees an owned text; the tag becomes 0. The data bytes stay.

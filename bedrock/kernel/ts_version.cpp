@@ -24,7 +24,7 @@ namespace
     {
         if (!a_pcFileName || !*a_pcFileName || std::strlen(a_pcFileName) > c_uMaxFileName)
             return nullptr;
-        std::string strName(a_pcFileName);
+        std::string       strName(a_pcFileName);
         std::size_t const uSlash = strName.find_last_of("/\\");
         if (uSlash != std::string::npos)
             strName.erase(0, uSlash + 1);

@@ -24,8 +24,8 @@ BEDROCK_EXPORT TSBool ParseVersionString(char const * a_pcText, TSI32 & a_iMajor
                                          TSI32 & a_iRevision);
 
 // True with the four numbers when the file has a version that parses.
-BEDROCK_EXPORT TSBool CheckFileVersion(char const * a_pcFileName, TSI32 & a_iMajor, TSI32 & a_iMinor,
-                                       TSI32 & a_iBuild, TSI32 & a_iRevision);
+BEDROCK_EXPORT TSBool CheckFileVersion(char const * a_pcFileName, TSI32 & a_iMajor, TSI32 & a_iMinor, TSI32 & a_iBuild,
+                                       TSI32 & a_iRevision);
 
 // The same query for a library or the program (names longer than 259
 // characters are refused).

@@ -8,7 +8,7 @@
 // file it asks about.
 struct bSVersionTableEntry
 {
-    char const * m_pcName;   // base name without folder and extension ("Bedrock")
+    char const * m_pcName; // base name without folder and extension ("Bedrock")
     TSU16        m_u16Major;
     TSU16        m_u16Minor;
     TSU16        m_u16Build;

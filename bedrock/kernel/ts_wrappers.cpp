@@ -164,11 +164,27 @@ TSI32 g_CountScanDestinations(char const * a_pcFormat)
         ++p;
         switch (cConversion)
         {
-        case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
-        case 'a': case 'A': case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-        case 'p': case 'n': case 'c': case 'C':
+        case 'd':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'a':
+        case 'A':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'p':
+        case 'n':
+        case 'c':
+        case 'C':
             break;
-        case 's': case 'S':
+        case 's':
+        case 'S':
             if (!bWidth && !bSkip)
                 return -1;
             break;
@@ -257,7 +273,7 @@ TSF32 g_floorf(TSF32 a_fX)
 TSF32 g_pow(TSF32 a_fX, TSI32 a_iN)
 {
     // |n| as unsigned, so that the most negative n has a magnitude too.
-    TSU32 u32N = a_iN < 0 ? 0u - static_cast<TSU32>(a_iN) : static_cast<TSU32>(a_iN);
+    TSU32       u32N     = a_iN < 0 ? 0u - static_cast<TSU32>(a_iN) : static_cast<TSU32>(a_iN);
     long double ldBase   = a_fX;
     long double ldResult = 1.0L;
     while (u32N)
@@ -317,8 +333,8 @@ TSBool g_IsDebuggerPresent()
     ::close(hFile);
     if (iRead <= 0)
         return TSFalse;
-    arrBuffer[iRead]       = '\0';
-    char const * pcTracer  = std::strstr(arrBuffer, "TracerPid:");
+    arrBuffer[iRead]      = '\0';
+    char const * pcTracer = std::strstr(arrBuffer, "TracerPid:");
     if (!pcTracer)
         return TSFalse;
     return std::strtol(pcTracer + 10, nullptr, 10) != 0;
@@ -347,7 +363,7 @@ namespace
         ssize_t iLength = ::readlink("/proc/self/exe", arrPath, sizeof(arrPath) - 1);
         if (iLength <= 0)
             return std::string();
-        std::string strPath(arrPath, static_cast<std::size_t>(iLength));
+        std::string       strPath(arrPath, static_cast<std::size_t>(iLength));
         std::size_t const uSlash = strPath.rfind('/');
         if (uSlash == std::string::npos)
             return std::string();
@@ -375,7 +391,7 @@ namespace
     // "C:\\x\\Dialogs.dll" -> "Dialogs"; "libdialogs.so" -> "dialogs".
     std::string LibraryBaseName(char const * a_pcName)
     {
-        std::string strName(a_pcName);
+        std::string       strName(a_pcName);
         std::size_t const uSlash = strName.find_last_of("/\\");
         if (uSlash != std::string::npos)
             strName.erase(0, uSlash + 1);
@@ -492,7 +508,7 @@ TSU32 g_GetModuleFileName(void * a_hModule, char * a_pcBuffer, TSU32 a_u32Size)
 namespace
 {
     // The Windows pseudo handle of the calling thread has the value -2.
-    void * const    s_hCurrentThread = reinterpret_cast<void *>(static_cast<std::intptr_t>(-2));
+    void * const       s_hCurrentThread  = reinterpret_cast<void *>(static_cast<std::intptr_t>(-2));
     thread_local TSI32 s_iThreadPriority = THREAD_PRIORITY_NORMAL;
 } // namespace
 
@@ -588,7 +604,7 @@ void * g_CreateMutex(char const * a_pcName)
     if (a_pcName && *a_pcName)
     {
         std::string const strPath = MutexLockPath(a_pcName);
-        hFile = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        hFile                     = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (hFile < 0)
             return nullptr;
         // Each open file description holds its own lock, so a second create

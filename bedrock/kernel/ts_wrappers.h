@@ -51,8 +51,7 @@ constexpr TSI32 IDCONTINUE = 11;
 // default sink writes "<caption>: <text>" to standard error and returns the
 // default answer; tests install their own to capture boxes. The sink's
 // answer is the box's result.
-typedef TSI32 (*bFMessageBoxSink)(void * a_pContext, char const * a_pcText, char const * a_pcCaption,
-                                  TSU32 a_u32Style);
+typedef TSI32 (*bFMessageBoxSink)(void * a_pContext, char const * a_pcText, char const * a_pcCaption, TSU32 a_u32Style);
 
 struct bSMessageBoxSink
 {
@@ -71,8 +70,7 @@ BEDROCK_EXPORT TSI32 g_GetDefaultMessageBoxAnswer(TSU32 a_u32Style);
 
 // Shows a message box through the sink; the window is ignored. Null texts
 // count as empty.
-BEDROCK_EXPORT TSI32 g_MessageBox(void * a_hWindow, char const * a_pcText, char const * a_pcCaption,
-                                  TSU32 a_u32Style);
+BEDROCK_EXPORT TSI32 g_MessageBox(void * a_hWindow, char const * a_pcText, char const * a_pcCaption, TSU32 a_u32Style);
 
 // ---------------------------------------------------------------------------
 // Debugger output
@@ -197,9 +195,9 @@ BEDROCK_EXPORT TSF32 g_pow(TSF32 a_fX, TSI32 a_iN);
 // Raw memory. A count of 0 touches nothing (null pointers are then allowed).
 // ---------------------------------------------------------------------------
 
-BEDROCK_EXPORT void  g_ZeroMemory(void * a_pDest, TSU32 a_u32Count);
-BEDROCK_EXPORT void  g_MemSet(void * a_pDest, TSI32 a_iValue, TSU32 a_u32Count);
-BEDROCK_EXPORT void  g_MemCpy(void * a_pDest, void const * a_pSource, TSU32 a_u32Count);
+BEDROCK_EXPORT void g_ZeroMemory(void * a_pDest, TSU32 a_u32Count);
+BEDROCK_EXPORT void g_MemSet(void * a_pDest, TSI32 a_iValue, TSU32 a_u32Count);
+BEDROCK_EXPORT void g_MemCpy(void * a_pDest, void const * a_pSource, TSU32 a_u32Count);
 // 0 when equal, otherwise -1 or 1 by the first differing byte (unsigned).
 BEDROCK_EXPORT TSI32 g_MemCmp(void const * a_pLeft, void const * a_pRight, TSU32 a_u32Count);
 
@@ -274,10 +272,10 @@ BEDROCK_EXPORT TSU32 g_GetMutexLockPath(char const * a_pcName, char * a_pcBuffer
 // Text conversion between UTF-16 and 8-bit text
 // ---------------------------------------------------------------------------
 
-constexpr TSU32 CP_ACP      = 0;     // the system's own 8-bit text: ISO 8859-1
-constexpr TSU32 CP_OEMCP    = 1;     // the same
-constexpr TSU32 CP_LATIN1   = 28591; // ISO 8859-1
-constexpr TSU32 CP_UTF8     = 65001; // names at the operating-system boundary
+constexpr TSU32 CP_ACP    = 0;     // the system's own 8-bit text: ISO 8859-1
+constexpr TSU32 CP_OEMCP  = 1;     // the same
+constexpr TSU32 CP_LATIN1 = 28591; // ISO 8859-1
+constexpr TSU32 CP_UTF8   = 65001; // names at the operating-system boundary
 
 // The Windows conversions with their argument lists. A length of -1 means
 // "up to and with the terminator"; an output size of 0 asks for the size
@@ -303,13 +301,13 @@ BEDROCK_EXPORT TSU32 g_wcslen(TSWChar const * a_pText);
 BEDROCK_EXPORT TSI32 g_wcscmp(TSWChar const * a_pLeft, TSWChar const * a_pRight);
 BEDROCK_EXPORT TSI32 g_wcsncmp(TSWChar const * a_pLeft, TSWChar const * a_pRight, TSU32 a_u32Count);
 // Compares the lower-case forms; the sign of the first difference.
-BEDROCK_EXPORT TSI32 g_wcsicmp(TSWChar const * a_pLeft, TSWChar const * a_pRight);
+BEDROCK_EXPORT TSI32           g_wcsicmp(TSWChar const * a_pLeft, TSWChar const * a_pRight);
 BEDROCK_EXPORT TSWChar const * g_wcsstr(TSWChar const * a_pText, TSWChar const * a_pFind);
 BEDROCK_EXPORT TSWChar const * g_wcschr(TSWChar const * a_pText, TSWChar a_Char);
 BEDROCK_EXPORT TSWChar const * g_wcsrchr(TSWChar const * a_pText, TSWChar a_Char);
 BEDROCK_EXPORT TSWChar const * g_wcspbrk(TSWChar const * a_pText, TSWChar const * a_pSet);
-BEDROCK_EXPORT TSU32 g_wcscspn(TSWChar const * a_pText, TSWChar const * a_pSet);
-BEDROCK_EXPORT TSU32 g_wcsspn(TSWChar const * a_pText, TSWChar const * a_pSet);
+BEDROCK_EXPORT TSU32           g_wcscspn(TSWChar const * a_pText, TSWChar const * a_pSet);
+BEDROCK_EXPORT TSU32           g_wcsspn(TSWChar const * a_pText, TSWChar const * a_pSet);
 // Decimal floating point in the C locale (leading blanks, sign, digits,
 // point, exponent, "inf"/"nan"); *a_ppEnd gets the first unused unit.
 BEDROCK_EXPORT TSF64 g_wcstod(TSWChar const * a_pText, TSWChar const ** a_ppEnd);
@@ -341,9 +339,9 @@ BEDROCK_EXPORT TSBool  g_iswascii(TSWChar a_Char);
 BEDROCK_EXPORT TSBool  g_iswdigit(TSWChar a_Char);
 // Letters: ASCII and Latin-1 letters, and beyond Latin-1 the letters of the
 // Latin extensions, Greek, Cyrillic, kana, Hangul and the CJK ideographs.
-BEDROCK_EXPORT TSBool  g_iswalpha(TSWChar a_Char);
-BEDROCK_EXPORT TSBool  g_iswalnum(TSWChar a_Char);
-BEDROCK_EXPORT TSBool  g_iswupper(TSWChar a_Char);
-BEDROCK_EXPORT TSBool  g_iswlower(TSWChar a_Char);
+BEDROCK_EXPORT TSBool g_iswalpha(TSWChar a_Char);
+BEDROCK_EXPORT TSBool g_iswalnum(TSWChar a_Char);
+BEDROCK_EXPORT TSBool g_iswupper(TSWChar a_Char);
+BEDROCK_EXPORT TSBool g_iswlower(TSWChar a_Char);
 
 #endif

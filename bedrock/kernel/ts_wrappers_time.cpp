@@ -60,10 +60,10 @@ namespace
         std::tm Time{};
         if (!ToLocalTime(a_u64FileTime, Time))
             return 0;
-        int const iLength = a_bDate ? std::snprintf(a_pcBuffer, 256, "%04d-%02d-%02d", Time.tm_year + 1900,
-                                                    Time.tm_mon + 1, Time.tm_mday)
-                                    : std::snprintf(a_pcBuffer, 256, "%02d:%02d:%02d", Time.tm_hour, Time.tm_min,
-                                                    Time.tm_sec);
+        int const iLength =
+            a_bDate
+                ? std::snprintf(a_pcBuffer, 256, "%04d-%02d-%02d", Time.tm_year + 1900, Time.tm_mon + 1, Time.tm_mday)
+                : std::snprintf(a_pcBuffer, 256, "%02d:%02d:%02d", Time.tm_hour, Time.tm_min, Time.tm_sec);
         return iLength < 0 ? 0 : iLength + 1;
     }
 } // namespace
@@ -109,8 +109,10 @@ TSI32 g_GetFileDate(char const * a_pcPath, char * a_pcBuffer, TSU32 a_u32Size)
     int const hFile = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (hFile < 0)
         return -1;
-    struct stat Status{};
-    int const   iStat = ::fstat(hFile, &Status);
+    struct stat Status
+    {
+    };
+    int const iStat = ::fstat(hFile, &Status);
     ::close(hFile);
     if (iStat != 0)
         return -1;

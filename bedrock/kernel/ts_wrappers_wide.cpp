@@ -59,14 +59,15 @@ TSBool g_iswalpha(TSWChar a_Char)
 {
     if (a_Char < 0x100)
         return g_iswupper(a_Char) || g_iswlower(a_Char) || a_Char == 0xAA || a_Char == 0xB5 || a_Char == 0xBA;
-    return (a_Char <= 0x024F) ||                                             // Latin Extended-A and -B
-           (a_Char >= 0x0370 && a_Char <= 0x03FF && a_Char != 0x037E &&      // Greek (without its
-            a_Char != 0x0387 && a_Char != 0x0375) ||                         // punctuation)
-           (a_Char >= 0x0400 && a_Char <= 0x0481) || (a_Char >= 0x048A && a_Char <= 0x052F) || // Cyrillic
-           (a_Char >= 0x1E00 && a_Char <= 0x1FFF) ||                         // Latin and Greek additions
-           (a_Char >= 0x3041 && a_Char <= 0x30FF && a_Char != 0x30A0 && a_Char != 0x30FB) || // kana
+    return (a_Char <= 0x024F) ||                                        // Latin Extended-A and -B
+           (a_Char >= 0x0370 && a_Char <= 0x03FF && a_Char != 0x037E && // Greek (without its
+            a_Char != 0x0387 && a_Char != 0x0375) ||                    // punctuation)
+           (a_Char >= 0x0400 && a_Char <= 0x0481) ||
+           (a_Char >= 0x048A && a_Char <= 0x052F) || // Cyrillic
+           (a_Char >= 0x1E00 && a_Char <= 0x1FFF) || // Latin and Greek additions
+           (a_Char >= 0x3041 && a_Char <= 0x30FF && a_Char != 0x30A0 && a_Char != 0x30FB) ||   // kana
            (a_Char >= 0x3400 && a_Char <= 0x4DBF) || (a_Char >= 0x4E00 && a_Char <= 0x9FFF) || // ideographs
-           (a_Char >= 0xAC00 && a_Char <= 0xD7A3);                           // Hangul syllables
+           (a_Char >= 0xAC00 && a_Char <= 0xD7A3);                                             // Hangul syllables
 }
 
 TSBool g_iswalnum(TSWChar a_Char)
@@ -178,8 +179,8 @@ TSWChar const * g_wcsstr(TSWChar const * a_pText, TSWChar const * a_pFind)
 
 TSU32 g_wcscspn(TSWChar const * a_pText, TSWChar const * a_pSet)
 {
-    a_pText = OrEmpty(a_pText);
-    a_pSet  = OrEmpty(a_pSet);
+    a_pText         = OrEmpty(a_pText);
+    a_pSet          = OrEmpty(a_pSet);
     TSU32 u32Length = 0;
     while (a_pText[u32Length] && !g_wcschr(a_pSet, a_pText[u32Length]))
         ++u32Length;
@@ -188,8 +189,8 @@ TSU32 g_wcscspn(TSWChar const * a_pText, TSWChar const * a_pSet)
 
 TSU32 g_wcsspn(TSWChar const * a_pText, TSWChar const * a_pSet)
 {
-    a_pText = OrEmpty(a_pText);
-    a_pSet  = OrEmpty(a_pSet);
+    a_pText         = OrEmpty(a_pText);
+    a_pSet          = OrEmpty(a_pSet);
     TSU32 u32Length = 0;
     while (a_pText[u32Length] && g_wcschr(a_pSet, a_pText[u32Length]))
         ++u32Length;
@@ -227,7 +228,7 @@ namespace
 
 TSF64 g_wcstod(TSWChar const * a_pText, TSWChar const ** a_ppEnd)
 {
-    a_pText = OrEmpty(a_pText);
+    a_pText                      = OrEmpty(a_pText);
     TSU32             u32Skipped = 0;
     std::string const strNumber  = NarrowNumber(a_pText, u32Skipped);
     char *            pcEnd      = nullptr;
@@ -276,12 +277,11 @@ namespace
     }
 
     // Appends through a bounded writer: counts everything, stores what fits.
-    template <typename T>
-    struct bSWriter
+    template <typename T> struct bSWriter
     {
-        T *   m_pOut;
-        TSI32 m_iSize;
-        TSI32 m_iCount    = 0;
+        T *    m_pOut;
+        TSI32  m_iSize;
+        TSI32  m_iCount    = 0;
         TSBool m_bOverflow = TSFalse;
 
         void Put(T a_Value)
@@ -314,7 +314,7 @@ TSI32 g_WideCharToMultiByte(TSU32 a_u32CodePage, TSU32 /*a_u32Flags*/, TSWChar c
         return 0;
     if (!IsLatin1(a_u32CodePage) && a_u32CodePage != CP_UTF8)
         return 0;
-    TSI32 const iLength = a_iWideLength == -1 ? static_cast<TSI32>(g_wcslen(a_pWide)) + 1 : a_iWideLength;
+    TSI32 const    iLength = a_iWideLength == -1 ? static_cast<TSI32>(g_wcslen(a_pWide)) + 1 : a_iWideLength;
     bSWriter<char> Out{a_pcOut, a_iOutSize};
     char const     cDefault = a_pcDefaultChar ? *a_pcDefaultChar : '?';
     for (TSI32 i = 0; i < iLength && !Out.m_bOverflow; ++i)
@@ -401,7 +401,7 @@ TSI32 g_MultiByteToWideChar(TSU32 a_u32CodePage, TSU32 /*a_u32Flags*/, char cons
             iFollow = 2, u32Code = u32Lead & 0x0F, u32Min = 0x800;
         else if (u32Lead >= 0xF0 && u32Lead <= 0xF4)
             iFollow = 3, u32Code = u32Lead & 0x07, u32Min = 0x10000;
-        TSI32 iTaken = 1;
+        TSI32  iTaken = 1;
         TSBool bValid = iFollow > 0;
         for (TSI32 k = 0; bValid && k < iFollow; ++k)
         {

@@ -26,8 +26,7 @@ namespace
         return a_pcText;
     }
 
-    template <typename T>
-    TSBool ReadInteger(bCString const & a_strText, T & a_Value)
+    template <typename T> TSBool ReadInteger(bCString const & a_strText, T & a_Value)
     {
         char const * pcEnd   = a_strText.GetText() + a_strText.GetLength();
         char const * pcStart = SkipToNumber(a_strText.GetText(), pcEnd);
@@ -39,8 +38,7 @@ namespace
         return TSTrue;
     }
 
-    template <typename T>
-    TSBool ReadFloat(bCString const & a_strText, T & a_Value)
+    template <typename T> TSBool ReadFloat(bCString const & a_strText, T & a_Value)
     {
         char const * pcEnd   = a_strText.GetText() + a_strText.GetLength();
         char const * pcStart = SkipToNumber(a_strText.GetText(), pcEnd);
@@ -52,8 +50,7 @@ namespace
         return TSTrue;
     }
 
-    template <typename T>
-    bCString IntegerText(T a_Value)
+    template <typename T> bCString IntegerText(T a_Value)
     {
         char       acText[32];
         auto const Result = std::to_chars(acText, acText + sizeof(acText), a_Value);
@@ -187,17 +184,31 @@ namespace
             char const c = pcText[i];
             switch (c)
             {
-                case '&': a_strOut += "&amp;"; break;
-                case '<': a_strOut += "&lt;"; break;
-                case '>': a_strOut += "&gt;"; break;
-                case '"': a_strOut += "&quot;"; break;
-                case '\t': a_strOut += "&#9;"; break;
-                case '\n': a_strOut += "&#10;"; break;
-                case '\r': a_strOut += "&#13;"; break;
-                default:
-                    if (static_cast<TSU8>(c) >= 0x20)
-                        a_strOut += c;
-                    break;
+            case '&':
+                a_strOut += "&amp;";
+                break;
+            case '<':
+                a_strOut += "&lt;";
+                break;
+            case '>':
+                a_strOut += "&gt;";
+                break;
+            case '"':
+                a_strOut += "&quot;";
+                break;
+            case '\t':
+                a_strOut += "&#9;";
+                break;
+            case '\n':
+                a_strOut += "&#10;";
+                break;
+            case '\r':
+                a_strOut += "&#13;";
+                break;
+            default:
+                if (static_cast<TSU8>(c) >= 0x20)
+                    a_strOut += c;
+                break;
             }
         }
     }
@@ -254,7 +265,7 @@ namespace
     {
         g_OutputDebugString(a_strLine.c_str());
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCXMLParserNode
@@ -271,20 +282,16 @@ void bCXMLParserNode::operator delete(void * a_pBlock) noexcept
         bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock);
 }
 
-bCXMLParserNode::bCXMLParserNode() :
-    m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr), m_pLastChild(nullptr)
+bCXMLParserNode::bCXMLParserNode()
+    : m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr),
+      m_pLastChild(nullptr)
 {
 }
 
-bCXMLParserNode::bCXMLParserNode(bCXMLParserNode const & a_Source) :
-    m_strTag(a_Source.m_strTag),
-    m_strText(a_Source.m_strText),
-    m_mapAttributes(a_Source.m_mapAttributes),
-    m_pParent(nullptr),
-    m_pPrevSibling(nullptr),
-    m_pNextSibling(nullptr),
-    m_pFirstChild(nullptr),
-    m_pLastChild(nullptr)
+bCXMLParserNode::bCXMLParserNode(bCXMLParserNode const & a_Source)
+    : m_strTag(a_Source.m_strTag), m_strText(a_Source.m_strText), m_mapAttributes(a_Source.m_mapAttributes),
+      m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr),
+      m_pLastChild(nullptr)
 {
 }
 
@@ -585,8 +592,7 @@ TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, char & a_cValue
 
 namespace
 {
-    template <typename WIDE, typename T>
-    TSBool ReadNarrow(bCString const * a_pValue, T & a_Value)
+    template <typename WIDE, typename T> TSBool ReadNarrow(bCString const * a_pValue, T & a_Value)
     {
         WIDE Wide{};
         if (!a_pValue || !ReadInteger(*a_pValue, Wide))
@@ -594,7 +600,7 @@ namespace
         a_Value = static_cast<T>(Wide);
         return TSTrue;
     }
-}
+} // namespace
 
 TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, TSI8 & a_i8Value) const
 {
@@ -667,7 +673,7 @@ TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, bCUnicodeString
     if (!pValue)
         return TSFalse;
     std::u16string const strWide = DecodeUTF8(pValue->GetText(), pValue->GetLength());
-    a_strValue = bCUnicodeString(strWide.data(), static_cast<TSI32>(strWide.size()));
+    a_strValue                   = bCUnicodeString(strWide.data(), static_cast<TSI32>(strWide.size()));
     return TSTrue;
 }
 
@@ -711,8 +717,8 @@ struct bCXMLParser::bSBuildState
     XML_Parser               m_Parser   = nullptr;
     bCXMLParserNode *        m_pRoot    = nullptr;
     bCXMLParserNode *        m_pCurrent = nullptr;
-    std::vector<std::string> m_arrTexts; // one per open element
-    char const *             m_pcAbort  = nullptr; // why the handlers stopped the parse
+    std::vector<std::string> m_arrTexts;          // one per open element
+    char const *             m_pcAbort = nullptr; // why the handlers stopped the parse
 };
 
 bCXMLParser::bCXMLParser() : m_pParser(nullptr), m_bUsed(TSFalse), m_u32ErrorLine(0) {}
@@ -773,7 +779,7 @@ bCXMLParserNode * bCXMLParser::Parse(bCString const & a_strDocument)
     if (enuStatus == XML_STATUS_OK && State.m_pRoot)
         return State.m_pRoot;
 
-    m_u32ErrorLine = static_cast<TSU32>(XML_GetCurrentLineNumber(Parser));
+    m_u32ErrorLine         = static_cast<TSU32>(XML_GetCurrentLineNumber(Parser));
     char const * pcMessage = State.m_pcAbort ? State.m_pcAbort : XML_ErrorString(XML_GetErrorCode(Parser));
     m_strErrorText         = pcMessage ? pcMessage : "unknown error";
     bCString strReport;

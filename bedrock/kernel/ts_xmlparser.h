@@ -61,8 +61,8 @@ public:
     bCXMLParserNode * GetLastSibling() const;
     bCXMLParserNode * GetRoot() const;
     // The number of ancestors: 0 for a root.
-    TSI32             GetLevel() const;
-    TSI32             GetChildCount() const;
+    TSI32 GetLevel() const;
+    TSI32 GetChildCount() const;
     // The first child whose tag equals the text exactly; null when none.
     bCXMLParserNode * GetChild(bCString const & a_strTag) const;
 
@@ -83,11 +83,11 @@ public:
     bCXMLParserNode * InsertChild();
     // Appends the node as the last child; false for null. The node must not
     // stand in a tree already.
-    TSBool            InsertChild(bCXMLParserNode * a_pNode);
+    TSBool InsertChild(bCXMLParserNode * a_pNode);
     // Unlinks one of this node's children and deletes it with its subtree;
     // false, and nothing changed, for any other node.
-    TSBool            RemoveChild(bCXMLParserNode * a_pNode);
-    void              RemoveAllChildren();
+    TSBool RemoveChild(bCXMLParserNode * a_pNode);
+    void   RemoveAllChildren();
 
     // --- content -------------------------------------------------------------------
 
@@ -100,15 +100,15 @@ public:
     // Replaces all attributes from a list of name and value pointers ending
     // at the first null name; a null value is empty, and the value "(null)"
     // is stored empty. A null list leaves the node unchanged.
-    void                   SetAttributes(char const ** a_ppcAttributes);
+    void SetAttributes(char const ** a_ppcAttributes);
 
     // Each stores the text form of the value under the name, replacing a
     // value of that name or adding the pair.
     void SetAttribute(bCString const & a_strName, bCString const & a_strValue);
     void SetAttribute(bCString const & a_strName, char const * a_pcValue);
-    void SetAttribute(bCString const & a_strName, bool a_bValue);        // "true" / "false"
-    void SetAttribute(bCString const & a_strName, char a_cValue);        // that one character
-    void SetAttribute(bCString const & a_strName, TSI8 a_i8Value);       // decimal
+    void SetAttribute(bCString const & a_strName, bool a_bValue);  // "true" / "false"
+    void SetAttribute(bCString const & a_strName, char a_cValue);  // that one character
+    void SetAttribute(bCString const & a_strName, TSI8 a_i8Value); // decimal
     void SetAttribute(bCString const & a_strName, TSU8 a_u8Value);
     void SetAttribute(bCString const & a_strName, TSI16 a_i16Value);
     void SetAttribute(bCString const & a_strName, TSU16 a_u16Value);
@@ -116,8 +116,8 @@ public:
     void SetAttribute(bCString const & a_strName, TSU32 a_u32Value);
     void SetAttribute(bCString const & a_strName, TSI64 a_i64Value);
     void SetAttribute(bCString const & a_strName, TSU64 a_u64Value);
-    void SetAttribute(bCString const & a_strName, TSF32 a_fValue);       // six decimals
-    void SetAttribute(bCString const & a_strName, TSF64 a_dValue);       // six decimals
+    void SetAttribute(bCString const & a_strName, TSF32 a_fValue); // six decimals
+    void SetAttribute(bCString const & a_strName, TSF64 a_dValue); // six decimals
     // The GUID's text form: "{...}" in capitals, "{}" for an invalid GUID.
     void SetAttribute(bCString const & a_strName, bCGuid const & a_Guid);
     void SetAttribute(bCString const & a_strName, bCUnicodeString const & a_strValue); // as UTF-8
@@ -179,7 +179,7 @@ private:
     bCXMLParserNode * m_pPrevSibling;
     bCXMLParserNode * m_pNextSibling;
     bCXMLParserNode * m_pFirstChild;
-    bCXMLParserNode * m_pLastChild;  // kept so that appending a child costs the same for every child
+    bCXMLParserNode * m_pLastChild; // kept so that appending a child costs the same for every child
 };
 
 class BEDROCK_EXPORT bCXMLParser
@@ -206,7 +206,7 @@ public:
 
 public:
     // True when the underlying parser exists.
-    TSBool            Create(EEncoding a_enuEncoding);
+    TSBool Create(EEncoding a_enuEncoding);
     // Parses the whole string as one complete document and returns the root
     // of a new tree, which the caller owns. Null without Create, and for a
     // document that is not well-formed (or not complete): then the line and

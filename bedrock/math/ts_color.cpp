@@ -28,22 +28,64 @@ namespace
     // Per-channel arithmetic. Byte channels wrap modulo 256 on plain addition
     // and subtraction and saturate on the clamped forms; float channels are
     // plain floats, clamped to [0, 1] only where asked.
-    TSU8 ClampChannel(TSU8 a_u8Value) { return a_u8Value; }
-    TSF32 ClampChannel(TSF32 a_fValue) { return a_fValue > 1.0f ? 1.0f : (a_fValue < 0.0f ? 0.0f : a_fValue); }
-    TSU8 InvertChannel(TSU8 a_u8Value) { return static_cast<TSU8>(255 - a_u8Value); }
-    TSF32 InvertChannel(TSF32 a_fValue) { return 1.0f - a_fValue; }
-    TSU8 AddChannel(TSU8 a_u8A, TSU8 a_u8B) { return static_cast<TSU8>(a_u8A + a_u8B); }
-    TSF32 AddChannel(TSF32 a_fA, TSF32 a_fB) { return a_fA + a_fB; }
-    TSU8 SubChannel(TSU8 a_u8A, TSU8 a_u8B) { return static_cast<TSU8>(a_u8A - a_u8B); }
-    TSF32 SubChannel(TSF32 a_fA, TSF32 a_fB) { return a_fA - a_fB; }
-    TSU8 AddClampedChannel(TSU8 a_u8A, TSU8 a_u8B) { return 255 - a_u8A < a_u8B ? 255 : static_cast<TSU8>(a_u8A + a_u8B); }
-    TSF32 AddClampedChannel(TSF32 a_fA, TSF32 a_fB) { return ClampChannel(a_fA + a_fB); }
-    TSU8 SubClampedChannel(TSU8 a_u8A, TSU8 a_u8B) { return a_u8A < a_u8B ? 0 : static_cast<TSU8>(a_u8A - a_u8B); }
-    TSF32 SubClampedChannel(TSF32 a_fA, TSF32 a_fB) { return ClampChannel(a_fA - a_fB); }
+    TSU8 ClampChannel(TSU8 a_u8Value)
+    {
+        return a_u8Value;
+    }
+    TSF32 ClampChannel(TSF32 a_fValue)
+    {
+        return a_fValue > 1.0f ? 1.0f : (a_fValue < 0.0f ? 0.0f : a_fValue);
+    }
+    TSU8 InvertChannel(TSU8 a_u8Value)
+    {
+        return static_cast<TSU8>(255 - a_u8Value);
+    }
+    TSF32 InvertChannel(TSF32 a_fValue)
+    {
+        return 1.0f - a_fValue;
+    }
+    TSU8 AddChannel(TSU8 a_u8A, TSU8 a_u8B)
+    {
+        return static_cast<TSU8>(a_u8A + a_u8B);
+    }
+    TSF32 AddChannel(TSF32 a_fA, TSF32 a_fB)
+    {
+        return a_fA + a_fB;
+    }
+    TSU8 SubChannel(TSU8 a_u8A, TSU8 a_u8B)
+    {
+        return static_cast<TSU8>(a_u8A - a_u8B);
+    }
+    TSF32 SubChannel(TSF32 a_fA, TSF32 a_fB)
+    {
+        return a_fA - a_fB;
+    }
+    TSU8 AddClampedChannel(TSU8 a_u8A, TSU8 a_u8B)
+    {
+        return 255 - a_u8A < a_u8B ? 255 : static_cast<TSU8>(a_u8A + a_u8B);
+    }
+    TSF32 AddClampedChannel(TSF32 a_fA, TSF32 a_fB)
+    {
+        return ClampChannel(a_fA + a_fB);
+    }
+    TSU8 SubClampedChannel(TSU8 a_u8A, TSU8 a_u8B)
+    {
+        return a_u8A < a_u8B ? 0 : static_cast<TSU8>(a_u8A - a_u8B);
+    }
+    TSF32 SubClampedChannel(TSF32 a_fA, TSF32 a_fB)
+    {
+        return ClampChannel(a_fA - a_fB);
+    }
     // Byte products scale by 255, so that a factor of 255 keeps the channel
     // and multiplying by another byte colour modulates it.
-    TSU8 MultiplyChannel(TSU8 a_u8A, TSU8 a_u8B) { return static_cast<TSU8>((static_cast<TSU32>(a_u8A) * a_u8B) / 255u); }
-    TSF32 MultiplyChannel(TSF32 a_fA, TSF32 a_fB) { return a_fA * a_fB; }
+    TSU8 MultiplyChannel(TSU8 a_u8A, TSU8 a_u8B)
+    {
+        return static_cast<TSU8>((static_cast<TSU32>(a_u8A) * a_u8B) / 255u);
+    }
+    TSF32 MultiplyChannel(TSF32 a_fA, TSF32 a_fB)
+    {
+        return a_fA * a_fB;
+    }
 
     // The factor that a division multiplies by; false when there is none (a
     // byte divisor of 0 leaves the colour unchanged).
@@ -100,14 +142,14 @@ namespace
         for (int i = 0; i < 4; ++i)
             p[i] = static_cast<TSU8>(a_u32Value >> (8 * i));
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Palette and channel conversions
 
 void bCColorBase::GetPaletteColor(bEColor a_enuColor, TSU8 & a_u8Red, TSU8 & a_u8Green, TSU8 & a_u8Blue)
 {
-    TSI32 const iIndex = static_cast<TSI32>(a_enuColor);
+    TSI32 const           iIndex = static_cast<TSI32>(a_enuColor);
     SPaletteEntry const & Entry =
         (iIndex > 0 && iIndex < static_cast<TSI32>(bEColor_Count)) ? s_arrPalette[iIndex] : s_arrPalette[0];
     a_u8Red   = Entry.r;
@@ -123,7 +165,7 @@ TSF32 bCColorBase::ByteToFloat(TSU8 a_u8Value)
 TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
 {
     TSF32 const fScaled = a_fValue * 255.0f;
-    if (!(fScaled > 0.0f))  // negative, zero and NaN
+    if (!(fScaled > 0.0f)) // negative, zero and NaN
         return 0;
     if (fScaled >= 255.0f)
         return 255;
@@ -134,28 +176,55 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
 // The arithmetic family, the same for every colour class.
 
 #define TS_COLOR_FAMILY_DEFINITIONS(C, S)                                                                              \
-    void C::Clear() { ForEachChannel([](S & a_Value) { a_Value = 0; }); }                                              \
-    void C::Clamp() { ForEachChannel([](S & a_Value) { a_Value = ClampChannel(a_Value); }); }                          \
-    void C::GetClamped(C & a_Out) const { a_Out = GetClamped(); }                                                      \
-    C    C::GetClamped() const                                                                                         \
+    void C::Clear()                                                                                                    \
+    {                                                                                                                  \
+        ForEachChannel([](S & a_Value) { a_Value = 0; });                                                              \
+    }                                                                                                                  \
+    void C::Clamp()                                                                                                    \
+    {                                                                                                                  \
+        ForEachChannel([](S & a_Value) { a_Value = ClampChannel(a_Value); });                                          \
+    }                                                                                                                  \
+    void C::GetClamped(C & a_Out) const                                                                                \
+    {                                                                                                                  \
+        a_Out = GetClamped();                                                                                          \
+    }                                                                                                                  \
+    C C::GetClamped() const                                                                                            \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Clamp();                                                                                                \
         return Result;                                                                                                 \
     }                                                                                                                  \
-    void C::Invert() { ForEachChannel([](S & a_Value) { a_Value = InvertChannel(a_Value); }); }                        \
-    void C::GetInverted(C & a_Out) const { a_Out = GetInverted(); }                                                    \
-    C    C::GetInverted() const                                                                                        \
+    void C::Invert()                                                                                                   \
+    {                                                                                                                  \
+        ForEachChannel([](S & a_Value) { a_Value = InvertChannel(a_Value); });                                         \
+    }                                                                                                                  \
+    void C::GetInverted(C & a_Out) const                                                                               \
+    {                                                                                                                  \
+        a_Out = GetInverted();                                                                                         \
+    }                                                                                                                  \
+    C C::GetInverted() const                                                                                           \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Invert();                                                                                               \
         return Result;                                                                                                 \
     }                                                                                                                  \
-    C    C::operator~() const { return GetInverted(); }                                                                \
-    C    C::operator-() const { return GetInverted(); }                                                                \
-    void C::Add(C const & a_Other) { ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = AddChannel(a_A, a_B); }); }   \
-    void C::GetSum(C const & a_Other, C & a_Out) const { a_Out = GetSum(a_Other); }                                    \
-    C    C::GetSum(C const & a_Other) const                                                                            \
+    C C::operator~() const                                                                                             \
+    {                                                                                                                  \
+        return GetInverted();                                                                                          \
+    }                                                                                                                  \
+    C C::operator-() const                                                                                             \
+    {                                                                                                                  \
+        return GetInverted();                                                                                          \
+    }                                                                                                                  \
+    void C::Add(C const & a_Other)                                                                                     \
+    {                                                                                                                  \
+        ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = AddChannel(a_A, a_B); });                                   \
+    }                                                                                                                  \
+    void C::GetSum(C const & a_Other, C & a_Out) const                                                                 \
+    {                                                                                                                  \
+        a_Out = GetSum(a_Other);                                                                                       \
+    }                                                                                                                  \
+    C C::GetSum(C const & a_Other) const                                                                               \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Add(a_Other);                                                                                           \
@@ -166,10 +235,19 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
         Add(a_Other);                                                                                                  \
         return *this;                                                                                                  \
     }                                                                                                                  \
-    C    C::operator+(C const & a_Other) const { return GetSum(a_Other); }                                             \
-    void C::Sub(C const & a_Other) { ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = SubChannel(a_A, a_B); }); }   \
-    void C::GetDifference(C const & a_Other, C & a_Out) const { a_Out = GetDifference(a_Other); }                      \
-    C    C::GetDifference(C const & a_Other) const                                                                     \
+    C C::operator+(C const & a_Other) const                                                                            \
+    {                                                                                                                  \
+        return GetSum(a_Other);                                                                                        \
+    }                                                                                                                  \
+    void C::Sub(C const & a_Other)                                                                                     \
+    {                                                                                                                  \
+        ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = SubChannel(a_A, a_B); });                                   \
+    }                                                                                                                  \
+    void C::GetDifference(C const & a_Other, C & a_Out) const                                                          \
+    {                                                                                                                  \
+        a_Out = GetDifference(a_Other);                                                                                \
+    }                                                                                                                  \
+    C C::GetDifference(C const & a_Other) const                                                                        \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Sub(a_Other);                                                                                           \
@@ -180,7 +258,10 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
         Sub(a_Other);                                                                                                  \
         return *this;                                                                                                  \
     }                                                                                                                  \
-    C    C::operator-(C const & a_Other) const { return GetDifference(a_Other); }                                      \
+    C C::operator-(C const & a_Other) const                                                                            \
+    {                                                                                                                  \
+        return GetDifference(a_Other);                                                                                 \
+    }                                                                                                                  \
     void C::AddClamped(C const & a_Other)                                                                              \
     {                                                                                                                  \
         ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = AddClampedChannel(a_A, a_B); });                            \
@@ -197,15 +278,21 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
     {                                                                                                                  \
         ForEachChannel(a_Other, [](S & a_A, S a_B) { a_A = MultiplyChannel(a_A, a_B); });                              \
     }                                                                                                                  \
-    void C::GetProduct(S a_Factor, C & a_Out) const { a_Out = GetProduct(a_Factor); }                                  \
-    C    C::GetProduct(S a_Factor) const                                                                               \
+    void C::GetProduct(S a_Factor, C & a_Out) const                                                                    \
+    {                                                                                                                  \
+        a_Out = GetProduct(a_Factor);                                                                                  \
+    }                                                                                                                  \
+    C C::GetProduct(S a_Factor) const                                                                                  \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Multiply(a_Factor);                                                                                     \
         return Result;                                                                                                 \
     }                                                                                                                  \
-    void C::GetProduct(C const & a_Other, C & a_Out) const { a_Out = GetProduct(a_Other); }                            \
-    C    C::GetProduct(C const & a_Other) const                                                                        \
+    void C::GetProduct(C const & a_Other, C & a_Out) const                                                             \
+    {                                                                                                                  \
+        a_Out = GetProduct(a_Other);                                                                                   \
+    }                                                                                                                  \
+    C C::GetProduct(C const & a_Other) const                                                                           \
     {                                                                                                                  \
         C Result(*this);                                                                                               \
         Result.Multiply(a_Other);                                                                                      \
@@ -216,13 +303,19 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
         Multiply(a_Factor);                                                                                            \
         return *this;                                                                                                  \
     }                                                                                                                  \
-    C   C::operator*(S a_Factor) const { return GetProduct(a_Factor); }                                                \
+    C C::operator*(S a_Factor) const                                                                                   \
+    {                                                                                                                  \
+        return GetProduct(a_Factor);                                                                                   \
+    }                                                                                                                  \
     C & C::operator*=(C const & a_Other)                                                                               \
     {                                                                                                                  \
         Multiply(a_Other);                                                                                             \
         return *this;                                                                                                  \
     }                                                                                                                  \
-    C   C::operator*(C const & a_Other) const { return GetProduct(a_Other); }                                          \
+    C C::operator*(C const & a_Other) const                                                                            \
+    {                                                                                                                  \
+        return GetProduct(a_Other);                                                                                    \
+    }                                                                                                                  \
     C & C::operator/=(S a_Divisor)                                                                                     \
     {                                                                                                                  \
         S Factor;                                                                                                      \
@@ -243,8 +336,14 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
         Copy.ForEachChannel(a_Other, [&bEqual](S & a_A, S a_B) { bEqual = bEqual && a_A == a_B; });                    \
         return bEqual;                                                                                                 \
     }                                                                                                                  \
-    TSBool C::operator==(C const & a_Other) const { return IsEqual(a_Other); }                                         \
-    TSBool C::operator!=(C const & a_Other) const { return !IsEqual(a_Other); }                                       \
+    TSBool C::operator==(C const & a_Other) const                                                                      \
+    {                                                                                                                  \
+        return IsEqual(a_Other);                                                                                       \
+    }                                                                                                                  \
+    TSBool C::operator!=(C const & a_Other) const                                                                      \
+    {                                                                                                                  \
+        return !IsEqual(a_Other);                                                                                      \
+    }                                                                                                                  \
     bCOStream & C::operator>>(bCOStream & a_Stream) const                                                              \
     {                                                                                                                  \
         TSU8 arrBlock[EStreamSize];                                                                                    \
@@ -264,18 +363,16 @@ TSU8 bCColorBase::FloatToByte(TSF32 a_fValue)
     }
 
 #define TS_COLOR_CHANNELS(C, S, ...)                                                                                   \
-    template <class F>                                                                                                 \
-    void C::ForEachChannel(F a_Func)                                                                                   \
+    template <class F> void C::ForEachChannel(F a_Func)                                                                \
     {                                                                                                                  \
-        static S C::* const s_arrChannels[] = {__VA_ARGS__};                                                           \
-        for (S C::* pChannel : s_arrChannels)                                                                          \
+        static S C::*const s_arrChannels[] = {__VA_ARGS__};                                                            \
+        for (S C::*pChannel : s_arrChannels)                                                                           \
             a_Func(this->*pChannel);                                                                                   \
     }                                                                                                                  \
-    template <class F>                                                                                                 \
-    void C::ForEachChannel(C const & a_Other, F a_Func)                                                                \
+    template <class F> void C::ForEachChannel(C const & a_Other, F a_Func)                                             \
     {                                                                                                                  \
-        static S C::* const s_arrChannels[] = {__VA_ARGS__};                                                           \
-        for (S C::* pChannel : s_arrChannels)                                                                          \
+        static S C::*const s_arrChannels[] = {__VA_ARGS__};                                                            \
+        for (S C::*pChannel : s_arrChannels)                                                                           \
             a_Func(this->*pChannel, a_Other.*pChannel);                                                                \
     }
 
@@ -302,11 +399,26 @@ bCByteColor::bCByteColor(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue)
     : m_u8Red(a_u8Red), m_u8Green(a_u8Green), m_u8Blue(a_u8Blue)
 {
 }
-bCByteColor::bCByteColor(bEColor a_enuColor) { SetColor(a_enuColor); }
-bCByteColor::bCByteColor(bCByteAlphaColor const & a_Color) { SetColor(a_Color); }
-bCByteColor::bCByteColor(bCFloatColor const & a_Color) { SetColor(a_Color); }
-bCByteColor::bCByteColor(bCFloatAlphaColor const & a_Color) { SetColor(a_Color); }
-bCByteColor::bCByteColor(bCFloatColorHSV const & a_Color) { SetColor(a_Color); }
+bCByteColor::bCByteColor(bEColor a_enuColor)
+{
+    SetColor(a_enuColor);
+}
+bCByteColor::bCByteColor(bCByteAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCByteColor::bCByteColor(bCFloatColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCByteColor::bCByteColor(bCFloatAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCByteColor::bCByteColor(bCFloatColorHSV const & a_Color)
+{
+    SetColor(a_Color);
+}
 
 void bCByteColor::SetColor(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue)
 {
@@ -314,7 +426,10 @@ void bCByteColor::SetColor(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue)
     m_u8Green = a_u8Green;
     m_u8Blue  = a_u8Blue;
 }
-void bCByteColor::SetColor(bEColor a_enuColor) { GetPaletteColor(a_enuColor, m_u8Red, m_u8Green, m_u8Blue); }
+void bCByteColor::SetColor(bEColor a_enuColor)
+{
+    GetPaletteColor(a_enuColor, m_u8Red, m_u8Green, m_u8Blue);
+}
 void bCByteColor::SetColor(bCByteColor const & a_Color)
 {
     SetColor(a_Color.m_u8Red, a_Color.m_u8Green, a_Color.m_u8Blue);
@@ -327,19 +442,31 @@ void bCByteColor::SetColor(bCFloatColor const & a_Color)
 {
     SetColor(FloatToByte(a_Color.GetRed()), FloatToByte(a_Color.GetGreen()), FloatToByte(a_Color.GetBlue()));
 }
-void bCByteColor::SetColor(bCFloatAlphaColor const & a_Color) { SetColor(static_cast<bCFloatColor const &>(a_Color)); }
-void bCByteColor::SetColor(bCFloatColorHSV const & a_Color) { SetColor(bCFloatColor(a_Color)); }
+void bCByteColor::SetColor(bCFloatAlphaColor const & a_Color)
+{
+    SetColor(static_cast<bCFloatColor const &>(a_Color));
+}
+void bCByteColor::SetColor(bCFloatColorHSV const & a_Color)
+{
+    SetColor(bCFloatColor(a_Color));
+}
 
 TSU16 bCByteColor::GetColor_RGB_555() const
 {
     return static_cast<TSU16>(((m_u8Red >> 3) << 10) | ((m_u8Green >> 3) << 5) | (m_u8Blue >> 3));
 }
-void  bCByteColor::GetColor_RGB_555(TSU16 & a_u16Out) const { a_u16Out = GetColor_RGB_555(); }
+void bCByteColor::GetColor_RGB_555(TSU16 & a_u16Out) const
+{
+    a_u16Out = GetColor_RGB_555();
+}
 TSU16 bCByteColor::GetColor_RGB_565() const
 {
     return static_cast<TSU16>(((m_u8Red >> 3) << 11) | ((m_u8Green >> 2) << 5) | (m_u8Blue >> 3));
 }
-void bCByteColor::GetColor_RGB_565(TSU16 & a_u16Out) const { a_u16Out = GetColor_RGB_565(); }
+void bCByteColor::GetColor_RGB_565(TSU16 & a_u16Out) const
+{
+    a_u16Out = GetColor_RGB_565();
+}
 void bCByteColor::SetColor_RGB_555(TSU16 a_u16Value)
 {
     m_u8Red   = static_cast<TSU8>((a_u16Value >> 7) & 0xF8);
@@ -355,12 +482,14 @@ void bCByteColor::SetColor_RGB_565(TSU16 a_u16Value)
 
 void bCByteColor::SetBlend(bCByteColor const & a_From, bCByteColor const & a_To, TSI32 a_iTotal, TSI32 a_iPart)
 {
-    if (a_iTotal <= 0) {
+    if (a_iTotal <= 0)
+    {
         SetColor(a_From);
         return;
     }
     TSI64 const iPart = a_iPart < 0 ? 0 : (a_iPart > a_iTotal ? a_iTotal : a_iPart);
-    auto        Blend = [a_iTotal, iPart](TSU8 a_u8From, TSU8 a_u8To) {
+    auto        Blend = [a_iTotal, iPart](TSU8 a_u8From, TSU8 a_u8To)
+    {
         TSI64 const iFrom = ((static_cast<TSI64>(a_u8From) * 256) / a_iTotal) * (a_iTotal - iPart);
         TSI64 const iTo   = ((static_cast<TSI64>(a_u8To) * 256) / a_iTotal) * iPart;
         TSI64 const iSum  = (iFrom + iTo) >> 8;
@@ -390,11 +519,26 @@ bCByteAlphaColor::bCByteAlphaColor(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue, 
     : bCByteColor(a_u8Red, a_u8Green, a_u8Blue), m_u8Alpha(a_u8Alpha)
 {
 }
-bCByteAlphaColor::bCByteAlphaColor(bEColor a_enuColor) { SetColor(a_enuColor); }
-bCByteAlphaColor::bCByteAlphaColor(bCByteColor const & a_Color, TSU8 a_u8Alpha) { SetColor(a_Color, a_u8Alpha); }
-bCByteAlphaColor::bCByteAlphaColor(bCFloatColor const & a_Color, TSU8 a_u8Alpha) { SetColor(a_Color, a_u8Alpha); }
-bCByteAlphaColor::bCByteAlphaColor(bCFloatAlphaColor const & a_Color) { SetColor(a_Color); }
-bCByteAlphaColor::bCByteAlphaColor(bCFloatColorHSV const & a_Color, TSU8 a_u8Alpha) { SetColor(a_Color, a_u8Alpha); }
+bCByteAlphaColor::bCByteAlphaColor(bEColor a_enuColor)
+{
+    SetColor(a_enuColor);
+}
+bCByteAlphaColor::bCByteAlphaColor(bCByteColor const & a_Color, TSU8 a_u8Alpha)
+{
+    SetColor(a_Color, a_u8Alpha);
+}
+bCByteAlphaColor::bCByteAlphaColor(bCFloatColor const & a_Color, TSU8 a_u8Alpha)
+{
+    SetColor(a_Color, a_u8Alpha);
+}
+bCByteAlphaColor::bCByteAlphaColor(bCFloatAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCByteAlphaColor::bCByteAlphaColor(bCFloatColorHSV const & a_Color, TSU8 a_u8Alpha)
+{
+    SetColor(a_Color, a_u8Alpha);
+}
 
 void bCByteAlphaColor::SetColor(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue, TSU8 a_u8Alpha)
 {
@@ -406,7 +550,10 @@ void bCByteAlphaColor::SetColor(bEColor a_enuColor)
     bCByteColor::SetColor(a_enuColor);
     m_u8Alpha = 255;
 }
-void bCByteAlphaColor::SetColor(bCByteAlphaColor const & a_Color) { *this = a_Color; }
+void bCByteAlphaColor::SetColor(bCByteAlphaColor const & a_Color)
+{
+    *this = a_Color;
+}
 void bCByteAlphaColor::SetColor(bCByteColor const & a_Color, TSU8 a_u8Alpha)
 {
     bCByteColor::SetColor(a_Color);
@@ -442,28 +589,46 @@ TSU16 bCByteAlphaColor::GetColor_ARGB_1555() const
 {
     return static_cast<TSU16>(((m_u8Alpha >> 7) << 15) | GetColor_RGB_555());
 }
-void  bCByteAlphaColor::GetColor_ARGB_1555(TSU16 & a_u16Out) const { a_u16Out = GetColor_ARGB_1555(); }
+void bCByteAlphaColor::GetColor_ARGB_1555(TSU16 & a_u16Out) const
+{
+    a_u16Out = GetColor_ARGB_1555();
+}
 TSU16 bCByteAlphaColor::GetColor_RGBA_4444() const
 {
     return static_cast<TSU16>(((m_u8Red >> 4) << 12) | ((m_u8Green >> 4) << 8) | ((m_u8Blue >> 4) << 4) |
                               (m_u8Alpha >> 4));
 }
-void  bCByteAlphaColor::GetColor_RGBA_4444(TSU16 & a_u16Out) const { a_u16Out = GetColor_RGBA_4444(); }
+void bCByteAlphaColor::GetColor_RGBA_4444(TSU16 & a_u16Out) const
+{
+    a_u16Out = GetColor_RGBA_4444();
+}
 TSU32 bCByteAlphaColor::GetColor_ARGB_8888() const
 {
     return (static_cast<TSU32>(m_u8Alpha) << 24) | (static_cast<TSU32>(m_u8Red) << 16) |
            (static_cast<TSU32>(m_u8Green) << 8) | m_u8Blue;
 }
-void  bCByteAlphaColor::GetColor_ARGB_8888(TSU32 & a_u32Out) const { a_u32Out = GetColor_ARGB_8888(); }
+void bCByteAlphaColor::GetColor_ARGB_8888(TSU32 & a_u32Out) const
+{
+    a_u32Out = GetColor_ARGB_8888();
+}
 TSU32 bCByteAlphaColor::GetColor_RGBA_8888() const
 {
     return (static_cast<TSU32>(m_u8Red) << 24) | (static_cast<TSU32>(m_u8Green) << 16) |
            (static_cast<TSU32>(m_u8Blue) << 8) | m_u8Alpha;
 }
-void        bCByteAlphaColor::GetColor_RGBA_8888(TSU32 & a_u32Out) const { a_u32Out = GetColor_RGBA_8888(); }
-bCByteColor bCByteAlphaColor::GetColor_RGB_888() const { return bCByteColor(m_u8Red, m_u8Green, m_u8Blue); }
-void        bCByteAlphaColor::GetColor_RGB_888(bCByteColor & a_Out) const { a_Out = GetColor_RGB_888(); }
-void        bCByteAlphaColor::SetColor_ARGB_1555(TSU16 a_u16Value)
+void bCByteAlphaColor::GetColor_RGBA_8888(TSU32 & a_u32Out) const
+{
+    a_u32Out = GetColor_RGBA_8888();
+}
+bCByteColor bCByteAlphaColor::GetColor_RGB_888() const
+{
+    return bCByteColor(m_u8Red, m_u8Green, m_u8Blue);
+}
+void bCByteAlphaColor::GetColor_RGB_888(bCByteColor & a_Out) const
+{
+    a_Out = GetColor_RGB_888();
+}
+void bCByteAlphaColor::SetColor_ARGB_1555(TSU16 a_u16Value)
 {
     bCByteColor::SetColor_RGB_555(a_u16Value);
     m_u8Alpha = static_cast<TSU8>((a_u16Value >> 8) & 0x80);
@@ -485,11 +650,15 @@ void bCByteAlphaColor::SetColor_RGBA_8888(TSU32 a_u32Value)
     SetColor(static_cast<TSU8>(a_u32Value >> 24), static_cast<TSU8>(a_u32Value >> 16),
              static_cast<TSU8>(a_u32Value >> 8), static_cast<TSU8>(a_u32Value));
 }
-void bCByteAlphaColor::SetColor_RGB_888(bCByteColor const & a_Color) { bCByteColor::SetColor(a_Color); }
+void bCByteAlphaColor::SetColor_RGB_888(bCByteColor const & a_Color)
+{
+    bCByteColor::SetColor(a_Color);
+}
 
 void bCByteAlphaColor::ReadPixel(bEPixelFormat a_enuFormat, void const * a_pPixel)
 {
-    switch (a_enuFormat) {
+    switch (a_enuFormat)
+    {
     case bEPixelFormat_RGB_555:
         SetColor_RGB_555(ReadU16(a_pPixel));
         break;
@@ -508,7 +677,8 @@ void bCByteAlphaColor::ReadPixel(bEPixelFormat a_enuFormat, void const * a_pPixe
     case bEPixelFormat_ARGB_8888:
         SetColor_ARGB_8888(ReadU32(a_pPixel));
         break;
-    case bEPixelFormat_RGB_888: {
+    case bEPixelFormat_RGB_888:
+    {
         TSU8 const * p = static_cast<TSU8 const *>(a_pPixel);
         bCByteColor::SetColor(p[0], p[1], p[2]);
         break;
@@ -520,7 +690,8 @@ void bCByteAlphaColor::ReadPixel(bEPixelFormat a_enuFormat, void const * a_pPixe
 
 void bCByteAlphaColor::WritePixel(bEPixelFormat a_enuFormat, void * a_pPixel) const
 {
-    switch (a_enuFormat) {
+    switch (a_enuFormat)
+    {
     case bEPixelFormat_RGB_555:
         WriteU16(a_pPixel, GetColor_RGB_555());
         break;
@@ -539,7 +710,8 @@ void bCByteAlphaColor::WritePixel(bEPixelFormat a_enuFormat, void * a_pPixel) co
     case bEPixelFormat_ARGB_8888:
         WriteU32(a_pPixel, GetColor_ARGB_8888());
         break;
-    case bEPixelFormat_RGB_888: {
+    case bEPixelFormat_RGB_888:
+    {
         TSU8 * p = static_cast<TSU8 *>(a_pPixel);
         p[0]     = m_u8Red;
         p[1]     = m_u8Green;
@@ -570,12 +742,12 @@ void bCByteAlphaColor::ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize])
 namespace
 {
     // Shifts and scales the channels into [0, 1] when one lies outside.
-    template <size_t N>
-    void NormalizeChannels(TSF32 * (&a_arrChannels)[N])
+    template <size_t N> void NormalizeChannels(TSF32 * (&a_arrChannels)[N])
     {
         TSF32 fMax = *a_arrChannels[0];
         TSF32 fMin = *a_arrChannels[0];
-        for (TSF32 * pChannel : a_arrChannels) {
+        for (TSF32 * pChannel : a_arrChannels)
+        {
             fMax = *pChannel > fMax ? *pChannel : fMax;
             fMin = *pChannel < fMin ? *pChannel : fMin;
         }
@@ -584,24 +756,40 @@ namespace
         TSF32 const fSpan = fMax - fMin;
         for (TSF32 * pChannel : a_arrChannels)
             *pChannel -= fMin;
-        if (fSpan != 0.0f) {
+        if (fSpan != 0.0f)
+        {
             TSF32 const fScale = 1.0f / fSpan;
             for (TSF32 * pChannel : a_arrChannels)
                 *pChannel *= fScale;
         }
     }
-}
+} // namespace
 
 bCFloatColor::bCFloatColor() : m_fRed(0.0f), m_fGreen(0.0f), m_fBlue(0.0f) {}
 bCFloatColor::bCFloatColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue)
     : m_fRed(a_fRed), m_fGreen(a_fGreen), m_fBlue(a_fBlue)
 {
 }
-bCFloatColor::bCFloatColor(bEColor a_enuColor) { SetColor(a_enuColor); }
-bCFloatColor::bCFloatColor(bCByteColor const & a_Color) { SetColor(a_Color); }
-bCFloatColor::bCFloatColor(bCByteAlphaColor const & a_Color) { SetColor(a_Color); }
-bCFloatColor::bCFloatColor(bCFloatAlphaColor const & a_Color) { SetColor(a_Color); }
-bCFloatColor::bCFloatColor(bCFloatColorHSV const & a_Color) { SetColor(a_Color); }
+bCFloatColor::bCFloatColor(bEColor a_enuColor)
+{
+    SetColor(a_enuColor);
+}
+bCFloatColor::bCFloatColor(bCByteColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColor::bCFloatColor(bCByteAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColor::bCFloatColor(bCFloatAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColor::bCFloatColor(bCFloatColorHSV const & a_Color)
+{
+    SetColor(a_Color);
+}
 
 void bCFloatColor::SetColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue)
 {
@@ -609,8 +797,14 @@ void bCFloatColor::SetColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue)
     m_fGreen = a_fGreen;
     m_fBlue  = a_fBlue;
 }
-void bCFloatColor::SetColor(bEColor a_enuColor) { SetColor(bCByteColor(a_enuColor)); }
-void bCFloatColor::SetColor(bCFloatColor const & a_Color) { SetColor(a_Color.m_fRed, a_Color.m_fGreen, a_Color.m_fBlue); }
+void bCFloatColor::SetColor(bEColor a_enuColor)
+{
+    SetColor(bCByteColor(a_enuColor));
+}
+void bCFloatColor::SetColor(bCFloatColor const & a_Color)
+{
+    SetColor(a_Color.m_fRed, a_Color.m_fGreen, a_Color.m_fBlue);
+}
 void bCFloatColor::SetColor(bCFloatAlphaColor const & a_Color)
 {
     SetColor(a_Color.GetRed(), a_Color.GetGreen(), a_Color.GetBlue());
@@ -619,18 +813,23 @@ void bCFloatColor::SetColor(bCByteColor const & a_Color)
 {
     SetColor(ByteToFloat(a_Color.GetRed()), ByteToFloat(a_Color.GetGreen()), ByteToFloat(a_Color.GetBlue()));
 }
-void bCFloatColor::SetColor(bCByteAlphaColor const & a_Color) { SetColor(static_cast<bCByteColor const &>(a_Color)); }
+void bCFloatColor::SetColor(bCByteAlphaColor const & a_Color)
+{
+    SetColor(static_cast<bCByteColor const &>(a_Color));
+}
 
 void bCFloatColor::SetColor(bCFloatColorHSV const & a_Color)
 {
     TSF32 const h = a_Color.GetHue();
     TSF32 const s = a_Color.GetSaturation();
     TSF32 const v = a_Color.GetValue();
-    if (v == 0.0f) {
+    if (v == 0.0f)
+    {
         Clear();
         return;
     }
-    if (s == 0.0f) {
+    if (s == 0.0f)
+    {
         SetColor(v, v, v);
         return;
     }
@@ -640,7 +839,8 @@ void bCFloatColor::SetColor(bCFloatColorHSV const & a_Color)
     TSF32 const p = v * (1.0f - s);
     TSF32 const q = v * (1.0f - s * f);
     TSF32 const t = v * (1.0f - s * (1.0f - f));
-    switch (i) {
+    switch (i)
+    {
     case 0:
         SetColor(v, t, p);
         break;
@@ -667,7 +867,10 @@ void bCFloatColor::Normalize()
     TSF32 * arrChannels[] = {&m_fRed, &m_fGreen, &m_fBlue};
     NormalizeChannels(arrChannels);
 }
-void         bCFloatColor::GetNormalized(bCFloatColor & a_Out) const { a_Out = GetNormalized(); }
+void bCFloatColor::GetNormalized(bCFloatColor & a_Out) const
+{
+    a_Out = GetNormalized();
+}
 bCFloatColor bCFloatColor::GetNormalized() const
 {
     bCFloatColor Result(*this);
@@ -695,12 +898,30 @@ bCFloatAlphaColor::bCFloatAlphaColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue
     : bCFloatColor(a_fRed, a_fGreen, a_fBlue), m_fAlpha(a_fAlpha)
 {
 }
-bCFloatAlphaColor::bCFloatAlphaColor(bEColor a_enuColor) { SetColor(a_enuColor); }
-bCFloatAlphaColor::bCFloatAlphaColor(bCByteColor const & a_Color, TSF32 a_fAlpha) { SetColor(a_Color, a_fAlpha); }
-bCFloatAlphaColor::bCFloatAlphaColor(bCByteAlphaColor const & a_Color) { SetColor(a_Color); }
-bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColor const & a_Color, TSF32 a_fAlpha) { SetColor(a_Color, a_fAlpha); }
-bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColorHSV const & a_Color, TSF32 a_fAlpha) { SetColor(a_Color, a_fAlpha); }
-bCFloatAlphaColor::bCFloatAlphaColor(bCVector4 const & a_Vector) { SetColor(a_Vector); }
+bCFloatAlphaColor::bCFloatAlphaColor(bEColor a_enuColor)
+{
+    SetColor(a_enuColor);
+}
+bCFloatAlphaColor::bCFloatAlphaColor(bCByteColor const & a_Color, TSF32 a_fAlpha)
+{
+    SetColor(a_Color, a_fAlpha);
+}
+bCFloatAlphaColor::bCFloatAlphaColor(bCByteAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColor const & a_Color, TSF32 a_fAlpha)
+{
+    SetColor(a_Color, a_fAlpha);
+}
+bCFloatAlphaColor::bCFloatAlphaColor(bCFloatColorHSV const & a_Color, TSF32 a_fAlpha)
+{
+    SetColor(a_Color, a_fAlpha);
+}
+bCFloatAlphaColor::bCFloatAlphaColor(bCVector4 const & a_Vector)
+{
+    SetColor(a_Vector);
+}
 
 void bCFloatAlphaColor::SetColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
 {
@@ -712,7 +933,10 @@ void bCFloatAlphaColor::SetColor(bEColor a_enuColor)
     bCFloatColor::SetColor(a_enuColor);
     m_fAlpha = 1.0f;
 }
-void bCFloatAlphaColor::SetColor(bCFloatAlphaColor const & a_Color) { *this = a_Color; }
+void bCFloatAlphaColor::SetColor(bCFloatAlphaColor const & a_Color)
+{
+    *this = a_Color;
+}
 void bCFloatAlphaColor::SetColor(bCFloatColor const & a_Color, TSF32 a_fAlpha)
 {
     bCFloatColor::SetColor(a_Color);
@@ -744,7 +968,10 @@ void bCFloatAlphaColor::Normalize()
     TSF32 * arrChannels[] = {&m_fRed, &m_fGreen, &m_fBlue, &m_fAlpha};
     NormalizeChannels(arrChannels);
 }
-void              bCFloatAlphaColor::GetNormalized(bCFloatAlphaColor & a_Out) const { a_Out = GetNormalized(); }
+void bCFloatAlphaColor::GetNormalized(bCFloatAlphaColor & a_Out) const
+{
+    a_Out = GetNormalized();
+}
 bCFloatAlphaColor bCFloatAlphaColor::GetNormalized() const
 {
     bCFloatAlphaColor Result(*this);
@@ -774,11 +1001,26 @@ bCFloatColorHSV::bCFloatColorHSV(TSF32 a_fHue, TSF32 a_fSaturation, TSF32 a_fVal
     : m_fHue(a_fHue), m_fSaturation(a_fSaturation), m_fValue(a_fValue)
 {
 }
-bCFloatColorHSV::bCFloatColorHSV(bEColor a_enuColor) { SetColor(a_enuColor); }
-bCFloatColorHSV::bCFloatColorHSV(bCByteColor const & a_Color) { SetColor(a_Color); }
-bCFloatColorHSV::bCFloatColorHSV(bCByteAlphaColor const & a_Color) { SetColor(a_Color); }
-bCFloatColorHSV::bCFloatColorHSV(bCFloatColor const & a_Color) { SetColor(a_Color); }
-bCFloatColorHSV::bCFloatColorHSV(bCFloatAlphaColor const & a_Color) { SetColor(a_Color); }
+bCFloatColorHSV::bCFloatColorHSV(bEColor a_enuColor)
+{
+    SetColor(a_enuColor);
+}
+bCFloatColorHSV::bCFloatColorHSV(bCByteColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColorHSV::bCFloatColorHSV(bCByteAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColorHSV::bCFloatColorHSV(bCFloatColor const & a_Color)
+{
+    SetColor(a_Color);
+}
+bCFloatColorHSV::bCFloatColorHSV(bCFloatAlphaColor const & a_Color)
+{
+    SetColor(a_Color);
+}
 
 void bCFloatColorHSV::SetColor(TSF32 a_fHue, TSF32 a_fSaturation, TSF32 a_fValue)
 {
@@ -786,14 +1028,26 @@ void bCFloatColorHSV::SetColor(TSF32 a_fHue, TSF32 a_fSaturation, TSF32 a_fValue
     m_fSaturation = a_fSaturation;
     m_fValue      = a_fValue;
 }
-void bCFloatColorHSV::SetColor(bEColor a_enuColor) { SetColor(bCFloatColor(bCByteColor(a_enuColor))); }
-void bCFloatColorHSV::SetColor(bCFloatColorHSV const & a_Color) { *this = a_Color; }
+void bCFloatColorHSV::SetColor(bEColor a_enuColor)
+{
+    SetColor(bCFloatColor(bCByteColor(a_enuColor)));
+}
+void bCFloatColorHSV::SetColor(bCFloatColorHSV const & a_Color)
+{
+    *this = a_Color;
+}
 void bCFloatColorHSV::SetColor(bCFloatAlphaColor const & a_Color)
 {
     SetColor(static_cast<bCFloatColor const &>(a_Color));
 }
-void bCFloatColorHSV::SetColor(bCByteColor const & a_Color) { SetColor(bCFloatColor(a_Color)); }
-void bCFloatColorHSV::SetColor(bCByteAlphaColor const & a_Color) { SetColor(bCFloatColor(a_Color)); }
+void bCFloatColorHSV::SetColor(bCByteColor const & a_Color)
+{
+    SetColor(bCFloatColor(a_Color));
+}
+void bCFloatColorHSV::SetColor(bCByteAlphaColor const & a_Color)
+{
+    SetColor(bCFloatColor(a_Color));
+}
 
 void bCFloatColorHSV::SetColor(bCFloatColor const & a_Color)
 {
@@ -803,14 +1057,16 @@ void bCFloatColorHSV::SetColor(bCFloatColor const & a_Color)
     TSF32 const fMax = r > g ? (r > b ? r : b) : (g > b ? g : b);
     TSF32 const fMin = r < g ? (r < b ? r : b) : (g < b ? g : b);
     m_fValue         = fMax;
-    if (fMax == 0.0f) {
+    if (fMax == 0.0f)
+    {
         m_fSaturation = 0.0f;
         m_fHue        = -1.0f;
         return;
     }
     TSF32 const fDelta = fMax - fMin;
     m_fSaturation      = fDelta / fMax;
-    if (fDelta == 0.0f) {
+    if (fDelta == 0.0f)
+    {
         m_fHue = -1.0f;
         return;
     }

@@ -80,7 +80,7 @@ public:
     };
 
     // Red, green and blue of a palette value; black outside 1..50.
-    static void GetPaletteColor(bEColor a_enuColor, TSU8 & a_u8Red, TSU8 & a_u8Green, TSU8 & a_u8Blue);
+    static void  GetPaletteColor(bEColor a_enuColor, TSU8 & a_u8Red, TSU8 & a_u8Green, TSU8 & a_u8Blue);
     static TSF32 ByteToFloat(TSU8 a_u8Value);
     static TSU8  FloatToByte(TSF32 a_fValue);
 
@@ -96,52 +96,50 @@ protected:
 // copy form returning the result.
 #define TS_COLOR_FAMILY_DECLARATIONS(C, S)                                                                             \
 public:                                                                                                                \
-    void      Clear();                                                                                                 \
-    void      Clamp();                                                                                                 \
-    void      GetClamped(C & a_Out) const;                                                                             \
-    C         GetClamped() const;                                                                                      \
-    void      Invert();                                                                                                \
-    void      GetInverted(C & a_Out) const;                                                                            \
-    C         GetInverted() const;                                                                                     \
-    C         operator~() const;                                                                                       \
-    C         operator-() const;                                                                                       \
-    void      Add(C const & a_Other);                                                                                  \
-    void      GetSum(C const & a_Other, C & a_Out) const;                                                              \
-    C         GetSum(C const & a_Other) const;                                                                         \
-    C &       operator+=(C const & a_Other);                                                                           \
-    C         operator+(C const & a_Other) const;                                                                      \
-    void      Sub(C const & a_Other);                                                                                  \
-    void      GetDifference(C const & a_Other, C & a_Out) const;                                                       \
-    C         GetDifference(C const & a_Other) const;                                                                  \
-    C &       operator-=(C const & a_Other);                                                                           \
-    C         operator-(C const & a_Other) const;                                                                      \
-    void      AddClamped(C const & a_Other);                                                                           \
-    void      SubClamped(C const & a_Other);                                                                           \
-    void      Multiply(S a_Factor);                                                                                    \
-    void      Multiply(C const & a_Other);                                                                             \
-    void      GetProduct(S a_Factor, C & a_Out) const;                                                                 \
-    C         GetProduct(S a_Factor) const;                                                                            \
-    void      GetProduct(C const & a_Other, C & a_Out) const;                                                          \
-    C         GetProduct(C const & a_Other) const;                                                                     \
-    C &       operator*=(S a_Factor);                                                                                  \
-    C         operator*(S a_Factor) const;                                                                             \
-    C &       operator*=(C const & a_Other);                                                                           \
-    C         operator*(C const & a_Other) const;                                                                      \
-    C &       operator/=(S a_Divisor);                                                                                 \
-    C         operator/(S a_Divisor) const;                                                                            \
-    TSBool    IsEqual(C const & a_Other) const;                                                                        \
-    TSBool    operator==(C const & a_Other) const;                                                                     \
-    TSBool    operator!=(C const & a_Other) const;                                                                     \
-    /* The stream block; a short read marks the stream failed and leaves the colour as it was. */                    \
+    void   Clear();                                                                                                    \
+    void   Clamp();                                                                                                    \
+    void   GetClamped(C & a_Out) const;                                                                                \
+    C      GetClamped() const;                                                                                         \
+    void   Invert();                                                                                                   \
+    void   GetInverted(C & a_Out) const;                                                                               \
+    C      GetInverted() const;                                                                                        \
+    C      operator~() const;                                                                                          \
+    C      operator-() const;                                                                                          \
+    void   Add(C const & a_Other);                                                                                     \
+    void   GetSum(C const & a_Other, C & a_Out) const;                                                                 \
+    C      GetSum(C const & a_Other) const;                                                                            \
+    C &    operator+=(C const & a_Other);                                                                              \
+    C      operator+(C const & a_Other) const;                                                                         \
+    void   Sub(C const & a_Other);                                                                                     \
+    void   GetDifference(C const & a_Other, C & a_Out) const;                                                          \
+    C      GetDifference(C const & a_Other) const;                                                                     \
+    C &    operator-=(C const & a_Other);                                                                              \
+    C      operator-(C const & a_Other) const;                                                                         \
+    void   AddClamped(C const & a_Other);                                                                              \
+    void   SubClamped(C const & a_Other);                                                                              \
+    void   Multiply(S a_Factor);                                                                                       \
+    void   Multiply(C const & a_Other);                                                                                \
+    void   GetProduct(S a_Factor, C & a_Out) const;                                                                    \
+    C      GetProduct(S a_Factor) const;                                                                               \
+    void   GetProduct(C const & a_Other, C & a_Out) const;                                                             \
+    C      GetProduct(C const & a_Other) const;                                                                        \
+    C &    operator*=(S a_Factor);                                                                                     \
+    C      operator*(S a_Factor) const;                                                                                \
+    C &    operator*=(C const & a_Other);                                                                              \
+    C      operator*(C const & a_Other) const;                                                                         \
+    C &    operator/=(S a_Divisor);                                                                                    \
+    C      operator/(S a_Divisor) const;                                                                               \
+    TSBool IsEqual(C const & a_Other) const;                                                                           \
+    TSBool operator==(C const & a_Other) const;                                                                        \
+    TSBool operator!=(C const & a_Other) const;                                                                        \
+    /* The stream block; a short read marks the stream failed and leaves the colour as it was. */                      \
     bCOStream & operator>>(bCOStream & a_Stream) const;                                                                \
     bCIStream & operator<<(bCIStream & a_Stream);                                                                      \
                                                                                                                        \
 private:                                                                                                               \
-    /* Applies a function to every channel (alpha included), or pairwise with another colour's channels. */          \
-    template <class F>                                                                                                 \
-    void ForEachChannel(F a_Func);                                                                                     \
-    template <class F>                                                                                                 \
-    void ForEachChannel(C const & a_Other, F a_Func);
+    /* Applies a function to every channel (alpha included), or pairwise with another colour's channels. */            \
+    template <class F> void ForEachChannel(F a_Func);                                                                  \
+    template <class F> void ForEachChannel(C const & a_Other, F a_Func);
 
 class BEDROCK_EXPORT bCByteColor : public bCColorBase
 {
@@ -196,8 +194,8 @@ public:
 
     // Stream block: 8 bytes (dead field, red, green, blue, one filler byte).
     static constexpr TSU32 EStreamSize = 8;
-    void WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
-    void ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
+    void                   WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
+    void                   ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
 
 protected:
     TSU8 m_u8Red;
@@ -235,23 +233,23 @@ public:
     void SetColor(bCFloatColorHSV const & a_Color, TSU8 a_u8Alpha);
 
     // The 555 and 565 setters set alpha to 255; 1555 unpacks alpha as 0 or 128.
-    void      SetColor_RGB_555(TSU16 a_u16Value);
-    void      SetColor_RGB_565(TSU16 a_u16Value);
-    TSU16     GetColor_ARGB_1555() const;
-    void      GetColor_ARGB_1555(TSU16 & a_u16Out) const;
-    TSU16     GetColor_RGBA_4444() const;
-    void      GetColor_RGBA_4444(TSU16 & a_u16Out) const;
-    TSU32     GetColor_ARGB_8888() const;
-    void      GetColor_ARGB_8888(TSU32 & a_u32Out) const;
-    TSU32     GetColor_RGBA_8888() const;
-    void      GetColor_RGBA_8888(TSU32 & a_u32Out) const;
+    void        SetColor_RGB_555(TSU16 a_u16Value);
+    void        SetColor_RGB_565(TSU16 a_u16Value);
+    TSU16       GetColor_ARGB_1555() const;
+    void        GetColor_ARGB_1555(TSU16 & a_u16Out) const;
+    TSU16       GetColor_RGBA_4444() const;
+    void        GetColor_RGBA_4444(TSU16 & a_u16Out) const;
+    TSU32       GetColor_ARGB_8888() const;
+    void        GetColor_ARGB_8888(TSU32 & a_u32Out) const;
+    TSU32       GetColor_RGBA_8888() const;
+    void        GetColor_RGBA_8888(TSU32 & a_u32Out) const;
     bCByteColor GetColor_RGB_888() const;
-    void      GetColor_RGB_888(bCByteColor & a_Out) const;
-    void      SetColor_ARGB_1555(TSU16 a_u16Value);
-    void      SetColor_RGBA_4444(TSU16 a_u16Value);
-    void      SetColor_ARGB_8888(TSU32 a_u32Value);
-    void      SetColor_RGBA_8888(TSU32 a_u32Value);
-    void      SetColor_RGB_888(bCByteColor const & a_Color);  // alpha unchanged
+    void        GetColor_RGB_888(bCByteColor & a_Out) const;
+    void        SetColor_ARGB_1555(TSU16 a_u16Value);
+    void        SetColor_RGBA_4444(TSU16 a_u16Value);
+    void        SetColor_ARGB_8888(TSU32 a_u32Value);
+    void        SetColor_RGBA_8888(TSU32 a_u32Value);
+    void        SetColor_RGB_888(bCByteColor const & a_Color); // alpha unchanged
 
     // The layouts of one pixel of a raw image (multi-byte words little-endian).
     enum bEPixelFormat : TSI32
@@ -270,8 +268,8 @@ public:
 
     // Stream block: 12 bytes (dead field, red, green, blue, filler, alpha, 3 fillers).
     static constexpr TSU32 EStreamSize = 12;
-    void WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
-    void ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
+    void                   WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
+    void                   ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
 
 protected:
     TSU8 m_u8Alpha;
@@ -324,8 +322,8 @@ public:
 
     // Stream block: 16 bytes (dead field, red, green, blue).
     static constexpr TSU32 EStreamSize = 16;
-    void WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
-    void ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
+    void                   WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
+    void                   ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
 
 protected:
     TSF32 m_fRed;
@@ -372,8 +370,8 @@ public:
 
     // Stream block: 20 bytes (dead field, red, green, blue, alpha).
     static constexpr TSU32 EStreamSize = 20;
-    void WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
-    void ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
+    void                   WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
+    void                   ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
 
 protected:
     TSF32 m_fAlpha;
@@ -421,8 +419,8 @@ public:
 
     // Stream block: 16 bytes (dead field, hue, saturation, value).
     static constexpr TSU32 EStreamSize = 16;
-    void WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
-    void ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
+    void                   WriteBlock(TSU8 (&a_arrBlock)[EStreamSize]) const;
+    void                   ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize]);
 
 protected:
     TSF32 m_fHue;

@@ -159,18 +159,18 @@ TSBool bCEigenVector::Solve(TSI32 a_iOrder, bESort a_eSort)
     TSI32 const iReduction = a_iOrder < 0 ? 0 : m_iSize;
     switch (iReduction)
     {
-        case 2:
-            Tridiagonal2(m_ppMatrix, m_pDiag, m_pSubd);
-            break;
-        case 3:
-            Tridiagonal3(m_ppMatrix, m_pDiag, m_pSubd);
-            break;
-        case 4:
-            Tridiagonal4(m_ppMatrix, m_pDiag, m_pSubd);
-            break;
-        default:
-            TridiagonalN(m_iSize, m_ppMatrix, m_pDiag, m_pSubd);
-            break;
+    case 2:
+        Tridiagonal2(m_ppMatrix, m_pDiag, m_pSubd);
+        break;
+    case 3:
+        Tridiagonal3(m_ppMatrix, m_pDiag, m_pSubd);
+        break;
+    case 4:
+        Tridiagonal4(m_ppMatrix, m_pDiag, m_pSubd);
+        break;
+    default:
+        TridiagonalN(m_iSize, m_ppMatrix, m_pDiag, m_pSubd);
+        break;
     }
     TSBool const bConverged = QLAlgorithm(m_iSize, m_pDiag, m_pSubd, m_ppMatrix);
     if (a_eSort == bESort_Decreasing)
@@ -180,21 +180,66 @@ TSBool bCEigenVector::Solve(TSI32 a_iOrder, bESort a_eSort)
     return bConverged;
 }
 
-TSBool bCEigenVector::EigenStuff2() { return Solve(2, bESort_None); }
-TSBool bCEigenVector::EigenStuff3() { return Solve(3, bESort_None); }
-TSBool bCEigenVector::EigenStuff4() { return Solve(4, bESort_None); }
-TSBool bCEigenVector::EigenStuffN() { return Solve(-1, bESort_None); }
-TSBool bCEigenVector::EigenStuff() { return Solve(0, bESort_None); }
-TSBool bCEigenVector::DecrSortEigenStuff2() { return Solve(2, bESort_Decreasing); }
-TSBool bCEigenVector::DecrSortEigenStuff3() { return Solve(3, bESort_Decreasing); }
-TSBool bCEigenVector::DecrSortEigenStuff4() { return Solve(4, bESort_Decreasing); }
-TSBool bCEigenVector::DecrSortEigenStuffN() { return Solve(-1, bESort_Decreasing); }
-TSBool bCEigenVector::DecrSortEigenStuff() { return Solve(0, bESort_Decreasing); }
-TSBool bCEigenVector::IncrSortEigenStuff2() { return Solve(2, bESort_Increasing); }
-TSBool bCEigenVector::IncrSortEigenStuff3() { return Solve(3, bESort_Increasing); }
-TSBool bCEigenVector::IncrSortEigenStuff4() { return Solve(4, bESort_Increasing); }
-TSBool bCEigenVector::IncrSortEigenStuffN() { return Solve(-1, bESort_Increasing); }
-TSBool bCEigenVector::IncrSortEigenStuff() { return Solve(0, bESort_Increasing); }
+TSBool bCEigenVector::EigenStuff2()
+{
+    return Solve(2, bESort_None);
+}
+TSBool bCEigenVector::EigenStuff3()
+{
+    return Solve(3, bESort_None);
+}
+TSBool bCEigenVector::EigenStuff4()
+{
+    return Solve(4, bESort_None);
+}
+TSBool bCEigenVector::EigenStuffN()
+{
+    return Solve(-1, bESort_None);
+}
+TSBool bCEigenVector::EigenStuff()
+{
+    return Solve(0, bESort_None);
+}
+TSBool bCEigenVector::DecrSortEigenStuff2()
+{
+    return Solve(2, bESort_Decreasing);
+}
+TSBool bCEigenVector::DecrSortEigenStuff3()
+{
+    return Solve(3, bESort_Decreasing);
+}
+TSBool bCEigenVector::DecrSortEigenStuff4()
+{
+    return Solve(4, bESort_Decreasing);
+}
+TSBool bCEigenVector::DecrSortEigenStuffN()
+{
+    return Solve(-1, bESort_Decreasing);
+}
+TSBool bCEigenVector::DecrSortEigenStuff()
+{
+    return Solve(0, bESort_Decreasing);
+}
+TSBool bCEigenVector::IncrSortEigenStuff2()
+{
+    return Solve(2, bESort_Increasing);
+}
+TSBool bCEigenVector::IncrSortEigenStuff3()
+{
+    return Solve(3, bESort_Increasing);
+}
+TSBool bCEigenVector::IncrSortEigenStuff4()
+{
+    return Solve(4, bESort_Increasing);
+}
+TSBool bCEigenVector::IncrSortEigenStuffN()
+{
+    return Solve(-1, bESort_Increasing);
+}
+TSBool bCEigenVector::IncrSortEigenStuff()
+{
+    return Solve(0, bESort_Increasing);
+}
 
 TSBool bCEigenVector::Reduce()
 {
@@ -208,10 +253,10 @@ TSBool bCEigenVector::Reduce()
 
 void bCEigenVector::Tridiagonal2(TSF64 ** a_ppM, TSF64 * a_pDiag, TSF64 * a_pSubd)
 {
-    a_pDiag[0] = a_ppM[0][0];
-    a_pDiag[1] = a_ppM[1][1];
-    a_pSubd[0] = a_ppM[0][1];
-    a_pSubd[1] = 0.0;
+    a_pDiag[0]  = a_ppM[0][0];
+    a_pDiag[1]  = a_ppM[1][1];
+    a_pSubd[0]  = a_ppM[0][1];
+    a_pSubd[1]  = 0.0;
     a_ppM[0][0] = 1.0;
     a_ppM[0][1] = 0.0;
     a_ppM[1][0] = 0.0;
@@ -273,8 +318,8 @@ void bCEigenVector::Tridiagonal4(TSF64 ** a_ppM, TSF64 * a_pDiag, TSF64 * a_pSub
     TSF64 const a23 = a_ppM[2][3];
     TSF64 const a33 = a_ppM[3][3];
 
-    a_pDiag[0] = a00;
-    a_pSubd[3] = 0.0;
+    a_pDiag[0]  = a00;
+    a_pSubd[3]  = 0.0;
     a_ppM[0][0] = 1.0;
     a_ppM[0][1] = 0.0;
     a_ppM[0][2] = 0.0;
@@ -322,14 +367,14 @@ void bCEigenVector::Tridiagonal4(TSF64 ** a_ppM, TSF64 * a_pDiag, TSF64 * a_pSub
 
     // B is the lower-right 3x3 block; vectors have the components of the
     // indexes 1, 2, 3. The new basis is n (row 0 direction), v and w.
-    auto const BTimes = [&](TSF64 const (&a_x)[3], TSF64 (&a_out)[3]) {
+    auto const BTimes = [&](TSF64 const(&a_x)[3], TSF64(&a_out)[3])
+    {
         a_out[0] = a11 * a_x[0] + a12 * a_x[1] + a13 * a_x[2];
         a_out[1] = a12 * a_x[0] + a22 * a_x[1] + a23 * a_x[2];
         a_out[2] = a13 * a_x[0] + a23 * a_x[1] + a33 * a_x[2];
     };
-    auto const Dot = [](TSF64 const (&a_a)[3], TSF64 const (&a_b)[3]) {
-        return a_a[0] * a_b[0] + a_a[1] * a_b[1] + a_a[2] * a_b[2];
-    };
+    auto const Dot = [](TSF64 const(&a_a)[3], TSF64 const(&a_b)[3])
+    { return a_a[0] * a_b[0] + a_a[1] * a_b[1] + a_a[2] * a_b[2]; };
 
     TSF64 const dLength = SqrtF(a01 * a01 + a02 * a02 + a03 * a03);
     TSF64 const n[3]    = {a01 / dLength, a02 / dLength, a03 / dLength};
@@ -338,8 +383,8 @@ void bCEigenVector::Tridiagonal4(TSF64 ** a_ppM, TSF64 * a_pDiag, TSF64 * a_pSub
     BTimes(n, Bn);
     a_pDiag[1] = Dot(n, Bn);
 
-    TSF64 v[3];
-    TSF64 w[3] = {n[1] * Bn[2] - n[2] * Bn[1], n[2] * Bn[0] - n[0] * Bn[2], n[0] * Bn[1] - n[1] * Bn[0]};
+    TSF64       v[3];
+    TSF64       w[3]         = {n[1] * Bn[2] - n[2] * Bn[1], n[2] * Bn[0] - n[0] * Bn[2], n[0] * Bn[1] - n[1] * Bn[0]};
     TSF64 const dCrossLength = SqrtF(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
     if (dCrossLength > 0.0)
     {
@@ -423,9 +468,9 @@ void bCEigenVector::TridiagonalN(TSI32 a_iSize, TSF64 ** a_ppM, TSF64 * a_pDiag,
                     a_ppM[i][k] /= dScale;
                     h += a_ppM[i][k] * a_ppM[i][k];
                 }
-                TSF64 f = a_ppM[i][l];
-                TSF64 g = f > 0.0 ? -SqrtF(h) : SqrtF(h);
-                a_pSubd[i]  = dScale * g;
+                TSF64 f    = a_ppM[i][l];
+                TSF64 g    = f > 0.0 ? -SqrtF(h) : SqrtF(h);
+                a_pSubd[i] = dScale * g;
                 h -= f * g;
                 a_ppM[i][l] = f - g;
                 f           = 0.0;

@@ -48,21 +48,21 @@ public:
     bCEigenVector & operator=(bCEigenVector const &) = delete;
 
 public:
-    TSI32  GetSize() const { return m_iSize; }
+    TSI32 GetSize() const { return m_iSize; }
     // True when the arrays exist (order accepted and allocations succeeded).
     TSBool IsAllocated() const { return m_ppMatrix != nullptr && m_pDiag != nullptr && m_pSubd != nullptr; }
 
     // Element access. Indexes are not checked; a solver without arrays hands
     // out one scratch element so that a caller that ignored the error still
     // writes nowhere else.
-    TSF64 &         Matrix(TSI32 a_iRow, TSI32 a_iColumn);
+    TSF64 & Matrix(TSI32 a_iRow, TSI32 a_iColumn);
     // Copies an N x N matrix given as N row pointers.
     bCEigenVector & Matrix(TSF64 ** a_ppSource);
     TSF64 &         Tdiag(TSI32 a_iIndex);
     TSF64 &         Tsubdiag(TSI32 a_iIndex);
 
-    TSF64          Eigenvalue(TSI32 a_iIndex) const;
-    TSF64 const *  Eigenvalue() const { return m_pDiag; }
+    TSF64         Eigenvalue(TSI32 a_iIndex) const;
+    TSF64 const * Eigenvalue() const { return m_pDiag; }
     // Component a_iRow of eigenvector a_iColumn.
     TSF64          Eigenvector(TSI32 a_iRow, TSI32 a_iColumn) const;
     TSF64 const ** Eigenvector() const { return const_cast<TSF64 const **>(m_ppMatrix); }

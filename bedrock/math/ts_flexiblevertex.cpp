@@ -24,14 +24,14 @@ TSI32 bCFlexibleVertexFormat::GetTextureCoordCount(TSI32 a_iStage) const
         return 0;
     switch ((m_u32Format >> (ms_u32TexCoordShift + 2 * static_cast<TSU32>(a_iStage))) & 3u)
     {
-        case bEFlexibleVertexTexCoordSize_Two:
-            return 2;
-        case bEFlexibleVertexTexCoordSize_Three:
-            return 3;
-        case bEFlexibleVertexTexCoordSize_Four:
-            return 4;
-        default:
-            return 1;
+    case bEFlexibleVertexTexCoordSize_Two:
+        return 2;
+    case bEFlexibleVertexTexCoordSize_Three:
+        return 3;
+    case bEFlexibleVertexTexCoordSize_Four:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -78,8 +78,8 @@ void bCFlexibleVertexFormat::SetWeightCount(TSI32 a_iCount)
 void bCFlexibleVertexFormat::SetTextureStageCount(TSI32 a_iCount)
 {
     TSU32 const u32Count = (a_iCount >= 1 && a_iCount <= ms_iMaxTextureStages) ? static_cast<TSU32>(a_iCount) : 0u;
-    m_u32Format = (m_u32Format & ~static_cast<TSU32>(bEFlexibleVertexFormat_TexCountMask)) |
-                  (u32Count << ms_u32TexCountShift);
+    m_u32Format =
+        (m_u32Format & ~static_cast<TSU32>(bEFlexibleVertexFormat_TexCountMask)) | (u32Count << ms_u32TexCountShift);
 }
 
 void bCFlexibleVertexFormat::SetTextureCoordCount(TSI32 a_iStage, TSI32 a_iCount)
@@ -118,16 +118,14 @@ void bCFlexibleVertexPtr::WriteFloats(TSI32 a_iOffset, TSF32 const * a_pValues, 
 
 namespace
 {
-    template <typename T>
-    T ReadAt(TSU8 const * a_pBuffer, TSI32 a_iOffset)
+    template <typename T> T ReadAt(TSU8 const * a_pBuffer, TSI32 a_iOffset)
     {
         T Value;
         std::memcpy(&Value, a_pBuffer + a_iOffset, sizeof(T));
         return Value;
     }
 
-    template <typename T>
-    void WriteAt(TSU8 * a_pBuffer, TSI32 a_iOffset, T a_Value)
+    template <typename T> void WriteAt(TSU8 * a_pBuffer, TSI32 a_iOffset, T a_Value)
     {
         std::memcpy(a_pBuffer + a_iOffset, &a_Value, sizeof(T));
     }

@@ -50,9 +50,9 @@ enum bEFlexibleVertexTexCoordSize : TSU32
 class BEDROCK_EXPORT bCFlexibleVertexFormat
 {
 public:
-    static constexpr TSU32 ms_u32TexCountShift    = 8;
-    static constexpr TSU32 ms_u32TexCoordShift    = 16; // of stage 0; stage s at 16 + 2s
-    static constexpr TSI32 ms_iMaxTextureStages   = 8;
+    static constexpr TSU32 ms_u32TexCountShift  = 8;
+    static constexpr TSU32 ms_u32TexCoordShift  = 16; // of stage 0; stage s at 16 + 2s
+    static constexpr TSI32 ms_iMaxTextureStages = 8;
 
     // The code of stage s for a given size, ready to OR into a format.
     static constexpr TSU32 TexCoordSizeBits(TSI32 a_iStage, bEFlexibleVertexTexCoordSize a_eSize)
@@ -71,13 +71,13 @@ public:
         return *this;
     }
 
-    void     CopyFrom(bCFlexibleVertexFormat const & a_Source) { m_u32Format = a_Source.m_u32Format; }
-    void     CopyTo(bCFlexibleVertexFormat & a_Target) const { a_Target.m_u32Format = m_u32Format; }
-    void     SetFormat(TSU32 a_u32Format) { m_u32Format = a_u32Format; }
-    TSU32    GetFormat() const { return m_u32Format; }
-    void     GetFormat(TSU32 & a_u32Out) const { a_u32Out = m_u32Format; }
-    TSU32 &  AccessFormat() { return m_u32Format; }
-    operator TSU32() const { return m_u32Format; }
+    void    CopyFrom(bCFlexibleVertexFormat const & a_Source) { m_u32Format = a_Source.m_u32Format; }
+    void    CopyTo(bCFlexibleVertexFormat & a_Target) const { a_Target.m_u32Format = m_u32Format; }
+    void    SetFormat(TSU32 a_u32Format) { m_u32Format = a_u32Format; }
+    TSU32   GetFormat() const { return m_u32Format; }
+    void    GetFormat(TSU32 & a_u32Out) const { a_u32Out = m_u32Format; }
+    TSU32 & AccessFormat() { return m_u32Format; }
+            operator TSU32() const { return m_u32Format; }
 
     TSBool operator==(bCFlexibleVertexFormat const & a_Other) const { return m_u32Format == a_Other.m_u32Format; }
     TSBool operator!=(bCFlexibleVertexFormat const & a_Other) const { return m_u32Format != a_Other.m_u32Format; }
@@ -101,7 +101,7 @@ public:
     TSBool HasWeight(TSI32 a_iIndex) const { return a_iIndex >= 0 && a_iIndex < GetWeightCount(); }
     // The stage count field as it stands (a code may hold 9 to 15, which
     // describes no vertex: see GetVertexByteCount).
-    TSI32  GetTextureStageCount() const
+    TSI32 GetTextureStageCount() const
     {
         return static_cast<TSI32>((m_u32Format & bEFlexibleVertexFormat_TexCountMask) >> ms_u32TexCountShift);
     }
@@ -144,14 +144,20 @@ public:
     TSI32        GetOffsetSpecular() const { return GetOffsetDiffuse() + (HasDiffuse() ? 4 : 0); }
     TSI32        GetOffsetTextureCoords() const { return GetOffsetSpecular() + (HasSpecular() ? 4 : 0); }
     TSI32        GetOffsetTextureCoords(TSI32 a_iStage) const;
-    TSI32 GetOffsetTextureCoord(TSI32 a_iStage, TSI32 a_iCoord) const { return GetOffsetTextureCoords(a_iStage) + 4 * a_iCoord; }
+    TSI32        GetOffsetTextureCoord(TSI32 a_iStage, TSI32 a_iCoord) const
+    {
+        return GetOffsetTextureCoords(a_iStage) + 4 * a_iCoord;
+    }
 
     // 0 without a position, 12 for XYZ, 16 for XYZRHW, 12 + 4 per weight.
     TSI32 GetPositionByteCount() const;
 
 private:
     TSU32 GetPositionField() const { return m_u32Format & bEFlexibleVertexFormat_PositionMask; }
-    void  SetBit(TSU32 a_u32Bit, TSBool a_bEnable) { m_u32Format = a_bEnable ? (m_u32Format | a_u32Bit) : (m_u32Format & ~a_u32Bit); }
+    void  SetBit(TSU32 a_u32Bit, TSBool a_bEnable)
+    {
+        m_u32Format = a_bEnable ? (m_u32Format | a_u32Bit) : (m_u32Format & ~a_u32Bit);
+    }
 
 private:
     TSU32 m_u32Format;
@@ -166,7 +172,10 @@ class BEDROCK_EXPORT bCFlexibleVertexPtr
 {
 public:
     bCFlexibleVertexPtr() : m_pBuffer(nullptr) {}
-    bCFlexibleVertexPtr(bCFlexibleVertexFormat const & a_Format, TSU8 * a_pBuffer) : m_Format(a_Format), m_pBuffer(a_pBuffer) {}
+    bCFlexibleVertexPtr(bCFlexibleVertexFormat const & a_Format, TSU8 * a_pBuffer)
+        : m_Format(a_Format), m_pBuffer(a_pBuffer)
+    {
+    }
     bCFlexibleVertexPtr(bCFlexibleVertexPtr const &)             = default;
     bCFlexibleVertexPtr & operator=(bCFlexibleVertexPtr const &) = default;
 
@@ -241,9 +250,15 @@ public:
     TSU32 &     AccessDiffuse() { return At<TSU32>(m_Format.GetOffsetDiffuse()); }
     TSU32 &     AccessSpecular() { return At<TSU32>(m_Format.GetOffsetSpecular()); }
     TSF32 &     AccessWeight(TSI32 a_iIndex) { return At<TSF32>(bCFlexibleVertexFormat::GetOffsetWeight(a_iIndex)); }
-    bCVector2 & AccessTextureCoords2(TSI32 a_iStage) { return At<bCVector2>(m_Format.GetOffsetTextureCoords(a_iStage)); }
+    bCVector2 & AccessTextureCoords2(TSI32 a_iStage)
+    {
+        return At<bCVector2>(m_Format.GetOffsetTextureCoords(a_iStage));
+    }
     bCVector &  AccessTextureCoords3(TSI32 a_iStage) { return At<bCVector>(m_Format.GetOffsetTextureCoords(a_iStage)); }
-    bCVector4 & AccessTextureCoords4(TSI32 a_iStage) { return At<bCVector4>(m_Format.GetOffsetTextureCoords(a_iStage)); }
+    bCVector4 & AccessTextureCoords4(TSI32 a_iStage)
+    {
+        return At<bCVector4>(m_Format.GetOffsetTextureCoords(a_iStage));
+    }
 
     // Checked reads: 0 (or the zero vector) when the cursor is not valid or
     // the component is missing.
@@ -292,13 +307,9 @@ public:
     TSBool operator!=(bCFlexibleVertexPtr const & a_Other) const { return !(*this == a_Other); }
 
 private:
-    template <typename T>
-    T & At(TSI32 a_iOffset)
-    {
-        return *reinterpret_cast<T *>(m_pBuffer + a_iOffset);
-    }
-    TSBool HasPosition() const { return IsValid() && m_Format.HasXYZ(); }
-    TSBool HasStageCoords(TSI32 a_iStage, TSI32 a_iCount) const
+    template <typename T> T & At(TSI32 a_iOffset) { return *reinterpret_cast<T *>(m_pBuffer + a_iOffset); }
+    TSBool                    HasPosition() const { return IsValid() && m_Format.HasXYZ(); }
+    TSBool                    HasStageCoords(TSI32 a_iStage, TSI32 a_iCount) const
     {
         return IsValid() && m_Format.GetTextureCoordCount(a_iStage) >= a_iCount;
     }

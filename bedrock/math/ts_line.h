@@ -20,11 +20,14 @@ class bCRay;
 class BEDROCK_EXPORT bCLine
 {
 public:
-    bCLine() = default;
+    bCLine()                           = default;
     bCLine(bCLine const &)             = default;
     bCLine & operator=(bCLine const &) = default;
     ~bCLine()                          = default;
-    bCLine(bCVector const & a_vecOrigin, bCVector const & a_vecDirection) : m_vecOrigin(a_vecOrigin), m_vecDirection(a_vecDirection) {}
+    bCLine(bCVector const & a_vecOrigin, bCVector const & a_vecDirection)
+        : m_vecOrigin(a_vecOrigin), m_vecDirection(a_vecDirection)
+    {
+    }
 
 public:
     void SetLine(bCLine const & a_Source) { *this = a_Source; }
@@ -50,7 +53,7 @@ public:
     bCLine   operator+(bCVector const & a_vecOffset) const { return GetTranslated(a_vecOffset); }
     void     InvTranslate(bCVector const & a_vecOffset);
     bCLine   GetInvTranslated(bCVector const & a_vecOffset) const;
-    void     GetInvTranslated(bCLine & a_Out, bCVector const & a_vecOffset) const { a_Out = GetInvTranslated(a_vecOffset); }
+    void GetInvTranslated(bCLine & a_Out, bCVector const & a_vecOffset) const { a_Out = GetInvTranslated(a_vecOffset); }
     bCLine & operator-=(bCVector const & a_vecOffset);
     bCLine   operator-(bCVector const & a_vecOffset) const { return GetInvTranslated(a_vecOffset); }
 
@@ -60,8 +63,14 @@ public:
     void   Transform(bCMatrix const & a_matTransform);
     bCLine GetTransformed(bCMatrix3 const & a_matTransform) const;
     bCLine GetTransformed(bCMatrix const & a_matTransform) const;
-    void   GetTransformed(bCLine & a_Out, bCMatrix3 const & a_matTransform) const { a_Out = GetTransformed(a_matTransform); }
-    void   GetTransformed(bCLine & a_Out, bCMatrix const & a_matTransform) const { a_Out = GetTransformed(a_matTransform); }
+    void   GetTransformed(bCLine & a_Out, bCMatrix3 const & a_matTransform) const
+    {
+        a_Out = GetTransformed(a_matTransform);
+    }
+    void GetTransformed(bCLine & a_Out, bCMatrix const & a_matTransform) const
+    {
+        a_Out = GetTransformed(a_matTransform);
+    }
     bCLine operator*(bCMatrix3 const & a_matTransform) const { return GetTransformed(a_matTransform); }
     bCLine operator*(bCMatrix const & a_matTransform) const { return GetTransformed(a_matTransform); }
     void   InvTransform(bCMatrix3 const & a_matTransform);
@@ -119,7 +128,7 @@ private:
 class BEDROCK_EXPORT bCStretch
 {
 public:
-    bCStretch() = default;
+    bCStretch()                              = default;
     bCStretch(bCStretch const &)             = default;
     bCStretch & operator=(bCStretch const &) = default;
     ~bCStretch()                             = default;
@@ -173,9 +182,9 @@ public:
     bCStretch & operator/=(TSF32 a_fFactor);
     bCStretch   operator/(TSF32 a_fFactor) const { return GetInvScaled(a_fFactor); }
 
-    void        Translate(bCVector const & a_vecOffset);
-    bCStretch   GetTranslated(bCVector const & a_vecOffset) const;
-    void        GetTranslated(bCStretch & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
+    void      Translate(bCVector const & a_vecOffset);
+    bCStretch GetTranslated(bCVector const & a_vecOffset) const;
+    void GetTranslated(bCStretch & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
     bCStretch & operator+=(bCVector const & a_vecOffset);
     bCStretch   operator+(bCVector const & a_vecOffset) const { return GetTranslated(a_vecOffset); }
     void        InvTranslate(bCVector const & a_vecOffset);
@@ -197,7 +206,10 @@ public:
     {
         a_Out = GetTransformed(a_matTransform);
     }
-    void GetTransformed(bCStretch & a_Out, bCMatrix const & a_matTransform) const { a_Out = GetTransformed(a_matTransform); }
+    void GetTransformed(bCStretch & a_Out, bCMatrix const & a_matTransform) const
+    {
+        a_Out = GetTransformed(a_matTransform);
+    }
     bCStretch operator*(bCMatrix3 const & a_matTransform) const { return GetTransformed(a_matTransform); }
     bCStretch operator*(bCMatrix const & a_matTransform) const { return GetTransformed(a_matTransform); }
     void      InvTransform(bCMatrix3 const & a_matTransform);

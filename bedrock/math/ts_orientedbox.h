@@ -32,7 +32,7 @@ class bCFrustum;
 class BEDROCK_EXPORT bCOrientedBox
 {
 public:
-    bCOrientedBox() = default;
+    bCOrientedBox()                      = default;
     bCOrientedBox(bCOrientedBox const &) = default;
     bCOrientedBox(bCBox const & a_Box, bCMatrix3 const & a_matOrientation) { Create(a_Box, a_matOrientation); }
     bCOrientedBox & operator=(bCOrientedBox const &) = default;

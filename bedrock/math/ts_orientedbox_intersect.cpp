@@ -139,8 +139,7 @@ TSBool bCOrientedBox::Intersects(bCOrientedBox const & a_Other) const
                 bParallel = TSTrue;
         }
     bCVector const vecT = a_Other.m_vecCenter - m_vecCenter;
-    TSF32 const    t[3] = {vecT.GetDotProduct(GetAxis(0)), vecT.GetDotProduct(GetAxis(1)),
-                           vecT.GetDotProduct(GetAxis(2))};
+    TSF32 const t[3] = {vecT.GetDotProduct(GetAxis(0)), vecT.GetDotProduct(GetAxis(1)), vecT.GetDotProduct(GetAxis(2))};
 
     // Face axes of this box, then of the other.
     for (TSI32 i = 0; i < 3; ++i)

@@ -99,8 +99,8 @@ public:
     // Rotation about the origin: the normal turns, D stays.
     void    Rotate(bCQuaternion const & a_quatRotation);
     bCPlane GetRotated(bCQuaternion const & a_quatRotation) const;
-    void    GetRotated(bCPlane & a_Out, bCQuaternion const & a_quatRotation) const { a_Out = GetRotated(a_quatRotation); }
-    void    InvRotate(bCQuaternion const & a_quatRotation);
+    void GetRotated(bCPlane & a_Out, bCQuaternion const & a_quatRotation) const { a_Out = GetRotated(a_quatRotation); }
+    void InvRotate(bCQuaternion const & a_quatRotation);
     bCPlane GetInvRotated(bCQuaternion const & a_quatRotation) const;
     void    GetInvRotated(bCPlane & a_Out, bCQuaternion const & a_quatRotation) const
     {

@@ -26,17 +26,17 @@ public:
     }
 
 public:
-    TSI32 &       AccessX() { return m_iX; }
-    TSI32 &       AccessY() { return m_iY; }
-    TSI32         GetX() const { return m_iX; }
-    TSI32         GetY() const { return m_iY; }
-    void          GetX(TSI32 & a_iOut) const { a_iOut = m_iX; }
-    void          GetY(TSI32 & a_iOut) const { a_iOut = m_iY; }
-    void          SetX(TSI32 a_iX) { m_iX = a_iX; }
-    void          SetY(TSI32 a_iY) { m_iY = a_iY; }
-    void          SetPoint(bCPoint const & a_Point) { *this = a_Point; }
-    void          SetPoint(tagPOINT const & a_Point) { SetPoint(a_Point.x, a_Point.y); }
-    void          SetPoint(TSI32 a_iX, TSI32 a_iY)
+    TSI32 & AccessX() { return m_iX; }
+    TSI32 & AccessY() { return m_iY; }
+    TSI32   GetX() const { return m_iX; }
+    TSI32   GetY() const { return m_iY; }
+    void    GetX(TSI32 & a_iOut) const { a_iOut = m_iX; }
+    void    GetY(TSI32 & a_iOut) const { a_iOut = m_iY; }
+    void    SetX(TSI32 a_iX) { m_iX = a_iX; }
+    void    SetY(TSI32 a_iY) { m_iY = a_iY; }
+    void    SetPoint(bCPoint const & a_Point) { *this = a_Point; }
+    void    SetPoint(tagPOINT const & a_Point) { SetPoint(a_Point.x, a_Point.y); }
+    void    SetPoint(TSI32 a_iX, TSI32 a_iY)
     {
         m_iX = a_iX;
         m_iY = a_iY;

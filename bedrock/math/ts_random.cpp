@@ -7,12 +7,12 @@ namespace
 {
     enum : TSU32
     {
-        EStateSize  = 624,
-        EShift      = 397,
-        EUnseeded   = 625,
-        EMatrixA    = 0x9908B0DFu,
-        EUpperMask  = 0x80000000u,
-        ELowerMask  = 0x7FFFFFFFu,
+        EStateSize = 624,
+        EShift     = 397,
+        EUnseeded  = 625,
+        EMatrixA   = 0x9908B0DFu,
+        EUpperMask = 0x80000000u,
+        ELowerMask = 0x7FFFFFFFu,
     };
 
     // One state for the whole process, shared by every generator object.
@@ -41,18 +41,20 @@ namespace
     void Refill()
     {
         static TSU32 const s_arrMag[2] = {0u, EMatrixA};
-        TSU32 i = 0;
-        for (; i < EStateSize - EShift; ++i) {
+        TSU32              i           = 0;
+        for (; i < EStateSize - EShift; ++i)
+        {
             TSU32 const y = (s_arrState[i] & EUpperMask) | (s_arrState[i + 1] & ELowerMask);
             s_arrState[i] = s_arrState[i + EShift] ^ (y >> 1) ^ s_arrMag[y & 1u];
         }
-        for (; i < EStateSize - 1; ++i) {
+        for (; i < EStateSize - 1; ++i)
+        {
             TSU32 const y = (s_arrState[i] & EUpperMask) | (s_arrState[i + 1] & ELowerMask);
             s_arrState[i] = s_arrState[i + EShift - EStateSize] ^ (y >> 1) ^ s_arrMag[y & 1u];
         }
-        TSU32 const y = (s_arrState[EStateSize - 1] & EUpperMask) | (s_arrState[0] & ELowerMask);
+        TSU32 const y              = (s_arrState[EStateSize - 1] & EUpperMask) | (s_arrState[0] & ELowerMask);
         s_arrState[EStateSize - 1] = s_arrState[EShift - 1] ^ (y >> 1) ^ s_arrMag[y & 1u];
-        s_u32Index = 0;
+        s_u32Index                 = 0;
     }
 
     // The largest float below 1: a [0, 1) draw never reaches 1, so that the
@@ -75,7 +77,7 @@ namespace
         TSF32 const fProduct = a_fUnit * static_cast<TSF32>(a_dWidth);
         return g_TruncToI64(std::floor(static_cast<TSF64>(fProduct)));
     }
-}
+} // namespace
 
 bCMersenneTwister & bCMersenneTwister::GetInstance()
 {
@@ -103,7 +105,8 @@ void bCMersenneTwister::SetSeed(TSU32 a_u32Seed)
 
 TSU32 bCMersenneTwister::RandU32()
 {
-    if (s_u32Index >= EStateSize) {
+    if (s_u32Index >= EStateSize)
+    {
         if (s_u32Index == EUnseeded)
             SeedState(5489u);
         Refill();
@@ -159,9 +162,9 @@ TSF32 bCMersenneTwister::Rand(TSF32 a_fMax)
 
 TSI32 bCMersenneTwister::Rand(TSI32 a_iMin, TSI32 a_iMax)
 {
-    TSF64 const dWidth  = static_cast<TSF64>(static_cast<TSI64>(a_iMax) - a_iMin + 1);
+    TSF64 const dWidth   = static_cast<TSF64>(static_cast<TSI64>(a_iMax) - a_iMin + 1);
     TSF32 const fProduct = RandF2() * static_cast<TSF32>(dWidth);
-    TSI64 const iResult = a_iMin + g_TruncToI64(fProduct);
+    TSI64 const iResult  = a_iMin + g_TruncToI64(fProduct);
     if (a_iMin <= a_iMax)
         return static_cast<TSI32>(ClampI64(iResult, a_iMin, a_iMax));
     return static_cast<TSI32>(iResult);
@@ -171,7 +174,7 @@ TSU32 bCMersenneTwister::Rand(TSU32 a_u32A, TSU32 a_u32B)
 {
     TSU32 const u32Lo    = a_u32A < a_u32B ? a_u32A : a_u32B;
     TSU32 const u32Hi    = a_u32A < a_u32B ? a_u32B : a_u32A;
-    TSU32 const u32Width = u32Hi - u32Lo + 1;  // modulo 2^32: the full range gives 0
+    TSU32 const u32Width = u32Hi - u32Lo + 1; // modulo 2^32: the full range gives 0
     TSI64 const iResult  = static_cast<TSI64>(u32Lo) + ScaledFloor(RandF2(), u32Width);
     return static_cast<TSU32>(ClampI64(iResult, u32Lo, u32Hi));
 }
@@ -294,8 +297,8 @@ TSF32 bCRandom::GetValue(TSF32 a_fMin, TSF32 a_fMax) const
 
 TSI32 bCRandom::GetValue(TSI32 a_iMin, TSI32 a_iMax) const
 {
-    TSF32 const fDraw = bCMersenneTwister::GetInstance().Rand(static_cast<TSF32>(a_iMin - 0.5),
-                                                              static_cast<TSF32>(a_iMax + 0.5));
+    TSF32 const fDraw =
+        bCMersenneTwister::GetInstance().Rand(static_cast<TSF32>(a_iMin - 0.5), static_cast<TSF32>(a_iMax + 0.5));
     TSI64 const iNearest = g_TruncToI64(std::floor(static_cast<TSF64>(fDraw) + 0.5));
     // The ends of the widened range round to their outside neighbours
     // (a - 0.5 rounds to a, b + 0.5 to b + 1): keep the result in [a, b].

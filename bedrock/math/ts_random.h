@@ -27,25 +27,25 @@ public:
     static void SetSeed(TSU32 a_u32Seed);
 
 public:
-    TSU32 RandU32();  // uniform over all 32-bit values
-    TSU32 RandU31();  // RandU32 >> 1
-    TSF32 RandF();    // [0, 1]
-    TSF32 RandF2();   // [0, 1): never reaches 1, even where the division would round up to it
-    TSF32 RandF3();   // (0, 1)
+    TSU32 RandU32(); // uniform over all 32-bit values
+    TSU32 RandU31(); // RandU32 >> 1
+    TSF32 RandF();   // [0, 1]
+    TSF32 RandF2();  // [0, 1): never reaches 1, even where the division would round up to it
+    TSF32 RandF3();  // (0, 1)
 
-    TSI32 Rand(TSI32 a_iMax);                // [0, a_iMax]
-    TSU32 Rand(TSU32 a_u32Max);              // [0, a_u32Max]; 0 for 0xFFFFFFFF, whose range has no modulus
-    TSF32 Rand(TSF32 a_fMax);                // [0, a_fMax]
-    TSI32 Rand(TSI32 a_iMin, TSI32 a_iMax);  // [a_iMin, a_iMax] for a_iMin <= a_iMax
-    TSU32 Rand(TSU32 a_u32A, TSU32 a_u32B);  // [lo, hi] of the two
-    TSF32 Rand(TSF32 a_fMin, TSF32 a_fMax);  // [a_fMin, a_fMax]
+    TSI32 Rand(TSI32 a_iMax);               // [0, a_iMax]
+    TSU32 Rand(TSU32 a_u32Max);             // [0, a_u32Max]; 0 for 0xFFFFFFFF, whose range has no modulus
+    TSF32 Rand(TSF32 a_fMax);               // [0, a_fMax]
+    TSI32 Rand(TSI32 a_iMin, TSI32 a_iMax); // [a_iMin, a_iMax] for a_iMin <= a_iMax
+    TSU32 Rand(TSU32 a_u32A, TSU32 a_u32B); // [lo, hi] of the two
+    TSF32 Rand(TSF32 a_fMin, TSF32 a_fMax); // [a_fMin, a_fMax]
 
-    TSI32 RandCount(TSI32 a_iCount);                // [0, a_iCount - 1], the count taken as unsigned; 0 for 0
-    TSU32 RandCount(TSU32 a_u32Count);              // [0, a_u32Count - 1]; 0 for 0
-    TSF32 RandCount(TSF32 a_fMax);                  // [0, a_fMax)
-    TSI32 RandCount(TSI32 a_iMin, TSI32 a_iEnd);    // [a_iMin, a_iEnd - 1] for a_iMin < a_iEnd
-    TSU32 RandCount(TSU32 a_u32A, TSU32 a_u32B);    // [lo, hi - 1] of the two
-    TSF32 RandCount(TSF32 a_fMin, TSF32 a_fEnd);    // [a_fMin, a_fEnd)
+    TSI32 RandCount(TSI32 a_iCount);             // [0, a_iCount - 1], the count taken as unsigned; 0 for 0
+    TSU32 RandCount(TSU32 a_u32Count);           // [0, a_u32Count - 1]; 0 for 0
+    TSF32 RandCount(TSF32 a_fMax);               // [0, a_fMax)
+    TSI32 RandCount(TSI32 a_iMin, TSI32 a_iEnd); // [a_iMin, a_iEnd - 1] for a_iMin < a_iEnd
+    TSU32 RandCount(TSU32 a_u32A, TSU32 a_u32B); // [lo, hi - 1] of the two
+    TSF32 RandCount(TSF32 a_fMin, TSF32 a_fEnd); // [a_fMin, a_fEnd)
 
 private:
     void InitSeed();
@@ -67,17 +67,17 @@ public:
 public:
     // The members are const because the shared instance is handed out const;
     // they change the generator state all the same.
-    void SetSeed(TSI32 a_iSeed) const;
-    void SetTimedSeed() const;
+    void  SetSeed(TSI32 a_iSeed) const;
+    void  SetTimedSeed() const;
     TSI32 GetSeed() const;
 
-    TSI32  GetValue() const;                        // the C runtime sequence: 0 to 32767
-    TSF64  DRand48() const;                         // [0, 1]: divided by 2^48 - 1
-    TSF64  DRand48(TSF64 a_dMin, TSF64 a_dMax) const;
-    TSF32  FRand48() const;
-    TSF32  FRand48(TSF32 a_fMin, TSF32 a_fMax) const;
-    TSF32  GetValue(TSF32 a_fMin, TSF32 a_fMax) const;  // from the shared Mersenne Twister
-    TSI32  GetValue(TSI32 a_iMin, TSI32 a_iMax) const;  // [a_iMin, a_iMax], each value equally likely
+    TSI32 GetValue() const; // the C runtime sequence: 0 to 32767
+    TSF64 DRand48() const;  // [0, 1]: divided by 2^48 - 1
+    TSF64 DRand48(TSF64 a_dMin, TSF64 a_dMax) const;
+    TSF32 FRand48() const;
+    TSF32 FRand48(TSF32 a_fMin, TSF32 a_fMax) const;
+    TSF32 GetValue(TSF32 a_fMin, TSF32 a_fMax) const; // from the shared Mersenne Twister
+    TSI32 GetValue(TSI32 a_iMin, TSI32 a_iMax) const; // [a_iMin, a_iMax], each value equally likely
 
 protected:
     void Invalidate() const;

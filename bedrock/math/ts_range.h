@@ -20,16 +20,16 @@
 class BEDROCK_EXPORT bCRange1
 {
 public:
-    bCRange1() = default; // bounds left unset
+    bCRange1()                             = default; // bounds left unset
     bCRange1(bCRange1 const &)             = default;
     bCRange1 & operator=(bCRange1 const &) = default;
 
 public:
-    TSF32 &       AccessMin() { return m_fMin; }
-    TSF32 &       AccessMax() { return m_fMax; }
-    TSF32         GetMin() const { return m_fMin; }
-    TSF32         GetMax() const { return m_fMax; }
-    void          SetMinMax(TSF32 a_fMin, TSF32 a_fMax)
+    TSF32 & AccessMin() { return m_fMin; }
+    TSF32 & AccessMax() { return m_fMax; }
+    TSF32   GetMin() const { return m_fMin; }
+    TSF32   GetMax() const { return m_fMax; }
+    void    SetMinMax(TSF32 a_fMin, TSF32 a_fMax)
     {
         m_fMin = a_fMin;
         m_fMax = a_fMax;
@@ -76,11 +76,10 @@ private:
 };
 
 // The vector ranges; V is the bounded vector type.
-template <typename V, TSI32 N>
-class bTVectorRange
+template <typename V, TSI32 N> class bTVectorRange
 {
 public:
-    bTVectorRange() = default; // bounds left unset
+    bTVectorRange()                                  = default; // bounds left unset
     bTVectorRange(bTVectorRange const &)             = default;
     bTVectorRange & operator=(bTVectorRange const &) = default;
 
@@ -148,7 +147,10 @@ public:
     bCOStream & operator>>(bCOStream & a_Stream) const;
 
 public:
-    TSBool operator==(bCRange2 const & a_Other) const { return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax; }
+    TSBool operator==(bCRange2 const & a_Other) const
+    {
+        return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax;
+    }
     TSBool operator!=(bCRange2 const & a_Other) const { return !(*this == a_Other); }
 };
 
@@ -161,7 +163,10 @@ public:
     bCOStream & operator>>(bCOStream & a_Stream) const;
 
 public:
-    TSBool operator==(bCRange3 const & a_Other) const { return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax; }
+    TSBool operator==(bCRange3 const & a_Other) const
+    {
+        return m_vecMin == a_Other.m_vecMin && m_vecMax == a_Other.m_vecMax;
+    }
     TSBool operator!=(bCRange3 const & a_Other) const { return !(*this == a_Other); }
 };
 

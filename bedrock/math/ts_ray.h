@@ -93,7 +93,7 @@ public:
     bCUnitedRay   operator+(bCUnitedRay const & a_Other) const { return GetSum(a_Other); }
     void          Sub(bCUnitedRay const & a_Other);
     bCUnitedRay   GetDifference(bCUnitedRay const & a_Other) const;
-    void          GetDifference(bCUnitedRay & a_Out, bCUnitedRay const & a_Other) const { a_Out = GetDifference(a_Other); }
+    void GetDifference(bCUnitedRay & a_Out, bCUnitedRay const & a_Other) const { a_Out = GetDifference(a_Other); }
     bCUnitedRay & operator-=(bCUnitedRay const & a_Other);
     bCUnitedRay   operator-(bCUnitedRay const & a_Other) const { return GetDifference(a_Other); }
 
@@ -108,9 +108,9 @@ public:
     bCUnitedRay & operator/=(TSF32 a_fFactor);
     bCUnitedRay   operator/(TSF32 a_fFactor) const { return GetInvScaled(a_fFactor); }
 
-    void          Translate(bCVector const & a_vecOffset);
-    bCUnitedRay   GetTranslated(bCVector const & a_vecOffset) const;
-    void          GetTranslated(bCUnitedRay & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
+    void        Translate(bCVector const & a_vecOffset);
+    bCUnitedRay GetTranslated(bCVector const & a_vecOffset) const;
+    void GetTranslated(bCUnitedRay & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
     bCUnitedRay & operator+=(bCVector const & a_vecOffset);
     bCUnitedRay   operator+(bCVector const & a_vecOffset) const { return GetTranslated(a_vecOffset); }
     void          InvTranslate(bCVector const & a_vecOffset);
@@ -143,7 +143,10 @@ public:
     bCUnitedRay operator/(bCMatrix const & a_matTransform) const { return GetInvTransformed(a_matTransform); }
     void        Rotate(bCQuaternion const & a_quatRotation);
     bCUnitedRay GetRotated(bCQuaternion const & a_quatRotation) const;
-    void        GetRotated(bCUnitedRay & a_Out, bCQuaternion const & a_quatRotation) const { a_Out = GetRotated(a_quatRotation); }
+    void        GetRotated(bCUnitedRay & a_Out, bCQuaternion const & a_quatRotation) const
+    {
+        a_Out = GetRotated(a_quatRotation);
+    }
     void        InvRotate(bCQuaternion const & a_quatRotation);
     bCUnitedRay GetInvRotated(bCQuaternion const & a_quatRotation) const;
     void        GetInvRotated(bCUnitedRay & a_Out, bCQuaternion const & a_quatRotation) const
@@ -218,7 +221,7 @@ private:
 class BEDROCK_EXPORT bCRay
 {
 public:
-    bCRay() = default;
+    bCRay()                          = default;
     bCRay(bCRay const &)             = default;
     bCRay & operator=(bCRay const &) = default;
     ~bCRay()                         = default;

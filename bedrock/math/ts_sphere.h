@@ -26,9 +26,9 @@ class BEDROCK_EXPORT bCSphere
 public:
     bCSphere() = default;
     bCSphere(bCVector const & a_vecCenter, TSF32 a_fRadius) : m_fRadius(a_fRadius), m_vecPosition(a_vecCenter) {}
-    bCSphere(bCSphere const &)                = default;
-    bCSphere & operator=(bCSphere const &)    = default;
-    ~bCSphere()                               = default;
+    bCSphere(bCSphere const &)             = default;
+    bCSphere & operator=(bCSphere const &) = default;
+    ~bCSphere()                            = default;
 
 public:
     TSF32 &          AccessRadius() { return m_fRadius; }

@@ -34,8 +34,13 @@ public:
 
 public:
     bCTriangle() = default;
-    bCTriangle(bCVector const & a_vecA, bCVector const & a_vecB, bCVector const & a_vecC) : m_arrCorners{a_vecA, a_vecB, a_vecC} {}
-    explicit bCTriangle(bCVector const * const a_pCorners) : m_arrCorners{a_pCorners[0], a_pCorners[1], a_pCorners[2]} {}
+    bCTriangle(bCVector const & a_vecA, bCVector const & a_vecB, bCVector const & a_vecC)
+        : m_arrCorners{a_vecA, a_vecB, a_vecC}
+    {
+    }
+    explicit bCTriangle(bCVector const * const a_pCorners) : m_arrCorners{a_pCorners[0], a_pCorners[1], a_pCorners[2]}
+    {
+    }
     bCTriangle(bCTriangle const &)             = default;
     bCTriangle & operator=(bCTriangle const &) = default;
     ~bCTriangle()                              = default;
@@ -81,8 +86,8 @@ public:
 public:
     void       Translate(bCVector const & a_vecOffset);
     bCTriangle GetTranslated(bCVector const & a_vecOffset) const;
-    void       GetTranslated(bCTriangle & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
-    void       InvTranslate(bCVector const & a_vecOffset);
+    void GetTranslated(bCTriangle & a_Out, bCVector const & a_vecOffset) const { a_Out = GetTranslated(a_vecOffset); }
+    void InvTranslate(bCVector const & a_vecOffset);
     bCTriangle GetInvTranslated(bCVector const & a_vecOffset) const;
     void       GetInvTranslated(bCTriangle & a_Out, bCVector const & a_vecOffset) const
     {
@@ -115,7 +120,7 @@ public:
     // coarse culling.
     TSBool Intersects(bCTriangle const & a_Other) const;
     TSBool Intersects(bCVector const * const a_pOther) const;
-    TSBool Cull(bCTriangle const & a_Other) const;  // the same bounding-box test
+    TSBool Cull(bCTriangle const & a_Other) const;      // the same bounding-box test
     TSBool Cull(bCVector const * const a_pOther) const; // the same bounding-box test
 
     // The corners are not all on one side: false when all n·p + D are below

@@ -92,9 +92,9 @@ public:
 
 public:
     // Access. Indexes are 0, 1, 2 and are not checked.
-    TSF32 &       AccessX() { return m_arrCoordinates[0]; }
-    TSF32 &       AccessY() { return m_arrCoordinates[1]; }
-    TSF32 &       AccessZ() { return m_arrCoordinates[2]; }
+    TSF32 & AccessX() { return m_arrCoordinates[0]; }
+    TSF32 & AccessY() { return m_arrCoordinates[1]; }
+    TSF32 & AccessZ() { return m_arrCoordinates[2]; }
     TSF32 (&AccessCoordinates())[3] { return m_arrCoordinates; }
     TSF32 &       AccessCoordinate(TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
     TSF32 &       operator[](TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
@@ -107,7 +107,7 @@ public:
     void  GetY(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[1]; }
     void  GetZ(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[2]; }
     TSF32 const (&GetCoordinates() const)[3] { return m_arrCoordinates; }
-    void  GetCoordinates(TSF32 * a_pOut) const
+    void GetCoordinates(TSF32 * a_pOut) const
     {
         a_pOut[0] = m_arrCoordinates[0];
         a_pOut[1] = m_arrCoordinates[1];
@@ -125,7 +125,10 @@ public:
     void SetX(TSF32 const & a_fX) { m_arrCoordinates[0] = a_fX; }
     void SetY(TSF32 const & a_fY) { m_arrCoordinates[1] = a_fY; }
     void SetZ(TSF32 const & a_fZ) { m_arrCoordinates[2] = a_fZ; }
-    void SetCoordinates(TSF32 const * a_pCoordinates) { SetVector(a_pCoordinates[0], a_pCoordinates[1], a_pCoordinates[2]); }
+    void SetCoordinates(TSF32 const * a_pCoordinates)
+    {
+        SetVector(a_pCoordinates[0], a_pCoordinates[1], a_pCoordinates[2]);
+    }
     void SetCoordinates(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ) { SetVector(a_fX, a_fY, a_fZ); }
     void SetCoordinate(TSI32 a_iIndex, TSF32 a_fValue) { m_arrCoordinates[a_iIndex] = a_fValue; }
     void SetVector(TSF32 a_fValue) { SetVector(a_fValue, a_fValue, a_fValue); }
@@ -136,10 +139,7 @@ public:
         m_arrCoordinates[2] = a_fZ;
     }
     void SetVector(bCVector const & a_vecSource) { *this = a_vecSource; }
-    void SetVector(NxVec3 const & a_vecSource)
-    {
-        SetCoordinates(reinterpret_cast<TSF32 const *>(&a_vecSource));
-    }
+    void SetVector(NxVec3 const & a_vecSource) { SetCoordinates(reinterpret_cast<TSF32 const *>(&a_vecSource)); }
     void Clear() { SetVector(0.0f, 0.0f, 0.0f); }
 
     // The same storage seen as the physics interface's vector.

@@ -20,8 +20,8 @@ public:
 
 public:
     // Access. Indexes are 0 and 1 and are not checked.
-    TSF32 &       AccessX() { return m_arrCoordinates[0]; }
-    TSF32 &       AccessY() { return m_arrCoordinates[1]; }
+    TSF32 & AccessX() { return m_arrCoordinates[0]; }
+    TSF32 & AccessY() { return m_arrCoordinates[1]; }
     TSF32 (&AccessCoordinates())[2] { return m_arrCoordinates; }
     TSF32 &       AccessCoordinate(TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
     TSF32 &       operator[](TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
@@ -32,7 +32,7 @@ public:
     void  GetX(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[0]; }
     void  GetY(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[1]; }
     TSF32 const (&GetCoordinates() const)[2] { return m_arrCoordinates; }
-    void  GetCoordinates(TSF32 * a_pOut) const
+    void GetCoordinates(TSF32 * a_pOut) const
     {
         a_pOut[0] = m_arrCoordinates[0];
         a_pOut[1] = m_arrCoordinates[1];

@@ -22,10 +22,10 @@ public:
 
 public:
     // Access. Indexes are 0 to 3 and are not checked.
-    TSF32 &       AccessX() { return m_arrCoordinates[0]; }
-    TSF32 &       AccessY() { return m_arrCoordinates[1]; }
-    TSF32 &       AccessZ() { return m_arrCoordinates[2]; }
-    TSF32 &       AccessW() { return m_arrCoordinates[3]; }
+    TSF32 & AccessX() { return m_arrCoordinates[0]; }
+    TSF32 & AccessY() { return m_arrCoordinates[1]; }
+    TSF32 & AccessZ() { return m_arrCoordinates[2]; }
+    TSF32 & AccessW() { return m_arrCoordinates[3]; }
     TSF32 (&AccessCoordinates())[4] { return m_arrCoordinates; }
     TSF32 &       AccessCoordinate(TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
     TSF32 &       operator[](TSI32 a_iIndex) { return m_arrCoordinates[a_iIndex]; }
@@ -40,7 +40,7 @@ public:
     void  GetZ(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[2]; }
     void  GetW(TSF32 & a_fOut) const { a_fOut = m_arrCoordinates[3]; }
     TSF32 const (&GetCoordinates() const)[4] { return m_arrCoordinates; }
-    void  GetCoordinates(TSF32 * a_pOut) const
+    void GetCoordinates(TSF32 * a_pOut) const
     {
         for (TSI32 i = 0; i < 4; ++i)
             a_pOut[i] = m_arrCoordinates[i];

@@ -13,10 +13,10 @@
 
 namespace
 {
-    constexpr TSU16 g_u16BodyVersion     = 201;
-    constexpr TSU16 g_u16DataVersion     = 201;
-    constexpr TSU16 g_u16RecordVersion   = 1;
-    constexpr TSU16 g_u16HeaderVersion   = 1;
+    constexpr TSU16 g_u16BodyVersion   = 201;
+    constexpr TSU16 g_u16DataVersion   = 201;
+    constexpr TSU16 g_u16RecordVersion = 1;
+    constexpr TSU16 g_u16HeaderVersion = 1;
     // Data versions from this one on store the type name of each entry.
     constexpr TSU16 g_u16TypeNameVersion = 30;
 
@@ -102,7 +102,8 @@ namespace
     struct bSDepthGuard
     {
         TSBool m_bEntered;
-        explicit bSDepthGuard(bCIStream & a_Stream) : m_bEntered(g_iObjectDepth < bCPropertyObjectTypeBase::ms_iMaxObjectDepth)
+        explicit bSDepthGuard(bCIStream & a_Stream)
+            : m_bEntered(g_iObjectDepth < bCPropertyObjectTypeBase::ms_iMaxObjectDepth)
         {
             if (m_bEntered)
                 ++g_iObjectDepth;
@@ -164,7 +165,7 @@ namespace
         }
         return !a_Stream.IsFailed() ? a_Frame.Reopen(a_Stream) : TSFalse;
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCObjectBase: bodies and data blocks
@@ -186,7 +187,7 @@ bEDoNotOverwriteMethod bCObjectBase::Write(bCOStream & a_Stream)
 void bCObjectBase::WriteData(bCOStream & a_Stream)
 {
     a_Stream.Write(g_u16DataVersion);
-    bCPropertyObjectTypeBase const * pType  = GetObjectType();
+    bCPropertyObjectTypeBase const * pType    = GetObjectType();
     TSU32                            u32Count = 0;
     for (bSTemplateCursor Cursor(pType); Cursor.Get(); Cursor.Advance())
         if (IsWritten(*Cursor.Get()))

@@ -18,14 +18,14 @@ namespace
 
     constexpr TSI32 g_iCreateBucketCount = 109;
     constexpr TSI32 g_iClearBucketCount  = 43;
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCPOStream
 // ---------------------------------------------------------------------------
 
-bCPOStream::bCPOStream() :
-    m_bMain(TSFalse), m_bForcedLegacy(TSFalse), m_parrOwnStrings(nullptr), m_pmapOwnIndices(nullptr)
+bCPOStream::bCPOStream()
+    : m_bMain(TSFalse), m_bForcedLegacy(TSFalse), m_parrOwnStrings(nullptr), m_pmapOwnIndices(nullptr)
 {
     if (!ms_pMainPOStream)
     {
@@ -40,12 +40,9 @@ bCPOStream::bCPOStream() :
     Create();
 }
 
-bCPOStream::bCPOStream(bCPOStream const & a_Source) :
-    bCMemoryStream(a_Source),
-    m_bMain(TSFalse),
-    m_bForcedLegacy(a_Source.m_bForcedLegacy),
-    m_parrOwnStrings(nullptr),
-    m_pmapOwnIndices(nullptr)
+bCPOStream::bCPOStream(bCPOStream const & a_Source)
+    : bCMemoryStream(a_Source), m_bMain(TSFalse), m_bForcedLegacy(a_Source.m_bForcedLegacy), m_parrOwnStrings(nullptr),
+      m_pmapOwnIndices(nullptr)
 {
 }
 

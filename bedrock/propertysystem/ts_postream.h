@@ -69,14 +69,14 @@ public:
     void   Invalidate() { m_bForcedLegacy = TSFalse; }
     TSBool IsMain() const { return m_bMain; }
     // Sets this stream's main flag without touching the statics.
-    void   FakeMainPOStream(TSBool a_bMain) { m_bMain = a_bMain; }
+    void FakeMainPOStream(TSBool a_bMain) { m_bMain = a_bMain; }
 
     static TSBool IsInLegacyMode() { return ms_bLegacyMode; }
     static void   DisableLegacyMode() { ms_bLegacyMode = TSFalse; }
     static void   GetStringList(bTObjArray<bCString> *& a_parrStrings, bTStringValMap<TSI32> *& a_pmapIndices);
     static void   SetStringList(bTObjArray<bCString> * a_parrStrings, bTStringValMap<TSI32> * a_pmapIndices);
     // Empties the map (43 buckets) and the table, when they exist.
-    void          ClearStringHeaderMap();
+    void ClearStringHeaderMap();
 
 public:
     static bCPOStream *            ms_pMainPOStream;
@@ -87,8 +87,8 @@ public:
 private:
     void ReleaseTable();
 
-    TSBool                  m_bMain;
-    TSBool                  m_bForcedLegacy;
+    TSBool m_bMain;
+    TSBool m_bForcedLegacy;
     // The table a main stream owns (the statics point at it).
     bTObjArray<bCString> *  m_parrOwnStrings;
     bTStringValMap<TSI32> * m_pmapOwnIndices;
@@ -107,10 +107,10 @@ public:
     using bCIOStream::Write;
 
     // Adds the count to the bytes written and returns it.
-    TSU32  Write(void const * a_pSource, TSU32 a_u32Count) override;
+    TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override;
     // Grows the scratch buffer towards the count (at most 64 KB) and reads
     // nothing: 0.
-    TSU32  Read(void * a_pDestination, TSU32 a_u32Count) override;
+    TSU32 Read(void * a_pDestination, TSU32 a_u32Count) override;
     // Always 0: nothing is kept, so nothing can be patched.
     TSI64  GetPosition() const override;
     TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override;

@@ -50,7 +50,7 @@ public:
     TSBool CreateRandom();
     TSBool CreateFromMd5(bCMd5 const & a_Digest);
     // The MD5 digest of the string's bytes (its length, no terminator).
-    void   CreateFromString(bCString const & a_strText);
+    void CreateFromString(bCString const & a_strText);
     // False, and the identifier unchanged, for the null GUID.
     TSBool SetGuid(bSGuidData const & a_Guid);
     void   ExtractGuid(bSGuidData & a_Guid) const;
@@ -72,7 +72,7 @@ public:
     TSU32 &        AccessCount() { return m_u32Count; }
     TSU32 const &  GetCount() const { return m_u32Count; }
     // Stores 0 whatever it is given.
-    void           SetCount(TSU32 const & a_u32Count);
+    void SetCount(TSU32 const & a_u32Count);
 
     // The stream form; reading sets the count to 0 whatever was stored.
     void Write(bCOStream & a_Stream) const;

@@ -5,8 +5,8 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 
-bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRoot                  = nullptr;
-bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pList                  = nullptr;
+bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRoot                 = nullptr;
+bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pList                 = nullptr;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pMap[ms_iBucketCount] = {};
 
 namespace
@@ -27,27 +27,20 @@ namespace
     bCString const & GetEmptyClassName()
     {
         alignas(bCString) static unsigned char s_arrStorage[sizeof(bCString)];
-        static bCString const * const s_pEmpty = ::new (static_cast<void *>(s_arrStorage)) bCString();
+        static bCString const * const          s_pEmpty = ::new (static_cast<void *>(s_arrStorage)) bCString();
         return *s_pEmpty;
     }
-}
+} // namespace
 
 bCPropertyObjectTypeBase::bCPropertyObjectTypeBase(char const * a_pcClassName, char const * a_pcLabel,
                                                    char const * a_pcDescription, bCPropertyObjectTypeBase * a_pBase,
-                                                   bFCreateObject a_pfnFactory,
-                                                   bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags) :
-    m_pBase(a_pBase),
-    m_pNext(nullptr),
-    m_pDerived(nullptr),
-    m_pHashNext(nullptr),
-    m_pListNext(nullptr),
-    m_pfnFactory(a_pfnFactory),
-    m_pfnStaticConstructor(a_pfnStaticConstructor),
-    m_strClassName(a_pcClassName),
-    m_pcLabel(a_pcLabel ? a_pcLabel : m_strClassName.GetText()),
-    m_pcDescription(a_pcDescription ? a_pcDescription : m_pcLabel),
-    m_u32Flags(a_u32Flags),
-    m_bStaticConstructed(TSFalse)
+                                                   bFCreateObject      a_pfnFactory,
+                                                   bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags)
+    : m_pBase(a_pBase), m_pNext(nullptr), m_pDerived(nullptr), m_pHashNext(nullptr), m_pListNext(nullptr),
+      m_pfnFactory(a_pfnFactory), m_pfnStaticConstructor(a_pfnStaticConstructor), m_strClassName(a_pcClassName),
+      m_pcLabel(a_pcLabel ? a_pcLabel : m_strClassName.GetText()),
+      m_pcDescription(a_pcDescription ? a_pcDescription : m_pcLabel), m_u32Flags(a_u32Flags),
+      m_bStaticConstructed(TSFalse)
 {
     RegisterType();
 }
@@ -94,8 +87,8 @@ void bCPropertyObjectTypeBase::Unlink()
          ppLink                             = &(*ppLink)->m_pHashNext)
         if (*ppLink == this)
         {
-            *ppLink = m_pHashNext;
-            break;
+                                        *ppLink = m_pHashNext;
+                                        break;
         }
     for (bCPropertyObjectTypeBase ** ppLink = &ms_pList; *ppLink; ppLink = &(*ppLink)->m_pListNext)
         if (*ppLink == this)

@@ -86,7 +86,7 @@ public:
     static constexpr TSI32 ms_iMaxObjectDepth = 256;
 
     // A null object is written as absent (u16 1, bool 0).
-    static void           WriteObject(bCOStream & a_Stream, bCObjectBase * a_pObject);
+    static void WriteObject(bCOStream & a_Stream, bCObjectBase * a_pObject);
     // A new object, or null when the record is absent, names an unknown
     // class or a class without factory, or is corrupt (the stream then
     // stands behind the record where its frame allows).
@@ -94,16 +94,16 @@ public:
     // Reads the record into the given object, which must be an instance of
     // the stored class or of a class derived from it; otherwise, and for an
     // unknown class, the record is passed over and the result is false.
-    static TSBool         ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
+    static TSBool ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
     // The object header and then the body into the object.
-    static TSBool         _ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
+    static TSBool _ReadObject(bCIStream & a_Stream, bCObjectBase & a_Object);
     // The object header and the body into the placeholder; 1 when the
     // record was passed over.
-    static TSU16          ReadSkipObject(bCIStream & a_Stream);
+    static TSU16 ReadSkipObject(bCIStream & a_Stream);
     // u16 (ignored), u32 count, then that many ReadSkipObject.
-    static TSU16          ReadSkip(bCIStream & a_Stream);
+    static TSU16 ReadSkip(bCIStream & a_Stream);
     // The object header, a new instance of this class, its body.
-    bCObjectBase *        ReadNewObject(bCIStream & a_Stream);
+    bCObjectBase * ReadNewObject(bCIStream & a_Stream);
 
 public:
     // Links the record into the registry (done by the constructor).
@@ -128,8 +128,8 @@ public:
     char const *     GetDescription() const { return m_pcDescription; }
     TSU32            GetFlags() const { return m_u32Flags; }
     // Every bit of the mask set (so the mask 0 is true for every record).
-    TSBool           HasFlag(TSU32 a_u32Mask) const { return (m_u32Flags & a_u32Mask) == a_u32Mask; }
-    bFCreateObject   GetFactory() const { return m_pfnFactory; }
+    TSBool         HasFlag(TSU32 a_u32Mask) const { return (m_u32Flags & a_u32Mask) == a_u32Mask; }
+    bFCreateObject GetFactory() const { return m_pfnFactory; }
 
     bCPropertyObjectTypeBase *       GetBase() { return m_pBase; }
     bCPropertyObjectTypeBase const * GetBase() const { return m_pBase; }
@@ -205,20 +205,24 @@ struct bSPropertyObjectTypeRegistrar
 #define TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, FACTORY, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)                 \
     bCPropertyObjectTypeBase & CLASS::GetThisType()                                                                    \
     {                                                                                                                  \
-        alignas(bCPropertyObjectTypeBase) static unsigned char s_arrStorage[sizeof(bCPropertyObjectTypeBase)];        \
-        static bCPropertyObjectTypeBase * const s_pType = ::new (static_cast<void *>(s_arrStorage))                   \
+        alignas(bCPropertyObjectTypeBase) static unsigned char s_arrStorage[sizeof(bCPropertyObjectTypeBase)];         \
+        static bCPropertyObjectTypeBase * const                s_pType = ::new (static_cast<void *>(s_arrStorage))     \
             bCPropertyObjectTypeBase(#CLASS, LABEL, DESCRIPTION, &BASE::GetThisType(), FACTORY, STATICCONSTRUCTOR,     \
                                      FLAGS);                                                                           \
         s_pType->RunStaticConstructor();                                                                               \
         return *s_pType;                                                                                               \
     }                                                                                                                  \
-    bCPropertyObjectTypeBase * CLASS::GetObjectType() const { return &CLASS::GetThisType(); }                          \
+    bCPropertyObjectTypeBase * CLASS::GetObjectType() const                                                            \
+    {                                                                                                                  \
+        return &CLASS::GetThisType();                                                                                  \
+    }                                                                                                                  \
     static bSPropertyObjectTypeRegistrar const g_TSRegistrar_##CLASS(CLASS::GetThisType());
 
 // A concrete class: its factory allocates through the memory admin,
 // constructs without binding and binds. The class name is the macro
 // argument, exactly as written.
-#define TS_IMPLEMENT_PROPERTYOBJECT(CLASS, BASE) TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, nullptr, 0, nullptr, nullptr)
+#define TS_IMPLEMENT_PROPERTYOBJECT(CLASS, BASE)                                                                       \
+    TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, nullptr, 0, nullptr, nullptr)
 
 // The same with a static constructor (called once with the record, for
 // example to declare properties; null for none), flags, a display label and
@@ -243,7 +247,10 @@ struct bSPropertyObjectTypeRegistrar
 #define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_EX(CLASS, BASE, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)             \
     static_assert(std::is_same_v<CLASS::bCPropertyObjectBaseClass, BASE>,                                              \
                   #CLASS " names another base in TS_DECLARE_PROPERTYOBJECT");                                          \
-    bCObjectBase * CLASS::CreateObject() { return nullptr; }                                                           \
+    bCObjectBase * CLASS::CreateObject()                                                                               \
+    {                                                                                                                  \
+        return nullptr;                                                                                                \
+    }                                                                                                                  \
     TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, nullptr, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)
 
 #endif

@@ -46,8 +46,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypefunc.h"
 #include "bedrock/propertysystem/types/ts_propertytypemember.h"
 
-template <typename ENUM>
-bCIStream & bTPropertyContainer<ENUM>::Read(bCIStream & a_Stream)
+template <typename ENUM> bCIStream & bTPropertyContainer<ENUM>::Read(bCIStream & a_Stream)
 {
     TSU16 u16Version = 0;
     TSI32 iValue     = static_cast<TSI32>(m_enuValue);
@@ -57,8 +56,7 @@ bCIStream & bTPropertyContainer<ENUM>::Read(bCIStream & a_Stream)
     return a_Stream;
 }
 
-template <typename ENUM>
-bCOStream & bTPropertyContainer<ENUM>::Write(bCOStream & a_Stream) const
+template <typename ENUM> bCOStream & bTPropertyContainer<ENUM>::Write(bCOStream & a_Stream) const
 {
     a_Stream.Write(static_cast<TSU16>(201));
     a_Stream.Write(static_cast<TSI32>(m_enuValue));
@@ -80,28 +78,32 @@ bCOStream & bTPropertyContainer<ENUM>::Write(bCOStream & a_Stream) const
 // attributes. The expression is the template, so enumeration names can
 // follow.
 #define TS_PROPERTY_MEMBER(CLASS, MEMBER, NAME, ...)                                                                   \
-    TS_PROPERTY_MEMBER_CONV(CLASS, MEMBER, bTPropertyTypeConverter<TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER)>,           \
+    TS_PROPERTY_MEMBER_CONV(CLASS, MEMBER, bTPropertyTypeConverter<TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER)>,            \
                             NAME __VA_OPT__(, ) __VA_ARGS__)
 
 #define TS_PROPERTY_MEMBER_CONV(CLASS, MEMBER, CONVERTER, NAME, ...)                                                   \
-    ([]() -> bTPropertyTypeMember<CLASS, TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER), CONVERTER> & {                       \
-        static bTPropertyTypeMember<CLASS, TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER), CONVERTER> s_Property(             \
-            &CLASS::MEMBER, bCString(NAME) __VA_OPT__(, ) __VA_ARGS__);                                                \
-        return s_Property;                                                                                             \
-    }())
+    (                                                                                                                  \
+        []() -> bTPropertyTypeMember<CLASS, TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER), CONVERTER> &                       \
+        {                                                                                                              \
+            static bTPropertyTypeMember<CLASS, TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER), CONVERTER> s_Property(          \
+                &CLASS::MEMBER, bCString(NAME) __VA_OPT__(, ) __VA_ARGS__);                                            \
+            return s_Property;                                                                                         \
+        }())
 
 // A getter and setter property: TYPE GETTER() const and
 // void SETTER(TYPE const &); then category, description, kind, attributes
 // as wanted.
 #define TS_PROPERTY_FUNC(CLASS, GETTER, SETTER, NAME, ...)                                                             \
-    TS_PROPERTY_FUNC_CONV(CLASS, GETTER, SETTER, bTPropertyTypeConverter<TS_PROPERTY_GETTER_TYPE(CLASS, GETTER)>,     \
+    TS_PROPERTY_FUNC_CONV(CLASS, GETTER, SETTER, bTPropertyTypeConverter<TS_PROPERTY_GETTER_TYPE(CLASS, GETTER)>,      \
                           NAME __VA_OPT__(, ) __VA_ARGS__)
 
 #define TS_PROPERTY_FUNC_CONV(CLASS, GETTER, SETTER, CONVERTER, NAME, ...)                                             \
-    ([]() -> bTPropertyTypeFunc<CLASS, TS_PROPERTY_GETTER_TYPE(CLASS, GETTER), CONVERTER> & {                         \
-        static bTPropertyTypeFunc<CLASS, TS_PROPERTY_GETTER_TYPE(CLASS, GETTER), CONVERTER> s_Property(               \
-            &CLASS::GETTER, &CLASS::SETTER, bCString(NAME) __VA_OPT__(, ) __VA_ARGS__);                                \
-        return s_Property;                                                                                             \
-    }())
+    (                                                                                                                  \
+        []() -> bTPropertyTypeFunc<CLASS, TS_PROPERTY_GETTER_TYPE(CLASS, GETTER), CONVERTER> &                         \
+        {                                                                                                              \
+            static bTPropertyTypeFunc<CLASS, TS_PROPERTY_GETTER_TYPE(CLASS, GETTER), CONVERTER> s_Property(            \
+                &CLASS::GETTER, &CLASS::SETTER, bCString(NAME) __VA_OPT__(, ) __VA_ARGS__);                            \
+            return s_Property;                                                                                         \
+        }())
 
 #endif

@@ -44,7 +44,7 @@ namespace
     constexpr TSU32 s_SaveSize  = 51200;
     constexpr TSU32 s_LazyFiles = 2000 / s_Scale;
 
-    void Silence(void*, const char*) {}
+    void Silence(void *, const char *) {}
 
     struct STempFolder
     {
@@ -58,14 +58,14 @@ namespace
         }
         ~STempFolder()
         {
-            std::string strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+            std::string          strCommand = "rm -rf '" + Root + "'";
+            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
         }
-        std::string Path(const std::string& a_strName) const { return Root + "/" + a_strName; }
+        std::string Path(const std::string & a_strName) const { return Root + "/" + a_strName; }
         std::string Root;
     };
 
-    STempFolder& Temp()
+    STempFolder & Temp()
     {
         static STempFolder s_Folder;
         return s_Folder;
@@ -75,15 +75,16 @@ namespace
     {
         std::vector<TSU8> Data(a_Size);
         TSU32             x = a_Seed * 2654435761u + 1;
-        for (TSU32 i = 0; i < a_Size; ++i) {
-            x = x * 214013u + 2531011u;
+        for (TSU32 i = 0; i < a_Size; ++i)
+        {
+            x       = x * 214013u + 2531011u;
             Data[i] = (i & 64) ? static_cast<TSU8>(x >> 24) : static_cast<TSU8>("packed volume data "[i % 19]);
         }
         return Data;
     }
 
     // Names built by appending (GCC 12 misreports "literal" + std::string).
-    std::string Join(const char* a_pcHead, TSU32 a_Number, const char* a_pcTail = "")
+    std::string Join(const char * a_pcHead, TSU32 a_Number, const char * a_pcTail = "")
     {
         std::string strText(a_pcHead);
         strText += std::to_string(a_Number);
@@ -91,7 +92,7 @@ namespace
         return strText;
     }
 
-    void WriteFile(const std::string& a_strPath, const void* a_pData, std::size_t a_Size)
+    void WriteFile(const std::string & a_strPath, const void * a_pData, std::size_t a_Size)
     {
         int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (iFd < 0 || ::write(iFd, a_pData, a_Size) != static_cast<ssize_t>(a_Size))
@@ -110,37 +111,41 @@ namespace
         TSU64                       DirectoryEnd   = 0;
     };
 
-    SGenerated Generate(const std::string& a_strName, TSU32 a_Count, TSU32 a_Size, bool a_bCompress,
-                        const char* a_pcFilePrefix = "file")
+    SGenerated Generate(const std::string & a_strName, TSU32 a_Count, TSU32 a_Size, bool a_bCompress,
+                        const char * a_pcFilePrefix = "file")
     {
-        SGenerated       Result;
-        CRKPackDirectory Directory;
+        SGenerated        Result;
+        CRKPackDirectory  Directory;
         std::vector<TSU8> Data;
         CRKByteArray      Packed;
         CRKZipCompressor  Zip;
         SRKFileTime       Zero{0, 0};
         TSU32             Folder = CRKPackDirectory::ms_Invalid;
-        for (TSU32 i = 0; i < a_Count; ++i) {
+        for (TSU32 i = 0; i < a_Count; ++i)
+        {
             if (i % 1000 == 0)
-                Folder = Directory.AddFolder(CRKPackDirectory::ms_Root, Join("f", i / 1000).c_str(), 0, Zero,
-                                             Zero, Zero);
+                Folder =
+                    Directory.AddFolder(CRKPackDirectory::ms_Root, Join("f", i / 1000).c_str(), 0, Zero, Zero, Zero);
             std::string       strName = Join(a_pcFilePrefix, i, ".bin");
             std::vector<TSU8> Content = MakeData(a_Size, i);
             TSU32 Index = Directory.AddFile(Folder, strName.c_str(), "", 0, 0, a_bCompress ? 2 : 0, Zero, Zero, Zero);
-            SRKPackEntry& Entry = Directory.AccessEntry(Index);
-            Entry.DataOffset    = RK_PACK_HEADER_SIZE + Data.size();
-            Entry.DecodedSize   = a_Size;
-            if (a_bCompress) {
+            SRKPackEntry & Entry = Directory.AccessEntry(Index);
+            Entry.DataOffset     = RK_PACK_HEADER_SIZE + Data.size();
+            Entry.DecodedSize    = a_Size;
+            if (a_bCompress)
+            {
                 Zip.CompressBuffer(Content.data(), a_Size, Packed);
                 Data.insert(Data.end(), Packed.GetBuffer(), Packed.GetBuffer() + Packed.GetLength());
                 Entry.StoredSize = Packed.GetLength();
-            } else {
+            }
+            else
+            {
                 Data.insert(Data.end(), Content.begin(), Content.end());
                 Entry.StoredSize = a_Size;
             }
             Result.Names.push_back(Join("f", i / 1000, "/") + strName);
-            Result.Contents.push_back(SRKPackContent{Entry.DataOffset, Entry.StoredSize, Entry.DecodedSize, 0,
-                                                     Entry.Compression});
+            Result.Contents.push_back(
+                SRKPackContent{Entry.DataOffset, Entry.StoredSize, Entry.DecodedSize, 0, Entry.Compression});
         }
         CRKByteArray Records;
         Directory.EncodeDirectory(Records, nullptr);
@@ -161,23 +166,23 @@ namespace
         return Result;
     }
 
-    const SGenerated& MountVolume()
+    const SGenerated & MountVolume()
     {
         static SGenerated s_Volume = Generate("mount.pak", s_MountEntries, 16, false);
         return s_Volume;
     }
-    const SGenerated& StoredVolume()
+    const SGenerated & StoredVolume()
     {
         static SGenerated s_Volume = Generate("stored.pak", s_ReadFiles, s_ReadSize, false);
         return s_Volume;
     }
-    const SGenerated& CompressedVolume()
+    const SGenerated & CompressedVolume()
     {
         static SGenerated s_Volume = Generate("compressed.pak", s_ReadFiles, s_ReadSize, true);
         return s_Volume;
     }
 
-    TSU32 ReadAll(IRKFileStream2* a_pStream, std::vector<char>& a_Buffer)
+    TSU32 ReadAll(IRKFileStream2 * a_pStream, std::vector<char> & a_Buffer)
     {
         TSU32 Total = 0;
         while (TSU32 Read = a_pStream->Read(a_Buffer.data(), static_cast<TSU32>(a_Buffer.size())))
@@ -190,11 +195,12 @@ namespace
 // Mounting
 // ---------------------------------------------------------------------------
 
-static void BM_PackMount_Complete(benchmark::State& a_State)
+static void BM_PackMount_Complete(benchmark::State & a_State)
 {
-    const SGenerated& Volume = MountVolume();
-    for (auto _ : a_State) {
-        CRKPackedVolume* pVolume = g_RKNewObject<CRKPackedVolume>();
+    const SGenerated & Volume = MountVolume();
+    for (auto _ : a_State)
+    {
+        CRKPackedVolume * pVolume = g_RKNewObject<CRKPackedVolume>();
         pVolume->AddRef();
         if (!pVolume->Open(Volume.Path.c_str(), static_cast<TSU32>(a_State.range(0))))
             a_State.SkipWithError("mount failed");
@@ -204,11 +210,12 @@ static void BM_PackMount_Complete(benchmark::State& a_State)
 }
 BENCHMARK(BM_PackMount_Complete)->Arg(0)->Arg(RK_PACK_MOUNT_SPARSE)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_ReadDirectoryDecrypt(benchmark::State& a_State)
+static void BM_Baseline_ReadDirectoryDecrypt(benchmark::State & a_State)
 {
-    const SGenerated& Volume = MountVolume();
-    std::vector<TSU8> Buffer(Volume.DirectoryEnd - Volume.DirectoryStart);
-    for (auto _ : a_State) {
+    const SGenerated & Volume = MountVolume();
+    std::vector<TSU8>  Buffer(Volume.DirectoryEnd - Volume.DirectoryStart);
+    for (auto _ : a_State)
+    {
         int iFd = ::open(Volume.Path.c_str(), O_RDONLY);
         if (::pread(iFd, Buffer.data(), Buffer.size(), static_cast<off_t>(Volume.DirectoryStart)) !=
             static_cast<ssize_t>(Buffer.size()))
@@ -224,21 +231,25 @@ BENCHMARK(BM_Baseline_ReadDirectoryDecrypt)->Unit(benchmark::kMillisecond);
 // Reading entries
 // ---------------------------------------------------------------------------
 
-static void ReadEveryFile(benchmark::State& a_State, const SGenerated& a_Volume, bool a_bBuffered)
+static void ReadEveryFile(benchmark::State & a_State, const SGenerated & a_Volume, bool a_bBuffered)
 {
-    CRKPackedVolume* pVolume = g_RKNewObject<CRKPackedVolume>();
+    CRKPackedVolume * pVolume = g_RKNewObject<CRKPackedVolume>();
     pVolume->AddRef();
-    if (!pVolume->Open(a_Volume.Path.c_str(), 0)) {
+    if (!pVolume->Open(a_Volume.Path.c_str(), 0))
+    {
         a_State.SkipWithError("mount failed");
         pVolume->Release();
         return;
     }
     std::vector<char> Buffer(s_ReadSize);
-    for (auto _ : a_State) {
-        for (const std::string& strName : a_Volume.Names) {
-            IRKFileStream2* pStream = pVolume->CreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                                          1, 0, a_bBuffered);
-            if (!pStream) {
+    for (auto _ : a_State)
+    {
+        for (const std::string & strName : a_Volume.Names)
+        {
+            IRKFileStream2 * pStream =
+                pVolume->CreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, a_bBuffered);
+            if (!pStream)
+            {
                 a_State.SkipWithError("open failed");
                 break;
             }
@@ -250,40 +261,49 @@ static void ReadEveryFile(benchmark::State& a_State, const SGenerated& a_Volume,
     a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * s_ReadFiles * s_ReadSize);
 }
 
-static void BM_PackRead_StoredDirect(benchmark::State& a_State) { ReadEveryFile(a_State, StoredVolume(), false); }
+static void BM_PackRead_StoredDirect(benchmark::State & a_State)
+{
+    ReadEveryFile(a_State, StoredVolume(), false);
+}
 BENCHMARK(BM_PackRead_StoredDirect)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_PreadRanges(benchmark::State& a_State)
+static void BM_Baseline_PreadRanges(benchmark::State & a_State)
 {
-    const SGenerated& Volume = StoredVolume();
-    std::vector<char> Buffer(s_ReadSize);
-    int               iFd = ::open(Volume.Path.c_str(), O_RDONLY);
+    const SGenerated & Volume = StoredVolume();
+    std::vector<char>  Buffer(s_ReadSize);
+    int                iFd = ::open(Volume.Path.c_str(), O_RDONLY);
     for (auto _ : a_State)
-        for (const SRKPackContent& Content : Volume.Contents)
-            benchmark::DoNotOptimize(::pread(iFd, Buffer.data(), Content.StoredSize, static_cast<off_t>(Content.DataOffset)));
+        for (const SRKPackContent & Content : Volume.Contents)
+            benchmark::DoNotOptimize(
+                ::pread(iFd, Buffer.data(), Content.StoredSize, static_cast<off_t>(Content.DataOffset)));
     ::close(iFd);
     a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * s_ReadFiles * s_ReadSize);
 }
 BENCHMARK(BM_Baseline_PreadRanges)->Unit(benchmark::kMillisecond);
 
-static void BM_PackRead_CompressedBuffered(benchmark::State& a_State) { ReadEveryFile(a_State, CompressedVolume(), true); }
+static void BM_PackRead_CompressedBuffered(benchmark::State & a_State)
+{
+    ReadEveryFile(a_State, CompressedVolume(), true);
+}
 BENCHMARK(BM_PackRead_CompressedBuffered)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_UncompressStored(benchmark::State& a_State)
+static void BM_Baseline_UncompressStored(benchmark::State & a_State)
 {
-    const SGenerated& Volume = CompressedVolume();
+    const SGenerated & Volume = CompressedVolume();
     // The stored bytes in memory already: the baseline is zlib alone.
     std::vector<std::vector<TSU8>> Stored;
     int                            iFd = ::open(Volume.Path.c_str(), O_RDONLY);
-    for (const SRKPackContent& Content : Volume.Contents) {
+    for (const SRKPackContent & Content : Volume.Contents)
+    {
         Stored.emplace_back(Content.StoredSize);
-        [[maybe_unused]] ssize_t iRead = ::pread(iFd, Stored.back().data(), Content.StoredSize,
-                                                 static_cast<off_t>(Content.DataOffset));
+        [[maybe_unused]] ssize_t iRead =
+            ::pread(iFd, Stored.back().data(), Content.StoredSize, static_cast<off_t>(Content.DataOffset));
     }
     ::close(iFd);
     std::vector<TSU8> Out(s_ReadSize);
     for (auto _ : a_State)
-        for (const std::vector<TSU8>& Bytes : Stored) {
+        for (const std::vector<TSU8> & Bytes : Stored)
+        {
             uLongf Size = s_ReadSize;
             benchmark::DoNotOptimize(::uncompress(Out.data(), &Size, Bytes.data(), Bytes.size()));
         }
@@ -297,12 +317,14 @@ BENCHMARK(BM_Baseline_UncompressStored)->Unit(benchmark::kMillisecond);
 
 namespace
 {
-    const std::vector<std::string>& SaveSources()
+    const std::vector<std::string> & SaveSources()
     {
-        static std::vector<std::string> s_Sources = [] {
+        static std::vector<std::string> s_Sources = []
+        {
             std::vector<std::string> Sources;
             ::mkdir(Temp().Path("src").c_str(), 0755);
-            for (TSU32 i = 0; i < s_SaveFiles; ++i) {
+            for (TSU32 i = 0; i < s_SaveFiles; ++i)
+            {
                 Sources.push_back(Temp().Path(Join("src/s", i)));
                 std::vector<TSU8> Data = MakeData(s_SaveSize, i + 7);
                 WriteFile(Sources.back(), Data.data(), Data.size());
@@ -313,13 +335,14 @@ namespace
     }
 } // namespace
 
-static void BM_PackSave_Compressed(benchmark::State& a_State)
+static void BM_PackSave_Compressed(benchmark::State & a_State)
 {
-    const std::vector<std::string>& Sources = SaveSources();
-    std::string                     strTarget = Temp().Path("saved.pak");
-    for (auto _ : a_State) {
-        IRKPackedVolume2* pVolume = g_RKGetPackedServices().CreatePackFile();
-        SRKFileData       Data{};
+    const std::vector<std::string> & Sources   = SaveSources();
+    std::string                      strTarget = Temp().Path("saved.pak");
+    for (auto _ : a_State)
+    {
+        IRKPackedVolume2 * pVolume = g_RKGetPackedServices().CreatePackFile();
+        SRKFileData        Data{};
         pVolume->AddFolder("data", Data);
         for (TSU32 i = 0; i < Sources.size(); ++i)
             pVolume->AddFile(Join("data/f", i).c_str(), Sources[i].c_str(), 0, 0, 2);
@@ -331,16 +354,18 @@ static void BM_PackSave_Compressed(benchmark::State& a_State)
 }
 BENCHMARK(BM_PackSave_Compressed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-static void BM_Baseline_CompressAndWrite(benchmark::State& a_State)
+static void BM_Baseline_CompressAndWrite(benchmark::State & a_State)
 {
-    const std::vector<std::string>& Sources = SaveSources();
-    std::string                     strTarget = Temp().Path("baseline.bin");
-    std::vector<TSU8>               In(s_SaveSize);
-    std::vector<TSU8>               Out(compressBound(s_SaveSize));
-    for (auto _ : a_State) {
+    const std::vector<std::string> & Sources   = SaveSources();
+    std::string                      strTarget = Temp().Path("baseline.bin");
+    std::vector<TSU8>                In(s_SaveSize);
+    std::vector<TSU8>                Out(compressBound(s_SaveSize));
+    for (auto _ : a_State)
+    {
         int iOut = ::open(strTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (const std::string& strSource : Sources) {
-            int iIn = ::open(strSource.c_str(), O_RDONLY);
+        for (const std::string & strSource : Sources)
+        {
+            int                      iIn   = ::open(strSource.c_str(), O_RDONLY);
             [[maybe_unused]] ssize_t iRead = ::read(iIn, In.data(), In.size());
             ::close(iIn);
             uLongf Size = Out.size();
@@ -362,29 +387,31 @@ namespace
     // Ten volumes of 1,000 files each in a folder of the same name, with
     // names of their own; a hit looks for a file of the oldest, so it is
     // asked of the nine newer volumes first.
-    CRKPackedVolumeChain* MakeChain(TSU32 a_Volumes)
+    CRKPackedVolumeChain * MakeChain(TSU32 a_Volumes)
     {
-        static std::vector<SGenerated> s_Volumes = [] {
+        static std::vector<SGenerated> s_Volumes = []
+        {
             std::vector<SGenerated> Volumes;
             for (TSU32 i = 0; i < 10; ++i)
                 Volumes.push_back(Generate(Join("chain", i, ".pak"), 1000, 16, false, Join("v", i, "file").c_str()));
             return Volumes;
         }();
-        CRKPackedVolumeChain* pChain = g_RKNewObject<CRKPackedVolumeChain>();
+        CRKPackedVolumeChain * pChain = g_RKNewObject<CRKPackedVolumeChain>();
         pChain->AddRef();
         for (TSU32 i = 0; i < a_Volumes; ++i)
             pChain->MountPack(s_Volumes[i].Path.c_str(), 0);
         return pChain;
     }
 
-    void ChainLookup(benchmark::State& a_State, TSU32 a_Volumes, bool a_bHit)
+    void ChainLookup(benchmark::State & a_State, TSU32 a_Volumes, bool a_bHit)
     {
-        CRKPackedVolumeChain* pChain = MakeChain(a_Volumes);
-        TSU32                 i      = 0;
-        for (auto _ : a_State) {
-            std::string strName = a_bHit ? Join("f0/v0file", i++ % 1000, ".bin") : std::string("f0/missing.bin");
-            IRKFileStream2* pStream = pChain->CreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                                         1, 0, false);
+        CRKPackedVolumeChain * pChain = MakeChain(a_Volumes);
+        TSU32                  i      = 0;
+        for (auto _ : a_State)
+        {
+            std::string      strName = a_bHit ? Join("f0/v0file", i++ % 1000, ".bin") : std::string("f0/missing.bin");
+            IRKFileStream2 * pStream =
+                pChain->CreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, false);
             if (pStream)
                 pStream->Release();
             else if (a_bHit)
@@ -394,10 +421,16 @@ namespace
     }
 } // namespace
 
-static void BM_ChainCreateFile_Hit(benchmark::State& a_State) { ChainLookup(a_State, static_cast<TSU32>(a_State.range(0)), true); }
+static void BM_ChainCreateFile_Hit(benchmark::State & a_State)
+{
+    ChainLookup(a_State, static_cast<TSU32>(a_State.range(0)), true);
+}
 BENCHMARK(BM_ChainCreateFile_Hit)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-static void BM_ChainCreateFile_Miss(benchmark::State& a_State) { ChainLookup(a_State, static_cast<TSU32>(a_State.range(0)), false); }
+static void BM_ChainCreateFile_Miss(benchmark::State & a_State)
+{
+    ChainLookup(a_State, static_cast<TSU32>(a_State.range(0)), false);
+}
 BENCHMARK(BM_ChainCreateFile_Miss)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
@@ -412,16 +445,18 @@ namespace
         std::atomic<TSU32> SecondServedAt{0};
     };
 
-    IRKModuleArchivist* LazyModule()
+    IRKModuleArchivist * LazyModule()
     {
-        static IRKModuleArchivist* s_pModule = [] {
+        static IRKModuleArchivist * s_pModule = []
+        {
             std::string strDir = Temp().Path("lazy");
             ::mkdir(strDir.c_str(), 0755);
-            for (TSU32 i = 0; i < s_LazyFiles; ++i) {
+            for (TSU32 i = 0; i < s_LazyFiles; ++i)
+            {
                 std::vector<TSU8> Data = MakeData(4096, i);
                 WriteFile(strDir + Join("/f", i), Data.data(), Data.size());
             }
-            IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+            IRKModuleArchivist * pModule = RKArchivist_QueryModule();
             pModule->CreateVolume("K4");
             pModule->CreateDirectoryA("#K4:/bench");
             pModule->MountDirectory("#K4:/bench", strDir.c_str(), 0x4);
@@ -431,32 +466,34 @@ namespace
     }
 } // namespace
 
-static void BM_LazyRead_2000(benchmark::State& a_State)
+static void BM_LazyRead_2000(benchmark::State & a_State)
 {
-    IRKModuleArchivist* pModule = LazyModule();
-    for (auto _ : a_State) {
-        SLazyRun                    Run;
-        SRKAsynFileReadDesc         Desc;
-        Desc.UserData     = reinterpret_cast<std::uintptr_t>(&Run);
+    IRKModuleArchivist * pModule = LazyModule();
+    for (auto _ : a_State)
+    {
+        SLazyRun            Run;
+        SRKAsynFileReadDesc Desc;
+        Desc.UserData = reinterpret_cast<std::uintptr_t>(&Run);
         // Records when the second request (the oldest one that has to wait)
         // is served: with the queue's rule (the first entry, the newest moved
         // into its place) an early read can wait behind later ones.
-        Desc.ReadCallback = [](IRKFileStream2* a_pStream, std::uintptr_t a_UserData, const bCString& a_strPath) {
-            SLazyRun* pRun = reinterpret_cast<SLazyRun*>(a_UserData);
-            char      acBuffer[4096];
+        Desc.ReadCallback = [](IRKFileStream2 * a_pStream, std::uintptr_t a_UserData, const bCString & a_strPath)
+        {
+            SLazyRun * pRun = reinterpret_cast<SLazyRun *>(a_UserData);
+            char       acBuffer[4096];
             if (a_pStream)
                 a_pStream->Read(acBuffer, sizeof(acBuffer));
             TSU32 Position = pRun->Served.fetch_add(1) + 1;
             if (std::strcmp(a_strPath.GetText() + a_strPath.GetLength() - 3, "/f1") == 0)
                 pRun->SecondServedAt.store(Position);
         };
-        std::vector<IRKFileStream2*> Streams;
+        std::vector<IRKFileStream2 *> Streams;
         for (TSU32 i = 0; i < s_LazyFiles; ++i)
             Streams.push_back(pModule->CreateFileA(Join("#K4:/bench/f", i).c_str(), ERKFileCreate_OpenExisting,
                                                    ERKFileAccess_Read, 1, 0, &Desc));
         while (Run.Served.load() < s_LazyFiles)
             std::this_thread::yield();
-        for (IRKFileStream2* pStream : Streams)
+        for (IRKFileStream2 * pStream : Streams)
             if (pStream)
                 pStream->Release();
         a_State.counters["second_request_served_at"] = Run.SecondServedAt.load();
@@ -464,15 +501,17 @@ static void BM_LazyRead_2000(benchmark::State& a_State)
 }
 BENCHMARK(BM_LazyRead_2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_Baseline_SyncCreateFileRead_2000(benchmark::State& a_State)
+static void BM_Baseline_SyncCreateFileRead_2000(benchmark::State & a_State)
 {
-    IRKModuleArchivist* pModule = LazyModule();
-    char                acBuffer[4096];
+    IRKModuleArchivist * pModule = LazyModule();
+    char                 acBuffer[4096];
     for (auto _ : a_State)
-        for (TSU32 i = 0; i < s_LazyFiles; ++i) {
-            IRKFileStream2* pStream = pModule->CreateFileA(Join("#K4:/bench/f", i).c_str(),
-                                                           ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
-            if (pStream) {
+        for (TSU32 i = 0; i < s_LazyFiles; ++i)
+        {
+            IRKFileStream2 * pStream = pModule->CreateFileA(Join("#K4:/bench/f", i).c_str(), ERKFileCreate_OpenExisting,
+                                                            ERKFileAccess_Read, 1, 0, nullptr);
+            if (pStream)
+            {
                 pStream->Read(acBuffer, sizeof(acBuffer));
                 pStream->Release();
             }

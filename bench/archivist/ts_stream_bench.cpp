@@ -37,8 +37,9 @@ namespace
     std::vector<TSU8> MakeMixed(std::size_t a_Size)
     {
         std::vector<TSU8> Data(a_Size);
-        TSU32 x = 12345;
-        for (std::size_t i = 0; i < a_Size; ++i) {
+        TSU32             x = 12345;
+        for (std::size_t i = 0; i < a_Size; ++i)
+        {
             x = x * 214013u + 2531011u;
             if ((i >> 12) % 3 == 0)
                 Data[i] = static_cast<TSU8>(x >> 24);
@@ -60,47 +61,47 @@ namespace
         }
         ~STempFolder()
         {
-            std::string strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+            std::string          strCommand = "rm -rf '" + Root + "'";
+            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
         }
         std::string Root;
     };
 
-    STempFolder& Temp()
+    STempFolder & Temp()
     {
         static STempFolder s_Folder;
         return s_Folder;
     }
 
-    std::string MakeFile(const char* a_pcName, std::size_t a_Size)
+    std::string MakeFile(const char * a_pcName, std::size_t a_Size)
     {
         std::string strPath = Temp().Root + "/" + a_pcName;
         if (::access(strPath.c_str(), F_OK) == 0)
             return strPath;
         std::vector<TSU8> Data = MakeMixed(a_Size);
-        int iFd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int               iFd  = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (iFd < 0 || ::write(iFd, Data.data(), Data.size()) != static_cast<ssize_t>(Data.size()))
             std::abort();
         ::close(iFd);
         return strPath;
     }
 
-    template <class T>
-    T* New()
+    template <class T> T * New()
     {
-        T* p = g_RKNewObject<T>();
+        T * p = g_RKNewObject<T>();
         p->AddRef();
         return p;
     }
 
     // --- Sequential physical reads -------------------------------------
 
-    void BM_PhysicalFileStream_Read64K(benchmark::State& a_State)
+    void BM_PhysicalFileStream_Read64K(benchmark::State & a_State)
     {
-        std::string strPath = MakeFile("large.bin", s_uLargeFile);
+        std::string       strPath = MakeFile("large.bin", s_uLargeFile);
         std::vector<TSU8> Buffer(s_Chunk);
-        for (auto _ : a_State) {
-            CRKPhysicalFileStream* pStream = New<CRKPhysicalFileStream>();
+        for (auto _ : a_State)
+        {
+            CRKPhysicalFileStream * pStream = New<CRKPhysicalFileStream>();
             if (!pStream->Open(bCString(strPath.c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0))
                 std::abort();
             std::size_t uTotal = 0;
@@ -113,15 +114,16 @@ namespace
     }
     BENCHMARK(BM_PhysicalFileStream_Read64K)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_RawRead64K(benchmark::State& a_State)
+    void BM_Baseline_RawRead64K(benchmark::State & a_State)
     {
-        std::string strPath = MakeFile("large.bin", s_uLargeFile);
+        std::string       strPath = MakeFile("large.bin", s_uLargeFile);
         std::vector<TSU8> Buffer(s_Chunk);
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             int iFd = ::open(strPath.c_str(), O_RDONLY);
             ::posix_fadvise(iFd, 0, 0, POSIX_FADV_SEQUENTIAL);
             std::size_t uTotal = 0;
-            ssize_t iRead;
+            ssize_t     iRead;
             while ((iRead = ::read(iFd, Buffer.data(), s_Chunk)) > 0)
                 uTotal += static_cast<std::size_t>(iRead);
             benchmark::DoNotOptimize(uTotal);
@@ -133,11 +135,12 @@ namespace
 
     // --- Buffered open -------------------------------------------------
 
-    void BM_PhysicalBufferedFileStream_Open(benchmark::State& a_State)
+    void BM_PhysicalBufferedFileStream_Open(benchmark::State & a_State)
     {
         std::string strPath = MakeFile("medium.bin", s_uMedium);
-        for (auto _ : a_State) {
-            CRKPhysicalBufferedFileStream* pStream = New<CRKPhysicalBufferedFileStream>();
+        for (auto _ : a_State)
+        {
+            CRKPhysicalBufferedFileStream * pStream = New<CRKPhysicalBufferedFileStream>();
             if (!pStream->Open(bCString(strPath.c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0))
                 std::abort();
             benchmark::DoNotOptimize(pStream->GetSize());
@@ -147,14 +150,16 @@ namespace
     }
     BENCHMARK(BM_PhysicalBufferedFileStream_Open)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_ReadIntoVector(benchmark::State& a_State)
+    void BM_Baseline_ReadIntoVector(benchmark::State & a_State)
     {
         std::string strPath = MakeFile("medium.bin", s_uMedium);
-        for (auto _ : a_State) {
-            int iFd = ::open(strPath.c_str(), O_RDONLY);
+        for (auto _ : a_State)
+        {
+            int               iFd = ::open(strPath.c_str(), O_RDONLY);
             std::vector<TSU8> Data(s_uMedium);
-            std::size_t uDone = 0;
-            while (uDone < Data.size()) {
+            std::size_t       uDone = 0;
+            while (uDone < Data.size())
+            {
                 ssize_t iRead = ::read(iFd, Data.data() + uDone, Data.size() - uDone);
                 if (iRead <= 0)
                     break;
@@ -169,11 +174,12 @@ namespace
 
     // --- Small memory-stream writes --------------------------------------
 
-    void BM_MemoryStream_Write16(benchmark::State& a_State)
+    void BM_MemoryStream_Write16(benchmark::State & a_State)
     {
         const char acRecord[16] = "0123456789ABCDE";
-        for (auto _ : a_State) {
-            CRKMemoryStream* pStream = New<CRKMemoryStream>();
+        for (auto _ : a_State)
+        {
+            CRKMemoryStream * pStream = New<CRKMemoryStream>();
             for (int i = 0; i < 1000000; ++i)
                 pStream->Write(acRecord, 16);
             benchmark::DoNotOptimize(pStream->GetBuffer());
@@ -182,10 +188,11 @@ namespace
     }
     BENCHMARK(BM_MemoryStream_Write16)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_VectorAppend16(benchmark::State& a_State)
+    void BM_Baseline_VectorAppend16(benchmark::State & a_State)
     {
         const char acRecord[16] = "0123456789ABCDE";
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::vector<TSU8> Data;
             for (int i = 0; i < 1000000; ++i)
                 Data.insert(Data.end(), acRecord, acRecord + 16);
@@ -196,16 +203,17 @@ namespace
 
     // --- Compression -------------------------------------------------------
 
-    const std::vector<TSU8>& Mixed()
+    const std::vector<TSU8> & Mixed()
     {
         static const std::vector<TSU8> s_Data = MakeMixed(s_uMedium);
         return s_Data;
     }
 
-    const std::vector<TSU8>& Deflated()
+    const std::vector<TSU8> & Deflated()
     {
-        static const std::vector<TSU8> s_Packed = [] {
-            uLongf Size = compressBound(Mixed().size());
+        static const std::vector<TSU8> s_Packed = []
+        {
+            uLongf            Size = compressBound(Mixed().size());
             std::vector<TSU8> Out(Size);
             compress2(Out.data(), &Size, Mixed().data(), Mixed().size(), Z_DEFAULT_COMPRESSION);
             Out.resize(Size);
@@ -214,13 +222,14 @@ namespace
         return s_Packed;
     }
 
-    void BM_Zip_CompressStream_Memory(benchmark::State& a_State)
+    void BM_Zip_CompressStream_Memory(benchmark::State & a_State)
     {
-        CRKZipCompressor* pZip    = New<CRKZipCompressor>();
-        CRKMemoryStream*  pSource = New<CRKMemoryStream>();
+        CRKZipCompressor * pZip    = New<CRKZipCompressor>();
+        CRKMemoryStream *  pSource = New<CRKMemoryStream>();
         pSource->Write(Mixed().data(), static_cast<TSU32>(Mixed().size()));
-        for (auto _ : a_State) {
-            CRKMemoryStream* pOut = New<CRKMemoryStream>();
+        for (auto _ : a_State)
+        {
+            CRKMemoryStream * pOut = New<CRKMemoryStream>();
             pSource->SetPosition(0, ERKFileSeek_Begin);
             if (!pZip->Compress(pSource, pOut))
                 std::abort();
@@ -234,16 +243,18 @@ namespace
     BENCHMARK(BM_Zip_CompressStream_Memory)->Unit(benchmark::kMillisecond);
 
     // zlib's own stream loop with the same chunking into a growing vector.
-    void BM_Baseline_Deflate(benchmark::State& a_State)
+    void BM_Baseline_Deflate(benchmark::State & a_State)
     {
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::vector<TSU8> Out;
-            z_stream Stream{};
+            z_stream          Stream{};
             deflateInit(&Stream, Z_DEFAULT_COMPRESSION);
-            Stream.next_in  = const_cast<Bytef*>(Mixed().data());
+            Stream.next_in  = const_cast<Bytef *>(Mixed().data());
             Stream.avail_in = static_cast<uInt>(Mixed().size());
             int iResult;
-            do {
+            do
+            {
                 std::size_t uOld = Out.size();
                 Out.resize(uOld + 0x40000);
                 Stream.next_out  = Out.data() + uOld;
@@ -258,13 +269,14 @@ namespace
     }
     BENCHMARK(BM_Baseline_Deflate)->Unit(benchmark::kMillisecond);
 
-    void BM_Zip_DecompressStream_Memory(benchmark::State& a_State)
+    void BM_Zip_DecompressStream_Memory(benchmark::State & a_State)
     {
-        CRKZipCompressor* pZip    = New<CRKZipCompressor>();
-        CRKMemoryStream*  pSource = New<CRKMemoryStream>();
+        CRKZipCompressor * pZip    = New<CRKZipCompressor>();
+        CRKMemoryStream *  pSource = New<CRKMemoryStream>();
         pSource->Write(Deflated().data(), static_cast<TSU32>(Deflated().size()));
-        for (auto _ : a_State) {
-            CRKMemoryStream* pOut = New<CRKMemoryStream>();
+        for (auto _ : a_State)
+        {
+            CRKMemoryStream * pOut = New<CRKMemoryStream>();
             pSource->SetPosition(0, ERKFileSeek_Begin);
             if (!pZip->Decompress(pSource, pOut) || pOut->GetLength() != s_uMedium)
                 std::abort();
@@ -276,16 +288,18 @@ namespace
     }
     BENCHMARK(BM_Zip_DecompressStream_Memory)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_Inflate(benchmark::State& a_State)
+    void BM_Baseline_Inflate(benchmark::State & a_State)
     {
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::vector<TSU8> Out;
-            z_stream Stream{};
+            z_stream          Stream{};
             inflateInit(&Stream);
-            Stream.next_in  = const_cast<Bytef*>(Deflated().data());
+            Stream.next_in  = const_cast<Bytef *>(Deflated().data());
             Stream.avail_in = static_cast<uInt>(Deflated().size());
             int iResult;
-            do {
+            do
+            {
                 std::size_t uOld = Out.size();
                 Out.resize(uOld + 0x40000);
                 Stream.next_out  = Out.data() + uOld;
@@ -301,14 +315,15 @@ namespace
     }
     BENCHMARK(BM_Baseline_Inflate)->Unit(benchmark::kMillisecond);
 
-    void BM_Zip_CompressStream_File(benchmark::State& a_State)
+    void BM_Zip_CompressStream_File(benchmark::State & a_State)
     {
-        std::string strIn  = MakeFile("medium.bin", s_uMedium);
-        std::string strOut = Temp().Root + "/packed.z";
-        CRKZipCompressor* pZip = New<CRKZipCompressor>();
-        for (auto _ : a_State) {
-            CRKPhysicalFileStream* pIn  = New<CRKPhysicalFileStream>();
-            CRKPhysicalFileStream* pOut = New<CRKPhysicalFileStream>();
+        std::string        strIn  = MakeFile("medium.bin", s_uMedium);
+        std::string        strOut = Temp().Root + "/packed.z";
+        CRKZipCompressor * pZip   = New<CRKZipCompressor>();
+        for (auto _ : a_State)
+        {
+            CRKPhysicalFileStream * pIn  = New<CRKPhysicalFileStream>();
+            CRKPhysicalFileStream * pOut = New<CRKPhysicalFileStream>();
             pIn->Open(bCString(strIn.c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0);
             pOut->Open(bCString(strOut.c_str()), ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0);
             if (!pZip->Compress(pIn, pOut))
@@ -322,23 +337,26 @@ namespace
     BENCHMARK(BM_Zip_CompressStream_File)->Unit(benchmark::kMillisecond);
 
     // The same file to file with deflate called directly in 256 KiB chunks.
-    void BM_Baseline_DeflateFile(benchmark::State& a_State)
+    void BM_Baseline_DeflateFile(benchmark::State & a_State)
     {
-        std::string strIn  = MakeFile("medium.bin", s_uMedium);
-        std::string strOut = Temp().Root + "/packed_base.z";
+        std::string       strIn  = MakeFile("medium.bin", s_uMedium);
+        std::string       strOut = Temp().Root + "/packed_base.z";
         std::vector<TSU8> In(0x40000), Out(0x40000);
-        for (auto _ : a_State) {
-            int iIn  = ::open(strIn.c_str(), O_RDONLY);
-            int iOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (auto _ : a_State)
+        {
+            int      iIn  = ::open(strIn.c_str(), O_RDONLY);
+            int      iOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             z_stream Stream{};
             deflateInit(&Stream, Z_DEFAULT_COMPRESSION);
             int iFlush;
-            do {
+            do
+            {
                 ssize_t iRead   = ::read(iIn, In.data(), In.size());
                 iFlush          = iRead == static_cast<ssize_t>(In.size()) ? Z_NO_FLUSH : Z_FINISH;
                 Stream.next_in  = In.data();
                 Stream.avail_in = static_cast<uInt>(iRead > 0 ? iRead : 0);
-                do {
+                do
+                {
                     Stream.next_out  = Out.data();
                     Stream.avail_out = static_cast<uInt>(Out.size());
                     deflate(&Stream, iFlush);
@@ -353,19 +371,21 @@ namespace
     }
     BENCHMARK(BM_Baseline_DeflateFile)->Unit(benchmark::kMillisecond);
 
-    void BM_Zip_DecompressStream_File(benchmark::State& a_State)
+    void BM_Zip_DecompressStream_File(benchmark::State & a_State)
     {
         std::string strIn = Temp().Root + "/deflated.z";
-        if (::access(strIn.c_str(), F_OK) != 0) {
-            int iFd = ::open(strIn.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::access(strIn.c_str(), F_OK) != 0)
+        {
+            int                      iFd      = ::open(strIn.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             [[maybe_unused]] ssize_t iWritten = ::write(iFd, Deflated().data(), Deflated().size());
             ::close(iFd);
         }
-        std::string strOut = Temp().Root + "/inflated.bin";
-        CRKZipCompressor* pZip = New<CRKZipCompressor>();
-        for (auto _ : a_State) {
-            CRKPhysicalFileStream* pIn  = New<CRKPhysicalFileStream>();
-            CRKPhysicalFileStream* pOut = New<CRKPhysicalFileStream>();
+        std::string        strOut = Temp().Root + "/inflated.bin";
+        CRKZipCompressor * pZip   = New<CRKZipCompressor>();
+        for (auto _ : a_State)
+        {
+            CRKPhysicalFileStream * pIn  = New<CRKPhysicalFileStream>();
+            CRKPhysicalFileStream * pOut = New<CRKPhysicalFileStream>();
             pIn->Open(bCString(strIn.c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0);
             pOut->Open(bCString(strOut.c_str()), ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0);
             if (!pZip->Decompress(pIn, pOut))
@@ -378,32 +398,36 @@ namespace
     }
     BENCHMARK(BM_Zip_DecompressStream_File)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_InflateFile(benchmark::State& a_State)
+    void BM_Baseline_InflateFile(benchmark::State & a_State)
     {
         std::string strIn = Temp().Root + "/deflated.z";
-        if (::access(strIn.c_str(), F_OK) != 0) {
-            int iFd = ::open(strIn.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::access(strIn.c_str(), F_OK) != 0)
+        {
+            int                      iFd      = ::open(strIn.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             [[maybe_unused]] ssize_t iWritten = ::write(iFd, Deflated().data(), Deflated().size());
             ::close(iFd);
         }
-        std::string strOut = Temp().Root + "/inflated_base.bin";
+        std::string       strOut = Temp().Root + "/inflated_base.bin";
         std::vector<TSU8> In(0x40000), Out(0x40000);
-        for (auto _ : a_State) {
-            int iIn  = ::open(strIn.c_str(), O_RDONLY);
-            int iOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (auto _ : a_State)
+        {
+            int      iIn  = ::open(strIn.c_str(), O_RDONLY);
+            int      iOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             z_stream Stream{};
             inflateInit(&Stream);
             int iResult = Z_OK;
-            while (iResult != Z_STREAM_END) {
+            while (iResult != Z_STREAM_END)
+            {
                 ssize_t iRead = ::read(iIn, In.data(), In.size());
                 if (iRead <= 0)
                     break;
                 Stream.next_in  = In.data();
                 Stream.avail_in = static_cast<uInt>(iRead);
-                do {
-                    Stream.next_out  = Out.data();
-                    Stream.avail_out = static_cast<uInt>(Out.size());
-                    iResult          = inflate(&Stream, Z_NO_FLUSH);
+                do
+                {
+                    Stream.next_out                   = Out.data();
+                    Stream.avail_out                  = static_cast<uInt>(Out.size());
+                    iResult                           = inflate(&Stream, Z_NO_FLUSH);
                     [[maybe_unused]] ssize_t iWritten = ::write(iOut, Out.data(), Out.size() - Stream.avail_out);
                 } while (Stream.avail_out == 0 && iResult == Z_OK);
             }
@@ -415,10 +439,11 @@ namespace
     }
     BENCHMARK(BM_Baseline_InflateFile)->Unit(benchmark::kMillisecond);
 
-    void BM_Zip_DecompressBuffer(benchmark::State& a_State)
+    void BM_Zip_DecompressBuffer(benchmark::State & a_State)
     {
-        CRKZipCompressor* pZip = New<CRKZipCompressor>();
-        for (auto _ : a_State) {
+        CRKZipCompressor * pZip = New<CRKZipCompressor>();
+        for (auto _ : a_State)
+        {
             CRKByteArray Out;
             if (!pZip->DecompressBuffer(Deflated().data(), static_cast<TSU32>(Deflated().size()), Out,
                                         static_cast<TSU32>(s_uMedium)))
@@ -429,11 +454,12 @@ namespace
     }
     BENCHMARK(BM_Zip_DecompressBuffer)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_Uncompress(benchmark::State& a_State)
+    void BM_Baseline_Uncompress(benchmark::State & a_State)
     {
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::vector<TSU8> Out(s_uMedium);
-            uLongf Size = Out.size();
+            uLongf            Size = Out.size();
             if (uncompress(Out.data(), &Size, Deflated().data(), Deflated().size()) != Z_OK)
                 std::abort();
         }
@@ -443,11 +469,12 @@ namespace
 
     // --- Scrambling ------------------------------------------------------
 
-    void BM_Scrambler_RoundTrip(benchmark::State& a_State)
+    void BM_Scrambler_RoundTrip(benchmark::State & a_State)
     {
-        std::vector<TSU8> Data = Mixed();
+        std::vector<TSU8>    Data = Mixed();
         CRKInternalEncryptor Scrambler;
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             Scrambler.Encrypt(Data.data(), static_cast<TSU32>(Data.size()));
             Scrambler.Decrypt(Data.data(), static_cast<TSU32>(Data.size()));
             benchmark::DoNotOptimize(Data.data());
@@ -459,11 +486,12 @@ namespace
     BENCHMARK(BM_Scrambler_RoundTrip)->Unit(benchmark::kMillisecond);
 
     // Two copies: the same memory traffic as a round trip in place.
-    void BM_Baseline_MemcpyTwice(benchmark::State& a_State)
+    void BM_Baseline_MemcpyTwice(benchmark::State & a_State)
     {
         std::vector<TSU8> Data = Mixed();
         std::vector<TSU8> Other(Data.size());
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::memcpy(Other.data(), Data.data(), Data.size());
             std::memcpy(Data.data(), Other.data(), Data.size());
             benchmark::DoNotOptimize(Data.data());
@@ -474,22 +502,24 @@ namespace
 
     // --- Mappings ----------------------------------------------------------
 
-    void BM_PhysicalMapping_MapAlignedViewTouch(benchmark::State& a_State)
+    void BM_PhysicalMapping_MapAlignedViewTouch(benchmark::State & a_State)
     {
-        std::string strPath = MakeFile("medium.bin", s_uMedium);
-        CRKPhysicalFileStream* pStream = New<CRKPhysicalFileStream>();
+        std::string             strPath = MakeFile("medium.bin", s_uMedium);
+        CRKPhysicalFileStream * pStream = New<CRKPhysicalFileStream>();
         pStream->Open(bCString(strPath.c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0);
         TSU32 Page = 0;
         g_RKGetSystemPageSize(Page);
-        for (auto _ : a_State) {
-            IRKFileMapping2* pMapping = pStream->CreateMapping(ERKFileMapProtection_ReadOnly, 0);
-            void* pView = nullptr;
-            void* pData = nullptr;
-            if (!pMapping || !pMapping->MapAlignedView(FILE_MAP_READ, 12345, static_cast<TSU32>(s_uMedium - 12345), &pView, &pData))
+        for (auto _ : a_State)
+        {
+            IRKFileMapping2 * pMapping = pStream->CreateMapping(ERKFileMapProtection_ReadOnly, 0);
+            void *            pView    = nullptr;
+            void *            pData    = nullptr;
+            if (!pMapping ||
+                !pMapping->MapAlignedView(FILE_MAP_READ, 12345, static_cast<TSU32>(s_uMedium - 12345), &pView, &pData))
                 std::abort();
             TSU32 Sum = 0;
             for (std::size_t i = 0; i < s_uMedium - 12345; i += Page)
-                Sum += static_cast<const TSU8*>(pData)[i];
+                Sum += static_cast<const TSU8 *>(pData)[i];
             benchmark::DoNotOptimize(Sum);
             pMapping->UnmapView(pView);
             pMapping->Release();
@@ -498,17 +528,18 @@ namespace
     }
     BENCHMARK(BM_PhysicalMapping_MapAlignedViewTouch)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_MmapTouch(benchmark::State& a_State)
+    void BM_Baseline_MmapTouch(benchmark::State & a_State)
     {
         std::string strPath = MakeFile("medium.bin", s_uMedium);
-        int iFd = ::open(strPath.c_str(), O_RDONLY);
-        std::size_t uPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        for (auto _ : a_State) {
-            std::size_t uDelta = 12345 % uPage;
-            void* pView = ::mmap(nullptr, s_uMedium - 12345 + uDelta, PROT_READ, MAP_SHARED, iFd,
-                                 static_cast<off_t>(12345 - uDelta));
-            const TSU8* pData = static_cast<const TSU8*>(pView) + uDelta;
-            TSU32 Sum = 0;
+        int         iFd     = ::open(strPath.c_str(), O_RDONLY);
+        std::size_t uPage   = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        for (auto _ : a_State)
+        {
+            std::size_t  uDelta = 12345 % uPage;
+            void *       pView  = ::mmap(nullptr, s_uMedium - 12345 + uDelta, PROT_READ, MAP_SHARED, iFd,
+                                         static_cast<off_t>(12345 - uDelta));
+            const TSU8 * pData  = static_cast<const TSU8 *>(pView) + uDelta;
+            TSU32        Sum    = 0;
             for (std::size_t i = 0; i < s_uMedium - 12345; i += uPage)
                 Sum += pData[i];
             benchmark::DoNotOptimize(Sum);

@@ -43,9 +43,9 @@ namespace
     constexpr int s_iLookups   = 1000000 / s_iScale;
     constexpr int s_iBurst     = 10000 / s_iScale;
 
-    std::string MakeTemp(const char* a_pcTag)
+    std::string MakeTemp(const char * a_pcTag)
     {
-        std::string strTemplate = std::string("/tmp/vfs_bench_") + a_pcTag + "_XXXXXX";
+        std::string       strTemplate = std::string("/tmp/vfs_bench_") + a_pcTag + "_XXXXXX";
         std::vector<char> Buffer(strTemplate.begin(), strTemplate.end());
         Buffer.push_back('\0');
         if (!::mkdtemp(Buffer.data()))
@@ -53,13 +53,13 @@ namespace
         return Buffer.data();
     }
 
-    void RemoveTree(const std::string& a_strPath)
+    void RemoveTree(const std::string & a_strPath)
     {
-        std::string strCommand = "rm -rf '" + a_strPath + "'";
-        [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        std::string          strCommand = "rm -rf '" + a_strPath + "'";
+        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
     }
 
-    void Touch(const std::string& a_strPath)
+    void Touch(const std::string & a_strPath)
     {
         int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (iFd >= 0)
@@ -71,7 +71,8 @@ namespace
     {
         STree() : Root(MakeTemp("tree"))
         {
-            for (int d = 0; d < s_iTreeDirs; ++d) {
+            for (int d = 0; d < s_iTreeDirs; ++d)
+            {
                 std::string strDir = Root + "/dir" + std::to_string(d);
                 ::mkdir(strDir.c_str(), 0755);
                 for (int f = 0; f < s_iTreeFiles / s_iTreeDirs; ++f)
@@ -82,7 +83,7 @@ namespace
         std::string Root;
     };
 
-    const STree& Tree()
+    const STree & Tree()
     {
         static STree s_Tree;
         return s_Tree;
@@ -100,19 +101,20 @@ namespace
         std::string Root;
     };
 
-    const SFlat& Flat()
+    const SFlat & Flat()
     {
         static SFlat s_Flat;
         return s_Flat;
     }
 
-    int WalkReaddir(const std::string& a_strPath)
+    int WalkReaddir(const std::string & a_strPath)
     {
-        DIR* pDir = ::opendir(a_strPath.c_str());
+        DIR * pDir = ::opendir(a_strPath.c_str());
         if (!pDir)
             return 0;
         int iCount = 0;
-        while (struct dirent* pEntry = ::readdir(pDir)) {
+        while (struct dirent * pEntry = ::readdir(pDir))
+        {
             if (pEntry->d_name[0] == '.' && (!pEntry->d_name[1] || (pEntry->d_name[1] == '.' && !pEntry->d_name[2])))
                 continue;
             std::string strChild = a_strPath + "/" + pEntry->d_name;
@@ -131,15 +133,15 @@ namespace
     class CMapFile : public CRKFile
     {
     public:
-        explicit CMapFile(const std::string& a_strName) { SetNameDirect(a_strName.c_str()); }
+        explicit CMapFile(const std::string & a_strName) { SetNameDirect(a_strName.c_str()); }
         TSU32 GetAttributes() override { return 0x20; }
-        bool  GetCreationTime(SRKFileTime&) override { return false; }
-        bool  GetLastWriteTime(SRKFileTime&) override { return false; }
-        bool  GetLastAccessTime(SRKFileTime&) override { return false; }
+        bool  GetCreationTime(SRKFileTime &) override { return false; }
+        bool  GetLastWriteTime(SRKFileTime &) override { return false; }
+        bool  GetLastAccessTime(SRKFileTime &) override { return false; }
         bool  SetAttributes(TSU32) override { return false; }
-        bool  SetCreationTime(const SRKFileTime&) override { return false; }
-        bool  SetLastWriteTime(const SRKFileTime&) override { return false; }
-        bool  SetLastAccessTime(const SRKFileTime&) override { return false; }
+        bool  SetCreationTime(const SRKFileTime &) override { return false; }
+        bool  SetLastWriteTime(const SRKFileTime &) override { return false; }
+        bool  SetLastAccessTime(const SRKFileTime &) override { return false; }
         bool  IsPackedFile() override { return false; }
     };
 
@@ -155,7 +157,7 @@ namespace
     {
         std::mt19937     Random(42);
         std::vector<int> Order(s_iLookups);
-        for (int& i : Order)
+        for (int & i : Order)
             i = static_cast<int>(Random() % s_iMapFiles);
         return Order;
     }
@@ -163,23 +165,25 @@ namespace
 
 // --- Caching a mounted tree ------------------------------------------------
 
-static void BM_EnableCaching(benchmark::State& a_State)
+static void BM_EnableCaching(benchmark::State & a_State)
 {
-    const STree&           T = Tree();
-    CRKVirtualSystem*      pSystem = g_RKNewObject<CRKVirtualSystem>();
+    const STree &      T       = Tree();
+    CRKVirtualSystem * pSystem = g_RKNewObject<CRKVirtualSystem>();
     pSystem->AddRef();
     pSystem->CreateVolume("K4");
     pSystem->CreateDirectory("#K4:/data");
     pSystem->MountAt("#K4:/data", T.Root.c_str(), RK_MOUNT_NO_WATCH);
-    CRKMountedFolder* pMount = pSystem->GetMountList()[0];
-    for (auto _ : a_State) {
+    CRKMountedFolder * pMount = pSystem->GetMountList()[0];
+    for (auto _ : a_State)
+    {
         pMount->EnableCaching();
         benchmark::DoNotOptimize(pSystem->GetFileMapCount());
         a_State.PauseTiming();
         // Every directory holds the same names: one chain per name.
         bool bComplete = pSystem->GetFileMapCount() == static_cast<TSU32>(s_iTreeFiles / s_iTreeDirs);
         pMount->DisableCaching();
-        if (!bComplete) {
+        if (!bComplete)
+        {
             a_State.SkipWithError("the map does not hold the tree");
             break;
         }
@@ -189,9 +193,9 @@ static void BM_EnableCaching(benchmark::State& a_State)
 }
 BENCHMARK(BM_EnableCaching)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_ReaddirWalk(benchmark::State& a_State)
+static void BM_Baseline_ReaddirWalk(benchmark::State & a_State)
 {
-    const STree& T = Tree();
+    const STree & T = Tree();
     for (auto _ : a_State)
         benchmark::DoNotOptimize(WalkReaddir(T.Root));
 }
@@ -199,26 +203,28 @@ BENCHMARK(BM_Baseline_ReaddirWalk)->Unit(benchmark::kMillisecond);
 
 // --- File-name map -----------------------------------------------------------
 
-static void BM_LookupCachedVirtualPath(benchmark::State& a_State)
+static void BM_LookupCachedVirtualPath(benchmark::State & a_State)
 {
-    std::vector<std::string> Names = MapNames();
-    std::vector<int>         Order = LookupOrder();
-    CRKVirtualSystem*        pSystem = g_RKNewObject<CRKVirtualSystem>();
+    std::vector<std::string> Names   = MapNames();
+    std::vector<int>         Order   = LookupOrder();
+    CRKVirtualSystem *       pSystem = g_RKNewObject<CRKVirtualSystem>();
     pSystem->AddRef();
     pSystem->CreateVolume("K4");
     pSystem->CreateDirectory("#K4:/data");
-    CRKFolder* pData = pSystem->FindVolume("#K4:")->GetFirstChildFolder()->FindChildFolder("data");
-    for (const std::string& strName : Names) {
-        CMapFile* pFile = g_RKNewObject<CMapFile>(strName);
+    CRKFolder * pData = pSystem->FindVolume("#K4:")->GetFirstChildFolder()->FindChildFolder("data");
+    for (const std::string & strName : Names)
+    {
+        CMapFile * pFile = g_RKNewObject<CMapFile>(strName);
         pFile->AddRef();
         pData->InsertFirstChild(pFile);
         pSystem->AddToFileMap(pFile);
     }
     std::vector<bCString> Keys;
-    for (const std::string& strName : Names)
+    for (const std::string & strName : Names)
         Keys.emplace_back(strName.c_str());
     bCString strOut;
-    for (auto _ : a_State) {
+    for (auto _ : a_State)
+    {
         int iFound = 0;
         for (int i : Order)
             iFound += pSystem->LookupCachedVirtualPath(Keys[i], strOut);
@@ -229,19 +235,22 @@ static void BM_LookupCachedVirtualPath(benchmark::State& a_State)
 }
 BENCHMARK(BM_LookupCachedVirtualPath)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_UnorderedMapLookup(benchmark::State& a_State)
+static void BM_Baseline_UnorderedMapLookup(benchmark::State & a_State)
 {
-    std::vector<std::string> Names = MapNames();
-    std::vector<int>         Order = LookupOrder();
+    std::vector<std::string>                     Names = MapNames();
+    std::vector<int>                             Order = LookupOrder();
     std::unordered_map<std::string, std::string> Map;
-    for (const std::string& strName : Names)
+    for (const std::string & strName : Names)
         Map.emplace(strName, "#K4:/data/" + strName);
     std::string strOut;
-    for (auto _ : a_State) {
+    for (auto _ : a_State)
+    {
         int iFound = 0;
-        for (int i : Order) {
+        for (int i : Order)
+        {
             auto It = Map.find(Names[i]);
-            if (It != Map.end()) {
+            if (It != Map.end())
+            {
                 strOut = It->second;
                 ++iFound;
             }
@@ -254,20 +263,24 @@ BENCHMARK(BM_Baseline_UnorderedMapLookup)->Unit(benchmark::kMillisecond);
 
 // --- Opening files through the tree ----------------------------------------------
 
-static void BM_CreateFileA_OpenClose(benchmark::State& a_State)
+static void BM_CreateFileA_OpenClose(benchmark::State & a_State)
 {
-    const SFlat&        F       = Flat();
-    IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+    const SFlat &        F       = Flat();
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     pModule->CreateVolume("K4");
     pModule->CreateDirectoryA("#K4:/data");
     pModule->MountDirectory("#K4:/data", F.Root.c_str(), RK_MOUNT_NO_WATCH);
     std::vector<bCString> Paths;
     for (int f = 0; f < s_iOpenFiles; ++f)
         Paths.emplace_back(("#K4:/data/f" + std::to_string(f) + ".bin").c_str());
-    for (auto _ : a_State) {
-        for (const bCString& strPath : Paths) {
-            IRKFileStream2* pStream = pModule->CreateFileA(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
-            if (!pStream) {
+    for (auto _ : a_State)
+    {
+        for (const bCString & strPath : Paths)
+        {
+            IRKFileStream2 * pStream =
+                pModule->CreateFileA(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+            if (!pStream)
+            {
                 a_State.SkipWithError("open failed");
                 break;
             }
@@ -281,14 +294,15 @@ static void BM_CreateFileA_OpenClose(benchmark::State& a_State)
 }
 BENCHMARK(BM_CreateFileA_OpenClose)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_OpenClose(benchmark::State& a_State)
+static void BM_Baseline_OpenClose(benchmark::State & a_State)
 {
-    const SFlat&             F = Flat();
+    const SFlat &            F = Flat();
     std::vector<std::string> Paths;
     for (int f = 0; f < s_iOpenFiles; ++f)
         Paths.push_back(F.Root + "/f" + std::to_string(f) + ".bin");
     for (auto _ : a_State)
-        for (const std::string& strPath : Paths) {
+        for (const std::string & strPath : Paths)
+        {
             int iFd = ::open(strPath.c_str(), O_RDONLY);
             ::close(iFd);
         }
@@ -298,18 +312,20 @@ BENCHMARK(BM_Baseline_OpenClose)->Unit(benchmark::kMillisecond);
 
 // --- Finds over a mount -------------------------------------------------------------
 
-static void BM_FindFirstFileA_Mount(benchmark::State& a_State)
+static void BM_FindFirstFileA_Mount(benchmark::State & a_State)
 {
-    const SFlat&        F       = Flat();
-    IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+    const SFlat &        F       = Flat();
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     pModule->CreateVolume("K4");
     pModule->CreateDirectoryA("#K4:/data");
     pModule->MountDirectory("#K4:/data", F.Root.c_str(), RK_MOUNT_NO_WATCH);
     SRKFileFind Find;
-    for (auto _ : a_State) {
-        int          iCount = 0;
-        CRKFindFile* pFind  = pModule->FindFirstFileA("#K4:/data/*.*", Find);
-        if (pFind) {
+    for (auto _ : a_State)
+    {
+        int           iCount = 0;
+        CRKFindFile * pFind  = pModule->FindFirstFileA("#K4:/data/*.*", Find);
+        if (pFind)
+        {
             do
                 ++iCount;
             while (pModule->FindNextFileA(pFind, Find));
@@ -323,13 +339,15 @@ static void BM_FindFirstFileA_Mount(benchmark::State& a_State)
 }
 BENCHMARK(BM_FindFirstFileA_Mount)->Unit(benchmark::kMillisecond);
 
-static void BM_Baseline_Readdir(benchmark::State& a_State)
+static void BM_Baseline_Readdir(benchmark::State & a_State)
 {
-    const SFlat& F = Flat();
-    for (auto _ : a_State) {
-        int  iCount = 0;
-        DIR* pDir   = ::opendir(F.Root.c_str());
-        while (struct dirent* pEntry = ::readdir(pDir)) {
+    const SFlat & F = Flat();
+    for (auto _ : a_State)
+    {
+        int   iCount = 0;
+        DIR * pDir   = ::opendir(F.Root.c_str());
+        while (struct dirent * pEntry = ::readdir(pDir))
+        {
             struct stat Stat;
             ::fstatat(::dirfd(pDir), pEntry->d_name, &Stat, 0);
             ++iCount;
@@ -347,7 +365,7 @@ namespace
     class CCountingListener : public IRKFileChangeListener2
     {
     public:
-        void OnFileChanged(const SRKFileChangeEx& a_Change) override
+        void OnFileChanged(const SRKFileChangeEx & a_Change) override
         {
             if (a_Change.Action != RK_CHANGE_ADDED)
                 return;
@@ -375,17 +393,18 @@ namespace
     };
 } // namespace
 
-static void BM_WatchBurst(benchmark::State& a_State)
+static void BM_WatchBurst(benchmark::State & a_State)
 {
-    std::string         strRoot = MakeTemp("burst");
-    IRKModuleArchivist* pModule = RKArchivist_QueryModule();
-    CCountingListener   Listener;
+    std::string          strRoot = MakeTemp("burst");
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
+    CCountingListener    Listener;
     pModule->CreateVolume("K4");
     pModule->CreateDirectoryA("#K4:/data");
     pModule->RegisterDirectoryListener(&Listener);
     pModule->MountDirectory("#K4:/data", strRoot.c_str(), 0);
     int iRound = 0;
-    for (auto _ : a_State) {
+    for (auto _ : a_State)
+    {
         a_State.PauseTiming();
         // The new directory is watched once its own record has come.
         std::string strDir = strRoot + "/r" + std::to_string(iRound++);
@@ -407,11 +426,12 @@ static void BM_WatchBurst(benchmark::State& a_State)
 }
 BENCHMARK(BM_WatchBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_Baseline_InotifyBurst(benchmark::State& a_State)
+static void BM_Baseline_InotifyBurst(benchmark::State & a_State)
 {
     std::string strRoot = MakeTemp("rawburst");
     int         iRound  = 0;
-    for (auto _ : a_State) {
+    for (auto _ : a_State)
+    {
         a_State.PauseTiming();
         std::string strDir = strRoot + "/r" + std::to_string(iRound++);
         ::mkdir(strDir.c_str(), 0755);
@@ -420,24 +440,29 @@ static void BM_Baseline_InotifyBurst(benchmark::State& a_State)
         a_State.ResumeTiming();
         int  iSeen = 0;
         char acBuffer[65536];
-        for (int i = 0; i < s_iBurst; ++i) {
+        for (int i = 0; i < s_iBurst; ++i)
+        {
             Touch(strDir + "/n" + std::to_string(i));
-            for (;;) { // drain as a reader thread would, so that nothing is dropped
+            for (;;)
+            { // drain as a reader thread would, so that nothing is dropped
                 ssize_t iRead = ::read(iNotify, acBuffer, sizeof(acBuffer));
                 if (iRead <= 0)
                     break;
-                for (char* p = acBuffer; p < acBuffer + iRead;) {
-                    auto* pEvent = reinterpret_cast<struct inotify_event*>(p);
+                for (char * p = acBuffer; p < acBuffer + iRead;)
+                {
+                    auto * pEvent = reinterpret_cast<struct inotify_event *>(p);
                     iSeen += (pEvent->mask & IN_CREATE) != 0;
                     p += sizeof(struct inotify_event) + pEvent->len;
                 }
             }
         }
         struct pollfd Poll = {iNotify, POLLIN, 0};
-        while (iSeen < s_iBurst && ::poll(&Poll, 1, 10000) > 0) {
+        while (iSeen<s_iBurst && ::poll(&Poll, 1, 10000)> 0)
+        {
             ssize_t iRead = ::read(iNotify, acBuffer, sizeof(acBuffer));
-            for (char* p = acBuffer; iRead > 0 && p < acBuffer + iRead;) {
-                auto* pEvent = reinterpret_cast<struct inotify_event*>(p);
+            for (char * p = acBuffer; iRead > 0 && p < acBuffer + iRead;)
+            {
+                auto * pEvent = reinterpret_cast<struct inotify_event *>(p);
                 iSeen += (pEvent->mask & IN_CREATE) != 0;
                 p += sizeof(struct inotify_event) + pEvent->len;
             }

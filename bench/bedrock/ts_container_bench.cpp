@@ -92,7 +92,10 @@ namespace
         }
         a_State.SetItemsProcessed(a_State.iterations() * iKeys);
     }
-    BENCHMARK(BM_Baseline_UnorderedMapIntInsertLookup)->Arg(1000 / c_iScale)->Arg(10000 / c_iScale)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_UnorderedMapIntInsertLookup)
+        ->Arg(1000 / c_iScale)
+        ->Arg(10000 / c_iScale)
+        ->Unit(benchmark::kMillisecond);
 
     // Object arrays of strings: 1M appends of copies of existing strings.
     constexpr TSI32 c_iStringAppends = 1000000 / c_iScale;
@@ -140,7 +143,7 @@ namespace
     // buckets and 100k keys a chain holds about 2,300 entries.
     void BM_StringObjMap_InsertLookup(benchmark::State & a_State)
     {
-        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
+        TSI32 const           iKeys = static_cast<TSI32>(a_State.range(0));
         std::vector<bCString> Keys;
         for (std::string const & strText : MakeTexts(iKeys, "key/"))
             Keys.emplace_back(strText.c_str());
@@ -156,12 +159,15 @@ namespace
         }
         a_State.SetItemsProcessed(a_State.iterations() * iKeys);
     }
-    BENCHMARK(BM_StringObjMap_InsertLookup)->Arg(1000 / c_iScale)->Arg(100000 / c_iScale)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_StringObjMap_InsertLookup)
+        ->Arg(1000 / c_iScale)
+        ->Arg(100000 / c_iScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_UnorderedMapStringInsertLookup(benchmark::State & a_State)
     {
-        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
-        std::vector<std::string> const Keys = MakeTexts(iKeys, "key/");
+        TSI32 const                    iKeys = static_cast<TSI32>(a_State.range(0));
+        std::vector<std::string> const Keys  = MakeTexts(iKeys, "key/");
         for (auto _ : a_State)
         {
             std::unordered_map<std::string, TSI32> Map;
@@ -174,7 +180,10 @@ namespace
         }
         a_State.SetItemsProcessed(a_State.iterations() * iKeys);
     }
-    BENCHMARK(BM_Baseline_UnorderedMapStringInsertLookup)->Arg(1000 / c_iScale)->Arg(100000 / c_iScale)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_UnorderedMapStringInsertLookup)
+        ->Arg(1000 / c_iScale)
+        ->Arg(100000 / c_iScale)
+        ->Unit(benchmark::kMillisecond);
 
     // GUID keys: every GUID hashes to 0, so a GUID-keyed map is one chain
     // and each insertion or lookup walks half of it.
@@ -191,7 +200,7 @@ namespace
 
     void BM_GuidObjMap_InsertLookup(benchmark::State & a_State)
     {
-        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
+        TSI32 const         iKeys = static_cast<TSI32>(a_State.range(0));
         std::vector<bCGuid> Keys;
         for (TSI32 i = 0; i < iKeys; ++i)
             Keys.emplace_back(MakeGuidData(static_cast<TSU32>(i)));
@@ -222,7 +231,7 @@ namespace
 
     void BM_Baseline_UnorderedMapGuidInsertLookup(benchmark::State & a_State)
     {
-        TSI32 const iKeys = static_cast<TSI32>(a_State.range(0));
+        TSI32 const                       iKeys = static_cast<TSI32>(a_State.range(0));
         std::vector<std::array<TSU8, 16>> Keys(static_cast<std::size_t>(iKeys));
         for (TSI32 i = 0; i < iKeys; ++i)
         {
@@ -241,5 +250,8 @@ namespace
         }
         a_State.SetItemsProcessed(a_State.iterations() * iKeys);
     }
-    BENCHMARK(BM_Baseline_UnorderedMapGuidInsertLookup)->Arg(1000 / c_iScale)->Arg(10000 / c_iScale)->Unit(benchmark::kMillisecond);
-}
+    BENCHMARK(BM_Baseline_UnorderedMapGuidInsertLookup)
+        ->Arg(1000 / c_iScale)
+        ->Arg(10000 / c_iScale)
+        ->Unit(benchmark::kMillisecond);
+} // namespace

@@ -19,7 +19,8 @@ namespace
 
     std::vector<std::string> const & Texts()
     {
-        static std::vector<std::string> s_Texts = [] {
+        static std::vector<std::string> s_Texts = []
+        {
             std::vector<std::string> Texts;
             for (int i = 0; i < s_iStrings; ++i)
                 Texts.push_back(std::string(static_cast<size_t>(1 + i % 32), static_cast<char>('a' + i % 26)));
@@ -67,16 +68,14 @@ namespace
     BENCHMARK(BM_MemoryStream_WriteRead)->Unit(benchmark::kMillisecond);
 
     // The same bytes through a std::vector with memcpy appends.
-    template <typename T>
-    void Append(std::vector<std::uint8_t> & a_Bytes, T a_Value)
+    template <typename T> void Append(std::vector<std::uint8_t> & a_Bytes, T a_Value)
     {
         size_t Size = a_Bytes.size();
         a_Bytes.resize(Size + sizeof(T));
         std::memcpy(a_Bytes.data() + Size, &a_Value, sizeof(T));
     }
 
-    template <typename T>
-    T Take(std::vector<std::uint8_t> const & a_Bytes, size_t & a_Pos)
+    template <typename T> T Take(std::vector<std::uint8_t> const & a_Bytes, size_t & a_Pos)
     {
         T Value;
         std::memcpy(&Value, a_Bytes.data() + a_Pos, sizeof(T));
@@ -140,7 +139,8 @@ namespace
             bCMemoryStream::Decrypt(Bytes.data(), static_cast<TSU32>(Bytes.size()));
             benchmark::DoNotOptimize(Bytes.data());
         }
-        a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * 2 * static_cast<int64_t>(s_ScrambleBytes));
+        a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * 2 *
+                                  static_cast<int64_t>(s_ScrambleBytes));
     }
     BENCHMARK(BM_MemoryStream_EncryptDecrypt)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +156,8 @@ namespace
             std::memcpy(Source.data(), Target.data(), s_ScrambleBytes);
             benchmark::DoNotOptimize(Source.data());
         }
-        a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * 2 * static_cast<int64_t>(s_ScrambleBytes));
+        a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * 2 *
+                                  static_cast<int64_t>(s_ScrambleBytes));
     }
     BENCHMARK(BM_Baseline_MemcpyTwice)->Unit(benchmark::kMillisecond);
-}
+} // namespace

@@ -28,9 +28,9 @@ namespace
 
     struct Registry
     {
-        std::vector<std::string>                                                 m_arrNames;
-        std::vector<bCPropertyObjectTypeBase *>                                  m_arrRecords;
-        std::unordered_map<std::string_view, bCPropertyObjectTypeBase *>         m_mapBaseline;
+        std::vector<std::string>                                         m_arrNames;
+        std::vector<bCPropertyObjectTypeBase *>                          m_arrRecords;
+        std::unordered_map<std::string_view, bCPropertyObjectTypeBase *> m_mapBaseline;
 
         Registry()
         {
@@ -56,8 +56,8 @@ namespace
 
     void BM_Registry_FromName(benchmark::State & a_State)
     {
-        Registry & Reg = GetRegistry();
-        std::size_t i  = 0;
+        Registry &  Reg = GetRegistry();
+        std::size_t i   = 0;
         for (auto _ : a_State)
         {
             benchmark::DoNotOptimize(bCPropertyObjectTypeBase::FromName(Reg.m_arrNames[i].c_str()));
@@ -69,8 +69,8 @@ namespace
 
     void BM_Baseline_UnorderedMapFind(benchmark::State & a_State)
     {
-        Registry & Reg = GetRegistry();
-        std::size_t i  = 0;
+        Registry &  Reg = GetRegistry();
+        std::size_t i   = 0;
         for (auto _ : a_State)
         {
             auto it = Reg.m_mapBaseline.find(std::string_view(Reg.m_arrNames[i].c_str()));
@@ -86,7 +86,8 @@ namespace
     // About 20 MB: a document of entries with attributes, text and children.
     std::string const & GetDocument()
     {
-        static std::string const * s_pDocument = [] {
+        static std::string const * s_pDocument = []
+        {
             auto * pDocument = new std::string("<Document ClassName=\"gCBenchDocument\">\n");
             for (int i = 0; pDocument->size() < 20u * 1024u * 1024u; ++i)
             {
@@ -138,7 +139,8 @@ namespace
 
     bCXMLParserNode & GetTree()
     {
-        static bCXMLParserNode * s_pTree = [] {
+        static bCXMLParserNode * s_pTree = []
+        {
             bCXMLParser Parser;
             Parser.Create(bCXMLParser::EEncoding_UTF8);
             return Parser.Parse(bCString(GetDocument().data(), static_cast<TSI32>(GetDocument().size())));
@@ -148,7 +150,7 @@ namespace
 
     void BM_XML_GetXML(benchmark::State & a_State)
     {
-        bCXMLParserNode & Tree = GetTree();
+        bCXMLParserNode & Tree   = GetTree();
         std::int64_t      iBytes = 0;
         for (auto _ : a_State)
         {
@@ -168,11 +170,21 @@ namespace
             char const c = a_strText.GetText()[i];
             switch (c)
             {
-                case '&': a_strOut += "&amp;"; break;
-                case '<': a_strOut += "&lt;"; break;
-                case '>': a_strOut += "&gt;"; break;
-                case '"': a_strOut += "&quot;"; break;
-                default: a_strOut += c; break;
+            case '&':
+                a_strOut += "&amp;";
+                break;
+            case '<':
+                a_strOut += "&lt;";
+                break;
+            case '>':
+                a_strOut += "&gt;";
+                break;
+            case '"':
+                a_strOut += "&quot;";
+                break;
+            default:
+                a_strOut += c;
+                break;
             }
         }
     }
@@ -237,7 +249,8 @@ namespace
 
     std::vector<unsigned char> & GetMd5Input()
     {
-        static std::vector<unsigned char> * s_pInput = [] {
+        static std::vector<unsigned char> * s_pInput = []
+        {
             auto * pInput = new std::vector<unsigned char>(c_uMd5Size);
             for (std::size_t i = 0; i < c_uMd5Size; ++i)
                 (*pInput)[i] = static_cast<unsigned char>(i * 31 + (i >> 11));
@@ -275,4 +288,4 @@ namespace
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(c_uMd5Size));
     }
     BENCHMARK(BM_Baseline_Memcpy256MB)->Unit(benchmark::kMillisecond);
-}
+} // namespace

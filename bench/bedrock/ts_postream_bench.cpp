@@ -13,8 +13,7 @@
 #include "bedrock/propertysystem/ts_postream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 
-template <typename T>
-struct bTBenchConverter
+template <typename T> struct bTBenchConverter
 {
     static void   ValueToText(T const &, bCString & a_strText) { a_strText.Clear(); }
     static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
@@ -68,17 +67,18 @@ namespace
 
     std::vector<gCBenchRecord *> & GetObjects()
     {
-        static std::vector<gCBenchRecord *> * s_pObjects = [] {
+        static std::vector<gCBenchRecord *> * s_pObjects = []
+        {
             auto * pObjects = new std::vector<gCBenchRecord *>;
             for (int i = 0; i < c_iObjectCount; ++i)
             {
-                auto * pObject      = static_cast<gCBenchRecord *>(gCBenchRecord::CreateObject());
-                pObject->m_iHealth  = i;
-                pObject->m_iGold    = i * 3;
-                pObject->m_iSeed    = i ^ 0x5A5A;
-                pObject->m_fSpeed   = static_cast<TSF32>(i) * 0.5f;
-                pObject->m_strName  = bCString::GetFormattedString("Creature_%08d", i % 1000);
-                pObject->m_strMesh  = "Creature_Wolf.msh";
+                auto * pObject         = static_cast<gCBenchRecord *>(gCBenchRecord::CreateObject());
+                pObject->m_iHealth     = i;
+                pObject->m_iGold       = i * 3;
+                pObject->m_iSeed       = i ^ 0x5A5A;
+                pObject->m_fSpeed      = static_cast<TSF32>(i) * 0.5f;
+                pObject->m_strName     = bCString::GetFormattedString("Creature_%08d", i % 1000);
+                pObject->m_strMesh     = "Creature_Wolf.msh";
                 pObject->m_strMaterial = "Creature_Fur.mat";
                 pObject->m_strScript   = bCString::GetFormattedString("Script_%09d", i % 50);
                 pObjects->push_back(pObject);
@@ -159,4 +159,4 @@ namespace
         a_State.SetBytesProcessed(a_State.iterations() * c_iObjectCount * static_cast<std::int64_t>(c_FieldBytes));
     }
     BENCHMARK(BM_Baseline_MemcpyFieldRoundTrip)->Unit(benchmark::kMillisecond);
-}
+} // namespace

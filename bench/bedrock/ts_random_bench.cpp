@@ -14,8 +14,10 @@ namespace
         bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
         bCMersenneTwister::SetSeed(5489u);
         std::mt19937 Reference(5489u);
-        for (int i = 0; i < 100000; ++i) {
-            if (Twister.RandU32() != Reference()) {
+        for (int i = 0; i < 100000; ++i)
+        {
+            if (Twister.RandU32() != Reference())
+            {
                 std::fprintf(stderr, "bCMersenneTwister differs from std::mt19937 at draw %d\n", i);
                 std::abort();
             }
@@ -39,4 +41,4 @@ namespace
             benchmark::DoNotOptimize(Reference());
     }
     BENCHMARK(BM_Baseline_StdMt19937);
-}
+} // namespace

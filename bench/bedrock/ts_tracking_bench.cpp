@@ -130,7 +130,8 @@ namespace
         {
             int iBad = 0;
             for (Block const & B : Blocks)
-                iBad += (std::memcmp(B.m_pHeap, arrLower, 16) != 0) + (std::memcmp(B.m_pHeap + 16 + B.m_u32Size, arrUpper, 16) != 0);
+                iBad += (std::memcmp(B.m_pHeap, arrLower, 16) != 0) +
+                        (std::memcmp(B.m_pHeap + 16 + B.m_u32Size, arrUpper, 16) != 0);
             benchmark::DoNotOptimize(iBad);
         }
         for (Block const & B : Blocks)

@@ -14,7 +14,8 @@ namespace
     // lengths are in practice.
     std::vector<float> const & Inputs()
     {
-        static std::vector<float> const s_arrInputs = [] {
+        static std::vector<float> const s_arrInputs = []
+        {
             std::vector<float> arrValues(4096);
             TSU32              u32State = 12345u;
             for (float & fValue : arrValues)
@@ -116,4 +117,4 @@ namespace
         a_State.SetItemsProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(arrInputs.size()));
     }
     BENCHMARK(BM_Baseline_InvSqrtDivide_Chain);
-}
+} // namespace

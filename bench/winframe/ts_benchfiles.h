@@ -23,14 +23,15 @@ namespace bench_files
 
     inline void RemoveFolder(std::string const & a_strRoot)
     {
-        std::string strCommand = "rm -rf '" + a_strRoot + "'";
-        [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        std::string          strCommand = "rm -rf '" + a_strRoot + "'";
+        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
     }
 
     inline void Write(std::string const & a_strPath, std::string const & a_strContent)
     {
         int iFd = ::open(a_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (iFd < 0 || ::write(iFd, a_strContent.data(), a_strContent.size()) != static_cast<ssize_t>(a_strContent.size()))
+        if (iFd < 0 ||
+            ::write(iFd, a_strContent.data(), a_strContent.size()) != static_cast<ssize_t>(a_strContent.size()))
             std::abort();
         ::close(iFd);
     }

@@ -10,8 +10,8 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
-#include "winframe/ts_locstring.h"
 #include "bench/winframe/ts_benchfiles.h"
+#include "winframe/ts_locstring.h"
 
 namespace
 {
@@ -30,26 +30,28 @@ namespace
     {
         SData()
         {
-            Root = bench_files::MakeFolder("winframe_locbench");
+            Root               = bench_files::MakeFolder("winframe_locbench");
             std::string strCsv = "Key|English|German\r\n";
-            for (int i = 0; i < s_Keys; ++i) {
+            for (int i = 0; i < s_Keys; ++i)
+            {
                 std::string strIndex = std::to_string(i);
-                strCsv += "Key_" + strIndex + "|The English text of line " + strIndex + "|Der deutsche Text der Zeile " +
-                          strIndex + "\r\n";
+                strCsv += "Key_" + strIndex + "|The English text of line " + strIndex +
+                          "|Der deutsche Text der Zeile " + strIndex + "\r\n";
             }
             bench_files::Write(Root + "/ui.csv", strCsv);
-            CFXLocTable& Table = CFXLocTable::GetInstance();
+            CFXLocTable & Table = CFXLocTable::GetInstance();
             if (!Table.RegisterPrefixPath(bCUnicodeString(u"ui"), bCString((Root + "/ui.csv").c_str()),
                                           bCString((Root + "/ui.bin").c_str())))
                 std::abort();
             Reimport();
-            for (int i = 0; i < s_Keys; ++i) {
+            for (int i = 0; i < s_Keys; ++i)
+            {
                 Handles.emplace_back(bCString(("ui:Key_" + std::to_string(i)).c_str()));
                 Texts.push_back(Handles.back().GetText());
                 if (Texts.back().GetLength() < 20) // a missing key would measure the marker
                     std::abort();
             }
-            for (const bCUnicodeString& strText : Texts)
+            for (const bCUnicodeString & strText : Texts)
                 Pointers.push_back(&strText);
         }
         ~SData()
@@ -61,32 +63,34 @@ namespace
 
         static void Reimport()
         {
-            CFXLocTable& Table = CFXLocTable::GetInstance();
+            CFXLocTable & Table = CFXLocTable::GetInstance();
             if (!Table.Import(nullptr) || !Table.SelectColumns(bCUnicodeString(u"English")))
                 std::abort();
         }
 
-        std::string                         Root;
-        std::vector<CFXLocString>           Handles;
-        std::vector<bCUnicodeString>        Texts;
-        std::vector<const bCUnicodeString*> Pointers;
+        std::string                          Root;
+        std::vector<CFXLocString>            Handles;
+        std::vector<bCUnicodeString>         Texts;
+        std::vector<const bCUnicodeString *> Pointers;
     };
 
-    SData& Data()
+    SData & Data()
     {
         static SData s_Data;
         return s_Data;
     }
 
-    void BM_FXLocString_GetText_Cached_1M(benchmark::State& a_State)
+    void BM_FXLocString_GetText_Cached_1M(benchmark::State & a_State)
     {
-        SData& D = Data();
-        for (CFXLocString& Handle : D.Handles)
+        SData & D = Data();
+        for (CFXLocString & Handle : D.Handles)
             Handle.GetText();
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             TSI64 iUnits = 0;
             for (int p = 0; p < s_Passes; ++p)
-                for (const CFXLocString& Handle : D.Handles) {
+                for (const CFXLocString & Handle : D.Handles)
+                {
                     bCUnicodeString strText = Handle.GetText();
                     iUnits += strText.GetLength();
                 }
@@ -98,16 +102,19 @@ namespace
 
     // Before each pass the table is imported again (not timed), so every
     // handle finds its cell flagged and looks its key up on its read.
-    void BM_FXLocString_GetText_AfterReimport_1M(benchmark::State& a_State)
+    void BM_FXLocString_GetText_AfterReimport_1M(benchmark::State & a_State)
     {
-        SData& D = Data();
-        for (auto _ : a_State) {
+        SData & D = Data();
+        for (auto _ : a_State)
+        {
             TSI64 iUnits = 0;
-            for (int p = 0; p < s_Passes; ++p) {
+            for (int p = 0; p < s_Passes; ++p)
+            {
                 a_State.PauseTiming();
                 SData::Reimport();
                 a_State.ResumeTiming();
-                for (const CFXLocString& Handle : D.Handles) {
+                for (const CFXLocString & Handle : D.Handles)
+                {
                     bCUnicodeString strText = Handle.GetText();
                     iUnits += strText.GetLength();
                 }
@@ -120,13 +127,15 @@ namespace
 
     // The same texts copied out through a pointer each (the copy shares the
     // buffer, as the handle's text does).
-    void BM_Baseline_PointerRead_1M(benchmark::State& a_State)
+    void BM_Baseline_PointerRead_1M(benchmark::State & a_State)
     {
-        SData& D = Data();
-        for (auto _ : a_State) {
+        SData & D = Data();
+        for (auto _ : a_State)
+        {
             TSI64 iUnits = 0;
             for (int p = 0; p < s_Passes; ++p)
-                for (const bCUnicodeString* pText : D.Pointers) {
+                for (const bCUnicodeString * pText : D.Pointers)
+                {
                     benchmark::DoNotOptimize(pText);
                     bCUnicodeString strText = *pText;
                     iUnits += strText.GetLength();

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bench/winframe/ts_benchfiles.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_physicalfile.h"
-#include "bench/winframe/ts_benchfiles.h"
 
 namespace
 {
@@ -30,7 +30,8 @@ namespace
             // An ini file of 10,000 lines in 100 sections.
             Ini = Root + "/options.ini";
             std::string strIni;
-            for (int s = 0; s < 100; ++s) {
+            for (int s = 0; s < 100; ++s)
+            {
                 strIni += "[Section" + std::to_string(s) + "]\r\n";
                 for (int k = 0; k < 99; ++k)
                     strIni += "key" + std::to_string(k) + " = value " + std::to_string(s * k) + " ; comment\r\n";
@@ -43,20 +44,21 @@ namespace
         std::size_t Lines = 0;
     };
 
-    SFiles& Files()
+    SFiles & Files()
     {
         static SFiles s_Files;
         return s_Files;
     }
 
-    void BM_FXReadLine_PhysicalFile(benchmark::State& a_State)
+    void BM_FXReadLine_PhysicalFile(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             CFXPhysicalFile File(bCString(Files().Text.c_str()));
             if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, FILE_ATTRIBUTE_NORMAL))
                 std::abort();
-            bCString strLine;
+            bCString    strLine;
             std::size_t uLines = 0;
             while (File.ReadLine(strLine) != 0)
                 ++uLines;
@@ -66,13 +68,14 @@ namespace
     }
     BENCHMARK(BM_FXReadLine_PhysicalFile)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_IfstreamGetline(benchmark::State& a_State)
+    void BM_Baseline_IfstreamGetline(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::ifstream Stream(Files().Text, std::ios::binary);
-            std::string strLine;
-            std::size_t uLines = 0;
+            std::string   strLine;
+            std::size_t   uLines = 0;
             while (std::getline(Stream, strLine))
                 ++uLines;
             if (uLines != Files().Lines)
@@ -83,9 +86,10 @@ namespace
 
     constexpr TSU32 s_ValueCount = 1000000;
 
-    const std::vector<TSU32>& Values()
+    const std::vector<TSU32> & Values()
     {
-        static std::vector<TSU32> s_Values = [] {
+        static std::vector<TSU32> s_Values = []
+        {
             std::vector<TSU32> Values(s_ValueCount);
             for (TSU32 i = 0; i < s_ValueCount; ++i)
                 Values[i] = i * 2654435761u;
@@ -94,14 +98,16 @@ namespace
         return s_Values;
     }
 
-    void BM_FXRead_U32_1M(benchmark::State& a_State)
+    void BM_FXRead_U32_1M(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
         CFXMemoryStream Stream(Values().data(), s_ValueCount * 4);
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             Stream.SetPosition(0, ERKFileSeek_Begin);
             TSU32 u32Sum = 0;
-            for (TSU32 i = 0; i < s_ValueCount; ++i) {
+            for (TSU32 i = 0; i < s_ValueCount; ++i)
+            {
                 TSU32 u32Value;
                 Stream.Read(u32Value);
                 u32Sum += u32Value;
@@ -111,16 +117,18 @@ namespace
     }
     BENCHMARK(BM_FXRead_U32_1M)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_BulkReadMemcpy(benchmark::State& a_State)
+    void BM_Baseline_BulkReadMemcpy(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
-        std::vector<TSU8> Source(reinterpret_cast<const TSU8*>(Values().data()),
-                                 reinterpret_cast<const TSU8*>(Values().data()) + s_ValueCount * 4);
+        std::vector<TSU8> Source(reinterpret_cast<const TSU8 *>(Values().data()),
+                                 reinterpret_cast<const TSU8 *>(Values().data()) + s_ValueCount * 4);
         std::vector<TSU8> Block(Source.size());
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             std::memcpy(Block.data(), Source.data(), Source.size());
             TSU32 u32Sum = 0;
-            for (TSU32 i = 0; i < s_ValueCount; ++i) {
+            for (TSU32 i = 0; i < s_ValueCount; ++i)
+            {
                 TSU32 u32Value;
                 std::memcpy(&u32Value, Block.data() + i * 4, 4);
                 u32Sum += u32Value;
@@ -130,10 +138,11 @@ namespace
     }
     BENCHMARK(BM_Baseline_BulkReadMemcpy)->Unit(benchmark::kMillisecond);
 
-    void BM_FXIniFile_ReadWrite_10000(benchmark::State& a_State)
+    void BM_FXIniFile_ReadWrite_10000(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
-        for (auto _ : a_State) {
+        for (auto _ : a_State)
+        {
             CFXIniFile Ini;
             if (!Ini.Read(bCString(Files().Ini.c_str())) || !Ini.Write(bCString(Files().IniCopy.c_str())))
                 std::abort();
@@ -141,14 +150,15 @@ namespace
     }
     BENCHMARK(BM_FXIniFile_ReadWrite_10000)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_RawReadWrite(benchmark::State& a_State)
+    void BM_Baseline_RawReadWrite(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
-        for (auto _ : a_State) {
-            int iIn = ::open(Files().Ini.c_str(), O_RDONLY);
+        for (auto _ : a_State)
+        {
+            int         iIn = ::open(Files().Ini.c_str(), O_RDONLY);
             std::string strContent;
-            char acBlock[65536];
-            ssize_t iGot;
+            char        acBlock[65536];
+            ssize_t     iGot;
             while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
                 strContent.append(acBlock, static_cast<std::size_t>(iGot));
             ::close(iIn);

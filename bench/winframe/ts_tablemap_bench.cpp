@@ -18,56 +18,62 @@ namespace
 #else
     constexpr int s_RowsPerTable = 1250; // checked builds run the benchmarks only as a smoke test
 #endif
-    const char* const s_apcPrefixes[] = {"dlg", "ui", "quest", "item"};
-    constexpr int     s_Tables        = 4;
+    const char * const s_apcPrefixes[] = {"dlg", "ui", "quest", "item"};
+    constexpr int      s_Tables        = 4;
 
     struct SData
     {
         SData()
         {
-            for (int t = 0; t < s_Tables; ++t) {
+            for (int t = 0; t < s_Tables; ++t)
+            {
                 std::string strPrefix = s_apcPrefixes[t];
-                if (!Map.RegisterPrefixPath(bCUnicodeString(strPrefix.c_str()), bCString(("#K4:/bench/" + strPrefix + ".csv").c_str()),
+                if (!Map.RegisterPrefixPath(bCUnicodeString(strPrefix.c_str()),
+                                            bCString(("#K4:/bench/" + strPrefix + ".csv").c_str()),
                                             bCString(("#K4:/bench/" + strPrefix + ".bin").c_str())))
                     std::abort();
-                CFXTable* pTable = Map.GetTable(t);
+                CFXTable * pTable = Map.GetTable(t);
                 pTable->AddColumn(bCUnicodeString(u"English"));
                 pTable->SelectColumn(1);
-                auto& Rows = Baseline[std::u16string(strPrefix.begin(), strPrefix.end())];
-                for (int r = 0; r < s_RowsPerTable; ++r) {
+                auto & Rows = Baseline[std::u16string(strPrefix.begin(), strPrefix.end())];
+                for (int r = 0; r < s_RowsPerTable; ++r)
+                {
                     std::string strKey   = "Key_" + std::to_string(r * 7919 % 100003) + "_" + std::to_string(r);
                     std::string strValue = "Text " + std::to_string(r) + " of " + strPrefix;
-                    TSI32 iRow = pTable->InsertKey(bCUnicodeString(strKey.c_str()));
+                    TSI32       iRow     = pTable->InsertKey(bCUnicodeString(strKey.c_str()));
                     pTable->SetValue(iRow, bCUnicodeString(strValue.c_str()));
                     std::string strFull = strPrefix + ":" + strKey;
                     Prefixed.emplace_back(strFull.c_str());
                     PrefixedU16.emplace_back(strFull.begin(), strFull.end());
                     if (t == s_Tables - 1)
                         LastTableKeys.emplace_back(strKey.c_str());
-                    Rows.emplace(std::u16string(strKey.begin(), strKey.end()), std::u16string(strValue.begin(), strValue.end()));
+                    Rows.emplace(std::u16string(strKey.begin(), strKey.end()),
+                                 std::u16string(strValue.begin(), strValue.end()));
                 }
             }
         }
-        CFXTableMap                  Map;
-        std::vector<bCUnicodeString> Prefixed;
-        std::vector<bCUnicodeString> LastTableKeys;
-        std::vector<std::u16string>  PrefixedU16;
+        CFXTableMap                                                                            Map;
+        std::vector<bCUnicodeString>                                                           Prefixed;
+        std::vector<bCUnicodeString>                                                           LastTableKeys;
+        std::vector<std::u16string>                                                            PrefixedU16;
         std::unordered_map<std::u16string, std::unordered_map<std::u16string, std::u16string>> Baseline;
     };
 
-    SData& Data()
+    SData & Data()
     {
-        static SData* s_pData = new SData; // kept to the end: the map's tables outlive every run
+        static SData * s_pData = new SData; // kept to the end: the map's tables outlive every run
         return *s_pData;
     }
 
-    void BM_FXTableMap_LookupPrefixed_50000(benchmark::State& a_State)
+    void BM_FXTableMap_LookupPrefixed_50000(benchmark::State & a_State)
     {
-        SData& D = Data(); // made before the timed loop
-        for (auto _ : a_State) {
-            TSI64 i64Length = 0;
+        SData & D = Data(); // made before the timed loop
+        for (auto _ : a_State)
+        {
+            TSI64           i64Length = 0;
             bCUnicodeString strValue;
-            for (const bCUnicodeString& strKey : D.Prefixed) {
+            for (const bCUnicodeString & strKey : D.Prefixed)
+            {
                 if (!D.Map.LookupValue(strKey, strValue))
                     std::abort();
                 i64Length += strValue.GetLength();
@@ -79,13 +85,15 @@ namespace
 
     // Keys without prefix that only the last table holds: each one is tried
     // in every table.
-    void BM_FXTableMap_LookupUnprefixedLastTable_12500(benchmark::State& a_State)
+    void BM_FXTableMap_LookupUnprefixedLastTable_12500(benchmark::State & a_State)
     {
-        SData& D = Data(); // made before the timed loop
-        for (auto _ : a_State) {
-            TSI64 i64Length = 0;
+        SData & D = Data(); // made before the timed loop
+        for (auto _ : a_State)
+        {
+            TSI64           i64Length = 0;
             bCUnicodeString strValue;
-            for (const bCUnicodeString& strKey : D.LastTableKeys) {
+            for (const bCUnicodeString & strKey : D.LastTableKeys)
+            {
                 if (!D.Map.LookupValue(strKey, strValue))
                     std::abort();
                 i64Length += strValue.GetLength();
@@ -97,13 +105,15 @@ namespace
 
     // Split at ':', find the prefix's map, then the key, and copy the text
     // (case-sensitive: the map folds case, this does not).
-    void BM_Baseline_NestedUnorderedMapLookup_50000(benchmark::State& a_State)
+    void BM_Baseline_NestedUnorderedMapLookup_50000(benchmark::State & a_State)
     {
-        SData& D = Data(); // made before the timed loop
-        for (auto _ : a_State) {
-            TSI64 i64Length = 0;
+        SData & D = Data(); // made before the timed loop
+        for (auto _ : a_State)
+        {
+            TSI64          i64Length = 0;
             std::u16string strValue;
-            for (const std::u16string& strKey : D.PrefixedU16) {
+            for (const std::u16string & strKey : D.PrefixedU16)
+            {
                 std::size_t uColon = strKey.find(u':');
                 auto        Table  = D.Baseline.find(strKey.substr(0, uColon));
                 if (Table == D.Baseline.end())

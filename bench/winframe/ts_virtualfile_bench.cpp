@@ -10,8 +10,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "bedrock/kernel/ts_string.h"
 #include "archivist/ts_physicalfolder.h"
+#include "bedrock/kernel/ts_string.h"
 #include "bench/winframe/ts_benchfiles.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_virtualfile.h"
@@ -90,8 +90,8 @@ namespace
             for (int i = 0; i < 10000; ++i)
             {
                 TSU32  u32Size = 0;
-                void * pView   = System.OpenFileView(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, 0,
-                                                     u32Size, 0);
+                void * pView =
+                    System.OpenFileView(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, 0, u32Size, 0);
                 if (!pView || u32Size != 64 * 1024)
                     std::abort();
                 benchmark::DoNotOptimize(static_cast<char const *>(pView)[u32Size - 1]);

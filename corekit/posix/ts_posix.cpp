@@ -13,9 +13,12 @@
 
 namespace
 {
-    char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+    char FoldAscii(char c)
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
 
-    bool EqualNoCase(const char* a_pcLeft, const std::string& a_strRight)
+    bool EqualNoCase(const char * a_pcLeft, const std::string & a_strRight)
     {
         std::size_t i = 0;
         for (; a_pcLeft[i] && i < a_strRight.size(); ++i)
@@ -24,7 +27,7 @@ namespace
         return a_pcLeft[i] == '\0' && i == a_strRight.size();
     }
 
-    std::string Join(const std::string& a_strDir, const std::string& a_strName)
+    std::string Join(const std::string & a_strDir, const std::string & a_strName)
     {
         if (a_strDir.empty())
             return a_strName;
@@ -37,14 +40,14 @@ namespace
     constexpr TSU64 s_u64TicksPerSecond  = 10000000ULL;
 } // namespace
 
-std::string g_RKNativePath(const char* a_pcPath)
+std::string g_RKNativePath(const char * a_pcPath)
 {
     std::string strPath = a_pcPath ? a_pcPath : "";
     std::replace(strPath.begin(), strPath.end(), '\\', '/');
     return strPath;
 }
 
-std::string g_RKResolvePath(const char* a_pcPath)
+std::string g_RKResolvePath(const char * a_pcPath)
 {
     std::string strPath = g_RKNativePath(a_pcPath);
     struct stat Stat;
@@ -52,8 +55,9 @@ std::string g_RKResolvePath(const char* a_pcPath)
         return strPath;
 
     std::vector<std::string> Components;
-    std::size_t uPos = 0;
-    while (uPos <= strPath.size()) {
+    std::size_t              uPos = 0;
+    while (uPos <= strPath.size())
+    {
         std::size_t uNext = strPath.find('/', uPos);
         if (uNext == std::string::npos)
             uNext = strPath.size();
@@ -64,24 +68,30 @@ std::string g_RKResolvePath(const char* a_pcPath)
     bool bTrailing = strPath.size() > 1 && strPath.back() == '/';
 
     std::string strCurrent = strPath[0] == '/' ? "/" : "";
-    bool bLost = false; // a component was not found: the rest is kept as given
-    for (const std::string& strComponent : Components) {
-        if (bLost || strComponent == "." || strComponent == "..") {
+    bool        bLost      = false; // a component was not found: the rest is kept as given
+    for (const std::string & strComponent : Components)
+    {
+        if (bLost || strComponent == "." || strComponent == "..")
+        {
             strCurrent = Join(strCurrent, strComponent);
             continue;
         }
         std::string strExact = Join(strCurrent, strComponent);
-        if (::lstat(strExact.c_str(), &Stat) == 0) {
+        if (::lstat(strExact.c_str(), &Stat) == 0)
+        {
             strCurrent = strExact;
             continue;
         }
-        DIR* pDir = ::opendir(strCurrent.empty() ? "." : strCurrent.c_str());
+        DIR *       pDir = ::opendir(strCurrent.empty() ? "." : strCurrent.c_str());
         std::string strBest;
-        if (pDir) {
-            while (struct dirent* pEntry = ::readdir(pDir)) {
+        if (pDir)
+        {
+            while (struct dirent * pEntry = ::readdir(pDir))
+            {
                 if (!EqualNoCase(pEntry->d_name, strComponent))
                     continue;
-                if (std::strchr(pEntry->d_name, '\\')) {
+                if (std::strchr(pEntry->d_name, '\\'))
+                {
                     // Such a name cannot be reached through a Windows-shaped
                     // path, whose backslashes are separators.
                     g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", pEntry->d_name,
@@ -93,10 +103,13 @@ std::string g_RKResolvePath(const char* a_pcPath)
             }
             ::closedir(pDir);
         }
-        if (strBest.empty()) {
-            bLost = true;
+        if (strBest.empty())
+        {
+            bLost      = true;
             strCurrent = strExact;
-        } else {
+        }
+        else
+        {
             strCurrent = Join(strCurrent, strBest);
         }
     }
@@ -105,19 +118,20 @@ std::string g_RKResolvePath(const char* a_pcPath)
     return strCurrent;
 }
 
-bool g_RKCanonicalizeString(const std::string& a_strIn, std::string& a_strOut)
+bool g_RKCanonicalizeString(const std::string & a_strIn, std::string & a_strOut)
 {
     a_strOut.clear();
     if (a_strIn.empty())
         return false;
-    char cSeparator = '\\';
-    std::size_t uFirstSep = a_strIn.find_first_of("\\/");
+    char        cSeparator = '\\';
+    std::size_t uFirstSep  = a_strIn.find_first_of("\\/");
     if (uFirstSep != std::string::npos)
         cSeparator = a_strIn[uFirstSep];
 
     std::string strPrefix;
     std::size_t uPos = 0;
-    if (a_strIn.size() >= 2 && a_strIn[1] == ':') {
+    if (a_strIn.size() >= 2 && a_strIn[1] == ':')
+    {
         strPrefix = a_strIn.substr(0, 2);
         uPos      = 2;
     }
@@ -127,23 +141,28 @@ bool g_RKCanonicalizeString(const std::string& a_strIn, std::string& a_strOut)
     bool bTrailing = a_strIn.size() > uPos && (a_strIn.back() == '/' || a_strIn.back() == '\\');
 
     std::vector<std::string> Parts;
-    while (uPos <= a_strIn.size()) {
+    while (uPos <= a_strIn.size())
+    {
         std::size_t uNext = a_strIn.find_first_of("\\/", uPos);
         if (uNext == std::string::npos)
             uNext = a_strIn.size();
         std::string strPart = a_strIn.substr(uPos, uNext - uPos);
-        if (strPart == "..") {
+        if (strPart == "..")
+        {
             if (!Parts.empty())
                 Parts.pop_back();
             // A ".." with nothing left to remove would climb above the start
             // of the path: it is dropped.
-        } else if (!strPart.empty() && strPart != ".") {
+        }
+        else if (!strPart.empty() && strPart != ".")
+        {
             Parts.push_back(strPart);
         }
         uPos = uNext + 1;
     }
     a_strOut = strPrefix;
-    for (std::size_t i = 0; i < Parts.size(); ++i) {
+    for (std::size_t i = 0; i < Parts.size(); ++i)
+    {
         if (i > 0)
             a_strOut += cSeparator;
         a_strOut += Parts[i];
@@ -153,29 +172,37 @@ bool g_RKCanonicalizeString(const std::string& a_strIn, std::string& a_strOut)
     return true;
 }
 
-bool g_RKMatchPattern(const char* a_pcName, const char* a_pcPattern, std::size_t a_PatternLength)
+bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size_t a_PatternLength)
 {
     if (a_PatternLength == 3 && std::memcmp(a_pcPattern, "*.*", 3) == 0)
         return true;
     // Iterative wildcard match with back-tracking to the last '*'.
-    const char* pName        = a_pcName;
-    std::size_t uPattern     = 0;
-    const char* pStarName    = nullptr;
-    std::size_t uStarPattern = 0;
-    bool bStar               = false;
-    while (*pName) {
+    const char * pName        = a_pcName;
+    std::size_t  uPattern     = 0;
+    const char * pStarName    = nullptr;
+    std::size_t  uStarPattern = 0;
+    bool         bStar        = false;
+    while (*pName)
+    {
         if (uPattern < a_PatternLength &&
-            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName))) {
+            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName)))
+        {
             ++pName;
             ++uPattern;
-        } else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*') {
+        }
+        else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
+        {
             bStar        = true;
             uStarPattern = ++uPattern;
             pStarName    = pName;
-        } else if (bStar) {
+        }
+        else if (bStar)
+        {
             uPattern = uStarPattern;
             pName    = ++pStarName;
-        } else {
+        }
+        else
+        {
             return false;
         }
     }
@@ -184,14 +211,15 @@ bool g_RKMatchPattern(const char* a_pcName, const char* a_pcPattern, std::size_t
     return uPattern == a_PatternLength;
 }
 
-bool g_RKMatchSpecList(const char* a_pcName, const char* a_pcSpec)
+bool g_RKMatchSpecList(const char * a_pcName, const char * a_pcSpec)
 {
-    const char* pStart = a_pcSpec;
-    for (;;) {
+    const char * pStart = a_pcSpec;
+    for (;;)
+    {
         while (*pStart == ' ')
             ++pStart;
-        const char* pEnd = std::strchr(pStart, ';');
-        std::size_t uLength = pEnd ? static_cast<std::size_t>(pEnd - pStart) : std::strlen(pStart);
+        const char * pEnd    = std::strchr(pStart, ';');
+        std::size_t  uLength = pEnd ? static_cast<std::size_t>(pEnd - pStart) : std::strlen(pStart);
         while (uLength > 0 && pStart[uLength - 1] == ' ')
             --uLength;
         if (g_RKMatchPattern(a_pcName, pStart, uLength))
@@ -202,9 +230,10 @@ bool g_RKMatchSpecList(const char* a_pcName, const char* a_pcSpec)
     }
 }
 
-int g_RKCompareNoCaseAscii(const char* a_pcLeft, const char* a_pcRight)
+int g_RKCompareNoCaseAscii(const char * a_pcLeft, const char * a_pcRight)
 {
-    for (;; ++a_pcLeft, ++a_pcRight) {
+    for (;; ++a_pcLeft, ++a_pcRight)
+    {
         unsigned char l = static_cast<unsigned char>(FoldAscii(*a_pcLeft));
         unsigned char r = static_cast<unsigned char>(FoldAscii(*a_pcRight));
         if (l != r || l == 0)
@@ -212,11 +241,13 @@ int g_RKCompareNoCaseAscii(const char* a_pcLeft, const char* a_pcRight)
     }
 }
 
-bool g_RKGetCurrentDirectoryString(std::string& a_strOut)
+bool g_RKGetCurrentDirectoryString(std::string & a_strOut)
 {
     std::vector<char> Buffer(256);
-    for (;;) {
-        if (::getcwd(Buffer.data(), Buffer.size())) {
+    for (;;)
+    {
+        if (::getcwd(Buffer.data(), Buffer.size()))
+        {
             a_strOut = Buffer.data();
             return true;
         }
@@ -226,7 +257,7 @@ bool g_RKGetCurrentDirectoryString(std::string& a_strOut)
     }
 }
 
-SRKFileTime g_RKFileTimeFromTimespec(const struct timespec& a_Time)
+SRKFileTime g_RKFileTimeFromTimespec(const struct timespec & a_Time)
 {
     TSI64 i64Seconds = static_cast<TSI64>(a_Time.tv_sec) + static_cast<TSI64>(s_u64EpochDifference);
     if (i64Seconds < 0)
@@ -235,9 +266,9 @@ SRKFileTime g_RKFileTimeFromTimespec(const struct timespec& a_Time)
     return g_RKFileTimeFromU64(u64Ticks);
 }
 
-struct timespec g_RKTimespecFromFileTime(const SRKFileTime& a_Time)
+struct timespec g_RKTimespecFromFileTime(const SRKFileTime & a_Time)
 {
-    TSU64 u64Ticks = g_RKFileTimeToU64(a_Time);
+    TSU64           u64Ticks = g_RKFileTimeToU64(a_Time);
     struct timespec Result;
     Result.tv_sec  = static_cast<time_t>(static_cast<TSI64>(u64Ticks / s_u64TicksPerSecond) -
                                         static_cast<TSI64>(s_u64EpochDifference));
@@ -245,7 +276,7 @@ struct timespec g_RKTimespecFromFileTime(const SRKFileTime& a_Time)
     return Result;
 }
 
-TSU32 g_RKAttributesFromStat(const struct stat& a_Stat, const char* a_pcName)
+TSU32 g_RKAttributesFromStat(const struct stat & a_Stat, const char * a_pcName)
 {
     TSU32 Attributes = S_ISDIR(a_Stat.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(a_Stat.st_mode & S_IWUSR))
@@ -257,14 +288,15 @@ TSU32 g_RKAttributesFromStat(const struct stat& a_Stat, const char* a_pcName)
 
 namespace
 {
-    bool FillFromStatx(int a_DirFd, const char* a_pcPath, int a_Flags, SRKFileData& a_Data, const char* a_pcName)
+    bool FillFromStatx(int a_DirFd, const char * a_pcPath, int a_Flags, SRKFileData & a_Data, const char * a_pcName)
     {
         struct statx Statx;
         if (::statx(a_DirFd, a_pcPath, a_Flags, STATX_BASIC_STATS | STATX_BTIME, &Statx) != 0)
             return false;
         struct stat Stat = {};
         Stat.st_mode     = Statx.stx_mode;
-        auto ToTimespec  = [](const struct statx_timestamp& a_Stamp) {
+        auto ToTimespec  = [](const struct statx_timestamp & a_Stamp)
+        {
             struct timespec Time;
             Time.tv_sec  = static_cast<time_t>(a_Stamp.tv_sec);
             Time.tv_nsec = static_cast<decltype(Time.tv_nsec)>(a_Stamp.tv_nsec);
@@ -282,14 +314,15 @@ namespace
     }
 } // namespace
 
-bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data, bool a_bKeepReserved)
+bool g_RKFillFileDataFromPath(const std::string & a_strPath, SRKFileData & a_Data, bool a_bKeepReserved)
 {
-    SRKFileData Data = a_Data;
-    std::size_t uSlash = a_strPath.find_last_of('/');
-    const char* pcName = a_strPath.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1);
+    SRKFileData  Data   = a_Data;
+    std::size_t  uSlash = a_strPath.find_last_of('/');
+    const char * pcName = a_strPath.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1);
     if (!FillFromStatx(AT_FDCWD, a_strPath.c_str(), 0, Data, pcName))
         return false;
-    if (!a_bKeepReserved) {
+    if (!a_bKeepReserved)
+    {
         Data.Reserved0 = 0;
         Data.Reserved1 = 0;
     }
@@ -297,18 +330,18 @@ bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data,
     return true;
 }
 
-bool g_RKFillFileDataFromEntry(int a_DirFd, const char* a_pcName, SRKFileData& a_Data)
+bool g_RKFillFileDataFromEntry(int a_DirFd, const char * a_pcName, SRKFileData & a_Data)
 {
     a_Data = SRKFileData{};
     return FillFromStatx(a_DirFd, a_pcName, AT_NO_AUTOMOUNT, a_Data, a_pcName);
 }
 
-bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData& a_Data)
+bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData & a_Data)
 {
     return FillFromStatx(a_Fd, "", AT_EMPTY_PATH, a_Data, nullptr);
 }
 
-int g_RKFdFromHandle(void* a_hFile)
+int g_RKFdFromHandle(void * a_hFile)
 {
     std::intptr_t iValue = reinterpret_cast<std::intptr_t>(a_hFile);
     if (iValue < 0 || iValue > INT_MAX)

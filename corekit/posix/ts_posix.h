@@ -12,54 +12,57 @@
 #include "corekit/ts_rkfile.h"
 
 // '\' becomes '/': the separator conversion at the system-call boundary.
-std::string g_RKNativePath(const char* a_pcPath);
+std::string g_RKNativePath(const char * a_pcPath);
 
 // Resolves a path without regard to case: an existing exact spelling is
 // kept; otherwise each component is looked up in its directory (ASCII case
 // folding; among several matches the byte-wise smallest name wins). The
 // components that cannot be found are kept as given, so a path to be created
 // still lands in the right folder. The input is converted to '/' first.
-std::string g_RKResolvePath(const char* a_pcPath);
+std::string g_RKResolvePath(const char * a_pcPath);
 
 // Lexical canonical form: "." removed, ".." resolved, never above the start
 // of the path (a ".." with nothing left to remove is dropped). The output
 // uses the first separator found in the input ('\' when there is none).
 // False for an empty input.
-bool g_RKCanonicalizeString(const std::string& a_strIn, std::string& a_strOut);
+bool g_RKCanonicalizeString(const std::string & a_strIn, std::string & a_strOut);
 
 // Windows wildcard matching without regard to case: '*' any run, '?' one
 // character, "*.*" every name, ';' separates patterns.
-bool g_RKMatchPattern(const char* a_pcName, const char* a_pcPattern, std::size_t a_PatternLength);
-bool g_RKMatchSpecList(const char* a_pcName, const char* a_pcSpec);
+bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size_t a_PatternLength);
+bool g_RKMatchSpecList(const char * a_pcName, const char * a_pcSpec);
 
 // ASCII case folding compare (negative, 0, positive).
-int g_RKCompareNoCaseAscii(const char* a_pcLeft, const char* a_pcRight);
+int g_RKCompareNoCaseAscii(const char * a_pcLeft, const char * a_pcRight);
 
-bool g_RKGetCurrentDirectoryString(std::string& a_strOut);
+bool g_RKGetCurrentDirectoryString(std::string & a_strOut);
 
 // File times and attributes.
-SRKFileTime g_RKFileTimeFromTimespec(const struct timespec& a_Time);
-struct timespec g_RKTimespecFromFileTime(const SRKFileTime& a_Time);
-TSU32 g_RKAttributesFromStat(const struct stat& a_Stat, const char* a_pcName);
+SRKFileTime     g_RKFileTimeFromTimespec(const struct timespec & a_Time);
+struct timespec g_RKTimespecFromFileTime(const SRKFileTime & a_Time);
+TSU32           g_RKAttributesFromStat(const struct stat & a_Stat, const char * a_pcName);
 
 // Fills the record from a path or an open descriptor (birth time when the
 // system knows it, else the status-change time).
-bool g_RKFillFileDataFromPath(const std::string& a_strPath, SRKFileData& a_Data, bool a_bKeepReserved);
-bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData& a_Data);
+bool g_RKFillFileDataFromPath(const std::string & a_strPath, SRKFileData & a_Data, bool a_bKeepReserved);
+bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData & a_Data);
 // The data of an entry of an open folder (reserved words 0).
-bool g_RKFillFileDataFromEntry(int a_DirFd, const char* a_pcName, SRKFileData& a_Data);
+bool g_RKFillFileDataFromEntry(int a_DirFd, const char * a_pcName, SRKFileData & a_Data);
 
 // Handles of files and directory watches are descriptors cast to pointers:
 // descriptor -1 is all ones (invalid), descriptor 0 is null (valid).
-inline void* g_RKHandleFromFd(int a_Fd) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(a_Fd)); }
-int g_RKFdFromHandle(void* a_hFile); // -1 for a handle that is no descriptor
+inline void * g_RKHandleFromFd(int a_Fd)
+{
+    return reinterpret_cast<void *>(static_cast<std::intptr_t>(a_Fd));
+}
+int g_RKFdFromHandle(void * a_hFile); // -1 for a handle that is no descriptor
 
 // Directory watches registered under their descriptor.
 bool g_RKCloseDirectoryWatch(int a_Fd);
-bool g_RKAssociateDirectoryWatch(int a_Fd, void* a_hPort, void* a_pKey);
+bool g_RKAssociateDirectoryWatch(int a_Fd, void * a_hPort, void * a_pKey);
 
 // Completion-port packets posted by Corekit itself.
-bool g_RKPostToPort(void* a_hPort, TSU32 a_Bytes, void* a_pKey, OVERLAPPED* a_pOverlapped);
-bool g_RKIsCompletionPort(void* a_hPort);
+bool g_RKPostToPort(void * a_hPort, TSU32 a_Bytes, void * a_pKey, OVERLAPPED * a_pOverlapped);
+bool g_RKIsCompletionPort(void * a_hPort);
 
 #endif

@@ -17,10 +17,10 @@
 
 namespace
 {
-    void Silence(void*, const char*) {}
+    void Silence(void *, const char *) {}
 
     // Reads directory records behind a plain header of their own.
-    bool ReadRecords(CRKByteArray& a_Records, CRKPackDirectory& a_Directory)
+    bool ReadRecords(CRKByteArray & a_Records, CRKPackDirectory & a_Directory)
     {
         std::vector<TSU8>     Volume(RK_PACK_HEADER_SIZE + a_Records.GetLength());
         SRKPackedVolumeHeader Header;
@@ -36,9 +36,10 @@ namespace
     }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_Size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t a_Size)
 {
-    static bool s_bSilenced = [] {
+    static bool s_bSilenced = []
+    {
         g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
         return true;
     }();
@@ -46,16 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 
     CRKPackMemorySource Source(a_pData, a_Size);
     CRKPackDirectory    Directory;
-    if (!Directory.Read(Source)) {
+    if (!Directory.Read(Source))
+    {
         if (Directory.GetEntryCount() != 1)
             std::abort(); // a refused volume leaves nothing behind
         return 0;
     }
-    CRKMemoryStream* pContent = g_RKNewObject<CRKMemoryStream>();
+    CRKMemoryStream * pContent = g_RKNewObject<CRKMemoryStream>();
     pContent->AddRef();
-    for (TSU32 i = 0; i < Directory.GetEntryCount(); ++i) {
-        const SRKPackEntry& Entry = Directory.GetEntry(i);
-        bool bOk = Directory.DecodeContent(Source, i, *pContent);
+    for (TSU32 i = 0; i < Directory.GetEntryCount(); ++i)
+    {
+        const SRKPackEntry & Entry = Directory.GetEntry(i);
+        bool                 bOk   = Directory.DecodeContent(Source, i, *pContent);
         if (bOk && (Entry.bFolder || !Entry.bReadable || pContent->GetLength() != Entry.DecodedSize))
             std::abort();
         if (!bOk && pContent->GetLength() != 0)

@@ -21,7 +21,7 @@ namespace
         std::size_t Bytes = 0;
 
     protected:
-        void OnDirectoryChange(const SRKFileChange& a_Change) override
+        void OnDirectoryChange(const SRKFileChange & a_Change) override
         {
             Bytes += static_cast<std::size_t>(a_Change.Name.GetLength() + a_Change.NewName.GetLength());
         }
@@ -34,7 +34,8 @@ namespace
         if (a_strPath.size() > 1 && (a_strPath.back() == '/' || a_strPath.back() == '\\'))
             a_strPath.pop_back();
         std::size_t uStart = 0;
-        for (std::size_t i = 0; i <= a_strPath.size(); ++i) {
+        for (std::size_t i = 0; i <= a_strPath.size(); ++i)
+        {
             if (i < a_strPath.size() && a_strPath[i] != '/' && a_strPath[i] != '\\')
                 continue;
             std::string strPart = a_strPath.substr(uStart, i - uStart);
@@ -47,31 +48,34 @@ namespace
     }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_Size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t a_Size)
 {
     if (a_Size == 0)
         return 0;
-    const char* pcText = reinterpret_cast<const char*>(a_pData + 1);
-    TSI32       iLength = static_cast<TSI32>(a_Size - 1);
-    if (a_pData[0] & 1) {
+    const char * pcText  = reinterpret_cast<const char *>(a_pData + 1);
+    TSI32        iLength = static_cast<TSI32>(a_Size - 1);
+    if (a_pData[0] & 1)
+    {
         CCountingReader Reader;
         Reader.ProcessNotifications(a_pData + 1, static_cast<TSU32>(a_Size - 1));
         if (Reader.Bytes > a_Size * 2)
             std::abort();
         return 0;
     }
-    bCString strPath(pcText, iLength);
-    bool     bPattern = (a_pData[0] & 2) != 0;
+    bCString    strPath(pcText, iLength);
+    bool        bPattern = (a_pData[0] & 2) != 0;
     std::string strText(pcText, static_cast<std::size_t>(iLength));
     if (g_RKIsSafeRelativePath(strPath, bPattern) && !strText.empty() && HasBadComponent(strText))
         std::abort();
     bCString strJoined;
-    if (g_RKJoinPhysicalPath("\\base\\", strPath, strJoined, bPattern)) {
+    if (g_RKJoinPhysicalPath("\\base\\", strPath, strJoined, bPattern))
+    {
         std::string strOut(strJoined.GetText(), static_cast<std::size_t>(strJoined.GetLength()));
         if (strOut.compare(0, 6, "\\base\\") != 0 || (strOut.size() > 6 && HasBadComponent(strOut.substr(6))))
             std::abort();
     }
-    if (g_RKIsSafeVirtualPath(strPath, bPattern)) {
+    if (g_RKIsSafeVirtualPath(strPath, bPattern))
+    {
         std::size_t uColon = strText.find(':');
         if (strText[0] != '#' || uColon == std::string::npos)
             std::abort();

@@ -51,8 +51,7 @@ namespace
 
     // Writes the container, reads it back into a fresh one and hands both to
     // the check; a difference is a failure.
-    template <typename Container, typename Check>
-    void RoundTrip(Container const & a_Read, Check a_Check)
+    template <typename Container, typename Check> void RoundTrip(Container const & a_Read, Check a_Check)
     {
         bCMemoryStream Stream;
         a_Read.Write(Stream);
@@ -64,8 +63,7 @@ namespace
             std::abort();
     }
 
-    template <typename IStream>
-    void ReadAll(IStream & a_Stream, TSU8 a_u8Selector)
+    template <typename IStream> void ReadAll(IStream & a_Stream, TSU8 a_u8Selector)
     {
         switch (a_u8Selector % 5)
         {
@@ -80,65 +78,76 @@ namespace
         {
             bTStringObjMap<bCString> Map;
             if (Map.Read(a_Stream))
-                RoundTrip(Map, [](bTStringObjMap<bCString> const & a_Left, bTStringObjMap<bCString> const & a_Right) {
-                    if (a_Left.GetCount() != a_Right.GetCount())
-                        return false;
-                    for (auto const & Node : a_Left)
-                    {
-                        auto const * pOther = a_Right.Find(Node.GetKey());
-                        if (!pOther || !(pOther->GetValue() == Node.GetValue()))
-                            return false;
-                    }
-                    return true;
-                });
+                RoundTrip(Map,
+                          [](bTStringObjMap<bCString> const & a_Left, bTStringObjMap<bCString> const & a_Right)
+                          {
+                              if (a_Left.GetCount() != a_Right.GetCount())
+                                  return false;
+                              for (auto const & Node : a_Left)
+                              {
+                                  auto const * pOther = a_Right.Find(Node.GetKey());
+                                  if (!pOther || !(pOther->GetValue() == Node.GetValue()))
+                                      return false;
+                              }
+                              return true;
+                          });
             break;
         }
         case 2:
         {
             bTObjArray<bTValArray<TSI16>> Nested;
             if (Nested.Read(a_Stream))
-                RoundTrip(Nested, [](auto const & a_Left, auto const & a_Right) {
-                    if (a_Left.GetCount() != a_Right.GetCount())
-                        return false;
-                    for (TSI32 i = 0; i < a_Left.GetCount(); ++i)
-                        if (a_Left[i].GetCount() != a_Right[i].GetCount() ||
-                            (a_Left[i].GetCount() &&
-                             std::memcmp(a_Left[i].GetArray(), a_Right[i].GetArray(),
-                                         sizeof(TSI16) * static_cast<std::size_t>(a_Left[i].GetCount())) != 0))
+                RoundTrip(
+                    Nested,
+                    [](auto const & a_Left, auto const & a_Right)
+                    {
+                        if (a_Left.GetCount() != a_Right.GetCount())
                             return false;
-                    return true;
-                });
+                        for (TSI32 i = 0; i < a_Left.GetCount(); ++i)
+                            if (a_Left[i].GetCount() != a_Right[i].GetCount() ||
+                                (a_Left[i].GetCount() &&
+                                 std::memcmp(a_Left[i].GetArray(), a_Right[i].GetArray(),
+                                             sizeof(TSI16) * static_cast<std::size_t>(a_Left[i].GetCount())) != 0))
+                                return false;
+                        return true;
+                    });
             break;
         }
         case 3:
         {
             bTObjMap<TSI32, bTObjArray<bCString>> Map;
             if (Map.Read(a_Stream))
-                RoundTrip(Map, [](auto const & a_Left, auto const & a_Right) {
-                    if (a_Left.GetCount() != a_Right.GetCount())
-                        return false;
-                    for (auto const & Node : a_Left)
-                    {
-                        auto const * pOther = a_Right.Find(Node.GetKey());
-                        if (!pOther || !SameStrings(pOther->GetValue(), Node.GetValue()))
-                            return false;
-                    }
-                    return true;
-                });
+                RoundTrip(Map,
+                          [](auto const & a_Left, auto const & a_Right)
+                          {
+                              if (a_Left.GetCount() != a_Right.GetCount())
+                                  return false;
+                              for (auto const & Node : a_Left)
+                              {
+                                  auto const * pOther = a_Right.Find(Node.GetKey());
+                                  if (!pOther || !SameStrings(pOther->GetValue(), Node.GetValue()))
+                                      return false;
+                              }
+                              return true;
+                          });
             break;
         }
         default:
         {
             // Array-map edits driven by the bytes: access, remove, find.
             bTArrayMap<bCString, TSI32> Map;
-            TSU8 u8Op = 0;
-            bCString strKey;
+            TSU8                        u8Op = 0;
+            bCString                    strKey;
             while (!a_Stream.IsFailed() && a_Stream.Read(u8Op) == 1 && a_Stream.Read(strKey) > 0)
             {
                 switch (u8Op % 3)
                 {
-                case 0: Map[strKey] = u8Op; break;
-                case 1: Map.Remove(strKey); break;
+                case 0:
+                    Map[strKey] = u8Op;
+                    break;
+                case 1:
+                    Map.Remove(strKey);
+                    break;
                 default:
                     if (Map.Find(strKey) && !Map.IsSorted())
                         std::abort();
@@ -151,7 +160,7 @@ namespace
         }
         }
     }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {

@@ -16,8 +16,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 
 // Text forms are not what these targets read: a converter without any.
-template <typename T>
-struct bTFuzzConverter
+template <typename T> struct bTFuzzConverter
 {
     static void   ValueToText(T const &, bCString & a_strText) { a_strText.Clear(); }
     static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
@@ -35,10 +34,10 @@ class gCFuzzBase : public bCObjectRefBase
     TS_DECLARE_PROPERTYOBJECT(gCFuzzBase, bCObjectRefBase)
 public:
     static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    TSI32    m_iCount;
-    bool     m_bFlag;
-    TSF32    m_fValue;
-    bCString m_strName;
+    TSI32       m_iCount;
+    bool        m_bFlag;
+    TSF32       m_fValue;
+    bCString    m_strName;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCFuzzBase)
@@ -47,11 +46,11 @@ class gCFuzzThing : public gCFuzzBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCFuzzThing, gCFuzzBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    bTPropertyContainer<gEFuzzKind> m_Kind;
-    bTObjArray<bCString>            m_arrNames;
-    bTValArray<TSI32>               m_arrValues;
-    TSU64                           m_u64Big;
+    static void                      StaticConstructor(bCPropertyObjectTypeBase & a_Type);
+    bTPropertyContainer<gEFuzzKind>  m_Kind;
+    bTObjArray<bCString>             m_arrNames;
+    bTValArray<TSI32>                m_arrValues;
+    TSU64                            m_u64Big;
     bTRefPropertyArray<gCFuzzBase *> m_arrChildren; // nested records
 };
 
@@ -107,7 +106,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_EX(gCFuzzRaw, bCObjectRefBase, nullptr,
 // counters of what it once loaded.
 inline void g_PrepareFuzzRun()
 {
-    static bool const s_bPrepared = [] {
+    static bool const s_bPrepared = []
+    {
         bCEngineDialogs::GetDialogHandle().AddReference();
         bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
         return true;

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     }
 
     // The rest as points, at most 4096 of them.
-    std::size_t const Offset = a_Size < 60 ? 0 : 60;
-    std::size_t const Count  = std::min<std::size_t>((a_Size - Offset) / sizeof(bCVector), 4096);
+    std::size_t const     Offset = a_Size < 60 ? 0 : 60;
+    std::size_t const     Count  = std::min<std::size_t>((a_Size - Offset) / sizeof(bCVector), 4096);
     std::vector<bCVector> arrPoints(Count);
     if (Count != 0)
         std::memcpy(static_cast<void *>(arrPoints.data()), a_pData + Offset, Count * sizeof(bCVector));

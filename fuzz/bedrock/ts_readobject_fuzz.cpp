@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
             g_ReleaseFuzzObject(pObject);
         }
         break;
-    case 1: {
+    case 1:
+    {
         bCObjectBase * pThing = gCFuzzThing::CreateObject();
         if (pThing)
         {

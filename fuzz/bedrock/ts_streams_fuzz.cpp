@@ -20,41 +20,50 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
 
     TSU8 u8Selector = 0;
     Stream.Read(u8Selector);
-    switch (u8Selector % 6) {
-    case 0: {
-        bCString strValue;
+    switch (u8Selector % 6)
+    {
+    case 0:
+    {
+        bCString        strValue;
         bCUnicodeString strWide;
-        while (!Stream.IsFailed() && Stream.GetRemainingSize() > 0) {
+        while (!Stream.IsFailed() && Stream.GetRemainingSize() > 0)
+        {
             Stream.Read(strValue);
             Stream.Read(strWide);
         }
         break;
     }
-    case 1: {
+    case 1:
+    {
         bCBitField Field;
         Field << Stream;
         Field.GetCountEnabled();
-        for (TSI32 i = Field.GetFirstEnabled(); i != -1; i = Field.GetNextEnabled()) {
+        for (TSI32 i = Field.GetFirstEnabled(); i != -1; i = Field.GetNextEnabled())
+        {
         }
         break;
     }
-    case 2: {
+    case 2:
+    {
         bCTrackBitField Field;
         Field << Stream;
         Field.ShiftLeft(3);
         break;
     }
-    case 3: {
+    case 3:
+    {
         bTValArray<TSU32> Array;
         Array.Read(Stream);
         break;
     }
-    case 4: {
+    case 4:
+    {
         bTValMap<TSU32, TSU16> Map;
         Map.Read(Stream);
         break;
     }
-    default: {
+    default:
+    {
         bCFloatAlphaColor Color;
         bCByteAlphaColor  Byte;
         Color << Stream;

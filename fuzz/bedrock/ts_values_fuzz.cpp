@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         Stream.Read(u8Selector);
         switch (u8Selector % 3)
         {
-        case 0: {
+        case 0:
+        {
             bCVariant Variant;
             Stream.Read(Variant);
             if (Variant.GetVoidPointer() != nullptr)
@@ -32,12 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
             if (char const * pcText = Variant.GetString())
                 if (std::strlen(pcText) == 0)
                     std::abort(); // an empty text reads as an empty variant
-            bCVariant Copy(Variant);
+            bCVariant      Copy(Variant);
             bCMemoryStream Out;
             Out.Write(Copy);
             break;
         }
-        case 1: {
+        case 1:
+        {
             bCGuid Guid;
             Stream.Read(Guid);
             bCGuid Parsed;
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
                 std::abort();
             break;
         }
-        default: {
+        default:
+        {
             bCDateTime Time;
             Stream.Read(Time);
             bCString strText;

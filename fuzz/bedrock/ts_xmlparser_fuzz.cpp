@@ -31,9 +31,9 @@ namespace
     {
         for (TSI32 i = 0; i < a_pNode->GetAttributes().GetCount(); ++i)
         {
-            bCString const strName = a_pNode->GetAttributes().GetAt(i).GetKey();
-            bool            bValue  = false;
-            char            cValue  = 0;
+            bCString const  strName  = a_pNode->GetAttributes().GetAt(i).GetKey();
+            bool            bValue   = false;
+            char            cValue   = 0;
             TSI64           i64Value = 0;
             TSU64           u64Value = 0;
             TSF64           dValue   = 0;
@@ -50,7 +50,7 @@ namespace
         for (bCXMLParserNode const * pChild = a_pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
             ReadAttributes(pChild);
     }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {

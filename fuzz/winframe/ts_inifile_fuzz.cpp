@@ -12,16 +12,18 @@
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
     CFXMemoryStream Input(a_pData, static_cast<TSU32>(a_Size));
-    CFXIniFile Ini;
+    CFXIniFile      Ini;
     Ini.Read(Input);
 
     // Lookups and typed reads over every section and key found.
-    for (TSI32 i = 0; i < Ini.GetSectionCount(); ++i) {
-        const CFXIniFile::SSection* pSection = Ini.GetSectionAt(i);
-        for (const CFXIniFile::SLine& Line : pSection->Lines) {
+    for (TSI32 i = 0; i < Ini.GetSectionCount(); ++i)
+    {
+        const CFXIniFile::SSection * pSection = Ini.GetSectionAt(i);
+        for (const CFXIniFile::SLine & Line : pSection->Lines)
+        {
             TSI32 iValue = 0;
             TSF32 fValue = 0;
-            bool bValue = false;
+            bool  bValue = false;
             Ini.GetValue(pSection->Name, Line.Key, iValue);
             Ini.GetValue(pSection->Name, Line.Key, fValue);
             Ini.GetValue(pSection->Name, Line.Key, bValue);
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     if (!Ini.Write(First))
         __builtin_trap(); // what was read can always be written
     CFXMemoryStream Again(First.GetData(), First.GetSize());
-    CFXIniFile Second;
+    CFXIniFile      Second;
     Second.Read(Again);
     CFXMemoryStream Written;
     if (!Second.Write(Written))

@@ -18,7 +18,7 @@ namespace
         using CFXTable::WriteBinary;
     };
 
-    bool Same(const CFXMemoryStream& a_Left, const CFXMemoryStream& a_Right)
+    bool Same(const CFXMemoryStream & a_Left, const CFXMemoryStream & a_Right)
     {
         return a_Left.GetSize() == a_Right.GetSize() &&
                (a_Left.GetSize() == 0 || std::memcmp(a_Left.GetData(), a_Right.GetData(), a_Left.GetSize()) == 0);
@@ -27,12 +27,13 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
-    CFXMemoryStream Input(a_pData, static_cast<TSU32>(a_Size));
-    CFuzzTable Table;
+    CFXMemoryStream       Input(a_pData, static_cast<TSU32>(a_Size));
+    CFuzzTable            Table;
     CFXTable::SReadFilter Filter;
-    if (!Table.ReadBinary(Input, Filter)) {
+    if (!Table.ReadBinary(Input, Filter))
+    {
         // Read falls back to the CSV form on the same bytes.
-        CFuzzTable Either;
+        CFuzzTable            Either;
         CFXTable::SReadFilter EitherFilter;
         Input.SetPosition(0, ERKFileSeek_Begin);
         Either.Read(Input, EitherFilter);
@@ -46,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     CFXMemoryStream First;
     if (!Table.WriteBinary(First, Header))
         __builtin_trap(); // whatever was read fits the form
-    CFuzzTable Again;
+    CFuzzTable            Again;
     CFXTable::SReadFilter AgainFilter;
-    CFXMemoryStream Reread(First.GetData(), First.GetSize());
+    CFXMemoryStream       Reread(First.GetData(), First.GetSize());
     if (!Again.ReadBinary(Reread, AgainFilter))
         __builtin_trap();
     CFXMemoryStream Second;

@@ -17,7 +17,7 @@ namespace
         using CFXTable::WriteUnicodeCsv;
     };
 
-    bool Same(const CFXMemoryStream& a_Left, const CFXMemoryStream& a_Right)
+    bool Same(const CFXMemoryStream & a_Left, const CFXMemoryStream & a_Right)
     {
         return a_Left.GetSize() == a_Right.GetSize() &&
                (a_Left.GetSize() == 0 || std::memcmp(a_Left.GetData(), a_Right.GetData(), a_Left.GetSize()) == 0);
@@ -26,22 +26,24 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
-    CFXMemoryStream Input(a_pData, static_cast<TSU32>(a_Size));
-    CFuzzTable Table;
+    CFXMemoryStream       Input(a_pData, static_cast<TSU32>(a_Size));
+    CFuzzTable            Table;
     CFXTable::SReadFilter Filter;
     if (!Table.ReadCsv(Input, Filter))
         return 0;
-    for (TSI32 r = 0; r < Table.GetKeyCount(); ++r) {
+    for (TSI32 r = 0; r < Table.GetKeyCount(); ++r)
+    {
         bCUnicodeString strKey, strValue;
         Table.GetKey(r, strKey);
         Table.LookupValue(Table.FindRowIndex(strKey), strValue);
     }
 
     CFXMemoryStream First;
-    if (Table.WriteUnicodeCsv(First)) {
-        CFuzzTable Again;
+    if (Table.WriteUnicodeCsv(First))
+    {
+        CFuzzTable            Again;
         CFXTable::SReadFilter AgainFilter;
-        CFXMemoryStream Reread(First.GetData(), First.GetSize());
+        CFXMemoryStream       Reread(First.GetData(), First.GetSize());
         if (!Again.ReadCsv(Reread, AgainFilter))
             __builtin_trap();
         CFXMemoryStream Second;
@@ -51,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
 
     // The same input with a filter on the header's second label.
     bCUnicodeString strLabel;
-    if (Table.GetColumnLabel(1, strLabel)) {
-        CFuzzTable Filtered;
+    if (Table.GetColumnLabel(1, strLabel))
+    {
+        CFuzzTable            Filtered;
         CFXTable::SReadFilter ColumnFilter;
         ColumnFilter.Column = strLabel;
         ColumnFilter.Column.ToLower();

@@ -54,8 +54,8 @@ namespace
         a_bDebug  = a_State.m_bPolicyDebug;
         if (a_iPolicy != DIALOG_ANSWER_FROM_ENVIRONMENT)
             return;
-        a_iPolicy                = DIALOG_ANSWER_DEFAULT;
-        char const * pcAnswer    = std::getenv("KALDER_DIALOG_ANSWER");
+        a_iPolicy             = DIALOG_ANSWER_DEFAULT;
+        char const * pcAnswer = std::getenv("KALDER_DIALOG_ANSWER");
         if (pcAnswer && std::strcmp(pcAnswer, "continue") == 0)
             a_iPolicy = DIALOG_ANSWER_CONTINUE;
         else if (pcAnswer && std::strcmp(pcAnswer, "stop") == 0)
@@ -80,166 +80,167 @@ namespace
     }
 } // namespace
 
-extern "C" {
-
-bool CreateErrorDialog(bool a_bFatal)
+extern "C"
 {
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Error.m_iDepth++ == 0)
-        S.m_Error = ErrorDialog{1, a_bFatal, {}, 0, false, false, false};
-    else
-        S.m_Error.m_bFatal = S.m_Error.m_bFatal || a_bFatal;
-    return true;
-}
 
-bool DestroyErrorDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Error.m_iDepth == 0)
-        return false;
-    if (--S.m_Error.m_iDepth == 0)
+    bool CreateErrorDialog(bool a_bFatal)
     {
-        // The answers stay readable after the dialog is gone.
-        bool const bShown = S.m_Error.m_bShown, bContinue = S.m_Error.m_bContinue, bDebug = S.m_Error.m_bDebug;
-        S.m_Error             = ErrorDialog{};
-        S.m_Error.m_bShown    = bShown;
-        S.m_Error.m_bContinue = bContinue;
-        S.m_Error.m_bDebug    = bDebug;
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Error.m_iDepth++ == 0)
+            S.m_Error = ErrorDialog{1, a_bFatal, {}, 0, false, false, false};
+        else
+            S.m_Error.m_bFatal = S.m_Error.m_bFatal || a_bFatal;
+        return true;
     }
-    return true;
-}
 
-bool AddText(int a_iKind, char const * a_pcText)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Error.m_iDepth == 0)
-        return false;
-    if (S.m_Error.m_Lines.size() >= c_uMaxLines)
-        ++S.m_Error.m_uDroppedLines;
-    else
-        S.m_Error.m_Lines.emplace_back(a_iKind, a_pcText ? a_pcText : "");
-    return true;
-}
+    bool DestroyErrorDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Error.m_iDepth == 0)
+            return false;
+        if (--S.m_Error.m_iDepth == 0)
+        {
+            // The answers stay readable after the dialog is gone.
+            bool const bShown = S.m_Error.m_bShown, bContinue = S.m_Error.m_bContinue, bDebug = S.m_Error.m_bDebug;
+            S.m_Error             = ErrorDialog{};
+            S.m_Error.m_bShown    = bShown;
+            S.m_Error.m_bContinue = bContinue;
+            S.m_Error.m_bDebug    = bDebug;
+        }
+        return true;
+    }
 
-bool ShowModalErrorDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    ErrorDialog &               D = S.m_Error;
-    if (D.m_iDepth == 0)
-        return false;
-    int  iPolicy = DIALOG_ANSWER_DEFAULT;
-    bool bDebug  = false;
-    ReadPolicy(S, iPolicy, bDebug);
-    D.m_bContinue = iPolicy == DIALOG_ANSWER_CONTINUE || (iPolicy == DIALOG_ANSWER_DEFAULT && !D.m_bFatal);
-    D.m_bDebug    = bDebug;
-    D.m_bShown    = true;
-    std::fprintf(stderr, "---- %s error ----\n", D.m_bFatal ? "Fatal" : "Fault");
-    for (auto const & Line : D.m_Lines)
-        std::fprintf(stderr, "[%s] %s\n", KindName(Line.first), Line.second.c_str());
-    if (D.m_uDroppedLines)
-        std::fprintf(stderr, "[text] (%zu more lines)\n", D.m_uDroppedLines);
-    std::fprintf(stderr, "---- answer: %s%s ----\n", D.m_bContinue ? "continue" : "do not continue",
-                 D.m_bDebug ? ", debug" : "");
-    std::fflush(stderr);
-    return true;
-}
+    bool AddText(int a_iKind, char const * a_pcText)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Error.m_iDepth == 0)
+            return false;
+        if (S.m_Error.m_Lines.size() >= c_uMaxLines)
+            ++S.m_Error.m_uDroppedLines;
+        else
+            S.m_Error.m_Lines.emplace_back(a_iKind, a_pcText ? a_pcText : "");
+        return true;
+    }
 
-void GetErrorDialogState(bool * a_pbContinue, bool * a_pbDebug)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (a_pbContinue)
-        *a_pbContinue = S.m_Error.m_bShown && S.m_Error.m_bContinue;
-    if (a_pbDebug)
-        *a_pbDebug = S.m_Error.m_bShown && S.m_Error.m_bDebug;
-}
+    bool ShowModalErrorDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        ErrorDialog &               D = S.m_Error;
+        if (D.m_iDepth == 0)
+            return false;
+        int  iPolicy = DIALOG_ANSWER_DEFAULT;
+        bool bDebug  = false;
+        ReadPolicy(S, iPolicy, bDebug);
+        D.m_bContinue = iPolicy == DIALOG_ANSWER_CONTINUE || (iPolicy == DIALOG_ANSWER_DEFAULT && !D.m_bFatal);
+        D.m_bDebug    = bDebug;
+        D.m_bShown    = true;
+        std::fprintf(stderr, "---- %s error ----\n", D.m_bFatal ? "Fatal" : "Fault");
+        for (auto const & Line : D.m_Lines)
+            std::fprintf(stderr, "[%s] %s\n", KindName(Line.first), Line.second.c_str());
+        if (D.m_uDroppedLines)
+            std::fprintf(stderr, "[text] (%zu more lines)\n", D.m_uDroppedLines);
+        std::fprintf(stderr, "---- answer: %s%s ----\n", D.m_bContinue ? "continue" : "do not continue",
+                     D.m_bDebug ? ", debug" : "");
+        std::fflush(stderr);
+        return true;
+    }
+
+    void GetErrorDialogState(bool * a_pbContinue, bool * a_pbDebug)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (a_pbContinue)
+            *a_pbContinue = S.m_Error.m_bShown && S.m_Error.m_bContinue;
+        if (a_pbDebug)
+            *a_pbDebug = S.m_Error.m_bShown && S.m_Error.m_bDebug;
+    }
 
 #ifndef KALDER_DIALOGS_WITHOUT_MEMORY_DIALOG
-bool CreateMemoryDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Memory.m_iDepth++ == 0)
-        S.m_Memory = MemoryDialog{1, 0, 0};
-    return true;
-}
+    bool CreateMemoryDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Memory.m_iDepth++ == 0)
+            S.m_Memory = MemoryDialog{1, 0, 0};
+        return true;
+    }
 
-bool DestroyMemoryDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Memory.m_iDepth == 0)
-        return false;
-    if (--S.m_Memory.m_iDepth == 0)
-        S.m_Memory = MemoryDialog{};
-    return true;
-}
+    bool DestroyMemoryDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Memory.m_iDepth == 0)
+            return false;
+        if (--S.m_Memory.m_iDepth == 0)
+            S.m_Memory = MemoryDialog{};
+        return true;
+    }
 
-void AddItemToMemoryOverview(void const * a_pItem, bool a_bValid)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Memory.m_iDepth == 0 || !a_pItem)
-        return;
-    ++S.m_Memory.m_uItems;
-    if (!a_bValid)
-        ++S.m_Memory.m_uInvalid;
-}
+    void AddItemToMemoryOverview(void const * a_pItem, bool a_bValid)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Memory.m_iDepth == 0 || !a_pItem)
+            return;
+        ++S.m_Memory.m_uItems;
+        if (!a_bValid)
+            ++S.m_Memory.m_uInvalid;
+    }
 
-bool ShowModalMemoryDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_Memory.m_iDepth == 0)
-        return false;
-    std::fprintf(stderr, "---- Memory overview: %zu blocks, %zu invalid ----\n", S.m_Memory.m_uItems,
-                 S.m_Memory.m_uInvalid);
-    std::fflush(stderr);
-    return true;
-}
+    bool ShowModalMemoryDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_Memory.m_iDepth == 0)
+            return false;
+        std::fprintf(stderr, "---- Memory overview: %zu blocks, %zu invalid ----\n", S.m_Memory.m_uItems,
+                     S.m_Memory.m_uInvalid);
+        std::fflush(stderr);
+        return true;
+    }
 #endif
 
-bool CreateFileNotUniqueDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    ++S.m_iFileNotUniqueDepth;
-    return true;
-}
+    bool CreateFileNotUniqueDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        ++S.m_iFileNotUniqueDepth;
+        return true;
+    }
 
-bool DestroyFileNotUniqueDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_iFileNotUniqueDepth == 0)
-        return false;
-    --S.m_iFileNotUniqueDepth;
-    return true;
-}
+    bool DestroyFileNotUniqueDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_iFileNotUniqueDepth == 0)
+            return false;
+        --S.m_iFileNotUniqueDepth;
+        return true;
+    }
 
-bool ShowModalFileNotUniqueDialog(void)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (S.m_iFileNotUniqueDepth == 0)
-        return false;
-    std::fprintf(stderr, "---- File not unique ----\n");
-    std::fflush(stderr);
-    return true;
-}
+    bool ShowModalFileNotUniqueDialog(void)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (S.m_iFileNotUniqueDepth == 0)
+            return false;
+        std::fprintf(stderr, "---- File not unique ----\n");
+        std::fflush(stderr);
+        return true;
+    }
 
-void SetDialogAnswerPolicy(int a_iPolicy, bool a_bDebug)
-{
-    State &                     S = GetState();
-    std::lock_guard<std::mutex> Guard(S.m_Lock);
-    if (a_iPolicy < DIALOG_ANSWER_FROM_ENVIRONMENT || a_iPolicy > DIALOG_ANSWER_STOP)
-        a_iPolicy = DIALOG_ANSWER_DEFAULT;
-    S.m_iPolicy      = a_iPolicy;
-    S.m_bPolicyDebug = a_bDebug;
-}
+    void SetDialogAnswerPolicy(int a_iPolicy, bool a_bDebug)
+    {
+        State &                     S = GetState();
+        std::lock_guard<std::mutex> Guard(S.m_Lock);
+        if (a_iPolicy < DIALOG_ANSWER_FROM_ENVIRONMENT || a_iPolicy > DIALOG_ANSWER_STOP)
+            a_iPolicy = DIALOG_ANSWER_DEFAULT;
+        S.m_iPolicy      = a_iPolicy;
+        S.m_bPolicyDebug = a_bDebug;
+    }
 
 } // extern "C"

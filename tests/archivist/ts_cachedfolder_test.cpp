@@ -17,7 +17,8 @@ namespace
         explicit SCached(bool a_bLayout = true)
         {
             Tree.Dir("data");
-            if (a_bLayout) {
+            if (a_bLayout)
+            {
                 Tree.Dir("data/sub");
                 Tree.File("data/a.txt", "a");
                 Tree.File("data/sub/inner.txt", "i");
@@ -35,7 +36,8 @@ namespace
             std::vector<SRKFileChange> Changes;
             Top->CollectChanges(Changes, "");
             std::vector<std::pair<TSU32, std::string>> Out;
-            for (const SRKFileChange& Change : Changes) {
+            for (const SRKFileChange & Change : Changes)
+            {
                 EXPECT_TRUE(Change.NewName.IsEmpty());
                 Out.emplace_back(Change.Action, Change.Name.GetText());
             }
@@ -44,8 +46,8 @@ namespace
 
         CDataTree              Tree;
         TRef<CRKVirtualSystem> System;
-        CRKMountedFolder*      Mount = nullptr;
-        CRKCachedFolder*       Top   = nullptr;
+        CRKMountedFolder *     Mount = nullptr;
+        CRKCachedFolder *      Top   = nullptr;
     };
 
     using Records = std::vector<std::pair<TSU32, std::string>>;
@@ -56,14 +58,14 @@ TEST(RKCachedFolder, MirrorsTheDiskTree)
     SCached C;
     ASSERT_NE(C.Top, nullptr);
     EXPECT_EQ(C.Top->GetName(), bCString(""));
-    CRKNode* pSub = C.Top->FindChild("sub");
+    CRKNode * pSub = C.Top->FindChild("sub");
     ASSERT_NE(pSub, nullptr);
     ASSERT_NE(pSub->AsFolder(), nullptr);
     EXPECT_NE(C.Top->FindChildFile("a.txt"), nullptr);
     EXPECT_NE(pSub->FindChild("inner.txt"), nullptr);
     EXPECT_TRUE(g_RKAttrIsCached(pSub->GetAttributes()));
     EXPECT_TRUE(g_RKAttrIsDirectory(pSub->GetAttributes()));
-    CRKNode* pInner = pSub->FindChild("inner.txt");
+    CRKNode * pInner = pSub->FindChild("inner.txt");
     EXPECT_EQ(pInner->GetAttributes() & (RKFILE_ATTRIBUTE_CACHED | FILE_ATTRIBUTE_DIRECTORY), RKFILE_ATTRIBUTE_CACHED);
     bCString strPhysical = pInner->GetPhysicalPath();
     g_RKPathMakeUnix(strPhysical);
@@ -79,7 +81,7 @@ TEST(RKCachedFolder, MirrorsTheDiskTree)
 
 TEST(RKCachedFolder, AccessTimeIsNoChangeButContentIs)
 {
-    SCached C;
+    SCached         C;
     struct timespec Times[2] = {{12345, 0}, {0, UTIME_OMIT}};
     ASSERT_EQ(::utimensat(AT_FDCWD, C.Tree.Path("data/a.txt").c_str(), Times, 0), 0);
     EXPECT_TRUE(C.Collect().empty());
@@ -97,7 +99,7 @@ TEST(RKCachedFolder, FileReplacedByDirectory)
     Records Changes = C.Collect();
     EXPECT_EQ(Changes, (Records{{2, "a.txt"}, {1, "a.txt"}}));
     // Applying them leaves a folder in the file's place.
-    for (const auto& Change : Changes)
+    for (const auto & Change : Changes)
         EXPECT_TRUE(C.Mount->OnFileChange(SRKFileChange{Change.first, Change.second.c_str(), ""}));
     ASSERT_NE(C.Top->FindChild("a.txt"), nullptr);
     EXPECT_NE(C.Top->FindChild("a.txt")->AsFolder(), nullptr);
@@ -106,7 +108,7 @@ TEST(RKCachedFolder, FileReplacedByDirectory)
 
 TEST(RKCachedFolder, RemovedSubdirectoryIsOneRecord)
 {
-    SCached C;
+    SCached     C;
     std::string strCommand = "rm -rf '" + C.Tree.Path("data/sub") + "'";
     ASSERT_EQ(std::system(strCommand.c_str()), 0);
     Records Changes = C.Collect();
@@ -132,7 +134,7 @@ TEST(RKCachedFolder, ChangeRecordsApplyToTheTree)
 
     // A rename in place keeps the node.
     ASSERT_EQ(::rename(C.Tree.Path("data/sub/new.txt").c_str(), C.Tree.Path("data/sub/renamed.txt").c_str()), 0);
-    CRKNode* pNode = C.Top->FindChild("sub")->FindChild("new.txt");
+    CRKNode * pNode = C.Top->FindChild("sub")->FindChild("new.txt");
     EXPECT_TRUE(C.Top->OnFileChange(SRKFileChange{4, "sub/new.txt", "sub/renamed.txt"}));
     EXPECT_EQ(C.Top->FindChild("sub")->FindChild("renamed.txt"), pNode);
     EXPECT_EQ(C.System->FindInFileMap("new.txt"), nullptr);
@@ -160,7 +162,7 @@ TEST(RKCachedFolder, FailedRenameIsReportedAndRepaired)
     C.Tree.File("data/sub/over.txt", "replaced");
     ASSERT_TRUE(C.Top->OnFileChange(SRKFileChange{1, "sub/over.txt", ""}));
     EXPECT_TRUE(C.Top->OnFileChange(SRKFileChange{4, "sub/inner.txt", "sub/over.txt"}));
-    CRKNode* pSub = C.Top->FindChild("sub");
+    CRKNode * pSub = C.Top->FindChild("sub");
     EXPECT_EQ(pSub->FindChild("inner.txt"), nullptr);
     EXPECT_NE(pSub->FindChild("over.txt"), nullptr);
     EXPECT_EQ(pSub->CountChildren(), 1u);
@@ -180,8 +182,8 @@ TEST(RKCachedFolder, FindHoldsTheNodesItWalks)
     ASSERT_TRUE(C.Mount->DisableCaching());
     ASSERT_TRUE(C.Mount->EnableCaching());
     C.Top = C.Mount->GetCachedChild();
-    SRKFileFind  Find;
-    CRKFindFile* pFind = C.Top->FindFirst("*.txt", Find, nullptr);
+    SRKFileFind   Find;
+    CRKFindFile * pFind = C.Top->FindFirst("*.txt", Find, nullptr);
     ASSERT_NE(pFind, nullptr);
     std::vector<std::string> Names{Find.FileName.GetText()};
     // The whole cached tree goes while the find is open.

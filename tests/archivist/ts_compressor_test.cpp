@@ -14,48 +14,48 @@
 
 namespace
 {
-    template <class T>
-    struct SRef
+    template <class T> struct SRef
     {
         SRef() : Object(g_RKNewObject<T>()) { Object->AddRef(); }
         ~SRef() { Object->Release(); }
-        SRef(const SRef&)            = delete;
-        SRef& operator=(const SRef&) = delete;
-        T* operator->() const { return Object; }
-        T* Object;
+        SRef(const SRef &)             = delete;
+        SRef & operator=(const SRef &) = delete;
+        T *    operator->() const { return Object; }
+        T *    Object;
     };
 
     // Compressible but not trivial bytes.
     std::vector<TSU8> MakeData(std::size_t a_Size, TSU32 a_Seed = 1)
     {
         std::vector<TSU8> Data(a_Size);
-        TSU32 x = a_Seed;
-        for (std::size_t i = 0; i < a_Size; ++i) {
+        TSU32             x = a_Seed;
+        for (std::size_t i = 0; i < a_Size; ++i)
+        {
             x       = x * 214013u + 2531011u;
             Data[i] = static_cast<TSU8>((i % 64 < 32) ? (x >> 16) & 0x0F : i & 0xFF);
         }
         return Data;
     }
 
-    std::vector<TSU8> Deflate(const std::vector<TSU8>& a_Data)
+    std::vector<TSU8> Deflate(const std::vector<TSU8> & a_Data)
     {
-        uLongf Size = compressBound(a_Data.size());
+        uLongf            Size = compressBound(a_Data.size());
         std::vector<TSU8> Out(Size);
         EXPECT_EQ(compress(Out.data(), &Size, a_Data.data(), a_Data.size()), Z_OK);
         Out.resize(Size);
         return Out;
     }
 
-    std::vector<TSU8> Inflate(const TSU8* a_pData, std::size_t a_Size, std::size_t a_Expected)
+    std::vector<TSU8> Inflate(const TSU8 * a_pData, std::size_t a_Size, std::size_t a_Expected)
     {
         std::vector<TSU8> Out(a_Expected + 1);
-        uLongf Size = Out.size();
+        uLongf            Size = Out.size();
         EXPECT_EQ(uncompress(Out.data(), &Size, a_pData, a_Size), Z_OK);
         Out.resize(Size);
         return Out;
     }
 
-    std::vector<TSU8> Contents(CRKMemoryStream* a_pStream)
+    std::vector<TSU8> Contents(CRKMemoryStream * a_pStream)
     {
         return std::vector<TSU8>(a_pStream->GetBuffer(), a_pStream->GetBuffer() + a_pStream->GetLength());
     }
@@ -64,15 +64,16 @@ namespace
     class CShortWriteStream : public CRKMemoryStream
     {
     public:
-        TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override
+        TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override
         {
-            if (a_ID == IID_CRKMemoryStream) { // not to be used as memory
+            if (a_ID == IID_CRKMemoryStream)
+            { // not to be used as memory
                 *a_ppOut = nullptr;
                 return RK_E_NOINTERFACE;
             }
             return CRKMemoryStream::QueryInterface(a_ID, a_ppOut);
         }
-        TSU32 Write(const void* a_pBuffer, TSU32 a_Size) override
+        TSU32 Write(const void * a_pBuffer, TSU32 a_Size) override
         {
             return CRKMemoryStream::Write(a_pBuffer, a_Size > 10 ? a_Size - 10 : a_Size);
         }
@@ -82,15 +83,16 @@ namespace
     class CPlainStream : public CRKMemoryStream
     {
     public:
-        TSU32 QueryInterface(const RKGUID& a_ID, void** a_ppOut) override
+        TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override
         {
-            if (a_ID == IID_CRKMemoryStream) {
+            if (a_ID == IID_CRKMemoryStream)
+            {
                 *a_ppOut = nullptr;
                 return RK_E_NOINTERFACE;
             }
             return CRKMemoryStream::QueryInterface(a_ID, a_ppOut);
         }
-        TSU32 Read(void* a_pBuffer, TSU32 a_Size) override
+        TSU32 Read(void * a_pBuffer, TSU32 a_Size) override
         {
             ++Reads;
             return CRKMemoryStream::Read(a_pBuffer, a_Size);
@@ -102,13 +104,14 @@ namespace
 TEST(RKZipCompressor, BufferRoundTrip)
 {
     SRef<CRKZipCompressor> Zip;
-    std::vector<TSU8> Data = MakeData(100000);
-    CRKByteArray Packed;
+    std::vector<TSU8>      Data = MakeData(100000);
+    CRKByteArray           Packed;
     ASSERT_TRUE(Zip->CompressBuffer(Data.data(), static_cast<TSU32>(Data.size()), Packed));
     EXPECT_LT(Packed.GetLength(), Data.size());
     EXPECT_EQ(Inflate(Packed.GetBuffer(), Packed.GetLength(), Data.size()), Data);
     CRKByteArray Unpacked;
-    ASSERT_TRUE(Zip->DecompressBuffer(Packed.GetBuffer(), Packed.GetLength(), Unpacked, static_cast<TSU32>(Data.size())));
+    ASSERT_TRUE(
+        Zip->DecompressBuffer(Packed.GetBuffer(), Packed.GetLength(), Unpacked, static_cast<TSU32>(Data.size())));
     ASSERT_EQ(Unpacked.GetLength(), Data.size());
     EXPECT_EQ(std::memcmp(Unpacked.GetBuffer(), Data.data(), Data.size()), 0);
 
@@ -117,8 +120,8 @@ TEST(RKZipCompressor, BufferRoundTrip)
     EXPECT_EQ(CRKZipCompressor::GetCompressBufferSize(7000), 7000u + 7u + 12u);
     // Incompressible input still fits the output room.
     std::vector<TSU8> Noise(70000);
-    TSU32 x = 9;
-    for (auto& b : Noise)
+    TSU32             x = 9;
+    for (auto & b : Noise)
         b = static_cast<TSU8>((x = x * 1103515245u + 12345u) >> 24);
     ASSERT_TRUE(Zip->CompressBuffer(Noise.data(), static_cast<TSU32>(Noise.size()), Packed));
     EXPECT_EQ(Inflate(Packed.GetBuffer(), Packed.GetLength(), Noise.size()), Noise);
@@ -127,21 +130,23 @@ TEST(RKZipCompressor, BufferRoundTrip)
 TEST(RKZipCompressor, DecompressBufferNeedsTheExactSize)
 {
     SRef<CRKZipCompressor> Zip;
-    std::vector<TSU8> Data   = MakeData(5000);
-    std::vector<TSU8> Packed = Deflate(Data);
+    std::vector<TSU8>      Data   = MakeData(5000);
+    std::vector<TSU8>      Packed = Deflate(Data);
     struct
     {
         TSU32 DecodedSize;
         bool  Ok;
     } const Cases[] = {{5000, true}, {4999, false}, {5001, false}, {0, false}, {100000, false}};
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         CRKByteArray Out;
         Out.SetLength(3);
-        EXPECT_EQ(Zip->DecompressBuffer(Packed.data(), static_cast<TSU32>(Packed.size()), Out, Case.DecodedSize), Case.Ok)
+        EXPECT_EQ(Zip->DecompressBuffer(Packed.data(), static_cast<TSU32>(Packed.size()), Out, Case.DecodedSize),
+                  Case.Ok)
             << Case.DecodedSize;
         EXPECT_EQ(Out.GetLength(), Case.Ok ? Case.DecodedSize : 0u) << Case.DecodedSize;
     }
-    CRKByteArray Out;
+    CRKByteArray      Out;
     std::vector<TSU8> Corrupt = Packed;
     Corrupt[Corrupt.size() / 2] ^= 0xFF;
     EXPECT_FALSE(Zip->DecompressBuffer(Corrupt.data(), static_cast<TSU32>(Corrupt.size()), Out, 5000));
@@ -154,9 +159,10 @@ TEST(RKZipCompressor, MemoryToMemoryStreams)
 {
     SRef<CRKZipCompressor> Zip;
     // Sizes around the chunk so that the chunk loop is crossed.
-    for (std::size_t uSize : {std::size_t(0), std::size_t(1), std::size_t(RK_COMPRESSOR_CHUNK),
-                              std::size_t(RK_COMPRESSOR_CHUNK * 2 + 77)}) {
-        std::vector<TSU8> Data = MakeData(uSize);
+    for (std::size_t uSize :
+         {std::size_t(0), std::size_t(1), std::size_t(RK_COMPRESSOR_CHUNK), std::size_t(RK_COMPRESSOR_CHUNK * 2 + 77)})
+    {
+        std::vector<TSU8>     Data = MakeData(uSize);
         SRef<CRKMemoryStream> Source, Packed, Unpacked;
         Source->Write(Data.data(), static_cast<TSU32>(Data.size()));
         Source->SetPosition(0, ERKFileSeek_Begin);
@@ -175,7 +181,7 @@ TEST(RKZipCompressor, MemoryToMemoryStreams)
 TEST(RKZipCompressor, SourceStartsAtItsPosition)
 {
     SRef<CRKZipCompressor> Zip;
-    SRef<CRKMemoryStream> Source, Packed;
+    SRef<CRKMemoryStream>  Source, Packed;
     Source->Write("skipTHE REST", 12);
     Source->SetPosition(4, ERKFileSeek_Begin);
     ASSERT_TRUE(Zip->Compress(Source.Object, Packed.Object));
@@ -186,9 +192,9 @@ TEST(RKZipCompressor, SourceStartsAtItsPosition)
 TEST(RKZipCompressor, PlainStreamsReadInChunksAndEndWithAnEmptyOne)
 {
     SRef<CRKZipCompressor> Zip;
-    std::vector<TSU8> Data = MakeData(RK_COMPRESSOR_CHUNK * 2);
-    SRef<CPlainStream> Source;
-    SRef<CPlainStream> Packed;
+    std::vector<TSU8>      Data = MakeData(RK_COMPRESSOR_CHUNK * 2);
+    SRef<CPlainStream>     Source;
+    SRef<CPlainStream>     Packed;
     Source->Write(Data.data(), static_cast<TSU32>(Data.size()));
     Source->SetPosition(0, ERKFileSeek_Begin);
     ASSERT_TRUE(Zip->Compress(Source.Object, Packed.Object));
@@ -204,10 +210,11 @@ TEST(RKZipCompressor, PlainStreamsReadInChunksAndEndWithAnEmptyOne)
 TEST(RKZipCompressor, DecompressStreamFailsOnBadInput)
 {
     SRef<CRKZipCompressor> Zip;
-    std::vector<TSU8> Data   = MakeData(300000);
-    std::vector<TSU8> Packed = Deflate(Data);
+    std::vector<TSU8>      Data   = MakeData(300000);
+    std::vector<TSU8>      Packed = Deflate(Data);
 
-    auto Run = [&](const std::vector<TSU8>& a_Input) {
+    auto Run = [&](const std::vector<TSU8> & a_Input)
+    {
         SRef<CRKMemoryStream> Source, Out;
         Source->Write(a_Input.data(), static_cast<TSU32>(a_Input.size()));
         Source->SetPosition(0, ERKFileSeek_Begin);
@@ -227,9 +234,9 @@ TEST(RKZipCompressor, DecompressStreamFailsOnBadInput)
     z_stream Stream{};
     ASSERT_EQ(deflateInit(&Stream, Z_DEFAULT_COMPRESSION), Z_OK);
     const char acDictionary[] = "dictionary";
-    ASSERT_EQ(deflateSetDictionary(&Stream, reinterpret_cast<const Bytef*>(acDictionary), sizeof(acDictionary)), Z_OK);
+    ASSERT_EQ(deflateSetDictionary(&Stream, reinterpret_cast<const Bytef *>(acDictionary), sizeof(acDictionary)), Z_OK);
     std::vector<TSU8> WithDictionary(256);
-    Stream.next_in   = reinterpret_cast<Bytef*>(const_cast<char*>("dictionary dictionary"));
+    Stream.next_in   = reinterpret_cast<Bytef *>(const_cast<char *>("dictionary dictionary"));
     Stream.avail_in  = 21;
     Stream.next_out  = WithDictionary.data();
     Stream.avail_out = static_cast<uInt>(WithDictionary.size());
@@ -239,7 +246,7 @@ TEST(RKZipCompressor, DecompressStreamFailsOnBadInput)
     EXPECT_FALSE(Run(WithDictionary));
 
     // A destination that accepts fewer bytes than it is given.
-    SRef<CRKMemoryStream> Source;
+    SRef<CRKMemoryStream>   Source;
     SRef<CShortWriteStream> Short;
     Source->Write(Packed.data(), static_cast<TSU32>(Packed.size()));
     Source->SetPosition(0, ERKFileSeek_Begin);
@@ -255,10 +262,10 @@ TEST(RKZipCompressor, DecompressStreamFailsOnBadInput)
 TEST(RKZipCompressor, Queries)
 {
     SRef<CRKZipCompressor> Zip;
-    void* pOut = nullptr;
+    void *                 pOut = nullptr;
     ASSERT_EQ(Zip->QueryInterface(IID_IRKCompressor2, &pOut), RK_S_OK);
-    EXPECT_EQ(pOut, static_cast<IRKCompressor2*>(Zip.Object));
-    static_cast<IRKCompressor2*>(pOut)->Release();
+    EXPECT_EQ(pOut, static_cast<IRKCompressor2 *>(Zip.Object));
+    static_cast<IRKCompressor2 *>(pOut)->Release();
     EXPECT_EQ(Zip->QueryInterface(IID_IRKFileStream2, &pOut), RK_E_NOINTERFACE);
     EXPECT_EQ(Zip->GetRefCount(), 1u);
 }
@@ -266,12 +273,13 @@ TEST(RKZipCompressor, Queries)
 TEST(RKMemoryStreamHelpers, CompressAndDecompressIntoTheArray)
 {
     SRef<CRKZipCompressor> Zip;
-    std::vector<TSU8> Data = MakeData(20000);
-    SRef<CRKMemoryStream> Packed, Unpacked;
-    TSU32 Compressed = 0;
+    std::vector<TSU8>      Data = MakeData(20000);
+    SRef<CRKMemoryStream>  Packed, Unpacked;
+    TSU32                  Compressed = 0;
     ASSERT_TRUE(Packed->CompressBuffer(Data.data(), static_cast<TSU32>(Data.size()), Zip.Object, Compressed));
     EXPECT_EQ(Compressed, Packed->GetLength());
-    ASSERT_TRUE(Unpacked->DecompressBuffer(Packed->GetBuffer(), Compressed, Zip.Object, static_cast<TSU32>(Data.size())));
+    ASSERT_TRUE(
+        Unpacked->DecompressBuffer(Packed->GetBuffer(), Compressed, Zip.Object, static_cast<TSU32>(Data.size())));
     EXPECT_EQ(Contents(Unpacked.Object), Data);
     EXPECT_FALSE(Unpacked->DecompressBuffer(Packed->GetBuffer(), Compressed, nullptr, 1));
 }
@@ -282,11 +290,13 @@ TEST(RKInternalEncryptor, GoldenVectorAndRoundTrips)
     // The scrambled form of these bytes is fixed for good: volumes written
     // once must stay readable.
     TSU8 Block[16] = {0x00, 0x01, 0x02, 0x03, 0x10, 0x20, 0x40, 0x80, 0xFF, 0xFE, 0x7F, 0x55, 0xAA, 'K', '4', 0x00};
-    const TSU8 Golden[16] = {0x0A, 0x4F, 0xAB, 0x34, 0xD3, 0xA1, 0x3A, 0xBE, 0xAB, 0xE5, 0x62, 0x4B, 0x23, 0xAA, 0x21, 0x10};
+    const TSU8 Golden[16] = {0x0A, 0x4F, 0xAB, 0x34, 0xD3, 0xA1, 0x3A, 0xBE,
+                             0xAB, 0xE5, 0x62, 0x4B, 0x23, 0xAA, 0x21, 0x10};
     ASSERT_TRUE(Scrambler.Encrypt(Block, sizeof(Block)));
     EXPECT_EQ(std::vector<TSU8>(Block, Block + 16), std::vector<TSU8>(Golden, Golden + 16));
     ASSERT_TRUE(Scrambler.Decrypt(Block, sizeof(Block)));
-    const TSU8 Plain[16] = {0x00, 0x01, 0x02, 0x03, 0x10, 0x20, 0x40, 0x80, 0xFF, 0xFE, 0x7F, 0x55, 0xAA, 'K', '4', 0x00};
+    const TSU8 Plain[16] = {0x00, 0x01, 0x02, 0x03, 0x10, 0x20, 0x40, 0x80,
+                            0xFF, 0xFE, 0x7F, 0x55, 0xAA, 'K',  '4',  0x00};
     EXPECT_EQ(std::memcmp(Block, Plain, 16), 0);
 
     // A byte's value depends on its position only, not on its neighbours.
@@ -300,11 +310,13 @@ TEST(RKInternalEncryptor, GoldenVectorAndRoundTrips)
     Scrambler.Encrypt(Twice, 4);
     EXPECT_NE(std::memcmp(Twice, "\x05\x06\x07\x08", 4), 0);
 
-    for (TSU32 uLength : {0u, 1u, 2u, 255u, 256u, 257u, 70000u}) {
+    for (TSU32 uLength : {0u, 1u, 2u, 255u, 256u, 257u, 70000u})
+    {
         std::vector<TSU8> Data = MakeData(uLength, uLength + 3);
         std::vector<TSU8> Work = Data;
         ASSERT_TRUE(Scrambler.Encrypt(Work.data(), uLength));
-        if (uLength > 8) {
+        if (uLength > 8)
+        {
             EXPECT_NE(Work, Data);
         }
         ASSERT_TRUE(Scrambler.Decrypt(Work.data(), uLength));

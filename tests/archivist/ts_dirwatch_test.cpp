@@ -22,15 +22,18 @@ namespace
             std::lock_guard<std::mutex> Guard(m_Mutex);
             return m_Changes;
         }
-        bool WaitFor(TSU32 a_Action, const std::string& a_strName, const std::string& a_strNewName = std::string())
+        bool WaitFor(TSU32 a_Action, const std::string & a_strName, const std::string & a_strNewName = std::string())
         {
             std::unique_lock<std::mutex> Lock(m_Mutex);
-            return m_Condition.wait_for(Lock, std::chrono::seconds(20), [&] {
-                for (const SRecordedChange& Change : m_Changes)
-                    if (Change.Action == a_Action && Change.Name == a_strName && Change.NewName == a_strNewName)
-                        return true;
-                return false;
-            });
+            return m_Condition.wait_for(Lock, std::chrono::seconds(20),
+                                        [&]
+                                        {
+                                            for (const SRecordedChange & Change : m_Changes)
+                                                if (Change.Action == a_Action && Change.Name == a_strName &&
+                                                    Change.NewName == a_strNewName)
+                                                    return true;
+                                            return false;
+                                        });
         }
         bool WaitForOverflow()
         {
@@ -39,11 +42,12 @@ namespace
         }
 
     protected:
-        void OnDirectoryChange(const SRKFileChange& a_Change) override
+        void OnDirectoryChange(const SRKFileChange & a_Change) override
         {
             {
                 std::lock_guard<std::mutex> Guard(m_Mutex);
-                m_Changes.push_back(SRecordedChange{a_Change.Action, a_Change.Name.GetText(), a_Change.NewName.GetText(), "", ""});
+                m_Changes.push_back(
+                    SRecordedChange{a_Change.Action, a_Change.Name.GetText(), a_Change.NewName.GetText(), "", ""});
             }
             m_Condition.notify_all();
         }
@@ -64,7 +68,7 @@ namespace
     };
 
     // Appends one system notification entry (UTF-16 name) to a buffer.
-    void AddEntry(std::vector<TSU8>& a_Buffer, TSU32 a_Action, const char* a_pcName, bool a_bLast = false)
+    void AddEntry(std::vector<TSU8> & a_Buffer, TSU32 a_Action, const char * a_pcName, bool a_bLast = false)
     {
         std::size_t uStart   = a_Buffer.size();
         TSU32       NameSize = static_cast<TSU32>(std::strlen(a_pcName) * 2);
@@ -78,12 +82,12 @@ namespace
             a_Buffer[uStart + 12 + 2 * i] = static_cast<TSU8>(a_pcName[i]);
     }
 
-    std::vector<std::tuple<TSU32, std::string, std::string>> Parse(const std::vector<TSU8>& a_Buffer)
+    std::vector<std::tuple<TSU32, std::string, std::string>> Parse(const std::vector<TSU8> & a_Buffer)
     {
         CRecordingReader Reader;
         Reader.ProcessNotifications(a_Buffer.data(), static_cast<TSU32>(a_Buffer.size()));
         std::vector<std::tuple<TSU32, std::string, std::string>> Out;
-        for (const SRecordedChange& Change : Reader.Changes())
+        for (const SRecordedChange & Change : Reader.Changes())
             Out.emplace_back(Change.Action, Change.Name, Change.NewName);
         return Out;
     }
@@ -99,8 +103,9 @@ TEST(RKDirectoryChangeReaderWatchTest, NotificationEntriesBecomeRecords)
     AddEntry(Buffer, 5, "renamed.txt");
     AddEntry(Buffer, 5, "lonely.txt");
     AddEntry(Buffer, 3, "sub\\mod.txt", true);
-    EXPECT_EQ(Parse(Buffer), (Parsed{{1, "new.txt", ""}, {4, "old.txt", "renamed.txt"}, {4, "", "lonely.txt"},
-                                     {3, "sub\\mod.txt", ""}}));
+    EXPECT_EQ(
+        Parse(Buffer),
+        (Parsed{{1, "new.txt", ""}, {4, "old.txt", "renamed.txt"}, {4, "", "lonely.txt"}, {3, "sub\\mod.txt", ""}}));
 
     // An old name followed by another action: the other action wins.
     Buffer.clear();
@@ -180,9 +185,9 @@ namespace
             EXPECT_TRUE(Module->MountDirectory("#K4:/data", Tree.Path("data").c_str(), 0));
         }
         ~SWatched() { Module->Release(); }
-        CDataTree           Tree;
-        IRKModuleArchivist* Module = nullptr;
-        CRecordingListener  Listener;
+        CDataTree            Tree;
+        IRKModuleArchivist * Module = nullptr;
+        CRecordingListener   Listener;
     };
 } // namespace
 
@@ -219,8 +224,8 @@ TEST(RKModuleWatchTest, ResyncAfterLostChanges)
     SWatched W(true);
     W.Tree.File("data/first.txt");
     ASSERT_TRUE(W.Listener.WaitForChange(1, "first.txt"));
-    CRKFileSystemModule2* pModule = static_cast<CRKFileSystemModule2*>(W.Module);
-    CRKPhysicalObserver*  pObserver = nullptr;
+    CRKFileSystemModule2 * pModule   = static_cast<CRKFileSystemModule2 *>(W.Module);
+    CRKPhysicalObserver *  pObserver = nullptr;
     {
         CRKModuleLockGuard Guard;
         pObserver = pModule->GetRootSystem()->GetMountList()[0]->GetObserver();
@@ -232,17 +237,19 @@ TEST(RKModuleWatchTest, ResyncAfterLostChanges)
     bCString strOut;
     {
         CRKModuleLockGuard Guard;
-        CRKMountedFolder*  pMount = pModule->GetRootSystem()->GetMountList()[0];
+        CRKMountedFolder * pMount = pModule->GetRootSystem()->GetMountList()[0];
         ASSERT_TRUE(pMount->GetCachedChild()->RemoveEntry("first.txt"));
     }
     EXPECT_FALSE(W.Module->LookupCachedVirtualPath("first.txt", strOut));
     ASSERT_TRUE(pObserver->PostResync());
-    ASSERT_TRUE(W.Listener.WaitFor([](const std::vector<SRecordedChange>& a_Changes) {
-        int iAdded = 0;
-        for (const SRecordedChange& Change : a_Changes)
-            iAdded += Change.Action == 1 && Change.Name == "first.txt";
-        return iAdded >= 2;
-    }));
+    ASSERT_TRUE(W.Listener.WaitFor(
+        [](const std::vector<SRecordedChange> & a_Changes)
+        {
+            int iAdded = 0;
+            for (const SRecordedChange & Change : a_Changes)
+                iAdded += Change.Action == 1 && Change.Name == "first.txt";
+            return iAdded >= 2;
+        }));
     EXPECT_TRUE(W.Module->LookupCachedVirtualPath("first.txt", strOut));
 }
 
@@ -251,22 +258,23 @@ TEST(RKModuleListenerThreadTest, CallbacksRunWithoutTheModuleLock)
     SWatched W(false);
     struct CProbe : IRKFileChangeListener2
     {
-        void OnFileChanged(const SRKFileChangeEx&) override
+        void OnFileChanged(const SRKFileChangeEx &) override
         {
             // Another thread must get the lock while this callback runs.
             auto Result = std::async(std::launch::async, [this] { return Module->PathExists("#K4:/data"); });
             Free.store(Result.wait_for(std::chrono::seconds(20)) == std::future_status::ready && Result.get());
             Calls.fetch_add(1);
         }
-        IRKModuleArchivist* Module = nullptr;
-        std::atomic<bool>   Free{false};
-        std::atomic<int>    Calls{0};
+        IRKModuleArchivist * Module = nullptr;
+        std::atomic<bool>    Free{false};
+        std::atomic<int>     Calls{0};
     } Probe;
     Probe.Module = W.Module;
     ASSERT_TRUE(W.Module->RegisterDirectoryListener(&Probe));
     // A change the module makes itself: the callback comes on this thread
     // once the operation has left the lock.
-    IRKFileStream2* pStream = W.Module->CreateFileA("#K4:/data/made.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr);
+    IRKFileStream2 * pStream =
+        W.Module->CreateFileA("#K4:/data/made.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr);
     ASSERT_NE(pStream, nullptr);
     pStream->Release();
     EXPECT_GE(Probe.Calls.load(), 1);
@@ -284,17 +292,17 @@ TEST(RKModuleListenerThreadTest, ListenerUnregistersItselfInItsCallback)
     SWatched W(false);
     struct CQuitter : IRKFileChangeListener2
     {
-        void OnFileChanged(const SRKFileChangeEx&) override
+        void OnFileChanged(const SRKFileChangeEx &) override
         {
             if (Calls.fetch_add(1) == 0)
                 Result.set_value(Module->UnregisterDirectoryListener(this));
         }
-        IRKModuleArchivist* Module = nullptr;
-        std::atomic<int>    Calls{0};
-        std::promise<bool>  Result;
+        IRKModuleArchivist * Module = nullptr;
+        std::atomic<int>     Calls{0};
+        std::promise<bool>   Result;
     } Quitter;
     std::future<bool> Unregistered = Quitter.Result.get_future();
-    Quitter.Module = W.Module;
+    Quitter.Module                 = W.Module;
     ASSERT_TRUE(W.Module->RegisterDirectoryListener(&Quitter));
     W.Tree.File("data/one.txt");
     ASSERT_EQ(Unregistered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
@@ -306,13 +314,16 @@ TEST(RKModuleListenerThreadTest, ListenerUnregistersItselfInItsCallback)
 
 TEST(RKModuleWatchTest, DisablingTheCacheWhileTheWatcherWorksDoesNotDeadlock)
 {
-    SWatched W(true);
+    SWatched          W(true);
     std::atomic<bool> bStop{false};
-    std::thread       Writer([&] {
-        for (int i = 0; i < 400 && !bStop.load(); ++i)
-            W.Tree.File(("data/burst" + std::to_string(i) + ".txt").c_str());
-    });
-    for (int i = 0; i < 20; ++i) {
+    std::thread       Writer(
+        [&]
+        {
+            for (int i = 0; i < 400 && !bStop.load(); ++i)
+                W.Tree.File(("data/burst" + std::to_string(i) + ".txt").c_str());
+        });
+    for (int i = 0; i < 20; ++i)
+    {
         W.Module->EnableCache(false);
         W.Module->EnableCache(true);
     }
@@ -341,6 +352,7 @@ TEST(RKModuleWatchTest, MountRootDeletedFromOutside)
     bCString strOut;
     EXPECT_FALSE(W.Module->LookupCachedVirtualPath("x.txt", strOut));
     EXPECT_FALSE(W.Module->LookupCachedVirtualPath("old.txt", strOut));
-    EXPECT_EQ(W.Module->CreateFileA("#K4:/data/new.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(W.Module->CreateFileA("#K4:/data/new.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr),
+              nullptr);
     EXPECT_TRUE(W.Module->UnmountDirectory("#K4:/data"));
 }

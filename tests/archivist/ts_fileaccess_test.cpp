@@ -13,11 +13,11 @@
 
 namespace
 {
-    template <class Predicate>
-    bool WaitFor(Predicate a_Predicate)
+    template <class Predicate> bool WaitFor(Predicate a_Predicate)
     {
         auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!a_Predicate()) {
+        while (!a_Predicate())
+        {
             if (std::chrono::steady_clock::now() > Deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -31,31 +31,33 @@ namespace
     class CFakeHost : public CRKFileAccessHost
     {
     public:
-        IRKFileStream2* OpenForRead(const bCString& a_strPath) override
+        IRKFileStream2 * OpenForRead(const bCString & a_strPath) override
         {
             Note(std::string("R:") + Leaf(a_strPath));
-            CRKPhysicalBufferedFileStream* pStream = g_RKNewObject<CRKPhysicalBufferedFileStream>();
+            CRKPhysicalBufferedFileStream * pStream = g_RKNewObject<CRKPhysicalBufferedFileStream>();
             pStream->AddRef();
-            if (!pStream->Open(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80)) {
+            if (!pStream->Open(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0x80))
+            {
                 pStream->Release();
                 return nullptr;
             }
             return pStream;
         }
-        IRKFileStream2* OpenForWrite(const bCString& a_strPath) override
+        IRKFileStream2 * OpenForWrite(const bCString & a_strPath) override
         {
             Note(std::string("W:") + Leaf(a_strPath));
             if (std::string(a_strPath.GetText()).find("refuse") != std::string::npos)
                 return nullptr;
-            CRKPhysicalFileStream* pStream = g_RKNewObject<CRKPhysicalFileStream>();
+            CRKPhysicalFileStream * pStream = g_RKNewObject<CRKPhysicalFileStream>();
             pStream->AddRef();
-            if (!pStream->Open(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, 0x80)) {
+            if (!pStream->Open(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, 0x80))
+            {
                 pStream->Release();
                 return nullptr;
             }
             return pStream;
         }
-        CRKStaticMemoryStream* GetSharedStream() override { return &Shared; }
+        CRKStaticMemoryStream * GetSharedStream() override { return &Shared; }
 
         void Release()
         {
@@ -77,16 +79,17 @@ namespace
         CRKStaticMemoryStream Shared;
 
     private:
-        static std::string Leaf(const bCString& a_strPath)
+        static std::string Leaf(const bCString & a_strPath)
         {
             std::string strPath = a_strPath.GetText();
             return strPath.substr(strPath.rfind('/') + 1);
         }
-        void Note(const std::string& a_strEntry)
+        void Note(const std::string & a_strEntry)
         {
             std::unique_lock<std::mutex> Guard(Lock);
             Log.push_back(a_strEntry);
-            if (a_strEntry.size() >= 5 && a_strEntry.compare(a_strEntry.size() - 5, 5, "block") == 0) {
+            if (a_strEntry.size() >= 5 && a_strEntry.compare(a_strEntry.size() - 5, 5, "block") == 0)
+            {
                 bHolding = true;
                 Changed.wait(Guard, [this] { return !bBlocked; });
                 bHolding = false;
@@ -102,19 +105,20 @@ namespace
 
     struct SCallbackLog
     {
-        std::mutex                   Lock;
-        std::vector<std::string>     Paths;
-        std::vector<IRKFileStream2*> Streams;
-        std::vector<std::uintptr_t>  UserData;
-        std::vector<std::string>     Contents;
+        std::mutex                    Lock;
+        std::vector<std::string>      Paths;
+        std::vector<IRKFileStream2 *> Streams;
+        std::vector<std::uintptr_t>   UserData;
+        std::vector<std::string>      Contents;
 
-        static void OnRead(IRKFileStream2* a_pStream, std::uintptr_t a_UserData, const bCString& a_strPath)
+        static void OnRead(IRKFileStream2 * a_pStream, std::uintptr_t a_UserData, const bCString & a_strPath)
         {
-            SCallbackLog* pLog = reinterpret_cast<SCallbackLog*>(a_UserData);
-            std::string   strContent;
-            if (a_pStream) {
-                char acBuffer[64] = {};
-                TSU32 Read        = a_pStream->Read(acBuffer, sizeof(acBuffer));
+            SCallbackLog * pLog = reinterpret_cast<SCallbackLog *>(a_UserData);
+            std::string    strContent;
+            if (a_pStream)
+            {
+                char  acBuffer[64] = {};
+                TSU32 Read         = a_pStream->Read(acBuffer, sizeof(acBuffer));
                 strContent.assign(acBuffer, Read);
                 a_pStream->SetPosition(0, ERKFileSeek_Begin);
             }
@@ -141,15 +145,15 @@ namespace
             CRKFileAccessManager::Shutdown();
         }
 
-        bCString Path(const char* a_pcName) { return bCString(Folder.Path(a_pcName).c_str()); }
-        CRKLazyBufferedFileStream* OpenRead(const char* a_pcName, SCallbackLog* a_pLog = nullptr)
+        bCString                    Path(const char * a_pcName) { return bCString(Folder.Path(a_pcName).c_str()); }
+        CRKLazyBufferedFileStream * OpenRead(const char * a_pcName, SCallbackLog * a_pLog = nullptr)
         {
             SRKAsynFileReadDesc Desc;
             Desc.ReadCallback = a_pLog ? &SCallbackLog::OnRead : nullptr;
             Desc.UserData     = reinterpret_cast<std::uintptr_t>(a_pLog);
             return CRKLazyBufferedFileStream::Create(Path(a_pcName), ERKFileAccess_Read, Desc);
         }
-        CRKLazyBufferedFileStream* OpenWrite(const char* a_pcName)
+        CRKLazyBufferedFileStream * OpenWrite(const char * a_pcName)
         {
             return CRKLazyBufferedFileStream::Create(Path(a_pcName), ERKFileAccess_Write, SRKAsynFileReadDesc());
         }
@@ -162,13 +166,13 @@ namespace
 TEST_F(RKFileAccess, ReadIsServedOnTheThreadAndReported)
 {
     Folder.Write("a.txt", {'h', 'e', 'l', 'l', 'o'});
-    SCallbackLog               Log;
-    CRKLazyBufferedFileStream* pStream = OpenRead("a.txt", &Log);
+    SCallbackLog                Log;
+    CRKLazyBufferedFileStream * pStream = OpenRead("a.txt", &Log);
     ASSERT_NE(pStream, nullptr);
     Host.Release();
     ASSERT_TRUE(WaitFor([&] { return pStream->GetState() == 1; }));
     ASSERT_EQ(Log.Count(), 1u);
-    EXPECT_EQ(Log.Streams[0], static_cast<IRKFileStream2*>(pStream));
+    EXPECT_EQ(Log.Streams[0], static_cast<IRKFileStream2 *>(pStream));
     EXPECT_EQ(Log.UserData[0], reinterpret_cast<std::uintptr_t>(&Log));
     EXPECT_EQ(Log.Paths[0], Folder.Path("a.txt"));
     EXPECT_EQ(Log.Contents[0], "hello");
@@ -182,8 +186,8 @@ TEST_F(RKFileAccess, ReadIsServedOnTheThreadAndReported)
 
 TEST_F(RKFileAccess, MissingFileReportsANullStream)
 {
-    SCallbackLog               Log;
-    CRKLazyBufferedFileStream* pStream = OpenRead("missing.txt", &Log);
+    SCallbackLog                Log;
+    CRKLazyBufferedFileStream * pStream = OpenRead("missing.txt", &Log);
     ASSERT_NE(pStream, nullptr);
     Host.Release();
     ASSERT_TRUE(WaitFor([&] { return pStream->GetState() == 1; }));
@@ -200,7 +204,7 @@ TEST_F(RKFileAccess, MissingFileReportsANullStream)
 TEST_F(RKFileAccess, FileInformationWaitsUntilServed)
 {
     Folder.Write("x.block", {1, 2, 3});
-    CRKLazyBufferedFileStream* pStream = OpenRead("x.block");
+    CRKLazyBufferedFileStream * pStream = OpenRead("x.block");
     ASSERT_NE(pStream, nullptr);
     ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
     SRKFileData Data{};
@@ -217,27 +221,27 @@ TEST_F(RKFileAccess, WaitingReadsAreServedFirstThenNewestThenTheRest)
 {
     // While the thread is busy, A, B and C wait: the first entry is served
     // and the last takes its place, so the order is A, C, B.
-    std::vector<CRKLazyBufferedFileStream*> Streams;
+    std::vector<CRKLazyBufferedFileStream *> Streams;
     Streams.push_back(OpenRead("x.block"));
     ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
-    for (const char* pcName : {"A", "B", "C"})
+    for (const char * pcName : {"A", "B", "C"})
         Streams.push_back(OpenRead(pcName));
     EXPECT_EQ(CRKFileAccessManager::GetInstance().GetPendingCount(), 3u);
     Host.Release();
     ASSERT_TRUE(WaitFor([&] { return Streams.back()->GetState() == 1 && Streams[2]->GetState() == 1; }));
     EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "R:A", "R:C", "R:B"}));
-    for (CRKLazyBufferedFileStream* pStream : Streams)
+    for (CRKLazyBufferedFileStream * pStream : Streams)
         pStream->Release();
 }
 
 TEST_F(RKFileAccess, WriteBehindGoesBeforeWaitingReads)
 {
-    std::vector<CRKLazyBufferedFileStream*> Streams;
+    std::vector<CRKLazyBufferedFileStream *> Streams;
     Streams.push_back(OpenRead("x.block"));
     ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
     Streams.push_back(OpenRead("A"));
     Streams.push_back(OpenRead("B"));
-    CRKLazyBufferedFileStream* pWrite = OpenWrite("w.txt");
+    CRKLazyBufferedFileStream * pWrite = OpenWrite("w.txt");
     ASSERT_NE(pWrite, nullptr);
     EXPECT_EQ(pWrite->Write("data", 4), 4u);
     pWrite->Close();
@@ -248,13 +252,13 @@ TEST_F(RKFileAccess, WriteBehindGoesBeforeWaitingReads)
     // The write was put in front; serving it moved the last read (B) forward.
     EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "W:w.txt", "R:B", "R:A"}));
     pWrite->Release();
-    for (CRKLazyBufferedFileStream* pStream : Streams)
+    for (CRKLazyBufferedFileStream * pStream : Streams)
         pStream->Release();
 }
 
 TEST_F(RKFileAccess, OneWriteAtATimeAndDestructionStillSaves)
 {
-    CRKLazyBufferedFileStream* pFirst = OpenWrite("first.txt");
+    CRKLazyBufferedFileStream * pFirst = OpenWrite("first.txt");
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(OpenWrite("second.txt"), nullptr); // the shared stream is taken
     EXPECT_EQ(pFirst->Write("abc", 3), 3u);
@@ -265,7 +269,7 @@ TEST_F(RKFileAccess, OneWriteAtATimeAndDestructionStillSaves)
     ASSERT_TRUE(Check->Open(Path("first.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0));
     EXPECT_EQ(Check->GetSize(), 3u);
     // The stream is free again.
-    CRKLazyBufferedFileStream* pThird = OpenWrite("third.txt");
+    CRKLazyBufferedFileStream * pThird = OpenWrite("third.txt");
     EXPECT_NE(pThird, nullptr);
     if (pThird)
         pThird->Release();
@@ -274,14 +278,15 @@ TEST_F(RKFileAccess, OneWriteAtATimeAndDestructionStillSaves)
 TEST_F(RKFileAccess, ReadAndWriteTogetherIsRefused)
 {
     EXPECT_EQ(CRKLazyBufferedFileStream::Create(Path("a"), ERKFileAccess_ReadWrite, SRKAsynFileReadDesc()), nullptr);
-    EXPECT_EQ(CRKLazyBufferedFileStream::Create(Path("a"), static_cast<ERKFileAccess>(0), SRKAsynFileReadDesc()), nullptr);
+    EXPECT_EQ(CRKLazyBufferedFileStream::Create(Path("a"), static_cast<ERKFileAccess>(0), SRKAsynFileReadDesc()),
+              nullptr);
     EXPECT_EQ(CRKFileAccessManager::GetInstance().GetPendingCount(), 0u);
 }
 
 TEST_F(RKFileAccess, FailedWriteIsRecorded)
 {
     Host.Release();
-    CRKLazyBufferedFileStream* pWrite = OpenWrite("refuse.txt");
+    CRKLazyBufferedFileStream * pWrite = OpenWrite("refuse.txt");
     ASSERT_NE(pWrite, nullptr);
     pWrite->Write("x", 1);
     pWrite->Close();
@@ -294,16 +299,16 @@ TEST_F(RKFileAccess, StoppingFailsEveryPendingRequest)
 {
     Folder.Write("x.block", {1});
     Folder.Write("A", {1});
-    SCallbackLog               Log;
-    CRKLazyBufferedFileStream* pBusy = OpenRead("x.block", &Log);
+    SCallbackLog                Log;
+    CRKLazyBufferedFileStream * pBusy = OpenRead("x.block", &Log);
     ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
-    CRKLazyBufferedFileStream* pA     = OpenRead("A", &Log);
-    CRKLazyBufferedFileStream* pWrite = OpenWrite("w.txt");
+    CRKLazyBufferedFileStream * pA     = OpenRead("A", &Log);
+    CRKLazyBufferedFileStream * pWrite = OpenWrite("w.txt");
     ASSERT_NE(pWrite, nullptr);
     pWrite->Write("lost", 4);
     pWrite->Close();
-    CRKFileAccessManager& Manager = CRKFileAccessManager::GetInstance();
-    std::thread           Stopper([] { CRKFileAccessManager::Shutdown(); });
+    CRKFileAccessManager & Manager = CRKFileAccessManager::GetInstance();
+    std::thread            Stopper([] { CRKFileAccessManager::Shutdown(); });
     // The request in hand is finished; nothing else is served.
     EXPECT_TRUE(WaitFor([&] { return Manager.IsStopping(); }));
     Host.Release();
@@ -316,7 +321,7 @@ TEST_F(RKFileAccess, StoppingFailsEveryPendingRequest)
     EXPECT_EQ(pA->GetState(), 1u);
     EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Failed);
     EXPECT_FALSE(Host.Shared.IsLockedShared());
-    for (CRKLazyBufferedFileStream* pStream : {pBusy, pA, pWrite})
+    for (CRKLazyBufferedFileStream * pStream : {pBusy, pA, pWrite})
         pStream->Release();
 }
 
@@ -324,14 +329,14 @@ namespace
 {
     struct SReentry
     {
-        CRKLazyBufferedFileStream* pInner = nullptr;
-        bCString                   strNext;
-        SCallbackLog               Log;
+        CRKLazyBufferedFileStream * pInner = nullptr;
+        bCString                    strNext;
+        SCallbackLog                Log;
     };
 
-    void OpenAnotherFromTheCallback(IRKFileStream2*, std::uintptr_t a_UserData, const bCString&)
+    void OpenAnotherFromTheCallback(IRKFileStream2 *, std::uintptr_t a_UserData, const bCString &)
     {
-        SReentry*           pReentry = reinterpret_cast<SReentry*>(a_UserData);
+        SReentry *          pReentry = reinterpret_cast<SReentry *>(a_UserData);
         SRKAsynFileReadDesc Desc;
         Desc.ReadCallback = &SCallbackLog::OnRead;
         Desc.UserData     = reinterpret_cast<std::uintptr_t>(&pReentry->Log);
@@ -347,9 +352,9 @@ TEST_F(RKFileAccess, CallbackMayOpenAnotherRequest)
     SReentry Reentry;
     Reentry.strNext = Path("two");
     SRKAsynFileReadDesc Desc;
-    Desc.ReadCallback = &OpenAnotherFromTheCallback;
-    Desc.UserData     = reinterpret_cast<std::uintptr_t>(&Reentry);
-    CRKLazyBufferedFileStream* pOuter = CRKLazyBufferedFileStream::Create(Path("one"), ERKFileAccess_Read, Desc);
+    Desc.ReadCallback                  = &OpenAnotherFromTheCallback;
+    Desc.UserData                      = reinterpret_cast<std::uintptr_t>(&Reentry);
+    CRKLazyBufferedFileStream * pOuter = CRKLazyBufferedFileStream::Create(Path("one"), ERKFileAccess_Read, Desc);
     ASSERT_NE(pOuter, nullptr);
     ASSERT_TRUE(WaitFor([&] { return Reentry.Log.Count() == 1; }));
     EXPECT_EQ(Reentry.Log.Contents[0], "2");

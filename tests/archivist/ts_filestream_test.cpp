@@ -9,9 +9,9 @@
 
 TEST(RKPhysicalFileStream, OpenReadWriteSeek)
 {
-    CTempFolder Folder;
+    CTempFolder                 Folder;
     TRef<CRKPhysicalFileStream> Stream;
-    bCString strPath(Folder.Path("file.bin").c_str());
+    bCString                    strPath(Folder.Path("file.bin").c_str());
     EXPECT_FALSE(Stream->Open(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
     ASSERT_TRUE(Stream->Open(strPath, ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 0, 0));
     EXPECT_FALSE(Stream->Open(strPath, ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 0, 0)); // already open
@@ -36,7 +36,7 @@ TEST(RKPhysicalFileStream, OpenReadWriteSeek)
     EXPECT_FALSE(Stream->GetFileInformation(Data));
 
     // Attach takes a handle only while none is held.
-    void* hFile = g_RKCreateFile(strPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    void * hFile = g_RKCreateFile(strPath.GetText(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
     ASSERT_TRUE(Stream->Attach(hFile));
     EXPECT_FALSE(Stream->Attach(hFile));
     EXPECT_EQ(Stream->Read(acBuffer, 2), 2u);
@@ -49,7 +49,7 @@ TEST(RKPhysicalFileStream, ANameWithANulInsideIsRefused)
     CTempFolder Folder;
     Folder.Write("real.bin", {1, 2, 3});
     std::string strName = Folder.Path("real.bin") + std::string(1, '\0') + "other";
-    bCString strPath(strName.c_str(), static_cast<TSI32>(strName.size()));
+    bCString    strPath(strName.c_str(), static_cast<TSI32>(strName.size()));
     ASSERT_EQ(strPath.GetLength(), static_cast<TSI32>(strName.size()));
     TRef<CRKPhysicalFileStream> Stream;
     EXPECT_FALSE(Stream->Open(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
@@ -59,9 +59,9 @@ TEST(RKPhysicalFileStream, ANameWithANulInsideIsRefused)
 
 TEST(RKPhysicalBufferedFileStream, ReadsTheWholeFileAtOpen)
 {
-    CTempFolder Folder;
-    std::vector<TSU8> Content = g_MakeBytes(300000);
-    bCString strPath(Folder.Write("data.bin", Content).c_str());
+    CTempFolder                         Folder;
+    std::vector<TSU8>                   Content = g_MakeBytes(300000);
+    bCString                            strPath(Folder.Write("data.bin", Content).c_str());
     TRef<CRKPhysicalBufferedFileStream> Stream;
     struct
     {
@@ -71,7 +71,7 @@ TEST(RKPhysicalBufferedFileStream, ReadsTheWholeFileAtOpen)
                          {ERKFileCreate_OpenExisting, ERKFileAccess_Write},
                          {ERKFileCreate_OpenAlways, ERKFileAccess_Read},
                          {ERKFileCreate_CreateAlways, ERKFileAccess_Read}};
-    for (const auto& Case : Refused)
+    for (const auto & Case : Refused)
         EXPECT_FALSE(Stream->Open(strPath, Case.Create, Case.Access, 0, 0)) << Case.Create << "/" << Case.Access;
     ASSERT_TRUE(Stream->Open(strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
     EXPECT_EQ(Stream->GetSize(), Content.size());
@@ -102,14 +102,15 @@ TEST(RKPhysicalBufferedFileStream, ReadsTheWholeFileAtOpen)
 
 TEST(RKPhysicalBufferedFileStream, EmptyAndMissingFiles)
 {
-    CTempFolder Folder;
-    bCString strEmpty(Folder.Write("empty.bin", {}).c_str());
+    CTempFolder                         Folder;
+    bCString                            strEmpty(Folder.Write("empty.bin", {}).c_str());
     TRef<CRKPhysicalBufferedFileStream> Stream;
     ASSERT_TRUE(Stream->Open(strEmpty, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
     char c;
     EXPECT_EQ(Stream->Read(&c, 1), 0u);
     TRef<CRKPhysicalBufferedFileStream> Missing;
-    EXPECT_FALSE(Missing->Open(bCString(Folder.Path("none").c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
+    EXPECT_FALSE(
+        Missing->Open(bCString(Folder.Path("none").c_str()), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
 }
 
 TEST(RKPhysicalBufferedFileStream, RefusesFilesOf2GiBAndMore)
@@ -187,8 +188,8 @@ namespace
 
 TEST(RKPackedDirectFileStream, ReadsInPlaceAndClampsAtTheSize)
 {
-    SVolume Volume;
-    TRef<CFakePackedFile> File(Volume.Stream.Get(), 37, 100, 100);
+    SVolume                         Volume;
+    TRef<CFakePackedFile>           File(Volume.Stream.Get(), 37, 100, 100);
     TRef<CRKPackedDirectFileStream> Stream;
     ASSERT_TRUE(Stream->Open(File.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
     std::vector<TSU8> Buffer(100);
@@ -209,9 +210,9 @@ TEST(RKPackedDirectFileStream, OnlyPlainStoredFilesOpen)
     SVolume Volume;
     struct
     {
-        TSU32       Stored, Decoded, Encryption, Compression;
-        bool        WithVolume;
-        const char* What;
+        TSU32        Stored, Decoded, Encryption, Compression;
+        bool         WithVolume;
+        const char * What;
     } const Cases[] = {
         {100, 120, 0, 2, true, "compressed"},
         {100, 100, 1, 0, true, "scrambled"},
@@ -220,13 +221,14 @@ TEST(RKPackedDirectFileStream, OnlyPlainStoredFilesOpen)
         {0, 0, 0, 0, true, "empty"},
         {100, 100, 0, 0, false, "no volume"},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         TRef<CFakePackedFile> File(Case.WithVolume ? Volume.Stream.Get() : nullptr, 37, Case.Stored, Case.Decoded,
                                    Case.Encryption, Case.Compression);
         TRef<CRKPackedDirectFileStream> Stream;
         EXPECT_FALSE(Stream->Open(File.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0)) << Case.What;
     }
-    TRef<CFakePackedFile> File(Volume.Stream.Get(), 37, 100, 100);
+    TRef<CFakePackedFile>           File(Volume.Stream.Get(), 37, 100, 100);
     TRef<CRKPackedDirectFileStream> Stream;
     EXPECT_FALSE(Stream->Open(File.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Write, 0, 0));
     EXPECT_TRUE(Stream->Open(File.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
@@ -239,7 +241,7 @@ TEST(RKPackedDirectFileStream, AVolumeShorterThanTheRecordGivesShortReads)
 {
     SVolume Volume;
     // The record claims bytes beyond the end of the volume file.
-    TRef<CFakePackedFile> File(Volume.Stream.Get(), 120, 100, 100);
+    TRef<CFakePackedFile>           File(Volume.Stream.Get(), 120, 100, 100);
     TRef<CRKPackedDirectFileStream> Stream;
     ASSERT_TRUE(Stream->Open(File.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
     std::vector<TSU8> Buffer(100);

@@ -12,7 +12,7 @@ namespace
 {
     std::string s_strStatisticsPath;
 
-    bool ResolveToTestFile(const bCString& a_strVirtual, bCString& a_strPhysical)
+    bool ResolveToTestFile(const bCString & a_strVirtual, bCString & a_strPhysical)
     {
         if (std::strcmp(a_strVirtual.GetText(), "#K4:/statistics/FSStatistics.dat") != 0)
             return false;
@@ -20,13 +20,13 @@ namespace
         return true;
     }
 
-    std::vector<TSU8> ReadWholeFile(const std::string& a_strPath)
+    std::vector<TSU8> ReadWholeFile(const std::string & a_strPath)
     {
         std::ifstream In(a_strPath, std::ios::binary);
         return std::vector<TSU8>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
 
-    TSU32 U32At(const std::vector<TSU8>& a_Bytes, std::size_t a_Offset)
+    TSU32 U32At(const std::vector<TSU8> & a_Bytes, std::size_t a_Offset)
     {
         return static_cast<TSU32>(a_Bytes[a_Offset]) | static_cast<TSU32>(a_Bytes[a_Offset + 1]) << 8 |
                static_cast<TSU32>(a_Bytes[a_Offset + 2]) << 16 | static_cast<TSU32>(a_Bytes[a_Offset + 3]) << 24;
@@ -88,13 +88,15 @@ TEST_F(RKIOStatistics, FileLayoutFieldByField)
     std::vector<TSU8> Bytes = ReadWholeFile(s_strStatisticsPath);
     ASSERT_GE(Bytes.size(), 4u);
     EXPECT_EQ(U32At(Bytes, 0), 2u);
-    std::size_t Pos = 4;
-    auto String = [&](std::string& a_strOut) {
+    std::size_t Pos    = 4;
+    auto        String = [&](std::string & a_strOut)
+    {
         TSU32 Length = U32At(Bytes, Pos);
         Pos += 4;
         a_strOut.clear();
-        if (Length) {
-            a_strOut.assign(reinterpret_cast<const char*>(&Bytes[Pos]), Length);
+        if (Length)
+        {
+            a_strOut.assign(reinterpret_cast<const char *>(&Bytes[Pos]), Length);
             EXPECT_EQ(Bytes[Pos + Length], 0);
             Pos += Length + 1;
         }
@@ -193,16 +195,19 @@ TEST_F(RKIOStatistics, CorruptFileAddsNothing)
     ASSERT_TRUE(Stats.Flush());
     struct SCase
     {
-        const char*       Name;
+        const char *      Name;
         std::vector<TSU8> Bytes;
     };
     std::vector<SCase> Cases;
     Cases.push_back({"empty", {}});
     Cases.push_back({"huge count", CPakBytes().U32(0xFFFFFFFFu).Bytes});
-    Cases.push_back({"string longer than the file", CPakBytes().U32(1).U32(0x7FFFFFF0u).Raw(std::vector<TSU8>(60, 0)).Bytes});
+    Cases.push_back(
+        {"string longer than the file", CPakBytes().U32(1).U32(0x7FFFFFF0u).Raw(std::vector<TSU8>(60, 0)).Bytes});
     Cases.push_back({"length all ones", CPakBytes().U32(1).U32(0xFFFFFFFFu).Raw(std::vector<TSU8>(60, 0)).Bytes});
-    Cases.push_back({"block cut short", CPakBytes().U32(1).U32(0).U32(0).U32(0).U32(0).Raw(std::vector<TSU8>(39, 0)).Bytes});
-    for (const SCase& Case : Cases) {
+    Cases.push_back(
+        {"block cut short", CPakBytes().U32(1).U32(0).U32(0).U32(0).U32(0).Raw(std::vector<TSU8>(39, 0)).Bytes});
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(Case.Name);
         Folder.Write("FSStatistics.dat", Case.Bytes);
         RKIOStatisticsArray Records;
@@ -210,7 +215,8 @@ TEST_F(RKIOStatistics, CorruptFileAddsNothing)
         EXPECT_EQ(static_cast<TSI32>(Records.size()), 0);
     }
     // A sound file of one record with empty strings reads.
-    Folder.Write("FSStatistics.dat", CPakBytes().U32(1).U32(0).U32(0).U32(0).U32(0).Raw(std::vector<TSU8>(40, 0)).Bytes);
+    Folder.Write("FSStatistics.dat",
+                 CPakBytes().U32(1).U32(0).U32(0).U32(0).U32(0).Raw(std::vector<TSU8>(40, 0)).Bytes);
     RKIOStatisticsArray Records;
     Stats.ReadBack(Records);
     EXPECT_EQ(static_cast<TSI32>(Records.size()), 1);

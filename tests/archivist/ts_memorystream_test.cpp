@@ -15,8 +15,8 @@ namespace
     {
         SMemory() : Stream(g_RKNewObject<CRKMemoryStream>()) { Stream->AddRef(); }
         ~SMemory() { Stream->Release(); }
-        CRKMemoryStream* operator->() const { return Stream; }
-        CRKMemoryStream* Stream;
+        CRKMemoryStream * operator->() const { return Stream; }
+        CRKMemoryStream * Stream;
     };
 } // namespace
 
@@ -40,12 +40,20 @@ TEST(RKMemoryStream, WritesGrowAndSeeksStayInside)
         bool        Accepted;
         TSI64       Position; // after the call
     } const Cases[] = {
-        {2, ERKFileSeek_End, true, 4},      {-1, ERKFileSeek_Current, true, 3}, {0, ERKFileSeek_End, true, 6},
-        {-1, ERKFileSeek_End, false, 6},    {7, ERKFileSeek_End, false, 6},     {-7, ERKFileSeek_Current, false, 6},
-        {6, ERKFileSeek_Begin, true, 6},    {-1, ERKFileSeek_Begin, false, 6},  {0, static_cast<ERKFileSeek>(3), false, 6},
-        {INT64_MIN, ERKFileSeek_End, false, 6}, {INT64_MAX, ERKFileSeek_Current, false, 6},
+        {2, ERKFileSeek_End, true, 4},
+        {-1, ERKFileSeek_Current, true, 3},
+        {0, ERKFileSeek_End, true, 6},
+        {-1, ERKFileSeek_End, false, 6},
+        {7, ERKFileSeek_End, false, 6},
+        {-7, ERKFileSeek_Current, false, 6},
+        {6, ERKFileSeek_Begin, true, 6},
+        {-1, ERKFileSeek_Begin, false, 6},
+        {0, static_cast<ERKFileSeek>(3), false, 6},
+        {INT64_MIN, ERKFileSeek_End, false, 6},
+        {INT64_MAX, ERKFileSeek_Current, false, 6},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         EXPECT_EQ(Memory->SetPosition(Case.Offset, Case.Origin), Case.Accepted) << Case.Offset << "/" << Case.Origin;
         Memory->GetPosition(iPos);
         EXPECT_EQ(iPos, Case.Position) << Case.Offset << "/" << Case.Origin;
@@ -97,16 +105,17 @@ TEST(RKMemoryStream, GrowthZeroesWhatItExposes)
     Memory->Write("xxxxxxxx", 8);
     Memory->SetSize(1);
     ASSERT_TRUE(Memory->SetPosition(1, ERKFileSeek_Begin));
-    TSU8* pReserved = Memory->Reserve(7);
+    TSU8 * pReserved = Memory->Reserve(7);
     ASSERT_NE(pReserved, nullptr);
     EXPECT_EQ(std::memcmp(pReserved, "\0\0\0\0\0\0\0", 7), 0);
 }
 
 TEST(RKMemoryStream, CapacityGrowsGeometrically)
 {
-    SMemory Memory;
+    SMemory            Memory;
     std::vector<TSU32> Capacities;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 100000; ++i)
+    {
         Memory->Write("0123456789ABCDEF", 16);
         if (Capacities.empty() || Capacities.back() != Memory->GetCapacity())
             Capacities.push_back(Memory->GetCapacity());
@@ -122,7 +131,7 @@ TEST(RKMemoryStream, ReserveTakeAndLimits)
     SMemory Memory;
     Memory->Write("abcdef", 6);
     Memory->SetPosition(1, ERKFileSeek_Begin);
-    TSU8* pTaken = Memory->Take(3);
+    TSU8 * pTaken = Memory->Take(3);
     ASSERT_NE(pTaken, nullptr);
     EXPECT_EQ(std::memcmp(pTaken, "bcd", 3), 0);
     EXPECT_EQ(Memory->Take(3), nullptr); // 4 + 3 > 6
@@ -142,16 +151,16 @@ TEST(RKMemoryStream, ReserveTakeAndLimits)
 TEST(RKMemoryStream, QueriesAnswerTheStreamAndTheMemoryObject)
 {
     SMemory Memory;
-    void* pOut = nullptr;
+    void *  pOut = nullptr;
     ASSERT_EQ(Memory->QueryInterface(IID_IRKFileStream2, &pOut), RK_S_OK);
-    EXPECT_EQ(static_cast<IRKFileStream2*>(pOut), static_cast<IRKFileStream2*>(Memory.Stream));
-    static_cast<IRKFileStream2*>(pOut)->Release();
+    EXPECT_EQ(static_cast<IRKFileStream2 *>(pOut), static_cast<IRKFileStream2 *>(Memory.Stream));
+    static_cast<IRKFileStream2 *>(pOut)->Release();
     ASSERT_EQ(Memory->QueryInterface(IID_CRKMemoryStream, &pOut), RK_S_OK);
     EXPECT_EQ(pOut, Memory.Stream);
     EXPECT_EQ(Memory->GetRefCount(), 2u);
     Memory->Release();
     ASSERT_EQ(Memory->QueryInterface(IID_IRKUnknown, &pOut), RK_S_OK);
-    static_cast<IRKUnknown*>(pOut)->Release();
+    static_cast<IRKUnknown *>(pOut)->Release();
     EXPECT_EQ(Memory->QueryInterface(IID_IRKCompressor2, &pOut), RK_E_NOINTERFACE);
     EXPECT_EQ(pOut, nullptr);
     EXPECT_EQ(Memory->GetState(), 1u);
@@ -175,15 +184,18 @@ TEST(RKStaticMemoryStream, LivesForeverAndIsLentOnce)
     EXPECT_FALSE(s_Stream.IsLockedShared());
 
     // Many threads race for the flag: exactly one wins each round.
-    for (int iRound = 0; iRound < 20; ++iRound) {
-        std::atomic<int> iWinners{0};
+    for (int iRound = 0; iRound < 20; ++iRound)
+    {
+        std::atomic<int>         iWinners{0};
         std::vector<std::thread> Threads;
         for (int t = 0; t < 8; ++t)
-            Threads.emplace_back([&] {
-                if (s_Stream.LockShared())
-                    ++iWinners;
-            });
-        for (auto& Thread : Threads)
+            Threads.emplace_back(
+                [&]
+                {
+                    if (s_Stream.LockShared())
+                        ++iWinners;
+                });
+        for (auto & Thread : Threads)
             Thread.join();
         EXPECT_EQ(iWinners, 1);
         s_Stream.UnlockShared();
@@ -192,9 +204,10 @@ TEST(RKStaticMemoryStream, LivesForeverAndIsLentOnce)
 
 TEST(RKMemoryStream, WritesOfEverySmallSizeLandWhole)
 {
-    SMemory Memory;
+    SMemory           Memory;
     std::vector<TSU8> Expected;
-    for (TSU32 uSize = 1; uSize <= 40; ++uSize) {
+    for (TSU32 uSize = 1; uSize <= 40; ++uSize)
+    {
         std::vector<TSU8> Record(uSize);
         for (TSU32 i = 0; i < uSize; ++i)
             Record[i] = static_cast<TSU8>(uSize * 7 + i);

@@ -37,11 +37,11 @@ namespace
             std::replace(strPath.begin(), strPath.end(), '/', '\\');
             return strPath;
         }
-        CDataTree           Tree;
-        IRKModuleArchivist* Module = nullptr;
+        CDataTree            Tree;
+        IRKModuleArchivist * Module = nullptr;
     };
 
-    std::string Text(IRKFileStream2* a_pStream)
+    std::string Text(IRKFileStream2 * a_pStream)
     {
         char  acBuffer[64] = {};
         TSU32 Read         = a_pStream->Read(acBuffer, sizeof(acBuffer) - 1);
@@ -51,14 +51,14 @@ namespace
 
 TEST(RKModule, QueryReturnsOneObjectWithAReferencePerCall)
 {
-    IRKModuleArchivist* pFirst  = RKArchivist_QueryModule();
-    IRKModuleArchivist* pSecond = RKArchivist_QueryModule();
+    IRKModuleArchivist * pFirst  = RKArchivist_QueryModule();
+    IRKModuleArchivist * pSecond = RKArchivist_QueryModule();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst, pSecond);
     EXPECT_EQ(pFirst->AddRef(), 3u);
     EXPECT_EQ(pFirst->Release(), 2u);
 
-    void* pOut = nullptr;
+    void * pOut = nullptr;
     EXPECT_EQ(pFirst->QueryInterface(IID_IRKModuleArchivist, &pOut), 0x10000000u);
     EXPECT_EQ(pOut, pFirst);
     pFirst->Release();
@@ -67,13 +67,13 @@ TEST(RKModule, QueryReturnsOneObjectWithAReferencePerCall)
     EXPECT_EQ(pFirst->QueryInterface(IID_IRKFileSystemNode2, &pOut), 0x0FFFFFFFu);
     EXPECT_EQ(pOut, nullptr);
     // The root answers the node interface.
-    IRKFileSystemNode2* pRoot = pFirst->GetRootNode();
+    IRKFileSystemNode2 * pRoot = pFirst->GetRootNode();
     ASSERT_NE(pRoot, nullptr);
     EXPECT_EQ(pRoot->GetAttributes(), 0x10010u);
     EXPECT_EQ(pSecond->Release(), 1u);
     EXPECT_EQ(pFirst->Release(), 0u);
     // A query after the module ended makes a new one.
-    IRKModuleArchivist* pThird = RKArchivist_QueryModule();
+    IRKModuleArchivist * pThird = RKArchivist_QueryModule();
     ASSERT_NE(pThird, nullptr);
     EXPECT_EQ(pThird->Release(), 0u);
 }
@@ -85,13 +85,15 @@ TEST(RKModule, InterfaceIdentifiersHaveTheirWindowsLayout)
         RKGUID ID;
         TSU8   Bytes[16];
     } Cases[] = {
-        {IID_IRKUnknown, {0x57, 0xC6, 0xF9, 0x69, 0x5E, 0xE2, 0x8F, 0x45, 0xB9, 0x95, 0x29, 0x4B, 0x2D, 0x9A, 0x55, 0x29}},
+        {IID_IRKUnknown,
+         {0x57, 0xC6, 0xF9, 0x69, 0x5E, 0xE2, 0x8F, 0x45, 0xB9, 0x95, 0x29, 0x4B, 0x2D, 0x9A, 0x55, 0x29}},
         {IID_IRKFileSystemNode2,
          {0x4C, 0xF3, 0xB8, 0x60, 0x47, 0x18, 0x4B, 0x41, 0x80, 0x72, 0xE8, 0x88, 0x34, 0xB3, 0xAD, 0x08}},
         {IID_IRKModuleArchivist,
          {0xAF, 0x0A, 0x2E, 0x84, 0x83, 0xC8, 0x09, 0x4B, 0xBF, 0x9F, 0x58, 0x1C, 0x13, 0x4B, 0x04, 0x7E}},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         TSU8 Bytes[16];
         std::memcpy(Bytes, &Case.ID, 16);
         EXPECT_EQ(std::memcmp(Bytes, Case.Bytes, 16), 0) << std::hex << Case.ID.Data1;
@@ -100,7 +102,7 @@ TEST(RKModule, InterfaceIdentifiersHaveTheirWindowsLayout)
 
 TEST(RKModule, VolumesAndPositions)
 {
-    IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     EXPECT_EQ(pModule->GetFirstVolumePosition(), nullptr);
     EXPECT_EQ(pModule->GetFirstMountPosition(), nullptr);
     EXPECT_STREQ(pModule->GetCurrentVolume().GetText(), "");
@@ -124,12 +126,16 @@ TEST(RKModule, TraversalIsRefusedEverywhere)
     SModule M;
     M.Tree.File("secret.txt", "secret");
     M.Tree.File("data/in.txt", "in");
-    const char* Bad[] = {"#K4:/data/../secret.txt", "#K4:/data/./in.txt", "#K4:/data//in.txt", "#K4:/data/C:\\x",
-                         "#K4:/data/sub/../../secret.txt", "#K4:/data/..", "#K4://data/in.txt", "#K4:/data/a:b"};
-    for (const char* pcPath : Bad) {
+    const char * Bad[] = {
+        "#K4:/data/../secret.txt",        "#K4:/data/./in.txt", "#K4:/data//in.txt", "#K4:/data/C:\\x",
+        "#K4:/data/sub/../../secret.txt", "#K4:/data/..",       "#K4://data/in.txt", "#K4:/data/a:b"};
+    for (const char * pcPath : Bad)
+    {
         SCOPED_TRACE(pcPath);
-        EXPECT_EQ(M.Module->CreateFileA(pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
-        EXPECT_EQ(M.Module->CreateFileA(pcPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, nullptr), nullptr);
+        EXPECT_EQ(M.Module->CreateFileA(pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr),
+                  nullptr);
+        EXPECT_EQ(M.Module->CreateFileA(pcPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, nullptr),
+                  nullptr);
         EXPECT_EQ(M.Module->GetFileAttributesA(pcPath), RK_ATTRIBUTES_UNKNOWN);
         EXPECT_FALSE(M.Module->PathExists(pcPath));
         EXPECT_FALSE(M.Module->DeleteFileA(pcPath));
@@ -160,7 +166,8 @@ TEST(RKModule, CreateFileFallbackOrder)
     M.Tree.File("data/a.txt", "virtual");
     std::string strAbsolute = M.Tree.File("abs.txt", "absolute");
 
-    IRKFileStream2* pStream = M.Module->CreateFileA("#K4:/DATA/A.TXT", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    IRKFileStream2 * pStream =
+        M.Module->CreateFileA("#K4:/DATA/A.TXT", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
     ASSERT_NE(pStream, nullptr);
     EXPECT_EQ(Text(pStream), "virtual");
     pStream->Release();
@@ -183,20 +190,23 @@ TEST(RKModule, CreateFileFallbackOrder)
     ASSERT_NE(pStream, nullptr);
     EXPECT_EQ(Text(pStream), "relative");
     pStream->Release();
-    EXPECT_EQ(M.Module->CreateFileA("#K9:/x.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
-    EXPECT_EQ(M.Module->CreateFileA("#K4:/virt/x.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
-    EXPECT_EQ(M.Module->CreateFileA("missing.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(M.Module->CreateFileA("#K9:/x.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr),
+              nullptr);
+    EXPECT_EQ(M.Module->CreateFileA("#K4:/virt/x.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr),
+              nullptr);
+    EXPECT_EQ(M.Module->CreateFileA("missing.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr),
+              nullptr);
 
     // The packed-volume code lends its services: an asynchronous request
     // gets a lazy stream at once, and pack files can be built.
     SRKAsynFileReadDesc Desc;
-    IRKFileStream2*     pLazy = M.Module->CreateFileA("#K4:/data/a.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                                      0, 0, &Desc);
+    IRKFileStream2 *    pLazy =
+        M.Module->CreateFileA("#K4:/data/a.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, &Desc);
     EXPECT_NE(pLazy, nullptr);
     if (pLazy)
         pLazy->Release();
     CRKFileAccessManager::Shutdown();
-    IRKPackedVolume2* pPack = M.Module->CreatePackFile();
+    IRKPackedVolume2 * pPack = M.Module->CreatePackFile();
     EXPECT_NE(pPack, nullptr);
     if (pPack)
         pPack->Release();
@@ -258,7 +268,7 @@ TEST(RKModule, PhysicalAndVirtualPathsOfMounts)
     EXPECT_STREQ(Info.VirtualPath.GetText(), "#K4:/data");
     EXPECT_EQ(std::string(Info.PhysicalPath.GetText()), M.PhysicalData());
     EXPECT_FALSE(M.Module->GetMountInfo("#K4:/nothing", Info));
-    void* pPos = M.Module->GetFirstMountPosition();
+    void * pPos = M.Module->GetFirstMountPosition();
     ASSERT_TRUE(M.Module->GetNextMountInfo(pPos, Info));
     EXPECT_STREQ(Info.VirtualPath.GetText(), "#K4:/data/");
     EXPECT_EQ(pPos, nullptr);
@@ -274,8 +284,8 @@ TEST(RKModule, FindsListTheMountAndSurviveUnmounting)
     SModule M;
     M.Tree.File("data/b.tex");
     M.Tree.File("data/a.tex");
-    SRKFileFind  Find;
-    CRKFindFile* pFind = M.Module->FindFirstFileA("#K4:/data/*.tex", Find);
+    SRKFileFind   Find;
+    CRKFindFile * pFind = M.Module->FindFirstFileA("#K4:/data/*.tex", Find);
     ASSERT_NE(pFind, nullptr);
     EXPECT_STREQ(Find.FileName.GetText(), "a.tex");
     EXPECT_EQ(std::string(Find.PhysicalPath.GetText()), M.PhysicalData() + "a.tex");
@@ -299,28 +309,31 @@ TEST(RKModule, FindsListTheMountAndSurviveUnmounting)
 
 TEST(RKModule, SharedStreamCompressorAndProvider)
 {
-    SModule         M;
-    IRKFileStream2* pShared = M.Module->LockSharedMemoryStream();
+    SModule          M;
+    IRKFileStream2 * pShared = M.Module->LockSharedMemoryStream();
     ASSERT_NE(pShared, nullptr);
     EXPECT_TRUE(M.Module->IsSharedMemoryStreamLocked());
     EXPECT_EQ(M.Module->LockSharedMemoryStream(), nullptr);
     EXPECT_EQ(pShared->Write("abc", 3), 3u);
     M.Module->UnlockSharedMemoryStream();
     EXPECT_FALSE(M.Module->IsSharedMemoryStreamLocked());
-    IRKFileStream2* pAgain = M.Module->LockSharedMemoryStream();
+    IRKFileStream2 * pAgain = M.Module->LockSharedMemoryStream();
     ASSERT_EQ(pAgain, pShared);
     SRKFileData Data{};
     ASSERT_TRUE(pAgain->GetFileInformation(Data));
     EXPECT_EQ(Data.FileSizeLow, 0u); // emptied when handed out
     M.Module->UnlockSharedMemoryStream();
 
-    IRKCompressor2* pCompressor = M.Module->GetCompressor();
+    IRKCompressor2 * pCompressor = M.Module->GetCompressor();
     ASSERT_NE(pCompressor, nullptr);
     EXPECT_EQ(M.Module->GetCompressor(), pCompressor);
 
     struct CProvider : IRKVersionControlProvider2
     {
-        bool HandleVersionControlAction(const SRKVersionControlAction& a_Action) override { return a_Action.Action == 1; }
+        bool HandleVersionControlAction(const SRKVersionControlAction & a_Action) override
+        {
+            return a_Action.Action == 1;
+        }
     } First, Second;
     SRKVersionControlAction Action;
     Action.Action = 1;
@@ -348,14 +361,15 @@ TEST(RKModule, CacheMapThroughTheModule)
     bCString strOut;
     ASSERT_TRUE(M.Module->LookupCachedVirtualPath("texture.dds", strOut));
     EXPECT_STREQ(strOut.GetText(), "#K4:/data/sub/Texture%3.DDS");
-    void* pPos = M.Module->GetFileMapStartPosition();
+    void * pPos = M.Module->GetFileMapStartPosition();
     ASSERT_NE(pPos, nullptr);
-    IRKFileSystemNode2* pNode = M.Module->GetNextFileMapNode(pPos);
+    IRKFileSystemNode2 * pNode = M.Module->GetNextFileMapNode(pPos);
     ASSERT_NE(pNode, nullptr);
     EXPECT_STREQ(pNode->GetName().GetText(), "Texture%3.DDS");
     EXPECT_EQ(M.Module->GetNextFileMapNode(pPos), nullptr);
     // A file the module creates enters the map at once.
-    IRKFileStream2* pStream = M.Module->CreateFileA("#K4:/data/sub/new.bin", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr);
+    IRKFileStream2 * pStream =
+        M.Module->CreateFileA("#K4:/data/sub/new.bin", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr);
     ASSERT_NE(pStream, nullptr);
     pStream->Release();
     EXPECT_TRUE(M.Module->LookupCachedPhysicalPath("NEW.bin", strOut));

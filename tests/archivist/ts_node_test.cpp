@@ -9,9 +9,9 @@
 namespace
 {
     // A new virtual folder with one reference held by the caller.
-    CRKVirtualFolder* NewFolder(const char* a_pcName)
+    CRKVirtualFolder * NewFolder(const char * a_pcName)
     {
-        CRKVirtualFolder* pFolder = g_RKNewObject<CRKVirtualFolder>();
+        CRKVirtualFolder * pFolder = g_RKNewObject<CRKVirtualFolder>();
         pFolder->AddRef();
         EXPECT_TRUE(pFolder->InitFolder(a_pcName, 0));
         return pFolder;
@@ -21,9 +21,9 @@ namespace
 TEST(RKNode, QueryInterfaceAnswersTheNodeInterface)
 {
     TRef<CRKVirtualFolder> Folder;
-    void*                  pOut = reinterpret_cast<void*>(1);
+    void *                 pOut = reinterpret_cast<void *>(1);
     EXPECT_EQ(Folder->QueryInterface(IID_IRKFileSystemNode2, &pOut), RK_S_OK);
-    EXPECT_EQ(pOut, static_cast<IRKFileSystemNode2*>(Folder.Get()));
+    EXPECT_EQ(pOut, static_cast<IRKFileSystemNode2 *>(Folder.Get()));
     EXPECT_EQ(Folder->GetRefCount(), 2u);
     Folder->Release();
     EXPECT_EQ(Folder->QueryInterface(IID_IRKUnknown, &pOut), RK_S_OK);
@@ -35,9 +35,9 @@ TEST(RKNode, QueryInterfaceAnswersTheNodeInterface)
 
 TEST(RKNode, AppendChildRefusesLinkedNodesAndCycles)
 {
-    CRKVirtualFolder* pRoot = NewFolder("root");
-    CRKVirtualFolder* pA    = NewFolder("a");
-    CRKVirtualFolder* pB    = NewFolder("b");
+    CRKVirtualFolder * pRoot = NewFolder("root");
+    CRKVirtualFolder * pA    = NewFolder("a");
+    CRKVirtualFolder * pB    = NewFolder("b");
     EXPECT_FALSE(pRoot->AppendChild(nullptr));
     EXPECT_FALSE(pRoot->AppendChild(pRoot));
     ASSERT_TRUE(pRoot->AppendChild(pA));
@@ -67,12 +67,12 @@ TEST(RKNode, AppendChildRefusesLinkedNodesAndCycles)
 
 TEST(RKNode, SetNameRefusesCaseOnlyClashesAndIllegalCharacters)
 {
-    CRKVirtualFolder* pRoot = NewFolder("root");
-    CRKVirtualFolder* pA    = NewFolder("Alpha");
-    CRKVirtualFolder* pB    = NewFolder("beta");
+    CRKVirtualFolder * pRoot = NewFolder("root");
+    CRKVirtualFolder * pA    = NewFolder("Alpha");
+    CRKVirtualFolder * pB    = NewFolder("beta");
     pRoot->AppendChild(pA);
     pRoot->AppendChild(pB);
-    for (const char* pcName : {"ALPHA", "alpha", "", "a/b", "a:b", "a*", "a?", "a\\b"})
+    for (const char * pcName : {"ALPHA", "alpha", "", "a/b", "a:b", "a*", "a?", "a\\b"})
         EXPECT_FALSE(pB->SetName(pcName)) << pcName;
     EXPECT_STREQ(pB->GetName().GetText(), "beta");
     EXPECT_TRUE(pB->SetName("Gamma"));
@@ -85,11 +85,11 @@ TEST(RKNode, FindPrefixFollowsNamesAndNamelessChildren)
 {
     TRef<CRKVirtualSystem> System;
     ASSERT_TRUE(System->CreateVolume("K4"));
-    CRKVolume* pVolume = System->FindVolume("#K4:/x");
+    CRKVolume * pVolume = System->FindVolume("#K4:/x");
     ASSERT_NE(pVolume, nullptr);
-    CRKFolder* pRoot = pVolume->GetFirstChildFolder();
+    CRKFolder * pRoot = pVolume->GetFirstChildFolder();
     ASSERT_TRUE(pRoot->CreateDirectory("data"));
-    CRKNode* pData = pRoot->FindChild("data");
+    CRKNode * pData = pRoot->FindChild("data");
     ASSERT_NE(pData, nullptr);
 
     bCString strRest;
@@ -105,7 +105,7 @@ TEST(RKNode, FindPrefixFollowsNamesAndNamelessChildren)
     // A nameless child (a mount) is searched with the whole rest.
     CDataTree Tree;
     ASSERT_TRUE(pData->AsFolder()->Mount(Tree.Dir("m").c_str(), 0));
-    CRKNode* pMount = pData->GetFirstChildNode();
+    CRKNode * pMount = pData->GetFirstChildNode();
     ASSERT_NE(pMount, nullptr);
     EXPECT_EQ(pRoot->FindPrefix("#K4:/data/raw/a.tex", strRest), pMount);
     EXPECT_STREQ(strRest.GetText(), "raw/a.tex");
@@ -118,10 +118,10 @@ TEST(RKNode, FindPrefixFollowsNamesAndNamelessChildren)
 
 TEST(RKNode, TreeQueries)
 {
-    CRKVirtualFolder* pRoot = NewFolder("root");
-    CRKVirtualFolder* pA    = NewFolder("a");
-    CRKVirtualFolder* pB    = NewFolder("b");
-    CTestFile*        pFile = g_RKNewObject<CTestFile>("f.txt", 0x20u);
+    CRKVirtualFolder * pRoot = NewFolder("root");
+    CRKVirtualFolder * pA    = NewFolder("a");
+    CRKVirtualFolder * pB    = NewFolder("b");
+    CTestFile *        pFile = g_RKNewObject<CTestFile>("f.txt", 0x20u);
     pFile->AddRef();
     pRoot->AppendChild(pA);
     pRoot->AppendChild(pFile);
@@ -146,13 +146,17 @@ TEST(RKNode, VariantNameRule)
 {
     const struct
     {
-        const char* In;
-        const char* Key;
+        const char * In;
+        const char * Key;
     } Cases[] = {
-        {"texture%2.dds", "texture.dds"}, {"A%1.TEX", "a.tex"}, {"plain.tex", "plain.tex"}, {"a%b%c", "a"},
-        {"%x.tex", ".tex"},               {"Mixed.Case", "mixed.case"},
+        {"texture%2.dds", "texture.dds"},
+        {"A%1.TEX", "a.tex"},
+        {"plain.tex", "plain.tex"},
+        {"a%b%c", "a"},
+        {"%x.tex", ".tex"},
+        {"Mixed.Case", "mixed.case"},
     };
-    for (const auto& Case : Cases)
+    for (const auto & Case : Cases)
         EXPECT_STREQ(CRKSystem::GetFileMapKey(Case.In).GetText(), Case.Key) << Case.In;
 }
 
@@ -173,16 +177,18 @@ TEST(RKFolder, DefaultsAnswerFailure)
 
 TEST(RKNode, GetPathOfDeepTrees)
 {
-    CRKVirtualFolder* pTop  = NewFolder("top");
-    CRKNode*          pLeaf = pTop;
-    std::string       strExpected = "top";
-    for (int i = 0; i < 70; ++i) {
-        std::string       strName = "n" + std::to_string(i);
-        CRKVirtualFolder* pChild  = NewFolder(strName.c_str());
+    CRKVirtualFolder * pTop        = NewFolder("top");
+    CRKNode *          pLeaf       = pTop;
+    std::string        strExpected = "top";
+    for (int i = 0; i < 70; ++i)
+    {
+        std::string        strName = "n" + std::to_string(i);
+        CRKVirtualFolder * pChild  = NewFolder(strName.c_str());
         ASSERT_TRUE(pLeaf->AppendChild(pChild));
         pLeaf = pChild;
         strExpected += "/" + strName;
-        if (i == 10 || i == 69) {
+        if (i == 10 || i == 69)
+        {
             EXPECT_EQ(std::string(pLeaf->GetPath().GetText()), strExpected);
         }
     }

@@ -13,23 +13,22 @@
 namespace
 {
     // A node or stream with one reference, released at the end of the test.
-    template <class T>
-    struct SOwned
+    template <class T> struct SOwned
     {
         SOwned() : p(g_RKNewObject<T>()) { p->AddRef(); }
         ~SOwned() { p->Release(); }
-        SOwned(const SOwned&)            = delete;
-        SOwned& operator=(const SOwned&) = delete;
-        T*      operator->() const { return p; }
-        T*      p;
+        SOwned(const SOwned &)             = delete;
+        SOwned & operator=(const SOwned &) = delete;
+        T *      operator->() const { return p; }
+        T *      p;
     };
 
-    std::vector<TSU8> Bytes(CRKMemoryStream* a_pStream)
+    std::vector<TSU8> Bytes(CRKMemoryStream * a_pStream)
     {
         return std::vector<TSU8>(a_pStream->GetBuffer(), a_pStream->GetBuffer() + a_pStream->GetLength());
     }
 
-    void Fill(CRKMemoryStream* a_pStream, const std::vector<TSU8>& a_Bytes)
+    void Fill(CRKMemoryStream * a_pStream, const std::vector<TSU8> & a_Bytes)
     {
         a_pStream->SetSize(0);
         a_pStream->Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
@@ -39,7 +38,7 @@ namespace
     class CProgressLog : public IRKPackProgress
     {
     public:
-        bool OnPackProgress(SRKPackProgress* a_pProgress) override
+        bool OnPackProgress(SRKPackProgress * a_pProgress) override
         {
             Reports.push_back(*a_pProgress);
             return true;
@@ -60,12 +59,12 @@ namespace
             Directory.AccessEntry(CRKPackDirectory::ms_Root).CreationTime = SRKFileTime{0x11, 0x12};
             TSU32 Sub = Directory.AddFolder(CRKPackDirectory::ms_Root, "Sub", 0x20010, SRKFileTime{1, 2},
                                             SRKFileTime{3, 4}, SRKFileTime{5, 6});
-            File      = Directory.AddFile(Sub, "a.txt", "/nonexistent", 0x20020, 1, 2, SRKFileTime{7, 8},
-                                          SRKFileTime{9, 10}, SRKFileTime{11, 12});
-            SRKPackEntry& Entry = Directory.AccessEntry(File);
-            Entry.DataOffset    = 48;
-            Entry.StoredSize    = 10;
-            Entry.DecodedSize   = 30;
+            File = Directory.AddFile(Sub, "a.txt", "/nonexistent", 0x20020, 1, 2, SRKFileTime{7, 8}, SRKFileTime{9, 10},
+                                     SRKFileTime{11, 12});
+            SRKPackEntry & Entry = Directory.AccessEntry(File);
+            Entry.DataOffset     = 48;
+            Entry.StoredSize     = 10;
+            Entry.DecodedSize    = 30;
             CRKByteArray Encoded;
             if (Sub != CRKPackDirectory::ms_Invalid && File != CRKPackDirectory::ms_Invalid &&
                 Directory.EncodeDirectory(Encoded, nullptr))
@@ -196,7 +195,8 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
     SOwned<CRKMemoryStream> In;
 
     // Every proper prefix of a record fails, and says how much it consumed.
-    for (std::size_t Cut = 0; Cut < 62; ++Cut) {
+    for (std::size_t Cut = 0; Cut < 62; ++Cut)
+    {
         std::vector<TSU8> Record = Tree.FileRecord();
         Record.resize(Cut);
         SOwned<CRKCompletePackedContentFile> File;
@@ -205,7 +205,8 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
         EXPECT_FALSE(File->ReadEntry(In.p, Count)) << "file cut at " << Cut;
         EXPECT_LE(Count, static_cast<TSI32>(Cut));
     }
-    for (std::size_t Cut = 0; Cut < 36; ++Cut) {
+    for (std::size_t Cut = 0; Cut < 36; ++Cut)
+    {
         std::vector<TSU8> Record = Tree.SubFolder();
         Record.resize(Cut);
         SOwned<CRKPackedFolder> Folder;
@@ -214,7 +215,8 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
         EXPECT_FALSE(Folder->ReadEntry(In.p, Count)) << "folder cut at " << Cut;
     }
 
-    auto WithName = [](TSU32 a_Length, const std::string& a_strBytes) {
+    auto WithName = [](TSU32 a_Length, const std::string & a_strBytes)
+    {
         std::vector<TSU8> Record(4);
         for (int i = 0; i < 4; ++i)
             Record[i] = static_cast<TSU8>(a_Length >> (8 * i));
@@ -224,7 +226,7 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
     };
     struct
     {
-        const char*       Label;
+        const char *      Label;
         std::vector<TSU8> Record;
     } Cases[] = {
         {"empty name", WithName(0, "")},
@@ -234,7 +236,8 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
         {"beyond the name limit", WithName(RK_PACK_MAX_NAME_LENGTH + 1, std::string(RK_PACK_MAX_NAME_LENGTH + 2, 'a'))},
         {"huge length", WithName(0xFFFFFFFFu, "a")},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         SOwned<CRKCompletePackedContentFile> File;
         Fill(In.p, Case.Record);
         TSI32 Count = 0;
@@ -245,7 +248,7 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
     }
     // A folder below another must carry a name; only the root may not.
     SOwned<CRKPackedFolder> Parent;
-    CRKPackedFolder*        pChild = g_RKNewObject<CRKPackedFolder>();
+    CRKPackedFolder *       pChild = g_RKNewObject<CRKPackedFolder>();
     pChild->AddRef();
     ASSERT_TRUE(pChild->SetName("x"));
     ASSERT_TRUE(Parent->InsertFirstChild(pChild));
@@ -268,8 +271,8 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     EXPECT_FALSE(Sparse->WriteContent(Out.p, Scratch.p, Position, DataSize, nullptr));
 
     // A folder holding a mounted file fails at it.
-    SOwned<CRKPackedFolder>       Mounted;
-    CRKCompletePackedContentFile* pFile = g_RKNewObject<CRKCompletePackedContentFile>();
+    SOwned<CRKPackedFolder>        Mounted;
+    CRKCompletePackedContentFile * pFile = g_RKNewObject<CRKCompletePackedContentFile>();
     pFile->AddRef();
     ASSERT_TRUE(pFile->SetName("m.bin"));
     ASSERT_TRUE(Mounted->InsertFirstChild(pFile));
@@ -278,10 +281,10 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     EXPECT_EQ(Position, 48u);
 
     // Proxies write their coded source in child order (the newest first).
-    CTempFolder       Temp;
-    std::string       strText(5000, 'k');
-    std::vector<TSU8> Source(strText.begin(), strText.end());
-    std::string       strSource = Temp.Write("source.txt", Source);
+    CTempFolder             Temp;
+    std::string             strText(5000, 'k');
+    std::vector<TSU8>       Source(strText.begin(), strText.end());
+    std::string             strSource = Temp.Write("source.txt", Source);
     SOwned<CRKPackedFolder> Building;
     ASSERT_TRUE(Building->AddProxyFile("plain.txt", strSource.c_str(), 0, 0, 0));
     ASSERT_TRUE(Building->AddProxyFile("gone.txt", "", RKFILE_ATTRIBUTE_DELETED, 0, 0));
@@ -292,9 +295,9 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     EXPECT_EQ(DataSize, Out->GetLength());
     EXPECT_EQ(Scratch->GetLength(), 0u);
 
-    auto* pCoded = dynamic_cast<CRKPackedProxyFile*>(Building->FindChild("coded.txt"));
-    auto* pGone  = dynamic_cast<CRKPackedProxyFile*>(Building->FindChild("gone.txt"));
-    auto* pPlain = dynamic_cast<CRKPackedProxyFile*>(Building->FindChild("plain.txt"));
+    auto * pCoded = dynamic_cast<CRKPackedProxyFile *>(Building->FindChild("coded.txt"));
+    auto * pGone  = dynamic_cast<CRKPackedProxyFile *>(Building->FindChild("gone.txt"));
+    auto * pPlain = dynamic_cast<CRKPackedProxyFile *>(Building->FindChild("plain.txt"));
     ASSERT_TRUE(pCoded && pGone && pPlain);
     EXPECT_EQ(pCoded->GetDataOffset(), 48u);
     EXPECT_LT(pCoded->GetStoredSize(), 5000u);
@@ -310,7 +313,8 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     std::vector<TSU8> Written = Bytes(Out.p);
     Volume.insert(Volume.end(), Written.begin(), Written.end());
     CRKPackMemorySource Memory(Volume.data(), Volume.size());
-    for (CRKPackedProxyFile* pProxy : {pCoded, pPlain}) {
+    for (CRKPackedProxyFile * pProxy : {pCoded, pPlain})
+    {
         SRKPackContent Content;
         Content.DataOffset  = pProxy->GetDataOffset();
         Content.StoredSize  = pProxy->GetStoredSize();
@@ -325,7 +329,8 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     // Reports of the coded file: compressing, scrambling, writing; the plain
     // one: writing only; none for the deleted one.
     std::vector<std::pair<TSU32, TSU32>> Steps;
-    for (const SRKPackProgress& Report : Log.Reports) {
+    for (const SRKPackProgress & Report : Log.Reports)
+    {
         EXPECT_EQ(Report.Kind, 2u);
         Steps.push_back({Report.Phase, Report.Step});
     }

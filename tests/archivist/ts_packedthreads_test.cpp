@@ -23,15 +23,21 @@ namespace
 
     // The two stored files differ in every byte, so a read that takes even
     // one byte of the other file is seen.
-    std::vector<TSU8> ContentA() { return g_MakeBytes(s_FileSize, 3); }
+    std::vector<TSU8> ContentA()
+    {
+        return g_MakeBytes(s_FileSize, 3);
+    }
     std::vector<TSU8> ContentB()
     {
         std::vector<TSU8> Bytes = ContentA();
-        for (TSU8& Byte : Bytes)
+        for (TSU8 & Byte : Bytes)
             Byte = static_cast<TSU8>(~Byte);
         return Bytes;
     }
-    std::vector<TSU8> ContentC() { return g_MakeBytes(s_FileSize / 2, 77); }
+    std::vector<TSU8> ContentC()
+    {
+        return g_MakeBytes(s_FileSize / 2, 77);
+    }
 
     // What one reading thread saw.
     struct SReadResult
@@ -41,14 +47,14 @@ namespace
         std::string FirstWrong = {};
     };
 
-    void Note(SReadResult& a_Result, const std::string& a_strWhat)
+    void Note(SReadResult & a_Result, const std::string & a_strWhat)
     {
         if (a_Result.Wrong++ == 0)
             a_Result.FirstWrong = a_strWhat;
     }
 
     // Both threads start together, so that their reads overlap.
-    void WaitForAll(std::atomic<int>& a_Ready, int a_Count)
+    void WaitForAll(std::atomic<int> & a_Ready, int a_Count)
     {
         a_Ready.fetch_add(1);
         while (a_Ready.load() < a_Count)
@@ -57,14 +63,15 @@ namespace
 
     // Reads the stream in small pieces at pseudo-random places and checks
     // every byte against the file's content.
-    void ReadAndCheck(IRKFileStream2* a_pStream, const std::vector<TSU8>& a_Expected, TSU32 a_Seed, int a_Rounds,
-                      std::atomic<int>& a_Ready, int a_Threads, SReadResult& a_Result)
+    void ReadAndCheck(IRKFileStream2 * a_pStream, const std::vector<TSU8> & a_Expected, TSU32 a_Seed, int a_Rounds,
+                      std::atomic<int> & a_Ready, int a_Threads, SReadResult & a_Result)
     {
         WaitForAll(a_Ready, a_Threads);
         const TSU32 Size = static_cast<TSU32>(a_Expected.size());
         TSU8        abBuffer[600];
         TSU32       State = a_Seed;
-        for (int i = 0; i < a_Rounds; ++i) {
+        for (int i = 0; i < a_Rounds; ++i)
+        {
             State           = State * 214013u + 2531011u;
             TSU32 Offset    = (State >> 8) % Size;
             State           = State * 214013u + 2531011u;
@@ -72,15 +79,19 @@ namespace
             TSU32 Available = Size - Offset;
             TSU32 Expected  = Count < Available ? Count : Available;
             ++a_Result.Reads;
-            if (!a_pStream->SetPosition(Offset, ERKFileSeek_Begin)) {
+            if (!a_pStream->SetPosition(Offset, ERKFileSeek_Begin))
+            {
                 Note(a_Result, "seek to " + std::to_string(Offset) + " failed");
                 continue;
             }
             TSU32 Read = a_pStream->Read(abBuffer, Count);
-            if (Read != Expected) {
+            if (Read != Expected)
+            {
                 Note(a_Result, "read of " + std::to_string(Count) + " at " + std::to_string(Offset) + " gave " +
                                    std::to_string(Read) + " bytes");
-            } else if (std::memcmp(abBuffer, a_Expected.data() + Offset, Read) != 0) {
+            }
+            else if (std::memcmp(abBuffer, a_Expected.data() + Offset, Read) != 0)
+            {
                 Note(a_Result, "read of " + std::to_string(Count) + " at " + std::to_string(Offset) +
                                    " gave another file's bytes");
             }
@@ -88,8 +99,8 @@ namespace
     }
 
     // Two reading threads, one stream each.
-    void ReadBothConcurrently(IRKFileStream2* a_pFirst, const std::vector<TSU8>& a_First, IRKFileStream2* a_pSecond,
-                              const std::vector<TSU8>& a_Second, int a_Rounds)
+    void ReadBothConcurrently(IRKFileStream2 * a_pFirst, const std::vector<TSU8> & a_First, IRKFileStream2 * a_pSecond,
+                              const std::vector<TSU8> & a_Second, int a_Rounds)
     {
         std::atomic<int> Ready{0};
         SReadResult      FirstResult, SecondResult;
@@ -113,8 +124,8 @@ namespace
             m_pModule = RKArchivist_QueryModule();
             if (!m_pModule)
                 return;
-            std::string strPak = m_Folder.Path("threads.pak");
-            IRKPackedVolume2* pVolume = m_pModule->CreatePackFile();
+            std::string        strPak  = m_Folder.Path("threads.pak");
+            IRKPackedVolume2 * pVolume = m_pModule->CreatePackFile();
             if (!pVolume)
                 return;
             bool bBuilt = pVolume->AddFile("a.bin", m_Folder.Write("a.src", ContentA()).c_str(), 0, 0, 0) &&
@@ -133,36 +144,37 @@ namespace
             m_pModule->RemoveVolume("K4");
             m_pModule->Release();
         }
-        CMountedVolume(const CMountedVolume&)            = delete;
-        CMountedVolume& operator=(const CMountedVolume&) = delete;
+        CMountedVolume(const CMountedVolume &)             = delete;
+        CMountedVolume & operator=(const CMountedVolume &) = delete;
 
         bool IsMounted() const { return m_bMounted; }
 
         // Opened as any caller opens a file; one reference for the caller.
-        IRKFileStream2* Open(const char* a_pcName) const
+        IRKFileStream2 * Open(const char * a_pcName) const
         {
             std::string strPath = std::string("#K4:/data/") + a_pcName;
-            return m_pModule->CreateFileA(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
+            return m_pModule->CreateFileA(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
+                                          nullptr);
         }
 
     private:
-        CTempFolder         m_Folder;
-        IRKModuleArchivist* m_pModule  = nullptr;
-        bool                m_bMounted = false;
+        CTempFolder          m_Folder;
+        IRKModuleArchivist * m_pModule  = nullptr;
+        bool                 m_bMounted = false;
     };
 
     // Releases a stream when the test leaves.
     struct SStreamRef
     {
-        explicit SStreamRef(IRKFileStream2* a_pStream) : pStream(a_pStream) {}
+        explicit SStreamRef(IRKFileStream2 * a_pStream) : pStream(a_pStream) {}
         ~SStreamRef()
         {
             if (pStream)
                 pStream->Release();
         }
-        SStreamRef(const SStreamRef&)            = delete;
-        SStreamRef& operator=(const SStreamRef&) = delete;
-        IRKFileStream2* pStream;
+        SStreamRef(const SStreamRef &)                 = delete;
+        SStreamRef &     operator=(const SStreamRef &) = delete;
+        IRKFileStream2 * pStream;
     };
 } // namespace
 
@@ -175,8 +187,8 @@ TEST(RKPackedThreadTest, DirectStreamsOfOneVolumeReadOnTwoThreadsKeepTheirBytes)
     ASSERT_NE(A.pStream, nullptr);
     ASSERT_NE(B.pStream, nullptr);
     // Both are read in place from the same volume file stream.
-    auto* pDirectA = dynamic_cast<CRKPackedDirectFileStream*>(A.pStream);
-    auto* pDirectB = dynamic_cast<CRKPackedDirectFileStream*>(B.pStream);
+    auto * pDirectA = dynamic_cast<CRKPackedDirectFileStream *>(A.pStream);
+    auto * pDirectB = dynamic_cast<CRKPackedDirectFileStream *>(B.pStream);
     ASSERT_NE(pDirectA, nullptr);
     ASSERT_NE(pDirectB, nullptr);
     ASSERT_NE(pDirectA->GetVolumeStream(), nullptr);
@@ -202,8 +214,8 @@ TEST(RKPackedThreadTest, DirectStreamsOverAMemoryVolumeStreamReadOnTwoThreads)
     Volume.insert(Volume.end(), B.begin(), B.end());
     TRef<CRKMemoryStream> VolumeStream;
     ASSERT_EQ(VolumeStream->Write(Volume.data(), static_cast<TSU32>(Volume.size())), Volume.size());
-    TRef<CFakePackedFile> FileA(VolumeStream.Get(), 48, s_FileSize, s_FileSize);
-    TRef<CFakePackedFile> FileB(VolumeStream.Get(), 48 + s_FileSize, s_FileSize, s_FileSize);
+    TRef<CFakePackedFile>           FileA(VolumeStream.Get(), 48, s_FileSize, s_FileSize);
+    TRef<CFakePackedFile>           FileB(VolumeStream.Get(), 48 + s_FileSize, s_FileSize, s_FileSize);
     TRef<CRKPackedDirectFileStream> StreamA;
     TRef<CRKPackedDirectFileStream> StreamB;
     ASSERT_TRUE(StreamA->Open(FileA.Get(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0));
@@ -218,48 +230,54 @@ TEST(RKPackedThreadTest, DecodingAndMappingBesideDirectReadsLeaveEveryFileItsByt
     ASSERT_TRUE(Volume.IsMounted());
     SStreamRef A(Volume.Open("a.bin"));
     SStreamRef B(Volume.Open("b.bin"));
-    ASSERT_NE(dynamic_cast<CRKPackedDirectFileStream*>(A.pStream), nullptr);
-    ASSERT_NE(dynamic_cast<CRKPackedDirectFileStream*>(B.pStream), nullptr);
+    ASSERT_NE(dynamic_cast<CRKPackedDirectFileStream *>(A.pStream), nullptr);
+    ASSERT_NE(dynamic_cast<CRKPackedDirectFileStream *>(B.pStream), nullptr);
 
     const std::vector<TSU8> ExpectedA = ContentA(), ExpectedB = ContentB(), ExpectedC = ContentC();
-    constexpr int    s_Rounds = 200;
-    std::atomic<int> Ready{0};
-    SReadResult      DirectResult, OtherResult;
-    std::thread      Direct([&] { ReadAndCheck(A.pStream, ExpectedA, 5, 40 * s_Rounds, Ready, 2, DirectResult); });
-    std::thread      Other([&] {
-        WaitForAll(Ready, 2);
-        std::vector<TSU8> Buffer(ExpectedC.size() + 1);
-        for (int i = 0; i < s_Rounds; ++i) {
-            ++OtherResult.Reads;
-            // The compressed file is decoded from the volume file at open.
-            IRKFileStream2* pC = Volume.Open("c.bin");
-            if (!pC) {
-                Note(OtherResult, "c.bin did not open");
-                continue;
+    constexpr int           s_Rounds = 200;
+    std::atomic<int>        Ready{0};
+    SReadResult             DirectResult, OtherResult;
+    std::thread Direct([&] { ReadAndCheck(A.pStream, ExpectedA, 5, 40 * s_Rounds, Ready, 2, DirectResult); });
+    std::thread Other(
+        [&]
+        {
+            WaitForAll(Ready, 2);
+            std::vector<TSU8> Buffer(ExpectedC.size() + 1);
+            for (int i = 0; i < s_Rounds; ++i)
+            {
+                ++OtherResult.Reads;
+                // The compressed file is decoded from the volume file at open.
+                IRKFileStream2 * pC = Volume.Open("c.bin");
+                if (!pC)
+                {
+                    Note(OtherResult, "c.bin did not open");
+                    continue;
+                }
+                TSU32 Read = pC->Read(Buffer.data(), static_cast<TSU32>(Buffer.size()));
+                if (Read != ExpectedC.size() || std::memcmp(Buffer.data(), ExpectedC.data(), Read) != 0)
+                    Note(OtherResult, "c.bin decoded wrong");
+                pC->Release();
+                // b.bin is viewed through a mapping of the volume file.
+                IRKFileMapping2 * pMapping = B.pStream->CreateMapping(ERKFileMapProtection_ReadOnly, 0);
+                if (!pMapping)
+                {
+                    Note(OtherResult, "b.bin could not be mapped");
+                    continue;
+                }
+                TSU32  Offset = static_cast<TSU32>(i * 197) % (s_FileSize - 100);
+                void * pView  = nullptr;
+                void * pData  = nullptr;
+                if (!pMapping->MapAlignedView(FILE_MAP_READ, Offset, 100, &pView, &pData))
+                    Note(OtherResult, "view of b.bin failed");
+                else
+                {
+                    if (std::memcmp(pData, ExpectedB.data() + Offset, 100) != 0)
+                        Note(OtherResult, "view of b.bin shows other bytes");
+                    pMapping->UnmapView(pView);
+                }
+                pMapping->Release();
             }
-            TSU32 Read = pC->Read(Buffer.data(), static_cast<TSU32>(Buffer.size()));
-            if (Read != ExpectedC.size() || std::memcmp(Buffer.data(), ExpectedC.data(), Read) != 0)
-                Note(OtherResult, "c.bin decoded wrong");
-            pC->Release();
-            // b.bin is viewed through a mapping of the volume file.
-            IRKFileMapping2* pMapping = B.pStream->CreateMapping(ERKFileMapProtection_ReadOnly, 0);
-            if (!pMapping) {
-                Note(OtherResult, "b.bin could not be mapped");
-                continue;
-            }
-            TSU32 Offset = static_cast<TSU32>(i * 197) % (s_FileSize - 100);
-            void* pView  = nullptr;
-            void* pData  = nullptr;
-            if (!pMapping->MapAlignedView(FILE_MAP_READ, Offset, 100, &pView, &pData))
-                Note(OtherResult, "view of b.bin failed");
-            else {
-                if (std::memcmp(pData, ExpectedB.data() + Offset, 100) != 0)
-                    Note(OtherResult, "view of b.bin shows other bytes");
-                pMapping->UnmapView(pView);
-            }
-            pMapping->Release();
-        }
-    });
+        });
     Direct.join();
     Other.join();
     EXPECT_EQ(DirectResult.Wrong, 0) << DirectResult.FirstWrong;

@@ -20,13 +20,13 @@
 
 namespace
 {
-    std::vector<TSU8> ReadWholeFile(const std::string& a_strPath)
+    std::vector<TSU8> ReadWholeFile(const std::string & a_strPath)
     {
         std::ifstream In(a_strPath, std::ios::binary);
         return std::vector<TSU8>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
 
-    std::string ReadStream(IRKFileStream2* a_pStream)
+    std::string ReadStream(IRKFileStream2 * a_pStream)
     {
         std::string strText;
         char        acBuffer[4096];
@@ -35,7 +35,10 @@ namespace
         return strText;
     }
 
-    std::vector<TSU8> Text(const std::string& a_strText) { return std::vector<TSU8>(a_strText.begin(), a_strText.end()); }
+    std::vector<TSU8> Text(const std::string & a_strText)
+    {
+        return std::vector<TSU8>(a_strText.begin(), a_strText.end());
+    }
 
     struct SFile
     {
@@ -48,37 +51,39 @@ namespace
 
     // Builds a volume through the builder interface: folders first, then the
     // files from sources written into the temporary folder.
-    bool BuildVolume(CTempFolder& a_Folder, const std::string& a_strName, const std::vector<std::string>& a_Folders,
-                     const std::vector<SFile>& a_Files, TSU32 a_ScrambleDirectory = 1)
+    bool BuildVolume(CTempFolder & a_Folder, const std::string & a_strName, const std::vector<std::string> & a_Folders,
+                     const std::vector<SFile> & a_Files, TSU32 a_ScrambleDirectory = 1)
     {
-        IRKPackedVolume2* pVolume = g_RKGetPackedServices().CreatePackFile();
+        IRKPackedVolume2 * pVolume = g_RKGetPackedServices().CreatePackFile();
         if (!pVolume)
             return false;
         bool        bOk = true;
         SRKFileData Data{};
-        for (const std::string& strFolder : a_Folders)
+        for (const std::string & strFolder : a_Folders)
             bOk = bOk && pVolume->AddFolder(strFolder.c_str(), Data);
         int iSource = 0;
-        for (const SFile& File : a_Files) {
-            std::string strSource = a_Folder.Write((a_strName + ".src" + std::to_string(iSource++)).c_str(), Text(File.Content));
+        for (const SFile & File : a_Files)
+        {
+            std::string strSource =
+                a_Folder.Write((a_strName + ".src" + std::to_string(iSource++)).c_str(), Text(File.Content));
             bOk = bOk && pVolume->AddFile(File.Path.c_str(), strSource.c_str(), File.Attributes, File.Encryption,
                                           File.Compression);
         }
         SRKPackOptions Options;
         Options.ScrambleDirectory = a_ScrambleDirectory;
-        bOk = bOk && pVolume->Save(a_Folder.Path(a_strName.c_str()).c_str(), Options);
+        bOk                       = bOk && pVolume->Save(a_Folder.Path(a_strName.c_str()).c_str(), Options);
         pVolume->Release();
         return bOk;
     }
 
-    IRKFileStream2* Open(CRKFolder* a_pFolder, const char* a_pcPath, TSU32 a_Flags = 0, bool a_bBuffered = false)
+    IRKFileStream2 * Open(CRKFolder * a_pFolder, const char * a_pcPath, TSU32 a_Flags = 0, bool a_bBuffered = false)
     {
         return a_pFolder->CreateFile(a_pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, a_Flags, a_bBuffered);
     }
 
-    std::string ReadPath(CRKFolder* a_pFolder, const char* a_pcPath)
+    std::string ReadPath(CRKFolder * a_pFolder, const char * a_pcPath)
     {
-        IRKFileStream2* pStream = Open(a_pFolder, a_pcPath);
+        IRKFileStream2 * pStream = Open(a_pFolder, a_pcPath);
         if (!pStream)
             return "<none>";
         std::string strText = ReadStream(pStream);
@@ -91,8 +96,9 @@ TEST(RKPackedVolume, BuiltVolumeMountsAndReads)
 {
     CTempFolder Folder;
     std::string strBig(50000, 'z');
-    ASSERT_TRUE(BuildVolume(Folder, "v.pak", {"data", "data/sub"},
-                            {{"data/a.txt", "alpha"}, {"data/sub/b.bin", strBig, 1, 2}, {"data/c.txt", "scrambled", 1, 0}}));
+    ASSERT_TRUE(
+        BuildVolume(Folder, "v.pak", {"data", "data/sub"},
+                    {{"data/a.txt", "alpha"}, {"data/sub/b.bin", strBig, 1, 2}, {"data/c.txt", "scrambled", 1, 0}}));
     TRef<CRKPackedVolumeChain> Chain;
     std::string                strPak = Folder.Path("v.pak");
     ASSERT_TRUE(Chain->MountPack(strPak.c_str(), 0));
@@ -112,9 +118,9 @@ TEST(RKPackedVolume, BuiltVolumeMountsAndReads)
 
 TEST(RKPackedVolume, AddFileBeforeItsFolderFailsAndNamesAreChecked)
 {
-    CTempFolder       Folder;
-    std::string       strSource = Folder.Write("s", Text("x"));
-    IRKPackedVolume2* pVolume   = g_RKGetPackedServices().CreatePackFile();
+    CTempFolder        Folder;
+    std::string        strSource = Folder.Write("s", Text("x"));
+    IRKPackedVolume2 * pVolume   = g_RKGetPackedServices().CreatePackFile();
     ASSERT_NE(pVolume, nullptr);
     SRKFileData Data{};
     Data.Attributes = 0x10000 | 0x1;
@@ -129,7 +135,7 @@ TEST(RKPackedVolume, AddFileBeforeItsFolderFailsAndNamesAreChecked)
     EXPECT_FALSE(pVolume->AddFile("a/missing.txt", Folder.Path("none").c_str(), 0, 0, 0));
     EXPECT_FALSE(pVolume->AddFile("a/code.txt", strSource.c_str(), 0, 7, 0)); // unknown code
     EXPECT_TRUE(pVolume->AddFile("a/gone.txt", Folder.Path("none").c_str(), RKFILE_ATTRIBUTE_DELETED, 0, 0));
-    CRKPackedVolume* pPacked = dynamic_cast<CRKPackedVolume*>(pVolume);
+    CRKPackedVolume * pPacked = dynamic_cast<CRKPackedVolume *>(pVolume);
     ASSERT_NE(pPacked, nullptr);
     EXPECT_EQ(pPacked->GetFileAttributes("a/b"), 0x20011u); // virtual cleared, packed directory set
     EXPECT_TRUE(pPacked->CreateDirectory("a/b/d"));
@@ -145,38 +151,39 @@ TEST(RKPackedVolume, StreamKindFollowsFlagsCodesAndMountFlags)
     std::string strPak = Folder.Path("k.pak");
     struct SCase
     {
-        TSU32 MountFlags;
-        const char* Name;
-        bool  Buffered;
-        TSU32 Flags;
-        bool  Direct;
+        TSU32        MountFlags;
+        const char * Name;
+        bool         Buffered;
+        TSU32        Flags;
+        bool         Direct;
     };
     const SCase Cases[] = {
-        {0, "plain", false, 0, true},      // the volume adds the direct flag
-        {0, "plain", true, 0, false},      // buffered asked
-        {0, "packed", false, 0, false},    // compressed content is decoded
-        {2, "plain", false, 0, false},     // mount flag 2: never direct
-        {1, "plain", false, 0, true},      // sparse records read the same
+        {0, "plain", false, 0, true},   // the volume adds the direct flag
+        {0, "plain", true, 0, false},   // buffered asked
+        {0, "packed", false, 0, false}, // compressed content is decoded
+        {2, "plain", false, 0, false},  // mount flag 2: never direct
+        {1, "plain", false, 0, true},   // sparse records read the same
     };
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(std::string(Case.Name) + " mount " + std::to_string(Case.MountFlags));
         TRef<CRKPackedVolume> Volume;
         ASSERT_TRUE(Volume->Open(strPak.c_str(), Case.MountFlags));
-        IRKFileStream2* pStream = Open(Volume.Get(), Case.Name, Case.Flags, Case.Buffered);
+        IRKFileStream2 * pStream = Open(Volume.Get(), Case.Name, Case.Flags, Case.Buffered);
         ASSERT_NE(pStream, nullptr);
-        EXPECT_EQ(dynamic_cast<CRKPackedDirectFileStream*>(pStream) != nullptr, Case.Direct);
+        EXPECT_EQ(dynamic_cast<CRKPackedDirectFileStream *>(pStream) != nullptr, Case.Direct);
         EXPECT_EQ(ReadStream(pStream), std::string(Case.Name) + " bytes");
         pStream->Release();
     }
     // Straight on the packed folder, the direct flag decides.
     TRef<CRKPackedVolume> Volume;
     ASSERT_TRUE(Volume->Open(strPak.c_str(), 0));
-    IRKFileStream2* pBuffered = Open(Volume->GetRootFolder(), "plain", 0, false);
-    IRKFileStream2* pDirect   = Open(Volume->GetRootFolder(), "plain", RK_PACK_FLAG_DIRECT, false);
+    IRKFileStream2 * pBuffered = Open(Volume->GetRootFolder(), "plain", 0, false);
+    IRKFileStream2 * pDirect   = Open(Volume->GetRootFolder(), "plain", RK_PACK_FLAG_DIRECT, false);
     ASSERT_NE(pBuffered, nullptr);
     ASSERT_NE(pDirect, nullptr);
-    EXPECT_EQ(dynamic_cast<CRKPackedDirectFileStream*>(pBuffered), nullptr);
-    EXPECT_NE(dynamic_cast<CRKPackedDirectFileStream*>(pDirect), nullptr);
+    EXPECT_EQ(dynamic_cast<CRKPackedDirectFileStream *>(pBuffered), nullptr);
+    EXPECT_NE(dynamic_cast<CRKPackedDirectFileStream *>(pDirect), nullptr);
     pBuffered->Release();
     pDirect->Release();
 }
@@ -199,12 +206,13 @@ TEST(RKPackedVolume, NewestVolumeWinsAndDeletedEntriesFallThrough)
     EXPECT_EQ(ReadPath(Chain.Get(), "data/gone"), "A keeps it");
 
     // A find reports each path once, from the volume a lookup would choose.
-    SRKFileFind                   Find;
-    std::multiset<std::string>    Names;
-    std::map<std::string, TSU32>  Sizes;
-    CRKFindFile*                  pFind = Chain->FindFirst("data/*", Find, nullptr);
+    SRKFileFind                  Find;
+    std::multiset<std::string>   Names;
+    std::map<std::string, TSU32> Sizes;
+    CRKFindFile *                pFind = Chain->FindFirst("data/*", Find, nullptr);
     ASSERT_NE(pFind, nullptr);
-    do {
+    do
+    {
         Names.insert(Find.FileName.GetText());
         Sizes[Find.FileName.GetText()] = Find.FileSizeLow;
     } while (Chain->FindNext(pFind, Find));
@@ -233,15 +241,16 @@ TEST(RKPackedVolume, ReadingKeepsReverseOrderAndSparseRecords)
     Dir.U32(0x20020).File("B", 49, 0x20020, 0, 0, 1, 1, 0x2222);
     Dir.U32(0x20820).File("C", 50, 0x20020, 0, 2, 0, 0, 0x3333);
     std::string strPak = Folder.Write("r.pak", g_MakeVolume({'a', 'b'}, Dir.Bytes, 1));
-    for (TSU32 MountFlags : {0u, 1u}) {
+    for (TSU32 MountFlags : {0u, 1u})
+    {
         SCOPED_TRACE(MountFlags);
         TRef<CRKPackedVolume> Volume;
         ASSERT_TRUE(Volume->Open(strPak.c_str(), MountFlags));
         std::vector<std::string> Names;
-        for (CRKNode* pNode = Volume->GetRootFolder()->GetFirstChildNode(); pNode; pNode = pNode->GetNextSiblingNode())
+        for (CRKNode * pNode = Volume->GetRootFolder()->GetFirstChildNode(); pNode; pNode = pNode->GetNextSiblingNode())
             Names.push_back(pNode->GetNameRef().GetText());
         EXPECT_EQ(Names, (std::vector<std::string>{"C", "B", "A"}));
-        CRKNode*    pC = Volume->GetRootFolder()->FindChild("C");
+        CRKNode *   pC = Volume->GetRootFolder()->FindChild("C");
         SRKFileTime Time{1, 1};
         EXPECT_TRUE(pC->GetCreationTime(Time));
         EXPECT_EQ(g_RKFileTimeToU64(Time), MountFlags ? 0u : 0x3333u);
@@ -253,8 +262,13 @@ TEST(RKPackedVolume, ReadingKeepsReverseOrderAndSparseRecords)
         TSI32                 Count = 0;
         ASSERT_TRUE(Volume->GetRootFolder()->WriteTree(Out.Get(), Count, nullptr));
         EXPECT_EQ(static_cast<TSU32>(Count), Out->GetLength());
-        std::string strRecords(reinterpret_cast<const char*>(Out->GetBuffer()), Out->GetLength());
-        EXPECT_LT(strRecords.find(std::string("\x01\x00\x00\x00" "C", 5)), strRecords.find(std::string("\x01\x00\x00\x00" "A", 5)));
+        std::string strRecords(reinterpret_cast<const char *>(Out->GetBuffer()), Out->GetLength());
+        EXPECT_LT(strRecords.find(std::string("\x01\x00\x00\x00"
+                                              "C",
+                                              5)),
+                  strRecords.find(std::string("\x01\x00\x00\x00"
+                                              "A",
+                                              5)));
     }
 }
 
@@ -265,7 +279,7 @@ TEST(RKPackedVolume, BadEntriesAndCutVolumesFailCleanly)
     Dir.Folder("", 0x20010, 2);
     Dir.U32(0x20020).File("good", 48, 0x20020, 0, 0, 4, 4);
     Dir.U32(0x20020).File("bad", 48, 0x20020, 0, 0, 4000, 4000); // past the data region
-    std::string strPak = Folder.Write("b.pak", g_MakeVolume(Text("good"), Dir.Bytes));
+    std::string           strPak = Folder.Write("b.pak", g_MakeVolume(Text("good"), Dir.Bytes));
     TRef<CRKPackedVolume> Volume;
     ASSERT_TRUE(Volume->Open(strPak.c_str(), 0));
     EXPECT_NE(Volume->GetFileAttributes("bad"), RK_ATTRIBUTES_UNKNOWN); // listed
@@ -273,7 +287,7 @@ TEST(RKPackedVolume, BadEntriesAndCutVolumesFailCleanly)
     EXPECT_EQ(ReadPath(Volume.Get(), "good"), "good");
 
     // A refused volume does not open.
-    std::string strWrong = Folder.Write("w.pak", g_MakeVolume(Text("good"), Dir.Bytes, 0, 2));
+    std::string           strWrong = Folder.Write("w.pak", g_MakeVolume(Text("good"), Dir.Bytes, 0, 2));
     TRef<CRKPackedVolume> Wrong;
     EXPECT_FALSE(Wrong->Open(strWrong.c_str(), 0));
     TRef<CRKPackedVolumeChain> Chain;
@@ -284,8 +298,9 @@ TEST(RKPackedVolume, BadEntriesAndCutVolumesFailCleanly)
     // reads end; nothing faults.
     ASSERT_EQ(::truncate(strPak.c_str(), 49), 0);
     EXPECT_EQ(Open(Volume.Get(), "good", 0, true), nullptr);
-    IRKFileStream2* pDirect = Open(Volume.Get(), "good", 0, false);
-    if (pDirect) {
+    IRKFileStream2 * pDirect = Open(Volume.Get(), "good", 0, false);
+    if (pDirect)
+    {
         char acBuffer[8];
         EXPECT_LT(pDirect->Read(acBuffer, 4), 4u);
         pDirect->Release();
@@ -305,7 +320,7 @@ TEST(RKPackedVolume, SaveRefusesMountedContentAndMountedTargets)
     EXPECT_FALSE(Mounted->Save(strOther.c_str(), SRKPackOptions()));
     EXPECT_EQ(::access(strOther.c_str(), F_OK), -1);
     // Nothing may be saved over a mounted volume file.
-    IRKPackedVolume2* pBuilder = g_RKGetPackedServices().CreatePackFile();
+    IRKPackedVolume2 * pBuilder = g_RKGetPackedServices().CreatePackFile();
     EXPECT_FALSE(pBuilder->Save(strPak.c_str(), SRKPackOptions()));
     EXPECT_EQ(ReadWholeFile(strPak), Before);
     EXPECT_EQ(ReadPath(Mounted.Get(), "f"), "content");
@@ -316,7 +331,7 @@ TEST(RKPackedVolume, ModuleMountsCachesAndReadsAsynchronously)
 {
     CTempFolder Folder;
     ASSERT_TRUE(BuildVolume(Folder, "mod.pak", {"tex"}, {{"tex/Stone.tex", "stone"}, {"tex/wood.tex", "wood", 1, 2}}));
-    IRKModuleArchivist* pModule = RKArchivist_QueryModule();
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     ASSERT_NE(pModule, nullptr);
     ASSERT_TRUE(pModule->CreateVolume("K4"));
     ASSERT_TRUE(pModule->CreateDirectoryA("#K4:/data"));
@@ -325,8 +340,8 @@ TEST(RKPackedVolume, ModuleMountsCachesAndReadsAsynchronously)
     bCString strFound;
     EXPECT_TRUE(pModule->LookupCachedVirtualPath("stone.tex", strFound));
     EXPECT_STREQ(strFound.GetText(), "#K4:/data/tex/Stone.tex");
-    IRKFileStream2* pStream = pModule->CreateFileA("#K4:/data/tex/wood.tex", ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                                   1, 0, nullptr);
+    IRKFileStream2 * pStream =
+        pModule->CreateFileA("#K4:/data/tex/wood.tex", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
     ASSERT_NE(pStream, nullptr);
     EXPECT_EQ(ReadStream(pStream), "wood");
     pStream->Release();
@@ -340,14 +355,15 @@ TEST(RKPackedVolume, ModuleMountsCachesAndReadsAsynchronously)
     } Result;
     SRKAsynFileReadDesc Desc;
     Desc.UserData     = reinterpret_cast<std::uintptr_t>(&Result);
-    Desc.ReadCallback = [](IRKFileStream2* a_pStream, std::uintptr_t a_UserData, const bCString&) {
-        SResult* pResult = reinterpret_cast<SResult*>(a_UserData);
+    Desc.ReadCallback = [](IRKFileStream2 * a_pStream, std::uintptr_t a_UserData, const bCString &)
+    {
+        SResult * pResult = reinterpret_cast<SResult *>(a_UserData);
         if (a_pStream)
             pResult->Content = ReadStream(a_pStream);
         pResult->Calls.fetch_add(1);
     };
-    IRKFileStream2* pLazy = pModule->CreateFileA("#K4:/data/tex/Stone.tex", ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                                 1, 0, &Desc);
+    IRKFileStream2 * pLazy =
+        pModule->CreateFileA("#K4:/data/tex/Stone.tex", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, &Desc);
     ASSERT_NE(pLazy, nullptr);
     auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (pLazy->GetState() != 1 && std::chrono::steady_clock::now() < Deadline)

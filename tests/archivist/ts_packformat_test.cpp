@@ -16,21 +16,21 @@
 
 namespace
 {
-    std::vector<TSU8> ReadWholeFile(const std::string& a_strPath)
+    std::vector<TSU8> ReadWholeFile(const std::string & a_strPath)
     {
         std::ifstream In(a_strPath, std::ios::binary);
         return std::vector<TSU8>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
 
-    bool Exists(const std::string& a_strPath)
+    bool Exists(const std::string & a_strPath)
     {
         struct stat Stat;
         return ::stat(a_strPath.c_str(), &Stat) == 0;
     }
 
-    std::vector<TSU8> Deflate(const std::vector<TSU8>& a_Data)
+    std::vector<TSU8> Deflate(const std::vector<TSU8> & a_Data)
     {
-        uLongf Size = compressBound(static_cast<uLong>(a_Data.size()));
+        uLongf            Size = compressBound(static_cast<uLong>(a_Data.size()));
         std::vector<TSU8> Out(Size);
         compress2(Out.data(), &Size, a_Data.data(), static_cast<uLong>(a_Data.size()), Z_DEFAULT_COMPRESSION);
         Out.resize(Size);
@@ -45,16 +45,17 @@ namespace
     }
 
     // Names of a folder's children in enumeration order.
-    std::vector<std::string> ChildNames(const CRKPackDirectory& a_Directory, TSU32 a_Folder)
+    std::vector<std::string> ChildNames(const CRKPackDirectory & a_Directory, TSU32 a_Folder)
     {
-        std::vector<std::string> Names;
-        const std::vector<TSU32>& Children = a_Directory.GetEntry(a_Folder).Children;
+        std::vector<std::string>   Names;
+        const std::vector<TSU32> & Children = a_Directory.GetEntry(a_Folder).Children;
         for (auto it = Children.rbegin(); it != Children.rend(); ++it)
             Names.push_back(a_Directory.GetEntry(*it).Name.GetText());
         return Names;
     }
 
-    std::vector<TSU8> Decode(const CRKPackDirectory& a_Directory, CRKPackSource& a_Source, TSU32 a_Entry, bool& a_bOk)
+    std::vector<TSU8> Decode(const CRKPackDirectory & a_Directory, CRKPackSource & a_Source, TSU32 a_Entry,
+                             bool & a_bOk)
     {
         TRef<CRKMemoryStream> Target;
         a_bOk = a_Directory.DecodeContent(a_Source, a_Entry, *Target.Get());
@@ -72,7 +73,10 @@ namespace
         std::string Text;
 
     private:
-        static void Write(void* a_pContext, const char* a_pcText) { static_cast<CLogCapture*>(a_pContext)->Text += a_pcText; }
+        static void Write(void * a_pContext, const char * a_pcText)
+        {
+            static_cast<CLogCapture *>(a_pContext)->Text += a_pcText;
+        }
         bSDebugOutputSink m_Old;
     };
 } // namespace
@@ -130,10 +134,12 @@ TEST(RKPackFormat, ZeroByteAndDeletedFilesShareTheRunningOffset)
     std::string      strFull  = Folder.Write("full.bin", {'h', 'e', 'l', 'l', 'o'});
     CRKPackDirectory Directory;
     // Linked as first child each: enumeration is full, deleted, empty.
-    ASSERT_NE(Directory.AddFile(0, "empty", strEmpty.c_str(), 0x20, 0, 0, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
+    ASSERT_NE(Directory.AddFile(0, "empty", strEmpty.c_str(), 0x20, 0, 0, ms_Zero, ms_Zero, ms_Zero),
+              CRKPackDirectory::ms_Invalid);
     ASSERT_NE(Directory.AddFile(0, "gone", "", RKFILE_ATTRIBUTE_DELETED, 0, 0, ms_Zero, ms_Zero, ms_Zero),
               CRKPackDirectory::ms_Invalid);
-    ASSERT_NE(Directory.AddFile(0, "full", strFull.c_str(), 0x20, 0, 0, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
+    ASSERT_NE(Directory.AddFile(0, "full", strFull.c_str(), 0x20, 0, 0, ms_Zero, ms_Zero, ms_Zero),
+              CRKPackDirectory::ms_Invalid);
     SRKPackOptions Options;
     Options.ScrambleDirectory = 0;
     std::string strPath       = Folder.Path("v.pak");
@@ -151,7 +157,7 @@ TEST(RKPackFormat, ChildrenReadBackReversedAndRewriteInThatOrder)
 {
     CPakBytes Stored;
     Stored.Folder("", 0x20010, 3);
-    for (const char* pcName : {"A", "B", "C"})
+    for (const char * pcName : {"A", "B", "C"})
         Stored.U32(0x20010).Folder(pcName, 0x20010, 0);
     std::vector<TSU8>   Volume = g_MakeVolume({}, Stored.Bytes, 1);
     CRKPackMemorySource Source(Volume.data(), Volume.size());
@@ -163,7 +169,7 @@ TEST(RKPackFormat, ChildrenReadBackReversedAndRewriteInThatOrder)
     ASSERT_TRUE(Directory.EncodeDirectory(Encoded, nullptr));
     CPakBytes Rewritten;
     Rewritten.Folder("", 0x20010, 3);
-    for (const char* pcName : {"C", "B", "A"})
+    for (const char * pcName : {"C", "B", "A"})
         Rewritten.U32(0x20010).Folder(pcName, 0x20010, 0);
     EXPECT_EQ(std::vector<TSU8>(Encoded.GetBuffer(), Encoded.GetBuffer() + Encoded.GetLength()), Rewritten.Bytes);
 }
@@ -185,14 +191,14 @@ class RKPackFormatCodes : public ::testing::TestWithParam<SCodeCase>
 
 TEST_P(RKPackFormatCodes, WrittenContentDecodesToTheSource)
 {
-    const SCodeCase& Case = GetParam();
+    const SCodeCase & Case = GetParam();
     CTempFolder       Folder;
-    std::vector<TSU8> Content = g_MakeBytes(70000, 7);
+    std::vector<TSU8> Content   = g_MakeBytes(70000, 7);
     std::string       strSource = Folder.Write("src.bin", Content);
     CRKPackDirectory  Directory;
-    TSU32 Sub = Directory.AddFolder(0, "sub", 0, ms_Zero, ms_Zero, ms_Zero);
-    ASSERT_NE(Directory.AddFile(Sub, "data.bin", strSource.c_str(), 0, Case.Encryption, Case.Compression, ms_Zero, ms_Zero,
-                                ms_Zero),
+    TSU32             Sub = Directory.AddFolder(0, "sub", 0, ms_Zero, ms_Zero, ms_Zero);
+    ASSERT_NE(Directory.AddFile(Sub, "data.bin", strSource.c_str(), 0, Case.Encryption, Case.Compression, ms_Zero,
+                                ms_Zero, ms_Zero),
               CRKPackDirectory::ms_Invalid);
     SRKPackOptions Options;
     Options.ScrambleDirectory = Case.ScrambleDirectory;
@@ -206,7 +212,7 @@ TEST_P(RKPackFormatCodes, WrittenContentDecodesToTheSource)
     EXPECT_EQ(Read.GetHeader().ScrambleDirectory, Case.ScrambleDirectory);
     TSU32 File = Read.FindPath("SUB/Data.bin");
     ASSERT_NE(File, CRKPackDirectory::ms_Invalid);
-    const SRKPackEntry& Entry = Read.GetEntry(File);
+    const SRKPackEntry & Entry = Read.GetEntry(File);
     EXPECT_EQ(Entry.Encryption, Case.Encryption);
     EXPECT_EQ(Entry.Compression, Case.Compression);
     EXPECT_EQ(Entry.DecodedSize, Content.size());
@@ -228,7 +234,7 @@ TEST_P(RKPackFormatCodes, WrittenContentDecodesToTheSource)
     EXPECT_EQ(Decode(Read, Source, File, bOk), Content);
     EXPECT_TRUE(bOk);
     // The same through positioned reads on the file itself.
-    void* hFile = g_RKCreateFile(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80, nullptr);
+    void * hFile = g_RKCreateFile(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
     CRKPackFileSource FileSource(hFile);
     EXPECT_EQ(Decode(Read, FileSource, File, bOk), Content);
@@ -237,7 +243,8 @@ TEST_P(RKPackFormatCodes, WrittenContentDecodesToTheSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, RKPackFormatCodes,
-                         ::testing::Values(SCodeCase{0, 0, 0}, SCodeCase{1, 0, 1}, SCodeCase{0, 2, 0}, SCodeCase{1, 2, 1}));
+                         ::testing::Values(SCodeCase{0, 0, 0}, SCodeCase{1, 0, 1}, SCodeCase{0, 2, 0},
+                                           SCodeCase{1, 2, 1}));
 
 // ---------------------------------------------------------------------------
 // Corruption corpus
@@ -279,7 +286,7 @@ namespace
 
     struct SCorruptCase
     {
-        const char*       Name;
+        const char *      Name;
         std::vector<TSU8> Volume;
         EOutcome          Outcome;
     };
@@ -288,7 +295,8 @@ namespace
     {
         SGoodVolume               Good;
         std::vector<SCorruptCase> Corpus;
-        auto Base = [&Good](TSU32 a_Scramble = 0) { return g_MakeVolume(Good.Data, Good.Directory().Bytes, a_Scramble); };
+        auto                      Base = [&Good](TSU32 a_Scramble = 0)
+        { return g_MakeVolume(Good.Data, Good.Directory().Bytes, a_Scramble); };
 
         {
             std::vector<TSU8> v = Base();
@@ -327,7 +335,7 @@ namespace
             g_PatchU64(v, 40, 48 + Good.Data.size() + 20);
             Corpus.push_back({"plain directory cut short", v, Refused});
         }
-        auto WithDirectory = [&Good](const CPakBytes& a_Dir) { return g_MakeVolume(Good.Data, a_Dir.Bytes); };
+        auto WithDirectory = [&Good](const CPakBytes & a_Dir) { return g_MakeVolume(Good.Data, a_Dir.Bytes); };
         {
             CPakBytes Dir;
             Dir.Folder("", 0x20010, 1).U32(0x20010).U32(0xFFFFFFFFu).Raw({'a', 0});
@@ -356,7 +364,8 @@ namespace
                 Dir.U32(0x20010).Folder("n", 0x20010, i + 1 < 300 ? 1 : 0);
             Corpus.push_back({"nesting beyond the depth limit", WithDirectory(Dir), Refused});
         }
-        for (const char* pcName : {".", "..", "a/b", "a\\b", "a:b", "a*b"}) {
+        for (const char * pcName : {".", "..", "a/b", "a\\b", "a:b", "a*b"})
+        {
             CPakBytes Dir;
             Dir.Folder("", 0x20010, 1).U32(0x20010).Folder(pcName, 0x20010, 0);
             Corpus.push_back({pcName, WithDirectory(Dir), Refused});
@@ -389,24 +398,26 @@ namespace
         }
         const TSU32 DirectoryStart = static_cast<TSU32>(48 + Good.Data.size());
         Corpus.push_back({"offset inside the header", WithDirectory(Good.Directory(20)), Unreadable});
-        Corpus.push_back({"offset inside the directory", WithDirectory(Good.Directory(DirectoryStart + 2)), Unreadable});
+        Corpus.push_back(
+            {"offset inside the directory", WithDirectory(Good.Directory(DirectoryStart + 2)), Unreadable});
         Corpus.push_back({"range past the data region", WithDirectory(Good.Directory(DirectoryStart - 5)), Unreadable});
-        Corpus.push_back({"range past the end of the file",
-                          WithDirectory(Good.Directory(48, 0xFFFFFFF0u, 0xFFFFFFF0u)), Unreadable});
+        Corpus.push_back({"range past the end of the file", WithDirectory(Good.Directory(48, 0xFFFFFFF0u, 0xFFFFFFF0u)),
+                          Unreadable});
         Corpus.push_back({"no stored bytes, decoded bytes", WithDirectory(Good.Directory(48, 0, 10)), Unreadable});
         Corpus.push_back({"plain sizes differ", WithDirectory(Good.Directory(48, 10, 9)), Unreadable});
         Corpus.push_back({"encryption code 7", WithDirectory(Good.Directory(48, 10, 10, 7, 0)), Unreadable});
         Corpus.push_back({"compression code 7", WithDirectory(Good.Directory(48, 10, 10, 0, 7)), Unreadable});
-        Corpus.push_back({"decoded size of gigabytes", WithDirectory(Good.Directory(48, 10, 0xC0000000u, 0, 2)), Unreadable});
+        Corpus.push_back(
+            {"decoded size of gigabytes", WithDirectory(Good.Directory(48, 10, 0xC0000000u, 0, 2)), Unreadable});
         Corpus.push_back({"corrupt zlib stream", WithDirectory(Good.Directory(48, 10, 10, 0, 2)), DecodeFails});
         {
             const TSU32 PackedSize = static_cast<TSU32>(Good.Packed.size());
             Corpus.push_back({"inflates longer than announced", WithDirectory(Good.Directory(58, PackedSize, 9, 0, 2)),
                               DecodeFails});
-            Corpus.push_back({"inflates shorter than announced", WithDirectory(Good.Directory(58, PackedSize, 11, 0, 2)),
-                              DecodeFails});
-            Corpus.push_back({"truncated zlib stream", WithDirectory(Good.Directory(58, PackedSize - 3, 10, 0, 2)),
-                              DecodeFails});
+            Corpus.push_back({"inflates shorter than announced",
+                              WithDirectory(Good.Directory(58, PackedSize, 11, 0, 2)), DecodeFails});
+            Corpus.push_back(
+                {"truncated zlib stream", WithDirectory(Good.Directory(58, PackedSize - 3, 10, 0, 2)), DecodeFails});
         }
         return Corpus;
     }
@@ -427,15 +438,18 @@ TEST(RKPackFormat, CorruptionCorpusIsRefusedOrFailsCleanly)
         EXPECT_EQ(Decode(Directory, Source, Directory.FindPath("d/z.bin"), bOk), Good.Plain);
         EXPECT_TRUE(bOk);
     }
-    for (const SCorruptCase& Case : MakeCorpus()) {
+    for (const SCorruptCase & Case : MakeCorpus())
+    {
         SCOPED_TRACE(Case.Name);
         CRKPackMemorySource Source(Case.Volume.data(), Case.Volume.size());
         CRKPackDirectory    Directory;
         CLogCapture         Log;
         bool                bRead = Directory.Read(Source, "corpus.pak");
-        if (Case.Outcome == Refused) {
+        if (Case.Outcome == Refused)
+        {
             EXPECT_FALSE(bRead);
-            EXPECT_NE(Log.Text.find("Archivist: packed volume \"corpus.pak\" refused: "), std::string::npos) << Log.Text;
+            EXPECT_NE(Log.Text.find("Archivist: packed volume \"corpus.pak\" refused: "), std::string::npos)
+                << Log.Text;
             // A refused volume leaves an empty tree behind.
             EXPECT_EQ(Directory.GetEntryCount(), 1u);
             continue;
@@ -444,7 +458,8 @@ TEST(RKPackFormat, CorruptionCorpusIsRefusedOrFailsCleanly)
         TSU32 File = Directory.FindPath("d/x.bin");
         ASSERT_NE(File, CRKPackDirectory::ms_Invalid);
         EXPECT_EQ(Directory.GetEntry(File).bReadable, Case.Outcome != Unreadable);
-        EXPECT_EQ(Log.Text.find("\"x.bin\" is unreadable") != std::string::npos, Case.Outcome == Unreadable) << Log.Text;
+        EXPECT_EQ(Log.Text.find("\"x.bin\" is unreadable") != std::string::npos, Case.Outcome == Unreadable)
+            << Log.Text;
         bool bOk = true;
         EXPECT_TRUE(Decode(Directory, Source, File, bOk).empty());
         EXPECT_FALSE(bOk);
@@ -460,7 +475,7 @@ TEST(RKPackFormat, VolumeCutShortAfterReadingFailsTheReadInsteadOfFaulting)
     SGoodVolume       Good;
     std::vector<TSU8> Bytes   = g_MakeVolume(Good.Data, Good.Directory().Bytes, 1);
     std::string       strPath = Folder.Write("cut.pak", Bytes);
-    void* hFile = g_RKCreateFile(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80, nullptr);
+    void * hFile = g_RKCreateFile(strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
     CRKPackFileSource Source(hFile);
     CRKPackDirectory  Directory;
@@ -498,9 +513,9 @@ TEST(RKPackFormat, DeletedAndFolderEntriesHaveNoContent)
 
 TEST(RKPackFormat, SaveRefusesContentWithoutSourceBeforeTouchingTheDisk)
 {
-    CTempFolder       Folder;
-    SGoodVolume       Good;
-    std::vector<TSU8> v = g_MakeVolume(Good.Data, Good.Directory().Bytes);
+    CTempFolder         Folder;
+    SGoodVolume         Good;
+    std::vector<TSU8>   v = g_MakeVolume(Good.Data, Good.Directory().Bytes);
     CRKPackMemorySource Source(v.data(), v.size());
     CRKPackDirectory    Directory;
     ASSERT_TRUE(Directory.Read(Source));
@@ -516,7 +531,8 @@ TEST(RKPackFormat, SourceRemovedBeforeSaveKeepsTheOldTarget)
     std::string      strSource = Folder.Write("a.bin", g_MakeBytes(100));
     std::string      strTarget = Folder.Write("target.pak", {9, 9});
     CRKPackDirectory Directory;
-    ASSERT_NE(Directory.AddFile(0, "a.bin", strSource.c_str(), 0, 0, 2, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
+    ASSERT_NE(Directory.AddFile(0, "a.bin", strSource.c_str(), 0, 0, 2, ms_Zero, ms_Zero, ms_Zero),
+              CRKPackDirectory::ms_Invalid);
     ASSERT_EQ(::unlink(strSource.c_str()), 0);
     EXPECT_FALSE(Directory.Write(strTarget.c_str(), SRKPackOptions(), nullptr));
     EXPECT_EQ(ReadWholeFile(strTarget), (std::vector<TSU8>{9, 9}));
@@ -531,8 +547,9 @@ TEST(RKPackFormat, AddRefusesInvalidAndTakenNames)
     EXPECT_EQ(Directory.GetEntry(Sub).Attributes, 0x20010u); // virtual cleared, packed and directory set
     EXPECT_EQ(Directory.AddFolder(0, "sub", 0, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
     EXPECT_EQ(Directory.AddFile(0, "SUB", "/x", 0, 0, 0, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
-    for (const char* pcName : {"", ".", "..", "a/b", "a:b", "a?b"})
-        EXPECT_EQ(Directory.AddFile(Sub, pcName, "/x", 0, 0, 0, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid)
+    for (const char * pcName : {"", ".", "..", "a/b", "a:b", "a?b"})
+        EXPECT_EQ(Directory.AddFile(Sub, pcName, "/x", 0, 0, 0, ms_Zero, ms_Zero, ms_Zero),
+                  CRKPackDirectory::ms_Invalid)
             << pcName;
     TSU32 File = Directory.AddFile(Sub, "f", "/x", 0x4810 | 0x50000 | 0x21, 1, 2, ms_Zero, ms_Zero, ms_Zero);
     ASSERT_NE(File, CRKPackDirectory::ms_Invalid);
@@ -546,7 +563,7 @@ namespace
     class CRecordingProgress : public IRKPackProgress
     {
     public:
-        bool OnPackProgress(SRKPackProgress* a_pProgress) override
+        bool OnPackProgress(SRKPackProgress * a_pProgress) override
         {
             Records.push_back(std::to_string(a_pProgress->Kind) + ":" + std::to_string(a_pProgress->Phase) + ":" +
                               std::to_string(a_pProgress->Step) + ":" + a_pProgress->Name.GetText());
@@ -562,13 +579,14 @@ TEST(RKPackFormat, ProgressFollowsTheWritingOrder)
     std::string      strSource = Folder.Write("a.bin", g_MakeBytes(300));
     CRKPackDirectory Directory;
     TSU32            Sub = Directory.AddFolder(0, "d", 0, ms_Zero, ms_Zero, ms_Zero);
-    ASSERT_NE(Directory.AddFile(Sub, "f", strSource.c_str(), 0, 1, 2, ms_Zero, ms_Zero, ms_Zero), CRKPackDirectory::ms_Invalid);
+    ASSERT_NE(Directory.AddFile(Sub, "f", strSource.c_str(), 0, 1, 2, ms_Zero, ms_Zero, ms_Zero),
+              CRKPackDirectory::ms_Invalid);
     CRecordingProgress    Progress;
     SRKPackVolumeProgress Volume;
     Volume.Name = "vol";
     ASSERT_TRUE(Directory.Write(Folder.Path("p.pak").c_str(), SRKPackOptions(), &Progress, &Volume));
-    EXPECT_EQ(Progress.Records, (std::vector<std::string>{"0:3:0:vol", "2:2:2:f", "2:2:1:f", "2:2:0:f", "1:1:0:",
-                                                          "1:1:0:d", "2:1:0:f", "0:1:1:vol", "0:0:0:vol"}));
+    EXPECT_EQ(Progress.Records, (std::vector<std::string>{"0:3:0:vol", "2:2:2:f", "2:2:1:f", "2:2:0:f",
+                                                          "1:1:0:", "1:1:0:d", "2:1:0:f", "0:1:1:vol", "0:0:0:vol"}));
     EXPECT_EQ(Volume.NodeCount, 2);
     EXPECT_EQ(Volume.MinusOne, -1);
 }

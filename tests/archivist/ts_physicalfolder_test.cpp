@@ -22,7 +22,7 @@ namespace
             Tree.Dir("data");
             Tree.Dir("other");
             EXPECT_TRUE(System->CreateVolume("K4"));
-            for (const char* pcName : {"data", "other", "empty"})
+            for (const char * pcName : {"data", "other", "empty"})
                 EXPECT_TRUE(System->CreateDirectory(bCString("#K4:/") + pcName));
             EXPECT_TRUE(System->MountAt("#K4:/data", Tree.Path("data").c_str(), RK_MOUNT_NO_WATCH));
             EXPECT_TRUE(System->MountAt("#K4:/other", Tree.Path("other").c_str(), RK_MOUNT_NO_WATCH));
@@ -33,14 +33,14 @@ namespace
         }
         CDataTree              Tree;
         TRef<CRKVirtualSystem> System;
-        CRKMountedFolder*      Data  = nullptr;
-        CRKMountedFolder*      Other = nullptr;
+        CRKMountedFolder *     Data  = nullptr;
+        CRKMountedFolder *     Other = nullptr;
         CRecordingListener     Listener;
     };
 
     struct CProvider : IRKVersionControlProvider2
     {
-        bool HandleVersionControlAction(const SRKVersionControlAction& a_Action) override
+        bool HandleVersionControlAction(const SRKVersionControlAction & a_Action) override
         {
             Actions.push_back(a_Action);
             return false; // the answer never stops an open
@@ -54,7 +54,7 @@ TEST(RKPhysicalFolder, OperationsReportTheirChanges)
     SMounted M;
     ASSERT_TRUE(M.Data->CreateDirectory("sub"));
     ASSERT_TRUE(M.Data->RemoveDirectory("sub"));
-    IRKFileStream2* pStream = M.Data->CreateFile("new.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, false);
+    IRKFileStream2 * pStream = M.Data->CreateFile("new.txt", ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, false);
     ASSERT_NE(pStream, nullptr);
     pStream->Release();
     // Opening an existing file reports nothing.
@@ -65,8 +65,9 @@ TEST(RKPhysicalFolder, OperationsReportTheirChanges)
     EXPECT_FALSE(M.Data->DeleteFile("new.txt")); // a failure reports nothing
     std::vector<SRecordedChange> Changes = M.Listener.Changes();
     ASSERT_EQ(Changes.size(), 4u);
-    const std::pair<TSU32, const char*> Expected[] = {{1, "sub"}, {2, "sub"}, {1, "new.txt"}, {2, "new.txt"}};
-    for (std::size_t i = 0; i < Changes.size(); ++i) {
+    const std::pair<TSU32, const char *> Expected[] = {{1, "sub"}, {2, "sub"}, {1, "new.txt"}, {2, "new.txt"}};
+    for (std::size_t i = 0; i < Changes.size(); ++i)
+    {
         EXPECT_EQ(Changes[i].Action, Expected[i].first);
         EXPECT_EQ(Changes[i].Name, Expected[i].second);
         EXPECT_EQ(Changes[i].NewName, "");
@@ -78,10 +79,12 @@ TEST(RKPhysicalFolder, RelativePathsCannotLeaveTheMount)
 {
     SMounted M;
     M.Tree.File("outside.txt");
-    const char* Bad[] = {"../outside.txt", "..", ".", "a/../../outside.txt", "/etc/passwd", "a//b", "C:\\x",
-                         "sub\\..\\..\\outside.txt", "x:y"};
-    for (const char* pcPath : Bad) {
-        EXPECT_EQ(M.Data->CreateFile(pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, false), nullptr) << pcPath;
+    const char * Bad[] = {"../outside.txt",           "..", ".", "a/../../outside.txt", "/etc/passwd", "a//b", "C:\\x",
+                          "sub\\..\\..\\outside.txt", "x:y"};
+    for (const char * pcPath : Bad)
+    {
+        EXPECT_EQ(M.Data->CreateFile(pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, false), nullptr)
+            << pcPath;
         EXPECT_FALSE(M.Data->DeleteFile(pcPath)) << pcPath;
         EXPECT_FALSE(M.Data->CreateDirectory(pcPath)) << pcPath;
         EXPECT_EQ(M.Data->GetFileAttributes(pcPath), RK_ATTRIBUTES_UNKNOWN) << pcPath;
@@ -103,7 +106,8 @@ TEST(RKPhysicalFolder, VersionControlActions)
     // A read-only file opened for writing: action 0 before the open (which
     // then fails, the file being read-only; the provider could have made it
     // writable).
-    IRKFileStream2* pStream = M.Data->CreateFile("locked.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Write, 0, 0, false);
+    IRKFileStream2 * pStream =
+        M.Data->CreateFile("locked.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Write, 0, 0, false);
     if (pStream)
         pStream->Release(); // running as a user who may write anyway
     ASSERT_EQ(Provider.Actions.size(), 1u);
@@ -146,8 +150,8 @@ TEST(RKPhysicalFolder, CopyAndMoveAcrossMounts)
     // Targets without a place on disk, or outside the target mount, touch
     // nothing.
     M.Tree.File("data/d.txt");
-    for (const char* pcTarget : {"#K4:/empty/d.txt", "#K4:/missing/d.txt", "#K5:/d.txt", "#K4:/other/../d.txt",
-                                 "#K4:/other/", "#K4:/other"})
+    for (const char * pcTarget :
+         {"#K4:/empty/d.txt", "#K4:/missing/d.txt", "#K5:/d.txt", "#K4:/other/../d.txt", "#K4:/other/", "#K4:/other"})
         EXPECT_FALSE(M.Data->CopyFile("d.txt", pcTarget, false)) << pcTarget;
     EXPECT_FALSE(M.Tree.Exists("d.txt"));
     EXPECT_FALSE(M.Data->MoveFile("../d.txt", "#K4:/other/e.txt", false));
@@ -166,12 +170,13 @@ TEST(RKPhysicalFolder, FindPhysicalPathsFollowThePatternDirectory)
     std::replace(strData.begin(), strData.end(), '/', '\\');
     const struct
     {
-        const char* Pattern;
-        std::string Expected;
+        const char * Pattern;
+        std::string  Expected;
     } Cases[] = {{"sub/*.tex", strData + "\\sub\\one.tex"}, {"a/b/*.tex", strData + "\\a\\b\\two.tex"}};
-    for (const auto& Case : Cases) {
-        SRKFileFind  Find;
-        CRKFindFile* pFind = M.Data->FindFirst(Case.Pattern, Find, nullptr);
+    for (const auto & Case : Cases)
+    {
+        SRKFileFind   Find;
+        CRKFindFile * pFind = M.Data->FindFirst(Case.Pattern, Find, nullptr);
         ASSERT_NE(pFind, nullptr) << Case.Pattern;
         EXPECT_EQ(std::string(Find.PhysicalPath.GetText()), Case.Expected);
         EXPECT_FALSE(M.Data->FindNext(pFind, Find));

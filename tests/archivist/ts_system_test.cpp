@@ -11,21 +11,22 @@ namespace
 {
     // A file node below the volume #K4:'s root folder, so that it belongs
     // to the system; the root folder holds its reference.
-    CTestFile* AddFile(CRKSystem& a_System, const char* a_pcName, bool a_bPacked, const char* a_pcFolder = "#K4:")
+    CTestFile * AddFile(CRKSystem & a_System, const char * a_pcName, bool a_bPacked, const char * a_pcFolder = "#K4:")
     {
-        CRKVolume* pVolume = a_System.FindVolume(a_pcFolder);
-        CRKFolder* pRoot   = pVolume->GetFirstChildFolder();
-        CTestFile* pFile   = g_RKNewObject<CTestFile>(a_pcName, a_bPacked ? RKFILE_ATTRIBUTE_PACKED : 0x20u);
+        CRKVolume * pVolume = a_System.FindVolume(a_pcFolder);
+        CRKFolder * pRoot   = pVolume->GetFirstChildFolder();
+        CTestFile * pFile   = g_RKNewObject<CTestFile>(a_pcName, a_bPacked ? RKFILE_ATTRIBUTE_PACKED : 0x20u);
         pFile->AddRef();
         // Files with equal names share a folder here: the map does not care.
         pRoot->AppendChild(pFile);
         return pFile;
     }
 
-    std::vector<CRKFile*> Chain(CRKSystem& a_System, const char* a_pcName)
+    std::vector<CRKFile *> Chain(CRKSystem & a_System, const char * a_pcName)
     {
-        std::vector<CRKFile*> Files;
-        for (CRKFile* pFile = a_System.FindInFileMap(a_pcName); pFile && Files.size() < 16; pFile = pFile->GetNextSameNameFile())
+        std::vector<CRKFile *> Files;
+        for (CRKFile * pFile = a_System.FindInFileMap(a_pcName); pFile && Files.size() < 16;
+             pFile           = pFile->GetNextSameNameFile())
             Files.push_back(pFile);
         return Files;
     }
@@ -38,10 +39,10 @@ TEST(RKSystem, CreateVolumeNamesItsRootFolder)
     ASSERT_TRUE(System->CreateVolume("K4"));
     EXPECT_FALSE(System->CreateVolume("K4"));
     EXPECT_FALSE(System->CreateVolume("k4")); // names ignore case
-    for (const char* pcBad : {"A:B", "", "a/b", "x*"})
+    for (const char * pcBad : {"A:B", "", "a/b", "x*"})
         EXPECT_FALSE(System->CreateVolume(pcBad)) << pcBad;
     EXPECT_EQ(System->CountChildren(), 1u); // nothing left behind
-    CRKVolume* pVolume = System->FindVolume("#K4:");
+    CRKVolume * pVolume = System->FindVolume("#K4:");
     ASSERT_NE(pVolume, nullptr);
     EXPECT_STREQ(pVolume->GetFirstChildFolder()->GetName().GetText(), "#K4:");
     EXPECT_EQ(pVolume->GetAttributes(), 0x10010u);
@@ -56,8 +57,8 @@ TEST(RKSystem, EveryVolumeIsReachableByItsOwnName)
     TRef<CRKVirtualSystem> System;
     ASSERT_TRUE(System->CreateVolume("K4"));
     ASSERT_TRUE(System->CreateVolume("Tmp"));
-    CRKVolume* pK4  = System->FindVolume("#K4:/data");
-    CRKVolume* pTmp = System->FindVolume("#tmp:/data");
+    CRKVolume * pK4  = System->FindVolume("#K4:/data");
+    CRKVolume * pTmp = System->FindVolume("#tmp:/data");
     ASSERT_NE(pTmp, nullptr);
     EXPECT_NE(pK4, pTmp);
     EXPECT_EQ(System->FindVolume("#None:/x"), nullptr);
@@ -69,7 +70,7 @@ TEST(RKSystem, EveryVolumeIsReachableByItsOwnName)
     EXPECT_EQ(System->GetFileAttributes("#TMP:"), 0x10010u);
 
     // Enumeration in creation order, ending with a null position.
-    void*         pPos = System->GetFirstVolumePosition();
+    void *        pPos = System->GetFirstVolumePosition();
     SRKVolumeInfo Info;
     ASSERT_TRUE(System->GetNextVolumeInfo(pPos, Info));
     EXPECT_STREQ(Info.Name.GetText(), "#K4:");
@@ -77,7 +78,7 @@ TEST(RKSystem, EveryVolumeIsReachableByItsOwnName)
     EXPECT_STREQ(Info.Name.GetText(), "#Tmp:");
     EXPECT_EQ(pPos, nullptr);
     EXPECT_FALSE(System->GetNextVolumeInfo(pPos, Info));
-    void* pBogus = &Info; // a position that names no volume
+    void * pBogus = &Info; // a position that names no volume
     EXPECT_FALSE(System->GetNextVolumeInfo(pBogus, Info));
 
     EXPECT_TRUE(System->GetVolumeInfo("Tmp", Info));
@@ -95,7 +96,7 @@ TEST(RKSystem, FileMapHasFixedBucketsAndVariantKeys)
     TRef<CRKVirtualSystem> System;
     ASSERT_TRUE(System->CreateVolume("K4"));
     EXPECT_EQ(System->GetFileMapBucketCount(), 25013u);
-    CTestFile* pFile = AddFile(*System.Get(), "texture%2.dds", false);
+    CTestFile * pFile = AddFile(*System.Get(), "texture%2.dds", false);
     EXPECT_TRUE(System->AddToFileMap(pFile));
     EXPECT_FALSE(System->AddToFileMap(pFile)); // a file is in its chain once
     EXPECT_EQ(System->FindInFileMap("TEXTURE.dds"), pFile);
@@ -117,19 +118,19 @@ TEST(RKSystem, FileMapChainKeepsEveryPackedFile)
 {
     TRef<CRKVirtualSystem> System;
     ASSERT_TRUE(System->CreateVolume("K4"));
-    CTestFile* pPacked1 = AddFile(*System.Get(), "a.tex", true);
-    CTestFile* pDisk1   = AddFile(*System.Get(), "a.tex", false);
-    CTestFile* pDisk2   = AddFile(*System.Get(), "A.TEX", false);
-    CTestFile* pPacked2 = AddFile(*System.Get(), "a.tex", true);
-    for (CTestFile* pFile : {pPacked1, pDisk1, pDisk2, pPacked2})
+    CTestFile * pPacked1 = AddFile(*System.Get(), "a.tex", true);
+    CTestFile * pDisk1   = AddFile(*System.Get(), "a.tex", false);
+    CTestFile * pDisk2   = AddFile(*System.Get(), "A.TEX", false);
+    CTestFile * pPacked2 = AddFile(*System.Get(), "a.tex", true);
+    for (CTestFile * pFile : {pPacked1, pDisk1, pDisk2, pPacked2})
         ASSERT_TRUE(System->AddToFileMap(pFile));
     // Disk files first, newest first; then packed files, newest first.
-    EXPECT_EQ(Chain(*System.Get(), "a.tex"), (std::vector<CRKFile*>{pDisk2, pDisk1, pPacked2, pPacked1}));
+    EXPECT_EQ(Chain(*System.Get(), "a.tex"), (std::vector<CRKFile *>{pDisk2, pDisk1, pPacked2, pPacked1}));
     EXPECT_EQ(pDisk2->GetNextSameName(), pDisk1);
 
     // The older volume's file is still found once the others are gone.
     EXPECT_TRUE(System->RemoveFromFileMap(pDisk1)); // the middle of the chain
-    EXPECT_EQ(Chain(*System.Get(), "a.tex"), (std::vector<CRKFile*>{pDisk2, pPacked2, pPacked1}));
+    EXPECT_EQ(Chain(*System.Get(), "a.tex"), (std::vector<CRKFile *>{pDisk2, pPacked2, pPacked1}));
     EXPECT_TRUE(System->RemoveFromFileMap(pDisk2));
     EXPECT_TRUE(System->RemoveFromFileMap(pPacked2));
     EXPECT_EQ(System->FindInFileMap("a.tex"), pPacked1);
@@ -144,17 +145,18 @@ TEST(RKSystem, FileMapEnumerationVisitsEveryChainOnce)
 {
     TRef<CRKVirtualSystem> System;
     ASSERT_TRUE(System->CreateVolume("K4"));
-    std::vector<CRKFile*> Added;
-    for (int i = 0; i < 300; ++i) {
+    std::vector<CRKFile *> Added;
+    for (int i = 0; i < 300; ++i)
+    {
         std::string strName = "file" + std::to_string(i) + ".bin";
-        CTestFile*  pFile   = AddFile(*System.Get(), strName.c_str(), false);
+        CTestFile * pFile   = AddFile(*System.Get(), strName.c_str(), false);
         ASSERT_TRUE(System->AddToFileMap(pFile));
         Added.push_back(pFile);
     }
-    std::vector<CRKFile*> Seen;
-    void*                 pPos = System->GetFileMapStartPosition();
+    std::vector<CRKFile *> Seen;
+    void *                 pPos = System->GetFileMapStartPosition();
     ASSERT_EQ(pPos, RK_POSITION_START);
-    while (CRKFile* pFile = System->GetNextFileMapEntry(pPos))
+    while (CRKFile * pFile = System->GetNextFileMapEntry(pPos))
         Seen.push_back(pFile);
     EXPECT_EQ(pPos, nullptr);
     std::sort(Seen.begin(), Seen.end());
@@ -168,21 +170,23 @@ TEST(RKSystem, MountPositionsCountFromTwo)
     CDataTree              Tree;
     ASSERT_TRUE(System->CreateVolume("K4"));
     EXPECT_EQ(System->GetFirstMountPosition(), nullptr);
-    for (const char* pcName : {"a", "b", "c"}) {
+    for (const char * pcName : {"a", "b", "c"})
+    {
         ASSERT_TRUE(System->CreateDirectory(bCString("#K4:/") + pcName));
         ASSERT_TRUE(System->MountAt(bCString("#K4:/") + pcName, Tree.Dir(pcName).c_str(), RK_MOUNT_NO_WATCH));
     }
-    void*        pPos = System->GetFirstMountPosition();
-    SRKMountInfo Info;
+    void *                      pPos = System->GetFirstMountPosition();
+    SRKMountInfo                Info;
     std::vector<std::uintptr_t> Positions;
     std::vector<std::string>    Paths;
-    while (System->GetNextMountInfo(pPos, Info)) {
+    while (System->GetNextMountInfo(pPos, Info))
+    {
         Positions.push_back(reinterpret_cast<std::uintptr_t>(pPos));
         Paths.push_back(Info.VirtualPath.GetText());
     }
     EXPECT_EQ(Positions, (std::vector<std::uintptr_t>{2, 3, 0}));
     EXPECT_EQ(Paths, (std::vector<std::string>{"#K4:/a/", "#K4:/b/", "#K4:/c/"}));
-    void* pFar = reinterpret_cast<void*>(std::uintptr_t(50));
+    void * pFar = reinterpret_cast<void *>(std::uintptr_t(50));
     EXPECT_FALSE(System->GetNextMountInfo(pFar, Info));
     // Removing the volume takes its mounts out of the list.
     EXPECT_TRUE(System->RemoveVolume("K4"));
@@ -193,7 +197,7 @@ TEST(RKSystem, VersionControlProviderIsSetOnce)
 {
     struct CProvider : IRKVersionControlProvider2
     {
-        bool HandleVersionControlAction(const SRKVersionControlAction&) override { return true; }
+        bool HandleVersionControlAction(const SRKVersionControlAction &) override { return true; }
     } First, Second;
     TRef<CRKVirtualSystem> System;
     EXPECT_FALSE(System->SetVersionControlProvider(nullptr));

@@ -14,24 +14,22 @@
 #include "archivist/ts_packedfile.h"
 #include "bedrock/kernel/ts_string.h"
 
-template <class T>
-class TRef
+template <class T> class TRef
 {
 public:
     TRef() : m_pObject(g_RKNewObject<T>()) { m_pObject->AddRef(); }
-    template <class... A>
-    explicit TRef(A&&... a_Args) : m_pObject(g_RKNewObject<T>(std::forward<A>(a_Args)...))
+    template <class... A> explicit TRef(A &&... a_Args) : m_pObject(g_RKNewObject<T>(std::forward<A>(a_Args)...))
     {
         m_pObject->AddRef();
     }
     ~TRef() { m_pObject->Release(); }
-    TRef(const TRef&)            = delete;
-    TRef& operator=(const TRef&) = delete;
-    T* operator->() const { return m_pObject; }
-    T* Get() const { return m_pObject; }
+    TRef(const TRef &)             = delete;
+    TRef & operator=(const TRef &) = delete;
+    T *    operator->() const { return m_pObject; }
+    T *    Get() const { return m_pObject; }
 
 private:
-    T* m_pObject;
+    T * m_pObject;
 };
 
 class CTempFolder
@@ -45,15 +43,16 @@ public:
     }
     ~CTempFolder()
     {
-        std::string strCommand = "rm -rf '" + m_strRoot + "'";
-        [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        std::string          strCommand = "rm -rf '" + m_strRoot + "'";
+        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
     }
-    std::string Path(const char* a_pcName) const { return m_strRoot + "/" + a_pcName; }
-    std::string Write(const char* a_pcName, const std::vector<TSU8>& a_Data) const
+    std::string Path(const char * a_pcName) const { return m_strRoot + "/" + a_pcName; }
+    std::string Write(const char * a_pcName, const std::vector<TSU8> & a_Data) const
     {
         std::string strPath = Path(a_pcName);
-        int iFd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (iFd >= 0) {
+        int         iFd     = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (iFd >= 0)
+        {
             [[maybe_unused]] ssize_t iWritten = ::write(iFd, a_Data.data(), a_Data.size());
             ::close(iFd);
         }
@@ -69,7 +68,7 @@ private:
 class CFakePackedFile : public CRKPackedFile
 {
 public:
-    CFakePackedFile(IRKFileStream2* a_pVolume, TSU64 a_DataOffset, TSU32 a_StoredSize, TSU32 a_DecodedSize,
+    CFakePackedFile(IRKFileStream2 * a_pVolume, TSU64 a_DataOffset, TSU32 a_StoredSize, TSU32 a_DecodedSize,
                     TSU32 a_Encryption = 0, TSU32 a_Compression = 0)
         : m_pVolume(a_pVolume), m_Encryption(a_Encryption), m_Compression(a_Compression)
     {
@@ -85,23 +84,23 @@ public:
             m_pVolume->Release();
     }
 
-    TSU32           GetEncryption() override { return m_Encryption; }
-    TSU32           GetCompression() override { return m_Compression; }
-    IRKFileStream2* GetVolumeStream() override { return m_pVolume; }
+    TSU32            GetEncryption() override { return m_Encryption; }
+    TSU32            GetCompression() override { return m_Compression; }
+    IRKFileStream2 * GetVolumeStream() override { return m_pVolume; }
 
-    CRKMemoryStream* LoadContent() override
+    CRKMemoryStream * LoadContent() override
     {
         ++Loads;
         if (FailLoad)
             return nullptr;
-        CRKMemoryStream* pStream = g_RKNewObject<CRKMemoryStream>();
+        CRKMemoryStream * pStream = g_RKNewObject<CRKMemoryStream>();
         pStream->AddRef();
         pStream->Write(Content.data(), static_cast<TSU32>(Content.size()));
         pStream->SetPosition(0, ERKFileSeek_Begin);
         return pStream;
     }
 
-    bool GetFindData(SRKFileFind& a_Find) override
+    bool GetFindData(SRKFileFind & a_Find) override
     {
         a_Find.CreationTime   = SRKFileTime{1, 2};
         a_Find.LastAccessTime = SRKFileTime{3, 4};
@@ -118,9 +117,9 @@ public:
     int               Loads    = 0;
 
 private:
-    IRKFileStream2* m_pVolume;
-    TSU32           m_Encryption;
-    TSU32           m_Compression;
+    IRKFileStream2 * m_pVolume;
+    TSU32            m_Encryption;
+    TSU32            m_Compression;
 };
 
 inline std::vector<TSU8> g_MakeBytes(std::size_t a_Size, TSU8 a_Seed = 1)

@@ -15,18 +15,18 @@ namespace
         SFixture()
         {
             EXPECT_TRUE(System->CreateVolume("K4"));
-            Root = static_cast<CRKVirtualFolder*>(System->FindVolume("#K4:")->GetFirstChildFolder());
+            Root = static_cast<CRKVirtualFolder *>(System->FindVolume("#K4:")->GetFirstChildFolder());
         }
         TRef<CRKVirtualSystem> System;
-        CRKVirtualFolder*      Root = nullptr;
+        CRKVirtualFolder *     Root = nullptr;
         CDataTree              Tree;
     };
 
-    std::vector<std::string> ListAll(CRKFolder* a_pFolder, const char* a_pcPattern)
+    std::vector<std::string> ListAll(CRKFolder * a_pFolder, const char * a_pcPattern)
     {
         std::vector<std::string> Names;
         SRKFileFind              Find;
-        CRKFindFile*             pFind = a_pFolder->FindFirst(a_pcPattern, Find, nullptr);
+        CRKFindFile *            pFind = a_pFolder->FindFirst(a_pcPattern, Find, nullptr);
         if (!pFind)
             return Names;
         do
@@ -41,7 +41,7 @@ TEST(RKVirtualFolder, CreateSubfolderRules)
 {
     SFixture F;
     ASSERT_TRUE(F.Root->CreateDirectory("a"));
-    CRKNode* pA = F.Root->FindChild("a");
+    CRKNode * pA = F.Root->FindChild("a");
     ASSERT_NE(pA, nullptr);
     EXPECT_EQ(pA->GetAttributes(), 0x10010u);
     SRKFileTime Time{};
@@ -56,10 +56,10 @@ TEST(RKVirtualFolder, CreateSubfolderRules)
     // A folder with subfolders takes no mount; a folder with a mount takes
     // no new subfolder.
     EXPECT_FALSE(F.Root->Mount(F.Tree.Dir("m").c_str(), 0));
-    CRKFolder* pB = pA->AsFolder();
+    CRKFolder * pB = pA->AsFolder();
     ASSERT_TRUE(pB->Mount(F.Tree.Dir("m").c_str(), RK_MOUNT_NO_WATCH));
     EXPECT_FALSE(pB->Mount(F.Tree.Dir("m2").c_str(), 0)); // a second mount
-    EXPECT_FALSE(static_cast<CRKVirtualFolder*>(pB)->CreateSubfolder("x"));
+    EXPECT_FALSE(static_cast<CRKVirtualFolder *>(pB)->CreateSubfolder("x"));
     // After the mount, directories are made on disk.
     EXPECT_TRUE(pB->CreateDirectory("ondisk"));
     EXPECT_TRUE(F.Tree.Exists("m/ondisk"));
@@ -93,10 +93,10 @@ TEST(RKVirtualFolder, MountRefusalsAndUnmountIgnoringCase)
 {
     SFixture F;
     ASSERT_TRUE(F.Root->CreateDirectory("data"));
-    CRKFolder* pData = F.Root->FindChildFolder("data");
+    CRKFolder * pData   = F.Root->FindChildFolder("data");
     std::string strFile = F.Tree.File("plain.txt");
-    EXPECT_FALSE(pData->Mount(strFile.c_str(), 0));                      // a file
-    EXPECT_FALSE(pData->Mount(F.Tree.Path("missing").c_str(), 0));       // no such directory
+    EXPECT_FALSE(pData->Mount(strFile.c_str(), 0));                // a file
+    EXPECT_FALSE(pData->Mount(F.Tree.Path("missing").c_str(), 0)); // no such directory
     std::string strDir = F.Tree.Dir("Dir");
     ASSERT_TRUE(pData->Mount(strDir.c_str(), RK_MOUNT_NO_WATCH));
     // The same directory is mounted once in the whole tree.
@@ -108,7 +108,7 @@ TEST(RKVirtualFolder, MountRefusalsAndUnmountIgnoringCase)
     std::transform(strUpper.begin(), strUpper.end(), strUpper.begin(), ::toupper);
     EXPECT_FALSE(pData->Unmount(F.Tree.Path("else").c_str()));
     EXPECT_TRUE(pData->Unmount(strUpper.c_str()));
-    EXPECT_EQ(static_cast<CRKVirtualFolder*>(pData)->GetMount(), nullptr);
+    EXPECT_EQ(static_cast<CRKVirtualFolder *>(pData)->GetMount(), nullptr);
     EXPECT_TRUE(F.System->GetMountList().empty());
     // A volume file that does not exist is not mounted.
     EXPECT_FALSE(pData->MountPack(F.Tree.Path("x.pak").c_str(), 0));
@@ -118,14 +118,14 @@ TEST(RKVirtualFolder, ListingGivesSubfoldersNewestFirstThenTheMount)
 {
     SFixture F;
     ASSERT_TRUE(F.Root->CreateDirectory("data"));
-    CRKFolder* pData = F.Root->FindChildFolder("data");
+    CRKFolder * pData = F.Root->FindChildFolder("data");
     ASSERT_TRUE(pData->CreateDirectory("one"));
     ASSERT_TRUE(pData->CreateDirectory("two"));
     // Mount below the subfolders by hand: the listing order is the child
     // order (virtual subfolders, then the mount).
     F.Tree.Dir("m");
     F.Tree.File("m/x.tex");
-    CRKMountedFolder* pMount = g_RKNewObject<CRKMountedFolder>(F.Tree.Path("m").c_str(), RK_MOUNT_NO_WATCH);
+    CRKMountedFolder * pMount = g_RKNewObject<CRKMountedFolder>(F.Tree.Path("m").c_str(), RK_MOUNT_NO_WATCH);
     pMount->AddRef();
     ASSERT_TRUE(pData->AppendChild(pMount));
     EXPECT_EQ(ListAll(pData, "*.*"), (std::vector<std::string>{"two", "one", ".", "..", "x.tex"}));
@@ -138,12 +138,12 @@ TEST(RKVirtualFolder, FileOperationsGoToTheMount)
 {
     SFixture F;
     ASSERT_TRUE(F.Root->CreateDirectory("data"));
-    CRKFolder* pData = F.Root->FindChildFolder("data");
+    CRKFolder * pData = F.Root->FindChildFolder("data");
     EXPECT_EQ(pData->CreateFile("a.txt", ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, false), nullptr);
     EXPECT_FALSE(pData->DeleteFile("a.txt"));
     EXPECT_EQ(pData->GetFileAttributes("a.txt"), RK_ATTRIBUTES_UNKNOWN);
     ASSERT_TRUE(pData->Mount(F.Tree.Dir("m").c_str(), RK_MOUNT_NO_WATCH));
-    IRKFileStream2* pStream = pData->CreateFile("a.txt", ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, false);
+    IRKFileStream2 * pStream = pData->CreateFile("a.txt", ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, false);
     ASSERT_NE(pStream, nullptr);
     pStream->Release();
     EXPECT_TRUE(F.Tree.Exists("m/a.txt"));

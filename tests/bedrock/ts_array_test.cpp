@@ -19,70 +19,70 @@
 namespace
 {
 
-// An object that knows whether it still lives at the address it was built
-// at: a bitwise move would leave m_pSelf pointing at the old place.
-struct SelfRef
-{
-    SelfRef() : m_pSelf(this) {}
-    explicit SelfRef(int a_iValue) : m_pSelf(this), m_iValue(a_iValue) {}
-    SelfRef(SelfRef const & a_Other) : m_pSelf(this), m_iValue(a_Other.m_iValue) {}
-    SelfRef(SelfRef && a_Other) noexcept : m_pSelf(this), m_iValue(a_Other.m_iValue) { a_Other.m_iValue = -1; }
-    SelfRef & operator=(SelfRef const & a_Other)
+    // An object that knows whether it still lives at the address it was built
+    // at: a bitwise move would leave m_pSelf pointing at the old place.
+    struct SelfRef
     {
-        m_iValue = a_Other.m_iValue;
-        return *this;
-    }
-    SelfRef & operator=(SelfRef && a_Other) noexcept
+        SelfRef() : m_pSelf(this) {}
+        explicit SelfRef(int a_iValue) : m_pSelf(this), m_iValue(a_iValue) {}
+        SelfRef(SelfRef const & a_Other) : m_pSelf(this), m_iValue(a_Other.m_iValue) {}
+        SelfRef(SelfRef && a_Other) noexcept : m_pSelf(this), m_iValue(a_Other.m_iValue) { a_Other.m_iValue = -1; }
+        SelfRef & operator=(SelfRef const & a_Other)
+        {
+            m_iValue = a_Other.m_iValue;
+            return *this;
+        }
+        SelfRef & operator=(SelfRef && a_Other) noexcept
+        {
+            m_iValue         = a_Other.m_iValue;
+            a_Other.m_iValue = -1;
+            return *this;
+        }
+        ~SelfRef() { EXPECT_EQ(m_pSelf, this) << "object was moved bitwise"; }
+        bool operator==(SelfRef const & a_Other) const { return m_iValue == a_Other.m_iValue; }
+
+        SelfRef * m_pSelf;
+        int       m_iValue = 0;
+    };
+
+    // Counts live objects so that tests can see every slot constructed and
+    // every object destroyed.
+    struct Counted
     {
-        m_iValue = a_Other.m_iValue;
-        a_Other.m_iValue = -1;
-        return *this;
-    }
-    ~SelfRef() { EXPECT_EQ(m_pSelf, this) << "object was moved bitwise"; }
-    bool operator==(SelfRef const & a_Other) const { return m_iValue == a_Other.m_iValue; }
+        static int ms_iLive;
+        Counted() { ++ms_iLive; }
+        Counted(Counted const & a_Other) : m_iValue(a_Other.m_iValue) { ++ms_iLive; }
+        Counted & operator=(Counted const &) = default;
+        ~Counted() { --ms_iLive; }
+        int m_iValue = 0;
+    };
+    int Counted::ms_iLive = 0;
 
-    SelfRef * m_pSelf;
-    int       m_iValue = 0;
-};
-
-// Counts live objects so that tests can see every slot constructed and
-// every object destroyed.
-struct Counted
-{
-    static int ms_iLive;
-    Counted() { ++ms_iLive; }
-    Counted(Counted const & a_Other) : m_iValue(a_Other.m_iValue) { ++ms_iLive; }
-    Counted & operator=(Counted const &) = default;
-    ~Counted() { --ms_iLive; }
-    int m_iValue = 0;
-};
-int Counted::ms_iLive = 0;
-
-// A reference-counted object as the reference arrays expect it.
-struct RefObject
-{
-    TSU32 AddReference() { return ++m_u32Refs; }
-    TSU32 ReleaseReference()
+    // A reference-counted object as the reference arrays expect it.
+    struct RefObject
     {
-        ++m_u32Releases;
-        return --m_u32Refs;
+        TSU32 AddReference() { return ++m_u32Refs; }
+        TSU32 ReleaseReference()
+        {
+            ++m_u32Releases;
+            return --m_u32Refs;
+        }
+        TSU32 m_u32Refs     = 1;
+        TSU32 m_u32Releases = 0;
+    };
+
+    std::vector<int> ToVector(bTValArray<int> const & a_Array)
+    {
+        return std::vector<int>(a_Array.begin(), a_Array.end());
     }
-    TSU32 m_u32Refs     = 1;
-    TSU32 m_u32Releases = 0;
-};
 
-std::vector<int> ToVector(bTValArray<int> const & a_Array)
-{
-    return std::vector<int>(a_Array.begin(), a_Array.end());
-}
-
-bTValArray<int> MakeValArray(std::initializer_list<int> a_Values)
-{
-    bTValArray<int> Array;
-    for (int iValue : a_Values)
-        Array.Add(iValue);
-    return Array;
-}
+    bTValArray<int> MakeValArray(std::initializer_list<int> a_Values)
+    {
+        bTValArray<int> Array;
+        for (int iValue : a_Values)
+            Array.Add(iValue);
+        return Array;
+    }
 
 } // namespace
 
@@ -101,7 +101,7 @@ class ArrayGrowth : public testing::TestWithParam<GrowthCase>
 TEST_P(ArrayGrowth, AppendingToAFullArrayAddsTheAutomaticMargin)
 {
     GrowthCase const & Case = GetParam();
-    bTValArray<int> Values;
+    bTValArray<int>    Values;
     Values.SetCount(Case.iStartCapacity, -1);
     ASSERT_EQ(Values.GetCapacity(), Case.iStartCapacity);
     Values.Add(7);
@@ -117,12 +117,10 @@ TEST_P(ArrayGrowth, AppendingToAFullArrayAddsTheAutomaticMargin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, ArrayGrowth,
-                         testing::Values(GrowthCase{0, 5}, GrowthCase{31, 36}, GrowthCase{32, 37},
-                                         GrowthCase{100, 113}, GrowthCase{8199, 9224}, GrowthCase{8200, 9225},
-                                         GrowthCase{20000, 21025}),
-                         [](testing::TestParamInfo<GrowthCase> const & a_Info) {
-                             return "Capacity" + std::to_string(a_Info.param.iStartCapacity);
-                         });
+                         testing::Values(GrowthCase{0, 5}, GrowthCase{31, 36}, GrowthCase{32, 37}, GrowthCase{100, 113},
+                                         GrowthCase{8199, 9224}, GrowthCase{8200, 9225}, GrowthCase{20000, 21025}),
+                         [](testing::TestParamInfo<GrowthCase> const & a_Info)
+                         { return "Capacity" + std::to_string(a_Info.param.iStartCapacity); });
 
 TEST(ValArray, ReserveWithNegativeGrowthIsExactAndNeverShrinks)
 {
@@ -159,7 +157,7 @@ TEST(ValArray, CopyIsExactAndIndependent)
     EXPECT_EQ(Source[0], 0);
 
     bTValArray<int> Assigned = MakeValArray({5});
-    Assigned = Source;
+    Assigned                 = Source;
     EXPECT_EQ(ToVector(Assigned), ToVector(Source));
     Assigned = Assigned;
     EXPECT_EQ(ToVector(Assigned), ToVector(Source));
@@ -183,7 +181,7 @@ class ArrayEdit : public testing::TestWithParam<EditCase>
 TEST_P(ArrayEdit, ValueArray)
 {
     EditCase const & Case = GetParam();
-    bTValArray<int> Inserted;
+    bTValArray<int>  Inserted;
     for (int iValue : Case.Start)
         Inserted.Add(iValue);
     bTValArray<int> Removed(Inserted);
@@ -196,7 +194,8 @@ TEST_P(ArrayEdit, ValueArray)
 TEST_P(ArrayEdit, ObjectArrayOfStrings)
 {
     EditCase const & Case = GetParam();
-    auto Text = [](std::vector<int> const & a_Values) {
+    auto             Text = [](std::vector<int> const & a_Values)
+    {
         std::vector<std::string> Result;
         for (int iValue : a_Values)
             Result.push_back("value number " + std::to_string(iValue)); // beyond the small-string buffer
@@ -215,17 +214,16 @@ TEST_P(ArrayEdit, ObjectArrayOfStrings)
         EXPECT_TRUE(Removed.GetArray()[i].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArrayEdit,
-    testing::Values(EditCase{"Middle", {1, 2, 3}, 1, {1, 9, 2, 3}, {1, 3}},
-                    EditCase{"Front", {1, 2, 3}, 0, {9, 1, 2, 3}, {2, 3}},
-                    EditCase{"AtCount", {1, 2, 3}, 3, {1, 2, 3, 9}, {1, 2, 3}},
-                    EditCase{"Last", {1, 2, 3}, 2, {1, 2, 9, 3}, {1, 2}},
-                    EditCase{"PastCount", {1, 2, 3, 4, 5}, 5, {1, 2, 3, 4, 5, 9}, {1, 2, 3, 4, 5}},
-                    EditCase{"Negative", {1, 2}, -1, {9, 1, 2}, {1, 2}},
-                    EditCase{"FarPastCount", {1, 2}, 40, {1, 2, 9}, {1, 2}},
-                    EditCase{"Empty", {}, 0, {9}, {}}),
-    [](testing::TestParamInfo<EditCase> const & a_Info) { return a_Info.param.pcName; });
+INSTANTIATE_TEST_SUITE_P(Cases, ArrayEdit,
+                         testing::Values(EditCase{"Middle", {1, 2, 3}, 1, {1, 9, 2, 3}, {1, 3}},
+                                         EditCase{"Front", {1, 2, 3}, 0, {9, 1, 2, 3}, {2, 3}},
+                                         EditCase{"AtCount", {1, 2, 3}, 3, {1, 2, 3, 9}, {1, 2, 3}},
+                                         EditCase{"Last", {1, 2, 3}, 2, {1, 2, 9, 3}, {1, 2}},
+                                         EditCase{"PastCount", {1, 2, 3, 4, 5}, 5, {1, 2, 3, 4, 5, 9}, {1, 2, 3, 4, 5}},
+                                         EditCase{"Negative", {1, 2}, -1, {9, 1, 2}, {1, 2}},
+                                         EditCase{"FarPastCount", {1, 2}, 40, {1, 2, 9}, {1, 2}},
+                                         EditCase{"Empty", {}, 0, {9}, {}}),
+                         [](testing::TestParamInfo<EditCase> const & a_Info) { return a_Info.param.pcName; });
 
 TEST(ValArray, InsertNewAtKeepsTheBytesOfTheElementThatMovedUp)
 {
@@ -262,7 +260,7 @@ TEST(Array, RemoveAtUnorderedMovesTheLastElementIn)
 
 TEST(Array, ConstIteratorWalksIndexAndBlock)
 {
-    bTValArray<int> Values = MakeValArray({4, 5, 6});
+    bTValArray<int>  Values = MakeValArray({4, 5, 6});
     std::vector<int> Seen;
     for (auto It = Values.Begin(); It != Values.End(); ++It)
         Seen.push_back(*It * 10 + It.GetIndex());
@@ -365,7 +363,7 @@ TEST(ObjStack, PopDestroysTheTopAndLeavesADefaultObject)
 
 TEST(PtrArray, DroppedAndRemovedSlotsAreNull)
 {
-    int aValues[3] = {};
+    int               aValues[3] = {};
     bTPtrArray<int *> Pointers;
     for (int & iValue : aValues)
         Pointers.Add(&iValue);
@@ -419,43 +417,40 @@ TEST(RefPtrArray, HoldsOneReferencePerElementInUse)
 
 namespace
 {
-struct Keyed
-{
-    TSU32 u32Key;
-    TSU32 u32Order;
-};
-int CompareKeyed(void const * a_pA, void const * a_pB)
-{
-    return g_ArraySortDefaultCompare(a_pA, a_pB);
-}
-template <std::size_t N>
-struct Wide
-{
-    TSI32 iKey;
-    char  acPad[N - 4];
-};
-template <std::size_t N>
-int CompareWide(void const * a_pA, void const * a_pB)
-{
-    TSI32 const iA = static_cast<Wide<N> const *>(a_pA)->iKey;
-    TSI32 const iB = static_cast<Wide<N> const *>(a_pB)->iKey;
-    return iA < iB ? -1 : (iA > iB ? 1 : 0);
-}
-template <std::size_t N>
-void ExpectSortsCorrectly(std::vector<TSI32> const & a_Keys, bool a_bGiveUp)
-{
-    std::vector<Wide<N>> Elements;
-    for (TSI32 iKey : a_Keys)
-        Elements.push_back(Wide<N>{iKey, {}});
-    g_ArrayInsertionSort(Elements.data(), static_cast<unsigned int>(Elements.size()), sizeof(Wide<N>),
-                         &CompareWide<N>, a_bGiveUp);
-    std::vector<TSI32> Sorted = a_Keys;
-    std::sort(Sorted.begin(), Sorted.end());
-    std::vector<TSI32> Got;
-    for (Wide<N> const & Element : Elements)
-        Got.push_back(Element.iKey);
-    EXPECT_EQ(Got, Sorted) << "element size " << N << " give-up " << a_bGiveUp;
-}
+    struct Keyed
+    {
+        TSU32 u32Key;
+        TSU32 u32Order;
+    };
+    int CompareKeyed(void const * a_pA, void const * a_pB)
+    {
+        return g_ArraySortDefaultCompare(a_pA, a_pB);
+    }
+    template <std::size_t N> struct Wide
+    {
+        TSI32 iKey;
+        char  acPad[N - 4];
+    };
+    template <std::size_t N> int CompareWide(void const * a_pA, void const * a_pB)
+    {
+        TSI32 const iA = static_cast<Wide<N> const *>(a_pA)->iKey;
+        TSI32 const iB = static_cast<Wide<N> const *>(a_pB)->iKey;
+        return iA < iB ? -1 : (iA > iB ? 1 : 0);
+    }
+    template <std::size_t N> void ExpectSortsCorrectly(std::vector<TSI32> const & a_Keys, bool a_bGiveUp)
+    {
+        std::vector<Wide<N>> Elements;
+        for (TSI32 iKey : a_Keys)
+            Elements.push_back(Wide<N>{iKey, {}});
+        g_ArrayInsertionSort(Elements.data(), static_cast<unsigned int>(Elements.size()), sizeof(Wide<N>),
+                             &CompareWide<N>, a_bGiveUp);
+        std::vector<TSI32> Sorted = a_Keys;
+        std::sort(Sorted.begin(), Sorted.end());
+        std::vector<TSI32> Got;
+        for (Wide<N> const & Element : Elements)
+            Got.push_back(Element.iKey);
+        EXPECT_EQ(Got, Sorted) << "element size " << N << " give-up " << a_bGiveUp;
+    }
 } // namespace
 
 TEST(ArraySort, DefaultCompareTakesTheFirstWordUnsigned)
@@ -465,13 +460,14 @@ TEST(ArraySort, DefaultCompareTakesTheFirstWordUnsigned)
         TSU32 a, b;
         int   iExpected;
     };
-    for (Case const & C : {Case{1, 2, -1}, Case{2, 1, 1}, Case{5, 5, 0}, Case{0xFFFFFFFFu, 1, 1}, Case{0, 0x80000000u, -1}})
+    for (Case const & C :
+         {Case{1, 2, -1}, Case{2, 1, 1}, Case{5, 5, 0}, Case{0xFFFFFFFFu, 1, 1}, Case{0, 0x80000000u, -1}})
         EXPECT_EQ(g_ArraySortDefaultCompare(&C.a, &C.b), C.iExpected) << C.a << " vs " << C.b;
 }
 
 TEST(ArraySort, SortsEveryElementSizeAndOrder)
 {
-    std::mt19937 Random(7);
+    std::mt19937                    Random(7);
     std::vector<std::vector<TSI32>> Inputs = {{}, {1}, {2, 1}, {1, 2, 3, 4}, {}};
     for (int i = 40; i > 0; --i)
         Inputs.back().push_back(i); // reversed: gives up early
@@ -491,7 +487,8 @@ TEST(ArraySort, SortsEveryElementSizeAndOrder)
 TEST(ArraySort, EqualElementsKeepTheirOrderWithoutGivingUp)
 {
     std::vector<Keyed> Elements = {{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}, {3, 5}};
-    g_ArrayInsertionSort(Elements.data(), static_cast<unsigned int>(Elements.size()), sizeof(Keyed), &CompareKeyed, false);
+    g_ArrayInsertionSort(Elements.data(), static_cast<unsigned int>(Elements.size()), sizeof(Keyed), &CompareKeyed,
+                         false);
     std::vector<std::pair<TSU32, TSU32>> Got;
     for (Keyed const & Element : Elements)
         Got.emplace_back(Element.u32Key, Element.u32Order);
@@ -512,7 +509,7 @@ class SortedInsert : public testing::TestWithParam<SortedInsertCase>
 TEST_P(SortedInsert, PlacesTheValueBeforeItsEquals)
 {
     SortedInsertCase const & Case = GetParam();
-    bTSortedValArray<int> Sorted;
+    bTSortedValArray<int>    Sorted;
     for (int iValue : Case.Start)
         Sorted.InsertSorted(iValue);
     EXPECT_EQ(Sorted.InsertSorted(Case.iValue), Case.iExpected);
@@ -523,9 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortedInsert,
                          testing::Values(SortedInsertCase{{1, 3, 5, 7}, 4, 2}, SortedInsertCase{{1, 3, 3, 5}, 3, 1},
                                          SortedInsertCase{{}, 8, 0}, SortedInsertCase{{1, 3}, 0, 0},
                                          SortedInsertCase{{1, 3}, 9, 2}, SortedInsertCase{{2, 2, 2, 5, 5}, 5, 3}),
-                         [](testing::TestParamInfo<SortedInsertCase> const & a_Info) {
-                             return "Case" + std::to_string(a_Info.index);
-                         });
+                         [](testing::TestParamInfo<SortedInsertCase> const & a_Info)
+                         { return "Case" + std::to_string(a_Info.index); });
 
 TEST(SortedValArray, AgreesWithLowerBoundOnRandomInput)
 {
@@ -534,12 +530,12 @@ TEST(SortedValArray, AgreesWithLowerBoundOnRandomInput)
     {
         bTSortedValArray<int> Sorted;
         std::vector<int>      Reference;
-        int const iSize = static_cast<int>(Random() % 20);
+        int const             iSize = static_cast<int>(Random() % 20);
         for (int i = 0; i < iSize; ++i)
         {
-            int const iValue = static_cast<int>(Random() % 8);
+            int const   iValue = static_cast<int>(Random() % 8);
             TSI32 const iIndex = Sorted.InsertSorted(iValue);
-            auto It = std::lower_bound(Reference.begin(), Reference.end(), iValue);
+            auto        It     = std::lower_bound(Reference.begin(), Reference.end(), iValue);
             ASSERT_EQ(iIndex, It - Reference.begin()) << "round " << iRound;
             Reference.insert(It, iValue);
         }
@@ -562,15 +558,15 @@ TEST(SortedValArray, SortsLazilyBeforeSearching)
 
 namespace
 {
-int FailLargeRequests(std::size_t a_Size, void *)
-{
-    return a_Size >= 4096 ? 1 : 0;
-}
+    int FailLargeRequests(std::size_t a_Size, void *)
+    {
+        return a_Size >= 4096 ? 1 : 0;
+    }
 } // namespace
 
 TEST(Array, GrowthThatCannotBeAllocatedThrowsAndKeepsTheArray)
 {
-    bTValArray<int> Values = MakeValArray({1, 2, 3});
+    bTValArray<int>         Values = MakeValArray({1, 2, 3});
     bTObjArray<std::string> Texts;
     Texts.Add("kept");
     hpSetFailureHook(&FailLargeRequests, nullptr);
@@ -592,25 +588,25 @@ TEST(RefPtrArrayDeathTest, InsertingANewElementIsFatal)
 
 namespace
 {
-struct Vec12
-{
-    TSF32 x, y, z;
-    bool operator==(Vec12 const &) const = default;
-};
-static_assert(sizeof(Vec12) == 12);
+    struct Vec12
+    {
+        TSF32 x, y, z;
+        bool  operator==(Vec12 const &) const = default;
+    };
+    static_assert(sizeof(Vec12) == 12);
 
-std::vector<TSU8> RawBytes(void const * a_pData, std::size_t a_Size)
-{
-    TSU8 const * pBytes = static_cast<TSU8 const *>(a_pData);
-    return std::vector<TSU8>(pBytes, pBytes + a_Size);
-}
+    std::vector<TSU8> RawBytes(void const * a_pData, std::size_t a_Size)
+    {
+        TSU8 const * pBytes = static_cast<TSU8 const *>(a_pData);
+        return std::vector<TSU8>(pBytes, pBytes + a_Size);
+    }
 
-int FailHugeRequests(std::size_t a_Size, void * a_pMax)
-{
-    std::size_t & Max = *static_cast<std::size_t *>(a_pMax);
-    Max = std::max(Max, a_Size);
-    return a_Size > (1u << 20) ? 1 : 0;
-}
+    int FailHugeRequests(std::size_t a_Size, void * a_pMax)
+    {
+        std::size_t & Max = *static_cast<std::size_t *>(a_pMax);
+        Max               = std::max(Max, a_Size);
+        return a_Size > (1u << 20) ? 1 : 0;
+    }
 } // namespace
 
 TEST(ValArrayStream, WritesOneRawBlockAndReadsBackExactly)
@@ -686,12 +682,12 @@ TEST(ArrayStream, AnyVersionByteIsAccepted)
         AppendU32(Bytes, 10);
         AppendU32(Bytes, 20);
         bTValArray<TSI32> Values;
-        ByteReader Reader(Bytes);
+        ByteReader        Reader(Bytes);
         EXPECT_TRUE(Values.Read(Reader)) << int(u8Version);
         EXPECT_EQ(ToVector(Values), (std::vector<int>{10, 20})) << int(u8Version);
 
         bTObjArray<TSI32> Objects;
-        ByteReader ObjectReader(Bytes);
+        ByteReader        ObjectReader(Bytes);
         EXPECT_TRUE(Objects.Read(ObjectReader)) << int(u8Version);
         EXPECT_EQ(Objects.GetCount(), 2);
     }
@@ -713,7 +709,7 @@ class ArrayStreamBadInput : public testing::TestWithParam<BadArrayCase>
 TEST_P(ArrayStreamBadInput, FailsAndLeavesTheArrayEmpty)
 {
     BadArrayCase const & Case = GetParam();
-    std::vector<TSU8> Bytes;
+    std::vector<TSU8>    Bytes;
     AppendU8(Bytes, 1);
     AppendU32(Bytes, Case.u32Count);
     for (TSU32 i = 0; i < Case.u32ElementsPresent; ++i)
@@ -724,11 +720,11 @@ TEST_P(ArrayStreamBadInput, FailsAndLeavesTheArrayEmpty)
     std::size_t MaxRequest = 0;
     hpSetFailureHook(&FailHugeRequests, &MaxRequest);
     bTValArray<TSI32> Values = MakeValArray({1, 2, 3});
-    ByteReader ValueReader(Bytes, Case.bKnowsSize);
-    TSBool const bValues = Values.Read(ValueReader);
+    ByteReader        ValueReader(Bytes, Case.bKnowsSize);
+    TSBool const      bValues = Values.Read(ValueReader);
     bTObjArray<TSI32> Objects;
     Objects.Add(5);
-    ByteReader ObjectReader(Bytes, Case.bKnowsSize);
+    ByteReader   ObjectReader(Bytes, Case.bKnowsSize);
     TSBool const bObjects = Objects.Read(ObjectReader);
     hpSetFailureHook(nullptr, nullptr);
 
@@ -759,7 +755,7 @@ TEST(ArrayStream, TruncatedHeaderFails)
         std::vector<TSU8> Bytes = {1, 5, 0, 0, 0};
         Bytes.resize(Size);
         bTValArray<TSI32> Values = MakeValArray({1});
-        ByteReader Reader(Bytes);
+        ByteReader        Reader(Bytes);
         EXPECT_FALSE(Values.Read(Reader)) << Size;
         EXPECT_TRUE(Reader.IsFailed()) << Size;
         EXPECT_TRUE(Values.IsEmpty()) << Size;
@@ -774,13 +770,13 @@ TEST(ArrayStream, UnknownSizeStillReadsLongArraysExactly)
     for (TSU32 i = 0; i < 5000; ++i)
         AppendU32(Bytes, i * 3);
     bTValArray<TSI32> Values;
-    ByteReader Reader(Bytes, false);
+    ByteReader        Reader(Bytes, false);
     ASSERT_TRUE(Values.Read(Reader));
     EXPECT_EQ(Values.GetCapacity(), 5000);
     EXPECT_EQ(Values[4999], 4999 * 3);
 
     bTObjArray<TSI32> Objects;
-    ByteReader ObjectReader(Bytes, false);
+    ByteReader        ObjectReader(Bytes, false);
     ASSERT_TRUE(Objects.Read(ObjectReader));
     EXPECT_EQ(Objects.GetCapacity(), 5000);
     EXPECT_EQ(Objects[1234], 1234 * 3);
@@ -795,7 +791,7 @@ TEST(ObjArrayStream, StringsRoundTripInTheStringForm)
     Texts >> Writer;
     EXPECT_EQ(Writer.m_Bytes, (std::vector<TSU8>{1, 2, 0, 0, 0, 2, 0, 'a', 'b', 0, 0}));
     bTObjArray<bCString> Read;
-    ByteReader Reader(Writer.m_Bytes);
+    ByteReader           Reader(Writer.m_Bytes);
     ASSERT_TRUE(Read.Read(Reader));
     ASSERT_EQ(Read.GetCount(), 2);
     EXPECT_EQ(Read[0], bCString("ab"));

@@ -141,8 +141,8 @@ TEST(MemoryTracking, CheckMemoryBlockOutcomes)
 {
     TrackingAdmin Admin;
     bCMemoryAdmin Untracked;
-    void *        p       = Admin.Malloc(8);
-    void *        pOther  = Untracked.Malloc(8);
+    void *        p      = Admin.Malloc(8);
+    void *        pOther = Untracked.Malloc(8);
     EXPECT_EQ(bECheckPtr_Null, Admin.CheckMemoryBlock(nullptr));
     EXPECT_EQ(bECheckPtr_NotTracked, Admin.CheckMemoryBlock(pOther));
     EXPECT_EQ(bECheckPtr_NotTracked, Admin.CheckMemoryBlock(static_cast<TSU8 *>(p) + 1));
@@ -184,8 +184,9 @@ TEST(MemoryTracking, DamagedGuardWordsAreReportedOncePerWord)
         ASSERT_EQ(static_cast<std::size_t>(2 * C.m_iBadWords), s_Lines.size()) << Cap.Joined();
         EXPECT_EQ(C.m_iBadWords, Cap.Count(C.m_pcBound));
         EXPECT_EQ(C.m_iBadWords, Cap.Count(" Ptr Address    : "));
-        EXPECT_NE(std::string::npos, s_Lines[0].m_Text.find("| Ptr,HeapSize: 10, 42 bytes | ClsObj: Obj  #7 (file.cpp) | "
-                                                             "Alloctype: malloc | ID: 1 \n "));
+        EXPECT_NE(std::string::npos,
+                  s_Lines[0].m_Text.find("| Ptr,HeapSize: 10, 42 bytes | ClsObj: Obj  #7 (file.cpp) | "
+                                         "Alloctype: malloc | ID: 1 \n "));
         EXPECT_EQ(Admin.FindAllocationItem(p), s_Lines[0].m_pItem);
 
         s_Lines.clear();
@@ -208,9 +209,10 @@ TEST(MemoryTracking, ItemTextDescribesTheRecord)
     ASSERT_EQ(1u, s_Lines.size());
     std::string const & Text = s_Lines[0].m_Text;
     EXPECT_EQ(0u, Text.find(" Ptr Address    : 0x"));
-    EXPECT_NE(std::string::npos, Text.find(" \n PtrBlockSize   : 0x00000014 (20 Bytes) \n HeapBlockSize  : 0x00000034 (52 "
-                                           "Bytes) \n Classobject    : Obj  #99 (src/a.cpp) \n Allocationtype : new \n "
-                                           "Allocation ID  : 1"))
+    EXPECT_NE(std::string::npos,
+              Text.find(" \n PtrBlockSize   : 0x00000014 (20 Bytes) \n HeapBlockSize  : 0x00000034 (52 "
+                        "Bytes) \n Classobject    : Obj  #99 (src/a.cpp) \n Allocationtype : new \n "
+                        "Allocation ID  : 1"))
         << Text;
     // Nothing without a callback.
     Admin.DumpAllocationItem(nullptr, Admin.FindAllocationItem(p));
@@ -263,9 +265,9 @@ TEST(MemoryTracking, SitesAreSharedByFunctionFileAndLineAndKeepTheFirstObjectNam
     TrackingAdmin Admin;
     void *        a = Admin.Malloc(10, "First", "Func", "file.cpp", 40);
     void *        b = Admin.Malloc(30, "Second", "Func", "file.cpp", 40);
-    void *        c = Admin.Malloc(5, "First", "Func", "file.cpp", 41);     // another line
-    void *        d = Admin.Malloc(5, "First", "Other", "file.cpp", 40);    // another function
-    void *        e = Admin.Malloc(5, nullptr, nullptr, nullptr, -1);       // no site information
+    void *        c = Admin.Malloc(5, "First", "Func", "file.cpp", 41);  // another line
+    void *        d = Admin.Malloc(5, "First", "Other", "file.cpp", 40); // another function
+    void *        e = Admin.Malloc(5, nullptr, nullptr, nullptr, -1);    // no site information
     ASSERT_EQ(Admin.FindAllocationItem(a)->m_pSummery, Admin.FindAllocationItem(b)->m_pSummery);
     bSAllocationSummery const * pSite = Admin.FindAllocationItem(a)->m_pSummery;
     EXPECT_STREQ("First", pSite->m_acObjectName);
@@ -301,8 +303,8 @@ TEST(MemoryTracking, LongSiteTextsAreCutAt254Characters)
     std::string const Long(400, 'x');
     void *            a = Admin.Malloc(1, Long.c_str(), Long.c_str(), Long.c_str(), 5);
     // Texts equal in their first 254 characters name the same site.
-    std::string const Other = Long.substr(0, 254) + "yyy";
-    void *            b     = Admin.Malloc(1, "o", Other.c_str(), Other.c_str(), 5);
+    std::string const           Other = Long.substr(0, 254) + "yyy";
+    void *                      b     = Admin.Malloc(1, "o", Other.c_str(), Other.c_str(), 5);
     bSAllocationSummery const * pSite = Admin.FindAllocationItem(a)->m_pSummery;
     EXPECT_EQ(254u, std::strlen(pSite->m_acSourceFile));
     EXPECT_EQ(254u, std::strlen(pSite->m_acObjectName));
@@ -323,7 +325,8 @@ TEST(MemoryTracking, BlocksAreAttributedToTheCurrentSubsystem)
     EXPECT_EQ(10u, Admin.GetMemoryStatistics(bEMemorySubSystem_Global).m_u32CurrentPtrBytes);
     EXPECT_EQ(100u, Admin.GetMemoryStatistics(bEMemorySubSystem_Audio).m_u32CurrentPtrBytes);
     EXPECT_EQ(110u, Admin.GetMemoryStatistics(bEMemorySubSystem_All).m_u32CurrentPtrBytes);
-    EXPECT_EQ(static_cast<TSU32>(bEMemorySubSystem_Audio), Admin.FindAllocationItem(pAudio)->m_pSummery->m_u32SubSystem);
+    EXPECT_EQ(static_cast<TSU32>(bEMemorySubSystem_Audio),
+              Admin.FindAllocationItem(pAudio)->m_pSummery->m_u32SubSystem);
     // Out-of-range subsystems give zeros.
     bSMemoryStatistics const Bad = Admin.GetMemoryStatistics(static_cast<bEMemorySubSystem>(16));
     EXPECT_EQ(0u, Bad.m_u32CurrentCount);
@@ -340,7 +343,7 @@ TEST(MemoryTracking, ReallocMovesTheRecordAndKeepsTheStatisticsRight)
     for (int i = 0; i < 100; ++i)
         p[i] = static_cast<TSU8>(i);
     bSAllocationSummery const * pSite = Admin.FindAllocationItem(p)->m_pSummery;
-    auto * q = static_cast<TSU8 *>(Admin.Realloc(p, 1000, "Other", "Other", "other.cpp", 1));
+    auto *                      q     = static_cast<TSU8 *>(Admin.Realloc(p, 1000, "Other", "Other", "other.cpp", 1));
     ASSERT_NE(nullptr, q);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(static_cast<TSU8>(i), q[i]);
@@ -388,7 +391,7 @@ TEST(MemoryTracking, ReallocOfABlockItDidNotMakeFailsAndLeavesItAlone)
     Capture       Cap;
     auto *        pForeign = static_cast<char *>(std::malloc(32));
     std::strcpy(pForeign, "still here");
-    void * pKept = Admin.Malloc(8);
+    void *                   pKept  = Admin.Malloc(8);
     bSMemoryStatistics const Before = Admin.GetMemoryStatistics(bEMemorySubSystem_All);
     EXPECT_EQ(nullptr, Admin.Realloc(pForeign, 64));
     ASSERT_EQ(1u, Cap.m_Boxes.size());
@@ -419,9 +422,10 @@ TEST(MemoryTracking, FailuresReturnNullAndKeepTheOldBlock)
     EXPECT_EQ("Memory error: bCMemoryAdmin::ReallocatePure error: bCMemoryAdmin::ReallocPure - Reallocation failed. "
               "Out of memory.",
               Cap.m_Boxes[0]);
-    EXPECT_EQ("Memory error: bCMemoryAdmin::AllocatePure error: bCMemoryAdmin::AllocatePure - Allocation failed. Out of "
-              "memory.",
-              Cap.m_Boxes[1]);
+    EXPECT_EQ(
+        "Memory error: bCMemoryAdmin::AllocatePure error: bCMemoryAdmin::AllocatePure - Allocation failed. Out of "
+        "memory.",
+        Cap.m_Boxes[1]);
     EXPECT_EQ(bECheckPtr_Valid, Admin.CheckMemoryBlock(p));
     EXPECT_EQ(0x11, p[15]);
     EXPECT_TRUE(SameStatistics(Before, Admin.GetMemoryStatistics(bEMemorySubSystem_All)));
@@ -581,9 +585,9 @@ TEST(MemoryTracking, TopTenSortsByValueAndRespectsTheCapacity)
     // Grow keys are net changes: a site that shrank since the snapshot ranks
     // below one that did not change, instead of wrapping to the top.
     Admin.MakeSummeryItemGrowSnapshot();
-    Admin.Free(Blocks[1]);                                            // b.cpp: -5000
+    Admin.Free(Blocks[1]); // b.cpp: -5000
     Blocks[1] = nullptr;
-    Blocks.push_back(Admin.Malloc(10, "o", "f", "src/a.cpp", 1));     // a.cpp: +10
+    Blocks.push_back(Admin.Malloc(10, "o", "f", "src/a.cpp", 1)); // a.cpp: +10
     ASSERT_EQ(5, Admin.GetSummeryFootprintGrowTopTen(arrTop, 10));
     EXPECT_STREQ("src/a.cpp", arrTop[0].m_acSourceFile);
     EXPECT_EQ(10, arrTop[0].m_iGrowSize);

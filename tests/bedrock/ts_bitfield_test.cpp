@@ -6,18 +6,16 @@
 
 namespace
 {
-    template <class TField>
-    std::vector<TSI32> EnabledBits(TField const & a_Field)
+    template <class TField> std::vector<TSI32> EnabledBits(TField const & a_Field)
     {
         std::vector<TSI32> Result;
         for (TSI32 i = a_Field.GetFirstEnabled(); i != -1; i = a_Field.GetNextEnabled())
             Result.push_back(i);
         return Result;
     }
-}
+} // namespace
 
-template <class TField>
-class BitFieldTest : public ::testing::Test
+template <class TField> class BitFieldTest : public ::testing::Test
 {
 };
 using BitFieldTypes = ::testing::Types<bCBitField, bCTrackBitField>;
@@ -37,18 +35,19 @@ TYPED_TEST(BitFieldTest, SlotsFollowTheBitCount)
     EXPECT_EQ(-1, Empty.GetFirstDisabled());
 
     Field.Enable(40);
-    Field.SetCount(200);  // bits of existing slots keep their values, new slots are zero
+    Field.SetCount(200); // bits of existing slots keep their values, new slots are zero
     EXPECT_EQ(7u, Field.GetSlotCount());
     EXPECT_EQ(std::vector<TSI32>{40}, EnabledBits(Field));
 
-    TypeParam Negative(-5);  // taken as 0
+    TypeParam Negative(-5); // taken as 0
     EXPECT_EQ(0, Negative.GetCount());
 }
 
 TYPED_TEST(BitFieldTest, OutOfRangeIndicesReadFalseAndWriteNothing)
 {
     TypeParam Field(10);
-    for (TSI32 iIndex : {-1, 10, 11, 31, 32, INT32_MAX, INT32_MIN}) {
+    for (TSI32 iIndex : {-1, 10, 11, 31, 32, INT32_MAX, INT32_MIN})
+    {
         Field.Enable(iIndex);
         EXPECT_FALSE(Field.GetAt(iIndex)) << iIndex;
         EXPECT_FALSE(Field.IsDisabled(iIndex)) << iIndex;
@@ -88,7 +87,8 @@ TYPED_TEST(BitFieldTest, Shifts)
     Case const cases[] = {
         {3, {3, 35}}, {-3, {29}}, {0, {0, 32}}, {10, {10}}, {39, {39}}, {40, {}}, {INT32_MIN, {}}, {INT32_MAX, {}},
     };
-    for (Case const & c : cases) {
+    for (Case const & c : cases)
+    {
         TypeParam Field(40);
         Field.Enable(0);
         Field.Enable(32);
@@ -136,7 +136,7 @@ TYPED_TEST(BitFieldTest, CombiningOnlyTouchesCommonSlots)
     Short.Enable(2);
 
     TypeParam AndResult(Long);
-    AndResult.And(Short);  // slots beyond the shorter field are cleared
+    AndResult.And(Short); // slots beyond the shorter field are cleared
     EXPECT_EQ(std::vector<TSI32>{1}, EnabledBits(AndResult));
 
     TypeParam OrResult(Long);
@@ -144,7 +144,7 @@ TYPED_TEST(BitFieldTest, CombiningOnlyTouchesCommonSlots)
     EXPECT_EQ((std::vector<TSI32>{1, 2, 70}), EnabledBits(OrResult));
 
     TypeParam Grown(Short);
-    Grown.Or(Long);  // bit 70 lies beyond the short field and is ignored
+    Grown.Or(Long); // bit 70 lies beyond the short field and is ignored
     EXPECT_EQ((std::vector<TSI32>{1, 2}), EnabledBits(Grown));
     Grown.ExpandXor(Long);
     EXPECT_EQ(96, Grown.GetCount());
@@ -217,24 +217,24 @@ namespace
         for (int i = 0; i < 4; ++i)
             a_Bytes.push_back(static_cast<TSU8>(a_u32Value >> (8 * i)));
     }
-}
+} // namespace
 
 TEST(BitFieldStream, LayoutAndRoundTrip)
 {
     bCTrackBitField Field(40);
     Field.Enable(0);
     Field.Enable(33);
-    EXPECT_EQ(0, Field.GetFirstEnabled());  // iterator at 0
+    EXPECT_EQ(0, Field.GetFirstEnabled()); // iterator at 0
     bCMemoryStream Stream;
     Field >> Stream;
 
     std::vector<TSU8> Expected = {1};
-    PutU32(Expected, 2);           // slot count
-    PutU32(Expected, 0x00000001);  // slot 0
-    PutU32(Expected, 0x00000002);  // slot 1
-    PutU32(Expected, 40);          // bit count
-    PutU32(Expected, 2);           // enabled count
-    PutU32(Expected, 0);           // iterator
+    PutU32(Expected, 2);          // slot count
+    PutU32(Expected, 0x00000001); // slot 0
+    PutU32(Expected, 0x00000002); // slot 1
+    PutU32(Expected, 40);         // bit count
+    PutU32(Expected, 2);          // enabled count
+    PutU32(Expected, 0);          // iterator
     EXPECT_EQ(Expected, BytesOf(Stream));
 
     bCTrackBitField Read(3);
@@ -262,7 +262,8 @@ TEST(BitFieldStream, CorruptFieldsAreRefused)
         char const *      pcName;
         std::vector<TSU8> Bytes;
     };
-    auto Make = [](TSU32 a_u32Slots, TSU32 a_u32SlotsWritten, TSU32 a_u32Count, TSU32 a_u32Iterator) {
+    auto Make = [](TSU32 a_u32Slots, TSU32 a_u32SlotsWritten, TSU32 a_u32Count, TSU32 a_u32Iterator)
+    {
         std::vector<TSU8> Bytes = {1};
         PutU32(Bytes, a_u32Slots);
         for (TSU32 i = 0; i < a_u32SlotsWritten; ++i)
@@ -272,14 +273,12 @@ TEST(BitFieldStream, CorruptFieldsAreRefused)
         return Bytes;
     };
     Case const cases[] = {
-        {"huge slot count", Make(0x40000000u, 1, 10, 0)},
-        {"no slots", Make(0, 0, 10, 0)},
-        {"bit count beyond the slots", Make(1, 1, 1000, 0)},
-        {"negative bit count", Make(1, 1, 0xFFFFFFF0u, 0)},
-        {"iterator beyond the bits", Make(1, 1, 10, 11)},
-        {"truncated", std::vector<TSU8>{1, 2, 0, 0, 0, 0xFF}},
+        {"huge slot count", Make(0x40000000u, 1, 10, 0)},    {"no slots", Make(0, 0, 10, 0)},
+        {"bit count beyond the slots", Make(1, 1, 1000, 0)}, {"negative bit count", Make(1, 1, 0xFFFFFFF0u, 0)},
+        {"iterator beyond the bits", Make(1, 1, 10, 11)},    {"truncated", std::vector<TSU8>{1, 2, 0, 0, 0, 0xFF}},
     };
-    for (Case const & c : cases) {
+    for (Case const & c : cases)
+    {
         bCMemoryStream Stream;
         Stream.Write(c.Bytes.data(), static_cast<TSU32>(c.Bytes.size()));
         Stream.SetPosition(0, bEStreamSeekMode_Begin);

@@ -29,7 +29,10 @@ namespace
         return boxResult;
     }
 
-    bCBox Unit() { return bCBox(bCVector(-1, -1, -1), bCVector(1, 1, 1)); }
+    bCBox Unit()
+    {
+        return bCBox(bCVector(-1, -1, -1), bCVector(1, 1, 1));
+    }
 
     void ExpectBox(bCVector const & a_vecMin, bCVector const & a_vecMax, bCBox const & a_Box, TSF32 a_fTol = 1e-5f)
     {
@@ -87,7 +90,7 @@ TEST(Box, ValidityLooksForTheSentinelsExactly)
         {4, g_fNegInfinity, TSFalse}, // Max.y alone
         {3, g_fPosInfinity, TSTrue},  // the other sentinel in the other corner is ordinary
         {1, g_fNegInfinity, TSTrue},
-        {0, 5.0f, TSTrue},            // Min > Max but no sentinel: valid
+        {0, 5.0f, TSTrue}, // Min > Max but no sentinel: valid
         {0, std::numeric_limits<TSF32>::infinity(), TSTrue},
     };
     for (Case const & c : arrCases)
@@ -124,7 +127,7 @@ TEST(Box, EqualityIsExactAndNaNIsUnequal)
 {
     bCBox const box = Unit();
     EXPECT_TRUE(box == Unit());
-    bCBox boxOther = Unit();
+    bCBox boxOther                 = Unit();
     boxOther.AccessMax().AccessZ() = std::nextafter(1.0f, 2.0f);
     EXPECT_TRUE(box != boxOther);
     bCBox boxNaN = Unit();
@@ -181,8 +184,8 @@ TEST(Box, ExtendsOfAPointBox)
 TEST(Box, VerticesFollowTheNumbering)
 {
     bCBox const    box(bCVector(-1, -2, -3), bCVector(1, 2, 3));
-    bCVector const arrExpected[8] = {{1, 2, 3},   {1, -2, 3},   {-1, -2, 3},  {-1, 2, 3},
-                                     {1, 2, -3},  {1, -2, -3},  {-1, -2, -3}, {-1, 2, -3}};
+    bCVector const arrExpected[8] = {{1, 2, 3},  {1, -2, 3},  {-1, -2, 3},  {-1, 2, 3},
+                                     {1, 2, -3}, {1, -2, -3}, {-1, -2, -3}, {-1, 2, -3}};
     for (TSI32 i = 0; i < 8; ++i)
         EXPECT_EQ(arrExpected[i], box.GetVertex(i)) << "vertex " << i;
 
@@ -249,7 +252,7 @@ TEST(Box, RotationGivesTheEnclosingBox)
     bCMatrix matAffine;
     matAffine.SetToRotationAxisY(mathcheck::kPi / 4.0f);
     matAffine.AccessElement(3, 0) = 10.0f; // translation row
-    bCBox box4 = Unit();
+    bCBox box4                    = Unit();
     box4 *= matAffine;
     ExpectBox(bCVector(10 - fSqrt2, -1, -fSqrt2), bCVector(10 + fSqrt2, 1, fSqrt2), box4);
 }

@@ -53,7 +53,7 @@ TEST(Color, ByteArithmeticWrapsOrSaturates)
 
     // Products scale by 255: 255 keeps a channel, division by 0 changes nothing.
     EXPECT_EQ(a, a * static_cast<TSU8>(255));
-    EXPECT_EQ(bCByteColor(99, 49, 24), a / static_cast<TSU8>(2));  // factor 255 / 2 = 127
+    EXPECT_EQ(bCByteColor(99, 49, 24), a / static_cast<TSU8>(2)); // factor 255 / 2 = 127
     EXPECT_EQ(a, a / static_cast<TSU8>(0));
 }
 
@@ -141,7 +141,8 @@ TEST(Color, PixelFormats)
     EXPECT_EQ(bCByteAlphaColor(1, 2, 3, 99), f);
 
     // Unknown formats touch neither the colour nor the pixel.
-    for (TSI32 iFormat : {0, 8, -3}) {
+    for (TSI32 iFormat : {0, 8, -3})
+    {
         TSU8 arrUntouched[4] = {0xAB, 0xAB, 0xAB, 0xAB};
         d.WritePixel(static_cast<bEPixelFormat>(iFormat), arrUntouched);
         EXPECT_EQ(0, std::memcmp(arrUntouched, "\xAB\xAB\xAB\xAB", 4));
@@ -166,7 +167,8 @@ TEST(Color, HsvConversions)
         {bCFloatColor(0, 0, 0), bCFloatColorHSV(-1, 0, 0)},
         {bCFloatColor(0.5f, 0.5f, 0.5f), bCFloatColorHSV(-1, 0, 0.5f)},
     };
-    for (Case const & c : cases) {
+    for (Case const & c : cases)
+    {
         bCFloatColorHSV const Hsv(c.rgb);
         EXPECT_FLOAT_EQ(c.hsv.GetHue(), Hsv.GetHue());
         EXPECT_FLOAT_EQ(c.hsv.GetSaturation(), Hsv.GetSaturation());
@@ -189,7 +191,7 @@ TEST(Color, StreamBlocksCarryADeadFieldOfZeros)
     TSU8 arrByte[bCByteColor::EStreamSize];
     bCByteColor(1, 2, 3).WriteBlock(arrByte);
     EXPECT_EQ(0, std::memcmp(arrByte, "\0\0\0\0\x01\x02\x03\0", 8));
-    arrByte[0] = 0x55;  // the dead field and the filler are ignored on reading
+    arrByte[0] = 0x55; // the dead field and the filler are ignored on reading
     arrByte[7] = 0x66;
     bCByteColor Read;
     Read.ReadBlock(arrByte);
@@ -226,7 +228,7 @@ TEST(Color, StreamOperatorsWriteOneBlockAndRefuseShortReads)
     EXPECT_EQ(bCFloatColorHSV(0.5f, 0.25f, 1.0f), Hsv);
 
     bCFloatAlphaColor Untouched(1, 1, 1, 1);
-    Untouched << Stream;  // nothing left
+    Untouched << Stream; // nothing left
     EXPECT_TRUE(Stream.IsFailed());
     EXPECT_EQ(bCFloatAlphaColor(1, 1, 1, 1), Untouched);
 }

@@ -19,8 +19,9 @@ namespace
     {
         options Result;
         for (auto const & Node : a_Line.GetOptions())
-            Result.emplace_back(std::string(Node.GetKey().GetText(), static_cast<size_t>(Node.GetKey().GetLength())),
-                                std::string(Node.GetValue().GetText(), static_cast<size_t>(Node.GetValue().GetLength())));
+            Result.emplace_back(
+                std::string(Node.GetKey().GetText(), static_cast<size_t>(Node.GetKey().GetLength())),
+                std::string(Node.GetValue().GetText(), static_cast<size_t>(Node.GetValue().GetLength())));
         std::sort(Result.begin(), Result.end());
         return Result;
     }
@@ -40,7 +41,7 @@ namespace
             a_Stream.Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
         a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
     }
-}
+} // namespace
 
 TEST(CommandLineTest, ParsesLines)
 {
@@ -58,7 +59,7 @@ TEST(CommandLineTest, ParsesLines)
         {"one two\t", TSTrue, {}, {"one", "two"}},
         {"-name=\"two words\" \"an arg\"", TSTrue, {{"name", "two words"}}, {"an arg"}},
         {"-\"quoted name\":v", TSTrue, {{"quoted name", "v"}}, {}},
-        {"ab\"c d\"e", TSTrue, {}, {"ab\"c", "d\"e"}},            // a quote inside a word stays
+        {"ab\"c d\"e", TSTrue, {}, {"ab\"c", "d\"e"}},                 // a quote inside a word stays
         {"-Opt -opt", TSTrue, {{"Opt", "true"}, {"opt", "true"}}, {}}, // names are case-sensitive
         {"-end=", TSTrue, {{"end", "true"}}, {}},
         {"-end:", TSTrue, {{"end", "true"}}, {}},
@@ -107,9 +108,9 @@ TEST(CommandLineTest, CopiesAreIndependent)
     EXPECT_EQ(Arguments(Copy), (arguments{"x"}));
 
     bCCommandLine Assigned;
-    Assigned = Copy;
+    Assigned              = Copy;
     bCCommandLine & Alias = Assigned;
-    Assigned = Alias;
+    Assigned              = Alias;
     EXPECT_EQ(SortedOptions(Assigned), (options{{"a", "1"}}));
 
     bTStringObjMap<bCString> Options;
@@ -154,10 +155,16 @@ TEST(CommandLineTest, StreamInputFromUntrustedBytes)
         arguments    Arguments;
     };
     Case const arrCases[] = {
-        {"version bytes are not judged", {7, 1, 0, 0, 0, 1, 0, 'k', 1, 0, 'v', 0xEE, 1, 0, 0, 0, 1, 0, 'x'}, TSTrue,
-         {{"k", "v"}}, {"x"}},
+        {"version bytes are not judged",
+         {7, 1, 0, 0, 0, 1, 0, 'k', 1, 0, 'v', 0xEE, 1, 0, 0, 0, 1, 0, 'x'},
+         TSTrue,
+         {{"k", "v"}},
+         {"x"}},
         {"a repeated name keeps the last value",
-         {1, 2, 0, 0, 0, 1, 0, 'k', 1, 0, '1', 1, 0, 'k', 1, 0, '2', 1, 0, 0, 0, 0}, TSTrue, {{"k", "2"}}, {}},
+         {1, 2, 0, 0, 0, 1, 0, 'k', 1, 0, '1', 1, 0, 'k', 1, 0, '2', 1, 0, 0, 0, 0},
+         TSTrue,
+         {{"k", "2"}},
+         {}},
         {"a huge option count", {1, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 'k'}, TSFalse, {}, {}},
         {"a huge argument count", {1, 0, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0x7F}, TSFalse, {}, {}},
         {"cut inside a value", {1, 1, 0, 0, 0, 1, 0, 'k', 5, 0, 'v'}, TSFalse, {}, {}},

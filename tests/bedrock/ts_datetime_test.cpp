@@ -23,7 +23,7 @@ namespace
 
     // 2024-02-29 13:45:06 UTC as a file time.
     TSU64 const s_u64LeapDay = g_UnixTimeToFileTime(1709214306, 0);
-}
+} // namespace
 
 TEST(DateTimeTest, FileTimeIsCutToTwoSecondStepsButACountIsKept)
 {

@@ -29,9 +29,9 @@ namespace
 
     Matrix RandomSymmetric(TSI32 a_iSize, std::uint32_t a_u32Seed)
     {
-        std::mt19937                           Engine(a_u32Seed);
+        std::mt19937                          Engine(a_u32Seed);
         std::uniform_real_distribution<TSF64> Values(-10.0, 10.0);
-        Matrix                                 Result(a_iSize, std::vector<TSF64>(a_iSize));
+        Matrix                                Result(a_iSize, std::vector<TSF64>(a_iSize));
         for (TSI32 r = 0; r < a_iSize; ++r)
             for (TSI32 c = r; c < a_iSize; ++c)
                 Result[r][c] = Result[c][r] = Values(Engine);
@@ -162,7 +162,7 @@ class EigenRandom : public ::testing::TestWithParam<EigenCase>
 
 TEST_P(EigenRandom, DecomposesWithOrthonormalEigenvectors)
 {
-    EigenCase const & Case = GetParam();
+    EigenCase const & Case   = GetParam();
     Matrix const      Source = RandomSymmetric(Case.iSize, Case.u32Seed);
     bCEigenVector     Solver(Case.iSize);
     Fill(Solver, Source);
@@ -215,10 +215,10 @@ TEST(EigenVector, ReduceGivesTheTridiagonalForm)
             for (TSI32 i = 0; i < 5; ++i)
                 for (TSI32 j = 0; j < 5; ++j)
                     dValue += Solver.Eigenvector(i, r) * Source[i][j] * Solver.Eigenvector(j, c);
-            TSF64 const dExpected = r == c                 ? Solver.Tdiag(r)
-                                    : c == r + 1           ? Solver.Tsubdiag(r)
-                                    : r == c + 1           ? Solver.Tsubdiag(c)
-                                                           : 0.0;
+            TSF64 const dExpected = r == c       ? Solver.Tdiag(r)
+                                    : c == r + 1 ? Solver.Tsubdiag(r)
+                                    : r == c + 1 ? Solver.Tsubdiag(c)
+                                                 : 0.0;
             EXPECT_NEAR(dExpected, dValue, 1e-4) << r << ", " << c;
         }
 }

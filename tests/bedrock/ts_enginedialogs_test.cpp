@@ -136,20 +136,18 @@ TEST(EngineDialogs, ErrorReportAnswersFromThePolicy)
 {
     struct Case
     {
-        int         policy; // -1: from the environment
-        char const * env;   // KALDER_DIALOG_ANSWER, null: unset
-        bool        fatal;
-        bool        debug;
-        bool        expectContinue;
+        int          policy; // -1: from the environment
+        char const * env;    // KALDER_DIALOG_ANSWER, null: unset
+        bool         fatal;
+        bool         debug;
+        bool         expectContinue;
     };
     Case const cases[] = {
-        {-1, nullptr, false, false, true},     // a fault goes on by default
-        {-1, nullptr, true, false, false},     // a fatal error does not
-        {-1, "continue", true, false, true},
-        {-1, "stop", false, false, false},
-        {0, "stop", false, true, true},        // the setter overrides the environment
-        {1, nullptr, true, false, true},
-        {2, nullptr, false, true, false},
+        {-1, nullptr, false, false, true}, // a fault goes on by default
+        {-1, nullptr, true, false, false}, // a fatal error does not
+        {-1, "continue", true, false, true}, {-1, "stop", false, false, false},
+        {0, "stop", false, true, true}, // the setter overrides the environment
+        {1, nullptr, true, false, true},     {2, nullptr, false, true, false},
     };
     for (Case const & c : cases)
     {

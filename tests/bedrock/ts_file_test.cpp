@@ -20,8 +20,8 @@ namespace
     class FakeFile : public PlainFile
     {
     public:
-        TSI64 m_i64Position = 0;
-        TSI64 m_i64Length   = 0;
+        TSI64                    m_i64Position   = 0;
+        TSI64                    m_i64Length     = 0;
         mutable TSI64            m_i64SeekOffset = -100;
         mutable bEStreamSeekMode m_enuSeekMode   = bEStreamSeekMode_Current;
 
@@ -35,7 +35,7 @@ namespace
             return TSTrue;
         }
     };
-}
+} // namespace
 
 TEST(File, DefaultsReportFailure)
 {

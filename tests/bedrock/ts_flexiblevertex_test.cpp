@@ -23,7 +23,10 @@ namespace
     constexpr TSU32 Diffuse   = bEFlexibleVertexFormat_Diffuse;
     constexpr TSU32 Specular  = bEFlexibleVertexFormat_Specular;
 
-    constexpr TSU32 Stages(TSU32 a_u32Count) { return a_u32Count << 8; }
+    constexpr TSU32 Stages(TSU32 a_u32Count)
+    {
+        return a_u32Count << 8;
+    }
 
     constexpr TSU32 StageSize(TSI32 a_iStage, bEFlexibleVertexTexCoordSize a_eSize)
     {
@@ -77,27 +80,25 @@ TEST_P(FlexibleVertexFormatLayout, SizesAndOffsetsFollowTheFieldsPresent)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, FlexibleVertexFormatLayout,
-    ::testing::Values(
-        FormatCase{XYZ, 12, 0, false, 12, 12, 12, 12, 12},
-        FormatCase{XYZ | Normal | Diffuse, 28, 0, false, 12, 24, 24, 28, 28},
-        FormatCase{XYZ | Normal | Diffuse | Stages(1), 36, 0, false, 12, 24, 24, 28, 28},
-        FormatCase{XYZRHW, 16, 0, true, 16, 16, 16, 16, 16},
-        FormatCase{bEFlexibleVertexFormat_XYZB3, 24, 3, false, 24, 24, 24, 24, 24},
-        FormatCase{bEFlexibleVertexFormat_XYZB5 | PointSize | Specular, 40, 5, false, 32, 32, 36, 36, 40},
-        // Without a position the first present field starts at 0.
-        FormatCase{Normal, 12, 0, false, 0, 12, 12, 12, 12},
-        FormatCase{Diffuse | Stages(1), 12, 0, false, 0, 0, 0, 4, 4},
-        FormatCase{0, 0, 0, false, 0, 0, 0, 0, 0},
-        // A stage count above 8 names stage codes that do not exist.
-        FormatCase{XYZ | Stages(9), 0, 0, false, 12, 12, 12, 12, 12},
-        FormatCase{XYZ | Normal | Stages(15), 0, 0, false, 12, 24, 24, 24, 24}));
+    ::testing::Values(FormatCase{XYZ, 12, 0, false, 12, 12, 12, 12, 12},
+                      FormatCase{XYZ | Normal | Diffuse, 28, 0, false, 12, 24, 24, 28, 28},
+                      FormatCase{XYZ | Normal | Diffuse | Stages(1), 36, 0, false, 12, 24, 24, 28, 28},
+                      FormatCase{XYZRHW, 16, 0, true, 16, 16, 16, 16, 16},
+                      FormatCase{bEFlexibleVertexFormat_XYZB3, 24, 3, false, 24, 24, 24, 24, 24},
+                      FormatCase{bEFlexibleVertexFormat_XYZB5 | PointSize | Specular, 40, 5, false, 32, 32, 36, 36, 40},
+                      // Without a position the first present field starts at 0.
+                      FormatCase{Normal, 12, 0, false, 0, 12, 12, 12, 12},
+                      FormatCase{Diffuse | Stages(1), 12, 0, false, 0, 0, 0, 4, 4},
+                      FormatCase{0, 0, 0, false, 0, 0, 0, 0, 0},
+                      // A stage count above 8 names stage codes that do not exist.
+                      FormatCase{XYZ | Stages(9), 0, 0, false, 12, 12, 12, 12, 12},
+                      FormatCase{XYZ | Normal | Stages(15), 0, 0, false, 12, 24, 24, 24, 24}));
 
 TEST(FlexibleVertexFormat, TextureStagesWithMixedSizes)
 {
-    bCFlexibleVertexFormat const Format(XYZ | PointSize | Specular | Stages(3) |
-                                        StageSize(0, bEFlexibleVertexTexCoordSize_Three) |
-                                        StageSize(1, bEFlexibleVertexTexCoordSize_One) |
-                                        StageSize(2, bEFlexibleVertexTexCoordSize_Four));
+    bCFlexibleVertexFormat const Format(
+        XYZ | PointSize | Specular | Stages(3) | StageSize(0, bEFlexibleVertexTexCoordSize_Three) |
+        StageSize(1, bEFlexibleVertexTexCoordSize_One) | StageSize(2, bEFlexibleVertexTexCoordSize_Four));
     EXPECT_EQ(3, Format.GetTextureStageCount());
     EXPECT_EQ(3, Format.GetTextureCoordCount(0));
     EXPECT_EQ(1, Format.GetTextureCoordCount(1));
@@ -275,7 +276,7 @@ TEST(FlexibleVertexPtr, WritesAndWalksThroughABuffer)
 
 TEST(FlexibleVertexPtr, MissingComponentsAreNeitherReadNorWritten)
 {
-    std::vector<TSU8> arrBytes(64, 0xAB);
+    std::vector<TSU8>       arrBytes(64, 0xAB);
     std::vector<TSU8> const arrUntouched = arrBytes;
     bCFlexibleVertexPtr Ptr(bCFlexibleVertexFormat(XYZ | Stages(2) | StageSize(1, bEFlexibleVertexTexCoordSize_One)),
                             arrBytes.data());

@@ -1,8 +1,8 @@
 #include "bedrock/kernel/ts_fpuadmin.h"
 
 #include <cfenv>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include <sys/wait.h>
@@ -26,7 +26,7 @@ namespace
 
 TEST(FPUAdmin, InstanceInstallsSinglePrecisionWithEverythingMasked)
 {
-    bCFPUAdmin & Admin = bCFPUAdmin::GetInstance();
+    bCFPUAdmin & Admin   = bCFPUAdmin::GetInstance();
     TSU32 const  u32Word = Admin.GetCurrentControlWord();
     EXPECT_EQ(bCFPUAdmin::ms_u32Precision24, u32Word & bCFPUAdmin::ms_u32PrecisionMask);
     EXPECT_EQ(c_u32AllMasks, u32Word & c_u32AllMasks);
@@ -142,7 +142,7 @@ TEST(FPUAdmin, DescribesTheWordInTheRuntimesNames)
 
 TEST(FPUAdmin, DestroyClearsTheWordsButLeavesTheProcessorAlone)
 {
-    bCFPUAdmin Admin;
+    bCFPUAdmin  Admin;
     TSU32 const u32Word = Admin.GetCurrentControlWord();
     Admin.Destroy();
     EXPECT_EQ(0u, Admin.GetSavedControlWord());
@@ -163,8 +163,8 @@ TEST(FPUAdminDeathTest, UnmaskedZeroDivideRaisesSignal)
     EXPECT_EXIT(
         {
             bCFPUAdmin::GetInstance().EnableZeroDevideExceptions(TSTrue);
-            volatile double dZero = 0.0;
-            volatile double dOne  = 1.0;
+            volatile double dZero   = 0.0;
+            volatile double dOne    = 1.0;
             volatile double dResult = dOne / dZero;
             (void)dResult;
             std::_Exit(0);
@@ -184,8 +184,7 @@ namespace
 
     // Copies the singleton in silent mode, where the fatal error throws
     // instead of ending the process; gives what was thrown and logs the report.
-    template <typename F>
-    std::string ThrownBy(F a_Copy)
+    template <typename F> std::string ThrownBy(F a_Copy)
     {
         bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
         bCMessageAdmin::GetInstance().RegisterCallback(&LogLine, bEMessageCallbackPriority_Normal, 0);

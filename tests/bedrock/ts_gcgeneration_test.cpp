@@ -32,7 +32,7 @@ namespace
                 return false;
         return true;
     }
-}
+} // namespace
 
 TEST(GCGenerationTest, AllocateTakesFromTheTop)
 {
@@ -97,7 +97,7 @@ TEST(GCGenerationTest, ReleasedBlocksVanishAndLiveOnesAreCompacted)
     bCGCMem::bSGCRootDesc * pB = Mem.GCNew(8000);
     Fill(pA, 10);
     Fill(pB, 20);
-    pA->m_pMemory = nullptr; // released: its bytes are not copied
+    pA->m_pMemory              = nullptr; // released: its bytes are not copied
     bCGCMem::bSGCRootDesc * pC = Mem.GCNew(8000);
     ASSERT_NE(pC, nullptr);
     EXPECT_EQ(pB->m_u16Generation, 1);

@@ -21,7 +21,7 @@ namespace
         Guid.m_u32Data1 = a_u32Data1;
         Guid.m_u16Data2 = a_u16Data2;
         Guid.m_u16Data3 = a_u16Data3;
-        TSI32 i = 0;
+        TSI32 i         = 0;
         for (TSU8 u8Byte : a_Data4)
             Guid.m_arrData4[i++] = u8Byte;
         return Guid;
@@ -46,7 +46,7 @@ namespace
             a_Stream.Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
         a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
     }
-}
+} // namespace
 
 TEST(GuidTest, NewGuidIsInvalidAndNullGuidIsValidZero)
 {
@@ -129,13 +129,13 @@ TEST(GuidTest, MalformedTextIsRefusedAndLeavesTheGuidInvalid)
     char const * const arrBad[] = {
         "",
         "{",
-        "12345678-9ABC-DEF0-0123-456789ABCDEF",     // no braces
-        "{12345678-9ABC-DEF0-0123-456789ABCDE}",    // one digit short
-        "{12345678-9ABC-DEF0-0123-456789ABCDEF0}",  // one digit too many
-        "{12345678-9ABC-DEF0-0123-456789ABCDEG}",   // not a hex digit
-        "{123456789ABC-DEF0-0123-456789ABCDEF-}",   // hyphen in the wrong place
-        " {12345678-9ABC-DEF0-0123-456789ABCDEF}",  // text before
-        "{12345678-9ABC-DEF0-0123-456789ABCDEF} ",  // text after
+        "12345678-9ABC-DEF0-0123-456789ABCDEF",    // no braces
+        "{12345678-9ABC-DEF0-0123-456789ABCDE}",   // one digit short
+        "{12345678-9ABC-DEF0-0123-456789ABCDEF0}", // one digit too many
+        "{12345678-9ABC-DEF0-0123-456789ABCDEG}",  // not a hex digit
+        "{123456789ABC-DEF0-0123-456789ABCDEF-}",  // hyphen in the wrong place
+        " {12345678-9ABC-DEF0-0123-456789ABCDEF}", // text before
+        "{12345678-9ABC-DEF0-0123-456789ABCDEF} ", // text after
         "{ }",
     };
     for (char const * pcText : arrBad)
@@ -245,8 +245,8 @@ TEST(GuidTest, StreamFormIsTwentyBytes)
     bCMemoryStream Stream;
     bCGuid         Guid(s_Sample);
     EXPECT_EQ(Stream.Write(Guid), 20u);
-    bytes const Expected = {0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE, 0x01, 0x23, 0x45,
-                            0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x00, 0x00, 0x00};
+    bytes const Expected = {0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE, 0x01, 0x23,
+                            0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x00, 0x00, 0x00};
     EXPECT_EQ(AllBytes(Stream), Expected);
 
     Stream.Clear();

@@ -181,7 +181,7 @@ TEST(Line, TransformMovesTheOriginNotTheDirection)
     EXPECT_EQ(line.GetOrigin(), lineBack.GetOrigin());
     EXPECT_EQ(line.GetDirection(), lineBack.GetDirection());
 
-    bCMatrix const matGeneral = GeneralAffine();
+    bCMatrix const matGeneral  = GeneralAffine();
     bCLine         lineGeneral = line;
     lineGeneral.Transform(matGeneral);
     ExpectNear(line.GetOrigin().GetTransformed(matGeneral), lineGeneral.GetOrigin());

@@ -20,18 +20,18 @@
 
 namespace
 {
-template <typename Map>
-std::vector<std::pair<typename std::decay_t<decltype(std::declval<Map>().begin()->m_Key)>,
-                      typename std::decay_t<decltype(std::declval<Map>().begin()->m_Value)>>>
-Walk(Map const & a_Map)
-{
-    std::vector<std::pair<typename std::decay_t<decltype(a_Map.begin()->m_Key)>,
-                          typename std::decay_t<decltype(a_Map.begin()->m_Value)>>>
-        Entries;
-    for (auto const & Node : a_Map)
-        Entries.emplace_back(Node.GetKey(), Node.GetValue());
-    return Entries;
-}
+    template <typename Map>
+    std::vector<std::pair<typename std::decay_t<decltype(std::declval<Map>().begin()->m_Key)>,
+                          typename std::decay_t<decltype(std::declval<Map>().begin()->m_Value)>>>
+    Walk(Map const & a_Map)
+    {
+        std::vector<std::pair<typename std::decay_t<decltype(a_Map.begin()->m_Key)>,
+                              typename std::decay_t<decltype(a_Map.begin()->m_Value)>>>
+            Entries;
+        for (auto const & Node : a_Map)
+            Entries.emplace_back(Node.GetKey(), Node.GetValue());
+        return Entries;
+    }
 } // namespace
 
 // --- hashes --------------------------------------------------------------
@@ -71,22 +71,24 @@ TEST(Hash, TextsMultiplyBy33OverSignedBytes)
     TSWChar const aWide[] = {u'a', static_cast<TSWChar>(0x8000)};
     EXPECT_EQ(g_GetTextHashValue(aWide, 2), 97u * 33u + 0x8000u);
     // 32-bit arithmetic wraps.
-    EXPECT_EQ(g_GetHashValue<char const *>("zzzzzzzzzzzz"), [] {
-        TSU32 u32Hash = 0;
-        for (int i = 0; i < 12; ++i)
-            u32Hash = u32Hash * 33u + 122u;
-        return u32Hash;
-    }());
+    EXPECT_EQ(g_GetHashValue<char const *>("zzzzzzzzzzzz"),
+              []
+              {
+                  TSU32 u32Hash = 0;
+                  for (int i = 0; i < 12; ++i)
+                      u32Hash = u32Hash * 33u + 122u;
+                  return u32Hash;
+              }());
 }
 
 TEST(Hash, PropertyIdentifierTakesItsFirstWordShiftedAndItsCount)
 {
-    bCPropertyID ID;
+    bCPropertyID         ID;
     bCPropertyID::bSCore Core{};
-    Core.m_arrBytes[0] = 0x78;
-    Core.m_arrBytes[1] = 0x56;
-    Core.m_arrBytes[2] = 0x34;
-    Core.m_arrBytes[3] = 0x12;
+    Core.m_arrBytes[0]  = 0x78;
+    Core.m_arrBytes[1]  = 0x56;
+    Core.m_arrBytes[2]  = 0x34;
+    Core.m_arrBytes[3]  = 0x12;
     Core.m_arrBytes[15] = 0xFF; // only the first word counts
     ID.SetCore(Core);
     EXPECT_EQ(g_GetHashValue(ID), 0x12345678u >> 3);
@@ -192,7 +194,7 @@ TEST(HashMap, CopyWalksTheSourceIntoFresh43Buckets)
         Chain[iKey] = 1;
     bTValMap<int, int> ChainCopy;
     ChainCopy[1] = 1;
-    ChainCopy = Chain;
+    ChainCopy    = Chain;
     EXPECT_EQ(Walk(ChainCopy), (std::vector<std::pair<int, int>>{{0, 1}, {688, 1}, {1376, 1}}));
     ChainCopy = ChainCopy;
     EXPECT_EQ(ChainCopy.GetCount(), 3);
@@ -234,8 +236,8 @@ TEST(HashMap, MovedFromMapStaysUsable)
 
 TEST(HashMap, AgreesWithAStandardMapUnderRandomEdits)
 {
-    std::mt19937 Random(3);
-    bTObjMap<int, std::string> Map;
+    std::mt19937                         Random(3);
+    bTObjMap<int, std::string>           Map;
     std::unordered_map<int, std::string> Reference;
     for (int i = 0; i < 5000; ++i)
     {
@@ -243,7 +245,7 @@ TEST(HashMap, AgreesWithAStandardMapUnderRandomEdits)
         switch (Random() % 3)
         {
         case 0:
-            Map[iKey] = std::to_string(i);
+            Map[iKey]       = std::to_string(i);
             Reference[iKey] = std::to_string(i);
             break;
         case 1:
@@ -266,9 +268,9 @@ TEST(HashMap, AgreesWithAStandardMapUnderRandomEdits)
 
 TEST(HashMap, PointerKeysShareABucketWhenOnlyTheLowBitsDiffer)
 {
-    alignas(16) TSU8 au8Block[32];
+    alignas(16) TSU8      au8Block[32];
     bTValMap<TSU8 *, int> Map;
-    Map[au8Block] = 1;
+    Map[au8Block]      = 1;
     Map[au8Block + 15] = 2;
     Map[au8Block + 16] = 3;
     EXPECT_EQ(Map.Find(au8Block)->m_u32Bucket, Map.Find(au8Block + 15)->m_u32Bucket);
@@ -285,7 +287,8 @@ TEST(ArrayMap, KeepsInsertionOrderUntilASearchSortsIt)
     Map["a"] = 1;
     Map["b"] = 2;
     Map["a"] += 10; // an existing key: no new pair, still unsorted
-    auto Keys = [&Map] {
+    auto Keys = [&Map]
+    {
         std::vector<std::string> Result;
         for (auto const & Pair : Map)
             Result.push_back(Pair.GetKey());
@@ -318,9 +321,9 @@ TEST(ArrayMap, KeepsInsertionOrderUntilASearchSortsIt)
 
 TEST(ArrayMap, AgreesWithAnOrderedMap)
 {
-    std::mt19937 Random(5);
+    std::mt19937         Random(5);
     bTArrayMap<int, int> Map;
-    std::map<int, int> Reference;
+    std::map<int, int>   Reference;
     for (int i = 0; i < 3000; ++i)
     {
         int const iKey = static_cast<int>(Random() % 200);
@@ -328,7 +331,7 @@ TEST(ArrayMap, AgreesWithAnOrderedMap)
             ASSERT_EQ(Map.Remove(iKey), Reference.erase(iKey) == 1);
         else
         {
-            Map[iKey] = i;
+            Map[iKey]       = i;
             Reference[iKey] = i;
         }
     }
@@ -359,10 +362,10 @@ TEST(StringMap, HashAndBucketOfAString)
 TEST(StringMap, KeysAreCaseSensitiveAndByteExact)
 {
     bTStringValMap<TSI32> Map;
-    Map["Key"] = 1;
-    Map["key"] = 2;
+    Map["Key"]                 = 1;
+    Map["key"]                 = 2;
     Map[bCString("key\0x", 5)] = 3;
-    Map["key"] = 4;
+    Map["key"]                 = 4;
     EXPECT_EQ(Map.GetCount(), 3);
     TSI32 iValue = 0;
     EXPECT_TRUE(Map.Lookup("Key", iValue));
@@ -419,15 +422,15 @@ TEST(MapStream, StringObjectMapRoundTripsIntoFresh43Buckets)
 {
     bTStringObjMap<bCString> Map;
     Map.SetSize(109);
-    Map["ab"] = "value of ab";
+    Map["ab"]  = "value of ab";
     Map["key"] = "";
-    Map[""] = "empty key";
+    Map[""]    = "empty key";
     ByteWriter Writer;
     Map.Write(Writer);
     EXPECT_EQ(Writer.m_Bytes.size(), 1u + 4u + (4 + 13) + (5 + 2) + (2 + 11));
 
     bTStringObjMap<bCString> Read;
-    ByteReader Reader(Writer.m_Bytes);
+    ByteReader               Reader(Writer.m_Bytes);
     ASSERT_TRUE(Read.Read(Reader));
     EXPECT_EQ(Read.GetBucketCount(), 43);
     EXPECT_EQ(Read.GetCount(), 3);
@@ -452,7 +455,7 @@ TEST(MapStream, ADuplicateKeyKeepsItsLastValueAndAnyVersionIsRead)
             Bytes.insert(Bytes.end(), pcValue, pcValue + std::strlen(pcValue));
         }
         bTStringObjMap<bCString> Map;
-        ByteReader Reader(Bytes);
+        ByteReader               Reader(Bytes);
         EXPECT_TRUE(Map.Read(Reader)) << int(u8Version);
         EXPECT_EQ(Map.GetCount(), 2) << int(u8Version);
         EXPECT_EQ(Map["k"], bCString("last")) << int(u8Version);
@@ -462,8 +465,8 @@ TEST(MapStream, ADuplicateKeyKeepsItsLastValueAndAnyVersionIsRead)
 TEST(MapStream, WideStringKeysUseTheirStreamForm)
 {
     bTObjMap<bCUnicodeString, TSI32> Map;
-    TSWChar const aKey[] = {u'a', static_cast<TSWChar>(0x8001), 0};
-    Map[bCUnicodeString(aKey)] = 7;
+    TSWChar const                    aKey[] = {u'a', static_cast<TSWChar>(0x8001), 0};
+    Map[bCUnicodeString(aKey)]              = 7;
     EXPECT_EQ(Map.Find(bCUnicodeString(aKey))->m_u32Bucket, (97u * 33u + 0x8001u) % 43u);
     ByteWriter Writer;
     Map >> Writer;
@@ -475,7 +478,7 @@ TEST(MapStream, WideStringKeysUseTheirStreamForm)
     AppendU32(Expected, 7);
     EXPECT_EQ(Writer.m_Bytes, Expected);
     bTObjMap<bCUnicodeString, TSI32> Read;
-    ByteReader Reader(Writer.m_Bytes);
+    ByteReader                       Reader(Writer.m_Bytes);
     ASSERT_TRUE(Read.Read(Reader));
     EXPECT_EQ(Read[bCUnicodeString(aKey)], 7);
 }
@@ -496,7 +499,7 @@ class MapStreamBadInput : public testing::TestWithParam<BadMapCase>
 TEST_P(MapStreamBadInput, FailsAndLeavesTheMapEmpty)
 {
     BadMapCase const & Case = GetParam();
-    std::vector<TSU8> Bytes;
+    std::vector<TSU8>  Bytes;
     AppendU8(Bytes, 1);
     AppendU32(Bytes, Case.u32Count);
     for (TSU32 i = 0; i < Case.u32EntriesPresent; ++i)
@@ -550,7 +553,7 @@ TEST(MapStream, EmptyFormClearsTheMapAndATruncatedHeaderFails)
 TEST(GuidMap, EveryGuidSharesBucketZeroNewestFirst)
 {
     bTObjMap<bCGuid, TSI32> Map;
-    std::vector<bCGuid> Keys;
+    std::vector<bCGuid>     Keys;
     for (TSU32 i = 1; i <= 3; ++i)
     {
         bSGuidData Data{};
@@ -572,7 +575,7 @@ TEST(GuidMap, EveryGuidSharesBucketZeroNewestFirst)
     Map >> Writer;
     EXPECT_EQ(Writer.m_Bytes.size(), 1u + 4u + 3u * (20u + 4u));
     bTObjMap<bCGuid, TSI32> Read;
-    ByteReader Reader(Writer.m_Bytes);
+    ByteReader              Reader(Writer.m_Bytes);
     ASSERT_TRUE(Read.Read(Reader));
     for (TSU32 i = 0; i < 3; ++i)
         EXPECT_EQ(Read[Keys[i]], static_cast<TSI32>(i + 1));

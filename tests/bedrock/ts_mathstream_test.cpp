@@ -57,8 +57,7 @@ namespace
     // Writes a_Value and compares the bytes; reads them back into a copy of
     // a_Other; then reads every shortened form into a_Other and expects the
     // fail flag and a_Other unchanged.
-    template <typename T>
-    void CheckStreamForm(T const & a_Value, T const & a_Other, Bytes const & a_arrExpected)
+    template <typename T> void CheckStreamForm(T const & a_Value, T const & a_Other, Bytes const & a_arrExpected)
     {
         bCMemoryStream Out;
         a_Value >> Out;
@@ -91,14 +90,13 @@ namespace
         return Range;
     }
 
-    template <typename R, typename V>
-    R VectorRange(V const & a_vecMin, V const & a_vecMax)
+    template <typename R, typename V> R VectorRange(V const & a_vecMin, V const & a_vecMax)
     {
         R Range;
         Range.SetMinMax(a_vecMin, a_vecMax);
         return Range;
     }
-}
+} // namespace
 
 TEST(MathStreamForms, Vector)
 {
@@ -117,8 +115,7 @@ TEST(MathStreamForms, Vector2And4)
 TEST(MathStreamForms, PointAndRect)
 {
     CheckStreamForm(bCPoint(3, -5), bCPoint(0, 0), Ints({3, -5}));
-    CheckStreamForm(bCRect(2147483647, 2147483647, -1, -1), bCRect(1, 2, 3, 4),
-                    Ints({2147483647, 2147483647, -1, -1}));
+    CheckStreamForm(bCRect(2147483647, 2147483647, -1, -1), bCRect(1, 2, 3, 4), Ints({2147483647, 2147483647, -1, -1}));
 }
 
 TEST(MathStreamForms, Ranges)

@@ -29,7 +29,7 @@ namespace
         Md5.Finish(Core);
         return Hex(Core);
     }
-}
+} // namespace
 
 TEST(Md5, TestSuiteOfTheStandard)
 {

@@ -25,7 +25,7 @@ namespace
             Stream.Write(&i, 1);
         return Stream;
     }
-}
+} // namespace
 
 TEST(MemoryStream, NewStreamIsEmpty)
 {
@@ -63,7 +63,7 @@ TEST(MemoryStream, SetPositionByMode)
         TSI64            i64Position;
     };
     Case const arrCases[] = {
-        {0, 1, bEStreamSeekMode_End, true, 9},   // the end offset counts backwards
+        {0, 1, bEStreamSeekMode_End, true, 9}, // the end offset counts backwards
         {0, 0, bEStreamSeekMode_End, true, 10},
         {0, 10, bEStreamSeekMode_End, true, 0},
         {4, -1, bEStreamSeekMode_End, false, 4}, // beyond the end

@@ -10,8 +10,8 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "ts_propertytestconverter.h"
 #include "ts_faultcapture.h"
+#include "ts_propertytestconverter.h"
 
 namespace
 {
@@ -96,8 +96,8 @@ public:
     }
     TSU32 m_u32Raw = 0;
 };
-TS_IMPLEMENT_PROPERTYOBJECT_EX(gCStreamRaw, bCObjectRefBase, nullptr, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
-                               nullptr, nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_EX(gCStreamRaw, bCObjectRefBase, nullptr,
+                               bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming, nullptr, nullptr)
 
 namespace
 {
@@ -115,11 +115,31 @@ namespace
     class Bytes
     {
     public:
-        Bytes & U8(TSU8 a_u8) { m_Stream.Write(a_u8); return *this; }
-        Bytes & U16(TSU16 a_u16) { m_Stream.Write(a_u16); return *this; }
-        Bytes & U32(TSU32 a_u32) { m_Stream.Write(a_u32); return *this; }
-        Bytes & I32(TSI32 a_i32) { m_Stream.Write(a_i32); return *this; }
-        Bytes & Str(char const * a_pcText) { m_Stream.Write(bCString(a_pcText)); return *this; }
+        Bytes & U8(TSU8 a_u8)
+        {
+            m_Stream.Write(a_u8);
+            return *this;
+        }
+        Bytes & U16(TSU16 a_u16)
+        {
+            m_Stream.Write(a_u16);
+            return *this;
+        }
+        Bytes & U32(TSU32 a_u32)
+        {
+            m_Stream.Write(a_u32);
+            return *this;
+        }
+        Bytes & I32(TSI32 a_i32)
+        {
+            m_Stream.Write(a_i32);
+            return *this;
+        }
+        Bytes & Str(char const * a_pcText)
+        {
+            m_Stream.Write(bCString(a_pcText));
+            return *this;
+        }
         Bytes & Raw(bCMemoryStream & a_Other)
         {
             a_Other.Seek(0, bEStreamSeekMode_Begin);
@@ -132,8 +152,8 @@ namespace
         {
             return Str(a_pcName).Str(a_pcType).U16(30).U32(a_u32Size);
         }
-        TSU32            Size() const { return static_cast<TSU32>(m_Stream.GetSize()); }
-        bCMemoryStream & Stream() { return m_Stream; }
+        TSU32             Size() const { return static_cast<TSU32>(m_Stream.GetSize()); }
+        bCMemoryStream &  Stream() { return m_Stream; }
         std::vector<TSU8> Vector()
         {
             m_Stream.Seek(0, bEStreamSeekMode_Begin);
@@ -182,7 +202,7 @@ namespace
                    ? static_cast<gCStreamThing *>(a_pObject.get())
                    : nullptr;
     }
-}
+} // namespace
 
 TEST(ObjectBaseStream, EmptyReferenceCountedClassBody)
 {
@@ -195,11 +215,11 @@ TEST(ObjectBaseStream, EmptyReferenceCountedClassBody)
 TEST(ObjectBaseStream, RecordBytesFieldByField)
 {
     ObjectPtr pObject(gCStreamThing::CreateObject());
-    auto *    pThing   = AsThing(pObject);
-    pThing->m_iCount   = 5;
-    pThing->m_strName  = "ab";
+    auto *    pThing     = AsThing(pObject);
+    pThing->m_iCount     = 5;
+    pThing->m_strName    = "ab";
     pThing->m_iBaseValue = -2;
-    pThing->m_iHidden  = 77;
+    pThing->m_iHidden    = 77;
     bCMemoryStream Stream;
     bCPropertyObjectTypeBase::WriteObject(Stream, pThing);
 
@@ -266,8 +286,8 @@ TEST(ObjectBaseStream, TolerantReadingOfEntries)
     EXPECT_EQ(pThing->m_iBaseValue, 0);
     EXPECT_EQ(pThing->m_iHidden, 0);
     EXPECT_EQ(pThing->m_iCount, 0); // the handler's 31, then Count's own 0
-    EXPECT_EQ(g_arrDeprecated, (std::vector<std::string>{"Unknown:float", "BaseValue:float", "Hidden:long",
-                                                         "OldCount:long"}));
+    EXPECT_EQ(g_arrDeprecated,
+              (std::vector<std::string>{"Unknown:float", "BaseValue:float", "Hidden:long", "OldCount:long"}));
     EXPECT_TRUE(Capture.Reported("took 4 bytes of its 5"));
     TSU8 u8Marker = 0;
     Record.Stream().Read(u8Marker);
@@ -422,14 +442,16 @@ TEST(ObjectBaseStream, CorruptSizesFailWithoutLargeAllocations)
     };
     Case const arrCases[] = {
         {"body size beyond the stream",
-         [] {
+         []
+         {
              Bytes Stream;
              Stream.U16(1).U8(1).Str("gCStreamThing").U16(1).U8(0).U16(1).U16(201).U32(0xFFFFFFF0).U16(201);
              return Stream;
          },
          TSTrue},
         {"value size beyond the stream",
-         [] {
+         []
+         {
              Bytes Data;
              Data.U16(201).U32(1).Entry("Unknown", "long", 0x7FFFFFFF).I32(1).U16(1);
              Bytes Stream;
@@ -438,7 +460,8 @@ TEST(ObjectBaseStream, CorruptSizesFailWithoutLargeAllocations)
          },
          TSFalse},
         {"entry count beyond the stream",
-         [] {
+         []
+         {
              Bytes Data;
              Data.U16(201).U32(0x40000000).U16(1);
              Bytes Stream;
@@ -447,7 +470,8 @@ TEST(ObjectBaseStream, CorruptSizesFailWithoutLargeAllocations)
          },
          TSFalse},
         {"short record",
-         [] {
+         []
+         {
              Bytes Stream;
              Stream.U16(1).U8(1).Str("gCStreamThing").U16(1);
              return Stream;
@@ -472,7 +496,16 @@ TEST(ObjectBaseStream, ClassWithoutFactoryIsPassedOver)
     Bytes Data;
     Data.U16(201).U32(0).U16(1);
     Bytes Proper;
-    Proper.U16(1).U8(1).Str("gCStreamAbstract").U16(1).U8(0).U16(1).U16(201).U32(Data.Size()).Raw(Data.Stream()).U8(0x66);
+    Proper.U16(1)
+        .U8(1)
+        .Str("gCStreamAbstract")
+        .U16(1)
+        .U8(0)
+        .U16(1)
+        .U16(201)
+        .U32(Data.Size())
+        .Raw(Data.Stream())
+        .U8(0x66);
     EXPECT_EQ(bCPropertyObjectTypeBase::ReadObject(Proper.Rewound()), nullptr);
     TSU8 u8Marker = 0;
     Proper.Stream().Read(u8Marker);
@@ -507,7 +540,7 @@ namespace
         }
         std::vector<TSU8> m_arrBytes;
     };
-}
+} // namespace
 
 TEST(ObjectBaseStream, StreamsThatCannotSeekGetTheSameBytes)
 {

@@ -12,14 +12,12 @@ namespace
 {
     // A minimal property of an integer member, enough to drive the generic
     // walks of the object base (defaults, copying, cloning).
-    template <typename CLASS>
-    class bTTestIntProperty : public bCPropertyTypeBase
+    template <typename CLASS> class bTTestIntProperty : public bCPropertyTypeBase
     {
     public:
-        bTTestIntProperty(TSI32 CLASS::*a_pMember, char const * a_pcName, TSI32 a_iDefault, TSU8 a_u8Attributes) :
-            bCPropertyTypeBase(bCString(a_pcName), bCString(), bEPropertyType_Default, a_u8Attributes),
-            m_pMember(a_pMember),
-            m_iDefault(a_iDefault)
+        bTTestIntProperty(TSI32 CLASS::*a_pMember, char const * a_pcName, TSI32 a_iDefault, TSU8 a_u8Attributes)
+            : bCPropertyTypeBase(bCString(a_pcName), bCString(), bEPropertyType_Default, a_u8Attributes),
+              m_pMember(a_pMember), m_iDefault(a_iDefault)
         {
             CLASS::GetThisType().RegisterPropertyTemplate(this);
         }
@@ -29,9 +27,9 @@ namespace
         bCString const &           GetOwnerClassName() const override { return CLASS::GetThisType().GetClassName(); }
         bCString const &           GetValueTypeName() const override { return ms_strTypeName; }
         bCPropertyObjectTypeBase * GetOwnerType() const override { return &CLASS::GetThisType(); }
-        void SetDefaultValue(bCObjectBase * a_pObject) const override { Access(a_pObject) = m_iDefault; }
-        TSBool                      IsEnum() const override { return TSFalse; }
-        TSI32                       GetEnumCount() const override { return -1; }
+        void   SetDefaultValue(bCObjectBase * a_pObject) const override { Access(a_pObject) = m_iDefault; }
+        TSBool IsEnum() const override { return TSFalse; }
+        TSI32  GetEnumCount() const override { return -1; }
         bSPropertyEnumValue const * GetEnumEntry(TSI32) const override { return nullptr; }
         TSBool SetValueFromText(bCObjectBase *, bCString const &) const override { return TSFalse; }
         TSBool GetValueAsText(bCObjectBase const *, bCString &) const override { return TSFalse; }
@@ -54,11 +52,10 @@ namespace
         TSI32           m_iDefault;
         static bCString ms_strTypeName;
     };
-    template <typename CLASS>
-    bCString bTTestIntProperty<CLASS>::ms_strTypeName("long");
+    template <typename CLASS> bCString bTTestIntProperty<CLASS>::ms_strTypeName("long");
 
     std::vector<std::string> g_arrEvents;
-}
+} // namespace
 
 class bCObjTestBase : public bCObjectRefBase
 {
@@ -117,7 +114,7 @@ namespace
     bTTestIntProperty<bCObjTestDerived> const g_Patchable(&bCObjTestDerived::m_iPatchable, "Patchable", 20,
                                                           bCPropertyTypeBase::ms_u8AttributePatchable);
     bTTestIntProperty<bCObjTestDerived> const g_Fixed(&bCObjTestDerived::m_iFixed, "Fixed", 30, 0);
-}
+} // namespace
 
 TEST(ObjectBase, VersionsAndIdentity)
 {
@@ -176,7 +173,7 @@ TEST(ObjectBase, PropertyListsHoldOwnTemplatesInDeclarationOrder)
 
 TEST(ObjectBase, RegisterAndUnregisterPropertyTemplates)
 {
-    bCPropertyObjectTypeBase Type("bCObjTestScratch", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    bCPropertyObjectTypeBase                  Type("bCObjTestScratch", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     bTTestIntProperty<bCObjTestOther> const * pNone = nullptr;
     EXPECT_FALSE(Type.RegisterPropertyTemplate(pNone));
     EXPECT_FALSE(Type.UnregisterPropertyTemplate(pNone));
@@ -203,9 +200,9 @@ TEST(ObjectBase, CopyFromCopiesAllOrOnlyPatchablePropertiesAndCallsTheMatchingHo
 
     struct Case
     {
-        TSBool             m_bPatchableOnly;
-        TSI32              m_iBase, m_iPatchable, m_iFixed;
-        char const *       m_pcHook;
+        TSBool       m_bPatchableOnly;
+        TSI32        m_iBase, m_iPatchable, m_iFixed;
+        char const * m_pcHook;
     };
     Case const arrCases[] = {
         {TSFalse, 1, 2, 3, "OnCopyFrom"},

@@ -32,11 +32,11 @@ public:
         return TSTrue;
     }
 
-    TSI32    m_iLevel     = 0;
-    bCString m_strName;
-    TSI32    m_iTransient = 0;
+    TSI32                m_iLevel = 0;
+    bCString             m_strName;
+    TSI32                m_iTransient = 0;
     bTObjArray<bCString> m_arrTags;
-    TSBool   m_bHookResult = TSTrue;
+    TSBool               m_bHookResult = TSTrue;
 };
 TS_IMPLEMENT_PROPERTYOBJECT(bCXMLTestBase, bCObjectRefBase)
 
@@ -59,12 +59,18 @@ TS_IMPLEMENT_PROPERTYOBJECT_EX(bCXMLTestOpaque, bCXMLTestBase, nullptr,
 
 namespace
 {
-    bTPropertyTypeMember<bCXMLTestBase, TSI32> const g_Level(&bCXMLTestBase::m_iLevel, bCString("Level"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeMember<bCXMLTestBase, bCString> const g_Name(&bCXMLTestBase::m_strName, bCString("Name"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeMember<bCXMLTestBase, TSI32> const g_Transient(&bCXMLTestBase::m_iTransient, bCString("Transient"), bCString(), bCString(), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeNotStreamed);
+    bTPropertyTypeMember<bCXMLTestBase, TSI32> const    g_Level(&bCXMLTestBase::m_iLevel, bCString("Level"), bCString(),
+                                                                bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestBase, bCString> const g_Name(&bCXMLTestBase::m_strName, bCString("Name"), bCString(),
+                                                               bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestBase, TSI32> const    g_Transient(&bCXMLTestBase::m_iTransient, bCString("Transient"),
+                                                                    bCString(), bCString(), bEPropertyType_Default,
+                                                                    bCPropertyTypeBase::ms_u8AttributeNotStreamed);
     bTPropertyTypeMember<bCXMLTestBase, bTObjArray<bCString>> const g_Tags(&bCXMLTestBase::m_arrTags, bCString("Tags"));
-    bTPropertyTypeMember<bCXMLTestDerived, TSF32> const g_Speed(&bCXMLTestDerived::m_fSpeed, bCString("Speed"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeMember<bCXMLTestDerived, bool> const g_Enabled(&bCXMLTestDerived::m_bEnabled, bCString("Enabled"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestDerived, TSF32> const g_Speed(&bCXMLTestDerived::m_fSpeed, bCString("Speed"),
+                                                                bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCXMLTestDerived, bool> const  g_Enabled(&bCXMLTestDerived::m_bEnabled, bCString("Enabled"),
+                                                                  bCString(), bCString(), bEPropertyType_Default, 0);
 
     std::vector<std::string> AttributeNames(bCXMLParserNode const & a_Node)
     {
@@ -98,7 +104,7 @@ namespace
             g_arrCalls.clear();
         }
     };
-}
+} // namespace
 
 TEST_F(XMLForm, SerializeWritesTheClassNameAndEveryStreamedPropertyThenTheHook)
 {

@@ -71,7 +71,8 @@ namespace
         bCOrientedBox Grown = a_Box;
         Grown.AccessExtent() += bCVector(a_fSlack);
         for (bCVector const & vecPoint : a_arrPoints)
-            EXPECT_TRUE(Grown.Contains(vecPoint)) << vecPoint.GetX() << " " << vecPoint.GetY() << " " << vecPoint.GetZ();
+            EXPECT_TRUE(Grown.Contains(vecPoint))
+                << vecPoint.GetX() << " " << vecPoint.GetY() << " " << vecPoint.GetZ();
     }
 
     std::vector<bCVector> RandomCloud(TSI32 a_iCount, bCVector const & a_vecSpread, bCMatrix3 const & a_matTurn,
@@ -114,18 +115,18 @@ TEST(OrientedBox, EqualityComparesAllThreeFields)
     EXPECT_TRUE(Box == Other);
     Other.AccessAxis(2)[1] += 0.5f;
     EXPECT_TRUE(Box != Other);
-    Other = Box;
+    Other                   = Box;
     Other.AccessExtent()[0] = 4.5f;
     EXPECT_FALSE(Box.IsEqual(Other));
-    Other = Box;
+    Other                   = Box;
     Other.AccessCenter()[2] = -3.0f;
     EXPECT_FALSE(Box == Other);
 }
 
 TEST(OrientedBox, CreateReadsTheBoxInTheRotatedFrame)
 {
-    bCBox const       Source(bCVector(1, 2, 3), bCVector(3, 6, 5));
-    bCMatrix3 const   matTurn = RotationY(0.7f);
+    bCBox const         Source(bCVector(1, 2, 3), bCVector(3, 6, 5));
+    bCMatrix3 const     matTurn = RotationY(0.7f);
     bCOrientedBox const Box(Source, matTurn);
     EXPECT_EQ(bCVector(1, 2, 1), Box.GetExtent());
     EXPECT_EQ(matTurn, Box.GetOrientation());
@@ -137,7 +138,7 @@ TEST(OrientedBox, CreateReadsTheBoxInTheRotatedFrame)
 
 TEST(OrientedBox, VertexEdgeAndFaceNumbering)
 {
-    bCOrientedBox const Box = MakeBox(bCVector(10, 20, 30), bCVector(1, 2, 3));
+    bCOrientedBox const Box            = MakeBox(bCVector(10, 20, 30), bCVector(1, 2, 3));
     TSF32 const         arrSigns[8][3] = {{1, 1, 1},  {1, -1, 1},  {-1, -1, 1},  {-1, 1, 1},
                                           {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}};
     bCVector            arrVertices[8];
@@ -184,8 +185,8 @@ TEST(OrientedBox, VertexEdgeAndFaceNumbering)
     // Faces: 2k outward along +Ak, 2k + 1 along -Ak, through the face.
     bCPlane arrPlanes[6];
     Box.GetPlanes(arrPlanes);
-    bCVector const arrNormals[6] = {bCVector(1, 0, 0), bCVector(-1, 0, 0), bCVector(0, 1, 0),
-                                    bCVector(0, -1, 0), bCVector(0, 0, 1), bCVector(0, 0, -1)};
+    bCVector const arrNormals[6]   = {bCVector(1, 0, 0),  bCVector(-1, 0, 0), bCVector(0, 1, 0),
+                                      bCVector(0, -1, 0), bCVector(0, 0, 1),  bCVector(0, 0, -1)};
     TSF32 const    arrDistances[6] = {-11, 9, -22, 18, -33, 27};
     for (TSI32 f = 0; f < 6; ++f)
     {
@@ -391,10 +392,9 @@ TEST(OrientedBox, OuterFitAxesFollowTheSpreadPermuted)
 
 TEST(OrientedBox, OuterFitHoldsTurnedCloudsTightly)
 {
-    bCMatrix3 const             matTurn = RotationY(0.7f) * RotationX(-0.4f);
-    std::vector<bCVector> const arrPoints =
-        RandomCloud(5000, bCVector(8, 3, 1), matTurn, bCVector(-20, 7, 100), 12);
-    bCOrientedBox Box;
+    bCMatrix3 const             matTurn   = RotationY(0.7f) * RotationX(-0.4f);
+    std::vector<bCVector> const arrPoints = RandomCloud(5000, bCVector(8, 3, 1), matTurn, bCVector(-20, 7, 100), 12);
+    bCOrientedBox               Box;
     Box.SetOuterBoxFromPoints(arrPoints.data(), static_cast<TSI32>(arrPoints.size()));
     ExpectOrthonormal(Box.GetOrientation());
     ExpectHoldsAll(Box, arrPoints, 1e-3f);
@@ -418,8 +418,7 @@ TEST(OrientedBox, OuterFitOfCollinearAndPlanarPoints)
     EXPECT_NEAR(0.0f, Box.GetExtent().GetZ(), 1e-5f);
     ExpectHoldsAll(Box, arrLine, 0.0f);
 
-    std::vector<bCVector> const arrPlane =
-        RandomCloud(500, bCVector(5, 0, 2), RotationZ(0.3f), bCVector(0, 0, 0), 13);
+    std::vector<bCVector> const arrPlane = RandomCloud(500, bCVector(5, 0, 2), RotationZ(0.3f), bCVector(0, 0, 0), 13);
     Box.SetOuterBoxFromPoints(arrPlane.data(), static_cast<TSI32>(arrPlane.size()));
     EXPECT_NEAR(0.0f, Box.GetExtent().GetZ(), 1e-5f);
     ExpectHoldsAll(Box, arrPlane, 1e-5f);
@@ -477,7 +476,7 @@ TEST(OrientedBox, InnerFitHoldsEveryPoint)
 
 TEST(OrientedBox, StreamFormIsSixtyBytesOfFields)
 {
-    bCOrientedBox Box = MakeBox(bCVector(1, -2, 3.5f), bCVector(0.25f, 4, 1e-3f), RotationY(0.3f));
+    bCOrientedBox Box    = MakeBox(bCVector(1, -2, 3.5f), bCVector(0.25f, 4, 1e-3f), RotationY(0.3f));
     Box.AccessAxis(2)[0] = -0.0f;
     bCMemoryStream Stream;
     Box >> Stream;
@@ -562,8 +561,8 @@ TEST(OrientedBoxContains, CompoundShapes)
     // Only a segment; a united ray with any extension is never contained.
     bCUnitedRay Ray(bCVector(0, 0, 0), bCVector(0.01f, 0, 0), bCUnitedRay::bERayExtension_None);
     EXPECT_TRUE(Box.Contains(Ray));
-    for (auto eFlags : {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative,
-                        bCUnitedRay::bERayExtension_Both})
+    for (auto eFlags :
+         {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative, bCUnitedRay::bERayExtension_Both})
     {
         Ray.SetExtensionFlags(eFlags);
         EXPECT_FALSE(Box.Contains(Ray)) << eFlags;
@@ -635,12 +634,12 @@ TEST(OrientedBoxIntersects, Spheres)
         TSF32    fRadius;
         bool     bHit;
     } const arrCases[] = {
-        {bCVector(0.2f, 0.1f, 0), 0.01f, true},    // centre inside
-        {a0 * 1.5f, 0.51f, true},                 // beyond one face
+        {bCVector(0.2f, 0.1f, 0), 0.01f, true}, // centre inside
+        {a0 * 1.5f, 0.51f, true},               // beyond one face
         {a0 * 1.5f, 0.49f, false},
-        {a0 * 2.0f + a1 * 2.0f, 1.42f, true},     // beyond an edge: sqrt(2)
+        {a0 * 2.0f + a1 * 2.0f, 1.42f, true}, // beyond an edge: sqrt(2)
         {a0 * 2.0f + a1 * 2.0f, 1.40f, false},
-        {(a0 + a1 + a2) * 2.0f, 1.74f, true},     // beyond a corner: sqrt(3)
+        {(a0 + a1 + a2) * 2.0f, 1.74f, true}, // beyond a corner: sqrt(3)
         {(a0 + a1 + a2) * 2.0f, 1.72f, false},
     };
     for (auto const & Case : arrCases)
@@ -661,8 +660,10 @@ TEST(OrientedBoxIntersects, BoxesByFaceAndEdgeAxes)
     // axis Z x X = Y parts them.
     TSF32 const         fRoot2 = std::sqrt(2.0f);
     bCOrientedBox const A      = MakeBox(bCVector(0, 0, 0), bCVector(1, 1, 1), RotationZ(mathcheck::kPi / 4));
-    bCOrientedBox const Apart  = MakeBox(bCVector(0, 2 * fRoot2 + 0.1f, 0), bCVector(1, 1, 1), RotationX(mathcheck::kPi / 4));
-    bCOrientedBox const Into   = MakeBox(bCVector(0, 2 * fRoot2 - 0.1f, 0), bCVector(1, 1, 1), RotationX(mathcheck::kPi / 4));
+    bCOrientedBox const Apart =
+        MakeBox(bCVector(0, 2 * fRoot2 + 0.1f, 0), bCVector(1, 1, 1), RotationX(mathcheck::kPi / 4));
+    bCOrientedBox const Into =
+        MakeBox(bCVector(0, 2 * fRoot2 - 0.1f, 0), bCVector(1, 1, 1), RotationX(mathcheck::kPi / 4));
     EXPECT_FALSE(A.Intersects(Apart));
     EXPECT_FALSE(Apart.Intersects(A));
     EXPECT_TRUE(A.Intersects(Into));
@@ -674,7 +675,7 @@ TEST(OrientedBoxIntersects, BoxesByFaceAndEdgeAxes)
 
 TEST(OrientedBoxIntersects, ProjectedExtent)
 {
-    bCOrientedBox const Box = MakeBox(bCVector(1, 2, 3), bCVector(1, 2, 3), RotationY(0.3f));
+    bCOrientedBox const Box  = MakeBox(bCVector(1, 2, 3), bCVector(1, 2, 3), RotationY(0.3f));
     TSF32               fMin = 0.0f;
     TSF32               fMax = 0.0f;
     Box.GetProjectedExtent(Box.GetAxis(0), fMin, fMax);

@@ -18,7 +18,10 @@ using mathcheck::ExpectNear;
 
 namespace
 {
-    bCPlane PlaneY5() { return bCPlane(bCVector(0, 1, 0), bCVector(0, 5, 0)); }
+    bCPlane PlaneY5()
+    {
+        return bCPlane(bCVector(0, 1, 0), bCVector(0, 5, 0));
+    }
 
     void ExpectPlane(bCVector const & a_vecNormal, TSF32 a_fDistance, bCPlane const & a_Plane, TSF32 a_fTol = 1e-5f)
     {
@@ -48,10 +51,10 @@ TEST(Plane, ThroughThreePointsNormalIsNotRenormalised)
     };
     TSF32 const fHalfRoot2 = std::sqrt(0.5f);
     Case const  arrCases[] = {
-        {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0},
-        {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 0, fHalfRoot2}, 0}, // sine of 45 degrees
-        {{0, 3, 0}, {5, 3, 0}, {0, 3, -7}, {0, 1, 0}, -3},        // edge lengths do not matter
-        {{1, 1, 1}, {1, 2, 1}, {1, 1, 2}, {1, 0, 0}, -1},
+         {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0},
+         {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 0, fHalfRoot2}, 0}, // sine of 45 degrees
+         {{0, 3, 0}, {5, 3, 0}, {0, 3, -7}, {0, 1, 0}, -3},        // edge lengths do not matter
+         {{1, 1, 1}, {1, 2, 1}, {1, 1, 2}, {1, 0, 0}, -1},
     };
     for (Case const & c : arrCases)
     {

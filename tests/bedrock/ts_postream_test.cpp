@@ -8,8 +8,8 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/propertysystem/ts_postream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "ts_propertytestconverter.h"
 #include "ts_faultcapture.h"
+#include "ts_propertytestconverter.h"
 
 // Every test runs in a process of its own, so each starts without a main
 // stream.
@@ -25,7 +25,7 @@ namespace
         a_Stream.Seek(i64Position, bEStreamSeekMode_Begin);
         return std::vector<TSU8>(p, p + u32Size);
     }
-}
+} // namespace
 
 class gCPOThing : public bCObjectRefBase
 {
@@ -61,7 +61,7 @@ namespace
         static_cast<gCPOThing *>(pObject.get())->m_strText = a_pcText;
         return pObject;
     }
-}
+} // namespace
 
 TEST(POStream, FirstStreamIsMainAndOwnsTheTable)
 {

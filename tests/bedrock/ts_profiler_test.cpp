@@ -16,7 +16,7 @@ namespace
         bSTimeSource m_Old;
         FakeCounter() { m_Old = bCTimer::SetTimeSource({&Read, this}); }
         ~FakeCounter() { bCTimer::SetTimeSource(m_Old); }
-        void Advance(TSU64 a_u64Ticks) { m_u64Now += a_u64Ticks; }
+        void         Advance(TSU64 a_u64Ticks) { m_u64Now += a_u64Ticks; }
         static TSU64 Read(void * a_pContext) { return static_cast<FakeCounter *>(a_pContext)->m_u64Now; }
     };
 
@@ -127,7 +127,7 @@ TEST(Profiler, SectionsNestAndTimeTheirSpan)
 
 TEST(Profiler, StopWithoutAStartLeavesTheRootCurrent)
 {
-    FakeCounter Counter;
+    FakeCounter     Counter;
     bCProfileNode * pRoot = bCProfileManager::GetRootNode();
     bCProfileManager::StopProfile();
     bCProfileManager::StopProfile();

@@ -98,11 +98,11 @@ namespace
     {
         std::vector<std::string> arrNames;
         for (; a_Cursor.IsValid(); ++a_Cursor)
-            arrNames.push_back(std::string(a_Cursor.GetClassName().GetText()) + "::" +
-                               a_Cursor.GetPropertyName().GetText());
+            arrNames.push_back(std::string(a_Cursor.GetClassName().GetText()) +
+                               "::" + a_Cursor.GetPropertyName().GetText());
         return arrNames;
     }
-}
+} // namespace
 
 TEST(AccessorProperty, CursorWalksTheOwnClassThenEachBase)
 {
@@ -175,8 +175,10 @@ TEST(AccessorProperty, DescribesAndConvertsTheCurrentProperty)
     EXPECT_EQ(Mode.ConvertValueToString(), "gEAccTestMode_Idle");
     EXPECT_FALSE(pMode->SetValueFromString(bCString("gEAccTestMode_Gone")));
     EXPECT_EQ(pMode->GetValueTypeName(), "class bTPropertyContainer<enum gEAccTestMode>");
-    EXPECT_FALSE(bCAccessorProperty(Creator, bCString("Level")).GetPropertyTypeObject()->GetConverter(
-                     Creator.GetPropertyObject())->IsEnum());
+    EXPECT_FALSE(bCAccessorProperty(Creator, bCString("Level"))
+                     .GetPropertyTypeObject()
+                     ->GetConverter(Creator.GetPropertyObject())
+                     ->IsEnum());
 
     // By identifier: the digest of the name.
     bCPropertyID ID;
@@ -223,32 +225,41 @@ TEST(AccessorProperty, DetailTypesFromTheStoredTypeName)
         bEPropertyTypeDetail detail;
     };
     // The table is searched in order: "bCVector4" is not "bCVector".
-    for (Case const & c :
-         {Case{"bCString", bEPropertyTypeDetail_String}, Case{"BCSTRING", bEPropertyTypeDetail_String},
-          Case{"bCUnicodeString", bEPropertyTypeDetail_UnicodeString}, Case{"bCGuid", bEPropertyTypeDetail_Guid},
-          Case{"bCVector", bEPropertyTypeDetail_Vector}, Case{"bCVector4", bEPropertyTypeDetail_Vector4},
-          Case{"bCMatrix", bEPropertyTypeDetail_Matrix}, Case{"bCMatrix3", bEPropertyTypeDetail_Matrix3},
-          Case{"bCBox", bEPropertyTypeDetail_Box}, Case{"bCSphere", bEPropertyTypeDetail_Sphere},
-          Case{"bCQuaternion", bEPropertyTypeDetail_Quaternion},
-          Case{"bCObjectBase", bEPropertyTypeDetail_ObjectBase},
-          Case{"bTPropertyObject<class gCThing>", bEPropertyTypeDetail_PropertyObject},
-          Case{"float", bEPropertyTypeDetail_Float}, Case{"double", bEPropertyTypeDetail_Double},
-          Case{"bool", bEPropertyTypeDetail_Bool}, Case{"char", bEPropertyTypeDetail_Char},
-          Case{"__int64", bEPropertyTypeDetail_Int64}, Case{"long", bEPropertyTypeDetail_Long},
-          Case{"short", bEPropertyTypeDetail_Short}, Case{"int", bEPropertyTypeDetail_Int},
-          Case{"bTPropertyContainer<enum gEDirection>", bEPropertyTypeDetail_Enum},
-          Case{"bTObjArray<class bCString>", bEPropertyTypeDetail_Unknown}, Case{"", bEPropertyTypeDetail_Unknown}})
+    for (Case const & c : {Case{"bCString", bEPropertyTypeDetail_String},
+                           Case{"BCSTRING", bEPropertyTypeDetail_String},
+                           Case{"bCUnicodeString", bEPropertyTypeDetail_UnicodeString},
+                           Case{"bCGuid", bEPropertyTypeDetail_Guid},
+                           Case{"bCVector", bEPropertyTypeDetail_Vector},
+                           Case{"bCVector4", bEPropertyTypeDetail_Vector4},
+                           Case{"bCMatrix", bEPropertyTypeDetail_Matrix},
+                           Case{"bCMatrix3", bEPropertyTypeDetail_Matrix3},
+                           Case{"bCBox", bEPropertyTypeDetail_Box},
+                           Case{"bCSphere", bEPropertyTypeDetail_Sphere},
+                           Case{"bCQuaternion", bEPropertyTypeDetail_Quaternion},
+                           Case{"bCObjectBase", bEPropertyTypeDetail_ObjectBase},
+                           Case{"bTPropertyObject<class gCThing>", bEPropertyTypeDetail_PropertyObject},
+                           Case{"float", bEPropertyTypeDetail_Float},
+                           Case{"double", bEPropertyTypeDetail_Double},
+                           Case{"bool", bEPropertyTypeDetail_Bool},
+                           Case{"char", bEPropertyTypeDetail_Char},
+                           Case{"__int64", bEPropertyTypeDetail_Int64},
+                           Case{"long", bEPropertyTypeDetail_Long},
+                           Case{"short", bEPropertyTypeDetail_Short},
+                           Case{"int", bEPropertyTypeDetail_Int},
+                           Case{"bTPropertyContainer<enum gEDirection>", bEPropertyTypeDetail_Enum},
+                           Case{"bTObjArray<class bCString>", bEPropertyTypeDetail_Unknown},
+                           Case{"", bEPropertyTypeDetail_Unknown}})
     {
         // A template whose stored type name is the case's.
         class bCNamedTemplate : public bTPropertyTypeMember<bCAccTestAbstract, TSI32>
         {
         public:
-            explicit bCNamedTemplate(char const * a_pcTypeName) :
-                bTPropertyTypeMember<bCAccTestAbstract, TSI32>(nullptr, bCString("Probe")), m_strType(a_pcTypeName)
+            explicit bCNamedTemplate(char const * a_pcTypeName)
+                : bTPropertyTypeMember<bCAccTestAbstract, TSI32>(nullptr, bCString("Probe")), m_strType(a_pcTypeName)
             {
             }
             bCString const & GetValueTypeName() const override { return m_strType; }
-            bCString m_strType;
+            bCString         m_strType;
         } Template(c.typeName);
         bCAccessorProperty Cursor(bCAccessorPropertyObject(bCString("bCAccTestAbstract")));
         ASSERT_TRUE(Cursor.IsValid());
@@ -256,8 +267,7 @@ TEST(AccessorProperty, DetailTypesFromTheStoredTypeName)
     }
     // "unsigned long" is stored as "long".
     bCAccessorCreator Creator(bCString("bCAccTestBase"));
-    EXPECT_EQ(bCAccessorProperty(Creator, bCString("Level")).GetPropertyValueDetailType(),
-              bEPropertyTypeDetail_Long);
+    EXPECT_EQ(bCAccessorProperty(Creator, bCString("Level")).GetPropertyValueDetailType(), bEPropertyTypeDetail_Long);
 }
 
 TEST(AccessorProperty, DebugDumps)
@@ -395,7 +405,7 @@ TEST(AccessorPropertyObject, XMLFormThroughTheAccessor)
         EXPECT_TRUE(Empty.Deserialize(&Unknown)) << pcClass;
         EXPECT_FALSE(Empty.HasPropertyObject()) << pcClass;
     }
-    bCXMLParserNode Nameless;
+    bCXMLParserNode          Nameless;
     bCAccessorPropertyObject Empty;
     EXPECT_FALSE(Empty.Deserialize(&Nameless));
     EXPECT_FALSE(Empty.Deserialize(nullptr));
@@ -481,7 +491,7 @@ TEST(AccessorCreator, CloneAndBaseClass)
     bCAccessorCreator Creator(bCString("bCAccTestShadow"));
     static_cast<bCAccTestShadow *>(Creator.GetPropertyObject())->m_fWeight = 1.5f;
     static_cast<bCAccTestShadow *>(Creator.GetPropertyObject())->m_iLevel  = 4;
-    bCAccessorCreator Clone = Creator.Clone();
+    bCAccessorCreator Clone                                                = Creator.Clone();
     ASSERT_TRUE(Clone.IsValid());
     EXPECT_NE(Clone.GetPropertyObject(), Creator.GetPropertyObject());
     EXPECT_EQ(static_cast<bCAccTestShadow *>(Clone.GetPropertyObject())->m_fWeight, 1.5f);

@@ -53,28 +53,35 @@ TS_IMPLEMENT_PROPERTYOBJECT(bCConvTestObject, bCObjectRefBase)
 
 namespace
 {
-    bTPropertyTypeMember<bCConvTestObject, TSI32> const g_Count(&bCConvTestObject::m_iCount, bCString("Count"), bCString("Numbers"), bCString("How many"), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributePatchable);
-    bTPropertyTypeMember<bCConvTestObject, bTObjArray<bCString>> const g_Names(&bCConvTestObject::m_arrNames, bCString("Names"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeMember<bCConvTestObject, bTValArray<TSF32>, bCPropertyTypeConverterUnit> const g_Lengths(&bCConvTestObject::m_arrLengths, bCString("Lengths"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeMember<bCConvTestObject, bCVector, bTPropertyTypeConverterVector3<bCPropertyTypeConverterUnit>> const g_Offset(&bCConvTestObject::m_vecOffset, bCString("Offset"), bCString(), bCString(), bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeReadOnly);
-    bTPropertyTypeMember<bCConvTestObject, bCString, bCPropertyTypeConverterMeshResource> const g_Mesh(&bCConvTestObject::m_strMesh, bCString("Mesh"), bCString(), bCString(), bEPropertyType_Default, 0);
-    bTPropertyTypeFunc<bCConvTestObject, bTValArray<TSI32>> const g_Slots(&bCConvTestObject::GetSlots,
-                                                                         &bCConvTestObject::SetSlots,
-                                                                         bCString("Slots"));
+    bTPropertyTypeMember<bCConvTestObject, TSI32> const g_Count(&bCConvTestObject::m_iCount, bCString("Count"),
+                                                                bCString("Numbers"), bCString("How many"),
+                                                                bEPropertyType_Default,
+                                                                bCPropertyTypeBase::ms_u8AttributePatchable);
+    bTPropertyTypeMember<bCConvTestObject, bTObjArray<bCString>> const
+        g_Names(&bCConvTestObject::m_arrNames, bCString("Names"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCConvTestObject, bTValArray<TSF32>, bCPropertyTypeConverterUnit> const
+        g_Lengths(&bCConvTestObject::m_arrLengths, bCString("Lengths"), bCString(), bCString(), bEPropertyType_Default,
+                  0);
+    bTPropertyTypeMember<bCConvTestObject, bCVector, bTPropertyTypeConverterVector3<bCPropertyTypeConverterUnit>> const
+        g_Offset(&bCConvTestObject::m_vecOffset, bCString("Offset"), bCString(), bCString(), bEPropertyType_Default,
+                 bCPropertyTypeBase::ms_u8AttributeReadOnly);
+    bTPropertyTypeMember<bCConvTestObject, bCString, bCPropertyTypeConverterMeshResource> const
+        g_Mesh(&bCConvTestObject::m_strMesh, bCString("Mesh"), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeFunc<bCConvTestObject, bTValArray<TSI32>> const
+        g_Slots(&bCConvTestObject::GetSlots, &bCConvTestObject::SetSlots, bCString("Slots"));
     // Without a name: not a child of the object.
-    bTPropertyTypeMember<bCConvTestObject, bCString> const g_Hidden(&bCConvTestObject::m_strHidden, bCString(), bCString(), bCString(), bEPropertyType_Default, 0);
+    bTPropertyTypeMember<bCConvTestObject, bCString> const g_Hidden(&bCConvTestObject::m_strHidden, bCString(),
+                                                                    bCString(), bCString(), bEPropertyType_Default, 0);
 
     // One converter text in both directions through the converter TC.
-    template <typename TC, typename T>
-    std::string ToText(T const & a_Value)
+    template <typename TC, typename T> std::string ToText(T const & a_Value)
     {
         bCString strText;
         TC::ValueToText(a_Value, strText);
         return strText.GetText();
     }
 
-    template <typename TC, typename T>
-    TSBool FromText(char const * a_pcText, T & a_Value)
+    template <typename TC, typename T> TSBool FromText(char const * a_pcText, T & a_Value)
     {
         return TC::TextToValue(bCString(a_pcText), a_Value);
     }
@@ -82,14 +89,14 @@ namespace
     struct PropertyConverterObject : testing::Test
     {
         bCConvTestObject * pObject = static_cast<bCConvTestObject *>(bCConvTestObject::CreateObject());
-        void SetUp() override
+        void               SetUp() override
         {
             ASSERT_NE(pObject, nullptr);
             g_arrNotes.clear();
         }
         void TearDown() override { pObject->ReleaseReference(); }
     };
-}
+} // namespace
 
 // --- text forms --------------------------------------------------------------------------------
 
@@ -214,8 +221,8 @@ TEST(PropertyTypeConverter, RadiusPercentAndTime)
         char const * text;
         TSF32        seconds;
     };
-    for (Case const & c : {Case{"1:30", 5400.0f}, Case{"2", 7200.0f}, Case{"x:1:2", 62.0f}, Case{"", 0.0f},
-                           Case{"0:0:1.5", 1.5f}})
+    for (Case const & c :
+         {Case{"1:30", 5400.0f}, Case{"2", 7200.0f}, Case{"x:1:2", 62.0f}, Case{"", 0.0f}, Case{"0:0:1.5", 1.5f}})
     {
         TSF32 fSeconds = -1.0f;
         EXPECT_TRUE(FromText<bCTime>(c.text, fSeconds)) << c.text;
@@ -239,8 +246,8 @@ TEST(PropertyTypeConverter, UnitsOfLength)
         char const * text;
         TSF32        centimetres;
     };
-    for (In const & c : {In{"2km", 200000.0f}, In{"12", 12.0f}, In{"1.5m", 150.0f}, In{"5 MM", 0.5f},
-                         In{"3Cm", 3.0f}, In{"-2 m", -200.0f}})
+    for (In const & c : {In{"2km", 200000.0f}, In{"12", 12.0f}, In{"1.5m", 150.0f}, In{"5 MM", 0.5f}, In{"3Cm", 3.0f},
+                         In{"-2 m", -200.0f}})
     {
         TSF32 fValue = -1.0f;
         EXPECT_TRUE(FromText<bCUnit>(c.text, fValue)) << c.text;
@@ -263,7 +270,7 @@ TEST(PropertyTypeConverter, UnitsOfLength)
 
 TEST_F(PropertyConverterObject, PropertyConverterShowsTheTemplateAndTheValue)
 {
-    pObject->m_iCount                    = 5;
+    pObject->m_iCount                   = 5;
     bCPropertyConverterPtr const pCount = g_Count.GetConverter(pObject);
     ASSERT_TRUE(pCount.IsValid());
     EXPECT_EQ(pCount->GetReferenceCount(), 1u);
@@ -390,7 +397,7 @@ TEST_F(PropertyConverterObject, AddingAndRemovingArrayElements)
 
 TEST_F(PropertyConverterObject, VectorOfLengthsHasCoordinateChildren)
 {
-    pObject->m_vecOffset                  = bCVector(150.0f, 0.0f, -50.0f);
+    pObject->m_vecOffset                 = bCVector(150.0f, 0.0f, -50.0f);
     bCPropertyConverterPtr const pOffset = g_Offset.GetConverter(pObject);
     bCString                     strText;
     EXPECT_TRUE(pOffset->GetValueAsString(strText));
@@ -456,7 +463,7 @@ TEST_F(PropertyConverterObject, ResourceNamesAcceptAnyText)
 
 TEST_F(PropertyConverterObject, CopyAndCompareNeedTheSameValueType)
 {
-    pObject->m_iCount                    = 3;
+    pObject->m_iCount                   = 3;
     bCPropertyConverterPtr const pCount = g_Count.GetConverter(pObject);
     bCPropertyConverterPtr const pSame(new bTPropertyConverterDummy<TSI32>(bCString("s"), 3));
     bCPropertyConverterPtr const pOther(new bTPropertyConverterDummy<TSI32>(bCString("o"), 8));
@@ -486,8 +493,7 @@ TEST_F(PropertyConverterObject, CopyAndCompareNeedTheSameValueType)
 
 TEST_F(PropertyConverterObject, ObjectValuesShowTheirNamedProperties)
 {
-    bCPropertyConverterPtr const pRoot(
-        new bTPropertyConverterDummy<bCConvTestObject *>(bCString("Object"), pObject));
+    bCPropertyConverterPtr const pRoot(new bTPropertyConverterDummy<bCConvTestObject *>(bCString("Object"), pObject));
     EXPECT_EQ(pRoot->GetValueObject(), pObject);
     EXPECT_EQ(pRoot->GetValueClassName(), "bCConvTestObject");
     EXPECT_EQ(pRoot->GetValueTypeName(), "class bCConvTestObject *");
@@ -532,12 +538,12 @@ TEST(PropertyConverterPtr, StoresTakeTheNewReferenceBeforeReleasingTheOld)
 
 TEST(PropertyConverterGenericDeathTest, ChildOverAParentOfAnotherTypeIsFatal)
 {
-    typedef bTValArray<TSI32>                         bCArray;
-    typedef bTPropertyArrayAccess<bCArray>             bCAccess;
+    typedef bTValArray<TSI32>              bCArray;
+    typedef bTPropertyArrayAccess<bCArray> bCAccess;
     typedef TSI32 * (*bFGetter)(bCArray &, TSI32);
     typedef void (*bFSetter)(bCArray &, TSI32, TSI32 const &);
     typedef bTPropertyConverterGeneric<TSI32, bCArray, bFGetter, bFSetter, bTPropertyTypeConverter<TSI32>, TSTrue>
-        bCChild;
+                                 bCChild;
     bCPropertyConverterPtr const pNotAnArray(new bTPropertyConverterDummy<TSI32>(bCString("n"), 1));
     EXPECT_EXIT(
         {

@@ -10,8 +10,8 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "ts_propertytestconverter.h"
 #include "ts_faultcapture.h"
+#include "ts_propertytestconverter.h"
 
 enum gETestDirection : TSI32
 {
@@ -52,13 +52,13 @@ public:
         return TSTrue;
     }
 
-    TSI32                                m_iCount     = 7;
-    bool                                 m_bEnabled   = true;
-    TSF32                                m_fSpeed     = 1.5f;
-    bCString                             m_strName    = "unset";
-    bTPropertyContainer<gETestDirection> m_Direction  = gETestDirection_West;
+    TSI32                                m_iCount    = 7;
+    bool                                 m_bEnabled  = true;
+    TSF32                                m_fSpeed    = 1.5f;
+    bCString                             m_strName   = "unset";
+    bTPropertyContainer<gETestDirection> m_Direction = gETestDirection_West;
     bTObjArray<bCString>                 m_arrTags;
-    TSI32                                m_iHidden    = 5;
+    TSI32                                m_iHidden = 5;
     bCObsoleteClass                      m_Obsolete;
 
 private:
@@ -104,7 +104,7 @@ namespace
     {
         return ThingPtr(static_cast<gCTemplateThing *>(gCTemplateThing::CreateObject()));
     }
-}
+} // namespace
 
 TEST(PropertyTemplates, DeclarationOrderNamesAndSizes)
 {
@@ -200,8 +200,8 @@ TEST(PropertyTemplates, ArraysKeepTheirElementsOnReset)
 TEST(PropertyTemplates, NotificationsFromCodeAndFromStream)
 {
     gCTemplateThing Thing;
-    auto const &    Count = static_cast<bTPropertyType<gCTemplateThing, TSI32, bTTestTextConverter<TSI32>> const &>(
-        Template("Count"));
+    auto const &    Count =
+        static_cast<bTPropertyType<gCTemplateThing, TSI32, bTTestTextConverter<TSI32>> const &>(Template("Count"));
     g_arrNotifications.clear();
     Count.SetValue(&Thing, 42);
     EXPECT_EQ(Thing.m_iCount, 42);
@@ -269,7 +269,7 @@ namespace
         }
         std::vector<TSU8> m_arrBytes;
     };
-}
+} // namespace
 
 TEST(PropertyTemplates, FrameOnAStreamThatCannotSeek)
 {
@@ -435,7 +435,7 @@ TEST(PropertyTemplates, ArraysHaveACountTextAndNoTextInput)
 TEST(PropertyTemplates, CopyingValues)
 {
     gCTemplateThing Source, Target;
-    Source.m_iCount  = 99;
+    Source.m_iCount = 99;
     Source.SetLevel(12);
     EXPECT_TRUE(Template("Count").CopyValue(&Target, &Source));
     EXPECT_EQ(Target.m_iCount, 99);
@@ -458,8 +458,8 @@ TEST(PropertyTemplates, NullObjectsAreFaults)
 {
     auto const & Count = static_cast<bTPropertyTypeMember<gCTemplateThing, TSI32, bTTestTextConverter<TSI32>> const &>(
         Template("Count"));
-    auto const & Level = static_cast<bTPropertyTypeFunc<gCTemplateThing, TSI32, bTTestTextConverter<TSI32>> const &>(
-        Template("Level"));
+    auto const & Level =
+        static_cast<bTPropertyTypeFunc<gCTemplateThing, TSI32, bTTestTextConverter<TSI32>> const &>(Template("Level"));
     struct Case
     {
         char const * m_pcName;
@@ -467,22 +467,28 @@ TEST(PropertyTemplates, NullObjectsAreFaults)
         char const * m_pcExpected;
     };
     Case const arrCases[] = {
-        {"member write", [](decltype(Count) & a_Count, decltype(Level) &) {
+        {"member write",
+         [](decltype(Count) & a_Count, decltype(Level) &)
+         {
              bCMemoryStream Stream;
              EXPECT_FALSE(a_Count.PropertyWrite(Stream, nullptr));
              EXPECT_EQ(Stream.GetSize(), 0);
          },
          "bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::PropertyWrite - Propertysource must not NULL ! "},
-        {"func write", [](decltype(Count) &, decltype(Level) & a_Level) {
+        {"func write",
+         [](decltype(Count) &, decltype(Level) & a_Level)
+         {
              bCMemoryStream Stream;
              EXPECT_FALSE(a_Level.PropertyWrite(Stream, nullptr));
          },
          "bTPropertyTypeFunc<CLASS, TYPE, TYPECONVERTER>::PropertyWrite - Propertysource must not NULL ! "},
-        {"member get", [](decltype(Count) & a_Count, decltype(Level) &) { EXPECT_EQ(a_Count.ProperyGetter(nullptr), 0); },
+        {"member get",
+         [](decltype(Count) & a_Count, decltype(Level) &) { EXPECT_EQ(a_Count.ProperyGetter(nullptr), 0); },
          "ProperyGetter - Propertyobject is NULL, can\xB4t get propertyvalue from NULLobject ! "},
         {"member set", [](decltype(Count) & a_Count, decltype(Level) &) { a_Count.SetValue(nullptr, 1); },
          "bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::SetValue - Propertyobject is NULL"},
-        {"member access", [](decltype(Count) & a_Count, decltype(Level) &) { EXPECT_EQ(a_Count.AccessValue(nullptr), nullptr); },
+        {"member access",
+         [](decltype(Count) & a_Count, decltype(Level) &) { EXPECT_EQ(a_Count.AccessValue(nullptr), nullptr); },
          "bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::AccessValue - Propertyobject is NULL"},
         {"func set", [](decltype(Count) &, decltype(Level) & a_Level) { a_Level.SetValue(nullptr, 1); },
          "bTPropertyTypeFunc<CLASS, TYPE, TYPECONVERTER>::SetValue - Propertyobject is NULL"},

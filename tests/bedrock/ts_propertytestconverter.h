@@ -8,8 +8,7 @@
 
 // The text forms of the property tests: decimal numbers, "1"/"0" flags, strings as
 // they are. The system's own converters are tested with the converters.
-template <typename T>
-struct bTTestTextConverter
+template <typename T> struct bTTestTextConverter
 {
     typedef bTTestTextConverter<bCString> bCElementConverter;
 

@@ -4,8 +4,8 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_md5.h"
-#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
@@ -41,7 +41,7 @@ namespace
         ID.CreateFromString(a_pcText);
         return ID;
     }
-}
+} // namespace
 
 TEST(PropertyTypeBase, DescriptorFieldsAndAttributeBits)
 {
@@ -61,7 +61,7 @@ TEST(PropertyTypeBase, DescriptorFieldsAndAttributeBits)
         TSBool m_bReadOnly, m_bPatchable, m_bStreamed;
     };
     Case const arrCases[] = {
-        {0, TSFalse, TSFalse, TSTrue}, {1, TSTrue, TSFalse, TSTrue}, {2, TSFalse, TSTrue, TSTrue},
+        {0, TSFalse, TSFalse, TSTrue},  {1, TSTrue, TSFalse, TSTrue}, {2, TSFalse, TSTrue, TSTrue},
         {4, TSFalse, TSFalse, TSFalse}, {7, TSTrue, TSTrue, TSFalse},
     };
     for (Case const & c : arrCases)
@@ -105,8 +105,7 @@ TEST(PropertyTypeBase, WritingAnUnnamedPropertyIsAFaultAndStillWritesTheVersion)
     EXPECT_NE(g_strReport.find("bCPropertyTypeBase::Write"), std::string::npos) << g_strReport;
     EXPECT_NE(g_strReport.find("TSFalse == (TSFalse == this->m_strPropertyName.IsEmpty())"), std::string::npos)
         << g_strReport;
-    EXPECT_NE(g_strReport.find("bedrock/propertysystem/types/ts_propertytypebase"), std::string::npos)
-        << g_strReport;
+    EXPECT_NE(g_strReport.find("bedrock/propertysystem/types/ts_propertytypebase"), std::string::npos) << g_strReport;
     EXPECT_NE(g_strReport.find("452"), std::string::npos) << g_strReport;
 }
 
@@ -151,8 +150,8 @@ TEST(PropertyID, CreateFromStringIsTheDigestOfTheBytes)
 
 TEST(PropertyID, CountTakesNoPartAndStaysZero)
 {
-    bCPropertyID A = IDFromText("x");
-    bCPropertyID B = A;
+    bCPropertyID A  = IDFromText("x");
+    bCPropertyID B  = A;
     B.AccessCount() = 5;
     EXPECT_EQ(A, B); // the count takes no part
     B.SetCount(9);
@@ -191,7 +190,7 @@ TEST(PropertyID, TextForms)
 
 TEST(PropertyID, GuidRoundTripAndTheNullGuid)
 {
-    bSGuidData Guid{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+    bSGuidData   Guid{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
     bCPropertyID ID(Guid);
     EXPECT_TRUE(ID.IsValid());
     bSGuidData Out{};
@@ -213,7 +212,7 @@ TEST(PropertyID, GuidRoundTripAndTheNullGuid)
 
 TEST(PropertyID, StreamFormIsTheCoreAndAZeroCount)
 {
-    bCPropertyID ID = IDFromText("Stream");
+    bCPropertyID   ID = IDFromText("Stream");
     bCMemoryStream Stream;
     Stream << ID;
     ASSERT_EQ(Stream.GetSize(), 20);

@@ -38,14 +38,15 @@ TEST(MersenneTwister, UnitDrawBelowOneNeverReachesOne)
     bCMersenneTwister::SetSeed(10694u);
     for (int i = 0; i < 745; ++i)
         Twister.RandU32();
-    EXPECT_EQ(7, Twister.Rand(7));  // stays inside [0, 7] instead of giving 8
+    EXPECT_EQ(7, Twister.Rand(7)); // stays inside [0, 7] instead of giving 8
 }
 
 TEST(MersenneTwister, DegenerateRanges)
 {
     bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
     bCMersenneTwister::SetSeed(1u);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200; ++i)
+    {
         EXPECT_EQ(0, Twister.Rand(0));
         EXPECT_EQ(0u, Twister.Rand(0u));
         EXPECT_EQ(5, Twister.Rand(5, 5));
@@ -64,14 +65,15 @@ TEST(MersenneTwister, RangedDrawsStayInRange)
     bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
     bCMersenneTwister::SetSeed(99u);
     std::set<TSI32> Seen;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20000; ++i)
+    {
         TSI32 const iSmall = Twister.Rand(-3, 3);
         ASSERT_GE(iSmall, -3);
         ASSERT_LE(iSmall, 3);
         Seen.insert(iSmall);
 
         TSI32 const iWide = Twister.Rand(INT32_MIN, INT32_MAX);
-        (void)iWide;  // any value is inside; the call must not overflow
+        (void)iWide; // any value is inside; the call must not overflow
         TSI32 const iMax = Twister.Rand(INT32_MAX);
         ASSERT_GE(iMax, 0);
         TSU32 const u32 = Twister.Rand(10u, 20u);
@@ -109,7 +111,8 @@ TEST(Random, SeedKeepsOnlyItsLowSixteenBits)
     Random.SetSeed(0);
     TSU64 const u64Expected = (0x330Eull * 0x5DEECE66Dull + 0xBull) & ((1ull << 48) - 1);
     EXPECT_EQ(static_cast<double>(u64Expected) / static_cast<double>((1ull << 48) - 1), Random.DRand48());
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i)
+    {
         double const d = Random.DRand48(5.0, 6.0);
         ASSERT_GE(d, 5.0);
         ASSERT_LE(d, 6.0);
@@ -121,7 +124,8 @@ TEST(Random, IntegerValuesCoverTheirRangeEvenly)
     bCRandom const & Random = bCRandom::GetRandom();
     bCMersenneTwister::SetSeed(7u);
     int arrCounts[3] = {0, 0, 0};
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 30000; ++i)
+    {
         TSI32 const iValue = Random.GetValue(1, 3);
         ASSERT_GE(iValue, 1);
         ASSERT_LE(iValue, 3);

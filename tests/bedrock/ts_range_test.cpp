@@ -27,7 +27,7 @@ namespace
         Reseed(a_u32Seed);
         return bCMersenneTwister::GetInstance().RandU32();
     }
-}
+} // namespace
 
 TEST(Range1, BoundsAndDerivedValues)
 {
@@ -115,11 +115,8 @@ TEST(Range1, RandomIntegersStayInsideAndKeepTheirWeights)
         TSI32    high;
     };
     Case const cases[] = {
-        {Range1(0.0f, 3.0f), 0, 3},
-        {Range1(3.0f, 0.0f), 0, 3},
-        {Range1(-2.0f, 2.0f), -2, 2},
-        {Range1(-3.0f, 0.0f), -3, 0},
-        {Range1(0.5f, 2.5f), 0, 2},
+        {Range1(0.0f, 3.0f), 0, 3},   {Range1(3.0f, 0.0f), 0, 3}, {Range1(-2.0f, 2.0f), -2, 2},
+        {Range1(-3.0f, 0.0f), -3, 0}, {Range1(0.5f, 2.5f), 0, 2},
     };
     Reseed(2024);
     for (Case const & c : cases)

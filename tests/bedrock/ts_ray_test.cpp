@@ -85,8 +85,8 @@ TEST(UnitedRay, NormalizeLeavesSegmentsAlone)
 {
     bCUnitedRay ray(bCStretch(bCVector(1, 2, 3), bCVector(4, 6, 3)));
     ExpectRay(bCVector(1, 2, 3), bCVector(3, 4, 0), ray.GetNormalized());
-    for (auto eFlags : {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative,
-                        bCUnitedRay::bERayExtension_Both})
+    for (auto eFlags :
+         {bCUnitedRay::bERayExtension_Positive, bCUnitedRay::bERayExtension_Negative, bCUnitedRay::bERayExtension_Both})
     {
         ray.SetExtensionFlags(eFlags);
         ExpectRay(bCVector(1, 2, 3), bCVector(0.6f, 0.8f, 0), ray.GetNormalized());

@@ -26,7 +26,7 @@ void PrintTo(bCRect const & a_Rect, std::ostream * a_pOut)
 
 TEST(Point, SharesThePlatformLayout)
 {
-    bCPoint   pt(3, -7);
+    bCPoint    pt(3, -7);
     tagPOINT & Raw = pt;
     EXPECT_EQ(3, Raw.x);
     EXPECT_EQ(-7, Raw.y);
@@ -211,10 +211,10 @@ TEST(Rect, ContainmentIsHalfOpen)
         TSBool  exclusive;
     };
     Case const cases[] = {
-        {bCPoint(0, 0), true, true, false},     {bCPoint(9, 9), true, true, true},
-        {bCPoint(10, 5), false, true, false},   {bCPoint(10, 10), false, true, false},
-        {bCPoint(0, 5), true, true, false},     {bCPoint(5, 5), true, true, true},
-        {bCPoint(-1, 5), false, false, false},  {bCPoint(5, 11), false, false, false},
+        {bCPoint(0, 0), true, true, false},    {bCPoint(9, 9), true, true, true},
+        {bCPoint(10, 5), false, true, false},  {bCPoint(10, 10), false, true, false},
+        {bCPoint(0, 5), true, true, false},    {bCPoint(5, 5), true, true, true},
+        {bCPoint(-1, 5), false, false, false}, {bCPoint(5, 11), false, false, false},
     };
     for (Case const & c : cases)
     {

@@ -9,8 +9,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "ts_propertytestconverter.h"
 #include "ts_faultcapture.h"
+#include "ts_propertytestconverter.h"
 
 namespace
 {
@@ -39,8 +39,7 @@ class gCOtherItem : public bCObjectRefBase
 TS_IMPLEMENT_PROPERTYOBJECT(gCOtherItem, bCObjectRefBase)
 
 // Arrays of objects have no text form.
-template <typename T>
-struct bTNoTextConverter
+template <typename T> struct bTNoTextConverter
 {
     static void   ValueToText(T const &, bCString & a_strText) { a_strText.Clear(); }
     static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
@@ -64,8 +63,8 @@ namespace
 {
     gCArrayItem * NewItem(TSI32 a_iValue)
     {
-        auto * pItem     = static_cast<gCArrayItem *>(gCArrayItem::CreateObject());
-        pItem->m_iValue  = a_iValue;
+        auto * pItem    = static_cast<gCArrayItem *>(gCArrayItem::CreateObject());
+        pItem->m_iValue = a_iValue;
         return pItem;
     }
 
@@ -85,7 +84,7 @@ namespace
         a_Stream.Seek(0, bEStreamSeekMode_Begin);
         return std::vector<TSU8>(p, p + u32Size);
     }
-}
+} // namespace
 
 TEST(RefPropertyArray, StreamFormFieldByField)
 {

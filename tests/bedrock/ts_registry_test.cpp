@@ -62,7 +62,7 @@ namespace
     {
         return bCPropertyObjectTypeBase::FromName(a_pcName);
     }
-}
+} // namespace
 
 TEST(Registry, EveryRegisteredClassIsListedWithItsBaseAndPropertyCount)
 {
@@ -71,9 +71,8 @@ TEST(Registry, EveryRegisteredClassIsListedWithItsBaseAndPropertyCount)
     for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
          pType                            = pType->GetListNext())
     {
-        std::cout << pType->GetName() << " : "
-                  << (pType->GetBase() ? pType->GetBaseClassName().GetText() : "(no base)") << ", "
-                  << pType->GetPropertyTypeCount() << " properties\n";
+        std::cout << pType->GetName() << " : " << (pType->GetBase() ? pType->GetBaseClassName().GetText() : "(no base)")
+                  << ", " << pType->GetPropertyTypeCount() << " properties\n";
         EXPECT_FALSE(pType->GetClassName().IsEmpty());
         EXPECT_TRUE(Names.insert(pType->GetName()).second) << "registered twice: " << pType->GetName();
         EXPECT_EQ(Find(pType->GetName()), pType) << pType->GetName();
@@ -171,7 +170,7 @@ TEST(Registry, TypeHashAndBuckets)
 
     // The newest record of a bucket heads it.
     bCPropertyObjectTypeBase Probe("bCRegTestProbe", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    TSI32 const iBucket = static_cast<TSI32>(Probe.GetTypeHash() & 0xFF);
+    TSI32 const              iBucket = static_cast<TSI32>(Probe.GetTypeHash() & 0xFF);
     EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(iBucket), &Probe);
     EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(-1), nullptr);
     EXPECT_EQ(bCPropertyObjectTypeBase::GetBucketHead(256), nullptr);

@@ -93,8 +93,10 @@ TEST(Sphere, IntersectGivesTheChordSphere)
     bCSphere const sphMeet = bCSphere(bCVector(0, 0, 0), 5).GetIntersected(bCSphere(bCVector(0, 8, 0), 5));
     ExpectSphere(bCVector(0, 4, 0), 3.0f, sphMeet);
     // Concentric: the smaller one, whichever is this.
-    ExpectSphere(bCVector(1, 1, 1), 2.0f, bCSphere(bCVector(1, 1, 1), 2).GetIntersected(bCSphere(bCVector(1, 1, 1), 3)));
-    ExpectSphere(bCVector(1, 1, 1), 2.0f, bCSphere(bCVector(1, 1, 1), 3).GetIntersected(bCSphere(bCVector(1, 1, 1), 2)));
+    ExpectSphere(bCVector(1, 1, 1), 2.0f,
+                 bCSphere(bCVector(1, 1, 1), 2).GetIntersected(bCSphere(bCVector(1, 1, 1), 3)));
+    ExpectSphere(bCVector(1, 1, 1), 2.0f,
+                 bCSphere(bCVector(1, 1, 1), 3).GetIntersected(bCSphere(bCVector(1, 1, 1), 2)));
     // Apart: invalid.
     bCSphere sphApart(bCVector(0, 0, 0), 1);
     sphApart &= bCSphere(bCVector(3, 0, 0), 1);
@@ -110,8 +112,8 @@ TEST(Sphere, StrictPointAndSphereTests)
         TSBool   bInside;
     };
     Case const arrCases[] = {
-        {{0, 0, 0}, TSTrue}, {{1.9f, 0, 0}, TSTrue}, {{2, 0, 0}, TSFalse}, {{0, -2, 0}, TSFalse},
-        {{kNaN, 0, 0}, TSFalse}, {{0, 0, std::numeric_limits<TSF32>::infinity()}, TSFalse},
+        {{0, 0, 0}, TSTrue},   {{1.9f, 0, 0}, TSTrue},  {{2, 0, 0}, TSFalse},
+        {{0, -2, 0}, TSFalse}, {{kNaN, 0, 0}, TSFalse}, {{0, 0, std::numeric_limits<TSF32>::infinity()}, TSFalse},
     };
     for (Case const & c : arrCases)
     {
@@ -123,7 +125,7 @@ TEST(Sphere, StrictPointAndSphereTests)
     EXPECT_TRUE(sph.Intersects(bCSphere(bCVector(3.9f, 0, 0), 2)));
     EXPECT_FALSE(sph.Intersects(bCSphere(bCVector(4, 0, 0), 2))); // touching
     EXPECT_FALSE(sph.Cull(bCSphere(bCVector(kNaN, 0, 0), 2)));
-    EXPECT_TRUE(sph.Contains(bCSphere(bCVector(1, 0, 0), 1)));   // touching inside counts
+    EXPECT_TRUE(sph.Contains(bCSphere(bCVector(1, 0, 0), 1))); // touching inside counts
     EXPECT_FALSE(sph.Contains(bCSphere(bCVector(1.5f, 0, 0), 1)));
     EXPECT_FALSE(sph.Contains(bCSphere(bCVector(0, 0, 0), 3)));
     EXPECT_FALSE(sph.Contains(bCSphere(bCVector(0, kNaN, 0), 0)));
@@ -183,7 +185,7 @@ TEST(Sphere, SeparationIsOneSided)
 {
     bCSphere const sph(bCVector(0, 0, 0), 1.0f);
     bCVector const arrPoints[2] = {{3, 0, 0}, {2, 5, 0}};
-    EXPECT_TRUE(sph.Separates(arrPoints, 2, bCVector(2, 0, 0)));  // any axis length
+    EXPECT_TRUE(sph.Separates(arrPoints, 2, bCVector(2, 0, 0)));   // any axis length
     EXPECT_FALSE(sph.Separates(arrPoints, 2, bCVector(-1, 0, 0))); // other side does not count
     EXPECT_TRUE(sph.Separates(arrPoints, 0, bCVector(1, 0, 0)));
     bCVector const arrNear[2] = {{3, 0, 0}, {0.5f, 0, 0}};

@@ -37,12 +37,16 @@ namespace
     class FaultLog
     {
     public:
-        FaultLog() { m_Previous = g_SetStreamFaultSink(&FaultLog::Sink); s_Messages.clear(); }
+        FaultLog()
+        {
+            m_Previous = g_SetStreamFaultSink(&FaultLog::Sink);
+            s_Messages.clear();
+        }
         ~FaultLog() { g_SetStreamFaultSink(m_Previous); }
         static std::vector<std::string> s_Messages;
 
     private:
-        static void Sink(char const * a_pcMessage, char const *, TSI32) { s_Messages.push_back(a_pcMessage); }
+        static void       Sink(char const * a_pcMessage, char const *, TSI32) { s_Messages.push_back(a_pcMessage); }
         bFStreamFaultSink m_Previous;
     };
     std::vector<std::string> FaultLog::s_Messages;
@@ -53,14 +57,20 @@ namespace
     public:
         using bCIStream::SetStreamVersion;
     };
-}
+} // namespace
 
 // A pointer has no stream form: without the deleted overloads a text would
 // be written as a bool.
 template <typename T>
-concept Writable = requires(bCOStream & a_Stream, T const & a_Value) { a_Stream.Write(a_Value); };
+concept Writable = requires(bCOStream & a_Stream, T const & a_Value)
+{
+    a_Stream.Write(a_Value);
+};
 template <typename T>
-concept Shiftable = requires(bCOStream & a_Stream, T const & a_Value) { a_Stream << a_Value; };
+concept Shiftable = requires(bCOStream & a_Stream, T const & a_Value)
+{
+    a_Stream << a_Value;
+};
 static_assert(!Writable<char const *>);
 static_assert(!Shiftable<char const *>);
 static_assert(!Writable<void const *>);
@@ -70,9 +80,9 @@ TEST(Stream, ScalarForms)
 {
     struct Case
     {
-        char const *                      pcName;
+        char const *                     pcName;
         std::function<void(bCOStream &)> Write;
-        bytes                             Expected;
+        bytes                            Expected;
     };
     Case const arrCases[] = {
         {"char", [](bCOStream & s) { s.Write('a'); }, {0x61}},
@@ -102,25 +112,25 @@ TEST(Stream, ScalarForms)
 TEST(Stream, OperatorsRoundTripEveryScalar)
 {
     bCMemoryStream Stream;
-    Stream << 'z' << TSI8(-5) << TSU8(250) << true << TSI16(-300) << TSU16(60000) << TSI32(-70000)
-           << TSU32(4000000000u) << TSI64(-5000000000ll) << TSU64(18000000000000000000ull) << 2.5f << -0.125;
+    Stream << 'z' << TSI8(-5) << TSU8(250) << true << TSI16(-300) << TSU16(60000) << TSI32(-70000) << TSU32(4000000000u)
+           << TSI64(-5000000000ll) << TSU64(18000000000000000000ull) << 2.5f << -0.125;
     TSU32(77) >> Stream; // the reversed form writes too
     EXPECT_EQ(1 + 1 + 1 + 1 + 2 + 2 + 4 + 4 + 8 + 8 + 4 + 8 + 4, Stream.GetSize());
 
     Stream.SetPosition(0, bEStreamSeekMode_Begin);
-    char   c   = 0;
-    TSI8   i8  = 0;
-    TSU8   u8  = 0;
-    bool   b   = false;
-    TSI16  i16 = 0;
-    TSU16  u16 = 0;
-    TSI32  i32 = 0;
-    TSU32  u32 = 0;
-    TSI64  i64 = 0;
-    TSU64  u64 = 0;
-    TSF32  f   = 0;
-    TSF64  d   = 0;
-    TSU32  u32Last = 0;
+    char  c       = 0;
+    TSI8  i8      = 0;
+    TSU8  u8      = 0;
+    bool  b       = false;
+    TSI16 i16     = 0;
+    TSU16 u16     = 0;
+    TSI32 i32     = 0;
+    TSU32 u32     = 0;
+    TSI64 i64     = 0;
+    TSU64 u64     = 0;
+    TSF32 f       = 0;
+    TSF64 d       = 0;
+    TSU32 u32Last = 0;
     Stream >> c >> i8 >> u8 >> b >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> f >> d;
     u32Last << Stream; // the reversed form reads
     EXPECT_EQ('z', c);
@@ -167,7 +177,7 @@ TEST(Stream, FailFlagIsSticky)
 {
     bCMemoryStream Stream;
     Load(Stream, {1, 2});
-    TSU8 u8 = 0;
+    TSU8  u8  = 0;
     TSU32 u32 = 0;
     EXPECT_EQ(1u, Stream.Read(u8));
     EXPECT_FALSE(Stream.IsFailed());
@@ -252,7 +262,9 @@ TEST(Stream, TruncatedStringHoldsWhatArrived)
     Case const arrCases[] = {
         {"nothing", {}, 0, bCString()},
         {"half a prefix", {0x05}, 1, bCString()},
-        {"prefix 100, 10 bytes", {100, 0, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, 12,
+        {"prefix 100, 10 bytes",
+         {100, 0, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'},
+         12,
          bCString("0123456789")},
         {"prefix only", {3, 0}, 2, bCString()},
     };
@@ -287,7 +299,7 @@ TEST(Stream, ReadLineSplitsAtLineFeedsAndDropsCarriageReturns)
 
 TEST(Stream, ReadLineHasNoLengthLimit)
 {
-    std::string    Text(3000, 'q');
+    std::string Text(3000, 'q');
     Text[1500] = '\0'; // any byte but CR and LF belongs to the line
     bCMemoryStream Stream;
     Stream.Write(Text.data(), static_cast<TSU32>(Text.size()));
@@ -434,14 +446,14 @@ TEST(Stream, EveryCutOfARecordFailsAndOnlyTheWholeRecordReads)
     {
         bCMemoryStream Stream;
         Load(Stream, bytes(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Cut)));
-        TSU8            u8 = 0;
+        TSU8            u8  = 0;
         TSI16           i16 = 0;
         bCString        str;
         TSU32           u32 = 0;
         bCUnicodeString wstr;
-        TSF64           d = 0;
+        TSF64           d   = 0;
         TSI64           i64 = 0;
-        bool            b = false;
+        bool            b   = false;
         Stream >> u8 >> i16 >> str >> u32 >> wstr >> d >> i64 >> b;
         EXPECT_EQ(Cut < Whole.size(), Stream.IsFailed()) << "cut at " << Cut;
         EXPECT_EQ(0, Stream.GetRemainingSize()) << "cut at " << Cut;

@@ -23,7 +23,10 @@ namespace
 {
     TSF32 const kNaN = std::numeric_limits<TSF32>::quiet_NaN();
 
-    bCTriangle CornerTriangle() { return bCTriangle(bCVector(0, 0, 0), bCVector(0, 1, 0), bCVector(1, 0, 0)); }
+    bCTriangle CornerTriangle()
+    {
+        return bCTriangle(bCVector(0, 0, 0), bCVector(0, 1, 0), bCVector(1, 0, 0));
+    }
 
     bCTriangle AtHeights(TSF32 a_fA, TSF32 a_fB, TSF32 a_fC)
     {
@@ -55,11 +58,11 @@ TEST(Triangle, Degeneracy)
     };
     Case const arrCases[] = {
         {CornerTriangle(), TSFalse},
-        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, TSTrue},         // collinear
+        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, TSTrue},           // collinear
         {{{0, 0, 0}, {0.001f, 0, 0}, {0, 0.001f, 0}}, TSTrue}, // tiny
         {{{0, 0, 0}, {0.01f, 0, 0}, {0, 0.5f, 0}}, TSFalse},   // twice the area 0.005
         {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, TSTrue},
-        {{{kNaN, 0, 0}, {1, 0, 0}, {0, 1, 0}}, TSTrue},        // a NaN corner is unusable
+        {{{kNaN, 0, 0}, {1, 0, 0}, {0, 1, 0}}, TSTrue}, // a NaN corner is unusable
     };
     for (Case const & c : arrCases)
         EXPECT_EQ(c.bDegenerated, c.tri.IsDegenerated()) << c.tri.GetB().GetX() << " " << c.tri.GetC().GetY();
@@ -89,12 +92,9 @@ TEST(Triangle, PlaneTestCountsTouchingFromBelowOnly)
         TSBool bHit;
     };
     Case const arrCases[] = {
-        {1, 2, 0, TSFalse},   // touching from the positive side
-        {-1, -2, 0, TSTrue},  // touching from the negative side
-        {1, -1, 0, TSTrue},
-        {1, 2, 3, TSFalse},
-        {-1, -2, -3, TSFalse},
-        {0, 0, 0, TSFalse},   // lying in the plane
+        {1, 2, 0, TSFalse},  // touching from the positive side
+        {-1, -2, 0, TSTrue}, // touching from the negative side
+        {1, -1, 0, TSTrue},     {1, 2, 3, TSFalse}, {-1, -2, -3, TSFalse}, {0, 0, 0, TSFalse}, // lying in the plane
         {1, -1, kNaN, TSFalse},
     };
     for (Case const & c : arrCases)

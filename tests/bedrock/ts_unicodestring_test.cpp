@@ -31,7 +31,7 @@ namespace
         }
         return Result;
     }
-}
+} // namespace
 
 #define EXPECT_UNITS(expected, str) EXPECT_EQ(Show(expected), Show(Units(str)))
 
@@ -308,11 +308,7 @@ TEST(UnicodeString, DeleteAndInsert)
     };
     Case const arrCases[] = {
         {10, u"x", u"abx"}, // beyond the end: appended
-        {0, u"x", u"xab"},
-        {-3, u"x", u"xab"},
-        {1, u"xy", u"axyb"},
-        {2, u"x", u"abx"},
-        {1, u"", u"ab"},
+        {0, u"x", u"xab"},  {-3, u"x", u"xab"}, {1, u"xy", u"axyb"}, {2, u"x", u"abx"}, {1, u"", u"ab"},
     };
     for (Case const & c : arrCases)
     {
@@ -343,11 +339,8 @@ TEST(UnicodeString, ReplaceAndRemove)
         char16_t const * pOut;
     };
     Case const arrCases[] = {
-        {u"aaaa", u"aa", u"b", 2, u"bb"},
-        {u"aa", u"a", u"aa", 2, u"aaaa"},
-        {u"abc", u"x", u"y", 0, u"abc"},
-        {u"abc", u"", u"y", 0, u"abc"},
-        {u"a.b.c", u".", u"", 2, u"abc"},
+        {u"aaaa", u"aa", u"b", 2, u"bb"}, {u"aa", u"a", u"aa", 2, u"aaaa"}, {u"abc", u"x", u"y", 0, u"abc"},
+        {u"abc", u"", u"y", 0, u"abc"},   {u"a.b.c", u".", u"", 2, u"abc"},
     };
     for (Case const & c : arrCases)
     {
@@ -386,12 +379,8 @@ TEST(UnicodeString, WordsAndCounting)
         char16_t const * pWord;
     };
     Case const arrCases[] = {
-        {u"a,b,c", 1, 2, u"b"},
-        {u"a,b,c", 3, -1, u"c"},
-        {u"a,,b", 1, 2, u""},
-        {u"a,", 1, 2, u""},
-        {u"", 0, 0, u""},
-        {u"a,b", -1, 0, u""},
+        {u"a,b,c", 1, 2, u"b"}, {u"a,b,c", 3, -1, u"c"}, {u"a,,b", 1, 2, u""},
+        {u"a,", 1, 2, u""},     {u"", 0, 0, u""},        {u"a,b", -1, 0, u""},
     };
     bCUnicodeString const strComma(u",");
     for (Case const & c : arrCases)
@@ -411,15 +400,12 @@ TEST(UnicodeString, Split)
 {
     struct Case
     {
-        char16_t const *              pIn;
-        char16_t const *              pSeparators;
-        std::vector<std::u16string>   Pieces;
+        char16_t const *            pIn;
+        char16_t const *            pSeparators;
+        std::vector<std::u16string> Pieces;
     };
     Case const arrCases[] = {
-        {u"a,,b", u",", {u"a", u"b"}},
-        {u",a,", u",", {u"a"}},
-        {u"", u",", {}},
-        {u"ab", u"", {u"ab"}},
+        {u"a,,b", u",", {u"a", u"b"}},         {u",a,", u",", {u"a"}}, {u"", u",", {}}, {u"ab", u"", {u"ab"}},
         {u"a b;c", u" ;", {u"a", u"b", u"c"}},
     };
     for (Case const & c : arrCases)
@@ -448,11 +434,8 @@ TEST(UnicodeString, HexCodedForm)
         char16_t const * pAfter;
     };
     Case const arrCases[] = {
-        {"41004100", true, u"AA"},
-        {"410", false, u"keep"},
-        {"", true, u""},
-        {"E9003401", true, u"\u00E9\u0134"},
-        {"41zz", false, u"keep"}, // not hexadecimal: refused, not guessed
+        {"41004100", true, u"AA"},           {"410", false, u"keep"},  {"", true, u""},
+        {"E9003401", true, u"\u00E9\u0134"}, {"41zz", false, u"keep"}, // not hexadecimal: refused, not guessed
     };
     for (Case const & c : arrCases)
     {

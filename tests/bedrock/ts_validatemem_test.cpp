@@ -13,9 +13,9 @@ TEST(ValidateMemory, FlagsOfTheConstructorsAndTheProcessInstance)
 {
     struct Case
     {
-        char const *       m_pcName;
-        bCValidateMemory   m_Validate;
-        bool               m_arrFlags[4];
+        char const *     m_pcName;
+        bCValidateMemory m_Validate;
+        bool             m_arrFlags[4];
     };
     Case const arrCases[] = {
         {"default", bCValidateMemory(), {true, false, true, true}},
@@ -60,8 +60,8 @@ TEST(ValidateMemory, TheUntrackedProcessAdminHasNothingToValidate)
 TEST(ValidateMemory, WithoutTheFatalFlagDamageIsOnlyCounted)
 {
     bCValidateMemory::GetInstance().SetFatalErrorOnError(TSFalse);
-    bCMemoryAdmin Admin(TSTrue);
-    auto *        p = static_cast<TSU8 *>(Admin.Malloc(4));
+    bCMemoryAdmin    Admin(TSTrue);
+    auto *           p = static_cast<TSU8 *>(Admin.Malloc(4));
     bCValidateMemory V;
     EXPECT_FALSE(V.Validate(Admin));
     p[4] = 0;

@@ -29,7 +29,7 @@ namespace
             a_Stream.Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
         a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
     }
-}
+} // namespace
 
 TEST(VariantTest, EachKindKeepsItsTagAndValueThroughACopy)
 {
@@ -106,7 +106,7 @@ TEST(VariantTest, ScalarGettersReinterpretButPointerGettersCheckTheTag)
 
 TEST(VariantTest, TextsAreOwnedCopies)
 {
-    char arrText[] = "hello";
+    char      arrText[] = "hello";
     bCVariant Variant(static_cast<char const *>(arrText));
     arrText[0] = 'j';
     EXPECT_EQ(Variant.GetType(), bCVariant::bEType_String);
@@ -136,7 +136,7 @@ TEST(VariantTest, TextsAreOwnedCopies)
     Self.SetData(Self.GetString());
     EXPECT_STREQ(Self.GetString(), "self");
     bCVariant & Alias = Self;
-    Self = Alias;
+    Self              = Alias;
     EXPECT_STREQ(Self.GetString(), "self");
 }
 
@@ -147,7 +147,7 @@ TEST(VariantTest, StreamFormsOfTheKinds)
         bCVariant Variant;
         bytes     Expected;
     };
-    int       iTarget = 0;
+    int        iTarget    = 0;
     Case const arrCases[] = {
         {bCVariant(1.0f), {0x0B, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0}},
         {bCVariant("ab"), {0x0E, 0, 0, 0, 0x02, 0x00, 0x61, 0x62}},
@@ -198,12 +198,24 @@ TEST(VariantTest, UntrustedStreamInput)
         TSU64             u64Bits;
     };
     Case const arrCases[] = {
-        {"a stored address reads as null", {0x0D, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 12, TSFalse,
-         bCVariant::bEType_VoidPointer, 0},
-        {"an unknown tag is kept with its bytes", {0x20, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 12, TSFalse,
-         static_cast<bCVariant::bEType>(0x20), 0x0807060504030201ULL},
-        {"a negative tag is kept too", {0xFF, 0xFF, 0xFF, 0xFF, 9, 0, 0, 0, 0, 0, 0, 0}, 12, TSFalse,
-         static_cast<bCVariant::bEType>(-1), 9},
+        {"a stored address reads as null",
+         {0x0D, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0},
+         12,
+         TSFalse,
+         bCVariant::bEType_VoidPointer,
+         0},
+        {"an unknown tag is kept with its bytes",
+         {0x20, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+         12,
+         TSFalse,
+         static_cast<bCVariant::bEType>(0x20),
+         0x0807060504030201ULL},
+        {"a negative tag is kept too",
+         {0xFF, 0xFF, 0xFF, 0xFF, 9, 0, 0, 0, 0, 0, 0, 0},
+         12,
+         TSFalse,
+         static_cast<bCVariant::bEType>(-1),
+         9},
         {"a value cut short", {0x05, 0, 0, 0, 0x11, 0x22}, 6, TSTrue, bCVariant::bEType_U32, 0x2211},
         {"a tag cut short", {0x05, 0}, 2, TSTrue, bCVariant::bEType_None, 0},
         {"nothing at all", {}, 0, TSTrue, bCVariant::bEType_None, 0},

@@ -27,7 +27,7 @@ namespace
         for (TSI32 i = 0; i < 3; ++i)
             EXPECT_NEAR(a_vecExpected[i], a_vecActual[i], a_fTolerance) << "component " << i;
     }
-}
+} // namespace
 
 TEST(Vector, LayoutIsThreeContiguousFloats)
 {
@@ -115,8 +115,8 @@ TEST(Vector, RoundToIntRoundsHalfToEven)
         float in;
         TSI32 out;
     };
-    Case const cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},          {-0.5f, 0},        {-1.5f, -2},
-                          {1.4f, 1},  {-1.6f, -2}, {3e9f, INT32_MIN}, {kNaN, INT32_MIN}, {-2147483648.0f, INT32_MIN}};
+    Case const cases[] = {{0.5f, 0}, {1.5f, 2},   {2.5f, 2},         {-0.5f, 0},        {-1.5f, -2},
+                          {1.4f, 1}, {-1.6f, -2}, {3e9f, INT32_MIN}, {kNaN, INT32_MIN}, {-2147483648.0f, INT32_MIN}};
     for (Case const & c : cases)
         EXPECT_EQ(c.out, g_RoundToInt(c.in)) << c.in;
 }
@@ -236,10 +236,8 @@ TEST(Vector, MagnitudeApproxWeighsTheLargestComponent)
         float    expected;
     };
     Case const cases[] = {
-        {bCVector(1.0f, 0.0f, 0.0f), 0.9375f},
-        {bCVector(0.0f, 0.0f, -1.0f), 0.9375f},
-        {bCVector(1.0f, 1.0f, 1.0f), 1.6875f},
-        {bCVector(0.0f, 0.0f, 0.0f), 0.0f},
+        {bCVector(1.0f, 0.0f, 0.0f), 0.9375f},      {bCVector(0.0f, 0.0f, -1.0f), 0.9375f},
+        {bCVector(1.0f, 1.0f, 1.0f), 1.6875f},      {bCVector(0.0f, 0.0f, 0.0f), 0.0f},
         {bCVector(-2.0f, 8.0f, 2.0f), 7.5f + 1.5f},
     };
     for (Case const & c : cases)
@@ -268,14 +266,14 @@ TEST(Vector, NormalizeSafeWorksFromTheDominantComponent)
         bCVector in;
         bCVector out;
     };
-    float const fHuge = 3e38f; // its square overflows
+    float const fHuge   = 3e38f; // its square overflows
     Case const  cases[] = {
-        {bCVector(0.0f, 0.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f)},
-        {bCVector(0.0f, -3.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f)},
-        {bCVector(0.0f, 0.0f, 7.0f), bCVector(0.0f, 0.0f, 1.0f)},
-        {bCVector(2.0f, 2.0f, 1.0f), bCVector(2.0f / 3.0f, 2.0f / 3.0f, 1.0f / 3.0f)},
-        {bCVector(fHuge, fHuge, 0.0f), bCVector(0.70710678f, 0.70710678f, 0.0f)},
-        {bCVector(-1e-40f, 0.0f, 0.0f), bCVector(-1.0f, 0.0f, 0.0f)},
+         {bCVector(0.0f, 0.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f)},
+         {bCVector(0.0f, -3.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f)},
+         {bCVector(0.0f, 0.0f, 7.0f), bCVector(0.0f, 0.0f, 1.0f)},
+         {bCVector(2.0f, 2.0f, 1.0f), bCVector(2.0f / 3.0f, 2.0f / 3.0f, 1.0f / 3.0f)},
+         {bCVector(fHuge, fHuge, 0.0f), bCVector(0.70710678f, 0.70710678f, 0.0f)},
+         {bCVector(-1e-40f, 0.0f, 0.0f), bCVector(-1.0f, 0.0f, 0.0f)},
     };
     for (Case const & c : cases)
     {
@@ -315,10 +313,8 @@ TEST(Vector, AzimuthAndElevation)
         float    elevation;
     };
     Case const cases[] = {
-        {bCVector(0.0f, 0.0f, 1.0f), 0.0f, 0.0f},
-        {bCVector(1.0f, 0.0f, 0.0f), g_fPIDiv2, 0.0f},
-        {bCVector(-1.0f, 0.0f, 0.0f), -g_fPIDiv2, 0.0f},
-        {bCVector(0.0f, 1.0f, 0.0f), 0.0f, g_fPIDiv2},
+        {bCVector(0.0f, 0.0f, 1.0f), 0.0f, 0.0f},        {bCVector(1.0f, 0.0f, 0.0f), g_fPIDiv2, 0.0f},
+        {bCVector(-1.0f, 0.0f, 0.0f), -g_fPIDiv2, 0.0f}, {bCVector(0.0f, 1.0f, 0.0f), 0.0f, g_fPIDiv2},
         {bCVector(0.0f, 0.0f, -1.0f), g_fPI, 0.0f},
     };
     for (Case const & c : cases)
@@ -377,10 +373,10 @@ TEST(Vector, RemovingADimensionKeepsTheMagnitude)
 {
     struct Case
     {
-        bCVector              in;
+        bCVector               in;
         bCVector::bECoordinate dropped;
-        TSBool                result;
-        bCVector              out;
+        TSBool                 result;
+        bCVector               out;
     };
     Case const cases[] = {
         {bCVector(3.0f, 4.0f, 0.0f), bCVector::bECoordinate_Y, TSTrue, bCVector(5.0f, 0.0f, 0.0f)},

@@ -41,7 +41,7 @@ TEST(ParseVersionString, Cases)
         {"1, 2, 3, 4", true, 1, 2, 3, 4},
         {"1,2,3", true, 1, 2, 3, 0},
         {"10,0,0,1,99", true, 10, 0, 0, 1},
-        {"5,,6,7", true, 5, 6, 7, 0},            // empty parts are passed over
+        {"5,,6,7", true, 5, 6, 7, 0}, // empty parts are passed over
         {",5,6,7,", true, 5, 6, 7, 0},
         {" 7 , 8x, -9, +10", true, 7, 8, -9, 10}, // numbers end at the first non-digit
         {"a,b,c", true, 0, 0, 0, 0},
@@ -67,12 +67,13 @@ TEST(ParseVersionString, ThreadsParseAtTheSameTime)
 {
     // Parsing keeps no state between calls: two threads interleaving their
     // parts must each read their own numbers.
-    auto work = [](char const * a_pcText, TSI32 a_iFirst, int * a_pFailures) {
+    auto work = [](char const * a_pcText, TSI32 a_iFirst, int * a_pFailures)
+    {
         for (int i = 0; i < 20000; ++i)
         {
             TSI32 a = 0, b = 0, c = 0, d = 0;
-            if (!ParseVersionString(a_pcText, a, b, c, d) || a != a_iFirst || b != a_iFirst + 1 ||
-                c != a_iFirst + 2 || d != a_iFirst + 3)
+            if (!ParseVersionString(a_pcText, a, b, c, d) || a != a_iFirst || b != a_iFirst + 1 || c != a_iFirst + 2 ||
+                d != a_iFirst + 3)
                 ++*a_pFailures;
         }
     };
@@ -90,10 +91,17 @@ TEST(VersionQueries, TableNamesMatchWithAnyDecoration)
 {
     bSVersionTableEntry const * row = Row("Engine");
     ASSERT_NE(nullptr, row);
-    std::string const expected = Expected(*row);
+    std::string const  expected    = Expected(*row);
     char const * const spellings[] = {
-        "Engine", "engine", "Engine.dll", "ENGINE.DLL", "C:\\Game\\bin\\Engine.dll", "libEngine.so",
-        "/opt/kalder/bin/libengine.so", "Engine.exe", "./Engine",
+        "Engine",
+        "engine",
+        "Engine.dll",
+        "ENGINE.DLL",
+        "C:\\Game\\bin\\Engine.dll",
+        "libEngine.so",
+        "/opt/kalder/bin/libengine.so",
+        "Engine.exe",
+        "./Engine",
     };
     for (char const * name : spellings)
     {

@@ -88,7 +88,8 @@ TEST(MessageBox, CaptureSinkSeesTheBoxAndItsAnswerIsTheResult)
 {
     MessageBoxCapture capture;
     capture.answer = IDRETRY;
-    EXPECT_EQ(IDRETRY, g_MessageBox(nullptr, "Fatal error detected, can\xB4t go on", "Fatal error", MB_OK | MB_ICONERROR));
+    EXPECT_EQ(IDRETRY,
+              g_MessageBox(nullptr, "Fatal error detected, can\xB4t go on", "Fatal error", MB_OK | MB_ICONERROR));
     ASSERT_EQ(1u, capture.boxes.size());
     EXPECT_EQ("Fatal error detected, can\xB4t go on", capture.boxes[0].text);
     EXPECT_EQ("Fatal error", capture.boxes[0].caption);
@@ -107,15 +108,15 @@ TEST(MessageBox, NullTextsReachTheSinkAsEmpty)
 TEST(MessageBox, RemovingTheSinkRestoresTheDefault)
 {
     {
-        MessageBoxCapture capture;
+        MessageBoxCapture      capture;
         bSMessageBoxSink const current = g_SetMessageBoxSink({nullptr, nullptr});
         EXPECT_EQ(&MessageBoxCapture::Show, current.m_pfnShow);
         EXPECT_EQ(&capture, current.m_pContext);
         g_SetMessageBoxSink(current);
     }
     testing::internal::CaptureStderr();
-    TSI32 const iAnswer = g_MessageBox(nullptr, "Really quit?", "Question", MB_YESNO | MB_ICONQUESTION);
-    std::string const err = testing::internal::GetCapturedStderr();
+    TSI32 const       iAnswer = g_MessageBox(nullptr, "Really quit?", "Question", MB_YESNO | MB_ICONQUESTION);
+    std::string const err     = testing::internal::GetCapturedStderr();
     EXPECT_EQ(IDNO, iAnswer);
     EXPECT_EQ("Question: Really quit?\n", err);
 }
@@ -162,11 +163,7 @@ TEST(DebugOutput, DefaultDiscardsUnlessTheSwitchIsSet)
         char const * expected;
     };
     Case const cases[] = {
-        {nullptr, ""},
-        {"", ""},
-        {"0", ""},
-        {"1", "visible\n"},
-        {"stderr", "visible\n"},
+        {nullptr, ""}, {"", ""}, {"0", ""}, {"1", "visible\n"}, {"stderr", "visible\n"},
     };
     for (Case const & c : cases)
     {
@@ -187,8 +184,8 @@ TEST(DebugOutput, DefaultDiscardsUnlessTheSwitchIsSet)
 
 TEST(Vsscanf, ScansIntoDestinations)
 {
-    int   a = 0;
-    float f = 0;
+    int   a       = 0;
+    float f       = 0;
     char  word[8] = {};
     EXPECT_EQ(3, Scan("12 2.5 hello", "%d %f %7s", &a, &f, word));
     EXPECT_EQ(12, a);
@@ -278,7 +275,7 @@ TEST(Math, PowByRepeatedSquaring)
         TSF32 expected;
     };
     Case const cases[] = {
-        {2.0f, -2, 0.25f}, {-3.0f, 3, -27.0f}, {5.0f, 0, 1.0f},   {0.0f, 0, 1.0f},
+        {2.0f, -2, 0.25f}, {-3.0f, 3, -27.0f},        {5.0f, 0, 1.0f},      {0.0f, 0, 1.0f},
         {1.5f, 2, 2.25f},  {2.0f, 31, 2147483648.0f}, {-2.0f, -3, -0.125f}, {1.0f, INT32_MIN, 1.0f},
     };
     for (Case const & c : cases)
@@ -368,9 +365,9 @@ TEST(FileTime, UnixConversionUsesTheFileTimeEpoch)
 
 TEST(FileTime, SystemTimeIsNow)
 {
-    TSU64        u64Time  = 0;
-    TSU64 &      ref      = g_GetSystemTime(u64Time);
-    std::time_t  now      = std::time(nullptr);
+    TSU64       u64Time = 0;
+    TSU64 &     ref     = g_GetSystemTime(u64Time);
+    std::time_t now     = std::time(nullptr);
     EXPECT_EQ(&u64Time, &ref);
     EXPECT_LE(std::llabs(g_FileTimeToUnixTime(u64Time) - static_cast<TSI64>(now)), 2);
 }
@@ -406,14 +403,16 @@ TEST(FileDate, WritesTheLastWriteTimeInUtc)
 {
     TempDir     dir;
     std::string file = dir.path + "/a.txt";
-    { std::ofstream(file) << "x"; }
+    {
+        std::ofstream(file) << "x";
+    }
     timespec times[2] = {{1614834367, 0}, {1614834367, 0}};
     ASSERT_EQ(0, utimensat(AT_FDCWD, file.c_str(), times, 0));
     char buf[64] = "garbage";
     EXPECT_EQ(18, g_GetFileDate(file.c_str(), buf, sizeof(buf)));
     EXPECT_STREQ("2021.03.04 - 05:06", buf);
 
-    std::string backslashed = file;
+    std::string backslashed      = file;
     backslashed[dir.path.size()] = '\\';
     EXPECT_EQ(18, g_GetFileDate(backslashed.c_str(), buf, sizeof(buf)));
 
@@ -449,10 +448,14 @@ TEST(Guid, TextRoundTripAndFormat)
 TEST(Guid, MalformedTextIsRefusedAndLeavesTheGuid)
 {
     TSWChar const * const bad[] = {
-        u"0123ABCD-4567-89EF-0123-456789ABCDEF",     u"{0123ABCD-4567-89EF-0123-456789ABCDEF",
-        u"{0123ABCD-4567-89EF-0123-456789ABCDEF} ",  u"{0123ABCD-4567-89EF-0123456789ABCDEF}",
-        u"{0123ABCG-4567-89EF-0123-456789ABCDEF}",   u"{0123ABCD-4567-89EF-0123-456789ABCDE}",
-        u"{+123ABCD-4567-89EF-0123-456789ABCDEF}",   u"",
+        u"0123ABCD-4567-89EF-0123-456789ABCDEF",
+        u"{0123ABCD-4567-89EF-0123-456789ABCDEF",
+        u"{0123ABCD-4567-89EF-0123-456789ABCDEF} ",
+        u"{0123ABCD-4567-89EF-0123456789ABCDEF}",
+        u"{0123ABCG-4567-89EF-0123-456789ABCDEF}",
+        u"{0123ABCD-4567-89EF-0123-456789ABCDE}",
+        u"{+123ABCD-4567-89EF-0123-456789ABCDEF}",
+        u"",
         nullptr,
     };
     bSGuidData const keep = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
@@ -486,11 +489,11 @@ TEST(Guid, CreatedGuidsAreRandomVersionFour)
 
 TEST(Modules, ProgramFileNameAndFolder)
 {
-    char path[4096];
+    char        path[4096];
     TSU32 const len = g_GetModuleFileName(nullptr, path, sizeof(path));
     ASSERT_GT(len, 0u);
     EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").string(), std::string(path, len));
-    char folder[4096];
+    char        folder[4096];
     TSU32 const folderLen = g_GetModuleFolder(folder, sizeof(folder));
     EXPECT_EQ(std::filesystem::path(path).parent_path().string(), std::string(folder, folderLen));
 
@@ -512,15 +515,16 @@ TEST(Modules, NamesMapToLibrariesInTheModuleFolderOnly)
     std::filesystem::copy_file(heapPath, dir.path + "/libMixedCase.so");
 
     g_SetModuleFolder(dir.path.c_str());
-    char const * const found[] = {"MixedCase.dll", "mixedcase.DLL", "C:\\x\\y\\MixedCase.dll", "libMixedCase.so",
-                                  "/elsewhere/libmixedcase.so", "MixedCase"};
+    char const * const found[] = {
+        "MixedCase.dll", "mixedcase.DLL", "C:\\x\\y\\MixedCase.dll", "libMixedCase.so", "/elsewhere/libmixedcase.so",
+        "MixedCase"};
     for (char const * name : found)
     {
         void * h = g_LoadModule(name);
         ASSERT_NE(nullptr, h) << name;
         EXPECT_NE(nullptr, g_GetProcAddress(h, "hpAlloc")) << name;
         EXPECT_EQ(nullptr, g_GetProcAddress(h, "NoSuchExport"));
-        char file[4096];
+        char        file[4096];
         TSU32 const len = g_GetModuleFileName(h, file, sizeof(file));
         EXPECT_EQ(dir.path + "/libMixedCase.so", std::string(file, len));
         EXPECT_TRUE(g_UnloadModule(h));
@@ -632,9 +636,9 @@ TEST(NamedMutex, NameHeldByAnotherProcessGivesNull)
 
 TEST(NamedMutex, NamesAreSanitisedAndKeptApart)
 {
-    RuntimeDir rt;
-    char       path[1024];
-    TSU32 const len = g_GetMutexLockPath("../../etc/x y", path, sizeof(path));
+    RuntimeDir        rt;
+    char              path[1024];
+    TSU32 const       len = g_GetMutexLockPath("../../etc/x y", path, sizeof(path));
     std::string const p(path, len);
     EXPECT_EQ(0u, p.find(rt.dir.path + "/kalder-mutex-")) << p;
     EXPECT_EQ(std::string::npos, p.find('/', rt.dir.path.size() + 1)) << "no folder in the name: " << p;

@@ -53,10 +53,10 @@ TEST(WideChars, Classes)
         bool    space, ascii, digit, alpha;
     };
     Case const cases[] = {
-        {u' ', true, true, false, false},    {u'\t', true, true, false, false}, {0xA0, true, false, false, false},
-        {0x3000, true, false, false, false}, {u'7', false, true, true, false},   {0x0663, false, false, false, false},
-        {u'q', false, true, false, true},    {0xB5, false, false, false, true},  {0x0416, false, false, false, true},
-        {0x4E2D, false, false, false, true}, {u'-', false, true, false, false},  {0x7F, false, true, false, false},
+        {u' ', true, true, false, false},    {u'\t', true, true, false, false},    {0xA0, true, false, false, false},
+        {0x3000, true, false, false, false}, {u'7', false, true, true, false},     {0x0663, false, false, false, false},
+        {u'q', false, true, false, true},    {0xB5, false, false, false, true},    {0x0416, false, false, false, true},
+        {0x4E2D, false, false, false, true}, {u'-', false, true, false, false},    {0x7F, false, true, false, false},
         {0x80, false, false, false, false},  {0x037E, false, false, false, false},
     };
     for (Case const & c : cases)
@@ -107,8 +107,8 @@ TEST(WideStrings, SearchFamily)
     EXPECT_EQ(4u, g_wcsspn(text, u"ahpt"));
     EXPECT_EQ(0u, g_wcsspn(text, nullptr));
 
-    TSWChar buffer[] = u"a-b";
-    TSWChar * p      = g_wcschr(buffer, u'-');
+    TSWChar   buffer[] = u"a-b";
+    TSWChar * p        = g_wcschr(buffer, u'-');
     ASSERT_NE(nullptr, p);
     *p = u'+';
     EXPECT_EQ(u"a+b", Wide(buffer));
@@ -124,10 +124,18 @@ TEST(WideStrings, NumberConversions)
         TSU32           used;
     };
     LongCase const longs[] = {
-        {u"  42abc", 10, 42, 4},       {u"-17", 10, -17, 3},          {u"0x1F", 0, 31, 4},
-        {u"0x1F", 16, 31, 4},          {u"017", 0, 15, 3},            {u"zz", 36, 1295, 2},
-        {u"99999999999", 10, INT32_MAX, 11}, {u"-99999999999", 10, INT32_MIN, 12}, {u"abc", 10, 0, 0},
-        {u"12", 1, 0, 0},              {u"\x0661\x0662", 10, 0, 0},   {u"", 10, 0, 0},
+        {u"  42abc", 10, 42, 4},
+        {u"-17", 10, -17, 3},
+        {u"0x1F", 0, 31, 4},
+        {u"0x1F", 16, 31, 4},
+        {u"017", 0, 15, 3},
+        {u"zz", 36, 1295, 2},
+        {u"99999999999", 10, INT32_MAX, 11},
+        {u"-99999999999", 10, INT32_MIN, 12},
+        {u"abc", 10, 0, 0},
+        {u"12", 1, 0, 0},
+        {u"\x0661\x0662", 10, 0, 0},
+        {u"", 10, 0, 0},
     };
     for (LongCase const & c : longs)
     {
@@ -149,8 +157,8 @@ TEST(WideStrings, NumberConversions)
 
 TEST(WideConversion, Latin1IsByteForByte)
 {
-    char out[8] = {};
-    TSBool used = TSTrue;
+    char   out[8] = {};
+    TSBool used   = TSTrue;
     EXPECT_EQ(4, g_WideCharToMultiByte(CP_ACP, 0, u"A\xE9\xFF", -1, out, 8, nullptr, &used));
     EXPECT_STREQ("A\xE9\xFF", out);
     EXPECT_FALSE(used);
@@ -190,12 +198,12 @@ TEST(WideConversion, MalformedInputBecomesReplacementCharacters)
         std::u16string expected;
     };
     Case const cases[] = {
-        {"a\x80z", u"a\xFFFDz"},                 // stray continuation byte
-        {"\xC3", u"\xFFFD"},                      // cut sequence at the end
-        {"\xE2\x82z", u"\xFFFDz"},                // cut sequence before a letter
-        {"\xC0\xAF", u"\xFFFD\xFFFD"},            // overlong form of '/'
-        {"\xED\xA0\x80", u"\xFFFD"},              // encoded surrogate
-        {"\xF4\x90\x80\x80", u"\xFFFD"},          // beyond U+10FFFF
+        {"a\x80z", u"a\xFFFDz"},         // stray continuation byte
+        {"\xC3", u"\xFFFD"},             // cut sequence at the end
+        {"\xE2\x82z", u"\xFFFDz"},       // cut sequence before a letter
+        {"\xC0\xAF", u"\xFFFD\xFFFD"},   // overlong form of '/'
+        {"\xED\xA0\x80", u"\xFFFD"},     // encoded surrogate
+        {"\xF4\x90\x80\x80", u"\xFFFD"}, // beyond U+10FFFF
         {"\xFF", u"\xFFFD"},
     };
     for (Case const & c : cases)
@@ -204,10 +212,12 @@ TEST(WideConversion, MalformedInputBecomesReplacementCharacters)
         TSI32 const n = g_MultiByteToWideChar(CP_UTF8, 0, c.bytes, static_cast<TSI32>(std::strlen(c.bytes)), wide, 16);
         EXPECT_EQ(c.expected, std::u16string(wide, wide + n)) << c.bytes;
     }
-    char        out[8];
+    char          out[8];
     TSWChar const lone[] = {u'a', 0xDC00, u'b'};
-    TSI32 const n        = g_WideCharToMultiByte(CP_UTF8, 0, lone, 3, out, 8, nullptr, nullptr);
-    EXPECT_EQ(std::string("a\xEF\xBF\xBD" "b"), std::string(out, n));
+    TSI32 const   n      = g_WideCharToMultiByte(CP_UTF8, 0, lone, 3, out, 8, nullptr, nullptr);
+    EXPECT_EQ(std::string("a\xEF\xBF\xBD"
+                          "b"),
+              std::string(out, n));
 }
 
 TEST(WideConversion, FailuresGiveZero)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
-#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 
 namespace
@@ -44,7 +44,7 @@ namespace
     {
         return std::string(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
     }
-}
+} // namespace
 
 // --- parsing ----------------------------------------------------------------------
 
@@ -152,13 +152,13 @@ TEST(XMLParser, EntityAmplificationIsRefused)
     std::string strDocument = "<!DOCTYPE d [<!ENTITY e0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
     for (int i = 1; i < 12; ++i)
         strDocument += "<!ENTITY e" + std::to_string(i) + " \"" +
-                       [&] {
-                           std::string strRefs;
-                           for (int j = 0; j < 10; ++j)
-                               strRefs += "&e" + std::to_string(i - 1) + ";";
-                           return strRefs;
-                       }() +
-                       "\">";
+                       [&]
+        {
+            std::string strRefs;
+            for (int j = 0; j < 10; ++j)
+                strRefs += "&e" + std::to_string(i - 1) + ";";
+            return strRefs;
+        }() + "\">";
     strDocument += "]><d>&e11;</d>";
     DebugCapture Capture;
     Parsed       Doc(strDocument);
@@ -179,7 +179,8 @@ TEST(XMLParser, ExternalEntitiesAreNeverRead)
 
 TEST(XMLParser, NestingBeyondTheLimitIsRefused)
 {
-    auto Nested = [](TSI32 a_iDepth) {
+    auto Nested = [](TSI32 a_iDepth)
+    {
         std::string strDocument;
         for (TSI32 i = 0; i < a_iDepth; ++i)
             strDocument += "<n>";
@@ -205,7 +206,7 @@ TEST(XMLParser, ParserStatesAndReuse)
     bCXMLParser Parser;
     EXPECT_EQ(Parser.Parse("<a/>"), nullptr); // no handle yet
     ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
-    bCXMLParserNode * pFirst = Parser.Parse("<first/>");
+    bCXMLParserNode * pFirst  = Parser.Parse("<first/>");
     bCXMLParserNode * pSecond = Parser.Parse("<second>t</second>");
     ASSERT_TRUE(pFirst && pSecond);
     EXPECT_EQ(pFirst->GetTag(), "first");
@@ -335,7 +336,8 @@ TEST(XMLParserNode, TypedAttributesStoreTheirTextForms)
     Node.SetAttribute("f", 0.5f);
     Node.SetAttribute("d", -1234.5678949);
     Node.SetAttribute("s", "text");
-    Node.SetAttribute("g", bCGuid(bSGuidData{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}));
+    Node.SetAttribute("g",
+                      bCGuid(bSGuidData{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}));
 
     struct Case
     {
@@ -343,12 +345,12 @@ TEST(XMLParserNode, TypedAttributesStoreTheirTextForms)
         char const * m_pcText;
     };
     Case const arrCases[] = {
-        {"b", "true"},         {"c", "x"},
-        {"i8", "-5"},          {"u16", "65535"},
+        {"b", "true"},          {"c", "x"},
+        {"i8", "-5"},           {"u16", "65535"},
         {"i32", "-2147483648"}, {"u32", "4294967295"},
         {"i64", "-9000000000"}, {"u64", "18446744073709551615"},
-        {"f", "0.500000"},     {"d", "-1234.567895"},
-        {"s", "text"},         {"g", "{01234567-89AB-CDEF-0123-456789ABCDEF}"},
+        {"f", "0.500000"},      {"d", "-1234.567895"},
+        {"s", "text"},          {"g", "{01234567-89AB-CDEF-0123-456789ABCDEF}"},
     };
     for (Case const & c : arrCases)
     {
@@ -371,10 +373,11 @@ TEST(XMLParserNode, IntegerGettersReadTheLeadingNumberOrFail)
         TSI32        m_iValue;
     };
     Case const arrCases[] = {
-        {"42", TSTrue, 42},       {"  -7", TSTrue, -7},         {"+8", TSTrue, 8},
-        {"12abc", TSTrue, 12},    {"abc", TSFalse, 99},         {"", TSFalse, 99},
-        {"-", TSFalse, 99},       {"+-3", TSFalse, 99},         {"2147483648", TSFalse, 99},
-        {"-2147483648", TSTrue, -2147483647 - 1},
+        {"42", TSTrue, 42},          {"  -7", TSTrue, -7},
+        {"+8", TSTrue, 8},           {"12abc", TSTrue, 12},
+        {"abc", TSFalse, 99},        {"", TSFalse, 99},
+        {"-", TSFalse, 99},          {"+-3", TSFalse, 99},
+        {"2147483648", TSFalse, 99}, {"-2147483648", TSTrue, -2147483647 - 1},
     };
     for (Case const & c : arrCases)
     {

@@ -10,10 +10,10 @@
 
 namespace
 {
-    TNames AddedNames(const TChanges& a_Changes)
+    TNames AddedNames(const TChanges & a_Changes)
     {
         TNames Names;
-        for (const TChange& Change : a_Changes)
+        for (const TChange & Change : a_Changes)
             if (Change.first == FILE_ACTION_ADDED)
                 Names.push_back(Change.second);
         std::sort(Names.begin(), Names.end());
@@ -24,7 +24,7 @@ namespace
     {
     protected:
         // A folder with a subfolder and a file in each, inside the tree.
-        void MakeFolder(const std::string& a_strName)
+        void MakeFolder(const std::string & a_strName)
         {
             MakeDir(In(a_strName));
             MakeDir(In(a_strName + "/sub"));
@@ -35,7 +35,7 @@ namespace
         // Everything a program might do inside a folder that has left the
         // tree: make, write, rename and delete files and folders, at both
         // levels.
-        void ChangeEverything(const std::string& a_strFolder)
+        void ChangeEverything(const std::string & a_strFolder)
         {
             Write(a_strFolder + "/outside.txt", "o");
             Write(a_strFolder + "/a.txt", "more", O_APPEND);
@@ -70,7 +70,7 @@ TEST_F(RKDirectoryWatchMoveOutTest, ChangesInsideAFolderMovedOutAreNotReported)
     MarkEnd();
     TChanges Later = ReadStep();
     EXPECT_EQ(AddedNames(Later), TNames{"dd\\x.txt"});
-    for (const TChange& Change : Later)
+    for (const TChange & Change : Later)
         EXPECT_EQ(Change.second, "dd\\x.txt") << Change.first;
 }
 
@@ -88,8 +88,8 @@ TEST_F(RKDirectoryWatchMoveOutTest, AFolderMovedOutAndBackIsWatchedAgain)
     // its folders are watched again under the new name.
     Move(Outside("d"), In("back"));
     MarkEnd();
-    EXPECT_EQ(AddedNames(ReadStep()), (TNames{"back", "back\\a2.txt", "back\\outside.txt", "back\\sub", "back\\sub\\b.txt",
-                                              "back\\sub\\newdir", "back\\sub\\newdir\\deep.txt"}));
+    EXPECT_EQ(AddedNames(ReadStep()), (TNames{"back", "back\\a2.txt", "back\\outside.txt", "back\\sub",
+                                              "back\\sub\\b.txt", "back\\sub\\newdir", "back\\sub\\newdir\\deep.txt"}));
     Write(In("back/sub/newdir/after.txt"), "a");
     Write(In("back/after.txt"), "a");
     MarkEnd();
@@ -109,7 +109,7 @@ TEST_F(RKDirectoryWatchMoveOutTest, AFolderBelowTheTopMovedOutLeavesItsParentWat
     TChanges Changes = ReadStep();
     ASSERT_FALSE(Changes.empty());
     EXPECT_EQ(Changes.front(), (TChange{FILE_ACTION_REMOVED, "p\\d"}));
-    for (const TChange& Change : Changes)
+    for (const TChange & Change : Changes)
         EXPECT_TRUE(Change.second == "p\\d" || Change.second == "p\\kept.txt") << Change.first << " " << Change.second;
     EXPECT_EQ(AddedNames(Changes), TNames{"p\\kept.txt"});
 

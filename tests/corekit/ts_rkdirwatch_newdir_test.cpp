@@ -12,10 +12,10 @@
 namespace
 {
     // The names of the "added" records, in the order they came.
-    TNames AddedNames(const TChanges& a_Changes)
+    TNames AddedNames(const TChanges & a_Changes)
     {
         TNames Names;
-        for (const TChange& Change : a_Changes)
+        for (const TChange & Change : a_Changes)
             if (Change.first == FILE_ACTION_ADDED)
                 Names.push_back(Change.second);
         return Names;
@@ -28,15 +28,18 @@ namespace
     }
 
     // Every folder on the way to a name was reported before the name.
-    void ExpectParentsFirst(const TNames& a_Added)
+    void ExpectParentsFirst(const TNames & a_Added)
     {
         std::map<std::string, std::size_t> First;
         for (std::size_t i = 0; i < a_Added.size(); ++i)
             First.emplace(a_Added[i], i);
-        for (const auto& [strName, Index] : First) {
-            for (std::size_t Cut = strName.find('\\'); Cut != std::string::npos; Cut = strName.find('\\', Cut + 1)) {
+        for (const auto & [strName, Index] : First)
+        {
+            for (std::size_t Cut = strName.find('\\'); Cut != std::string::npos; Cut = strName.find('\\', Cut + 1))
+            {
                 auto It = First.find(strName.substr(0, Cut));
-                if (It != First.end()) {
+                if (It != First.end())
+                {
                     EXPECT_LT(It->second, Index) << strName << " came before its folder " << It->first;
                 }
             }
@@ -54,18 +57,21 @@ TEST_F(RKDirectoryWatchNewDirTest, NestedFoldersMadeAtOnceReportEveryEntry)
     // Several trees made as fast as a program can make them: each level is
     // made before the watch has caught up with its parent.
     TNames Expected;
-    for (int iTree = 0; iTree < 4; ++iTree) {
+    for (int iTree = 0; iTree < 4; ++iTree)
+    {
         const std::string strTop = "t" + std::to_string(iTree);
-        for (const char* pcDir : {"", "/b", "/b/c", "/b/c/d", "/b/c/d/e"}) {
+        for (const char * pcDir : {"", "/b", "/b/c", "/b/c/d", "/b/c/d/e"})
+        {
             MakeDir(In(strTop + pcDir));
             Expected.push_back(strTop + pcDir);
         }
-        for (const char* pcFile : {"/b/c/d/e/deep.txt", "/b/c/f.txt", "/b/g.txt", "/h.txt"}) {
+        for (const char * pcFile : {"/b/c/d/e/deep.txt", "/b/c/f.txt", "/b/g.txt", "/h.txt"})
+        {
             Write(In(strTop + pcFile), "data");
             Expected.push_back(strTop + pcFile);
         }
     }
-    for (std::string& strName : Expected)
+    for (std::string & strName : Expected)
         std::replace(strName.begin(), strName.end(), '/', '\\');
     MarkEnd();
 
@@ -75,7 +81,7 @@ TEST_F(RKDirectoryWatchNewDirTest, NestedFoldersMadeAtOnceReportEveryEntry)
     // by the watch that came up beside it.
     EXPECT_EQ(Sorted(Added), Sorted(Expected));
     ExpectParentsFirst(Added);
-    for (const TChange& Change : Changes)
+    for (const TChange & Change : Changes)
         EXPECT_TRUE(Change.first == FILE_ACTION_ADDED || Change.first == FILE_ACTION_MODIFIED)
             << Change.first << " " << Change.second;
 
@@ -100,8 +106,8 @@ TEST_F(RKDirectoryWatchNewDirTest, FolderMovedInReportsWhatItHolds)
     MarkEnd();
     TChanges Changes = ReadStep();
     TNames   Added   = AddedNames(Changes);
-    EXPECT_EQ(Sorted(Added), Sorted({"m", "m\\empty", "m\\sub", "m\\sub\\deeper", "m\\sub\\deeper\\z.bin", "m\\sub\\x.txt",
-                                     "m\\y.txt"}));
+    EXPECT_EQ(Sorted(Added), Sorted({"m", "m\\empty", "m\\sub", "m\\sub\\deeper", "m\\sub\\deeper\\z.bin",
+                                     "m\\sub\\x.txt", "m\\y.txt"}));
     ASSERT_FALSE(Added.empty());
     EXPECT_EQ(Added.front(), "m");
     ExpectParentsFirst(Added);
@@ -128,10 +134,10 @@ TEST_F(RKDirectoryWatchNewDirTest, ScannedEntriesObeyFilterAndSubtree)
 {
     struct SCase
     {
-        const char* pcLabel;
-        bool        bSubtree;
-        TSU32       Filter;
-        TNames      Expected;
+        const char * pcLabel;
+        bool         bSubtree;
+        TSU32        Filter;
+        TNames       Expected;
     };
     const SCase Cases[] = {
         {"everything", true, s_AllChanges, {"m", "m\\sub", "m\\sub\\x.txt", "m\\y.txt"}},
@@ -142,7 +148,8 @@ TEST_F(RKDirectoryWatchNewDirTest, ScannedEntriesObeyFilterAndSubtree)
     };
     Open();
     int iRound = 0;
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(Case.pcLabel);
         const std::string strSource = "m" + std::to_string(iRound++);
         MakeDir(Outside(strSource));

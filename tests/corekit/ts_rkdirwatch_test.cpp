@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "corekit/ts_rkdirwatchtesting.h"
 #include "corekit/ts_rkfile.h"
 #include "corekit/ts_rkthread.h"
-#include "corekit/ts_rkdirwatchtesting.h"
 
 namespace
 {
@@ -25,15 +25,16 @@ namespace
         }
         void TearDown() override
         {
-            std::string strCommand = "rm -rf '" + m_strRoot + "'";
-            [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+            std::string          strCommand = "rm -rf '" + m_strRoot + "'";
+            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
         }
-        std::string Path(const char* a_pcName) const { return m_strRoot + "/" + a_pcName; }
-        void Touch(const char* a_pcName, const char* a_pcContent = "")
+        std::string Path(const char * a_pcName) const { return m_strRoot + "/" + a_pcName; }
+        void        Touch(const char * a_pcName, const char * a_pcContent = "")
         {
             int iFd = ::open(Path(a_pcName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ASSERT_GE(iFd, 0);
-            ASSERT_EQ(::write(iFd, a_pcContent, std::strlen(a_pcContent)), static_cast<ssize_t>(std::strlen(a_pcContent)));
+            ASSERT_EQ(::write(iFd, a_pcContent, std::strlen(a_pcContent)),
+                      static_cast<ssize_t>(std::strlen(a_pcContent)));
             ::close(iFd);
         }
 
@@ -43,22 +44,24 @@ namespace
 
 TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
 {
-    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    void * hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
     ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
-    int iKey = 0;
-    void* hPort = g_RKCreateIoCompletionPort(hDir, nullptr, &iKey, 0);
+    int    iKey  = 0;
+    void * hPort = g_RKCreateIoCompletionPort(hDir, nullptr, &iKey, 0);
     ASSERT_NE(hPort, nullptr);
 
     std::vector<TSU8> Buffer(65536);
-    OVERLAPPED Overlapped{};
-    auto ReadAll = [&](std::size_t a_Wanted) {
+    OVERLAPPED        Overlapped{};
+    auto              ReadAll = [&](std::size_t a_Wanted)
+    {
         TChanges All;
-        while (All.size() < a_Wanted) {
-            EXPECT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), true, s_AllChanges,
-                                                 nullptr, &Overlapped, nullptr));
-            TSU32 Bytes = 0;
-            void* pKey  = nullptr;
-            OVERLAPPED* pDone = nullptr;
+        while (All.size() < a_Wanted)
+        {
+            EXPECT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), true,
+                                                 s_AllChanges, nullptr, &Overlapped, nullptr));
+            TSU32        Bytes = 0;
+            void *       pKey  = nullptr;
+            OVERLAPPED * pDone = nullptr;
             if (!g_RKGetQueuedCompletionStatus(hPort, &Bytes, &pKey, &pDone, 5000))
                 break;
             EXPECT_EQ(pKey, &iKey);
@@ -90,9 +93,10 @@ TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
     ASSERT_FALSE(Changes.empty());
     EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "sub\\deep.txt"}));
     bool bModified = false;
-    for (const auto& Change : Changes)
+    for (const auto & Change : Changes)
         bModified |= Change == std::pair<TSU32, std::string>{FILE_ACTION_MODIFIED, "sub\\deep.txt"};
-    if (!bModified) {
+    if (!bModified)
+    {
         Changes = ReadAll(1);
         ASSERT_FALSE(Changes.empty());
         EXPECT_EQ(Changes[0].first, FILE_ACTION_MODIFIED);
@@ -110,7 +114,7 @@ TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
 TEST_F(RKDirectoryWatchTest, SynchronousReadAndFilters)
 {
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
-    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), false);
+    void * hDir = g_RKOpenDirectory(m_strRoot.c_str(), false);
     ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
     // Without the subtree only the folder's own entries count; a filter
     // without directory names hides the folder made here.
@@ -118,13 +122,13 @@ TEST_F(RKDirectoryWatchTest, SynchronousReadAndFilters)
     ASSERT_EQ(::mkdir(Path("newdir").c_str(), 0755), 0);
     Touch("top.txt");
     std::vector<TSU8> Buffer(4096);
-    TSU32 Bytes = 0;
+    TSU32             Bytes = 0;
     ASSERT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer.data(), static_cast<TSU32>(Buffer.size()), false,
                                          FILE_NOTIFY_CHANGE_FILE_NAME, &Bytes, nullptr, nullptr));
     TChanges Changes = g_ParseChangeRecords(Buffer.data(), Bytes);
     ASSERT_FALSE(Changes.empty());
     EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "top.txt"}));
-    for (const auto& Change : Changes)
+    for (const auto & Change : Changes)
         EXPECT_EQ(Change.second, "top.txt");
     EXPECT_TRUE(g_RKCloseFile(hDir));
 }
@@ -134,32 +138,35 @@ TEST_F(RKDirectoryWatchTest, BadArgumentsFail)
     EXPECT_FALSE(g_RKIsValidFileHandle(g_RKOpenDirectory(Path("missing").c_str(), true)));
     Touch("file");
     EXPECT_FALSE(g_RKIsValidFileHandle(g_RKOpenDirectory(Path("file").c_str(), true)));
-    TSU8 Buffer[64];
+    TSU8       Buffer[64];
     OVERLAPPED Overlapped{};
     EXPECT_FALSE(g_RKReadDirectoryChanges(RK_INVALID_HANDLE_VALUE, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr,
                                           &Overlapped, nullptr));
-    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    void * hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
     ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
     EXPECT_FALSE(g_RKReadDirectoryChanges(hDir, nullptr, 0, true, s_AllChanges, nullptr, &Overlapped, nullptr));
     // A second read while one is pending is refused.
-    EXPECT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
-    EXPECT_FALSE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    EXPECT_TRUE(
+        g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    EXPECT_FALSE(
+        g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
     EXPECT_TRUE(g_RKCloseFile(hDir));
 }
 
 TEST_F(RKDirectoryWatchTest, ChangesThatDoNotFitAreSignalledAsLost)
 {
-    void* hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
+    void * hDir = g_RKOpenDirectory(m_strRoot.c_str(), true);
     ASSERT_TRUE(g_RKIsValidFileHandle(hDir));
-    void* hPort = g_RKCreateIoCompletionPort(hDir, nullptr, nullptr, 0);
+    void * hPort = g_RKCreateIoCompletionPort(hDir, nullptr, nullptr, 0);
     ASSERT_NE(hPort, nullptr);
     // One record of this name needs 12 + 2 * 20 bytes: more than the buffer.
-    TSU8 Buffer[32];
+    TSU8       Buffer[32];
     OVERLAPPED Overlapped{};
-    ASSERT_TRUE(g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
+    ASSERT_TRUE(
+        g_RKReadDirectoryChanges(hDir, Buffer, sizeof(Buffer), true, s_AllChanges, nullptr, &Overlapped, nullptr));
     Touch("a_rather_long_name.x");
-    TSU32 Bytes       = 99;
-    OVERLAPPED* pDone = nullptr;
+    TSU32        Bytes = 99;
+    OVERLAPPED * pDone = nullptr;
     ASSERT_TRUE(g_RKGetQueuedCompletionStatus(hPort, &Bytes, nullptr, &pDone, 5000));
     EXPECT_EQ(pDone, &Overlapped);
     EXPECT_EQ(Bytes, 0u);

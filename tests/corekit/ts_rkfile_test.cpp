@@ -30,26 +30,27 @@ namespace
 
         void TearDown() override
         {
-            [[maybe_unused]] int iIgnored = ::chdir(m_acOldCwd);
-            std::string strCommand = "rm -rf '" + m_strRoot + "'";
-            iIgnored               = std::system(strCommand.c_str());
+            [[maybe_unused]] int iIgnored   = ::chdir(m_acOldCwd);
+            std::string          strCommand = "rm -rf '" + m_strRoot + "'";
+            iIgnored                        = std::system(strCommand.c_str());
         }
 
-        static void WriteFile(const char* a_pcPath, const std::string& a_strContent)
+        static void WriteFile(const char * a_pcPath, const std::string & a_strContent)
         {
             int iFd = ::open(a_pcPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ASSERT_GE(iFd, 0) << a_pcPath;
-            ASSERT_EQ(::write(iFd, a_strContent.data(), a_strContent.size()), static_cast<ssize_t>(a_strContent.size()));
+            ASSERT_EQ(::write(iFd, a_strContent.data(), a_strContent.size()),
+                      static_cast<ssize_t>(a_strContent.size()));
             ::close(iFd);
         }
 
-        static std::string ReadFile(const char* a_pcPath)
+        static std::string ReadFile(const char * a_pcPath)
         {
             std::string strContent;
-            int iFd = ::open(a_pcPath, O_RDONLY);
+            int         iFd = ::open(a_pcPath, O_RDONLY);
             if (iFd < 0)
                 return "<missing>";
-            char acBuffer[4096];
+            char    acBuffer[4096];
             ssize_t iRead;
             while ((iRead = ::read(iFd, acBuffer, sizeof(acBuffer))) > 0)
                 strContent.append(acBuffer, static_cast<std::size_t>(iRead));
@@ -57,7 +58,7 @@ namespace
             return strContent;
         }
 
-        static bool Exists(const char* a_pcPath)
+        static bool Exists(const char * a_pcPath)
         {
             struct stat Stat;
             return ::stat(a_pcPath, &Stat) == 0;
@@ -74,9 +75,9 @@ namespace
         std::string Text;
     };
 
-    TSI32 CaptureBox(void* a_pContext, const char* a_pcText, const char* a_pcCaption, TSU32)
+    TSI32 CaptureBox(void * a_pContext, const char * a_pcText, const char * a_pcCaption, TSU32)
     {
-        auto* pBox = static_cast<SCapturedBox*>(a_pContext);
+        auto * pBox = static_cast<SCapturedBox *>(a_pContext);
         ++pBox->Count;
         pBox->Caption = a_pcCaption ? a_pcCaption : "";
         pBox->Text    = a_pcText ? a_pcText : "";
@@ -86,7 +87,7 @@ namespace
 
 TEST_F(RKFileTest, WriteReadSeekAndTruncate)
 {
-    void* hFile = g_RKCreateFile("file.bin", ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 0, 0, nullptr);
+    void * hFile = g_RKCreateFile("file.bin", ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 0, 0, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
     TSU32 Written = 0;
     ASSERT_TRUE(g_RKWriteFile(hFile, "0123456789", 10, &Written));
@@ -101,8 +102,8 @@ TEST_F(RKFileTest, WriteReadSeekAndTruncate)
     ASSERT_TRUE(g_RKSetFilePointer(hFile, -4, &iNew, ERKFileSeek_Current));
     EXPECT_EQ(iNew, 8);
     ASSERT_TRUE(g_RKSetFilePointer(hFile, 3, nullptr, ERKFileSeek_Begin));
-    char acBuffer[16] = {};
-    TSU32 Read        = 0;
+    char  acBuffer[16] = {};
+    TSU32 Read         = 0;
     ASSERT_TRUE(g_RKReadFile(hFile, acBuffer, 16, &Read));
     EXPECT_EQ(Read, 7u);
     EXPECT_STREQ(acBuffer, "3456789");
@@ -127,10 +128,10 @@ TEST_F(RKFileTest, CreationDispositions)
     WriteFile("existing", "data");
     struct
     {
-        TSI32       Create;
-        const char* Name;
-        bool        Opens;
-        const char* ContentAfter; // null: the file must not exist
+        TSI32        Create;
+        const char * Name;
+        bool         Opens;
+        const char * ContentAfter; // null: the file must not exist
     } const Cases[] = {
         {0, "existing", false, "data"},
         {6, "existing", false, "data"},
@@ -142,9 +143,10 @@ TEST_F(RKFileTest, CreationDispositions)
         {ERKFileCreate_TruncateExisting, "missing2", false, nullptr},
         {ERKFileCreate_CreateAlways, "existing", true, ""},
     };
-    for (const auto& Case : Cases) {
-        void* hFile = g_RKCreateFile(Case.Name, static_cast<ERKFileCreate>(Case.Create), ERKFileAccess_ReadWrite, 0, 0,
-                                     nullptr);
+    for (const auto & Case : Cases)
+    {
+        void * hFile =
+            g_RKCreateFile(Case.Name, static_cast<ERKFileCreate>(Case.Create), ERKFileAccess_ReadWrite, 0, 0, nullptr);
         EXPECT_EQ(g_RKIsValidFileHandle(hFile), Case.Opens) << Case.Create << " " << Case.Name;
         if (g_RKIsValidFileHandle(hFile))
             g_RKCloseFile(hFile);
@@ -158,34 +160,35 @@ TEST_F(RKFileTest, CreationDispositions)
 TEST_F(RKFileTest, AccessModesAreEnforced)
 {
     WriteFile("f", "abc");
-    void* hRead = g_RKCreateFile("f", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    void * hRead = g_RKCreateFile("f", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hRead));
     TSU32 Written = 99;
     EXPECT_FALSE(g_RKWriteFile(hRead, "x", 1, &Written));
     EXPECT_EQ(Written, 0u);
     g_RKCloseFile(hRead);
     // Any access value other than read or write means both.
-    void* hBoth = g_RKCreateFile("f", ERKFileCreate_OpenExisting, static_cast<ERKFileAccess>(77), 0, 0, nullptr);
+    void * hBoth = g_RKCreateFile("f", ERKFileCreate_OpenExisting, static_cast<ERKFileAccess>(77), 0, 0, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hBoth));
     EXPECT_TRUE(g_RKWriteFile(hBoth, "x", 1, &Written));
     g_RKCloseFile(hBoth);
     // A folder is not a file.
     ASSERT_TRUE(g_RKCreateDirectory("folder"));
-    EXPECT_FALSE(g_RKIsValidFileHandle(g_RKCreateFile("folder", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr)));
+    EXPECT_FALSE(
+        g_RKIsValidFileHandle(g_RKCreateFile("folder", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr)));
 }
 
 TEST_F(RKFileTest, HandleValidity)
 {
     EXPECT_TRUE(g_RKIsValidFileHandle(nullptr));
-    void* h = nullptr;
+    void * h = nullptr;
     g_RKInvalidateFileHandle(h);
     EXPECT_FALSE(g_RKIsValidFileHandle(h));
     EXPECT_EQ(h, RK_INVALID_HANDLE_VALUE);
     EXPECT_FALSE(g_RKCloseFile(h));
     TSU32 Read = 5;
-    char c;
+    char  c;
     EXPECT_FALSE(g_RKReadFile(h, &c, 1, &Read));
-    void* f = nullptr;
+    void * f = nullptr;
     EXPECT_TRUE(g_RKIsValidFindHandle(f));
     g_RKInvalidateFindHandle(f);
     EXPECT_FALSE(g_RKIsValidFindHandle(f));
@@ -196,10 +199,10 @@ TEST_F(RKFileTest, PathsResolveWithoutRegardToCase)
     ASSERT_EQ(::mkdir("Data", 0755), 0);
     ASSERT_EQ(::mkdir("Data/Sub", 0755), 0);
     WriteFile("Data/Sub/File.TXT", "hello");
-    void* hFile = g_RKCreateFile("data\\SUB\\file.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    void * hFile = g_RKCreateFile("data\\SUB\\file.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
-    char acBuffer[8] = {};
-    TSU32 Read       = 0;
+    char  acBuffer[8] = {};
+    TSU32 Read        = 0;
     EXPECT_TRUE(g_RKReadFile(hFile, acBuffer, 8, &Read));
     EXPECT_STREQ(acBuffer, "hello");
     g_RKCloseFile(hFile);
@@ -267,7 +270,7 @@ TEST_F(RKFileTest, DirectoriesAndCurrentDirectory)
     EXPECT_FALSE(g_RKRemoveDirectory("one"));
     EXPECT_TRUE(g_RKDeleteFile("ONE/F"));
     EXPECT_TRUE(g_RKSetCurrentDirectory("One"));
-    char acCwd[4096];
+    char  acCwd[4096];
     TSU32 Length = g_RKGetCurrentDirectory(acCwd, sizeof(acCwd));
     EXPECT_EQ(std::string(acCwd, Length), m_strRoot + "/one");
     char acSmall[4];
@@ -293,9 +296,9 @@ TEST_F(RKFileTest, AttributesTimesAndInformation)
     EXPECT_FALSE(g_RKGetFileAttributes("f.txt") & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(g_RKSetFileAttributes("missing", 0));
 
-    void* hFile = g_RKCreateFile("f.txt", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
+    void * hFile = g_RKCreateFile("f.txt", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
     ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
-    SRKFileTime Write = g_RKFileTimeFromU64(132000000000000000ULL + 1234567); // sub-second part kept to 100 ns
+    SRKFileTime Write  = g_RKFileTimeFromU64(132000000000000000ULL + 1234567); // sub-second part kept to 100 ns
     SRKFileTime Access = g_RKFileTimeFromU64(131000000000000000ULL);
     ASSERT_TRUE(g_RKSetFileTime(hFile, nullptr, &Access, &Write));
     SRKFileTime ReadWrite{}, ReadAccess{}, ReadCreation{};
@@ -348,14 +351,15 @@ TEST_F(RKFileTest, CopyMoveDelete)
 TEST_F(RKFileTest, FindListsSortedWithDotsFirst)
 {
     ASSERT_TRUE(g_RKCreateDirectory("dir"));
-    for (const char* pcName : {"b.txt", "A.TXT", "c.doc", "a.bin", "Zeta.txt"})
+    for (const char * pcName : {"b.txt", "A.TXT", "c.doc", "a.bin", "Zeta.txt"})
         WriteFile((std::string("dir/") + pcName).c_str(), "x");
     ASSERT_TRUE(g_RKCreateDirectory("dir/sub"));
 
-    auto List = [](const char* a_pcPattern) {
+    auto List = [](const char * a_pcPattern)
+    {
         std::vector<std::string> Names;
-        SRKFileFind Find;
-        void* hFind = g_RKFindFirstFile(a_pcPattern, Find);
+        SRKFileFind              Find;
+        void *                   hFind = g_RKFindFirstFile(a_pcPattern, Find);
         if (!g_RKIsValidFindHandle(hFind))
             return Names;
         do
@@ -364,8 +368,10 @@ TEST_F(RKFileTest, FindListsSortedWithDotsFirst)
         EXPECT_TRUE(g_RKFindClose(hFind));
         return Names;
     };
-    EXPECT_EQ(List("dir\\*"), (std::vector<std::string>{".", "..", "a.bin", "A.TXT", "b.txt", "c.doc", "sub", "Zeta.txt"}));
-    EXPECT_EQ(List("DIR/*.*"), (std::vector<std::string>{".", "..", "a.bin", "A.TXT", "b.txt", "c.doc", "sub", "Zeta.txt"}));
+    EXPECT_EQ(List("dir\\*"),
+              (std::vector<std::string>{".", "..", "a.bin", "A.TXT", "b.txt", "c.doc", "sub", "Zeta.txt"}));
+    EXPECT_EQ(List("DIR/*.*"),
+              (std::vector<std::string>{".", "..", "a.bin", "A.TXT", "b.txt", "c.doc", "sub", "Zeta.txt"}));
     EXPECT_EQ(List("dir/*.txt"), (std::vector<std::string>{"A.TXT", "b.txt", "Zeta.txt"}));
     EXPECT_EQ(List("dir/*.doc;*.bin"), (std::vector<std::string>{"a.bin", "c.doc"}));
     EXPECT_EQ(List("dir/zeta.TXT"), (std::vector<std::string>{"Zeta.txt"}));
@@ -377,7 +383,7 @@ TEST_F(RKFileTest, FindFillsTheRecordAndKeepsItAtTheEnd)
     WriteFile("dir/only.dat", "1234567");
     SRKFileFind Find;
     Find.PhysicalPath = "untouched";
-    void* hFind = g_RKFindFirstFile("dir/*.dat", Find);
+    void * hFind      = g_RKFindFirstFile("dir/*.dat", Find);
     ASSERT_TRUE(g_RKIsValidFindHandle(hFind));
     EXPECT_STREQ(Find.FileName.GetText(), "only.dat");
     EXPECT_EQ(Find.FileSizeLow, 7u);
@@ -417,7 +423,8 @@ TEST_F(RKFileTest, SpecialFolders)
         {ERKSpecialFolder_LocalAppData, m_strRoot + "/.local/share"},
         {ERKSpecialFolder_SavedGames, m_strRoot + "/Documents"},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         ASSERT_TRUE(g_RKGetSpecialDirectory(Case.Folder, acPath, sizeof(acPath))) << Case.Folder;
         EXPECT_EQ(std::string(acPath), Case.Expected) << Case.Folder;
     }
@@ -448,21 +455,21 @@ TEST_F(RKFileTest, MappingsAndViews)
     for (std::size_t i = 0; i < strContent.size(); ++i)
         strContent[i] = static_cast<char>(i * 7);
     WriteFile("map.bin", strContent);
-    void* hFile = g_RKCreateFile("map.bin", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
-    void* hMapping = g_RKCreateFileMapping(hFile, ERKFileMapProtection_ReadOnly, 0, nullptr);
+    void * hFile    = g_RKCreateFile("map.bin", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    void * hMapping = g_RKCreateFileMapping(hFile, ERKFileMapProtection_ReadOnly, 0, nullptr);
     ASSERT_NE(hMapping, nullptr);
-    const char* pView = static_cast<const char*>(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, Granularity, 0));
+    const char * pView = static_cast<const char *>(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, Granularity, 0));
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(std::memcmp(pView, strContent.data() + Granularity, Granularity + 100), 0);
     EXPECT_FALSE(g_RKUnmapViewOfFile(pView + 1));
     EXPECT_TRUE(g_RKUnmapViewOfFile(pView));
     EXPECT_FALSE(g_RKUnmapViewOfFile(pView));
 
-    SCapturedBox Box;
+    SCapturedBox     Box;
     bSMessageBoxSink Previous = g_SetMessageBoxSink(bSMessageBoxSink{&CaptureBox, &Box});
-    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, 1, 10), nullptr);               // unaligned
-    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, 0, Granularity * 3), nullptr);  // past the end
-    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_WRITE, 0, 10), nullptr);              // read-only mapping
+    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, 1, 10), nullptr);              // unaligned
+    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, 0, Granularity * 3), nullptr); // past the end
+    EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_WRITE, 0, 10), nullptr);             // read-only mapping
     EXPECT_EQ(Box.Count, 3);
     EXPECT_EQ(Box.Caption, "Error");
     EXPECT_FALSE(Box.Text.empty());
@@ -470,8 +477,8 @@ TEST_F(RKFileTest, MappingsAndViews)
 
     // A file that shrank after the mapping was made: the view is refused
     // instead of faulting on access.
-    void* hWrite = g_RKCreateFile("map.bin", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
-    hMapping     = g_RKCreateFileMapping(hWrite, ERKFileMapProtection_ReadOnly, 0, nullptr);
+    void * hWrite = g_RKCreateFile("map.bin", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
+    hMapping      = g_RKCreateFileMapping(hWrite, ERKFileMapProtection_ReadOnly, 0, nullptr);
     ASSERT_NE(hMapping, nullptr);
     ASSERT_EQ(::ftruncate(static_cast<int>(reinterpret_cast<std::intptr_t>(hWrite)), 10), 0);
     EXPECT_EQ(g_RKMapViewOfFile(hMapping, FILE_MAP_READ, Granularity, 0), nullptr);
@@ -479,8 +486,8 @@ TEST_F(RKFileTest, MappingsAndViews)
 
     // An empty file has no mapping.
     WriteFile("empty.bin", "");
-    void* hEmpty = g_RKCreateFile("empty.bin", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
-    int iBoxes   = Box.Count;
+    void * hEmpty = g_RKCreateFile("empty.bin", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    int    iBoxes = Box.Count;
     EXPECT_EQ(g_RKCreateFileMapping(hEmpty, ERKFileMapProtection_ReadOnly, 0, nullptr), nullptr);
     EXPECT_EQ(Box.Count, iBoxes + 1);
     g_SetMessageBoxSink(Previous);
@@ -493,10 +500,10 @@ TEST_F(RKFileTest, MappingsAndViews)
 TEST_F(RKFileTest, WritableMappingGrowsTheFileAndWritesThrough)
 {
     WriteFile("rw.bin", "abc");
-    void* hFile    = g_RKCreateFile("rw.bin", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
-    void* hMapping = g_RKCreateFileMapping(hFile, ERKFileMapProtection_ReadWrite, 8, nullptr);
+    void * hFile    = g_RKCreateFile("rw.bin", ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 0, 0, nullptr);
+    void * hMapping = g_RKCreateFileMapping(hFile, ERKFileMapProtection_ReadWrite, 8, nullptr);
     ASSERT_NE(hMapping, nullptr);
-    char* pView = static_cast<char*>(g_RKMapViewOfFile(hMapping, FILE_MAP_WRITE | FILE_MAP_READ, 0, 0));
+    char * pView = static_cast<char *>(g_RKMapViewOfFile(hMapping, FILE_MAP_WRITE | FILE_MAP_READ, 0, 0));
     ASSERT_NE(pView, nullptr);
     std::memcpy(pView + 3, "defgh", 5);
     EXPECT_TRUE(g_RKUnmapViewOfFile(pView));

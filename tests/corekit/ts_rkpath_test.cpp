@@ -10,14 +10,15 @@ namespace
 {
     struct SStringCase
     {
-        const char* Input;
-        const char* Expected;
+        const char * Input;
+        const char * Expected;
     };
 
     template <class Function>
-    void ExpectEach(const std::initializer_list<SStringCase>& a_Cases, Function a_Function, const char* a_pcName)
+    void ExpectEach(const std::initializer_list<SStringCase> & a_Cases, Function a_Function, const char * a_pcName)
     {
-        for (const SStringCase& Case : a_Cases) {
+        for (const SStringCase & Case : a_Cases)
+        {
             bCString str(Case.Input);
             a_Function(str);
             EXPECT_STREQ(str.GetText(), Case.Expected) << a_pcName << "('" << Case.Input << "')";
@@ -52,15 +53,16 @@ TEST(RKPath, AbsoluteAndRelativeForms)
 {
     struct
     {
-        const char* Path;
-        bool        Virtual;
-        bool        Physical;
+        const char * Path;
+        bool         Virtual;
+        bool         Physical;
     } const Cases[] = {
-        {"#K4:/x", true, false}, {"#K4", false, false}, {"K4:/x", false, false}, {"#:", true, false},
-        {"c:", false, true},     {"1:", false, false},  {"c", false, false},     {"Z:\\Game", false, true},
-        {"", false, false},
+        {"#K4:/x", true, false}, {"#K4", false, false},     {"K4:/x", false, false},
+        {"#:", true, false},     {"c:", false, true},       {"1:", false, false},
+        {"c", false, false},     {"Z:\\Game", false, true}, {"", false, false},
     };
-    for (const auto& Case : Cases) {
+    for (const auto & Case : Cases)
+    {
         bCString str(Case.Path);
         EXPECT_EQ(g_RKPathIsAbsVirtual(str), Case.Virtual) << Case.Path;
         EXPECT_EQ(g_RKPathIsAbsPhysical(str), Case.Physical) << Case.Path;
@@ -116,7 +118,7 @@ TEST(RKPath, SplitPath)
 TEST(RKPath, SplitPathRefusesPartsLongerThanTheBuffers)
 {
     std::string strLong = "dir/" + std::string(300, 'n') + ".txt";
-    char acDir[256], acName[256], acExt[256];
+    char        acDir[256], acName[256], acExt[256];
     std::memset(acName, 'x', sizeof(acName));
     EXPECT_FALSE(g_RKSplitPath(strLong.c_str(), nullptr, acDir, acName, acExt));
     EXPECT_STREQ(acName, "");
@@ -152,7 +154,8 @@ TEST(RKPath, Canonicalize)
         {"c:\\..\\..", "c:\\"},
         {"a\\b\\\\c", "a\\b\\c"},
     };
-    for (const SStringCase& Case : Cases) {
+    for (const SStringCase & Case : Cases)
+    {
         char acOut[RK_MAX_PATH];
         ASSERT_TRUE(g_RKPathCanonicalize(acOut, Case.Input)) << Case.Input;
         EXPECT_STREQ(acOut, Case.Expected) << Case.Input;
@@ -184,24 +187,31 @@ TEST(RKPath, MatchSpec)
 {
     struct
     {
-        const char* File;
-        const char* Spec;
-        bool        Match;
+        const char * File;
+        const char * Spec;
+        bool         Match;
     } const Cases[] = {
-        {"readme", "*.*", true},        {"a.TXT", "*.txt", true},    {"a.txt", "*.doc;*.TXT", true},
-        {"a.txt", "*.doc; *.bmp", false}, {"abc", "a?c", true},       {"abbc", "a?c", false},
-        {"data.pak", "d*a*.p?k", true}, {"x", "", false},            {"", "*", false},
-        {"mesh.xmsh", "*.xmsh", true},  {"mesh.xmshx", "*.xmsh", false},
+        {"readme", "*.*", true},
+        {"a.TXT", "*.txt", true},
+        {"a.txt", "*.doc;*.TXT", true},
+        {"a.txt", "*.doc; *.bmp", false},
+        {"abc", "a?c", true},
+        {"abbc", "a?c", false},
+        {"data.pak", "d*a*.p?k", true},
+        {"x", "", false},
+        {"", "*", false},
+        {"mesh.xmsh", "*.xmsh", true},
+        {"mesh.xmshx", "*.xmsh", false},
     };
-    for (const auto& Case : Cases)
+    for (const auto & Case : Cases)
         EXPECT_EQ(g_RKPathMatchSpec(Case.File, Case.Spec), Case.Match) << Case.File << " ~ " << Case.Spec;
     EXPECT_FALSE(g_RKPathMatchSpec(nullptr, "*"));
 }
 
 TEST(RKFileTime, Arithmetic)
 {
-    SRKFileTime Base = g_RKFileTimeFromU64(130000000000000000ULL);
-    auto After       = [&](TSU64 a_Units) { return g_RKFileTimeFromU64(g_RKFileTimeToU64(Base) + a_Units); };
+    SRKFileTime Base  = g_RKFileTimeFromU64(130000000000000000ULL);
+    auto        After = [&](TSU64 a_Units) { return g_RKFileTimeFromU64(g_RKFileTimeToU64(Base) + a_Units); };
     EXPECT_EQ(g_RKCalcTimeDiffMilliseconds(Base, After(19999)), 1u);
     EXPECT_EQ(g_RKCalcTimeDiffMilliseconds(After(19999), Base), 1u);
     EXPECT_TRUE(g_RKIsEqualFileTime(Base, After(1000 * 10000)));

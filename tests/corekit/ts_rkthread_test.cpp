@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +23,7 @@ namespace
         std::vector<std::string> Calls;
         std::atomic<bool>        Destroyed{false};
 
-        void Add(const char* a_pcCall)
+        void Add(const char * a_pcCall)
         {
             std::lock_guard<std::mutex> Guard(Mutex);
             Calls.push_back(a_pcCall);
@@ -38,7 +38,7 @@ namespace
     class CRecordingThread : public CRKThread
     {
     public:
-        CRecordingThread(SHookLog& a_Log, bool a_bInitResult, int a_iRunResult = -1)
+        CRecordingThread(SHookLog & a_Log, bool a_bInitResult, int a_iRunResult = -1)
             : m_Log(a_Log), m_bInitResult(a_bInitResult), m_iRunResult(a_iRunResult)
         {
         }
@@ -63,14 +63,15 @@ namespace
         void OnDelete() override { m_Log.Add("OnDelete"); }
 
     private:
-        SHookLog& m_Log;
-        bool      m_bInitResult;
-        int       m_iRunResult;
+        SHookLog & m_Log;
+        bool       m_bInitResult;
+        int        m_iRunResult;
     };
 
-    bool WaitUntil(const std::function<bool()>& a_Ready)
+    bool WaitUntil(const std::function<bool()> & a_Ready)
     {
-        for (int i = 0; i < 10000; ++i) { // up to about 10 s on a loaded machine
+        for (int i = 0; i < 10000; ++i)
+        { // up to about 10 s on a loaded machine
             if (a_Ready())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -85,11 +86,13 @@ TEST(RKCriticalSection, IsReentrantAndExclusive)
     ASSERT_TRUE(Lock.Lock());
     ASSERT_TRUE(Lock.Lock());
     std::atomic<bool> bEntered{false};
-    std::thread Other([&] {
-        Lock.Lock();
-        bEntered = true;
-        Lock.Unlock();
-    });
+    std::thread       Other(
+        [&]
+        {
+            Lock.Lock();
+            bEntered = true;
+            Lock.Unlock();
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(Lock.Unlock());
     EXPECT_FALSE(bEntered); // still held once
@@ -108,7 +111,7 @@ TEST(RKCriticalSection, IsReentrantAndExclusive)
 TEST(RKThread, HooksRunInOrderAndAutoDeleteFreesTheObject)
 {
     SHookLog Log;
-    auto* pThread = g_RKNewObject<CRecordingThread>(Log, true);
+    auto *   pThread = g_RKNewObject<CRecordingThread>(Log, true);
     ASSERT_TRUE(pThread->CreateThread(false, 0));
     ASSERT_TRUE(WaitUntil([&] { return Log.Destroyed.load(); }));
     EXPECT_EQ(Log.Get(), (std::vector<std::string>{"OnInit", "OnRun", "OnExit", "OnDelete"}));
@@ -117,7 +120,7 @@ TEST(RKThread, HooksRunInOrderAndAutoDeleteFreesTheObject)
 TEST(RKThread, FailedInitSkipsRunButStillExits)
 {
     SHookLog Log;
-    auto* pThread = g_RKNewObject<CRecordingThread>(Log, false);
+    auto *   pThread = g_RKNewObject<CRecordingThread>(Log, false);
     ASSERT_TRUE(pThread->CreateThread(false, 64 * 1024));
     ASSERT_TRUE(WaitUntil([&] { return Log.Destroyed.load(); }));
     EXPECT_EQ(Log.Get(), (std::vector<std::string>{"OnInit", "OnExit", "OnDelete"}));
@@ -125,7 +128,7 @@ TEST(RKThread, FailedInitSkipsRunButStillExits)
 
 TEST(RKThread, WithoutAutoDeleteTheObjectSurvivesItsThread)
 {
-    SHookLog Log;
+    SHookLog         Log;
     CRecordingThread Thread(Log, true);
     Thread.SetAutoDelete(false);
     EXPECT_EQ(Thread.GetThreadID(), 0xFFFFFFFFu);
@@ -143,7 +146,7 @@ TEST(RKThread, WithoutAutoDeleteTheObjectSurvivesItsThread)
 
 TEST(RKThread, AThreadReturningTheActiveCodeIsNotActiveOnceFinished)
 {
-    SHookLog Log;
+    SHookLog         Log;
     CRecordingThread Thread(Log, true, static_cast<int>(RK_STILL_ACTIVE));
     Thread.SetAutoDelete(false);
     ASSERT_TRUE(Thread.CreateThread(false, 0));
@@ -158,12 +161,13 @@ TEST(RKThread, AThreadReturningTheActiveCodeIsNotActiveOnceFinished)
 TEST(RKThread, SuspendedThreadStartsOnResume)
 {
     std::atomic<int> iRuns{0};
-    auto Start = [](void* a_pParam) -> TSU32 {
-        ++*static_cast<std::atomic<int>*>(a_pParam);
+    auto             Start = [](void * a_pParam) -> TSU32
+    {
+        ++*static_cast<std::atomic<int> *>(a_pParam);
         return 7;
     };
-    TSU32 ID = 0;
-    void* hThread = g_RKCreateThread(0, Start, &iRuns, true, &ID);
+    TSU32  ID      = 0;
+    void * hThread = g_RKCreateThread(0, Start, &iRuns, true, &ID);
     ASSERT_NE(hThread, nullptr);
     EXPECT_EQ(g_RKWaitForSingleObject(hThread, 30), RK_WAIT_TIMEOUT);
     EXPECT_EQ(iRuns, 0);
@@ -190,7 +194,7 @@ TEST(RKThread, SuspendedThreadStartsOnResume)
 
 TEST(RKEvent, ManualAndAutomaticReset)
 {
-    void* hManual = g_RKCreatEvent(nullptr, true, false);
+    void * hManual = g_RKCreatEvent(nullptr, true, false);
     ASSERT_NE(hManual, nullptr);
     EXPECT_EQ(g_RKWaitForSingleObject(hManual, 0), RK_WAIT_TIMEOUT);
     EXPECT_TRUE(g_RKSetEvent(hManual, true));
@@ -201,13 +205,15 @@ TEST(RKEvent, ManualAndAutomaticReset)
     EXPECT_TRUE(g_RKDestroyEvent(hManual));
     EXPECT_FALSE(g_RKSetEvent(hManual, true));
 
-    void* hAuto = g_RKCreatEvent(nullptr, false, true);
+    void * hAuto = g_RKCreatEvent(nullptr, false, true);
     EXPECT_EQ(g_RKWaitForSingleObject(hAuto, 0), RK_WAIT_OBJECT_0);
     EXPECT_EQ(g_RKWaitForSingleObject(hAuto, 0), RK_WAIT_TIMEOUT);
-    std::thread Setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        g_RKSetEvent(hAuto, true);
-    });
+    std::thread Setter(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            g_RKSetEvent(hAuto, true);
+        });
     EXPECT_EQ(g_RKWaitForSingleObject(hAuto, 5000), RK_WAIT_OBJECT_0);
     Setter.join();
     EXPECT_TRUE(g_RKDestroyEvent(hAuto));
@@ -215,8 +221,8 @@ TEST(RKEvent, ManualAndAutomaticReset)
 
 TEST(RKEvent, NamedEventsAreShared)
 {
-    void* hFirst  = g_RKCreatEvent("FileAccessEvent", true, false);
-    void* hSecond = g_RKCreatEvent("FileAccessEvent", true, false);
+    void * hFirst  = g_RKCreatEvent("FileAccessEvent", true, false);
+    void * hSecond = g_RKCreatEvent("FileAccessEvent", true, false);
     ASSERT_NE(hFirst, nullptr);
     ASSERT_NE(hSecond, nullptr);
     EXPECT_TRUE(g_RKSetEvent(hFirst, true));
@@ -224,7 +230,7 @@ TEST(RKEvent, NamedEventsAreShared)
     EXPECT_TRUE(g_RKDestroyEvent(hFirst));
     EXPECT_EQ(g_RKWaitForSingleObject(hSecond, 0), RK_WAIT_OBJECT_0);
     EXPECT_TRUE(g_RKDestroyEvent(hSecond));
-    void* hThird = g_RKCreatEvent("FileAccessEvent", true, false);
+    void * hThird = g_RKCreatEvent("FileAccessEvent", true, false);
     EXPECT_EQ(g_RKWaitForSingleObject(hThird, 0), RK_WAIT_TIMEOUT);
     EXPECT_TRUE(g_RKDestroyEvent(hThird));
 }
@@ -234,28 +240,28 @@ TEST(RKIoCompletionPort, CreateCloseAndPackets)
     CRKIoCompletionPort Port;
     EXPECT_TRUE(Port.Close()); // never created
     ASSERT_TRUE(Port.Create(RK_INVALID_HANDLE_VALUE, nullptr, 0));
-    void* hFirst = Port.GetHandle();
+    void * hFirst = Port.GetHandle();
     ASSERT_NE(hFirst, nullptr);
     // Associating a file keeps the port.
-    void* hFile = g_RKCreateFile("/dev/null", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
-    ASSERT_TRUE(Port.Create(hFile, reinterpret_cast<void*>(5), 0));
+    void * hFile = g_RKCreateFile("/dev/null", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    ASSERT_TRUE(Port.Create(hFile, reinterpret_cast<void *>(5), 0));
     EXPECT_EQ(Port.GetHandle(), hFirst);
     // Asking for a second new port on an existing one fails and keeps it.
     EXPECT_FALSE(Port.Create(RK_INVALID_HANDLE_VALUE, nullptr, 0));
     EXPECT_EQ(Port.GetHandle(), hFirst);
     g_RKCloseFile(hFile);
 
-    TSU32 Bytes = 0;
-    void* pKey  = nullptr;
-    OVERLAPPED* pOverlapped = reinterpret_cast<OVERLAPPED*>(1);
+    TSU32        Bytes       = 0;
+    void *       pKey        = nullptr;
+    OVERLAPPED * pOverlapped = reinterpret_cast<OVERLAPPED *>(1);
     EXPECT_FALSE(Port.GetQueuedStatus(Bytes, &pKey, &pOverlapped, 10));
     EXPECT_EQ(pOverlapped, nullptr);
     OVERLAPPED Record{};
-    ASSERT_TRUE(Port.PostQueuedStatus(12, reinterpret_cast<void*>(3), &Record));
+    ASSERT_TRUE(Port.PostQueuedStatus(12, reinterpret_cast<void *>(3), &Record));
     ASSERT_TRUE(Port.PostQueuedStatus(0, nullptr, nullptr));
     ASSERT_TRUE(Port.GetQueuedStatus(Bytes, &pKey, &pOverlapped, RK_INFINITE));
     EXPECT_EQ(Bytes, 12u);
-    EXPECT_EQ(pKey, reinterpret_cast<void*>(3));
+    EXPECT_EQ(pKey, reinterpret_cast<void *>(3));
     EXPECT_EQ(pOverlapped, &Record);
     ASSERT_TRUE(Port.GetQueuedStatus(Bytes, &pKey, &pOverlapped, RK_INFINITE));
     EXPECT_EQ(Bytes, 0u);
@@ -281,10 +287,13 @@ namespace
         std::string Caption;
         int         Boxes = 0;
     };
-    void CaptureOutput(void* a_pContext, const char* a_pcText) { static_cast<SCapture*>(a_pContext)->Text += a_pcText; }
-    TSI32 CaptureBox(void* a_pContext, const char* a_pcText, const char* a_pcCaption, TSU32)
+    void CaptureOutput(void * a_pContext, const char * a_pcText)
     {
-        auto* pCapture = static_cast<SCapture*>(a_pContext);
+        static_cast<SCapture *>(a_pContext)->Text += a_pcText;
+    }
+    TSI32 CaptureBox(void * a_pContext, const char * a_pcText, const char * a_pcCaption, TSU32)
+    {
+        auto * pCapture   = static_cast<SCapture *>(a_pContext);
         pCapture->Text    = a_pcText;
         pCapture->Caption = a_pcCaption;
         ++pCapture->Boxes;
@@ -294,7 +303,7 @@ namespace
 
 TEST(RKDiagnostics, TraceIsCutAtTheBufferSize)
 {
-    SCapture Capture;
+    SCapture          Capture;
     bSDebugOutputSink Previous = g_SetDebugOutputSink(bSDebugOutputSink{&CaptureOutput, &Capture});
     g_RKTraceF("value %d and %s\n", 42, "text");
     EXPECT_EQ(Capture.Text, "value 42 and text\n");
@@ -310,9 +319,9 @@ TEST(RKDiagnostics, TraceIsCutAtTheBufferSize)
 
 TEST(RKDiagnostics, LastErrorGoesToTheMessageBoxSink)
 {
-    SCapture Capture;
+    SCapture         Capture;
     bSMessageBoxSink Previous = g_SetMessageBoxSink(bSMessageBoxSink{&CaptureBox, &Capture});
-    errno = ENOENT;
+    errno                     = ENOENT;
     g_RKMsgBoxLastError();
     g_SetMessageBoxSink(Previous);
     EXPECT_EQ(Capture.Boxes, 1);
@@ -325,7 +334,7 @@ namespace
     class CCounted : public CRKUnknown
     {
     public:
-        explicit CCounted(int& a_iFinal, int& a_iDestroyed) : m_iFinal(a_iFinal), m_iDestroyed(a_iDestroyed) {}
+        explicit CCounted(int & a_iFinal, int & a_iDestroyed) : m_iFinal(a_iFinal), m_iDestroyed(a_iDestroyed) {}
         ~CCounted() override { ++m_iDestroyed; }
 
     protected:
@@ -336,19 +345,19 @@ namespace
         }
 
     private:
-        int& m_iFinal;
-        int& m_iDestroyed;
+        int & m_iFinal;
+        int & m_iDestroyed;
     };
 } // namespace
 
 TEST(RKUnknown, CountingAndQueries)
 {
-    int iFinal = 0, iDestroyed = 0;
-    CCounted* pObject = g_RKNewObject<CCounted>(iFinal, iDestroyed);
+    int        iFinal = 0, iDestroyed = 0;
+    CCounted * pObject = g_RKNewObject<CCounted>(iFinal, iDestroyed);
     EXPECT_EQ(pObject->AddRef(), 1u);
-    void* pOut = reinterpret_cast<void*>(1);
+    void * pOut = reinterpret_cast<void *>(1);
     EXPECT_EQ(pObject->QueryInterface(IID_IRKUnknown, &pOut), RK_S_OK);
-    EXPECT_EQ(pOut, static_cast<IRKUnknown*>(pObject));
+    EXPECT_EQ(pOut, static_cast<IRKUnknown *>(pObject));
     EXPECT_EQ(pObject->GetRefCount(), 2u);
     const RKGUID Other = {0x12345678, 0x1, 0x2, {1, 2, 3, 4, 5, 6, 7, 8}};
     EXPECT_EQ(pObject->QueryInterface(Other, &pOut), RK_E_NOINTERFACE);
@@ -358,13 +367,16 @@ TEST(RKUnknown, CountingAndQueries)
     // Counts from several threads at once stay exact.
     std::vector<std::thread> Threads;
     for (int t = 0; t < 4; ++t)
-        Threads.emplace_back([pObject] {
-            for (int i = 0; i < 10000; ++i) {
-                pObject->AddRef();
-                pObject->Release();
-            }
-        });
-    for (auto& Thread : Threads)
+        Threads.emplace_back(
+            [pObject]
+            {
+                for (int i = 0; i < 10000; ++i)
+                {
+                    pObject->AddRef();
+                    pObject->Release();
+                }
+            });
+    for (auto & Thread : Threads)
         Thread.join();
     EXPECT_EQ(pObject->GetRefCount(), 2u);
     EXPECT_EQ(pObject->Release(), 1u);

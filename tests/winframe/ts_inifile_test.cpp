@@ -10,26 +10,26 @@
 
 namespace
 {
-    CFXIniFile ReadText(const std::string& a_strText)
+    CFXIniFile ReadText(const std::string & a_strText)
     {
-        CFXIniFile Ini;
+        CFXIniFile      Ini;
         CFXMemoryStream Stream(a_strText.data(), static_cast<TSU32>(a_strText.size()));
         EXPECT_TRUE(Ini.Read(Stream));
         return Ini;
     }
 
-    std::string WriteText(const CFXIniFile& a_Ini, bool* a_pbOk = nullptr)
+    std::string WriteText(const CFXIniFile & a_Ini, bool * a_pbOk = nullptr)
     {
         CFXMemoryStream Stream;
-        bool bOk = a_Ini.Write(Stream);
+        bool            bOk = a_Ini.Write(Stream);
         if (a_pbOk)
             *a_pbOk = bOk;
         else
             EXPECT_TRUE(bOk);
-        return std::string(reinterpret_cast<const char*>(Stream.GetData()), Stream.GetSize());
+        return std::string(reinterpret_cast<const char *>(Stream.GetData()), Stream.GetSize());
     }
 
-    std::string Value(const CFXIniFile& a_Ini, const char* a_pcSection, const char* a_pcKey)
+    std::string Value(const CFXIniFile & a_Ini, const char * a_pcSection, const char * a_pcKey)
     {
         bCString strValue("<none>");
         a_Ini.GetValue(bCString(a_pcSection), bCString(a_pcKey), strValue);
@@ -39,14 +39,17 @@ namespace
 
 struct SGrammarCase
 {
-    const char* Line;
-    const char* Key;
-    const char* Value;
-    const char* Spacing;
-    const char* Comment;
+    const char * Line;
+    const char * Key;
+    const char * Value;
+    const char * Spacing;
+    const char * Comment;
 };
 
-void PrintTo(const SGrammarCase& a_Case, std::ostream* a_pOut) { *a_pOut << '"' << a_Case.Line << '"'; }
+void PrintTo(const SGrammarCase & a_Case, std::ostream * a_pOut)
+{
+    *a_pOut << '"' << a_Case.Line << '"';
+}
 
 class FXIniGrammar : public ::testing::TestWithParam<SGrammarCase>
 {
@@ -54,8 +57,8 @@ class FXIniGrammar : public ::testing::TestWithParam<SGrammarCase>
 
 TEST_P(FXIniGrammar, ParsesAndComposesBackUnchanged)
 {
-    const SGrammarCase& Case = GetParam();
-    CFXIniFile::SLine Line;
+    const SGrammarCase & Case = GetParam();
+    CFXIniFile::SLine    Line;
     CFXIniFile::ParseLine(bCString(Case.Line), Line);
     EXPECT_EQ(Line.Key, bCString(Case.Key));
     EXPECT_EQ(Line.Value, bCString(Case.Value));
@@ -66,18 +69,14 @@ TEST_P(FXIniGrammar, ParsesAndComposesBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FXIniGrammar,
-    ::testing::Values(SGrammarCase{"k=v", "k", "v", "", ""},
-                      SGrammarCase{"k= v", "k", " v", "", ""},
-                      SGrammarCase{"k=v ;c", "k", "v", " ", ";c"},
-                      SGrammarCase{"k = v ;c", "k ", " v", " ", ";c"},
-                      SGrammarCase{"k=", "k", "", "", ""},
-                      SGrammarCase{"k=;c", "k", "", "", ";c"},
+    ::testing::Values(SGrammarCase{"k=v", "k", "v", "", ""}, SGrammarCase{"k= v", "k", " v", "", ""},
+                      SGrammarCase{"k=v ;c", "k", "v", " ", ";c"}, SGrammarCase{"k = v ;c", "k ", " v", " ", ";c"},
+                      SGrammarCase{"k=", "k", "", "", ""}, SGrammarCase{"k=;c", "k", "", "", ";c"},
                       SGrammarCase{"url=http://a.b/c;d=e", "url", "http://a.b/c;d=e", "", ""},
                       SGrammarCase{"k=a=b", "k", "a=b", "", ""},
                       SGrammarCase{"; just a comment", "", "", "", "; just a comment"},
                       SGrammarCase{"no equals here", "", "", "", "no equals here"},
-                      SGrammarCase{"=orphan", "", "", "", "=orphan"},
-                      SGrammarCase{"", "", "", "", ""}));
+                      SGrammarCase{"=orphan", "", "", "", "=orphan"}, SGrammarCase{"", "", "", "", ""}));
 
 TEST(FXIniFile, RoundTripKeepsEveryLineAsItWas)
 {
@@ -92,11 +91,11 @@ TEST(FXIniFile, RoundTripKeepsEveryLineAsItWas)
                           "garbage line\r\n"
                           "[]x\r\n"
                           "[x\r\n";
-    CFXIniFile Ini = ReadText(strText);
+    CFXIniFile  Ini     = ReadText(strText);
     EXPECT_EQ(WriteText(Ini), strText);
     EXPECT_EQ(Value(Ini, "Sec", "k "), " v");
     EXPECT_EQ(Value(Ini, "sec", "EMPTY"), "");
-    EXPECT_EQ(Value(Ini, "SEC", "a"), "2"); // the later key wins, in any case
+    EXPECT_EQ(Value(Ini, "SEC", "a"), "2");     // the later key wins, in any case
     EXPECT_EQ(Value(Ini, "", "top"), "<none>"); // the default section has no name to look up
     ASSERT_NE(Ini.GetSectionAt(0), nullptr);
     EXPECT_TRUE(Ini.GetSectionAt(0)->Name.IsEmpty());
@@ -108,7 +107,7 @@ TEST(FXIniFile, HeaderTailIsDroppedAndOddLineEndsAreLines)
 {
     // No trailing newline, a lone CR between lines, an overlong line.
     std::string strLong(3000, 'z');
-    CFXIniFile Ini = ReadText("[Sec]tail\rk=v\nlong=" + strLong);
+    CFXIniFile  Ini = ReadText("[Sec]tail\rk=v\nlong=" + strLong);
     EXPECT_EQ(Value(Ini, "Sec", "k"), "v");
     EXPECT_EQ(Value(Ini, "Sec", "long"), strLong);
     EXPECT_EQ(WriteText(Ini), "[Sec]\r\nk=v\r\nlong=" + strLong + "\r\n");
@@ -117,7 +116,7 @@ TEST(FXIniFile, HeaderTailIsDroppedAndOddLineEndsAreLines)
 TEST(FXIniFile, Utf8MarkIsSetAsideAndWrittenBack)
 {
     std::string strText = "\xEF\xBB\xBFkey=1\r\n[S]\r\nx=2\r\n";
-    CFXIniFile Ini = ReadText(strText);
+    CFXIniFile  Ini     = ReadText(strText);
     EXPECT_EQ(Ini.GetDefaultSection()->Lines[0].Key, bCString("key"));
     EXPECT_EQ(WriteText(Ini), strText);
 }
@@ -125,7 +124,7 @@ TEST(FXIniFile, Utf8MarkIsSetAsideAndWrittenBack)
 TEST(FXIniFile, NulBytesStayInTheirLines)
 {
     std::string strText("k=a\0b\r\n", 7);
-    CFXIniFile Ini = ReadText(strText);
+    CFXIniFile  Ini = ReadText(strText);
     EXPECT_EQ(Value(Ini, "", "k"), "<none>");
     EXPECT_EQ(Ini.GetDefaultSection()->Lines[0].Value.GetLength(), 3);
     EXPECT_EQ(WriteText(Ini), strText);
@@ -133,8 +132,8 @@ TEST(FXIniFile, NulBytesStayInTheirLines)
 
 TEST(FXIniFile, TypedValues)
 {
-    CFXIniFile Ini = ReadText("[T]\nyes=TRUE\nalso=True\none=1\nnum= -42xyz\nbad=abc\nf=1.5\n");
-    bool bFlag = false;
+    CFXIniFile Ini   = ReadText("[T]\nyes=TRUE\nalso=True\none=1\nnum= -42xyz\nbad=abc\nf=1.5\n");
+    bool       bFlag = false;
     EXPECT_TRUE(Ini.GetValue(bCString("T"), bCString("yes"), bFlag));
     EXPECT_TRUE(bFlag);
     EXPECT_TRUE(Ini.GetValue(bCString("T"), bCString("also"), bFlag));
@@ -145,7 +144,7 @@ TEST(FXIniFile, TypedValues)
     EXPECT_TRUE(Ini.GetValue(bCString("T"), bCString("num"), iValue));
     EXPECT_EQ(iValue, -42);
     EXPECT_TRUE(Ini.GetValue(bCString("T"), bCString("bad"), iValue)); // the key exists
-    EXPECT_EQ(iValue, -42);                                             // nothing to scan
+    EXPECT_EQ(iValue, -42);                                            // nothing to scan
     EXPECT_FALSE(Ini.GetValue(bCString("T"), bCString("missing"), iValue));
     EXPECT_FALSE(Ini.GetValue(bCString("Nope"), bCString("num"), iValue));
     TSF32 fValue = 0;
@@ -163,10 +162,10 @@ TEST(FXIniFile, TypedValues)
 TEST(FXIniFile, NumbersIgnoreTheProcessLocale)
 {
     // A locale with a decimal comma, when the machine has one.
-    const char* pcOld = std::setlocale(LC_NUMERIC, nullptr);
-    std::string strOld = pcOld ? pcOld : "C";
-    bool bSwitched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    CFXIniFile Ini;
+    const char * pcOld     = std::setlocale(LC_NUMERIC, nullptr);
+    std::string  strOld    = pcOld ? pcOld : "C";
+    bool         bSwitched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    CFXIniFile   Ini;
     Ini.SetValue(bCString("S"), bCString("f"), 2.25f);
     TSF32 fValue = 0;
     Ini.GetValue(bCString("S"), bCString("f"), fValue);
@@ -186,8 +185,8 @@ TEST(FXIniFile, SetValueReplacesTheValueOnlyAndAppendsNewKeys)
 
 TEST(FXIniFile, DefaultSectionIsMadeAtPositionZero)
 {
-    CFXIniFile Ini = ReadText("[A]\nk=1\n");
-    CFXIniFile::SSection* pDefault = Ini.GetDefaultSection();
+    CFXIniFile             Ini      = ReadText("[A]\nk=1\n");
+    CFXIniFile::SSection * pDefault = Ini.GetDefaultSection();
     ASSERT_NE(pDefault, nullptr);
     EXPECT_EQ(Ini.GetSectionCount(), 2);
     EXPECT_EQ(Ini.GetSectionAt(0), pDefault);
@@ -197,7 +196,7 @@ TEST(FXIniFile, DefaultSectionIsMadeAtPositionZero)
     EXPECT_EQ(Ini.GetSectionAt(2), nullptr);
 
     // Reading lines before a header into a file that has sections.
-    CFXIniFile Second = ReadText("[B]\nb=1\n");
+    CFXIniFile      Second = ReadText("[B]\nb=1\n");
     CFXMemoryStream More("early=1\n[C]\nc=2\n", 16);
     EXPECT_TRUE(Second.Read(More));
     EXPECT_EQ(WriteText(Second), "early=1\r\n[B]\r\nb=1\r\n[C]\r\nc=2\r\n");
@@ -207,8 +206,8 @@ TEST(FXIniFile, DefaultSectionIsMadeAtPositionZero)
 
 TEST(FXIniFile, GetDefaultStoresTheCallersValueWhenMissing)
 {
-    CFXIniFile Ini = ReadText("[S]\nhave=5\n");
-    TSI32 iHave = 1, iMissing = 9;
+    CFXIniFile Ini   = ReadText("[S]\nhave=5\n");
+    TSI32      iHave = 1, iMissing = 9;
     Ini.GetDefault(bCString("S"), bCString("have"), iHave);
     Ini.GetDefault(bCString("New"), bCString("missing"), iMissing);
     EXPECT_EQ(iHave, 5);
@@ -218,7 +217,8 @@ TEST(FXIniFile, GetDefaultStoresTheCallersValueWhenMissing)
 
 TEST(FXIniFile, ValuesThatWouldReadBackDifferentlyRefuseTheWrite)
 {
-    for (const char* pcValue : {"a\nb", "a ;b", "x\r"}) {
+    for (const char * pcValue : {"a\nb", "a ;b", "x\r"})
+    {
         CFXIniFile Ini;
         Ini.SetValue(bCString("S"), bCString("k"), bCString(pcValue));
         bool bOk = true;
@@ -235,7 +235,7 @@ TEST(FXIniFile, ValuesThatWouldReadBackDifferentlyRefuseTheWrite)
 TEST(FXIniFile, FileReadAndReplacingWrite)
 {
     CWFTestFolder Folder;
-    CFXIniFile Ini;
+    CFXIniFile    Ini;
     EXPECT_FALSE(Ini.Read(Folder.Path("missing.ini")));
     Folder.Write("game.ini", "[Video]\nwidth=800\n");
     ASSERT_TRUE(Ini.Read(Folder.Path("game.ini")));

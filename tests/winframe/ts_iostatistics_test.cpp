@@ -354,8 +354,9 @@ TEST_F(FXIOStatistics, AnUnwritableSummaryIsTheResult)
 TEST_F(FXIOStatistics, WindowsPathsAreShownWithSlashes)
 {
     ASSERT_TRUE(Write({Record("C:\\tmp\\new\\tex.bin"), Record("C:/tmp/new/tex.bin")}));
-    const std::string strRow = "|2026-12-17 09:30:00|C:/tmp/new/tex.bin|#K4:/data/a.bin|Physical file|100|20|4|30|2|1|1|0|3|2|"
-                               "Closed\r\n";
+    const std::string strRow =
+        "|2026-12-17 09:30:00|C:/tmp/new/tex.bin|#K4:/data/a.bin|Physical file|100|20|4|30|2|1|1|0|3|2|"
+        "Closed\r\n";
     EXPECT_EQ(Full(), s_strFullHeader + "0" + strRow + "1" + strRow);
     EXPECT_EQ(Summary(), s_strSummaryHeader +
                              "C:/tmp/new/tex.bin|#K4:/data/a.bin|Physical file|200|40|2|8|30|4|2|2|0|6|4|Yes\r\n");

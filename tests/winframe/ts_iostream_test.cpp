@@ -9,12 +9,12 @@
 
 namespace
 {
-    std::vector<TSU8> Bytes(const CFXMemoryStream& a_Stream)
+    std::vector<TSU8> Bytes(const CFXMemoryStream & a_Stream)
     {
         return std::vector<TSU8>(a_Stream.GetData(), a_Stream.GetData() + a_Stream.GetSize());
     }
 
-    CFXMemoryStream StreamOf(const std::string& a_strBytes)
+    CFXMemoryStream StreamOf(const std::string & a_strBytes)
     {
         return CFXMemoryStream(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
     }
@@ -25,7 +25,7 @@ namespace
     {
     public:
         using CFXMemoryStream::CFXMemoryStream;
-        bool GetPosition(TSI64&) const override { return false; }
+        bool GetPosition(TSI64 &) const override { return false; }
         bool SetPosition(TSI64, ERKFileSeek) override { return false; }
     };
 } // namespace
@@ -33,8 +33,8 @@ namespace
 TEST(FXIOStream, BaseOperationsTransferNothing)
 {
     CFXIOStream Stream;
-    char acBuffer[4] = {};
-    TSI64 i64Position = 7;
+    char        acBuffer[4] = {};
+    TSI64       i64Position = 7;
     EXPECT_EQ(Stream.Read(acBuffer, 4), 0u);
     EXPECT_EQ(Stream.Write(acBuffer, 4), 0u);
     EXPECT_FALSE(Stream.GetPosition(i64Position));
@@ -50,17 +50,17 @@ TEST(FXIOStream, FixedSizeValuesAreLittleEndianWithTheirOwnWidth)
     EXPECT_EQ(Stream.Write(static_cast<TSWChar>(0xABCD)), 2u);
     EXPECT_EQ(Stream.Write(static_cast<TSI32>(-2)), 4u);
     EXPECT_EQ(Stream.Write(static_cast<TSU64>(0x0102030405060708ull)), 8u);
-    std::vector<TSU8> Expected = {0x01, 0xFE, 0x34, 0x12, 0xCD, 0xAB, 0xFE, 0xFF, 0xFF, 0xFF,
-                                  0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
+    std::vector<TSU8> Expected = {0x01, 0xFE, 0x34, 0x12, 0xCD, 0xAB, 0xFE, 0xFF, 0xFF,
+                                  0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
     EXPECT_EQ(Bytes(Stream), Expected);
 
     ASSERT_TRUE(Stream.SetPosition(0, ERKFileSeek_Begin));
-    bool bFlag = false;
-    TSI8 i8Value = 0;
-    TSU16 u16Value = 0;
-    TSWChar Char = 0;
-    TSI32 iValue = 0;
-    TSU64 u64Value = 0;
+    bool    bFlag    = false;
+    TSI8    i8Value  = 0;
+    TSU16   u16Value = 0;
+    TSWChar Char     = 0;
+    TSI32   iValue   = 0;
+    TSU64   u64Value = 0;
     EXPECT_EQ(Stream.Read(bFlag), 1u);
     EXPECT_EQ(Stream.Read(i8Value), 1u);
     EXPECT_EQ(Stream.Read(u16Value), 2u);
@@ -78,7 +78,7 @@ TEST(FXIOStream, FixedSizeValuesAreLittleEndianWithTheirOwnWidth)
 TEST(FXIOStream, ReadOfAnIntWithThreeBytesLeftReturnsThree)
 {
     CFXMemoryStream Stream = StreamOf(std::string("\x01\x02\x03", 3));
-    TSI32 iValue = 0;
+    TSI32           iValue = 0;
     EXPECT_EQ(Stream.Read(iValue), 3u);
     EXPECT_EQ(iValue, 0x030201); // the bytes that arrived stay
 }
@@ -93,7 +93,7 @@ TEST(FXIOStream, CountedStrings)
     EXPECT_EQ(Bytes(Stream), Expected);
 
     ASSERT_TRUE(Stream.SetPosition(0, ERKFileSeek_Begin));
-    bCString strEmpty("x"), strText;
+    bCString        strEmpty("x"), strText;
     bCUnicodeString strWide;
     EXPECT_EQ(Stream.Read(strEmpty), 2u);
     EXPECT_TRUE(strEmpty.IsEmpty());
@@ -115,13 +115,18 @@ TEST(FXIOStream, StringsTooLongForTheCountAreRefusedNotCut)
 
 TEST(FXIOStream, ShortReadInsideACountedStringKeepsOnlyWhatArrived)
 {
-    CFXMemoryStream Stream = StreamOf(std::string("\x05\x00" "ab", 4));
-    bCString strText("old");
+    CFXMemoryStream Stream = StreamOf(std::string("\x05\x00"
+                                                  "ab",
+                                                  4));
+    bCString        strText("old");
     EXPECT_EQ(Stream.Read(strText), 4u);
     EXPECT_EQ(strText.GetLength(), 2);
     EXPECT_EQ(strText, bCString("ab"));
 
-    CFXMemoryStream Wide = StreamOf(std::string("\x03\x00" "a\x00" "b", 5));
+    CFXMemoryStream Wide = StreamOf(std::string("\x03\x00"
+                                                "a\x00"
+                                                "b",
+                                                5));
     bCUnicodeString strWide;
     EXPECT_EQ(Wide.Read(strWide), 5u);
     EXPECT_EQ(strWide, bCUnicodeString(u"a")); // the half unit is not a character
@@ -145,13 +150,16 @@ TEST(FXIOStream, WriteLineEndsWithCrLf)
 
 struct SLineCase
 {
-    const char* Name;
-    std::string Input;
+    const char *             Name;
+    std::string              Input;
     std::vector<std::string> Lines;
-    std::vector<TSU32> Results;
+    std::vector<TSU32>       Results;
 };
 
-void PrintTo(const SLineCase& a_Case, std::ostream* a_pOut) { *a_pOut << a_Case.Name; }
+void PrintTo(const SLineCase & a_Case, std::ostream * a_pOut)
+{
+    *a_pOut << a_Case.Name;
+}
 
 class FXIOStreamReadLine : public ::testing::TestWithParam<SLineCase>
 {
@@ -159,12 +167,14 @@ class FXIOStreamReadLine : public ::testing::TestWithParam<SLineCase>
 
 TEST_P(FXIOStreamReadLine, EightBitLines)
 {
-    const SLineCase& Case = GetParam();
-    for (int iSeekable = 0; iSeekable < 2; ++iSeekable) {
-        CFXMemoryStream Seekable = StreamOf(Case.Input);
-        CForwardOnlyStream Forward(Case.Input.data(), static_cast<TSU32>(Case.Input.size()));
-        const CFXIOStream& Stream = iSeekable ? static_cast<const CFXIOStream&>(Seekable) : Forward;
-        for (std::size_t i = 0; i < Case.Lines.size(); ++i) {
+    const SLineCase & Case = GetParam();
+    for (int iSeekable = 0; iSeekable < 2; ++iSeekable)
+    {
+        CFXMemoryStream     Seekable = StreamOf(Case.Input);
+        CForwardOnlyStream  Forward(Case.Input.data(), static_cast<TSU32>(Case.Input.size()));
+        const CFXIOStream & Stream = iSeekable ? static_cast<const CFXIOStream &>(Seekable) : Forward;
+        for (std::size_t i = 0; i < Case.Lines.size(); ++i)
+        {
             bCString strLine("junk");
             EXPECT_EQ(Stream.ReadLine(strLine), Case.Results[i]) << Case.Name << " line " << i;
             EXPECT_EQ(std::string(strLine.GetText(), static_cast<std::size_t>(strLine.GetLength())), Case.Lines[i])
@@ -184,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SLineCase{"LongLineReadWhole", std::string(3000, 'q') + "\n", {std::string(3000, 'q')}, {3001}},
                       SLineCase{"NulKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, {4}},
                       SLineCase{"OnlyCarriageReturns", "a\rb\rc", {"abc"}, {5}}),
-    [](const ::testing::TestParamInfo<SLineCase>& a_Info) { return std::string(a_Info.param.Name); });
+    [](const ::testing::TestParamInfo<SLineCase> & a_Info) { return std::string(a_Info.param.Name); });
 
 TEST(FXIOStream, ReadLineLeavesTheStreamAtTheNextLine)
 {
     CFXMemoryStream Stream = StreamOf("first\nsecond\n");
-    bCString strLine;
+    bCString        strLine;
     ASSERT_EQ(Stream.ReadLine(strLine), 6u);
     TSI64 i64Position = 0;
     ASSERT_TRUE(Stream.GetPosition(i64Position));
@@ -201,7 +211,7 @@ TEST(FXIOStream, ReadLineLeavesTheStreamAtTheNextLine)
 
 TEST(FXIOStream, WideReadLine)
 {
-    std::u16string Text = u"ab\r\ncd\n\x20AC";
+    std::u16string  Text = u"ab\r\ncd\n\x20AC";
     CFXMemoryStream Stream(Text.data(), static_cast<TSU32>(Text.size() * 2 + 1)); // plus a stray half unit
     bCUnicodeString strLine;
     EXPECT_EQ(Stream.ReadLine(strLine), 4u);
@@ -224,5 +234,5 @@ TEST(FXMemoryStream, SeeksStayInsideTheData)
     ASSERT_TRUE(Stream.GetPosition(i64Position));
     EXPECT_EQ(i64Position, 3);
     EXPECT_EQ(Stream.Write("XY", 2), 2u); // overwrites the last byte, then grows
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Stream.GetData()), Stream.GetSize()), "abcXY");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(Stream.GetData()), Stream.GetSize()), "abcXY");
 }

@@ -17,26 +17,29 @@
 
 namespace
 {
-    bCUnicodeString U(const char16_t* a_pText) { return bCUnicodeString(a_pText); }
+    bCUnicodeString U(const char16_t * a_pText)
+    {
+        return bCUnicodeString(a_pText);
+    }
 
-    std::u16string S(const bCUnicodeString& a_strText)
+    std::u16string S(const bCUnicodeString & a_strText)
     {
         return std::u16string(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
     }
 
-    const char* const s_pcUiCsv = "Key|English|German\r\n"
-                                  "Title|Kalder|Kalder (de)\r\n"
-                                  "Start|Start game|Spiel starten\r\n"
-                                  "Blank||leer\r\n"
-                                  "Cafe|Caf\xE9|Caf\xE9\r\n";
-    const char* const s_pcDlgCsv = "Key|English|German\r\n"
-                                   "Hello|Hello there|Hallo\r\n"
-                                   "Bye|Farewell|Lebewohl\r\n";
+    const char * const s_pcUiCsv  = "Key|English|German\r\n"
+                                    "Title|Kalder|Kalder (de)\r\n"
+                                    "Start|Start game|Spiel starten\r\n"
+                                    "Blank||leer\r\n"
+                                    "Cafe|Caf\xE9|Caf\xE9\r\n";
+    const char * const s_pcDlgCsv = "Key|English|German\r\n"
+                                    "Hello|Hello there|Hallo\r\n"
+                                    "Bye|Farewell|Lebewohl\r\n";
 
     class CVersionControl : public IRKVersionControlProvider2
     {
     public:
-        bool HandleVersionControlAction(const SRKVersionControlAction&) override
+        bool HandleVersionControlAction(const SRKVersionControlAction &) override
         {
             ++m_iRequests;
             return m_bAllow;
@@ -61,7 +64,8 @@ namespace
             m_Folder.Write("loc/ui.csv", s_pcUiCsv);
             m_Folder.Write("loc/dlg.csv", s_pcDlgCsv);
             ASSERT_TRUE(m_Table.RegisterPrefixPath(U(u"ui"), bCString("#K4:/loc/ui.csv"), bCString("#K4:/loc/ui.bin")));
-            ASSERT_TRUE(m_Table.RegisterPrefixPath(U(u"dlg"), bCString("#K4:/loc/dlg.csv"), bCString("#K4:/loc/dlg.bin")));
+            ASSERT_TRUE(
+                m_Table.RegisterPrefixPath(U(u"dlg"), bCString("#K4:/loc/dlg.csv"), bCString("#K4:/loc/dlg.bin")));
             ASSERT_TRUE(m_Table.Import(nullptr));
             ASSERT_TRUE(m_Table.SelectColumns(U(u"English")));
         }
@@ -76,7 +80,7 @@ namespace
         // Replaces a CSV and dates it away from its cache, so that the next
         // import reads the CSV (a rewrite within one clock tick would
         // otherwise keep the cache's time stamp).
-        void Rewrite(const char* a_pcName, const char* a_pcContent, TSI32 a_iSecondsAhead)
+        void Rewrite(const char * a_pcName, const char * a_pcContent, TSI32 a_iSecondsAhead)
         {
             std::string strName = std::string("loc/") + a_pcName;
             m_Folder.Write(strName.c_str(), a_pcContent);
@@ -94,15 +98,15 @@ namespace
             ASSERT_TRUE(m_System.RegisterVersionControlProvider(m_pProvider));
         }
 
-        CFXLocTable&     m_Table = CFXLocTable::GetInstance();
-        CVersionControl  m_Provider;
-        CVersionControl* m_pProvider = nullptr;
+        CFXLocTable &     m_Table = CFXLocTable::GetInstance();
+        CVersionControl   m_Provider;
+        CVersionControl * m_pProvider = nullptr;
     };
 } // namespace
 
 TEST(FXLocTable, OneInstanceAndCopiesHoldNothing)
 {
-    CFXLocTable& Instance = CFXLocTable::GetInstance();
+    CFXLocTable & Instance = CFXLocTable::GetInstance();
     EXPECT_EQ(&Instance, &CFXLocTable::GetInstance());
     EXPECT_EQ(&Instance, CFXLocTable::FindInstance());
     ASSERT_TRUE(Instance.RegisterPrefixPath(U(u"ui"), bCString("/tmp/none/ui.csv"), bCString("/tmp/none/ui.bin")));
@@ -127,22 +131,23 @@ TEST_F(FXLocString, ReadsByKey)
 {
     struct SCase
     {
-        const char*    Key;
+        const char *   Key;
         std::u16string Text;
         std::u16string Plain;
     };
     const SCase Cases[] = {
         {"ui:Start", u"Start game", u"Start game"},
-        {"UI:start", u"Start game", u"Start game"},          // prefix and key without regard to case
-        {"Hello", u"Hello there", u"Hello there"},           // no prefix: every table in order
+        {"UI:start", u"Start game", u"Start game"}, // prefix and key without regard to case
+        {"Hello", u"Hello there", u"Hello there"},  // no prefix: every table in order
         {"ui:Missing", u"N/A: ui:Missing", u""},
-        {"ui:Hello", u"N/A: ui:Hello", u""},                 // a known prefix searches its table only
-        {"xx:Title", u"N/A: xx:Title", u""},                 // an unknown prefix tries the whole key
-        {"ui:Blank", u"", u""},                               // an empty translation is a text
+        {"ui:Hello", u"N/A: ui:Hello", u""}, // a known prefix searches its table only
+        {"xx:Title", u"N/A: xx:Title", u""}, // an unknown prefix tries the whole key
+        {"ui:Blank", u"", u""},              // an empty translation is a text
         {"", u"N/A: ", u""},
-        {"ui:Cafe", u"Caf\u00E9", u"Caf\u00E9"},             // 8-bit files widen byte for byte
+        {"ui:Cafe", u"Caf\u00E9", u"Caf\u00E9"}, // 8-bit files widen byte for byte
     };
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(Case.Key);
         CFXLocString Text{bCString(Case.Key)};
         EXPECT_EQ(S(Text.GetKey()), S(bCString(Case.Key).GetUnicodeText()));
@@ -193,8 +198,8 @@ TEST_F(FXLocString, EditThroughAnotherHandleShowsWithoutResolve)
 
 TEST_F(FXLocString, ReimportRefreshesEveryHandle)
 {
-    CFXLocString Title(bCString("ui:Title"));
-    CFXLocString Hello(bCString("dlg:Hello"));
+    CFXLocString   Title(bCString("ui:Title"));
+    CFXLocString   Hello(bCString("dlg:Hello"));
     CFXLocStringEx German(U(u"dlg:Bye"), U(u"German"));
     ASSERT_EQ(S(Title.GetText()), u"Kalder");
     CFXLocString Copy(Title);
@@ -340,8 +345,8 @@ TEST_F(FXLocString, OneOffColumnReads)
 {
     struct SCase
     {
-        const char*    Key;
-        const char*    Column;
+        const char *   Key;
+        const char *   Column;
         std::u16string Text;
         std::u16string Plain;
     };
@@ -354,7 +359,8 @@ TEST_F(FXLocString, OneOffColumnReads)
         {"ui:Missing", "German", u"N/A: ui:Missing", u""},
         {"ui:Start", "", u"N/A: ui:Start", u""},
     };
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(std::string(Case.Key) + " in " + Case.Column);
         CFXLocString Text{bCString(Case.Key)};
         EXPECT_EQ(S(Text.GetText(bCString(Case.Column))), Case.Text);
@@ -370,9 +376,9 @@ TEST_F(FXLocString, ExtendedHandleReadsItsColumn)
 {
     struct SCase
     {
-        const char16_t* Column;
-        const char16_t* Selected;
-        std::u16string  Text;
+        const char16_t * Column;
+        const char16_t * Selected;
+        std::u16string   Text;
     };
     const SCase Cases[] = {
         {u"", u"English", u"Start game"},
@@ -384,7 +390,8 @@ TEST_F(FXLocString, ExtendedHandleReadsItsColumn)
         {u"", u"French", u"N/A: ui:Start"},
         {u"Klingon", u"English", u"N/A: ui:Start"},
     };
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(std::string(bCUnicodeString(Case.Column).GetAnsiText()) + " / " +
                      std::string(bCUnicodeString(Case.Selected).GetAnsiText()));
         ASSERT_TRUE(m_Table.SelectColumns(U(Case.Selected)));
@@ -451,18 +458,18 @@ TEST_F(FXLocString, SetAndInsertText)
 {
     struct SCase
     {
-        const char* Key;
-        bool        Set;    // SetText on a key that may be missing
-        bool        Insert; // InsertText
+        const char * Key;
+        bool         Set;    // SetText on a key that may be missing
+        bool         Insert; // InsertText
     };
     const SCase Cases[] = {
-        {"ui:Start", true, true},
-        {"ui:Brand", false, true},  // inserted into the ui table
+        {"ui:Start", true, true},   {"ui:Brand", false, true}, // inserted into the ui table
         {"Bye", true, false},       // no prefix: set where found, but keys need a prefix to be inserted
         {"zz:Thing", false, false}, // no table for the prefix
         {"ui:", false, false},      // no key after the prefix
     };
-    for (const SCase& Case : Cases) {
+    for (const SCase & Case : Cases)
+    {
         SCOPED_TRACE(Case.Key);
         CFXLocString Text{bCString(Case.Key)};
         EXPECT_EQ(Text.SetText(U(u"set")), Case.Set);
@@ -515,7 +522,7 @@ TEST_F(FXLocString, ExtendedHandleWritesItsColumn)
 TEST_F(FXLocString, RefusedCheckOutLeavesTheText)
 {
     UseVersionControl(false);
-    CFXLocString Start(bCString("ui:Start"));
+    CFXLocString   Start(bCString("ui:Start"));
     CFXLocStringEx German(U(u"ui:Start"), U(u"German"));
     EXPECT_FALSE(Start.SetText(U(u"Go")));
     EXPECT_FALSE(Start.InsertText(U(u"Go")));
@@ -549,12 +556,13 @@ TEST(FXLocStringExit, HandleOutlivesTheTable)
                                  Text.IsKeyValid() ? 1 : 0);
                 }
             };
-            static SLate s_Late; // made before the table, so destroyed after it
-            CFXLocTable& Table = CFXLocTable::GetInstance();
-            CFXTable*    pTable = nullptr;
+            static SLate  s_Late; // made before the table, so destroyed after it
+            CFXLocTable & Table  = CFXLocTable::GetInstance();
+            CFXTable *    pTable = nullptr;
             if (Table.RegisterPrefixPath(U(u"ui"), bCString("/tmp/none/ui.csv"), bCString("/tmp/none/ui.bin")))
                 pTable = Table.FindTableByPrefix(U(u"ui"));
-            if (pTable) {
+            if (pTable)
+            {
                 pTable->AddColumn(U(u"English"));
                 pTable->SetValue(1, pTable->InsertKey(U(u"Title")), U(u"Kalder"));
                 pTable->SelectColumn(1);

@@ -21,7 +21,7 @@
 class CWFMountedFolderTest : public ::testing::Test
 {
 protected:
-    explicit CWFMountedFolderTest(const char* a_pcName = "data") : m_strName(a_pcName) {}
+    explicit CWFMountedFolderTest(const char * a_pcName = "data") : m_strName(a_pcName) {}
 
     void SetUp() override
     {
@@ -35,9 +35,9 @@ protected:
     }
     bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
 
-    std::string           m_strName;
-    CWFTestFolder         m_Folder;
-    CFXVirtualFileSystem& m_System = CFXVirtualFileSystem::GetInstance();
+    std::string            m_strName;
+    CWFTestFolder          m_Folder;
+    CFXVirtualFileSystem & m_System = CFXVirtualFileSystem::GetInstance();
 };
 
 #endif

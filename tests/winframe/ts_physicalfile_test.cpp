@@ -19,8 +19,8 @@ namespace
     class FXPhysical : public ::testing::Test
     {
     protected:
-        CWFTestFolder m_Folder;
-        CFXPhysicalFileSystem& m_System = CFXPhysicalFileSystem::GetInstance();
+        CWFTestFolder           m_Folder;
+        CFXPhysicalFileSystem & m_System = CFXPhysicalFileSystem::GetInstance();
     };
 
 } // namespace
@@ -65,14 +65,14 @@ TEST_F(FXPhysical, ClosedStreamsFailQuietly)
 {
     CFXPhysicalFile File(m_Folder.Path("missing.bin"));
     EXPECT_FALSE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0));
-    char acBuffer[4];
+    char  acBuffer[4];
     TSI64 i64Position = 0;
     EXPECT_EQ(File.Read(acBuffer, 4), 0u);
     EXPECT_EQ(File.Write(acBuffer, 4), 0u);
     EXPECT_FALSE(File.GetPosition(i64Position));
     EXPECT_FALSE(File.SetPosition(0, ERKFileSeek_Begin));
     CFXPhysicalFileStream Stream;
-    SRKFileData Data{};
+    SRKFileData           Data{};
     EXPECT_FALSE(Stream.GetFileInformation(Data));
     EXPECT_EQ(Stream.CreateMapping(ERKFileMapProtection_ReadOnly, 0), nullptr);
 }
@@ -101,7 +101,7 @@ TEST_F(FXPhysical, MappingAndViews)
     ASSERT_TRUE(Stream.Create(m_Folder.Path("map.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0));
     CFXPhysicalFileMapping Mapping(Stream.CreateMapping(ERKFileMapProtection_ReadOnly, 0));
     ASSERT_TRUE(Mapping.IsOpen());
-    const char* pView = static_cast<const char*>(Mapping.MapView(FILE_MAP_READ, 0, 0));
+    const char * pView = static_cast<const char *>(Mapping.MapView(FILE_MAP_READ, 0, 0));
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(std::memcmp(pView, strContent.data(), strContent.size()), 0);
     EXPECT_TRUE(Mapping.UnmapView(pView));
@@ -151,9 +151,11 @@ TEST_F(FXPhysical, FindInADirectoryWithAnEmptyMaskListsEverything)
     g_RKPathMakeWindowsDir(strExpectedRoot);
     EXPECT_EQ(Find.GetPhysicalRootPath(), strExpectedRoot);
     bool bMore, bSawFile = false;
-    do {
+    do
+    {
         bMore = Find.FindNext();
-        if (Find.GetFileName() == bCString("x.txt")) {
+        if (Find.GetFileName() == bCString("x.txt"))
+        {
             bSawFile = true;
             EXPECT_EQ(Find.GetPhysicalFilePath(), strExpectedRoot + "x.txt");
             EXPECT_EQ(Find.GetFileExtension(), bCString(".txt"));
@@ -181,11 +183,11 @@ TEST_F(FXPhysical, PathOperations)
 
 TEST_F(FXPhysical, NoVolumes)
 {
-    void* pPosition = reinterpret_cast<void*>(1);
+    void * pPosition = reinterpret_cast<void *>(1);
     // The record's layout belongs to the file-system module; the physical
     // file system never touches it.
     alignas(16) unsigned char acInfo[1024] = {};
-    SRKVolumeInfo& Info = *reinterpret_cast<SRKVolumeInfo*>(acInfo);
+    SRKVolumeInfo &           Info         = *reinterpret_cast<SRKVolumeInfo *>(acInfo);
     EXPECT_TRUE(m_System.GetCurrentVolume().IsEmpty());
     EXPECT_FALSE(m_System.SetCurrentVolume(bCString("#K4:")));
     EXPECT_EQ(m_System.GetFirstVolumePosition(), nullptr);
@@ -227,7 +229,7 @@ TEST_F(FXPhysical, DeleteDirNeverFollowsSymbolicLinks)
 
 TEST_F(FXPhysical, DeleteDirRefusesRootsAndEmptyPaths)
 {
-    for (const char* pcPath : {"", "/", "\\", "C:", "C:\\", "."})
+    for (const char * pcPath : {"", "/", "\\", "C:", "C:\\", "."})
         EXPECT_FALSE(m_System.DeleteDir(bCString(pcPath))) << pcPath;
     EXPECT_FALSE(m_System.DeleteDir(m_Folder.Path("does_not_exist")));
 }
@@ -292,7 +294,7 @@ TEST_F(FXPhysical, SeekBackAfterAReadPastTheBlockFindsTheFileBytes)
     CFXPhysicalFile File(m_Folder.Path("past.bin"));
     ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0));
     std::string strBuffer(150000, '\0');
-    ASSERT_EQ(File.Read(strBuffer.data(), 3), 3u); // fills the block
+    ASSERT_EQ(File.Read(strBuffer.data(), 3), 3u);           // fills the block
     ASSERT_EQ(File.Read(strBuffer.data(), 150000), 150000u); // the rest of it, then straight from the file
     ASSERT_TRUE(File.SetPosition(-5, ERKFileSeek_Current));
     ASSERT_EQ(File.Read(strBuffer.data(), 5), 5u);

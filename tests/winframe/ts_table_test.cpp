@@ -10,18 +10,21 @@ namespace
     class CRefusingController : public IFXTableController
     {
     public:
-        bool PreTableModify(const CFXTable* a_pTable) override
+        bool PreTableModify(const CFXTable * a_pTable) override
         {
             m_pAsked = a_pTable;
             ++m_iCalls;
             return m_bAllow;
         }
-        bool            m_bAllow = false;
-        TSI32           m_iCalls = 0;
-        const CFXTable* m_pAsked = nullptr;
+        bool             m_bAllow = false;
+        TSI32            m_iCalls = 0;
+        const CFXTable * m_pAsked = nullptr;
     };
 
-    bCUnicodeString U(const char16_t* a_pText) { return bCUnicodeString(a_pText); }
+    bCUnicodeString U(const char16_t * a_pText)
+    {
+        return bCUnicodeString(a_pText);
+    }
 } // namespace
 
 TEST(FXTableItem, SharingAndStaleness)
@@ -67,7 +70,7 @@ TEST(FXTable, NewTableAndKeyColumnOnDemand)
     EXPECT_EQ(Table.GetColumnCount(), 1);
     EXPECT_EQ(Table.Label(0), u"Key");
     EXPECT_EQ(Table.FindColumnIndex(U(u"Key")), -1); // the made key column is not indexed
-    EXPECT_EQ(Table.InsertKey(U(u"Hello")), 0);     // known in another case
+    EXPECT_EQ(Table.InsertKey(U(u"Hello")), 0);      // known in another case
     EXPECT_EQ(Table.KeyAt(0), u"HELLO");
     EXPECT_EQ(Table.FindRowIndex(U(u"hello")), 0);
     EXPECT_TRUE(Table.IsModified());
@@ -118,8 +121,8 @@ TEST(FXTable, ColumnsAndValues)
 TEST(FXTable, RenameKeyRefusesEveryKnownSpelling)
 {
     CTestTable Table({u"V"}, {{u"alpha", u"1"}, {u"beta", u"2"}});
-    EXPECT_FALSE(Table.RenameKey(0, U(u"ALPHA"))); // only the case
-    EXPECT_FALSE(Table.SetValue(0, 0, U(u"Beta")));  // another row's key
+    EXPECT_FALSE(Table.RenameKey(0, U(u"ALPHA")));  // only the case
+    EXPECT_FALSE(Table.SetValue(0, 0, U(u"Beta"))); // another row's key
     EXPECT_FALSE(Table.RenameKey(2, U(u"gamma")));
     EXPECT_TRUE(Table.SetValue(0, 0, U(u"Gamma")));
     EXPECT_EQ(Table.FindRowIndex(U(u"alpha")), -1);
@@ -145,7 +148,7 @@ TEST(FXTable, DeleteRowAndKey)
 {
     CTestTable Table({u"V"}, {{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}});
     CTestTable Untouched({u"V"}, {{u"a", u"1"}});
-    TSI32 iKeys = Table.GetKeyCount();
+    TSI32      iKeys = Table.GetKeyCount();
     EXPECT_FALSE(Table.DeleteRow(-1));
     EXPECT_FALSE(Table.DeleteRow(iKeys + 1));
     EXPECT_TRUE(Table.DeleteRow(iKeys)); // removes nothing
@@ -160,7 +163,7 @@ TEST(FXTable, DeleteRowAndKey)
 
 TEST(FXTable, ControllerVetoesEditsButNotColumns)
 {
-    CTestTable Table({u"V"}, {{u"a", u"1"}});
+    CTestTable          Table({u"V"}, {{u"a", u"1"}});
     CRefusingController Controller;
     EXPECT_TRUE(Table.RegisterController(&Controller));
     EXPECT_FALSE(Table.RegisterController(&Controller));
@@ -205,7 +208,7 @@ TEST(FXTable, ProxyFindsARowAddedLaterWithoutResolve)
 
 TEST(FXTable, FindNextFreeKey)
 {
-    CTestTable Table({u"V"}, {{u"item00000007"}, {u"ITEM00000012"}, {u"other00000099"}, {u"Itemzz"}});
+    CTestTable      Table({u"V"}, {{u"item00000007"}, {u"ITEM00000012"}, {u"other00000099"}, {u"Itemzz"}});
     bCUnicodeString strKey;
     EXPECT_TRUE(Table.FindNextFreeKey(U(u"Item"), strKey));
     EXPECT_EQ(strKey, U(u"Item00000013"));
@@ -238,7 +241,7 @@ TEST(FXTable, SortOrdersRowsWithoutRegardToCase)
     EXPECT_EQ(Table.Value(1, u"pear"), u"3");
     bCUnicodeString strValue;
     Table.LookupValue(2, 0, strValue);
-    EXPECT_EQ(strValue, U(u"first")); // kept its order
+    EXPECT_EQ(strValue, U(u"first"));  // kept its order
     EXPECT_FALSE(Holder.IsModified()); // the cell only moved
     EXPECT_EQ(Table.IsModified(), bModified);
 }
@@ -285,9 +288,9 @@ TEST(FXTable, KeysWithZeroUnitsAreFound)
 {
     // Wide strings compare only up to their first 0 unit; the index uses the
     // same part of a key, so such a key still finds its row.
-    CTestTable Table({u"V"});
+    CTestTable    Table({u"V"});
     const TSWChar aKey[2] = {0, u'x'};
-    TSI32 iRow = Table.InsertKey(bCUnicodeString(aKey, 2));
+    TSI32         iRow    = Table.InsertKey(bCUnicodeString(aKey, 2));
     ASSERT_EQ(iRow, 0);
     EXPECT_EQ(Table.FindRowIndex(bCUnicodeString(aKey, 2)), 0);
     const TSWChar aOther[3] = {u'a', 0, u'b'};

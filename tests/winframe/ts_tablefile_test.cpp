@@ -9,18 +9,24 @@
 
 namespace
 {
-    bCUnicodeString U(const char16_t* a_pText) { return bCUnicodeString(a_pText); }
+    bCUnicodeString U(const char16_t * a_pText)
+    {
+        return bCUnicodeString(a_pText);
+    }
 
-    std::string U16(TSU16 a_Value) { return std::string{static_cast<char>(a_Value & 0xFF), static_cast<char>(a_Value >> 8)}; }
+    std::string U16(TSU16 a_Value)
+    {
+        return std::string{static_cast<char>(a_Value & 0xFF), static_cast<char>(a_Value >> 8)};
+    }
     std::string I32(TSI32 a_iValue)
     {
-        TSU32 Value = static_cast<TSU32>(a_iValue);
+        TSU32       Value = static_cast<TSU32>(a_iValue);
         std::string strBytes;
         for (int i = 0; i < 4; ++i)
             strBytes.push_back(static_cast<char>((Value >> (8 * i)) & 0xFF));
         return strBytes;
     }
-    std::string Counted(const std::u16string& a_strText)
+    std::string Counted(const std::u16string & a_strText)
     {
         return U16(static_cast<TSU16>(a_strText.size())) + Utf16(a_strText, false);
     }
@@ -28,10 +34,11 @@ namespace
     {
         return std::string("TAB0") + U16(1) + U16(a_Version2) + I32(0x11223344) + I32(0x55667788);
     }
-    std::string Entry(const std::u16string& a_strLabel, std::initializer_list<std::u16string> a_Cells)
+    std::string Entry(const std::u16string & a_strLabel, std::initializer_list<std::u16string> a_Cells)
     {
-        std::string strBytes = std::string("\x01", 1) + U16(1) + Counted(a_strLabel) + I32(static_cast<TSI32>(a_Cells.size()));
-        for (const std::u16string& strCell : a_Cells)
+        std::string strBytes =
+            std::string("\x01", 1) + U16(1) + Counted(a_strLabel) + I32(static_cast<TSI32>(a_Cells.size()));
+        for (const std::u16string & strCell : a_Cells)
             strBytes += Counted(strCell);
         return strBytes;
     }
@@ -65,7 +72,7 @@ TEST(FXTableCsv, EmptyTableWritesNothingButTheMark)
 TEST(FXTableCsv, ReadsUnicodeWithTheColumnFilter)
 {
     std::string strFile = Utf16(u"Key|English|German\r\nhello|Hello|Hallo\r\nbye|Bye|Tsch\u00fcss\r\n");
-    CTestTable All;
+    CTestTable  All;
     ASSERT_TRUE(All.ReadCsvFrom(strFile));
     EXPECT_EQ(All.GetColumnCount(), 3);
     EXPECT_EQ(All.GetSelectedColumn(), 1);
@@ -101,30 +108,32 @@ TEST(FXTableCsv, CellsThatWouldReadBackDifferentlyFailTheWrite)
 {
     struct SCase
     {
-        const char16_t* Cell;
-        bool            Unicode;
-        bool            Ascii;
+        const char16_t * Cell;
+        bool             Unicode;
+        bool             Ascii;
     };
     const SCase Cases[] = {
-        {u"a|b", false, false},        // the separator
-        {u"a\\nb", false, false},      // backslash and n would become a line break
-        {u"C:\\data", true, true},     // other backslashes are fine
-        {u"C:\\temp", false, false},    // backslash and t would become a tab
-        {u"tail\\", true, true},
-        {u"\\\n", true, true},         // a backslash before a real line break
-        {u"\u20ac", true, false},      // no 8-bit form
+        {u"a|b", false, false},                             // the separator
+        {u"a\\nb", false, false},                           // backslash and n would become a line break
+        {u"C:\\data", true, true},                          // other backslashes are fine
+        {u"C:\\temp", false, false},                        // backslash and t would become a tab
+        {u"tail\\", true, true},     {u"\\\n", true, true}, // a backslash before a real line break
+        {u"\u20ac", true, false},                           // no 8-bit form
         {u"a\r\nb", true, true},
     };
-    for (const SCase& Case : Cases) {
-        CTestTable Table({u"V"}, {{u"k", Case.Cell}});
-        bool bOk = false;
+    for (const SCase & Case : Cases)
+    {
+        CTestTable  Table({u"V"}, {{u"k", Case.Cell}});
+        bool        bOk        = false;
         std::string strUnicode = Table.Unicode(&bOk);
         EXPECT_EQ(bOk, Case.Unicode) << std::string(bCUnicodeString(Case.Cell).GetAnsiText().GetText());
-        if (bOk) {
+        if (bOk)
+        {
             CTestTable Back;
             ASSERT_TRUE(Back.ReadCsvFrom(strUnicode));
             EXPECT_EQ(Back.Value(1, u"k"), Case.Cell);
-        } else
+        }
+        else
             EXPECT_EQ(strUnicode, "");
         Table.Ascii(&bOk);
         EXPECT_EQ(bOk, Case.Ascii);
@@ -149,7 +158,7 @@ TEST(FXTableCsv, OddInput)
     ASSERT_TRUE(Table.ReadCsvFrom("Key|A|B\r\nk1|a1\r\nk2|a2|b2|extra\r\n\r\nK1|again|x\r\n|empty|key\r\n"));
     EXPECT_EQ(Table.GetKeyCount(), 4);
     EXPECT_EQ(Table.GetColumn(2)->Items.GetCount(), 4);
-    EXPECT_EQ(Table.Value(2, u"k2"), u"b2"); // not shifted by the short row before it
+    EXPECT_EQ(Table.Value(2, u"k2"), u"b2");    // not shifted by the short row before it
     EXPECT_EQ(Table.FindRowIndex(U(u"k1")), 2); // the later duplicate
     EXPECT_EQ(Table.KeyAt(0), u"k1");
     EXPECT_EQ(Table.Value(1, u""), u"empty");
@@ -183,7 +192,7 @@ TEST(FXTableCsv, IndexIsSizedAfterARead)
 
 TEST(FXTableBinary, LayoutIsExact)
 {
-    CTestTable Table({u"V"}, {{u"k1", u"v"}, {u"k2"}});
+    CTestTable  Table({u"V"}, {{u"k1", u"v"}, {u"k2"}});
     std::string strExpected = Header() + I32(2) + Entry(u"Key", {u"k1", u"k2"}) + Entry(u"V", {u"v", u""});
     EXPECT_EQ(Table.Binary(), strExpected);
     EXPECT_EQ(CTestTable().Binary(), Header() + I32(0));
@@ -205,15 +214,16 @@ TEST(FXTableBinary, RoundTripAndHeaderChecks)
     EXPECT_FALSE(Back.ReadBinaryFrom(strFile));
     EXPECT_EQ(Back.GetKeyCount(), 2);
     CFXTable::SBinaryHeader Checked;
-    CFXMemoryStream Stream(strFile.data(), static_cast<TSU32>(strFile.size()));
+    CFXMemoryStream         Stream(strFile.data(), static_cast<TSU32>(strFile.size()));
     EXPECT_FALSE(Back.ReadBinaryHeader(Stream, Checked));
 }
 
 TEST(FXTableBinary, TruncatedFilesFailAtEveryCut)
 {
-    CTestTable Table({u"A"}, {{u"x", u"1"}, {u"y", u"22"}});
+    CTestTable  Table({u"A"}, {{u"x", u"1"}, {u"y", u"22"}});
     std::string strFile = Table.Binary();
-    for (std::size_t uCut = 16; uCut < strFile.size(); ++uCut) {
+    for (std::size_t uCut = 16; uCut < strFile.size(); ++uCut)
+    {
         CTestTable Back({u"Old"}, {{u"old"}});
         EXPECT_FALSE(Back.ReadBinaryFrom(strFile.substr(0, uCut))) << uCut;
         EXPECT_EQ(Back.GetColumnCount(), 0) << uCut;
@@ -225,13 +235,14 @@ TEST(FXTableBinary, CorruptCountsAndRecordsFail)
     const std::string Cases[] = {
         Header() + I32(-1),
         Header() + I32(0x7FFFFFFF),
-        Header() + I32(1) + std::string("\x01", 1) + U16(2) + Counted(u"Key") + I32(0),       // record version 2
-        Header() + I32(1) + std::string("\x02", 1),                                          // no such flag
-        Header() + I32(1) + std::string("\x01", 1) + U16(1) + Counted(u"Key") + I32(-5),     // negative item count
+        Header() + I32(1) + std::string("\x01", 1) + U16(2) + Counted(u"Key") + I32(0),  // record version 2
+        Header() + I32(1) + std::string("\x02", 1),                                      // no such flag
+        Header() + I32(1) + std::string("\x01", 1) + U16(1) + Counted(u"Key") + I32(-5), // negative item count
         Header() + I32(1) + std::string("\x01", 1) + U16(1) + Counted(u"Key") + I32(0x7FFFFFFF) + Counted(u"a"),
-        Header() + I32(1) + std::string("\x01", 1) + U16(1) + U16(500) + "ab",                // label past the end
+        Header() + I32(1) + std::string("\x01", 1) + U16(1) + U16(500) + "ab", // label past the end
     };
-    for (const std::string& strFile : Cases) {
+    for (const std::string & strFile : Cases)
+    {
         CTestTable Back;
         EXPECT_FALSE(Back.ReadBinaryFrom(strFile));
         EXPECT_EQ(Back.GetColumnCount(), 0);
@@ -273,7 +284,7 @@ TEST(FXTableRead, BinaryFirstThenCsv)
 TEST(FXTableFiles, PathsWriteAndReadBack)
 {
     CWFTestFolder Folder;
-    CTestTable Table({u"English"}, {{u"k", u"hello"}});
+    CTestTable    Table({u"English"}, {{u"k", u"hello"}});
     EXPECT_FALSE(Table.WriteCsv(Folder.Path("t.csv"), static_cast<CFXTable::EEncoding>(2)));
     ASSERT_TRUE(Table.WriteCsv(Folder.Path("t.csv"), CFXTable::EEncoding_Unicode));
     CFXTable::SWrite Options{SRKFileTime{1, 2}};
@@ -285,7 +296,7 @@ TEST(FXTableFiles, PathsWriteAndReadBack)
     EXPECT_EQ(Stamp.Time.LowDateTime, 1u);
     EXPECT_EQ(Stamp.Time.HighDateTime, 2u);
 
-    CTestTable FromCsv, FromBinary, Either;
+    CTestTable      FromCsv, FromBinary, Either;
     CFXTable::SRead English{U(u"english")};
     ASSERT_TRUE(FromCsv.ReadCsv(Folder.Path("t.csv"), &English));
     ASSERT_TRUE(FromBinary.ReadBinary(Folder.Path("t.bin"), nullptr));

@@ -9,9 +9,9 @@
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_system.h"
 #include "bedrock/kernel/ts_string.h"
+#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_tablemap.h"
 #include "winframe/ts_tabletesting.h"
-#include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -21,34 +21,41 @@ static_assert(!std::is_copy_constructible_v<CFXTableMapItem> && !std::is_copy_as
 
 namespace
 {
-    bCUnicodeString U(const char16_t* a_pText) { return bCUnicodeString(a_pText); }
-    bCString        S(const char* a_pcText) { return bCString(a_pcText); }
+    bCUnicodeString U(const char16_t * a_pText)
+    {
+        return bCUnicodeString(a_pText);
+    }
+    bCString S(const char * a_pcText)
+    {
+        return bCString(a_pcText);
+    }
 
-    std::u16string Str(const bCUnicodeString& a_strText)
+    std::u16string Str(const bCUnicodeString & a_strText)
     {
         return std::u16string(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
     }
 
     // The value a map gives for a key (or "<none>").
-    std::u16string Value(const CFXTableMap& a_Map, const char16_t* a_pKey)
+    std::u16string Value(const CFXTableMap & a_Map, const char16_t * a_pKey)
     {
         bCUnicodeString strValue;
         return a_Map.LookupValue(U(a_pKey), strValue) ? Str(strValue) : u"<none>";
     }
-    std::u16string Value(const CFXTableMap& a_Map, const char16_t* a_pColumn, const char16_t* a_pKey)
+    std::u16string Value(const CFXTableMap & a_Map, const char16_t * a_pColumn, const char16_t * a_pKey)
     {
         bCUnicodeString strValue;
         return a_Map.LookupValue(U(a_pColumn), U(a_pKey), strValue) ? Str(strValue) : u"<none>";
     }
 
     // Fills a table of the map with value columns and rows, bypassing the map.
-    void Fill(CFXTable* a_pTable, std::initializer_list<const char16_t*> a_Labels,
-              std::initializer_list<std::vector<const char16_t*>> a_Rows)
+    void Fill(CFXTable * a_pTable, std::initializer_list<const char16_t *> a_Labels,
+              std::initializer_list<std::vector<const char16_t *>> a_Rows)
     {
         ASSERT_NE(a_pTable, nullptr);
-        for (const char16_t* pLabel : a_Labels)
+        for (const char16_t * pLabel : a_Labels)
             a_pTable->AddColumn(U(pLabel));
-        for (const std::vector<const char16_t*>& Row : a_Rows) {
+        for (const std::vector<const char16_t *> & Row : a_Rows)
+        {
             TSI32 iRow = a_pTable->InsertKey(U(Row[0]));
             for (std::size_t i = 1; i < Row.size(); ++i)
                 a_pTable->SetValue(static_cast<TSI32>(i), iRow, U(Row[i]));
@@ -69,8 +76,8 @@ namespace
             Fill(Map.FindTableByPrefix(U(u"ui")), {u"English", u"German"},
                  {{u"Title", u"ui title", u"Oberflächentitel"}, {u"Quit", u"quit", u"beenden"}});
         }
-        CFXTable* Dlg() const { return Map.FindTableByPrefix(U(u"dlg")); }
-        CFXTable* Ui() const { return Map.FindTableByPrefix(U(u"ui")); }
+        CFXTable *  Dlg() const { return Map.FindTableByPrefix(U(u"dlg")); }
+        CFXTable *  Ui() const { return Map.FindTableByPrefix(U(u"ui")); }
         CFXTableMap Map;
     };
 } // namespace
@@ -83,28 +90,29 @@ TEST(FXTableMapRegister, Cases)
 {
     struct SCase
     {
-        const char16_t* Prefix;
-        const char*     Csv;
-        const char*     Bin;
-        bool            Result;
-        TSI32           Items; // after the call
+        const char16_t * Prefix;
+        const char *     Csv;
+        const char *     Bin;
+        bool             Result;
+        TSI32            Items; // after the call
     };
     // Starts from dlg on a.csv/a.bin.
     const SCase aCases[] = {
         {u"", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1},
         {u"x", "", "#K4:/data/b.bin", false, 1},
         {u"x", "#K4:/data/b.csv", "", false, 1},
-        {u"DLG", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1},       // prefix known in any case
-        {u"a:b", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1},       // no key could reach it
-        {u"x", "#K4:/data/a.csv", "#K4:/data/new.bin", false, 1},      // known CSV, new binary
-        {u"x", "#K4:/data/new.csv", "#K4:/data/a.bin", false, 1},      // new CSV, known binary
-        {u"x", "#K4:/DATA/A.csv", "#k4:/data/a.BIN", true, 1},         // same item, names without case
-        {u"y", "#K4:/data/b.csv", "#K4:/data/b.bin", true, 2},         // a new item
-        {u"z", "#K4:/data/a.csv", "#K4:/data/b.bin", false, 2},        // paths of two items
+        {u"DLG", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1}, // prefix known in any case
+        {u"a:b", "#K4:/data/b.csv", "#K4:/data/b.bin", false, 1}, // no key could reach it
+        {u"x", "#K4:/data/a.csv", "#K4:/data/new.bin", false, 1}, // known CSV, new binary
+        {u"x", "#K4:/data/new.csv", "#K4:/data/a.bin", false, 1}, // new CSV, known binary
+        {u"x", "#K4:/DATA/A.csv", "#k4:/data/a.BIN", true, 1},    // same item, names without case
+        {u"y", "#K4:/data/b.csv", "#K4:/data/b.bin", true, 2},    // a new item
+        {u"z", "#K4:/data/a.csv", "#K4:/data/b.bin", false, 2},   // paths of two items
     };
     CFXTableMap Map;
     ASSERT_TRUE(Map.RegisterPrefixPath(U(u"dlg"), S("#K4:/data/a.csv"), S("#K4:/data/a.bin")));
-    for (const SCase& Case : aCases) {
+    for (const SCase & Case : aCases)
+    {
         SCOPED_TRACE(testing::Message() << Case.Csv << " " << Case.Bin);
         EXPECT_EQ(Map.RegisterPrefixPath(U(Case.Prefix), S(Case.Csv), S(Case.Bin)), Case.Result);
         EXPECT_EQ(Map.GetTableCount(), Case.Items);
@@ -131,7 +139,8 @@ TEST(FXTableMapRegister, FindersByPathAndIndex)
     EXPECT_EQ(Map.FindTableByCsvPath(S("#K4:/data/c.csv")), nullptr);
     EXPECT_EQ(Map.FindPrefixItemByCsvPath(S("#K4:/data/a.csv")), Map.GetPrefixItem(0));
     EXPECT_EQ(Map.FindPrefixItemByBinPath(S("#K4:/data/c.bin")), nullptr);
-    for (TSI32 iOut : {-1, 2, 0x7FFFFFFF}) {
+    for (TSI32 iOut : {-1, 2, 0x7FFFFFFF})
+    {
         EXPECT_EQ(Map.GetItem(iOut), nullptr);
         EXPECT_EQ(Map.GetPrefixItem(iOut), nullptr);
         EXPECT_EQ(Map.GetTable(iOut), nullptr);
@@ -213,26 +222,25 @@ TEST(FXTableMapKeys, FindTableSplitsAtTheFirstSeparator)
 {
     struct SCase
     {
-        const char16_t* Key;
-        const char*     Table; // "dlg", "ui" or "" for none
-        const char16_t* Rest;
+        const char16_t * Key;
+        const char *     Table; // "dlg", "ui" or "" for none
+        const char16_t * Rest;
     };
     const SCase aCases[] = {
-        {u"dlg:Title", "dlg", u"Title"},
-        {u"UI:Title", "ui", u"Title"},
-        {u"dlg:a:b", "dlg", u"a:b"},
-        {u"dlg:", "dlg", u""},
-        {u"Title", "", u"Title"},
-        {u":Title", "", u"Title"},
-        {u"quest:Title", "", u"Title"},
-        {u"", "", u""},
+        {u"dlg:Title", "dlg", u"Title"}, {u"UI:Title", "ui", u"Title"},
+        {u"dlg:a:b", "dlg", u"a:b"},     {u"dlg:", "dlg", u""},
+        {u"Title", "", u"Title"},        {u":Title", "", u"Title"},
+        {u"quest:Title", "", u"Title"},  {u"", "", u""},
     };
     SDialogMap D;
-    for (const SCase& Case : aCases) {
+    for (const SCase & Case : aCases)
+    {
         SCOPED_TRACE(U(Case.Key).GetAnsiText().GetText());
         bCUnicodeString strRest(u"unchanged");
-        CFXTable*       pTable = D.Map.FindTable(U(Case.Key), strRest);
-        CFXTable*       pExpected = std::string(Case.Table) == "dlg" ? D.Dlg() : std::string(Case.Table) == "ui" ? D.Ui() : nullptr;
+        CFXTable *      pTable    = D.Map.FindTable(U(Case.Key), strRest);
+        CFXTable *      pExpected = std::string(Case.Table) == "dlg"  ? D.Dlg()
+                                    : std::string(Case.Table) == "ui" ? D.Ui()
+                                                                      : nullptr;
         EXPECT_EQ(pTable, pExpected);
         EXPECT_EQ(Str(strRest), Case.Rest);
     }
@@ -247,17 +255,17 @@ TEST(FXTableMapKeys, PrefixedLookupsAndTheSearchInOrder)
     SDialogMap D;
     struct SCase
     {
-        const char16_t* Column; // null: the selected column
-        const char16_t* Key;
-        const char16_t* Value;
+        const char16_t * Column; // null: the selected column
+        const char16_t * Key;
+        const char16_t * Value;
     };
     const SCase aCases[] = {
-        {nullptr, u"UI:Title", u"ui title"},           // the ui table only
+        {nullptr, u"UI:Title", u"ui title"}, // the ui table only
         {nullptr, u"dlg:TITLE", u"dlg title"},
-        {nullptr, u"Title", u"dlg title"},             // dlg first, as registered
-        {nullptr, u"Quit", u"quit"},                   // then ui
-        {nullptr, u"dlg:Quit", u"<none>"},             // a known prefix searches no other table
-        {nullptr, u"quest:Title", u"<none>"},          // unknown prefix: the whole key everywhere
+        {nullptr, u"Title", u"dlg title"},    // dlg first, as registered
+        {nullptr, u"Quit", u"quit"},          // then ui
+        {nullptr, u"dlg:Quit", u"<none>"},    // a known prefix searches no other table
+        {nullptr, u"quest:Title", u"<none>"}, // unknown prefix: the whole key everywhere
         {nullptr, u"", u"<none>"},
         {u"German", u"ui:title", u"Oberflächentitel"},
         {u"german", u"Title", u"Dialogtitel"},
@@ -265,7 +273,8 @@ TEST(FXTableMapKeys, PrefixedLookupsAndTheSearchInOrder)
         {u"French", u"Title", u"<none>"},
         {u"", u"ui:Title", u"<none>"},
     };
-    for (const SCase& Case : aCases) {
+    for (const SCase & Case : aCases)
+    {
         SCOPED_TRACE(testing::Message() << U(Case.Key).GetAnsiText().GetText() << (Case.Column ? " by column" : ""));
         EXPECT_EQ(Case.Column ? Value(D.Map, Case.Column, Case.Key) : Value(D.Map, Case.Key), Case.Value);
     }
@@ -300,7 +309,7 @@ TEST(FXTableMapKeys, SetValueHasKeyInsertAndDelete)
     EXPECT_TRUE(D.Map.SetValue(U(u"ui:Title"), U(u"new ui")));
     EXPECT_EQ(Value(D.Map, u"ui:Title"), u"new ui");
     EXPECT_EQ(Value(D.Map, u"dlg:Title"), u"dlg title");
-    EXPECT_TRUE(D.Map.SetValue(U(u"German"), U(u"Quit"), U(u"Ende")));   // found in ui by the search
+    EXPECT_TRUE(D.Map.SetValue(U(u"German"), U(u"Quit"), U(u"Ende"))); // found in ui by the search
     EXPECT_EQ(Value(D.Map, u"German", u"ui:Quit"), u"Ende");
     EXPECT_FALSE(D.Map.SetValue(U(u"French"), U(u"ui:Quit"), U(u"x")));
     EXPECT_FALSE(D.Map.SetValue(U(u"dlg:Quit"), U(u"x")));
@@ -312,11 +321,11 @@ TEST(FXTableMapKeys, SetValueHasKeyInsertAndDelete)
     EXPECT_TRUE(D.Map.HasKey(U(u"UI:QUIT")));
 
     EXPECT_FALSE(D.Map.InsertKey(U(u"")));
-    EXPECT_FALSE(D.Map.InsertKey(U(u"New")));        // no prefix
-    EXPECT_FALSE(D.Map.InsertKey(U(u"quest:New")));  // unknown prefix
-    EXPECT_FALSE(D.Map.InsertKey(U(u"dlg:")));       // no key behind the prefix
+    EXPECT_FALSE(D.Map.InsertKey(U(u"New")));       // no prefix
+    EXPECT_FALSE(D.Map.InsertKey(U(u"quest:New"))); // unknown prefix
+    EXPECT_FALSE(D.Map.InsertKey(U(u"dlg:")));      // no key behind the prefix
     EXPECT_TRUE(D.Map.InsertKey(U(u"dlg:New")));
-    EXPECT_TRUE(D.Map.InsertKey(U(u"dlg:NEW")));     // known already: its row
+    EXPECT_TRUE(D.Map.InsertKey(U(u"dlg:NEW"))); // known already: its row
     EXPECT_EQ(D.Dlg()->GetKeyCount(), 3);
     EXPECT_TRUE(D.Map.HasKey(U(u"dlg:new")));
     EXPECT_EQ(Value(D.Map, u"dlg:New"), u"");
@@ -347,19 +356,20 @@ TEST(FXTableMapKeys, CopyAndRenameWithinOneTable)
     EXPECT_TRUE(D.Map.RenameKey(U(u"dlg:Hello"), U(u"dlg:Hi")));
     EXPECT_FALSE(D.Map.HasKey(U(u"dlg:Hello")));
     EXPECT_EQ(Value(D.Map, u"German", u"dlg:Hi"), u"hallo");
-    EXPECT_FALSE(D.Map.RenameKey(U(u"dlg:Hi"), U(u"dlg:title")));   // taken
+    EXPECT_FALSE(D.Map.RenameKey(U(u"dlg:Hi"), U(u"dlg:title"))); // taken
     EXPECT_EQ(D.Dlg()->GetKeyCount(), 3);
 
     struct SCase
     {
-        const char16_t* From;
-        const char16_t* To;
+        const char16_t * From;
+        const char16_t * To;
     };
     const SCase aRefused[] = {
         {u"dlg:Missing", u"dlg:X"}, {u"Hi", u"dlg:X"},       {u"dlg:Hi", u"X"},
         {u"quest:Hi", u"dlg:X"},    {u"dlg:Hi", u"quest:X"}, {u"dlg:Hi", u"dlg:"},
     };
-    for (const SCase& Case : aRefused) {
+    for (const SCase & Case : aRefused)
+    {
         EXPECT_FALSE(D.Map.CopyKey(U(Case.From), U(Case.To)));
         EXPECT_FALSE(D.Map.RenameKey(U(Case.From), U(Case.To)));
     }
@@ -371,7 +381,7 @@ TEST(FXTableMapKeys, CopyAndRenameAcrossTablesUseTheNewKey)
 {
     SDialogMap D;
     D.Map.RegisterPrefixPath(U(u"misc"), S("misc.csv"), S("misc.bin"));
-    CFXTable* pMisc = D.Map.FindTableByPrefix(U(u"misc"));
+    CFXTable * pMisc = D.Map.FindTableByPrefix(U(u"misc"));
     // German in another position, a column dlg lacks, no English.
     Fill(pMisc, {u"Notes", u"GERMAN"}, {{u"Old", u"keep me", u"alt"}});
 
@@ -408,20 +418,21 @@ TEST(FXTableMapKeys, FindNextFreeKeyKeepsThePrefixAsWritten)
     D.Dlg()->InsertKey(U(u"ITEM00000012"));
     struct SCase
     {
-        const char16_t* Stem;
-        bool            Result;
-        const char16_t* Key;
+        const char16_t * Stem;
+        bool             Result;
+        const char16_t * Key;
     };
     const SCase aCases[] = {
         {u"dlg:Item", true, u"dlg:Item00000013"},
         {u"DLG:item", true, u"DLG:item00000013"},
         {u"dlg:Other", true, u"dlg:Other00000001"},
-        {u"ab:ab", true, u"ab:ab00000005"},   // rest equal to the prefix
+        {u"ab:ab", true, u"ab:ab00000005"}, // rest equal to the prefix
         {u"ui:", true, u"ui:00000001"},
         {u"Item", false, u"unchanged"},
         {u"quest:Item", false, u"unchanged"},
     };
-    for (const SCase& Case : aCases) {
+    for (const SCase & Case : aCases)
+    {
         bCUnicodeString strKey(u"unchanged");
         EXPECT_EQ(D.Map.FindNextFreeKey(U(Case.Stem), strKey), Case.Result);
         EXPECT_EQ(Str(strKey), Case.Key);
@@ -440,42 +451,42 @@ namespace
     class FXTableMapFiles : public CWFMountedFolderTest
     {
     protected:
-
         // The file's last-write time as the file system reports it.
-        SRKFileTime CsvTime(const char* a_pcVirtual)
+        SRKFileTime CsvTime(const char * a_pcVirtual)
         {
             SRKFileTime Time{};
             EXPECT_TRUE(m_System.GetFileTimes(S(a_pcVirtual), nullptr, &Time, nullptr));
             return Time;
         }
-        SRKFileTime StampOf(const char* a_pcName)
+        SRKFileTime StampOf(const char * a_pcName)
         {
             CFXTable                Table;
             CFXTable::SBinaryHeader Header{};
             EXPECT_TRUE(Table.ReadBinaryHeader(m_Folder.Path(a_pcName), Header));
             return Header.Time;
         }
-        static std::string Binary(CTestTable& a_Table, const SRKFileTime& a_Time)
+        static std::string Binary(CTestTable & a_Table, const SRKFileTime & a_Time)
         {
             return a_Table.Binary(a_Time.LowDateTime, a_Time.HighDateTime);
         }
     };
 
-    bool SameTime(const SRKFileTime& a_Left, const SRKFileTime& a_Right)
+    bool SameTime(const SRKFileTime & a_Left, const SRKFileTime & a_Right)
     {
         return a_Left.LowDateTime == a_Right.LowDateTime && a_Left.HighDateTime == a_Right.HighDateTime;
     }
 
-    SRKFileTime Shifted(const SRKFileTime& a_Time, TSI64 a_iTicks)
+    SRKFileTime Shifted(const SRKFileTime & a_Time, TSI64 a_iTicks)
     {
-        TSU64 Value = ((static_cast<TSU64>(a_Time.HighDateTime) << 32) | a_Time.LowDateTime) + static_cast<TSU64>(a_iTicks);
+        TSU64 Value =
+            ((static_cast<TSU64>(a_Time.HighDateTime) << 32) | a_Time.LowDateTime) + static_cast<TSU64>(a_iTicks);
         return SRKFileTime{static_cast<TSU32>(Value), static_cast<TSU32>(Value >> 32)};
     }
 
     // Records what it was asked and answers as told.
     struct CTestProvider : IRKVersionControlProvider2
     {
-        bool HandleVersionControlAction(const SRKVersionControlAction& a_Action) override
+        bool HandleVersionControlAction(const SRKVersionControlAction & a_Action) override
         {
             Actions.push_back(a_Action);
             return Answer;
@@ -488,12 +499,14 @@ namespace
 TEST_F(FXTableMapFiles, ImportOfAChangedCsvRefreshesTheCacheAndTheNextImportReadsIt)
 {
     // The binary's stamp later, earlier, or absent.
-    for (TSI64 iOffset : {10000000LL, -10000000LL, 0LL}) {
+    for (TSI64 iOffset : {10000000LL, -10000000LL, 0LL})
+    {
         SCOPED_TRACE(iOffset);
         m_Folder.Write("data/t.csv", "Key|English\r\nk|from csv\r\n");
         ::unlink((m_Folder.Root() + "/data/t.bin").c_str());
         SRKFileTime Csv = CsvTime("#K4:/data/t.csv");
-        if (iOffset != 0) {
+        if (iOffset != 0)
+        {
             CTestTable Stale({u"English"}, {{u"k", u"stale"}});
             m_Folder.Write("data/t.bin", Binary(Stale, Shifted(Csv, iOffset)));
         }
@@ -527,7 +540,7 @@ TEST_F(FXTableMapFiles, FilteredImportNeverWritesTheCache)
     EXPECT_EQ(m_Folder.Read("data/t.bin"), "<missing>");
 
     // A stale cache stays as it was.
-    CTestTable Stale({u"English"}, {{u"k", u"stale"}});
+    CTestTable  Stale({u"English"}, {{u"k", u"stale"}});
     std::string strStale = Binary(Stale, Shifted(CsvTime("#K4:/data/t.csv"), 1));
     m_Folder.Write("data/t.bin", strStale);
     ASSERT_TRUE(Map.Import(&German));
@@ -550,7 +563,8 @@ TEST_F(FXTableMapFiles, ACurrentCacheCutShortFallsBackToTheCsvAndIsRewritten)
     ASSERT_TRUE(Map.Import(nullptr));
     std::string strWhole = m_Folder.Read("data/t.bin");
     ASSERT_GT(strWhole.size(), 24u);
-    for (std::size_t Cut : {std::size_t{16}, std::size_t{20}, strWhole.size() - 1}) {
+    for (std::size_t Cut : {std::size_t{16}, std::size_t{20}, strWhole.size() - 1})
+    {
         SCOPED_TRACE(Cut);
         m_Folder.Write("data/t.bin", strWhole.substr(0, Cut));
         ASSERT_TRUE(Map.GetItem(0)->CanReadBinary()); // the stamp still matches
@@ -668,7 +682,7 @@ TEST_F(FXTableMapFiles, ARenameAcrossTablesChangesBothOrNeither)
     // from dlg is refused, and the copy is taken back.
     struct CUiOnly : IRKVersionControlProvider2
     {
-        bool HandleVersionControlAction(const SRKVersionControlAction& a_Action) override
+        bool HandleVersionControlAction(const SRKVersionControlAction & a_Action) override
         {
             return a_Action.FileName == bCString("ui.csv");
         }
@@ -702,10 +716,11 @@ TEST_F(FXTableMapFiles, AnAgreeingProviderGetsTheCheckOutOfTheCsv)
     EXPECT_EQ(Provider.Actions.size(), 3u); // one request per edit
     // Physical paths come in their Windows form.
     std::string strPhysical = m_Folder.Root() + "/data/";
-    for (char& cChar : strPhysical)
+    for (char & cChar : strPhysical)
         if (cChar == '/')
             cChar = '\\';
-    for (const SRKVersionControlAction& Action : Provider.Actions) {
+    for (const SRKVersionControlAction & Action : Provider.Actions)
+    {
         EXPECT_EQ(Action.Action, 0u);
         EXPECT_EQ(Action.FileName, S("t.csv"));
         EXPECT_EQ(Action.VirtualFolder, S("#K4:/data/"));

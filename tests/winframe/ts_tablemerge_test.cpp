@@ -6,14 +6,17 @@
 
 namespace
 {
-    bCUnicodeString U(const char16_t* a_pText) { return bCUnicodeString(a_pText); }
+    bCUnicodeString U(const char16_t * a_pText)
+    {
+        return bCUnicodeString(a_pText);
+    }
 
     // Base, first and second copies read from the same CSV text, so that
     // their columns are labelled and indexed the same way.
     struct SThreeTables
     {
         CTestTable Base, First, Second;
-        explicit SThreeTables(const std::string& a_strCsv)
+        explicit SThreeTables(const std::string & a_strCsv)
         {
             EXPECT_TRUE(Base.ReadCsvFrom(a_strCsv));
             EXPECT_TRUE(First.ReadCsvFrom(a_strCsv));
@@ -21,7 +24,7 @@ namespace
         }
     };
 
-    const char* const s_pcCsv = "Key|English|German\r\nK|one|eins\r\nL|two|zwei\r\n";
+    const char * const s_pcCsv = "Key|English|German\r\nK|one|eins\r\nL|two|zwei\r\n";
 } // namespace
 
 TEST(FXTableMerge, FindDiffsKindsAndOrder)
@@ -46,7 +49,7 @@ TEST(FXTableMerge, FindDiffsKindsAndOrder)
     EXPECT_EQ(Diff[4].Kind, SFXTableDiffRecord::EKind_ValueChanged);
     EXPECT_EQ(Diff[4].Column, U(u"English"));
     EXPECT_EQ(Diff[4].Key, U(u"K"));
-    for (const SFXTableDiffRecord& Record : Diff)
+    for (const SFXTableDiffRecord & Record : Diff)
         EXPECT_EQ(Record.Source, &T.First);
 
     // Applying the edits turns the base into the copy.
@@ -124,7 +127,7 @@ TEST(FXTableMerge, RefusedEditsAreSkipped)
 {
     struct CRefuse : IFXTableController
     {
-        bool PreTableModify(const CFXTable*) override { return false; }
+        bool PreTableModify(const CFXTable *) override { return false; }
     } Refuse;
     SThreeTables T(s_pcCsv);
     T.First.SetValue(1, 0, U(u"uno"));

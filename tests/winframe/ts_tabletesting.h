@@ -26,62 +26,63 @@ public:
     using CFXTable::WriteUnicodeCsv;
 
     // Value columns with their labels, then one row per key.
-    CTestTable(std::initializer_list<const char16_t*> a_Labels = {},
-               std::initializer_list<std::vector<const char16_t*>> a_Rows = {})
+    CTestTable(std::initializer_list<const char16_t *>              a_Labels = {},
+               std::initializer_list<std::vector<const char16_t *>> a_Rows   = {})
     {
-        for (const char16_t* pLabel : a_Labels)
+        for (const char16_t * pLabel : a_Labels)
             AddColumn(bCUnicodeString(pLabel));
-        for (const std::vector<const char16_t*>& Row : a_Rows) {
+        for (const std::vector<const char16_t *> & Row : a_Rows)
+        {
             TSI32 iRow = InsertKey(bCUnicodeString(Row[0]));
             for (std::size_t i = 1; i < Row.size(); ++i)
                 SetValue(static_cast<TSI32>(i), iRow, bCUnicodeString(Row[i]));
         }
     }
 
-    bool ReadCsvFrom(const std::string& a_strBytes, const char16_t* a_pColumn = u"")
+    bool ReadCsvFrom(const std::string & a_strBytes, const char16_t * a_pColumn = u"")
     {
         CFXMemoryStream Stream(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
-        SReadFilter Filter;
+        SReadFilter     Filter;
         Filter.Column = bCUnicodeString(a_pColumn);
         Filter.Column.ToLower();
         return ReadCsv(Stream, Filter);
     }
 
-    bool ReadBinaryFrom(const std::string& a_strBytes, const char16_t* a_pColumn = u"")
+    bool ReadBinaryFrom(const std::string & a_strBytes, const char16_t * a_pColumn = u"")
     {
         CFXMemoryStream Stream(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
-        SReadFilter Filter;
+        SReadFilter     Filter;
         Filter.Column = bCUnicodeString(a_pColumn);
         Filter.Column.ToLower();
         return ReadBinary(Stream, Filter);
     }
 
-    bool ReadFrom(const std::string& a_strBytes)
+    bool ReadFrom(const std::string & a_strBytes)
     {
         CFXMemoryStream Stream(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
-        SReadFilter Filter;
+        SReadFilter     Filter;
         return Read(Stream, Filter);
     }
 
-    std::string Unicode(bool* a_pbOk = nullptr)
+    std::string Unicode(bool * a_pbOk = nullptr)
     {
         CFXMemoryStream Stream;
-        bool bOk = WriteUnicodeCsv(Stream);
+        bool            bOk = WriteUnicodeCsv(Stream);
         if (a_pbOk)
             *a_pbOk = bOk;
-        return std::string(reinterpret_cast<const char*>(Stream.GetData()), Stream.GetSize());
+        return std::string(reinterpret_cast<const char *>(Stream.GetData()), Stream.GetSize());
     }
 
-    std::string Ascii(bool* a_pbOk = nullptr)
+    std::string Ascii(bool * a_pbOk = nullptr)
     {
         CFXMemoryStream Stream;
-        bool bOk = WriteAsciiCsv(Stream);
+        bool            bOk = WriteAsciiCsv(Stream);
         if (a_pbOk)
             *a_pbOk = bOk;
-        return std::string(reinterpret_cast<const char*>(Stream.GetData()), Stream.GetSize());
+        return std::string(reinterpret_cast<const char *>(Stream.GetData()), Stream.GetSize());
     }
 
-    std::string Binary(TSU32 a_TimeLow = 0x11223344, TSU32 a_TimeHigh = 0x55667788, bool* a_pbOk = nullptr)
+    std::string Binary(TSU32 a_TimeLow = 0x11223344, TSU32 a_TimeHigh = 0x55667788, bool * a_pbOk = nullptr)
     {
         SBinaryHeader Header;
         Header.Magic[0] = 'T';
@@ -92,13 +93,13 @@ public:
         Header.Version2 = 1;
         Header.Time     = SRKFileTime{a_TimeLow, a_TimeHigh};
         CFXMemoryStream Stream;
-        bool bOk = WriteBinary(Stream, Header);
+        bool            bOk = WriteBinary(Stream, Header);
         if (a_pbOk)
             *a_pbOk = bOk;
-        return std::string(reinterpret_cast<const char*>(Stream.GetData()), Stream.GetSize());
+        return std::string(reinterpret_cast<const char *>(Stream.GetData()), Stream.GetSize());
     }
 
-    std::u16string Value(TSI32 a_iColumn, const char16_t* a_pKey) const
+    std::u16string Value(TSI32 a_iColumn, const char16_t * a_pKey) const
     {
         bCUnicodeString strValue(u"<none>");
         LookupValue(a_iColumn, FindRowIndex(bCUnicodeString(a_pKey)), strValue);
@@ -121,12 +122,13 @@ public:
 };
 
 // UTF-16 LE bytes of a text, with the mark when asked.
-inline std::string Utf16(const std::u16string& a_strText, bool a_bMark = true)
+inline std::string Utf16(const std::u16string & a_strText, bool a_bMark = true)
 {
     std::string strBytes;
     if (a_bMark)
         strBytes += "\xFF\xFE";
-    for (char16_t Unit : a_strText) {
+    for (char16_t Unit : a_strText)
+    {
         strBytes.push_back(static_cast<char>(Unit & 0xFF));
         strBytes.push_back(static_cast<char>(Unit >> 8));
     }

@@ -23,16 +23,16 @@ public:
     {
         if (m_strRoot.empty())
             return;
-        std::string strCommand = "rm -rf '" + m_strRoot + "'";
-        [[maybe_unused]] int iIgnored = std::system(strCommand.c_str());
+        std::string          strCommand = "rm -rf '" + m_strRoot + "'";
+        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
     }
-    CWFTestFolder(const CWFTestFolder&)            = delete;
-    CWFTestFolder& operator=(const CWFTestFolder&) = delete;
+    CWFTestFolder(const CWFTestFolder &)             = delete;
+    CWFTestFolder & operator=(const CWFTestFolder &) = delete;
 
-    bCString    Path(const char* a_pcName) const { return bCString((m_strRoot + "/" + a_pcName).c_str()); }
+    bCString    Path(const char * a_pcName) const { return bCString((m_strRoot + "/" + a_pcName).c_str()); }
     std::string Root() const { return m_strRoot; }
 
-    void Write(const char* a_pcName, const std::string& a_strContent) const
+    void Write(const char * a_pcName, const std::string & a_strContent) const
     {
         int iFd = ::open((m_strRoot + "/" + a_pcName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (iFd < 0)
@@ -41,13 +41,13 @@ public:
         ::close(iFd);
     }
 
-    std::string Read(const char* a_pcName) const
+    std::string Read(const char * a_pcName) const
     {
         std::string strContent;
-        int iFd = ::open((m_strRoot + "/" + a_pcName).c_str(), O_RDONLY);
+        int         iFd = ::open((m_strRoot + "/" + a_pcName).c_str(), O_RDONLY);
         if (iFd < 0)
             return "<missing>";
-        char acBuffer[4096];
+        char    acBuffer[4096];
         ssize_t iRead;
         while ((iRead = ::read(iFd, acBuffer, sizeof(acBuffer))) > 0)
             strContent.append(acBuffer, static_cast<std::size_t>(iRead));

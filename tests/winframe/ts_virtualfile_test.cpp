@@ -14,8 +14,8 @@
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_inifile.h"
-#include "winframe/ts_table.h"
 #include "winframe/ts_mountedfolder.h"
+#include "winframe/ts_table.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfile.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -81,14 +81,15 @@ TEST_F(FXVirtualFile, StreamMappingHoldsOneReference)
 {
     m_Folder.Write("data/map.bin", std::string(4096, 'm'));
     CFXVirtualFileStream Stream;
-    ASSERT_TRUE(Stream.Create(bCString("#K4:/data/map.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr));
+    ASSERT_TRUE(
+        Stream.Create(bCString("#K4:/data/map.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr));
     CFXVirtualFileMapping Mapping = Stream.CreateMapping(ERKFileMapProtection_ReadOnly, 0);
     ASSERT_TRUE(Mapping.IsOpen());
     Mapping.GetInterface()->AddRef();
     EXPECT_EQ(Mapping.GetInterface()->Release(), 1u);
-    void* pView = Mapping.MapView(FILE_MAP_READ, 0, 0);
+    void * pView = Mapping.MapView(FILE_MAP_READ, 0, 0);
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(static_cast<const char*>(pView)[100], 'm');
+    EXPECT_EQ(static_cast<const char *>(pView)[100], 'm');
     EXPECT_TRUE(Mapping.UnmapView(pView));
     CFXVirtualFileStream Closed;
     EXPECT_FALSE(Closed.CreateMapping(ERKFileMapProtection_ReadOnly, 0).IsOpen());
@@ -163,7 +164,8 @@ namespace
     {
         std::string strText;
         TSU32       Seed = 17;
-        while (strText.size() < a_Size) {
+        while (strText.size() < a_Size)
+        {
             Seed = Seed * 1103515245u + 12345u;
             for (TSU32 i = 0, Length = (Seed >> 16) % 121; i < Length; ++i)
                 strText += static_cast<char>('a' + ((Seed >> 8) + i * 7) % 26);
@@ -181,7 +183,7 @@ namespace
 
         TSI64 Size() const { return static_cast<TSI64>(Content.size()); }
 
-        TSU32 Read(TSU32 a_Bytes, std::string& a_strOut)
+        TSU32 Read(TSU32 a_Bytes, std::string & a_strOut)
         {
             a_strOut.clear();
             if (Position < Size())
@@ -189,11 +191,12 @@ namespace
             Position += static_cast<TSI64>(a_strOut.size());
             return static_cast<TSU32>(a_strOut.size());
         }
-        TSU32 ReadLine(std::string& a_strLine)
+        TSU32 ReadLine(std::string & a_strLine)
         {
             a_strLine.clear();
             TSU32 Consumed = 0;
-            while (Position < Size()) {
+            while (Position < Size())
+            {
                 char cChar = Content[static_cast<std::size_t>(Position++)];
                 ++Consumed;
                 if (cChar == '\n')
@@ -212,7 +215,7 @@ namespace
             Position = Target;
             return true;
         }
-        TSU32 Write(const std::string& a_strData)
+        TSU32 Write(const std::string & a_strData)
         {
             if (Position > Size())
                 Content.resize(static_cast<std::size_t>(Position), '\0'); // the gap reads as zeros
@@ -255,77 +258,80 @@ TEST_F(FXVirtualFile, ReadAheadMatchesAPlainModelOfTheFile)
     ASSERT_TRUE(First.Open(ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 3, 0));
     CFXVirtualFile Second(First);
     CFXVirtualFile Third;
-    Third = Second;
-    CFXVirtualFile* apCopies[3] = {&First, &Second, &Third};
+    Third                        = Second;
+    CFXVirtualFile * apCopies[3] = {&First, &Second, &Third};
 
     const ERKFileSeek Begin = ERKFileSeek_Begin, Current = ERKFileSeek_Current, End = ERKFileSeek_End;
-    const SVfStep aSteps[] = {
-        {0, EVfOp::ReadLines, 1, Begin, ""},
-        {1, EVfOp::Read, 10, Begin, ""},
-        {2, EVfOp::Seek, -5, Current, ""}, // back inside the block
-        {0, EVfOp::Read, 3, Begin, ""},
-        {1, EVfOp::Seek, 4, Current, ""}, // on inside the block
-        {2, EVfOp::ReadLines, 1, Begin, ""},
-        {0, EVfOp::Seek, 0, Current, ""},
-        {0, EVfOp::Seek, 100000, Begin, ""},
-        {1, EVfOp::Read, 1, Begin, ""},
-        {2, EVfOp::Seek, -10, Current, ""}, // back out of the block
-        {0, EVfOp::Read, 20, Begin, ""},
-        {1, EVfOp::Seek, 70000, Current, ""}, // on out of the block
-        {2, EVfOp::ReadLines, 1, Begin, ""},
-        {0, EVfOp::Seek, -100, End, ""},
-        {1, EVfOp::ReadLines, 5, Begin, ""}, // up to the end
-        {2, EVfOp::Read, 7, Begin, ""},      // at the end
-        {0, EVfOp::Seek, 0, Begin, ""},
-        {1, EVfOp::ReadLines, 3000, Begin, ""}, // over several block boundaries
-        {2, EVfOp::Read, 3, Begin, ""},
-        // A write after reads lands at the logical position, and reads see it.
-        {2, EVfOp::Write, 0, Begin, "HELLO"},
-        {0, EVfOp::Read, 10, Begin, ""},
-        {1, EVfOp::Seek, -15, Current, ""},
-        {2, EVfOp::Read, 15, Begin, ""},
-        {0, EVfOp::Read, 5, Begin, ""},
-        {1, EVfOp::Write, 0, Begin, std::string(40, 'W')},
-        {2, EVfOp::Seek, -45, Current, ""},
-        {0, EVfOp::Read, 50, Begin, ""},
-        // Growing the file at its end.
-        {1, EVfOp::Seek, 0, End, ""},
-        {2, EVfOp::Write, 0, Begin, std::string(100, 'E')},
-        {0, EVfOp::Seek, -50, Current, ""},
-        {1, EVfOp::Read, 80, Begin, ""},
-        {2, EVfOp::Read, 1, Begin, ""},
-        // A read larger than the block, after a little was read ahead.
-        {0, EVfOp::Seek, 1000, Begin, ""},
-        {1, EVfOp::Read, 3, Begin, ""},
-        {2, EVfOp::Read, 150000, Begin, ""},
-        {0, EVfOp::Seek, -5, Current, ""}, // back over what went past the block
-        {1, EVfOp::Read, 10, Begin, ""},
-        {2, EVfOp::Seek, 100, Begin, ""},
-        {0, EVfOp::Read, 10, Begin, ""},
-        {1, EVfOp::Read, 2 * s_Block, Begin, ""},
-        {2, EVfOp::Seek, -3, Current, ""},
-        {0, EVfOp::Read, 10, Begin, ""},
-        // Refused seeks leave the position where it was.
-        {1, EVfOp::Seek, -1, Begin, ""},
-        {2, EVfOp::Seek, -10 * s_Block, Current, ""},
-        {0, EVfOp::Read, 2, Begin, ""},
-        // Past the end: nothing to read; a write leaves a gap of zeros.
-        {1, EVfOp::Seek, 10, End, ""},
-        {2, EVfOp::Read, 5, Begin, ""},
-        {0, EVfOp::Write, 0, Begin, "Z"},
-        {1, EVfOp::Seek, -12, Current, ""},
-        {2, EVfOp::Read, 12, Begin, ""},
-        // Everything once more, line by line.
-        {0, EVfOp::Seek, 0, Begin, ""},
-        {1, EVfOp::ReadLines, 1000000, Begin, ""},
+    const SVfStep     aSteps[] = {
+            {0, EVfOp::ReadLines, 1, Begin, ""},
+            {1, EVfOp::Read, 10, Begin, ""},
+            {2, EVfOp::Seek, -5, Current, ""}, // back inside the block
+            {0, EVfOp::Read, 3, Begin, ""},
+            {1, EVfOp::Seek, 4, Current, ""}, // on inside the block
+            {2, EVfOp::ReadLines, 1, Begin, ""},
+            {0, EVfOp::Seek, 0, Current, ""},
+            {0, EVfOp::Seek, 100000, Begin, ""},
+            {1, EVfOp::Read, 1, Begin, ""},
+            {2, EVfOp::Seek, -10, Current, ""}, // back out of the block
+            {0, EVfOp::Read, 20, Begin, ""},
+            {1, EVfOp::Seek, 70000, Current, ""}, // on out of the block
+            {2, EVfOp::ReadLines, 1, Begin, ""},
+            {0, EVfOp::Seek, -100, End, ""},
+            {1, EVfOp::ReadLines, 5, Begin, ""}, // up to the end
+            {2, EVfOp::Read, 7, Begin, ""},      // at the end
+            {0, EVfOp::Seek, 0, Begin, ""},
+            {1, EVfOp::ReadLines, 3000, Begin, ""}, // over several block boundaries
+            {2, EVfOp::Read, 3, Begin, ""},
+            // A write after reads lands at the logical position, and reads see it.
+            {2, EVfOp::Write, 0, Begin, "HELLO"},
+            {0, EVfOp::Read, 10, Begin, ""},
+            {1, EVfOp::Seek, -15, Current, ""},
+            {2, EVfOp::Read, 15, Begin, ""},
+            {0, EVfOp::Read, 5, Begin, ""},
+            {1, EVfOp::Write, 0, Begin, std::string(40, 'W')},
+            {2, EVfOp::Seek, -45, Current, ""},
+            {0, EVfOp::Read, 50, Begin, ""},
+            // Growing the file at its end.
+            {1, EVfOp::Seek, 0, End, ""},
+            {2, EVfOp::Write, 0, Begin, std::string(100, 'E')},
+            {0, EVfOp::Seek, -50, Current, ""},
+            {1, EVfOp::Read, 80, Begin, ""},
+            {2, EVfOp::Read, 1, Begin, ""},
+            // A read larger than the block, after a little was read ahead.
+            {0, EVfOp::Seek, 1000, Begin, ""},
+            {1, EVfOp::Read, 3, Begin, ""},
+            {2, EVfOp::Read, 150000, Begin, ""},
+            {0, EVfOp::Seek, -5, Current, ""}, // back over what went past the block
+            {1, EVfOp::Read, 10, Begin, ""},
+            {2, EVfOp::Seek, 100, Begin, ""},
+            {0, EVfOp::Read, 10, Begin, ""},
+            {1, EVfOp::Read, 2 * s_Block, Begin, ""},
+            {2, EVfOp::Seek, -3, Current, ""},
+            {0, EVfOp::Read, 10, Begin, ""},
+            // Refused seeks leave the position where it was.
+            {1, EVfOp::Seek, -1, Begin, ""},
+            {2, EVfOp::Seek, -10 * s_Block, Current, ""},
+            {0, EVfOp::Read, 2, Begin, ""},
+            // Past the end: nothing to read; a write leaves a gap of zeros.
+            {1, EVfOp::Seek, 10, End, ""},
+            {2, EVfOp::Read, 5, Begin, ""},
+            {0, EVfOp::Write, 0, Begin, "Z"},
+            {1, EVfOp::Seek, -12, Current, ""},
+            {2, EVfOp::Read, 12, Begin, ""},
+            // Everything once more, line by line.
+            {0, EVfOp::Seek, 0, Begin, ""},
+            {1, EVfOp::ReadLines, 1000000, Begin, ""},
     };
 
-    for (std::size_t i = 0; i < std::size(aSteps); ++i) {
-        const SVfStep& Step = aSteps[i];
+    for (std::size_t i = 0; i < std::size(aSteps); ++i)
+    {
+        const SVfStep & Step = aSteps[i];
         SCOPED_TRACE(::testing::Message() << "step " << i);
-        CFXVirtualFile& File = *apCopies[Step.iCopy];
-        switch (Step.Op) {
-        case EVfOp::Read: {
+        CFXVirtualFile & File = *apCopies[Step.iCopy];
+        switch (Step.Op)
+        {
+        case EVfOp::Read:
+        {
             std::string strExpected;
             TSU32       Expected = Model.Read(static_cast<TSU32>(Step.Arg), strExpected);
             std::string strGot(static_cast<std::size_t>(Step.Arg), '?');
@@ -335,7 +341,8 @@ TEST_F(FXVirtualFile, ReadAheadMatchesAPlainModelOfTheFile)
             break;
         }
         case EVfOp::ReadLines:
-            for (TSI64 iLine = 0; iLine < Step.Arg; ++iLine) {
+            for (TSI64 iLine = 0; iLine < Step.Arg; ++iLine)
+            {
                 std::string strExpected;
                 TSU32       Expected = Model.ReadLine(strExpected);
                 bCString    strLine;
@@ -353,7 +360,8 @@ TEST_F(FXVirtualFile, ReadAheadMatchesAPlainModelOfTheFile)
             EXPECT_EQ(File.Write(Step.Data.data(), static_cast<TSU32>(Step.Data.size())), Model.Write(Step.Data));
             break;
         }
-        for (CFXVirtualFile* pCopy : apCopies) {
+        for (CFXVirtualFile * pCopy : apCopies)
+        {
             TSI64 Position = -1;
             ASSERT_TRUE(pCopy->GetPosition(Position));
             EXPECT_EQ(Position, Model.Position);
@@ -371,14 +379,14 @@ TEST_F(FXVirtualFile, StreamsOverOneInterfaceShareTheBlockAndHandItBackAtTheLogi
     std::string strContent = MakeLines(2 * s_Block);
     m_Folder.Write("data/shared.txt", strContent);
     CFXVirtualFileStream Stream;
-    ASSERT_TRUE(Stream.Create(bCString("#K4:/data/shared.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
-                              nullptr));
+    ASSERT_TRUE(
+        Stream.Create(bCString("#K4:/data/shared.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr));
     char acBuffer[16] = {};
     ASSERT_EQ(Stream.Read(acBuffer, 10), 10u);
 
     // The interface comes back at the logical position, not at the end of
     // what was read ahead; a raw read moves the position for every holder.
-    IRKFileStream2* pRaw = Stream.GetInterface();
+    IRKFileStream2 * pRaw = Stream.GetInterface();
     ASSERT_NE(pRaw, nullptr);
     TSI64 Position = -1;
     ASSERT_TRUE(pRaw->GetPosition(Position));
@@ -425,7 +433,7 @@ TEST_F(FXVirtualFile, ChangesThroughAnotherHandleShowOnceTheBlockIsLeft)
 
     ASSERT_EQ(Reader.Read(acBuffer, 20), 20u);
     EXPECT_EQ(std::string(acBuffer, 20), std::string(20, 'a')); // hidden by the block
-    ASSERT_TRUE(Reader.SetPosition(20, ERKFileSeek_Begin));      // an absolute seek drops it
+    ASSERT_TRUE(Reader.SetPosition(20, ERKFileSeek_Begin));     // an absolute seek drops it
     ASSERT_EQ(Reader.Read(acBuffer, 6), 6u);
     EXPECT_EQ(std::string(acBuffer, 6), "BBBBaa");
 
@@ -450,7 +458,7 @@ TEST_F(FXVirtualFile, ReadWriteMappingTurnsTheBlockOff)
     ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 3, 0));
     CFXVirtualFileMapping Mapping = File.GetStream().CreateMapping(ERKFileMapProtection_ReadWrite, 0);
     ASSERT_TRUE(Mapping.IsOpen());
-    char* pView = static_cast<char*>(Mapping.MapView(FILE_MAP_WRITE, 0, 0));
+    char * pView = static_cast<char *>(Mapping.MapView(FILE_MAP_WRITE, 0, 0));
     ASSERT_NE(pView, nullptr);
 
     char acBuffer[64] = {};
@@ -474,14 +482,14 @@ namespace
         }
 
         TSU32 GetState() override { return 1; }
-        bool  GetFileInformation(SRKFileData& a_Data) override
+        bool  GetFileInformation(SRKFileData & a_Data) override
         {
             a_Data.FileSizeHigh = 0;
             a_Data.FileSizeLow  = static_cast<TSU32>(m_strContent.size());
             return true;
         }
-        IRKFileMapping2* CreateMapping(ERKFileMapProtection, TSU64) override { return nullptr; }
-        bool             GetPosition(TSI64& a_Position) override
+        IRKFileMapping2 * CreateMapping(ERKFileMapProtection, TSU64) override { return nullptr; }
+        bool              GetPosition(TSI64 & a_Position) override
         {
             a_Position = m_Position;
             return true;
@@ -497,7 +505,7 @@ namespace
             m_Position = Base + a_Offset;
             return true;
         }
-        TSU32 Read(void* a_pBuffer, TSU32 a_Size) override
+        TSU32 Read(void * a_pBuffer, TSU32 a_Size) override
         {
             ++m_Reads;
             if (m_Position >= static_cast<TSI64>(m_strContent.size()))
@@ -508,9 +516,9 @@ namespace
             m_Position += Got;
             return Got;
         }
-        TSU32 Write(const void*, TSU32) override { return 0; }
-        bool  CompressFrom(IRKFileStream2*, IRKCompressor2*) override { return false; }
-        bool  DecompressFrom(IRKFileStream2*, IRKCompressor2*) override { return false; }
+        TSU32 Write(const void *, TSU32) override { return 0; }
+        bool  CompressFrom(IRKFileStream2 *, IRKCompressor2 *) override { return false; }
+        bool  DecompressFrom(IRKFileStream2 *, IRKCompressor2 *) override { return false; }
 
         std::string m_strContent;
         bool        m_bSeekable;
@@ -520,11 +528,12 @@ namespace
     };
 
     // Reads every line; their count, and the text they joined up to.
-    std::size_t ReadAllLines(const CFXIOStream& a_Stream, std::string& a_strJoined)
+    std::size_t ReadAllLines(const CFXIOStream & a_Stream, std::string & a_strJoined)
     {
         std::size_t Lines = 0;
         bCString    strLine;
-        while (a_Stream.ReadLine(strLine) != 0) {
+        while (a_Stream.ReadLine(strLine) != 0)
+        {
             a_strJoined.append(strLine.GetText(), static_cast<std::size_t>(strLine.GetLength()));
             a_strJoined += '|';
             ++Lines;
@@ -532,12 +541,13 @@ namespace
         return Lines;
     }
 
-    std::string JoinLines(const std::string& a_strText, std::size_t& a_Lines)
+    std::string JoinLines(const std::string & a_strText, std::size_t & a_Lines)
     {
         SFileModel  Model{a_strText};
         std::string strJoined, strLine;
         a_Lines = 0;
-        while (Model.ReadLine(strLine) != 0) {
+        while (Model.ReadLine(strLine) != 0)
+        {
             strJoined += strLine + '|';
             ++a_Lines;
         }
@@ -547,13 +557,13 @@ namespace
 
 TEST(FXVirtualFileReadAhead, LinesCostOneModuleReadPerBlock)
 {
-    std::string strText = MakeLines(10 * s_Block);
-    std::size_t Expected = 0;
+    std::string strText     = MakeLines(10 * s_Block);
+    std::size_t Expected    = 0;
     std::string strExpected = JoinLines(strText, Expected);
 
-    CCountingStream* pModule = g_RKNewObject<CCountingStream>(strText, true);
+    CCountingStream *    pModule = g_RKNewObject<CCountingStream>(strText, true);
     CFXVirtualFileStream Stream(pModule); // the only reference
-    std::string strJoined;
+    std::string          strJoined;
     EXPECT_EQ(ReadAllLines(Stream, strJoined), Expected);
     EXPECT_EQ(strJoined, strExpected);
     // One read per block and the last, empty one; a line that runs over a
@@ -567,13 +577,13 @@ TEST(FXVirtualFileReadAhead, LinesCostOneModuleReadPerBlock)
 
 TEST(FXVirtualFileReadAhead, StreamThatCannotSeekIsReadWithoutBlock)
 {
-    std::string strText = "one\r\ntwo\nthree";
-    std::size_t Expected = 0;
+    std::string strText     = "one\r\ntwo\nthree";
+    std::size_t Expected    = 0;
     std::string strExpected = JoinLines(strText, Expected);
 
-    CCountingStream* pModule = g_RKNewObject<CCountingStream>(strText, false);
+    CCountingStream *    pModule = g_RKNewObject<CCountingStream>(strText, false);
     CFXVirtualFileStream Stream(pModule);
-    char acBuffer[4] = {};
+    char                 acBuffer[4] = {};
     ASSERT_EQ(Stream.Read(acBuffer, 2), 2u);
     EXPECT_EQ(pModule->m_Position, 2); // nothing taken that could not be given back
     ASSERT_EQ(Stream.Read(acBuffer, 3), 3u);
@@ -596,7 +606,8 @@ TEST_F(FXVirtualFile, CopiesOnTwoThreadsReadEveryRecordOnce)
     CFXVirtualFile File(bCString("#K4:/data/records.bin"));
     ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0));
 
-    auto ReadRecords = [](CFXVirtualFile a_Copy, std::vector<TSU32>* a_pSeen) {
+    auto ReadRecords = [](CFXVirtualFile a_Copy, std::vector<TSU32> * a_pSeen)
+    {
         TSU32 aChunk[25];
         while (a_Copy.Read(aChunk, sizeof(aChunk)) == sizeof(aChunk))
             a_pSeen->insert(a_pSeen->end(), std::begin(aChunk), std::end(aChunk));

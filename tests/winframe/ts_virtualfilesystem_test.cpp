@@ -39,8 +39,8 @@ TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
     EXPECT_FALSE(m_System.MakeDir(bCString("#K4:/data/x")));
     EXPECT_FALSE(m_System.DeleteDir(bCString("#K4:/data")));
     TSU32 Size = 0;
-    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/a.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, 0,
-                                    Size, 0),
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/a.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
+                                    0, Size, 0),
               nullptr);
     EXPECT_EQ(&CFXVirtualFileSystem::GetInstance(), &m_System); // never binds again
     EXPECT_EQ(m_System.GetInterface(), nullptr);
@@ -79,7 +79,7 @@ TEST_F(FXVirtualFileSystem, MakeDirAndDeleteDirBottomUp)
 TEST_F(FXVirtualFileSystem, DeleteDirRefusesRootsMountPointsAndLinks)
 {
     m_Folder.Write("data/keep.txt", "k");
-    for (const char* pcPath : {"", "#K4:", "#K4:/", "#K4:/data", "#K4:/data/"})
+    for (const char * pcPath : {"", "#K4:", "#K4:/", "#K4:/data", "#K4:/data/"})
         EXPECT_FALSE(m_System.DeleteDir(bCString(pcPath))) << pcPath;
     EXPECT_EQ(m_Folder.Read("data/keep.txt"), "k");
 
@@ -118,8 +118,8 @@ TEST_F(FXVirtualFileSystem, PackChainNeedsAnExtensionAndAFirstVolume)
     EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("data"), 0));
     EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("pack."), 0));
     EXPECT_FALSE(m_System.MountPackFileChain(bCString("#K4:/data"), m_Folder.Path("missing.pak"), 0));
-    void* pPosition = m_System.GetFirstMountPosition();
-    int iMounts = 0;
+    void *       pPosition = m_System.GetFirstMountPosition();
+    int          iMounts   = 0;
     SRKMountInfo Info;
     while (pPosition && m_System.GetNextMountInfo(pPosition, Info))
         ++iMounts;
@@ -130,15 +130,15 @@ TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)
 {
     std::string strContent(10000, 'v');
     m_Folder.Write("data/view.bin", strContent);
-    TSU32 Size = 0;
-    void* pFirst = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1,
-                                         0, 0, Size, 0);
+    TSU32  Size   = 0;
+    void * pFirst = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting,
+                                          ERKFileAccess_Read, 1, 0, 0, Size, 0);
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(Size, 10000u);
     EXPECT_EQ(std::memcmp(pFirst, strContent.data(), Size), 0);
-    TSU32 SecondSize = 0;
-    void* pSecond = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read,
-                                          1, 0, 0, SecondSize, 0);
+    TSU32  SecondSize = 0;
+    void * pSecond    = m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting,
+                                              ERKFileAccess_Read, 1, 0, 0, SecondSize, 0);
     ASSERT_NE(pSecond, nullptr);
     EXPECT_NE(pSecond, pFirst);
     EXPECT_EQ(m_System.GetFileViewCount(), 2);
@@ -148,9 +148,9 @@ TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)
     EXPECT_EQ(m_System.GetFileViewCount(), 1);
 
     // A writable view writes through to the file.
-    TSU32 WriteSize = 0;
-    char* pWrite = static_cast<char*>(m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting,
-                                                             ERKFileAccess_ReadWrite, 3, 0, 0, WriteSize, 0));
+    TSU32  WriteSize = 0;
+    char * pWrite    = static_cast<char *>(m_System.OpenFileView(
+           bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_ReadWrite, 3, 0, 0, WriteSize, 0));
     ASSERT_NE(pWrite, nullptr);
     std::memcpy(pWrite, "WRITTEN", 7);
     EXPECT_TRUE(m_System.CloseFileView(pWrite));
@@ -159,16 +159,16 @@ TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)
     // Nothing to map: an empty file, an offset beyond the end, a missing file.
     m_Folder.Write("data/empty.bin", "");
     TSU32 EmptySize = 0;
-    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/empty.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
-                                    0, EmptySize, 0),
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/empty.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1,
+                                    0, 0, EmptySize, 0),
               nullptr);
     TSU32 FarSize = 0;
-    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
-                                    1 << 20, FarSize, 0),
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/view.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1,
+                                    0, 1 << 20, FarSize, 0),
               nullptr);
     EXPECT_EQ(FarSize, 0u);
-    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/none.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0,
-                                    0, FarSize, 0),
+    EXPECT_EQ(m_System.OpenFileView(bCString("#K4:/data/none.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1,
+                                    0, 0, FarSize, 0),
               nullptr);
 
     // Shutting down unmaps what is left open.

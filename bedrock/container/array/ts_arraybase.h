@@ -25,10 +25,9 @@ typedef int (*bFArrayCompare)(void const *, void const *);
 BEDROCK_EXPORT void g_ArrayInsertionSort(void * a_pData, unsigned int a_u32Count, unsigned int a_u32ElementSize,
                                          bFArrayCompare a_pCompare, bool a_bGiveUp);
 // Compares the first 32 bits of both elements as unsigned numbers: -1, 0, 1.
-BEDROCK_EXPORT int  g_ArraySortDefaultCompare(void const * a_pA, void const * a_pB);
+BEDROCK_EXPORT int g_ArraySortDefaultCompare(void const * a_pA, void const * a_pB);
 
-template <typename T>
-class bTArrayBase
+template <typename T> class bTArrayBase
 {
 public:
     // A read position: the index and the block it indexes.
@@ -39,10 +38,22 @@ public:
         bCConstIterator(TSI32 a_iIndex, T const * a_pData) : m_iIndex(a_iIndex), m_pData(a_pData) {}
         T const &         operator*() const { return m_pData[m_iIndex]; }
         T const *         operator->() const { return m_pData + m_iIndex; }
-        bCConstIterator & operator++() { ++m_iIndex; return *this; }
-        bCConstIterator   operator++(int) { bCConstIterator Old = *this; ++m_iIndex; return Old; }
-        bool operator==(bCConstIterator const & a_Other) const { return m_iIndex == a_Other.m_iIndex && m_pData == a_Other.m_pData; }
-        bool operator!=(bCConstIterator const & a_Other) const { return !(*this == a_Other); }
+        bCConstIterator & operator++()
+        {
+            ++m_iIndex;
+            return *this;
+        }
+        bCConstIterator operator++(int)
+        {
+            bCConstIterator Old = *this;
+            ++m_iIndex;
+            return Old;
+        }
+        bool operator==(bCConstIterator const & a_Other) const
+        {
+            return m_iIndex == a_Other.m_iIndex && m_pData == a_Other.m_pData;
+        }
+        bool  operator!=(bCConstIterator const & a_Other) const { return !(*this == a_Other); }
         TSI32 GetIndex() const { return m_iIndex; }
 
     private:
@@ -110,9 +121,9 @@ public:
     }
 
 protected:
-    bTArrayBase() = default;
-    ~bTArrayBase() = default;
-    bTArrayBase(bTArrayBase const &) = delete;
+    bTArrayBase()                                = default;
+    ~bTArrayBase()                               = default;
+    bTArrayBase(bTArrayBase const &)             = delete;
     bTArrayBase & operator=(bTArrayBase const &) = delete;
 
     void SwapFields(bTArrayBase & a_Other)
@@ -123,11 +134,11 @@ protected:
     }
     void TakeFields(bTArrayBase & a_Other)
     {
-        m_pData = a_Other.m_pData;
-        m_i32Count = a_Other.m_i32Count;
-        m_i32Capacity = a_Other.m_i32Capacity;
-        a_Other.m_pData = nullptr;
-        a_Other.m_i32Count = 0;
+        m_pData               = a_Other.m_pData;
+        m_i32Count            = a_Other.m_i32Count;
+        m_i32Capacity         = a_Other.m_i32Capacity;
+        a_Other.m_pData       = nullptr;
+        a_Other.m_i32Count    = 0;
         a_Other.m_i32Capacity = 0;
     }
     // True when the value lives inside this array's block (it would move
@@ -148,15 +159,15 @@ protected:
         if (a_iCapacity > m_i32Capacity)
             std::memset(static_cast<void *>(pNew + m_i32Capacity), 0,
                         sizeof(T) * static_cast<std::size_t>(a_iCapacity - m_i32Capacity));
-        m_pData = pNew;
+        m_pData       = pNew;
         m_i32Capacity = a_iCapacity;
         return true;
     }
     void FreeRawBlock()
     {
         bSContainerMemory::Free(m_pData);
-        m_pData = nullptr;
-        m_i32Count = 0;
+        m_pData       = nullptr;
+        m_i32Count    = 0;
         m_i32Capacity = 0;
     }
 

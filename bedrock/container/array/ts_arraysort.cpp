@@ -26,16 +26,16 @@ void g_ArrayInsertionSort(void * a_pData, unsigned int a_u32Count, unsigned int 
     }
     // Small elements are swapped through a scratch area of the caller's own
     // stack, so that sorts on several threads do not meet.
-    unsigned char Scratch[24];
-    unsigned char * const pBytes = static_cast<unsigned char *>(a_pData);
-    std::size_t const Size = a_u32ElementSize;
-    TSU64 u64Swaps = 0;
+    unsigned char         Scratch[24];
+    unsigned char * const pBytes   = static_cast<unsigned char *>(a_pData);
+    std::size_t const     Size     = a_u32ElementSize;
+    TSU64                 u64Swaps = 0;
     for (unsigned int i = 1; i < a_u32Count; ++i)
     {
         for (unsigned int j = i; j > 0; --j)
         {
             unsigned char * pRight = pBytes + j * Size;
-            unsigned char * pLeft = pRight - Size;
+            unsigned char * pLeft  = pRight - Size;
             if (a_pCompare(pRight, pLeft) >= 0)
                 break;
             std::memcpy(Scratch, pRight, Size);

@@ -13,8 +13,7 @@
 class bCIStream;
 class bCOStream;
 
-template <typename T>
-class bTObjArray : public bTArrayBase<T>
+template <typename T> class bTObjArray : public bTArrayBase<T>
 {
     using Base = bTArrayBase<T>;
 
@@ -72,7 +71,7 @@ public:
         }
         Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
-        Slot = a_Value;
+        Slot     = a_Value;
         return Slot;
     }
     T & Add(T && a_Value)
@@ -84,7 +83,7 @@ public:
         }
         Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
-        Slot = std::move(a_Value);
+        Slot     = std::move(a_Value);
         return Slot;
     }
     // Appends a default object and returns it.
@@ -218,8 +217,7 @@ public:
     }
 
 protected:
-    template <typename IStream>
-    TSBool FailRead(IStream & a_Stream)
+    template <typename IStream> TSBool FailRead(IStream & a_Stream)
     {
         RemoveAll();
         bSContainerStream::Fail(a_Stream);
@@ -260,7 +258,7 @@ protected:
     bool ResizeBlock(TSI32 a_iCapacity)
     {
         TSI32 const iOld = this->m_i32Capacity;
-        T * pNew;
+        T *         pNew;
         if constexpr (std::is_trivially_copyable_v<T>)
         {
             pNew = static_cast<T *>(bSContainerMemory::Realloc(this->m_pData, sizeof(T), a_iCapacity));
@@ -281,7 +279,7 @@ protected:
         }
         for (TSI32 i = iOld; i < a_iCapacity; ++i)
             ::new (static_cast<void *>(pNew + i)) T();
-        this->m_pData = pNew;
+        this->m_pData       = pNew;
         this->m_i32Capacity = a_iCapacity;
         return true;
     }

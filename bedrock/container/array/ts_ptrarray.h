@@ -6,8 +6,7 @@
 
 #include "bedrock/container/array/ts_arraybase.h"
 
-template <typename T>
-class bTPtrArray : public bTArrayBase<T>
+template <typename T> class bTPtrArray : public bTArrayBase<T>
 {
     static_assert(std::is_pointer_v<T>, "bTPtrArray holds pointers: bTPtrArray<X *>");
     using Base = bTArrayBase<T>;
@@ -54,7 +53,7 @@ public:
     {
         Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
-        Slot = a_pValue;
+        Slot     = a_pValue;
         return Slot;
     }
     // Appends a null slot.
@@ -62,7 +61,7 @@ public:
     T & InsertAt(TSI32 a_iIndex, T a_pValue)
     {
         T & Slot = InsertNewAt(a_iIndex);
-        Slot = a_pValue;
+        Slot     = a_pValue;
         return Slot;
     }
     // Opens a null slot at the index.
@@ -94,9 +93,9 @@ public:
     {
         if (static_cast<TSU32>(a_iIndex) >= static_cast<TSU32>(this->m_i32Count))
             return;
-        TSI32 const iLast = --this->m_i32Count;
+        TSI32 const iLast       = --this->m_i32Count;
         this->m_pData[a_iIndex] = this->m_pData[iLast];
-        this->m_pData[iLast] = nullptr;
+        this->m_pData[iLast]    = nullptr;
     }
     TSBool Remove(T a_pValue)
     {

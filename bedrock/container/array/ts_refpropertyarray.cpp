@@ -16,7 +16,7 @@ namespace
         else
             delete a_pObject;
     }
-}
+} // namespace
 
 void g_WriteRefPropertyElement(bCOStream & a_Stream, bCObjectBase * a_pObject)
 {

@@ -31,10 +31,10 @@ BEDROCK_EXPORT void g_WriteRefPropertyElement(bCOStream & a_Stream, bCObjectBase
 // Null for an absent element, a corrupt record (the stream then failed),
 // or an object that is not of the expected class (reported); otherwise a
 // new object holding one reference, which the caller takes over.
-BEDROCK_EXPORT bCObjectBase * g_ReadRefPropertyElement(bCIStream & a_Stream, bCPropertyObjectTypeBase const & a_Expected);
+BEDROCK_EXPORT bCObjectBase * g_ReadRefPropertyElement(bCIStream &                      a_Stream,
+                                                       bCPropertyObjectTypeBase const & a_Expected);
 
-template <typename T>
-class bTRefPropertyArray : public bTRefPtrArray<T>
+template <typename T> class bTRefPropertyArray : public bTRefPtrArray<T>
 {
     typedef std::remove_pointer_t<T> bCElement;
     typedef bTRefPtrArray<T>         Base;
@@ -54,8 +54,7 @@ public:
         return *this;
     }
 
-    template <typename OStream>
-    void Write(OStream & a_Stream) const
+    template <typename OStream> void Write(OStream & a_Stream) const
     {
         a_Stream.Write(static_cast<TSI32>(this->GetCount()));
         for (TSI32 i = 0; i < this->GetCount(); ++i)
@@ -63,8 +62,7 @@ public:
     }
 
     // False, with the array as it was, when the form is short or corrupt.
-    template <typename IStream>
-    TSBool Read(IStream & a_Stream)
+    template <typename IStream> TSBool Read(IStream & a_Stream)
     {
         static_assert(std::is_base_of_v<bCObjectRefBase, bCElement>,
                       "bTRefPropertyArray holds reference-counted property objects");
@@ -99,14 +97,12 @@ public:
         return TSTrue;
     }
 
-    template <typename OStream>
-    OStream & operator>>(OStream & a_Stream) const
+    template <typename OStream> OStream & operator>>(OStream & a_Stream) const
     {
         Write(a_Stream);
         return a_Stream;
     }
-    template <typename IStream>
-    IStream & operator<<(IStream & a_Stream)
+    template <typename IStream> IStream & operator<<(IStream & a_Stream)
     {
         Read(a_Stream);
         return a_Stream;

@@ -12,8 +12,7 @@
 // Reports the refused insertion of a new (null) element as a fatal error.
 BEDROCK_EXPORT void g_RefPtrArrayInsertNewRefused();
 
-template <typename T>
-class bTRefPtrArray : public bTArrayBase<T>
+template <typename T> class bTRefPtrArray : public bTArrayBase<T>
 {
     static_assert(std::is_pointer_v<T>, "bTRefPtrArray holds pointers: bTRefPtrArray<X *>");
     using Base = bTArrayBase<T>;
@@ -41,9 +40,9 @@ public:
     }
 
     // Read access (no range check).
-    T operator[](TSI32 a_iIndex) const { return this->m_pData[a_iIndex]; }
-    T GetAt(TSI32 a_iIndex) const { return this->m_pData[a_iIndex]; }
-    T GetLast() const { return this->m_pData[this->m_i32Count - 1]; }
+    T         operator[](TSI32 a_iIndex) const { return this->m_pData[a_iIndex]; }
+    T         GetAt(TSI32 a_iIndex) const { return this->m_pData[a_iIndex]; }
+    T         GetLast() const { return this->m_pData[this->m_i32Count - 1]; }
     T const * begin() const { return this->m_pData; }
     T const * end() const { return this->m_pData + this->m_i32Count; }
 
@@ -55,7 +54,7 @@ public:
         if (a_pValue)
             a_pValue->AddReference();
         T const pOld = Slot;
-        Slot = a_pValue;
+        Slot         = a_pValue;
         if (pOld)
             pOld->ReleaseReference();
     }
@@ -114,7 +113,7 @@ public:
     {
         if (static_cast<TSU32>(a_iIndex) >= static_cast<TSU32>(this->m_i32Count))
             return;
-        T const pOld = this->m_pData[a_iIndex];
+        T const     pOld  = this->m_pData[a_iIndex];
         TSI32 const iTail = this->m_i32Count - a_iIndex - 1;
         if (iTail > 0)
             std::memmove(static_cast<void *>(this->m_pData + a_iIndex), this->m_pData + a_iIndex + 1,
@@ -145,7 +144,7 @@ protected:
     // array finds it consistent.
     void ReleaseSlot(TSI32 a_iIndex)
     {
-        T const pOld = this->m_pData[a_iIndex];
+        T const pOld            = this->m_pData[a_iIndex];
         this->m_pData[a_iIndex] = nullptr;
         if (pOld)
             pOld->ReleaseReference();

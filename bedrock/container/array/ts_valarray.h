@@ -15,8 +15,7 @@
 class bCIStream;
 class bCOStream;
 
-template <typename T>
-class bTValArray : public bTArrayBase<T>
+template <typename T> class bTValArray : public bTArrayBase<T>
 {
     static_assert(std::is_trivially_copyable_v<T>, "bTValArray holds trivially copyable values; use bTObjArray");
     using Base = bTArrayBase<T>;
@@ -60,10 +59,10 @@ public:
 
     T & Add(T const & a_Value)
     {
-        T const Value = a_Value;  // the block may move under a reference into it
+        T const Value = a_Value; // the block may move under a reference into it
         Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
-        Slot = Value;
+        Slot     = Value;
         return Slot;
     }
     // Appends a slot without writing it: zero bytes when the block grew for
@@ -76,8 +75,8 @@ public:
     T & InsertAt(TSI32 a_iIndex, T const & a_Value)
     {
         T const Value = a_Value;
-        T & Slot = InsertNewAt(a_iIndex);
-        Slot = Value;
+        T &     Slot  = InsertNewAt(a_iIndex);
+        Slot          = Value;
         return Slot;
     }
     // Opens a slot at the index; it still holds the bytes of the element
@@ -129,7 +128,8 @@ public:
     {
         bSContainerStream::WriteHeader(a_Stream, this->m_i32Count);
         if (this->m_i32Count)
-            bSContainerStream::WriteRaw(a_Stream, this->m_pData, sizeof(T) * static_cast<std::size_t>(this->m_i32Count));
+            bSContainerStream::WriteRaw(a_Stream, this->m_pData,
+                                        sizeof(T) * static_cast<std::size_t>(this->m_i32Count));
     }
     // Reads the stream form; the capacity becomes exactly the count when it
     // was smaller. A count the stream cannot hold, or a short block, leaves
@@ -153,7 +153,8 @@ public:
                 !TryReserve(bSContainerStream::NextReadCapacity(this->m_i32Capacity, iCount), -1))
                 return FailRead(a_Stream);
             TSI32 const iEnd = this->m_i32Capacity < iCount ? this->m_i32Capacity : iCount;
-            if (!bSContainerStream::ReadRaw(a_Stream, this->m_pData + iDone, sizeof(T) * static_cast<std::size_t>(iEnd - iDone)))
+            if (!bSContainerStream::ReadRaw(a_Stream, this->m_pData + iDone,
+                                            sizeof(T) * static_cast<std::size_t>(iEnd - iDone)))
                 return FailRead(a_Stream);
             iDone = iEnd;
         }
@@ -172,8 +173,7 @@ public:
     }
 
 protected:
-    template <typename IStream>
-    TSBool FailRead(IStream & a_Stream)
+    template <typename IStream> TSBool FailRead(IStream & a_Stream)
     {
         RemoveAll();
         bSContainerStream::Fail(a_Stream);
@@ -197,21 +197,20 @@ protected:
     }
 };
 
-template <typename T>
-class bTSortedValArray : public bTValArray<T>
+template <typename T> class bTSortedValArray : public bTValArray<T>
 {
 public:
     bTSortedValArray() = default;
 
-    void          SetCompareFunction(bFArrayCompare a_pCompare)
+    void SetCompareFunction(bFArrayCompare a_pCompare)
     {
         m_pCompare = a_pCompare ? a_pCompare : &g_ArraySortDefaultCompare;
-        m_bSorted = this->m_i32Count < 2;
+        m_bSorted  = this->m_i32Count < 2;
     }
     bFArrayCompare GetCompareFunction() const { return m_pCompare; }
-    TSBool        IsSorted() const { return m_bSorted; }
+    TSBool         IsSorted() const { return m_bSorted; }
     // Marks the order as unknown (after the owner changed elements).
-    void          SetUnsorted() { m_bSorted = TSFalse; }
+    void SetUnsorted() { m_bSorted = TSFalse; }
 
     void Sort()
     {
@@ -227,9 +226,9 @@ public:
     {
         T const Value = a_Value;
         Sort();
-        TSI32 iLow = 0;
+        TSI32 iLow  = 0;
         TSI32 iHigh = this->m_i32Count - 1;
-        TSI32 iMid = iHigh / 2;
+        TSI32 iMid  = iHigh / 2;
         while (iLow < iHigh)
         {
             if (m_pCompare(&Value, this->m_pData + iMid) <= 0)
@@ -248,12 +247,12 @@ public:
     TSI32 FindSorted(T const & a_Value)
     {
         Sort();
-        TSI32 iLow = 0;
+        TSI32 iLow  = 0;
         TSI32 iHigh = this->m_i32Count - 1;
         while (iLow <= iHigh)
         {
-            TSI32 const iMid = iLow + (iHigh - iLow) / 2;
-            int const iOrder = m_pCompare(&a_Value, this->m_pData + iMid);
+            TSI32 const iMid   = iLow + (iHigh - iLow) / 2;
+            int const   iOrder = m_pCompare(&a_Value, this->m_pData + iMid);
             if (iOrder == 0)
                 return iMid;
             if (iOrder < 0)

@@ -13,8 +13,7 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 
-template <typename K>
-int g_CompareMapKeys(K const & a_Left, K const & a_Right)
+template <typename K> int g_CompareMapKeys(K const & a_Left, K const & a_Right)
 {
     if constexpr (requires { a_Left.Compare(a_Right); })
     {
@@ -25,8 +24,7 @@ int g_CompareMapKeys(K const & a_Left, K const & a_Right)
         return a_Left < a_Right ? -1 : (a_Right < a_Left ? 1 : 0);
 }
 
-template <typename K, typename V>
-class bTArrayMap
+template <typename K, typename V> class bTArrayMap
 {
 public:
     struct bSPair
@@ -39,9 +37,9 @@ public:
         V const & GetValue() const { return m_Value; }
     };
 
-    TSI32          GetCount() const { return m_arrPairs.GetCount(); }
-    TSBool         IsEmpty() const { return m_arrPairs.IsEmpty(); }
-    TSBool         IsSorted() const { return !m_bUnsorted; }
+    TSI32  GetCount() const { return m_arrPairs.GetCount(); }
+    TSBool IsEmpty() const { return m_arrPairs.IsEmpty(); }
+    TSBool IsSorted() const { return !m_bUnsorted; }
     // The pair at the index (0 .. count - 1); no range check.
     bSPair &       GetAt(TSI32 a_iIndex) { return m_arrPairs[a_iIndex]; }
     bSPair const & GetAt(TSI32 a_iIndex) const { return m_arrPairs[a_iIndex]; }
@@ -77,8 +75,8 @@ public:
         if (iIndex >= 0)
             return m_arrPairs[iIndex].m_Value;
         bSPair & Pair = m_arrPairs.AddNew();
-        Pair.m_Key = a_Key;
-        m_bUnsorted = m_arrPairs.GetCount() > 1;
+        Pair.m_Key    = a_Key;
+        m_bUnsorted   = m_arrPairs.GetCount() > 1;
         return Pair.m_Value;
     }
     V & operator[](K const & a_Key) { return AccessAt(a_Key); }
@@ -106,21 +104,21 @@ public:
         if (!m_bUnsorted)
             return;
         if (m_arrPairs.GetCount() > 1)
-            std::sort(m_arrPairs.begin(), m_arrPairs.end(), [](bSPair const & a_Left, bSPair const & a_Right) {
-                return g_CompareMapKeys(a_Left.m_Key, a_Right.m_Key) < 0;
-            });
+            std::sort(m_arrPairs.begin(), m_arrPairs.end(),
+                      [](bSPair const & a_Left, bSPair const & a_Right)
+                      { return g_CompareMapKeys(a_Left.m_Key, a_Right.m_Key) < 0; });
         m_bUnsorted = TSFalse;
     }
 
 private:
     TSI32 SearchSorted(K const & a_Key) const
     {
-        TSI32 iLow = 0;
+        TSI32 iLow  = 0;
         TSI32 iHigh = m_arrPairs.GetCount() - 1;
         while (iLow <= iHigh)
         {
-            TSI32 const iMid = iLow + (iHigh - iLow) / 2;
-            int const iOrder = g_CompareMapKeys(a_Key, m_arrPairs[iMid].m_Key);
+            TSI32 const iMid   = iLow + (iHigh - iLow) / 2;
+            int const   iOrder = g_CompareMapKeys(a_Key, m_arrPairs[iMid].m_Key);
             if (iOrder == 0)
                 return iMid;
             if (iOrder < 0)

@@ -24,11 +24,9 @@ class bCUnicodeString;
 class bCGuid;
 class bCPropertyID;
 
-template <typename T>
-inline constexpr bool bTHashNeedsSpecialization = false;
+template <typename T> inline constexpr bool bTHashNeedsSpecialization = false;
 
-template <typename T>
-TSU32 g_GetHashValue(T const & a_Key)
+template <typename T> TSU32 g_GetHashValue(T const & a_Key)
 {
     if constexpr (std::is_pointer_v<T>)
         return static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(a_Key) >> 4);
@@ -44,17 +42,12 @@ TSU32 g_GetHashValue(T const & a_Key)
 BEDROCK_EXPORT TSU32 g_GetTextHashValue(char const * a_pcText, TSI32 a_iLength);
 BEDROCK_EXPORT TSU32 g_GetTextHashValue(TSWChar const * a_pText, TSI32 a_iLength);
 
-template <>
-BEDROCK_EXPORT TSU32 g_GetHashValue<bCString>(bCString const & a_strKey);
+template <> BEDROCK_EXPORT TSU32 g_GetHashValue<bCString>(bCString const & a_strKey);
 // Wide keys compare up to their first 0 unit, so the hash stops there too.
-template <>
-BEDROCK_EXPORT TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey);
-template <>
-BEDROCK_EXPORT TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const & a_Key);
+template <> BEDROCK_EXPORT TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey);
+template <> BEDROCK_EXPORT TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const & a_Key);
 // A zero-terminated text; 0 for null.
-template <>
-BEDROCK_EXPORT TSU32 g_GetHashValue<char const *>(char const * const & a_pcKey);
-template <>
-BEDROCK_EXPORT TSU32 g_GetHashValue<char *>(char * const & a_pcKey);
+template <> BEDROCK_EXPORT TSU32 g_GetHashValue<char const *>(char const * const & a_pcKey);
+template <> BEDROCK_EXPORT TSU32 g_GetHashValue<char *>(char * const & a_pcKey);
 
 #endif

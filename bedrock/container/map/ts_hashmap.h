@@ -18,8 +18,7 @@ class bCOStream;
 
 // t_bRawValue: values are plain bytes (value maps: streamed as raw bytes) or
 // objects with their own stream form (object maps).
-template <typename K, typename V, bool t_bRawValue>
-class bTHashMap
+template <typename K, typename V, bool t_bRawValue> class bTHashMap
 {
 public:
     static constexpr TSI32 DefaultBucketCount = 43;
@@ -39,12 +38,14 @@ public:
     // A walk position: the map, the bucket index and the node (null at the
     // end). The end position is (map, bucket count, null). Removing the
     // entry at a position makes that position unusable.
-    template <typename Map, typename Node>
-    class bTPosition
+    template <typename Map, typename Node> class bTPosition
     {
     public:
         bTPosition() = default;
-        bTPosition(Map * a_pMap, TSI32 a_iBucket, Node * a_pNode) : m_pMap(a_pMap), m_iBucket(a_iBucket), m_pNode(a_pNode) {}
+        bTPosition(Map * a_pMap, TSI32 a_iBucket, Node * a_pNode)
+            : m_pMap(a_pMap), m_iBucket(a_iBucket), m_pNode(a_pNode)
+        {
+        }
         // Positions of a mutable map convert to read-only ones.
         template <typename M2, typename N2>
         bTPosition(bTPosition<M2, N2> const & a_Other)
@@ -85,7 +86,7 @@ public:
     bTHashMap(bTHashMap && a_Other) noexcept
     {
         m_arrBuckets.Swap(a_Other.m_arrBuckets);
-        m_i32Count = a_Other.m_i32Count;
+        m_i32Count         = a_Other.m_i32Count;
         a_Other.m_i32Count = 0;
     }
     ~bTHashMap() { FreeNodes(); }
@@ -103,7 +104,7 @@ public:
             FreeNodes();
             m_arrBuckets.RemoveAll();
             m_arrBuckets.Swap(a_Other.m_arrBuckets);
-            m_i32Count = a_Other.m_i32Count;
+            m_i32Count         = a_Other.m_i32Count;
             a_Other.m_i32Count = 0;
         }
         return *this;
@@ -126,10 +127,7 @@ public:
             return nullptr;
         return FindNode(a_Key, GetBucketIndex(a_Key));
     }
-    bSNode const * Find(K const & a_Key) const
-    {
-        return const_cast<bTHashMap *>(this)->Find(a_Key);
-    }
+    bSNode const * Find(K const & a_Key) const { return const_cast<bTHashMap *>(this)->Find(a_Key); }
     // True and a copy of the value when the key is present.
     TSBool Lookup(K const & a_Key, V & a_Value) const
     {
@@ -161,7 +159,7 @@ public:
         if (m_arrBuckets.IsEmpty())
             return TSFalse;
         TSU32 const u32Bucket = GetBucketIndex(a_Key);
-        bSNode ** ppLink = &m_arrBuckets[static_cast<TSI32>(u32Bucket)];
+        bSNode **   ppLink    = &m_arrBuckets[static_cast<TSI32>(u32Bucket)];
         while (*ppLink && !((*ppLink)->m_Key == a_Key))
             ppLink = &(*ppLink)->m_pNext;
         bSNode * pNode = *ppLink;
@@ -193,19 +191,19 @@ public:
             {
                 bSNode * pNext = pHead->m_pNext;
                 pHead->m_pNext = pAll;
-                pAll = pHead;
-                pHead = pNext;
+                pAll           = pHead;
+                pHead          = pNext;
             }
         m_arrBuckets.SetCountExact(a_iBucketCount);
         for (bSNode *& pHead : m_arrBuckets)
             pHead = nullptr;
         while (pAll)
         {
-            bSNode * pNext = pAll->m_pNext;
-            pAll->m_u32Bucket = GetBucketIndex(pAll->m_Key);
-            pAll->m_pNext = m_arrBuckets[static_cast<TSI32>(pAll->m_u32Bucket)];
+            bSNode * pNext                                      = pAll->m_pNext;
+            pAll->m_u32Bucket                                   = GetBucketIndex(pAll->m_Key);
+            pAll->m_pNext                                       = m_arrBuckets[static_cast<TSI32>(pAll->m_u32Bucket)];
             m_arrBuckets[static_cast<TSI32>(pAll->m_u32Bucket)] = pAll;
-            pAll = pNext;
+            pAll                                                = pNext;
         }
     }
 
@@ -219,8 +217,7 @@ public:
     bCConstIterator begin() const { return Begin(); }
     bCConstIterator end() const { return End(); }
 
-    template <typename Position>
-    Position Advance(Position const & a_Position) const
+    template <typename Position> Position Advance(Position const & a_Position) const
     {
         if (!a_Position.GetNode())
             return a_Position;
@@ -322,8 +319,7 @@ private:
         m_i32Count = 0;
     }
 
-    template <typename Position, typename Map>
-    static Position Next(Map * a_pMap, TSI32 a_iBucket)
+    template <typename Position, typename Map> static Position Next(Map * a_pMap, TSI32 a_iBucket)
     {
         TSI32 const iBuckets = a_pMap->GetBucketCount();
         for (; a_iBucket < iBuckets; ++a_iBucket)
@@ -331,8 +327,7 @@ private:
                 return Position(a_pMap, a_iBucket, pHead);
         return Position(a_pMap, iBuckets, nullptr);
     }
-    template <typename Position, typename Map>
-    static Position First(Map * a_pMap)
+    template <typename Position, typename Map> static Position First(Map * a_pMap)
     {
         if (a_pMap->m_i32Count == 0)
             return Position(a_pMap, a_pMap->GetBucketCount(), nullptr);

@@ -5,8 +5,7 @@
 
 #include "bedrock/container/map/ts_hashmap.h"
 
-template <typename K, typename V>
-class bTObjMap : public bTHashMap<K, V, false>
+template <typename K, typename V> class bTObjMap : public bTHashMap<K, V, false>
 {
 public:
     using bTHashMap<K, V, false>::bTHashMap;

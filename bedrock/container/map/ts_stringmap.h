@@ -9,15 +9,13 @@
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_string.h"
 
-template <typename V>
-class bTStringObjMap : public bTObjMap<bCString, V>
+template <typename V> class bTStringObjMap : public bTObjMap<bCString, V>
 {
 public:
     using bTObjMap<bCString, V>::bTObjMap;
 };
 
-template <typename V>
-class bTStringValMap : public bTValMap<bCString, V>
+template <typename V> class bTStringValMap : public bTValMap<bCString, V>
 {
 public:
     using bTValMap<bCString, V>::bTValMap;

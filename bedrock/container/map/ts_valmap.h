@@ -5,8 +5,7 @@
 
 #include "bedrock/container/map/ts_hashmap.h"
 
-template <typename K, typename V>
-class bTValMap : public bTHashMap<K, V, true>
+template <typename K, typename V> class bTValMap : public bTHashMap<K, V, true>
 {
     static_assert(std::is_trivially_copyable_v<V>, "bTValMap holds trivially copyable values; use bTObjMap");
 

@@ -24,7 +24,7 @@ namespace
         static bCPropertyID const s_ID;
         return s_ID;
     }
-}
+} // namespace
 
 bCString const bCAccessorProperty::ms_strEmptyName;
 
@@ -34,8 +34,8 @@ bCString const bCAccessorProperty::ms_strEmptyName;
 
 bCAccessorPropertyObject::bCAccessorPropertyObject() : m_pType(nullptr), m_pObject(nullptr) {}
 
-bCAccessorPropertyObject::bCAccessorPropertyObject(bCString const & a_strClassName) :
-    m_pType(bCPropertyObjectTypeBase::FromName(a_strClassName.GetText())), m_pObject(nullptr)
+bCAccessorPropertyObject::bCAccessorPropertyObject(bCString const & a_strClassName)
+    : m_pType(bCPropertyObjectTypeBase::FromName(a_strClassName.GetText())), m_pObject(nullptr)
 {
 }
 
@@ -44,20 +44,20 @@ bCAccessorPropertyObject::bCAccessorPropertyObject(bCObjectBase * a_pObject) : m
     SetInstance(a_pObject);
 }
 
-bCAccessorPropertyObject::bCAccessorPropertyObject(bCObjectBase const * a_pObject) :
-    m_pType(nullptr), m_pObject(nullptr)
+bCAccessorPropertyObject::bCAccessorPropertyObject(bCObjectBase const * a_pObject)
+    : m_pType(nullptr), m_pObject(nullptr)
 {
     SetInstance(const_cast<bCObjectBase *>(a_pObject));
 }
 
-bCAccessorPropertyObject::bCAccessorPropertyObject(bCAccessorCreator const & a_Creator) :
-    m_pType(nullptr), m_pObject(nullptr)
+bCAccessorPropertyObject::bCAccessorPropertyObject(bCAccessorCreator const & a_Creator)
+    : m_pType(nullptr), m_pObject(nullptr)
 {
     SetInstance(const_cast<bCObjectBase *>(a_Creator.GetPropertyObject()));
 }
 
-bCAccessorPropertyObject::bCAccessorPropertyObject(bCAccessorPropertyObject const & a_Source) :
-    m_pType(nullptr), m_pObject(nullptr)
+bCAccessorPropertyObject::bCAccessorPropertyObject(bCAccessorPropertyObject const & a_Source)
+    : m_pType(nullptr), m_pObject(nullptr)
 {
     CopyFrom(a_Source);
 }
@@ -285,26 +285,26 @@ bCAccessorProperty::bCAccessorProperty(bCAccessorCreator const & a_Creator) : m_
     Iterate();
 }
 
-bCAccessorProperty::bCAccessorProperty(bCObjectBase * a_pObject, bCString const & a_strName) :
-    m_Object(a_pObject), m_iIndex(-1)
+bCAccessorProperty::bCAccessorProperty(bCObjectBase * a_pObject, bCString const & a_strName)
+    : m_Object(a_pObject), m_iIndex(-1)
 {
     ResolveProperty(a_strName);
 }
 
-bCAccessorProperty::bCAccessorProperty(bCAccessorCreator const & a_Creator, bCString const & a_strName) :
-    m_Object(a_Creator), m_iIndex(-1)
+bCAccessorProperty::bCAccessorProperty(bCAccessorCreator const & a_Creator, bCString const & a_strName)
+    : m_Object(a_Creator), m_iIndex(-1)
 {
     ResolveProperty(a_strName);
 }
 
-bCAccessorProperty::bCAccessorProperty(bCAccessorCreator const & a_Creator, bCPropertyID const & a_ID) :
-    m_Object(a_Creator), m_iIndex(-1)
+bCAccessorProperty::bCAccessorProperty(bCAccessorCreator const & a_Creator, bCPropertyID const & a_ID)
+    : m_Object(a_Creator), m_iIndex(-1)
 {
     ResolveProperty(a_ID);
 }
 
-bCAccessorProperty::bCAccessorProperty(bCAccessorProperty const & a_Source) :
-    m_Object(a_Source.m_Object), m_iIndex(a_Source.m_iIndex)
+bCAccessorProperty::bCAccessorProperty(bCAccessorProperty const & a_Source)
+    : m_Object(a_Source.m_Object), m_iIndex(a_Source.m_iIndex)
 {
 }
 
@@ -436,8 +436,7 @@ bCString bCAccessorProperty::GetPropertyHeader() const
     return bCString::GetFormattedString("%s::%s", GetClassName().GetText(), GetPropertyName().GetText());
 }
 
-template <typename MATCH>
-TSBool bCAccessorProperty::Resolve(MATCH && a_Match)
+template <typename MATCH> TSBool bCAccessorProperty::Resolve(MATCH && a_Match)
 {
     for (bCAccessorProperty Cursor(m_Object); Cursor.IsValid(); Cursor.Iterate())
         if (a_Match(*Cursor.GetPropertyTypeObject()))

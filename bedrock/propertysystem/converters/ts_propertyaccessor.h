@@ -81,20 +81,20 @@ public:
     void SetInstance(bCObjectRefBase * a_pObject);
 
     // A type is set.
-    TSBool IsValid() const { return m_pType != nullptr; }
-    TSBool HasPropertyObject() const { return m_pObject != nullptr; }
-    bCObjectBase *                   GetPropertyObject() { return m_pObject; }
-    bCObjectBase const *             GetPropertyObject() const { return m_pObject; }
-    bCObjectBase *                   GetNativeObject() { return m_pObject; }
-    bCObjectBase const *             GetNativeObject() const { return m_pObject; }
-    bCPropertyObjectTypeBase *       GetPropertyObjectType() const { return m_pType; }
+    TSBool                     IsValid() const { return m_pType != nullptr; }
+    TSBool                     HasPropertyObject() const { return m_pObject != nullptr; }
+    bCObjectBase *             GetPropertyObject() { return m_pObject; }
+    bCObjectBase const *       GetPropertyObject() const { return m_pObject; }
+    bCObjectBase *             GetNativeObject() { return m_pObject; }
+    bCObjectBase const *       GetNativeObject() const { return m_pObject; }
+    bCPropertyObjectTypeBase * GetPropertyObjectType() const { return m_pType; }
 
     // The type moves to its base; the object stays.
     bCAccessorPropertyObject & operator++();
     bCAccessorPropertyObject   operator++(int);
 
     // A type with a base other than bCObjectRefBase.
-    TSBool                   HasBaseClass() const;
+    TSBool HasBaseClass() const;
     // An accessor without object on the base class; empty when there is no
     // base class to go to.
     bCAccessorPropertyObject GetBaseClass() const;
@@ -118,7 +118,7 @@ public:
     void                     CopyFrom(bCAccessorPropertyObject const & a_Source);
     void                     CopyTo(bCAccessorPropertyObject & a_Target) const { a_Target.CopyFrom(*this); }
     // Type and object cleared without releasing.
-    void                     Invalidate();
+    void Invalidate();
 
     // The binary form of an optional object: u16 1, a present flag (u8),
     // then, when present, the object record. Reading fills the held object,
@@ -193,8 +193,8 @@ public:
     // The current template; null when not valid.
     bCPropertyTypeBase const * GetPropertyTypeObject() const;
     // The object when valid, else null.
-    bCObjectBase *             GetPropertyObject();
-    bCObjectBase const *       GetPropertyObject() const;
+    bCObjectBase *       GetPropertyObject();
+    bCObjectBase const * GetPropertyObject() const;
 
     // Of the current template; ms_strEmptyName when not valid.
     bCString const & GetPropertyName() const;
@@ -215,7 +215,7 @@ public:
     // The current type's class name, or ms_strEmptyName.
     bCString const & GetClassName() const;
     // "%s::%s" of class name and property name.
-    bCString         GetPropertyHeader() const;
+    bCString GetPropertyHeader() const;
 
     // Walks from the type this cursor's object stands on and stands on the
     // first property of that name (case-sensitive) or identifier; when none
@@ -227,7 +227,7 @@ public:
 
     bEPropertyTypeDetail GetPropertyValueDetailType() const;
     // "<class> -> <name>  [ <type> ]" to the debugger output.
-    void                 DumpOutputDebugString() const;
+    void DumpOutputDebugString() const;
 
     // The same index on the same type.
     TSBool Compare(bCAccessorProperty const & a_Other) const;
@@ -235,8 +235,7 @@ public:
     TSBool operator!=(bCAccessorProperty const & a_Other) const { return !Compare(a_Other); }
 
 private:
-    template <typename MATCH>
-    TSBool Resolve(MATCH && a_Match);
+    template <typename MATCH> TSBool Resolve(MATCH && a_Match);
 
     bCAccessorPropertyObject m_Object;
     TSI32                    m_iIndex;
@@ -268,7 +267,7 @@ public:
     TSBool               IsValid() const { return m_pObject != nullptr; }
     bCObjectBase *       GetPropertyObject() { return m_pObject; }
     bCObjectBase const * GetPropertyObject() const { return m_pObject; }
-    operator bCObjectBase *() const { return m_pObject; }
+                         operator bCObjectBase *() const { return m_pObject; }
     bCObjectBase *       operator->() { return m_pObject; }
     bCObjectBase const * operator->() const { return m_pObject; }
 
@@ -276,11 +275,11 @@ public:
     // nothing is held or the class has no factory.
     bCAccessorCreator Clone() const;
     // An object is held whose class has a base other than bCObjectRefBase.
-    TSBool            HasBaseClass() const;
+    TSBool HasBaseClass() const;
     // A new object of the base class; empty when there is none to make.
     bCAccessorCreator QueryBaseClass() const;
     // Lets go of the object without releasing.
-    void              Invalidate() { m_pObject = nullptr; }
+    void Invalidate() { m_pObject = nullptr; }
 
 private:
     void Adopt(bCObjectBase * a_pObject);

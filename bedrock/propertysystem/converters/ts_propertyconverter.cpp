@@ -44,8 +44,7 @@ namespace
 {
     // Calls the function for each declared property with a name, in walk
     // order, until it returns true.
-    template <typename FUNC>
-    bCPropertyTypeBase const * FindNamedProperty(bCObjectBase * a_pObject, FUNC && a_Func)
+    template <typename FUNC> bCPropertyTypeBase const * FindNamedProperty(bCObjectBase * a_pObject, FUNC && a_Func)
     {
         for (bCPropertyObjectTypeBase const * pType = a_pObject->GetObjectType(); pType; pType = pType->GetBase())
             for (TSI32 i = 0; i < pType->GetPropertyTypeCount(); ++i)
@@ -56,17 +55,19 @@ namespace
             }
         return nullptr;
     }
-}
+} // namespace
 
 TSI32 bCPropertyConverter::GetObjectChildCount(bCObjectBase * a_pObject)
 {
     if (!a_pObject)
         return 0;
     TSI32 iCount = 0;
-    FindNamedProperty(a_pObject, [&](bCPropertyTypeBase const &) {
-        ++iCount;
-        return TSFalse;
-    });
+    FindNamedProperty(a_pObject,
+                      [&](bCPropertyTypeBase const &)
+                      {
+                          ++iCount;
+                          return TSFalse;
+                      });
     TSI32 const iNative = a_pObject->GetNativePropertyCount();
     return iCount + (iNative > 0 ? iNative : 0);
 }
@@ -75,10 +76,9 @@ bCPropertyConverterPtr bCPropertyConverter::GetObjectChild(bCObjectBase * a_pObj
 {
     if (!a_pObject || a_iIndex < 0)
         return bCPropertyConverterPtr();
-    TSI32                      iNamed    = 0;
-    bCPropertyTypeBase const * pTemplate = FindNamedProperty(a_pObject, [&](bCPropertyTypeBase const &) {
-        return iNamed++ == a_iIndex;
-    });
+    TSI32                      iNamed = 0;
+    bCPropertyTypeBase const * pTemplate =
+        FindNamedProperty(a_pObject, [&](bCPropertyTypeBase const &) { return iNamed++ == a_iIndex; });
     if (pTemplate)
         return pTemplate->GetConverter(a_pObject);
     TSI32 const iNative = a_iIndex - iNamed;

@@ -39,45 +39,45 @@ public:
     virtual TSU32 AddReference();
     // Count - 1 while above 1; otherwise the converter is destroyed and 0
     // returned.
-    virtual TSU32 ReleaseReference();
+    virtual TSU32    ReleaseReference();
     virtual bCString GetPropertyName() const = 0;
     // The class name of the value's object when the value is an object,
     // else the value type's name.
     virtual bCString GetValueClassName() const = 0;
     // The value type's name ("float", "class bCVector" ...).
-    virtual bCString GetValueTypeName() const = 0;
-    virtual void     GetPropertyCategory(bCString & a_strCategory) const = 0;
+    virtual bCString GetValueTypeName() const                                  = 0;
+    virtual void     GetPropertyCategory(bCString & a_strCategory) const       = 0;
     virtual void     GetPropertyDescription(bCString & a_strDescription) const = 0;
-    virtual TSBool   IsReadOnly() const = 0;
-    virtual TSBool   IsPatchable() const = 0;
+    virtual TSBool   IsReadOnly() const                                        = 0;
+    virtual TSBool   IsPatchable() const                                       = 0;
     // True when the text converted and the value was assigned; false leaves
     // the value untouched.
-    virtual TSBool   SetValueFromString(bCString const & a_strText) = 0;
+    virtual TSBool SetValueFromString(bCString const & a_strText) = 0;
     // False (and an empty text) when the value has no text form.
-    virtual TSBool   GetValueAsString(bCString & a_strText) const = 0;
-    virtual TSBool   IsEnum() const = 0;
+    virtual TSBool GetValueAsString(bCString & a_strText) const = 0;
+    virtual TSBool IsEnum() const                               = 0;
     // The value's address; null when there is none (a vanished element).
-    virtual void *   GetValueAddress() = 0;
+    virtual void * GetValueAddress() = 0;
     // The children: the elements of an array, the three coordinates of a
     // vector, the named and native properties of an object.
-    virtual TSI32                  GetChildCount() = 0;
+    virtual TSI32                  GetChildCount()          = 0;
     virtual bCPropertyConverterPtr GetChild(TSI32 a_iIndex) = 0;
     // From another converter of the same value type; false for another type.
-    virtual TSBool                 CopyValueFrom(bCPropertyConverter & a_Other) = 0;
+    virtual TSBool CopyValueFrom(bCPropertyConverter & a_Other) = 0;
     // True when a converter of the same value type holds an equal value.
-    virtual TSBool                 IsValueEqual(bCPropertyConverter & a_Other) = 0;
-    virtual TSBool                 IsChild() const = 0;
-    virtual TSBool                 IsArray() const = 0;
-    virtual TSBool                 IsNotArray() const = 0;
+    virtual TSBool IsValueEqual(bCPropertyConverter & a_Other) = 0;
+    virtual TSBool IsChild() const                             = 0;
+    virtual TSBool IsArray() const                             = 0;
+    virtual TSBool IsNotArray() const                          = 0;
     // The parent of a child converter; empty for all others.
     virtual bCPropertyConverterPtr GetParent() const = 0;
     // Arrays: append the other converter's value (or a new element set from
     // its text) or remove the last element equal to its value. False for
     // values that are not arrays.
-    virtual TSBool                 AddElement(bCPropertyConverter * a_pOther) = 0;
-    virtual TSBool                 RemoveElement(bCPropertyConverter * a_pOther) = 0;
+    virtual TSBool AddElement(bCPropertyConverter * a_pOther)    = 0;
+    virtual TSBool RemoveElement(bCPropertyConverter * a_pOther) = 0;
     // The object the value is, or null (null for arrays).
-    virtual bCObjectBase *         GetValueObject() = 0;
+    virtual bCObjectBase * GetValueObject() = 0;
     virtual ~bCPropertyConverter();
 
 public:
@@ -120,7 +120,7 @@ public:
 
     bCPropertyConverter * GetInstance() const { return m_pConverter; }
     bCPropertyConverter * operator->() const { return m_pConverter; }
-    operator bCPropertyConverter *() const { return m_pConverter; }
+                          operator bCPropertyConverter *() const { return m_pConverter; }
     TSBool                IsValid() const { return m_pConverter != nullptr; }
 
 private:

@@ -46,8 +46,7 @@ BEDROCK_EXPORT void g_PropertyConverterGenericWithoutInstance(TSI32 a_iLine);
 // The value type's name as editors show it: its full run-time name when the
 // type is named (ts_propertytypename.h), "class X" for reflective classes,
 // else empty.
-template <typename T>
-bCString g_GetPropertyConverterTypeName()
+template <typename T> bCString g_GetPropertyConverterTypeName()
 {
     if constexpr (std::is_base_of_v<bCObjectBase, T>)
         return "class " + T::GetThisType().GetClassName();
@@ -60,35 +59,29 @@ bCString g_GetPropertyConverterTypeName()
 }
 
 // Arrays as the converters see them.
-template <typename T>
-inline constexpr TSBool g_bIsPropertyArray = bTPropertyArrayTraits<T>::ms_bArray;
+template <typename T> inline constexpr TSBool g_bIsPropertyArray = bTPropertyArrayTraits<T>::ms_bArray;
 
-template <typename T>
-struct bTPropertyConverterArray;
-template <typename E>
-struct bTPropertyConverterArray<bTObjArray<E>>
+template <typename T> struct bTPropertyConverterArray;
+template <typename E> struct bTPropertyConverterArray<bTObjArray<E>>
 {
-    typedef E bCElement;
+    typedef E               bCElement;
     static constexpr TSBool ms_bRefPointer = TSFalse;
 };
-template <typename E>
-struct bTPropertyConverterArray<bTValArray<E>>
+template <typename E> struct bTPropertyConverterArray<bTValArray<E>>
 {
-    typedef E bCElement;
+    typedef E               bCElement;
     static constexpr TSBool ms_bRefPointer = TSFalse;
 };
 // Pointers to reference-counted objects: stored with SetAt; a new element
 // cannot be made from text.
-template <typename E>
-struct bTPropertyConverterArray<bTRefPtrArray<E>>
+template <typename E> struct bTPropertyConverterArray<bTRefPtrArray<E>>
 {
-    typedef E bCElement;
+    typedef E               bCElement;
     static constexpr TSBool ms_bRefPointer = TSTrue;
 };
-template <typename E>
-struct bTPropertyConverterArray<bTRefPropertyArray<E>>
+template <typename E> struct bTPropertyConverterArray<bTRefPropertyArray<E>>
 {
-    typedef E bCElement;
+    typedef E               bCElement;
     static constexpr TSBool ms_bRefPointer = TSTrue;
 };
 
@@ -101,8 +94,7 @@ using bTPropertyArrayElementConverter =
 // The text of a value through a converter, as property templates and
 // converters give it: arrays are "Array[%i]" and never read from text
 // whatever the converter; every other value goes through TC.
-template <typename T, typename TC>
-struct bTPropertyValueText
+template <typename T, typename TC> struct bTPropertyValueText
 {
     static void ToString(T const & a_Value, bCString & a_strText)
     {
@@ -122,8 +114,7 @@ struct bTPropertyValueText
 
 // The object a value is: the value itself for objects, the object pointed to
 // for pointers to objects, else null.
-template <typename T>
-bCObjectBase * g_GetPropertyConverterValueObject(T * a_pValue)
+template <typename T> bCObjectBase * g_GetPropertyConverterValueObject(T * a_pValue)
 {
     if constexpr (std::is_base_of_v<bCObjectBase, T>)
         return a_pValue;
@@ -134,29 +125,24 @@ bCObjectBase * g_GetPropertyConverterValueObject(T * a_pValue)
 }
 
 // The converter of the coordinates of a vector converted by TC.
-template <typename TC>
-struct bTPropertyCoordinateConverter
+template <typename TC> struct bTPropertyCoordinateConverter
 {
-    template <typename C>
-    static typename C::bCCoordinateConverter Pick(int);
-    template <typename C>
-    static bTPropertyTypeConverter<TSF32> Pick(...);
-    typedef decltype(Pick<TC>(0)) bCType;
+    template <typename C> static typename C::bCCoordinateConverter Pick(int);
+    template <typename C> static bTPropertyTypeConverter<TSF32>    Pick(...);
+    typedef decltype(Pick<TC>(0))                                  bCType;
 };
 
-template <typename T>
-inline constexpr TSBool g_bIsPropertyVector = std::is_same_v<T, bCVector>;
+template <typename T> inline constexpr TSBool g_bIsPropertyVector = std::is_same_v<T, bCVector>;
 
 // --- bTPropertyConverterTyped ------------------------------------------------------------------
 
-template <typename T>
-class bTPropertyConverterTyped : public bCPropertyConverter
+template <typename T> class bTPropertyConverterTyped : public bCPropertyConverter
 {
 public:
     typedef T bCValueType;
 
     // The address of the value; null when there is none.
-    virtual T *  AccessTypedValue() = 0;
+    virtual T * AccessTypedValue() = 0;
     // Assigns the value (through the property, with its notifications).
     virtual void SetTypedValue(T const & a_Value) = 0;
 
@@ -174,8 +160,7 @@ class bTPropertyConverterGeneric;
 
 // --- bTPropertyConverter -------------------------------------------------------------------------
 
-template <typename T, typename TYPECONVERTER>
-class bTPropertyConverter : public bTPropertyConverterTyped<T>
+template <typename T, typename TYPECONVERTER> class bTPropertyConverter : public bTPropertyConverterTyped<T>
 {
 public:
     typedef TYPECONVERTER bCTypeConverter;
@@ -303,8 +288,8 @@ template <typename T, typename TYPECONVERTER>
 class bTPropertyConverterProperty : public bTPropertyConverter<T, TYPECONVERTER>
 {
 public:
-    bTPropertyConverterProperty(bCPropertyTypeBase const * a_pTemplate, bCObjectBase * a_pObject) :
-        m_pTemplate(a_pTemplate), m_pObject(a_pObject)
+    bTPropertyConverterProperty(bCPropertyTypeBase const * a_pTemplate, bCObjectBase * a_pObject)
+        : m_pTemplate(a_pTemplate), m_pObject(a_pObject)
     {
     }
 
@@ -367,27 +352,23 @@ class bTPropertyConverterGeneric : public bTPropertyConverter<ELEMENT, TYPECONVE
 public:
     // The source lines that name the constructor variant in the fatal
     // report of a parent without the owner type.
-    static constexpr TSI32 ms_iLinePartMember       = 1148;
-    static constexpr TSI32 ms_iLinePartReference    = 1192;
-    static constexpr TSI32 ms_iLinePartFunctions    = 1217;
-    static constexpr TSI32 ms_iLineArrayElement     = 1372;
-    static constexpr TSI32 ms_iLineKeyElement       = 1416;
-    static constexpr TSI32 ms_iLineIndexedElement   = 1439;
-    static constexpr TSI32 ms_iLineIndexedNoSetter  = 1463;
+    static constexpr TSI32 ms_iLinePartMember      = 1148;
+    static constexpr TSI32 ms_iLinePartReference   = 1192;
+    static constexpr TSI32 ms_iLinePartFunctions   = 1217;
+    static constexpr TSI32 ms_iLineArrayElement    = 1372;
+    static constexpr TSI32 ms_iLineKeyElement      = 1416;
+    static constexpr TSI32 ms_iLineIndexedElement  = 1439;
+    static constexpr TSI32 ms_iLineIndexedNoSetter = 1463;
 
 public:
     // The parent must be a converter of OWNER values; it keeps one
     // reference while the child lives. The child takes the parent's
     // patchable answer as it is now.
     bTPropertyConverterGeneric(bCPropertyConverter * a_pParent, GETTER a_Getter, SETTER a_Setter, TSI32 a_iSelector,
-                               bCString const & a_strName, bCString const & a_strCategory, TSI32 a_iLine) :
-        m_Getter(a_Getter),
-        m_iSelector(a_iSelector),
-        m_Setter(a_Setter),
-        m_pParent(bTPropertyConverterTyped<OWNER>::CastFrom(a_pParent)),
-        m_strName(a_strName),
-        m_strCategory(a_strCategory),
-        m_bPatchable(TSFalse)
+                               bCString const & a_strName, bCString const & a_strCategory, TSI32 a_iLine)
+        : m_Getter(a_Getter), m_iSelector(a_iSelector), m_Setter(a_Setter),
+          m_pParent(bTPropertyConverterTyped<OWNER>::CastFrom(a_pParent)), m_strName(a_strName),
+          m_strCategory(a_strCategory), m_bPatchable(TSFalse)
     {
         if (!m_pParent)
         {
@@ -419,9 +400,9 @@ public:
     {
         a_strDescription = INDEXED ? bCString::GetFormattedString("Element %02i", m_iSelector) : m_strName;
     }
-    TSBool IsReadOnly() const override { return m_pParent && m_pParent->IsReadOnly(); }
-    TSBool IsPatchable() const override { return m_bPatchable; }
-    TSBool IsChild() const override { return TSTrue; }
+    TSBool                 IsReadOnly() const override { return m_pParent && m_pParent->IsReadOnly(); }
+    TSBool                 IsPatchable() const override { return m_bPatchable; }
+    TSBool                 IsChild() const override { return TSTrue; }
     bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
 
     ELEMENT * AccessTypedValue() override
@@ -443,13 +424,13 @@ public:
     }
 
 private:
-    GETTER                        m_Getter;
-    TSI32                         m_iSelector;
-    SETTER                        m_Setter;
+    GETTER                            m_Getter;
+    TSI32                             m_iSelector;
+    SETTER                            m_Setter;
     bTPropertyConverterTyped<OWNER> * m_pParent;
-    bCString                      m_strName;
-    bCString                      m_strCategory;
-    TSBool                        m_bPatchable;
+    bCString                          m_strName;
+    bCString                          m_strCategory;
+    TSBool                            m_bPatchable;
 };
 
 // --- bTPropertyConverterDummy --------------------------------------------------------------------
@@ -459,12 +440,9 @@ class bTPropertyConverterDummy : public bTPropertyConverter<T, TYPECONVERTER>
 {
 public:
     bTPropertyConverterDummy(bCString const & a_strName, T const & a_Value, bCString const & a_strCategory = bCString(),
-                             bCString const & a_strDescription = bCString()) :
-        m_Value(a_Value),
-        m_strName(a_strName),
-        m_strCategory(a_strCategory),
-        m_strDescription(a_strDescription),
-        m_bReadOnly(TSFalse)
+                             bCString const & a_strDescription = bCString())
+        : m_Value(a_Value), m_strName(a_strName), m_strCategory(a_strCategory), m_strDescription(a_strDescription),
+          m_bReadOnly(TSFalse)
     {
     }
 
@@ -472,11 +450,11 @@ public:
 
     bCString GetPropertyName() const override { return m_strName; }
     void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = m_strCategory; }
-    void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_strDescription; }
-    TSBool IsReadOnly() const override { return m_bReadOnly; }
-    TSBool IsPatchable() const override { return TSFalse; }
-    T *    AccessTypedValue() override { return &m_Value; }
-    void   SetTypedValue(T const & a_Value) override
+    void     GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_strDescription; }
+    TSBool   IsReadOnly() const override { return m_bReadOnly; }
+    TSBool   IsPatchable() const override { return TSFalse; }
+    T *      AccessTypedValue() override { return &m_Value; }
+    void     SetTypedValue(T const & a_Value) override
     {
         if (&a_Value != &m_Value)
             m_Value = a_Value;
@@ -493,8 +471,7 @@ private:
 // --- children and array editing --------------------------------------------------------------
 
 // Element and coordinate access for the children.
-template <typename ARRAY>
-struct bTPropertyArrayAccess
+template <typename ARRAY> struct bTPropertyArrayAccess
 {
     typedef typename bTPropertyConverterArray<ARRAY>::bCElement E;
 
@@ -515,8 +492,7 @@ struct bTPropertyArrayAccess
     }
 };
 
-template <typename V>
-struct bTPropertyVectorAccess
+template <typename V> struct bTPropertyVectorAccess
 {
     static TSF32 * GetCoordinate(V & a_Vector, TSI32 a_iIndex) { return &a_Vector.AccessCoordinate(a_iIndex); }
     static void    SetCoordinate(V & a_Vector, TSI32 a_iIndex, TSF32 const & a_fValue)
@@ -534,7 +510,7 @@ bCPropertyConverterPtr bTPropertyConverter<T, TYPECONVERTER>::GetChild(TSI32 a_i
     if constexpr (g_bIsPropertyArray<T>)
     {
         typedef typename bTPropertyConverterArray<T>::bCElement E;
-        typedef bTPropertyArrayAccess<T>                     bCAccess;
+        typedef bTPropertyArrayAccess<T>                        bCAccess;
         typedef E * (*bFGetter)(T &, TSI32);
         typedef void (*bFSetter)(T &, TSI32, E const &);
         typedef bTPropertyConverterGeneric<E, T, bFGetter, bFSetter, bTPropertyArrayElementConverter<T, TYPECONVERTER>,
@@ -552,7 +528,7 @@ bCPropertyConverterPtr bTPropertyConverter<T, TYPECONVERTER>::GetChild(TSI32 a_i
         typedef void (*bFSetter)(T &, TSI32, TSF32 const &);
         typedef bTPropertyConverterGeneric<TSF32, T, bFGetter, bFSetter,
                                            typename bTPropertyCoordinateConverter<TYPECONVERTER>::bCType, TSFalse>
-            bCChild;
+                                  bCChild;
         static char const * const c_arrNames[3] = {"X", "Y", "Z"};
         if (a_iIndex >= 3)
             return bCPropertyConverterPtr();
@@ -577,10 +553,10 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::AddElement(bCPropertyConverter * a
     else
     {
         typedef typename bTPropertyConverterArray<T>::bCElement E;
-        T * pArray = this->AccessTypedValue();
+        T *                                                     pArray = this->AccessTypedValue();
         if (!pArray)
             return TSFalse;
-        T                              Copy(*pArray);
+        T                             Copy(*pArray);
         bTPropertyConverterTyped<E> * pTyped = bTPropertyConverterTyped<E>::CastFrom(a_pOther);
         if (pTyped)
         {
@@ -636,8 +612,8 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::RemoveElement(bCPropertyConverter 
         if constexpr (requires(E const & a_A) { a_A == a_A; })
         {
             // The last equal element; found or not, the array is assigned.
-            E const Element(*pElement);
-            T       Copy(*pArray);
+            E const     Element(*pElement);
+            T           Copy(*pArray);
             TSI32 const iIndex = Copy.Find(Element);
             if (iIndex != -1)
                 Copy.RemoveAt(iIndex);

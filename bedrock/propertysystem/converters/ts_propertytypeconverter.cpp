@@ -105,7 +105,7 @@ namespace
         a_fValue = static_cast<TSF32>(a_dValue);
         return TSTrue;
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCPropertyTypeConverterText
@@ -135,8 +135,8 @@ bCString bCPropertyTypeConverterText::FormatFloat(TSF64 a_dValue)
 TSBool bCPropertyTypeConverterText::ScanInteger(bCString const & a_strText, TSI64 a_i64Min, TSI64 a_i64Max,
                                                 TSI64 & a_i64Value)
 {
-    char const * const pcEnd   = a_strText.GetText() + a_strText.GetLength();
-    char const *       pcStart = SkipToNumber(a_strText.GetText(), pcEnd);
+    char const * const pcEnd    = a_strText.GetText() + a_strText.GetLength();
+    char const *       pcStart  = SkipToNumber(a_strText.GetText(), pcEnd);
     TSI64              i64Value = 0;
     auto const         Result   = std::from_chars(pcStart, pcEnd, i64Value, 10);
     if (Result.ec != std::errc() || i64Value < a_i64Min || i64Value > a_i64Max)
@@ -147,8 +147,8 @@ TSBool bCPropertyTypeConverterText::ScanInteger(bCString const & a_strText, TSI6
 
 TSBool bCPropertyTypeConverterText::ScanUnsigned(bCString const & a_strText, TSU64 & a_u64Value)
 {
-    char const * const pcEnd   = a_strText.GetText() + a_strText.GetLength();
-    char const *       pcStart = SkipToNumber(a_strText.GetText(), pcEnd);
+    char const * const pcEnd    = a_strText.GetText() + a_strText.GetLength();
+    char const *       pcStart  = SkipToNumber(a_strText.GetText(), pcEnd);
     TSU64              u64Value = 0;
     auto const         Result   = std::from_chars(pcStart, pcEnd, u64Value, 10);
     if (Result.ec != std::errc())
@@ -230,14 +230,12 @@ TSBool bTPropertyTypeConverter<bCVector>::TextToValue(bCString const & a_strText
     return bTPropertyTypeConverterVector3<bCCoordinateConverter>::TextToValue(a_strText, a_Value);
 }
 
-void bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles const & a_Value,
-                                                                   bCString &            a_strText)
+void bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles const & a_Value, bCString & a_strText)
 {
     return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::ValueToText(a_Value, a_strText);
 }
 
-TSBool bTPropertyTypeConverter<bCEulerAngles>::TextToValue(bCString const & a_strText,
-                                                                   bCEulerAngles &  a_Value)
+TSBool bTPropertyTypeConverter<bCEulerAngles>::TextToValue(bCString const & a_strText, bCEulerAngles & a_Value)
 {
     return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::TextToValue(a_strText, a_Value);
 }

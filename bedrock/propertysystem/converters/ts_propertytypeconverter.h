@@ -80,8 +80,7 @@ public:
 
 // --- the default converters ---------------------------------------------------------------
 
-template <typename T>
-class bTPropertyTypeConverter
+template <typename T> class bTPropertyTypeConverter
 {
 public:
     static void ValueToText(T const & a_Value, bCString & a_strText)
@@ -120,9 +119,9 @@ public:
         else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
         {
             // The signed and the unsigned range of the width.
-            constexpr TSI64 i64Min = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::min())
-                                                         : -(static_cast<TSI64>(std::numeric_limits<T>::max()) / 2) - 1;
-            constexpr TSI64 i64Max = static_cast<TSI64>(std::numeric_limits<T>::max());
+            constexpr TSI64 i64Min   = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::min())
+                                                           : -(static_cast<TSI64>(std::numeric_limits<T>::max()) / 2) - 1;
+            constexpr TSI64 i64Max   = static_cast<TSI64>(std::numeric_limits<T>::max());
             TSI64           i64Value = 0;
             if (!bCPropertyTypeConverterText::ScanInteger(a_strText, i64Min, i64Max, i64Value))
                 return TSFalse;
@@ -166,30 +165,27 @@ public:
     }
 };
 
-template <>
-class BEDROCK_EXPORT bTPropertyTypeConverter<bCString>
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCString>
 {
 public:
-    static void ValueToText(bCString const & a_Value, bCString & a_strText);
+    static void   ValueToText(bCString const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCString & a_Value);
 };
 
-template <>
-class BEDROCK_EXPORT bTPropertyTypeConverter<bCVector>
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCVector>
 {
 public:
     // The converter of each coordinate (the children "X", "Y", "Z").
     typedef bTPropertyTypeConverter<TSF32> bCCoordinateConverter;
 
-    static void ValueToText(bCVector const & a_Value, bCString & a_strText);
+    static void   ValueToText(bCVector const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCVector & a_Value);
 };
 
-template <>
-class BEDROCK_EXPORT bTPropertyTypeConverter<bCEulerAngles>
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCEulerAngles>
 {
 public:
-    static void ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
+    static void   ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCEulerAngles & a_Value);
 };
 
@@ -202,11 +198,11 @@ class BEDROCK_EXPORT bCPropertyTypeConverterRadius
 public:
     typedef bCPropertyTypeConverterRadius bCElementConverter;
 
-    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static void   ValueToText(TSF32 const & a_fValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static void   ValueToText(TSF64 const & a_dValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
-    static void ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
+    static void   ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCEulerAngles & a_Value);
 };
 
@@ -217,9 +213,9 @@ class BEDROCK_EXPORT bCPropertyTypeConverterPercent
 public:
     typedef bCPropertyTypeConverterPercent bCElementConverter;
 
-    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static void   ValueToText(TSF32 const & a_fValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static void   ValueToText(TSF64 const & a_dValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
@@ -232,9 +228,9 @@ class BEDROCK_EXPORT bCPropertyTypeConverterTimeInSec
 public:
     typedef bCPropertyTypeConverterTimeInSec bCElementConverter;
 
-    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static void   ValueToText(TSF32 const & a_fValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static void   ValueToText(TSF64 const & a_dValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
@@ -247,23 +243,21 @@ class BEDROCK_EXPORT bCPropertyTypeConverterUnit
 public:
     typedef bCPropertyTypeConverterUnit bCElementConverter;
 
-    static void ValueToText(TSF32 const & a_fValue, bCString & a_strText);
+    static void   ValueToText(TSF32 const & a_fValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF32 & a_fValue);
-    static void ValueToText(TSF64 const & a_dValue, bCString & a_strText);
+    static void   ValueToText(TSF64 const & a_dValue, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, TSF64 & a_dValue);
 };
 
 // Vectors whose coordinates have their own converter C, such as lengths:
 // each coordinate through C, joined by "; ".
-template <typename C>
-class bTPropertyTypeConverterVector3
+template <typename C> class bTPropertyTypeConverterVector3
 {
 public:
     typedef C                                 bCCoordinateConverter;
     typedef bTPropertyTypeConverterVector3<C> bCElementConverter;
 
-    template <typename V>
-    static void ValueToText(V const & a_Value, bCString & a_strText)
+    template <typename V> static void ValueToText(V const & a_Value, bCString & a_strText)
     {
         bCString arrWords[3];
         for (TSI32 i = 0; i < 3; ++i)
@@ -271,8 +265,7 @@ public:
         a_strText = bCPropertyTypeConverterText::JoinThree(arrWords[0], arrWords[1], arrWords[2]);
     }
 
-    template <typename V>
-    static TSBool TextToValue(bCString const & a_strText, V & a_Value)
+    template <typename V> static TSBool TextToValue(bCString const & a_strText, V & a_Value)
     {
         bCString arrWords[3];
         if (!bCPropertyTypeConverterText::SplitThree(a_strText, arrWords))
@@ -293,7 +286,7 @@ class BEDROCK_EXPORT bCPropertyTypeConverterResource
 public:
     typedef bCPropertyTypeConverterResource bCElementConverter;
 
-    static void ValueToText(bCString const & a_Value, bCString & a_strText);
+    static void   ValueToText(bCString const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCString & a_Value);
 };
 

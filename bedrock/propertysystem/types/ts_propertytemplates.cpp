@@ -23,7 +23,7 @@ namespace
     {
         return a_pcWhat ? a_pcWhat : "";
     }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // bCPropertyTemplateSupport
@@ -133,10 +133,10 @@ bCXMLParserNode * bCPropertyTemplateSupport::NextArrayItem(bCXMLParserNode const
 // bCPropertyValueWriteFrame
 // ---------------------------------------------------------------------------
 
-bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream) :
-    m_pStream(&a_Stream), m_pTarget(&a_Stream), m_pSeekable(nullptr), m_pBuffer(nullptr), m_i64SizePosition(-1)
+bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream)
+    : m_pStream(&a_Stream), m_pTarget(&a_Stream), m_pSeekable(nullptr), m_pBuffer(nullptr), m_i64SizePosition(-1)
 {
-    bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
+    bCIOStream * pSeekable   = dynamic_cast<bCIOStream *>(&a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
     // A stream that cannot seek to where it stands cannot patch either.
     if (i64Position >= 0 && pSeekable->Seek(i64Position, bEStreamSeekMode_Begin))
@@ -207,10 +207,10 @@ TSBool bCPropertyValueWriteFrame::Close()
 
 TSBool bCPropertyValueReadFrame::Open(bCIStream & a_Stream, char const * a_pcWhat)
 {
-    m_pcWhat   = a_pcWhat;
-    m_i64Start = -1;
-    m_u32Size  = 0;
-    m_bWasFailed = a_Stream.IsFailed();
+    m_pcWhat      = a_pcWhat;
+    m_i64Start    = -1;
+    m_u32Size     = 0;
+    m_bWasFailed  = a_Stream.IsFailed();
     TSU32 u32Size = 0;
     if (a_Stream.Read(u32Size) != sizeof(u32Size))
         return TSFalse;
@@ -220,7 +220,7 @@ TSBool bCPropertyValueReadFrame::Open(bCIStream & a_Stream, char const * a_pcWha
 
 TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
 {
-    TSU32 const u32Size      = m_u32Size;
+    TSU32 const  u32Size     = m_u32Size;
     char const * a_pcWhat    = m_pcWhat;
     m_i64Start               = -1;
     TSI64 const i64Remaining = a_Stream.GetRemainingSize();

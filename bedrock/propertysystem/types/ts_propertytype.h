@@ -41,34 +41,29 @@ template <typename T> class bTPropertyTypeConverter;
 
 // Array value types: read only from property version 30 on, text
 // "Array[n]", an XML form of their own, left alone by a reset.
-template <typename T>
-struct bTPropertyArrayTraits
+template <typename T> struct bTPropertyArrayTraits
 {
     static constexpr bool ms_bArray        = false;
     static constexpr bool ms_bTextElements = false;
 };
-template <typename E>
-struct bTPropertyArrayTraits<bTObjArray<E>>
+template <typename E> struct bTPropertyArrayTraits<bTObjArray<E>>
 {
     static constexpr bool ms_bArray        = true;
     static constexpr bool ms_bTextElements = true;
     typedef E             bCElement;
 };
-template <typename E>
-struct bTPropertyArrayTraits<bTValArray<E>>
+template <typename E> struct bTPropertyArrayTraits<bTValArray<E>>
 {
     static constexpr bool ms_bArray        = true;
     static constexpr bool ms_bTextElements = true;
     typedef E             bCElement;
 };
-template <typename E>
-struct bTPropertyArrayTraits<bTRefPtrArray<E>>
+template <typename E> struct bTPropertyArrayTraits<bTRefPtrArray<E>>
 {
     static constexpr bool ms_bArray        = true;
     static constexpr bool ms_bTextElements = false;
 };
-template <typename E>
-struct bTPropertyArrayTraits<bTRefPropertyArray<E>>
+template <typename E> struct bTPropertyArrayTraits<bTRefPropertyArray<E>>
 {
     static constexpr bool ms_bArray        = true;
     static constexpr bool ms_bTextElements = false;
@@ -76,29 +71,29 @@ struct bTPropertyArrayTraits<bTRefPropertyArray<E>>
 
 // The converter of array elements in the XML form: the array converter's
 // bCElementConverter when it names one, else bTPropertyTypeConverter<E>.
-template <typename CONVERTER, typename E>
-struct bTPropertyElementConverter
+template <typename CONVERTER, typename E> struct bTPropertyElementConverter
 {
     typedef bTPropertyTypeConverter<E> bCType;
 };
 template <typename CONVERTER, typename E>
-    requires requires { typename CONVERTER::bCElementConverter; }
+requires requires
+{
+    typename CONVERTER::bCElementConverter;
+}
 struct bTPropertyElementConverter<CONVERTER, E>
 {
     typedef typename CONVERTER::bCElementConverter bCType;
 };
 
 // Value types whose text is an enumeration value name.
-template <typename T>
-struct bTPropertyEnumTraits
+template <typename T> struct bTPropertyEnumTraits
 {
-    static constexpr bool ms_bEnum = std::is_enum_v<T> && sizeof(T) == 4;
-    static TSI32          Get(T const & a_Value) { return static_cast<TSI32>(a_Value); }
-    static void           Set(T & a_Value, TSI32 a_iValue) { a_Value = static_cast<T>(a_iValue); }
+    static constexpr bool   ms_bEnum = std::is_enum_v<T> && sizeof(T) == 4;
+    static TSI32            Get(T const & a_Value) { return static_cast<TSI32>(a_Value); }
+    static void             Set(T & a_Value, TSI32 a_iValue) { a_Value = static_cast<T>(a_iValue); }
     static bCString const & GetEnumRawName() { return bTPropertyTypeName<T>::GetRawName(); }
 };
-template <typename E>
-struct bTPropertyEnumTraits<bTPropertyContainer<E>>
+template <typename E> struct bTPropertyEnumTraits<bTPropertyContainer<E>>
 {
     static constexpr bool ms_bEnum = true;
     static TSI32          Get(bTPropertyContainer<E> const & a_Value) { return static_cast<TSI32>(a_Value.GetValue()); }
@@ -110,8 +105,7 @@ struct bTPropertyEnumTraits<bTPropertyContainer<E>>
 // reset of an enumeration container, the cleared value of a class with
 // Clear (an empty string), a value-initialised one otherwise. Arrays keep
 // their elements.
-template <typename T>
-void g_ResetPropertyValue(T & a_Value)
+template <typename T> void g_ResetPropertyValue(T & a_Value)
 {
     if constexpr (bTPropertyArrayTraits<T>::ms_bArray || std::is_same_v<T, bCObsoleteClass>)
         return;
@@ -223,21 +217,21 @@ private:
     // Continues at the frame's end after a_i64Consumed bytes of it.
     TSBool Resync(bCIStream & a_Stream, TSI64 a_i64Consumed);
 
-    TSI64        m_i64Start     = -1; // position or remaining size at the start, -1 unknown
-    TSBool       m_bByPosition  = TSFalse;
-    TSBool       m_bWasFailed   = TSFalse;
-    TSU32        m_u32Size      = 0;
-    char const * m_pcWhat       = nullptr;
+    TSI64        m_i64Start    = -1; // position or remaining size at the start, -1 unknown
+    TSBool       m_bByPosition = TSFalse;
+    TSBool       m_bWasFailed  = TSFalse;
+    TSU32        m_u32Size     = 0;
+    char const * m_pcWhat      = nullptr;
 };
 
 // ---------------------------------------------------------------------------
 // bTPropertyTypeOnly: the value type alone
 // ---------------------------------------------------------------------------
 
-template <typename TYPE>
-class bTPropertyTypeOnly : public bCPropertyTypeBase
+template <typename TYPE> class bTPropertyTypeOnly : public bCPropertyTypeBase
 {
-    static_assert(bCPropertyNamedType<TYPE>, "a property value type needs a stored name: TS_DECLARE_PROPERTY_..._TYPENAME");
+    static_assert(bCPropertyNamedType<TYPE>,
+                  "a property value type needs a stored name: TS_DECLARE_PROPERTY_..._TYPENAME");
 
 public:
     using bCPropertyTypeBase::bCPropertyTypeBase;
@@ -265,8 +259,8 @@ public:
     typedef TYPECONVERTER bCTypeConverter;
 
     bTPropertyType(bCString const & a_strName, bCString const & a_strCategory, bCString const & a_strDescription,
-                   bEPropertyType a_enuKind, TSU8 a_u8Attributes) :
-        bTPropertyTypeOnly<TYPE>(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes)
+                   bEPropertyType a_enuKind, TSU8 a_u8Attributes)
+        : bTPropertyTypeOnly<TYPE>(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes)
     {
         CLASS::GetThisType().RegisterPropertyTemplate(this);
     }
@@ -299,22 +293,21 @@ public:
         return *this;
     }
     template <typename ENUM>
-        requires std::is_enum_v<ENUM>
-    bTPropertyType & AddEnumValue(char const * a_pcName, ENUM a_enuValue)
+    requires std::is_enum_v<ENUM> bTPropertyType & AddEnumValue(char const * a_pcName, ENUM a_enuValue)
     {
         return AddEnumValue(a_pcName, static_cast<TSI32>(a_enuValue));
     }
 
 public:
-    bCString const & GetOwnerClassName() const override { return CLASS::GetThisType().GetClassName(); }
+    bCString const &           GetOwnerClassName() const override { return CLASS::GetThisType().GetClassName(); }
     bCPropertyObjectTypeBase * GetOwnerType() const override { return &CLASS::GetThisType(); }
 
-    TSBool IsEnum() const override { return m_parrEnumEntries && !m_parrEnumEntries->IsEmpty(); }
-    TSI32  GetEnumCount() const override { return IsEnum() ? m_parrEnumEntries->GetCount() : -1; }
+    TSBool                      IsEnum() const override { return m_parrEnumEntries && !m_parrEnumEntries->IsEmpty(); }
+    TSI32                       GetEnumCount() const override { return IsEnum() ? m_parrEnumEntries->GetCount() : -1; }
     bSPropertyEnumValue const * GetEnumEntry(TSI32 a_iIndex) const override
     {
         return IsEnum() && a_iIndex >= 0 && a_iIndex < m_parrEnumEntries->GetCount() ? &(*m_parrEnumEntries)[a_iIndex]
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     }
 
     TSBool SetValueFromText(bCObjectBase * a_pObject, bCString const & a_strText) const override
@@ -436,8 +429,8 @@ private:
                 return TSFalse;
             a_Value.RemoveAll();
             bCString strText;
-            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayItem(pArrayNode, nullptr, strText); pItem;
-                 pItem                   = bCPropertyTemplateSupport::NextArrayItem(pArrayNode, pItem, strText))
+            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayItem(pArrayNode, nullptr, strText);
+                 pItem; pItem            = bCPropertyTemplateSupport::NextArrayItem(pArrayNode, pItem, strText))
             {
                 bCElement Element = bCElement();
                 if (bTPropertyElementConverter<TYPECONVERTER, bCElement>::bCType::TextToValue(strText, Element))
@@ -460,8 +453,9 @@ private:
             for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
             {
                 bCString strText;
-                bTPropertyElementConverter<TYPECONVERTER, typename bTPropertyArrayTraits<TYPE>::bCElement>::bCType::
-                    ValueToText(a_Value[i], strText);
+                bTPropertyElementConverter<
+                    TYPECONVERTER, typename bTPropertyArrayTraits<TYPE>::bCElement>::bCType::ValueToText(a_Value[i],
+                                                                                                         strText);
                 bCPropertyTemplateSupport::InsertArrayItem(pArrayNode, &strText);
             }
     }

@@ -8,27 +8,23 @@ bCPropertyTypeBase::bCPropertyTypeBase() : m_enuKind(bEPropertyType_Default), m_
     m_ID.CreateFromString(m_strPropertyName);
 }
 
-bCPropertyTypeBase::bCPropertyTypeBase(bCString const & a_strName, bEPropertyType a_enuKind) :
-    m_strPropertyName(a_strName), m_enuKind(a_enuKind), m_u8Attributes(0)
+bCPropertyTypeBase::bCPropertyTypeBase(bCString const & a_strName, bEPropertyType a_enuKind)
+    : m_strPropertyName(a_strName), m_enuKind(a_enuKind), m_u8Attributes(0)
 {
     m_ID.CreateFromString(m_strPropertyName);
 }
 
 bCPropertyTypeBase::bCPropertyTypeBase(bCString const & a_strName, bCString const & a_strCategory,
-                                       bEPropertyType a_enuKind, TSU8 a_u8Attributes) :
-    m_strPropertyName(a_strName), m_strCategory(a_strCategory), m_enuKind(a_enuKind), m_u8Attributes(a_u8Attributes)
+                                       bEPropertyType a_enuKind, TSU8 a_u8Attributes)
+    : m_strPropertyName(a_strName), m_strCategory(a_strCategory), m_enuKind(a_enuKind), m_u8Attributes(a_u8Attributes)
 {
     m_ID.CreateFromString(m_strPropertyName);
 }
 
 bCPropertyTypeBase::bCPropertyTypeBase(bCString const & a_strName, bCString const & a_strCategory,
-                                       bCString const & a_strDescription, bEPropertyType a_enuKind,
-                                       TSU8 a_u8Attributes) :
-    m_strPropertyName(a_strName),
-    m_strDescription(a_strDescription),
-    m_strCategory(a_strCategory),
-    m_enuKind(a_enuKind),
-    m_u8Attributes(a_u8Attributes)
+                                       bCString const & a_strDescription, bEPropertyType a_enuKind, TSU8 a_u8Attributes)
+    : m_strPropertyName(a_strName), m_strDescription(a_strDescription), m_strCategory(a_strCategory),
+      m_enuKind(a_enuKind), m_u8Attributes(a_u8Attributes)
 {
     m_ID.CreateFromString(m_strPropertyName);
 }

@@ -22,10 +22,9 @@ public:
 
     bTPropertyTypeFunc(bFGetter a_pfnGetter, bFSetter a_pfnSetter, bCString const & a_strName,
                        bCString const & a_strCategory = bCString(), bCString const & a_strDescription = bCString(),
-                       bEPropertyType a_enuKind = bEPropertyType_Default, TSU8 a_u8Attributes = 0) :
-        bCBase(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes),
-        m_pfnGetter(a_pfnGetter),
-        m_pfnSetter(a_pfnSetter)
+                       bEPropertyType a_enuKind = bEPropertyType_Default, TSU8 a_u8Attributes = 0)
+        : bCBase(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes), m_pfnGetter(a_pfnGetter),
+          m_pfnSetter(a_pfnSetter)
     {
     }
 
@@ -123,10 +122,9 @@ public:
     class bTPropertyConverterPropertyFunc : public bTPropertyConverterProperty<TYPE, TYPECONVERTER>
     {
     public:
-        bTPropertyConverterPropertyFunc(bTPropertyTypeFunc const * a_pTemplate, bCObjectBase * a_pObject) :
-            bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject),
-            m_pFuncTemplate(a_pTemplate),
-            m_Value()
+        bTPropertyConverterPropertyFunc(bTPropertyTypeFunc const * a_pTemplate, bCObjectBase * a_pObject)
+            : bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject), m_pFuncTemplate(a_pTemplate),
+              m_Value()
         {
         }
         TYPE * AccessTypedValue() override

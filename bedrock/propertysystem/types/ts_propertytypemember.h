@@ -19,13 +19,13 @@ public:
     typedef TYPE CLASS::*bCMemberPointer;
 
     bTPropertyTypeMember(bCMemberPointer a_pMember, bCString const & a_strName,
-                         bEPropertyType a_enuKind = bEPropertyType_Default) :
-        bCBase(a_strName, bCString(), bCString(), a_enuKind, 0), m_pMember(a_pMember)
+                         bEPropertyType a_enuKind = bEPropertyType_Default)
+        : bCBase(a_strName, bCString(), bCString(), a_enuKind, 0), m_pMember(a_pMember)
     {
     }
     bTPropertyTypeMember(bCMemberPointer a_pMember, bCString const & a_strName, bCString const & a_strCategory,
-                         bCString const & a_strDescription, bEPropertyType a_enuKind, TSU8 a_u8Attributes) :
-        bCBase(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes), m_pMember(a_pMember)
+                         bCString const & a_strDescription, bEPropertyType a_enuKind, TSU8 a_u8Attributes)
+        : bCBase(a_strName, a_strCategory, a_strDescription, a_enuKind, a_u8Attributes), m_pMember(a_pMember)
     {
     }
 
@@ -37,10 +37,11 @@ public:
     {
         if (!a_pObject)
         {
-            bCPropertyTemplateSupport::ReportNullObject(
-                "bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::AccessValue - Propertyobject is NULL, can\xB4t access "
-                "propertyvalue from NULobject ! ",
-                nullptr, "bedrock/propertysystem/types/ts_propertytypemember", 494);
+            bCPropertyTemplateSupport::ReportNullObject("bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::AccessValue "
+                                                        "- Propertyobject is NULL, can\xB4t access "
+                                                        "propertyvalue from NULobject ! ",
+                                                        nullptr, "bedrock/propertysystem/types/ts_propertytypemember",
+                                                        494);
             return nullptr;
         }
         return &(static_cast<CLASS *>(a_pObject)->*m_pMember);
@@ -51,7 +52,8 @@ public:
         if (!a_pObject)
         {
             bCPropertyTemplateSupport::ReportNullObject(
-                " bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::ProperyGetter - Propertyobject is NULL, can\xB4t get "
+                " bTPropertyTypeMember<CLASS, TYPE, TYPECONVERTER>::ProperyGetter - Propertyobject is NULL, can\xB4t "
+                "get "
                 "propertyvalue from NULLobject ! ",
                 nullptr, "bedrock/propertysystem/types/ts_propertytypemember", 510);
             return TYPE();
@@ -140,8 +142,8 @@ public:
     class bTPropertyConverterPropertyMember : public bTPropertyConverterProperty<TYPE, TYPECONVERTER>
     {
     public:
-        bTPropertyConverterPropertyMember(bTPropertyTypeMember const * a_pTemplate, bCObjectBase * a_pObject) :
-            bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject), m_pMemberTemplate(a_pTemplate)
+        bTPropertyConverterPropertyMember(bTPropertyTypeMember const * a_pTemplate, bCObjectBase * a_pObject)
+            : bTPropertyConverterProperty<TYPE, TYPECONVERTER>(a_pTemplate, a_pObject), m_pMemberTemplate(a_pTemplate)
         {
         }
         TYPE * AccessTypedValue() override

@@ -41,16 +41,17 @@ template <typename T> class bTRefPtrArray;
 template <typename T> class bTRefPropertyArray;
 
 // The primary template has no definition: naming is explicit.
-template <typename T>
-struct bTPropertyTypeName;
+template <typename T> struct bTPropertyTypeName;
 
 // True when bTPropertyTypeName<T> is defined.
 template <typename T>
-concept bCPropertyNamedType = requires { { bTPropertyTypeName<T>::GetRawName() }; };
+concept bCPropertyNamedType = requires
+{
+    {bTPropertyTypeName<T>::GetRawName()};
+};
 
 #define TS_DECLARE_PROPERTY_TYPENAME(TYPE, RAWNAME)                                                                    \
-    template <>                                                                                                        \
-    struct bTPropertyTypeName<TYPE>                                                                                    \
+    template <> struct bTPropertyTypeName<TYPE>                                                                        \
     {                                                                                                                  \
         static bCString const & GetRawName()                                                                           \
         {                                                                                                              \
@@ -59,7 +60,7 @@ concept bCPropertyNamedType = requires { { bTPropertyTypeName<T>::GetRawName() }
         }                                                                                                              \
     };
 
-#define TS_DECLARE_PROPERTY_CLASS_TYPENAME(TYPE)  TS_DECLARE_PROPERTY_TYPENAME(TYPE, "class " #TYPE)
+#define TS_DECLARE_PROPERTY_CLASS_TYPENAME(TYPE) TS_DECLARE_PROPERTY_TYPENAME(TYPE, "class " #TYPE)
 #define TS_DECLARE_PROPERTY_STRUCT_TYPENAME(TYPE) TS_DECLARE_PROPERTY_TYPENAME(TYPE, "struct " #TYPE)
 
 // The stored names of the base types keep the 32-bit names of the files:
@@ -82,16 +83,14 @@ TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCGuid)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCObsoleteClass)
 
 // The name of a class template instance: "class NAME<" + element name + ">".
-template <typename T>
-bCString const & g_GetPropertyTemplateTypeName(char const * a_pcTemplateName)
+template <typename T> bCString const & g_GetPropertyTemplateTypeName(char const * a_pcTemplateName)
 {
     static bCString const s_strName(bCString("class ") + a_pcTemplateName + "<" + bTPropertyTypeName<T>::GetRawName() +
                                     ">");
     return s_strName;
 }
 
-template <typename T>
-struct bTPropertyTypeName<bTObjArray<T>>
+template <typename T> struct bTPropertyTypeName<bTObjArray<T>>
 {
     static bCString const & GetRawName()
     {
@@ -100,8 +99,7 @@ struct bTPropertyTypeName<bTObjArray<T>>
     }
 };
 
-template <typename T>
-struct bTPropertyTypeName<bTValArray<T>>
+template <typename T> struct bTPropertyTypeName<bTValArray<T>>
 {
     static bCString const & GetRawName()
     {
@@ -111,8 +109,7 @@ struct bTPropertyTypeName<bTValArray<T>>
 };
 
 // Pointers are named as the run-time names of the files name them: "class X *".
-template <typename T>
-struct bTPropertyTypeName<T *>
+template <typename T> struct bTPropertyTypeName<T *>
 {
     static bCString const & GetRawName()
     {
@@ -121,8 +118,7 @@ struct bTPropertyTypeName<T *>
     }
 };
 
-template <typename T>
-struct bTPropertyTypeName<bTRefPtrArray<T>>
+template <typename T> struct bTPropertyTypeName<bTRefPtrArray<T>>
 {
     static bCString const & GetRawName()
     {
@@ -131,8 +127,7 @@ struct bTPropertyTypeName<bTRefPtrArray<T>>
     }
 };
 
-template <typename T>
-struct bTPropertyTypeName<bTRefPropertyArray<T>>
+template <typename T> struct bTPropertyTypeName<bTRefPropertyArray<T>>
 {
     static bCString const & GetRawName()
     {
@@ -143,10 +138,10 @@ struct bTPropertyTypeName<bTRefPropertyArray<T>>
 
 // The stored type name of T: the raw name after its first blank, computed
 // once.
-template <bCPropertyNamedType T>
-bCString const & g_GetPropertyStoredTypeName()
+template <bCPropertyNamedType T> bCString const & g_GetPropertyStoredTypeName()
 {
-    static bCString const s_strName = [] {
+    static bCString const s_strName = []
+    {
         bCString const & strRaw = bTPropertyTypeName<T>::GetRawName();
         TSI32 const      iBlank = strRaw.Find(' ');
         return iBlank < 0 ? strRaw : bCString(strRaw.GetText() + iBlank + 1);
@@ -163,14 +158,13 @@ bCString const & g_GetPropertyStoredTypeName()
 class bCPropertyContainer
 {
 public:
-    virtual void         Reset()                            = 0;
-    virtual bCIStream &  Read(bCIStream & a_Stream)         = 0;
-    virtual bCOStream &  Write(bCOStream & a_Stream) const  = 0;
-    virtual ~bCPropertyContainer()                          = default;
+    virtual void        Reset()                           = 0;
+    virtual bCIStream & Read(bCIStream & a_Stream)        = 0;
+    virtual bCOStream & Write(bCOStream & a_Stream) const = 0;
+    virtual ~bCPropertyContainer()                        = default;
 };
 
-template <typename ENUM>
-class bTPropertyContainer : public bCPropertyContainer
+template <typename ENUM> class bTPropertyContainer : public bCPropertyContainer
 {
     static_assert(std::is_enum_v<ENUM> && sizeof(ENUM) == 4, "bTPropertyContainer holds a 32-bit enumeration");
 
@@ -183,9 +177,9 @@ public:
     static ENUM GetDefault() { return AccessDefault(); }
     static void SetDefault(ENUM a_enuDefault) { AccessDefault() = a_enuDefault; }
 
-    ENUM GetValue() const { return m_enuValue; }
-    void SetValue(ENUM a_enuValue) { m_enuValue = a_enuValue; }
-    operator ENUM() const { return m_enuValue; }
+    ENUM                  GetValue() const { return m_enuValue; }
+    void                  SetValue(ENUM a_enuValue) { m_enuValue = a_enuValue; }
+                          operator ENUM() const { return m_enuValue; }
     bTPropertyContainer & operator=(ENUM a_enuValue)
     {
         m_enuValue = a_enuValue;
