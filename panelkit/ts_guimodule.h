@@ -40,7 +40,8 @@ public:
                                          TSI32 a_iWidth, TSI32 a_iHeight, IRKGuiWnd2 * a_pParent, TSI32 a_iID,
                                          void * a_pUnused, LPARAM a_lCreateParam) = 0; // 7
     // Gives back the creator's reference; false for a window that is not
-    // live (never made here, already destroyed, or being destroyed).
+    // live (never made here, already destroyed, or being destroyed) and for
+    // one whose creator's reference was already given back.
     virtual bool DestroyWnd(IRKGuiWnd2 * a_pWnd)                                                         = 0; // 8
     virtual bool PostMessageW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) = 0; // 9
     // -1 for no window.

@@ -12,8 +12,10 @@
 // reference of each child, which destroys every child whose creator still
 // held only its own reference. A host that keeps the creator's reference of a
 // child therefore learns of the child's end from WM_NCDESTROY and must not
-// release that reference again; the module's DestroyWnd answers false for a
-// window that is gone, but a direct Release on it is a use of freed memory.
+// release that reference again. The creator's reference is given back once:
+// the module's DestroyWnd answers false for a window that is gone, is being
+// destroyed or whose creator's reference was already given back (also by
+// its parent's end or WM_QUIT); a direct Release, though, is not checked.
 //
 // Windows handed out carry no added reference. Window pointers that arrive
 // in message words or arguments are checked against the module's live

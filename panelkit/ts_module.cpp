@@ -33,10 +33,9 @@ namespace
         a_pWnd->AddRef();
         CRKWndHold Hold(a_pWnd);
         bool       bCreated = a_Create(a_pWnd);
-        if (bCreated && a_pWnd->GetRefCount() >= 2)
+        if (bCreated && !a_pWnd->IsCreatorReferenceReleased())
             return a_pWnd;
-        if (a_pWnd->GetRefCount() >= 2)
-            a_pWnd->Release();
+        a_pWnd->ReleaseCreatorReference();
         return nullptr;
     }
 } // namespace
@@ -89,7 +88,7 @@ CRKGuiModule2::~CRKGuiModule2()
     SetCursor(nullptr);
     SetDevice(nullptr);
     if (CRKDesktop * pDesktop = std::exchange(m_pDesktop, nullptr))
-        pDesktop->Release();
+        pDesktop->ReleaseCreatorReference();
     m_DCPool.Clear();
     CRKWndClass * pClass    = nullptr;
     TSI32         iPosition = m_Classes.GetFirstPosition();
@@ -285,10 +284,7 @@ IRKGuiWnd2 * CRKGuiModule2::CreateWindowExW(IRKGuiMsgProc2 * a_pProc, TSU32 a_u3
 bool CRKGuiModule2::DestroyWnd(IRKGuiWnd2 * a_pWnd)
 {
     CRKWnd * pWnd = LookupWindow(a_pWnd);
-    if (!pWnd || pWnd->IsDestroying())
-        return false;
-    pWnd->Release();
-    return true;
+    return pWnd && pWnd->ReleaseCreatorReference();
 }
 
 // ---------------------------------------------------------------------------

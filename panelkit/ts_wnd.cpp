@@ -13,7 +13,7 @@ CRKWnd::CRKWnd()
       m_pNext(nullptr), m_pFirstChild(nullptr), m_pMsgProc(nullptr), m_iX(0), m_iY(0), m_iWidth(0), m_iHeight(0),
       m_iClientX(0), m_iClientY(0), m_iClientWidth(0), m_iClientHeight(0), m_u32ExStyle(0), m_bEnabled(true),
       m_bNonClientChild(false), m_bVisible(false), m_bBorder(false), m_bGroup(false), m_bChild(false),
-      m_bDestroying(false)
+      m_bDestroying(false), m_bCreatorReleased(false)
 {
     if (m_pModule)
         m_pModule->RegisterWindow(this);
@@ -86,6 +86,15 @@ bool CRKWnd::NcCreate(tagUI_CREATESTRUCTW a_Create)
     return Send(WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&a_Create)) == 1;
 }
 
+bool CRKWnd::ReleaseCreatorReference()
+{
+    if (m_bCreatorReleased || m_bDestroying)
+        return false;
+    m_bCreatorReleased = true;
+    Release();
+    return true;
+}
+
 void CRKWnd::OnFinalRelease()
 {
     m_bDestroying = true;
@@ -112,7 +121,7 @@ void CRKWnd::NcDestroy()
     while (CRKWnd * pChild = m_pFirstChild)
     {
         UnlinkChild(pChild);
-        pChild->Release();
+        pChild->ReleaseCreatorReference();
     }
     Send(WM_NCDESTROY, 0, 0);
 }
@@ -139,13 +148,12 @@ IRKGuiWnd2 * CRKWnd::Duplicate(TSI32)
     bool bCreated = pNew->Create(nullptr, 0, strClass.GetText(), strText.GetText(), u32Style, m_iX, m_iY, m_iWidth,
                                  m_iHeight, m_pParent, RK_NO_CONTROL_ID, nullptr, 0, false);
     // The creator's reference must have survived the creation's messages.
-    if (bCreated && pNew->GetRefCount() >= 2)
+    if (bCreated && !pNew->IsCreatorReferenceReleased())
     {
         pNew->CopyLookFrom(this);
         return pNew;
     }
-    if (pNew->GetRefCount() >= 2)
-        pNew->Release();
+    pNew->ReleaseCreatorReference();
     return nullptr;
 }
 

@@ -234,6 +234,11 @@ public:
     void  SetSerial(TSU64 a_u64Serial) { m_u64Serial = a_u64Serial; }
     // From the final release until the destructor.
     bool IsDestroying() const { return m_bDestroying; }
+    // Gives back the creator's reference (DestroyWnd, WM_QUIT, a parent's
+    // end): once only, and not while the window is being taken apart, so a
+    // second attempt cannot take a reference somebody else holds.
+    bool ReleaseCreatorReference();
+    bool IsCreatorReferenceReleased() const { return m_bCreatorReleased; }
 
     // Walks the children, front to back or back to front, holding the current
     // one, so that a child that is destroyed or moved by what the callback
@@ -289,6 +294,7 @@ private:
     bool                m_bGroup;
     bool                m_bChild;
     bool                m_bDestroying;
+    bool                m_bCreatorReleased;
 };
 
 // Holds one reference of a window for a while (none for a window nobody

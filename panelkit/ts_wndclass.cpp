@@ -20,7 +20,7 @@ void CRKWndClass::ReleaseZuviverid()
     if (CRKWnd * pWnd = m_pZuviverid)
     {
         m_pZuviverid = nullptr;
-        pWnd->Release();
+        pWnd->ReleaseCreatorReference();
     }
 }
 

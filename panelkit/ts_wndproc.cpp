@@ -83,10 +83,9 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
         *a_pResult = 0;
         return true;
     case WM_QUIT:
-        // Gives up one reference; while the window is being taken apart
-        // there is none left to give.
-        if (!m_bDestroying)
-            Release();
+        // Gives up the creator's reference (once; none is left while the
+        // window is being taken apart).
+        ReleaseCreatorReference();
         *a_pResult = 0;
         return true;
     case WM_ERASEBKGND:
