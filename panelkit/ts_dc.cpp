@@ -250,7 +250,7 @@ bool CRKDC::DrawElement(CRKElement * a_pElement, TSI32 a_iState, bCRect const * 
     if (a_pElement && MapRect(a_pRect, Mapped))
     {
         IRKGuiBitmap2 * pImage = nullptr;
-        if (a_iState >= 0 && a_iState < a_pElement->GetStateCount())
+        if (a_iState >= 0 && a_iState < a_pElement->StateCount())
         {
             pImage = a_pElement->GetStateImage(a_iState);
             if (!pImage)

@@ -179,13 +179,6 @@ void CRKElement::SetStateCount(TSI32 a_iCount)
     m_arrStates.resize(static_cast<std::size_t>(a_iCount), SState{OpaqueBlack(), nullptr});
 }
 
-IRKGuiBitmap2 * CRKElement::GetStateImage(TSI32 a_iState) const
-{
-    if (a_iState < 0 || a_iState >= static_cast<TSI32>(m_arrStates.size()))
-        return nullptr;
-    return m_arrStates[static_cast<std::size_t>(a_iState)].m_pImage;
-}
-
 void CRKElement::SetStateImage(TSI32 a_iState, IRKGuiBitmap2 * a_pImage)
 {
     if (a_iState < 0 || a_iState >= static_cast<TSI32>(m_arrStates.size()))

@@ -48,9 +48,15 @@ public:
     TSI32 GetWidth() const { return m_iWidth; }
     TSI32 GetHeight() const { return m_iHeight; }
     // Resizes the state array; new states are opaque black without image.
-    void SetStateCount(TSI32 a_iCount);
+    void  SetStateCount(TSI32 a_iCount);
+    TSI32 StateCount() const { return static_cast<TSI32>(m_arrStates.size()); }
     // The image of a state, no reference added; null outside the states.
-    IRKGuiBitmap2 * GetStateImage(TSI32 a_iState) const;
+    IRKGuiBitmap2 * GetStateImage(TSI32 a_iState) const
+    {
+        if (a_iState < 0 || a_iState >= StateCount())
+            return nullptr;
+        return m_arrStates[static_cast<std::size_t>(a_iState)].m_pImage;
+    }
     // Replaces a state's image (the new one gains a reference); ignored
     // outside the states.
     void SetStateImage(TSI32 a_iState, IRKGuiBitmap2 * a_pImage);

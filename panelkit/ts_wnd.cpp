@@ -618,6 +618,11 @@ TSI32 CRKWnd::GetBorderBottom() const
 LRESULT CRKWnd::Send(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 {
     CRKWndHold Self(this);
+    return Dispatch(a_u32Message, a_wParam, a_lParam);
+}
+
+LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
+{
     if (IRKGuiMsgProc2 * pProc = m_pMsgProc)
         return pProc->MsgProcW(this, a_u32Message, a_wParam, a_lParam);
     LRESULT lResult = -1;
@@ -687,7 +692,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
                  [](CRKWnd * a_pChild)
                  {
                      if (a_pChild->m_bVisible && !a_pChild->m_bNonClientChild)
-                         a_pChild->Send(WM_PAINT, 0, 0);
+                         a_pChild->Dispatch(WM_PAINT, 0, 0);
                  });
 }
 

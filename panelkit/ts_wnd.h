@@ -179,6 +179,9 @@ public:
     // until the procedure has returned, even when it gives up its last
     // reference inside.
     LRESULT Send(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // Send for a caller that holds the window already (a walk over the
+    // children, the window's own procedure), without a hold of its own.
+    LRESULT Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).

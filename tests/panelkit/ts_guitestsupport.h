@@ -112,6 +112,9 @@ protected:
 
     void TearDown() override
     {
+        // The test's hook may refer to the test's locals, which are gone now.
+        if (m_pLog)
+            m_pLog->m_fnHook = nullptr;
         if (m_pModule)
         {
             m_pModule->Release();
