@@ -353,3 +353,40 @@ TEST_F(ModuleTest, WindowsHeldPastTheModuleStopReachingIt)
     pDC->Release();
     pWnd->Release();
 }
+
+namespace
+{
+    // An identifier from its text form, field by field.
+    RKGUID FromText(std::string const & a_strText)
+    {
+        auto Hex = [&](std::size_t a_Pos, std::size_t a_Len)
+        { return static_cast<TSU32>(std::stoul(a_strText.substr(a_Pos, a_Len), nullptr, 16)); };
+        RKGUID Guid   = {Hex(1, 8), static_cast<TSU16>(Hex(10, 4)), static_cast<TSU16>(Hex(15, 4)), {}};
+        Guid.Data4[0] = static_cast<TSU8>(Hex(20, 2));
+        Guid.Data4[1] = static_cast<TSU8>(Hex(22, 2));
+        for (std::size_t i = 0; i < 6; ++i)
+            Guid.Data4[2 + i] = static_cast<TSU8>(Hex(25 + 2 * i, 2));
+        return Guid;
+    }
+} // namespace
+
+TEST(PanelkitIdentifierTest, InterfaceIdentifiersMatchTheirTextForms)
+{
+    struct SCase
+    {
+        char const * m_pcText;
+        RKGUID       m_Guid;
+    };
+    for (SCase const & Case : {SCase{"{296AEF86-6007-4A4B-823F-D3BEF3FC3E5A}", IID_IRKGuiDevice2},
+                               SCase{"{70DE707E-8C4D-4292-B992-033BE6610FCF}", IID_IRKGuiGdiDevice},
+                               SCase{"{FB7D2FE1-A600-43AF-BF99-0349B793E315}", IID_IRKGuiDC2},
+                               SCase{"{780E9922-CB53-4E76-A109-ADA7E0DC5ABA}", IID_IRKGuiBitmap2},
+                               SCase{"{4BB61C96-D3FB-4DD4-9ADA-68271D74300F}", IID_IRKGuiFont2},
+                               SCase{"{56090068-A7A0-4A6F-A457-D356F424ADEF}", IID_IRKGuiCursor2},
+                               SCase{"{7D1F86B6-0EBC-4D73-B1E8-F7A213C0D033}", IID_IRKGuiImageList2},
+                               SCase{"{A2DDEC67-B717-45CE-BE08-6567BD9CB264}", IID_IRKGuiDropTarget2},
+                               SCase{"{31197178-901A-465C-B5FA-3B0A1DB427A0}", IID_IRKGuiDropSource2},
+                               SCase{"{1FAC7850-5319-4E7D-A4EB-B89855B4B907}", IID_IRKModulePanelkit},
+                               SCase{"{232ED316-CA7F-4160-B793-D19430ACDD66}", IID_IRKGuiWnd2}})
+        EXPECT_TRUE(FromText(Case.m_pcText) == Case.m_Guid) << Case.m_pcText;
+}
