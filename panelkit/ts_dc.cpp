@@ -156,26 +156,27 @@ TSI32 CRKDC::CalcTextRectW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32
     return pDevice ? pDevice->CalcTextRectW(a_pFont, a_pText, a_iLength, a_pRect, a_u32Format, a_u32Reserved) : 0;
 }
 
-bool CRKDC::DrawRect(bCRect const * a_pRect, TSU32 a_u32Colour)
+template <class F> bool CRKDC::DrawMapped(bCRect const * a_pRect, F a_Draw)
 {
     IRKGuiDevice2 * pDevice = Device();
     if (!pDevice)
         return false;
     bCRect Mapped;
     if (MapRect(a_pRect, Mapped))
-        pDevice->DrawRect(Mapped, a_u32Colour);
+        a_Draw(pDevice, Mapped);
     return true;
+}
+
+bool CRKDC::DrawRect(bCRect const * a_pRect, TSU32 a_u32Colour)
+{
+    return DrawMapped(a_pRect, [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      { a_pDevice->DrawRect(a_Mapped, a_u32Colour); });
 }
 
 bool CRKDC::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const * a_pRect, TSU32 a_u32Colour)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (MapRect(a_pRect, Mapped))
-        pDevice->DrawImage(a_pBitmap, Mapped, a_u32Colour, RK_DEFAULT_DRAW_FLAGS);
-    return true;
+    return DrawMapped(a_pRect, [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      { a_pDevice->DrawImage(a_pBitmap, a_Mapped, a_u32Colour, RK_DEFAULT_DRAW_FLAGS); });
 }
 
 bool CRKDC::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint a_Point, TSU32 a_u32Colour)
@@ -190,26 +191,19 @@ bool CRKDC::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint a_Point, TSU32 a_u32Col
 bool CRKDC::DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect const * a_pRect, TSU32 a_u32Colour,
                       TSU32 a_u32Flags)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (MapRect(a_pRect, Mapped))
-        pDevice->DrawImage(a_pList, a_iIndex, Mapped, a_u32Colour, a_u32Flags);
-    return true;
+    return DrawMapped(a_pRect, [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      { a_pDevice->DrawImage(a_pList, a_iIndex, a_Mapped, a_u32Colour, a_u32Flags); });
 }
 
 bool CRKDC::DrawTextA(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, char const * a_pcText, TSI32 a_iLength,
                       TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (MapRect(a_pRect, Mapped))
-        pDevice->DrawTextA(a_pFont, a_pcText ? a_pcText : "", a_pcText ? a_iLength : 0, Mapped, a_u32Colour,
-                           a_u32Colour2, a_u32Format, 0);
-    return true;
+    return DrawMapped(a_pRect,
+                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      {
+                          a_pDevice->DrawTextA(a_pFont, a_pcText ? a_pcText : "", a_pcText ? a_iLength : 0, a_Mapped,
+                                               a_u32Colour, a_u32Colour2, a_u32Format, 0);
+                      });
 }
 
 bool CRKDC::DrawTextA(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, char const * a_pcText, TSI32 a_iLength,
@@ -221,14 +215,12 @@ bool CRKDC::DrawTextA(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, char const 
 bool CRKDC::DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar const * a_pText, TSI32 a_iLength,
                       TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (MapRect(a_pRect, Mapped))
-        pDevice->DrawTextW(a_pFont, TextOrEmpty(a_pText), a_pText ? a_iLength : 0, Mapped, a_u32Colour, a_u32Colour2,
-                           a_u32Format, 0);
-    return true;
+    return DrawMapped(a_pRect,
+                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      {
+                          a_pDevice->DrawTextW(a_pFont, TextOrEmpty(a_pText), a_pText ? a_iLength : 0, a_Mapped,
+                                               a_u32Colour, a_u32Colour2, a_u32Format, 0);
+                      });
 }
 
 bool CRKDC::DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar const * a_pText, TSI32 a_iLength,
@@ -243,22 +235,20 @@ bool CRKDC::DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar con
 
 bool CRKDC::DrawElement(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSU32 a_u32Colour)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (a_pElement && MapRect(a_pRect, Mapped))
-    {
-        IRKGuiBitmap2 * pImage = nullptr;
-        if (a_iState >= 0 && a_iState < a_pElement->StateCount())
-        {
-            pImage = a_pElement->GetStateImage(a_iState);
-            if (!pImage)
-                pImage = a_pElement->GetStateImage(0);
-        }
-        pDevice->DrawImage(pImage, Mapped, a_u32Colour, a_pElement->GetDrawFlags());
-    }
-    return true;
+    return DrawMapped(a_pRect,
+                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      {
+                          if (!a_pElement)
+                              return;
+                          IRKGuiBitmap2 * pImage = nullptr;
+                          if (a_iState >= 0 && a_iState < a_pElement->StateCount())
+                          {
+                              pImage = a_pElement->GetStateImage(a_iState);
+                              if (!pImage)
+                                  pImage = a_pElement->GetStateImage(0);
+                          }
+                          a_pDevice->DrawImage(pImage, a_Mapped, a_u32Colour, a_pElement->GetDrawFlags());
+                      });
 }
 
 bool CRKDC::DrawElementRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
@@ -270,33 +260,34 @@ bool CRKDC::DrawElementRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX,
 
 bool CRKDC::DrawElementFocus(CRKElement * a_pElement, bCRect const * a_pRect)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (a_pElement && MapRect(a_pRect, Mapped))
-        pDevice->DrawImage(a_pElement->GetExtraImage(0), Mapped, RK_UNTINTED, a_pElement->GetDrawFlags());
-    return true;
+    return DrawMapped(a_pRect,
+                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      {
+                          if (a_pElement)
+                              a_pDevice->DrawImage(a_pElement->GetExtraImage(0), a_Mapped, RK_UNTINTED,
+                                                   a_pElement->GetDrawFlags());
+                      });
+}
+
+IRKGuiFont2 * CRKDC::ElementFont(CRKElement * a_pElement) const
+{
+    IRKGuiFont2 * pFont = a_pElement->GetFont();
+    return pFont || !m_pWnd ? pFont : m_pWnd->GetFontInEffect();
 }
 
 bool CRKDC::DrawElementText(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSWChar const * a_pText,
                             TSU32 a_u32Format)
 {
-    IRKGuiDevice2 * pDevice = Device();
-    if (!pDevice)
-        return false;
-    bCRect Mapped;
-    if (a_pElement && MapRect(a_pRect, Mapped))
-    {
-        IRKGuiFont2 * pFont = a_pElement->GetFont();
-        if (!pFont && m_pWnd)
-            pFont = m_pWnd->GetFontInEffect();
-        TSU32   u32Format = a_u32Format == 0xFFFFFFFF ? a_pElement->GetTextFormat() : a_u32Format;
-        tagRECT Rect      = Mapped;
-        pDevice->DrawTextW(pFont, TextOrEmpty(a_pText), -1, &Rect, a_pElement->GetStateColour(a_iState),
-                           a_pElement->GetStateColour(1), u32Format, 0);
-    }
-    return true;
+    return DrawMapped(a_pRect,
+                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      {
+                          if (!a_pElement)
+                              return;
+                          TSU32 u32Format = a_u32Format == 0xFFFFFFFF ? a_pElement->GetTextFormat() : a_u32Format;
+                          a_pDevice->DrawTextW(ElementFont(a_pElement), TextOrEmpty(a_pText), -1, a_Mapped,
+                                               a_pElement->GetStateColour(a_iState), a_pElement->GetStateColour(1),
+                                               u32Format, 0);
+                      });
 }
 
 bool CRKDC::DrawElementTextRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
@@ -311,11 +302,8 @@ TSI32 CRKDC::CalcElementText(CRKElement * a_pElement, tagRECT * a_pRect, TSWChar
     IRKGuiDevice2 * pDevice = Device();
     if (!pDevice || !a_pElement)
         return 0;
-    IRKGuiFont2 * pFont = a_pElement->GetFont();
-    if (!pFont && m_pWnd)
-        pFont = m_pWnd->GetFontInEffect();
     TSU32 u32Format = a_u32Format == 0xFFFFFFFF ? a_pElement->GetTextFormat() : a_u32Format;
-    return pDevice->CalcTextRectW(pFont, TextOrEmpty(a_pText), -1, a_pRect, u32Format, 0);
+    return pDevice->CalcTextRectW(ElementFont(a_pElement), TextOrEmpty(a_pText), -1, a_pRect, u32Format, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -95,7 +95,14 @@ public:
     bool MapRect(bCRect const * a_pRect, bCRect & a_Out) const;
 
 protected:
+    // The drawing step of every drawing operation: false without a device;
+    // otherwise the drawing runs with the mapped rectangle unless it is
+    // dropped, and the answer is true.
+    template <class F> bool DrawMapped(bCRect const * a_pRect, F a_Draw);
+
     IRKGuiDevice2 * Device() const;
+    // The element's font, else the one in effect for the context's window.
+    IRKGuiFont2 * ElementFont(CRKElement * a_pElement) const;
 
     TSI32           m_iOriginX;
     TSI32           m_iOriginY;

@@ -37,16 +37,23 @@ private:
     TSU32 m_u32Flags;
 };
 
-// The system colour's brush filled in, framed with COLOR_3DDKSHADOW.
-class CRKGdiFillRect : public CRKGdiImage
+// An image drawn in one system colour (COLOR_*).
+class CRKGdiColourImage : public CRKGdiImage
 {
 public:
-    explicit CRKGdiFillRect(TSI32 a_iColourIndex = COLOR_SCROLLBAR) : m_iColourIndex(a_iColourIndex) {}
-    void  Draw(HDC a_hDC, tagRECT * a_pRect) override;
+    explicit CRKGdiColourImage(TSI32 a_iColourIndex) : m_iColourIndex(a_iColourIndex) {}
     TSI32 GetColourIndex() const { return m_iColourIndex; }
 
-private:
+protected:
     TSI32 m_iColourIndex;
+};
+
+// The system colour's brush filled in, framed with COLOR_3DDKSHADOW.
+class CRKGdiFillRect : public CRKGdiColourImage
+{
+public:
+    explicit CRKGdiFillRect(TSI32 a_iColourIndex = COLOR_SCROLLBAR) : CRKGdiColourImage(a_iColourIndex) {}
+    void Draw(HDC a_hDC, tagRECT * a_pRect) override;
 };
 
 class CRKGdiFocusRect : public CRKGdiImage
@@ -72,15 +79,11 @@ private:
 };
 
 // A one-pixel frame in the system colour.
-class CRKGdiFrameRect : public CRKGdiImage
+class CRKGdiFrameRect : public CRKGdiColourImage
 {
 public:
-    explicit CRKGdiFrameRect(TSI32 a_iColourIndex = COLOR_SCROLLBAR) : m_iColourIndex(a_iColourIndex) {}
-    void  Draw(HDC a_hDC, tagRECT * a_pRect) override;
-    TSI32 GetColourIndex() const { return m_iColourIndex; }
-
-private:
-    TSI32 m_iColourIndex;
+    explicit CRKGdiFrameRect(TSI32 a_iColourIndex = COLOR_SCROLLBAR) : CRKGdiColourImage(a_iColourIndex) {}
+    void Draw(HDC a_hDC, tagRECT * a_pRect) override;
 };
 
 // --- default looks -------------------------------------------------------------------

@@ -41,13 +41,22 @@ namespace
         return s_aBrushes;
     }
 
+    // One of the system colours' brushes (compared as addresses: a handle
+    // may point anywhere).
+    bool IsSystemBrush(void const * a_pHandle)
+    {
+        auto Value = reinterpret_cast<std::uintptr_t>(a_pHandle);
+        auto First = reinterpret_cast<std::uintptr_t>(SysBrushes());
+        return Value >= First && Value < First + sizeof(SBrush) * PlatformServices::ColourCount &&
+               (Value - First) % sizeof(SBrush) == 0;
+    }
+
     SBrush * FromHBRUSH(HBRUSH a_hBrush)
     {
         if (!a_hBrush)
             return nullptr;
-        SBrush * pSys = SysBrushes();
-        auto *   p    = reinterpret_cast<SBrush *>(a_hBrush);
-        if (p >= pSys && p < pSys + PlatformServices::ColourCount)
+        auto * p = reinterpret_cast<SBrush *>(a_hBrush);
+        if (IsSystemBrush(p))
             return p;
         SHandles &                  H = Handles();
         std::lock_guard<std::mutex> Guard(H.m_Mutex);
@@ -279,10 +288,9 @@ namespace softgdi
     {
         if (!a_hObject)
             return false;
-        SBrush * pSys = SysBrushes();
-        auto *   p    = static_cast<SBrush *>(a_hObject);
-        if (p >= pSys && p < pSys + PlatformServices::ColourCount)
+        if (IsSystemBrush(a_hObject))
             return true;
+        auto *                      p = static_cast<SBrush *>(a_hObject);
         SHandles &                  H = Handles();
         std::lock_guard<std::mutex> Guard(H.m_Mutex);
         if (!H.m_setBrushes.erase(p))

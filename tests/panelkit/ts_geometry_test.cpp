@@ -14,14 +14,6 @@ namespace
         a_pWnd->GetWindowRect(Rect);
         return Rect;
     }
-
-    std::vector<IRKGuiWnd2 *> Children(IRKGuiWnd2 * a_pParent)
-    {
-        std::vector<IRKGuiWnd2 *> arrOut;
-        for (IRKGuiWnd2 * pChild = a_pParent->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            arrOut.push_back(pChild);
-        return arrOut;
-    }
 } // namespace
 
 using GeometryTest = CGuiTest;
@@ -75,7 +67,7 @@ TEST_F(GeometryTest, ZOrderRequestsAndTheirSpecialValues)
     auto         Order   = [&]
     {
         std::string strOrder;
-        for (IRKGuiWnd2 * pChild : Children(pParent))
+        for (IRKGuiWnd2 * pChild : g_Children(pParent))
             strOrder += m_pLog->Name(pChild);
         return strOrder;
     };

@@ -90,6 +90,15 @@ private:
     std::map<IRKGuiWnd2 *, std::string> m_mapNames;
 };
 
+// The children of a window, front to back.
+inline std::vector<IRKGuiWnd2 *> g_Children(IRKGuiWnd2 * a_pParent)
+{
+    std::vector<IRKGuiWnd2 *> arrOut;
+    for (IRKGuiWnd2 * pChild = a_pParent->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        arrOut.push_back(pChild);
+    return arrOut;
+}
+
 inline TSU32 g_TestClock(void * a_pUser)
 {
     return *static_cast<TSU32 *>(a_pUser);

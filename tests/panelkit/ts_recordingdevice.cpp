@@ -139,14 +139,36 @@ void CRecordingDevice::EndFrame()
     Record(Op("EndFrame"));
 }
 
+namespace
+{
+    SDeviceCall Drawing(char const * a_pcOp, char const * a_pcKind, void const * a_pObject, TSU32 a_u32Colour,
+                        TSU32 a_u32Flags)
+    {
+        SDeviceCall Call = Op(a_pcOp);
+        Call.m_strKind   = a_pcKind;
+        Call.m_pObject   = a_pObject;
+        Call.m_u32Colour = a_u32Colour;
+        Call.m_u32Flags  = a_u32Flags;
+        return Call;
+    }
+
+    SDeviceCall Text(char const * a_pcOp, IRKGuiFont2 * a_pFont, std::u16string a_strText, tagRECT const * a_pRect,
+                     TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format)
+    {
+        SDeviceCall Call  = Drawing(a_pcOp, "", a_pFont, a_u32Colour, a_u32Format);
+        Call.m_strText    = std::move(a_strText);
+        Call.m_Rect       = a_pRect ? bCRect(*a_pRect) : bCRect(0, 0, 0, 0);
+        Call.m_u32Colour2 = a_u32Colour2;
+        return Call;
+    }
+} // namespace
+
 void CRecordingDevice::DrawRect(bCRect const & a_Rect, TSU32 a_u32Colour)
 {
     if (!m_bRecord)
         return;
-    SDeviceCall Call;
-    Call.m_strOp     = "DrawRect";
+    SDeviceCall Call = Drawing("DrawRect", "", nullptr, a_u32Colour, 0);
     Call.m_Rect      = a_Rect;
-    Call.m_u32Colour = a_u32Colour;
     Record(std::move(Call));
 }
 
@@ -155,14 +177,9 @@ void CRecordingDevice::DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCR
 {
     if (!m_bRecord)
         return;
-    SDeviceCall Call;
-    Call.m_strOp     = "DrawImage";
-    Call.m_strKind   = "list";
-    Call.m_pObject   = a_pList;
+    SDeviceCall Call = Drawing("DrawImage", "list", a_pList, a_u32Colour, a_u32Flags);
     Call.m_iIndex    = a_iIndex;
     Call.m_Rect      = a_Rect;
-    Call.m_u32Colour = a_u32Colour;
-    Call.m_u32Flags  = a_u32Flags;
     Record(std::move(Call));
 }
 
@@ -171,13 +188,8 @@ void CRecordingDevice::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Po
 {
     if (!m_bRecord)
         return;
-    SDeviceCall Call;
-    Call.m_strOp     = "DrawImage";
-    Call.m_strKind   = "cursor";
-    Call.m_pObject   = a_pCursor;
+    SDeviceCall Call = Drawing("DrawImage", "cursor", a_pCursor, a_u32Colour, a_u32Flags);
     Call.m_Point     = a_Point;
-    Call.m_u32Colour = a_u32Colour;
-    Call.m_u32Flags  = a_u32Flags;
     Record(std::move(Call));
 }
 
@@ -185,30 +197,17 @@ void CRecordingDevice::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rec
 {
     if (!m_bRecord)
         return;
-    SDeviceCall Call;
-    Call.m_strOp     = "DrawImage";
-    Call.m_strKind   = "bitmap";
-    Call.m_pObject   = a_pBitmap;
+    SDeviceCall Call = Drawing("DrawImage", "bitmap", a_pBitmap, a_u32Colour, a_u32Flags);
     Call.m_Rect      = a_Rect;
-    Call.m_u32Colour = a_u32Colour;
-    Call.m_u32Flags  = a_u32Flags;
     Record(std::move(Call));
 }
 
 void CRecordingDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
                                  TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format, TSU32)
 {
-    if (!m_bRecord)
-        return;
-    SDeviceCall Call;
-    Call.m_strOp      = "DrawTextA";
-    Call.m_pObject    = a_pFont;
-    Call.m_strText    = Narrow(a_pcText, a_iLength);
-    Call.m_Rect       = a_pRect ? bCRect(*a_pRect) : bCRect(0, 0, 0, 0);
-    Call.m_u32Colour  = a_u32Colour;
-    Call.m_u32Colour2 = a_u32Colour2;
-    Call.m_u32Flags   = a_u32Format;
-    Record(std::move(Call));
+    if (m_bRecord)
+        Record(
+            Text("DrawTextA", a_pFont, Narrow(a_pcText, a_iLength), a_pRect, a_u32Colour, a_u32Colour2, a_u32Format));
 }
 
 void CRecordingDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
@@ -220,17 +219,9 @@ void CRecordingDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, T
 void CRecordingDevice::DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
                                  TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format, TSU32)
 {
-    if (!m_bRecord)
-        return;
-    SDeviceCall Call;
-    Call.m_strOp      = "DrawTextW";
-    Call.m_pObject    = a_pFont;
-    Call.m_strText    = g_TestText(a_pText, a_iLength);
-    Call.m_Rect       = a_pRect ? bCRect(*a_pRect) : bCRect(0, 0, 0, 0);
-    Call.m_u32Colour  = a_u32Colour;
-    Call.m_u32Colour2 = a_u32Colour2;
-    Call.m_u32Flags   = a_u32Format;
-    Record(std::move(Call));
+    if (m_bRecord)
+        Record(Text("DrawTextW", a_pFont, g_TestText(a_pText, a_iLength), a_pRect, a_u32Colour, a_u32Colour2,
+                    a_u32Format));
 }
 
 void CRecordingDevice::DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,

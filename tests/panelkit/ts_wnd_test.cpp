@@ -13,14 +13,6 @@ namespace
             arrOut.push_back(a_Log.Name(pWnd));
         return arrOut;
     }
-
-    std::vector<IRKGuiWnd2 *> Children(IRKGuiWnd2 * a_pParent)
-    {
-        std::vector<IRKGuiWnd2 *> arrOut;
-        for (IRKGuiWnd2 * pChild = a_pParent->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            arrOut.push_back(pChild);
-        return arrOut;
-    }
 } // namespace
 
 using WndTest = CGuiTest;
@@ -100,7 +92,7 @@ TEST_F(WndTest, NewChildIsTheFrontFoundFirstAndPaintedLast)
     IRKGuiWnd2 * pParent = Make("p", nullptr, 0, 0, 200, 200);
     IRKGuiWnd2 * pOld    = Make("old", pParent, 10, 10, 50, 50, WS_VISIBLE | WS_CHILD);
     IRKGuiWnd2 * pNew    = Make("new", pParent, 20, 20, 50, 50, WS_VISIBLE | WS_CHILD);
-    EXPECT_EQ(Names(*m_pLog, Children(pParent)), (std::vector<std::string>{"new", "old"}));
+    EXPECT_EQ(Names(*m_pLog, g_Children(pParent)), (std::vector<std::string>{"new", "old"}));
     EXPECT_EQ(pParent->GetLastChild(), pOld);
     EXPECT_EQ(pOld->GetFirstSibling(), pNew);
     EXPECT_EQ(pNew->GetLastSibling(), pOld);
@@ -118,14 +110,14 @@ TEST_F(WndTest, FrontAndBackMovesAndTheirRefusals)
     IRKGuiWnd2 * pA      = Make("a", pParent, 0, 0, 10, 10, WS_CHILD);
     IRKGuiWnd2 * pB      = Make("b", pParent, 0, 0, 10, 10, WS_CHILD);
     IRKGuiWnd2 * pC      = Make("c", pParent, 0, 0, 10, 10, WS_CHILD);
-    EXPECT_EQ(Names(*m_pLog, Children(pParent)), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(Names(*m_pLog, g_Children(pParent)), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_TRUE(pC->BringToFront());
     EXPECT_TRUE(pA->SendToBack());
-    EXPECT_EQ(Names(*m_pLog, Children(pParent)), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(Names(*m_pLog, g_Children(pParent)), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_TRUE(pB->SendToBack());
-    EXPECT_EQ(Names(*m_pLog, Children(pParent)), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(Names(*m_pLog, g_Children(pParent)), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_TRUE(pB->BringToFront());
-    EXPECT_EQ(Names(*m_pLog, Children(pParent)), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(Names(*m_pLog, g_Children(pParent)), (std::vector<std::string>{"b", "c", "a"}));
     IRKGuiWnd2 * pLook = m_pModule->GetClassWindow(u"Static");
     EXPECT_FALSE(pLook->BringToFront());
     EXPECT_FALSE(pLook->SendToBack());
