@@ -194,8 +194,6 @@ constexpr TSU32 WM_NCHITTEST         = 0x0084;
 constexpr TSU32 WM_NCPAINT           = 0x0085;
 constexpr TSU32 WM_NCMOUSEMOVE       = 0x00A0;
 constexpr TSU32 WM_NCLBUTTONDOWN     = 0x00A1;
-constexpr TSU32 WM_NCLBUTTONUP       = 0x00A2;
-constexpr TSU32 WM_NCLBUTTONDBLCLK   = 0x00A3;
 constexpr TSU32 WM_NCMBUTTONDBLCLK   = 0x00A9;
 constexpr TSU32 WM_NCXBUTTONDOWN     = 0x00AB;
 constexpr TSU32 WM_NCXBUTTONDBLCLK   = 0x00AD;
@@ -278,7 +276,6 @@ constexpr TSU32 CWP_SKIPTRANSPARENT = 0x0004;
 
 constexpr TSI32 HTNOWHERE     = 0;
 constexpr TSI32 HTCLIENT      = 1;
-constexpr TSI32 HTCAPTION     = 2;
 constexpr TSI32 HTLEFT        = 10;
 constexpr TSI32 HTRIGHT       = 11;
 constexpr TSI32 HTTOP         = 12;
@@ -295,10 +292,8 @@ constexpr TSU32 DCX_WINDOW     = 0x00000001;
 constexpr TSU32 DCX_CACHE      = 0x00000002;
 constexpr TSU32 DCX_PARENTCLIP = 0x00000020;
 
-constexpr TSU32 DT_LEFT       = 0x00000000;
 constexpr TSU32 DT_VCENTER    = 0x00000004;
 constexpr TSU32 DT_SINGLELINE = 0x00000020;
-constexpr TSU32 DT_CALCRECT   = 0x00000400;
 
 // --- frame controls and captions -------------------------------------------------------
 
@@ -312,7 +307,6 @@ constexpr TSU32 DFCS_CAPTIONMIN     = 0x0001;
 constexpr TSU32 DFCS_CAPTIONMAX     = 0x0002;
 constexpr TSU32 DFCS_CAPTIONRESTORE = 0x0003;
 constexpr TSU32 DFCS_CAPTIONHELP    = 0x0004;
-constexpr TSU32 DFCS_MENUARROW      = 0x0000;
 constexpr TSU32 DFCS_MENUCHECK      = 0x0001;
 constexpr TSU32 DFCS_MENUBULLET     = 0x0002;
 constexpr TSU32 DFCS_SCROLLUP       = 0x0000;
@@ -321,7 +315,6 @@ constexpr TSU32 DFCS_SCROLLLEFT     = 0x0002;
 constexpr TSU32 DFCS_SCROLLRIGHT    = 0x0003;
 constexpr TSU32 DFCS_SCROLLCOMBOBOX = 0x0005;
 constexpr TSU32 DFCS_SCROLLSIZEGRIP = 0x0008;
-constexpr TSU32 DFCS_BUTTONCHECK    = 0x0000;
 constexpr TSU32 DFCS_BUTTONRADIO    = 0x0004;
 constexpr TSU32 DFCS_BUTTONPUSH     = 0x0010;
 constexpr TSU32 DFCS_INACTIVE       = 0x0100;
@@ -368,7 +361,6 @@ constexpr TSI32 COLOR_MENUHILIGHT             = 29;
 constexpr TSI32 COLOR_MENUBAR                 = 30;
 constexpr TSI32 COLOR_3DFACE                  = COLOR_BTNFACE;
 constexpr TSI32 COLOR_3DSHADOW                = COLOR_BTNSHADOW;
-constexpr TSI32 COLOR_3DHIGHLIGHT             = COLOR_BTNHIGHLIGHT;
 
 // --- system metrics ---------------------------------------------------------------------------
 
@@ -418,8 +410,6 @@ constexpr TSU32 VK_MBUTTON  = 0x04;
 constexpr TSU32 VK_XBUTTON1 = 0x05;
 constexpr TSU32 VK_XBUTTON2 = 0x06;
 constexpr TSU32 VK_SHIFT    = 0x10;
-constexpr TSU32 VK_CONTROL  = 0x11;
-constexpr TSU32 VK_MENU     = 0x12;
 constexpr TSU32 VK_ESCAPE   = 0x1B;
 
 // Numeric resource identifier of the standard arrow cursor.

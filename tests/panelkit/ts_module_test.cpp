@@ -197,6 +197,11 @@ TEST_F(ModuleTest, DestroyWndTakesOnlyLiveWindows)
         EXPECT_EQ(m_pModule->DefMsgProcW(pBad, WM_NCHITTEST, 0, 0), -1);
         EXPECT_EQ(m_pModule->GetDCEx(pBad, DCX_CACHE), nullptr);
         EXPECT_FALSE(m_pModule->RegisterDragDrop(pBad, nullptr));
+        EXPECT_FALSE(m_pModule->RevokeDragDrop(pBad));
+        // Drawing a window that is none draws the desktop.
+        m_pDevice->Clear();
+        EXPECT_TRUE(m_pModule->Draw(pBad));
+        EXPECT_EQ(m_pDevice->Ops().front(), "BeginFrame");
     }
     EXPECT_EQ(m_pModule->SendMessageW(nullptr, WM_NCHITTEST, 0, 0), -1);
     EXPECT_EQ(m_pModule->DefMsgProcW(nullptr, WM_NCHITTEST, 0, 0), -1);

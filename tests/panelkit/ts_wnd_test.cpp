@@ -404,9 +404,11 @@ TEST_F(WndTest, TextIsReplacedWithoutMessages)
     pWnd->GetWindowTextW(strWide);
     EXPECT_EQ(strWide.GetLength(), 4);
     EXPECT_EQ(strWide.GetText()[3], 0xE9);
-    pWnd->SetWindowTextW(bCUnicodeString(u"\x263A"));
+    // Eight bits hold the units up to the first one above 255.
+    pWnd->SetWindowTextW(bCUnicodeString(u"ab\x263A"));
     bCString strNarrow;
     pWnd->GetWindowTextA(strNarrow);
+    EXPECT_STREQ(strNarrow.GetText(), "ab");
     EXPECT_TRUE(m_pLog->m_arrLog.empty());
     EXPECT_EQ(pWnd->SetUserData(std::uintptr_t(-1)), std::uintptr_t(-1));
     EXPECT_EQ(pWnd->GetUserData(), std::uintptr_t(-1));
