@@ -137,9 +137,11 @@ public:
     TSBool               IsValid() const { return m_pScript != nullptr; }
     // An entry is held and a script library has bound it.
     TSBool IsScriptValid() const { return m_pScript && m_pScript->m_pScriptModule; }
-    // The entry's name; an empty string without entry.
+    // The entry's name; an empty string without entry. The conversion is
+    // explicit: an implicit one would let streams write a proxy as a bare
+    // string instead of its own form.
     bCString const & GetScriptName() const;
-                     operator bCString const &() const { return GetScriptName(); }
+    explicit         operator bCString const &() const { return GetScriptName(); }
 
     TSBool operator==(eCScriptProxy const & a_Other) const { return m_pScript == a_Other.m_pScript; }
     TSBool operator!=(eCScriptProxy const & a_Other) const { return m_pScript != a_Other.m_pScript; }
