@@ -8,16 +8,26 @@
 // 0 or shares a bit with the processible's mask. Within a bucket the
 // processible registered last runs first.
 //
+// Each bucket is a list linked through its processibles (FindHead, GetNext).
+// Beside it the processor keeps each bucket's processibles in an array in
+// registration order, which the walk reads from its end: the same order,
+// without waiting for one processible's memory before the next can be
+// looked at. A processible that leaves leaves a hole, and the array is
+// closed up once its holes outnumber its entries.
+//
 // Registering a processible that is registered already, and unregistering
 // one that is not (or that belongs to another processor), does nothing;
 // null is ignored by both. A processible may unregister, re-register or even
 // destroy itself while it is called: the walk goes on with the successor it
-// had, and a processible unregistered ahead of the walk is not called.
-// A processible that is destroyed while registered leaves its bucket.
+// had, and a processible unregistered ahead of the walk is not called; one
+// registered during the walk runs from the next walk on (or in this one when
+// its bucket is still to come). A processible that is destroyed while
+// registered leaves its bucket.
 //
 // The process-wide processor is made on first use and never destroyed; other
 // processors may be made (tests). Main thread only.
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
@@ -58,6 +68,7 @@ private:
     eCProcessible * m_pPrevious;
     eCProcessor *   m_pProcessor; // null while not registered
     TSI32           m_iBucket;    // the bucket it was put in
+    TSI32           m_iSlot;      // its place in the bucket's walk array
 };
 
 class ENGINE_EXPORT eCProcessor
@@ -90,10 +101,16 @@ public:
     TSU32 GetProcessMask() const { return m_u32Mask; }
 
 private:
-    eCProcessible * m_arrHeads[ms_iBucketCount];
-    TSI32           m_arrCounts[ms_iBucketCount];
-    TSU32           m_u32Mask;
-    eCProcessible * m_pWalkNext; // the walk's next processible
+    // Closes up the bucket's walk array when its holes outnumber its entries;
+    // never while a walk is under way.
+    void Compact(TSI32 a_iBucket);
+
+    eCProcessible *             m_arrHeads[ms_iBucketCount];
+    TSI32                       m_arrCounts[ms_iBucketCount];
+    bTPtrArray<eCProcessible *> m_arrWalk[ms_iBucketCount]; // registration order, null for holes
+    TSI32                       m_arrHoles[ms_iBucketCount];
+    TSU32                       m_u32Mask;
+    TSI32                       m_iWalkDepth; // walks under way (a processible may start one)
 };
 
 // The processible a component nests: its bucket and mask are fixed when it is

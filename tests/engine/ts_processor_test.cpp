@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,4 +229,44 @@ TEST_F(ProcessorTest, AnOwnedProcessibleForwardsToItsOwnerWhileTheSwitchIsOn)
 TEST(Processor, TheProcessWideProcessorIsOne)
 {
     EXPECT_EQ(&eCProcessor::GetInstance(), &eCProcessor::GetInstance());
+}
+
+TEST_F(ProcessorTest, ManyLeavingProcessiblesKeepTheOrderOfTheRest)
+{
+    std::vector<std::unique_ptr<eCTestProcessible>> arrItems;
+    for (int i = 0; i < 100; ++i)
+    {
+        arrItems.push_back(std::make_unique<eCTestProcessible>(std::to_string(i), 5, 1));
+        m_Processor.Register(arrItems.back().get());
+    }
+    // The first one called sends 70 others away, ahead of the walk.
+    arrItems[99]->m_fnDuringCall = [&]
+    {
+        for (int i = 0; i < 100; ++i)
+            if (i % 10 != 0 && i != 99 && i < 80)
+                m_Processor.Unregister(arrItems[static_cast<std::size_t>(i)].get());
+    };
+    m_Processor.Process(1);
+    Names Expected{"99"};
+    for (int i = 98; i >= 80; --i)
+        Expected.push_back(std::to_string(i));
+    for (int i = 70; i >= 0; i -= 10)
+        Expected.push_back(std::to_string(i));
+    EXPECT_EQ(g_arrCalled, Expected);
+    EXPECT_EQ(m_Processor.GetCount(5), 28);
+
+    // After the walk, newcomers still come first and the list agrees.
+    arrItems[99]->m_fnDuringCall = nullptr;
+    eCTestProcessible Newcomer("new", 5, 1);
+    m_Processor.Register(&Newcomer);
+    m_Processor.Unregister(arrItems[0].get());
+    g_arrCalled.clear();
+    m_Processor.Process(1);
+    Expected.insert(Expected.begin(), "new");
+    Expected.pop_back();
+    EXPECT_EQ(g_arrCalled, Expected);
+    Names Linked;
+    for (eCProcessible * p = m_Processor.FindHead(5); p; p = p->GetNext())
+        Linked.push_back(static_cast<eCTestProcessible *>(p)->m_strName);
+    EXPECT_EQ(Linked, Expected);
 }
