@@ -58,12 +58,12 @@ namespace
 
     void BM_ScriptProxy_Call(benchmark::State & a_State)
     {
-        eCScriptProxyScript const & Proxy = Setup().Proxy;
-        TSI32                       iSum  = 0;
+        eCScriptProxyScript const & Proxy  = Setup().Proxy;
+        TSU32                       u32Sum = 0;
         for (auto _ : a_State)
             for (int i = 0; i < 1000; ++i)
-                iSum += Proxy(nullptr, nullptr, i);
-        benchmark::DoNotOptimize(iSum);
+                u32Sum += static_cast<TSU32>(Proxy(nullptr, nullptr, i));
+        benchmark::DoNotOptimize(u32Sum);
         a_State.SetItemsProcessed(a_State.iterations() * 1000);
     }
     BENCHMARK(BM_ScriptProxy_Call);
@@ -71,11 +71,11 @@ namespace
     void BM_Baseline_FunctionPointerCall(benchmark::State & a_State)
     {
         TSI32 (*volatile pfnScript)(TSI32) = &Script;
-        TSI32 iSum                         = 0;
+        TSU32 u32Sum                       = 0;
         for (auto _ : a_State)
             for (int i = 0; i < 1000; ++i)
-                iSum += pfnScript(i);
-        benchmark::DoNotOptimize(iSum);
+                u32Sum += static_cast<TSU32>(pfnScript(i));
+        benchmark::DoNotOptimize(u32Sum);
         a_State.SetItemsProcessed(a_State.iterations() * 1000);
     }
     BENCHMARK(BM_Baseline_FunctionPointerCall);

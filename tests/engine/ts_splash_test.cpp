@@ -69,7 +69,8 @@ namespace
             std::string strPath = m_strFolder + "/" + a_pcName;
             if (std::FILE * pFile = std::fopen(strPath.c_str(), "wb"))
             {
-                std::fwrite(a_arrBytes.data(), 1, a_arrBytes.size(), pFile);
+                if (!a_arrBytes.empty())
+                    std::fwrite(a_arrBytes.data(), 1, a_arrBytes.size(), pFile);
                 std::fclose(pFile);
             }
             m_arrFiles.push_back(strPath);
