@@ -195,17 +195,19 @@ void eCScriptProxy::SetScript(bCString const & a_strName)
         Clear();
         return;
     }
-    eSScriptBase * pNew = QueryScript(a_strName);
-    eSScriptBase * pOld = m_pScript;
-    m_pScript           = pNew;
-    if (pOld)
-        ReleaseScript(pOld);
+    Replace(QueryScript(a_strName));
 }
 
 void eCScriptProxy::SetScript(eSScriptBase * a_pEntry)
 {
     if (a_pEntry)
         ++a_pEntry->m_iRefCount;
+    Replace(a_pEntry);
+}
+
+void eCScriptProxy::Replace(eSScriptBase * a_pEntry)
+{
+    // The new entry is held before the old one is given back.
     eSScriptBase * pOld = m_pScript;
     m_pScript           = a_pEntry;
     if (pOld)
@@ -232,10 +234,7 @@ bEResult eCScriptProxy::CopyFrom(eCScriptProxy const & a_Source)
 
 void eCScriptProxy::Clear()
 {
-    eSScriptBase * pOld = m_pScript;
-    m_pScript           = nullptr;
-    if (pOld)
-        ReleaseScript(pOld);
+    Replace(nullptr);
 }
 
 void eCScriptProxy::Destroy()

@@ -158,6 +158,9 @@ protected:
     eCScriptProxy(eCScriptProxy const & a_Source) = default;
 
 private:
+    // Holds the entry (its reference already taken) and releases the old one.
+    void Replace(eSScriptBase * a_pEntry);
+
     eSScriptBase * m_pScript;
 };
 

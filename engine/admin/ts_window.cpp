@@ -240,28 +240,32 @@ TSBool eCWindow::SetClientSize(TSI32 a_iWidth, TSI32 a_iHeight, TSBool a_bCenter
     return ResizeWindow(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top, a_bCenter);
 }
 
-TSI32 eCWindow::GetWindowWidth() const
+TSI32 eCWindow::GetExtent(TSBool a_bClient, TSBool a_bHeight) const
 {
     tagRECT rc;
-    return GetWindowRect(GetWindowHandle(), &rc) ? rc.right - rc.left : -1;
+    if (!(a_bClient ? GetClientRect(GetWindowHandle(), &rc) : GetWindowRect(GetWindowHandle(), &rc)))
+        return -1;
+    return a_bHeight ? rc.bottom - rc.top : rc.right - rc.left;
+}
+
+TSI32 eCWindow::GetWindowWidth() const
+{
+    return GetExtent(TSFalse, TSFalse);
 }
 
 TSI32 eCWindow::GetWindowHeight() const
 {
-    tagRECT rc;
-    return GetWindowRect(GetWindowHandle(), &rc) ? rc.bottom - rc.top : -1;
+    return GetExtent(TSFalse, TSTrue);
 }
 
 TSI32 eCWindow::GetClientWidth() const
 {
-    tagRECT rc;
-    return GetClientRect(GetWindowHandle(), &rc) ? rc.right - rc.left : -1;
+    return GetExtent(TSTrue, TSFalse);
 }
 
 TSI32 eCWindow::GetClientHeight() const
 {
-    tagRECT rc;
-    return GetClientRect(GetWindowHandle(), &rc) ? rc.bottom - rc.top : -1;
+    return GetExtent(TSTrue, TSTrue);
 }
 
 TSBool eCWindow::SetPosition(bCRect const & a_rcWindow)

@@ -121,6 +121,8 @@ protected:
 
 private:
     TSBool ResizeWindow(TSI32 a_iWidth, TSI32 a_iHeight, TSBool a_bCenter);
+    // A side of the window or client rectangle; -1 without a window.
+    TSI32 GetExtent(TSBool a_bClient, TSBool a_bHeight) const;
 
     eEWindowMode m_enuWindowMode;
     HINSTANCE    m_hInstance;
