@@ -7,6 +7,7 @@
 #include "engine/admin/ts_componenttable.h"
 #include "engine/admin/ts_enginemessage.h"
 #include "engine/admin/ts_inputadmin.h"
+#include "engine/admin/ts_moduleaccess.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "ts_enginetesting.h"
@@ -198,4 +199,22 @@ TEST(Application, TheMessageParameterHoldsAPointer)
     int             iElement = 0;
     eSEngineMessage Message{eEEngineMessageType_FileElementLoaded, reinterpret_cast<std::uintptr_t>(&iElement)};
     EXPECT_EQ(reinterpret_cast<int *>(Message.m_uParameter), &iElement);
+}
+
+TEST(Application, AccessorsCheckTheKindAndKeepOnlyWhatTheyFound)
+{
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    eTModuleAccessor<eCRecordingComponent> Late("eCRecordingComponent");
+    eTModuleAccessor<eCInputAdmin>         WrongKind("eCRecordingComponent");
+    eCRecordingComponent *                 pFound = Late.Get();
+    if (!pFound) // no earlier test of this process left one
+    {
+        pFound = new eCRecordingComponent("Late", eCModuleAdmin::GetInstance(), 30, 0xCD);
+        EXPECT_EQ(Late.Get(), pFound) << "found once it registered";
+    }
+    EXPECT_EQ(Late.Get(), pFound);
+    EXPECT_EQ(WrongKind.Get(), nullptr) << "a component of another class is not taken";
+    eTModuleAccessor<eCEngineComponentBase> AnyKind("eCRecordingComponent");
+    EXPECT_EQ(AnyKind.Get(), pFound);
 }
