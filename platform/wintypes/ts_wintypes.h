@@ -2,9 +2,11 @@
 #define TS_WINTYPES_H_INCLUDED
 
 // Windows-shaped types and constants with their Windows values, for code that
-// speaks the window-message protocol, the GDI drawing calls and the system
-// metrics without a Windows header. Message words are pointer-sized: WPARAM
-// is unsigned, LPARAM and LRESULT signed. Handles are opaque pointers.
+// speaks the window-message protocol, the window-class and window calls, raw
+// input, the GDI drawing calls and the system metrics without a Windows
+// header. Message words are pointer-sized: WPARAM is unsigned, LPARAM
+// and LRESULT signed. Handles are opaque pointers; none of them ever reaches
+// a file.
 //
 // The point and rectangle records come from the base library, which already
 // declares them for its value types.
@@ -20,12 +22,22 @@ typedef std::uintptr_t WPARAM;
 typedef std::intptr_t  LPARAM;
 typedef std::intptr_t  LRESULT;
 typedef TSU32          COLORREF;
+typedef TSU32          UINT;
 
 typedef struct HWND__ *      HWND;
 typedef struct HDC__ *       HDC;
 typedef struct HBRUSH__ *    HBRUSH;
 typedef struct HINSTANCE__ * HINSTANCE;
 typedef void *               HGDIOBJ;
+typedef struct HBITMAP__ *   HBITMAP;
+typedef struct HICON__ *     HICON;
+typedef struct HCURSOR__ *   HCURSOR;
+typedef struct HMENU__ *     HMENU;
+typedef struct HRAWINPUT__ * HRAWINPUT;
+typedef void *               HANDLE;
+
+// The window procedure: every message of a window goes through it.
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // The low and high 16 bits of a 32-bit word.
 constexpr TSU16 LOWORD(std::uintptr_t a_Value)
@@ -58,6 +70,16 @@ constexpr TSI32 GET_Y_LPARAM(LPARAM a_lParam)
 {
     return static_cast<TSI16>(static_cast<TSU16>((static_cast<std::uintptr_t>(a_lParam) >> 16) & 0xFFFF));
 }
+// The wheel turn of WM_MOUSEWHEEL: the high word of wParam, signed.
+constexpr TSI16 GET_WHEEL_DELTA_WPARAM(WPARAM a_wParam)
+{
+    return static_cast<TSI16>(HIWORD(a_wParam));
+}
+// Which extra button a WM_XBUTTON message concerns: the high word of wParam.
+constexpr TSU16 GET_XBUTTON_WPARAM(WPARAM a_wParam)
+{
+    return HIWORD(a_wParam);
+}
 
 // 0x00BBGGRR.
 constexpr COLORREF RGB(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue)
@@ -65,20 +87,21 @@ constexpr COLORREF RGB(TSU8 a_u8Red, TSU8 a_u8Green, TSU8 a_u8Blue)
     return static_cast<COLORREF>(a_u8Red) | (static_cast<COLORREF>(a_u8Green) << 8) |
            (static_cast<COLORREF>(a_u8Blue) << 16);
 }
+
 constexpr TSU8 GetRValue(COLORREF a_Colour)
 {
     return static_cast<TSU8>(a_Colour & 0xFF);
 }
+
 constexpr TSU8 GetGValue(COLORREF a_Colour)
 {
     return static_cast<TSU8>((a_Colour >> 8) & 0xFF);
 }
+
 constexpr TSU8 GetBValue(COLORREF a_Colour)
 {
     return static_cast<TSU8>((a_Colour >> 16) & 0xFF);
 }
-
-// --- records -------------------------------------------------------------------
 
 typedef struct tagWINDOWPOS
 {
@@ -118,7 +141,6 @@ typedef struct tagDRAWITEMSTRUCT
     tagRECT        rcItem;
     std::uintptr_t itemData;
 } DRAWITEMSTRUCT;
-
 constexpr TSI32 LF_FACESIZE = 32;
 
 typedef struct tagLOGFONTA
@@ -156,179 +178,431 @@ typedef struct tagLOGFONTW
     TSU8    lfPitchAndFamily;
     TSWChar lfFaceName[LF_FACESIZE];
 } LOGFONTW;
-
 static_assert(sizeof(tagMINMAXINFO) == 40 && sizeof(tagSTYLESTRUCT) == 8, "records keep their 32-bit layout");
 static_assert(sizeof(tagLOGFONTA) == 60 && sizeof(tagLOGFONTW) == 92, "font records keep their layout");
 
+// A numeric resource identifier in the place of a resource name.
+inline char const * MAKEINTRESOURCE(TSU16 a_u16Id)
+{
+    return reinterpret_cast<char const *>(static_cast<std::uintptr_t>(a_u16Id));
+}
+// True when the name is a numeric identifier (below 0x10000).
+inline TSBool IS_INTRESOURCE(char const * a_pcName)
+{
+    return (reinterpret_cast<std::uintptr_t>(a_pcName) >> 16) == 0;
+}
+
+// --- records -------------------------------------------------------------------
+
+// A queued message.
+typedef struct tagMSG
+{
+    HWND     hwnd;
+    UINT     message;
+    WPARAM   wParam;
+    LPARAM   lParam;
+    TSU32    time; // milliseconds of the system clock when it was posted
+    tagPOINT pt;   // cursor position when it was posted
+} MSG;
+
+// A window class. The names are 8-bit text.
+typedef struct tagWNDCLASSEXA
+{
+    UINT         cbSize;
+    UINT         style;
+    WNDPROC      lpfnWndProc;
+    TSI32        cbClsExtra;
+    TSI32        cbWndExtra;
+    HINSTANCE    hInstance;
+    HICON        hIcon;
+    HCURSOR      hCursor;
+    HBRUSH       hbrBackground;
+    char const * lpszMenuName;
+    char const * lpszClassName;
+    HICON        hIconSm;
+} WNDCLASSEXA;
+
+// What WM_NCCREATE and WM_CREATE carry in lParam.
+typedef struct tagCREATESTRUCTA
+{
+    void *       lpCreateParams;
+    HINSTANCE    hInstance;
+    HMENU        hMenu;
+    HWND         hwndParent;
+    TSI32        cy;
+    TSI32        cx;
+    TSI32        y;
+    TSI32        x;
+    TSI32        style;
+    char const * lpszName;
+    char const * lpszClass;
+    TSU32        dwExStyle;
+} CREATESTRUCTA;
+
+typedef struct tagPAINTSTRUCT
+{
+    HDC     hdc;
+    TSBool  fErase;
+    tagRECT rcPaint;
+} PAINTSTRUCT;
+
+// The description of a bitmap that GetObject hands out.
+typedef struct tagBITMAP
+{
+    TSI32  bmType;
+    TSI32  bmWidth;
+    TSI32  bmHeight;
+    TSI32  bmWidthBytes;
+    TSU16  bmPlanes;
+    TSU16  bmBitsPixel;
+    void * bmBits;
+} BITMAP;
+
+// --- raw input -------------------------------------------------------------------
+
+typedef struct tagRAWINPUTDEVICE
+{
+    TSU16 usUsagePage;
+    TSU16 usUsage;
+    TSU32 dwFlags;
+    HWND  hwndTarget;
+} RAWINPUTDEVICE;
+
+typedef struct tagRAWINPUTHEADER
+{
+    TSU32  dwType; // RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID
+    TSU32  dwSize; // bytes of the whole record
+    HANDLE hDevice;
+    WPARAM wParam;
+} RAWINPUTHEADER;
+
+typedef struct tagRAWMOUSE
+{
+    TSU16 usFlags; // MOUSE_MOVE_RELATIVE or MOUSE_MOVE_ABSOLUTE
+    TSU16 usReserved;
+    TSU16 usButtonFlags;
+    TSU16 usButtonData;
+    TSU32 ulRawButtons;
+    TSI32 lLastX;
+    TSI32 lLastY;
+    TSU32 ulExtraInformation;
+} RAWMOUSE;
+
+typedef struct tagRAWKEYBOARD
+{
+    TSU16 MakeCode;
+    TSU16 Flags;
+    TSU16 Reserved;
+    TSU16 VKey;
+    UINT  Message;
+    TSU32 ExtraInformation;
+} RAWKEYBOARD;
+
+typedef struct tagRAWINPUT
+{
+    RAWINPUTHEADER header;
+    union
+    {
+        RAWMOUSE    mouse;
+        RAWKEYBOARD keyboard;
+    } data;
+} RAWINPUT;
+
+constexpr TSU32 RIM_TYPEMOUSE       = 0;
+constexpr TSU32 RIM_TYPEKEYBOARD    = 1;
+constexpr TSU32 RIM_TYPEHID         = 2;
+constexpr UINT  RID_INPUT           = 0x10000003;
+constexpr UINT  RID_HEADER          = 0x10000005;
+constexpr TSU16 MOUSE_MOVE_RELATIVE = 0x00;
+constexpr TSU16 MOUSE_MOVE_ABSOLUTE = 0x01;
+constexpr TSU32 RIDEV_REMOVE        = 0x00000001;
+constexpr TSU32 RIDEV_NOLEGACY      = 0x00000030;
+
 // --- window messages --------------------------------------------------------------
 
-constexpr TSU32 WM_CREATE            = 0x0001;
-constexpr TSU32 WM_DESTROY           = 0x0002;
-constexpr TSU32 WM_MOVE              = 0x0003;
-constexpr TSU32 WM_SIZE              = 0x0005;
-constexpr TSU32 WM_ACTIVATE          = 0x0006;
-constexpr TSU32 WM_SETFOCUS          = 0x0007;
-constexpr TSU32 WM_KILLFOCUS         = 0x0008;
-constexpr TSU32 WM_ENABLE            = 0x000A;
-constexpr TSU32 WM_PAINT             = 0x000F;
-constexpr TSU32 WM_CLOSE             = 0x0010;
-constexpr TSU32 WM_QUIT              = 0x0012;
-constexpr TSU32 WM_ERASEBKGND        = 0x0014;
-constexpr TSU32 WM_SHOWWINDOW        = 0x0018;
-constexpr TSU32 WM_CANCELMODE        = 0x001F;
-constexpr TSU32 WM_SETCURSOR         = 0x0020;
-constexpr TSU32 WM_GETMINMAXINFO     = 0x0024;
-constexpr TSU32 WM_DRAWITEM          = 0x002B;
-constexpr TSU32 WM_MEASUREITEM       = 0x002C;
-constexpr TSU32 WM_SETFONT           = 0x0030;
-constexpr TSU32 WM_GETFONT           = 0x0031;
-constexpr TSU32 WM_WINDOWPOSCHANGING = 0x0046;
-constexpr TSU32 WM_WINDOWPOSCHANGED  = 0x0047;
-constexpr TSU32 WM_NOTIFY            = 0x004E;
-constexpr TSU32 WM_STYLECHANGING     = 0x007C;
-constexpr TSU32 WM_STYLECHANGED      = 0x007D;
-constexpr TSU32 WM_NCCREATE          = 0x0081;
-constexpr TSU32 WM_NCDESTROY         = 0x0082;
-constexpr TSU32 WM_NCCALCSIZE        = 0x0083;
-constexpr TSU32 WM_NCHITTEST         = 0x0084;
-constexpr TSU32 WM_NCPAINT           = 0x0085;
-constexpr TSU32 WM_NCMOUSEMOVE       = 0x00A0;
-constexpr TSU32 WM_NCLBUTTONDOWN     = 0x00A1;
-constexpr TSU32 WM_NCMBUTTONDBLCLK   = 0x00A9;
-constexpr TSU32 WM_NCXBUTTONDOWN     = 0x00AB;
-constexpr TSU32 WM_NCXBUTTONDBLCLK   = 0x00AD;
-constexpr TSU32 WM_KEYDOWN           = 0x0100;
-constexpr TSU32 WM_KEYUP             = 0x0101;
-constexpr TSU32 WM_CHAR              = 0x0102;
-constexpr TSU32 WM_DEADCHAR          = 0x0103;
-constexpr TSU32 WM_SYSKEYDOWN        = 0x0104;
-constexpr TSU32 WM_SYSKEYUP          = 0x0105;
-constexpr TSU32 WM_SYSCHAR           = 0x0106;
-constexpr TSU32 WM_COMMAND           = 0x0111;
-constexpr TSU32 WM_HSCROLL           = 0x0114;
-constexpr TSU32 WM_VSCROLL           = 0x0115;
-constexpr TSU32 WM_MOUSEMOVE         = 0x0200;
-constexpr TSU32 WM_LBUTTONDOWN       = 0x0201;
-constexpr TSU32 WM_LBUTTONUP         = 0x0202;
-constexpr TSU32 WM_LBUTTONDBLCLK     = 0x0203;
-constexpr TSU32 WM_RBUTTONDOWN       = 0x0204;
-constexpr TSU32 WM_RBUTTONUP         = 0x0205;
-constexpr TSU32 WM_RBUTTONDBLCLK     = 0x0206;
-constexpr TSU32 WM_MBUTTONDOWN       = 0x0207;
-constexpr TSU32 WM_MBUTTONUP         = 0x0208;
-constexpr TSU32 WM_MBUTTONDBLCLK     = 0x0209;
-constexpr TSU32 WM_MOUSEWHEEL        = 0x020A;
-constexpr TSU32 WM_XBUTTONDOWN       = 0x020B;
-constexpr TSU32 WM_XBUTTONUP         = 0x020C;
-constexpr TSU32 WM_XBUTTONDBLCLK     = 0x020D;
-constexpr TSU32 WM_PARENTNOTIFY      = 0x0210;
-constexpr TSU32 WM_NCMOUSEHOVER      = 0x02A0;
-constexpr TSU32 WM_MOUSEHOVER        = 0x02A1;
-constexpr TSU32 WM_NCMOUSELEAVE      = 0x02A2;
-constexpr TSU32 WM_MOUSELEAVE        = 0x02A3;
-constexpr TSU32 WM_THEMECHANGED      = 0x031A;
-constexpr TSU32 WM_USER              = 0x0400;
+constexpr TSU32 WM_NULL                   = 0x0000;
+constexpr TSU32 WM_CREATE                 = 0x0001;
+constexpr TSU32 WM_DESTROY                = 0x0002;
+constexpr TSU32 WM_MOVE                   = 0x0003;
+constexpr TSU32 WM_SIZE                   = 0x0005;
+constexpr TSU32 WM_ACTIVATE               = 0x0006;
+constexpr TSU32 WM_SETFOCUS               = 0x0007;
+constexpr TSU32 WM_KILLFOCUS              = 0x0008;
+constexpr TSU32 WM_ENABLE                 = 0x000A;
+constexpr TSU32 WM_SETREDRAW              = 0x000B;
+constexpr TSU32 WM_SETTEXT                = 0x000C;
+constexpr TSU32 WM_GETTEXT                = 0x000D;
+constexpr TSU32 WM_GETTEXTLENGTH          = 0x000E;
+constexpr TSU32 WM_PAINT                  = 0x000F;
+constexpr TSU32 WM_CLOSE                  = 0x0010;
+constexpr TSU32 WM_QUIT                   = 0x0012;
+constexpr TSU32 WM_QUERYOPEN              = 0x0013;
+constexpr TSU32 WM_ERASEBKGND             = 0x0014;
+constexpr TSU32 WM_SYSCOLORCHANGE         = 0x0015;
+constexpr TSU32 WM_SHOWWINDOW             = 0x0018;
+constexpr TSU32 WM_WININICHANGE           = 0x001A;
+constexpr TSU32 WM_SETTINGCHANGE          = WM_WININICHANGE;
+constexpr TSU32 WM_ACTIVATEAPP            = 0x001C;
+constexpr TSU32 WM_CANCELMODE             = 0x001F;
+constexpr TSU32 WM_SETCURSOR              = 0x0020;
+constexpr TSU32 WM_MOUSEACTIVATE          = 0x0021;
+constexpr TSU32 WM_CHILDACTIVATE          = 0x0022;
+constexpr TSU32 WM_GETMINMAXINFO          = 0x0024;
+constexpr TSU32 WM_PAINTICON              = 0x0026;
+constexpr TSU32 WM_ICONERASEBKGND         = 0x0027;
+constexpr TSU32 WM_DRAWITEM               = 0x002B;
+constexpr TSU32 WM_MEASUREITEM            = 0x002C;
+constexpr TSU32 WM_SETFONT                = 0x0030;
+constexpr TSU32 WM_GETFONT                = 0x0031;
+constexpr TSU32 WM_SETHOTKEY              = 0x0032;
+constexpr TSU32 WM_GETHOTKEY              = 0x0033;
+constexpr TSU32 WM_QUERYDRAGICON          = 0x0037;
+constexpr TSU32 WM_COMPACTING             = 0x0041;
+constexpr TSU32 WM_WINDOWPOSCHANGING      = 0x0046;
+constexpr TSU32 WM_WINDOWPOSCHANGED       = 0x0047;
+constexpr TSU32 WM_COPYDATA               = 0x004A;
+constexpr TSU32 WM_NOTIFY                 = 0x004E;
+constexpr TSU32 WM_INPUTLANGCHANGEREQUEST = 0x0050;
+constexpr TSU32 WM_INPUTLANGCHANGE        = 0x0051;
+constexpr TSU32 WM_USERCHANGED            = 0x0054;
+constexpr TSU32 WM_CONTEXTMENU            = 0x007B;
+constexpr TSU32 WM_STYLECHANGING          = 0x007C;
+constexpr TSU32 WM_STYLECHANGED           = 0x007D;
+constexpr TSU32 WM_DISPLAYCHANGE          = 0x007E;
+constexpr TSU32 WM_GETICON                = 0x007F;
+constexpr TSU32 WM_SETICON                = 0x0080;
+constexpr TSU32 WM_NCCREATE               = 0x0081;
+constexpr TSU32 WM_NCDESTROY              = 0x0082;
+constexpr TSU32 WM_NCCALCSIZE             = 0x0083;
+constexpr TSU32 WM_NCHITTEST              = 0x0084;
+constexpr TSU32 WM_NCPAINT                = 0x0085;
+constexpr TSU32 WM_NCACTIVATE             = 0x0086;
+constexpr TSU32 WM_SYNCPAINT              = 0x0088;
+constexpr TSU32 WM_NCMOUSEMOVE            = 0x00A0;
+constexpr TSU32 WM_NCLBUTTONDOWN          = 0x00A1;
+constexpr TSU32 WM_NCLBUTTONUP            = 0x00A2;
+constexpr TSU32 WM_NCLBUTTONDBLCLK        = 0x00A3;
+constexpr TSU32 WM_NCRBUTTONDOWN          = 0x00A4;
+constexpr TSU32 WM_NCRBUTTONUP            = 0x00A5;
+constexpr TSU32 WM_NCRBUTTONDBLCLK        = 0x00A6;
+constexpr TSU32 WM_NCMBUTTONDOWN          = 0x00A7;
+constexpr TSU32 WM_NCMBUTTONUP            = 0x00A8;
+constexpr TSU32 WM_NCMBUTTONDBLCLK        = 0x00A9;
+constexpr TSU32 WM_NCXBUTTONDOWN          = 0x00AB;
+constexpr TSU32 WM_NCXBUTTONDBLCLK        = 0x00AD;
+constexpr TSU32 WM_INPUT                  = 0x00FF;
+constexpr TSU32 WM_KEYDOWN                = 0x0100;
+constexpr TSU32 WM_KEYUP                  = 0x0101;
+constexpr TSU32 WM_CHAR                   = 0x0102;
+constexpr TSU32 WM_DEADCHAR               = 0x0103;
+constexpr TSU32 WM_SYSKEYDOWN             = 0x0104;
+constexpr TSU32 WM_SYSKEYUP               = 0x0105;
+constexpr TSU32 WM_SYSCHAR                = 0x0106;
+constexpr TSU32 WM_SYSDEADCHAR            = 0x0107;
+constexpr TSU32 WM_COMMAND                = 0x0111;
+constexpr TSU32 WM_SYSCOMMAND             = 0x0112;
+constexpr TSU32 WM_TIMER                  = 0x0113;
+constexpr TSU32 WM_HSCROLL                = 0x0114;
+constexpr TSU32 WM_VSCROLL                = 0x0115;
+constexpr TSU32 WM_INITMENU               = 0x0116;
+constexpr TSU32 WM_INITMENUPOPUP          = 0x0117;
+constexpr TSU32 WM_MENUSELECT             = 0x011F;
+constexpr TSU32 WM_MENUCHAR               = 0x0120;
+constexpr TSU32 WM_MOUSEMOVE              = 0x0200;
+constexpr TSU32 WM_LBUTTONDOWN            = 0x0201;
+constexpr TSU32 WM_LBUTTONUP              = 0x0202;
+constexpr TSU32 WM_LBUTTONDBLCLK          = 0x0203;
+constexpr TSU32 WM_RBUTTONDOWN            = 0x0204;
+constexpr TSU32 WM_RBUTTONUP              = 0x0205;
+constexpr TSU32 WM_RBUTTONDBLCLK          = 0x0206;
+constexpr TSU32 WM_MBUTTONDOWN            = 0x0207;
+constexpr TSU32 WM_MBUTTONUP              = 0x0208;
+constexpr TSU32 WM_MBUTTONDBLCLK          = 0x0209;
+constexpr TSU32 WM_MOUSEWHEEL             = 0x020A;
+constexpr TSU32 WM_XBUTTONDOWN            = 0x020B;
+constexpr TSU32 WM_XBUTTONUP              = 0x020C;
+constexpr TSU32 WM_XBUTTONDBLCLK          = 0x020D;
+constexpr TSU32 WM_PARENTNOTIFY           = 0x0210;
+constexpr TSU32 WM_NCMOUSEHOVER           = 0x02A0;
+constexpr TSU32 WM_MOUSEHOVER             = 0x02A1;
+constexpr TSU32 WM_NCMOUSELEAVE           = 0x02A2;
+constexpr TSU32 WM_MOUSELEAVE             = 0x02A3;
+constexpr TSU32 WM_THEMECHANGED           = 0x031A;
+constexpr TSU32 WM_ENTERMENULOOP          = 0x0211;
+constexpr TSU32 WM_EXITMENULOOP           = 0x0212;
+constexpr TSU32 WM_NEXTMENU               = 0x0213;
+constexpr TSU32 WM_SIZING                 = 0x0214;
+constexpr TSU32 WM_CAPTURECHANGED         = 0x0215;
+constexpr TSU32 WM_MOVING                 = 0x0216;
+constexpr TSU32 WM_ENTERSIZEMOVE          = 0x0231;
+constexpr TSU32 WM_EXITSIZEMOVE           = 0x0232;
+constexpr TSU32 WM_CUT                    = 0x0300;
+constexpr TSU32 WM_COPY                   = 0x0301;
+constexpr TSU32 WM_PASTE                  = 0x0302;
+constexpr TSU32 WM_CLEAR                  = 0x0303;
+constexpr TSU32 WM_RENDERFORMAT           = 0x0305;
+constexpr TSU32 WM_RENDERALLFORMATS       = 0x0306;
+constexpr TSU32 WM_DESTROYCLIPBOARD       = 0x0307;
+constexpr TSU32 WM_DRAWCLIPBOARD          = 0x0308;
+constexpr TSU32 WM_PAINTCLIPBOARD         = 0x0309;
+constexpr TSU32 WM_VSCROLLCLIPBOARD       = 0x030A;
+constexpr TSU32 WM_SIZECLIPBOARD          = 0x030B;
+constexpr TSU32 WM_ASKCBFORMATNAME        = 0x030C;
+constexpr TSU32 WM_CHANGECBCHAIN          = 0x030D;
+constexpr TSU32 WM_HSCROLLCLIPBOARD       = 0x030E;
+constexpr TSU32 WM_QUERYNEWPALETTE        = 0x030F;
+constexpr TSU32 WM_PALETTEISCHANGING      = 0x0310;
+constexpr TSU32 WM_PALETTECHANGED         = 0x0311;
+constexpr TSU32 WM_HOTKEY                 = 0x0312;
+constexpr TSU32 WM_PRINT                  = 0x0317;
+constexpr TSU32 WM_PRINTCLIENT            = 0x0318;
+constexpr TSU32 WM_USER                   = 0x0400;
 
 // WM_ACTIVATE states.
-constexpr TSU32 WA_INACTIVE = 0;
-constexpr TSU32 WA_ACTIVE   = 1;
+constexpr TSU32 WA_INACTIVE    = 0;
+constexpr TSU32 WA_ACTIVE      = 1;
+constexpr TSU32 WA_CLICKACTIVE = 2;
 
-// Mouse-key state bits.
-constexpr TSU32 MK_LBUTTON = 0x0001;
-constexpr TSU32 MK_RBUTTON = 0x0002;
+// WM_SIZE kinds.
+constexpr TSU32 SIZE_RESTORED  = 0;
+constexpr TSU32 SIZE_MINIMIZED = 1;
+constexpr TSU32 SIZE_MAXIMIZED = 2;
 
-// Index of the style word in style-change messages.
-constexpr TSI32 GWL_STYLE = -16;
+// Mouse-key state bits and the extra buttons.
+constexpr TSU32 MK_LBUTTON  = 0x0001;
+constexpr TSU32 MK_RBUTTON  = 0x0002;
+constexpr TSU32 MK_SHIFT    = 0x0004;
+constexpr TSU32 MK_CONTROL  = 0x0008;
+constexpr TSU32 MK_MBUTTON  = 0x0010;
+constexpr TSU32 MK_XBUTTON1 = 0x0020;
+constexpr TSU32 MK_XBUTTON2 = 0x0040;
+constexpr TSU16 XBUTTON1    = 0x0001;
+constexpr TSU16 XBUTTON2    = 0x0002;
 
-// --- window styles ------------------------------------------------------------------
+// One notch of the mouse wheel.
+constexpr TSI32 WHEEL_DELTA = 120;
 
-constexpr TSU32 WS_CHILD          = 0x40000000;
-constexpr TSU32 WS_VISIBLE        = 0x10000000;
-constexpr TSU32 WS_DISABLED       = 0x08000000;
-constexpr TSU32 WS_BORDER         = 0x00800000;
-constexpr TSU32 WS_GROUP          = 0x00020000;
-constexpr TSU32 WS_EX_TRANSPARENT = 0x00000020;
+// System commands (WM_SYSCOMMAND).
+constexpr TSU32 SC_SIZE         = 0xF000;
+constexpr TSU32 SC_MOVE         = 0xF010;
+constexpr TSU32 SC_MINIMIZE     = 0xF020;
+constexpr TSU32 SC_MAXIMIZE     = 0xF030;
+constexpr TSU32 SC_CLOSE        = 0xF060;
+constexpr TSU32 SC_KEYMENU      = 0xF100;
+constexpr TSU32 SC_RESTORE      = 0xF120;
+constexpr TSU32 SC_SCREENSAVE   = 0xF140;
+constexpr TSU32 SC_MONITORPOWER = 0xF170;
 
-// --- positioning ----------------------------------------------------------------------
+// Peeking.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE   = 0x0001;
 
-constexpr TSU32 SWP_NOSIZE         = 0x0001;
-constexpr TSU32 SWP_NOMOVE         = 0x0002;
-constexpr TSU32 SWP_NOZORDER       = 0x0004;
-constexpr TSU32 SWP_NOACTIVATE     = 0x0010;
-constexpr TSU32 SWP_FRAMECHANGED   = 0x0020;
-constexpr TSU32 SWP_SHOWWINDOW     = 0x0040;
-constexpr TSU32 SWP_HIDEWINDOW     = 0x0080;
-constexpr TSU32 SWP_NOSENDCHANGING = 0x0400;
+// Indices of the window words.
+constexpr TSI32 GWLP_WNDPROC  = -4;
+constexpr TSI32 GWL_STYLE     = -16;
+constexpr TSI32 GWL_EXSTYLE   = -20;
+constexpr TSI32 GWLP_USERDATA = -21;
 
-// Insert-after values that are not windows.
-constexpr std::intptr_t HWND_TOP       = 0;
-constexpr std::intptr_t HWND_BOTTOM    = 1;
-constexpr std::intptr_t HWND_TOPMOST   = -1;
-constexpr std::intptr_t HWND_NOTOPMOST = -2;
+// --- window and class styles ----------------------------------------------------------
 
-// Child-from-point flags.
-constexpr TSU32 CWP_ALL             = 0x0000;
-constexpr TSU32 CWP_SKIPINVISIBLE   = 0x0001;
-constexpr TSU32 CWP_SKIPDISABLED    = 0x0002;
-constexpr TSU32 CWP_SKIPTRANSPARENT = 0x0004;
+constexpr TSU32 WS_OVERLAPPED       = 0x00000000;
+constexpr TSU32 WS_POPUP            = 0x80000000;
+constexpr TSU32 WS_CHILD            = 0x40000000;
+constexpr TSU32 WS_MINIMIZE         = 0x20000000;
+constexpr TSU32 WS_VISIBLE          = 0x10000000;
+constexpr TSU32 WS_DISABLED         = 0x08000000;
+constexpr TSU32 WS_MAXIMIZE         = 0x01000000;
+constexpr TSU32 WS_CAPTION          = 0x00C00000;
+constexpr TSU32 WS_BORDER           = 0x00800000;
+constexpr TSU32 WS_SYSMENU          = 0x00080000;
+constexpr TSU32 WS_THICKFRAME       = 0x00040000;
+constexpr TSU32 WS_GROUP            = 0x00020000;
+constexpr TSU32 WS_MINIMIZEBOX      = 0x00020000;
+constexpr TSU32 WS_MAXIMIZEBOX      = 0x00010000;
+constexpr TSU32 WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr TSU32 WS_EX_TOPMOST       = 0x00000008;
+constexpr TSU32 WS_EX_TRANSPARENT   = 0x00000020;
+constexpr TSU32 WS_EX_TOOLWINDOW    = 0x00000080;
+constexpr TSU32 WS_EX_LAYERED       = 0x00080000;
 
-// --- hit-test codes -----------------------------------------------------------------
+constexpr UINT CS_VREDRAW         = 0x0001;
+constexpr UINT CS_HREDRAW         = 0x0002;
+constexpr UINT CS_DBLCLKS         = 0x0008;
+constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
+constexpr UINT CS_BYTEALIGNWINDOW = 0x2000;
 
-constexpr TSI32 HTNOWHERE     = 0;
-constexpr TSI32 HTCLIENT      = 1;
-constexpr TSI32 HTLEFT        = 10;
-constexpr TSI32 HTRIGHT       = 11;
-constexpr TSI32 HTTOP         = 12;
-constexpr TSI32 HTTOPLEFT     = 13;
-constexpr TSI32 HTTOPRIGHT    = 14;
-constexpr TSI32 HTBOTTOM      = 15;
-constexpr TSI32 HTBOTTOMLEFT  = 16;
-constexpr TSI32 HTBOTTOMRIGHT = 17;
-constexpr TSI32 HTBORDER      = 18;
+// Layered windows: the colour key.
+constexpr TSU32 LWA_COLORKEY = 0x00000001;
+constexpr TSU32 LWA_ALPHA    = 0x00000002;
 
-// --- device contexts and text -----------------------------------------------------------
+// --- showing and positioning ------------------------------------------------------------
 
-constexpr TSU32 DCX_WINDOW     = 0x00000001;
-constexpr TSU32 DCX_CACHE      = 0x00000002;
-constexpr TSU32 DCX_PARENTCLIP = 0x00000020;
+constexpr TSI32 SW_HIDE            = 0;
+constexpr TSI32 SW_SHOWNORMAL      = 1;
+constexpr TSI32 SW_SHOWMINIMIZED   = 2;
+constexpr TSI32 SW_SHOWMAXIMIZED   = 3;
+constexpr TSI32 SW_SHOWNOACTIVATE  = 4;
+constexpr TSI32 SW_SHOW            = 5;
+constexpr TSI32 SW_MINIMIZE        = 6;
+constexpr TSI32 SW_SHOWMINNOACTIVE = 7;
+constexpr TSI32 SW_SHOWNA          = 8;
+constexpr TSI32 SW_RESTORE         = 9;
 
-constexpr TSU32 DT_VCENTER    = 0x00000004;
-constexpr TSU32 DT_SINGLELINE = 0x00000020;
-
-// --- frame controls and captions -------------------------------------------------------
-
-constexpr TSU32 DFC_CAPTION = 1;
-constexpr TSU32 DFC_MENU    = 2;
-constexpr TSU32 DFC_SCROLL  = 3;
-constexpr TSU32 DFC_BUTTON  = 4;
-
-constexpr TSU32 DFCS_CAPTIONCLOSE   = 0x0000;
-constexpr TSU32 DFCS_CAPTIONMIN     = 0x0001;
-constexpr TSU32 DFCS_CAPTIONMAX     = 0x0002;
-constexpr TSU32 DFCS_CAPTIONRESTORE = 0x0003;
-constexpr TSU32 DFCS_CAPTIONHELP    = 0x0004;
-constexpr TSU32 DFCS_MENUCHECK      = 0x0001;
-constexpr TSU32 DFCS_MENUBULLET     = 0x0002;
-constexpr TSU32 DFCS_SCROLLUP       = 0x0000;
-constexpr TSU32 DFCS_SCROLLDOWN     = 0x0001;
-constexpr TSU32 DFCS_SCROLLLEFT     = 0x0002;
-constexpr TSU32 DFCS_SCROLLRIGHT    = 0x0003;
-constexpr TSU32 DFCS_SCROLLCOMBOBOX = 0x0005;
-constexpr TSU32 DFCS_SCROLLSIZEGRIP = 0x0008;
-constexpr TSU32 DFCS_BUTTONRADIO    = 0x0004;
-constexpr TSU32 DFCS_BUTTONPUSH     = 0x0010;
-constexpr TSU32 DFCS_INACTIVE       = 0x0100;
-constexpr TSU32 DFCS_PUSHED         = 0x0200;
-constexpr TSU32 DFCS_CHECKED        = 0x0400;
-constexpr TSU32 DFCS_HOT            = 0x1000;
-constexpr TSU32 DFCS_FLAT           = 0x4000;
-
-constexpr TSU32 DC_ACTIVE   = 0x0001;
-constexpr TSU32 DC_TEXT     = 0x0008;
-constexpr TSU32 DC_GRADIENT = 0x0020;
-
-// --- system colours ------------------------------------------------------------------------
-
+constexpr TSU32 SWP_NOSIZE                    = 0x0001;
+constexpr TSU32 SWP_NOMOVE                    = 0x0002;
+constexpr TSU32 SWP_NOZORDER                  = 0x0004;
+constexpr TSU32 SWP_NOACTIVATE                = 0x0010;
+constexpr TSU32 SWP_FRAMECHANGED              = 0x0020;
+constexpr TSU32 SWP_SHOWWINDOW                = 0x0040;
+constexpr TSU32 SWP_HIDEWINDOW                = 0x0080;
+constexpr TSU32 SWP_NOSENDCHANGING            = 0x0400;
+constexpr TSU32 CWP_ALL                       = 0x0000;
+constexpr TSU32 CWP_SKIPINVISIBLE             = 0x0001;
+constexpr TSU32 CWP_SKIPDISABLED              = 0x0002;
+constexpr TSU32 CWP_SKIPTRANSPARENT           = 0x0004;
+constexpr TSI32 HTNOWHERE                     = 0;
+constexpr TSI32 HTCLIENT                      = 1;
+constexpr TSI32 HTLEFT                        = 10;
+constexpr TSI32 HTRIGHT                       = 11;
+constexpr TSI32 HTTOP                         = 12;
+constexpr TSI32 HTTOPLEFT                     = 13;
+constexpr TSI32 HTTOPRIGHT                    = 14;
+constexpr TSI32 HTBOTTOM                      = 15;
+constexpr TSI32 HTBOTTOMLEFT                  = 16;
+constexpr TSI32 HTBOTTOMRIGHT                 = 17;
+constexpr TSI32 HTBORDER                      = 18;
+constexpr TSU32 DCX_WINDOW                    = 0x00000001;
+constexpr TSU32 DCX_CACHE                     = 0x00000002;
+constexpr TSU32 DCX_PARENTCLIP                = 0x00000020;
+constexpr TSU32 DT_VCENTER                    = 0x00000004;
+constexpr TSU32 DT_SINGLELINE                 = 0x00000020;
+constexpr TSU32 DFC_CAPTION                   = 1;
+constexpr TSU32 DFC_MENU                      = 2;
+constexpr TSU32 DFC_SCROLL                    = 3;
+constexpr TSU32 DFC_BUTTON                    = 4;
+constexpr TSU32 DFCS_CAPTIONCLOSE             = 0x0000;
+constexpr TSU32 DFCS_CAPTIONMIN               = 0x0001;
+constexpr TSU32 DFCS_CAPTIONMAX               = 0x0002;
+constexpr TSU32 DFCS_CAPTIONRESTORE           = 0x0003;
+constexpr TSU32 DFCS_CAPTIONHELP              = 0x0004;
+constexpr TSU32 DFCS_MENUCHECK                = 0x0001;
+constexpr TSU32 DFCS_MENUBULLET               = 0x0002;
+constexpr TSU32 DFCS_SCROLLUP                 = 0x0000;
+constexpr TSU32 DFCS_SCROLLDOWN               = 0x0001;
+constexpr TSU32 DFCS_SCROLLLEFT               = 0x0002;
+constexpr TSU32 DFCS_SCROLLRIGHT              = 0x0003;
+constexpr TSU32 DFCS_SCROLLCOMBOBOX           = 0x0005;
+constexpr TSU32 DFCS_SCROLLSIZEGRIP           = 0x0008;
+constexpr TSU32 DFCS_BUTTONRADIO              = 0x0004;
+constexpr TSU32 DFCS_BUTTONPUSH               = 0x0010;
+constexpr TSU32 DFCS_INACTIVE                 = 0x0100;
+constexpr TSU32 DFCS_PUSHED                   = 0x0200;
+constexpr TSU32 DFCS_CHECKED                  = 0x0400;
+constexpr TSU32 DFCS_HOT                      = 0x1000;
+constexpr TSU32 DFCS_FLAT                     = 0x4000;
+constexpr TSU32 DC_ACTIVE                     = 0x0001;
+constexpr TSU32 DC_TEXT                       = 0x0008;
+constexpr TSU32 DC_GRADIENT                   = 0x0020;
 constexpr TSI32 COLOR_SCROLLBAR               = 0;
 constexpr TSI32 COLOR_BACKGROUND              = 1;
 constexpr TSI32 COLOR_ACTIVECAPTION           = 2;
@@ -361,6 +635,12 @@ constexpr TSI32 COLOR_MENUHILIGHT             = 29;
 constexpr TSI32 COLOR_MENUBAR                 = 30;
 constexpr TSI32 COLOR_3DFACE                  = COLOR_BTNFACE;
 constexpr TSI32 COLOR_3DSHADOW                = COLOR_BTNSHADOW;
+
+// Insert-after values that are not windows.
+constexpr std::intptr_t HWND_TOP       = 0;
+constexpr std::intptr_t HWND_BOTTOM    = 1;
+constexpr std::intptr_t HWND_TOPMOST   = -1;
+constexpr std::intptr_t HWND_NOTOPMOST = -2;
 
 // --- system metrics ---------------------------------------------------------------------------
 
@@ -401,22 +681,43 @@ constexpr TSI32 SM_CXDRAG        = 68;
 constexpr TSI32 SM_CYDRAG        = 69;
 constexpr TSI32 SM_CXFOCUSBORDER = 83;
 constexpr TSI32 SM_CYFOCUSBORDER = 84;
+constexpr TSI32 SM_CXFULLSCREEN  = 16;
+constexpr TSI32 SM_CYFULLSCREEN  = 17;
 
-// --- keys, cursors, drag and drop ------------------------------------------------------------
+// --- keys -----------------------------------------------------------------------------------------
 
-constexpr TSU32 VK_LBUTTON  = 0x01;
-constexpr TSU32 VK_RBUTTON  = 0x02;
-constexpr TSU32 VK_MBUTTON  = 0x04;
-constexpr TSU32 VK_XBUTTON1 = 0x05;
-constexpr TSU32 VK_XBUTTON2 = 0x06;
-constexpr TSU32 VK_SHIFT    = 0x10;
-constexpr TSU32 VK_ESCAPE   = 0x1B;
-
-// Numeric resource identifier of the standard arrow cursor.
-constexpr std::uintptr_t IDC_ARROW = 0x7F00;
-
+constexpr TSU32 VK_LBUTTON        = 0x01;
+constexpr TSU32 VK_RBUTTON        = 0x02;
+constexpr TSU32 VK_MBUTTON        = 0x04;
+constexpr TSU32 VK_XBUTTON1       = 0x05;
+constexpr TSU32 VK_XBUTTON2       = 0x06;
+constexpr TSU32 VK_RETURN         = 0x0D;
+constexpr TSU32 VK_SHIFT          = 0x10;
+constexpr TSU32 VK_CONTROL        = 0x11;
+constexpr TSU32 VK_MENU           = 0x12;
+constexpr TSU32 VK_ESCAPE         = 0x1B;
 constexpr TSU32 DRAGDROP_S_DROP   = 0x00040100;
 constexpr TSU32 DRAGDROP_S_CANCEL = 0x00040101;
 constexpr TSU32 E_UNEXPECTED      = 0x8000FFFF;
+constexpr TSU32 VK_SPACE          = 0x20;
+constexpr TSU32 VK_F4             = 0x73;
+
+// --- resources, stock objects, images -------------------------------------------------------
+
+// Numeric resource identifiers of the standard cursors and icons.
+constexpr std::uintptr_t IDC_ARROW       = 0x7F00;
+constexpr std::uintptr_t IDC_WAIT        = 0x7F02;
+constexpr std::uintptr_t IDI_APPLICATION = 0x7F00;
+
+constexpr TSI32 WHITE_BRUSH  = 0;
+constexpr TSI32 LTGRAY_BRUSH = 1;
+constexpr TSI32 GRAY_BRUSH   = 2;
+constexpr TSI32 DKGRAY_BRUSH = 3;
+constexpr TSI32 BLACK_BRUSH  = 4;
+constexpr TSI32 NULL_BRUSH   = 5;
+
+constexpr UINT  IMAGE_BITMAP    = 0;
+constexpr UINT  LR_LOADFROMFILE = 0x0010;
+constexpr TSU32 SRCCOPY         = 0x00CC0020;
 
 #endif
