@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,16 +256,6 @@ TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflBound, gCReflBare)
 
 namespace
 {
-    struct Releaser
-    {
-        void operator()(bCObjectBase * a_pObject) const
-        {
-            if (a_pObject)
-                a_pObject->ReleaseReference();
-        }
-    };
-    using ObjectPtr = std::unique_ptr<bCObjectBase, Releaser>;
-
     // The faults registration kept for the class.
     std::vector<std::string> KeptFaults(bCPropertyObjectTypeBase const & a_Type)
     {
@@ -330,11 +319,11 @@ TEST(Reflection, APlainlyConstructedObjectHoldsEveryDefault)
 
 TEST(Reflection, TheWorkedExampleStreamsToBinaryAndXMLAndBack)
 {
-    ObjectPtr pLantern(gCLantern::CreateObject());
-    auto &    Lantern  = static_cast<gCLantern &>(*pLantern);
-    Lantern.m_iCharges = 3;
-    Lantern.m_fRange   = 12.5f;
-    Lantern.m_strOwner = "Brand";
+    PropertyObjectPtr pLantern(gCLantern::CreateObject());
+    auto &            Lantern = static_cast<gCLantern &>(*pLantern);
+    Lantern.m_iCharges        = 3;
+    Lantern.m_fRange          = 12.5f;
+    Lantern.m_strOwner        = "Brand";
     Lantern.m_vecOffset.SetVector(0.0f, 1.5f, -2.0f);
     Lantern.m_arrTags.Add(bCString("brass"));
     Lantern.m_enuState = gELanternState_Lit;
@@ -343,7 +332,7 @@ TEST(Reflection, TheWorkedExampleStreamsToBinaryAndXMLAndBack)
     bCMemoryStream Stream;
     bCPropertyObjectTypeBase::WriteObject(Stream, pLantern.get());
     Stream.SetPosition(0, bEStreamSeekMode_Begin);
-    ObjectPtr pBinary(bCPropertyObjectTypeBase::ReadObject(Stream));
+    PropertyObjectPtr pBinary(bCPropertyObjectTypeBase::ReadObject(Stream));
 
     bCXMLParserNode Node;
     Node.SetTag(bCString("Lantern"));
@@ -351,7 +340,7 @@ TEST(Reflection, TheWorkedExampleStreamsToBinaryAndXMLAndBack)
     bCString strState;
     EXPECT_TRUE(Node.GetAttribute(bCString("State"), strState));
     EXPECT_EQ(strState, "gELanternState_Lit");
-    ObjectPtr pXML(gCLantern::CreateObject());
+    PropertyObjectPtr pXML(gCLantern::CreateObject());
     ASSERT_TRUE(pXML->Deserialize(&Node));
 
     for (bCObjectBase * pRead : {pBinary.get(), pXML.get()})
@@ -410,8 +399,8 @@ TEST(Reflection, RegistrationReportsEachMistakeOnceNamingClassAndProperty)
 
 TEST(Reflection, AValueTypeWithoutConverterWouldWriteAnEmptyAttribute)
 {
-    FaultCapture Capture;
-    ObjectPtr    pObject(gCReflMatrix::CreateObject());
+    FaultCapture      Capture;
+    PropertyObjectPtr pObject(gCReflMatrix::CreateObject());
     ASSERT_NE(pObject, nullptr);
     bCXMLParserNode Node;
     ASSERT_TRUE(pObject->Serialize(&Node));
@@ -424,8 +413,8 @@ TEST(Reflection, AValueTypeWithoutConverterWouldWriteAnEmptyAttribute)
 
 TEST(Reflection, AnEnumerationValueWithoutNameIsReportedOnceWhenWritten)
 {
-    FaultCapture Capture;
-    ObjectPtr    pObject(gCReflMoody::CreateObject());
+    FaultCapture      Capture;
+    PropertyObjectPtr pObject(gCReflMoody::CreateObject());
     ASSERT_NE(pObject, nullptr);
     EXPECT_TRUE(KeptFaults(gCReflMoody::GetThisType()).empty());
     auto & Moody         = static_cast<gCReflMoody &>(*pObject);

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -51,22 +50,6 @@ namespace
         TSBool m_bWasSilent;
     };
 
-    // Objects of counted classes go with their last reference, others with
-    // delete.
-    struct Releaser
-    {
-        void operator()(bCObjectBase * a_pObject) const
-        {
-            if (!a_pObject)
-                return;
-            if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
-                a_pObject->ReleaseReference();
-            else
-                delete a_pObject;
-        }
-    };
-    using ObjectPtr = std::unique_ptr<bCObjectBase, Releaser>;
-
     std::string Bytes(bCMemoryStream & a_Stream)
     {
         TSU32 const u32Size = static_cast<TSU32>(a_Stream.GetSize());
@@ -110,7 +93,7 @@ namespace
             {
                 WalkCapture Capture;
                 m_Type.CheckConstructedDefaults();
-                ObjectPtr pObject(m_Type.CreateNewObject());
+                PropertyObjectPtr pObject(m_Type.CreateNewObject());
                 if (!pObject)
                     Fault("the factory gives no object");
                 else
@@ -166,7 +149,7 @@ namespace
             bCPropertyObjectTypeBase::WriteObject(Stream, &a_Object);
             std::string const strWritten = Bytes(Stream);
             Stream.SetPosition(0, bEStreamSeekMode_Begin);
-            ObjectPtr pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+            PropertyObjectPtr pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
             if (!pRead || pRead->GetObjectType() != &m_Type)
             {
                 Fault("its binary form does not read back as an object of the class");
@@ -202,7 +185,7 @@ namespace
                 Fault(std::string("its XML form is not a document: ") + Parser.GetErrorText().GetText());
                 return;
             }
-            ObjectPtr pRead(m_Type.CreateNewObject());
+            PropertyObjectPtr pRead(m_Type.CreateNewObject());
             if (!pRead || !pRead->Deserialize(pDocument.get()))
             {
                 Fault("Deserialize fails on its own XML form");
@@ -227,7 +210,7 @@ namespace
         {
             if (!m_bProperties)
                 return;
-            ObjectPtr pRead(m_Type.CreateNewObject());
+            PropertyObjectPtr pRead(m_Type.CreateNewObject());
             if (!pRead)
                 return;
             ForEachTemplate(m_Type,
@@ -254,6 +237,16 @@ namespace
 
     int const g_iExecutableAnchor = 0;
 } // namespace
+
+void bSPropertyObjectReleaser::operator()(bCObjectBase * a_pObject) const
+{
+    if (!a_pObject)
+        return;
+    if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
+        a_pObject->ReleaseReference();
+    else
+        delete a_pObject;
+}
 
 bool g_IsLibraryClass(bCPropertyObjectTypeBase const & a_Type)
 {

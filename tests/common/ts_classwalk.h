@@ -6,10 +6,20 @@
 // A class of a new library is covered as soon as the library is linked into
 // a test executable: nothing is written for it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class bCObjectBase;
 class bCPropertyObjectTypeBase;
+
+// Ends an object as its class wants: a counted object with its last
+// reference, any other with delete.
+struct bSPropertyObjectReleaser
+{
+    void operator()(bCObjectBase * a_pObject) const;
+};
+using PropertyObjectPtr = std::unique_ptr<bCObjectBase, bSPropertyObjectReleaser>;
 
 // True when the record belongs to a shared library the executable links, not
 // to the executable itself (whose fixtures break rules on purpose).
