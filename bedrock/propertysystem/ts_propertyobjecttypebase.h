@@ -20,11 +20,11 @@
 // already registered is reported as a fault; the later record then wins.
 //
 // Registration checks what the compiler cannot: a property name used twice
-// in one class, a property whose value
-// has no text form (its XML attribute would be empty), an enumeration
-// property whose default has no name. Each fault is reported once through
-// the error admin with the class and property named, and kept in a list
-// that the test walking every registered class fails on.
+// in one class, a streamed property whose value has no text form (its XML
+// attribute would be empty), an enumeration property whose default has no
+// name. Each fault is reported once through the error admin with the class
+// and property named, and kept in a list that the test walking every
+// registered class fails on.
 //
 // Data chooses which class FromName and QueryNewObject create: a reader
 // that expects a certain base type checks IsKindOf before using the object.

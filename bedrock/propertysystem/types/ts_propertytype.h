@@ -147,8 +147,8 @@ public:
     static TSBool EnumFromText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, bCString const & a_strText,
                                TSI32 & a_iValue);
     // The first entry's name of that number, else the raw enumeration name;
-    // a number without a name is a fault of the property, reported the
-    // first time.
+    // a number without a name is a fault of the property (its text does not
+    // read back), reported once for each property and number.
     static void EnumToText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue,
                            bCString const & a_strRawName, bCString & a_strText, bCPropertyTypeBase const & a_Template);
     // The faults GetDeclarationFault names.
