@@ -24,8 +24,6 @@ class gCBenchRecord : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCBenchRecord, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     TSI32    m_iHealth, m_iMana, m_iLevel, m_iStrength, m_iDexterity, m_iGold;
     TSI32    m_iFlags, m_iGroup, m_iTeam, m_iFaction, m_iReward, m_iSeed;
     TSF32    m_fSpeed, m_fScale, m_fRange, m_fWeight;

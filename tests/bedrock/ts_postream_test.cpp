@@ -31,9 +31,8 @@ class gCPOThing : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCPOThing, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    TSI32       m_iValue;
-    bCString    m_strText;
+    TSI32    m_iValue;
+    bCString m_strText;
 };
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCPOThing, bCObjectRefBase)

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bedrock/kernel/ts_objectbase.h"
-#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "ts_faultcapture.h"
 
 // A small hierarchy registered the way every library registers its classes.
 class bCRegTestAnimal : public bCObjectRefBase
@@ -31,33 +31,19 @@ class bCRegTestCat : public bCRegTestAnimal
 {
     TS_DECLARE_PROPERTYOBJECT(bCRegTestCat, bCRegTestAnimal)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type)
-    {
-        ++ms_iStaticConstructorCalls;
-        ms_pStaticConstructorType = &a_Type;
-    }
     static TSI32                      ms_iStaticConstructorCalls;
     static bCPropertyObjectTypeBase * ms_pStaticConstructorType;
 };
 TSI32                      bCRegTestCat::ms_iStaticConstructorCalls = 0;
 bCPropertyObjectTypeBase * bCRegTestCat::ms_pStaticConstructorType  = nullptr;
-TS_IMPLEMENT_PROPERTYOBJECT_EX(bCRegTestCat, bCRegTestAnimal, &bCRegTestCat::StaticConstructor, 1, "Cat", nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES_EX(bCRegTestCat, bCRegTestAnimal, 1, "Cat", nullptr)
+{
+    ++ms_iStaticConstructorCalls;
+    ms_pStaticConstructorType = &a_Type;
+}
 
 namespace
 {
-    // Captures what reaches the debugger output.
-    struct DebugCapture
-    {
-        DebugCapture() { m_Previous = g_SetDebugOutputSink({&DebugCapture::Write, this}); }
-        ~DebugCapture() { g_SetDebugOutputSink(m_Previous); }
-        static void Write(void * a_pContext, char const * a_pcText)
-        {
-            static_cast<DebugCapture *>(a_pContext)->m_strText += a_pcText;
-        }
-        bSDebugOutputSink m_Previous;
-        std::string       m_strText;
-    };
-
     bCPropertyObjectTypeBase * Find(char const * a_pcName)
     {
         return bCPropertyObjectTypeBase::FromName(a_pcName);
@@ -216,12 +202,11 @@ TEST(Registry, FlagBitZeroMakesCloneNullAndTheObjectTypeInvalid)
 
 TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
 {
-    DebugCapture Capture;
+    FaultCapture Capture;
     {
         bCPropertyObjectTypeBase Duplicate("bCRegTestDog", nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr,
                                            nullptr, 0);
-        EXPECT_NE(Capture.m_strText.find("\"bCRegTestDog\" is registered twice"), std::string::npos)
-            << Capture.m_strText;
+        EXPECT_TRUE(Capture.Reported("\"bCRegTestDog\" is registered twice")) << g_strReport;
         EXPECT_EQ(Find("bCRegTestDog"), &Duplicate);
         EXPECT_EQ(bCPropertyObjectTypeBase::GetListHead(), &Duplicate);
     }
@@ -234,10 +219,10 @@ TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
 
 TEST(Registry, NewNamesAreNotReportedAsDuplicates)
 {
-    DebugCapture             Capture;
+    FaultCapture             Capture;
     bCPropertyObjectTypeBase Fresh("bCRegTestFresh", nullptr, nullptr, &bCObjectRefBase::GetThisType(), nullptr,
                                    nullptr, 0);
-    EXPECT_EQ(Capture.m_strText.find("registered twice"), std::string::npos);
+    EXPECT_FALSE(Capture.Reported("registered twice"));
     EXPECT_EQ(Find("bCRegTestFresh"), &Fresh);
     EXPECT_EQ(bCObjectRefBase::GetThisType().GetDerived(), &Fresh);
 }

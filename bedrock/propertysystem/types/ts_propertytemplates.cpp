@@ -8,6 +8,7 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
 namespace
@@ -59,7 +60,8 @@ TSBool bCPropertyTemplateSupport::EnumFromText(bTObjArray<bSPropertyEnumValue> c
 }
 
 void bCPropertyTemplateSupport::EnumToText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue,
-                                           bCString const & a_strRawName, bCString & a_strText)
+                                           bCString const & a_strRawName, bCString & a_strText,
+                                           bCPropertyTypeBase const & a_Template)
 {
     for (bSPropertyEnumValue const & Entry : a_arrEntries)
         if (Entry.m_iValue == a_iValue)
@@ -67,8 +69,36 @@ void bCPropertyTemplateSupport::EnumToText(bTObjArray<bSPropertyEnumValue> const
             a_strText = Entry.m_strName;
             return;
         }
+    // The text cannot be read back: the value would be lost in every XML
+    // document and editor that shows it.
     a_strText = a_strRawName;
+    char acText[512];
+    std::snprintf(acText, sizeof(acText),
+                  "class \"%.128s\", property \"%.128s\": the value %d of the enumeration has no name "
+                  "(AddEnumValue); its text \"%.128s\" does not read back",
+                  a_Template.GetOwnerClassName().GetText(), a_Template.GetPropertyName().GetText(),
+                  static_cast<int>(a_iValue), a_strRawName.GetText());
+    bCPropertyObjectTypeBase::ReportRegistrationFault(a_Template.GetOwnerType(), &a_Template, acText, TSTrue);
 }
+
+TSBool bCPropertyTemplateSupport::IsEnumValueNamed(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue)
+{
+    for (bSPropertyEnumValue const & Entry : a_arrEntries)
+        if (Entry.m_iValue == a_iValue)
+            return TSTrue;
+    return TSFalse;
+}
+
+char const * const bCPropertyTemplateSupport::ms_pcFaultNoTextForm =
+    "its value type has no text converter (bTPropertyTypeConverter gives an empty text for it): its XML attribute "
+    "and editor text would be empty; specialise bTPropertyTypeConverter or name a converter (_CONV)";
+char const * const bCPropertyTemplateSupport::ms_pcFaultNoElementTextForm =
+    "its array elements have no text converter: the XML items would have no value";
+char const * const bCPropertyTemplateSupport::ms_pcFaultEnumWithoutNames =
+    "the enumeration names no values (AddEnumValue) and has no text converter: its XML attribute would be empty";
+char const * const bCPropertyTemplateSupport::ms_pcFaultEnumDefaultWithoutName =
+    "the enumeration's default value has no name (AddEnumValue): a default object would write the enumeration's "
+    "type name, which does not read back";
 
 void bCPropertyTemplateSupport::ArrayToText(TSI32 a_iCount, bCString & a_strText)
 {
