@@ -281,7 +281,6 @@ namespace
         TS_DECLARE_PROPERTYOBJECT(eCScriptHolder, bCObjectRefBase)
 
     public:
-        static void         StaticConstructor(bCPropertyObjectTypeBase & a_Type);
         eCScriptProxyScript m_OnClick;
     };
 } // namespace
