@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archivist/ts_modulelock.h"
 #include "bedrock/kernel/ts_datetime.h"
 #include "corekit/ts_rkfile.h"
 
@@ -347,12 +348,14 @@ void CRKIOStatistics::ReadBack(RKIOStatisticsArray & a_Records)
         for (SRKFileStatistics & Record : Records)
             a_Records.push_back(std::move(Record));
     }
-    else
-    {
-        g_RKTraceF("Archivist: the statistics file \"%s\" is unreadable or corrupt\n", strPath.GetText());
-    }
     m_bBusy.store(false);
     m_Lock.Unlock();
+    // Reported with no lock of the collector held: the report runs callbacks.
+    if (!bOk)
+        RKModuleLock::ReportDataFault(
+            bCString::GetFormattedString("Archivist: the statistics file \"%s\" is unreadable or corrupt",
+                                         strPath.GetText()),
+            "archivist/ts_iostatistics", __LINE__);
 }
 
 void CRKIOStatistics::Collect(RKIOStatisticsArray & a_Records)

@@ -353,7 +353,13 @@ bool CRKPackedVolume::Open(const bCString & a_strPackFile, TSU32 a_MountFlags)
     CRKPackDirectory  Directory;
     CRKPackFileSource Source(pFile->GetHandle());
     if (!Directory.Read(Source, a_strPackFile.GetText()))
+    {
+        RKModuleLock::ReportDataFault(bCString::GetFormattedString("Archivist: packed volume \"%s\" refused: %s",
+                                                                   a_strPackFile.GetText(),
+                                                                   Directory.GetRefusal().GetText()),
+                                      "archivist/ts_packedvolume", __LINE__);
         return false;
+    }
     m_Header                = Directory.GetHeader();
     CRKPackedFolder * pRoot = GetRootFolder();
     // The root keeps its empty name whatever the record says.

@@ -335,8 +335,8 @@ public:
 private:
     bool Refuse(const char * a_pcReason)
     {
-        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s at directory byte %u\n", m_pcLabel, a_pcReason,
-                   m_Position);
+        m_Directory.m_strRefusal = bCString::GetFormattedString("%s at directory byte %u", a_pcReason, m_Position);
+        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", m_pcLabel, m_Directory.m_strRefusal.GetText());
         return false;
     }
 
@@ -487,8 +487,10 @@ bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
     Clear();
     if (!a_pcLabel)
         a_pcLabel = "";
-    auto Refuse = [a_pcLabel](const char * a_pcReason)
+    m_strRefusal = bCString();
+    auto Refuse  = [this, a_pcLabel](const char * a_pcReason)
     {
+        m_strRefusal = a_pcReason;
         g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel, a_pcReason);
         return false;
     };
@@ -532,6 +534,7 @@ bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
 bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel)
 {
     Clear();
+    m_strRefusal            = bCString();
     m_Header.DirectoryStart = a_DirectoryStart;
     m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
     CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");

@@ -244,7 +244,15 @@ bool CFXPhysicalFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32
 
 TSU32 CFXPhysicalFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
-    return m_Stream.Read(a_pBuffer, a_Bytes);
+    TSU32 const Got = m_Stream.Read(a_pBuffer, a_Bytes);
+    if (m_Stream.IsFailed())
+    {
+        // A read error of the stream is the file's: the flag moves up, so
+        // that the file's ClearFailed clears it.
+        m_Stream.ClearFailed();
+        SetFailed();
+    }
+    return Got;
 }
 
 TSU32 CFXPhysicalFile::Write(const void * a_pBuffer, TSU32 a_Bytes)

@@ -287,7 +287,15 @@ TSU32 CFXVirtualFileStream::Read(void * a_pBuffer, TSU32 a_Bytes) const
     if (!m_pStream || !a_pBuffer || a_Bytes == 0)
         return 0;
     std::lock_guard<std::mutex> Guard(m_pShared->Lock);
-    return m_pShared->Read(static_cast<char *>(a_pBuffer), a_Bytes);
+    TSU32 const                 Got = m_pShared->Read(static_cast<char *>(a_pBuffer), a_Bytes);
+    // A read that ends short before the file's known length is a read
+    // error (a volume cut under its mount, a failing device), not the end.
+    SRKFileData Data{};
+    TSI64       i64Position = 0;
+    if (Got < a_Bytes && m_pStream->GetFileInformation(Data) && m_pShared->GetPosition(i64Position) &&
+        i64Position < static_cast<TSI64>((static_cast<TSU64>(Data.FileSizeHigh) << 32) | Data.FileSizeLow))
+        SetFailed();
+    return Got;
 }
 
 TSU32 CFXVirtualFileStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
@@ -388,7 +396,15 @@ bool CFXVirtualFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 
 
 TSU32 CFXVirtualFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
-    return m_Stream.Read(a_pBuffer, a_Bytes);
+    TSU32 const Got = m_Stream.Read(a_pBuffer, a_Bytes);
+    if (m_Stream.IsFailed())
+    {
+        // A read error of the stream is the file's: the flag moves up, so
+        // that the file's ClearFailed clears it.
+        m_Stream.ClearFailed();
+        SetFailed();
+    }
+    return Got;
 }
 
 TSU32 CFXVirtualFile::Write(const void * a_pBuffer, TSU32 a_Bytes)

@@ -58,6 +58,10 @@ private:
 // module's stream, so a caller starting to work on the raw interface finds
 // it at the logical position; reading through this object again while using
 // the raw interface bypasses the block and mixes the two positions.
+//
+// A read that comes short while the position is still before the file's
+// length, as the module reports it, is a read error, not the end of the
+// file: it sets the stream's fail flag.
 struct SFXVirtualReadAhead;
 
 class WINFRAME_EXPORT CFXVirtualFileStream : public CFXIOStream
