@@ -517,7 +517,7 @@ TSU64 CFXVirtualFile::GetFileSize() const
 // CFXVirtualFileFind
 // ---------------------------------------------------------------------------
 
-CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
+CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr) {}
 
 CFXVirtualFileFind::~CFXVirtualFileFind()
 {
@@ -530,8 +530,7 @@ bool CFXVirtualFileFind::FindFile(const bCString & a_strPattern)
     bCString strPattern = a_strPattern;
     System().PathMakeVirtualFile(strPattern);
     System().PathCanonicalize(strPattern);
-    m_pLookAhead = g_FXNew<SRKFileFind>();
-    m_pFind      = System().FindFirstFileA(strPattern, *m_pLookAhead);
+    m_pFind = System().FindFirstFileA(strPattern, StartEntries());
     if (!m_pFind)
         return false;
     System().PathGetRootDirectory(a_strPattern, m_strRootPath);
@@ -548,46 +547,18 @@ bool CFXVirtualFileFind::FindFile(const bCString & a_strDirectory, const bCStrin
 
 bool CFXVirtualFileFind::FindNext()
 {
-    if (!m_pFind || !m_pLookAhead)
+    if (!m_pFind)
         return false;
-    if (!m_pCurrent)
-        m_pCurrent = g_FXNew<SRKFileFind>();
-    SRKFileFind * pSwap = m_pCurrent;
-    m_pCurrent          = m_pLookAhead;
-    m_pLookAhead        = pSwap;
-    return System().FindNextFileA(m_pFind, *m_pLookAhead);
+    SRKFileFind * pNext = AdvanceEntries();
+    return pNext && System().FindNextFileA(m_pFind, *pNext);
 }
 
 void CFXVirtualFileFind::Close()
 {
     if (m_pFind)
         System().FindClose(m_pFind);
-    g_FXDelete(m_pCurrent);
-    g_FXDelete(m_pLookAhead);
-    m_pFind      = nullptr;
-    m_pCurrent   = nullptr;
-    m_pLookAhead = nullptr;
-    m_strRootPath.Clear();
-}
-
-TSU32 CFXVirtualFileFind::GetAttributes() const
-{
-    return m_pCurrent ? m_pCurrent->Attributes : 0;
-}
-
-bool CFXVirtualFileFind::MatchesMask(TSU32 a_Mask) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
-}
-
-bool CFXVirtualFileFind::TestAttribute(TSU32 a_Bit) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0;
-}
-
-bool CFXVirtualFileFind::IsDots() const
-{
-    return m_pCurrent && (m_pCurrent->FileName == bCString(".") || m_pCurrent->FileName == bCString(".."));
+    m_pFind = nullptr;
+    ReleaseEntries();
 }
 
 bCString CFXVirtualFileFind::GetPhysicalRootPath() const
@@ -595,11 +566,6 @@ bCString CFXVirtualFileFind::GetPhysicalRootPath() const
     bCString strPhysical;
     System().VirtualToPhysicalPath(m_strRootPath, strPhysical);
     return strPhysical;
-}
-
-bCString CFXVirtualFileFind::GetFileNameA() const
-{
-    return m_pCurrent ? m_pCurrent->FileName : bCString();
 }
 
 bCString CFXVirtualFileFind::GetFileTitleA() const
@@ -616,36 +582,8 @@ bCString CFXVirtualFileFind::GetFileExtensionA() const
     return strExtension;
 }
 
-bCString CFXVirtualFileFind::GetVirtualFilePath() const
-{
-    return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
-}
-
 bCString CFXVirtualFileFind::GetPhysicalFilePath() const
 {
-    return m_pCurrent ? m_pCurrent->PhysicalPath : bCString();
-}
-
-bool CFXVirtualFileFind::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
-                                      SRKFileTime * a_pLastAccess) const
-{
-    if (!m_pCurrent)
-        return false;
-    return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
-}
-
-bool CFXVirtualFileFind::GetFileData(SRKFileData & a_Data) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Data = *m_pCurrent;
-    return true;
-}
-
-bool CFXVirtualFileFind::GetFindData(SRKFileFind & a_Find) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Find = *m_pCurrent;
-    return true;
+    const SRKFileFind * pCurrent = GetCurrent();
+    return pCurrent ? pCurrent->PhysicalPath : bCString();
 }
