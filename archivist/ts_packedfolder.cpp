@@ -5,6 +5,7 @@
 #include "archivist/ts_bytearray.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_findfile.h"
+#include "archivist/ts_modulelock.h"
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_packformat.h"
 #include "corekit/ts_rkthread.h"
@@ -83,8 +84,10 @@ namespace
         CRKPackFileSource Source(hFile);
         if (!g_RKPackDecodeContent(Source, Content, *pMemory))
         {
-            g_RKTraceF("Archivist: packed file \"%s\" cannot be decoded from \"%s\"\n", a_pFile->GetNameRef().GetText(),
-                       pVolume->GetPhysicalPath().GetText());
+            RKModuleLock::ReportDataFault(
+                bCString::GetFormattedString("Archivist: packed file \"%s\" cannot be decoded from \"%s\"",
+                                             a_pFile->GetNameRef().GetText(), pVolume->GetPhysicalPath().GetText()),
+                "archivist/ts_packedfolder", __LINE__);
             pMemory->Release();
             return nullptr;
         }
@@ -99,7 +102,12 @@ namespace
             return nullptr;
         if (!a_pFile->IsReadable())
         {
-            g_RKTraceF("Archivist: packed file \"%s\" is unreadable\n", a_pFile->GetNameRef().GetText());
+            CRKPackedVolume * pVolume = FindPackedVolume(a_pFile);
+            RKModuleLock::ReportDataFault(
+                bCString::GetFormattedString(
+                    "Archivist: packed file \"%s\" in \"%s\" is unreadable: its stored range or codes are wrong",
+                    a_pFile->GetNameRef().GetText(), pVolume ? pVolume->GetPhysicalPath().GetText() : ""),
+                "archivist/ts_packedfolder", __LINE__);
             return nullptr;
         }
         bool bDirect = !a_bBuffered && (a_Flags & RK_PACK_FLAG_DIRECT) && a_pFile->GetEncryption() == 0 &&

@@ -116,78 +116,27 @@ bCString CRKPackedVolume::GetPhysicalPath()
     return m_strPackPath;
 }
 
-TSU32 CRKPackedVolume::GetAttributes()
+TSU32 CRKPackedVolume::GetRootlessAttributes()
 {
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot ? pRoot->GetAttributes() : ms_ChainAttributes;
+    return ms_ChainAttributes;
 }
 
-bool CRKPackedVolume::GetCreationTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::GetRootlessTime(SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetCreationTime(a_Time);
     a_Time = m_OwnTime;
     return true;
 }
 
-bool CRKPackedVolume::GetLastWriteTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::SetRootlessTime(const SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetLastWriteTime(a_Time);
-    a_Time = m_OwnTime;
+    m_OwnTime = a_Time;
     return true;
 }
 
-bool CRKPackedVolume::GetLastAccessTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::SetRootlessAttributes(TSU32 a_Attributes)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetLastAccessTime(a_Time);
-    a_Time = m_OwnTime;
-    return true;
-}
-
-bool CRKPackedVolume::SetAttributes(TSU32 a_Attributes)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetAttributes(a_Attributes);
     m_OwnAttributes = a_Attributes;
     return true;
-}
-
-bool CRKPackedVolume::SetCreationTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetCreationTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::SetLastWriteTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetLastWriteTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::SetLastAccessTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetLastAccessTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::EnableCaching()
-{
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->EnableCaching();
-}
-
-bool CRKPackedVolume::DisableCaching()
-{
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->DisableCaching();
 }
 
 CRKFolder * CRKPackedVolume::Resolve(const bCString & a_strPath, bCString & a_strRest) const
@@ -197,58 +146,12 @@ CRKFolder * CRKPackedVolume::Resolve(const bCString & a_strPath, bCString & a_st
     return pNode ? pNode->AsFolder() : nullptr;
 }
 
-bool CRKPackedVolume::CreateDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->CreateDirectory(strRest);
-}
-
-bool CRKPackedVolume::RemoveDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->RemoveDirectory(strRest);
-}
-
-TSU32 CRKPackedVolume::GetFileAttributes(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder ? pFolder->GetFileAttributes(strRest) : RK_ATTRIBUTES_UNKNOWN;
-}
-
 IRKFileStream2 * CRKPackedVolume::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                              TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    if (!pFolder)
-        return nullptr;
     if (!(m_MountFlags & RK_PACK_MOUNT_BUFFERED))
         a_Flags |= RK_PACK_FLAG_DIRECT;
-    return pFolder->CreateFile(strRest, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
-}
-
-bool CRKPackedVolume::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->CopyFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKPackedVolume::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->MoveFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKPackedVolume::DeleteFile(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->DeleteFile(strRest);
+    return CRKVolume::CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
 }
 
 CRKFindFile * CRKPackedVolume::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
@@ -353,7 +256,13 @@ bool CRKPackedVolume::Open(const bCString & a_strPackFile, TSU32 a_MountFlags)
     CRKPackDirectory  Directory;
     CRKPackFileSource Source(pFile->GetHandle());
     if (!Directory.Read(Source, a_strPackFile.GetText()))
+    {
+        RKModuleLock::ReportDataFault(bCString::GetFormattedString("Archivist: packed volume \"%s\" refused: %s",
+                                                                   a_strPackFile.GetText(),
+                                                                   Directory.GetRefusal().GetText()),
+                                      "archivist/ts_packedvolume", __LINE__);
         return false;
+    }
     m_Header                = Directory.GetHeader();
     CRKPackedFolder * pRoot = GetRootFolder();
     // The root keeps its empty name whatever the record says.

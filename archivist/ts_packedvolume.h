@@ -47,27 +47,14 @@ public:
     TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
     bCString GetPhysicalPath() override;
-    TSU32    GetAttributes() override;
-    bool     GetCreationTime(SRKFileTime & a_Time) override;
-    bool     GetLastWriteTime(SRKFileTime & a_Time) override;
-    bool     GetLastAccessTime(SRKFileTime & a_Time) override;
-    bool     SetAttributes(TSU32 a_Attributes) override;
-    bool     SetCreationTime(const SRKFileTime & a_Time) override;
-    bool     SetLastWriteTime(const SRKFileTime & a_Time) override;
-    bool     SetLastAccessTime(const SRKFileTime & a_Time) override;
-    bool     EnableCaching() override;
-    bool     DisableCaching() override;
 
-    bool             CreateDirectory(const bCString & a_strPath) override;
-    bool             RemoveDirectory(const bCString & a_strPath) override;
-    TSU32            GetFileAttributes(const bCString & a_strPath) override;
+    // A volume mounted without RK_PACK_MOUNT_BUFFERED opens its files direct.
     IRKFileStream2 * CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                 TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered) override;
-    bool             CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
-    bool             MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
-    bool             DeleteFile(const bCString & a_strPath) override;
     CRKFindFile *    FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
     bool             FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find) override;
+    // The deepest packed folder below the root for the path, and the rest.
+    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const override;
 
     CRKVolume * AsPackedVolume() override;
 
@@ -96,11 +83,17 @@ public:
     // Whether a volume file is open (mounted) anywhere in the process.
     static bool IsMountedPath(const bCString & a_strPath);
 
+protected:
+    // A volume being built keeps its own time and attributes until it has a
+    // root.
+    TSU32 GetRootlessAttributes() override;
+    bool  GetRootlessTime(SRKFileTime & a_Time) override;
+    bool  SetRootlessTime(const SRKFileTime & a_Time) override;
+    bool  SetRootlessAttributes(TSU32 a_Attributes) override;
+
 private:
     void CloseFile();
-    // The deepest packed folder below the root for the path, and the rest.
-    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const;
-    bool        IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
+    bool IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
 
     SRKPackedVolumeHeader   m_Header;
     bCString                m_strPackPath;

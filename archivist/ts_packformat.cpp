@@ -9,6 +9,7 @@
 #include "archivist/ts_bytearray.h"
 #include "archivist/ts_compressor.h"
 #include "archivist/ts_filestream.h"
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/ts_rkthread.h"
 
 namespace
@@ -22,35 +23,10 @@ namespace
         return iValue < 0 || iValue > 0x7FFFFFFF ? -1 : static_cast<int>(iValue);
     }
 
-    inline void PutU32(TSU8 * a_pOut, TSU32 a_Value)
-    {
-        for (int i = 0; i < 4; ++i)
-            a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
-    }
-    inline void PutU64(TSU8 * a_pOut, TSU64 a_Value)
-    {
-        for (int i = 0; i < 8; ++i)
-            a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
-    }
-    inline TSU32 GetU32(const TSU8 * a_pIn)
-    {
-        return static_cast<TSU32>(a_pIn[0]) | static_cast<TSU32>(a_pIn[1]) << 8 | static_cast<TSU32>(a_pIn[2]) << 16 |
-               static_cast<TSU32>(a_pIn[3]) << 24;
-    }
-    inline TSU64 GetU64(const TSU8 * a_pIn)
-    {
-        return GetU32(a_pIn) | static_cast<TSU64>(GetU32(a_pIn + 4)) << 32;
-    }
-
-    inline char FoldCase(char a_c)
-    {
-        return (a_c >= 'A' && a_c <= 'Z') ? static_cast<char>(a_c + ('a' - 'A')) : a_c;
-    }
-
     bool IsEqualNoCase(const bCString & a_strLeft, const char * a_pcRight)
     {
         const char * pcLeft = a_strLeft.GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*a_pcRight))
+        while (*pcLeft && g_AsciiToLower(*pcLeft) == g_AsciiToLower(*a_pcRight))
         {
             ++pcLeft;
             ++a_pcRight;
@@ -62,12 +38,13 @@ namespace
     {
         const char * pcLeft  = a_pLeft->GetText();
         const char * pcRight = a_pRight->GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*pcRight))
+        while (*pcLeft && g_AsciiToLower(*pcLeft) == g_AsciiToLower(*pcRight))
         {
             ++pcLeft;
             ++pcRight;
         }
-        return static_cast<unsigned char>(FoldCase(*pcLeft)) < static_cast<unsigned char>(FoldCase(*pcRight));
+        return static_cast<unsigned char>(g_AsciiToLower(*pcLeft)) <
+               static_cast<unsigned char>(g_AsciiToLower(*pcRight));
     }
 
     // The directory records in memory.
@@ -88,13 +65,13 @@ namespace
         bool PutU32(TSU32 a_Value)
         {
             TSU8 ab[4];
-            ::PutU32(ab, a_Value);
+            g_PutU32LE(ab, a_Value);
             return Put(ab, 4);
         }
         bool PutU64(TSU64 a_Value)
         {
             TSU8 ab[8];
-            ::PutU64(ab, a_Value);
+            g_PutU64LE(ab, a_Value);
             return Put(ab, 8);
         }
         bool PutString(const bCString & a_strText)
@@ -141,7 +118,7 @@ namespace
 
     SRKFileTime ReadTime(const TSU8 * a_pIn)
     {
-        return SRKFileTime{GetU32(a_pIn), GetU32(a_pIn + 4)};
+        return SRKFileTime{g_GetU32LE(a_pIn), g_GetU32LE(a_pIn + 4)};
     }
 
     // The largest output a deflate stream can give per input byte.
@@ -166,20 +143,20 @@ namespace
         // The kind comes from the word ahead of the record; the stored
         // attributes are made to agree, so that writing the tree again gives
         // the same kinds back.
-        a_Folder.Attributes = GetU32(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
+        a_Folder.Attributes = g_GetU32LE(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
     }
 
     void DecodeFileBlock(const TSU8 * a_pOffset, const TSU8 * a_pBlock, SRKPackEntry & a_File)
     {
-        a_File.DataOffset     = GetU64(a_pOffset);
+        a_File.DataOffset     = g_GetU64LE(a_pOffset);
         a_File.CreationTime   = ReadTime(a_pBlock);
         a_File.LastAccessTime = ReadTime(a_pBlock + 8);
         a_File.LastWriteTime  = ReadTime(a_pBlock + 16);
-        a_File.Attributes     = GetU32(a_pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
-        a_File.Encryption     = GetU32(a_pBlock + 28);
-        a_File.Compression    = GetU32(a_pBlock + 32);
-        a_File.StoredSize     = GetU32(a_pBlock + 36);
-        a_File.DecodedSize    = GetU32(a_pBlock + 40);
+        a_File.Attributes     = g_GetU32LE(a_pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
+        a_File.Encryption     = g_GetU32LE(a_pBlock + 28);
+        a_File.Compression    = g_GetU32LE(a_pBlock + 32);
+        a_File.StoredSize     = g_GetU32LE(a_pBlock + 36);
+        a_File.DecodedSize    = g_GetU32LE(a_pBlock + 40);
     }
 
     // Why a file's content cannot be had from a volume whose directory
@@ -210,28 +187,28 @@ namespace
 
 void SRKPackedVolumeHeader::Encode(TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE]) const
 {
-    PutU32(a_Bytes + 0, Version);
-    PutU32(a_Bytes + 4, Reserved0);
-    PutU32(a_Bytes + 8, Reserved1);
-    PutU32(a_Bytes + 12, ScrambleDirectory);
-    PutU32(a_Bytes + 16, Reserved2);
-    PutU32(a_Bytes + 20, 0);
-    PutU64(a_Bytes + 24, DataStart);
-    PutU64(a_Bytes + 32, DirectoryStart);
-    PutU64(a_Bytes + 40, DirectoryEnd);
+    g_PutU32LE(a_Bytes + 0, Version);
+    g_PutU32LE(a_Bytes + 4, Reserved0);
+    g_PutU32LE(a_Bytes + 8, Reserved1);
+    g_PutU32LE(a_Bytes + 12, ScrambleDirectory);
+    g_PutU32LE(a_Bytes + 16, Reserved2);
+    g_PutU32LE(a_Bytes + 20, 0);
+    g_PutU64LE(a_Bytes + 24, DataStart);
+    g_PutU64LE(a_Bytes + 32, DirectoryStart);
+    g_PutU64LE(a_Bytes + 40, DirectoryEnd);
 }
 
 void SRKPackedVolumeHeader::Decode(const TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE])
 {
-    Version           = GetU32(a_Bytes + 0);
-    Reserved0         = GetU32(a_Bytes + 4);
-    Reserved1         = GetU32(a_Bytes + 8);
-    ScrambleDirectory = GetU32(a_Bytes + 12);
-    Reserved2         = GetU32(a_Bytes + 16);
-    Padding           = GetU32(a_Bytes + 20);
-    DataStart         = GetU64(a_Bytes + 24);
-    DirectoryStart    = GetU64(a_Bytes + 32);
-    DirectoryEnd      = GetU64(a_Bytes + 40);
+    Version           = g_GetU32LE(a_Bytes + 0);
+    Reserved0         = g_GetU32LE(a_Bytes + 4);
+    Reserved1         = g_GetU32LE(a_Bytes + 8);
+    ScrambleDirectory = g_GetU32LE(a_Bytes + 12);
+    Reserved2         = g_GetU32LE(a_Bytes + 16);
+    Padding           = g_GetU32LE(a_Bytes + 20);
+    DataStart         = g_GetU64LE(a_Bytes + 24);
+    DirectoryStart    = g_GetU64LE(a_Bytes + 32);
+    DirectoryEnd      = g_GetU64LE(a_Bytes + 40);
 }
 
 // ---------------------------------------------------------------------------
@@ -335,8 +312,8 @@ public:
 private:
     bool Refuse(const char * a_pcReason)
     {
-        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s at directory byte %u\n", m_pcLabel, a_pcReason,
-                   m_Position);
+        m_Directory.m_strRefusal = bCString::GetFormattedString("%s at directory byte %u", a_pcReason, m_Position);
+        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", m_pcLabel, m_Directory.m_strRefusal.GetText());
         return false;
     }
 
@@ -356,7 +333,7 @@ private:
         const TSU8 * p = Take(4);
         if (!p)
             return Refuse("the directory ends inside a record");
-        a_Value = GetU32(p);
+        a_Value = g_GetU32LE(p);
         return true;
     }
 
@@ -487,8 +464,10 @@ bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
     Clear();
     if (!a_pcLabel)
         a_pcLabel = "";
-    auto Refuse = [a_pcLabel](const char * a_pcReason)
+    m_strRefusal = bCString();
+    auto Refuse  = [this, a_pcLabel](const char * a_pcReason)
     {
+        m_strRefusal = a_pcReason;
         g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel, a_pcReason);
         return false;
     };
@@ -532,6 +511,7 @@ bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
 bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel)
 {
     Clear();
+    m_strRefusal            = bCString();
     m_Header.DirectoryStart = a_DirectoryStart;
     m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
     CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");
@@ -734,7 +714,7 @@ bool g_RKPackReadRecord(IRKFileStream2 * a_pIn, SRKPackEntry & a_Entry, bool a_b
     TSU8 abLength[4];
     if (!ReadExactly(abLength, 4))
         return false;
-    TSU32 Length = GetU32(abLength);
+    TSU32 Length = g_GetU32LE(abLength);
     if (Length == 0)
     {
         if (!a_bAllowEmptyName)

@@ -223,6 +223,9 @@ public:
     // is kept but marked unreadable (and logged). Stored attributes are made
     // to agree with the kind of record: folders get 0x10, files lose it.
     bool Read(CRKPackSource & a_Source, const char * a_pcLabel = nullptr);
+    // Why the last Read or ReadRecords refused the volume (empty after one
+    // that succeeded), for the caller that reports the file.
+    const bCString & GetRefusal() const { return m_strRefusal; }
     // Reads directory records alone (plain); data ranges are checked against
     // the given directory start. The header keeps its defaults otherwise.
     bool ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel = nullptr);
@@ -280,6 +283,7 @@ private:
 
     SRKPackedVolumeHeader     m_Header;
     std::vector<SRKPackEntry> m_Entries;
+    bCString                  m_strRefusal;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "corekit/ts_rkthread.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_filewrite.h"
 #include "winframe/ts_iostream.h"
@@ -278,10 +279,34 @@ bool CFXIniFile::Read(const bCString & a_strPath)
     CFXAnyFile File(a_strPath);
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
         return false;
-    return Read(File.Stream());
+    if (Read(File.Stream()))
+        return true;
+    g_RKReportDataFault(bCString::GetFormattedString("Winframe: ini file \"%s\" is corrupt: it cannot be read to its "
+                                                     "end",
+                                                     a_strPath.GetText()),
+                        "winframe/ts_inifile", __LINE__);
+    return false;
 }
 
 bool CFXIniFile::Read(const CFXIOStream & a_Stream)
+{
+    // A file that fails its read leaves what was held as it was: an empty
+    // object reads in place, one that holds lines reads into a copy.
+    if (m_arrSections.GetCount() == 0 && !m_bUtf8Mark)
+    {
+        if (ReadLines(a_Stream))
+            return true;
+        *this = CFXIniFile();
+        return false;
+    }
+    CFXIniFile Loaded(*this);
+    if (!Loaded.ReadLines(a_Stream))
+        return false;
+    *this = Loaded;
+    return true;
+}
+
+bool CFXIniFile::ReadLines(const CFXIOStream & a_Stream)
 {
     TSI32 iCurrent = -1; // the default section until the first header
     bool  bFirst   = true;
@@ -320,7 +345,9 @@ bool CFXIniFile::Read(const CFXIOStream & a_Stream)
             break;
     }
     Splitter.Finish(Sink);
-    return true;
+    // A file that ended before its known length (a read error, a volume cut
+    // under it) is not the file: its lines are not taken.
+    return !a_Stream.IsFailed();
 }
 
 bool CFXIniFile::CanWrite() const

@@ -9,20 +9,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/ts_rkthread.h"
 
 namespace
 {
-    char FoldAscii(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-
     bool EqualNoCase(const char * a_pcLeft, const std::string & a_strRight)
     {
         std::size_t i = 0;
         for (; a_pcLeft[i] && i < a_strRight.size(); ++i)
-            if (FoldAscii(a_pcLeft[i]) != FoldAscii(a_strRight[i]))
+            if (g_AsciiToLower(a_pcLeft[i]) != g_AsciiToLower(a_strRight[i]))
                 return false;
         return a_pcLeft[i] == '\0' && i == a_strRight.size();
     }
@@ -185,7 +181,7 @@ bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size
     while (*pName)
     {
         if (uPattern < a_PatternLength &&
-            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName)))
+            (a_pcPattern[uPattern] == '?' || g_AsciiToLower(a_pcPattern[uPattern]) == g_AsciiToLower(*pName)))
         {
             ++pName;
             ++uPattern;
@@ -234,8 +230,8 @@ int g_RKCompareNoCaseAscii(const char * a_pcLeft, const char * a_pcRight)
 {
     for (;; ++a_pcLeft, ++a_pcRight)
     {
-        unsigned char l = static_cast<unsigned char>(FoldAscii(*a_pcLeft));
-        unsigned char r = static_cast<unsigned char>(FoldAscii(*a_pcRight));
+        unsigned char l = static_cast<unsigned char>(g_AsciiToLower(*a_pcLeft));
+        unsigned char r = static_cast<unsigned char>(g_AsciiToLower(*a_pcRight));
         if (l != r || l == 0)
             return static_cast<int>(l) - static_cast<int>(r);
     }
