@@ -22,8 +22,6 @@ class gCAdapterThing : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCAdapterThing, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     bCString m_strName;
     TSI32    m_iCount = 0;
 };
