@@ -748,39 +748,20 @@ namespace
         return bOk;
     }
 
-    // The file-access thread opens through the module's root under the
-    // module lock.
+    // The file-access thread opens through the tree of the module that
+    // exists, under the module lock; it never makes a module.
     class CModuleFileAccessHost : public CRKFileAccessHost
     {
     public:
         IRKFileStream2 * OpenForRead(const bCString & a_strPath) override
         {
-            return Open(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, true);
+            return g_RKOpenInLiveModule(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, true);
         }
         IRKFileStream2 * OpenForWrite(const bCString & a_strPath) override
         {
-            return Open(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, false);
+            return g_RKOpenInLiveModule(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, false);
         }
         CRKStaticMemoryStream * GetSharedStream() override { return &g_RKGetSharedMemoryStream(); }
-
-    private:
-        static IRKFileStream2 * Open(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                     bool a_bBuffered)
-        {
-            IRKModuleArchivist * pModule = RKArchivist_QueryModule();
-            if (!pModule)
-                return nullptr;
-            IRKFileStream2 * pStream = nullptr;
-            {
-                CRKModuleLockGuard Guard;
-                CRKNode *          pRoot   = dynamic_cast<CRKNode *>(pModule->GetRootNode());
-                CRKSystem *        pSystem = pRoot ? pRoot->AsSystem() : nullptr;
-                if (pSystem)
-                    pStream = pSystem->CreateFile(a_strPath, a_Create, a_Access, 3, 0x80, a_bBuffered);
-            }
-            pModule->Release();
-            return pStream;
-        }
     };
 } // namespace
 
@@ -793,6 +774,7 @@ void g_RKRegisterPackedServices()
     Services.CreateLazyStream = &MakeLazyStream;
     Services.GetStatistics    = &GetStatistics;
     Services.DropStatistics   = &DropStatistics;
+    Services.StopFileAccess   = &CRKFileAccessManager::Shutdown;
     g_RKSetPackedServices(Services);
     CRKFileAccessManager::SetDefaultHost(s_pHost);
     CRKIOStatistics::SetDefaultPathResolver(&ResolveStatisticsPath);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -295,7 +296,7 @@ TEST_F(RKFileAccess, FailedWriteIsRecorded)
     pWrite->Release();
 }
 
-TEST_F(RKFileAccess, StoppingFailsEveryPendingRequest)
+TEST_F(RKFileAccess, StoppingWritesQueuedSavesAndFailsQueuedReads)
 {
     Folder.Write("x.block", {1});
     Folder.Write("A", {1});
@@ -305,21 +306,24 @@ TEST_F(RKFileAccess, StoppingFailsEveryPendingRequest)
     CRKLazyBufferedFileStream * pA     = OpenRead("A", &Log);
     CRKLazyBufferedFileStream * pWrite = OpenWrite("w.txt");
     ASSERT_NE(pWrite, nullptr);
-    pWrite->Write("lost", 4);
+    pWrite->Write("kept", 4);
     pWrite->Close();
     CRKFileAccessManager & Manager = CRKFileAccessManager::GetInstance();
     std::thread            Stopper([] { CRKFileAccessManager::Shutdown(); });
-    // The request in hand is finished; nothing else is served.
+    // The request in hand is finished; then the queued save is written and
+    // the queued read fails.
     EXPECT_TRUE(WaitFor([&] { return Manager.IsStopping(); }));
     Host.Release();
     Stopper.join();
-    EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block"}));
+    EXPECT_FALSE(CRKFileAccessManager::IsRunning());
+    EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "W:w.txt"}));
+    EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Written);
+    EXPECT_EQ(Folder.Read("w.txt"), "kept");
     ASSERT_EQ(Log.Count(), 2u);
     EXPECT_NE(Log.Streams[0], nullptr);
     EXPECT_EQ(Log.Paths[1], Folder.Path("A"));
     EXPECT_EQ(Log.Streams[1], nullptr);
     EXPECT_EQ(pA->GetState(), 1u);
-    EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Failed);
     EXPECT_FALSE(Host.Shared.IsLockedShared());
     for (CRKLazyBufferedFileStream * pStream : {pBusy, pA, pWrite})
         pStream->Release();
@@ -361,4 +365,36 @@ TEST_F(RKFileAccess, CallbackMayOpenAnotherRequest)
     ASSERT_TRUE(WaitFor([&] { return Reentry.pInner && Reentry.pInner->GetState() == 1; }));
     Reentry.pInner->Release();
     pOuter->Release();
+}
+
+TEST_F(RKFileAccess, ShutdownFromACallbackOfItsThreadDoesNotWaitForItself)
+{
+    // The callback shuts file access down on the file-access thread itself:
+    // the thread cannot be joined there, so it ends on its own after the
+    // request in hand, and the next request starts a new one.
+    Folder.Write("a", {7});
+    struct SStopper
+    {
+        std::atomic<bool> bStopped{false};
+        static void       OnRead(IRKFileStream2 *, std::uintptr_t a_UserData, const bCString &)
+        {
+            CRKFileAccessManager::Shutdown();
+            reinterpret_cast<SStopper *>(a_UserData)->bStopped = true;
+        }
+    } Stopper;
+    SRKAsynFileReadDesc Desc;
+    Desc.ReadCallback                  = &SStopper::OnRead;
+    Desc.UserData                      = reinterpret_cast<std::uintptr_t>(&Stopper);
+    CRKLazyBufferedFileStream * pFirst = CRKLazyBufferedFileStream::Create(Path("a"), ERKFileAccess_Read, Desc);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Stopper.bStopped.load() && pFirst->GetState() == 1; }));
+    EXPECT_FALSE(CRKFileAccessManager::IsRunning());
+    pFirst->Release();
+
+    CRKFileAccessManager::GetInstance().SetHost(&Host);
+    SCallbackLog                Log;
+    CRKLazyBufferedFileStream * pSecond = OpenRead("a", &Log);
+    ASSERT_TRUE(WaitFor([&] { return Log.Count() == 1; }));
+    EXPECT_EQ(Log.Contents[0], std::string(1, '\x07'));
+    pSecond->Release();
 }

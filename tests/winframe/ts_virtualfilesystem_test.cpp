@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
+#include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_module.h"
 #include "archivist/ts_physicalfolder.h"
@@ -20,6 +24,20 @@ namespace
     class FXVirtualFileSystem : public CWFMountedFolderTest
     {
     };
+
+    // The threads of this process.
+    int CountThreads()
+    {
+        int   iCount = 0;
+        DIR * pDir   = ::opendir("/proc/self/task");
+        if (!pDir)
+            return -1;
+        while (const dirent * pEntry = ::readdir(pDir))
+            if (pEntry->d_name[0] != '.')
+                ++iCount;
+        ::closedir(pDir);
+        return iCount;
+    }
 } // namespace
 
 TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
@@ -44,6 +62,27 @@ TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
               nullptr);
     EXPECT_EQ(&CFXVirtualFileSystem::GetInstance(), &m_System); // never binds again
     EXPECT_EQ(m_System.GetInterface(), nullptr);
+}
+
+TEST_F(FXVirtualFileSystem, ShutdownWritesAQueuedSaveAndEndsTheFileAccessThread)
+{
+    // A save handed to the module's file-access thread is on disk once the
+    // wrapper has shut the module down, and that thread is gone.
+    SRKAsynFileReadDesc Desc;
+    IRKFileStream2 *    pSave = m_System.CreateFileA(bCString("#K4:/data/save.txt"), ERKFileCreate_CreateAlways,
+                                                     ERKFileAccess_Write, 0, 0, &Desc);
+    ASSERT_NE(pSave, nullptr);
+    const int         iThreadsRunning = CountThreads();
+    const std::string strSaved        = "written before the module ended";
+    EXPECT_EQ(pSave->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
+    pSave->Release(); // closed: the save is queued
+    m_System.Shutdown();
+    EXPECT_EQ(m_Folder.Read("data/save.txt"), strSaved);
+    // The thread has finished its work; the system removes it a moment later.
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CountThreads() != iThreadsRunning - 1 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(CountThreads(), iThreadsRunning - 1);
 }
 
 TEST_F(FXVirtualFileSystem, PathOperations)
