@@ -703,8 +703,10 @@ namespace
         return CRKLazyBufferedFileStream::Create(a_strPath, a_Access, *a_pDesc);
     }
 
-    // The virtual path of a statistics record: a path inside a volume file
-    // ("x.pak\a\b") is the volume's virtual path and the inner path.
+    // The virtual path of a statistics record. A path inside a volume file
+    // ("<folder>\x.pak\a\b": ".pak" looked for first, then ".PAK") is that
+    // of the volume file without its extension ("<folder>\x") and then the
+    // inner path ("a/b"), one '/' between them.
     void GetStatistics(IRKModuleArchivist * a_pModule, std::vector<SRKFileStatistics> & a_Records)
     {
         std::size_t First = a_Records.size();
@@ -726,8 +728,13 @@ namespace
             bCString strVirtual;
             if (a_pModule && a_pModule->PhysicalToVirtualPath(strPhysical, strVirtual))
             {
-                if (iExtension >= 0)
+                if (!strInner.IsEmpty())
+                {
+                    g_RKPathMakeUnix(strInner);
+                    if (strVirtual.IsEmpty() || strVirtual[strVirtual.GetLength() - 1] != '/')
+                        strVirtual += '/';
                     strVirtual += strInner;
+                }
                 Record.VirtualPath = strVirtual;
             }
         }

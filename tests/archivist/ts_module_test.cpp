@@ -12,6 +12,7 @@
 #include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_findfile.h"
+#include "archivist/ts_iostatistics.h"
 #include "archivist/ts_module.h"
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
@@ -515,4 +516,39 @@ TEST(RKModuleThread, LockKeepsOtherThreadsOutUntilUnlocked)
     M.Module->Unlock();
     Other.join();
     EXPECT_TRUE(bDone.load());
+}
+
+TEST(RKModule, StatisticsGiveFilesInsideVolumeFilesAVirtualPath)
+{
+    SModule           M;
+    const std::string strData = M.PhysicalData(); // "\...\data\"
+    struct
+    {
+        std::string  Physical;
+        const char * Virtual;
+    } const Cases[] = {
+        {strData + "plain.txt", "#K4:/data/plain.txt"},
+        {strData + "tex.pak\\a\\b.dds", "#K4:/data/tex/a/b.dds"},
+        {strData + "TEX.PAK\\c.dds", "#K4:/data/TEX/c.dds"},
+        {strData + "both.pak\\x.PAK\\y", "#K4:/data/both/x.PAK/y"}, // ".pak" is looked for first
+        {strData + "sub\\deep.pak\\z", "#K4:/data/sub/deep/z"},
+        {strData + "alone.pak", "#K4:/data/alone"},
+        {"\\elsewhere\\out.pak\\a", ""}, // under no mount
+    };
+    CRKIOStatistics & Statistics = CRKIOStatistics::GetInstance();
+    Statistics.DropPending();
+    for (const auto & Case : Cases)
+        Statistics.Register(Case.Physical.c_str(), 1);
+    std::vector<SRKFileStatistics> Records;
+    M.Module->GetStatistics(Records);
+    for (const auto & Case : Cases)
+    {
+        SCOPED_TRACE(Case.Physical);
+        auto It = std::find_if(Records.begin(), Records.end(),
+                               [&](const SRKFileStatistics & a_Record)
+                               { return a_Record.PhysicalPath == bCString(Case.Physical.c_str()); });
+        ASSERT_NE(It, Records.end());
+        EXPECT_STREQ(It->VirtualPath.GetText(), Case.Virtual);
+    }
+    Statistics.DropPending();
 }

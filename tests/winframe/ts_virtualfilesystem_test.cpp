@@ -4,12 +4,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_module.h"
+#include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
@@ -163,6 +167,58 @@ TEST_F(FXVirtualFileSystem, PackChainNeedsAnExtensionAndAFirstVolume)
     while (pPosition && m_System.GetNextMountInfo(pPosition, Info))
         ++iMounts;
     EXPECT_EQ(iMounts, 1); // only the folder mounted in SetUp
+}
+
+TEST_F(FXVirtualFileSystem, PackChainMountsNumberedVolumesUntilTheFirstGap)
+{
+    // data.pak, then data.p00 and data.p01 over it; data.p03 lies past the
+    // missing data.p02 and is not mounted.
+    struct SVolume
+    {
+        const char *                                       Name;
+        std::vector<std::pair<const char *, const char *>> Files;
+    } const Volumes[] = {
+        {"packs/data.pak", {{"x.txt", "base"}, {"only.txt", "base only"}}},
+        {"packs/data.p00", {{"x.txt", "p00"}}},
+        {"packs/data.p01", {{"x.txt", "p01"}, {"new.txt", "p01 new"}}},
+        {"packs/data.p03", {{"x.txt", "p03"}, {"late.txt", "past the gap"}}},
+    };
+    ::mkdir(m_Folder.Path("packs").GetText(), 0755);
+    ::mkdir(m_Folder.Path("sources").GetText(), 0755);
+    int iSource = 0;
+    for (const SVolume & Volume : Volumes)
+    {
+        IRKPackedVolume2 * pBuilder = m_System.CreatePackFile();
+        ASSERT_NE(pBuilder, nullptr);
+        for (const auto & File : Volume.Files)
+        {
+            std::string strSource = "sources/" + std::to_string(iSource++);
+            m_Folder.Write(strSource.c_str(), File.second);
+            EXPECT_TRUE(pBuilder->AddFile(bCString(File.first), m_Folder.Path(strSource.c_str()), 0, 0, 0));
+        }
+        EXPECT_TRUE(pBuilder->Save(m_Folder.Path(Volume.Name), SRKPackOptions()));
+        pBuilder->Release();
+    }
+    ASSERT_TRUE(m_System.CreateDirectoryA(bCString("#K4:/packs")));
+    ASSERT_TRUE(m_System.MountPackFileChain(bCString("#K4:/packs"), m_Folder.Path("packs/data.pak"), 0));
+
+    auto ReadText = [&](const char * a_pcPath)
+    {
+        IRKFileStream2 * pStream =
+            m_System.CreateFileA(bCString(a_pcPath), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
+        if (!pStream)
+            return std::string("<none>");
+        char  acBuffer[64] = {};
+        TSU32 Read         = pStream->Read(acBuffer, sizeof(acBuffer));
+        pStream->Release();
+        return std::string(acBuffer, Read);
+    };
+    EXPECT_EQ(ReadText("#K4:/packs/x.txt"), "p01"); // the newest volume overrides
+    EXPECT_EQ(ReadText("#K4:/packs/only.txt"), "base only");
+    EXPECT_EQ(ReadText("#K4:/packs/new.txt"), "p01 new");
+    EXPECT_EQ(ReadText("#K4:/packs/late.txt"), "<none>");
+    EXPECT_TRUE(m_System.UnmountPackFiles(bCString("#K4:/packs")));
+    EXPECT_EQ(ReadText("#K4:/packs/x.txt"), "<none>");
 }
 
 TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)
