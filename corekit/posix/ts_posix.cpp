@@ -184,17 +184,19 @@ bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size
     bool         bStar        = false;
     while (*pName)
     {
-        if (uPattern < a_PatternLength &&
-            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName)))
-        {
-            ++pName;
-            ++uPattern;
-        }
-        else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
+        // A '*' of the pattern is always a wildcard, also where the name
+        // holds a '*' itself.
+        if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
         {
             bStar        = true;
             uStarPattern = ++uPattern;
             pStarName    = pName;
+        }
+        else if (uPattern < a_PatternLength &&
+                 (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName)))
+        {
+            ++pName;
+            ++uPattern;
         }
         else if (bStar)
         {

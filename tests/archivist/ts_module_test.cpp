@@ -440,6 +440,9 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     CDataTree Tree;
     Tree.Dir("data");
     Tree.File("data/in.txt", "input");
+    // A thread started and joined first, so that helper threads of the
+    // runtime (a sanitizer's) are counted before as well as after.
+    std::thread([] {}).join();
     const int iThreadsBefore = CountThreads();
 
     IRKModuleArchivist * pModule = RKArchivist_QueryModule();
