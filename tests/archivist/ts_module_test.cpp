@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <dirent.h>
 #include <future>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_virtualfolder.h"
+#include "support/ts_threads.h"
 #include "ts_vfstestsupport.h"
 
 namespace
@@ -45,32 +45,6 @@ namespace
         CDataTree            Tree;
         IRKModuleArchivist * Module = nullptr;
     };
-
-    // The threads of this process.
-    int CountThreads()
-    {
-        int   iCount = 0;
-        DIR * pDir   = ::opendir("/proc/self/task");
-        if (!pDir)
-            return -1;
-        while (const dirent * pEntry = ::readdir(pDir))
-            if (pEntry->d_name[0] != '.')
-                ++iCount;
-        ::closedir(pDir);
-        return iCount;
-    }
-
-    template <class Predicate> bool WaitUntil(Predicate a_Predicate)
-    {
-        auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!a_Predicate())
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 
     struct SReadLog
     {
@@ -443,7 +417,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     // A thread started and joined first, so that helper threads of the
     // runtime (a sanitizer's) are counted before as well as after.
     std::thread([] {}).join();
-    const int iThreadsBefore = CountThreads();
+    const int iThreadsBefore = g_CountThreads();
 
     IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     ASSERT_NE(pModule, nullptr);
@@ -465,7 +439,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     ASSERT_NE(pRead, nullptr);
     ASSERT_NE(pWrite, nullptr);
     EXPECT_TRUE(CRKFileAccessManager::IsRunning());
-    EXPECT_GE(CountThreads(), iThreadsBefore + 2); // file access and the watcher
+    EXPECT_GE(g_CountThreads(), iThreadsBefore + 2); // file access and the watcher
     const std::string strSaved = "saved while shutting down";
     EXPECT_EQ(pWrite->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
     pWrite->Release(); // closed: the save is queued
@@ -479,7 +453,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     EXPECT_FALSE(CRKFileAccessManager::IsRunning());
     // The threads have finished their work; the system removes them a moment
     // later.
-    EXPECT_TRUE(WaitUntil([&] { return CountThreads() == iThreadsBefore; })) << CountThreads();
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsBefore; })) << g_CountThreads();
     pRead->Release();
 
     // A request after the module is gone fails; no module is made for it.
@@ -487,7 +461,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     CRKLazyBufferedFileStream * pLate =
         CRKLazyBufferedFileStream::Create(bCString("#K4:/data/in.txt"), ERKFileAccess_Read, Late.Desc());
     ASSERT_NE(pLate, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return Late.Calls.load() == 1; }));
+    EXPECT_TRUE(g_WaitFor([&] { return Late.Calls.load() == 1; }));
     EXPECT_FALSE(Late.bGotStream.load());
     pLate->Release();
     CRKFileAccessManager::Shutdown();

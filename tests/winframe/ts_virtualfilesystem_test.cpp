@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "support/ts_threads.h"
 #include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -28,20 +26,6 @@ namespace
     class FXVirtualFileSystem : public CWFMountedFolderTest
     {
     };
-
-    // The threads of this process.
-    int CountThreads()
-    {
-        int   iCount = 0;
-        DIR * pDir   = ::opendir("/proc/self/task");
-        if (!pDir)
-            return -1;
-        while (const dirent * pEntry = ::readdir(pDir))
-            if (pEntry->d_name[0] != '.')
-                ++iCount;
-        ::closedir(pDir);
-        return iCount;
-    }
 } // namespace
 
 TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
@@ -76,17 +60,14 @@ TEST_F(FXVirtualFileSystem, ShutdownWritesAQueuedSaveAndEndsTheFileAccessThread)
     IRKFileStream2 *    pSave = m_System.CreateFileA(bCString("#K4:/data/save.txt"), ERKFileCreate_CreateAlways,
                                                      ERKFileAccess_Write, 0, 0, &Desc);
     ASSERT_NE(pSave, nullptr);
-    const int         iThreadsRunning = CountThreads();
+    const int         iThreadsRunning = g_CountThreads();
     const std::string strSaved        = "written before the module ended";
     EXPECT_EQ(pSave->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
     pSave->Release(); // closed: the save is queued
     m_System.Shutdown();
     EXPECT_EQ(m_Folder.Read("data/save.txt"), strSaved);
     // The thread has finished its work; the system removes it a moment later.
-    auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (CountThreads() != iThreadsRunning - 1 && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(CountThreads(), iThreadsRunning - 1);
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsRunning - 1; })) << g_CountThreads();
 }
 
 TEST_F(FXVirtualFileSystem, PathOperations)
