@@ -18,10 +18,12 @@ namespace
 {
     void Silence(void *, const char *) {}
 
-    std::string & StatisticsPath()
+    // Kept until the process ends: the file is removed at exit.
+    const std::string & StatisticsPath()
     {
-        static std::string s_strPath = "/tmp/fuzz_iostatistics_" + std::to_string(::getpid()) + ".dat";
-        return s_strPath;
+        static const std::string * s_pPath =
+            new std::string("/tmp/fuzz_iostatistics_" + std::to_string(::getpid()) + ".dat");
+        return *s_pPath;
     }
 
     bool Resolve(const bCString &, bCString & a_strPhysical)
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t 
     static CRKIOStatistics * s_pCollector = []
     {
         g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
+        std::atexit([] { g_RKDeleteFile(StatisticsPath().c_str()); });
         CRKIOStatistics * pCollector = new CRKIOStatistics;
         pCollector->SetPathResolver(&Resolve);
         if (!pCollector->Flush())
