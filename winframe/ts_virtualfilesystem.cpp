@@ -437,8 +437,7 @@ bool CFXVirtualFileSystem::MountPackFileChain(const bCString & a_strVirtualPath,
     {
         char acNext[16];
         std::snprintf(acNext, sizeof(acNext), ".%c%02u", cLetter, n);
-        bCString strPath =
-            g_RKMakePathString(strDrive.GetText(), strDirectory.GetText(), strName.GetText(), acNext);
+        bCString strPath = g_RKMakePathString(strDrive.GetText(), strDirectory.GetText(), strName.GetText(), acNext);
         if (!m_pModule->MountPackFile(a_strVirtualPath, strPath, 0))
             break;
     }
