@@ -69,9 +69,27 @@ public:
     CRKPackedFolder * GetRootFolder() const;
     // Clears the volume to one nameless root folder with the attributes.
     bool Reset(TSU32 a_MountFlags, TSU32 a_RootAttributes);
-    // Opens a volume file read-only and reads its directory; false (logged)
-    // when the file cannot be opened or the volume is refused.
+    // Opens a volume file read-only and reads its directory (ReadHeader,
+    // ReadDirectory); false (logged) when the file cannot be opened or the
+    // volume is refused.
     bool Open(const bCString & a_strPackFile, TSU32 a_MountFlags);
+
+    // The steps of reading the open volume file: its 48-byte header, then
+    // the directory it locates, which replaces the tree below the root
+    // folder (the root keeps its empty name). False (logged) without an open
+    // file or when the volume is refused.
+    bool ReadHeader();
+    bool ReadDirectory();
+
+    // The steps of writing, used by Save on the new file it holds open
+    // (false without one): WriteVolume reports the start, sets the header's
+    // three positions to 48 and runs WriteData (the stored bytes of every
+    // file), WriteDirectory (the tree's records, scrambled when the header
+    // says so) and WriteHeader, stopping at the first failure.
+    bool WriteVolume();
+    bool WriteData();
+    bool WriteDirectory();
+    bool WriteHeader();
     // The open volume file, no reference added; null when none.
     IRKFileStream2 * GetFileStream() const;
     // The volume file's handle, for positioned reads of content.
@@ -92,6 +110,9 @@ protected:
     bool  SetRootlessAttributes(TSU32 a_Attributes) override;
 
 private:
+    // Sends the directory's reason for refusing the volume, with the file's
+    // name, to the log as a data fault; answers false.
+    bool ReportRefusal(const CRKPackDirectory & a_Directory) const;
     void CloseFile();
     bool IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
 
@@ -100,8 +121,11 @@ private:
     TSU32                   m_MountFlags;
     CRKPhysicalFileStream * m_pFile;
     IRKPackProgress *       m_pProgress;
-    SRKFileTime             m_OwnTime;
-    TSU32                   m_OwnAttributes;
+    SRKPackVolumeProgress   m_VolumeProgress;
+    // The tree being written while Save runs, else null.
+    CRKPackDirectory * m_pSaving;
+    SRKFileTime        m_OwnTime;
+    TSU32              m_OwnAttributes;
 };
 
 class CRKPackedVolumeChain : public CRKFolder

@@ -275,6 +275,15 @@ bool g_RKPackIsValidName(const char * a_pcName, TSU32 a_Length)
     return true;
 }
 
+bool g_RKPackHasRepeatedName(std::vector<const bCString *> & a_Names)
+{
+    std::sort(a_Names.begin(), a_Names.end(), IsLessNoCase);
+    for (std::size_t i = 1; i < a_Names.size(); ++i)
+        if (!IsLessNoCase(a_Names[i - 1], a_Names[i]))
+            return true;
+    return false;
+}
+
 TSU32 SRKPackEntry::GetReportedAttributes() const
 {
     if (bFolder)
@@ -430,10 +439,8 @@ private:
         Names.reserve(Children.size());
         for (TSU32 Child : Children)
             Names.push_back(&m_Directory.m_Entries[Child].Name);
-        std::sort(Names.begin(), Names.end(), IsLessNoCase);
-        for (std::size_t i = 1; i < Names.size(); ++i)
-            if (!IsLessNoCase(Names[i - 1], Names[i]))
-                return Refuse("a folder holds one name twice");
+        if (g_RKPackHasRepeatedName(Names))
+            return Refuse("a folder holds one name twice");
         return true;
     }
 
@@ -452,6 +459,11 @@ CRKPackDirectory::CRKPackDirectory()
 void CRKPackDirectory::Clear()
 {
     m_Header = SRKPackedVolumeHeader();
+    ClearEntries();
+}
+
+void CRKPackDirectory::ClearEntries()
+{
     m_Entries.clear();
     SRKPackEntry Root;
     Root.bFolder    = true;
@@ -461,63 +473,64 @@ void CRKPackDirectory::Clear()
 
 bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
 {
+    if (ReadHeader(a_Source, a_pcLabel) && ReadDirectory(a_Source, a_pcLabel))
+        return true;
     Clear();
-    if (!a_pcLabel)
-        a_pcLabel = "";
+    return false;
+}
+
+bool CRKPackDirectory::Refuse(const char * a_pcLabel, const char * a_pcReason)
+{
+    m_strRefusal = a_pcReason;
+    g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel ? a_pcLabel : "", a_pcReason);
+    return false;
+}
+
+bool CRKPackDirectory::ReadHeader(CRKPackSource & a_Source, const char * a_pcLabel)
+{
+    Clear();
     m_strRefusal = bCString();
-    auto Refuse  = [this, a_pcLabel](const char * a_pcReason)
-    {
-        m_strRefusal = a_pcReason;
-        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel, a_pcReason);
-        return false;
-    };
-    TSU64 u64FileSize = a_Source.GetSize();
-    TSU8  abHeader[RK_PACK_HEADER_SIZE];
-    if (u64FileSize < RK_PACK_HEADER_SIZE || !a_Source.ReadAt(0, abHeader, RK_PACK_HEADER_SIZE))
-        return Refuse("the file is shorter than its header");
+    TSU8 abHeader[RK_PACK_HEADER_SIZE];
+    if (a_Source.GetSize() < RK_PACK_HEADER_SIZE || !a_Source.ReadAt(0, abHeader, RK_PACK_HEADER_SIZE))
+        return Refuse(a_pcLabel, "the file is shorter than its header");
     SRKPackedVolumeHeader Header;
     Header.Decode(abHeader);
     if (Header.Version != RK_PACK_VERSION)
-        return Refuse("unknown version");
-    if (Header.DirectoryStart < RK_PACK_HEADER_SIZE || Header.DirectoryStart > u64FileSize)
-        return Refuse("the directory starts outside the file");
-    if (Header.DirectoryEnd < Header.DirectoryStart || Header.DirectoryEnd > u64FileSize)
-        return Refuse("the directory ends outside the file");
-    TSU64 u64DirectorySize = Header.DirectoryEnd - Header.DirectoryStart;
-    if (u64DirectorySize > CRKByteArray::ms_MaxLength)
-        return Refuse("the directory is too large");
-    TSU32        DirectorySize = static_cast<TSU32>(u64DirectorySize);
-    CRKByteArray Directory;
-    if (!Directory.GrowForOverwrite(DirectorySize))
-        return Refuse("no memory for the directory");
-    if (!a_Source.ReadAt(Header.DirectoryStart, Directory.GetBuffer(), DirectorySize))
-        return Refuse("the directory cannot be read whole");
-    if (Header.ScrambleDirectory == 1)
-    {
-        CRKInternalEncryptor Scrambler;
-        if (!Scrambler.Decrypt(Directory.GetBuffer(), DirectorySize))
-            return Refuse("the directory cannot be unscrambled");
-    }
+        return Refuse(a_pcLabel, "unknown version");
     m_Header = Header;
-    CParser Parser(*this, Directory.GetBuffer(), DirectorySize, a_pcLabel);
-    if (!Parser.ReadRoot())
-    {
-        Clear();
-        return false;
-    }
     return true;
 }
 
-bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel)
+bool CRKPackDirectory::ReadDirectory(CRKPackSource & a_Source, const char * a_pcLabel)
 {
-    Clear();
-    m_strRefusal            = bCString();
-    m_Header.DirectoryStart = a_DirectoryStart;
-    m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
-    CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");
-    if (!a_pData || !Parser.ReadRoot())
+    ClearEntries();
+    m_strRefusal = bCString();
+    if (!a_pcLabel)
+        a_pcLabel = "";
+    const TSU64 u64FileSize = a_Source.GetSize();
+    if (m_Header.DirectoryStart < RK_PACK_HEADER_SIZE || m_Header.DirectoryStart > u64FileSize)
+        return Refuse(a_pcLabel, "the directory starts outside the file");
+    if (m_Header.DirectoryEnd < m_Header.DirectoryStart || m_Header.DirectoryEnd > u64FileSize)
+        return Refuse(a_pcLabel, "the directory ends outside the file");
+    TSU64 u64DirectorySize = m_Header.DirectoryEnd - m_Header.DirectoryStart;
+    if (u64DirectorySize > CRKByteArray::ms_MaxLength)
+        return Refuse(a_pcLabel, "the directory is too large");
+    TSU32        DirectorySize = static_cast<TSU32>(u64DirectorySize);
+    CRKByteArray Directory;
+    if (!Directory.GrowForOverwrite(DirectorySize))
+        return Refuse(a_pcLabel, "no memory for the directory");
+    if (!a_Source.ReadAt(m_Header.DirectoryStart, Directory.GetBuffer(), DirectorySize))
+        return Refuse(a_pcLabel, "the directory cannot be read whole");
+    if (m_Header.ScrambleDirectory == 1)
     {
-        Clear();
+        CRKInternalEncryptor Scrambler;
+        if (!Scrambler.Decrypt(Directory.GetBuffer(), DirectorySize))
+            return Refuse(a_pcLabel, "the directory cannot be unscrambled");
+    }
+    CParser Parser(*this, Directory.GetBuffer(), DirectorySize, a_pcLabel);
+    if (!Parser.ReadRoot())
+    {
+        ClearEntries();
         return false;
     }
     return true;
@@ -903,10 +916,16 @@ bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void * a_hFile, TSU64 & a_Pos
     return true;
 }
 
-bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProgress * a_pProgress)
+bool CRKPackDirectory::WriteData(void * a_hFile, IRKPackProgress * a_pProgress)
 {
+    if (!g_RKSetFilePointer(a_hFile, static_cast<TSI64>(m_Header.DataStart), nullptr, ERKFileSeek_Begin))
+    {
+        g_RKTrace("Archivist: writing a packed volume failed: seek to the data region failed\n");
+        return false;
+    }
     CRKByteArray Scratch;
     CRKByteArray Packed;
+    TSU64        u64Position = m_Header.DataStart;
     struct SFrame
     {
         TSU32 Folder;
@@ -928,8 +947,86 @@ bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProg
             Stack.push_back({Index, static_cast<TSU32>(m_Entries[Index].Children.size())});
             continue;
         }
-        if (!WriteContent(Index, a_hFile, a_Position, Scratch, Packed, a_pProgress))
+        if (!WriteContent(Index, a_hFile, u64Position, Scratch, Packed, a_pProgress))
             return false;
+    }
+    m_Header.DirectoryStart = u64Position;
+    m_Header.DirectoryEnd   = u64Position;
+    return true;
+}
+
+bool CRKPackDirectory::WriteDirectory(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume)
+{
+    auto Fail = [](const char * a_pcReason)
+    {
+        g_RKTraceF("Archivist: writing a packed volume failed: %s\n", a_pcReason);
+        return false;
+    };
+    if (!g_RKSetFilePointer(a_hFile, static_cast<TSI64>(m_Header.DirectoryStart), nullptr, ERKFileSeek_Begin))
+        return Fail("seek to the directory failed");
+    CRKByteArray Directory;
+    if (!EncodeDirectory(Directory, a_pProgress))
+        return Fail("the directory cannot be encoded");
+    if (m_Header.ScrambleDirectory == 1)
+    {
+        Report(a_pProgress, a_Volume, 1, 1);
+        CRKInternalEncryptor Scrambler;
+        if (!Scrambler.Encrypt(Directory.GetBuffer(), Directory.GetLength()))
+            return Fail("the directory cannot be scrambled");
+    }
+    if (!WriteAll(a_hFile, Directory.GetBuffer(), Directory.GetLength()))
+        return Fail("the directory cannot be written");
+    m_Header.DirectoryEnd = m_Header.DirectoryStart + Directory.GetLength();
+    return true;
+}
+
+bool CRKPackDirectory::WriteHeader(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume)
+{
+    Report(a_pProgress, a_Volume, 0, 0);
+    TSU8 abHeader[RK_PACK_HEADER_SIZE];
+    m_Header.Encode(abHeader);
+    if (!g_RKSetFilePointer(a_hFile, 0, nullptr, ERKFileSeek_Begin) ||
+        !WriteAll(a_hFile, abHeader, RK_PACK_HEADER_SIZE))
+    {
+        g_RKTrace("Archivist: writing a packed volume failed: the header cannot be written\n");
+        return false;
+    }
+    return true;
+}
+
+bool CRKPackDirectory::CheckSources(const bCString & a_strPath) const
+{
+    for (const SRKPackEntry & Entry : m_Entries)
+        if (!Entry.bFolder && Entry.SourcePath.IsEmpty() && !(Entry.Attributes & RKFILE_ATTRIBUTE_DELETED))
+        {
+            g_RKTraceF("Archivist: saving packed volume \"%s\" failed: a file has no physical source (content of a "
+                       "mounted volume cannot be written again)\n",
+                       a_strPath.GetText());
+            return false;
+        }
+    return true;
+}
+
+bCString g_RKPackTemporaryPath(const bCString & a_strPath)
+{
+    return a_strPath + ".tmp";
+}
+
+bool g_RKPackCommitTemporary(const bCString & a_strPath, bool a_bWritten)
+{
+    const bCString strTemporary = g_RKPackTemporaryPath(a_strPath);
+    if (!a_bWritten)
+    {
+        g_RKDeleteFile(strTemporary.GetText());
+        g_RKTraceF("Archivist: saving packed volume \"%s\" failed\n", a_strPath.GetText());
+        return false;
+    }
+    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false))
+    {
+        g_RKDeleteFile(strTemporary.GetText());
+        g_RKTraceF("Archivist: saving packed volume \"%s\" failed: the temporary file cannot replace the target\n",
+                   a_strPath.GetText());
+        return false;
     }
     return true;
 }
@@ -937,16 +1034,13 @@ bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProg
 bool CRKPackDirectory::Write(const bCString & a_strPath, const SRKPackOptions & a_Options,
                              IRKPackProgress * a_pProgress, SRKPackVolumeProgress * a_pVolumeProgress)
 {
-    auto Refuse = [&a_strPath](const char * a_pcReason)
-    {
-        g_RKTraceF("Archivist: saving packed volume \"%s\" failed: %s\n", a_strPath.GetText(), a_pcReason);
-        return false;
-    };
     if (a_strPath.IsEmpty())
-        return Refuse("no path");
-    for (const SRKPackEntry & Entry : m_Entries)
-        if (!Entry.bFolder && Entry.SourcePath.IsEmpty() && !(Entry.Attributes & RKFILE_ATTRIBUTE_DELETED))
-            return Refuse("a file has no physical source (content of a mounted volume cannot be written again)");
+    {
+        g_RKTrace("Archivist: saving a packed volume failed: no path\n");
+        return false;
+    }
+    if (!CheckSources(a_strPath))
+        return false;
 
     SRKPackVolumeProgress   LocalProgress;
     SRKPackVolumeProgress & Volume = a_pVolumeProgress ? *a_pVolumeProgress : LocalProgress;
@@ -961,53 +1055,12 @@ bool CRKPackDirectory::Write(const bCString & a_strPath, const SRKPackOptions & 
     m_Header.Reserved2         = a_Options.Reserved2;
     m_Header.DataStart = m_Header.DirectoryStart = m_Header.DirectoryEnd = RK_PACK_HEADER_SIZE;
 
-    bCString strTemporary = a_strPath + ".tmp";
-    void *   hFile =
-        g_RKCreateFile(strTemporary.GetText(), ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 1, 0x80, nullptr);
+    void * hFile = g_RKCreateFile(g_RKPackTemporaryPath(a_strPath).GetText(), ERKFileCreate_CreateAlways,
+                                  ERKFileAccess_ReadWrite, 1, 0x80, nullptr);
     if (!g_RKIsValidFileHandle(hFile))
-        return Refuse("the temporary file cannot be created");
-    auto Abandon = [&](const char * a_pcReason)
-    {
-        g_RKCloseFile(hFile);
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse(a_pcReason);
-    };
-
-    TSU64 u64Position = RK_PACK_HEADER_SIZE;
-    if (!g_RKSetFilePointer(hFile, static_cast<TSI64>(RK_PACK_HEADER_SIZE), nullptr, ERKFileSeek_Begin))
-        return Abandon("seek failed");
-    if (!WriteData(hFile, u64Position, a_pProgress))
-        return Abandon("the data region cannot be written");
-    m_Header.DirectoryStart = u64Position;
-
-    CRKByteArray Directory;
-    if (!EncodeDirectory(Directory, a_pProgress))
-        return Abandon("the directory cannot be encoded");
-    if (m_Header.ScrambleDirectory == 1)
-    {
-        Report(a_pProgress, Volume, 1, 1);
-        CRKInternalEncryptor Scrambler;
-        if (!Scrambler.Encrypt(Directory.GetBuffer(), Directory.GetLength()))
-            return Abandon("the directory cannot be scrambled");
-    }
-    if (!WriteAll(hFile, Directory.GetBuffer(), Directory.GetLength()))
-        return Abandon("the directory cannot be written");
-    m_Header.DirectoryEnd = m_Header.DirectoryStart + Directory.GetLength();
-
-    Report(a_pProgress, Volume, 0, 0);
-    TSU8 abHeader[RK_PACK_HEADER_SIZE];
-    m_Header.Encode(abHeader);
-    if (!g_RKSetFilePointer(hFile, 0, nullptr, ERKFileSeek_Begin) || !WriteAll(hFile, abHeader, RK_PACK_HEADER_SIZE))
-        return Abandon("the header cannot be written");
-    if (!g_RKCloseFile(hFile))
-    {
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse("the temporary file cannot be closed");
-    }
-    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false))
-    {
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse("the temporary file cannot replace the target");
-    }
-    return true;
+        return g_RKPackCommitTemporary(a_strPath, false);
+    bool bWritten = WriteData(hFile, a_pProgress) && WriteDirectory(hFile, a_pProgress, Volume) &&
+                    WriteHeader(hFile, a_pProgress, Volume);
+    bWritten = g_RKCloseFile(hFile) && bWritten;
+    return g_RKPackCommitTemporary(a_strPath, bWritten);
 }

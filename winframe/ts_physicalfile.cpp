@@ -11,12 +11,6 @@
 namespace
 {
     constexpr TSU32 s_NoAttributes = 0xFFFFFFFF;
-
-    bool IsValidProtection(ERKFileMapProtection a_Protection)
-    {
-        return a_Protection == ERKFileMapProtection_ReadOnly || a_Protection == ERKFileMapProtection_ReadWrite ||
-               a_Protection == ERKFileMapProtection_WriteCopy;
-    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -152,18 +146,10 @@ bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
 
 void * CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
 {
-    // The failures that can be seen beforehand are answered here, so that
-    // only the system's own refusals reach Corekit's error message.
-    if (!IsOpen() || !IsValidProtection(a_Protection))
+    // A refusal is the null result alone: nothing is shown.
+    if (!IsOpen())
         return nullptr;
-    TSI64 i64Size = 0;
-    if (!g_RKGetFileSize(m_hFile, i64Size))
-        return nullptr;
-    if (a_Size == 0 && i64Size == 0)
-        return nullptr;
-    if (a_Size > static_cast<TSU64>(i64Size) && a_Protection != ERKFileMapProtection_ReadWrite)
-        return nullptr;
-    return g_RKCreateFileMapping(m_hFile, a_Protection, a_Size, nullptr);
+    return g_RKCreateFileMappingQuiet(m_hFile, a_Protection, a_Size);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,7 +174,7 @@ void * CFXPhysicalFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_S
 {
     if (!m_hMapping)
         return nullptr;
-    return g_RKMapViewOfFile(m_hMapping, a_Access, a_Offset, a_Size);
+    return g_RKMapViewOfFileQuiet(m_hMapping, a_Access, a_Offset, a_Size);
 }
 
 bool CFXPhysicalFileMapping::UnmapView(const void * a_pView)

@@ -47,7 +47,8 @@ public:
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     // A mapping of the file (size 0: the whole file); the raw mapping handle,
-    // owned by the caller (see CFXPhysicalFileMapping), or null.
+    // owned by the caller (see CFXPhysicalFileMapping), or null. A refusal
+    // shows nothing.
     void * CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
@@ -72,7 +73,7 @@ public:
     bool   IsOpen() const { return m_hMapping != nullptr; }
     void   Close();
     void * GetInterface() const { return m_hMapping; }
-    // Access mask FILE_MAP_*; null on failure.
+    // Access mask FILE_MAP_*; null on failure, which shows nothing.
     void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
     bool   UnmapView(const void * a_pView);
 

@@ -1280,7 +1280,7 @@ TSI32 bCUnicodeString::CountWords(bCUnicodeString const & a_strSeparators) const
 }
 
 // ---------------------------------------------------------------------------
-// Parts
+// Substrings
 
 bCUnicodeString bCUnicodeString::Left(TSI32 a_iCount) const
 {

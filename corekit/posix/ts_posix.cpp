@@ -180,17 +180,19 @@ bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size
     bool         bStar        = false;
     while (*pName)
     {
-        if (uPattern < a_PatternLength &&
-            (a_pcPattern[uPattern] == '?' || g_AsciiToLower(a_pcPattern[uPattern]) == g_AsciiToLower(*pName)))
-        {
-            ++pName;
-            ++uPattern;
-        }
-        else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
+        // A '*' of the pattern is always a wildcard, also where the name
+        // holds a '*' itself.
+        if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
         {
             bStar        = true;
             uStarPattern = ++uPattern;
             pStarName    = pName;
+        }
+        else if (uPattern < a_PatternLength &&
+                 (a_pcPattern[uPattern] == '?' || g_AsciiToLower(a_pcPattern[uPattern]) == g_AsciiToLower(*pName)))
+        {
+            ++pName;
+            ++uPattern;
         }
         else if (bStar)
         {

@@ -348,6 +348,38 @@ TEST_F(RKFileTest, CopyMoveDelete)
     EXPECT_FALSE(g_RKDeleteFile("renamed"));
 }
 
+TEST_F(RKFileTest, MoveAcrossFileSystemsCopiesThenDeletes)
+{
+    // A folder on another file system (the shared-memory one), else skipped.
+    char acOther[] = "/dev/shm/corekit_move_XXXXXX";
+    if (!::mkdtemp(acOther))
+        GTEST_SKIP() << "no folder can be made on /dev/shm";
+    const std::string strOther = acOther;
+    struct stat       Here, There;
+    if (::stat(".", &Here) != 0 || ::stat(strOther.c_str(), &There) != 0 || Here.st_dev == There.st_dev)
+    {
+        ::rmdir(strOther.c_str());
+        GTEST_SKIP() << "/dev/shm is on the same file system as the test folder";
+    }
+    const std::string strContent(100000, 'c');
+    WriteFile("far", strContent);
+    const std::string strTarget = strOther + "/far";
+    ASSERT_TRUE(g_RKMoveFile("far", strTarget.c_str(), true));
+    EXPECT_EQ(ReadFile(strTarget.c_str()), strContent);
+    EXPECT_FALSE(Exists("far"));
+
+    // Back again onto a file that exists: refused with fail-if-exists, and
+    // both files stay as they were; replaced without it.
+    WriteFile("near", "kept");
+    EXPECT_FALSE(g_RKMoveFile(strTarget.c_str(), "near", true));
+    EXPECT_EQ(ReadFile("near"), "kept");
+    EXPECT_EQ(ReadFile(strTarget.c_str()), strContent);
+    EXPECT_TRUE(g_RKMoveFile(strTarget.c_str(), "near", false));
+    EXPECT_EQ(ReadFile("near"), strContent);
+    EXPECT_FALSE(Exists(strTarget.c_str()));
+    ::rmdir(strOther.c_str());
+}
+
 TEST_F(RKFileTest, FindListsSortedWithDotsFirst)
 {
     ASSERT_TRUE(g_RKCreateDirectory("dir"));

@@ -137,6 +137,18 @@ public:
     // The identifier made from the property name (MD5 of its bytes).
     bCPropertyID const & GetID() const { return m_ID; }
 
+    // The stream operators of the version: Read and Write.
+    bCIStream & operator<<(bCIStream & a_Stream) const
+    {
+        Read(a_Stream);
+        return a_Stream;
+    }
+    bCOStream & operator>>(bCOStream & a_Stream) const
+    {
+        Write(a_Stream);
+        return a_Stream;
+    }
+
     bCPropertyTypeBase * Clone() const { return DoClone(); }
     void                 CopyTo(bCPropertyTypeBase & a_Target) const { a_Target.CopyFrom(*this); }
     void                 Invalidate() {}
