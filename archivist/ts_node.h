@@ -255,9 +255,20 @@ public:
 
     CRKFile * GetNextSameNameFile() const { return m_pNextSameName; }
     void      SetNextSameNameFile(CRKFile * a_pFile) { m_pNextSameName = a_pFile; }
+    // The file-name map's bookkeeping: the entry whose chain holds the file
+    // (null when none) and the file before it in that chain.
+    void *    GetFileMapEntry() const { return m_pFileMapEntry; }
+    CRKFile * GetPrevSameNameFile() const { return m_pPrevSameName; }
+    void      SetFileMapLinks(void * a_pEntry, CRKFile * a_pPrev)
+    {
+        m_pFileMapEntry = a_pEntry;
+        m_pPrevSameName = a_pPrev;
+    }
 
 private:
     CRKFile * m_pNextSameName;
+    CRKFile * m_pPrevSameName = nullptr;
+    void *    m_pFileMapEntry = nullptr;
 };
 
 class CRKFolder : public CRKNode
