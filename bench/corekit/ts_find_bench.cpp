@@ -100,9 +100,12 @@ namespace
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(iCount, (i++ * 7919) % iCount, a_bWrongCase);
-            SRKFileFind       Find;
-            void *            hFind = g_RKFindFirstFile(strName.c_str(), Find);
+            std::string const strName = FlatName(
+                iCount,
+                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
+                a_bWrongCase);
+            SRKFileFind Find;
+            void *      hFind = g_RKFindFirstFile(strName.c_str(), Find);
             if (!g_RKIsValidFindHandle(hFind))
                 std::abort();
             g_RKFindClose(hFind);
@@ -128,8 +131,11 @@ namespace
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(iCount, (i++ * 7919) % iCount, a_bWrongCase);
-            void *            hFile =
+            std::string const strName = FlatName(
+                iCount,
+                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
+                a_bWrongCase);
+            void * hFile =
                 g_RKCreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
             if (!g_RKIsValidFileHandle(hFile))
                 std::abort();
@@ -156,8 +162,11 @@ namespace
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(iCount, (i++ * 7919) % iCount, false);
-            struct stat       Stat;
+            std::string const strName = FlatName(
+                iCount,
+                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
+                false);
+            struct stat Stat;
             if (::stat(strName.c_str(), &Stat) != 0)
                 std::abort();
             benchmark::DoNotOptimize(Stat.st_size);
