@@ -387,6 +387,24 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
     std::size_t       uCursor  = 0; // the next template of the walk in step
     TSBool            bInStep  = TSTrue;
     bCString          strName, strTypeName;
+    // The template of the next entry: in step, the next one of the walk that
+    // has the name (skipping the others); once out of step for good, the
+    // first of the walk with the name.
+    auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry const *
+    {
+        if (bInStep)
+        {
+            while (uCursor < uEntries && !a_HasName(Plan.m_arrEntries[uCursor]))
+                ++uCursor;
+            if (uCursor < uEntries)
+                return &Plan.m_arrEntries[uCursor++];
+            bInStep = TSFalse;
+        }
+        for (bSPlanEntry const & Entry : Plan.m_arrEntries)
+            if (a_HasName(Entry))
+                return &Entry;
+        return nullptr;
+    };
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         if (a_Stream.IsFailed())
@@ -406,23 +424,8 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
                 return 0;
             }
             TSI32 const iName = au16Index[0];
-            if (bInStep)
-            {
-                while (uCursor < uEntries && Plan.m_arrEntries[uCursor].m_iReadName != iName)
-                    ++uCursor;
-                if (uCursor < uEntries)
-                    pFound = &Plan.m_arrEntries[uCursor++];
-                else
-                    bInStep = TSFalse;
-            }
-            if (!bInStep)
-                for (bSPlanEntry const & Entry : Plan.m_arrEntries)
-                    if (Entry.m_iReadName == iName)
-                    {
-                        pFound = &Entry;
-                        break;
-                    }
-            bTypeMatches = !bTypeNames || (pFound && pFound->m_iReadType == au16Index[1]);
+            pFound            = Locate([iName](bSPlanEntry const & a_Entry) { return a_Entry.m_iReadName == iName; });
+            bTypeMatches      = !bTypeNames || (pFound && pFound->m_iReadType == au16Index[1]);
             if (!pFound || !pFound->m_pTemplate->IsStreamed() || !bTypeMatches)
             {
                 strName = (*bCPOStream::ms_parrStringList)[iName];
@@ -441,22 +444,7 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
                 strTypeName.Clear();
             if (a_Stream.IsFailed())
                 return 0;
-            if (bInStep)
-            {
-                while (uCursor < uEntries && *Plan.m_arrEntries[uCursor].m_pName != strName)
-                    ++uCursor;
-                if (uCursor < uEntries)
-                    pFound = &Plan.m_arrEntries[uCursor++];
-                else
-                    bInStep = TSFalse;
-            }
-            if (!bInStep)
-                for (bSPlanEntry const & Entry : Plan.m_arrEntries)
-                    if (*Entry.m_pName == strName)
-                    {
-                        pFound = &Entry;
-                        break;
-                    }
+            pFound       = Locate([&strName](bSPlanEntry const & a_Entry) { return *a_Entry.m_pName == strName; });
             bTypeMatches = !bTypeNames || (pFound && strTypeName == *pFound->m_pTypeName);
         }
 

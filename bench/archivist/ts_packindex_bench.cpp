@@ -27,6 +27,14 @@
 
 namespace
 {
+    // A debug (sanitizer) tree only shows that every size runs: a tenth of
+    // each, so that the short CI run stays short.
+#ifdef NDEBUG
+    constexpr int c_iSizeScale = 1;
+#else
+    constexpr int c_iSizeScale = 10;
+#endif
+
     void Silence(void *, const char *) {}
 
     struct STempFolder
@@ -101,7 +109,11 @@ static void BM_PackAddFile(benchmark::State & a_State)
     }
     a_State.SetItemsProcessed(static_cast<int64_t>(a_State.iterations()) * Count);
 }
-BENCHMARK(BM_PackAddFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackAddFile)
+    ->Arg(1000 / c_iSizeScale)
+    ->Arg(10000 / c_iSizeScale)
+    ->Arg(100000 / c_iSizeScale)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_Baseline_FoldedNameSet(benchmark::State & a_State)
 {
@@ -122,7 +134,11 @@ static void BM_Baseline_FoldedNameSet(benchmark::State & a_State)
     }
     a_State.SetItemsProcessed(static_cast<int64_t>(a_State.iterations()) * Count);
 }
-BENCHMARK(BM_Baseline_FoldedNameSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_FoldedNameSet)
+    ->Arg(1000 / c_iSizeScale)
+    ->Arg(10000 / c_iSizeScale)
+    ->Arg(100000 / c_iSizeScale)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_PackSaveDirectory(benchmark::State & a_State)
 {
@@ -140,7 +156,11 @@ static void BM_PackSaveDirectory(benchmark::State & a_State)
     pVolume->Release();
     a_State.SetItemsProcessed(static_cast<int64_t>(a_State.iterations()) * Count);
 }
-BENCHMARK(BM_PackSaveDirectory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackSaveDirectory)
+    ->Arg(1000 / c_iSizeScale)
+    ->Arg(10000 / c_iSizeScale)
+    ->Arg(100000 / c_iSizeScale)
+    ->Unit(benchmark::kMillisecond);
 
 namespace
 {
@@ -193,4 +213,9 @@ static void BM_PackOpenByName(benchmark::State & a_State)
     }
     pVolume->Release();
 }
-BENCHMARK(BM_PackOpenByName)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackOpenByName)
+    ->Arg(10)
+    ->Arg(1000 / c_iSizeScale)
+    ->Arg(10000 / c_iSizeScale)
+    ->Arg(100000 / c_iSizeScale)
+    ->Unit(benchmark::kMicrosecond);

@@ -71,6 +71,14 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCBenchRecord, bCObjectRefBase)
 
 namespace
 {
+    // A debug (sanitizer) tree only shows that every size runs: a tenth of
+    // each, so that the short CI run stays short.
+#ifdef NDEBUG
+    constexpr int c_iSizeScale = 1;
+#else
+    constexpr int c_iSizeScale = 10;
+#endif
+
     constexpr int c_iObjectCount = 100000;
     // The strings hold 16 characters each.
     constexpr std::size_t c_FieldBytes = 12 * 4 + 4 * 4 + 4 * 16;
@@ -139,7 +147,11 @@ namespace
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount * c_FieldBytes));
     }
     BENCHMARK(BM_POStream_RoundTrip)->Arg(0)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_POStream_RoundTrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_POStream_RoundTrip)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     // --- the same file form, field by field -----------------------------------------
 
@@ -362,7 +374,11 @@ namespace
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount * c_FieldBytes));
     }
     BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)->Arg(0)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     // The same field bytes: copied out of each object into one buffer and
     // back in.

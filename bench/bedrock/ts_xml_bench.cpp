@@ -20,6 +20,14 @@
 
 namespace
 {
+    // A debug (sanitizer) tree only shows that every size runs: a tenth of
+    // each, so that the short CI run stays short.
+#ifdef NDEBUG
+    constexpr int c_iSizeScale = 1;
+#else
+    constexpr int c_iSizeScale = 10;
+#endif
+
     std::string MakeEntryDocument(int a_iEntries)
     {
         std::string strDocument("<Document ClassName=\"gCBenchDocument\">\n");
@@ -105,25 +113,41 @@ namespace
     {
         ParseTree(a_State, GetDocument(0, static_cast<int>(a_State.range(0))));
     }
-    BENCHMARK(BM_XML_Parse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_XML_Parse)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_RawExpat(benchmark::State & a_State)
     {
         ParseRaw(a_State, GetDocument(0, static_cast<int>(a_State.range(0))));
     }
-    BENCHMARK(BM_Baseline_RawExpat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_RawExpat)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_XML_ParseAttributes(benchmark::State & a_State)
     {
         ParseTree(a_State, GetDocument(1, static_cast<int>(a_State.range(0))));
     }
-    BENCHMARK(BM_XML_ParseAttributes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_XML_ParseAttributes)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_RawExpatAttributes(benchmark::State & a_State)
     {
         ParseRaw(a_State, GetDocument(1, static_cast<int>(a_State.range(0))));
     }
-    BENCHMARK(BM_Baseline_RawExpatAttributes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_RawExpatAttributes)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     // One parsed tree per size, kept for the process.
     bCXMLParserNode & GetTree(int a_iEntries)
@@ -152,7 +176,11 @@ namespace
         }
         a_State.SetBytesProcessed(iBytes);
     }
-    BENCHMARK(BM_XML_GetXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_XML_GetXML)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     // The same layout and escaping written straight into one reserved string.
     void AppendEscapedBaseline(std::string & a_strOut, bCString const & a_strText)
@@ -233,5 +261,9 @@ namespace
         }
         a_State.SetBytesProcessed(iBytes);
     }
-    BENCHMARK(BM_Baseline_ReservedStringWriter)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_ReservedStringWriter)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -21,6 +21,14 @@
 
 namespace
 {
+    // A debug (sanitizer) tree only shows that every size runs: a tenth of
+    // each, so that the short CI run stays short.
+#ifdef NDEBUG
+    constexpr int c_iSizeScale = 1;
+#else
+    constexpr int c_iSizeScale = 10;
+#endif
+
     struct SFolder
     {
         SFolder()
@@ -93,19 +101,23 @@ namespace
                (a_bWrongCase ? ".DAT" : ".Dat");
     }
 
+    // The names in a scrambled order, one per iteration.
+    std::string NextName(int a_iCount, unsigned long long & a_uStep, bool a_bWrongCase)
+    {
+        int const iIndex = static_cast<int>((a_uStep++ * 7919u) % static_cast<unsigned>(a_iCount));
+        return FlatName(a_iCount, iIndex, a_bWrongCase);
+    }
+
     void FindOneName(benchmark::State & a_State, bool a_bWrongCase)
     {
-        int const iCount = static_cast<int>(a_State.range(0));
-        int       i      = 0;
+        int const          iCount = static_cast<int>(a_State.range(0));
+        unsigned long long i      = 0;
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(
-                iCount,
-                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
-                a_bWrongCase);
-            SRKFileFind Find;
-            void *      hFind = g_RKFindFirstFile(strName.c_str(), Find);
+            std::string const strName = NextName(iCount, i, a_bWrongCase);
+            SRKFileFind       Find;
+            void *            hFind = g_RKFindFirstFile(strName.c_str(), Find);
             if (!g_RKIsValidFindHandle(hFind))
                 std::abort();
             g_RKFindClose(hFind);
@@ -116,26 +128,31 @@ namespace
     {
         FindOneName(a_State, false);
     }
-    BENCHMARK(BM_RKFindExactName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RKFindExactName)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMicrosecond);
 
     void BM_RKFindWrongCaseName(benchmark::State & a_State)
     {
         FindOneName(a_State, true);
     }
-    BENCHMARK(BM_RKFindWrongCaseName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RKFindWrongCaseName)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMicrosecond);
 
     void OpenOneName(benchmark::State & a_State, bool a_bWrongCase)
     {
-        int const iCount = static_cast<int>(a_State.range(0));
-        int       i      = 0;
+        int const          iCount = static_cast<int>(a_State.range(0));
+        unsigned long long i      = 0;
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(
-                iCount,
-                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
-                a_bWrongCase);
-            void * hFile =
+            std::string const strName = NextName(iCount, i, a_bWrongCase);
+            void *            hFile =
                 g_RKCreateFile(strName.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
             if (!g_RKIsValidFileHandle(hFile))
                 std::abort();
@@ -147,32 +164,41 @@ namespace
     {
         OpenOneName(a_State, false);
     }
-    BENCHMARK(BM_RKOpenRightCase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RKOpenRightCase)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMicrosecond);
 
     void BM_RKOpenWrongCase(benchmark::State & a_State)
     {
         OpenOneName(a_State, true);
     }
-    BENCHMARK(BM_RKOpenWrongCase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RKOpenWrongCase)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMicrosecond);
 
     void BM_Baseline_StatName(benchmark::State & a_State)
     {
-        int const iCount = static_cast<int>(a_State.range(0));
-        int       i      = 0;
+        int const          iCount = static_cast<int>(a_State.range(0));
+        unsigned long long i      = 0;
         FlatFolder(iCount); // made before the timed loop
         for (auto _ : a_State)
         {
-            std::string const strName = FlatName(
-                iCount,
-                static_cast<int>((static_cast<unsigned long long>(i++) * 7919u) % static_cast<unsigned>(iCount)),
-                false);
-            struct stat Stat;
+            std::string const strName = NextName(iCount, i, false);
+            struct stat       Stat;
             if (::stat(strName.c_str(), &Stat) != 0)
                 std::abort();
             benchmark::DoNotOptimize(Stat.st_size);
         }
     }
-    BENCHMARK(BM_Baseline_StatName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_Baseline_StatName)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMicrosecond);
 
     void BM_RKFindFirstNext_10000(benchmark::State & a_State)
     {

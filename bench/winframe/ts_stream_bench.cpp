@@ -21,6 +21,14 @@
 
 namespace
 {
+    // A debug (sanitizer) tree only shows that every size runs: a tenth of
+    // each, so that the short CI run stays short.
+#ifdef NDEBUG
+    constexpr int c_iSizeScale = 1;
+#else
+    constexpr int c_iSizeScale = 10;
+#endif
+
     struct SFiles
     {
         SFiles()
@@ -139,6 +147,22 @@ namespace
     }
     BENCHMARK(BM_Baseline_BulkReadMemcpy)->Unit(benchmark::kMillisecond);
 
+    // The baseline of the ini benchmarks: the same bytes read and written raw.
+    void CopyRaw(std::string const & a_strPath)
+    {
+        int         iIn = ::open(a_strPath.c_str(), O_RDONLY);
+        std::string strContent;
+        char        acBlock[65536];
+        ssize_t     iGot;
+        while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
+            strContent.append(acBlock, static_cast<std::size_t>(iGot));
+        ::close(iIn);
+        int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
+            std::abort();
+        ::close(iOut);
+    }
+
     void BM_FXIniFile_ReadWrite_10000(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
@@ -182,44 +206,32 @@ namespace
                 std::abort();
         }
     }
-    BENCHMARK(BM_FXIniFile_ReadWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_FXIniFile_ReadWrite)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_RawReadWriteLines(benchmark::State & a_State)
     {
         std::string const & strPath = IniOfLines(static_cast<int>(a_State.range(0)));
         for (auto _ : a_State)
         {
-            int         iIn = ::open(strPath.c_str(), O_RDONLY);
-            std::string strContent;
-            char        acBlock[65536];
-            ssize_t     iGot;
-            while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
-                strContent.append(acBlock, static_cast<std::size_t>(iGot));
-            ::close(iIn);
-            int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
-                std::abort();
-            ::close(iOut);
+            CopyRaw(strPath);
         }
     }
-    BENCHMARK(BM_Baseline_RawReadWriteLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_RawReadWriteLines)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_RawReadWrite(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
         for (auto _ : a_State)
         {
-            int         iIn = ::open(Files().Ini.c_str(), O_RDONLY);
-            std::string strContent;
-            char        acBlock[65536];
-            ssize_t     iGot;
-            while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
-                strContent.append(acBlock, static_cast<std::size_t>(iGot));
-            ::close(iIn);
-            int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
-                std::abort();
-            ::close(iOut);
+            CopyRaw(Files().Ini);
         }
     }
     BENCHMARK(BM_Baseline_RawReadWrite)->Unit(benchmark::kMillisecond);
