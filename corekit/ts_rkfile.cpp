@@ -673,16 +673,21 @@ void * g_RKFindFirstFile(const char * a_pcPattern, SRKFileFind & a_Find)
         errno = ENOENT;
         return RK_INVALID_HANDLE_VALUE;
     }
-    std::string strResolved = strDir.empty() ? std::string(".") : g_RKResolvePath(strDir.c_str());
-    bool        bWild       = strSpec.find_first_of("*?;") != std::string::npos;
-    auto *      pFind       = new SFind;
+    struct stat DirStat;
+    bool        bDirStat    = false;
+    std::string strResolved = strDir.empty() ? std::string(".") : g_RKResolvePath(strDir.c_str(), DirStat, bDirStat);
+    // A folder found as spelled and no symbolic link: its lstat is its stat.
+    bDirStat     = bDirStat && S_ISDIR(DirStat.st_mode);
+    bool   bWild = strSpec.find_first_of("*?;") != std::string::npos;
+    auto * pFind = new SFind;
     if (!bWild)
     {
         // A plain name: its spellings come from the folder's kept listing
         // when the folder has not changed, so only they are asked for.
         std::vector<std::string> Names;
         bool                     bFromCache = false;
-        if (!g_RKFindSpellings(strResolved, strSpec, Names, bFromCache))
+        if (!(bDirStat ? g_RKFindSpellings(strResolved, DirStat, strSpec, Names, bFromCache)
+                       : g_RKFindSpellings(strResolved, strSpec, Names, bFromCache)))
         {
             delete pFind;
             return RK_INVALID_HANDLE_VALUE;

@@ -93,69 +93,106 @@ std::string g_RKNativePath(const char * a_pcPath)
     return strPath;
 }
 
+namespace
+{
+    // The look-up in a folder whose stat was taken before anything is
+    // listed: a change during the listing then shows as a newer time at the
+    // next look-up.
+    bool FindSpellingsIn(const std::string & strFolder, const struct stat & Stat, const std::string & a_strName,
+                         std::vector<std::string> & a_Names, bool & a_bFromCache)
+    {
+        const std::string strKey = FoldedName(a_strName);
+        SListingCache &   Cache  = Listings();
+        {
+            std::lock_guard<std::mutex> Guard(Cache.Lock);
+            auto                        it = Cache.Listings.find(strFolder);
+            if (it != Cache.Listings.end() && SameState(it->second, Stat))
+            {
+                auto itNames = it->second.Names.find(strKey);
+                if (itNames != it->second.Names.end())
+                    a_Names = itNames->second;
+                a_bFromCache = true;
+                return true;
+            }
+        }
+        DIR * pDir = ::opendir(strFolder.c_str());
+        if (!pDir)
+            return false;
+        SListing Listing;
+        Listing.Device  = Stat.st_dev;
+        Listing.Inode   = Stat.st_ino;
+        Listing.Changed = Stat.st_mtim;
+        while (struct dirent * pEntry = ::readdir(pDir))
+            Listing.Names[FoldedName(pEntry->d_name)].push_back(pEntry->d_name);
+        ::closedir(pDir);
+        auto itNames = Listing.Names.find(strKey);
+        if (itNames != Listing.Names.end())
+            a_Names = itNames->second;
+        if (IsSettled(Stat))
+        {
+            std::lock_guard<std::mutex> Guard(Cache.Lock);
+            if (Cache.Listings.size() >= s_uMaxListings)
+                Cache.Listings.clear();
+            Cache.Listings[strFolder] = std::move(Listing);
+        }
+        return true;
+    }
+} // namespace
+
 bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
                        bool & a_bFromCache, bool a_bList)
 {
     a_Names.clear();
     a_bFromCache                = false;
     const std::string strFolder = a_strDir.empty() ? std::string(".") : a_strDir;
-    const std::string strKey    = FoldedName(a_strName);
     SListingCache &   Cache     = Listings();
     if (!a_bList)
     {
         // Without a kept listing there is nothing to check.
         std::lock_guard<std::mutex> Guard(Cache.Lock);
-        if (Cache.Listings.find(strFolder) == Cache.Listings.end())
+        auto                        it = Cache.Listings.find(strFolder);
+        if (it == Cache.Listings.end())
             return false;
     }
-    // The folder's state before it is listed: a change during the listing
-    // then shows as a newer time at the next look-up.
     struct stat Stat;
     if (::stat(strFolder.c_str(), &Stat) != 0)
         return false;
+    if (!a_bList)
     {
         std::lock_guard<std::mutex> Guard(Cache.Lock);
         auto                        it = Cache.Listings.find(strFolder);
-        if (it != Cache.Listings.end() && SameState(it->second, Stat))
-        {
-            auto itNames = it->second.Names.find(strKey);
-            if (itNames != it->second.Names.end())
-                a_Names = itNames->second;
-            a_bFromCache = true;
-            return true;
-        }
+        if (it == Cache.Listings.end() || !SameState(it->second, Stat))
+            return false;
     }
-    if (!a_bList)
-        return false;
-    DIR * pDir = ::opendir(strFolder.c_str());
-    if (!pDir)
-        return false;
-    SListing Listing;
-    Listing.Device  = Stat.st_dev;
-    Listing.Inode   = Stat.st_ino;
-    Listing.Changed = Stat.st_mtim;
-    while (struct dirent * pEntry = ::readdir(pDir))
-        Listing.Names[FoldedName(pEntry->d_name)].push_back(pEntry->d_name);
-    ::closedir(pDir);
-    auto itNames = Listing.Names.find(strKey);
-    if (itNames != Listing.Names.end())
-        a_Names = itNames->second;
-    if (IsSettled(Stat))
-    {
-        std::lock_guard<std::mutex> Guard(Cache.Lock);
-        if (Cache.Listings.size() >= s_uMaxListings)
-            Cache.Listings.clear();
-        Cache.Listings[strFolder] = std::move(Listing);
-    }
-    return true;
+    return FindSpellingsIn(strFolder, Stat, a_strName, a_Names, a_bFromCache);
+}
+
+bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
+                       std::vector<std::string> & a_Names, bool & a_bFromCache)
+{
+    a_Names.clear();
+    a_bFromCache = false;
+    return FindSpellingsIn(a_strDir.empty() ? std::string(".") : a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
 }
 
 std::string g_RKResolvePath(const char * a_pcPath)
 {
-    std::string strPath = g_RKNativePath(a_pcPath);
     struct stat Stat;
-    if (strPath.empty() || ::lstat(strPath.c_str(), &Stat) == 0)
+    bool        bExact = false;
+    return g_RKResolvePath(a_pcPath, Stat, bExact);
+}
+
+std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_bExact)
+{
+    std::string strPath = g_RKNativePath(a_pcPath);
+    a_bExact            = false;
+    if (strPath.empty())
         return strPath;
+    if (::lstat(strPath.c_str(), &Stat) == 0)
+    {
+        a_bExact = true;
+        return strPath;
+    }
 
     std::vector<std::string> Components;
     std::size_t              uPos = 0;

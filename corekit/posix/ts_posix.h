@@ -21,6 +21,9 @@ std::string g_RKNativePath(const char * a_pcPath);
 // components that cannot be found are kept as given, so a path to be created
 // still lands in the right folder. The input is converted to '/' first.
 std::string g_RKResolvePath(const char * a_pcPath);
+// The same; a_bExact tells whether the path existed as spelled, and then
+// a_Stat holds its lstat.
+std::string g_RKResolvePath(const char * a_pcPath, struct stat & a_Stat, bool & a_bExact);
 
 // The names in a folder that equal a_strName without regard to case (ASCII
 // folding), in listing order. Listings of folders that have not changed for
@@ -31,6 +34,9 @@ std::string g_RKResolvePath(const char * a_pcPath);
 // be read (or, without a_bList, when no kept listing holds it).
 bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
                        bool & a_bFromCache, bool a_bList = true);
+// The same with the folder's stat already taken (saves asking again).
+bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
+                       std::vector<std::string> & a_Names, bool & a_bFromCache);
 
 // Lexical canonical form: "." removed, ".." resolved, never above the start
 // of the path (a ".." with nothing left to remove is dropped). The output
