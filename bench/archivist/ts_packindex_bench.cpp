@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -27,14 +29,6 @@
 
 namespace
 {
-    // A debug (sanitizer) tree only shows that every size runs: a tenth of
-    // each, so that the short CI run stays short.
-#ifdef NDEBUG
-    constexpr int c_iSizeScale = 1;
-#else
-    constexpr int c_iSizeScale = 10;
-#endif
-
     void Silence(void *, const char *) {}
 
     struct STempFolder

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_postream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -71,14 +73,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCBenchRecord, bCObjectRefBase)
 
 namespace
 {
-    // A debug (sanitizer) tree only shows that every size runs: a tenth of
-    // each, so that the short CI run stays short.
-#ifdef NDEBUG
-    constexpr int c_iSizeScale = 1;
-#else
-    constexpr int c_iSizeScale = 10;
-#endif
-
     constexpr int c_iObjectCount = 100000;
     // The strings hold 16 characters each.
     constexpr std::size_t c_FieldBytes = 12 * 4 + 4 * 4 + 4 * 16;

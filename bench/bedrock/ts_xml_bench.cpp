@@ -16,18 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include "bedrock/kernel/ts_xmlparser.h"
 
 namespace
 {
-    // A debug (sanitizer) tree only shows that every size runs: a tenth of
-    // each, so that the short CI run stays short.
-#ifdef NDEBUG
-    constexpr int c_iSizeScale = 1;
-#else
-    constexpr int c_iSizeScale = 10;
-#endif
-
     std::string MakeEntryDocument(int a_iEntries)
     {
         std::string strDocument("<Document ClassName=\"gCBenchDocument\">\n");

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,14 +23,6 @@
 
 namespace
 {
-    // A debug (sanitizer) tree only shows that every size runs: a tenth of
-    // each, so that the short CI run stays short.
-#ifdef NDEBUG
-    constexpr int c_iSizeScale = 1;
-#else
-    constexpr int c_iSizeScale = 10;
-#endif
-
     struct SFiles
     {
         SFiles()
