@@ -465,6 +465,8 @@ void CRKPackDirectory::Clear()
 void CRKPackDirectory::ClearEntries()
 {
     m_Entries.clear();
+    m_ChildIndex.clear();
+    m_IndexedCount = 0;
     SRKPackEntry Root;
     Root.bFolder    = true;
     Root.Attributes = RK_PACK_ATTRIBUTE_DIRECTORY | RKFILE_ATTRIBUTE_PACKED;
@@ -540,14 +542,50 @@ bool CRKPackDirectory::ReadDirectory(CRKPackSource & a_Source, const char * a_pc
 // Lookup and building
 // ---------------------------------------------------------------------------
 
+namespace
+{
+    // The index key: the folder and the name folded as IsEqualNoCase
+    // compares it (up to the first NUL).
+    TSU64 ChildKey(TSU32 a_Folder, const char * a_pcName)
+    {
+        TSU32 u32Hash = 2166136261u;
+        for (; *a_pcName; ++a_pcName)
+            u32Hash = (u32Hash ^ static_cast<unsigned char>(g_AsciiToLower(*a_pcName))) * 16777619u;
+        return (static_cast<TSU64>(a_Folder) << 32) | u32Hash;
+    }
+} // namespace
+
+void CRKPackDirectory::IndexEntry(TSU32 a_Entry) const
+{
+    m_ChildIndex.emplace(ChildKey(m_Entries[a_Entry].Parent, m_Entries[a_Entry].Name.GetText()), a_Entry);
+}
+
+void CRKPackDirectory::RefreshIndex() const
+{
+    if (m_IndexedCount == m_Entries.size())
+        return;
+    m_ChildIndex.clear();
+    m_ChildIndex.reserve(m_Entries.size());
+    for (TSU32 Folder = 0; Folder < m_Entries.size(); ++Folder)
+        for (TSU32 Child : m_Entries[Folder].Children)
+            if (Child < m_Entries.size())
+                m_ChildIndex.emplace(ChildKey(Folder, m_Entries[Child].Name.GetText()), Child);
+    m_IndexedCount = m_Entries.size();
+}
+
 TSU32 CRKPackDirectory::FindChild(TSU32 a_Folder, const char * a_pcName) const
 {
     if (a_Folder >= m_Entries.size() || !m_Entries[a_Folder].bFolder || !a_pcName)
         return ms_Invalid;
-    for (TSU32 Child : m_Entries[a_Folder].Children)
-        if (IsEqualNoCase(m_Entries[Child].Name, a_pcName))
-            return Child;
-    return ms_Invalid;
+    RefreshIndex();
+    // Names are unique in a folder; of several matches (names differing in
+    // case only, which a check refuses) the first in child order.
+    TSU32 Found = ms_Invalid;
+    auto  Range = m_ChildIndex.equal_range(ChildKey(a_Folder, a_pcName));
+    for (auto it = Range.first; it != Range.second; ++it)
+        if (IsEqualNoCase(m_Entries[it->second].Name, a_pcName) && (Found == ms_Invalid || it->second < Found))
+            Found = it->second;
+    return Found;
 }
 
 TSU32 CRKPackDirectory::FindPath(const char * a_pcPath) const
@@ -584,6 +622,9 @@ TSU32 CRKPackDirectory::Link(TSU32 a_Folder, SRKPackEntry && a_Entry)
     a_Entry.Parent = a_Folder;
     m_Entries.push_back(std::move(a_Entry));
     m_Entries[a_Folder].Children.push_back(Index);
+    // FindChild brought the index up to date just now.
+    IndexEntry(Index);
+    m_IndexedCount = m_Entries.size();
     return Index;
 }
 

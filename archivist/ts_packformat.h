@@ -13,6 +13,7 @@
 // never a fault), and writes a volume from a directory whose files name their
 // physical sources.
 
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
@@ -312,9 +313,16 @@ private:
     // Keeps the reason, traces it, and answers false.
     bool Refuse(const char * a_pcLabel, const char * a_pcReason);
 
-    SRKPackedVolumeHeader     m_Header;
-    std::vector<SRKPackEntry> m_Entries;
-    bCString                  m_strRefusal;
+    // The index of children by folder and case-folded name, brought up to
+    // date by the first lookup after entries were read.
+    void IndexEntry(TSU32 a_Entry) const;
+    void RefreshIndex() const;
+
+    SRKPackedVolumeHeader                         m_Header;
+    std::vector<SRKPackEntry>                     m_Entries;
+    mutable std::unordered_multimap<TSU64, TSU32> m_ChildIndex;
+    mutable std::size_t                           m_IndexedCount = 0; // entries the index covers
+    bCString                                      m_strRefusal;
 };
 
 #endif

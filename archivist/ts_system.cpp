@@ -411,6 +411,11 @@ bool CRKSystem::AddToFileMap(CRKFile * a_pFile)
 {
     if (!a_pFile || a_pFile->GetNameRef().IsEmpty() || a_pFile->GetSystem() != this)
         return false;
+    // A file is in a chain once: a second entry would close the chain into
+    // a ring. (The file knows its chain; walking the chain to find out made
+    // a map of many equal names quadratic.)
+    if (a_pFile->GetFileMapEntry())
+        return false;
     bCString        strKey = GetFileMapKey(a_pFile->GetNameRef());
     TSU32           Bucket = g_GetHashValue(strKey) % ms_FileMapBuckets;
     SFileMapEntry * pEntry = FindEntry(strKey, Bucket);
@@ -419,31 +424,25 @@ bool CRKSystem::AddToFileMap(CRKFile * a_pFile)
         a_pFile->SetNextSameNameFile(nullptr);
         m_FileMap[Bucket] = new SFileMapEntry{strKey, a_pFile, Bucket, m_FileMap[Bucket]};
         ++m_FileMapCount;
+        a_pFile->SetFileMapLinks(m_FileMap[Bucket], nullptr);
         return true;
     }
-    // A file is in a chain once: a second entry would close the chain into
-    // a ring.
-    for (CRKFile * pFile = pEntry->File; pFile; pFile = pFile->GetNextSameNameFile())
-        if (pFile == a_pFile)
-            return false;
-    if (!a_pFile->IsPackedFile())
-    {
-        // Physical and cached files stand first, newest first.
-        a_pFile->SetNextSameNameFile(pEntry->File);
-        pEntry->File = a_pFile;
-        return true;
-    }
-    // Packed files follow the others, newest first among themselves: every
-    // one stays, so a file an older volume holds is still found after a
-    // newer volume or the disk file is gone.
+    // Physical and cached files stand first, newest first. Packed files
+    // follow the others, newest first among themselves: every one stays, so
+    // a file an older volume holds is still found after a newer volume or
+    // the disk file is gone.
     CRKFile * pPrev = nullptr;
     CRKFile * pFile = pEntry->File;
-    while (pFile && !pFile->IsPackedFile())
-    {
-        pPrev = pFile;
-        pFile = pFile->GetNextSameNameFile();
-    }
+    if (a_pFile->IsPackedFile())
+        while (pFile && !pFile->IsPackedFile())
+        {
+            pPrev = pFile;
+            pFile = pFile->GetNextSameNameFile();
+        }
     a_pFile->SetNextSameNameFile(pFile);
+    a_pFile->SetFileMapLinks(pEntry, pPrev);
+    if (pFile)
+        pFile->SetFileMapLinks(pEntry, a_pFile);
     if (pPrev)
         pPrev->SetNextSameNameFile(a_pFile);
     else
@@ -458,28 +457,25 @@ bool CRKSystem::RemoveFromFileMap(CRKFile * a_pFile)
     bCString        strKey = GetFileMapKey(a_pFile->GetNameRef());
     TSU32           Bucket = g_GetHashValue(strKey) % ms_FileMapBuckets;
     SFileMapEntry * pEntry = FindEntry(strKey, Bucket);
-    if (!pEntry)
+    // Only from the chain of its present name, as it was filed.
+    if (!pEntry || a_pFile->GetFileMapEntry() != pEntry)
         return false;
+    CRKFile * pPrev = a_pFile->GetPrevSameNameFile();
+    CRKFile * pNext = a_pFile->GetNextSameNameFile();
+    if (pNext)
+        pNext->SetFileMapLinks(pEntry, pPrev);
+    if (pPrev)
+        pPrev->SetNextSameNameFile(pNext);
+    a_pFile->SetNextSameNameFile(nullptr);
+    a_pFile->SetFileMapLinks(nullptr, nullptr);
     if (pEntry->File == a_pFile)
     {
-        CRKFile * pNext = a_pFile->GetNextSameNameFile();
-        a_pFile->SetNextSameNameFile(nullptr);
         if (pNext)
             pEntry->File = pNext;
         else
             DeleteEntry(pEntry);
-        return true;
     }
-    for (CRKFile * pFile = pEntry->File; pFile; pFile = pFile->GetNextSameNameFile())
-    {
-        if (pFile->GetNextSameNameFile() == a_pFile)
-        {
-            pFile->SetNextSameNameFile(a_pFile->GetNextSameNameFile());
-            a_pFile->SetNextSameNameFile(nullptr);
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 CRKFile * CRKSystem::FindInFileMap(const bCString & a_strName) const

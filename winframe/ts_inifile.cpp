@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,17 +170,35 @@ void CFXIniFile::ParseLine(const bCString & a_strText, SLine & a_Line)
 
 bCString CFXIniFile::ComposeLine(const SLine & a_Line)
 {
+    // The parts measured first and copied into one buffer: strings grow by
+    // exact allocations, so appending part by part would copy the line once
+    // per part.
+    bool const  bKey     = !a_Line.Key.IsEmpty();
+    bool const  bComment = !a_Line.Comment.IsEmpty();
+    TSI64 const i64Length =
+        (bKey ? static_cast<TSI64>(a_Line.Key.GetLength()) + 1 + a_Line.Value.GetLength() : 0) +
+        (bComment ? static_cast<TSI64>(a_Line.Spacing.GetLength()) + a_Line.Comment.GetLength() : 0);
     bCString strLine;
-    if (!a_Line.Key.IsEmpty())
+    if (i64Length == 0 || i64Length > INT32_MAX - 16)
+        return strLine;
+    char * pcOut = strLine.GetBufferSetLength(static_cast<TSI32>(i64Length));
+    if (!pcOut)
+        return strLine;
+    auto const Put = [&pcOut](const bCString & a_strPart)
     {
-        strLine += a_Line.Key;
-        strLine += '=';
-        strLine += a_Line.Value;
+        std::memcpy(pcOut, a_strPart.GetText(), static_cast<std::size_t>(a_strPart.GetLength()));
+        pcOut += a_strPart.GetLength();
+    };
+    if (bKey)
+    {
+        Put(a_Line.Key);
+        *pcOut++ = '=';
+        Put(a_Line.Value);
     }
-    if (!a_Line.Comment.IsEmpty())
+    if (bComment)
     {
-        strLine += a_Line.Spacing;
-        strLine += a_Line.Comment;
+        Put(a_Line.Spacing);
+        Put(a_Line.Comment);
     }
     return strLine;
 }
@@ -378,8 +397,11 @@ bool CFXIniFile::CanWrite() const
 
 bool CFXIniFile::Write(CFXIOStream & a_Stream) const
 {
-    if (!CanWrite())
-        return false;
+    return CanWrite() && WriteChecked(a_Stream);
+}
+
+bool CFXIniFile::WriteChecked(CFXIOStream & a_Stream) const
+{
     bool bOk = true;
     if (m_bUtf8Mark)
         bOk = a_Stream.Write(s_acUtf8Mark, 3) == 3;
@@ -405,7 +427,8 @@ bool CFXIniFile::Write(const bCString & a_strPath) const
 {
     if (!CanWrite())
         return false;
-    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream & a_Stream) { return Write(a_Stream); });
+    // Checked once, before the disk is touched.
+    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream & a_Stream) { return WriteChecked(a_Stream); });
 }
 
 // ---------------------------------------------------------------------------

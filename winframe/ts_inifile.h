@@ -112,6 +112,8 @@ private:
     const SLine * FindLine(const bCString & a_strSection, const bCString & a_strKey) const;
     void          AppendLine(SSection & a_Section, const bCString & a_strText);
     bool          CanWrite() const;
+    // Write without the check that every line comes back as it is.
+    bool WriteChecked(CFXIOStream & a_Stream) const;
 
     bTObjArray<SSection> m_arrSections;
     // Lower-case section name to its position; the later section wins.

@@ -1,14 +1,10 @@
-// Class-registry lookups, the XML tree and MD5, each against its baseline:
+// Class-registry lookups and MD5, each against its baseline:
 //  - FromName among 3,000 registered names against an unordered_map of
 //    string_view keys;
-//  - parsing a 20 MB document into the tree against raw expat with empty
-//    handlers;
-//  - GetXML of that tree against the same text built in one reserved
-//    std::string;
 //  - MD5 of 256 MB against memcpy of 256 MB as a ceiling.
+// The XML tree has its own file (ts_xml_bench.cpp).
 
 #include <cstring>
-#include <expat.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/kernel/ts_md5.h"
-#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
 namespace
@@ -80,168 +75,6 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations());
     }
     BENCHMARK(BM_Baseline_UnorderedMapFind);
-
-    // --- XML ----------------------------------------------------------------------------
-
-    // About 20 MB: a document of entries with attributes, text and children.
-    std::string const & GetDocument()
-    {
-        static std::string const * s_pDocument = []
-        {
-            auto * pDocument = new std::string("<Document ClassName=\"gCBenchDocument\">\n");
-            for (int i = 0; pDocument->size() < 20u * 1024u * 1024u; ++i)
-            {
-                std::string const strI = std::to_string(i);
-                *pDocument += "  <Entry Name=\"entry_" + strI + "\" Value=\"" + strI +
-                              "\" Scale=\"1.500000\" Flag=\"true\">\n    <Text>Description of entry " + strI +
-                              " &amp; more</Text>\n    <Item Value=\"a\"/><Item Value=\"b\"/>\n  </Entry>\n";
-            }
-            *pDocument += "</Document>\n";
-            return pDocument;
-        }();
-        return *s_pDocument;
-    }
-
-    void BM_XML_Parse(benchmark::State & a_State)
-    {
-        bCString const strDocument(GetDocument().data(), static_cast<TSI32>(GetDocument().size()));
-        bCXMLParser    Parser;
-        Parser.Create(bCXMLParser::EEncoding_UTF8);
-        for (auto _ : a_State)
-        {
-            bCXMLParserNode * pRoot = Parser.Parse(strDocument);
-            benchmark::DoNotOptimize(pRoot);
-            delete pRoot;
-        }
-        a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(GetDocument().size()));
-    }
-    BENCHMARK(BM_XML_Parse)->Unit(benchmark::kMillisecond);
-
-    void XMLCALL EmptyStart(void *, XML_Char const *, XML_Char const **) {}
-    void XMLCALL EmptyEnd(void *, XML_Char const *) {}
-    void XMLCALL EmptyText(void *, XML_Char const *, int) {}
-
-    void BM_Baseline_RawExpat(benchmark::State & a_State)
-    {
-        std::string const & strDocument = GetDocument();
-        for (auto _ : a_State)
-        {
-            XML_Parser Parser = XML_ParserCreate(nullptr);
-            XML_SetElementHandler(Parser, &EmptyStart, &EmptyEnd);
-            XML_SetCharacterDataHandler(Parser, &EmptyText);
-            benchmark::DoNotOptimize(
-                XML_Parse(Parser, strDocument.data(), static_cast<int>(strDocument.size()), XML_TRUE));
-            XML_ParserFree(Parser);
-        }
-        a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(strDocument.size()));
-    }
-    BENCHMARK(BM_Baseline_RawExpat)->Unit(benchmark::kMillisecond);
-
-    bCXMLParserNode & GetTree()
-    {
-        static bCXMLParserNode * s_pTree = []
-        {
-            bCXMLParser Parser;
-            Parser.Create(bCXMLParser::EEncoding_UTF8);
-            return Parser.Parse(bCString(GetDocument().data(), static_cast<TSI32>(GetDocument().size())));
-        }();
-        return *s_pTree;
-    }
-
-    void BM_XML_GetXML(benchmark::State & a_State)
-    {
-        bCXMLParserNode & Tree   = GetTree();
-        std::int64_t      iBytes = 0;
-        for (auto _ : a_State)
-        {
-            bCString strXML = Tree.GetXML(0, TSTrue);
-            iBytes += strXML.GetLength();
-            benchmark::DoNotOptimize(strXML.GetText());
-        }
-        a_State.SetBytesProcessed(iBytes);
-    }
-    BENCHMARK(BM_XML_GetXML)->Unit(benchmark::kMillisecond);
-
-    // The same layout and escaping written straight into one reserved string.
-    void AppendEscapedBaseline(std::string & a_strOut, bCString const & a_strText)
-    {
-        for (TSI32 i = 0; i < a_strText.GetLength(); ++i)
-        {
-            char const c = a_strText.GetText()[i];
-            switch (c)
-            {
-            case '&':
-                a_strOut += "&amp;";
-                break;
-            case '<':
-                a_strOut += "&lt;";
-                break;
-            case '>':
-                a_strOut += "&gt;";
-                break;
-            case '"':
-                a_strOut += "&quot;";
-                break;
-            default:
-                a_strOut += c;
-                break;
-            }
-        }
-    }
-
-    void WriteBaseline(std::string & a_strOut, bCXMLParserNode const & a_Node, int a_iLevel)
-    {
-        a_strOut.append(static_cast<std::size_t>(a_iLevel), '\t');
-        a_strOut += '<';
-        a_strOut += a_Node.GetTag().GetText();
-        auto const & Map = a_Node.GetAttributes();
-        if (Map.IsEmpty())
-            a_strOut += ">\r\n";
-        else
-        {
-            a_strOut += "\r\n";
-            for (TSI32 i = 0; i < Map.GetCount(); ++i)
-            {
-                a_strOut.append(static_cast<std::size_t>(a_iLevel) + 1, '\t');
-                a_strOut += Map.GetAt(i).GetKey().GetText();
-                a_strOut += "=\"";
-                AppendEscapedBaseline(a_strOut, Map.GetAt(i).GetValue());
-                a_strOut += "\"\r\n";
-            }
-            a_strOut.append(static_cast<std::size_t>(a_iLevel), '\t');
-            a_strOut += a_Node.GetFirstChild() ? "\t>\r\n" : ">\r\n";
-        }
-        bCString const strText = a_Node.GetText();
-        if (!strText.IsEmpty())
-        {
-            a_strOut.append(static_cast<std::size_t>(a_iLevel) + 1, '\t');
-            AppendEscapedBaseline(a_strOut, strText);
-            a_strOut += "\r\n";
-        }
-        for (bCXMLParserNode const * pChild = a_Node.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            WriteBaseline(a_strOut, *pChild, a_iLevel + 1);
-        a_strOut.append(static_cast<std::size_t>(a_iLevel), '\t');
-        a_strOut += "</";
-        a_strOut += a_Node.GetTag().GetText();
-        a_strOut += ">\r\n";
-    }
-
-    void BM_Baseline_ReservedStringWriter(benchmark::State & a_State)
-    {
-        bCXMLParserNode & Tree     = GetTree();
-        std::size_t const uReserve = Tree.GetXML(0, TSTrue).GetLength();
-        std::int64_t      iBytes   = 0;
-        for (auto _ : a_State)
-        {
-            std::string strXML;
-            strXML.reserve(uReserve);
-            WriteBaseline(strXML, Tree, 0);
-            iBytes += static_cast<std::int64_t>(strXML.size());
-            benchmark::DoNotOptimize(strXML.data());
-        }
-        a_State.SetBytesProcessed(iBytes);
-    }
-    BENCHMARK(BM_Baseline_ReservedStringWriter)->Unit(benchmark::kMillisecond);
 
     // --- MD5 ------------------------------------------------------------------------------
 

@@ -6,6 +6,11 @@
 // lookup or removal, so a batch of insertions costs one sort. Callers may
 // walk the pairs by index: insertion order until a search, key order after.
 //
+// The map knows how long the sorted run at the front is: a sort orders only
+// the pairs appended behind it and merges them in (one pair appended between
+// lookups is placed by a binary search), and a key appended behind the last
+// one of a sorted map keeps the run whole.
+//
 // Keys are ordered by their three-way Compare member where they have one
 // (bCString), else by operator<.
 
@@ -71,12 +76,24 @@ public:
     // unsorted pairs instead of sorting after every one.
     V & AccessAt(K const & a_Key)
     {
-        TSI32 const iIndex = m_bUnsorted ? SearchLinear(a_Key) : SearchSorted(a_Key);
-        if (iIndex >= 0)
-            return m_arrPairs[iIndex].m_Value;
+        TSI32 const iCount = m_arrPairs.GetCount();
+        // A key behind the last one of a wholly sorted run is new, and the
+        // run stays whole when it is appended.
+        TSBool const bInOrder =
+            m_iSortedCount == iCount && (iCount == 0 || g_CompareMapKeys(m_arrPairs[iCount - 1].m_Key, a_Key) < 0);
+        if (!bInOrder)
+        {
+            TSI32 iIndex = SearchSorted(a_Key);
+            if (iIndex < 0)
+                iIndex = SearchLinear(a_Key);
+            if (iIndex >= 0)
+                return m_arrPairs[iIndex].m_Value;
+        }
         bSPair & Pair = m_arrPairs.AddNew();
         Pair.m_Key    = a_Key;
         m_bUnsorted   = m_arrPairs.GetCount() > 1;
+        if (bInOrder)
+            m_iSortedCount = iCount + 1;
         return Pair.m_Value;
     }
     V & operator[](K const & a_Key) { return AccessAt(a_Key); }
@@ -89,12 +106,17 @@ public:
         if (iIndex < 0)
             return TSFalse;
         m_arrPairs.RemoveAt(iIndex);
+        m_iSortedCount = m_arrPairs.GetCount();
         return TSTrue;
     }
+    // Room for a_iCount pairs, so that a batch of insertions moves the pairs
+    // at most once.
+    void Reserve(TSI32 a_iCount) { m_arrPairs.Reserve(a_iCount); }
     void RemoveAll()
     {
         m_arrPairs.RemoveAll();
-        m_bUnsorted = TSFalse;
+        m_bUnsorted    = TSFalse;
+        m_iSortedCount = 0;
     }
 
     // Sorts the pairs by key when they are out of order. The order of the
@@ -103,18 +125,34 @@ public:
     {
         if (!m_bUnsorted)
             return;
-        if (m_arrPairs.GetCount() > 1)
-            std::sort(m_arrPairs.begin(), m_arrPairs.end(),
-                      [](bSPair const & a_Left, bSPair const & a_Right)
-                      { return g_CompareMapKeys(a_Left.m_Key, a_Right.m_Key) < 0; });
-        m_bUnsorted = TSFalse;
+        TSI32 const iCount  = m_arrPairs.GetCount();
+        TSI32 const iSorted = m_iSortedCount < iCount ? m_iSortedCount : iCount;
+        auto const  IsLess  = [](bSPair const & a_Left, bSPair const & a_Right)
+        { return g_CompareMapKeys(a_Left.m_Key, a_Right.m_Key) < 0; };
+        bSPair * const pBegin = m_arrPairs.begin();
+        bSPair * const pEnd   = m_arrPairs.end();
+        if (iCount - iSorted == 1)
+        {
+            // One pair behind the sorted run: its place by halving, the pairs
+            // behind that place moved up by one.
+            bSPair * pPlace = std::upper_bound(pBegin, pEnd - 1, pEnd[-1], IsLess);
+            std::rotate(pPlace, pEnd - 1, pEnd);
+        }
+        else if (iCount - iSorted > 1)
+        {
+            std::sort(pBegin + iSorted, pEnd, IsLess);
+            std::inplace_merge(pBegin, pBegin + iSorted, pEnd, IsLess);
+        }
+        m_iSortedCount = iCount;
+        m_bUnsorted    = TSFalse;
     }
 
 private:
+    // The key's index within the sorted run at the front, or -1.
     TSI32 SearchSorted(K const & a_Key) const
     {
         TSI32 iLow  = 0;
-        TSI32 iHigh = m_arrPairs.GetCount() - 1;
+        TSI32 iHigh = (m_iSortedCount < m_arrPairs.GetCount() ? m_iSortedCount : m_arrPairs.GetCount()) - 1;
         while (iLow <= iHigh)
         {
             TSI32 const iMid   = iLow + (iHigh - iLow) / 2;
@@ -128,9 +166,10 @@ private:
         }
         return -1;
     }
+    // The key's index among the pairs behind the sorted run, or -1.
     TSI32 SearchLinear(K const & a_Key) const
     {
-        for (TSI32 i = 0; i < m_arrPairs.GetCount(); ++i)
+        for (TSI32 i = m_iSortedCount; i < m_arrPairs.GetCount(); ++i)
             if (g_CompareMapKeys(a_Key, m_arrPairs[i].m_Key) == 0)
                 return i;
         return -1;
@@ -138,6 +177,8 @@ private:
 
     mutable bTObjArray<bSPair> m_arrPairs;
     mutable TSBool             m_bUnsorted = TSFalse;
+    // The pairs [0, m_iSortedCount) are in key order.
+    mutable TSI32 m_iSortedCount = 0;
 };
 
 #endif
