@@ -25,6 +25,10 @@ typedef struct HWND__ *      HWND;
 typedef struct HDC__ *       HDC;
 typedef struct HBRUSH__ *    HBRUSH;
 typedef struct HINSTANCE__ * HINSTANCE;
+typedef struct HFONT__ *     HFONT;
+typedef struct HBITMAP__ *   HBITMAP;
+typedef struct HICON__ *     HICON;
+typedef HICON                HCURSOR;
 typedef void *               HGDIOBJ;
 
 // The low and high 16 bits of a 32-bit word.
@@ -157,6 +161,42 @@ typedef struct tagLOGFONTW
     TSWChar lfFaceName[LF_FACESIZE];
 } LOGFONTW;
 
+typedef struct tagTEXTMETRICW
+{
+    TSI32   tmHeight;
+    TSI32   tmAscent;
+    TSI32   tmDescent;
+    TSI32   tmInternalLeading;
+    TSI32   tmExternalLeading;
+    TSI32   tmAveCharWidth;
+    TSI32   tmMaxCharWidth;
+    TSI32   tmWeight;
+    TSI32   tmOverhang;
+    TSI32   tmDigitizedAspectX;
+    TSI32   tmDigitizedAspectY;
+    TSWChar tmFirstChar;
+    TSWChar tmLastChar;
+    TSWChar tmDefaultChar;
+    TSWChar tmBreakChar;
+    TSU8    tmItalic;
+    TSU8    tmUnderlined;
+    TSU8    tmStruckOut;
+    TSU8    tmPitchAndFamily;
+    TSU8    tmCharSet;
+} TEXTMETRICW;
+
+// A bitmap's description (GetObjectW); the bits pointer is always null here.
+typedef struct tagBITMAP
+{
+    TSI32  bmType;
+    TSI32  bmWidth;
+    TSI32  bmHeight;
+    TSI32  bmWidthBytes;
+    TSU16  bmPlanes;
+    TSU16  bmBitsPixel;
+    void * bmBits;
+} BITMAP;
+
 static_assert(sizeof(tagMINMAXINFO) == 40 && sizeof(tagSTYLESTRUCT) == 8, "records keep their 32-bit layout");
 static_assert(sizeof(tagLOGFONTA) == 60 && sizeof(tagLOGFONTW) == 92, "font records keep their layout");
 
@@ -194,40 +234,54 @@ constexpr TSU32 WM_NCHITTEST         = 0x0084;
 constexpr TSU32 WM_NCPAINT           = 0x0085;
 constexpr TSU32 WM_NCMOUSEMOVE       = 0x00A0;
 constexpr TSU32 WM_NCLBUTTONDOWN     = 0x00A1;
+constexpr TSU32 WM_NCLBUTTONUP       = 0x00A2;
+constexpr TSU32 WM_NCLBUTTONDBLCLK   = 0x00A3;
 constexpr TSU32 WM_NCMBUTTONDBLCLK   = 0x00A9;
 constexpr TSU32 WM_NCXBUTTONDOWN     = 0x00AB;
 constexpr TSU32 WM_NCXBUTTONDBLCLK   = 0x00AD;
-constexpr TSU32 WM_KEYDOWN           = 0x0100;
-constexpr TSU32 WM_KEYUP             = 0x0101;
-constexpr TSU32 WM_CHAR              = 0x0102;
-constexpr TSU32 WM_DEADCHAR          = 0x0103;
-constexpr TSU32 WM_SYSKEYDOWN        = 0x0104;
-constexpr TSU32 WM_SYSKEYUP          = 0x0105;
-constexpr TSU32 WM_SYSCHAR           = 0x0106;
-constexpr TSU32 WM_COMMAND           = 0x0111;
-constexpr TSU32 WM_HSCROLL           = 0x0114;
-constexpr TSU32 WM_VSCROLL           = 0x0115;
-constexpr TSU32 WM_MOUSEMOVE         = 0x0200;
-constexpr TSU32 WM_LBUTTONDOWN       = 0x0201;
-constexpr TSU32 WM_LBUTTONUP         = 0x0202;
-constexpr TSU32 WM_LBUTTONDBLCLK     = 0x0203;
-constexpr TSU32 WM_RBUTTONDOWN       = 0x0204;
-constexpr TSU32 WM_RBUTTONUP         = 0x0205;
-constexpr TSU32 WM_RBUTTONDBLCLK     = 0x0206;
-constexpr TSU32 WM_MBUTTONDOWN       = 0x0207;
-constexpr TSU32 WM_MBUTTONUP         = 0x0208;
-constexpr TSU32 WM_MBUTTONDBLCLK     = 0x0209;
-constexpr TSU32 WM_MOUSEWHEEL        = 0x020A;
-constexpr TSU32 WM_XBUTTONDOWN       = 0x020B;
-constexpr TSU32 WM_XBUTTONUP         = 0x020C;
-constexpr TSU32 WM_XBUTTONDBLCLK     = 0x020D;
-constexpr TSU32 WM_PARENTNOTIFY      = 0x0210;
-constexpr TSU32 WM_NCMOUSEHOVER      = 0x02A0;
-constexpr TSU32 WM_MOUSEHOVER        = 0x02A1;
-constexpr TSU32 WM_NCMOUSELEAVE      = 0x02A2;
-constexpr TSU32 WM_MOUSELEAVE        = 0x02A3;
-constexpr TSU32 WM_THEMECHANGED      = 0x031A;
-constexpr TSU32 WM_USER              = 0x0400;
+// Scroll-bar control messages.
+constexpr TSU32 SBM_SETPOS        = 0x00E0;
+constexpr TSU32 SBM_GETPOS        = 0x00E1;
+constexpr TSU32 SBM_SETRANGE      = 0x00E2;
+constexpr TSU32 SBM_GETRANGE      = 0x00E3;
+constexpr TSU32 SBM_ENABLE_ARROWS = 0x00E4;
+constexpr TSU32 SBM_SETSCROLLINFO = 0x00E9;
+constexpr TSU32 SBM_GETSCROLLINFO = 0x00EA;
+constexpr TSU32 WM_KEYDOWN        = 0x0100;
+constexpr TSU32 WM_KEYUP          = 0x0101;
+constexpr TSU32 WM_CHAR           = 0x0102;
+constexpr TSU32 WM_DEADCHAR       = 0x0103;
+constexpr TSU32 WM_SYSKEYDOWN     = 0x0104;
+constexpr TSU32 WM_SYSKEYUP       = 0x0105;
+constexpr TSU32 WM_SYSCHAR        = 0x0106;
+constexpr TSU32 WM_COMMAND        = 0x0111;
+constexpr TSU32 WM_HSCROLL        = 0x0114;
+constexpr TSU32 WM_VSCROLL        = 0x0115;
+constexpr TSU32 WM_MOUSEMOVE      = 0x0200;
+constexpr TSU32 WM_LBUTTONDOWN    = 0x0201;
+constexpr TSU32 WM_LBUTTONUP      = 0x0202;
+constexpr TSU32 WM_LBUTTONDBLCLK  = 0x0203;
+constexpr TSU32 WM_RBUTTONDOWN    = 0x0204;
+constexpr TSU32 WM_RBUTTONUP      = 0x0205;
+constexpr TSU32 WM_RBUTTONDBLCLK  = 0x0206;
+constexpr TSU32 WM_MBUTTONDOWN    = 0x0207;
+constexpr TSU32 WM_MBUTTONUP      = 0x0208;
+constexpr TSU32 WM_MBUTTONDBLCLK  = 0x0209;
+constexpr TSU32 WM_MOUSEWHEEL     = 0x020A;
+constexpr TSU32 WM_XBUTTONDOWN    = 0x020B;
+constexpr TSU32 WM_XBUTTONUP      = 0x020C;
+constexpr TSU32 WM_XBUTTONDBLCLK  = 0x020D;
+constexpr TSU32 WM_PARENTNOTIFY   = 0x0210;
+constexpr TSU32 WM_SIZING         = 0x0214;
+constexpr TSU32 WM_MOVING         = 0x0216;
+constexpr TSU32 WM_ENTERSIZEMOVE  = 0x0231;
+constexpr TSU32 WM_EXITSIZEMOVE   = 0x0232;
+constexpr TSU32 WM_NCMOUSEHOVER   = 0x02A0;
+constexpr TSU32 WM_MOUSEHOVER     = 0x02A1;
+constexpr TSU32 WM_NCMOUSELEAVE   = 0x02A2;
+constexpr TSU32 WM_MOUSELEAVE     = 0x02A3;
+constexpr TSU32 WM_THEMECHANGED   = 0x031A;
+constexpr TSU32 WM_USER           = 0x0400;
 
 // WM_ACTIVATE states.
 constexpr TSU32 WA_INACTIVE = 0;
@@ -237,6 +291,23 @@ constexpr TSU32 WA_ACTIVE   = 1;
 constexpr TSU32 MK_LBUTTON = 0x0001;
 constexpr TSU32 MK_RBUTTON = 0x0002;
 
+// One notch of the mouse wheel; the delta is the signed high word of wParam.
+constexpr TSI32 WHEEL_DELTA = 120;
+constexpr TSI32 GET_WHEEL_DELTA_WPARAM(WPARAM a_wParam)
+{
+    return static_cast<TSI16>(static_cast<TSU16>((a_wParam >> 16) & 0xFFFF));
+}
+
+// WM_SIZING edges.
+constexpr TSU32 WMSZ_LEFT        = 1;
+constexpr TSU32 WMSZ_RIGHT       = 2;
+constexpr TSU32 WMSZ_TOP         = 3;
+constexpr TSU32 WMSZ_TOPLEFT     = 4;
+constexpr TSU32 WMSZ_TOPRIGHT    = 5;
+constexpr TSU32 WMSZ_BOTTOM      = 6;
+constexpr TSU32 WMSZ_BOTTOMLEFT  = 7;
+constexpr TSU32 WMSZ_BOTTOMRIGHT = 8;
+
 // Index of the style word in style-change messages.
 constexpr TSI32 GWL_STYLE = -16;
 
@@ -245,9 +316,57 @@ constexpr TSI32 GWL_STYLE = -16;
 constexpr TSU32 WS_CHILD          = 0x40000000;
 constexpr TSU32 WS_VISIBLE        = 0x10000000;
 constexpr TSU32 WS_DISABLED       = 0x08000000;
+constexpr TSU32 WS_CAPTION        = 0x00C00000; // WS_BORDER | WS_DLGFRAME
 constexpr TSU32 WS_BORDER         = 0x00800000;
+constexpr TSU32 WS_VSCROLL        = 0x00200000;
+constexpr TSU32 WS_HSCROLL        = 0x00100000;
+constexpr TSU32 WS_SYSMENU        = 0x00080000;
+constexpr TSU32 WS_THICKFRAME     = 0x00040000;
 constexpr TSU32 WS_GROUP          = 0x00020000;
+constexpr TSU32 WS_MINIMIZEBOX    = 0x00020000;
+constexpr TSU32 WS_MAXIMIZEBOX    = 0x00010000;
 constexpr TSU32 WS_EX_TRANSPARENT = 0x00000020;
+
+// Scroll-bar styles (the low word of a scroll bar's style).
+constexpr TSU32 SBS_HORZ        = 0x0000;
+constexpr TSU32 SBS_VERT        = 0x0001;
+constexpr TSU32 SBS_TOPALIGN    = 0x0002;
+constexpr TSU32 SBS_LEFTALIGN   = 0x0002;
+constexpr TSU32 SBS_BOTTOMALIGN = 0x0004;
+constexpr TSU32 SBS_RIGHTALIGN  = 0x0004;
+
+// --- scroll bars ------------------------------------------------------------------------
+
+// Bar kinds.
+constexpr TSI32 SB_HORZ = 0;
+constexpr TSI32 SB_VERT = 1;
+constexpr TSI32 SB_CTL  = 2;
+constexpr TSI32 SB_BOTH = 3;
+
+// Notification codes of WM_HSCROLL and WM_VSCROLL.
+constexpr TSU32 SB_LINEUP        = 0;
+constexpr TSU32 SB_LINEDOWN      = 1;
+constexpr TSU32 SB_PAGEUP        = 2;
+constexpr TSU32 SB_PAGEDOWN      = 3;
+constexpr TSU32 SB_THUMBPOSITION = 4;
+constexpr TSU32 SB_THUMBTRACK    = 5;
+constexpr TSU32 SB_TOP           = 6;
+constexpr TSU32 SB_BOTTOM        = 7;
+constexpr TSU32 SB_ENDSCROLL     = 8;
+
+// Members of a scroll-information record.
+constexpr TSU32 SIF_RANGE           = 0x0001;
+constexpr TSU32 SIF_PAGE            = 0x0002;
+constexpr TSU32 SIF_POS             = 0x0004;
+constexpr TSU32 SIF_DISABLENOSCROLL = 0x0008;
+constexpr TSU32 SIF_TRACKPOS        = 0x0010;
+constexpr TSU32 SIF_ALL             = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+// Arrows switched off.
+constexpr TSU32 ESB_ENABLE_BOTH  = 0x0000;
+constexpr TSU32 ESB_DISABLE_LTUP = 0x0001;
+constexpr TSU32 ESB_DISABLE_RTDN = 0x0002;
+constexpr TSU32 ESB_DISABLE_BOTH = 0x0003;
 
 // --- positioning ----------------------------------------------------------------------
 
@@ -276,6 +395,13 @@ constexpr TSU32 CWP_SKIPTRANSPARENT = 0x0004;
 
 constexpr TSI32 HTNOWHERE     = 0;
 constexpr TSI32 HTCLIENT      = 1;
+constexpr TSI32 HTCAPTION     = 2;
+constexpr TSI32 HTSYSMENU     = 3;
+constexpr TSI32 HTGROWBOX     = 4;
+constexpr TSI32 HTHSCROLL     = 6;
+constexpr TSI32 HTVSCROLL     = 7;
+constexpr TSI32 HTMINBUTTON   = 8;
+constexpr TSI32 HTMAXBUTTON   = 9;
 constexpr TSI32 HTLEFT        = 10;
 constexpr TSI32 HTRIGHT       = 11;
 constexpr TSI32 HTTOP         = 12;
@@ -285,6 +411,7 @@ constexpr TSI32 HTBOTTOM      = 15;
 constexpr TSI32 HTBOTTOMLEFT  = 16;
 constexpr TSI32 HTBOTTOMRIGHT = 17;
 constexpr TSI32 HTBORDER      = 18;
+constexpr TSI32 HTCLOSE       = 20;
 
 // --- device contexts and text -----------------------------------------------------------
 
@@ -292,8 +419,53 @@ constexpr TSU32 DCX_WINDOW     = 0x00000001;
 constexpr TSU32 DCX_CACHE      = 0x00000002;
 constexpr TSU32 DCX_PARENTCLIP = 0x00000020;
 
-constexpr TSU32 DT_VCENTER    = 0x00000004;
-constexpr TSU32 DT_SINGLELINE = 0x00000020;
+constexpr TSU32 DT_TOP          = 0x00000000;
+constexpr TSU32 DT_LEFT         = 0x00000000;
+constexpr TSU32 DT_CENTER       = 0x00000001;
+constexpr TSU32 DT_RIGHT        = 0x00000002;
+constexpr TSU32 DT_VCENTER      = 0x00000004;
+constexpr TSU32 DT_BOTTOM       = 0x00000008;
+constexpr TSU32 DT_WORDBREAK    = 0x00000010;
+constexpr TSU32 DT_SINGLELINE   = 0x00000020;
+constexpr TSU32 DT_EXPANDTABS   = 0x00000040;
+constexpr TSU32 DT_NOCLIP       = 0x00000100;
+constexpr TSU32 DT_CALCRECT     = 0x00000400;
+constexpr TSU32 DT_NOPREFIX     = 0x00000800;
+constexpr TSU32 DT_END_ELLIPSIS = 0x00008000;
+constexpr TSU32 DT_MODIFYSTRING = 0x00010000;
+constexpr TSU32 DT_HIDEPREFIX   = 0x00100000;
+
+// Background modes and text alignment.
+constexpr TSI32 TRANSPARENT = 1;
+constexpr TSI32 OPAQUE      = 2;
+constexpr TSU32 TA_LEFT     = 0;
+
+// Device capabilities.
+constexpr TSI32 HORZRES    = 8;
+constexpr TSI32 VERTRES    = 10;
+constexpr TSI32 LOGPIXELSX = 88;
+constexpr TSI32 LOGPIXELSY = 90;
+
+// Raster operation of a plain copy.
+constexpr TSU32 SRCCOPY = 0x00CC0020;
+
+// Icon and cursor drawing.
+constexpr TSU32 DI_MASK        = 0x0001;
+constexpr TSU32 DI_IMAGE       = 0x0002;
+constexpr TSU32 DI_NORMAL      = 0x0003;
+constexpr TSU32 DI_COMPAT      = 0x0004;
+constexpr TSU32 DI_DEFAULTSIZE = 0x0008;
+
+// Font description values.
+constexpr TSI32 FW_NORMAL           = 400;
+constexpr TSI32 FW_MEDIUM           = 500;
+constexpr TSI32 FW_SEMIBOLD         = 600;
+constexpr TSI32 FW_BOLD             = 700;
+constexpr TSU8  DEFAULT_CHARSET     = 1;
+constexpr TSU8  OUT_TT_PRECIS       = 4;
+constexpr TSU8  CLIP_DEFAULT_PRECIS = 0;
+constexpr TSU8  CLEARTYPE_QUALITY   = 5;
+constexpr TSU8  DEFAULT_PITCH       = 0;
 
 // --- frame controls and captions -------------------------------------------------------
 
@@ -410,10 +582,32 @@ constexpr TSU32 VK_MBUTTON  = 0x04;
 constexpr TSU32 VK_XBUTTON1 = 0x05;
 constexpr TSU32 VK_XBUTTON2 = 0x06;
 constexpr TSU32 VK_SHIFT    = 0x10;
+constexpr TSU32 VK_CONTROL  = 0x11;
+constexpr TSU32 VK_MENU     = 0x12;
 constexpr TSU32 VK_ESCAPE   = 0x1B;
+constexpr TSU32 VK_PRIOR    = 0x21;
+constexpr TSU32 VK_NEXT     = 0x22;
+constexpr TSU32 VK_END      = 0x23;
+constexpr TSU32 VK_HOME     = 0x24;
+constexpr TSU32 VK_LEFT     = 0x25;
+constexpr TSU32 VK_UP       = 0x26;
+constexpr TSU32 VK_RIGHT    = 0x27;
+constexpr TSU32 VK_DOWN     = 0x28;
+constexpr TSU32 VK_LSHIFT   = 0xA0;
+constexpr TSU32 VK_RSHIFT   = 0xA1;
+constexpr TSU32 VK_LCONTROL = 0xA2;
+constexpr TSU32 VK_RCONTROL = 0xA3;
+constexpr TSU32 VK_LMENU    = 0xA4;
+constexpr TSU32 VK_RMENU    = 0xA5;
 
 // Numeric resource identifier of the standard arrow cursor.
 constexpr std::uintptr_t IDC_ARROW = 0x7F00;
+
+// DROPEFFECT bits.
+constexpr TSU32 DROPEFFECT_NONE = 0;
+constexpr TSU32 DROPEFFECT_COPY = 1;
+constexpr TSU32 DROPEFFECT_MOVE = 2;
+constexpr TSU32 DROPEFFECT_LINK = 4;
 
 constexpr TSU32 DRAGDROP_S_DROP   = 0x00040100;
 constexpr TSU32 DRAGDROP_S_CANCEL = 0x00040101;

@@ -298,5 +298,5 @@ TEST_F(GeometryTest, TreesStopGrowingAtTheDepthLimit)
     Desktop()->SendMessageW(WM_CANCELMODE, 0, 0);
     EXPECT_EQ(m_pModule->GetFocusWindow(), nullptr);
     EXPECT_TRUE(m_pModule->DestroyWnd(arrChain.front()));
-    EXPECT_EQ(Desktop()->GetFirstChild(), nullptr);
+    EXPECT_EQ(g_FirstClientChild(Desktop()), nullptr);
 }

@@ -99,6 +99,16 @@ inline std::vector<IRKGuiWnd2 *> g_Children(IRKGuiWnd2 * a_pParent)
     return arrOut;
 }
 
+// The front child that is not part of the parent's frame (a frame's scroll
+// bars are children too); null when there is none.
+inline IRKGuiWnd2 * g_FirstClientChild(IRKGuiWnd2 * a_pParent)
+{
+    for (IRKGuiWnd2 * pChild = a_pParent->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (!static_cast<CRKWnd *>(pChild)->IsNonClientChild())
+            return pChild;
+    return nullptr;
+}
+
 inline TSU32 g_TestClock(void * a_pUser)
 {
     return *static_cast<TSU32 *>(a_pUser);
