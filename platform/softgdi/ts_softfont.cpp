@@ -217,7 +217,8 @@ namespace
         bool        m_bEllipsis;
     };
 
-    constexpr char32_t LineBreak = U'\n';
+    // A line break after decoding; no character has this value.
+    constexpr char32_t LineBreak = 0xFFFFFFFF;
 
     bool IsSpace(char32_t a_Code)
     {
