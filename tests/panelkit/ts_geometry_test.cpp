@@ -6,16 +6,6 @@
 #include "bedrock/math/ts_rect.h"
 #include "ts_guitestsupport.h"
 
-namespace
-{
-    tagRECT WindowRect(IRKGuiWnd2 * a_pWnd)
-    {
-        tagRECT Rect;
-        a_pWnd->GetWindowRect(Rect);
-        return Rect;
-    }
-} // namespace
-
 using GeometryTest = CGuiTest;
 
 TEST_F(GeometryTest, NotificationsFollowWhatReallyChanged)

@@ -167,6 +167,24 @@ protected:
         return pWnd;
     }
 
+    // One input message of the host; whether a window consumed it.
+    bool Input(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult = nullptr)
+    {
+        LRESULT lResult = -1;
+        return m_pModule->ProcessMessage(a_u32Message, a_wParam, a_lParam, a_pResult ? a_pResult : &lResult);
+    }
+    // A mouse message at a screen point.
+    bool Mouse(TSU32 a_u32Message, TSI32 a_iX, TSI32 a_iY, WPARAM a_wParam = 0)
+    {
+        return Input(a_u32Message, a_wParam, MAKELPARAM(a_iX, a_iY));
+    }
+    static tagRECT WindowRect(IRKGuiWnd2 * a_pWnd)
+    {
+        tagRECT Rect;
+        a_pWnd->GetWindowRect(Rect);
+        return Rect;
+    }
+
     static CRKWnd * Impl(IRKGuiWnd2 * a_pWnd) { return static_cast<CRKWnd *>(a_pWnd); }
     static LPARAM   AsParam(IRKGuiWnd2 * a_pWnd) { return reinterpret_cast<LPARAM>(a_pWnd); }
 
