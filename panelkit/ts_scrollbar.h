@@ -166,6 +166,8 @@ public:
     TSI32     GetRepeatPhase() const { return m_iRepeatPhase; }
     bool      IsArrowOff(bool a_bSecond) const { return a_bSecond ? m_bSecondArrowOff : m_bFirstArrowOff; }
     bool      IsDisableNoScroll() const { return m_bDisableNoScroll; }
+    // The view of the bar's orientation; null before the bar is created.
+    CRKScrollBarView * GetView() const { return m_pView; }
 
     // --- the scroll-bar messages ---------------------------------------------------------------------
 
