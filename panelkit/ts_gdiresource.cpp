@@ -1,6 +1,7 @@
 #include "panelkit/ts_gdiresource.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_point.h"
@@ -258,11 +259,7 @@ bool CRKGdiImageList::SetIconSize(bCPoint const &)
 
 std::size_t SRKFontKeyHash::operator()(SRKFontKey const & a_Key) const
 {
-    // FNV-1a over the record's bytes.
-    std::size_t Hash = 14695981039346656037ull;
-    for (TSU8 u8Byte : a_Key)
-        Hash = (Hash ^ u8Byte) * 1099511628211ull;
-    return Hash;
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<char const *>(a_Key.data()), a_Key.size()));
 }
 
 CRKCachedGdiFont * CRKGdiFontCache::LookupOrCreate(LOGFONTW const & a_Font)

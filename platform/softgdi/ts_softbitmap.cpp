@@ -157,22 +157,36 @@ namespace softgdi
         }
 
         std::vector<TSI64> arrColumn(static_cast<std::size_t>(Columns.m_iEnd - Columns.m_iFirst));
+        bool               bEveryColumn = true;
         for (TSI64 iX = Columns.m_iFirst; iX < Columns.m_iEnd; ++iX)
         {
             TSI64 iSourceX = SourceOf(iX, a_iX, a_iWidth, a_iSourceX, a_iSourceWidth);
-            arrColumn[static_cast<std::size_t>(iX - Columns.m_iFirst)] =
-                iSourceX >= 0 && iSourceX < iSourceW ? iSourceX : -1;
+            bool  bInside  = iSourceX >= 0 && iSourceX < iSourceW;
+            arrColumn[static_cast<std::size_t>(iX - Columns.m_iFirst)] = bInside ? iSourceX : -1;
+            bEveryColumn &= bInside;
         }
+        std::size_t Span        = static_cast<std::size_t>(Columns.m_iEnd - Columns.m_iFirst);
+        TSI64       iLastSource = -1;
+        TSU32 *     pLastRow    = nullptr;
         for (TSI64 iY = Rows.m_iFirst; iY < Rows.m_iEnd; ++iY)
         {
             TSI64 iSourceY = SourceOf(iY, a_iY, a_iHeight, a_iSourceY, a_iSourceHeight);
             if (iSourceY < 0 || iSourceY >= iSourceH)
                 continue;
-            TSU32 *       pRow       = pDest->GetPixels() + iY * iDestW;
+            TSU32 * pRow = pDest->GetPixels() + iY * iDestW + Columns.m_iFirst;
+            // A row made from the same source row as the one before is that
+            // row again (when every column was written).
+            if (bEveryColumn && iSourceY == iLastSource)
+            {
+                std::memcpy(pRow, pLastRow, Span * sizeof(TSU32));
+                continue;
+            }
             TSU32 const * pSourceRow = pSourcePixels + iSourceY * iSourceW;
-            for (TSI64 iX = Columns.m_iFirst; iX < Columns.m_iEnd; ++iX)
-                if (TSI64 iSourceX = arrColumn[static_cast<std::size_t>(iX - Columns.m_iFirst)]; iSourceX >= 0)
-                    pRow[iX] = pSourceRow[iSourceX];
+            for (std::size_t i = 0; i < Span; ++i)
+                if (TSI64 iSourceX = arrColumn[i]; iSourceX >= 0)
+                    pRow[i] = pSourceRow[iSourceX];
+            iLastSource = iSourceY;
+            pLastRow    = pRow;
         }
         return true;
     }

@@ -408,35 +408,82 @@ namespace
         }
     };
 
+    // Where the glyph design lands in a cell of one font: the pixel runs of
+    // every pattern a design row can have, and the design row of each pixel
+    // row. Made once per call, not per character.
+    struct SGlyphGrid
+    {
+        struct SRun
+        {
+            TSI32 m_iStart, m_iEnd; // pixel offsets in the cell
+        };
+        struct SRuns
+        {
+            SRun  m_aRuns[3];
+            TSI32 m_iCount;
+        };
+
+        explicit SGlyphGrid(SFontMetrics const & a_Metrics) : m_Metrics(a_Metrics)
+        {
+            TSI32 aiColumn[DesignColumns + 1];
+            for (TSI32 iColumn = 0; iColumn <= DesignColumns; ++iColumn)
+                aiColumn[iColumn] = iColumn * a_Metrics.m_iAdvance / DesignColumns;
+            TSI32 iExtra = a_Metrics.m_iWeight >= FW_SEMIBOLD ? 1 : 0; // bold: one pixel wider
+            for (TSU32 u32Bits = 0; u32Bits < 32; ++u32Bits)
+            {
+                SRuns & Runs  = m_aPatterns[u32Bits];
+                Runs.m_iCount = 0;
+                for (TSI32 iColumn = 0; iColumn < GlyphColumns;)
+                {
+                    if (!(u32Bits & (0x10u >> iColumn)))
+                    {
+                        ++iColumn;
+                        continue;
+                    }
+                    TSI32 iStart = iColumn;
+                    while (iColumn < GlyphColumns && (u32Bits & (0x10u >> iColumn)))
+                        ++iColumn;
+                    Runs.m_aRuns[Runs.m_iCount++] = {aiColumn[iStart], aiColumn[iColumn] + iExtra};
+                }
+            }
+            m_arrRow.resize(static_cast<std::size_t>(a_Metrics.m_iCharHeight));
+            for (TSI32 iRow = 0; iRow < a_Metrics.m_iCharHeight; ++iRow)
+                m_arrRow[static_cast<std::size_t>(iRow)] =
+                    static_cast<TSU8>(iRow * DesignRows / a_Metrics.m_iCharHeight);
+        }
+
+        SFontMetrics const & m_Metrics;
+        SRuns                m_aPatterns[32];
+        std::vector<TSU8>    m_arrRow;
+    };
+
     // One character cell with its top-left corner at (x, y).
-    void DrawGlyph(SoftSurface & a_Target, SClip const & a_Clip, SFontMetrics const & a_Metrics, char32_t a_Code,
-                   TSI64 a_iX, TSI64 a_iY, TSU32 a_u32Argb)
+    void DrawGlyph(SoftSurface & a_Target, SClip const & a_Clip, SGlyphGrid const & a_Grid, char32_t a_Code, TSI64 a_iX,
+                   TSI64 a_iY, TSU32 a_u32Argb)
     {
         TSU8 const * pGlyph = GlyphOf(a_Code);
-        TSI32        iChar  = a_Metrics.m_iCharHeight;
-        TSI64        iTop   = a_iY + a_Metrics.m_iLeading;
-        TSI32        iExtra = a_Metrics.m_iWeight >= FW_SEMIBOLD ? 1 : 0;
-        TSI32        aiColumn[DesignColumns + 1];
-        for (TSI32 iColumn = 0; iColumn <= DesignColumns; ++iColumn)
-            aiColumn[iColumn] = iColumn * a_Metrics.m_iAdvance / DesignColumns;
-        TSI64 iFirst = std::max<TSI64>(0, a_Clip.m_iTop - iTop);
-        TSI64 iLast  = std::min<TSI64>(iChar, a_Clip.m_iBottom - iTop);
+        TSI64        iTop   = a_iY + a_Grid.m_Metrics.m_iLeading;
+        TSI64        iFirst = std::max<TSI64>(0, a_Clip.m_iTop - iTop);
+        TSI64        iLast  = std::min<TSI64>(a_Grid.m_Metrics.m_iCharHeight, a_Clip.m_iBottom - iTop);
+        // A cell wholly inside the clip needs no cutting of its runs.
+        bool bInside = a_iX >= a_Clip.m_iLeft && a_iX + a_Grid.m_Metrics.m_iAdvance + 1 <= a_Clip.m_iRight;
         for (TSI64 iRow = iFirst; iRow < iLast; ++iRow)
         {
-            TSU8 u8Bits = pGlyph[iRow * DesignRows / iChar];
-            for (TSI32 iColumn = 0; iColumn < GlyphColumns && u8Bits;)
+            SGlyphGrid::SRuns const & Runs =
+                a_Grid.m_aPatterns[pGlyph[a_Grid.m_arrRow[static_cast<std::size_t>(iRow)]]];
+            if (!Runs.m_iCount)
+                continue;
+            if (!bInside)
             {
-                if (!(u8Bits & (0x10 >> iColumn)))
-                {
-                    ++iColumn;
-                    continue;
-                }
-                TSI32 iRunStart = iColumn;
-                while (iColumn < GlyphColumns && (u8Bits & (0x10 >> iColumn)))
-                    ++iColumn;
-                a_Clip.Span(a_Target, iTop + iRow, a_iX + aiColumn[iRunStart], a_iX + aiColumn[iColumn] + iExtra,
-                            a_u32Argb);
+                for (TSI32 i = 0; i < Runs.m_iCount; ++i)
+                    a_Clip.Span(a_Target, iTop + iRow, a_iX + Runs.m_aRuns[i].m_iStart, a_iX + Runs.m_aRuns[i].m_iEnd,
+                                a_u32Argb);
+                continue;
             }
+            TSU32 * pRow = a_Target.GetPixels() +
+                           static_cast<std::size_t>(iTop + iRow) * static_cast<std::size_t>(a_Target.GetWidth()) + a_iX;
+            for (TSI32 i = 0; i < Runs.m_iCount; ++i)
+                std::fill(pRow + Runs.m_aRuns[i].m_iStart, pRow + Runs.m_aRuns[i].m_iEnd, a_u32Argb);
         }
     }
 
@@ -487,11 +534,12 @@ namespace
         if (!(a_u32Format & DT_NOCLIP))
             Clip = {std::max<TSI64>(Clip.m_iLeft, a_pRect->left), std::max<TSI64>(Clip.m_iTop, a_pRect->top),
                     std::min<TSI64>(Clip.m_iRight, a_pRect->right), std::min<TSI64>(Clip.m_iBottom, a_pRect->bottom)};
-        TSU32 u32Ink        = softgdi::ToArgb(SoftGdiAccess::TextColour(DC));
-        bool  bOpaque       = SoftGdiAccess::BkMode(DC) == OPAQUE;
-        TSU32 u32Background = softgdi::ToArgb(SoftGdiAccess::BkColour(DC));
-        TSI64 iLineThick    = std::max(1, Metrics.m_iCharHeight / 12);
-        TSI64 iUnderlineY   = std::min<TSI64>(Metrics.m_iAscent + 1, Metrics.m_iHeight - iLineThick);
+        SGlyphGrid Grid(Metrics);
+        TSU32      u32Ink        = softgdi::ToArgb(SoftGdiAccess::TextColour(DC));
+        bool       bOpaque       = SoftGdiAccess::BkMode(DC) == OPAQUE;
+        TSU32      u32Background = softgdi::ToArgb(SoftGdiAccess::BkColour(DC));
+        TSI64      iLineThick    = std::max(1, Metrics.m_iCharHeight / 12);
+        TSI64      iUnderlineY   = std::min<TSI64>(Metrics.m_iAscent + 1, Metrics.m_iHeight - iLineThick);
 
         for (SLine const & Line : arrLines)
         {
@@ -512,7 +560,7 @@ namespace
                 {
                     TSI64 iNext = Layout.Advance(a_Code, iPen);
                     if (a_Code != U'\t' && iX + iPen < Clip.m_iRight && iX + iNext > Clip.m_iLeft)
-                        DrawGlyph(*pTarget, Clip, Metrics, a_Code, iX + iPen, iY, u32Ink);
+                        DrawGlyph(*pTarget, Clip, Grid, a_Code, iX + iPen, iY, u32Ink);
                     if (a_bUnderline)
                         Clip.Box(*pTarget, iX + iPen, iY + iUnderlineY, iX + iNext, iY + iUnderlineY + iLineThick,
                                  u32Ink);

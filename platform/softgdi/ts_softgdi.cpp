@@ -326,13 +326,18 @@ void SoftSurface::Fill(tagRECT const & a_Rect, TSU32 a_u32Argb)
     TSI32 iTop    = std::max(a_Rect.top, 0);
     TSI32 iRight  = std::min(a_Rect.right, m_iWidth);
     TSI32 iBottom = std::min(a_Rect.bottom, m_iHeight);
-    if (iRight <= iLeft)
+    if (iRight <= iLeft || iBottom <= iTop)
         return;
-    for (TSI32 iY = iTop; iY < iBottom; ++iY)
+    TSU32 * pFirst = m_arrPixels.data() + static_cast<std::size_t>(iTop) * static_cast<std::size_t>(m_iWidth);
+    // Whole rows are one run of memory.
+    if (iLeft == 0 && iRight == m_iWidth)
     {
-        TSU32 * pRow = m_arrPixels.data() + static_cast<std::size_t>(iY) * static_cast<std::size_t>(m_iWidth);
-        std::fill(pRow + iLeft, pRow + iRight, a_u32Argb);
+        std::fill(pFirst, pFirst + static_cast<std::size_t>(iBottom - iTop) * static_cast<std::size_t>(m_iWidth),
+                  a_u32Argb);
+        return;
     }
+    for (TSI32 iY = iTop; iY < iBottom; ++iY, pFirst += m_iWidth)
+        std::fill(pFirst + iLeft, pFirst + iRight, a_u32Argb);
 }
 
 void SoftSurface::Clear(TSU32 a_u32Argb)

@@ -56,6 +56,15 @@ TEST(SoftBitmapTest, StretchBltCopiesAndScalesByNearestPixels)
     ASSERT_TRUE(softgdi::StretchBlt(Half.GetHDC(), 0, 0, 4, 4, Source.GetHDC(), 0, 0, 8, 8, SRCCOPY));
     EXPECT_EQ(Half.GetPixel(3, 1), PatternAt(6, 2));
 
+    // Stretched from a source that ends inside the target: the columns past
+    // the source's edge stay, on repeated rows too.
+    SoftSurface Partly(10, 10, 0xFFFFFFFF);
+    ASSERT_TRUE(softgdi::StretchBlt(Partly.GetHDC(), 0, 0, 10, 10, Source.GetHDC(), 4, 0, 5, 5, SRCCOPY));
+    EXPECT_EQ(Partly.GetPixel(7, 1), PatternAt(7, 0));
+    EXPECT_EQ(Partly.GetPixel(8, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Partly.GetPixel(9, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(Partly.GetPixel(0, 9), PatternAt(4, 4));
+
     // A source reaching past its surface leaves those target pixels alone;
     // a target past its surface is cut.
     SoftSurface Edge(10, 10, 0xFFFFFFFF);
