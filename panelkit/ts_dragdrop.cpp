@@ -138,44 +138,41 @@ TSU32 CRKGuiModule2::DoDragDrop(IRKGuiDataObject2 * a_pData, IRKGuiDropSource2 *
 // Calls on targets and the source
 // ---------------------------------------------------------------------------
 
-void CRKGuiModule2::DragEnterOn(CRKWnd * a_pWnd)
+template <class F> void CRKGuiModule2::CallDropTarget(CRKWnd * a_pWnd, F a_Call)
 {
     if (!IsDragging() || !a_pWnd || !a_pWnd->GetDropTarget())
         return;
     TSU64                    u64Serial = m_Drag.m_u64Serial;
     CRKWndHold               Wnd(a_pWnd);
     CHold<IRKGuiDropTarget2> Target(a_pWnd->GetDropTarget());
-    CHold<IRKGuiDataObject2> Data(m_Drag.m_pData);
-    CHold<IRKGuiDropSource2> Source(m_Drag.m_pSource);
-    bool bAccepted = Target.Get()->DragEnter(Data.Get(), 0, m_Drag.m_LastPoint, &m_Drag.m_u32Effect);
-    if (!IsDragRunning(u64Serial))
-        return;
-    if (bAccepted)
-        bAccepted = Source.Get()->GiveFeedback(m_Drag.m_u32Effect);
-    if (!bAccepted && IsDragRunning(u64Serial))
+    if (!a_Call(Target.Get(), u64Serial) && IsDragRunning(u64Serial))
         EndDrag(E_UNEXPECTED);
+}
+
+void CRKGuiModule2::DragEnterOn(CRKWnd * a_pWnd)
+{
+    CallDropTarget(a_pWnd,
+                   [this](IRKGuiDropTarget2 * a_pTarget, TSU64 a_u64Serial)
+                   {
+                       CHold<IRKGuiDataObject2> Data(m_Drag.m_pData);
+                       CHold<IRKGuiDropSource2> Source(m_Drag.m_pSource);
+                       bool bAccepted = a_pTarget->DragEnter(Data.Get(), 0, m_Drag.m_LastPoint, &m_Drag.m_u32Effect);
+                       // A drag ended meanwhile asks its source nothing more.
+                       if (!IsDragRunning(a_u64Serial))
+                           return true;
+                       return bAccepted && Source.Get()->GiveFeedback(m_Drag.m_u32Effect);
+                   });
 }
 
 void CRKGuiModule2::DragOverOn(CRKWnd * a_pWnd)
 {
-    if (!IsDragging() || !a_pWnd || !a_pWnd->GetDropTarget())
-        return;
-    TSU64                    u64Serial = m_Drag.m_u64Serial;
-    CRKWndHold               Wnd(a_pWnd);
-    CHold<IRKGuiDropTarget2> Target(a_pWnd->GetDropTarget());
-    if (!Target.Get()->DragOver(0, m_Drag.m_LastPoint, &m_Drag.m_u32Effect) && IsDragRunning(u64Serial))
-        EndDrag(E_UNEXPECTED);
+    CallDropTarget(a_pWnd, [this](IRKGuiDropTarget2 * a_pTarget, TSU64)
+                   { return a_pTarget->DragOver(0, m_Drag.m_LastPoint, &m_Drag.m_u32Effect); });
 }
 
 void CRKGuiModule2::DragLeaveOn(CRKWnd * a_pWnd)
 {
-    if (!IsDragging() || !a_pWnd || !a_pWnd->GetDropTarget())
-        return;
-    TSU64                    u64Serial = m_Drag.m_u64Serial;
-    CRKWndHold               Wnd(a_pWnd);
-    CHold<IRKGuiDropTarget2> Target(a_pWnd->GetDropTarget());
-    if (!Target.Get()->DragLeave() && IsDragRunning(u64Serial))
-        EndDrag(E_UNEXPECTED);
+    CallDropTarget(a_pWnd, [](IRKGuiDropTarget2 * a_pTarget, TSU64) { return a_pTarget->DragLeave(); });
 }
 
 void CRKGuiModule2::QueryContinueDrag(bool a_bEscape, TSU32 a_u32KeyState)

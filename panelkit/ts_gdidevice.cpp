@@ -167,8 +167,9 @@ template <class F> auto CRKGdiDevice::WithFont(IRKGuiFont2 * a_pFont, F a_Call)
     return a_Call();
 }
 
-void CRKGdiDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
-                             TSU32 a_u32Colour, TSU32, TSU32 a_u32Format, TSU32)
+template <class TChar>
+void CRKGdiDevice::DrawTextIn(IRKGuiFont2 * a_pFont, TChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                              TSU32 a_u32Colour, TSU32 a_u32Format)
 {
     WithFont(a_pFont,
              [&]
@@ -176,33 +177,35 @@ void CRKGdiDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32
                  softgdi::SetBkMode(m_hDC, TRANSPARENT);
                  softgdi::SetTextAlign(m_hDC, TA_LEFT);
                  softgdi::SetTextColor(m_hDC, ToColorRef(a_u32Colour));
-                 return softgdi::DrawTextA(m_hDC, a_pcText, a_iLength, a_pRect, a_u32Format);
+                 if constexpr (sizeof(TChar) == 1)
+                     return softgdi::DrawTextA(m_hDC, a_pText, a_iLength, a_pRect, a_u32Format);
+                 else
+                     return softgdi::DrawTextW(m_hDC, a_pText, a_iLength, a_pRect, a_u32Format);
              });
 }
 
 void CRKGdiDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
-                             TSU32 a_u32Colour, TSU32 a_u32Format, TSU32 a_u32Reserved)
+                             TSU32 a_u32Colour, TSU32, TSU32 a_u32Format, TSU32)
 {
-    DrawTextA(a_pFont, a_pcText, a_iLength, a_pRect, a_u32Colour, a_u32Colour, a_u32Format, a_u32Reserved);
+    DrawTextIn(a_pFont, a_pcText, a_iLength, a_pRect, a_u32Colour, a_u32Format);
+}
+
+void CRKGdiDevice::DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
+                             TSU32 a_u32Colour, TSU32 a_u32Format, TSU32)
+{
+    DrawTextIn(a_pFont, a_pcText, a_iLength, a_pRect, a_u32Colour, a_u32Format);
 }
 
 void CRKGdiDevice::DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
                              TSU32 a_u32Colour, TSU32, TSU32 a_u32Format, TSU32)
 {
-    WithFont(a_pFont,
-             [&]
-             {
-                 softgdi::SetBkMode(m_hDC, TRANSPARENT);
-                 softgdi::SetTextAlign(m_hDC, TA_LEFT);
-                 softgdi::SetTextColor(m_hDC, ToColorRef(a_u32Colour));
-                 return softgdi::DrawTextW(m_hDC, a_pText, a_iLength, a_pRect, a_u32Format);
-             });
+    DrawTextIn(a_pFont, a_pText, a_iLength, a_pRect, a_u32Colour, a_u32Format);
 }
 
 void CRKGdiDevice::DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
-                             TSU32 a_u32Colour, TSU32 a_u32Format, TSU32 a_u32Reserved)
+                             TSU32 a_u32Colour, TSU32 a_u32Format, TSU32)
 {
-    DrawTextW(a_pFont, a_pText, a_iLength, a_pRect, a_u32Colour, a_u32Colour, a_u32Format, a_u32Reserved);
+    DrawTextIn(a_pFont, a_pText, a_iLength, a_pRect, a_u32Colour, a_u32Format);
 }
 
 TSI32 CRKGdiDevice::CalcTextRectA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,

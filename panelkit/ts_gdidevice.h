@@ -81,6 +81,11 @@ private:
     // Runs a call with the font selected into the context (when it has a
     // platform font) and the previous font selected back afterwards.
     template <class F> auto WithFont(IRKGuiFont2 * a_pFont, F a_Call);
+    // Text in the font and the colour on a transparent background (8-bit or
+    // UTF-16 by the character type).
+    template <class TChar>
+    void DrawTextIn(IRKGuiFont2 * a_pFont, TChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect, TSU32 a_u32Colour,
+                    TSU32 a_u32Format);
     // The font's text metrics; false (logged once) when they cannot be read.
     bool TextMetrics(CRKGdiFont * a_pFont, TEXTMETRICW & a_Out);
 

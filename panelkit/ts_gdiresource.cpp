@@ -19,17 +19,15 @@ namespace
         return bCUnicodeString(a_Font.lfFaceName, iLength);
     }
 
-    // The name a resource was loaded by; empty for a numeric identifier.
-    bCUnicodeString NameOf(TSWChar const * a_pName)
-    {
-        return g_RKIsResourceId(a_pName) ? bCUnicodeString() : bCUnicodeString(a_pName);
-    }
-
-    TSU16 IdOf(TSWChar const * a_pName)
-    {
-        return g_RKIsResourceId(a_pName) ? static_cast<TSU16>(reinterpret_cast<std::uintptr_t>(a_pName)) : 0;
-    }
 } // namespace
+
+void SRKResourceOrigin::Set(HINSTANCE a_hInstance, TSWChar const * a_pName)
+{
+    bool bId    = g_RKIsResourceId(a_pName);
+    m_hInstance = a_hInstance;
+    m_u16Id     = bId ? static_cast<TSU16>(reinterpret_cast<std::uintptr_t>(a_pName)) : 0;
+    m_strName   = bId ? bCUnicodeString() : bCUnicodeString(a_pName);
+}
 
 // ---------------------------------------------------------------------------
 // Fonts
@@ -64,33 +62,30 @@ bCString CRKGdiFont::GetFontNameA()
 // Bitmaps
 // ---------------------------------------------------------------------------
 
-CRKGdiBitmap::CRKGdiBitmap() : m_hBitmap(nullptr), m_hInstance(nullptr), m_u16Id(0) {}
+CRKGdiBitmap::CRKGdiBitmap() : m_hBitmap(nullptr) {}
 
 CRKGdiBitmap::~CRKGdiBitmap()
 {
     if (m_hBitmap)
         softgdi::DeleteObject(m_hBitmap);
-    m_strName.Clear();
 }
 
 bCString CRKGdiBitmap::GetBitmapNameA()
 {
-    return bCString(m_strName);
+    return bCString(m_Origin.m_strName);
 }
 
 bCUnicodeString CRKGdiBitmap::GetBitmapNameW()
 {
-    return m_strName;
+    return m_Origin.m_strName;
 }
 
 void CRKGdiBitmap::Assign(HBITMAP a_hBitmap, HINSTANCE a_hInstance, TSWChar const * a_pName)
 {
     if (m_hBitmap)
         softgdi::DeleteObject(m_hBitmap);
-    m_hBitmap   = a_hBitmap;
-    m_hInstance = a_hInstance;
-    m_u16Id     = IdOf(a_pName);
-    m_strName   = NameOf(a_pName);
+    m_hBitmap = a_hBitmap;
+    m_Origin.Set(a_hInstance, a_pName);
 }
 
 bool CRKGdiBitmap::GetInfo(BITMAP * a_pOut)
@@ -135,14 +130,11 @@ void CRKGdiBitmap::DrawPart(HDC a_hDC, tagRECT const * a_pSource, tagRECT const 
 // Cursors
 // ---------------------------------------------------------------------------
 
-CRKGdiCursor::CRKGdiCursor() : m_hCursor(nullptr), m_hInstance(nullptr), m_u16Id(0) {}
+CRKGdiCursor::CRKGdiCursor() : m_hCursor(nullptr) {}
 
-CRKGdiCursor::~CRKGdiCursor()
-{
-    // Cursors from resources are shared by the system: only forgotten.
-    m_hCursor = nullptr;
-    m_strName.Clear();
-}
+// Cursors from resources are shared by the system: the handle is only
+// forgotten.
+CRKGdiCursor::~CRKGdiCursor() = default;
 
 TSU32 CRKGdiCursor::QueryInterface(RKGUID const & a_ID, void ** a_ppOut)
 {
@@ -153,20 +145,18 @@ TSU32 CRKGdiCursor::QueryInterface(RKGUID const & a_ID, void ** a_ppOut)
 
 bCString CRKGdiCursor::GetNameA()
 {
-    return bCString(m_strName);
+    return bCString(m_Origin.m_strName);
 }
 
 bCUnicodeString CRKGdiCursor::GetNameW()
 {
-    return m_strName;
+    return m_Origin.m_strName;
 }
 
 void CRKGdiCursor::Assign(HCURSOR a_hCursor, HINSTANCE a_hInstance, TSWChar const * a_pName)
 {
-    m_hCursor   = a_hCursor;
-    m_hInstance = a_hInstance;
-    m_u16Id     = IdOf(a_pName);
-    m_strName   = NameOf(a_pName);
+    m_hCursor = a_hCursor;
+    m_Origin.Set(a_hInstance, a_pName);
 }
 
 void CRKGdiCursor::Draw(HDC a_hDC, TSI32 a_iX, TSI32 a_iY)

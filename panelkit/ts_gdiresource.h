@@ -49,6 +49,17 @@ private:
 
 // --- bitmaps -----------------------------------------------------------------------------------
 
+// What a loaded bitmap or cursor was loaded by: its module instance and its
+// numeric identifier (0 for a name) or its name (empty for an identifier).
+struct SRKResourceOrigin
+{
+    HINSTANCE       m_hInstance = nullptr;
+    TSU16           m_u16Id     = 0;
+    bCUnicodeString m_strName;
+
+    void Set(HINSTANCE a_hInstance, TSWChar const * a_pName);
+};
+
 class CRKGdiBitmap : public CRKGdiImage
 {
 public:
@@ -72,10 +83,8 @@ public:
     HBITMAP GetHBITMAP() const { return m_hBitmap; }
 
 private:
-    HBITMAP         m_hBitmap;
-    HINSTANCE       m_hInstance;
-    TSU16           m_u16Id;
-    bCUnicodeString m_strName;
+    HBITMAP           m_hBitmap;
+    SRKResourceOrigin m_Origin;
 };
 
 // --- cursors -----------------------------------------------------------------------------------
@@ -96,10 +105,8 @@ public:
     HCURSOR GetHCURSOR() const { return m_hCursor; }
 
 private:
-    HCURSOR         m_hCursor;
-    HINSTANCE       m_hInstance;
-    TSU16           m_u16Id;
-    bCUnicodeString m_strName;
+    HCURSOR           m_hCursor;
+    SRKResourceOrigin m_Origin;
 };
 
 // --- image lists -------------------------------------------------------------------------------

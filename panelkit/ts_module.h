@@ -172,13 +172,14 @@ private:
     void EndDrag(TSU32 a_u32Result);
     // Whether the drag of that serial still runs.
     bool IsDragRunning(TSU64 a_u64Serial) const;
-    // The calls on a window's drop target; a refusal ends the drag with
-    // E_UNEXPECTED.
-    void DragEnterOn(CRKWnd * a_pWnd);
-    void DragOverOn(CRKWnd * a_pWnd);
-    void DragLeaveOn(CRKWnd * a_pWnd);
-    void QueryContinueDrag(bool a_bEscape, TSU32 a_u32KeyState);
-    void DropOn(CRKWnd * a_pWnd, TSU32 a_u32KeyState);
+    // The calls on a window's drop target (nothing without a drag, a window
+    // or a target); a refusal ends the drag with E_UNEXPECTED.
+    template <class F> void CallDropTarget(CRKWnd * a_pWnd, F a_Call);
+    void                    DragEnterOn(CRKWnd * a_pWnd);
+    void                    DragOverOn(CRKWnd * a_pWnd);
+    void                    DragLeaveOn(CRKWnd * a_pWnd);
+    void                    QueryContinueDrag(bool a_bEscape, TSU32 a_u32KeyState);
+    void                    DropOn(CRKWnd * a_pWnd, TSU32 a_u32KeyState);
     // Whether the device can run the drag's modal loop.
     static bool CanRunModal(IRKGuiDevice2 * a_pDevice);
 

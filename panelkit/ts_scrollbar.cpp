@@ -297,6 +297,11 @@ TSU32 CRKScrollBar::GetStyle()
 void CRKScrollBar::ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle)
 {
     CRKWnd::ApplyCreateStyle(a_u32Style, a_u32ExStyle);
+    SetStyleWord(a_u32Style);
+}
+
+void CRKScrollBar::SetStyleWord(TSU32 a_u32Style)
+{
     m_u32StyleWord = a_u32Style & 0xFFFF;
     m_pView        = IsVertical() ? static_cast<CRKScrollBarView *>(&m_VerticalView) : &m_HorizontalView;
 }
@@ -306,8 +311,7 @@ bool CRKScrollBar::ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags
     bool bChanged = CRKWnd::ApplyStyleChange(a_u32Style, a_u32PositionFlags);
     if (IsNonClientChild() || (a_u32Style & 0xFFFF) == m_u32StyleWord)
         return bChanged;
-    m_u32StyleWord = a_u32Style & 0xFFFF;
-    m_pView        = IsVertical() ? static_cast<CRKScrollBarView *>(&m_VerticalView) : &m_HorizontalView;
+    SetStyleWord(a_u32Style);
     RecalcClientRect();
     return true;
 }

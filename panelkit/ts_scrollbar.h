@@ -187,6 +187,8 @@ public:
     void Repeat();
 
 private:
+    // The low word of the style and the view of its orientation.
+    void SetStyleWord(TSU32 a_u32Style);
     void BeginPress(TSI32 a_iX, TSI32 a_iY);
     void EndPress();
     void Step();

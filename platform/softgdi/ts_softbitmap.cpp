@@ -75,6 +75,21 @@ namespace
         return s_pArrow;
     }
 
+    // Enters a resource made by the maker under a key that must be new.
+    template <class TMap, class F>
+    bool Register(TMap SResources::*a_pMap, HINSTANCE a_hInstance, TSWChar const * a_pName, TSI32 a_iWidth,
+                  TSI32 a_iHeight, TSU32 const * a_pPixels, F a_Make)
+    {
+        if (!a_pName || !ValidImage(a_iWidth, a_iHeight, a_pPixels))
+            return false;
+        SResources &                R = Resources();
+        std::lock_guard<std::mutex> Guard(R.m_Mutex);
+        auto [It, bNew] = (R.*a_pMap).try_emplace(SoftResourceKey::Of(a_hInstance, a_pName), nullptr);
+        if (bNew)
+            It->second = a_Make();
+        return bNew;
+    }
+
     struct SSpan
     {
         TSI64 m_iFirst, m_iEnd; // target pixels, cut to the target
@@ -238,29 +253,15 @@ namespace softgdi
     bool RegisterBitmapResource(HINSTANCE a_hInstance, TSWChar const * a_pName, TSI32 a_iWidth, TSI32 a_iHeight,
                                 TSU32 const * a_pPixels)
     {
-        if (!a_pName || !ValidImage(a_iWidth, a_iHeight, a_pPixels))
-            return false;
-        SResources &                R = Resources();
-        std::lock_guard<std::mutex> Guard(R.m_Mutex);
-        auto [It, bNew] = R.m_mapBitmaps.try_emplace(SoftResourceKey::Of(a_hInstance, a_pName), nullptr);
-        if (!bNew)
-            return false;
-        It->second = CopyImage(a_iWidth, a_iHeight, a_pPixels, false);
-        return true;
+        return Register(&SResources::m_mapBitmaps, a_hInstance, a_pName, a_iWidth, a_iHeight, a_pPixels,
+                        [&] { return CopyImage(a_iWidth, a_iHeight, a_pPixels, false); });
     }
 
     bool RegisterCursorResource(HINSTANCE a_hInstance, TSWChar const * a_pName, TSI32 a_iWidth, TSI32 a_iHeight,
                                 TSU32 const * a_pPixels, TSI32 a_iHotX, TSI32 a_iHotY)
     {
-        if (!a_pName || !ValidImage(a_iWidth, a_iHeight, a_pPixels))
-            return false;
-        SResources &                R = Resources();
-        std::lock_guard<std::mutex> Guard(R.m_Mutex);
-        auto [It, bNew] = R.m_mapCursors.try_emplace(SoftResourceKey::Of(a_hInstance, a_pName), nullptr);
-        if (!bNew)
-            return false;
-        It->second = NewCursor(a_iWidth, a_iHeight, a_pPixels, a_iHotX, a_iHotY);
-        return true;
+        return Register(&SResources::m_mapCursors, a_hInstance, a_pName, a_iWidth, a_iHeight, a_pPixels,
+                        [&] { return NewCursor(a_iWidth, a_iHeight, a_pPixels, a_iHotX, a_iHotY); });
     }
 
     HBITMAP LoadBitmapW(HINSTANCE a_hInstance, TSWChar const * a_pName)

@@ -126,6 +126,8 @@ protected:
         CGuiTest::SetUp();
         m_pA = Make("A", nullptr, 0, 0, 100, 100);
         m_pB = Make("B", nullptr, 200, 0, 100, 100);
+        // Most drags carry this data from this source onto A's target.
+        m_pModule->RegisterDragDrop(m_pA, m_Target.Get());
         // Each modal step of the device runs the next scripted step; with
         // none left the drag is cancelled, so a test can never hang.
         m_pDevice->m_fnModalStep = [this] { RunStep(); };
@@ -133,6 +135,9 @@ protected:
     void TearDown() override
     {
         m_pDevice->m_fnModalStep = nullptr;
+        m_Target->m_fnOnEnter    = nullptr;
+        m_Target->m_fnOnDrop     = nullptr;
+        m_pModule->RevokeDragDrop(m_pA);
         CGuiTest::TearDown();
     }
     void Step(std::function<void()> a_fnStep) { m_arrSteps.push_back(std::move(a_fnStep)); }
@@ -150,22 +155,21 @@ protected:
     IRKGuiWnd2 *                      m_pB = nullptr;
     std::deque<std::function<void()>> m_arrSteps;
     CCallLog                          m_Calls;
+    SHeld<CTestData>                  m_Data;
+    SHeld<CTestSource>                m_Source{m_Calls};
+    SHeld<CTestTarget>                m_Target{"A", m_Calls};
 };
 
 TEST_F(DragDropTest, DropOnATargetCallsEnterOverAndDropInOrder)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    ASSERT_TRUE(m_pModule->RegisterDragDrop(m_pA, Target.Get()));
-    Source->m_arrAnswers = {0, DRAGDROP_S_DROP};
+    m_Source->m_arrAnswers = {0, DRAGDROP_S_DROP};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_MOUSEMOVE, 60, 40);
     StepMouse(WM_LBUTTONDOWN, 60, 40);
     StepMouse(WM_LBUTTONUP, 60, 40);
     Step([this] { ADD_FAILURE() << "the drag should have ended"; });
     TSU32 u32Effect = 0;
-    EXPECT_EQ(Drag(Data, Source, &u32Effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(Drag(m_Data, m_Source, &u32Effect), DRAGDROP_S_DROP);
     EXPECT_EQ(u32Effect, DROPEFFECT_MOVE);
     EXPECT_EQ(m_Calls, (CCallLog{"A:enter 50,50 k0 e3", "feedback e1", "A:over 60,40", "query 0 k1", "query 0 k1",
                                  "A:drop 60,40 k1"}));
@@ -176,23 +180,18 @@ TEST_F(DragDropTest, DropOnATargetCallsEnterOverAndDropInOrder)
     // The drag took the mouse: the windows saw none of it.
     EXPECT_TRUE(m_pLog->Of(WM_MOUSEMOVE).empty());
     EXPECT_TRUE(m_pLog->Of(WM_LBUTTONDOWN).empty());
-    ASSERT_TRUE(m_pModule->RevokeDragDrop(m_pA));
+    EXPECT_TRUE(m_pModule->RevokeDragDrop(m_pA));
 }
 
 TEST_F(DragDropTest, LeavingATargetAndDroppingWhereThereIsNone)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
-    Source->m_arrAnswers = {DRAGDROP_S_DROP};
+    m_Source->m_arrAnswers = {DRAGDROP_S_DROP};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_MOUSEMOVE, 250, 50);
     StepMouse(WM_LBUTTONUP, 250, 50);
-    EXPECT_EQ(Drag(Data, Source), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source), E_UNEXPECTED);
     // B has no target: nothing is called on it, and the drop fails.
     EXPECT_EQ(m_Calls, (CCallLog{"A:enter 50,50 k0 e3", "feedback e1", "A:leave", "query 0 k1"}));
-    m_pModule->RevokeDragDrop(m_pA);
 }
 
 TEST_F(DragDropTest, RefusalsEndTheDrag)
@@ -253,12 +252,8 @@ TEST_F(DragDropTest, RefusalsEndTheDrag)
 
 TEST_F(DragDropTest, EscapeAndTheButtonsAskTheSource)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
     m_pA->SetFocus();
-    Source->m_arrAnswers = {0, DRAGDROP_S_CANCEL};
+    m_Source->m_arrAnswers = {0, DRAGDROP_S_CANCEL};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_RBUTTONDOWN, 50, 50);
     // Keys are swallowed while the drag runs; Escape asks the source, and
@@ -266,7 +261,7 @@ TEST_F(DragDropTest, EscapeAndTheButtonsAskTheSource)
     Step([this] { Input(WM_KEYDOWN, 'Q', 0); });
     Step([this] { Input(WM_KEYDOWN, VK_ESCAPE, 0); });
     TSU32 u32Effect = 0;
-    EXPECT_EQ(Drag(Data, Source, &u32Effect), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(Drag(m_Data, m_Source, &u32Effect), DRAGDROP_S_CANCEL);
     // The effect is the last one a target gave.
     EXPECT_EQ(u32Effect, DROPEFFECT_COPY);
     EXPECT_EQ(m_Calls, (CCallLog{"A:enter 50,50 k0 e3", "feedback e1", "query 0 k2", "query 1 k0"}));
@@ -274,46 +269,36 @@ TEST_F(DragDropTest, EscapeAndTheButtonsAskTheSource)
     ASSERT_EQ(arrKeys.size(), 1u);
     EXPECT_EQ(arrKeys[0].m_strWnd, "A");
     EXPECT_EQ(arrKeys[0].m_wParam, VK_ESCAPE);
-    m_pModule->RevokeDragDrop(m_pA);
 }
 
 TEST_F(DragDropTest, MouseInputDoesNotMoveADragWhileAWindowIsModal)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
     Step([this] { ASSERT_TRUE(m_pB->BeginModal()); });
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_LBUTTONUP, 50, 50);
     Step([this] { m_pB->EndModal(); });
     // With no step left the drag is cancelled.
-    EXPECT_EQ(Drag(Data, Source), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source), E_UNEXPECTED);
     EXPECT_TRUE(m_Calls.empty());
-    m_pModule->RevokeDragDrop(m_pA);
 }
 
 TEST_F(DragDropTest, RefusedStartsAnswerAsRefused)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
     // A successful drag first, so that there is an old result.
-    Source->m_arrAnswers = {DRAGDROP_S_DROP};
+    m_Source->m_arrAnswers = {DRAGDROP_S_DROP};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_LBUTTONUP, 50, 50);
-    ASSERT_EQ(Drag(Data, Source), DRAGDROP_S_DROP);
+    ASSERT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_DROP);
 
     // Refusals answer E_UNEXPECTED, not the old drag's result, with no
     // effect, and keep no reference.
     TSU32 u32Effect = 77;
-    EXPECT_EQ(m_pModule->DoDragDrop(nullptr, Source.Get(), DROPEFFECT_COPY, &u32Effect), E_UNEXPECTED);
+    EXPECT_EQ(m_pModule->DoDragDrop(nullptr, m_Source.Get(), DROPEFFECT_COPY, &u32Effect), E_UNEXPECTED);
     EXPECT_EQ(u32Effect, DROPEFFECT_NONE);
-    EXPECT_EQ(m_pModule->DoDragDrop(Data.Get(), nullptr, DROPEFFECT_COPY, nullptr), E_UNEXPECTED);
+    EXPECT_EQ(m_pModule->DoDragDrop(m_Data.Get(), nullptr, DROPEFFECT_COPY, nullptr), E_UNEXPECTED);
     // Without a device no drag starts (nothing could ever end it).
     m_pModule->SetDevice(nullptr);
-    EXPECT_EQ(Drag(Data, Source, &u32Effect), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source, &u32Effect), E_UNEXPECTED);
     EXPECT_FALSE(m_pModule->IsDragging());
     m_pModule->SetDevice(m_pDevice);
 
@@ -322,26 +307,23 @@ TEST_F(DragDropTest, RefusedStartsAnswerAsRefused)
     SHeld<CTestData>   Inner;
     SHeld<CTestSource> InnerSource(m_Calls);
     TSU32              u32InnerResult = 0;
-    Target->m_fnOnDrop                = [&] { u32InnerResult = Drag(Inner, InnerSource); };
-    Source->m_arrAnswers              = {DRAGDROP_S_DROP};
+    m_Target->m_fnOnDrop              = [&] { u32InnerResult = Drag(Inner, InnerSource); };
+    m_Source->m_arrAnswers            = {DRAGDROP_S_DROP};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_LBUTTONUP, 50, 50);
-    EXPECT_EQ(Drag(Data, Source), DRAGDROP_S_DROP);
+    EXPECT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_DROP);
     EXPECT_EQ(u32InnerResult, E_UNEXPECTED);
-    Target->m_fnOnDrop = nullptr;
-    m_pModule->RevokeDragDrop(m_pA);
+    m_Target->m_fnOnDrop = nullptr;
 }
 
 TEST_F(DragDropTest, ADragStartedFromAHandlerDoesNotAnswerForTheOneItReplaced)
 {
-    SHeld<CTestData>   Data, Second;
-    SHeld<CTestSource> Source(m_Calls), SecondSource(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
-    TSU32 u32SecondResult = 0;
+    SHeld<CTestData>   Second;
+    SHeld<CTestSource> SecondSource(m_Calls);
+    TSU32              u32SecondResult = 0;
     // Entering A ends the first drag and runs a second one to its end.
-    bool bStarted       = false;
-    Target->m_fnOnEnter = [&]
+    bool bStarted         = false;
+    m_Target->m_fnOnEnter = [&]
     {
         if (std::exchange(bStarted, true))
             return;
@@ -351,20 +333,15 @@ TEST_F(DragDropTest, ADragStartedFromAHandlerDoesNotAnswerForTheOneItReplaced)
     SecondSource->m_arrAnswers = {DRAGDROP_S_CANCEL};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_LBUTTONUP, 50, 50);
-    EXPECT_EQ(Drag(Data, Source), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source), E_UNEXPECTED);
     EXPECT_EQ(u32SecondResult, DRAGDROP_S_CANCEL);
     // The first drag ended inside DragEnter: no feedback was asked for it.
     EXPECT_EQ(m_Calls, (CCallLog{"A:enter 50,50 k0 e3", "query 0 k1"}));
-    Target->m_fnOnEnter = nullptr;
-    m_pModule->RevokeDragDrop(m_pA);
 }
 
 TEST_F(DragDropTest, WindowsAndTheDeviceMayGoDuringADrag)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls), Other("B", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
+    SHeld<CTestTarget> Other("B", m_Calls);
     m_pModule->RegisterDragDrop(m_pB, Other.Get());
     // The window under the drag is destroyed: it is forgotten, and nothing
     // is called on it any more.
@@ -376,16 +353,16 @@ TEST_F(DragDropTest, WindowsAndTheDeviceMayGoDuringADrag)
             EXPECT_EQ(Module()->GetDragTarget(), nullptr);
         });
     StepMouse(WM_MOUSEMOVE, 250, 50);
-    Source->m_arrAnswers = {DRAGDROP_S_DROP};
+    m_Source->m_arrAnswers = {DRAGDROP_S_DROP};
     StepMouse(WM_LBUTTONUP, 250, 50);
-    EXPECT_EQ(Drag(Data, Source), DRAGDROP_S_DROP);
+    EXPECT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_DROP);
     EXPECT_EQ(m_Calls, (CCallLog{"A:enter 50,50 k0 e3", "feedback e1", "B:enter 250,50 k0 e1", "feedback e1",
                                  "query 0 k1", "B:drop 250,50 k1"}));
 
     // The device goes while the loop runs: the drag ends as refused.
     m_Calls.clear();
     Step([this] { m_pModule->SetDevice(nullptr); });
-    EXPECT_EQ(Drag(Data, Source), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source), E_UNEXPECTED);
     EXPECT_FALSE(m_pModule->IsDragging());
     m_pModule->SetDevice(m_pDevice);
     m_pModule->RevokeDragDrop(m_pB);
@@ -393,15 +370,11 @@ TEST_F(DragDropTest, WindowsAndTheDeviceMayGoDuringADrag)
 
 TEST_F(DragDropTest, CaptureAndDragCursorAroundADrop)
 {
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
-    SHeld<CTestTarget> Target("A", m_Calls);
-    m_pModule->RegisterDragDrop(m_pA, Target.Get());
     CTestCursor * pCursor = g_RKNewObject<CTestCursor>();
     pCursor->AddRef();
     Module()->SetCapture(Impl(m_pB));
     CRKWnd * pCaptureInDrop = Impl(m_pA);
-    Target->m_fnOnDrop      = [&] { pCaptureInDrop = Module()->GetCapture(); };
+    m_Target->m_fnOnDrop    = [&] { pCaptureInDrop = Module()->GetCapture(); };
     Step([&] { m_pModule->SetDragCursor(pCursor); });
     Step(
         [this]
@@ -411,9 +384,9 @@ TEST_F(DragDropTest, CaptureAndDragCursorAroundADrop)
             EXPECT_EQ(m_pDevice->Calls("DrawImage", "cursor").size(), 1u);
         });
     StepMouse(WM_MOUSEMOVE, 50, 50);
-    Source->m_arrAnswers = {DRAGDROP_S_DROP};
+    m_Source->m_arrAnswers = {DRAGDROP_S_DROP};
     StepMouse(WM_LBUTTONUP, 50, 50);
-    EXPECT_EQ(Drag(Data, Source), DRAGDROP_S_DROP);
+    EXPECT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_DROP);
     // No capture while the target took the drop; back afterwards.
     EXPECT_EQ(pCaptureInDrop, nullptr);
     EXPECT_EQ(Module()->GetCapture(), Impl(m_pB));
@@ -422,16 +395,15 @@ TEST_F(DragDropTest, CaptureAndDragCursorAroundADrop)
     EXPECT_EQ(pCursor->GetRefCount(), 1u);
 
     // A capture window destroyed by the drop is not brought back.
-    Target->m_fnOnDrop   = [this] { m_pModule->DestroyWnd(m_pB); };
-    Source->m_arrAnswers = {DRAGDROP_S_DROP};
+    m_Target->m_fnOnDrop   = [this] { m_pModule->DestroyWnd(m_pB); };
+    m_Source->m_arrAnswers = {DRAGDROP_S_DROP};
     StepMouse(WM_MOUSEMOVE, 50, 50);
     StepMouse(WM_LBUTTONUP, 50, 50);
-    EXPECT_EQ(Drag(Data, Source), DRAGDROP_S_DROP);
+    EXPECT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_DROP);
     EXPECT_EQ(Module()->GetCapture(), nullptr);
     Module()->SetCapture(nullptr);
-    Target->m_fnOnDrop = nullptr;
+    m_Target->m_fnOnDrop = nullptr;
     pCursor->Release();
-    m_pModule->RevokeDragDrop(m_pA);
 }
 
 TEST_F(DragDropTest, TheGdiDeviceRunsTheLoopThroughTheHostsPump)
@@ -439,15 +411,13 @@ TEST_F(DragDropTest, TheGdiDeviceRunsTheLoopThroughTheHostsPump)
     IRKGuiGdiDevice * pGdi = nullptr;
     ASSERT_TRUE(m_pModule->CreateGdiDevice(IID_IRKGuiGdiDevice, &pGdi));
     m_pModule->SetDevice(pGdi);
-    SHeld<CTestData>   Data;
-    SHeld<CTestSource> Source(m_Calls);
     // Without a pump its modal step does nothing, so no drag starts.
-    EXPECT_EQ(Drag(Data, Source), E_UNEXPECTED);
+    EXPECT_EQ(Drag(m_Data, m_Source), E_UNEXPECTED);
     // With one, the pump's steps move the drag.
     m_Services.SetMessagePump([](void * a_pUser) { static_cast<DragDropTest *>(a_pUser)->RunStep(); }, this);
-    Source->m_arrAnswers = {DRAGDROP_S_CANCEL};
+    m_Source->m_arrAnswers = {DRAGDROP_S_CANCEL};
     StepMouse(WM_LBUTTONUP, 50, 50);
-    EXPECT_EQ(Drag(Data, Source), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(Drag(m_Data, m_Source), DRAGDROP_S_CANCEL);
     m_Services.SetMessagePump(nullptr, nullptr);
     m_pModule->SetDevice(m_pDevice);
     pGdi->Release();
