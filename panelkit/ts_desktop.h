@@ -1,24 +1,19 @@
 #ifndef TS_DESKTOP_H_INCLUDED
 #define TS_DESKTOP_H_INCLUDED
 
-// CRKDesktop: the root window of the module's tree, class "Desktop". Its
-// client area is the module's screen. It carries a frame's seventeen
-// elements, of which element 15 (the client background) is filled with the
-// system colour COLOR_BACKGROUND; it paints that background and its children
-// and draws no frame.
+// CRKDesktop: the root window of the module's tree, class "Desktop", a frame
+// without border, caption or scroll bars. Its client area is the module's
+// screen. Its client background (element 15) is filled with the system
+// colour COLOR_BACKGROUND; it paints that background and its children and
+// draws no frame and no window background.
 
-#include "panelkit/ts_wnd.h"
+#include "panelkit/ts_frame.h"
 
-class CRKDesktop : public CRKWnd
+class CRKDesktop : public CRKFrame
 {
 public:
-    static constexpr TSI32 ElementCount     = 17;
-    static constexpr TSI32 ClientBackground = 15;
-
     CRKWndClass * GetWndClass() override;
-    bool          InitElements() override;
     void          InitDefaultLook() override;
-    void          OnPaint(IRKGuiDC2 * a_pDC) override;
     void          OnPaintFrame(IRKGuiDC2 *) override {}
     void          OnPaintBackground(IRKGuiDC2 *) override {}
 };

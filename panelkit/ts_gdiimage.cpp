@@ -120,10 +120,15 @@ void SetElementColour(CRKElement & a_Element, bCFloatAlphaColor const & a_Colour
         a_Element.SetStateColour(iState, bCByteAlphaColor(a_Colour));
 }
 
+void MarkFrameControlStates(CRKElement & a_Element, TSU32 const * a_pu32Flags, TSI32 a_iCount)
+{
+    for (TSI32 iState = 0; iState < a_iCount && iState < a_Element.GetStateCount(); ++iState)
+        if (auto * pControl = dynamic_cast<CRKGdiFrameControl *>(a_Element.GetStateImage(iState)))
+            pControl->AddStateFlags(a_pu32Flags[iState]);
+}
+
 void MarkFrameControlStates(CRKElement & a_Element)
 {
     static constexpr TSU32 s_au32Flags[] = {0, DFCS_HOT, DFCS_PUSHED, DFCS_INACTIVE};
-    for (TSI32 iState = 1; iState < 4; ++iState)
-        if (auto * pControl = dynamic_cast<CRKGdiFrameControl *>(a_Element.GetStateImage(iState)))
-            pControl->AddStateFlags(s_au32Flags[iState]);
+    MarkFrameControlStates(a_Element, s_au32Flags, 4);
 }

@@ -105,5 +105,8 @@ void SetElementColour(CRKElement & a_Element, bCFloatAlphaColor const & a_Colour
 // Frame controls of state 1 gain DFCS_HOT, of state 2 DFCS_PUSHED, of state 3
 // DFCS_INACTIVE; images of other kinds stay as they are.
 void MarkFrameControlStates(CRKElement & a_Element);
+// Frame controls of each state gain that state's flags from the list (states
+// beyond the list or the element's states are left alone).
+void MarkFrameControlStates(CRKElement & a_Element, TSU32 const * a_pu32Flags, TSI32 a_iCount);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "bedrock/math/ts_point.h"
 #include "panelkit/ts_desktop.h"
+#include "panelkit/ts_gdidevice.h"
 #include "platform/softgdi/ts_platformservices.h"
 
 namespace
@@ -81,10 +82,7 @@ CRKGuiModule2::CRKGuiModule2()
 CRKGuiModule2::~CRKGuiModule2()
 {
     if (IsDragging())
-    {
-        m_Drag.m_u32Result = DRAGDROP_S_CANCEL;
-        EndDrag();
-    }
+        EndDrag(DRAGDROP_S_CANCEL);
     SetCursor(nullptr);
     SetDevice(nullptr);
     if (CRKDesktop * pDesktop = std::exchange(m_pDesktop, nullptr))
@@ -395,10 +393,10 @@ bool CRKGuiModule2::CreateGdiDevice(RKGUID const & a_ID, IRKGuiGdiDevice ** a_pp
 {
     if (!a_ppOut || a_ID != IID_IRKGuiGdiDevice)
         return false;
-    // No GDI device is built into the module yet: the request fails as a
-    // failed allocation does, with null in the out pointer.
-    *a_ppOut = nullptr;
-    return false;
+    CRKGdiDevice * pDevice = g_RKNewObject<CRKGdiDevice>();
+    pDevice->AddRef();
+    *a_ppOut = pDevice;
+    return true;
 }
 
 CRKDC * CRKGuiModule2::MakeDC(CRKWnd * a_pWnd, TSU32 a_u32Flags)
@@ -448,54 +446,6 @@ TSI32 CRKGuiModule2::ShowCursor(bool a_bShow)
 {
     m_iShowCount = bCPoint::WrapAdd(m_iShowCount, a_bShow ? 1 : -1);
     return m_iShowCount;
-}
-
-// ---------------------------------------------------------------------------
-// Drag and drop: drop targets and the drag state. The drag loop itself (its
-// start, the input it takes and the calls on sources and targets) is not part
-// of this module yet; no drag can start, so none runs.
-// ---------------------------------------------------------------------------
-
-bool CRKGuiModule2::RegisterDragDrop(IRKGuiWnd2 * a_pWnd, IRKGuiDropTarget2 * a_pTarget)
-{
-    CRKWnd * pWnd = LookupWindow(a_pWnd);
-    if (!pWnd)
-        return false;
-    pWnd->SetDropTarget(a_pTarget);
-    return true;
-}
-
-bool CRKGuiModule2::RevokeDragDrop(IRKGuiWnd2 * a_pWnd)
-{
-    return RegisterDragDrop(a_pWnd, nullptr);
-}
-
-TSU32 CRKGuiModule2::DoDragDrop(IRKGuiDataObject2 *, IRKGuiDropSource2 *, TSU32, TSU32 * a_pEffect)
-{
-    // A start that is refused: the current effect and result of the last drag.
-    if (a_pEffect)
-        *a_pEffect = m_Drag.m_u32Effect;
-    return m_Drag.m_u32Result;
-}
-
-bool CRKGuiModule2::IsDragging()
-{
-    return m_Drag.m_pSource && m_Drag.m_pData;
-}
-
-void CRKGuiModule2::CancelDragDrop()
-{
-    m_Drag.m_u32Result = E_UNEXPECTED;
-    EndDrag();
-}
-
-void CRKGuiModule2::EndDrag()
-{
-    if (IRKGuiDataObject2 * pData = std::exchange(m_Drag.m_pData, nullptr))
-        pData->Release();
-    if (IRKGuiDropSource2 * pSource = std::exchange(m_Drag.m_pSource, nullptr))
-        pSource->Release();
-    SetDragCursor(nullptr);
 }
 
 IRKGuiCursor2 * CRKGuiModule2::SetDragCursor(IRKGuiCursor2 * a_pCursor)

@@ -110,7 +110,19 @@ public:
     void         SetCapture(CRKWnd * a_pWnd) { m_pCapture = a_pWnd; }
     void         SetModal(CRKWnd * a_pWnd) { m_pModal = a_pWnd; }
     TSI32        GetShowCount() const { return m_iShowCount; }
-    CRKWnd *     GetDragTarget() const { return m_Drag.m_pTarget; }
+
+    // --- drag and drop ---------------------------------------------------------------------
+
+    CRKWnd * GetDragTarget() const { return m_Drag.m_pTarget; }
+    tagPOINT GetDragPoint() const { return m_Drag.m_LastPoint; }
+    // A mouse message that window W would handle while a drag runs: moves
+    // the drag over the windows under the pointer and asks the source on
+    // button presses. True when the drag still runs afterwards (the message
+    // is consumed).
+    bool DragMouseInput(CRKWnd * a_pWnd, TSU32 a_u32Message, LPARAM a_lParam);
+    // A key message while a drag runs: Escape asks the source whether to go
+    // on. True when the drag still runs afterwards (the key is swallowed).
+    bool DragKeyInput(TSU32 a_u32Message, WPARAM a_wParam);
 
     // Queues a message; a null window is kept and skipped at delivery.
     void Post(CRKWnd * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
@@ -136,6 +148,14 @@ private:
         LPARAM   m_lParam;
     };
 
+    // Where the DoDragDrop call running a drag finds its drag's outcome, so
+    // that a drag started after it (from a handler) cannot answer for it.
+    struct SDragCall
+    {
+        TSU32 m_u32Result = 0;
+        TSU32 m_u32Effect = 0;
+    };
+
     struct SDragState
     {
         IRKGuiDropSource2 * m_pSource   = nullptr;
@@ -145,8 +165,23 @@ private:
         CRKWnd *            m_pTarget   = nullptr;
         tagPOINT            m_LastPoint = {0, 0};
         IRKGuiCursor2 *     m_pCursor   = nullptr;
+        TSU64               m_u64Serial = 0; // counts the drags started
+        SDragCall *         m_pCall     = nullptr;
     };
-    void EndDrag();
+    // Ends the drag with a result.
+    void EndDrag(TSU32 a_u32Result);
+    // Whether the drag of that serial still runs.
+    bool IsDragRunning(TSU64 a_u64Serial) const;
+    // The calls on a window's drop target (nothing without a drag, a window
+    // or a target); a refusal ends the drag with E_UNEXPECTED.
+    template <class F> void CallDropTarget(CRKWnd * a_pWnd, F a_Call);
+    void                    DragEnterOn(CRKWnd * a_pWnd);
+    void                    DragOverOn(CRKWnd * a_pWnd);
+    void                    DragLeaveOn(CRKWnd * a_pWnd);
+    void                    QueryContinueDrag(bool a_bEscape, TSU32 a_u32KeyState);
+    void                    DropOn(CRKWnd * a_pWnd, TSU32 a_u32KeyState);
+    // Whether the device can run the drag's modal loop.
+    static bool CanRunModal(IRKGuiDevice2 * a_pDevice);
 
     CRKDesktop *    m_pDesktop;
     IRKGuiDevice2 * m_pDevice;

@@ -62,8 +62,11 @@ bool CRKWnd::Create(IRKGuiMsgProc2 * a_pProc, TSU32 a_u32ExStyle, TSWChar const 
         return false;
     if (a_pParent)
     {
-        // The handlers may have taken the parent apart.
-        if (a_pParent->IsDestroying() || !a_pParent->LinkChild(this))
+        // The handlers may have taken the parent apart; and windows made
+        // meanwhile below this one (a frame's scroll bars) must stay within
+        // the depth limit too.
+        if (a_pParent->IsDestroying() || a_pParent->GetDepth() + 1 + GetSubtreeHeight() >= RK_MAX_WINDOW_DEPTH ||
+            !a_pParent->LinkChild(this))
             return false;
     }
     if (a_bCopyClassLook && m_pModule)
@@ -591,24 +594,38 @@ void CRKWnd::InitDefaultLook()
             SetElementFrameRect(*pElement, COLOR_WINDOWFRAME);
 }
 
+TSI32 CRKWnd::GetElementWidth(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(m_arrElements.size()))
+        return 0;
+    return m_arrElements[static_cast<std::size_t>(a_iIndex)].GetWidth();
+}
+
+TSI32 CRKWnd::GetElementHeight(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(m_arrElements.size()))
+        return 0;
+    return m_arrElements[static_cast<std::size_t>(a_iIndex)].GetHeight();
+}
+
 TSI32 CRKWnd::GetBorderLeft() const
 {
-    return m_arrElements.size() > 0 ? m_arrElements[0].GetWidth() : 0;
+    return GetElementWidth(0);
 }
 
 TSI32 CRKWnd::GetBorderTop() const
 {
-    return m_arrElements.size() > 2 ? m_arrElements[2].GetHeight() : 0;
+    return GetElementHeight(2);
 }
 
 TSI32 CRKWnd::GetBorderRight() const
 {
-    return m_arrElements.size() > 4 ? m_arrElements[4].GetWidth() : 0;
+    return GetElementWidth(4);
 }
 
 TSI32 CRKWnd::GetBorderBottom() const
 {
-    return m_arrElements.size() > 6 ? m_arrElements[6].GetHeight() : 0;
+    return GetElementHeight(6);
 }
 
 // ---------------------------------------------------------------------------

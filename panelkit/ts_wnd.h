@@ -203,10 +203,14 @@ public:
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
     TSI32 GetDepth() const;
+    // Levels below the window (0 for a window without children).
+    TSI32 GetSubtreeHeight() const;
 
-    bool  HasVisibleFlag() const { return m_bVisible; }
-    bool  HasEnabledFlag() const { return m_bEnabled; }
-    bool  HasBorder() const { return m_bBorder; }
+    bool HasVisibleFlag() const { return m_bVisible; }
+    bool HasEnabledFlag() const { return m_bEnabled; }
+    bool HasBorder() const { return m_bBorder; }
+    // WS_CHILD at creation: the window never becomes the active window.
+    bool  IsChildStyle() const { return m_bChild; }
     bool  IsNonClientChild() const { return m_bNonClientChild; }
     void  SetNonClientChild(bool a_bSet) { m_bNonClientChild = a_bSet; }
     TSI32 GetX() const { return m_iX; }
@@ -215,6 +219,10 @@ public:
     TSI32 GetHeight() const { return m_iHeight; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
+    // An element's nominal width or height; 0 when the window has no such
+    // element.
+    TSI32 GetElementWidth(TSI32 a_iIndex) const;
+    TSI32 GetElementHeight(TSI32 a_iIndex) const;
     // The border widths from elements 0, 2, 4 and 6 (0 where missing).
     TSI32 GetBorderLeft() const;
     TSI32 GetBorderTop() const;

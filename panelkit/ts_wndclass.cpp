@@ -2,6 +2,8 @@
 
 #include "bedrock/container/map/ts_hash.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "panelkit/ts_frame.h"
+#include "panelkit/ts_scrollbar.h"
 #include "panelkit/ts_wnd.h"
 
 // ---------------------------------------------------------------------------
@@ -75,9 +77,11 @@ std::vector<CRKWndClass *> const & g_RKGetModuleClasses()
     static std::vector<CRKWndClass *> const * s_pClasses = []
     {
         auto * pClasses = new std::vector<CRKWndClass *>();
-        for (char const * pcName : {"Frame", "Button", "Header", "ListCtrl", "TrackBar", "Static", "ProgressBar",
-                                    "ToolTip", "Edit", "ScrollBar"})
+        pClasses->push_back(g_RKGetFrameClass());
+        for (char const * pcName :
+             {"Button", "Header", "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit"})
             pClasses->push_back(new CRKNamedWndClass(pcName));
+        pClasses->push_back(g_RKGetScrollBarClass());
         pClasses->push_back(g_RKGetDesktopClass());
         return pClasses;
     }();

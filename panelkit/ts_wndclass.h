@@ -82,8 +82,9 @@ private:
 
 // The module's classes in registration order: "Frame", "Button", "Header",
 // "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit",
-// "ScrollBar", "Desktop". The desktop's class is the real one; the others make
-// plain windows of their class until their own window classes replace them.
+// "ScrollBar", "Desktop". Frames, scroll bars and the desktop are windows of
+// their own classes; the other names make plain windows of their class until
+// their own window classes replace them.
 std::vector<CRKWndClass *> const & g_RKGetModuleClasses();
 // The desktop's class object.
 CRKWndClass * g_RKGetDesktopClass();

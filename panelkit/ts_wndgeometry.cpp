@@ -297,17 +297,13 @@ CRKWnd * CRKWnd::WindowFromPointDeep(TSI32 a_iX, TSI32 a_iY, TSU32 a_u32Flags)
 // Re-parenting
 // ---------------------------------------------------------------------------
 
-namespace
+TSI32 CRKWnd::GetSubtreeHeight() const
 {
-    // Levels below the window, the window itself counted as 0.
-    TSI32 SubtreeHeight(CRKWnd const * a_pWnd)
-    {
-        TSI32 iHeight = 0;
-        for (CRKWnd const * pChild = a_pWnd->GetFirstChildWnd(); pChild; pChild = pChild->GetNextSiblingWnd())
-            iHeight = std::max(iHeight, SubtreeHeight(pChild) + 1);
-        return iHeight;
-    }
-} // namespace
+    TSI32 iHeight = 0;
+    for (CRKWnd const * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNext)
+        iHeight = std::max(iHeight, pChild->GetSubtreeHeight() + 1);
+    return iHeight;
+}
 
 bool CRKWnd::SetParent(IRKGuiWnd2 * a_pParent)
 {
@@ -317,7 +313,7 @@ bool CRKWnd::SetParent(IRKGuiWnd2 * a_pParent)
         return false;
     if (pNew == m_pParent)
         return true;
-    if (pNew->GetDepth() + 1 + SubtreeHeight(this) >= RK_MAX_WINDOW_DEPTH)
+    if (pNew->GetDepth() + 1 + GetSubtreeHeight() >= RK_MAX_WINDOW_DEPTH)
         return false;
     CRKWndHold Self(this);
     tagRECT    Rect;

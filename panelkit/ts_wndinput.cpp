@@ -70,6 +70,9 @@ bool CRKWnd::RouteKeyInput(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam,
         pFocus->RouteKeyInput(a_u32Message, a_wParam, a_lParam, &lOwn);
         return lOwn != -1;
     }
+    // While a drag runs, Escape asks its source, and keys reach no window.
+    if (pModule->DragKeyInput(a_u32Message, a_wParam))
+        return true;
     LRESULT lResult = Send(a_u32Message, a_wParam, a_lParam);
     *a_pResult      = lResult;
     return lResult != -1;
@@ -103,6 +106,11 @@ bool CRKWnd::RouteMouseInput(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
         pTarget->RouteMouseInput(a_u32Message, a_wParam, a_lParam, &lOwn);
         return lOwn != -1;
     }
+
+    // A drag takes the mouse while no modal window is set; what it still
+    // runs on afterwards reaches no window.
+    if (!pModule->GetModal() && pModule->IsDragging() && pModule->DragMouseInput(this, a_u32Message, a_lParam))
+        return true;
 
     if (pModule->GetHover() != this)
     {

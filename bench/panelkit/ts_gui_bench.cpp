@@ -241,7 +241,7 @@ namespace
         WPARAM m_wParam;
         LPARAM m_lParam;
     };
-    LRESULT (*volatile s_pfnReceive)
+    LRESULT(*volatile s_pfnReceive)
     (SRecord const &) = [](SRecord const & a_Record) -> LRESULT { return static_cast<LRESULT>(a_Record.m_wParam); };
 
     void BM_Baseline_Deque_100k(benchmark::State & a_State)

@@ -79,7 +79,7 @@ namespace
 
 PlatformServices::PlatformServices()
     : m_pfnClock(&SystemClock), m_pClockUser(nullptr), m_u32DoubleClickTime(500), m_u32KeyboardDelay(1),
-      m_u32KeyboardSpeed(31)
+      m_u32KeyboardSpeed(31), m_pfnPump(nullptr), m_pPumpUser(nullptr)
 {
     std::memset(m_aiMetrics, 0, sizeof(m_aiMetrics));
     for (SMetric const & Metric : s_aDefaultMetrics)
@@ -141,18 +141,52 @@ void PlatformServices::SetKeyDown(TSU32 a_u32VirtualKey, bool a_bDown)
         u8State &= static_cast<TSU8>(~KeyDown);
 }
 
-void PlatformServices::UpdateKeyState(TSU32 a_u32Message, WPARAM a_wParam, LPARAM)
+namespace
+{
+    // The plain key and its left and right keys.
+    struct SModifier
+    {
+        TSU32 m_u32Plain, m_u32Left, m_u32Right;
+    };
+    constexpr SModifier s_aModifiers[] = {
+        {VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+        {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+        {VK_MENU, VK_LMENU, VK_RMENU},
+    };
+} // namespace
+
+void PlatformServices::UpdateKeyState(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 {
     switch (a_u32Message)
     {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        SetKeyDown(static_cast<TSU32>(a_wParam & 0xFF), true);
-        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        SetKeyDown(static_cast<TSU32>(a_wParam & 0xFF), false);
+    {
+        bool  bDown  = a_u32Message == WM_KEYDOWN || a_u32Message == WM_SYSKEYDOWN;
+        TSU32 u32Key = static_cast<TSU32>(a_wParam & 0xFF);
+        for (SModifier const & Modifier : s_aModifiers)
+        {
+            if (u32Key != Modifier.m_u32Plain && u32Key != Modifier.m_u32Left && u32Key != Modifier.m_u32Right)
+                continue;
+            TSU32 u32Side = u32Key;
+            if (u32Key == Modifier.m_u32Plain)
+            {
+                auto uBits = static_cast<std::uintptr_t>(a_lParam);
+                bool bRight =
+                    Modifier.m_u32Plain == VK_SHIFT ? ((uBits >> 16) & 0xFF) == 0x36 : ((uBits >> 24) & 1) != 0;
+                u32Side = bRight ? Modifier.m_u32Right : Modifier.m_u32Left;
+            }
+            SetKeyDown(u32Side, bDown);
+            // The plain key is down while either side is.
+            bool bEither = (GetAsyncKeyState(Modifier.m_u32Left) | GetAsyncKeyState(Modifier.m_u32Right)) & 0x8000;
+            SetKeyDown(Modifier.m_u32Plain, bEither);
+            return;
+        }
+        SetKeyDown(u32Key, bDown);
         break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetKeyDown(VK_LBUTTON, true);
@@ -188,6 +222,20 @@ void PlatformServices::UpdateKeyState(TSU32 a_u32Message, WPARAM a_wParam, LPARA
     default:
         break;
     }
+}
+
+bool PlatformServices::PumpMessage()
+{
+    if (!m_pfnPump)
+        return false;
+    m_pfnPump(m_pPumpUser);
+    return true;
+}
+
+void PlatformServices::SetMessagePump(void (*a_pfnPump)(void *), void * a_pUser)
+{
+    m_pfnPump   = a_pfnPump;
+    m_pPumpUser = a_pfnPump ? a_pUser : nullptr;
 }
 
 void PlatformServices::ResetKeyState()

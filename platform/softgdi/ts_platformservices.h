@@ -4,7 +4,8 @@
 // The system services the GUI code asks the platform for: system metrics and
 // system colours (fixed tables of the classic desktop look), the key state
 // (kept from the input messages the host feeds in), a millisecond clock, the
-// double-click time and the keyboard repeat settings.
+// double-click time, the keyboard repeat settings and the host's message
+// pump, which modal loops run one step at a time.
 //
 // One object serves the process. Hosts and tests replace it whole
 // (g_SetPlatformServices) or change single entries, so that everything that
@@ -56,6 +57,15 @@ public:
     TSU32 GetKeyboardSpeed() const { return m_u32KeyboardSpeed; }
     void  SetKeyboardSpeed(TSU32 a_u32Speed) { m_u32KeyboardSpeed = a_u32Speed; }
 
+    // --- the host's message pump ------------------------------------------------------
+
+    // One step of the host's message processing: takes one pending message
+    // and dispatches it. False when no pump is set.
+    bool PumpMessage();
+    // The host's pump (null: none; tests script their steps themselves).
+    void SetMessagePump(void (*a_pfnPump)(void * a_pUser), void * a_pUser);
+    bool HasMessagePump() const { return m_pfnPump != nullptr; }
+
     static constexpr TSI32 MetricCount = 100;
     static constexpr TSI32 ColourCount = 31;
 
@@ -68,6 +78,8 @@ private:
     TSU32  m_u32DoubleClickTime;
     TSU32  m_u32KeyboardDelay;
     TSU32  m_u32KeyboardSpeed;
+    void (*m_pfnPump)(void *);
+    void * m_pPumpUser;
 };
 
 // The services in effect: the process's default object unless replaced.

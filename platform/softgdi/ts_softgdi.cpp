@@ -1,8 +1,14 @@
 #include "platform/softgdi/ts_softgdi.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/softgdi/ts_softgdi_internal.h"
+
+using softgdi::detail::EObject;
 
 namespace
 {
@@ -12,13 +18,12 @@ namespace
         TSI32    m_iSysIndex; // -1 for a solid brush
     };
 
-    // Live surfaces and brushes, so that handles can be checked. Surfaces may
-    // live on any thread; the sets are guarded.
+    // Live handles by address. Surfaces and objects may live on any thread;
+    // the map is guarded.
     struct SHandles
     {
-        std::mutex                   m_Mutex;
-        std::unordered_set<void *>   m_setSurfaces;
-        std::unordered_set<SBrush *> m_setBrushes;
+        std::mutex                                m_Mutex;
+        std::unordered_map<void const *, EObject> m_mapLive;
     };
 
     SHandles & Handles()
@@ -56,11 +61,9 @@ namespace
         if (!a_hBrush)
             return nullptr;
         auto * p = reinterpret_cast<SBrush *>(a_hBrush);
-        if (IsSystemBrush(p))
+        if (IsSystemBrush(p) || softgdi::detail::IsLive(p, EObject::Brush))
             return p;
-        SHandles &                  H = Handles();
-        std::lock_guard<std::mutex> Guard(H.m_Mutex);
-        return H.m_setBrushes.count(p) ? p : nullptr;
+        return nullptr;
     }
 
     TSU32 BrushArgb(SBrush const & a_Brush)
@@ -198,7 +201,81 @@ namespace
     }
 } // namespace
 
-SoftSurface::SoftSurface(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Argb) : m_iWidth(0), m_iHeight(0)
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+
+namespace softgdi::detail
+{
+    void Register(void const * a_pObject, EObject a_enuKind)
+    {
+        SHandles &                  H = Handles();
+        std::lock_guard<std::mutex> Guard(H.m_Mutex);
+        H.m_mapLive[a_pObject] = a_enuKind;
+    }
+
+    bool Unregister(void const * a_pObject, EObject a_enuKind)
+    {
+        SHandles &                  H = Handles();
+        std::lock_guard<std::mutex> Guard(H.m_Mutex);
+        auto                        It = H.m_mapLive.find(a_pObject);
+        if (It == H.m_mapLive.end() || It->second != a_enuKind)
+            return false;
+        H.m_mapLive.erase(It);
+        return true;
+    }
+
+    bool IsLive(void const * a_pObject, EObject a_enuKind)
+    {
+        if (!a_pObject)
+            return false;
+        SHandles &                  H = Handles();
+        std::lock_guard<std::mutex> Guard(H.m_Mutex);
+        auto                        It = H.m_mapLive.find(a_pObject);
+        return It != H.m_mapLive.end() && It->second == a_enuKind;
+    }
+
+    SoftSurface * Target(HDC a_hDC)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (pDC && SoftGdiAccess::IsMemoryDC(*pDC))
+            return SoftGdiAccess::Selected(*pDC);
+        return pDC;
+    }
+} // namespace softgdi::detail
+
+namespace
+{
+    // The bitmap a memory context starts with and returns to.
+    SoftSurface & StockBitmap()
+    {
+        static SoftSurface * s_pStock = SoftGdiAccess::NewBitmap(1, 1, 0xFF000000);
+        return *s_pStock;
+    }
+
+    // Lets go of a context's font and bitmap.
+    void Deselect(SoftSurface & a_DC)
+    {
+        if (auto * pFont = static_cast<softgdi::detail::SFont *>(std::exchange(SoftGdiAccess::Font(a_DC), nullptr)))
+            --pFont->m_iSelectCount;
+        if (SoftSurface * pBitmap = std::exchange(SoftGdiAccess::Selected(a_DC), nullptr))
+            if (pBitmap != &StockBitmap())
+                --SoftGdiAccess::SelectCount(*pBitmap);
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Surfaces
+// ---------------------------------------------------------------------------
+
+SoftSurface::SoftSurface(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Argb)
+    : SoftSurface(EKind::Screen, a_iWidth, a_iHeight, a_u32Argb)
+{
+}
+
+SoftSurface::SoftSurface(EKind a_enuKind, TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Argb)
+    : m_enuKind(a_enuKind), m_iWidth(0), m_iHeight(0), m_pFont(nullptr), m_pSelected(nullptr), m_TextColour(0),
+      m_BkColour(RGB(255, 255, 255)), m_iBkMode(OPAQUE), m_u32TextAlign(TA_LEFT), m_iSelectCount(0)
 {
     if (a_iWidth > 0 && a_iHeight > 0 && a_iWidth <= MaxSize && a_iHeight <= MaxSize)
     {
@@ -206,16 +283,25 @@ SoftSurface::SoftSurface(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Argb) : m_i
         m_iHeight = a_iHeight;
         m_arrPixels.assign(static_cast<std::size_t>(a_iWidth) * static_cast<std::size_t>(a_iHeight), a_u32Argb);
     }
-    SHandles &                  H = Handles();
-    std::lock_guard<std::mutex> Guard(H.m_Mutex);
-    H.m_setSurfaces.insert(this);
+    softgdi::detail::Register(this, a_enuKind == EKind::Bitmap ? EObject::Bitmap : EObject::Surface);
 }
 
 SoftSurface::~SoftSurface()
 {
-    SHandles &                  H = Handles();
-    std::lock_guard<std::mutex> Guard(H.m_Mutex);
-    H.m_setSurfaces.erase(this);
+    softgdi::detail::Unregister(this, m_enuKind == EKind::Bitmap ? EObject::Bitmap : EObject::Surface);
+    Deselect(*this);
+}
+
+SoftSurface * SoftGdiAccess::NewMemoryDC()
+{
+    auto * pDC                    = new SoftSurface(EKind::Memory, 0, 0, 0);
+    SoftGdiAccess::Selected(*pDC) = &StockBitmap();
+    return pDC;
+}
+
+SoftSurface * SoftGdiAccess::NewBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Argb)
+{
+    return new SoftSurface(EKind::Bitmap, a_iWidth, a_iHeight, a_u32Argb);
 }
 
 TSU32 SoftSurface::GetPixel(TSI32 a_iX, TSI32 a_iY) const
@@ -240,11 +326,18 @@ void SoftSurface::Fill(tagRECT const & a_Rect, TSU32 a_u32Argb)
     TSI32 iTop    = std::max(a_Rect.top, 0);
     TSI32 iRight  = std::min(a_Rect.right, m_iWidth);
     TSI32 iBottom = std::min(a_Rect.bottom, m_iHeight);
-    for (TSI32 iY = iTop; iY < iBottom; ++iY)
+    if (iRight <= iLeft || iBottom <= iTop)
+        return;
+    TSU32 * pFirst = m_arrPixels.data() + static_cast<std::size_t>(iTop) * static_cast<std::size_t>(m_iWidth);
+    // Whole rows are one run of memory.
+    if (iLeft == 0 && iRight == m_iWidth)
     {
-        TSU32 * pRow = m_arrPixels.data() + static_cast<std::size_t>(iY) * static_cast<std::size_t>(m_iWidth);
-        std::fill(pRow + iLeft, pRow + std::max(iLeft, iRight), a_u32Argb);
+        std::fill(pFirst, pFirst + static_cast<std::size_t>(iBottom - iTop) * static_cast<std::size_t>(m_iWidth),
+                  a_u32Argb);
+        return;
     }
+    for (TSI32 iY = iTop; iY < iBottom; ++iY, pFirst += m_iWidth)
+        std::fill(pFirst + iLeft, pFirst + iRight, a_u32Argb);
 }
 
 void SoftSurface::Clear(TSU32 a_u32Argb)
@@ -259,15 +352,13 @@ HDC SoftSurface::GetHDC()
 
 SoftSurface * SoftSurface::FromHDC(HDC a_hDC)
 {
-    if (!a_hDC)
-        return nullptr;
-    SHandles &                  H = Handles();
-    std::lock_guard<std::mutex> Guard(H.m_Mutex);
-    return H.m_setSurfaces.count(a_hDC) ? reinterpret_cast<SoftSurface *>(a_hDC) : nullptr;
+    return softgdi::detail::IsLive(a_hDC, EObject::Surface) ? reinterpret_cast<SoftSurface *>(a_hDC) : nullptr;
 }
 
 namespace softgdi
 {
+    // --- objects ------------------------------------------------------------------------------
+
     HBRUSH GetSysColorBrush(TSI32 a_iIndex)
     {
         if (a_iIndex < 0 || a_iIndex >= PlatformServices::ColourCount)
@@ -277,31 +368,233 @@ namespace softgdi
 
     HBRUSH CreateSolidBrush(COLORREF a_Colour)
     {
-        auto *                      pBrush = new SBrush{a_Colour & 0x00FFFFFF, -1};
-        SHandles &                  H      = Handles();
-        std::lock_guard<std::mutex> Guard(H.m_Mutex);
-        H.m_setBrushes.insert(pBrush);
+        auto * pBrush = new SBrush{a_Colour & 0x00FFFFFF, -1};
+        detail::Register(pBrush, EObject::Brush);
         return reinterpret_cast<HBRUSH>(pBrush);
+    }
+
+    HFONT CreateFontIndirectW(LOGFONTW const * a_pFont)
+    {
+        if (!a_pFont)
+            return nullptr;
+        auto * pFont     = new detail::SFont();
+        pFont->m_Log     = *a_pFont;
+        pFont->m_Metrics = detail::MakeMetrics(*a_pFont);
+        detail::Register(pFont, EObject::Font);
+        return reinterpret_cast<HFONT>(pFont);
+    }
+
+    HBITMAP CreateBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 const * a_pPixels)
+    {
+        if (a_iWidth <= 0 || a_iHeight <= 0 || a_iWidth > SoftSurface::MaxSize || a_iHeight > SoftSurface::MaxSize)
+            return nullptr;
+        SoftSurface * pBitmap = SoftGdiAccess::NewBitmap(a_iWidth, a_iHeight, 0xFF000000);
+        if (a_pPixels)
+            std::copy(a_pPixels, a_pPixels + static_cast<std::size_t>(a_iWidth) * static_cast<std::size_t>(a_iHeight),
+                      pBitmap->GetPixels());
+        return reinterpret_cast<HBITMAP>(pBitmap);
+    }
+
+    HBITMAP CreateCompatibleBitmap(HDC a_hDC, TSI32 a_iWidth, TSI32 a_iHeight)
+    {
+        if (!SoftSurface::FromHDC(a_hDC))
+            return nullptr;
+        return CreateBitmap(a_iWidth, a_iHeight, nullptr);
     }
 
     bool DeleteObject(HGDIOBJ a_hObject)
     {
         if (!a_hObject)
             return false;
-        if (IsSystemBrush(a_hObject))
+        if (IsSystemBrush(a_hObject) || a_hObject == &detail::StockFont() || a_hObject == &StockBitmap())
             return true;
-        auto *                      p = static_cast<SBrush *>(a_hObject);
-        SHandles &                  H = Handles();
-        std::lock_guard<std::mutex> Guard(H.m_Mutex);
-        if (!H.m_setBrushes.erase(p))
+        if (detail::IsLive(a_hObject, EObject::Font))
+        {
+            auto * pFont = static_cast<detail::SFont *>(a_hObject);
+            if (pFont->m_iSelectCount > 0 || !detail::Unregister(pFont, EObject::Font))
+                return false;
+            delete pFont;
+            return true;
+        }
+        if (detail::IsLive(a_hObject, EObject::Bitmap))
+        {
+            auto * pBitmap = static_cast<SoftSurface *>(a_hObject);
+            if (SoftGdiAccess::SelectCount(*pBitmap) > 0)
+                return false;
+            delete pBitmap;
+            return true;
+        }
+        if (!detail::Unregister(a_hObject, EObject::Brush))
             return false;
-        delete p;
+        delete static_cast<SBrush *>(a_hObject);
         return true;
     }
 
+    HGDIOBJ SelectObject(HDC a_hDC, HGDIOBJ a_hObject)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (!pDC || !a_hObject)
+            return nullptr;
+        if (detail::IsLive(a_hObject, EObject::Font))
+        {
+            auto * pNew  = static_cast<detail::SFont *>(a_hObject);
+            auto * pOld  = static_cast<detail::SFont *>(SoftGdiAccess::Font(*pDC));
+            void * pPrev = pOld ? static_cast<void *>(pOld) : &detail::StockFont();
+            if (pOld)
+                --pOld->m_iSelectCount;
+            if (pNew == &detail::StockFont())
+                pNew = nullptr;
+            else
+                ++pNew->m_iSelectCount;
+            SoftGdiAccess::Font(*pDC) = pNew;
+            return pPrev;
+        }
+        if (detail::IsLive(a_hObject, EObject::Bitmap) && SoftGdiAccess::IsMemoryDC(*pDC))
+        {
+            auto *        pNew = static_cast<SoftSurface *>(a_hObject);
+            SoftSurface * pOld = SoftGdiAccess::Selected(*pDC);
+            if (pNew == pOld)
+                return pOld;
+            bool bStock = pNew == &StockBitmap();
+            if (!bStock && SoftGdiAccess::SelectCount(*pNew) > 0)
+                return nullptr;
+            if (pOld && pOld != &StockBitmap())
+                --SoftGdiAccess::SelectCount(*pOld);
+            if (!bStock)
+                ++SoftGdiAccess::SelectCount(*pNew);
+            SoftGdiAccess::Selected(*pDC) = pNew;
+            return pOld;
+        }
+        return nullptr;
+    }
+
+    TSI32 GetObjectW(HGDIOBJ a_hObject, TSI32 a_iSize, void * a_pOut)
+    {
+        if (detail::IsLive(a_hObject, EObject::Bitmap))
+        {
+            if (!a_pOut)
+                return static_cast<TSI32>(sizeof(BITMAP));
+            if (a_iSize < static_cast<TSI32>(sizeof(BITMAP)))
+                return 0;
+            auto * pBitmap = static_cast<SoftSurface *>(a_hObject);
+            BITMAP Info    = {0, pBitmap->GetWidth(), pBitmap->GetHeight(), pBitmap->GetWidth() * 4, 1, 32, nullptr};
+            *static_cast<BITMAP *>(a_pOut) = Info;
+            return static_cast<TSI32>(sizeof(BITMAP));
+        }
+        if (detail::IsLive(a_hObject, EObject::Font))
+        {
+            if (!a_pOut)
+                return static_cast<TSI32>(sizeof(LOGFONTW));
+            if (a_iSize < static_cast<TSI32>(sizeof(LOGFONTW)))
+                return 0;
+            *static_cast<LOGFONTW *>(a_pOut) = static_cast<detail::SFont *>(a_hObject)->m_Log;
+            return static_cast<TSI32>(sizeof(LOGFONTW));
+        }
+        return 0;
+    }
+
+    HDC CreateCompatibleDC(HDC a_hDC)
+    {
+        if (a_hDC && !SoftSurface::FromHDC(a_hDC))
+            return nullptr;
+        return SoftGdiAccess::NewMemoryDC()->GetHDC();
+    }
+
+    bool DeleteDC(HDC a_hDC)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (!pDC || !SoftGdiAccess::IsMemoryDC(*pDC))
+            return false;
+        delete pDC;
+        return true;
+    }
+
+    // --- context state ------------------------------------------------------------------------
+
+    COLORREF SetTextColor(HDC a_hDC, COLORREF a_Colour)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        return pDC ? std::exchange(SoftGdiAccess::TextColour(*pDC), a_Colour & 0x00FFFFFF) : CLR_INVALID;
+    }
+
+    COLORREF GetTextColor(HDC a_hDC)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        return pDC ? SoftGdiAccess::TextColour(*pDC) : CLR_INVALID;
+    }
+
+    COLORREF SetBkColor(HDC a_hDC, COLORREF a_Colour)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        return pDC ? std::exchange(SoftGdiAccess::BkColour(*pDC), a_Colour & 0x00FFFFFF) : CLR_INVALID;
+    }
+
+    TSI32 SetBkMode(HDC a_hDC, TSI32 a_iMode)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (!pDC || (a_iMode != TRANSPARENT && a_iMode != OPAQUE))
+            return 0;
+        return std::exchange(SoftGdiAccess::BkMode(*pDC), a_iMode);
+    }
+
+    TSI32 GetBkMode(HDC a_hDC)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        return pDC ? SoftGdiAccess::BkMode(*pDC) : 0;
+    }
+
+    TSU32 SetTextAlign(HDC a_hDC, TSU32 a_u32Align)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        return pDC ? std::exchange(SoftGdiAccess::TextAlign(*pDC), a_u32Align) : 0xFFFFFFFF;
+    }
+
+    TSI32 GetDeviceCaps(HDC a_hDC, TSI32 a_iIndex)
+    {
+        SoftSurface * pTarget = detail::Target(a_hDC);
+        if (!pTarget)
+            return 0;
+        switch (a_iIndex)
+        {
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 96;
+        case HORZRES:
+            return pTarget->GetWidth();
+        case VERTRES:
+            return pTarget->GetHeight();
+        default:
+            return 0;
+        }
+    }
+
+    TSI32 MulDiv(TSI32 a_iA, TSI32 a_iB, TSI32 a_iC)
+    {
+        if (a_iC == 0)
+            return -1;
+        TSI64 iProduct = static_cast<TSI64>(a_iA) * a_iB;
+        TSI64 iDivisor = a_iC;
+        // Halves round away from zero.
+        TSI64 iHalf      = (iDivisor < 0 ? -iDivisor : iDivisor) / 2;
+        bool  bNegative  = (iProduct < 0) != (iDivisor < 0);
+        TSI64 iMagnitude = ((iProduct < 0 ? -iProduct : iProduct) + iHalf) / (iDivisor < 0 ? -iDivisor : iDivisor);
+        TSI64 iResult    = bNegative ? -iMagnitude : iMagnitude;
+        if (iResult > std::numeric_limits<TSI32>::max() || iResult < std::numeric_limits<TSI32>::min())
+            return -1;
+        return static_cast<TSI32>(iResult);
+    }
+
+    TSU32 ReadPixel(HDC a_hDC, TSI32 a_iX, TSI32 a_iY)
+    {
+        SoftSurface * pTarget = detail::Target(a_hDC);
+        return pTarget ? pTarget->GetPixel(a_iX, a_iY) : 0;
+    }
+
+    // --- rectangles and frame parts ---------------------------------------------------------------
+
     TSI32 FillRect(HDC a_hDC, tagRECT const * a_pRect, HBRUSH a_hBrush)
     {
-        SoftSurface * pSurface = SoftSurface::FromHDC(a_hDC);
+        SoftSurface * pSurface = detail::Target(a_hDC);
         SBrush *      pBrush   = FromHBRUSH(a_hBrush);
         if (!pSurface || !pBrush || !a_pRect)
             return 0;
@@ -311,7 +604,7 @@ namespace softgdi
 
     TSI32 FrameRect(HDC a_hDC, tagRECT const * a_pRect, HBRUSH a_hBrush)
     {
-        SoftSurface * pSurface = SoftSurface::FromHDC(a_hDC);
+        SoftSurface * pSurface = detail::Target(a_hDC);
         SBrush *      pBrush   = FromHBRUSH(a_hBrush);
         if (!pSurface || !pBrush || !a_pRect)
             return 0;
@@ -321,7 +614,7 @@ namespace softgdi
 
     bool DrawFocusRect(HDC a_hDC, tagRECT const * a_pRect)
     {
-        SoftSurface * pSurface = SoftSurface::FromHDC(a_hDC);
+        SoftSurface * pSurface = detail::Target(a_hDC);
         if (!pSurface || !a_pRect)
             return false;
         tagRECT R = Normal(*a_pRect);
@@ -350,7 +643,7 @@ namespace softgdi
 
     bool DrawFrameControl(HDC a_hDC, tagRECT * a_pRect, TSU32 a_u32Type, TSU32 a_u32State)
     {
-        SoftSurface * pSurface = SoftSurface::FromHDC(a_hDC);
+        SoftSurface * pSurface = detail::Target(a_hDC);
         if (!pSurface || !a_pRect)
             return false;
         if (a_u32Type < DFC_CAPTION || a_u32Type > DFC_BUTTON)
@@ -413,7 +706,7 @@ namespace softgdi
 
     bool DrawCaption(HWND, HDC a_hDC, tagRECT const * a_pRect, TSU32 a_u32Flags)
     {
-        SoftSurface * pSurface = SoftSurface::FromHDC(a_hDC);
+        SoftSurface * pSurface = detail::Target(a_hDC);
         if (!pSurface || !a_pRect)
             return false;
         bool     bActive = (a_u32Flags & DC_ACTIVE) != 0;

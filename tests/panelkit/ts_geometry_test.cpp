@@ -6,16 +6,6 @@
 #include "bedrock/math/ts_rect.h"
 #include "ts_guitestsupport.h"
 
-namespace
-{
-    tagRECT WindowRect(IRKGuiWnd2 * a_pWnd)
-    {
-        tagRECT Rect;
-        a_pWnd->GetWindowRect(Rect);
-        return Rect;
-    }
-} // namespace
-
 using GeometryTest = CGuiTest;
 
 TEST_F(GeometryTest, NotificationsFollowWhatReallyChanged)
@@ -298,5 +288,5 @@ TEST_F(GeometryTest, TreesStopGrowingAtTheDepthLimit)
     Desktop()->SendMessageW(WM_CANCELMODE, 0, 0);
     EXPECT_EQ(m_pModule->GetFocusWindow(), nullptr);
     EXPECT_TRUE(m_pModule->DestroyWnd(arrChain.front()));
-    EXPECT_EQ(Desktop()->GetFirstChild(), nullptr);
+    EXPECT_EQ(g_FirstClientChild(Desktop()), nullptr);
 }

@@ -99,6 +99,16 @@ inline std::vector<IRKGuiWnd2 *> g_Children(IRKGuiWnd2 * a_pParent)
     return arrOut;
 }
 
+// The front child that is not part of the parent's frame (a frame's scroll
+// bars are children too); null when there is none.
+inline IRKGuiWnd2 * g_FirstClientChild(IRKGuiWnd2 * a_pParent)
+{
+    for (IRKGuiWnd2 * pChild = a_pParent->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (!static_cast<CRKWnd *>(pChild)->IsNonClientChild())
+            return pChild;
+    return nullptr;
+}
+
 inline TSU32 g_TestClock(void * a_pUser)
 {
     return *static_cast<TSU32 *>(a_pUser);
@@ -155,6 +165,24 @@ protected:
         if (pWnd)
             m_pLog->SetName(pWnd, a_strName);
         return pWnd;
+    }
+
+    // One input message of the host; whether a window consumed it.
+    bool Input(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult = nullptr)
+    {
+        LRESULT lResult = -1;
+        return m_pModule->ProcessMessage(a_u32Message, a_wParam, a_lParam, a_pResult ? a_pResult : &lResult);
+    }
+    // A mouse message at a screen point.
+    bool Mouse(TSU32 a_u32Message, TSI32 a_iX, TSI32 a_iY, WPARAM a_wParam = 0)
+    {
+        return Input(a_u32Message, a_wParam, MAKELPARAM(a_iX, a_iY));
+    }
+    static tagRECT WindowRect(IRKGuiWnd2 * a_pWnd)
+    {
+        tagRECT Rect;
+        a_pWnd->GetWindowRect(Rect);
+        return Rect;
     }
 
     static CRKWnd * Impl(IRKGuiWnd2 * a_pWnd) { return static_cast<CRKWnd *>(a_pWnd); }

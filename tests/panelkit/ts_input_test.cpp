@@ -14,12 +14,6 @@ namespace
 class InputTest : public CGuiTest
 {
 protected:
-    bool Input(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult = nullptr)
-    {
-        LRESULT lResult = -1;
-        bool    bDone   = m_pModule->ProcessMessage(a_u32Message, a_wParam, a_lParam, a_pResult ? a_pResult : &lResult);
-        return bDone;
-    }
     // The desktop reports to the log as well.
     void WatchDesktop()
     {

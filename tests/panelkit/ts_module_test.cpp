@@ -6,6 +6,7 @@
 
 #include "bedrock/container/map/ts_hash.h"
 #include "panelkit/ts_desktop.h"
+#include "panelkit/ts_gdidevice.h"
 #include "panelkit/ts_gdiimage.h"
 #include "ts_guitestsupport.h"
 
@@ -209,7 +210,7 @@ TEST_F(ModuleTest, DestroyWndTakesOnlyLiveWindows)
     IRKGuiWnd2 * pWnd = Make("w", nullptr, 0, 0, 10, 10);
     ASSERT_NE(pWnd, nullptr);
     EXPECT_TRUE(m_pModule->DestroyWnd(pWnd));
-    EXPECT_EQ(Desktop()->GetFirstChild(), nullptr);
+    EXPECT_EQ(g_FirstClientChild(Desktop()), nullptr);
     // Gone: a second release would free it twice.
     EXPECT_FALSE(m_pModule->DestroyWnd(pWnd));
     EXPECT_EQ(m_pModule->SendMessageW(pWnd, WM_NCHITTEST, 0, 0), -1);
@@ -238,10 +239,10 @@ TEST_F(ModuleTest, GdiDeviceIsOnlyAskedForByItsIdentifier)
     EXPECT_FALSE(m_pModule->CreateGdiDevice(IID_IRKGuiDevice2, &pOut));
     EXPECT_EQ(pOut, reinterpret_cast<IRKGuiGdiDevice *>(0x1));
     EXPECT_FALSE(m_pModule->CreateGdiDevice(IID_IRKGuiGdiDevice, nullptr));
-    // No GDI device is part of the module yet: the right identifier fails
-    // with null in the out pointer instead of answering true.
-    EXPECT_FALSE(m_pModule->CreateGdiDevice(IID_IRKGuiGdiDevice, &pOut));
-    EXPECT_EQ(pOut, nullptr);
+    ASSERT_TRUE(m_pModule->CreateGdiDevice(IID_IRKGuiGdiDevice, &pOut));
+    ASSERT_NE(pOut, nullptr);
+    EXPECT_EQ(static_cast<CRKUnknown *>(dynamic_cast<CRKGdiDevice *>(pOut))->GetRefCount(), 1u);
+    pOut->Release();
 }
 
 TEST_F(ModuleTest, CursorIsReplacedWithItsReferencesAndShownFromCounterOne)
@@ -330,8 +331,8 @@ TEST_F(ModuleTest, DefaultLooksReachPrototypesAndEveryWindowCopiesItsClassLookAg
     EXPECT_NE(dynamic_cast<CRKGdiFrameRect *>(pImage), nullptr);
     EXPECT_EQ(Impl(pWnd)->GetElementAt(0)->GetStateImage(0), pImage);
     // The desktop's client background is the system background colour.
-    auto * pFill =
-        dynamic_cast<CRKGdiFillRect *>(Impl(Desktop())->GetElementAt(CRKDesktop::ClientBackground)->GetStateImage(0));
+    auto * pFill = dynamic_cast<CRKGdiFillRect *>(
+        Impl(Desktop())->GetElementAt(CRKDesktop::ElementClientBackground)->GetStateImage(0));
     ASSERT_NE(pFill, nullptr);
     EXPECT_EQ(pFill->GetColourIndex(), COLOR_BACKGROUND);
 }

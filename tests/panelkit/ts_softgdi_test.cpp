@@ -68,6 +68,86 @@ TEST(PlatformServicesTest, KeysOutsideTheTableAreIgnored)
     EXPECT_EQ(Services.GetKeyState(0x41), 0);
 }
 
+TEST(PlatformServicesTest, ModifiersKeepTheirSides)
+{
+    PlatformServices Services;
+    auto             Down = [&](TSU32 a_u32Key) { return (Services.GetAsyncKeyState(a_u32Key) & 0x8000) != 0; };
+    // The plain key names its side by the extended bit (Control, Alt) or the
+    // scan code (Shift).
+    Services.UpdateKeyState(WM_KEYDOWN, VK_CONTROL, 0x011D0001 | (1 << 24));
+    EXPECT_TRUE(Down(VK_RCONTROL));
+    EXPECT_FALSE(Down(VK_LCONTROL));
+    EXPECT_TRUE(Down(VK_CONTROL));
+    Services.UpdateKeyState(WM_KEYDOWN, VK_SHIFT, 0x002A0001);
+    Services.UpdateKeyState(WM_KEYDOWN, VK_SHIFT, 0x00360001);
+    EXPECT_TRUE(Down(VK_LSHIFT));
+    EXPECT_TRUE(Down(VK_RSHIFT));
+    // The plain key stays down while either side is.
+    Services.UpdateKeyState(WM_KEYUP, VK_RSHIFT, 0);
+    EXPECT_TRUE(Down(VK_SHIFT));
+    Services.UpdateKeyState(WM_KEYUP, VK_SHIFT, 0x002A0001);
+    EXPECT_FALSE(Down(VK_SHIFT));
+    Services.UpdateKeyState(WM_SYSKEYDOWN, VK_LMENU, 0);
+    EXPECT_TRUE(Down(VK_MENU));
+    Services.UpdateKeyState(WM_KEYUP, VK_CONTROL, 1 << 24);
+    EXPECT_FALSE(Down(VK_CONTROL));
+}
+
+TEST(PlatformServicesTest, MessagePumpRunsOneStepWhenSet)
+{
+    PlatformServices Services;
+    EXPECT_FALSE(Services.HasMessagePump());
+    EXPECT_FALSE(Services.PumpMessage());
+    TSI32 iSteps = 0;
+    Services.SetMessagePump([](void * a_pUser) { ++*static_cast<TSI32 *>(a_pUser); }, &iSteps);
+    EXPECT_TRUE(Services.PumpMessage());
+    EXPECT_TRUE(Services.PumpMessage());
+    EXPECT_EQ(iSteps, 2);
+    Services.SetMessagePump(nullptr, &iSteps);
+    EXPECT_FALSE(Services.PumpMessage());
+    EXPECT_EQ(iSteps, 2);
+}
+
+TEST(SoftGdiTest, ContextStateIsKeptPerSurface)
+{
+    SoftSurface Surface(4, 4);
+    HDC         hDC = Surface.GetHDC();
+    EXPECT_EQ(softgdi::GetBkMode(hDC), OPAQUE);
+    EXPECT_EQ(softgdi::SetBkMode(hDC, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(softgdi::SetBkMode(hDC, 7), 0);
+    EXPECT_EQ(softgdi::GetBkMode(hDC), TRANSPARENT);
+    EXPECT_EQ(softgdi::SetTextColor(hDC, RGB(1, 2, 3)), 0u);
+    EXPECT_EQ(softgdi::GetTextColor(hDC), RGB(1, 2, 3));
+    EXPECT_EQ(softgdi::SetTextAlign(hDC, 8), TA_LEFT);
+    EXPECT_EQ(softgdi::GetDeviceCaps(hDC, LOGPIXELSY), 96);
+    EXPECT_EQ(softgdi::GetDeviceCaps(hDC, VERTRES), 4);
+    EXPECT_EQ(softgdi::GetTextColor(nullptr), softgdi::CLR_INVALID);
+    EXPECT_EQ(softgdi::GetDeviceCaps(nullptr, LOGPIXELSY), 0);
+    // The stock font comes back when a selected font is let go of.
+    LOGFONTW Font   = {};
+    HFONT    hFont  = softgdi::CreateFontIndirectW(&Font);
+    HGDIOBJ  hStock = softgdi::SelectObject(hDC, hFont);
+    EXPECT_EQ(softgdi::SelectObject(hDC, hStock), hFont);
+    EXPECT_TRUE(softgdi::DeleteObject(hStock)); // stock objects stay
+    EXPECT_EQ(softgdi::SelectObject(hDC, hStock), hStock);
+    EXPECT_TRUE(softgdi::DeleteObject(hFont));
+    EXPECT_EQ(softgdi::SelectObject(hDC, hFont), nullptr);
+    EXPECT_EQ(softgdi::CreateFontIndirectW(nullptr), nullptr);
+}
+
+TEST(SoftGdiTest, MulDivRoundsAndReportsOverflow)
+{
+    struct SCase
+    {
+        TSI32 m_iA, m_iB, m_iC, m_iResult;
+    };
+    for (SCase Case :
+         {SCase{12, 96, 72, 16}, SCase{10, 96, 72, 13}, SCase{5, 3, 2, 8}, SCase{-5, 3, 2, -8}, SCase{5, -3, -2, 8},
+          SCase{1, 1, 0, -1}, SCase{INT_MAX, INT_MAX, 1, -1}, SCase{INT_MAX, INT_MAX, INT_MAX, INT_MAX}})
+        EXPECT_EQ(softgdi::MulDiv(Case.m_iA, Case.m_iB, Case.m_iC), Case.m_iResult)
+            << Case.m_iA << " " << Case.m_iB << " " << Case.m_iC;
+}
+
 TEST(SoftGdiTest, HandlesThatWereNeverMadeAreRefused)
 {
     static int  s_iSomething = 0;

@@ -77,7 +77,7 @@ TEST_F(WndTest, CreationFailsWhenTheCreationMessagesRefuse)
             return std::nullopt;
         };
         EXPECT_EQ(Make("w", nullptr, 0, 0, 10, 10), nullptr);
-        EXPECT_EQ(Desktop()->GetFirstChild(), nullptr);
+        EXPECT_EQ(g_FirstClientChild(Desktop()), nullptr);
         // The object that failed was taken apart again.
         ASSERT_FALSE(m_pLog->m_arrLog.empty());
         EXPECT_EQ(m_pLog->m_arrLog.back().m_u32Message, WM_NCDESTROY);
