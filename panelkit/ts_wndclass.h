@@ -82,7 +82,7 @@ private:
 
 // The module's classes in registration order: "Frame", "Button", "Header",
 // "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit",
-// "ScrollBar", "Desktop". The desktop's class is the real one; the others make
+// "ScrollBar", "Desktop". "Frame", "Header", "ListCtrl" and "ScrollBar" make
 // plain windows of their class until their own window classes replace them.
 std::vector<CRKWndClass *> const & g_RKGetModuleClasses();
 // The desktop's class object.

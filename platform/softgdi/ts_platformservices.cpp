@@ -141,18 +141,27 @@ void PlatformServices::SetKeyDown(TSU32 a_u32VirtualKey, bool a_bDown)
         u8State &= static_cast<TSU8>(~KeyDown);
 }
 
-void PlatformServices::UpdateKeyState(TSU32 a_u32Message, WPARAM a_wParam, LPARAM)
+void PlatformServices::UpdateKeyState(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 {
     switch (a_u32Message)
     {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        SetKeyDown(static_cast<TSU32>(a_wParam & 0xFF), true);
-        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        SetKeyDown(static_cast<TSU32>(a_wParam & 0xFF), false);
+    {
+        bool  bDown  = a_u32Message == WM_KEYDOWN || a_u32Message == WM_SYSKEYDOWN;
+        TSU32 u32Key = static_cast<TSU32>(a_wParam & 0xFF);
+        SetKeyDown(u32Key, bDown);
+        // Ctrl and Alt also have a left and a right key, told apart by the
+        // extended-key bit (24) of lParam.
+        bool bExtended = (static_cast<std::uintptr_t>(a_lParam) >> 24) & 1;
+        if (u32Key == VK_CONTROL)
+            SetKeyDown(bExtended ? VK_RCONTROL : VK_LCONTROL, bDown);
+        else if (u32Key == VK_MENU)
+            SetKeyDown(bExtended ? VK_RMENU : VK_LMENU, bDown);
         break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetKeyDown(VK_LBUTTON, true);
