@@ -587,7 +587,7 @@ void CRKTrackBar::AutoRepeat()
 CRKWnd * CRKTrackBar::Buddy(bool a_bLeft) const
 {
     std::size_t Side = a_bLeft ? 0 : 1;
-    CRKWnd *    pWnd = LookupWindow(reinterpret_cast<std::uintptr_t>(static_cast<IRKGuiWnd2 *>(m_apBuddies[Side])));
+    CRKWnd *    pWnd = LookupWindow(reinterpret_cast<std::uintptr_t>(m_apBuddies[Side]));
     return pWnd && pWnd->GetSerial() == m_au64BuddySerials[Side] ? pWnd : nullptr;
 }
 
@@ -823,7 +823,7 @@ bool CRKTrackBar::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
         if (a_u32Message == TBM_SETBUDDY)
         {
             CRKWnd * pNew            = LookupWindow(static_cast<std::uintptr_t>(a_lParam));
-            m_apBuddies[Side]        = pNew;
+            m_apBuddies[Side]        = pNew ? static_cast<IRKGuiWnd2 *>(pNew) : nullptr;
             m_au64BuddySerials[Side] = pNew ? pNew->GetSerial() : 0;
         }
         LRESULT lBase = -1;

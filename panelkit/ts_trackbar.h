@@ -215,7 +215,7 @@ private:
     TSI32              m_iThumbLength;
     TSI32              m_iTicFrequency;
     std::vector<TSI32> m_arrTics;
-    CRKWnd *           m_apBuddies[2];
+    IRKGuiWnd2 *       m_apBuddies[2]; // compared, never followed, until looked up
     TSU64              m_au64BuddySerials[2];
     TSI32              m_iHoverPart;
     TSI32              m_iPressPart;
