@@ -93,12 +93,14 @@ void CRKButtonView::BeginPress(LPARAM a_lParam)
     m_bPressed   = m_bInside;
 }
 
-void CRKButtonView::EndPress()
+bool CRKButtonView::EndPress()
 {
+    bool            bClick  = m_bPressed && m_bInside;
     CRKGuiModule2 * pModule = m_pOwner->GetModule();
     if (pModule && pModule->GetCapture() == m_pOwner)
         pModule->SetCapture(nullptr);
     m_bPressed = false;
+    return bClick;
 }
 
 void CRKButtonView::CancelPress()
@@ -122,16 +124,12 @@ bool CRKButtonView::OnMouse(TSU32 a_u32Message, WPARAM, LPARAM a_lParam)
         OnDoubleClick();
         return true;
     case WM_LBUTTONUP:
-    {
-        bool bClick = m_bPressed && m_bInside;
-        EndPress();
-        if (bClick)
+        if (EndPress())
         {
             m_pOwner->Notify(BN_UNPUSHED);
             OnClick();
         }
         return true;
-    }
     default:
         return false;
     }
@@ -161,16 +159,12 @@ bool CRKUserButton::OnMouse(TSU32 a_u32Message, WPARAM, LPARAM a_lParam)
             m_pOwner->Notify(BN_DOUBLECLICKED);
         return true;
     case WM_LBUTTONUP:
-    {
-        bool bClick = m_bPressed && m_bInside;
-        EndPress();
-        if (bClick)
+        if (EndPress())
         {
             m_pOwner->Notify(BN_UNPUSHED);
             m_pOwner->Notify(BN_CLICKED);
         }
         return true;
-    }
     default:
         return false;
     }

@@ -55,7 +55,8 @@ protected:
     // Records the pointer; false for messages without a point.
     void Track(TSU32 a_u32Message, LPARAM a_lParam);
     void BeginPress(LPARAM a_lParam);
-    void EndPress();
+    // Ends a press; true when it was released inside after a press inside.
+    bool EndPress();
     void DrawPushLook(CRKDC * a_pDC);
     // Glyph element beside the text, as check boxes and radio buttons draw it.
     void DrawGlyphLook(CRKDC * a_pDC, TSI32 a_iElement, TSI32 a_iGlyphState, bool a_bOverlayChecked);

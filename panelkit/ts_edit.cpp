@@ -73,28 +73,6 @@ void CRKEdit::SetTitle(bCUnicodeString const & a_strText)
     EnsureCaretVisible();
 }
 
-void CRKEdit::GetWindowTextA(bCString & a_strOut)
-{
-    a_strOut.SetUnicodeText(GetTitle());
-}
-
-void CRKEdit::GetWindowTextW(bCUnicodeString & a_strOut)
-{
-    a_strOut = GetTitle();
-}
-
-void CRKEdit::SetWindowTextA(bCString const & a_strText)
-{
-    bCUnicodeString strText;
-    strText.SetAnsiText(a_strText);
-    SetTitle(strText);
-}
-
-void CRKEdit::SetWindowTextW(bCUnicodeString const & a_strText)
-{
-    SetTitle(a_strText);
-}
-
 // ---------------------------------------------------------------------------
 // Caret and scrolling
 // ---------------------------------------------------------------------------

@@ -36,12 +36,9 @@ public:
 
     static CRKWndClass * GetClass();
 
-    void GetWindowTextA(bCString & a_strOut) override;
-    void GetWindowTextW(bCUnicodeString & a_strOut) override;
-    void SetWindowTextA(bCString const & a_strText) override;
-    void SetWindowTextW(bCUnicodeString const & a_strText) override;
-
-    // The window's text is the buffer's, also for creation and duplicates.
+    // The window's text is the buffer's, for the window-text operations as
+    // for creation and duplicates. Setting it puts the caret at its end,
+    // selects nothing and scrolls the caret into view.
     bCUnicodeString GetTitle() override;
     void            SetTitle(bCUnicodeString const & a_strText) override;
 

@@ -263,17 +263,21 @@ namespace
     }
 } // namespace
 
-void CRKHProgressView::DrawTrough(CRKDC * a_pDC)
+CRKElement * CRKProgressBarView::Element(TSI32 a_iHorizontal) const
 {
-    tagRECT Rect = Client(m_pBar);
-    a_pDC->DrawElementRect(m_pBar->GetElementAt(CRKProgressBar::HTrough), 0, 0, 0, Rect.right, Rect.bottom,
-                           RK_UNTINTED);
+    return m_pBar->GetElementAt(m_bVertical ? a_iHorizontal + 1 : a_iHorizontal);
 }
 
-void CRKHProgressView::DrawFrame(CRKDC * a_pDC)
+void CRKProgressBarView::DrawTrough(CRKDC * a_pDC)
 {
-    a_pDC->DrawElementRect(m_pBar->GetElementAt(CRKProgressBar::HFrame), 0, 0, 0, m_pBar->GetWidth(),
-                           m_pBar->GetHeight(), RK_UNTINTED);
+    tagRECT Rect = Client(m_pBar);
+    a_pDC->DrawElementRect(Element(CRKProgressBar::HTrough), 0, 0, 0, Rect.right, Rect.bottom, RK_UNTINTED);
+}
+
+void CRKProgressBarView::DrawFrame(CRKDC * a_pDC)
+{
+    a_pDC->DrawElementRect(Element(CRKProgressBar::HFrame), 0, 0, 0, m_pBar->GetWidth(), m_pBar->GetHeight(),
+                           RK_UNTINTED);
 }
 
 void CRKHProgressView::DrawBar(CRKDC * a_pDC)
@@ -294,19 +298,6 @@ void CRKHProgressView::DrawGlidingBar(CRKDC * a_pDC)
     CRKElement * pElement = m_pBar->GetElementAt(CRKProgressBar::HBar);
     a_pDC->DrawElementRect(pElement, 0, 0, 0, iShorter, Rect.bottom, m_pBar->GetBarColour());
     a_pDC->DrawElementRect(pElement, 1, iShorter, 0, std::abs(iBar - iGlide), Rect.bottom, m_pBar->GetSecondColour());
-}
-
-void CRKVProgressView::DrawTrough(CRKDC * a_pDC)
-{
-    tagRECT Rect = Client(m_pBar);
-    a_pDC->DrawElementRect(m_pBar->GetElementAt(CRKProgressBar::VTrough), 0, 0, 0, Rect.right, Rect.bottom,
-                           RK_UNTINTED);
-}
-
-void CRKVProgressView::DrawFrame(CRKDC * a_pDC)
-{
-    a_pDC->DrawElementRect(m_pBar->GetElementAt(CRKProgressBar::VFrame), 0, 0, 0, m_pBar->GetWidth(),
-                           m_pBar->GetHeight(), RK_UNTINTED);
 }
 
 void CRKVProgressView::DrawBar(CRKDC * a_pDC)

@@ -19,38 +19,39 @@ class CRKProgressBar;
 class CRKProgressBarView
 {
 public:
-    explicit CRKProgressBarView(CRKProgressBar * a_pBar) : m_pBar(a_pBar) {}
+    // The vertical view draws with the vertical twin of each element.
+    CRKProgressBarView(CRKProgressBar * a_pBar, bool a_bVertical) : m_pBar(a_pBar), m_bVertical(a_bVertical) {}
     virtual ~CRKProgressBarView()                              = default;
     CRKProgressBarView(CRKProgressBarView const &)             = delete;
     CRKProgressBarView & operator=(CRKProgressBarView const &) = delete;
 
-    virtual void DrawTrough(CRKDC * a_pDC)     = 0;
+    // The trough over the client area, the frame over the whole window.
+    virtual void DrawTrough(CRKDC * a_pDC);
     virtual void DrawBar(CRKDC * a_pDC)        = 0;
     virtual void DrawGlidingBar(CRKDC * a_pDC) = 0;
-    virtual void DrawFrame(CRKDC * a_pDC)      = 0;
+    virtual void DrawFrame(CRKDC * a_pDC);
 
 protected:
+    CRKElement * Element(TSI32 a_iHorizontal) const;
+
     CRKProgressBar * m_pBar;
+    bool             m_bVertical;
 };
 
 class CRKHProgressView : public CRKProgressBarView
 {
 public:
-    using CRKProgressBarView::CRKProgressBarView;
-    void DrawTrough(CRKDC * a_pDC) override;
+    explicit CRKHProgressView(CRKProgressBar * a_pBar) : CRKProgressBarView(a_pBar, false) {}
     void DrawBar(CRKDC * a_pDC) override;
     void DrawGlidingBar(CRKDC * a_pDC) override;
-    void DrawFrame(CRKDC * a_pDC) override;
 };
 
 class CRKVProgressView : public CRKProgressBarView
 {
 public:
-    using CRKProgressBarView::CRKProgressBarView;
-    void DrawTrough(CRKDC * a_pDC) override;
+    explicit CRKVProgressView(CRKProgressBar * a_pBar) : CRKProgressBarView(a_pBar, true) {}
     void DrawBar(CRKDC * a_pDC) override;
     void DrawGlidingBar(CRKDC * a_pDC) override;
-    void DrawFrame(CRKDC * a_pDC) override;
 };
 
 class CRKProgressBar : public CRKWnd

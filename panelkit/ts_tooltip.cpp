@@ -352,6 +352,13 @@ template <class R> bool CRKToolTip::Lookup(R const * a_pRecord, CRKToolTipItemGr
     return a_iTool >= 0;
 }
 
+template <class R> SRKTool * CRKToolTip::ToolOf(R const * a_pRecord)
+{
+    CRKToolTipItemGroup * pGroup = nullptr;
+    TSI32                 iTool  = -1;
+    return Lookup(a_pRecord, pGroup, iTool) ? &pGroup->m_arrTools[static_cast<std::size_t>(iTool)] : nullptr;
+}
+
 template <class R> bool CRKToolTip::AddTool(R const * a_pRecord)
 {
     if (!HasValidSize(a_pRecord))
@@ -452,13 +459,9 @@ bool CRKToolTip::HandleToolMessage(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
         return true;
     case TTM_NEWTOOLRECTA:
     case TTM_NEWTOOLRECTW:
-    {
-        CRKToolTipItemGroup * pGroup = nullptr;
-        TSI32                 iTool  = -1;
-        if (Lookup(pRecord, pGroup, iTool))
-            pGroup->m_arrTools[static_cast<std::size_t>(iTool)].m_Rect = pRecord->rect;
+        if (SRKTool * pTool = ToolOf(pRecord))
+            pTool->m_Rect = pRecord->rect;
         return true;
-    }
     case TTM_GETTOOLINFOA:
     case TTM_GETTOOLINFOW:
         a_lResult = GetToolInfo(pRecord, false) ? 1 : 0;
@@ -476,13 +479,9 @@ bool CRKToolTip::HandleToolMessage(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
         a_lResult = GetToolInfo(pRecord, true) ? 1 : 0;
         return true;
     case TTM_TRACKACTIVATE:
-    {
-        CRKToolTipItemGroup * pGroup = nullptr;
-        TSI32                 iTool  = -1;
-        if (Lookup(pRecord, pGroup, iTool))
-            pGroup->m_arrTools[static_cast<std::size_t>(iTool)].m_bTracking = a_wParam != 0;
+        if (SRKTool * pTool = ToolOf(pRecord))
+            pTool->m_bTracking = a_wParam != 0;
         return true;
-    }
     default:
         return false;
     }

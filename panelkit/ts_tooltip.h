@@ -165,8 +165,9 @@ private:
     template <class R> void SetToolInfo(R const * a_pRecord);
     template <class R> bool EnumTools(std::size_t a_Index, R * a_pRecord);
     // The group and tool a record names; false when there is none.
-    template <class R> bool Lookup(R const * a_pRecord, CRKToolTipItemGroup *& a_pGroup, TSI32 & a_iTool);
-    template <class R> void DeleteTool(R const * a_pRecord);
+    template <class R> bool      Lookup(R const * a_pRecord, CRKToolTipItemGroup *& a_pGroup, TSI32 & a_iTool);
+    template <class R> SRKTool * ToolOf(R const * a_pRecord);
+    template <class R> void      DeleteTool(R const * a_pRecord);
     template <class R>
     bool HandleToolMessage(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT & a_lResult);
 

@@ -468,3 +468,24 @@ TEST_F(TrackBarTest, VerticalBarsReportVerticallyAndFixedThumbsTakeTheirLength)
     m_pModule->DestroyWnd(pBuddy);
     EXPECT_EQ(Send(TBM_GETBUDDY, 0), 0);
 }
+
+TEST_F(TrackBarTest, APixelMapsToTheNearestValue)
+{
+    // Range 0 ... 10 over 171 pixels: values stand 17.1 pixels apart, value
+    // 4 at pixel 78 and 5 at 95, so the thumb's edge at 88 is nearer 5.
+    Track();
+    Send(TBM_SETRANGE, 0, MAKELPARAM(0, 10));
+    struct SCase
+    {
+        TSI32 m_iEdge;
+        TSI32 m_iValue;
+    };
+    for (SCase const & Case : {SCase{86, 4}, {88, 5}, {95, 5}, {10, 0}, {2, 0}, {300, 10}})
+    {
+        Send(TBM_SETPOS, 0, 0);
+        Mouse(WM_LBUTTONDOWN, 12, 10);
+        Mouse(WM_MOUSEMOVE, 12 + Case.m_iEdge - 10, 10);
+        EXPECT_EQ(Send(TBM_GETPOS), Case.m_iValue) << Case.m_iEdge;
+        Mouse(WM_LBUTTONUP, 12, 10);
+    }
+}
