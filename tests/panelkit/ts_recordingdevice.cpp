@@ -1,6 +1,7 @@
 #include "ts_recordingdevice.h"
 
 #include <algorithm>
+#include <string>
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
@@ -269,7 +270,10 @@ void * CRecordingDevice::Analyze(IRKGuiFont2 *, TSWChar const * a_pText)
     if (!a_pText)
         return nullptr;
     ++m_iAnalyses;
-    auto * pAnalysis = new SAnalysis;
+    auto *      pAnalysis = new SAnalysis;
+    std::size_t Length    = std::char_traits<char16_t>::length(a_pText);
+    pAnalysis->m_arrClusterOf.reserve(Length + 1);
+    pAnalysis->m_arrClusterStart.reserve(Length);
     for (TSI32 i = 0; a_pText[i] != 0; ++i)
     {
         bool bSecondHalf = i > 0 && a_pText[i] >= 0xDC00 && a_pText[i] <= 0xDFFF && a_pText[i - 1] >= 0xD800 &&
