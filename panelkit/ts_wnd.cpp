@@ -144,7 +144,7 @@ IRKGuiWnd2 * CRKWnd::Duplicate(TSI32)
     if (!pNew)
         return nullptr;
     bCUnicodeString strClass = pClass->GetNameW();
-    bCUnicodeString strText  = m_strText;
+    bCUnicodeString strText  = GetTitle();
     TSU32           u32Style = GetStyle();
     pNew->AddRef();
     CRKWndHold Hold(pNew);

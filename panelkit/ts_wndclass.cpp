@@ -2,8 +2,14 @@
 
 #include "bedrock/container/map/ts_hash.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "panelkit/ts_button.h"
+#include "panelkit/ts_edit.h"
 #include "panelkit/ts_frame.h"
+#include "panelkit/ts_progressbar.h"
 #include "panelkit/ts_scrollbar.h"
+#include "panelkit/ts_static.h"
+#include "panelkit/ts_tooltip.h"
+#include "panelkit/ts_trackbar.h"
 #include "panelkit/ts_wnd.h"
 
 // ---------------------------------------------------------------------------
@@ -76,13 +82,17 @@ std::vector<CRKWndClass *> const & g_RKGetModuleClasses()
     // static destructor can run before the last window of a class is gone.
     static std::vector<CRKWndClass *> const * s_pClasses = []
     {
-        auto * pClasses = new std::vector<CRKWndClass *>();
-        pClasses->push_back(g_RKGetFrameClass());
-        for (char const * pcName :
-             {"Button", "Header", "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit"})
-            pClasses->push_back(new CRKNamedWndClass(pcName));
-        pClasses->push_back(g_RKGetScrollBarClass());
-        pClasses->push_back(g_RKGetDesktopClass());
+        auto * pClasses = new std::vector<CRKWndClass *>{g_RKGetFrameClass(),
+                                                         CRKButton::GetClass(),
+                                                         new CRKNamedWndClass("Header"),
+                                                         new CRKNamedWndClass("ListCtrl"),
+                                                         CRKTrackBar::GetClass(),
+                                                         CRKStatic::GetClass(),
+                                                         CRKProgressBar::GetClass(),
+                                                         CRKToolTip::GetClass(),
+                                                         CRKEdit::GetClass(),
+                                                         g_RKGetScrollBarClass(),
+                                                         g_RKGetDesktopClass()};
         return pClasses;
     }();
     return *s_pClasses;

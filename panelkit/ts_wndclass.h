@@ -82,9 +82,9 @@ private:
 
 // The module's classes in registration order: "Frame", "Button", "Header",
 // "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit",
-// "ScrollBar", "Desktop". Frames, scroll bars and the desktop are windows of
-// their own classes; the other names make plain windows of their class until
-// their own window classes replace them.
+// "ScrollBar", "Desktop". "Header" and "ListCtrl" make plain windows of their
+// class until their own window classes replace them; the others are windows of
+// their own classes.
 std::vector<CRKWndClass *> const & g_RKGetModuleClasses();
 // The desktop's class object.
 CRKWndClass * g_RKGetDesktopClass();

@@ -56,6 +56,29 @@ extern "C"
 
 namespace
 {
+    // Windows of the window base alone: the module's named classes are
+    // controls that paint more than their borders.
+    CRKWndClass * PlainClass();
+
+    class CPlainWnd : public CRKWnd
+    {
+    public:
+        CRKWndClass * GetWndClass() override { return PlainClass(); }
+    };
+
+    class CPlainWndClass : public CRKWndClass
+    {
+    public:
+        CRKWnd * CreateObject() override { return g_RKNewObject<CPlainWnd>(); }
+        bCString GetName() override { return bCString("Plain"); }
+    };
+
+    CRKWndClass * PlainClass()
+    {
+        static CPlainWndClass s_Class;
+        return &s_Class;
+    }
+
     // 10 top-level windows with 9 children each and 10 grandchildren under
     // every child: 1,000 windows, four levels with the desktop. Each window
     // has a border, so each paints its eight border elements.
@@ -82,6 +105,9 @@ namespace
             m_pDevice->AddRef();
             m_pDevice->m_bRecord = false;
             m_pModule->SetDevice(m_pDevice);
+            CRKWndClass * pPlain = PlainClass();
+            pPlain->MakeZuviverid();
+            CRKGuiModule2::GetInstance()->GetClassTable().Insert(pPlain);
             m_pModule->LoadDefaultLooks(1);
             IRKGuiWnd2 * pDesktop = m_pModule->GetDesktopWindow();
             for (TSI32 i = 0; i < s_iTop; ++i)
@@ -96,7 +122,7 @@ namespace
                             WS_CHILD);
                 }
             }
-            auto * pLook = static_cast<CRKWnd *>(m_pModule->GetClassWindow(u"Static"));
+            auto * pLook = static_cast<CRKWnd *>(m_pModule->GetClassWindow(u"Plain"));
             for (TSI32 i = 0; i < 8; ++i)
                 m_aBorder[i] = *pLook->GetElementAt(i);
         }
@@ -111,7 +137,7 @@ namespace
                          TSI32 a_iHeight, TSU32 a_u32Style)
         {
             a_Parent.m_arrChildren.push_back(SNode{a_iX, a_iY, a_iWidth, a_iHeight, {}});
-            return m_pModule->CreateWindowExW(nullptr, 0, u"Static", u"w", a_u32Style | WS_VISIBLE | WS_BORDER, a_iX,
+            return m_pModule->CreateWindowExW(nullptr, 0, u"Plain", u"w", a_u32Style | WS_VISIBLE | WS_BORDER, a_iX,
                                               a_iY, a_iWidth, a_iHeight, a_pParent, 0, nullptr, 0);
         }
 

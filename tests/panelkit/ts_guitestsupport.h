@@ -20,6 +20,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "panelkit/ts_desktop.h"
 #include "panelkit/ts_guimodule.h"
 #include "panelkit/ts_module.h"
 #include "panelkit/ts_wnd.h"
@@ -90,6 +91,31 @@ private:
     std::map<IRKGuiWnd2 *, std::string> m_mapNames;
 };
 
+// A window of the window base alone, of the tests' own class "TestWindow":
+// what the tests of the window base make. The class is not in the module's
+// table, so the module keeps exactly its own classes; its prototype (the
+// look every test window copies, also on WM_THEMECHANGED) comes and goes
+// with the fixture.
+class CTestWnd : public CRKWnd
+{
+public:
+    static CRKWndClass * GetTestClass();
+    CRKWndClass *        GetWndClass() override { return GetTestClass(); }
+};
+
+class CTestWndClass : public CRKWndClass
+{
+public:
+    CRKWnd * CreateObject() override { return g_RKNewObject<CTestWnd>(); }
+    bCString GetName() override { return bCString("TestWindow"); }
+};
+
+inline CRKWndClass * CTestWnd::GetTestClass()
+{
+    static CTestWndClass s_Class;
+    return &s_Class;
+}
+
 // The children of a window, front to back.
 inline std::vector<IRKGuiWnd2 *> g_Children(IRKGuiWnd2 * a_pParent)
 {
@@ -127,6 +153,7 @@ protected:
         m_pDevice->AddRef();
         m_pModule->SetDevice(m_pDevice);
         m_pLog = std::make_unique<CMessageLog>(m_pModule);
+        CTestWnd::GetTestClass()->MakeZuviverid();
     }
 
     void TearDown() override
@@ -134,6 +161,7 @@ protected:
         // The test's hook may refer to the test's locals, which are gone now.
         if (m_pLog)
             m_pLog->m_fnHook = nullptr;
+        CTestWnd::GetTestClass()->ReleaseZuviverid();
         if (m_pModule)
         {
             m_pModule->Release();
@@ -153,15 +181,19 @@ protected:
 
     // A window with the logging procedure (unless told otherwise), named in
     // the log; the creator's reference stays with the module's tree unless
-    // the test gives it back.
+    // the test gives it back. Without a class name a test window, made as the
+    // module's CreateWindowExW makes windows of its classes.
     IRKGuiWnd2 * Make(std::string const & a_strName, IRKGuiWnd2 * a_pParent, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                       TSI32 a_iHeight, TSU32 a_u32Style = WS_VISIBLE, TSU32 a_u32ExStyle = 0, bool a_bLog = true,
-                      TSWChar const * a_pClass = u"Static")
+                      TSWChar const * a_pClass = nullptr)
     {
-        bCUnicodeString strText(a_strName.c_str());
-        IRKGuiWnd2 *    pWnd =
-            m_pModule->CreateWindowExW(a_bLog ? m_pLog.get() : nullptr, a_u32ExStyle, a_pClass, strText.GetText(),
-                                       a_u32Style, a_iX, a_iY, a_iWidth, a_iHeight, a_pParent, 0, nullptr, 0);
+        bCUnicodeString  strText(a_strName.c_str());
+        IRKGuiMsgProc2 * pProc = a_bLog ? m_pLog.get() : nullptr;
+        IRKGuiWnd2 *     pWnd =
+            a_pClass ? m_pModule->CreateWindowExW(pProc, a_u32ExStyle, a_pClass, strText.GetText(), a_u32Style, a_iX,
+                                                      a_iY, a_iWidth, a_iHeight, a_pParent, 0, nullptr, 0)
+                         : MakeTestWindow(pProc, a_u32ExStyle, strText.GetText(), a_u32Style, a_iX, a_iY, a_iWidth,
+                                          a_iHeight, a_pParent);
         if (pWnd)
             m_pLog->SetName(pWnd, a_strName);
         return pWnd;
@@ -183,6 +215,24 @@ protected:
         tagRECT Rect;
         a_pWnd->GetWindowRect(Rect);
         return Rect;
+    }
+
+    IRKGuiWnd2 * MakeTestWindow(IRKGuiMsgProc2 * a_pProc, TSU32 a_u32ExStyle, TSWChar const * a_pText, TSU32 a_u32Style,
+                                TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight, IRKGuiWnd2 * a_pParent)
+    {
+        CRKWnd * pParent = Module()->LookupWindow(a_pParent);
+        if (!pParent)
+            pParent = Module()->GetDesktop();
+        CRKWnd * pNew = CTestWnd::GetTestClass()->CreateObject();
+        pNew->CopyLookFrom(CTestWnd::GetTestClass()->GetZuviverid());
+        pNew->AddRef();
+        CRKWndHold Hold(pNew);
+        if (pNew->Create(a_pProc, a_u32ExStyle, u"TestWindow", a_pText, a_u32Style, a_iX, a_iY, a_iWidth, a_iHeight,
+                         pParent, 0, nullptr, 0, false) &&
+            !pNew->IsCreatorReferenceReleased())
+            return pNew;
+        pNew->ReleaseCreatorReference();
+        return nullptr;
     }
 
     static CRKWnd * Impl(IRKGuiWnd2 * a_pWnd) { return static_cast<CRKWnd *>(a_pWnd); }

@@ -312,10 +312,10 @@ TEST_F(ModuleTest, WithoutDeviceDrawAnswersFalseButStillDeliversPostedMessages)
 
 TEST_F(ModuleTest, DefaultLooksReachPrototypesAndEveryWindowCopiesItsClassLookAgain)
 {
-    IRKGuiWnd2 * pWnd = Make("w", nullptr, 0, 0, 50, 50, WS_VISIBLE | WS_BORDER);
+    IRKGuiWnd2 * pWnd = Make("w", nullptr, 0, 0, 50, 50, WS_VISIBLE | WS_BORDER, 0, true, u"Button");
     ASSERT_NE(pWnd, nullptr);
-    CRKWnd * pLook = static_cast<CRKWnd *>(m_pModule->GetClassWindow(u"Static"));
-    ASSERT_EQ(pWnd->GetElementCount(), 8);
+    CRKWnd * pLook = static_cast<CRKWnd *>(m_pModule->GetClassWindow(u"Button"));
+    ASSERT_EQ(pWnd->GetElementCount(), pLook->GetElementCount());
     EXPECT_EQ(pLook->GetElementAt(0)->GetStateImage(0), nullptr);
 
     // Kind 3 touches no prototype, but windows copy the look again: a change

@@ -1,16 +1,20 @@
 #include "ts_recordingdevice.h"
 
 #include <algorithm>
+#include <string>
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 
 namespace
 {
-    // The shaping handle: the shaped text.
+    // The shaping handle: one cluster per code point, a surrogate pair being
+    // one. For each unit (and the end) the cluster it belongs to, and where
+    // each cluster starts.
     struct SAnalysis
     {
-        std::u16string m_strText;
+        std::vector<TSI32> m_arrClusterOf;
+        std::vector<TSI32> m_arrClusterStart;
     };
 
     template <class I>
@@ -265,11 +269,27 @@ void * CRecordingDevice::Analyze(IRKGuiFont2 *, TSWChar const * a_pText)
 {
     if (!a_pText)
         return nullptr;
-    return new SAnalysis{g_TestText(a_pText, -1)};
+    ++m_iAnalyses;
+    auto *      pAnalysis = new SAnalysis;
+    std::size_t Length    = std::char_traits<char16_t>::length(a_pText);
+    pAnalysis->m_arrClusterOf.reserve(Length + 1);
+    pAnalysis->m_arrClusterStart.reserve(Length);
+    for (TSI32 i = 0; a_pText[i] != 0; ++i)
+    {
+        bool bSecondHalf = i > 0 && a_pText[i] >= 0xDC00 && a_pText[i] <= 0xDFFF && a_pText[i - 1] >= 0xD800 &&
+                           a_pText[i - 1] <= 0xDBFF;
+        if (!bSecondHalf)
+            pAnalysis->m_arrClusterStart.push_back(i);
+        pAnalysis->m_arrClusterOf.push_back(static_cast<TSI32>(pAnalysis->m_arrClusterStart.size()) - 1);
+    }
+    pAnalysis->m_arrClusterOf.push_back(static_cast<TSI32>(pAnalysis->m_arrClusterStart.size()));
+    return pAnalysis;
 }
 
 void CRecordingDevice::FreeAnalysis(void * a_pAnalysis)
 {
+    if (a_pAnalysis)
+        ++m_iFreedAnalyses;
     delete static_cast<SAnalysis *>(a_pAnalysis);
 }
 
@@ -277,16 +297,22 @@ TSI32 CRecordingDevice::CaretToPixel(TSI32 a_iCaret, void * a_pAnalysis)
 {
     if (!a_pAnalysis)
         return 0;
-    TSI32 iLength = static_cast<TSI32>(static_cast<SAnalysis *>(a_pAnalysis)->m_strText.size());
-    return std::clamp(a_iCaret, 0, iLength) * Advance;
+    std::vector<TSI32> const & arrClusterOf = static_cast<SAnalysis *>(a_pAnalysis)->m_arrClusterOf;
+    TSI32                      iLength      = static_cast<TSI32>(arrClusterOf.size()) - 1;
+    return arrClusterOf[static_cast<std::size_t>(std::clamp(a_iCaret, 0, iLength))] * Advance;
 }
 
 TSI32 CRecordingDevice::PixelToCaret(TSI32 a_iX, void * a_pAnalysis)
 {
     if (!a_pAnalysis)
         return 0;
-    TSI32 iLength = static_cast<TSI32>(static_cast<SAnalysis *>(a_pAnalysis)->m_strText.size());
-    return std::clamp((a_iX + Advance / 2) / Advance, 0, iLength);
+    auto const * pAnalysis = static_cast<SAnalysis *>(a_pAnalysis);
+    if (a_iX < 0)
+        return 0;
+    std::size_t Cluster = static_cast<std::size_t>(a_iX / Advance);
+    if (Cluster >= pAnalysis->m_arrClusterStart.size())
+        return static_cast<TSI32>(pAnalysis->m_arrClusterOf.size()) - 1;
+    return pAnalysis->m_arrClusterStart[Cluster];
 }
 
 IRKGuiFont2 * CRecordingDevice::CreateFontA(LOGFONTA const & a_Font)

@@ -3,9 +3,11 @@
 
 // A drawing device for tests: every call is recorded with its arguments (or,
 // with recording off, does nothing at all), text is measured monospace
-// (Advance pixels per UTF-16 unit, LineHeight per line) and shaped one unit
-// per caret position, BeginFrame answers what the test says and DoModal runs
-// a step the test gives. Fonts, bitmaps, cursors and image lists are small
+// (Advance pixels per UTF-16 unit, LineHeight per line) and shaped one
+// cluster of Advance pixels per code point (a surrogate pair is one cluster;
+// a caret inside a pair stands at the pair's leading edge, and PixelToCaret
+// answers the cluster under x, the end beyond the text), BeginFrame answers
+// what the test says and DoModal runs a step the test gives. Fonts, bitmaps, cursors and image lists are small
 // counted objects that remember how they were made.
 
 #include <functional>
@@ -117,9 +119,12 @@ public:
     void                     Clear() { m_arrCalls.clear(); }
 
     std::vector<SDeviceCall> m_arrCalls;
-    bool                     m_bRecord     = true;
-    bool                     m_bBeginFrame = true;
-    std::function<void()>    m_fnModalStep;
+    // Shapings made and freed so far.
+    TSI32                 m_iAnalyses      = 0;
+    TSI32                 m_iFreedAnalyses = 0;
+    bool                  m_bRecord        = true;
+    bool                  m_bBeginFrame    = true;
+    std::function<void()> m_fnModalStep;
 
 private:
     void Record(SDeviceCall a_Call);

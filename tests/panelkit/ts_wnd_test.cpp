@@ -41,11 +41,11 @@ TEST_F(WndTest, CreationRunsItsMessagesBeforeLinkingAndThenPositionsTheWindow)
         }
         return std::nullopt;
     };
-    IRKGuiWnd2 * pWnd = m_pModule->CreateWindowExW(m_pLog.get(), 0, u"Static", u"Hello", WS_VISIBLE | WS_BORDER, 10, 20,
+    IRKGuiWnd2 * pWnd = m_pModule->CreateWindowExW(m_pLog.get(), 0, u"Button", u"Hello", WS_VISIBLE | WS_BORDER, 10, 20,
                                                    300, 200, nullptr, 42, nullptr, 77);
     ASSERT_NE(pWnd, nullptr);
     m_pLog->SetName(pWnd, "w");
-    EXPECT_EQ(strRecord, "10,20,300,200,Static,Hello,77");
+    EXPECT_EQ(strRecord, "10,20,300,200,Button,Hello,77");
     // The handlers ran before the window was linked or took its identifier.
     EXPECT_EQ(pParentSeen, nullptr);
     EXPECT_EQ(u32IdSeen, RK_NO_CONTROL_ID);
