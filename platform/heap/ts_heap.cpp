@@ -5,6 +5,8 @@
 #include <malloc.h>
 #include <mutex>
 
+std::atomic<int> g_hpFailureHookInstalled{0};
+
 struct hpPool
 {
     std::uint32_t m_u32Flags;
@@ -123,5 +125,6 @@ extern "C"
     {
         s_pHookUser.store(a_pUser, std::memory_order_release);
         s_pHook.store(a_pHook, std::memory_order_release);
+        g_hpFailureHookInstalled.store(a_pHook != nullptr, std::memory_order_release);
     }
 }

@@ -7,8 +7,10 @@
 // the pool and shut down. Blocks come from glibc; the pool records the flags
 // and threshold it was given so that callers can be checked.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "heap_export.h"
 
@@ -46,6 +48,23 @@ extern "C"
     // size; when it returns nonzero the request fails. Null removes the hook.
     typedef int (*hpFailureHook)(std::size_t a_Size, void * a_pUser);
     HEAP_EXPORT void hpSetFailureHook(hpFailureHook a_pHook, void * a_pUser);
+}
+
+// Nonzero while a failure hook is installed.
+extern HEAP_EXPORT std::atomic<int> g_hpFailureHookInstalled;
+
+// The allocation and free of the pool as inline calls for the admin's
+// untracked path: while no failure hook is installed they go straight to
+// the C library, where the pool's blocks come from.
+inline void * hpAllocInline(hpPoolHandle a_hPool, std::size_t a_Size)
+{
+    if (!a_hPool || g_hpFailureHookInstalled.load(std::memory_order_acquire))
+        return hpAlloc(a_hPool, a_Size, 0);
+    return std::malloc(a_Size ? a_Size : 1);
+}
+inline void hpFreeInline(void * a_pBlock)
+{
+    std::free(a_pBlock);
 }
 
 #endif
