@@ -31,8 +31,10 @@ namespace
     // wrapper going away cannot pull the pool from under the admin.
     std::mutex                s_PoolMutex;
     std::atomic<hpPoolHandle> s_hPool{nullptr}; // read on every allocation without the mutex
-    TSU32                     s_u32PoolWrappers = 0;
-    TSBool                    s_bHeapStarted    = TSFalse;
+    // The heap's failure-hook flag, set before the pool is published.
+    std::atomic<std::atomic<int> const *> s_pHookFlag{nullptr};
+    TSU32                                 s_u32PoolWrappers = 0;
+    TSBool                                s_bHeapStarted    = TSFalse;
 
     // Subsystem tags are per thread: tags pushed by one thread never show up
     // in the attribution of another thread's blocks.
@@ -97,7 +99,12 @@ namespace
     // then nothing is allocated).
     inline void * UntrackedAllocate(bCMemPool const * a_pPool, TSU32 a_u32Size)
     {
-        void * pBlock = a_pPool ? hpAllocInline(s_hPool.load(std::memory_order_acquire), a_u32Size) : nullptr;
+        void * pBlock = nullptr;
+        if (a_pPool)
+        {
+            hpPoolHandle const hPool = s_hPool.load(std::memory_order_acquire);
+            pBlock                   = hpAllocInline(hPool, a_u32Size, s_pHookFlag.load(std::memory_order_relaxed));
+        }
         if (!pBlock)
             ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
         return pBlock;
@@ -187,6 +194,7 @@ bCMemPool::bCMemPool()
     hpPoolHandle hPool = hpPoolCreate(c_u32PoolFlags);
     if (hPool)
         hpPoolSetSmallBlockSize(hPool, c_SmallBlockSize);
+    s_pHookFlag.store(hpGetFailureHookFlag(), std::memory_order_relaxed);
     s_hPool.store(hPool, std::memory_order_release);
     // glibc's heap needs no switch to a low-fragmentation mode.
 }

@@ -50,15 +50,17 @@ extern "C"
     HEAP_EXPORT void hpSetFailureHook(hpFailureHook a_pHook, void * a_pUser);
 }
 
-// Nonzero while a failure hook is installed.
-extern HEAP_EXPORT std::atomic<int> g_hpFailureHookInstalled;
+// The address of a word that is nonzero while a failure hook is installed;
+// it stays valid while the library is loaded.
+HEAP_EXPORT std::atomic<int> const * hpGetFailureHookFlag();
 
 // The allocation and free of the pool as inline calls for the admin's
-// untracked path: while no failure hook is installed they go straight to
-// the C library, where the pool's blocks come from.
-inline void * hpAllocInline(hpPoolHandle a_hPool, std::size_t a_Size)
+// untracked path: while no failure hook is installed (a_pHookFlag, from
+// hpGetFailureHookFlag) they go straight to the C library, where the pool's
+// blocks come from.
+inline void * hpAllocInline(hpPoolHandle a_hPool, std::size_t a_Size, std::atomic<int> const * a_pHookFlag)
 {
-    if (!a_hPool || g_hpFailureHookInstalled.load(std::memory_order_acquire))
+    if (!a_hPool || !a_pHookFlag || a_pHookFlag->load(std::memory_order_acquire))
         return hpAlloc(a_hPool, a_Size, 0);
     return std::malloc(a_Size ? a_Size : 1);
 }

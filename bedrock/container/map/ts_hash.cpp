@@ -44,14 +44,23 @@ template <> TSU32 g_GetHashValue<bCString>(bCString const & a_strKey)
     return g_GetTextHashValue(a_strKey.GetText(), a_strKey.GetLength());
 }
 
+namespace
+{
+    // Wide keys compare up to their first 0 unit: the units a hash covers.
+    TSI32 UnitsUpToNul(bCUnicodeString const & a_strKey)
+    {
+        TSWChar const * pText   = a_strKey.GetText();
+        TSI32 const     iLength = a_strKey.GetLength();
+        TSI32           iUnits  = 0;
+        while (iUnits < iLength && pText[iUnits] != 0)
+            ++iUnits;
+        return iUnits;
+    }
+} // namespace
+
 template <> TSU32 g_GetHashValue<bCUnicodeString>(bCUnicodeString const & a_strKey)
 {
-    TSWChar const * pText   = a_strKey.GetText();
-    TSI32 const     iLength = a_strKey.GetLength();
-    TSI32           iUnits  = 0;
-    while (iUnits < iLength && pText[iUnits] != 0)
-        ++iUnits;
-    return g_GetTextHashValue(pText, iUnits);
+    return g_GetTextHashValue(a_strKey.GetText(), UnitsUpToNul(a_strKey));
 }
 
 template <> TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const & a_Key)
@@ -100,12 +109,7 @@ TSU32 g_GetLookupHashUpToNul(bCString const & a_strKey)
 
 template <> TSU32 g_GetLookupHash<bCUnicodeString>(bCUnicodeString const & a_strKey)
 {
-    TSWChar const * pText   = a_strKey.GetText();
-    TSI32 const     iLength = a_strKey.GetLength();
-    TSI32           iUnits  = 0;
-    while (iUnits < iLength && pText[iUnits] != 0)
-        ++iUnits;
-    return g_GetLookupHashBytes(pText, static_cast<TSU64>(iUnits) * sizeof(TSWChar));
+    return g_GetLookupHashBytes(a_strKey.GetText(), static_cast<TSU64>(UnitsUpToNul(a_strKey)) * sizeof(TSWChar));
 }
 
 template <> TSU32 g_GetLookupHash<bCGuid>(bCGuid const & a_Key)
