@@ -5,6 +5,8 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -40,6 +42,23 @@ namespace
     {
         static bSRegistrationFaults * const s_pFaults = new bSRegistrationFaults;
         return *s_pFaults;
+    }
+
+    // The look-up index of the registry: for each class name, the newest
+    // record of that name (the one the bucket walk finds first) and how many
+    // records bear the name. Made on first use and never destroyed, like the
+    // records it points to. The keys view the names of the records they map
+    // to.
+    struct bSNameEntry
+    {
+        bCPropertyObjectTypeBase * m_pNewest;
+        TSI32                      m_iRecords;
+    };
+    using bCNameIndex = std::unordered_map<std::string_view, bSNameEntry>;
+    bCNameIndex & GetNameIndex()
+    {
+        static bCNameIndex * const s_pIndex = new bCNameIndex;
+        return *s_pIndex;
     }
 
     // The shared empty string for records without base. A function-local
@@ -103,7 +122,19 @@ void bCPropertyObjectTypeBase::RegisterType()
     else
         m_pNext = ms_pRoot;
 
-    bCPropertyObjectTypeBase * pOther = FromName(GetName());
+    // The key views the name of the record it maps to, so a newer record of
+    // the name enters with a key of its own.
+    bCNameIndex &          Index = GetNameIndex();
+    std::string_view const Name(GetName());
+    auto [it, bNew]                   = Index.try_emplace(Name, bSNameEntry{this, 1});
+    bCPropertyObjectTypeBase * pOther = nullptr;
+    if (!bNew)
+    {
+        pOther               = it->second.m_pNewest;
+        TSI32 const iRecords = it->second.m_iRecords + 1;
+        Index.erase(it);
+        Index.emplace(Name, bSNameEntry{this, iRecords});
+    }
     if (pOther && pOther != this)
     {
         char acMessage[384];
@@ -124,13 +155,30 @@ void bCPropertyObjectTypeBase::RegisterType()
 void bCPropertyObjectTypeBase::Unlink()
 {
     // Out of the bucket and the list.
-    for (bCPropertyObjectTypeBase ** ppLink = &ms_pMap[GetTypeHash() & 0xFFu]; *ppLink;
-         ppLink                             = &(*ppLink)->m_pHashNext)
+    TSU32 const u32Bucket = GetTypeHash() & 0xFFu;
+    for (bCPropertyObjectTypeBase ** ppLink = &ms_pMap[u32Bucket]; *ppLink; ppLink = &(*ppLink)->m_pHashNext)
         if (*ppLink == this)
         {
-                                        *ppLink = m_pHashNext;
-                                        break;
+            *ppLink = m_pHashNext;
+            break;
         }
+    // Out of the index: when other records bear the name, the newest of
+    // them (the first in the bucket) is found by the name again.
+    bCNameIndex &         Index = GetNameIndex();
+    bCNameIndex::iterator it    = Index.find(std::string_view(GetName()));
+    if (it != Index.end() && --it->second.m_iRecords == 0)
+        Index.erase(it);
+    else if (it != Index.end() && it->second.m_pNewest == this)
+    {
+        TSI32 const iRecords = it->second.m_iRecords;
+        Index.erase(it);
+        for (bCPropertyObjectTypeBase * pType = ms_pMap[u32Bucket]; pType; pType = pType->m_pHashNext)
+            if (pType->m_strClassName == GetName())
+            {
+                Index.emplace(std::string_view(pType->GetName()), bSNameEntry{pType, iRecords});
+                break;
+            }
+    }
     for (bCPropertyObjectTypeBase ** ppLink = &ms_pList; *ppLink; ppLink = &(*ppLink)->m_pListNext)
         if (*ppLink == this)
         {
@@ -162,11 +210,9 @@ bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::FromName(char const * a_pcC
 {
     if (!a_pcClassName)
         a_pcClassName = "";
-    for (bCPropertyObjectTypeBase * pType = ms_pMap[GetTypeHash(a_pcClassName) & 0xFFu]; pType;
-         pType                            = pType->m_pHashNext)
-        if (pType->m_strClassName == a_pcClassName)
-            return pType;
-    return nullptr;
+    bCNameIndex const &               Index = GetNameIndex();
+    bCNameIndex::const_iterator const it    = Index.find(std::string_view(a_pcClassName));
+    return it == Index.end() ? nullptr : it->second.m_pNewest;
 }
 
 bCObjectBase * bCPropertyObjectTypeBase::QueryNewObject(char const * a_pcClassName)

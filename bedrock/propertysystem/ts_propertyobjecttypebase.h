@@ -10,7 +10,8 @@
 // every record three ways: into a list of all classes (newest first), into
 // a map of 256 buckets by the type hash of the name (newest first in each
 // bucket, so the later of two records of one name is found), and into a
-// tree by base class.
+// tree by base class. FromName finds that same record through a look-up
+// index by name, so its cost does not grow with the number of classes.
 //
 // Each record is a function-local object reached through the class's
 // GetThisType(); it is built and registered on first use, which the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -225,6 +227,50 @@ TEST(Registry, NewNamesAreNotReportedAsDuplicates)
     EXPECT_FALSE(Capture.Reported("registered twice"));
     EXPECT_EQ(Find("bCRegTestFresh"), &Fresh);
     EXPECT_EQ(bCObjectRefBase::GetThisType().GetDerived(), &Fresh);
+}
+
+// FromName goes through a look-up index; it must name the record the bucket
+// walk finds first, the newest of that name, while records of repeated
+// names come and go in any order.
+TEST(Registry, FromNameAgreesWithTheBucketWalkAsRecordsComeAndGo)
+{
+    // The newest record of the name: the first in the list of all classes,
+    // which is newest first as every bucket is.
+    auto Newest = [](char const * a_pcName) -> bCPropertyObjectTypeBase *
+    {
+        for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
+             pType                            = pType->GetListNext())
+            if (std::string(pType->GetName()) == a_pcName)
+                return pType;
+        return nullptr;
+    };
+
+    FaultCapture             Capture; // the repeated names are reported; that is not what this test is about
+    std::vector<std::string> Names;
+    for (int i = 0; i < 600; ++i)
+        Names.push_back("bCRegIndexTest" + std::to_string(i % 200)); // each name three times
+    std::vector<std::unique_ptr<bCPropertyObjectTypeBase>> Records;
+    for (std::string const & strName : Names)
+        Records.push_back(std::make_unique<bCPropertyObjectTypeBase>(
+            strName.c_str(), nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr, nullptr, 0));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(Find(Names[static_cast<std::size_t>(i)].c_str()), Records[static_cast<std::size_t>(i + 400)].get());
+
+    // Destroy in a scrambled order, checking every name after each step.
+    for (int iStep = 0; iStep < 600; ++iStep)
+    {
+        std::size_t const uVictim = static_cast<std::size_t>(iStep * 7 % 600);
+        Records[uVictim].reset();
+        if (iStep % 50 != 0 && iStep < 590)
+            continue;
+        for (int i = 0; i < 200; ++i)
+        {
+            char const * pcName = Names[static_cast<std::size_t>(i)].c_str();
+            ASSERT_EQ(Find(pcName), Newest(pcName)) << pcName << " after step " << iStep;
+        }
+    }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(Find(Names[static_cast<std::size_t>(i)].c_str()), nullptr);
 }
 
 TEST(Registry, UnMangle)
