@@ -11,6 +11,9 @@
 #include "support/ts_datafaulttesting.h"
 #include "ts_filesandbox.h"
 #include "winframe/ts_memorystream.h"
+#include "winframe/ts_virtualfilesystem.h"
+
+#include "archivist/ts_filestream.h"
 
 namespace
 {
@@ -339,4 +342,42 @@ TEST(ArchiveFile, AFileRoundTripsOnDiskAndAnswersFileQueries)
     EXPECT_EQ(File.Write(&u32Value, 4), 0u);
     EXPECT_TRUE(File.Close());
     EXPECT_EQ(Sandbox.Read("bin/round.bin").size(), 38u);
+}
+
+TEST(ArchiveFile, AModuleStreamOrALazyOpenIsReadAsTheFile)
+{
+    CEngineFileSandbox Sandbox;
+    bCString const     strPath = Sandbox.PathText("bin/handle.bin");
+    {
+        eCArchiveFile File(strPath);
+        ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Write));
+        File << bCString("from the handle");
+        EXPECT_TRUE(File.Close());
+    }
+    IRKFileStream2 * pStream = CFXVirtualFileSystem::GetInstance().CreateFileA(strPath, ERKFileCreate_OpenExisting,
+                                                                               ERKFileAccess_Read, 3, 128, nullptr);
+    ASSERT_NE(pStream, nullptr);
+    eCArchiveFile File;
+    EXPECT_FALSE(File.OpenFromHandle(pStream)); // a path is needed to name the file
+    File.Create(bCString("#K4:/named/handle.bin"));
+    ASSERT_TRUE(File.OpenFromHandle(pStream));
+    pStream->Release(); // the archive file holds its own reference
+    EXPECT_FALSE(File.IsOpenForWrite());
+    EXPECT_NE(File.GetHandle(), nullptr);
+    bCString strText;
+    File >> strText;
+    EXPECT_STREQ(strText.GetText(), "from the handle");
+    EXPECT_TRUE(File.Close());
+
+    // A lazy open never touches a header: written plain, read from byte 0.
+    eCArchiveFile Lazy(Sandbox.PathText("bin/lazy.bin"));
+    ASSERT_TRUE(Lazy.OpenLazy(nullptr, bEArchiveFileAccessMode_Write));
+    EXPECT_TRUE(Lazy.IsInLegacyMode());
+    Lazy << bCString("plain");
+    EXPECT_TRUE(Lazy.Close());
+    EXPECT_EQ(Sandbox.Read("bin/lazy.bin"), std::string("\x05\x00plain", 7));
+    ASSERT_TRUE(Lazy.OpenLazy(nullptr, bEArchiveFileAccessMode_Read));
+    Lazy >> strText;
+    EXPECT_STREQ(strText.GetText(), "plain");
+    EXPECT_FALSE(Lazy.OpenLazy(nullptr, static_cast<bEArchiveFileAccessMode>(9)));
 }

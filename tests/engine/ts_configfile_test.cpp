@@ -192,6 +192,10 @@ TEST(ConfigFile, SetValueRemoveValueAndRemoveKey)
     File.SetValue(S("S"), S("t"), "text");
     File.SetValue(S("New"), S("f"), 1.5);
     EXPECT_EQ(WrittenText(File), "[S]\r\nk\r\nn=17\r\nu=65535\r\nb=false\r\nt=text\r\n[New]\r\nf=1.500000\r\n");
+    // A line break inside a value would split the line: it is left out.
+    eCConfigFile Broken;
+    Broken.SetValue(S("S"), S("k"), S("one\r\ntwo"));
+    EXPECT_EQ(WrittenText(Broken), "[S]\r\nk=onetwo\r\n");
     EXPECT_TRUE(File.RemoveValue(S("S"), S("n")));
     EXPECT_FALSE(File.RemoveValue(S("S"), S("missing")));
     EXPECT_FALSE(File.RemoveValue(S("Missing"), S("n")));
@@ -313,6 +317,18 @@ TEST(ConfigFile, AModifiedFileIsWrittenBackWhenDroppedOnlyWhileTheApplicationIsI
         File.Destroy();
         EXPECT_EQ(Sandbox.Read("bin/b.ini"), "[S]\r\nk=1\r\nadded=3\r\n");
         EXPECT_NE(g_strLowLines.find("bin/b.ini is written back"), std::string::npos) << g_strLowLines;
+
+        // A file inside a packed volume is never written.
+        ASSERT_TRUE(Sandbox.WritePack("data/packs.pak", {{"packed.ini", "[P]\r\nv=1\r\n"}}));
+        ASSERT_TRUE(Sandbox.Mount("[Root]\nRootPath=..\nNoWatch=true\n[Packed]\npacks=data/packs\n"));
+        eCConfigFile Packed(S("packed.ini"));
+        EXPECT_EQ(Packed.GetInt(S("P"), S("v"), 0), 1);
+        Packed.SetValue(S("P"), S("v"), 2);
+        Packed.Destroy();
+        EXPECT_NE(g_strLowLines.find("packed.ini is inside a packed volume and is not written back"), std::string::npos)
+            << g_strLowLines;
+        eCConfigFile Again(S("packed.ini"));
+        EXPECT_EQ(Again.GetInt(S("P"), S("v"), 0), 1);
     }
     bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLow);
 }

@@ -235,10 +235,9 @@ eCVirtualFileSystem::eCVirtualFileSystem()
 {
 }
 
-eCVirtualFileSystem::~eCVirtualFileSystem()
-{
-    Shutdown();
-}
+// Shutdown is the explicit end: an object going away leaves the framework's
+// file system to whoever uses it.
+eCVirtualFileSystem::~eCVirtualFileSystem() = default;
 
 // --- start-up -------------------------------------------------------------------------------
 
@@ -304,6 +303,21 @@ TSBool eCVirtualFileSystem::ProcessMountList(bCString const & a_strFileName)
 
 TSBool eCVirtualFileSystem::ProcessMountList(eCConfigFile & a_File)
 {
+    ReadRootSection(a_File);
+    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
+    System.CreateVolume(bCString("K4"));
+    Mount(a_File.GetSection(bCString("Bin")), EMount_Bin);
+    Mount(a_File.GetSection(bCString("Physical")), EMount_Physical);
+    Mount(a_File.GetSection(bCString("Packed")), EMount_Packed);
+
+    Trace("eCVirtualFileSystem::ProcessMountList -> Building file name cache ...");
+    System.EnableCache(true);
+    Trace("eCVirtualFileSystem::ProcessMountList -> Building file name cache ... done");
+    return DisplayCacheConflicts();
+}
+
+void eCVirtualFileSystem::ReadRootSection(eCConfigFile const & a_File)
+{
     // The list is only read: looking a key up adds nothing to it.
     eCConfigFile_SectionObject const * pRoot   = a_File.GetSection(bCString("Root"));
     bCString const                     strRoot = pRoot ? pRoot->GetValue(bCString("RootPath")) : bCString();
@@ -319,17 +333,6 @@ TSBool eCVirtualFileSystem::ProcessMountList(eCConfigFile & a_File)
     Trace("eCVirtualFileSystem::ProcessMountList -> NoWatch   : %s", m_bNoWatch ? "Yes" : "No");
     Trace("eCVirtualFileSystem::ProcessMountList -> NoPacked  : %s", m_bNoPacked ? "Yes" : "No");
     Trace("eCVirtualFileSystem::ProcessMountList -> NoPhysical: %s", m_bNoPhysical ? "Yes" : "No");
-
-    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
-    System.CreateVolume(bCString("K4"));
-    Mount(a_File.GetSection(bCString("Bin")), EMount_Bin);
-    Mount(a_File.GetSection(bCString("Physical")), EMount_Physical);
-    Mount(a_File.GetSection(bCString("Packed")), EMount_Packed);
-
-    Trace("eCVirtualFileSystem::ProcessMountList -> Building file name cache ...");
-    System.EnableCache(true);
-    Trace("eCVirtualFileSystem::ProcessMountList -> Building file name cache ... done");
-    return DisplayCacheConflicts();
 }
 
 void eCVirtualFileSystem::Mount(eCConfigFile_SectionObject const * a_pSection, EMount a_enuKind)
@@ -345,7 +348,8 @@ void eCVirtualFileSystem::Mount(eCConfigFile_SectionObject const * a_pSection, E
     }
 }
 
-void eCVirtualFileSystem::MountLine(bCString const & a_strKey, bCString const & a_strValue, EMount a_enuKind)
+TSBool eCVirtualFileSystem::ResolveMountLine(bCString const & a_strKey, bCString const & a_strValue, EMount a_enuKind,
+                                             eSMountLine & a_Line) const
 {
     bCString const strValue = a_strValue.IsEmpty() ? a_strKey : a_strValue;
 
@@ -358,68 +362,75 @@ void eCVirtualFileSystem::MountLine(bCString const & a_strKey, bCString const & 
                        "skipped",
                        a_strKey.GetText());
         g_RKReportDataFault(strText.GetText(), s_pcSource, __LINE__);
-        return;
+        return TSFalse;
     }
-    bCString const strVirtual = JoinComponents(arrParts);
+    a_Line.m_strVirtual = JoinComponents(arrParts);
 
     // A macro names a special folder: the value is then absolute.
-    bCString strPhysical;
-    TSBool   bMacro = TSFalse;
-    for (TSI32 iMacro = 0; iMacro < 6 && !bMacro; ++iMacro)
+    a_Line.m_bMacro = TSFalse;
+    for (TSI32 iMacro = 0; iMacro < 6 && !a_Line.m_bMacro; ++iMacro)
     {
         TSI32 const iAt = strValue.FindNoCase(s_arrMacros[iMacro]);
         if (iAt < 0)
             continue;
-        bMacro              = TSTrue;
+        a_Line.m_bMacro     = TSTrue;
         char acFolder[4096] = {};
         if (!g_RKGetSpecialDirectory(static_cast<ERKSpecialFolder>(iMacro), acFolder, sizeof(acFolder)))
         {
-            Trace("eCVirtualFileSystem::Mount -> Mount: [DIR] %-40s => [Fail] '%s'.", strVirtual.GetText(),
+            Trace("eCVirtualFileSystem::Mount -> Mount: [DIR] %-40s => [Fail] '%s'.", a_Line.m_strVirtual.GetText(),
                   strValue.GetText());
-            return;
+            return TSFalse;
         }
-        strPhysical =
+        a_Line.m_strPhysical =
             strValue.Left(iAt) + acFolder + strValue.Mid(iAt + static_cast<TSI32>(std::strlen(s_arrMacros[iMacro])));
     }
-    if (!bMacro)
-        strPhysical = (a_enuKind == EMount_Bin ? m_strBinPath : m_strPhysicalRootPath) + strValue;
-    strPhysical.Replace('\\', '/');
+    if (!a_Line.m_bMacro)
+        a_Line.m_strPhysical = (a_enuKind == EMount_Bin ? m_strBinPath : m_strPhysicalRootPath) + strValue;
+    a_Line.m_strPhysical.Replace('\\', '/');
 
-    TSI32 const iStar = strPhysical.Find('*');
-    if (iStar < 0)
+    // A wildcard in the last component of the value: the key needs its own
+    // '*' to take each match.
+    a_Line.m_iStar    = a_Line.m_strPhysical.Find('*');
+    a_Line.m_iKeyStar = a_Line.m_strVirtual.Find('*');
+    if (a_Line.m_iStar >= 0 && (a_Line.m_iKeyStar < 0 || a_Line.m_iStar < a_Line.m_strPhysical.ReverseFind('/')))
     {
-        MountOne(strVirtual, strPhysical, bMacro, a_enuKind);
+        Trace("eCVirtualFileSystem::Mount -> Virtual path is missing wildcard: %s", a_Line.m_strVirtual.GetText());
+        return TSFalse;
+    }
+    return TSTrue;
+}
+
+void eCVirtualFileSystem::MountLine(bCString const & a_strKey, bCString const & a_strValue, EMount a_enuKind)
+{
+    eSMountLine Line;
+    if (!ResolveMountLine(a_strKey, a_strValue, a_enuKind, Line))
+        return;
+    if (Line.m_iStar < 0)
+    {
+        MountOne(Line.m_strVirtual, Line.m_strPhysical, Line.m_bMacro, a_enuKind);
         return;
     }
-    // A wildcard line: the key needs its own '*' to take each match.
-    TSI32 const iKeyStar = strVirtual.Find('*');
-    TSI32 const iLastSep = strPhysical.ReverseFind('/');
-    if (iKeyStar < 0 || iStar < iLastSep)
-    {
-        Trace("eCVirtualFileSystem::Mount -> Virtual path is missing wildcard: %s", strVirtual.GetText());
-        return;
-    }
-    TSI32 const iStarInName = iStar - (iLastSep + 1);
     // The folder's names that match the last component (a '*' matches names
-    // with and without a dot, as "*.*" does on the original platform).
-    bCString const       strPattern = strPhysical;
+    // with and without a dot, as "*.*" does on the original platform):
+    // folders, and files holding ".pak", whose match is taken without it.
+    bCString const &     strPhysical = Line.m_strPhysical;
+    TSI32 const          iStarInName = Line.m_iStar - (strPhysical.ReverseFind('/') + 1);
     bTObjArray<bCString> arrMatches;
     SRKFileFind          Find;
-    void *               hFind = g_RKFindFirstFile(strPattern.GetText(), Find);
+    void *               hFind = g_RKFindFirstFile(strPhysical.GetText(), Find);
     for (TSBool bMore = g_RKIsValidFindHandle(hFind); bMore; bMore = g_RKFindNextFile(hFind, Find))
     {
         if (g_RKPathIsDots(Find.FileName))
             continue;
         TSBool const bFolder = (Find.Attributes & 0x10) != 0;
-        TSI32 const  iPak    = Find.FileName.FindNoCase(".pak");
-        if (!bFolder && iPak < 0)
+        if (!bFolder && Find.FileName.FindNoCase(".pak") < 0)
             continue;
         bCString strMatch = Find.FileName.Mid(iStarInName);
         if (!bFolder)
         {
-            TSI32 const iPakInMatch = strMatch.FindNoCase(".pak");
-            if (iPakInMatch >= 0)
-                strMatch.Delete(iPakInMatch, 4);
+            TSI32 const iPak = strMatch.FindNoCase(".pak");
+            if (iPak >= 0)
+                strMatch.Delete(iPak, 4);
         }
         if (!arrMatches.Contains(strMatch))
             arrMatches.Add(strMatch);
@@ -427,8 +438,9 @@ void eCVirtualFileSystem::MountLine(bCString const & a_strKey, bCString const & 
     if (g_RKIsValidFindHandle(hFind))
         g_RKFindClose(hFind);
     for (bCString const & strMatch : arrMatches)
-        MountOne(strVirtual.Left(iKeyStar) + strMatch + strVirtual.Mid(iKeyStar + 1),
-                 strPhysical.Left(iStar) + strMatch + strPhysical.Mid(iStar + 1), bMacro, a_enuKind);
+        MountOne(Line.m_strVirtual.Left(Line.m_iKeyStar) + strMatch + Line.m_strVirtual.Mid(Line.m_iKeyStar + 1),
+                 strPhysical.Left(Line.m_iStar) + strMatch + strPhysical.Mid(Line.m_iStar + 1), Line.m_bMacro,
+                 a_enuKind);
 }
 
 void eCVirtualFileSystem::MountOne(bCString const & a_strVirtual, bCString a_strPhysical, TSBool a_bMacro,

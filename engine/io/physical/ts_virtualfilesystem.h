@@ -124,6 +124,19 @@ public:
     TSBool                      IsNoPhysical() const { return m_bNoPhysical; }
 
 protected:
+    // One line of the mount list, resolved: the virtual folder below the
+    // root, the physical path, whether a macro gave it, and the places of the
+    // wildcard in both (-1 without).
+    struct eSMountLine
+    {
+        bCString m_strVirtual;
+        bCString m_strPhysical;
+        TSBool   m_bMacro   = TSFalse;
+        TSI32    m_iStar    = -1;
+        TSI32    m_iKeyStar = -1;
+    };
+
+protected:
     eCVirtualFileSystem();
     ~eCVirtualFileSystem();
 
@@ -133,6 +146,15 @@ protected:
     TSBool MountDirectory(bCString const & a_strVirtualPath, bCString const & a_strPhysicalPath);
     TSBool Unmount(bCString const & a_strVirtualPath);
     TSBool DisplayCacheConflicts();
+    // The bin path as given, the root path and switches of [Root]; changes
+    // nothing on disk or in the volume.
+    void ReadRootSection(eCConfigFile const & a_File);
+    // What a line mounts, without touching the disk or the volume; false
+    // for a line that is refused (a folder outside the volume, reported) or
+    // skipped (an unknown special folder, a wildcard the key lacks).
+    TSBool ResolveMountLine(bCString const & a_strKey, bCString const & a_strValue, EMount a_enuKind,
+                            eSMountLine & a_Line) const;
+    void   SetBinPath(bCString const & a_strPath) { m_strBinPath = a_strPath; }
 
 private:
     void MountLine(bCString const & a_strKey, bCString const & a_strValue, EMount a_enuKind);
