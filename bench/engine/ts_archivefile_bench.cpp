@@ -1,6 +1,8 @@
 // The archive file's string table against the same strings in legacy
 // (plain) mode: 200,000 strings, 20,000 of them distinct, written into a
-// memory-backed archive file and read back.
+// memory-backed archive file and read back. The strings are copies of the
+// 20,000 (as names of classes and properties are), or each a text of its
+// own (as strings read from elsewhere are).
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +18,9 @@ namespace
     constexpr int ms_iDistinct = 20000;
 
     // Names as the data has them: a handful of prefixes and a number.
-    std::vector<bCString> const & Strings()
+    std::vector<bCString> const & Strings(bool a_bShared)
     {
-        static std::vector<bCString> const s_arrStrings = []
+        static std::vector<bCString> const s_arrShared = []
         {
             char const * const    arrPrefixes[] = {"Mesh_", "Material_Stone_", "Entity_", "Sound_Ambient_", "Tpl_"};
             std::vector<bCString> arrDistinct;
@@ -33,12 +35,19 @@ namespace
             }
             return arrAll;
         }();
-        return s_arrStrings;
+        static std::vector<bCString> const s_arrOwn = []
+        {
+            std::vector<bCString> arrOwn;
+            for (bCString const & strShared : s_arrShared)
+                arrOwn.push_back(bCString(strShared.GetText(), strShared.GetLength()));
+            return arrOwn;
+        }();
+        return a_bShared ? s_arrShared : s_arrOwn;
     }
 
-    void WriteAndRead(benchmark::State & a_State, TSBool a_bTable)
+    void WriteAndRead(benchmark::State & a_State, TSBool a_bTable, bool a_bShared = true)
     {
-        std::vector<bCString> const & arrStrings = Strings();
+        std::vector<bCString> const & arrStrings = Strings(a_bShared);
         for (auto _ : a_State)
         {
             CFXMemoryStream Stream;
@@ -80,3 +89,15 @@ static void BM_Baseline_ArchiveFile_LegacyWriteRead(benchmark::State & a_State)
     WriteAndRead(a_State, TSFalse);
 }
 BENCHMARK(BM_Baseline_ArchiveFile_LegacyWriteRead)->Unit(benchmark::kMillisecond);
+
+static void BM_ArchiveFile_StringTableWriteRead_OwnTexts(benchmark::State & a_State)
+{
+    WriteAndRead(a_State, TSTrue, false);
+}
+BENCHMARK(BM_ArchiveFile_StringTableWriteRead_OwnTexts)->Unit(benchmark::kMillisecond);
+
+static void BM_Baseline_ArchiveFile_LegacyWriteRead_OwnTexts(benchmark::State & a_State)
+{
+    WriteAndRead(a_State, TSFalse, false);
+}
+BENCHMARK(BM_Baseline_ArchiveFile_LegacyWriteRead_OwnTexts)->Unit(benchmark::kMillisecond);

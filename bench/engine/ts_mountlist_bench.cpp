@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -45,33 +46,33 @@ namespace
         return s_strRoot;
     }
 
-    // The start-up, run again and again on a volume made anew each time.
+    // The start-up of a file system object of its own, run again and again
+    // on a volume made anew each time.
     class eCBenchFileSystem : public eCVirtualFileSystem
     {
-    public:
-        TSBool Start(bCString const & a_strList)
-        {
-            CFXVirtualFileSystem::GetInstance().EnableCache(false);
-            return ProcessMountList(a_strList);
-        }
     };
 } // namespace
 
 static void BM_MountList_BuildVolumeAndCache(benchmark::State & a_State)
 {
-    bCString const         strList = (Tree() + "/mountlist.ini").c_str();
-    CFXVirtualFileSystem & System  = CFXVirtualFileSystem::GetInstance();
+    bCCommandLine const    CommandLine(bCString(("-mnt=" + Tree() + "/mountlist.ini").c_str()));
+    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
     for (auto _ : a_State)
     {
         a_State.PauseTiming();
         System.RemoveVolume(bCString("K4"));
         auto * pFileSystem = new eCBenchFileSystem();
         a_State.ResumeTiming();
-        if (!pFileSystem->Start(strList) || pFileSystem->GetMounts().GetCount() != ms_iMounts)
-            a_State.SkipWithError("the volume was not built");
+        TSBool const bBuilt = pFileSystem->Initialize(CommandLine);
         a_State.PauseTiming();
+        TSI32 const iMounts = pFileSystem->GetMounts().GetCount();
         delete pFileSystem;
         a_State.ResumeTiming();
+        if (!bBuilt || iMounts != ms_iMounts)
+        {
+            a_State.SkipWithError(("the volume was not built: " + std::to_string(iMounts) + " mounts").c_str());
+            break;
+        }
     }
     a_State.SetItemsProcessed(a_State.iterations() * ms_iMounts * ms_iFilesPerMount);
 }

@@ -1,8 +1,9 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "corekit/ts_rkthread.h"
 #include "engine/io/archivesystem/ts_archivefileformat.h"
@@ -31,14 +32,62 @@ namespace
 
 // Every string written so far with its index. A lookup is one hash and a
 // compare; the table's order (first write) is kept by the array.
+//
+// Most strings a writer passes share their text with a string already in
+// the table (names of classes, properties and types are copies of a few
+// stored strings). The table holds a reference to each text, and a shared
+// text is never changed in place, so while the table lives no other string
+// can have the same text block: a text block seen before is recognised by
+// its address alone, in an open-addressed set of the table's text blocks,
+// before any character is hashed.
 struct eCArchiveFile::SStringIndex
 {
-    struct SHash
+    // One entry of an open-addressed set: a key and the table index + 1
+    // (0: the slot is free).
+    struct SSlot
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view a_Text) const { return std::hash<std::string_view>()(a_Text); }
+        TSU64 m_u64Key          = 0;
+        TSU32 m_u32IndexPlusOne = 0;
     };
-    std::unordered_map<std::string, TSU16, SHash, std::equal_to<>> m_Map;
+
+    struct SSet
+    {
+        std::vector<SSlot> m_arrSlots = std::vector<SSlot>(256);
+        std::size_t        m_uCount   = 0;
+
+        // The slot holding a key whose entry the predicate accepts, or the
+        // free slot where it would go.
+        template <typename Accept> SSlot & Find(TSU64 a_u64Key, Accept && a_Accept)
+        {
+            std::size_t const uMask = m_arrSlots.size() - 1;
+            for (std::size_t uSlot = static_cast<std::size_t>((a_u64Key * 0x9E3779B97F4A7C15ull) >> 32);; ++uSlot)
+            {
+                SSlot & Slot = m_arrSlots[uSlot & uMask];
+                if (!Slot.m_u32IndexPlusOne || (Slot.m_u64Key == a_u64Key && a_Accept(Slot.m_u32IndexPlusOne - 1)))
+                    return Slot;
+            }
+        }
+        // Adds an entry (the caller knows it is new); the set is kept at
+        // most half full, so that a probe ends soon.
+        void Add(TSU64 a_u64Key, TSU32 a_u32Index)
+        {
+            if (2 * (m_uCount + 1) > m_arrSlots.size())
+            {
+                std::vector<SSlot> arrOld(m_arrSlots.size() * 2);
+                arrOld.swap(m_arrSlots);
+                for (SSlot const & Old : arrOld)
+                    if (Old.m_u32IndexPlusOne)
+                        Find(Old.m_u64Key, [](TSU32) { return false; }) = Old;
+            }
+            SSlot & Slot           = Find(a_u64Key, [](TSU32) { return false; });
+            Slot.m_u64Key          = a_u64Key;
+            Slot.m_u32IndexPlusOne = a_u32Index + 1;
+            ++m_uCount;
+        }
+    };
+
+    SSet m_Texts;   // by the address of the table's text blocks
+    SSet m_Strings; // by the hash of the characters
 };
 
 eCArchiveFile::eCArchiveFile()
@@ -371,12 +420,20 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
         ReportFault("eCArchiveFile::Write", "a string longer than 65535 bytes cannot be stored", __LINE__);
         return 0;
     }
-    std::string_view const svText(a_strValue.GetText(), static_cast<std::size_t>(a_strValue.GetLength()));
-    auto                   itFound = m_pStringIndex->m_Map.find(svText);
-    TSU16                  u16Index;
-    if (itFound != m_pStringIndex->m_Map.end())
+    bTObjArray<bCString> const & arrTable = *m_pStringTable;
+    char const * const           pcText   = a_strValue.GetText();
+    TSU64 const                  u64Text  = reinterpret_cast<std::uintptr_t>(pcText);
+    SStringIndex::SSlot const &  Known    = m_pStringIndex->m_Texts.Find(u64Text, [](TSU32) { return true; });
+    if (Known.m_u32IndexPlusOne)
+        return bCIOStream::Write(static_cast<TSU16>(Known.m_u32IndexPlusOne - 1));
+    std::string_view const      svText(pcText, static_cast<std::size_t>(a_strValue.GetLength()));
+    TSU64 const                 u64Hash = std::hash<std::string_view>()(svText);
+    SStringIndex::SSlot const & Equal   = m_pStringIndex->m_Strings.Find(
+          u64Hash, [&](TSU32 a_u32Index) { return arrTable[static_cast<TSI32>(a_u32Index)] == a_strValue; });
+    TSU16 u16Index;
+    if (Equal.m_u32IndexPlusOne)
     {
-        u16Index = itFound->second;
+        u16Index = static_cast<TSU16>(Equal.m_u32IndexPlusOne - 1);
     }
     else
     {
@@ -391,8 +448,13 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
         }
         u16Index = static_cast<TSU16>(m_pStringTable->GetCount());
         m_pStringTable->Add(a_strValue);
-        m_pStringIndex->m_Map.emplace(std::string(svText), u16Index);
+        m_pStringIndex->m_Strings.Add(u64Hash, u16Index);
     }
+    // Remembered by the table's own text block, which the caller's string
+    // shares when it is a copy.
+    TSU64 const u64TableText = reinterpret_cast<std::uintptr_t>((*m_pStringTable)[u16Index].GetText());
+    if (!m_pStringIndex->m_Texts.Find(u64TableText, [](TSU32) { return true; }).m_u32IndexPlusOne)
+        m_pStringIndex->m_Texts.Add(u64TableText, u16Index);
     return bCIOStream::Write(u16Index);
 }
 
