@@ -955,19 +955,23 @@ namespace
     // The whole rest of a stream (ini files are read whole).
     std::vector<TSU8> ReadAll(bCIStream & a_Stream)
     {
+        // Read straight into the block, which grows as the bytes arrive (a
+        // stream that tells its size is read in one piece).
         std::vector<TSU8> arrBytes;
         TSI64 const       i64Remaining = a_Stream.GetRemainingSize();
-        if (i64Remaining > 0 && i64Remaining < 0x7FFFFFFF)
-            arrBytes.reserve(static_cast<std::size_t>(i64Remaining));
-        TSU8 acBuffer[65536];
+        std::size_t       uChunk =
+            i64Remaining > 0 && i64Remaining < 0x7FFFFFF0 ? static_cast<std::size_t>(i64Remaining) : 4096;
         for (;;)
         {
-            TSU32 const u32Read = a_Stream.Read(acBuffer, sizeof(acBuffer));
+            std::size_t const uOld = arrBytes.size();
+            if (uOld >= 0x7FFFFFF0u)
+                break;
+            arrBytes.resize(uOld + uChunk);
+            TSU32 const u32Read = a_Stream.Read(arrBytes.data() + uOld, static_cast<TSU32>(uChunk));
+            arrBytes.resize(uOld + u32Read);
             if (u32Read == 0)
                 break;
-            arrBytes.insert(arrBytes.end(), acBuffer, acBuffer + u32Read);
-            if (arrBytes.size() >= 0x7FFFFFF0u)
-                break;
+            uChunk = uChunk < 65536 ? 65536 : uChunk;
         }
         return arrBytes;
     }
