@@ -149,4 +149,6 @@ TEST(FileChangeInterface, AWatchedMountReportsAWrittenFile)
     EXPECT_STREQ(arrChanges[0].m_strTitle.GetText(), "new");
     EXPECT_STREQ(arrChanges[0].m_strExtension.GetText(), ".xfoccol");
     Interface.Shutdown();
+    // The watcher threads end with the file system, before the process does.
+    eCVirtualFileSystem::GetInstance().Shutdown();
 }
