@@ -228,6 +228,20 @@ TEST(ConfigFile, SectionsCommentsEmptyLinesAndSorting)
     EXPECT_EQ(Value(Again, "b", "z"), "1");
 }
 
+TEST(ConfigFile, SectionBlocksHoldTheKeyLinesOfASection)
+{
+    eCConfigFile File;
+    ReadText(File, "[S]\n; note\n\na=1\nb\n[T]\nc=3\n");
+    bTObjArray<eCConfigFile::eSConfigValue> arrValues;
+    EXPECT_FALSE(File.GetSectionBlock(S("missing"), arrValues));
+    EXPECT_TRUE(File.GetSectionBlock(S("s"), arrValues));
+    ASSERT_EQ(arrValues.GetCount(), 2);
+    EXPECT_STREQ(arrValues[0].m_pKey->GetText(), "a");
+    EXPECT_STREQ(arrValues[1].m_pKey->GetText(), "b");
+    *arrValues[0].m_pValue = "changed"; // the values are the stored ones
+    EXPECT_EQ(Value(File, "S", "a"), "changed");
+}
+
 TEST(ConfigFile, LookupsFindTheFirstMatchAndFollowEdits)
 {
     eCConfigFile File;
