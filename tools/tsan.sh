@@ -9,7 +9,7 @@ build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF
 targets=()
-for t in corekit_tests archivist_tests winframe_tests; do
+for t in corekit_tests archivist_tests winframe_tests engine_tests; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then
     targets+=(--target "$t")
   fi
