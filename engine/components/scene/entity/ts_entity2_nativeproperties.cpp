@@ -33,7 +33,16 @@ namespace
         void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcDescription; }
         TSBool IsReadOnly() const override { return m_pfnSetter == nullptr; }
         TSBool IsPatchable() const override { return TSFalse; }
-        T *    AccessTypedValue() override
+        // A read-only value takes nothing, and says so.
+        TSBool SetValueFromString(bCString const & a_strText) override
+        {
+            return m_pfnSetter && bTPropertyConverter<T, TC>::SetValueFromString(a_strText);
+        }
+        TSBool CopyValueFrom(bCPropertyConverter & a_Other) override
+        {
+            return m_pfnSetter && bTPropertyConverter<T, TC>::CopyValueFrom(a_Other);
+        }
+        T * AccessTypedValue() override
         {
             m_Value = (m_Access.*m_pfnGetter)();
             return &m_Value;
