@@ -215,14 +215,21 @@ TEST_F(EntityStreamTest, RecordsOfUnknownClassesNewerVersionsAndOtherObjectsAreP
     gCTestNotASet * pNotASet = static_cast<gCTestNotASet *>(gCTestNotASet::CreateObject());
     bCPropertyObjectTypeBase::WriteObject(NotASetStream, pNotASet);
     pNotASet->ReleaseReference();
+    std::string const strCounted =
+        ByteBuilder().U16(1).U16(1).Bool(true).Raw(g_StreamBytes(NotASetStream)).U32(0xDEADC0DE).Get();
+    NotASetStream.Clear();
+    // An object that counts no references is deleted.
+    bCObjectBase * pPlain = bCObjectBase::CreateObject();
+    bCPropertyObjectTypeBase::WriteObject(NotASetStream, pPlain);
+    delete pPlain;
     std::string const strNotASet =
         ByteBuilder().U16(1).U16(1).Bool(true).Raw(g_StreamBytes(NotASetStream)).U32(0xDEADC0DE).Get();
 
-    std::string const strStream = Header(SHeader(), 6) + SetRecord("gCTestGone_PS", 2, 2, 1, "gone", true) +
-                                  SetRecord("gCTestItem_PS", 4, 3, 2, "newer", true) + strNotASet +
-                                  ByteBuilder().U16(2).U16(1).Bool(false).U32(0xDEADC0DE).Get() +
-                                  SetRecord("gCTestNpc_PS", 2, 2, 3, "npc", true) +
-                                  SetRecord("gCTestTwin_PS", 2, 2, 4, "twin", true);
+    std::string const strStream =
+        Header(SHeader(), 7) + strCounted + SetRecord("gCTestGone_PS", 2, 2, 1, "gone", true) +
+        SetRecord("gCTestItem_PS", 4, 3, 2, "newer", true) + strNotASet +
+        ByteBuilder().U16(2).U16(1).Bool(false).U32(0xDEADC0DE).Get() +
+        SetRecord("gCTestNpc_PS", 2, 2, 3, "npc", true) + SetRecord("gCTestTwin_PS", 2, 2, 4, "twin", true);
     eCTestEntity * pEntity = new eCTestEntity("E");
     bCMemoryStream Stream;
     FaultCapture   Capture;

@@ -131,6 +131,9 @@ TEST_F(EntityTest, AddingSendsTheAddEventToEverySetAndSetsTheListenerBit)
     EXPECT_TRUE(pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32HasListeners));
     EXPECT_EQ(pNpc->GetEntity(), pEntity);
     pNpc->ReleaseReference();
+    // The events carry whole pointers (the log above read the sets through
+    // them).
+    EXPECT_EQ(sizeof(eSEntityListenerEvent::m_uParameter), sizeof(void *));
 
     // Tree changes reach the listening sets only.
     eCTestEntity * pChild = new eCTestEntity("child");

@@ -5,6 +5,7 @@
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_objectbase.h"
 
 void * g_NewSceneObject(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
                         char const * a_pcFile, TSI32 a_iLine) noexcept
@@ -24,4 +25,14 @@ void * g_NewSceneObject(std::size_t a_Size, char const * a_pcTypeName, char cons
         bCErrorAdmin::GetInstance().CallFatalError(acText, "Critical memory error", a_pcFile, a_iLine);
     }
     return pBlock;
+}
+
+void g_DiscardSceneObject(bCObjectBase * a_pObject)
+{
+    if (!a_pObject)
+        return;
+    if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
+        a_pObject->ReleaseReference();
+    else
+        delete a_pObject;
 }

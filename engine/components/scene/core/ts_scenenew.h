@@ -5,6 +5,9 @@
 // (type name, object name, source file and line). Running out of memory here
 // is a fatal error with the module text "Critical memory error"; when the
 // report returns, the caller gets null and constructs nothing.
+//
+// And the release of a reflective object the class registry made, whatever
+// its class: counted objects through their last reference, others deleted.
 
 #include <cstddef>
 
@@ -12,5 +15,8 @@
 
 void * g_NewSceneObject(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
                         char const * a_pcFile, TSI32 a_iLine) noexcept;
+
+class bCObjectBase;
+void g_DiscardSceneObject(bCObjectBase * a_pObject);
 
 #endif

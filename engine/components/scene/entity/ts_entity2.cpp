@@ -28,12 +28,15 @@ namespace
     // -1 for a class that makes no property set.
     TSI32 GetClassPropertySetType(bCString const & a_strClassName)
     {
-        static std::unordered_map<bCPropertyObjectTypeBase const *, TSI32> s_mapTypes;
-        bCPropertyObjectTypeBase * const pType = bCPropertyObjectTypeBase::FromName(a_strClassName.GetText());
+        // Made on first use and never destroyed, like the class registry it
+        // indexes: an entity may ask during any library's shut-down.
+        static auto * const              s_pTypes = new std::unordered_map<bCPropertyObjectTypeBase const *, TSI32>;
+        auto &                           mapTypes = *s_pTypes;
+        bCPropertyObjectTypeBase * const pType    = bCPropertyObjectTypeBase::FromName(a_strClassName.GetText());
         if (!pType)
             return -1;
-        auto const itFound = s_mapTypes.find(pType);
-        if (itFound != s_mapTypes.end())
+        auto const itFound = mapTypes.find(pType);
+        if (itFound != mapTypes.end())
             return itFound->second;
         TSI32                iSetType = -1;
         bCObjectBase * const pObject  = pType->CreateNewObject();
@@ -41,9 +44,9 @@ namespace
         {
             if (pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
                 iSetType = static_cast<eCEntityPropertySet *>(pObject)->GetPropertySetType();
-            pObject->ReleaseReference();
+            g_DiscardSceneObject(pObject);
         }
-        s_mapTypes.emplace(pType, iSetType);
+        mapTypes.emplace(pType, iSetType);
         return iSetType;
     }
 

@@ -8,6 +8,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 
 namespace
@@ -23,12 +24,6 @@ namespace
         bCErrorAdmin::GetInstance().CallFaultError(a_pcText, g_pcSource, a_iLine);
         a_Stream.SetFailed();
         return TSFalse;
-    }
-
-    void DiscardObject(bCObjectBase * a_pObject)
-    {
-        if (a_pObject)
-            a_pObject->ReleaseReference();
     }
 
     // The flag fields of the record as read, applied only once they all
@@ -232,7 +227,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         char acText[512];
         if (a_Stream.IsFailed())
         {
-            DiscardObject(pObject);
+            g_DiscardSceneObject(pObject);
             std::snprintf(acText, sizeof(acText),
                           "eCEntity::OnRead - the entity record ends inside propertyset '%.200s' (record %d of %d)",
                           strClassName.GetText(), static_cast<int>(i + 1), static_cast<int>(iCount));
@@ -240,7 +235,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         }
         if (u32Marker != ms_u32EndMarker)
         {
-            DiscardObject(pObject);
+            g_DiscardSceneObject(pObject);
             std::snprintf(
                 acText, sizeof(acText),
                 "eCEntity::OnRead - illegal block detected. Can\xB4t read propertyset '%.200s' of entity. End "
@@ -252,7 +247,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
             continue;
         if (!pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
         {
-            DiscardObject(pObject);
+            g_DiscardSceneObject(pObject);
             continue;
         }
         eCEntityPropertySet * const pSet = static_cast<eCEntityPropertySet *>(pObject);
