@@ -396,6 +396,20 @@ void eCEntity::RecomputeListenerBit()
     m_Flags.Set(eSEntityFlags::ms_u32HasListeners, bListener);
 }
 
+void eCEntity::TakeSet(eCEntityPropertySet * a_pSet)
+{
+    if (a_pSet->IsEntityListener())
+        m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSTrue);
+    a_pSet->SetEntity(this);
+}
+
+void eCEntity::AttachNewSet(eCEntityPropertySet * a_pSet)
+{
+    TakeSet(a_pSet);
+    InsertSorted(a_pSet);
+    SendListenerEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetAdded, a_pSet), TSTrue);
+}
+
 TSBool eCEntity::AddPropertySet(eCEntityPropertySet * a_pSet)
 {
     if (!a_pSet)
@@ -409,11 +423,7 @@ TSBool eCEntity::AddPropertySet(eCEntityPropertySet * a_pSet)
     TSBool const bCachedIn = IsCachedIn();
     if (bCachedIn)
         OnCacheOut();
-    if (a_pSet->IsEntityListener())
-        m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSTrue);
-    a_pSet->SetEntity(this);
-    InsertSorted(a_pSet);
-    SendListenerEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetAdded, a_pSet), TSTrue);
+    AttachNewSet(a_pSet);
     if (bCachedIn)
         OnCacheIn();
     return TSTrue;
@@ -426,11 +436,7 @@ void eCEntity::AddPropertySetUnchecked(bCObjectBase * a_pObject)
     eCEntityPropertySet * const pSet = static_cast<eCEntityPropertySet *>(a_pObject);
     if (!CheckPropertySetType(*pSet) || HasPropertySet(pSet->GetPropertySetType()))
         return;
-    if (pSet->IsEntityListener())
-        m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSTrue);
-    pSet->SetEntity(this);
-    InsertSorted(pSet);
-    SendListenerEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetAdded, pSet), TSTrue);
+    AttachNewSet(pSet);
 }
 
 TSBool eCEntity::SetPropertySet(eCEntityPropertySet * a_pSet)
@@ -445,9 +451,7 @@ TSBool eCEntity::SetPropertySet(eCEntityPropertySet * a_pSet)
     TSBool const bCachedIn = IsCachedIn();
     if (bCachedIn)
         OnCacheOut();
-    if (a_pSet->IsEntityListener())
-        m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSTrue);
-    a_pSet->SetEntity(this);
+    TakeSet(a_pSet);
     if (pOld)
     {
         SendListenerEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetRemoved, pOld), TSTrue);
@@ -515,9 +519,7 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
     for (TSI32 i = 0; i < arrTaken.GetCount(); ++i)
     {
         eCEntityPropertySet * const pSet = arrTaken[i];
-        if (pSet->IsEntityListener())
-            m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSTrue);
-        pSet->SetEntity(this);
+        TakeSet(pSet);
         SendListenerEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetAdded, pSet), TSTrue);
     }
     if (bCachedIn)

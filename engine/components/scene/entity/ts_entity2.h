@@ -339,6 +339,11 @@ private:
     TSBool CheckNotAttachedElsewhere(eCEntityPropertySet const & a_Set) const;
     // Inserts the set at its place by type and takes the new index map.
     void InsertSorted(eCEntityPropertySet * a_pSet);
+    // The set belongs to the entity now: its back-pointer, and the listener
+    // bit when it listens.
+    void TakeSet(eCEntityPropertySet * a_pSet);
+    // TakeSet, InsertSorted and the added event to every set.
+    void AttachNewSet(eCEntityPropertySet * a_pSet);
     void UpdateIndexMap();
     // Whether any remaining set is an entity listener.
     void   RecomputeListenerBit();
