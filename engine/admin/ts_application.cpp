@@ -134,7 +134,8 @@ eCApplication::eCApplication()
       m_pCommandLine(new bCCommandLine), m_u32MultiSampleType(0), m_u32DepthFormat(ms_u32DepthFormat),
       m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse), m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse),
       m_bCompilingState(TSFalse), m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
-      m_iSavedThreadPriority(ms_iNoSavedPriority), m_fCameraFoV(0.0f), m_fCameraNear(0.0f), m_fCameraBias(0.0f)
+      m_iSavedThreadPriority(ms_iNoSavedPriority), m_enuLastCreateResult(bEResult_False), m_fCameraFoV(0.0f),
+      m_fCameraNear(0.0f), m_fCameraBias(0.0f)
 {
     ms_pApplication = this;
 }
@@ -247,6 +248,7 @@ bEResult eCApplication::Create(HINSTANCE a_hInstance, bCString const & a_strConf
     m_strConfigName          = a_strConfigName;
     m_strCommandLine         = a_strCommandLine;
     bEResult const enuResult = Create();
+    m_enuLastCreateResult    = enuResult;
     if (enuResult == bEResult_Ok)
         return bEResult_Ok;
     Destroy();

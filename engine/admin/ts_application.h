@@ -131,6 +131,9 @@ public:
 public:
     // Start-up from outside: see above.
     bEResult Create(HINSTANCE a_hInstance, bCString const & a_strConfigName, bCString const & a_strCommandLine);
+    // What the virtual Create answered at the last start-up (11: another
+    // instance runs).
+    bEResult GetLastCreateResult() const { return m_enuLastCreateResult; }
     bEResult Create() override;
     void     Destroy() override;
     // The message loop until it is terminated; 1.
@@ -317,6 +320,7 @@ protected:
     TSI32                     m_iInstanceLock; // the lock file's descriptor, -1 when none
     TSI32                     m_iSavedThreadPriority;
     eSGuiScale                m_GuiScale;
+    bEResult                  m_enuLastCreateResult;
     TSF32                     m_fCameraFoV;
     TSF32                     m_fCameraNear;
     TSF32                     m_fCameraBias;
