@@ -324,6 +324,9 @@ TSBool eCApplication::LoadConfiguration()
         return TSFalse;
     Admin.LoadConfigXML(bCString("Config.xml"), eECfgLayer_Global, TSFalse);
     Admin.LoadConfigXML(m_strConfigName + "Local.xml", eECfgLayer_Local, TSFalse);
+    // The command line's settings ("noaudio", "renderdebug") go into the
+    // override layer, which is consulted first.
+    Admin.CreateConfig(eECfgLayer_Override);
     return TSTrue;
 }
 
@@ -795,9 +798,17 @@ namespace
 {
     bCString SnapshotFolder()
     {
-        bCString strFolder("#K4:/snapshots/");
-        if (!eCVirtualFileSystem::GetInstance().MakeDir(strFolder))
-            std::fprintf(stderr, "Kalder: the snapshot folder %s cannot be made\n", strFolder.GetText());
+        bCString              strFolder("#K4:/snapshots/");
+        eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+        if (Files.MakeDir(strFolder))
+            return strFolder;
+        // Making a folder that exists fails too: only a missing one is news.
+        bTObjArray<bCString> arrFolders;
+        Files.FindDirectories(bCString("#K4:/"), arrFolders);
+        for (TSI32 i = 0; i < arrFolders.GetCount(); ++i)
+            if (arrFolders[i].CompareNoCase("snapshots") == 0)
+                return strFolder;
+        std::fprintf(stderr, "Kalder: the snapshot folder %s cannot be made\n", strFolder.GetText());
         return strFolder;
     }
 } // namespace
