@@ -11,19 +11,24 @@
 // graphics module until the render device is built.
 
 #include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/components/gfx/ts_gfxshared.h"
 
-class eCGfxShared
-{
-public:
-    struct eSGfxMemoryData;
-};
+class eCAPIDevice;
 
 class ENGINE_EXPORT eCGfxContextAdmin
 {
 public:
+    // The one interface device of the process, which every graphics admin
+    // and object takes when it is created (null while none exists).
+    static eCAPIDevice * sGetAPIDevice() { return ms_pAPIDevice; }
+
     // Whether the device was lost and needs a reset: 0, and the answer left
     // alone, without a device.
     bEResult IsResetNeeded(bool & a_bAnswer) const;
+
+protected:
+    // Owns one reference of the device.
+    static eCAPIDevice * ms_pAPIDevice;
 };
 
 class ENGINE_EXPORT eCGfxGaugeAdmin
