@@ -1567,20 +1567,37 @@ namespace d3d9
 
     namespace
     {
-        // Copies `a_u32Count` registers of `a_u32Width` values between a
-        // register file of `a_u32Registers` and the caller; false (nothing
-        // copied) when the range or the pointer is bad.
-        template <typename T>
-        bool CopyRegisters(T * a_pFile, TSU32 a_u32Registers, TSU32 a_u32Width, TSU32 a_u32Start, TSU32 a_u32Count,
-                           T const * a_pFrom, T * a_pTo)
+        // Whether `a_u32Count` registers from `a_u32Start` lie in a register
+        // file of `a_u32Registers`, and the offset of the first value.
+        bool RegisterRange(TSU32 a_u32Registers, TSU32 a_u32Width, TSU32 a_u32Start, TSU32 a_u32Count,
+                           void const * a_pData, std::size_t & a_Offset, std::size_t & a_Count)
         {
-            if ((!a_pFrom && !a_pTo) || static_cast<TSU64>(a_u32Start) + a_u32Count > a_u32Registers)
+            if (!a_pData || static_cast<TSU64>(a_u32Start) + a_u32Count > a_u32Registers)
                 return false;
-            std::size_t const Bytes = static_cast<std::size_t>(a_u32Count) * a_u32Width * sizeof(T);
-            if (a_pFrom)
-                std::memcpy(a_pFile + static_cast<std::size_t>(a_u32Start) * a_u32Width, a_pFrom, Bytes);
-            else
-                std::memcpy(a_pTo, a_pFile + static_cast<std::size_t>(a_u32Start) * a_u32Width, Bytes);
+            a_Offset = static_cast<std::size_t>(a_u32Start) * a_u32Width;
+            a_Count  = static_cast<std::size_t>(a_u32Count) * a_u32Width;
+            return true;
+        }
+
+        template <typename T>
+        bool WriteRegisters(T * a_pFile, TSU32 a_u32Registers, TSU32 a_u32Width, TSU32 a_u32Start, TSU32 a_u32Count,
+                            T const * a_pFrom)
+        {
+            std::size_t Offset, Count;
+            if (!RegisterRange(a_u32Registers, a_u32Width, a_u32Start, a_u32Count, a_pFrom, Offset, Count))
+                return false;
+            std::memcpy(a_pFile + Offset, a_pFrom, Count * sizeof(T));
+            return true;
+        }
+
+        template <typename T>
+        bool ReadRegisters(T const * a_pFile, TSU32 a_u32Registers, TSU32 a_u32Width, TSU32 a_u32Start,
+                           TSU32 a_u32Count, T * a_pTo)
+        {
+            std::size_t Offset, Count;
+            if (!RegisterRange(a_u32Registers, a_u32Width, a_u32Start, a_u32Count, a_pTo, Offset, Count))
+                return false;
+            std::memcpy(a_pTo, a_pFile + Offset, Count * sizeof(T));
             return true;
         }
     } // namespace
@@ -1591,7 +1608,7 @@ namespace d3d9
         CCall Call(ECall::Set##NAME, a_u32Start, Ptr(a_pData), a_u32Count);                                            \
         if (Call.Injected())                                                                                           \
             return Call.Done(Call.Injection());                                                                        \
-        if (!CopyRegisters<TYPE>(&FILE, REGISTERS, WIDTH, a_u32Start, a_u32Count, a_pData, nullptr))                   \
+        if (!WriteRegisters<TYPE>(&FILE, REGISTERS, WIDTH, a_u32Start, a_u32Count, a_pData))                           \
             return Call.Invalid();                                                                                     \
         return Call.Done(D3D_OK);                                                                                      \
     }                                                                                                                  \
@@ -1600,7 +1617,7 @@ namespace d3d9
         CCall Call(ECall::Get##NAME, a_u32Start, a_u32Count);                                                          \
         if (Call.Injected())                                                                                           \
             return Call.Done(Call.Injection());                                                                        \
-        if (!CopyRegisters<TYPE>(&FILE, REGISTERS, WIDTH, a_u32Start, a_u32Count, nullptr, a_pData))                   \
+        if (!ReadRegisters<TYPE>(&FILE, REGISTERS, WIDTH, a_u32Start, a_u32Count, a_pData))                            \
             return Call.Invalid();                                                                                     \
         return Call.Done(D3D_OK);                                                                                      \
     }
