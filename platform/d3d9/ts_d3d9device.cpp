@@ -368,6 +368,31 @@ namespace d3d9
         return pObject && pObject->Device() == this ? pObject : nullptr;
     }
 
+    template <typename T, typename I> HRESULT CDevice::SetBound(ECall a_enuCall, I * a_pObject, T *& a_pSlot)
+    {
+        CCall Call(a_enuCall, Ptr(a_pObject));
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        T * pObject = Own<T>(a_pObject);
+        if (a_pObject && !pObject)
+            return Call.Invalid();
+        Bind(a_pSlot, pObject);
+        return Call.Done(D3D_OK);
+    }
+
+    template <typename I, typename T> HRESULT CDevice::GetBound(ECall a_enuCall, I ** a_ppObject, T * a_pBound)
+    {
+        CCall Call(a_enuCall);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (!a_ppObject)
+            return Call.Invalid();
+        *a_ppObject = a_pBound;
+        if (a_pBound)
+            a_pBound->AddRef();
+        return Call.Done(D3D_OK);
+    }
+
     void CDevice::UnbindAll()
     {
         for (IDirect3DBaseTexture9 *& pTexture : m_State.m_arrTextures)
@@ -1414,29 +1439,17 @@ namespace d3d9
 
     HRESULT CDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9 * a_pDeclaration)
     {
-        CCall Call(ECall::SetVertexDeclaration, Ptr(a_pDeclaration));
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        CVertexDeclaration * pDeclaration = Own<CVertexDeclaration>(a_pDeclaration);
-        if (a_pDeclaration && !pDeclaration)
-            return Call.Invalid();
         // A declaration replaces the vertex format and the other way round.
-        Bind(m_State.m_pDeclaration, pDeclaration);
-        m_State.m_u32FVF = 0;
-        return Call.Done(D3D_OK);
+        HRESULT const Result =
+            SetBound<CVertexDeclaration>(ECall::SetVertexDeclaration, a_pDeclaration, m_State.m_pDeclaration);
+        if (SUCCEEDED(Result))
+            m_State.m_u32FVF = 0;
+        return Result;
     }
 
     HRESULT CDevice::GetVertexDeclaration(IDirect3DVertexDeclaration9 ** a_ppDeclaration)
     {
-        CCall Call(ECall::GetVertexDeclaration);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_ppDeclaration)
-            return Call.Invalid();
-        *a_ppDeclaration = m_State.m_pDeclaration;
-        if (*a_ppDeclaration)
-            (*a_ppDeclaration)->AddRef();
-        return Call.Done(D3D_OK);
+        return GetBound(ECall::GetVertexDeclaration, a_ppDeclaration, m_State.m_pDeclaration);
     }
 
     HRESULT CDevice::SetFVF(TSU32 a_u32FVF)
@@ -1517,52 +1530,22 @@ namespace d3d9
 
     HRESULT CDevice::SetVertexShader(IDirect3DVertexShader9 * a_pShader)
     {
-        CCall Call(ECall::SetVertexShader, Ptr(a_pShader));
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        CVertexShader * pShader = Own<CVertexShader>(a_pShader);
-        if (a_pShader && !pShader)
-            return Call.Invalid();
-        Bind(m_State.m_pVertexShader, pShader);
-        return Call.Done(D3D_OK);
+        return SetBound<CVertexShader>(ECall::SetVertexShader, a_pShader, m_State.m_pVertexShader);
     }
 
     HRESULT CDevice::GetVertexShader(IDirect3DVertexShader9 ** a_ppShader)
     {
-        CCall Call(ECall::GetVertexShader);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_ppShader)
-            return Call.Invalid();
-        *a_ppShader = m_State.m_pVertexShader;
-        if (*a_ppShader)
-            (*a_ppShader)->AddRef();
-        return Call.Done(D3D_OK);
+        return GetBound(ECall::GetVertexShader, a_ppShader, m_State.m_pVertexShader);
     }
 
     HRESULT CDevice::SetPixelShader(IDirect3DPixelShader9 * a_pShader)
     {
-        CCall Call(ECall::SetPixelShader, Ptr(a_pShader));
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        CPixelShader * pShader = Own<CPixelShader>(a_pShader);
-        if (a_pShader && !pShader)
-            return Call.Invalid();
-        Bind(m_State.m_pPixelShader, pShader);
-        return Call.Done(D3D_OK);
+        return SetBound<CPixelShader>(ECall::SetPixelShader, a_pShader, m_State.m_pPixelShader);
     }
 
     HRESULT CDevice::GetPixelShader(IDirect3DPixelShader9 ** a_ppShader)
     {
-        CCall Call(ECall::GetPixelShader);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_ppShader)
-            return Call.Invalid();
-        *a_ppShader = m_State.m_pPixelShader;
-        if (*a_ppShader)
-            (*a_ppShader)->AddRef();
-        return Call.Done(D3D_OK);
+        return GetBound(ECall::GetPixelShader, a_ppShader, m_State.m_pPixelShader);
     }
 
     namespace
@@ -1693,27 +1676,12 @@ namespace d3d9
 
     HRESULT CDevice::SetIndices(IDirect3DIndexBuffer9 * a_pBuffer)
     {
-        CCall Call(ECall::SetIndices, Ptr(a_pBuffer));
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        CIndexBuffer * pBuffer = Own<CIndexBuffer>(a_pBuffer);
-        if (a_pBuffer && !pBuffer)
-            return Call.Invalid();
-        Bind(m_State.m_pIndices, pBuffer);
-        return Call.Done(D3D_OK);
+        return SetBound<CIndexBuffer>(ECall::SetIndices, a_pBuffer, m_State.m_pIndices);
     }
 
     HRESULT CDevice::GetIndices(IDirect3DIndexBuffer9 ** a_ppBuffer)
     {
-        CCall Call(ECall::GetIndices);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_ppBuffer)
-            return Call.Invalid();
-        *a_ppBuffer = m_State.m_pIndices;
-        if (*a_ppBuffer)
-            (*a_ppBuffer)->AddRef();
-        return Call.Done(D3D_OK);
+        return GetBound(ECall::GetIndices, a_ppBuffer, m_State.m_pIndices);
     }
 
     HRESULT CDevice::CreateQuery(D3DQUERYTYPE a_enuType, IDirect3DQuery9 ** a_ppQuery)

@@ -382,6 +382,10 @@ namespace d3d9
         // The stand-in object behind a pointer the application passed, when
         // it belongs to this device; null otherwise.
         template <typename T, typename I> T * Own(I * a_pObject);
+        // A counted Set... of one bound object (refused when it is not this
+        // device's) and the matching Get..., which adds a reference.
+        template <typename T, typename I> HRESULT SetBound(ECall a_enuCall, I * a_pObject, T *& a_pSlot);
+        template <typename I, typename T> HRESULT GetBound(ECall a_enuCall, I ** a_ppObject, T * a_pBound);
         void    ClearDepth(CSurface & a_Depth, tagRECT a_Rect, TSU32 a_u32Flags, TSF32 a_fZ, TSU32 a_u32Stencil);
         HRESULT CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount);
         HRESULT CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,

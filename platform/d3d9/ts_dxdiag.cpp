@@ -32,9 +32,26 @@ namespace d3d9
             return *a_pName == 0 && *a_pcName == 0;
         }
 
+        // The reference count of the provider and its containers.
+        template <typename I> class TCounted : public I
+        {
+        public:
+            TSU32 AddRef() override { return ++m_u32References; }
+            TSU32 Release() override
+            {
+                TSU32 const u32Left = --m_u32References;
+                if (u32Left == 0)
+                    delete this;
+                return u32Left;
+            }
+
+        private:
+            TSU32 m_u32References = 1;
+        };
+
         // A container: its children by name, and for an adapter's container
         // the adapter it describes.
-        class CContainer : public IDxDiagContainer
+        class CContainer : public TCounted<IDxDiagContainer>
         {
         public:
             enum class EKind
@@ -45,15 +62,6 @@ namespace d3d9
             };
 
             CContainer(EKind a_enuKind, TSU32 a_u32Adapter) : m_enuKind(a_enuKind), m_u32Adapter(a_u32Adapter) {}
-
-            TSU32 AddRef() override { return ++m_u32References; }
-            TSU32 Release() override
-            {
-                TSU32 const u32Left = --m_u32References;
-                if (u32Left == 0)
-                    delete this;
-                return u32Left;
-            }
 
             HRESULT GetNumberOfChildContainers(TSU32 * a_pu32Count) override
             {
@@ -123,21 +131,11 @@ namespace d3d9
         private:
             EKind m_enuKind;
             TSU32 m_u32Adapter;
-            TSU32 m_u32References = 1;
         };
 
-        class CProvider : public IDxDiagProvider
+        class CProvider : public TCounted<IDxDiagProvider>
         {
         public:
-            TSU32 AddRef() override { return ++m_u32References; }
-            TSU32 Release() override
-            {
-                TSU32 const u32Left = --m_u32References;
-                if (u32Left == 0)
-                    delete this;
-                return u32Left;
-            }
-
             HRESULT Initialize(DXDIAG_INIT_PARAMS * a_pParameters) override
             {
                 if (!a_pParameters || a_pParameters->dwSize != sizeof(DXDIAG_INIT_PARAMS) ||
@@ -159,8 +157,7 @@ namespace d3d9
             }
 
         private:
-            TSU32 m_u32References = 1;
-            bool  m_bInitialised  = false;
+            bool m_bInitialised = false;
         };
 
         bool SameGuid(bSGuidData const & a_First, bSGuidData const & a_Second)

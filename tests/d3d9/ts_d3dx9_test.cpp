@@ -96,51 +96,37 @@ namespace
         EXPECT_EQ(static_cast<TSU32>(D3DERR_DEVICENOTRESET), 0x88760869u);
     }
 
-    // What the render device reads: the display memory text of the container
-    // whose "iAdapter" names the adapter.
-    TSU32 ReadDisplayMemory(TSU32 a_u32Adapter, std::string & a_strText)
+    // The display memory text of an adapter's container ("0", "1", ...) of
+    // "DxDiag_DisplayDevices", after checking that the container says which
+    // adapter it describes; empty when the provider or the text is missing.
+    std::string ReadDisplayMemory(char16_t const * a_pContainer, TSU32 a_u32Adapter)
     {
+        std::string       strText;
         IDxDiagProvider * pProvider = nullptr;
         if (CoCreateInstance(CLSID_DxDiagProvider, nullptr, CLSCTX_INPROC_SERVER, IID_IDxDiagProvider,
                              reinterpret_cast<void **>(&pProvider)) != S_OK)
-            return 0;
+            return strText;
         DXDIAG_INIT_PARAMS Parameters = {sizeof(DXDIAG_INIT_PARAMS), DXDIAG_DX9_SDK_VERSION, 0, nullptr};
-        IDxDiagContainer * pRoot = nullptr, *pDevices = nullptr;
-        TSU32              u32Found = 0;
+        IDxDiagContainer * pRoot = nullptr, *pDevices = nullptr, *pAdapter = nullptr;
+        VARIANT            Value;
+        VariantInit(&Value);
         if (pProvider->Initialize(&Parameters) == S_OK && pProvider->GetRootContainer(&pRoot) == S_OK &&
-            pRoot->GetChildContainer(u"DxDiag_DisplayDevices", &pDevices) == S_OK)
+            pRoot->GetChildContainer(u"DxDiag_DisplayDevices", &pDevices) == S_OK &&
+            pDevices->GetChildContainer(a_pContainer, &pAdapter) == S_OK)
         {
-            TSU32 u32Count = 0;
-            pDevices->GetNumberOfChildContainers(&u32Count);
-            for (TSU32 i = 0; i < u32Count; ++i)
-            {
-                char16_t           acName[256];
-                IDxDiagContainer * pChild = nullptr;
-                if (pDevices->EnumChildContainerNames(i, acName, 256) != S_OK ||
-                    pDevices->GetChildContainer(acName, &pChild) != S_OK)
-                    continue;
-                VARIANT Value;
-                VariantInit(&Value);
-                if (pChild->GetProp(u"iAdapter", &Value) == S_OK && Value.vt == VT_UI4 && Value.ulVal == a_u32Adapter)
-                {
-                    VariantClear(&Value);
-                    if (pChild->GetProp(u"szDisplayMemoryLocalized", &Value) == S_OK && Value.vt == VT_BSTR)
-                    {
-                        for (char16_t const * p = Value.bstrVal; *p; ++p)
-                            a_strText.push_back(static_cast<char>(*p));
-                        u32Found = 1;
-                    }
-                }
-                VariantClear(&Value);
-                pChild->Release();
-            }
+            EXPECT_EQ(pAdapter->GetProp(u"iAdapter", &Value), S_OK);
+            EXPECT_EQ(Value.vt, VT_UI4);
+            EXPECT_EQ(Value.ulVal, a_u32Adapter);
+            if (pAdapter->GetProp(u"szDisplayMemoryLocalized", &Value) == S_OK && Value.vt == VT_BSTR)
+                for (char16_t const * p = Value.bstrVal; *p; ++p)
+                    strText.push_back(static_cast<char>(*p));
+            VariantClear(&Value);
         }
-        if (pDevices)
-            pDevices->Release();
-        if (pRoot)
-            pRoot->Release();
+        for (IDxDiagContainer * pContainer : {pAdapter, pDevices, pRoot})
+            if (pContainer)
+                pContainer->Release();
         pProvider->Release();
-        return u32Found;
+        return strText;
     }
 
     TEST(DxDiag, TheDisplayMemoryOfEachAdapterIsFoundByNumber)
@@ -148,17 +134,39 @@ namespace
         d3d9::ResetSystem();
         d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), "512 MB");
         d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), nullptr);
-        std::string strText;
-        EXPECT_EQ(ReadDisplayMemory(0, strText), 1u);
-        EXPECT_EQ(strText, "256 MB");
-        strText.clear();
-        EXPECT_EQ(ReadDisplayMemory(1, strText), 1u);
-        EXPECT_EQ(strText, "512 MB");
-        strText.clear();
-        EXPECT_EQ(ReadDisplayMemory(2, strText), 0u); // no memory text
-        EXPECT_EQ(ReadDisplayMemory(3, strText), 0u); // no such adapter
+        EXPECT_EQ(ReadDisplayMemory(u"0", 0), "256 MB");
+        EXPECT_EQ(ReadDisplayMemory(u"1", 1), "512 MB");
+        EXPECT_EQ(ReadDisplayMemory(u"2", 2), ""); // no memory text
+        EXPECT_EQ(ReadDisplayMemory(u"3", 3), ""); // no such adapter
+
+        // The children are named by number, in adapter order.
+        IDxDiagProvider * pProvider = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_DxDiagProvider, nullptr, CLSCTX_INPROC_SERVER, IID_IDxDiagProvider,
+                                   reinterpret_cast<void **>(&pProvider)),
+                  S_OK);
+        IDxDiagContainer * pRoot = nullptr;
+        EXPECT_EQ(pProvider->GetRootContainer(&pRoot), E_FAIL); // not initialised
+        DXDIAG_INIT_PARAMS Parameters = {sizeof(DXDIAG_INIT_PARAMS), 110, 0, nullptr};
+        EXPECT_EQ(pProvider->Initialize(&Parameters), E_INVALIDARG);
+        Parameters.dwDxDiagHeaderVersion = DXDIAG_DX9_SDK_VERSION;
+        ASSERT_EQ(pProvider->Initialize(&Parameters), S_OK);
+        ASSERT_EQ(pProvider->GetRootContainer(&pRoot), S_OK);
+        IDxDiagContainer * pDevices = nullptr;
+        ASSERT_EQ(pRoot->GetChildContainer(u"DxDiag_DisplayDevices", &pDevices), S_OK);
+        TSU32 u32Count = 0;
+        ASSERT_EQ(pDevices->GetNumberOfChildContainers(&u32Count), S_OK);
+        EXPECT_EQ(u32Count, 3u);
+        char16_t acName[4];
+        ASSERT_EQ(pDevices->EnumChildContainerNames(2, acName, 4), S_OK);
+        EXPECT_EQ(std::u16string(acName), u"2");
+        EXPECT_EQ(pDevices->EnumChildContainerNames(3, acName, 4), E_INVALIDARG);
+        EXPECT_EQ(pDevices->EnumChildContainerNames(0, acName, 1), E_INVALIDARG); // no room for the end
+        pDevices->Release();
+        pRoot->Release();
+        pProvider->Release();
+
         d3d9::SetDxDiagAvailable(false);
-        EXPECT_EQ(ReadDisplayMemory(0, strText), 0u);
+        EXPECT_EQ(ReadDisplayMemory(u"0", 0), "");
         void * pObject = reinterpret_cast<void *>(1);
         d3d9::SetDxDiagAvailable(true);
         EXPECT_EQ(CoCreateInstance(IID_IDxDiagProvider, nullptr, CLSCTX_INPROC_SERVER, IID_IDxDiagProvider, &pObject),
