@@ -268,7 +268,7 @@ namespace d3d9
             return Call.Done(Call.Injection());
         // Size 0 locks from the offset to the end; nothing may reach beyond
         // the buffer.
-        TSU64 const u64End = static_cast<TSU64>(a_u32Offset) + (a_u32Size ? a_u32Size : 0);
+        TSU64 const u64End = static_cast<TSU64>(a_u32Offset) + a_u32Size;
         if (!a_ppData || a_u32Offset > m_Desc.Size || u64End > m_Desc.Size ||
             ((a_u32Flags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) && !(m_Desc.Usage & D3DUSAGE_DYNAMIC)))
             return Call.Invalid();

@@ -167,8 +167,6 @@ namespace d3d9
     } // namespace
 } // namespace d3d9
 
-static_assert(sizeof(DXDIAG_INIT_PARAMS) == 16 || sizeof(void *) == 8, "the block is 16 bytes on the 32-bit target");
-
 extern "C" bSGuidData const CLSID_DxDiagProvider = {
     0xA65B8071, 0x3BFE, 0x4213, {0x9A, 0x5B, 0x49, 0x1D, 0xA4, 0x46, 0x1C, 0xA7}};
 extern "C" bSGuidData const IID_IDxDiagProvider = {

@@ -153,7 +153,7 @@ namespace
         d3d9::FailNext(d3d9::ECall::D3DXCreateEffectPool, E_OUTOFMEMORY);
         eCAPIDevice * pDevice = nullptr;
         ASSERT_EQ(eCTestDX9Device::sCreateDevice(0, g_MakeStartParameters(), &pDevice), bEResult_Ok);
-        eCTestDX9Device * pDX9 = eCTestDX9Device::Of(pDevice);
+        eCDX9Device * pDX9 = eCTestDX9Device::Of(pDevice);
         EXPECT_EQ(pDX9->GetDefaultFont(), nullptr);
         EXPECT_EQ(pDX9->GetEffectPool(), nullptr);
         EXPECT_NE(pDX9->GetDefaultSprite(), nullptr);
@@ -183,7 +183,7 @@ namespace
         bool bFog = true;
         ASSERT_EQ(m_pDevice->GetMasterFogging(&bFog), bEResult_Ok);
         EXPECT_FALSE(bFog);
-        EXPECT_FALSE(m_pDevice->IsInBeginScene());
+        EXPECT_FALSE(eCTestDX9Device::InScene(*m_pDevice));
     }
 
     TEST_F(DX9Device, DestructionReleasesExactlyTheReferencesTheDeviceHolds)
@@ -257,10 +257,10 @@ namespace
     TEST_F(DX9Device, AResetLosesAndRestoresInOrderAndKeepsOcclusionHandles)
     {
         CWrapper Font1("font1"), Font2("font2"), Sprite("sprite");
-        m_pDevice->AddFontWrapper(&Font1);
-        m_pDevice->AddFontWrapper(&Font2);
-        m_pDevice->AddFontWrapper(&Font1); // already there
-        m_pDevice->AddSpriteWrapper(&Sprite);
+        eCTestDX9Device::AddFont(*m_pDevice, &Font1);
+        eCTestDX9Device::AddFont(*m_pDevice, &Font2);
+        eCTestDX9Device::AddFont(*m_pDevice, &Font1); // already there
+        eCTestDX9Device::AddSprite(*m_pDevice, &Sprite);
         void *pFirst = nullptr, *pSecond = nullptr, *pThird = nullptr;
         ASSERT_EQ(m_pDevice->CreateOcclusionQuery(pFirst), bEResult_Ok);
         ASSERT_EQ(m_pDevice->CreateOcclusionQuery(pSecond), bEResult_Ok);
@@ -296,10 +296,10 @@ namespace
         d3d9::ClearCalls();
         ASSERT_EQ(m_pDevice->SetRenderMode(eCGfxShared::eERenderMode_Solid), bEResult_Ok);
         EXPECT_EQ(Calls(d3d9::ECall::SetRenderState), 0u);
-        m_pDevice->RemoveFontWrapper(&Font1);
-        m_pDevice->RemoveFontWrapper(&Font1);
-        m_pDevice->RemoveFontWrapper(&Font2);
-        m_pDevice->RemoveSpriteWrapper(&Sprite);
+        eCTestDX9Device::RemoveFont(*m_pDevice, &Font1);
+        eCTestDX9Device::RemoveFont(*m_pDevice, &Font1);
+        eCTestDX9Device::RemoveFont(*m_pDevice, &Font2);
+        eCTestDX9Device::RemoveSprite(*m_pDevice, &Sprite);
     }
 
     TEST_F(DX9Device, AResetWhileStillLostFailsRefreshesTheCachesAndTriesAgainLater)
@@ -350,8 +350,8 @@ namespace
     TEST_F(DX9Device, AModeSwitchTellsFontsFirstAndFetchesTheNewSurfaces)
     {
         CWrapper Font("font"), Sprite("sprite");
-        m_pDevice->AddFontWrapper(&Font);
-        m_pDevice->AddSpriteWrapper(&Sprite);
+        eCTestDX9Device::AddFont(*m_pDevice, &Font);
+        eCTestDX9Device::AddSprite(*m_pDevice, &Sprite);
         void *pOldBack = nullptr, *pOldDepth = nullptr;
         ASSERT_EQ(m_pDevice->GetBackBuffer(&pOldBack, &pOldDepth), bEResult_Ok);
         g_arrWrapperCalls.clear();
@@ -374,8 +374,8 @@ namespace
         // A mode the stand-in refuses fails and leaves the device to be reset.
         eCAPIDevice::eSAPIModeParameters const Bad = {true, 0, 100000, 200, 60, D3DFMT_X8R8G8B8, D3DFMT_D24S8};
         EXPECT_EQ(m_pDevice->ToggleNewMode(Bad), bEResult_False);
-        m_pDevice->RemoveFontWrapper(&Font);
-        m_pDevice->RemoveSpriteWrapper(&Sprite);
+        eCTestDX9Device::RemoveFont(*m_pDevice, &Font);
+        eCTestDX9Device::RemoveSprite(*m_pDevice, &Sprite);
     }
 
     // --- scenes and presentation ---
@@ -384,18 +384,18 @@ namespace
     {
         EXPECT_EQ(m_pDevice->BeginScene(), bEResult_Ok);
         EXPECT_EQ(m_pDevice->BeginScene(), bEResult_Ok);
-        EXPECT_TRUE(m_pDevice->IsInBeginScene());
+        EXPECT_TRUE(eCTestDX9Device::InScene(*m_pDevice));
         EXPECT_EQ(m_pDevice->EndScene(), bEResult_Ok);
         EXPECT_EQ(m_pDevice->EndScene(), bEResult_Ok);
         EXPECT_EQ(m_pDevice->EndScene(), bEResult_Ok); // harmless
-        EXPECT_FALSE(m_pDevice->IsInBeginScene());
+        EXPECT_FALSE(eCTestDX9Device::InScene(*m_pDevice));
         EXPECT_EQ(Calls(d3d9::ECall::BeginScene), 1u);
         EXPECT_EQ(Calls(d3d9::ECall::EndScene), 1u);
         EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
         // A failed Direct3D bracket leaves the depth alone.
         d3d9::FailNext(d3d9::ECall::BeginScene, E_FAIL);
         EXPECT_EQ(m_pDevice->BeginScene(), bEResult_False);
-        EXPECT_FALSE(m_pDevice->IsInBeginScene());
+        EXPECT_FALSE(eCTestDX9Device::InScene(*m_pDevice));
     }
 
     TEST_F(DX9Device, TheFirstSceneAfterAPresentationWaitsForTheHardware)

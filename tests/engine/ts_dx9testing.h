@@ -13,16 +13,13 @@
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "platform/d3d9/ts_d3d9control.h"
 
+// The devices the tests make are plain eCDX9Device objects; their protected
+// operations are reached through pointers to members named here.
 class eCTestDX9Device : public eCDX9Device
 {
 public:
-    using eCDX9Device::AddFontWrapper;
-    using eCDX9Device::AddSpriteWrapper;
     using eCDX9Device::eCDX9Device;
-    using eCDX9Device::IsInBeginScene;
     using eCDX9Device::ms_PresentationParameters;
-    using eCDX9Device::RemoveFontWrapper;
-    using eCDX9Device::RemoveSpriteWrapper;
     using eCDX9Device::sCreateDevice;
     using eCDX9Device::sFinit;
     using eCDX9Device::sGetAdapterCount;
@@ -31,7 +28,25 @@ public:
     using eCDX9Device::sGetModeDesc;
     using eCDX9Device::sInit;
 
-    static eCTestDX9Device * Of(eCAPIDevice * a_pDevice) { return static_cast<eCTestDX9Device *>(a_pDevice); }
+    static eCDX9Device * Of(eCAPIDevice * a_pDevice) { return static_cast<eCDX9Device *>(a_pDevice); }
+
+    static bool InScene(eCDX9Device & a_Device) { return (a_Device.*(&eCTestDX9Device::IsInBeginScene))(); }
+    static void AddFont(eCDX9Device & a_Device, eCDX9DeviceResource * a_pFont)
+    {
+        (a_Device.*(&eCTestDX9Device::AddFontWrapper))(a_pFont);
+    }
+    static void AddSprite(eCDX9Device & a_Device, eCDX9DeviceResource * a_pSprite)
+    {
+        (a_Device.*(&eCTestDX9Device::AddSpriteWrapper))(a_pSprite);
+    }
+    static void RemoveFont(eCDX9Device & a_Device, eCDX9DeviceResource * a_pFont)
+    {
+        (a_Device.*(&eCTestDX9Device::RemoveFontWrapper))(a_pFont);
+    }
+    static void RemoveSprite(eCDX9Device & a_Device, eCDX9DeviceResource * a_pSprite)
+    {
+        (a_Device.*(&eCTestDX9Device::RemoveSpriteWrapper))(a_pSprite);
+    }
 };
 
 inline eCAPIDevice::eSAPIStartParameters g_MakeStartParameters(bool a_bWindowed = true, TSU32 a_u32MultiSample = 0,
@@ -118,7 +133,7 @@ protected:
         return u32Value;
     }
 
-    eCTestDX9Device *  m_pDevice = nullptr;
+    eCDX9Device *      m_pDevice = nullptr;
     IDirect3DDevice9 * m_pD3D    = nullptr;
 };
 
