@@ -47,9 +47,11 @@ namespace d3d9
         D3DSURFACE_DESC const & Desc() const { return m_Desc; }
         TSU8 *                  Bits() { return m_arrBits.data(); }
         TSU32                   Pitch() const { return m_u32Pitch; }
-        TSU32                   BytesPerBlock() const { return m_u32BlockBytes; }
-        bool                    IsLocked() const { return m_bLocked; }
-        TSU32                   GetLastLockFlags() const { return m_u32LastLockFlags; }
+        // Rows of pixels, or of blocks for the DXT formats.
+        TSU32 Rows() const { return (m_Desc.Height + m_u32BlockEdge - 1) / m_u32BlockEdge; }
+        TSU32 BytesPerBlock() const { return m_u32BlockBytes; }
+        bool  IsLocked() const { return m_bLocked; }
+        TSU32 GetLastLockFlags() const { return m_u32LastLockFlags; }
 
         // Fills a rectangle (clipped to the surface) with one pixel value of
         // BytesPerBlock() bytes, little-endian.

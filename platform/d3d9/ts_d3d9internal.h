@@ -115,18 +115,20 @@ namespace d3d9
         // remain.
         virtual void OnLastPublicRelease() {}
         // Keeps the device alive while this object lives; counts the object
-        // among the default pool's when `a_bDefaultPool`.
-        void AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool);
+        // among the default pool's when `a_bDefaultPool`, and its bytes
+        // against the adapter's display memory.
+        void AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool, TSU64 a_u64VideoBytes = 0);
         void DetachFromDevice();
 
     private:
         void DestroyIfUnused();
 
-        TSU32     m_u32Public    = 1;
-        TSU32     m_u32Internal  = 0;
-        CDevice * m_pOwner       = nullptr;
-        bool      m_bDefaultPool = false;
-        bool      m_bHeld        = false;
+        TSU32     m_u32Public     = 1;
+        TSU32     m_u32Internal   = 0;
+        CDevice * m_pOwner        = nullptr;
+        bool      m_bDefaultPool  = false;
+        bool      m_bHeld         = false;
+        TSU64     m_u64VideoBytes = 0;
     };
 
     template <typename I> class TObject : public I, public CObjectCore

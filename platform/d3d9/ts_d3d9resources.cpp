@@ -39,7 +39,7 @@ namespace d3d9
         // A level of a texture lives and dies with its texture, which holds
         // the device.
         if (!a_pContainer)
-            AttachToDevice(a_pDevice, a_bCountsAsDefaultPool);
+            AttachToDevice(a_pDevice, a_bCountsAsDefaultPool, a_bCountsAsDefaultPool ? u64Size : 0);
     }
 
     TSU32 CSurface::AddRef()
@@ -167,7 +167,6 @@ namespace d3d9
                        D3DFORMAT a_enuFormat, D3DPOOL a_enuPool)
         : m_enuPool(a_enuPool)
     {
-        AttachToDevice(a_pDevice, a_enuPool == D3DPOOL_DEFAULT);
         // Render targets and depth textures cannot be locked; other textures
         // of the default pool only when dynamic.
         bool const bLockable = !(a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) &&
@@ -180,6 +179,12 @@ namespace d3d9
             Desc.Width  = Desc.Width > 1 ? Desc.Width / 2 : 1;
             Desc.Height = Desc.Height > 1 ? Desc.Height / 2 : 1;
         }
+        // Textures in device memory and managed ones take display memory.
+        TSU64 u64Bytes = 0;
+        if (a_enuPool == D3DPOOL_DEFAULT || a_enuPool == D3DPOOL_MANAGED)
+            for (CSurface * pLevel : m_arrLevels)
+                u64Bytes += static_cast<TSU64>(pLevel->Pitch()) * pLevel->Rows();
+        AttachToDevice(a_pDevice, a_enuPool == D3DPOOL_DEFAULT, u64Bytes);
     }
 
     CTexture::~CTexture()
@@ -252,7 +257,8 @@ namespace d3d9
     TBuffer<I, DESC>::TBuffer(CDevice * a_pDevice, DESC const & a_Desc, ECall a_enuLock, ECall a_enuUnlock)
         : m_Desc(a_Desc), m_enuLock(a_enuLock), m_enuUnlock(a_enuUnlock), m_arrBits(a_Desc.Size, 0)
     {
-        this->AttachToDevice(a_pDevice, a_Desc.Pool == D3DPOOL_DEFAULT);
+        this->AttachToDevice(a_pDevice, a_Desc.Pool == D3DPOOL_DEFAULT,
+                             a_Desc.Pool == D3DPOOL_DEFAULT || a_Desc.Pool == D3DPOOL_MANAGED ? a_Desc.Size : 0);
     }
 
     template <typename I, typename DESC> HRESULT TBuffer<I, DESC>::GetDevice(IDirect3DDevice9 ** a_ppDevice)

@@ -214,13 +214,15 @@ namespace d3d9
         }
     }
 
-    void CObjectCore::AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool)
+    void CObjectCore::AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool, TSU64 a_u64VideoBytes)
     {
         m_pOwner = a_pDevice;
         if (!a_pDevice)
             return;
         m_bHeld = true;
         a_pDevice->AddInternal();
+        m_u64VideoBytes = a_u64VideoBytes;
+        a_pDevice->ChangeVideoMemory(static_cast<TSI64>(a_u64VideoBytes));
         m_bDefaultPool = a_bDefaultPool;
         if (a_bDefaultPool)
             a_pDevice->ChangeDefaultPoolCount(+1);
@@ -232,6 +234,8 @@ namespace d3d9
         m_pOwner         = nullptr;
         if (!pOwner || !m_bHeld)
             return;
+        pOwner->ChangeVideoMemory(-static_cast<TSI64>(m_u64VideoBytes));
+        m_u64VideoBytes = 0;
         if (m_bDefaultPool)
             pOwner->ChangeDefaultPoolCount(-1);
         m_bDefaultPool = false;

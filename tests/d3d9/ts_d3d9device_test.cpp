@@ -523,6 +523,31 @@ namespace
                   E_OUTOFMEMORY);
     }
 
+    TEST_F(D3D9Device, DisplayMemoryIsTakenByDeviceAndManagedResources)
+    {
+        TSU32 const u32Start = m_pDevice->GetAvailableTextureMem();
+        EXPECT_EQ(u32Start, 256u << 20);
+        IDirect3DTexture9 *      pManaged = nullptr;
+        IDirect3DTexture9 *      pSystem  = nullptr;
+        IDirect3DVertexBuffer9 * pBuffer  = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(64, 64, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pManaged, nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pSystem, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateVertexBuffer(1000, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &pBuffer, nullptr),
+                  D3D_OK);
+        EXPECT_EQ(m_pDevice->GetAvailableTextureMem(), u32Start - (64 * 64 * 4 + 32 * 32 * 4) - 1000);
+        pManaged->Release();
+        pSystem->Release();
+        pBuffer->Release();
+        EXPECT_EQ(m_pDevice->GetAvailableTextureMem(), u32Start);
+        // Without the refusal a reset goes through with objects of the
+        // default pool alive.
+        ASSERT_EQ(m_pDevice->CreateVertexBuffer(16, 0, 0, D3DPOOL_DEFAULT, &pBuffer, nullptr), D3D_OK);
+        d3d9::SetResetRefusedWithDefaultPool(false);
+        EXPECT_EQ(m_pDevice->Reset(&m_Parameters), D3D_OK);
+        pBuffer->Release();
+    }
+
     TEST_F(D3D9Device, SetLodWorksOnManagedTexturesOnly)
     {
         IDirect3DTexture9 * pManaged = nullptr;
