@@ -973,6 +973,30 @@ namespace d3d9
 
     namespace
     {
+        // A counted read of one state record into the caller's, and a write
+        // of the caller's record; a null record is an invalid call.
+        template <typename T> HRESULT ReadRecord(ECall a_enuCall, T const & a_State, T * a_pOut)
+        {
+            CCall Call(a_enuCall);
+            if (Call.Injected())
+                return Call.Done(Call.Injection());
+            if (!a_pOut)
+                return Call.Invalid();
+            *a_pOut = a_State;
+            return Call.Done(D3D_OK);
+        }
+
+        template <typename T> HRESULT WriteRecord(ECall a_enuCall, T const * a_pIn, T & a_State)
+        {
+            CCall Call(a_enuCall, Ptr(a_pIn));
+            if (Call.Injected())
+                return Call.Done(Call.Injection());
+            if (!a_pIn)
+                return Call.Invalid();
+            a_State = *a_pIn;
+            return Call.Done(D3D_OK);
+        }
+
         D3DMATRIX * TransformSlot(SPipelineState & a_State, TSU32 a_u32Transform)
         {
             if (a_u32Transform == D3DTS_VIEW)
@@ -1034,35 +1058,17 @@ namespace d3d9
 
     HRESULT CDevice::GetViewport(D3DVIEWPORT9 * a_pViewport)
     {
-        CCall Call(ECall::GetViewport);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_pViewport)
-            return Call.Invalid();
-        *a_pViewport = m_State.m_Viewport;
-        return Call.Done(D3D_OK);
+        return ReadRecord(ECall::GetViewport, m_State.m_Viewport, a_pViewport);
     }
 
     HRESULT CDevice::SetMaterial(D3DMATERIAL9 const * a_pMaterial)
     {
-        CCall Call(ECall::SetMaterial, Ptr(a_pMaterial));
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_pMaterial)
-            return Call.Invalid();
-        m_State.m_Material = *a_pMaterial;
-        return Call.Done(D3D_OK);
+        return WriteRecord(ECall::SetMaterial, a_pMaterial, m_State.m_Material);
     }
 
     HRESULT CDevice::GetMaterial(D3DMATERIAL9 * a_pMaterial)
     {
-        CCall Call(ECall::GetMaterial);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_pMaterial)
-            return Call.Invalid();
-        *a_pMaterial = m_State.m_Material;
-        return Call.Done(D3D_OK);
+        return ReadRecord(ECall::GetMaterial, m_State.m_Material, a_pMaterial);
     }
 
     HRESULT CDevice::SetLight(TSU32 a_u32Index, D3DLIGHT9 const * a_pLight)
@@ -1243,13 +1249,7 @@ namespace d3d9
 
     HRESULT CDevice::GetScissorRect(tagRECT * a_pRect)
     {
-        CCall Call(ECall::GetScissorRect);
-        if (Call.Injected())
-            return Call.Done(Call.Injection());
-        if (!a_pRect)
-            return Call.Invalid();
-        *a_pRect = m_State.m_Scissor;
-        return Call.Done(D3D_OK);
+        return ReadRecord(ECall::GetScissorRect, m_State.m_Scissor, a_pRect);
     }
 
     HRESULT CDevice::SetNPatchMode(TSF32 a_fSegments)
