@@ -378,6 +378,60 @@ namespace
         eCTestDX9Device::RemoveSprite(*m_pDevice, &Sprite);
     }
 
+    // What a reset and a mode switch unbind, in their orders.
+    TEST_F(DX9Device, ResetAndModeSwitchUnbindTheCachedObjectsInTheirOrders)
+    {
+        IDirect3DIndexBuffer9 *  pIndices        = nullptr;
+        IDirect3DVertexBuffer9 * pVertices       = nullptr;
+        IDirect3DTexture9 *      pTexture        = nullptr;
+        IDirect3DVertexShader9 * pVertex         = nullptr;
+        IDirect3DPixelShader9 *  pPixel          = nullptr;
+        TSU32 const              arrVertexCode[] = {D3DVS_VERSION(3, 0), 0x0000FFFF};
+        TSU32 const              arrPixelCode[]  = {D3DPS_VERSION(3, 0), 0x0000FFFF};
+        ASSERT_EQ(m_pD3D->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &pIndices, nullptr), D3D_OK);
+        ASSERT_EQ(m_pD3D->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &pVertices, nullptr), D3D_OK);
+        ASSERT_EQ(m_pD3D->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        ASSERT_EQ(m_pD3D->CreateVertexShader(arrVertexCode, &pVertex), D3D_OK);
+        ASSERT_EQ(m_pD3D->CreatePixelShader(arrPixelCode, &pPixel), D3D_OK);
+        auto Bind = [&]
+        {
+            ASSERT_EQ(m_pDevice->SetCachedIndices(pIndices), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetCachedStreamSource(2, pVertices, 0, 16), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetCachedTexture(12, pTexture), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetCachedVertexShader(pVertex), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetCachedPixelShader(pPixel), D3D_OK);
+        };
+        auto Unbinds = []
+        {
+            std::vector<d3d9::ECall> arrCalls;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall == d3d9::ECall::Reset)
+                    break;
+                if (Record.m_enuCall == d3d9::ECall::SetIndices || Record.m_enuCall == d3d9::ECall::SetStreamSource ||
+                    Record.m_enuCall == d3d9::ECall::SetTexture || Record.m_enuCall == d3d9::ECall::SetVertexShader ||
+                    Record.m_enuCall == d3d9::ECall::SetPixelShader)
+                    arrCalls.push_back(Record.m_enuCall);
+            }
+            return arrCalls;
+        };
+        using d3d9::ECall;
+        Bind();
+        d3d9::ClearCalls();
+        ASSERT_EQ(m_pDevice->Reset(), bEResult_Ok);
+        EXPECT_EQ(Unbinds(), (std::vector<ECall>{ECall::SetIndices, ECall::SetVertexShader, ECall::SetPixelShader,
+                                                 ECall::SetStreamSource, ECall::SetTexture}));
+        Bind();
+        d3d9::ClearCalls();
+        eCAPIDevice::eSAPIModeParameters const Mode = {true, 0, 64, 32, 60, D3DFMT_X8R8G8B8, D3DFMT_D24S8};
+        ASSERT_EQ(m_pDevice->ToggleNewMode(Mode), bEResult_Ok);
+        EXPECT_EQ(Unbinds(), (std::vector<ECall>{ECall::SetIndices, ECall::SetStreamSource, ECall::SetTexture,
+                                                 ECall::SetVertexShader, ECall::SetPixelShader}));
+        for (IUnknown * pObject : std::initializer_list<IUnknown *>{pIndices, pVertices, pTexture, pVertex, pPixel})
+            pObject->Release();
+    }
+
     // --- scenes and presentation ---
 
     TEST_F(DX9Device, OnlyTheOutermostSceneBracketReachesDirect3D)
