@@ -5,10 +5,12 @@
 // the engine reaches graphics; and the two of its sub-admins the module
 // registry asks while it resets and restores device resources.
 //
-// For now only the part the module registry relies on exists: no interface
-// instance and no device, so no reset is ever needed and no graphics memory
-// item is listed. No instance is made at start-up; the engine runs without a
-// graphics module until the render device is built.
+// For now only the part the module registry relies on exists, and the
+// render contexts' class-wide device that graphics objects take when they are
+// created: nothing makes an interface instance or a device yet, so no reset
+// is ever needed and no graphics memory item is listed. No instance is made
+// at start-up; the engine runs without a graphics module until the render
+// device is built.
 
 #include "engine/admin/ts_enginecomponentbase.h"
 #include "engine/components/gfx/ts_gfxshared.h"
