@@ -3,6 +3,8 @@
 #include "bedrock/container/map/ts_hash.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_frame.h"
+#include "panelkit/ts_header.h"
+#include "panelkit/ts_listctrl.h"
 #include "panelkit/ts_scrollbar.h"
 #include "panelkit/ts_wnd.h"
 
@@ -78,8 +80,10 @@ std::vector<CRKWndClass *> const & g_RKGetModuleClasses()
     {
         auto * pClasses = new std::vector<CRKWndClass *>();
         pClasses->push_back(g_RKGetFrameClass());
-        for (char const * pcName :
-             {"Button", "Header", "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit"})
+        pClasses->push_back(new CRKNamedWndClass("Button"));
+        pClasses->push_back(g_RKGetHeaderClass());
+        pClasses->push_back(g_RKGetListCtrlClass());
+        for (char const * pcName : {"TrackBar", "Static", "ProgressBar", "ToolTip", "Edit"})
             pClasses->push_back(new CRKNamedWndClass(pcName));
         pClasses->push_back(g_RKGetScrollBarClass());
         pClasses->push_back(g_RKGetDesktopClass());
