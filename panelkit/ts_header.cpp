@@ -54,7 +54,7 @@ CRKWndClass * g_RKGetHeaderClass()
 
 CRKHeader::CRKHeader()
     : m_iLeftMargin(5), m_iRightMargin(5), m_iHotItem(-1), m_iPressedItem(-1), m_PressPoint{0, 0}, m_iPressState(0),
-      m_u32Style(0)
+      m_u32Style(0), m_u64Changes(0)
 {
 }
 
@@ -197,6 +197,7 @@ template <class R> TSI32 CRKHeader::InsertItem(TSI32 a_iIndex, R const * a_pItem
     TSI32 iCount = GetItemCount();
     TSI32 iIndex = a_iIndex < iCount ? a_iIndex : iCount;
     m_arrItems.insert(m_arrItems.begin() + iIndex, SItem());
+    ++m_u64Changes;
     // Entries naming the items that moved up follow them.
     for (TSI32 & iEntry : m_arrOrder)
         if (iEntry >= iIndex)
@@ -211,11 +212,14 @@ bool CRKHeader::DeleteItem(TSI32 a_iIndex)
     if (!IsValidIndex(a_iIndex))
         return false;
     CRKWndHold Self(this);
+    TSU64      u64Before = m_u64Changes;
     if (m_iPressState != PressNone)
         EndPress(true);
-    // The end notification may have changed the items.
-    if (!IsValidIndex(a_iIndex))
+    // The owner changed the items when it was told: the index may name
+    // another item now.
+    if (m_u64Changes != u64Before)
         return false;
+    ++m_u64Changes;
     m_arrOrder.erase(std::remove(m_arrOrder.begin(), m_arrOrder.end(), a_iIndex), m_arrOrder.end());
     for (TSI32 & iEntry : m_arrOrder)
         if (iEntry > a_iIndex)

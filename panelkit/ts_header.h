@@ -183,6 +183,9 @@ private:
     tagPOINT           m_PressPoint;
     TSI32              m_iPressState;
     TSU32              m_u32Style;
+    // Counts insertions and deletions, so that a deletion can tell whether
+    // the owner changed the items while it was told of a press ending.
+    TSU64 m_u64Changes;
 };
 
 // The class object of "Header".

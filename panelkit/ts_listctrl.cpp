@@ -562,9 +562,11 @@ bool CRKListCtrl::DeleteItem(TSI32 a_iIndex)
     if (!IsValidItem(a_iIndex))
         return false;
     CRKWndHold Self(this);
+    TSU64      u64Before = m_u64Changes;
     NotifyItem(LVN_DELETEITEM, a_iIndex);
-    // The owner may have changed the table meanwhile.
-    if (!IsValidItem(a_iIndex))
+    // An owner that changed the table meanwhile may have moved another item
+    // to the index: nothing more is deleted.
+    if (m_u64Changes != u64Before)
         return false;
     m_arrItems.erase(m_arrItems.begin() + a_iIndex);
     OnItemDeleted(a_iIndex);
@@ -646,8 +648,9 @@ bool CRKListCtrl::SetItemState(TSI32 a_iIndex, TSU32 a_u32State, TSU32 a_u32Mask
         return true;
     TSU32      u32New = (u32Old & ~a_u32Mask) | (a_u32State & a_u32Mask);
     CRKWndHold Self(this);
+    TSU64      u64Before = m_u64Changes;
     NotifyItem(LVN_ITEMCHANGING, a_iIndex, 0, u32New, u32Old, LVIF_STATE);
-    if (!IsValidItem(a_iIndex))
+    if (m_u64Changes != u64Before)
         return false;
     m_arrItems[static_cast<std::size_t>(a_iIndex)].m_u32State = u32New;
     NotifyItem(LVN_ITEMCHANGED, a_iIndex, 0, u32New, u32Old, LVIF_STATE);
@@ -681,9 +684,13 @@ void CRKListCtrl::Select(TSI32 a_iIndex)
         if (a_Record.iItem >= 0)
             SendNotify(&a_Record.hdr, a_iCode);
     };
+    TSU64 u64Before = m_u64Changes;
     Emit(Old, LVN_ITEMCHANGING);
     Emit(New, LVN_ITEMCHANGING);
-    m_iSelected = IsValidItem(a_iIndex) ? a_iIndex : -1;
+    // An owner that changed the table meanwhile has overtaken this change.
+    if (m_u64Changes != u64Before)
+        return;
+    m_iSelected = a_iIndex;
     Emit(Old, LVN_ITEMCHANGED);
     Emit(New, LVN_ITEMCHANGED);
     if (IsValidItem(m_iSelected) && LayoutIfDirty() && m_pView)
