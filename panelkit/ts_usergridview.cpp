@@ -80,8 +80,11 @@ void CRKUserGridView::ComputeCellSize(CRKDC *, SRKViewSize & a_Size)
             iLabel = static_cast<TSI64>(m_LabelInset.top) + m_LabelInset.bottom;
             if (m_iItemTextLines >= 0)
                 iLabel += static_cast<TSI64>(m_iItemTextLines) * m_iTextHeightA;
+            // Each product is cut to 32 bits before the next, so that no
+            // line count of the record overflows.
             if (m_iSubItemLines >= 0)
-                iLabel += static_cast<TSI64>(m_iSubItemLines) * m_iSubItemTextLines * m_iTextHeightB;
+                iLabel +=
+                    static_cast<TSI64>(Sat(static_cast<TSI64>(m_iSubItemLines) * m_iSubItemTextLines)) * m_iTextHeightB;
         }
         TSI64 iImage = ih + m_ImageInset.top + m_ImageInset.bottom;
         a_Size.cy    = Sat(static_cast<TSI64>(m_CellMargin.top) + m_CellMargin.bottom + std::max(iImage, iLabel));
