@@ -7,25 +7,11 @@
 #include "bedrock/math/ts_rect.h"
 #include "panelkit/ts_dc.h"
 #include "panelkit/ts_listctrl.h"
+#include "panelkit/ts_listgeometry.h"
 #include "panelkit/ts_listview.h"
 
 namespace
 {
-    TSI32 Sat(TSI64 a_iValue)
-    {
-        return static_cast<TSI32>(std::clamp<TSI64>(a_iValue, INT_MIN, INT_MAX));
-    }
-
-    tagRECT MakeRect(TSI64 a_iLeft, TSI64 a_iTop, TSI64 a_iRight, TSI64 a_iBottom)
-    {
-        return {Sat(a_iLeft), Sat(a_iTop), Sat(a_iRight), Sat(a_iBottom)};
-    }
-
-    bool Contains(tagRECT const & a_Rect, tagPOINT a_Point)
-    {
-        return a_Point.x >= a_Rect.left && a_Point.x < a_Rect.right && a_Point.y >= a_Rect.top &&
-               a_Point.y < a_Rect.bottom;
-    }
 
     // a / b, 0 for a divisor of 0.
     TSI64 Div(TSI64 a_iValue, TSI64 a_iDivisor)
@@ -58,9 +44,9 @@ namespace
 
     void Deflate(tagRECT & a_Rect, tagRECT const & a_Inset)
     {
-        a_Rect = MakeRect(static_cast<TSI64>(a_Rect.left) + a_Inset.left, static_cast<TSI64>(a_Rect.top) + a_Inset.top,
-                          static_cast<TSI64>(a_Rect.right) - a_Inset.right,
-                          static_cast<TSI64>(a_Rect.bottom) - a_Inset.bottom);
+        a_Rect = g_RKMakeRect(
+            static_cast<TSI64>(a_Rect.left) + a_Inset.left, static_cast<TSI64>(a_Rect.top) + a_Inset.top,
+            static_cast<TSI64>(a_Rect.right) - a_Inset.right, static_cast<TSI64>(a_Rect.bottom) - a_Inset.bottom);
     }
 
     // The widest sub-item 0 text of the control in element 23's font.
@@ -118,7 +104,7 @@ void CRKGridView::CellRect(SGrid const & a_Grid, TSI64 a_iIndex, tagRECT & a_Rec
     }
     TSI64 iLeft = a_Grid.cw * iColumn - a_Grid.sxs;
     TSI64 iTop  = a_Grid.ch * iRow - a_Grid.sys;
-    a_Rect      = MakeRect(iLeft, iTop, iLeft + a_Grid.cw, iTop + a_Grid.ch);
+    a_Rect      = g_RKMakeRect(iLeft, iTop, iLeft + a_Grid.cw, iTop + a_Grid.ch);
 }
 
 void CRKGridView::GetItemRect(TSI32 a_iIndex, tagRECT & a_Rect, TSI32 a_iPart)
@@ -149,7 +135,7 @@ TSI32 CRKGridView::GetCountPerPage()
     SGrid Grid     = MakeGrid();
     TSI64 iColumns = Grid.cw > 0 ? Grid.W / Grid.cw : 1;
     TSI64 iRows    = Grid.ch > 0 ? Grid.H / Grid.ch : 1;
-    return Sat(iColumns * iRows);
+    return g_RKSaturate32(iColumns * iRows);
 }
 
 TSI32 CRKGridView::HitTest(tagUI_LVHITTESTINFO & a_Info)
@@ -189,13 +175,13 @@ TSI32 CRKGridView::HitTest(tagUI_LVHITTESTINFO & a_Info)
     a_Info.flags = LVHT_ONITEM;
     Part         = Cell;
     GetPartRect(iItem, Part, LVIR_ICON);
-    if (Contains(Part, Point))
+    if (g_RKRectContains(Part, Point))
         a_Info.flags = LVHT_ONITEMICON;
     else
     {
         Part = Cell;
         GetPartRect(iItem, Part, LVIR_LABEL);
-        if (Contains(Part, Point))
+        if (g_RKRectContains(Part, Point))
             a_Info.flags = LVHT_ONITEMLABEL;
     }
     a_Info.iItem = iItem;
@@ -293,7 +279,7 @@ void CRKGridView::GetViewRect(tagRECT & a_Rect)
         iColumns = Grid.C;
         iRows    = DivUp(Grid.N, Grid.C);
     }
-    a_Rect = MakeRect(-Grid.sxs, -Grid.sys, iColumns * Grid.cw - Grid.sxs + 1, iRows * Grid.ch - Grid.sys + 1);
+    a_Rect = g_RKMakeRect(-Grid.sxs, -Grid.sys, iColumns * Grid.cw - Grid.sxs + 1, iRows * Grid.ch - Grid.sys + 1);
 }
 
 void CRKGridView::ComputeMetrics(CRKDC * a_pDC)
@@ -432,8 +418,8 @@ void CRKIconView::MeasureImage(CRKDC *, SRKViewSize & a_Size)
 
 void CRKIconView::ComputeCellSize(CRKDC *, SRKViewSize & a_Size)
 {
-    a_Size = {Sat(static_cast<TSI64>(m_ImageSize.cx) + m_Growth.cx),
-              Sat(static_cast<TSI64>(m_ImageSize.cy) + m_Growth.cy)};
+    a_Size = {g_RKSaturate32(static_cast<TSI64>(m_ImageSize.cx) + m_Growth.cx),
+              g_RKSaturate32(static_cast<TSI64>(m_ImageSize.cy) + m_Growth.cy)};
 }
 
 void CRKIconView::GetPartRect(TSI32 a_iIndex, tagRECT & a_Rect, TSI32 a_iPart)
@@ -441,19 +427,19 @@ void CRKIconView::GetPartRect(TSI32 a_iIndex, tagRECT & a_Rect, TSI32 a_iPart)
     tagRECT Cell = a_Rect;
     if (a_iPart == LVIR_ICON)
     {
-        a_Rect = MakeRect(static_cast<TSI64>(Cell.left) + m_IconMargins.left,
-                          static_cast<TSI64>(Cell.top) + m_IconMargins.top,
-                          static_cast<TSI64>(Cell.right) - m_IconMargins.right,
-                          static_cast<TSI64>(Cell.top) + m_IconMargins.top + m_ImageSize.cy - m_IconMargins.bottom);
+        a_Rect = g_RKMakeRect(static_cast<TSI64>(Cell.left) + m_IconMargins.left,
+                              static_cast<TSI64>(Cell.top) + m_IconMargins.top,
+                              static_cast<TSI64>(Cell.right) - m_IconMargins.right,
+                              static_cast<TSI64>(Cell.top) + m_IconMargins.top + m_ImageSize.cy - m_IconMargins.bottom);
         return;
     }
     if (a_iPart != LVIR_LABEL)
         return;
     // The label's measured extent, centred in the area below the image.
-    tagRECT                 Area       = MakeRect(static_cast<TSI64>(Cell.left) + m_LabelInset.left,
-                                                  static_cast<TSI64>(Cell.top) + m_ImageSize.cy + m_LabelInset.top,
-                                                  static_cast<TSI64>(Cell.right) - m_LabelInset.right,
-                                                  static_cast<TSI64>(Cell.bottom) - m_LabelInset.bottom);
+    tagRECT                 Area       = g_RKMakeRect(static_cast<TSI64>(Cell.left) + m_LabelInset.left,
+                                                      static_cast<TSI64>(Cell.top) + m_ImageSize.cy + m_LabelInset.top,
+                                                      static_cast<TSI64>(Cell.right) - m_LabelInset.right,
+                                                      static_cast<TSI64>(Cell.bottom) - m_LabelInset.bottom);
     TSI64                   iAreaWidth = std::max<TSI64>(static_cast<TSI64>(Area.right) - Area.left, 0);
     TSI64                   iWidth = 0, iHeight = 0;
     bCUnicodeString const & strText = m_pOwner->GetSubItemText(a_iIndex, 0);
@@ -467,7 +453,7 @@ void CRKIconView::GetPartRect(TSI32 a_iIndex, tagRECT & a_Rect, TSI32 a_iPart)
         pDC->Release();
     }
     TSI64 iLeft = Area.left + (iAreaWidth - iWidth) / 2;
-    a_Rect      = MakeRect(iLeft, Area.top, iLeft + iWidth, std::min<TSI64>(Area.top + iHeight, Area.bottom));
+    a_Rect      = g_RKMakeRect(iLeft, Area.top, iLeft + iWidth, std::min<TSI64>(Area.top + iHeight, Area.bottom));
 }
 
 void CRKIconView::DrawIcon(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a_Rect)
@@ -499,21 +485,22 @@ void CRKSmallIconView::MeasureImage(CRKDC *, SRKViewSize & a_Size)
 void CRKSmallIconView::ComputeCellSize(CRKDC * a_pDC, SRKViewSize & a_Size)
 {
     TSI64 iImage = m_ImageSize.cx;
-    a_Size.cx    = Sat(WidestLabel(m_pOwner, a_pDC) + iImage + m_LabelMargins.left + m_LabelMargins.right + iImage);
-    a_Size.cy =
-        Sat(static_cast<TSI64>(std::max(m_ImageSize.cy, m_iTextHeightA)) + m_LabelMargins.top + m_LabelMargins.bottom);
+    a_Size.cx =
+        g_RKSaturate32(WidestLabel(m_pOwner, a_pDC) + iImage + m_LabelMargins.left + m_LabelMargins.right + iImage);
+    a_Size.cy = g_RKSaturate32(static_cast<TSI64>(std::max(m_ImageSize.cy, m_iTextHeightA)) + m_LabelMargins.top +
+                               m_LabelMargins.bottom);
 }
 
 void CRKSmallIconView::GetPartRect(TSI32, tagRECT & a_Rect, TSI32 a_iPart)
 {
     tagRECT Cell = a_Rect;
     if (a_iPart == LVIR_ICON)
-        a_Rect = MakeRect(Cell.left, Cell.top, static_cast<TSI64>(Cell.left) + m_ImageSize.cx, Cell.bottom);
+        a_Rect = g_RKMakeRect(Cell.left, Cell.top, static_cast<TSI64>(Cell.left) + m_ImageSize.cx, Cell.bottom);
     else if (a_iPart == LVIR_LABEL)
-        a_Rect = MakeRect(static_cast<TSI64>(Cell.left) + m_ImageSize.cx + m_LabelMargins.left,
-                          static_cast<TSI64>(Cell.top) + m_LabelMargins.top,
-                          static_cast<TSI64>(Cell.right) - m_LabelMargins.right,
-                          static_cast<TSI64>(Cell.bottom) - m_LabelMargins.bottom);
+        a_Rect = g_RKMakeRect(static_cast<TSI64>(Cell.left) + m_ImageSize.cx + m_LabelMargins.left,
+                              static_cast<TSI64>(Cell.top) + m_LabelMargins.top,
+                              static_cast<TSI64>(Cell.right) - m_LabelMargins.right,
+                              static_cast<TSI64>(Cell.bottom) - m_LabelMargins.bottom);
 }
 
 void CRKSmallIconView::DrawIcon(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a_Rect)
@@ -550,11 +537,11 @@ void CRKTileView::ComputeCellSize(CRKDC *, SRKViewSize & a_Size)
         TSI64 iImage = static_cast<TSI64>(m_ImageSize.cy) + m_ImageInset.top + m_ImageInset.bottom;
         TSI64 iText  = static_cast<TSI64>(TextLines()) * m_iTextHeightA + m_iLineSpacing + m_iExtraSpacing +
                       m_LabelMargins.top + m_LabelMargins.bottom + m_LabelInset.top + m_LabelInset.bottom;
-        a_Size.cy = Sat(static_cast<TSI64>(m_CellInset.top) + m_CellInset.bottom + std::max(iImage, iText));
+        a_Size.cy = g_RKSaturate32(static_cast<TSI64>(m_CellInset.top) + m_CellInset.bottom + std::max(iImage, iText));
     }
     if (!(m_u32TileFlags & LVTVIF_FIXEDWIDTH))
-        a_Size.cx = Sat(static_cast<TSI64>(m_CellInset.left) + m_CellInset.right + m_LabelMargins.left +
-                        m_LabelMargins.right + m_ImageSize.cx + 160);
+        a_Size.cx = g_RKSaturate32(static_cast<TSI64>(m_CellInset.left) + m_CellInset.right + m_LabelMargins.left +
+                                   m_LabelMargins.right + m_ImageSize.cx + 160);
 }
 
 void CRKTileView::GetPartRect(TSI32, tagRECT & a_Rect, TSI32 a_iPart)
@@ -564,15 +551,15 @@ void CRKTileView::GetPartRect(TSI32, tagRECT & a_Rect, TSI32 a_iPart)
     if (a_iPart == LVIR_ICON)
     {
         TSI64 iLeft = static_cast<TSI64>(Inner.left) + m_ImageInset.left;
-        a_Rect      = MakeRect(iLeft, static_cast<TSI64>(Inner.top) + m_ImageInset.top, iLeft + m_ImageSize.cx,
-                               static_cast<TSI64>(Inner.bottom) - m_ImageInset.bottom);
+        a_Rect      = g_RKMakeRect(iLeft, static_cast<TSI64>(Inner.top) + m_ImageInset.top, iLeft + m_ImageSize.cx,
+                                   static_cast<TSI64>(Inner.bottom) - m_ImageInset.bottom);
     }
     else if (a_iPart == LVIR_LABEL)
-        a_Rect = MakeRect(static_cast<TSI64>(Inner.left) + m_ImageInset.left + m_ImageSize.cx + m_ImageInset.right +
-                              m_LabelInset.left,
-                          static_cast<TSI64>(Inner.top) + m_LabelInset.top,
-                          static_cast<TSI64>(Inner.right) - m_LabelInset.right,
-                          static_cast<TSI64>(Inner.bottom) - m_LabelInset.bottom);
+        a_Rect = g_RKMakeRect(static_cast<TSI64>(Inner.left) + m_ImageInset.left + m_ImageSize.cx + m_ImageInset.right +
+                                  m_LabelInset.left,
+                              static_cast<TSI64>(Inner.top) + m_LabelInset.top,
+                              static_cast<TSI64>(Inner.right) - m_LabelInset.right,
+                              static_cast<TSI64>(Inner.bottom) - m_LabelInset.bottom);
     else
         a_Rect = Inner;
 }
@@ -603,10 +590,10 @@ void CRKTileView::DrawLabel(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a_Rec
             iSubItem = pColumns && static_cast<std::size_t>(i - 1) < pColumns->size()
                            ? (*pColumns)[static_cast<std::size_t>(i - 1)]
                            : i;
-        bCRect Box(MakeRect(a_Rect.left, iTop, a_Rect.right, iTop + iLine));
+        bCRect Box(g_RKMakeRect(a_Rect.left, iTop, a_Rect.right, iTop + iLine));
         a_pDC->DrawElementText(
             m_pOwner->GetElementAt(i == 0 ? CRKListCtrl::ElementMeasure : CRKListCtrl::ElementTileLines), iState, &Box,
-            m_pOwner->GetSubItemText(a_iIndex, Sat(iSubItem)).GetText(), 0xFFFFFFFF);
+            m_pOwner->GetSubItemText(a_iIndex, g_RKSaturate32(iSubItem)).GetText(), 0xFFFFFFFF);
     }
 }
 

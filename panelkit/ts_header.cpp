@@ -7,6 +7,7 @@
 #include "panelkit/ts_controltext.h"
 #include "panelkit/ts_dc.h"
 #include "panelkit/ts_gdiimage.h"
+#include "panelkit/ts_listgeometry.h"
 #include "panelkit/ts_module.h"
 #include "panelkit/ts_wndclass.h"
 #include "platform/softgdi/ts_platformservices.h"
@@ -26,25 +27,20 @@ namespace
         return static_cast<TSI32>(static_cast<TSU32>(a_Value));
     }
 
-    TSI32 Clamp32(TSI64 a_iValue)
-    {
-        return static_cast<TSI32>(std::clamp<TSI64>(a_iValue, INT_MIN, INT_MAX));
-    }
-
-    // The DT_ alignment of a format's two low bits (3 counts as left).
-    TSU32 Alignment(TSI32 a_iFormat)
-    {
-        switch (a_iFormat & HDF_JUSTIFYMASK)
-        {
-        case HDF_RIGHT:
-            return DT_RIGHT;
-        case HDF_CENTER:
-            return DT_CENTER;
-        default:
-            return DT_LEFT;
-        }
-    }
 } // namespace
+
+TSU32 CRKHeader::TextAlignment(TSI32 a_iFormat)
+{
+    switch (a_iFormat & HDF_JUSTIFYMASK)
+    {
+    case HDF_RIGHT:
+        return DT_RIGHT;
+    case HDF_CENTER:
+        return DT_CENTER;
+    default:
+        return DT_LEFT;
+    }
+}
 
 CRKWndClass * g_RKGetHeaderClass()
 {
@@ -314,7 +310,7 @@ bool CRKHeader::Layout(tagUI_HDLAYOUT * a_pLayout)
     a_pLayout->pwpos->x  = Rect.left;
     a_pLayout->pwpos->y  = Rect.top;
     a_pLayout->pwpos->cx = bCPoint::WrapSub(Rect.right, Rect.left);
-    a_pLayout->pwpos->cy = Clamp32(std::max<TSI64>(iHeight, 0));
+    a_pLayout->pwpos->cy = g_RKSaturate32(std::max<TSI64>(iHeight, 0));
     return true;
 }
 
@@ -375,7 +371,7 @@ bool CRKHeader::GetItemRect(TSI32 a_iIndex, tagRECT * a_pRect)
     tagRECT Client;
     GetClientRect(Client);
     TSI64 iLeft = GetItemOffset(a_iIndex) - GetScrollOffset();
-    *a_pRect    = {Clamp32(iLeft), 0, Clamp32(iLeft + GetItemWidth(a_iIndex)), Client.bottom};
+    *a_pRect    = {g_RKSaturate32(iLeft), 0, g_RKSaturate32(iLeft + GetItemWidth(a_iIndex)), Client.bottom};
     return true;
 }
 
@@ -463,8 +459,8 @@ bool CRKHeader::OnMouseMessage(TSU32 a_u32Message, WPARAM, LPARAM a_lParam)
         }
         else if (m_iPressState == PressTracking && IsValidIndex(m_iPressedItem))
         {
-            SItem & Item         = m_arrItems[static_cast<std::size_t>(m_iPressedItem)];
-            Item.m_iWidth        = Clamp32(std::max<TSI64>(0, static_cast<TSI64>(Item.m_iWidth) + iX - m_PressPoint.x));
+            SItem & Item  = m_arrItems[static_cast<std::size_t>(m_iPressedItem)];
+            Item.m_iWidth = g_RKSaturate32(std::max<TSI64>(0, static_cast<TSI64>(Item.m_iWidth) + iX - m_PressPoint.x));
             m_PressPoint.x       = iX;
             tagUI_HDITEMW Record = {};
             Record.mask          = HDI_WIDTH;
@@ -608,18 +604,19 @@ void CRKHeader::OnPaint(IRKGuiDC2 * a_pDC)
                     iState = m_iHotItem == m_iPressedItem ? 2 : 1;
                 else if (iItem == m_iHotItem && m_iPressState == PressNone && bHovered)
                     iState = 1;
-                bCRect Box(Clamp32(iLeft), 0, Clamp32(iRight), Clamp32(iHeight));
+                bCRect Box(g_RKSaturate32(iLeft), 0, g_RKSaturate32(iRight), g_RKSaturate32(iHeight));
                 pDC->DrawElement(pElement, iState, &Box, RK_UNTINTED);
-                bCRect Text(Clamp32(iLeft + m_iLeftMargin), 0, Clamp32(iRight - m_iRightMargin), Clamp32(iHeight));
+                bCRect        Text(g_RKSaturate32(iLeft + m_iLeftMargin), 0, g_RKSaturate32(iRight - m_iRightMargin),
+                                   g_RKSaturate32(iHeight));
                 SItem const & Item = m_arrItems[static_cast<std::size_t>(iItem)];
                 pDC->DrawElementText(pElement, iState, &Text, Item.m_strText.GetText(),
-                                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | Alignment(Item.m_iFormat));
+                                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | TextAlignment(Item.m_iFormat));
             }
             iLeft = iRight;
         }
         if (iLeft < Client.right)
         {
-            bCRect Rest(Clamp32(std::max<TSI64>(iLeft, 0)), 0, Client.right, Clamp32(iHeight));
+            bCRect Rest(g_RKSaturate32(std::max<TSI64>(iLeft, 0)), 0, Client.right, g_RKSaturate32(iHeight));
             pDC->DrawElement(pElement, 3, &Rest, RK_UNTINTED);
         }
     }

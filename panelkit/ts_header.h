@@ -154,6 +154,9 @@ public:
     TSI32 GetPressState() const { return m_iPressState; }
     // The owner's horizontal scroll position (0 without owner).
     TSI32 GetScrollOffset();
+    // The DT_ alignment of an item format's two low bits: left, right or
+    // centre (3 counts as left).
+    static TSU32 TextAlignment(TSI32 a_iFormat);
 
 private:
     struct SItem

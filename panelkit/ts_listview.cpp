@@ -10,39 +10,8 @@
 #include "panelkit/ts_dc.h"
 #include "panelkit/ts_header.h"
 #include "panelkit/ts_listctrl.h"
+#include "panelkit/ts_listgeometry.h"
 #include "panelkit/ts_scrollbar.h"
-
-namespace
-{
-    TSI32 Sat(TSI64 a_iValue)
-    {
-        return static_cast<TSI32>(std::clamp<TSI64>(a_iValue, INT_MIN, INT_MAX));
-    }
-
-    tagRECT MakeRect(TSI64 a_iLeft, TSI64 a_iTop, TSI64 a_iRight, TSI64 a_iBottom)
-    {
-        return {Sat(a_iLeft), Sat(a_iTop), Sat(a_iRight), Sat(a_iBottom)};
-    }
-
-    bool Contains(tagRECT const & a_Rect, tagPOINT a_Point)
-    {
-        return a_Point.x >= a_Rect.left && a_Point.x < a_Rect.right && a_Point.y >= a_Rect.top &&
-               a_Point.y < a_Rect.bottom;
-    }
-
-    TSU32 Alignment(TSI32 a_iFormat)
-    {
-        switch (a_iFormat & LVCFMT_JUSTIFYMASK)
-        {
-        case LVCFMT_RIGHT:
-            return DT_RIGHT;
-        case LVCFMT_CENTER:
-            return DT_CENTER;
-        default:
-            return DT_LEFT;
-        }
-    }
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The view base
@@ -126,7 +95,7 @@ void CRKListCtrlView::ContentRecord(tagUI_SCROLLINFO & a_Info, TSI64 a_iContent,
     }
     a_Info.fMask = SIF_RANGE | SIF_PAGE;
     a_Info.nMin  = 0;
-    a_Info.nMax  = Sat(a_iContent);
+    a_Info.nMax  = g_RKSaturate32(a_iContent);
     a_Info.nPage = static_cast<TSU32>(std::min<TSI64>(a_iPage, INT_MAX));
 }
 
@@ -138,7 +107,7 @@ TSI32 CRKListCtrlView::BarPosition(CRKWnd * a_pBar)
 void CRKListCtrlView::SetBarPosition(CRKWnd * a_pBar, TSI64 a_iPosition)
 {
     if (a_pBar)
-        a_pBar->Send(SBM_SETPOS, static_cast<TSU32>(Sat(a_iPosition)), 0);
+        a_pBar->Send(SBM_SETPOS, static_cast<TSU32>(g_RKSaturate32(a_iPosition)), 0);
 }
 
 TSI32 CRKListCtrlView::ScrollPosition(TSI32 a_iBar) const
@@ -149,7 +118,7 @@ TSI32 CRKListCtrlView::ScrollPosition(TSI32 a_iBar) const
 
 void CRKListCtrlView::SetScrollPosition(TSI32 a_iBar, TSI64 a_iPosition)
 {
-    tagUI_SCROLLINFO Info = {sizeof(tagUI_SCROLLINFO), SIF_POS, 0, 0, 0, Sat(a_iPosition), 0};
+    tagUI_SCROLLINFO Info = {sizeof(tagUI_SCROLLINFO), SIF_POS, 0, 0, 0, g_RKSaturate32(a_iPosition), 0};
     m_pOwner->SetScrollInfo(a_iBar, &Info);
 }
 
@@ -281,28 +250,28 @@ void CRKReportView::FramePart(SFrame const & a_Frame, TSI32 a_iItem, TSI32 a_iSu
         // An icon that would reach beyond its column has no width.
         if (!bWhole && iRight > iLeft + iColumnW)
             iRight = iX;
-        a_Rect = MakeRect(iX, iY, iRight, iY + m_ImageSize.cy);
+        a_Rect = g_RKMakeRect(iX, iY, iRight, iY + m_ImageSize.cy);
         return;
     }
     case LVIR_LABEL:
     {
         TSI64 iX     = iLeft + m_iMarginLeft + (bImage ? iImageX : 0);
         TSI64 iRight = std::max(iLeft + iColumnW - m_iMarginRight, iX);
-        a_Rect       = MakeRect(iX, iTop + m_iMarginTop, iRight, iBottom - m_iMarginBottom);
+        a_Rect       = g_RKMakeRect(iX, iTop + m_iMarginTop, iRight, iBottom - m_iMarginBottom);
         return;
     }
     case LVIR_SELECTBOUNDS:
         if (iColumn == 0 && (m_pOwner->GetListExStyle() & LVS_EX_FULLROWSELECT))
-            a_Rect = MakeRect(0, iTop, a_Frame.W, iBottom);
+            a_Rect = g_RKMakeRect(0, iTop, a_Frame.W, iBottom);
         else if (iColumn == 0)
-            a_Rect = MakeRect(iLeft + iImageX, iTop, iLeft + iColumnW, iBottom);
+            a_Rect = g_RKMakeRect(iLeft + iImageX, iTop, iLeft + iColumnW, iBottom);
         else if (bImage)
-            a_Rect = MakeRect(iLeft + iImageX, iTop, iLeft + iWidth, iBottom);
+            a_Rect = g_RKMakeRect(iLeft + iImageX, iTop, iLeft + iWidth, iBottom);
         else
-            a_Rect = MakeRect(iLeft, iTop, iLeft + iWidth, iBottom);
+            a_Rect = g_RKMakeRect(iLeft, iTop, iLeft + iWidth, iBottom);
         return;
     default:
-        a_Rect = MakeRect(iLeft, iTop, iLeft + iWidth, iBottom);
+        a_Rect = g_RKMakeRect(iLeft, iTop, iLeft + iWidth, iBottom);
         return;
     }
 }
@@ -314,7 +283,7 @@ TSI32 CRKReportView::SubItemAt(SFrame const & a_Frame, TSI32 a_iItem, tagPOINT a
     {
         tagRECT Rect;
         FramePart(a_Frame, a_iItem, iColumn, Rect, a_iPart);
-        if (Contains(Rect, a_Point))
+        if (g_RKRectContains(Rect, a_Point))
             return iColumn;
     }
     return 0;
@@ -349,15 +318,15 @@ void CRKReportView::GetItemPosition(TSI32 a_iIndex, tagPOINT & a_Point)
 {
     tagPOINT Origin;
     GetOrigin(Origin);
-    a_Point = {bCPoint::WrapSub(0, Origin.x), Sat(static_cast<TSI64>(a_iIndex) * m_iRowHeight - Origin.y)};
+    a_Point = {bCPoint::WrapSub(0, Origin.x), g_RKSaturate32(static_cast<TSI64>(a_iIndex) * m_iRowHeight - Origin.y)};
 }
 
 void CRKReportView::GetViewRect(tagRECT & a_Rect)
 {
     tagPOINT Origin;
     GetOrigin(Origin);
-    a_Rect = MakeRect(-static_cast<TSI64>(Origin.x), -static_cast<TSI64>(Origin.y), ContentWidth() - Origin.x,
-                      static_cast<TSI64>(m_pOwner->GetItemCount()) * m_iRowHeight - Origin.y);
+    a_Rect = g_RKMakeRect(-static_cast<TSI64>(Origin.x), -static_cast<TSI64>(Origin.y), ContentWidth() - Origin.x,
+                          static_cast<TSI64>(m_pOwner->GetItemCount()) * m_iRowHeight - Origin.y);
 }
 
 TSI32 CRKReportView::GetCountPerPage()
@@ -394,12 +363,12 @@ TSI32 CRKReportView::HitTest(tagUI_LVHITTESTINFO & a_Info)
     TSI32   iItem = static_cast<TSI32>(iRow);
     tagRECT Rect;
     FramePart(Frame, iItem, -1, Rect, LVIR_ICON);
-    if (Contains(Rect, Point))
+    if (g_RKRectContains(Rect, Point))
         a_Info.flags = LVHT_ONITEMICON;
     else
     {
         FramePart(Frame, iItem, -1, Rect, LVIR_LABEL);
-        if (Contains(Rect, Point))
+        if (g_RKRectContains(Rect, Point))
             a_Info.flags = LVHT_ONITEMLABEL;
         else
         {
@@ -476,7 +445,7 @@ void CRKReportView::ComputeMetrics(CRKDC *)
 {
     TSI64 iText  = static_cast<TSI64>(m_iMarginTop) + m_iMarginBottom + m_iTextHeightA;
     TSI64 iImage = static_cast<TSI64>(m_ImageGap.y) + m_ImageOffset.y + m_ImageSize.cy;
-    m_iRowHeight = Sat(std::max(iText, iImage));
+    m_iRowHeight = g_RKSaturate32(std::max(iText, iImage));
 }
 
 void CRKReportView::ComputeScrollInfo(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCount, tagUI_SCROLLINFO & a_Horz,
@@ -537,7 +506,7 @@ void CRKReportView::Draw(CRKDC * a_pDC)
         TSI64 iLeft = Frame.Left(iSelected) - Frame.ox, iRight = iLeft + Frame.Width(iSelected);
         if (iRight > 0 && iLeft < Frame.W)
         {
-            bCRect Shade(MakeRect(iLeft, 0, iRight, Frame.H));
+            bCRect Shade(g_RKMakeRect(iLeft, 0, iRight, Frame.H));
             a_pDC->DrawElement(m_pOwner->GetElementAt(CRKListCtrl::ElementSelectedColumn), 2, &Shade, RK_UNTINTED);
         }
     }
@@ -562,7 +531,7 @@ void CRKReportView::Draw(CRKDC * a_pDC)
     std::vector<TSU32> arrFormat;
     for (TSI32 iColumn : arrVisible)
         arrFormat.push_back(DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
-                            Alignment(pHeader ? pHeader->GetItemFormat(iColumn) : 0));
+                            CRKHeader::TextAlignment(pHeader ? pHeader->GetItemFormat(iColumn) : 0));
     for (TSI64 iRow = iLast; iRow >= iFirst; --iRow)
     {
         TSI32 iItem  = static_cast<TSI32>(iRow);

@@ -9,30 +9,25 @@
 #include "panelkit/ts_dc.h"
 #include "panelkit/ts_header.h"
 #include "panelkit/ts_listctrl.h"
+#include "panelkit/ts_listgeometry.h"
 #include "panelkit/ts_listview.h"
 
 namespace
 {
-    TSI32 Sat(TSI64 a_iValue)
-    {
-        return static_cast<TSI32>(std::clamp<TSI64>(a_iValue, INT_MIN, INT_MAX));
-    }
 
     tagRECT Inset(tagRECT const & a_Rect, tagRECT const & a_Inset)
     {
-        return {Sat(static_cast<TSI64>(a_Rect.left) + a_Inset.left), Sat(static_cast<TSI64>(a_Rect.top) + a_Inset.top),
-                Sat(static_cast<TSI64>(a_Rect.right) - a_Inset.right),
-                Sat(static_cast<TSI64>(a_Rect.bottom) - a_Inset.bottom)};
+        return {g_RKSaturate32(static_cast<TSI64>(a_Rect.left) + a_Inset.left),
+                g_RKSaturate32(static_cast<TSI64>(a_Rect.top) + a_Inset.top),
+                g_RKSaturate32(static_cast<TSI64>(a_Rect.right) - a_Inset.right),
+                g_RKSaturate32(static_cast<TSI64>(a_Rect.bottom) - a_Inset.bottom)};
     }
 
     // DT_RIGHT or DT_CENTER for a right- or centre-aligned header column.
     TSU32 ColumnAlignment(CRKListCtrl * a_pOwner, TSI32 a_iColumn)
     {
         CRKHeader * pHeader = a_pOwner->GetHeader();
-        if (!pHeader || !pHeader->IsValidIndex(a_iColumn))
-            return 0;
-        TSI32 iAlign = pHeader->GetItemFormat(a_iColumn) & HDF_JUSTIFYMASK;
-        return iAlign == HDF_RIGHT ? DT_RIGHT : iAlign == HDF_CENTER ? DT_CENTER : 0;
+        return pHeader ? CRKHeader::TextAlignment(pHeader->GetItemFormat(a_iColumn)) : DT_LEFT;
     }
 } // namespace
 
@@ -66,8 +61,8 @@ void CRKUserGridView::ComputeCellSize(CRKDC *, SRKViewSize & a_Size)
     else if (bCollapsed)
         a_Size.cx = 0;
     else
-        a_Size.cx = Sat(static_cast<TSI64>(m_CellMargin.left) + m_CellMargin.right + m_ImageInset.left +
-                        m_ImageInset.right + iw + (bNoLabel ? 0 : 20 * static_cast<TSI64>(m_iCharWidthA)));
+        a_Size.cx = g_RKSaturate32(static_cast<TSI64>(m_CellMargin.left) + m_CellMargin.right + m_ImageInset.left +
+                                   m_ImageInset.right + iw + (bNoLabel ? 0 : 20 * static_cast<TSI64>(m_iCharWidthA)));
     if (m_u32Style & StyleFixedCellHeight)
         a_Size.cy = m_iFixedCellHeight;
     else if (bCollapsed)
@@ -84,10 +79,12 @@ void CRKUserGridView::ComputeCellSize(CRKDC *, SRKViewSize & a_Size)
             // line count of the record overflows.
             if (m_iSubItemLines >= 0)
                 iLabel +=
-                    static_cast<TSI64>(Sat(static_cast<TSI64>(m_iSubItemLines) * m_iSubItemTextLines)) * m_iTextHeightB;
+                    static_cast<TSI64>(g_RKSaturate32(static_cast<TSI64>(m_iSubItemLines) * m_iSubItemTextLines)) *
+                    m_iTextHeightB;
         }
         TSI64 iImage = ih + m_ImageInset.top + m_ImageInset.bottom;
-        a_Size.cy    = Sat(static_cast<TSI64>(m_CellMargin.top) + m_CellMargin.bottom + std::max(iImage, iLabel));
+        a_Size.cy =
+            g_RKSaturate32(static_cast<TSI64>(m_CellMargin.top) + m_CellMargin.bottom + std::max(iImage, iLabel));
     }
 }
 
@@ -99,13 +96,13 @@ void CRKUserGridView::GetPartRect(TSI32, tagRECT & a_Rect, TSI32 a_iPart)
     if (a_iPart == LVIR_ICON)
     {
         if (!bCollapsed)
-            Inner.right = Sat(Inner.left + iImageArea);
+            Inner.right = g_RKSaturate32(Inner.left + iImageArea);
         a_Rect = Inset(Inner, m_ImageInset);
     }
     else if (a_iPart == LVIR_LABEL)
     {
         if (!bCollapsed)
-            Inner.left = Sat(Inner.left + iImageArea);
+            Inner.left = g_RKSaturate32(Inner.left + iImageArea);
         a_Rect = Inset(Inner, m_LabelInset);
     }
     else
@@ -147,7 +144,7 @@ void CRKUserGridView::DrawIcon(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a_
         default:
             break;
         }
-        Box = bCRect(Sat(iX), Sat(iY), Sat(iX + iw), Sat(iY + ih));
+        Box = bCRect(g_RKSaturate32(iX), g_RKSaturate32(iY), g_RKSaturate32(iX + iw), g_RKSaturate32(iY + ih));
     }
     TSU32 u32Flags = bStretch ? RK_DEFAULT_DRAW_FLAGS : 0x200;
     TSI32 iImage   = m_pOwner->GetSubItemImage(a_iIndex, 0);
@@ -171,7 +168,7 @@ void CRKUserGridView::DrawLabel(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a
     {
         TSU32 u32Format =
             (a_iLines < 2 ? DT_SINGLELINE : DT_WORDBREAK) | a_u32Format | ColumnAlignment(m_pOwner, a_iSubItem);
-        bCRect Box(a_Rect.left, Sat(iTop), a_Rect.right, Sat(iTop + a_iHeight));
+        bCRect Box(a_Rect.left, g_RKSaturate32(iTop), a_Rect.right, g_RKSaturate32(iTop + a_iHeight));
         a_pDC->DrawElementText(m_pOwner->GetElementAt(a_iElement), iState, &Box,
                                m_pOwner->GetSubItemText(a_iIndex, a_iSubItem).GetText(), u32Format);
         iTop += a_iHeight;
@@ -179,14 +176,15 @@ void CRKUserGridView::DrawLabel(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a
     TSI64 iItemHeight = static_cast<TSI64>(m_iItemTextLines) * m_iTextHeightA;
     if (iItemHeight > 0)
         Line(0, iItemHeight, m_iItemTextLines, m_u32ItemFormat, CRKListCtrl::ElementMeasure);
-    // Every drawn sub-item line moves down by at least one pixel, and lines
-    // below the label show nothing: the count from the record cannot make
-    // the loop run longer than the label is high.
+    // Lines past the item's sub-items or below the label would show
+    // nothing: the count from the record cannot make the loop run longer
+    // than the item has sub-items.
     TSI64 iSubHeight = static_cast<TSI64>(m_iSubItemTextLines) * m_iTextHeightB;
     if (iSubHeight <= 0)
         return;
-    for (TSI64 i = 1; i <= m_iSubItemLines && iTop < a_Rect.bottom; ++i)
-        Line(Sat(i), iSubHeight, m_iSubItemTextLines, m_u32SubItemFormat, CRKListCtrl::ElementTileLines);
+    TSI64 iLast = std::min<TSI64>(m_iSubItemLines, m_pOwner->GetSubItemCount(a_iIndex) - 1);
+    for (TSI64 i = 1; i <= iLast && iTop < a_Rect.bottom; ++i)
+        Line(g_RKSaturate32(i), iSubHeight, m_iSubItemTextLines, m_u32SubItemFormat, CRKListCtrl::ElementTileLines);
 }
 
 void CRKUserGridView::DrawOverlay(CRKDC * a_pDC, TSI32 a_iIndex, tagRECT const & a_Rect)

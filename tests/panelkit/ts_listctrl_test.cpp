@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "panelkit/ts_gdiimage.h"
 #include "ts_listtestsupport.h"
 
 namespace
@@ -755,4 +756,45 @@ TEST_F(ListCtrlTest, DeletionsAreAnnounced)
     ASSERT_EQ(Notices(LVN_DELETEALLITEMS).size(), 1u);
     EXPECT_EQ(Notices(LVN_DELETEALLITEMS)[0].m_List.iItem, -1);
     EXPECT_EQ(Texts(), std::vector<std::u16string>{});
+}
+
+TEST_F(ListCtrlTest, ElementsOfTheViewsAndTheirDefaultLook)
+{
+    ASSERT_EQ(m_pList->GetElementCount(), CRKListCtrl::ElementCount);
+    auto Colour = [](TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue)
+    { return bCByteAlphaColor(bCFloatAlphaColor(a_fRed, a_fGreen, a_fBlue, 1.0f)).GetColor_ARGB_8888(); };
+    for (TSI32 iIndex : {CRKListCtrl::ElementReportSubText, CRKListCtrl::ElementTileLines})
+        for (TSI32 iState = 0; iState < 4; ++iState)
+            EXPECT_EQ(List()->GetElementAt(iIndex)->GetStateColour(iState), Colour(0.5f, 0.5f, 0.5f)) << iIndex;
+    EXPECT_EQ(List()->GetElementAt(CRKListCtrl::ElementMeasure)->GetTextFormat(), DT_VCENTER);
+    EXPECT_EQ(List()->GetElementAt(CRKListCtrl::ElementTileLines)->GetTextFormat(), DT_VCENTER);
+
+    m_pModule->LoadDefaultLooks(1);
+    for (TSI32 iIndex : {17, 18, 19, 22, 23})
+    {
+        EXPECT_EQ(List()->GetElementAt(iIndex)->GetStateColour(1), Colour(0.2f, 0.2f, 1.0f)) << iIndex;
+        EXPECT_EQ(List()->GetElementAt(iIndex)->GetStateColour(2), Colour(1.0f, 0.2f, 0.2f)) << iIndex;
+    }
+    for (TSI32 iIndex : {20, 24})
+    {
+        EXPECT_EQ(List()->GetElementAt(iIndex)->GetStateColour(1), Colour(0.1f, 0.1f, 0.5f)) << iIndex;
+        EXPECT_EQ(List()->GetElementAt(iIndex)->GetStateColour(2), Colour(0.5f, 0.1f, 0.1f)) << iIndex;
+    }
+    EXPECT_EQ(List()->GetElementAt(CRKListCtrl::ElementSelectedColumn)->GetDrawFlags(), 0xFFFFFFu);
+    // The header: push-button faces with the state flags, its height and
+    // the divider zone.
+    CRKHeader * pHeader = Header();
+    ASSERT_EQ(pHeader->GetElementCount(), CRKHeader::ElementCount);
+    EXPECT_EQ(pHeader->GetElementHeight(CRKHeader::ElementItem), 20);
+    EXPECT_EQ(pHeader->GetElementWidth(CRKHeader::ElementDivider), 25);
+    TSU32 const au32Flags[] = {0, DFCS_HOT, DFCS_PUSHED, DFCS_INACTIVE};
+    for (TSI32 iIndex : {CRKHeader::ElementItem, CRKHeader::ElementDivider})
+        for (TSI32 iState = 0; iState < 4; ++iState)
+        {
+            auto * pFace = dynamic_cast<CRKGdiFrameControl *>(pHeader->GetElementAt(iIndex)->GetStateImage(iState));
+            ASSERT_NE(pFace, nullptr);
+            EXPECT_EQ(pFace->GetControlType(), DFC_BUTTON);
+            EXPECT_EQ(pFace->GetStateFlags(), DFCS_BUTTONPUSH | au32Flags[iState]);
+            EXPECT_NE(pHeader->GetElementAt(iIndex)->GetExtraImage(0), nullptr);
+        }
 }
