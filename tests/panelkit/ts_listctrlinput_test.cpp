@@ -177,6 +177,12 @@ TEST_F(ListInputTest, ASecondButtonCancelsThePress)
     Send(WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(List()->GetPressState(), CRKListCtrl::PressNone);
     EXPECT_EQ(Module()->GetCapture(), nullptr);
+    // And so does cancelling the mode (hiding or disabling the control).
+    At(WM_LBUTTONDOWN, 30, 20);
+    ASSERT_EQ(List()->GetPressState(), CRKListCtrl::PressPressed);
+    m_pList->EnableWindow(false);
+    EXPECT_EQ(List()->GetPressState(), CRKListCtrl::PressNone);
+    EXPECT_EQ(Module()->GetCapture(), nullptr);
 }
 
 TEST_F(ListInputTest, OneClickOrDoubleClickActivates)
