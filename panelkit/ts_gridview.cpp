@@ -292,12 +292,8 @@ void CRKGridView::ComputeMetrics(CRKDC * a_pDC)
 void CRKGridView::ComputeScrollInfo(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCount, tagUI_SCROLLINFO & a_Horz,
                                     tagUI_SCROLLINFO & a_Vert)
 {
-    if (a_iWidth <= 0 || a_iHeight <= 0 || a_iCount <= 0)
-    {
-        FullRecord(a_Horz);
-        FullRecord(a_Vert);
+    if (FullRecordsWhenEmpty(a_iWidth, a_iHeight, a_iCount, a_Horz, a_Vert))
         return;
-    }
     TSI64 cw = m_CellSize.cx, ch = m_CellSize.cy;
     TSU32 u32Flags = m_u32GridFlags;
     if (u32Flags & GridColumnOrder)
@@ -318,20 +314,12 @@ void CRKGridView::ComputeScrollInfo(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCo
 
 bool CRKGridView::OnHScroll(TSU32 a_u32Code, TSU32, CRKWnd * a_pBar)
 {
-    if ((a_u32Code != SB_LINEUP && a_u32Code != SB_LINEDOWN) || !a_pBar)
-        return false;
-    TSI64 iStep = (m_u32GridFlags & GridColumnOrder) ? m_CellSize.cx : m_CellSize.cx / 4;
-    SetBarPosition(a_pBar, BarPosition(a_pBar) + (a_u32Code == SB_LINEUP ? -iStep : iStep));
-    return true;
+    return StepLine(a_u32Code, a_pBar, (m_u32GridFlags & GridColumnOrder) ? m_CellSize.cx : m_CellSize.cx / 4);
 }
 
 bool CRKGridView::OnVScroll(TSU32 a_u32Code, TSU32, CRKWnd * a_pBar)
 {
-    if ((a_u32Code != SB_LINEUP && a_u32Code != SB_LINEDOWN) || !a_pBar)
-        return false;
-    TSI64 iStep = (m_u32GridFlags & GridColumnOrder) ? m_CellSize.cy / 4 : m_CellSize.cy;
-    SetBarPosition(a_pBar, BarPosition(a_pBar) + (a_u32Code == SB_LINEUP ? -iStep : iStep));
-    return true;
+    return StepLine(a_u32Code, a_pBar, (m_u32GridFlags & GridColumnOrder) ? m_CellSize.cy / 4 : m_CellSize.cy);
 }
 
 bool CRKGridView::EnsureVisible(TSI32 a_iIndex, bool a_bPartialOk)

@@ -99,15 +99,24 @@ void CRKListCtrlView::ContentRecord(tagUI_SCROLLINFO & a_Info, TSI64 a_iContent,
     a_Info.nPage = static_cast<TSU32>(std::min<TSI64>(a_iPage, INT_MAX));
 }
 
-TSI32 CRKListCtrlView::BarPosition(CRKWnd * a_pBar)
+bool CRKListCtrlView::FullRecordsWhenEmpty(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCount, tagUI_SCROLLINFO & a_Horz,
+                                           tagUI_SCROLLINFO & a_Vert)
 {
-    return a_pBar ? static_cast<TSI32>(a_pBar->Send(SBM_GETPOS, 0, 0)) : 0;
+    if (a_iWidth > 0 && a_iHeight > 0 && a_iCount > 0)
+        return false;
+    FullRecord(a_Horz);
+    FullRecord(a_Vert);
+    return true;
 }
 
-void CRKListCtrlView::SetBarPosition(CRKWnd * a_pBar, TSI64 a_iPosition)
+bool CRKListCtrlView::StepLine(TSU32 a_u32Code, CRKWnd * a_pBar, TSI64 a_iStep)
 {
-    if (a_pBar)
-        a_pBar->Send(SBM_SETPOS, static_cast<TSU32>(g_RKSaturate32(a_iPosition)), 0);
+    if ((a_u32Code != SB_LINEUP && a_u32Code != SB_LINEDOWN) || !a_pBar)
+        return false;
+    TSI64 iPosition = static_cast<TSI32>(a_pBar->Send(SBM_GETPOS, 0, 0));
+    iPosition += a_u32Code == SB_LINEUP ? -a_iStep : a_iStep;
+    a_pBar->Send(SBM_SETPOS, static_cast<TSU32>(g_RKSaturate32(iPosition)), 0);
+    return true;
 }
 
 TSI32 CRKListCtrlView::ScrollPosition(TSI32 a_iBar) const
@@ -451,12 +460,8 @@ void CRKReportView::ComputeMetrics(CRKDC *)
 void CRKReportView::ComputeScrollInfo(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCount, tagUI_SCROLLINFO & a_Horz,
                                       tagUI_SCROLLINFO & a_Vert)
 {
-    if (a_iWidth <= 0 || a_iHeight <= 0 || a_iCount <= 0)
-    {
-        FullRecord(a_Horz);
-        FullRecord(a_Vert);
+    if (FullRecordsWhenEmpty(a_iWidth, a_iHeight, a_iCount, a_Horz, a_Vert))
         return;
-    }
     TSI64 h     = m_iRowHeight;
     TSI64 iPage = (m_u32Flags & FlagPartialRows) || h <= 0 ? a_iHeight : a_iHeight / h * h;
     ContentRecord(a_Vert, static_cast<TSI64>(a_iCount) * h, iPage);
@@ -465,20 +470,12 @@ void CRKReportView::ComputeScrollInfo(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_i
 
 bool CRKReportView::OnHScroll(TSU32 a_u32Code, TSU32, CRKWnd * a_pBar)
 {
-    if ((a_u32Code != SB_LINEUP && a_u32Code != SB_LINEDOWN) || !a_pBar)
-        return false;
-    TSI64 iStep = m_iRowHeight / 2;
-    SetBarPosition(a_pBar, BarPosition(a_pBar) + (a_u32Code == SB_LINEUP ? -iStep : iStep));
-    return true;
+    return StepLine(a_u32Code, a_pBar, m_iRowHeight / 2);
 }
 
 bool CRKReportView::OnVScroll(TSU32 a_u32Code, TSU32, CRKWnd * a_pBar)
 {
-    if ((a_u32Code != SB_LINEUP && a_u32Code != SB_LINEDOWN) || !a_pBar)
-        return false;
-    TSI64 iStep = std::max(m_iRowHeight, 1);
-    SetBarPosition(a_pBar, BarPosition(a_pBar) + (a_u32Code == SB_LINEUP ? -iStep : iStep));
-    return true;
+    return StepLine(a_u32Code, a_pBar, std::max(m_iRowHeight, 1));
 }
 
 void CRKReportView::Draw(CRKDC * a_pDC)

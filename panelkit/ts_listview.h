@@ -90,9 +90,13 @@ protected:
     // A content against its page: range and page when it does not fit, else
     // the full record.
     static void ContentRecord(tagUI_SCROLLINFO & a_Info, TSI64 a_iContent, TSI64 a_iPage);
-    // A scroll bar's position, and a new one set through SBM_SETPOS.
-    static TSI32 BarPosition(CRKWnd * a_pBar);
-    static void  SetBarPosition(CRKWnd * a_pBar, TSI64 a_iPosition);
+    // Both bars get the full record when there is no client area or no
+    // item; true then.
+    static bool FullRecordsWhenEmpty(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iCount, tagUI_SCROLLINFO & a_Horz,
+                                     tagUI_SCROLLINFO & a_Vert);
+    // A line step (SB_LINEUP, SB_LINEDOWN) of a bar by the step, set through
+    // SBM_SETPOS; false for other codes, which the bar applies itself.
+    static bool StepLine(TSU32 a_u32Code, CRKWnd * a_pBar, TSI64 a_iStep);
     // The position of one of the control's bars.
     TSI32 ScrollPosition(TSI32 a_iBar) const;
     // Sets the position of one of the control's bars (SIF_POS).
