@@ -3,15 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "bedrock/kernel/ts_enginedialogs.h"
-#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
+#include "fuzz/engine/ts_fuzzfolder.h"
 
 // A document kind with a few properties, as the seeds hold them.
 class gCFuzzDoc : public eCDocObject
@@ -36,17 +33,7 @@ namespace
         static std::string const s_strFolder = []
         {
             g_PrepareFuzzRun();
-            bCEngineDialogs::GetDialogHandle().AddReference();
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-            char               acTemplate[] = "/tmp/fuzz_docarchive_XXXXXX";
-            static std::string s_strMade    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp";
-            std::atexit(
-                []
-                {
-                    std::remove((s_strMade + "/compiled_fuzz.bin").c_str());
-                    ::rmdir(s_strMade.c_str());
-                });
-            return s_strMade + "/";
+            return g_FuzzFolder("docarchive") + "/";
         }();
         return s_strFolder;
     }

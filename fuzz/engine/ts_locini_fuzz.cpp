@@ -4,33 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "bedrock/kernel/ts_enginedialogs.h"
-#include "bedrock/kernel/ts_erroradmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
+#include "fuzz/engine/ts_fuzzfolder.h"
 #include "winframe/ts_tablemap.h"
 
 namespace
 {
     std::string const & File()
     {
-        static std::string const s_strFile = []
-        {
-            bCEngineDialogs::GetDialogHandle().AddReference();
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-            char               acTemplate[] = "/tmp/fuzz_locini_XXXXXX";
-            static std::string s_strMade    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp";
-            std::atexit(
-                []
-                {
-                    std::remove((s_strMade + "/loc.ini").c_str());
-                    ::rmdir(s_strMade.c_str());
-                });
-            return s_strMade + "/loc.ini";
-        }();
+        static std::string const s_strFile = g_FuzzFolder("locini") + "/loc.ini";
         return s_strFile;
     }
 } // namespace

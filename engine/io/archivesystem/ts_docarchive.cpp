@@ -88,6 +88,12 @@ namespace
     {
         return a_Header.m_u32TimeHigh == a_Time.HighDateTime && a_Header.m_u32TimeLow == a_Time.LowDateTime;
     }
+
+    // The compiled library opened for reading, its archive header taken.
+    TSBool OpenLibrary(bCString const & a_strPath, eCArchiveFile & a_File)
+    {
+        return eCArchiveManager::GetInstance().GetFile(a_strPath, a_File) && a_File.Open(bEArchiveFileAccessMode_Read);
+    }
 } // namespace
 
 eCDocArchive::eCDocArchive() = default;
@@ -220,8 +226,7 @@ TSBool eCDocArchive::ReadBinary()
 {
     ClearDocs();
     eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().GetFile(m_Config.GetCompiledPath(), File) ||
-        !File.Open(bEArchiveFileAccessMode_Read))
+    if (!OpenLibrary(m_Config.GetCompiledPath(), File))
         return TSFalse;
     bTObjArray<CHeader> arrHeaders;
     if (!ReadHeaders(File, arrHeaders))
@@ -293,8 +298,7 @@ TSBool eCDocArchive::IsBinaryValid()
     if (!CFXVirtualFileSystem::GetInstance().PathExists(m_Config.m_strRawFolder))
         return TSTrue;
     eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().GetFile(m_Config.GetCompiledPath(), File) ||
-        !File.Open(bEArchiveFileAccessMode_Read))
+    if (!OpenLibrary(m_Config.GetCompiledPath(), File))
         return TSFalse;
     bTObjArray<CHeader> arrHeaders;
     if (!ReadHeaders(File, arrHeaders))
