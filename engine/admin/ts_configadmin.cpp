@@ -311,6 +311,26 @@ namespace
         }
         return *a_pcText == '\0';
     }
+    // Visits the node the path names ("/Engine/Window", a trailing "/"
+    // allowed) in every layer that has it, from the last layer to the
+    // first; true when any layer has it.
+    template <typename Visit>
+    TSBool ForEachLayerNode(bCXMLParserNode * a_pRoot, bCString const & a_strNodePath, Visit a_Visit)
+    {
+        View NodePath = ViewOf(a_strNodePath);
+        if (!NodePath.empty() && NodePath.back() == '/')
+            NodePath.remove_suffix(1);
+        TSBool bFound = TSFalse;
+        for (bCXMLParserNode * pLayer = a_pRoot->GetLastChild(); pLayer; pLayer = pLayer->GetPrevSibling())
+        {
+            if (bCXMLParserNode const * pNode = FindConfigNode(pLayer, NodePath))
+            {
+                bFound = TSTrue;
+                a_Visit(*pNode);
+            }
+        }
+        return bFound;
+    }
 } // namespace
 
 // The answers of earlier reads by whole key path, found or not; emptied by
@@ -549,38 +569,23 @@ TSBool eCConfigAdmin::RemoveValue(eECfgLayer a_enuLayer, bCString const & a_strK
 
 TSBool eCConfigAdmin::GetKeysFromNode(bTObjArray<bCString> & a_arrKeys, bCString const & a_strNodePath)
 {
-    View NodePath = ViewOf(a_strNodePath);
-    if (!NodePath.empty() && NodePath.back() == '/')
-        NodePath.remove_suffix(1);
-    TSBool bFound = TSFalse;
-    for (bCXMLParserNode * pLayer = m_pRoot->GetLastChild(); pLayer; pLayer = pLayer->GetPrevSibling())
-    {
-        bCXMLParserNode const * pNode = FindConfigNode(pLayer, NodePath);
-        if (!pNode)
-            continue;
-        bFound = TSTrue;
-        for (bCXMLParserNode const * pChild = pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            a_arrKeys.Add(pChild->GetTag());
-    }
-    return bFound;
+    return ForEachLayerNode(m_pRoot, a_strNodePath,
+                            [&](bCXMLParserNode const & a_Node)
+                            {
+                                for (bCXMLParserNode const * pChild = a_Node.GetFirstChild(); pChild;
+                                     pChild                         = pChild->GetNextSibling())
+                                    a_arrKeys.Add(pChild->GetTag());
+                            });
 }
 
 TSBool eCConfigAdmin::GetAttributesFromNode(bTObjArray<eSCfgKeyValuePair> & a_arrPairs, bCString const & a_strNodePath)
 {
-    View NodePath = ViewOf(a_strNodePath);
-    if (!NodePath.empty() && NodePath.back() == '/')
-        NodePath.remove_suffix(1);
-    TSBool bFound = TSFalse;
-    for (bCXMLParserNode * pLayer = m_pRoot->GetLastChild(); pLayer; pLayer = pLayer->GetPrevSibling())
-    {
-        bCXMLParserNode const * pNode = FindConfigNode(pLayer, NodePath);
-        if (!pNode)
-            continue;
-        bFound = TSTrue;
-        for (auto const & Pair : pNode->GetAttributes())
-            a_arrPairs.Add(eSCfgKeyValuePair{Pair.GetKey(), Pair.GetValue()});
-    }
-    return bFound;
+    return ForEachLayerNode(m_pRoot, a_strNodePath,
+                            [&](bCXMLParserNode const & a_Node)
+                            {
+                                for (auto const & Pair : a_Node.GetAttributes())
+                                    a_arrPairs.Add(eSCfgKeyValuePair{Pair.GetKey(), Pair.GetValue()});
+                            });
 }
 
 bCString eCConfigAdmin::FindNextCfgEntry(bCString const & a_strCurrent)

@@ -97,6 +97,25 @@ TEST(LocAdmin2, EverySectionOfLocIniRegistersItsTableTheLinesBeforeTheFirstHeade
     EXPECT_STREQ(Admin.FindLanguage(2).GetText(), "German");
 }
 
+TEST(LocAdmin2, ASingleSectionGivesTwoEntriesTheEmptyOneOfTheLinesBeforeItsHeader)
+{
+    CEngineFileSandbox Sandbox;
+    ASSERT_TRUE(g_MountLocSandbox(Sandbox));
+    bTObjArray<eSLocTablePaths> arrTables;
+    ASSERT_TRUE(eCLocAdmin2::ReadLocConfig(bCString("loc.ini"), arrTables));
+    ASSERT_EQ(arrTables.GetCount(), 2);
+    EXPECT_STREQ(arrTables[0].m_strPrefix.GetText(), "");
+    EXPECT_STREQ(arrTables[0].m_strCsvPath.GetText(), "");
+    EXPECT_STREQ(arrTables[1].m_strPrefix.GetText(), "doc");
+    EXPECT_STREQ(arrTables[1].m_strCsvPath.GetText(), "#K4:/data/loc/doc.csv");
+    EXPECT_STREQ(arrTables[1].m_strBinPath.GetText(), "#K4:/data/loc/doc.bin");
+    // Both are registered; the table map refuses the empty one, which would
+    // otherwise take every key without a prefix.
+    eCLocAdmin2::GetInstance();
+    EXPECT_EQ(CFXLocTable::GetInstance().GetTableCount(), 1);
+    EXPECT_FALSE(eCLocAdmin2::ReadLocConfig(bCString("missing.ini"), arrTables));
+}
+
 TEST(LocAdmin2, WithoutLocIniTheTablesStayEmptyAndTheLanguagesAreGermanAndEnglish)
 {
     CEngineFileSandbox Sandbox;

@@ -25,31 +25,39 @@ namespace
         return pApplication && pApplication->IsEditorRunning();
     }
 
+    char ToLowerAscii(char a_cChar)
+    {
+        return a_cChar >= 'A' && a_cChar <= 'Z' ? static_cast<char>(a_cChar - 'A' + 'a') : a_cChar;
+    }
+
     std::string Lower(bCString const & a_strText)
     {
         std::string strLower(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
         for (char & cChar : strLower)
-            if (cChar >= 'A' && cChar <= 'Z')
-                cChar = static_cast<char>(cChar - 'A' + 'a');
+            cChar = ToLowerAscii(cChar);
         return strLower;
     }
 
-    // The extension of a file name with its dot; empty without one.
-    bCString ExtensionOf(bCString const & a_strName)
+    // The name's extension (from its last dot) is one of the listed ones,
+    // without regard to case. A name without extension never is.
+    TSBool HasListedExtension(bCString const & a_strName, bTObjArray<bCString> const & a_arrExts)
     {
         TSI32 const iDot = a_strName.ReverseFind('.');
-        return iDot < 0 ? bCString() : a_strName.Mid(iDot);
-    }
-
-    // One of the listed extensions, without regard to case. A name without
-    // extension is never one.
-    TSBool IsListedExtension(bCString const & a_strExtension, bTObjArray<bCString> const & a_arrExts)
-    {
-        if (a_strExtension.IsEmpty())
+        if (iDot < 0)
             return TSFalse;
+        char const * pcExtension = a_strName.GetText() + iDot;
+        TSI32 const  iLength     = a_strName.GetLength() - iDot;
         for (TSI32 i = 0; i < a_arrExts.GetCount(); ++i)
-            if (a_arrExts[i].CompareNoCase(a_strExtension) == 0)
+        {
+            bCString const & strListed = a_arrExts[i];
+            if (strListed.GetLength() != iLength)
+                continue;
+            TSI32 iChar = 0;
+            while (iChar < iLength && ToLowerAscii(pcExtension[iChar]) == ToLowerAscii(strListed.GetText()[iChar]))
+                ++iChar;
+            if (iChar == iLength)
                 return TSTrue;
+        }
         return TSFalse;
     }
 
@@ -70,7 +78,7 @@ namespace
             if (!pNode)
                 continue;
             bCString const strName = pNode->GetName();
-            if (IsListedExtension(ExtensionOf(strName), a_arrExts) && !a_Visit(*pNode, strName))
+            if (HasListedExtension(strName, a_arrExts) && !a_Visit(*pNode, strName))
                 return TSFalse;
         }
         return TSTrue;
@@ -79,6 +87,12 @@ namespace
     TSBool SameTime(eCDocArchive::CHeader const & a_Header, SRKFileTime const & a_Time)
     {
         return a_Header.m_u32TimeHigh == a_Time.HighDateTime && a_Header.m_u32TimeLow == a_Time.LowDateTime;
+    }
+
+    // The compiled library opened for reading, its archive header taken.
+    TSBool OpenLibrary(bCString const & a_strPath, eCArchiveFile & a_File)
+    {
+        return eCArchiveManager::GetInstance().GetFile(a_strPath, a_File) && a_File.Open(bEArchiveFileAccessMode_Read);
     }
 } // namespace
 
@@ -212,8 +226,7 @@ TSBool eCDocArchive::ReadBinary()
 {
     ClearDocs();
     eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().GetFile(m_Config.GetCompiledPath(), File) ||
-        !File.Open(bEArchiveFileAccessMode_Read))
+    if (!OpenLibrary(m_Config.GetCompiledPath(), File))
         return TSFalse;
     bTObjArray<CHeader> arrHeaders;
     if (!ReadHeaders(File, arrHeaders))
@@ -285,8 +298,7 @@ TSBool eCDocArchive::IsBinaryValid()
     if (!CFXVirtualFileSystem::GetInstance().PathExists(m_Config.m_strRawFolder))
         return TSTrue;
     eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().GetFile(m_Config.GetCompiledPath(), File) ||
-        !File.Open(bEArchiveFileAccessMode_Read))
+    if (!OpenLibrary(m_Config.GetCompiledPath(), File))
         return TSFalse;
     bTObjArray<CHeader> arrHeaders;
     if (!ReadHeaders(File, arrHeaders))

@@ -73,18 +73,28 @@ void eCLocAdmin2::Initialize()
     m_strVoiceLanguage = m_arrLanguages[0];
 }
 
-void eCLocAdmin2::ProcessPrefixes(bCString const & a_strFile)
+TSBool eCLocAdmin2::ReadLocConfig(bCString const & a_strFile, bTObjArray<eSLocTablePaths> & a_arrTables)
 {
     eCConfigFile File;
     if (!File.ReadFile(a_strFile))
-        return;
-    CFXLocTable &  Table = CFXLocTable::GetInstance();
+        return TSFalse;
     bCString const strPrefix("prefix");
     bCString const strCsv("csv");
     bCString const strBin("bin");
-    // The lines before the first header count as a section of their own.
     for (eCConfigFile_SectionObject const & Section : File.GetSectionArray())
-        Table.RegisterPrefixPath(Wide(Section.GetValue(strPrefix)), Section.GetValue(strCsv), Section.GetValue(strBin));
+        a_arrTables.Add(
+            eSLocTablePaths{Section.GetValue(strPrefix), Section.GetValue(strCsv), Section.GetValue(strBin)});
+    return TSTrue;
+}
+
+void eCLocAdmin2::ProcessPrefixes(bCString const & a_strFile)
+{
+    bTObjArray<eSLocTablePaths> arrTables;
+    if (!ReadLocConfig(a_strFile, arrTables))
+        return;
+    CFXLocTable & Table = CFXLocTable::GetInstance();
+    for (TSI32 i = 0; i < arrTables.GetCount(); ++i)
+        Table.RegisterPrefixPath(Wide(arrTables[i].m_strPrefix), arrTables[i].m_strCsvPath, arrTables[i].m_strBinPath);
     Table.Import(nullptr);
 }
 

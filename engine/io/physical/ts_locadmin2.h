@@ -32,9 +32,22 @@
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "engine_export.h"
 
+// One string table of the localisation configuration.
+struct ENGINE_EXPORT eSLocTablePaths
+{
+    bCString m_strPrefix;
+    bCString m_strCsvPath;
+    bCString m_strBinPath;
+};
+
 class ENGINE_EXPORT eCLocAdmin2
 {
 public:
+    // The tables the localisation configuration names, one per section (the
+    // lines before the first header included), in file order; false when
+    // the file cannot be read.
+    static TSBool ReadLocConfig(bCString const & a_strFile, bTObjArray<eSLocTablePaths> & a_arrTables);
+
     // Made on first use with its tables loaded; kept to the end of the
     // process.
     static eCLocAdmin2 & GetInstance();
