@@ -30,6 +30,7 @@
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "platform/winsys/ts_winsys.h"
@@ -135,7 +136,7 @@ eCApplication::eCApplication()
       m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse), m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse),
       m_bCompilingState(TSFalse), m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
       m_iSavedThreadPriority(ms_iNoSavedPriority), m_enuLastCreateResult(bEResult_False), m_fCameraFoV(0.0f),
-      m_fCameraNear(0.0f), m_fCameraBias(0.0f)
+      m_fCameraNear(0.0f), m_fCameraFar(0.0f), m_fCameraBias(0.0f)
 {
     ms_pApplication = this;
 }
@@ -540,10 +541,13 @@ bEResult eCApplication::CreateEngine()
 
     // The camera takes its projection once the scene's camera exists; the
     // settings it will read are these.
-    eSRenderOptions & Render = eSRenderOptions::GetInstance();
-    m_fCameraFoV             = Render.m_FoV.Get() * 3.14159265358979f / 180.0f;
-    m_fCameraNear            = Render.m_zNear.Get();
-    m_fCameraBias            = Render.m_zBias.Get();
+    eSRenderOptions & Render                  = eSRenderOptions::GetInstance();
+    m_fCameraFoV                              = Render.m_FoV.Get() * 3.14159265358979f / 180.0f;
+    m_fCameraNear                             = Render.m_zNear.Get();
+    eCRenderSystemAdmin const * pRenderSystem = eCRenderSystemAdmin::GetInstance();
+    m_fCameraFar =
+        pRenderSystem ? pRenderSystem->GetFrustumDatabaseCapsTemplate().FarClipDistance : eSCaps().FarClipDistance;
+    m_fCameraBias = Render.m_zBias.Get();
 
     OnEngineCreated();
     ms_bEngineCreated = TSTrue;

@@ -202,6 +202,9 @@ public:
     // radians, the near clip depth and the depth bias.
     TSF32 GetCameraFoV() const { return m_fCameraFoV; }
     TSF32 GetCameraNear() const { return m_fCameraNear; }
+    // The far clip depth: the visibility switches' template's, else their
+    // default.
+    TSF32 GetCameraFar() const { return m_fCameraFar; }
     TSF32 GetCameraBias() const { return m_fCameraBias; }
 
     // Screenshots under "#K4:/snapshots/": Snapshot names the next free
@@ -323,6 +326,7 @@ protected:
     bEResult                  m_enuLastCreateResult;
     TSF32                     m_fCameraFoV;
     TSF32                     m_fCameraNear;
+    TSF32                     m_fCameraFar;
     TSF32                     m_fCameraBias;
     eCConsole2                m_Console;
 };
