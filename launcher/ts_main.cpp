@@ -14,6 +14,7 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_profileradmin.h"
 #include "launcher/ts_kalderapp.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -87,6 +88,9 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
         if (!pNode->GetValue().IsEmpty())
             strConfig = pNode->GetValue();
+
+    // The engine's components that every run has.
+    eCProfilerAdmin Profiler;
 
     InstallSignals();
     static int    s_iInstance = 0;

@@ -7,6 +7,7 @@
 #include "engine/admin/ts_enginemessage.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_processor.h"
+#include "engine/admin/ts_profileradmin.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -40,6 +41,8 @@ void eCApplication::OnRun()
         bCValidateMemory::GetInstance().Validate();
     Process();
     DoRender(TSTrue);
+    if (eCProfilerAdmin * pProfiler = eCProfilerAdmin::GetInstance())
+        pProfiler->NextFrame();
 }
 
 void eCApplication::Process()

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_profiler.h"
 #include "engine/admin/ts_enginemessage.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_processor.h"
+#include "engine/admin/ts_profileradmin.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "ts_applicationtesting.h"
@@ -248,4 +250,15 @@ TEST_F(ApplicationFrame, ClosingTheWindowThroughTheQueueEndsTheLoop)
     EXPECT_TRUE(m_App.IsTerminated());
     eCProcessor::GetInstance().Unregister(&Probe);
     EXPECT_EQ(Probe.m_iFrame, 2);
+}
+
+TEST_F(ApplicationFrame, EachFrameEndsWithTheProfilersStep)
+{
+    eCProfilerAdmin Profiler;
+    Start();
+    bCProfileManager::EnableProfiling(TSTrue);
+    Frames(1); // profiling starts with this frame's step
+    TSI32 const iFrames = bCProfileManager::GetFrameCount();
+    Frames(3);
+    EXPECT_EQ(bCProfileManager::GetFrameCount(), iFrames + 3);
 }
