@@ -128,6 +128,8 @@ int main(int a_iArgCount, char ** a_ppcArgs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+    pApp->ConfineCursor();
+    pApp->PlayIntros();
     pApp->Run();
     bStop.store(true);
     Watcher.join();

@@ -29,6 +29,7 @@
 #include "engine/admin/ts_splash.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
@@ -943,4 +944,94 @@ void eCApplication::SaveUserResolution()
     Window.m_RefreshRate.Set(eECfgLayer_Options, static_cast<TSI32>(m_Resolution.m_u32RefreshRate));
     Window.m_AdapterNumber.Set(eECfgLayer_Options, static_cast<TSI32>(m_Resolution.m_u32Adapter));
     SaveConfiguration();
+}
+
+// Videos.
+
+void eCApplication::ComputeVideoFit(TSF32 a_fTargetWidth, TSF32 a_fTargetHeight, TSF32 a_fVideoWidth,
+                                    TSF32 a_fVideoHeight, TSF32 & a_fScale, TSF32 & a_fOffsetX, TSF32 & a_fOffsetY)
+{
+    a_fScale   = 1.0f;
+    a_fOffsetX = 0.0f;
+    a_fOffsetY = 0.0f;
+    if (a_fTargetWidth <= 0.0f || a_fTargetHeight <= 0.0f || a_fVideoWidth <= 0.0f || a_fVideoHeight <= 0.0f)
+        return;
+    TSF32 const fVideoAspect = a_fVideoWidth / a_fVideoHeight;
+    if (fVideoAspect >= a_fTargetWidth / a_fTargetHeight)
+    {
+        a_fScale   = a_fTargetWidth / a_fVideoWidth;
+        a_fOffsetY = (a_fTargetHeight - a_fTargetWidth / fVideoAspect) * 0.5f / a_fScale;
+    }
+    else
+    {
+        a_fScale   = a_fTargetHeight / a_fVideoHeight;
+        a_fOffsetX = (a_fTargetWidth - a_fTargetHeight * fVideoAspect) * 0.5f / a_fScale;
+    }
+}
+
+void eCApplication::PlayIntros()
+{
+    if (IsEditorRunning() || IsCompilerRunning())
+        return;
+    eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+    bCString              strPath("logo.ini");
+    if (!Files.MakeAbsVirtualPath(strPath) || !Files.ExistsFile(strPath) || !Files.MakeAbsPhysicalPath(strPath))
+        return;
+    std::FILE * pFile = std::fopen(strPath.GetText(), "rb");
+    if (!pFile)
+        return;
+    // A list of intro names is small; a larger file is read only this far.
+    static constexpr std::size_t s_uMaxBytes = 64 * 1024;
+    std::string                  strText(s_uMaxBytes, '\0');
+    strText.resize(std::fread(strText.data(), 1, s_uMaxBytes, pFile));
+    std::fclose(pFile);
+
+    std::size_t uStart = 0;
+    while (uStart <= strText.size())
+    {
+        std::size_t uEnd = strText.find('\n', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = strText.size();
+        std::string strLine = strText.substr(uStart, uEnd - uStart);
+        uStart              = uEnd + 1;
+        std::string strName;
+        for (char cChar : strLine)
+            if (cChar != '\r' && cChar != '\n')
+                strName += cChar;
+        if (!strName.empty())
+            PlayVideo(bCString("data/extern/videos/") + bCString(strName.c_str()), TSTrue);
+    }
+}
+
+void eCApplication::PlayVideo(bCString const & a_strPath, TSBool a_bSkippable)
+{
+    bCString strPhysical = a_strPath;
+    if (!eCVirtualFileSystem::IsAbsPhysical(strPhysical))
+        eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPhysical);
+    eCVideoPlayer Player;
+    if (!Player.OpenFile(nullptr, strPhysical))
+        return;
+
+    TSF32       fScale = 1.0f, fOffsetX = 0.0f, fOffsetY = 0.0f;
+    TSF32 const fWidth  = static_cast<TSF32>(m_Resolution.m_u32Width ? m_Resolution.m_u32Width : GetClientWidth());
+    TSF32 const fHeight = static_cast<TSF32>(m_Resolution.m_u32Height ? m_Resolution.m_u32Height : GetClientHeight());
+    ComputeVideoFit(fWidth, fHeight, static_cast<TSF32>(Player.GetWidth()), static_cast<TSF32>(Player.GetHeight()),
+                    fScale, fOffsetX, fOffsetY);
+
+    Enable(TSFalse);
+    Player.Play();
+    while (Player.IsPlaying())
+    {
+        Player.Update();
+        MSG Msg{};
+        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (Msg.message == WM_KEYUP && Msg.wParam == VK_ESCAPE && a_bSkippable)
+                Player.Stop();
+            TranslateMessage(&Msg);
+            DispatchMessageA(&Msg);
+        }
+    }
+    Player.Stop();
+    Enable(TSTrue);
 }

@@ -244,6 +244,18 @@ public:
     void         SaveUserResolution();
     void         ConfineCursor();
 
+    // Intro videos: every line of "logo.ini" names a video under
+    // "data/extern/videos/", played skippable in file order.
+    void PlayIntros();
+    // Plays a video over the whole window with the message handler
+    // disabled; Escape released stops a skippable one. Nothing happens when
+    // the video cannot be opened.
+    virtual void PlayVideo(bCString const & a_strPath, TSBool a_bSkippable);
+    // How a picture of the video's size fits the back buffer: the scale and
+    // the offset (in picture pixels) that centres it with bars.
+    static void ComputeVideoFit(TSF32 a_fTargetWidth, TSF32 a_fTargetHeight, TSF32 a_fVideoWidth, TSF32 a_fVideoHeight,
+                                TSF32 & a_fScale, TSF32 & a_fOffsetX, TSF32 & a_fOffsetY);
+
     static void CreateSplashScreen();
     static void DestroySplashScreen();
 
