@@ -331,6 +331,17 @@ TEST_F(DocArchiveTest, TouchingAddingOrRemovingARawFileMakesTheLibraryStale)
     // extension is a new document.
     ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/library/camera/more.txt"), "x", 1));
     EXPECT_TRUE(Archive.IsBinaryValid());
+    // Nor does a name without extension: the extensions are compared whole,
+    // so a stray file cannot make the library stale or stop its import.
+    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/library/camera/README"), "x", 1));
+    EXPECT_TRUE(Archive.IsBinaryValid());
+    EXPECT_TRUE(Archive.ImportRaw());
+    EXPECT_EQ(Archive.GetDocuments().GetCount(), 4);
+    // The extension's letter case does not matter.
+    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/library/camera/upper.XCAT"), "x", 1));
+    EXPECT_FALSE(Archive.IsBinaryValid());
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().DeleteFileA(bCString("#K4:/data/raw/library/camera/upper.XCAT")));
+    EXPECT_TRUE(Archive.IsBinaryValid());
     Save<gCTestCameraDoc>("f", 6);
     EXPECT_FALSE(Archive.IsBinaryValid());
     ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().DeleteFileA(bCString("#K4:/data/raw/library/camera/f.xcat")));
