@@ -44,18 +44,6 @@ namespace
                                              "compilematerials", "compilenavigation", "importanis",
                                              "importimages",     "importsounds",      "builddemo"};
 
-    // A frame count of 1 to 2^31 - 1; anything else is refused.
-    TSBool ParseFrameLimit(char const * a_pcText, TSU32 & a_u32Frames)
-    {
-        if (!a_pcText || *a_pcText < '0' || *a_pcText > '9')
-            return TSFalse;
-        char *      pcEnd    = nullptr;
-        TSI64 const i64Value = std::strtoll(a_pcText, &pcEnd, 10);
-        if (*pcEnd != 0 || i64Value <= 0 || i64Value > 0x7FFFFFFF)
-            return TSFalse;
-        a_u32Frames = static_cast<TSU32>(i64Value);
-        return TSTrue;
-    }
 } // namespace
 
 int main(int a_iArgCount, char ** a_ppcArgs)
@@ -77,9 +65,10 @@ int main(int a_iArgCount, char ** a_ppcArgs)
             return 0;
         }
 
-    TSU32        u32FrameLimit = 0;
-    char const * pcFrames      = std::getenv("KALDER_FRAMES");
-    if (pcFrames && *pcFrames && !ParseFrameLimit(pcFrames, u32FrameLimit))
+    // A frame count of 1 to 2^31 - 1; anything else is refused.
+    TSI32        iFrameLimit = 0;
+    char const * pcFrames    = std::getenv("KALDER_FRAMES");
+    if (pcFrames && *pcFrames && !eCApplication::ParsePositiveNumber(pcFrames, 0x7FFFFFFF, iFrameLimit))
     {
         std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
         return 2;
@@ -95,7 +84,7 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     InstallSignals();
     static int    s_iInstance = 0;
     aCKalderApp * pApp        = new aCKalderApp;
-    pApp->SetFrameLimit(u32FrameLimit);
+    pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
     bEResult const enuResult = pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), strConfig, strLine);
     if (enuResult != bEResult_Ok)
     {

@@ -420,22 +420,18 @@ bCString eCApplication::MakeCaption(TSI32 a_iWidth, TSI32 a_iHeight) const
     return strCaption;
 }
 
-namespace
+TSBool eCApplication::ParsePositiveNumber(char const * a_pcText, TSI32 a_iMax, TSI32 & a_iValue)
 {
-    // A positive decimal number and nothing else.
-    TSBool ParseSide(bCString const & a_strText, TSI32 & a_iValue)
-    {
-        char const * pcText = a_strText.GetText();
-        if (*pcText < '0' || *pcText > '9')
-            return TSFalse;
-        char *      pcEnd  = nullptr;
-        TSI64 const iValue = std::strtoll(pcText, &pcEnd, 10);
-        if (*pcEnd != 0 || iValue <= 0 || iValue > 0x7FFF)
-            return TSFalse;
-        a_iValue = static_cast<TSI32>(iValue);
-        return TSTrue;
-    }
-} // namespace
+    if (!a_pcText || *a_pcText < '0' || *a_pcText > '9')
+        return TSFalse;
+    errno              = 0;
+    char *      pcEnd  = nullptr;
+    TSI64 const iValue = std::strtoll(a_pcText, &pcEnd, 10);
+    if (errno != 0 || *pcEnd != 0 || iValue <= 0 || iValue > a_iMax)
+        return TSFalse;
+    a_iValue = static_cast<TSI32>(iValue);
+    return TSTrue;
+}
 
 bEResult eCApplication::OnCreateWindow(eCWindow::eSCreate & a_Create)
 {
@@ -450,8 +446,8 @@ bEResult eCApplication::OnCreateWindow(eCWindow::eSCreate & a_Create)
         // Both sides must be positive numbers; anything else changes nothing.
         TSI32 const iCut   = pResolution->FindOneOf("xX");
         TSI32       iWidth = 0, iHeight = 0;
-        if (iCut > 0 && ParseSide(pResolution->Left(iCut), iWidth) &&
-            ParseSide(bCString(pResolution->GetText() + iCut + 1), iHeight))
+        if (iCut > 0 && ParsePositiveNumber(pResolution->Left(iCut).GetText(), 0x7FFF, iWidth) &&
+            ParsePositiveNumber(pResolution->GetText() + iCut + 1, 0x7FFF, iHeight))
         {
             a_Create.m_rcWindow.SetRight(iWidth);
             a_Create.m_rcWindow.SetBottom(iHeight);

@@ -224,6 +224,9 @@ public:
     TSBool ToggleFullscreen();
     // The next entry of "/Engine/Debug/Resolutions" ("1024x768xWindow").
     void ToggleDebugResolution();
+    // A decimal number from 1 to the maximum and nothing else (no sign, no
+    // space); false leaves the value.
+    static TSBool ParsePositiveNumber(char const * a_pcText, TSI32 a_iMax, TSI32 & a_iValue);
     // The GUI settings node of the nearest of 16:9, 10:9, 5:4 and 4:3
     // ("Aspect16x9" ...); null for an empty size.
     static char const * GetAspectNode(TSI32 a_iWidth, TSI32 a_iHeight);
