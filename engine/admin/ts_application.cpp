@@ -173,6 +173,56 @@ TSBool eCApplication::IsGameRunning()
     return TSFalse;
 }
 
+bCString eCApplication::GetCompiledMeshPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetMaterialPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetCompiledAnimationPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetRawAnimationPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetCompiledImagePath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetCompiledSoundPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetRawSoundPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetCompiledPhysicPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetCommonPhysicPath()
+{
+    return bCString();
+}
+
+bCString eCApplication::GetLightmapPath()
+{
+    return bCString();
+}
+
 void eCApplication::OnWorldActivate() {}
 
 void eCApplication::OnWorldDeactivate() {}
@@ -406,18 +456,40 @@ void eCApplication::ReadHardwareEnvironment()
 bCString eCApplication::MakeCaption(TSI32 a_iWidth, TSI32 a_iHeight) const
 {
     TSU16 arrVersion[4] = {0, 0, 0, 0};
-    for (TSU32 i = 0; i < g_u32VersionTableSize; ++i)
-        if (std::strcmp(g_arrVersionTable[i].m_pcName, "Kalder") == 0)
-        {
-            arrVersion[0] = g_arrVersionTable[i].m_u16Major;
-            arrVersion[1] = g_arrVersionTable[i].m_u16Minor;
-            arrVersion[2] = g_arrVersionTable[i].m_u16Build;
-            arrVersion[3] = g_arrVersionTable[i].m_u16Revision;
-        }
+    GetFileVersion(arrVersion[0], arrVersion[1], arrVersion[2], arrVersion[3]);
     bCString strCaption;
     strCaption.Format("%s, V%d.%d.%d (Rev. %d) %dx%d", eSWindowOptions::GetInstance().m_Name.Get().GetText(),
                       arrVersion[0], arrVersion[1], arrVersion[2], arrVersion[3], a_iWidth, a_iHeight);
     return strCaption;
+}
+
+TSBool eCApplication::GetFileVersion(TSU16 & a_u16Major, TSU16 & a_u16Minor, TSU16 & a_u16Build, TSU16 & a_u16Revision)
+{
+    a_u16Major = a_u16Minor = a_u16Build = a_u16Revision = 0;
+    for (TSU32 i = 0; i < g_u32VersionTableSize; ++i)
+        if (std::strcmp(g_arrVersionTable[i].m_pcName, "Kalder") == 0)
+        {
+            a_u16Major    = g_arrVersionTable[i].m_u16Major;
+            a_u16Minor    = g_arrVersionTable[i].m_u16Minor;
+            a_u16Build    = g_arrVersionTable[i].m_u16Build;
+            a_u16Revision = g_arrVersionTable[i].m_u16Revision;
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+bCString eCApplication::GetApplicationVersionString()
+{
+    TSU16 u16Major = 0, u16Minor = 0, u16Build = 0, u16Revision = 0;
+    GetFileVersion(u16Major, u16Minor, u16Build, u16Revision);
+    return bCString::GetFormattedString("%u.%u.%u.%u", u16Major, u16Minor, u16Build, u16Revision);
+}
+
+bCString eCApplication::GetApplicationFileName()
+{
+    char          acPath[4096] = {};
+    ssize_t const iLength      = ::readlink("/proc/self/exe", acPath, sizeof(acPath) - 1);
+    return iLength > 0 ? bCString(acPath) : bCString();
 }
 
 TSBool eCApplication::ParsePositiveNumber(char const * a_pcText, TSI32 a_iMax, TSI32 & a_iValue)

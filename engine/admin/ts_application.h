@@ -156,8 +156,19 @@ public:
     virtual TSBool     IsCompilerRunning(); // false
     virtual TSBool     IsEditorRunning();   // false
     virtual TSBool     IsGameRunning();     // false
-    virtual void       OnWorldActivate();
-    virtual void       OnWorldDeactivate();
+    // Where the game keeps its compiled and raw data: empty here.
+    virtual bCString GetCompiledMeshPath();
+    virtual bCString GetMaterialPath();
+    virtual bCString GetCompiledAnimationPath();
+    virtual bCString GetRawAnimationPath();
+    virtual bCString GetCompiledImagePath();
+    virtual bCString GetCompiledSoundPath();
+    virtual bCString GetRawSoundPath();
+    virtual bCString GetCompiledPhysicPath();
+    virtual bCString GetCommonPhysicPath();
+    virtual bCString GetLightmapPath();
+    virtual void     OnWorldActivate();
+    virtual void     OnWorldDeactivate();
     // Types 0 and 1 call OnWorldActivate and OnWorldDeactivate; then every
     // message goes to the module registry.
     virtual void SendEngineMessage(eSEngineMessage & a_Message);
@@ -258,6 +269,13 @@ public:
     // the offset (in picture pixels) that centres it with bars.
     static void ComputeVideoFit(TSF32 a_fTargetWidth, TSF32 a_fTargetHeight, TSF32 a_fVideoWidth, TSF32 a_fVideoHeight,
                                 TSF32 & a_fScale, TSF32 & a_fOffsetX, TSF32 & a_fOffsetY);
+
+    // The running program's full path; its version as "major.minor.build.revision"
+    // and as numbers (from the build's version table; 0 when it lacks the
+    // program).
+    static bCString GetApplicationFileName();
+    static bCString GetApplicationVersionString();
+    static TSBool   GetFileVersion(TSU16 & a_u16Major, TSU16 & a_u16Minor, TSU16 & a_u16Build, TSU16 & a_u16Revision);
 
     static void CreateSplashScreen();
     static void DestroySplashScreen();

@@ -432,3 +432,14 @@ TEST_F(ApplicationStartup, TheUserResolutionGoesIntoTheOptionsLayer)
     EXPECT_EQ(Setting("options:/Engine/Window/Left"), "0");
     EXPECT_EQ(Setting("options:/Engine/Window/RefreshRate"), "0");
 }
+
+TEST(ApplicationVersion, TheProgramsVersionAndPathComeFromTheBuild)
+{
+    TSU16 u16Major = 9, u16Minor = 9, u16Build = 9, u16Revision = 9;
+    ASSERT_TRUE(eCApplication::GetFileVersion(u16Major, u16Minor, u16Build, u16Revision));
+    EXPECT_EQ(std::string(eCApplication::GetApplicationVersionString().GetText()),
+              std::to_string(u16Major) + "." + std::to_string(u16Minor) + "." + std::to_string(u16Build) + "." +
+                  std::to_string(u16Revision));
+    std::string const strPath = eCApplication::GetApplicationFileName().GetText();
+    EXPECT_EQ(strPath.substr(strPath.rfind('/') + 1), "engine_tests");
+}
