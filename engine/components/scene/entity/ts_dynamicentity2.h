@@ -181,10 +181,12 @@ protected:
 public:
     // --- identity ---------------------------------------------------------------------------
     bCPropertyID const & GetCreatorID() const { return m_Creator.GetEntityID(); }
-    TSBool               IsNativeSaveGameEntity() const { return (m_u16DynamicFlags & ms_u16NativeSaveGame) != 0; }
-    void                 SetNativeSaveGameEntity(TSBool a_bNative);
-    TSBool               IsTransformChanged() const { return (m_u16DynamicFlags & ms_u16TransformChanged) != 0; }
-    TSU16                GetDynamicFlags() const { return m_u16DynamicFlags; }
+    // The scene admin's record of the name; null without a name.
+    eCEntityNameInfo const * GetNameInfo() const { return m_pNameInfo; }
+    TSBool                   IsNativeSaveGameEntity() const { return (m_u16DynamicFlags & ms_u16NativeSaveGame) != 0; }
+    void                     SetNativeSaveGameEntity(TSBool a_bNative);
+    TSBool                   IsTransformChanged() const { return (m_u16DynamicFlags & ms_u16TransformChanged) != 0; }
+    TSU16                    GetDynamicFlags() const { return m_u16DynamicFlags; }
 
     // --- the debug view's axes --------------------------------------------------------------
     // Bits 3-6 as a number 0-15: the value bits 2, 4 and 8 select X, Y, Z.
