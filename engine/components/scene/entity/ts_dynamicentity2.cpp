@@ -20,10 +20,6 @@ namespace
 {
     char const * const g_pcSource = "engine/components/scene/entity/ts_dynamicentity2";
 
-    constexpr TSU32 g_u32BoundaryBits = eSEntityFlags::ms_u32LocalNodeBoundaryValid |
-                                        eSEntityFlags::ms_u32WorldNodeBoundaryValid |
-                                        eSEntityFlags::ms_u32WorldTreeBoundaryValid;
-
     TSBool Fail(bCIStream & a_Stream, char const * a_pcText, TSI32 a_iLine)
     {
         bCErrorAdmin::GetInstance().CallFaultError(a_pcText, g_pcSource, a_iLine);
@@ -790,8 +786,7 @@ TSBool eCDynamicEntity::OnRead(bCIStream & a_Stream)
     }
     if (a_Stream.IsFailed())
         return Fail(a_Stream, "eCDynamicEntity::OnRead - the entity record ends inside its dynamic part", __LINE__);
-    TSBool const bFinite =
-        g_MakeFinite(matLocal) & g_MakeFinite(WorldNode) & g_MakeFinite(WorldNodeSphere) & g_MakeFinite(LocalNode);
+    TSBool const bFinite = g_MakeAllFinite(matLocal, WorldNode, WorldNodeSphere, LocalNode);
     if (!bFinite)
         bCErrorAdmin::GetInstance().CallFaultError(
             "eCDynamicEntity::OnRead - the entity record holds a matrix, box or sphere that is not finite: the box "

@@ -131,9 +131,8 @@ bEResult eCDynamicEntity::ReadSaveGame(bCIStream & a_Stream)
         WorldNodeSphere << a_Stream;
         if (!a_Stream.IsFailed())
         {
-            TSBool const bFinite = g_MakeFinite(matWorld) & g_MakeFinite(matLocal) & g_MakeFinite(WorldTree) &
-                                   g_MakeFinite(LocalNode) & g_MakeFinite(WorldNode) & g_MakeFinite(WorldTreeSphere) &
-                                   g_MakeFinite(WorldNodeSphere);
+            TSBool const bFinite =
+                g_MakeAllFinite(matWorld, matLocal, WorldTree, LocalNode, WorldNode, WorldTreeSphere, WorldNodeSphere);
             if (!bFinite)
                 bCErrorAdmin::GetInstance().CallFaultError(
                     "eCDynamicEntity::ReadSaveGame - the save data holds a matrix, box or sphere that is not finite: "

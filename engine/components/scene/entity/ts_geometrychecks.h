@@ -61,4 +61,15 @@ inline bool g_MakeFinite(bCSphere & a_Sphere)
     return false;
 }
 
+// Every value is checked (none is skipped after a first that was not
+// finite); true when all were finite.
+template <typename... T> bool g_MakeAllFinite(T &... a_Values)
+{
+    bool const arrFinite[] = {g_MakeFinite(a_Values)...};
+    for (bool bFinite : arrFinite)
+        if (!bFinite)
+            return false;
+    return true;
+}
+
 #endif

@@ -618,7 +618,7 @@ TSBool eCGeometryEntity::OnRead(bCIStream & a_Stream)
     if (a_Stream.IsFailed())
         return Fail(a_Stream, "eCGeometryEntity::OnRead - the entity record ends inside its geometry part", __LINE__);
 
-    TSBool const bFinite = g_MakeFinite(matWorld) & g_MakeFinite(Box) & g_MakeFinite(Sphere);
+    TSBool const bFinite = g_MakeAllFinite(matWorld, Box, Sphere);
     if (!bFinite)
         bCErrorAdmin::GetInstance().CallFaultError(
             "eCGeometryEntity::OnRead - the entity record holds a matrix, box or sphere that is not finite: the box "
