@@ -438,3 +438,32 @@ TEST_F(ContextTest, ASaveGameBlockOfEmptyOrDamagedRecordsIsLeftAtItsEnd)
         EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 1u) << Case.m_pcName;
     }
 }
+
+TEST_F(ContextTest, ACopyHasTheSourcesIdentityBoxAndATreeOfItsOwn)
+{
+    // Declared by the base, copied and streamed for every context.
+    bCPropertyObjectTypeBase & Type = eCContextBase::GetThisType();
+    EXPECT_NE(Type.FindPropertyTemplate(bCString("ID")), nullptr);
+    EXPECT_NE(Type.FindPropertyTemplate(bCString("ContextBox")), nullptr);
+
+    bCGuid ID;
+    ID.Generate();
+    m_pContext->SetID(ID);
+    eCDynamicEntity * pRoot = NewEntity("DRE");
+    AddChild(*pRoot, "A")->SetLocalNodeBoundary(g_Box(0, 0, 0, 2, 2, 2));
+    m_pContext->SetGraph(pRoot);
+    pRoot->ReleaseReference();
+    m_pContext->OnUpdateInternals();
+
+    eCEntityDynamicContext * pCopy = new eCEntityDynamicContext(*m_pContext);
+    EXPECT_EQ(m_pSceneAdmin->GetDynamicEntityContextCount(), 2);
+    EXPECT_EQ(pCopy->GetID(), ID);
+    ASSERT_TRUE(pCopy->HasGraph());
+    EXPECT_NE(pCopy->GetGraph(), m_pContext->GetGraph());
+    EXPECT_EQ(Shape(pCopy->GetGraph()), "DRE(A)");
+    EXPECT_EQ(pCopy->GetGraph()->GetParent(), nullptr);
+    EXPECT_EQ(Shape(m_pContext->GetGraph()), "DRE(A)") << "the source keeps its tree";
+    EXPECT_EQ(pCopy->GetContextBox().GetMax(), m_pContext->GetContextBox().GetMax());
+    Drop(pCopy);
+    EXPECT_EQ(m_pSceneAdmin->GetDynamicEntityContextCount(), 1);
+}
