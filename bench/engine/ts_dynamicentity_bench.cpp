@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bench/engine/ts_benchstreamcopy.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
@@ -307,20 +308,7 @@ namespace
     {
         TSU32 const u32Values = SaveLayer().u32Bytes / 4;
         for (auto _ : a_State)
-        {
-            bCMemoryStream Stream;
-            for (TSU32 u = 0; u < u32Values; ++u)
-                Stream.Write(u);
-            Stream.SetPosition(0, bEStreamSeekMode_Begin);
-            TSU32 u32Sum = 0;
-            for (TSU32 u = 0; u < u32Values; ++u)
-            {
-                TSU32 u32Value = 0;
-                Stream.Read(u32Value);
-                u32Sum += u32Value;
-            }
-            benchmark::DoNotOptimize(u32Sum);
-        }
+            benchmark::DoNotOptimize(g_CopyThroughMemoryStream(u32Values));
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<TSI64>(u32Values) * 8);
     }
     BENCHMARK(BM_Baseline_SaveGameBytesCopy)->Unit(benchmark::kMillisecond);

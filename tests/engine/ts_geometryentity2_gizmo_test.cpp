@@ -29,8 +29,14 @@ namespace
             return TSTrue;
         }
         void Render(bCMatrix const & a_matGizmo) override { m_arrMatrices.push_back(a_matGizmo); }
+        void RenderAlpha(bCMatrix const & a_matGizmo) override
+        {
+            m_arrMatrices.push_back(a_matGizmo);
+            ++m_iAlphaDrawn;
+        }
 
-        TSBool                m_bHit = TSTrue;
+        TSBool                m_bHit        = TSTrue;
+        TSI32                 m_iAlphaDrawn = 0;
         bCMatrix              m_matHandedOver;
         std::vector<bCMatrix> m_arrMatrices;
     };
@@ -129,6 +135,26 @@ TEST_F(GizmoTest, TheTransformSpaceChoosesTheGizmosFrame)
     ExpectNear(matRoot.GetXAxis(), bCVector(1, 0, 0), "root x");
     ExpectNear(matRoot.GetTranslation(), bCVector(0, 0, 400), "root position");
     pParent->ReleaseReference();
+}
+
+TEST_F(GizmoTest, TheGizmoIsDrawnInTheEntitysFrameWhileEntityGizmosAreShown)
+{
+    eCDynamicEntity * pEntity = NewEntity();
+    pEntity->SetLocalMatrix(g_Translation(0, 0, 500));
+    pEntity->RenderGizmo(m_pCamera, 0);
+    pEntity->RenderAlphaGizmo(m_pCamera, 0);
+    ASSERT_EQ(m_Gizmo.m_arrMatrices.size(), 2u);
+    EXPECT_EQ(m_Gizmo.m_iAlphaDrawn, 1);
+    for (bCMatrix const & matDrawn : m_Gizmo.m_arrMatrices)
+    {
+        ExpectNear(matDrawn.GetXAxis(), bCVector(1, 0, 0), "x axis scaled by the depth");
+        ExpectNear(matDrawn.GetTranslation(), bCVector(0, 0, 500), "position");
+    }
+    eCGizmoBase::EnableGizmoForEntity(TSFalse);
+    pEntity->RenderGizmo(m_pCamera, 0);
+    pEntity->RenderAlphaGizmo(m_pCamera, 0);
+    EXPECT_EQ(m_Gizmo.m_arrMatrices.size(), 2u);
+    pEntity->ReleaseReference();
 }
 
 TEST_F(GizmoTest, PickingFillsTheRecordOnlyWhenTheEntityGizmoHits)

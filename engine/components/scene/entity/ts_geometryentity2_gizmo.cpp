@@ -22,6 +22,19 @@ namespace
         return a_pGizmo ? dynamic_cast<eCGizmoTranslateAndScale *>(static_cast<eCGizmoBase *>(a_pGizmo)) : nullptr;
     }
 
+    // The entity gizmo, when shown, drawn by the drawing at the entity's
+    // gizmo frame.
+    void RenderEntityGizmo(eCGeometryEntity const & a_Entity, eCCameraBase * a_pCamera,
+                           void (eCGizmoBase::*a_pfnDraw)(bCMatrix const &))
+    {
+        if (eCGizmoBase * pGizmo = GetEntityGizmo())
+        {
+            bCMatrix matGizmo;
+            a_Entity.GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
+            (pGizmo->*a_pfnDraw)(matGizmo);
+        }
+    }
+
     constexpr TSF32 g_fGizmoScalingPerDepth = 0.002f;
     // How far ahead of the entity a translation cone stands, in cone sizes.
     constexpr TSF32 g_fConeDistance = 1.6f;
@@ -82,23 +95,13 @@ void eCGeometryEntity::GetGizmoData(void * a_pGizmo)
 void eCGeometryEntity::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
 {
     eCEntity::RenderGizmo(a_pCamera, a_iPass);
-    if (eCGizmoBase * pGizmo = GetEntityGizmo())
-    {
-        bCMatrix matGizmo;
-        GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
-        pGizmo->Render(matGizmo);
-    }
+    RenderEntityGizmo(*this, a_pCamera, &eCGizmoBase::Render);
 }
 
 void eCGeometryEntity::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
 {
     eCEntity::RenderAlphaGizmo(a_pCamera, a_iPass);
-    if (eCGizmoBase * pGizmo = GetEntityGizmo())
-    {
-        bCMatrix matGizmo;
-        GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
-        pGizmo->RenderAlpha(matGizmo);
-    }
+    RenderEntityGizmo(*this, a_pCamera, &eCGizmoBase::RenderAlpha);
 }
 
 TSBool eCGeometryEntity::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass)

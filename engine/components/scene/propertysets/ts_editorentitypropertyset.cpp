@@ -75,17 +75,12 @@ TSU16 eCEditorEntityPropertySet::GetVersion() const
 
 TSBool eCEditorEntityPropertySet::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    eCEntityPropertySet::OnRead(a_Stream);
-    return TSTrue;
+    return ReadOwnVersionAndBase(a_Stream);
 }
 
 TSBool eCEditorEntityPropertySet::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(g_u16Version);
-    eCEntityPropertySet::OnWrite(a_Stream);
-    return TSTrue;
+    return WriteOwnVersionAndBase(a_Stream, g_u16Version);
 }
 
 TSBool eCEditorEntityPropertySet::IsPersistable() const

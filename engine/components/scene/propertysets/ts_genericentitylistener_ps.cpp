@@ -43,17 +43,12 @@ TSU16 eCGenericEntityListener_PS::GetVersion() const
 
 TSBool eCGenericEntityListener_PS::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    eCEntityPropertySet::OnRead(a_Stream);
-    return TSTrue;
+    return ReadOwnVersionAndBase(a_Stream);
 }
 
 TSBool eCGenericEntityListener_PS::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(g_u16Version);
-    eCEntityPropertySet::OnWrite(a_Stream);
-    return TSTrue;
+    return WriteOwnVersionAndBase(a_Stream, g_u16Version);
 }
 
 void eCGenericEntityListener_PS::Destroy()
