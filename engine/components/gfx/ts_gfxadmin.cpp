@@ -6,6 +6,8 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCGfxAdmin, eCEngineComponentBase)
 
+eCAPIDevice * eCGfxContextAdmin::ms_pAPIDevice = nullptr;
+
 bEResult eCGfxContextAdmin::IsResetNeeded(bool &) const
 {
     // No device exists to have been lost.
