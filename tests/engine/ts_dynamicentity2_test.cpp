@@ -32,11 +32,6 @@ namespace
         }
     };
 
-    eCNode * Parent(eCNode * a_pNode)
-    {
-        return a_pNode->GetParent();
-    }
-
     void ExpectBox(bCBox const & a_Box, bCBox const & a_Expected, char const * a_pcWhat)
     {
         EXPECT_EQ(a_Box.GetMin(), a_Expected.GetMin()) << a_pcWhat;

@@ -94,7 +94,9 @@ TEST_F(EditorSetTest, SetupBuildsBillboardOrMeshAndAnIlluminationWithoutShadows)
         eCMesh_PS * pMesh = SetOf<eCMesh_PS>(*pEntity, eEPropertySetType_Mesh);
         EXPECT_EQ(pMesh != nullptr, Case.m_bMesh);
         if (pMesh)
+        {
             EXPECT_EQ(pMesh->m_strMeshFileName, Case.m_pcMesh);
+        }
         eCBillboard_PS * pBillboard = SetOf<eCBillboard_PS>(*pEntity, eEPropertySetType_Billboard);
         EXPECT_EQ(pBillboard != nullptr, Case.m_bBillboard);
         if (pBillboard)

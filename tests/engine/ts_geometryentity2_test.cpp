@@ -443,7 +443,7 @@ TEST_F(GeometryTest, AChildTakesItsParentsContextAndLosesItWhenDetached)
     pRoot->AttachChild(pChild);
     EXPECT_EQ(pChild->GetContext(), pContext);
     EXPECT_EQ(pGrandChild->GetContext(), pContext);
-    pChild->AddReference();
+    // The creation reference keeps the child once it is detached.
     pRoot->DetachChild(pChild);
     EXPECT_FALSE(pChild->IsInContext());
     EXPECT_FALSE(pGrandChild->IsInContext());
