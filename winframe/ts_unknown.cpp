@@ -22,14 +22,14 @@ CFXDropTarget::CFXDropTarget(CFXWnd * a_pOwner)
 
     IRKGuiWnd2 *        pWnd    = CFXWnd::GetSafeHandle(a_pOwner);
     IRKModulePanelkit * pModule = *CFXGui::GetInstance();
-    if (pModule && pModule->RegisterDragDrop(pWnd, this) && pWnd)
-    {
-        // This registration replaced whatever the window had.
-        for (CFXDropTarget * pOther = s_pFirstLive; pOther; pOther = pOther->m_pNextLive)
-            if (pOther->m_pRegisteredWnd == pWnd)
-                pOther->m_pRegisteredWnd = nullptr;
+    if (!pModule)
+        return;
+    // This registration replaces whatever the window had: the target it
+    // replaces is released inside the call and must not revoke this one.
+    if (pWnd)
+        ForgetWindow(pWnd);
+    if (pModule->RegisterDragDrop(pWnd, this) && pWnd)
         m_pRegisteredWnd = pWnd;
-    }
 }
 
 CFXDropTarget::~CFXDropTarget()

@@ -37,14 +37,15 @@ inline std::ostream & operator<<(std::ostream & a_Out, SSentMessage const & a_Ms
 }
 
 // T with a log of the messages of the user and control ranges (from WM_USER
-// on, and the button and scroll-bar messages below it); an answer of the
+// on, and the button, scroll-bar and static-image messages below it); an answer of the
 // hook stops the message there, otherwise it goes on to T.
 template <class T> class CLogged : public T
 {
 public:
     LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
     {
-        if (a_u32Message >= 0xE0 && (a_u32Message <= 0xF5 || a_u32Message >= WM_USER))
+        if ((a_u32Message >= 0xE0 && a_u32Message <= 0xF5) || (a_u32Message >= 0x170 && a_u32Message <= 0x173) ||
+            a_u32Message >= WM_USER)
             m_arrSent.push_back({a_u32Message, a_wParam, a_lParam});
         if (m_fnAnswer)
             if (std::optional<LRESULT> Answer = m_fnAnswer(a_u32Message, a_wParam, a_lParam))
