@@ -99,57 +99,45 @@ CFXDCMap::CFXDCMap() = default;
 
 CFXDCMap::~CFXDCMap()
 {
-    DeleteTemporary();
+    // The map never held the contexts' references: nothing is released.
+    m_Maps.DeleteTemporary(
+        [](IRKGuiDC2 *, CFXDC * a_pWrapper)
+        {
+            a_pWrapper->m_pDC = nullptr;
+            g_RKDeleteObject(a_pWrapper);
+        });
     // Permanent wrappers belong to their owners; they only leave the map.
-    m_mapPermanent.RemoveAll();
+    m_Maps.RemovePermanent([](IRKGuiDC2 *, CFXDC *) {});
 }
 
 CFXDC * CFXDCMap::FromHandle(IRKGuiDC2 * a_pDC)
 {
     if (!a_pDC)
         return nullptr;
-    if (CFXDC * pWrapper = LookupPermanent(a_pDC))
-        return pWrapper;
-    if (CFXDC * pWrapper = LookupTemporary(a_pDC))
+    if (CFXDC * pWrapper = m_Maps.Lookup(a_pDC))
         return pWrapper;
     CFXDC * pWrapper = g_RKNewObject<CFXDC>();
     pWrapper->m_pDC  = a_pDC;
-    m_mapTemporary.SetAt(a_pDC, pWrapper);
+    m_Maps.SetTemporary(a_pDC, pWrapper);
     return pWrapper;
 }
 
 CFXDC * CFXDCMap::LookupPermanent(IRKGuiDC2 * a_pDC) const
 {
-    CFXDC * pWrapper = nullptr;
-    return m_mapPermanent.Lookup(a_pDC, pWrapper) ? pWrapper : nullptr;
+    return m_Maps.LookupPermanent(a_pDC);
 }
 
 CFXDC * CFXDCMap::LookupTemporary(IRKGuiDC2 * a_pDC) const
 {
-    CFXDC * pWrapper = nullptr;
-    return m_mapTemporary.Lookup(a_pDC, pWrapper) ? pWrapper : nullptr;
+    return m_Maps.LookupTemporary(a_pDC);
 }
 
 void CFXDCMap::SetPermanent(IRKGuiDC2 * a_pDC, CFXDC * a_pWrapper)
 {
-    if (a_pDC)
-        m_mapPermanent.SetAt(a_pDC, a_pWrapper);
+    m_Maps.SetPermanent(a_pDC, a_pWrapper);
 }
 
 void CFXDCMap::RemoveHandle(IRKGuiDC2 * a_pDC)
 {
-    if (a_pDC)
-        m_mapPermanent.Remove(a_pDC);
-}
-
-void CFXDCMap::DeleteTemporary()
-{
-    for (auto & Node : m_mapTemporary)
-    {
-        CFXDC * pWrapper = Node.GetValue();
-        // The map never held the context's reference: nothing is released.
-        pWrapper->m_pDC = nullptr;
-        g_RKDeleteObject(pWrapper);
-    }
-    m_mapTemporary.RemoveAll();
+    m_Maps.RemoveHandle(a_pDC);
 }

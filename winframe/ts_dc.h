@@ -13,7 +13,7 @@
 // copy adds a reference of its own, so that the copy and its source each
 // release one. Destroying the map releases nothing.
 
-#include "bedrock/container/map/ts_valmap.h"
+#include "winframe/ts_handlemap.h"
 #include "winframe_export.h"
 
 class IRKGuiDC2;
@@ -63,15 +63,13 @@ public:
     void    SetPermanent(IRKGuiDC2 * a_pDC, CFXDC * a_pWrapper);
     void    RemoveHandle(IRKGuiDC2 * a_pDC);
 
-    TSI32 GetPermanentCount() const { return m_mapPermanent.GetCount(); }
-    TSI32 GetTemporaryCount() const { return m_mapTemporary.GetCount(); }
+    TSI32 GetPermanentCount() const { return m_Maps.GetPermanentCount(); }
+    TSI32 GetTemporaryCount() const { return m_Maps.GetTemporaryCount(); }
 
 private:
     CFXDC * LookupTemporary(IRKGuiDC2 * a_pDC) const;
-    void    DeleteTemporary();
 
-    bTValMap<IRKGuiDC2 *, CFXDC *> m_mapTemporary;
-    bTValMap<IRKGuiDC2 *, CFXDC *> m_mapPermanent;
+    TFXHandleMap<IRKGuiDC2, CFXDC> m_Maps;
 };
 
 #endif

@@ -204,31 +204,35 @@ CFXWndMap::~CFXWndMap()
     if (m_pRegistry)
         m_pRegistry->RemoveWndListener(m_pListener);
     delete m_pListener;
-    DeleteTemporary();
+    // Temporary wrappers never own their windows: cleared first, so that
+    // their destructors destroy nothing.
+    m_Maps.DeleteTemporary(
+        [](IRKGuiWnd2 *, CFXWnd * a_pWrapper)
+        {
+            a_pWrapper->m_pWnd = nullptr;
+            g_RKDeleteObject(a_pWrapper);
+        });
     DeleteRetired();
-    for (auto & Node : m_mapPermanent)
-    {
-        CFXWnd *     pWrapper = Node.GetValue();
-        IRKGuiWnd2 * pWnd     = Node.GetKey();
-        if (pWrapper->m_pWnd != pWnd)
-            continue;
-        // A window that lives on must not call a wrapper that outlives the
-        // map without its window.
-        if (!m_pRegistry || m_pRegistry->IsWindow(pWnd))
-            if (pWnd->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(pWrapper))
-                pWnd->SetMsgProc(nullptr);
-        pWrapper->m_pWnd = nullptr;
-    }
-    m_mapPermanent.RemoveAll();
+    IRKGuiWndRegistry2 * pRegistry = m_pRegistry;
+    m_Maps.RemovePermanent(
+        [pRegistry](IRKGuiWnd2 * a_pWnd, CFXWnd * a_pWrapper)
+        {
+            if (a_pWrapper->m_pWnd != a_pWnd)
+                return;
+            // A window that lives on must not call a wrapper that outlives
+            // the map without its window.
+            if (!pRegistry || pRegistry->IsWindow(a_pWnd))
+                if (a_pWnd->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(a_pWrapper))
+                    a_pWnd->SetMsgProc(nullptr);
+            a_pWrapper->m_pWnd = nullptr;
+        });
 }
 
 CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
 {
     if (!a_pWnd)
         return nullptr;
-    if (CFXWnd * pWrapper = LookupPermanent(a_pWnd))
-        return pWrapper;
-    if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
+    if (CFXWnd * pWrapper = m_Maps.Lookup(a_pWnd))
         return pWrapper;
     // Only live windows get wrappers: a stale or made-up pointer from a
     // message word must not become a wrapper that calls into it.
@@ -236,32 +240,28 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
         return nullptr;
     CFXWnd * pWrapper = NewTemporaryWrapper(a_pWnd);
     pWrapper->m_pWnd  = a_pWnd;
-    m_mapTemporary.SetAt(a_pWnd, pWrapper);
+    m_Maps.SetTemporary(a_pWnd, pWrapper);
     return pWrapper;
 }
 
 CFXWnd * CFXWndMap::LookupPermanent(IRKGuiWnd2 * a_pWnd) const
 {
-    CFXWnd * pWrapper = nullptr;
-    return m_mapPermanent.Lookup(a_pWnd, pWrapper) ? pWrapper : nullptr;
+    return m_Maps.LookupPermanent(a_pWnd);
 }
 
 CFXWnd * CFXWndMap::LookupTemporary(IRKGuiWnd2 * a_pWnd) const
 {
-    CFXWnd * pWrapper = nullptr;
-    return m_mapTemporary.Lookup(a_pWnd, pWrapper) ? pWrapper : nullptr;
+    return m_Maps.LookupTemporary(a_pWnd);
 }
 
 void CFXWndMap::SetPermanent(IRKGuiWnd2 * a_pWnd, CFXWnd * a_pWrapper)
 {
-    if (a_pWnd)
-        m_mapPermanent.SetAt(a_pWnd, a_pWrapper);
+    m_Maps.SetPermanent(a_pWnd, a_pWrapper);
 }
 
 void CFXWndMap::RemoveHandle(IRKGuiWnd2 * a_pWnd)
 {
-    if (a_pWnd)
-        m_mapPermanent.Remove(a_pWnd);
+    m_Maps.RemoveHandle(a_pWnd);
 }
 
 void CFXWndMap::DeleteRetired()
@@ -284,23 +284,12 @@ void CFXWndMap::OnWndDestroyed(IRKGuiWnd2 * a_pWnd)
         // WM_NCDESTROY: it must not destroy whatever comes next at the address.
         if (pWrapper->m_pWnd == a_pWnd)
             pWrapper->m_pWnd = nullptr;
-        m_mapPermanent.Remove(a_pWnd);
+        m_Maps.RemoveHandle(a_pWnd);
     }
     if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
     {
         pWrapper->m_pWnd = nullptr;
-        m_mapTemporary.Remove(a_pWnd);
+        m_Maps.RemoveTemporary(a_pWnd);
         m_arrRetired.Add(pWrapper);
     }
-}
-
-void CFXWndMap::DeleteTemporary()
-{
-    for (auto & Node : m_mapTemporary)
-    {
-        CFXWnd * pWrapper = Node.GetValue();
-        pWrapper->m_pWnd  = nullptr;
-        g_RKDeleteObject(pWrapper);
-    }
-    m_mapTemporary.RemoveAll();
 }

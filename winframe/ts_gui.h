@@ -33,8 +33,8 @@
 // no temporary wrapper at all.
 
 #include "bedrock/container/array/ts_ptrarray.h"
-#include "bedrock/container/map/ts_valmap.h"
 #include "platform/wintypes/ts_wintypes.h"
+#include "winframe/ts_handlemap.h"
 #include "winframe_export.h"
 
 class IRKModulePanelkit;
@@ -140,8 +140,8 @@ public:
     // The permanent entry only.
     void RemoveHandle(IRKGuiWnd2 * a_pWnd);
 
-    TSI32 GetPermanentCount() const { return m_mapPermanent.GetCount(); }
-    TSI32 GetTemporaryCount() const { return m_mapTemporary.GetCount(); }
+    TSI32 GetPermanentCount() const { return m_Maps.GetPermanentCount(); }
+    TSI32 GetTemporaryCount() const { return m_Maps.GetTemporaryCount(); }
     // Temporary wrappers whose window ended, not yet freed.
     TSI32 GetRetiredCount() const { return m_arrRetired.GetCount(); }
     void  DeleteRetired();
@@ -152,10 +152,7 @@ public:
 private:
     class CListener;
 
-    void DeleteTemporary();
-
-    bTValMap<IRKGuiWnd2 *, CFXWnd *> m_mapTemporary;
-    bTValMap<IRKGuiWnd2 *, CFXWnd *> m_mapPermanent;
+    TFXHandleMap<IRKGuiWnd2, CFXWnd> m_Maps;
     bTPtrArray<CFXWnd *>             m_arrRetired;
     IRKGuiWndRegistry2 *             m_pRegistry;
     CListener *                      m_pListener;
