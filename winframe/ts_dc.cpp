@@ -100,44 +100,24 @@ CFXDCMap::CFXDCMap() = default;
 CFXDCMap::~CFXDCMap()
 {
     // The map never held the contexts' references: nothing is released.
-    m_Maps.DeleteTemporary(
+    DeleteTemporary(
         [](IRKGuiDC2 *, CFXDC * a_pWrapper)
         {
             a_pWrapper->m_pDC = nullptr;
             g_RKDeleteObject(a_pWrapper);
         });
     // Permanent wrappers belong to their owners; they only leave the map.
-    m_Maps.RemovePermanent([](IRKGuiDC2 *, CFXDC *) {});
+    RemovePermanent([](IRKGuiDC2 *, CFXDC *) {});
 }
 
 CFXDC * CFXDCMap::FromHandle(IRKGuiDC2 * a_pDC)
 {
     if (!a_pDC)
         return nullptr;
-    if (CFXDC * pWrapper = m_Maps.Lookup(a_pDC))
+    if (CFXDC * pWrapper = Lookup(a_pDC))
         return pWrapper;
     CFXDC * pWrapper = g_RKNewObject<CFXDC>();
     pWrapper->m_pDC  = a_pDC;
-    m_Maps.SetTemporary(a_pDC, pWrapper);
+    SetTemporary(a_pDC, pWrapper);
     return pWrapper;
-}
-
-CFXDC * CFXDCMap::LookupPermanent(IRKGuiDC2 * a_pDC) const
-{
-    return m_Maps.LookupPermanent(a_pDC);
-}
-
-CFXDC * CFXDCMap::LookupTemporary(IRKGuiDC2 * a_pDC) const
-{
-    return m_Maps.LookupTemporary(a_pDC);
-}
-
-void CFXDCMap::SetPermanent(IRKGuiDC2 * a_pDC, CFXDC * a_pWrapper)
-{
-    m_Maps.SetPermanent(a_pDC, a_pWrapper);
-}
-
-void CFXDCMap::RemoveHandle(IRKGuiDC2 * a_pDC)
-{
-    m_Maps.RemoveHandle(a_pDC);
 }

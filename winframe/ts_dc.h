@@ -49,8 +49,10 @@ private:
     IRKGuiDC2 * m_pDC;
 };
 
-class WINFRAME_EXPORT CFXDCMap
+class WINFRAME_EXPORT CFXDCMap : private TFXHandleMap<IRKGuiDC2, CFXDC>
 {
+    using Maps = TFXHandleMap<IRKGuiDC2, CFXDC>;
+
 public:
     CFXDCMap();
     // Frees the temporary wrappers without releasing their contexts.
@@ -59,17 +61,13 @@ public:
     CFXDCMap & operator=(CFXDCMap const &) = delete;
 
     CFXDC * FromHandle(IRKGuiDC2 * a_pDC);
-    CFXDC * LookupPermanent(IRKGuiDC2 * a_pDC) const;
-    void    SetPermanent(IRKGuiDC2 * a_pDC, CFXDC * a_pWrapper);
-    void    RemoveHandle(IRKGuiDC2 * a_pDC);
-
-    TSI32 GetPermanentCount() const { return m_Maps.GetPermanentCount(); }
-    TSI32 GetTemporaryCount() const { return m_Maps.GetTemporaryCount(); }
-
-private:
-    CFXDC * LookupTemporary(IRKGuiDC2 * a_pDC) const;
-
-    TFXHandleMap<IRKGuiDC2, CFXDC> m_Maps;
+    using Maps::GetPermanentCount;
+    using Maps::GetTemporaryCount;
+    using Maps::LookupPermanent;
+    // Ignored for a null context; inserts or replaces.
+    using Maps::SetPermanent;
+    // The permanent entry only; ignored for null.
+    using Maps::RemoveHandle;
 };
 
 #endif

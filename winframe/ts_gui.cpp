@@ -206,7 +206,7 @@ CFXWndMap::~CFXWndMap()
     delete m_pListener;
     // Temporary wrappers never own their windows: cleared first, so that
     // their destructors destroy nothing.
-    m_Maps.DeleteTemporary(
+    DeleteTemporary(
         [](IRKGuiWnd2 *, CFXWnd * a_pWrapper)
         {
             a_pWrapper->m_pWnd = nullptr;
@@ -214,7 +214,7 @@ CFXWndMap::~CFXWndMap()
         });
     DeleteRetired();
     IRKGuiWndRegistry2 * pRegistry = m_pRegistry;
-    m_Maps.RemovePermanent(
+    RemovePermanent(
         [pRegistry](IRKGuiWnd2 * a_pWnd, CFXWnd * a_pWrapper)
         {
             if (a_pWrapper->m_pWnd != a_pWnd)
@@ -232,7 +232,7 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
 {
     if (!a_pWnd)
         return nullptr;
-    if (CFXWnd * pWrapper = m_Maps.Lookup(a_pWnd))
+    if (CFXWnd * pWrapper = Lookup(a_pWnd))
         return pWrapper;
     // Only live windows get wrappers: a stale or made-up pointer from a
     // message word must not become a wrapper that calls into it.
@@ -240,28 +240,8 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
         return nullptr;
     CFXWnd * pWrapper = NewTemporaryWrapper(a_pWnd);
     pWrapper->m_pWnd  = a_pWnd;
-    m_Maps.SetTemporary(a_pWnd, pWrapper);
+    SetTemporary(a_pWnd, pWrapper);
     return pWrapper;
-}
-
-CFXWnd * CFXWndMap::LookupPermanent(IRKGuiWnd2 * a_pWnd) const
-{
-    return m_Maps.LookupPermanent(a_pWnd);
-}
-
-CFXWnd * CFXWndMap::LookupTemporary(IRKGuiWnd2 * a_pWnd) const
-{
-    return m_Maps.LookupTemporary(a_pWnd);
-}
-
-void CFXWndMap::SetPermanent(IRKGuiWnd2 * a_pWnd, CFXWnd * a_pWrapper)
-{
-    m_Maps.SetPermanent(a_pWnd, a_pWrapper);
-}
-
-void CFXWndMap::RemoveHandle(IRKGuiWnd2 * a_pWnd)
-{
-    m_Maps.RemoveHandle(a_pWnd);
 }
 
 void CFXWndMap::DeleteRetired()
@@ -284,12 +264,12 @@ void CFXWndMap::OnWndDestroyed(IRKGuiWnd2 * a_pWnd)
         // WM_NCDESTROY: it must not destroy whatever comes next at the address.
         if (pWrapper->m_pWnd == a_pWnd)
             pWrapper->m_pWnd = nullptr;
-        m_Maps.RemoveHandle(a_pWnd);
+        RemoveHandle(a_pWnd);
     }
     if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
     {
         pWrapper->m_pWnd = nullptr;
-        m_Maps.RemoveTemporary(a_pWnd);
+        RemoveTemporary(a_pWnd);
         m_arrRetired.Add(pWrapper);
     }
 }

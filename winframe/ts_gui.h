@@ -115,8 +115,10 @@ private:
     TSI32                m_iMessageDepth;
 };
 
-class WINFRAME_EXPORT CFXWndMap
+class WINFRAME_EXPORT CFXWndMap : private TFXHandleMap<IRKGuiWnd2, CFXWnd>
 {
+    using Maps = TFXHandleMap<IRKGuiWnd2, CFXWnd>;
+
 public:
     // Unbound: windows are not checked and never reported ended.
     CFXWndMap();
@@ -133,15 +135,14 @@ public:
     // class follows the window's class ("Button" a CFXButton, "ListCtrl" a
     // CFXListCtrl, ... any other a CFXWnd).
     CFXWnd * FromHandle(IRKGuiWnd2 * a_pWnd);
-    CFXWnd * LookupPermanent(IRKGuiWnd2 * a_pWnd) const;
-    CFXWnd * LookupTemporary(IRKGuiWnd2 * a_pWnd) const;
+    using Maps::GetPermanentCount;
+    using Maps::GetTemporaryCount;
+    using Maps::LookupPermanent;
+    using Maps::LookupTemporary;
     // Ignored for a null window; inserts or replaces.
-    void SetPermanent(IRKGuiWnd2 * a_pWnd, CFXWnd * a_pWrapper);
-    // The permanent entry only.
-    void RemoveHandle(IRKGuiWnd2 * a_pWnd);
-
-    TSI32 GetPermanentCount() const { return m_Maps.GetPermanentCount(); }
-    TSI32 GetTemporaryCount() const { return m_Maps.GetTemporaryCount(); }
+    using Maps::SetPermanent;
+    // The permanent entry only; ignored for null.
+    using Maps::RemoveHandle;
     // Temporary wrappers whose window ended, not yet freed.
     TSI32 GetRetiredCount() const { return m_arrRetired.GetCount(); }
     void  DeleteRetired();
@@ -152,10 +153,9 @@ public:
 private:
     class CListener;
 
-    TFXHandleMap<IRKGuiWnd2, CFXWnd> m_Maps;
-    bTPtrArray<CFXWnd *>             m_arrRetired;
-    IRKGuiWndRegistry2 *             m_pRegistry;
-    CListener *                      m_pListener;
+    bTPtrArray<CFXWnd *> m_arrRetired;
+    IRKGuiWndRegistry2 * m_pRegistry;
+    CListener *          m_pListener;
 };
 
 #endif
