@@ -114,8 +114,14 @@ CFXDC * CFXDCMap::FromHandle(IRKGuiDC2 * a_pDC)
 {
     if (!a_pDC)
         return nullptr;
-    if (CFXDC * pWrapper = Lookup(a_pDC))
+    if (CFXDC * pWrapper = LookupPermanent(a_pDC))
         return pWrapper;
+    if (CFXDC * pWrapper = LookupTemporary(a_pDC))
+    {
+        // A caller may have deleted or detached it: it serves its context again.
+        pWrapper->m_pDC = a_pDC;
+        return pWrapper;
+    }
     CFXDC * pWrapper = g_RKNewObject<CFXDC>();
     pWrapper->m_pDC  = a_pDC;
     SetTemporary(a_pDC, pWrapper);

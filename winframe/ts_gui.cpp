@@ -232,8 +232,14 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
 {
     if (!a_pWnd)
         return nullptr;
-    if (CFXWnd * pWrapper = Lookup(a_pWnd))
+    if (CFXWnd * pWrapper = LookupPermanent(a_pWnd))
         return pWrapper;
+    if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
+    {
+        // A caller may have detached it: it serves its window again.
+        pWrapper->m_pWnd = a_pWnd;
+        return pWrapper;
+    }
     // Only live windows get wrappers: a stale or made-up pointer from a
     // message word must not become a wrapper that calls into it.
     if (m_pRegistry && !m_pRegistry->IsWindow(a_pWnd))

@@ -14,12 +14,6 @@ template <class H, class W> class TFXHandleMap
 public:
     W * LookupPermanent(H * a_pHandle) const { return Find(m_mapPermanent, a_pHandle); }
     W * LookupTemporary(H * a_pHandle) const { return Find(m_mapTemporary, a_pHandle); }
-    // The permanent wrapper, else the temporary one; null when there is none.
-    W * Lookup(H * a_pHandle) const
-    {
-        W * pWrapper = LookupPermanent(a_pHandle);
-        return pWrapper ? pWrapper : LookupTemporary(a_pHandle);
-    }
     // Ignored for null; inserts or replaces.
     void SetPermanent(H * a_pHandle, W * a_pWrapper)
     {

@@ -74,6 +74,9 @@ TEST_F(DCTest, OneContextOneWrapperAndAnAttachedWrapperWins)
     EXPECT_FALSE(Loose.DeleteDC());
     EXPECT_EQ(pMap->GetTemporaryCount(), 1);
     EXPECT_EQ(pMap->LookupPermanent(pDC), nullptr);
+    // A temporary wrapper a caller detached serves its context again.
+    EXPECT_EQ(pTemporary->Detach(), pDC);
+    EXPECT_EQ(CFXDC::FromHandle(pDC)->GetSafeHandle(), pDC);
     pDC->Release();
 }
 
