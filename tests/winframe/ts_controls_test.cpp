@@ -292,3 +292,24 @@ TEST_F(ControlsTest, ToolTipCreationAndToolRecords)
     Tip.SetToolRect(&Child, 9, nullptr);
     EXPECT_TRUE(Tip.m_arrSent.empty());
 }
+
+TEST_F(ControlsTest, EditAndStaticCreateWindowsOfTheirClasses)
+{
+    CFXWnd                     Parent;
+    CCreationRecord<CFXEdit>   Edit;
+    CCreationRecord<CFXStatic> Static;
+    bCRect const               Place(5, 6, 45, 26);
+    ASSERT_TRUE(Parent.CreateWnd(u"Static", u"", WS_VISIBLE, Rect(0, 0, 100, 100), nullptr, 1));
+    ASSERT_TRUE(Edit.Create(u"text", WS_VISIBLE | WS_CHILD, Place, &Parent, 11));
+    ASSERT_TRUE(Static.Create(u"label", WS_VISIBLE | WS_CHILD, Place, &Parent, 12));
+    EXPECT_EQ(bCUnicodeString(Edit.m_Create.lpszClass), bCUnicodeString(u"Edit"));
+    EXPECT_EQ(bCUnicodeString(Static.m_Create.lpszClass), bCUnicodeString(u"Static"));
+    EXPECT_EQ(Edit.m_Create.x, 5);
+    EXPECT_EQ(Edit.m_Create.cx, 40);
+    EXPECT_EQ(Edit.m_Create.cy, 20);
+    EXPECT_EQ(Parent.GetDlgItem(11), &Edit);
+    EXPECT_EQ(Parent.GetDlgItem(12), &Static);
+    EXPECT_EQ(Edit.GetWindowTextW(), bCUnicodeString(u"text"));
+    // A module window made outside the framework comes back as its class's wrapper.
+    EXPECT_NE(g_FXWndCast<CFXEdit>(CFXWnd::FromHandle(MakeModuleWindow(Parent.GetSafeHandle(), 13, u"Edit"))), nullptr);
+}
