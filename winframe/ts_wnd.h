@@ -13,10 +13,10 @@
 // UnsubclassWindow, its window's WM_NCDESTROY (after which PostNcDestroy
 // runs, which may delete the wrapper) or the window's end (the window map
 // clears the wrapper's window). The destructor first takes itself out of the
-// window: it stops being the window's procedure, leaves the window map and
-// revokes the window's drop registration, and only then asks the module to
-// destroy the window; so a window that outlives its wrapper (someone else
-// holds a reference) never calls into a freed wrapper.
+// window: it stops being the window's procedure and leaves the window map
+// (and drop targets made for it stop calling it), and only then asks the
+// module to destroy the window; so a window that outlives its wrapper
+// (someone else holds a reference) never calls into a freed wrapper.
 //
 // A wrapper cannot be copied: the copy would own the same window.
 //
