@@ -119,6 +119,7 @@ TEST_F(DCTest, ACopyHoldsAReferenceOfItsOwnSoBothReleaseOnce)
     }
     EXPECT_EQ(RefCount(pDC), u32Count);
     pDC->Release();
+    pDC->Release(); // the context's own
 }
 
 TEST_F(DCTest, AWindowsContextsComeAsWrappersAndReleaseDCGivesTheReferenceBack)
@@ -134,8 +135,10 @@ TEST_F(DCTest, AWindowsContextsComeAsWrappersAndReleaseDCGivesTheReferenceBack)
     EXPECT_EQ(RefCount(pContext), u32Count - 1);
     EXPECT_EQ(pDC->GetSafeHandle(), pContext); // the wrapper keeps its pointer
     pContext->Release();
-    EXPECT_NE(m_Wnd.GetWindowDC(), nullptr);
-    m_Wnd.ReleaseDC(m_Wnd.GetWindowDC());
+    CFXDC * pWindowDC = m_Wnd.GetWindowDC();
+    ASSERT_NE(pWindowDC, nullptr);
+    EXPECT_NE(pWindowDC->GetSafeHandle(), nullptr);
+    EXPECT_TRUE(m_Wnd.ReleaseDC(pWindowDC));
 }
 
 using UnknownTest = CWinframeGuiTest;
