@@ -150,6 +150,26 @@ TEST_F(WndMapTest, TheEndOfAWindowDropsItsTemporaryWrapperSoTheMapDoesNotGrow)
     EXPECT_EQ(pMap->GetRetiredCount(), 0);
 }
 
+// The module's notice of a window's end, then the same address in use again
+// (here the live window stands in for a later one at that address): the
+// later window gets a wrapper of its own, and the old one serves nothing.
+TEST_F(WndMapTest, AnAddressUsedAgainAfterItsWindowEndedGetsAFreshWrapper)
+{
+    CFXWndMap *  pMap = CFXGui::GetInstance()->GetWndMap();
+    IRKGuiWnd2 * pWnd = MakeModuleWindow();
+    CFXWnd *     pOld = CFXWnd::FromHandle(pWnd);
+    ASSERT_NE(pOld, nullptr);
+    pMap->OnWndDestroyed(pWnd);
+    EXPECT_FALSE(pOld->IsWindow());
+    CFXWnd * pNew = CFXWnd::FromHandle(pWnd);
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_NE(pNew, pOld);
+    EXPECT_EQ(pNew->GetSafeHandle(), pWnd);
+    EXPECT_EQ(pMap->GetTemporaryCount(), 1);
+    m_pModule->DestroyWnd(pWnd);
+    EXPECT_EQ(pMap->GetTemporaryCount(), 0);
+}
+
 TEST_F(WndMapTest, AWindowAttachedWithoutItsProcedureIsLetGoWhenItEnds)
 {
     IRKGuiWnd2 * pWnd = MakeModuleWindow();
