@@ -532,6 +532,17 @@ TEST_F(DX9ResourcesTest, PrimitiveBindsOnlyWhatChangedAndUnbindsDisabledStreams)
     EXPECT_EQ(Calls(d3d9::ECall::SetFVF), 1u);
     EXPECT_EQ(Calls(d3d9::ECall::DrawIndexedPrimitive), 1u);
 
+    // A frequency reaches the device once, then only when it changes.
+    pPrimitive->SetStreamSrcFrequency(0, 3);
+    d3d9::ClearCalls();
+    EXPECT_TRUE(pPrimitive->Execute());
+    EXPECT_TRUE(pPrimitive->Execute());
+    EXPECT_EQ(Calls(d3d9::ECall::SetStreamSourceFreq), 1u);
+    TSU32 u32Frequency = 0;
+    m_pD3D->GetStreamSourceFreq(0, &u32Frequency);
+    EXPECT_EQ(u32Frequency, 3u);
+    pPrimitive->SetStreamSrcFrequency(0, 1);
+
     // A disabled stream is unbound at the next draw.
     pPrimitive->EnableStream(1, false);
     d3d9::ClearCalls();

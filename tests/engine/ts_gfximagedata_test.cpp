@@ -26,6 +26,13 @@ namespace
         static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
     };
 
+    // The protected surface copy made reachable.
+    class eCTestImageData : public eCGfxImageData
+    {
+    public:
+        using eCGfxImageData::LoadSurfaceFromSurface;
+    };
+
     G::eSGfxLayersDesc MakeDesc(TSU32 a_u32Width, TSU32 a_u32Height, G::eEColorFormat a_enuFormat,
                                 TSU32 a_u32Levels = 0, TSU8 a_u8Cube = 0, TSU32 a_u32Depth = 0)
     {
@@ -124,7 +131,7 @@ namespace
         void TearDown() override
         {
             for (auto * p : m_arrImages)
-                delete p;
+                p->ReleaseReference();
             m_arrImages.clear();
             eCGfxImageData::SetImageLoadMaxMipmapCallback(nullptr, 0);
             eCVideoPlayer::SetFactory(nullptr);
@@ -139,6 +146,12 @@ namespace
         {
             m_arrImages.push_back(new eCGfxImageData);
             return *m_arrImages.back();
+        }
+        eCTestImageData & NewTestImage()
+        {
+            auto * pImage = new eCTestImageData;
+            m_arrImages.push_back(pImage);
+            return *pImage;
         }
 
         // A file in the test's folder holding an image of one colour.
@@ -445,6 +458,7 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
         {"depth", 19, 4, 0},
         {"cube flag 2", 23, 2, 0},
         {"mip count above the chain", 27, 5, 0},
+        {"mip count above the short side's chain", 15, 2, 0},
         {"mip count 0", 27, 0, 0},
         {"unlisted format", 35, 77, 0},
         {"unknown format", 35, 0, 0},
@@ -767,4 +781,70 @@ TEST_F(GfxImageDataTest, CreateImageFromFileLoadsOtherFilesAsImages)
     EXPECT_EQ(TopLevel(Image)[3] & 0xFFFFFF, 0x112233u);
     char acMissing[] = "/nonexistent/stone.tga";
     EXPECT_EQ(Image.CreateImageFromFile(G::eEPoolType_Managed, 1, acMissing, 0), bEResult_False);
+}
+
+TEST_F(GfxImageDataTest, ImportOfDDSKeepsItsFormatLevelsAndKind)
+{
+    struct SCase
+    {
+        char const *     pcName;
+        D3DFORMAT        enuFormat;
+        bool             bCube;
+        G::eEColorFormat enuResult;
+        TSU32            u32Levels;
+    } const arrCases[] = {
+        {"plain.dds", D3DFMT_DXT1, false, G::eEColorFormat_DXT1, 3},
+        {"sky.DDS", D3DFMT_A8R8G8B8, true, G::eEColorFormat_A8R8G8B8, 3},
+        {"wall_normal_.dds", D3DFMT_X8R8G8B8, false, G::eEColorFormat_DXT5, 3},
+    };
+    for (auto const & Case : arrCases)
+    {
+        d3d9::image::SFile File;
+        File.m_Info.m_u32Width = File.m_Info.m_u32Height = 16;
+        File.m_Info.m_u32Levels                          = 3;
+        File.m_Info.m_enuFormat                          = Case.enuFormat;
+        File.m_Info.m_enuType                            = Case.bCube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
+        File.m_Info.m_enuFile                            = d3d9::image::EFile::DDS;
+        File.m_u32Faces                                  = Case.bCube ? 6 : 1;
+        for (TSU32 i = 0; i < 3 * File.m_u32Faces; ++i)
+        {
+            d3d9::image::SPicture Picture;
+            Picture.m_enuFormat = Case.enuFormat;
+            Picture.m_u32Width = Picture.m_u32Height = 16 >> (i % 3);
+            ASSERT_TRUE(Picture.Allocate());
+            File.m_arrPictures.push_back(std::move(Picture));
+        }
+        std::vector<TSU8> arrBytes;
+        ASSERT_TRUE(d3d9::image::WriteDDS(File, arrBytes));
+        std::string const strPath = WriteBytes(Case.pcName, arrBytes);
+        eCGfxImageData &  Image   = NewImage();
+        ASSERT_EQ(Image.Import(bCString(strPath.c_str()), false), bEResult_Ok) << Case.pcName;
+        EXPECT_EQ(Image.GetLayersDescription().m_enuFormat, Case.enuResult) << Case.pcName;
+        EXPECT_EQ(Image.GetLayersDescription().m_u32MipLevels, Case.u32Levels) << Case.pcName;
+        EXPECT_EQ(Image.GetLayersDescription().m_u8CubeMap, Case.bCube ? 1 : 0) << Case.pcName;
+        EXPECT_EQ(Image.GetLayersDescription().m_enuPool, G::eEPoolType_System) << Case.pcName;
+    }
+}
+
+TEST_F(GfxImageDataTest, SurfaceCopiesNeedTwoTextures)
+{
+    eCTestImageData & Source = NewTestImage();
+    eCTestImageData & Target = NewTestImage();
+    eCTestImageData & Cube   = NewTestImage();
+    ASSERT_EQ(Source.Create(MakeDesc(8, 8, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
+    ASSERT_EQ(Target.Create(MakeDesc(8, 8, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
+    ASSERT_EQ(Cube.Create(MakeDesc(8, 8, G::eEColorFormat_A8R8G8B8, 1, 1)), bEResult_Ok);
+    Pattern(Source, true);
+    ASSERT_EQ(Target.LoadSurfaceFromSurface(0, nullptr, nullptr, &Source, 0, nullptr, nullptr, 1, 0), bEResult_Ok);
+    EXPECT_EQ(Pattern(Target, false), 0u);
+    EXPECT_EQ(Cube.LoadSurfaceFromSurface(0, nullptr, nullptr, &Source, 0, nullptr, nullptr, 1, 0), bEResult_False);
+    EXPECT_EQ(Target.LoadSurfaceFromSurface(0, nullptr, nullptr, &Cube, 0, nullptr, nullptr, 1, 0), bEResult_False);
+    EXPECT_EQ(Cube.ConvertFrom(Source, G::eECopyFilter_Point, true), bEResult_False);
+    EXPECT_EQ(Cube.ConvertVolume(Source, G::eECopyFilter_Point, true), bEResult_False);
+    // A volume keeps its data: none of the conversions apply to it.
+    eCGfxImageData & Volume = NewImage();
+    ASSERT_EQ(Volume.Create(MakeDesc(4, 4, G::eEColorFormat_A8R8G8B8, 1, 0, 4)), bEResult_Ok);
+    EXPECT_EQ(Volume.ConvertInPlace(G::eEColorFormat_DXT1), bEResult_False);
+    EXPECT_EQ(Volume.ConvertInPlace(1), bEResult_False);
+    EXPECT_EQ(Volume.GetLayersDescription().m_enuFormat, G::eEColorFormat_A8R8G8B8);
 }

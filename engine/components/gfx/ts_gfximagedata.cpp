@@ -830,6 +830,52 @@ bEResult eCGfxImageData::GenerateMipMaps(TSU32 a_u32Level, G::eECopyFilter a_enu
     return Texture()->GenerateTextureMipMaps(a_u32Level, a_enuFilter);
 }
 
+bEResult eCGfxImageData::ConvertCubeMap(eCGfxImageData &, G::eECopyFilter, bool)
+{
+    return bEResult_False;
+}
+
+bEResult eCGfxImageData::ConvertVolume(eCGfxImageData &, G::eECopyFilter, bool)
+{
+    return bEResult_False;
+}
+
+bEResult eCGfxImageData::ConvertVolumeInPlace(G::eEColorFormat)
+{
+    return bEResult_False;
+}
+
+bEResult eCGfxImageData::ConvertVolumeInPlace(TSI32)
+{
+    return bEResult_False;
+}
+
+bEResult eCGfxImageData::CopyCurrentRTToImage(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget)
+{
+    if (!m_pObject || Kind() != EKind::Texture)
+        return bEResult_False;
+    return Texture()->CopyCurrentRTToImage(a_enuFilter, a_pSource, a_pTarget);
+}
+
+bEResult eCGfxImageData::CopyImageToCurrentRT(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget)
+{
+    if (!m_pObject || Kind() != EKind::Texture)
+        return bEResult_False;
+    return Texture()->CopyImageToCurrentRT(a_enuFilter, a_pSource, a_pTarget);
+}
+
+bEResult eCGfxImageData::LoadSurfaceFromSurface(TSU32 a_u32Level, void const * a_pPalette, bCRect const * a_pRect,
+                                                eCGfxImageData * a_pSource, TSU32 a_u32SourceLevel,
+                                                void const * a_pSourcePalette, bCRect const * a_pSourceRect,
+                                                TSU32 a_u32Filter, TSU32 a_u32ColourKey)
+{
+    if (!m_pObject || Kind() != EKind::Texture || !a_pSource || !a_pSource->m_pObject ||
+        a_pSource->Kind() != EKind::Texture)
+        return bEResult_False;
+    return Texture()->LoadSurfaceFromSurface(a_u32Level, a_pPalette, a_pRect, a_pSource->Texture(), a_u32SourceLevel,
+                                             a_pSourcePalette, a_pSourceRect, a_u32Filter, a_u32ColourKey);
+}
+
 bEResult eCGfxImageData::ConvertFrom(eCGfxImageData & a_Source, G::eECopyFilter a_enuFilter, bool a_bFlag)
 {
     if (Kind() != EKind::Texture)
@@ -1295,12 +1341,13 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap > 1 || !IsPowerOfTwoUpTo(Desc.m_u32Width, g_u32MaxStreamSide) ||
         !IsPowerOfTwoUpTo(Desc.m_u32Height, g_u32MaxStreamSide) || !IsStreamFormat(Desc.m_enuFormat))
         return TSFalse;
-    TSU32 u32FullChain = 1;
-    for (TSU32 u32Side = Desc.m_u32Width > Desc.m_u32Height ? Desc.m_u32Width : Desc.m_u32Height; u32Side > 1;
-         u32Side >>= 1)
-        ++u32FullChain;
+    // The writer stores the description's own chain (by the short side,
+    // compressed chains ending at 4): no more levels than that.
+    G::eSGfxLayersDesc Chain = Desc;
+    Chain.m_u32MipLevels     = 0;
+    FillResourceSizeAndLevelCount(Chain, 0);
     TSU32 const u32Stored = Desc.m_u32MipLevels;
-    if (u32Stored == 0 || u32Stored > u32FullChain)
+    if (u32Stored == 0 || u32Stored > Chain.m_u32MipLevels)
         return TSFalse;
     bool const  bCube    = Desc.m_u8CubeMap == 1;
     TSU32 const u32Faces = bCube ? 6 : 1;

@@ -26,6 +26,7 @@
 class bCIStream;
 class bCOStream;
 class bCMemoryStream;
+class bCRect;
 class bCString;
 class eCVideoPlayer;
 
@@ -95,6 +96,12 @@ public:
     eCAPIRefCounted * GetAPIObject() const { return m_pObject; }
 
     bEResult GenerateMipMaps(TSU32 a_u32Level, G::eECopyFilter a_enuFilter);
+    // Cube maps and volumes convert only in place (format and levels):
+    // these answer 0.
+    bEResult ConvertCubeMap(eCGfxImageData & a_Source, G::eECopyFilter a_enuFilter, bool a_bFlag);
+    bEResult ConvertVolume(eCGfxImageData & a_Source, G::eECopyFilter a_enuFilter, bool a_bFlag);
+    bEResult ConvertVolumeInPlace(G::eEColorFormat a_enuFormat);
+    bEResult ConvertVolumeInPlace(TSI32 a_iSkip);
     bEResult ConvertFrom(eCGfxImageData & a_Source, G::eECopyFilter a_enuFilter, bool a_bFlag);
     bEResult ConvertInPlace(G::eEColorFormat a_enuFormat);
     // Drops the top `a_iSkip` levels.
@@ -140,6 +147,13 @@ protected:
     bEResult UpdateCompleteSize(TSI32 a_iSkip, TSU32 * a_pu32Size);
     bool     HasAlphaLayer(bCString const & a_strFile);
     bEResult GetTextureHandle(eCAPITexture ** a_ppTexture);
+    // The 2D texture's copies to and from the current render target and
+    // between surfaces; 0 without the objects or for another kind.
+    bEResult CopyCurrentRTToImage(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget);
+    bEResult CopyImageToCurrentRT(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget);
+    bEResult LoadSurfaceFromSurface(TSU32 a_u32Level, void const * a_pPalette, bCRect const * a_pRect,
+                                    eCGfxImageData * a_pSource, TSU32 a_u32SourceLevel, void const * a_pSourcePalette,
+                                    bCRect const * a_pSourceRect, TSU32 a_u32Filter, TSU32 a_u32ColourKey);
     bEResult ConvertTexture(eCGfxImageData & a_Source, G::eECopyFilter a_enuFilter, bool a_bFlag);
     bEResult ConvertTextureInPlace(G::eEColorFormat a_enuFormat);
     bEResult ConvertTextureInPlace(TSI32 a_iSkip);
