@@ -487,6 +487,29 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
     }
 }
 
+TEST_F(GfxImageDataTest, StreamReaderRejectsACubeMapThatIsNotSquare)
+{
+    // An 8 x 2 image stored as a cube map, with the bytes of six faces:
+    // its faces would be made 8 x 8 (a cube map's edge is its width) and
+    // filled by rows of the stored size.
+    eCGfxImageData & Source = NewImage();
+    ASSERT_EQ(Source.Create(MakeDesc(2, 8, G::eEColorFormat_A8R8G8B8, 2)), bEResult_Ok);
+    bCMemoryStream Stream;
+    ASSERT_TRUE(Source.OnWrite(Stream));
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 const       u32Size = static_cast<TSU32>(Stream.GetSize());
+    TSU8 const *      p       = Stream.GetBuffer(u32Size);
+    std::vector<TSU8> arrBytes(p, p + u32Size);
+    arrBytes[23] = 1;
+    arrBytes.resize(55 + 6 * (u32Size - 55), 0x5A);
+    bCMemoryStream Cube;
+    Cube.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+    Cube.SetPosition(0, bEStreamSeekMode_Begin);
+    eCGfxImageData & Image = NewImage();
+    EXPECT_FALSE(Image.OnRead(Cube));
+    EXPECT_EQ(Image.GetAPIObject(), nullptr);
+}
+
 TEST_F(GfxImageDataTest, LoadCallbackDropsTopLevelsAndReadsPastThem)
 {
     eCGfxImageData & Source = NewImage();

@@ -1338,7 +1338,9 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
 
     // The writer's own limits, before anything is made: what it would not
     // write is not read either.
-    if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap > 1 || !IsPowerOfTwoUpTo(Desc.m_u32Width, g_u32MaxStreamSide) ||
+    if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap > 1 ||
+        (Desc.m_u8CubeMap == 1 && Desc.m_u32Width != Desc.m_u32Height) ||
+        !IsPowerOfTwoUpTo(Desc.m_u32Width, g_u32MaxStreamSide) ||
         !IsPowerOfTwoUpTo(Desc.m_u32Height, g_u32MaxStreamSide) || !IsStreamFormat(Desc.m_enuFormat))
         return TSFalse;
     // The writer stores the description's own chain (by the short side,
@@ -1380,8 +1382,13 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     Made.m_u32MipLevels     = bKeepMips ? u32Stored - u32Dropped : 1;
     Made.m_enuPool          = m_bDefaultPoolRead ? G::eEPoolType_Default : G::eEPoolType_Managed;
     Made.m_pcLabel          = "eCGfxImageData::OnRead";
-    if (Create(Made) != bEResult_Ok)
+    // The levels are filled by the stored sizes: the made image must have
+    // them (a cube map's faces are square).
+    if (Create(Made) != bEResult_Ok || m_Desc.m_u32Width != Made.m_u32Width || m_Desc.m_u32Height != Made.m_u32Height)
+    {
+        ReleaseObject();
         return TSFalse;
+    }
     TSU32 const u32MadeLevels = m_Desc.m_u32MipLevels;
 
     // Pixels are written: the lock must be a writable one (discarding for
