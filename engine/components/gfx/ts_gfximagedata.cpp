@@ -1382,13 +1382,8 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     Made.m_u32MipLevels     = bKeepMips ? u32Stored - u32Dropped : 1;
     Made.m_enuPool          = m_bDefaultPoolRead ? G::eEPoolType_Default : G::eEPoolType_Managed;
     Made.m_pcLabel          = "eCGfxImageData::OnRead";
-    // The levels are filled by the stored sizes: the made image must have
-    // them (a cube map's faces are square).
-    if (Create(Made) != bEResult_Ok || m_Desc.m_u32Width != Made.m_u32Width || m_Desc.m_u32Height != Made.m_u32Height)
-    {
-        ReleaseObject();
+    if (Create(Made) != bEResult_Ok)
         return TSFalse;
-    }
     TSU32 const u32MadeLevels = m_Desc.m_u32MipLevels;
 
     // Pixels are written: the lock must be a writable one (discarding for
