@@ -10,6 +10,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_videoplayer.h"
@@ -481,7 +482,10 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
         Stream.SetPosition(0, bEStreamSeekMode_Begin);
         TSU32 const      u32Live = d3d9::GetLiveObjectCount();
         eCGfxImageData & Image   = NewImage();
+        FaultCapture     Capture;
         EXPECT_FALSE(Image.OnRead(Stream)) << Case.pcName;
+        EXPECT_TRUE(Capture.Reported("Engine: image stream is corrupt")) << Case.pcName;
+        EXPECT_TRUE(Stream.IsFailed()) << Case.pcName;
         EXPECT_EQ(Image.GetAPIObject(), nullptr) << Case.pcName;
         EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Live) << Case.pcName << ": nothing created";
     }
@@ -506,7 +510,9 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsACubeMapThatIsNotSquare)
     Cube.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
     Cube.SetPosition(0, bEStreamSeekMode_Begin);
     eCGfxImageData & Image = NewImage();
+    FaultCapture     Capture;
     EXPECT_FALSE(Image.OnRead(Cube));
+    EXPECT_TRUE(Capture.Reported("a cube map that is not square"));
     EXPECT_EQ(Image.GetAPIObject(), nullptr);
 }
 
