@@ -419,8 +419,7 @@ TEST_F(GfxImageDataTest, StreamWriterRefusesWhatItCannotStore)
     ASSERT_EQ(Locked.Create(MakeDesc(4, 4, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
     G::eSGfxLockedRect Rect;
     ASSERT_EQ(Locked.LockRect(G::eECubeMapFace_None, 0, &Rect, nullptr, 0), bEResult_Ok);
-    eCGfxImageData & Empty = NewImage();
-    for (eCGfxImageData * pImage : {&NotPowerOfTwo, &TooLarge, &Volume, &Locked, &Empty})
+    for (eCGfxImageData * pImage : {&NotPowerOfTwo, &TooLarge, &Volume, &Locked})
     {
         bCMemoryStream Stream;
         EXPECT_FALSE(pImage->OnWrite(Stream));
@@ -428,6 +427,25 @@ TEST_F(GfxImageDataTest, StreamWriterRefusesWhatItCannotStore)
         EXPECT_FALSE(pImage->SaveToStream(Stream) && pImage != &NotPowerOfTwo && pImage != &TooLarge);
     }
     Locked.UnlockRect(G::eECubeMapFace_None, 0);
+}
+
+TEST_F(GfxImageDataTest, AnEmptyImageIsStoredAsAnEmptyDescription)
+{
+    eCGfxImageData & Empty = NewImage();
+    bCMemoryStream   Stream;
+    ASSERT_TRUE(Empty.OnWrite(Stream));
+    ASSERT_EQ(Stream.GetSize(), 2 + 5 + 48);
+    Stream.Write(static_cast<TSU32>(0xC0FFEE));
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    // Read over an image that holds pixels: it is empty afterwards.
+    eCGfxImageData & Image = NewImage();
+    ASSERT_EQ(Image.Create(MakeDesc(4, 4, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
+    ASSERT_TRUE(Image.OnRead(Stream));
+    EXPECT_EQ(Image.GetAPIObject(), nullptr);
+    EXPECT_EQ(Image.GetLayersDescription().m_u32Width, 0u);
+    TSU32 u32After = 0;
+    Stream.Read(u32After);
+    EXPECT_EQ(u32After, 0xC0FFEEu);
 }
 
 TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)

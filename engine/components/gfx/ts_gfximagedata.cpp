@@ -9,6 +9,7 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -1262,8 +1263,18 @@ void eCGfxImageData::FillResourceSizeAndLevelCount(G::eSGfxLayersDesc & a_Desc, 
 
 TSBool eCGfxImageData::OnWrite(bCOStream & a_Stream)
 {
-    if (!m_pObject || m_bLocked || Kind() == EKind::Volume ||
-        !IsPowerOfTwoUpTo(m_Desc.m_u32Width, g_u32MaxStreamSide) ||
+    // An image that holds nothing (never created or loaded) is stored as
+    // the header of an empty description, so that it reads back as itself.
+    if (!m_pObject)
+    {
+        eCGfxObject::OnWrite(a_Stream);
+        a_Stream.Write(g_acMagic, 5);
+        TSU8 arrEmpty[g_u32HeaderBytes] = {};
+        arrEmpty[0]                     = static_cast<TSU8>(g_u32StreamVersion);
+        a_Stream.Write(arrEmpty, g_u32HeaderBytes);
+        return TSTrue;
+    }
+    if (m_bLocked || Kind() == EKind::Volume || !IsPowerOfTwoUpTo(m_Desc.m_u32Width, g_u32MaxStreamSide) ||
         !IsPowerOfTwoUpTo(m_Desc.m_u32Height, g_u32MaxStreamSide) || !IsStreamFormat(m_Desc.m_enuFormat))
         return TSFalse;
     eCGfxObject::OnWrite(a_Stream);
@@ -1344,6 +1355,14 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     Desc.m_enuFormat       = static_cast<G::eEColorFormat>(GetU32(p + 24));
     Desc.m_u32CompleteSize = GetU32(p + 32);
     static_assert(g_u32DescBytes == 40, "the description's stored form");
+    // The empty image's record: nothing to make.
+    if (std::all_of(arrHeader + 4, arrHeader + g_u32HeaderBytes, [](TSU8 a_u8Byte) { return a_u8Byte == 0; }))
+    {
+        ReleaseObject();
+        m_Desc = G::eSGfxLayersDesc();
+        SetChanged();
+        return TSTrue;
+    }
 
     // The writer's own limits, before anything is made: what it would not
     // write is not read either.
