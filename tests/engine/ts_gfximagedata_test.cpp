@@ -485,6 +485,15 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
         {"truncated header", 0xFFFFFFFF, 0, 30},
         {"empty", 0xFFFFFFFF, 0, 0},
     };
+    // Header version 1 is read as well.
+    {
+        std::vector<TSU8> arrBytes = arrGood;
+        arrBytes[7]                = 1;
+        bCMemoryStream Stream;
+        Stream.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        EXPECT_TRUE(NewImage().OnRead(Stream));
+    }
     for (auto const & Case : arrCases)
     {
         std::vector<TSU8> arrBytes = arrGood;
