@@ -866,18 +866,6 @@ namespace
     }
 } // namespace
 
-bEResult eCDX9Device::CreatePrimititve(eCAPIPrimitive ** a_ppPrimitive)
-{
-    return NoObject(a_ppPrimitive);
-}
-bEResult eCDX9Device::CreateIndexData(G::eSGfxIndexBufDesc const &, eCAPIIndexData ** a_ppData)
-{
-    return NoObject(a_ppData);
-}
-bEResult eCDX9Device::CreateVertexData(G::eSGfxVertexBufDesc const &, eCAPIVertexData ** a_ppData)
-{
-    return NoObject(a_ppData);
-}
 bEResult eCDX9Device::CreateEffect(void const *, TSU32, eCAPIEffect ** a_ppEffect)
 {
     return NoObject(a_ppEffect);
@@ -889,60 +877,6 @@ bEResult eCDX9Device::PreprocessShader(G::eSGfxHLSLShaderSrc const &, bCString &
 bEResult eCDX9Device::CreateHLSLShader(eCAPIHLSLShader ** a_ppShader)
 {
     return NoObject(a_ppShader);
-}
-bEResult eCDX9Device::CreateTexture(G::eSGfxLayersDesc const &, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateTextureFromFile(G::eSGfxLayersDesc &, TSU8, char *, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateCubeMapFromFile(G::eSGfxLayersDesc &, TSU8, char *, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateTextureFromMemory(G::eSGfxLayersDesc &, TSU8, void *, TSU32, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateCubeMapFromMemory(G::eSGfxLayersDesc &, TSU8, void *, TSU32, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateImageFromMemory(G::eEPoolType, TSI32, TSU8, void const *, TSU32, G::eSGfxLayersDesc &,
-                                            void *& a_pObject)
-{
-    a_pObject = nullptr;
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateCubeMap(G::eSGfxLayersDesc const &, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateVolume(G::eSGfxLayersDesc const &, eCAPIVolume ** a_ppVolume)
-{
-    return NoObject(a_ppVolume);
-}
-bEResult eCDX9Device::CreateFontA(G::eSFontDesc &, eCAPIFont ** a_ppFont)
-{
-    return NoObject(a_ppFont);
-}
-bEResult eCDX9Device::CreateSprite(eCAPISprite ** a_ppSprite)
-{
-    return NoObject(a_ppSprite);
-}
-bEResult eCDX9Device::GetImageInfoFromFile(bCString const &, eSImageInfo &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetImageInfoFromMemory(void const *, TSU32, G::eSGfxImageInfo &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CheckDeviceFormat(G::eSGfxLayersDesc const &, bool)
-{
-    return bEResult_False;
 }
 bEResult eCDX9Device::SetViewAndProjectionMatrices(bCMatrix const *, bCMatrix const *)
 {
@@ -1147,23 +1081,7 @@ bEResult eCDX9Device::CreateTorus(G::eSGfxTorusData const &, eCAPIVertexData ** 
     NoObject(a_ppVertices);
     return NoObject(a_ppIndices);
 }
-bEResult eCDX9Device::SaveBackbufferToFile(char *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SaveBackbufferToMemory(bCMemoryStream &)
-{
-    return bEResult_False;
-}
 bEResult eCDX9Device::DrawTextA(char const *, TSU32, bCRect const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetForceLowestMipMapLevel(bool)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetForceLowestMipMapLevel(bool &)
 {
     return bEResult_False;
 }
@@ -1207,41 +1125,8 @@ TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont *, bCString const &, TSI32, b
 {
     return 0;
 }
-// The lock and switch hooks of textures, cube maps, volumes, buffers and
-// effects belong to those classes.
-bEResult eCDX9Device::SetTextureLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetCubemapLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVolumeLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexBufferLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetIndexBufferLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
+// The lock and switch hooks of effects belong to their class.
 bEResult eCDX9Device::SetEffectActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetTextureActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetCubemapActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVolumeActCallback(eFRegisterCall)
 {
     return bEResult_False;
 }
