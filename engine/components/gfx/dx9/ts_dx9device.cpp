@@ -878,62 +878,6 @@ bEResult eCDX9Device::CreateHLSLShader(eCAPIHLSLShader ** a_ppShader)
 {
     return NoObject(a_ppShader);
 }
-bEResult eCDX9Device::SetViewAndProjectionMatrices(bCMatrix const *, bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetWorldMatrix(bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetWorldMatrix(bCMatrix *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetViewMatrix(bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetViewMatrix(bCMatrix *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::Draw(G::eSGfxDrawCallDesc const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DrawUP(G::eEPrimitiveType, TSU32, void *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DrawIndexedUP(G::eEPrimitiveType, TSU32, TSU32, TSU32, void *, void *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetLights(TSU32, TSU32, bool const *, G::eSGfxLightData const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetMaterial(eSAPIMaterial const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateVertexDeclaration(G::eSGfxDclElement const *, void ** a_ppDeclaration)
-{
-    return NoObject(a_ppDeclaration);
-}
-bEResult eCDX9Device::DestroyVertexDeclaration(void *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexDeclarationData(void *, G::eSGfxDclElement *, TSU32 *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexDeclaration(void *)
-{
-    return bEResult_False;
-}
 bEResult eCDX9Device::CreateVertexProgram(void *, void *, TSU32 *, bool)
 {
     return bEResult_False;
@@ -1080,50 +1024,6 @@ bEResult eCDX9Device::CreateTorus(G::eSGfxTorusData const &, eCAPIVertexData ** 
 {
     NoObject(a_ppVertices);
     return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::DrawTextA(char const *, TSU32, bCRect const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::BeginSpriteList(G::eESpriteRenderOpt)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::EndSpriteList()
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::FlushSpriteList()
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetSpriteListTransform(bCMatrix const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetSpriteListTransform(bCMatrix &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::AddSpriteToSpriteList(eCAPITexture *, bCRect const *, bCVector const *, bCVector const *, TSU32)
-{
-    return bEResult_False;
-}
-TSI32 eCDX9Device::CalcTextRect(eCAPIFont *, char16_t const *, TSI32, bCRect &, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::CalcTextRect(eCAPIFont *, char const *, TSI32, bCRect &, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont *, bCUnicodeString const &, TSI32, bCRect const *, TSU32, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont *, bCString const &, TSI32, bCRect const *, TSU32, TSU32)
-{
-    return 0;
 }
 // The lock and switch hooks of effects belong to their class.
 bEResult eCDX9Device::SetEffectActCallback(eFRegisterCall)
