@@ -15,9 +15,9 @@ struct eCGfxShared::eSGfxDclElement
 {
     TSU16 m_u16Stream;
     TSU16 m_u16Offset;
-    TSU8  m_u8Type;   // 1 two floats, 2 three floats, 4 packed colour, 17 end of the list
+    TSU8  m_u8Type; // 1 two floats, 2 three floats, 4 packed colour, 17 end of the list
     TSU8  m_u8Method;
-    TSU8  m_u8Usage;  // 0 position, 3 normal, 5 texture coordinate, 6 tangent, 10 colour
+    TSU8  m_u8Usage; // 0 position, 3 normal, 5 texture coordinate, 6 tangent, 10 colour
     TSU8  m_u8UsageIndex;
 };
 static_assert(sizeof(eCGfxShared::eSGfxDclElement) == 8, "the platform's vertex element");
@@ -69,8 +69,8 @@ struct eCGfxShared::eSGfxCylinderData
 };
 struct eCGfxShared::eSGfxPolygonData
 {
-    TSF32 m_fLength   = 1.0f;
-    TSU32 m_u32Sides  = 3;
+    TSF32 m_fLength  = 1.0f;
+    TSU32 m_u32Sides = 3;
 };
 struct eCGfxShared::eSGfxSphereData
 {
@@ -88,24 +88,24 @@ struct eCGfxShared::eSGfxTorusData
 // The font selected into the device context makes the glyphs.
 struct eCGfxShared::eSGfxTextData
 {
-    HDC          m_hDC         = nullptr;
-    char const * m_pcText      = nullptr;
-    TSF32        m_fDeviation  = 0.0f;
-    TSF32        m_fExtrusion  = 0.0f;
+    HDC          m_hDC        = nullptr;
+    char const * m_pcText     = nullptr;
+    TSF32        m_fDeviation = 0.0f;
+    TSF32        m_fExtrusion = 0.0f;
 };
 
 // Weights of a simplification: position, boundary, normal, diffuse,
 // specular, eight texture coordinates, tangent, binormal.
 struct eCGfxShared::eSGfxAttributeWeigths
 {
-    TSF32 m_fPosition         = 1.0f;
-    TSF32 m_fBoundary         = 1.0f;
-    TSF32 m_fNormal           = 1.0f;
-    TSF32 m_fDiffuse          = 0.0f;
-    TSF32 m_fSpecular         = 0.0f;
-    TSF32 m_arrTexCoord[8]    = {0, 0, 0, 0, 0, 0, 0, 0};
-    TSF32 m_fTangent          = 0.0f;
-    TSF32 m_fBinormal         = 0.0f;
+    TSF32 m_fPosition      = 1.0f;
+    TSF32 m_fBoundary      = 1.0f;
+    TSF32 m_fNormal        = 1.0f;
+    TSF32 m_fDiffuse       = 0.0f;
+    TSF32 m_fSpecular      = 0.0f;
+    TSF32 m_arrTexCoord[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    TSF32 m_fTangent       = 0.0f;
+    TSF32 m_fBinormal      = 0.0f;
 };
 
 #endif

@@ -22,21 +22,38 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxobject.h"
 
-
 // The class-wide statics of an executable class, under the names the mixer
 // and the gauges use: sSetMasterLight, sGetActiveLight, ...
 #define TS_GFX_EXECUTE_STATICS(CLASS, NAME)                                                                            \
 public:                                                                                                                \
-    static void    sSetMaster##NAME(CLASS * a_pMaster) { ms_State.SetMaster(0, a_pMaster); }                            \
-    static CLASS * sGetMaster##NAME() { return static_cast<CLASS *>(ms_State.GetMaster(0)); }                           \
-    static CLASS * sGetActive##NAME() { return static_cast<CLASS *>(ms_State.GetActive(0)); }                           \
-    static void    sSet##NAME##ExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)                      \
+    static void sSetMaster##NAME(CLASS * a_pMaster)                                                                    \
+    {                                                                                                                  \
+        ms_State.SetMaster(0, a_pMaster);                                                                              \
+    }                                                                                                                  \
+    static CLASS * sGetMaster##NAME()                                                                                  \
+    {                                                                                                                  \
+        return static_cast<CLASS *>(ms_State.GetMaster(0));                                                            \
+    }                                                                                                                  \
+    static CLASS * sGetActive##NAME()                                                                                  \
+    {                                                                                                                  \
+        return static_cast<CLASS *>(ms_State.GetActive(0));                                                            \
+    }                                                                                                                  \
+    static void sSet##NAME##ExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)                        \
     {                                                                                                                  \
         ms_State.SetCallback(a_pfnCallback);                                                                           \
     }                                                                                                                  \
-    static void sEnableOptimization() { ms_State.EnableOptimization(); }                                               \
-    static void sDisableOptimization() { ms_State.DisableOptimization(); }                                             \
-    static void sResetCachedStates() { ms_State.ResetCachedStates(); }                                                 \
+    static void sEnableOptimization()                                                                                  \
+    {                                                                                                                  \
+        ms_State.EnableOptimization();                                                                                 \
+    }                                                                                                                  \
+    static void sDisableOptimization()                                                                                 \
+    {                                                                                                                  \
+        ms_State.DisableOptimization();                                                                                \
+    }                                                                                                                  \
+    static void sResetCachedStates()                                                                                   \
+    {                                                                                                                  \
+        ms_State.ResetCachedStates();                                                                                  \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     static eCGfxExecuteState ms_State;
@@ -47,7 +64,7 @@ class ENGINE_EXPORT eCGfxLight : public eCGfxObject
 
 public:
     typedef eCGfxShared::eSGfxLightData eSLight;
-    static constexpr TSU32 ms_u32Lights = 8;
+    static constexpr TSU32              ms_u32Lights = 8;
 
     eCGfxLight();
     eCGfxLight(eCGfxLight const & a_Source);
@@ -75,7 +92,7 @@ private:
 class ENGINE_EXPORT eCGfxTextureBlock : public eCGfxObject
 {
 public:
-    typedef eCGfxShared G;
+    typedef eCGfxShared    G;
     static constexpr TSU32 ms_u32Units = 16;
 
     // One master per texture unit; a unit of 16 or more is ignored.
@@ -149,7 +166,7 @@ class ENGINE_EXPORT eCGfxMaterial : public eCGfxObject
     TS_GFX_EXECUTE_STATICS(eCGfxMaterial, Material)
 
 public:
-    typedef eCGfxShared G;
+    typedef eCGfxShared    G;
     static constexpr TSU32 ms_u32Slots = 16;
 
     eCGfxMaterial();
@@ -265,9 +282,9 @@ protected:
     bEResult DestroyProgram();
 
 private:
-    bool                  m_bFlag       = false;
-    TSU32                 m_u32Program  = 0;
-    void *                m_pDclBuffer  = nullptr;
+    bool                  m_bFlag      = false;
+    TSU32                 m_u32Program = 0;
+    void *                m_pDclBuffer = nullptr;
     eCGfxProgramRegisters m_Registers;
 };
 

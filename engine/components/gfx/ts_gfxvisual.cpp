@@ -165,7 +165,7 @@ bEResult eCGfxVisual::EnableFVF(TSU32 a_u32FVF)
 bEResult eCGfxVisual::DisableFVF()
 {
     return m_pPrimitive && m_pPrimitive->SetVertexDecl(m_pDecl ? m_pDecl->GetHandle() : nullptr) ? bEResult_Ok
-                                                                                                     : bEResult_False;
+                                                                                                 : bEResult_False;
 }
 
 bool eCGfxVisual::SetStreamOffset(TSU32 a_u32Stream, TSU32 a_u32Offset)
@@ -490,8 +490,7 @@ bEResult eCGfxVisualCollection::BeginBatch()
     return bEResult_Ok;
 }
 
-bEResult eCGfxVisualCollection::BatchInstance(void * a_pEntry, void * a_pUser,
-                                              eFGfxBatchInstanceCallback a_pfnCallback)
+bEResult eCGfxVisualCollection::BatchInstance(void * a_pEntry, void * a_pUser, eFGfxBatchInstanceCallback a_pfnCallback)
 {
     if (!m_pData->IsOwnThread("eCGfxVisualCollection::BatchInstance"))
         return bEResult_False;

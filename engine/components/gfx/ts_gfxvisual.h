@@ -68,9 +68,9 @@ public:
     bool  EnableStream(TSU32 a_u32Stream, bool a_bEnable);
     bool  IsStreamEnabled(TSU32 a_u32Stream) const;
 
-    bEResult                   SetDrawCallDescription(G::eSGfxDrawCallDesc const & a_Desc);
-    bEResult                   GetDrawCallDescription(G::eSGfxDrawCallDesc & a_Desc) const;
-    G::eSGfxDrawCallDesc &     AccessDrawCallDescription();
+    bEResult               SetDrawCallDescription(G::eSGfxDrawCallDesc const & a_Desc);
+    bEResult               GetDrawCallDescription(G::eSGfxDrawCallDesc & a_Desc) const;
+    G::eSGfxDrawCallDesc & AccessDrawCallDescription();
 
     bEResult SetRenderMode(G::eERenderMode a_enuMode);
     bEResult GetRenderMode(G::eERenderMode & a_enuMode) const;
@@ -121,7 +121,7 @@ public:
     void     Destroy() override;
 
     // The entry's handle (null when refused).
-    void *   AddVisual(eCGfxVisual * a_pVisual, TSI32 a_iSortValue);
+    void * AddVisual(eCGfxVisual * a_pVisual, TSI32 a_iSortValue);
     // 0 for an unknown entry.
     bEResult RemoveVisual(void * a_pEntry);
     bEResult BeginBatch();

@@ -57,9 +57,9 @@ bEResult eCDX9Device::Draw(G::eSGfxDrawCallDesc const & a_Desc)
     {
         if (ms_pRegDrawCall)
             ms_pRegDrawCall(a_Desc.m_u32VertexCount, a_Desc.m_u32PrimitiveCount, a_Desc.m_enuPrimitiveType);
-        return SUCCEEDED(m_pDevice->DrawIndexedPrimitive(enuType, a_Desc.m_iBaseVertexIndex,
-                                                         a_Desc.m_u32MinVertexIndex, a_Desc.m_u32VertexCount,
-                                                         a_Desc.m_u32StartIndex, a_Desc.m_u32PrimitiveCount))
+        return SUCCEEDED(m_pDevice->DrawIndexedPrimitive(enuType, a_Desc.m_iBaseVertexIndex, a_Desc.m_u32MinVertexIndex,
+                                                         a_Desc.m_u32VertexCount, a_Desc.m_u32StartIndex,
+                                                         a_Desc.m_u32PrimitiveCount))
                    ? bEResult_Ok
                    : bEResult_False;
     }
@@ -86,8 +86,7 @@ bEResult eCDX9Device::DrawUP(G::eEPrimitiveType a_enuType, TSU32 a_u32PrimitiveC
 }
 
 bEResult eCDX9Device::DrawIndexedUP(G::eEPrimitiveType a_enuType, TSU32 a_u32MinIndex, TSU32 a_u32VertexCount,
-                                    TSU32 a_u32PrimitiveCount, void * a_pIndices, void * a_pVertices,
-                                    TSU32 a_u32Stride)
+                                    TSU32 a_u32PrimitiveCount, void * a_pIndices, void * a_pVertices, TSU32 a_u32Stride)
 {
     if (!m_pDevice)
         return bEResult_False;
@@ -143,7 +142,7 @@ bEResult eCDX9Device::GetWorldMatrix(bCMatrix * a_pMatrix)
     if (!m_pDevice || !a_pMatrix)
         return bEResult_False;
     return SUCCEEDED(m_pDevice->GetTransform(D3DTS_WORLD, reinterpret_cast<D3DMATRIX *>(a_pMatrix))) ? bEResult_Ok
-                                                                                                      : bEResult_False;
+                                                                                                     : bEResult_False;
 }
 
 // --- fixed function --------------------------------------------------------------------
@@ -347,12 +346,11 @@ bEResult eCDX9Device::GetSpriteListTransform(bCMatrix & a_Matrix)
     if (!m_pDevice || !m_pDefaultSprite)
         return bEResult_False;
     return SUCCEEDED(m_pDefaultSprite->GetTransform(reinterpret_cast<D3DMATRIX *>(&a_Matrix))) ? bEResult_Ok
-                                                                                                : bEResult_False;
+                                                                                               : bEResult_False;
 }
 
 bEResult eCDX9Device::AddSpriteToSpriteList(eCAPITexture * a_pTexture, bCRect const * a_pSource,
-                                            bCVector const * a_pCentre, bCVector const * a_pPosition,
-                                            TSU32 a_u32Colour)
+                                            bCVector const * a_pCentre, bCVector const * a_pPosition, TSU32 a_u32Colour)
 {
     if (!m_pDevice || !m_pDefaultSprite || !a_pTexture)
         return bEResult_False;

@@ -19,8 +19,10 @@
 namespace
 {
     // A factory's end: the object goes out even when its creation failed
-    // (the caller releases it); the result is the creation's.
-    template <typename T, typename I> bEResult HandOut(T * a_pObject, bool a_bCreated, I ** a_ppOut)
+    // (the caller releases it); the result is the creation's. The flag is
+    // taken by reference: the constructor in the same call sets it, and
+    // arguments are evaluated in no fixed order.
+    template <typename T, typename I> bEResult HandOut(T * a_pObject, bool const & a_bCreated, I ** a_ppOut)
     {
         if (a_ppOut)
             *a_ppOut = a_pObject;
