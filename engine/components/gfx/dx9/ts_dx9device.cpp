@@ -850,11 +850,10 @@ TS_DX9_HOOK_SETTER(SetFontCreateCallback, eFRegisterCall, ms_pRegFontCreate)
 TS_DX9_HOOK_SETTER(SetSpriteCreateCallback, eFRegisterCall, ms_pRegSpriteCreate)
 #undef TS_DX9_HOOK_SETTER
 
-// --- operations of the resource, effect, shader, text and mesh classes ------------------
+// --- operations of the effect, shader and program classes -------------------------------
 //
-// They need the texture, buffer, cube-map, volume, font, sprite, primitive,
-// effect, HLSL-shader and program classes of the back end; until those
-// exist each reports failure and hands out no object.
+// They need the effect, HLSL-shader and program classes of the back end;
+// until those exist each reports failure and hands out no object.
 
 namespace
 {
@@ -978,60 +977,8 @@ bEResult eCDX9Device::CompileEffectFromFile(G::eSGfxEffectFileSource const &, vo
     NoObject(a_ppErrors);
     return NoObject(a_ppCompiled);
 }
-bEResult eCDX9Device::GenerateLODMesh(eCAPIVertexData *, eCAPIIndexData *, G::eSGfxAttributeWeigths const &,
-                                      bTValArray<TSF32> const *, TSU32, eCAPIVertexData ** a_ppNewVertices,
-                                      eCAPIIndexData ** a_ppNewIndices, bool)
-{
-    NoObject(a_ppNewVertices);
-    return NoObject(a_ppNewIndices);
-}
-bEResult eCDX9Device::CreateBox(G::eSGfxBoxData const &, eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateCylinder(G::eSGfxCylinderData const &, eCAPIVertexData ** a_ppVertices,
-                                     eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreatePolygon(G::eSGfxPolygonData const &, eCAPIVertexData ** a_ppVertices,
-                                    eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateSphere(G::eSGfxSphereData const &, eCAPIVertexData ** a_ppVertices,
-                                   eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateTeapot(eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateText(G::eSGfxTextData const &, eCAPIVertexData ** a_ppVertices,
-                                 eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateTorus(G::eSGfxTorusData const &, eCAPIVertexData ** a_ppVertices,
-                                  eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
 // The lock and switch hooks of effects belong to their class.
 bEResult eCDX9Device::SetEffectActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateUVAtlas(bTValArray<bCVector> const &, bTValArray<TSU32> &, bTValArray<bCVector2> &,
-                                    bTValArray<TSU32> &, bTValArray<TSU32> &, TSF32)
 {
     return bEResult_False;
 }
