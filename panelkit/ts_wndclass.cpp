@@ -5,6 +5,8 @@
 #include "panelkit/ts_button.h"
 #include "panelkit/ts_edit.h"
 #include "panelkit/ts_frame.h"
+#include "panelkit/ts_header.h"
+#include "panelkit/ts_listctrl.h"
 #include "panelkit/ts_progressbar.h"
 #include "panelkit/ts_scrollbar.h"
 #include "panelkit/ts_static.h"
@@ -50,49 +52,16 @@ bool CRKWndClass::MakeZuviverid()
     return true;
 }
 
-namespace
-{
-    // A window of a named class whose own window class is not built yet: a
-    // plain window that answers its class.
-    class CRKClassWnd : public CRKWnd
-    {
-    public:
-        explicit CRKClassWnd(CRKWndClass * a_pClass) : m_pClass(a_pClass) {}
-        CRKWndClass * GetWndClass() override { return m_pClass; }
-
-    private:
-        CRKWndClass * m_pClass;
-    };
-
-    class CRKNamedWndClass : public CRKWndClass
-    {
-    public:
-        explicit CRKNamedWndClass(char const * a_pcName) : m_pcName(a_pcName) {}
-        CRKWnd * CreateObject() override { return g_RKNewObject<CRKClassWnd>(this); }
-        bCString GetName() override { return bCString(m_pcName); }
-
-    private:
-        char const * m_pcName;
-    };
-} // namespace
-
 std::vector<CRKWndClass *> const & g_RKGetModuleClasses()
 {
     // Class objects live as long as the process: never destroyed, so no
     // static destructor can run before the last window of a class is gone.
     static std::vector<CRKWndClass *> const * s_pClasses = []
     {
-        auto * pClasses = new std::vector<CRKWndClass *>{g_RKGetFrameClass(),
-                                                         CRKButton::GetClass(),
-                                                         new CRKNamedWndClass("Header"),
-                                                         new CRKNamedWndClass("ListCtrl"),
-                                                         CRKTrackBar::GetClass(),
-                                                         CRKStatic::GetClass(),
-                                                         CRKProgressBar::GetClass(),
-                                                         CRKToolTip::GetClass(),
-                                                         CRKEdit::GetClass(),
-                                                         g_RKGetScrollBarClass(),
-                                                         g_RKGetDesktopClass()};
+        auto * pClasses = new std::vector<CRKWndClass *>{
+            g_RKGetFrameClass(),     CRKButton::GetClass(),   g_RKGetHeaderClass(),       g_RKGetListCtrlClass(),
+            CRKTrackBar::GetClass(), CRKStatic::GetClass(),   CRKProgressBar::GetClass(), CRKToolTip::GetClass(),
+            CRKEdit::GetClass(),     g_RKGetScrollBarClass(), g_RKGetDesktopClass()};
         return pClasses;
     }();
     return *s_pClasses;

@@ -82,9 +82,7 @@ private:
 
 // The module's classes in registration order: "Frame", "Button", "Header",
 // "ListCtrl", "TrackBar", "Static", "ProgressBar", "ToolTip", "Edit",
-// "ScrollBar", "Desktop". "Header" and "ListCtrl" make plain windows of their
-// class until their own window classes replace them; the others are windows of
-// their own classes.
+// "ScrollBar", "Desktop"; each makes windows of its own window class.
 std::vector<CRKWndClass *> const & g_RKGetModuleClasses();
 // The desktop's class object.
 CRKWndClass * g_RKGetDesktopClass();

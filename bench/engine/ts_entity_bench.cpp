@@ -8,6 +8,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "winframe/ts_memorystream.h"
 
 // Four kinds of set, each with a number and a text.
 class gCBenchMesh_PS : public eCEntityPropertySet
@@ -161,16 +163,32 @@ namespace
 
     constexpr TSI32 g_iStreamEntities = 20000 / g_iScale;
 
+    // Writes the entities into a new archive file (with its string table)
+    // over the memory stream, which must be empty; false when the archive was
+    // not written whole.
+    bool WriteArchive(CFXMemoryStream & a_Stream, std::vector<eCBenchEntity *> const & a_arrEntities)
+    {
+        eCArchiveFile Writer;
+        if (!Writer.OpenFromStream(a_Stream, bEArchiveFileAccessMode_Write))
+            return false;
+        for (eCBenchEntity * pEntity : a_arrEntities)
+            pEntity->OnWrite(Writer);
+        return Writer.Close();
+    }
+
     struct SStreamScene
     {
         SStreamScene()
         {
             for (TSI32 i = 0; i < g_iStreamEntities; ++i)
                 arrEntities.push_back(NewEntity(i));
-            bCMemoryStream Stream;
+            CFXMemoryStream Archive;
+            WriteArchive(Archive, arrEntities);
+            u32Bytes = Archive.GetSize();
+            bCMemoryStream Plain;
             for (eCBenchEntity * pEntity : arrEntities)
-                pEntity->OnWrite(Stream);
-            u32Bytes = static_cast<TSU32>(Stream.GetSize());
+                pEntity->OnWrite(Plain);
+            u32PlainBytes = static_cast<TSU32>(Plain.GetSize());
         }
         ~SStreamScene()
         {
@@ -178,7 +196,8 @@ namespace
                 pEntity->ReleaseReference();
         }
         std::vector<eCBenchEntity *> arrEntities;
-        TSU32                        u32Bytes = 0;
+        TSU32                        u32Bytes      = 0; // the whole archive file
+        TSU32                        u32PlainBytes = 0; // the same entities in a plain memory stream
     };
 
     SStreamScene & StreamScene()
@@ -187,8 +206,9 @@ namespace
         return s_Scene;
     }
 
-    // 20,000 entities of four sets each written into a memory stream, then
-    // read back into 20,000 entities.
+    // 20,000 entities of four sets each written into an archive file over
+    // memory (header, string table in the trailer), then the archive opened
+    // again and read back into 20,000 entities.
     void BM_EntityStream_WriteRead20000(benchmark::State & a_State)
     {
         SStreamScene &               Scene = StreamScene();
@@ -197,22 +217,27 @@ namespace
             arrRead.push_back(new eCBenchEntity);
         for (auto _ : a_State)
         {
-            bCMemoryStream Stream;
-            for (eCBenchEntity * pEntity : Scene.arrEntities)
-                pEntity->OnWrite(Stream);
-            Stream.SetPosition(0, bEStreamSeekMode_Begin);
+            CFXMemoryStream Stream;
+            Stream.Reserve(Scene.u32Bytes);
+            if (!WriteArchive(Stream, Scene.arrEntities))
+                a_State.SkipWithError("the archive was not written");
+            eCArchiveFile Reader;
+            if (!Reader.OpenFromStream(Stream, bEArchiveFileAccessMode_Read) || Reader.IsInLegacyMode())
+                a_State.SkipWithError("the archive did not open");
             for (eCBenchEntity * pEntity : arrRead)
-                if (!pEntity->OnRead(Stream))
+                if (!pEntity->OnRead(Reader))
                     a_State.SkipWithError("an entity did not read back");
         }
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<TSI64>(Scene.u32Bytes) * 2);
+        a_State.counters["archive_bytes"] = Scene.u32Bytes;
+        a_State.counters["plain_bytes"]   = Scene.u32PlainBytes;
         for (eCBenchEntity * pEntity : arrRead)
             pEntity->ReleaseReference();
     }
     BENCHMARK(BM_EntityStream_WriteRead20000)->Unit(benchmark::kMillisecond);
 
-    // The same number of bytes written into a memory stream as 32-bit values,
-    // then read back.
+    // As many bytes as the archive file holds written into a memory stream
+    // as 32-bit values, then read back.
     void BM_Baseline_MemoryStreamWriteRead(benchmark::State & a_State)
     {
         TSU32 const u32Values = StreamScene().u32Bytes / 4;

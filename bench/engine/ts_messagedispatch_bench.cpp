@@ -1,8 +1,11 @@
 // Posted messages through the queue, the window procedure and the handler's
-// dispatch, against calling the handler directly.
+// dispatch, against calling the handler directly: 1,000,000 messages posted,
+// then fetched and dispatched, per iteration, so that the queue holds them
+// all at once.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
 #include "engine/admin/ts_window.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -19,7 +22,7 @@ namespace
         TSU64 m_u64Sum = 0;
     };
 
-    constexpr int g_iBatch = 1000;
+    constexpr int g_iBatch = 1000000 / c_iSizeScale;
 
     eCBenchWindow & Window()
     {
@@ -47,7 +50,7 @@ namespace
         benchmark::DoNotOptimize(W.m_u64Sum);
         a_State.SetItemsProcessed(a_State.iterations() * g_iBatch);
     }
-    BENCHMARK(BM_Messages_PostPeekDispatch)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_Messages_PostPeekDispatch)->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_DirectHandlerCall(benchmark::State & a_State)
     {
@@ -60,5 +63,5 @@ namespace
         benchmark::DoNotOptimize(W.m_u64Sum);
         a_State.SetItemsProcessed(a_State.iterations() * g_iBatch);
     }
-    BENCHMARK(BM_Baseline_DirectHandlerCall)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_Baseline_DirectHandlerCall)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,36 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "bedrock/kernel/ts_enginedialogs.h"
-#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/io/archivesystem/ts_xmlfile.h"
+#include "fuzz/engine/ts_fuzzfolder.h"
 
 namespace
 {
     // A private folder for the document and its saved copy.
     std::string const & Folder()
     {
-        static std::string const s_strFolder = []
-        {
-            bCEngineDialogs::GetDialogHandle().AddReference();
-            bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-            char               acTemplate[] = "/tmp/fuzz_xmlfile_XXXXXX";
-            static std::string s_strMade    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp";
-            std::atexit(
-                []
-                {
-                    std::remove((s_strMade + "/in.xml").c_str());
-                    std::remove((s_strMade + "/out.xml").c_str());
-                    ::rmdir(s_strMade.c_str());
-                });
-            return s_strMade;
-        }();
-        return s_strFolder;
+        return g_FuzzFolder("xmlfile");
     }
 } // namespace
 

@@ -61,7 +61,7 @@ namespace d3d9
         // apart, slices `m_u32SlicePitch` apart. The bytes are either the
         // picture's own or a view into memory someone else keeps (a file's
         // bytes).
-        struct SPicture
+        struct D3D9_EXPORT SPicture
         {
             D3DFORMAT         m_enuFormat     = D3DFMT_UNKNOWN;
             TSU32             m_u32Width      = 0;

@@ -20,8 +20,8 @@ namespace
 {
     // A factory's end: the object goes out even when its creation failed
     // (the caller releases it); the result is the creation's. The flag is
-    // taken by reference: the constructor in the same call sets it, and
-    // arguments are evaluated in no fixed order.
+    // taken by reference: the object's construction, another argument of
+    // the same call, sets it, and arguments are evaluated in no set order.
     template <typename T, typename I> bEResult HandOut(T * a_pObject, bool const & a_bCreated, I ** a_ppOut)
     {
         if (a_ppOut)
@@ -162,6 +162,7 @@ bEResult eCDX9Device::CreateImageFromMemory(G::eEPoolType a_enuPool, TSI32 a_iMi
     if (Info.ResourceType == D3DRTYPE_TEXTURE)
     {
         eCAPITexture * pTexture  = nullptr;
+        a_Desc.m_u8CubeMap       = 0;
         bEResult const enuResult = CreateTextureFromMemory(a_Desc, u8Skip, pData, a_u32Size, &pTexture);
         a_pObject                = pTexture;
         return enuResult;
@@ -169,10 +170,9 @@ bEResult eCDX9Device::CreateImageFromMemory(G::eEPoolType a_enuPool, TSI32 a_iMi
     eCAPICubeMap * pCube     = nullptr;
     bEResult const enuResult = CreateCubeMapFromMemory(a_Desc, u8Skip, pData, a_u32Size, &pCube);
     a_pObject                = pCube;
-    if (enuResult != bEResult_Ok)
-        return bEResult_False;
+    // Also on failure, so that the caller knows what to release.
     a_Desc.m_u8CubeMap = 1;
-    return bEResult_Ok;
+    return enuResult == bEResult_Ok ? bEResult_Ok : bEResult_False;
 }
 
 bEResult eCDX9Device::CreateVolume(G::eSGfxLayersDesc const & a_Desc, eCAPIVolume ** a_ppVolume)

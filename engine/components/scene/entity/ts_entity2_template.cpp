@@ -5,7 +5,6 @@
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
-#include "engine/admin/ts_configadmin.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 #include "engine/components/scene/entity/ts_entitynativeproperties.h"
@@ -117,11 +116,8 @@ TSBool eCEntity::CreateFromTemplate(bCPropertyID const & a_TemplateID)
 
 TSBool eCEntity::PatchWithTemplate(eCTemplateEntity const & a_Template, TSBool a_bFlag)
 {
-    eTCfgOption<TSI32> const & Option   = eSSceneOptions::GetInstance().m_TemplateLoading;
-    TSI32                      iLoading = Option.GetDefault();
-    eCConfigAdmin::GetInstance().GetValue(Option.GetKey(), iLoading, Option.GetDefault());
     // Switched off by configuration: nothing to do, which is no failure.
-    if (iLoading == 0)
+    if (eSSceneOptions::GetInstance().m_TemplateLoading.Get() == 0)
         return TSTrue;
     return OnPatchWithTemplate(a_Template, TSFalse, a_bFlag);
 }

@@ -1,0 +1,39 @@
+#ifndef TS_FUZZFOLDER_H_INCLUDED
+#define TS_FUZZFOLDER_H_INCLUDED
+
+// The private folder of a fuzz target that reads its input from a file: made
+// once under /tmp with the target's name and removed, with what it holds, at
+// exit. Making it also silences the error admin (bad input is the point) and
+// keeps the dialog library loaded for the whole run.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "bedrock/kernel/ts_enginedialogs.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+
+// The folder, without a trailing "/".
+inline std::string const & g_FuzzFolder(char const * a_pcTarget)
+{
+    static std::string const s_strFolder = [a_pcTarget]
+    {
+        bCEngineDialogs::GetDialogHandle().AddReference();
+        bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
+        std::string        strTemplate = std::string("/tmp/fuzz_") + a_pcTarget + "_XXXXXX";
+        static std::string s_strMade   = ::mkdtemp(strTemplate.data()) ? strTemplate : std::string();
+        if (s_strMade.empty())
+            return std::string("/tmp");
+        std::atexit(
+            []
+            {
+                std::error_code Error;
+                std::filesystem::remove_all(s_strMade, Error);
+            });
+        return s_strMade;
+    }();
+    return s_strFolder;
+}
+
+#endif

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/admin/ts_configadmin.h"
+#include "engine/admin/ts_debugmodule.h"
+#include "engine/admin/ts_moduleadmin.h"
+#include "ts_enginetesting.h"
+
+TEST(DebugModule, IsRegisteredAtLevel30UnderItsGuidAndFoundOnceTheApplicationIsUp)
+{
+    EXPECT_EQ(eCDebugModule::GetInstance(), nullptr); // no application yet
+    eCTestApplication Application;
+    eCTestApplication::SetInitialised(TSTrue);
+    eCDebugModule * pModule = eCDebugModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(pModule->GetModuleLevel(), 30);
+    eCModuleAdmin & Registry = eCModuleAdmin::GetInstance();
+    EXPECT_EQ(Registry.FindModule(bCGuid(bCString("{6E87C6C4-9221-4cca-B4EC-CD913C57B27C}"))), pModule);
+    EXPECT_EQ(Registry.FindModule(bCString("eCDebugModule")), pModule);
+}
+
+TEST(DebugModule, PostInitializeTakesTheConfiguredSwitchWhateverWasShownBefore)
+{
+    eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
+    ASSERT_TRUE(Admin.CreateConfig(eECfgLayer_Global));
+    ASSERT_TRUE(Admin.SetValue(eECfgLayer_Global, bCString("/Engine/Debug/DisplayEntities"), true));
+    eCDebugModule Module;
+    EXPECT_FALSE(Module.IsVisibleEntities());
+    Module.ShowEntities(TSFalse);
+    EXPECT_EQ(Module.PostInitialize(), bEResult_Ok);
+    EXPECT_TRUE(Module.IsVisibleEntities());
+
+    eCDebugModule Copy(Module);
+    EXPECT_TRUE(Copy.IsVisibleEntities());
+    Module.Invalidate();
+    EXPECT_FALSE(Module.IsVisibleEntities());
+    Copy = Module;
+    EXPECT_FALSE(Copy.IsVisibleEntities());
+
+    // Without the key the switch is off.
+    ASSERT_TRUE(Admin.RemoveValue(eECfgLayer_Global, bCString("/Engine/Debug/DisplayEntities")));
+    Copy.ShowEntities(TSTrue);
+    Copy.PostInitialize();
+    EXPECT_FALSE(Copy.IsVisibleEntities());
+}
