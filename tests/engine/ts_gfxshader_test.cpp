@@ -1,21 +1,39 @@
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "tests/engine/ts_gfxtesting.h"
 
 namespace
 {
-    // An image stand-in: counts its executes and the unit it was on.
-    class eCTestImage : public eCGfxObject
+    // An effect stand-in: counts its executes.
+    class eCTestEffect : public eCGfxObject
     {
     public:
         bEResult Execute() override
         {
             ++m_u32Executes;
-            m_u32LastUnit = GetUnitNumber();
             return bEResult_Ok;
         }
         TSU32 m_u32Executes = 0;
-        TSU32 m_u32LastUnit = 99;
     };
+
+    TSU32 g_u32ImageExecutes = 0;
+    void  CountImageExecute()
+    {
+        ++g_u32ImageExecutes;
+    }
+
+    // A 4 x 4 texture.
+    eCGfxImageData * MakeImage()
+    {
+        eCGfxImageData *             pImage = new eCGfxImageData;
+        eCGfxShared::eSGfxLayersDesc Desc;
+        Desc.m_u32Width     = 4;
+        Desc.m_u32Height    = 4;
+        Desc.m_u32MipLevels = 1;
+        Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
+        EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
+        return pImage;
+    }
 
     TSU32 StageState(IDirect3DDevice9 * a_pD3D, TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType)
     {
@@ -46,6 +64,9 @@ namespace
             eCGfxVertexProgram::sEnableOptimization();
             eCGfxVertexProgram::sResetCachedStates();
             eCGfxLight::sResetCachedStates();
+            eCGfxImageData::sResetCachedStates();
+            eCGfxImageData::sSetImageDataExecuteCallback(nullptr);
+            g_u32ImageExecutes = 0;
         }
     };
 } // namespace
@@ -126,11 +147,11 @@ TEST_F(GfxShaderTest, MaterialSendsItsStatesThenExecutesItsBlocksOnTheirSlots)
     eCGfxMaterial *     pMaterial = new eCGfxMaterial;
     eCGfxTextureBlock * pFirst    = new eCGfxTextureBlock;
     eCGfxTextureBlock * pSecond   = new eCGfxTextureBlock;
-    eCTestImage *       pImage    = new eCTestImage;
+    eCGfxImageData *    pImage    = MakeImage();
+    eCGfxImageData::sSetImageDataExecuteCallback(&CountImageExecute);
     pMaterial->Create();
     pFirst->Create();
     pSecond->Create();
-    pImage->Create();
     // Attached elsewhere with another unit, the block runs on its slot.
     ASSERT_EQ(pSecond->SetUnitNumber(9), bEResult_Ok);
     EXPECT_EQ(pSecond->SetUnitNumber(16), bEResult_False);
@@ -148,8 +169,13 @@ TEST_F(GfxShaderTest, MaterialSendsItsStatesThenExecutesItsBlocksOnTheirSlots)
     pSecond->GetUnitNumber(u32Unit);
     EXPECT_EQ(u32Unit, 3u);
     EXPECT_EQ(StageState(m_pD3D, 3, D3DTSS_COLOROP), static_cast<TSU32>(eCGfxShared::eETexOperation_Modulate));
-    EXPECT_EQ(pImage->m_u32Executes, 1u);
-    EXPECT_EQ(pImage->m_u32LastUnit, 3u);
+    EXPECT_EQ(g_u32ImageExecutes, 1u);
+    // The image went to unit 3 with its block.
+    IDirect3DBaseTexture9 * pBound = nullptr;
+    m_pD3D->GetTexture(3, &pBound);
+    EXPECT_NE(pBound, nullptr);
+    if (pBound)
+        pBound->Release();
     D3DMATERIAL9 Material = {};
     m_pD3D->GetMaterial(&Material);
     EXPECT_EQ(Material.Diffuse.g, 0.25f);
@@ -164,7 +190,7 @@ TEST_F(GfxShaderTest, MaterialSendsItsStatesThenExecutesItsBlocksOnTheirSlots)
     ASSERT_EQ(pMaterial->Execute(), bEResult_Ok);
     EXPECT_EQ(Calls(d3d9::ECall::SetMaterial), 0u);
     EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 0u);
-    EXPECT_EQ(pImage->m_u32Executes, 2u);
+    EXPECT_EQ(g_u32ImageExecutes, 2u);
 
     // A setter marks it changed: the states go out again.
     pMaterial->SetSpecularEffect(true);
@@ -217,7 +243,7 @@ TEST_F(GfxShaderTest, ShaderExecutesItsPartsAndUnbindsAMissingPixelProgram)
 {
     eCGfxShader *        pShader  = new eCGfxShader;
     eCGfxVertexProgram * pProgram = new eCGfxVertexProgram;
-    eCTestImage *        pEffect  = new eCTestImage;
+    eCTestEffect *       pEffect  = new eCTestEffect;
     int                  iCode    = 0;
     pShader->Create();
     pProgram->Create(&iCode, false);
@@ -252,8 +278,8 @@ TEST_F(GfxShaderTest, ShaderExecutesItsPartsAndUnbindsAMissingPixelProgram)
 TEST_F(GfxShaderTest, ShaderWithoutDeviceStillExecutesItsParts)
 {
     eCTestContextAdmin::SetDevice(nullptr);
-    eCGfxShader * pShader = new eCGfxShader;
-    eCTestImage * pEffect = new eCTestImage;
+    eCGfxShader *  pShader = new eCGfxShader;
+    eCTestEffect * pEffect = new eCTestEffect;
     pShader->Create();
     pShader->AttachFirstEffect(pEffect);
     eCGfxMaterial * pMaterial = new eCGfxMaterial;

@@ -54,15 +54,11 @@ public:
     TSBool        IsChanged() const { return m_bChanged; }
     void          SetChanged() { m_bChanged = TSTrue; }
     void          ClearChanged() { m_bChanged = TSFalse; }
-    // The texture unit of a unit-bound object (0 for the others). An owner
-    // that executes such an object on a unit (a texture block its image)
-    // sets the unit first.
+    // The texture unit of a unit-bound object (0 for the others).
     TSU32 GetUnitNumber() const { return m_u32UnitNumber; }
-    void  SetExecuteUnit(TSU32 a_u32Unit) { m_u32UnitNumber = a_u32Unit; }
 
-    // Sends the object's state to its device; owners execute what hangs
-    // from them (a shader its effects, a texture block its image) through
-    // this. A class without state of its own sends nothing: 0.
+    // Sends the object's state to its device; a shader executes its effects
+    // through this. A class without state of its own sends nothing: 0.
     virtual bEResult Execute();
 
 protected:

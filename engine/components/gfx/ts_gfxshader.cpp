@@ -1,5 +1,7 @@
 #include "engine/components/gfx/ts_gfxshader.h"
 
+#include "engine/components/gfx/ts_gfximagedata.h"
+
 #include <cstring>
 
 eCGfxExecuteState eCGfxLight::ms_State(1);
@@ -225,14 +227,13 @@ void eCGfxTextureBlock::SetDefaults()
     m_enuResultArgument = G::eETexArgument_Current;
 }
 
-bEResult eCGfxTextureBlock::AttachImageData(eCGfxObject * a_pImage)
+bEResult eCGfxTextureBlock::AttachImageData(eCGfxImageData * a_pImage)
 {
     Attach(m_pImage, a_pImage);
-    SetChanged();
     return bEResult_Ok;
 }
 
-bEResult eCGfxTextureBlock::GetAttachedImageData(eCGfxObject *& a_pImage) const
+bEResult eCGfxTextureBlock::GetAttachedImageData(eCGfxImageData *& a_pImage) const
 {
     a_pImage = m_pImage;
     return bEResult_Ok;
@@ -314,7 +315,7 @@ bEResult eCGfxTextureBlock::SetUnitNumber(TSU32 a_u32Unit)
 {
     if (a_u32Unit >= ms_u32Units)
         return bEResult_False;
-    SetExecuteUnit(a_u32Unit);
+    m_u32UnitNumber = a_u32Unit;
     return bEResult_Ok;
 }
 
@@ -355,7 +356,7 @@ bEResult eCGfxTextureBlock::Execute()
     }
     if (pBlock->m_pImage)
     {
-        pBlock->m_pImage->SetExecuteUnit(pBlock->eCGfxObject::GetUnitNumber());
+        pBlock->m_pImage->SetUnitNumber(pBlock->eCGfxObject::GetUnitNumber());
         pBlock->m_pImage->Execute();
     }
     return bEResult_Ok;
@@ -396,7 +397,7 @@ TSBool eCGfxTextureBlock::OnCopyFrom(bCObjectBase const & a_Source)
     m_u32CoordTrafo     = Source.m_u32CoordTrafo;
     m_matTexture        = Source.m_matTexture;
     m_enuResultArgument = Source.m_enuResultArgument;
-    SetExecuteUnit(Source.eCGfxObject::GetUnitNumber());
+    m_u32UnitNumber     = Source.m_u32UnitNumber;
     SetChanged();
     return TSTrue;
 }

@@ -22,6 +22,8 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxobject.h"
 
+class eCGfxImageData;
+
 // The class-wide statics of an executable class, under the names the mixer
 // and the gauges use: sSetMasterLight, sGetActiveLight, ...
 #define TS_GFX_EXECUTE_STATICS(CLASS, NAME)                                                                            \
@@ -108,10 +110,9 @@ public:
     eCGfxTextureBlock(eCGfxTextureBlock const & a_Source);
     ~eCGfxTextureBlock() override;
 
-    // The image is any graphics object that binds itself to the block's
-    // unit when executed (an image data); counted.
-    bEResult AttachImageData(eCGfxObject * a_pImage);
-    bEResult GetAttachedImageData(eCGfxObject *& a_pImage) const;
+    // Counted.
+    bEResult AttachImageData(eCGfxImageData * a_pImage);
+    bEResult GetAttachedImageData(eCGfxImageData *& a_pImage) const;
 
     bEResult SetTextureAdressing(G::eETexAddress a_enuU, G::eETexAddress a_enuV, G::eETexAddress a_enuW);
     bEResult GetTextureAdressing(G::eETexAddress & a_enuU, G::eETexAddress & a_enuV, G::eETexAddress & a_enuW) const;
@@ -147,7 +148,7 @@ public:
 private:
     void SetDefaults();
 
-    eCGfxObject *     m_pImage = nullptr;
+    eCGfxImageData *  m_pImage = nullptr;
     G::eETexAddress   m_arrAddress[3];
     G::eETexFilter    m_arrFilter[3];
     TSU32             m_u32CoordIndex;
