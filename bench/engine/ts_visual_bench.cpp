@@ -17,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "platform/d3d9/ts_d3d9control.h"
+#include "tests/engine/ts_gfxquad.h"
 
 namespace
 {
@@ -98,48 +99,19 @@ namespace
             return pShader;
         }
 
-        // Two triangles of four vertices, indexed, with a declaration.
         eCGfxVisual * MakeVisual()
         {
-            eCGfxVisual * pVisual = new eCGfxVisual;
-            pVisual->Create();
-            eCGfxVertexData *               pVertices = new eCGfxVertexData;
-            eCGfxShared::eSGfxVertexBufDesc VertexDesc;
-            VertexDesc.m_u32Size   = 48;
-            VertexDesc.m_u32Stride = 12;
-            VertexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
-            pVertices->Create(VertexDesc);
-            eCGfxIndexData *               pIndices = new eCGfxIndexData;
-            eCGfxShared::eSGfxIndexBufDesc IndexDesc;
-            IndexDesc.m_u32Size = 12;
-            IndexDesc.m_enuPool = eCGfxShared::eEPoolType_Managed;
-            pIndices->Create(IndexDesc);
-            TSU8 * pBytes = nullptr;
-            if (pIndices->LockBuffer(0, 0, 0, &pBytes) && pBytes)
-            {
-                TSU16 const arrIndices[6] = {0, 1, 2, 2, 1, 3};
-                std::memcpy(pBytes, arrIndices, sizeof(arrIndices));
-                pIndices->UnlockBuffer();
-            }
-            eCGfxVertexDecl *                  pDecl         = new eCGfxVertexDecl;
-            eCGfxShared::eSGfxDclElement const arrElements[] = {{0, 0, 2, 0, 0, 0}, g_EndDclElement};
-            pDecl->Create(arrElements);
-            pVisual->AttachVertexData(0, pVertices);
-            pVisual->AttachIndexData(pIndices);
-            pVisual->AttachVertexDecl(pDecl);
+            eCGfxVisual * pVisual = g_MakeQuadVisual();
             pVisual->AttachShader(m_pShader);
-            pVisual->SetStreamStride(0, 12);
-            pVertices->ReleaseReference();
-            pIndices->ReleaseReference();
-            pDecl->ReleaseReference();
-            eCGfxShared::eSGfxDrawCallDesc Desc;
-            Desc.m_u32DrawKind       = 1;
-            Desc.m_enuPrimitiveType  = eCGfxShared::eEPrimitiveType_TriangleList;
-            Desc.m_u32PrimitiveCount = 2;
-            Desc.m_u32VertexCount    = 4;
-            pVisual->SetDrawCallDescription(Desc);
             m_arrVisuals.push_back(pVisual);
             return pVisual;
+        }
+
+        bool Ready(benchmark::State & a_State)
+        {
+            if (!m_pDevice)
+                a_State.SkipWithError("no device");
+            return m_pDevice != nullptr;
         }
 
         eCDX9Device *              m_pDevice = nullptr;
@@ -165,11 +137,8 @@ namespace
     void BM_VisualExecuteSkippingStates(benchmark::State & a_State)
     {
         SScene Scene;
-        if (!Scene.m_pDevice)
-        {
-            a_State.SkipWithError("no device");
+        if (!Scene.Ready(a_State))
             return;
-        }
         eCGfxVisual * pVisual = Scene.MakeVisual();
         ResetCachedStates();
         pVisual->Execute();
@@ -186,11 +155,8 @@ namespace
     void BM_Baseline_VisualExecuteWithResetStates(benchmark::State & a_State)
     {
         SScene Scene;
-        if (!Scene.m_pDevice)
-        {
-            a_State.SkipWithError("no device");
+        if (!Scene.Ready(a_State))
             return;
-        }
         eCGfxVisual * pVisual = Scene.MakeVisual();
         d3d9::ClearCalls();
         for (auto _ : a_State)
@@ -212,11 +178,8 @@ namespace
     void BM_VisualCollectionBatch(benchmark::State & a_State)
     {
         SScene Scene;
-        if (!Scene.m_pDevice)
-        {
-            a_State.SkipWithError("no device");
+        if (!Scene.Ready(a_State))
             return;
-        }
         for (TSU32 i = 0; i < g_u32Visuals; ++i)
             Scene.MakeVisual();
         eCGfxVisualCollection * pCollection = new eCGfxVisualCollection;
@@ -241,11 +204,8 @@ namespace
     void BM_Baseline_VisualExecutesOneByOne(benchmark::State & a_State)
     {
         SScene Scene;
-        if (!Scene.m_pDevice)
-        {
-            a_State.SkipWithError("no device");
+        if (!Scene.Ready(a_State))
             return;
-        }
         for (TSU32 i = 0; i < g_u32Visuals; ++i)
             Scene.MakeVisual();
         d3d9::ClearCalls();

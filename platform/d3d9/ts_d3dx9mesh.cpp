@@ -307,6 +307,38 @@ namespace d3d9
             return D3D_OK;
         }
 
+        // A new mesh filled with the vertex bytes and the indices (three a
+        // face).
+        HRESULT FilledMesh(IDirect3DDevice9 * a_pDevice, TSU32 a_u32Options, TSU32 a_u32FVF,
+                           std::vector<D3DVERTEXELEMENT9> const & a_arrElements, TSU8 const * a_pBytes,
+                           TSU32 a_u32Vertices, std::vector<TSU32> const & a_arrIndices, CMesh ** a_ppMesh)
+        {
+            HRESULT const Result = NewMesh(a_pDevice, static_cast<TSU32>(a_arrIndices.size() / 3), a_u32Vertices,
+                                           a_u32Options, a_u32FVF, a_arrElements, a_ppMesh);
+            if (FAILED(Result))
+                return Result;
+            if ((*a_ppMesh)->WriteVertices(a_pBytes) && (*a_ppMesh)->WriteIndices(a_arrIndices.data()))
+                return D3D_OK;
+            (*a_ppMesh)->Release();
+            *a_ppMesh = nullptr;
+            return E_FAIL;
+        }
+
+        // The same with the device, layout and options of another mesh
+        // (and more options).
+        HRESULT MeshLike(CMesh * a_pSource, TSU32 a_u32MoreOptions, std::vector<TSU8> const & a_arrBytes,
+                         std::vector<TSU32> const & a_arrIndices, CMesh ** a_ppMesh)
+        {
+            IDirect3DDevice9 * pDevice = nullptr;
+            a_pSource->GetDevice(&pDevice);
+            HRESULT const Result = FilledMesh(pDevice, a_pSource->GetOptions() | a_u32MoreOptions, a_pSource->GetFVF(),
+                                              a_pSource->Elements(), a_arrBytes.data(),
+                                              static_cast<TSU32>(a_arrBytes.size() / a_pSource->GetNumBytesPerVertex()),
+                                              a_arrIndices, a_ppMesh);
+            pDevice->Release();
+            return Result;
+        }
+
         // Vertices whose positions lie within epsilon of each other share
         // one representative: found over the vertices sorted by x.
         std::vector<TSU32> Representatives(std::vector<SVec> const & a_arrPositions, TSF32 a_fEpsilon)
@@ -409,18 +441,13 @@ namespace d3d9
         {
             std::vector<D3DVERTEXELEMENT9> arrElements;
             DeclFromFVF(D3DFVF_XYZ | D3DFVF_NORMAL, arrElements);
-            CMesh * pMesh  = nullptr;
-            HRESULT Result = NewMesh(a_pDevice, static_cast<TSU32>(a_Shape.m_arrIndices.size() / 3),
-                                     static_cast<TSU32>(a_Shape.m_arrVertices.size() / 6), D3DXMESH_MANAGED,
-                                     D3DFVF_XYZ | D3DFVF_NORMAL, arrElements, &pMesh);
+            CMesh * pMesh = nullptr;
+            HRESULT Result =
+                FilledMesh(a_pDevice, D3DXMESH_MANAGED, D3DFVF_XYZ | D3DFVF_NORMAL, arrElements,
+                           reinterpret_cast<TSU8 const *>(a_Shape.m_arrVertices.data()),
+                           static_cast<TSU32>(a_Shape.m_arrVertices.size() / 6), a_Shape.m_arrIndices, &pMesh);
             if (FAILED(Result))
                 return Result;
-            if (!pMesh->WriteVertices(reinterpret_cast<TSU8 const *>(a_Shape.m_arrVertices.data())) ||
-                !pMesh->WriteIndices(a_Shape.m_arrIndices.data()))
-            {
-                pMesh->Release();
-                return E_FAIL;
-            }
             if (a_ppAdjacency)
             {
                 std::vector<TSU32> arrAdjacency(a_Shape.m_arrIndices.size());
@@ -899,19 +926,10 @@ extern "C" HRESULT D3DXCleanMesh(TSU32 a_u32CleanType, ID3DXMesh * a_pMesh, TSU3
     }
     if (arrKept.empty())
         return Call.Done(D3DXERR_INVALIDMESH);
-    IDirect3DDevice9 * pDevice = nullptr;
-    pMesh->GetDevice(&pDevice);
-    CMesh * pClean = nullptr;
-    HRESULT Result = NewMesh(pDevice, static_cast<TSU32>(arrKept.size() / 3), u32Vertices, pMesh->GetOptions(),
-                             pMesh->GetFVF(), pMesh->Elements(), &pClean);
-    pDevice->Release();
+    CMesh *       pClean = nullptr;
+    HRESULT const Result = MeshLike(pMesh, 0, arrBytes, arrKept, &pClean);
     if (FAILED(Result))
         return Call.Done(Result);
-    if (!pClean->WriteVertices(arrBytes.data()) || !pClean->WriteIndices(arrKept.data()))
-    {
-        pClean->Release();
-        return Call.Done(E_FAIL);
-    }
     if (a_pu32AdjacencyOut)
         pClean->GenerateAdjacency(0.0f, a_pu32AdjacencyOut);
     ReportBuffer(Format("Removed %u of %u faces that were degenerate or indexed outside the vertices.\n", u32Dropped,
@@ -1039,19 +1057,10 @@ extern "C" HRESULT D3DXSimplifyMesh(ID3DXMesh * a_pMesh, TSU32 const * a_pu32Adj
         if (arrNewIndex[v] != g_u32NoFace)
             std::memcpy(&arrNewBytes[static_cast<std::size_t>(arrNewIndex[v]) * u32Stride],
                         &arrBytes[static_cast<std::size_t>(v) * u32Stride], u32Stride);
-    IDirect3DDevice9 * pDevice = nullptr;
-    pMesh->GetDevice(&pDevice);
-    CMesh * pSimple = nullptr;
-    HRESULT Result  = NewMesh(pDevice, static_cast<TSU32>(arrFaces.size() / 3), u32Used, pMesh->GetOptions(),
-                              pMesh->GetFVF(), pMesh->Elements(), &pSimple);
-    pDevice->Release();
+    CMesh *       pSimple = nullptr;
+    HRESULT const Result  = MeshLike(pMesh, 0, arrNewBytes, arrFaces, &pSimple);
     if (FAILED(Result))
         return Call.Done(Result);
-    if (!pSimple->WriteVertices(arrNewBytes.data()) || !pSimple->WriteIndices(arrFaces.data()))
-    {
-        pSimple->Release();
-        return Call.Done(E_FAIL);
-    }
     *a_ppMesh = pSimple;
     return Call.Done(D3D_OK);
 }
@@ -1186,19 +1195,10 @@ extern "C" HRESULT D3DXUVAtlasPartition(ID3DXMesh * a_pMesh, TSU32 a_u32MaxChart
         std::memcpy(&arrOut[v * u32Stride + static_cast<std::size_t>(iUV)], arrUV, sizeof(arrUV));
     }
 
-    IDirect3DDevice9 * pDevice = nullptr;
-    pMesh->GetDevice(&pDevice);
-    CMesh * pOut   = nullptr;
-    HRESULT Result = NewMesh(pDevice, u32Faces, static_cast<TSU32>(arrRemap.size()),
-                             pMesh->GetOptions() | D3DXMESH_32BIT, pMesh->GetFVF(), pMesh->Elements(), &pOut);
-    pDevice->Release();
+    CMesh *       pOut   = nullptr;
+    HRESULT const Result = MeshLike(pMesh, D3DXMESH_32BIT, arrOut, arrOutIndices, &pOut);
     if (FAILED(Result))
         return Call.Done(Result);
-    if (!pOut->WriteVertices(arrOut.data()) || !pOut->WriteIndices(arrOutIndices.data()))
-    {
-        pOut->Release();
-        return Call.Done(E_FAIL);
-    }
     std::vector<TSU32> arrPartitionAdjacency(arrIndices.size());
     for (TSU32 f = 0; f < u32Faces; ++f)
         for (TSU32 e = 0; e < 3; ++e)

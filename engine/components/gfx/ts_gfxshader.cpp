@@ -1,5 +1,6 @@
 #include "engine/components/gfx/ts_gfxshader.h"
 
+#include "engine/components/gfx/ts_gfxattach.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 
 #include <cstring>
@@ -16,24 +17,6 @@ namespace
     {
         static eCGfxExecuteState s_State(eCGfxTextureBlock::ms_u32Units);
         return s_State;
-    }
-
-    // Attaching adds a reference to the new object before releasing the
-    // old one, so re-attaching the same object is safe.
-    template <typename T> void Attach(T *& a_pSlot, T * a_pObject)
-    {
-        if (a_pObject)
-            a_pObject->AddReference();
-        if (a_pSlot)
-            a_pSlot->ReleaseReference();
-        a_pSlot = a_pObject;
-    }
-
-    template <typename T> void Detach(T *& a_pSlot)
-    {
-        if (a_pSlot)
-            a_pSlot->ReleaseReference();
-        a_pSlot = nullptr;
     }
 
     // The object an execute would send: the master of the object's unit,
@@ -206,7 +189,7 @@ eCGfxTextureBlock::eCGfxTextureBlock(eCGfxTextureBlock const & a_Source) : eCGfx
 
 eCGfxTextureBlock::~eCGfxTextureBlock()
 {
-    Detach(m_pImage);
+    g_GfxDetach(m_pImage);
     TextureBlockState().Forget(this);
 }
 
@@ -229,7 +212,7 @@ void eCGfxTextureBlock::SetDefaults()
 
 bEResult eCGfxTextureBlock::AttachImageData(eCGfxImageData * a_pImage)
 {
-    Attach(m_pImage, a_pImage);
+    g_GfxAttach(m_pImage, a_pImage);
     return bEResult_Ok;
 }
 
@@ -371,7 +354,7 @@ void eCGfxTextureBlock::Invalidate()
 
 void eCGfxTextureBlock::Destroy()
 {
-    Detach(m_pImage);
+    g_GfxDetach(m_pImage);
     Invalidate();
     eCGfxObject::Destroy();
 }
@@ -379,7 +362,7 @@ void eCGfxTextureBlock::Destroy()
 TSBool eCGfxTextureBlock::OnCopyFrom(bCObjectBase const & a_Source)
 {
     eCGfxTextureBlock const & Source = static_cast<eCGfxTextureBlock const &>(a_Source);
-    Attach(m_pImage, Source.m_pImage);
+    g_GfxAttach(m_pImage, Source.m_pImage);
     for (TSU32 i = 0; i < 3; ++i)
     {
         m_arrAddress[i] = Source.m_arrAddress[i];
@@ -418,7 +401,7 @@ eCGfxMaterial::eCGfxMaterial(eCGfxMaterial const & a_Source) : eCGfxObject()
 eCGfxMaterial::~eCGfxMaterial()
 {
     for (eCGfxTextureBlock *& pBlock : m_arrBlocks)
-        Detach(pBlock);
+        g_GfxDetach(pBlock);
     ms_State.Forget(this);
 }
 
@@ -443,7 +426,7 @@ bEResult eCGfxMaterial::AttachTextureBlock(TSU32 a_u32Index, eCGfxTextureBlock *
 {
     if (a_u32Index >= ms_u32Slots)
         return bEResult_False;
-    Attach(m_arrBlocks[a_u32Index], a_pBlock);
+    g_GfxAttach(m_arrBlocks[a_u32Index], a_pBlock);
     return bEResult_Ok;
 }
 
@@ -569,7 +552,7 @@ void eCGfxMaterial::Invalidate()
 void eCGfxMaterial::Destroy()
 {
     for (eCGfxTextureBlock *& pBlock : m_arrBlocks)
-        Detach(pBlock);
+        g_GfxDetach(pBlock);
     Invalidate();
     eCGfxObject::Destroy();
 }
@@ -579,7 +562,7 @@ TSBool eCGfxMaterial::OnCopyFrom(bCObjectBase const & a_Source)
     eCGfxMaterial const & Source = static_cast<eCGfxMaterial const &>(a_Source);
     for (TSU32 i = 0; i < ms_u32Slots; ++i)
         if (Source.m_arrBlocks[i])
-            Attach(m_arrBlocks[i], Source.m_arrBlocks[i]);
+            g_GfxAttach(m_arrBlocks[i], Source.m_arrBlocks[i]);
     m_Material            = Source.m_Material;
     m_u32ColorFactor      = Source.m_u32ColorFactor;
     m_bSpecularEffect     = Source.m_bSpecularEffect;
@@ -593,48 +576,64 @@ TSBool eCGfxMaterial::OnCopyFrom(bCObjectBase const & a_Source)
     return TSTrue;
 }
 
-// --- program registers ---------------------------------------------------------------------
+// --- programs ------------------------------------------------------------------------------
 
-bool eCGfxProgramRegisters::Set(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count)
+bEResult eCGfxProgram::Create()
+{
+    for (bool & bSet : m_arrSet)
+        bSet = false;
+    return eCGfxObject::Create();
+}
+
+bEResult eCGfxProgram::SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count)
 {
     if (!IsRange(a_u32First, a_u32Count) || (a_u32Count && !a_pfValues))
-        return false;
+        return bEResult_False;
     for (TSU32 i = 0; i < a_u32Count; ++i)
         m_arrSet[a_u32First + i] = true;
     if (a_u32Count)
         std::memcpy(m_arrValues[a_u32First], a_pfValues, sizeof(TSF32) * 4 * a_u32Count);
-    return true;
+    SetChanged();
+    return bEResult_Ok;
 }
 
-bool eCGfxProgramRegisters::Get(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const
+bEResult eCGfxProgram::GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const
 {
     if (!IsRange(a_u32First, a_u32Count) || (a_u32Count && !a_pfValues))
-        return false;
+        return bEResult_False;
     if (a_u32Count)
         std::memcpy(a_pfValues, m_arrValues[a_u32First], sizeof(TSF32) * 4 * a_u32Count);
-    return true;
+    return bEResult_Ok;
 }
 
-bool eCGfxProgramRegisters::Clear(TSU32 a_u32First, TSU32 a_u32Count)
+bEResult eCGfxProgram::ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count)
 {
     if (!IsRange(a_u32First, a_u32Count))
-        return false;
+        return bEResult_False;
     for (TSU32 i = 0; i < a_u32Count; ++i)
         m_arrSet[a_u32First + i] = false;
-    return true;
+    SetChanged();
+    return bEResult_Ok;
 }
 
-void eCGfxProgramRegisters::ClearAll()
+void eCGfxProgram::SendRegisters(eFSetRegisters a_pfnSet) const
 {
+    for (TSU32 i = 0; i < ms_u32Registers; ++i)
+        if (m_arrSet[i])
+            (m_pAPIDevice->*a_pfnSet)(i, m_arrValues[i], 1);
+}
+
+void eCGfxProgram::Invalidate()
+{
+    eCGfxObject::Invalidate();
+    m_u32Program = 0;
     for (bool & bSet : m_arrSet)
         bSet = false;
 }
 
-// --- vertex program ------------------------------------------------------------------------
-
 eCGfxVertexProgram::eCGfxVertexProgram() = default;
 
-eCGfxVertexProgram::eCGfxVertexProgram(eCGfxVertexProgram const & a_Source) : eCGfxObject()
+eCGfxVertexProgram::eCGfxVertexProgram(eCGfxVertexProgram const & a_Source) : eCGfxProgram()
 {
     CopyConstructFrom(a_Source);
 }
@@ -643,12 +642,6 @@ eCGfxVertexProgram::~eCGfxVertexProgram()
 {
     Destroy();
     ms_State.Forget(this);
-}
-
-bEResult eCGfxVertexProgram::Create()
-{
-    m_Registers.ClearAll();
-    return eCGfxObject::Create();
 }
 
 bEResult eCGfxVertexProgram::Create(void * a_pCode, bool a_bFlag)
@@ -706,46 +699,21 @@ bEResult eCGfxVertexProgram::GetDeclarationBuffer(void ** a_ppData, TSU32 & a_u3
     return m_pAPIDevice->GetAuxBuffer(m_pDclBuffer, a_ppData, &a_u32Size);
 }
 
-bEResult eCGfxVertexProgram::SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count)
-{
-    if (!m_Registers.Set(a_u32First, a_pfValues, a_u32Count))
-        return bEResult_False;
-    SetChanged();
-    return bEResult_Ok;
-}
-
-bEResult eCGfxVertexProgram::GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const
-{
-    return m_Registers.Get(a_u32First, a_pfValues, a_u32Count) ? bEResult_Ok : bEResult_False;
-}
-
-bEResult eCGfxVertexProgram::ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count)
-{
-    if (!m_Registers.Clear(a_u32First, a_u32Count))
-        return bEResult_False;
-    SetChanged();
-    return bEResult_Ok;
-}
-
 bEResult eCGfxVertexProgram::Execute()
 {
     bEResult             enuResult = bEResult_False;
     eCGfxVertexProgram * pProgram  = static_cast<eCGfxVertexProgram *>(ms_State.BeginExecute(*this, enuResult));
     if (!pProgram)
         return enuResult;
-    for (TSU32 i = 0; i < eCGfxProgramRegisters::ms_u32Registers; ++i)
-        if (pProgram->m_Registers.IsSet(i))
-            pProgram->m_pAPIDevice->SetVertexProgramRegisterF(i, pProgram->m_Registers.GetValues(i), 1);
+    pProgram->SendRegisters(&eCAPIDevice::SetVertexProgramRegisterF);
     return pProgram->m_pAPIDevice->SetVertexProgram(pProgram->m_u32Program, false, false);
 }
 
 void eCGfxVertexProgram::Invalidate()
 {
-    eCGfxObject::Invalidate();
+    eCGfxProgram::Invalidate();
     m_bFlag      = false;
-    m_u32Program = 0;
     m_pDclBuffer = nullptr;
-    m_Registers.ClearAll();
 }
 
 void eCGfxVertexProgram::Destroy()
@@ -759,11 +727,9 @@ void eCGfxVertexProgram::Destroy()
     eCGfxObject::Destroy();
 }
 
-// --- pixel program -------------------------------------------------------------------------
-
 eCGfxPixelProgram::eCGfxPixelProgram() = default;
 
-eCGfxPixelProgram::eCGfxPixelProgram(eCGfxPixelProgram const & a_Source) : eCGfxObject()
+eCGfxPixelProgram::eCGfxPixelProgram(eCGfxPixelProgram const & a_Source) : eCGfxProgram()
 {
     CopyConstructFrom(a_Source);
 }
@@ -772,12 +738,6 @@ eCGfxPixelProgram::~eCGfxPixelProgram()
 {
     Destroy();
     ms_State.Forget(this);
-}
-
-bEResult eCGfxPixelProgram::Create()
-{
-    m_Registers.ClearAll();
-    return eCGfxObject::Create();
 }
 
 bEResult eCGfxPixelProgram::Create(void * a_pCode)
@@ -806,44 +766,14 @@ bEResult eCGfxPixelProgram::DestroyProgram()
     return bEResult_Ok;
 }
 
-bEResult eCGfxPixelProgram::SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count)
-{
-    if (!m_Registers.Set(a_u32First, a_pfValues, a_u32Count))
-        return bEResult_False;
-    SetChanged();
-    return bEResult_Ok;
-}
-
-bEResult eCGfxPixelProgram::GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const
-{
-    return m_Registers.Get(a_u32First, a_pfValues, a_u32Count) ? bEResult_Ok : bEResult_False;
-}
-
-bEResult eCGfxPixelProgram::ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count)
-{
-    if (!m_Registers.Clear(a_u32First, a_u32Count))
-        return bEResult_False;
-    SetChanged();
-    return bEResult_Ok;
-}
-
 bEResult eCGfxPixelProgram::Execute()
 {
     bEResult            enuResult = bEResult_False;
     eCGfxPixelProgram * pProgram  = static_cast<eCGfxPixelProgram *>(ms_State.BeginExecute(*this, enuResult));
     if (!pProgram)
         return enuResult;
-    for (TSU32 i = 0; i < eCGfxProgramRegisters::ms_u32Registers; ++i)
-        if (pProgram->m_Registers.IsSet(i))
-            pProgram->m_pAPIDevice->SetPixelProgramRegisterF(i, pProgram->m_Registers.GetValues(i), 1);
+    pProgram->SendRegisters(&eCAPIDevice::SetPixelProgramRegisterF);
     return pProgram->m_pAPIDevice->SetPixelProgram(pProgram->m_u32Program);
-}
-
-void eCGfxPixelProgram::Invalidate()
-{
-    eCGfxObject::Invalidate();
-    m_u32Program = 0;
-    m_Registers.ClearAll();
 }
 
 void eCGfxPixelProgram::Destroy()
@@ -871,27 +801,27 @@ eCGfxShader::~eCGfxShader()
 
 bEResult eCGfxShader::AttachFirstEffect(eCGfxObject * a_pEffect)
 {
-    Attach(m_pFirstEffect, a_pEffect);
+    g_GfxAttach(m_pFirstEffect, a_pEffect);
     return bEResult_Ok;
 }
 bEResult eCGfxShader::AttachSecondEffect(eCGfxObject * a_pEffect)
 {
-    Attach(m_pSecondEffect, a_pEffect);
+    g_GfxAttach(m_pSecondEffect, a_pEffect);
     return bEResult_Ok;
 }
 bEResult eCGfxShader::AttachMaterial(eCGfxMaterial * a_pMaterial)
 {
-    Attach(m_pMaterial, a_pMaterial);
+    g_GfxAttach(m_pMaterial, a_pMaterial);
     return bEResult_Ok;
 }
 bEResult eCGfxShader::AttachVertexProgram(eCGfxVertexProgram * a_pProgram)
 {
-    Attach(m_pVertexProgram, a_pProgram);
+    g_GfxAttach(m_pVertexProgram, a_pProgram);
     return bEResult_Ok;
 }
 bEResult eCGfxShader::AttachPixelProgram(eCGfxPixelProgram * a_pProgram)
 {
-    Attach(m_pPixelProgram, a_pProgram);
+    g_GfxAttach(m_pPixelProgram, a_pProgram);
     return bEResult_Ok;
 }
 bEResult eCGfxShader::GetAttachedFirstEffect(eCGfxObject *& a_pEffect) const
@@ -953,11 +883,11 @@ void eCGfxShader::Invalidate()
 
 void eCGfxShader::Destroy()
 {
-    Detach(m_pFirstEffect);
-    Detach(m_pSecondEffect);
-    Detach(m_pMaterial);
-    Detach(m_pVertexProgram);
-    Detach(m_pPixelProgram);
+    g_GfxDetach(m_pFirstEffect);
+    g_GfxDetach(m_pSecondEffect);
+    g_GfxDetach(m_pMaterial);
+    g_GfxDetach(m_pVertexProgram);
+    g_GfxDetach(m_pPixelProgram);
     Invalidate();
     eCGfxObject::Destroy();
 }
@@ -965,11 +895,11 @@ void eCGfxShader::Destroy()
 TSBool eCGfxShader::OnCopyFrom(bCObjectBase const & a_Source)
 {
     eCGfxShader const & Source = static_cast<eCGfxShader const &>(a_Source);
-    Attach(m_pFirstEffect, Source.m_pFirstEffect);
-    Attach(m_pSecondEffect, Source.m_pSecondEffect);
-    Attach(m_pMaterial, Source.m_pMaterial);
-    Attach(m_pVertexProgram, Source.m_pVertexProgram);
-    Attach(m_pPixelProgram, Source.m_pPixelProgram);
+    g_GfxAttach(m_pFirstEffect, Source.m_pFirstEffect);
+    g_GfxAttach(m_pSecondEffect, Source.m_pSecondEffect);
+    g_GfxAttach(m_pMaterial, Source.m_pMaterial);
+    g_GfxAttach(m_pVertexProgram, Source.m_pVertexProgram);
+    g_GfxAttach(m_pPixelProgram, Source.m_pPixelProgram);
     SetChanged();
     return TSTrue;
 }

@@ -224,8 +224,9 @@ private:
     G::eEMaterialColorSrc      m_arrSources[4]; // ambient, diffuse, specular, emissive
 };
 
-// The constant registers of a program.
-class ENGINE_EXPORT eCGfxProgramRegisters
+// What vertex and pixel programs share: the program handle of the device
+// and 256 constant registers of four floats, each with a set flag.
+class ENGINE_EXPORT eCGfxProgram : public eCGfxObject
 {
 public:
     static constexpr TSU32 ms_u32Registers = 256;
@@ -237,19 +238,32 @@ public:
         return a_u32First <= ms_u32Registers && a_u32Count <= ms_u32Registers - a_u32First;
     }
 
-    bool Set(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count);
-    bool Get(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const;
-    bool Clear(TSU32 a_u32First, TSU32 a_u32Count);
-    void ClearAll();
-    bool IsSet(TSU32 a_u32Register) const { return a_u32Register < ms_u32Registers && m_arrSet[a_u32Register]; }
-    TSF32 const * GetValues(TSU32 a_u32Register) const { return m_arrValues[a_u32Register]; }
+    // Also clears every register's set flag.
+    bEResult Create() override;
+    // 0 unless first <= 256 and count <= 256 - first (and values are given
+    // for a count above 0). Setting marks the registers set, clearing
+    // clears their flags (the values stay); both mark the program changed.
+    bEResult SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count);
+    bEResult GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const;
+    bEResult ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count);
+    TSU32    GetProgramHandle() const { return m_u32Program; }
+
+    void Invalidate();
+
+protected:
+    typedef bEResult (eCAPIDevice::*eFSetRegisters)(TSU32, TSF32 const *, TSU32);
+
+    // Every register whose flag is set, one call each, in ascending order.
+    void SendRegisters(eFSetRegisters a_pfnSet) const;
+
+    TSU32 m_u32Program = 0;
 
 private:
     TSF32 m_arrValues[ms_u32Registers][4] = {};
     bool  m_arrSet[ms_u32Registers]       = {};
 };
 
-class ENGINE_EXPORT eCGfxVertexProgram : public eCGfxObject
+class ENGINE_EXPORT eCGfxVertexProgram : public eCGfxProgram
 {
     TS_GFX_EXECUTE_STATICS(eCGfxVertexProgram, VertexProgram)
 
@@ -258,22 +272,14 @@ public:
     eCGfxVertexProgram(eCGfxVertexProgram const & a_Source);
     ~eCGfxVertexProgram() override;
 
-    // Also clears every register's set flag.
-    bEResult Create() override;
+    using eCGfxProgram::Create;
     // Create(), then the program from the code.
     bEResult Create(void * a_pCode, bool a_bFlag);
     bEResult CreateDeclarationBuffer(TSU32 a_u32Size);
     bEResult DestroyDeclarationBuffer();
     bEResult GetDeclarationBuffer(void ** a_ppData, TSU32 & a_u32Size) const;
 
-    // 0 unless first <= 256 and count <= 256 - first (and values are given).
-    bEResult SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count);
-    bEResult GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const;
-    bEResult ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count);
-    TSU32    GetProgramHandle() const { return m_u32Program; }
-
-    // The registers that were set, one call each in ascending order, then
-    // the program.
+    // The registers that were set, then the program.
     bEResult Execute() override;
     void     Invalidate();
     void     Destroy() override;
@@ -283,13 +289,11 @@ protected:
     bEResult DestroyProgram();
 
 private:
-    bool                  m_bFlag      = false;
-    TSU32                 m_u32Program = 0;
-    void *                m_pDclBuffer = nullptr;
-    eCGfxProgramRegisters m_Registers;
+    bool   m_bFlag      = false;
+    void * m_pDclBuffer = nullptr;
 };
 
-class ENGINE_EXPORT eCGfxPixelProgram : public eCGfxObject
+class ENGINE_EXPORT eCGfxPixelProgram : public eCGfxProgram
 {
     TS_GFX_EXECUTE_STATICS(eCGfxPixelProgram, PixelProgram)
 
@@ -298,26 +302,16 @@ public:
     eCGfxPixelProgram(eCGfxPixelProgram const & a_Source);
     ~eCGfxPixelProgram() override;
 
-    bEResult Create() override;
+    using eCGfxProgram::Create;
     // Create(), then the program from the code.
     bEResult Create(void * a_pCode);
 
-    bEResult SetProgramRegister(TSU32 a_u32First, TSF32 const * a_pfValues, TSU32 a_u32Count);
-    bEResult GetProgramRegister(TSU32 a_u32First, TSF32 * a_pfValues, TSU32 a_u32Count) const;
-    bEResult ClearProgramRegister(TSU32 a_u32First, TSU32 a_u32Count);
-    TSU32    GetProgramHandle() const { return m_u32Program; }
-
     bEResult Execute() override;
-    void     Invalidate();
     void     Destroy() override;
 
 protected:
     bEResult CreateProgram(void * a_pCode);
     bEResult DestroyProgram();
-
-private:
-    TSU32                 m_u32Program = 0;
-    eCGfxProgramRegisters m_Registers;
 };
 
 class ENGINE_EXPORT eCGfxShader : public eCGfxObject

@@ -1,188 +1,124 @@
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 
-// --- vertex data ---------------------------------------------------------------------------
+// --- vertex and index data ----------------------------------------------------------------
+
+namespace
+{
+    bEResult MakeBuffer(eCAPIDevice * a_pDevice, eCGfxShared::eSGfxVertexBufDesc const & a_Desc,
+                        eCAPIVertexData ** a_ppBuffer)
+    {
+        return a_pDevice->CreateVertexData(a_Desc, a_ppBuffer);
+    }
+    bEResult MakeBuffer(eCAPIDevice * a_pDevice, eCGfxShared::eSGfxIndexBufDesc const & a_Desc,
+                        eCAPIIndexData ** a_ppBuffer)
+    {
+        return a_pDevice->CreateIndexData(a_Desc, a_ppBuffer);
+    }
+} // namespace
+
+template <typename TBuffer, typename TDesc> eTGfxBufferData<TBuffer, TDesc>::eTGfxBufferData() = default;
+
+template <typename TBuffer, typename TDesc> eTGfxBufferData<TBuffer, TDesc>::~eTGfxBufferData()
+{
+    Destroy();
+}
+
+template <typename TBuffer, typename TDesc> bEResult eTGfxBufferData<TBuffer, TDesc>::Create(eSDesc const & a_Desc)
+{
+    return Create() == bEResult_Ok ? CreateBuffer(a_Desc) : bEResult_False;
+}
+
+template <typename TBuffer, typename TDesc>
+bEResult eTGfxBufferData<TBuffer, TDesc>::CreateBuffer(eSDesc const & a_Desc)
+{
+    if (!m_pAPIDevice)
+        return bEResult_False;
+    m_Desc = a_Desc;
+    if (m_pBuffer)
+        m_pBuffer->Release();
+    m_pBuffer = nullptr;
+    return MakeBuffer(m_pAPIDevice, m_Desc, &m_pBuffer);
+}
+
+template <typename TBuffer, typename TDesc> bEResult eTGfxBufferData<TBuffer, TDesc>::DestroyBuffer()
+{
+    if (!m_pAPIDevice)
+        return bEResult_False;
+    if (m_pBuffer)
+        m_pBuffer->Release();
+    m_pBuffer = nullptr;
+    m_bLocked = false;
+    return bEResult_Ok;
+}
+
+template <typename TBuffer, typename TDesc> bEResult eTGfxBufferData<TBuffer, TDesc>::SetBuffer(TBuffer * a_pBuffer)
+{
+    if (m_pAPIDevice && m_pBuffer)
+        m_pBuffer->Release();
+    m_pBuffer = a_pBuffer;
+    return m_pBuffer ? m_pBuffer->GetDesc(&m_Desc) : bEResult_False;
+}
+
+template <typename TBuffer, typename TDesc>
+bEResult eTGfxBufferData<TBuffer, TDesc>::GetBufferDescription(eSDesc & a_Desc) const
+{
+    a_Desc = m_Desc;
+    return bEResult_Ok;
+}
+
+template <typename TBuffer, typename TDesc>
+bEResult eTGfxBufferData<TBuffer, TDesc>::LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags,
+                                                     TSU8 ** a_ppData)
+{
+    if (!m_pBuffer)
+        return bEResult_False;
+    m_bLocked = true;
+    return m_pBuffer->LockBuffer(a_u32Offset, a_u32Size, a_u32Flags, a_ppData);
+}
+
+template <typename TBuffer, typename TDesc> bEResult eTGfxBufferData<TBuffer, TDesc>::UnlockBuffer()
+{
+    if (!m_pBuffer)
+        return bEResult_False;
+    m_bLocked = false;
+    return m_pBuffer->UnlockBuffer();
+}
+
+template <typename TBuffer, typename TDesc> void eTGfxBufferData<TBuffer, TDesc>::Invalidate()
+{
+    eCGfxObject::Invalidate();
+    m_pBuffer = nullptr;
+    m_bLocked = false;
+}
+
+template <typename TBuffer, typename TDesc> void eTGfxBufferData<TBuffer, TDesc>::Destroy()
+{
+    if (m_pAPIDevice && m_pBuffer)
+        m_pBuffer->Release();
+    Invalidate();
+    eCGfxObject::Destroy();
+}
+
+template class eTGfxBufferData<eCAPIVertexData, eCGfxShared::eSGfxVertexBufDesc>;
+template class eTGfxBufferData<eCAPIIndexData, eCGfxShared::eSGfxIndexBufDesc>;
 
 eCGfxVertexData::eCGfxVertexData() = default;
 
-eCGfxVertexData::eCGfxVertexData(eCGfxVertexData const & a_Source) : eCGfxObject()
+eCGfxVertexData::eCGfxVertexData(eCGfxVertexData const & a_Source) : eTGfxBufferData()
 {
     CopyConstructFrom(a_Source);
 }
 
-eCGfxVertexData::~eCGfxVertexData()
-{
-    Destroy();
-}
-
-bEResult eCGfxVertexData::Create(eSDesc const & a_Desc)
-{
-    return Create() == bEResult_Ok ? CreateBuffer(a_Desc) : bEResult_False;
-}
-
-bEResult eCGfxVertexData::CreateBuffer(eSDesc const & a_Desc)
-{
-    if (!m_pAPIDevice)
-        return bEResult_False;
-    m_Desc = a_Desc;
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = nullptr;
-    return m_pAPIDevice->CreateVertexData(m_Desc, &m_pBuffer);
-}
-
-bEResult eCGfxVertexData::DestroyBuffer()
-{
-    if (!m_pAPIDevice)
-        return bEResult_False;
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = nullptr;
-    m_bLocked = false;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxVertexData::SetVertexData(eCAPIVertexData * a_pBuffer)
-{
-    if (m_pAPIDevice && m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = a_pBuffer;
-    return m_pBuffer ? m_pBuffer->GetDesc(&m_Desc) : bEResult_False;
-}
-
-bEResult eCGfxVertexData::GetVertexData(eCAPIVertexData *& a_pBuffer) const
-{
-    a_pBuffer = m_pBuffer;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxVertexData::GetBufferDescription(eSDesc & a_Desc) const
-{
-    a_Desc = m_Desc;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxVertexData::LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData)
-{
-    if (!m_pBuffer)
-        return bEResult_False;
-    m_bLocked = true;
-    return m_pBuffer->LockBuffer(a_u32Offset, a_u32Size, a_u32Flags, a_ppData);
-}
-
-bEResult eCGfxVertexData::UnlockBuffer()
-{
-    if (!m_pBuffer)
-        return bEResult_False;
-    m_bLocked = false;
-    return m_pBuffer->UnlockBuffer();
-}
-
-void eCGfxVertexData::Invalidate()
-{
-    eCGfxObject::Invalidate();
-    m_pBuffer = nullptr;
-    m_bLocked = false;
-}
-
-void eCGfxVertexData::Destroy()
-{
-    if (m_pAPIDevice && m_pBuffer)
-        m_pBuffer->Release();
-    Invalidate();
-    eCGfxObject::Destroy();
-}
-
-// --- index data ----------------------------------------------------------------------------
+eCGfxVertexData::~eCGfxVertexData() = default;
 
 eCGfxIndexData::eCGfxIndexData() = default;
 
-eCGfxIndexData::eCGfxIndexData(eCGfxIndexData const & a_Source) : eCGfxObject()
+eCGfxIndexData::eCGfxIndexData(eCGfxIndexData const & a_Source) : eTGfxBufferData()
 {
     CopyConstructFrom(a_Source);
 }
 
-eCGfxIndexData::~eCGfxIndexData()
-{
-    Destroy();
-}
-
-bEResult eCGfxIndexData::Create(eSDesc const & a_Desc)
-{
-    return Create() == bEResult_Ok ? CreateBuffer(a_Desc) : bEResult_False;
-}
-
-bEResult eCGfxIndexData::CreateBuffer(eSDesc const & a_Desc)
-{
-    if (!m_pAPIDevice)
-        return bEResult_False;
-    m_Desc = a_Desc;
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = nullptr;
-    return m_pAPIDevice->CreateIndexData(m_Desc, &m_pBuffer);
-}
-
-bEResult eCGfxIndexData::DestroyBuffer()
-{
-    if (!m_pAPIDevice)
-        return bEResult_False;
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = nullptr;
-    m_bLocked = false;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxIndexData::SetIndexData(eCAPIIndexData * a_pBuffer)
-{
-    if (m_pAPIDevice && m_pBuffer)
-        m_pBuffer->Release();
-    m_pBuffer = a_pBuffer;
-    return m_pBuffer ? m_pBuffer->GetDesc(&m_Desc) : bEResult_False;
-}
-
-bEResult eCGfxIndexData::GetIndexData(eCAPIIndexData *& a_pBuffer) const
-{
-    a_pBuffer = m_pBuffer;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxIndexData::GetBufferDescription(eSDesc & a_Desc) const
-{
-    a_Desc = m_Desc;
-    return bEResult_Ok;
-}
-
-bEResult eCGfxIndexData::LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData)
-{
-    if (!m_pBuffer)
-        return bEResult_False;
-    m_bLocked = true;
-    return m_pBuffer->LockBuffer(a_u32Offset, a_u32Size, a_u32Flags, a_ppData);
-}
-
-bEResult eCGfxIndexData::UnlockBuffer()
-{
-    if (!m_pBuffer)
-        return bEResult_False;
-    m_bLocked = false;
-    return m_pBuffer->UnlockBuffer();
-}
-
-void eCGfxIndexData::Invalidate()
-{
-    eCGfxObject::Invalidate();
-    m_pBuffer = nullptr;
-    m_bLocked = false;
-}
-
-void eCGfxIndexData::Destroy()
-{
-    if (m_pAPIDevice && m_pBuffer)
-        m_pBuffer->Release();
-    Invalidate();
-    eCGfxObject::Destroy();
-}
+eCGfxIndexData::~eCGfxIndexData() = default;
 
 // --- vertex declaration --------------------------------------------------------------------
 

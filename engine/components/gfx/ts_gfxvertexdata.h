@@ -13,14 +13,15 @@
 #include "engine/components/gfx/ts_gfxobject.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 
-class ENGINE_EXPORT eCGfxVertexData : public eCGfxObject
+// What vertex and index data share: the buffer, its description and the
+// locked flag.
+template <typename TBuffer, typename TDesc> class ENGINE_EXPORT eTGfxBufferData : public eCGfxObject
 {
 public:
-    typedef eCGfxShared::eSGfxVertexBufDesc eSDesc;
+    typedef TDesc eSDesc;
 
-    eCGfxVertexData();
-    eCGfxVertexData(eCGfxVertexData const & a_Source);
-    ~eCGfxVertexData() override;
+    eTGfxBufferData();
+    ~eTGfxBufferData() override;
 
     using eCGfxObject::Create;
     // Create(), then the buffer; 0 when Create() fails.
@@ -29,10 +30,6 @@ public:
     // one; the device's result (no buffer on failure).
     bEResult CreateBuffer(eSDesc const & a_Desc);
     bEResult DestroyBuffer();
-    // Takes the buffer over with the caller's reference (none is added) and
-    // reads its description; null releases the current buffer and gives 0.
-    bEResult SetVertexData(eCAPIVertexData * a_pBuffer);
-    bEResult GetVertexData(eCAPIVertexData *& a_pBuffer) const;
     bEResult GetBufferDescription(eSDesc & a_Desc) const;
     bEResult LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData);
     bEResult UnlockBuffer();
@@ -42,40 +39,49 @@ public:
     void Invalidate();
     void Destroy() override;
 
-private:
-    eCAPIVertexData * m_pBuffer = nullptr;
-    eSDesc            m_Desc;
-    bool              m_bLocked = false;
+protected:
+    // Takes the buffer over with the caller's reference (none is added) and
+    // reads its description; null releases the current buffer and gives 0.
+    bEResult SetBuffer(TBuffer * a_pBuffer);
+
+    TBuffer * m_pBuffer = nullptr;
+    eSDesc    m_Desc;
+    bool      m_bLocked = false;
 };
 
-class ENGINE_EXPORT eCGfxIndexData : public eCGfxObject
+// Made once, in the library.
+extern template class ENGINE_EXPORT eTGfxBufferData<eCAPIVertexData, eCGfxShared::eSGfxVertexBufDesc>;
+extern template class ENGINE_EXPORT eTGfxBufferData<eCAPIIndexData, eCGfxShared::eSGfxIndexBufDesc>;
+
+class ENGINE_EXPORT eCGfxVertexData : public eTGfxBufferData<eCAPIVertexData, eCGfxShared::eSGfxVertexBufDesc>
 {
 public:
-    typedef eCGfxShared::eSGfxIndexBufDesc eSDesc;
+    eCGfxVertexData();
+    eCGfxVertexData(eCGfxVertexData const & a_Source);
+    ~eCGfxVertexData() override;
 
-    // The description reports 16-bit indices (101) before any creation.
+    bEResult SetVertexData(eCAPIVertexData * a_pBuffer) { return SetBuffer(a_pBuffer); }
+    bEResult GetVertexData(eCAPIVertexData *& a_pBuffer) const
+    {
+        a_pBuffer = m_pBuffer;
+        return bEResult_Ok;
+    }
+};
+
+// The description reports 16-bit indices (101) before any creation.
+class ENGINE_EXPORT eCGfxIndexData : public eTGfxBufferData<eCAPIIndexData, eCGfxShared::eSGfxIndexBufDesc>
+{
+public:
     eCGfxIndexData();
     eCGfxIndexData(eCGfxIndexData const & a_Source);
     ~eCGfxIndexData() override;
 
-    using eCGfxObject::Create;
-    bEResult Create(eSDesc const & a_Desc);
-    bEResult CreateBuffer(eSDesc const & a_Desc);
-    bEResult DestroyBuffer();
-    bEResult SetIndexData(eCAPIIndexData * a_pBuffer);
-    bEResult GetIndexData(eCAPIIndexData *& a_pBuffer) const;
-    bEResult GetBufferDescription(eSDesc & a_Desc) const;
-    bEResult LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData);
-    bEResult UnlockBuffer();
-    bool     IsLocked() const { return m_bLocked; }
-
-    void Invalidate();
-    void Destroy() override;
-
-private:
-    eCAPIIndexData * m_pBuffer = nullptr;
-    eSDesc           m_Desc;
-    bool             m_bLocked = false;
+    bEResult SetIndexData(eCAPIIndexData * a_pBuffer) { return SetBuffer(a_pBuffer); }
+    bEResult GetIndexData(eCAPIIndexData *& a_pBuffer) const
+    {
+        a_pBuffer = m_pBuffer;
+        return bEResult_Ok;
+    }
 };
 
 class ENGINE_EXPORT eCGfxVertexDecl : public eCGfxObject

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "engine/components/gfx/ts_gfxattach.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 
@@ -23,22 +24,6 @@ namespace
     }
 
     char const * const g_pcStreamHint = "a_u32StreamNumber >= TS_MAX_STREAMNUMBER !!!";
-
-    template <typename T> void Attach(T *& a_pSlot, T * a_pObject)
-    {
-        if (a_pObject)
-            a_pObject->AddReference();
-        if (a_pSlot)
-            a_pSlot->ReleaseReference();
-        a_pSlot = a_pObject;
-    }
-
-    template <typename T> void Detach(T *& a_pSlot)
-    {
-        if (a_pSlot)
-            a_pSlot->ReleaseReference();
-        a_pSlot = nullptr;
-    }
 } // namespace
 
 // --- visual --------------------------------------------------------------------------------
@@ -86,7 +71,7 @@ bEResult eCGfxVisual::AttachVertexData(TSU32 a_u32StreamNumber, eCGfxVertexData 
     }
     if (m_arrVertexData[a_u32StreamNumber] == a_pData)
         return bEResult_Ok;
-    Attach(m_arrVertexData[a_u32StreamNumber], a_pData);
+    g_GfxAttach(m_arrVertexData[a_u32StreamNumber], a_pData);
     if (m_pPrimitive)
     {
         eCAPIVertexData * pBuffer = nullptr;
@@ -112,7 +97,7 @@ bEResult eCGfxVisual::AttachVertexDecl(eCGfxVertexDecl * a_pDecl)
 {
     if (m_pDecl == a_pDecl)
         return bEResult_Ok;
-    Attach(m_pDecl, a_pDecl);
+    g_GfxAttach(m_pDecl, a_pDecl);
     if (m_pPrimitive)
         m_pPrimitive->SetVertexDecl(a_pDecl ? a_pDecl->GetHandle() : nullptr);
     return bEResult_Ok;
@@ -128,7 +113,7 @@ bEResult eCGfxVisual::AttachIndexData(eCGfxIndexData * a_pData)
 {
     if (m_pIndexData == a_pData)
         return bEResult_Ok;
-    Attach(m_pIndexData, a_pData);
+    g_GfxAttach(m_pIndexData, a_pData);
     if (m_pPrimitive)
     {
         eCAPIIndexData * pBuffer = nullptr;
@@ -147,7 +132,7 @@ bEResult eCGfxVisual::GetAttachedIndexData(eCGfxIndexData *& a_pData) const
 
 bEResult eCGfxVisual::AttachShader(eCGfxShader * a_pShader)
 {
-    Attach(m_pShader, a_pShader);
+    g_GfxAttach(m_pShader, a_pShader);
     return bEResult_Ok;
 }
 
@@ -274,10 +259,10 @@ void eCGfxVisual::Invalidate()
 void eCGfxVisual::Destroy()
 {
     for (eCGfxVertexData *& pData : m_arrVertexData)
-        Detach(pData);
-    Detach(m_pDecl);
-    Detach(m_pIndexData);
-    Detach(m_pShader);
+        g_GfxDetach(pData);
+    g_GfxDetach(m_pDecl);
+    g_GfxDetach(m_pIndexData);
+    g_GfxDetach(m_pShader);
     delete m_pPrimitive;
     m_pPrimitive = nullptr;
     Invalidate();

@@ -42,6 +42,43 @@ namespace
         return a_pFont ? static_cast<eCDX9Font *>(a_pFont)->GetHandle() : a_pDefault;
     }
 
+    // Text of either width through the font; a count below 0 takes it all.
+    TSI32 FontText(ID3DXFont * a_pFont, ID3DXSprite * a_pSprite, char const * a_pcText, TSI32 a_iCount,
+                   tagRECT * a_pRect, TSU32 a_u32Format, TSU32 a_u32Colour)
+    {
+        return a_pFont->DrawTextA(a_pSprite, a_pcText, a_iCount, a_pRect, a_u32Format, a_u32Colour);
+    }
+    TSI32 FontText(ID3DXFont * a_pFont, ID3DXSprite * a_pSprite, char16_t const * a_pText, TSI32 a_iCount,
+                   tagRECT * a_pRect, TSU32 a_u32Format, TSU32 a_u32Colour)
+    {
+        return a_pFont->DrawTextW(a_pSprite, a_pText, a_iCount, a_pRect, a_u32Format, a_u32Colour);
+    }
+
+    // Fits the rectangle to the text; the height of the text, 0 without a
+    // font or text.
+    template <typename C>
+    TSI32 FitText(ID3DXFont * a_pFont, C const * a_pText, TSI32 a_iCount, bCRect & a_Rect, TSU32 a_u32Format)
+    {
+        if (!a_pFont || !a_pText)
+            return 0;
+        tagRECT     Rect    = ToRect(a_Rect);
+        TSI32 const iHeight = FontText(a_pFont, nullptr, a_pText, a_iCount, &Rect, a_u32Format | DT_CALCRECT, 0);
+        a_Rect              = bCRect(Rect);
+        return iHeight;
+    }
+
+    // Text drawn into the device's default sprite; the height of the text.
+    template <typename C>
+    TSI32 SpriteText(eCDX9Device const & a_Device, eCAPIFont * a_pFont, C const * a_pText, TSI32 a_iCount,
+                     bCRect const * a_pRect, TSU32 a_u32Format, TSU32 a_u32Colour)
+    {
+        ID3DXFont * pFont = FontOf(a_pFont, a_Device.GetDefaultFont());
+        if (!a_Device.GetHandle() || !a_Device.GetDefaultSprite() || !a_pRect || !pFont || !a_pText)
+            return 0;
+        tagRECT Rect = ToRect(*a_pRect);
+        return FontText(pFont, a_Device.GetDefaultSprite(), a_pText, a_iCount, &Rect, a_u32Format, a_u32Colour);
+    }
+
     // The longest declaration the platform takes, with its end element.
     constexpr TSU32 g_u32MaxDeclElements = 65;
 } // namespace
@@ -267,45 +304,25 @@ bEResult eCDX9Device::DrawTextA(char const * a_pcText, TSU32 a_u32Colour, bCRect
 TSI32 eCDX9Device::CalcTextRect(eCAPIFont * a_pFont, char16_t const * a_pText, TSI32 a_iCount, bCRect & a_Rect,
                                 TSU32 a_u32Format)
 {
-    ID3DXFont * pFont = FontOf(a_pFont, m_pDefaultFont);
-    if (!m_pDevice || !a_pText || !pFont)
-        return 0;
-    tagRECT     Rect    = ToRect(a_Rect);
-    TSI32 const iHeight = pFont->DrawTextW(nullptr, a_pText, a_iCount, &Rect, a_u32Format | DT_CALCRECT, 0);
-    a_Rect              = bCRect(Rect);
-    return iHeight;
+    return m_pDevice ? FitText(FontOf(a_pFont, m_pDefaultFont), a_pText, a_iCount, a_Rect, a_u32Format) : 0;
 }
 
 TSI32 eCDX9Device::CalcTextRect(eCAPIFont * a_pFont, char const * a_pcText, TSI32 a_iCount, bCRect & a_Rect,
                                 TSU32 a_u32Format)
 {
-    ID3DXFont * pFont = FontOf(a_pFont, m_pDefaultFont);
-    if (!m_pDevice || !a_pcText || !pFont)
-        return 0;
-    tagRECT     Rect    = ToRect(a_Rect);
-    TSI32 const iHeight = pFont->DrawTextA(nullptr, a_pcText, a_iCount, &Rect, a_u32Format | DT_CALCRECT, 0);
-    a_Rect              = bCRect(Rect);
-    return iHeight;
+    return m_pDevice ? FitText(FontOf(a_pFont, m_pDefaultFont), a_pcText, a_iCount, a_Rect, a_u32Format) : 0;
 }
 
 TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont * a_pFont, bCUnicodeString const & a_strText, TSI32 a_iCount,
                                          bCRect const * a_pRect, TSU32 a_u32Format, TSU32 a_u32Colour)
 {
-    ID3DXFont * pFont = FontOf(a_pFont, m_pDefaultFont);
-    if (!m_pDevice || !m_pDefaultSprite || !a_pRect || !pFont)
-        return 0;
-    tagRECT Rect = ToRect(*a_pRect);
-    return pFont->DrawTextW(m_pDefaultSprite, a_strText.GetText(), a_iCount, &Rect, a_u32Format, a_u32Colour);
+    return SpriteText(*this, a_pFont, a_strText.GetText(), a_iCount, a_pRect, a_u32Format, a_u32Colour);
 }
 
 TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont * a_pFont, bCString const & a_strText, TSI32 a_iCount,
                                          bCRect const * a_pRect, TSU32 a_u32Format, TSU32 a_u32Colour)
 {
-    ID3DXFont * pFont = FontOf(a_pFont, m_pDefaultFont);
-    if (!m_pDevice || !m_pDefaultSprite || !a_pRect || !pFont)
-        return 0;
-    tagRECT Rect = ToRect(*a_pRect);
-    return pFont->DrawTextA(m_pDefaultSprite, a_strText.GetText(), a_iCount, &Rect, a_u32Format, a_u32Colour);
+    return SpriteText(*this, a_pFont, a_strText.GetText(), a_iCount, a_pRect, a_u32Format, a_u32Colour);
 }
 
 // --- sprite lists ----------------------------------------------------------------------
