@@ -8,27 +8,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
-#include "engine/components/gfx/dx9/ts_dx9device.h"
+#include "bench/engine/ts_benchdx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxshader.h"
-#include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_gfxquad.h"
 
 namespace
 {
-    class eCBenchDX9Device : public eCDX9Device
-    {
-    public:
-        using eCDX9Device::sCreateDevice;
-        using eCDX9Device::sFinit;
-        using eCDX9Device::sInit;
-    };
-
     class eCBenchContextAdmin : public eCGfxContextAdmin
     {
     public:
@@ -47,19 +37,8 @@ namespace
     // of a material with two texture blocks.
     struct SScene
     {
-        SScene()
+        SScene() : m_pDevice(m_Device.m_pDevice)
         {
-            d3d9::ResetSystem();
-            eCBenchDX9Device::sInit();
-            eCAPIDevice::eSAPIStartParameters Parameters = {};
-            Parameters.m_bWindowed                       = true;
-            Parameters.m_u32Width                        = 64;
-            Parameters.m_u32Height                       = 64;
-            Parameters.m_u32BackBufferFormat             = D3DFMT_X8R8G8B8;
-            Parameters.m_u32DepthStencilFormat           = D3DFMT_D24S8;
-            eCAPIDevice * pDevice                        = nullptr;
-            eCBenchDX9Device::sCreateDevice(0, Parameters, &pDevice);
-            m_pDevice = static_cast<eCDX9Device *>(pDevice);
             if (!m_pDevice)
                 return;
             eCBenchContextAdmin::SetDevice(m_pDevice);
@@ -76,9 +55,7 @@ namespace
             {
                 m_pDevice->GetHandle()->EndScene();
                 eCBenchContextAdmin::SetDevice(nullptr);
-                m_pDevice->Release();
             }
-            eCBenchDX9Device::sFinit();
         }
 
         static eCGfxShader * MakeShader()
@@ -114,6 +91,7 @@ namespace
             return m_pDevice != nullptr;
         }
 
+        SBenchDevice               m_Device;
         eCDX9Device *              m_pDevice = nullptr;
         eCGfxShader *              m_pShader = nullptr;
         std::vector<eCGfxVisual *> m_arrVisuals;
