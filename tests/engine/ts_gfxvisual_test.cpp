@@ -176,6 +176,16 @@ TEST_F(GfxCollectionTest, OnlyInstancesOfTheBatchAreDrawnAndCallbacksMaySuppress
     m_pCollection->BeginBatch();
     m_pCollection->EndBatch();
     EXPECT_EQ(Draws(), 0u);
+
+    // A batch begun again drops what the first one was given.
+    m_pCollection->BeginBatch();
+    m_pCollection->BatchInstance(pEntry, nullptr, nullptr);
+    m_pCollection->BeginBatch();
+    m_pCollection->EndBatch();
+    m_pCollection->BeginBatch();
+    m_pCollection->BatchInstance(pEntry, nullptr, nullptr);
+    m_pCollection->EndBatch();
+    EXPECT_EQ(Draws(), 1u);
 }
 
 TEST_F(GfxCollectionTest, EntriesAddedOrRemovedDuringABatch)

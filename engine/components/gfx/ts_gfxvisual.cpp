@@ -459,6 +459,11 @@ bEResult eCGfxVisualCollection::BeginBatch()
     if (!m_pData->IsOwnThread("eCGfxVisualCollection::BeginBatch"))
         return bEResult_False;
     std::vector<SEntry *> & arrEntries = m_pData->m_arrEntries;
+    // A batch begun again drops the instances of the one it replaces, so
+    // that none is drawn in a later batch.
+    if (m_pData->m_bInBatch)
+        for (SEntry * pEntry : arrEntries)
+            pEntry->m_arrInstances.clear();
     if (!arrEntries.empty())
     {
         if (!m_pData->m_bSorted)
