@@ -91,7 +91,7 @@ namespace
     void FillImage(eCGfxImageData & a_Image)
     {
         TSI32  iPitch = 0, iSlice = 0;
-        void * pBits  = nullptr;
+        void * pBits = nullptr;
         if (a_Image.LockLayer(0, G::eECubeMapFace_None, 0, iPitch, iSlice, &pBits) != bEResult_Ok)
             std::abort();
         std::vector<TSU8> const & arrSource = SourcePixels();
@@ -135,8 +135,8 @@ namespace
         std::vector<TSU8> arrOut(SourcePixels().size());
         for (auto _ : a_State)
         {
-            d3d9::image::DecodeDXT(a_enuFormat, arrBlocks.data(), u32BlockPitch, ms_u32Side, ms_u32Side,
-                                   arrOut.data(), ms_u32Side * 4);
+            d3d9::image::DecodeDXT(a_enuFormat, arrBlocks.data(), u32BlockPitch, ms_u32Side, ms_u32Side, arrOut.data(),
+                                   ms_u32Side * 4);
             benchmark::DoNotOptimize(arrOut.data());
         }
         a_State.SetBytesProcessed(static_cast<TSI64>(a_State.iterations()) * ms_u32Side * ms_u32Side * 4);

@@ -12,6 +12,7 @@
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "fuzz/bedrock/ts_fuzzclasses.h"
 #include "platform/d3d9/ts_d3d9control.h"
 
 namespace
@@ -51,6 +52,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const * a_pData, std::size_t a_Size)
 {
+    g_PrepareFuzzRun();
     static eCAPIDevice * s_pDevice = MakeDevice();
     (void)s_pDevice;
     bCMemoryStream Stream;

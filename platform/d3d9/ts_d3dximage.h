@@ -189,6 +189,14 @@ namespace d3d9
         D3D9_EXPORT void ComputeNormalMap(TSF32 const * a_pfRGBA, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Flags,
                                           TSU32 a_u32Channel, TSF32 a_fAmplitude, std::vector<TSF32> & a_arrOut);
 
+        // Helpers the codecs share (not exported): a picture of 32-bit
+        // ARGB bytes of its own (A8R8G8B8, or X8R8G8B8 without alpha), and
+        // any picture as tightly packed ARGB bytes, X8R8G8B8 with alpha 255
+        // (false for a format that cannot be converted or a side of 0 or
+        // beyond g_u32MaxImageSide).
+        bool MakeARGB(SPicture & a_Picture, TSU32 a_u32Width, TSU32 a_u32Height, bool a_bAlpha);
+        bool ToARGB(SPicture const & a_Picture, std::vector<TSU8> & a_arrARGB);
+
         // IEEE half floats.
         D3D9_EXPORT TSU16 FloatToHalf(TSF32 a_fValue);
         D3D9_EXPORT TSF32 HalfToFloat(TSU16 a_u16Value);

@@ -334,42 +334,43 @@ namespace d3d9
                 return a_u32Mask ? static_cast<TSU32>(std::countr_zero(a_u32Mask)) : 0;
             }
 
-            // A picture of 32-bit ARGB bytes of its own.
-            bool MakeARGB(SPicture & a_Picture, TSU32 a_u32Width, TSU32 a_u32Height, bool a_bAlpha)
-            {
-                a_Picture.m_enuFormat = a_bAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-                a_Picture.m_u32Width  = a_u32Width;
-                a_Picture.m_u32Height = a_u32Height;
-                a_Picture.m_u32Depth  = 1;
-                return a_Picture.Allocate();
-            }
-
-            // The picture as ARGB bytes: its own when it is A8R8G8B8 (or
-            // X8R8G8B8, whose unused byte becomes 255), else converted.
-            bool ToARGB(SPicture const & a_Picture, std::vector<TSU8> & a_arrARGB)
-            {
-                std::size_t const Pixels = static_cast<std::size_t>(a_Picture.m_u32Width) * a_Picture.m_u32Height;
-                a_arrARGB.resize(Pixels * 4);
-                if (a_Picture.m_enuFormat == D3DFMT_A8R8G8B8 || a_Picture.m_enuFormat == D3DFMT_X8R8G8B8)
-                {
-                    for (TSU32 y = 0; y < a_Picture.m_u32Height; ++y)
-                        std::memcpy(a_arrARGB.data() + 4 * static_cast<std::size_t>(y) * a_Picture.m_u32Width,
-                                    a_Picture.Bits() + static_cast<std::size_t>(y) * a_Picture.m_u32RowPitch,
-                                    4 * static_cast<std::size_t>(a_Picture.m_u32Width));
-                    if (a_Picture.m_enuFormat == D3DFMT_X8R8G8B8)
-                        for (std::size_t i = 0; i < Pixels; ++i)
-                            a_arrARGB[4 * i + 3] = 255;
-                    return true;
-                }
-                std::vector<TSF32> arrRGBA;
-                SPicture           Slice = a_Picture;
-                Slice.m_u32Depth         = 1;
-                if (!ToFloat(Slice, arrRGBA))
-                    return false;
-                return EncodeArea(D3DFMT_A8R8G8B8, arrRGBA.data(), a_Picture.m_u32Width, a_Picture.m_u32Height,
-                                  a_arrARGB.data(), 4 * a_Picture.m_u32Width);
-            }
         } // namespace
+
+        bool MakeARGB(SPicture & a_Picture, TSU32 a_u32Width, TSU32 a_u32Height, bool a_bAlpha)
+        {
+            a_Picture.m_enuFormat = a_bAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+            a_Picture.m_u32Width  = a_u32Width;
+            a_Picture.m_u32Height = a_u32Height;
+            a_Picture.m_u32Depth  = 1;
+            return a_Picture.Allocate();
+        }
+
+        bool ToARGB(SPicture const & a_Picture, std::vector<TSU8> & a_arrARGB)
+        {
+            if (!CanConvert(a_Picture.m_enuFormat) || a_Picture.m_u32Width == 0 || a_Picture.m_u32Height == 0 ||
+                a_Picture.m_u32Width > g_u32MaxImageSide || a_Picture.m_u32Height > g_u32MaxImageSide)
+                return false;
+            std::size_t const Pixels = static_cast<std::size_t>(a_Picture.m_u32Width) * a_Picture.m_u32Height;
+            a_arrARGB.resize(Pixels * 4);
+            if (a_Picture.m_enuFormat == D3DFMT_A8R8G8B8 || a_Picture.m_enuFormat == D3DFMT_X8R8G8B8)
+            {
+                for (TSU32 y = 0; y < a_Picture.m_u32Height; ++y)
+                    std::memcpy(a_arrARGB.data() + 4 * static_cast<std::size_t>(y) * a_Picture.m_u32Width,
+                                a_Picture.Bits() + static_cast<std::size_t>(y) * a_Picture.m_u32RowPitch,
+                                4 * static_cast<std::size_t>(a_Picture.m_u32Width));
+                if (a_Picture.m_enuFormat == D3DFMT_X8R8G8B8)
+                    for (std::size_t i = 0; i < Pixels; ++i)
+                        a_arrARGB[4 * i + 3] = 255;
+                return true;
+            }
+            std::vector<TSF32> arrRGBA;
+            SPicture           Slice = a_Picture;
+            Slice.m_u32Depth         = 1;
+            if (!ToFloat(Slice, arrRGBA))
+                return false;
+            return EncodeArea(D3DFMT_A8R8G8B8, arrRGBA.data(), a_Picture.m_u32Width, a_Picture.m_u32Height,
+                              a_arrARGB.data(), 4 * a_Picture.m_u32Width);
+        }
 
         // --- DDS ----------------------------------------------------------------------
 

@@ -33,31 +33,6 @@ namespace d3d9
             // Deflate never packs more than 1032 bytes into one.
             constexpr TSU64 g_u64DeflateRatio = 1032;
 
-            bool PictureOfSize(SPicture & a_Picture, TSU32 a_u32Width, TSU32 a_u32Height, bool a_bAlpha)
-            {
-                a_Picture.m_enuFormat = a_bAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-                a_Picture.m_u32Width  = a_u32Width;
-                a_Picture.m_u32Height = a_u32Height;
-                a_Picture.m_u32Depth  = 1;
-                return a_Picture.Allocate();
-            }
-
-            // The picture as ARGB bytes, converted when it has another format.
-            bool ARGBOf(SPicture const & a_Picture, std::vector<TSU8> & a_arrARGB)
-            {
-                if (!CanConvert(a_Picture.m_enuFormat) || a_Picture.m_u32Width == 0 || a_Picture.m_u32Height == 0 ||
-                    a_Picture.m_u32Width > g_u32MaxImageSide || a_Picture.m_u32Height > g_u32MaxImageSide)
-                    return false;
-                std::vector<TSF32> arrRGBA;
-                SPicture           Slice = a_Picture;
-                Slice.m_u32Depth         = 1;
-                if (!ToFloat(Slice, arrRGBA))
-                    return false;
-                a_arrARGB.resize(static_cast<std::size_t>(a_Picture.m_u32Width) * a_Picture.m_u32Height * 4);
-                return EncodeArea(D3DFMT_A8R8G8B8, arrRGBA.data(), a_Picture.m_u32Width, a_Picture.m_u32Height,
-                                  a_arrARGB.data(), 4 * a_Picture.m_u32Width);
-            }
-
             // --- JPEG error handling: the library's errors jump back to the
             // reader; its warnings are counted, not printed.
 
@@ -133,7 +108,7 @@ namespace d3d9
                 if (a_bInfoOnly)
                     return 0;
                 a_File.m_arrPictures.resize(1);
-                if (!PictureOfSize(a_File.m_arrPictures[0], a_Info.image_width, a_Info.image_height, false))
+                if (!MakeARGB(a_File.m_arrPictures[0], a_Info.image_width, a_Info.image_height, false))
                     return 3;
                 a_Info.out_color_space = JCS_EXT_BGRX;
                 jpeg_start_decompress(&a_Info);
@@ -219,7 +194,7 @@ namespace d3d9
             }
             a_File.m_arrPictures.resize(1);
             SPicture & Picture = a_File.m_arrPictures[0];
-            if (!PictureOfSize(Picture, Image.width, Image.height, bAlpha))
+            if (!MakeARGB(Picture, Image.width, Image.height, bAlpha))
             {
                 png_image_free(&Image);
                 a_strError = "PNG: the image is too large";
@@ -239,7 +214,7 @@ namespace d3d9
         bool WritePNG(SPicture const & a_Picture, std::vector<TSU8> & a_arrOut)
         {
             std::vector<TSU8> arrARGB;
-            if (!ARGBOf(a_Picture, arrARGB))
+            if (!ToARGB(a_Picture, arrARGB))
                 return false;
             png_image Image;
             std::memset(&Image, 0, sizeof(Image));
@@ -299,7 +274,7 @@ namespace d3d9
         bool WriteJPG(SPicture const & a_Picture, std::vector<TSU8> & a_arrOut, TSI32 a_iQuality)
         {
             std::vector<TSU8> arrARGB;
-            if (!ARGBOf(a_Picture, arrARGB))
+            if (!ToARGB(a_Picture, arrARGB))
                 return false;
             a_arrOut.clear();
             jpeg_compress_struct Info;

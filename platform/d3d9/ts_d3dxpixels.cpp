@@ -320,27 +320,25 @@ namespace d3d9
                 bool const bFourMode = bFour && u16C0 > u16C1;
                 SRGBA8     arrPalette[4];
                 Palette(u16C0, u16C1, bFourMode || !a_bDXT1, arrPalette);
-                TSU32 u32Indices = 0;
+                // Equal ends: every pixel takes the first colour. The
+                // nearest entry is chosen without branches (the first of
+                // equals): with noisy pixels a branch per comparison
+                // mispredicts about half the time.
+                TSU32 const u32Choices = u16C0 == u16C1 ? 1 : ((bFourMode || !a_bDXT1) ? 4 : 3);
+                TSU32       u32Indices = 0;
                 for (TSU32 i = 0; i < 16; ++i)
                 {
-                    TSU32 u32Best = 0;
+                    TSU32 u32Best  = 0;
+                    TSU32 u32Least = Distance(a_pPixels[i], arrPalette[0]);
+                    for (TSU32 k = 1; k < u32Choices; ++k)
+                    {
+                        TSU32 const u32Distance = Distance(a_pPixels[i], arrPalette[k]);
+                        bool const  bNearer     = u32Distance < u32Least;
+                        u32Best                 = bNearer ? k : u32Best;
+                        u32Least                = bNearer ? u32Distance : u32Least;
+                    }
                     if (bTransparent && a_pPixels[i].a < 128)
                         u32Best = 3;
-                    else
-                    {
-                        // Equal ends: every pixel takes the first colour.
-                        TSU32 const u32Choices = (bFourMode || !a_bDXT1) ? 4 : 3;
-                        TSU32       u32Least   = Distance(a_pPixels[i], arrPalette[0]);
-                        for (TSU32 k = 1; k < u32Choices && u16C0 != u16C1; ++k)
-                        {
-                            TSU32 const u32Distance = Distance(a_pPixels[i], arrPalette[k]);
-                            if (u32Distance < u32Least)
-                            {
-                                u32Least = u32Distance;
-                                u32Best  = k;
-                            }
-                        }
-                    }
                     u32Indices |= u32Best << (2 * i);
                 }
                 std::memcpy(a_pBlock, &u16C0, 2);

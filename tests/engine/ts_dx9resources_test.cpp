@@ -258,10 +258,31 @@ TEST_F(DX9ResourcesTest, ImageInfoFromFileZeroesTheRecordOfAnUnreadableFile)
 
 TEST_F(DX9ResourcesTest, CheckDeviceFormatAsksForBlendingAndTheResourceType)
 {
-    G::eSGfxLayersDesc Desc = MakeDesc(16, 16, G::eEColorFormat_A8R8G8B8);
-    d3d9::ClearCalls();
-    EXPECT_EQ(m_pDevice->CheckDeviceFormat(Desc, true), bEResult_Ok);
-    ASSERT_EQ(Calls(d3d9::ECall::D3D_CheckDeviceFormat), 1u);
+    // The usage gains the blending query; the resource type follows the
+    // description (depth 2 or more a volume, else the cube flag).
+    struct SCase
+    {
+        TSU32 u32Depth;
+        TSU8  u8Cube;
+        bool  bBlending;
+        TSU32 u32Usage, u32Type;
+    } const arrCases[] = {
+        {0, 0, true, 0x80001, 3}, {0, 0, false, 0x1, 3},    {0, 1, false, 0x1, 5},
+        {2, 1, false, 0x1, 4},    {1, 0, true, 0x80001, 3},
+    };
+    for (auto const & Case : arrCases)
+    {
+        G::eSGfxLayersDesc Desc = MakeDesc(16, 16, G::eEColorFormat_A8R8G8B8);
+        Desc.m_u32Usage         = 0x1;
+        Desc.m_u32Depth         = Case.u32Depth;
+        Desc.m_u8CubeMap        = Case.u8Cube;
+        d3d9::ClearCalls();
+        EXPECT_EQ(m_pDevice->CheckDeviceFormat(Desc, Case.bBlending), bEResult_Ok);
+        ASSERT_EQ(Calls(d3d9::ECall::D3D_CheckDeviceFormat), 1u);
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(d3d9::GetCallLogSize() - 1);
+        EXPECT_EQ(Record.m_arrArgs[1], Case.u32Usage);
+        EXPECT_EQ(Record.m_arrArgs[2], Case.u32Type);
+    }
     EXPECT_EQ(m_pDevice->CheckDeviceFormat(MakeDesc(16, 16, static_cast<G::eEColorFormat>(0x7777)), false),
               bEResult_False);
 }

@@ -10,6 +10,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_videoplayer.h"
@@ -418,8 +419,7 @@ TEST_F(GfxImageDataTest, StreamWriterRefusesWhatItCannotStore)
     ASSERT_EQ(Locked.Create(MakeDesc(4, 4, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
     G::eSGfxLockedRect Rect;
     ASSERT_EQ(Locked.LockRect(G::eECubeMapFace_None, 0, &Rect, nullptr, 0), bEResult_Ok);
-    eCGfxImageData & Empty = NewImage();
-    for (eCGfxImageData * pImage : {&NotPowerOfTwo, &TooLarge, &Volume, &Locked, &Empty})
+    for (eCGfxImageData * pImage : {&NotPowerOfTwo, &TooLarge, &Volume, &Locked})
     {
         bCMemoryStream Stream;
         EXPECT_FALSE(pImage->OnWrite(Stream));
@@ -427,6 +427,25 @@ TEST_F(GfxImageDataTest, StreamWriterRefusesWhatItCannotStore)
         EXPECT_FALSE(pImage->SaveToStream(Stream) && pImage != &NotPowerOfTwo && pImage != &TooLarge);
     }
     Locked.UnlockRect(G::eECubeMapFace_None, 0);
+}
+
+TEST_F(GfxImageDataTest, AnEmptyImageIsStoredAsAnEmptyDescription)
+{
+    eCGfxImageData & Empty = NewImage();
+    bCMemoryStream   Stream;
+    ASSERT_TRUE(Empty.OnWrite(Stream));
+    ASSERT_EQ(Stream.GetSize(), 2 + 5 + 48);
+    Stream.Write(static_cast<TSU32>(0xC0FFEE));
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    // Read over an image that holds pixels: it is empty afterwards.
+    eCGfxImageData & Image = NewImage();
+    ASSERT_EQ(Image.Create(MakeDesc(4, 4, G::eEColorFormat_A8R8G8B8, 1)), bEResult_Ok);
+    ASSERT_TRUE(Image.OnRead(Stream));
+    EXPECT_EQ(Image.GetAPIObject(), nullptr);
+    EXPECT_EQ(Image.GetLayersDescription().m_u32Width, 0u);
+    TSU32 u32After = 0;
+    Stream.Read(u32After);
+    EXPECT_EQ(u32After, 0xC0FFEEu);
 }
 
 TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
@@ -466,6 +485,15 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
         {"truncated header", 0xFFFFFFFF, 0, 30},
         {"empty", 0xFFFFFFFF, 0, 0},
     };
+    // Header version 1 is read as well.
+    {
+        std::vector<TSU8> arrBytes = arrGood;
+        arrBytes[7]                = 1;
+        bCMemoryStream Stream;
+        Stream.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        EXPECT_TRUE(NewImage().OnRead(Stream));
+    }
     for (auto const & Case : arrCases)
     {
         std::vector<TSU8> arrBytes = arrGood;
@@ -481,7 +509,10 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsLyingHeaders)
         Stream.SetPosition(0, bEStreamSeekMode_Begin);
         TSU32 const      u32Live = d3d9::GetLiveObjectCount();
         eCGfxImageData & Image   = NewImage();
+        FaultCapture     Capture;
         EXPECT_FALSE(Image.OnRead(Stream)) << Case.pcName;
+        EXPECT_TRUE(Capture.Reported("Engine: image stream is corrupt")) << Case.pcName;
+        EXPECT_TRUE(Stream.IsFailed()) << Case.pcName;
         EXPECT_EQ(Image.GetAPIObject(), nullptr) << Case.pcName;
         EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Live) << Case.pcName << ": nothing created";
     }
@@ -506,7 +537,9 @@ TEST_F(GfxImageDataTest, StreamReaderRejectsACubeMapThatIsNotSquare)
     Cube.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
     Cube.SetPosition(0, bEStreamSeekMode_Begin);
     eCGfxImageData & Image = NewImage();
+    FaultCapture     Capture;
     EXPECT_FALSE(Image.OnRead(Cube));
+    EXPECT_TRUE(Capture.Reported("a cube map that is not square"));
     EXPECT_EQ(Image.GetAPIObject(), nullptr);
 }
 

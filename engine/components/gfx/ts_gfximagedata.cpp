@@ -4,10 +4,12 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -1261,8 +1263,18 @@ void eCGfxImageData::FillResourceSizeAndLevelCount(G::eSGfxLayersDesc & a_Desc, 
 
 TSBool eCGfxImageData::OnWrite(bCOStream & a_Stream)
 {
-    if (!m_pObject || m_bLocked || Kind() == EKind::Volume ||
-        !IsPowerOfTwoUpTo(m_Desc.m_u32Width, g_u32MaxStreamSide) ||
+    // An image that holds nothing (never created or loaded) is stored as
+    // the header of an empty description, so that it reads back as itself.
+    if (!m_pObject)
+    {
+        eCGfxObject::OnWrite(a_Stream);
+        a_Stream.Write(g_acMagic, 5);
+        TSU8 arrEmpty[g_u32HeaderBytes] = {};
+        arrEmpty[0]                     = static_cast<TSU8>(g_u32StreamVersion);
+        a_Stream.Write(arrEmpty, g_u32HeaderBytes);
+        return TSTrue;
+    }
+    if (m_bLocked || Kind() == EKind::Volume || !IsPowerOfTwoUpTo(m_Desc.m_u32Width, g_u32MaxStreamSide) ||
         !IsPowerOfTwoUpTo(m_Desc.m_u32Height, g_u32MaxStreamSide) || !IsStreamFormat(m_Desc.m_enuFormat))
         return TSFalse;
     eCGfxObject::OnWrite(a_Stream);
@@ -1315,15 +1327,23 @@ TSBool eCGfxImageData::OnWrite(bCOStream & a_Stream)
 
 TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
 {
+    // Corrupt data: a fault report, the stream marked failed.
+    auto const Corrupt = [&](char const * a_pcWhat)
+    {
+        a_Stream.SetFailed();
+        g_RKReportDataFault(bCString::GetFormattedString("Engine: image stream is corrupt: %s", a_pcWhat).GetText(),
+                            "engine/components/gfx/ts_gfximagedata", __LINE__);
+        return TSFalse;
+    };
     eCGfxObject::OnRead(a_Stream);
     char acMagic[5] = {};
     if (a_Stream.Read(acMagic, 5) != 5 || std::memcmp(acMagic, g_acMagic, 5) != 0)
-        return TSFalse;
+        return Corrupt("no \"K4IMG\" magic");
     TSU8 arrHeader[g_u32HeaderBytes];
     if (a_Stream.Read(arrHeader, g_u32HeaderBytes) != g_u32HeaderBytes)
-        return TSFalse;
+        return Corrupt("the header is cut short");
     if (arrHeader[0] != 1 && arrHeader[0] != 2)
-        return TSFalse;
+        return Corrupt("an unknown header version");
     TSU8 const *       p = arrHeader + 4;
     G::eSGfxLayersDesc Desc;
     Desc.m_u32Width        = GetU32(p + 0);
@@ -1335,6 +1355,14 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     Desc.m_enuFormat       = static_cast<G::eEColorFormat>(GetU32(p + 24));
     Desc.m_u32CompleteSize = GetU32(p + 32);
     static_assert(g_u32DescBytes == 40, "the description's stored form");
+    // The empty image's record: nothing to make.
+    if (std::all_of(arrHeader + 4, arrHeader + g_u32HeaderBytes, [](TSU8 a_u8Byte) { return a_u8Byte == 0; }))
+    {
+        ReleaseObject();
+        m_Desc = G::eSGfxLayersDesc();
+        SetChanged();
+        return TSTrue;
+    }
 
     // The writer's own limits, before anything is made: what it would not
     // write is not read either.
@@ -1342,7 +1370,8 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
         (Desc.m_u8CubeMap == 1 && Desc.m_u32Width != Desc.m_u32Height) ||
         !IsPowerOfTwoUpTo(Desc.m_u32Width, g_u32MaxStreamSide) ||
         !IsPowerOfTwoUpTo(Desc.m_u32Height, g_u32MaxStreamSide) || !IsStreamFormat(Desc.m_enuFormat))
-        return TSFalse;
+        return Corrupt("a volume, a cube map that is not square, a side that is not a power of two up to 2048 or "
+                       "a format that is not stored");
     // The writer stores the description's own chain (by the short side,
     // compressed chains ending at 4): no more levels than that.
     G::eSGfxLayersDesc Chain = Desc;
@@ -1350,7 +1379,7 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     FillResourceSizeAndLevelCount(Chain, 0);
     TSU32 const u32Stored = Desc.m_u32MipLevels;
     if (u32Stored == 0 || u32Stored > Chain.m_u32MipLevels)
-        return TSFalse;
+        return Corrupt("a level count of 0 or beyond the chain of the sizes");
     bool const  bCube    = Desc.m_u8CubeMap == 1;
     TSU32 const u32Faces = bCube ? 6 : 1;
     TSU64       u64Bytes = 0;
@@ -1364,7 +1393,7 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
     u64Bytes *= u32Faces;
     TSI64 const i64Remaining = a_Stream.GetRemainingSize();
     if (i64Remaining >= 0 && static_cast<TSU64>(i64Remaining) < u64Bytes)
-        return TSFalse;
+        return Corrupt("the pixels are cut short");
 
     ReleaseObject();
     // The load callback may drop top levels; with its keep flag cleared
@@ -1403,7 +1432,10 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
             void *                 pBits = nullptr;
             if (bMade &&
                 (LockLayer(u32Level, enuFace, u32WriteFlags, iPitch, iSlicePitch, &pBits) != bEResult_Ok || !pBits))
+            {
+                ReleaseObject();
                 return TSFalse;
+            }
             TSU32 u32Pieces = u32Rows, u32PieceBytes = u32RowBytes;
             if (IsCompressed(Desc.m_enuFormat))
             {
@@ -1422,7 +1454,10 @@ TSBool eCGfxImageData::OnRead(bCIStream & a_Stream)
             if (bMade)
                 UnlockLayer(enuFace, u32Level);
             if (!bComplete)
-                return TSFalse;
+            {
+                ReleaseObject();
+                return Corrupt("the pixels are cut short");
+            }
         }
     SetChanged();
     return TSTrue;

@@ -227,24 +227,15 @@ bEResult eCDX9CubeMap::SaveTextureToFile(char * a_pcPath)
                       a_pcPath ? a_pcPath : "");
         g_OutputDebugString(acText);
     }
-    ID3DXBuffer * pBuffer = nullptr;
-    if (FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, D3DXIFF_DDS, m_pCube, nullptr)) || !pBuffer)
-        return bEResult_False;
-    bool const bWritten = dx9::WriteFile(a_pcPath, pBuffer->GetBufferPointer(), pBuffer->GetBufferSize(),
-                                         "eCDX9CubeMap::SaveTextureToFile Couldn't open file to write texture: ");
-    pBuffer->Release();
-    return bWritten ? bEResult_Ok : bEResult_False;
+    return dx9::SaveTexture(m_pCube, D3DXIFF_DDS, a_pcPath,
+                            "eCDX9CubeMap::SaveTextureToFile Couldn't open file to write texture: ")
+               ? bEResult_Ok
+               : bEResult_False;
 }
 
 bEResult eCDX9CubeMap::SaveTextureToMemory(bCMemoryStream & a_Stream)
 {
-    ID3DXBuffer * pBuffer = nullptr;
-    if (!m_pCube || FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, D3DXIFF_DDS, m_pCube, nullptr)))
-        return bEResult_False;
-    bool const bCopied = dx9::CopyToStream(pBuffer, a_Stream);
-    if (pBuffer)
-        pBuffer->Release();
-    return bCopied ? bEResult_Ok : bEResult_False;
+    return dx9::SaveTextureToStream(m_pCube, a_Stream) ? bEResult_Ok : bEResult_False;
 }
 
 bEResult eCDX9CubeMap::GetTextureHandle(IDirect3DCubeTexture9 ** a_ppTexture)

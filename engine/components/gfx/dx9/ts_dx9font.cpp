@@ -122,28 +122,33 @@ bEResult eCDX9Font::GetGlyphData(TSU32 a_u32Glyph, bCRect & a_Box, bCVector2 & a
     return bEResult_Ok;
 }
 
+namespace
+{
+    // The glyph indices of a text of either width through the GDI query of
+    // that width, missing glyphs marked.
+    template <typename Text, typename Query>
+    bEResult TextIndices(ID3DXFont * a_pFont, Text const & a_strText, TSU16 * a_pIndices, TSU16 & a_u16Count,
+                         Query a_fnQuery)
+    {
+        if (!a_pFont || !a_pIndices)
+            return bEResult_False;
+        TSU32 const u32Done = a_fnQuery(a_pFont->GetDC(), a_strText.GetText(), a_strText.GetLength(), a_pIndices,
+                                        GGI_MARK_NONEXISTING_GLYPHS);
+        if (u32Done == GDI_ERROR)
+            return bEResult_False;
+        a_u16Count = static_cast<TSU16>(u32Done);
+        return bEResult_Ok;
+    }
+} // namespace
+
 bEResult eCDX9Font::GetTextIndices(bCUnicodeString const & a_strText, TSU16 *& a_pIndices, TSU16 & a_u16Count)
 {
-    if (!m_pFont || !a_pIndices)
-        return bEResult_False;
-    TSU32 const u32Done = GetGlyphIndicesW(m_pFont->GetDC(), a_strText.GetText(), a_strText.GetLength(), a_pIndices,
-                                           GGI_MARK_NONEXISTING_GLYPHS);
-    if (u32Done == GDI_ERROR)
-        return bEResult_False;
-    a_u16Count = static_cast<TSU16>(u32Done);
-    return bEResult_Ok;
+    return TextIndices(m_pFont, a_strText, a_pIndices, a_u16Count, &GetGlyphIndicesW);
 }
 
 bEResult eCDX9Font::GetTextIndices(bCString const & a_strText, TSU16 *& a_pIndices, TSU16 & a_u16Count)
 {
-    if (!m_pFont || !a_pIndices)
-        return bEResult_False;
-    TSU32 const u32Done = GetGlyphIndicesA(m_pFont->GetDC(), a_strText.GetText(), a_strText.GetLength(), a_pIndices,
-                                           GGI_MARK_NONEXISTING_GLYPHS);
-    if (u32Done == GDI_ERROR)
-        return bEResult_False;
-    a_u16Count = static_cast<TSU16>(u32Done);
-    return bEResult_Ok;
+    return TextIndices(m_pFont, a_strText, a_pIndices, a_u16Count, &GetGlyphIndicesA);
 }
 
 bEResult eCDX9Font::GetDeviceContext(HDC & a_hDC)

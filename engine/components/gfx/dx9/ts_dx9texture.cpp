@@ -112,6 +112,28 @@ bool dx9::CopyToStream(ID3DXBuffer * a_pBuffer, bCMemoryStream & a_Stream)
     return true;
 }
 
+bool dx9::SaveTexture(IDirect3DBaseTexture9 * a_pTexture, D3DXIMAGE_FILEFORMAT a_enuFormat, char const * a_pcPath,
+                      char const * a_pcOpenFailure)
+{
+    ID3DXBuffer * pBuffer = nullptr;
+    if (!a_pTexture || FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, a_enuFormat, a_pTexture, nullptr)) || !pBuffer)
+        return false;
+    bool const bWritten = WriteFile(a_pcPath, pBuffer->GetBufferPointer(), pBuffer->GetBufferSize(), a_pcOpenFailure);
+    pBuffer->Release();
+    return bWritten;
+}
+
+bool dx9::SaveTextureToStream(IDirect3DBaseTexture9 * a_pTexture, bCMemoryStream & a_Stream)
+{
+    ID3DXBuffer * pBuffer = nullptr;
+    if (!a_pTexture || FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, D3DXIFF_DDS, a_pTexture, nullptr)))
+        return false;
+    bool const bCopied = CopyToStream(pBuffer, a_Stream);
+    if (pBuffer)
+        pBuffer->Release();
+    return bCopied;
+}
+
 // --- textures -------------------------------------------------------------------------------
 
 eCDX9Texture::eCDX9Texture(eCDX9Device * a_pDevice, G::eSGfxLayersDesc const & a_Desc, bool & a_bCreated)
@@ -327,24 +349,15 @@ bEResult eCDX9Texture::SaveTextureToFile(char * a_pcPath)
                       a_pcPath ? a_pcPath : "");
         g_OutputDebugString(acText);
     }
-    ID3DXBuffer * pBuffer = nullptr;
-    if (FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, enuFormat, m_pTexture, nullptr)) || !pBuffer)
-        return bEResult_False;
-    bool const bWritten = dx9::WriteFile(a_pcPath, pBuffer->GetBufferPointer(), pBuffer->GetBufferSize(),
-                                         "eCDX9Device::SaveTextureToFile - Couldn't open file to write texture: ");
-    pBuffer->Release();
-    return bWritten ? bEResult_Ok : bEResult_False;
+    return dx9::SaveTexture(m_pTexture, enuFormat, a_pcPath,
+                            "eCDX9Device::SaveTextureToFile - Couldn't open file to write texture: ")
+               ? bEResult_Ok
+               : bEResult_False;
 }
 
 bEResult eCDX9Texture::SaveTextureToMemory(bCMemoryStream & a_Stream)
 {
-    ID3DXBuffer * pBuffer = nullptr;
-    if (!m_pTexture || FAILED(D3DXSaveTextureToFileInMemory(&pBuffer, D3DXIFF_DDS, m_pTexture, nullptr)))
-        return bEResult_False;
-    bool const bCopied = dx9::CopyToStream(pBuffer, a_Stream);
-    if (pBuffer)
-        pBuffer->Release();
-    return bCopied ? bEResult_Ok : bEResult_False;
+    return dx9::SaveTextureToStream(m_pTexture, a_Stream) ? bEResult_Ok : bEResult_False;
 }
 
 namespace

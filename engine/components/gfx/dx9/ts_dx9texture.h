@@ -136,6 +136,12 @@ namespace dx9
     // Copies a saved image to the stream's position and rewinds the stream;
     // false without bytes or when the stream cannot hold them.
     bool CopyToStream(ID3DXBuffer * a_pBuffer, bCMemoryStream & a_Stream);
+    // A texture (2D or cube) saved in the format and written as a new
+    // engine file at the path (WriteFile); false when saving fails.
+    bool SaveTexture(IDirect3DBaseTexture9 * a_pTexture, D3DXIMAGE_FILEFORMAT a_enuFormat, char const * a_pcPath,
+                     char const * a_pcOpenFailure);
+    // The texture's DDS data at the stream's position (CopyToStream).
+    bool SaveTextureToStream(IDirect3DBaseTexture9 * a_pTexture, bCMemoryStream & a_Stream);
     // Gives back the references an object holds, one and, when some remain
     // and it holds two, the other.
     template <typename T> void ReleaseHeld(T *& a_pObject, TSU32 a_u32References)
