@@ -7,6 +7,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bench/engine/ts_benchstreamcopy.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "winframe/ts_memorystream.h"
@@ -242,20 +243,7 @@ namespace
     {
         TSU32 const u32Values = StreamScene().u32Bytes / 4;
         for (auto _ : a_State)
-        {
-            bCMemoryStream Stream;
-            for (TSU32 u = 0; u < u32Values; ++u)
-                Stream.Write(u);
-            Stream.SetPosition(0, bEStreamSeekMode_Begin);
-            TSU32 u32Sum = 0;
-            for (TSU32 u = 0; u < u32Values; ++u)
-            {
-                TSU32 u32Value = 0;
-                Stream.Read(u32Value);
-                u32Sum += u32Value;
-            }
-            benchmark::DoNotOptimize(u32Sum);
-        }
+            benchmark::DoNotOptimize(g_CopyThroughMemoryStream(u32Values));
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<TSI64>(u32Values) * 8);
     }
     BENCHMARK(BM_Baseline_MemoryStreamWriteRead)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "ts_scenetesting.h"
 
@@ -78,7 +79,7 @@ TEST(EntityPropertySet, IsRegisteredUnderItsNameWithoutFlags)
 TEST_F(SceneTest, TheTemplateBitFollowsTheEntityAndTheGeometryQueryIsChecked)
 {
     eCTemplateEntity *    pTemplate = new eCTemplateEntity;
-    eCTestEntity *        pGeometry = new eCTestEntity("G");
+    eCDynamicEntity *     pGeometry = new eCDynamicEntity;
     eCPlainEntity *       pPlain    = new eCPlainEntity;
     eCEntityPropertySet * pSet      = NewBaseSet();
 

@@ -28,7 +28,7 @@ void                       g_Log(std::string const & a_strLine);
 // An entity that can be made, named, registered and cloned, and that keeps
 // its creator. It registers its identifier with the scene admin when there
 // is one.
-class eCTestEntity : public eCGeometryEntity
+class eCTestEntity : public eCEntity
 {
 public:
     eCTestEntity();

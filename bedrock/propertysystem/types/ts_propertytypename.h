@@ -33,6 +33,7 @@
 class bCIStream;
 class bCOStream;
 class bCUnicodeString;
+class bCBox;
 class bCGuid;
 class bCObsoleteClass;
 template <typename T> class bTObjArray;
@@ -80,6 +81,7 @@ TS_DECLARE_PROPERTY_TYPENAME(TSF64, "double")
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCString)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCUnicodeString)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCGuid)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCBox)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCObsoleteClass)
 
 // The name of a class template instance: "class NAME<" + element name + ">".

@@ -2,20 +2,49 @@
 #define TS_GIZMOBASE_H_INCLUDED
 
 // The editor's gizmos: interactive handles with which an editor host moves
-// entities and resizes component shapes, and the pick record that links a
-// hit handle to the entity and component it belongs to.
+// entities and resizes component shapes, the editor-wide switches of which
+// objects show them and in which frame they work, and the pick record that
+// links a hit handle to the entity and component it belongs to.
 //
-// For now only the switch that entities ask exists, and it allows the
-// gizmos of every component; the gizmo kinds, their drawing, picking and
-// dragging come with the editor's full build.
+// For now only what entities and components ask of them exists. The switch
+// of the component gizmos allows every component; the entity gizmo is on at
+// the start and the transform space is 0 (the object's own frame). The gizmo
+// kinds have no handles yet: the base picks nothing, moves nothing and draws
+// nothing, and no kind is made by GetInstance; until the kinds are built, an
+// editor host installs the instance of a kind with SetInstance. The handle
+// sets, their drawing and the drag mathematics come with the editor's full
+// build.
 
+#include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine_export.h"
 
+class bCPoint;
+class eCCameraBase;
+struct eSRayIntersectionDesc;
+
 enum eEGizmoType : TSI32
 {
-    eEGizmoType_None = 0
+    eEGizmoType_None                           = 0,
+    eEGizmoType_TranslateAndScale              = 1,
+    eEGizmoType_TranslateAndScaleBox           = 2,
+    eEGizmoType_TranslateAndScaleSphere        = 3,
+    eEGizmoType_Transform                      = 4, // the geometry entity's own transform
+    eEGizmoType_TransformOBB                   = 5,
+    eEGizmoType_TransformOBBCollisionShape     = 6,
+    eEGizmoType_TransformCapsule               = 7,
+    eEGizmoType_TransformCapsuleCollisionShape = 8,
+    eEGizmoType_TransformSphere                = 9,
+    eEGizmoType_TransformSphereCollisionShape  = 10
+};
+
+// The frame gizmos are drawn and dragged in.
+enum eETransformSpace : TSI32
+{
+    eETransformSpace_Local  = 0, // the object's own world matrix
+    eETransformSpace_Parent = 1, // the parent's orientation at the object's position
+    eETransformSpace_World  = 2  // no rotation, at the object's position
 };
 
 // Filled by picking, read by dragging.
@@ -33,8 +62,52 @@ struct eSGizmoPickInfo
 class ENGINE_EXPORT eCGizmoBase
 {
 public:
+    static constexpr TSI32 ms_iKindCount = 11;
+
+public:
+    eCGizmoBase();
+    virtual ~eCGizmoBase();
+
+public:
+    // Whether a handle is hit; the hit handle's index goes to the record.
+    virtual TSBool Pick(bCMatrix const & a_matGizmo, eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo);
+    // Drags the picked handle by the mouse movement; false here.
+    virtual TSBool OnMove(bCMatrix const & a_matGizmo, eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
+                          bCPoint const & a_Delta, TSF32 a_fFactor);
+    virtual void   Render(bCMatrix const & a_matGizmo);
+    virtual void   RenderAlpha(bCMatrix const & a_matGizmo);
+    virtual void   RenderShape(bCMatrix const & a_matGizmo);
+    virtual void   Destroy();
+    virtual TSBool Create();
+
+    // The shared instance of the kind; null for 0 and outside 1 to 10.
+    static eCGizmoBase * GetInstance(eEGizmoType a_enuType);
+    // Installs the instance of a kind (null removes it) and gives the one
+    // installed before; not owned. Kinds outside 1 to 10 install nothing.
+    static eCGizmoBase * SetInstance(eEGizmoType a_enuType, eCGizmoBase * a_pGizmo);
+
+    static void   EnableGizmoForEntity(TSBool a_bEnable);
+    static TSBool IsGizmoForEntityEnabled();
     // Whether gizmos of components of the type are shown and handled.
-    static TSBool IsGizmoForPropertySetEnabled(eEPropertySetType a_enuType);
+    static TSBool           IsGizmoForPropertySetEnabled(eEPropertySetType a_enuType);
+    static void             SetTransformSpace(eETransformSpace a_enuSpace);
+    static eETransformSpace GetTransformSpace();
+};
+
+// The gizmo that moves and scales an object: the user hands it the object's
+// local matrix before a drag and takes the edited matrix back after it.
+class ENGINE_EXPORT eCGizmoTranslateAndScale : public eCGizmoBase
+{
+public:
+    eCGizmoTranslateAndScale();
+    ~eCGizmoTranslateAndScale() override;
+
+public:
+    virtual void SetLocalData(bCMatrix const & a_matLocal);
+    virtual void GetLocalData(bCMatrix & a_matLocal);
+
+protected:
+    bCMatrix m_matLocal;
 };
 
 #endif

@@ -4,7 +4,12 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCCameraBase, bCObjectRefBase)
 
-eCCameraBase::eCCameraBase() = default;
+eCCameraBase::eCCameraBase()
+{
+    m_matView.SetIdentity();
+    m_matView.AccessElement(0, 0) = -1.0f;
+    m_matView.AccessElement(1, 1) = -1.0f;
+}
 
 eCCameraBase::~eCCameraBase() = default;
 

@@ -11,57 +11,8 @@ namespace
 {
     char const * const g_arrInsertTypeNames[] = {"None", "Floor", "Ground", "Tree", "Wall", "Arrow", "Manual"};
 
-    // A native property of a value type T: name, category and description
-    // fixed, the value read through a getter of the entity's view and
-    // written through its setter (read only without one). The value is a
-    // copy refreshed from the getter whenever it is asked for.
-    template <typename T, typename TC> class eTEntityNativeProperty : public bTPropertyConverter<T, TC>
-    {
-    public:
-        typedef T (eCEmbeddedEntityNPAccess::*bFGetter)() const;
-        typedef void (eCEmbeddedEntityNPAccess::*bFSetter)(T const &);
-
-        eTEntityNativeProperty(eCEntity * a_pEntity, char const * a_pcName, char const * a_pcCategory,
-                               char const * a_pcDescription, bFGetter a_pfnGetter, bFSetter a_pfnSetter)
-            : m_Access(a_pEntity), m_pcName(a_pcName), m_pcCategory(a_pcCategory), m_pcDescription(a_pcDescription),
-              m_pfnGetter(a_pfnGetter), m_pfnSetter(a_pfnSetter), m_Value()
-        {
-        }
-
-        bCString GetPropertyName() const override { return bCString(m_pcName); }
-        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = m_pcCategory; }
-        void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcDescription; }
-        TSBool IsReadOnly() const override { return m_pfnSetter == nullptr; }
-        TSBool IsPatchable() const override { return TSFalse; }
-        // A read-only value takes nothing, and says so.
-        TSBool SetValueFromString(bCString const & a_strText) override
-        {
-            return m_pfnSetter && bTPropertyConverter<T, TC>::SetValueFromString(a_strText);
-        }
-        TSBool CopyValueFrom(bCPropertyConverter & a_Other) override
-        {
-            return m_pfnSetter && bTPropertyConverter<T, TC>::CopyValueFrom(a_Other);
-        }
-        T * AccessTypedValue() override
-        {
-            m_Value = (m_Access.*m_pfnGetter)();
-            return &m_Value;
-        }
-        void SetTypedValue(T const & a_Value) override
-        {
-            if (m_pfnSetter)
-                (m_Access.*m_pfnSetter)(a_Value);
-        }
-
-    private:
-        eCEmbeddedEntityNPAccess m_Access;
-        char const *             m_pcName;
-        char const *             m_pcCategory;
-        char const *             m_pcDescription;
-        bFGetter                 m_pfnGetter;
-        bFSetter                 m_pfnSetter;
-        T                        m_Value;
-    };
+    template <typename T, typename TC>
+    using eTEntityNativeProperty = eTNativeProperty<T, TC, eCEmbeddedEntityNPAccess, eCEntity>;
 
     typedef eTEntityNativeProperty<bool, bTPropertyTypeConverter<bool>> eCFlagProperty;
 
@@ -70,8 +21,9 @@ namespace
     {
     public:
         explicit eCInsertTypeProperty(eCEntity * a_pEntity)
-            : eTEntityNativeProperty(a_pEntity, "InsertType", "Editing", "Entity's Level of detail factor",
-                                     &eCEmbeddedEntityNPAccess::GetInsertType, &eCEmbeddedEntityNPAccess::SetInsertType)
+            : eTEntityNativeProperty<eCEntity::eEInsertType, eCInsertTypeConverter>(
+                  a_pEntity, "InsertType", "Editing", "Entity's Level of detail factor",
+                  &eCEmbeddedEntityNPAccess::GetInsertType, &eCEmbeddedEntityNPAccess::SetInsertType)
         {
         }
         TSBool GetValueAsString(bCString & a_strText) const override

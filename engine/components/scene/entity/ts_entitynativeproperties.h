@@ -33,6 +33,7 @@
 // its template; its children are the set's properties.
 
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 
@@ -80,6 +81,60 @@ private:
     void SetBit(TSU32 a_u32Mask, bool a_bValue);
 
     eCEntity * m_pEntity;
+};
+
+// A native property of a value type T: name, category and description
+// fixed, the value read through a getter of a view of the entity (ACCESS,
+// built from the entity) and written through its setter (read only without
+// one). The value is a copy refreshed from the getter whenever it is asked
+// for. The entity classes build their native properties from it.
+template <typename T, typename TC, typename ACCESS, typename ENTITY>
+class eTNativeProperty : public bTPropertyConverter<T, TC>
+{
+public:
+    typedef T (ACCESS::*bFGetter)() const;
+    typedef void (ACCESS::*bFSetter)(T const &);
+
+    eTNativeProperty(ENTITY * a_pEntity, char const * a_pcName, char const * a_pcCategory, char const * a_pcDescription,
+                     bFGetter a_pfnGetter, bFSetter a_pfnSetter)
+        : m_Access(a_pEntity), m_pcName(a_pcName), m_pcCategory(a_pcCategory), m_pcDescription(a_pcDescription),
+          m_pfnGetter(a_pfnGetter), m_pfnSetter(a_pfnSetter), m_Value()
+    {
+    }
+
+    bCString GetPropertyName() const override { return bCString(m_pcName); }
+    void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = m_pcCategory; }
+    void     GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcDescription; }
+    TSBool   IsReadOnly() const override { return m_pfnSetter == nullptr; }
+    TSBool   IsPatchable() const override { return TSFalse; }
+    // A read-only value takes nothing, and says so.
+    TSBool SetValueFromString(bCString const & a_strText) override
+    {
+        return m_pfnSetter && bTPropertyConverter<T, TC>::SetValueFromString(a_strText);
+    }
+    TSBool CopyValueFrom(bCPropertyConverter & a_Other) override
+    {
+        return m_pfnSetter && bTPropertyConverter<T, TC>::CopyValueFrom(a_Other);
+    }
+    T * AccessTypedValue() override
+    {
+        m_Value = (m_Access.*m_pfnGetter)();
+        return &m_Value;
+    }
+    void SetTypedValue(T const & a_Value) override
+    {
+        if (m_pfnSetter)
+            (m_Access.*m_pfnSetter)(a_Value);
+    }
+
+private:
+    ACCESS       m_Access;
+    char const * m_pcName;
+    char const * m_pcCategory;
+    char const * m_pcDescription;
+    bFGetter     m_pfnGetter;
+    bFSetter     m_pfnSetter;
+    T            m_Value;
 };
 
 // The text forms of the insert type: "None", "Floor", "Ground", "Tree",

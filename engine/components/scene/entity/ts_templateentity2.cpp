@@ -83,6 +83,14 @@ TSBool eCTemplateEntity::IsSingleTemplate() const
     return pRoot->HasSingleChild() && !pRoot->GetFirstChild()->GetFirstChild();
 }
 
+bCMatrix eCTemplateEntity::CalculateWorldMatrix() const
+{
+    bCMatrix matWorld;
+    matWorld.SetToTranslation(m_vecPosition);
+    matWorld.ModifyRotation(m_quatRotation);
+    return matWorld;
+}
+
 bCDateTime const & eCTemplateEntity::Modified()
 {
     bCDateTime Now;

@@ -9,11 +9,15 @@
 // random identifier, registered with the scene admin when there is one, and
 // a name), the helper-parent bit and the single-template test, cloning, and
 // PatchEntity, which copies the template's property sets and private data
-// into an entity and makes the template its creator. Template files,
+// into an entity and makes the template its creator, and the values a
+// dynamic entity takes from its template (alpha, view range and the
+// template's world matrix from its position and rotation). Template files,
 // lazy content, reference templates and instances come with the template
 // layer's full build.
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_quaternion.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 
@@ -50,6 +54,15 @@ public:
     // killed entity.
     bEResult PatchEntity(eCEntity * a_pEntity, TSBool a_bForce, TSBool a_bFlag);
 
+    TSF32 GetRenderAlphaValue() const { return m_fRenderAlphaValue; }
+    void  SetRenderAlphaValue(TSF32 a_fValue) { m_fRenderAlphaValue = a_fValue; }
+    TSF32 GetViewRange() const { return m_fViewRange; }
+    void  SetViewRange(TSF32 a_fValue) { m_fViewRange = a_fValue; }
+    void  SetPosition(bCVector const & a_vecPosition) { m_vecPosition = a_vecPosition; }
+    void  SetRotation(bCQuaternion const & a_quatRotation) { m_quatRotation = a_quatRotation; }
+    // A translation to the position with the rotation applied.
+    bCMatrix CalculateWorldMatrix() const;
+
 private:
     void Register(bCPropertyID const & a_ID);
     void Unregister();
@@ -58,6 +71,10 @@ private:
     eSEntityID * m_pEntry;
     bCString     m_strName;
     TSBool       m_bHelperParent;
+    TSF32        m_fRenderAlphaValue = 1.0f;
+    TSF32        m_fViewRange        = 0.0f;
+    bCVector     m_vecPosition       = bCVector(0.0f);
+    bCQuaternion m_quatRotation      = bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
 };
 
 #endif

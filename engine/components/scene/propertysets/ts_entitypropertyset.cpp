@@ -77,6 +77,21 @@ TSBool eCEntityPropertySet::OnWrite(bCOStream & a_Stream)
     return !a_Stream.IsWriteFailed();
 }
 
+TSBool eCEntityPropertySet::ReadOwnVersionAndBase(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    eCEntityPropertySet::OnRead(a_Stream);
+    return TSTrue;
+}
+
+TSBool eCEntityPropertySet::WriteOwnVersionAndBase(bCOStream & a_Stream, TSU16 a_u16Version)
+{
+    a_Stream.Write(a_u16Version);
+    eCEntityPropertySet::OnWrite(a_Stream);
+    return TSTrue;
+}
+
 bEResult eCEntityPropertySet::Create()
 {
     return bCObjectRefBase::Create();

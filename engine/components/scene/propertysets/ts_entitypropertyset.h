@@ -293,6 +293,10 @@ protected:
     // No entity, not decaying, no template bit, rendering enabled.
     void Invalidate();
     void SetDecayState(eEDecayState a_enuState) { m_u32DecayState = static_cast<TSU32>(a_enuState) & 7u; }
+    // The data of a set with a version word of its own ahead of the base's
+    // data: the word (not used on reading), then the base's; true.
+    TSBool ReadOwnVersionAndBase(bCIStream & a_Stream);
+    TSBool WriteOwnVersionAndBase(bCOStream & a_Stream, TSU16 a_u16Version);
 
 private:
     eCEntity * m_pEntity;

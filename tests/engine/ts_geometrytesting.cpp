@@ -1,0 +1,220 @@
+#include "ts_geometrytesting.h"
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+
+namespace
+{
+    // The text form of a 2-vector: "x; y".
+    class eCVector2Text
+    {
+    public:
+        static constexpr bool ms_bHasTextForm = true;
+
+        static void ValueToText(bCVector2 const & a_vecValue, bCString & a_strText)
+        {
+            a_strText = bCPropertyTypeConverterText::FormatFloat(a_vecValue.GetX()) + "; " +
+                        bCPropertyTypeConverterText::FormatFloat(a_vecValue.GetY());
+        }
+        static TSBool TextToValue(bCString const & a_strText, bCVector2 & a_vecValue)
+        {
+            bCString strX;
+            bCString strY;
+            TSF64    dX = 0.0;
+            TSF64    dY = 0.0;
+            if (a_strText.GetWord(0, bCString(";"), strX, TSTrue, TSTrue) < 0 ||
+                a_strText.GetWord(1, bCString(";"), strY, TSTrue, TSTrue) < 0 ||
+                !bCPropertyTypeConverterText::ScanFloat(strX, dX) || !bCPropertyTypeConverterText::ScanFloat(strY, dY))
+                return TSFalse;
+            a_vecValue = bCVector2(static_cast<TSF32>(dX), static_cast<TSF32>(dY));
+            return TSTrue;
+        }
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCProbe_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER(gCProbe_PS, m_iValue, "Value");
+}
+TS_IMPLEMENT_PROPERTYOBJECT(gCProbeItem_PS, gCProbe_PS)
+TS_IMPLEMENT_PROPERTYOBJECT(gCProbeParty_PS, gCProbe_PS)
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMesh_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER(eCMesh_PS, m_strMeshFileName, "MeshFileName");
+    TS_PROPERTY_MEMBER(eCMesh_PS, m_iMaterialSwitch, "MaterialSwitch");
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCIlluminated_PS, eCEntityPropertySet)
+{
+    bTPropertyContainer<eEShadowCasterType>::SetDefault(eEShadowCasterType_Object);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuShadowCasterType, "ShadowCasterType")
+        .AddEnumValue("eEShadowCasterType_Terrain", eEShadowCasterType_Terrain)
+        .AddEnumValue("eEShadowCasterType_Building", eEShadowCasterType_Building)
+        .AddEnumValue("eEShadowCasterType_Object", eEShadowCasterType_Object)
+        .AddEnumValue("eEShadowCasterType_None", eEShadowCasterType_None);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastDirLightShadows, "CastDirLightShadows");
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastPntLightShadows, "CastPntLightShadows");
+    bTPropertyContainer<eEStaticIlluminated>::SetDefault(eEStaticIlluminated_Static);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuStaticIlluminated, "StaticIlluminated")
+        .AddEnumValue("eEStaticIlluminated_Static", eEStaticIlluminated_Static)
+        .AddEnumValue("eEStaticIlluminated_Dynamic", eEStaticIlluminated_Dynamic);
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCBillboard_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER(eCBillboard_PS, m_strImageOrMaterial, "ImageOrMaterial");
+    TS_PROPERTY_MEMBER_CONV(eCBillboard_PS, m_vecSize, eCVector2Text, "Size");
+}
+
+TSI32 gCProbe_PS::ms_iAlive = 0;
+
+// ---------------------------------------------------------------------------
+// gCProbe_PS
+// ---------------------------------------------------------------------------
+
+bEResult gCProbe_PS::WriteSaveGame(bCOStream & a_Stream)
+{
+    a_Stream.Write(static_cast<TSU16>(7));
+    a_Stream.Write(m_iSaveValue);
+    for (TSI32 i = 0; i < m_iExtraBytes; ++i)
+        a_Stream.Write(static_cast<TSU8>(0xEE));
+    return bEResult_Ok;
+}
+
+bEResult gCProbe_PS::ReadSaveGame(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(m_iSaveValue);
+    for (TSI32 i = 0; i < m_iReadExtra; ++i)
+    {
+        TSU8 u8Byte = 0;
+        a_Stream.Read(u8Byte);
+    }
+    Log("ReadSaveGame " + std::to_string(m_iSaveValue));
+    return bEResult_Ok;
+}
+
+void gCProbe_PS::OnTrigger(eCEntity *, eCEntity *)
+{
+    Log("OnTrigger");
+    if (m_pRetrigger)
+        m_pRetrigger->OnTrigger(nullptr, nullptr);
+}
+
+namespace
+{
+    // "<hook> <first shape visit>": whether the contacts were rewound.
+    std::string ContactState(eCContactIterator & a_Contacts)
+    {
+        return a_Contacts.GoNextShape() ? " fresh" : " used";
+    }
+} // namespace
+
+void gCProbe_PS::OnTouch(eCEntity *, eCContactIterator & a_Contacts)
+{
+    Log("OnTouch" + ContactState(a_Contacts));
+}
+
+void gCProbe_PS::OnIntersect(eCEntity *, eCContactIterator & a_Contacts)
+{
+    Log("OnIntersect" + ContactState(a_Contacts));
+}
+
+void gCProbe_PS::OnUntouch(eCEntity *, eCContactIterator & a_Contacts)
+{
+    Log("OnUntouch" + ContactState(a_Contacts));
+}
+
+void gCProbe_PS::OnDamage(eCEntity *, eCEntity *, TSI32, TSI32, eCContactIterator & a_Contacts)
+{
+    Log("OnDamage" + ContactState(a_Contacts));
+}
+
+TSBool gCProbe_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    Log("event " + std::to_string(a_Event.m_enuEvent));
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Recording sink
+// ---------------------------------------------------------------------------
+
+void eCRecordingDebugSink::SetWorldMatrix(bCMatrix const & a_matWorld)
+{
+    SCall Call;
+    Call.m_strKind = a_matWorld.IsIdentity() ? "world identity" : "world other";
+    m_arrCalls.push_back(Call);
+}
+
+bEResult eCRecordingDebugSink::DrawCone(bCVector const & a_vecPosition, TSF32 a_fSize, TSF32 a_fLength,
+                                        bCVector const & a_vecDirection, TSU32 a_u32Colour, bCMatrix const &, TSBool,
+                                        TSBool, TSBool)
+{
+    SCall Call;
+    Call.m_strKind   = "cone";
+    Call.m_u32Colour = a_u32Colour;
+    Call.m_arrPoints = {a_vecPosition, a_vecDirection};
+    Call.m_fSize     = a_fSize;
+    Call.m_fLength   = a_fLength;
+    m_arrCalls.push_back(Call);
+    return bEResult_Ok;
+}
+
+bEResult eCRecordingDebugSink::DrawLineList(bTValArray<bCVector> const & a_arrPoints, TSU32 a_u32Colour, TSBool, TSBool)
+{
+    SCall Call;
+    Call.m_strKind   = "lines";
+    Call.m_u32Colour = a_u32Colour;
+    for (TSI32 i = 0; i < a_arrPoints.GetCount(); ++i)
+        Call.m_arrPoints.push_back(a_arrPoints[i]);
+    m_arrCalls.push_back(Call);
+    return bEResult_Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Fixture and helpers
+// ---------------------------------------------------------------------------
+
+void DynamicTest::SetUp()
+{
+    SceneTest::SetUp();
+    gCProbe_PS::ms_iAlive = 0;
+}
+
+void DynamicTest::TearDown()
+{
+    EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 0u) << "dynamic entities left alive";
+    EXPECT_EQ(gCProbe_PS::ms_iAlive, 0) << "probe sets left alive";
+    EXPECT_EQ(m_pSceneAdmin->GetDynamicEntityContextCount(), 0) << "contexts left alive";
+    SceneTest::TearDown();
+}
+
+eCDynamicEntity * DynamicTest::NewEntity(char const * a_pcName)
+{
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    if (*a_pcName)
+        pEntity->SetName(bCString(a_pcName));
+    return pEntity;
+}
+
+eCRecordingPhysicsScene & g_PhysicsScene()
+{
+    static eCRecordingPhysicsScene * const s_pScene = new eCRecordingPhysicsScene;
+    return *s_pScene;
+}
+
+bCMatrix g_Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+{
+    bCMatrix matResult;
+    matResult.SetToTranslation(bCVector(a_fX, a_fY, a_fZ));
+    return matResult;
+}
+
+bCBox g_Box(TSF32 a_fMinX, TSF32 a_fMinY, TSF32 a_fMinZ, TSF32 a_fMaxX, TSF32 a_fMaxY, TSF32 a_fMaxZ)
+{
+    return bCBox(bCVector(a_fMinX, a_fMinY, a_fMinZ), bCVector(a_fMaxX, a_fMaxY, a_fMaxZ));
+}

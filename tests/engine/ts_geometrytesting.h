@@ -1,0 +1,237 @@
+#ifndef TS_GEOMETRYTESTING_H_INCLUDED
+#define TS_GEOMETRYTESTING_H_INCLUDED
+
+// Shared pieces of the tests of geometry and dynamic entities, contexts and
+// the editor's sets: probe sets whose answers a test sets and whose hooks
+// go to the scene log, stand-ins of the mesh, illumination and billboard
+// components (made by class name), a physics scene that records its
+// queries, a debug-draw sink that records the drawings, and a fixture that
+// checks that no dynamic entity and no probe set outlives a test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/physics/admin/ts_physics_scene.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "ts_scenetesting.h"
+
+// A set whose boundary, decay, save-game answers and save data a test sets;
+// its hooks write "<label>:<hook>" to the scene log. Type 30.
+class gCProbe_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCProbe_PS, eCEntityPropertySet, eEPropertySetType_NPC)
+
+public:
+    gCProbe_PS() = default;
+    ~gCProbe_PS() override { --ms_iAlive; }
+    bEResult PostInitializeProperties() override
+    {
+        ++ms_iAlive;
+        return bEResult_Ok;
+    }
+
+    TSBool IsPersistable() const override { return m_bPersistable; }
+    TSBool IsPhysicRelevant() const override { return m_bPhysic; }
+    TSBool IsEntityListener() const override { return m_bListener; }
+    TSBool IsAutoKillEnabled() const override { return m_bAutoKill; }
+    void   GetBoundary(bCBox & a_Box, TSBool) override
+    {
+        if (m_bHasBox)
+            a_Box = m_Box;
+    }
+    eEDecayState GetDecayState() override { return m_enuDecay; }
+    void         Decay() override
+    {
+        Log("Decay");
+        m_enuDecay = m_enuAfterDecay;
+    }
+    eEPSSaveGameRelevance GetSaveGameRelevance() override { return m_enuRelevance; }
+    // u16 7, i32 the value, then m_iExtraBytes bytes of 0xEE.
+    bEResult WriteSaveGame(bCOStream & a_Stream) override;
+    // Reads u16 and i32, then m_iReadExtra bytes more (which may be more or
+    // less than were written).
+    bEResult ReadSaveGame(bCIStream & a_Stream) override;
+    void     OnSaveGameEntityPostRead() override { Log("OnSaveGameEntityPostRead"); }
+    void     OnPostRead() override { Log("OnPostRead"); }
+    void     OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &) override { Log("OnUpdatedWorldMatrix"); }
+    void     OnUpdatedLocalMatrix() override { Log("OnUpdatedLocalMatrix"); }
+    void     OnUpdatedWorldTreeBoundary() override { Log("OnUpdatedWorldTreeBoundary"); }
+    void     OnCacheIn() override { Log("OnCacheIn"); }
+    void     OnCacheOut() override { Log("OnCacheOut"); }
+    void     EnterProcessingRange() override { Log("EnterProcessingRange"); }
+    void     ExitProcessingRange() override { Log("ExitProcessingRange"); }
+    void     OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;
+    void     OnUntrigger(eCEntity *, eCEntity *) override { Log("OnUntrigger"); }
+    void     OnTouch(eCEntity * a_pOther, eCContactIterator & a_Contacts) override;
+    void     OnIntersect(eCEntity * a_pOther, eCContactIterator & a_Contacts) override;
+    void     OnUntouch(eCEntity * a_pOther, eCContactIterator & a_Contacts) override;
+    void     OnDamage(eCEntity *, eCEntity *, TSI32, TSI32, eCContactIterator & a_Contacts) override;
+    TSBool   OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
+
+    void Log(std::string const & a_strHook) const { g_Log(m_strLabel + ":" + a_strHook); }
+
+    TSI32 m_iValue = 0; // the property "Value"
+
+    std::string           m_strLabel      = "probe";
+    TSBool                m_bPersistable  = TSTrue;
+    TSBool                m_bPhysic       = TSFalse;
+    TSBool                m_bListener     = TSFalse;
+    TSBool                m_bAutoKill     = TSFalse;
+    TSBool                m_bHasBox       = TSFalse;
+    bCBox                 m_Box           = bCBox(bCVector(0.0f), bCVector(0.0f));
+    eEDecayState          m_enuDecay      = eEDecayState_None;
+    eEDecayState          m_enuAfterDecay = eEDecayState_Decayed;
+    eEPSSaveGameRelevance m_enuRelevance  = eEPSSaveGameRelevance_None;
+    TSI32                 m_iSaveValue    = 0;
+    TSI32                 m_iExtraBytes   = 0;
+    TSI32                 m_iReadExtra    = 0;
+    // Set by OnTrigger: the entity it calls OnTrigger on again.
+    eCDynamicEntity * m_pRetrigger = nullptr;
+
+    static TSI32 ms_iAlive;
+};
+
+// The same kind of set under the types 39 and 64.
+class gCProbeItem_PS : public gCProbe_PS
+{
+    TS_DECLARE_PROPERTYSET(gCProbeItem_PS, gCProbe_PS, eEPropertySetType_Item)
+};
+
+class gCProbeParty_PS : public gCProbe_PS
+{
+    TS_DECLARE_PROPERTYSET(gCProbeParty_PS, gCProbe_PS, eEPropertySetType_Party)
+};
+
+// Stand-ins of the components the editor's set and the mesh visual make by
+// class name: the mesh (type 2: "MeshFileName", "MaterialSwitch"), the
+// illumination (type 61: "ShadowCasterType", "CastDirLightShadows",
+// "CastPntLightShadows", "StaticIlluminated") and the billboard (type 94:
+// "ImageOrMaterial", "Size").
+enum eEShadowCasterType : TSI32
+{
+    eEShadowCasterType_Terrain  = 0,
+    eEShadowCasterType_Building = 1,
+    eEShadowCasterType_Object   = 2,
+    eEShadowCasterType_None     = 3
+};
+TS_DECLARE_PROPERTY_ENUM(eEShadowCasterType)
+
+enum eEStaticIlluminated : TSI32
+{
+    eEStaticIlluminated_Static  = 0,
+    eEStaticIlluminated_Dynamic = 1
+};
+TS_DECLARE_PROPERTY_ENUM(eEStaticIlluminated)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
+
+class eCMesh_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(eCMesh_PS, eCEntityPropertySet, eEPropertySetType_Mesh)
+public:
+    bCString m_strMeshFileName;
+    TSI32    m_iMaterialSwitch = 0;
+};
+
+class eCIlluminated_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(eCIlluminated_PS, eCEntityPropertySet, eEPropertySetType_Illuminated)
+public:
+    bTPropertyContainer<eEShadowCasterType>  m_enuShadowCasterType;
+    bool                                     m_bCastDirLightShadows = false;
+    bool                                     m_bCastPntLightShadows = false;
+    bTPropertyContainer<eEStaticIlluminated> m_enuStaticIlluminated;
+};
+
+class eCBillboard_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(eCBillboard_PS, eCEntityPropertySet, eEPropertySetType_Billboard)
+public:
+    bCString  m_strImageOrMaterial;
+    bCVector2 m_vecSize = bCVector2(0.0f, 0.0f);
+};
+
+// A physics scene whose ray queries are recorded and answer as a test says.
+class eCRecordingPhysicsScene : public eCPhysicsScene
+{
+public:
+    struct SRay
+    {
+        bCVector m_vecOrigin;
+        bCVector m_vecRay;
+        TSU32    m_u32Flags;
+        TSI32    m_iIgnored;
+    };
+
+    void   AddPhysicObject(eCPhysicObject * a_pObject) override { m_arrAdded.push_back(a_pObject); }
+    TSBool TraceRayFirstHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                            TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+    {
+        m_arrRays.push_back(SRay{a_vecOrigin, a_vecRay, a_u32Flags, m_arrQueryIgnoreEntities.GetCount()});
+        return m_bHit;
+    }
+
+    TSBool                        m_bHit = TSFalse;
+    std::vector<SRay>             m_arrRays;
+    std::vector<eCPhysicObject *> m_arrAdded;
+};
+
+// Records the drawings: one line per call.
+class eCRecordingDebugSink : public eIDebugDrawSink
+{
+public:
+    struct SCall
+    {
+        std::string           m_strKind;
+        TSU32                 m_u32Colour = 0;
+        std::vector<bCVector> m_arrPoints; // cones: position and direction
+        TSF32                 m_fSize   = 0.0f;
+        TSF32                 m_fLength = 0.0f;
+    };
+
+    eCRecordingDebugSink() { m_pPrevious = g_SetDebugDrawSink(this); }
+    ~eCRecordingDebugSink() { g_SetDebugDrawSink(m_pPrevious); }
+
+    void     SetWorldMatrix(bCMatrix const & a_matWorld) override;
+    bEResult DrawCone(bCVector const & a_vecPosition, TSF32 a_fSize, TSF32 a_fLength, bCVector const & a_vecDirection,
+                      TSU32 a_u32Colour, bCMatrix const &, TSBool, TSBool, TSBool) override;
+    bEResult DrawLineList(bTValArray<bCVector> const & a_arrPoints, TSU32 a_u32Colour, TSBool, TSBool) override;
+
+    std::vector<SCall> m_arrCalls;
+
+private:
+    eIDebugDrawSink * m_pPrevious;
+};
+
+// The scene fixture, checking on tear-down that every dynamic entity and
+// probe set of the test is gone.
+class DynamicTest : public SceneTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // A new dynamic entity with the name, created.
+    static eCDynamicEntity * NewEntity(char const * a_pcName = "");
+    // A probe of the class attached to the entity; the entity holds it.
+    template <typename T> static T * AttachProbe(eCEntity & a_Entity, std::string const & a_strLabel)
+    {
+        T * pSet         = static_cast<T *>(T::CreateObject());
+        pSet->m_strLabel = a_strLabel;
+        EXPECT_TRUE(a_Entity.AddPropertySet(pSet));
+        pSet->ReleaseReference();
+        return pSet;
+    }
+};
+
+// Made once per process and registered with the module registry.
+eCRecordingPhysicsScene & g_PhysicsScene();
+
+bCMatrix g_Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ);
+bCBox    g_Box(TSF32 a_fMinX, TSF32 a_fMinY, TSF32 a_fMinZ, TSF32 a_fMaxX, TSF32 a_fMaxY, TSF32 a_fMaxZ);
+
+#endif
