@@ -49,21 +49,7 @@ eCDX9CubeMap::eCDX9CubeMap(eCDX9Device * a_pDevice, G::eSGfxLayersDesc & a_Desc,
     if (!m_pDevice || !m_pDevice->GetHandle() || (!a_pcPath && !a_pData))
         return;
     // A single-level scratch cube map of no size takes the file's edge.
-    if (a_Desc.m_u32Width == 0 && a_Desc.m_u32Height == 0 && a_Desc.m_u32MipLevels == 1 &&
-        a_Desc.m_enuPool == G::eEPoolType_Scratch)
-    {
-        D3DXIMAGE_INFO Info;
-        if (SUCCEEDED(a_pcPath ? D3DXGetImageInfoFromFileA(a_pcPath, &Info)
-                               : D3DXGetImageInfoFromFileInMemory(a_pData, a_u32Size, &Info)))
-        {
-            a_Desc.m_u32Width  = Info.Width;
-            a_Desc.m_u32Height = Info.Height;
-        }
-    }
-    TSU32 u32Skip = a_u8Skip;
-    if (a_Desc.m_u32MipLevels != 0 && a_Desc.m_u32MipLevels != D3DX_FROM_FILE && u32Skip >= a_Desc.m_u32MipLevels)
-        u32Skip = a_Desc.m_u32MipLevels - 1;
-    TSU32 const u32MipFilter = D3DX_SKIP_DDS_MIP_LEVELS(u32Skip, D3DX_FILTER_BOX);
+    TSU32 const u32MipFilter = dx9::PrepareLoad(a_Desc, a_u8Skip, a_pcPath, a_pData, a_u32Size);
     HRESULT     hr;
     if (a_pcPath)
         hr = D3DXCreateCubeTextureFromFileExA(

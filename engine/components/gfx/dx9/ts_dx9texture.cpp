@@ -134,6 +134,28 @@ bool dx9::SaveTextureToStream(IDirect3DBaseTexture9 * a_pTexture, bCMemoryStream
     return bCopied;
 }
 
+TSU32 dx9::PrepareLoad(eCGfxShared::eSGfxLayersDesc & a_Desc, TSU8 a_u8Skip, char const * a_pcPath,
+                       void const * a_pData, TSU32 a_u32Size)
+{
+    // A single-level scratch image of no size gets the file's exact size
+    // (the loader would round it up to a power of two).
+    if (a_Desc.m_u32Width == 0 && a_Desc.m_u32Height == 0 && a_Desc.m_u32MipLevels == 1 &&
+        a_Desc.m_enuPool == eCGfxShared::eEPoolType_Scratch)
+    {
+        D3DXIMAGE_INFO Info;
+        if (SUCCEEDED(a_pcPath ? D3DXGetImageInfoFromFileA(a_pcPath, &Info)
+                               : D3DXGetImageInfoFromFileInMemory(a_pData, a_u32Size, &Info)))
+        {
+            a_Desc.m_u32Width  = Info.Width;
+            a_Desc.m_u32Height = Info.Height;
+        }
+    }
+    TSU32 u32Skip = a_u8Skip;
+    if (a_Desc.m_u32MipLevels != 0 && a_Desc.m_u32MipLevels != D3DX_FROM_FILE && u32Skip >= a_Desc.m_u32MipLevels)
+        u32Skip = a_Desc.m_u32MipLevels - 1;
+    return D3DX_SKIP_DDS_MIP_LEVELS(u32Skip, D3DX_FILTER_BOX);
+}
+
 // --- textures -------------------------------------------------------------------------------
 
 eCDX9Texture::eCDX9Texture(eCDX9Device * a_pDevice, G::eSGfxLayersDesc const & a_Desc, bool & a_bCreated)
@@ -191,23 +213,7 @@ bool eCDX9Texture::Load(G::eSGfxLayersDesc & a_Desc, TSU8 a_u8Skip, char const *
 {
     if (!D3DDevice())
         return false;
-    // A single-level scratch image of no size gets the file's exact size
-    // (the loader would round it up to a power of two).
-    if (a_Desc.m_u32Width == 0 && a_Desc.m_u32Height == 0 && a_Desc.m_u32MipLevels == 1 &&
-        a_Desc.m_enuPool == G::eEPoolType_Scratch)
-    {
-        D3DXIMAGE_INFO Info;
-        if (SUCCEEDED(a_pcPath ? D3DXGetImageInfoFromFileA(a_pcPath, &Info)
-                               : D3DXGetImageInfoFromFileInMemory(a_pData, a_u32Size, &Info)))
-        {
-            a_Desc.m_u32Width  = Info.Width;
-            a_Desc.m_u32Height = Info.Height;
-        }
-    }
-    TSU32 u32Skip = a_u8Skip;
-    if (a_Desc.m_u32MipLevels != 0 && a_Desc.m_u32MipLevels != D3DX_FROM_FILE && u32Skip >= a_Desc.m_u32MipLevels)
-        u32Skip = a_Desc.m_u32MipLevels - 1;
-    TSU32 const u32MipFilter = D3DX_SKIP_DDS_MIP_LEVELS(u32Skip, D3DX_FILTER_BOX);
+    TSU32 const u32MipFilter = dx9::PrepareLoad(a_Desc, a_u8Skip, a_pcPath, a_pData, a_u32Size);
     HRESULT     Result;
     if (a_pcPath)
         Result = D3DXCreateTextureFromFileExA(

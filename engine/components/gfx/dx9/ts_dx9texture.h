@@ -140,6 +140,13 @@ namespace dx9
     // engine file at the path (WriteFile); false when saving fails.
     bool SaveTexture(IDirect3DBaseTexture9 * a_pTexture, D3DXIMAGE_FILEFORMAT a_enuFormat, char const * a_pcPath,
                      char const * a_pcOpenFailure);
+    // What loading a texture or cube map from a file or its bytes settles
+    // first: a single-level scratch description of no size takes the
+    // image's size, and a skip count not below an explicit level count
+    // becomes that count minus 1. Returns the D3DX mip filter (box) with
+    // the skip count in it.
+    TSU32 PrepareLoad(eCGfxShared::eSGfxLayersDesc & a_Desc, TSU8 a_u8Skip, char const * a_pcPath, void const * a_pData,
+                      TSU32 a_u32Size);
     // The texture's DDS data at the stream's position (CopyToStream).
     bool SaveTextureToStream(IDirect3DBaseTexture9 * a_pTexture, bCMemoryStream & a_Stream);
     // Gives back the references an object holds, one and, when some remain
