@@ -164,6 +164,13 @@ namespace d3d9
     X(Sprite_SetTransform)                                                                                             \
     X(Sprite_SetWorldView)                                                                                             \
     X(GetGlyphIndices)                                                                                                 \
+    X(D3DXCreateMesh)                                                                                                  \
+    X(D3DXCreateStockMesh)                                                                                             \
+    X(Mesh_GenerateAdjacency)                                                                                          \
+    X(D3DXValidMesh)                                                                                                   \
+    X(D3DXCleanMesh)                                                                                                   \
+    X(D3DXSimplifyMesh)                                                                                                \
+    X(D3DXUVAtlasPartition)                                                                                            \
     X(DxDiag_CreateProvider)
 
     enum class ECall : TSU32

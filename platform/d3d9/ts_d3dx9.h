@@ -282,4 +282,119 @@ extern "C" D3D9_EXPORT TSU32 D3DXGetFVFVertexSize(TSU32 a_u32FVF);
 // without one.
 extern "C" D3D9_EXPORT char const * DXGetErrorString9A(HRESULT a_Result);
 
+// --- meshes -------------------------------------------------------------------
+//
+// A mesh holds one vertex and one index buffer of its device (16-bit
+// indices unless made with D3DXMESH_32BIT; in system memory with
+// D3DXMESH_SYSTEMMEM, managed otherwise) and the layout of its vertices.
+// The stock meshes have positions and normals (D3DFVF_XYZ | D3DFVF_NORMAL)
+// with the platform's vertex and face counts; the teapot is a stand-in of
+// our own, a body of revolution with a lid knob (482 vertices, 960 faces),
+// and 3D text is one box per glyph of the bitmap font selected into the
+// context. Adjacency lists three entries per face (the face across each
+// edge, 0xFFFFFFFF for none).
+
+constexpr TSU32   D3DXMESH_32BIT           = 0x001u;
+constexpr TSU32   D3DXMESH_SYSTEMMEM       = 0x110u;
+constexpr TSU32   D3DXMESH_MANAGED         = 0x220u;
+constexpr TSU32   D3DXCLEAN_SIMPLIFICATION = 3;
+constexpr TSU32   D3DXMESHSIMP_VERTEX      = 1;
+constexpr TSU32   D3DXMESHSIMP_FACE        = 2;
+constexpr TSU32   MAX_FVF_DECL_SIZE        = 65;
+constexpr HRESULT D3DXERR_INVALIDMESH      = g_MakeD3DResult(0x88760B55u);
+
+struct D3DXATTRIBUTEWEIGHTS
+{
+    TSF32 Position;
+    TSF32 Boundary;
+    TSF32 Normal;
+    TSF32 Diffuse;
+    TSF32 Specular;
+    TSF32 Texcoord[8];
+    TSF32 Tangent;
+    TSF32 Binormal;
+};
+
+struct ID3DXMesh : IUnknown
+{
+    virtual TSU32   GetNumFaces()                                         = 0;
+    virtual TSU32   GetNumVertices()                                      = 0;
+    virtual TSU32   GetFVF()                                              = 0;
+    virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9 * a_pElements)       = 0; // MAX_FVF_DECL_SIZE entries
+    virtual TSU32   GetNumBytesPerVertex()                                = 0;
+    virtual TSU32   GetOptions()                                          = 0;
+    virtual HRESULT GetDevice(IDirect3DDevice9 ** a_ppDevice)             = 0;
+    virtual HRESULT GetVertexBuffer(IDirect3DVertexBuffer9 ** a_ppBuffer) = 0;
+    virtual HRESULT GetIndexBuffer(IDirect3DIndexBuffer9 ** a_ppBuffer)   = 0;
+    virtual HRESULT LockVertexBuffer(TSU32 a_u32Flags, void ** a_ppData)  = 0;
+    virtual HRESULT UnlockVertexBuffer()                                  = 0;
+    virtual HRESULT LockIndexBuffer(TSU32 a_u32Flags, void ** a_ppData)   = 0;
+    virtual HRESULT UnlockIndexBuffer()                                   = 0;
+    // Faces across each edge; vertices whose positions lie within epsilon
+    // count as one.
+    virtual HRESULT GenerateAdjacency(TSF32 a_fEpsilon, TSU32 * a_pu32Adjacency) = 0;
+};
+
+// 0 or a failure when the percentage done may not go on.
+typedef HRESULT (*LPD3DXUVATLASCB)(TSF32 a_fPercentDone, void * a_pUser);
+
+extern "C" D3D9_EXPORT HRESULT D3DXCreateMesh(TSU32 a_u32Faces, TSU32 a_u32Vertices, TSU32 a_u32Options,
+                                              D3DVERTEXELEMENT9 const * a_pDeclaration, IDirect3DDevice9 * a_pDevice,
+                                              ID3DXMesh ** a_ppMesh);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateMeshFVF(TSU32 a_u32Faces, TSU32 a_u32Vertices, TSU32 a_u32Options,
+                                                 TSU32 a_u32FVF, IDirect3DDevice9 * a_pDevice, ID3DXMesh ** a_ppMesh);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateBox(IDirect3DDevice9 * a_pDevice, TSF32 a_fWidth, TSF32 a_fHeight,
+                                             TSF32 a_fDepth, ID3DXMesh ** a_ppMesh, ID3DXBuffer ** a_ppAdjacency);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateCylinder(IDirect3DDevice9 * a_pDevice, TSF32 a_fRadius1, TSF32 a_fRadius2,
+                                                  TSF32 a_fLength, TSU32 a_u32Slices, TSU32 a_u32Stacks,
+                                                  ID3DXMesh ** a_ppMesh, ID3DXBuffer ** a_ppAdjacency);
+extern "C" D3D9_EXPORT HRESULT D3DXCreatePolygon(IDirect3DDevice9 * a_pDevice, TSF32 a_fLength, TSU32 a_u32Sides,
+                                                 ID3DXMesh ** a_ppMesh, ID3DXBuffer ** a_ppAdjacency);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateSphere(IDirect3DDevice9 * a_pDevice, TSF32 a_fRadius, TSU32 a_u32Slices,
+                                                TSU32 a_u32Stacks, ID3DXMesh ** a_ppMesh, ID3DXBuffer ** a_ppAdjacency);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateTorus(IDirect3DDevice9 * a_pDevice, TSF32 a_fInnerRadius, TSF32 a_fOuterRadius,
+                                               TSU32 a_u32Sides, TSU32 a_u32Rings, ID3DXMesh ** a_ppMesh,
+                                               ID3DXBuffer ** a_ppAdjacency);
+extern "C" D3D9_EXPORT HRESULT D3DXCreateTeapot(IDirect3DDevice9 * a_pDevice, ID3DXMesh ** a_ppMesh,
+                                                ID3DXBuffer ** a_ppAdjacency);
+// Fails for a context that is no font's and for text without a glyph to
+// show; the glyph metrics are not produced (null only).
+extern "C" D3D9_EXPORT HRESULT D3DXCreateTextA(IDirect3DDevice9 * a_pDevice, HDC a_hDC, char const * a_pcText,
+                                               TSF32 a_fDeviation, TSF32 a_fExtrusion, ID3DXMesh ** a_ppMesh,
+                                               ID3DXBuffer ** a_ppAdjacency, void * a_pGlyphMetrics);
+
+// D3DXERR_INVALIDMESH with a report (text, one line per problem) when an
+// index lies outside the vertices, a face repeats a vertex or the adjacency
+// names a face that is not there or does not name the face back.
+extern "C" D3D9_EXPORT HRESULT D3DXValidMesh(ID3DXMesh * a_pMesh, TSU32 const * a_pu32Adjacency,
+                                             ID3DXBuffer ** a_ppErrors);
+// A copy without the faces that repeat a vertex or index outside the
+// vertices, its adjacency, and a report of what was dropped.
+extern "C" D3D9_EXPORT HRESULT D3DXCleanMesh(TSU32 a_u32CleanType, ID3DXMesh * a_pMesh, TSU32 const * a_pu32Adjacency,
+                                             ID3DXMesh ** a_ppCleanMesh, TSU32 * a_pu32AdjacencyOut,
+                                             ID3DXBuffer ** a_ppErrors);
+// Collapses the shortest edges first until the mesh has at most the given
+// faces (D3DXMESHSIMP_FACE) or vertices (D3DXMESHSIMP_VERTEX), or no edge
+// is left; one end of an edge is kept as it is. The attribute and vertex
+// weights are taken but not used by the stand-in.
+extern "C" D3D9_EXPORT HRESULT D3DXSimplifyMesh(ID3DXMesh * a_pMesh, TSU32 const * a_pu32Adjacency,
+                                                D3DXATTRIBUTEWEIGHTS const * a_pWeights,
+                                                TSF32 const * a_pfVertexWeights, TSU32 a_u32MinValue,
+                                                TSU32 a_u32Options, ID3DXMesh ** a_ppMesh);
+// Charts: faces connected through the adjacency whose normals lie within
+// 60 degrees of the normal of the chart's first face; each chart is
+// projected along the main axis of its summed normal and scaled into the
+// unit square. Vertices on chart seams are duplicated: the vertex remap
+// names the input vertex of each output vertex, the face partitioning the
+// chart of each face. The chart limit, stretch, false edges and metric
+// tensors are taken but not used; the stretch reported is 0.
+extern "C" D3D9_EXPORT HRESULT D3DXUVAtlasPartition(ID3DXMesh * a_pMesh, TSU32 a_u32MaxChartNumber, TSF32 a_fMaxStretch,
+                                                    TSU32 a_u32TextureIndex, TSU32 const * a_pu32Adjacency,
+                                                    TSU32 const * a_pu32FalseEdges, TSF32 const * a_pfIMTArray,
+                                                    LPD3DXUVATLASCB a_pfnStatusCallback, TSF32 a_fCallbackFrequency,
+                                                    void * a_pUserContext, ID3DXMesh ** a_ppMeshOut,
+                                                    ID3DXBuffer ** a_ppFacePartitioning, ID3DXBuffer ** a_ppVertexRemap,
+                                                    ID3DXBuffer ** a_ppPartitionAdjacency, TSF32 * a_pfMaxStretchOut,
+                                                    TSU32 * a_pu32NumChartsOut);
+
 #endif

@@ -52,6 +52,17 @@ eCDX9VertexData::eCDX9VertexData(eCGfxShared::eSGfxVertexBufDesc const & a_Desc,
     a_bCreated = true;
 }
 
+eCDX9VertexData::eCDX9VertexData(IDirect3DVertexBuffer9 * a_pBuffer, IDirect3DDevice9 * a_pDevice, TSU32 a_u32FVF,
+                                 TSU32 a_u32Stride)
+    : m_pDevice(a_pDevice), m_pBuffer(a_pBuffer), m_u32Stride(a_u32Stride), m_u32FVF(a_u32FVF)
+{
+    if (m_pBuffer)
+    {
+        m_pBuffer->AddRef();
+        m_pBuffer->AddRef();
+    }
+}
+
 eCDX9VertexData::~eCDX9VertexData()
 {
     dx9::ReleaseHeld(m_pBuffer, 2);
@@ -110,6 +121,16 @@ eCDX9IndexData::eCDX9IndexData(eCGfxShared::eSGfxIndexBufDesc const & a_Desc, ID
     }
     m_pBuffer->AddRef();
     a_bCreated = true;
+}
+
+eCDX9IndexData::eCDX9IndexData(IDirect3DIndexBuffer9 * a_pBuffer, IDirect3DDevice9 * a_pDevice)
+    : m_pDevice(a_pDevice), m_pBuffer(a_pBuffer)
+{
+    if (m_pBuffer)
+    {
+        m_pBuffer->AddRef();
+        m_pBuffer->AddRef();
+    }
 }
 
 eCDX9IndexData::~eCDX9IndexData()

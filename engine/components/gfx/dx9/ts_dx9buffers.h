@@ -35,6 +35,9 @@ protected:
     friend class eCDX9Device;
 
     eCDX9VertexData(eCGfxShared::eSGfxVertexBufDesc const & a_Desc, IDirect3DDevice9 * a_pDevice, bool & a_bCreated);
+    // Around a buffer made elsewhere (a mesh's), with references of its own.
+    eCDX9VertexData(IDirect3DVertexBuffer9 * a_pBuffer, IDirect3DDevice9 * a_pDevice, TSU32 a_u32FVF,
+                    TSU32 a_u32Stride);
 
     static eCAPIDevice::eFRegisterCall ms_pRegVertexBufferLock;
 
@@ -62,6 +65,7 @@ protected:
     friend class eCDX9Device;
 
     eCDX9IndexData(eCGfxShared::eSGfxIndexBufDesc const & a_Desc, IDirect3DDevice9 * a_pDevice, bool & a_bCreated);
+    eCDX9IndexData(IDirect3DIndexBuffer9 * a_pBuffer, IDirect3DDevice9 * a_pDevice);
 
     static eCAPIDevice::eFRegisterCall ms_pRegIndexBufferLock;
 

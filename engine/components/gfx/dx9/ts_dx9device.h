@@ -405,7 +405,10 @@ protected:
     static bEResult sCreateDevice(TSU32 a_u32Adapter, eSAPIStartParameters const & a_Parameters,
                                   eCAPIDevice ** a_ppDevice);
 
-    bool     IsInBeginScene() const { return m_iSceneDepth != 0; }
+    bool IsInBeginScene() const { return m_iSceneDepth != 0; }
+    // Hands out vertex and index data around the buffers of a mesh made by
+    // D3DX (the mesh itself is released): 1, or 0 when there is no mesh.
+    bEResult HandOutMesh(ID3DXMesh * a_pMesh, eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices);
     void     AddFontWrapper(eCDX9DeviceResource * a_pFont);
     void     RemoveFontWrapper(eCDX9DeviceResource * a_pFont);
     void     AddSpriteWrapper(eCDX9DeviceResource * a_pSprite);
