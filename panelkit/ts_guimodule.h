@@ -83,6 +83,41 @@ protected:
     ~IRKModulePanelkit() = default;
 };
 
+// {4108D5A0-76F4-4529-BC14-938BE01B12EC}
+constexpr RKGUID IID_IRKGuiWndRegistry2 = {
+    0x4108D5A0, 0x76F4, 0x4529, {0xBC, 0x14, 0x93, 0x8B, 0xE0, 0x1B, 0x12, 0xEC}};
+
+// Told when a window of the module ends: its memory goes right after the
+// call, so its address may come back for a later window. The window is only
+// a key here; nothing may be called on it.
+class IRKGuiWndListener2
+{
+public:
+    virtual void OnWndDestroyed(IRKGuiWnd2 * a_pWnd) = 0;
+
+protected:
+    ~IRKGuiWndListener2() = default;
+};
+
+// The module's registry of live windows, for hosts that keep records of
+// windows of their own (wrappers by window, say). The module object answers
+// it to QueryInterface. Listeners are plain pointers; the module forgets
+// them when it ends.
+class IRKGuiWndRegistry2 : public virtual IRKUnknown
+{
+public:
+    // Whether the pointer is a live window of this module; null, garbage
+    // and windows that are gone are not.
+    virtual bool IsWindow(IRKGuiWnd2 * a_pWnd) = 0; // 0
+    // False for null and for a listener already added.
+    virtual bool AddWndListener(IRKGuiWndListener2 * a_pListener) = 0; // 1
+    // False for a listener that was not added.
+    virtual bool RemoveWndListener(IRKGuiWndListener2 * a_pListener) = 0; // 2
+
+protected:
+    ~IRKGuiWndRegistry2() = default;
+};
+
 extern "C" PANELKIT_EXPORT IRKModulePanelkit * RKPanelkit_QueryModule();
 
 #endif

@@ -1,5 +1,6 @@
 #include "panelkit/ts_module.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "bedrock/math/ts_point.h"
@@ -133,6 +134,8 @@ TSU32 CRKGuiModule2::QueryInterface(RKGUID const & a_ID, void ** a_ppOut)
 {
     if (a_ppOut && a_ID == IID_IRKModulePanelkit)
         return g_RKAnswerInterface(static_cast<IRKModulePanelkit *>(this), a_ppOut);
+    if (a_ppOut && a_ID == IID_IRKGuiWndRegistry2)
+        return g_RKAnswerInterface(static_cast<IRKGuiWndRegistry2 *>(this), a_ppOut);
     return CRKUnknown::QueryInterface(a_ID, a_ppOut);
 }
 
@@ -166,7 +169,32 @@ void CRKGuiModule2::RegisterWindow(CRKWnd * a_pWnd)
 void CRKGuiModule2::UnregisterWindow(CRKWnd * a_pWnd)
 {
     ForgetWindow(a_pWnd);
-    m_mapWindows.erase(Key(a_pWnd));
+    if (m_mapWindows.erase(Key(a_pWnd)) == 0 || m_arrWndListeners.empty())
+        return;
+    // A listener may add or remove listeners while it is told.
+    IRKGuiWnd2 *                      pKey = static_cast<IRKGuiWnd2 *>(a_pWnd);
+    std::vector<IRKGuiWndListener2 *> arrListeners(m_arrWndListeners);
+    for (IRKGuiWndListener2 * pListener : arrListeners)
+        if (std::find(m_arrWndListeners.begin(), m_arrWndListeners.end(), pListener) != m_arrWndListeners.end())
+            pListener->OnWndDestroyed(pKey);
+}
+
+bool CRKGuiModule2::AddWndListener(IRKGuiWndListener2 * a_pListener)
+{
+    if (!a_pListener ||
+        std::find(m_arrWndListeners.begin(), m_arrWndListeners.end(), a_pListener) != m_arrWndListeners.end())
+        return false;
+    m_arrWndListeners.push_back(a_pListener);
+    return true;
+}
+
+bool CRKGuiModule2::RemoveWndListener(IRKGuiWndListener2 * a_pListener)
+{
+    auto It = std::find(m_arrWndListeners.begin(), m_arrWndListeners.end(), a_pListener);
+    if (It == m_arrWndListeners.end())
+        return false;
+    m_arrWndListeners.erase(It);
+    return true;
 }
 
 CRKWnd * CRKGuiModule2::LookupWindow(void const * a_pValue) const

@@ -25,7 +25,7 @@
 class CRKWnd;
 class CRKDesktop;
 
-class CRKGuiModule2 : public CRKUnknown, public IRKModulePanelkit
+class CRKGuiModule2 : public CRKUnknown, public IRKModulePanelkit, public IRKGuiWndRegistry2
 {
 public:
     // The module object of the process; null before the first query and
@@ -78,6 +78,12 @@ public:
     bool            GetCursorPos(tagPOINT & a_Point) override;
     bool            SetCursorPos(TSI32 a_iX, TSI32 a_iY) override;
     TSI32           ShowCursor(bool a_bShow) override;
+
+    // --- IRKGuiWndRegistry2 --------------------------------------------------------------
+
+    bool IsWindow(IRKGuiWnd2 * a_pWnd) override { return LookupWindow(a_pWnd) != nullptr; }
+    bool AddWndListener(IRKGuiWndListener2 * a_pListener) override;
+    bool RemoveWndListener(IRKGuiWndListener2 * a_pListener) override;
 
     // --- live windows ------------------------------------------------------------------
 
@@ -203,6 +209,7 @@ private:
     SDragState           m_Drag;
 
     std::unordered_map<void const *, CRKWnd *> m_mapWindows;
+    std::vector<IRKGuiWndListener2 *>          m_arrWndListeners;
     TSU64                                      m_u64NextSerial;
 };
 

@@ -7,19 +7,10 @@
 
 #include <vector>
 
-#include "engine/components/gfx/dx9/ts_dx9device.h"
-#include "platform/d3d9/ts_d3d9control.h"
+#include "bench/engine/ts_benchdx9device.h"
 
 namespace
 {
-    class eCBenchDX9Device : public eCDX9Device
-    {
-    public:
-        using eCDX9Device::sCreateDevice;
-        using eCDX9Device::sFinit;
-        using eCDX9Device::sInit;
-    };
-
     struct SSet
     {
         D3DRENDERSTATETYPE m_enuState;
@@ -54,30 +45,7 @@ namespace
         return s_arrSets;
     }
 
-    struct SDevice
-    {
-        SDevice()
-        {
-            d3d9::ResetSystem();
-            eCBenchDX9Device::sInit();
-            eCAPIDevice::eSAPIStartParameters Parameters = {};
-            Parameters.m_bWindowed                       = true;
-            Parameters.m_u32Width                        = 64;
-            Parameters.m_u32Height                       = 64;
-            Parameters.m_u32BackBufferFormat             = D3DFMT_X8R8G8B8;
-            Parameters.m_u32DepthStencilFormat           = D3DFMT_D24S8;
-            eCAPIDevice * pDevice                        = nullptr;
-            eCBenchDX9Device::sCreateDevice(0, Parameters, &pDevice);
-            m_pDevice = static_cast<eCDX9Device *>(pDevice);
-        }
-        ~SDevice()
-        {
-            if (m_pDevice)
-                m_pDevice->Release();
-            eCBenchDX9Device::sFinit();
-        }
-        eCDX9Device * m_pDevice = nullptr;
-    };
+    typedef SBenchDevice SDevice;
 
     void Report(benchmark::State & a_State, TSU64 a_u64DeviceCalls)
     {

@@ -69,6 +69,23 @@ struct IDirect3DTexture9 : IDirect3DBaseTexture9
     virtual HRESULT UnlockRect(TSU32 a_u32Level)                                        = 0;
 };
 
+struct IDirect3DCubeTexture9 : IDirect3DBaseTexture9
+{
+    virtual HRESULT GetLevelDesc(TSU32 a_u32Level, D3DSURFACE_DESC * a_pDesc) = 0;
+    virtual HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level,
+                                      IDirect3DSurface9 ** a_ppSurface)       = 0;
+    virtual HRESULT LockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level, D3DLOCKED_RECT * a_pLocked,
+                             tagRECT const * a_pRect, TSU32 a_u32Flags)       = 0;
+    virtual HRESULT UnlockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level)  = 0;
+};
+
+struct IDirect3DVolumeTexture9 : IDirect3DBaseTexture9
+{
+    virtual HRESULT GetLevelDesc(TSU32 a_u32Level, D3DVOLUME_DESC * a_pDesc)                                      = 0;
+    virtual HRESULT LockBox(TSU32 a_u32Level, D3DLOCKED_BOX * a_pLocked, D3DBOX const * a_pBox, TSU32 a_u32Flags) = 0;
+    virtual HRESULT UnlockBox(TSU32 a_u32Level)                                                                   = 0;
+};
+
 struct IDirect3DVertexBuffer9 : IDirect3DResource9
 {
     virtual HRESULT Lock(TSU32 a_u32Offset, TSU32 a_u32Size, void ** a_ppData, TSU32 a_u32Flags) = 0;
@@ -120,6 +137,7 @@ struct IDirect3DDevice9 : IUnknown
     virtual TSU32   GetAvailableTextureMem()                                                           = 0;
     virtual HRESULT GetDirect3D(IDirect3D9 ** a_ppDirect3D)                                            = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9 * a_pCaps)                                                  = 0;
+    virtual HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS * a_pParameters)               = 0;
     virtual HRESULT GetDisplayMode(TSU32 a_u32SwapChain, D3DDISPLAYMODE * a_pMode)                     = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS * a_pParameters)                                       = 0;
     virtual HRESULT Present(tagRECT const * a_pSource, tagRECT const * a_pDestination, struct HWND__ * a_hWindow,
@@ -132,25 +150,38 @@ struct IDirect3DDevice9 : IUnknown
     // --- resources ---
     virtual HRESULT CreateTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Levels, TSU32 a_u32Usage,
                                   D3DFORMAT a_enuFormat, D3DPOOL a_enuPool, IDirect3DTexture9 ** a_ppTexture,
-                                  void * a_pSharedHandle)                                            = 0;
+                                  void * a_pSharedHandle)                                               = 0;
+    virtual HRESULT CreateCubeTexture(TSU32 a_u32EdgeLength, TSU32 a_u32Levels, TSU32 a_u32Usage, D3DFORMAT a_enuFormat,
+                                      D3DPOOL a_enuPool, IDirect3DCubeTexture9 ** a_ppTexture,
+                                      void * a_pSharedHandle)                                           = 0;
+    virtual HRESULT CreateVolumeTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels,
+                                        TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
+                                        IDirect3DVolumeTexture9 ** a_ppTexture, void * a_pSharedHandle) = 0;
     virtual HRESULT CreateVertexBuffer(TSU32 a_u32Length, TSU32 a_u32Usage, TSU32 a_u32FVF, D3DPOOL a_enuPool,
-                                       IDirect3DVertexBuffer9 ** a_ppBuffer, void * a_pSharedHandle) = 0;
+                                       IDirect3DVertexBuffer9 ** a_ppBuffer, void * a_pSharedHandle)    = 0;
     virtual HRESULT CreateIndexBuffer(TSU32 a_u32Length, TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
-                                      IDirect3DIndexBuffer9 ** a_ppBuffer, void * a_pSharedHandle)   = 0;
+                                      IDirect3DIndexBuffer9 ** a_ppBuffer, void * a_pSharedHandle)      = 0;
     virtual HRESULT CreateRenderTarget(TSU32 a_u32Width, TSU32 a_u32Height, D3DFORMAT a_enuFormat,
                                        D3DMULTISAMPLE_TYPE a_enuMultiSample, TSU32 a_u32Quality, TSI32 a_iLockable,
-                                       IDirect3DSurface9 ** a_ppSurface, void * a_pSharedHandle)     = 0;
+                                       IDirect3DSurface9 ** a_ppSurface, void * a_pSharedHandle)        = 0;
     virtual HRESULT CreateDepthStencilSurface(TSU32 a_u32Width, TSU32 a_u32Height, D3DFORMAT a_enuFormat,
                                               D3DMULTISAMPLE_TYPE a_enuMultiSample, TSU32 a_u32Quality,
                                               TSI32 a_iDiscard, IDirect3DSurface9 ** a_ppSurface,
-                                              void * a_pSharedHandle)                                = 0;
+                                              void * a_pSharedHandle)                                   = 0;
     virtual HRESULT CreateOffscreenPlainSurface(TSU32 a_u32Width, TSU32 a_u32Height, D3DFORMAT a_enuFormat,
                                                 D3DPOOL a_enuPool, IDirect3DSurface9 ** a_ppSurface,
-                                                void * a_pSharedHandle)                              = 0;
-    virtual HRESULT SetRenderTarget(TSU32 a_u32Index, IDirect3DSurface9 * a_pSurface)                = 0;
-    virtual HRESULT GetRenderTarget(TSU32 a_u32Index, IDirect3DSurface9 ** a_ppSurface)              = 0;
-    virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9 * a_pSurface)                           = 0;
-    virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9 ** a_ppSurface)                         = 0;
+                                                void * a_pSharedHandle)                                 = 0;
+    virtual HRESULT SetRenderTarget(TSU32 a_u32Index, IDirect3DSurface9 * a_pSurface)                   = 0;
+    virtual HRESULT GetRenderTarget(TSU32 a_u32Index, IDirect3DSurface9 ** a_ppSurface)                 = 0;
+    virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9 * a_pSurface)                              = 0;
+    virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9 ** a_ppSurface)                            = 0;
+    // Copies (and scales, with a point or linear filter) between surfaces in
+    // device memory; the target is a render target or a plain surface.
+    virtual HRESULT StretchRect(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                                IDirect3DSurface9 * a_pTarget, tagRECT const * a_pTargetRect, TSU32 a_u32Filter) = 0;
+    // Copies a render target into a surface of the same size and format in
+    // system memory.
+    virtual HRESULT GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget) = 0;
 
     // --- scene ---
     virtual HRESULT BeginScene()              = 0;

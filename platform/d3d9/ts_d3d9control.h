@@ -17,6 +17,7 @@
 #include "ts_d3d9.h"
 
 #include <cstdint>
+#include <string>
 
 namespace d3d9
 {
@@ -35,6 +36,7 @@ namespace d3d9
     X(GetAvailableTextureMem)                                                                                          \
     X(GetDirect3D)                                                                                                     \
     X(GetDeviceCaps)                                                                                                   \
+    X(GetCreationParameters)                                                                                           \
     X(GetDisplayMode)                                                                                                  \
     X(Reset)                                                                                                           \
     X(Present)                                                                                                         \
@@ -42,6 +44,8 @@ namespace d3d9
     X(SetGammaRamp)                                                                                                    \
     X(GetGammaRamp)                                                                                                    \
     X(CreateTexture)                                                                                                   \
+    X(CreateCubeTexture)                                                                                               \
+    X(CreateVolumeTexture)                                                                                             \
     X(CreateVertexBuffer)                                                                                              \
     X(CreateIndexBuffer)                                                                                               \
     X(CreateRenderTarget)                                                                                              \
@@ -51,6 +55,8 @@ namespace d3d9
     X(GetRenderTarget)                                                                                                 \
     X(SetDepthStencilSurface)                                                                                          \
     X(GetDepthStencilSurface)                                                                                          \
+    X(StretchRect)                                                                                                     \
+    X(GetRenderTargetData)                                                                                             \
     X(BeginScene)                                                                                                      \
     X(EndScene)                                                                                                        \
     X(Clear)                                                                                                           \
@@ -120,6 +126,13 @@ namespace d3d9
     X(Texture_GetSurfaceLevel)                                                                                         \
     X(Texture_LockRect)                                                                                                \
     X(Texture_UnlockRect)                                                                                              \
+    X(CubeTexture_GetLevelDesc)                                                                                        \
+    X(CubeTexture_GetCubeMapSurface)                                                                                   \
+    X(CubeTexture_LockRect)                                                                                            \
+    X(CubeTexture_UnlockRect)                                                                                          \
+    X(VolumeTexture_GetLevelDesc)                                                                                      \
+    X(VolumeTexture_LockBox)                                                                                           \
+    X(VolumeTexture_UnlockBox)                                                                                         \
     X(VertexBuffer_Lock)                                                                                               \
     X(VertexBuffer_Unlock)                                                                                             \
     X(IndexBuffer_Lock)                                                                                                \
@@ -134,6 +147,30 @@ namespace d3d9
     X(Font_OnResetDevice)                                                                                              \
     X(Sprite_OnLostDevice)                                                                                             \
     X(Sprite_OnResetDevice)                                                                                            \
+    X(D3DXGetImageInfo)                                                                                                \
+    X(D3DXCreateTextureFromFile)                                                                                       \
+    X(D3DXCreateCubeTextureFromFile)                                                                                   \
+    X(D3DXLoadSurfaceFromSurface)                                                                                      \
+    X(D3DXFilterTexture)                                                                                               \
+    X(D3DXComputeNormalMap)                                                                                            \
+    X(D3DXSaveTextureToFile)                                                                                           \
+    X(D3DXSaveSurfaceToFile)                                                                                           \
+    X(Font_GetGlyphData)                                                                                               \
+    X(Font_DrawText)                                                                                                   \
+    X(Sprite_Begin)                                                                                                    \
+    X(Sprite_Draw)                                                                                                     \
+    X(Sprite_Flush)                                                                                                    \
+    X(Sprite_End)                                                                                                      \
+    X(Sprite_SetTransform)                                                                                             \
+    X(Sprite_SetWorldView)                                                                                             \
+    X(GetGlyphIndices)                                                                                                 \
+    X(D3DXCreateMesh)                                                                                                  \
+    X(D3DXCreateStockMesh)                                                                                             \
+    X(Mesh_GenerateAdjacency)                                                                                          \
+    X(D3DXValidMesh)                                                                                                   \
+    X(D3DXCleanMesh)                                                                                                   \
+    X(D3DXSimplifyMesh)                                                                                                \
+    X(D3DXUVAtlasPartition)                                                                                            \
     X(DxDiag_CreateProvider)
 
     enum class ECall : TSU32
@@ -210,9 +247,36 @@ namespace d3d9
     // declarations, shaders, D3DX objects); 0 when everything was released.
     D3D9_EXPORT TSU32 GetLiveObjectCount();
 
+    // Writes made through a lock taken read-only, found when the lock is
+    // given back (a managed resource's device copy would miss them).
+    D3D9_EXPORT TSU64 GetReadOnlyWriteCount();
+
     // The loss and reset notifications a D3DX font or sprite has had.
     D3D9_EXPORT TSU32 GetLostDeviceCalls(IUnknown * a_pObject);
     D3D9_EXPORT TSU32 GetResetDeviceCalls(IUnknown * a_pObject);
+
+    // What a sprite recorded since its last Begin (a texture drawn, or text
+    // a font drew through it), and what a font drew without a sprite.
+    struct SSpriteRecord
+    {
+        bool           m_bText     = false;
+        void *         m_pObject   = nullptr;      // the texture, or the font
+        tagRECT        m_Rect      = {0, 0, 0, 0}; // the source, or the text's rectangle
+        D3DVECTOR      m_Centre    = {0, 0, 0};
+        D3DVECTOR      m_Position  = {0, 0, 0};
+        TSU32          m_u32Colour = 0;
+        TSU32          m_u32Format = 0;
+        std::u16string m_strText;
+        D3DMATRIX      m_Transform = {};
+    };
+    D3D9_EXPORT TSU32         GetSpriteRecordCount(IUnknown * a_pSprite);
+    D3D9_EXPORT SSpriteRecord GetSpriteRecord(IUnknown * a_pSprite, TSU32 a_u32Index);
+    // Flushes and ends, each a batch handed to the device.
+    D3D9_EXPORT TSU32         GetSpriteBatchCount(IUnknown * a_pSprite);
+    D3D9_EXPORT TSU32         GetFontDrawCount(IUnknown * a_pFont);
+    D3D9_EXPORT SSpriteRecord GetFontDraw(IUnknown * a_pFont, TSU32 a_u32Index);
+    // The sheets a font has made so far.
+    D3D9_EXPORT TSU32 GetFontSheetCount(IUnknown * a_pFont);
 
     // --- counters and the call log ---
 

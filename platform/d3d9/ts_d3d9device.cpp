@@ -3,7 +3,9 @@
 // and the draws (checked and counted, not rasterised).
 
 #include "ts_d3d9device.h"
+#include "ts_d3dximage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -543,6 +545,17 @@ namespace d3d9
         return Call.Done(D3D_OK);
     }
 
+    HRESULT CDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS * a_pParameters)
+    {
+        CCall Call(ECall::GetCreationParameters);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (!a_pParameters)
+            return Call.Invalid();
+        *a_pParameters = {m_u32Adapter, D3DDEVTYPE_HAL, m_Parameters.hDeviceWindow, m_u32BehaviourFlags};
+        return Call.Done(D3D_OK);
+    }
+
     HRESULT CDevice::GetDisplayMode(TSU32 a_u32SwapChain, D3DDISPLAYMODE * a_pMode)
     {
         CCall Call(ECall::GetDisplayMode, a_u32SwapChain);
@@ -642,6 +655,32 @@ namespace d3d9
 
     // --- resources ---------------------------------------------------------------------
 
+    bool CDevice::CheckTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels,
+                               TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
+                               TSU32 & a_u32MakeLevels) const
+    {
+        TSU32 u32Bytes, u32Edge;
+        if (!g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge) || a_u32Width == 0 || a_u32Height == 0 ||
+            a_u32Depth == 0 || a_u32Width > Caps().MaxTextureWidth || a_u32Height > Caps().MaxTextureHeight ||
+            a_enuPool > D3DPOOL_SCRATCH)
+            return false;
+        // Compressed textures start with whole blocks.
+        if ((a_u32Width % u32Edge) || (a_u32Height % u32Edge))
+            return false;
+        TSU32 const u32Largest = std::max({a_u32Width, a_u32Height, a_u32Depth});
+        TSU32       u32Full    = 1;
+        while ((u32Largest >> u32Full) > 0)
+            ++u32Full;
+        if (a_u32Levels > u32Full)
+            return false;
+        a_u32MakeLevels    = a_u32Levels ? a_u32Levels : u32Full;
+        bool const bTarget = (a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
+        return !((bTarget && a_enuPool != D3DPOOL_DEFAULT) ||
+                 ((a_u32Usage & D3DUSAGE_DYNAMIC) && a_enuPool == D3DPOOL_MANAGED) ||
+                 (g_IsDepthFormat(a_enuFormat) != ((a_u32Usage & D3DUSAGE_DEPTHSTENCIL) != 0)) ||
+                 ((a_u32Usage & D3DUSAGE_RENDERTARGET) && u32Edge != 1));
+    }
+
     HRESULT CDevice::CreateTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Levels, TSU32 a_u32Usage,
                                    D3DFORMAT a_enuFormat, D3DPOOL a_enuPool, IDirect3DTexture9 ** a_ppTexture,
                                    void * a_pSharedHandle)
@@ -651,34 +690,61 @@ namespace d3d9
             return Call.Done(Call.Injection());
         if (!a_ppTexture || a_pSharedHandle)
             return Call.Invalid();
-        *a_ppTexture = nullptr;
-        TSU32 u32Bytes, u32Edge;
-        if (!g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge) || a_u32Width == 0 || a_u32Height == 0 ||
-            a_u32Width > Caps().MaxTextureWidth || a_u32Height > Caps().MaxTextureHeight || a_enuPool > D3DPOOL_SCRATCH)
+        *a_ppTexture    = nullptr;
+        TSU32 u32Levels = 0;
+        if (!CheckTexture(a_u32Width, a_u32Height, 1, a_u32Levels, a_u32Usage, a_enuFormat, a_enuPool, u32Levels))
             return Call.Invalid();
-        // Compressed textures start with whole blocks.
-        if ((a_u32Width % u32Edge) || (a_u32Height % u32Edge))
-            return Call.Invalid();
-        TSU32 const u32Full = CTexture::FullChain(a_u32Width, a_u32Height);
-        if (a_u32Levels > u32Full)
-            return Call.Invalid();
-        TSU32 const u32Levels = a_u32Levels ? a_u32Levels : u32Full;
-        bool const  bTarget   = (a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
-        if ((bTarget && a_enuPool != D3DPOOL_DEFAULT) ||
-            ((a_u32Usage & D3DUSAGE_DYNAMIC) && a_enuPool == D3DPOOL_MANAGED) ||
-            (g_IsDepthFormat(a_enuFormat) != ((a_u32Usage & D3DUSAGE_DEPTHSTENCIL) != 0)) ||
-            ((a_u32Usage & D3DUSAGE_RENDERTARGET) && u32Edge != 1))
-            return Call.Invalid();
-        TSU64 u64Total = 0;
-        for (TSU32 i = 0, w = a_u32Width, h = a_u32Height; i < u32Levels; ++i)
-        {
-            u64Total += static_cast<TSU64>((w + u32Edge - 1) / u32Edge) * ((h + u32Edge - 1) / u32Edge) * u32Bytes;
-            w = w > 1 ? w / 2 : 1;
-            h = h > 1 ? h / 2 : 1;
-        }
-        if (u64Total > g_u64MaxResourceBytes)
+        if (g_TextureBytes(a_enuFormat, a_u32Width, a_u32Height, 1, u32Levels) > g_u64MaxResourceBytes)
             return Call.Done(a_enuPool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY);
         *a_ppTexture = new CTexture(this, a_u32Width, a_u32Height, u32Levels, a_u32Usage, a_enuFormat, a_enuPool);
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CDevice::CreateCubeTexture(TSU32 a_u32EdgeLength, TSU32 a_u32Levels, TSU32 a_u32Usage,
+                                       D3DFORMAT a_enuFormat, D3DPOOL a_enuPool, IDirect3DCubeTexture9 ** a_ppTexture,
+                                       void * a_pSharedHandle)
+    {
+        CCall Call(ECall::CreateCubeTexture, a_u32EdgeLength, a_u32Levels, a_u32Usage, a_enuFormat);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (!a_ppTexture || a_pSharedHandle)
+            return Call.Invalid();
+        *a_ppTexture    = nullptr;
+        TSU32 u32Levels = 0;
+        if (!CheckTexture(a_u32EdgeLength, a_u32EdgeLength, 1, a_u32Levels, a_u32Usage, a_enuFormat, a_enuPool,
+                          u32Levels) ||
+            (a_u32Usage & D3DUSAGE_DEPTHSTENCIL))
+            return Call.Invalid();
+        if (6 * g_TextureBytes(a_enuFormat, a_u32EdgeLength, a_u32EdgeLength, 1, u32Levels) > g_u64MaxResourceBytes)
+            return Call.Done(a_enuPool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY);
+        *a_ppTexture = new CCubeTexture(this, a_u32EdgeLength, u32Levels, a_u32Usage, a_enuFormat, a_enuPool);
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CDevice::CreateVolumeTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels,
+                                         TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
+                                         IDirect3DVolumeTexture9 ** a_ppTexture, void * a_pSharedHandle)
+    {
+        CCall Call(ECall::CreateVolumeTexture, a_u32Width, a_u32Height, a_u32Depth, a_enuFormat);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (!a_ppTexture || a_pSharedHandle)
+            return Call.Invalid();
+        *a_ppTexture    = nullptr;
+        TSU32 u32Levels = 0;
+        TSU32 u32Bytes, u32Edge;
+        // Volumes are neither targets nor compressed here, and keep to the
+        // volume extent.
+        if (!CheckTexture(a_u32Width, a_u32Height, a_u32Depth, a_u32Levels, a_u32Usage, a_enuFormat, a_enuPool,
+                          u32Levels) ||
+            (a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) ||
+            !g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge) || u32Edge != 1 || a_u32Width > Caps().MaxVolumeExtent ||
+            a_u32Height > Caps().MaxVolumeExtent || a_u32Depth > Caps().MaxVolumeExtent)
+            return Call.Invalid();
+        if (g_TextureBytes(a_enuFormat, a_u32Width, a_u32Height, a_u32Depth, u32Levels) > g_u64MaxResourceBytes)
+            return Call.Done(a_enuPool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY);
+        *a_ppTexture = new CVolumeTexture(this, a_u32Width, a_u32Height, a_u32Depth, u32Levels, a_u32Usage, a_enuFormat,
+                                          a_enuPool);
         return Call.Done(D3D_OK);
     }
 
@@ -852,6 +918,67 @@ namespace d3d9
     }
 
     // --- scenes and clearing -----------------------------------------------------------
+
+    HRESULT CDevice::StretchRect(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                                 IDirect3DSurface9 * a_pTarget, tagRECT const * a_pTargetRect, TSU32 a_u32Filter)
+    {
+        CCall Call(ECall::StretchRect, Ptr(a_pSource), Ptr(a_pTarget), a_u32Filter);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        CSurface * pSource = Own<CSurface>(a_pSource);
+        CSurface * pTarget = Own<CSurface>(a_pTarget);
+        // Both in device memory, the target a render target or a plain
+        // surface, never the same surface, convertible formats.
+        if (!pSource || !pTarget || pSource == pTarget || pSource->Desc().Pool != D3DPOOL_DEFAULT ||
+            pTarget->Desc().Pool != D3DPOOL_DEFAULT || (pTarget->Desc().Usage & D3DUSAGE_DEPTHSTENCIL) ||
+            (pTarget->IsTextureLevel() && !(pTarget->Desc().Usage & D3DUSAGE_RENDERTARGET)) ||
+            !image::CanConvert(pSource->Desc().Format) || !image::CanConvert(pTarget->Desc().Format) ||
+            image::IsCompressed(pTarget->Desc().Format) || image::IsCompressed(pSource->Desc().Format) ||
+            a_u32Filter > D3DTEXF_LINEAR)
+            return Call.Invalid();
+        tagRECT Source = {0, 0, static_cast<TSI32>(pSource->Desc().Width), static_cast<TSI32>(pSource->Desc().Height)};
+        tagRECT Target = {0, 0, static_cast<TSI32>(pTarget->Desc().Width), static_cast<TSI32>(pTarget->Desc().Height)};
+        for (auto [pRect, pWhole] : {std::pair{a_pSourceRect, &Source}, std::pair{a_pTargetRect, &Target}})
+            if (pRect)
+            {
+                if (pRect->left < 0 || pRect->top < 0 || pRect->left >= pRect->right || pRect->top >= pRect->bottom ||
+                    pRect->right > pWhole->right || pRect->bottom > pWhole->bottom)
+                    return Call.Invalid();
+                *pWhole = *pRect;
+            }
+        TSU32 const        u32SW = static_cast<TSU32>(Source.right - Source.left);
+        TSU32 const        u32SH = static_cast<TSU32>(Source.bottom - Source.top);
+        TSU32 const        u32TW = static_cast<TSU32>(Target.right - Target.left);
+        TSU32 const        u32TH = static_cast<TSU32>(Target.bottom - Target.top);
+        std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4), arrTarget;
+        image::DecodeArea(pSource->Desc().Format,
+                          pSource->Bits() + static_cast<std::size_t>(Source.top) * pSource->Pitch() +
+                              static_cast<std::size_t>(Source.left) * pSource->BytesPerBlock(),
+                          pSource->Pitch(), u32SW, u32SH, arrSource.data());
+        image::Resample(arrSource.data(), u32SW, u32SH,
+                        a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW, u32TH,
+                        arrTarget);
+        image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH,
+                          pTarget->Bits() + static_cast<std::size_t>(Target.top) * pTarget->Pitch() +
+                              static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock(),
+                          pTarget->Pitch());
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CDevice::GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget)
+    {
+        CCall Call(ECall::GetRenderTargetData, Ptr(a_pRenderTarget), Ptr(a_pTarget));
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        CSurface * pSource = Own<CSurface>(a_pRenderTarget);
+        CSurface * pTarget = Own<CSurface>(a_pTarget);
+        if (!pSource || !pTarget || !(pSource->Desc().Usage & D3DUSAGE_RENDERTARGET) ||
+            pTarget->Desc().Pool != D3DPOOL_SYSTEMMEM || pSource->Desc().Format != pTarget->Desc().Format ||
+            pSource->Desc().Width != pTarget->Desc().Width || pSource->Desc().Height != pTarget->Desc().Height)
+            return Call.Invalid();
+        std::memcpy(pTarget->Bits(), pSource->Bits(), static_cast<std::size_t>(pSource->Pitch()) * pSource->Rows());
+        return Call.Done(D3D_OK);
+    }
 
     HRESULT CDevice::BeginScene()
     {
@@ -1169,9 +1296,15 @@ namespace d3d9
         if (a_u32Sampler >= g_u32Samplers || (a_pTexture && (!pCore || pCore->Device() != this)))
             return Call.Invalid();
         // Textures in system memory cannot be sampled.
+        D3DPOOL enuPool = D3DPOOL_DEFAULT;
         if (CTexture * pTexture = dynamic_cast<CTexture *>(a_pTexture))
-            if (pTexture->Pool() == D3DPOOL_SYSTEMMEM || pTexture->Pool() == D3DPOOL_SCRATCH)
-                return Call.Invalid();
+            enuPool = pTexture->Pool();
+        else if (CCubeTexture * pCube = dynamic_cast<CCubeTexture *>(a_pTexture))
+            enuPool = pCube->Pool();
+        else if (CVolumeTexture * pVolume = dynamic_cast<CVolumeTexture *>(a_pTexture))
+            enuPool = pVolume->Pool();
+        if (enuPool == D3DPOOL_SYSTEMMEM || enuPool == D3DPOOL_SCRATCH)
+            return Call.Invalid();
         Bind(m_State.m_arrTextures[a_u32Sampler], a_pTexture);
         return Call.Done(D3D_OK);
     }

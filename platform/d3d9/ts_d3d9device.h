@@ -51,6 +51,7 @@ namespace d3d9
         TSU32 Rows() const { return (m_Desc.Height + m_u32BlockEdge - 1) / m_u32BlockEdge; }
         TSU32 BytesPerBlock() const { return m_u32BlockBytes; }
         bool  IsLocked() const { return m_bLocked; }
+        bool  IsTextureLevel() const { return m_pContainer != nullptr; }
         TSU32 GetLastLockFlags() const { return m_u32LastLockFlags; }
 
         // Fills a rectangle (clipped to the surface) with one pixel value of
@@ -67,7 +68,18 @@ namespace d3d9
         std::vector<TSU8> m_arrBits;
         bool              m_bLocked          = false;
         TSU32             m_u32LastLockFlags = 0;
+        CReadOnlyWatch    m_Watch;
     };
+
+    // Whether the levels of a texture of this usage and pool can be locked:
+    // render targets and depth textures never, textures in device memory
+    // only when dynamic.
+    bool g_IsLockable(TSU32 a_u32Usage, D3DPOOL a_enuPool);
+    // The bytes the levels of a texture take (each level a `a_u32Depth`
+    // slices deep, halving like its sides); the platform refuses a texture
+    // beyond g_u64MaxResourceBytes.
+    TSU64 g_TextureBytes(D3DFORMAT a_enuFormat, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth,
+                         TSU32 a_u32Levels);
 
     class CTexture : public TObject<IDirect3DTexture9>
     {
@@ -99,6 +111,76 @@ namespace d3d9
         std::vector<CSurface *> m_arrLevels;
     };
 
+    // Six faces of square levels, face by face.
+    class CCubeTexture : public TObject<IDirect3DCubeTexture9>
+    {
+    public:
+        CCubeTexture(CDevice * a_pDevice, TSU32 a_u32Edge, TSU32 a_u32Levels, TSU32 a_u32Usage, D3DFORMAT a_enuFormat,
+                     D3DPOOL a_enuPool);
+        ~CCubeTexture() override;
+
+        HRESULT         GetDevice(IDirect3DDevice9 ** a_ppDevice) override;
+        D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+        TSU32           SetLOD(TSU32 a_u32Lod) override;
+        TSU32           GetLOD() override { return m_u32Lod; }
+        TSU32           GetLevelCount() override { return m_u32Levels; }
+        HRESULT         GetLevelDesc(TSU32 a_u32Level, D3DSURFACE_DESC * a_pDesc) override;
+        HRESULT         GetCubeMapSurface(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level,
+                                          IDirect3DSurface9 ** a_ppSurface) override;
+        HRESULT         LockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level, D3DLOCKED_RECT * a_pLocked,
+                                 tagRECT const * a_pRect, TSU32 a_u32Flags) override;
+        HRESULT         UnlockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level) override;
+
+        CSurface * Face(TSU32 a_u32Face, TSU32 a_u32Level)
+        {
+            return m_arrSurfaces[a_u32Face * m_u32Levels + a_u32Level];
+        }
+        D3DPOOL Pool() const { return m_enuPool; }
+
+    private:
+        D3DPOOL                 m_enuPool;
+        TSU32                   m_u32Levels;
+        TSU32                   m_u32Lod = 0;
+        std::vector<CSurface *> m_arrSurfaces;
+    };
+
+    // Levels of slices; each level's memory holds its slices one after the
+    // other.
+    class CVolumeTexture : public TObject<IDirect3DVolumeTexture9>
+    {
+    public:
+        struct SLevel
+        {
+            D3DVOLUME_DESC    m_Desc;
+            TSU32             m_u32RowPitch   = 0;
+            TSU32             m_u32SlicePitch = 0;
+            std::vector<TSU8> m_arrBits;
+            bool              m_bLocked = false;
+            CReadOnlyWatch    m_Watch;
+        };
+
+        CVolumeTexture(CDevice * a_pDevice, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels,
+                       TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool);
+
+        HRESULT         GetDevice(IDirect3DDevice9 ** a_ppDevice) override;
+        D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
+        TSU32           SetLOD(TSU32 a_u32Lod) override;
+        TSU32           GetLOD() override { return m_u32Lod; }
+        TSU32           GetLevelCount() override { return static_cast<TSU32>(m_arrLevels.size()); }
+        HRESULT         GetLevelDesc(TSU32 a_u32Level, D3DVOLUME_DESC * a_pDesc) override;
+        HRESULT LockBox(TSU32 a_u32Level, D3DLOCKED_BOX * a_pLocked, D3DBOX const * a_pBox, TSU32 a_u32Flags) override;
+        HRESULT UnlockBox(TSU32 a_u32Level) override;
+
+        SLevel & Level(TSU32 a_u32Level) { return m_arrLevels[a_u32Level]; }
+        D3DPOOL  Pool() const { return m_enuPool; }
+
+    private:
+        D3DPOOL             m_enuPool;
+        bool                m_bLockable;
+        TSU32               m_u32Lod = 0;
+        std::vector<SLevel> m_arrLevels;
+    };
+
     // A vertex or an index buffer: the same memory and lock rules.
     template <typename I, typename DESC> class TBuffer : public TObject<I>
     {
@@ -123,6 +205,7 @@ namespace d3d9
         std::vector<TSU8> m_arrBits;
         TSU32             m_u32LockCount     = 0;
         TSU32             m_u32LastLockFlags = 0;
+        CReadOnlyWatch    m_Watch;
     };
 
     typedef TBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC> CVertexBuffer;
@@ -253,6 +336,7 @@ namespace d3d9
         TSU32   GetAvailableTextureMem() override;
         HRESULT GetDirect3D(IDirect3D9 ** a_ppDirect3D) override;
         HRESULT GetDeviceCaps(D3DCAPS9 * a_pCaps) override;
+        HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS * a_pParameters) override;
         HRESULT GetDisplayMode(TSU32 a_u32SwapChain, D3DDISPLAYMODE * a_pMode) override;
         HRESULT Reset(D3DPRESENT_PARAMETERS * a_pParameters) override;
         HRESULT Present(tagRECT const * a_pSource, tagRECT const * a_pDestination, HWND__ * a_hWindow,
@@ -264,6 +348,12 @@ namespace d3d9
         HRESULT CreateTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Levels, TSU32 a_u32Usage,
                               D3DFORMAT a_enuFormat, D3DPOOL a_enuPool, IDirect3DTexture9 ** a_ppTexture,
                               void * a_pSharedHandle) override;
+        HRESULT CreateCubeTexture(TSU32 a_u32EdgeLength, TSU32 a_u32Levels, TSU32 a_u32Usage, D3DFORMAT a_enuFormat,
+                                  D3DPOOL a_enuPool, IDirect3DCubeTexture9 ** a_ppTexture,
+                                  void * a_pSharedHandle) override;
+        HRESULT CreateVolumeTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels,
+                                    TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
+                                    IDirect3DVolumeTexture9 ** a_ppTexture, void * a_pSharedHandle) override;
         HRESULT CreateVertexBuffer(TSU32 a_u32Length, TSU32 a_u32Usage, TSU32 a_u32FVF, D3DPOOL a_enuPool,
                                    IDirect3DVertexBuffer9 ** a_ppBuffer, void * a_pSharedHandle) override;
         HRESULT CreateIndexBuffer(TSU32 a_u32Length, TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool,
@@ -281,6 +371,9 @@ namespace d3d9
         HRESULT GetRenderTarget(TSU32 a_u32Index, IDirect3DSurface9 ** a_ppSurface) override;
         HRESULT SetDepthStencilSurface(IDirect3DSurface9 * a_pSurface) override;
         HRESULT GetDepthStencilSurface(IDirect3DSurface9 ** a_ppSurface) override;
+        HRESULT StretchRect(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect, IDirect3DSurface9 * a_pTarget,
+                            tagRECT const * a_pTargetRect, TSU32 a_u32Filter) override;
+        HRESULT GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget) override;
         HRESULT BeginScene() override;
         HRESULT EndScene() override;
         HRESULT Clear(TSU32 a_u32Count, tagRECT const * a_pRects, TSU32 a_u32Flags, TSU32 a_u32Colour, TSF32 a_fZ,
@@ -369,6 +462,12 @@ namespace d3d9
         // adapter's display memory.
         void                   ChangeVideoMemory(TSI64 a_i64Bytes) { m_i64VideoMemoryUsed += a_i64Bytes; }
         SPipelineState const & State() const { return m_State; }
+        // Checks the common arguments of a texture creation: the format has
+        // a layout, the sizes fit the capabilities (compressed ones start
+        // with whole blocks), the levels the chain, the usage the pool.
+        // Gives the level count to make (0 asks for the full chain).
+        bool CheckTexture(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth, TSU32 a_u32Levels, TSU32 a_u32Usage,
+                          D3DFORMAT a_enuFormat, D3DPOOL a_enuPool, TSU32 & a_u32MakeLevels) const;
 
     protected:
         void OnLastPublicRelease() override;

@@ -51,6 +51,20 @@ namespace d3d9
         TSU32                 m_u32OcclusionNotYet = 0;
         TSU32                 m_u32OcclusionPixels = 0;
         TSU32                 m_u32LiveObjects     = 0;
+        TSU64                 m_u64ReadOnlyWrites  = 0;
+    };
+
+    // Watches a lock taken read-only: keeps the locked bytes and counts a
+    // write when they changed by the unlock.
+    class CReadOnlyWatch
+    {
+    public:
+        void Begin(TSU32 a_u32Flags, TSU8 const * a_pBytes, std::size_t a_Size);
+        void End();
+
+    private:
+        TSU8 const *      m_pBytes = nullptr;
+        std::vector<TSU8> m_arrCopy;
     };
 
     // The one record of the process, set up on first use.

@@ -114,8 +114,9 @@ namespace d3d9
         }
         m_bLocked          = true;
         m_u32LastLockFlags = a_u32Flags;
-        a_pLocked->Pitch   = static_cast<TSI32>(m_u32Pitch);
-        a_pLocked->pBits   = m_arrBits.data() + static_cast<std::size_t>(Rect.top / m_u32BlockEdge) * m_u32Pitch +
+        m_Watch.Begin(a_u32Flags, m_arrBits.data(), m_arrBits.size());
+        a_pLocked->Pitch = static_cast<TSI32>(m_u32Pitch);
+        a_pLocked->pBits = m_arrBits.data() + static_cast<std::size_t>(Rect.top / m_u32BlockEdge) * m_u32Pitch +
                            static_cast<std::size_t>(Rect.left / m_u32BlockEdge) * m_u32BlockBytes;
         return a_Call.Done(D3D_OK);
     }
@@ -125,6 +126,7 @@ namespace d3d9
         if (!m_bLocked)
             return a_Call.Invalid();
         m_bLocked = false;
+        m_Watch.End();
         return a_Call.Done(D3D_OK);
     }
 
@@ -151,6 +153,29 @@ namespace d3d9
 
     // --- textures ------------------------------------------------------------------
 
+    bool g_IsLockable(TSU32 a_u32Usage, D3DPOOL a_enuPool)
+    {
+        return !(a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) &&
+               (a_enuPool != D3DPOOL_DEFAULT || (a_u32Usage & D3DUSAGE_DYNAMIC));
+    }
+
+    TSU64 g_TextureBytes(D3DFORMAT a_enuFormat, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth,
+                         TSU32 a_u32Levels)
+    {
+        TSU32 u32Bytes, u32Edge;
+        if (!g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge))
+            return 0;
+        TSU64 u64Total = 0;
+        for (TSU32 i = 0, w = a_u32Width, h = a_u32Height, d = a_u32Depth; i < a_u32Levels; ++i)
+        {
+            u64Total += static_cast<TSU64>(DivideUp(w, u32Edge)) * DivideUp(h, u32Edge) * u32Bytes * d;
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+            d = d > 1 ? d / 2 : 1;
+        }
+        return u64Total;
+    }
+
     TSU32 CTexture::FullChain(TSU32 a_u32Width, TSU32 a_u32Height)
     {
         TSU32 u32Levels = 1;
@@ -167,12 +192,9 @@ namespace d3d9
                        D3DFORMAT a_enuFormat, D3DPOOL a_enuPool)
         : m_enuPool(a_enuPool)
     {
-        // Render targets and depth textures cannot be locked; other textures
-        // of the default pool only when dynamic.
-        bool const bLockable = !(a_u32Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) &&
-                               (a_enuPool != D3DPOOL_DEFAULT || (a_u32Usage & D3DUSAGE_DYNAMIC));
-        D3DSURFACE_DESC Desc = {a_enuFormat, D3DRTYPE_SURFACE, a_u32Usage, a_enuPool, D3DMULTISAMPLE_NONE,
-                                0,           a_u32Width,       a_u32Height};
+        bool const      bLockable = g_IsLockable(a_u32Usage, a_enuPool);
+        D3DSURFACE_DESC Desc      = {a_enuFormat, D3DRTYPE_SURFACE, a_u32Usage, a_enuPool, D3DMULTISAMPLE_NONE,
+                                     0,           a_u32Width,       a_u32Height};
         for (TSU32 i = 0; i < a_u32Levels; ++i)
         {
             m_arrLevels.push_back(new CSurface(a_pDevice, this, Desc, bLockable, false));
@@ -251,6 +273,188 @@ namespace d3d9
         return m_arrLevels[a_u32Level]->DoUnlock(Call);
     }
 
+    // --- cube textures ---------------------------------------------------------------
+
+    CCubeTexture::CCubeTexture(CDevice * a_pDevice, TSU32 a_u32Edge, TSU32 a_u32Levels, TSU32 a_u32Usage,
+                               D3DFORMAT a_enuFormat, D3DPOOL a_enuPool)
+        : m_enuPool(a_enuPool), m_u32Levels(a_u32Levels)
+    {
+        bool const bLockable = g_IsLockable(a_u32Usage, a_enuPool);
+        for (TSU32 f = 0; f < 6; ++f)
+        {
+            D3DSURFACE_DESC Desc = {a_enuFormat, D3DRTYPE_SURFACE, a_u32Usage, a_enuPool, D3DMULTISAMPLE_NONE,
+                                    0,           a_u32Edge,        a_u32Edge};
+            for (TSU32 i = 0; i < a_u32Levels; ++i)
+            {
+                m_arrSurfaces.push_back(new CSurface(a_pDevice, this, Desc, bLockable, false));
+                Desc.Width  = Desc.Width > 1 ? Desc.Width / 2 : 1;
+                Desc.Height = Desc.Width;
+            }
+        }
+        TSU64 const u64Bytes = a_enuPool == D3DPOOL_DEFAULT || a_enuPool == D3DPOOL_MANAGED
+                                   ? 6 * g_TextureBytes(a_enuFormat, a_u32Edge, a_u32Edge, 1, a_u32Levels)
+                                   : 0;
+        AttachToDevice(a_pDevice, a_enuPool == D3DPOOL_DEFAULT, u64Bytes);
+    }
+
+    CCubeTexture::~CCubeTexture()
+    {
+        for (CSurface * pSurface : m_arrSurfaces)
+            delete pSurface;
+    }
+
+    HRESULT CCubeTexture::GetDevice(IDirect3DDevice9 ** a_ppDevice)
+    {
+        return HandOutDevice(GetOwner(), a_ppDevice);
+    }
+
+    TSU32 CCubeTexture::SetLOD(TSU32 a_u32Lod)
+    {
+        if (m_enuPool != D3DPOOL_MANAGED)
+            return 0;
+        TSU32 const u32Previous = m_u32Lod;
+        m_u32Lod                = a_u32Lod < m_u32Levels ? a_u32Lod : m_u32Levels - 1;
+        return u32Previous;
+    }
+
+    HRESULT CCubeTexture::GetLevelDesc(TSU32 a_u32Level, D3DSURFACE_DESC * a_pDesc)
+    {
+        CCall Call(ECall::CubeTexture_GetLevelDesc, a_u32Level);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_u32Level >= m_u32Levels || !a_pDesc)
+            return Call.Invalid();
+        *a_pDesc = Face(0, a_u32Level)->Desc();
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level,
+                                            IDirect3DSurface9 ** a_ppSurface)
+    {
+        CCall Call(ECall::CubeTexture_GetCubeMapSurface, a_enuFace, a_u32Level);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_enuFace > D3DCUBEMAP_FACE_NEGATIVE_Z || a_u32Level >= m_u32Levels || !a_ppSurface)
+            return Call.Invalid();
+        *a_ppSurface = Face(a_enuFace, a_u32Level);
+        AddRef();
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CCubeTexture::LockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level, D3DLOCKED_RECT * a_pLocked,
+                                   tagRECT const * a_pRect, TSU32 a_u32Flags)
+    {
+        CCall Call(ECall::CubeTexture_LockRect, a_enuFace, a_u32Level, reinterpret_cast<std::uintptr_t>(a_pRect),
+                   a_u32Flags);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_enuFace > D3DCUBEMAP_FACE_NEGATIVE_Z || a_u32Level >= m_u32Levels)
+            return Call.Invalid();
+        return Face(a_enuFace, a_u32Level)->DoLock(Call, a_pLocked, a_pRect, a_u32Flags);
+    }
+
+    HRESULT CCubeTexture::UnlockRect(D3DCUBEMAP_FACES a_enuFace, TSU32 a_u32Level)
+    {
+        CCall Call(ECall::CubeTexture_UnlockRect, a_enuFace, a_u32Level);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_enuFace > D3DCUBEMAP_FACE_NEGATIVE_Z || a_u32Level >= m_u32Levels)
+            return Call.Invalid();
+        return Face(a_enuFace, a_u32Level)->DoUnlock(Call);
+    }
+
+    // --- volume textures --------------------------------------------------------------
+
+    CVolumeTexture::CVolumeTexture(CDevice * a_pDevice, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth,
+                                   TSU32 a_u32Levels, TSU32 a_u32Usage, D3DFORMAT a_enuFormat, D3DPOOL a_enuPool)
+        : m_enuPool(a_enuPool), m_bLockable(g_IsLockable(a_u32Usage, a_enuPool)), m_arrLevels(a_u32Levels)
+    {
+        TSU32 u32Bytes, u32Edge;
+        g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge);
+        for (TSU32 i = 0, w = a_u32Width, h = a_u32Height, d = a_u32Depth; i < a_u32Levels; ++i)
+        {
+            SLevel & Level        = m_arrLevels[i];
+            Level.m_Desc          = {a_enuFormat, D3DRTYPE_VOLUME, a_u32Usage, a_enuPool, w, h, d};
+            Level.m_u32RowPitch   = w * u32Bytes;
+            Level.m_u32SlicePitch = Level.m_u32RowPitch * h;
+            Level.m_arrBits.assign(static_cast<std::size_t>(Level.m_u32SlicePitch) * d, 0);
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+            d = d > 1 ? d / 2 : 1;
+        }
+        TSU64 const u64Bytes = a_enuPool == D3DPOOL_DEFAULT || a_enuPool == D3DPOOL_MANAGED
+                                   ? g_TextureBytes(a_enuFormat, a_u32Width, a_u32Height, a_u32Depth, a_u32Levels)
+                                   : 0;
+        AttachToDevice(a_pDevice, a_enuPool == D3DPOOL_DEFAULT, u64Bytes);
+    }
+
+    HRESULT CVolumeTexture::GetDevice(IDirect3DDevice9 ** a_ppDevice)
+    {
+        return HandOutDevice(GetOwner(), a_ppDevice);
+    }
+
+    TSU32 CVolumeTexture::SetLOD(TSU32 a_u32Lod)
+    {
+        if (m_enuPool != D3DPOOL_MANAGED)
+            return 0;
+        TSU32 const u32Previous = m_u32Lod;
+        m_u32Lod                = a_u32Lod < GetLevelCount() ? a_u32Lod : GetLevelCount() - 1;
+        return u32Previous;
+    }
+
+    HRESULT CVolumeTexture::GetLevelDesc(TSU32 a_u32Level, D3DVOLUME_DESC * a_pDesc)
+    {
+        CCall Call(ECall::VolumeTexture_GetLevelDesc, a_u32Level);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_u32Level >= m_arrLevels.size() || !a_pDesc)
+            return Call.Invalid();
+        *a_pDesc = m_arrLevels[a_u32Level].m_Desc;
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CVolumeTexture::LockBox(TSU32 a_u32Level, D3DLOCKED_BOX * a_pLocked, D3DBOX const * a_pBox,
+                                    TSU32 a_u32Flags)
+    {
+        CCall Call(ECall::VolumeTexture_LockBox, a_u32Level, reinterpret_cast<std::uintptr_t>(a_pBox), a_u32Flags);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_u32Level >= m_arrLevels.size() || !a_pLocked || !m_bLockable)
+            return Call.Invalid();
+        SLevel & Level = m_arrLevels[a_u32Level];
+        D3DBOX   Box   = {0, 0, Level.m_Desc.Width, Level.m_Desc.Height, 0, Level.m_Desc.Depth};
+        if (a_pBox)
+        {
+            if (a_pBox->Left >= a_pBox->Right || a_pBox->Top >= a_pBox->Bottom || a_pBox->Front >= a_pBox->Back ||
+                a_pBox->Right > Box.Right || a_pBox->Bottom > Box.Bottom || a_pBox->Back > Box.Back)
+                return Call.Invalid();
+            Box = *a_pBox;
+        }
+        if (Level.m_bLocked)
+            return Call.Invalid();
+        Level.m_bLocked = true;
+        Level.m_Watch.Begin(a_u32Flags, Level.m_arrBits.data(), Level.m_arrBits.size());
+        TSU32 const u32Bytes  = Level.m_Desc.Width ? Level.m_u32RowPitch / Level.m_Desc.Width : 0;
+        a_pLocked->RowPitch   = static_cast<TSI32>(Level.m_u32RowPitch);
+        a_pLocked->SlicePitch = static_cast<TSI32>(Level.m_u32SlicePitch);
+        a_pLocked->pBits      = Level.m_arrBits.data() + static_cast<std::size_t>(Box.Front) * Level.m_u32SlicePitch +
+                           static_cast<std::size_t>(Box.Top) * Level.m_u32RowPitch +
+                           static_cast<std::size_t>(Box.Left) * u32Bytes;
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CVolumeTexture::UnlockBox(TSU32 a_u32Level)
+    {
+        CCall Call(ECall::VolumeTexture_UnlockBox, a_u32Level);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        if (a_u32Level >= m_arrLevels.size() || !m_arrLevels[a_u32Level].m_bLocked)
+            return Call.Invalid();
+        m_arrLevels[a_u32Level].m_bLocked = false;
+        m_arrLevels[a_u32Level].m_Watch.End();
+        return Call.Done(D3D_OK);
+    }
+
     // --- buffers -------------------------------------------------------------------
 
     template <typename I, typename DESC>
@@ -281,6 +485,8 @@ namespace d3d9
         ++m_u32LockCount;
         m_u32LastLockFlags = a_u32Flags;
         *a_ppData          = m_arrBits.data() + a_u32Offset;
+        if (m_u32LockCount == 1)
+            m_Watch.Begin(a_u32Flags, m_arrBits.data(), m_arrBits.size());
         return Call.Done(D3D_OK);
     }
 
@@ -291,7 +497,8 @@ namespace d3d9
             return Call.Done(Call.Injection());
         if (m_u32LockCount == 0)
             return Call.Invalid();
-        --m_u32LockCount;
+        if (--m_u32LockCount == 0)
+            m_Watch.End();
         return Call.Done(D3D_OK);
     }
 

@@ -97,6 +97,7 @@ namespace d3d9
             a_System.m_u32EventNotYet     = 0;
             a_System.m_u32OcclusionNotYet = 0;
             a_System.m_u32OcclusionPixels = 0;
+            a_System.m_u64ReadOnlyWrites  = 0;
         }
     } // namespace
 
@@ -164,6 +165,24 @@ namespace d3d9
         TSU32 u32Bits;
         std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
         return u32Bits;
+    }
+
+    void CReadOnlyWatch::Begin(TSU32 a_u32Flags, TSU8 const * a_pBytes, std::size_t a_Size)
+    {
+        m_pBytes = nullptr;
+        m_arrCopy.clear();
+        if (!(a_u32Flags & D3DLOCK_READONLY) || !a_pBytes)
+            return;
+        m_pBytes = a_pBytes;
+        m_arrCopy.assign(a_pBytes, a_pBytes + a_Size);
+    }
+
+    void CReadOnlyWatch::End()
+    {
+        if (m_pBytes && std::memcmp(m_pBytes, m_arrCopy.data(), m_arrCopy.size()) != 0)
+            ++System().m_u64ReadOnlyWrites;
+        m_pBytes = nullptr;
+        m_arrCopy.clear();
     }
 
     // --- objects -------------------------------------------------------------------
@@ -447,6 +466,14 @@ namespace d3d9
                     return Call.Done(D3DERR_NOTAVAILABLE);
                 if ((a_u32Usage & D3DUSAGE_RENDERTARGET) && u32Edge != 1)
                     return Call.Done(D3DERR_NOTAVAILABLE);
+                if (a_enuResourceType == D3DRTYPE_VOLUMETEXTURE && u32Edge != 1)
+                    return Call.Done(D3DERR_NOTAVAILABLE);
+                // Blending after the pixel shader works on every format but
+                // the 32-bit float ones.
+                if ((a_u32Usage & D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING) &&
+                    (a_enuCheckFormat == D3DFMT_R32F || a_enuCheckFormat == D3DFMT_G32R32F ||
+                     a_enuCheckFormat == D3DFMT_A32B32G32R32F))
+                    return Call.Done(D3DERR_NOTAVAILABLE);
                 return Call.Done(D3D_OK);
             }
 
@@ -616,9 +643,15 @@ namespace d3d9
         SSystem & Sys = System();
         for (TSU64 & u64Count : Sys.m_arrCounts)
             u64Count = 0;
-        Sys.m_u64InvalidCalls = 0;
-        Sys.m_u32LogStart     = 0;
-        Sys.m_u32LogSize      = 0;
+        Sys.m_u64InvalidCalls   = 0;
+        Sys.m_u32LogStart       = 0;
+        Sys.m_u32LogSize        = 0;
+        Sys.m_u64ReadOnlyWrites = 0;
+    }
+
+    TSU64 GetReadOnlyWriteCount()
+    {
+        return System().m_u64ReadOnlyWrites;
     }
 
     TSU32 GetCallLogSize()

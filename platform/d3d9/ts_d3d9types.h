@@ -188,6 +188,14 @@ struct D3DPRESENT_PARAMETERS
     TSU32               PresentationInterval;
 };
 
+struct D3DDEVICE_CREATION_PARAMETERS
+{
+    TSU32           AdapterOrdinal;
+    D3DDEVTYPE      DeviceType;
+    struct HWND__ * hFocusWindow;
+    TSU32           BehaviorFlags;
+};
+
 struct D3DDISPLAYMODE
 {
     TSU32     Width;
@@ -523,6 +531,19 @@ constexpr TSU32 D3DUSAGE_DEPTHSTENCIL  = 0x00000002u;
 constexpr TSU32 D3DUSAGE_WRITEONLY     = 0x00000008u;
 constexpr TSU32 D3DUSAGE_DYNAMIC       = 0x00000200u;
 constexpr TSU32 D3DUSAGE_AUTOGENMIPMAP = 0x00000400u;
+// Asks CheckDeviceFormat whether blending after the pixel shader works on
+// the format.
+constexpr TSU32 D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING = 0x00080000u;
+
+enum D3DCUBEMAP_FACES : TSU32
+{
+    D3DCUBEMAP_FACE_POSITIVE_X = 0,
+    D3DCUBEMAP_FACE_NEGATIVE_X = 1,
+    D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+    D3DCUBEMAP_FACE_NEGATIVE_Y = 3,
+    D3DCUBEMAP_FACE_POSITIVE_Z = 4,
+    D3DCUBEMAP_FACE_NEGATIVE_Z = 5
+};
 
 constexpr TSU32 D3DLOCK_READONLY    = 0x00000010u;
 constexpr TSU32 D3DLOCK_NOSYSLOCK   = 0x00000800u;
@@ -672,6 +693,36 @@ struct D3DSURFACE_DESC
     TSU32               MultiSampleQuality;
     TSU32               Width;
     TSU32               Height;
+};
+
+// A box of a volume: right, bottom and back are the first column, row and
+// slice outside it.
+struct D3DBOX
+{
+    TSU32 Left;
+    TSU32 Top;
+    TSU32 Right;
+    TSU32 Bottom;
+    TSU32 Front;
+    TSU32 Back;
+};
+
+struct D3DLOCKED_BOX
+{
+    TSI32  RowPitch;
+    TSI32  SlicePitch;
+    void * pBits;
+};
+
+struct D3DVOLUME_DESC
+{
+    D3DFORMAT       Format;
+    D3DRESOURCETYPE Type;
+    TSU32           Usage;
+    D3DPOOL         Pool;
+    TSU32           Width;
+    TSU32           Height;
+    TSU32           Depth;
 };
 
 struct D3DVERTEXBUFFER_DESC

@@ -1,5 +1,6 @@
-// The D3DX helpers: buffers, the counted font, sprite and effect-pool
-// shells, vertex-format sizes and the names of result codes.
+// The D3DX helpers: buffers, the effect-pool shell, vertex-format sizes and
+// the names of result codes. Fonts and sprites are in ts_d3dx9font.cpp,
+// textures in ts_d3dx9tex.cpp.
 
 #include "ts_d3d9device.h"
 
@@ -20,113 +21,11 @@ namespace d3d9
             std::vector<TSU8> m_arrBytes;
         };
 
-        // A font or sprite: what it has in device memory goes with a loss
-        // and comes back with a reset. While it holds device memory the
-        // device counts it among the default pool's objects.
-        template <typename I> class TDeviceShell : public TObject<I>
-        {
-        public:
-            TDeviceShell(CDevice * a_pDevice, ECall a_enuLost, ECall a_enuReset)
-                : m_enuLost(a_enuLost), m_enuReset(a_enuReset)
-            {
-                this->AttachToDevice(a_pDevice, false);
-                TakeDeviceMemory(true);
-            }
-
-            HRESULT GetDevice(IDirect3DDevice9 ** a_ppDevice) override
-            {
-                if (!a_ppDevice || !this->GetOwner())
-                    return D3DERR_INVALIDCALL;
-                *a_ppDevice = this->GetOwner();
-                (*a_ppDevice)->AddRef();
-                return D3D_OK;
-            }
-
-            HRESULT OnLostDevice() override
-            {
-                CCall Call(m_enuLost);
-                if (Call.Injected())
-                    return Call.Done(Call.Injection());
-                ++m_u32Lost;
-                TakeDeviceMemory(false);
-                return Call.Done(D3D_OK);
-            }
-
-            HRESULT OnResetDevice() override
-            {
-                CCall Call(m_enuReset);
-                if (Call.Injected())
-                    return Call.Done(Call.Injection());
-                ++m_u32Reset;
-                TakeDeviceMemory(true);
-                return Call.Done(D3D_OK);
-            }
-
-            TSU32 m_u32Lost  = 0;
-            TSU32 m_u32Reset = 0;
-
-        protected:
-            void OnLastPublicRelease() override { TakeDeviceMemory(false); }
-
-        private:
-            void TakeDeviceMemory(bool a_bTake)
-            {
-                if (a_bTake == m_bHoldsMemory || !this->GetOwner())
-                    return;
-                m_bHoldsMemory = a_bTake;
-                this->GetOwner()->ChangeDefaultPoolCount(a_bTake ? 1 : -1);
-            }
-
-            ECall m_enuLost;
-            ECall m_enuReset;
-            bool  m_bHoldsMemory = false;
-        };
-
-        class CFont : public TDeviceShell<ID3DXFont>
-        {
-        public:
-            explicit CFont(CDevice * a_pDevice)
-                : TDeviceShell<ID3DXFont>(a_pDevice, ECall::Font_OnLostDevice, ECall::Font_OnResetDevice)
-            {
-            }
-        };
-
-        class CSprite : public TDeviceShell<ID3DXSprite>
-        {
-        public:
-            explicit CSprite(CDevice * a_pDevice)
-                : TDeviceShell<ID3DXSprite>(a_pDevice, ECall::Sprite_OnLostDevice, ECall::Sprite_OnResetDevice)
-            {
-            }
-        };
-
         class CEffectPool : public TObject<ID3DXEffectPool>
         {
         };
 
-        CDevice * StandInDevice(IDirect3DDevice9 * a_pDevice)
-        {
-            return a_pDevice ? dynamic_cast<CDevice *>(a_pDevice) : nullptr;
-        }
     } // namespace
-
-    TSU32 GetLostDeviceCalls(IUnknown * a_pObject)
-    {
-        if (CFont * pFont = dynamic_cast<CFont *>(a_pObject))
-            return pFont->m_u32Lost;
-        if (CSprite * pSprite = dynamic_cast<CSprite *>(a_pObject))
-            return pSprite->m_u32Lost;
-        return 0;
-    }
-
-    TSU32 GetResetDeviceCalls(IUnknown * a_pObject)
-    {
-        if (CFont * pFont = dynamic_cast<CFont *>(a_pObject))
-            return pFont->m_u32Reset;
-        if (CSprite * pSprite = dynamic_cast<CSprite *>(a_pObject))
-            return pSprite->m_u32Reset;
-        return 0;
-    }
 } // namespace d3d9
 
 using namespace d3d9;
@@ -142,32 +41,6 @@ extern "C" HRESULT D3DXCreateBuffer(TSU32 a_u32Size, ID3DXBuffer ** a_ppBuffer)
     if (a_u32Size > g_u64MaxResourceBytes)
         return Call.Done(E_OUTOFMEMORY);
     *a_ppBuffer = new CBuffer(a_u32Size);
-    return Call.Done(D3D_OK);
-}
-
-extern "C" HRESULT D3DXCreateFontA(IDirect3DDevice9 * a_pDevice, TSI32 a_iHeight, TSU32, TSU32 a_u32Weight,
-                                   TSU32 a_u32MipLevels, TSI32, TSU32, TSU32, TSU32 a_u32Quality, TSU32, char const *,
-                                   ID3DXFont ** a_ppFont)
-{
-    CCall Call(ECall::D3DXCreateFont, static_cast<TSU32>(a_iHeight), a_u32Weight, a_u32MipLevels, a_u32Quality);
-    if (Call.Injected())
-        return Call.Done(Call.Injection());
-    CDevice * pDevice = StandInDevice(a_pDevice);
-    if (!pDevice || !a_ppFont)
-        return Call.Invalid();
-    *a_ppFont = new CFont(pDevice);
-    return Call.Done(D3D_OK);
-}
-
-extern "C" HRESULT D3DXCreateSprite(IDirect3DDevice9 * a_pDevice, ID3DXSprite ** a_ppSprite)
-{
-    CCall Call(ECall::D3DXCreateSprite);
-    if (Call.Injected())
-        return Call.Done(Call.Injection());
-    CDevice * pDevice = StandInDevice(a_pDevice);
-    if (!pDevice || !a_ppSprite)
-        return Call.Invalid();
-    *a_ppSprite = new CSprite(pDevice);
     return Call.Done(D3D_OK);
 }
 

@@ -150,6 +150,16 @@ typedef struct tagDRAWITEMSTRUCT
     tagRECT        rcItem;
     std::uintptr_t itemData;
 } DRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT
+{
+    TSU32          CtlType;
+    TSU32          CtlID;
+    TSU32          itemID;
+    TSU32          itemWidth;
+    TSU32          itemHeight;
+    std::uintptr_t itemData;
+} MEASUREITEMSTRUCT;
 constexpr TSI32 LF_FACESIZE = 32;
 
 typedef struct tagLOGFONTA
@@ -422,6 +432,7 @@ constexpr TSU32 WM_NCMBUTTONDOWN          = 0x00A7;
 constexpr TSU32 WM_NCMBUTTONUP            = 0x00A8;
 constexpr TSU32 WM_NCMBUTTONDBLCLK        = 0x00A9;
 constexpr TSU32 WM_NCXBUTTONDOWN          = 0x00AB;
+constexpr TSU32 WM_NCXBUTTONUP            = 0x00AC;
 constexpr TSU32 WM_NCXBUTTONDBLCLK        = 0x00AD;
 constexpr TSU32 SBM_SETPOS                = 0x00E0;
 constexpr TSU32 SBM_GETPOS                = 0x00E1;

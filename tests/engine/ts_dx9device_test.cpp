@@ -616,14 +616,11 @@ namespace
 
     TEST_F(DX9Device, OperationsOfClassesStillToComeFailWithoutAnObject)
     {
-        eCAPISprite * pSprite = reinterpret_cast<eCAPISprite *>(1);
-        EXPECT_EQ(m_pDevice->CreateSprite(&pSprite), bEResult_False);
-        EXPECT_EQ(pSprite, nullptr);
-        eCAPIPrimitive * pPrimitive = reinterpret_cast<eCAPIPrimitive *>(1);
-        EXPECT_EQ(m_pDevice->CreatePrimititve(&pPrimitive), bEResult_False);
-        EXPECT_EQ(pPrimitive, nullptr);
+        eCAPIEffect * pEffect = reinterpret_cast<eCAPIEffect *>(1);
+        EXPECT_EQ(m_pDevice->CreateEffect(nullptr, 0, &pEffect), bEResult_False);
+        EXPECT_EQ(pEffect, nullptr);
         EXPECT_EQ(m_pDevice->DrawUP(eCGfxShared::eEPrimitiveType_TriangleList, 1, nullptr, 16), bEResult_False);
-        EXPECT_EQ(m_pDevice->SetTextureLockCallback(&g_CountHook), bEResult_False);
+        EXPECT_EQ(m_pDevice->SetEffectActCallback(&g_CountHook), bEResult_False);
     }
 
     TEST(DX9DeviceWithoutDirect3D, EveryOperationFails)

@@ -257,7 +257,7 @@ namespace
 
     TSU32 g_u32Destroyed = 0;
 
-    class eCTestTexture : public eCAPITexture
+    class eCTestTexture : public eCAPIRefCounted
     {
     public:
         ~eCTestTexture() override { ++g_u32Destroyed; }

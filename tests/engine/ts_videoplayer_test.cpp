@@ -143,7 +143,8 @@ TEST_F(VideoPlayer, WithoutADecoderNothingOpens)
     EXPECT_FALSE(Player.OpenMemory(&Target, "abc", 3));
     EXPECT_FALSE(Player.IsOpen());
     EXPECT_FALSE(Player.Play());
-    EXPECT_TRUE(Player.Stop()); // without a video: true, nothing changes
+    Player.Stop(); // without a video: nothing changes
+    EXPECT_FALSE(Player.IsPlaying());
     EXPECT_EQ(Player.GetWidth(), 0);
     Player.Update();
     EXPECT_TRUE(s_arrSleeps.empty());

@@ -3,6 +3,7 @@
 // module, messages to checked windows, the device and the cursor.
 
 #include <set>
+#include <utility>
 
 #include "bedrock/container/map/ts_hash.h"
 #include "panelkit/ts_desktop.h"
@@ -358,6 +359,65 @@ TEST_F(ModuleTest, WindowsHeldPastTheModuleStopReachingIt)
     EXPECT_FALSE(pDC->DrawRect(nullptr, 0));
     pDC->Release();
     pWnd->Release();
+}
+
+namespace
+{
+    // Records the windows it is told of; may remove a listener while told.
+    class CWndEndLog : public IRKGuiWndListener2
+    {
+    public:
+        void OnWndDestroyed(IRKGuiWnd2 * a_pWnd) override
+        {
+            m_arrEnded.push_back(a_pWnd);
+            // The window is no longer live while it is reported.
+            m_arrLiveWhenTold.push_back(m_pRegistry->IsWindow(a_pWnd));
+            if (m_pRemove)
+                m_pRegistry->RemoveWndListener(std::exchange(m_pRemove, nullptr));
+        }
+        IRKGuiWndRegistry2 *      m_pRegistry = nullptr;
+        IRKGuiWndListener2 *      m_pRemove   = nullptr;
+        std::vector<IRKGuiWnd2 *> m_arrEnded;
+        std::vector<bool>         m_arrLiveWhenTold;
+    };
+} // namespace
+
+TEST_F(ModuleTest, WindowRegistryAnswersLiveWindowsAndReportsEachWindowsEndOnce)
+{
+    IRKGuiWndRegistry2 * pRegistry = nullptr;
+    ASSERT_EQ(m_pModule->QueryInterface(IID_IRKGuiWndRegistry2, reinterpret_cast<void **>(&pRegistry)), RK_S_OK);
+    ASSERT_NE(pRegistry, nullptr);
+
+    IRKGuiWnd2 * pParent = Make("p", nullptr, 0, 0, 50, 50);
+    IRKGuiWnd2 * pChild  = Make("c", pParent, 0, 0, 10, 10);
+    ASSERT_TRUE(pParent && pChild);
+    EXPECT_TRUE(pRegistry->IsWindow(pParent));
+    EXPECT_TRUE(pRegistry->IsWindow(Desktop()));
+    EXPECT_FALSE(pRegistry->IsWindow(nullptr));
+    for (IRKGuiWnd2 * pBad : Garbage())
+        EXPECT_FALSE(pRegistry->IsWindow(pBad));
+
+    CWndEndLog First, Second;
+    First.m_pRegistry = Second.m_pRegistry = pRegistry;
+    EXPECT_FALSE(pRegistry->AddWndListener(nullptr));
+    EXPECT_TRUE(pRegistry->AddWndListener(&First));
+    EXPECT_FALSE(pRegistry->AddWndListener(&First));
+    EXPECT_TRUE(pRegistry->AddWndListener(&Second));
+    // The first one told takes the second one off before its turn.
+    First.m_pRemove = &Second;
+
+    ASSERT_TRUE(m_pModule->DestroyWnd(pParent));
+    EXPECT_EQ(First.m_arrEnded, (std::vector<IRKGuiWnd2 *>{pChild, pParent}));
+    EXPECT_EQ(First.m_arrLiveWhenTold, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(Second.m_arrEnded.empty());
+    EXPECT_FALSE(pRegistry->IsWindow(pParent));
+    EXPECT_FALSE(pRegistry->RemoveWndListener(&Second));
+    EXPECT_TRUE(pRegistry->RemoveWndListener(&First));
+
+    IRKGuiWnd2 * pLater = Make("l", nullptr, 0, 0, 10, 10);
+    ASSERT_TRUE(m_pModule->DestroyWnd(pLater));
+    EXPECT_EQ(First.m_arrEnded.size(), 2u);
+    pRegistry->Release();
 }
 
 namespace

@@ -12,10 +12,12 @@
 // frees it through the memory admin. A copy takes the count over as a plain
 // value.
 //
-// The operations of the texture, cube map, volume, buffer, effect, shader,
-// font, sprite and primitive bases are declared with their back-end classes;
+// The operations of the texture, cube map, volume, buffer, font, sprite and
+// primitive bases are here in the order of their Direct3D 9 classes; those
+// of the effect and shader bases are declared with their back-end classes;
 // the device's 210 operations are all here, in the order of the Direct3D 9
-// device back end.
+// device back end. The records they exchange are laid out in
+// ts_gfxrecords.h.
 
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine_export.h"
@@ -30,6 +32,7 @@ class bCVector;
 class bCVector2;
 template <typename T> class bTValArray;
 typedef struct HWND__ * HWND;
+typedef struct HDC__ *  HDC;
 
 // Allocation of interface objects through the memory admin, so that one
 // library may free what another made.
@@ -59,6 +62,7 @@ private:
 
 class eCAPIDevice;
 class eCAPIPrimitive;
+class eCAPISprite;
 class eCAPITexture;
 class eCAPICubeMap;
 class eCAPIVolume;
@@ -69,20 +73,87 @@ class eCAPIHLSLShader;
 class eCAPIFont;
 class eCAPISprite;
 
+// A 2D texture (also a render target). Levels are locked whole or in part;
+// the flags are the platform's lock flags.
 class ENGINE_EXPORT eCAPITexture : public eCAPIRefCounted
 {
+public:
+    typedef eCGfxShared G;
+
+    virtual bEResult LockRect(TSU32 a_u32Level, G::eSGfxLockedRect * a_pLocked, tagRECT const * a_pRect,
+                              TSU32 a_u32Flags)                                                               = 0;
+    virtual bEResult UnlockRect(TSU32 a_u32Level)                                                             = 0;
+    virtual bEResult LockImageLayer(TSU32 a_u32Level, TSU32 a_u32Flags, TSI32 * a_piPitch, void ** a_ppBits)  = 0;
+    virtual bEResult UnlockImageLayer(TSU32 a_u32Level)                                                       = 0;
+    virtual bEResult GetRenderTargetHandle(void ** a_ppSurface)                                               = 0;
+    virtual bEResult SetTexture(TSU32 a_u32Sampler)                                                           = 0;
+    virtual bEResult ComputeNormalMap(eCAPITexture * a_pSource, G::eENormalMapGen a_enuFlags, G::eEChannel a_enuChannel,
+                                      TSF32 a_fAmplitude)                                                     = 0;
+    virtual bEResult ConvertFrom(eCAPITexture * a_pSource, G::eECopyFilter a_enuFilter, bool a_bFlag,
+                                 TSI32 a_iLevelOffset)                                                        = 0;
+    virtual bEResult GenerateTextureMipMaps(TSU32 a_u32SourceLevel, G::eECopyFilter a_enuFilter)              = 0;
+    virtual bEResult SaveTextureToFile(char * a_pcPath)                                                       = 0;
+    virtual bEResult SaveTextureToMemory(bCMemoryStream & a_Stream)                                           = 0;
+    virtual bEResult CopyCurrentRTToImage(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget) = 0;
+    virtual bEResult CopyImageToCurrentRT(G::eETexFilter a_enuFilter, bCRect * a_pSource, bCRect * a_pTarget) = 0;
+    virtual bEResult CopySurface(eCAPITexture * a_pSource)                                                    = 0;
+    virtual bEResult LoadSurfaceFromSurface(TSU32 a_u32Level, void const * a_pPalette, bCRect const * a_pRect,
+                                            eCAPITexture * a_pSource, TSU32 a_u32SourceLevel,
+                                            void const * a_pSourcePalette, bCRect const * a_pSourceRect,
+                                            TSU32 a_u32Filter, TSU32 a_u32ColourKey)                          = 0;
+    virtual bEResult GetRenderTargetData(eCAPITexture * a_pTarget, TSI32 a_iLevel)                            = 0;
 };
+
+// Six square faces of levels.
 class ENGINE_EXPORT eCAPICubeMap : public eCAPIRefCounted
 {
+public:
+    typedef eCGfxShared G;
+
+    virtual bEResult LockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level, G::eSGfxLockedRect * a_pLocked,
+                              tagRECT const * a_pRect, TSU32 a_u32Flags)                                       = 0;
+    virtual bEResult UnlockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level)                                  = 0;
+    virtual bEResult LockCubeMapLayer(TSU32 a_u32Level, G::eECubeMapFace a_enuFace, TSU32 a_u32Flags, TSI32 * a_piPitch,
+                                      void ** a_ppBits)                                                        = 0;
+    virtual bEResult UnlockCubeMapLayer(G::eECubeMapFace a_enuFace, TSU32 a_u32Level)                          = 0;
+    virtual bEResult GetRenderTargetHandle(G::eECubeMapFace a_enuFace, void ** a_ppSurface)                    = 0;
+    virtual bEResult SetCubeMap(TSU32 a_u32Stage)                                                              = 0;
+    virtual bEResult ConvertFrom(eCAPICubeMap * a_pSource, G::eECopyFilter a_enuFilter, bool a_bFlag,
+                                 TSI32 a_iSkip)                                                                = 0;
+    virtual bEResult GenerateCubeMapMipMaps(TSU32 a_u32SourceLevel, G::eECopyFilter a_enuFilter)               = 0;
+    virtual bEResult GetRenderTargetData(G::eECubeMapFace a_enuFace, eCAPITexture * a_pTarget, TSI32 a_iLevel) = 0;
+    virtual bEResult SaveTextureToFile(char * a_pcPath)                                                        = 0;
+    virtual bEResult SaveTextureToMemory(bCMemoryStream & a_Stream)                                            = 0;
 };
+
+// Levels of slices.
 class ENGINE_EXPORT eCAPIVolume : public eCAPIRefCounted
 {
+public:
+    typedef eCGfxShared G;
+
+    virtual bEResult LockVolumeBox(TSU32 a_u32Level, TSU32 a_u32Flags, TSI32 * a_piRowPitch, TSI32 * a_piSlicePitch,
+                                   void ** a_ppBits)                                            = 0;
+    virtual bEResult UnlockVolumeBox(TSU32 a_u32Level)                                          = 0;
+    virtual bEResult SetVolume(TSU32 a_u32Stage)                                                = 0;
+    virtual bEResult GenerateVolumeMipMaps(TSU32 a_u32SourceLevel, G::eECopyFilter a_enuFilter) = 0;
 };
+
+// Buffers: offsets and sizes in bytes (size 0 locks to the end).
 class ENGINE_EXPORT eCAPIVertexData : public eCAPIRefCounted
 {
+public:
+    virtual bEResult LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData) = 0;
+    virtual bEResult UnlockBuffer()                                                                     = 0;
+    virtual bEResult GetDesc(eCGfxShared::eSGfxVertexBufDesc * a_pDesc)                                 = 0;
+    virtual bEResult SetStride(TSU32 a_u32Stride)                                                       = 0;
 };
 class ENGINE_EXPORT eCAPIIndexData : public eCAPIRefCounted
 {
+public:
+    virtual bEResult LockBuffer(TSU32 a_u32Offset, TSU32 a_u32Size, TSU32 a_u32Flags, TSU8 ** a_ppData) = 0;
+    virtual bEResult UnlockBuffer()                                                                     = 0;
+    virtual bEResult GetDesc(eCGfxShared::eSGfxIndexBufDesc * a_pDesc)                                  = 0;
 };
 class ENGINE_EXPORT eCAPIEffect : public eCAPIRefCounted
 {
@@ -90,17 +161,75 @@ class ENGINE_EXPORT eCAPIEffect : public eCAPIRefCounted
 class ENGINE_EXPORT eCAPIHLSLShader : public eCAPIRefCounted
 {
 };
+
+// A font: glyphs on sheets, text drawn or measured (the format flags are the
+// platform's DT_ flags).
 class ENGINE_EXPORT eCAPIFont : public eCAPIRefCounted
 {
-};
-class ENGINE_EXPORT eCAPISprite : public eCAPIRefCounted
-{
+public:
+    typedef eCGfxShared G;
+
+    virtual bEResult GetGlyphData(TSU32 a_u32Glyph, bCRect & a_Box, bCVector2 & a_vecCellIncrement,
+                                  eCAPITexture *& a_pSheet, G::eSGfxLayersDesc & a_Desc) = 0;
+    // The glyph indices of the text into the caller's buffer, which holds
+    // one entry per character; `a_u16Count` receives the number converted.
+    virtual bEResult GetTextIndices(bCUnicodeString const & a_strText, TSU16 *& a_pIndices, TSU16 & a_u16Count) = 0;
+    virtual bEResult GetTextIndices(bCString const & a_strText, TSU16 *& a_pIndices, TSU16 & a_u16Count)        = 0;
+    virtual bEResult GetDeviceContext(HDC & a_hDC)                                                              = 0;
+    virtual bEResult DrawTextA(bCUnicodeString const & a_strText, bCRect * a_pRect, TSU32 a_u32Format,
+                               TSU32 a_u32Colour)                                                               = 0;
+    virtual TSI32    CalcTextRectA(eCAPISprite * a_pSprite, char const * a_pcText, TSI32 a_iCount, tagRECT * a_pRect,
+                                   TSU32 a_u32Format)                                                           = 0;
+    virtual TSI32    CalcTextRectW(eCAPISprite * a_pSprite, TSWChar const * a_pText, TSI32 a_iCount, tagRECT * a_pRect,
+                                   TSU32 a_u32Format)                                                           = 0;
+    virtual TSI32    CalcFontHeight(eCAPISprite * a_pSprite, TSU32 a_u32Flags)                                  = 0;
+    virtual TSI32    CalcCharWidth(eCAPISprite * a_pSprite, TSU32 a_u32Flags)                                   = 0;
 };
 
-// The drawing half of a visual; not counted: its visual owns it.
+// A sprite: textures and text drawn in batches between Begin and End.
+class ENGINE_EXPORT eCAPISprite : public eCAPIRefCounted
+{
+public:
+    virtual bEResult Begin(TSU32 a_u32Flags)                                             = 0;
+    virtual bEResult Draw(eCAPITexture * a_pTexture, bCRect const * a_pSource, bCVector const * a_pCentre,
+                          bCVector const * a_pPosition, TSU32 a_u32Colour)               = 0;
+    virtual bEResult DrawTextA(eCAPIFont * a_pFont, TSWChar const * a_pText, TSI32 a_iCount, bCRect * a_pRect,
+                               TSU32 a_u32Format, TSU32 a_u32Colour)                     = 0;
+    virtual bEResult DrawTextA(eCAPIFont * a_pFont, char const * a_pcText, TSI32 a_iCount, bCRect * a_pRect,
+                               TSU32 a_u32Format, TSU32 a_u32Colour)                     = 0;
+    virtual bEResult Flush()                                                             = 0;
+    virtual bEResult End()                                                               = 0;
+    virtual bEResult GetTransform(bCMatrix * a_pMatrix)                                  = 0;
+    virtual bEResult SetTransform(bCMatrix const * a_pMatrix)                            = 0;
+    virtual bEResult SetWorldViewLH(bCMatrix const * a_pWorld, bCMatrix const * a_pView) = 0;
+    virtual bEResult SetWorldViewRH(bCMatrix const * a_pWorld, bCMatrix const * a_pView) = 0;
+};
+
+// The drawing half of a visual: up to four vertex streams (0 to 3), the
+// index buffer, a declaration or a fixed-function vertex format, and the
+// draw. Not counted: its visual owns it. A stream number above 3 is refused
+// (false, 0) and never indexes past the streams.
 class ENGINE_EXPORT eCAPIPrimitive : public eCAPIAllocated
 {
 public:
+    typedef eCGfxShared G;
+
+    virtual bool                         SetStream(TSU32 a_u32Stream, eCAPIVertexData * a_pData)        = 0;
+    virtual bool                         SetIndexData(eCAPIIndexData * a_pData)                         = 0;
+    virtual bool                         SetVertexDecl(void * a_pDeclaration)                           = 0;
+    virtual bool                         SetFVF(TSU32 a_u32FVF)                                         = 0;
+    virtual bool                         SetStreamSrcFrequency(TSU32 a_u32Stream, TSU32 a_u32Frequency) = 0;
+    virtual TSU32                        GetStreamSrcFrequency(TSU32 a_u32Stream) const                 = 0;
+    virtual bool                         SetStreamOffset(TSU32 a_u32Stream, TSU32 a_u32Offset)          = 0;
+    virtual TSU32                        GetStreamOffset(TSU32 a_u32Stream) const                       = 0;
+    virtual bool                         SetStreamStride(TSU32 a_u32Stream, TSU32 a_u32Stride)          = 0;
+    virtual TSU32                        GetStreamStride(TSU32 a_u32Stream) const                       = 0;
+    virtual bool                         SetDrawCallDescription(G::eSGfxDrawCallDesc const & a_Desc)    = 0;
+    virtual G::eSGfxDrawCallDesc const & GetDrawCallDescription() const                                 = 0;
+    virtual G::eSGfxDrawCallDesc &       GetDrawCallDescription()                                       = 0;
+    virtual bool                         EnableStream(TSU32 a_u32Stream, bool a_bEnable)                = 0;
+    virtual bool                         IsStreamEnabled(TSU32 a_u32Stream) const                       = 0;
+    virtual bool                         Execute()                                                      = 0;
     virtual ~eCAPIPrimitive();
 };
 

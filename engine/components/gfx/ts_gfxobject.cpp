@@ -38,6 +38,11 @@ void eCGfxObject::Destroy()
     bCObjectRefBase::Destroy();
 }
 
+bEResult eCGfxObject::Execute()
+{
+    return bEResult_False;
+}
+
 void eCGfxObject::Invalidate()
 {
     m_pAPIDevice    = nullptr;

@@ -57,6 +57,10 @@ public:
     // The texture unit of a unit-bound object (0 for the others).
     TSU32 GetUnitNumber() const { return m_u32UnitNumber; }
 
+    // Sends the object's state to its device; a shader executes its effects
+    // through this. A class without state of its own sends nothing: 0.
+    virtual bEResult Execute();
+
 protected:
     // The copy-construction steps for a subclass's own copy constructor,
     // which cannot reach its OnCopyFrom from the base's.

@@ -207,12 +207,105 @@ public:
     {
         eEContextCreate_HardwareVertexProcessing = 0x40
     };
-    // The Direct3D pools: 0 device memory, 1 managed, 2 system memory.
+    // The Direct3D pools: 0 device memory, 1 managed, 2 system memory, 3
+    // scratch (memory the device never sees).
     enum eEPoolType : TSI32
     {
         eEPoolType_Default = 0,
         eEPoolType_Managed = 1,
-        eEPoolType_System  = 2
+        eEPoolType_System  = 2,
+        eEPoolType_Scratch = 3
+    };
+
+    // Image formats: the Direct3D format codes, the compressed ones by their
+    // four-character codes; 0 is unknown (when loading: the file's format).
+    enum eEColorFormat : TSI32
+    {
+        eEColorFormat_Unknown       = 0,
+        eEColorFormat_R8G8B8        = 20,
+        eEColorFormat_A8R8G8B8      = 21,
+        eEColorFormat_X8R8G8B8      = 22,
+        eEColorFormat_R5G6B5        = 23,
+        eEColorFormat_X1R5G5B5      = 24,
+        eEColorFormat_A1R5G5B5      = 25,
+        eEColorFormat_A4R4G4B4      = 26,
+        eEColorFormat_R3G3B2        = 27,
+        eEColorFormat_A8            = 28,
+        eEColorFormat_A8R3G3B2      = 29,
+        eEColorFormat_X4R4G4B4      = 30,
+        eEColorFormat_A2B10G10R10   = 31,
+        eEColorFormat_A8B8G8R8      = 32,
+        eEColorFormat_X8B8G8R8      = 33,
+        eEColorFormat_G16R16        = 34,
+        eEColorFormat_A2R10G10B10   = 35,
+        eEColorFormat_A16B16G16R16  = 36,
+        eEColorFormat_A8P8          = 40,
+        eEColorFormat_P8            = 41,
+        eEColorFormat_L8            = 50,
+        eEColorFormat_A8L8          = 51,
+        eEColorFormat_A4L4          = 52,
+        eEColorFormat_V8U8          = 60,
+        eEColorFormat_L6V5U5        = 61,
+        eEColorFormat_X8L8V8U8      = 62,
+        eEColorFormat_Q8W8V8U8      = 63,
+        eEColorFormat_V16U16        = 64,
+        eEColorFormat_A2W10V10U10   = 67,
+        eEColorFormat_L16           = 81,
+        eEColorFormat_Q16W16V16U16  = 110,
+        eEColorFormat_R16F          = 111,
+        eEColorFormat_G16R16F       = 112,
+        eEColorFormat_A16B16G16R16F = 113,
+        eEColorFormat_R32F          = 114,
+        eEColorFormat_G32R32F       = 115,
+        eEColorFormat_A32B32G32R32F = 116,
+        eEColorFormat_CxV8U8        = 117,
+        eEColorFormat_UYVY          = 0x59565955, // "UYVY"
+        eEColorFormat_YUY2          = 0x32595559, // "YUY2"
+        eEColorFormat_DXT1          = 0x31545844, // "DXT1"
+        eEColorFormat_DXT2          = 0x32545844,
+        eEColorFormat_DXT3          = 0x33545844,
+        eEColorFormat_DXT4          = 0x34545844,
+        eEColorFormat_DXT5          = 0x35545844
+    };
+
+    // The faces of a cube map; 6 stands for an image that is not one.
+    enum eECubeMapFace : TSI32
+    {
+        eECubeMapFace_PositiveX = 0,
+        eECubeMapFace_NegativeX = 1,
+        eECubeMapFace_PositiveY = 2,
+        eECubeMapFace_NegativeY = 3,
+        eECubeMapFace_PositiveZ = 4,
+        eECubeMapFace_NegativeZ = 5,
+        eECubeMapFace_None      = 6
+    };
+
+    // The D3DX filters of copies and mip generation.
+    enum eECopyFilter : TSI32
+    {
+        eECopyFilter_None     = 1,
+        eECopyFilter_Point    = 2,
+        eECopyFilter_Linear   = 3,
+        eECopyFilter_Triangle = 4,
+        eECopyFilter_Box      = 5
+    };
+
+    // The D3DX normal-map flags and height channels.
+    enum eENormalMapGen : TSI32
+    {
+        eENormalMapGen_None       = 0,
+        eENormalMapGen_MirrorU    = 0x10000,
+        eENormalMapGen_MirrorV    = 0x20000,
+        eENormalMapGen_Mirror     = 0x30000,
+        eENormalMapGen_InvertSign = 0x80000
+    };
+    enum eEChannel : TSI32
+    {
+        eEChannel_Red       = 1,
+        eEChannel_Blue      = 2,
+        eEChannel_Green     = 4,
+        eEChannel_Alpha     = 8,
+        eEChannel_Luminance = 16
     };
     // The D3DX sprite flags.
     enum eESpriteRenderOpt : TSI32
@@ -391,8 +484,10 @@ public:
         bool m_arrSupported[20];
     };
 
-    // Laid out with their classes.
+    // Laid out in ts_gfxrecords.h (images, buffers, draws, fonts, sprites)
+    // or with their classes.
     struct eSGfxLayersDesc;
+    struct eSSpriteDesc;
     struct eSGfxLockedRect;
     struct eSGfxVertexBufDesc;
     struct eSGfxIndexBufDesc;

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "bedrock/kernel/ts_timer.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 
 namespace
 {
+    eCVideoPlayer::eFCreatePlayer  s_pfnCreatePlayer  = nullptr;
     eCVideoPlayer::eFCreateDecoder s_pfnCreateDecoder = nullptr;
     eCVideoPlayer::eFAudioOutput   s_pfnAudioOutput   = nullptr;
     eCVideoPlayer::eFCounter       s_pfnCounter       = nullptr;
@@ -32,11 +34,41 @@ namespace
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(a_u32Milliseconds));
     }
+    // The first layer of an image as a player's target.
+    class CImageTarget : public eIVideoTarget
+    {
+    public:
+        explicit CImageTarget(eCGfxImageData & a_Image) : m_Image(a_Image) {}
+        TSBool LockLayer(TSU32 a_u32Face, TSU32 a_u32Layer, TSU32 a_u32Flags, TSI32 & a_iPitch,
+                         void *& a_pBits) override
+        {
+            TSI32 iSlicePitch = 0;
+            return m_Image.LockLayer(a_u32Layer, static_cast<eCGfxShared::eECubeMapFace>(a_u32Face), a_u32Flags,
+                                     a_iPitch, iSlicePitch, &a_pBits) == bEResult_Ok;
+        }
+        void UnlockLayer(TSU32 a_u32Face, TSU32 a_u32Layer) override
+        {
+            m_Image.UnlockLayer(static_cast<eCGfxShared::eECubeMapFace>(a_u32Face), a_u32Layer);
+        }
+
+    private:
+        eCGfxImageData & m_Image;
+    };
 } // namespace
 
 eIVideoDecoder::~eIVideoDecoder() = default;
 
 eIVideoTarget::~eIVideoTarget() = default;
+
+void eCVideoPlayer::SetFactory(eFCreatePlayer a_pfnCreate)
+{
+    s_pfnCreatePlayer = a_pfnCreate;
+}
+
+eCVideoPlayer * eCVideoPlayer::CreatePlayer()
+{
+    return s_pfnCreatePlayer ? s_pfnCreatePlayer() : nullptr;
+}
 
 void eCVideoPlayer::SetDecoderFactory(eFCreateDecoder a_pfnCreate)
 {
@@ -66,14 +98,15 @@ void eCVideoPlayer::ResetSharedDirectSound()
 }
 
 eCVideoPlayer::eCVideoPlayer()
-    : m_pDecoder(nullptr), m_pBytes(nullptr), m_pTarget(nullptr), m_u64Frequency(0), m_iOvershoot(0), m_iAccumulated(0),
-      m_bPlaying(TSFalse)
+    : m_pDecoder(nullptr), m_pBytes(nullptr), m_pTarget(nullptr), m_pImageTarget(nullptr), m_u64Frequency(0),
+      m_iOvershoot(0), m_iAccumulated(0), m_bPlaying(TSFalse)
 {
 }
 
 eCVideoPlayer::~eCVideoPlayer()
 {
     Close();
+    delete m_pImageTarget;
 }
 
 void eCVideoPlayer::PrepareSoundOutput(eIVideoDecoder & a_Decoder)
@@ -156,7 +189,7 @@ TSBool eCVideoPlayer::Play()
     return TSTrue;
 }
 
-TSBool eCVideoPlayer::Stop()
+void eCVideoPlayer::Stop()
 {
     if (m_pDecoder)
     {
@@ -164,7 +197,57 @@ TSBool eCVideoPlayer::Stop()
         m_pDecoder->Goto(1);
         m_bPlaying = TSFalse;
     }
-    return TSTrue;
+}
+
+bool eCVideoPlayer::OpenFile(bCString const & a_strPhysicalPath, eCGfxImageData * a_pImage)
+{
+    eIVideoTarget * pTarget = a_pImage ? new CImageTarget(*a_pImage) : nullptr;
+    if (!OpenFile(pTarget, a_strPhysicalPath))
+    {
+        delete pTarget;
+        return false;
+    }
+    delete m_pImageTarget;
+    m_pImageTarget = pTarget;
+    return true;
+}
+
+bool eCVideoPlayer::OpenMemory(void const * a_pData, TSU32 a_u32Size, eCGfxImageData * a_pImage)
+{
+    eIVideoTarget * pTarget = a_pImage ? new CImageTarget(*a_pImage) : nullptr;
+    if (!OpenMemory(pTarget, a_pData, a_u32Size))
+    {
+        delete pTarget;
+        return false;
+    }
+    delete m_pImageTarget;
+    m_pImageTarget = pTarget;
+    return true;
+}
+
+TSU32 eCVideoPlayer::GetFrameWidth() const
+{
+    return static_cast<TSU32>(GetWidth());
+}
+
+TSU32 eCVideoPlayer::GetFrameHeight() const
+{
+    return static_cast<TSU32>(GetHeight());
+}
+
+void eCVideoPlayer::Start()
+{
+    Play();
+}
+
+void eCVideoPlayer::Advance()
+{
+    Update();
+}
+
+void eCVideoPlayer::Rewind()
+{
+    GotoFrame(1);
 }
 
 TSI32 eCVideoPlayer::GetWidth() const

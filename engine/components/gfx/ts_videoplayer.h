@@ -18,10 +18,18 @@
 // The video's sound goes to the audio module's output: DirectSound (output
 // type 6) once it is found, else WaveOut, asked before every open.
 //
+// An image made from a ".bik" video owns a player from CreatePlayer (the
+// factory the video playback installs; none by default, and then such an
+// image fails as a video that cannot be opened) and plays into its first
+// layer through the image-data operations: OpenFile and OpenMemory with the
+// image as target, Start, Advance (Update), Stop and Rewind.
+//
 // Main thread only.
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine_export.h"
+
+class eCGfxImageData;
 
 // The decoder under a player: one open video at a time.
 class ENGINE_EXPORT eIVideoDecoder
@@ -63,6 +71,7 @@ public:
 class ENGINE_EXPORT eCVideoPlayer
 {
 public:
+    typedef eCVideoPlayer * (*eFCreatePlayer)();
     typedef eIVideoDecoder * (*eFCreateDecoder)();
     // The audio module's output: false without an audio system; else the
     // output type and its handle.
@@ -73,6 +82,10 @@ public:
     static constexpr TSI32 ms_iOutputDirectSound = 6;
     static constexpr TSU32 ms_u32TargetFace      = 6;
 
+    // The players images make: the factory, or null to remove it; a new
+    // player, or null without a factory.
+    static void            SetFactory(eFCreatePlayer a_pfnCreate);
+    static eCVideoPlayer * CreatePlayer();
     // Null puts the defaults back (no decoder; no audio system; the base
     // library's performance counter; a real sleep).
     static void SetDecoderFactory(eFCreateDecoder a_pfnCreate);
@@ -94,12 +107,23 @@ public:
     TSBool OpenMemory(eIVideoTarget * a_pTarget, void const * a_pData, TSU32 a_u32Size);
     void   Close();
     TSBool Play();
-    TSBool Stop();
-    TSBool IsPlaying() const { return m_bPlaying; }
-    TSBool IsOpen() const { return m_pDecoder != nullptr; }
-    TSI32  GetWidth() const;
-    TSI32  GetHeight() const;
-    void   Update();
+    // Stops the sound, goes back to frame 1 and ends playing (with a video).
+    virtual void Stop();
+    TSBool       IsPlaying() const { return m_bPlaying; }
+    TSBool       IsOpen() const { return m_pDecoder != nullptr; }
+    TSI32        GetWidth() const;
+    TSI32        GetHeight() const;
+    void         Update();
+
+    // What an image asks of its player: the image's first layer is the
+    // target.
+    virtual bool  OpenFile(bCString const & a_strPhysicalPath, eCGfxImageData * a_pImage);
+    virtual bool  OpenMemory(void const * a_pData, TSU32 a_u32Size, eCGfxImageData * a_pImage);
+    virtual TSU32 GetFrameWidth() const;
+    virtual TSU32 GetFrameHeight() const;
+    virtual void  Start();   // Play
+    virtual void  Advance(); // Update
+    virtual void  Rewind();  // back to frame 1
 
     void   Pause(TSBool a_bPause);
     TSBool IsPaused() const;
@@ -119,6 +143,7 @@ private:
     eIVideoDecoder * m_pDecoder;
     TSU8 *           m_pBytes; // the copy of a memory video
     eIVideoTarget *  m_pTarget;
+    eIVideoTarget *  m_pImageTarget; // owned: the image an image-data open named
     TSU64            m_u64Frequency; // 0 until the first wait
     TSI32            m_iOvershoot;
     TSI32            m_iAccumulated;

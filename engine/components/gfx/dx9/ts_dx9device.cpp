@@ -850,11 +850,10 @@ TS_DX9_HOOK_SETTER(SetFontCreateCallback, eFRegisterCall, ms_pRegFontCreate)
 TS_DX9_HOOK_SETTER(SetSpriteCreateCallback, eFRegisterCall, ms_pRegSpriteCreate)
 #undef TS_DX9_HOOK_SETTER
 
-// --- operations of the resource, effect, shader, text and mesh classes ------------------
+// --- operations of the effect, shader and program classes -------------------------------
 //
-// They need the texture, buffer, cube-map, volume, font, sprite, primitive,
-// effect, HLSL-shader and program classes of the back end; until those
-// exist each reports failure and hands out no object.
+// They need the effect, HLSL-shader and program classes of the back end;
+// until those exist each reports failure and hands out no object.
 
 namespace
 {
@@ -866,18 +865,6 @@ namespace
     }
 } // namespace
 
-bEResult eCDX9Device::CreatePrimititve(eCAPIPrimitive ** a_ppPrimitive)
-{
-    return NoObject(a_ppPrimitive);
-}
-bEResult eCDX9Device::CreateIndexData(G::eSGfxIndexBufDesc const &, eCAPIIndexData ** a_ppData)
-{
-    return NoObject(a_ppData);
-}
-bEResult eCDX9Device::CreateVertexData(G::eSGfxVertexBufDesc const &, eCAPIVertexData ** a_ppData)
-{
-    return NoObject(a_ppData);
-}
 bEResult eCDX9Device::CreateEffect(void const *, TSU32, eCAPIEffect ** a_ppEffect)
 {
     return NoObject(a_ppEffect);
@@ -889,116 +876,6 @@ bEResult eCDX9Device::PreprocessShader(G::eSGfxHLSLShaderSrc const &, bCString &
 bEResult eCDX9Device::CreateHLSLShader(eCAPIHLSLShader ** a_ppShader)
 {
     return NoObject(a_ppShader);
-}
-bEResult eCDX9Device::CreateTexture(G::eSGfxLayersDesc const &, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateTextureFromFile(G::eSGfxLayersDesc &, TSU8, char *, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateCubeMapFromFile(G::eSGfxLayersDesc &, TSU8, char *, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateTextureFromMemory(G::eSGfxLayersDesc &, TSU8, void *, TSU32, eCAPITexture ** a_ppTexture)
-{
-    return NoObject(a_ppTexture);
-}
-bEResult eCDX9Device::CreateCubeMapFromMemory(G::eSGfxLayersDesc &, TSU8, void *, TSU32, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateImageFromMemory(G::eEPoolType, TSI32, TSU8, void const *, TSU32, G::eSGfxLayersDesc &,
-                                            void *& a_pObject)
-{
-    a_pObject = nullptr;
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateCubeMap(G::eSGfxLayersDesc const &, eCAPICubeMap ** a_ppCubeMap)
-{
-    return NoObject(a_ppCubeMap);
-}
-bEResult eCDX9Device::CreateVolume(G::eSGfxLayersDesc const &, eCAPIVolume ** a_ppVolume)
-{
-    return NoObject(a_ppVolume);
-}
-bEResult eCDX9Device::CreateFontA(G::eSFontDesc &, eCAPIFont ** a_ppFont)
-{
-    return NoObject(a_ppFont);
-}
-bEResult eCDX9Device::CreateSprite(eCAPISprite ** a_ppSprite)
-{
-    return NoObject(a_ppSprite);
-}
-bEResult eCDX9Device::GetImageInfoFromFile(bCString const &, eSImageInfo &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetImageInfoFromMemory(void const *, TSU32, G::eSGfxImageInfo &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CheckDeviceFormat(G::eSGfxLayersDesc const &, bool)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetViewAndProjectionMatrices(bCMatrix const *, bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetWorldMatrix(bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetWorldMatrix(bCMatrix *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetViewMatrix(bCMatrix const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetViewMatrix(bCMatrix *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::Draw(G::eSGfxDrawCallDesc const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DrawUP(G::eEPrimitiveType, TSU32, void *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DrawIndexedUP(G::eEPrimitiveType, TSU32, TSU32, TSU32, void *, void *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetLights(TSU32, TSU32, bool const *, G::eSGfxLightData const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetMaterial(eSAPIMaterial const *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateVertexDeclaration(G::eSGfxDclElement const *, void ** a_ppDeclaration)
-{
-    return NoObject(a_ppDeclaration);
-}
-bEResult eCDX9Device::DestroyVertexDeclaration(void *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexDeclarationData(void *, G::eSGfxDclElement *, TSU32 *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexDeclaration(void *)
-{
-    return bEResult_False;
 }
 bEResult eCDX9Device::CreateVertexProgram(void *, void *, TSU32 *, bool)
 {
@@ -1100,153 +977,8 @@ bEResult eCDX9Device::CompileEffectFromFile(G::eSGfxEffectFileSource const &, vo
     NoObject(a_ppErrors);
     return NoObject(a_ppCompiled);
 }
-bEResult eCDX9Device::GenerateLODMesh(eCAPIVertexData *, eCAPIIndexData *, G::eSGfxAttributeWeigths const &,
-                                      bTValArray<TSF32> const *, TSU32, eCAPIVertexData ** a_ppNewVertices,
-                                      eCAPIIndexData ** a_ppNewIndices, bool)
-{
-    NoObject(a_ppNewVertices);
-    return NoObject(a_ppNewIndices);
-}
-bEResult eCDX9Device::CreateBox(G::eSGfxBoxData const &, eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateCylinder(G::eSGfxCylinderData const &, eCAPIVertexData ** a_ppVertices,
-                                     eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreatePolygon(G::eSGfxPolygonData const &, eCAPIVertexData ** a_ppVertices,
-                                    eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateSphere(G::eSGfxSphereData const &, eCAPIVertexData ** a_ppVertices,
-                                   eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateTeapot(eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateText(G::eSGfxTextData const &, eCAPIVertexData ** a_ppVertices,
-                                 eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::CreateTorus(G::eSGfxTorusData const &, eCAPIVertexData ** a_ppVertices,
-                                  eCAPIIndexData ** a_ppIndices)
-{
-    NoObject(a_ppVertices);
-    return NoObject(a_ppIndices);
-}
-bEResult eCDX9Device::SaveBackbufferToFile(char *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SaveBackbufferToMemory(bCMemoryStream &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DrawTextA(char const *, TSU32, bCRect const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetForceLowestMipMapLevel(bool)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetForceLowestMipMapLevel(bool &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::BeginSpriteList(G::eESpriteRenderOpt)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::EndSpriteList()
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::FlushSpriteList()
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetSpriteListTransform(bCMatrix const &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetSpriteListTransform(bCMatrix &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::AddSpriteToSpriteList(eCAPITexture *, bCRect const *, bCVector const *, bCVector const *, TSU32)
-{
-    return bEResult_False;
-}
-TSI32 eCDX9Device::CalcTextRect(eCAPIFont *, char16_t const *, TSI32, bCRect &, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::CalcTextRect(eCAPIFont *, char const *, TSI32, bCRect &, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont *, bCUnicodeString const &, TSI32, bCRect const *, TSU32, TSU32)
-{
-    return 0;
-}
-TSI32 eCDX9Device::DrawTextViaSpriteList(eCAPIFont *, bCString const &, TSI32, bCRect const *, TSU32, TSU32)
-{
-    return 0;
-}
-// The lock and switch hooks of textures, cube maps, volumes, buffers and
-// effects belong to those classes.
-bEResult eCDX9Device::SetTextureLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetCubemapLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVolumeLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexBufferLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetIndexBufferLockCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
+// The lock and switch hooks of effects belong to their class.
 bEResult eCDX9Device::SetEffectActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetTextureActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetCubemapActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVolumeActCallback(eFRegisterCall)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateUVAtlas(bTValArray<bCVector> const &, bTValArray<TSU32> &, bTValArray<bCVector2> &,
-                                    bTValArray<TSU32> &, bTValArray<TSU32> &, TSF32)
 {
     return bEResult_False;
 }

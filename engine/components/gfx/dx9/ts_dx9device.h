@@ -18,9 +18,11 @@
 // The process has at most one device: the Direct3D object, the presentation
 // record and the statistics hooks are class-wide.
 //
-// The operations that create and use textures, buffers, effects, shaders,
-// fonts, sprites, primitives and meshes, and the draws and transforms, are
-// declared with the whole interface and answer 0 until their classes exist.
+// The operations that create textures, cube maps, volumes, buffers, fonts,
+// sprites and primitives, read image information, check formats and save the
+// back buffer are in ts_dx9deviceresources.cpp. Those of effects, shaders
+// and meshes, and the draws and transforms, are declared with the whole
+// interface and answer 0 until their classes exist.
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -388,6 +390,9 @@ public:
 
 protected:
     friend class eCDX9Instance;
+    friend class eCDX9Font;
+    friend class eCDX9Sprite;
+    friend class eCDX9Primitive;
 
     // The process's Direct3D object and the adapter queries (the interface
     // instance forwards to them).
@@ -400,7 +405,10 @@ protected:
     static bEResult sCreateDevice(TSU32 a_u32Adapter, eSAPIStartParameters const & a_Parameters,
                                   eCAPIDevice ** a_ppDevice);
 
-    bool     IsInBeginScene() const { return m_iSceneDepth != 0; }
+    bool IsInBeginScene() const { return m_iSceneDepth != 0; }
+    // Hands out vertex and index data around the buffers of a mesh made by
+    // D3DX (the mesh itself is released): 1, or 0 when there is no mesh.
+    bEResult HandOutMesh(ID3DXMesh * a_pMesh, eCAPIVertexData ** a_ppVertices, eCAPIIndexData ** a_ppIndices);
     void     AddFontWrapper(eCDX9DeviceResource * a_pFont);
     void     RemoveFontWrapper(eCDX9DeviceResource * a_pFont);
     void     AddSpriteWrapper(eCDX9DeviceResource * a_pSprite);

@@ -1,0 +1,138 @@
+#ifndef TS_GFXTESTING_H_INCLUDED
+#define TS_GFXTESTING_H_INCLUDED
+
+// Graphics objects on a Direct3D 9 device of the engine over a fresh
+// stand-in, made the current device of the render contexts. The device
+// records what graphics objects ask of its programs (whose table belongs to
+// the shader back end) and answers them with handles of its own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/components/gfx/dx9/ts_dx9device.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "tests/engine/ts_dx9testing.h"
+
+class eCTestContextAdmin : public eCGfxContextAdmin
+{
+public:
+    static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
+};
+
+class eCRecordingDX9Device : public eCTestDX9Device
+{
+public:
+    using eCTestDX9Device::eCTestDX9Device;
+
+    // A device over a Direct3D device made by the stand-in.
+    static eCRecordingDX9Device * Make()
+    {
+        sInit();
+        // A plain device fills the presentation record the way the engine
+        // does; its Direct3D twin is made from that record.
+        eSAPIStartParameters const Parameters = g_MakeStartParameters();
+        eCAPIDevice *              pPlain     = nullptr;
+        if (!sCreateDevice(0, Parameters, &pPlain) || !pPlain)
+            return nullptr;
+        pPlain->Release();
+        IDirect3DDevice9 * pDevice = nullptr;
+        if (FAILED(ms_p3DBase->CreateDevice(0, D3DDEVTYPE_HAL, Parameters.m_hWindow, Parameters.m_u32BehaviourFlags,
+                                            &ms_PresentationParameters, &pDevice)))
+            return nullptr;
+        return new eCRecordingDX9Device(pDevice);
+    }
+
+    bEResult CreateVertexProgram(void *, void * a_pCode, TSU32 * a_pu32Program, bool) override
+    {
+        m_arrCalls.push_back("CreateVertexProgram");
+        *a_pu32Program = a_pCode ? ++m_u32NextProgram : 0;
+        return a_pCode ? bEResult_Ok : bEResult_False;
+    }
+    bEResult DestroyVertexProgram(TSU32 a_u32Program) override
+    {
+        m_arrCalls.push_back("DestroyVertexProgram " + std::to_string(a_u32Program));
+        return bEResult_Ok;
+    }
+    bEResult SetVertexProgramRegisterF(TSU32 a_u32Start, TSF32 const * a_pfValues, TSU32 a_u32Count) override
+    {
+        m_arrCalls.push_back("VSF " + std::to_string(a_u32Start) + " " + std::to_string(a_u32Count) + " " +
+                             std::to_string(static_cast<int>(a_pfValues[0])));
+        return bEResult_Ok;
+    }
+    bEResult SetVertexProgram(TSU32 a_u32Program, bool, bool) override
+    {
+        m_arrCalls.push_back("VS " + std::to_string(a_u32Program));
+        return bEResult_Ok;
+    }
+    bEResult CreatePixelProgram(void * a_pCode, TSU32 * a_pu32Program) override
+    {
+        m_arrCalls.push_back("CreatePixelProgram");
+        *a_pu32Program = a_pCode ? ++m_u32NextProgram : 0;
+        return a_pCode ? bEResult_Ok : bEResult_False;
+    }
+    bEResult DestroyPixelProgram(TSU32 a_u32Program) override
+    {
+        m_arrCalls.push_back("DestroyPixelProgram " + std::to_string(a_u32Program));
+        return bEResult_Ok;
+    }
+    bEResult SetPixelProgramRegisterF(TSU32 a_u32Start, TSF32 const * a_pfValues, TSU32 a_u32Count) override
+    {
+        m_arrCalls.push_back("PSF " + std::to_string(a_u32Start) + " " + std::to_string(a_u32Count) + " " +
+                             std::to_string(static_cast<int>(a_pfValues[0])));
+        return bEResult_Ok;
+    }
+    bEResult SetPixelProgram(TSU32 a_u32Program) override
+    {
+        m_arrCalls.push_back("PS " + std::to_string(a_u32Program));
+        return bEResult_Ok;
+    }
+
+    std::vector<std::string> m_arrCalls;
+    TSU32                    m_u32NextProgram = 0;
+};
+
+class GfxObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        d3d9::ResetSystem();
+        m_pDevice = eCRecordingDX9Device::Make();
+        ASSERT_NE(m_pDevice, nullptr);
+        m_pD3D = m_pDevice->GetHandle();
+        eCTestContextAdmin::SetDevice(m_pDevice);
+        // Draws are taken inside a scene only.
+        m_pD3D->BeginScene();
+        d3d9::ClearCalls();
+    }
+
+    void TearDown() override
+    {
+        eCTestContextAdmin::SetDevice(nullptr);
+        m_pD3D->EndScene();
+        m_pDevice->SetDrawCallback(nullptr);
+        EXPECT_EQ(m_pDevice->Release(), 0u);
+        eCTestDX9Device::sFinit();
+        // Every Direct3D object the graphics objects made was given back.
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+        d3d9::ResetSystem();
+    }
+
+    TSU64 Calls(d3d9::ECall a_enuCall) const { return d3d9::GetCallCount(a_enuCall); }
+
+    // The names of the logged stand-in calls, oldest first.
+    std::vector<std::string> CallNames() const
+    {
+        std::vector<std::string> arrNames;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            arrNames.push_back(d3d9::GetCallName(d3d9::GetCallLogEntry(i).m_enuCall));
+        return arrNames;
+    }
+
+    eCRecordingDX9Device * m_pDevice = nullptr;
+    IDirect3DDevice9 *     m_pD3D    = nullptr;
+};
+
+#endif
