@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libraries whose tests start threads with ThreadSanitizer and runs
 # the threaded tests (suites named ...Thread... or ...Watch...). Any data race
-# report fails the run.
+# report fails the run. This tree is the one gcc build of CI: the libraries
+# and the threaded test executables, so gcc's warnings stay in view.
+# KALDER_TSAN_BUILD_DIR names the folder (default build/tsan), KALDER_JOBS the
+# parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
+jobs=${KALDER_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF
 targets=()
 for t in corekit_tests archivist_tests winframe_tests; do
@@ -14,7 +19,7 @@ for t in corekit_tests archivist_tests winframe_tests; do
     targets+=(--target "$t")
   fi
 done
-cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$build" -j"$jobs" "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 \
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
   -R 'Thread|Watch' --no-tests=ignore
