@@ -23,14 +23,15 @@ if(KALDER_FUZZ)
   target_compile_options(kalder_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# Precompiled headers. Clang builds them with the driver's -include and reads
-# them with -include-pch, so that the compiler cache can rewrite both paths
-# relative to the checkout and a build in another folder finds what this one
-# stored. The extension differs from ".pch" so that the driver never takes the
-# old file for the header while it builds the new one.
+# Precompiled headers. Clang reads them with the driver's -include-pch, a
+# path the compiler cache rewrites relative to the checkout, and builds them
+# without a timestamp. A precompiled header holds the absolute paths of the
+# checkout that built it, so each folder builds its own (its compile names the
+# header by its absolute path, which the cache does not rewrite); the files
+# that use it are keyed on the checksum cmake/kalder-launcher.sh writes beside
+# it, which is the same in every folder.
 if(KALDER_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(CMAKE_PCH_EXTENSION .pchx)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp -x c++-header -include <PCH_HEADER>)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp ${CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH})
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
 endif()
 
