@@ -62,9 +62,11 @@ set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
 #            headers (a test that uses GoogleMock includes it itself);
 #   BENCH    a benchmark executable: options, precompiled Google Benchmark and
 #            core headers;
-#   FUZZ     a fuzz target: options and fuzzer coverage;
+#   FUZZ     a fuzz target: options, fuzzer coverage, precompiled core
+#            headers;
 #   PLATFORM a stand-in for the outside platform: options only.
-# PCH adds headers of the target's own library to its precompiled header.
+# PCH adds headers of a library's own to its precompiled header (executables
+# of one kind share one precompiled header of the core headers).
 # New libraries get all of it by calling kalder_shared_library, tests by
 # kalder_test, benchmarks by kalder_bench.
 function(kalder_target target kind)
@@ -87,15 +89,42 @@ function(kalder_target target kind)
   if(NOT KALDER_PCH)
     return()
   endif()
-  set(headers)
-  if(kind STREQUAL "TEST")
-    set(headers ${KALDER_PCH_TEST})
-  elseif(kind STREQUAL "BENCH")
-    set(headers ${KALDER_PCH_BENCH})
+  if(kind STREQUAL "LIBRARY")
+    # Each library builds its own: its export macro differs.
+    target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
+    return()
   endif()
-  if(kind STREQUAL "LIBRARY" OR kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
-    target_precompile_headers(${target} PRIVATE ${headers} ${KALDER_PCH_CORE} ${arg_PCH})
+  if(NOT kind STREQUAL "TEST" AND NOT kind STREQUAL "BENCH" AND NOT kind STREQUAL "FUZZ")
+    return()
   endif()
+  # Executables of one kind compile with the same options and share one
+  # precompiled header, built by a small object library of their kind (so
+  # that reusing it does not make one executable wait for another).
+  set(owner kalder_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(headers)
+    set(libraries Bedrock)
+    if(kind STREQUAL "TEST")
+      set(headers ${KALDER_PCH_TEST})
+      list(APPEND libraries GTest::gtest)
+    elseif(kind STREQUAL "BENCH")
+      set(headers ${KALDER_PCH_BENCH})
+      list(APPEND libraries benchmark::benchmark)
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header of every ${kind} executable.\n")
+    add_library(${owner} OBJECT ${source})
+    # Compiled as the executables are (position-independent executable code).
+    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${owner} PRIVATE -fPIE)
+    target_include_directories(${owner} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${owner} PRIVATE ${libraries} kalder_options)
+    if(kind STREQUAL "FUZZ")
+      target_link_libraries(${owner} PRIVATE kalder_fuzz_coverage)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers} ${KALDER_PCH_CORE})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # kalder_sources(<out-var> <dir>...): every C++ source below the folders.
