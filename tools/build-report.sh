@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Where the build time goes. Prints
 #   - the wall time of each CI step of the last `.ci/run` (build/ci-times.txt),
-#   - the 15 slowest translation units of each build folder (from Ninja's log:
-#     only a cold build shows compile times; a compiler-cache hit is quick),
+#   - the 15 slowest translation units of each build folder and its build
+#     wall time (from Ninja's log: only a cold build shows compile times; a
+#     compiler-cache hit is quick),
 #   - the 10 headers most translation units include and the size of each once
 #     preprocessed (lines that are not blank), with the compiler of the folder.
 # Usage: tools/build-report.sh [build-folder...]   (default: every folder
@@ -37,6 +38,11 @@ for build in "${folders[@]}"; do
     sort -rn | head -n "$top"
   sed 's/^/  /' "$build/.report-sum"
   rm -f "$build/.report-sum"
+  # Ninja's times restart with each run: a record that ends before the one
+  # above it starts a new run. The build's wall time is the sum of the runs.
+  awk -F'\t' 'NR > 1 { if ($2 < last) { total += run; run = 0 } if ($2 > run) run = $2; last = $2 }
+               END { total += run; printf "  %.1f s of build wall time (every Ninja run in the log)\n", total / 1000 }' \
+    "$build/.ninja_log"
 
   # The headers of this tree that the most compilations pull in.
   src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
