@@ -64,7 +64,7 @@ set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
 #            core headers;
 #   FUZZ     a fuzz target: options, fuzzer coverage, precompiled core
 #            headers;
-#   PLATFORM a stand-in for the outside platform: options only.
+#   PLAIN    anything else (platform stand-ins, helper libraries): options only.
 # PCH adds headers of a library's own to its precompiled header (executables
 # of one kind share one precompiled header of the core headers).
 # New libraries get all of it by calling kalder_shared_library, tests by
@@ -161,7 +161,7 @@ function(kalder_header_check target)
   list(SORT generated)
   add_library(${target}_header_check OBJECT ${generated})
   target_link_libraries(${target}_header_check PRIVATE ${target})
-  kalder_target(${target}_header_check PLATFORM)
+  kalder_target(${target}_header_check PLAIN)
 endfunction()
 
 # kalder_shared_library(<target> <export-base> <folders>... [PCH <header>...]):
