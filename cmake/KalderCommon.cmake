@@ -90,8 +90,12 @@ function(kalder_target target kind)
     return()
   endif()
   if(kind STREQUAL "LIBRARY")
-    # Each library builds its own: its export macro differs.
-    target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
+    # Each library builds its own: its export macro differs. With gcc a
+    # library file spends its time in code generation, not in the light core
+    # headers, and reading the precompiled header cost more than it saved.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
+    endif()
     return()
   endif()
   if(NOT kind STREQUAL "TEST" AND NOT kind STREQUAL "BENCH" AND NOT kind STREQUAL "FUZZ")

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Where the build time goes. Prints
 #   - the wall time of each CI step of the last `.ci/run` (build/ci-times.txt),
-#   - the 15 slowest translation units of each build folder and its build
-#     wall time (from Ninja's log: only a cold build shows compile times; a
-#     compiler-cache hit is quick),
+#   - the 15 slowest translation units of each build folder (from Ninja's log:
+#     only a cold build shows compile times; a compiler-cache hit is quick),
 #   - the 10 headers most translation units include and the size of each once
 #     preprocessed (lines that are not blank), with the compiler of the folder.
 # Usage: tools/build-report.sh [build-folder...]   (default: every folder
@@ -23,7 +22,9 @@ fi
 times=${KALDER_CI_TIMES:-$root/build/ci-times.txt}
 if [ -f "$times" ]; then
   echo "== CI steps (wall time, $times)"
-  awk '{ printf "  %-14s %7.1f s\n", $1, $2; total += $2 } END { printf "  %-14s %7.1f s\n", "total", total }' "$times"
+  awk '$1 !~ /\./ { printf "  %-14s %7.1f s\n", $1, $2; total += $2 }
+       $1 ~ /\./ { printf "    %-12s %7.1f s\n", $1, $2; if ($1 ~ /\.build$/) built += $2 }
+       END { printf "  %-14s %7.1f s (of which building %.1f s)\n", "total", total, built }' "$times"
 fi
 
 for build in "${folders[@]}"; do
@@ -38,11 +39,6 @@ for build in "${folders[@]}"; do
     sort -rn | head -n "$top"
   sed 's/^/  /' "$build/.report-sum"
   rm -f "$build/.report-sum"
-  # Ninja's times restart with each run: a record that ends before the one
-  # above it starts a new run. The build's wall time is the sum of the runs.
-  awk -F'\t' 'NR > 1 { if ($2 < last) { total += run; run = 0 } if ($2 > run) run = $2; last = $2 }
-               END { total += run; printf "  %.1f s of build wall time (every Ninja run in the log)\n", total / 1000 }' \
-    "$build/.ninja_log"
 
   # The headers of this tree that the most compilations pull in.
   src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")

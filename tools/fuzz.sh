@@ -10,7 +10,7 @@ build=${KALDER_FUZZ_BUILD_DIR:-$build}
 "$root/tools/install-deps.sh"
 seconds=${KALDER_FUZZ_SECONDS:-5}
 kalder_configure_test_tree
-cmake --build "$build" -j"$jobs" --target fuzz_targets
+kalder_build fuzz "$build" -j"$jobs" --target fuzz_targets
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

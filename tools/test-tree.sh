@@ -1,4 +1,5 @@
-# Sourced by tools/test.sh and tools/fuzz.sh: the one sanitizer tree. clang
+# Sourced by tools/test.sh, tools/fuzz.sh and tools/tsan.sh: the checkout,
+# the parallel jobs, a timed build, and the one sanitizer tree. clang
 # builds the libraries once with AddressSanitizer and UndefinedBehaviorSanitizer
 # (and the fuzzer's coverage), and every test, benchmark and fuzz target links
 # them; every library header is also compiled on its own there.
@@ -7,6 +8,19 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KALDER_BUILD_DIR:-$root/build/test}
 jobs=${KALDER_JOBS:-$(nproc)}
+
+# kalder_build <step> <cmake --build arguments>...: builds, and notes the
+# build's wall time as "<step>.build" in $KALDER_CI_TIMES when CI asks for it.
+kalder_build()
+{
+  local step=$1 start
+  shift
+  start=$(date +%s.%N)
+  cmake --build "$@"
+  if [ -n "${KALDER_CI_TIMES:-}" ]; then
+    awk -v n="$step.build" -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%s %.1f\n", n, e - s }' >>"$KALDER_CI_TIMES"
+  fi
+}
 
 kalder_configure_test_tree()
 {

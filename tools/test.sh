@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
 kalder_configure_test_tree
-cmake --build "$build" -j"$jobs"
+kalder_build test "$build" -j"$jobs"
 # The benchmarks are CTest tests too (label "benchmark"): each runs once in a
 # short mode alongside the tests; their output is in
 # Testing/Temporary/LastTest.log.

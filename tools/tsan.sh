@@ -6,10 +6,9 @@
 # KALDER_TSAN_BUILD_DIR names the folder (default build/tsan), KALDER_JOBS the
 # parallel jobs (default: every core).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
 build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
-jobs=${KALDER_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF
@@ -19,7 +18,7 @@ for t in corekit_tests archivist_tests winframe_tests; do
     targets+=(--target "$t")
   fi
 done
-cmake --build "$build" -j"$jobs" "${targets[@]}"
+kalder_build tsan "$build" -j"$jobs" "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
   -R 'Thread|Watch' --no-tests=ignore
