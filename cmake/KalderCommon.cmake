@@ -86,16 +86,15 @@ function(kalder_target target kind)
   if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
     target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)
   endif()
-  if(NOT KALDER_PCH)
+  # Precompiled headers with clang only: gcc's (100 MB for GoogleTest with
+  # ThreadSanitizer and debug information) made the ThreadSanitizer tree's
+  # build slower, not faster, in every measurement.
+  if(NOT KALDER_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
   if(kind STREQUAL "LIBRARY")
-    # Each library builds its own: its export macro differs. With gcc a
-    # library file spends its time in code generation, not in the light core
-    # headers, and reading the precompiled header cost more than it saved.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
-    endif()
+    # Each library builds its own: its export macro differs.
+    target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
     return()
   endif()
   if(NOT kind STREQUAL "TEST" AND NOT kind STREQUAL "BENCH" AND NOT kind STREQUAL "FUZZ")
