@@ -35,10 +35,11 @@ if(KALDER_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
 endif()
 
-# The base library's headers nearly every file includes: every library, test
-# and benchmark precompiles them. They are light on purpose (no heavy standard
-# header), so a file that forgot one of them still fails in a build with
-# KALDER_PCH=OFF rather than pulling half the standard library in silently.
+# The base library's headers nearly every file includes: with clang, every
+# library, test, benchmark and fuzz target precompiles them. They are light on
+# purpose (no heavy standard header), so a file that forgot one of them still
+# fails in a build with KALDER_PCH=OFF rather than pulling half the standard
+# library in silently.
 set(KALDER_PCH_CORE
   <bedrock/kernel/ts_types.h>
   <bedrock/kernel/ts_atomic.h>
@@ -76,7 +77,7 @@ function(kalder_target target kind)
     # CTest starts a test executable once per test. A position-dependent
     # executable needs no run-time relocation of its own data; under the
     # sanitizers the base library's tests carry half a million such entries,
-    # a tenth of a second of every test's start.
+    # about a fifth of the cost of every test's start.
     target_link_options(${target} PRIVATE -no-pie)
     # Tests assign objects to themselves on purpose.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
