@@ -165,8 +165,16 @@ void CRKFileAccessManager::CRKFileReadThread::RequestStop()
     g_RKSetEvent(m_hEvent, true);
 }
 
+namespace
+{
+    // Set on the file-access thread: a callback there may shut file access
+    // down, and a thread cannot join itself.
+    thread_local bool t_bFileAccessThread = false;
+} // namespace
+
 void CRKFileAccessManager::CRKFileReadThread::OnRun()
 {
+    t_bFileAccessThread = true;
     while (!m_bStop.load(std::memory_order_acquire))
     {
         if (CRKLazyBufferedFileStream * pRequest = m_Manager.TakeNext(m_hEvent))
@@ -221,6 +229,18 @@ void CRKFileAccessManager::Shutdown()
         pManager->Stop();
         delete pManager;
     }
+}
+
+bool CRKFileAccessManager::IsRunning()
+{
+    std::lock_guard<std::mutex> Guard(InstanceLock());
+    CRKFileAccessManager *      pManager = s_pInstance.load(std::memory_order_acquire);
+    if (!pManager)
+        return false;
+    pManager->m_Lock.Lock();
+    bool bRunning = pManager->m_pThread != nullptr;
+    pManager->m_Lock.Unlock();
+    return bRunning;
 }
 
 CRKFileAccessManager::CRKFileAccessManager() : m_pThread(nullptr), m_pHost(nullptr), m_bStopping(false)
@@ -394,18 +414,30 @@ void CRKFileAccessManager::Stop()
     m_Lock.Unlock();
     // Joined outside the lock: the thread may be finishing a request that
     // enqueues another.
-    if (pThread)
+    if (pThread && t_bFileAccessThread)
+    {
+        // Stopped from one of its own callbacks: it ends after the request
+        // in hand, touching nothing of the manager, and deletes itself.
+        pThread->SetAutoDelete(true);
+    }
+    else if (pThread)
     {
         g_RKWaitForSingleObject(pThread->GetThreadHandle(), RK_INFINITE);
         g_RKDeleteObject(pThread);
     }
+    // What is still queued is settled here, in queue order: a save would be
+    // lost otherwise, so it is written now; a read is of no use to a caller
+    // that is shutting down, so it fails.
     std::vector<CRKLazyBufferedFileStream *> Pending;
     m_Lock.Lock();
     Pending.swap(m_Queue);
     m_Lock.Unlock();
     for (CRKLazyBufferedFileStream * pRequest : Pending)
     {
-        FailRequest(pRequest);
+        if (pRequest->m_Mode == CRKLazyBufferedFileStream::ms_ModeWrite)
+            ProcessRequest(pRequest);
+        else
+            FailRequest(pRequest);
         pRequest->Release();
     }
 }

@@ -140,9 +140,13 @@ public:
 
     // The process's manager, made (and its thread started) on first use.
     static CRKFileAccessManager & GetInstance();
-    // Stops the thread and fails every request still queued; the next
-    // GetInstance makes a new manager.
+    // Stops the thread and joins it (the request in hand is finished), then
+    // serves what is still queued on the calling thread: saves are written,
+    // reads fail with their callbacks told. Call it with no module lock
+    // held. The next GetInstance makes a new manager.
     static void Shutdown();
+    // Whether a manager exists whose thread runs.
+    static bool IsRunning();
 
     void SetHost(CRKFileAccessHost * a_pHost);
     // The host set here, else the default host (the module's).

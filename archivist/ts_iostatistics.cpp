@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "archivist/ts_modulelock.h"
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_datetime.h"
 #include "corekit/ts_rkfile.h"
 
@@ -17,8 +19,9 @@ namespace
 
     void PutU32(std::vector<TSU8> & a_Out, TSU32 a_Value)
     {
-        for (int i = 0; i < 4; ++i)
-            a_Out.push_back(static_cast<TSU8>(a_Value >> (8 * i)));
+        TSU8 ab[4];
+        g_PutU32LE(ab, a_Value);
+        a_Out.insert(a_Out.end(), ab, ab + 4);
     }
     void PutF32(std::vector<TSU8> & a_Out, TSF32 a_fValue)
     {
@@ -68,8 +71,7 @@ namespace
             if (Left() < 4)
                 return false;
             const TSU8 * p = m_Data.data() + m_Position;
-            a_Value        = static_cast<TSU32>(p[0]) | static_cast<TSU32>(p[1]) << 8 | static_cast<TSU32>(p[2]) << 16 |
-                      static_cast<TSU32>(p[3]) << 24;
+            a_Value        = g_GetU32LE(p);
             m_Position += 4;
             return true;
         }
@@ -274,8 +276,7 @@ bool CRKIOStatistics::Flush()
         if (!g_RKSetFilePointer(hFile, 0, nullptr, ERKFileSeek_Begin) || !g_RKReadFile(hFile, abCount, 4, &Read) ||
             Read != 4 || !g_RKGetFileSize(hFile, iOldEnd))
             return Finish(hFile, false);
-        Stored = static_cast<TSU32>(abCount[0]) | static_cast<TSU32>(abCount[1]) << 8 |
-                 static_cast<TSU32>(abCount[2]) << 16 | static_cast<TSU32>(abCount[3]) << 24;
+        Stored = g_GetU32LE(abCount);
     }
     TSU32 Pending = static_cast<TSU32>(m_Pending.size());
     if (Stored > 0xFFFFFFFFu - Pending)
@@ -347,12 +348,14 @@ void CRKIOStatistics::ReadBack(RKIOStatisticsArray & a_Records)
         for (SRKFileStatistics & Record : Records)
             a_Records.push_back(std::move(Record));
     }
-    else
-    {
-        g_RKTraceF("Archivist: the statistics file \"%s\" is unreadable or corrupt\n", strPath.GetText());
-    }
     m_bBusy.store(false);
     m_Lock.Unlock();
+    // Reported with no lock of the collector held: the report runs callbacks.
+    if (!bOk)
+        RKModuleLock::ReportDataFault(
+            bCString::GetFormattedString("Archivist: the statistics file \"%s\" is unreadable or corrupt",
+                                         strPath.GetText()),
+            "archivist/ts_iostatistics", __LINE__);
 }
 
 void CRKIOStatistics::Collect(RKIOStatisticsArray & a_Records)

@@ -27,6 +27,11 @@ namespace
 
     IRKModuleArchivist * s_pInstance = nullptr;
 
+    // The tree the file-access thread opens files in: the module's root from
+    // its creation until its shut-down has settled file access. Guarded by
+    // the module lock.
+    CRKVirtualSystem * s_pLiveRoot = nullptr;
+
     // Virtual paths are brought into '/' form and must stay inside the tree.
     bool MakeFile(const bCString & a_strPath, bCString & a_strOut, bool a_bPattern = false)
     {
@@ -92,6 +97,13 @@ const SRKPackedServices & g_RKGetPackedServices()
     return Services();
 }
 
+IRKFileStream2 * g_RKOpenInLiveModule(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                      bool a_bBuffered)
+{
+    CRKModuleLockGuard Guard;
+    return s_pLiveRoot ? s_pLiveRoot->CreateFile(a_strPath, a_Create, a_Access, 3, 0x80, a_bBuffered) : nullptr;
+}
+
 CRKStaticMemoryStream & g_RKGetSharedMemoryStream()
 {
     static CRKStaticMemoryStream * s_pStream = new CRKStaticMemoryStream;
@@ -110,11 +122,15 @@ bool CRKFileSystemModule2::Init()
         return true;
     m_pRoot = g_RKNewObject<CRKVirtualSystem>();
     m_pRoot->AddRef();
+    CRKModuleLockGuard Guard;
+    s_pLiveRoot = m_pRoot;
     return true;
 }
 
 CRKFileSystemModule2::~CRKFileSystemModule2()
 {
+    // A write still open holds the shared stream until it is closed and its
+    // save is served.
     CRKStaticMemoryStream & Shared = g_RKGetSharedMemoryStream();
     if (Shared.IsLockedShared())
     {
@@ -123,16 +139,34 @@ CRKFileSystemModule2::~CRKFileSystemModule2()
         if (Shared.IsLockedShared())
             g_RKTrace("CRKFileSystemModule2: the shared memory stream is still in use at shut-down; going on.\n");
     }
+    // Shut-down in a fixed order, each thread joined with no module lock
+    // held (it may be waiting for that lock right now):
+    // 1. file access: saves still queued are written through the tree,
+    //    which is still whole; then no request reaches this tree any more;
+    if (Services().StopFileAccess)
+        Services().StopFileAccess();
+    // 2. the watchers of the mounted folders;
+    {
+        CRKModuleLockGuard Guard;
+        if (s_pLiveRoot == m_pRoot)
+            s_pLiveRoot = nullptr;
+        if (m_pRoot)
+        {
+            m_pRoot->SetMountListener(nullptr);
+            for (CRKMountedFolder * pMount : m_pRoot->GetMountList())
+                pMount->StopWatching();
+        }
+    }
+    RKModuleLock::JoinDeferred();
+    // 3. the tree.
     {
         CRKModuleLockGuard Guard;
         if (m_pRoot)
         {
-            m_pRoot->SetMountListener(nullptr);
             m_pRoot->Release();
             m_pRoot = nullptr;
         }
     }
-    // Watchers stopped with the tree are joined here, with no lock held.
     RKModuleLock::JoinDeferred();
     if (Services().DropStatistics)
         Services().DropStatistics();

@@ -114,12 +114,21 @@ struct SRKPackedServices
     void (*GetStatistics)(IRKModuleArchivist * a_pModule, std::vector<SRKFileStatistics> & a_Records) = nullptr;
     // Drops the records still pending (module shut-down).
     void (*DropStatistics)() = nullptr;
+    // Stops the file-access thread and settles what is still queued (module
+    // shut-down, no module lock held).
+    void (*StopFileAccess)() = nullptr;
 };
 void g_RKSetPackedServices(const SRKPackedServices & a_Services);
 class CRKStaticMemoryStream;
 // The module's one shared memory stream (lives for the process).
 CRKStaticMemoryStream &   g_RKGetSharedMemoryStream();
 const SRKPackedServices & g_RKGetPackedServices();
+// Opens a file through the tree of the module that exists, under the module
+// lock (share mode 3, flags 0x80), for the file-access thread: a stream with
+// one reference, or null, also when no module exists (none is made) or the
+// module is shutting down past its file access.
+IRKFileStream2 * g_RKOpenInLiveModule(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                      bool a_bBuffered);
 
 class CRKFileSystemModule2 : public CRKUnknown, public IRKModuleArchivist, public IRKFileChangeListener2
 {
@@ -209,7 +218,10 @@ private:
 };
 
 // The module of the process, one reference added per call; null when it
-// cannot be made (a later call tries again).
+// cannot be made (a later call tries again). The last Release shuts the
+// module down: file access (saves still queued are written), then the
+// watchers, then the tree; it joins their threads and so must not come while
+// the releasing thread holds the module lock (Lock).
 extern "C" ARCHIVIST_EXPORT IRKModuleArchivist * RKArchivist_QueryModule();
 
 #endif

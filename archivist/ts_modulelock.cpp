@@ -1,6 +1,7 @@
 #include "archivist/ts_modulelock.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "archivist/ts_dirwatch.h"
@@ -89,9 +90,17 @@ namespace
         return *s_pList;
     }
 
+    struct SPendingFault
+    {
+        std::string  Text;
+        const char * Source;
+        TSI32        Line;
+    };
+
     thread_local TSU32                             t_Depth    = 0;
     thread_local bool                              t_bWatcher = false;
     thread_local std::vector<SPendingNotification> t_Pending;
+    thread_local std::vector<SPendingFault>        t_Faults;
 
     void Deliver(const SPendingNotification & a_Item)
     {
@@ -105,8 +114,12 @@ namespace
         RKModuleLock::JoinDeferred();
         // A callback may change the module again and queue more: deliver
         // until nothing is left (each round with no lock held).
-        while (t_Depth == 0 && !t_Pending.empty())
+        while (t_Depth == 0 && (!t_Pending.empty() || !t_Faults.empty()))
         {
+            std::vector<SPendingFault> Faults;
+            Faults.swap(t_Faults);
+            for (const SPendingFault & Fault : Faults)
+                g_RKReportDataFault(Fault.Text.c_str(), Fault.Source, Fault.Line);
             std::vector<SPendingNotification> Items;
             Items.swap(t_Pending);
             for (const SPendingNotification & Item : Items)
@@ -148,6 +161,17 @@ namespace RKModuleLock
             return;
         }
         Deliver(SPendingNotification{a_pListeners, a_Change});
+    }
+
+    void ReportDataFault(const bCString & a_strText, const char * a_pcSource, TSI32 a_iLine)
+    {
+        if (t_Depth > 0)
+        {
+            t_Faults.push_back(
+                SPendingFault{std::string(a_strText.GetText(), a_strText.GetLength()), a_pcSource, a_iLine});
+            return;
+        }
+        g_RKReportDataFault(a_strText.GetText(), a_pcSource, a_iLine);
     }
 
     void DeferStop(CRKDirectoryChangeReader * a_pReader)

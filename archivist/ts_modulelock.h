@@ -8,6 +8,9 @@
 //   delivered when that thread leaves its outermost lock (at once when it
 //   holds none), so a listener may call back into the module, or unregister
 //   itself, from any thread;
+// - reports of bad data: a fault error runs the error admin's callbacks and
+//   dialog, so it is queued like a change and reported when the thread
+//   leaves its outermost lock;
 // - joining a directory watcher: a watcher is told to stop under the lock but
 //   joined after it is left, because the watcher thread itself waits for the
 //   lock to apply its changes.
@@ -51,6 +54,9 @@ namespace RKModuleLock
     // Calls every listener of the snapshot with the change, in order, once
     // the calling thread holds no module lock.
     void Notify(const RKListenerSnapshot & a_pListeners, const SRKFileChangeEx & a_Change);
+    // Reports bad data (g_RKReportDataFault) once the calling thread holds
+    // no module lock (at once when it holds none). The text names the file.
+    void ReportDataFault(const bCString & a_strText, const char * a_pcSource, TSI32 a_iLine);
     // Takes over a watcher that was told to stop: it is joined and destroyed
     // once the calling thread holds no module lock (at once when it holds
     // none).

@@ -1,6 +1,8 @@
 #include "archivist/ts_node.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
@@ -21,14 +23,118 @@ bCString g_RKReduceVariantName(const bCString & a_strName)
 }
 
 // ---------------------------------------------------------------------------
+// The index of a folder's children
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // Below this many children a walk of the list is as quick as the index.
+    constexpr TSU32 g_IndexThreshold = 24;
+
+    // Names hash as g_RKIsEqualName compares them: A-Z folded, up to the
+    // first NUL.
+    TSU32 HashFoldedName(const bCString & a_strName)
+    {
+        TSU32        u32Hash = 2166136261u;
+        const char * pc      = a_strName.GetText();
+        for (TSI32 i = 0, iLength = a_strName.GetLength(); i < iLength && pc[i]; ++i)
+        {
+            unsigned char c = static_cast<unsigned char>(pc[i]);
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c + ('a' - 'A'));
+            u32Hash = (u32Hash ^ c) * 16777619u;
+        }
+        return u32Hash;
+    }
+} // namespace
+
+struct SRKChildIndex
+{
+    std::unordered_multimap<TSU32, CRKNode *> m_Nodes;
+
+    void Add(CRKNode * a_pNode) { m_Nodes.emplace(HashFoldedName(a_pNode->GetNameRef()), a_pNode); }
+    void Remove(CRKNode * a_pNode)
+    {
+        auto Range = m_Nodes.equal_range(HashFoldedName(a_pNode->GetNameRef()));
+        for (auto it = Range.first; it != Range.second; ++it)
+            if (it->second == a_pNode)
+            {
+                m_Nodes.erase(it);
+                return;
+            }
+    }
+};
+
+// ---------------------------------------------------------------------------
 // CRKNode
 // ---------------------------------------------------------------------------
 
-CRKNode::CRKNode() : m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr) {}
+CRKNode::CRKNode()
+    : m_pParent(nullptr), m_pPrevSibling(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr),
+      m_pLastChild(nullptr), m_pChildIndex(nullptr), m_ChildCount(0), m_i64Order(0), m_i64FirstChildOrder(0),
+      m_i64LastChildOrder(0)
+{
+}
 
 CRKNode::~CRKNode()
 {
     RemoveAllChildren();
+    delete m_pChildIndex;
+}
+
+void CRKNode::SetNameDirect(const bCString & a_strName)
+{
+    // A linked node is filed under its name in its parent's index.
+    SRKChildIndex * pIndex = m_pParent ? m_pParent->m_pChildIndex : nullptr;
+    if (pIndex)
+        pIndex->Remove(this);
+    m_strName = a_strName;
+    if (pIndex)
+        pIndex->Add(this);
+}
+
+void CRKNode::OnChildLinked(CRKNode * a_pChild)
+{
+    ++m_ChildCount;
+    if (m_pChildIndex)
+        m_pChildIndex->Add(a_pChild);
+    else if (m_ChildCount >= g_IndexThreshold)
+    {
+        m_pChildIndex = new SRKChildIndex;
+        m_pChildIndex->m_Nodes.reserve(m_ChildCount * 2);
+        for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+            m_pChildIndex->Add(pChild);
+    }
+}
+
+void CRKNode::OnChildUnlinking(CRKNode * a_pChild)
+{
+    --m_ChildCount;
+    if (m_pChildIndex)
+        m_pChildIndex->Remove(a_pChild);
+}
+
+CRKNode * CRKNode::LookupChild(const bCString & a_strName, const CRKNode * a_pExcept) const
+{
+    if (!m_pChildIndex)
+    {
+        for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+            if (pChild != a_pExcept && g_RKIsEqualName(pChild->m_strName, a_strName))
+                return pChild;
+        return nullptr;
+    }
+    // Of several children whose names differ only in case, the one that
+    // stands first in the list, as a walk of the list would find it.
+    CRKNode * pFound = nullptr;
+    auto      Range  = m_pChildIndex->m_Nodes.equal_range(HashFoldedName(a_strName));
+    for (auto it = Range.first; it != Range.second; ++it)
+    {
+        CRKNode * pChild = it->second;
+        if (pChild != a_pExcept && (!pFound || pChild->m_i64Order < pFound->m_i64Order) &&
+            g_RKIsEqualName(pChild->m_strName, a_strName))
+            pFound = pChild;
+    }
+    return pFound;
 }
 
 TSU32 CRKNode::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
@@ -165,7 +271,7 @@ bool CRKNode::SetName(const bCString & a_strName)
     if (!IsValidName(a_strName) || FindSibling(a_strName))
         return false;
     DisableCaching();
-    m_strName = a_strName;
+    SetNameDirect(a_strName);
     EnableCaching();
     return true;
 }
@@ -214,27 +320,28 @@ bool CRKNode::CanLink(CRKNode * a_pNode) const
 
 CRKNode * CRKNode::GetLastChildNode() const
 {
-    CRKNode * pLast = m_pFirstChild;
-    while (pLast && pLast->m_pNextSibling)
-        pLast = pLast->m_pNextSibling;
-    return pLast;
+    return m_pLastChild;
 }
 
 bool CRKNode::AppendChild(CRKNode * a_pNode)
 {
     if (!CanLink(a_pNode))
         return false;
-    CRKNode * pLast = GetLastChildNode();
+    CRKNode * pLast = m_pLastChild;
     if (pLast)
     {
         pLast->m_pNextSibling   = a_pNode;
         a_pNode->m_pPrevSibling = pLast;
+        a_pNode->m_i64Order     = ++m_i64LastChildOrder;
     }
     else
     {
-        m_pFirstChild = a_pNode;
+        m_pFirstChild       = a_pNode;
+        a_pNode->m_i64Order = m_i64FirstChildOrder = m_i64LastChildOrder = 0;
     }
+    m_pLastChild       = a_pNode;
     a_pNode->m_pParent = this;
+    OnChildLinked(a_pNode);
     a_pNode->OnAttach();
     return true;
 }
@@ -245,9 +352,18 @@ bool CRKNode::InsertFirstChild(CRKNode * a_pNode)
         return false;
     a_pNode->m_pNextSibling = m_pFirstChild;
     if (m_pFirstChild)
+    {
         m_pFirstChild->m_pPrevSibling = a_pNode;
+        a_pNode->m_i64Order           = --m_i64FirstChildOrder;
+    }
+    else
+    {
+        m_pLastChild        = a_pNode;
+        a_pNode->m_i64Order = m_i64FirstChildOrder = m_i64LastChildOrder = 0;
+    }
     m_pFirstChild      = a_pNode;
     a_pNode->m_pParent = this;
+    OnChildLinked(a_pNode);
     a_pNode->OnAttach();
     return true;
 }
@@ -261,12 +377,15 @@ bool CRKNode::RemoveChild(CRKNode * a_pNode)
     // the system can still be reached from them.
     if (CRKSystem * pSystem = GetSystem())
         pSystem->ForgetMountsBelow(a_pNode);
+    OnChildUnlinking(a_pNode);
     if (a_pNode->m_pPrevSibling)
         a_pNode->m_pPrevSibling->m_pNextSibling = a_pNode->m_pNextSibling;
     else
         m_pFirstChild = a_pNode->m_pNextSibling;
     if (a_pNode->m_pNextSibling)
         a_pNode->m_pNextSibling->m_pPrevSibling = a_pNode->m_pPrevSibling;
+    else
+        m_pLastChild = a_pNode->m_pPrevSibling;
     a_pNode->m_pParent      = nullptr;
     a_pNode->m_pPrevSibling = nullptr;
     a_pNode->m_pNextSibling = nullptr;
@@ -298,6 +417,9 @@ bool CRKNode::MoveToFront()
     m_pPrevSibling->m_pNextSibling = m_pNextSibling;
     if (m_pNextSibling)
         m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
+    else
+        pParent->m_pLastChild = m_pPrevSibling;
+    m_i64Order                             = --pParent->m_i64FirstChildOrder;
     m_pPrevSibling                         = nullptr;
     m_pNextSibling                         = pParent->m_pFirstChild;
     pParent->m_pFirstChild->m_pPrevSibling = this;
@@ -312,7 +434,7 @@ bool CRKNode::MoveToBack()
         return false;
     if (!m_pNextSibling)
         return true;
-    CRKNode * pLast = pParent->GetLastChildNode();
+    CRKNode * pLast = pParent->m_pLastChild;
     if (m_pPrevSibling)
         m_pPrevSibling->m_pNextSibling = m_pNextSibling;
     else
@@ -321,15 +443,14 @@ bool CRKNode::MoveToBack()
     pLast->m_pNextSibling          = this;
     m_pPrevSibling                 = pLast;
     m_pNextSibling                 = nullptr;
+    pParent->m_pLastChild          = this;
+    m_i64Order                     = ++pParent->m_i64LastChildOrder;
     return true;
 }
 
 CRKNode * CRKNode::FindChild(const bCString & a_strName) const
 {
-    for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
-        if (g_RKIsEqualName(pChild->m_strName, a_strName))
-            return pChild;
-    return nullptr;
+    return LookupChild(a_strName, nullptr);
 }
 
 CRKFile * CRKNode::FindChildFile(const bCString & a_strName) const
@@ -346,12 +467,7 @@ CRKFolder * CRKNode::FindChildFolder(const bCString & a_strName) const
 
 CRKNode * CRKNode::FindSibling(const bCString & a_strName) const
 {
-    if (!m_pParent)
-        return nullptr;
-    for (CRKNode * pNode = m_pParent->m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
-        if (pNode != this && g_RKIsEqualName(pNode->m_strName, a_strName))
-            return pNode;
-    return nullptr;
+    return m_pParent ? m_pParent->LookupChild(a_strName, this) : nullptr;
 }
 
 CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask)
@@ -368,7 +484,43 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRe
             return nullptr;
         strRest = a_strPath.Mid(iSlash + 1);
     }
-    for (CRKNode * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+    // In a large folder only the children named like the path's first part
+    // can take it further (a named child needs a '/' behind its name); a
+    // nameless child takes any path, so with one of those the list is walked.
+    CRKNode * apCandidates[8];
+    TSU32     CandidateCount = 0;
+    bool      bIndexed       = false;
+    if (m_pChildIndex)
+    {
+        bCString strEmpty;
+        if (!LookupChild(strEmpty, nullptr))
+        {
+            bIndexed     = true;
+            TSI32 iSlash = strRest.Find(g_cUnixDirTerminator);
+            if (iSlash >= 0)
+            {
+                bCString strFirst = strRest.Left(iSlash);
+                auto     Range    = m_pChildIndex->m_Nodes.equal_range(HashFoldedName(strFirst));
+                for (auto it = Range.first; it != Range.second; ++it)
+                    if (g_RKIsEqualName(it->second->m_strName, strFirst))
+                    {
+                        if (CandidateCount == 8)
+                        {
+                            bIndexed = false; // names differing in case only, many of them: walk the list
+                            break;
+                        }
+                        apCandidates[CandidateCount++] = it->second;
+                    }
+                std::sort(apCandidates, apCandidates + CandidateCount,
+                          [](const CRKNode * a_pLeft, const CRKNode * a_pRight)
+                          { return a_pLeft->m_i64Order < a_pRight->m_i64Order; });
+            }
+        }
+    }
+    TSU32     Candidate = 0;
+    CRKNode * pChild    = bIndexed ? (CandidateCount ? apCandidates[0] : nullptr) : m_pFirstChild;
+    for (; pChild; pChild = bIndexed ? (++Candidate < CandidateCount ? apCandidates[Candidate] : nullptr)
+                                     : pChild->m_pNextSibling)
     {
         if (a_bUseMask)
         {
@@ -471,10 +623,7 @@ TSU32 CRKNode::CountAncestors() const
 
 TSU32 CRKNode::CountChildren() const
 {
-    TSU32 Count = 0;
-    for (const CRKNode * pNode = m_pFirstChild; pNode; pNode = pNode->m_pNextSibling)
-        ++Count;
-    return Count;
+    return m_ChildCount;
 }
 
 TSU32 CRKNode::CountFollowingSiblings() const

@@ -19,6 +19,7 @@ class CRKMemoryStream;
 class CRKFile;
 class CRKFolder;
 class CRKVolume;
+struct SRKChildIndex;
 class CRKSystem;
 class CRKFindFile;
 class CRKPackedFolder;
@@ -209,17 +210,33 @@ protected:
     // The path below an ancestor (without the ancestor's own part).
     bCString GetPathTail(const CRKNode * a_pAncestor);
     // Stores the name without any check (initialisation of new nodes).
-    void SetNameDirect(const bCString & a_strName) { m_strName = a_strName; }
+    void SetNameDirect(const bCString & a_strName);
 
 private:
     bool      CanLink(CRKNode * a_pNode) const;
     CRKNode * FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask);
+    // The first child in child order whose name equals the name without
+    // regard to case, a_pExcept left out.
+    CRKNode * LookupChild(const bCString & a_strName, const CRKNode * a_pExcept) const;
+    // Bookkeeping of a child that was just linked or is about to be unlinked.
+    void OnChildLinked(CRKNode * a_pChild);
+    void OnChildUnlinking(CRKNode * a_pChild);
 
     CRKNode * m_pParent;
     CRKNode * m_pPrevSibling;
     CRKNode * m_pNextSibling;
     CRKNode * m_pFirstChild;
+    CRKNode * m_pLastChild;
     bCString  m_strName;
+    // Children by case-folded name, made once a folder holds enough of them
+    // that walking the list costs more than the index.
+    SRKChildIndex * m_pChildIndex;
+    TSU32           m_ChildCount;
+    // The place among the siblings (smaller stands earlier); the ends of the
+    // children's places.
+    TSI64 m_i64Order;
+    TSI64 m_i64FirstChildOrder;
+    TSI64 m_i64LastChildOrder;
 };
 
 class CRKFile : public CRKNode
@@ -238,9 +255,20 @@ public:
 
     CRKFile * GetNextSameNameFile() const { return m_pNextSameName; }
     void      SetNextSameNameFile(CRKFile * a_pFile) { m_pNextSameName = a_pFile; }
+    // The file-name map's bookkeeping: the entry whose chain holds the file
+    // (null when none) and the file before it in that chain.
+    void *    GetFileMapEntry() const { return m_pFileMapEntry; }
+    CRKFile * GetPrevSameNameFile() const { return m_pPrevSameName; }
+    void      SetFileMapLinks(void * a_pEntry, CRKFile * a_pPrev)
+    {
+        m_pFileMapEntry = a_pEntry;
+        m_pPrevSameName = a_pPrev;
+    }
 
 private:
     CRKFile * m_pNextSameName;
+    CRKFile * m_pPrevSameName = nullptr;
+    void *    m_pFileMapEntry = nullptr;
 };
 
 class CRKFolder : public CRKNode

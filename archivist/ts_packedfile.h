@@ -38,6 +38,13 @@ public:
 
     bool IsPackedFile() override { return true; }
 
+    // A file's part of a directory tree is its own record.
+    bool ReadTree(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32) override { return ReadEntry(a_pIn, a_ByteCount); }
+    bool WriteTree(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress) override
+    {
+        return WriteEntry(a_pOut, a_ByteCount, a_pProgress);
+    }
+
     // A packed file without a record of its own: packed attributes, zero
     // times; the setters change nothing.
     TSU32 GetAttributes() override { return RKFILE_ATTRIBUTE_PACKED; }

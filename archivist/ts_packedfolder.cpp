@@ -5,6 +5,7 @@
 #include "archivist/ts_bytearray.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_findfile.h"
+#include "archivist/ts_modulelock.h"
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_packformat.h"
 #include "corekit/ts_rkthread.h"
@@ -83,8 +84,10 @@ namespace
         CRKPackFileSource Source(hFile);
         if (!g_RKPackDecodeContent(Source, Content, *pMemory))
         {
-            g_RKTraceF("Archivist: packed file \"%s\" cannot be decoded from \"%s\"\n", a_pFile->GetNameRef().GetText(),
-                       pVolume->GetPhysicalPath().GetText());
+            RKModuleLock::ReportDataFault(
+                bCString::GetFormattedString("Archivist: packed file \"%s\" cannot be decoded from \"%s\"",
+                                             a_pFile->GetNameRef().GetText(), pVolume->GetPhysicalPath().GetText()),
+                "archivist/ts_packedfolder", __LINE__);
             pMemory->Release();
             return nullptr;
         }
@@ -99,7 +102,12 @@ namespace
             return nullptr;
         if (!a_pFile->IsReadable())
         {
-            g_RKTraceF("Archivist: packed file \"%s\" is unreadable\n", a_pFile->GetNameRef().GetText());
+            CRKPackedVolume * pVolume = FindPackedVolume(a_pFile);
+            RKModuleLock::ReportDataFault(
+                bCString::GetFormattedString(
+                    "Archivist: packed file \"%s\" in \"%s\" is unreadable: its stored range or codes are wrong",
+                    a_pFile->GetNameRef().GetText(), pVolume ? pVolume->GetPhysicalPath().GetText() : ""),
+                "archivist/ts_packedfolder", __LINE__);
             return nullptr;
         }
         bool bDirect = !a_bBuffered && (a_Flags & RK_PACK_FLAG_DIRECT) && a_pFile->GetEncryption() == 0 &&
@@ -132,27 +140,47 @@ namespace
         a_Find.PhysicalPath   = a_pNode->GetPhysicalPath();
     }
 
-    bool ReadRest(IRKFileStream2 * a_pIn, CRKByteArray & a_Out)
-    {
-        a_Out.SetLength(0);
-        TSU8 abChunk[65536];
-        for (;;)
-        {
-            TSU32 Read = a_pIn->Read(abChunk, sizeof(abChunk));
-            if (Read == 0)
-                return true;
-            TSU32 Length = a_Out.GetLength();
-            if (Read > CRKByteArray::ms_MaxLength - Length || !a_Out.GrowForOverwrite(Length + Read))
-                return false;
-            std::memcpy(a_Out.GetBuffer() + Length, abChunk, Read);
-        }
-    }
     // Where the data region of the node's volume ends; 0 outside a volume,
     // so that no stored range can pass.
     TSU64 DirectoryStartOf(CRKNode * a_pNode)
     {
         CRKPackedVolume * pVolume = FindPackedVolume(a_pNode);
         return pVolume ? pVolume->GetHeader().DirectoryStart : 0;
+    }
+
+    // A node for an entry read from a volume, with one reference.
+    CRKNode * NewNodeFor(const SRKPackEntry & a_Entry, TSU32 a_MountFlags)
+    {
+        if (a_Entry.bFolder)
+        {
+            CRKPackedFolder * pFolder = g_RKNewObject<CRKPackedFolder>();
+            pFolder->AddRef();
+            pFolder->SetFromEntry(a_Entry);
+            return pFolder;
+        }
+        if (a_MountFlags & RK_PACK_MOUNT_SPARSE)
+        {
+            CRKSparsePackedContentFile * pFile = g_RKNewObject<CRKSparsePackedContentFile>();
+            pFile->AddRef();
+            pFile->SetFromEntry(a_Entry);
+            return pFile;
+        }
+        CRKCompletePackedContentFile * pFile = g_RKNewObject<CRKCompletePackedContentFile>();
+        pFile->AddRef();
+        pFile->SetFromEntry(a_Entry);
+        return pFile;
+    }
+
+    bool ReadWord(IRKFileStream2 * a_pIn, TSU32 & a_Value, TSI32 & a_ByteCount)
+    {
+        TSU8  ab[4];
+        TSU32 Read = a_pIn->Read(ab, 4);
+        a_ByteCount += static_cast<TSI32>(Read);
+        if (Read != 4)
+            return false;
+        a_Value = static_cast<TSU32>(ab[0]) | static_cast<TSU32>(ab[1]) << 8 | static_cast<TSU32>(ab[2]) << 16 |
+                  static_cast<TSU32>(ab[3]) << 24;
+        return true;
     }
 
     void ReportRecord(CRKNode * a_pNode, TSU32 a_Kind, IRKPackProgress * a_pProgress)
@@ -292,32 +320,11 @@ bool CRKPackedFolder::BuildFrom(const CRKPackDirectory & a_Directory, TSU32 a_Fo
     for (TSU32 Index : Folder.Children)
     {
         const SRKPackEntry & Entry = a_Directory.GetEntry(Index);
-        CRKNode *            pNode = nullptr;
-        if (Entry.bFolder)
+        CRKNode *            pNode = NewNodeFor(Entry, a_MountFlags);
+        if (Entry.bFolder && !static_cast<CRKPackedFolder *>(pNode)->BuildFrom(a_Directory, Index, a_MountFlags))
         {
-            CRKPackedFolder * pFolder = g_RKNewObject<CRKPackedFolder>();
-            pFolder->AddRef();
-            pFolder->SetFromEntry(Entry);
-            if (!pFolder->BuildFrom(a_Directory, Index, a_MountFlags))
-            {
-                pFolder->Release();
-                return false;
-            }
-            pNode = pFolder;
-        }
-        else if (a_MountFlags & RK_PACK_MOUNT_SPARSE)
-        {
-            CRKSparsePackedContentFile * pFile = g_RKNewObject<CRKSparsePackedContentFile>();
-            pFile->AddRef();
-            pFile->SetFromEntry(Entry);
-            pNode = pFile;
-        }
-        else
-        {
-            CRKCompletePackedContentFile * pFile = g_RKNewObject<CRKCompletePackedContentFile>();
-            pFile->AddRef();
-            pFile->SetFromEntry(Entry);
-            pNode = pFile;
+            pNode->Release();
+            return false;
         }
         if (!InsertFirstChild(pNode))
         {
@@ -386,9 +393,12 @@ bool CRKPackedFolder::CollectInto(CRKPackDirectory & a_Directory, TSU32 a_Folder
 
 bool CRKPackedFolder::ReadEntry(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount)
 {
+    // Only a volume's root may be nameless: one without a parent, or the
+    // one right below its volume.
+    CRKNode *    pParent = GetParentNode();
     SRKPackEntry Entry;
     Entry.bFolder = true;
-    if (!g_RKPackReadRecord(a_pIn, Entry, GetParentNode() == nullptr, 0, a_ByteCount))
+    if (!g_RKPackReadRecord(a_pIn, Entry, !pParent || pParent->AsVolume(), 0, a_ByteCount))
         return false;
     SetFromEntry(Entry);
     return true;
@@ -420,19 +430,47 @@ bool CRKPackedFolder::WriteContent(IRKFileStream2 * a_pOut, CRKMemoryStream * a_
 
 bool CRKPackedFolder::ReadTree(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags)
 {
-    CRKByteArray Records;
-    if (!a_pIn || !ReadRest(a_pIn, Records))
+    RemoveAllChildren();
+    if (!a_pIn || !ReadEntry(a_pIn, a_ByteCount))
         return false;
-    CRKPackedVolume * pVolume = FindPackedVolume(this);
-    CRKPackDirectory  Directory;
-    // Without a volume no stored range can be checked: every file reads as
+    // Outside a volume no stored range can be checked: every file reads as
     // unreadable.
-    if (!Directory.ReadRecords(Records.GetBuffer(), Records.GetLength(),
-                               pVolume ? pVolume->GetHeader().DirectoryStart : 0, GetNameRef().GetText()))
+    return ReadChildren(a_pIn, a_ByteCount, a_MountFlags, DirectoryStartOf(this), 0);
+}
+
+bool CRKPackedFolder::ReadChildren(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags,
+                                   TSU64 a_DirectoryStart, TSU32 a_Depth)
+{
+    TSU32 Count = 0;
+    if (!ReadWord(a_pIn, Count, a_ByteCount))
         return false;
-    a_ByteCount += static_cast<TSI32>(Records.GetLength());
-    SetFromEntry(Directory.GetEntry(CRKPackDirectory::ms_Root));
-    return BuildFrom(Directory, CRKPackDirectory::ms_Root, a_MountFlags);
+    if (Count != 0 && a_Depth + 1 > RK_PACK_MAX_DEPTH)
+        return false;
+    // A count larger than the records that follow ends at the first short
+    // read: nothing is reserved for it.
+    for (TSU32 i = 0; i < Count; ++i)
+    {
+        TSU32 Word = 0xFFFFFFFFu;
+        if (!ReadWord(a_pIn, Word, a_ByteCount))
+            return false;
+        SRKPackEntry Entry;
+        Entry.bFolder = (Word & RK_PACK_ATTRIBUTE_DIRECTORY) != 0;
+        if (!g_RKPackReadRecord(a_pIn, Entry, false, a_DirectoryStart, a_ByteCount))
+            return false;
+        CRKNode * pNode = NewNodeFor(Entry, a_MountFlags);
+        if (!InsertFirstChild(pNode))
+        {
+            pNode->Release();
+            return false;
+        }
+        if (Entry.bFolder && !static_cast<CRKPackedFolder *>(pNode)->ReadChildren(a_pIn, a_ByteCount, a_MountFlags,
+                                                                                  a_DirectoryStart, a_Depth + 1))
+            return false;
+    }
+    std::vector<const bCString *> Names;
+    for (CRKNode * pChild = GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+        Names.push_back(&pChild->GetNameRef());
+    return !g_RKPackHasRepeatedName(Names);
 }
 
 bool CRKPackedFolder::WriteTree(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress)

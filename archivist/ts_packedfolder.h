@@ -46,7 +46,9 @@ public:
     // Every child's content in child order; false at the first failure.
     bool WriteContent(IRKFileStream2 * a_pOut, CRKMemoryStream * a_pScratch, TSU64 & a_Position, TSU32 & a_DataSize,
                       IRKPackProgress * a_pProgress) override;
-    // The records of this folder and everything below it.
+    // The records of this folder and everything below it, read one by one:
+    // the stream is left just after them. The children read before a
+    // failure stay attached. Files are sparse with mount flag bit 0.
     bool ReadTree(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags) override;
     bool WriteTree(IRKFileStream2 * a_pOut, TSI32 & a_ByteCount, IRKPackProgress * a_pProgress) override;
 
@@ -79,6 +81,10 @@ public:
     void SetRecord(const SRKPackEntry & a_Entry);
 
 private:
+    // The child count and the children of this folder's record.
+    bool ReadChildren(IRKFileStream2 * a_pIn, TSI32 & a_ByteCount, TSU32 a_MountFlags, TSU64 a_DirectoryStart,
+                      TSU32 a_Depth);
+
     SRKFileTime m_CreationTime;
     SRKFileTime m_LastAccessTime;
     SRKFileTime m_LastWriteTime;

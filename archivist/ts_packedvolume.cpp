@@ -62,7 +62,8 @@ namespace
 // ---------------------------------------------------------------------------
 
 CRKPackedVolume::CRKPackedVolume()
-    : m_MountFlags(0), m_pFile(nullptr), m_pProgress(nullptr), m_OwnTime{0, 0}, m_OwnAttributes(ms_ChainAttributes)
+    : m_MountFlags(0), m_pFile(nullptr), m_pProgress(nullptr), m_pSaving(nullptr), m_OwnTime{0, 0},
+      m_OwnAttributes(ms_ChainAttributes)
 {
 }
 
@@ -116,78 +117,27 @@ bCString CRKPackedVolume::GetPhysicalPath()
     return m_strPackPath;
 }
 
-TSU32 CRKPackedVolume::GetAttributes()
+TSU32 CRKPackedVolume::GetRootlessAttributes()
 {
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot ? pRoot->GetAttributes() : ms_ChainAttributes;
+    return ms_ChainAttributes;
 }
 
-bool CRKPackedVolume::GetCreationTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::GetRootlessTime(SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetCreationTime(a_Time);
     a_Time = m_OwnTime;
     return true;
 }
 
-bool CRKPackedVolume::GetLastWriteTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::SetRootlessTime(const SRKFileTime & a_Time)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetLastWriteTime(a_Time);
-    a_Time = m_OwnTime;
+    m_OwnTime = a_Time;
     return true;
 }
 
-bool CRKPackedVolume::GetLastAccessTime(SRKFileTime & a_Time)
+bool CRKPackedVolume::SetRootlessAttributes(TSU32 a_Attributes)
 {
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->GetLastAccessTime(a_Time);
-    a_Time = m_OwnTime;
-    return true;
-}
-
-bool CRKPackedVolume::SetAttributes(TSU32 a_Attributes)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetAttributes(a_Attributes);
     m_OwnAttributes = a_Attributes;
     return true;
-}
-
-bool CRKPackedVolume::SetCreationTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetCreationTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::SetLastWriteTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetLastWriteTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::SetLastAccessTime(const SRKFileTime & a_Time)
-{
-    if (CRKPackedFolder * pRoot = GetRootFolder())
-        return pRoot->SetLastAccessTime(a_Time);
-    m_OwnTime = a_Time;
-    return true;
-}
-
-bool CRKPackedVolume::EnableCaching()
-{
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->EnableCaching();
-}
-
-bool CRKPackedVolume::DisableCaching()
-{
-    CRKPackedFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->DisableCaching();
 }
 
 CRKFolder * CRKPackedVolume::Resolve(const bCString & a_strPath, bCString & a_strRest) const
@@ -197,58 +147,12 @@ CRKFolder * CRKPackedVolume::Resolve(const bCString & a_strPath, bCString & a_st
     return pNode ? pNode->AsFolder() : nullptr;
 }
 
-bool CRKPackedVolume::CreateDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->CreateDirectory(strRest);
-}
-
-bool CRKPackedVolume::RemoveDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->RemoveDirectory(strRest);
-}
-
-TSU32 CRKPackedVolume::GetFileAttributes(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder ? pFolder->GetFileAttributes(strRest) : RK_ATTRIBUTES_UNKNOWN;
-}
-
 IRKFileStream2 * CRKPackedVolume::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                              TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
 {
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    if (!pFolder)
-        return nullptr;
     if (!(m_MountFlags & RK_PACK_MOUNT_BUFFERED))
         a_Flags |= RK_PACK_FLAG_DIRECT;
-    return pFolder->CreateFile(strRest, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
-}
-
-bool CRKPackedVolume::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->CopyFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKPackedVolume::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->MoveFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKPackedVolume::DeleteFile(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->DeleteFile(strRest);
+    return CRKVolume::CreateFile(a_strPath, a_Create, a_Access, a_Share, a_Flags, a_bBuffered);
 }
 
 CRKFindFile * CRKPackedVolume::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
@@ -350,20 +254,50 @@ bool CRKPackedVolume::Open(const bCString & a_strPackFile, TSU32 a_MountFlags)
         std::lock_guard<std::mutex> Guard(Volumes.Lock);
         Volumes.Files.push_back(Identity);
     }
-    CRKPackDirectory  Directory;
-    CRKPackFileSource Source(pFile->GetHandle());
-    if (!Directory.Read(Source, a_strPackFile.GetText()))
-        return false;
-    m_Header                = Directory.GetHeader();
-    CRKPackedFolder * pRoot = GetRootFolder();
-    // The root keeps its empty name whatever the record says.
-    pRoot->SetRecord(Directory.GetEntry(CRKPackDirectory::ms_Root));
-    if (!pRoot->BuildFrom(Directory, CRKPackDirectory::ms_Root, a_MountFlags))
+    if (!ReadHeader() || !ReadDirectory())
         return false;
     CRKSystem * pSystem = GetSystem();
     if (pSystem && pSystem->IsCacheEnabled())
         EnableCaching();
     return true;
+}
+
+bool CRKPackedVolume::ReportRefusal(const CRKPackDirectory & a_Directory) const
+{
+    RKModuleLock::ReportDataFault(bCString::GetFormattedString("Archivist: packed volume \"%s\" refused: %s",
+                                                               m_strPackPath.GetText(),
+                                                               a_Directory.GetRefusal().GetText()),
+                                  "archivist/ts_packedvolume", __LINE__);
+    return false;
+}
+
+bool CRKPackedVolume::ReadHeader()
+{
+    void * hFile = GetFileHandle();
+    if (!g_RKIsValidFileHandle(hFile))
+        return false;
+    CRKPackDirectory  Directory;
+    CRKPackFileSource Source(hFile);
+    if (!Directory.ReadHeader(Source, m_strPackPath.GetText()))
+        return ReportRefusal(Directory);
+    m_Header = Directory.GetHeader();
+    return true;
+}
+
+bool CRKPackedVolume::ReadDirectory()
+{
+    void *            hFile = GetFileHandle();
+    CRKPackedFolder * pRoot = GetRootFolder();
+    if (!g_RKIsValidFileHandle(hFile) || !pRoot)
+        return false;
+    CRKPackDirectory  Directory;
+    CRKPackFileSource Source(hFile);
+    Directory.AccessHeader() = m_Header;
+    if (!Directory.ReadDirectory(Source, m_strPackPath.GetText()))
+        return ReportRefusal(Directory);
+    // The root keeps its empty name whatever the record says.
+    pRoot->SetRecord(Directory.GetEntry(CRKPackDirectory::ms_Root));
+    return pRoot->BuildFrom(Directory, CRKPackDirectory::ms_Root, m_MountFlags);
 }
 
 IRKFileStream2 * CRKPackedVolume::GetFileStream() const
@@ -428,17 +362,35 @@ bool CRKPackedVolume::Save(const bCString & a_strPackFile, const SRKPackOptions 
                    a_strPackFile.GetText());
         return false;
     }
-    SRKPackVolumeProgress Progress;
-    Progress.Name         = GetNameRef();
-    Progress.Path         = GetPath();
-    Progress.PhysicalPath = a_strPackFile;
-    // The directory refuses content it has no source for before the disk is
-    // touched, and writes through a temporary file.
-    if (!Directory.Write(a_strPackFile, a_Options, m_pProgress, &Progress))
+    // Content without a source is refused before the disk is touched; the
+    // volume is written to a temporary file that replaces the target only
+    // when it is whole.
+    if (a_strPackFile.IsEmpty() || !Directory.CheckSources(a_strPackFile))
         return false;
     CloseFile();
+    CRKPhysicalFileStream * pFile = g_RKNewObject<CRKPhysicalFileStream>();
+    pFile->AddRef();
+    if (!pFile->Open(g_RKPackTemporaryPath(a_strPackFile), ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 1,
+                     0x80))
+    {
+        pFile->Release();
+        return g_RKPackCommitTemporary(a_strPackFile, false);
+    }
+    m_pFile                    = pFile;
+    m_strPackPath              = a_strPackFile;
+    m_Header.Reserved0         = a_Options.Reserved0;
+    m_Header.Reserved1         = a_Options.Reserved1;
+    m_Header.ScrambleDirectory = a_Options.ScrambleDirectory;
+    m_Header.Reserved2         = a_Options.Reserved2;
+    m_pSaving                  = &Directory;
+    bool bWritten              = WriteVolume();
+    m_pSaving                  = nullptr;
+    bWritten                   = m_pFile->Close() && bWritten;
+    CloseFile();
+    if (!g_RKPackCommitTemporary(a_strPackFile, bWritten))
+        return false;
+    // The volume keeps the path of what it saved, but no open file.
     m_strPackPath = a_strPackFile;
-    m_Header      = Directory.GetHeader();
     for (TSU32 i = 1; i < Nodes.size() && i < Directory.GetEntryCount(); ++i)
     {
         CRKPackedProxyFile * pProxy = dynamic_cast<CRKPackedProxyFile *>(Nodes[i]);
@@ -447,6 +399,45 @@ bool CRKPackedVolume::Save(const bCString & a_strPackFile, const SRKPackOptions 
             pProxy->SetStored(Entry.DataOffset, Entry.StoredSize, Entry.DecodedSize);
     }
     return true;
+}
+
+bool CRKPackedVolume::WriteVolume()
+{
+    if (!m_pFile || !m_pSaving)
+        return false;
+    m_VolumeProgress.Kind         = 0;
+    m_VolumeProgress.Name         = GetNameRef();
+    m_VolumeProgress.Path         = GetPath();
+    m_VolumeProgress.PhysicalPath = m_strPackPath;
+    m_VolumeProgress.NodeCount    = static_cast<TSI32>(m_pSaving->CountNodes());
+    if (m_pProgress)
+    {
+        m_VolumeProgress.Phase = 3;
+        m_VolumeProgress.Step  = 0;
+        m_pProgress->OnPackProgress(&m_VolumeProgress);
+    }
+    m_Header.Version   = RK_PACK_VERSION;
+    m_Header.DataStart = m_Header.DirectoryStart = m_Header.DirectoryEnd = RK_PACK_HEADER_SIZE;
+    // The directory writes the steps and keeps the positions they give.
+    m_pSaving->AccessHeader() = m_Header;
+    bool bWritten             = WriteData() && WriteDirectory() && WriteHeader();
+    m_Header                  = m_pSaving->GetHeader();
+    return bWritten;
+}
+
+bool CRKPackedVolume::WriteData()
+{
+    return m_pFile && m_pSaving && m_pSaving->WriteData(m_pFile->GetHandle(), m_pProgress);
+}
+
+bool CRKPackedVolume::WriteDirectory()
+{
+    return m_pFile && m_pSaving && m_pSaving->WriteDirectory(m_pFile->GetHandle(), m_pProgress, m_VolumeProgress);
+}
+
+bool CRKPackedVolume::WriteHeader()
+{
+    return m_pFile && m_pSaving && m_pSaving->WriteHeader(m_pFile->GetHandle(), m_pProgress, m_VolumeProgress);
 }
 
 void CRKPackedVolume::SetProgressCallback(IRKPackProgress * a_pProgress)
@@ -624,8 +615,10 @@ namespace
         return CRKLazyBufferedFileStream::Create(a_strPath, a_Access, *a_pDesc);
     }
 
-    // The virtual path of a statistics record: a path inside a volume file
-    // ("x.pak\a\b") is the volume's virtual path and the inner path.
+    // The virtual path of a statistics record. A path inside a volume file
+    // ("<folder>\x.pak\a\b": ".pak" looked for first, then ".PAK") is that
+    // of the volume file without its extension ("<folder>\x") and then the
+    // inner path ("a/b"), one '/' between them.
     void GetStatistics(IRKModuleArchivist * a_pModule, std::vector<SRKFileStatistics> & a_Records)
     {
         std::size_t First = a_Records.size();
@@ -647,8 +640,13 @@ namespace
             bCString strVirtual;
             if (a_pModule && a_pModule->PhysicalToVirtualPath(strPhysical, strVirtual))
             {
-                if (iExtension >= 0)
+                if (!strInner.IsEmpty())
+                {
+                    g_RKPathMakeUnix(strInner);
+                    if (strVirtual.IsEmpty() || strVirtual[strVirtual.GetLength() - 1] != '/')
+                        strVirtual += '/';
                     strVirtual += strInner;
+                }
                 Record.VirtualPath = strVirtual;
             }
         }
@@ -669,39 +667,20 @@ namespace
         return bOk;
     }
 
-    // The file-access thread opens through the module's root under the
-    // module lock.
+    // The file-access thread opens through the tree of the module that
+    // exists, under the module lock; it never makes a module.
     class CModuleFileAccessHost : public CRKFileAccessHost
     {
     public:
         IRKFileStream2 * OpenForRead(const bCString & a_strPath) override
         {
-            return Open(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, true);
+            return g_RKOpenInLiveModule(a_strPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, true);
         }
         IRKFileStream2 * OpenForWrite(const bCString & a_strPath) override
         {
-            return Open(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, false);
+            return g_RKOpenInLiveModule(a_strPath, ERKFileCreate_CreateAlways, ERKFileAccess_Write, false);
         }
         CRKStaticMemoryStream * GetSharedStream() override { return &g_RKGetSharedMemoryStream(); }
-
-    private:
-        static IRKFileStream2 * Open(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
-                                     bool a_bBuffered)
-        {
-            IRKModuleArchivist * pModule = RKArchivist_QueryModule();
-            if (!pModule)
-                return nullptr;
-            IRKFileStream2 * pStream = nullptr;
-            {
-                CRKModuleLockGuard Guard;
-                CRKNode *          pRoot   = dynamic_cast<CRKNode *>(pModule->GetRootNode());
-                CRKSystem *        pSystem = pRoot ? pRoot->AsSystem() : nullptr;
-                if (pSystem)
-                    pStream = pSystem->CreateFile(a_strPath, a_Create, a_Access, 3, 0x80, a_bBuffered);
-            }
-            pModule->Release();
-            return pStream;
-        }
     };
 } // namespace
 
@@ -714,6 +693,7 @@ void g_RKRegisterPackedServices()
     Services.CreateLazyStream = &MakeLazyStream;
     Services.GetStatistics    = &GetStatistics;
     Services.DropStatistics   = &DropStatistics;
+    Services.StopFileAccess   = &CRKFileAccessManager::Shutdown;
     g_RKSetPackedServices(Services);
     CRKFileAccessManager::SetDefaultHost(s_pHost);
     CRKIOStatistics::SetDefaultPathResolver(&ResolveStatisticsPath);

@@ -47,27 +47,14 @@ public:
     TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
     bCString GetPhysicalPath() override;
-    TSU32    GetAttributes() override;
-    bool     GetCreationTime(SRKFileTime & a_Time) override;
-    bool     GetLastWriteTime(SRKFileTime & a_Time) override;
-    bool     GetLastAccessTime(SRKFileTime & a_Time) override;
-    bool     SetAttributes(TSU32 a_Attributes) override;
-    bool     SetCreationTime(const SRKFileTime & a_Time) override;
-    bool     SetLastWriteTime(const SRKFileTime & a_Time) override;
-    bool     SetLastAccessTime(const SRKFileTime & a_Time) override;
-    bool     EnableCaching() override;
-    bool     DisableCaching() override;
 
-    bool             CreateDirectory(const bCString & a_strPath) override;
-    bool             RemoveDirectory(const bCString & a_strPath) override;
-    TSU32            GetFileAttributes(const bCString & a_strPath) override;
+    // A volume mounted without RK_PACK_MOUNT_BUFFERED opens its files direct.
     IRKFileStream2 * CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
                                 TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered) override;
-    bool             CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
-    bool             MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
-    bool             DeleteFile(const bCString & a_strPath) override;
     CRKFindFile *    FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
     bool             FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find) override;
+    // The deepest packed folder below the root for the path, and the rest.
+    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const override;
 
     CRKVolume * AsPackedVolume() override;
 
@@ -82,9 +69,27 @@ public:
     CRKPackedFolder * GetRootFolder() const;
     // Clears the volume to one nameless root folder with the attributes.
     bool Reset(TSU32 a_MountFlags, TSU32 a_RootAttributes);
-    // Opens a volume file read-only and reads its directory; false (logged)
-    // when the file cannot be opened or the volume is refused.
+    // Opens a volume file read-only and reads its directory (ReadHeader,
+    // ReadDirectory); false (logged) when the file cannot be opened or the
+    // volume is refused.
     bool Open(const bCString & a_strPackFile, TSU32 a_MountFlags);
+
+    // The steps of reading the open volume file: its 48-byte header, then
+    // the directory it locates, which replaces the tree below the root
+    // folder (the root keeps its empty name). False (logged) without an open
+    // file or when the volume is refused.
+    bool ReadHeader();
+    bool ReadDirectory();
+
+    // The steps of writing, used by Save on the new file it holds open
+    // (false without one): WriteVolume reports the start, sets the header's
+    // three positions to 48 and runs WriteData (the stored bytes of every
+    // file), WriteDirectory (the tree's records, scrambled when the header
+    // says so) and WriteHeader, stopping at the first failure.
+    bool WriteVolume();
+    bool WriteData();
+    bool WriteDirectory();
+    bool WriteHeader();
     // The open volume file, no reference added; null when none.
     IRKFileStream2 * GetFileStream() const;
     // The volume file's handle, for positioned reads of content.
@@ -96,19 +101,31 @@ public:
     // Whether a volume file is open (mounted) anywhere in the process.
     static bool IsMountedPath(const bCString & a_strPath);
 
+protected:
+    // A volume being built keeps its own time and attributes until it has a
+    // root.
+    TSU32 GetRootlessAttributes() override;
+    bool  GetRootlessTime(SRKFileTime & a_Time) override;
+    bool  SetRootlessTime(const SRKFileTime & a_Time) override;
+    bool  SetRootlessAttributes(TSU32 a_Attributes) override;
+
 private:
+    // Sends the directory's reason for refusing the volume, with the file's
+    // name, to the log as a data fault; answers false.
+    bool ReportRefusal(const CRKPackDirectory & a_Directory) const;
     void CloseFile();
-    // The deepest packed folder below the root for the path, and the rest.
-    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const;
-    bool        IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
+    bool IsShadowed(CRKFindFile * a_pFind, const SRKFileFind & a_Find);
 
     SRKPackedVolumeHeader   m_Header;
     bCString                m_strPackPath;
     TSU32                   m_MountFlags;
     CRKPhysicalFileStream * m_pFile;
     IRKPackProgress *       m_pProgress;
-    SRKFileTime             m_OwnTime;
-    TSU32                   m_OwnAttributes;
+    SRKPackVolumeProgress   m_VolumeProgress;
+    // The tree being written while Save runs, else null.
+    CRKPackDirectory * m_pSaving;
+    SRKFileTime        m_OwnTime;
+    TSU32              m_OwnAttributes;
 };
 
 class CRKPackedVolumeChain : public CRKFolder

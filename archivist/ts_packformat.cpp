@@ -10,6 +10,7 @@
 #include "archivist/ts_bytearray.h"
 #include "archivist/ts_compressor.h"
 #include "archivist/ts_filestream.h"
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/ts_rkthread.h"
 
 namespace
@@ -23,35 +24,10 @@ namespace
         return iValue < 0 || iValue > 0x7FFFFFFF ? -1 : static_cast<int>(iValue);
     }
 
-    inline void PutU32(TSU8 * a_pOut, TSU32 a_Value)
-    {
-        for (int i = 0; i < 4; ++i)
-            a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
-    }
-    inline void PutU64(TSU8 * a_pOut, TSU64 a_Value)
-    {
-        for (int i = 0; i < 8; ++i)
-            a_pOut[i] = static_cast<TSU8>(a_Value >> (8 * i));
-    }
-    inline TSU32 GetU32(const TSU8 * a_pIn)
-    {
-        return static_cast<TSU32>(a_pIn[0]) | static_cast<TSU32>(a_pIn[1]) << 8 | static_cast<TSU32>(a_pIn[2]) << 16 |
-               static_cast<TSU32>(a_pIn[3]) << 24;
-    }
-    inline TSU64 GetU64(const TSU8 * a_pIn)
-    {
-        return GetU32(a_pIn) | static_cast<TSU64>(GetU32(a_pIn + 4)) << 32;
-    }
-
-    inline char FoldCase(char a_c)
-    {
-        return (a_c >= 'A' && a_c <= 'Z') ? static_cast<char>(a_c + ('a' - 'A')) : a_c;
-    }
-
     bool IsEqualNoCase(const bCString & a_strLeft, const char * a_pcRight)
     {
         const char * pcLeft = a_strLeft.GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*a_pcRight))
+        while (*pcLeft && g_AsciiToLower(*pcLeft) == g_AsciiToLower(*a_pcRight))
         {
             ++pcLeft;
             ++a_pcRight;
@@ -63,12 +39,13 @@ namespace
     {
         const char * pcLeft  = a_pLeft->GetText();
         const char * pcRight = a_pRight->GetText();
-        while (*pcLeft && FoldCase(*pcLeft) == FoldCase(*pcRight))
+        while (*pcLeft && g_AsciiToLower(*pcLeft) == g_AsciiToLower(*pcRight))
         {
             ++pcLeft;
             ++pcRight;
         }
-        return static_cast<unsigned char>(FoldCase(*pcLeft)) < static_cast<unsigned char>(FoldCase(*pcRight));
+        return static_cast<unsigned char>(g_AsciiToLower(*pcLeft)) <
+               static_cast<unsigned char>(g_AsciiToLower(*pcRight));
     }
 
     // The directory records in memory.
@@ -89,13 +66,13 @@ namespace
         bool PutU32(TSU32 a_Value)
         {
             TSU8 ab[4];
-            ::PutU32(ab, a_Value);
+            g_PutU32LE(ab, a_Value);
             return Put(ab, 4);
         }
         bool PutU64(TSU64 a_Value)
         {
             TSU8 ab[8];
-            ::PutU64(ab, a_Value);
+            g_PutU64LE(ab, a_Value);
             return Put(ab, 8);
         }
         bool PutString(const bCString & a_strText)
@@ -142,7 +119,7 @@ namespace
 
     SRKFileTime ReadTime(const TSU8 * a_pIn)
     {
-        return SRKFileTime{GetU32(a_pIn), GetU32(a_pIn + 4)};
+        return SRKFileTime{g_GetU32LE(a_pIn), g_GetU32LE(a_pIn + 4)};
     }
 
     // The largest output a deflate stream can give per input byte.
@@ -167,20 +144,20 @@ namespace
         // The kind comes from the word ahead of the record; the stored
         // attributes are made to agree, so that writing the tree again gives
         // the same kinds back.
-        a_Folder.Attributes = GetU32(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
+        a_Folder.Attributes = g_GetU32LE(a_pBlock + 24) | RK_PACK_ATTRIBUTE_DIRECTORY;
     }
 
     void DecodeFileBlock(const TSU8 * a_pOffset, const TSU8 * a_pBlock, SRKPackEntry & a_File)
     {
-        a_File.DataOffset     = GetU64(a_pOffset);
+        a_File.DataOffset     = g_GetU64LE(a_pOffset);
         a_File.CreationTime   = ReadTime(a_pBlock);
         a_File.LastAccessTime = ReadTime(a_pBlock + 8);
         a_File.LastWriteTime  = ReadTime(a_pBlock + 16);
-        a_File.Attributes     = GetU32(a_pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
-        a_File.Encryption     = GetU32(a_pBlock + 28);
-        a_File.Compression    = GetU32(a_pBlock + 32);
-        a_File.StoredSize     = GetU32(a_pBlock + 36);
-        a_File.DecodedSize    = GetU32(a_pBlock + 40);
+        a_File.Attributes     = g_GetU32LE(a_pBlock + 24) & ~RK_PACK_ATTRIBUTE_DIRECTORY;
+        a_File.Encryption     = g_GetU32LE(a_pBlock + 28);
+        a_File.Compression    = g_GetU32LE(a_pBlock + 32);
+        a_File.StoredSize     = g_GetU32LE(a_pBlock + 36);
+        a_File.DecodedSize    = g_GetU32LE(a_pBlock + 40);
     }
 
     // Why a file's content cannot be had from a volume whose directory
@@ -211,28 +188,28 @@ namespace
 
 void SRKPackedVolumeHeader::Encode(TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE]) const
 {
-    PutU32(a_Bytes + 0, Version);
-    PutU32(a_Bytes + 4, Reserved0);
-    PutU32(a_Bytes + 8, Reserved1);
-    PutU32(a_Bytes + 12, ScrambleDirectory);
-    PutU32(a_Bytes + 16, Reserved2);
-    PutU32(a_Bytes + 20, 0);
-    PutU64(a_Bytes + 24, DataStart);
-    PutU64(a_Bytes + 32, DirectoryStart);
-    PutU64(a_Bytes + 40, DirectoryEnd);
+    g_PutU32LE(a_Bytes + 0, Version);
+    g_PutU32LE(a_Bytes + 4, Reserved0);
+    g_PutU32LE(a_Bytes + 8, Reserved1);
+    g_PutU32LE(a_Bytes + 12, ScrambleDirectory);
+    g_PutU32LE(a_Bytes + 16, Reserved2);
+    g_PutU32LE(a_Bytes + 20, 0);
+    g_PutU64LE(a_Bytes + 24, DataStart);
+    g_PutU64LE(a_Bytes + 32, DirectoryStart);
+    g_PutU64LE(a_Bytes + 40, DirectoryEnd);
 }
 
 void SRKPackedVolumeHeader::Decode(const TSU8 (&a_Bytes)[RK_PACK_HEADER_SIZE])
 {
-    Version           = GetU32(a_Bytes + 0);
-    Reserved0         = GetU32(a_Bytes + 4);
-    Reserved1         = GetU32(a_Bytes + 8);
-    ScrambleDirectory = GetU32(a_Bytes + 12);
-    Reserved2         = GetU32(a_Bytes + 16);
-    Padding           = GetU32(a_Bytes + 20);
-    DataStart         = GetU64(a_Bytes + 24);
-    DirectoryStart    = GetU64(a_Bytes + 32);
-    DirectoryEnd      = GetU64(a_Bytes + 40);
+    Version           = g_GetU32LE(a_Bytes + 0);
+    Reserved0         = g_GetU32LE(a_Bytes + 4);
+    Reserved1         = g_GetU32LE(a_Bytes + 8);
+    ScrambleDirectory = g_GetU32LE(a_Bytes + 12);
+    Reserved2         = g_GetU32LE(a_Bytes + 16);
+    Padding           = g_GetU32LE(a_Bytes + 20);
+    DataStart         = g_GetU64LE(a_Bytes + 24);
+    DirectoryStart    = g_GetU64LE(a_Bytes + 32);
+    DirectoryEnd      = g_GetU64LE(a_Bytes + 40);
 }
 
 // ---------------------------------------------------------------------------
@@ -299,6 +276,15 @@ bool g_RKPackIsValidName(const char * a_pcName, TSU32 a_Length)
     return true;
 }
 
+bool g_RKPackHasRepeatedName(std::vector<const bCString *> & a_Names)
+{
+    std::sort(a_Names.begin(), a_Names.end(), IsLessNoCase);
+    for (std::size_t i = 1; i < a_Names.size(); ++i)
+        if (!IsLessNoCase(a_Names[i - 1], a_Names[i]))
+            return true;
+    return false;
+}
+
 TSU32 SRKPackEntry::GetReportedAttributes() const
 {
     if (bFolder)
@@ -336,8 +322,8 @@ public:
 private:
     bool Refuse(const char * a_pcReason)
     {
-        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s at directory byte %u\n", m_pcLabel, a_pcReason,
-                   m_Position);
+        m_Directory.m_strRefusal = bCString::GetFormattedString("%s at directory byte %u", a_pcReason, m_Position);
+        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", m_pcLabel, m_Directory.m_strRefusal.GetText());
         return false;
     }
 
@@ -357,7 +343,7 @@ private:
         const TSU8 * p = Take(4);
         if (!p)
             return Refuse("the directory ends inside a record");
-        a_Value = GetU32(p);
+        a_Value = g_GetU32LE(p);
         return true;
     }
 
@@ -454,10 +440,8 @@ private:
         Names.reserve(Children.size());
         for (TSU32 Child : Children)
             Names.push_back(&m_Directory.m_Entries[Child].Name);
-        std::sort(Names.begin(), Names.end(), IsLessNoCase);
-        for (std::size_t i = 1; i < Names.size(); ++i)
-            if (!IsLessNoCase(Names[i - 1], Names[i]))
-                return Refuse("a folder holds one name twice");
+        if (g_RKPackHasRepeatedName(Names))
+            return Refuse("a folder holds one name twice");
         return true;
     }
 
@@ -476,7 +460,14 @@ CRKPackDirectory::CRKPackDirectory()
 void CRKPackDirectory::Clear()
 {
     m_Header = SRKPackedVolumeHeader();
+    ClearEntries();
+}
+
+void CRKPackDirectory::ClearEntries()
+{
     m_Entries.clear();
+    m_ChildIndex.clear();
+    m_IndexedCount = 0;
     SRKPackEntry Root;
     Root.bFolder    = true;
     Root.Attributes = RK_PACK_ATTRIBUTE_DIRECTORY | RKFILE_ATTRIBUTE_PACKED;
@@ -485,60 +476,64 @@ void CRKPackDirectory::Clear()
 
 bool CRKPackDirectory::Read(CRKPackSource & a_Source, const char * a_pcLabel)
 {
+    if (ReadHeader(a_Source, a_pcLabel) && ReadDirectory(a_Source, a_pcLabel))
+        return true;
     Clear();
-    if (!a_pcLabel)
-        a_pcLabel = "";
-    auto Refuse = [a_pcLabel](const char * a_pcReason)
-    {
-        g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel, a_pcReason);
-        return false;
-    };
-    TSU64 u64FileSize = a_Source.GetSize();
-    TSU8  abHeader[RK_PACK_HEADER_SIZE];
-    if (u64FileSize < RK_PACK_HEADER_SIZE || !a_Source.ReadAt(0, abHeader, RK_PACK_HEADER_SIZE))
-        return Refuse("the file is shorter than its header");
+    return false;
+}
+
+bool CRKPackDirectory::Refuse(const char * a_pcLabel, const char * a_pcReason)
+{
+    m_strRefusal = a_pcReason;
+    g_RKTraceF("Archivist: packed volume \"%s\" refused: %s\n", a_pcLabel ? a_pcLabel : "", a_pcReason);
+    return false;
+}
+
+bool CRKPackDirectory::ReadHeader(CRKPackSource & a_Source, const char * a_pcLabel)
+{
+    Clear();
+    m_strRefusal = bCString();
+    TSU8 abHeader[RK_PACK_HEADER_SIZE];
+    if (a_Source.GetSize() < RK_PACK_HEADER_SIZE || !a_Source.ReadAt(0, abHeader, RK_PACK_HEADER_SIZE))
+        return Refuse(a_pcLabel, "the file is shorter than its header");
     SRKPackedVolumeHeader Header;
     Header.Decode(abHeader);
     if (Header.Version != RK_PACK_VERSION)
-        return Refuse("unknown version");
-    if (Header.DirectoryStart < RK_PACK_HEADER_SIZE || Header.DirectoryStart > u64FileSize)
-        return Refuse("the directory starts outside the file");
-    if (Header.DirectoryEnd < Header.DirectoryStart || Header.DirectoryEnd > u64FileSize)
-        return Refuse("the directory ends outside the file");
-    TSU64 u64DirectorySize = Header.DirectoryEnd - Header.DirectoryStart;
-    if (u64DirectorySize > CRKByteArray::ms_MaxLength)
-        return Refuse("the directory is too large");
-    TSU32        DirectorySize = static_cast<TSU32>(u64DirectorySize);
-    CRKByteArray Directory;
-    if (!Directory.GrowForOverwrite(DirectorySize))
-        return Refuse("no memory for the directory");
-    if (!a_Source.ReadAt(Header.DirectoryStart, Directory.GetBuffer(), DirectorySize))
-        return Refuse("the directory cannot be read whole");
-    if (Header.ScrambleDirectory == 1)
-    {
-        CRKInternalEncryptor Scrambler;
-        if (!Scrambler.Decrypt(Directory.GetBuffer(), DirectorySize))
-            return Refuse("the directory cannot be unscrambled");
-    }
+        return Refuse(a_pcLabel, "unknown version");
     m_Header = Header;
-    CParser Parser(*this, Directory.GetBuffer(), DirectorySize, a_pcLabel);
-    if (!Parser.ReadRoot())
-    {
-        Clear();
-        return false;
-    }
     return true;
 }
 
-bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel)
+bool CRKPackDirectory::ReadDirectory(CRKPackSource & a_Source, const char * a_pcLabel)
 {
-    Clear();
-    m_Header.DirectoryStart = a_DirectoryStart;
-    m_Header.DirectoryEnd   = a_DirectoryStart + a_Size;
-    CParser Parser(*this, a_pData, a_Size, a_pcLabel ? a_pcLabel : "");
-    if (!a_pData || !Parser.ReadRoot())
+    ClearEntries();
+    m_strRefusal = bCString();
+    if (!a_pcLabel)
+        a_pcLabel = "";
+    const TSU64 u64FileSize = a_Source.GetSize();
+    if (m_Header.DirectoryStart < RK_PACK_HEADER_SIZE || m_Header.DirectoryStart > u64FileSize)
+        return Refuse(a_pcLabel, "the directory starts outside the file");
+    if (m_Header.DirectoryEnd < m_Header.DirectoryStart || m_Header.DirectoryEnd > u64FileSize)
+        return Refuse(a_pcLabel, "the directory ends outside the file");
+    TSU64 u64DirectorySize = m_Header.DirectoryEnd - m_Header.DirectoryStart;
+    if (u64DirectorySize > CRKByteArray::ms_MaxLength)
+        return Refuse(a_pcLabel, "the directory is too large");
+    TSU32        DirectorySize = static_cast<TSU32>(u64DirectorySize);
+    CRKByteArray Directory;
+    if (!Directory.GrowForOverwrite(DirectorySize))
+        return Refuse(a_pcLabel, "no memory for the directory");
+    if (!a_Source.ReadAt(m_Header.DirectoryStart, Directory.GetBuffer(), DirectorySize))
+        return Refuse(a_pcLabel, "the directory cannot be read whole");
+    if (m_Header.ScrambleDirectory == 1)
     {
-        Clear();
+        CRKInternalEncryptor Scrambler;
+        if (!Scrambler.Decrypt(Directory.GetBuffer(), DirectorySize))
+            return Refuse(a_pcLabel, "the directory cannot be unscrambled");
+    }
+    CParser Parser(*this, Directory.GetBuffer(), DirectorySize, a_pcLabel);
+    if (!Parser.ReadRoot())
+    {
+        ClearEntries();
         return false;
     }
     return true;
@@ -548,14 +543,50 @@ bool CRKPackDirectory::ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_D
 // Lookup and building
 // ---------------------------------------------------------------------------
 
+namespace
+{
+    // The index key: the folder and the name folded as IsEqualNoCase
+    // compares it (up to the first NUL).
+    TSU64 ChildKey(TSU32 a_Folder, const char * a_pcName)
+    {
+        TSU32 u32Hash = 2166136261u;
+        for (; *a_pcName; ++a_pcName)
+            u32Hash = (u32Hash ^ static_cast<unsigned char>(g_AsciiToLower(*a_pcName))) * 16777619u;
+        return (static_cast<TSU64>(a_Folder) << 32) | u32Hash;
+    }
+} // namespace
+
+void CRKPackDirectory::IndexEntry(TSU32 a_Entry) const
+{
+    m_ChildIndex.emplace(ChildKey(m_Entries[a_Entry].Parent, m_Entries[a_Entry].Name.GetText()), a_Entry);
+}
+
+void CRKPackDirectory::RefreshIndex() const
+{
+    if (m_IndexedCount == m_Entries.size())
+        return;
+    m_ChildIndex.clear();
+    m_ChildIndex.reserve(m_Entries.size());
+    for (TSU32 Folder = 0; Folder < m_Entries.size(); ++Folder)
+        for (TSU32 Child : m_Entries[Folder].Children)
+            if (Child < m_Entries.size())
+                m_ChildIndex.emplace(ChildKey(Folder, m_Entries[Child].Name.GetText()), Child);
+    m_IndexedCount = m_Entries.size();
+}
+
 TSU32 CRKPackDirectory::FindChild(TSU32 a_Folder, const char * a_pcName) const
 {
     if (a_Folder >= m_Entries.size() || !m_Entries[a_Folder].bFolder || !a_pcName)
         return ms_Invalid;
-    for (TSU32 Child : m_Entries[a_Folder].Children)
-        if (IsEqualNoCase(m_Entries[Child].Name, a_pcName))
-            return Child;
-    return ms_Invalid;
+    RefreshIndex();
+    // Names are unique in a folder; of several matches (names differing in
+    // case only, which a check refuses) the first in child order.
+    TSU32 Found = ms_Invalid;
+    auto  Range = m_ChildIndex.equal_range(ChildKey(a_Folder, a_pcName));
+    for (auto it = Range.first; it != Range.second; ++it)
+        if (IsEqualNoCase(m_Entries[it->second].Name, a_pcName) && (Found == ms_Invalid || it->second < Found))
+            Found = it->second;
+    return Found;
 }
 
 TSU32 CRKPackDirectory::FindPath(const char * a_pcPath) const
@@ -592,6 +623,9 @@ TSU32 CRKPackDirectory::Link(TSU32 a_Folder, SRKPackEntry && a_Entry)
     a_Entry.Parent = a_Folder;
     m_Entries.push_back(std::move(a_Entry));
     m_Entries[a_Folder].Children.push_back(Index);
+    // FindChild brought the index up to date just now.
+    IndexEntry(Index);
+    m_IndexedCount = m_Entries.size();
     return Index;
 }
 
@@ -735,7 +769,7 @@ bool g_RKPackReadRecord(IRKFileStream2 * a_pIn, SRKPackEntry & a_Entry, bool a_b
     TSU8 abLength[4];
     if (!ReadExactly(abLength, 4))
         return false;
-    TSU32 Length = GetU32(abLength);
+    TSU32 Length = g_GetU32LE(abLength);
     if (Length == 0)
     {
         if (!a_bAllowEmptyName)
@@ -924,10 +958,16 @@ bool CRKPackDirectory::WriteContent(TSU32 a_Entry, void * a_hFile, TSU64 & a_Pos
     return true;
 }
 
-bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProgress * a_pProgress)
+bool CRKPackDirectory::WriteData(void * a_hFile, IRKPackProgress * a_pProgress)
 {
+    if (!g_RKSetFilePointer(a_hFile, static_cast<TSI64>(m_Header.DataStart), nullptr, ERKFileSeek_Begin))
+    {
+        g_RKTrace("Archivist: writing a packed volume failed: seek to the data region failed\n");
+        return false;
+    }
     CRKByteArray Scratch;
     CRKByteArray Packed;
+    TSU64        u64Position = m_Header.DataStart;
     struct SFrame
     {
         TSU32 Folder;
@@ -949,8 +989,86 @@ bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProg
             Stack.push_back({Index, static_cast<TSU32>(m_Entries[Index].Children.size())});
             continue;
         }
-        if (!WriteContent(Index, a_hFile, a_Position, Scratch, Packed, a_pProgress))
+        if (!WriteContent(Index, a_hFile, u64Position, Scratch, Packed, a_pProgress))
             return false;
+    }
+    m_Header.DirectoryStart = u64Position;
+    m_Header.DirectoryEnd   = u64Position;
+    return true;
+}
+
+bool CRKPackDirectory::WriteDirectory(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume)
+{
+    auto Fail = [](const char * a_pcReason)
+    {
+        g_RKTraceF("Archivist: writing a packed volume failed: %s\n", a_pcReason);
+        return false;
+    };
+    if (!g_RKSetFilePointer(a_hFile, static_cast<TSI64>(m_Header.DirectoryStart), nullptr, ERKFileSeek_Begin))
+        return Fail("seek to the directory failed");
+    CRKByteArray Directory;
+    if (!EncodeDirectory(Directory, a_pProgress))
+        return Fail("the directory cannot be encoded");
+    if (m_Header.ScrambleDirectory == 1)
+    {
+        Report(a_pProgress, a_Volume, 1, 1);
+        CRKInternalEncryptor Scrambler;
+        if (!Scrambler.Encrypt(Directory.GetBuffer(), Directory.GetLength()))
+            return Fail("the directory cannot be scrambled");
+    }
+    if (!WriteAll(a_hFile, Directory.GetBuffer(), Directory.GetLength()))
+        return Fail("the directory cannot be written");
+    m_Header.DirectoryEnd = m_Header.DirectoryStart + Directory.GetLength();
+    return true;
+}
+
+bool CRKPackDirectory::WriteHeader(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume)
+{
+    Report(a_pProgress, a_Volume, 0, 0);
+    TSU8 abHeader[RK_PACK_HEADER_SIZE];
+    m_Header.Encode(abHeader);
+    if (!g_RKSetFilePointer(a_hFile, 0, nullptr, ERKFileSeek_Begin) ||
+        !WriteAll(a_hFile, abHeader, RK_PACK_HEADER_SIZE))
+    {
+        g_RKTrace("Archivist: writing a packed volume failed: the header cannot be written\n");
+        return false;
+    }
+    return true;
+}
+
+bool CRKPackDirectory::CheckSources(const bCString & a_strPath) const
+{
+    for (const SRKPackEntry & Entry : m_Entries)
+        if (!Entry.bFolder && Entry.SourcePath.IsEmpty() && !(Entry.Attributes & RKFILE_ATTRIBUTE_DELETED))
+        {
+            g_RKTraceF("Archivist: saving packed volume \"%s\" failed: a file has no physical source (content of a "
+                       "mounted volume cannot be written again)\n",
+                       a_strPath.GetText());
+            return false;
+        }
+    return true;
+}
+
+bCString g_RKPackTemporaryPath(const bCString & a_strPath)
+{
+    return a_strPath + ".tmp";
+}
+
+bool g_RKPackCommitTemporary(const bCString & a_strPath, bool a_bWritten)
+{
+    const bCString strTemporary = g_RKPackTemporaryPath(a_strPath);
+    if (!a_bWritten)
+    {
+        g_RKDeleteFile(strTemporary.GetText());
+        g_RKTraceF("Archivist: saving packed volume \"%s\" failed\n", a_strPath.GetText());
+        return false;
+    }
+    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false))
+    {
+        g_RKDeleteFile(strTemporary.GetText());
+        g_RKTraceF("Archivist: saving packed volume \"%s\" failed: the temporary file cannot replace the target\n",
+                   a_strPath.GetText());
+        return false;
     }
     return true;
 }
@@ -958,16 +1076,13 @@ bool CRKPackDirectory::WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProg
 bool CRKPackDirectory::Write(const bCString & a_strPath, const SRKPackOptions & a_Options,
                              IRKPackProgress * a_pProgress, SRKPackVolumeProgress * a_pVolumeProgress)
 {
-    auto Refuse = [&a_strPath](const char * a_pcReason)
-    {
-        g_RKTraceF("Archivist: saving packed volume \"%s\" failed: %s\n", a_strPath.GetText(), a_pcReason);
-        return false;
-    };
     if (a_strPath.IsEmpty())
-        return Refuse("no path");
-    for (const SRKPackEntry & Entry : m_Entries)
-        if (!Entry.bFolder && Entry.SourcePath.IsEmpty() && !(Entry.Attributes & RKFILE_ATTRIBUTE_DELETED))
-            return Refuse("a file has no physical source (content of a mounted volume cannot be written again)");
+    {
+        g_RKTrace("Archivist: saving a packed volume failed: no path\n");
+        return false;
+    }
+    if (!CheckSources(a_strPath))
+        return false;
 
     SRKPackVolumeProgress   LocalProgress;
     SRKPackVolumeProgress & Volume = a_pVolumeProgress ? *a_pVolumeProgress : LocalProgress;
@@ -982,53 +1097,12 @@ bool CRKPackDirectory::Write(const bCString & a_strPath, const SRKPackOptions & 
     m_Header.Reserved2         = a_Options.Reserved2;
     m_Header.DataStart = m_Header.DirectoryStart = m_Header.DirectoryEnd = RK_PACK_HEADER_SIZE;
 
-    bCString strTemporary = a_strPath + ".tmp";
-    void *   hFile =
-        g_RKCreateFile(strTemporary.GetText(), ERKFileCreate_CreateAlways, ERKFileAccess_ReadWrite, 1, 0x80, nullptr);
+    void * hFile = g_RKCreateFile(g_RKPackTemporaryPath(a_strPath).GetText(), ERKFileCreate_CreateAlways,
+                                  ERKFileAccess_ReadWrite, 1, 0x80, nullptr);
     if (!g_RKIsValidFileHandle(hFile))
-        return Refuse("the temporary file cannot be created");
-    auto Abandon = [&](const char * a_pcReason)
-    {
-        g_RKCloseFile(hFile);
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse(a_pcReason);
-    };
-
-    TSU64 u64Position = RK_PACK_HEADER_SIZE;
-    if (!g_RKSetFilePointer(hFile, static_cast<TSI64>(RK_PACK_HEADER_SIZE), nullptr, ERKFileSeek_Begin))
-        return Abandon("seek failed");
-    if (!WriteData(hFile, u64Position, a_pProgress))
-        return Abandon("the data region cannot be written");
-    m_Header.DirectoryStart = u64Position;
-
-    CRKByteArray Directory;
-    if (!EncodeDirectory(Directory, a_pProgress))
-        return Abandon("the directory cannot be encoded");
-    if (m_Header.ScrambleDirectory == 1)
-    {
-        Report(a_pProgress, Volume, 1, 1);
-        CRKInternalEncryptor Scrambler;
-        if (!Scrambler.Encrypt(Directory.GetBuffer(), Directory.GetLength()))
-            return Abandon("the directory cannot be scrambled");
-    }
-    if (!WriteAll(hFile, Directory.GetBuffer(), Directory.GetLength()))
-        return Abandon("the directory cannot be written");
-    m_Header.DirectoryEnd = m_Header.DirectoryStart + Directory.GetLength();
-
-    Report(a_pProgress, Volume, 0, 0);
-    TSU8 abHeader[RK_PACK_HEADER_SIZE];
-    m_Header.Encode(abHeader);
-    if (!g_RKSetFilePointer(hFile, 0, nullptr, ERKFileSeek_Begin) || !WriteAll(hFile, abHeader, RK_PACK_HEADER_SIZE))
-        return Abandon("the header cannot be written");
-    if (!g_RKCloseFile(hFile))
-    {
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse("the temporary file cannot be closed");
-    }
-    if (!g_RKMoveFile(strTemporary.GetText(), a_strPath.GetText(), false))
-    {
-        g_RKDeleteFile(strTemporary.GetText());
-        return Refuse("the temporary file cannot replace the target");
-    }
-    return true;
+        return g_RKPackCommitTemporary(a_strPath, false);
+    bool bWritten = WriteData(hFile, a_pProgress) && WriteDirectory(hFile, a_pProgress, Volume) &&
+                    WriteHeader(hFile, a_pProgress, Volume);
+    bWritten = g_RKCloseFile(hFile) && bWritten;
+    return g_RKPackCommitTemporary(a_strPath, bWritten);
 }

@@ -13,6 +13,7 @@
 // never a fault), and writes a volume from a directory whose files name their
 // physical sources.
 
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
@@ -204,6 +205,16 @@ bool g_RKPackEncodeSource(const bCString & a_strSource, TSU32 a_Encryption, TSU3
                           CRKByteArray & a_Scratch, CRKByteArray & a_Packed, const CRKByteArray *& a_pData,
                           TSU32 & a_Size, IRKPackProgress * a_pProgress, SRKPackProgress & a_Progress);
 
+// True when two of the names are equal, case ignored (the names are sorted).
+bool g_RKPackHasRepeatedName(std::vector<const bCString *> & a_Names);
+
+// A volume is saved through "<path>.tmp", which replaces the target only when
+// the whole volume was written. The temporary file must be closed: it is
+// renamed over the target when a_bWritten, else removed. False (logged) when
+// nothing was written or the rename fails.
+bCString g_RKPackTemporaryPath(const bCString & a_strPath);
+bool     g_RKPackCommitTemporary(const bCString & a_strPath, bool a_bWritten);
+
 class CRKPackDirectory
 {
 public:
@@ -215,17 +226,25 @@ public:
 
     void Clear();
 
-    // Reads the header and the directory of a volume. False, with a log line,
-    // when the volume must be refused: too short, another version, directory
-    // bounds outside the file, a record cut short, a name or count that does
-    // not fit the bytes left, nesting deeper than RK_PACK_MAX_DEPTH, an
-    // invalid or repeated name. A file whose stored range or codes are wrong
-    // is kept but marked unreadable (and logged). Stored attributes are made
-    // to agree with the kind of record: folders get 0x10, files lose it.
+    // Reads the header and the directory of a volume (ReadHeader, then
+    // ReadDirectory). False, with a log line, when the volume must be
+    // refused; the directory is then empty again.
     bool Read(CRKPackSource & a_Source, const char * a_pcLabel = nullptr);
-    // Reads directory records alone (plain); data ranges are checked against
-    // the given directory start. The header keeps its defaults otherwise.
-    bool ReadRecords(const TSU8 * a_pData, TSU32 a_Size, TSU64 a_DirectoryStart, const char * a_pcLabel = nullptr);
+    // The first step: the 48 header bytes. False when the source is shorter
+    // or the version is not 1. The tree is emptied.
+    bool ReadHeader(CRKPackSource & a_Source, const char * a_pcLabel = nullptr);
+    // The second step: the directory the header locates, unscrambled when
+    // the header says so, into the tree. False when the directory bounds lie
+    // outside the source, a record is cut short, a name or count does not
+    // fit the bytes left, folders nest deeper than RK_PACK_MAX_DEPTH, or a
+    // name is invalid or repeated; the tree is then empty and the header
+    // kept. A file whose stored range or codes are wrong is kept but marked
+    // unreadable (and logged). Stored attributes are made to agree with the
+    // kind of record: folders get 0x10, files lose it.
+    bool ReadDirectory(CRKPackSource & a_Source, const char * a_pcLabel = nullptr);
+    // Why the last ReadHeader or ReadDirectory refused the volume (empty
+    // after one that succeeded), for the caller that reports the file.
+    const bCString & GetRefusal() const { return m_strRefusal; }
 
     const SRKPackedVolumeHeader & GetHeader() const { return m_Header; }
     SRKPackedVolumeHeader &       AccessHeader() { return m_Header; }
@@ -258,12 +277,26 @@ public:
 
     // Writes the volume to a_strPath: data region, directory, header, with
     // the options' words in the header. Refuses before touching the disk when
-    // a file has no source (content read from a volume cannot be written
-    // again). Writes "<path>.tmp" and renames it over the target on success;
-    // the temporary file is removed on failure. Sets each file's DataOffset
-    // and sizes.
+    // a file has no source (CheckSources). Writes "<path>.tmp" and renames it
+    // over the target on success; the temporary file is removed on failure.
+    // Sets each file's DataOffset and sizes.
     bool Write(const bCString & a_strPath, const SRKPackOptions & a_Options, IRKPackProgress * a_pProgress,
                SRKPackVolumeProgress * a_pVolumeProgress = nullptr);
+    // False (logged) when a file that is not deleted has no physical source:
+    // content read from a volume cannot be written again.
+    bool CheckSources(const bCString & a_strPath) const;
+
+    // The steps of writing, on a new file open for reading and writing, in
+    // this order after the header's three positions are set to 48. Each
+    // logs its failure, which leaves the file as far as it got.
+    // The data region: every file's stored bytes from DataStart on, in
+    // child order; sets their DataOffset and sizes, and DirectoryStart.
+    bool WriteData(void * a_hFile, IRKPackProgress * a_pProgress);
+    // The directory at DirectoryStart, scrambled when the header says so
+    // (reported with the volume's record); sets DirectoryEnd.
+    bool WriteDirectory(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume);
+    // The 48 header bytes at 0 (reported with the volume's record).
+    bool WriteHeader(void * a_hFile, IRKPackProgress * a_pProgress, SRKPackVolumeProgress & a_Volume);
 
     // Nodes below the root.
     TSU32 CountNodes() const { return static_cast<TSU32>(m_Entries.size()) - 1; }
@@ -271,15 +304,25 @@ public:
 private:
     class CParser;
 
-    bool     WriteData(void * a_hFile, TSU64 & a_Position, IRKPackProgress * a_pProgress);
     bool     WriteContent(TSU32 a_Entry, void * a_hFile, TSU64 & a_Position, CRKByteArray & a_Scratch,
                           CRKByteArray & a_Packed, IRKPackProgress * a_pProgress);
     TSU32    Link(TSU32 a_Folder, SRKPackEntry && a_Entry);
+    void     ClearEntries();
     void     FillProgress(TSU32 a_Entry, SRKPackProgress & a_Progress) const;
     bCString GetPath(TSU32 a_Entry) const;
+    // Keeps the reason, traces it, and answers false.
+    bool Refuse(const char * a_pcLabel, const char * a_pcReason);
 
-    SRKPackedVolumeHeader     m_Header;
-    std::vector<SRKPackEntry> m_Entries;
+    // The index of children by folder and case-folded name, brought up to
+    // date by the first lookup after entries were read.
+    void IndexEntry(TSU32 a_Entry) const;
+    void RefreshIndex() const;
+
+    SRKPackedVolumeHeader                         m_Header;
+    std::vector<SRKPackEntry>                     m_Entries;
+    mutable std::unordered_multimap<TSU64, TSU32> m_ChildIndex;
+    mutable std::size_t                           m_IndexedCount = 0; // entries the index covers
+    bCString                                      m_strRefusal;
 };
 
 #endif

@@ -83,7 +83,9 @@ public:
     virtual bool OnObservedChange(CRKDirectoryChangeReader * a_pObserver, const SRKFileChange & a_Change);
     virtual bool OnObservedOverflow(CRKDirectoryChangeReader * a_pObserver);
 
-    bool                  StartWatching();
+    bool StartWatching();
+    // The observer is cut off at once and joined once no module lock is held.
+    void                  StopWatching();
     bool                  IsWatching() const { return m_pObserver != nullptr; }
     CRKPhysicalObserver * GetObserver() const { return m_pObserver; }
     TSU32                 GetMountFlags() const { return m_Flags; }
@@ -91,7 +93,6 @@ public:
     bool HasListener(IRKFileChangeListener2 * a_pListener) const { return m_Listeners.Contains(a_pListener); }
 
 private:
-    void StopWatching();
     bool SyncSubtree(CRKNode * a_pNode);
     void NotifyListeners(const SRKFileChange & a_Change);
 

@@ -411,6 +411,11 @@ bool CRKSystem::AddToFileMap(CRKFile * a_pFile)
 {
     if (!a_pFile || a_pFile->GetNameRef().IsEmpty() || a_pFile->GetSystem() != this)
         return false;
+    // A file is in a chain once: a second entry would close the chain into
+    // a ring. (The file knows its chain; walking the chain to find out made
+    // a map of many equal names quadratic.)
+    if (a_pFile->GetFileMapEntry())
+        return false;
     bCString        strKey = GetFileMapKey(a_pFile->GetNameRef());
     TSU32           Bucket = g_GetHashValue(strKey) % ms_FileMapBuckets;
     SFileMapEntry * pEntry = FindEntry(strKey, Bucket);
@@ -419,31 +424,25 @@ bool CRKSystem::AddToFileMap(CRKFile * a_pFile)
         a_pFile->SetNextSameNameFile(nullptr);
         m_FileMap[Bucket] = new SFileMapEntry{strKey, a_pFile, Bucket, m_FileMap[Bucket]};
         ++m_FileMapCount;
+        a_pFile->SetFileMapLinks(m_FileMap[Bucket], nullptr);
         return true;
     }
-    // A file is in a chain once: a second entry would close the chain into
-    // a ring.
-    for (CRKFile * pFile = pEntry->File; pFile; pFile = pFile->GetNextSameNameFile())
-        if (pFile == a_pFile)
-            return false;
-    if (!a_pFile->IsPackedFile())
-    {
-        // Physical and cached files stand first, newest first.
-        a_pFile->SetNextSameNameFile(pEntry->File);
-        pEntry->File = a_pFile;
-        return true;
-    }
-    // Packed files follow the others, newest first among themselves: every
-    // one stays, so a file an older volume holds is still found after a
-    // newer volume or the disk file is gone.
+    // Physical and cached files stand first, newest first. Packed files
+    // follow the others, newest first among themselves: every one stays, so
+    // a file an older volume holds is still found after a newer volume or
+    // the disk file is gone.
     CRKFile * pPrev = nullptr;
     CRKFile * pFile = pEntry->File;
-    while (pFile && !pFile->IsPackedFile())
-    {
-        pPrev = pFile;
-        pFile = pFile->GetNextSameNameFile();
-    }
+    if (a_pFile->IsPackedFile())
+        while (pFile && !pFile->IsPackedFile())
+        {
+            pPrev = pFile;
+            pFile = pFile->GetNextSameNameFile();
+        }
     a_pFile->SetNextSameNameFile(pFile);
+    a_pFile->SetFileMapLinks(pEntry, pPrev);
+    if (pFile)
+        pFile->SetFileMapLinks(pEntry, a_pFile);
     if (pPrev)
         pPrev->SetNextSameNameFile(a_pFile);
     else
@@ -458,28 +457,25 @@ bool CRKSystem::RemoveFromFileMap(CRKFile * a_pFile)
     bCString        strKey = GetFileMapKey(a_pFile->GetNameRef());
     TSU32           Bucket = g_GetHashValue(strKey) % ms_FileMapBuckets;
     SFileMapEntry * pEntry = FindEntry(strKey, Bucket);
-    if (!pEntry)
+    // Only from the chain of its present name, as it was filed.
+    if (!pEntry || a_pFile->GetFileMapEntry() != pEntry)
         return false;
+    CRKFile * pPrev = a_pFile->GetPrevSameNameFile();
+    CRKFile * pNext = a_pFile->GetNextSameNameFile();
+    if (pNext)
+        pNext->SetFileMapLinks(pEntry, pPrev);
+    if (pPrev)
+        pPrev->SetNextSameNameFile(pNext);
+    a_pFile->SetNextSameNameFile(nullptr);
+    a_pFile->SetFileMapLinks(nullptr, nullptr);
     if (pEntry->File == a_pFile)
     {
-        CRKFile * pNext = a_pFile->GetNextSameNameFile();
-        a_pFile->SetNextSameNameFile(nullptr);
         if (pNext)
             pEntry->File = pNext;
         else
             DeleteEntry(pEntry);
-        return true;
     }
-    for (CRKFile * pFile = pEntry->File; pFile; pFile = pFile->GetNextSameNameFile())
-    {
-        if (pFile->GetNextSameNameFile() == a_pFile)
-        {
-            pFile->SetNextSameNameFile(a_pFile->GetNextSameNameFile());
-            a_pFile->SetNextSameNameFile(nullptr);
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 CRKFile * CRKSystem::FindInFileMap(const bCString & a_strName) const
@@ -605,10 +601,6 @@ CRKVolume * CRKVolume::AsVolume()
 {
     return this;
 }
-TSU32 CRKVolume::GetAttributes()
-{
-    return RK_ATTRIBUTES_VIRTUAL_FOLDER;
-}
 CRKVolume * CRKVolume::AsPackedVolume()
 {
     return nullptr;
@@ -621,69 +613,143 @@ void CRKVolume::OnDetach()
         pSystem->OnVolumeDetached(this);
 }
 
-// ---------------------------------------------------------------------------
-// CRKVirtualVolume
-// ---------------------------------------------------------------------------
-
-TSU32 CRKVirtualVolume::GetAttributes()
+TSU32 CRKVolume::GetRootlessAttributes()
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot ? pRoot->GetAttributes() : RK_ATTRIBUTES_VIRTUAL_FOLDER;
+    return RK_ATTRIBUTES_VIRTUAL_FOLDER;
+}
+bool CRKVolume::GetRootlessTime(SRKFileTime &)
+{
+    return false;
+}
+bool CRKVolume::SetRootlessTime(const SRKFileTime &)
+{
+    return false;
+}
+bool CRKVolume::SetRootlessAttributes(TSU32)
+{
+    return false;
 }
 
-bool CRKVirtualVolume::GetCreationTime(SRKFileTime & a_Time)
+TSU32 CRKVolume::GetAttributes()
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->GetCreationTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->GetAttributes() : GetRootlessAttributes();
 }
 
-bool CRKVirtualVolume::GetLastWriteTime(SRKFileTime & a_Time)
+bool CRKVolume::GetCreationTime(SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->GetLastWriteTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->GetCreationTime(a_Time) : GetRootlessTime(a_Time);
 }
 
-bool CRKVirtualVolume::GetLastAccessTime(SRKFileTime & a_Time)
+bool CRKVolume::GetLastWriteTime(SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->GetLastAccessTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->GetLastWriteTime(a_Time) : GetRootlessTime(a_Time);
 }
 
-bool CRKVirtualVolume::SetAttributes(TSU32 a_Attributes)
+bool CRKVolume::GetLastAccessTime(SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->SetAttributes(a_Attributes);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->GetLastAccessTime(a_Time) : GetRootlessTime(a_Time);
 }
 
-bool CRKVirtualVolume::SetCreationTime(const SRKFileTime & a_Time)
+bool CRKVolume::SetAttributes(TSU32 a_Attributes)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->SetCreationTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->SetAttributes(a_Attributes) : SetRootlessAttributes(a_Attributes);
 }
 
-bool CRKVirtualVolume::SetLastWriteTime(const SRKFileTime & a_Time)
+bool CRKVolume::SetCreationTime(const SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->SetLastWriteTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->SetCreationTime(a_Time) : SetRootlessTime(a_Time);
 }
 
-bool CRKVirtualVolume::SetLastAccessTime(const SRKFileTime & a_Time)
+bool CRKVolume::SetLastWriteTime(const SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
-    return pRoot && pRoot->SetLastAccessTime(a_Time);
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->SetLastWriteTime(a_Time) : SetRootlessTime(a_Time);
 }
 
-bool CRKVirtualVolume::EnableCaching()
+bool CRKVolume::SetLastAccessTime(const SRKFileTime & a_Time)
 {
-    CRKFolder * pRoot = GetRootFolder();
+    CRKFolder * pRoot = GetFirstChildFolder();
+    return pRoot ? pRoot->SetLastAccessTime(a_Time) : SetRootlessTime(a_Time);
+}
+
+bool CRKVolume::EnableCaching()
+{
+    CRKFolder * pRoot = GetFirstChildFolder();
     return pRoot && pRoot->EnableCaching();
 }
 
-bool CRKVirtualVolume::DisableCaching()
+bool CRKVolume::DisableCaching()
 {
-    CRKFolder * pRoot = GetRootFolder();
+    CRKFolder * pRoot = GetFirstChildFolder();
     return pRoot && pRoot->DisableCaching();
 }
+
+bool CRKVolume::CreateDirectory(const bCString & a_strPath)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
+    return pFolder && pFolder->CreateDirectory(strRest);
+}
+
+bool CRKVolume::RemoveDirectory(const bCString & a_strPath)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
+    return pFolder && pFolder->RemoveDirectory(strRest);
+}
+
+TSU32 CRKVolume::GetFileAttributes(const bCString & a_strPath)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
+    return pFolder ? pFolder->GetFileAttributes(strRest) : RK_ATTRIBUTES_UNKNOWN;
+}
+
+IRKFileStream2 * CRKVolume::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create, ERKFileAccess a_Access,
+                                       TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
+    return pFolder ? pFolder->CreateFile(strRest, a_Create, a_Access, a_Share, a_Flags, a_bBuffered) : nullptr;
+}
+
+bool CRKVolume::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
+    return pFolder && pFolder->CopyFile(strRest, a_strTo, a_bFailIfExists);
+}
+
+bool CRKVolume::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
+    return pFolder && pFolder->MoveFile(strRest, a_strTo, a_bFailIfExists);
+}
+
+bool CRKVolume::DeleteFile(const bCString & a_strPath)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPath, strRest);
+    return pFolder && pFolder->DeleteFile(strRest);
+}
+
+CRKFindFile * CRKVolume::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
+{
+    bCString    strRest;
+    CRKFolder * pFolder = Resolve(a_strPattern, strRest);
+    return pFolder ? pFolder->FindFirst(strRest, a_Find, a_pReuse) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// CRKVirtualVolume
+// ---------------------------------------------------------------------------
 
 bool CRKVirtualVolume::Create(const bCString & a_strName, TSU32 a_Attributes)
 {
@@ -697,7 +763,7 @@ bool CRKVirtualVolume::Create(const bCString & a_strName, TSU32 a_Attributes)
     return true;
 }
 
-CRKFolder * CRKVirtualVolume::Resolve(const bCString & a_strPath, bCString & a_strRest)
+CRKFolder * CRKVirtualVolume::Resolve(const bCString & a_strPath, bCString & a_strRest) const
 {
     CRKFolder * pRoot = GetRootFolder();
     if (!pRoot)
@@ -716,64 +782,12 @@ CRKFolder * CRKVirtualVolume::MountTarget(const bCString & a_strPath)
     return strRest.IsEmpty() ? pFolder : pFolder->FindChildFolder(strRest);
 }
 
-bool CRKVirtualVolume::CreateDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->CreateDirectory(strRest);
-}
-
-bool CRKVirtualVolume::RemoveDirectory(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->RemoveDirectory(strRest);
-}
-
 TSU32 CRKVirtualVolume::GetFileAttributes(const bCString & a_strPath)
 {
     CRKFolder * pRoot = GetRootFolder();
     if (pRoot && g_RKIsEqualName(a_strPath, pRoot->GetNameRef()))
         return pRoot->GetAttributes();
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder ? pFolder->GetFileAttributes(strRest) : RK_ATTRIBUTES_UNKNOWN;
-}
-
-IRKFileStream2 * CRKVirtualVolume::CreateFile(const bCString & a_strPath, ERKFileCreate a_Create,
-                                              ERKFileAccess a_Access, TSU32 a_Share, TSU32 a_Flags, bool a_bBuffered)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder ? pFolder->CreateFile(strRest, a_Create, a_Access, a_Share, a_Flags, a_bBuffered) : nullptr;
-}
-
-bool CRKVirtualVolume::CopyFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->CopyFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKVirtualVolume::MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strFrom, strRest);
-    return pFolder && pFolder->MoveFile(strRest, a_strTo, a_bFailIfExists);
-}
-
-bool CRKVirtualVolume::DeleteFile(const bCString & a_strPath)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPath, strRest);
-    return pFolder && pFolder->DeleteFile(strRest);
-}
-
-CRKFindFile * CRKVirtualVolume::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
-{
-    bCString    strRest;
-    CRKFolder * pFolder = Resolve(a_strPattern, strRest);
-    return pFolder ? pFolder->FindFirst(strRest, a_Find, a_pReuse) : nullptr;
+    return CRKVolume::GetFileAttributes(a_strPath);
 }
 
 bool CRKVirtualVolume::MountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Flags)

@@ -166,25 +166,19 @@ public:
     bool CreateVolume(const bCString & a_strName) override;
 };
 
+// A volume holds its tree under one root folder, its first child. Its own
+// attributes, times and caching are the root's; every operation on a path
+// goes to the deepest folder of the volume that holds the path (Resolve),
+// with the rest of the path below it. Without a root a volume answers what
+// its kind answers (the Rootless hooks).
 class CRKVolume : public CRKFolder
 {
 public:
     CRKVolume * AsVolume() override;
-    TSU32       GetAttributes() override;
     void        OnDetach() override;
 
     virtual CRKVolume * AsPackedVolume();
 
-    const bCString & GetCurrentDirectoryText() const { return m_strCurrentDirectory; }
-    void             SetCurrentDirectoryText(const bCString & a_strPath) { m_strCurrentDirectory = a_strPath; }
-
-private:
-    bCString m_strCurrentDirectory;
-};
-
-class CRKVirtualVolume : public CRKVolume
-{
-public:
     TSU32 GetAttributes() override;
     bool  GetCreationTime(SRKFileTime & a_Time) override;
     bool  GetLastWriteTime(SRKFileTime & a_Time) override;
@@ -205,19 +199,44 @@ public:
     bool             MoveFile(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists) override;
     bool             DeleteFile(const bCString & a_strPath) override;
     CRKFindFile *    FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse) override;
-    bool             MountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Flags) override;
-    bool             UnmountAllAt(const bCString & a_strPath) override;
-    bool             MountPackAt(const bCString & a_strPath, const bCString & a_strPackFile, TSU32 a_Flags) override;
-    bool             UnmountPackAt(const bCString & a_strPath, const bCString & a_strPackFile) override;
-    bool             UnmountAllPacksAt(const bCString & a_strPath) override;
-    bool             SyncCache(const bCString & a_strPath) override;
-    bool             AddListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener) override;
-    bool             RemoveListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener) override;
+
+    // The deepest folder of the volume for the path and the rest below it;
+    // null when the volume holds none.
+    virtual CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const = 0;
+
+    const bCString & GetCurrentDirectoryText() const { return m_strCurrentDirectory; }
+    void             SetCurrentDirectoryText(const bCString & a_strPath) { m_strCurrentDirectory = a_strPath; }
+
+protected:
+    // What a volume without a root answers: the virtual folder's attributes,
+    // no times, and no changes.
+    virtual TSU32 GetRootlessAttributes();
+    virtual bool  GetRootlessTime(SRKFileTime & a_Time);
+    virtual bool  SetRootlessTime(const SRKFileTime & a_Time);
+    virtual bool  SetRootlessAttributes(TSU32 a_Attributes);
+
+private:
+    bCString m_strCurrentDirectory;
+};
+
+class CRKVirtualVolume : public CRKVolume
+{
+public:
+    // The root folder's own name is a path of the volume too.
+    TSU32 GetFileAttributes(const bCString & a_strPath) override;
+    bool  MountAt(const bCString & a_strPath, const bCString & a_strPhysicalPath, TSU32 a_Flags) override;
+    bool  UnmountAllAt(const bCString & a_strPath) override;
+    bool  MountPackAt(const bCString & a_strPath, const bCString & a_strPackFile, TSU32 a_Flags) override;
+    bool  UnmountPackAt(const bCString & a_strPath, const bCString & a_strPackFile) override;
+    bool  UnmountAllPacksAt(const bCString & a_strPath) override;
+    bool  SyncCache(const bCString & a_strPath) override;
+    bool  AddListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener) override;
+    bool  RemoveListenerAt(const bCString & a_strPath, IRKFileChangeListener2 * a_pListener) override;
 
     CRKFolder * GetRootFolder() const { return GetFirstChildFolder(); }
     bool        Create(const bCString & a_strName, TSU32 a_Attributes);
     // The deepest virtual folder of the path and the rest below it.
-    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest);
+    CRKFolder * Resolve(const bCString & a_strPath, bCString & a_strRest) const override;
 
 private:
     // The folder a mount operation applies to: the child named by the rest,

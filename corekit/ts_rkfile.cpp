@@ -320,13 +320,28 @@ void * g_RKCreateFile(const char * a_pcName, ERKFileCreate a_Create, ERKFileAcce
         errno = EINVAL;
         return RK_INVALID_HANDLE_VALUE;
     }
-    std::string strPath           = g_RKResolvePath(a_pcName);
-    bool        bDirectoryAllowed = (a_Flags & FILE_FLAG_BACKUP_SEMANTICS) != 0;
-    if (bDirectoryAllowed && IsDirectoryPath(strPath))
-        iFlags = (iFlags & ~(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_EXCL)) | O_RDONLY | O_DIRECTORY;
-    int iFd = ::open(strPath.c_str(), iFlags, 0666);
+    bool const bDirectoryAllowed = (a_Flags & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+    int        iFd               = -1;
+    if (!bDirectoryAllowed && !(iFlags & O_CREAT))
+    {
+        // A file that exists as spelled is what resolving would find: it is
+        // opened straight away, and only a name that is not there is looked
+        // for without regard to case. (A file to be created must not be
+        // made beside one that differs in case only, so those resolve first.)
+        std::string const strNative = g_RKNativePath(a_pcName);
+        iFd                         = ::open(strNative.c_str(), iFlags, 0666);
+        if (iFd < 0 && errno != ENOENT && errno != ENOTDIR)
+            return RK_INVALID_HANDLE_VALUE;
+    }
     if (iFd < 0)
-        return RK_INVALID_HANDLE_VALUE;
+    {
+        std::string strPath = g_RKResolvePath(a_pcName);
+        if (bDirectoryAllowed && IsDirectoryPath(strPath))
+            iFlags = (iFlags & ~(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_EXCL)) | O_RDONLY | O_DIRECTORY;
+        iFd = ::open(strPath.c_str(), iFlags, 0666);
+        if (iFd < 0)
+            return RK_INVALID_HANDLE_VALUE;
+    }
     struct stat Stat;
     if (!bDirectoryAllowed && (::fstat(iFd, &Stat) != 0 || S_ISDIR(Stat.st_mode)))
     {
@@ -658,25 +673,57 @@ void * g_RKFindFirstFile(const char * a_pcPattern, SRKFileFind & a_Find)
         errno = ENOENT;
         return RK_INVALID_HANDLE_VALUE;
     }
-    std::string strResolved = strDir.empty() ? std::string(".") : g_RKResolvePath(strDir.c_str());
-    DIR *       pDir        = ::opendir(strResolved.c_str());
-    if (!pDir)
-        return RK_INVALID_HANDLE_VALUE;
+    struct stat DirStat;
+    bool        bDirStat    = false;
+    std::string strResolved = strDir.empty() ? std::string(".") : g_RKResolvePath(strDir.c_str(), DirStat, bDirStat);
+    // A folder found as spelled and no symbolic link: its lstat is its stat.
+    bDirStat     = bDirStat && S_ISDIR(DirStat.st_mode);
     bool   bWild = strSpec.find_first_of("*?;") != std::string::npos;
     auto * pFind = new SFind;
-    while (struct dirent * pEntry = ::readdir(pDir))
+    if (!bWild)
     {
-        bool bMatch = bWild ? g_RKMatchSpecList(pEntry->d_name, strSpec.c_str())
-                            : g_RKCompareNoCaseAscii(pEntry->d_name, strSpec.c_str()) == 0;
-        if (!bMatch)
-            continue;
-        SFindEntry Entry;
-        if (!g_RKFillFileDataFromEntry(::dirfd(pDir), pEntry->d_name, Entry.Data))
-            continue; // vanished between the listing and the query
-        Entry.Name = pEntry->d_name;
-        pFind->Entries.push_back(std::move(Entry));
+        // A plain name: its spellings come from the folder's kept listing
+        // when the folder has not changed, so only they are asked for.
+        std::vector<std::string> Names;
+        bool                     bFromCache = false;
+        if (!(bDirStat ? g_RKFindSpellings(strResolved, DirStat, strSpec, Names, bFromCache)
+                       : g_RKFindSpellings(strResolved, strSpec, Names, bFromCache)))
+        {
+            delete pFind;
+            return RK_INVALID_HANDLE_VALUE;
+        }
+        std::string strFolder = strResolved;
+        if (!strFolder.empty() && strFolder.back() != '/')
+            strFolder += '/';
+        for (const std::string & strName : Names)
+        {
+            SFindEntry Entry;
+            if (!g_RKFillFileDataFromEntryPath(strFolder + strName, strName.c_str(), Entry.Data))
+                continue; // vanished between the listing and the query
+            Entry.Name = strName;
+            pFind->Entries.push_back(std::move(Entry));
+        }
     }
-    ::closedir(pDir);
+    else
+    {
+        DIR * pDir = ::opendir(strResolved.c_str());
+        if (!pDir)
+        {
+            delete pFind;
+            return RK_INVALID_HANDLE_VALUE;
+        }
+        while (struct dirent * pEntry = ::readdir(pDir))
+        {
+            if (!g_RKMatchSpecList(pEntry->d_name, strSpec.c_str()))
+                continue;
+            SFindEntry Entry;
+            if (!g_RKFillFileDataFromEntry(::dirfd(pDir), pEntry->d_name, Entry.Data))
+                continue; // vanished between the listing and the query
+            Entry.Name = pEntry->d_name;
+            pFind->Entries.push_back(std::move(Entry));
+        }
+        ::closedir(pDir);
+    }
     // "." and ".." first, then without regard to case (exact bytes break ties).
     auto Rank = [](const std::string & a_strName) { return a_strName == "." ? 0 : a_strName == ".." ? 1 : 2; };
     std::sort(pFind->Entries.begin(), pFind->Entries.end(),

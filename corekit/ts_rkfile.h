@@ -130,10 +130,16 @@ COREKIT_EXPORT bool g_RKSplitPath(const char * a_pcPath, char * a_pcDrive, char 
                                   char * a_pcExt);
 // Writes at most RK_MAX_PATH characters with the terminator; false when the
 // result does not fit (the output is then empty).
-COREKIT_EXPORT bool   g_RKMakePath(char * a_pcPath, const char * a_pcDrive, const char * a_pcDir, const char * a_pcName,
-                                   const char * a_pcExt);
-COREKIT_EXPORT char * g_RKFullPath(char * a_pcAbs, const char * a_pcRel, TSU32 a_Size);
-COREKIT_EXPORT bool   g_RKPathMatchSpec(const char * a_pcFile, const char * a_pcSpec);
+COREKIT_EXPORT bool g_RKMakePath(char * a_pcPath, const char * a_pcDrive, const char * a_pcDir, const char * a_pcName,
+                                 const char * a_pcExt);
+// The same split and join on strings, without buffer limits: every part is
+// given whole.
+COREKIT_EXPORT void     g_RKSplitPathString(const bCString & a_strPath, bCString * a_pDrive, bCString * a_pDir,
+                                            bCString * a_pName, bCString * a_pExt);
+COREKIT_EXPORT bCString g_RKMakePathString(const char * a_pcDrive, const char * a_pcDir, const char * a_pcName,
+                                           const char * a_pcExt);
+COREKIT_EXPORT char *   g_RKFullPath(char * a_pcAbs, const char * a_pcRel, TSU32 a_Size);
+COREKIT_EXPORT bool     g_RKPathMatchSpec(const char * a_pcFile, const char * a_pcSpec);
 // dst holds RK_MAX_PATH characters.
 COREKIT_EXPORT bool g_RKPathCanonicalize(char * a_pcDst, const char * a_pcSrc);
 // The same with an explicit buffer size.
@@ -186,6 +192,10 @@ COREKIT_EXPORT void   g_RKInvalidateFindHandle(void *& a_hFind);
 // Mappings and memory.
 COREKIT_EXPORT void * g_RKCreateFileMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize,
                                             const char * a_pcName);
+// The same without showing the error: the failure is the null result and
+// the last error alone (for callers that report failures themselves).
+COREKIT_EXPORT void * g_RKCreateFileMappingQuiet(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize);
+COREKIT_EXPORT void * g_RKMapViewOfFileQuiet(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes);
 COREKIT_EXPORT bool   g_RKCloseFileMapping(void * a_hMapping);
 COREKIT_EXPORT void * g_RKMapViewOfFile(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes);
 COREKIT_EXPORT bool   g_RKUnmapViewOfFile(const void * a_pView);

@@ -49,42 +49,51 @@ namespace
         return pMapping && pMapping->Magic == s_MappingMagic ? pMapping : nullptr;
     }
 
-    void * FailMapping(int a_iError)
+    // The failure as the last error; shown as well when a_bReport is set.
+    void * FailMapping(int a_iError, bool a_bReport)
     {
         errno = a_iError;
-        g_RKMsgBoxLastError();
+        if (a_bReport)
+        {
+            g_RKMsgBoxLastError();
+            errno = a_iError;
+        }
         return nullptr;
     }
+
 } // namespace
 
-void * g_RKCreateFileMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, const char *)
+namespace
 {
-    TSU32 Protection = static_cast<TSU32>(a_Protection);
-    bool  bWritable  = Protection == 4 || Protection == 0x40;
-    if (Protection != 2 && Protection != 4 && Protection != 8 && Protection != 0x20 && Protection != 0x40)
-        return FailMapping(EINVAL);
-    int         iFd = g_RKFdFromHandle(a_hFile);
-    struct stat Stat;
-    if (iFd < 0 || ::fstat(iFd, &Stat) != 0)
-        return FailMapping(EBADF);
-    TSU64 u64FileSize = static_cast<TSU64>(Stat.st_size);
-    TSU64 u64Size     = a_MaxSize == 0 ? u64FileSize : a_MaxSize;
-    // A mapping of an empty file cannot exist; a mapping beyond the end of
-    // the file needs write access, which grows the file to its size.
-    if (u64Size == 0)
-        return FailMapping(EINVAL);
-    if (u64Size > u64FileSize)
+    void * CreateMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, bool a_bReport)
     {
-        if (!bWritable)
-            return FailMapping(EINVAL);
-        if (::ftruncate(iFd, static_cast<off_t>(u64Size)) != 0)
-            return FailMapping(errno);
+        TSU32 Protection = static_cast<TSU32>(a_Protection);
+        bool  bWritable  = Protection == 4 || Protection == 0x40;
+        if (Protection != 2 && Protection != 4 && Protection != 8 && Protection != 0x20 && Protection != 0x40)
+            return FailMapping(EINVAL, a_bReport);
+        int         iFd = g_RKFdFromHandle(a_hFile);
+        struct stat Stat;
+        if (iFd < 0 || ::fstat(iFd, &Stat) != 0)
+            return FailMapping(EBADF, a_bReport);
+        TSU64 u64FileSize = static_cast<TSU64>(Stat.st_size);
+        TSU64 u64Size     = a_MaxSize == 0 ? u64FileSize : a_MaxSize;
+        // A mapping of an empty file cannot exist; a mapping beyond the end of
+        // the file needs write access, which grows the file to its size.
+        if (u64Size == 0)
+            return FailMapping(EINVAL, a_bReport);
+        if (u64Size > u64FileSize)
+        {
+            if (!bWritable)
+                return FailMapping(EINVAL, a_bReport);
+            if (::ftruncate(iFd, static_cast<off_t>(u64Size)) != 0)
+                return FailMapping(errno, a_bReport);
+        }
+        int iOwn = ::fcntl(iFd, F_DUPFD_CLOEXEC, 3);
+        if (iOwn < 0)
+            return FailMapping(errno, a_bReport);
+        return new SMapping{s_MappingMagic, iOwn, Protection, u64Size};
     }
-    int iOwn = ::fcntl(iFd, F_DUPFD_CLOEXEC, 3);
-    if (iOwn < 0)
-        return FailMapping(errno);
-    return new SMapping{s_MappingMagic, iOwn, Protection, u64Size};
-}
+} // namespace
 
 bool g_RKCloseFileMapping(void * a_hMapping)
 {
@@ -97,54 +106,77 @@ bool g_RKCloseFileMapping(void * a_hMapping)
     return true;
 }
 
+namespace
+{
+    void * MapView(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes, bool a_bReport)
+    {
+        SMapping * pMapping = MappingFromHandle(a_hMapping);
+        if (!pMapping)
+            return FailMapping(EBADF, a_bReport);
+        if (a_Offset % PageSize() != 0 || a_Offset >= pMapping->Size)
+            return FailMapping(EINVAL, a_bReport);
+        TSU64 u64Bytes = a_Bytes == 0 ? pMapping->Size - a_Offset : a_Bytes;
+        if (u64Bytes > pMapping->Size - a_Offset)
+            return FailMapping(EINVAL, a_bReport);
+        // The file may have shrunk since the mapping was made: a view past its
+        // end would fault on access, so it is refused.
+        struct stat Stat;
+        if (::fstat(pMapping->Fd, &Stat) != 0 || a_Offset + u64Bytes > static_cast<TSU64>(Stat.st_size))
+            return FailMapping(EINVAL, a_bReport);
+
+        bool bWritableMapping = pMapping->Protection == 4 || pMapping->Protection == 0x40;
+        bool bExecMapping     = pMapping->Protection == 0x20 || pMapping->Protection == 0x40;
+        int  iProt            = PROT_READ;
+        int  iFlags           = MAP_SHARED;
+        if (a_Access & FILE_MAP_COPY)
+        {
+            iProt |= PROT_WRITE;
+            iFlags = MAP_PRIVATE;
+        }
+        else if (a_Access & FILE_MAP_WRITE)
+        {
+            if (!bWritableMapping)
+                return FailMapping(EACCES, a_bReport);
+            iProt |= PROT_WRITE;
+        }
+        else if (!(a_Access & (FILE_MAP_READ | FILE_MAP_EXECUTE)))
+        {
+            return FailMapping(EINVAL, a_bReport);
+        }
+        if (a_Access & FILE_MAP_EXECUTE)
+        {
+            if (!bExecMapping)
+                return FailMapping(EACCES, a_bReport);
+            iProt |= PROT_EXEC;
+        }
+        void * pView = ::mmap(nullptr, static_cast<std::size_t>(u64Bytes), iProt, iFlags, pMapping->Fd,
+                              static_cast<off_t>(a_Offset));
+        if (pView == MAP_FAILED)
+            return FailMapping(errno, a_bReport);
+        std::lock_guard<std::mutex> Guard(ViewLock());
+        Views()[pView] = static_cast<std::size_t>(u64Bytes);
+        return pView;
+    }
+} // namespace
+
+void * g_RKCreateFileMapping(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize, const char *)
+{
+    return CreateMapping(a_hFile, a_Protection, a_MaxSize, true);
+}
+
+void * g_RKCreateFileMappingQuiet(void * a_hFile, ERKFileMapProtection a_Protection, TSU64 a_MaxSize)
+{
+    return CreateMapping(a_hFile, a_Protection, a_MaxSize, false);
+}
+
 void * g_RKMapViewOfFile(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes)
 {
-    SMapping * pMapping = MappingFromHandle(a_hMapping);
-    if (!pMapping)
-        return FailMapping(EBADF);
-    if (a_Offset % PageSize() != 0 || a_Offset >= pMapping->Size)
-        return FailMapping(EINVAL);
-    TSU64 u64Bytes = a_Bytes == 0 ? pMapping->Size - a_Offset : a_Bytes;
-    if (u64Bytes > pMapping->Size - a_Offset)
-        return FailMapping(EINVAL);
-    // The file may have shrunk since the mapping was made: a view past its
-    // end would fault on access, so it is refused.
-    struct stat Stat;
-    if (::fstat(pMapping->Fd, &Stat) != 0 || a_Offset + u64Bytes > static_cast<TSU64>(Stat.st_size))
-        return FailMapping(EINVAL);
+    return MapView(a_hMapping, a_Access, a_Offset, a_Bytes, true);
+}
 
-    bool bWritableMapping = pMapping->Protection == 4 || pMapping->Protection == 0x40;
-    bool bExecMapping     = pMapping->Protection == 0x20 || pMapping->Protection == 0x40;
-    int  iProt            = PROT_READ;
-    int  iFlags           = MAP_SHARED;
-    if (a_Access & FILE_MAP_COPY)
-    {
-        iProt |= PROT_WRITE;
-        iFlags = MAP_PRIVATE;
-    }
-    else if (a_Access & FILE_MAP_WRITE)
-    {
-        if (!bWritableMapping)
-            return FailMapping(EACCES);
-        iProt |= PROT_WRITE;
-    }
-    else if (!(a_Access & (FILE_MAP_READ | FILE_MAP_EXECUTE)))
-    {
-        return FailMapping(EINVAL);
-    }
-    if (a_Access & FILE_MAP_EXECUTE)
-    {
-        if (!bExecMapping)
-            return FailMapping(EACCES);
-        iProt |= PROT_EXEC;
-    }
-    void * pView =
-        ::mmap(nullptr, static_cast<std::size_t>(u64Bytes), iProt, iFlags, pMapping->Fd, static_cast<off_t>(a_Offset));
-    if (pView == MAP_FAILED)
-        return FailMapping(errno);
-    std::lock_guard<std::mutex> Guard(ViewLock());
-    Views()[pView] = static_cast<std::size_t>(u64Bytes);
-    return pView;
+void * g_RKMapViewOfFileQuiet(void * a_hMapping, TSU32 a_Access, TSU64 a_Offset, TSU32 a_Bytes)
+{
+    return MapView(a_hMapping, a_Access, a_Offset, a_Bytes, false);
 }
 
 bool g_RKUnmapViewOfFile(const void * a_pView)

@@ -190,6 +190,77 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The parts of a path as the C runtime's splitter gives them: drive
+    // ("X:"), directory through the last separator, name, extension from
+    // the last '.' on.
+    struct SPathParts
+    {
+        std::string Drive, Dir, Name, Ext;
+    };
+
+    SPathParts SplitParts(const char * a_pcPath)
+    {
+        SPathParts        Parts;
+        const std::string strPath(a_pcPath);
+        std::size_t       uStart = 0;
+        if (strPath.size() >= 2 && strPath[1] == ':')
+        {
+            Parts.Drive = strPath.substr(0, 2);
+            uStart      = 2;
+        }
+        std::size_t uLastSep = std::string::npos;
+        for (std::size_t i = uStart; i < strPath.size(); ++i)
+            if (IsSeparator(strPath[i]))
+                uLastSep = i;
+        std::size_t uNameStart = uStart;
+        if (uLastSep != std::string::npos)
+        {
+            Parts.Dir  = strPath.substr(uStart, uLastSep + 1 - uStart);
+            uNameStart = uLastSep + 1;
+        }
+        std::string strFile = strPath.substr(uNameStart);
+        std::size_t uDot    = strFile.rfind('.');
+        if (uDot != std::string::npos)
+        {
+            Parts.Name = strFile.substr(0, uDot);
+            Parts.Ext  = strFile.substr(uDot);
+        }
+        else
+        {
+            Parts.Name = strFile;
+        }
+        return Parts;
+    }
+
+    std::string JoinParts(const char * a_pcDrive, const char * a_pcDir, const char * a_pcName, const char * a_pcExt)
+    {
+        std::string strPath;
+        if (a_pcDrive && *a_pcDrive)
+        {
+            strPath += a_pcDrive;
+            if (std::strlen(a_pcDrive) == 1)
+                strPath += ':';
+        }
+        if (a_pcDir && *a_pcDir)
+        {
+            strPath += a_pcDir;
+            if (!IsSeparator(strPath.back()))
+                strPath += '\\';
+        }
+        if (a_pcName)
+            strPath += a_pcName;
+        if (a_pcExt && *a_pcExt)
+        {
+            if (a_pcExt[0] != '.')
+                strPath += '.';
+            strPath += a_pcExt;
+        }
+        return strPath;
+    }
+} // namespace
+
 bool g_RKSplitPath(const char * a_pcPath, char * a_pcDrive, char * a_pcDir, char * a_pcName, char * a_pcExt)
 {
     for (char * pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
@@ -197,37 +268,9 @@ bool g_RKSplitPath(const char * a_pcPath, char * a_pcDrive, char * a_pcDir, char
             pOut[0] = '\0';
     if (!a_pcPath)
         return false;
-    std::string strPath(a_pcPath);
-    std::string strDrive, strDir, strName, strExt;
-    std::size_t uStart = 0;
-    if (strPath.size() >= 2 && strPath[1] == ':')
-    {
-        strDrive = strPath.substr(0, 2);
-        uStart   = 2;
-    }
-    std::size_t uLastSep = std::string::npos;
-    for (std::size_t i = uStart; i < strPath.size(); ++i)
-        if (IsSeparator(strPath[i]))
-            uLastSep = i;
-    std::size_t uNameStart = uStart;
-    if (uLastSep != std::string::npos)
-    {
-        strDir     = strPath.substr(uStart, uLastSep + 1 - uStart);
-        uNameStart = uLastSep + 1;
-    }
-    std::string strFile = strPath.substr(uNameStart);
-    std::size_t uDot    = strFile.rfind('.');
-    if (uDot != std::string::npos)
-    {
-        strName = strFile.substr(0, uDot);
-        strExt  = strFile.substr(uDot);
-    }
-    else
-    {
-        strName = strFile;
-    }
-    if (!CopyPart(a_pcDrive, RK_SPLIT_DRIVE_SIZE, strDrive) || !CopyPart(a_pcDir, RK_SPLIT_PART_SIZE, strDir) ||
-        !CopyPart(a_pcName, RK_SPLIT_PART_SIZE, strName) || !CopyPart(a_pcExt, RK_SPLIT_PART_SIZE, strExt))
+    const SPathParts Parts = SplitParts(a_pcPath);
+    if (!CopyPart(a_pcDrive, RK_SPLIT_DRIVE_SIZE, Parts.Drive) || !CopyPart(a_pcDir, RK_SPLIT_PART_SIZE, Parts.Dir) ||
+        !CopyPart(a_pcName, RK_SPLIT_PART_SIZE, Parts.Name) || !CopyPart(a_pcExt, RK_SPLIT_PART_SIZE, Parts.Ext))
     {
         for (char * pOut : {a_pcDrive, a_pcDir, a_pcName, a_pcExt})
             if (pOut)
@@ -242,33 +285,31 @@ bool g_RKMakePath(char * a_pcPath, const char * a_pcDrive, const char * a_pcDir,
 {
     if (!a_pcPath)
         return false;
-    std::string strPath;
-    if (a_pcDrive && *a_pcDrive)
-    {
-        strPath += a_pcDrive;
-        if (std::strlen(a_pcDrive) == 1)
-            strPath += ':';
-    }
-    if (a_pcDir && *a_pcDir)
-    {
-        strPath += a_pcDir;
-        if (!IsSeparator(strPath.back()))
-            strPath += '\\';
-    }
-    if (a_pcName)
-        strPath += a_pcName;
-    if (a_pcExt && *a_pcExt)
-    {
-        if (a_pcExt[0] != '.')
-            strPath += '.';
-        strPath += a_pcExt;
-    }
-    if (!CopyPart(a_pcPath, RK_MAX_PATH, strPath))
+    if (!CopyPart(a_pcPath, RK_MAX_PATH, JoinParts(a_pcDrive, a_pcDir, a_pcName, a_pcExt)))
     {
         a_pcPath[0] = '\0';
         return false;
     }
     return true;
+}
+
+void g_RKSplitPathString(const bCString & a_strPath, bCString * a_pDrive, bCString * a_pDir, bCString * a_pName,
+                         bCString * a_pExt)
+{
+    const SPathParts Parts = SplitParts(a_strPath.GetText());
+    if (a_pDrive)
+        *a_pDrive = Parts.Drive.c_str();
+    if (a_pDir)
+        *a_pDir = Parts.Dir.c_str();
+    if (a_pName)
+        *a_pName = Parts.Name.c_str();
+    if (a_pExt)
+        *a_pExt = Parts.Ext.c_str();
+}
+
+bCString g_RKMakePathString(const char * a_pcDrive, const char * a_pcDir, const char * a_pcName, const char * a_pcExt)
+{
+    return bCString(JoinParts(a_pcDrive, a_pcDir, a_pcName, a_pcExt).c_str());
 }
 
 char * g_RKFullPath(char * a_pcAbs, const char * a_pcRel, TSU32 a_Size)

@@ -23,6 +23,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/posix/ts_posix.h"
 #include "corekit/ts_rkunknown.h"
@@ -746,4 +747,12 @@ void g_RKTraceF(const char * a_pcFormat, ...)
     va_end(Arguments);
     g_OutputDebugString(Buffer.Text);
     Buffer.Lock.Unlock();
+}
+
+void g_RKReportDataFault(const char * a_pcText, const char * a_pcSource, TSI32 a_iLine)
+{
+    if (!a_pcText)
+        a_pcText = "";
+    g_RKTraceF("%s\n", a_pcText);
+    bCErrorAdmin::GetInstance().CallFaultError(a_pcText, a_pcSource, a_iLine);
 }

@@ -135,6 +135,12 @@ COREKIT_EXPORT bool   g_RKSetEvent(void * a_hEvent, bool a_bSet);
 COREKIT_EXPORT void g_RKMsgBoxLastError();
 COREKIT_EXPORT void g_RKTrace(const char * a_pcText);
 COREKIT_EXPORT void g_RKTraceF(const char * a_pcFormat, ...) __attribute__((format(printf, 1, 2)));
+// Bad data: a file that does not read as its format says. The text, which
+// names the file, goes to the trace as well and is reported as a fault error
+// through the base library's error admin, which logs it; the load that met
+// it fails and the program goes on. The source is the reporting code's own
+// file, for the report's "Filename" line.
+COREKIT_EXPORT void g_RKReportDataFault(const char * a_pcText, const char * a_pcSource, TSI32 a_iLine);
 
 constexpr TSU32 RK_TRACE_BUFFER_SIZE = 16384;
 

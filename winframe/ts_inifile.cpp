@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "corekit/ts_rkthread.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_filewrite.h"
 #include "winframe/ts_iostream.h"
@@ -168,17 +170,35 @@ void CFXIniFile::ParseLine(const bCString & a_strText, SLine & a_Line)
 
 bCString CFXIniFile::ComposeLine(const SLine & a_Line)
 {
+    // The parts measured first and copied into one buffer: strings grow by
+    // exact allocations, so appending part by part would copy the line once
+    // per part.
+    bool const  bKey     = !a_Line.Key.IsEmpty();
+    bool const  bComment = !a_Line.Comment.IsEmpty();
+    TSI64 const i64Length =
+        (bKey ? static_cast<TSI64>(a_Line.Key.GetLength()) + 1 + a_Line.Value.GetLength() : 0) +
+        (bComment ? static_cast<TSI64>(a_Line.Spacing.GetLength()) + a_Line.Comment.GetLength() : 0);
     bCString strLine;
-    if (!a_Line.Key.IsEmpty())
+    if (i64Length == 0 || i64Length > INT32_MAX - 16)
+        return strLine;
+    char * pcOut = strLine.GetBufferSetLength(static_cast<TSI32>(i64Length));
+    if (!pcOut)
+        return strLine;
+    auto const Put = [&pcOut](const bCString & a_strPart)
     {
-        strLine += a_Line.Key;
-        strLine += '=';
-        strLine += a_Line.Value;
+        std::memcpy(pcOut, a_strPart.GetText(), static_cast<std::size_t>(a_strPart.GetLength()));
+        pcOut += a_strPart.GetLength();
+    };
+    if (bKey)
+    {
+        Put(a_Line.Key);
+        *pcOut++ = '=';
+        Put(a_Line.Value);
     }
-    if (!a_Line.Comment.IsEmpty())
+    if (bComment)
     {
-        strLine += a_Line.Spacing;
-        strLine += a_Line.Comment;
+        Put(a_Line.Spacing);
+        Put(a_Line.Comment);
     }
     return strLine;
 }
@@ -278,10 +298,34 @@ bool CFXIniFile::Read(const bCString & a_strPath)
     CFXAnyFile File(a_strPath);
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
         return false;
-    return Read(File.Stream());
+    if (Read(File.Stream()))
+        return true;
+    g_RKReportDataFault(bCString::GetFormattedString("Winframe: ini file \"%s\" is corrupt: it cannot be read to its "
+                                                     "end",
+                                                     a_strPath.GetText()),
+                        "winframe/ts_inifile", __LINE__);
+    return false;
 }
 
 bool CFXIniFile::Read(const CFXIOStream & a_Stream)
+{
+    // A file that fails its read leaves what was held as it was: an empty
+    // object reads in place, one that holds lines reads into a copy.
+    if (m_arrSections.GetCount() == 0 && !m_bUtf8Mark)
+    {
+        if (ReadLines(a_Stream))
+            return true;
+        *this = CFXIniFile();
+        return false;
+    }
+    CFXIniFile Loaded(*this);
+    if (!Loaded.ReadLines(a_Stream))
+        return false;
+    *this = Loaded;
+    return true;
+}
+
+bool CFXIniFile::ReadLines(const CFXIOStream & a_Stream)
 {
     TSI32 iCurrent = -1; // the default section until the first header
     bool  bFirst   = true;
@@ -320,7 +364,9 @@ bool CFXIniFile::Read(const CFXIOStream & a_Stream)
             break;
     }
     Splitter.Finish(Sink);
-    return true;
+    // A file that ended before its known length (a read error, a volume cut
+    // under it) is not the file: its lines are not taken.
+    return !a_Stream.IsFailed();
 }
 
 bool CFXIniFile::CanWrite() const
@@ -351,8 +397,11 @@ bool CFXIniFile::CanWrite() const
 
 bool CFXIniFile::Write(CFXIOStream & a_Stream) const
 {
-    if (!CanWrite())
-        return false;
+    return CanWrite() && WriteChecked(a_Stream);
+}
+
+bool CFXIniFile::WriteChecked(CFXIOStream & a_Stream) const
+{
     bool bOk = true;
     if (m_bUtf8Mark)
         bOk = a_Stream.Write(s_acUtf8Mark, 3) == 3;
@@ -378,7 +427,8 @@ bool CFXIniFile::Write(const bCString & a_strPath) const
 {
     if (!CanWrite())
         return false;
-    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream & a_Stream) { return Write(a_Stream); });
+    // Checked once, before the disk is touched.
+    return g_FXWriteReplacing(a_strPath, [&](CFXIOStream & a_Stream) { return WriteChecked(a_Stream); });
 }
 
 // ---------------------------------------------------------------------------

@@ -58,7 +58,10 @@ public:
 
     // Paths are virtual ('#K4:/...', through the file-system module) or
     // physical. Appends the file's sections and lines to what is held; false
-    // only when the file cannot be opened or read.
+    // when the file cannot be opened, or cannot be read to its end (the
+    // stream's fail flag is set after the read: a read error, a file that
+    // ends before its known length). A failed read changes nothing held; the
+    // path form reports it with the file's name as bad data.
     bool Read(const bCString & a_strPath);
     bool Read(const CFXIOStream & a_Stream);
     // Writes every section in order. The file is written beside the old one
@@ -105,9 +108,12 @@ public:
     static bCString ComposeLine(const SLine & a_Line);
 
 private:
+    bool          ReadLines(const CFXIOStream & a_Stream);
     const SLine * FindLine(const bCString & a_strSection, const bCString & a_strKey) const;
     void          AppendLine(SSection & a_Section, const bCString & a_strText);
     bool          CanWrite() const;
+    // Write without the check that every line comes back as it is.
+    bool WriteChecked(CFXIOStream & a_Stream) const;
 
     bTObjArray<SSection> m_arrSections;
     // Lower-case section name to its position; the later section wins.

@@ -76,6 +76,8 @@ TSU32 CFXIOStream::Read(bCString & a_strText) const
     }
     std::vector<char> Buffer(u16Count);
     TSU32             Got = Read(Buffer.data(), u16Count);
+    if (Got < u16Count)
+        SetFailed();
     // Only what arrived belongs to the string.
     a_strText = bCString(Buffer.data(), static_cast<TSI32>(Got));
     return Result + Got;
@@ -92,7 +94,9 @@ TSU32 CFXIOStream::Read(bCUnicodeString & a_strText) const
     }
     std::vector<TSWChar> Buffer(u16Count);
     TSU32                Got = Read(Buffer.data(), static_cast<TSU32>(u16Count) * 2);
-    a_strText                = bCUnicodeString(Buffer.data(), static_cast<TSI32>(Got / 2));
+    if (Got < static_cast<TSU32>(u16Count) * 2)
+        SetFailed();
+    a_strText = bCUnicodeString(Buffer.data(), static_cast<TSI32>(Got / 2));
     return Result + Got;
 }
 

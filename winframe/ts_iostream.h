@@ -18,6 +18,15 @@
 // being cut. Reads report the bytes that arrived; a counted string that ends
 // early keeps only what arrived, so callers compare the result with what
 // they expected.
+//
+// A stream carries a sticky fail flag, as the base library's input streams
+// do: a typed read or a counted string that gets fewer bytes than its form
+// needs sets it, and so does a reader that finds its data corrupt
+// (SetFailed). It stays set until ClearFailed, so a reader may read a whole
+// record and test it once. The end of the lines (ReadLine giving 0) and the
+// raw Read are not failures: they report what arrived. The flag changes no
+// byte of any stream form. CFXStreamAdapter (ts_streamadapter.h) presents a
+// stream to the base library's readers with the same flag.
 
 #include "bedrock/kernel/ts_types.h"
 #include "corekit/ts_rkfile.h"
@@ -33,9 +42,19 @@ public:
     static constexpr TSI32 MaxCountedLength = 0xFFFF;
 
     CFXIOStream() = default;
-    CFXIOStream(const CFXIOStream &) {}
-    CFXIOStream & operator=(const CFXIOStream &) { return *this; }
+    CFXIOStream(const CFXIOStream & a_Other) : m_bFailed(a_Other.m_bFailed) {}
+    CFXIOStream & operator=(const CFXIOStream & a_Other)
+    {
+        m_bFailed = a_Other.m_bFailed;
+        return *this;
+    }
     virtual ~CFXIOStream() = default;
+
+    // The sticky fail flag. Readers hold streams as const: the flag is theirs
+    // to set all the same.
+    bool IsFailed() const { return m_bFailed; }
+    void SetFailed() const { m_bFailed = true; }
+    void ClearFailed() const { m_bFailed = false; }
 
     // The four operations every stream provides; the bases do nothing.
     virtual TSU32 Read(void * a_pBuffer, TSU32 a_Bytes) const;
@@ -89,7 +108,15 @@ public:
     TSU32 WriteLine(const bCUnicodeString & a_strLine);
 
 private:
-    TSU32 ReadRaw(void * a_pBuffer, TSU32 a_Bytes) const { return Read(a_pBuffer, a_Bytes); }
+    TSU32 ReadRaw(void * a_pBuffer, TSU32 a_Bytes) const
+    {
+        TSU32 const Got = Read(a_pBuffer, a_Bytes);
+        if (Got < a_Bytes)
+            m_bFailed = true;
+        return Got;
+    }
+
+    mutable bool m_bFailed = false;
 };
 
 #endif

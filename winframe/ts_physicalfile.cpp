@@ -11,12 +11,6 @@
 namespace
 {
     constexpr TSU32 s_NoAttributes = 0xFFFFFFFF;
-
-    bool IsValidProtection(ERKFileMapProtection a_Protection)
-    {
-        return a_Protection == ERKFileMapProtection_ReadOnly || a_Protection == ERKFileMapProtection_ReadWrite ||
-               a_Protection == ERKFileMapProtection_WriteCopy;
-    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -152,18 +146,10 @@ bool CFXPhysicalFileStream::SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin)
 
 void * CFXPhysicalFileStream::CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size)
 {
-    // The failures that can be seen beforehand are answered here, so that
-    // only the system's own refusals reach Corekit's error message.
-    if (!IsOpen() || !IsValidProtection(a_Protection))
+    // A refusal is the null result alone: nothing is shown.
+    if (!IsOpen())
         return nullptr;
-    TSI64 i64Size = 0;
-    if (!g_RKGetFileSize(m_hFile, i64Size))
-        return nullptr;
-    if (a_Size == 0 && i64Size == 0)
-        return nullptr;
-    if (a_Size > static_cast<TSU64>(i64Size) && a_Protection != ERKFileMapProtection_ReadWrite)
-        return nullptr;
-    return g_RKCreateFileMapping(m_hFile, a_Protection, a_Size, nullptr);
+    return g_RKCreateFileMappingQuiet(m_hFile, a_Protection, a_Size);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,7 +174,7 @@ void * CFXPhysicalFileMapping::MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_S
 {
     if (!m_hMapping)
         return nullptr;
-    return g_RKMapViewOfFile(m_hMapping, a_Access, a_Offset, a_Size);
+    return g_RKMapViewOfFileQuiet(m_hMapping, a_Access, a_Offset, a_Size);
 }
 
 bool CFXPhysicalFileMapping::UnmapView(const void * a_pView)
@@ -244,7 +230,15 @@ bool CFXPhysicalFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32
 
 TSU32 CFXPhysicalFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
-    return m_Stream.Read(a_pBuffer, a_Bytes);
+    TSU32 const Got = m_Stream.Read(a_pBuffer, a_Bytes);
+    if (m_Stream.IsFailed())
+    {
+        // A read error of the stream is the file's: the flag moves up, so
+        // that the file's ClearFailed clears it.
+        m_Stream.ClearFailed();
+        SetFailed();
+    }
+    return Got;
 }
 
 TSU32 CFXPhysicalFile::Write(const void * a_pBuffer, TSU32 a_Bytes)
@@ -348,10 +342,7 @@ TSU64 CFXPhysicalFile::GetFileSize() const
 // CFXPhysicalFileFind
 // ---------------------------------------------------------------------------
 
-CFXPhysicalFileFind::CFXPhysicalFileFind()
-    : m_hFind(RK_INVALID_HANDLE_VALUE), m_pCurrent(nullptr), m_pLookAhead(nullptr)
-{
-}
+CFXPhysicalFileFind::CFXPhysicalFileFind() : m_hFind(RK_INVALID_HANDLE_VALUE) {}
 
 CFXPhysicalFileFind::~CFXPhysicalFileFind()
 {
@@ -361,8 +352,7 @@ CFXPhysicalFileFind::~CFXPhysicalFileFind()
 bool CFXPhysicalFileFind::FindFile(const bCString & a_strPattern)
 {
     Close();
-    m_pLookAhead = g_FXNew<SRKFileFind>();
-    m_hFind      = CFXPhysicalFileSystem::GetInstance().FindFirstFileA(a_strPattern, *m_pLookAhead);
+    m_hFind = CFXPhysicalFileSystem::GetInstance().FindFirstFileA(a_strPattern, StartEntries());
     if (m_hFind == RK_INVALID_HANDLE_VALUE)
     {
         m_hFind = nullptr;
@@ -382,56 +372,18 @@ bool CFXPhysicalFileFind::FindFile(const bCString & a_strDirectory, const bCStri
 
 bool CFXPhysicalFileFind::FindNext()
 {
-    if (!m_hFind || m_hFind == RK_INVALID_HANDLE_VALUE || !m_pLookAhead)
+    if (!m_hFind || m_hFind == RK_INVALID_HANDLE_VALUE)
         return false;
-    if (!m_pCurrent)
-        m_pCurrent = g_FXNew<SRKFileFind>();
-    SRKFileFind * pSwap = m_pCurrent;
-    m_pCurrent          = m_pLookAhead;
-    m_pLookAhead        = pSwap;
-    return CFXPhysicalFileSystem::GetInstance().FindNextFileA(m_hFind, *m_pLookAhead);
+    SRKFileFind * pNext = AdvanceEntries();
+    return pNext && CFXPhysicalFileSystem::GetInstance().FindNextFileA(m_hFind, *pNext);
 }
 
 void CFXPhysicalFileFind::Close()
 {
     if (m_hFind && m_hFind != RK_INVALID_HANDLE_VALUE)
         CFXPhysicalFileSystem::GetInstance().FindClose(m_hFind);
-    g_FXDelete(m_pCurrent);
-    g_FXDelete(m_pLookAhead);
-    m_pCurrent   = nullptr;
-    m_pLookAhead = nullptr;
-    m_strRootPath.Clear();
+    ReleaseEntries();
     m_hFind = nullptr;
-}
-
-TSU32 CFXPhysicalFileFind::GetAttributes() const
-{
-    return m_pCurrent ? m_pCurrent->Attributes : 0;
-}
-
-bool CFXPhysicalFileFind::MatchesMask(TSU32 a_Mask) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
-}
-
-bool CFXPhysicalFileFind::TestAttribute(TSU32 a_Bit) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0;
-}
-
-bool CFXPhysicalFileFind::IsDots() const
-{
-    return m_pCurrent && (m_pCurrent->FileName == bCString(".") || m_pCurrent->FileName == bCString(".."));
-}
-
-bCString CFXPhysicalFileFind::GetPhysicalFilePath() const
-{
-    return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
-}
-
-bCString CFXPhysicalFileFind::GetFileName() const
-{
-    return m_pCurrent ? m_pCurrent->FileName : bCString();
 }
 
 bCString CFXPhysicalFileFind::GetFileTitleA() const
@@ -446,28 +398,4 @@ bCString CFXPhysicalFileFind::GetFileExtension() const
     bCString strExtension;
     CFXPhysicalFileSystem::GetInstance().PathGetFileExtension(GetFileName(), strExtension);
     return strExtension;
-}
-
-bool CFXPhysicalFileFind::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
-                                       SRKFileTime * a_pLastAccess) const
-{
-    if (!m_pCurrent)
-        return false;
-    return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
-}
-
-bool CFXPhysicalFileFind::GetFileData(SRKFileData & a_Data) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Data = *m_pCurrent;
-    return true;
-}
-
-bool CFXPhysicalFileFind::GetFindData(SRKFileFind & a_Find) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Find = *m_pCurrent;
-    return true;
 }

@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkfile.h"
+#include "winframe/ts_filefind.h"
 #include "winframe/ts_iostream.h"
 #include "winframe_export.h"
 
@@ -46,7 +47,8 @@ public:
     bool  SetPosition(TSI64 a_Offset, ERKFileSeek a_Origin) override;
 
     // A mapping of the file (size 0: the whole file); the raw mapping handle,
-    // owned by the caller (see CFXPhysicalFileMapping), or null.
+    // owned by the caller (see CFXPhysicalFileMapping), or null. A refusal
+    // shows nothing.
     void * CreateMapping(ERKFileMapProtection a_Protection, TSU64 a_Size);
 
 private:
@@ -71,7 +73,7 @@ public:
     bool   IsOpen() const { return m_hMapping != nullptr; }
     void   Close();
     void * GetInterface() const { return m_hMapping; }
-    // Access mask FILE_MAP_*; null on failure.
+    // Access mask FILE_MAP_*; null on failure, which shows nothing.
     void * MapView(TSU32 a_Access, TSU64 a_Offset, TSU32 a_Size);
     bool   UnmapView(const void * a_pView);
 
@@ -144,13 +146,11 @@ private:
     CFXPhysicalFileStream m_Stream;
 };
 
-class WINFRAME_EXPORT CFXPhysicalFileFind
+class WINFRAME_EXPORT CFXPhysicalFileFind : public CFXFileFindBase
 {
 public:
     CFXPhysicalFileFind();
-    CFXPhysicalFileFind(const CFXPhysicalFileFind &)             = delete;
-    CFXPhysicalFileFind & operator=(const CFXPhysicalFileFind &) = delete;
-    virtual ~CFXPhysicalFileFind();
+    ~CFXPhysicalFileFind() override;
 
     // Starts a find on the pattern as given; the root path becomes the
     // pattern's folder.
@@ -163,39 +163,14 @@ public:
     bool FindNext();
     void Close();
 
-    TSU32 GetAttributes() const;
-    bool  MatchesMask(TSU32 a_Mask) const;
-    bool  IsReadOnly() const { return TestAttribute(0x1); }
-    bool  IsHidden() const { return TestAttribute(0x2); }
-    bool  IsSystem() const { return TestAttribute(0x4); }
-    bool  IsDirectory() const { return TestAttribute(0x10); }
-    bool  IsArchived() const { return TestAttribute(0x20); }
-    bool  IsTemporary() const { return TestAttribute(0x100); }
-    bool  IsCompressed() const { return TestAttribute(0x800); }
-    bool  IsEncrypted() const { return TestAttribute(0x4000); }
-    bool  IsDeleted() const { return TestAttribute(RKFILE_ATTRIBUTE_DELETED); }
-    bool  IsDots() const;
-
     bCString GetPhysicalRootPath() const { return m_strRootPath; }
-    bCString GetPhysicalFilePath() const;
-    bCString GetFileName() const;
+    bCString GetPhysicalFilePath() const { return GetCurrentRootedName(); }
+    bCString GetFileName() const { return GetCurrentName(); }
     bCString GetFileTitleA() const;
     bCString GetFileExtension() const;
 
-    bool GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
-    bool GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
-    bool GetFileData(SRKFileData & a_Data) const;
-    bool GetFindData(SRKFileFind & a_Find) const;
-
 private:
-    bool TestAttribute(TSU32 a_Bit) const;
-
-    bCString      m_strRootPath;
-    void *        m_hFind;
-    SRKFileFind * m_pCurrent;
-    SRKFileFind * m_pLookAhead;
+    void * m_hFind;
 };
 
 #endif

@@ -230,33 +230,18 @@ bool CFXPhysicalFileSystem::PathMakePhysicalDirectory(bCString & a_strPath) cons
 bool CFXPhysicalFileSystem::SplitPhysicalPath(const bCString & a_strPath, bCString * a_pDrive, bCString * a_pDirectory,
                                               bCString * a_pTitle, bCString * a_pExtension) const
 {
-    char acDrive[RK_SPLIT_DRIVE_SIZE]    = {};
-    char acDirectory[RK_MAX_PATH]        = {};
-    char acTitle[RK_SPLIT_PART_SIZE]     = {};
-    char acExtension[RK_SPLIT_PART_SIZE] = {};
-    // A path whose parts do not fit is reported, never cut.
-    bool bResult = g_RKSplitPath(a_strPath.GetText(), acDrive, acDirectory, acTitle, acExtension);
-    if (a_pDrive)
-        *a_pDrive = acDrive;
-    if (a_pDirectory)
-        *a_pDirectory = acDirectory;
-    if (a_pTitle)
-        *a_pTitle = acTitle;
-    if (a_pExtension)
-        *a_pExtension = acExtension;
-    return bResult;
+    // Every part is given whole, however long, so the split always succeeds.
+    g_RKSplitPathString(a_strPath, a_pDrive, a_pDirectory, a_pTitle, a_pExtension);
+    return true;
 }
 
 bool CFXPhysicalFileSystem::MakePhysicalPath(bCString & a_strOut, const bCString * a_pDrive,
                                              const bCString * a_pDirectory, const bCString * a_pTitle,
                                              const bCString * a_pExtension) const
 {
-    char acPath[RK_MAX_PATH] = {};
-    bool bResult =
-        g_RKMakePath(acPath, a_pDrive ? a_pDrive->GetText() : "", a_pDirectory ? a_pDirectory->GetText() : "",
-                     a_pTitle ? a_pTitle->GetText() : "", a_pExtension ? a_pExtension->GetText() : "");
-    a_strOut = acPath;
-    return bResult;
+    a_strOut = g_RKMakePathString(a_pDrive ? a_pDrive->GetText() : "", a_pDirectory ? a_pDirectory->GetText() : "",
+                                  a_pTitle ? a_pTitle->GetText() : "", a_pExtension ? a_pExtension->GetText() : "");
+    return true;
 }
 
 bool CFXPhysicalFileSystem::PathGetRootDirectory(const bCString & a_strPath, bCString & a_strOut) const

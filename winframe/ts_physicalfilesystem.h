@@ -54,10 +54,10 @@ public:
     bool PathCanonicalize(bCString & a_strPath) const;
     bool PathMakePhysicalFile(bCString & a_strPath) const;
     bool PathMakePhysicalDirectory(bCString & a_strPath) const;
-    // Null outputs are not filled.
+    // Null outputs are not filled; every part is given whole. Always true.
     bool SplitPhysicalPath(const bCString & a_strPath, bCString * a_pDrive, bCString * a_pDirectory,
                            bCString * a_pTitle, bCString * a_pExtension) const;
-    // Null parts count as empty.
+    // Null parts count as empty; the path is never cut. Always true.
     bool MakePhysicalPath(bCString & a_strOut, const bCString * a_pDrive, const bCString * a_pDirectory,
                           const bCString * a_pTitle, const bCString * a_pExtension) const;
     // 'C:\a\b.txt': root 'C:\a\', name 'b.txt', title 'b', extension '.txt'.

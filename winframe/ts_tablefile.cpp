@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "corekit/ts_rkthread.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_fileopen.h"
 #include "winframe/ts_filewrite.h"
@@ -207,17 +208,25 @@ namespace
         return a_Memory.SetPosition(0, ERKFileSeek_Begin);
     }
 
-    template <typename Reader> bool ReadFile(const bCString & a_strPath, Reader && a_Reader)
+    // A file that does not open is no bad data; one that opens and does not
+    // read as the form says is reported with its name.
+    template <typename Reader> bool ReadFile(const bCString & a_strPath, const char * a_pcForm, Reader && a_Reader)
     {
         CFXAnyFile File(a_strPath);
         if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, s_ShareReadWrite, FILE_ATTRIBUTE_NORMAL))
             return false;
         CFXMemoryStream Memory;
+        bool            bRead = false;
         if (LoadFile(File, Memory))
-            return a_Reader(static_cast<CFXIOStream &>(Memory));
-        if (!File.Stream().SetPosition(0, ERKFileSeek_Begin))
-            return false;
-        return a_Reader(File.Stream());
+            bRead = a_Reader(static_cast<CFXIOStream &>(Memory));
+        else
+            bRead = File.Stream().SetPosition(0, ERKFileSeek_Begin) && a_Reader(File.Stream());
+        if (!bRead)
+            g_RKReportDataFault(bCString::GetFormattedString("Winframe: string table \"%s\" is corrupt: it does not "
+                                                             "read as %s",
+                                                             a_strPath.GetText(), a_pcForm),
+                                "winframe/ts_tablefile", __LINE__);
+        return bRead;
     }
 } // namespace
 
@@ -236,7 +245,7 @@ CFXTable::SReadFilter CFXTable::MakeFilter(const SRead * a_pOptions)
 bool CFXTable::ReadCsv(const bCString & a_strPath, const SRead * a_pOptions)
 {
     SReadFilter Filter = MakeFilter(a_pOptions);
-    return ReadFile(a_strPath, [&](CFXIOStream & a_Stream) { return ReadCsv(a_Stream, Filter); });
+    return ReadFile(a_strPath, "a CSV table", [&](CFXIOStream & a_Stream) { return ReadCsv(a_Stream, Filter); });
 }
 
 bool CFXTable::ReadCsv(CFXIOStream & a_Stream, SReadFilter & a_Filter)
@@ -546,7 +555,7 @@ bool CFXTable::ReadBinaryHeader(const CFXIOStream & a_Stream, SBinaryHeader & a_
 bool CFXTable::ReadBinary(const bCString & a_strPath, const SRead * a_pOptions)
 {
     SReadFilter Filter = MakeFilter(a_pOptions);
-    return ReadFile(a_strPath, [&](CFXIOStream & a_Stream) { return ReadBinary(a_Stream, Filter); });
+    return ReadFile(a_strPath, "a binary table", [&](CFXIOStream & a_Stream) { return ReadBinary(a_Stream, Filter); });
 }
 
 bool CFXTable::ReadBinary(CFXIOStream & a_Stream, SReadFilter & a_Filter)
@@ -560,6 +569,7 @@ bool CFXTable::ReadBinary(CFXIOStream & a_Stream, SReadFilter & a_Filter)
     {
         g_FXDelete(pColumn);
         DeleteAll();
+        a_Stream.SetFailed(); // a sound header, a corrupt body
         return false;
     };
     TSI32 iCount = 0;
@@ -694,7 +704,7 @@ bool CFXTable::WriteBinary(const bCString & a_strPath, const SWrite * a_pOptions
 bool CFXTable::Read(const bCString & a_strPath, const SRead * a_pOptions)
 {
     SReadFilter Filter = MakeFilter(a_pOptions);
-    return ReadFile(a_strPath, [&](CFXIOStream & a_Stream) { return Read(a_Stream, Filter); });
+    return ReadFile(a_strPath, "a binary or CSV table", [&](CFXIOStream & a_Stream) { return Read(a_Stream, Filter); });
 }
 
 bool CFXTable::Read(CFXIOStream & a_Stream, SReadFilter & a_Filter)
@@ -703,6 +713,7 @@ bool CFXTable::Read(CFXIOStream & a_Stream, SReadFilter & a_Filter)
         return true;
     if (!a_Stream.SetPosition(0, ERKFileSeek_Begin))
         return false;
+    a_Stream.ClearFailed(); // the same bytes, read as the other form
     a_Filter.FileColumn = -1;
     return ReadCsv(a_Stream, a_Filter);
 }

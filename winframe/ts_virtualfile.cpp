@@ -287,7 +287,15 @@ TSU32 CFXVirtualFileStream::Read(void * a_pBuffer, TSU32 a_Bytes) const
     if (!m_pStream || !a_pBuffer || a_Bytes == 0)
         return 0;
     std::lock_guard<std::mutex> Guard(m_pShared->Lock);
-    return m_pShared->Read(static_cast<char *>(a_pBuffer), a_Bytes);
+    TSU32 const                 Got = m_pShared->Read(static_cast<char *>(a_pBuffer), a_Bytes);
+    // A read that ends short before the file's known length is a read
+    // error (a volume cut under its mount, a failing device), not the end.
+    SRKFileData Data{};
+    TSI64       i64Position = 0;
+    if (Got < a_Bytes && m_pStream->GetFileInformation(Data) && m_pShared->GetPosition(i64Position) &&
+        i64Position < static_cast<TSI64>((static_cast<TSU64>(Data.FileSizeHigh) << 32) | Data.FileSizeLow))
+        SetFailed();
+    return Got;
 }
 
 TSU32 CFXVirtualFileStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
@@ -388,7 +396,15 @@ bool CFXVirtualFile::Open(ERKFileCreate a_Create, ERKFileAccess a_Access, TSU32 
 
 TSU32 CFXVirtualFile::Read(void * a_pBuffer, TSU32 a_Bytes) const
 {
-    return m_Stream.Read(a_pBuffer, a_Bytes);
+    TSU32 const Got = m_Stream.Read(a_pBuffer, a_Bytes);
+    if (m_Stream.IsFailed())
+    {
+        // A read error of the stream is the file's: the flag moves up, so
+        // that the file's ClearFailed clears it.
+        m_Stream.ClearFailed();
+        SetFailed();
+    }
+    return Got;
 }
 
 TSU32 CFXVirtualFile::Write(const void * a_pBuffer, TSU32 a_Bytes)
@@ -501,7 +517,7 @@ TSU64 CFXVirtualFile::GetFileSize() const
 // CFXVirtualFileFind
 // ---------------------------------------------------------------------------
 
-CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr), m_pCurrent(nullptr), m_pLookAhead(nullptr) {}
+CFXVirtualFileFind::CFXVirtualFileFind() : m_pFind(nullptr) {}
 
 CFXVirtualFileFind::~CFXVirtualFileFind()
 {
@@ -514,8 +530,7 @@ bool CFXVirtualFileFind::FindFile(const bCString & a_strPattern)
     bCString strPattern = a_strPattern;
     System().PathMakeVirtualFile(strPattern);
     System().PathCanonicalize(strPattern);
-    m_pLookAhead = g_FXNew<SRKFileFind>();
-    m_pFind      = System().FindFirstFileA(strPattern, *m_pLookAhead);
+    m_pFind = System().FindFirstFileA(strPattern, StartEntries());
     if (!m_pFind)
         return false;
     System().PathGetRootDirectory(a_strPattern, m_strRootPath);
@@ -532,46 +547,18 @@ bool CFXVirtualFileFind::FindFile(const bCString & a_strDirectory, const bCStrin
 
 bool CFXVirtualFileFind::FindNext()
 {
-    if (!m_pFind || !m_pLookAhead)
+    if (!m_pFind)
         return false;
-    if (!m_pCurrent)
-        m_pCurrent = g_FXNew<SRKFileFind>();
-    SRKFileFind * pSwap = m_pCurrent;
-    m_pCurrent          = m_pLookAhead;
-    m_pLookAhead        = pSwap;
-    return System().FindNextFileA(m_pFind, *m_pLookAhead);
+    SRKFileFind * pNext = AdvanceEntries();
+    return pNext && System().FindNextFileA(m_pFind, *pNext);
 }
 
 void CFXVirtualFileFind::Close()
 {
     if (m_pFind)
         System().FindClose(m_pFind);
-    g_FXDelete(m_pCurrent);
-    g_FXDelete(m_pLookAhead);
-    m_pFind      = nullptr;
-    m_pCurrent   = nullptr;
-    m_pLookAhead = nullptr;
-    m_strRootPath.Clear();
-}
-
-TSU32 CFXVirtualFileFind::GetAttributes() const
-{
-    return m_pCurrent ? m_pCurrent->Attributes : 0;
-}
-
-bool CFXVirtualFileFind::MatchesMask(TSU32 a_Mask) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Mask) == a_Mask;
-}
-
-bool CFXVirtualFileFind::TestAttribute(TSU32 a_Bit) const
-{
-    return m_pCurrent && (m_pCurrent->Attributes & a_Bit) != 0;
-}
-
-bool CFXVirtualFileFind::IsDots() const
-{
-    return m_pCurrent && (m_pCurrent->FileName == bCString(".") || m_pCurrent->FileName == bCString(".."));
+    m_pFind = nullptr;
+    ReleaseEntries();
 }
 
 bCString CFXVirtualFileFind::GetPhysicalRootPath() const
@@ -579,11 +566,6 @@ bCString CFXVirtualFileFind::GetPhysicalRootPath() const
     bCString strPhysical;
     System().VirtualToPhysicalPath(m_strRootPath, strPhysical);
     return strPhysical;
-}
-
-bCString CFXVirtualFileFind::GetFileNameA() const
-{
-    return m_pCurrent ? m_pCurrent->FileName : bCString();
 }
 
 bCString CFXVirtualFileFind::GetFileTitleA() const
@@ -600,36 +582,8 @@ bCString CFXVirtualFileFind::GetFileExtensionA() const
     return strExtension;
 }
 
-bCString CFXVirtualFileFind::GetVirtualFilePath() const
-{
-    return m_pCurrent ? m_strRootPath + m_pCurrent->FileName : bCString();
-}
-
 bCString CFXVirtualFileFind::GetPhysicalFilePath() const
 {
-    return m_pCurrent ? m_pCurrent->PhysicalPath : bCString();
-}
-
-bool CFXVirtualFileFind::GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification,
-                                      SRKFileTime * a_pLastAccess) const
-{
-    if (!m_pCurrent)
-        return false;
-    return g_FXGetFileTimes(*m_pCurrent, a_pCreation, a_pModification, a_pLastAccess);
-}
-
-bool CFXVirtualFileFind::GetFileData(SRKFileData & a_Data) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Data = *m_pCurrent;
-    return true;
-}
-
-bool CFXVirtualFileFind::GetFindData(SRKFileFind & a_Find) const
-{
-    if (!m_pCurrent)
-        return false;
-    a_Find = *m_pCurrent;
-    return true;
+    const SRKFileFind * pCurrent = GetCurrent();
+    return pCurrent ? pCurrent->PhysicalPath : bCString();
 }

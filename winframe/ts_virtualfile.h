@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkfile.h"
+#include "winframe/ts_filefind.h"
 #include "winframe/ts_iostream.h"
 #include "winframe_export.h"
 
@@ -58,6 +59,10 @@ private:
 // module's stream, so a caller starting to work on the raw interface finds
 // it at the logical position; reading through this object again while using
 // the raw interface bypasses the block and mixes the two positions.
+//
+// A read that comes short while the position is still before the file's
+// length, as the module reports it, is a read error, not the end of the
+// file: it sets the stream's fail flag.
 struct SFXVirtualReadAhead;
 
 class WINFRAME_EXPORT CFXVirtualFileStream : public CFXIOStream
@@ -171,13 +176,11 @@ private:
     CFXVirtualFileStream m_Stream;
 };
 
-class WINFRAME_EXPORT CFXVirtualFileFind
+class WINFRAME_EXPORT CFXVirtualFileFind : public CFXFileFindBase
 {
 public:
     CFXVirtualFileFind();
-    CFXVirtualFileFind(const CFXVirtualFileFind &)             = delete;
-    CFXVirtualFileFind & operator=(const CFXVirtualFileFind &) = delete;
-    virtual ~CFXVirtualFileFind();
+    ~CFXVirtualFileFind() override;
 
     bool FindFile(const bCString & a_strPattern);
     // The folder's entries matching the mask ("*.*" when it is empty).
@@ -185,45 +188,21 @@ public:
     bool FindNext();
     void Close();
 
-    TSU32 GetAttributes() const;
-    bool  MatchesMask(TSU32 a_Mask) const;
-    bool  IsReadOnly() const { return TestAttribute(0x1); }
-    bool  IsHidden() const { return TestAttribute(0x2); }
-    bool  IsSystem() const { return TestAttribute(0x4); }
-    bool  IsDirectory() const { return TestAttribute(0x10); }
-    bool  IsArchived() const { return TestAttribute(0x20); }
-    bool  IsTemporary() const { return TestAttribute(0x100); }
-    bool  IsCompressed() const { return TestAttribute(0x800); }
-    bool  IsEncrypted() const { return TestAttribute(0x4000); }
-    bool  IsDeleted() const { return TestAttribute(RKFILE_ATTRIBUTE_DELETED); }
-    bool  IsVirtual() const { return TestAttribute(RKFILE_ATTRIBUTE_VIRTUAL); }
-    bool  IsPacked() const { return TestAttribute(RKFILE_ATTRIBUTE_PACKED); }
-    bool  IsCached() const { return TestAttribute(RKFILE_ATTRIBUTE_CACHED); }
-    bool  IsPhysical() const { return !IsPacked() && !IsVirtual(); }
-    bool  IsDots() const;
+    bool IsVirtual() const { return TestAttribute(RKFILE_ATTRIBUTE_VIRTUAL); }
+    bool IsPacked() const { return TestAttribute(RKFILE_ATTRIBUTE_PACKED); }
+    bool IsCached() const { return TestAttribute(RKFILE_ATTRIBUTE_CACHED); }
+    bool IsPhysical() const { return !IsPacked() && !IsVirtual(); }
 
     bCString GetVirtualRootPath() const { return m_strRootPath; }
     bCString GetPhysicalRootPath() const;
-    bCString GetFileNameA() const;
+    bCString GetFileNameA() const { return GetCurrentName(); }
     bCString GetFileTitleA() const;
     bCString GetFileExtensionA() const;
-    bCString GetVirtualFilePath() const;
+    bCString GetVirtualFilePath() const { return GetCurrentRootedName(); }
     bCString GetPhysicalFilePath() const;
 
-    bool GetFileTimes(SRKFileTime * a_pCreation, SRKFileTime * a_pModification, SRKFileTime * a_pLastAccess) const;
-    bool GetCreationTime(SRKFileTime & a_Time) const { return GetFileTimes(&a_Time, nullptr, nullptr); }
-    bool GetModificationTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, &a_Time, nullptr); }
-    bool GetLastAccessTime(SRKFileTime & a_Time) const { return GetFileTimes(nullptr, nullptr, &a_Time); }
-    bool GetFileData(SRKFileData & a_Data) const;
-    bool GetFindData(SRKFileFind & a_Find) const;
-
 private:
-    bool TestAttribute(TSU32 a_Bit) const;
-
-    bCString      m_strRootPath;
     CRKFindFile * m_pFind;
-    SRKFileFind * m_pCurrent;
-    SRKFileFind * m_pLookAhead;
 };
 
 #endif

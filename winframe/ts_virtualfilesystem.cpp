@@ -419,25 +419,26 @@ bool CFXVirtualFileSystem::RemountDirectory(const bCString & a_strVirtualPath, c
 bool CFXVirtualFileSystem::MountPackFileChain(const bCString & a_strVirtualPath, const bCString & a_strPackFile,
                                               TSU32 a_Flags)
 {
-    char acDrive[RK_SPLIT_DRIVE_SIZE]    = {};
-    char acDirectory[RK_MAX_PATH]        = {};
-    char acName[RK_SPLIT_PART_SIZE]      = {};
-    char acExtension[RK_SPLIT_PART_SIZE] = {};
+    bCString strDrive, strDirectory, strName, strExtension;
+    g_RKSplitPathString(a_strPackFile, &strDrive, &strDirectory, &strName, &strExtension);
     // The continuation volumes are named after the extension's first
     // letter: without one there is no chain to follow.
-    if (!g_RKSplitPath(a_strPackFile.GetText(), acDrive, acDirectory, acName, acExtension) || acExtension[0] != '.' ||
-        acExtension[1] == '\0')
+    if (strExtension.GetLength() < 2)
         return false;
     if (!MountPackFile(a_strVirtualPath, a_strPackFile, a_Flags))
         return false;
-    char cLetter = acExtension[1];
-    for (int n = 0; n < 100 && m_pModule; ++n)
+    // "data.pak" continues with "data.p00", "data.p01", ... each mounted
+    // over the ones before it, so a newer volume overrides older ones. The
+    // numbers run without gaps: the chain ends at the first one that does
+    // not mount (missing or refused), and nothing after such a gap is looked
+    // for, so a volume left behind past a gap is never mounted by accident.
+    const char cLetter = strExtension[1];
+    for (TSU32 n = 0; m_pModule && n < 0xFFFFFFFFu; ++n)
     {
-        char acNext[8];
-        std::snprintf(acNext, sizeof(acNext), ".%c%02d", cLetter, n);
-        char acPath[RK_MAX_PATH] = {};
-        if (!g_RKMakePath(acPath, acDrive, acDirectory, acName, acNext) ||
-            !m_pModule->MountPackFile(a_strVirtualPath, bCString(acPath), 0))
+        char acNext[16];
+        std::snprintf(acNext, sizeof(acNext), ".%c%02u", cLetter, n);
+        bCString strPath = g_RKMakePathString(strDrive.GetText(), strDirectory.GetText(), strName.GetText(), acNext);
+        if (!m_pModule->MountPackFile(a_strVirtualPath, strPath, 0))
             break;
     }
     return true;

@@ -31,8 +31,10 @@ namespace
     // wrapper going away cannot pull the pool from under the admin.
     std::mutex                s_PoolMutex;
     std::atomic<hpPoolHandle> s_hPool{nullptr}; // read on every allocation without the mutex
-    TSU32                     s_u32PoolWrappers = 0;
-    TSBool                    s_bHeapStarted    = TSFalse;
+    // The heap's failure-hook flag, set before the pool is published.
+    std::atomic<std::atomic<int> const *> s_pHookFlag{nullptr};
+    TSU32                                 s_u32PoolWrappers = 0;
+    TSBool                                s_bHeapStarted    = TSFalse;
 
     // Subsystem tags are per thread: tags pushed by one thread never show up
     // in the attribution of another thread's blocks.
@@ -51,8 +53,9 @@ namespace
     }
 
     // Reports a failed allocation or reallocation; a_pcWhere names the path
-    // in the message the user sees.
-    void ReportAllocationFailure(char const * a_pcWhere, char const * a_pcCause)
+    // in the message the user sees. Kept out of line: the allocation paths
+    // that call it stay small.
+    [[gnu::noinline, gnu::cold]] void ReportAllocationFailure(char const * a_pcWhere, char const * a_pcCause)
     {
         char acText[256];
         std::snprintf(acText, sizeof(acText), "bCMemoryAdmin::%s error: %s", a_pcWhere, a_pcCause);
@@ -88,6 +91,28 @@ namespace
     void EmptyDefaultString()
     {
         g_strDefault.Clear();
+    }
+
+    // The untracked path, kept to a few inline steps: no lock, no record,
+    // and the pool's blocks straight from the heap library's inline calls.
+    // a_pPool is the admin's pool wrapper (null once the admin is destroyed:
+    // then nothing is allocated).
+    inline void * UntrackedAllocate(bCMemPool const * a_pPool, TSU32 a_u32Size)
+    {
+        void * pBlock = nullptr;
+        if (a_pPool)
+        {
+            hpPoolHandle const hPool = s_hPool.load(std::memory_order_acquire);
+            pBlock                   = hpAllocInline(hPool, a_u32Size, s_pHookFlag.load(std::memory_order_relaxed));
+        }
+        if (!pBlock)
+            ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
+        return pBlock;
+    }
+    // Blocks outliving the pool wrapper at exit are freed by block alone.
+    inline void UntrackedFree(void * a_pBlock)
+    {
+        hpFreeInline(a_pBlock);
     }
 } // namespace
 
@@ -169,6 +194,7 @@ bCMemPool::bCMemPool()
     hpPoolHandle hPool = hpPoolCreate(c_u32PoolFlags);
     if (hPool)
         hpPoolSetSmallBlockSize(hPool, c_SmallBlockSize);
+    s_pHookFlag.store(hpGetFailureHookFlag(), std::memory_order_relaxed);
     s_hPool.store(hPool, std::memory_order_release);
     // glibc's heap needs no switch to a low-fragmentation mode.
 }
@@ -359,15 +385,8 @@ void * bCMemoryAdmin::AllocatePure(char const * a_pcFile, TSI32 a_iLine, char co
             ReportAllocationFailure("AllocatePure", pcFailure);
         return pBlock;
     }
-    void * pBlock = nullptr;
-    if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
-        pBlock = pPool->Allocate(a_u32Size);
-    if (!pBlock)
-    {
-        ReportAllocationFailure("AllocatePure", c_pcAllocateFailed);
-        return nullptr;
-    }
-    if (a_enuType == bEMemoryAllocationType_Calloc)
+    void * pBlock = UntrackedAllocate(__atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE), a_u32Size);
+    if (pBlock && a_enuType == bEMemoryAllocationType_Calloc)
         std::memset(pBlock, 0, a_u32Size);
     return pBlock;
 }
@@ -410,15 +429,16 @@ void bCMemoryAdmin::FreePure(void * a_pBlock)
         TrackedFree(a_pBlock);
         return;
     }
-    if (bCMemPool * pPool = __atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE))
-        pPool->Free(a_pBlock);
-    else
-        hpFree(a_pBlock); // blocks outliving the pool wrapper at exit are freed by block alone
+    UntrackedFree(a_pBlock);
 }
 
+// Malloc, Free, NewObject and DeleteObject take the untracked path without
+// a further call: they are the hot path of every container and string.
 void * bCMemoryAdmin::Malloc(TSU32 a_u32Size, char const * a_pcObjectName, char const * a_pcFunctionName,
                              char const * a_pcFile, TSI32 a_iLine)
 {
+    if (!m_bTracking)
+        return UntrackedAllocate(__atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE), a_u32Size);
     return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_Malloc, a_u32Size);
 }
 
@@ -431,18 +451,26 @@ void * bCMemoryAdmin::Realloc(void * a_pBlock, TSU32 a_u32Size, char const * a_p
 
 void bCMemoryAdmin::Free(void * a_pBlock)
 {
-    FreePure(a_pBlock);
+    if (!m_bTracking)
+        UntrackedFree(a_pBlock);
+    else
+        FreePure(a_pBlock);
 }
 
 void * bCMemoryAdmin::NewObject(TSU32 a_u32Size, char const * a_pcFunctionName, char const * a_pcObjectName,
                                 char const * a_pcFile, TSI32 a_iLine)
 {
+    if (!m_bTracking)
+        return UntrackedAllocate(__atomic_load_n(&m_pPool, __ATOMIC_ACQUIRE), a_u32Size);
     return AllocatePure(a_pcFile, a_iLine, a_pcObjectName, a_pcFunctionName, bEMemoryAllocationType_New, a_u32Size);
 }
 
 void bCMemoryAdmin::DeleteObject(void * a_pBlock)
 {
-    FreePure(a_pBlock);
+    if (!m_bTracking)
+        UntrackedFree(a_pBlock);
+    else
+        FreePure(a_pBlock);
 }
 
 void * bCMemoryAdmin::NewObjectArray(TSU32 a_u32Size, TSI32 a_iCount, char const * a_pcObjectName,

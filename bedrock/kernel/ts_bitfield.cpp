@@ -307,56 +307,41 @@ TSBool bCBitField::operator==(bCBitField const & a_Other) const
     return m_u32SlotCount == 0 || std::memcmp(m_pSlots, a_Other.m_pSlots, m_u32SlotCount * sizeof(TSU32)) == 0;
 }
 
-namespace
+// The operators that give a result make a new field each time, so that
+// callers on several threads never share one.
+bCBitField bCBitField::operator~() const
 {
-    // One result object per operator, made on first use and kept for the
-    // life of the process.
-    template <class TField, int Operator> TField & ResultOf()
-    {
-        static TField * s_pResult = new TField(64);
-        return *s_pResult;
-    }
-} // namespace
-
-bCBitField const & bCBitField::operator~() const
-{
-    bCBitField & Result = ResultOf<bCBitField, 0>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.Invert();
     return Result;
 }
-bCBitField const & bCBitField::operator&(bCBitField const & a_Other) const
+bCBitField bCBitField::operator&(bCBitField const & a_Other) const
 {
-    bCBitField & Result = ResultOf<bCBitField, 1>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.And(a_Other);
     return Result;
 }
-bCBitField const & bCBitField::operator|(bCBitField const & a_Other) const
+bCBitField bCBitField::operator|(bCBitField const & a_Other) const
 {
-    bCBitField & Result = ResultOf<bCBitField, 2>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.Or(a_Other);
     return Result;
 }
-bCBitField const & bCBitField::operator^(bCBitField const & a_Other) const
+bCBitField bCBitField::operator^(bCBitField const & a_Other) const
 {
-    bCBitField & Result = ResultOf<bCBitField, 3>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.Xor(a_Other);
     return Result;
 }
-bCBitField const & bCBitField::operator<<(TSI32 a_iShift) const
+bCBitField bCBitField::operator<<(TSI32 a_iShift) const
 {
-    bCBitField & Result = ResultOf<bCBitField, 4>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.ShiftLeft(a_iShift);
     return Result;
 }
-bCBitField const & bCBitField::operator>>(TSI32 a_iShift) const
+bCBitField bCBitField::operator>>(TSI32 a_iShift) const
 {
-    bCBitField & Result = ResultOf<bCBitField, 5>();
-    Result.CopyFrom(*this);
+    bCBitField Result(*this);
     Result.ShiftRight(a_iShift);
     return Result;
 }
@@ -554,45 +539,39 @@ TSBool bCTrackBitField::operator==(bCTrackBitField const & a_Other) const
            std::memcmp(m_Bits.m_pSlots, a_Other.m_Bits.m_pSlots, GetSlotCount() * sizeof(TSU32)) == 0;
 }
 
-bCTrackBitField const & bCTrackBitField::operator~() const
+bCTrackBitField bCTrackBitField::operator~() const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 0>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.Invert();
     return Result;
 }
-bCTrackBitField const & bCTrackBitField::operator&(bCTrackBitField const & a_Other) const
+bCTrackBitField bCTrackBitField::operator&(bCTrackBitField const & a_Other) const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 1>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.And(a_Other);
     return Result;
 }
-bCTrackBitField const & bCTrackBitField::operator|(bCTrackBitField const & a_Other) const
+bCTrackBitField bCTrackBitField::operator|(bCTrackBitField const & a_Other) const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 2>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.Or(a_Other);
     return Result;
 }
-bCTrackBitField const & bCTrackBitField::operator^(bCTrackBitField const & a_Other) const
+bCTrackBitField bCTrackBitField::operator^(bCTrackBitField const & a_Other) const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 3>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.Xor(a_Other);
     return Result;
 }
-bCTrackBitField const & bCTrackBitField::operator<<(TSI32 a_iShift) const
+bCTrackBitField bCTrackBitField::operator<<(TSI32 a_iShift) const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 4>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.ShiftLeft(a_iShift);
     return Result;
 }
-bCTrackBitField const & bCTrackBitField::operator>>(TSI32 a_iShift) const
+bCTrackBitField bCTrackBitField::operator>>(TSI32 a_iShift) const
 {
-    bCTrackBitField & Result = ResultOf<bCTrackBitField, 5>();
-    Result                   = *this;
+    bCTrackBitField Result(*this);
     Result.ShiftRight(a_iShift);
     return Result;
 }

@@ -9,10 +9,9 @@ class bCOStream;
 // A resizable set of numbered flags in 32-bit slots: bit i lives in slot
 // i / 32 at position i % 32. A field of n bits always has n / 32 + 1 slots.
 //
-// Not for use from several threads: the iteration queries keep their
-// position in the object, and the operators that return a result share one
-// result object per operator (the next call overwrites it; copy what you
-// want to keep).
+// One field is not for use from several threads at once: the iteration
+// queries keep their position in the object. The operators that give a
+// result (~, &, |, ^, << and >> with a count) return a new field each time.
 class BEDROCK_EXPORT bCBitField
 {
 public:
@@ -88,13 +87,13 @@ public:
     TSBool operator==(bCBitField const & a_Other) const;
     TSBool operator!=(bCBitField const & a_Other) const { return !(*this == a_Other); }
 
-    // Each returns a reference to the operator's own shared result object.
-    bCBitField const & operator~() const;
-    bCBitField const & operator&(bCBitField const & a_Other) const;
-    bCBitField const & operator|(bCBitField const & a_Other) const;
-    bCBitField const & operator^(bCBitField const & a_Other) const;
-    bCBitField const & operator<<(TSI32 a_iShift) const;
-    bCBitField const & operator>>(TSI32 a_iShift) const;
+    // Each gives a new field: a copy of this one with the operation applied.
+    bCBitField operator~() const;
+    bCBitField operator&(bCBitField const & a_Other) const;
+    bCBitField operator|(bCBitField const & a_Other) const;
+    bCBitField operator^(bCBitField const & a_Other) const;
+    bCBitField operator<<(TSI32 a_iShift) const;
+    bCBitField operator>>(TSI32 a_iShift) const;
 
     // Stream form: version byte 1, slot count, slots, bit count, iterator
     // (u32 each). A stored field whose counts do not agree, or that does not
@@ -200,12 +199,12 @@ public:
     TSBool operator==(bCTrackBitField const & a_Other) const;
     TSBool operator!=(bCTrackBitField const & a_Other) const { return !(*this == a_Other); }
 
-    bCTrackBitField const & operator~() const;
-    bCTrackBitField const & operator&(bCTrackBitField const & a_Other) const;
-    bCTrackBitField const & operator|(bCTrackBitField const & a_Other) const;
-    bCTrackBitField const & operator^(bCTrackBitField const & a_Other) const;
-    bCTrackBitField const & operator<<(TSI32 a_iShift) const;
-    bCTrackBitField const & operator>>(TSI32 a_iShift) const;
+    bCTrackBitField operator~() const;
+    bCTrackBitField operator&(bCTrackBitField const & a_Other) const;
+    bCTrackBitField operator|(bCTrackBitField const & a_Other) const;
+    bCTrackBitField operator^(bCTrackBitField const & a_Other) const;
+    bCTrackBitField operator<<(TSI32 a_iShift) const;
+    bCTrackBitField operator>>(TSI32 a_iShift) const;
 
     // Stream form: version byte 1, slot count, slots, bit count, enabled count, iterator
     // (u32 each). A stored field whose counts do not agree, or that does not

@@ -325,7 +325,13 @@ void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char con
         else
         {
             TSBool const bShown = Handle.ShowModalErrorDialog() && bDialogAvailable;
-            Handle.GetErrorDialogState(bContinue, bDebug);
+            // Without the dialog library nobody can answer: the answers are
+            // its defaults as well, so that a program run outside its build
+            // folder treats bad data as it does inside (log and go on).
+            if (bDialogAvailable)
+                Handle.GetErrorDialogState(bContinue, bDebug);
+            else
+                bContinue = !a_bFatal;
             // Without a dialog the report would leave no trace in a program
             // without a display: it goes to standard error (the silent log
             // has it there already).

@@ -14,7 +14,13 @@
 //    of a tool run to catch.
 // In silent mode no dialog is shown and the answers are those the dialog
 // library gives by default: a fault error continues, a fatal error does not.
-// Without the dialog library nothing answers, so every error ends the process.
+// Without the dialog library the answers are the same defaults: a fault
+// error is logged (and written to standard error) and the call returns,
+// wherever the program runs; a fatal error still ends the process.
+//
+// Bad data (a file that does not read as its format says) is always a fault
+// error, never a fatal one: its load fails, the report names the file, and
+// the program goes on.
 //
 // After a fatal error the admin is in panic state for good: later errors no
 // longer run callbacks or show a dialog, but their lines still reach the

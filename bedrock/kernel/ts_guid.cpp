@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
 
@@ -10,19 +11,13 @@ namespace
     // Characters of the braced text form.
     constexpr TSI32 s_iTextLength = 38;
 
-    TSU32 ReadWordLE(TSU8 const * a_pBytes)
-    {
-        return static_cast<TSU32>(a_pBytes[0]) | (static_cast<TSU32>(a_pBytes[1]) << 8) |
-               (static_cast<TSU32>(a_pBytes[2]) << 16) | (static_cast<TSU32>(a_pBytes[3]) << 24);
-    }
-
     // The GUID as four words: Data1; Data2 low and Data3 high; Data4 0-3; Data4 4-7.
     void GetWords(_GUID const & a_Guid, TSU32 (&a_arrWords)[4])
     {
         a_arrWords[0] = a_Guid.m_u32Data1;
         a_arrWords[1] = static_cast<TSU32>(a_Guid.m_u16Data2) | (static_cast<TSU32>(a_Guid.m_u16Data3) << 16);
-        a_arrWords[2] = ReadWordLE(a_Guid.m_arrData4);
-        a_arrWords[3] = ReadWordLE(a_Guid.m_arrData4 + 4);
+        a_arrWords[2] = g_GetU32LE(a_Guid.m_arrData4);
+        a_arrWords[3] = g_GetU32LE(a_Guid.m_arrData4 + 4);
     }
 
     // The platform layout of the 16 bytes, independent of the host's order.
@@ -31,15 +26,14 @@ namespace
         TSU32 arrWords[4];
         GetWords(a_Guid, arrWords);
         for (TSI32 iWord = 0; iWord < 4; ++iWord)
-            for (TSI32 iByte = 0; iByte < 4; ++iByte)
-                a_pBytes[iWord * 4 + iByte] = static_cast<TSU8>(arrWords[iWord] >> (8 * iByte));
+            g_PutU32LE(a_pBytes + iWord * 4, arrWords[iWord]);
     }
 
     void FromBytes(TSU8 const * a_pBytes, _GUID & a_Guid)
     {
-        a_Guid.m_u32Data1 = ReadWordLE(a_pBytes);
-        a_Guid.m_u16Data2 = static_cast<TSU16>(a_pBytes[4] | (a_pBytes[5] << 8));
-        a_Guid.m_u16Data3 = static_cast<TSU16>(a_pBytes[6] | (a_pBytes[7] << 8));
+        a_Guid.m_u32Data1 = g_GetU32LE(a_pBytes);
+        a_Guid.m_u16Data2 = g_GetU16LE(a_pBytes + 4);
+        a_Guid.m_u16Data3 = g_GetU16LE(a_pBytes + 6);
         std::memcpy(a_Guid.m_arrData4, a_pBytes + 8, 8);
     }
 } // namespace

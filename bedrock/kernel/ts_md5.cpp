@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "bedrock/kernel/ts_codec.h"
+
 namespace
 {
     constexpr TSU32 g_arrSine[64] = {
@@ -125,8 +127,7 @@ void bCMd5::Process(TSU8 const * a_pBlock)
 {
     TSU32 arrWords[16];
     for (TSI32 i = 0; i < 16; ++i)
-        arrWords[i] = static_cast<TSU32>(a_pBlock[4 * i]) | (static_cast<TSU32>(a_pBlock[4 * i + 1]) << 8) |
-                      (static_cast<TSU32>(a_pBlock[4 * i + 2]) << 16) | (static_cast<TSU32>(a_pBlock[4 * i + 3]) << 24);
+        arrWords[i] = g_GetU32LE(a_pBlock + 4 * i);
     TSU32 a = m_arrState[0], b = m_arrState[1], c = m_arrState[2], d = m_arrState[3];
     for (TSU32 i = 0; i < 64; ++i)
     {

@@ -53,6 +53,7 @@ bCMemoryStream::bCMemoryStream() : m_pData(nullptr), m_iSize(0), m_iCapacity(0),
 bCMemoryStream::bCMemoryStream(bCMemoryStream const & a_Source)
     : bCIOStream(a_Source), m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0)
 {
+    a_Source.FoldSize();
     if (a_Source.m_iSize > 0 && Reserve(a_Source.m_iSize))
     {
         std::memcpy(m_pData, a_Source.m_pData, static_cast<size_t>(a_Source.m_iSize));
@@ -63,6 +64,7 @@ bCMemoryStream::bCMemoryStream(bCMemoryStream const & a_Source)
 
 bCMemoryStream & bCMemoryStream::operator=(bCMemoryStream const & a_Source)
 {
+    a_Source.FoldSize();
     if (this == &a_Source)
         return *this;
     bCIOStream::operator=(a_Source);
@@ -98,6 +100,7 @@ void bCMemoryStream::Destroy()
 
 void bCMemoryStream::Invalidate()
 {
+    FoldSize();
     m_i64Position = 0;
 }
 
@@ -127,6 +130,7 @@ TSBool bCMemoryStream::Reserve(TSI64 a_i64Size)
 
 TSI64 bCMemoryStream::GetSize() const
 {
+    FoldSize();
     return m_iSize;
 }
 
@@ -143,11 +147,13 @@ TSBool bCMemoryStream::GetPosition(TSI64 & a_i64Position) const
 
 TSI64 bCMemoryStream::GetRemainingSize() const
 {
+    FoldSize();
     return m_iSize - m_i64Position;
 }
 
 TSBool bCMemoryStream::SetPosition(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
 {
+    FoldSize();
     // The offsets are checked before they are added, so that no sum overflows.
     TSI64 i64Target = m_i64Position;
     switch (a_enuMode)
@@ -181,6 +187,7 @@ TSBool bCMemoryStream::Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
 
 TSU32 bCMemoryStream::Read(void * a_pDestination, TSU32 a_u32Count)
 {
+    FoldSize();
     TSI64 i64Left = m_iSize - m_i64Position;
     TSU32 u32Copy = a_u32Count < i64Left ? a_u32Count : static_cast<TSU32>(i64Left);
     if (u32Copy == 0)
@@ -192,6 +199,7 @@ TSU32 bCMemoryStream::Read(void * a_pDestination, TSU32 a_u32Count)
 
 TSU8 * bCMemoryStream::AccessBuffer(TSU32 a_u32Count)
 {
+    FoldSize();
     TSI64 i64End = m_i64Position + a_u32Count;
     if (i64End > m_iSize)
     {
@@ -208,6 +216,7 @@ TSU8 * bCMemoryStream::AccessBuffer(TSU32 a_u32Count)
 
 TSU32 bCMemoryStream::Write(void const * a_pSource, TSU32 a_u32Count)
 {
+    FoldSize();
     if (a_u32Count == 0)
         return 0;
     // The common case first: the bytes fit the block as it is.
@@ -227,8 +236,25 @@ TSU32 bCMemoryStream::Write(void const * a_pSource, TSU32 a_u32Count)
     return a_u32Count;
 }
 
+TSU32 bCMemoryStream::ReadChecked(void * a_pValue, TSU32 a_u32Size)
+{
+    TSU32 const u32Read = Read(a_pValue, a_u32Size);
+    if (u32Read < a_u32Size)
+        SetFailed();
+    return u32Read;
+}
+
+TSU32 bCMemoryStream::WriteChecked(void const * a_pValue, TSU32 a_u32Size)
+{
+    TSU32 const u32Written = Write(a_pValue, a_u32Size);
+    if (u32Written < a_u32Size)
+        SetWriteFailed();
+    return u32Written;
+}
+
 TSU8 const * bCMemoryStream::GetBuffer(TSU32 a_u32Count) const
 {
+    FoldSize();
     if (m_i64Position + a_u32Count > m_iSize || !m_pData)
         return nullptr;
     TSU8 const * pResult = m_pData + m_i64Position;
@@ -238,6 +264,7 @@ TSU8 const * bCMemoryStream::GetBuffer(TSU32 a_u32Count) const
 
 void bCMemoryStream::SetCount(TSU32 a_u32Count)
 {
+    FoldSize();
     TSI64 i64Count = a_u32Count;
     if (i64Count > m_iSize)
     {
@@ -252,11 +279,13 @@ void bCMemoryStream::SetCount(TSU32 a_u32Count)
 
 TSBool bCMemoryStream::Encrypt()
 {
+    FoldSize();
     return Encrypt(m_pData, static_cast<TSU32>(m_iSize));
 }
 
 TSBool bCMemoryStream::Decrypt()
 {
+    FoldSize();
     return Decrypt(m_pData, static_cast<TSU32>(m_iSize));
 }
 

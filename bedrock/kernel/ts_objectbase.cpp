@@ -191,6 +191,12 @@ bEResult bCObjectBase::BindPOType()
     return bEResult_Ok;
 }
 
+void bCObjectBase::SetPropertyDefaults(bCPropertyObjectTypeBase const & a_Type)
+{
+    for (TSI32 i = 0; i < a_Type.GetPropertyTypeCount(); ++i)
+        a_Type.GetPropertyType(i).SetDefaultValue(this);
+}
+
 bEResult bCObjectBase::PostInitializeProperties()
 {
     return bEResult_Ok;
@@ -281,9 +287,7 @@ bEDoNotOverwriteMethod bCObjectBase::CopyTo(bCObjectBase & a_Target) const
 // bCObjectRefBase
 // ---------------------------------------------------------------------------
 
-TS_IMPLEMENT_PROPERTYOBJECT_EX(bCObjectRefBase, bCObjectBase, &bCObjectRefBase::StaticConstructor, 0, nullptr, nullptr)
-
-void bCObjectRefBase::StaticConstructor(bCPropertyObjectTypeBase &) {}
+TS_IMPLEMENT_PROPERTYOBJECT(bCObjectRefBase, bCObjectBase)
 
 bCObjectRefBase::bCObjectRefBase() : m_u32Reference(1) {}
 

@@ -27,14 +27,43 @@
 //   public:
 //       TSU16 GetVersion() const override;  // the class version in streams
 //       ...
+//   private:
+//       TSI32 m_iCount = 0;                 // every property at its default
 //   };
 //
 //   // ts_x.cpp (never in a header: the registrar must exist once)
-//   TS_IMPLEMENT_PROPERTYOBJECT(X, B)
+//   TS_IMPLEMENT_PROPERTYOBJECT(X, B)     // or _PROPERTIES, see below
+//
+// The declaration is checked when the class is complete: X must be the
+// class the macro stands in, B a base of X, and B the nearest reflective
+// base (a reflective class between X and B is an error, since X's record
+// would skip that class's properties). The implement macro must name the
+// same base.
+//
+// The declaration always declares the static constructor, which declares
+// the class's properties. Each implement macro defines it: the plain forms
+// (TS_IMPLEMENT_PROPERTYOBJECT, _EX, _ABSTRACT, _ABSTRACT_EX) as an empty
+// function, the _PROPERTIES forms as the head of the body that follows
+// them (ts_propertytemplates.h). A class with properties that is implemented
+// through a plain form therefore does not compile: its static constructor
+// would be defined twice.
+//
+// Defaults: an object has every property at its registered default however
+// it is made: by its factory, by `X x;`, as a member or by `new X`. The
+// registered default is what binding gives: 0 for numbers, false, an empty
+// string, a zero vector, the enumeration's default (SetDefault) for
+// bTPropertyContainer, the elements the array was constructed with. Give
+// each property member an initialiser with that value (containers, strings
+// and arrays default by themselves), or, for a class with many properties,
+// call SetPropertyDefaults(GetThisType()) in the constructor's body. The
+// factory binds again, which then changes nothing. The test that walks every
+// registered class constructs one object of each in memory filled with a
+// pattern and reports each property that is not at its default.
 //
 // See ts_propertyobjecttypebase.h for the abstract and the extended forms.
 
 #include <cstddef>
+#include <type_traits>
 
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
@@ -69,22 +98,50 @@ public:
 extern BEDROCK_EXPORT bCString const g_strObsoletClassName;
 
 // In the class body of every reflective class: the registration record, the
-// factory and the class-level identity. The class must name its direct
-// reflective base; the record and its registrar come from one of the
-// TS_IMPLEMENT_PROPERTYOBJECT macros in exactly one .cpp file.
+// factory, the static constructor and the class-level identity. The class
+// must name itself and its nearest reflective base; the record and its
+// registrar come from one of the TS_IMPLEMENT_PROPERTYOBJECT macros in
+// exactly one .cpp file.
+//
+// g_TSNearestPropertyObject is never defined: its hidden friends, one per
+// reflective class, let overload resolution find the nearest reflective
+// base of a class (the most derived one among those whose friend accepts
+// it), which the check compares with the declared base.
 #define TS_DECLARE_PROPERTYOBJECT(CLASS, BASE)                                                                         \
 public:                                                                                                                \
     typedef BASE                      bCPropertyObjectBaseClass;                                                       \
+    typedef CLASS                     bCPropertyObjectThisClass;                                                       \
     static bCPropertyObjectTypeBase & GetThisType();                                                                   \
     static bCObjectBase *             CreateObject();                                                                  \
+    static void                       StaticConstructor(bCPropertyObjectTypeBase & a_Type);                            \
     bCPropertyObjectTypeBase *        GetObjectType() const override;                                                  \
                                                                                                                        \
+private:                                                                                                               \
+    template <typename T>                                                                                              \
+    requires(!std::is_same_v<T, CLASS>) friend CLASS * g_TSNearestPropertyObject(T const *, CLASS const *);            \
+    void                                               TSCheckPropertyObjectDeclaration() const                        \
+    {                                                                                                                  \
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, CLASS>,                                     \
+                      "TS_DECLARE_PROPERTYOBJECT(" #CLASS ", ...) stands in another class: name the class itself");    \
+        static_assert(std::is_base_of_v<BASE, CLASS>,                                                                  \
+                      "TS_DECLARE_PROPERTYOBJECT(" #CLASS ", " #BASE "): " #BASE " is not a base of " #CLASS);         \
+        static_assert(std::is_same_v<TS_NEAREST_PROPERTYOBJECT(CLASS), BASE::bCPropertyObjectThisClass>,               \
+                      "TS_DECLARE_PROPERTYOBJECT(" #CLASS ", " #BASE "): " #BASE                                       \
+                      " is not the nearest reflective base; a reflective class in between is skipped");                \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
+
+// The nearest reflective base of a reflective class.
+#define TS_NEAREST_PROPERTYOBJECT(CLASS)                                                                               \
+    std::remove_pointer_t<decltype(g_TSNearestPropertyObject(static_cast<CLASS const *>(nullptr),                      \
+                                                             static_cast<CLASS const *>(nullptr)))>
 
 class BEDROCK_EXPORT bCObjectBase
 {
 public:
     typedef bCObjectBase bCPropertyObjectBaseClass; // the root is its own base
+    typedef bCObjectBase bCPropertyObjectThisClass;
 
     static bCPropertyObjectTypeBase & GetThisType();
     static bCObjectBase *             CreateObject();
@@ -202,6 +259,17 @@ public:
     bCObjectBase *       GetPropertyObject() { return this; }
     bCObjectBase const * GetPropertyObject() const { return this; }
     void                 Invalidate() {}
+
+protected:
+    // Every property that the class of the record declares itself (not its
+    // bases) to its registered default: the binding a constructor may do in
+    // its body in place of member initialisers.
+    void SetPropertyDefaults(bCPropertyObjectTypeBase const & a_Type);
+
+private:
+    template <typename T>
+    requires(!std::is_same_v<T, bCObjectBase>) friend bCObjectBase * g_TSNearestPropertyObject(T const *,
+                                                                                               bCObjectBase const *);
 };
 
 inline bCOStream & operator<<(bCOStream & a_Stream, bCObjectBase & a_Object)
@@ -250,8 +318,6 @@ public:
 public:
     // The whole word to 0.
     void Invalidate() { m_u32Reference = 0; }
-
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
 
 private:
     static constexpr TSU32 ms_u32CreatedFlag = 0x80000000u;

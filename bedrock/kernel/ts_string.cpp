@@ -23,8 +23,11 @@ char const bCString::ms_acEmptyText[1] = {'\0'};
 
 namespace
 {
-    // Size of the header in front of the characters plus the terminating NUL.
-    constexpr TSI32 kiBufferOverhead = static_cast<TSI32>(sizeof(bCString::bSStringData)) + 1;
+    // A buffer block: the room (the characters the block can hold, at least
+    // the length), the header, the characters and one NUL. The room is ours:
+    // it lets an unshared string grow in place, and nothing else sees it.
+    constexpr TSI32 kiRoomSize       = static_cast<TSI32>(sizeof(TSI32));
+    constexpr TSI32 kiBufferOverhead = kiRoomSize + static_cast<TSI32>(sizeof(bCString::bSStringData)) + 1;
 
     // The shared output buffer of Format holds the 16384-character bound
     // plus its NUL.
@@ -53,21 +56,43 @@ namespace
             .load(std::memory_order_acquire);
     }
 
-    // A new buffer of a_iCount characters (count 1, NUL at a_iCount), or null
-    // when a_iCount is out of range or the memory admin has nothing.
-    bCString::bSStringData * NewData(TSI32 a_iCount)
+    TSI32 & RoomOf(bCString::bSStringData * a_pData)
+    {
+        return *reinterpret_cast<TSI32 *>(reinterpret_cast<char *>(a_pData) - kiRoomSize);
+    }
+
+    // A new buffer of a_iCount characters (count 1, NUL at a_iCount) with
+    // room for a_iRoom (at least a_iCount), or null when a_iCount is out of
+    // range or the memory admin has nothing.
+    bCString::bSStringData * NewData(TSI32 a_iCount, TSI32 a_iRoom)
     {
         if (a_iCount <= 0 || a_iCount > INT32_MAX - kiBufferOverhead)
             return nullptr;
-        void * pBlock = bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_iCount + kiBufferOverhead), nullptr,
-                                                            nullptr, nullptr, -1);
+        if (a_iRoom < a_iCount || a_iRoom > INT32_MAX - kiBufferOverhead)
+            a_iRoom = a_iCount;
+        char * pBlock = static_cast<char *>(bCMemoryAdmin::GetInstance().Malloc(
+            static_cast<TSU32>(a_iRoom + kiBufferOverhead), nullptr, nullptr, nullptr, -1));
         if (!pBlock)
             return nullptr;
-        bCString::bSStringData * pData = static_cast<bCString::bSStringData *>(pBlock);
+        bCString::bSStringData * pData = reinterpret_cast<bCString::bSStringData *>(pBlock + kiRoomSize);
+        RoomOf(pData)                  = a_iRoom;
         pData->m_iLength               = a_iCount;
         pData->m_iRefCount             = 1;
         pData->GetText()[a_iCount]     = '\0';
         return pData;
+    }
+    bCString::bSStringData * NewData(TSI32 a_iCount)
+    {
+        return NewData(a_iCount, a_iCount);
+    }
+
+    // The room a string that outgrows its buffer by appending gets: half as
+    // much again as it needs, so a run of appends copies each character a
+    // constant number of times on average.
+    TSI32 GrownRoom(TSI32 a_iNeeded)
+    {
+        TSI64 const i64Room = static_cast<TSI64>(a_iNeeded) + a_iNeeded / 2 + 8;
+        return i64Room > INT32_MAX - kiBufferOverhead ? a_iNeeded : static_cast<TSI32>(i64Room);
     }
 
     locale_t CLocale()
@@ -134,7 +159,7 @@ TSBool bCString::Realloc(TSI32 a_iCount)
 {
     if (a_iCount < 0)
         return TSFalse;
-    if (m_pcText && !IsShared() && GetData()->m_iLength >= a_iCount)
+    if (CanWriteInPlace(a_iCount))
     {
         SetLengthInPlace(a_iCount);
         return TSTrue;
@@ -193,14 +218,27 @@ void bCString::ConcatInPlace(char const * a_pcText, TSI32 a_iCount)
         AssignBytes(a_pcText, a_iCount);
         return;
     }
-    // The new buffer is filled before the old one goes, so appending a
-    // string to itself reads live characters.
-    char * pcOld = m_pcText;
-    if (!ConcatCopy(pcOld, GetData()->m_iLength, a_pcText, a_iCount))
+    TSI32 const iLength = GetData()->m_iLength;
+    if (a_iCount > INT32_MAX - kiBufferOverhead - iLength)
+        return;
+    TSI32 const iTotal = iLength + a_iCount;
+    if (CanWriteInPlace(iTotal))
     {
-        m_pcText = pcOld;
+        // The source may lie in this buffer: it lies before the characters
+        // that are written, so a move is enough.
+        std::memmove(m_pcText + iLength, a_pcText, static_cast<size_t>(a_iCount));
+        SetLengthInPlace(iTotal);
         return;
     }
+    // The new buffer is filled before the old one goes, so appending a
+    // string to itself reads live characters.
+    bSStringData * pNew = NewData(iTotal, GrownRoom(iTotal));
+    if (!pNew)
+        return;
+    std::memcpy(pNew->GetText(), m_pcText, static_cast<size_t>(iLength));
+    std::memcpy(pNew->GetText() + iLength, a_pcText, static_cast<size_t>(a_iCount));
+    char * pcOld = m_pcText;
+    m_pcText     = pNew->GetText();
     Release(reinterpret_cast<bSStringData *>(pcOld) - 1);
 }
 
@@ -252,7 +290,7 @@ TSI32 bCString::Decrement(bSStringData * a_pData)
 
 void bCString::FreeData(bSStringData * a_pData)
 {
-    bCMemoryAdmin::GetInstance().Free(a_pData);
+    bCMemoryAdmin::GetInstance().Free(reinterpret_cast<char *>(a_pData) - kiRoomSize);
 }
 
 TSI32 bCString::GetRefCount() const
@@ -270,6 +308,18 @@ TSBool bCString::IsLocked() const
     return m_pcText && LoadRefCount(GetData()) < 0;
 }
 
+// Shortening happens in place in any buffer that is not shared (a locked
+// one too); lengthening only in a buffer of this string alone (count 1)
+// with room enough, where otherwise a new buffer would replace it.
+TSBool bCString::CanWriteInPlace(TSI32 a_iCount) const
+{
+    if (!m_pcText)
+        return TSFalse;
+    bSStringData * pData  = const_cast<bCString *>(this)->GetData();
+    TSI32 const    iCount = LoadRefCount(pData);
+    return (iCount <= 1 && pData->m_iLength >= a_iCount) || (iCount == 1 && RoomOf(pData) >= a_iCount);
+}
+
 void bCString::SetLengthInPlace(TSI32 a_iLength)
 {
     GetData()->m_iLength = a_iLength;
@@ -283,7 +333,7 @@ TSBool bCString::AssignBytes(char const * a_pcBytes, TSI32 a_iCount)
         // Shrinking in place is what Realloc(0) does; a shared buffer goes.
         return Realloc(0);
     }
-    if (m_pcText && !IsShared() && GetData()->m_iLength >= a_iCount)
+    if (CanWriteInPlace(a_iCount))
     {
         std::memmove(m_pcText, a_pcBytes, static_cast<size_t>(a_iCount));
         SetLengthInPlace(a_iCount);
@@ -549,7 +599,7 @@ void bCString::Clear()
 // Appending and concatenation
 // ---------------------------------------------------------------------------
 
-bCString & bCString::operator+=(char a_cChar)
+bCString & bCString::AppendChar(char a_cChar)
 {
     if (a_cChar != '\0' || !IsEmpty())
         ConcatInPlace(&a_cChar, 1);

@@ -5,11 +5,15 @@
 //
 // One pointer wide. The pointer addresses the characters of a buffer that
 // several strings share; a header (length, reference count) sits directly in
-// front of the characters, so a buffer for n characters is one block of
-// n + 9 bytes from the memory admin. There is no spare capacity: every
-// operation that lengthens a string makes a new buffer of exactly the new
-// length. A string without buffer and a string whose buffer holds 0
-// characters are both the empty string and behave alike in every test.
+// front of the characters. No capacity is part of the string: the length is
+// its only size, and GetAllocLength gives the length. In front of the header
+// the buffer block records how many characters it has room for, which no
+// member reports: appending to a string that is not shared fills that room
+// in place and, when it runs out, moves to a buffer with half as much room
+// again, so a string built by many appends is copied a constant number of
+// times per character. A string without buffer and a string whose buffer
+// holds 0 characters are both the empty string and behave alike in every
+// test.
 //
 // Reference counts change atomically, so strings copied from one another may
 // die on different threads; one bCString object itself is used by one thread
@@ -101,8 +105,25 @@ public:
     // --- appending and concatenation ----------------------------------------
 
     // Appending NUL to an empty string leaves it empty; to a non-empty string
-    // it adds a NUL character.
-    bCString & operator+=(char a_cChar);
+    // it adds a NUL character. Inline while the character fits the room of a
+    // buffer of this string alone.
+    bCString & operator+=(char a_cChar)
+    {
+        if (m_pcText)
+        {
+            bSStringData * pData   = GetData();
+            TSI32 const    iLength = pData->m_iLength;
+            if (iLength < GetRoom() && __atomic_load_n(&pData->m_iRefCount, __ATOMIC_ACQUIRE) == 1 &&
+                (a_cChar != '\0' || iLength != 0))
+            {
+                m_pcText[iLength]     = a_cChar;
+                m_pcText[iLength + 1] = '\0';
+                pData->m_iLength      = iLength + 1;
+                return *this;
+            }
+        }
+        return AppendChar(a_cChar);
+    }
     bCString & operator+=(char const * a_pcText);
     bCString & operator+=(bCString const & a_strOther); // all characters, NUL too
 
@@ -293,8 +314,9 @@ protected:
     // string untouched) when the buffer cannot be made.
     TSBool Alloc(TSI32 a_iCount);
     // Ready to receive n new characters: an unshared buffer that is long
-    // enough is shortened in place, else a new buffer replaces the old one
-    // (old characters not kept). False (string untouched) on failure.
+    // enough is shortened in place (one of this string alone also lengthened
+    // within its room), else a new buffer replaces the old one (old
+    // characters not kept). False (string untouched) on failure.
     TSBool Realloc(TSI32 a_iCount);
     TSBool CopyBeforeWrite();
     TSBool ConcatCopy(char const * a_pcFirst, TSI32 a_iFirstCount, char const * a_pcSecond, TSI32 a_iSecondCount);
@@ -318,6 +340,13 @@ private:
 
     TSBool IsShared() const;
     TSBool IsLocked() const;
+    // The characters the buffer has room for, recorded just in front of the
+    // header; there is a buffer.
+    TSI32 GetRoom() const { return reinterpret_cast<TSI32 const *>(GetData())[-1]; }
+    // operator+=(char) past the inline case.
+    bCString & AppendChar(char a_cChar);
+    // True when the buffer can take a_iCount characters in place.
+    TSBool CanWriteInPlace(TSI32 a_iCount) const;
     // Sets the string to exactly these bytes; the source may lie inside the
     // string's own buffer. False (string untouched) on failure.
     TSBool AssignBytes(char const * a_pcBytes, TSI32 a_iCount);

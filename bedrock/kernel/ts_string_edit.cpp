@@ -215,7 +215,7 @@ TSI32 bCString::CountWords(bCString const & a_strSeparators) const
 }
 
 // ---------------------------------------------------------------------------
-// Parts
+// Substrings
 // ---------------------------------------------------------------------------
 
 bCString bCString::Left(TSI32 a_iCount) const

@@ -7,20 +7,15 @@
 #include <climits>
 #include <cstring>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_types.h"
 
 struct bCStringChars
 {
     // Space, tab, line feed, vertical tab, form feed, carriage return.
     static bool          IsSpace(char a_c) { return a_c == ' ' || (a_c >= '\t' && a_c <= '\r'); }
-    static unsigned char ToLower(unsigned char a_c)
-    {
-        return (a_c >= 'A' && a_c <= 'Z') ? static_cast<unsigned char>(a_c + ('a' - 'A')) : a_c;
-    }
-    static unsigned char ToUpper(unsigned char a_c)
-    {
-        return (a_c >= 'a' && a_c <= 'z') ? static_cast<unsigned char>(a_c - ('a' - 'A')) : a_c;
-    }
+    static unsigned char ToLower(unsigned char a_c) { return g_AsciiToLower(a_c); }
+    static unsigned char ToUpper(unsigned char a_c) { return g_AsciiToUpper(a_c); }
     // Length of a text up to its NUL; 0 for null. A text too long for a
     // 32-bit count reports INT32_MAX, which no buffer can take.
     static TSI32 TextLength(char const * a_pcText)

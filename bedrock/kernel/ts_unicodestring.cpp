@@ -17,6 +17,25 @@ namespace
     // well inside 32 bits.
     constexpr TSI32 s_iMaxLength = 0x3FFFFFF0;
 
+    // In front of the header a buffer block records how many units it has
+    // room for (at least the capacity). Only appending uses it: it lets an
+    // unshared string grow past its capacity without a new buffer.
+    constexpr TSU32 s_u32RoomSize = sizeof(TSI32);
+
+    TSI32 & RoomOf(bCUnicodeString::bSUnicodeStringData * a_pData)
+    {
+        return *reinterpret_cast<TSI32 *>(reinterpret_cast<char *>(a_pData) - s_u32RoomSize);
+    }
+
+    // The room a string that outgrows its buffer by appending gets: half as
+    // much again as it needs, so a run of appends copies each unit a
+    // constant number of times on average.
+    TSI32 GrownRoom(TSI32 a_iNeeded)
+    {
+        TSI64 const i64Room = static_cast<TSI64>(a_iNeeded) + a_iNeeded / 2 + 8;
+        return i64Room > s_iMaxLength ? a_iNeeded : static_cast<TSI32>(i64Room);
+    }
+
     // Bounds of the formatted texts.
     constexpr TSI32 s_iFormatLimit          = 8192;
     constexpr TSI32 s_iFormattedStringLimit = 1023;
@@ -363,6 +382,12 @@ namespace
 
 TSBool bCUnicodeString::Alloc(TSI32 a_iCount)
 {
+    return AllocWithRoom(a_iCount, a_iCount);
+}
+
+// A new buffer of a_iCount units, capacity a_iCount, with room for a_iRoom.
+TSBool bCUnicodeString::AllocWithRoom(TSI32 a_iCount, TSI32 a_iRoom)
+{
     if (a_iCount <= 0)
     {
         m_pText = nullptr;
@@ -370,11 +395,15 @@ TSBool bCUnicodeString::Alloc(TSI32 a_iCount)
     }
     if (a_iCount > s_iMaxLength)
         return TSFalse;
-    TSU32  u32Bytes = static_cast<TSU32>(sizeof(bSUnicodeStringData)) + 2u * static_cast<TSU32>(a_iCount) + 2u;
-    void * pBlock   = bCMemoryAdmin::GetInstance().Malloc(u32Bytes, nullptr, nullptr, nullptr, -1);
+    if (a_iRoom < a_iCount || a_iRoom > s_iMaxLength)
+        a_iRoom = a_iCount;
+    TSU32 u32Bytes =
+        s_u32RoomSize + static_cast<TSU32>(sizeof(bSUnicodeStringData)) + 2u * static_cast<TSU32>(a_iRoom) + 2u;
+    char * pBlock = static_cast<char *>(bCMemoryAdmin::GetInstance().Malloc(u32Bytes, nullptr, nullptr, nullptr, -1));
     if (!pBlock)
         return TSFalse;
-    bSUnicodeStringData * pData = static_cast<bSUnicodeStringData *>(pBlock);
+    bSUnicodeStringData * pData = reinterpret_cast<bSUnicodeStringData *>(pBlock + s_u32RoomSize);
+    RoomOf(pData)               = a_iRoom;
     pData->m_iRefCount          = 1;
     pData->m_iLength            = a_iCount;
     pData->m_iCapacity          = a_iCount;
@@ -445,20 +474,30 @@ void bCUnicodeString::ConcatInPlace(TSWChar const * a_pText, TSI32 a_iCount)
     TSI32 iLength = GetLength();
     if (static_cast<TSI64>(iLength) + a_iCount > s_iMaxLength)
         return;
-    if (CanWriteInPlace(iLength + a_iCount))
+    TSI32 const           iTotal = iLength + a_iCount;
+    bSUnicodeStringData * pOld   = GetData();
+    // Past the capacity, a buffer of this string alone grows within its
+    // room: the capacity becomes the new length, as a new buffer's would.
+    bool const bInRoom = pOld->m_iRefCount == 1 && RoomOf(pOld) >= iTotal;
+    if (CanWriteInPlace(iTotal) || bInRoom)
     {
         // The source may lie in this buffer: it is behind the units it
         // reads, so a move is enough.
         std::memmove(m_pText + iLength, a_pText, static_cast<size_t>(a_iCount) * sizeof(TSWChar));
-        SetLengthInPlace(iLength + a_iCount);
+        if (pOld->m_iCapacity < iTotal)
+            pOld->m_iCapacity = iTotal;
+        SetLengthInPlace(iTotal);
         return;
     }
-    bSUnicodeStringData * pOld = GetData();
-    if (!ConcatCopy(pOld->GetText(), iLength, a_pText, a_iCount))
+    // The new buffer is filled before the old one goes, so appending a
+    // string to itself reads live units.
+    if (!AllocWithRoom(iTotal, GrownRoom(iTotal)))
     {
         m_pText = pOld->GetText();
         return;
     }
+    std::memcpy(m_pText, pOld->GetText(), static_cast<size_t>(iLength) * sizeof(TSWChar));
+    std::memcpy(m_pText + iLength, a_pText, static_cast<size_t>(a_iCount) * sizeof(TSWChar));
     Release(pOld);
 }
 
@@ -497,7 +536,7 @@ TSI32 bCUnicodeString::Decrement(bSUnicodeStringData * a_pData)
 
 void bCUnicodeString::FreeData(bSUnicodeStringData * a_pData)
 {
-    bCMemoryAdmin::GetInstance().Free(a_pData);
+    bCMemoryAdmin::GetInstance().Free(reinterpret_cast<char *>(a_pData) - s_u32RoomSize);
 }
 
 TSI32 bCUnicodeString::GetRefCount() const
@@ -774,7 +813,7 @@ void bCUnicodeString::Clear()
 // ---------------------------------------------------------------------------
 // Appending and concatenation
 
-bCUnicodeString & bCUnicodeString::operator+=(TSWChar a_Char)
+bCUnicodeString & bCUnicodeString::AppendUnit(TSWChar a_Char)
 {
     if (a_Char == 0 && IsEmpty())
         return *this;
@@ -1283,7 +1322,7 @@ TSI32 bCUnicodeString::CountWords(bCUnicodeString const & a_strSeparators) const
 }
 
 // ---------------------------------------------------------------------------
-// Parts
+// Substrings
 
 bCUnicodeString bCUnicodeString::Left(TSI32 a_iCount) const
 {

@@ -8,7 +8,11 @@
 // one pointer to the units of a buffer that copies share, copied before a
 // write to a shared buffer. Unlike bCString the header in front of the units
 // records a capacity, so a shortened buffer keeps its room and appending to
-// an unshared string grows it in place while the room suffices.
+// an unshared string grows it in place while the room suffices. Past the
+// capacity a new buffer of exactly the new length would follow; the capacity
+// reported follows that rule, while the block underneath keeps half as much
+// room again, so that appending to a string that only this string holds
+// goes on in place and a run of appends stays linear.
 //
 // The reference count is a plain integer, not atomic: strings that share a
 // buffer belong to one thread. A wide string handed to another thread is
@@ -91,8 +95,26 @@ public:
     // --- appending and concatenation ------------------------------------------
 
     // Appending the 0 unit to an empty string leaves it empty; to a non-empty
-    // string it adds a 0 unit.
-    bCUnicodeString & operator+=(TSWChar a_Char);
+    // string it adds a 0 unit. Inline while the unit fits the room of a
+    // buffer of this string alone.
+    bCUnicodeString & operator+=(TSWChar a_Char)
+    {
+        if (m_pText)
+        {
+            bSUnicodeStringData * pData   = GetData();
+            TSI32 const           iLength = pData->m_iLength;
+            if (pData->m_iRefCount == 1 && iLength < GetRoom() && (a_Char != 0 || iLength != 0))
+            {
+                m_pText[iLength]     = a_Char;
+                m_pText[iLength + 1] = 0;
+                pData->m_iLength     = iLength + 1;
+                if (pData->m_iCapacity < iLength + 1) // past the capacity: as a new buffer of the length
+                    pData->m_iCapacity = iLength + 1;
+                return *this;
+            }
+        }
+        return AppendUnit(a_Char);
+    }
     bCUnicodeString & operator+=(TSWChar const * a_pText);
     bCUnicodeString & operator+=(bCUnicodeString const & a_strOther); // all units, 0 units too
 
@@ -277,8 +299,13 @@ protected:
     TSI32                       GetRefCount() const;
 
 private:
-    TSBool                        IsShared() const;
-    TSBool                        CanWriteInPlace(TSI32 a_iLength) const;
+    TSBool IsShared() const;
+    TSBool CanWriteInPlace(TSI32 a_iLength) const;
+    TSBool AllocWithRoom(TSI32 a_iCount, TSI32 a_iRoom);
+    // The units the buffer has room for, recorded just in front of the
+    // header; there is a buffer.
+    TSI32                         GetRoom() const { return reinterpret_cast<TSI32 const *>(GetData())[-1]; }
+    bCUnicodeString &             AppendUnit(TSWChar a_Char); // operator+=(TSWChar) past the inline case
     TSBool                        AssignUnits(TSWChar const * a_pUnits, TSI32 a_iCount);
     void                          SetLengthInPlace(TSI32 a_iLength);
     void                          VFormat(TSI32 a_iLimit, TSWChar const * a_pFormat, void * a_pArguments);

@@ -6,18 +6,12 @@
 #include <string>
 #include <strings.h>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_versiontable.h"
 
 namespace
 {
     constexpr std::size_t c_uMaxFileName = 259;
-
-    TSBool EndsWithNoCase(std::string const & a_strText, char const * a_pcEnd)
-    {
-        std::size_t const uLength = std::strlen(a_pcEnd);
-        return a_strText.size() > uLength &&
-               strncasecmp(a_strText.c_str() + a_strText.size() - uLength, a_pcEnd, uLength) == 0;
-    }
 
     // The table row of a file, or null.
     bSVersionTableEntry const * FindEntry(char const * a_pcFileName)
@@ -30,7 +24,7 @@ namespace
             strName.erase(0, uSlash + 1);
         for (char const * pcSuffix : {".dll", ".so", ".exe"})
         {
-            if (EndsWithNoCase(strName, pcSuffix))
+            if (g_EndsWithNoCase(strName, pcSuffix))
             {
                 strName.resize(strName.size() - std::strlen(pcSuffix));
                 break;

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "bedrock/kernel/ts_codec.h"
 namespace
 {
     // The installed sinks. They are read under the lock and called outside
@@ -384,13 +385,6 @@ namespace
         return ProgramFolder();
     }
 
-    TSBool EndsWithNoCase(std::string const & a_strText, char const * a_pcEnd)
-    {
-        std::size_t const uLength = std::strlen(a_pcEnd);
-        return a_strText.size() > uLength &&
-               strncasecmp(a_strText.c_str() + a_strText.size() - uLength, a_pcEnd, uLength) == 0;
-    }
-
     // "C:\\x\\Dialogs.dll" -> "Dialogs"; "libdialogs.so" -> "dialogs".
     std::string LibraryBaseName(char const * a_pcName)
     {
@@ -398,9 +392,9 @@ namespace
         std::size_t const uSlash = strName.find_last_of("/\\");
         if (uSlash != std::string::npos)
             strName.erase(0, uSlash + 1);
-        if (EndsWithNoCase(strName, ".dll"))
+        if (g_EndsWithNoCase(strName, ".dll"))
             strName.resize(strName.size() - 4);
-        else if (EndsWithNoCase(strName, ".so"))
+        else if (g_EndsWithNoCase(strName, ".so"))
         {
             strName.resize(strName.size() - 3);
             if (strName.size() > 3 && strncasecmp(strName.c_str(), "lib", 3) == 0)

@@ -1,6 +1,8 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <expat.h>
 #include <string>
@@ -175,90 +177,106 @@ namespace
 
     // What the parser would misread becomes a reference; control characters
     // other than tab, line feed and carriage return have no form in XML and
-    // are left out.
-    void AppendEscaped(std::string & a_strOut, bCString const & a_strText)
+    // are left out. The table gives the written length of each byte.
+    struct bSEscapeTable
     {
-        char const * pcText = a_strText.GetText();
-        for (TSI32 i = 0, iLength = a_strText.GetLength(); i < iLength; ++i)
+        TSU8 m_arrLength[256];
+        constexpr bSEscapeTable() : m_arrLength()
         {
-            char const c = pcText[i];
-            switch (c)
-            {
-            case '&':
-                a_strOut += "&amp;";
-                break;
-            case '<':
-                a_strOut += "&lt;";
-                break;
-            case '>':
-                a_strOut += "&gt;";
-                break;
-            case '"':
-                a_strOut += "&quot;";
-                break;
-            case '\t':
-                a_strOut += "&#9;";
-                break;
-            case '\n':
-                a_strOut += "&#10;";
-                break;
-            case '\r':
-                a_strOut += "&#13;";
-                break;
-            default:
-                if (static_cast<TSU8>(c) >= 0x20)
-                    a_strOut += c;
-                break;
-            }
+            for (int i = 0; i < 256; ++i)
+                m_arrLength[i] = i < 0x20 ? 0 : 1;
+            m_arrLength[static_cast<TSU8>('&')]  = 5;
+            m_arrLength[static_cast<TSU8>('<')]  = 4;
+            m_arrLength[static_cast<TSU8>('>')]  = 4;
+            m_arrLength[static_cast<TSU8>('"')]  = 6;
+            m_arrLength[static_cast<TSU8>('\t')] = 4;
+            m_arrLength[static_cast<TSU8>('\n')] = 5;
+            m_arrLength[static_cast<TSU8>('\r')] = 5;
+        }
+    };
+    constexpr bSEscapeTable g_EscapeTable;
+
+    char const * EscapeOf(char a_c)
+    {
+        switch (a_c)
+        {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        case '\t':
+            return "&#9;";
+        case '\n':
+            return "&#10;";
+        case '\r':
+            return "&#13;";
+        default:
+            return "";
         }
     }
 
-    void AppendText(std::string & a_strOut, bCString const & a_strText)
+    // The writer runs twice over a tree: once counting the bytes, once
+    // writing them into a buffer of exactly that size.
+    struct bSCountSink
     {
-        a_strOut.append(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
+        std::size_t m_uCount = 0;
+
+        void Put(char const *, std::size_t a_uLength) { m_uCount += a_uLength; }
+        void Put(char) { ++m_uCount; }
+        void Fill(char, std::size_t a_uCount) { m_uCount += a_uCount; }
+        void PutEscaped(bCString const & a_strText)
+        {
+            TSU8 const * p = reinterpret_cast<TSU8 const *>(a_strText.GetText());
+            for (TSI32 i = 0, iLength = a_strText.GetLength(); i < iLength; ++i)
+                m_uCount += g_EscapeTable.m_arrLength[p[i]];
+        }
+    };
+
+    struct bSWriteSink
+    {
+        char * m_pcOut;
+
+        void Put(char const * a_pcText, std::size_t a_uLength)
+        {
+            std::memcpy(m_pcOut, a_pcText, a_uLength);
+            m_pcOut += a_uLength;
+        }
+        void Put(char a_c) { *m_pcOut++ = a_c; }
+        void Fill(char a_c, std::size_t a_uCount)
+        {
+            std::memset(m_pcOut, a_c, a_uCount);
+            m_pcOut += a_uCount;
+        }
+        void PutEscaped(bCString const & a_strText)
+        {
+            char const * const pcText  = a_strText.GetText();
+            TSI32 const        iLength = a_strText.GetLength();
+            TSI32              iRun    = 0; // start of the bytes copied as they are
+            for (TSI32 i = 0; i < iLength; ++i)
+            {
+                if (g_EscapeTable.m_arrLength[static_cast<TSU8>(pcText[i])] == 1)
+                    continue;
+                Put(pcText + iRun, static_cast<std::size_t>(i - iRun));
+                char const * pcEscape = EscapeOf(pcText[i]);
+                Put(pcEscape, std::strlen(pcEscape));
+                iRun = i + 1;
+            }
+            Put(pcText + iRun, static_cast<std::size_t>(iLength - iRun));
+        }
+    };
+
+    template <typename SINK> void PutText(SINK & a_Sink, bCString const & a_strText)
+    {
+        a_Sink.Put(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
     }
 
-    void AppendNodeXML(std::string & a_strOut, bCXMLParserNode const & a_Node, TSI32 a_iLevel, TSBool a_bRecursive)
+    template <typename SINK> void PutLiteral(SINK & a_Sink, char const * a_pcText)
     {
-        std::string const strIndent(a_iLevel > 0 ? static_cast<std::size_t>(a_iLevel) : 0u, '\t');
-        bCString const    strTag = a_Node.GetTag();
-        auto const &      Map    = a_Node.GetAttributes();
-
-        a_strOut += strIndent;
-        a_strOut += '<';
-        AppendText(a_strOut, strTag);
-        if (Map.IsEmpty())
-            a_strOut += ">\r\n";
-        else
-        {
-            a_strOut += "\r\n";
-            for (TSI32 i = 0; i < Map.GetCount(); ++i)
-            {
-                a_strOut += strIndent;
-                a_strOut += '\t';
-                AppendText(a_strOut, Map.GetAt(i).GetKey());
-                a_strOut += "=\"";
-                AppendEscaped(a_strOut, Map.GetAt(i).GetValue());
-                a_strOut += "\"\r\n";
-            }
-            a_strOut += strIndent;
-            a_strOut += a_Node.GetFirstChild() ? "\t>\r\n" : ">\r\n";
-        }
-        bCString const strText = a_Node.GetText();
-        if (!strText.IsEmpty())
-        {
-            a_strOut += strIndent;
-            a_strOut += '\t';
-            AppendEscaped(a_strOut, strText);
-            a_strOut += "\r\n";
-        }
-        if (a_bRecursive)
-            for (bCXMLParserNode const * pChild = a_Node.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-                AppendNodeXML(a_strOut, *pChild, (a_iLevel > 0 ? a_iLevel : 0) + 1, a_bRecursive);
-        a_strOut += strIndent;
-        a_strOut += "</";
-        AppendText(a_strOut, strTag);
-        a_strOut += ">\r\n";
+        a_Sink.Put(a_pcText, std::strlen(a_pcText));
     }
 
     void OutputLine(std::string const & a_strLine)
@@ -457,18 +475,99 @@ void bCXMLParserNode::RemoveAllChildren()
         RemoveChild(m_pFirstChild);
 }
 
+// The strings of one parse: tags, attribute names and short values repeat
+// throughout a document, so equal ones share one buffer instead of each
+// taking a block of its own. A slot keeps the last string that hashed to
+// it; longer texts are made anew every time.
+struct bSXMLStringCache
+{
+    static constexpr std::size_t ms_uSlotCount = 1024;
+    static constexpr std::size_t ms_uMaxLength = 32;
+
+    std::vector<bCString> m_arrSlots = std::vector<bCString>(ms_uSlotCount);
+
+    bCString Get(char const * a_pcText)
+    {
+        TSU32       u32Hash = 2166136261u;
+        std::size_t uLength = 0;
+        for (; a_pcText[uLength] && uLength <= ms_uMaxLength; ++uLength)
+            u32Hash = (u32Hash ^ static_cast<TSU8>(a_pcText[uLength])) * 16777619u;
+        if (uLength > ms_uMaxLength)
+            return bCString(a_pcText);
+        bCString & strSlot = m_arrSlots[u32Hash & (ms_uSlotCount - 1)];
+        if (static_cast<std::size_t>(strSlot.GetLength()) != uLength ||
+            std::memcmp(strSlot.GetText(), a_pcText, uLength) != 0)
+            strSlot = bCString(a_pcText, static_cast<TSI32>(uLength));
+        return strSlot;
+    }
+};
+
+namespace
+{
+    bCString MakeString(bSXMLStringCache * a_pCache, char const * a_pcText)
+    {
+        return a_pCache ? a_pCache->Get(a_pcText) : bCString(a_pcText);
+    }
+} // namespace
+
 void bCXMLParserNode::SetAttributes(char const ** a_ppcAttributes)
+{
+    SetAttributes(a_ppcAttributes, nullptr);
+}
+
+void bCXMLParserNode::SetAttributes(char const ** a_ppcAttributes, bSXMLStringCache * a_pCache)
 {
     if (!a_ppcAttributes)
         return;
     m_mapAttributes.RemoveAll();
-    for (; a_ppcAttributes[0]; a_ppcAttributes += 2)
+    TSI32 iCount = 0;
+    while (a_ppcAttributes[2 * iCount])
+        ++iCount;
+    auto const ValueOf = [a_ppcAttributes](TSI32 a_iPair)
     {
-        char const * pcValue = a_ppcAttributes[1] ? a_ppcAttributes[1] : "";
-        if (std::strcmp(pcValue, "(null)") == 0)
-            pcValue = "";
-        SetAttribute(bCString(a_ppcAttributes[0]), bCString(pcValue));
+        char const * pcValue = a_ppcAttributes[2 * a_iPair + 1] ? a_ppcAttributes[2 * a_iPair + 1] : "";
+        return std::strcmp(pcValue, "(null)") == 0 ? "" : pcValue;
+    };
+    if (iCount <= 2)
+    {
+        for (TSI32 i = 0; i < iCount; ++i)
+            SetAttribute(MakeString(a_pCache, a_ppcAttributes[2 * i]), MakeString(a_pCache, ValueOf(i)));
+        return;
     }
+
+    // The result of storing the pairs one after another by SetAttribute,
+    // built with one sort: each name once with its last value; every lookup
+    // sorts the pairs, so all stand in name order, except that the last pair
+    // stays at the end when its name is new (no lookup followed it).
+    std::vector<TSI32> arrOrder(static_cast<std::size_t>(iCount));
+    for (TSI32 i = 0; i < iCount; ++i)
+        arrOrder[static_cast<std::size_t>(i)] = i;
+    auto const NameOf = [a_ppcAttributes](TSI32 a_iPair) { return a_ppcAttributes[2 * a_iPair]; };
+    std::stable_sort(arrOrder.begin(), arrOrder.end(),
+                     [&NameOf](TSI32 a_iLeft, TSI32 a_iRight)
+                     { return std::strcmp(NameOf(a_iLeft), NameOf(a_iRight)) < 0; });
+    TSI32 const iLast      = iCount - 1;
+    TSBool      bLastIsNew = TSTrue;
+    for (TSI32 i = 0; i + 1 < iCount; ++i)
+        if (std::strcmp(NameOf(arrOrder[static_cast<std::size_t>(i)]),
+                        NameOf(arrOrder[static_cast<std::size_t>(i) + 1])) == 0 &&
+            (arrOrder[static_cast<std::size_t>(i)] == iLast || arrOrder[static_cast<std::size_t>(i) + 1] == iLast))
+            bLastIsNew = TSFalse;
+    m_mapAttributes.Reserve(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        // Of equal names (kept in list order) the last one gives the value.
+        TSI32 const iPair = arrOrder[static_cast<std::size_t>(i)];
+        if (i + 1 < iCount && std::strcmp(NameOf(iPair), NameOf(arrOrder[static_cast<std::size_t>(i) + 1])) == 0)
+            continue;
+        if (bLastIsNew && iPair == iLast)
+            continue;
+        m_mapAttributes.AccessAt(MakeString(a_pCache, NameOf(iPair))) = MakeString(a_pCache, ValueOf(iPair));
+    }
+    if (bLastIsNew)
+        m_mapAttributes.AccessAt(MakeString(a_pCache, NameOf(iLast))) = MakeString(a_pCache, ValueOf(iLast));
+    else
+        m_mapAttributes.Sort();
 }
 
 bCString const * bCXMLParserNode::FindAttribute(bCString const & a_strName) const
@@ -677,11 +776,65 @@ TSBool bCXMLParserNode::GetAttribute(bCString const & a_strName, bCUnicodeString
     return TSTrue;
 }
 
+// Writes a node through a sink (counting or writing); reads the fields in
+// place instead of through the copying getters.
+struct bSXMLNodeWriter
+{
+    template <typename SINK>
+    static void Write(SINK & a_Sink, bCXMLParserNode const & a_Node, TSI32 a_iLevel, TSBool a_bRecursive)
+    {
+        std::size_t const uIndent = a_iLevel > 0 ? static_cast<std::size_t>(a_iLevel) : 0u;
+        auto const &      Map     = a_Node.m_mapAttributes;
+
+        a_Sink.Fill('\t', uIndent);
+        a_Sink.Put('<');
+        PutText(a_Sink, a_Node.m_strTag);
+        if (Map.IsEmpty())
+            PutLiteral(a_Sink, ">\r\n");
+        else
+        {
+            PutLiteral(a_Sink, "\r\n");
+            for (auto const & Pair : Map)
+            {
+                a_Sink.Fill('\t', uIndent + 1);
+                PutText(a_Sink, Pair.GetKey());
+                PutLiteral(a_Sink, "=\"");
+                a_Sink.PutEscaped(Pair.GetValue());
+                PutLiteral(a_Sink, "\"\r\n");
+            }
+            a_Sink.Fill('\t', uIndent);
+            PutLiteral(a_Sink, a_Node.m_pFirstChild ? "\t>\r\n" : ">\r\n");
+        }
+        if (!a_Node.m_strText.IsEmpty())
+        {
+            a_Sink.Fill('\t', uIndent + 1);
+            a_Sink.PutEscaped(a_Node.m_strText);
+            PutLiteral(a_Sink, "\r\n");
+        }
+        if (a_bRecursive)
+            for (bCXMLParserNode const * pChild = a_Node.m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+                Write(a_Sink, *pChild, static_cast<TSI32>(uIndent) + 1, a_bRecursive);
+        a_Sink.Fill('\t', uIndent);
+        PutLiteral(a_Sink, "</");
+        PutText(a_Sink, a_Node.m_strTag);
+        PutLiteral(a_Sink, ">\r\n");
+    }
+};
+
 bCString bCXMLParserNode::GetXML(TSI32 a_iLevel, TSBool a_bRecursive) const
 {
-    std::string strOut;
-    AppendNodeXML(strOut, *this, a_iLevel, a_bRecursive);
-    return bCString(strOut.data(), static_cast<TSI32>(strOut.size()));
+    // Counted first, then written straight into the result's buffer.
+    bSCountSink Counter;
+    bSXMLNodeWriter::Write(Counter, *this, a_iLevel, a_bRecursive);
+    bCString strXML;
+    if (Counter.m_uCount > static_cast<std::size_t>(INT32_MAX - 16))
+        return strXML;
+    char * pcOut = strXML.GetBufferSetLength(static_cast<TSI32>(Counter.m_uCount));
+    if (!pcOut)
+        return bCString();
+    bSWriteSink Writer{pcOut};
+    bSXMLNodeWriter::Write(Writer, *this, a_iLevel, a_bRecursive);
+    return strXML;
 }
 
 TSBool bCXMLParserNode::GetXML(bCString & a_strXML, TSI32 a_iLevel, TSBool a_bRecursive) const
@@ -714,10 +867,14 @@ void bCXMLParserNode::DumpNode(TSI32 a_iLevel, TSBool a_bRecursive) const
 // each open element.
 struct bCXMLParser::bSBuildState
 {
-    XML_Parser               m_Parser   = nullptr;
-    bCXMLParserNode *        m_pRoot    = nullptr;
-    bCXMLParserNode *        m_pCurrent = nullptr;
-    std::vector<std::string> m_arrTexts;          // one per open element
+    XML_Parser        m_Parser   = nullptr;
+    bCXMLParserNode * m_pRoot    = nullptr;
+    bCXMLParserNode * m_pCurrent = nullptr;
+    // The character data of each open element; buffers of closed elements
+    // are kept for the next ones at their depth.
+    std::vector<std::string> m_arrTexts;
+    bSXMLStringCache         m_Strings;
+    std::size_t              m_uDepth  = 0;       // open elements
     char const *             m_pcAbort = nullptr; // why the handlers stopped the parse
 };
 
@@ -792,7 +949,7 @@ bCXMLParserNode * bCXMLParser::Parse(bCString const & a_strDocument)
 void bCXMLParser::StartElement(void * a_pUserData, char const * a_pcName, char const ** a_ppcAttributes)
 {
     bSBuildState & State = *static_cast<bSBuildState *>(a_pUserData);
-    if (State.m_arrTexts.size() >= static_cast<std::size_t>(ms_iMaxDepth))
+    if (State.m_uDepth >= static_cast<std::size_t>(ms_iMaxDepth))
     {
         State.m_pcAbort = "elements nested too deeply";
         XML_StopParser(State.m_Parser, XML_FALSE);
@@ -808,17 +965,21 @@ void bCXMLParser::StartElement(void * a_pUserData, char const * a_pcName, char c
     if (!State.m_pRoot)
         State.m_pRoot = pNode;
     State.m_pCurrent = pNode;
-    pNode->m_strTag  = a_pcName;
-    pNode->SetAttributes(a_ppcAttributes);
-    State.m_arrTexts.emplace_back();
+    pNode->m_strTag  = State.m_Strings.Get(a_pcName);
+    pNode->SetAttributes(a_ppcAttributes, &State.m_Strings);
+    if (State.m_uDepth == State.m_arrTexts.size())
+        State.m_arrTexts.emplace_back();
+    else
+        State.m_arrTexts[State.m_uDepth].clear();
+    ++State.m_uDepth;
 }
 
 void bCXMLParser::EndElement(void * a_pUserData, char const *)
 {
     bSBuildState & State = *static_cast<bSBuildState *>(a_pUserData);
-    if (!State.m_pCurrent || State.m_arrTexts.empty())
+    if (!State.m_pCurrent || State.m_uDepth == 0)
         return;
-    std::string const & strText = State.m_arrTexts.back();
+    std::string const & strText = State.m_arrTexts[State.m_uDepth - 1];
     // Trim white space at both ends.
     std::size_t iBegin = 0, iEnd = strText.size();
     auto const  IsSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -826,15 +987,16 @@ void bCXMLParser::EndElement(void * a_pUserData, char const *)
         ++iBegin;
     while (iEnd > iBegin && IsSpace(strText[iEnd - 1]))
         --iEnd;
-    State.m_pCurrent->m_strText = bCString(strText.data() + iBegin, static_cast<TSI32>(iEnd - iBegin));
-    State.m_arrTexts.pop_back();
+    if (iEnd > iBegin)
+        State.m_pCurrent->m_strText = bCString(strText.data() + iBegin, static_cast<TSI32>(iEnd - iBegin));
+    --State.m_uDepth;
     State.m_pCurrent = State.m_pCurrent->m_pParent;
 }
 
 void bCXMLParser::CharacterData(void * a_pUserData, char const * a_pcText, int a_iLength)
 {
     bSBuildState & State = *static_cast<bSBuildState *>(a_pUserData);
-    if (!State.m_pCurrent || State.m_arrTexts.empty() || a_iLength <= 0)
+    if (!State.m_pCurrent || State.m_uDepth == 0 || a_iLength <= 0)
         return;
-    State.m_arrTexts.back().append(a_pcText, static_cast<std::size_t>(a_iLength));
+    State.m_arrTexts[State.m_uDepth - 1].append(a_pcText, static_cast<std::size_t>(a_iLength));
 }

@@ -28,6 +28,7 @@
 
 class bCUnicodeString;
 class bCGuid;
+struct bSXMLStringCache;
 
 class BEDROCK_EXPORT bCXMLParserNode
 {
@@ -168,9 +169,13 @@ public:
 
 private:
     bCString const * FindAttribute(bCString const & a_strName) const;
+    // SetAttributes with names and short values shared through the cache
+    // of one parse (null: each string made anew).
+    void SetAttributes(char const ** a_ppcAttributes, bSXMLStringCache * a_pCache);
 
 private:
     friend class bCXMLParser;
+    friend struct bSXMLNodeWriter;
 
     bCString          m_strTag;
     bCString          m_strText;

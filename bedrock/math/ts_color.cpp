@@ -1,5 +1,6 @@
 #include "bedrock/math/ts_color.h"
 
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_vector4.h"
 
@@ -106,42 +107,16 @@ namespace
     {
         TSU32 u32Bits;
         std::memcpy(&u32Bits, &a_fValue, 4);
-        for (int i = 0; i < 4; ++i)
-            a_pDest[i] = static_cast<TSU8>(u32Bits >> (8 * i));
+        g_PutU32LE(a_pDest, u32Bits);
     }
     TSF32 TakeFloat(TSU8 const * a_pSource)
     {
-        TSU32 u32Bits = 0;
-        for (int i = 0; i < 4; ++i)
-            u32Bits |= static_cast<TSU32>(a_pSource[i]) << (8 * i);
-        TSF32 fValue;
+        TSU32 const u32Bits = g_GetU32LE(a_pSource);
+        TSF32       fValue;
         std::memcpy(&fValue, &u32Bits, 4);
         return fValue;
     }
 
-    TSU16 ReadU16(void const * a_pPixel)
-    {
-        TSU8 const * p = static_cast<TSU8 const *>(a_pPixel);
-        return static_cast<TSU16>(p[0] | (p[1] << 8));
-    }
-    TSU32 ReadU32(void const * a_pPixel)
-    {
-        TSU8 const * p = static_cast<TSU8 const *>(a_pPixel);
-        return static_cast<TSU32>(p[0]) | (static_cast<TSU32>(p[1]) << 8) | (static_cast<TSU32>(p[2]) << 16) |
-               (static_cast<TSU32>(p[3]) << 24);
-    }
-    void WriteU16(void * a_pPixel, TSU16 a_u16Value)
-    {
-        TSU8 * p = static_cast<TSU8 *>(a_pPixel);
-        p[0]     = static_cast<TSU8>(a_u16Value);
-        p[1]     = static_cast<TSU8>(a_u16Value >> 8);
-    }
-    void WriteU32(void * a_pPixel, TSU32 a_u32Value)
-    {
-        TSU8 * p = static_cast<TSU8 *>(a_pPixel);
-        for (int i = 0; i < 4; ++i)
-            p[i] = static_cast<TSU8>(a_u32Value >> (8 * i));
-    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -660,22 +635,22 @@ void bCByteAlphaColor::ReadPixel(bEPixelFormat a_enuFormat, void const * a_pPixe
     switch (a_enuFormat)
     {
     case bEPixelFormat_RGB_555:
-        SetColor_RGB_555(ReadU16(a_pPixel));
+        SetColor_RGB_555(g_GetU16LE(a_pPixel));
         break;
     case bEPixelFormat_RGB_565:
-        SetColor_RGB_565(ReadU16(a_pPixel));
+        SetColor_RGB_565(g_GetU16LE(a_pPixel));
         break;
     case bEPixelFormat_RGBA_4444:
-        SetColor_RGBA_4444(ReadU16(a_pPixel));
+        SetColor_RGBA_4444(g_GetU16LE(a_pPixel));
         break;
     case bEPixelFormat_ARGB_1555:
-        SetColor_ARGB_1555(ReadU16(a_pPixel));
+        SetColor_ARGB_1555(g_GetU16LE(a_pPixel));
         break;
     case bEPixelFormat_RGBA_8888:
-        SetColor_RGBA_8888(ReadU32(a_pPixel));
+        SetColor_RGBA_8888(g_GetU32LE(a_pPixel));
         break;
     case bEPixelFormat_ARGB_8888:
-        SetColor_ARGB_8888(ReadU32(a_pPixel));
+        SetColor_ARGB_8888(g_GetU32LE(a_pPixel));
         break;
     case bEPixelFormat_RGB_888:
     {
@@ -693,22 +668,22 @@ void bCByteAlphaColor::WritePixel(bEPixelFormat a_enuFormat, void * a_pPixel) co
     switch (a_enuFormat)
     {
     case bEPixelFormat_RGB_555:
-        WriteU16(a_pPixel, GetColor_RGB_555());
+        g_PutU16LE(a_pPixel, GetColor_RGB_555());
         break;
     case bEPixelFormat_RGB_565:
-        WriteU16(a_pPixel, GetColor_RGB_565());
+        g_PutU16LE(a_pPixel, GetColor_RGB_565());
         break;
     case bEPixelFormat_RGBA_4444:
-        WriteU16(a_pPixel, GetColor_RGBA_4444());
+        g_PutU16LE(a_pPixel, GetColor_RGBA_4444());
         break;
     case bEPixelFormat_ARGB_1555:
-        WriteU16(a_pPixel, GetColor_ARGB_1555());
+        g_PutU16LE(a_pPixel, GetColor_ARGB_1555());
         break;
     case bEPixelFormat_RGBA_8888:
-        WriteU32(a_pPixel, GetColor_RGBA_8888());
+        g_PutU32LE(a_pPixel, GetColor_RGBA_8888());
         break;
     case bEPixelFormat_ARGB_8888:
-        WriteU32(a_pPixel, GetColor_ARGB_8888());
+        g_PutU32LE(a_pPixel, GetColor_ARGB_8888());
         break;
     case bEPixelFormat_RGB_888:
     {

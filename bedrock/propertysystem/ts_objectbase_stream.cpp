@@ -3,10 +3,15 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_postream.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
@@ -46,42 +51,105 @@ namespace
         return a_Template.IsStreamed() && !IsObsolete(a_Template);
     }
 
-    // A cursor over the templates in the walk order: the own class first,
-    // then each base, each class's templates in registration order.
-    struct bSTemplateCursor
-    {
-        bCPropertyObjectTypeBase const * m_pType;
-        TSI32                            m_iIndex;
+    // --- the stream plan of a class -----------------------------------------------
 
-        explicit bSTemplateCursor(bCPropertyObjectTypeBase const * a_pType) : m_pType(a_pType), m_iIndex(0)
+    // Every template of a class in the walk order, made once per class (per
+    // thread) instead of being found again for every object: whether it is
+    // written, and the string-table indices of its property name and type
+    // name in a property-object stream out of legacy mode, remembered while
+    // the table keeps them.
+    struct bSPlanEntry
+    {
+        bCPropertyTypeBase const * m_pTemplate = nullptr;
+        bCString const *           m_pName     = nullptr;
+        bCString const *           m_pTypeName = nullptr;
+        TSBool                     m_bWritten  = TSFalse;
+        // Writing: the indices the table gave the two strings.
+        TSI32        m_iWriteName         = -1;
+        TSI32        m_iWriteType         = -1;
+        TSU32        m_u32WriteGeneration = 0;
+        void const * m_pWriteTable        = nullptr;
+        // Reading: the index of each string in the table read (-1: absent).
+        TSI32 m_iReadName = -1;
+        TSI32 m_iReadType = -1;
+    };
+
+    struct bSStreamPlan
+    {
+        std::vector<bSPlanEntry> m_arrEntries; // every template, walk order
+        TSU32                    m_u32WrittenCount = 0;
+        // The table the read indices belong to.
+        TSU32        m_u32ReadGeneration = 0;
+        void const * m_pReadTable        = nullptr;
+        TSI32        m_iReadTableCount   = -1;
+
+        // True when the templates are still those the plan was made from.
+        TSBool Matches(bCPropertyObjectTypeBase const * a_pType) const
         {
-            Settle();
+            std::size_t uEntry = 0;
+            for (; a_pType; a_pType = a_pType->GetBase())
+                for (TSI32 i = 0, iCount = a_pType->GetPropertyTypeCount(); i < iCount; ++i, ++uEntry)
+                    if (uEntry >= m_arrEntries.size() ||
+                        m_arrEntries[uEntry].m_pTemplate != &a_pType->GetPropertyType(i))
+                        return TSFalse;
+            return uEntry == m_arrEntries.size();
         }
-        bCPropertyTypeBase const * Get() const { return m_pType ? &m_pType->GetPropertyType(m_iIndex) : nullptr; }
-        void                       Advance()
+
+        void Build(bCPropertyObjectTypeBase const * a_pType)
         {
-            if (!m_pType)
-                return;
-            ++m_iIndex;
-            Settle();
-        }
-        // Onto the next class with templates when this one has no more.
-        void Settle()
-        {
-            while (m_pType && m_iIndex >= m_pType->GetPropertyTypeCount())
-            {
-                m_pType  = m_pType->GetBase();
-                m_iIndex = 0;
-            }
+            m_arrEntries.clear();
+            m_u32WrittenCount = 0;
+            m_pReadTable      = nullptr;
+            for (; a_pType; a_pType = a_pType->GetBase())
+                for (TSI32 i = 0, iCount = a_pType->GetPropertyTypeCount(); i < iCount; ++i)
+                {
+                    bSPlanEntry Entry;
+                    Entry.m_pTemplate = &a_pType->GetPropertyType(i);
+                    Entry.m_pName     = &Entry.m_pTemplate->GetPropertyName();
+                    Entry.m_pTypeName = &Entry.m_pTemplate->GetValueTypeName();
+                    Entry.m_bWritten  = IsWritten(*Entry.m_pTemplate);
+                    m_u32WrittenCount += Entry.m_bWritten ? 1 : 0;
+                    m_arrEntries.push_back(Entry);
+                }
         }
     };
 
-    bCPropertyTypeBase const * FindFromFirst(bCPropertyObjectTypeBase const * a_pType, bCString const & a_strName)
+    bSStreamPlan & GetStreamPlan(bCPropertyObjectTypeBase const * a_pType)
     {
-        for (; a_pType; a_pType = a_pType->GetBase())
-            if (bCPropertyTypeBase const * pTemplate = a_pType->FindPropertyTemplate(a_strName))
-                return pTemplate;
-        return nullptr;
+        // Per thread: objects of one class may be streamed on several threads.
+        thread_local std::unordered_map<bCPropertyObjectTypeBase const *, std::unique_ptr<bSStreamPlan>> t_mapPlans;
+        thread_local bCPropertyObjectTypeBase const * t_pLastType = nullptr;
+        thread_local bSStreamPlan *                   t_pLastPlan = nullptr;
+        bSStreamPlan *                                pPlan       = t_pLastType == a_pType ? t_pLastPlan : nullptr;
+        if (!pPlan)
+        {
+            std::unique_ptr<bSStreamPlan> & pSlot = t_mapPlans[a_pType];
+            if (!pSlot)
+            {
+                pSlot = std::make_unique<bSStreamPlan>();
+                pSlot->Build(a_pType);
+            }
+            pPlan       = pSlot.get();
+            t_pLastType = a_pType;
+            t_pLastPlan = pPlan;
+        }
+        if (!pPlan->Matches(a_pType))
+            pPlan->Build(a_pType);
+        return *pPlan;
+    }
+
+    // A property-object stream out of legacy mode whose strings are table
+    // indices, written and read straight from its memory; null for any other
+    // stream (derived streams may transfer bytes their own way).
+    template <typename STREAM> bCPOStream * AsIndexingPOStream(STREAM & a_Stream)
+    {
+        if (typeid(a_Stream) != typeid(bCPOStream))
+            return nullptr;
+        bCPOStream * pStream = static_cast<bCPOStream *>(&a_Stream);
+        if (bCPOStream::IsInLegacyMode() || pStream->IsForcedLegacyMode() || !bCPOStream::ms_parrStringList ||
+            !bCPOStream::ms_pmapStringSaveHashmap)
+            return nullptr;
+        return pStream;
     }
 
     // Reference-counted objects go through their last release, others are
@@ -187,20 +255,50 @@ bEDoNotOverwriteMethod bCObjectBase::Write(bCOStream & a_Stream)
 void bCObjectBase::WriteData(bCOStream & a_Stream)
 {
     a_Stream.Write(g_u16DataVersion);
-    bCPropertyObjectTypeBase const * pType    = GetObjectType();
-    TSU32                            u32Count = 0;
-    for (bSTemplateCursor Cursor(pType); Cursor.Get(); Cursor.Advance())
-        if (IsWritten(*Cursor.Get()))
-            ++u32Count;
-    a_Stream.Write(u32Count);
-    for (bSTemplateCursor Cursor(pType); Cursor.Get(); Cursor.Advance())
+    bSStreamPlan & Plan = GetStreamPlan(GetObjectType());
+    a_Stream.Write(Plan.m_u32WrittenCount);
+    bCPOStream * pIndexing = AsIndexingPOStream(a_Stream);
+    for (bSPlanEntry & Entry : Plan.m_arrEntries)
     {
-        bCPropertyTypeBase const & Template = *Cursor.Get();
-        if (!IsWritten(Template))
+        if (!Entry.m_bWritten)
             continue;
-        a_Stream.Write(Template.GetPropertyName());
-        a_Stream.Write(Template.GetValueTypeName());
-        Template.PropertyWrite(a_Stream, this);
+        if (!pIndexing)
+        {
+            a_Stream.Write(*Entry.m_pName);
+            a_Stream.Write(*Entry.m_pTypeName);
+        }
+        else
+        {
+            // The indices the table gave before, while it keeps them; new
+            // strings join the table in the order they are written.
+            void const * pTable        = bCPOStream::ms_parrStringList;
+            TSU32 const  u32Generation = bCPOStream::GetTableGeneration();
+            if (Entry.m_pWriteTable != pTable || Entry.m_u32WriteGeneration != u32Generation ||
+                Entry.m_iWriteName < 0 || Entry.m_iWriteType < 0)
+            {
+                Entry.m_pWriteTable = nullptr;
+                Entry.m_iWriteName  = bCPOStream::IndexString(*Entry.m_pName);
+                if (Entry.m_iWriteName < 0)
+                    pIndexing->SetWriteFailed();
+                Entry.m_iWriteType = bCPOStream::IndexString(*Entry.m_pTypeName);
+                if (Entry.m_iWriteType < 0)
+                    pIndexing->SetWriteFailed();
+                Entry.m_pWriteTable        = pTable;
+                Entry.m_u32WriteGeneration = u32Generation;
+            }
+            TSU8 abIndices[4]    = {static_cast<TSU8>(Entry.m_iWriteName), static_cast<TSU8>(Entry.m_iWriteName >> 8),
+                                    static_cast<TSU8>(Entry.m_iWriteType), static_cast<TSU8>(Entry.m_iWriteType >> 8)};
+            TSU8 const * pBytes  = abIndices;
+            TSU32        u32Size = 4;
+            // A string the table refused is not written at all.
+            if (Entry.m_iWriteName < 0)
+                pBytes += 2, u32Size -= 2;
+            if (Entry.m_iWriteType < 0)
+                u32Size -= 2;
+            if (u32Size && pIndexing->bCMemoryStream::Write(pBytes, u32Size) < u32Size)
+                pIndexing->SetWriteFailed();
+        }
+        Entry.m_pTemplate->PropertyWrite(a_Stream, this);
     }
     OnWrite(a_Stream);
 }
@@ -260,39 +358,98 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
         return 0;
     }
 
-    bSTemplateCursor Cursor(pType);
-    TSBool           bInStep = TSTrue;
-    bCString         strName, strTypeName;
+    bSStreamPlan & Plan      = GetStreamPlan(pType);
+    bCPOStream *   pIndexing = AsIndexingPOStream(a_Stream);
+    if (pIndexing)
+    {
+        // Names can be matched by their indices when the table holds every
+        // string once (its map then has as many strings as it).
+        bTObjArray<bCString> const * pList = bCPOStream::ms_parrStringList;
+        if (bCPOStream::ms_pmapStringSaveHashmap->GetCount() != pList->GetCount())
+            pIndexing = nullptr;
+        else if (Plan.m_pReadTable != pList || Plan.m_u32ReadGeneration != bCPOStream::GetTableGeneration() ||
+                 Plan.m_iReadTableCount != pList->GetCount())
+        {
+            for (bSPlanEntry & Entry : Plan.m_arrEntries)
+            {
+                if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pName, Entry.m_iReadName))
+                    Entry.m_iReadName = -1;
+                if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pTypeName, Entry.m_iReadType))
+                    Entry.m_iReadType = -1;
+            }
+            Plan.m_pReadTable        = pList;
+            Plan.m_u32ReadGeneration = bCPOStream::GetTableGeneration();
+            Plan.m_iReadTableCount   = pList->GetCount();
+        }
+    }
+
+    std::size_t const uEntries = Plan.m_arrEntries.size();
+    std::size_t       uCursor  = 0; // the next template of the walk in step
+    TSBool            bInStep  = TSTrue;
+    bCString          strName, strTypeName;
+    // The template of the next entry: in step, the next one of the walk that
+    // has the name (skipping the others); once out of step for good, the
+    // first of the walk with the name.
+    auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry const *
+    {
+        if (bInStep)
+        {
+            while (uCursor < uEntries && !a_HasName(Plan.m_arrEntries[uCursor]))
+                ++uCursor;
+            if (uCursor < uEntries)
+                return &Plan.m_arrEntries[uCursor++];
+            bInStep = TSFalse;
+        }
+        for (bSPlanEntry const & Entry : Plan.m_arrEntries)
+            if (a_HasName(Entry))
+                return &Entry;
+        return nullptr;
+    };
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         if (a_Stream.IsFailed())
             return 0;
-        a_Stream.Read(strName);
-        if (bTypeNames)
-            a_Stream.Read(strTypeName);
-        else
-            strTypeName.Clear();
-        if (a_Stream.IsFailed())
-            return 0;
-
-        bCPropertyTypeBase const * pTemplate = nullptr;
-        if (bInStep)
+        bSPlanEntry const * pFound = nullptr;
+        TSBool              bTypeMatches;
+        if (pIndexing)
         {
-            while (Cursor.Get() && Cursor.Get()->GetPropertyName() != strName)
-                Cursor.Advance();
-            if (Cursor.Get())
+            // Both indices as the stream's string reads would take them.
+            TSU16       au16Index[2] = {0, 0};
+            TSU32 const u32Want      = bTypeNames ? 4 : 2;
+            TSU32 const u32Read      = pIndexing->bCMemoryStream::Read(au16Index, u32Want);
+            TSI32 const iTableCount  = bCPOStream::ms_parrStringList->GetCount();
+            if (u32Read < u32Want || au16Index[0] >= iTableCount || (bTypeNames && au16Index[1] >= iTableCount))
             {
-                pTemplate = Cursor.Get();
-                Cursor.Advance();
+                a_Stream.SetFailed();
+                return 0;
             }
-            else
-                bInStep = TSFalse;
+            TSI32 const iName = au16Index[0];
+            pFound            = Locate([iName](bSPlanEntry const & a_Entry) { return a_Entry.m_iReadName == iName; });
+            bTypeMatches      = !bTypeNames || (pFound && pFound->m_iReadType == au16Index[1]);
+            if (!pFound || !pFound->m_pTemplate->IsStreamed() || !bTypeMatches)
+            {
+                strName = (*bCPOStream::ms_parrStringList)[iName];
+                if (bTypeNames)
+                    strTypeName = (*bCPOStream::ms_parrStringList)[au16Index[1]];
+                else
+                    strTypeName.Clear();
+            }
         }
-        if (!bInStep)
-            pTemplate = FindFromFirst(pType, strName);
+        else
+        {
+            a_Stream.Read(strName);
+            if (bTypeNames)
+                a_Stream.Read(strTypeName);
+            else
+                strTypeName.Clear();
+            if (a_Stream.IsFailed())
+                return 0;
+            pFound       = Locate([&strName](bSPlanEntry const & a_Entry) { return *a_Entry.m_pName == strName; });
+            bTypeMatches = !bTypeNames || (pFound && strTypeName == *pFound->m_pTypeName);
+        }
 
-        if (pTemplate && pTemplate->IsStreamed() && (!bTypeNames || strTypeName == pTemplate->GetValueTypeName()))
-            pTemplate->PropertyRead(a_Stream, this);
+        if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
+            pFound->m_pTemplate->PropertyRead(a_Stream, this);
         else
             bCPropertyTypeBase::PropertyReadSkip(a_Stream, this, strName, strTypeName);
     }

@@ -11,6 +11,7 @@ bCPOStream *            bCPOStream::ms_pMainPOStream         = nullptr;
 TSBool                  bCPOStream::ms_bLegacyMode           = TSTrue;
 bTObjArray<bCString> *  bCPOStream::ms_parrStringList        = nullptr;
 bTStringValMap<TSI32> * bCPOStream::ms_pmapStringSaveHashmap = nullptr;
+TSU32                   bCPOStream::ms_u32TableGeneration    = 0;
 
 namespace
 {
@@ -36,6 +37,7 @@ bCPOStream::bCPOStream()
         m_pmapOwnIndices         = new bTStringValMap<TSI32>;
         ms_parrStringList        = m_parrOwnStrings;
         ms_pmapStringSaveHashmap = m_pmapOwnIndices;
+        TableChanged();
     }
     Create();
 }
@@ -67,6 +69,7 @@ void bCPOStream::Create()
     {
         ms_pmapStringSaveHashmap->RemoveAll();
         ms_pmapStringSaveHashmap->SetSize(g_iCreateBucketCount);
+        TableChanged();
     }
     m_bForcedLegacy = TSFalse;
 }
@@ -81,6 +84,7 @@ void bCPOStream::Destroy()
 
 void bCPOStream::ReleaseTable()
 {
+    TableChanged();
     if (ms_pMainPOStream == this)
     {
         ms_pMainPOStream         = nullptr;
@@ -94,31 +98,40 @@ void bCPOStream::ReleaseTable()
     m_pmapOwnIndices = nullptr;
 }
 
-TSU32 bCPOStream::Write(bCString const & a_strValue)
+TSI32 bCPOStream::IndexString(bCString const & a_strValue)
 {
-    if (ms_bLegacyMode || m_bForcedLegacy)
-        return bCMemoryStream::Write(a_strValue);
     if (!ms_parrStringList || !ms_pmapStringSaveHashmap)
     {
-        SetWriteFailed();
         bCErrorAdmin::GetInstance().CallFaultError("bCPOStream::Write - no string table to index the string in",
                                                    g_pcSource, __LINE__);
-        return 0;
+        return -1;
     }
     TSI32 iIndex = 0;
     if (!ms_pmapStringSaveHashmap->Lookup(a_strValue, iIndex))
     {
         if (ms_parrStringList->GetCount() >= ms_iMaxStrings)
         {
-            SetWriteFailed();
             bCErrorAdmin::GetInstance().CallFaultError(
                 "bCPOStream::Write - the string table is full (65536 strings): a u16 index cannot name another one",
                 g_pcSource, __LINE__);
-            return 0;
+            return -1;
         }
         ms_parrStringList->Add(a_strValue);
         iIndex = ms_parrStringList->GetCount() - 1;
         ms_pmapStringSaveHashmap->SetAt(a_strValue, iIndex);
+    }
+    return iIndex;
+}
+
+TSU32 bCPOStream::Write(bCString const & a_strValue)
+{
+    if (ms_bLegacyMode || m_bForcedLegacy)
+        return bCMemoryStream::Write(a_strValue);
+    TSI32 const iIndex = IndexString(a_strValue);
+    if (iIndex < 0)
+    {
+        SetWriteFailed();
+        return 0;
     }
     return bCMemoryStream::Write(static_cast<TSU16>(iIndex));
 }
@@ -197,8 +210,23 @@ TSBool bCPOStream::ReadFile(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return TSFalse;
     }
+    // An empty stream takes the body straight into its own block (a short
+    // read leaves it empty again); otherwise the body is gathered aside so
+    // that a failure leaves the stream's bytes as they were.
+    TSBool const   bInPlace = i64Remaining >= 0 && bCMemoryStream::GetSize() == 0;
     bCMemoryStream Body;
-    if (i64Remaining >= 0)
+    if (bInPlace)
+    {
+        bCMemoryStream::SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 * pBody = u32Size ? AccessBuffer(u32Size) : nullptr;
+        if (u32Size && (!pBody || a_Stream.Read(pBody, u32Size) != u32Size))
+        {
+            bCMemoryStream::Clear();
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+    }
+    else if (i64Remaining >= 0)
     {
         TSU8 * pBody = u32Size ? Body.AccessBuffer(u32Size) : nullptr;
         if (u32Size && (!pBody || a_Stream.Read(pBody, u32Size) != u32Size))
@@ -233,12 +261,21 @@ TSBool bCPOStream::ReadFile(bCIStream & a_Stream)
         ms_parrStringList        = m_parrOwnStrings;
         ms_pmapStringSaveHashmap = m_pmapOwnIndices;
     }
+    TableChanged();
     ms_parrStringList->Swap(arrStrings);
     ms_pmapStringSaveHashmap->RemoveAll();
     for (TSI32 i = 0; i < ms_parrStringList->GetCount(); ++i)
         if (!ms_pmapStringSaveHashmap->Contains((*ms_parrStringList)[i]))
             ms_pmapStringSaveHashmap->SetAt((*ms_parrStringList)[i], i);
-    bCMemoryStream::operator=(Body);
+    if (bInPlace)
+    {
+        // As a stream assigned from a new one: version and flags afresh.
+        SetStreamVersion(0);
+        ClearFailed();
+        ClearWriteFailed();
+    }
+    else
+        bCMemoryStream::operator=(Body);
     bCMemoryStream::Seek(0, bEStreamSeekMode_Begin);
     ms_bLegacyMode = TSFalse;
     return TSTrue;
@@ -246,18 +283,22 @@ TSBool bCPOStream::ReadFile(bCIStream & a_Stream)
 
 void bCPOStream::GetStringList(bTObjArray<bCString> *& a_parrStrings, bTStringValMap<TSI32> *& a_pmapIndices)
 {
+    // The caller may change them.
+    TableChanged();
     a_parrStrings = ms_parrStringList;
     a_pmapIndices = ms_pmapStringSaveHashmap;
 }
 
 void bCPOStream::SetStringList(bTObjArray<bCString> * a_parrStrings, bTStringValMap<TSI32> * a_pmapIndices)
 {
+    TableChanged();
     ms_parrStringList        = a_parrStrings;
     ms_pmapStringSaveHashmap = a_pmapIndices;
 }
 
 void bCPOStream::ClearStringHeaderMap()
 {
+    TableChanged();
     if (ms_pmapStringSaveHashmap)
     {
         ms_pmapStringSaveHashmap->RemoveAll();

@@ -78,6 +78,15 @@ public:
     // Empties the map (43 buckets) and the table, when they exist.
     void ClearStringHeaderMap();
 
+    // Changes whenever the table or the map may give a string another index
+    // than before (a table read, emptied, replaced or handed out); adding a
+    // string leaves it. Writers that remember indices check it.
+    static TSU32 GetTableGeneration() { return ms_u32TableGeneration; }
+    // The index the table gives a string out of legacy mode, adding it when
+    // new: what Write puts into the stream. -1, with the fault reported, when
+    // there is no table or it is full.
+    static TSI32 IndexString(bCString const & a_strValue);
+
 public:
     static bCPOStream *            ms_pMainPOStream;
     static TSBool                  ms_bLegacyMode;
@@ -85,7 +94,10 @@ public:
     static bTStringValMap<TSI32> * ms_pmapStringSaveHashmap;
 
 private:
-    void ReleaseTable();
+    void        ReleaseTable();
+    static void TableChanged() { ++ms_u32TableGeneration; }
+
+    static TSU32 ms_u32TableGeneration;
 
     TSBool m_bMain;
     TSBool m_bForcedLegacy;

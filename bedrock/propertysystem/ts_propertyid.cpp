@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_md5.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
@@ -11,7 +12,7 @@ static_assert(sizeof(bSGuidData) == sizeof(bCPropertyID::bSCore), "a GUID fills 
 
 bCPropertyID::bCPropertyID() : m_Core{}, m_u32Count(0) {}
 
-bCPropertyID::bCPropertyID(bSGuidData const & a_Guid) : m_Core{}, m_u32Count(0)
+bCPropertyID::bCPropertyID(bCGuid const & a_Guid) : m_Core{}, m_u32Count(0)
 {
     SetGuid(a_Guid);
 }
@@ -96,19 +97,20 @@ void bCPropertyID::CreateFromString(bCString const & a_strText)
     m_u32Count = 0;
 }
 
-TSBool bCPropertyID::SetGuid(bSGuidData const & a_Guid)
+TSBool bCPropertyID::SetGuid(bCGuid const & a_Guid)
 {
-    bSGuidData const Null{};
-    if (g_IsEqualGUID(a_Guid, Null))
+    if (!a_Guid.IsValid() || a_Guid.IsNull())
         return TSFalse;
-    std::memcpy(m_Core.m_arrBytes, &a_Guid, sizeof(a_Guid));
+    std::memcpy(m_Core.m_arrBytes, &a_Guid.GetGuid(), sizeof(m_Core.m_arrBytes));
     m_u32Count = 0;
     return TSTrue;
 }
 
-void bCPropertyID::ExtractGuid(bSGuidData & a_Guid) const
+void bCPropertyID::ExtractGuid(bCGuid & a_Guid) const
 {
-    std::memcpy(&a_Guid, m_Core.m_arrBytes, sizeof(a_Guid));
+    _GUID Guid;
+    std::memcpy(&Guid, m_Core.m_arrBytes, sizeof(Guid));
+    a_Guid.SetGuid(Guid);
 }
 
 TSBool bCPropertyID::SetText(bCString const & a_strText)
@@ -134,12 +136,9 @@ TSBool bCPropertyID::SetTextEx(bCString const & a_strText)
 
 bCString bCPropertyID::GetText() const
 {
-    bSGuidData Guid;
+    bCGuid Guid;
     ExtractGuid(Guid);
-    TSWChar arrWide[40];
-    if (!g_StringFromGUID2(Guid, arrWide, 40))
-        return bCString();
-    bCString strText(arrWide);
+    bCString strText = Guid.GetText();
     strText.MakeLower();
     return strText;
 }

@@ -12,10 +12,10 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 
+class bCGuid;
 class bCMd5;
 class bCIStream;
 class bCOStream;
-struct bSGuidData;
 
 class BEDROCK_EXPORT bCPropertyID
 {
@@ -27,7 +27,8 @@ public:
 
 public:
     bCPropertyID();
-    explicit bCPropertyID(bSGuidData const & a_Guid);
+    // Zero, then SetGuid.
+    explicit bCPropertyID(bCGuid const & a_Guid);
     bCPropertyID(bCPropertyID const & a_Other);
     bCPropertyID & operator=(bCPropertyID const & a_Other);
     ~bCPropertyID();
@@ -51,9 +52,11 @@ public:
     TSBool CreateFromMd5(bCMd5 const & a_Digest);
     // The MD5 digest of the string's bytes (its length, no terminator).
     void CreateFromString(bCString const & a_strText);
-    // False, and the identifier unchanged, for the null GUID.
-    TSBool SetGuid(bSGuidData const & a_Guid);
-    void   ExtractGuid(bSGuidData & a_Guid) const;
+    // False, and the identifier unchanged, for an invalid GUID (whatever
+    // its bytes) and for the null GUID.
+    TSBool SetGuid(bCGuid const & a_Guid);
+    // The core as a valid GUID.
+    void ExtractGuid(bCGuid & a_Guid) const;
     // Parses the GUID text in braces; false, and the identifier unchanged,
     // when the text is not one.
     TSBool SetText(bCString const & a_strText);

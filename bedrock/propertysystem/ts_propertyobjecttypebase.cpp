@@ -1,24 +1,64 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRoot                 = nullptr;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pList                 = nullptr;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pMap[ms_iBucketCount] = {};
+bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRegistering          = nullptr;
 
 namespace
 {
-    // A registration fault: the lines go to the standard error stream and to
-    // the debugger output, and registration goes on.
-    void ReportRegistryFault(char const * a_pcMessage)
+    char const * const g_pcSource = "bedrock/propertysystem/ts_propertyobjecttypebase";
+
+    // The faults of class declarations found so far. Made on first use and
+    // never destroyed: libraries register (and may report) during their
+    // static initialisation, in any order, and tests read the list at any
+    // time.
+    struct bSRegistrationFault
     {
-        char acText[512];
-        std::snprintf(acText, sizeof(acText), "engine ERROR:\n\nModule: %s\n", a_pcMessage);
-        std::fputs(acText, stderr);
-        g_OutputDebugString(acText);
+        bCPropertyObjectTypeBase const * m_pType;
+        bCPropertyTypeBase const *       m_pProperty;
+        std::string                      m_strText;
+    };
+    struct bSRegistrationFaults
+    {
+        std::mutex                       m_Lock;
+        std::vector<bSRegistrationFault> m_arrFaults;
+    };
+    bSRegistrationFaults & GetFaults()
+    {
+        static bSRegistrationFaults * const s_pFaults = new bSRegistrationFaults;
+        return *s_pFaults;
+    }
+
+    // The look-up index of the registry: for each class name, the newest
+    // record of that name (the one the bucket walk finds first) and how many
+    // records bear the name. Made on first use and never destroyed, like the
+    // records it points to. The keys view the names of the records they map
+    // to.
+    struct bSNameEntry
+    {
+        bCPropertyObjectTypeBase * m_pNewest;
+        TSI32                      m_iRecords;
+    };
+    using bCNameIndex = std::unordered_map<std::string_view, bSNameEntry>;
+    bCNameIndex & GetNameIndex()
+    {
+        static bCNameIndex * const s_pIndex = new bCNameIndex;
+        return *s_pIndex;
     }
 
     // The shared empty string for records without base. A function-local
@@ -30,17 +70,37 @@ namespace
         static bCString const * const          s_pEmpty = ::new (static_cast<void *>(s_arrStorage)) bCString();
         return *s_pEmpty;
     }
+
+    // The framed binary value of a property of an object: what is compared
+    // to find a property that is not at its default.
+    void WriteValue(bCPropertyTypeBase const & a_Template, bCObjectBase const * a_pObject, bCMemoryStream & a_Stream)
+    {
+        a_Stream.Clear();
+        a_Template.PropertyWrite(a_Stream, a_pObject);
+    }
+
+    TSBool SameBytes(bCMemoryStream & a_First, bCMemoryStream & a_Second)
+    {
+        TSI64 const i64Size = a_First.GetSize();
+        if (i64Size != a_Second.GetSize())
+            return TSFalse;
+        a_First.SetPosition(0, bEStreamSeekMode_Begin);
+        a_Second.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU32 const u32Size = static_cast<TSU32>(i64Size);
+        return u32Size == 0 || std::memcmp(a_First.GetBuffer(u32Size), a_Second.GetBuffer(u32Size), u32Size) == 0;
+    }
 } // namespace
 
 bCPropertyObjectTypeBase::bCPropertyObjectTypeBase(char const * a_pcClassName, char const * a_pcLabel,
                                                    char const * a_pcDescription, bCPropertyObjectTypeBase * a_pBase,
                                                    bFCreateObject      a_pfnFactory,
-                                                   bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags)
+                                                   bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags,
+                                                   bSPlacement const & a_Placement)
     : m_pBase(a_pBase), m_pNext(nullptr), m_pDerived(nullptr), m_pHashNext(nullptr), m_pListNext(nullptr),
       m_pfnFactory(a_pfnFactory), m_pfnStaticConstructor(a_pfnStaticConstructor), m_strClassName(a_pcClassName),
       m_pcLabel(a_pcLabel ? a_pcLabel : m_strClassName.GetText()),
       m_pcDescription(a_pcDescription ? a_pcDescription : m_pcLabel), m_u32Flags(a_u32Flags),
-      m_bStaticConstructed(TSFalse)
+      m_bStaticConstructed(TSFalse), m_Placement(a_Placement)
 {
     RegisterType();
 }
@@ -62,7 +122,19 @@ void bCPropertyObjectTypeBase::RegisterType()
     else
         m_pNext = ms_pRoot;
 
-    bCPropertyObjectTypeBase * pOther = FromName(GetName());
+    // The key views the name of the record it maps to, so a newer record of
+    // the name enters with a key of its own.
+    bCNameIndex &          Index = GetNameIndex();
+    std::string_view const Name(GetName());
+    auto [it, bNew]                   = Index.try_emplace(Name, bSNameEntry{this, 1});
+    bCPropertyObjectTypeBase * pOther = nullptr;
+    if (!bNew)
+    {
+        pOther               = it->second.m_pNewest;
+        TSI32 const iRecords = it->second.m_iRecords + 1;
+        Index.erase(it);
+        Index.emplace(Name, bSNameEntry{this, iRecords});
+    }
     if (pOther && pOther != this)
     {
         char acMessage[384];
@@ -70,7 +142,7 @@ void bCPropertyObjectTypeBase::RegisterType()
                       "bCPropertyObjectTypeBase::RegisterType - the class name \"%.256s\" is registered twice; the "
                       "later registration hides the earlier one",
                       GetName());
-        ReportRegistryFault(acMessage);
+        ReportRegistrationFault(this, nullptr, acMessage);
     }
 
     TSU32 const u32Bucket = GetTypeHash() & 0xFFu;
@@ -83,13 +155,30 @@ void bCPropertyObjectTypeBase::RegisterType()
 void bCPropertyObjectTypeBase::Unlink()
 {
     // Out of the bucket and the list.
-    for (bCPropertyObjectTypeBase ** ppLink = &ms_pMap[GetTypeHash() & 0xFFu]; *ppLink;
-         ppLink                             = &(*ppLink)->m_pHashNext)
+    TSU32 const u32Bucket = GetTypeHash() & 0xFFu;
+    for (bCPropertyObjectTypeBase ** ppLink = &ms_pMap[u32Bucket]; *ppLink; ppLink = &(*ppLink)->m_pHashNext)
         if (*ppLink == this)
         {
-                                        *ppLink = m_pHashNext;
-                                        break;
+            *ppLink = m_pHashNext;
+            break;
         }
+    // Out of the index: when other records bear the name, the newest of
+    // them (the first in the bucket) is found by the name again.
+    bCNameIndex &         Index = GetNameIndex();
+    bCNameIndex::iterator it    = Index.find(std::string_view(GetName()));
+    if (it != Index.end() && --it->second.m_iRecords == 0)
+        Index.erase(it);
+    else if (it != Index.end() && it->second.m_pNewest == this)
+    {
+        TSI32 const iRecords = it->second.m_iRecords;
+        Index.erase(it);
+        for (bCPropertyObjectTypeBase * pType = ms_pMap[u32Bucket]; pType; pType = pType->m_pHashNext)
+            if (pType->m_strClassName == GetName())
+            {
+                Index.emplace(std::string_view(pType->GetName()), bSNameEntry{pType, iRecords});
+                break;
+            }
+    }
     for (bCPropertyObjectTypeBase ** ppLink = &ms_pList; *ppLink; ppLink = &(*ppLink)->m_pListNext)
         if (*ppLink == this)
         {
@@ -121,11 +210,9 @@ bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::FromName(char const * a_pcC
 {
     if (!a_pcClassName)
         a_pcClassName = "";
-    for (bCPropertyObjectTypeBase * pType = ms_pMap[GetTypeHash(a_pcClassName) & 0xFFu]; pType;
-         pType                            = pType->m_pHashNext)
-        if (pType->m_strClassName == a_pcClassName)
-            return pType;
-    return nullptr;
+    bCNameIndex const &               Index = GetNameIndex();
+    bCNameIndex::const_iterator const it    = Index.find(std::string_view(a_pcClassName));
+    return it == Index.end() ? nullptr : it->second.m_pNewest;
 }
 
 bCObjectBase * bCPropertyObjectTypeBase::QueryNewObject(char const * a_pcClassName)
@@ -182,6 +269,7 @@ TSBool bCPropertyObjectTypeBase::RegisterPropertyTemplate(bCPropertyTypeBase con
 {
     if (!a_pTemplate || m_arrPropertyTypes.Contains(a_pTemplate))
         return TSFalse;
+    CheckPropertyName(*a_pTemplate);
     m_arrPropertyTypes.Add(a_pTemplate);
     return TSTrue;
 }
@@ -215,4 +303,166 @@ bCPropertyTypeBase const * bCPropertyObjectTypeBase::FindPropertyTemplate(bCStri
         if (m_arrPropertyTypes[i]->GetPropertyName() == a_strName)
             return m_arrPropertyTypes[i];
     return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Registration checks
+// ---------------------------------------------------------------------------
+
+void bCPropertyObjectTypeBase::RunStaticConstructorOnce()
+{
+    m_bStaticConstructed = TSTrue;
+    // A static constructor may reach another class's record, whose static
+    // constructor then runs inside this one.
+    bCPropertyObjectTypeBase * const pOuter = ms_pRegistering;
+    ms_pRegistering                         = this;
+    if (m_pfnStaticConstructor)
+        m_pfnStaticConstructor(*this);
+    CheckPropertyDeclarations();
+    ms_pRegistering = pOuter;
+}
+
+void bCPropertyObjectTypeBase::CheckPropertyName(bCPropertyTypeBase const & a_Template) const
+{
+    // A name without text is reported when the property is written. A base
+    // property of the same name is shadowed: lookups find the class's own
+    // first, which the accessors rely on.
+    bCString const & strName = a_Template.GetPropertyName();
+    if (strName.IsEmpty() || !FindPropertyTemplate(strName))
+        return;
+    char acText[512];
+    std::snprintf(acText, sizeof(acText),
+                  "class \"%.128s\": the property name \"%.128s\" is declared twice; the binary and XML forms keep "
+                  "one value of that name",
+                  GetName(), strName.GetText());
+    ReportRegistrationFault(this, &a_Template, acText);
+}
+
+TSBool bCPropertyObjectTypeBase::CheckPropertyDeclarations() const
+{
+    TSBool bSound = TSTrue;
+    for (TSI32 i = 0; i < GetPropertyTypeCount(); ++i)
+    {
+        // A property that is not streamed never reaches an XML document.
+        bCPropertyTypeBase const & Template = GetPropertyType(i);
+        char const *               pcFault  = Template.IsStreamed() ? Template.GetDeclarationFault() : nullptr;
+        if (!pcFault)
+            continue;
+        char acText[768];
+        std::snprintf(acText, sizeof(acText), "class \"%.128s\", property \"%.128s\" (type \"%.128s\"): %s", GetName(),
+                      Template.GetPropertyName().GetText(), Template.GetValueTypeName().GetText(), pcFault);
+        ReportRegistrationFault(this, &Template, acText);
+        bSound = TSFalse;
+    }
+    return bSound;
+}
+
+TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults() const
+{
+    if (!m_Placement.m_pfnConstructAt || m_Placement.m_u32Size == 0)
+        return TSTrue;
+    std::size_t const uAlignment =
+        m_Placement.m_u32Alignment > alignof(std::max_align_t) ? m_Placement.m_u32Alignment : alignof(std::max_align_t);
+    void * const pPlace = ::operator new(m_Placement.m_u32Size, std::align_val_t(uAlignment));
+    // Not zero: a member without initialiser then differs from every
+    // default (0, false, empty), and no pattern of bytes is an invalid bool.
+    std::memset(pPlace, 0x01, m_Placement.m_u32Size);
+    bCObjectBase * const pObject = m_Placement.m_pfnConstructAt(pPlace);
+
+    // The constructed values of every property, then the bound ones, as
+    // binding sets them: all defaults first, in binding order.
+    std::vector<bCPropertyTypeBase const *> arrTemplates;
+    for (bCPropertyObjectTypeBase const * pType = this; pType; pType = pType->m_pBase)
+        for (TSI32 i = 0; i < pType->GetPropertyTypeCount(); ++i)
+            arrTemplates.push_back(&pType->GetPropertyType(i));
+    std::vector<bCMemoryStream> arrConstructed(arrTemplates.size());
+    for (std::size_t i = 0; i < arrTemplates.size(); ++i)
+        WriteValue(*arrTemplates[i], pObject, arrConstructed[i]);
+    for (bCPropertyTypeBase const * pTemplate : arrTemplates)
+        pTemplate->SetDefaultValue(pObject);
+
+    TSBool         bSound = TSTrue;
+    bCMemoryStream Bound;
+    for (std::size_t i = 0; i < arrTemplates.size(); ++i)
+    {
+        WriteValue(*arrTemplates[i], pObject, Bound);
+        if (SameBytes(arrConstructed[i], Bound))
+            continue;
+        char acText[768];
+        std::snprintf(acText, sizeof(acText),
+                      "class \"%.128s\", property \"%.128s\" of class \"%.128s\": a constructed object does not "
+                      "hold the property's default; give the member an initialiser with the default or bind it in "
+                      "the constructor",
+                      GetName(), arrTemplates[i]->GetPropertyName().GetText(),
+                      arrTemplates[i]->GetOwnerClassName().GetText());
+        ReportRegistrationFault(this, arrTemplates[i], acText, TSTrue);
+        bSound = TSFalse;
+    }
+    pObject->~bCObjectBase();
+    ::operator delete(pPlace, std::align_val_t(uAlignment));
+    return bSound;
+}
+
+void bCPropertyObjectTypeBase::ReportRegistrationFault(bCPropertyObjectTypeBase const * a_pType,
+                                                       bCPropertyTypeBase const * a_pProperty, char const * a_pcText,
+                                                       TSBool a_bOnce)
+{
+    if (!a_pcText)
+        a_pcText = "";
+    bSRegistrationFaults & Faults = GetFaults();
+    {
+        std::lock_guard<std::mutex> Lock(Faults.m_Lock);
+        if (a_bOnce && a_pProperty)
+            for (bSRegistrationFault const & Fault : Faults.m_arrFaults)
+                if (Fault.m_pProperty == a_pProperty && Fault.m_strText == a_pcText)
+                    return;
+        Faults.m_arrFaults.push_back(bSRegistrationFault{a_pType, a_pProperty, a_pcText});
+    }
+    bCErrorAdmin::GetInstance().CallFaultError(a_pcText, g_pcSource, __LINE__);
+}
+
+TSI32 bCPropertyObjectTypeBase::GetRegistrationFaultCount()
+{
+    bSRegistrationFaults &      Faults = GetFaults();
+    std::lock_guard<std::mutex> Lock(Faults.m_Lock);
+    return static_cast<TSI32>(Faults.m_arrFaults.size());
+}
+
+TSBool bCPropertyObjectTypeBase::GetRegistrationFault(TSI32 a_iIndex, bCPropertyObjectTypeBase const *& a_pType,
+                                                      bCString & a_strText)
+{
+    bSRegistrationFaults &      Faults = GetFaults();
+    std::lock_guard<std::mutex> Lock(Faults.m_Lock);
+    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(Faults.m_arrFaults.size()))
+        return TSFalse;
+    a_pType   = Faults.m_arrFaults[a_iIndex].m_pType;
+    a_strText = Faults.m_arrFaults[a_iIndex].m_strText.c_str();
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// bCPropertyEnumDefault
+// ---------------------------------------------------------------------------
+
+TSBool bCPropertyEnumDefault::Claim(bSPropertyEnumDefault & a_Default, bCString const & a_strEnumName, TSI32 a_iValue)
+{
+    bCPropertyObjectTypeBase const * const pSetter = bCPropertyObjectTypeBase::GetRegisteringType();
+    if (!a_Default.m_bSet)
+    {
+        a_Default.m_bSet    = TSTrue;
+        a_Default.m_pSetter = pSetter;
+        return TSTrue;
+    }
+    if (a_Default.m_iValue == a_iValue)
+        return TSTrue;
+    auto const Name = [](void const * a_pType) -> char const *
+    { return a_pType ? static_cast<bCPropertyObjectTypeBase const *>(a_pType)->GetName() : "(no class)"; };
+    char acText[768];
+    std::snprintf(acText, sizeof(acText),
+                  "bTPropertyContainer<%.128s>::SetDefault - class \"%.128s\" sets the default %d, but class "
+                  "\"%.128s\" set %d first; the first default stays (one default per enumeration type)",
+                  a_strEnumName.GetText(), Name(pSetter), static_cast<int>(a_iValue), Name(a_Default.m_pSetter),
+                  static_cast<int>(a_Default.m_iValue));
+    bCPropertyObjectTypeBase::ReportRegistrationFault(pSetter, nullptr, acText);
+    return TSFalse;
 }

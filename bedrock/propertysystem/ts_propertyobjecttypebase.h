@@ -10,7 +10,8 @@
 // every record three ways: into a list of all classes (newest first), into
 // a map of 256 buckets by the type hash of the name (newest first in each
 // bucket, so the later of two records of one name is found), and into a
-// tree by base class.
+// tree by base class. FromName finds that same record through a look-up
+// index by name, so its cost does not grow with the number of classes.
 //
 // Each record is a function-local object reached through the class's
 // GetThisType(); it is built and registered on first use, which the
@@ -18,6 +19,13 @@
 // initialisation, and it is never destroyed. A base class's record is
 // always registered before its derived classes'. Registering a name that is
 // already registered is reported as a fault; the later record then wins.
+//
+// Registration checks what the compiler cannot: a property name used twice
+// in one class, a streamed property whose value has no text form (its XML
+// attribute would be empty), an enumeration property whose default has no
+// name. Each fault is reported once through the error admin with the class
+// and property named, and kept in a list that the test walking every
+// registered class fails on.
 //
 // Data chooses which class FromName and QueryNewObject create: a reader
 // that expects a certain base type checks IsKindOf before using the object.
@@ -32,11 +40,22 @@
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
 
+// How to construct an object of a concrete class in place: a function that
+// constructs one, without binding, in the memory given (at least the size
+// and alignment here). Empty for abstract classes and records made by hand.
+struct bSPropertyObjectPlacement
+{
+    bCObjectBase * (*m_pfnConstructAt)(void * a_pPlace) = nullptr;
+    TSU32 m_u32Size                                     = 0;
+    TSU32 m_u32Alignment                                = 0;
+};
+
 class BEDROCK_EXPORT bCPropertyObjectTypeBase
 {
 public:
     typedef bCObjectBase * (*bFCreateObject)();
     typedef void (*bFStaticConstructor)(bCPropertyObjectTypeBase &);
+    typedef bSPropertyObjectPlacement                               bSPlacement;
     typedef bTPtrArray<bCPropertyTypeBase const *>::bCConstIterator bCConstIterator;
 
     // Flag bit 0: the class's properties take no part in streaming, XML and
@@ -51,7 +70,8 @@ public:
     // reached through its class (GetThisType does it).
     bCPropertyObjectTypeBase(char const * a_pcClassName, char const * a_pcLabel, char const * a_pcDescription,
                              bCPropertyObjectTypeBase * a_pBase, bFCreateObject a_pfnFactory,
-                             bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags);
+                             bFStaticConstructor a_pfnStaticConstructor, TSU32 a_u32Flags,
+                             bSPlacement const & a_Placement = bSPlacement());
     // Unlinks the record from the registry. Records of classes are never
     // destroyed; this serves records with a shorter life (tests, a library
     // that goes away).
@@ -108,15 +128,15 @@ public:
 public:
     // Links the record into the registry (done by the constructor).
     void RegisterType();
-    // Calls the static constructor the first time; later calls do nothing.
+    // Calls the static constructor the first time, then checks the
+    // properties it declared; later calls do nothing.
     void RunStaticConstructor()
     {
-        if (m_bStaticConstructed)
-            return;
-        m_bStaticConstructed = TSTrue;
-        if (m_pfnStaticConstructor)
-            m_pfnStaticConstructor(*this);
+        if (!m_bStaticConstructed)
+            RunStaticConstructorOnce();
     }
+    // The record whose static constructor is running, or null.
+    static bCPropertyObjectTypeBase const * GetRegisteringType() { return ms_pRegistering; }
 
     bCObjectBase *   CreateNewObject() const;
     TSU32            GetTypeHash() const;
@@ -168,8 +188,37 @@ public:
     bCConstIterator            EndIterator() const { return m_arrPropertyTypes.End(); }
     void                       InitTypeMap() {}
 
+public:
+    // --- registration faults (ts_propertyobjecttypebase.cpp) ---------------
+
+    // Checks the value forms of the class's own streamed properties (text
+    // converter, enumeration names); each fault is reported. True when none
+    // was found. Registration runs it after the static constructor.
+    TSBool CheckPropertyDeclarations() const;
+    // Constructs one object of the class in place, without binding, over
+    // memory filled with a non-zero pattern, and reports every property (of
+    // the class and its bases) whose value then differs from its registered
+    // default (once per property). True when all match, and for a class
+    // that cannot be constructed in place (abstract classes).
+    TSBool              CheckConstructedDefaults() const;
+    bSPlacement const & GetPlacement() const { return m_Placement; }
+
+    // Reports a fault of a class's declaration through the error admin and
+    // keeps it in the list. With a property and a_bOnce, the same fault of
+    // the same property again is neither reported nor kept.
+    static void  ReportRegistrationFault(bCPropertyObjectTypeBase const * a_pType,
+                                         bCPropertyTypeBase const * a_pProperty, char const * a_pcText,
+                                         TSBool a_bOnce = TSFalse);
+    static TSI32 GetRegistrationFaultCount();
+    // The class (null when no class was named) and the text of a kept fault;
+    // false outside 0 .. count - 1.
+    static TSBool GetRegistrationFault(TSI32 a_iIndex, bCPropertyObjectTypeBase const *& a_pType, bCString & a_strText);
+
 private:
     void Unlink();
+    void RunStaticConstructorOnce();
+    // The property name is used already by the class.
+    void CheckPropertyName(bCPropertyTypeBase const & a_Template) const;
 
 private:
     bTPtrArray<bCPropertyTypeBase const *> m_arrPropertyTypes;
@@ -185,13 +234,37 @@ private:
     char const *                           m_pcDescription;
     TSU32                                  m_u32Flags;
     TSBool                                 m_bStaticConstructed;
+    bSPlacement                            m_Placement;
 
     // Plain pointers, zero before any initialiser runs, so a record may
     // register from any library's static initialisation in any order.
     static bCPropertyObjectTypeBase * ms_pRoot;
     static bCPropertyObjectTypeBase * ms_pList;
     static bCPropertyObjectTypeBase * ms_pMap[ms_iBucketCount];
+    static bCPropertyObjectTypeBase * ms_pRegistering;
 };
+
+// --- the implement macros ------------------------------------------------------------------
+//
+// One of these in the class's .cpp file, with the class and base of its
+// TS_DECLARE_PROPERTYOBJECT:
+//
+//   TS_IMPLEMENT_PROPERTYOBJECT(CLASS, BASE)                         a concrete class without properties
+//   TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(CLASS, BASE) { ... }      a concrete class with properties
+//   TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(CLASS, BASE)                no factory, no properties
+//   TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(CLASS, BASE) { ... }
+//
+// and the _EX forms of each with flags, a display label and a description
+// (null: the class name, the label) behind the base. The braces after a
+// _PROPERTIES form are the static constructor's body (its parameter is
+// a_Type, the record); ts_propertytemplates.h shows what goes in it. The
+// plain forms define an empty static constructor, so a class cannot declare
+// properties and be implemented through them.
+//
+// A concrete class's factory allocates through the memory admin,
+// constructs without binding and binds; its record also knows how to
+// construct the class in place, for the check of the defaults. The class
+// name in the record is the macro argument, exactly as written.
 
 // Forces the registration of a record during static initialisation.
 struct bSPropertyObjectTypeRegistrar
@@ -200,57 +273,95 @@ struct bSPropertyObjectTypeRegistrar
     bCPropertyObjectTypeBase * m_pType;
 };
 
-// The record of a class: built in static storage on first use, never
-// destroyed, its static constructor run once it can be reached.
-#define TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, FACTORY, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)                 \
+// The building blocks of the implement macros: the record and GetObjectType
+// (TS_PROPERTYOBJECT_THISTYPE), the factory, the registrar. A test that must
+// register a class only when it runs may leave the registrar out; classes
+// of the system use the TS_IMPLEMENT_ forms.
+//
+// The record is built in static storage on first use, never destroyed, and
+// its static constructor runs once the record can be reached.
+#define TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, FACTORY, PLACEMENT, FLAGS, LABEL, DESCRIPTION)                         \
+    static_assert(std::is_same_v<CLASS::bCPropertyObjectBaseClass, BASE>,                                              \
+                  #CLASS " names another base in TS_DECLARE_PROPERTYOBJECT");                                          \
     bCPropertyObjectTypeBase & CLASS::GetThisType()                                                                    \
     {                                                                                                                  \
         alignas(bCPropertyObjectTypeBase) static unsigned char s_arrStorage[sizeof(bCPropertyObjectTypeBase)];         \
         static bCPropertyObjectTypeBase * const                s_pType = ::new (static_cast<void *>(s_arrStorage))     \
-            bCPropertyObjectTypeBase(#CLASS, LABEL, DESCRIPTION, &BASE::GetThisType(), FACTORY, STATICCONSTRUCTOR,     \
-                                     FLAGS);                                                                           \
+            bCPropertyObjectTypeBase(#CLASS, LABEL, DESCRIPTION, &BASE::GetThisType(), FACTORY,                        \
+                                     &CLASS::StaticConstructor, FLAGS, PLACEMENT);                                     \
         s_pType->RunStaticConstructor();                                                                               \
         return *s_pType;                                                                                               \
     }                                                                                                                  \
     bCPropertyObjectTypeBase * CLASS::GetObjectType() const                                                            \
     {                                                                                                                  \
         return &CLASS::GetThisType();                                                                                  \
-    }                                                                                                                  \
-    static bSPropertyObjectTypeRegistrar const g_TSRegistrar_##CLASS(CLASS::GetThisType());
+    }
 
-// A concrete class: its factory allocates through the memory admin,
-// constructs without binding and binds. The class name is the macro
-// argument, exactly as written.
-#define TS_IMPLEMENT_PROPERTYOBJECT(CLASS, BASE)                                                                       \
-    TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, nullptr, 0, nullptr, nullptr)
+// The placement of a concrete class (inside GetThisType, which may reach a
+// constructor that is not public).
+#define TS_PROPERTYOBJECT_PLACEMENT(CLASS)                                                                             \
+    bSPropertyObjectPlacement                                                                                          \
+    {                                                                                                                  \
+        +[](void * a_pPlace) -> bCObjectBase * { return ::new (a_pPlace) CLASS; }, static_cast<TSU32>(sizeof(CLASS)),  \
+            static_cast<TSU32>(alignof(CLASS))                                                                         \
+    }
 
-// The same with a static constructor (called once with the record, for
-// example to declare properties; null for none), flags, a display label and
-// a description (null: the class name, the label).
-#define TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)                      \
-    static_assert(std::is_same_v<CLASS::bCPropertyObjectBaseClass, BASE>,                                              \
-                  #CLASS " names another base in TS_DECLARE_PROPERTYOBJECT");                                          \
+#define TS_PROPERTYOBJECT_FACTORY(CLASS)                                                                               \
     bCObjectBase * CLASS::CreateObject()                                                                               \
     {                                                                                                                  \
         CLASS * pObject = new CLASS;                                                                                   \
         if (pObject)                                                                                                   \
             pObject->BindPOType();                                                                                     \
         return pObject;                                                                                                \
-    }                                                                                                                  \
-    TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, &CLASS::CreateObject, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)
+    }
 
-// An abstract class (or one that must not be created by name): no factory,
-// CreateObject gives null.
-#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(CLASS, BASE)                                                              \
-    TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_EX(CLASS, BASE, nullptr, 0, nullptr, nullptr)
-
-#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_EX(CLASS, BASE, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)             \
-    static_assert(std::is_same_v<CLASS::bCPropertyObjectBaseClass, BASE>,                                              \
-                  #CLASS " names another base in TS_DECLARE_PROPERTYOBJECT");                                          \
+#define TS_PROPERTYOBJECT_NO_FACTORY(CLASS)                                                                            \
     bCObjectBase * CLASS::CreateObject()                                                                               \
     {                                                                                                                  \
         return nullptr;                                                                                                \
-    }                                                                                                                  \
-    TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, nullptr, STATICCONSTRUCTOR, FLAGS, LABEL, DESCRIPTION)
+    }
+
+#define TS_PROPERTYOBJECT_REGISTRAR(CLASS)                                                                             \
+    static bSPropertyObjectTypeRegistrar const g_TSRegistrar_##CLASS(CLASS::GetThisType());
+
+// The record, factory and registrar of a concrete or an abstract class.
+#define TS_PROPERTYOBJECT_CONCRETE(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                             \
+    TS_PROPERTYOBJECT_FACTORY(CLASS)                                                                                   \
+    TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, &CLASS::CreateObject, TS_PROPERTYOBJECT_PLACEMENT(CLASS), FLAGS, LABEL,    \
+                               DESCRIPTION)                                                                            \
+    TS_PROPERTYOBJECT_REGISTRAR(CLASS)
+#define TS_PROPERTYOBJECT_ABSTRACT(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                             \
+    TS_PROPERTYOBJECT_NO_FACTORY(CLASS)                                                                                \
+    TS_PROPERTYOBJECT_THISTYPE(CLASS, BASE, nullptr, bSPropertyObjectPlacement(), FLAGS, LABEL, DESCRIPTION)           \
+    TS_PROPERTYOBJECT_REGISTRAR(CLASS)
+
+// The static constructor: empty, or the head of the body that follows.
+#define TS_PROPERTYOBJECT_NO_STATICCONSTRUCTOR(CLASS)                                                                  \
+    void CLASS::StaticConstructor(bCPropertyObjectTypeBase &) {}
+#define TS_PROPERTYOBJECT_STATICCONSTRUCTOR_HEAD(CLASS)                                                                \
+    void CLASS::StaticConstructor([[maybe_unused]] bCPropertyObjectTypeBase & a_Type)
+
+#define TS_IMPLEMENT_PROPERTYOBJECT(CLASS, BASE) TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, 0, nullptr, nullptr)
+#define TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                         \
+    TS_PROPERTYOBJECT_CONCRETE(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                                 \
+    TS_PROPERTYOBJECT_NO_STATICCONSTRUCTOR(CLASS)
+
+#define TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(CLASS, BASE)                                                            \
+    TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES_EX(CLASS, BASE, 0, nullptr, nullptr)
+#define TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES_EX(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                              \
+    TS_PROPERTYOBJECT_CONCRETE(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                                 \
+    TS_PROPERTYOBJECT_STATICCONSTRUCTOR_HEAD(CLASS)
+
+#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(CLASS, BASE)                                                              \
+    TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_EX(CLASS, BASE, 0, nullptr, nullptr)
+#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_EX(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                \
+    TS_PROPERTYOBJECT_ABSTRACT(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                                 \
+    TS_PROPERTYOBJECT_NO_STATICCONSTRUCTOR(CLASS)
+
+#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(CLASS, BASE)                                                   \
+    TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES_EX(CLASS, BASE, 0, nullptr, nullptr)
+#define TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES_EX(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                     \
+    TS_PROPERTYOBJECT_ABSTRACT(CLASS, BASE, FLAGS, LABEL, DESCRIPTION)                                                 \
+    TS_PROPERTYOBJECT_STATICCONSTRUCTOR_HEAD(CLASS)
 
 #endif

@@ -11,13 +11,13 @@
 //   {
 //       TS_DECLARE_PROPERTYOBJECT(gCThing, bCObjectRefBase)
 //   public:
-//       static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
 //       TSI32 GetLevel() const;
 //       void  SetLevel(TSI32 const & a_iLevel);
 //   private:
-//       TSI32                            m_iCount;
+//       TSI32                            m_iCount = 0;
 //       bCString                         m_strName;
 //       bTPropertyContainer<gEDirection> m_enuDirection;
+//       TSI32                            m_iLevel = 0;
 //   };
 //
 //   // ts_thing.cpp
@@ -38,6 +38,24 @@
 // the class registers. The order of the lines is the order of streaming.
 // The value type comes from the member or the getter; the _CONV forms name
 // a converter other than bTPropertyTypeConverter<TYPE>.
+//
+// Rules that registration checks and reports (once, through the error
+// admin, naming the class and the property):
+//  - a property name is used once in a class (a base's property of the
+//    same name is shadowed: avoid it, since XML keeps one of the two);
+//  - a value type has a text form: bTPropertyTypeConverter<TYPE> serves
+//    numbers, bool, bCString, bCVector and bCEulerAngles; any other type
+//    needs a specialisation of it or a _CONV converter, an enumeration
+//    needs its value names (AddEnumValue), array elements a converter;
+//  - an enumeration's default (SetDefault, else 0) is one of its names, and
+//    every value written later has a name (a value without one is reported
+//    when it is written);
+//  - SetDefault is called for one enumeration type with one value: the
+//    first call wins, a later call with another value is reported, so the
+//    order in which classes register never decides a default.
+//
+// Every property member is at its default when the object is constructed
+// (see ts_objectbase.h): `TSI32 m_iCount = 0;`, not `TSI32 m_iCount;`.
 
 #include <type_traits>
 
@@ -62,12 +80,6 @@ template <typename ENUM> bCOStream & bTPropertyContainer<ENUM>::Write(bCOStream 
     a_Stream.Write(static_cast<TSI32>(m_enuValue));
     return a_Stream;
 }
-
-// The record, the factory and the static constructor's head: the braces
-// that follow are its body.
-#define TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(CLASS, BASE)                                                            \
-    TS_IMPLEMENT_PROPERTYOBJECT_EX(CLASS, BASE, &CLASS::StaticConstructor, 0, nullptr, nullptr)                        \
-    void CLASS::StaticConstructor(bCPropertyObjectTypeBase &)
 
 // The value type of a data member, for the template's parameter.
 #define TS_PROPERTY_MEMBER_TYPE(CLASS, MEMBER) std::remove_cvref_t<decltype(std::declval<CLASS &>().MEMBER)>

@@ -292,23 +292,34 @@ namespace
     {
         for (auto _ : a_State)
         {
-            std::vector<TSU8> Out;
-            z_stream          Stream{};
+            // A block grown by doubling with realloc: nothing is zero-filled
+            // and the bytes move only when realloc cannot grow in place.
+            TSU8 *      pOut      = nullptr;
+            std::size_t uSize     = 0;
+            std::size_t uCapacity = 0;
+            z_stream    Stream{};
             inflateInit(&Stream);
             Stream.next_in  = const_cast<Bytef *>(Deflated().data());
             Stream.avail_in = static_cast<uInt>(Deflated().size());
             int iResult;
             do
             {
-                std::size_t uOld = Out.size();
-                Out.resize(uOld + 0x40000);
-                Stream.next_out  = Out.data() + uOld;
+                if (uCapacity - uSize < 0x40000)
+                {
+                    uCapacity = uCapacity ? uCapacity * 2 : 0x40000;
+                    pOut      = static_cast<TSU8 *>(std::realloc(pOut, uCapacity));
+                    if (!pOut)
+                        std::abort();
+                }
+                Stream.next_out  = pOut + uSize;
                 Stream.avail_out = 0x40000;
                 iResult          = inflate(&Stream, Z_NO_FLUSH);
-                Out.resize(uOld + 0x40000 - Stream.avail_out);
+                uSize += 0x40000 - Stream.avail_out;
             } while (iResult == Z_OK);
             inflateEnd(&Stream);
-            if (Out.size() != s_uMedium)
+            benchmark::DoNotOptimize(pOut);
+            std::free(pOut);
+            if (uSize != s_uMedium)
                 std::abort();
         }
         a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations() * s_uMedium));

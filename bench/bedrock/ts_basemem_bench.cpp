@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ts_benchheap.h"
+
 // Malloc and Free of 8 to 512 bytes through the memory admin against glibc
 // malloc/free, on 1 and 4 threads. Each thread keeps a ring of 256 live
 // blocks and replaces one per step, so sizes mix the way they do in use.
@@ -43,7 +45,7 @@ namespace
             Admin.Free(p);
         a_State.SetItemsProcessed(a_State.iterations());
     }
-    BENCHMARK(BM_MemoryAdmin_MallocFree)->Threads(1)->Threads(4)->UseRealTime();
+    BENCHMARK(BM_MemoryAdmin_MallocFree)->Threads(1)->Threads(4)->UseRealTime()->Setup(g_FixBenchHeap);
 
     void BM_Baseline_GlibcMallocFree(benchmark::State & a_State)
     {
@@ -60,5 +62,5 @@ namespace
             std::free(p);
         a_State.SetItemsProcessed(a_State.iterations());
     }
-    BENCHMARK(BM_Baseline_GlibcMallocFree)->Threads(1)->Threads(4)->UseRealTime();
+    BENCHMARK(BM_Baseline_GlibcMallocFree)->Threads(1)->Threads(4)->UseRealTime()->Setup(g_FixBenchHeap);
 } // namespace

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/kernel/ts_string.h"
+#include "ts_benchheap.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ namespace
             benchmark::DoNotOptimize(i64Sum);
         }
     }
-    BENCHMARK(BM_MemoryStream_WriteRead)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_MemoryStream_WriteRead)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
 
     // The same bytes through a std::vector with memcpy appends.
     template <typename T> void Append(std::vector<std::uint8_t> & a_Bytes, T a_Value)
@@ -126,7 +127,120 @@ namespace
             benchmark::DoNotOptimize(i64Sum);
         }
     }
-    BENCHMARK(BM_Baseline_VectorWriteRead)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_VectorWriteRead)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
+
+    // Small writes alone at three sizes: n scalars in groups of four (u8,
+    // i32, f32, i64) through the typed writes of a bCMemoryStream, against
+    // the same bytes appended to a std::vector with insert.
+    void StreamSizes(benchmark::internal::Benchmark * a_pBenchmark)
+    {
+        a_pBenchmark->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
+    }
+
+    void BM_MemoryStream_SmallWrites(benchmark::State & a_State)
+    {
+        int const iGroups = static_cast<int>(a_State.range(0)) / 4;
+        for (auto _ : a_State)
+        {
+            bCMemoryStream Stream;
+            for (int i = 0; i < iGroups; ++i)
+            {
+                Stream.Write(TSU8(i));
+                Stream.Write(TSI32(i));
+                Stream.Write(static_cast<TSF32>(i));
+                Stream.Write(TSI64(i));
+            }
+            benchmark::DoNotOptimize(Stream.GetSize());
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+    }
+    BENCHMARK(BM_MemoryStream_SmallWrites)->Apply(StreamSizes);
+
+    template <typename T> void Insert(std::vector<std::uint8_t> & a_Bytes, T a_Value)
+    {
+        std::uint8_t const * pBytes = reinterpret_cast<std::uint8_t const *>(&a_Value);
+        a_Bytes.insert(a_Bytes.end(), pBytes, pBytes + sizeof(T));
+    }
+
+    void BM_Baseline_VectorSmallWrites(benchmark::State & a_State)
+    {
+        int const iGroups = static_cast<int>(a_State.range(0)) / 4;
+        for (auto _ : a_State)
+        {
+            std::vector<std::uint8_t> Bytes;
+            for (int i = 0; i < iGroups; ++i)
+            {
+                Insert(Bytes, std::uint8_t(i));
+                Insert(Bytes, std::int32_t(i));
+                Insert(Bytes, static_cast<float>(i));
+                Insert(Bytes, std::int64_t(i));
+            }
+            benchmark::DoNotOptimize(Bytes.size());
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+    }
+    BENCHMARK(BM_Baseline_VectorSmallWrites)->Apply(StreamSizes);
+
+    // Typed reads: n values of 4 bytes read one by one, against a reader over
+    // a std::vector that checks the bytes left before each copy, as a
+    // stream must.
+    std::vector<std::uint8_t> MakeWords(int a_iCount)
+    {
+        std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(a_iCount) * 4);
+        for (int i = 0; i < a_iCount; ++i)
+        {
+            std::uint32_t const u32Value = static_cast<std::uint32_t>(i) * 2654435761u;
+            std::memcpy(Bytes.data() + static_cast<std::size_t>(i) * 4, &u32Value, 4);
+        }
+        return Bytes;
+    }
+
+    void BM_MemoryStream_TypedReads(benchmark::State & a_State)
+    {
+        int const                       iCount = static_cast<int>(a_State.range(0));
+        std::vector<std::uint8_t> const Bytes  = MakeWords(iCount);
+        bCMemoryStream                  Stream;
+        Stream.Write(Bytes.data(), static_cast<TSU32>(Bytes.size()));
+        for (auto _ : a_State)
+        {
+            Stream.SetPosition(0, bEStreamSeekMode_Begin);
+            TSU32 u32Sum = 0;
+            for (int i = 0; i < iCount; ++i)
+            {
+                TSU32 u32Value = 0;
+                Stream.Read(u32Value);
+                u32Sum += u32Value;
+            }
+            benchmark::DoNotOptimize(u32Sum);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * iCount);
+    }
+    BENCHMARK(BM_MemoryStream_TypedReads)->Apply(StreamSizes);
+
+    void BM_Baseline_VectorTypedReads(benchmark::State & a_State)
+    {
+        int const                       iCount = static_cast<int>(a_State.range(0));
+        std::vector<std::uint8_t> const Bytes  = MakeWords(iCount);
+        for (auto _ : a_State)
+        {
+            std::size_t Pos = 0;
+            benchmark::DoNotOptimize(Pos);
+            TSU32 u32Sum = 0;
+            for (int i = 0; i < iCount; ++i)
+            {
+                TSU32 u32Value = 0;
+                if (Bytes.size() - Pos >= 4)
+                {
+                    std::memcpy(&u32Value, Bytes.data() + Pos, 4);
+                    Pos += 4;
+                }
+                u32Sum += u32Value;
+            }
+            benchmark::DoNotOptimize(u32Sum);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * iCount);
+    }
+    BENCHMARK(BM_Baseline_VectorTypedReads)->Apply(StreamSizes);
 
     constexpr size_t s_ScrambleBytes = 64u << 20;
 

@@ -8,9 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-// The octree against the plain alternative, a linear scan of a
-// std::vector<bCBox>: 100k entries in a world of 1024³, 10k moves and 10k
-// box queries per iteration.
+// The octree against a simple uniform grid of the same boxes (64³ cells of
+// 16 units, each box listed in every cell it touches): 100k entries in a
+// world of 1024³, 10k moves and 10k box queries per iteration. A linear scan
+// of all boxes only checks that the tree finds what it must.
 
 namespace
 {
@@ -46,7 +47,65 @@ namespace
         unsigned seen = 0;
     };
 
-    // The tree and the same boxes in a vector, built once.
+    // Boxes listed in the cells of a uniform grid.
+    struct Grid
+    {
+        static constexpr int   c_iCells = 64;
+        static constexpr float c_fCell  = c_fWorld / c_iCells;
+
+        std::vector<std::vector<int>> cells = std::vector<std::vector<int>>(c_iCells * c_iCells * c_iCells);
+        std::vector<unsigned>         stamps;
+        unsigned                      stamp = 0;
+
+        static int Cell(float a_fValue)
+        {
+            int const iCell = static_cast<int>(a_fValue / c_fCell);
+            return iCell < 0 ? 0 : (iCell >= c_iCells ? c_iCells - 1 : iCell);
+        }
+        template <typename F> static void ForCells(bCBox const & a_Box, F && a_Do)
+        {
+            for (int z = Cell(a_Box.GetMin().GetZ()); z <= Cell(a_Box.GetMax().GetZ()); ++z)
+                for (int y = Cell(a_Box.GetMin().GetY()); y <= Cell(a_Box.GetMax().GetY()); ++y)
+                    for (int x = Cell(a_Box.GetMin().GetX()); x <= Cell(a_Box.GetMax().GetX()); ++x)
+                        a_Do((z * c_iCells + y) * c_iCells + x);
+        }
+        void Add(int a_iEntry, bCBox const & a_Box)
+        {
+            ForCells(a_Box, [&](int a_iCell) { cells[static_cast<size_t>(a_iCell)].push_back(a_iEntry); });
+            if (stamps.size() <= static_cast<size_t>(a_iEntry))
+                stamps.resize(static_cast<size_t>(a_iEntry) + 1, 0);
+        }
+        void Remove(int a_iEntry, bCBox const & a_Box)
+        {
+            ForCells(a_Box,
+                     [&](int a_iCell)
+                     {
+                         std::vector<int> & Cell = cells[static_cast<size_t>(a_iCell)];
+                         auto               it   = std::find(Cell.begin(), Cell.end(), a_iEntry);
+                         *it                     = Cell.back();
+                         Cell.pop_back();
+                     });
+        }
+        // Distinct boxes that meet the query.
+        long long Query(std::vector<bCBox> const & a_arrBoxes, bCBox const & a_Query)
+        {
+            ++stamp;
+            long long iHits = 0;
+            ForCells(a_Query,
+                     [&](int a_iCell)
+                     {
+                         for (int iEntry : cells[static_cast<size_t>(a_iCell)])
+                             if (stamps[static_cast<size_t>(iEntry)] != stamp)
+                             {
+                                 stamps[static_cast<size_t>(iEntry)] = stamp;
+                                 iHits += Meet(a_arrBoxes[static_cast<size_t>(iEntry)], a_Query);
+                             }
+                     });
+            return iHits;
+        }
+    };
+
+    // The tree, the same boxes in a vector and in a grid, built once.
     struct World
     {
         std::unique_ptr<bCOctTree>          tree;
@@ -54,6 +113,7 @@ namespace
         std::vector<bCBox>                  boxes;
         std::vector<bCBox>                  queries;
         std::vector<bCBox>                  moves;
+        Grid                                grid;
 
         World()
         {
@@ -64,6 +124,7 @@ namespace
                 entries.push_back(std::make_unique<Entry>(Random.Box(4.0f)));
                 boxes.push_back(entries.back()->GetBox());
                 tree->AddEntry(entries.back().get());
+                grid.Add(i, boxes.back());
             }
             for (int i = 0; i < c_iBatch; ++i)
             {
@@ -116,6 +177,14 @@ namespace
         return iHits;
     }
 
+    long long GridQueries(World & a_World, size_t a_uCount)
+    {
+        long long iHits = 0;
+        for (size_t i = 0; i < a_uCount; ++i)
+            iHits += a_World.grid.Query(a_World.boxes, a_World.queries[i]);
+        return iHits;
+    }
+
     void BM_OctTree_BoxTraversal10k(benchmark::State & a_State)
     {
         World & Scene = GetWorld();
@@ -123,9 +192,10 @@ namespace
         // the first thousand queries, to keep the short CI run short).
         long long const iTree = TreeQueries(Scene, 1000);
         long long const iScan = LinearQueries(Scene, 1000);
-        if (iTree != iScan)
+        long long const iGrid = GridQueries(Scene, 1000);
+        if (iTree != iScan || iGrid != iScan)
         {
-            std::fprintf(stderr, "octree found %lld hits, the linear scan %lld\n", iTree, iScan);
+            std::fprintf(stderr, "octree found %lld hits, the grid %lld, the linear scan %lld\n", iTree, iGrid, iScan);
             std::abort();
         }
         long long iHits = 0;
@@ -135,13 +205,13 @@ namespace
     }
     BENCHMARK(BM_OctTree_BoxTraversal10k)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_VectorScan10k(benchmark::State & a_State)
+    void BM_Baseline_GridQueries10k(benchmark::State & a_State)
     {
         World & Scene = GetWorld();
         for (auto _ : a_State)
-            benchmark::DoNotOptimize(LinearQueries(Scene, Scene.queries.size()));
+            benchmark::DoNotOptimize(GridQueries(Scene, Scene.queries.size()));
     }
-    BENCHMARK(BM_Baseline_VectorScan10k)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_GridQueries10k)->Unit(benchmark::kMillisecond);
 
     // 10k moves, each to a new random place and back, so the world stays
     // the same from one iteration to the next.
@@ -162,25 +232,28 @@ namespace
     }
     BENCHMARK(BM_OctTree_Move10k)->Unit(benchmark::kMillisecond);
 
-    // The vector's move is a store; a query after it still scans everything.
-    void BM_Baseline_VectorMove10k(benchmark::State & a_State)
+    // The grid's move: out of the old cells, into the new ones, and back.
+    void BM_Baseline_GridMove10k(benchmark::State & a_State)
     {
         World & Scene = GetWorld();
         for (auto _ : a_State)
         {
             for (int i = 0; i < c_iBatch; ++i)
             {
-                bCBox &     Box  = Scene.boxes[static_cast<size_t>(i) * 7 % c_iEntries];
-                bCBox const Home = Box;
-                Box              = Scene.moves[static_cast<size_t>(i)];
-                benchmark::DoNotOptimize(Box);
+                int const   iEntry = static_cast<int>(static_cast<size_t>(i) * 7 % c_iEntries);
+                bCBox &     Box    = Scene.boxes[static_cast<size_t>(iEntry)];
+                bCBox const Home   = Box;
+                Scene.grid.Remove(iEntry, Box);
+                Box = Scene.moves[static_cast<size_t>(i)];
+                Scene.grid.Add(iEntry, Box);
+                Scene.grid.Remove(iEntry, Box);
                 Box = Home;
-                benchmark::ClobberMemory();
+                Scene.grid.Add(iEntry, Box);
             }
         }
         a_State.SetItemsProcessed(a_State.iterations() * c_iBatch * 2);
     }
-    BENCHMARK(BM_Baseline_VectorMove10k)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_GridMove10k)->Unit(benchmark::kMillisecond);
 
     void BM_OctTree_Build100k(benchmark::State & a_State)
     {

@@ -5,18 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "ts_benchheap.h"
+
 // bCString against std::string and snprintf:
 //  - copy and destroy of a 32-character string (a reference-count increment
 //    and decrement against std::string's heap copy: 32 characters are past
 //    its in-place buffer);
 //  - operator== on two equal 64-character strings in different buffers;
-//  - building a string by single-character appends. bCString keeps no spare
-//    capacity, so every append allocates a buffer of exactly the new length
-//    and copies the old characters: n appends cost O(n^2) bytes copied and n
-//    allocations, against std::string's amortised O(n). The 1,000 and
-//    10,000 runs show the growth: at 1,000 the allocations dominate, at
-//    10,000 the copying does, and the cost per append keeps rising with the
-//    length;
+//  - building a string by single-character appends (1,000, 10,000 and
+//    100,000 characters), 8-bit against std::string and wide against
+//    std::u16string: a cost per append that rises with the length shows as
+//    a ratio that grows from one size to the next;
 //  - Format("%d %s %f") on 1 and 4 threads against snprintf into a local
 //    buffer: Format prints into one shared buffer under the string module's
 //    process-wide lock, so threads queue on it.
@@ -82,33 +82,56 @@ namespace
     }
     BENCHMARK(BM_Baseline_StdString_Equal64);
 
-    void BM_String_AppendChars(benchmark::State & a_State)
+    void const * TextOf(bCString const & a_str)
+    {
+        return a_str.GetText();
+    }
+    void const * TextOf(bCUnicodeString const & a_str)
+    {
+        return a_str.GetText();
+    }
+    template <typename C> void const * TextOf(std::basic_string<C> const & a_str)
+    {
+        return a_str.data();
+    }
+
+    // n single-character appends to a new string per iteration.
+    template <typename Text, typename Char> void AppendChars(benchmark::State & a_State)
     {
         TSI32 const iCount = static_cast<TSI32>(a_State.range(0));
         for (auto _ : a_State)
         {
-            bCString str;
+            Text str;
             for (TSI32 i = 0; i < iCount; ++i)
-                str += static_cast<char>('a' + i % 26);
-            benchmark::DoNotOptimize(str.GetText());
+                str += static_cast<Char>('a' + i % 26);
+            benchmark::DoNotOptimize(TextOf(str));
         }
         a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
     }
-    BENCHMARK(BM_String_AppendChars)->Arg(1000)->Arg(10000);
+
+    void BM_String_AppendChars(benchmark::State & a_State)
+    {
+        AppendChars<bCString, char>(a_State);
+    }
+    BENCHMARK(BM_String_AppendChars)->Arg(1000)->Arg(10000)->Arg(100000)->Setup(g_FixBenchHeap);
 
     void BM_Baseline_StdString_AppendChars(benchmark::State & a_State)
     {
-        TSI32 const iCount = static_cast<TSI32>(a_State.range(0));
-        for (auto _ : a_State)
-        {
-            std::string str;
-            for (TSI32 i = 0; i < iCount; ++i)
-                str += static_cast<char>('a' + i % 26);
-            benchmark::DoNotOptimize(str.data());
-        }
-        a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+        AppendChars<std::string, char>(a_State);
     }
-    BENCHMARK(BM_Baseline_StdString_AppendChars)->Arg(1000)->Arg(10000);
+    BENCHMARK(BM_Baseline_StdString_AppendChars)->Arg(1000)->Arg(10000)->Arg(100000)->Setup(g_FixBenchHeap);
+
+    void BM_UnicodeString_AppendChars(benchmark::State & a_State)
+    {
+        AppendChars<bCUnicodeString, TSWChar>(a_State);
+    }
+    BENCHMARK(BM_UnicodeString_AppendChars)->Arg(1000)->Arg(10000)->Arg(100000)->Setup(g_FixBenchHeap);
+
+    void BM_Baseline_StdU16String_AppendChars(benchmark::State & a_State)
+    {
+        AppendChars<std::u16string, char16_t>(a_State);
+    }
+    BENCHMARK(BM_Baseline_StdU16String_AppendChars)->Arg(1000)->Arg(10000)->Arg(100000)->Setup(g_FixBenchHeap);
 
     void BM_String_Format(benchmark::State & a_State)
     {

@@ -37,7 +37,7 @@ namespace
         return fGuess * 1.5f - a_fValue * 0.5f * fGuess * fGuess * fGuess;
     }
 
-    // The measurement only counts if the results are the specified ones.
+    // The measurement only counts if the results are the expected ones.
     void RequireReferenceResults()
     {
         for (float fValue : Inputs())

@@ -3,10 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -138,6 +141,22 @@ namespace
     }
     BENCHMARK(BM_Baseline_BulkReadMemcpy)->Unit(benchmark::kMillisecond);
 
+    // The baseline of the ini benchmarks: the same bytes read and written raw.
+    void CopyRaw(std::string const & a_strPath)
+    {
+        int         iIn = ::open(a_strPath.c_str(), O_RDONLY);
+        std::string strContent;
+        char        acBlock[65536];
+        ssize_t     iGot;
+        while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
+            strContent.append(acBlock, static_cast<std::size_t>(iGot));
+        ::close(iIn);
+        int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
+            std::abort();
+        ::close(iOut);
+    }
+
     void BM_FXIniFile_ReadWrite_10000(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
@@ -150,22 +169,63 @@ namespace
     }
     BENCHMARK(BM_FXIniFile_ReadWrite_10000)->Unit(benchmark::kMillisecond);
 
+    // The same file shape at 1k / 10k / 100k lines (sections of 100 lines),
+    // against a raw read and write of the same bytes.
+    std::string const & IniOfLines(int a_iLines)
+    {
+        static std::map<int, std::string> * s_pFiles = new std::map<int, std::string>;
+        std::string &                       strPath  = (*s_pFiles)[a_iLines];
+        if (strPath.empty())
+        {
+            strPath = Files().Root + "/lines" + std::to_string(a_iLines) + ".ini";
+            std::string strIni;
+            for (int s = 0; s < a_iLines / 100; ++s)
+            {
+                strIni += "[Section" + std::to_string(s) + "]\r\n";
+                for (int k = 0; k < 99; ++k)
+                    strIni += "key" + std::to_string(k) + " = value " + std::to_string(s * k) + " ; comment\r\n";
+            }
+            bench_files::Write(strPath, strIni);
+        }
+        return strPath;
+    }
+
+    void BM_FXIniFile_ReadWrite(benchmark::State & a_State)
+    {
+        std::string const & strPath = IniOfLines(static_cast<int>(a_State.range(0)));
+        for (auto _ : a_State)
+        {
+            CFXIniFile Ini;
+            if (!Ini.Read(bCString(strPath.c_str())) || !Ini.Write(bCString(Files().IniCopy.c_str())))
+                std::abort();
+        }
+    }
+    BENCHMARK(BM_FXIniFile_ReadWrite)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_RawReadWriteLines(benchmark::State & a_State)
+    {
+        std::string const & strPath = IniOfLines(static_cast<int>(a_State.range(0)));
+        for (auto _ : a_State)
+        {
+            CopyRaw(strPath);
+        }
+    }
+    BENCHMARK(BM_Baseline_RawReadWriteLines)
+        ->Arg(1000 / c_iSizeScale)
+        ->Arg(10000 / c_iSizeScale)
+        ->Arg(100000 / c_iSizeScale)
+        ->Unit(benchmark::kMillisecond);
+
     void BM_Baseline_RawReadWrite(benchmark::State & a_State)
     {
         Files(); // made before the timed loop
         for (auto _ : a_State)
         {
-            int         iIn = ::open(Files().Ini.c_str(), O_RDONLY);
-            std::string strContent;
-            char        acBlock[65536];
-            ssize_t     iGot;
-            while ((iGot = ::read(iIn, acBlock, sizeof(acBlock))) > 0)
-                strContent.append(acBlock, static_cast<std::size_t>(iGot));
-            ::close(iIn);
-            int iOut = ::open(Files().IniCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (::write(iOut, strContent.data(), strContent.size()) != static_cast<ssize_t>(strContent.size()))
-                std::abort();
-            ::close(iOut);
+            CopyRaw(Files().Ini);
         }
     }
     BENCHMARK(BM_Baseline_RawReadWrite)->Unit(benchmark::kMillisecond);

@@ -103,13 +103,20 @@ namespace
                 std::size_t uEnd = strText.find(u'\n', uStart);
                 if (uEnd == std::u16string::npos)
                     uEnd = strText.size();
-                std::vector<std::u16string> & Fields = Lines.emplace_back(1);
-                for (std::size_t i = uStart; i < uEnd; ++i)
+                // Each field made once from its range; carriage returns
+                // (only the one before the line feed, in practice) dropped.
+                std::vector<std::u16string> & Fields = Lines.emplace_back();
+                for (std::size_t uField = uStart;;)
                 {
-                    if (strText[i] == u'|')
-                        Fields.emplace_back();
-                    else if (strText[i] != u'\r')
-                        Fields.back().push_back(strText[i]);
+                    std::size_t uBar = strText.find(u'|', uField);
+                    if (uBar == std::u16string::npos || uBar > uEnd)
+                        uBar = uEnd;
+                    std::u16string & strField = Fields.emplace_back(strText, uField, uBar - uField);
+                    if (strField.find(u'\r') != std::u16string::npos)
+                        strField.erase(std::remove(strField.begin(), strField.end(), u'\r'), strField.end());
+                    if (uBar == uEnd)
+                        break;
+                    uField = uBar + 1;
                 }
                 uStart = uEnd + 1;
             }

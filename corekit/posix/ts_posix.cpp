@@ -6,27 +6,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/ts_rkthread.h"
 
 namespace
 {
-    char FoldAscii(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-
-    bool EqualNoCase(const char * a_pcLeft, const std::string & a_strRight)
-    {
-        std::size_t i = 0;
-        for (; a_pcLeft[i] && i < a_strRight.size(); ++i)
-            if (FoldAscii(a_pcLeft[i]) != FoldAscii(a_strRight[i]))
-                return false;
-        return a_pcLeft[i] == '\0' && i == a_strRight.size();
-    }
-
     std::string Join(const std::string & a_strDir, const std::string & a_strName)
     {
         if (a_strDir.empty())
@@ -34,6 +23,59 @@ namespace
         if (a_strDir.back() == '/')
             return a_strDir + a_strName;
         return a_strDir + "/" + a_strName;
+    }
+
+    std::string FoldedName(const std::string & a_strName)
+    {
+        std::string strFolded = a_strName;
+        for (char & c : strFolded)
+            c = g_AsciiToLower(c);
+        return strFolded;
+    }
+
+    // A folder's names by folded name, with what identifies the folder and
+    // its state when it was listed.
+    struct SListing
+    {
+        dev_t           Device = 0;
+        ino_t           Inode  = 0;
+        struct timespec Changed
+        {
+        };
+        std::unordered_map<std::string, std::vector<std::string>> Names;
+    };
+
+    struct SListingCache
+    {
+        std::mutex                                Lock;
+        std::unordered_map<std::string, SListing> Listings;
+    };
+
+    // Never destroyed: look-ups may come from any thread until the end.
+    SListingCache & Listings()
+    {
+        static SListingCache * s_pCache = new SListingCache;
+        return *s_pCache;
+    }
+
+    constexpr std::size_t s_uMaxListings = 256;
+
+    bool SameState(const SListing & a_Listing, const struct stat & a_Stat)
+    {
+        return a_Listing.Device == a_Stat.st_dev && a_Listing.Inode == a_Stat.st_ino &&
+               a_Listing.Changed.tv_sec == a_Stat.st_mtim.tv_sec && a_Listing.Changed.tv_nsec == a_Stat.st_mtim.tv_nsec;
+    }
+
+    // A change of the folder within the same tick of the file system's clock
+    // would keep its time: only a listing made well after the folder's last
+    // change is kept.
+    bool IsSettled(const struct stat & a_Stat)
+    {
+        struct timespec Now;
+        ::clock_gettime(CLOCK_REALTIME, &Now);
+        TSI64 const i64Age = (static_cast<TSI64>(Now.tv_sec) - a_Stat.st_mtim.tv_sec) * 1000000000LL +
+                             (static_cast<TSI64>(Now.tv_nsec) - a_Stat.st_mtim.tv_nsec);
+        return i64Age > 200000000LL; // 0.2 s
     }
 
     constexpr TSU64 s_u64EpochDifference = 11644473600ULL; // seconds from 1601 to 1970
@@ -47,12 +89,106 @@ std::string g_RKNativePath(const char * a_pcPath)
     return strPath;
 }
 
+namespace
+{
+    // The look-up in a folder whose stat was taken before anything is
+    // listed: a change during the listing then shows as a newer time at the
+    // next look-up.
+    bool FindSpellingsIn(const std::string & strFolder, const struct stat & Stat, const std::string & a_strName,
+                         std::vector<std::string> & a_Names, bool & a_bFromCache)
+    {
+        const std::string strKey = FoldedName(a_strName);
+        SListingCache &   Cache  = Listings();
+        {
+            std::lock_guard<std::mutex> Guard(Cache.Lock);
+            auto                        it = Cache.Listings.find(strFolder);
+            if (it != Cache.Listings.end() && SameState(it->second, Stat))
+            {
+                auto itNames = it->second.Names.find(strKey);
+                if (itNames != it->second.Names.end())
+                    a_Names = itNames->second;
+                a_bFromCache = true;
+                return true;
+            }
+        }
+        DIR * pDir = ::opendir(strFolder.c_str());
+        if (!pDir)
+            return false;
+        SListing Listing;
+        Listing.Device  = Stat.st_dev;
+        Listing.Inode   = Stat.st_ino;
+        Listing.Changed = Stat.st_mtim;
+        while (struct dirent * pEntry = ::readdir(pDir))
+            Listing.Names[FoldedName(pEntry->d_name)].push_back(pEntry->d_name);
+        ::closedir(pDir);
+        auto itNames = Listing.Names.find(strKey);
+        if (itNames != Listing.Names.end())
+            a_Names = itNames->second;
+        if (IsSettled(Stat))
+        {
+            std::lock_guard<std::mutex> Guard(Cache.Lock);
+            if (Cache.Listings.size() >= s_uMaxListings)
+                Cache.Listings.clear();
+            Cache.Listings[strFolder] = std::move(Listing);
+        }
+        return true;
+    }
+} // namespace
+
+bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
+                       bool & a_bFromCache, bool a_bList)
+{
+    a_Names.clear();
+    a_bFromCache                = false;
+    const std::string strFolder = a_strDir.empty() ? std::string(".") : a_strDir;
+    SListingCache &   Cache     = Listings();
+    if (!a_bList)
+    {
+        // Without a kept listing there is nothing to check.
+        std::lock_guard<std::mutex> Guard(Cache.Lock);
+        auto                        it = Cache.Listings.find(strFolder);
+        if (it == Cache.Listings.end())
+            return false;
+    }
+    struct stat Stat;
+    if (::stat(strFolder.c_str(), &Stat) != 0)
+        return false;
+    if (!a_bList)
+    {
+        std::lock_guard<std::mutex> Guard(Cache.Lock);
+        auto                        it = Cache.Listings.find(strFolder);
+        if (it == Cache.Listings.end() || !SameState(it->second, Stat))
+            return false;
+    }
+    return FindSpellingsIn(strFolder, Stat, a_strName, a_Names, a_bFromCache);
+}
+
+bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
+                       std::vector<std::string> & a_Names, bool & a_bFromCache)
+{
+    a_Names.clear();
+    a_bFromCache = false;
+    return FindSpellingsIn(a_strDir.empty() ? std::string(".") : a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
+}
+
 std::string g_RKResolvePath(const char * a_pcPath)
 {
-    std::string strPath = g_RKNativePath(a_pcPath);
     struct stat Stat;
-    if (strPath.empty() || ::lstat(strPath.c_str(), &Stat) == 0)
+    bool        bExact = false;
+    return g_RKResolvePath(a_pcPath, Stat, bExact);
+}
+
+std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_bExact)
+{
+    std::string strPath = g_RKNativePath(a_pcPath);
+    a_bExact            = false;
+    if (strPath.empty())
         return strPath;
+    if (::lstat(strPath.c_str(), &Stat) == 0)
+    {
+        a_bExact = true;
+        return strPath;
+    }
 
     std::vector<std::string> Components;
     std::size_t              uPos = 0;
@@ -67,41 +203,61 @@ std::string g_RKResolvePath(const char * a_pcPath)
     }
     bool bTrailing = strPath.size() > 1 && strPath.back() == '/';
 
-    std::string strCurrent = strPath[0] == '/' ? "/" : "";
-    bool        bLost      = false; // a component was not found: the rest is kept as given
-    for (const std::string & strComponent : Components)
+    std::string              strCurrent = strPath[0] == '/' ? "/" : "";
+    bool                     bLost      = false; // a component was not found: the rest is kept as given
+    std::vector<std::string> Spellings;
+    std::size_t              uFirst = 0;
+    // When the folder exists as spelled, every part of it resolves to
+    // itself: only the last part is looked for.
+    if (Components.size() > 1)
     {
+        std::string strParent = strCurrent;
+        for (std::size_t i = 0; i + 1 < Components.size(); ++i)
+            strParent = Join(strParent, Components[i]);
+        if (::lstat(strParent.c_str(), &Stat) == 0)
+        {
+            strCurrent = strParent;
+            uFirst     = Components.size() - 1;
+        }
+    }
+    for (std::size_t uComponent = uFirst; uComponent < Components.size(); ++uComponent)
+    {
+        const std::string & strComponent = Components[uComponent];
         if (bLost || strComponent == "." || strComponent == "..")
         {
             strCurrent = Join(strCurrent, strComponent);
             continue;
         }
         std::string strExact = Join(strCurrent, strComponent);
-        if (::lstat(strExact.c_str(), &Stat) == 0)
+        // The folder's names: a kept listing of an unchanged folder answers
+        // whether the exact spelling is there as the disk would; otherwise
+        // the disk is asked first and listed only when it says no.
+        bool bFromCache = false;
+        bool bListed    = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, false);
+        if (bFromCache ? std::find(Spellings.begin(), Spellings.end(), strComponent) != Spellings.end()
+                       : ::lstat(strExact.c_str(), &Stat) == 0)
         {
             strCurrent = strExact;
             continue;
         }
-        DIR *       pDir = ::opendir(strCurrent.empty() ? "." : strCurrent.c_str());
+        if (!bFromCache)
+            bListed = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, true);
         std::string strBest;
-        if (pDir)
+        if (bListed)
         {
-            while (struct dirent * pEntry = ::readdir(pDir))
+            for (const std::string & strName : Spellings)
             {
-                if (!EqualNoCase(pEntry->d_name, strComponent))
-                    continue;
-                if (std::strchr(pEntry->d_name, '\\'))
+                if (std::strchr(strName.c_str(), '\\'))
                 {
                     // Such a name cannot be reached through a Windows-shaped
                     // path, whose backslashes are separators.
-                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", pEntry->d_name,
+                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", strName.c_str(),
                                strCurrent.c_str());
                     continue;
                 }
-                if (strBest.empty() || std::strcmp(pEntry->d_name, strBest.c_str()) < 0)
-                    strBest = pEntry->d_name;
+                if (strBest.empty() || std::strcmp(strName.c_str(), strBest.c_str()) < 0)
+                    strBest = strName;
             }
-            ::closedir(pDir);
         }
         if (strBest.empty())
         {
@@ -184,17 +340,19 @@ bool g_RKMatchPattern(const char * a_pcName, const char * a_pcPattern, std::size
     bool         bStar        = false;
     while (*pName)
     {
-        if (uPattern < a_PatternLength &&
-            (a_pcPattern[uPattern] == '?' || FoldAscii(a_pcPattern[uPattern]) == FoldAscii(*pName)))
-        {
-            ++pName;
-            ++uPattern;
-        }
-        else if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
+        // A '*' of the pattern is always a wildcard, also where the name
+        // holds a '*' itself.
+        if (uPattern < a_PatternLength && a_pcPattern[uPattern] == '*')
         {
             bStar        = true;
             uStarPattern = ++uPattern;
             pStarName    = pName;
+        }
+        else if (uPattern < a_PatternLength &&
+                 (a_pcPattern[uPattern] == '?' || g_AsciiToLower(a_pcPattern[uPattern]) == g_AsciiToLower(*pName)))
+        {
+            ++pName;
+            ++uPattern;
         }
         else if (bStar)
         {
@@ -234,8 +392,8 @@ int g_RKCompareNoCaseAscii(const char * a_pcLeft, const char * a_pcRight)
 {
     for (;; ++a_pcLeft, ++a_pcRight)
     {
-        unsigned char l = static_cast<unsigned char>(FoldAscii(*a_pcLeft));
-        unsigned char r = static_cast<unsigned char>(FoldAscii(*a_pcRight));
+        unsigned char l = static_cast<unsigned char>(g_AsciiToLower(*a_pcLeft));
+        unsigned char r = static_cast<unsigned char>(g_AsciiToLower(*a_pcRight));
         if (l != r || l == 0)
             return static_cast<int>(l) - static_cast<int>(r);
     }
@@ -334,6 +492,12 @@ bool g_RKFillFileDataFromEntry(int a_DirFd, const char * a_pcName, SRKFileData &
 {
     a_Data = SRKFileData{};
     return FillFromStatx(a_DirFd, a_pcName, AT_NO_AUTOMOUNT, a_Data, a_pcName);
+}
+
+bool g_RKFillFileDataFromEntryPath(const std::string & a_strPath, const char * a_pcName, SRKFileData & a_Data)
+{
+    a_Data = SRKFileData{};
+    return FillFromStatx(AT_FDCWD, a_strPath.c_str(), AT_NO_AUTOMOUNT, a_Data, a_pcName);
 }
 
 bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData & a_Data)

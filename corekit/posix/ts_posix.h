@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
+#include <vector>
 
 #include "bedrock/kernel/ts_types.h"
 #include "corekit/ts_rkfile.h"
@@ -20,6 +21,22 @@ std::string g_RKNativePath(const char * a_pcPath);
 // components that cannot be found are kept as given, so a path to be created
 // still lands in the right folder. The input is converted to '/' first.
 std::string g_RKResolvePath(const char * a_pcPath);
+// The same; a_bExact tells whether the path existed as spelled, and then
+// a_Stat holds its lstat.
+std::string g_RKResolvePath(const char * a_pcPath, struct stat & a_Stat, bool & a_bExact);
+
+// The names in a folder that equal a_strName without regard to case (ASCII
+// folding), in listing order. Listings of folders that have not changed for
+// a moment are kept and checked against the folder's identity and change
+// time before each use, so a look-up in an unchanged folder costs one stat
+// instead of a listing. a_bFromCache tells whether a kept listing answered;
+// without a_bList only a kept listing answers. False when the folder cannot
+// be read (or, without a_bList, when no kept listing holds it).
+bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
+                       bool & a_bFromCache, bool a_bList = true);
+// The same with the folder's stat already taken (saves asking again).
+bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
+                       std::vector<std::string> & a_Names, bool & a_bFromCache);
 
 // Lexical canonical form: "." removed, ".." resolved, never above the start
 // of the path (a ".." with nothing left to remove is dropped). The output
@@ -48,6 +65,8 @@ bool g_RKFillFileDataFromPath(const std::string & a_strPath, SRKFileData & a_Dat
 bool g_RKFillFileDataFromFd(int a_Fd, SRKFileData & a_Data);
 // The data of an entry of an open folder (reserved words 0).
 bool g_RKFillFileDataFromEntry(int a_DirFd, const char * a_pcName, SRKFileData & a_Data);
+// The same for an entry named within a folder given by its path.
+bool g_RKFillFileDataFromEntryPath(const std::string & a_strPath, const char * a_pcName, SRKFileData & a_Data);
 
 // Handles of files and directory watches are descriptors cast to pointers:
 // descriptor -1 is all ones (invalid), descriptor 0 is null (valid).

@@ -1,8 +1,9 @@
-// Reads the stream forms of object arrays, nested arrays and maps from
-// arbitrary bytes, through a stream that knows its size and through one that
-// cannot tell it. A form that reads must write back and read again to the
-// same content; any other input must be refused without crashing, hanging
-// or allocating beyond what the bytes can hold.
+// Reads the stream forms of object arrays, nested arrays and maps (selector
+// bit 0x40: the hash map's own reader with raw values) from arbitrary bytes,
+// through a stream that knows its size and through one that cannot tell it.
+// A form that reads must write back and read again to the same content; any
+// other input must be refused without crashing, hanging or allocating beyond
+// what the bytes can hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/container/map/ts_arraymap.h"
+#include "bedrock/container/map/ts_hashmap.h"
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -49,6 +51,20 @@ namespace
         return true;
     }
 
+    // Both maps hold the same keys, with values the check finds equal.
+    template <typename Map, typename Same> bool SameEntries(Map const & a_Left, Map const & a_Right, Same a_Same)
+    {
+        if (a_Left.GetCount() != a_Right.GetCount())
+            return false;
+        for (auto const & Node : a_Left)
+        {
+            auto const * pOther = a_Right.Find(Node.GetKey());
+            if (!pOther || !a_Same(pOther->GetValue(), Node.GetValue()))
+                return false;
+        }
+        return true;
+    }
+
     // Writes the container, reads it back into a fresh one and hands both to
     // the check; a difference is a failure.
     template <typename Container, typename Check> void RoundTrip(Container const & a_Read, Check a_Check)
@@ -65,6 +81,17 @@ namespace
 
     template <typename IStream> void ReadAll(IStream & a_Stream, TSU8 a_u8Selector)
     {
+        if (a_u8Selector & 0x40)
+        {
+            // The hash map's own reader with raw values.
+            bTHashMap<TSU32, TSU64, true> Map;
+            if (Map.Read(a_Stream))
+                RoundTrip(Map, [](auto const & a_Left, auto const & a_Right)
+                          { return SameEntries(a_Left, a_Right, [](TSU64 a_A, TSU64 a_B) { return a_A == a_B; }); });
+            else if (Map.GetCount() != 0)
+                std::abort(); // a refused form leaves the map empty
+            return;
+        }
         switch (a_u8Selector % 5)
         {
         case 0:
@@ -79,17 +106,9 @@ namespace
             bTStringObjMap<bCString> Map;
             if (Map.Read(a_Stream))
                 RoundTrip(Map,
-                          [](bTStringObjMap<bCString> const & a_Left, bTStringObjMap<bCString> const & a_Right)
-                          {
-                              if (a_Left.GetCount() != a_Right.GetCount())
-                                  return false;
-                              for (auto const & Node : a_Left)
-                              {
-                                  auto const * pOther = a_Right.Find(Node.GetKey());
-                                  if (!pOther || !(pOther->GetValue() == Node.GetValue()))
-                                      return false;
-                              }
-                              return true;
+                          [](auto const & a_Left, auto const & a_Right) {
+                              return SameEntries(a_Left, a_Right,
+                                                 [](bCString const & a_A, bCString const & a_B) { return a_A == a_B; });
                           });
             break;
         }
@@ -117,19 +136,8 @@ namespace
         {
             bTObjMap<TSI32, bTObjArray<bCString>> Map;
             if (Map.Read(a_Stream))
-                RoundTrip(Map,
-                          [](auto const & a_Left, auto const & a_Right)
-                          {
-                              if (a_Left.GetCount() != a_Right.GetCount())
-                                  return false;
-                              for (auto const & Node : a_Left)
-                              {
-                                  auto const * pOther = a_Right.Find(Node.GetKey());
-                                  if (!pOther || !SameStrings(pOther->GetValue(), Node.GetValue()))
-                                      return false;
-                              }
-                              return true;
-                          });
+                RoundTrip(Map, [](auto const & a_Left, auto const & a_Right)
+                          { return SameEntries(a_Left, a_Right, SameStrings); });
             break;
         }
         default:

@@ -33,11 +33,10 @@ class gCFuzzBase : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCFuzzBase, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    TSI32       m_iCount;
-    bool        m_bFlag;
-    TSF32       m_fValue;
-    bCString    m_strName;
+    TSI32    m_iCount;
+    bool     m_bFlag;
+    TSF32    m_fValue;
+    bCString m_strName;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCFuzzBase)
@@ -46,7 +45,6 @@ class gCFuzzThing : public gCFuzzBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCFuzzThing, gCFuzzBase)
 public:
-    static void                      StaticConstructor(bCPropertyObjectTypeBase & a_Type);
     bTPropertyContainer<gEFuzzKind>  m_Kind;
     bTObjArray<bCString>             m_arrNames;
     bTValArray<TSI32>                m_arrValues;
@@ -97,8 +95,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzThing, gCFuzzBase)
 }
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(gCFuzzAbstract, bCObjectRefBase)
-TS_IMPLEMENT_PROPERTYOBJECT_EX(gCFuzzRaw, bCObjectRefBase, nullptr,
-                               bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming, nullptr, nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_EX(gCFuzzRaw, bCObjectRefBase, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
+                               nullptr, nullptr)
 
 // Fault reports about corrupt data continue instead of ending the run. The
 // dialog library stays loaded for the whole run: a report would otherwise

@@ -17,6 +17,7 @@ namespace
     std::atomic<std::uint32_t> s_u32PoolCount{0};
     std::atomic<hpFailureHook> s_pHook{nullptr};
     std::atomic<void *>        s_pHookUser{nullptr};
+    std::atomic<int>           s_iHookInstalled{0};
 
     bool HookRefuses(std::size_t a_Size)
     {
@@ -123,5 +124,11 @@ extern "C"
     {
         s_pHookUser.store(a_pUser, std::memory_order_release);
         s_pHook.store(a_pHook, std::memory_order_release);
+        s_iHookInstalled.store(a_pHook != nullptr, std::memory_order_release);
     }
+}
+
+std::atomic<int> const * hpGetFailureHookFlag()
+{
+    return &s_iHookInstalled;
 }

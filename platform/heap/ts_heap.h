@@ -7,8 +7,10 @@
 // the pool and shut down. Blocks come from glibc; the pool records the flags
 // and threshold it was given so that callers can be checked.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "heap_export.h"
 
@@ -46,6 +48,25 @@ extern "C"
     // size; when it returns nonzero the request fails. Null removes the hook.
     typedef int (*hpFailureHook)(std::size_t a_Size, void * a_pUser);
     HEAP_EXPORT void hpSetFailureHook(hpFailureHook a_pHook, void * a_pUser);
+}
+
+// The address of a word that is nonzero while a failure hook is installed;
+// it stays valid while the library is loaded.
+HEAP_EXPORT std::atomic<int> const * hpGetFailureHookFlag();
+
+// The allocation and free of the pool as inline calls for the admin's
+// untracked path: while no failure hook is installed (a_pHookFlag, from
+// hpGetFailureHookFlag) they go straight to the C library, where the pool's
+// blocks come from.
+inline void * hpAllocInline(hpPoolHandle a_hPool, std::size_t a_Size, std::atomic<int> const * a_pHookFlag)
+{
+    if (!a_hPool || !a_pHookFlag || a_pHookFlag->load(std::memory_order_acquire))
+        return hpAlloc(a_hPool, a_Size, 0);
+    return std::malloc(a_Size ? a_Size : 1);
+}
+inline void hpFreeInline(void * a_pBlock)
+{
+    std::free(a_pBlock);
 }
 
 #endif

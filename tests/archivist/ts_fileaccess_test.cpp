@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -9,21 +10,11 @@
 
 #include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
+#include "support/ts_threads.h"
 #include "ts_testsupport.h"
 
 namespace
 {
-    template <class Predicate> bool WaitFor(Predicate a_Predicate)
-    {
-        auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!a_Predicate())
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 
     // Opens physical files for the file-access thread and records what it was
     // asked, in order. A path ending in "block" holds the thread until
@@ -170,7 +161,7 @@ TEST_F(RKFileAccess, ReadIsServedOnTheThreadAndReported)
     CRKLazyBufferedFileStream * pStream = OpenRead("a.txt", &Log);
     ASSERT_NE(pStream, nullptr);
     Host.Release();
-    ASSERT_TRUE(WaitFor([&] { return pStream->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return pStream->GetState() == 1; }));
     ASSERT_EQ(Log.Count(), 1u);
     EXPECT_EQ(Log.Streams[0], static_cast<IRKFileStream2 *>(pStream));
     EXPECT_EQ(Log.UserData[0], reinterpret_cast<std::uintptr_t>(&Log));
@@ -190,7 +181,7 @@ TEST_F(RKFileAccess, MissingFileReportsANullStream)
     CRKLazyBufferedFileStream * pStream = OpenRead("missing.txt", &Log);
     ASSERT_NE(pStream, nullptr);
     Host.Release();
-    ASSERT_TRUE(WaitFor([&] { return pStream->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return pStream->GetState() == 1; }));
     ASSERT_EQ(Log.Count(), 1u);
     EXPECT_EQ(Log.Streams[0], nullptr);
     SRKFileData Data{};
@@ -206,12 +197,12 @@ TEST_F(RKFileAccess, FileInformationWaitsUntilServed)
     Folder.Write("x.block", {1, 2, 3});
     CRKLazyBufferedFileStream * pStream = OpenRead("x.block");
     ASSERT_NE(pStream, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
+    ASSERT_TRUE(g_WaitFor([&] { return Host.IsHolding(); }));
     SRKFileData Data{};
     EXPECT_EQ(pStream->GetState(), 0u);
     EXPECT_FALSE(pStream->GetFileInformation(Data));
     Host.Release();
-    ASSERT_TRUE(WaitFor([&] { return pStream->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return pStream->GetState() == 1; }));
     EXPECT_TRUE(pStream->GetFileInformation(Data));
     EXPECT_EQ(Data.FileSizeLow, 3u);
     pStream->Release();
@@ -223,12 +214,12 @@ TEST_F(RKFileAccess, WaitingReadsAreServedFirstThenNewestThenTheRest)
     // and the last takes its place, so the order is A, C, B.
     std::vector<CRKLazyBufferedFileStream *> Streams;
     Streams.push_back(OpenRead("x.block"));
-    ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
+    ASSERT_TRUE(g_WaitFor([&] { return Host.IsHolding(); }));
     for (const char * pcName : {"A", "B", "C"})
         Streams.push_back(OpenRead(pcName));
     EXPECT_EQ(CRKFileAccessManager::GetInstance().GetPendingCount(), 3u);
     Host.Release();
-    ASSERT_TRUE(WaitFor([&] { return Streams.back()->GetState() == 1 && Streams[2]->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return Streams.back()->GetState() == 1 && Streams[2]->GetState() == 1; }));
     EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "R:A", "R:C", "R:B"}));
     for (CRKLazyBufferedFileStream * pStream : Streams)
         pStream->Release();
@@ -238,7 +229,7 @@ TEST_F(RKFileAccess, WriteBehindGoesBeforeWaitingReads)
 {
     std::vector<CRKLazyBufferedFileStream *> Streams;
     Streams.push_back(OpenRead("x.block"));
-    ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
+    ASSERT_TRUE(g_WaitFor([&] { return Host.IsHolding(); }));
     Streams.push_back(OpenRead("A"));
     Streams.push_back(OpenRead("B"));
     CRKLazyBufferedFileStream * pWrite = OpenWrite("w.txt");
@@ -247,8 +238,8 @@ TEST_F(RKFileAccess, WriteBehindGoesBeforeWaitingReads)
     pWrite->Close();
     EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Pending);
     Host.Release();
-    ASSERT_TRUE(WaitFor([&] { return pWrite->GetWriteResult() == ERKAsynWriteResult_Written; }));
-    ASSERT_TRUE(WaitFor([&] { return Streams[1]->GetState() == 1 && Streams[2]->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return pWrite->GetWriteResult() == ERKAsynWriteResult_Written; }));
+    ASSERT_TRUE(g_WaitFor([&] { return Streams[1]->GetState() == 1 && Streams[2]->GetState() == 1; }));
     // The write was put in front; serving it moved the last read (B) forward.
     EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "W:w.txt", "R:B", "R:A"}));
     pWrite->Release();
@@ -264,7 +255,7 @@ TEST_F(RKFileAccess, OneWriteAtATimeAndDestructionStillSaves)
     EXPECT_EQ(pFirst->Write("abc", 3), 3u);
     Host.Release();
     pFirst->Release(); // no Close: the destructor queues the write
-    ASSERT_TRUE(WaitFor([&] { return !Host.Shared.IsLockedShared(); }));
+    ASSERT_TRUE(g_WaitFor([&] { return !Host.Shared.IsLockedShared(); }));
     TRef<CRKPhysicalBufferedFileStream> Check;
     ASSERT_TRUE(Check->Open(Path("first.txt"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 3, 0));
     EXPECT_EQ(Check->GetSize(), 3u);
@@ -290,36 +281,39 @@ TEST_F(RKFileAccess, FailedWriteIsRecorded)
     ASSERT_NE(pWrite, nullptr);
     pWrite->Write("x", 1);
     pWrite->Close();
-    ASSERT_TRUE(WaitFor([&] { return pWrite->GetWriteResult() == ERKAsynWriteResult_Failed; }));
+    ASSERT_TRUE(g_WaitFor([&] { return pWrite->GetWriteResult() == ERKAsynWriteResult_Failed; }));
     EXPECT_FALSE(Host.Shared.IsLockedShared());
     pWrite->Release();
 }
 
-TEST_F(RKFileAccess, StoppingFailsEveryPendingRequest)
+TEST_F(RKFileAccess, StoppingWritesQueuedSavesAndFailsQueuedReads)
 {
     Folder.Write("x.block", {1});
     Folder.Write("A", {1});
     SCallbackLog                Log;
     CRKLazyBufferedFileStream * pBusy = OpenRead("x.block", &Log);
-    ASSERT_TRUE(WaitFor([&] { return Host.IsHolding(); }));
+    ASSERT_TRUE(g_WaitFor([&] { return Host.IsHolding(); }));
     CRKLazyBufferedFileStream * pA     = OpenRead("A", &Log);
     CRKLazyBufferedFileStream * pWrite = OpenWrite("w.txt");
     ASSERT_NE(pWrite, nullptr);
-    pWrite->Write("lost", 4);
+    pWrite->Write("kept", 4);
     pWrite->Close();
     CRKFileAccessManager & Manager = CRKFileAccessManager::GetInstance();
     std::thread            Stopper([] { CRKFileAccessManager::Shutdown(); });
-    // The request in hand is finished; nothing else is served.
-    EXPECT_TRUE(WaitFor([&] { return Manager.IsStopping(); }));
+    // The request in hand is finished; then the queued save is written and
+    // the queued read fails.
+    EXPECT_TRUE(g_WaitFor([&] { return Manager.IsStopping(); }));
     Host.Release();
     Stopper.join();
-    EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block"}));
+    EXPECT_FALSE(CRKFileAccessManager::IsRunning());
+    EXPECT_EQ(Host.Served(), (std::vector<std::string>{"R:x.block", "W:w.txt"}));
+    EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Written);
+    EXPECT_EQ(Folder.Read("w.txt"), "kept");
     ASSERT_EQ(Log.Count(), 2u);
     EXPECT_NE(Log.Streams[0], nullptr);
     EXPECT_EQ(Log.Paths[1], Folder.Path("A"));
     EXPECT_EQ(Log.Streams[1], nullptr);
     EXPECT_EQ(pA->GetState(), 1u);
-    EXPECT_EQ(pWrite->GetWriteResult(), ERKAsynWriteResult_Failed);
     EXPECT_FALSE(Host.Shared.IsLockedShared());
     for (CRKLazyBufferedFileStream * pStream : {pBusy, pA, pWrite})
         pStream->Release();
@@ -356,9 +350,41 @@ TEST_F(RKFileAccess, CallbackMayOpenAnotherRequest)
     Desc.UserData                      = reinterpret_cast<std::uintptr_t>(&Reentry);
     CRKLazyBufferedFileStream * pOuter = CRKLazyBufferedFileStream::Create(Path("one"), ERKFileAccess_Read, Desc);
     ASSERT_NE(pOuter, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Reentry.Log.Count() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return Reentry.Log.Count() == 1; }));
     EXPECT_EQ(Reentry.Log.Contents[0], "2");
-    ASSERT_TRUE(WaitFor([&] { return Reentry.pInner && Reentry.pInner->GetState() == 1; }));
+    ASSERT_TRUE(g_WaitFor([&] { return Reentry.pInner && Reentry.pInner->GetState() == 1; }));
     Reentry.pInner->Release();
     pOuter->Release();
+}
+
+TEST_F(RKFileAccess, ShutdownFromACallbackOfItsThreadDoesNotWaitForItself)
+{
+    // The callback shuts file access down on the file-access thread itself:
+    // the thread cannot be joined there, so it ends on its own after the
+    // request in hand, and the next request starts a new one.
+    Folder.Write("a", {7});
+    struct SStopper
+    {
+        std::atomic<bool> bStopped{false};
+        static void       OnRead(IRKFileStream2 *, std::uintptr_t a_UserData, const bCString &)
+        {
+            CRKFileAccessManager::Shutdown();
+            reinterpret_cast<SStopper *>(a_UserData)->bStopped = true;
+        }
+    } Stopper;
+    SRKAsynFileReadDesc Desc;
+    Desc.ReadCallback                  = &SStopper::OnRead;
+    Desc.UserData                      = reinterpret_cast<std::uintptr_t>(&Stopper);
+    CRKLazyBufferedFileStream * pFirst = CRKLazyBufferedFileStream::Create(Path("a"), ERKFileAccess_Read, Desc);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_TRUE(g_WaitFor([&] { return Stopper.bStopped.load() && pFirst->GetState() == 1; }));
+    EXPECT_FALSE(CRKFileAccessManager::IsRunning());
+    pFirst->Release();
+
+    CRKFileAccessManager::GetInstance().SetHost(&Host);
+    SCallbackLog                Log;
+    CRKLazyBufferedFileStream * pSecond = OpenRead("a", &Log);
+    ASSERT_TRUE(g_WaitFor([&] { return Log.Count() == 1; }));
+    EXPECT_EQ(Log.Contents[0], std::string(1, '\x07'));
+    pSecond->Release();
 }

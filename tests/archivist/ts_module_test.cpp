@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <unistd.h>
 
 #include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_findfile.h"
+#include "archivist/ts_iostatistics.h"
 #include "archivist/ts_module.h"
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_virtualfolder.h"
+#include "support/ts_threads.h"
 #include "ts_vfstestsupport.h"
 
 namespace
@@ -39,6 +44,26 @@ namespace
         }
         CDataTree            Tree;
         IRKModuleArchivist * Module = nullptr;
+    };
+
+    struct SReadLog
+    {
+        std::atomic<int>  Calls{0};
+        std::atomic<bool> bGotStream{false};
+
+        static void OnRead(IRKFileStream2 * a_pStream, std::uintptr_t a_UserData, const bCString &)
+        {
+            SReadLog * pLog = reinterpret_cast<SReadLog *>(a_UserData);
+            pLog->bGotStream.store(a_pStream != nullptr);
+            pLog->Calls.fetch_add(1);
+        }
+        SRKAsynFileReadDesc Desc()
+        {
+            SRKAsynFileReadDesc Desc;
+            Desc.ReadCallback = &SReadLog::OnRead;
+            Desc.UserData     = reinterpret_cast<std::uintptr_t>(this);
+            return Desc;
+        }
     };
 
     std::string Text(IRKFileStream2 * a_pStream)
@@ -381,4 +406,126 @@ TEST(RKModule, CacheMapThroughTheModule)
     EXPECT_FALSE(M.Module->SyncCache("#K4:/virt"));
     M.Module->EnableCache(false);
     EXPECT_FALSE(M.Module->LookupCachedVirtualPath("texture.dds", strOut));
+}
+
+TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
+{
+    CRKFileAccessManager::Shutdown(); // nothing left from an earlier test of this process
+    CDataTree Tree;
+    Tree.Dir("data");
+    Tree.File("data/in.txt", "input");
+    // A thread started and joined first, so that helper threads of the
+    // runtime (a sanitizer's) are counted before as well as after.
+    std::thread([] {}).join();
+    const int iThreadsBefore = g_CountThreads();
+
+    IRKModuleArchivist * pModule = RKArchivist_QueryModule();
+    ASSERT_NE(pModule, nullptr);
+    ASSERT_TRUE(pModule->CreateVolume("K4"));
+    ASSERT_TRUE(pModule->CreateDirectoryA("#K4:/data"));
+    ASSERT_TRUE(pModule->MountDirectory("#K4:/data", Tree.Path("data").c_str(), 0));
+    pModule->EnableCache(true); // the mount is watched from now on
+
+    // With the module lock held, the file-access thread waits inside its
+    // first request while the save is queued.
+    SReadLog            Read;
+    SRKAsynFileReadDesc ReadDesc = Read.Desc();
+    SRKAsynFileReadDesc WriteDesc;
+    pModule->Lock();
+    IRKFileStream2 * pRead =
+        pModule->CreateFileA("#K4:/data/in.txt", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, &ReadDesc);
+    IRKFileStream2 * pWrite =
+        pModule->CreateFileA("#K4:/data/out.txt", ERKFileCreate_CreateAlways, ERKFileAccess_Write, 0, 0, &WriteDesc);
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_NE(pWrite, nullptr);
+    EXPECT_TRUE(CRKFileAccessManager::IsRunning());
+    EXPECT_GE(g_CountThreads(), iThreadsBefore + 2); // file access and the watcher
+    const std::string strSaved = "saved while shutting down";
+    EXPECT_EQ(pWrite->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
+    pWrite->Release(); // closed: the save is queued
+    pModule->Unlock();
+
+    // The last reference: the module shuts down. The save reached the disk,
+    // the read was answered, and no thread of the module is left.
+    pModule->Release();
+    EXPECT_EQ(Tree.Read("data/out.txt"), strSaved);
+    EXPECT_EQ(Read.Calls.load(), 1);
+    EXPECT_FALSE(CRKFileAccessManager::IsRunning());
+    // The threads have finished their work; the system removes them a moment
+    // later.
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsBefore; })) << g_CountThreads();
+    pRead->Release();
+
+    // A request after the module is gone fails; no module is made for it.
+    SReadLog                    Late;
+    CRKLazyBufferedFileStream * pLate =
+        CRKLazyBufferedFileStream::Create(bCString("#K4:/data/in.txt"), ERKFileAccess_Read, Late.Desc());
+    ASSERT_NE(pLate, nullptr);
+    EXPECT_TRUE(g_WaitFor([&] { return Late.Calls.load() == 1; }));
+    EXPECT_FALSE(Late.bGotStream.load());
+    pLate->Release();
+    CRKFileAccessManager::Shutdown();
+    IRKModuleArchivist * pFresh = RKArchivist_QueryModule();
+    ASSERT_NE(pFresh, nullptr);
+    EXPECT_EQ(pFresh->GetFirstVolumePosition(), nullptr); // a new module, made only now
+    pFresh->Release();
+}
+
+TEST(RKModuleThread, LockKeepsOtherThreadsOutUntilUnlocked)
+{
+    SModule M;
+    M.Tree.File("data/a.txt", "a");
+    M.Module->Lock();
+    M.Module->Lock(); // re-entrant for its owner
+    EXPECT_NE(M.Module->GetFileAttributesA("#K4:/data/a.txt"), RK_ATTRIBUTES_UNKNOWN);
+    std::atomic<bool> bDone{false};
+    std::thread       Other(
+        [&]
+        {
+            M.Module->GetFileAttributesA("#K4:/data/a.txt");
+            bDone = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(bDone.load());
+    M.Module->Unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(bDone.load()); // still held once
+    M.Module->Unlock();
+    Other.join();
+    EXPECT_TRUE(bDone.load());
+}
+
+TEST(RKModule, StatisticsGiveFilesInsideVolumeFilesAVirtualPath)
+{
+    SModule           M;
+    const std::string strData = M.PhysicalData(); // "\...\data\"
+    struct
+    {
+        std::string  Physical;
+        const char * Virtual;
+    } const Cases[] = {
+        {strData + "plain.txt", "#K4:/data/plain.txt"},
+        {strData + "tex.pak\\a\\b.dds", "#K4:/data/tex/a/b.dds"},
+        {strData + "TEX.PAK\\c.dds", "#K4:/data/TEX/c.dds"},
+        {strData + "both.pak\\x.PAK\\y", "#K4:/data/both/x.PAK/y"}, // ".pak" is looked for first
+        {strData + "sub\\deep.pak\\z", "#K4:/data/sub/deep/z"},
+        {strData + "alone.pak", "#K4:/data/alone"},
+        {"\\elsewhere\\out.pak\\a", ""}, // under no mount
+    };
+    CRKIOStatistics & Statistics = CRKIOStatistics::GetInstance();
+    Statistics.DropPending();
+    for (const auto & Case : Cases)
+        Statistics.Register(Case.Physical.c_str(), 1);
+    std::vector<SRKFileStatistics> Records;
+    M.Module->GetStatistics(Records);
+    for (const auto & Case : Cases)
+    {
+        SCOPED_TRACE(Case.Physical);
+        auto It = std::find_if(Records.begin(), Records.end(),
+                               [&](const SRKFileStatistics & a_Record)
+                               { return a_Record.PhysicalPath == bCString(Case.Physical.c_str()); });
+        ASSERT_NE(It, Records.end());
+        EXPECT_STREQ(It->VirtualPath.GetText(), Case.Virtual);
+    }
+    Statistics.DropPending();
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "archivist/ts_node.h"
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_system.h"
@@ -193,4 +197,108 @@ TEST(RKNode, GetPathOfDeepTrees)
         }
     }
     pTop->Release();
+}
+
+// A large folder looks children up through an index by case-folded name;
+// every answer must stay the one a walk of the child list gives: the first
+// child in list order whose name matches without regard to case, however
+// the children were linked, moved, renamed and removed.
+TEST(RKNode, LookupsInLargeFoldersAgreeWithAWalkOfTheList)
+{
+    CRKVirtualFolder *              pRoot = NewFolder("root");
+    std::vector<CRKVirtualFolder *> Linked;
+    std::uint32_t                   u32Seed = 7;
+    auto const                      Next    = [&u32Seed](std::uint32_t a_u32Range)
+    {
+        u32Seed = u32Seed * 1103515245u + 12345u;
+        return (u32Seed >> 8) % a_u32Range;
+    };
+    // Three spellings of each of 60 names, so several children share a name.
+    auto const Spelling = [](std::uint32_t a_u32Name, std::uint32_t a_u32Case)
+    {
+        std::string strName = "Item" + std::to_string(a_u32Name) + ".Dat";
+        for (char & c : strName)
+            if (a_u32Case == 1 && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - ('a' - 'A'));
+            else if (a_u32Case == 2 && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+        return strName;
+    };
+    auto const Walk = [pRoot](const bCString & a_strName, const CRKNode * a_pExcept) -> CRKNode *
+    {
+        for (CRKNode * pChild = pRoot->GetFirstChildNode(); pChild; pChild = pChild->GetNextSiblingNode())
+            if (pChild != a_pExcept && g_RKIsEqualName(pChild->GetNameRef(), a_strName))
+                return pChild;
+        return nullptr;
+    };
+    for (int iStep = 0; iStep < 3000; ++iStep)
+    {
+        std::uint32_t const u32Action = Next(10);
+        if (u32Action < 5 || Linked.size() < 10)
+        {
+            CRKVirtualFolder * pChild = NewFolder(Spelling(Next(60), Next(3)).c_str());
+            // The folder takes the reference over.
+            ASSERT_TRUE(Next(2) ? pRoot->AppendChild(pChild) : pRoot->InsertFirstChild(pChild));
+            Linked.push_back(pChild);
+        }
+        else if (u32Action == 5)
+        {
+            std::size_t const i = Next(static_cast<std::uint32_t>(Linked.size()));
+            ASSERT_TRUE(pRoot->RemoveAndReleaseChild(Linked[i]));
+            Linked.erase(Linked.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        else if (u32Action == 6)
+            Linked[Next(static_cast<std::uint32_t>(Linked.size()))]->MoveToFront();
+        else if (u32Action == 7)
+            Linked[Next(static_cast<std::uint32_t>(Linked.size()))]->MoveToBack();
+        else
+        {
+            // A rename is refused when another child has the name in any case.
+            CRKVirtualFolder * pChild  = Linked[Next(static_cast<std::uint32_t>(Linked.size()))];
+            bCString const     strName = Spelling(Next(80), Next(3)).c_str();
+            EXPECT_EQ(pChild->SetName(strName), Walk(strName, pChild) == nullptr);
+        }
+
+        ASSERT_EQ(pRoot->CountChildren(), Linked.size());
+        CRKNode * pLast = pRoot->GetFirstChildNode();
+        while (pLast && pLast->GetNextSiblingNode())
+            pLast = pLast->GetNextSiblingNode();
+        ASSERT_EQ(pRoot->GetLastChildNode(), pLast);
+        for (std::uint32_t u32Probe = 0; u32Probe < 4; ++u32Probe)
+        {
+            bCString const strProbe = Spelling(Next(80), Next(3)).c_str();
+            ASSERT_EQ(pRoot->FindChild(strProbe), Walk(strProbe, nullptr)) << strProbe.GetText();
+            CRKNode * pSelf = Linked[Next(static_cast<std::uint32_t>(Linked.size()))];
+            ASSERT_EQ(pSelf->FindSibling(strProbe), Walk(strProbe, pSelf));
+            // A path through the folder takes the same child.
+            bCString  strRest;
+            CRKNode * pExpected = Walk(strProbe, nullptr);
+            ASSERT_EQ(pRoot->FindPrefix(bCString("root/") + strProbe + "/below", strRest),
+                      pExpected ? pExpected : static_cast<CRKNode *>(pRoot));
+            EXPECT_STREQ(strRest.GetText(), pExpected ? "below" : (strProbe + "/below").GetText());
+        }
+    }
+    pRoot->Release();
+}
+
+// A nameless child passes every path on: the index must not skip it.
+TEST(RKNode, APathInALargeFolderStillReachesANamelessChild)
+{
+    CRKVirtualFolder * pRoot = NewFolder("root");
+    for (int i = 0; i < 100; ++i)
+    {
+        pRoot->AppendChild(NewFolder(("f" + std::to_string(i)).c_str()));
+    }
+    CRKVirtualFolder * pNameless = g_RKNewObject<CRKVirtualFolder>();
+    pNameless->AddRef();
+    ASSERT_TRUE(pRoot->InsertFirstChild(pNameless));
+    CRKVirtualFolder * pInner = NewFolder("inner");
+    pNameless->AppendChild(pInner);
+    bCString strRest;
+    EXPECT_EQ(pRoot->FindPrefix("root/inner/x", strRest), pInner);
+    EXPECT_STREQ(strRest.GetText(), "x");
+    // It takes a path that a named child would take too, as it stands first.
+    EXPECT_EQ(pRoot->FindPrefix("root/f50/x", strRest), pNameless);
+    EXPECT_STREQ(strRest.GetText(), "f50/x");
+    pRoot->Release();
 }

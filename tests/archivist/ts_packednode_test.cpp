@@ -8,6 +8,7 @@
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_packedfolder.h"
 #include "archivist/ts_packformat.h"
+#include "ts_pakbytes.h"
 #include "ts_testsupport.h"
 
 namespace
@@ -342,4 +343,127 @@ TEST(RKPackedNode, ContentFromDiskRefusesWriteContentAndProxiesStoreTheirSource)
     ASSERT_TRUE(Lost->AddProxyFile("lost.txt", strLost.c_str(), 0, 0, 0));
     ASSERT_EQ(::unlink(strLost.c_str()), 0);
     EXPECT_FALSE(Lost->WriteContent(Out.p, Scratch.p, Position, DataSize, nullptr));
+}
+
+TEST(RKPackedNode, TreesReadExactlyTheirOwnRecords)
+{
+    // The whole tree, then other data in the same stream.
+    STree Tree;
+    ASSERT_EQ(Tree.All.size(), 146u);
+    const std::vector<TSU8> Tail{'T', 'A', 'I', 'L'};
+    std::vector<TSU8>       Stream = Tree.All;
+    Stream.insert(Stream.end(), Tail.begin(), Tail.end());
+    SOwned<CRKMemoryStream> In;
+    for (TSU32 MountFlags : {0u, RK_PACK_MOUNT_SPARSE})
+    {
+        SCOPED_TRACE(MountFlags);
+        Fill(In.p, Stream);
+        SOwned<CRKPackedFolder> Root;
+        TSI32                   Count = 3;
+        ASSERT_TRUE(Root->ReadTree(In.p, Count, MountFlags));
+        EXPECT_EQ(Count, 3 + 146);
+        TSI64 Position = 0;
+        ASSERT_TRUE(In->GetPosition(Position));
+        EXPECT_EQ(Position, 146);
+        char acRest[8] = {};
+        EXPECT_EQ(In->Read(acRest, sizeof(acRest)), 4u);
+        EXPECT_EQ(std::string(acRest, 4), "TAIL");
+
+        CRKFolder * pSub = Root->FindChildFolder("Sub");
+        ASSERT_NE(pSub, nullptr);
+        EXPECT_EQ(Root->GetFirstChildNode(), pSub);
+        EXPECT_EQ(pSub->GetNextSiblingNode(), nullptr);
+        auto * pFile = dynamic_cast<CRKPackedFile *>(pSub->FindChild("a.txt"));
+        ASSERT_NE(pFile, nullptr);
+        EXPECT_EQ(dynamic_cast<CRKSparsePackedFile *>(pFile) != nullptr, MountFlags == RK_PACK_MOUNT_SPARSE);
+        EXPECT_EQ(pFile->GetDecodedSize(), 30u);
+        EXPECT_FALSE(pFile->IsReadable()); // outside a volume
+
+        // Reading again replaces the children, and a complete tree writes
+        // back to the same bytes.
+        Fill(In.p, Stream);
+        Count = 0;
+        ASSERT_TRUE(Root->ReadTree(In.p, Count, MountFlags));
+        EXPECT_EQ(Root->GetFirstChildNode()->GetNextSiblingNode(), nullptr);
+        if (MountFlags == 0)
+        {
+            SOwned<CRKMemoryStream> Out;
+            Count = 0;
+            ASSERT_TRUE(Root->WriteTree(Out.p, Count, nullptr));
+            EXPECT_EQ(Count, 146);
+            EXPECT_EQ(Bytes(Out.p), Tree.All);
+        }
+    }
+
+    // A file's tree is its record: it reads 62 bytes and leaves the rest.
+    std::vector<TSU8> FileThenTail = Tree.FileRecord();
+    FileThenTail.insert(FileThenTail.end(), Tail.begin(), Tail.end());
+    SOwned<CRKCompletePackedContentFile> Complete;
+    SOwned<CRKSparsePackedContentFile>   Sparse;
+    for (CRKPackedFile * pFile : {static_cast<CRKPackedFile *>(Complete.p), static_cast<CRKPackedFile *>(Sparse.p)})
+    {
+        Fill(In.p, FileThenTail);
+        TSI32 Count = 0;
+        ASSERT_TRUE(pFile->ReadTree(In.p, Count, 0));
+        EXPECT_EQ(Count, 62);
+        EXPECT_STREQ(pFile->GetNameRef().GetText(), "a.txt");
+        char acRest[8] = {};
+        EXPECT_EQ(In->Read(acRest, sizeof(acRest)), 4u);
+    }
+    SOwned<CRKMemoryStream> Out;
+    TSI32                   Count = 0;
+    ASSERT_TRUE(Complete->WriteTree(Out.p, Count, nullptr));
+    EXPECT_EQ(Count, 62);
+    EXPECT_EQ(Bytes(Out.p), Tree.FileRecord());
+    Count = 0;
+    EXPECT_FALSE(Sparse->WriteTree(Out.p, Count, nullptr)); // a sparse file writes no record
+}
+
+TEST(RKPackedNode, BadTreesAreRefusedAndKeepWhatWasRead)
+{
+    STree Tree;
+    ASSERT_EQ(Tree.All.size(), 146u);
+    SOwned<CRKMemoryStream> In;
+    // Every proper prefix of the tree fails.
+    for (std::size_t Cut = 0; Cut < Tree.All.size(); ++Cut)
+    {
+        std::vector<TSU8> Bytes = Tree.All;
+        Bytes.resize(Cut);
+        Fill(In.p, Bytes);
+        SOwned<CRKPackedFolder> Root;
+        TSI32                   Count = 0;
+        EXPECT_FALSE(Root->ReadTree(In.p, Count, 0)) << "cut at " << Cut;
+        EXPECT_LE(Count, static_cast<TSI32>(Cut));
+    }
+
+    // One name twice (case ignored) is refused; the children read stay.
+    CPakBytes Twice;
+    Twice.Folder("", 0x20010, 2);
+    Twice.U32(0x20020).File("same", 48, 0x20020, 0, 0, 0, 0);
+    Twice.U32(0x20020).File("SAME", 48, 0x20020, 0, 0, 0, 0);
+    Fill(In.p, Twice.Bytes);
+    SOwned<CRKPackedFolder> Root;
+    TSI32                   Count = 0;
+    EXPECT_FALSE(Root->ReadTree(In.p, Count, 0));
+    EXPECT_NE(Root->GetFirstChildNode(), nullptr);
+
+    // A child count far beyond the records fails at the first short read.
+    CPakBytes Huge;
+    Huge.Folder("", 0x20010, 0xFFFFFFFFu);
+    Huge.U32(0x20020).File("one", 48, 0x20020, 0, 0, 0, 0);
+    Fill(In.p, Huge.Bytes);
+    Count = 0;
+    EXPECT_FALSE(Root->ReadTree(In.p, Count, 0));
+    EXPECT_EQ(static_cast<std::size_t>(Count), Huge.Size());
+
+    // Folders nested deeper than the limit.
+    CPakBytes Deep;
+    Deep.Folder("", 0x20010, 1);
+    for (TSU32 i = 0; i < RK_PACK_MAX_DEPTH; ++i)
+        Deep.U32(0x10).Folder("d", 0x20010, 1);
+    Deep.U32(0x10).Folder("d", 0x20010, 0);
+    Fill(In.p, Deep.Bytes);
+    Count = 0;
+    EXPECT_FALSE(Root->ReadTree(In.p, Count, 0));
+    EXPECT_FALSE(Root->ReadTree(nullptr, Count, 0));
 }

@@ -272,6 +272,135 @@ TEST(RKPackedVolume, ReadingKeepsReverseOrderAndSparseRecords)
     }
 }
 
+namespace
+{
+    class CProgressRecorder : public IRKPackProgress
+    {
+    public:
+        bool OnPackProgress(SRKPackProgress * a_pProgress) override
+        {
+            Records.push_back(std::to_string(a_pProgress->Kind) + ":" + std::to_string(a_pProgress->Phase) + ":" +
+                              std::to_string(a_pProgress->Step) + ":" + a_pProgress->Name.GetText());
+            if (a_pProgress->Kind == 0)
+            {
+                auto * pVolume = static_cast<SRKPackVolumeProgress *>(a_pProgress);
+                VolumePath     = a_pProgress->PhysicalPath.GetText();
+                NodeCount      = pVolume->NodeCount;
+            }
+            return true;
+        }
+        std::vector<std::string> Records;
+        std::string              VolumePath;
+        TSI32                    NodeCount = 0;
+    };
+
+    TSU64 U64At(const std::vector<TSU8> & a_Bytes, std::size_t a_Offset)
+    {
+        TSU64 Value = 0;
+        for (int i = 7; i >= 0; --i)
+            Value = Value << 8 | a_Bytes[a_Offset + i];
+        return Value;
+    }
+} // namespace
+
+TEST(RKPackedVolume, SavingRunsTheNamedWriteSteps)
+{
+    // Without a file being written, no step runs.
+    TRef<CRKPackedVolume> Idle;
+    ASSERT_TRUE(Idle->Reset(0, 0));
+    EXPECT_FALSE(Idle->WriteVolume());
+    EXPECT_FALSE(Idle->WriteData());
+    EXPECT_FALSE(Idle->WriteDirectory());
+    EXPECT_FALSE(Idle->WriteHeader());
+
+    CTempFolder        Folder;
+    std::string        strSource = Folder.Write("src", Text(std::string(3000, 'q')));
+    IRKPackedVolume2 * pBuilder  = g_RKGetPackedServices().CreatePackFile();
+    ASSERT_NE(pBuilder, nullptr);
+    SRKFileData Data{};
+    ASSERT_TRUE(pBuilder->AddFolder("d", Data));
+    ASSERT_TRUE(pBuilder->AddFile("d/f", strSource.c_str(), 0, 1, 2));
+    CProgressRecorder Progress;
+    pBuilder->SetProgressCallback(&Progress);
+    SRKPackOptions Options;
+    Options.Reserved0  = 7;
+    std::string strPak = Folder.Path("steps.pak");
+    ASSERT_TRUE(pBuilder->Save(strPak.c_str(), Options));
+    // WriteVolume's start, WriteData's content steps, WriteDirectory's
+    // records and scrambling, WriteHeader.
+    EXPECT_EQ(Progress.Records, (std::vector<std::string>{"0:3:0:", "2:2:2:f", "2:2:1:f", "2:2:0:f",
+                                                          "1:1:0:", "1:1:0:d", "2:1:0:f", "0:1:1:", "0:0:0:"}));
+    EXPECT_EQ(Progress.VolumePath, strPak);
+    EXPECT_EQ(Progress.NodeCount, 2);
+    CRKPackedVolume * pSaved = dynamic_cast<CRKPackedVolume *>(pBuilder);
+    ASSERT_NE(pSaved, nullptr);
+    EXPECT_EQ(pSaved->GetPhysicalPath(), bCString(strPak.c_str()));
+    EXPECT_EQ(pSaved->GetFileStream(), nullptr); // no open file afterwards
+    EXPECT_EQ(::access((strPak + ".tmp").c_str(), F_OK), -1);
+
+    // The header the steps wrote.
+    std::vector<TSU8> Bytes = ReadWholeFile(strPak);
+    ASSERT_GT(Bytes.size(), 48u);
+    EXPECT_EQ(Bytes[0], 1);
+    EXPECT_EQ(Bytes[4], 7);  // Reserved0 from the options
+    EXPECT_EQ(Bytes[12], 1); // scrambled directory
+    EXPECT_EQ(U64At(Bytes, 24), 48u);
+    const SRKPackedVolumeHeader & Header = pSaved->GetHeader();
+    EXPECT_EQ(U64At(Bytes, 32), Header.DirectoryStart);
+    EXPECT_EQ(U64At(Bytes, 40), Bytes.size());
+    EXPECT_EQ(Header.DirectoryEnd, Bytes.size());
+    EXPECT_LT(Header.DirectoryStart, Header.DirectoryEnd);
+    pBuilder->Release();
+}
+
+TEST(RKPackedVolume, OpeningRunsTheNamedReadSteps)
+{
+    TRef<CRKPackedVolume> Closed;
+    ASSERT_TRUE(Closed->Reset(0, 0));
+    EXPECT_FALSE(Closed->ReadHeader());
+    EXPECT_FALSE(Closed->ReadDirectory());
+
+    CTempFolder Folder;
+    ASSERT_TRUE(BuildVolume(Folder, "r.pak", {"data"}, {{"data/a.txt", "alpha"}, {"b.txt", "beta", 1, 2}}, 0));
+    std::string           strPak = Folder.Path("r.pak");
+    TRef<CRKPackedVolume> Volume;
+    ASSERT_TRUE(Volume->Open(strPak.c_str(), 0));
+    const SRKPackedVolumeHeader Header = Volume->GetHeader();
+    EXPECT_EQ(Header.ScrambleDirectory, 0u);
+    // The steps again on the open file: the same header, the same tree.
+    ASSERT_TRUE(Volume->ReadHeader());
+    EXPECT_EQ(Volume->GetHeader().DirectoryStart, Header.DirectoryStart);
+    ASSERT_TRUE(Volume->ReadDirectory());
+    int iChildren = 0;
+    for (CRKNode * pNode = Volume->GetRootFolder()->GetFirstChildNode(); pNode; pNode = pNode->GetNextSiblingNode())
+        ++iChildren;
+    EXPECT_EQ(iChildren, 2);
+    EXPECT_TRUE(Volume->GetRootFolder()->GetNameRef().IsEmpty());
+    EXPECT_EQ(ReadPath(Volume.Get(), "data/a.txt"), "alpha");
+
+    // The root's own tree read from the directory bytes inside the volume:
+    // the stored ranges are checked against this volume, so files read.
+    std::vector<TSU8>     Bytes = ReadWholeFile(strPak);
+    TRef<CRKMemoryStream> Records;
+    Records->Write(Bytes.data() + Header.DirectoryStart,
+                   static_cast<TSU32>(Header.DirectoryEnd - Header.DirectoryStart));
+    Records->SetPosition(0, ERKFileSeek_Begin);
+    TSI32 Count = 0;
+    ASSERT_TRUE(Volume->GetRootFolder()->ReadTree(Records.Get(), Count, 0));
+    EXPECT_EQ(static_cast<TSU64>(Count), Header.DirectoryEnd - Header.DirectoryStart);
+    EXPECT_EQ(ReadPath(Volume.Get(), "b.txt"), "beta");
+    EXPECT_EQ(ReadPath(Volume.Get(), "data/a.txt"), "alpha");
+
+    // A header that passes whose directory lies past the end of the file.
+    std::vector<TSU8> Cut = Bytes;
+    Cut.resize(Header.DirectoryStart + 3);
+    std::string           strCut = Folder.Write("cut.pak", Cut);
+    TRef<CRKPackedVolume> Refused;
+    EXPECT_FALSE(Refused->Open(strCut.c_str(), 0));
+    EXPECT_TRUE(Refused->ReadHeader());
+    EXPECT_FALSE(Refused->ReadDirectory());
+}
+
 TEST(RKPackedVolume, BadEntriesAndCutVolumesFailCleanly)
 {
     CTempFolder Folder;

@@ -187,6 +187,29 @@ TEST(RKPhysicalFolder, FindPhysicalPathsFollowThePatternDirectory)
     }
 }
 
+TEST(RKPhysicalFolder, AFindReleasedWhileItsSystemFindRunsClosesIt)
+{
+    // The find stops after its first entry, its system enumeration still
+    // open; releasing the object closes that enumeration (the sanitizer
+    // build's leak check reports it otherwise).
+    SMounted M;
+    for (const char * pcName : {"data/a.tex", "data/b.tex", "data/c.tex"})
+        M.Tree.File(pcName);
+    SRKFileFind   Find;
+    CRKFindFile * pFind = M.Data->FindFirst("*.tex", Find, nullptr);
+    ASSERT_NE(pFind, nullptr);
+    EXPECT_TRUE(g_RKIsValidFindHandle(pFind->GetSystemFind()));
+    EXPECT_STREQ(Find.FileName.GetText(), "a.tex");
+    pFind->Release();
+
+    // The same through the module's find handle: closed before the end.
+    pFind = M.Data->FindFirst("*.tex", Find, nullptr);
+    ASSERT_NE(pFind, nullptr);
+    ASSERT_TRUE(M.Data->FindNext(pFind, Find));
+    EXPECT_TRUE(g_RKIsValidFindHandle(pFind->GetSystemFind()));
+    EXPECT_TRUE(M.Data->FindClose(pFind));
+}
+
 TEST(RKMountedFolder, CachingBuildsOneCachedChild)
 {
     SMounted M;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_system.h"
@@ -139,6 +141,47 @@ TEST(RKSystem, FileMapChainKeepsEveryPackedFile)
     EXPECT_EQ(System->FindInFileMap("a.tex"), nullptr);
     EXPECT_EQ(System->GetFileMapCount(), 0u);
     EXPECT_EQ(System->GetFileMapStartPosition(), nullptr);
+}
+
+// Files take and leave a long chain of one name in any order; the chain
+// stays what the rule gives (disk files newest first, then packed files
+// newest first), and every file is in it once.
+TEST(RKSystem, FileMapChainFollowsItsRuleThroughAnyAddsAndRemoves)
+{
+    TRef<CRKVirtualSystem> System;
+    ASSERT_TRUE(System->CreateVolume("K4"));
+    std::vector<CTestFile *> Files;
+    for (int i = 0; i < 60; ++i)
+        Files.push_back(AddFile(*System.Get(), i % 3 ? "same.dds" : "SAME%1.DDS", i % 4 == 0));
+    std::vector<CRKFile *> Disk, Packed; // the model, newest first
+    std::uint32_t          u32Seed = 3;
+    for (int iStep = 0; iStep < 2000; ++iStep)
+    {
+        u32Seed                        = u32Seed * 1103515245u + 12345u;
+        CTestFile *              pFile = Files[(u32Seed >> 8) % Files.size()];
+        std::vector<CRKFile *> & Model = pFile->IsPackedFile() ? Packed : Disk;
+        auto const               it    = std::find(Model.begin(), Model.end(), pFile);
+        if ((u32Seed >> 20) % 2)
+        {
+            EXPECT_EQ(System->AddToFileMap(pFile), it == Model.end());
+            if (it == Model.end())
+                Model.insert(Model.begin(), pFile);
+        }
+        else
+        {
+            EXPECT_EQ(System->RemoveFromFileMap(pFile), it != Model.end());
+            if (it != Model.end())
+                Model.erase(it);
+        }
+        std::vector<CRKFile *> Expected = Disk;
+        Expected.insert(Expected.end(), Packed.begin(), Packed.end());
+        std::vector<CRKFile *> Actual;
+        for (CRKFile * p = System->FindInFileMap("same.dds"); p && Actual.size() <= Files.size();
+             p           = p->GetNextSameNameFile())
+            Actual.push_back(p);
+        ASSERT_EQ(Actual, Expected) << "step " << iStep;
+        EXPECT_EQ(System->GetFileMapCount(), Expected.empty() ? 0u : 1u);
+    }
 }
 
 TEST(RKSystem, FileMapEnumerationVisitsEveryChainOnce)

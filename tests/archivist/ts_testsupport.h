@@ -58,6 +58,20 @@ public:
         }
         return strPath;
     }
+    // The whole file; empty when it cannot be read.
+    std::string Read(const char * a_pcName) const
+    {
+        std::string strText;
+        int         iFd = ::open(Path(a_pcName).c_str(), O_RDONLY);
+        if (iFd < 0)
+            return strText;
+        char    acBuffer[4096];
+        ssize_t iRead = 0;
+        while ((iRead = ::read(iFd, acBuffer, sizeof(acBuffer))) > 0)
+            strText.append(acBuffer, static_cast<std::size_t>(iRead));
+        ::close(iFd);
+        return strText;
+    }
 
 private:
     std::string m_strRoot;

@@ -804,3 +804,108 @@ TEST(ObjArrayStream, StringsRoundTripInTheStringForm)
     EXPECT_FALSE(Read.Read(CutReader));
     EXPECT_TRUE(Read.IsEmpty());
 }
+
+// --- reserved slots underneath ---------------------------------------------
+
+namespace
+{
+    // The capacity the growth rule gives after appending to an array of
+    // capacity a_iCapacity that is full.
+    TSI32 RuleCapacityAfterAppend(TSI32 a_iCount, TSI32 a_iCapacity)
+    {
+        if (a_iCount < a_iCapacity)
+            return a_iCapacity;
+        TSI32 const iGrow = a_iCapacity < 32 ? 4 : (a_iCapacity > 8199 ? 1024 : a_iCapacity / 8);
+        return a_iCount + 1 + iGrow;
+    }
+} // namespace
+
+// Appending reports the capacities of the growth rule while the block grows
+// geometrically underneath: it moves a logarithmic number of times, slots
+// past the count up to the capacity are zero (value arrays) or default
+// objects (object arrays), and no object is made beyond the capacity.
+TEST(Array, AppendsReportTheRuleCapacityWhileTheBlockGrowsGeometrically)
+{
+    bTValArray<TSI32>   Values;
+    bTPtrArray<int *>   Pointers;
+    bTObjArray<Counted> Objects;
+    Counted::ms_iLive       = 0;
+    TSI32        iCapacity  = 0;
+    TSI32        iGrowths   = 0;
+    TSI32        iMoves[3]  = {};
+    void const * arrLast[3] = {};
+    for (TSI32 i = 0; i < 30000; ++i)
+    {
+        TSI32 const iBefore = iCapacity;
+        iCapacity           = RuleCapacityAfterAppend(i, iCapacity);
+        Values.Add(i + 1);
+        Pointers.Add(reinterpret_cast<int *>(static_cast<std::uintptr_t>(i + 1) * 8));
+        Objects.AddNew().m_iValue = i + 1;
+        ASSERT_EQ(Values.GetCapacity(), iCapacity) << i;
+        ASSERT_EQ(Pointers.GetCapacity(), iCapacity) << i;
+        ASSERT_EQ(Objects.GetCapacity(), iCapacity) << i;
+        ASSERT_EQ(Counted::ms_iLive, iCapacity) << i;
+        void const * arrNow[3] = {Values.GetArray(), Pointers.GetArray(), Objects.GetArray()};
+        for (int k = 0; k < 3; ++k)
+        {
+            iMoves[k] += arrNow[k] != arrLast[k] ? 1 : 0;
+            arrLast[k] = arrNow[k];
+        }
+        if (iCapacity != iBefore)
+        {
+            ++iGrowths;
+            for (TSI32 j = Values.GetCount(); j < iCapacity; ++j)
+            {
+                ASSERT_EQ(Values.GetArray()[j], 0) << j;
+                ASSERT_EQ(Pointers.GetArray()[j], nullptr) << j;
+                ASSERT_EQ(Objects.GetArray()[j].m_iValue, 0) << j;
+            }
+        }
+    }
+    EXPECT_GT(iGrowths, 50);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_LT(iMoves[k], 40) << k;
+    for (TSI32 i = 0; i < 30000; ++i)
+        ASSERT_TRUE(Values[i] == i + 1 && Objects[i].m_iValue == i + 1) << i;
+
+    // Dropped slots of a value array keep their bytes; slots the capacity
+    // reaches again later are zero once more.
+    Values.SetCount(10);
+    EXPECT_EQ(Values.GetArray()[10], 11);
+    bTValArray<TSI32> Exact;
+    Exact.Reserve(3, -1);
+    Exact.SetCount(3);
+    Exact[0] = Exact[1] = Exact[2] = -1;
+    Exact.Add(5);
+    EXPECT_EQ(Exact.GetCapacity(), 8);
+    for (TSI32 j = 4; j < 8; ++j)
+        EXPECT_EQ(Exact.GetArray()[j], 0) << j;
+}
+
+TEST(Array, SwapAndMoveCarryTheReservedSlots)
+{
+    bTObjArray<std::string> Big;
+    for (int i = 0; i < 1000; ++i)
+        Big.Add(std::to_string(i));
+    bTObjArray<std::string> Small;
+    Small.Add("s");
+    Big.Swap(Small);
+    for (int i = 0; i < 1000; ++i)
+        Big.Add("b" + std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+        Small.Add("x" + std::to_string(i));
+    ASSERT_EQ(Big.GetCount(), 1001);
+    ASSERT_EQ(Small.GetCount(), 2000);
+    EXPECT_EQ(Big[0], "s");
+    EXPECT_EQ(Big[1000], "b999");
+    EXPECT_EQ(Small[999], "999");
+    EXPECT_EQ(Small[1999], "x999");
+    bTObjArray<std::string> Moved(std::move(Small));
+    for (int i = 0; i < 100; ++i)
+        Moved.Add("m");
+    EXPECT_EQ(Moved.GetCount(), 2100);
+    EXPECT_EQ(Moved[1999], "x999");
+    EXPECT_EQ(Small.GetCount(), 0);
+    Small.Add("again");
+    EXPECT_EQ(Small.GetCapacity(), 5);
+}

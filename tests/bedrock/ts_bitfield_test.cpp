@@ -1,5 +1,6 @@
 #include "bedrock/kernel/ts_bitfield.h"
 
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TYPED_TEST(BitFieldTest, CombiningOnlyTouchesCommonSlots)
     EXPECT_EQ(2, Grown.GetCountEnabled());
 }
 
-TYPED_TEST(BitFieldTest, ResultOperatorsShareOneObjectPerOperator)
+TYPED_TEST(BitFieldTest, ResultOperatorsGiveNewFields)
 {
     TypeParam a(8), b(8), c(8);
     a.Enable(1);
@@ -160,14 +161,48 @@ TYPED_TEST(BitFieldTest, ResultOperatorsShareOneObjectPerOperator)
     c.Enable(3);
     TypeParam const & First  = a | b;
     TypeParam const & Second = a | c;
-    EXPECT_EQ(&First, &Second);
-    EXPECT_EQ((std::vector<TSI32>{1, 3}), EnabledBits(First));
-    EXPECT_NE(&First, &(a & b));
+    EXPECT_EQ((std::vector<TSI32>{1, 2}), EnabledBits(First));
+    EXPECT_EQ((std::vector<TSI32>{1, 3}), EnabledBits(Second));
+    EXPECT_EQ(2, Second.GetCountEnabled());
+    EXPECT_EQ(std::vector<TSI32>{1}, EnabledBits(a)); // the operands are untouched
+    EXPECT_EQ(std::vector<TSI32>{1}, EnabledBits(a & (a | b)));
+    EXPECT_EQ(std::vector<TSI32>{2}, EnabledBits(a ^ (a | b)));
 
-    TypeParam Shifted((a << 2));
-    EXPECT_EQ(std::vector<TSI32>{3}, EnabledBits(Shifted));
-    EXPECT_TRUE((~a).IsEnabled(0));
-    EXPECT_FALSE((~a).IsEnabled(1));
+    // The result has the left operand's bit count.
+    TypeParam Wide(70);
+    Wide.Enable(69);
+    EXPECT_EQ(8, (a | Wide).GetCount());
+    EXPECT_EQ(70, (Wide | a).GetCount());
+
+    EXPECT_EQ(std::vector<TSI32>{3}, EnabledBits(a << 2));
+    EXPECT_EQ(std::vector<TSI32>{0}, EnabledBits(a >> 1));
+    TypeParam const Inverted = ~a;
+    EXPECT_TRUE(Inverted.IsEnabled(0));
+    EXPECT_FALSE(Inverted.IsEnabled(1));
+    EXPECT_EQ(7, Inverted.GetCountEnabled());
+}
+
+TYPED_TEST(BitFieldTest, ResultOperatorsAreSafeOnSeveralThreads)
+{
+    // Each thread combines its own fields; no result is shared between them.
+    auto Work = [](TSI32 a_iBit, bool * a_pOk)
+    {
+        TypeParam Left(100), Right(100);
+        Left.Enable(a_iBit);
+        Right.Enable(a_iBit + 1);
+        for (int i = 0; i < 2000 && *a_pOk; ++i)
+        {
+            TypeParam Result = (Left | Right) << 1;
+            *a_pOk           = EnabledBits(Result) == (std::vector<TSI32>{a_iBit + 1, a_iBit + 2});
+        }
+    };
+    bool        bFirst = true, bSecond = true;
+    std::thread First(Work, 10, &bFirst);
+    std::thread Second(Work, 60, &bSecond);
+    First.join();
+    Second.join();
+    EXPECT_TRUE(bFirst);
+    EXPECT_TRUE(bSecond);
 }
 
 TEST(TrackBitField, CountChangesOnlyWhenABitChanges)

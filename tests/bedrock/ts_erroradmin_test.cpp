@@ -346,16 +346,32 @@ TEST(ErrorAdminDeathTest, FatalErrorSkipsExitHandlersAndStaticDestructors)
     EXPECT_EQ(std::string::npos, err.find("exit handler ran")) << err;
 }
 
-TEST(ErrorAdminDeathTest, WithoutDialogLibraryEvenAFaultErrorEndsTheProcess)
+TEST_F(ErrorAdmin, WithoutDialogLibraryAFaultErrorIsLoggedAndReturns)
+{
+    BoxCapture      Boxes;
+    NoDialogLibrary NoLibrary;
+    testing::internal::CaptureStderr();
+    Admin.CallFaultError("Lost dialog", "d.cpp", 3);
+    std::string const err = testing::internal::GetCapturedStderr();
+    // Nobody answered: the library's default answer for a fault is to go on.
+    EXPECT_FALSE(Admin.IsInPanicState());
+    EXPECT_EQ(std::vector<std::string>({"engine ERROR:", "", "Module: Lost dialog", "Filename:<d.cpp>, Line:#3"}),
+              Texts());
+    EXPECT_NE(std::string::npos, err.find("engine ERROR:\n\nModule: Lost dialog\nFilename:<d.cpp>, Line:#3\n")) << err;
+    ASSERT_EQ(1u, Boxes.boxes.size());
+    EXPECT_EQ("Fatal error", Boxes.boxes[0].second);
+}
+
+TEST(ErrorAdminDeathTest, WithoutDialogLibraryAFatalErrorStillEndsTheProcess)
 {
     EXPECT_EXIT(
         {
             BoxCapture      Boxes;
             NoDialogLibrary NoLibrary;
-            bCErrorAdmin::GetInstance().CallFaultError("Lost dialog", "d.cpp", 3);
+            bCErrorAdmin::GetInstance().CallFatalError("Lost dialog", "d.cpp", 3);
             std::exit(0);
         },
-        testing::ExitedWithCode(100), "engine ERROR:\n\nModule: Lost dialog\nFilename:<d.cpp>, Line:#3\n");
+        testing::ExitedWithCode(100), "engine FATAL ERROR:\n\nModule: Lost dialog\nFilename:<d.cpp>, Line:#3\n");
 }
 
 TEST(ErrorAdminDeathTest, FailedNewReportsAFatalErrorFromTheMemoryAdmin)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -317,6 +318,82 @@ TEST(ArrayMap, KeepsInsertionOrderUntilASearchSortsIt)
     EXPECT_TRUE(Map.IsSorted());
     EXPECT_EQ(Copy.GetAt(2).GetKey(), "0");
     EXPECT_EQ(Map.GetCount(), 2);
+}
+
+// The pairs stand exactly where a whole sort before every search would put
+// them, whichever mix of appends, searches and removals came before.
+TEST(ArrayMap, PairOrderMatchesAFullSortBeforeEverySearch)
+{
+    std::mt19937                             Random(11);
+    bTArrayMap<std::string, int>             Map;
+    std::vector<std::pair<std::string, int>> Model;
+    bool                                     bModelUnsorted = false;
+    auto const                               SortModel      = [&]
+    {
+        if (bModelUnsorted)
+            std::sort(Model.begin(), Model.end(),
+                      [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+        bModelUnsorted = false;
+    };
+    auto const FindModel = [&](std::string const & a_strKey)
+    { return std::find_if(Model.begin(), Model.end(), [&](auto const & a_Pair) { return a_Pair.first == a_strKey; }); };
+    for (int i = 0; i < 4000; ++i)
+    {
+        // Runs of appends in and out of order between the searches.
+        std::string const strKey = "k" + std::to_string(Random() % (i < 2000 ? 300 : 3000));
+        switch (Random() % 6)
+        {
+        case 0:
+        case 1:
+        case 2:
+        {
+            Map[strKey] = i;
+            auto it     = FindModel(strKey);
+            if (it != Model.end())
+                it->second = i;
+            else
+            {
+                Model.emplace_back(strKey, i);
+                bModelUnsorted = Model.size() > 1;
+            }
+            break;
+        }
+        case 3:
+        {
+            SortModel();
+            auto const * pPair = Map.Find(strKey);
+            auto         it    = FindModel(strKey);
+            ASSERT_EQ(pPair != nullptr, it != Model.end());
+            if (pPair)
+                EXPECT_EQ(pPair->GetValue(), it->second);
+            break;
+        }
+        case 4:
+        {
+            SortModel();
+            auto it = FindModel(strKey);
+            EXPECT_EQ(Map.Remove(strKey), it != Model.end());
+            if (it != Model.end())
+                Model.erase(it);
+            break;
+        }
+        default:
+            if (Random() % 50 == 0)
+            {
+                Map.RemoveAll();
+                Model.clear();
+                bModelUnsorted = false;
+            }
+            break;
+        }
+        ASSERT_EQ(Map.GetCount(), static_cast<TSI32>(Model.size()));
+        EXPECT_EQ(Map.IsSorted(), !bModelUnsorted);
+        for (TSI32 j = 0; j < Map.GetCount(); ++j)
+        {
+            ASSERT_EQ(Map.GetAt(j).GetKey(), Model[static_cast<std::size_t>(j)].first) << "step " << i;
+            ASSERT_EQ(Map.GetAt(j).GetValue(), Model[static_cast<std::size_t>(j)].second);
+        }
+    }
 }
 
 TEST(ArrayMap, AgreesWithAnOrderedMap)

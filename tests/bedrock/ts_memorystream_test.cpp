@@ -262,3 +262,142 @@ TEST(MemoryStream, DecryptUndoesEncryptOverTheWholeContent)
     EXPECT_TRUE(Empty.Encrypt());
     EXPECT_EQ(0, Empty.GetSize());
 }
+
+// A memory stream copies its typed values inline; the same values written
+// and read through the base stream interfaces (one virtual transfer per
+// value) must give the same bytes, sizes, positions, results and flags.
+TEST(MemoryStream, TypedTransfersMatchTheBaseStreamForms)
+{
+    bCMemoryStream Inline;
+    bCMemoryStream Virtual;
+    bCOStream &    Base = Virtual;
+    auto           Both = [&](auto a_Value) { EXPECT_EQ(Inline.Write(a_Value), Base.Write(a_Value)); };
+    for (int i = 0; i < 3000; ++i) // past several block growths
+    {
+        Both(static_cast<TSU8>(i));
+        Both(static_cast<TSI16>(-i));
+        Both(static_cast<TSU32>(i * 2654435761u));
+        Both(static_cast<TSF32>(i) / 3.0f);
+        Both(static_cast<TSI64>(i) << 40);
+        Both(static_cast<TSF64>(i) * 1.5);
+        Both(i % 3 == 0);
+        Both(static_cast<char>('a' + i % 26));
+    }
+    ASSERT_EQ(Inline.GetSize(), Virtual.GetSize());
+    EXPECT_EQ(Inline.GetSize(), 3000 * (1 + 2 + 4 + 4 + 8 + 8 + 1 + 1));
+    EXPECT_EQ(Inline.GetPosition(), Inline.GetSize());
+    EXPECT_EQ(AllBytes(Inline), AllBytes(Virtual));
+
+    // Writing inside overwrites and leaves the size; the stream operators
+    // take the same path.
+    Inline.SetPosition(4, bEStreamSeekMode_Begin);
+    Inline << TSU32(0xA1B2C3D4u) << TSU8(7);
+    EXPECT_EQ(Inline.GetPosition(), 9);
+    EXPECT_EQ(Inline.GetSize(), Virtual.GetSize());
+    Virtual.SetPosition(4, bEStreamSeekMode_Begin);
+    Base << TSU32(0xA1B2C3D4u) << TSU8(7);
+    EXPECT_EQ(AllBytes(Inline), AllBytes(Virtual));
+
+    // Reading back, inline and through the base.
+    Inline.SetPosition(0, bEStreamSeekMode_Begin);
+    Virtual.SetPosition(0, bEStreamSeekMode_Begin);
+    bCIStream & BaseIn = Virtual;
+    for (int i = 0; i < 3000; ++i)
+    {
+        TSU8  u8A = 0, u8B = 0;
+        TSI16 i16A = 0, i16B = 0;
+        TSU32 u32A = 0, u32B = 0;
+        TSF32 fA = 0, fB = 0;
+        TSI64 i64A = 0, i64B = 0;
+        TSF64 dA = 0, dB = 0;
+        bool  bA = false, bB = false;
+        char  cA = 0, cB = 0;
+        Inline >> u8A >> i16A >> u32A >> fA >> i64A >> dA >> bA >> cA;
+        BaseIn >> u8B >> i16B >> u32B >> fB >> i64B >> dB >> bB >> cB;
+        ASSERT_TRUE(u8A == u8B && i16A == i16B && u32A == u32B && fA == fB && i64A == i64B && dA == dB && bA == bB &&
+                    cA == cB)
+            << i;
+    }
+    EXPECT_FALSE(Inline.IsFailed());
+    EXPECT_EQ(Inline.GetRemainingSize(), 0);
+}
+
+TEST(MemoryStream, ShortTypedReadsSetTheFailFlagAndKeepTheRestOfTheValue)
+{
+    bCMemoryStream Stream;
+    Stream.Write(TSU16(0xBBAA));
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 u32Value = 0x11223344u;
+    EXPECT_EQ(2u, Stream.Read(u32Value));
+    EXPECT_TRUE(Stream.IsFailed());
+    EXPECT_EQ(0x1122BBAAu, u32Value);
+    Stream.ClearFailed();
+    EXPECT_EQ(0u, Stream.Read(u32Value));
+    EXPECT_TRUE(Stream.IsFailed());
+
+    // Any byte other than 0 reads as true.
+    bCMemoryStream Bools;
+    Bools.Write(TSU8(0));
+    Bools.Write(TSU8(2));
+    Bools.SetPosition(0, bEStreamSeekMode_Begin);
+    bool bFirst  = true;
+    bool bSecond = false;
+    Bools >> bFirst >> bSecond;
+    EXPECT_FALSE(bFirst);
+    EXPECT_TRUE(bSecond);
+    EXPECT_FALSE(Bools.IsFailed());
+}
+
+// Typed writes that extend the stream leave its size to be settled by the
+// next member that looks at it: every one of them must see the full size.
+TEST(MemoryStream, EveryMemberSeesTheSizeThatTypedWritesReached)
+{
+    auto Written = []
+    {
+        bCMemoryStream Stream;
+        for (TSU32 i = 0; i < 10; ++i)
+            Stream.Write(i);
+        return Stream;
+    };
+    EXPECT_EQ(Written().GetSize(), 40);
+    EXPECT_EQ(Written().GetRemainingSize(), 0);
+    {
+        bCMemoryStream Stream = Written();
+        EXPECT_TRUE(Stream.SetPosition(8, bEStreamSeekMode_End));
+        EXPECT_EQ(Stream.GetPosition(), 32);
+        TSU32 u32Value = 0;
+        EXPECT_EQ(4u, Stream.Read(&u32Value, 4));
+        EXPECT_EQ(u32Value, 8u);
+        EXPECT_EQ(Stream.GetSize(), 40);
+    }
+    {
+        bCMemoryStream Stream = Written();
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        EXPECT_EQ(Stream.GetSize(), 40);
+        ASSERT_NE(Stream.GetBuffer(40), nullptr);
+    }
+    {
+        bCMemoryStream Stream = Written();
+        Stream.SetCount(44);
+        EXPECT_EQ(Stream.GetSize(), 44);
+        EXPECT_EQ(AllBytes(Stream)[39], 0u); // the high byte of 9
+        EXPECT_EQ(AllBytes(Stream)[36], 9u);
+        EXPECT_EQ(AllBytes(Stream)[43], 0u);
+    }
+    {
+        bCMemoryStream Stream = Written();
+        bCMemoryStream Assigned;
+        Assigned = Stream;
+        EXPECT_EQ(Assigned.GetSize(), 40);
+        EXPECT_EQ(Assigned.GetPosition(), 40);
+    }
+    {
+        bCMemoryStream Stream = Written();
+        Stream.Write(TSU8(1));
+        Stream.Write("xy", 2);
+        EXPECT_EQ(Stream.GetSize(), 43);
+        Stream.Encrypt();
+        Stream.Decrypt();
+        EXPECT_EQ(AllBytes(Stream)[42], 'y');
+    }
+}

@@ -24,8 +24,7 @@ class gCStreamBase : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCStreamBase, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    TSI32       m_iBaseValue;
+    TSI32 m_iBaseValue;
 };
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCStreamBase, bCObjectRefBase)
@@ -37,8 +36,6 @@ class gCStreamThing : public gCStreamBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCStreamThing, gCStreamBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     TSBool HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
                                     bCIStream & a_Stream) override
     {
@@ -96,8 +93,8 @@ public:
     }
     TSU32 m_u32Raw = 0;
 };
-TS_IMPLEMENT_PROPERTYOBJECT_EX(gCStreamRaw, bCObjectRefBase, nullptr,
-                               bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming, nullptr, nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_EX(gCStreamRaw, bCObjectRefBase, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
+                               nullptr, nullptr)
 
 namespace
 {

@@ -54,8 +54,8 @@ class bCXMLTestOpaque : public bCXMLTestBase
 {
     TS_DECLARE_PROPERTYOBJECT(bCXMLTestOpaque, bCXMLTestBase)
 };
-TS_IMPLEMENT_PROPERTYOBJECT_EX(bCXMLTestOpaque, bCXMLTestBase, nullptr,
-                               bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming, nullptr, nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_EX(bCXMLTestOpaque, bCXMLTestBase, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
+                               nullptr, nullptr)
 
 namespace
 {

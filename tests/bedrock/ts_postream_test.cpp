@@ -31,9 +31,8 @@ class gCPOThing : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCPOThing, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-    TSI32       m_iValue;
-    bCString    m_strText;
+    TSI32    m_iValue;
+    bCString m_strText;
 };
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCPOThing, bCObjectRefBase)
@@ -291,4 +290,217 @@ TEST(POStream, NullStreamCountsWhatAnObjectWrites)
     EXPECT_EQ(Null.Read(arrBuffer, 4), 0u);
     Null.Clear();
     EXPECT_EQ(Null.GetBytesWritten(), 0u);
+}
+
+// --- the direct paths of the property-object stream ---------------------------------
+
+// A property-object stream of a derived type: writers and readers treat it
+// through the stream interface alone, so it shows what the direct paths of
+// the stream itself (remembered table indices, names matched by index,
+// numbers framed in one piece) must write and read alike.
+namespace
+{
+    class CGenericPOStream : public bCPOStream
+    {
+    };
+
+    struct SScenarioResult
+    {
+        std::vector<TSU8>        m_arrFile;
+        std::vector<std::string> m_arrTable;
+        std::vector<std::string> m_arrRead; // value, text, result and stream state per record
+        std::string              m_strReports;
+    };
+
+    // Objects written while the table is emptied, handed out, reset and
+    // bypassed in between, then the file form read back.
+    template <typename STREAM> SScenarioResult RunWriteScenario()
+    {
+        SScenarioResult Result;
+        bCMemoryStream  File;
+        {
+            STREAM Main;
+            bCPOStream::DisableLegacyMode();
+            ObjectPtr pA = NewThing(-5, "alpha");
+            ObjectPtr pB = NewThing(77, "beta");
+            bCPropertyObjectTypeBase::WriteObject(Main, pA.get());
+            bCPropertyObjectTypeBase::WriteObject(Main, pB.get());
+            Main.ClearStringHeaderMap();
+            bCPropertyObjectTypeBase::WriteObject(Main, pA.get());
+            bTObjArray<bCString> *  parrStrings = nullptr;
+            bTStringValMap<TSI32> * pmapIndices = nullptr;
+            bCPOStream::GetStringList(parrStrings, pmapIndices);
+            bCPOStream::SetStringList(parrStrings, pmapIndices);
+            bCPropertyObjectTypeBase::WriteObject(Main, pB.get());
+            Main.Create(); // the map forgets its strings, the table keeps them
+            bCPOStream::DisableLegacyMode();
+            bCPropertyObjectTypeBase::WriteObject(Main, pA.get());
+            Main.ForceLegacyMode();
+            bCPropertyObjectTypeBase::WriteObject(Main, pB.get());
+            Main.Invalidate();
+            bCPropertyObjectTypeBase::WriteObject(Main, pB.get());
+            for (bCString const & strEntry : *bCPOStream::ms_parrStringList)
+                Result.m_arrTable.push_back(strEntry.GetText());
+            EXPECT_TRUE(Main.WriteFile(File));
+        }
+        Result.m_arrFile = Contents(File);
+        File.Seek(0, bEStreamSeekMode_Begin);
+        STREAM Reader;
+        EXPECT_TRUE(Reader.ReadFile(File));
+        for (int i = 0; i < 7; ++i)
+        {
+            ObjectPtr    pTarget = NewThing(0, "");
+            TSBool const bRead   = bCPropertyObjectTypeBase::ReadObject(Reader, *pTarget);
+            auto const * pThing  = static_cast<gCPOThing *>(pTarget.get());
+            Result.m_arrRead.push_back(std::to_string(pThing->m_iValue) + " " + pThing->m_strText.GetText() + " " +
+                                       std::to_string(bRead) + " " + std::to_string(Reader.GetPosition()) + " " +
+                                       std::to_string(Reader.IsFailed()));
+        }
+        return Result;
+    }
+
+    // The second file of a read lists Text and Value, bCString and long the
+    // other way round: the same count of strings at other indices.
+    TSU16 Permute(TSU16 a_u16Index, bool a_bPermuted)
+    {
+        static TSU16 const s_au16Swap[5] = {0, 3, 4, 1, 2};
+        return a_bPermuted && a_u16Index < 5 ? s_au16Swap[a_u16Index] : a_u16Index;
+    }
+
+    // A hand-made file: entries reordered, unknown, of another type, of a
+    // wrong size and with an index outside the table.
+    bCMemoryStream MakeTolerantFile(int a_iKind)
+    {
+        std::vector<char const *> arrTable = {"gCPOThing", "Text",  "bCString", "Value",
+                                              "long",      "Extra", "hello",    "float"};
+        // 1: the same strings in another order; 2: "Value" twice, the
+        // second one named by an entry.
+        bool const a_bPermuted = a_iKind == 1;
+        if (a_iKind == 2)
+            arrTable.push_back("Value");
+        if (a_bPermuted)
+        {
+            std::swap(arrTable[1], arrTable[3]);
+            std::swap(arrTable[2], arrTable[4]);
+        }
+        auto const PutIndex = [a_bPermuted](bCMemoryStream & a_Body, TSU16 a_u16Index)
+        { a_Body.Write(Permute(a_u16Index, a_bPermuted)); };
+        bCMemoryStream Body;
+        // Each record: header, body version 201 and size, data version 201,
+        // entries, the extra u16 1.
+        auto const Record = [&Body, &PutIndex](TSU32 a_u32Entries, auto const & a_Entries)
+        {
+            Body.Write(static_cast<TSU16>(1));
+            Body.Write(true);
+            PutIndex(Body, 0);
+            Body.Write(static_cast<TSU16>(1));
+            Body.Write(false);
+            Body.Write(static_cast<TSU16>(1));
+            Body.Write(static_cast<TSU16>(201));
+            TSI64 const i64SizeAt = Body.GetPosition();
+            Body.Write(static_cast<TSU32>(0));
+            Body.Write(static_cast<TSU16>(201));
+            Body.Write(a_u32Entries);
+            a_Entries();
+            Body.Write(static_cast<TSU16>(1));
+            TSI64 const i64End = Body.GetPosition();
+            Body.Seek(i64SizeAt, bEStreamSeekMode_Begin);
+            Body.Write(static_cast<TSU32>(i64End - i64SizeAt - 4));
+            Body.Seek(i64End, bEStreamSeekMode_Begin);
+        };
+        auto const Entry = [&Body, &PutIndex](TSU16 a_u16Name, TSU16 a_u16Type, TSU32 a_u32Size, void const * a_pValue)
+        {
+            PutIndex(Body, a_u16Name);
+            PutIndex(Body, a_u16Type);
+            Body.Write(static_cast<TSU16>(30));
+            Body.Write(a_u32Size);
+            Body.Write(a_pValue, a_u32Size);
+        };
+        TSI32 const iSeven = 7, iFive = 5, iNine = 9;
+        TSU16 const u16Hello = 6;
+        TSU16 const u16Short = 3;
+        Record(2,
+               [&]
+               {
+                   Entry(1, 2, 2, &u16Hello); // Text first
+                   Entry(3, 4, 4, &iSeven);
+               });
+        Record(3,
+               [&]
+               {
+                   Entry(5, 4, 4, &iFive); // no such property
+                   Entry(3, 7, 4, &iNine); // another type
+                   Entry(1, 2, 2, &u16Hello);
+               });
+        Record(1, [&] { Entry(a_iKind == 2 ? 8 : 3, 4, 4, &iNine); }); // its second index in file 2
+        Record(1, [&] { Entry(3, 4, 2, &u16Short); });                 // a number of the wrong size
+        Record(1, [&] { Entry(40, 4, 4, &iFive); });                   // an index outside the table
+        bCMemoryStream File;
+        File.Write(static_cast<TSU16>(1));
+        File.Write(static_cast<TSU8>(1));
+        File.Write(static_cast<TSU32>(arrTable.size()));
+        for (char const * pcEntry : arrTable)
+            File.bCOStream::Write(bCString(pcEntry));
+        File.Write(static_cast<TSU32>(Body.GetSize()));
+        std::vector<TSU8> const arrBody = Contents(Body);
+        File.Write(arrBody.data(), static_cast<TSU32>(arrBody.size()));
+        return File;
+    }
+
+    template <typename STREAM> SScenarioResult RunReadScenario()
+    {
+        SScenarioResult Result;
+        FaultCapture    Capture;
+        STREAM          Reader;
+        for (int i = 0; i < 15; ++i)
+        {
+            if (i % 5 == 0)
+            {
+                // The second file goes into the same table.
+                bCMemoryStream File = MakeTolerantFile(i / 5);
+                File.Seek(0, bEStreamSeekMode_Begin);
+                EXPECT_TRUE(Reader.ReadFile(File));
+            }
+            ObjectPtr    pTarget = NewThing(-1, "unset");
+            TSBool const bRead   = bCPropertyObjectTypeBase::ReadObject(Reader, *pTarget);
+            auto const * pThing  = static_cast<gCPOThing *>(pTarget.get());
+            Result.m_arrRead.push_back(std::to_string(pThing->m_iValue) + " " + pThing->m_strText.GetText() + " " +
+                                       std::to_string(bRead) + " " + std::to_string(Reader.GetPosition()) + " " +
+                                       std::to_string(Reader.IsFailed()));
+            Reader.ClearFailed();
+        }
+        Result.m_strReports = g_strReport;
+        return Result;
+    }
+} // namespace
+
+TEST(POStream, DirectPathsWriteTheBytesOfTheStreamInterface)
+{
+    SScenarioResult const Direct  = RunWriteScenario<bCPOStream>();
+    SScenarioResult const Generic = RunWriteScenario<CGenericPOStream>();
+    EXPECT_EQ(Direct.m_arrFile, Generic.m_arrFile);
+    EXPECT_EQ(Direct.m_arrTable, Generic.m_arrTable);
+    EXPECT_EQ(Direct.m_arrRead, Generic.m_arrRead);
+    // The records up to the one in forced legacy mode read back (that one
+    // holds its strings in full, which a reader out of legacy mode cannot
+    // know, so the rest is misread alike).
+    for (std::size_t i : {0u, 2u, 4u})
+        EXPECT_EQ(Direct.m_arrRead[i].substr(0, 9), "-5 alpha ") << i;
+    for (std::size_t i : {1u, 3u})
+        EXPECT_EQ(Direct.m_arrRead[i].substr(0, 8), "77 beta ") << i;
+}
+
+TEST(POStream, DirectPathsReadLikeTheStreamInterface)
+{
+    SScenarioResult const Direct  = RunReadScenario<bCPOStream>();
+    SScenarioResult const Generic = RunReadScenario<CGenericPOStream>();
+    EXPECT_EQ(Direct.m_arrRead, Generic.m_arrRead);
+    EXPECT_EQ(Direct.m_strReports, Generic.m_strReports);
+    ASSERT_EQ(Direct.m_arrRead.size(), 15u);
+    for (std::size_t i : {0u, 5u, 10u})
+    {
+        EXPECT_EQ(Direct.m_arrRead[i].substr(0, 10), "7 hello 1 ");      // reordered: both read
+        EXPECT_EQ(Direct.m_arrRead[i + 1].substr(0, 11), "-1 hello 1 "); // unknown and retyped skipped
+        EXPECT_EQ(Direct.m_arrRead[i + 2].substr(0, 10), "9 unset 1 ");  // matched by its text
+    }
 }

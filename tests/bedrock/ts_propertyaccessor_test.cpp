@@ -23,8 +23,6 @@ class bCAccTestBase : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(bCAccTestBase, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     bCString                           m_strName;
     TSI32                              m_iLevel = 0;
     bTPropertyContainer<gEAccTestMode> m_enuMode;
@@ -50,8 +48,6 @@ class bCAccTestShadow : public bCAccTestEmpty
 {
     TS_DECLARE_PROPERTYOBJECT(bCAccTestShadow, bCAccTestEmpty)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     bCString m_strOwnName;
     TSF32    m_fWeight = 0.0f;
 };

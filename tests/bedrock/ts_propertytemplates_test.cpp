@@ -32,8 +32,6 @@ class gCTemplateThing : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCTemplateThing, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
-
     TSI32 GetLevel() const { return m_iLevel; }
     void  SetLevel(TSI32 const & a_iLevel)
     {
@@ -398,10 +396,15 @@ TEST(PropertyTemplates, EnumerationText)
     EXPECT_TRUE(Direction.GetValueAsText(&Thing, strText));
     EXPECT_EQ(strText, "gETestDirection_East");
     Thing.m_Direction = gETestDirection_West; // a number without a name
+    FaultCapture Capture;
     EXPECT_TRUE(Direction.GetValueAsText(&Thing, strText));
     EXPECT_EQ(strText, "enum gETestDirection");
     EXPECT_FALSE(Direction.SetValueFromText(&Thing, strText));
     EXPECT_EQ(Thing.m_Direction.GetValue(), gETestDirection_West);
+    // The text does not read back: a fault of the property, reported.
+    EXPECT_TRUE(Capture.Reported("class \"gCTemplateThing\", property \"Direction\": the value 3 of the enumeration "
+                                 "has no name"))
+        << g_strReport;
 }
 
 TEST(PropertyTemplates, TextThroughTheConverter)

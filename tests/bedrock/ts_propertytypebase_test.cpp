@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_md5.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
@@ -92,6 +93,24 @@ TEST(PropertyTypeBase, VersionIsWrittenAndReadBack)
     Stream.Seek(0, bEStreamSeekMode_Begin);
     EXPECT_EQ(Property.Read(Stream), 30);
     EXPECT_EQ(Property.Read(Stream), 0); // nothing left
+    EXPECT_TRUE(Stream.IsFailed());
+}
+
+TEST(PropertyTypeBase, StreamOperatorsWriteAndReadTheVersion)
+{
+    bCBareProperty Property("Size", bEPropertyType_Default);
+    bCMemoryStream Stream;
+    EXPECT_EQ(&(Property >> Stream), &Stream);
+    ASSERT_EQ(Stream.GetSize(), 2);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    Stream.Read(u16Version);
+    EXPECT_EQ(u16Version, 30);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_EQ(&(Property << Stream), &Stream);
+    EXPECT_EQ(Stream.GetPosition(), 2);
+    EXPECT_FALSE(Stream.IsFailed());
+    Property << Stream; // nothing left
     EXPECT_TRUE(Stream.IsFailed());
 }
 
@@ -188,18 +207,67 @@ TEST(PropertyID, TextForms)
     EXPECT_EQ(ID.GetCore().m_arrBytes[0], 0x67); // Data1 little-endian in memory
 }
 
-TEST(PropertyID, GuidRoundTripAndTheNullGuid)
+TEST(PropertyID, GuidsWithTheirValidFlag)
 {
-    bSGuidData   Guid{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
-    bCPropertyID ID(Guid);
-    EXPECT_TRUE(ID.IsValid());
-    bSGuidData Out{};
-    ID.ExtractGuid(Out);
-    EXPECT_TRUE(g_IsEqualGUID(Out, Guid));
+    bSGuidData const Bytes{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+    bCGuid const     Valid(Bytes);
+    bCGuid           InvalidWithBytes(Bytes);
+    InvalidWithBytes.MakeInvalidGuid();
+    bCGuid InvalidZero;
+    InvalidZero.MakeNullGuid();
+    InvalidZero.MakeInvalidGuid();
+    bCGuid Null;
+    Null.MakeNullGuid();
+    bCGuid const LastByte(bSGuidData{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}});
+    bCGuid const Parsed(bCString("{01234567-89ab-CDEF-0123-456789ABCDEF}"));
 
-    bCPropertyID Kept = IDFromText("kept");
-    EXPECT_FALSE(Kept.SetGuid(bSGuidData{}));
-    EXPECT_EQ(Kept, IDFromText("kept"));
+    struct Case
+    {
+        char const *   m_pcName;
+        bCGuid const & m_Guid;
+        TSBool         m_bTaken;
+        char const *   m_pcText; // the identifier's text when taken
+    };
+    Case const arrCases[] = {
+        {"valid", Valid, TSTrue, "{11223344-5566-7788-0102-030405060708}"},
+        {"invalid, bytes set", InvalidWithBytes, TSFalse, nullptr},
+        {"invalid, bytes zero", InvalidZero, TSFalse, nullptr},
+        {"default (invalid)", bCGuid::GetInvalidGuid(), TSFalse, nullptr},
+        {"null", Null, TSFalse, nullptr},
+        {"one byte set", LastByte, TSTrue, "{00000000-0000-0000-0000-000000000001}"},
+        {"parsed", Parsed, TSTrue, "{01234567-89ab-cdef-0123-456789abcdef}"},
+    };
+    bCPropertyID const Kept = IDFromText("kept");
+    for (Case const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        bCPropertyID Set = Kept;
+        EXPECT_EQ(Set.SetGuid(c.m_Guid), c.m_bTaken);
+        bCPropertyID Made(c.m_Guid);
+        EXPECT_EQ(Made.IsValid(), c.m_bTaken);
+        if (!c.m_bTaken)
+        {
+            EXPECT_EQ(Set, Kept); // refused: unchanged
+            continue;
+        }
+        EXPECT_EQ(Set.GetText(), c.m_pcText);
+        EXPECT_EQ(Made, Set);
+        EXPECT_EQ(Set.GetCount(), 0u);
+        // Extracted into a fresh GUID: valid, the same bytes and text.
+        bCGuid Out;
+        ASSERT_FALSE(Out.IsValid());
+        Set.ExtractGuid(Out);
+        EXPECT_TRUE(Out.IsValid());
+        EXPECT_EQ(Out, c.m_Guid);
+        bCString strUpper(c.m_pcText);
+        strUpper.MakeUpper();
+        EXPECT_EQ(Out.GetText(), strUpper);
+    }
+
+    // The core of a fresh identifier extracts as the null GUID, valid.
+    bCGuid Out;
+    bCPropertyID().ExtractGuid(Out);
+    EXPECT_TRUE(Out.IsNull());
 
     bCPropertyID A, B;
     EXPECT_TRUE(A.CreateRandom());

@@ -21,7 +21,6 @@ class gCArrayItem : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCArrayItem, bCObjectRefBase)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type);
     ~gCArrayItem() override { ++g_iDestroyed; }
     TSI32 m_iValue;
 };
@@ -50,7 +49,6 @@ class gCArrayOwner : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCArrayOwner, bCObjectRefBase)
 public:
-    static void                       StaticConstructor(bCPropertyObjectTypeBase & a_Type);
     bTRefPropertyArray<gCArrayItem *> m_arrItems;
 };
 

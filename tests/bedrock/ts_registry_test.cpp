@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_objectbase.h"
-#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "ts_faultcapture.h"
 
 // A small hierarchy registered the way every library registers its classes.
 class bCRegTestAnimal : public bCObjectRefBase
@@ -31,33 +33,19 @@ class bCRegTestCat : public bCRegTestAnimal
 {
     TS_DECLARE_PROPERTYOBJECT(bCRegTestCat, bCRegTestAnimal)
 public:
-    static void StaticConstructor(bCPropertyObjectTypeBase & a_Type)
-    {
-        ++ms_iStaticConstructorCalls;
-        ms_pStaticConstructorType = &a_Type;
-    }
     static TSI32                      ms_iStaticConstructorCalls;
     static bCPropertyObjectTypeBase * ms_pStaticConstructorType;
 };
 TSI32                      bCRegTestCat::ms_iStaticConstructorCalls = 0;
 bCPropertyObjectTypeBase * bCRegTestCat::ms_pStaticConstructorType  = nullptr;
-TS_IMPLEMENT_PROPERTYOBJECT_EX(bCRegTestCat, bCRegTestAnimal, &bCRegTestCat::StaticConstructor, 1, "Cat", nullptr)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES_EX(bCRegTestCat, bCRegTestAnimal, 1, "Cat", nullptr)
+{
+    ++ms_iStaticConstructorCalls;
+    ms_pStaticConstructorType = &a_Type;
+}
 
 namespace
 {
-    // Captures what reaches the debugger output.
-    struct DebugCapture
-    {
-        DebugCapture() { m_Previous = g_SetDebugOutputSink({&DebugCapture::Write, this}); }
-        ~DebugCapture() { g_SetDebugOutputSink(m_Previous); }
-        static void Write(void * a_pContext, char const * a_pcText)
-        {
-            static_cast<DebugCapture *>(a_pContext)->m_strText += a_pcText;
-        }
-        bSDebugOutputSink m_Previous;
-        std::string       m_strText;
-    };
-
     bCPropertyObjectTypeBase * Find(char const * a_pcName)
     {
         return bCPropertyObjectTypeBase::FromName(a_pcName);
@@ -216,12 +204,11 @@ TEST(Registry, FlagBitZeroMakesCloneNullAndTheObjectTypeInvalid)
 
 TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
 {
-    DebugCapture Capture;
+    FaultCapture Capture;
     {
         bCPropertyObjectTypeBase Duplicate("bCRegTestDog", nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr,
                                            nullptr, 0);
-        EXPECT_NE(Capture.m_strText.find("\"bCRegTestDog\" is registered twice"), std::string::npos)
-            << Capture.m_strText;
+        EXPECT_TRUE(Capture.Reported("\"bCRegTestDog\" is registered twice")) << g_strReport;
         EXPECT_EQ(Find("bCRegTestDog"), &Duplicate);
         EXPECT_EQ(bCPropertyObjectTypeBase::GetListHead(), &Duplicate);
     }
@@ -234,12 +221,56 @@ TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
 
 TEST(Registry, NewNamesAreNotReportedAsDuplicates)
 {
-    DebugCapture             Capture;
+    FaultCapture             Capture;
     bCPropertyObjectTypeBase Fresh("bCRegTestFresh", nullptr, nullptr, &bCObjectRefBase::GetThisType(), nullptr,
                                    nullptr, 0);
-    EXPECT_EQ(Capture.m_strText.find("registered twice"), std::string::npos);
+    EXPECT_FALSE(Capture.Reported("registered twice"));
     EXPECT_EQ(Find("bCRegTestFresh"), &Fresh);
     EXPECT_EQ(bCObjectRefBase::GetThisType().GetDerived(), &Fresh);
+}
+
+// FromName goes through a look-up index; it must name the record the bucket
+// walk finds first, the newest of that name, while records of repeated
+// names come and go in any order.
+TEST(Registry, FromNameAgreesWithTheBucketWalkAsRecordsComeAndGo)
+{
+    // The newest record of the name: the first in the list of all classes,
+    // which is newest first as every bucket is.
+    auto Newest = [](char const * a_pcName) -> bCPropertyObjectTypeBase *
+    {
+        for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
+             pType                            = pType->GetListNext())
+            if (std::string(pType->GetName()) == a_pcName)
+                return pType;
+        return nullptr;
+    };
+
+    FaultCapture             Capture; // the repeated names are reported; that is not what this test is about
+    std::vector<std::string> Names;
+    for (int i = 0; i < 600; ++i)
+        Names.push_back("bCRegIndexTest" + std::to_string(i % 200)); // each name three times
+    std::vector<std::unique_ptr<bCPropertyObjectTypeBase>> Records;
+    for (std::string const & strName : Names)
+        Records.push_back(std::make_unique<bCPropertyObjectTypeBase>(
+            strName.c_str(), nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr, nullptr, 0));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(Find(Names[static_cast<std::size_t>(i)].c_str()), Records[static_cast<std::size_t>(i + 400)].get());
+
+    // Destroy in a scrambled order, checking every name after each step.
+    for (int iStep = 0; iStep < 600; ++iStep)
+    {
+        std::size_t const uVictim = static_cast<std::size_t>(iStep * 7 % 600);
+        Records[uVictim].reset();
+        if (iStep % 50 != 0 && iStep < 590)
+            continue;
+        for (int i = 0; i < 200; ++i)
+        {
+            char const * pcName = Names[static_cast<std::size_t>(i)].c_str();
+            ASSERT_EQ(Find(pcName), Newest(pcName)) << pcName << " after step " << iStep;
+        }
+    }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(Find(Names[static_cast<std::size_t>(i)].c_str()), nullptr);
 }
 
 TEST(Registry, UnMangle)

@@ -378,6 +378,54 @@ TEST(bCString, AppendingToItself)
     EXPECT_EQ(Bytes(str), "ababab");
 }
 
+// Appends fill the room behind an unshared buffer in place and move to a new
+// buffer only when it runs out: a long run of appends changes buffers a
+// logarithmic number of times. The length stays the only size reported, and
+// no buffer that another string shares, or that is locked, is written.
+TEST(bCString, AppendsGrowInPlaceOnlyInABufferOfTheirOwn)
+{
+    bCStringProbe str;
+    std::string   strExpected;
+    TSI32         iBuffers = 0;
+    char const *  pcLast   = nullptr;
+    bCString      strHalf;
+    for (TSI32 i = 0; i < 20000; ++i)
+    {
+        char const c = static_cast<char>('a' + i % 26);
+        str += c;
+        strExpected += c;
+        if (str.GetText() != pcLast)
+            ++iBuffers;
+        pcLast = str.GetText();
+        if (i == 10000)
+            strHalf = str; // shares the buffer from here on
+    }
+    EXPECT_EQ(Bytes(str), strExpected);
+    EXPECT_EQ(str.GetAllocLength(), 20000);
+    EXPECT_LT(iBuffers, 40);
+    EXPECT_EQ(Bytes(strHalf), strExpected.substr(0, 10001));
+    EXPECT_EQ(str.GetRefCount(), 1);
+
+    // A buffer with room, shortened in place, then appended to itself.
+    bCStringProbe strSelf("abcdefgh");
+    strSelf += "ij";
+    strSelf = "xy";
+    strSelf += strSelf;
+    strSelf += strSelf.GetText() + 1;
+    EXPECT_EQ(Bytes(strSelf), "xyxyyxy");
+
+    // A locked buffer is never grown: the append makes a new buffer, which
+    // is not locked, as an append always did.
+    bCStringProbe strLocked("lock");
+    strLocked += "ed";
+    char * pcLocked = strLocked.LockBuffer();
+    ASSERT_NE(pcLocked, nullptr);
+    strLocked += "!";
+    EXPECT_EQ(Bytes(strLocked), "locked!");
+    EXPECT_EQ(strLocked.GetRefCount(), 1);
+    EXPECT_NE(strLocked.GetText(), pcLocked);
+}
+
 TEST(bCString, AppendingAStringWithNulsToAnEmptyStringKeepsThemAll)
 {
     bCString str;

@@ -79,6 +79,60 @@ TEST(UnicodeString, BufferHasACapacityAndGrowsInPlace)
     EXPECT_UNITS(u"abcd", str);
 }
 
+// Past its capacity an append reports the capacity of a buffer of exactly
+// the new length, as it always did, while the block underneath keeps room to
+// go on in place: a long run of appends changes buffers a logarithmic
+// number of times.
+TEST(UnicodeString, AppendsPastTheCapacityReportTheExactLength)
+{
+    bCUnicodeString str(u"abcdef");
+    str = u"ab";
+    str += u"cdefghi";
+    EXPECT_UNITS(u"abcdefghi", str);
+    EXPECT_EQ(9, str.GetAllocLength());
+    str += u'j';
+    EXPECT_EQ(10, str.GetAllocLength());
+    str = u"ab"; // a shorter text keeps the capacity
+    EXPECT_EQ(10, str.GetAllocLength());
+    str += u"cd";
+    EXPECT_EQ(10, str.GetAllocLength());
+
+    bCUnicodeString strLong;
+    std::u16string  strExpected;
+    TSI32           iBuffers = 0;
+    TSWChar const * pLast    = nullptr;
+    for (TSI32 i = 0; i < 20000; ++i)
+    {
+        TSWChar const c = static_cast<TSWChar>(0x3B1 + i % 20);
+        strLong += c;
+        strExpected += c;
+        ASSERT_EQ(strLong.GetAllocLength(), i + 1);
+        if (strLong.GetText() != pLast)
+            ++iBuffers;
+        pLast = strLong.GetText();
+    }
+    EXPECT_UNITS(strExpected.c_str(), strLong);
+    EXPECT_LT(iBuffers, 40);
+
+    // A copy shares the buffer: appending to either leaves the other alone.
+    bCUnicodeString strCopy(strLong);
+    strLong += u'!';
+    strCopy += u'?';
+    EXPECT_UNITS((strExpected + u'!').c_str(), strLong);
+    EXPECT_UNITS((strExpected + u'?').c_str(), strCopy);
+    EXPECT_NE(strLong.GetText(), strCopy.GetText());
+
+    // A locked buffer past its capacity is replaced by a new one that is not
+    // locked (copies share it again), as before.
+    bCUnicodeString strLocked(u"lock");
+    strLocked += u"ed";
+    ASSERT_NE(nullptr, strLocked.LockBuffer());
+    strLocked += u"!";
+    EXPECT_UNITS(u"locked!", strLocked);
+    bCUnicodeString strShare(strLocked);
+    EXPECT_EQ(strShare.GetText(), strLocked.GetText());
+}
+
 TEST(UnicodeString, CopiesShareUntilWritten)
 {
     bCUnicodeString strA(u"hello");

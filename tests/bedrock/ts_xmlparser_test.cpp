@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bedrock/kernel/ts_guid.h"
@@ -646,4 +649,154 @@ TEST(XMLParserNode, DumpLines)
     Capture.m_arrLines.clear();
     Node.DumpNode(0, TSFalse);
     EXPECT_EQ(Capture.m_arrLines, (std::vector<std::string>{" <e>\n", "  [k] = 'v'\n", " </e>\n"}));
+}
+
+// --- attribute order -------------------------------------------------------------
+
+namespace
+{
+    // The stored order of attributes by their rule, written out plainly:
+    // every store looks the name up, which sorts the pairs by name; a new
+    // name is then appended, so it stands at the end until the next store.
+    std::vector<std::pair<std::string, std::string>>
+    ModelAttributeOrder(std::vector<std::pair<std::string, std::string>> const & a_arrStores)
+    {
+        std::vector<std::pair<std::string, std::string>> arrPairs;
+        for (auto const & Store : a_arrStores)
+        {
+            std::sort(arrPairs.begin(), arrPairs.end(),
+                      [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+            auto it = std::find_if(arrPairs.begin(), arrPairs.end(),
+                                   [&Store](auto const & a_Pair) { return a_Pair.first == Store.first; });
+            if (it != arrPairs.end())
+                it->second = Store.second;
+            else
+                arrPairs.push_back(Store);
+        }
+        return arrPairs;
+    }
+
+    std::vector<std::pair<std::string, std::string>> StoredAttributes(bCXMLParserNode const & a_Node)
+    {
+        std::vector<std::pair<std::string, std::string>> arrPairs;
+        for (auto const & Pair : a_Node.GetAttributes())
+            arrPairs.emplace_back(Text(Pair.GetKey()), Text(Pair.GetValue()));
+        return arrPairs;
+    }
+
+    // Lists with names in and out of order, repeated names (the last value
+    // counts), the last name new or repeated, and sizes around the point
+    // where the list is stored in one batch.
+    std::vector<std::vector<std::pair<std::string, std::string>>> AttributeLists()
+    {
+        std::vector<std::vector<std::pair<std::string, std::string>>> arrLists = {
+            {},
+            {{"b", "1"}},
+            {{"b", "1"}, {"a", "2"}},
+            {{"c", "1"}, {"b", "2"}, {"a", "3"}},
+            {{"a", "1"}, {"b", "2"}, {"c", "3"}},
+            {{"c", "1"}, {"a", "2"}, {"b", "3"}, {"a", "4"}},
+            {{"c", "1"}, {"a", "2"}, {"c", "3"}, {"b", "4"}},
+            {{"d", "1"}, {"d", "2"}, {"d", "3"}},
+            {{"z", "1"}, {"y", "2"}, {"x", "3"}, {"y", "4"}, {"w", "(null)"}},
+        };
+        std::uint32_t u32Seed = 12345;
+        for (int iList = 0; iList < 40; ++iList)
+        {
+            std::vector<std::pair<std::string, std::string>> arrList;
+            int const                                        iCount = 3 + iList * 7;
+            for (int i = 0; i < iCount; ++i)
+            {
+                u32Seed = u32Seed * 1103515245u + 12345u;
+                // Few distinct names in half of the lists, so names repeat.
+                int const iName = static_cast<int>((u32Seed >> 8) % static_cast<std::uint32_t>(iList % 2 ? 8 : 1000));
+                arrList.emplace_back("n" + std::to_string(iName), std::to_string(i));
+            }
+            arrLists.push_back(arrList);
+        }
+        return arrLists;
+    }
+} // namespace
+
+TEST(XMLParserNode, AttributeListsStoreInTheOrderOfOneStoreAfterAnother)
+{
+    for (auto const & arrList : AttributeLists())
+    {
+        std::vector<char const *> arrPointers;
+        for (auto const & Pair : arrList)
+        {
+            arrPointers.push_back(Pair.first.c_str());
+            arrPointers.push_back(Pair.second.c_str());
+        }
+        arrPointers.push_back(nullptr);
+
+        auto arrExpected = ModelAttributeOrder(arrList);
+        for (auto & Pair : arrExpected)
+            if (Pair.second == "(null)")
+                Pair.second.clear();
+
+        bCXMLParserNode Batch;
+        Batch.SetAttribute("old", "gone");
+        Batch.SetAttributes(arrPointers.data());
+        EXPECT_EQ(StoredAttributes(Batch), arrExpected) << "list of " << arrList.size();
+
+        bCXMLParserNode OneByOne;
+        for (auto const & Pair : arrList)
+            OneByOne.SetAttribute(bCString(Pair.first.c_str()), bCString(Pair.second.c_str()));
+        EXPECT_EQ(StoredAttributes(OneByOne), ModelAttributeOrder(arrList)) << "list of " << arrList.size();
+
+        // Every name reads back its last value, also once the pairs are
+        // looked up (and so sorted) again.
+        for (auto const & Pair : arrExpected)
+        {
+            bCString strValue;
+            EXPECT_TRUE(Batch.GetAttribute(bCString(Pair.first.c_str()), strValue));
+            EXPECT_EQ(Text(strValue), Pair.second);
+        }
+    }
+}
+
+TEST(XMLParser, ManyAttributesParseIntoTheStoredOrderAndWriteBackAlike)
+{
+    // Names out of order: all but the last stand sorted, the last at the end.
+    std::string                                      strDocument = "<e";
+    std::vector<std::pair<std::string, std::string>> arrList;
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string const strName = "a" + std::to_string((i * 7919) % 2000);
+        strDocument += " " + strName + "=\"" + std::to_string(i) + "\"";
+        arrList.emplace_back(strName, std::to_string(i));
+    }
+    strDocument += "/>";
+    Parsed Doc(strDocument);
+    ASSERT_NE(Doc.m_pRoot, nullptr);
+    auto const arrExpected = ModelAttributeOrder(arrList);
+    EXPECT_EQ(StoredAttributes(*Doc.m_pRoot), arrExpected);
+    EXPECT_EQ(arrExpected.back().first, arrList.back().first);
+
+    std::string strWritten = "<e\r\n";
+    for (auto const & Pair : arrExpected)
+        strWritten += "\t" + Pair.first + "=\"" + Pair.second + "\"\r\n";
+    strWritten += ">\r\n</e>\r\n";
+    EXPECT_EQ(Text(Doc.m_pRoot->GetXML(0, TSTrue)), strWritten);
+}
+
+TEST(XMLParser, TagsAndValuesThatRepeatStayApartWhenOneIsChanged)
+{
+    // Equal strings of one document may share their storage; changing one
+    // node must leave the others as they were.
+    Parsed Doc("<r><i v=\"same\" w=\"same\"/><i v=\"same\"/></r>");
+    ASSERT_NE(Doc.m_pRoot, nullptr);
+    bCXMLParserNode * pFirst  = Doc.m_pRoot->GetFirstChild();
+    bCXMLParserNode * pSecond = pFirst->GetNextSibling();
+    pFirst->SetTag("changed");
+    pFirst->GetAttributes().Find("v")->GetValue() += "X";
+    EXPECT_EQ(Text(pSecond->GetTag()), "i");
+    bCString strValue;
+    EXPECT_TRUE(pSecond->GetAttribute("v", strValue));
+    EXPECT_EQ(Text(strValue), "same");
+    EXPECT_TRUE(pFirst->GetAttribute("w", strValue));
+    EXPECT_EQ(Text(strValue), "same");
+    EXPECT_TRUE(pFirst->GetAttribute("v", strValue));
+    EXPECT_EQ(Text(strValue), "sameX");
 }

@@ -348,6 +348,38 @@ TEST_F(RKFileTest, CopyMoveDelete)
     EXPECT_FALSE(g_RKDeleteFile("renamed"));
 }
 
+TEST_F(RKFileTest, MoveAcrossFileSystemsCopiesThenDeletes)
+{
+    // A folder on another file system (the shared-memory one), else skipped.
+    char acOther[] = "/dev/shm/corekit_move_XXXXXX";
+    if (!::mkdtemp(acOther))
+        GTEST_SKIP() << "no folder can be made on /dev/shm";
+    const std::string strOther = acOther;
+    struct stat       Here, There;
+    if (::stat(".", &Here) != 0 || ::stat(strOther.c_str(), &There) != 0 || Here.st_dev == There.st_dev)
+    {
+        ::rmdir(strOther.c_str());
+        GTEST_SKIP() << "/dev/shm is on the same file system as the test folder";
+    }
+    const std::string strContent(100000, 'c');
+    WriteFile("far", strContent);
+    const std::string strTarget = strOther + "/far";
+    ASSERT_TRUE(g_RKMoveFile("far", strTarget.c_str(), true));
+    EXPECT_EQ(ReadFile(strTarget.c_str()), strContent);
+    EXPECT_FALSE(Exists("far"));
+
+    // Back again onto a file that exists: refused with fail-if-exists, and
+    // both files stay as they were; replaced without it.
+    WriteFile("near", "kept");
+    EXPECT_FALSE(g_RKMoveFile(strTarget.c_str(), "near", true));
+    EXPECT_EQ(ReadFile("near"), "kept");
+    EXPECT_EQ(ReadFile(strTarget.c_str()), strContent);
+    EXPECT_TRUE(g_RKMoveFile(strTarget.c_str(), "near", false));
+    EXPECT_EQ(ReadFile("near"), strContent);
+    EXPECT_FALSE(Exists(strTarget.c_str()));
+    ::rmdir(strOther.c_str());
+}
+
 TEST_F(RKFileTest, FindListsSortedWithDotsFirst)
 {
     ASSERT_TRUE(g_RKCreateDirectory("dir"));
@@ -514,4 +546,64 @@ TEST_F(RKFileTest, WritableMappingGrowsTheFileAndWritesThrough)
     char acBuffer[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(g_RKZeroMemory(acBuffer, 3), acBuffer);
     EXPECT_EQ(std::string(acBuffer, 4), std::string("\0\0\0d", 4));
+}
+
+// Listings of folders that have settled are kept and checked against the
+// folder's change time: finds of one name and opens in another case must
+// give what a fresh listing gives, every spelling and the byte-wise smallest
+// one, also after names come and go.
+TEST_F(RKFileTest, KeptListingsAnswerLikeFreshOnesAfterEveryChange)
+{
+    ASSERT_EQ(::mkdir("Store", 0755), 0);
+    WriteFile("Store/Data.txt", "upper first");
+    WriteFile("Store/DATA.TXT", "all upper");
+    ::usleep(300000); // the folder settles: its listing may be kept from now on
+
+    auto const FindNames = [](const char * a_pcPattern)
+    {
+        std::vector<std::string> arrNames;
+        SRKFileFind              Find;
+        void *                   hFind = g_RKFindFirstFile(a_pcPattern, Find);
+        if (!g_RKIsValidFindHandle(hFind))
+            return arrNames;
+        do
+            arrNames.push_back(Find.FileName.GetText());
+        while (g_RKFindNextFile(hFind, Find));
+        g_RKFindClose(hFind);
+        return arrNames;
+    };
+    auto const OpenContent = [](const char * a_pcPath)
+    {
+        void * hFile = g_RKCreateFile(a_pcPath, ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+        if (!g_RKIsValidFileHandle(hFile))
+            return std::string("<missing>");
+        char  acBuffer[64] = {};
+        TSU32 u32Read      = 0;
+        g_RKReadFile(hFile, acBuffer, sizeof(acBuffer) - 1, &u32Read);
+        g_RKCloseFile(hFile);
+        return std::string(acBuffer, u32Read);
+    };
+
+    for (int iRound = 0; iRound < 2; ++iRound) // listed, then from the kept listing
+    {
+        EXPECT_EQ(FindNames("Store/data.txt"), (std::vector<std::string>{"DATA.TXT", "Data.txt"}));
+        EXPECT_EQ(OpenContent("store/dAtA.tXt"), "all upper");   // the byte-wise smallest spelling
+        EXPECT_EQ(OpenContent("Store/Data.txt"), "upper first"); // the exact spelling wins
+        EXPECT_EQ(OpenContent("Store/nothing.txt"), "<missing>");
+    }
+
+    // A name that comes, in yet another case, changes the folder's time.
+    WriteFile("Store/data.txt", "lower");
+    EXPECT_EQ(FindNames("Store/DATA.txt"), (std::vector<std::string>{"DATA.TXT", "Data.txt", "data.txt"}));
+    EXPECT_EQ(OpenContent("Store/data.txt"), "lower");
+    ::usleep(300000);
+    EXPECT_EQ(FindNames("Store/DATA.txt"), (std::vector<std::string>{"DATA.TXT", "Data.txt", "data.txt"}));
+    // One that goes, and a rename.
+    ASSERT_EQ(::unlink("Store/DATA.TXT"), 0);
+    EXPECT_EQ(OpenContent("STORE/DATA.TXT"), "upper first");
+    ::usleep(300000);
+    ASSERT_EQ(::rename("Store/Data.txt", "Store/Moved.txt"), 0);
+    EXPECT_EQ(FindNames("Store/data.TXT"), (std::vector<std::string>{"data.txt"}));
+    EXPECT_EQ(OpenContent("store/MOVED.txt"), "upper first");
+    EXPECT_EQ(FindNames("Store/Data.txt.missing"), std::vector<std::string>{});
 }

@@ -202,6 +202,10 @@ TEST(RKPath, MatchSpec)
         {"", "*", false},
         {"mesh.xmsh", "*.xmsh", true},
         {"mesh.xmshx", "*.xmsh", false},
+        // A '*' of the pattern is a wildcard also where the name holds one.
+        {"*a", "*", true},
+        {"x*yz", "x*z", true},
+        {"*", "?", true},
     };
     for (const auto & Case : Cases)
         EXPECT_EQ(g_RKPathMatchSpec(Case.File, Case.Spec), Case.Match) << Case.File << " ~ " << Case.Spec;

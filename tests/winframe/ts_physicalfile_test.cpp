@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_physicalfile.h"
 #include "winframe/ts_physicalfilesystem.h"
@@ -23,6 +24,19 @@ namespace
         CFXPhysicalFileSystem & m_System = CFXPhysicalFileSystem::GetInstance();
     };
 
+    // Counts what reaches the message-box sink while it lives.
+    struct SBoxCounter
+    {
+        SBoxCounter() : m_Previous(g_SetMessageBoxSink(bSMessageBoxSink{&Count, this})) {}
+        ~SBoxCounter() { g_SetMessageBoxSink(m_Previous); }
+        static TSI32 Count(void * a_pContext, const char *, const char *, TSU32)
+        {
+            ++static_cast<SBoxCounter *>(a_pContext)->m_iBoxes;
+            return 1;
+        }
+        int              m_iBoxes = 0;
+        bSMessageBoxSink m_Previous;
+    };
 } // namespace
 
 TEST_F(FXPhysical, FileWriteReadAndQueries)
@@ -117,6 +131,28 @@ TEST_F(FXPhysical, MappingAndViews)
     EXPECT_EQ(Empty.CreateMapping(ERKFileMapProtection_ReadOnly, 0), nullptr);
 }
 
+TEST_F(FXPhysical, RefusedMappingsAndViewsShowNothing)
+{
+    m_Folder.Write("small.bin", std::string(100, 's'));
+    m_Folder.Write("empty.bin", "");
+    CFXPhysicalFileStream Small, Empty;
+    ASSERT_TRUE(Small.Create(m_Folder.Path("small.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0));
+    ASSERT_TRUE(Empty.Create(m_Folder.Path("empty.bin"), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0));
+    SBoxCounter Boxes;
+    EXPECT_EQ(Empty.CreateMapping(ERKFileMapProtection_ReadOnly, 0), nullptr);
+    EXPECT_EQ(Small.CreateMapping(ERKFileMapProtection_ReadOnly, 1000), nullptr); // past the end, read-only
+    EXPECT_EQ(Small.CreateMapping(static_cast<ERKFileMapProtection>(3), 0), nullptr);
+    CFXPhysicalFileMapping Mapping(Small.CreateMapping(ERKFileMapProtection_ReadOnly, 0));
+    ASSERT_TRUE(Mapping.IsOpen());
+    EXPECT_EQ(Mapping.MapView(FILE_MAP_READ, 1, 10), nullptr);  // unaligned
+    EXPECT_EQ(Mapping.MapView(FILE_MAP_READ, 0, 200), nullptr); // past the end
+    EXPECT_EQ(Mapping.MapView(FILE_MAP_WRITE, 0, 10), nullptr); // read-only mapping
+    EXPECT_EQ(Boxes.m_iBoxes, 0);
+    void * pView = Mapping.MapView(FILE_MAP_READ, 0, 100);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(Mapping.UnmapView(pView));
+}
+
 TEST_F(FXPhysical, FindLooksAheadSoTheLastEntryIsExaminedAfterFalse)
 {
     m_System.CreateDirectoryA(m_Folder.Path("dir"));
@@ -179,6 +215,32 @@ TEST_F(FXPhysical, PathOperations)
     strOut = "junk";
     EXPECT_TRUE(m_System.PathGetFileExtension(bCString("C:\\a\\noext"), strOut));
     EXPECT_TRUE(strOut.IsEmpty());
+}
+
+TEST_F(FXPhysical, SplitAndMakeKeepEveryPartWhole)
+{
+    // Parts longer than any fixed buffer come back whole, and true.
+    const std::string strDirectory = "\\" + std::string(300, 'd') + "\\";
+    const std::string strTitle(300, 't');
+    bCString          strDrive, strDir, strTitleOut, strExtension;
+    EXPECT_TRUE(m_System.SplitPhysicalPath(bCString(("C:" + strDirectory + strTitle + ".ext").c_str()), &strDrive,
+                                           &strDir, &strTitleOut, &strExtension));
+    EXPECT_EQ(strDrive, bCString("C:"));
+    EXPECT_EQ(strDir, bCString(strDirectory.c_str()));
+    EXPECT_EQ(strTitleOut, bCString(strTitle.c_str()));
+    EXPECT_EQ(strExtension, bCString(".ext"));
+    EXPECT_TRUE(m_System.SplitPhysicalPath(bCString("name"), nullptr, nullptr, nullptr, nullptr));
+
+    bCString strPath("junk");
+    EXPECT_TRUE(m_System.MakePhysicalPath(strPath, &strDrive, &strDir, &strTitleOut, &strExtension));
+    EXPECT_EQ(strPath, bCString(("C:" + strDirectory + strTitle + ".ext").c_str()));
+    const bCString strD("D"), strSub("sub"), strExt("txt");
+    EXPECT_TRUE(m_System.MakePhysicalPath(strPath, &strD, &strSub, nullptr, &strExt));
+    EXPECT_EQ(strPath, bCString("D:sub\\.txt"));
+    EXPECT_TRUE(m_System.MakePhysicalPath(strPath, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(strPath.IsEmpty());
+    EXPECT_TRUE(m_System.PathGetRootDirectory(bCString(("C:" + strDirectory + "x.txt").c_str()), strPath));
+    EXPECT_EQ(strPath, bCString(("C:" + strDirectory).c_str()));
 }
 
 TEST_F(FXPhysical, NoVolumes)

@@ -2,13 +2,19 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include "archivist/ts_fileaccess.h"
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_module.h"
+#include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkwin.h"
+#include "support/ts_threads.h"
 #include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -44,6 +50,24 @@ TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
               nullptr);
     EXPECT_EQ(&CFXVirtualFileSystem::GetInstance(), &m_System); // never binds again
     EXPECT_EQ(m_System.GetInterface(), nullptr);
+}
+
+TEST_F(FXVirtualFileSystem, ShutdownWritesAQueuedSaveAndEndsTheFileAccessThread)
+{
+    // A save handed to the module's file-access thread is on disk once the
+    // wrapper has shut the module down, and that thread is gone.
+    SRKAsynFileReadDesc Desc;
+    IRKFileStream2 *    pSave = m_System.CreateFileA(bCString("#K4:/data/save.txt"), ERKFileCreate_CreateAlways,
+                                                     ERKFileAccess_Write, 0, 0, &Desc);
+    ASSERT_NE(pSave, nullptr);
+    const int         iThreadsRunning = g_CountThreads();
+    const std::string strSaved        = "written before the module ended";
+    EXPECT_EQ(pSave->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
+    pSave->Release(); // closed: the save is queued
+    m_System.Shutdown();
+    EXPECT_EQ(m_Folder.Read("data/save.txt"), strSaved);
+    // The thread has finished its work; the system removes it a moment later.
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsRunning - 1; })) << g_CountThreads();
 }
 
 TEST_F(FXVirtualFileSystem, PathOperations)
@@ -124,6 +148,58 @@ TEST_F(FXVirtualFileSystem, PackChainNeedsAnExtensionAndAFirstVolume)
     while (pPosition && m_System.GetNextMountInfo(pPosition, Info))
         ++iMounts;
     EXPECT_EQ(iMounts, 1); // only the folder mounted in SetUp
+}
+
+TEST_F(FXVirtualFileSystem, PackChainMountsNumberedVolumesUntilTheFirstGap)
+{
+    // data.pak, then data.p00 and data.p01 over it; data.p03 lies past the
+    // missing data.p02 and is not mounted.
+    struct SVolume
+    {
+        const char *                                       Name;
+        std::vector<std::pair<const char *, const char *>> Files;
+    } const Volumes[] = {
+        {"packs/data.pak", {{"x.txt", "base"}, {"only.txt", "base only"}}},
+        {"packs/data.p00", {{"x.txt", "p00"}}},
+        {"packs/data.p01", {{"x.txt", "p01"}, {"new.txt", "p01 new"}}},
+        {"packs/data.p03", {{"x.txt", "p03"}, {"late.txt", "past the gap"}}},
+    };
+    ::mkdir(m_Folder.Path("packs").GetText(), 0755);
+    ::mkdir(m_Folder.Path("sources").GetText(), 0755);
+    int iSource = 0;
+    for (const SVolume & Volume : Volumes)
+    {
+        IRKPackedVolume2 * pBuilder = m_System.CreatePackFile();
+        ASSERT_NE(pBuilder, nullptr);
+        for (const auto & File : Volume.Files)
+        {
+            std::string strSource = "sources/" + std::to_string(iSource++);
+            m_Folder.Write(strSource.c_str(), File.second);
+            EXPECT_TRUE(pBuilder->AddFile(bCString(File.first), m_Folder.Path(strSource.c_str()), 0, 0, 0));
+        }
+        EXPECT_TRUE(pBuilder->Save(m_Folder.Path(Volume.Name), SRKPackOptions()));
+        pBuilder->Release();
+    }
+    ASSERT_TRUE(m_System.CreateDirectoryA(bCString("#K4:/packs")));
+    ASSERT_TRUE(m_System.MountPackFileChain(bCString("#K4:/packs"), m_Folder.Path("packs/data.pak"), 0));
+
+    auto ReadText = [&](const char * a_pcPath)
+    {
+        IRKFileStream2 * pStream =
+            m_System.CreateFileA(bCString(a_pcPath), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0, nullptr);
+        if (!pStream)
+            return std::string("<none>");
+        char  acBuffer[64] = {};
+        TSU32 Read         = pStream->Read(acBuffer, sizeof(acBuffer));
+        pStream->Release();
+        return std::string(acBuffer, Read);
+    };
+    EXPECT_EQ(ReadText("#K4:/packs/x.txt"), "p01"); // the newest volume overrides
+    EXPECT_EQ(ReadText("#K4:/packs/only.txt"), "base only");
+    EXPECT_EQ(ReadText("#K4:/packs/new.txt"), "p01 new");
+    EXPECT_EQ(ReadText("#K4:/packs/late.txt"), "<none>");
+    EXPECT_TRUE(m_System.UnmountPackFiles(bCString("#K4:/packs")));
+    EXPECT_EQ(ReadText("#K4:/packs/x.txt"), "<none>");
 }
 
 TEST_F(FXVirtualFileSystem, FileViewsAreManagedByAddress)

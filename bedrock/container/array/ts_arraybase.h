@@ -5,6 +5,14 @@
 // of elements in use and the number of slots. The block comes from the
 // memory admin; what the slots hold (constructed objects or raw bytes) is
 // decided by the derived array.
+//
+// The capacity an array reports follows the growth rule exactly (at most
+// 1,024 slots at a time, exact for copies and stream input). Underneath,
+// automatic growth reserves the block geometrically (twice the slots it had,
+// at least what the rule asks for), so that a run of appends moves each
+// element a constant number of times on average, whatever state the heap is
+// in. The slots of the block beyond the capacity are raw memory that the
+// array does not use until its capacity reaches them.
 
 #include <cstdint>
 #include <cstring>
@@ -131,15 +139,33 @@ protected:
         std::swap(m_pData, a_Other.m_pData);
         std::swap(m_i32Count, a_Other.m_i32Count);
         std::swap(m_i32Capacity, a_Other.m_i32Capacity);
+        std::swap(m_i32BlockSlots, a_Other.m_i32BlockSlots);
     }
     void TakeFields(bTArrayBase & a_Other)
     {
-        m_pData               = a_Other.m_pData;
-        m_i32Count            = a_Other.m_i32Count;
-        m_i32Capacity         = a_Other.m_i32Capacity;
-        a_Other.m_pData       = nullptr;
-        a_Other.m_i32Count    = 0;
-        a_Other.m_i32Capacity = 0;
+        m_pData                 = a_Other.m_pData;
+        m_i32Count              = a_Other.m_i32Count;
+        m_i32Capacity           = a_Other.m_i32Capacity;
+        m_i32BlockSlots         = a_Other.m_i32BlockSlots;
+        a_Other.m_pData         = nullptr;
+        a_Other.m_i32Count      = 0;
+        a_Other.m_i32Capacity   = 0;
+        a_Other.m_i32BlockSlots = 0;
+    }
+    // The slots a block for a_iCapacity should have: exactly that for an
+    // exact reserve, else twice the slots the block has (at least the
+    // capacity, never past what one block may hold).
+    TSI32 GetBlockSlots(TSI32 a_iCapacity, bool a_bExact) const
+    {
+        if (a_bExact || a_iCapacity <= m_i32BlockSlots)
+            return a_iCapacity;
+        TSI64 i64Slots = static_cast<TSI64>(m_i32BlockSlots) * 2;
+        if (i64Slots < a_iCapacity)
+            i64Slots = a_iCapacity;
+        TSI64 const i64Limit = static_cast<TSI64>(bSContainerMemory::MaxBlockSize / sizeof(T));
+        if (i64Slots > i64Limit)
+            i64Slots = i64Limit > a_iCapacity ? i64Limit : a_iCapacity;
+        return i64Slots > INT32_MAX ? INT32_MAX : static_cast<TSI32>(i64Slots);
     }
     // True when the value lives inside this array's block (it would move
     // or vanish when the block is resized).
@@ -149,31 +175,45 @@ protected:
         std::uintptr_t const Begin = reinterpret_cast<std::uintptr_t>(m_pData);
         return m_pData && Value >= Begin && Value < Begin + sizeof(T) * static_cast<std::size_t>(m_i32Capacity);
     }
-    // Resizes a block of raw slots to a_iCapacity, clearing the new slots
-    // to zero bytes. False (block unchanged) when memory is short.
-    bool ResizeRawBlock(TSI32 a_iCapacity)
+    // Raises the capacity of a block of raw slots to a_iCapacity, clearing
+    // the slots it adds to zero bytes; the block grows when it must (exactly
+    // or geometrically, see GetBlockSlots). False (nothing changed) when
+    // memory is short.
+    bool ResizeRawBlock(TSI32 a_iCapacity, bool a_bExact)
     {
-        T * pNew = static_cast<T *>(bSContainerMemory::Realloc(m_pData, sizeof(T), a_iCapacity));
-        if (!pNew)
-            return false;
+        if (a_iCapacity > m_i32BlockSlots)
+        {
+            TSI32 iSlots = GetBlockSlots(a_iCapacity, a_bExact);
+            T *   pNew   = static_cast<T *>(bSContainerMemory::Realloc(m_pData, sizeof(T), iSlots));
+            if (!pNew && iSlots > a_iCapacity) // no room for the margin: the capacity alone
+            {
+                iSlots = a_iCapacity;
+                pNew   = static_cast<T *>(bSContainerMemory::Realloc(m_pData, sizeof(T), iSlots));
+            }
+            if (!pNew)
+                return false;
+            m_pData         = pNew;
+            m_i32BlockSlots = iSlots;
+        }
         if (a_iCapacity > m_i32Capacity)
-            std::memset(static_cast<void *>(pNew + m_i32Capacity), 0,
+            std::memset(static_cast<void *>(m_pData + m_i32Capacity), 0,
                         sizeof(T) * static_cast<std::size_t>(a_iCapacity - m_i32Capacity));
-        m_pData       = pNew;
         m_i32Capacity = a_iCapacity;
         return true;
     }
     void FreeRawBlock()
     {
         bSContainerMemory::Free(m_pData);
-        m_pData       = nullptr;
-        m_i32Count    = 0;
-        m_i32Capacity = 0;
+        m_pData         = nullptr;
+        m_i32Count      = 0;
+        m_i32Capacity   = 0;
+        m_i32BlockSlots = 0;
     }
 
-    T *   m_pData       = nullptr;
-    TSI32 m_i32Count    = 0;
-    TSI32 m_i32Capacity = 0;
+    T *   m_pData         = nullptr;
+    TSI32 m_i32Count      = 0;
+    TSI32 m_i32Capacity   = 0;
+    TSI32 m_i32BlockSlots = 0; // slots of the block, at least the capacity
 };
 
 #endif

@@ -64,24 +64,30 @@ public:
 
     T & Add(T const & a_Value)
     {
-        if (this->IsInBlock(&a_Value) && this->m_i32Count == this->m_i32Capacity)
+        if (this->m_i32Count == this->m_i32Capacity)
         {
-            T Copy(a_Value);
-            return Add(std::move(Copy));
+            if (this->IsInBlock(&a_Value))
+            {
+                T Copy(a_Value);
+                return Add(std::move(Copy));
+            }
+            Grow();
         }
-        Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
         Slot     = a_Value;
         return Slot;
     }
     T & Add(T && a_Value)
     {
-        if (this->IsInBlock(&a_Value) && this->m_i32Count == this->m_i32Capacity)
+        if (this->m_i32Count == this->m_i32Capacity)
         {
-            T Moved(std::move(a_Value));
-            return Add(std::move(Moved));
+            if (this->IsInBlock(&a_Value))
+            {
+                T Moved(std::move(a_Value));
+                return Add(std::move(Moved));
+            }
+            Grow();
         }
-        Reserve(this->m_i32Count + 1);
         T & Slot = this->m_pData[this->m_i32Count++];
         Slot     = std::move(a_Value);
         return Slot;
@@ -89,7 +95,8 @@ public:
     // Appends a default object and returns it.
     T & AddNew()
     {
-        Reserve(this->m_i32Count + 1);
+        if (this->m_i32Count == this->m_i32Capacity)
+            Grow();
         return this->m_pData[this->m_i32Count++];
     }
 
@@ -217,6 +224,9 @@ public:
     }
 
 protected:
+    // Room for one more element (the slow path of the appends).
+    [[gnu::noinline]] void Grow() { Reserve(this->m_i32Count + 1); }
+
     template <typename IStream> TSBool FailRead(IStream & a_Stream)
     {
         RemoveAll();
@@ -250,24 +260,40 @@ protected:
         TSI32 const iCapacity = this->GetReservedCapacity(a_iNeeded, a_iGrow);
         if (iCapacity == this->m_i32Capacity)
             return a_iNeeded <= this->m_i32Capacity;
-        return ResizeBlock(iCapacity);
+        return ResizeBlock(iCapacity, a_iGrow < 0);
     }
 
-    // Grows the block to a_iCapacity slots and fills the new ones with
-    // default objects.
-    bool ResizeBlock(TSI32 a_iCapacity)
+    // Raises the capacity to a_iCapacity slots and fills the new ones with
+    // default objects; the block grows first when it must (exactly or
+    // geometrically, see GetBlockSlots).
+    bool ResizeBlock(TSI32 a_iCapacity, bool a_bExact)
+    {
+        if (a_iCapacity > this->m_i32BlockSlots)
+        {
+            TSI32 const iSlots = this->GetBlockSlots(a_iCapacity, a_bExact);
+            // Without room for the margin, the capacity alone.
+            if (!MoveToBlock(iSlots) && (iSlots == a_iCapacity || !MoveToBlock(a_iCapacity)))
+                return false;
+        }
+        for (TSI32 i = this->m_i32Capacity; i < a_iCapacity; ++i)
+            ::new (static_cast<void *>(this->m_pData + i)) T();
+        this->m_i32Capacity = a_iCapacity;
+        return true;
+    }
+    // Moves the objects of the capacity into a block of a_iSlots slots.
+    bool MoveToBlock(TSI32 a_iSlots)
     {
         TSI32 const iOld = this->m_i32Capacity;
         T *         pNew;
         if constexpr (std::is_trivially_copyable_v<T>)
         {
-            pNew = static_cast<T *>(bSContainerMemory::Realloc(this->m_pData, sizeof(T), a_iCapacity));
+            pNew = static_cast<T *>(bSContainerMemory::Realloc(this->m_pData, sizeof(T), a_iSlots));
             if (!pNew)
                 return false;
         }
         else
         {
-            pNew = static_cast<T *>(bSContainerMemory::Alloc(sizeof(T), a_iCapacity));
+            pNew = static_cast<T *>(bSContainerMemory::Alloc(sizeof(T), a_iSlots));
             if (!pNew)
                 return false;
             for (TSI32 i = 0; i < iOld; ++i)
@@ -277,10 +303,8 @@ protected:
             }
             bSContainerMemory::Free(this->m_pData);
         }
-        for (TSI32 i = iOld; i < a_iCapacity; ++i)
-            ::new (static_cast<void *>(pNew + i)) T();
-        this->m_pData       = pNew;
-        this->m_i32Capacity = a_iCapacity;
+        this->m_pData         = pNew;
+        this->m_i32BlockSlots = a_iSlots;
         return true;
     }
 

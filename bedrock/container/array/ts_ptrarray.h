@@ -51,7 +51,8 @@ public:
 
     T & Add(T a_pValue)
     {
-        Reserve(this->m_i32Count + 1);
+        if (this->m_i32Count >= this->m_i32Capacity)
+            Grow();
         T & Slot = this->m_pData[this->m_i32Count++];
         Slot     = a_pValue;
         return Slot;
@@ -109,12 +110,15 @@ public:
     void Swap(bTPtrArray & a_Other) { this->SwapFields(a_Other); }
 
 protected:
+    // Room for one more element (the slow path of Add).
+    [[gnu::noinline]] void Grow() { Reserve(this->m_i32Count + 1); }
+
     bool TryReserve(TSI32 a_iNeeded, TSI32 a_iGrow)
     {
         TSI32 const iCapacity = this->GetReservedCapacity(a_iNeeded, a_iGrow);
         if (iCapacity == this->m_i32Capacity)
             return a_iNeeded <= this->m_i32Capacity;
-        return this->ResizeRawBlock(iCapacity);
+        return this->ResizeRawBlock(iCapacity, a_iGrow < 0);
     }
     void CopyFrom(bTPtrArray const & a_Other)
     {

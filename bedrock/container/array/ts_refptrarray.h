@@ -78,7 +78,8 @@ public:
 
     T Add(T a_pValue)
     {
-        Reserve(this->m_i32Count + 1);
+        if (this->m_i32Count >= this->m_i32Capacity)
+            Reserve(this->m_i32Count + 1);
         if (a_pValue)
             a_pValue->AddReference();
         this->m_pData[this->m_i32Count++] = a_pValue;
@@ -154,7 +155,7 @@ protected:
         TSI32 const iCapacity = this->GetReservedCapacity(a_iNeeded, a_iGrow);
         if (iCapacity == this->m_i32Capacity)
             return a_iNeeded <= this->m_i32Capacity;
-        return this->ResizeRawBlock(iCapacity);
+        return this->ResizeRawBlock(iCapacity, a_iGrow < 0);
     }
     void CopyFrom(bTRefPtrArray const & a_Other)
     {

@@ -59,11 +59,15 @@ public:
 
     T & Add(T const & a_Value)
     {
-        T const Value = a_Value; // the block may move under a reference into it
-        Reserve(this->m_i32Count + 1);
-        T & Slot = this->m_pData[this->m_i32Count++];
-        Slot     = Value;
-        return Slot;
+        TSI32 const iCount = this->m_i32Count;
+        if (iCount < this->m_i32Capacity)
+        {
+            T * const pData  = this->m_pData;
+            this->m_i32Count = iCount + 1;
+            pData[iCount]    = a_Value;
+            return pData[iCount];
+        }
+        return AddGrowing(a_Value);
     }
     // Appends a slot without writing it: zero bytes when the block grew for
     // it, otherwise what the slot last held. The caller fills it.
@@ -173,6 +177,16 @@ public:
     }
 
 protected:
+    // Add when the block must grow first; the value is copied before, since
+    // it may lie in the block that moves.
+    T & AddGrowing(T const a_Value)
+    {
+        Reserve(this->m_i32Count + 1);
+        T & Slot = this->m_pData[this->m_i32Count++];
+        Slot     = a_Value;
+        return Slot;
+    }
+
     template <typename IStream> TSBool FailRead(IStream & a_Stream)
     {
         RemoveAll();
@@ -185,7 +199,7 @@ protected:
         TSI32 const iCapacity = this->GetReservedCapacity(a_iNeeded, a_iGrow);
         if (iCapacity == this->m_i32Capacity)
             return a_iNeeded <= this->m_i32Capacity;
-        return this->ResizeRawBlock(iCapacity);
+        return this->ResizeRawBlock(iCapacity, a_iGrow < 0);
     }
 
     void CopyFrom(bTValArray const & a_Other)

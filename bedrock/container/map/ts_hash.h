@@ -50,4 +50,52 @@ template <> BEDROCK_EXPORT TSU32 g_GetHashValue<bCPropertyID>(bCPropertyID const
 template <> BEDROCK_EXPORT TSU32 g_GetHashValue<char const *>(char const * const & a_pcKey);
 template <> BEDROCK_EXPORT TSU32 g_GetHashValue<char *>(char * const & a_pcKey);
 
+// The hash a map's look-up index files a key under. Nothing observable
+// depends on it, so unlike g_GetHashValue it covers the whole key: keys that
+// share a bucket (every GUID, integers that differ in their low four bits)
+// still spread over the index. Keys that compare equal hash alike: strings
+// over all their bytes (mixed), wide strings up to their first 0 unit,
+// GUIDs and property identifiers over their 16 bytes. Integers, enumerations
+// and pointers (which compare as addresses) hash as their value, folded to
+// 32 bits: the hash maps' index takes it modulo a prime, which spreads any
+// stride and keeps keys that are near each other near in the index too.
+// Indexes that need mixed bits pass these through g_MixLookupHash.
+
+// Mixes a 64-bit value into 32 well-spread bits.
+inline TSU32 g_MixLookupHash(TSU64 a_u64Value)
+{
+    a_u64Value ^= a_u64Value >> 33;
+    a_u64Value *= 0xFF51AFD7ED558CCDull;
+    a_u64Value ^= a_u64Value >> 33;
+    a_u64Value *= 0xC4CEB9FE1A85EC53ull;
+    a_u64Value ^= a_u64Value >> 33;
+    return static_cast<TSU32>(a_u64Value);
+}
+BEDROCK_EXPORT TSU32 g_GetLookupHashBytes(void const * a_pBytes, TSU64 a_u64Size);
+
+template <typename T> TSU32 g_GetLookupHash(T const & a_Key)
+{
+    if constexpr (std::is_pointer_v<T>)
+    {
+        TSU64 const u64Value = reinterpret_cast<std::uintptr_t>(a_Key);
+        return static_cast<TSU32>(u64Value ^ (u64Value >> 32));
+    }
+    else if constexpr (std::is_enum_v<T>)
+        return g_GetLookupHash(static_cast<std::underlying_type_t<T>>(a_Key));
+    else if constexpr (std::is_integral_v<T>)
+    {
+        TSU64 const u64Value = static_cast<TSU64>(static_cast<std::make_unsigned_t<T>>(a_Key));
+        return static_cast<TSU32>(u64Value ^ (u64Value >> 32));
+    }
+    else
+        return g_MixLookupHash(g_GetHashValue<T>(a_Key));
+}
+template <> BEDROCK_EXPORT TSU32 g_GetLookupHash<bCString>(bCString const & a_strKey);
+template <> BEDROCK_EXPORT TSU32 g_GetLookupHash<bCUnicodeString>(bCUnicodeString const & a_strKey);
+template <> BEDROCK_EXPORT TSU32 g_GetLookupHash<bCGuid>(bCGuid const & a_Key);
+template <> BEDROCK_EXPORT TSU32 g_GetLookupHash<bCPropertyID>(bCPropertyID const & a_Key);
+// The look-up hash of a string's text up to its first NUL character (for
+// orders that compare as strcmp does).
+BEDROCK_EXPORT TSU32 g_GetLookupHashUpToNul(bCString const & a_strKey);
+
 #endif

@@ -7,11 +7,24 @@
 // new nodes go to the front of their chain, so a walk visits the buckets in
 // order and each chain newest first. The stream form is written in that
 // order, which is why the bucket count and the hashes never change.
+//
+// With few buckets and many entries the chains grow long, so once a map
+// holds more than LookupIndexThreshold entries it also files its nodes in a
+// look-up index: a second, private set of chains over a prime number of
+// buckets (at least one per entry, growing with the map), keyed by a hash
+// of the whole key (g_GetLookupHash). The documented chains are doubly
+// linked, so a node leaves its chain in O(1). Insert, look-up and removal
+// are then O(1) on average, while the buckets, the order within them, and
+// with them every walk and stream form stay exactly what the chains alone
+// give.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/container/map/ts_hash.h"
+#include "bedrock/container/map/ts_lookupindex.h"
+
 #include "bedrock/container/ts_containermemory.h"
 #include "bedrock/container/ts_containerstream.h"
+#include <cstring>
 
 class bCIStream;
 class bCOStream;
@@ -22,13 +35,18 @@ template <typename K, typename V, bool t_bRawValue> class bTHashMap
 {
 public:
     static constexpr TSI32 DefaultBucketCount = 43;
+    // Maps with more entries than this find them through the look-up index.
+    static constexpr TSI32 LookupIndexThreshold = 32;
 
     struct bSNode
     {
         K        m_Key;
         V        m_Value;
         TSU32    m_u32Bucket;
+        TSU32    m_u32IndexHash; // the key's look-up hash, while the map has an index
         bSNode * m_pNext;
+        bSNode * m_pPrevious;  // the node before in the chain; null at the head
+        bSNode * m_pIndexNext; // the next node in the same chain of the index
 
         K const & GetKey() const { return m_Key; }
         V &       GetValue() { return m_Value; }
@@ -87,7 +105,9 @@ public:
     {
         m_arrBuckets.Swap(a_Other.m_arrBuckets);
         m_i32Count         = a_Other.m_i32Count;
+        m_pIndex           = a_Other.m_pIndex;
         a_Other.m_i32Count = 0;
+        a_Other.m_pIndex   = nullptr;
     }
     ~bTHashMap() { FreeNodes(); }
 
@@ -105,7 +125,9 @@ public:
             m_arrBuckets.RemoveAll();
             m_arrBuckets.Swap(a_Other.m_arrBuckets);
             m_i32Count         = a_Other.m_i32Count;
+            m_pIndex           = a_Other.m_pIndex;
             a_Other.m_i32Count = 0;
+            a_Other.m_pIndex   = nullptr;
         }
         return *this;
     }
@@ -113,6 +135,8 @@ public:
     TSI32  GetCount() const { return m_i32Count; }
     TSBool IsEmpty() const { return m_i32Count == 0; }
     TSI32  GetBucketCount() const { return m_arrBuckets.GetCount(); }
+    // True while the map finds its entries through the look-up index.
+    TSBool HasLookupIndex() const { return m_pIndex != nullptr; }
 
     // The bucket a key lands in with the current bucket count (at least 1).
     TSU32 GetBucketIndex(K const & a_Key) const
@@ -145,9 +169,10 @@ public:
         if (m_arrBuckets.IsEmpty()) // moved from
             SetSize(DefaultBucketCount);
         TSU32 const u32Bucket = GetBucketIndex(a_Key);
-        if (bSNode * pNode = FindNode(a_Key, u32Bucket))
+        TSU32 const u32Hash   = m_pIndex ? g_GetLookupHash<K>(a_Key) : 0;
+        if (bSNode * pNode = FindNode(a_Key, u32Bucket, u32Hash))
             return pNode->m_Value;
-        return NewNode(a_Key, u32Bucket)->m_Value;
+        return NewNode(a_Key, u32Bucket, u32Hash)->m_Value;
     }
     V & operator[](K const & a_Key) { return AccessAt(a_Key); }
     // Sets the value of the key, adding the entry when it is absent.
@@ -159,13 +184,10 @@ public:
         if (m_arrBuckets.IsEmpty())
             return TSFalse;
         TSU32 const u32Bucket = GetBucketIndex(a_Key);
-        bSNode **   ppLink    = &m_arrBuckets[static_cast<TSI32>(u32Bucket)];
-        while (*ppLink && !((*ppLink)->m_Key == a_Key))
-            ppLink = &(*ppLink)->m_pNext;
-        bSNode * pNode = *ppLink;
+        bSNode *    pNode     = FindNode(a_Key, u32Bucket);
         if (!pNode)
             return TSFalse;
-        *ppLink = pNode->m_pNext;
+        Unlink(pNode);
         DeleteNode(pNode);
         --m_i32Count;
         return TSTrue;
@@ -199,11 +221,10 @@ public:
             pHead = nullptr;
         while (pAll)
         {
-            bSNode * pNext                                      = pAll->m_pNext;
-            pAll->m_u32Bucket                                   = GetBucketIndex(pAll->m_Key);
-            pAll->m_pNext                                       = m_arrBuckets[static_cast<TSI32>(pAll->m_u32Bucket)];
-            m_arrBuckets[static_cast<TSI32>(pAll->m_u32Bucket)] = pAll;
-            pAll                                                = pNext;
+            bSNode * pNext    = pAll->m_pNext;
+            pAll->m_u32Bucket = GetBucketIndex(pAll->m_Key);
+            LinkAtHead(pAll);
+            pAll = pNext;
         }
     }
 
@@ -280,23 +301,113 @@ public:
     }
 
 private:
-    bSNode * FindNode(K const & a_Key, TSU32 a_u32Bucket) const
+    // The node of the key in that bucket: through the index when the map
+    // has one (a_u32Hash is then the key's look-up hash), else along the
+    // chain. Both find exactly the node the chain walk finds.
+    bSNode * FindNode(K const & a_Key, TSU32 a_u32Bucket, TSU32 a_u32Hash) const
     {
+        if (m_pIndex)
+        {
+            for (bSNode * pNode = IndexHeads()[m_pIndex->GetBucket(a_u32Hash)]; pNode; pNode = pNode->m_pIndexNext)
+                if (pNode->m_u32IndexHash == a_u32Hash && pNode->m_u32Bucket == a_u32Bucket && pNode->m_Key == a_Key)
+                    return pNode;
+            return nullptr;
+        }
         for (bSNode * pNode = m_arrBuckets[static_cast<TSI32>(a_u32Bucket)]; pNode; pNode = pNode->m_pNext)
             if (pNode->m_Key == a_Key)
                 return pNode;
         return nullptr;
     }
+    bSNode * FindNode(K const & a_Key, TSU32 a_u32Bucket) const
+    {
+        return FindNode(a_Key, a_u32Bucket, m_pIndex ? g_GetLookupHash<K>(a_Key) : 0);
+    }
 
-    bSNode * NewNode(K const & a_Key, TSU32 a_u32Bucket)
+    // Puts the node at the front of the chain of its bucket.
+    void LinkAtHead(bSNode * a_pNode)
+    {
+        bSNode *& pHead      = m_arrBuckets[static_cast<TSI32>(a_pNode->m_u32Bucket)];
+        a_pNode->m_pNext     = pHead;
+        a_pNode->m_pPrevious = nullptr;
+        if (pHead)
+            pHead->m_pPrevious = a_pNode;
+        pHead = a_pNode;
+    }
+    void Unlink(bSNode * a_pNode)
+    {
+        if (a_pNode->m_pPrevious)
+            a_pNode->m_pPrevious->m_pNext = a_pNode->m_pNext;
+        else
+            m_arrBuckets[static_cast<TSI32>(a_pNode->m_u32Bucket)] = a_pNode->m_pNext;
+        if (a_pNode->m_pNext)
+            a_pNode->m_pNext->m_pPrevious = a_pNode->m_pPrevious;
+        if (m_pIndex)
+        {
+            bSNode ** ppLink = &IndexHeads()[m_pIndex->GetBucket(a_pNode->m_u32IndexHash)];
+            while (*ppLink != a_pNode)
+                ppLink = &(*ppLink)->m_pIndexNext;
+            *ppLink = a_pNode->m_pIndexNext;
+        }
+    }
+
+    bSNode * NewNode(K const & a_Key, TSU32 a_u32Bucket, TSU32 a_u32Hash)
     {
         void * pMemory = bSContainerMemory::Alloc(sizeof(bSNode), 1);
         if (!pMemory)
             bSContainerMemory::ThrowOutOfMemory();
-        bSNode * pNode = ::new (pMemory) bSNode{a_Key, V(), a_u32Bucket, m_arrBuckets[static_cast<TSI32>(a_u32Bucket)]};
-        m_arrBuckets[static_cast<TSI32>(a_u32Bucket)] = pNode;
+        bSNode * pNode = ::new (pMemory) bSNode{a_Key, V(), a_u32Bucket, a_u32Hash, nullptr, nullptr, nullptr};
+        LinkAtHead(pNode);
         ++m_i32Count;
+        if (m_pIndex)
+        {
+            IndexLink(pNode);
+            if (static_cast<TSU32>(m_i32Count) > m_pIndex->m_u32Buckets)
+                Reindex(TSTrue);
+        }
+        else if (m_i32Count > LookupIndexThreshold)
+            Reindex(TSFalse);
         return pNode;
+    }
+
+    // The heads of the index's chains, behind its shape in one block.
+    bSNode ** IndexHeads() const { return reinterpret_cast<bSNode **>(m_pIndex + 1); }
+    void      IndexLink(bSNode * a_pNode)
+    {
+        bSNode *& pHead       = IndexHeads()[m_pIndex->GetBucket(a_pNode->m_u32IndexHash)];
+        a_pNode->m_pIndexNext = pHead;
+        pHead                 = a_pNode;
+    }
+    // Files every node in a new index of two buckets per entry: the first
+    // one (the nodes' hashes are made now), or a larger one the nodes move
+    // to as the map grows. Without memory the map goes on as it was: with
+    // its chains alone, or with the index it has.
+    void Reindex(TSBool a_bHashed)
+    {
+        static_assert(sizeof(bSIndexShape) % sizeof(bSNode *) == 0, "the heads follow the shape");
+        constexpr TSI32    iShapeSlots = static_cast<TSI32>(sizeof(bSIndexShape) / sizeof(bSNode *));
+        bSIndexShape const Shape       = g_GetIndexShape(static_cast<TSU32>(m_i32Count) * 2);
+        if (m_pIndex && Shape.m_u32Buckets <= m_pIndex->m_u32Buckets)
+            return;
+        void * pBlock =
+            bSContainerMemory::Alloc(sizeof(bSNode *), static_cast<TSI32>(Shape.m_u32Buckets) + iShapeSlots);
+        if (!pBlock)
+            return;
+        bSIndexShape * pOld = m_pIndex;
+        m_pIndex            = ::new (pBlock) bSIndexShape(Shape);
+        std::memset(static_cast<void *>(IndexHeads()), 0, sizeof(bSNode *) * Shape.m_u32Buckets);
+        for (bSNode * pHead : m_arrBuckets)
+            for (bSNode * pNode = pHead; pNode; pNode = pNode->m_pNext)
+            {
+                if (!a_bHashed)
+                    pNode->m_u32IndexHash = g_GetLookupHash<K>(pNode->m_Key);
+                IndexLink(pNode);
+            }
+        bSContainerMemory::Free(pOld);
+    }
+    void DropIndex()
+    {
+        bSContainerMemory::Free(m_pIndex);
+        m_pIndex = nullptr;
     }
 
     static void DeleteNode(bSNode * a_pNode)
@@ -307,6 +418,7 @@ private:
 
     void FreeNodes()
     {
+        DropIndex();
         for (bSNode *& pHead : m_arrBuckets)
         {
             while (pHead)
@@ -344,6 +456,7 @@ private:
 
     bTValArray<bSNode *> m_arrBuckets;
     TSI32                m_i32Count = 0;
+    bSIndexShape *       m_pIndex   = nullptr; // the index's shape and then its heads, or null
 };
 
 #endif

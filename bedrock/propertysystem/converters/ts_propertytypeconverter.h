@@ -82,6 +82,11 @@ public:
 template <typename T> class bTPropertyTypeConverter
 {
 public:
+    // Only numbers and bool have a text form here; the registration of a
+    // property of any other type without a converter of its own is reported
+    // (a specialisation has a text form unless it says otherwise).
+    static constexpr bool ms_bHasTextForm = std::is_arithmetic_v<T>;
+
     static void ValueToText(T const & a_Value, bCString & a_strText)
     {
         if constexpr (std::is_same_v<T, bool>)

@@ -1,6 +1,8 @@
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -8,10 +10,25 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_postream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
 namespace
 {
+    // The two-way side of a stream. Values are framed in memory streams far
+    // more than in any other, so those are known by their exact type before
+    // the general cross-cast is asked.
+    template <typename STREAM> bCIOStream * AsTwoWay(STREAM & a_Stream)
+    {
+        std::type_info const & Type = typeid(a_Stream);
+        if (Type == typeid(bCPOStream))
+            return static_cast<bCPOStream *>(&a_Stream);
+        if (Type == typeid(bCMemoryStream))
+            return static_cast<bCMemoryStream *>(&a_Stream);
+        return dynamic_cast<bCIOStream *>(&a_Stream);
+    }
+
     char const * const g_pcSource = "bedrock/propertysystem/types/ts_propertytemplates";
 
     void ReportFrameFault(char const * a_pcText, TSI32 a_iLine)
@@ -59,7 +76,8 @@ TSBool bCPropertyTemplateSupport::EnumFromText(bTObjArray<bSPropertyEnumValue> c
 }
 
 void bCPropertyTemplateSupport::EnumToText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue,
-                                           bCString const & a_strRawName, bCString & a_strText)
+                                           bCString const & a_strRawName, bCString & a_strText,
+                                           bCPropertyTypeBase const & a_Template)
 {
     for (bSPropertyEnumValue const & Entry : a_arrEntries)
         if (Entry.m_iValue == a_iValue)
@@ -67,8 +85,36 @@ void bCPropertyTemplateSupport::EnumToText(bTObjArray<bSPropertyEnumValue> const
             a_strText = Entry.m_strName;
             return;
         }
+    // The text cannot be read back: the value would be lost in every XML
+    // document and editor that shows it.
     a_strText = a_strRawName;
+    char acText[512];
+    std::snprintf(acText, sizeof(acText),
+                  "class \"%.128s\", property \"%.128s\": the value %d of the enumeration has no name "
+                  "(AddEnumValue); its text \"%.128s\" does not read back",
+                  a_Template.GetOwnerClassName().GetText(), a_Template.GetPropertyName().GetText(),
+                  static_cast<int>(a_iValue), a_strRawName.GetText());
+    bCPropertyObjectTypeBase::ReportRegistrationFault(a_Template.GetOwnerType(), &a_Template, acText, TSTrue);
 }
+
+TSBool bCPropertyTemplateSupport::IsEnumValueNamed(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue)
+{
+    for (bSPropertyEnumValue const & Entry : a_arrEntries)
+        if (Entry.m_iValue == a_iValue)
+            return TSTrue;
+    return TSFalse;
+}
+
+char const * const bCPropertyTemplateSupport::ms_pcFaultNoTextForm =
+    "its value type has no text converter (bTPropertyTypeConverter gives an empty text for it): its XML attribute "
+    "and editor text would be empty; specialise bTPropertyTypeConverter or name a converter (_CONV)";
+char const * const bCPropertyTemplateSupport::ms_pcFaultNoElementTextForm =
+    "its array elements have no text converter: the XML items would have no value";
+char const * const bCPropertyTemplateSupport::ms_pcFaultEnumWithoutNames =
+    "the enumeration names no values (AddEnumValue) and has no text converter: its XML attribute would be empty";
+char const * const bCPropertyTemplateSupport::ms_pcFaultEnumDefaultWithoutName =
+    "the enumeration's default value has no name (AddEnumValue): a default object would write the enumeration's "
+    "type name, which does not read back";
 
 void bCPropertyTemplateSupport::ArrayToText(TSI32 a_iCount, bCString & a_strText)
 {
@@ -130,13 +176,60 @@ bCXMLParserNode * bCPropertyTemplateSupport::NextArrayItem(bCXMLParserNode const
 }
 
 // ---------------------------------------------------------------------------
+// Raw values in memory streams
+// ---------------------------------------------------------------------------
+
+TSBool bCPropertyTemplateSupport::WriteRawValue(bCOStream & a_Stream, void const * a_pValue, TSU32 a_u32Size)
+{
+    std::type_info const & Type = typeid(a_Stream);
+    if ((Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream)) || a_u32Size > 8)
+        return TSFalse;
+    bCMemoryStream & Stream = Type == typeid(bCPOStream)
+                                  ? static_cast<bCMemoryStream &>(static_cast<bCPOStream &>(a_Stream))
+                                  : static_cast<bCMemoryStream &>(a_Stream);
+    TSU8             abFrame[14];
+    TSU16 const      u16Version = bCPropertyTypeBase::ms_u16PropertyVersion;
+    std::memcpy(abFrame, &u16Version, 2);
+    std::memcpy(abFrame + 2, &a_u32Size, 4);
+    std::memcpy(abFrame + 6, a_pValue, a_u32Size);
+    if (Stream.bCMemoryStream::Write(abFrame, 6 + a_u32Size) < 6 + a_u32Size)
+        Stream.SetWriteFailed();
+    return TSTrue;
+}
+
+TSBool bCPropertyTemplateSupport::ReadRawValue(bCIStream & a_Stream, TSU32 a_u32Size, TSU16 & a_u16Version,
+                                               void const *& a_pValue)
+{
+    std::type_info const & Type = typeid(a_Stream);
+    if (Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream))
+        return TSFalse;
+    bCMemoryStream & Stream = Type == typeid(bCPOStream)
+                                  ? static_cast<bCMemoryStream &>(static_cast<bCPOStream &>(a_Stream))
+                                  : static_cast<bCMemoryStream &>(a_Stream);
+    if (Stream.bCMemoryStream::GetRemainingSize() < 6 + static_cast<TSI64>(a_u32Size))
+        return TSFalse;
+    TSU8 const * pFrame  = Stream.GetBuffer(6);
+    TSU32        u32Size = 0;
+    std::memcpy(&u32Size, pFrame + 2, 4);
+    if (u32Size != a_u32Size)
+    {
+        // Another size: the general reader reports and resyncs.
+        Stream.bCMemoryStream::Seek(-6, bEStreamSeekMode_Current);
+        return TSFalse;
+    }
+    std::memcpy(&a_u16Version, pFrame, 2);
+    a_pValue = Stream.GetBuffer(a_u32Size);
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
 // bCPropertyValueWriteFrame
 // ---------------------------------------------------------------------------
 
 bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream)
     : m_pStream(&a_Stream), m_pTarget(&a_Stream), m_pSeekable(nullptr), m_pBuffer(nullptr), m_i64SizePosition(-1)
 {
-    bCIOStream * pSeekable   = dynamic_cast<bCIOStream *>(&a_Stream);
+    bCIOStream * pSeekable   = AsTwoWay(a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
     // A stream that cannot seek to where it stands cannot patch either.
     if (i64Position >= 0 && pSeekable->Seek(i64Position, bEStreamSeekMode_Begin))
@@ -235,7 +328,7 @@ TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return TSFalse;
     }
-    bCIOStream * pSeekable   = dynamic_cast<bCIOStream *>(&a_Stream);
+    bCIOStream * pSeekable   = AsTwoWay(a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
     if (i64Position >= 0)
     {
@@ -256,7 +349,7 @@ TSBool bCPropertyValueReadFrame::Close(bCIStream & a_Stream)
         return !a_Stream.IsFailed();
     TSI64 i64Consumed = 0;
     if (m_bByPosition)
-        i64Consumed = dynamic_cast<bCIOStream &>(a_Stream).GetPosition() - m_i64Start;
+        i64Consumed = AsTwoWay(a_Stream)->GetPosition() - m_i64Start;
     else
         i64Consumed = m_i64Start - a_Stream.GetRemainingSize();
     if (i64Consumed == static_cast<TSI64>(m_u32Size))
@@ -278,7 +371,7 @@ TSBool bCPropertyValueReadFrame::Skip(bCIStream & a_Stream)
         return SkipBytes(a_Stream, m_u32Size);
     TSI64 i64Consumed = 0;
     if (m_bByPosition)
-        i64Consumed = dynamic_cast<bCIOStream &>(a_Stream).GetPosition() - m_i64Start;
+        i64Consumed = AsTwoWay(a_Stream)->GetPosition() - m_i64Start;
     else
         i64Consumed = m_i64Start - a_Stream.GetRemainingSize();
     return Resync(a_Stream, i64Consumed);
@@ -289,7 +382,7 @@ TSBool bCPropertyValueReadFrame::Resync(bCIStream & a_Stream, TSI64 a_i64Consume
     TSI64 const i64Size = static_cast<TSI64>(m_u32Size);
     if (m_bByPosition)
     {
-        if (!dynamic_cast<bCIOStream &>(a_Stream).Seek(m_i64Start + i64Size, bEStreamSeekMode_Begin))
+        if (!AsTwoWay(a_Stream)->Seek(m_i64Start + i64Size, bEStreamSeekMode_Begin))
         {
             a_Stream.SetFailed();
             return TSFalse;
@@ -318,7 +411,7 @@ TSBool bCPropertyValueReadFrame::SkipBytes(bCIStream & a_Stream, TSU32 a_u32Coun
         a_Stream.SetFailed();
         return TSFalse;
     }
-    bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
+    bCIOStream * pSeekable = AsTwoWay(a_Stream);
     if (pSeekable && pSeekable->GetPosition() >= 0 && pSeekable->Seek(a_u32Count, bEStreamSeekMode_Current))
         return TSTrue;
     TSU8 arrScratch[4096];

@@ -119,6 +119,14 @@ template <typename T> void g_ResetPropertyValue(T & a_Value)
         a_Value = T();
 }
 
+// True when the converter gives a text form: every converter but one that
+// declares ms_bHasTextForm false (the default converter of a type it has
+// no form for).
+template <typename CONVERTER> constexpr bool g_bPropertyConverterHasText = !requires
+{
+    requires !CONVERTER::ms_bHasTextForm;
+};
+
 // ---------------------------------------------------------------------------
 // Non-template support (ts_propertytemplates.cpp)
 // ---------------------------------------------------------------------------
@@ -138,11 +146,32 @@ public:
     // The first entry whose name equals the text without regard to case.
     static TSBool EnumFromText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, bCString const & a_strText,
                                TSI32 & a_iValue);
-    // The first entry's name of that number, else the raw enumeration name.
+    // The first entry's name of that number, else the raw enumeration name;
+    // a number without a name is a fault of the property (its text does not
+    // read back), reported once for each property and number.
     static void EnumToText(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue,
-                           bCString const & a_strRawName, bCString & a_strText);
+                           bCString const & a_strRawName, bCString & a_strText, bCPropertyTypeBase const & a_Template);
+    // The faults GetDeclarationFault names.
+    static char const * const ms_pcFaultNoTextForm;
+    static char const * const ms_pcFaultNoElementTextForm;
+    static char const * const ms_pcFaultEnumWithoutNames;
+    static char const * const ms_pcFaultEnumDefaultWithoutName;
+    // The enumeration default has a name among the entries.
+    static TSBool IsEnumValueNamed(bTObjArray<bSPropertyEnumValue> const & a_arrEntries, TSI32 a_iValue);
     // "Array[%i]".
     static void ArrayToText(TSI32 a_iCount, bCString & a_strText);
+
+    // The framed form of a value of a_u32Size raw bytes (u16 30, u32 size,
+    // the bytes) in one transfer, when the stream is a plain memory stream
+    // (a property-object stream or a bCMemoryStream itself); false, with
+    // nothing written, for any other stream.
+    static TSBool WriteRawValue(bCOStream & a_Stream, void const * a_pValue, TSU32 a_u32Size);
+    // The reading side: when the stream is a plain memory stream holding a
+    // framed value of exactly a_u32Size bytes, reads the version and the
+    // size, points a_pValue at the value's bytes (the caller copies them
+    // before it reads on) and moves past it; false, with nothing read, for
+    // any other stream or frame.
+    static TSBool ReadRawValue(bCIStream & a_Stream, TSU32 a_u32Size, TSU16 & a_u16Version, void const *& a_pValue);
 
     // The XML form of a value: one attribute named after the property.
     static TSBool ReadAttribute(bCXMLParserNode const * a_pNode, bCString const & a_strName, bCString & a_strText);
@@ -364,6 +393,37 @@ public:
         return TSTrue;
     }
 
+    char const * GetDeclarationFault() const override
+    {
+        if constexpr (bTPropertyTypeOnly<TYPE>::IsObsolete())
+            return nullptr;
+        else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bArray)
+        {
+            if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
+                if constexpr (!g_bPropertyConverterHasText<typename bTPropertyElementConverter<
+                                  TYPECONVERTER, typename bTPropertyArrayTraits<TYPE>::bCElement>::bCType>)
+                    return bCPropertyTemplateSupport::ms_pcFaultNoElementTextForm;
+            return nullptr;
+        }
+        else if constexpr (bTPropertyEnumTraits<TYPE>::ms_bEnum)
+        {
+            if (IsEnum())
+            {
+                TYPE Default = TYPE();
+                g_ResetPropertyValue(Default);
+                return bCPropertyTemplateSupport::IsEnumValueNamed(*m_parrEnumEntries,
+                                                                   bTPropertyEnumTraits<TYPE>::Get(Default))
+                           ? nullptr
+                           : bCPropertyTemplateSupport::ms_pcFaultEnumDefaultWithoutName;
+            }
+            return g_bPropertyConverterHasText<TYPECONVERTER> ? nullptr
+                                                              : bCPropertyTemplateSupport::ms_pcFaultEnumWithoutNames;
+        }
+        else
+            return g_bPropertyConverterHasText<TYPECONVERTER> ? nullptr
+                                                              : bCPropertyTemplateSupport::ms_pcFaultNoTextForm;
+    }
+
     // Templates register with their owner: Create puts this one last in the
     // owner's list, Destroy takes it out.
     void Create() override
@@ -383,7 +443,7 @@ public:
         {
             if (IsEnum())
                 bCPropertyTemplateSupport::EnumToText(*m_parrEnumEntries, bTPropertyEnumTraits<TYPE>::Get(a_Value),
-                                                      bTPropertyEnumTraits<TYPE>::GetEnumRawName(), a_strText);
+                                                      bTPropertyEnumTraits<TYPE>::GetEnumRawName(), a_strText, *this);
             else
                 TYPECONVERTER::ValueToText(a_Value, a_strText);
         }

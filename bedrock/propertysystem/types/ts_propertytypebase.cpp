@@ -56,6 +56,11 @@ void bCPropertyTypeBase::Write(bCOStream & a_Stream) const
 
 void bCPropertyTypeBase::Destroy() {}
 
+char const * bCPropertyTypeBase::GetDeclarationFault() const
+{
+    return nullptr;
+}
+
 void bCPropertyTypeBase::Create()
 {
     Destroy();

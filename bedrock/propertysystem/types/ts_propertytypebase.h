@@ -104,6 +104,10 @@ public:
     virtual void   Write(bCOStream & a_Stream) const;
     virtual TSBool ReadXML(bCObjectBase * a_pObject, bCXMLParserNode * a_pNode) const        = 0;
     virtual TSBool WriteXML(bCObjectBase const * a_pObject, bCXMLParserNode * a_pNode) const = 0;
+    // Why the declaration cannot work, for the checks of registration: a
+    // value without text form, an enumeration default without name. Null
+    // (here) when nothing is wrong.
+    virtual char const * GetDeclarationFault() const;
     // Passes over a stored property entry no template takes (the stream
     // stands at its u16 version): the object's HandleDeprecatedProperty may
     // consume the value, else it is skipped by its size. False when the
@@ -132,6 +136,18 @@ public:
     TSBool           IsStreamed() const { return (m_u8Attributes & ms_u8AttributeNotStreamed) == 0; }
     // The identifier made from the property name (MD5 of its bytes).
     bCPropertyID const & GetID() const { return m_ID; }
+
+    // The stream operators of the version: Read and Write.
+    bCIStream & operator<<(bCIStream & a_Stream) const
+    {
+        Read(a_Stream);
+        return a_Stream;
+    }
+    bCOStream & operator>>(bCOStream & a_Stream) const
+    {
+        Write(a_Stream);
+        return a_Stream;
+    }
 
     bCPropertyTypeBase * Clone() const { return DoClone(); }
     void                 CopyTo(bCPropertyTypeBase & a_Target) const { a_Target.CopyFrom(*this); }

@@ -7,6 +7,10 @@
 //
 // Declare one with TS_PROPERTY_MEMBER (ts_propertytemplates.h).
 
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
+
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
@@ -106,6 +110,11 @@ public:
                 "TSFalse == (NULL != a_pSource)", "bedrock/propertysystem/types/ts_propertytypemember", 377);
             return TSFalse;
         }
+        if constexpr (ms_bRawValue)
+            if (IsPlainMemberTemplate() && !this->GetPropertyName().IsEmpty() &&
+                bCPropertyTemplateSupport::WriteRawValue(a_Stream, &(static_cast<CLASS const *>(a_pObject)->*m_pMember),
+                                                         sizeof(TYPE)))
+                return !a_Stream.IsWriteFailed();
         this->Write(a_Stream);
         bCPropertyValueWriteFrame Frame(a_Stream);
         if constexpr (!bTPropertyTypeOnly<TYPE>::IsObsolete())
@@ -119,6 +128,24 @@ public:
     // frame whatever the value's reader consumed.
     TSBool PropertyRead(bCIStream & a_Stream, bCObjectBase * a_pObject) const override
     {
+        if constexpr (ms_bRawValue)
+        {
+            TSU16        u16Stored = 0;
+            void const * pValue    = nullptr;
+            if (a_pObject && IsPlainMemberTemplate() &&
+                bCPropertyTemplateSupport::ReadRawValue(a_Stream, sizeof(TYPE), u16Stored, pValue))
+            {
+                // The frame holds exactly the value: read as below, without
+                // the frame's bookkeeping.
+                TYPE Value;
+                std::memcpy(&Value, pValue, sizeof(TYPE));
+                char const * pcName = this->GetPropertyName().GetText();
+                a_pObject->NotifyPropertyValueChangedEnterEx(pcName, TSTrue);
+                static_cast<CLASS *>(a_pObject)->*m_pMember = Value;
+                a_pObject->NotifyPropertyValueChangedExitEx(pcName, TSTrue);
+                return !a_Stream.IsFailed();
+            }
+        }
         TSU16 const              u16Version = this->Read(a_Stream);
         bCPropertyValueReadFrame Frame;
         if (!Frame.Open(a_Stream, this->GetPropertyName().GetText()))
@@ -188,6 +215,12 @@ protected:
     }
 
 private:
+    // Numbers (bool aside, whose form is a 0 or 1) are streamed as their raw
+    // bytes; their frames are written and read in one piece.
+    static constexpr bool ms_bRawValue = std::is_arithmetic_v<TYPE> && !std::is_same_v<TYPE, bool> && sizeof(TYPE) <= 8;
+    // A class derived from this template may stream its own way.
+    bool IsPlainMemberTemplate() const { return typeid(*this) == typeid(bTPropertyTypeMember); }
+
     bCMemberPointer m_pMember;
 };
 

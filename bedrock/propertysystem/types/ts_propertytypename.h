@@ -153,6 +153,27 @@ template <bCPropertyNamedType T> bCString const & g_GetPropertyStoredTypeName()
 // Enumeration values
 // ---------------------------------------------------------------------------
 
+// The default of one enumeration type as SetDefault sets it. The first
+// SetDefault wins; a later one with another value is a fault of the class
+// that registers it (reported, the first value stays), so neither the order
+// of the object files nor that of the libraries can change a default
+// without a report.
+struct bSPropertyEnumDefault
+{
+    TSI32        m_iValue;
+    TSBool       m_bSet;
+    void const * m_pSetter; // the record of the class that set it, or null
+};
+
+class BEDROCK_EXPORT bCPropertyEnumDefault
+{
+public:
+    // True when the value is to be stored (the first call, or the same
+    // value again); false, after a fault report naming the enumeration and
+    // both classes, for another value.
+    static TSBool Claim(bSPropertyEnumDefault & a_Default, bCString const & a_strEnumName, TSI32 a_iValue);
+};
+
 // The value type of an enumeration property: one 32-bit value. Its stream
 // form is u16 201 and the 4 bytes of the value; reading ignores the u16.
 class bCPropertyContainer
@@ -172,10 +193,17 @@ public:
     bTPropertyContainer() : m_enuValue(GetDefault()) {}
     bTPropertyContainer(ENUM a_enuValue) : m_enuValue(a_enuValue) {}
 
-    // The value a reset gives, one per enumeration type; the declaring
-    // class sets it before it names the values.
-    static ENUM GetDefault() { return AccessDefault(); }
-    static void SetDefault(ENUM a_enuDefault) { AccessDefault() = a_enuDefault; }
+    // The value a reset gives, one per enumeration type (0 until set); the
+    // declaring class sets it in its static constructor, before it names
+    // the values. Only the first SetDefault of a type counts: a later one
+    // with another value is reported and changes nothing.
+    static ENUM GetDefault() { return static_cast<ENUM>(AccessDefault().m_iValue); }
+    static void SetDefault(ENUM a_enuDefault)
+    {
+        bSPropertyEnumDefault & Default = AccessDefault();
+        if (bCPropertyEnumDefault::Claim(Default, GetEnumName(), static_cast<TSI32>(a_enuDefault)))
+            Default.m_iValue = static_cast<TSI32>(a_enuDefault);
+    }
 
     ENUM                  GetValue() const { return m_enuValue; }
     void                  SetValue(ENUM a_enuValue) { m_enuValue = a_enuValue; }
@@ -198,10 +226,20 @@ public:
     bCOStream & operator>>(bCOStream & a_Stream) const { return Write(a_Stream); }
 
 private:
-    static ENUM & AccessDefault()
+    static bSPropertyEnumDefault & AccessDefault()
     {
-        static ENUM s_enuDefault = static_cast<ENUM>(0);
-        return s_enuDefault;
+        static bSPropertyEnumDefault s_Default = {0, TSFalse, nullptr};
+        return s_Default;
+    }
+    static bCString const & GetEnumName()
+    {
+        if constexpr (bCPropertyNamedType<ENUM>)
+            return bTPropertyTypeName<ENUM>::GetRawName();
+        else
+        {
+            static bCString const s_strName("enum");
+            return s_strName;
+        }
     }
 
     ENUM m_enuValue;

@@ -1,0 +1,127 @@
+#ifndef TS_MESSAGEHANDLERLIST_H_INCLUDED
+#define TS_MESSAGEHANDLERLIST_H_INCLUDED
+
+// The window messages of the engine's message handler, each with the handler
+// of the same meaning, in the handlers' slot order. X(handler, message) is
+// applied to every pair: the handler class declares and defines the
+// handlers from this list, and its dispatch switches over it.
+
+#define TS_ENGINE_MESSAGE_HANDLERS(X)                                                                                  \
+    X(OnActivate, WM_ACTIVATE)                                                                                         \
+    X(OnActivateApp, WM_ACTIVATEAPP)                                                                                   \
+    X(OnCancelMode, WM_CANCELMODE)                                                                                     \
+    X(OnChildActivate, WM_CHILDACTIVATE)                                                                               \
+    X(OnClose, WM_CLOSE)                                                                                               \
+    X(OnCompacting, WM_COMPACTING)                                                                                     \
+    X(OnCreate, WM_CREATE)                                                                                             \
+    X(OnDestroy, WM_DESTROY)                                                                                           \
+    X(OnEnable, WM_ENABLE)                                                                                             \
+    X(OnEnterSizeMove, WM_ENTERSIZEMOVE)                                                                               \
+    X(OnExitSizeMove, WM_EXITSIZEMOVE)                                                                                 \
+    X(OnGetIcon, WM_GETICON)                                                                                           \
+    X(OnGetMinMaxInfo, WM_GETMINMAXINFO)                                                                               \
+    X(OnGetText, WM_GETTEXT)                                                                                           \
+    X(OnGetTextLength, WM_GETTEXTLENGTH)                                                                               \
+    X(OnInputLangChange, WM_INPUTLANGCHANGE)                                                                           \
+    X(OnInputLangChangeRequest, WM_INPUTLANGCHANGEREQUEST)                                                             \
+    X(OnMove, WM_MOVE)                                                                                                 \
+    X(OnMoving, WM_MOVING)                                                                                             \
+    X(OnNcAvtivate, WM_NCACTIVATE)                                                                                     \
+    X(OnNcCalcSize, WM_NCCALCSIZE)                                                                                     \
+    X(OnNcCreate, WM_NCCREATE)                                                                                         \
+    X(OnNcDestroy, WM_NCDESTROY)                                                                                       \
+    X(OnParentNotify, WM_PARENTNOTIFY)                                                                                 \
+    X(OnQueryDragIcon, WM_QUERYDRAGICON)                                                                               \
+    X(OnQueryOpen, WM_QUERYOPEN)                                                                                       \
+    X(OnQuit, WM_QUIT)                                                                                                 \
+    X(OnSetIcon, WM_SETICON)                                                                                           \
+    X(OnSetText, WM_SETTEXT)                                                                                           \
+    X(OnSettingChange, WM_WININICHANGE)                                                                                \
+    X(OnShowWindow, WM_SHOWWINDOW)                                                                                     \
+    X(OnSize, WM_SIZE)                                                                                                 \
+    X(OnSizing, WM_SIZING)                                                                                             \
+    X(OnStyleChanged, WM_STYLECHANGED)                                                                                 \
+    X(OnStyleChanging, WM_STYLECHANGING)                                                                               \
+    X(OnUserChanged, WM_USERCHANGED)                                                                                   \
+    X(OnWindowPosChanged, WM_WINDOWPOSCHANGED)                                                                         \
+    X(OnWindowPosChanging, WM_WINDOWPOSCHANGING)                                                                       \
+    X(OnDisplayChange, WM_DISPLAYCHANGE)                                                                               \
+    X(OnEraseBackground, WM_ERASEBKGND)                                                                                \
+    X(OnIconEraseBackground, WM_ICONERASEBKGND)                                                                        \
+    X(OnNcPaint, WM_NCPAINT)                                                                                           \
+    X(OnPaint, WM_PAINT)                                                                                               \
+    X(OnPaintIcon, WM_PAINTICON)                                                                                       \
+    X(OnPrint, WM_PRINT)                                                                                               \
+    X(OnPrintClient, WM_PRINTCLIENT)                                                                                   \
+    X(OnSetReDraw, WM_SETREDRAW)                                                                                       \
+    X(OnSyncPaint, WM_SYNCPAINT)                                                                                       \
+    X(OnPaletteChanged, WM_PALETTECHANGED)                                                                             \
+    X(OnPaletteIsChanging, WM_PALETTEISCHANGING)                                                                       \
+    X(OnQueryNewPalette, WM_QUERYNEWPALETTE)                                                                           \
+    X(OnSysColorChange, WM_SYSCOLORCHANGE)                                                                             \
+    X(OnCaptureChanged, WM_CAPTURECHANGED)                                                                             \
+    X(OnMouseButtonLeftClickDouble, WM_LBUTTONDBLCLK)                                                                  \
+    X(OnMouseButtonLeftDown, WM_LBUTTONDOWN)                                                                           \
+    X(OnMouseButtonLeftUp, WM_LBUTTONUP)                                                                               \
+    X(OnMouseButtonMiddleClickDouble, WM_MBUTTONDBLCLK)                                                                \
+    X(OnMouseButtonMiddleDown, WM_MBUTTONDOWN)                                                                         \
+    X(OnMouseButtonMiddleUp, WM_MBUTTONUP)                                                                             \
+    X(OnMouseActivate, WM_MOUSEACTIVATE)                                                                               \
+    X(OnMouseMove, WM_MOUSEMOVE)                                                                                       \
+    X(OnMouseWheel, WM_MOUSEWHEEL)                                                                                     \
+    X(OnNcHitTest, WM_NCHITTEST)                                                                                       \
+    X(OnNcMouseButtonLeftClickDouble, WM_NCLBUTTONDBLCLK)                                                              \
+    X(OnNcMouseButtonLeftDown, WM_NCLBUTTONDOWN)                                                                       \
+    X(OnNcMouseButtonLeftUp, WM_NCLBUTTONUP)                                                                           \
+    X(OnNcMouseButtonMiddleClickDouble, WM_NCMBUTTONDBLCLK)                                                            \
+    X(OnNcMouseButtonMiddleDown, WM_NCMBUTTONDOWN)                                                                     \
+    X(OnNcMouseButtonMiddleUp, WM_NCMBUTTONUP)                                                                         \
+    X(OnNcMouseMove, WM_NCMOUSEMOVE)                                                                                   \
+    X(OnNcMouseButtonRightClickDouble, WM_NCRBUTTONDBLCLK)                                                             \
+    X(OnNcMouseButtonRightDown, WM_NCRBUTTONDOWN)                                                                      \
+    X(OnNcMouseButtonRightUp, WM_NCRBUTTONUP)                                                                          \
+    X(OnMouseButtonRightClickDouble, WM_RBUTTONDBLCLK)                                                                 \
+    X(OnMouseButtonRightDown, WM_RBUTTONDOWN)                                                                          \
+    X(OnMouseButtonRightUp, WM_RBUTTONUP)                                                                              \
+    X(OnChar, WM_CHAR)                                                                                                 \
+    X(OnDeadChar, WM_DEADCHAR)                                                                                         \
+    X(OnGetHotKey, WM_GETHOTKEY)                                                                                       \
+    X(OnHotKey, WM_HOTKEY)                                                                                             \
+    X(OnKeyDown, WM_KEYDOWN)                                                                                           \
+    X(OnKeyUp, WM_KEYUP)                                                                                               \
+    X(OnKillFocus, WM_KILLFOCUS)                                                                                       \
+    X(OnSetFocus, WM_SETFOCUS)                                                                                         \
+    X(OnSetHotKey, WM_SETHOTKEY)                                                                                       \
+    X(OnSysChar, WM_SYSCHAR)                                                                                           \
+    X(OnSysDeadChar, WM_SYSDEADCHAR)                                                                                   \
+    X(OnSysKeyDown, WM_SYSKEYDOWN)                                                                                     \
+    X(OnSysKeyUp, WM_SYSKEYUP)                                                                                         \
+    X(OnCommand, WM_COMMAND)                                                                                           \
+    X(OnSysCommand, WM_SYSCOMMAND)                                                                                     \
+    X(OnContextMenu, WM_CONTEXTMENU)                                                                                   \
+    X(OnDrawItem, WM_DRAWITEM)                                                                                         \
+    X(OnEnterMenuLoop, WM_ENTERMENULOOP)                                                                               \
+    X(OnInitMenu, WM_INITMENU)                                                                                         \
+    X(OnInitMenuPopUp, WM_INITMENUPOPUP)                                                                               \
+    X(OnMeasureItem, WM_MEASUREITEM)                                                                                   \
+    X(OnMenuChar, WM_MENUCHAR)                                                                                         \
+    X(OnMenuSelect, WM_MENUSELECT)                                                                                     \
+    X(OnNextMenu, WM_NEXTMENU)                                                                                         \
+    X(OnAskClipBoardFormatName, WM_ASKCBFORMATNAME)                                                                    \
+    X(OnChangeClipBoardChain, WM_CHANGECBCHAIN)                                                                        \
+    X(OnClear, WM_CLEAR)                                                                                               \
+    X(OnCopy, WM_COPY)                                                                                                 \
+    X(OnCut, WM_CUT)                                                                                                   \
+    X(OnDestroyClipBoard, WM_DESTROYCLIPBOARD)                                                                         \
+    X(OnDrawClipBoard, WM_DRAWCLIPBOARD)                                                                               \
+    X(OnHorizontalScrollClipBoard, WM_HSCROLLCLIPBOARD)                                                                \
+    X(OnPaintClipBoard, WM_PAINTCLIPBOARD)                                                                             \
+    X(OnPaste, WM_PASTE)                                                                                               \
+    X(OnRenderAllFormats, WM_RENDERALLFORMATS)                                                                         \
+    X(OnRenderFormat, WM_RENDERFORMAT)                                                                                 \
+    X(OnSizeClipBoard, WM_SIZECLIPBOARD)                                                                               \
+    X(OnVerticalScrollClipBoard, WM_VSCROLLCLIPBOARD)                                                                  \
+    X(OnTimer, WM_TIMER)                                                                                               \
+    X(OnCopyData, WM_COPYDATA)
+
+#endif

@@ -1,0 +1,6 @@
+#include "engine/components/editor/ts_gizmobase.h"
+
+TSBool eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType)
+{
+    return TSTrue;
+}

@@ -1,0 +1,419 @@
+#ifndef TS_GFXSHARED_H_INCLUDED
+#define TS_GFXSHARED_H_INCLUDED
+
+// eCGfxShared: the render device's shared records and enumerations. The
+// enumerations carry the Direct3D 9 codes of the same meaning, so the back
+// end passes them through unchanged; a value without a name here is still a
+// value (the enumerations are 32-bit and take any code).
+//
+// Records that later parts of the render device lay out (image layers,
+// buffers, declarations, lights, draw calls, effects, shaders, meshes,
+// gauges) are declared here and defined with their classes.
+
+#include "bedrock/kernel/ts_result.h"
+#include "bedrock/kernel/ts_types.h"
+#include "bedrock/math/ts_rect.h"
+
+class eCGfxShared
+{
+public:
+    // The rendering interface: 0 none, 3 Direct3D 9.
+    enum eEAPIType : TSI32
+    {
+        eEAPIType_None = 0,
+        eEAPIType_DX9  = 3
+    };
+
+    enum eEPrimitiveType : TSI32
+    {
+        eEPrimitiveType_PointList     = 1,
+        eEPrimitiveType_LineList      = 2,
+        eEPrimitiveType_LineStrip     = 3,
+        eEPrimitiveType_TriangleList  = 4,
+        eEPrimitiveType_TriangleStrip = 5,
+        eEPrimitiveType_TriangleFan   = 6
+    };
+
+    // Fill, shade and cull modes, comparison functions and blend factors:
+    // the Direct3D codes.
+    enum eERenderMode : TSI32
+    {
+        eERenderMode_Point     = 1,
+        eERenderMode_Wireframe = 2,
+        eERenderMode_Solid     = 3
+    };
+    enum eEShadeMode : TSI32
+    {
+        eEShadeMode_Flat    = 1,
+        eEShadeMode_Gouraud = 2
+    };
+    enum eECullingMode : TSI32
+    {
+        eECullingMode_None = 1,
+        eECullingMode_CW   = 2,
+        eECullingMode_CCW  = 3
+    };
+    enum eECmpFunc : TSI32
+    {
+        eECmpFunc_Never        = 1,
+        eECmpFunc_Less         = 2,
+        eECmpFunc_Equal        = 3,
+        eECmpFunc_LessEqual    = 4,
+        eECmpFunc_Greater      = 5,
+        eECmpFunc_NotEqual     = 6,
+        eECmpFunc_GreaterEqual = 7,
+        eECmpFunc_Always       = 8
+    };
+    enum eEBlending : TSI32
+    {
+        eEBlending_Zero        = 1,
+        eEBlending_One         = 2,
+        eEBlending_SrcAlpha    = 5,
+        eEBlending_InvSrcAlpha = 6
+    };
+    // 2 switches on; any other value off.
+    enum eEWrite : TSI32
+    {
+        eEWrite_Off = 1,
+        eEWrite_On  = 2
+    };
+    enum eEStencil : TSI32
+    {
+        eEStencil_Off = 1,
+        eEStencil_On  = 2
+    };
+    enum eEAlphaTest : TSI32
+    {
+        eEAlphaTest_Off = 1,
+        eEAlphaTest_On  = 2
+    };
+
+    // Master states: 0 releases the master; any other value is the code to
+    // force. The write, stencil and alpha-test masters force 2 on and 1
+    // off; the fogging master forces fog off with 1 and releases with any
+    // other value.
+    enum eEMasterRenderMode : TSI32
+    {
+        eEMasterRenderMode_None = 0
+    };
+    enum eEMasterShadeMode : TSI32
+    {
+        eEMasterShadeMode_None = 0
+    };
+    enum eEMasterCullingMode : TSI32
+    {
+        eEMasterCullingMode_None = 0
+    };
+    enum eEMasterCmpFunc : TSI32
+    {
+        eEMasterCmpFunc_None = 0
+    };
+    enum eEMasterBlending : TSI32
+    {
+        eEMasterBlending_None = 0
+    };
+    enum eEMasterWrite : TSI32
+    {
+        eEMasterWrite_None = 0,
+        eEMasterWrite_Off  = 1,
+        eEMasterWrite_On   = 2
+    };
+    enum eEMasterStencil : TSI32
+    {
+        eEMasterStencil_None = 0,
+        eEMasterStencil_Off  = 1,
+        eEMasterStencil_On   = 2
+    };
+    enum eEMasterAlphaTest : TSI32
+    {
+        eEMasterAlphaTest_None = 0,
+        eEMasterAlphaTest_Off  = 1,
+        eEMasterAlphaTest_On   = 2
+    };
+    enum eEMasterFogging : TSI32
+    {
+        eEMasterFogging_None = 0,
+        eEMasterFogging_Off  = 1
+    };
+
+    // Texture addressing, filters, stage operations and arguments,
+    // coordinate generation, material colour sources and sampler states:
+    // the Direct3D codes.
+    enum eETexAddress : TSI32
+    {
+        eETexAddress_Wrap   = 1,
+        eETexAddress_Mirror = 2,
+        eETexAddress_Clamp  = 3
+    };
+    enum eETexFilter : TSI32
+    {
+        eETexFilter_None        = 0,
+        eETexFilter_Point       = 1,
+        eETexFilter_Linear      = 2,
+        eETexFilter_Anisotropic = 3
+    };
+    enum eETexOperation : TSI32
+    {
+        eETexOperation_Disable    = 1,
+        eETexOperation_SelectArg1 = 2,
+        eETexOperation_SelectArg2 = 3,
+        eETexOperation_Modulate   = 4
+    };
+    enum eETexArgument : TSI32
+    {
+        eETexArgument_Diffuse = 0,
+        eETexArgument_Current = 1,
+        eETexArgument_Texture = 2,
+        eETexArgument_TFactor = 3
+    };
+    enum eETexCoordCalc : TSI32
+    {
+        eETexCoordCalc_PassThru                 = 0x00000,
+        eETexCoordCalc_CameraSpaceNormal        = 0x10000,
+        eETexCoordCalc_CameraSpacePosition      = 0x20000,
+        eETexCoordCalc_CameraSpaceReflectionVec = 0x30000
+    };
+    enum eEMaterialColorSrc : TSI32
+    {
+        eEMaterialColorSrc_Material = 0,
+        eEMaterialColorSrc_Color1   = 1,
+        eEMaterialColorSrc_Color2   = 2
+    };
+    enum eESamplerState : TSI32
+    {
+        eESamplerState_MaxAnisotropy = 10
+    };
+
+    // Clear flags: 1 target, 2 depth buffer, 4 stencil.
+    enum eEViewportClear : TSI32
+    {
+        eEViewportClear_Target  = 1,
+        eEViewportClear_Depth   = 2,
+        eEViewportClear_Stencil = 4
+    };
+    // Depth formats, multisample counts and device-creation behaviour flags
+    // as Direct3D defines them.
+    enum eEDepthFormat : TSI32
+    {
+        eEDepthFormat_D16   = 80,
+        eEDepthFormat_D24S8 = 75,
+        eEDepthFormat_D24X8 = 77
+    };
+    enum eEMultiSample : TSI32
+    {
+        eEMultiSample_None = 0
+    };
+    enum eEContextCreate : TSI32
+    {
+        eEContextCreate_HardwareVertexProcessing = 0x40
+    };
+    // The Direct3D pools: 0 device memory, 1 managed, 2 system memory.
+    enum eEPoolType : TSI32
+    {
+        eEPoolType_Default = 0,
+        eEPoolType_Managed = 1,
+        eEPoolType_System  = 2
+    };
+    // The D3DX sprite flags.
+    enum eESpriteRenderOpt : TSI32
+    {
+        eESpriteRenderOpt_None = 0
+    };
+
+    // The Direct3D 9 capability record of an adapter from its capability
+    // flags on (the device type and the adapter number are not kept).
+    struct eSGfxDeviceCaps
+    {
+        TSU32 Caps;
+        TSU32 Caps2;
+        TSU32 Caps3;
+        TSU32 PresentationIntervals;
+        TSU32 CursorCaps;
+        TSU32 DevCaps;
+        TSU32 PrimitiveMiscCaps;
+        TSU32 RasterCaps;
+        TSU32 ZCmpCaps;
+        TSU32 SrcBlendCaps;
+        TSU32 DestBlendCaps;
+        TSU32 AlphaCmpCaps;
+        TSU32 ShadeCaps;
+        TSU32 TextureCaps;
+        TSU32 TextureFilterCaps;
+        TSU32 CubeTextureFilterCaps;
+        TSU32 VolumeTextureFilterCaps;
+        TSU32 TextureAddressCaps;
+        TSU32 VolumeTextureAddressCaps;
+        TSU32 LineCaps;
+        TSU32 MaxTextureWidth;
+        TSU32 MaxTextureHeight;
+        TSU32 MaxVolumeExtent;
+        TSU32 MaxTextureRepeat;
+        TSU32 MaxTextureAspectRatio;
+        TSU32 MaxAnisotropy;
+        TSF32 MaxVertexW;
+        TSF32 GuardBandLeft;
+        TSF32 GuardBandTop;
+        TSF32 GuardBandRight;
+        TSF32 GuardBandBottom;
+        TSF32 ExtentsAdjust;
+        TSU32 StencilCaps;
+        TSU32 FVFCaps;
+        TSU32 TextureOpCaps;
+        TSU32 MaxTextureBlendStages;
+        TSU32 MaxSimultaneousTextures;
+        TSU32 VertexProcessingCaps;
+        TSU32 MaxActiveLights;
+        TSU32 MaxUserClipPlanes;
+        TSU32 MaxVertexBlendMatrices;
+        TSU32 MaxVertexBlendMatrixIndex;
+        TSF32 MaxPointSize;
+        TSU32 MaxPrimitiveCount;
+        TSU32 MaxVertexIndex;
+        TSU32 MaxStreams;
+        TSU32 MaxStreamStride;
+        TSU32 VertexShaderVersion;
+        TSU32 MaxVertexShaderConst;
+        // Bits 8-15: the major version; the application refuses to start
+        // below 3.
+        TSU32 PixelShaderVersion;
+        TSF32 PixelShader1xMaxValue;
+        TSU32 DevCaps2;
+        TSF32 MaxNpatchTessellationLevel;
+        TSU32 Reserved5;
+        TSU32 MasterAdapterOrdinal;
+        TSU32 AdapterOrdinalInGroup;
+        TSU32 NumberOfAdaptersInGroup;
+        TSU32 DeclTypes;
+        TSU32 NumSimultaneousRTs;
+        TSU32 StretchRectFilterCaps;
+        TSU32 VS20Caps[4];
+        TSU32 PS20Caps[5];
+        TSU32 VertexTextureFilterCaps;
+        TSU32 MaxVShaderInstructionsExecuted;
+        TSU32 MaxPShaderInstructionsExecuted;
+        TSU32 MaxVertexShader30InstructionSlots;
+        TSU32 MaxPixelShader30InstructionSlots;
+    };
+    static_assert(sizeof(eSGfxDeviceCaps) == 296, "the capability record after the device type and adapter number");
+
+    // One adapter.
+    struct eSGfxAdapterDesc
+    {
+        char            m_acDriver[512];
+        char            m_acDescription[512];
+        TSU32           m_u32DriverVersionLow;
+        TSU32           m_u32DriverVersionHigh;
+        TSU32           m_u32VendorID;
+        TSU32           m_u32DeviceID;
+        TSU32           m_u32SubSysID;
+        TSU32           m_u32Revision;
+        eSGfxDeviceCaps m_DeviceCaps;
+        // The leading integer of the display-memory text of the adapter's
+        // diagnostics (megabytes in practice); 0 when not found.
+        TSU32 m_u32VideoMemory;
+    };
+
+    // One display mode: the format is a Direct3D format code.
+    struct eSGfxModeDesc
+    {
+        TSU32 m_u32Width;
+        TSU32 m_u32Height;
+        TSU32 m_u32RefreshRate;
+        TSU32 m_u32Format;
+    };
+
+    // One adapter in one display mode.
+    struct eSGfxContextDesc
+    {
+        TSU32            m_u32Adapter;
+        eSGfxAdapterDesc m_AdapterDesc;
+        TSU32            m_u32Mode;
+        eSGfxModeDesc    m_ModeDesc;
+    };
+
+    struct eSGfxViewport
+    {
+        bCRect m_Rect;
+        TSF32  m_fMinZ;
+        TSF32  m_fMaxZ;
+    };
+
+    // Direct3D stencil codes and values.
+    struct eSGfxStencilData
+    {
+        TSU32 m_u32Fail;
+        TSU32 m_u32DepthFail;
+        TSU32 m_u32Pass;
+        TSU32 m_u32Func;
+        TSU32 m_u32Reference;
+        TSU32 m_u32Mask;
+        TSU32 m_u32WriteMask;
+    };
+
+    struct eSGfxAlphaTestData
+    {
+        TSU32 m_u32Reference;
+        TSU32 m_u32Func;
+    };
+
+    // Fog: kind 1 vertex fog, any other pixel fog; mode the Direct3D fog
+    // mode (1 exponential, 2 squared exponential, 3 linear).
+    struct eSGfxFogData
+    {
+        bool  m_bEnabled  = false;
+        bool  m_bRangeFog = false;
+        TSU32 m_u32Colour = 0;
+        TSU32 m_u32Kind   = 0;
+        TSU32 m_u32Mode   = 0;
+        TSF32 m_fStart    = 0.0f;
+        TSF32 m_fEnd      = 0.0f;
+        TSF32 m_fDensity  = 0.0f;
+    };
+
+    struct eSGfxGammaRamp
+    {
+        TSU16 m_arrRed[256];
+        TSU16 m_arrGreen[256];
+        TSU16 m_arrBlue[256];
+    };
+
+    struct eSGfxPlaneData
+    {
+        TSF32 m_fA;
+        TSF32 m_fB;
+        TSF32 m_fC;
+        TSF32 m_fD;
+    };
+
+    // One flag per method of the assistant: whether the device supports it.
+    struct eSGfxAssistantMethods
+    {
+        bool m_arrSupported[20];
+    };
+
+    // Laid out with their classes.
+    struct eSGfxLayersDesc;
+    struct eSGfxLockedRect;
+    struct eSGfxVertexBufDesc;
+    struct eSGfxIndexBufDesc;
+    struct eSGfxDclElement;
+    struct eSGfxLightData;
+    struct eSGfxDrawCallDesc;
+    struct eSGfxImageInfo;
+    struct eSFontDesc;
+    struct eSGfxEffectSource;
+    struct eSGfxEffectFileSource;
+    struct eSGfxMacro;
+    struct eSGfxHLSLShaderSrc;
+    struct eSGfxAttributeWeigths;
+    struct eSGfxBoxData;
+    struct eSGfxCylinderData;
+    struct eSGfxPolygonData;
+    struct eSGfxSphereData;
+    struct eSGfxTorusData;
+    struct eSGfxTextData;
+    struct eSGfxGaugeValues;
+    struct eSGfxMemoryData;
+};
+
+#endif

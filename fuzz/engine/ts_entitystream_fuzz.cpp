@@ -1,0 +1,161 @@
+// Reads an entity record (the entity's part of the entity stream: flags,
+// time and property-set records) from arbitrary bytes. Whatever the
+// versions, counts, class names and end markers say, the reader must stay
+// inside the bytes, refuse what it cannot read and never end the process.
+// What it does read must write and read again to the same bytes.
+//
+// The seeds are records the writer itself makes; they are written into the
+// folder named by KALDER_ENTITYSTREAM_SEEDS when that is set:
+//
+//   KALDER_ENTITYSTREAM_SEEDS=fuzz/corpus/entitystream build/fuzz/bin/fuzz_entitystream -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/container/array/ts_refpropertyarray.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/scene/entity/ts_entity2.h"
+#include "fuzz/bedrock/ts_fuzzclasses.h"
+
+// Property sets of two types with every kind of value, nested objects
+// included, and one of an old class version.
+class gCFuzzMesh_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCFuzzMesh_PS, eCEntityPropertySet, eEPropertySetType_Mesh)
+public:
+    TSI32                            m_iCount = 0;
+    bCString                         m_strName;
+    bTValArray<TSI32>                m_arrValues;
+    bTRefPropertyArray<gCFuzzBase *> m_arrChildren;
+};
+
+class gCFuzzNpc_PS : public gCFuzzMesh_PS
+{
+    TS_DECLARE_PROPERTYSET(gCFuzzNpc_PS, gCFuzzMesh_PS, eEPropertySetType_NPC)
+};
+
+class gCFuzzOld_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCFuzzOld_PS, eCEntityPropertySet, eEPropertySetType_Item)
+public:
+    TSU16 GetVersion() const override { return 1; }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzMesh_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER_CONV(gCFuzzMesh_PS, m_iCount, bTFuzzConverter<TSI32>, "Count");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzMesh_PS, m_strName, bTFuzzConverter<bCString>, "Name");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzMesh_PS, m_arrValues, bTFuzzConverter<bTValArray<TSI32>>, "Values");
+    TS_PROPERTY_MEMBER_CONV(gCFuzzMesh_PS, m_arrChildren, bTFuzzConverter<bTRefPropertyArray<gCFuzzBase *>>,
+                            "Children");
+}
+TS_IMPLEMENT_PROPERTYOBJECT(gCFuzzNpc_PS, gCFuzzMesh_PS)
+TS_IMPLEMENT_PROPERTYOBJECT(gCFuzzOld_PS, eCEntityPropertySet)
+
+namespace
+{
+    class eCFuzzEntity : public eCEntity
+    {
+    public:
+        eCFuzzEntity() = default;
+    };
+
+    std::string Bytes(bCMemoryStream & a_Stream)
+    {
+        TSU32 const u32Size = static_cast<TSU32>(a_Stream.GetSize());
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = a_Stream.GetBuffer(u32Size);
+        return pBytes ? std::string(reinterpret_cast<char const *>(pBytes), u32Size) : std::string();
+    }
+
+    // Reads the bytes into a new entity and, when that works, writes it.
+    TSBool ReadAndWrite(void const * a_pData, std::size_t a_Size, std::string & a_strWritten)
+    {
+        bCMemoryStream In;
+        In.Write(a_pData, static_cast<TSU32>(a_Size));
+        In.SetPosition(0, bEStreamSeekMode_Begin);
+        eCFuzzEntity * pEntity = new eCFuzzEntity;
+        TSBool const   bRead   = pEntity->OnRead(In);
+        if (bRead)
+        {
+            bCMemoryStream Out;
+            pEntity->OnWrite(Out);
+            a_strWritten = Bytes(Out);
+        }
+        pEntity->ReleaseReference();
+        return bRead;
+    }
+
+    template <typename T> T * AddSet(eCEntity & a_Entity)
+    {
+        T * pSet = static_cast<T *>(T::CreateObject());
+        a_Entity.AddPropertySet(pSet);
+        pSet->ReleaseReference();
+        return pSet;
+    }
+
+    void WriteSeed(char const * a_pcFolder, char const * a_pcName, eCEntity & a_Entity)
+    {
+        bCMemoryStream Out;
+        a_Entity.OnWrite(Out);
+        std::string const strBytes = Bytes(Out);
+        std::string const strPath  = std::string(a_pcFolder) + "/" + a_pcName;
+        if (std::FILE * pFile = std::fopen(strPath.c_str(), "wb"))
+        {
+            std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
+            std::fclose(pFile);
+        }
+    }
+
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        eCFuzzEntity * pEmpty = new eCFuzzEntity;
+        WriteSeed(a_pcFolder, "empty", *pEmpty);
+        pEmpty->ReleaseReference();
+
+        eCFuzzEntity * pFull = new eCFuzzEntity;
+        pFull->Lock(TSTrue);
+        pFull->SetInsertType(eCEntity::eEInsertType_Arrow);
+        pFull->GetEntityFlags().Set(eSEntityFlags::ms_u32ForceOutdoor | eSEntityFlags::ms_u32IgnoreProcessingRange |
+                                        eSEntityFlags::ms_u32WorldTreeBoundaryValid,
+                                    TSTrue);
+        gCFuzzMesh_PS * pMesh = AddSet<gCFuzzMesh_PS>(*pFull);
+        pMesh->m_iCount       = 3;
+        pMesh->m_strName      = "mesh";
+        pMesh->m_arrValues.Add(1);
+        pMesh->m_arrValues.Add(-2);
+        gCFuzzBase * pChild = static_cast<gCFuzzBase *>(gCFuzzThing::CreateObject());
+        pChild->m_strName   = "child";
+        pMesh->m_arrChildren.Add(pChild);
+        pChild->ReleaseReference();
+        pMesh->EnableRendering(TSFalse);
+        AddSet<gCFuzzNpc_PS>(*pFull)->m_strName = "npc";
+        AddSet<gCFuzzOld_PS>(*pFull);
+        WriteSeed(a_pcFolder, "sets", *pFull);
+        pFull->ReleaseReference();
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    g_PrepareFuzzRun();
+    if (char const * pcFolder = std::getenv("KALDER_ENTITYSTREAM_SEEDS"))
+        WriteSeeds(pcFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    g_PrepareFuzzRun();
+    std::string strFirst;
+    if (!ReadAndWrite(a_pData, a_Size, strFirst))
+        return 0;
+    // What was read once is what the writer makes of it: it reads back to
+    // the same bytes.
+    std::string strSecond;
+    if (!ReadAndWrite(strFirst.data(), strFirst.size(), strSecond) || strSecond != strFirst)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,165 @@
+#ifndef TS_DC_H_INCLUDED
+#define TS_DC_H_INCLUDED
+
+// Device contexts: what a window hands to the code that paints it. A context
+// fixes a rectangle of the screen (the window's client area or, with
+// DCX_WINDOW, its whole rectangle), optionally clips to the parent's window
+// rectangle (DCX_PARENTCLIP), adds its origin to every drawing operation,
+// drops what lies wholly outside and calls the module's current device.
+//
+// Contexts are only valid while their window lives: when the window is
+// destroyed its contexts are detached and draw nothing (they answer as if
+// there were no device) until they go back to the pool or are released.
+//
+// The pool (CRKDCPool, owned by the module) hands out CRKCachedDC objects
+// for DCX_CACHE requests, refilled ten at a time; a pooled context returns
+// to the pool when its count falls from 2 to 1.
+
+#include <unordered_map>
+#include <vector>
+
+#include "panelkit/ts_guidevice.h"
+
+class CRKGuiModule2;
+class CRKWnd;
+class CRKElement;
+
+class CRKDC : public CRKUnknown, public IRKGuiDC2
+{
+public:
+    CRKDC();
+    ~CRKDC() override;
+
+    TSU32 QueryInterface(RKGUID const & a_ID, void ** a_ppOut) override;
+
+    IRKGuiDevice2 * GetDevice() override;
+    TSI32           CalcFontHeight(IRKGuiFont2 * a_pFont, TSU32 a_u32Flags) override;
+    TSI32           CalcCharWidth(IRKGuiFont2 * a_pFont, TSU32 a_u32Character) override;
+    TSI32           CalcTextWidthA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength) override;
+    TSI32           CalcTextWidthW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength) override;
+    TSI32           CalcTextRectA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
+                                  TSU32 a_u32Format, TSU32 a_u32Reserved) override;
+    TSI32           CalcTextRectW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                                  TSU32 a_u32Format, TSU32 a_u32Reserved) override;
+    bool            DrawRect(bCRect const * a_pRect, TSU32 a_u32Colour) override;
+    bool            DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const * a_pRect, TSU32 a_u32Colour) override;
+    bool            DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint a_Point, TSU32 a_u32Colour) override;
+    bool            DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect const * a_pRect, TSU32 a_u32Colour,
+                              TSU32 a_u32Flags) override;
+    bool            DrawTextA(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, char const * a_pcText, TSI32 a_iLength,
+                              TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format) override;
+    bool            DrawTextA(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, char const * a_pcText, TSI32 a_iLength,
+                              TSU32 a_u32Colour, TSU32 a_u32Format) override;
+    bool            DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar const * a_pText, TSI32 a_iLength,
+                              TSU32 a_u32Colour, TSU32 a_u32Colour2, TSU32 a_u32Format) override;
+    bool            DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar const * a_pText, TSI32 a_iLength,
+                              TSU32 a_u32Colour, TSU32 a_u32Format) override;
+
+    // --- element drawing ------------------------------------------------------
+
+    // The state's image (state 0's when the state's own is null; nothing for
+    // a state beyond the element's states) into the rectangle (null: the
+    // whole context) with the element's draw flags. False without a device.
+    bool DrawElement(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSU32 a_u32Colour);
+    bool DrawElementRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                         TSI32 a_iHeight, TSU32 a_u32Colour);
+    // The element's focus image (extra image 0), untinted.
+    bool DrawElementFocus(CRKElement * a_pElement, bCRect const * a_pRect);
+    // Zero-terminated text in the element's font (else the window's), the
+    // state's colour and state 1's as second colour; a format of 0xFFFFFFFF
+    // means the element's text format.
+    bool  DrawElementText(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSWChar const * a_pText,
+                          TSU32 a_u32Format);
+    bool  DrawElementTextRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                              TSI32 a_iHeight, TSWChar const * a_pText, TSU32 a_u32Format);
+    TSI32 CalcElementText(CRKElement * a_pElement, tagRECT * a_pRect, TSWChar const * a_pText, TSU32 a_u32Format);
+
+    // --- set-up ---------------------------------------------------------------------
+
+    // Fixes the rectangle, clipping, window, flags and module; false for a
+    // null window.
+    bool Setup(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags);
+    // The window is gone: the context draws nothing any more.
+    void Detach();
+    // The module is gone.
+    void DetachFromModule() { m_pModule = nullptr; }
+
+    CRKWnd *        GetWnd() const { return m_pWnd; }
+    CRKGuiModule2 * GetModule() const { return m_pModule; }
+    TSU32           GetFlags() const { return m_u32Flags; }
+    tagRECT         GetScreenRect() const;
+    bool            IsClipping() const { return m_bClip; }
+    tagRECT         GetClipRect() const { return m_ClipRect; }
+
+    // Maps a context rectangle to the screen; false when it is dropped.
+    bool MapRect(bCRect const * a_pRect, bCRect & a_Out) const;
+
+protected:
+    // The drawing step of every drawing operation: false without a device;
+    // otherwise the drawing runs with the mapped rectangle unless it is
+    // dropped, and the answer is true.
+    template <class F> bool DrawMapped(bCRect const * a_pRect, F a_Draw);
+
+    IRKGuiDevice2 * Device() const;
+    // The element's font, else the one in effect for the context's window.
+    IRKGuiFont2 * ElementFont(CRKElement * a_pElement) const;
+
+    TSI32           m_iOriginX;
+    TSI32           m_iOriginY;
+    TSI32           m_iWidth;
+    TSI32           m_iHeight;
+    tagRECT         m_ClipRect;
+    bool            m_bClip;
+    bool            m_bDetached;
+    CRKWnd *        m_pWnd;
+    TSU32           m_u32Flags;
+    CRKGuiModule2 * m_pModule;
+};
+
+class CRKCachedDC : public CRKDC
+{
+public:
+    // A count falling from 2 to 1 hands the context back to its pool.
+    TSU32        Release() override;
+    virtual void ReleaseToPool();
+};
+
+// The module's contexts: the pool's free and in-use lists, and every plain
+// context that lives, so that contexts in message words can be checked and
+// a destroyed window's contexts detached.
+class CRKDCPool
+{
+public:
+    static constexpr TSI32 BatchSize = 10;
+
+    CRKDCPool() = default;
+    ~CRKDCPool();
+    CRKDCPool(CRKDCPool const &)             = delete;
+    CRKDCPool & operator=(CRKDCPool const &) = delete;
+
+    // A pooled context set up for the window, one reference for the caller;
+    // null when the set-up fails.
+    CRKCachedDC * Take(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags);
+    // A pooled context in use goes back to the free list.
+    void Return(CRKCachedDC * a_pDC);
+    void AddPlain(CRKDC * a_pDC);
+    void RemovePlain(CRKDC * a_pDC);
+    // The live context at that address, or null.
+    CRKDC * Lookup(void const * a_pValue) const;
+    // Detaches every context of the window.
+    void DetachWindow(CRKWnd * a_pWnd);
+    // Releases every pooled context (free ones first) and detaches the plain
+    // ones from the module.
+    void Clear();
+
+    TSI32 GetFreeCount() const { return static_cast<TSI32>(m_arrFree.size()); }
+    TSI32 GetInUseCount() const { return static_cast<TSI32>(m_arrInUse.size()); }
+
+private:
+    std::vector<CRKCachedDC *> m_arrFree;
+    std::vector<CRKCachedDC *> m_arrInUse;
+    // Every live context, pooled or plain, by its interface address.
+    std::unordered_map<void const *, CRKDC *> m_mapLive;
+};
+
+#endif

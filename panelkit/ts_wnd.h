@@ -1,0 +1,352 @@
+#ifndef TS_WND_H_INCLUDED
+#define TS_WND_H_INCLUDED
+
+// CRKWnd: the window of the GUI module, one node of the window tree. It has a
+// position relative to its parent's client area, a client rectangle inside
+// it, a z-order among its siblings (the first child is the front), a text,
+// an identifier, a few style flags, an optional host procedure and the
+// elements that make its look. Frames and controls derive from it.
+//
+// A window belongs to the module object that existed when it was made: the
+// module knows it as live from construction until its destructor, so window
+// pointers in message words and arguments can be checked. Destruction clears
+// every module state that names the window (active, focus, hover, capture,
+// modal, drag target), drops its posted messages and detaches the device
+// contexts made for it, whatever its procedure did with WM_DESTROY.
+
+#include <vector>
+
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "panelkit/ts_element.h"
+#include "panelkit/ts_guiwnd.h"
+
+class CRKGuiModule2;
+class CRKWndClass;
+class CRKDC;
+class bCRect;
+
+// The deepest a window may sit below its root: creation and re-parenting
+// that would go deeper fail, so that the walks over the tree (painting,
+// cancelling, theme changes, destruction) stay within the stack.
+constexpr TSI32 RK_MAX_WINDOW_DEPTH = 256;
+
+class CRKWnd : public CRKUnknown, public IRKGuiWnd2
+{
+public:
+    CRKWnd();
+    ~CRKWnd() override;
+
+    TSU32 QueryInterface(RKGUID const & a_ID, void ** a_ppOut) override;
+
+    // --- IRKGuiWnd2 ----------------------------------------------------------
+
+    IRKGuiWnd2 *     Duplicate(TSI32 a_iUnused) override;
+    IRKGuiWnd2 *     GetRoot() override;
+    IRKGuiWnd2 *     GetParent() override;
+    IRKGuiWnd2 *     GetPrevSibling() override;
+    IRKGuiWnd2 *     GetNextSibling() override;
+    IRKGuiWnd2 *     GetFirstChild() override;
+    IRKGuiWnd2 *     GetLastChild() override;
+    IRKGuiWnd2 *     GetFirstSibling() override;
+    IRKGuiWnd2 *     GetLastSibling() override;
+    IRKGuiWnd2 *     GetDlgItem(TSU32 a_u32ID) override;
+    IRKGuiWnd2 *     ChildWindowFromPoint(tagPOINT const & a_Point) override;
+    IRKGuiWnd2 *     ChildWindowFromPoint(tagPOINT const & a_Point, TSU32 a_u32Flags) override;
+    bool             SetParent(IRKGuiWnd2 * a_pParent) override;
+    bool             BringToFront() override;
+    bool             SendToBack() override;
+    void             GetWindowTextA(bCString & a_strOut) override;
+    void             GetWindowTextW(bCUnicodeString & a_strOut) override;
+    void             SetWindowTextA(bCString const & a_strText) override;
+    void             SetWindowTextW(bCUnicodeString const & a_strText) override;
+    TSU32            GetDlgCtrlID() override { return m_u32ID; }
+    TSU32            SetDlgCtrlID(TSU32 a_u32ID) override { return m_u32ID = a_u32ID; }
+    TSU32            GetStyle() override;
+    TSU32            GetExStyle() override { return m_u32ExStyle; }
+    TSU32            SetExStyle(TSU32 a_u32ExStyle) override { return m_u32ExStyle = a_u32ExStyle; }
+    bool             ModifyStyle(TSU32 a_u32Remove, TSU32 a_u32Add, TSU32 a_u32PositionFlags) override;
+    std::uintptr_t   GetUserData() override { return m_UserData; }
+    std::uintptr_t   SetUserData(std::uintptr_t a_Data) override { return m_UserData = a_Data; }
+    bool             IsWindowVisible() override;
+    bool             ShowWindow(bool a_bShow) override;
+    void             GetClientRect(tagRECT & a_Rect) override;
+    void             GetWindowRect(tagRECT & a_Rect) override;
+    void             ClientToScreen(tagRECT & a_Rect) override;
+    void             ClientToScreen(tagPOINT & a_Point) override;
+    void             ClientToWindow(tagRECT & a_Rect) override;
+    void             ClientToWindow(tagPOINT & a_Point) override;
+    void             ScreenToClient(tagRECT & a_Rect) override;
+    void             ScreenToClient(tagPOINT & a_Point) override;
+    bool             MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight) override;
+    bool             SetWindowPos(IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight,
+                                  TSU32 a_u32Flags) override;
+    IRKGuiWnd2 *     GetScrollBar(TSI32 a_iBar) override;
+    bool             EnableScrollBar(TSU32 a_u32Bar, TSU32 a_u32Arrows) override;
+    bool             ShowScrollBar(TSI32 a_iBar, bool a_bShow) override;
+    bool             SetScrollInfo(TSI32 a_iBar, tagUI_SCROLLINFO * a_pInfo) override;
+    bool             GetScrollInfo(TSI32 a_iBar, tagUI_SCROLLINFO * a_pInfo) override;
+    bool             IsWindowEnabled() override;
+    bool             EnableWindow(bool a_bEnable) override;
+    IRKGuiWnd2 *     SetActiveWindow() override;
+    IRKGuiWnd2 *     SetFocus() override;
+    IRKGuiDC2 *      GetDCEx(TSU32 a_u32Flags) override;
+    IRKGuiMsgProc2 * GetMsgProc() override { return m_pMsgProc; }
+    IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override { return m_pMsgProc = a_pProc; }
+    LRESULT          SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+    bool             PostMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+    bool             BeginModal() override;
+    void             EndModal() override;
+    TSI32            GetElementCount() override;
+    IRKGuiElement2 * GetElement(TSU32 a_u32Index) override;
+    void             GetClassNameA(bCString & a_strOut) override;
+    void             GetClassNameW(bCUnicodeString & a_strOut) override;
+
+    // --- the window's own operations ---------------------------------------------
+
+protected:
+    // Unlinks the window from its parent, then Destroy.
+    void OnFinalRelease() override;
+
+public:
+    virtual bCUnicodeString GetTitle();
+    // Replaces the text; no message.
+    virtual void SetTitle(bCUnicodeString const & a_strText);
+    // Replaces the element array by a copy of the other window's.
+    virtual void          CopyLookFrom(CRKWnd * a_pOther);
+    virtual bool          Create(IRKGuiMsgProc2 * a_pProc, TSU32 a_u32ExStyle, TSWChar const * a_pClassName,
+                                 TSWChar const * a_pText, TSU32 a_u32Style, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                                 TSI32 a_iHeight, CRKWnd * a_pParent, TSU32 a_u32ID, void * a_pReserved, LPARAM a_lParam,
+                                 bool a_bCopyClassLook);
+    virtual void          Destroy();
+    virtual void          OnCreate() {}
+    virtual void          OnDestroy();
+    virtual CRKWndClass * GetWndClass() { return nullptr; }
+    virtual void          OnSetCursor(CRKWnd * a_pWnd, TSI32 a_iHitCode, TSU32 a_u32Message);
+    virtual bool          InitElements();
+    virtual void          InitDefaultLook();
+    virtual void          InitCustomLook() {}
+    virtual void          OnThemeChanged();
+    virtual void          OnAttach() {}
+    virtual void          OnDetach() {}
+    virtual bool          RouteInput(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    virtual bool          RouteMouseInput(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    virtual bool          RouteKeyInput(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    virtual bool          OnKeyMessage(TSU32, WPARAM, LPARAM) { return false; }
+    virtual bool          OnMouseMessage(TSU32, WPARAM, LPARAM) { return false; }
+    virtual bool          OnNcMouseMessage(TSU32, WPARAM, LPARAM) { return false; }
+    virtual bool          CanActivate() { return !m_bChild; }
+    virtual bool          CanFocus();
+    virtual void          OnActivate(CRKWnd *, TSU32) {}
+    virtual void          OnSetFocus(CRKWnd *) {}
+    virtual void          OnKillFocus(CRKWnd *) {}
+    // The default procedure: true when handled, the answer then in the result.
+    virtual bool  WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    virtual bool  NcCreate(tagUI_CREATESTRUCTW a_Create);
+    virtual void  NcDestroy();
+    virtual void  RecalcClientRect();
+    virtual TSI32 HitTest(TSI32 a_iX, TSI32 a_iY);
+    virtual bool  OnNcCreate() { return true; }
+    virtual void  OnNcDestroy() {}
+    virtual void  OnNcCalcSize(tagRECT & a_Rect);
+    virtual TSI32 OnNcHitTest(TSI32 a_iX, TSI32 a_iY);
+    virtual bool  OnHScroll(TSU32, TSU32, CRKWnd *) { return false; }
+    virtual bool  OnVScroll(TSU32, TSU32, CRKWnd *) { return false; }
+    virtual void  OnPaint(IRKGuiDC2 * a_pDC);
+    virtual void  OnPaintFrame(IRKGuiDC2 * a_pDC);
+    virtual void  OnPaintBackground(IRKGuiDC2 *) {}
+    virtual bool  IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
+    virtual void  OnGetMinMaxInfo(tagMINMAXINFO *) {}
+    virtual void  ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
+    virtual bool  ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);
+
+    // --- services ------------------------------------------------------------------
+
+    // The one positioning routine behind SetWindowPos, MoveWindow and every
+    // internal move. The insert-after value is a window of this module or one
+    // of HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST.
+    bool SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                           TSI32 a_iHeight);
+    // The deepest window under a point given relative to this window's
+    // origin; null outside it. Flags CWP_SKIPINVISIBLE, CWP_SKIPDISABLED,
+    // CWP_SKIPTRANSPARENT.
+    CRKWnd * WindowFromPointDeep(TSI32 a_iX, TSI32 a_iY, TSU32 a_u32Flags);
+    // Moves a rectangle given relative to the window rectangle of one window
+    // (null: the root of the other) so that it is relative to the other's.
+    static bool MapWindowRect(CRKWnd * a_pFrom, CRKWnd * a_pTo, bCRect * a_pRect);
+
+    // Sends a message: the host procedure's answer when there is one, else
+    // the default procedure's (-1 when not handled). The window stays alive
+    // until the procedure has returned, even when it gives up its last
+    // reference inside.
+    LRESULT Send(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // Send for a caller that holds the window already (a walk over the
+    // children, the window's own procedure), without a hold of its own.
+    LRESULT Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // The default procedure with the result preset to -1.
+    LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // WM_COMMAND with the code to the parent (or the window itself).
+    LRESULT SendCommand(TSU16 a_u16Code);
+    // WM_NOTIFY to the parent (or the window itself); a null record means one
+    // of the sender's own.
+    LRESULT SendNotify(tagUI_NMHDR * a_pRecord, TSI32 a_iCode);
+    // The border elements, untinted, state 0 (3 when disabled); the element
+    // under the tracked hit code in state 2.
+    void PaintBorder(CRKDC * a_pDC, TSI32 a_iTrackedHit);
+
+    // Tree links for the module's walks.
+    CRKWnd * GetParentWnd() const { return m_pParent; }
+    CRKWnd * GetFirstChildWnd() const { return m_pFirstChild; }
+    CRKWnd * GetNextSiblingWnd() const { return m_pNext; }
+    CRKWnd * GetPrevSiblingWnd() const { return m_pPrev; }
+    CRKWnd * GetLastChildWnd() const;
+    CRKWnd * GetRootWnd();
+    // Whether a_pWnd is this window or lies below it.
+    bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
+    TSI32 GetDepth() const;
+    // Levels below the window (0 for a window without children).
+    TSI32 GetSubtreeHeight() const;
+
+    bool HasVisibleFlag() const { return m_bVisible; }
+    bool HasEnabledFlag() const { return m_bEnabled; }
+    bool HasBorder() const { return m_bBorder; }
+    // WS_CHILD at creation: the window never becomes the active window.
+    bool  IsChildStyle() const { return m_bChild; }
+    bool  IsNonClientChild() const { return m_bNonClientChild; }
+    void  SetNonClientChild(bool a_bSet) { m_bNonClientChild = a_bSet; }
+    TSI32 GetX() const { return m_iX; }
+    TSI32 GetY() const { return m_iY; }
+    TSI32 GetWidth() const { return m_iWidth; }
+    TSI32 GetHeight() const { return m_iHeight; }
+    // The screen position of the window's origin.
+    tagPOINT GetScreenOrigin() const;
+    // An element's nominal width or height; 0 when the window has no such
+    // element.
+    TSI32 GetElementWidth(TSI32 a_iIndex) const;
+    TSI32 GetElementHeight(TSI32 a_iIndex) const;
+    // The border widths from elements 0, 2, 4 and 6 (0 where missing).
+    TSI32 GetBorderLeft() const;
+    TSI32 GetBorderTop() const;
+    TSI32 GetBorderRight() const;
+    TSI32 GetBorderBottom() const;
+
+    CRKElement * GetElementAt(TSI32 a_iIndex);
+    // The own font, else the nearest ancestor's, else null.
+    IRKGuiFont2 * GetFontInEffect() const;
+    // Sets the own font (WM_SETFONT).
+    void                SetOwnFont(IRKGuiFont2 * a_pFont);
+    IRKGuiDropTarget2 * GetDropTarget() const { return m_pDropTarget; }
+    void                SetDropTarget(IRKGuiDropTarget2 * a_pTarget);
+
+    CRKGuiModule2 * GetModule() const { return m_pModule; }
+    // The module ends before the window: the window stops using it.
+    void DetachFromModule() { m_pModule = nullptr; }
+    // Distinguishes this window from a later one at the same address.
+    TSU64 GetSerial() const { return m_u64Serial; }
+    void  SetSerial(TSU64 a_u64Serial) { m_u64Serial = a_u64Serial; }
+    // From the final release until the destructor.
+    bool IsDestroying() const { return m_bDestroying; }
+    // Gives back the creator's reference (DestroyWnd, WM_QUIT, a parent's
+    // end): once only, and not while the window is being taken apart, so a
+    // second attempt cannot take a reference somebody else holds.
+    bool ReleaseCreatorReference();
+    bool IsCreatorReferenceReleased() const { return m_bCreatorReleased; }
+
+    // Walks the children, front to back or back to front, holding the current
+    // one, so that a child that is destroyed or moved by what the callback
+    // sends ends the walk instead of leaving it on freed memory.
+    template <class F> void ForEachChild(bool a_bFrontToBack, F a_Func);
+
+protected:
+    // Links a child as the front child; false when it already has links or is
+    // this window.
+    bool LinkChild(CRKWnd * a_pChild);
+    // Only for a child in this window's list.
+    bool UnlinkChild(CRKWnd * a_pChild);
+    // Places the window directly behind another child of the same parent.
+    bool PlaceBehind(CRKWnd * a_pAfter);
+    // Makes the element array a given size of empty elements.
+    void ResetElements(TSI32 a_iCount);
+    // Runs a painting hook with a cached context of the given flags.
+    void     PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, IRKGuiDC2 *));
+    CRKWnd * LookupWindow(std::uintptr_t a_Value) const;
+    bool     Reflect(CRKWnd * a_pTarget, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    void     FillMinMaxInfo(tagMINMAXINFO & a_Info);
+    void     CancelMode();
+
+    std::vector<CRKElement> m_arrElements;
+
+private:
+    CRKGuiModule2 *     m_pModule;
+    TSU64               m_u64Serial;
+    TSU32               m_u32ID;
+    bCUnicodeString     m_strText;
+    std::uintptr_t      m_UserData;
+    IRKGuiDropTarget2 * m_pDropTarget;
+    TSU32               m_u32DropState;
+    IRKGuiFont2 *       m_pFont;
+    CRKWnd *            m_pParent;
+    CRKWnd *            m_pPrev;
+    CRKWnd *            m_pNext;
+    CRKWnd *            m_pFirstChild;
+    IRKGuiMsgProc2 *    m_pMsgProc;
+    TSI32               m_iX;
+    TSI32               m_iY;
+    TSI32               m_iWidth;
+    TSI32               m_iHeight;
+    TSI32               m_iClientX;
+    TSI32               m_iClientY;
+    TSI32               m_iClientWidth;
+    TSI32               m_iClientHeight;
+    TSU32               m_u32ExStyle;
+    bool                m_bEnabled;
+    bool                m_bNonClientChild;
+    bool                m_bVisible;
+    bool                m_bBorder;
+    bool                m_bGroup;
+    bool                m_bChild;
+    bool                m_bDestroying;
+    bool                m_bCreatorReleased;
+};
+
+// Holds one reference of a window for a while (none for a window nobody
+// counts yet, which a release could not give back without destroying it).
+class CRKWndHold
+{
+public:
+    explicit CRKWndHold(CRKWnd * a_pWnd = nullptr) : m_pWnd(nullptr) { Reset(a_pWnd); }
+    ~CRKWndHold() { Reset(nullptr); }
+    CRKWndHold(CRKWndHold const &)             = delete;
+    CRKWndHold & operator=(CRKWndHold const &) = delete;
+
+    CRKWnd * Get() const { return m_pWnd; }
+    void     Reset(CRKWnd * a_pWnd)
+    {
+        if (a_pWnd && a_pWnd->GetRefCount() > 0)
+            a_pWnd->AddRef();
+        else
+            a_pWnd = nullptr;
+        CRKWnd * pOld = m_pWnd;
+        m_pWnd        = a_pWnd;
+        if (pOld)
+            pOld->Release();
+    }
+
+private:
+    CRKWnd * m_pWnd;
+};
+
+template <class F> void CRKWnd::ForEachChild(bool a_bFrontToBack, F a_Func)
+{
+    CRKWndHold Current(a_bFrontToBack ? m_pFirstChild : GetLastChildWnd());
+    while (CRKWnd * pChild = Current.Get())
+    {
+        if (pChild->m_pParent != this)
+            break;
+        a_Func(pChild);
+        if (pChild->m_pParent != this)
+            break;
+        Current.Reset(a_bFrontToBack ? pChild->m_pNext : pChild->m_pPrev);
+    }
+}
+
+#endif

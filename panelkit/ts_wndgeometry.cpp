@@ -1,0 +1,328 @@
+// Window geometry: the positioning routine with its notifications, the
+// conversions between window, client and screen coordinates, and the hit
+// tests. Sums of coordinates wrap at 32 bits as on the original target;
+// containment tests compare in 64 bits, so extreme positions and sizes give
+// plain answers instead of overflows.
+
+#include <algorithm>
+
+#include "bedrock/math/ts_rect.h"
+#include "panelkit/ts_module.h"
+#include "panelkit/ts_wnd.h"
+
+namespace
+{
+    TSI32 Add(TSI32 a_iA, TSI32 a_iB)
+    {
+        return bCPoint::WrapAdd(a_iA, a_iB);
+    }
+
+    TSI32 Sub(TSI32 a_iA, TSI32 a_iB)
+    {
+        return bCPoint::WrapSub(a_iA, a_iB);
+    }
+
+    // start <= value < start + size, without overflow.
+    bool InSpan(TSI32 a_iValue, TSI32 a_iStart, TSI32 a_iSize)
+    {
+        return a_iValue >= a_iStart && static_cast<TSI64>(a_iValue) < static_cast<TSI64>(a_iStart) + a_iSize;
+    }
+
+    void Offset(tagRECT & a_Rect, TSI32 a_iDX, TSI32 a_iDY)
+    {
+        a_Rect = {Add(a_Rect.left, a_iDX), Add(a_Rect.top, a_iDY), Add(a_Rect.right, a_iDX), Add(a_Rect.bottom, a_iDY)};
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Positioning
+// ---------------------------------------------------------------------------
+
+bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                               TSI32 a_iHeight)
+{
+    CRKWndHold   Self(this);
+    tagWINDOWPOS Pos = {reinterpret_cast<HWND>(static_cast<IRKGuiWnd2 *>(this)),
+                        reinterpret_cast<HWND>(a_pInsertAfter),
+                        a_iX,
+                        a_iY,
+                        a_iWidth,
+                        a_iHeight,
+                        a_u32Flags};
+    if (!(a_u32Flags & SWP_NOSENDCHANGING))
+        Send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&Pos));
+    TSU32 u32Flags = Pos.flags;
+
+    bool bReordered = false;
+    if (!(u32Flags & SWP_NOZORDER))
+    {
+        CRKWnd *      pPrevBefore = m_pPrev;
+        CRKWnd *      pNextBefore = m_pNext;
+        std::intptr_t iAfter      = reinterpret_cast<std::intptr_t>(Pos.hwndInsertAfter);
+        if (iAfter == HWND_TOP)
+            BringToFront();
+        else if (iAfter == HWND_BOTTOM)
+            SendToBack();
+        else if (iAfter != HWND_TOPMOST && iAfter != HWND_NOTOPMOST)
+            PlaceBehind(LookupWindow(static_cast<std::uintptr_t>(iAfter)));
+        bReordered = m_pPrev != pPrevBefore || m_pNext != pNextBefore;
+    }
+    if (bReordered)
+        u32Flags &= ~SWP_NOZORDER;
+    else
+        u32Flags |= SWP_NOZORDER;
+
+    TSI32 iX = Pos.x, iY = Pos.y, iWidth = Pos.cx, iHeight = Pos.cy;
+    if (u32Flags & SWP_NOMOVE)
+    {
+        iX = m_iX;
+        iY = m_iY;
+    }
+    if (u32Flags & SWP_NOSIZE)
+    {
+        iWidth  = m_iWidth;
+        iHeight = m_iHeight;
+    }
+    bool bMoved = iX != m_iX || iY != m_iY;
+    bool bSized = iWidth != m_iWidth || iHeight != m_iHeight;
+    if (bMoved)
+        u32Flags &= ~SWP_NOMOVE;
+    else
+        u32Flags |= SWP_NOMOVE;
+    if (bSized)
+        u32Flags = (u32Flags & ~SWP_NOSIZE) | SWP_FRAMECHANGED;
+    else
+        u32Flags |= SWP_NOSIZE;
+
+    m_iX      = iX;
+    m_iY      = iY;
+    m_iWidth  = iWidth;
+    m_iHeight = iHeight;
+
+    if (u32Flags & SWP_FRAMECHANGED)
+        RecalcClientRect();
+    if (u32Flags & SWP_SHOWWINDOW)
+        ShowWindow(true);
+    else if (u32Flags & SWP_HIDEWINDOW)
+        ShowWindow(false);
+    if (!(u32Flags & SWP_NOACTIVATE))
+        SetActiveWindow();
+    if (bMoved || bSized || bReordered)
+    {
+        Pos.x     = iX;
+        Pos.y     = iY;
+        Pos.cx    = iWidth;
+        Pos.cy    = iHeight;
+        Pos.flags = u32Flags;
+        Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
+    }
+    return true;
+}
+
+bool CRKWnd::MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)
+{
+    return SetWindowPosition(SWP_NOZORDER, nullptr, a_iX, a_iY, a_iWidth, a_iHeight);
+}
+
+bool CRKWnd::SetWindowPos(IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight,
+                          TSU32 a_u32Flags)
+{
+    return SetWindowPosition(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight);
+}
+
+void CRKWnd::RecalcClientRect()
+{
+    tagRECT Rect = {m_iX, m_iY, Add(m_iX, m_iWidth), Add(m_iY, m_iHeight)};
+    Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
+    m_iClientX      = Rect.left;
+    m_iClientY      = Rect.top;
+    m_iClientWidth  = Sub(Rect.right, Rect.left);
+    m_iClientHeight = Sub(Rect.bottom, Rect.top);
+}
+
+void CRKWnd::OnNcCalcSize(tagRECT & a_Rect)
+{
+    a_Rect = {0, 0, Sub(a_Rect.right, a_Rect.left), Sub(a_Rect.bottom, a_Rect.top)};
+    if (m_bBorder)
+        a_Rect = {GetBorderLeft(), GetBorderTop(), Sub(a_Rect.right, GetBorderRight()),
+                  Sub(a_Rect.bottom, GetBorderBottom())};
+}
+
+// ---------------------------------------------------------------------------
+// Coordinates
+// ---------------------------------------------------------------------------
+
+tagPOINT CRKWnd::GetScreenOrigin() const
+{
+    tagPOINT Origin = {m_iX, m_iY};
+    for (CRKWnd const * pWnd = m_pParent; pWnd; pWnd = pWnd->m_pParent)
+    {
+        Origin.x = Add(Origin.x, Add(pWnd->m_iX, pWnd->m_iClientX));
+        Origin.y = Add(Origin.y, Add(pWnd->m_iY, pWnd->m_iClientY));
+    }
+    return Origin;
+}
+
+void CRKWnd::GetClientRect(tagRECT & a_Rect)
+{
+    a_Rect = {0, 0, m_iClientWidth, m_iClientHeight};
+}
+
+void CRKWnd::GetWindowRect(tagRECT & a_Rect)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    a_Rect          = {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)};
+}
+
+void CRKWnd::ClientToScreen(tagRECT & a_Rect)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    Offset(a_Rect, Add(Origin.x, m_iClientX), Add(Origin.y, m_iClientY));
+}
+
+void CRKWnd::ClientToScreen(tagPOINT & a_Point)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    a_Point         = {Add(a_Point.x, Add(Origin.x, m_iClientX)), Add(a_Point.y, Add(Origin.y, m_iClientY))};
+}
+
+void CRKWnd::ClientToWindow(tagRECT & a_Rect)
+{
+    Offset(a_Rect, m_iClientX, m_iClientY);
+}
+
+void CRKWnd::ClientToWindow(tagPOINT & a_Point)
+{
+    a_Point = {Add(a_Point.x, m_iClientX), Add(a_Point.y, m_iClientY)};
+}
+
+void CRKWnd::ScreenToClient(tagRECT & a_Rect)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    Offset(a_Rect, Sub(0, Add(Origin.x, m_iClientX)), Sub(0, Add(Origin.y, m_iClientY)));
+}
+
+void CRKWnd::ScreenToClient(tagPOINT & a_Point)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    a_Point         = {Sub(a_Point.x, Add(Origin.x, m_iClientX)), Sub(a_Point.y, Add(Origin.y, m_iClientY))};
+}
+
+bool CRKWnd::MapWindowRect(CRKWnd * a_pFrom, CRKWnd * a_pTo, bCRect * a_pRect)
+{
+    if (!a_pRect || !a_pTo)
+        return false;
+    if (!a_pFrom)
+        a_pFrom = a_pTo->GetRootWnd();
+    tagPOINT From = a_pFrom->GetScreenOrigin();
+    tagPOINT To   = a_pTo->GetScreenOrigin();
+    tagRECT  Rect = *a_pRect;
+    Offset(Rect, Sub(From.x, To.x), Sub(From.y, To.y));
+    *a_pRect = Rect;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Hit tests
+// ---------------------------------------------------------------------------
+
+TSI32 CRKWnd::HitTest(TSI32 a_iX, TSI32 a_iY)
+{
+    return static_cast<TSI32>(Send(WM_NCHITTEST, 0, MAKELPARAM(a_iX, a_iY)));
+}
+
+TSI32 CRKWnd::OnNcHitTest(TSI32 a_iX, TSI32 a_iY)
+{
+    tagPOINT Origin = GetScreenOrigin();
+    TSI32    iX     = Sub(a_iX, Origin.x);
+    TSI32    iY     = Sub(a_iY, Origin.y);
+    if (!InSpan(iX, 0, m_iWidth) || !InSpan(iY, 0, m_iHeight))
+        return HTNOWHERE;
+    if (InSpan(iX, m_iClientX, m_iClientWidth) && InSpan(iY, m_iClientY, m_iClientHeight))
+        return HTCLIENT;
+    return HTBORDER;
+}
+
+IRKGuiWnd2 * CRKWnd::ChildWindowFromPoint(tagPOINT const & a_Point)
+{
+    return ChildWindowFromPoint(a_Point, CWP_ALL);
+}
+
+IRKGuiWnd2 * CRKWnd::ChildWindowFromPoint(tagPOINT const & a_Point, TSU32 a_u32Flags)
+{
+    if (!InSpan(a_Point.x, 0, m_iWidth) || !InSpan(a_Point.y, 0, m_iHeight))
+        return nullptr;
+    for (CRKWnd * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNext)
+    {
+        if ((a_u32Flags & CWP_SKIPINVISIBLE) && !pChild->m_bVisible)
+            continue;
+        if ((a_u32Flags & CWP_SKIPDISABLED) && !pChild->m_bEnabled)
+            continue;
+        if ((a_u32Flags & CWP_SKIPTRANSPARENT) && pChild->IsTransparent())
+            continue;
+        if (InSpan(a_Point.x, pChild->m_iX, pChild->m_iWidth) && InSpan(a_Point.y, pChild->m_iY, pChild->m_iHeight))
+            return pChild;
+    }
+    return this;
+}
+
+CRKWnd * CRKWnd::WindowFromPointDeep(TSI32 a_iX, TSI32 a_iY, TSU32 a_u32Flags)
+{
+    if (!InSpan(a_iX, 0, m_iWidth) || !InSpan(a_iY, 0, m_iHeight))
+        return nullptr;
+    if (m_bBorder)
+    {
+        a_iX = Sub(a_iX, m_iClientX);
+        a_iY = Sub(a_iY, m_iClientY);
+    }
+    for (CRKWnd * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNext)
+    {
+        if ((a_u32Flags & CWP_SKIPINVISIBLE) && !pChild->m_bVisible)
+            continue;
+        if ((a_u32Flags & CWP_SKIPDISABLED) && !pChild->m_bEnabled)
+            continue;
+        if (!InSpan(a_iX, pChild->m_iX, pChild->m_iWidth) || !InSpan(a_iY, pChild->m_iY, pChild->m_iHeight))
+            continue;
+        CRKWnd * pFound = pChild->WindowFromPointDeep(Sub(a_iX, pChild->m_iX), Sub(a_iY, pChild->m_iY), a_u32Flags);
+        if (!pFound)
+            continue;
+        if ((a_u32Flags & CWP_SKIPTRANSPARENT) && pFound->IsTransparent())
+            continue;
+        return pFound;
+    }
+    return this;
+}
+
+// ---------------------------------------------------------------------------
+// Re-parenting
+// ---------------------------------------------------------------------------
+
+TSI32 CRKWnd::GetSubtreeHeight() const
+{
+    TSI32 iHeight = 0;
+    for (CRKWnd const * pChild = m_pFirstChild; pChild; pChild = pChild->m_pNext)
+        iHeight = std::max(iHeight, pChild->GetSubtreeHeight() + 1);
+    return iHeight;
+}
+
+bool CRKWnd::SetParent(IRKGuiWnd2 * a_pParent)
+{
+    CRKWnd * pNew = a_pParent ? LookupWindow(reinterpret_cast<std::uintptr_t>(a_pParent)) : GetRootWnd();
+    // A descendant as the new parent would close a cycle in the tree.
+    if (!pNew || IsSelfOrAncestorOf(pNew) || pNew->IsDestroying())
+        return false;
+    if (pNew == m_pParent)
+        return true;
+    if (pNew->GetDepth() + 1 + GetSubtreeHeight() >= RK_MAX_WINDOW_DEPTH)
+        return false;
+    CRKWndHold Self(this);
+    tagRECT    Rect;
+    GetWindowRect(Rect);
+    if (m_pParent)
+        m_pParent->UnlinkChild(this);
+    if (!pNew->LinkChild(this))
+        return false;
+    pNew->ScreenToClient(Rect);
+    SetWindowPosition(SWP_NOSIZE | SWP_NOACTIVATE, nullptr, Rect.left, Rect.top, 0, 0);
+    return true;
+}

@@ -1,0 +1,237 @@
+#ifndef TS_D3D9CONTROL_H_INCLUDED
+#define TS_D3D9CONTROL_H_INCLUDED
+
+// The test side of the Direct3D 9 stand-in: what the system looks like
+// (adapters, modes, capabilities, display memory, or no Direct3D at all),
+// which calls fail next, device loss, how queries answer, and what was
+// called. Everything here is process-wide and for the main thread.
+//
+// Every method of every stand-in object is counted under its own ECall and
+// appended to a call log that keeps the newest g_u32CallLogCapacity entries.
+// An argument the platform's debug runtime rejects (a sampler, stage, state,
+// stream or register out of range, a lock of a missing level, a draw beyond
+// the bound buffers or with indices outside [min, min + count), a scene
+// bracket out of order) gives D3DERR_INVALIDCALL and counts an invalid call.
+
+#include "d3d9_export.h"
+#include "ts_d3d9.h"
+
+#include <cstdint>
+
+namespace d3d9
+{
+    // One name per counted method, grouped by object.
+#define TS_D3D9_CALLS(X)                                                                                               \
+    X(Direct3DCreate9)                                                                                                 \
+    X(D3D_GetAdapterCount)                                                                                             \
+    X(D3D_GetAdapterIdentifier)                                                                                        \
+    X(D3D_GetAdapterModeCount)                                                                                         \
+    X(D3D_EnumAdapterModes)                                                                                            \
+    X(D3D_GetAdapterDisplayMode)                                                                                       \
+    X(D3D_CheckDeviceFormat)                                                                                           \
+    X(D3D_GetDeviceCaps)                                                                                               \
+    X(D3D_CreateDevice)                                                                                                \
+    X(TestCooperativeLevel)                                                                                            \
+    X(GetAvailableTextureMem)                                                                                          \
+    X(GetDirect3D)                                                                                                     \
+    X(GetDeviceCaps)                                                                                                   \
+    X(GetDisplayMode)                                                                                                  \
+    X(Reset)                                                                                                           \
+    X(Present)                                                                                                         \
+    X(GetBackBuffer)                                                                                                   \
+    X(SetGammaRamp)                                                                                                    \
+    X(GetGammaRamp)                                                                                                    \
+    X(CreateTexture)                                                                                                   \
+    X(CreateVertexBuffer)                                                                                              \
+    X(CreateIndexBuffer)                                                                                               \
+    X(CreateRenderTarget)                                                                                              \
+    X(CreateDepthStencilSurface)                                                                                       \
+    X(CreateOffscreenPlainSurface)                                                                                     \
+    X(SetRenderTarget)                                                                                                 \
+    X(GetRenderTarget)                                                                                                 \
+    X(SetDepthStencilSurface)                                                                                          \
+    X(GetDepthStencilSurface)                                                                                          \
+    X(BeginScene)                                                                                                      \
+    X(EndScene)                                                                                                        \
+    X(Clear)                                                                                                           \
+    X(SetTransform)                                                                                                    \
+    X(GetTransform)                                                                                                    \
+    X(SetViewport)                                                                                                     \
+    X(GetViewport)                                                                                                     \
+    X(SetMaterial)                                                                                                     \
+    X(GetMaterial)                                                                                                     \
+    X(SetLight)                                                                                                        \
+    X(GetLight)                                                                                                        \
+    X(LightEnable)                                                                                                     \
+    X(GetLightEnable)                                                                                                  \
+    X(SetClipPlane)                                                                                                    \
+    X(GetClipPlane)                                                                                                    \
+    X(SetRenderState)                                                                                                  \
+    X(GetRenderState)                                                                                                  \
+    X(SetTexture)                                                                                                      \
+    X(GetTexture)                                                                                                      \
+    X(SetTextureStageState)                                                                                            \
+    X(GetTextureStageState)                                                                                            \
+    X(SetSamplerState)                                                                                                 \
+    X(GetSamplerState)                                                                                                 \
+    X(SetScissorRect)                                                                                                  \
+    X(GetScissorRect)                                                                                                  \
+    X(SetNPatchMode)                                                                                                   \
+    X(GetNPatchMode)                                                                                                   \
+    X(DrawPrimitive)                                                                                                   \
+    X(DrawIndexedPrimitive)                                                                                            \
+    X(DrawPrimitiveUP)                                                                                                 \
+    X(DrawIndexedPrimitiveUP)                                                                                          \
+    X(CreateVertexDeclaration)                                                                                         \
+    X(SetVertexDeclaration)                                                                                            \
+    X(GetVertexDeclaration)                                                                                            \
+    X(SetFVF)                                                                                                          \
+    X(GetFVF)                                                                                                          \
+    X(CreateVertexShader)                                                                                              \
+    X(SetVertexShader)                                                                                                 \
+    X(GetVertexShader)                                                                                                 \
+    X(SetVertexShaderConstantF)                                                                                        \
+    X(GetVertexShaderConstantF)                                                                                        \
+    X(SetVertexShaderConstantI)                                                                                        \
+    X(GetVertexShaderConstantI)                                                                                        \
+    X(SetVertexShaderConstantB)                                                                                        \
+    X(GetVertexShaderConstantB)                                                                                        \
+    X(SetStreamSource)                                                                                                 \
+    X(GetStreamSource)                                                                                                 \
+    X(SetStreamSourceFreq)                                                                                             \
+    X(GetStreamSourceFreq)                                                                                             \
+    X(SetIndices)                                                                                                      \
+    X(GetIndices)                                                                                                      \
+    X(CreatePixelShader)                                                                                               \
+    X(SetPixelShader)                                                                                                  \
+    X(GetPixelShader)                                                                                                  \
+    X(SetPixelShaderConstantF)                                                                                         \
+    X(GetPixelShaderConstantF)                                                                                         \
+    X(SetPixelShaderConstantI)                                                                                         \
+    X(GetPixelShaderConstantI)                                                                                         \
+    X(SetPixelShaderConstantB)                                                                                         \
+    X(GetPixelShaderConstantB)                                                                                         \
+    X(CreateQuery)                                                                                                     \
+    X(Surface_GetDesc)                                                                                                 \
+    X(Surface_LockRect)                                                                                                \
+    X(Surface_UnlockRect)                                                                                              \
+    X(Texture_SetLOD)                                                                                                  \
+    X(Texture_GetLevelDesc)                                                                                            \
+    X(Texture_GetSurfaceLevel)                                                                                         \
+    X(Texture_LockRect)                                                                                                \
+    X(Texture_UnlockRect)                                                                                              \
+    X(VertexBuffer_Lock)                                                                                               \
+    X(VertexBuffer_Unlock)                                                                                             \
+    X(IndexBuffer_Lock)                                                                                                \
+    X(IndexBuffer_Unlock)                                                                                              \
+    X(Query_Issue)                                                                                                     \
+    X(Query_GetData)                                                                                                   \
+    X(D3DXCreateBuffer)                                                                                                \
+    X(D3DXCreateFont)                                                                                                  \
+    X(D3DXCreateSprite)                                                                                                \
+    X(D3DXCreateEffectPool)                                                                                            \
+    X(Font_OnLostDevice)                                                                                               \
+    X(Font_OnResetDevice)                                                                                              \
+    X(Sprite_OnLostDevice)                                                                                             \
+    X(Sprite_OnResetDevice)                                                                                            \
+    X(DxDiag_CreateProvider)
+
+    enum class ECall : TSU32
+    {
+#define TS_D3D9_CALL_ENUM(NAME) NAME,
+        TS_D3D9_CALLS(TS_D3D9_CALL_ENUM)
+#undef TS_D3D9_CALL_ENUM
+            Count
+    };
+
+    // "SetRenderState", "D3D_CreateDevice", ...; "?" out of range.
+    D3D9_EXPORT char const * GetCallName(ECall a_enuCall);
+
+    // --- the system ---
+
+    // Back to the start: Direct3D and diagnostics available, one adapter
+    // (DefaultIdentifier, DefaultCaps: pixel shader 3.0) with the modes
+    // 640x480, 800x600, 1024x768 and 1280x1024 at 60 Hz in X8R8G8B8 and
+    // 800x600 at 60 Hz in R5G6B5, display memory "256 MB"; no injected
+    // failure, counters and call log cleared, queries answer at once, the
+    // occlusion count 0. Objects still alive are left alone.
+    D3D9_EXPORT void ResetSystem();
+
+    D3D9_EXPORT D3DADAPTER_IDENTIFIER9 DefaultIdentifier();
+    D3D9_EXPORT D3DCAPS9               DefaultCaps();
+
+    // Direct3DCreate9 answers null while Direct3D is off.
+    D3D9_EXPORT void SetDirect3DAvailable(bool a_bAvailable);
+    // CoCreateInstance of the provider fails while diagnostics are off.
+    D3D9_EXPORT void SetDxDiagAvailable(bool a_bAvailable);
+
+    // Removes every adapter; AddAdapter appends one without modes and
+    // returns its number. A null memory text leaves the adapter without
+    // "szDisplayMemoryLocalized".
+    D3D9_EXPORT void  ClearAdapters();
+    D3D9_EXPORT TSU32 AddAdapter(D3DADAPTER_IDENTIFIER9 const & a_Identifier, D3DCAPS9 const & a_Caps,
+                                 char const * a_pcDisplayMemory);
+    D3D9_EXPORT void  AddMode(TSU32 a_u32Adapter, D3DDISPLAYMODE const & a_Mode);
+    D3D9_EXPORT TSU32 GetAdapterCount();
+
+    // --- faults ---
+
+    // The next `a_u32Times` calls of the method fail with `a_Result` before
+    // doing anything (also where the platform's method returns no result:
+    // such a call then does nothing).
+    D3D9_EXPORT void FailNext(ECall a_enuCall, HRESULT a_Result, TSU32 a_u32Times = 1);
+
+    // --- the device ---
+
+    // The device made last and not yet destroyed (no reference added), or
+    // null.
+    D3D9_EXPORT IDirect3DDevice9 * GetLiveDevice();
+    // Loses the live device: TestCooperativeLevel and Present answer
+    // D3DERR_DEVICELOST and Reset fails with it, until AllowReset, after
+    // which TestCooperativeLevel answers D3DERR_DEVICENOTRESET and Reset
+    // may succeed.
+    D3D9_EXPORT void LoseDevice();
+    D3D9_EXPORT void AllowReset();
+    // Whether Reset refuses while objects of the default pool are still
+    // held by the application (on at the start, as on the platform).
+    D3D9_EXPORT void  SetResetRefusedWithDefaultPool(bool a_bRefuse);
+    D3D9_EXPORT TSU32 GetDefaultPoolObjectCount();
+    // Presentations and completed scenes of the live device.
+    D3D9_EXPORT TSU32 GetPresentCount();
+
+    // Event queries answer S_FALSE this many times after each end marker
+    // before they answer S_OK; occlusion queries likewise, then give
+    // SetOcclusionPixelCount's count.
+    D3D9_EXPORT void SetEventQueryNotYet(TSU32 a_u32Times);
+    D3D9_EXPORT void SetOcclusionQueryNotYet(TSU32 a_u32Times);
+    D3D9_EXPORT void SetOcclusionPixelCount(TSU32 a_u32Pixels);
+
+    // Objects of the stand-in still alive (devices, resources, queries,
+    // declarations, shaders, D3DX objects); 0 when everything was released.
+    D3D9_EXPORT TSU32 GetLiveObjectCount();
+
+    // The loss and reset notifications a D3DX font or sprite has had.
+    D3D9_EXPORT TSU32 GetLostDeviceCalls(IUnknown * a_pObject);
+    D3D9_EXPORT TSU32 GetResetDeviceCalls(IUnknown * a_pObject);
+
+    // --- counters and the call log ---
+
+    constexpr TSU32 g_u32CallLogCapacity = 4096;
+
+    struct SCallRecord
+    {
+        ECall          m_enuCall;
+        HRESULT        m_Result;
+        std::uintptr_t m_arrArgs[4];
+    };
+
+    D3D9_EXPORT TSU64 GetCallCount(ECall a_enuCall);
+    D3D9_EXPORT TSU64 GetInvalidCallCount();
+    // Counters to 0 and the log emptied.
+    D3D9_EXPORT void ClearCalls();
+    // Entries in the log, oldest first.
+    D3D9_EXPORT TSU32       GetCallLogSize();
+    D3D9_EXPORT SCallRecord GetCallLogEntry(TSU32 a_u32Index);
+} // namespace d3d9
+
+#endif

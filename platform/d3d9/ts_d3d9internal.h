@@ -1,0 +1,165 @@
+#ifndef TS_D3D9INTERNAL_H_INCLUDED
+#define TS_D3D9INTERNAL_H_INCLUDED
+
+// The stand-in's inside, shared by its sources: the process-wide record the
+// test side configures, the call counting every method starts with, and the
+// counted object base every resource, query and D3DX object derives from.
+// A new kind of object (cube and volume textures, effects, meshes) derives
+// from TObject<its interface>, counts its methods with an ECall of its own
+// (ts_d3d9control.h) and, when it belongs to the default pool, says so at
+// construction so that Reset can refuse while it lives.
+
+#include "ts_d3d9control.h"
+#include "ts_d3dx9.h"
+
+#include <string>
+#include <vector>
+
+namespace d3d9
+{
+    class CDevice;
+
+    struct SAdapter
+    {
+        D3DADAPTER_IDENTIFIER9      m_Identifier;
+        D3DCAPS9                    m_Caps;
+        std::vector<D3DDISPLAYMODE> m_arrModes;
+        bool                        m_bHasDisplayMemory = false;
+        std::string                 m_strDisplayMemory;
+    };
+
+    struct SFailure
+    {
+        HRESULT m_Result   = D3D_OK;
+        TSU32   m_u32Times = 0;
+    };
+
+    struct SSystem
+    {
+        bool                  m_bDirect3D = true;
+        bool                  m_bDxDiag   = true;
+        std::vector<SAdapter> m_arrAdapters;
+        SFailure              m_arrFailures[static_cast<TSU32>(ECall::Count)];
+        TSU64                 m_arrCounts[static_cast<TSU32>(ECall::Count)] = {};
+        TSU64                 m_u64InvalidCalls                             = 0;
+        SCallRecord           m_arrLog[g_u32CallLogCapacity];
+        TSU32                 m_u32LogStart        = 0;
+        TSU32                 m_u32LogSize         = 0;
+        CDevice *             m_pLiveDevice        = nullptr;
+        bool                  m_bRefuseReset       = true;
+        TSU32                 m_u32EventNotYet     = 0;
+        TSU32                 m_u32OcclusionNotYet = 0;
+        TSU32                 m_u32OcclusionPixels = 0;
+        TSU32                 m_u32LiveObjects     = 0;
+    };
+
+    // The one record of the process, set up on first use.
+    SSystem & System();
+
+    // Counts a method call and logs it. An injected failure of the method is
+    // taken here: Failed() is then true and Result() the code to return.
+    class CCall
+    {
+    public:
+        CCall(ECall a_enuCall, std::uintptr_t a_Arg0 = 0, std::uintptr_t a_Arg1 = 0, std::uintptr_t a_Arg2 = 0,
+              std::uintptr_t a_Arg3 = 0);
+        CCall(CCall const &)             = delete;
+        CCall & operator=(CCall const &) = delete;
+
+        bool    Injected() const { return m_bInjected; }
+        HRESULT Injection() const { return m_InjectedResult; }
+        // Records the result and hands it back.
+        HRESULT Done(HRESULT a_Result);
+        // Records D3DERR_INVALIDCALL as a rejected argument and hands it back.
+        HRESULT Invalid();
+
+    private:
+        SCallRecord * m_pRecord;
+        bool          m_bInjected      = false;
+        HRESULT       m_InjectedResult = D3D_OK;
+    };
+
+    // Pointer-sized argument of a float, for the log.
+    std::uintptr_t g_FloatArg(TSF32 a_fValue);
+
+    // Reference counts of a stand-in object. Public references are the
+    // application's (AddRef/Release); internal ones are the device's own
+    // (bindings, a child's hold on its device). The object goes when both
+    // are 0.
+    class CObjectCore
+    {
+    public:
+        CObjectCore();
+        CObjectCore(CObjectCore const &)             = delete;
+        CObjectCore & operator=(CObjectCore const &) = delete;
+        virtual ~CObjectCore();
+
+        TSU32 AddPublic() { return ++m_u32Public; }
+        TSU32 ReleasePublic();
+        void  AddInternal() { ++m_u32Internal; }
+        void  ReleaseInternal();
+        TSU32 GetPublic() const { return m_u32Public; }
+
+        CDevice * GetOwner() const { return m_pOwner; }
+        // The device the object belongs to, and the object a binding holds
+        // (a level of a texture answers with its texture).
+        virtual CDevice *     Device() const { return m_pOwner; }
+        virtual CObjectCore * HoldTarget() { return this; }
+
+        // For the device's own buffers: the owner is known but not held (the
+        // device holds them), and forgotten when the device goes first.
+        void SetUnheldOwner(CDevice * a_pDevice) { m_pOwner = a_pDevice; }
+
+    protected:
+        // Called when the last public reference went; internal ones may
+        // remain.
+        virtual void OnLastPublicRelease() {}
+        // Keeps the device alive while this object lives; counts the object
+        // among the default pool's when `a_bDefaultPool`, and its bytes
+        // against the adapter's display memory.
+        void AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool, TSU64 a_u64VideoBytes = 0);
+        void DetachFromDevice();
+
+    private:
+        void DestroyIfUnused();
+
+        TSU32     m_u32Public     = 1;
+        TSU32     m_u32Internal   = 0;
+        CDevice * m_pOwner        = nullptr;
+        bool      m_bDefaultPool  = false;
+        bool      m_bHeld         = false;
+        TSU64     m_u64VideoBytes = 0;
+    };
+
+    template <typename I> class TObject : public I, public CObjectCore
+    {
+    public:
+        HRESULT QueryInterface(IID const &, void ** a_ppObject) override
+        {
+            if (a_ppObject)
+                *a_ppObject = nullptr;
+            return E_NOINTERFACE;
+        }
+        TSU32 AddRef() override { return AddPublic(); }
+        TSU32 Release() override { return ReleasePublic(); }
+    };
+
+    // The stand-in object behind an interface pointer, or null for a pointer
+    // the stand-in did not make.
+    inline CObjectCore * g_GetCore(IUnknown * a_pObject)
+    {
+        return a_pObject ? dynamic_cast<CObjectCore *>(a_pObject) : nullptr;
+    }
+
+    // Memory layout of a format: bytes per block and the block's edge (1 for
+    // pixel formats, 4 for the DXT formats). False for a format without a
+    // memory layout (depth formats that cannot be locked count as having one).
+    bool g_GetFormatLayout(D3DFORMAT a_enuFormat, TSU32 & a_u32BlockBytes, TSU32 & a_u32BlockEdge);
+    bool g_IsDepthFormat(D3DFORMAT a_enuFormat);
+    bool g_HasStencil(D3DFORMAT a_enuFormat);
+
+    // The largest block of memory one resource may have.
+    constexpr TSU64 g_u64MaxResourceBytes = 256ull << 20;
+} // namespace d3d9
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef TS_CLASSWALK_H_INCLUDED
+#define TS_CLASSWALK_H_INCLUDED
+
+// The walk over registered reflective classes that every test executable
+// runs (ts_classwalk_test.inc) for the classes of the libraries it links.
+// A class of a new library is covered as soon as the library is linked into
+// a test executable: nothing is written for it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class bCObjectBase;
+class bCPropertyObjectTypeBase;
+
+// Ends an object as its class wants: a counted object with its last
+// reference, any other with delete.
+struct bSPropertyObjectReleaser
+{
+    void operator()(bCObjectBase * a_pObject) const;
+};
+using PropertyObjectPtr = std::unique_ptr<bCObjectBase, bSPropertyObjectReleaser>;
+
+// True when the record belongs to a shared library the executable links, not
+// to the executable itself (whose fixtures break rules on purpose).
+bool g_IsLibraryClass(bCPropertyObjectTypeBase const & a_Type);
+
+// The faults of one class, one line each, naming the class and property:
+//  - the registration faults kept for the class;
+// and for a class with a factory:
+//  - a property of an object constructed without binding that is not at its
+//    default (the record's check of the constructed defaults);
+//  - a default object that does not come back property for property from
+//    its binary form (read by class name) or from its XML form (through the
+//    document's text), or whose binary form changes on the way;
+//  - a streamed property that does not read back from its XML attribute or
+//    from its text;
+//  - every fault reported through the error admin on the way.
+// Empty when the class is sound.
+std::vector<std::string> g_WalkPropertyObjectClass(bCPropertyObjectTypeBase const & a_Type);
+
+#endif

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../bedrock/ts_faultcapture.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivefileformat.h"
+#include "support/ts_datafaulttesting.h"
+#include "ts_filesandbox.h"
+#include "winframe/ts_memorystream.h"
+#include "winframe/ts_virtualfilesystem.h"
+
+#include "archivist/ts_filestream.h"
+
+namespace
+{
+    using Bytes = std::vector<TSU8>;
+
+    void Put16(Bytes & a_arrOut, TSU32 a_u32Value)
+    {
+        a_arrOut.push_back(static_cast<TSU8>(a_u32Value));
+        a_arrOut.push_back(static_cast<TSU8>(a_u32Value >> 8));
+    }
+    void Put32(Bytes & a_arrOut, TSU32 a_u32Value)
+    {
+        Put16(a_arrOut, a_u32Value & 0xFFFF);
+        Put16(a_arrOut, a_u32Value >> 16);
+    }
+    void PutText(Bytes & a_arrOut, std::string const & a_strText)
+    {
+        a_arrOut.insert(a_arrOut.end(), a_strText.begin(), a_strText.end());
+    }
+    void PutString(Bytes & a_arrOut, std::string const & a_strText)
+    {
+        Put16(a_arrOut, static_cast<TSU32>(a_strText.size()));
+        PutText(a_arrOut, a_strText);
+    }
+
+    // An archive built field by field from the documented layout.
+    Bytes MakeArchive(Bytes const & a_arrBody, std::vector<std::string> const & a_arrStrings)
+    {
+        Bytes arrFile;
+        PutText(arrFile, "TESSLFLE");
+        Put16(arrFile, 1);
+        Put32(arrFile, static_cast<TSU32>(14 + a_arrBody.size()));
+        arrFile.insert(arrFile.end(), a_arrBody.begin(), a_arrBody.end());
+        Put32(arrFile, 0xC0DE7A11);
+        arrFile.push_back(1);
+        Put32(arrFile, static_cast<TSU32>(a_arrStrings.size()));
+        for (std::string const & strText : a_arrStrings)
+            PutString(arrFile, strText);
+        return arrFile;
+    }
+
+    Bytes Content(CFXMemoryStream const & a_Stream)
+    {
+        return Bytes(a_Stream.GetData(), a_Stream.GetData() + a_Stream.GetSize());
+    }
+} // namespace
+
+TEST(ArchiveFile, StringsAreStoredOnceAndWrittenAsIndicesInFirstWriteOrder)
+{
+    CFXMemoryStream Stream;
+    {
+        eCArchiveFile File;
+        ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Write));
+        EXPECT_FALSE(File.IsInLegacyMode());
+        File << bCString("abc") << bCString("def") << bCString("abc");
+        EXPECT_TRUE(File.Close());
+    }
+    EXPECT_EQ(Content(Stream), MakeArchive({0, 0, 1, 0, 0, 0}, {"abc", "def"}));
+
+    eCArchiveFile File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    EXPECT_EQ(File.GetPosition(), 14);
+    bCString strA, strB, strC;
+    File >> strA >> strB >> strC;
+    EXPECT_FALSE(File.IsFailed());
+    EXPECT_STREQ(strA.GetText(), "abc");
+    EXPECT_STREQ(strB.GetText(), "def");
+    EXPECT_STREQ(strC.GetText(), "abc");
+}
+
+TEST(ArchiveFile, AnEmptyArchiveIsTheHeaderAndAnEmptyTrailer)
+{
+    CFXMemoryStream Stream;
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_ReadWrite));
+    EXPECT_TRUE(File.Close());
+    EXPECT_EQ(Stream.GetSize(), 23u);
+    EXPECT_EQ(Content(Stream), MakeArchive({}, {}));
+    TSU32 u32Offset = 0;
+    std::memcpy(&u32Offset, Stream.GetData() + 10, 4);
+    EXPECT_EQ(u32Offset, 14u);
+}
+
+TEST(ArchiveFile, AFileWithoutTheMagicIsReadPlainFromItsFirstByte)
+{
+    Bytes arrPlain;
+    PutString(arrPlain, "old");
+    Put32(arrPlain, 77);
+    CFXMemoryStream Stream(arrPlain.data(), static_cast<TSU32>(arrPlain.size()));
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    EXPECT_TRUE(File.IsInLegacyMode());
+    EXPECT_EQ(File.GetPosition(), 0);
+    bCString strText;
+    TSU32    u32Value = 0;
+    File >> strText >> u32Value;
+    EXPECT_FALSE(File.IsFailed());
+    EXPECT_STREQ(strText.GetText(), "old");
+    EXPECT_EQ(u32Value, 77u);
+}
+
+TEST(ArchiveFile, WithoutHeaderProcessingTheHeaderBytesAreData)
+{
+    Bytes           arrFile = MakeArchive({5, 0}, {"x"});
+    CFXMemoryStream Stream(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Read, TSFalse));
+    EXPECT_TRUE(File.IsInLegacyMode());
+    char acMagic[8] = {};
+    EXPECT_EQ(File.Read(acMagic, 8), 8u);
+    EXPECT_EQ(std::string(acMagic, 8), "TESSLFLE");
+
+    // A write without header processing writes exactly what is given.
+    CFXMemoryStream Plain;
+    eCArchiveFile   Writer;
+    ASSERT_TRUE(Writer.OpenFromStream(Plain, bEArchiveFileAccessMode_Write, TSFalse));
+    Writer << bCString("ab");
+    EXPECT_TRUE(Writer.Close());
+    EXPECT_EQ(Content(Plain), (Bytes{2, 0, 'a', 'b'}));
+}
+
+TEST(ArchiveFile, SeekModes)
+{
+    Bytes           arrFile = MakeArchive({1, 2, 3, 4}, {});
+    CFXMemoryStream Stream(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_ReadExisting));
+    EXPECT_TRUE(File.Seek(0, bEStreamSeekMode_End));
+    EXPECT_EQ(File.GetPosition(), static_cast<TSI64>(arrFile.size()));
+    EXPECT_TRUE(File.Seek(16, bEStreamSeekMode_Begin));
+    EXPECT_TRUE(File.Seek(-1, bEStreamSeekMode_Current));
+    EXPECT_EQ(File.GetPosition(), 15);
+    EXPECT_FALSE(File.Seek(0, static_cast<bEStreamSeekMode>(3)));
+    EXPECT_EQ(File.GetPosition(), 15);
+}
+
+TEST(ArchiveFile, OpenRefusesAnEmptyPathAndUnknownModes)
+{
+    eCArchiveFile File;
+    EXPECT_FALSE(File.Open(bEArchiveFileAccessMode_Read));
+    File.Create(bCString("/nonexistent/folder/file.bin"));
+    EXPECT_FALSE(File.Open(static_cast<bEArchiveFileAccessMode>(4)));
+    EXPECT_FALSE(File.Open(bEArchiveFileAccessMode_Read));
+    EXPECT_FALSE(File.IsOpen());
+    CFXMemoryStream Stream;
+    EXPECT_FALSE(File.OpenFromStream(Stream, static_cast<bEArchiveFileAccessMode>(7)));
+    EXPECT_FALSE(File.Close()); // nothing was open
+}
+
+TEST(ArchiveFile, CopiesTakeOnlyThePath)
+{
+    CFXMemoryStream Stream;
+    eCArchiveFile   Open(bCString("#K4:/data/a.bin"));
+    ASSERT_TRUE(Open.OpenFromStream(Stream, bEArchiveFileAccessMode_Write));
+    eCArchiveFile Copy(Open);
+    EXPECT_FALSE(Copy.IsOpen());
+    EXPECT_STREQ(Copy.GetFilePath().GetText(), "#K4:/data/a.bin");
+    eCArchiveFile Assigned;
+    Assigned = Open;
+    EXPECT_FALSE(Assigned.IsOpen());
+    EXPECT_STREQ(Assigned.GetFileName().GetText(), "a.bin");
+    EXPECT_STREQ(Assigned.GetFileBaseName().GetText(), "a");
+    EXPECT_STREQ(Assigned.GetFileExtension().GetText(), ".bin");
+    EXPECT_TRUE(Open.IsOpen());
+}
+
+TEST(ArchiveFile, AnIndexBeyondTheTableReadsEmptyAndFailsTheStream)
+{
+    Bytes           arrFile = MakeArchive({0, 0, 9, 0}, {"only"});
+    CFXMemoryStream Stream(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+    FaultCapture    Capture;
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    bCString strFirst, strSecond("stale");
+    File >> strFirst;
+    EXPECT_FALSE(File.IsFailed());
+    File >> strSecond;
+    EXPECT_TRUE(strSecond.IsEmpty());
+    EXPECT_TRUE(File.IsFailed());
+    EXPECT_TRUE(Capture.Reported("a string index lies beyond the string table"));
+}
+
+// A damaged archive fails its open with a fault naming the file, with the
+// dialog library beside the program and without it, and the program goes
+// on.
+class ArchiveFileDamage : public DataFaultTest
+{
+};
+KALDER_DATA_FAULT_TEST_SUITE(ArchiveFileDamage);
+
+TEST_P(ArchiveFileDamage, DamagedArchivesFailToOpenWithAFault)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        Bytes        m_arrFile;
+    };
+    Bytes arrNoGuard = MakeArchive({0, 0}, {"x"});
+    arrNoGuard[16]   = 0; // the guard's first byte
+    Bytes arrBeyond  = MakeArchive({}, {});
+    arrBeyond[10]    = 0xF0; // a trailer offset far beyond the end
+    Bytes arrBefore  = MakeArchive({}, {});
+    arrBefore[10]    = 3; // inside the header
+    Bytes arrCount   = MakeArchive({}, {"a"});
+    arrCount[19]     = 0xFF; // 255 strings in 3 bytes
+    Bytes arrCut     = MakeArchive({}, {"abcdef"});
+    arrCut.resize(arrCut.size() - 3); // the last string ends early
+    Bytes arrHeader;
+    PutText(arrHeader, "TESSLFLE");
+    Put16(arrHeader, 1); // the trailer offset is missing
+    Bytes arrUnclosed = MakeArchive({7, 7, 7}, {});
+    std::memset(arrUnclosed.data() + 10, 0, 4); // written but never closed
+
+    SCase const        arrCases[] = {{"guard", arrNoGuard},    {"beyond", arrBeyond}, {"before", arrBefore},
+                                     {"count", arrCount},      {"cut", arrCut},       {"header", arrHeader},
+                                     {"unclosed", arrUnclosed}};
+    CEngineFileSandbox Sandbox;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        std::string const strName = std::string("bin/") + Case.m_pcName + ".bin";
+        Sandbox.Write(strName, std::string(Case.m_arrFile.begin(), Case.m_arrFile.end()));
+        eCArchiveFile File(Sandbox.PathText(strName));
+        EXPECT_FALSE(File.Open(bEArchiveFileAccessMode_Read));
+        EXPECT_FALSE(File.IsOpen());
+        ExpectDataFault({"eCArchiveFile::PostOpen", "is broken", Case.m_pcName});
+    }
+}
+
+TEST(ArchiveFile, TheSixtyFiveThousandFiveHundredThirtySeventhStringIsRefusedAndTheFileStaysReadable)
+{
+    FaultCapture    Capture;
+    CFXMemoryStream Stream;
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Write));
+    for (TSU32 i = 0; i < eSArchiveFileFormat::MaxStrings; ++i)
+    {
+        bCString strText;
+        strText.Format("s%u", i);
+        ASSERT_EQ(File.Write(strText), 2u);
+    }
+    EXPECT_EQ(File.Write(bCString("s0")), 2u); // a known string still has its index
+    EXPECT_EQ(File.Write(bCString("one too many")), 0u);
+    EXPECT_TRUE(File.IsWriteFailed());
+    EXPECT_FALSE(File.Close());
+    EXPECT_TRUE(Capture.Reported("more than 65536 distinct strings"));
+
+    eCArchiveFile Reader;
+    ASSERT_TRUE(Reader.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    ASSERT_NE(Reader.GetStringTable(), nullptr);
+    EXPECT_EQ(Reader.GetStringTable()->GetCount(), 65536);
+    Reader.Seek(14 + 2 * 65535, bEStreamSeekMode_Begin);
+    bCString strLast, strAgain;
+    Reader >> strLast >> strAgain;
+    EXPECT_STREQ(strLast.GetText(), "s65535");
+    EXPECT_STREQ(strAgain.GetText(), "s0");
+    EXPECT_FALSE(Reader.IsFailed());
+}
+
+TEST(ArchiveFile, AStringLongerThanItsLengthFieldIsRefusedNotCut)
+{
+    FaultCapture Capture;
+    for (TSBool bTable : {TSTrue, TSFalse})
+    {
+        SCOPED_TRACE(bTable ? "table" : "legacy");
+        CFXMemoryStream Stream;
+        eCArchiveFile   File;
+        ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Write, bTable));
+        TSU32 const u32Before = Stream.GetSize();
+        EXPECT_EQ(File.Write(bCString('x', 65536)), 0u);
+        EXPECT_EQ(Stream.GetSize(), u32Before);
+        EXPECT_EQ(File.Write(bCString('y', 65535)), bTable ? 2u : 65537u);
+        EXPECT_FALSE(File.Close());
+    }
+}
+
+TEST(ArchiveFile, AnArchiveReachingFourGibibytesIsRefused)
+{
+    CEngineFileSandbox Sandbox;
+    FaultCapture       Capture;
+    eCArchiveFile      File(Sandbox.PathText("bin/huge.bin"));
+    ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Write));
+    File << bCString("name");
+    // The body ends just below 4 GiB (a sparse file): the trailer would not
+    // fit below the limit.
+    ASSERT_TRUE(File.Seek(0xFFFFFFF8ll, bEStreamSeekMode_Begin));
+    TSU8 const acTail[4] = {1, 2, 3, 4};
+    ASSERT_EQ(File.Write(acTail, 4), 4u);
+    EXPECT_FALSE(File.Close());
+    EXPECT_TRUE(Capture.Reported("4 GiB"));
+    // Never closed, it is never taken for a complete archive.
+    eCArchiveFile Reader(Sandbox.PathText("bin/huge.bin"));
+    EXPECT_FALSE(Reader.Open(bEArchiveFileAccessMode_Read));
+}
+
+TEST(ArchiveFile, AFileRoundTripsOnDiskAndAnswersFileQueries)
+{
+    CEngineFileSandbox Sandbox;
+    bCString const     strPath = Sandbox.PathText("bin/round.bin");
+    {
+        eCArchiveFile File(strPath);
+        ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Write));
+        File << bCString("alpha") << static_cast<TSU32>(42) << bCString("alpha");
+        EXPECT_TRUE(File.IsOpenForWrite());
+        EXPECT_TRUE(File.Close());
+    }
+    eCArchiveFile File(strPath);
+    EXPECT_TRUE(File.Exists());
+    EXPECT_EQ(File.GetFileSize(), 14u + 8u + 9u + 7u);
+    bCDateTime Time;
+    EXPECT_TRUE(File.GetModificationTime(Time));
+    EXPECT_NE(File.GetFileTime().GetDateTime(), 0u);
+    bCString strPhysical;
+    EXPECT_TRUE(File.GetPhysicalPath(strPhysical));
+    EXPECT_STREQ(strPhysical.GetText(), strPath.GetText());
+    ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Read));
+    EXPECT_FALSE(File.IsOpenForWrite());
+    EXPECT_EQ(File.GetRemainingSize(), 24);
+    bCString strA, strB;
+    TSU32    u32Value = 0;
+    File >> strA >> u32Value >> strB;
+    EXPECT_STREQ(strA.GetText(), "alpha");
+    EXPECT_EQ(u32Value, 42u);
+    EXPECT_STREQ(strB.GetText(), "alpha");
+    // A reader writes nothing.
+    EXPECT_EQ(File.Write(&u32Value, 4), 0u);
+    EXPECT_TRUE(File.Close());
+    EXPECT_EQ(Sandbox.Read("bin/round.bin").size(), 38u);
+}
+
+TEST(ArchiveFile, AModuleStreamOrALazyOpenIsReadAsTheFile)
+{
+    CEngineFileSandbox Sandbox;
+    bCString const     strPath = Sandbox.PathText("bin/handle.bin");
+    {
+        eCArchiveFile File(strPath);
+        ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Write));
+        File << bCString("from the handle");
+        EXPECT_TRUE(File.Close());
+    }
+    IRKFileStream2 * pStream = CFXVirtualFileSystem::GetInstance().CreateFileA(strPath, ERKFileCreate_OpenExisting,
+                                                                               ERKFileAccess_Read, 3, 128, nullptr);
+    ASSERT_NE(pStream, nullptr);
+    eCArchiveFile File;
+    EXPECT_FALSE(File.OpenFromHandle(pStream)); // a path is needed to name the file
+    File.Create(bCString("#K4:/named/handle.bin"));
+    ASSERT_TRUE(File.OpenFromHandle(pStream));
+    pStream->Release(); // the archive file holds its own reference
+    EXPECT_FALSE(File.IsOpenForWrite());
+    EXPECT_NE(File.GetHandle(), nullptr);
+    bCString strText;
+    File >> strText;
+    EXPECT_STREQ(strText.GetText(), "from the handle");
+    EXPECT_TRUE(File.Close());
+
+    // A lazy open never touches a header: written plain, read from byte 0.
+    eCArchiveFile Lazy(Sandbox.PathText("bin/lazy.bin"));
+    ASSERT_TRUE(Lazy.OpenLazy(nullptr, bEArchiveFileAccessMode_Write));
+    EXPECT_TRUE(Lazy.IsInLegacyMode());
+    Lazy << bCString("plain");
+    EXPECT_TRUE(Lazy.Close());
+    EXPECT_EQ(Sandbox.Read("bin/lazy.bin"), std::string("\x05\x00plain", 7));
+    ASSERT_TRUE(Lazy.OpenLazy(nullptr, bEArchiveFileAccessMode_Read));
+    Lazy >> strText;
+    EXPECT_STREQ(strText.GetText(), "plain");
+    EXPECT_FALSE(Lazy.OpenLazy(nullptr, static_cast<bEArchiveFileAccessMode>(9)));
+}

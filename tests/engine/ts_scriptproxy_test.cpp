@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/admin/ts_componenttable.h"
+#include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_scriptproxy.h"
+#include "ts_enginetesting.h"
+
+namespace
+{
+    typedef std::vector<TSU8> Bytes;
+
+    eCScriptFunctionMap & Map()
+    {
+        return eCScriptFunctionMap::GetInstance();
+    }
+
+    TSI32 CountOf(char const * a_pcName)
+    {
+        eSScriptBase const * pEntry = Map().GetScript(bCString(a_pcName));
+        return pEntry ? pEntry->m_iRefCount : 0;
+    }
+
+    Bytes Written(eCScriptProxy const & a_Proxy)
+    {
+        bCMemoryStream Stream;
+        Stream << a_Proxy;
+        Bytes arrOut(static_cast<std::size_t>(Stream.GetSize()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        Stream.Read(arrOut.data(), static_cast<TSU32>(arrOut.size()));
+        return arrOut;
+    }
+
+    bEResult ReadInto(eCScriptProxy & a_Proxy, Bytes const & a_arrBytes)
+    {
+        bCMemoryStream Stream;
+        Stream.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return a_Proxy.Read(Stream);
+    }
+} // namespace
+
+// The game's script admin as far as the engine sees it: it records its calls
+// and answers the bound function's result.
+class gCScriptAdmin : public eCScriptAdminBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+public:
+    gCScriptAdmin() { g_RegisterEngineComponent(*this, "gCScriptAdmin"); }
+
+    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
+    {
+        m_arrCalls.push_back({a_pScript, a_pSelf, a_pOther, a_iParam});
+        if (!a_pScript || !a_pScript->m_pfnFunction)
+            return 0;
+        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(a_iParam);
+    }
+
+    struct SCall
+    {
+        gSScript * pScript;
+        eCEntity * pSelf;
+        eCEntity * pOther;
+        TSI32      iParam;
+    };
+    std::vector<SCall> m_arrCalls;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+TEST(ScriptFunctionMap, NamesWithBlanksShareTheEntryAndItGoesWithItsLastHolder)
+{
+    {
+        eCScriptProxyScript Padded(bCString("  OnTestOpen\t"));
+        eCScriptProxyScript Plain(bCString("OnTestOpen"));
+        ASSERT_NE(Padded.GetScript(), nullptr);
+        EXPECT_EQ(Padded.GetScript(), Plain.GetScript());
+        EXPECT_EQ(Padded, Plain);
+        EXPECT_EQ(CountOf("OnTestOpen"), 2);
+        EXPECT_EQ(Padded.GetScriptName(), bCString("OnTestOpen"));
+        Padded.Clear();
+        EXPECT_EQ(CountOf("OnTestOpen"), 1);
+        EXPECT_NE(Padded, Plain);
+    }
+    EXPECT_EQ(Map().GetScript(bCString("OnTestOpen")), nullptr);
+}
+
+TEST(ScriptFunctionMap, SettingTheNameItHoldsKeepsTheEntry)
+{
+    eCScriptProxyScript Proxy(bCString("OnTestSame"));
+    eSScriptBase *      pEntry = Proxy.GetScript();
+    Proxy.SetScript(bCString("OnTestSame"));
+    EXPECT_EQ(Proxy.GetScript(), pEntry);
+    EXPECT_EQ(CountOf("OnTestSame"), 1);
+    Proxy = Proxy;
+    EXPECT_EQ(CountOf("OnTestSame"), 1);
+    Proxy.SetScript(bCString(""));
+    EXPECT_FALSE(Proxy.IsValid());
+    EXPECT_EQ(Map().GetScript(bCString("OnTestSame")), nullptr);
+}
+
+TEST(ScriptFunctionMap, RegistrationCountsAndNeverRebinds)
+{
+    eSScriptBase * pFirst   = Map().RegisterScript(bCString("OnTestBound"));
+    pFirst->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(&Map);
+    pFirst->m_pScriptModule = pFirst;
+    eSScriptBase * pSecond  = Map().RegisterScript(bCString("OnTestBound"));
+    EXPECT_EQ(pFirst, pSecond);
+    EXPECT_EQ(pFirst->m_iRefCount, 2);
+    EXPECT_EQ(pFirst->m_pfnFunction, reinterpret_cast<eSScriptBase::eFScriptFunction>(&Map));
+    EXPECT_EQ(*pFirst->m_pName, bCString("OnTestBound"));
+    EXPECT_TRUE(Map().UnRegisterScript(pSecond));
+    EXPECT_TRUE(Map().UnRegisterScript(pFirst));
+    EXPECT_EQ(Map().GetScript(bCString("OnTestBound")), nullptr);
+}
+
+TEST(ScriptFunctionMap, LookupsCreateNothingAndNamesAreCaseSensitive)
+{
+    EXPECT_EQ(Map().GetScript(bCString("OnTestLookup")), nullptr);
+    EXPECT_EQ(Map().GetScript(bCString("OnTestLookup")), nullptr);
+    eSScriptBase * pUpper = Map().RegisterScript(bCString("OnTestLookup"));
+    eSScriptBase * pLower = Map().RegisterScript(bCString("ontestlookup"));
+    EXPECT_NE(pUpper, pLower);
+    EXPECT_EQ(Map().GetScript(bCString("OnTestLookup")), pUpper);
+    Map().UnRegisterScript(pUpper);
+    Map().UnRegisterScript(pLower);
+}
+
+TEST(ScriptFunctionMap, TheFourKindsAreIndependent)
+{
+    bCString const       strName("TestShared");
+    eSScriptBase * const arrEntries[] = {Map().RegisterScriptAIState(strName), Map().RegisterScriptAIFunction(strName),
+                                         Map().RegisterScriptAICallback(strName), Map().RegisterScript(strName)};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(arrEntries[i], arrEntries[j]);
+    EXPECT_EQ(Map().GetScriptAIState(strName), arrEntries[0]);
+    EXPECT_EQ(Map().GetScriptAIFunction(strName), arrEntries[1]);
+    EXPECT_EQ(Map().GetScriptAICallback(strName), arrEntries[2]);
+    // An entry given back to the wrong kind is left alone.
+    EXPECT_TRUE(Map().UnRegisterScript(arrEntries[0]));
+    EXPECT_EQ(Map().GetScriptAIState(strName), arrEntries[0]);
+    EXPECT_EQ(arrEntries[0]->m_iRefCount, 1);
+    Map().UnRegisterScriptAIState(arrEntries[0]);
+    Map().UnRegisterScriptAIFunction(arrEntries[1]);
+    Map().UnRegisterScriptAICallback(arrEntries[2]);
+    Map().UnRegisterScript(arrEntries[3]);
+    EXPECT_EQ(Map().GetScriptAIState(strName), nullptr);
+    EXPECT_EQ(Map().GetScript(strName), nullptr);
+}
+
+TEST(ScriptFunctionMap, FindNextScriptWalksThePrefixedNamesInOrderWithoutRegardToCase)
+{
+    std::vector<eCScriptProxyScript> arrProxies;
+    for (char const * pcName : {"CONT_sky", "CONT_Beta", "CONT_alpha", "CONT_Gamma", "OnTestOther", "CONT_beta2"})
+        arrProxies.emplace_back(bCString(pcName));
+    std::vector<std::string> arrSeen;
+    bCString                 strCurrent("");
+    for (;;)
+    {
+        bCString const strNext = Map().FindNextScript(strCurrent, bCString("CONT_"));
+        if (strNext == strCurrent)
+            break;
+        arrSeen.push_back(strNext.GetText());
+        strCurrent = strNext;
+    }
+    EXPECT_EQ(arrSeen, (std::vector<std::string>{"CONT_alpha", "CONT_Beta", "CONT_beta2", "CONT_Gamma", "CONT_sky"}));
+    EXPECT_EQ(Map().FindNextScript(bCString("CONT_sky"), bCString("CONT_")), bCString("CONT_sky"));
+    EXPECT_EQ(Map().FindNextScript(bCString("zzz"), bCString("CONT_")), bCString("zzz"));
+    EXPECT_EQ(Map().FindNextScript(bCString("CONT_sky"), bCString("")), bCString("OnTestOther"));
+}
+
+TEST(ScriptProxy, StreamFormAndItsBadInputs)
+{
+    eCScriptProxyScript Empty;
+    EXPECT_EQ(Written(Empty), (Bytes{0x01, 0x00, 0x00}));
+    EXPECT_EQ(Empty.GetScriptName(), bCString(""));
+    EXPECT_FALSE(Empty.IsValid());
+
+    eCScriptProxyScript Named(bCString("OnTestStream"));
+    Bytes const         arrNamed = Written(Named);
+    EXPECT_EQ(arrNamed,
+              (Bytes{0x01, 0x00, 0x01, 0x0C, 0x00, 'O', 'n', 'T', 'e', 's', 't', 'S', 't', 'r', 'e', 'a', 'm'}));
+
+    struct Case
+    {
+        char const * pcName;
+        Bytes        arrBytes;
+        bEResult     enuResult;
+        char const * pcExpected; // the name afterwards; null: empty proxy
+    };
+    Bytes Truncated = arrNamed;
+    Truncated.resize(arrNamed.size() - 3);
+    Case const arrCases[] = {
+        {"named", arrNamed, bEResult_Ok, "OnTestStream"},
+        {"empty", {0x01, 0x00, 0x00}, bEResult_Ok, nullptr},
+        {"has-byte 2", {0x01, 0x00, 0x02, 0x01, 0x00, 'X'}, bEResult_Ok, nullptr},
+        {"other version", {0x07, 0x00, 0x01, 0x01, 0x00, 'Y'}, bEResult_Ok, "Y"},
+        {"name cut short", Truncated, bEResult_False, nullptr},
+        {"no has-byte", {0x01, 0x00}, bEResult_False, nullptr},
+        {"nothing", {}, bEResult_False, nullptr},
+    };
+    for (Case const & c : arrCases)
+    {
+        eCScriptProxyScript Proxy(bCString("OnTestPrevious"));
+        EXPECT_EQ(ReadInto(Proxy, c.arrBytes), c.enuResult) << c.pcName;
+        EXPECT_EQ(Proxy.GetScriptName(), bCString(c.pcExpected ? c.pcExpected : "")) << c.pcName;
+        EXPECT_EQ(Proxy.IsValid(), c.pcExpected != nullptr) << c.pcName;
+        EXPECT_EQ(Map().GetScript(bCString("OnTestPrevious")), nullptr) << c.pcName << ": the old entry was let go";
+    }
+    EXPECT_EQ(Map().GetScript(bCString("Y")), nullptr);
+}
+
+TEST(ScriptProxy, CopiesHoldTheSameEntryWithTheirOwnReference)
+{
+    eCScriptProxyScript Original(bCString("OnTestCopy"));
+    {
+        eCScriptProxyScript Copy(Original);
+        EXPECT_EQ(Copy, Original);
+        EXPECT_TRUE(Copy.Compare(Original));
+        EXPECT_EQ(CountOf("OnTestCopy"), 2);
+        eCScriptProxyScript Assigned;
+        Assigned = Original;
+        EXPECT_EQ(CountOf("OnTestCopy"), 3);
+        EXPECT_EQ(Assigned.CopyFrom(Copy), bEResult_Ok);
+        EXPECT_EQ(CountOf("OnTestCopy"), 3);
+        eCScriptProxyScript ByEntry(Original.GetScript());
+        EXPECT_EQ(CountOf("OnTestCopy"), 4);
+        ByEntry.Invalidate(); // forgets without giving back
+        EXPECT_EQ(CountOf("OnTestCopy"), 4);
+        Map().UnRegisterScript(Original.GetScript());
+    }
+    EXPECT_EQ(CountOf("OnTestCopy"), 1);
+}
+
+TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
+{
+    eCScriptProxyScript Proxy(bCString("OnTestCall"));
+    EXPECT_TRUE(Proxy.IsValid());
+    EXPECT_FALSE(Proxy.IsScriptValid()) << "no library bound it";
+    EXPECT_EQ(Proxy(nullptr, nullptr, 5), 0) << "no application, no admin";
+
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    EXPECT_EQ(Proxy(nullptr, nullptr, 5), 0) << "no script admin yet";
+
+    // The admin registers after that first call and is found by the next.
+    gCScriptAdmin * pAdmin = new gCScriptAdmin; // a module lives to the end
+    EXPECT_EQ(pAdmin->GetModuleLevel(), 41);
+    eSScriptBase * pEntry = Proxy.GetScript();
+    pEntry->m_pfnFunction = reinterpret_cast<eSScriptBase::eFScriptFunction>(
+        static_cast<TSI32 (*)(TSI32)>([](TSI32 a_iParam) { return a_iParam * 2; }));
+    pEntry->m_pScriptModule = pAdmin;
+    EXPECT_TRUE(Proxy.IsScriptValid());
+    eCEntity * pSelf  = reinterpret_cast<eCEntity *>(0x1000);
+    eCEntity * pOther = reinterpret_cast<eCEntity *>(0x2000);
+    EXPECT_EQ(Proxy(pSelf, pOther, 21), 42);
+    EXPECT_EQ(Proxy.CallScript(pSelf, nullptr, 4), 8);
+    ASSERT_EQ(pAdmin->m_arrCalls.size(), 2u);
+    EXPECT_EQ(pAdmin->m_arrCalls[0].pScript, pEntry);
+    EXPECT_EQ(pAdmin->m_arrCalls[0].pSelf, pSelf);
+    EXPECT_EQ(pAdmin->m_arrCalls[0].pOther, pOther);
+
+    eCScriptProxyScript Empty;
+    EXPECT_EQ(Empty(pSelf, pOther, 1), 0);
+    EXPECT_EQ(pAdmin->m_arrCalls.back().pScript, nullptr) << "an empty proxy passes no entry";
+    pEntry->m_pfnFunction   = nullptr;
+    pEntry->m_pScriptModule = nullptr;
+}
+
+namespace
+{
+    class eCScriptHolder : public bCObjectRefBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCScriptHolder, bCObjectRefBase)
+
+    public:
+        eCScriptProxyScript m_OnClick;
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCScriptHolder, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER(eCScriptHolder, m_OnClick, "OnClick");
+}
+
+TEST(ScriptProxy, AScriptPropertyIsTheNameInTextAndTheProxyInStreams)
+{
+    bCPropertyTypeBase const * pProperty = eCScriptHolder::GetThisType().FindPropertyTemplate(bCString("OnClick"));
+    ASSERT_NE(pProperty, nullptr);
+    EXPECT_EQ(pProperty->GetValueTypeName(), bCString("eCScriptProxyScript"));
+
+    eCScriptHolder * pSource = static_cast<eCScriptHolder *>(eCScriptHolder::CreateObject());
+    ASSERT_TRUE(pProperty->SetValueFromText(pSource, bCString(" OnTestClick ")));
+    EXPECT_EQ(pSource->m_OnClick.GetScriptName(), bCString("OnTestClick"));
+    bCString strText;
+    ASSERT_TRUE(pProperty->GetValueAsText(pSource, strText));
+    EXPECT_EQ(strText, bCString("OnTestClick"));
+
+    bCMemoryStream Stream;
+    pSource->Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    eCScriptHolder * pTarget = static_cast<eCScriptHolder *>(eCScriptHolder::CreateObject());
+    pTarget->Read(Stream);
+    EXPECT_EQ(pTarget->m_OnClick, pSource->m_OnClick);
+    EXPECT_EQ(CountOf("OnTestClick"), 2);
+    pSource->ReleaseReference();
+    pTarget->ReleaseReference();
+    EXPECT_EQ(Map().GetScript(bCString("OnTestClick")), nullptr);
+}

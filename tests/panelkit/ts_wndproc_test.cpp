@@ -1,0 +1,237 @@
+// The default procedure: what is handled and what is answered, the
+// reflections and the climbs to the parent, cancelling a window's modes and
+// recopying its look, and window pointers in message words that are not
+// windows.
+
+#include "panelkit/ts_gdiimage.h"
+#include "ts_guitestsupport.h"
+
+using WndProcTest = CGuiTest;
+
+TEST_F(WndProcTest, MessagesTheDefaultDoesNotHandleAnswerMinusOne)
+{
+    IRKGuiWnd2 * pWnd = Make("w", nullptr, 0, 0, 10, 10, WS_VISIBLE, 0, false);
+    for (TSU32 u32Message : {WM_CHAR, WM_DEADCHAR, WM_SYSCHAR, WM_CLOSE, WM_USER, WM_KEYDOWN, WM_LBUTTONDOWN,
+                             WM_NCLBUTTONDOWN, WM_MOUSELEAVE})
+        EXPECT_EQ(pWnd->SendMessageW(u32Message, 0, 0), -1) << std::hex << u32Message;
+    for (TSU32 u32Message : {WM_CREATE, WM_SETFOCUS, WM_KILLFOCUS, WM_GETMINMAXINFO, WM_ERASEBKGND, WM_THEMECHANGED})
+        EXPECT_EQ(pWnd->SendMessageW(u32Message, 0, 0), 0) << std::hex << u32Message;
+    EXPECT_EQ(pWnd->SendMessageW(WM_NCCREATE, 0, 0), 1);
+    EXPECT_EQ(pWnd->SendMessageW(WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTCLIENT);
+    EXPECT_EQ(pWnd->SendMessageW(WM_NCHITTEST, 0, MAKELPARAM(-5, 5)), HTNOWHERE);
+    // Handled without writing the result: the preset -1 stays.
+    EXPECT_EQ(pWnd->SendMessageW(WM_ACTIVATE, WA_ACTIVE, 0), -1);
+}
+
+TEST_F(WndProcTest, HooksThatAnswerTrueMakeInputMessagesHandled)
+{
+    struct CHooked : CRKWnd
+    {
+        bool OnKeyMessage(TSU32, WPARAM, LPARAM) override { return true; }
+        bool OnMouseMessage(TSU32, WPARAM, LPARAM) override { return true; }
+        bool OnNcMouseMessage(TSU32, WPARAM, LPARAM) override { return true; }
+    };
+    CRKWnd * pWnd = g_RKNewObject<CHooked>();
+    pWnd->AddRef();
+    for (TSU32 u32Message : {WM_KEYDOWN, WM_SYSKEYUP, WM_MOUSEWHEEL, WM_MOUSEMOVE, WM_XBUTTONDBLCLK, WM_MOUSELEAVE,
+                             WM_NCMOUSEMOVE, WM_NCXBUTTONDOWN, WM_NCMOUSELEAVE})
+        EXPECT_EQ(pWnd->SendMessageW(u32Message, 0, 0), 0) << std::hex << u32Message;
+    // WM_CHAR goes to no hook.
+    EXPECT_EQ(pWnd->SendMessageW(WM_CHAR, 'a', 0), -1);
+    pWnd->Release();
+}
+
+TEST_F(WndProcTest, CursorQuestionClimbsToTheRootWhichLoadsTheArrow)
+{
+    IRKGuiWnd2 * pTop   = Make("top", nullptr, 0, 0, 100, 100);
+    IRKGuiWnd2 * pChild = Make("child", pTop, 0, 0, 10, 10, WS_CHILD | WS_VISIBLE);
+    m_pLog->Clear();
+    m_pDevice->Clear();
+    EXPECT_EQ(pChild->SendMessageW(WM_SETCURSOR, reinterpret_cast<WPARAM>(pChild), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              1);
+    EXPECT_EQ(m_pLog->Trace({WM_SETCURSOR}), (std::vector<std::string>{"child:0x20", "top:0x20"}));
+    auto Loads = m_pDevice->Calls("LoadCursorW");
+    ASSERT_EQ(Loads.size(), 1u);
+    EXPECT_EQ(static_cast<std::uintptr_t>(Loads[0].m_iIndex), IDC_ARROW);
+    auto * pArrow = static_cast<CTestCursor *>(m_pModule->GetCursor());
+    ASSERT_NE(pArrow, nullptr);
+    // The module keeps the only reference.
+    EXPECT_EQ(pArrow->GetRefCount(), 1u);
+    // With a cursor in place, nothing is loaded again.
+    pChild->SendMessageW(WM_SETCURSOR, 0, 0);
+    EXPECT_EQ(m_pDevice->Calls("LoadCursorW").size(), 1u);
+}
+
+TEST_F(WndProcTest, WheelClimbsUntilSomeoneTakesIt)
+{
+    IRKGuiWnd2 * pTop   = Make("top", nullptr, 0, 0, 100, 100);
+    IRKGuiWnd2 * pChild = Make("child", pTop, 0, 0, 10, 10, WS_CHILD | WS_VISIBLE);
+    m_pLog->Clear();
+    // Nobody takes it: the root answers not handled, and so does everyone.
+    EXPECT_EQ(pChild->SendMessageW(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), -1);
+    EXPECT_EQ(m_pLog->Trace({WM_MOUSEWHEEL}), (std::vector<std::string>{"child:0x20A", "top:0x20A"}));
+
+    m_pLog->m_fnHook = [&](IRKGuiWnd2 * a_pWnd, TSU32 a_u32Msg, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (a_pWnd == pTop && a_u32Msg == WM_MOUSEWHEEL)
+            return 9;
+        return std::nullopt;
+    };
+    EXPECT_EQ(pChild->SendMessageW(WM_MOUSEWHEEL, 0, 0), 9);
+}
+
+TEST_F(WndProcTest, NotificationsAreReflectedToTheWindowTheyNameOnly)
+{
+    IRKGuiWnd2 * pParent = Make("p", nullptr, 0, 0, 100, 100);
+    IRKGuiWnd2 * pChild  = Make("c", pParent, 0, 0, 10, 10, WS_CHILD);
+    pChild->SetDlgCtrlID(4);
+    m_pLog->m_fnHook = [&](IRKGuiWnd2 * a_pWnd, TSU32, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (a_pWnd == pChild)
+            return 5;
+        return std::nullopt;
+    };
+    static int        s_iNotAWindow = 0;
+    LPARAM const      lGarbage      = reinterpret_cast<LPARAM>(&s_iNotAWindow);
+    tagUI_NMHDR       Notify        = {pChild, 4, -1};
+    tagUI_NMHDR       BadNotify     = {reinterpret_cast<IRKGuiWnd2 *>(lGarbage), 4, -1};
+    tagDRAWITEMSTRUCT Draw          = {};
+    Draw.hwndItem                   = reinterpret_cast<HWND>(pChild);
+
+    struct SCase
+    {
+        TSU32   m_u32Message;
+        WPARAM  m_wParam;
+        LPARAM  m_lParam;
+        LRESULT m_lExpected;
+    };
+    for (SCase const & Case : {
+             SCase{WM_COMMAND, 0, AsParam(pChild), 5},
+             SCase{WM_COMMAND, 0, AsParam(pParent), -1}, // itself: not handled
+             SCase{WM_COMMAND, 0, lGarbage, -1}, SCase{WM_COMMAND, 0, 0, -1},
+             SCase{WM_NOTIFY, 4, reinterpret_cast<LPARAM>(&Notify), 5},
+             SCase{WM_NOTIFY, 4, reinterpret_cast<LPARAM>(&BadNotify), -1}, SCase{WM_NOTIFY, 4, 0, -1},
+             SCase{WM_DRAWITEM, 4, reinterpret_cast<LPARAM>(&Draw), 5}, SCase{WM_DRAWITEM, 4, 0, -1},
+             SCase{WM_MEASUREITEM, 4, 0, 5}, SCase{WM_MEASUREITEM, 3, 0, -1}, SCase{WM_HSCROLL, 0, AsParam(pChild), 5},
+             SCase{WM_VSCROLL, 0, lGarbage, -1},
+             SCase{WM_VSCROLL, 0, 0, -1}, // a plain window has no scroll bar of its own
+         })
+        EXPECT_EQ(pParent->SendMessageW(Case.m_u32Message, Case.m_wParam, Case.m_lParam), Case.m_lExpected)
+            << std::hex << Case.m_u32Message << " " << Case.m_lParam;
+}
+
+TEST_F(WndProcTest, ScrollHookThatTakesTheMessageStopsTheReflection)
+{
+    struct CScrolled : CRKWnd
+    {
+        CRKWnd * m_pSeenBar = nullptr;
+        TSU32    m_u32Seen  = 0;
+        bool     OnHScroll(TSU32 a_u32Code, TSU32 a_u32Position, CRKWnd * a_pBar) override
+        {
+            m_pSeenBar = a_pBar;
+            m_u32Seen  = (a_u32Code << 16) | a_u32Position;
+            return true;
+        }
+    };
+    auto * pWnd = g_RKNewObject<CScrolled>();
+    pWnd->AddRef();
+    IRKGuiWnd2 * pBar = Make("bar", nullptr, 0, 0, 10, 10);
+    EXPECT_EQ(pWnd->SendMessageW(WM_HSCROLL, MAKEWPARAM(3, 77), AsParam(pBar)), -1);
+    EXPECT_EQ(pWnd->m_pSeenBar, Impl(pBar));
+    EXPECT_EQ(pWnd->m_u32Seen, (3u << 16) | 77u);
+    pWnd->Release();
+}
+
+TEST_F(WndProcTest, CancelModeClearsEveryStateOfTheWindowAndItsDescendants)
+{
+    IRKGuiWnd2 *    pTop    = Make("top", nullptr, 0, 0, 100, 100);
+    IRKGuiWnd2 *    pChild  = Make("child", pTop, 0, 0, 50, 50, WS_CHILD | WS_VISIBLE);
+    IRKGuiWnd2 *    pGrand  = Make("grand", pChild, 0, 0, 20, 20, WS_CHILD | WS_VISIBLE);
+    CRKGuiModule2 * pModule = Module();
+    ASSERT_EQ(m_pModule->GetActiveWindow(), pTop);
+    pGrand->SetFocus();
+    pModule->SetHover(Impl(pChild));
+    pModule->SetCapture(Impl(pGrand));
+
+    m_pLog->Clear();
+    pTop->SendMessageW(WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(m_pModule->GetActiveWindow(), nullptr);
+    EXPECT_EQ(m_pModule->GetFocusWindow(), nullptr);
+    EXPECT_EQ(pModule->GetHover(), nullptr);
+    EXPECT_EQ(pModule->GetCapture(), nullptr);
+    EXPECT_EQ(
+        m_pLog->Trace({WM_CANCELMODE, WM_ACTIVATE, WM_MOUSELEAVE, WM_KILLFOCUS}),
+        (std::vector<std::string>{"top:0x1F", "top:0x6", "child:0x1F", "child:0x2A3", "grand:0x1F", "grand:0x8"}));
+}
+
+TEST_F(WndProcTest, DestructionClearsStateEvenWhenTheProcedureKeepsTheMessages)
+{
+    // A procedure that lets neither WM_DESTROY nor WM_CANCELMODE through.
+    m_pLog->m_fnHook = [](IRKGuiWnd2 *, TSU32 a_u32Msg, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (a_u32Msg == WM_DESTROY || a_u32Msg == WM_CANCELMODE)
+            return 0;
+        return std::nullopt;
+    };
+    IRKGuiWnd2 *    pWnd    = Make("w", nullptr, 0, 0, 10, 10);
+    CRKGuiModule2 * pModule = Module();
+    pWnd->SetFocus();
+    pModule->SetHover(Impl(pWnd));
+    pModule->SetCapture(Impl(pWnd));
+    EXPECT_TRUE(pWnd->BeginModal());
+    ASSERT_EQ(pModule->GetActive(), Impl(pWnd));
+    ASSERT_EQ(pModule->GetFocus(), Impl(pWnd));
+
+    EXPECT_TRUE(m_pModule->DestroyWnd(pWnd));
+    for (CRKWnd * pState : {pModule->GetActive(), pModule->GetFocus(), pModule->GetHover(), pModule->GetCapture(),
+                            pModule->GetModal(), pModule->GetDragTarget()})
+        EXPECT_EQ(pState, nullptr);
+    // Input goes to the desktop again, not to freed memory.
+    LRESULT lResult = -1;
+    m_pModule->ProcessMessage(WM_KEYDOWN, 'A', 0, &lResult);
+    m_pModule->ProcessMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), &lResult);
+    EXPECT_TRUE(m_pModule->Draw(nullptr));
+}
+
+TEST_F(WndProcTest, ThemeChangeRecopiesTheClassLookAndLaysOutAgain)
+{
+    IRKGuiWnd2 * pTop   = Make("top", nullptr, 0, 0, 100, 100, WS_VISIBLE | WS_BORDER);
+    IRKGuiWnd2 * pChild = Make("child", pTop, 0, 0, 50, 50, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, true, u"Button");
+    auto *       pLook  = static_cast<CRKWnd *>(m_pModule->GetClassWindow(u"Button"));
+    pLook->GetElementAt(0)->SetSize(6, 6);
+    Impl(pChild)->GetElementAt(2)->SetSize(9, 9);
+
+    m_pLog->Clear();
+    Desktop()->SendMessageW(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(Impl(pChild)->GetElementAt(0)->GetWidth(), 6);
+    EXPECT_EQ(Impl(pChild)->GetElementAt(2)->GetHeight(), 1);
+    tagPOINT Origin = {0, 0};
+    pChild->ClientToWindow(Origin);
+    EXPECT_EQ(Origin.x, 6);
+    EXPECT_EQ(m_pLog->Trace({WM_THEMECHANGED, WM_NCCALCSIZE, WM_WINDOWPOSCHANGING}),
+              (std::vector<std::string>{"top:0x31A", "top:0x83", "child:0x31A", "child:0x83"}));
+    // The prototype never copies from itself.
+    EXPECT_EQ(pLook->GetElementAt(0)->GetWidth(), 6);
+    pLook->SendMessageW(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(pLook->GetElementAt(0)->GetWidth(), 6);
+}
+
+TEST_F(WndProcTest, ContextsInMessageWordsAreCheckedBeforeUse)
+{
+    struct CBackground : CRKWnd
+    {
+        std::vector<IRKGuiDC2 *> m_arrSeen;
+        void                     OnPaintBackground(IRKGuiDC2 * a_pDC) override { m_arrSeen.push_back(a_pDC); }
+    };
+    auto * pWnd = g_RKNewObject<CBackground>();
+    pWnd->AddRef();
+    ASSERT_TRUE(pWnd->Create(nullptr, 0, u"x", u"x", WS_VISIBLE, 0, 0, 10, 10, Impl(Desktop()), 0, nullptr, 0, false));
+    IRKGuiDC2 * pDC            = pWnd->GetDCEx(DCX_CACHE);
+    static int  s_iNotAContext = 0;
+    for (WPARAM wParam :
+         {reinterpret_cast<WPARAM>(pDC), reinterpret_cast<WPARAM>(&s_iNotAContext), WPARAM(0), WPARAM(0x10)})
+        EXPECT_EQ(pWnd->SendMessageW(WM_ERASEBKGND, wParam, 0), 0);
+    EXPECT_EQ(pWnd->m_arrSeen, (std::vector<IRKGuiDC2 *>{pDC, nullptr, nullptr, nullptr}));
+    pDC->Release();
+    pWnd->ReleaseCreatorReference();
+}

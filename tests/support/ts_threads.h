@@ -1,0 +1,39 @@
+#ifndef TS_TESTS_THREADS_H_INCLUDED
+#define TS_TESTS_THREADS_H_INCLUDED
+
+// Helpers of tests that start threads: waiting for a condition with a
+// generous deadline instead of sleeping, and counting the threads of the
+// process (to see that a library's threads have ended).
+
+#include <chrono>
+#include <dirent.h>
+#include <thread>
+
+// Waits up to ten seconds for the condition; whether it came true.
+template <class Predicate> bool g_WaitFor(Predicate a_Predicate)
+{
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!a_Predicate())
+    {
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The threads of this process; -1 when they cannot be counted.
+inline int g_CountThreads()
+{
+    int   iCount = 0;
+    DIR * pDir   = ::opendir("/proc/self/task");
+    if (!pDir)
+        return -1;
+    while (const dirent * pEntry = ::readdir(pDir))
+        if (pEntry->d_name[0] != '.')
+            ++iCount;
+    ::closedir(pDir);
+    return iCount;
+}
+
+#endif
