@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libraries whose tests start threads with ThreadSanitizer and runs
-# the threaded tests (suites named ...Thread... or ...Watch...). Any data race
+# the threaded tests (suites or tests named ...Thread... or ...Watch...; the
+# test executables are built from the files that declare one). Any data race
 # report fails the run. This tree is the one gcc build of CI: the libraries
-# and the threaded test executables, so gcc's warnings stay in view.
+# and the threaded tests, so gcc's warnings stay in view.
 # KALDER_TSAN_BUILD_DIR names the folder (default build/tsan), KALDER_JOBS the
 # parallel jobs (default: every core).
 set -euo pipefail
 source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
 build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
+# The threaded tests; the test executables hold only the files that declare one.
+threaded='Thread|Watch'
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF
+  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded"
 targets=()
 for t in corekit_tests archivist_tests winframe_tests engine_tests; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then
@@ -21,4 +24,4 @@ done
 kalder_build tsan "$build" -j"$jobs" "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
-  -R 'Thread|Watch' --no-tests=ignore
+  -R "$threaded" --no-tests=ignore
