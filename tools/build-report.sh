@@ -5,6 +5,8 @@
 #     only a cold build shows compile times; a compiler-cache hit is quick),
 #   - the 10 headers most translation units include and the size of each once
 #     preprocessed (lines that are not blank), with the compiler of the folder.
+# (The lists are cut with awk, which reads to the end: head would close the
+# pipe early, and with pipefail the script would end on the SIGPIPE.)
 # Usage: tools/build-report.sh [build-folder...]   (default: every folder
 # under build/ that Ninja has built in)
 set -euo pipefail
@@ -36,7 +38,7 @@ for build in "${folders[@]}"; do
   awk -F'\t' 'NR > 1 && ($4 ~ /\.o$/ || $4 ~ /\.pchx?$/ || $4 ~ /\.gch$/) { t[$4] = ($2 - $1) / 1000 }
               END { for (o in t) { n++; sum += t[o]; printf "%8.2f  %s\n", t[o], o }
                     printf "%8.2f  (sum of %d compilations)\n", sum, n > "/dev/stderr" }' "$build/.ninja_log" 2>"$build/.report-sum" |
-    sort -rn | head -n "$top"
+    sort -rn | awk -v n="$top" 'NR <= n'
   sed 's/^/  /' "$build/.report-sum"
   rm -f "$build/.report-sum"
 
@@ -70,7 +72,7 @@ for build in "${folders[@]}"; do
         }
       }
       END { for (h in count) print count[h], h }' |
-    sort -k1,1nr -k2 | head -n "$headers" |
+    sort -k1,1nr -k2 | awk -v n="$headers" 'NR <= n' |
     while read -r uses header; do
       # shellcheck disable=SC2086
       if out=$(printf '#include <%s>\n' "$header" | "$cxx" $flags -E -P -x c++ - 2>/dev/null); then
