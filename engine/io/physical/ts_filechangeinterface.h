@@ -2,19 +2,19 @@
 #define TS_FILECHANGEINTERFACE_H_INCLUDED
 
 // File-change notifications for components that reload data when a file on
-// disk changes. A component owns an eCFileChangeInterface: it lists file
-// specifications (wildcards such as "*.xfoccol"), starts watching with
+// disk changes. A component owns an eCFileChangeInterface: it lists
+// file patterns (wildcards such as "*.xfoccol"), starts watching with
 // Initialize and, on its own thread, collects what changed meanwhile with
 // GetPendingChanges. Only added and modified files are reported, each as its
 // title, its extension (with the dot) and the index of the first
-// specification it matched, and each file once until it is collected.
+// file pattern it matched, and each file once until it is collected.
 //
 // All interfaces share eCFileChangeListener, the engine's one listener at
 // the file system, registered there exactly while at least one interface is
 // registered with it. Notifications arrive on the file system's watcher
-// thread. The listener's interfaces, each interface's specifications and
+// thread. The listener's interfaces, each interface's file patterns and
 // its pending changes are guarded by locks, so an interface may change its
-// specifications and register or unregister at any time; once Shutdown (or
+// file patterns and register or unregister at any time; once Shutdown (or
 // the destructor) has returned, no notification reaches the interface.
 
 #include "bedrock/container/array/ts_objarray.h"
@@ -43,17 +43,17 @@ public:
 
 public:
     void AddSpec(bCString const & a_strSpec);
-    // Removes the last equal specification (exact comparison).
+    // Removes the last equal file pattern (exact comparison).
     void RemoveSpec(bCString const & a_strSpec);
     void ClearSpecs();
-    // The first specification the path matches, -1 when none does.
+    // The first file pattern the path matches, -1 when none does.
     TSI32 GetSpecIndex(bCString const & a_strPath) const;
 
     void Initialize();
     void Shutdown();
 
     // Queues the change unless an entry of the same title and extension is
-    // pending (the specification index is not compared).
+    // pending (the file pattern index is not compared).
     void OnFileChanged(bCString const & a_strPath, TSI32 a_iSpecIndex);
     // Replaces the content of the array by the pending changes and empties
     // the pending list.
@@ -85,7 +85,7 @@ public:
     TSBool IsRegistered() const;
 
     // Kinds 1 (added) and 3 (modified) reach every interface whose
-    // specifications match the path; removals and renames are ignored.
+    // file patterns match the path; removals and renames are ignored.
     void OnFileChanged(SRKFileChangeEx const & a_Change) override;
 
 private:
