@@ -4,13 +4,10 @@
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"
+#include "platform/wintypes/ts_wincontrols.h"
 
 namespace
 {
-    // TTF_IDISHWND: the tool's identifier is its window. (The header of the
-    // control constants cannot be included beside the list control's.)
-    constexpr TSU32 s_u32ToolIdIsWnd = 0x0001;
-
     // (hi << 16) | (lo & 0xFFFF) as a 32-bit word.
     LPARAM Make(TSI32 a_iLow, TSI32 a_iHigh)
     {
@@ -42,7 +39,7 @@ namespace
         else
         {
             // The window itself is the tool; its parent is the tool's window.
-            a_Info.uFlags |= s_u32ToolIdIsWnd;
+            a_Info.uFlags |= TTF_IDISHWND;
             a_Info.uId = reinterpret_cast<std::uintptr_t>(CFXWnd::GetSafeHandle(a_pWnd));
             a_pWnd     = a_pWnd ? a_pWnd->GetParent() : nullptr;
         }

@@ -120,9 +120,6 @@ constexpr TSU32 LVIF_COLUMNS = 0x0200;
 constexpr TSU32 LVIS_SELECTED    = 0x0002;
 constexpr TSU32 LVIS_OVERLAYMASK = 0x0F00;
 
-// The text pointer that asks the owner for the text (stored as empty).
-constexpr std::intptr_t LPSTR_TEXTCALLBACK = -1;
-
 constexpr TSU32 LVCF_FMT     = 0x0001;
 constexpr TSU32 LVCF_WIDTH   = 0x0002;
 constexpr TSU32 LVCF_TEXT    = 0x0004;
@@ -187,8 +184,7 @@ constexpr TSI32 LV_VIEW_TILE      = 4;
 constexpr TSI32 LV_VIEW_USERGRID = 5;
 
 // The control type of a list control's owner-drawn items.
-constexpr TSU32 ODT_LISTVIEW   = 0x0102;
-constexpr TSU32 ODA_DRAWENTIRE = 0x0001;
+constexpr TSU32 ODT_LISTVIEW = 0x0102;
 
 constexpr TSU32 LVGF_HEADER = 0x0001;
 constexpr TSU32 LVGF_FOOTER = 0x0002;

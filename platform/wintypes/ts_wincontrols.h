@@ -9,12 +9,11 @@
 
 // --- owner draw -----------------------------------------------------------------
 
-constexpr TSU32 ODT_BUTTON     = 4;
-constexpr TSU32 ODT_STATIC     = 5;
-constexpr TSU32 ODA_DRAWENTIRE = 0x0001;
-constexpr TSU32 ODS_DISABLED   = 0x0004;
-constexpr TSU32 ODS_FOCUS      = 0x0010;
-constexpr TSU32 ODS_DEFAULT    = 0x0020;
+constexpr TSU32 ODT_BUTTON   = 4;
+constexpr TSU32 ODT_STATIC   = 5;
+constexpr TSU32 ODS_DISABLED = 0x0004;
+constexpr TSU32 ODS_FOCUS    = 0x0010;
+constexpr TSU32 ODS_DEFAULT  = 0x0020;
 
 // --- buttons ------------------------------------------------------------------------
 
@@ -144,9 +143,6 @@ constexpr TSU32 TTDT_INITIAL   = 3;
 
 constexpr TSI32 TTN_SHOW = -521;
 constexpr TSI32 TTN_POP  = -522;
-
-// The text pointer of a tool whose owner supplies the text on request.
-constexpr std::intptr_t LPSTR_TEXTCALLBACK = -1;
 
 // --- track bars --------------------------------------------------------------------------------
 

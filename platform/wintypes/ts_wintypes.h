@@ -868,4 +868,10 @@ constexpr TSU8  CLIP_DEFAULT_PRECIS = 0;
 constexpr TSU8  CLEARTYPE_QUALITY   = 5;
 constexpr TSU8  DEFAULT_PITCH       = 0;
 
+// Shared by several controls, so that their headers can be included side by
+// side: the owner-draw action of drawing the whole item, and the text pointer
+// that asks the owner for the text (stored as empty).
+constexpr TSU32         ODA_DRAWENTIRE     = 0x0001;
+constexpr std::intptr_t LPSTR_TEXTCALLBACK = -1;
+
 #endif
