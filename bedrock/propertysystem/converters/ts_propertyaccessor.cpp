@@ -242,11 +242,17 @@ TSBool bCAccessorPropertyObject::Deserialize(bCXMLParserNode * a_pNode)
     // The class comes from the document: only a class that is registered
     // and has a factory is made.
     bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(strClassName.GetText());
-    if (pObject)
+    if (!pObject)
+        return TSTrue;
+    // The accessor keeps what it made alive through the reference count; an
+    // object without one would be owned by nobody, so it is not kept.
+    if (!dynamic_cast<bCObjectRefBase *>(pObject))
     {
-        pObject->Deserialize(a_pNode);
-        Adopt(pObject);
+        delete pObject;
+        return TSFalse;
     }
+    pObject->Deserialize(a_pNode);
+    Adopt(pObject);
     return TSTrue;
 }
 
