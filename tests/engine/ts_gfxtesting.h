@@ -89,8 +89,27 @@ public:
         return bEResult_Ok;
     }
 
+    // View and projection, fog and stencil are recorded, then passed on to
+    // the device unless it is told to refuse them.
+    bEResult SetViewAndProjectionMatrices(bCMatrix const * a_pView, bCMatrix const * a_pProjection) override
+    {
+        m_arrCalls.push_back("ViewProjection");
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetViewAndProjectionMatrices(a_pView, a_pProjection);
+    }
+    bEResult SetFog(G::eSGfxFogData & a_Fog) override
+    {
+        m_arrCalls.push_back("Fog");
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetFog(a_Fog);
+    }
+    bEResult SetStencilTesting(G::eEStencil a_enuStencil, G::eSGfxStencilData const & a_Data) override
+    {
+        m_arrCalls.push_back("Stencil " + std::to_string(a_enuStencil));
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetStencilTesting(a_enuStencil, a_Data);
+    }
+
     std::vector<std::string> m_arrCalls;
     TSU32                    m_u32NextProgram = 0;
+    bool                     m_bRefuseStates  = false;
 };
 
 class GfxObjectTest : public ::testing::Test

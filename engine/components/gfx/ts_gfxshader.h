@@ -24,42 +24,6 @@
 
 class eCGfxImageData;
 
-// The class-wide statics of an executable class, under the names the mixer
-// and the gauges use: sSetMasterLight, sGetActiveLight, ...
-#define TS_GFX_EXECUTE_STATICS(CLASS, NAME)                                                                            \
-public:                                                                                                                \
-    static void sSetMaster##NAME(CLASS * a_pMaster)                                                                    \
-    {                                                                                                                  \
-        ms_State.SetMaster(0, a_pMaster);                                                                              \
-    }                                                                                                                  \
-    static CLASS * sGetMaster##NAME()                                                                                  \
-    {                                                                                                                  \
-        return static_cast<CLASS *>(ms_State.GetMaster(0));                                                            \
-    }                                                                                                                  \
-    static CLASS * sGetActive##NAME()                                                                                  \
-    {                                                                                                                  \
-        return static_cast<CLASS *>(ms_State.GetActive(0));                                                            \
-    }                                                                                                                  \
-    static void sSet##NAME##ExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)                        \
-    {                                                                                                                  \
-        ms_State.SetCallback(a_pfnCallback);                                                                           \
-    }                                                                                                                  \
-    static void sEnableOptimization()                                                                                  \
-    {                                                                                                                  \
-        ms_State.EnableOptimization();                                                                                 \
-    }                                                                                                                  \
-    static void sDisableOptimization()                                                                                 \
-    {                                                                                                                  \
-        ms_State.DisableOptimization();                                                                                \
-    }                                                                                                                  \
-    static void sResetCachedStates()                                                                                   \
-    {                                                                                                                  \
-        ms_State.ResetCachedStates();                                                                                  \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    static eCGfxExecuteState ms_State;
-
 class ENGINE_EXPORT eCGfxLight : public eCGfxObject
 {
     TS_GFX_EXECUTE_STATICS(eCGfxLight, Light)
