@@ -1,3 +1,4 @@
+#include "engine/components/gfx/ts_gfxeffect.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "tests/engine/ts_gfxtesting.h"
@@ -5,7 +6,7 @@
 namespace
 {
     // An effect stand-in: counts its executes.
-    class eCTestEffect : public eCGfxObject
+    class eCTestEffect : public eCGfxEffect
     {
     public:
         bEResult Execute() override

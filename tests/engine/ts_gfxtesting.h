@@ -107,7 +107,20 @@ public:
         return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetStencilTesting(a_enuStencil, a_Data);
     }
 
+    // Hands out the effect the test set up (one more reference to it).
+    bEResult CreateEffect(void const * a_pData, TSU32, eCAPIEffect ** a_ppEffect) override
+    {
+        m_arrCalls.push_back("CreateEffect");
+        *a_ppEffect = nullptr;
+        if (!m_pNextEffect || !a_pData)
+            return bEResult_False;
+        m_pNextEffect->AddRef();
+        *a_ppEffect = m_pNextEffect;
+        return bEResult_Ok;
+    }
+
     std::vector<std::string> m_arrCalls;
+    eCAPIEffect *            m_pNextEffect    = nullptr;
     TSU32                    m_u32NextProgram = 0;
     bool                     m_bRefuseStates  = false;
 };

@@ -155,8 +155,45 @@ public:
     virtual bEResult UnlockBuffer()                                                                     = 0;
     virtual bEResult GetDesc(eCGfxShared::eSGfxIndexBufDesc * a_pDesc)                                  = 0;
 };
+struct eSGfxEffectDesc;
+struct eSGfxParameterDesc;
+struct eSGfxTechniqueDesc;
+
+// A compiled effect of techniques and passes. Handles of parameters and
+// techniques are opaque pointers; a technique is opened, its passes are run
+// by number, and it is closed again.
 class ENGINE_EXPORT eCAPIEffect : public eCAPIRefCounted
 {
+public:
+    virtual bEResult OnResetDevice()                                                                          = 0;
+    virtual bEResult OnLostDevice()                                                                           = 0;
+    virtual bEResult SetTexture(void * a_pParameter, eCAPITexture * a_pTexture)                               = 0;
+    virtual bEResult SetCubeMap(void * a_pParameter, eCAPICubeMap * a_pCubeMap)                               = 0;
+    virtual bEResult SetVolume(void * a_pParameter, eCAPIVolume * a_pVolume)                                  = 0;
+    virtual bEResult SetParameter(void * a_pParameter, void const * a_pData, TSU32 a_u32Bytes)                = 0;
+    virtual bEResult GetParameter(void * a_pParameter, void * a_pData, TSU32 a_u32Bytes)                      = 0;
+    virtual bEResult SetBoolArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)                = 0;
+    virtual bEResult GetBoolArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                      = 0;
+    virtual bEResult SetFloatArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)               = 0;
+    virtual bEResult GetFloatArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                     = 0;
+    virtual bEResult SetIntArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)                 = 0;
+    virtual bEResult GetIntArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                       = 0;
+    virtual bEResult SetMatrixArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)              = 0;
+    virtual bEResult GetMatrixArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                    = 0;
+    virtual bEResult SetMatrixTransposeArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)     = 0;
+    virtual bEResult GetMatrixTransposeArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)           = 0;
+    virtual bEResult SetVectorArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)              = 0;
+    virtual bEResult GetVectorArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                    = 0;
+    virtual void *   GetParameterByName(char const * a_pcName)                                                = 0;
+    virtual bEResult GetEffectDescription(eSGfxEffectDesc & a_Desc)                                           = 0;
+    virtual bEResult GetParameterDescription(TSU32 a_u32Index, eSGfxParameterDesc & a_Desc, void * a_pParent) = 0;
+    virtual bEResult GetTechniqueDescription(TSU32 a_u32Index, eSGfxTechniqueDesc & a_Desc)                   = 0;
+    virtual bEResult IsTechniqueValid(TSU32 a_u32Index, bool & a_bValid)                                      = 0;
+    virtual bEResult IsParameterUsed(void * a_pParameter, void * a_pTechnique, bool & a_bUsed)                = 0;
+    virtual bEResult SetTechnique(void * a_pTechnique)                                                        = 0;
+    virtual bEResult SetPassNumber(TSU32 a_u32Pass)                                                           = 0;
+    virtual bEResult BeginTechnique()                                                                         = 0;
+    virtual bEResult EndTechnique()                                                                           = 0;
 };
 class ENGINE_EXPORT eCAPIHLSLShader : public eCAPIRefCounted
 {

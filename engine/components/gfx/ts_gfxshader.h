@@ -22,6 +22,7 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxobject.h"
 
+class eCGfxEffect;
 class eCGfxImageData;
 
 class ENGINE_EXPORT eCGfxLight : public eCGfxObject
@@ -289,13 +290,13 @@ public:
 
     // Counted references; attaching does not mark the shader changed. The
     // effects are any graphics objects that execute themselves (effects).
-    bEResult AttachFirstEffect(eCGfxObject * a_pEffect);
-    bEResult AttachSecondEffect(eCGfxObject * a_pEffect);
+    bEResult AttachFirstEffect(eCGfxEffect * a_pEffect);
+    bEResult AttachSecondEffect(eCGfxEffect * a_pEffect);
     bEResult AttachMaterial(eCGfxMaterial * a_pMaterial);
     bEResult AttachVertexProgram(eCGfxVertexProgram * a_pProgram);
     bEResult AttachPixelProgram(eCGfxPixelProgram * a_pProgram);
-    bEResult GetAttachedFirstEffect(eCGfxObject *& a_pEffect) const;
-    bEResult GetAttachedSecondEffect(eCGfxObject *& a_pEffect) const;
+    bEResult GetAttachedFirstEffect(eCGfxEffect *& a_pEffect) const;
+    bEResult GetAttachedSecondEffect(eCGfxEffect *& a_pEffect) const;
     bEResult GetAttachedMaterial(eCGfxMaterial *& a_pMaterial) const;
     bEResult GetAttachedVertexProgram(eCGfxVertexProgram *& a_pProgram) const;
     bEResult GetAttachedPixelProgram(eCGfxPixelProgram *& a_pProgram) const;
@@ -309,8 +310,8 @@ public:
     TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
 
 private:
-    eCGfxObject *        m_pFirstEffect   = nullptr;
-    eCGfxObject *        m_pSecondEffect  = nullptr;
+    eCGfxEffect *        m_pFirstEffect   = nullptr;
+    eCGfxEffect *        m_pSecondEffect  = nullptr;
     eCGfxMaterial *      m_pMaterial      = nullptr;
     eCGfxVertexProgram * m_pVertexProgram = nullptr;
     eCGfxPixelProgram *  m_pPixelProgram  = nullptr;
