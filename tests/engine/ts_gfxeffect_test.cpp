@@ -160,16 +160,8 @@ TEST_F(GfxEffectTest, ImmediateParametersNeedAHandleAndImagesBindByKind)
     ASSERT_EQ(Effect.AttachImmImageData(g_pParameter, nullptr), bEResult_Ok);
 
     // A texture and a cube map, each held while attached.
-    eCGfxImageData *             pTexture = new eCGfxImageData;
-    eCGfxImageData *             pCube    = new eCGfxImageData;
-    eCGfxShared::eSGfxLayersDesc Desc;
-    Desc.m_u32Width     = 4;
-    Desc.m_u32Height    = 4;
-    Desc.m_u32MipLevels = 1;
-    Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
-    ASSERT_EQ(pTexture->Create(Desc), bEResult_Ok);
-    Desc.m_u8CubeMap = 1;
-    ASSERT_EQ(pCube->Create(Desc), bEResult_Ok);
+    eCGfxImageData * pTexture = g_MakeTestImage();
+    eCGfxImageData * pCube    = g_MakeTestImage(true);
     ASSERT_EQ(Effect.AttachImmImageData(g_pParameter, pTexture), bEResult_Ok);
     ASSERT_EQ(Effect.AttachImmImageData(g_pParameter, pCube), bEResult_Ok);
     EXPECT_EQ(pTexture->GetReferenceCount(), 2u);

@@ -26,14 +26,7 @@ namespace
     // A 4 x 4 texture.
     eCGfxImageData * MakeImage()
     {
-        eCGfxImageData *             pImage = new eCGfxImageData;
-        eCGfxShared::eSGfxLayersDesc Desc;
-        Desc.m_u32Width     = 4;
-        Desc.m_u32Height    = 4;
-        Desc.m_u32MipLevels = 1;
-        Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
-        EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
-        return pImage;
+        return g_MakeTestImage();
     }
 
     TSU32 StageState(IDirect3DDevice9 * a_pD3D, TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType)

@@ -13,6 +13,7 @@
 
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "tests/engine/ts_dx9testing.h"
 
 class eCTestContextAdmin : public eCGfxContextAdmin
@@ -166,5 +167,20 @@ protected:
     eCRecordingDX9Device * m_pDevice = nullptr;
     IDirect3DDevice9 *     m_pD3D    = nullptr;
 };
+
+// A 4 x 4 image of one level on the current device: a texture, or a cube
+// map.
+inline eCGfxImageData * g_MakeTestImage(bool a_bCubeMap = false)
+{
+    eCGfxImageData *             pImage = new eCGfxImageData;
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width     = 4;
+    Desc.m_u32Height    = 4;
+    Desc.m_u32MipLevels = 1;
+    Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_u8CubeMap    = a_bCubeMap ? 1 : 0;
+    EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
+    return pImage;
+}
 
 #endif
