@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,19 @@ public:
         return bEResult_Ok;
     }
 
-    std::vector<std::string> m_arrCalls;
-    eCAPIEffect *            m_pNextEffect    = nullptr;
-    TSU32                    m_u32NextProgram = 0;
-    bool                     m_bRefuseStates  = false;
+    // Hands out a shader of the test's maker, or none without one.
+    bEResult CreateHLSLShader(eCAPIHLSLShader ** a_ppShader) override
+    {
+        m_arrCalls.push_back("CreateHLSLShader");
+        *a_ppShader = m_fnMakeShader ? m_fnMakeShader() : nullptr;
+        return *a_ppShader ? bEResult_Ok : bEResult_False;
+    }
+
+    std::vector<std::string>           m_arrCalls;
+    std::function<eCAPIHLSLShader *()> m_fnMakeShader;
+    eCAPIEffect *                      m_pNextEffect    = nullptr;
+    TSU32                              m_u32NextProgram = 0;
+    bool                               m_bRefuseStates  = false;
 };
 
 class GfxObjectTest : public ::testing::Test
