@@ -303,7 +303,7 @@ bool CRKStaticMemoryStream::LockShared()
 {
     // The file-access thread and the callers race for the stream: the flag
     // is taken in one atomic step.
-    if (m_bInUse.exchange(true, std::memory_order_acquire))
+    if (m_bInUse.Exchange(true, bEAtomicOrder_Acquire))
         return false;
     SetSize(0);
     return true;
@@ -311,12 +311,12 @@ bool CRKStaticMemoryStream::LockShared()
 
 void CRKStaticMemoryStream::UnlockShared()
 {
-    m_bInUse.store(false, std::memory_order_release);
+    m_bInUse.Store(false, bEAtomicOrder_Release);
 }
 
 bool CRKStaticMemoryStream::IsLockedShared() const
 {
-    return m_bInUse.load(std::memory_order_acquire);
+    return m_bInUse.Load(bEAtomicOrder_Acquire);
 }
 
 // ---------------------------------------------------------------------------

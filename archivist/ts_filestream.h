@@ -4,9 +4,8 @@
 // Open files of the file-system module: every kind is a counted stream
 // reached through IRKFileStream2.
 
-#include <atomic>
-
 #include "archivist/ts_bytearray.h"
+#include "bedrock/kernel/ts_atomic.h"
 #include "corekit/ts_rkfile.h"
 #include "corekit/ts_rkunknown.h"
 
@@ -115,7 +114,7 @@ public:
     bool IsLockedShared() const;
 
 private:
-    std::atomic<bool> m_bInUse;
+    bTAtomic<bool> m_bInUse;
 };
 
 // ---------------------------------------------------------------------------

@@ -14,10 +14,122 @@ if(KALDER_TSAN)
   target_compile_options(kalder_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=thread)
 endif()
+
+# The fuzzer's coverage: only the code a fuzz target exercises (the libraries
+# and the targets themselves) carries it; tests and benchmarks link the same
+# libraries without instrumenting their own code.
+add_library(kalder_fuzz_coverage INTERFACE)
 if(KALDER_FUZZ)
-  # Every library carries the fuzzer's coverage; only the fuzz targets link its main.
-  target_compile_options(kalder_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_compile_options(kalder_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Precompiled headers. Clang reads them with the driver's -include-pch, a
+# path the compiler cache rewrites relative to the checkout, and builds them
+# without a timestamp. A precompiled header holds the absolute paths of the
+# checkout that built it, so each folder builds its own (its compile names the
+# header by its absolute path, which the cache does not rewrite); the files
+# that use it are keyed on the checksum cmake/kalder-launcher.sh writes beside
+# it, which is the same in every folder.
+if(KALDER_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp ${CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH})
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
+endif()
+
+# The base library's headers nearly every file includes: with clang, every
+# library, test, benchmark and fuzz target precompiles them. They are light on
+# purpose (no heavy standard header), so a file that forgot one of them still
+# fails in a build with KALDER_PCH=OFF rather than pulling half the standard
+# library in silently.
+set(KALDER_PCH_CORE
+  <bedrock/kernel/ts_types.h>
+  <bedrock/kernel/ts_atomic.h>
+  <bedrock/kernel/ts_criticalsection.h>
+  <bedrock/kernel/ts_basemem.h>
+  <bedrock/kernel/ts_string.h>
+  <bedrock/kernel/ts_stream.h>
+  <bedrock/kernel/ts_wrappers.h>
+  <bedrock/container/array/ts_objarray.h>
+  <bedrock/container/array/ts_valarray.h>
+  <bedrock/container/array/ts_ptrarray.h>
+  <bedrock/container/map/ts_hashmap.h>)
+set(KALDER_PCH_TEST <gtest/gtest.h>)
+set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
+
+# kalder_target(<target> <kind> [PCH <header>...]): what every target of the
+# project gets, by kind:
+#   LIBRARY  a library of the system (shared or object): options, fuzzer
+#            coverage when fuzzing, precompiled core headers;
+#   TEST     a test executable: options, precompiled GoogleTest and core
+#            headers (a test that uses GoogleMock includes it itself);
+#   BENCH    a benchmark executable: options, precompiled Google Benchmark and
+#            core headers;
+#   FUZZ     a fuzz target: options, fuzzer coverage, precompiled core
+#            headers;
+#   PLAIN    anything else (platform stand-ins, helper libraries): options only.
+# PCH adds headers of a library's own to its precompiled header (executables
+# of one kind share one precompiled header of the core headers).
+# New libraries get all of it by calling kalder_shared_library, tests by
+# kalder_test, benchmarks by kalder_bench.
+function(kalder_target target kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH")
+  target_link_libraries(${target} PRIVATE kalder_options)
+  if(kind STREQUAL "TEST")
+    # CTest starts a test executable once per test. A position-dependent
+    # executable needs no run-time relocation of its own data; under the
+    # sanitizers the base library's tests carry half a million such entries,
+    # about a fifth of the cost of every test's start.
+    target_link_options(${target} PRIVATE -no-pie)
+    # Tests assign objects to themselves on purpose.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${target} PRIVATE -Wno-self-assign-overloaded)
+    endif()
+  endif()
+  if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
+    target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)
+  endif()
+  # Precompiled headers with clang only: gcc's (100 MB for GoogleTest with
+  # ThreadSanitizer and debug information) made the ThreadSanitizer tree's
+  # build slower, not faster, in every measurement.
+  if(NOT KALDER_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(kind STREQUAL "LIBRARY")
+    # Each library builds its own: its export macro differs.
+    target_precompile_headers(${target} PRIVATE ${KALDER_PCH_CORE} ${arg_PCH})
+    return()
+  endif()
+  if(NOT kind STREQUAL "TEST" AND NOT kind STREQUAL "BENCH" AND NOT kind STREQUAL "FUZZ")
+    return()
+  endif()
+  # Executables of one kind compile with the same options and share one
+  # precompiled header, built by a small object library of their kind (so
+  # that reusing it does not make one executable wait for another).
+  set(owner kalder_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(headers)
+    set(libraries Bedrock)
+    if(kind STREQUAL "TEST")
+      set(headers ${KALDER_PCH_TEST})
+      list(APPEND libraries GTest::gtest)
+    elseif(kind STREQUAL "BENCH")
+      set(headers ${KALDER_PCH_BENCH})
+      list(APPEND libraries benchmark::benchmark)
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header of every ${kind} executable.\n")
+    add_library(${owner} OBJECT ${source})
+    # Compiled as the executables are (position-independent executable code).
+    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${owner} PRIVATE -fPIE)
+    target_include_directories(${owner} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${owner} PRIVATE ${libraries} kalder_options)
+    if(kind STREQUAL "FUZZ")
+      target_link_libraries(${owner} PRIVATE kalder_fuzz_coverage)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers} ${KALDER_PCH_CORE})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
 
 # kalder_sources(<out-var> <dir>...): every C++ source below the folders.
 # Sources are globbed so that adding a file needs no edit of a shared list.
@@ -31,16 +143,43 @@ function(kalder_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# kalder_shared_library(<target> <export-base> <folders>...): a shared library
-# built from the folders' sources, with its own export header
-# "<export-base>_export.h" and the macro <EXPORT-BASE>_EXPORT.
+# kalder_header_check(<target> <folders>...): when KALDER_HEADER_CHECK is on,
+# every header of the folders is compiled on its own (twice in one file, for
+# its guard) with <target>'s include paths, so that a header that leans on
+# what its includer or a precompiled header happened to include fails the
+# build. The generated files are cached like any other.
+function(kalder_header_check target)
+  if(NOT KALDER_HEADER_CHECK)
+    return()
+  endif()
+  set(generated)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    foreach(header ${headers})
+      string(MAKE_C_IDENTIFIER ${header} name)
+      set(out ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
+      list(APPEND generated ${out})
+    endforeach()
+  endforeach()
+  list(SORT generated)
+  add_library(${target}_header_check OBJECT ${generated})
+  target_link_libraries(${target}_header_check PRIVATE ${target})
+  kalder_target(${target}_header_check PLAIN)
+endfunction()
+
+# kalder_shared_library(<target> <export-base> <folders>... [PCH <header>...]):
+# a shared library built from the folders' sources, with its own export
+# header "<export-base>_export.h" and the macro <EXPORT-BASE>_EXPORT.
 function(kalder_shared_library target base)
-  kalder_sources(srcs ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH")
+  kalder_sources(srcs ${arg_UNPARSED_ARGUMENTS})
   add_library(${target} SHARED ${srcs})
   string(TOUPPER ${base} upper)
   generate_export_header(${target}
     BASE_NAME ${upper}
     EXPORT_FILE_NAME ${CMAKE_BINARY_DIR}/include/${base}_export.h)
   target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/include)
-  target_link_libraries(${target} PRIVATE kalder_options)
+  kalder_target(${target} LIBRARY PCH ${arg_PCH})
+  kalder_header_check(${target} ${arg_UNPARSED_ARGUMENTS})
 endfunction()

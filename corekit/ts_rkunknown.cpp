@@ -8,12 +8,12 @@ CRKUnknown::~CRKUnknown() = default;
 
 TSU32 CRKUnknown::AddRef()
 {
-    return m_RefCount.fetch_add(1, std::memory_order_relaxed) + 1;
+    return m_RefCount.FetchAdd(1, bEAtomicOrder_Relaxed) + 1;
 }
 
 TSU32 CRKUnknown::Release()
 {
-    TSU32 Count = m_RefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    TSU32 Count = m_RefCount.FetchSub(1, bEAtomicOrder_AcqRel) - 1;
     if (Count == 0)
     {
         OnFinalRelease();

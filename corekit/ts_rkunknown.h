@@ -7,11 +7,9 @@
 // Counts are atomic because worker threads (directory watchers, the file-access
 // thread) share counted objects with the main thread.
 
-#include <atomic>
-#include <cstring>
 #include <new>
-#include <utility>
 
+#include "bedrock/kernel/ts_atomic.h"
 #include "bedrock/kernel/ts_types.h"
 #include "corekit_export.h"
 
@@ -26,7 +24,7 @@ static_assert(sizeof(RKGUID) == 16, "an interface identifier is 16 bytes");
 
 inline bool operator==(const RKGUID & a_Left, const RKGUID & a_Right)
 {
-    return std::memcmp(&a_Left, &a_Right, sizeof(RKGUID)) == 0;
+    return __builtin_memcmp(&a_Left, &a_Right, sizeof(RKGUID)) == 0;
 }
 inline bool operator!=(const RKGUID & a_Left, const RKGUID & a_Right)
 {
@@ -62,7 +60,7 @@ public:
     TSU32 Release() override;
     TSU32 QueryInterface(const RKGUID & a_ID, void ** a_ppOut) override;
 
-    TSU32 GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+    TSU32 GetRefCount() const { return m_RefCount.Load(bEAtomicOrder_Relaxed); }
 
 protected:
     virtual void OnFinalRelease();
@@ -71,7 +69,7 @@ public:
     virtual ~CRKUnknown();
 
 private:
-    std::atomic<TSU32> m_RefCount;
+    bTAtomic<TSU32> m_RefCount;
 };
 
 // Memory of the system's counted objects comes from the base library's memory
@@ -86,7 +84,7 @@ template <class T, class... A> T * g_RKNewObject(A &&... a_Args)
     void * pMem = g_RKAllocObject(sizeof(T));
     try
     {
-        return ::new (pMem) T(std::forward<A>(a_Args)...);
+        return ::new (pMem) T(static_cast<A &&>(a_Args)...);
     }
     catch (...)
     {

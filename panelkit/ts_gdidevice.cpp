@@ -1,6 +1,7 @@
 #include "panelkit/ts_gdidevice.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "bedrock/math/ts_point.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "bedrock/math/ts_rect.h"
 #include "panelkit/ts_controltext.h"

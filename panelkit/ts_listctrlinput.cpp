@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "bedrock/math/ts_rect.h"
 #include "panelkit/ts_dc.h"

@@ -1,5 +1,7 @@
 #include "panelkit/ts_static.h"
 
+#include <utility>
+
 #include "bedrock/math/ts_rect.h"
 #include "panelkit/ts_controlclass.h"
 #include "panelkit/ts_dc.h"

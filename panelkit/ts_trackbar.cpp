@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "panelkit/ts_controlclass.h"
 #include "panelkit/ts_dc.h"

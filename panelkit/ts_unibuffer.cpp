@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_module.h"

@@ -1,5 +1,7 @@
 #include "panelkit/ts_wnd.h"
 
+#include <utility>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_point.h"
 #include "panelkit/ts_dc.h"

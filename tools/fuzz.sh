@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs each for a few seconds on a copy of its
-# seed corpus. KALDER_FUZZ_SECONDS sets the time per target (default 5).
+# Builds the fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in the test tree and runs each for a few seconds on a copy of its seed
+# corpus, as many at a time as there are cores. KALDER_FUZZ_SECONDS sets the
+# time per target (default 5); KALDER_FUZZ_BUILD_DIR another tree than the
+# test tree.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/test-tree.sh"
+build=${KALDER_FUZZ_BUILD_DIR:-$build}
 "$root/tools/install-deps.sh"
-build=${KALDER_FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${KALDER_FUZZ_SECONDS:-5}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKALDER_FUZZ=ON -DKALDER_TESTS=OFF -DKALDER_BENCH=OFF
-cmake --build "$build" -j"$(nproc)"
-shopt -s nullglob
+kalder_configure_test_tree
+kalder_build fuzz "$build" -j"$jobs" --target fuzz_targets
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in "$build"/bin/fuzz_*; do
+
+# One target: a copy of its seeds, its run, the tail of its output, and a
+# marker file when it found a failure.
+run_one()
+{
+  local target=$1 name corpus
   name=$(basename "$target")
   name=${name#fuzz_}
   corpus="$work/$name"
@@ -22,7 +26,27 @@ for target in "$build"/bin/fuzz_*; do
   if [ -d "$root/fuzz/corpus/$name" ]; then
     cp -r "$root/fuzz/corpus/$name/." "$corpus/"
   fi
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" >"$work/$name.log" 2>&1; then
+    touch "$work/$name.failed"
+  fi
+}
+export -f run_one
+export work root seconds
+
+shopt -s nullglob
+targets=("$build"/bin/fuzz_*)
+printf '%s\n' "${targets[@]}" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
+failed=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  name=${name#fuzz_}
   echo "== fuzz_$name (${seconds}s)"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz_$name found a failure"; exit 1; }
+  if [ -f "$work/$name.failed" ]; then
+    cat "$work/$name.log"
+    echo "fuzz_$name found a failure"
+    failed=1
+  else
+    tail -n 3 "$work/$name.log"
+  fi
 done
+exit "$failed"

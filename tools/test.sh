@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test tree (Debug, AddressSanitizer and
-# UndefinedBehaviorSanitizer), runs each benchmark once in a short mode without
-# judging its times, then runs every test (the test summary closes the output).
+# Installs what is missing, builds the test tree (clang, Debug,
+# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets build in
+# the same tree), then runs every test and each benchmark once in a short mode
+# without judging its times (the test summary closes the output).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
-build=${KALDER_BUILD_DIR:-$root/build/test}
-jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDER_SANITIZE=ON
-cmake --build "$build" -j"$jobs"
-shopt -s nullglob
-for bench in "$build"/bin/bench_*; do
-  echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.01
-done
+kalder_configure_test_tree
+kalder_build test "$build" -j"$jobs"
+# The benchmarks are CTest tests too (label "benchmark"): each runs once in a
+# short mode alongside the tests; their output is in
+# Testing/Temporary/LastTest.log.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300

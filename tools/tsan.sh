@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libraries whose tests start threads with ThreadSanitizer and runs
-# the threaded tests (suites named ...Thread... or ...Watch...). Any data race
-# report fails the run.
+# the threaded tests (suites or tests named ...Thread... or ...Watch...; the
+# test executables are built from the files that declare one). Any data race
+# report fails the run. This tree is the one gcc build of CI: the libraries
+# and the threaded tests, so gcc's warnings stay in view.
+# KALDER_TSAN_BUILD_DIR names the folder (default build/tsan), KALDER_JOBS the
+# parallel jobs (default: every core).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
 build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
+# The threaded tests; the test executables hold only the files that declare one.
+threaded='Thread|Watch'
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded"
 targets=()
 for t in corekit_tests archivist_tests winframe_tests engine_tests; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then
     targets+=(--target "$t")
   fi
 done
-cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+kalder_build tsan "$build" -j"$jobs" "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 \
-  -R 'Thread|Watch' --no-tests=ignore
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
+  -R "$threaded" --no-tests=ignore

@@ -7,10 +7,9 @@
 // object name, a function name, a source file and a line for the tracking
 // mode; callers without them pass null strings and line -1.
 
+#include "bedrock/kernel/ts_atomic.h"
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_types.h"
-
-#include <atomic>
 
 struct hpPool;
 struct bSAllocationSummery;
@@ -361,11 +360,11 @@ private:
     TSBool m_bAllocationReport;
     // Read without the lock on every allocation and free, from any thread,
     // while the admin may switch tracking off at shut-down.
-    std::atomic<TSBool> m_bTracking;
-    TSBool              m_bLeakReport;
-    TSBool              m_bOwnsProcessState; // this admin set ms_bInitialized
-    bCMemPool *         m_pPool;
-    bCCriticalSection   m_Lock;
+    bTAtomic<TSBool>  m_bTracking;
+    TSBool            m_bLeakReport;
+    TSBool            m_bOwnsProcessState; // this admin set ms_bInitialized
+    bCMemPool *       m_pPool;
+    bCCriticalSection m_Lock;
 };
 
 #endif

@@ -242,6 +242,7 @@ namespace
             case u'd':
             case u'i':
                 Spec += cSize == 'L' ? "lld" : "d";
+                // check-words: "%lld" takes a long long from the argument list; no fixed-width name is that type
                 if (cSize == 'L')
                     iNumber = std::snprintf(arrNumber, sizeof(arrNumber), Spec.c_str(), va_arg(a_Arguments, long long));
                 else
@@ -263,6 +264,7 @@ namespace
                     Spec += "ll";
                     Spec += static_cast<char>(cConversion);
                     iNumber = std::snprintf(arrNumber, sizeof(arrNumber), Spec.c_str(),
+                                            // check-words: "%llu" takes an unsigned long long
                                             va_arg(a_Arguments, unsigned long long));
                 }
                 else
@@ -288,6 +290,7 @@ namespace
                 {
                     Spec += 'L';
                     Spec += static_cast<char>(cConversion);
+                    // check-words: "%Lg" takes a long double; no fixed-width name is that type
                     iNumber =
                         std::snprintf(arrNumber, sizeof(arrNumber), Spec.c_str(), va_arg(a_Arguments, long double));
                 }

@@ -1,5 +1,6 @@
 #include "bedrock/kernel/ts_wrappers.h"
 
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -274,8 +275,10 @@ TSF32 g_floorf(TSF32 a_fX)
 TSF32 g_pow(TSF32 a_fX, TSI32 a_iN)
 {
     // |n| as unsigned, so that the most negative n has a magnitude too.
-    TSU32       u32N     = a_iN < 0 ? 0u - static_cast<TSU32>(a_iN) : static_cast<TSU32>(a_iN);
-    long double ldBase   = a_fX;
+    TSU32 u32N = a_iN < 0 ? 0u - static_cast<TSU32>(a_iN) : static_cast<TSU32>(a_iN);
+    // check-words: the powers are taken in extended precision, wider than a double
+    long double ldBase = a_fX;
+    // check-words: as above
     long double ldResult = 1.0L;
     while (u32N)
     {
@@ -570,7 +573,7 @@ namespace
             }
         }
         char arrHash[17];
-        std::snprintf(arrHash, sizeof(arrHash), "%016llx", static_cast<unsigned long long>(u64Hash));
+        std::snprintf(arrHash, sizeof(arrHash), "%016" PRIx64, u64Hash);
         std::string strPath(pcFolder);
         while (strPath.size() > 1 && strPath.back() == '/')
             strPath.pop_back();

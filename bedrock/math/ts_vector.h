@@ -11,9 +11,6 @@
 
 #include "bedrock/kernel/ts_types.h"
 
-#include <bit>
-#include <cmath>
-
 class bCString;
 class bCIStream;
 class bCOStream;
@@ -46,9 +43,17 @@ extern BEDROCK_EXPORT TSF32       g_fFOV;         // pi / 6; writable: the curre
 // results are reproduced bit for bit wherever it is used.
 inline TSF32 g_InvSqrtApprox(TSF32 a_fValue)
 {
-    TSU32 const uBits  = std::bit_cast<TSU32>(a_fValue);
-    TSF32 const fGuess = std::bit_cast<TSF32>(static_cast<TSU32>(0x5F3759DFu - (uBits >> 1)));
+    TSU32 const uBits  = __builtin_bit_cast(TSU32, a_fValue);
+    TSF32 const fGuess = __builtin_bit_cast(TSF32, static_cast<TSU32>(0x5F3759DFu - (uBits >> 1)));
     return fGuess * 1.5f - a_fValue * 0.5f * fGuess * fGuess * fGuess;
+}
+
+// The square root of a float, the same operation as the standard one. The
+// math headers use the compiler's built-ins so that a file holding a vector
+// need not parse <cmath> and <bit>.
+inline TSF32 g_Sqrt(TSF32 a_fValue)
+{
+    return __builtin_sqrtf(a_fValue);
 }
 
 // Approximate sqrt(x); exactly 0 for 0.
@@ -63,7 +68,7 @@ inline TSF32 g_SqrtApprox(TSF32 a_fValue)
 // even by default); out-of-range values and NaN give 0x80000000 as on x86.
 inline TSI32 g_RoundToInt(TSF32 a_fValue)
 {
-    return g_TruncToI32(static_cast<TSF64>(std::nearbyint(a_fValue)));
+    return g_TruncToI32(static_cast<TSF64>(__builtin_nearbyintf(a_fValue)));
 }
 
 class BEDROCK_EXPORT bCVector
@@ -303,13 +308,13 @@ public:
     void     CrossProduct(bCVector const & a_vecOther) { *this = CrossProduct(*this, a_vecOther); }
 
     TSF32 GetSquareMagnitude() const { return GetDotProduct(*this); }
-    TSF32 GetMagnitude() const { return std::sqrt(GetSquareMagnitude()); }
+    TSF32 GetMagnitude() const { return g_Sqrt(GetSquareMagnitude()); }
     // 15/16 of the largest component plus 3/8 of the other two.
     TSF32 GetMagnitudeApprox() const;
     // Sum of the squares of the two components other than a_eDropped; -1 for
     // a value that is not one of the three axes.
     TSF32 GetSquareMagnitude2D(bECoordinate a_eDropped) const;
-    TSF32 GetMagnitude2D(bECoordinate a_eDropped) const { return std::sqrt(GetSquareMagnitude2D(a_eDropped)); }
+    TSF32 GetMagnitude2D(bECoordinate a_eDropped) const { return g_Sqrt(GetSquareMagnitude2D(a_eDropped)); }
     // Normalises and returns the old magnitude; the vector must not be zero.
     TSF32 GetMagnitudeNormalize()
     {

@@ -184,7 +184,7 @@ public:
     }
     static TSF32 DotProduct(bCVector2 const & a_vecA, bCVector2 const & a_vecB) { return a_vecA.GetDotProduct(a_vecB); }
     TSF32        GetSquareMagnitude() const { return GetDotProduct(*this); }
-    TSF32        GetMagnitude() const { return std::sqrt(GetSquareMagnitude()); }
+    TSF32        GetMagnitude() const { return g_Sqrt(GetSquareMagnitude()); }
     // s * g_InvSqrtApprox(s) for the squared magnitude s; 0 for a zero vector.
     TSF32 GetMagnitudeApprox() const
     {
@@ -227,7 +227,7 @@ public:
     {
         TSF32 const fSquare = GetSquareMagnitude();
         if (fSquare != 0.0f)
-            Scale(1.0f / std::sqrt(fSquare));
+            Scale(1.0f / g_Sqrt(fSquare));
         return *this;
     }
     bCVector2 & NormalizeApprox()

@@ -202,7 +202,7 @@ public:
     }
     static TSF32 DotProduct(bCVector4 const & a_vecA, bCVector4 const & a_vecB) { return a_vecA.GetDotProduct(a_vecB); }
     TSF32        GetSquareMagnitude() const { return GetDotProduct(*this); }
-    TSF32        GetMagnitude() const { return std::sqrt(GetSquareMagnitude()); }
+    TSF32        GetMagnitude() const { return g_Sqrt(GetSquareMagnitude()); }
     // With the absolute components sorted a >= b >= c >= d:
     // a + (25 b + 19 c + 16 d) / 60.
     TSF32 GetMagnitudeApprox() const;
@@ -232,7 +232,7 @@ public:
     {
         TSF32 const fSquare = GetSquareMagnitude();
         if (fSquare != 0.0f)
-            Scale(1.0f / std::sqrt(fSquare));
+            Scale(1.0f / g_Sqrt(fSquare));
         return *this;
     }
     bCVector4 & NormalizeApprox()

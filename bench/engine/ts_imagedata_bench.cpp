@@ -32,6 +32,7 @@ namespace
     {
     public:
         using eCDX9Device::sCreateDevice;
+        using eCDX9Device::sFinit;
         using eCDX9Device::sInit;
     };
 
@@ -41,10 +42,12 @@ namespace
         static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
     };
 
-    // One device for the whole run, the current one of new images.
-    void EnsureDevice()
+    // One device for the whole run, the current one of new images; released
+    // at exit, so that the leak check of the sanitizer build sees nothing
+    // left behind.
+    struct SImageBenchDevice
     {
-        static bool const s_bMade = []
+        SImageBenchDevice()
         {
             d3d9::ResetSystem();
             CBenchDevice::sInit();
@@ -60,9 +63,23 @@ namespace
             if (CBenchDevice::sCreateDevice(0, Parameters, &pDevice) != bEResult_Ok)
                 std::abort();
             CBenchContexts::SetDevice(pDevice);
-            return true;
-        }();
-        (void)s_bMade;
+            m_pDevice = pDevice;
+        }
+        ~SImageBenchDevice()
+        {
+            CBenchContexts::SetDevice(nullptr);
+            m_pDevice->Release();
+            CBenchDevice::sFinit();
+        }
+        SImageBenchDevice(SImageBenchDevice const &)             = delete;
+        SImageBenchDevice & operator=(SImageBenchDevice const &) = delete;
+
+        eCAPIDevice * m_pDevice = nullptr;
+    };
+
+    void EnsureDevice()
+    {
+        static SImageBenchDevice const s_Device;
     }
 
     // The source pixels: smooth gradients with some noise, as photographs

@@ -17,10 +17,18 @@
 #include "ts_recordingdevice.h"
 
 // Every allocation of the process is counted while a frame is measured. The
-// sanitizers bring allocators of their own, so their builds count nothing.
+// sanitizers bring allocators of their own, so their builds count nothing
+// (gcc says so with __SANITIZE_ADDRESS__, clang 14 only through
+// __has_feature; a hidden malloc of ours in clang's build left the C library
+// allocating with its own and freeing with the sanitizer's).
 #if defined(__SANITIZE_ADDRESS__)
 #define KALDER_COUNT_ALLOCATIONS 0
-#else
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALDER_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef KALDER_COUNT_ALLOCATIONS
 #define KALDER_COUNT_ALLOCATIONS 1
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"

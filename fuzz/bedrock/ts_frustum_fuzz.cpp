@@ -3,6 +3,7 @@
 // triangles to the frustum, box and line tests and the volumes. Nothing may
 // crash; a frustum or capsule read without a fault writes back to the same
 // bytes; a NaN anywhere makes the tests that promise it answer false.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -258,16 +258,22 @@ TEST(RKModuleListenerThreadTest, CallbacksRunWithoutTheModuleLock)
     SWatched W(false);
     struct CProbe : IRKFileChangeListener2
     {
-        void OnFileChanged(const SRKFileChangeEx &) override
+        void OnFileChanged(const SRKFileChangeEx & a_Change) override
         {
+            Active.fetch_add(1);
             // Another thread must get the lock while this callback runs.
             auto Result = std::async(std::launch::async, [this] { return Module->PathExists("#K4:/data"); });
             Free.store(Result.wait_for(std::chrono::seconds(20)) == std::future_status::ready && Result.get());
             Calls.fetch_add(1);
+            if (std::strcmp(a_Change.Name.GetText(), "outside.txt") == 0)
+                SawOutside.store(true);
+            Active.fetch_sub(1);
         }
         IRKModuleArchivist * Module = nullptr;
         std::atomic<bool>    Free{false};
         std::atomic<int>     Calls{0};
+        std::atomic<bool>    SawOutside{false};
+        std::atomic<int>     Active{0};
     } Probe;
     Probe.Module = W.Module;
     ASSERT_TRUE(W.Module->RegisterDirectoryListener(&Probe));
@@ -283,8 +289,19 @@ TEST(RKModuleListenerThreadTest, CallbacksRunWithoutTheModuleLock)
     ASSERT_TRUE(W.Listener.WaitForChange(1, "made.txt"));
     W.Tree.File("data/outside.txt");
     ASSERT_TRUE(W.Listener.WaitForChange(1, "outside.txt"));
+    // The probe is told after the recording listener: its own callback for
+    // that change is the one to judge.
+    for (int i = 0; i < 2000 && !Probe.SawOutside.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Probe.SawOutside.load());
     EXPECT_TRUE(Probe.Free.load());
     EXPECT_TRUE(W.Module->UnregisterDirectoryListener(&Probe));
+    // Unregistering does not wait for a callback the watcher thread has
+    // already begun (a later change to the same file may be on its way): the
+    // probe must not leave its scope before such a callback is over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 2000 && Probe.Active.load() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(RKModuleListenerThreadTest, ListenerUnregistersItselfInItsCallback)

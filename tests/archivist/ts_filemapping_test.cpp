@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -51,7 +52,9 @@ TEST(RKFileMapping, AlignedViewArithmetic)
     EXPECT_EQ(Mapping->Offset, 70000u - 70000u % G);
     EXPECT_EQ(Mapping->Size, 100u + 70000u % G);
     EXPECT_EQ(pView, Mapping->Base);
-    EXPECT_EQ(pData, Mapping->Base + 70000u % G);
+    // The view is the fake's 8 bytes: the data address is compared as a
+    // number, since a pointer that far past them would not be valid.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pData), reinterpret_cast<std::uintptr_t>(Mapping->Base) + 70000u % G);
 
     // An offset below the granularity maps from 0.
     ASSERT_TRUE(Mapping->MapAlignedView(FILE_MAP_READ, G - 1, 1, &pView, nullptr));

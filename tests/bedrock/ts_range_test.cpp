@@ -1,5 +1,6 @@
 #include "bedrock/math/ts_range.h"
 
+#include <cmath>
 #include <map>
 
 #include <gtest/gtest.h>

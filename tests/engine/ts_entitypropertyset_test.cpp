@@ -217,7 +217,9 @@ TEST(PropertySetIndexMap, EqualTypeSetsShareOneMapAndAnEmptyArrayHasItsOwn)
     TSI32 iNodes = 0;
     for (eCPSMap::SNode const * pNode = Maps.GetHead(); pNode; pNode = pNode->m_pNext, ++iNodes)
         if (pNode->m_pNext)
+        {
             EXPECT_LT(std::memcmp(&pNode->m_Hash, &pNode->m_pNext->m_Hash, sizeof(eCPSMap::SHash)), 0);
+        }
     EXPECT_EQ(iNodes, Maps.GetMapCount());
 
     // Type t sets bit t mod 32 of word t div 32.

@@ -625,4 +625,7 @@ TSBool bTPropertyConverter<T, TYPECONVERTER>::RemoveElement(bCPropertyConverter 
     }
 }
 
+// The common value types are instantiated once, in Bedrock.
+#include "bedrock/propertysystem/types/ts_propertyinstances.h"
+
 #endif

@@ -34,7 +34,6 @@
 // bCPropertyTypeConverterRadius, ...Percent, ...TimeInSec, ...Unit, the
 // resource-name converters and bTPropertyTypeConverterVector3<C>.
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -155,7 +154,7 @@ public:
             if (!bCPropertyTypeConverterText::ScanFloat(a_strText, dValue))
                 return TSFalse;
             // A finite number beyond the float range does not convert.
-            if (std::is_same_v<T, float> && std::isfinite(dValue) &&
+            if (std::is_same_v<T, float> && __builtin_isfinite(dValue) &&
                 (dValue > std::numeric_limits<float>::max() || dValue < -std::numeric_limits<float>::max()))
                 return TSFalse;
             a_Value = static_cast<T>(dValue);
@@ -330,5 +329,24 @@ class bCPropertyTypeConverterSpeedTreeResource : public bCPropertyTypeConverterR
 public:
     typedef bCPropertyTypeConverterSpeedTreeResource bCElementConverter;
 };
+
+// The text forms of the numbers are made once, in Bedrock
+// (ts_propertyinstances.cpp); the declarations sit here, next to the
+// template, so that every file that could make its own copy sees them.
+#define TS_PROPERTY_NUMBER_CONVERTERS(EXTERN, EXPORT)                                                                  \
+    EXTERN template class EXPORT bTPropertyTypeConverter<bool>;                                                        \
+    EXTERN template class EXPORT bTPropertyTypeConverter<char>;                                                        \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSI8>;                                                        \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSU8>;                                                        \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSI16>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSU16>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSI32>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSU32>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSI64>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSU64>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSF32>;                                                       \
+    EXTERN template class EXPORT bTPropertyTypeConverter<TSF64>;
+
+TS_PROPERTY_NUMBER_CONVERTERS(extern, BEDROCK_EXPORT)
 
 #endif

@@ -1,0 +1,133 @@
+// The program's entry: the command line, lower-cased, starts the engine on
+// the project's data; the engine runs until its window closes (SIGINT,
+// SIGTERM or the frame limit of KALDER_FRAMES close it through the message
+// queue), then shuts down in order. One summary line goes to standard output.
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "bedrock/kernel/ts_commandline.h"
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_profileradmin.h"
+#include "launcher/ts_kalderapp.h"
+#include "platform/winsys/ts_winsys.h"
+
+namespace
+{
+    std::atomic<int> s_iCloseRequested{0};
+
+    extern "C" void OnCloseSignal(int)
+    {
+        s_iCloseRequested.store(1);
+    }
+
+    void InstallSignals()
+    {
+        struct sigaction Action
+        {
+        };
+        Action.sa_handler = &OnCloseSignal;
+        sigemptyset(&Action.sa_mask);
+        sigaction(SIGINT, &Action, nullptr);
+        sigaction(SIGTERM, &Action, nullptr);
+    }
+
+    // Tool runs need the compilers, which this program does not carry yet:
+    // they log silently and end at once.
+    char const * const s_arrToolOptions[] = {"skipmain",         "compileoptions",    "compilelibrary",
+                                             "compilematerials", "compilenavigation", "importanis",
+                                             "importimages",     "importsounds",      "builddemo"};
+
+} // namespace
+
+int main(int a_iArgCount, char ** a_ppcArgs)
+{
+    bCString strLine;
+    for (int i = 1; i < a_iArgCount; ++i)
+    {
+        if (i > 1)
+            strLine += " ";
+        strLine += a_ppcArgs[i];
+    }
+    strLine.ToLower();
+    bCCommandLine const CommandLine(strLine);
+    for (char const * pcTool : s_arrToolOptions)
+        if (CommandLine.GetOptions().Find(bCString(pcTool)))
+        {
+            bCMessageAdmin::GetInstance().EnableSilentLogMode();
+            std::fprintf(stderr, "kalder: \"%s\" needs the compilers, which this build does not have\n", pcTool);
+            return 0;
+        }
+
+    // A frame count of 1 to 2^31 - 1; anything else is refused.
+    TSI32        iFrameLimit = 0;
+    char const * pcFrames    = std::getenv("KALDER_FRAMES");
+    if (pcFrames && *pcFrames && !eCApplication::ParsePositiveNumber(pcFrames, 0x7FFFFFFF, iFrameLimit))
+    {
+        std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
+        return 2;
+    }
+    bCString strConfig("Config");
+    if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
+        if (!pNode->GetValue().IsEmpty())
+            strConfig = pNode->GetValue();
+
+    // The engine's components that every run has.
+    eCProfilerAdmin Profiler;
+
+    InstallSignals();
+    static int    s_iInstance = 0;
+    aCKalderApp * pApp        = new aCKalderApp;
+    pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
+    bEResult const enuResult = pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), strConfig, strLine);
+    if (enuResult != bEResult_Ok)
+    {
+        bEResult const enuReason = pApp->GetLastCreateResult();
+        delete pApp;
+        if (enuReason == eCApplication::ms_enuResultOtherInstance)
+        {
+            std::fprintf(stderr, "kalder: another instance is running\n");
+            return -1;
+        }
+        std::fprintf(stderr, "kalder: start-up failed (result %d)\n", static_cast<int>(enuReason));
+        return 1;
+    }
+    TSI32 const iModules = eCModuleAdmin::GetInstance().GetModuleCount();
+
+    // Signals close the window from the message queue, on the main thread.
+    HWND const        hWnd = pApp->GetWindowHandle();
+    std::atomic<bool> bStop{false};
+    std::thread       Watcher(
+        [&bStop, hWnd]()
+        {
+            TSBool bPosted = TSFalse;
+            while (!bStop.load())
+            {
+                if (!bPosted && s_iCloseRequested.load())
+                {
+                    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+                    bPosted = TSTrue;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    pApp->ConfineCursor();
+    pApp->PlayIntros();
+    pApp->Run();
+    bStop.store(true);
+    Watcher.join();
+
+    std::printf("kalder: %u frames, mean frame time %.3f ms, %d modules initialised\n", pApp->GetFramesRun(),
+                pApp->GetMeanFrameTime(), static_cast<int>(iModules));
+    std::fflush(stdout);
+    pApp->ConfineCursor();
+    pApp->Destroy();
+    delete pApp;
+    return 0;
+}

@@ -1,0 +1,84 @@
+#ifndef TS_APPLICATIONTESTING_H_INCLUDED
+#define TS_APPLICATIONTESTING_H_INCLUDED
+
+// The application started on a private data tree: a sandbox whose "data/ini"
+// folder holds the configuration files a test writes, the lock folder
+// ($XDG_RUNTIME_DIR) inside it, and an application whose platform seams
+// (adapter, parental check, message box, workspace) the test sets.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/admin/ts_application.h"
+#include "platform/winsys/ts_winsys.h"
+#include "ts_filesandbox.h"
+
+class eCStartupApplication : public eCApplication
+{
+public:
+    ~eCStartupApplication() override
+    {
+        if (IsInitialised())
+            Destroy();
+    }
+
+    TSU32  m_u32PixelShaderVersion = 0xFFFF0300;
+    TSBool m_bParentalAllowed      = TSTrue;
+    // The workspace's answer.
+    bEResult                 m_enuWorkspace        = bEResult_Ok;
+    TSI32                    m_iWorkspaceDestroyed = 0;
+    std::vector<std::string> m_arrMessageBoxes; // "caption: text"
+
+    using eCApplication::DoRender;
+    using eCApplication::LoadConfiguration;
+
+    bEResult CreateWorkspace() override { return m_enuWorkspace; }
+    void     OnDestroyWorkspace() override { ++m_iWorkspaceDestroyed; }
+
+protected:
+    TSU32  QueryPixelShaderVersion(TSI32) override { return m_u32PixelShaderVersion; }
+    TSBool IsAllowedByParentalControls() override { return m_bParentalAllowed; }
+    void   ShowMessageBox(bCString const & a_strText, bCString const & a_strCaption) override
+    {
+        m_arrMessageBoxes.push_back(std::string(a_strCaption.GetText()) + ": " + a_strText.GetText());
+    }
+};
+
+class CApplicationSandbox
+{
+public:
+    CApplicationSandbox()
+    {
+        winsys::Reset();
+        m_Sandbox.MakeFolder("run");
+        m_Sandbox.MakeFolder("data/ini");
+        ::setenv("XDG_RUNTIME_DIR", m_Sandbox.Path("run").c_str(), 1);
+        m_Sandbox.Write("bin/mountlist.ini", "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n"
+                                             "[Physical]\r\nini=data/ini\r\nsnapshots=data/snapshots\r\n");
+    }
+
+    // Writes data/ini/<name>; the root element names the layer.
+    void WriteConfig(std::string const & a_strName, std::string const & a_strContent) const
+    {
+        m_Sandbox.Write("data/ini/" + a_strName, a_strContent);
+    }
+    // A ConfigDefault.xml with the engine settings given inside <Engine>.
+    void WriteDefaults(std::string const & a_strEngine = "") const
+    {
+        WriteConfig("ConfigDefault.xml", "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" Bottom=\"768\"/>" +
+                                             a_strEngine + "</Engine></global>");
+    }
+    CEngineFileSandbox const & Files() const { return m_Sandbox; }
+
+    static HINSTANCE Instance()
+    {
+        static int s_iInstance = 0;
+        return reinterpret_cast<HINSTANCE>(&s_iInstance);
+    }
+
+private:
+    CEngineFileSandbox m_Sandbox;
+};
+
+#endif

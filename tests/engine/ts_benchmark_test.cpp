@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "bedrock/kernel/ts_timer.h"
+#include "engine/admin/ts_benchmark.h"
+
+namespace
+{
+    // The base library's clock, moved by the frames the test draws.
+    TSU64 s_u64Nanoseconds = 0;
+    TSU64 TestCounter(void *)
+    {
+        return s_u64Nanoseconds;
+    }
+
+    struct SFrames
+    {
+        TSU64 m_u64FrameNanoseconds = 0;
+        TSI32 m_iFrames             = 0;
+        TSI32 m_iFailAt             = -1;
+    };
+
+    TSBool DrawFrame(void * a_pContext)
+    {
+        SFrames & Frames = *static_cast<SFrames *>(a_pContext);
+        if (Frames.m_iFrames == Frames.m_iFailAt)
+            return TSFalse;
+        ++Frames.m_iFrames;
+        s_u64Nanoseconds += Frames.m_u64FrameNanoseconds;
+        return TSTrue;
+    }
+
+    // A device that draws at a given speed.
+    class CTestBenchmark : public eCBenchmark
+    {
+    public:
+        TSU64   m_u64VertexFrameNs = 8000000; // 8 ms a frame: 50 frames in 400 ms
+        TSU64   m_u64FillFrameNs   = 50500000;
+        TSU32   m_u32Width         = 1024;
+        TSU32   m_u32Height        = 768;
+        TSBool  m_bDevice          = TSTrue;
+        SFrames m_LastFrames;
+
+        using eCBenchmark::RunTimedFrames;
+
+    protected:
+        TSU32  RunVertexPerformanceTest() override { return Run(m_u64VertexFrameNs, ms_u64TrianglesPerFrame); }
+        TSU32  RunFillrateTest() override { return Run(m_u64FillFrameNs, ms_u64PassesPerFrame); }
+        TSBool GetBackBufferSize(TSU32 & a_u32Width, TSU32 & a_u32Height) override
+        {
+            a_u32Width  = m_u32Width;
+            a_u32Height = m_u32Height;
+            return m_bDevice;
+        }
+
+    private:
+        TSU32 Run(TSU64 a_u64FrameNs, TSU64 a_u64PerFrame)
+        {
+            m_LastFrames = SFrames{a_u64FrameNs, 0, -1};
+            return RunTimedFrames(a_u64PerFrame, &DrawFrame, &m_LastFrames);
+        }
+    };
+
+    class Benchmark : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { bCTimer::SetTimeSource(bSTimeSource{&TestCounter, nullptr}); }
+        void TearDown() override { bCTimer::SetTimeSource(bSTimeSource{nullptr, nullptr}); }
+    };
+} // namespace
+
+TEST(BenchmarkRate, RatesAreComputedIn64BitsAndSaturate)
+{
+    EXPECT_EQ(eCBenchmark::ComputeRate(50 * eCBenchmark::ms_u64TrianglesPerFrame, 400), 1000000000u);
+    EXPECT_EQ(eCBenchmark::ComputeRate(500, 505), 990u);
+    EXPECT_EQ(eCBenchmark::ComputeRate(500, 0), 500000u); // 0 ms counts as 1
+    EXPECT_EQ(eCBenchmark::ComputeRate(0, 500), 0u);
+    EXPECT_EQ(eCBenchmark::ComputeRate(50 * eCBenchmark::ms_u64TrianglesPerFrame, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(eCBenchmark::ComputeRate(0xFFFFFFFFFFFFFFFFull, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(eCBenchmark::ComputeRate(4294967, 1000), 4294967u);
+    EXPECT_EQ(eCBenchmark::ComputeRate(4294968, 1000), 4294968u);
+    EXPECT_EQ(eCBenchmark::ComputeRate(4294968, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(Benchmark, TheSpecifiedRunsGiveTheSpecifiedRates)
+{
+    CTestBenchmark     Bench;
+    eSBenchmarkResults Results;
+    Bench.RunBenchmarks(Results, TSTrue, TSTrue);
+    // 50 frames of 8,000,000 triangles in 400 ms.
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond, 1000000000u);
+    EXPECT_EQ(Results.m_u32VerticesPerSecond, 3000000000u);
+    // 10 frames of 50 passes in 505 ms (the tenth frame passes 500 ms).
+    EXPECT_EQ(Bench.m_LastFrames.m_iFrames, 10);
+    EXPECT_EQ(Results.m_u32FullScreensPerSecond, 990u);
+    EXPECT_EQ(Results.m_u32PixelsPerSecond, 990u * 786432u);
+}
+
+TEST_F(Benchmark, LargeResultsSaturateAndNothingAskedGivesZeros)
+{
+    CTestBenchmark Bench;
+    Bench.m_u64VertexFrameNs = 1000000; // 1 ms a frame: 4e11 triangles a second
+    Bench.m_u64FillFrameNs   = 1000000;
+    Bench.m_u32Width         = 7680;
+    Bench.m_u32Height        = 4320;
+    eSBenchmarkResults Results;
+    Results.m_u32PixelsPerSecond = 7;
+    Bench.RunBenchmarks(Results, TSTrue, TSTrue);
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0xFFFFFFFFu);
+    EXPECT_EQ(Results.m_u32VerticesPerSecond, 0xFFFFFFFFu);
+    EXPECT_EQ(Results.m_u32FullScreensPerSecond, 50000u);
+    EXPECT_EQ(Results.m_u32PixelsPerSecond, 0xFFFFFFFFu);
+
+    Bench.RunBenchmarks(Results, TSFalse, TSFalse);
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond + Results.m_u32VerticesPerSecond + Results.m_u32FullScreensPerSecond +
+                  Results.m_u32PixelsPerSecond,
+              0u);
+}
+
+TEST_F(Benchmark, AFrameThatCannotBeDrawnGivesZeroAndNoDeviceGivesZeros)
+{
+    CTestBenchmark Bench;
+    SFrames        Frames{1000000, 0, 3};
+    EXPECT_EQ(Bench.RunTimedFrames(100, &DrawFrame, &Frames), 0u);
+    EXPECT_EQ(Frames.m_iFrames, 3);
+
+    eSBenchmarkResults Results;
+    eCBenchmark::GetInstance().RunBenchmarks(Results, TSTrue, TSTrue);
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond + Results.m_u32VerticesPerSecond + Results.m_u32FullScreensPerSecond +
+                  Results.m_u32PixelsPerSecond,
+              0u);
+}

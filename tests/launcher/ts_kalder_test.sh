@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program as a whole, headless on the sample project: a bounded run, a
+# run that SIGTERM ends, a second instance, a missing configuration and a
+# frame count that is no number. Each case prints what it saw on failure.
+# Arguments: the program, the sample project's folder.
+set -u
+program=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+cd "$data"
+out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised$' ||
+  fail "bounded run summary: '$out'"
+
+"$program" >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1
+kill -TERM $pid
+wait $pid; rc=$?
+[ $rc -eq 0 ] || fail "SIGTERM run exit code $rc: $(cat "$work/err")"
+grep -Eq '^kalder: [0-9]+ frames' "$work/out" || fail "SIGTERM run summary: '$(cat "$work/out")'"
+
+"$program" >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 0.5
+KALDER_FRAMES=1 "$program" >"$work/out2" 2>"$work/err2"; rc=$?
+[ $rc -eq 255 ] || fail "second instance exit code $rc (expected 255)"
+grep -q "another instance" "$work/err2" || fail "second instance reason: '$(cat "$work/err2")'"
+kill -INT $pid
+wait $pid; rc=$?
+[ $rc -eq 0 ] || fail "SIGINT run exit code $rc"
+
+cd "$work"
+mkdir -p empty/bin && cd empty/bin
+KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -ne 0 ] || fail "missing ConfigDefault.xml exit code 0"
+grep -q "ConfigDefault.xml" "$work/err" || fail "missing ConfigDefault.xml reason: '$(cat "$work/err")'"
+[ ! -s "$work/out" ] || fail "missing ConfigDefault.xml printed a summary"
+
+cd "$data"
+KALDER_FRAMES=abc "$program" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -ne 0 ] || fail "KALDER_FRAMES=abc exit code 0"
+grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$work/err")'"
+
+[ $failures -eq 0 ] && echo "all program cases passed"
+exit $failures

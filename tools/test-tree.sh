@@ -1,0 +1,30 @@
+# Sourced by tools/test.sh, tools/fuzz.sh and tools/tsan.sh: the checkout,
+# the parallel jobs, a timed build, and the one sanitizer tree. clang
+# builds the libraries once with AddressSanitizer and UndefinedBehaviorSanitizer
+# (and the fuzzer's coverage), and every test, benchmark and fuzz target links
+# them; every library header is also compiled on its own there.
+# KALDER_BUILD_DIR names the folder (default build/test), KALDER_JOBS the
+# parallel jobs (default: every core).
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KALDER_BUILD_DIR:-$root/build/test}
+jobs=${KALDER_JOBS:-$(nproc)}
+
+# kalder_build <step> <cmake --build arguments>...: builds, and notes the
+# build's wall time as "<step>.build" in $KALDER_CI_TIMES when CI asks for it.
+kalder_build()
+{
+  local step=$1 start
+  shift
+  start=$(date +%s.%N)
+  cmake --build "$@"
+  if [ -n "${KALDER_CI_TIMES:-}" ]; then
+    awk -v n="$step.build" -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%s %.1f\n", n, e - s }' >>"$KALDER_CI_TIMES"
+  fi
+}
+
+kalder_configure_test_tree()
+{
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKALDER_SANITIZE=ON -DKALDER_FUZZ=ON -DKALDER_HEADER_CHECK=ON
+}
