@@ -438,4 +438,10 @@ extern "C" D3D9_EXPORT HRESULT D3DXPreprocessShader(char const * a_pcSource, TSU
                                                     D3DXMACRO const * a_pDefines, ID3DXInclude * a_pInclude,
                                                     ID3DXBuffer ** a_ppShaderText, ID3DXBuffer ** a_ppErrors);
 
+// The version token of a compiled shader function, and its size in bytes up
+// to and including its end token; 0 for both when it is not a well-formed
+// function.
+extern "C" D3D9_EXPORT TSU32 D3DXGetShaderVersion(TSU32 const * a_pFunction);
+extern "C" D3D9_EXPORT TSU32 D3DXGetShaderSize(TSU32 const * a_pFunction);
+
 #endif
