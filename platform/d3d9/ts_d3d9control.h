@@ -171,6 +171,7 @@ namespace d3d9
     X(D3DXCleanMesh)                                                                                                   \
     X(D3DXSimplifyMesh)                                                                                                \
     X(D3DXUVAtlasPartition)                                                                                            \
+    X(D3DXPreprocessShader)                                                                                            \
     X(DxDiag_CreateProvider)
 
     enum class ECall : TSU32

@@ -4,6 +4,7 @@
 
 #include "ts_d3d9device.h"
 #include "ts_d3dximage.h"
+#include "ts_d3dxshadercode.h"
 
 #include <algorithm>
 #include <bit>
@@ -1611,23 +1612,16 @@ namespace d3d9
     namespace
     {
         // The tokens of a shader function from its version token to its end
-        // token (0x0000FFFF); empty when the version is not of the kind or
-        // above what the adapter runs, or no end comes within a sane length.
+        // token (0x0000FFFF), comments skipped whole (their bodies may hold
+        // any value); empty when the version is not of the kind or above what
+        // the adapter runs, or no end comes within a sane length.
         std::vector<TSU32> ReadShaderTokens(TSU32 const * a_pFunction, TSU32 a_u32Kind, TSU32 a_u32MaxVersion)
         {
-            std::vector<TSU32> arrTokens;
             if (!a_pFunction || (a_pFunction[0] & 0xFFFF0000u) != a_u32Kind ||
                 (a_pFunction[0] & 0xFFFF) > (a_u32MaxVersion & 0xFFFF))
-                return arrTokens;
-            constexpr TSU32 u32MaxTokens = 1u << 20;
-            for (TSU32 i = 0; i < u32MaxTokens; ++i)
-            {
-                arrTokens.push_back(a_pFunction[i]);
-                if (a_pFunction[i] == 0x0000FFFFu)
-                    return arrTokens;
-            }
-            arrTokens.clear();
-            return arrTokens;
+                return {};
+            TSU32 const u32Tokens = CountShaderTokens(a_pFunction, 1u << 20);
+            return std::vector<TSU32>(a_pFunction, a_pFunction + u32Tokens);
         }
     } // namespace
 

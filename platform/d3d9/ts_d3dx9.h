@@ -397,4 +397,51 @@ extern "C" D3D9_EXPORT HRESULT D3DXUVAtlasPartition(ID3DXMesh * a_pMesh, TSU32 a
                                                     ID3DXBuffer ** a_ppPartitionAdjacency, TSF32 * a_pfMaxStretchOut,
                                                     TSU32 * a_pu32NumChartsOut);
 
+// --- shaders ---------------------------------------------------------------------------------
+
+// One macro for the shader tools: a name and its definition text. An array
+// of them ends with a pair of nulls; a null definition defines the name as 1.
+struct D3DXMACRO
+{
+    char const * Name;
+    char const * Definition;
+};
+
+enum D3DXINCLUDE_TYPE : TSU32
+{
+    D3DXINC_LOCAL  = 0,
+    D3DXINC_SYSTEM = 1
+};
+
+// What serves the files an #include line names. Open hands out the whole
+// file; every successful Open is paired with one Close of its data.
+struct ID3DXInclude
+{
+    virtual HRESULT Open(D3DXINCLUDE_TYPE a_enuType, char const * a_pcFileName, void const * a_pParentData,
+                         void const ** a_ppData, TSU32 * a_pu32Bytes) = 0;
+    virtual HRESULT Close(void const * a_pData)                       = 0;
+
+protected:
+    ~ID3DXInclude() = default;
+};
+
+// The C-style preprocessor of the shader tools: #include through the include
+// handler (none given: an include fails), object- and function-like #define
+// with # and ##, #undef, #if/#ifdef/#ifndef/#elif/#else/#endif with
+// `defined` and integer expressions, #error; #pragma and #line lines pass
+// through. Comments become one space; a directive line, a skipped line and a
+// continued line leave an empty line, so that the lines of the source keep
+// their numbers in the output. The output is zero-terminated text. On any
+// error: E_FAIL, no output, and the errors as lines "name(line): error:
+// message", the name being "(source)" or the include's name as written.
+extern "C" D3D9_EXPORT HRESULT D3DXPreprocessShader(char const * a_pcSource, TSU32 a_u32SourceLength,
+                                                    D3DXMACRO const * a_pDefines, ID3DXInclude * a_pInclude,
+                                                    ID3DXBuffer ** a_ppShaderText, ID3DXBuffer ** a_ppErrors);
+
+// The version token of a compiled shader function, and its size in bytes up
+// to and including its end token; 0 for both when it is not a well-formed
+// function.
+extern "C" D3D9_EXPORT TSU32 D3DXGetShaderVersion(TSU32 const * a_pFunction);
+extern "C" D3D9_EXPORT TSU32 D3DXGetShaderSize(TSU32 const * a_pFunction);
+
 #endif

@@ -1,3 +1,4 @@
+#include "engine/components/gfx/ts_gfxeffect.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "tests/engine/ts_gfxtesting.h"
@@ -5,7 +6,7 @@
 namespace
 {
     // An effect stand-in: counts its executes.
-    class eCTestEffect : public eCGfxObject
+    class eCTestEffect : public eCGfxEffect
     {
     public:
         bEResult Execute() override
@@ -25,14 +26,7 @@ namespace
     // A 4 x 4 texture.
     eCGfxImageData * MakeImage()
     {
-        eCGfxImageData *             pImage = new eCGfxImageData;
-        eCGfxShared::eSGfxLayersDesc Desc;
-        Desc.m_u32Width     = 4;
-        Desc.m_u32Height    = 4;
-        Desc.m_u32MipLevels = 1;
-        Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
-        EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
-        return pImage;
+        return g_MakeTestImage();
     }
 
     TSU32 StageState(IDirect3DDevice9 * a_pD3D, TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType)

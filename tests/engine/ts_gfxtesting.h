@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "tests/engine/ts_dx9testing.h"
 
 class eCTestContextAdmin : public eCGfxContextAdmin
@@ -89,8 +91,49 @@ public:
         return bEResult_Ok;
     }
 
-    std::vector<std::string> m_arrCalls;
-    TSU32                    m_u32NextProgram = 0;
+    // View and projection, fog and stencil are recorded, then passed on to
+    // the device unless it is told to refuse them.
+    bEResult SetViewAndProjectionMatrices(bCMatrix const * a_pView, bCMatrix const * a_pProjection) override
+    {
+        m_arrCalls.push_back("ViewProjection");
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetViewAndProjectionMatrices(a_pView, a_pProjection);
+    }
+    bEResult SetFog(G::eSGfxFogData & a_Fog) override
+    {
+        m_arrCalls.push_back("Fog");
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetFog(a_Fog);
+    }
+    bEResult SetStencilTesting(G::eEStencil a_enuStencil, G::eSGfxStencilData const & a_Data) override
+    {
+        m_arrCalls.push_back("Stencil " + std::to_string(a_enuStencil));
+        return m_bRefuseStates ? bEResult_False : eCTestDX9Device::SetStencilTesting(a_enuStencil, a_Data);
+    }
+
+    // Hands out the effect the test set up (one more reference to it).
+    bEResult CreateEffect(void const * a_pData, TSU32, eCAPIEffect ** a_ppEffect) override
+    {
+        m_arrCalls.push_back("CreateEffect");
+        *a_ppEffect = nullptr;
+        if (!m_pNextEffect || !a_pData)
+            return bEResult_False;
+        m_pNextEffect->AddRef();
+        *a_ppEffect = m_pNextEffect;
+        return bEResult_Ok;
+    }
+
+    // Hands out a shader of the test's maker, or none without one.
+    bEResult CreateHLSLShader(eCAPIHLSLShader ** a_ppShader) override
+    {
+        m_arrCalls.push_back("CreateHLSLShader");
+        *a_ppShader = m_fnMakeShader ? m_fnMakeShader() : nullptr;
+        return *a_ppShader ? bEResult_Ok : bEResult_False;
+    }
+
+    std::vector<std::string>           m_arrCalls;
+    std::function<eCAPIHLSLShader *()> m_fnMakeShader;
+    eCAPIEffect *                      m_pNextEffect    = nullptr;
+    TSU32                              m_u32NextProgram = 0;
+    bool                               m_bRefuseStates  = false;
 };
 
 class GfxObjectTest : public ::testing::Test
@@ -134,5 +177,20 @@ protected:
     eCRecordingDX9Device * m_pDevice = nullptr;
     IDirect3DDevice9 *     m_pD3D    = nullptr;
 };
+
+// A 4 x 4 image of one level on the current device: a texture, or a cube
+// map.
+inline eCGfxImageData * g_MakeTestImage(bool a_bCubeMap = false)
+{
+    eCGfxImageData *             pImage = new eCGfxImageData;
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width     = 4;
+    Desc.m_u32Height    = 4;
+    Desc.m_u32MipLevels = 1;
+    Desc.m_enuFormat    = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_u8CubeMap    = a_bCubeMap ? 1 : 0;
+    EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
+    return pImage;
+}
 
 #endif

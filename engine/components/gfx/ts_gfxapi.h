@@ -25,6 +25,9 @@
 #include <cstddef>
 
 class bCMatrix;
+class bCVector4;
+class bCIStream;
+class bCOStream;
 class bCMemoryStream;
 class bCString;
 class bCUnicodeString;
@@ -155,11 +158,86 @@ public:
     virtual bEResult UnlockBuffer()                                                                     = 0;
     virtual bEResult GetDesc(eCGfxShared::eSGfxIndexBufDesc * a_pDesc)                                  = 0;
 };
+struct eSGfxEffectDesc;
+struct eSGfxParameterDesc;
+struct eSGfxTechniqueDesc;
+
+// A compiled effect of techniques and passes. Handles of parameters and
+// techniques are opaque pointers; a technique is opened, its passes are run
+// by number, and it is closed again.
 class ENGINE_EXPORT eCAPIEffect : public eCAPIRefCounted
 {
+public:
+    virtual bEResult OnResetDevice()                                                                          = 0;
+    virtual bEResult OnLostDevice()                                                                           = 0;
+    virtual bEResult SetTexture(void * a_pParameter, eCAPITexture * a_pTexture)                               = 0;
+    virtual bEResult SetCubeMap(void * a_pParameter, eCAPICubeMap * a_pCubeMap)                               = 0;
+    virtual bEResult SetVolume(void * a_pParameter, eCAPIVolume * a_pVolume)                                  = 0;
+    virtual bEResult SetParameter(void * a_pParameter, void const * a_pData, TSU32 a_u32Bytes)                = 0;
+    virtual bEResult GetParameter(void * a_pParameter, void * a_pData, TSU32 a_u32Bytes)                      = 0;
+    virtual bEResult SetBoolArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)                = 0;
+    virtual bEResult GetBoolArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                      = 0;
+    virtual bEResult SetFloatArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)               = 0;
+    virtual bEResult GetFloatArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                     = 0;
+    virtual bEResult SetIntArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)                 = 0;
+    virtual bEResult GetIntArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                       = 0;
+    virtual bEResult SetMatrixArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)              = 0;
+    virtual bEResult GetMatrixArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                    = 0;
+    virtual bEResult SetMatrixTransposeArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)     = 0;
+    virtual bEResult GetMatrixTransposeArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)           = 0;
+    virtual bEResult SetVectorArray(void * a_pParameter, void const * a_pData, TSU32 a_u32Count)              = 0;
+    virtual bEResult GetVectorArray(void * a_pParameter, void * a_pData, TSU32 a_u32Count)                    = 0;
+    virtual void *   GetParameterByName(char const * a_pcName)                                                = 0;
+    virtual bEResult GetEffectDescription(eSGfxEffectDesc & a_Desc)                                           = 0;
+    virtual bEResult GetParameterDescription(TSU32 a_u32Index, eSGfxParameterDesc & a_Desc, void * a_pParent) = 0;
+    virtual bEResult GetTechniqueDescription(TSU32 a_u32Index, eSGfxTechniqueDesc & a_Desc)                   = 0;
+    virtual bEResult IsTechniqueValid(TSU32 a_u32Index, bool & a_bValid)                                      = 0;
+    virtual bEResult IsParameterUsed(void * a_pParameter, void * a_pTechnique, bool & a_bUsed)                = 0;
+    virtual bEResult SetTechnique(void * a_pTechnique)                                                        = 0;
+    virtual bEResult SetPassNumber(TSU32 a_u32Pass)                                                           = 0;
+    virtual bEResult BeginTechnique()                                                                         = 0;
+    virtual bEResult EndTechnique()                                                                           = 0;
 };
+// One compiled HLSL shader: its code, constant tables opened on it, its
+// Direct3D shader object and its stream form.
 class ENGINE_EXPORT eCAPIHLSLShader : public eCAPIRefCounted
 {
+public:
+    typedef eCGfxShared G;
+
+    virtual bEResult Compile(G::eSGfxHLSLShaderSrc const & a_Source)                                              = 0;
+    virtual void *   CreateConstantTable()                                                                        = 0;
+    virtual bEResult DestroyConstantTable(void * a_pTable)                                                        = 0;
+    virtual bEResult GetShaderByteCodeSize(TSI32 & a_iSize)                                                       = 0;
+    virtual bEResult GetFunctionData(void ** a_ppData, TSU32 & a_u32Size)                                         = 0;
+    virtual bEResult GetShaderType(G::eEGfxHLSLShaderType & a_enuType)                                            = 0;
+    virtual bEResult GetShaderVersion(void * a_pTable, TSU32 & a_u32Version)                                      = 0;
+    virtual bEResult GetConstantCount(void * a_pTable, TSU32 & a_u32Count)                                        = 0;
+    virtual bEResult GetConstantDescription(void * a_pTable, void * a_pConstant, TSU32 a_u32Index,
+                                            G::eSGfxHLSLConstantDesc & a_Desc, bool a_bElement)                   = 0;
+    virtual bEResult SetConstant(void * a_pTable, void * a_pConstant, void * a_pData, TSU32 a_u32Bytes)           = 0;
+    virtual bEResult SetConstantMatrix(void * a_pTable, void * a_pConstant, bCMatrix const * a_pMatrix)           = 0;
+    virtual bEResult SetConstantTransposedMatrix(void * a_pTable, void * a_pConstant, bCMatrix const * a_pMatrix) = 0;
+    virtual bEResult SetConstantBoolArray(void * a_pTable, void * a_pConstant, TSI32 const * a_piValues,
+                                          TSU32 a_u32Count)                                                       = 0;
+    virtual bEResult SetConstantFloatArray(void * a_pTable, void * a_pConstant, TSF32 const * a_pfValues,
+                                           TSU32 a_u32Count)                                                      = 0;
+    virtual bEResult SetConstantIntArray(void * a_pTable, void * a_pConstant, TSI32 const * a_piValues,
+                                         TSU32 a_u32Count)                                                        = 0;
+    virtual bEResult SetConstantMatrixArray(void * a_pTable, void * a_pConstant, bCMatrix const * a_pMatrices,
+                                            TSU32 a_u32Count)                                                     = 0;
+    virtual bEResult SetConstantMatrixPtrArray(void * a_pTable, void * a_pConstant, bCMatrix const ** a_ppMatrices,
+                                               TSU32 a_u32Count)                                                  = 0;
+    virtual bEResult SetConstantMatrixTransposeArray(void * a_pTable, void * a_pConstant, bCMatrix const * a_pMatrices,
+                                                     TSU32 a_u32Count)                                            = 0;
+    virtual bEResult SetConstantVectorArray(void * a_pTable, void * a_pConstant, bCVector4 const * a_pVectors,
+                                            TSU32 a_u32Count)                                                     = 0;
+    virtual bEResult GetSamplerIndex(void * a_pTable, void * a_pConstant, TSU32 & a_u32Index)                     = 0;
+    virtual bEResult Execute()                                                                                    = 0;
+    virtual bEResult DestroyShader()                                                                              = 0;
+    virtual bEResult CreateShader()                                                                               = 0;
+    virtual bEResult Read(bCIStream & a_Stream)                                                                   = 0;
+    virtual bEResult Write(bCOStream & a_Stream)                                                                  = 0;
 };
 
 // A font: glyphs on sheets, text drawn or measured (the format flags are the

@@ -128,7 +128,8 @@ public:
     // Bytes per pixel of a format, in eighths (DXT1 has four bits).
     static TSU32 sGetBitsPerPixel(G::eEColorFormat a_enuFormat);
 
-protected:
+public:
+    // What the interface object is: from the layer description.
     enum class EKind
     {
         Texture,
@@ -137,6 +138,7 @@ protected:
     };
     EKind Kind() const;
 
+protected:
     bEResult CreateLayers(G::eSGfxLayersDesc const & a_Desc);
     bEResult DestroyLayers();
     bEResult WrapAPITexture(eCAPITexture * a_pTexture, G::eSGfxLayersDesc & a_Desc);

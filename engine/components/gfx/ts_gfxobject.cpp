@@ -50,8 +50,9 @@ void eCGfxObject::Invalidate()
     m_u32UnitNumber = 0;
 }
 
-eCGfxExecuteState::eCGfxExecuteState(TSU32 a_u32Units)
-    : m_u32Units(a_u32Units == 0 ? 1 : (a_u32Units > ms_u32MaxUnits ? ms_u32MaxUnits : a_u32Units))
+eCGfxExecuteState::eCGfxExecuteState(TSU32 a_u32Units, TSBool a_bOptimize)
+    : m_u32Units(a_u32Units == 0 ? 1 : (a_u32Units > ms_u32MaxUnits ? ms_u32MaxUnits : a_u32Units)),
+      m_bOptimize(a_bOptimize)
 {
 }
 

@@ -80,8 +80,9 @@ public:
     typedef void (*eFExecuteCallback)();
 
     // Units: 1 for a class with one master, 16 for the classes bound to a
-    // texture unit. Optimisation on, reset set (the first execute sends).
-    explicit eCGfxExecuteState(TSU32 a_u32Units);
+    // texture unit. Reset set (the first execute sends); optimisation on
+    // unless the class starts without it.
+    explicit eCGfxExecuteState(TSU32 a_u32Units, TSBool a_bOptimize = TSTrue);
 
     TSU32 GetUnitCount() const { return m_u32Units; }
 
@@ -122,5 +123,41 @@ private:
     TSBool            m_bOptimize                 = TSTrue;
     TSBool            m_bReset                    = TSTrue;
 };
+
+// The class-wide statics of an executable class, under the names the mixer
+// and the gauges use: sSetMasterLight, sGetActiveLight, ...
+#define TS_GFX_EXECUTE_STATICS(CLASS, NAME)                                                                            \
+public:                                                                                                                \
+    static void sSetMaster##NAME(CLASS * a_pMaster)                                                                    \
+    {                                                                                                                  \
+        ms_State.SetMaster(0, a_pMaster);                                                                              \
+    }                                                                                                                  \
+    static CLASS * sGetMaster##NAME()                                                                                  \
+    {                                                                                                                  \
+        return static_cast<CLASS *>(ms_State.GetMaster(0));                                                            \
+    }                                                                                                                  \
+    static CLASS * sGetActive##NAME()                                                                                  \
+    {                                                                                                                  \
+        return static_cast<CLASS *>(ms_State.GetActive(0));                                                            \
+    }                                                                                                                  \
+    static void sSet##NAME##ExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)                        \
+    {                                                                                                                  \
+        ms_State.SetCallback(a_pfnCallback);                                                                           \
+    }                                                                                                                  \
+    static void sEnableOptimization()                                                                                  \
+    {                                                                                                                  \
+        ms_State.EnableOptimization();                                                                                 \
+    }                                                                                                                  \
+    static void sDisableOptimization()                                                                                 \
+    {                                                                                                                  \
+        ms_State.DisableOptimization();                                                                                \
+    }                                                                                                                  \
+    static void sResetCachedStates()                                                                                   \
+    {                                                                                                                  \
+        ms_State.ResetCachedStates();                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    static eCGfxExecuteState ms_State;
 
 #endif

@@ -1,6 +1,7 @@
 #include "engine/components/gfx/ts_gfxshader.h"
 
 #include "engine/components/gfx/ts_gfxattach.h"
+#include "engine/components/gfx/ts_gfxeffect.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 
 #include <cstring>
@@ -799,12 +800,12 @@ eCGfxShader::~eCGfxShader()
     ms_State.Forget(this);
 }
 
-bEResult eCGfxShader::AttachFirstEffect(eCGfxObject * a_pEffect)
+bEResult eCGfxShader::AttachFirstEffect(eCGfxEffect * a_pEffect)
 {
     g_GfxAttach(m_pFirstEffect, a_pEffect);
     return bEResult_Ok;
 }
-bEResult eCGfxShader::AttachSecondEffect(eCGfxObject * a_pEffect)
+bEResult eCGfxShader::AttachSecondEffect(eCGfxEffect * a_pEffect)
 {
     g_GfxAttach(m_pSecondEffect, a_pEffect);
     return bEResult_Ok;
@@ -824,12 +825,12 @@ bEResult eCGfxShader::AttachPixelProgram(eCGfxPixelProgram * a_pProgram)
     g_GfxAttach(m_pPixelProgram, a_pProgram);
     return bEResult_Ok;
 }
-bEResult eCGfxShader::GetAttachedFirstEffect(eCGfxObject *& a_pEffect) const
+bEResult eCGfxShader::GetAttachedFirstEffect(eCGfxEffect *& a_pEffect) const
 {
     a_pEffect = m_pFirstEffect;
     return bEResult_Ok;
 }
-bEResult eCGfxShader::GetAttachedSecondEffect(eCGfxObject *& a_pEffect) const
+bEResult eCGfxShader::GetAttachedSecondEffect(eCGfxEffect *& a_pEffect) const
 {
     a_pEffect = m_pSecondEffect;
     return bEResult_Ok;

@@ -22,43 +22,8 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxobject.h"
 
+class eCGfxEffect;
 class eCGfxImageData;
-
-// The class-wide statics of an executable class, under the names the mixer
-// and the gauges use: sSetMasterLight, sGetActiveLight, ...
-#define TS_GFX_EXECUTE_STATICS(CLASS, NAME)                                                                            \
-public:                                                                                                                \
-    static void sSetMaster##NAME(CLASS * a_pMaster)                                                                    \
-    {                                                                                                                  \
-        ms_State.SetMaster(0, a_pMaster);                                                                              \
-    }                                                                                                                  \
-    static CLASS * sGetMaster##NAME()                                                                                  \
-    {                                                                                                                  \
-        return static_cast<CLASS *>(ms_State.GetMaster(0));                                                            \
-    }                                                                                                                  \
-    static CLASS * sGetActive##NAME()                                                                                  \
-    {                                                                                                                  \
-        return static_cast<CLASS *>(ms_State.GetActive(0));                                                            \
-    }                                                                                                                  \
-    static void sSet##NAME##ExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)                        \
-    {                                                                                                                  \
-        ms_State.SetCallback(a_pfnCallback);                                                                           \
-    }                                                                                                                  \
-    static void sEnableOptimization()                                                                                  \
-    {                                                                                                                  \
-        ms_State.EnableOptimization();                                                                                 \
-    }                                                                                                                  \
-    static void sDisableOptimization()                                                                                 \
-    {                                                                                                                  \
-        ms_State.DisableOptimization();                                                                                \
-    }                                                                                                                  \
-    static void sResetCachedStates()                                                                                   \
-    {                                                                                                                  \
-        ms_State.ResetCachedStates();                                                                                  \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    static eCGfxExecuteState ms_State;
 
 class ENGINE_EXPORT eCGfxLight : public eCGfxObject
 {
@@ -325,13 +290,13 @@ public:
 
     // Counted references; attaching does not mark the shader changed. The
     // effects are any graphics objects that execute themselves (effects).
-    bEResult AttachFirstEffect(eCGfxObject * a_pEffect);
-    bEResult AttachSecondEffect(eCGfxObject * a_pEffect);
+    bEResult AttachFirstEffect(eCGfxEffect * a_pEffect);
+    bEResult AttachSecondEffect(eCGfxEffect * a_pEffect);
     bEResult AttachMaterial(eCGfxMaterial * a_pMaterial);
     bEResult AttachVertexProgram(eCGfxVertexProgram * a_pProgram);
     bEResult AttachPixelProgram(eCGfxPixelProgram * a_pProgram);
-    bEResult GetAttachedFirstEffect(eCGfxObject *& a_pEffect) const;
-    bEResult GetAttachedSecondEffect(eCGfxObject *& a_pEffect) const;
+    bEResult GetAttachedFirstEffect(eCGfxEffect *& a_pEffect) const;
+    bEResult GetAttachedSecondEffect(eCGfxEffect *& a_pEffect) const;
     bEResult GetAttachedMaterial(eCGfxMaterial *& a_pMaterial) const;
     bEResult GetAttachedVertexProgram(eCGfxVertexProgram *& a_pProgram) const;
     bEResult GetAttachedPixelProgram(eCGfxPixelProgram *& a_pProgram) const;
@@ -345,8 +310,8 @@ public:
     TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
 
 private:
-    eCGfxObject *        m_pFirstEffect   = nullptr;
-    eCGfxObject *        m_pSecondEffect  = nullptr;
+    eCGfxEffect *        m_pFirstEffect   = nullptr;
+    eCGfxEffect *        m_pSecondEffect  = nullptr;
     eCGfxMaterial *      m_pMaterial      = nullptr;
     eCGfxVertexProgram * m_pVertexProgram = nullptr;
     eCGfxPixelProgram *  m_pPixelProgram  = nullptr;

@@ -500,6 +500,14 @@ public:
     struct eSGfxEffectFileSource;
     struct eSGfxMacro;
     struct eSGfxHLSLShaderSrc;
+    struct eSGfxHLSLConstantDesc;
+
+    // Bit 0 tells the kind (1 pixel, 0 vertex), the next byte numbers the
+    // version within the kind; 0 for a profile the compiler does not know.
+    enum eEGfxHLSLShaderType : TSU32
+    {
+        eEGfxHLSLShaderType_None = 0
+    };
     struct eSGfxAttributeWeigths;
     struct eSGfxBoxData;
     struct eSGfxCylinderData;

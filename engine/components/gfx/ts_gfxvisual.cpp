@@ -435,8 +435,8 @@ TSI32 eCGfxVisualCollection::SortVisuals(void const * a_pFirst, void const * a_p
         return CompareValues(pFirst->m_iSortValue, pSecond->m_iSortValue);
     if (!pShaderA || !pShaderB)
         return pShaderA ? 1 : -1;
-    eCGfxObject *   pEffectA   = nullptr;
-    eCGfxObject *   pEffectB   = nullptr;
+    eCGfxEffect *   pEffectA   = nullptr;
+    eCGfxEffect *   pEffectB   = nullptr;
     eCGfxMaterial * pMaterialA = nullptr;
     eCGfxMaterial * pMaterialB = nullptr;
     pShaderA->GetAttachedFirstEffect(pEffectA);

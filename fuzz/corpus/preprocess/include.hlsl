@@ -1,0 +1,5 @@
+#ifndef ONCE
+#define ONCE
+#include "self.h"
+#endif
+float4 main() : COLOR { return 0; }
