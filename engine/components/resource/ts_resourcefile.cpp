@@ -1,25 +1,12 @@
 #include "engine/components/resource/ts_resourcefile.h"
 
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/kernel/ts_string.h"
 
 #include <cstring>
 
 namespace
 {
-    TSU32 ReadU32(TSU8 const * a_pBytes)
-    {
-        return static_cast<TSU32>(a_pBytes[0]) | (static_cast<TSU32>(a_pBytes[1]) << 8) |
-               (static_cast<TSU32>(a_pBytes[2]) << 16) | (static_cast<TSU32>(a_pBytes[3]) << 24);
-    }
-
-    void WriteU32(TSU8 * a_pBytes, TSU32 a_u32Value)
-    {
-        a_pBytes[0] = static_cast<TSU8>(a_u32Value);
-        a_pBytes[1] = static_cast<TSU8>(a_u32Value >> 8);
-        a_pBytes[2] = static_cast<TSU8>(a_u32Value >> 16);
-        a_pBytes[3] = static_cast<TSU8>(a_u32Value >> 24);
-    }
-
     // A block is sound when it starts after the header and ends inside the file.
     bool IsBlockInside(TSU32 a_u32Offset, TSU32 a_u32Size, TSU64 a_u64FileSize)
     {
@@ -34,28 +21,28 @@ bool eSResourceFileHeader::Decode(void const * a_pBytes, TSU32 a_u32Count)
     if (!a_pBytes || a_u32Count < Size)
         return false;
     TSU8 const * pBytes    = static_cast<TSU8 const *>(a_pBytes);
-    m_u32Magic             = ReadU32(pBytes + 0);
-    m_u32DataRevision      = ReadU32(pBytes + 4);
-    m_u32PropertyOffset    = ReadU32(pBytes + 8);
-    m_u32PropertySize      = ReadU32(pBytes + 12);
-    m_u32DataOffset        = ReadU32(pBytes + 16);
-    m_u32DataSize          = ReadU32(pBytes + 20);
-    m_RawTime.LowDateTime  = ReadU32(pBytes + 24);
-    m_RawTime.HighDateTime = ReadU32(pBytes + 28);
+    m_u32Magic             = g_GetU32LE(pBytes + 0);
+    m_u32DataRevision      = g_GetU32LE(pBytes + 4);
+    m_u32PropertyOffset    = g_GetU32LE(pBytes + 8);
+    m_u32PropertySize      = g_GetU32LE(pBytes + 12);
+    m_u32DataOffset        = g_GetU32LE(pBytes + 16);
+    m_u32DataSize          = g_GetU32LE(pBytes + 20);
+    m_RawTime.LowDateTime  = g_GetU32LE(pBytes + 24);
+    m_RawTime.HighDateTime = g_GetU32LE(pBytes + 28);
     std::memcpy(m_acRawExtension, pBytes + 32, RawExtensionSize);
     return true;
 }
 
 void eSResourceFileHeader::Encode(TSU8 (&a_au8Bytes)[Size]) const
 {
-    WriteU32(a_au8Bytes + 0, m_u32Magic);
-    WriteU32(a_au8Bytes + 4, m_u32DataRevision);
-    WriteU32(a_au8Bytes + 8, m_u32PropertyOffset);
-    WriteU32(a_au8Bytes + 12, m_u32PropertySize);
-    WriteU32(a_au8Bytes + 16, m_u32DataOffset);
-    WriteU32(a_au8Bytes + 20, m_u32DataSize);
-    WriteU32(a_au8Bytes + 24, m_RawTime.LowDateTime);
-    WriteU32(a_au8Bytes + 28, m_RawTime.HighDateTime);
+    g_PutU32LE(a_au8Bytes + 0, m_u32Magic);
+    g_PutU32LE(a_au8Bytes + 4, m_u32DataRevision);
+    g_PutU32LE(a_au8Bytes + 8, m_u32PropertyOffset);
+    g_PutU32LE(a_au8Bytes + 12, m_u32PropertySize);
+    g_PutU32LE(a_au8Bytes + 16, m_u32DataOffset);
+    g_PutU32LE(a_au8Bytes + 20, m_u32DataSize);
+    g_PutU32LE(a_au8Bytes + 24, m_RawTime.LowDateTime);
+    g_PutU32LE(a_au8Bytes + 28, m_RawTime.HighDateTime);
     std::memcpy(a_au8Bytes + 32, m_acRawExtension, RawExtensionSize);
 }
 
