@@ -146,3 +146,18 @@ TEST(ResourceFileHeader, CompiledPathReplacesTheRawFolderAndTheTrailingExtension
                      g_ResourceCompiledPath(Case.pcRaw, Case.pcExtension, Case.pcCompiledExt).GetText())
             << Case.pcRaw;
 }
+
+TEST(ResourceTypes, DisplayNamesCoverEveryValueAndRefuseOthers)
+{
+    EXPECT_STREQ("Image", g_ppszResourceTypes[eEResourceType_Image]);
+    EXPECT_STREQ("SpeedTree", g_ppszResourceTypes[eEResourceType_SpeedTree]);
+    EXPECT_STREQ("CollisionMesh", g_ppszResourceTypes[eEResourceType_CollisionMesh]);
+    EXPECT_STREQ("Failed", g_GetResourceStateName(eEResourceState_Failed));
+    EXPECT_STREQ("Static", g_GetResourceStateName(eEResourceState_Static));
+    EXPECT_STREQ("<<invalid>>", g_GetResourceStateName(static_cast<eEResourceState>(5)));
+    EXPECT_STREQ("<<invalid>>", g_GetResourceStateName(static_cast<eEResourceState>(-1)));
+    EXPECT_STREQ("ok", g_GetResourceFileStateName(eEResourceFileState_Ok));
+    EXPECT_STREQ("compiled file invalid", g_GetResourceFileStateName(eEResourceFileState_FileInvalid));
+    EXPECT_STREQ("revision mismatch", g_GetResourceFileStateName(eEResourceFileState_RevisionMismatch));
+    EXPECT_STREQ("<<invalid>>", g_GetResourceFileStateName(static_cast<eEResourceFileState>(7)));
+}

@@ -20,20 +20,10 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "corekit/ts_rkfile.h"
+#include "engine/components/resource/ts_resourcetypes.h"
 #include "engine_export.h"
 
 class bCString;
-
-enum eEResourceFileState
-{
-    eEResourceFileState_Ok               = 0,
-    eEResourceFileState_RawFileMissing   = 1,
-    eEResourceFileState_FileMissing      = 2,
-    eEResourceFileState_FileInvalid      = 3,
-    eEResourceFileState_FileOutdated     = 4,
-    eEResourceFileState_VersionMismatch  = 5,
-    eEResourceFileState_RevisionMismatch = 6
-};
 
 struct ENGINE_EXPORT eSResourceFileHeader
 {
