@@ -8,7 +8,7 @@
 #include "engine_export.h"
 
 // The kinds; the value indexes the resource module's list of caches.
-enum eEResourceType
+enum eEResourceType : TSI32
 {
     eEResourceType_Image         = 0,
     eEResourceType_Material      = 1,
@@ -24,7 +24,7 @@ enum eEResourceType
 // "Image", "Material", "Mesh", "Motion", "MotionActor", "Sound", "SpeedTree", "CollisionMesh".
 ENGINE_EXPORT extern char const * const g_ppszResourceTypes[eEResourceType_Count];
 
-enum eEResourceState
+enum eEResourceState : TSI32
 {
     eEResourceState_Failed   = 0, // the compiled file is missing, unreadable or invalid
     eEResourceState_Unloaded = 1, // header known, data not in memory
@@ -34,7 +34,7 @@ enum eEResourceState
 };
 
 // The result of reading a compiled resource file.
-enum eEResourceFileState
+enum eEResourceFileState : TSI32
 {
     eEResourceFileState_Ok               = 0,
     eEResourceFileState_RawFileMissing   = 1,
@@ -47,7 +47,7 @@ enum eEResourceFileState
 
 // How data is requested: at once on the calling thread, or queued as an
 // asynchronous read; any other value requests nothing.
-enum eEResourceLoadMode
+enum eEResourceLoadMode : TSI32
 {
     eEResourceLoadMode_Direct = 0,
     eEResourceLoadMode_Lazy   = 1
