@@ -163,6 +163,10 @@ protected:
     bEResult ConvertCubeMapInPlace(TSI32 a_iSkip);
 
 private:
+    // The assistant offers the protected loading, saving and copying to
+    // engine code.
+    friend class eCGfxAssistantAdmin;
+
     eCAPITexture * Texture() const { return static_cast<eCAPITexture *>(m_pObject); }
     eCAPICubeMap * CubeMap() const { return static_cast<eCAPICubeMap *>(m_pObject); }
     eCAPIVolume *  Volume() const { return static_cast<eCAPIVolume *>(m_pObject); }

@@ -484,6 +484,14 @@ public:
         bool m_arrSupported[20];
     };
 
+    // The assistant's auxiliary buffers: the messages and the output of the
+    // last assembly or effect compilation.
+    enum eEAuxBufferType : TSI32
+    {
+        eEAuxBufferType_Message = 2,
+        eEAuxBufferType_Code    = 3
+    };
+
     // Laid out in ts_gfxrecords.h (images, buffers, draws, fonts, sprites)
     // or with their classes.
     struct eSGfxLayersDesc;
