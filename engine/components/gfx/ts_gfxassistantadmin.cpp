@@ -175,7 +175,8 @@ TSI32 eCGfxAssistantAdmin::GetResourceSize(G::eSGfxLayersDesc const & a_Layers, 
 {
     G::eSGfxLayersDesc Desc = a_Layers;
     eCGfxImageData::FillResourceSizeAndLevelCount(Desc, a_iSkip);
-    return static_cast<TSI32>(Desc.m_u32CompleteSize) + (a_bWithHeader ? ms_iResourceHeaderSize : 0);
+    TSU32 const u32Header = a_bWithHeader ? static_cast<TSU32>(ms_iResourceHeaderSize) : 0;
+    return static_cast<TSI32>(Desc.m_u32CompleteSize + u32Header);
 }
 
 bEResult eCGfxAssistantAdmin::GetImageInfoFromMemory(void const * a_pData, TSU32 a_u32Size, G::eSGfxImageInfo & a_Info)

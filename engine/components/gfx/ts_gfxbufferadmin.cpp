@@ -102,6 +102,37 @@ namespace
         }
         a_u32Buffers = static_cast<TSU32>(a_arrBuffers.GetCount());
     }
+
+    // The graphics data behind a vertex or an index buffer.
+    template <typename TData> void ReleaseData(TData *& a_pData)
+    {
+        if (a_pData)
+            a_pData->ReleaseReference();
+        a_pData = nullptr;
+    }
+
+    template <typename TData> bool CreateData(TData *& a_pData, typename TData::eSDesc const & a_Desc)
+    {
+        ReleaseData(a_pData);
+        a_pData = new TData;
+        if (a_pData && a_pData->Create(a_Desc) == bEResult_Ok)
+            return true;
+        ReleaseData(a_pData);
+        return false;
+    }
+
+    template <typename TData> TSU8 * LockData(TData * a_pData, TSU32 a_u32Offset, TSU32 a_u32Size)
+    {
+        TSU8 * pBytes = nullptr;
+        if (!a_pData || a_pData->LockBuffer(a_u32Offset, a_u32Size, 0, &pBytes) != bEResult_Ok)
+            return nullptr;
+        return pBytes;
+    }
+
+    template <typename TData> bool UnlockData(TData * a_pData)
+    {
+        return a_pData && a_pData->UnlockBuffer() == bEResult_Ok;
+    }
 } // namespace
 
 // --- one buffer --------------------------------------------------------------------------
@@ -263,42 +294,29 @@ eCGfxBufferAdmin::eCVertexBuffer::~eCVertexBuffer()
 
 bool eCGfxBufferAdmin::eCVertexBuffer::CreateBuffer(TSU32 a_u32Capacity)
 {
-    ReleaseBuffer();
-    m_pData = new eCGfxVertexData;
-    if (!m_pData)
-        return false;
     G::eSGfxVertexBufDesc Desc;
     Desc.m_u32Size  = a_u32Capacity;
     Desc.m_u32Usage = g_u32UsageWriteOnly;
     Desc.m_u32FVF   = 0;
     Desc.m_enuPool  = G::eEPoolType_Managed;
     Desc.m_pcLabel  = "eCGfxBufferAdmin::eCVertexBuffer";
-    if (m_pData->Create(Desc) == bEResult_Ok)
-        return true;
-    ReleaseBuffer();
-    return false;
+    return CreateData(m_pData, Desc);
 }
 
 void eCGfxBufferAdmin::eCVertexBuffer::ReleaseBuffer()
 {
-    if (m_pData)
-        m_pData->ReleaseReference();
-    m_pData = nullptr;
+    ReleaseData(m_pData);
 }
 
 TSU8 * eCGfxBufferAdmin::eCVertexBuffer::LockBlock(eSBlock const & a_Block)
 {
     TSU32 const u32Gap = a_Block.m_u32AlignedStart - a_Block.m_u32Start;
-    TSU8 *      pBytes = nullptr;
-    if (!m_pData ||
-        m_pData->LockBuffer(a_Block.m_u32AlignedStart, a_Block.m_u32Size - u32Gap, 0, &pBytes) != bEResult_Ok)
-        return nullptr;
-    return pBytes;
+    return LockData(m_pData, a_Block.m_u32AlignedStart, a_Block.m_u32Size - u32Gap);
 }
 
 bool eCGfxBufferAdmin::eCVertexBuffer::UnlockBlock()
 {
-    return m_pData && m_pData->UnlockBuffer() == bEResult_Ok;
+    return UnlockData(m_pData);
 }
 
 eCGfxBufferAdmin::eCIndexBuffer::eCIndexBuffer(TSU32 a_u32Capacity, TSU32 a_u32IndexSize)
@@ -313,40 +331,28 @@ eCGfxBufferAdmin::eCIndexBuffer::~eCIndexBuffer()
 
 bool eCGfxBufferAdmin::eCIndexBuffer::CreateBuffer(TSU32 a_u32Capacity)
 {
-    ReleaseBuffer();
-    m_pData = new eCGfxIndexData;
-    if (!m_pData)
-        return false;
     G::eSGfxIndexBufDesc Desc;
     Desc.m_u32Size   = a_u32Capacity;
     Desc.m_u32Usage  = g_u32UsageWriteOnly;
     Desc.m_u32Format = m_u32IndexSize == 4 ? g_u32IndexFormat32 : g_u32IndexFormat16;
     Desc.m_enuPool   = G::eEPoolType_Managed;
     Desc.m_pcLabel   = "eCGfxBufferAdmin::eCIndexBuffer";
-    if (m_pData->Create(Desc) == bEResult_Ok)
-        return true;
-    ReleaseBuffer();
-    return false;
+    return CreateData(m_pData, Desc);
 }
 
 void eCGfxBufferAdmin::eCIndexBuffer::ReleaseBuffer()
 {
-    if (m_pData)
-        m_pData->ReleaseReference();
-    m_pData = nullptr;
+    ReleaseData(m_pData);
 }
 
 TSU8 * eCGfxBufferAdmin::eCIndexBuffer::LockBlock(eSBlock const & a_Block)
 {
-    TSU8 * pBytes = nullptr;
-    if (!m_pData || m_pData->LockBuffer(a_Block.m_u32Start, a_Block.m_u32Size, 0, &pBytes) != bEResult_Ok)
-        return nullptr;
-    return pBytes;
+    return LockData(m_pData, a_Block.m_u32Start, a_Block.m_u32Size);
 }
 
 bool eCGfxBufferAdmin::eCIndexBuffer::UnlockBlock()
 {
-    return m_pData && m_pData->UnlockBuffer() == bEResult_Ok;
+    return UnlockData(m_pData);
 }
 
 // --- the admin -----------------------------------------------------------------------------
