@@ -172,6 +172,10 @@ namespace d3d9
     X(D3DXSimplifyMesh)                                                                                                \
     X(D3DXUVAtlasPartition)                                                                                            \
     X(D3DXPreprocessShader)                                                                                            \
+    X(D3DXCompileShader)                                                                                               \
+    X(D3DXAssembleShader)                                                                                              \
+    X(D3DXGetShaderConstantTable)                                                                                      \
+    X(ConstantTable_Set)                                                                                               \
     X(DxDiag_CreateProvider)
 
     enum class ECall : TSU32
