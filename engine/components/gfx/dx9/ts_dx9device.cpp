@@ -865,10 +865,6 @@ namespace
     }
 } // namespace
 
-bEResult eCDX9Device::CreateEffect(void const *, TSU32, eCAPIEffect ** a_ppEffect)
-{
-    return NoObject(a_ppEffect);
-}
 bEResult eCDX9Device::PreprocessShader(G::eSGfxHLSLShaderSrc const &, bCString &)
 {
     return bEResult_False;
@@ -966,19 +962,4 @@ bEResult eCDX9Device::AssembleShaderProgramFromFile(char const *, G::eSGfxMacro 
 {
     NoObject(a_ppErrors);
     return NoObject(a_ppCode);
-}
-bEResult eCDX9Device::CompileEffect(G::eSGfxEffectSource const &, void ** a_ppErrors, void ** a_ppCompiled)
-{
-    NoObject(a_ppErrors);
-    return NoObject(a_ppCompiled);
-}
-bEResult eCDX9Device::CompileEffectFromFile(G::eSGfxEffectFileSource const &, void ** a_ppErrors, void ** a_ppCompiled)
-{
-    NoObject(a_ppErrors);
-    return NoObject(a_ppCompiled);
-}
-// The lock and switch hooks of effects belong to their class.
-bEResult eCDX9Device::SetEffectActCallback(eFRegisterCall)
-{
-    return bEResult_False;
 }
