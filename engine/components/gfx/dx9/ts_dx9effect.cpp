@@ -10,8 +10,8 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "platform/d3d9/ts_d3dxeffect.h"
 
-#include <cfenv>
 #include <algorithm>
+#include <cfenv>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -360,8 +360,8 @@ namespace
             std::optional<eCDX9FPUScope> WholeRun;
             if (a_bScopeWholeRun)
                 WholeRun.emplace();
-            Created = D3DXCreateEffectCompiler(a_pcText, a_u32Length, Macros(a_pMacros), nullptr, a_u32Flags, &pCompiler,
-                                               &pErrors);
+            Created = D3DXCreateEffectCompiler(a_pcText, a_u32Length, Macros(a_pMacros), nullptr, a_u32Flags,
+                                               &pCompiler, &pErrors);
             if (SUCCEEDED(Created) && pCompiler)
             {
                 if (pErrors)
