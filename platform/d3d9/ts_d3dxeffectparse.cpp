@@ -327,6 +327,8 @@ namespace d3d9
                     ++i;
                 }
                 Token.m_uEnd = i;
+                if (Token.m_uEnd - Token.m_uBegin > 65536)
+                    Fail(u32Line, "a name, number or string longer than 65,536 bytes");
                 if (Token.m_enuKind != ETok::String)
                     Token.m_strText = a_strText.substr(Token.m_uBegin, i - Token.m_uBegin);
                 arrTokens.push_back(std::move(Token));
@@ -741,6 +743,10 @@ namespace d3d9
                     ParseAnnotations(Value.m_arrAnnotations);
                     Blank(uBegin, m_arrTokens[m_uPos - 1].m_uEnd);
                 }
+                // All values together stay within what a compiled effect may hold.
+                m_uValueBytes += Value.IsNumeric() ? 4 * static_cast<size_t>(Value.GetComponents()) : 0;
+                if (m_uValueBytes > (16u << 20))
+                    Fail(NameToken.m_u32Line, "the parameters' values are larger than 16 MiB");
                 Value.m_arrValue.assign(Value.IsNumeric() ? 4 * static_cast<size_t>(Value.GetComponents()) : 0, 0);
                 if (IsPunct("="))
                 {
@@ -1068,6 +1074,7 @@ namespace d3d9
             size_t                m_uPos = 0;
             SParsedEffect &       m_Effect;
             std::set<std::string> m_setFunctions;
+            size_t                m_uValueBytes = 0;
         };
 
         // --- the compiled form ---------------------------------------------------------------------
