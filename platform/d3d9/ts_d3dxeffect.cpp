@@ -7,6 +7,7 @@
 #include "ts_d3dxshadercode.h"
 
 #include <cstring>
+#include <strings.h>
 #include <unordered_map>
 
 namespace d3d9
@@ -35,6 +36,9 @@ namespace d3d9
         bool ParseEffectText(char const * a_pcText, TSU32 a_u32Length, D3DXMACRO const * a_pDefines,
                              ID3DXInclude * a_pInclude, SParsedEffect & a_Effect, std::string & a_strErrors)
         {
+            // Text given with its terminator ends there.
+            if (a_pcText)
+                a_u32Length = static_cast<TSU32>(strnlen(a_pcText, a_u32Length));
             ID3DXBuffer * pText   = nullptr;
             ID3DXBuffer * pErrors = nullptr;
             HRESULT const Result =

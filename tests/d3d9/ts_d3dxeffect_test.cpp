@@ -166,6 +166,11 @@ technique Plain
         ASSERT_EQ(Compile(g_pcEffect, &arrAgain).m_Result, D3D_OK);
         EXPECT_EQ(arrAgain, arrBytes);
 
+        // Text given with its terminator ends there.
+        std::vector<TSU8> arrTerminated;
+        ASSERT_EQ(Compile(std::string(g_pcEffect) + '\0' + "not effect text", &arrTerminated).m_Result, D3D_OK);
+        EXPECT_EQ(arrTerminated, arrBytes);
+
         // A shader function that does not compile fails the effect, with the
         // shader compiler's line.
         SCompiled const Bad =
