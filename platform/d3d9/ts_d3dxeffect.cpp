@@ -917,8 +917,6 @@ namespace d3d9
                 return true;
             }
 
-            IDirect3DDevice9 * Device() { return GetOwner(); }
-
             HRESULT SetRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value)
             {
                 if (m_pManager)
