@@ -438,32 +438,20 @@ namespace d3d9
 
             HRESULT SetMatrixArray(D3DXHANDLE a_hParameter, D3DMATRIX const * a_pMatrices, TSU32 a_u32Count) override
             {
-                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, true, false,
-                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
-                                    { Store(a_Value, a_u32Component, a_pMatrices[e].m[r][c]); });
+                return SetMatrices(a_hParameter, a_pMatrices, a_u32Count, false);
             }
             HRESULT GetMatrixArray(D3DXHANDLE a_hParameter, D3DMATRIX * a_pMatrices, TSU32 a_u32Count) override
             {
-                if (a_pMatrices)
-                    std::memset(a_pMatrices, 0, sizeof(D3DMATRIX) * a_u32Count);
-                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, false, false,
-                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
-                                    { a_pMatrices[e].m[r][c] = static_cast<TSF32>(Load(a_Value, a_u32Component)); });
+                return GetMatrices(a_hParameter, a_pMatrices, a_u32Count, false);
             }
             HRESULT SetMatrixTransposeArray(D3DXHANDLE a_hParameter, D3DMATRIX const * a_pMatrices,
                                             TSU32 a_u32Count) override
             {
-                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, true, true,
-                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
-                                    { Store(a_Value, a_u32Component, a_pMatrices[e].m[r][c]); });
+                return SetMatrices(a_hParameter, a_pMatrices, a_u32Count, true);
             }
             HRESULT GetMatrixTransposeArray(D3DXHANDLE a_hParameter, D3DMATRIX * a_pMatrices, TSU32 a_u32Count) override
             {
-                if (a_pMatrices)
-                    std::memset(a_pMatrices, 0, sizeof(D3DMATRIX) * a_u32Count);
-                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, false, true,
-                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
-                                    { a_pMatrices[e].m[r][c] = static_cast<TSF32>(Load(a_Value, a_u32Component)); });
+                return GetMatrices(a_hParameter, a_pMatrices, a_u32Count, true);
             }
 
             HRESULT GetString(D3DXHANDLE a_hParameter, char const ** a_ppcText) override
@@ -847,6 +835,22 @@ namespace d3d9
                 if (a_bSet)
                     Touch(a_hParameter);
                 return Call.Done(D3D_OK);
+            }
+
+            HRESULT SetMatrices(D3DXHANDLE a_hParameter, D3DMATRIX const * a_pMatrices, TSU32 a_u32Count,
+                                bool a_bTranspose)
+            {
+                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, true, a_bTranspose,
+                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
+                                    { Store(a_Value, a_u32Component, a_pMatrices[e].m[r][c]); });
+            }
+            HRESULT GetMatrices(D3DXHANDLE a_hParameter, D3DMATRIX * a_pMatrices, TSU32 a_u32Count, bool a_bTranspose)
+            {
+                if (a_pMatrices)
+                    std::memset(a_pMatrices, 0, sizeof(D3DMATRIX) * a_u32Count);
+                return MatrixAccess(a_hParameter, a_u32Count, a_pMatrices != nullptr, false, a_bTranspose,
+                                    [&](SEffectValue & a_Value, TSU32 a_u32Component, TSU32 e, TSU32 r, TSU32 c)
+                                    { a_pMatrices[e].m[r][c] = static_cast<TSF32>(Load(a_Value, a_u32Component)); });
             }
 
             // --- applying ---
