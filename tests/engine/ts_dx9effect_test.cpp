@@ -5,6 +5,7 @@
 
 #include "engine/components/gfx/dx9/ts_dx9effect.h"
 #include "engine/components/gfx/ts_gfxeffect.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "platform/d3d9/ts_d3dxeffect.h"
@@ -226,6 +227,62 @@ technique Blend
                   bEResult_Ok);
         EXPECT_TRUE(bUsed);
         EXPECT_EQ(m_pEffect->GetParameterByName("Nothing"), nullptr);
+    }
+
+    TEST_F(DX9Effect, ImagesOfEveryKindBindToTheirParametersAndLossAndResetReachTheEffect)
+    {
+        char const    acText[]   = "texture Flat; textureCUBE Cube; texture3D Volume;\n"
+                                   "technique T { pass P { ZEnable = true; } }";
+        eCAPIEffect * pAPIEffect = nullptr;
+        ASSERT_EQ(m_pDevice->CreateEffect(acText, sizeof(acText) - 1, &pAPIEffect), bEResult_Ok);
+        eCDX9Effect * pEffect = static_cast<eCDX9Effect *>(pAPIEffect);
+
+        eCGfxShared::eSGfxLayersDesc Desc;
+        Desc.m_u32Width         = 4;
+        Desc.m_u32Height        = 4;
+        Desc.m_u32MipLevels     = 1;
+        Desc.m_enuFormat        = eCGfxShared::eEColorFormat_A8R8G8B8;
+        Desc.m_enuPool          = eCGfxShared::eEPoolType_Managed;
+        eCAPITexture * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(Desc, &pTexture), bEResult_Ok);
+        eCAPICubeMap * pCube = nullptr;
+        ASSERT_EQ(m_pDevice->CreateCubeMap(Desc, &pCube), bEResult_Ok);
+        Desc.m_u32Depth       = 4;
+        eCAPIVolume * pVolume = nullptr;
+        ASSERT_EQ(m_pDevice->CreateVolume(Desc, &pVolume), bEResult_Ok);
+
+        void * const pFlat    = pEffect->GetParameterByName("Flat");
+        void * const pCubeP   = pEffect->GetParameterByName("Cube");
+        void * const pVolumeP = pEffect->GetParameterByName("Volume");
+        EXPECT_EQ(pEffect->SetTexture(pFlat, pTexture), bEResult_Ok);
+        EXPECT_EQ(pEffect->SetCubeMap(pCubeP, pCube), bEResult_Ok);
+        EXPECT_EQ(pEffect->SetVolume(pVolumeP, pVolume), bEResult_Ok);
+        // D3DX refuses an image for a number; the result is 1 all the same.
+        EXPECT_EQ(m_pEffect->SetTexture(m_pEffect->GetParameterByName("Tint"), pTexture), bEResult_Ok);
+        for (void * pParameter : {pFlat, pCubeP, pVolumeP})
+        {
+            IDirect3DBaseTexture9 * pBound = nullptr;
+            ASSERT_EQ(pEffect->GetEffectHandle()->GetTexture(static_cast<D3DXHANDLE>(pParameter), &pBound), D3D_OK);
+            EXPECT_NE(pBound, nullptr);
+            if (pBound)
+                pBound->Release();
+        }
+        // Without an image the parameter is unbound.
+        EXPECT_EQ(pEffect->SetTexture(pFlat, nullptr), bEResult_Ok);
+        IDirect3DBaseTexture9 * pBound = reinterpret_cast<IDirect3DBaseTexture9 *>(1);
+        ASSERT_EQ(pEffect->GetEffectHandle()->GetTexture(static_cast<D3DXHANDLE>(pFlat), &pBound), D3D_OK);
+        EXPECT_EQ(pBound, nullptr);
+
+        EXPECT_EQ(pEffect->OnLostDevice(), bEResult_Ok);
+        EXPECT_EQ(pEffect->OnResetDevice(), bEResult_Ok);
+        EXPECT_EQ(Calls(d3d9::ECall::Effect_OnLostDevice), 1u);
+        d3d9::FailNext(d3d9::ECall::Effect_OnResetDevice, E_FAIL);
+        EXPECT_EQ(pEffect->OnResetDevice(), bEResult_False);
+
+        pAPIEffect->Release();
+        pTexture->Release();
+        pCube->Release();
+        pVolume->Release();
     }
 
     TEST_F(DX9Effect, AnEffectThatCouldNotBeMadeAnswersNothing)
