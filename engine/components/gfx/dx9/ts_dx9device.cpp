@@ -850,10 +850,11 @@ TS_DX9_HOOK_SETTER(SetFontCreateCallback, eFRegisterCall, ms_pRegFontCreate)
 TS_DX9_HOOK_SETTER(SetSpriteCreateCallback, eFRegisterCall, ms_pRegSpriteCreate)
 #undef TS_DX9_HOOK_SETTER
 
-// --- operations of the effect, shader and program classes -------------------------------
+// --- operations of the effect classes ---------------------------------------------------
 //
-// They need the effect, HLSL-shader and program classes of the back end;
-// until those exist each reports failure and hands out no object.
+// They need the effect classes of the back end; until those exist each
+// reports failure and hands out no object. Shaders and programs are in
+// ts_dx9deviceshaders.cpp.
 
 namespace
 {
@@ -868,104 +869,6 @@ namespace
 bEResult eCDX9Device::CreateEffect(void const *, TSU32, eCAPIEffect ** a_ppEffect)
 {
     return NoObject(a_ppEffect);
-}
-bEResult eCDX9Device::PreprocessShader(G::eSGfxHLSLShaderSrc const &, bCString &)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreateHLSLShader(eCAPIHLSLShader ** a_ppShader)
-{
-    return NoObject(a_ppShader);
-}
-bEResult eCDX9Device::CreateVertexProgram(void *, void *, TSU32 *, bool)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DestroyVertexProgram(TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexProgramData(TSU32, void *, TSU32 *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexProgramRegisterF(TSU32, TSF32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexProgramRegisterI(TSU32, TSI32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexProgramRegisterB(TSU32, TSI32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexProgramRegisterF(TSU32, TSF32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexProgramRegisterI(TSU32, TSI32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetVertexProgramRegisterB(TSU32, TSI32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetVertexProgram(TSU32, bool, bool)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::CreatePixelProgram(void *, TSU32 *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::DestroyPixelProgram(TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetPixelProgramData(TSU32, void *, TSU32 *)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetPixelProgramRegisterF(TSU32, TSF32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetPixelProgramRegisterI(TSU32, TSI32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetPixelProgramRegisterB(TSU32, TSI32 const *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetPixelProgramRegisterF(TSU32, TSF32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetPixelProgramRegisterI(TSU32, TSI32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::GetPixelProgramRegisterB(TSU32, TSI32 *, TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::SetPixelProgram(TSU32)
-{
-    return bEResult_False;
-}
-bEResult eCDX9Device::AssembleShaderProgram(char *, TSU32, G::eSGfxMacro *, void ** a_ppErrors, void ** a_ppCode)
-{
-    NoObject(a_ppErrors);
-    return NoObject(a_ppCode);
-}
-bEResult eCDX9Device::AssembleShaderProgramFromFile(char const *, G::eSGfxMacro *, void ** a_ppErrors, void ** a_ppCode)
-{
-    NoObject(a_ppErrors);
-    return NoObject(a_ppCode);
 }
 bEResult eCDX9Device::CompileEffect(G::eSGfxEffectSource const &, void ** a_ppErrors, void ** a_ppCompiled)
 {
