@@ -201,8 +201,15 @@ TEST_F(DX9HLSLShaderTest, StreamRecordRoundTripsAndRefusesTruncatedRecords)
     EXPECT_EQ(enuType, 0x0801u);
     EXPECT_EQ(Shader().Execute(), bEResult_Ok);
 
-    // Records that end early, or claim more than the stream holds, leave
-    // the shader empty and report failure.
+    // Records that end early, claim more than the stream holds or hold
+    // code that runs past its own size leave the shader empty and report
+    // failure.
+    auto const NoEndToken = [](std::vector<TSU8> a_arrBytes)
+    {
+        // The end token is the code's last; make it an instruction.
+        a_arrBytes[a_arrBytes.size() - 8] = 0x01;
+        return a_arrBytes;
+    };
     std::vector<TSU8> const arrHuge = {0xF0, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
     struct SCase
     {
@@ -216,6 +223,7 @@ TEST_F(DX9HLSLShaderTest, StreamRecordRoundTripsAndRefusesTruncatedRecords)
         {"code cut short", {arrRecord.begin(), arrRecord.begin() + 4 + u32Size / 2}},
         {"no type", {arrRecord.begin(), arrRecord.end() - 4}},
         {"size beyond the stream", arrHuge},
+        {"code without its end token", NoEndToken(arrRecord)},
     };
     for (SCase const & Case : arrCases)
     {

@@ -10,6 +10,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
+#include "platform/d3d9/ts_d3dxshadercode.h"
 
 #include <cstring>
 #include <iterator>
@@ -192,7 +193,11 @@ bEResult eCDX9HLSLShader::Compile(G::eSGfxHLSLShaderSrc const & a_Source)
 bEResult eCDX9HLSLShader::Create(ID3DXBuffer * a_pCode, G::eEGfxHLSLShaderType a_enuType)
 {
     Destroy();
-    if (!a_pCode)
+    // The code must be a whole function within its buffer: nothing that
+    // reads it may walk past the end looking for its end token.
+    if (!a_pCode || !a_pCode->GetBufferPointer() ||
+        d3d9::CountShaderTokens(static_cast<TSU32 const *>(a_pCode->GetBufferPointer()),
+                                a_pCode->GetBufferSize() / 4) == 0)
         return bEResult_False;
     m_pCode = a_pCode;
     m_pCode->AddRef();
