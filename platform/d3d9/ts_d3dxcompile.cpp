@@ -586,7 +586,14 @@ namespace d3d9
                 std::vector<SUniform> arrUsed;
                 for (SUniform const & Uniform : m_arrUniforms)
                     if (setReached.count(Uniform.m_strName))
+                    {
+                        // Kept in the text for other functions, refused only
+                        // when this one needs it.
+                        if (Uniform.m_Type.m_enuBase == EBase::Struct)
+                            Throw(Uniform.m_u32Line,
+                                  "'" + Uniform.m_strName + "': structure uniforms are not supported");
                         arrUsed.push_back(Uniform);
+                    }
                 return arrUsed;
             }
 
@@ -958,8 +965,6 @@ namespace d3d9
             void AddUniform(SUniform const & a_Uniform)
             {
                 EBase const enuBase = a_Uniform.m_Type.m_enuBase;
-                if (enuBase == EBase::Struct)
-                    Throw(a_Uniform.m_u32Line, "'" + a_Uniform.m_strName + "': structure uniforms are not supported");
                 if (enuBase == EBase::Void)
                     Throw(a_Uniform.m_u32Line, "'" + a_Uniform.m_strName + "': a variable cannot be void");
                 if (enuBase == EBase::Texture || enuBase == EBase::String || enuBase == EBase::Shader)

@@ -16,7 +16,8 @@
 //     row_major and column_major, arrays of a constant size, an explicit
 //     `: register(cN)` (or sN, bN, iN), annotations `<...>`, an initializer
 //     (an expression, `{...}` or `sampler_state {...}`);
-//   - struct definitions, typedef-free; functions with parameters (in, out,
+//   - struct definitions, typedef-free (a uniform of a structure type is
+//     refused when the entry function uses it); functions with parameters (in, out,
 //     inout, uniform), semantics on parameters, fields and results;
 //   - statements: blocks, declarations, expressions, if/else, for, while,
 //     do/while, return, break, continue, discard; the attributes [unroll],

@@ -122,6 +122,9 @@ TEST(D3DXCompileShader, AssignsRegistersInDeclarationOrderHonouringExplicitOnes)
          "float4 Other() { return unused; }\n"
          "float4 main(float4 p : POSITION) : POSITION { return Helper(p) + derived; }\n",
          {"viaHelper c0 1", "viaStatic c1 1"}},
+        {"a structure uniform the entry does not use is no error",
+         UseAll("struct Light { float4 colour; }; Light unusedLight; float4 used;", " + used"),
+         {"used c0 1"}},
         {"static and effect-only globals take no registers",
          "static const int N = 2; float4 arr[N * 2]; texture tex; string name = \"x\";\n"
          "sampler2D s = sampler_state { Texture = <tex>; MinFilter = Linear; };\n"
@@ -180,6 +183,9 @@ TEST(D3DXCompileShader, RejectsBadSourceWithLineNumberedErrors)
          "ps_2_0", "register c0 does not fit 's'"},
         {"array size not constant", "float n;\nfloat4 a[n];\nfloat4 main() : POSITION { return a[0]; }", "vs_2_0",
          "(source)(2): error: array size must be a constant integer"},
+        {"structure uniform in use",
+         "struct Light { float4 colour; };\nLight light;\nfloat4 main() : POSITION { return light.colour; }", "vs_2_0",
+         "(source)(2): error: 'light': structure uniforms are not supported"},
         {"redefinition", "float4 a;\nfloat a;\nfloat4 main() : POSITION { return a; }", "vs_2_0",
          "(source)(2): error: redefinition of 'a'"},
         {"unterminated string", "string s = \"open;\nfloat4 main() : POSITION { return 0; }", "vs_2_0",
