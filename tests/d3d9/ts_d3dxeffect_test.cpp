@@ -238,12 +238,14 @@ technique Plain
         {
             return Constants("VSF", a_u32Register, a_pfData, a_u32Count);
         }
-        HRESULT SetVertexShaderConstantI(TSU32 a_u32Register, TSI32 const *, TSU32 a_u32Count) override
+        HRESULT SetVertexShaderConstantI(TSU32 a_u32Register, TSI32 const * a_piData, TSU32 a_u32Count) override
         {
+            m_arrVertexI.assign(a_piData, a_piData + 4 * a_u32Count);
             return Log("VSI " + std::to_string(a_u32Register) + "x" + std::to_string(a_u32Count));
         }
-        HRESULT SetVertexShaderConstantB(TSU32 a_u32Register, TSI32 const *, TSU32 a_u32Count) override
+        HRESULT SetVertexShaderConstantB(TSU32 a_u32Register, TSI32 const * a_piData, TSU32 a_u32Count) override
         {
+            m_arrVertexB.assign(a_piData, a_piData + a_u32Count);
             return Log("VSB " + std::to_string(a_u32Register) + "x" + std::to_string(a_u32Count));
         }
         HRESULT SetPixelShader(IDirect3DPixelShader9 * a_pShader) override
@@ -264,8 +266,11 @@ technique Plain
         }
 
         std::vector<std::string> m_arrLog;
-        // The values last sent to each float register, by register.
+        // The values last sent to each float register, by register, and the
+        // last int and bool registers sent.
         std::vector<std::vector<TSF32>> m_arrVertexF = std::vector<std::vector<TSF32>>(256);
+        std::vector<TSI32>              m_arrVertexI;
+        std::vector<TSI32>              m_arrVertexB;
 
     private:
         HRESULT Log(std::string a_strCall)
@@ -620,6 +625,67 @@ technique Plain
         ASSERT_EQ(m_pEffect->End(), D3D_OK);
         ASSERT_EQ(m_pEffect->SetTexture(Parameter("BaseMap"), nullptr), D3D_OK);
         EXPECT_EQ(pTexture->Release(), 0u);
+    }
+
+    TEST_F(D3DXEffectTest, RegistersTakeRowsColumnsIntsAndBoolsAsTheConstantTableSays)
+    {
+        char const * const pcText  = R"(
+row_major float4x4 RowMatrix;
+float3x3 Small;
+int2 Pair = {3, 4};
+bool Flags[2] = {true, false};
+float4 MainVS(float4 p : POSITION) : POSITION
+{
+    float4 r = mul(p, RowMatrix);
+    r.xyz = r.xyz + mul(p.xyz, Small);
+    if (Flags[1])
+        r.x = r.x + Pair.y;
+    return r;
+}
+technique T { pass P { VertexShader = compile vs_3_0 MainVS(); } }
+)";
+        ID3DXEffect *      pEffect = nullptr;
+        ID3DXBuffer *      pErrors = nullptr;
+        ASSERT_EQ(D3DXCreateEffect(m_pDevice, pcText, static_cast<TSU32>(std::strlen(pcText)), nullptr, nullptr, 0,
+                                   nullptr, &pEffect, &pErrors),
+                  D3D_OK)
+            << TextOf(pErrors);
+        CRecordingManager Manager;
+        pEffect->SetStateManager(&Manager);
+        D3DMATRIX Matrix = {};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                Matrix.m[r][c] = static_cast<TSF32>(10 * r + c);
+        ASSERT_EQ(pEffect->SetMatrixArray(pEffect->GetParameterByName(nullptr, "RowMatrix"), &Matrix, 1), D3D_OK);
+        ASSERT_EQ(pEffect->SetMatrixArray(pEffect->GetParameterByName(nullptr, "Small"), &Matrix, 1), D3D_OK);
+        ASSERT_EQ(pEffect->Begin(nullptr, D3DXFX_DONOTSAVESTATE), D3D_OK);
+        ASSERT_EQ(pEffect->BeginPass(0), D3D_OK);
+
+        D3DXPASS_DESC Pass = {};
+        ASSERT_EQ(pEffect->GetPassDesc(pEffect->GetPass(pEffect->GetTechnique(0), 0), &Pass), D3D_OK);
+        ID3DXConstantTable * pTable = nullptr;
+        ASSERT_EQ(D3DXGetShaderConstantTable(Pass.pVertexShaderFunction, &pTable), D3D_OK);
+        auto const Register = [&](char const * a_pcName)
+        {
+            D3DXCONSTANT_DESC Desc   = {};
+            TSU32             u32One = 1;
+            pTable->GetConstantDesc(pTable->GetConstantByName(nullptr, a_pcName), &Desc, &u32One);
+            return Desc.RegisterIndex;
+        };
+        // A row-major matrix a row per register, a column-major 3x3 a
+        // column of three per register.
+        std::vector<TSF32> const arrRow = {20, 21, 22, 23};
+        EXPECT_EQ(Manager.m_arrVertexF[Register("RowMatrix") + 2], arrRow);
+        std::vector<TSF32> const arrColumn = {1, 11, 21, 0};
+        EXPECT_EQ(Manager.m_arrVertexF[Register("Small") + 1], arrColumn);
+        std::vector<TSI32> const arrPair = {3, 4, 0, 0};
+        EXPECT_EQ(Manager.m_arrVertexI, arrPair);
+        std::vector<TSI32> const arrFlags = {1, 0};
+        EXPECT_EQ(Manager.m_arrVertexB, arrFlags);
+        pTable->Release();
+        ASSERT_EQ(pEffect->EndPass(), D3D_OK);
+        ASSERT_EQ(pEffect->End(), D3D_OK);
+        EXPECT_EQ(pEffect->Release(), 0u);
     }
 
     TEST_F(D3DXEffectTest, TheCompiledFormMakesTheSameEffectAndDamagedDataIsRefused)
