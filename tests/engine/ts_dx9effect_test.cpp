@@ -11,6 +11,7 @@
 #include "platform/d3d9/ts_d3dxeffect.h"
 #include "ts_dx9testing.h"
 #include "ts_filesandbox.h"
+#include "ts_gfxtesting.h"
 
 namespace
 {
@@ -301,6 +302,68 @@ technique Blend
         EXPECT_EQ(pEffect->OnLostDevice(), bEResult_False);
         EXPECT_EQ(pEffect->GetParameterByName("Tint"), nullptr);
         pBroken->Release();
+    }
+
+    // The engine's effect object over the back end: one pass executed per
+    // draw, sending only what changed.
+    class GfxEffectOnDX9 : public DX9DeviceTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DX9DeviceTest::SetUp();
+            eCTestContextAdmin::SetDevice(m_pDevice);
+        }
+        void TearDown() override
+        {
+            eCTestContextAdmin::SetDevice(nullptr);
+            DX9DeviceTest::TearDown();
+        }
+    };
+
+    TEST_F(GfxEffectOnDX9, ExecutesBeginAPassOnceCommitChangesAndTheApplicationPutsStatesBack)
+    {
+        eCGfxEffect::sEnableOptimization();
+        {
+            eCGfxEffect Effect;
+            ASSERT_EQ(Effect.Create(g_pcEffect, static_cast<TSU32>(std::strlen(g_pcEffect))), bEResult_Ok);
+            eSGfxTechniqueDesc Technique;
+            ASSERT_EQ(Effect.GetTechniqueDescription(0, Technique), bEResult_Ok);
+            ASSERT_EQ(Effect.SetCurrentTechnique(Technique.m_pHandle), bEResult_Ok);
+            ASSERT_EQ(Effect.BeginEffectApplication(), bEResult_Ok);
+            d3d9::ClearCalls();
+
+            ASSERT_EQ(Effect.SetCurrentPassNumber(1), bEResult_Ok);
+            ASSERT_EQ(Effect.Execute(), bEResult_Ok);
+            ASSERT_EQ(Effect.Execute(), bEResult_Ok); // unchanged: nothing sent
+            EXPECT_EQ(Calls(d3d9::ECall::Effect_BeginPass), 1u);
+            EXPECT_EQ(Calls(d3d9::ECall::Effect_CommitChanges), 0u);
+            TSU32 u32Cull = 0;
+            m_pD3D->GetRenderState(D3DRS_CULLMODE, &u32Cull);
+            EXPECT_EQ(u32Cull, static_cast<TSU32>(D3DCULL_CW));
+
+            // A parameter, then the same pass again: a commit.
+            TSF32 arrTint[4] = {0.5f, 0.5f, 0.5f, 1};
+            ASSERT_EQ(Effect.SetImmParameter(Effect.GetParameterByName("Tint"), arrTint, 0), bEResult_Ok);
+            ASSERT_EQ(Effect.SetCurrentPassNumber(1), bEResult_Ok);
+            ASSERT_EQ(Effect.Execute(), bEResult_Ok);
+            EXPECT_EQ(Calls(d3d9::ECall::Effect_CommitChanges), 1u);
+            EXPECT_EQ(Calls(d3d9::ECall::Effect_BeginPass), 1u);
+
+            // A pass beyond the technique fails and is sent again next time.
+            ASSERT_EQ(Effect.SetCurrentPassNumber(5), bEResult_Ok);
+            EXPECT_EQ(Effect.Execute(), bEResult_False);
+            EXPECT_EQ(Effect.Execute(), bEResult_False);
+            EXPECT_EQ(Calls(d3d9::ECall::Effect_BeginPass), 3u);
+
+            ASSERT_EQ(Effect.EndEffectApplication(), bEResult_Ok);
+            m_pD3D->GetRenderState(D3DRS_CULLMODE, &u32Cull);
+            EXPECT_EQ(u32Cull, static_cast<TSU32>(D3DCULL_CCW));
+            m_pDevice->SetCachedPixelShader(nullptr);
+            Effect.Destroy();
+        }
+        eCGfxEffect::sDisableOptimization();
+        eCGfxEffect::sResetCachedStates();
     }
 
     // The floating-point environment a test sets before an effect
