@@ -778,6 +778,13 @@ namespace d3d9
                     SkipBalanced("{", "}");
                     return;
                 }
+                Declaration();
+            }
+
+            // A structure (with names of its type after it), or modifiers, a
+            // type and then a function (at global scope) or names.
+            void Declaration()
+            {
                 if (Is("struct"))
                 {
                     SType Type;
@@ -789,19 +796,23 @@ namespace d3d9
                 bool  bStatic = false, bRowMajor = false;
                 SType Type;
                 Modifiers(bStatic, bRowMajor);
-                TSU32 const u32Line = Current().m_u32Line;
-                if (!AcceptType(Type))
-                {
-                    if (Current().m_enuKind == ETok::Ident && !IsReserved(Current().m_strText))
-                        Throw(u32Line, "undeclared identifier '" + Current().m_strText + "'");
-                    Unexpected();
-                }
-                if (Ahead(1).m_enuKind == ETok::Punct && Ahead(1).m_strText == "(")
+                ExpectType(Type);
+                if (m_arrScopes.empty() && Ahead(1).m_enuKind == ETok::Punct && Ahead(1).m_strText == "(")
                 {
                     Function(Type);
                     return;
                 }
                 Declarators(Type, bStatic, bRowMajor);
+            }
+
+            // A type, or an error naming the word that is none.
+            void ExpectType(SType & a_Type)
+            {
+                if (AcceptType(a_Type))
+                    return;
+                if (Current().m_enuKind == ETok::Ident && !IsReserved(Current().m_strText))
+                    Throw(Current().m_u32Line, "undeclared identifier '" + Current().m_strText + "'");
+                Unexpected();
             }
 
             void Modifiers(bool & a_bStatic, bool & a_bRowMajor)
@@ -834,8 +845,7 @@ namespace d3d9
                     bool  bStatic = false, bRowMajor = false;
                     SType Field;
                     Modifiers(bStatic, bRowMajor);
-                    if (!AcceptType(Field))
-                        Unexpected();
+                    ExpectType(Field);
                     do
                     {
                         TSU32 const       u32FieldLine = Current().m_u32Line;
@@ -1041,12 +1051,7 @@ namespace d3d9
                         bool  bStatic = false, bRowMajor = false;
                         SType Parameter;
                         Modifiers(bStatic, bRowMajor);
-                        if (!AcceptType(Parameter))
-                        {
-                            if (Current().m_enuKind == ETok::Ident && !IsReserved(Current().m_strText))
-                                Throw(Current().m_u32Line, "undeclared identifier '" + Current().m_strText + "'");
-                            Unexpected();
-                        }
+                        ExpectType(Parameter);
                         TSU32 const       u32ParameterLine = Current().m_u32Line;
                         std::string const strParameter     = ExpectName();
                         while (Accept("["))
@@ -1160,7 +1165,7 @@ namespace d3d9
                     Expect("(");
                     m_arrScopes.emplace_back();
                     if (IsDeclarationStart())
-                        LocalDeclaration();
+                        Declaration();
                     else
                     {
                         if (!Is(";"))
@@ -1191,7 +1196,7 @@ namespace d3d9
                 }
                 if (IsDeclarationStart())
                 {
-                    LocalDeclaration();
+                    Declaration();
                     return;
                 }
                 Expression();
@@ -1203,28 +1208,6 @@ namespace d3d9
                 Expect("(");
                 Expression();
                 Expect(")");
-            }
-
-            void LocalDeclaration()
-            {
-                if (Is("struct"))
-                {
-                    SType Type;
-                    Struct(Type);
-                    if (!Accept(";"))
-                        Declarators(Type, false, false);
-                    return;
-                }
-                bool  bStatic = false, bRowMajor = false;
-                SType Type;
-                Modifiers(bStatic, bRowMajor);
-                if (!AcceptType(Type))
-                {
-                    if (Current().m_enuKind == ETok::Ident && !IsReserved(Current().m_strText))
-                        Throw(Current().m_u32Line, "undeclared identifier '" + Current().m_strText + "'");
-                    Unexpected();
-                }
-                Declarators(Type, bStatic, bRowMajor);
             }
 
             // --- expressions ---

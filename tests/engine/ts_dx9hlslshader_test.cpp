@@ -342,7 +342,14 @@ TEST_F(DX9HLSLShaderTest, ConstantTablesDescribeAndSetTheShadersRegisters)
     EXPECT_EQ(Shader().SetConstantMatrix(nullptr, World.m_pHandle, pMatrix), bEResult_False);
     EXPECT_EQ(Shader().GetConstantCount(nullptr, u32Count), bEResult_False);
     EXPECT_EQ(Shader().DestroyConstantTable(nullptr), bEResult_False);
+
+    // A table is given back even after its shader lost the code.
+    EXPECT_EQ(Shader().Compile(Source("float4 main() : POSITION { return nope; }", 9)), bEResult_False);
+    ASSERT_FALSE(Shader().IsValid());
+    EXPECT_EQ(Shader().GetConstantCount(pTable, u32Count), bEResult_False);
+    TSU32 const u32Live = d3d9::GetLiveObjectCount();
     EXPECT_EQ(Shader().DestroyConstantTable(pTable), bEResult_Ok);
+    EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Live - 1);
 }
 
 TEST_F(DX9HLSLShaderTest, IncludeHandlerServesNamesAsWrittenFromTheVirtualFileSystem)

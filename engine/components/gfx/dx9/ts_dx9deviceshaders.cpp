@@ -71,18 +71,55 @@ namespace
         return a_arrPrograms[static_cast<TSI32>(a_u32Program - 1)];
     }
 
-    // Releases a program until no reference remains, and frees its slot.
-    template <typename T> bEResult DestroyProgram(bTPtrArray<T *> & a_arrPrograms, TSU32 a_u32Program)
+    bEResult NoProgram(TSU32 * a_pu32Program)
+    {
+        if (a_pu32Program)
+            *a_pu32Program = 0;
+        return bEResult_False;
+    }
+
+    // A program from Direct3D's creation call, given one reference more and
+    // a handle; the creation hook runs first.
+    template <typename T, typename F>
+    bEResult CreateProgram(bTPtrArray<T *> & a_arrPrograms, eCAPIDevice::eFRegisterCall a_pfnHook, void * a_pCode,
+                           TSU32 * a_pu32Program, F a_fnCreate)
+    {
+        if (!a_pu32Program || !a_pCode)
+            return NoProgram(a_pu32Program);
+        *a_pu32Program = 0;
+        Call(a_pfnHook);
+        T * pShader = nullptr;
+        if (FAILED(a_fnCreate(static_cast<TSU32 const *>(a_pCode), &pShader)) || !pShader)
+            return bEResult_False;
+        pShader->AddRef();
+        *a_pu32Program = AddProgram(a_arrPrograms, pShader);
+        return bEResult_Ok;
+    }
+
+    // Releases a program until no reference remains, and frees its slot. A
+    // cache holds no reference: `a_fnUnbind` clears it when it holds the
+    // program.
+    template <typename T, typename F>
+    bEResult DestroyProgram(bTPtrArray<T *> & a_arrPrograms, TSU32 a_u32Program, F a_fnUnbind)
     {
         if (a_u32Program == 0)
             return bEResult_Ok;
         T * const pProgram = FindProgram(a_arrPrograms, a_u32Program);
         if (!pProgram)
             return bEResult_False;
+        a_fnUnbind(pProgram);
         a_arrPrograms[static_cast<TSI32>(a_u32Program - 1)] = nullptr;
         while (pProgram->Release() > 0)
         {
         }
+        return bEResult_Ok;
+    }
+
+    template <typename T> bEResult GetProgramData(T * a_pProgram, void * a_pData, TSU32 * a_pu32Size)
+    {
+        if (!a_pProgram)
+            return bEResult_False;
+        a_pProgram->GetFunction(a_pData, a_pu32Size);
         return bEResult_Ok;
     }
 } // namespace
@@ -176,38 +213,29 @@ bEResult eCDX9Device::AssembleShaderProgramFromFile(char const * a_pcPath, G::eS
 
 bEResult eCDX9Device::CreateVertexProgram(void *, void * a_pCode, TSU32 * a_pu32Program, bool)
 {
-    if (!a_pu32Program)
-        return bEResult_False;
-    *a_pu32Program = 0;
-    if (!m_pDevice || !a_pCode)
-        return bEResult_False;
-    Call(ms_pRegVertexShaderCreate);
-    IDirect3DVertexShader9 * pShader = nullptr;
-    if (FAILED(m_pDevice->CreateVertexShader(static_cast<TSU32 const *>(a_pCode), &pShader)) || !pShader)
-        return bEResult_False;
-    pShader->AddRef();
-    *a_pu32Program = AddProgram(m_arrVertexPrograms, pShader);
-    return bEResult_Ok;
+    if (!m_pDevice)
+        return NoProgram(a_pu32Program);
+    return CreateProgram(m_arrVertexPrograms, ms_pRegVertexShaderCreate, a_pCode, a_pu32Program,
+                         [this](TSU32 const * a_pFunction, IDirect3DVertexShader9 ** a_ppShader)
+                         { return m_pDevice->CreateVertexShader(a_pFunction, a_ppShader); });
 }
 
 bEResult eCDX9Device::DestroyVertexProgram(TSU32 a_u32Program)
 {
     if (!m_pDevice)
         return bEResult_False;
-    // The cache holds no reference: it must not keep a pointer that dies.
-    IDirect3DVertexShader9 * const pShader = FindProgram(m_arrVertexPrograms, a_u32Program);
-    if (pShader && m_pVertexShader == pShader)
-        SetCachedVertexShader(nullptr);
-    return DestroyProgram(m_arrVertexPrograms, a_u32Program);
+    return DestroyProgram(m_arrVertexPrograms, a_u32Program,
+                          [this](IDirect3DVertexShader9 * a_pShader)
+                          {
+                              if (m_pVertexShader == a_pShader)
+                                  SetCachedVertexShader(nullptr);
+                          });
 }
 
 bEResult eCDX9Device::GetVertexProgramData(TSU32 a_u32Program, void * a_pData, TSU32 * a_pu32Size)
 {
-    IDirect3DVertexShader9 * const pShader = FindProgram(m_arrVertexPrograms, a_u32Program);
-    if (!m_pDevice || !pShader)
-        return bEResult_False;
-    pShader->GetFunction(a_pData, a_pu32Size);
-    return bEResult_Ok;
+    return m_pDevice ? GetProgramData(FindProgram(m_arrVertexPrograms, a_u32Program), a_pData, a_pu32Size)
+                     : bEResult_False;
 }
 
 // The register access: Direct3D's own calls.
@@ -261,37 +289,29 @@ bEResult eCDX9Device::SetVertexProgram(TSU32 a_u32ProgramOrFormat, bool a_bIsFor
 
 bEResult eCDX9Device::CreatePixelProgram(void * a_pCode, TSU32 * a_pu32Program)
 {
-    if (!a_pu32Program)
-        return bEResult_False;
-    *a_pu32Program = 0;
-    if (!m_pDevice || !a_pCode)
-        return bEResult_False;
-    Call(ms_pRegPixelShaderCreate);
-    IDirect3DPixelShader9 * pShader = nullptr;
-    if (FAILED(m_pDevice->CreatePixelShader(static_cast<TSU32 const *>(a_pCode), &pShader)) || !pShader)
-        return bEResult_False;
-    pShader->AddRef();
-    *a_pu32Program = AddProgram(m_arrPixelPrograms, pShader);
-    return bEResult_Ok;
+    if (!m_pDevice)
+        return NoProgram(a_pu32Program);
+    return CreateProgram(m_arrPixelPrograms, ms_pRegPixelShaderCreate, a_pCode, a_pu32Program,
+                         [this](TSU32 const * a_pFunction, IDirect3DPixelShader9 ** a_ppShader)
+                         { return m_pDevice->CreatePixelShader(a_pFunction, a_ppShader); });
 }
 
 bEResult eCDX9Device::DestroyPixelProgram(TSU32 a_u32Program)
 {
     if (!m_pDevice)
         return bEResult_False;
-    IDirect3DPixelShader9 * const pShader = FindProgram(m_arrPixelPrograms, a_u32Program);
-    if (pShader && m_pPixelShader == pShader)
-        SetCachedPixelShader(nullptr);
-    return DestroyProgram(m_arrPixelPrograms, a_u32Program);
+    return DestroyProgram(m_arrPixelPrograms, a_u32Program,
+                          [this](IDirect3DPixelShader9 * a_pShader)
+                          {
+                              if (m_pPixelShader == a_pShader)
+                                  SetCachedPixelShader(nullptr);
+                          });
 }
 
 bEResult eCDX9Device::GetPixelProgramData(TSU32 a_u32Program, void * a_pData, TSU32 * a_pu32Size)
 {
-    IDirect3DPixelShader9 * const pShader = FindProgram(m_arrPixelPrograms, a_u32Program);
-    if (!m_pDevice || !pShader)
-        return bEResult_False;
-    pShader->GetFunction(a_pData, a_pu32Size);
-    return bEResult_Ok;
+    return m_pDevice ? GetProgramData(FindProgram(m_arrPixelPrograms, a_u32Program), a_pData, a_pu32Size)
+                     : bEResult_False;
 }
 
 bEResult eCDX9Device::SetPixelProgram(TSU32 a_u32Program)

@@ -305,7 +305,9 @@ void * eCDX9HLSLShader::CreateConstantTable()
 
 bEResult eCDX9HLSLShader::DestroyConstantTable(void * a_pTable)
 {
-    if (!m_pCode || !a_pTable)
+    // A table outlives the code it was opened on (a later compilation may
+    // fail): it is given back all the same, or it would be lost.
+    if (!a_pTable)
         return bEResult_False;
     Table(a_pTable)->Release();
     return bEResult_Ok;
