@@ -109,11 +109,11 @@ namespace d3d9
             return fValue;
         }
         // Toward zero, the x86 result (0x80000000) out of range.
-        TSI32 IntOfFloat(TSF32 a_fValue)
+        TSI32 IntOfNumber(double a_dValue)
         {
-            if (!(a_fValue > -2147483649.0f) || !(a_fValue < 2147483648.0f))
+            if (!(a_dValue > -2147483649.0) || !(a_dValue < 2147483648.0))
                 return static_cast<TSI32>(0x80000000u);
-            return static_cast<TSI32>(a_fValue);
+            return static_cast<TSI32>(a_dValue);
         }
 
         enum class EHandle
@@ -403,8 +403,7 @@ namespace d3d9
             HRESULT GetIntArray(D3DXHANDLE a_hParameter, TSI32 * a_piValues, TSU32 a_u32Count) override
             {
                 return GetComponents(
-                    a_hParameter, a_u32Count,
-                    [&](TSU32 i, double a_dValue) { a_piValues[i] = IntOfFloat(static_cast<TSF32>(a_dValue)); },
+                    a_hParameter, a_u32Count, [&](TSU32 i, double a_dValue) { a_piValues[i] = IntOfNumber(a_dValue); },
                     a_piValues != nullptr);
             }
             HRESULT SetFloatArray(D3DXHANDLE a_hParameter, TSF32 const * a_pfValues, TSU32 a_u32Count) override
@@ -750,7 +749,7 @@ namespace d3d9
                 if (a_Value.m_u32Type == D3DXPT_FLOAT)
                     u32Bits = Bits(static_cast<TSF32>(a_dValue));
                 else if (a_Value.m_u32Type == D3DXPT_INT)
-                    u32Bits = static_cast<TSU32>(IntOfFloat(static_cast<TSF32>(a_dValue)));
+                    u32Bits = static_cast<TSU32>(IntOfNumber(a_dValue));
                 else
                     u32Bits = a_dValue != 0.0 ? 1u : 0u;
                 std::memcpy(a_Value.m_arrValue.data() + 4 * static_cast<size_t>(a_u32Component), &u32Bits, 4);
@@ -1082,8 +1081,7 @@ namespace d3d9
                         double const dValue = Load(Parameter, u32Component);
                         arrData[r * u32Width + c] =
                             bFloat ? Bits(static_cast<TSF32>(dValue))
-                                   : (bBool ? (dValue != 0.0 ? 1u : 0u)
-                                            : static_cast<TSU32>(IntOfFloat(static_cast<TSF32>(dValue))));
+                                   : (bBool ? (dValue != 0.0 ? 1u : 0u) : static_cast<TSU32>(IntOfNumber(dValue)));
                     }
                 }
                 TSU32 const        u32Start = Constant.m_u16RegisterIndex;

@@ -433,6 +433,11 @@ technique Plain
         TSI32 iCount = 0;
         ASSERT_EQ(m_pEffect->GetIntArray(Parameter("Count"), &iCount, 1), D3D_OK);
         EXPECT_EQ(iCount, 7);
+        // An int keeps every bit of its 32 (a float would not).
+        TSI32 const iLarge = 16777217;
+        ASSERT_EQ(m_pEffect->SetIntArray(Parameter("Count"), &iLarge, 1), D3D_OK);
+        ASSERT_EQ(m_pEffect->GetIntArray(Parameter("Count"), &iCount, 1), D3D_OK);
+        EXPECT_EQ(iCount, iLarge);
         TSI32 const iFive = 5;
         ASSERT_EQ(m_pEffect->SetIntArray(Parameter("Lit"), &iFive, 1), D3D_OK);
         ASSERT_EQ(m_pEffect->GetIntArray(Parameter("Lit"), &iLit, 1), D3D_OK);
