@@ -143,6 +143,21 @@ namespace d3d9
     X(D3DXCreateFont)                                                                                                  \
     X(D3DXCreateSprite)                                                                                                \
     X(D3DXCreateEffectPool)                                                                                            \
+    X(D3DXCreateEffect)                                                                                                \
+    X(D3DXCreateEffectCompiler)                                                                                        \
+    X(EffectCompiler_CompileEffect)                                                                                    \
+    X(Effect_SetTechnique)                                                                                             \
+    X(Effect_ValidateTechnique)                                                                                        \
+    X(Effect_Begin)                                                                                                    \
+    X(Effect_BeginPass)                                                                                                \
+    X(Effect_CommitChanges)                                                                                            \
+    X(Effect_EndPass)                                                                                                  \
+    X(Effect_End)                                                                                                      \
+    X(Effect_SetValue)                                                                                                 \
+    X(Effect_GetValue)                                                                                                 \
+    X(Effect_SetTexture)                                                                                               \
+    X(Effect_OnLostDevice)                                                                                             \
+    X(Effect_OnResetDevice)                                                                                            \
     X(Font_OnLostDevice)                                                                                               \
     X(Font_OnResetDevice)                                                                                              \
     X(Sprite_OnLostDevice)                                                                                             \
@@ -172,6 +187,10 @@ namespace d3d9
     X(D3DXSimplifyMesh)                                                                                                \
     X(D3DXUVAtlasPartition)                                                                                            \
     X(D3DXPreprocessShader)                                                                                            \
+    X(D3DXCompileShader)                                                                                               \
+    X(D3DXAssembleShader)                                                                                              \
+    X(D3DXGetShaderConstantTable)                                                                                      \
+    X(ConstantTable_Set)                                                                                               \
     X(DxDiag_CreateProvider)
 
     enum class ECall : TSU32

@@ -2,6 +2,7 @@
 // compiler and the effect compiler run first.
 
 #include "ts_d3d9device.h"
+#include "ts_d3dxcompileinternal.h"
 
 #include <cstdint>
 #include <cstring>
@@ -945,14 +946,31 @@ namespace d3d9
         };
 
         // A buffer holding the text and a terminating zero.
-        HRESULT TextBuffer(std::string const & a_strText, ID3DXBuffer ** a_ppBuffer)
-        {
-            HRESULT const Result = D3DXCreateBuffer(static_cast<TSU32>(a_strText.size() + 1), a_ppBuffer);
-            if (SUCCEEDED(Result))
-                std::memcpy((*a_ppBuffer)->GetBufferPointer(), a_strText.c_str(), a_strText.size() + 1);
-            return Result;
-        }
     } // namespace
+
+    HRESULT MakeTextBuffer(std::string const & a_strText, ID3DXBuffer ** a_ppBuffer)
+    {
+        HRESULT const Result = D3DXCreateBuffer(static_cast<TSU32>(a_strText.size() + 1), a_ppBuffer);
+        if (SUCCEEDED(Result))
+            std::memcpy((*a_ppBuffer)->GetBufferPointer(), a_strText.c_str(), a_strText.size() + 1);
+        return Result;
+    }
+
+    bool PreprocessText(char const * a_pcSource, TSU32 a_u32SourceLength, D3DXMACRO const * a_pDefines,
+                        ID3DXInclude * a_pInclude, std::string & a_strText, std::string & a_strErrors)
+    {
+        CPreprocessor Preprocessor(a_pInclude);
+        for (D3DXMACRO const * pDefine = a_pDefines; pDefine && pDefine->Name; ++pDefine)
+            Preprocessor.Define(pDefine->Name, pDefine->Definition ? pDefine->Definition : "1");
+        std::string const strSource(a_pcSource ? a_pcSource : "", a_pcSource ? a_u32SourceLength : 0);
+        if (!Preprocessor.Run(strSource, "(source)", 0))
+        {
+            a_strErrors = Preprocessor.GetErrors();
+            return false;
+        }
+        a_strText = Preprocessor.GetOutput();
+        return true;
+    }
 } // namespace d3d9
 
 using namespace d3d9;
@@ -970,15 +988,13 @@ extern "C" HRESULT D3DXPreprocessShader(char const * a_pcSource, TSU32 a_u32Sour
         *a_ppErrors = nullptr;
     if (!a_ppShaderText || (!a_pcSource && a_u32SourceLength))
         return Call.Invalid();
-    CPreprocessor Preprocessor(a_pInclude);
-    for (D3DXMACRO const * pDefine = a_pDefines; pDefine && pDefine->Name; ++pDefine)
-        Preprocessor.Define(pDefine->Name, pDefine->Definition ? pDefine->Definition : "1");
-    std::string const strSource(a_pcSource ? a_pcSource : "", a_u32SourceLength);
-    if (!Preprocessor.Run(strSource, "(source)", 0))
+    std::string strText;
+    std::string strErrors;
+    if (!PreprocessText(a_pcSource, a_u32SourceLength, a_pDefines, a_pInclude, strText, strErrors))
     {
         if (a_ppErrors)
-            TextBuffer(Preprocessor.GetErrors(), a_ppErrors);
+            MakeTextBuffer(strErrors, a_ppErrors);
         return Call.Done(E_FAIL);
     }
-    return Call.Done(TextBuffer(Preprocessor.GetOutput(), a_ppShaderText));
+    return Call.Done(MakeTextBuffer(strText, a_ppShaderText));
 }

@@ -99,9 +99,9 @@ namespace d3d9
         return 0;
     }
 
-    bool ReadShaderConstants(TSU32 const * a_pFunction, std::vector<SShaderConstant> & a_arrConstants)
+    TSU32 const * FindShaderComment(TSU32 const * a_pFunction, TSU32 a_u32Code, TSU32 & a_u32Tokens)
     {
-        a_arrConstants.clear();
+        a_u32Tokens           = 0;
         TSU32 const u32Tokens = CountShaderTokens(a_pFunction, s_u32MaxShaderSize);
         for (TSU32 i = 1; i + 1 < u32Tokens; ++i)
         {
@@ -109,44 +109,50 @@ namespace d3d9
             if ((u32Token & 0xFFFFu) != s_u32CommentOpcode)
                 continue;
             TSU32 const u32Length = (u32Token >> 16) & 0x7FFFu;
-            if (u32Length == 0 || a_pFunction[i + 1] != s_u32TableCode)
+            if (u32Length != 0 && a_pFunction[i + 1] == a_u32Code)
             {
-                i += u32Length;
-                continue;
+                a_u32Tokens = u32Length - 1;
+                return a_pFunction + i + 2;
             }
-            TSU32 const * pTable  = a_pFunction + i + 2;
-            TSU32 const   u32Size = u32Length - 1; // tokens of the table
-            if (u32Size == 0)
-                return false;
-            TSU32 const u32Count = pTable[0];
-            if (u32Count > (u32Size - 1) / s_u32EntryTokens)
-                return false;
-            char const * pcBytes  = reinterpret_cast<char const *>(pTable);
-            TSU32 const  u32Bytes = u32Size * 4;
-            for (TSU32 c = 0; c < u32Count; ++c)
-            {
-                TSU32 const * pEntry    = pTable + 1 + c * s_u32EntryTokens;
-                TSU32 const   u32Offset = pEntry[0];
-                if (u32Offset >= u32Bytes)
-                    return false;
-                void const * pEnd = std::memchr(pcBytes + u32Offset, 0, u32Bytes - u32Offset);
-                if (!pEnd)
-                    return false;
-                SShaderConstant Constant;
-                Constant.m_strName.assign(pcBytes + u32Offset, static_cast<char const *>(pEnd));
-                Constant.m_u16RegisterSet   = static_cast<TSU16>(pEntry[1]);
-                Constant.m_u16RegisterIndex = static_cast<TSU16>(pEntry[1] >> 16);
-                Constant.m_u16RegisterCount = static_cast<TSU16>(pEntry[2]);
-                Constant.m_u16Class         = static_cast<TSU16>(pEntry[2] >> 16);
-                Constant.m_u16Type          = static_cast<TSU16>(pEntry[3]);
-                Constant.m_u16Rows          = static_cast<TSU16>(pEntry[3] >> 16);
-                Constant.m_u16Columns       = static_cast<TSU16>(pEntry[4]);
-                Constant.m_u16Elements      = static_cast<TSU16>(pEntry[4] >> 16);
-                a_arrConstants.push_back(std::move(Constant));
-            }
-            return true;
+            i += u32Length;
         }
-        return false;
+        return nullptr;
+    }
+
+    bool ReadShaderConstants(TSU32 const * a_pFunction, std::vector<SShaderConstant> & a_arrConstants)
+    {
+        a_arrConstants.clear();
+        TSU32               u32Size = 0; // tokens of the table
+        TSU32 const * const pTable  = FindShaderComment(a_pFunction, s_u32TableCode, u32Size);
+        if (!pTable || u32Size == 0)
+            return false;
+        TSU32 const u32Count = pTable[0];
+        if (u32Count > (u32Size - 1) / s_u32EntryTokens)
+            return false;
+        char const * pcBytes  = reinterpret_cast<char const *>(pTable);
+        TSU32 const  u32Bytes = u32Size * 4;
+        for (TSU32 c = 0; c < u32Count; ++c)
+        {
+            TSU32 const * pEntry    = pTable + 1 + c * s_u32EntryTokens;
+            TSU32 const   u32Offset = pEntry[0];
+            if (u32Offset >= u32Bytes)
+                return false;
+            void const * pEnd = std::memchr(pcBytes + u32Offset, 0, u32Bytes - u32Offset);
+            if (!pEnd)
+                return false;
+            SShaderConstant Constant;
+            Constant.m_strName.assign(pcBytes + u32Offset, static_cast<char const *>(pEnd));
+            Constant.m_u16RegisterSet   = static_cast<TSU16>(pEntry[1]);
+            Constant.m_u16RegisterIndex = static_cast<TSU16>(pEntry[1] >> 16);
+            Constant.m_u16RegisterCount = static_cast<TSU16>(pEntry[2]);
+            Constant.m_u16Class         = static_cast<TSU16>(pEntry[2] >> 16);
+            Constant.m_u16Type          = static_cast<TSU16>(pEntry[3]);
+            Constant.m_u16Rows          = static_cast<TSU16>(pEntry[3] >> 16);
+            Constant.m_u16Columns       = static_cast<TSU16>(pEntry[4]);
+            Constant.m_u16Elements      = static_cast<TSU16>(pEntry[4] >> 16);
+            a_arrConstants.push_back(std::move(Constant));
+        }
+        return true;
     }
 
     TSU64 HashShaderSource(char const * a_pcText, size_t a_Length)

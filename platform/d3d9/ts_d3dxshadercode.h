@@ -57,6 +57,12 @@ namespace d3d9
     // a comment runs past a_u32MaxTokens or no end comes within it.
     D3D9_EXPORT TSU32 CountShaderTokens(TSU32 const * a_pFunction, TSU32 a_u32MaxTokens);
 
+    // The body of the first comment with the four-character code
+    // `a_u32Code` ("CTAB" as the little-endian token 0x42415443) in a
+    // well-formed function: its first token after the code and its length in
+    // tokens; null when there is none.
+    D3D9_EXPORT TSU32 const * FindShaderComment(TSU32 const * a_pFunction, TSU32 a_u32Code, TSU32 & a_u32Tokens);
+
     // The constant table of a container; false when the function has none or
     // its table does not fit inside its comment (names included).
     D3D9_EXPORT bool ReadShaderConstants(TSU32 const * a_pFunction, std::vector<SShaderConstant> & a_arrConstants);

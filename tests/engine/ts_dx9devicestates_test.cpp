@@ -506,8 +506,13 @@ namespace
         EXPECT_EQ(arrRead[3], 4.0f);
         EXPECT_EQ(Calls(d3d9::ECall::SetRenderState), 1u);
         EXPECT_EQ(Calls(d3d9::ECall::SetSamplerState), 1u);
-        EXPECT_EQ(m_pDevice->SetPixelProgram(0), bEResult_False);
-        m_pD3D->SetPixelShader(nullptr);
+        // Program 0 unbinds the pixel shader the manager bound, through the
+        // same cache.
+        EXPECT_EQ(m_pDevice->SetPixelProgram(0), bEResult_Ok);
+        IDirect3DPixelShader9 * pBound = pShader;
+        m_pD3D->GetPixelShader(&pBound);
+        EXPECT_EQ(pBound, nullptr);
+        EXPECT_EQ(Calls(d3d9::ECall::SetPixelShader), 2u);
         m_pDevice->GetCachedStates();
         pShader->Release();
     }

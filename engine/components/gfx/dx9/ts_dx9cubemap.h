@@ -42,6 +42,7 @@ public:
 
 protected:
     friend class eCDX9Device;
+    friend class eCDX9Effect;
 
     eCDX9CubeMap(eCDX9Device * a_pDevice, G::eSGfxLayersDesc const & a_Desc, bool & a_bCreated);
     // From an image file or its bytes (a DDS cube map), top levels skipped.

@@ -513,6 +513,11 @@ private:
     IDirect3DVertexShader9 *      m_pVertexShader = nullptr;
     IDirect3DPixelShader9 *       m_pPixelShader  = nullptr;
 
+    // Raw programs by handle: handle n is slot n - 1, 0 no program; a
+    // destroyed program's slot is taken again by the next one.
+    bTPtrArray<IDirect3DVertexShader9 *> m_arrVertexPrograms;
+    bTPtrArray<IDirect3DPixelShader9 *>  m_arrPixelPrograms;
+
     bCMatrix m_matView;
 
     IDirect3DSurface9 * m_pBackBuffer   = nullptr;

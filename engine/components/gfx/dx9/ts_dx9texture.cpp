@@ -546,6 +546,14 @@ bEResult eCDX9Volume::UnlockVolumeBox(TSU32 a_u32Level)
     return Result(m_pVolume->UnlockBox(a_u32Level));
 }
 
+bEResult eCDX9Volume::GetTextureHandle(IDirect3DVolumeTexture9 ** a_ppTexture)
+{
+    if (!a_ppTexture || !m_pVolume)
+        return bEResult_False;
+    *a_ppTexture = m_pVolume;
+    return bEResult_Ok;
+}
+
 bEResult eCDX9Volume::SetVolume(TSU32 a_u32Sampler)
 {
     if (!m_pVolume || !m_pDevice || !m_pDevice->GetHandle())

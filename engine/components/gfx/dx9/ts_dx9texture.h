@@ -104,6 +104,9 @@ public:
     bEResult SetVolume(TSU32 a_u32Sampler) override;
     bEResult GenerateVolumeMipMaps(TSU32 a_u32SourceLevel, G::eECopyFilter a_enuFilter) override;
 
+    // The Direct3D volume texture, no reference added.
+    bEResult GetTextureHandle(IDirect3DVolumeTexture9 ** a_ppTexture);
+
     static void sSetVolumeLockCallback(eCAPIDevice::eFRegisterCall a_pfnHook);
     static void sSetVolumeActCallback(eCAPIDevice::eFRegisterCall a_pfnHook);
     static void sEnableOptimization();

@@ -1,0 +1,1 @@
+float4 a; float4 main() : POSITION { return undeclared + a; }
