@@ -14,12 +14,6 @@ bEResult eCGfxContextAdmin::IsResetNeeded(bool &) const
     return bEResult_False;
 }
 
-bEResult eCGfxGaugeAdmin::DumpStatisticsByItem(eFMemoryItemCallback) const
-{
-    // No graphics memory item exists to be listed.
-    return bEResult_Ok;
-}
-
 eCGfxAdmin * eCGfxAdmin::GetInstance()
 {
     static eTModuleAccessor<eCGfxAdmin> s_Accessor("eCGfxAdmin");

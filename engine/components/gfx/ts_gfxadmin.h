@@ -13,6 +13,7 @@
 // device is built.
 
 #include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 
 class eCAPIDevice;
@@ -31,15 +32,6 @@ public:
 protected:
     // Owns one reference of the device.
     static eCAPIDevice * ms_pAPIDevice;
-};
-
-class ENGINE_EXPORT eCGfxGaugeAdmin
-{
-public:
-    typedef bool (*eFMemoryItemCallback)(char * a_pcName, eCGfxShared::eSGfxMemoryData * a_pItem);
-
-    // Lists the graphics memory items through the callback.
-    bEResult DumpStatisticsByItem(eFMemoryItemCallback a_pfnCallback) const;
 };
 
 class ENGINE_EXPORT eCGfxAdmin : public eCEngineComponentBase
