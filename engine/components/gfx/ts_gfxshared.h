@@ -510,6 +510,12 @@ public:
         TSF32 m_fD;
     };
 
+    // The vertex records of the mixer's immediate draws (ts_gfxmixer.h).
+    struct eSTLColVertex;
+    struct eSTexVertex;
+    struct eSTLTexVertex;
+    struct eSTLTexDiffuseVertex;
+
     // One flag per method of the assistant: whether the device supports it.
     struct eSGfxAssistantMethods
     {
