@@ -5,6 +5,7 @@
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxeffect.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 
 #include <algorithm>
@@ -237,6 +238,14 @@ bEResult eCGfxGaugeAdmin::SetModus(G::eEGaugeModus a_enuModus)
         eCGfxShader::sSetShaderExecuteCallback(Hook(&sRegisterShaderExecuteCall));
         eCGfxTextureBlock::sSetTextureBlockExecuteCallback(Hook(&sRegisterTextureBlockExecuteCall));
         eCGfxVertexProgram::sSetVertexProgramExecuteCallback(Hook(&sRegisterVertexProgramExecuteCall));
+    }
+
+    // The mixer's screen-swap and viewport-clear hooks: modus 1 to 3 count,
+    // 0 removes them.
+    if (bFrame || bOff)
+    {
+        eCGfxMixerAdmin::sSetScreenSwapCallback(bFrame ? &sRegisterScreenSwapCall : nullptr);
+        eCGfxMixerAdmin::sSetViewportClearCallback(bFrame ? &sRegisterViewportClearCall : nullptr);
     }
 
     // The device's memory hooks: every modus but 0 installs them.
