@@ -146,11 +146,15 @@ TEST_F(GfxAdminTest, ContextsListEveryX8R8G8B8ModeAdapterByAdapter)
         EXPECT_EQ(std::memcmp(&Untouched, &Before, sizeof(Before)), 0) << u32Index;
     }
 
-    // A second creation lists the contexts afresh, without keeping the old
-    // records or a second instance.
+    // A second creation lists the contexts afresh with the same instance
+    // (the render contexts may hold it): no second instance, no record
+    // kept twice.
+    eCAPIInstance * pInstance = eCTestGfxAdmin::sGetAPIInstance();
+    d3d9::AddMode(u32C, Mode(1600, 1200));
     ASSERT_EQ(Admin().Create(G::eEAPIType_DX9), bEResult_Ok);
+    EXPECT_EQ(eCTestGfxAdmin::sGetAPIInstance(), pInstance);
     Admin().GetContextCount(u32Count);
-    EXPECT_EQ(u32Count, std::size(arrExpected));
+    EXPECT_EQ(u32Count, std::size(arrExpected) + 1);
 }
 
 TEST_F(GfxAdminTest, WithoutAnInterfaceTheAdminIsCreatedButListsNothingAndRefusesToInitialise)

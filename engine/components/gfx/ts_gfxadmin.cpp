@@ -97,15 +97,9 @@ void eCGfxAdmin::InitializeAdmin(G::eEAPIType a_enuType)
 {
     FreeContexts();
     m_enuAPIType = a_enuType;
-    // An instance left from an earlier creation is finished first: its
-    // constructor would overwrite the pointer and nobody would release it.
-    if (ms_pAPIInstance)
-    {
-        ms_pAPIInstance->Finit();
-        ms_pAPIInstance->Release();
-        ms_pAPIInstance = nullptr;
-    }
-    if (a_enuType == G::eEAPIType_DX9)
+    // An instance from an earlier creation is used again: a new one would
+    // overwrite the pointer, and the render contexts may hold the old one.
+    if (a_enuType == G::eEAPIType_DX9 && !ms_pAPIInstance)
         new eCDX9Instance(&ms_pAPIInstance);
     if (!ms_pAPIInstance || ms_pAPIInstance->Init(a_enuType) != bEResult_Ok)
         return;
