@@ -68,6 +68,17 @@ namespace
                 EXPECT_EQ(All.m_arrValues[i], 0u) << "value " << i;
         }
 
+        // 4 x 4 pixels of one level.
+        static G::eSGfxLayersDesc SmallImage()
+        {
+            G::eSGfxLayersDesc Desc;
+            Desc.m_u32Width     = 4;
+            Desc.m_u32Height    = 4;
+            Desc.m_u32MipLevels = 1;
+            Desc.m_enuFormat    = G::eEColorFormat_A8R8G8B8;
+            return Desc;
+        }
+
         // A swap through the mixer, a camera execute, a texture made and
         // bound, and a draw from user memory.
         void DoOneOfEach()
@@ -76,13 +87,8 @@ namespace
             eCGfxCamera Camera;
             ASSERT_EQ(Camera.Create(), bEResult_Ok);
             Camera.Execute();
-            G::eSGfxLayersDesc Desc;
-            Desc.m_u32Width         = 4;
-            Desc.m_u32Height        = 4;
-            Desc.m_u32MipLevels     = 1;
-            Desc.m_enuFormat        = G::eEColorFormat_A8R8G8B8;
             eCAPITexture * pTexture = nullptr;
-            ASSERT_EQ(m_pDevice->CreateTexture(Desc, &pTexture), bEResult_Ok);
+            ASSERT_EQ(m_pDevice->CreateTexture(SmallImage(), &pTexture), bEResult_Ok);
             pTexture->SetTexture(0);
             m_pDevice->SetTextureNULL(0);
             pTexture->Release();
@@ -144,12 +150,8 @@ TEST_F(GfxGaugeTest, EachModusInstallsItsHooksCumulativelyAndZeroRemovesThemAll)
 TEST_F(GfxGaugeTest, TextureCubeMapAndVolumeSwitchesCountOnlyInTheirOwnSlot)
 {
     m_Gauge.SetModus(G::eEGaugeModus_Device);
-    G::eSGfxLayersDesc Desc;
-    Desc.m_u32Width         = 4;
-    Desc.m_u32Height        = 4;
-    Desc.m_u32MipLevels     = 1;
-    Desc.m_enuFormat        = G::eEColorFormat_A8R8G8B8;
-    eCAPITexture * pTexture = nullptr;
+    G::eSGfxLayersDesc Desc     = SmallImage();
+    eCAPITexture *     pTexture = nullptr;
     ASSERT_EQ(m_pDevice->CreateTexture(Desc, &pTexture), bEResult_Ok);
     Desc.m_u8CubeMap     = 1;
     eCAPICubeMap * pCube = nullptr;
