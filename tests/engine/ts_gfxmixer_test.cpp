@@ -1,4 +1,5 @@
 #include "engine/components/gfx/ts_gfxmixer.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 
 #include <algorithm>
@@ -1327,4 +1328,20 @@ TEST_F(GfxMixerTest, LineAndRayShapes)
     EXPECT_EQ(m_Mixer.DrawRay(bCUnitedRay(), 0xFFFFFFFFu, Translation(1.0f, 1.0f, 1.0f), true, true), bEResult_Ok);
     EXPECT_TRUE(Draws().empty());
     EXPECT_EQ(World().m[3][0], 0.0f);
+}
+
+// The mixer engine code reaches is the graphics admin's, and it draws on
+// the device the render contexts made.
+TEST_F(GfxAdminTest, TheMixerIsTheGraphicsAdminsOwn)
+{
+    ASSERT_EQ(eCGfxMixerAdmin::GetInstance(), &Mixer());
+    EXPECT_EQ(Mixer().GetAPIDevice(), nullptr);
+    CreateDevice();
+    EXPECT_EQ(eCGfxMixerAdmin::GetInstance()->GetAPIDevice(), eCGfxContextAdmin::sGetAPIDevice());
+    ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+    m_pD3D->SetFVF(eCGfxMixerAdmin::eEFVF_Position);
+    d3d9::ClearCalls();
+    EXPECT_EQ(eCGfxMixerAdmin::GetInstance()->DrawLineList(Array(2, g_vecOne), 0xFFFFFFFFu, true, true), bEResult_Ok);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
+    EXPECT_EQ(m_pD3D->EndScene(), D3D_OK);
 }

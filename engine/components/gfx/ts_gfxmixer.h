@@ -109,6 +109,9 @@ public:
     static constexpr TSU32 ms_u32MaxShapeDivisions = 256;
     static constexpr TSU32 ms_u32MaxShapeVertices  = 65535;
 
+    // The graphics admin's mixer; null when there is no graphics admin.
+    static eCGfxMixerAdmin * GetInstance();
+
 public:
     eCGfxMixerAdmin();
     ~eCGfxMixerAdmin() override;
