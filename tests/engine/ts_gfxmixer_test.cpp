@@ -186,10 +186,7 @@ namespace
     bCMatrix Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
     {
         bCMatrix matResult;
-        matResult.SetIdentity();
-        matResult(3, 0) = a_fX;
-        matResult(3, 1) = a_fY;
-        matResult(3, 2) = a_fZ;
+        matResult.SetToTranslation(bCVector(a_fX, a_fY, a_fZ));
         return matResult;
     }
 

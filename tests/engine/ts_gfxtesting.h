@@ -28,8 +28,8 @@ class eCRecordingDX9Device : public eCTestDX9Device
 public:
     using eCTestDX9Device::eCTestDX9Device;
 
-    // A device over a Direct3D device made by the stand-in (of a class
-    // derived from this one, when a test needs more recorded).
+    // A device over a Direct3D device made by the stand-in; a test's own
+    // subclass may answer more operations itself.
     template <typename TDevice = eCRecordingDX9Device> static TDevice * Make()
     {
         sInit();
@@ -164,7 +164,6 @@ protected:
         d3d9::ResetSystem();
     }
 
-    // The device the fixture works on.
     virtual eCRecordingDX9Device * MakeDevice() { return eCRecordingDX9Device::Make(); }
 
     TSU64 Calls(d3d9::ECall a_enuCall) const { return d3d9::GetCallCount(a_enuCall); }
