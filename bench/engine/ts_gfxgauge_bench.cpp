@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/engine/ts_benchshader.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
@@ -36,18 +37,7 @@ namespace
         }
         eCBenchContexts::SetDevice(Device.m_pDevice);
         Device.m_pDevice->GetHandle()->BeginScene();
-        eCGfxShader *   pShader   = new eCGfxShader;
-        eCGfxMaterial * pMaterial = new eCGfxMaterial;
-        pShader->Create();
-        pMaterial->Create();
-        for (TSU32 u32Slot = 0; u32Slot < 2; ++u32Slot)
-        {
-            eCGfxTextureBlock * pBlock = new eCGfxTextureBlock;
-            pBlock->Create();
-            pMaterial->AttachTextureBlock(u32Slot, pBlock);
-            pBlock->ReleaseReference();
-        }
-        pShader->AttachMaterial(pMaterial);
+        eCGfxShader * pShader = g_MakeBenchShader();
         eCGfxVisual * pVisual = g_MakeQuadVisual();
         pVisual->AttachShader(pShader);
 
@@ -70,7 +60,6 @@ namespace
         Gauge.Destroy();
 
         pVisual->ReleaseReference();
-        pMaterial->ReleaseReference();
         pShader->ReleaseReference();
         Device.m_pDevice->GetHandle()->EndScene();
         eCBenchContexts::SetDevice(nullptr);

@@ -37,7 +37,8 @@ protected:
     {
         d3d9::ResetSystem();
         eCTestApplication::SetInitialised(TSTrue);
-        ASSERT_EQ(eCGfxAdmin::GetInstance(), &Admin());
+        eCGfxAdmin * pAdmin = &Admin(); // made before it is looked up
+        ASSERT_EQ(eCGfxAdmin::GetInstance(), pAdmin);
     }
 
     void TearDown() override

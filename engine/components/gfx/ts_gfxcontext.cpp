@@ -8,6 +8,24 @@
 
 eCAPIDevice * eCGfxContextAdmin::ms_pAPIDevice = nullptr;
 
+namespace
+{
+    // The mode part of the start and the mode-switch parameters: windowed,
+    // multisample, the context's display mode and the depth format.
+    template <typename T>
+    void FillMode(T & a_Parameters, bool a_bWindowed, eCGfxShared::eEMultiSample a_enuMultiSample,
+                  eCGfxShared::eSGfxContextDesc const & a_Context, eCGfxShared::eEDepthFormat a_enuDepthFormat)
+    {
+        a_Parameters.m_bWindowed             = a_bWindowed;
+        a_Parameters.m_u32MultiSample        = static_cast<TSU32>(a_enuMultiSample);
+        a_Parameters.m_u32Width              = a_Context.m_ModeDesc.m_u32Width;
+        a_Parameters.m_u32Height             = a_Context.m_ModeDesc.m_u32Height;
+        a_Parameters.m_u32RefreshRate        = a_Context.m_ModeDesc.m_u32RefreshRate;
+        a_Parameters.m_u32BackBufferFormat   = a_Context.m_ModeDesc.m_u32Format;
+        a_Parameters.m_u32DepthStencilFormat = static_cast<TSU32>(a_enuDepthFormat);
+    }
+} // namespace
+
 eCGfxContextAdmin::eCGfxContextAdmin() : m_pAPIInstance(nullptr), m_enuOptimization(G::eEITLOptimization_None)
 {
     std::memset(&m_Context, 0, sizeof(m_Context));
@@ -55,13 +73,7 @@ bEResult eCGfxContextAdmin::Create(G::eSGfxContextDesc const & a_Context, HWND a
     eCAPIDevice::eSAPIStartParameters Parameters = {};
     Parameters.m_hWindow                         = a_hWindow;
     Parameters.m_u32BehaviourFlags               = static_cast<TSU32>(a_enuBehaviour);
-    Parameters.m_bWindowed                       = a_bWindowed;
-    Parameters.m_u32MultiSample                  = static_cast<TSU32>(a_enuMultiSample);
-    Parameters.m_u32Width                        = a_Context.m_ModeDesc.m_u32Width;
-    Parameters.m_u32Height                       = a_Context.m_ModeDesc.m_u32Height;
-    Parameters.m_u32RefreshRate                  = a_Context.m_ModeDesc.m_u32RefreshRate;
-    Parameters.m_u32BackBufferFormat             = a_Context.m_ModeDesc.m_u32Format;
-    Parameters.m_u32DepthStencilFormat           = static_cast<TSU32>(a_enuDepthFormat);
+    FillMode(Parameters, a_bWindowed, a_enuMultiSample, a_Context, a_enuDepthFormat);
     if (!m_pAPIInstance)
         return bEResult_False;
     // A second device would replace the one every graphics object holds,
@@ -110,13 +122,7 @@ bEResult eCGfxContextAdmin::ToggleNewMode(bool a_bWindowed, G::eEMultiSample a_e
     if (!ms_pAPIDevice)
         return bEResult_False;
     eCAPIDevice::eSAPIModeParameters Mode = {};
-    Mode.m_bWindowed                      = a_bWindowed;
-    Mode.m_u32MultiSample                 = static_cast<TSU32>(a_enuMultiSample);
-    Mode.m_u32Width                       = a_Context.m_ModeDesc.m_u32Width;
-    Mode.m_u32Height                      = a_Context.m_ModeDesc.m_u32Height;
-    Mode.m_u32RefreshRate                 = a_Context.m_ModeDesc.m_u32RefreshRate;
-    Mode.m_u32BackBufferFormat            = a_Context.m_ModeDesc.m_u32Format;
-    Mode.m_u32DepthStencilFormat          = static_cast<TSU32>(a_enuDepthFormat);
+    FillMode(Mode, a_bWindowed, a_enuMultiSample, a_Context, a_enuDepthFormat);
     eCGfxMixerAdmin::sResetCachedStates();
     bEResult const enuResult = ms_pAPIDevice->ToggleNewMode(Mode);
     if (enuResult == bEResult_Ok)
