@@ -28,8 +28,9 @@ class eCRecordingDX9Device : public eCTestDX9Device
 public:
     using eCTestDX9Device::eCTestDX9Device;
 
-    // A device over a Direct3D device made by the stand-in.
-    static eCRecordingDX9Device * Make()
+    // A device over a Direct3D device made by the stand-in; a test's own
+    // subclass may answer more operations itself.
+    template <typename TDevice = eCRecordingDX9Device> static TDevice * Make()
     {
         sInit();
         // A plain device fills the presentation record the way the engine
@@ -43,7 +44,7 @@ public:
         if (FAILED(ms_p3DBase->CreateDevice(0, D3DDEVTYPE_HAL, Parameters.m_hWindow, Parameters.m_u32BehaviourFlags,
                                             &ms_PresentationParameters, &pDevice)))
             return nullptr;
-        return new eCRecordingDX9Device(pDevice);
+        return new TDevice(pDevice);
     }
 
     bEResult CreateVertexProgram(void *, void * a_pCode, TSU32 * a_pu32Program, bool) override
@@ -142,7 +143,7 @@ protected:
     void SetUp() override
     {
         d3d9::ResetSystem();
-        m_pDevice = eCRecordingDX9Device::Make();
+        m_pDevice = MakeDevice();
         ASSERT_NE(m_pDevice, nullptr);
         m_pD3D = m_pDevice->GetHandle();
         eCTestContextAdmin::SetDevice(m_pDevice);
@@ -162,6 +163,8 @@ protected:
         EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         d3d9::ResetSystem();
     }
+
+    virtual eCRecordingDX9Device * MakeDevice() { return eCRecordingDX9Device::Make(); }
 
     TSU64 Calls(d3d9::ECall a_enuCall) const { return d3d9::GetCallCount(a_enuCall); }
 

@@ -54,6 +54,12 @@ namespace
 
 // --- life --------------------------------------------------------------------------------
 
+eCGfxMixerAdmin * eCGfxMixerAdmin::GetInstance()
+{
+    eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
+    return pAdmin ? &pAdmin->GetAccessToMixer() : nullptr;
+}
+
 eCGfxMixerAdmin::eCGfxMixerAdmin()
 {
     Invalidate();

@@ -21,8 +21,10 @@
 // that relies on one of those executes it again after the draw.
 //
 // Debug shapes clamp their slices, stacks, sides and rings to at most 256
-// each and refuse a mesh of more than 65,535 vertices; they return 0 when
-// no mesh could be made or drawn.
+// each and refuse a mesh of more than 65,535 vertices. Lines and boxes
+// return their line list's draw result; the mesh shapes return 0 when no
+// mesh could be made or the temporary visual could not run, and otherwise
+// the visual's answer (which does not report a draw the device refuses).
 
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine_export.h"
@@ -108,6 +110,9 @@ public:
     // and the most vertices it may have (16-bit indices).
     static constexpr TSU32 ms_u32MaxShapeDivisions = 256;
     static constexpr TSU32 ms_u32MaxShapeVertices  = 65535;
+
+    // The graphics admin's mixer; null when there is no graphics admin.
+    static eCGfxMixerAdmin * GetInstance();
 
 public:
     eCGfxMixerAdmin();
