@@ -106,14 +106,13 @@ void eCGfxContextAdmin::Invalidate()
 
 void eCGfxContextAdmin::ReapplyUserTextureFilter()
 {
-    eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
-    if (!pAdmin)
+    eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
+    if (!pMixer)
         return;
-    eCGfxMixerAdmin & Mixer     = pAdmin->GetAccessToMixer();
-    G::eETexFilter    enuFilter = G::eETexFilter_Linear;
-    TSI32             iLevel    = 0;
-    Mixer.GetUserTextureFilter(enuFilter, iLevel);
-    Mixer.SetUserTextureFilter(enuFilter, iLevel);
+    G::eETexFilter enuFilter = G::eETexFilter_Linear;
+    TSI32          iLevel    = 0;
+    pMixer->GetUserTextureFilter(enuFilter, iLevel);
+    pMixer->SetUserTextureFilter(enuFilter, iLevel);
 }
 
 bEResult eCGfxContextAdmin::ToggleNewMode(bool a_bWindowed, G::eEMultiSample a_enuMultiSample,
