@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/engine/ts_benchshader.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxshader.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
@@ -43,7 +44,7 @@ namespace
                 return;
             eCBenchContextAdmin::SetDevice(m_pDevice);
             m_pDevice->GetHandle()->BeginScene();
-            m_pShader = MakeShader();
+            m_pShader = g_MakeBenchShader();
         }
         ~SScene()
         {
@@ -56,24 +57,6 @@ namespace
                 m_pDevice->GetHandle()->EndScene();
                 eCBenchContextAdmin::SetDevice(nullptr);
             }
-        }
-
-        static eCGfxShader * MakeShader()
-        {
-            eCGfxShader *   pShader   = new eCGfxShader;
-            eCGfxMaterial * pMaterial = new eCGfxMaterial;
-            pShader->Create();
-            pMaterial->Create();
-            for (TSU32 u32Slot = 0; u32Slot < 2; ++u32Slot)
-            {
-                eCGfxTextureBlock * pBlock = new eCGfxTextureBlock;
-                pBlock->Create();
-                pMaterial->AttachTextureBlock(u32Slot, pBlock);
-                pBlock->ReleaseReference();
-            }
-            pShader->AttachMaterial(pMaterial);
-            pMaterial->ReleaseReference();
-            return pShader;
         }
 
         eCGfxVisual * MakeVisual()

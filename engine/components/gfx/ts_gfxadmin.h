@@ -1,66 +1,107 @@
 #ifndef TS_GFXADMIN_H_INCLUDED
 #define TS_GFXADMIN_H_INCLUDED
 
-// eCGfxAdmin: the render device's engine component, through which the rest of
-// the engine reaches graphics; and the two of its sub-admins the module
-// registry asks while it resets and restores device resources.
+// eCGfxAdmin: the render device's engine component, the one module through
+// which the rest of the engine reaches graphics (level 20). It selects the
+// rendering interface (Direct3D 9 is the only one), makes the interface
+// instance, lists every display mode of every adapter as a render context
+// for the application to pick from, owns the render-context, gauge and
+// mixer admins, applies the graphics settings of the configuration to the
+// mixer and makes the "Gfx" statistics pages.
 //
-// For now only the part the module registry relies on exists, and the
-// render contexts' class-wide device that graphics objects take when they are
-// created: nothing makes an interface instance or a device yet, so no reset
-// is ever needed and no graphics memory item is listed. No instance is made
-// at start-up; the engine runs without a graphics module until the render
-// device is built.
+// Two static queries answer adapter questions before the engine exists,
+// for the application's hardware check. Main thread only.
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/components/gfx/ts_gfxcontext.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 
-class eCAPIDevice;
-
-class ENGINE_EXPORT eCGfxContextAdmin
-{
-public:
-    // The one interface device of the process, which every graphics admin
-    // and object takes when it is created (null while none exists).
-    static eCAPIDevice * sGetAPIDevice() { return ms_pAPIDevice; }
-
-    // Whether the device was lost and needs a reset: 0, and the answer left
-    // alone, without a device.
-    bEResult IsResetNeeded(bool & a_bAnswer) const;
-
-protected:
-    // Owns one reference of the device.
-    static eCAPIDevice * ms_pAPIDevice;
-};
-
-class ENGINE_EXPORT eCGfxGaugeAdmin
-{
-public:
-    typedef bool (*eFMemoryItemCallback)(char * a_pcName, eCGfxShared::eSGfxMemoryData * a_pItem);
-
-    // Lists the graphics memory items through the callback.
-    bEResult DumpStatisticsByItem(eFMemoryItemCallback a_pfnCallback) const;
-};
+class eCAPIInstance;
 
 class ENGINE_EXPORT eCGfxAdmin : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCGfxAdmin, eCEngineComponentBase)
 
 public:
+    typedef eCGfxShared G;
+
     // The registered graphics module; null while the application is not
     // initialised or when there is none.
     static eCGfxAdmin * GetInstance();
 
-    // Registers with the module registry (level 20).
+    // The number of adapters: the instance's answer when one exists,
+    // otherwise that of a temporary Direct3D object. 1 in every case; the
+    // count is left untouched when Direct3D cannot be made (the caller's
+    // pixel-shader check then refuses the system).
+    static bEResult sGetAdapterCount(TSU32 & a_u32Count);
+    // The adapter's description: the instance's when one exists, otherwise
+    // read through a temporary Direct3D object. 1 in every case; the record
+    // stays zeroed when Direct3D cannot be made or the adapter is unknown.
+    static bEResult sEnumAdapterDesc(TSU32 a_u32Adapter, G::eSGfxAdapterDesc & a_Desc);
+
+    // Registers with the module registry (level 20); no interface yet.
     eCGfxAdmin();
     ~eCGfxAdmin() override;
 
+    // Makes the interface instance of the type and lists the contexts. 1
+    // whether or not an instance came into being (the context list is then
+    // empty); 0 only when the object itself cannot be created.
+    bEResult     Create(G::eEAPIType a_enuType);
+    G::eEAPIType GetAPIType() const { return m_enuAPIType; }
+
+    bEResult GetContextCount(TSU32 & a_u32Count) const;
+    // Copies context `a_u32Index`; 0, and the record left alone, for an
+    // index at or beyond the count.
+    bEResult EnumContext(TSU32 a_u32Index, G::eSGfxContextDesc & a_Desc) const;
+
     eCGfxContextAdmin & GetAccessToContext() { return m_ContextAdmin; }
     eCGfxGaugeAdmin &   GetAccessToGauge() { return m_GaugeAdmin; }
+    eCGfxMixerAdmin &   GetAccessToMixer() { return m_Mixer; }
+
+    // Created and an interface type chosen.
+    TSBool IsValid() const override;
+    // API type 0 and the instance pointer null (the instance is not
+    // released).
+    void Invalidate();
+
+    // 5 before a successful Create(type); otherwise applies the
+    // configuration and returns 1.
+    bEResult Initialize() override;
+    bEResult PostInitialize() override;
+    // The mixer's brightness, contrast and gammas from
+    // "/Engine/Graphics/Mixer/...", and the user texture filter from
+    // "/Engine/Graphics/TextureFilterMode" (modes 1 to 4 anisotropic,
+    // others linear; the mode is passed on as the level).
+    void     ApplyConfiguration() override;
+    bEResult Shutdown() override;
+    // Frees the contexts, destroys the sub-admins (mixer, gauges, contexts),
+    // finalises and releases the instance.
+    void Destroy() override;
+    // "Gfx" (drawing) with the children "Locks", "Switches" and
+    // "Executes"; the caller owns it.
+    eCStatistic * CreateStatistics() override;
+
+protected:
+    friend class eCGfxContextAdmin;
+
+    static eCAPIInstance * sGetAPIInstance() { return ms_pAPIInstance; }
+
+    // Builds the interface instance and the context list.
+    void InitializeAdmin(G::eEAPIType a_enuType);
 
 private:
-    eCGfxContextAdmin m_ContextAdmin;
-    eCGfxGaugeAdmin   m_GaugeAdmin;
+    void FreeContexts();
+
+    eCGfxContextAdmin                 m_ContextAdmin;
+    eCGfxGaugeAdmin                   m_GaugeAdmin;
+    eCGfxMixerAdmin                   m_Mixer;
+    G::eEAPIType                      m_enuAPIType = G::eEAPIType_None;
+    bTPtrArray<G::eSGfxContextDesc *> m_arrContexts;
+
+    static eCAPIInstance * ms_pAPIInstance;
 };
 
 #endif

@@ -5,7 +5,8 @@
 
 namespace
 {
-    // No master is ever set: each effect executes itself.
+    // Without a master (the mixer may attach one) each effect executes
+    // itself.
     eCGfxExecuteState & EffectState()
     {
         static eCGfxExecuteState s_State(1);
@@ -16,6 +17,14 @@ namespace
 void eCGfxEffect::sSetEffectExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback)
 {
     EffectState().SetCallback(a_pfnCallback);
+}
+void eCGfxEffect::sSetMasterEffect(eCGfxEffect * a_pMaster)
+{
+    EffectState().SetMaster(0, a_pMaster);
+}
+eCGfxEffect * eCGfxEffect::sGetMasterEffect()
+{
+    return static_cast<eCGfxEffect *>(EffectState().GetMaster(0));
 }
 eCGfxEffect * eCGfxEffect::sGetActiveEffect()
 {

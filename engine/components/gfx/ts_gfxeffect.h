@@ -52,6 +52,8 @@ class ENGINE_EXPORT eCGfxEffect : public eCGfxObject
 {
 public:
     static void          sSetEffectExecuteCallback(eCGfxExecuteState::eFExecuteCallback a_pfnCallback);
+    static void          sSetMasterEffect(eCGfxEffect * a_pMaster);
+    static eCGfxEffect * sGetMasterEffect();
     static eCGfxEffect * sGetActiveEffect();
     static void          sEnableOptimization();
     static void          sDisableOptimization();

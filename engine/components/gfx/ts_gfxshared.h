@@ -268,6 +268,38 @@ public:
         eEColorFormat_DXT5          = 0x35545844
     };
 
+    // What the gauges count: 0 nothing, 1 screen swaps and viewport
+    // clears, 2 also object executes, 3 also device creations, locks,
+    // switches and draws, 4 nothing but the device's memory hooks.
+    enum eEGaugeModus : TSI32
+    {
+        eEGaugeModus_Off      = 0,
+        eEGaugeModus_Frame    = 1,
+        eEGaugeModus_Executes = 2,
+        eEGaugeModus_Device   = 3,
+        eEGaugeModus_Memory   = 4
+    };
+    // The kind of a graphics memory item: images (0, 1) are sized from
+    // their format; buffers (2, 3) and shaders (4, 5) by their bytes.
+    enum eEGraphicMemoryType : TSI32
+    {
+        eEGraphicMemoryType_Texture      = 0,
+        eEGraphicMemoryType_CubeMap      = 1,
+        eEGraphicMemoryType_VertexBuffer = 2,
+        eEGraphicMemoryType_IndexBuffer  = 3,
+        eEGraphicMemoryType_VertexShader = 4,
+        eEGraphicMemoryType_PixelShader  = 5
+    };
+    // The render contexts' internal optimisation: bit 0 the graphics
+    // object classes' redundant-state elimination, bit 1 the device's own.
+    enum eEITLOptimization : TSI32
+    {
+        eEITLOptimization_None    = 0,
+        eEITLOptimization_Objects = 1,
+        eEITLOptimization_Device  = 2,
+        eEITLOptimization_All     = 3
+    };
+
     // The faces of a cube map; 6 stands for an image that is not one.
     enum eECubeMapFace : TSI32
     {
@@ -477,6 +509,12 @@ public:
         TSF32 m_fC;
         TSF32 m_fD;
     };
+
+    // The vertex records of the mixer's immediate draws (ts_gfxmixer.h).
+    struct eSTLColVertex;
+    struct eSTexVertex;
+    struct eSTLTexVertex;
+    struct eSTLTexDiffuseVertex;
 
     // One flag per method of the assistant: whether the device supports it.
     struct eSGfxAssistantMethods

@@ -1,0 +1,100 @@
+// The mixer's immediate line list: 10,000 lines drawn with DrawLineList (the
+// states around the draw, the saved lighting and blending put back) against
+// one draw from user memory of the same vertices straight on the device.
+// Both run on the Direct3D stand-in, which checks the draw and records the
+// calls; the ratio is the price of the mixer's fixed state set per draw.
+
+#include <benchmark/benchmark.h>
+
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/math/ts_vector.h"
+#include "bench/engine/ts_benchdx9device.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "platform/d3d9/ts_d3d9control.h"
+
+namespace
+{
+    class eCBenchMixerContextAdmin : public eCGfxContextAdmin
+    {
+    public:
+        static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
+    };
+
+    constexpr TSU32 g_u32Lines = 10000;
+
+    // A device in a scene with the position format declared, current for
+    // the mixer, and the vertices of the lines.
+    struct SLines
+    {
+        SLines() : m_pDevice(m_Device.m_pDevice)
+        {
+            for (TSU32 i = 0; i < 2 * g_u32Lines; ++i)
+                m_arrVertices.Add(bCVector(static_cast<TSF32>(i), static_cast<TSF32>(i & 7), 1.0f));
+            if (!m_pDevice)
+                return;
+            eCBenchMixerContextAdmin::SetDevice(m_pDevice);
+            m_pDevice->GetHandle()->BeginScene();
+            m_pDevice->GetHandle()->SetFVF(eCGfxMixerAdmin::eEFVF_Position);
+            m_Mixer.Create();
+        }
+        ~SLines()
+        {
+            m_Mixer.Destroy();
+            if (m_pDevice)
+            {
+                m_pDevice->GetHandle()->EndScene();
+                eCBenchMixerContextAdmin::SetDevice(nullptr);
+            }
+        }
+        SLines(SLines const &)             = delete;
+        SLines & operator=(SLines const &) = delete;
+
+        bool Ready(benchmark::State & a_State)
+        {
+            if (!m_pDevice)
+                a_State.SkipWithError("no device");
+            return m_pDevice != nullptr;
+        }
+
+        SBenchDevice         m_Device;
+        eCDX9Device *        m_pDevice = nullptr;
+        eCGfxMixerAdmin      m_Mixer;
+        bTValArray<bCVector> m_arrVertices;
+    };
+
+    void BM_Mixer_DrawLineList(benchmark::State & a_State)
+    {
+        SLines Lines;
+        if (!Lines.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+        {
+            if (Lines.m_Mixer.DrawLineList(Lines.m_arrVertices, 0x80FFFFFFu, true, true) != bEResult_Ok)
+            {
+                a_State.SkipWithError("draw refused");
+                break;
+            }
+        }
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Lines);
+    }
+    BENCHMARK(BM_Mixer_DrawLineList);
+
+    void BM_Baseline_DeviceDrawUP(benchmark::State & a_State)
+    {
+        SLines Lines;
+        if (!Lines.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+        {
+            if (Lines.m_pDevice->DrawUP(eCGfxShared::eEPrimitiveType_LineList, g_u32Lines,
+                                        Lines.m_arrVertices.GetArray(), sizeof(bCVector)) != bEResult_Ok)
+            {
+                a_State.SkipWithError("draw refused");
+                break;
+            }
+        }
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Lines);
+    }
+    BENCHMARK(BM_Baseline_DeviceDrawUP);
+} // namespace

@@ -1,0 +1,124 @@
+#include "engine/components/gfx/ts_gfxstatistic.h"
+
+#include "engine/components/gfx/ts_gfxgauge.h"
+
+namespace
+{
+    typedef eCGfxGaugeAdmin GA;
+
+    struct SLine
+    {
+        char const * m_pcFormat;
+        TSU32        m_u32Value;
+    };
+
+    struct SPage
+    {
+        char const *  m_pcHeader;
+        SLine const * m_pLines;
+        TSU32         m_u32Lines;
+    };
+
+    constexpr SLine s_arrDrawing[] = {
+        {"DrawCalls: %i", GA::eEGaugeValue_DrawCalls},
+        {"Primitives: %i", GA::eEGaugeValue_Primitives},
+        {"Vertices: %i", GA::eEGaugeValue_Vertices},
+    };
+    constexpr SLine s_arrLocks[] = {
+        {"VertexBuffer: %i", GA::eEGaugeValue_VertexBufferLocks},
+        {"IndexBuffer: %i", GA::eEGaugeValue_IndexBufferLocks},
+        {"Textures: %i", GA::eEGaugeValue_TextureLocks},
+        {"CubeTextures: %i", GA::eEGaugeValue_CubemapLocks},
+        {"VolumeTextures: %i", GA::eEGaugeValue_VolumeLocks},
+    };
+    constexpr SLine s_arrSwitches[] = {
+        {"Textures: %i", GA::eEGaugeValue_TextureSwitches},
+        {"CubeTextures: %i", GA::eEGaugeValue_CubemapSwitches},
+        {"VolumeTextures: %i", GA::eEGaugeValue_VolumeSwitches},
+        {"VertexBuffers: %i", GA::eEGaugeValue_VertexBufferSwitches},
+        {"IndexBuffers: %i", GA::eEGaugeValue_IndexBufferSwitches},
+        {"VertexShader: %i", GA::eEGaugeValue_VertexShaderSwitches},
+        {"PixelShader: %i", GA::eEGaugeValue_PixelShaderSwitches},
+        {"RenderTargets: %i", GA::eEGaugeValue_RenderTargetSwitches},
+        {"RenderStates: %i", GA::eEGaugeValue_RenderStateSwitches},
+        {"TextureStages: %i", GA::eEGaugeValue_TextureStageStateSwitches},
+        {"SamplerStates: %i", GA::eEGaugeValue_SamplerStateSwitches},
+        {"Effects: %i", GA::eEGaugeValue_EffectSwitches},
+    };
+    constexpr SLine s_arrExecutes[] = {
+        {"SwapScreen: %i", GA::eEGaugeValue_ScreenSwaps},
+        {"ClearViewPort: %i", GA::eEGaugeValue_ViewportClears},
+        {"Cameras: %i", GA::eEGaugeValue_CameraExecutes},
+        {"CameraStates: %i", GA::eEGaugeValue_CameraStatesExecutes},
+        {"Visuals: %i", GA::eEGaugeValue_VisualExecutes},
+        {"Fogs: %i", GA::eEGaugeValue_FogExecutes},
+        {"Fonts: %i", GA::eEGaugeValue_FontExecutes},
+        {"VertexData: %i", GA::eEGaugeValue_VertexDataExecutes},
+        {"IndexData: %i", GA::eEGaugeValue_IndexDataExecutes},
+        {"VertexDecl: %i", GA::eEGaugeValue_VertexDeclExecutes},
+    };
+
+    template <TSU32 N> constexpr SPage Page(char const * a_pcHeader, SLine const (&a_arrLines)[N])
+    {
+        return SPage{a_pcHeader, a_arrLines, N};
+    }
+
+    // By kind.
+    constexpr SPage s_arrPages[] = {
+        Page("Drawing:", s_arrDrawing),
+        Page("Locks:", s_arrLocks),
+        Page("Switches:", s_arrSwitches),
+        Page("Executes:", s_arrExecutes),
+    };
+
+    constexpr TSU32 s_u32HeaderColour = 0xFFFFFFFF;
+    constexpr TSU32 s_u32LineColour   = 0xFFFFFF00;
+    constexpr TSI32 s_iLineIndent     = 20;
+} // namespace
+
+eCStatisticGfxAdmin::eCStatisticGfxAdmin(bCString const & a_strTitle, TSI32 a_iKind, eCGfxGaugeAdmin & a_Gauge)
+    : eCStatisticText(a_strTitle), m_iKind(a_iKind), m_Gauge(a_Gauge)
+{
+    if (a_iKind != eEKind_Drawing)
+        return;
+    AddChild(new eCStatisticGfxAdmin("Locks", eEKind_Locks, a_Gauge));
+    AddChild(new eCStatisticGfxAdmin("Switches", eEKind_Switches, a_Gauge));
+    AddChild(new eCStatisticGfxAdmin("Executes", eEKind_Executes, a_Gauge));
+}
+
+eCStatisticGfxAdmin::~eCStatisticGfxAdmin() = default;
+
+eCStatisticView * eCStatisticGfxAdmin::CreateView(eCGuiWindow2 *)
+{
+    return nullptr;
+}
+
+void eCStatisticGfxAdmin::Update()
+{
+    RemoveAllItems();
+    eCGfxShared::eSGfxGaugeValues Values;
+    m_Gauge.GetValues(Values);
+    m_Gauge.Reset();
+    if (m_iKind < eEKind_Drawing || m_iKind > eEKind_Executes)
+        return;
+    SPage const & Page = s_arrPages[m_iKind];
+    AddItem(Page.m_pcHeader, s_u32HeaderColour, 0);
+    for (TSU32 i = 0; i < Page.m_u32Lines; ++i)
+    {
+        SLine const & Line = Page.m_pLines[i];
+        AddItem(bCString::GetFormattedString(Line.m_pcFormat, static_cast<TSI32>(Values.m_arrValues[Line.m_u32Value])),
+                s_u32LineColour, s_iLineIndent);
+    }
+}
+
+eCStatisticViewGfx::eCStatisticViewGfx(eCGfxGaugeAdmin & a_Gauge)
+    : m_Gauge(a_Gauge), m_enuSavedModus(eCGfxShared::eEGaugeModus_Off)
+{
+    m_Gauge.GetModus(m_enuSavedModus);
+    m_Gauge.SetModus(eCGfxShared::eEGaugeModus_Device);
+}
+
+eCStatisticViewGfx::~eCStatisticViewGfx()
+{
+    m_Gauge.SetModus(m_enuSavedModus);
+}

@@ -1,0 +1,100 @@
+#ifndef TS_GFXADMINTESTING_H_INCLUDED
+#define TS_GFXADMINTESTING_H_INCLUDED
+
+// The graphics module on a fresh Direct3D stand-in for each test: one
+// process-wide graphics admin (the module accessor keeps the first it
+// finds), an initialised application so that it can be found, and helpers
+// that create the device through the render contexts the way the
+// application does.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "tests/engine/ts_dx9testing.h"
+#include "tests/engine/ts_enginetesting.h"
+
+class eCTestGfxAdmin : public eCGfxAdmin
+{
+public:
+    using eCGfxAdmin::sGetAPIInstance;
+};
+
+class GfxAdminTest : public ::testing::Test
+{
+protected:
+    typedef eCGfxShared G;
+
+    static eCTestGfxAdmin & Admin()
+    {
+        // Never destroyed: the accessor keeps its pointer for the process.
+        static eCTestGfxAdmin * s_pAdmin = new eCTestGfxAdmin;
+        return *s_pAdmin;
+    }
+
+    void SetUp() override
+    {
+        d3d9::ResetSystem();
+        eCTestApplication::SetInitialised(TSTrue);
+        eCGfxAdmin * pAdmin = &Admin(); // made before it is looked up
+        ASSERT_EQ(eCGfxAdmin::GetInstance(), pAdmin);
+    }
+
+    void TearDown() override
+    {
+        Admin().GetAccessToGauge().SetModus(G::eEGaugeModus_Off);
+        Admin().Destroy();
+        EXPECT_EQ(eCGfxContextAdmin::sGetAPIDevice(), nullptr);
+        EXPECT_EQ(eCTestGfxAdmin::sGetAPIInstance(), nullptr);
+        // The device, the instance and Direct3D were all given back.
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+        d3d9::ResetSystem();
+    }
+
+    // Create(3), the first context, the device for it, then the gauges and
+    // the mixer, as the application's start-up does.
+    void CreateDevice(TSU32 a_u32Context = 0)
+    {
+        ASSERT_EQ(Admin().Create(G::eEAPIType_DX9), bEResult_Ok);
+        ASSERT_EQ(Admin().EnumContext(a_u32Context, m_Context), bEResult_Ok);
+        ASSERT_EQ(Contexts().Create(m_Context, Window(), G::eEContextCreate_HardwareVertexProcessing, true,
+                                    G::eEMultiSample_None, G::eEDepthFormat_D24S8),
+                  bEResult_Ok);
+        ASSERT_NE(eCGfxContextAdmin::sGetAPIDevice(), nullptr);
+        ASSERT_EQ(Admin().GetAccessToGauge().Create(), bEResult_Ok);
+        ASSERT_EQ(Admin().GetAccessToMixer().Create(), bEResult_Ok);
+        m_pD3D = d3d9::GetLiveDevice();
+        ASSERT_NE(m_pD3D, nullptr);
+    }
+
+    static HWND                Window() { return reinterpret_cast<HWND>(0x4321); }
+    static eCGfxContextAdmin & Contexts() { return Admin().GetAccessToContext(); }
+    static eCGfxMixerAdmin &   Mixer() { return Admin().GetAccessToMixer(); }
+
+    TSU32 SamplerState(TSU32 a_u32Sampler, D3DSAMPLERSTATETYPE a_enuState) const
+    {
+        TSU32 u32Value = 0xDEADBEEF;
+        m_pD3D->GetSamplerState(a_u32Sampler, a_enuState, &u32Value);
+        return u32Value;
+    }
+
+    static D3DDISPLAYMODE Mode(TSU32 a_u32Width, TSU32 a_u32Height, D3DFORMAT a_enuFormat = D3DFMT_X8R8G8B8)
+    {
+        return D3DDISPLAYMODE{a_u32Width, a_u32Height, 60, a_enuFormat};
+    }
+
+    static D3DADAPTER_IDENTIFIER9 Identifier(char const * a_pcDescription)
+    {
+        D3DADAPTER_IDENTIFIER9 Identifier = d3d9::DefaultIdentifier();
+        std::memset(Identifier.Description, 0, sizeof(Identifier.Description));
+        std::strncpy(Identifier.Description, a_pcDescription, sizeof(Identifier.Description) - 1);
+        return Identifier;
+    }
+
+    eCTestApplication   m_App;
+    G::eSGfxContextDesc m_Context = {};
+    IDirect3DDevice9 *  m_pD3D    = nullptr;
+};
+
+#endif
