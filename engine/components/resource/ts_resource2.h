@@ -114,6 +114,12 @@ public:
     eCResourceCache2 *  GetCache() const { return m_pCache; }
     SRKFileTime const & GetRawFileTime() const { return m_RawFileTime; }
     SRKFileTime const & GetCompiledFileTime() const { return m_CompiledFileTime; }
+    // The cache's chains: the next resource of the same hash bucket, and the
+    // neighbours in the list of loaded resources (older: toward the least
+    // recently used end).
+    eCResource2 * GetHashNext() const { return m_pHashNext; }
+    eCResource2 * GetOlderLoaded() const { return m_pOlder; }
+    eCResource2 * GetNewerLoaded() const { return m_pNewer; }
 
     // The new count; Unlock stays at 0.
     TSU32 Lock();
