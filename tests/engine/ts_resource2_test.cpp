@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -258,6 +259,23 @@ TEST_F(Resource2File, AnInvalidFileIsRefusedAndLeavesTheHeaderAsItWas)
         CFXVirtualFile File(bCString("#K4:/data/model._xtst"));
         ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80));
         EXPECT_EQ(Case.enuLoadData, eCResource2TestAccess::LoadData(Resource, File, false)) << Case.pcWhat;
+    }
+
+    // A file of 4 GiB or more is beyond the header's 32-bit offsets (a sparse file: nothing is written).
+    PhysicalWrite("model._xtst", strGood);
+    std::error_code Error;
+    std::filesystem::resize_file(m_Folder.Path("data/model._xtst").GetText(), 0x100000010ull, Error);
+    if (!Error)
+    {
+        FaultCapture    Capture;
+        eCTestResource2 Resource;
+        eCResource2TestAccess::SetName(Resource, "model");
+        EXPECT_EQ(eEResourceFileState_FileInvalid, eCResource2TestAccess::Load(Resource, false));
+        CFXVirtualFile File(bCString("#K4:/data/model._xtst"));
+        ASSERT_TRUE(File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80));
+        EXPECT_EQ(eEResourceFileState_FileInvalid, eCResource2TestAccess::LoadData(Resource, File, false));
+        File.Close();
+        std::filesystem::resize_file(m_Folder.Path("data/model._xtst").GetText(), 0, Error);
     }
 }
 

@@ -46,7 +46,7 @@ eCResource2::eCResource2() = default;
 
 eCResource2::eCResource2(eCResource2 const & a_Source) : bCObjectBase(a_Source)
 {
-    *this = a_Source;
+    CopyMembers(a_Source);
 }
 
 eCResource2 & eCResource2::operator=(eCResource2 const & a_Source)
@@ -54,6 +54,12 @@ eCResource2 & eCResource2::operator=(eCResource2 const & a_Source)
     if (this == &a_Source)
         return *this;
     bCObjectBase::operator=(a_Source);
+    CopyMembers(a_Source);
+    return *this;
+}
+
+void eCResource2::CopyMembers(eCResource2 const & a_Source)
+{
     m_pHashNext        = a_Source.m_pHashNext;
     m_pOlder           = a_Source.m_pOlder;
     m_pNewer           = a_Source.m_pNewer;
@@ -66,7 +72,6 @@ eCResource2 & eCResource2::operator=(eCResource2 const & a_Source)
     m_strName          = a_Source.m_strName;
     m_RawFileTime      = a_Source.m_RawFileTime;
     m_CompiledFileTime = a_Source.m_CompiledFileTime;
-    return *this;
 }
 
 eCResource2::~eCResource2() = default;

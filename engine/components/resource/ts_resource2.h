@@ -178,6 +178,7 @@ private:
               eCResourceOutputStream2 & a_Data);
     bool SaveAs(bCString const & a_strPath, bool a_bReload);
 
+    void CopyMembers(eCResource2 const & a_Source);
     // Revision, then the raw file's presence and time.
     eEResourceFileState CheckHeader(eSResourceFileHeader const & a_Header) const;
     // Opens the compiled file and reads its 40-byte header; FileMissing or
