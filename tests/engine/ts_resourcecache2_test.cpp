@@ -12,6 +12,23 @@
 #include <thread>
 #include <vector>
 
+class eCResourceCache2TestAccess
+{
+public:
+    static eCResource2 * Spawn(eCResourceCache2 & a_Cache, char const * a_pcName)
+    {
+        return a_Cache.SpawnResource(bCString(a_pcName));
+    }
+    static eCResource2 * Find(eCResourceCache2 & a_Cache, char const * a_pcName)
+    {
+        return a_Cache.FindResourceA(bCString(a_pcName));
+    }
+    static void Unregister(eCResourceCache2 & a_Cache, eCResource2 * a_pResource)
+    {
+        a_Cache.UnregisterResource(a_pResource);
+    }
+};
+
 namespace
 {
     // The synchronous stand-in for the read thread: reads are kept until the
@@ -214,6 +231,31 @@ TEST_F(ResourceCache, NamesAreFoundWithoutRegardToCaseAndWholeWithTheirPassivePa
     eCResourceCache2 Classless;
     EXPECT_EQ(nullptr, Classless.RequestResource(bCString("Tree")));
     EXPECT_EQ(nullptr, Classless.CreateResource());
+}
+
+TEST_F(ResourceCache, ANameRegisteredTwiceFindsTheNewerUntilItIsUnregistered)
+{
+    if (SetUpStopped())
+        return;
+    using Access             = eCResourceCache2TestAccess;
+    eCResource2 * pOlder     = Access::Spawn(*m_pCache, "Rock");
+    eCResource2 * pNeighbour = Access::Spawn(*m_pCache, "rock%_2d"); // same bucket, another name
+    eCResource2 * pNewer     = Access::Spawn(*m_pCache, "ROCK");
+    EXPECT_EQ(3u, m_pCache->GetHashedCount());
+    EXPECT_EQ(pNewer, Access::Find(*m_pCache, "rock"));
+    EXPECT_EQ(pNeighbour, Access::Find(*m_pCache, "Rock%_2D"));
+
+    Access::Unregister(*m_pCache, pNewer);
+    EXPECT_EQ(pOlder, Access::Find(*m_pCache, "rock"));
+    EXPECT_EQ(nullptr, pNewer->GetHashNext());
+    Access::Unregister(*m_pCache, pOlder);
+    EXPECT_EQ(nullptr, Access::Find(*m_pCache, "rock"));
+    EXPECT_EQ(pNeighbour, Access::Find(*m_pCache, "rock%_2d"));
+    EXPECT_EQ(pNeighbour, m_pCache->GetBucketHead(eCResourceCache2::GetBucketIndex(bCString("rock"))));
+    EXPECT_EQ(1u, m_pCache->GetHashedCount());
+    // Unregistered objects belong to the caller now.
+    delete pNewer;
+    delete pOlder;
 }
 
 TEST_F(ResourceCache, DirectLoadsStayWithinTheSoftLimitAndEvictTheLeastRecentlyUsed)

@@ -66,6 +66,31 @@ struct eCResourceCache2::SReadEntry
 
 struct eCResourceCache2::SPrivate
 {
+    // Whole names without regard to case, as the buckets compare them.
+    struct SNameHash
+    {
+        std::size_t operator()(bCString const & a_strName) const
+        {
+            std::size_t  uHash  = 14695981039346656037ull;
+            char const * pcText = a_strName.GetText();
+            for (TSI32 i = 0, iLength = a_strName.GetLength(); i < iLength && pcText[i] != 0; ++i)
+            {
+                char c = pcText[i];
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c + ('a' - 'A'));
+                uHash = (uHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            }
+            return uHash;
+        }
+    };
+    struct SNameEqual
+    {
+        bool operator()(bCString const & a_strLeft, bCString const & a_strRight) const
+        {
+            return a_strLeft.CompareNoCaseFast(a_strRight);
+        }
+    };
+
     struct SPrefetch
     {
         eCResource2 *              pResource;
@@ -95,6 +120,9 @@ struct eCResourceCache2::SPrivate
     std::vector<SReadEntry *> arrWaiting;  // finished, data did not fit yet (main thread)
     std::vector<SPrefetch>    arrPrefetch;
     std::unordered_map<SPrefetchKey, std::size_t, SPrefetchKeyHash> mapPrefetch; // index into arrPrefetch
+    // The look-up index beside the 113 buckets (whose chains statistics and
+    // reports show): each name maps to the resource its bucket finds first.
+    std::unordered_map<bCString, eCResource2 *, SNameHash, SNameEqual> mapNames;
 
     SPrivate()
     {
@@ -164,6 +192,7 @@ void eCResourceCache2::Destroy()
     m_pPrivate->arrPrefetch.clear();
     m_pPrivate->mapPrefetch.clear();
 
+    m_pPrivate->mapNames.clear();
     for (TSU32 u32Bucket = 0; u32Bucket < BucketCount; ++u32Bucket)
     {
         eCResource2 * pResource = m_apBuckets[u32Bucket];
@@ -254,11 +283,8 @@ TSI32 eCResourceCache2::GetWaitingCount() const
 
 eCResource2 * eCResourceCache2::FindResourceA(bCString const & a_strName) const
 {
-    for (eCResource2 * pResource = m_apBuckets[GetBucketIndex(a_strName)]; pResource;
-         pResource               = pResource->m_pHashNext)
-        if (pResource->m_strName.CompareNoCaseFast(a_strName))
-            return pResource;
-    return nullptr;
+    auto const Found = m_pPrivate->mapNames.find(a_strName);
+    return Found != m_pPrivate->mapNames.end() ? Found->second : nullptr;
 }
 
 void eCResourceCache2::RegisterResource(eCResource2 * a_pResource)
@@ -267,19 +293,34 @@ void eCResourceCache2::RegisterResource(eCResource2 * a_pResource)
     a_pResource->m_pHashNext = pHead;
     pHead                    = a_pResource;
     ++m_u32HashedCount;
+    // A newer resource of the same name is found first, as at the head of its bucket.
+    m_pPrivate->mapNames.insert_or_assign(a_pResource->m_strName, a_pResource);
 }
 
 void eCResourceCache2::UnregisterResource(eCResource2 * a_pResource)
 {
-    for (eCResource2 ** ppLink = &m_apBuckets[GetBucketIndex(a_pResource->m_strName)]; *ppLink;
-         ppLink                = &(*ppLink)->m_pHashNext)
+    eCResource2 ** ppHead = &m_apBuckets[GetBucketIndex(a_pResource->m_strName)];
+    for (eCResource2 ** ppLink = ppHead; *ppLink; ppLink = &(*ppLink)->m_pHashNext)
+    {
         if (*ppLink == a_pResource)
         {
-                           *ppLink = a_pResource->m_pHashNext;
-                           break;
+            *ppLink = a_pResource->m_pHashNext;
+            break;
         }
+    }
     a_pResource->m_pHashNext = nullptr;
     --m_u32HashedCount;
+    auto const Found = m_pPrivate->mapNames.find(a_pResource->m_strName);
+    if (Found == m_pPrivate->mapNames.end() || Found->second != a_pResource)
+        return;
+    // The next of that name in the bucket, if any, is now the one found.
+    eCResource2 * pNext = *ppHead;
+    while (pNext && !pNext->m_strName.CompareNoCaseFast(a_pResource->m_strName))
+        pNext = pNext->m_pHashNext;
+    if (pNext)
+        Found->second = pNext;
+    else
+        m_pPrivate->mapNames.erase(Found);
 }
 
 eCResource2 * eCResourceCache2::SpawnResource()

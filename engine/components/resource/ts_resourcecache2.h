@@ -145,6 +145,9 @@ public:
     TSI32 GetWaitingCount() const;
 
 private:
+    // White-box tests reach the registration through it; the product has no such class.
+    friend class eCResourceCache2TestAccess;
+
     struct SPrivate;
     struct SReadEntry;
     struct SAsyncLink;
