@@ -524,6 +524,9 @@ TEST_F(ResourceCache, AReadArrivingAfterItsCacheOrResourceChangedIsDropped)
             EXPECT_EQ(0, m_pCache->GetWaitingCount()) << Case.pcWhat;
             EXPECT_EQ(eEResourceState_Pending, m_pCache->RequestData(pA, eEResourceLoadMode_Lazy)) << Case.pcWhat;
             EXPECT_EQ(40u, m_pCache->GetQueuedBytes()) << Case.pcWhat;
+            // That read arrives after its cache is gone.
+            m_pCache.reset();
+            Finish(1);
             break;
         }
     }

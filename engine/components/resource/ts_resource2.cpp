@@ -16,8 +16,6 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCResource2, bCObjectBase)
 
 namespace
 {
-    constexpr TSU16 s_u16PropertyBlockVersion = 1;
-
     // The record names a class derived from the resource base (reading
     // would accept any base of the object's own class, even one that is no
     // resource at all).
