@@ -581,22 +581,22 @@ void eCResourceCache2::LoadQueuedData()
 {
     std::vector<SReadEntry *> arrTaken;
     arrTaken.swap(m_pPrivate->arrWaiting);
-    std::size_t const uWaiting = arrTaken.size();
     if (m_pLink)
     {
+        // Every finished read is still in the list of reads in flight until
+        // it is taken here, under the lock that finishing it took.
         std::lock_guard<std::mutex> Guard(m_pLink->Lock);
-        arrTaken.insert(arrTaken.end(), m_pPrivate->arrFinished.begin(), m_pPrivate->arrFinished.end());
-        m_pPrivate->arrFinished.clear();
-    }
-    if (arrTaken.size() > uWaiting)
-    {
-        // The finished entries are no longer in flight.
-        std::vector<SReadEntry *> & arrInFlight = m_pPrivate->arrInFlight;
-        std::size_t                 uKept       = 0;
-        for (SReadEntry * pEntry : arrInFlight)
-            if (!pEntry->bFinished)
-                arrInFlight[uKept++] = pEntry;
-        arrInFlight.resize(uKept);
+        if (!m_pPrivate->arrFinished.empty())
+        {
+            arrTaken.insert(arrTaken.end(), m_pPrivate->arrFinished.begin(), m_pPrivate->arrFinished.end());
+            m_pPrivate->arrFinished.clear();
+            std::vector<SReadEntry *> & arrInFlight = m_pPrivate->arrInFlight;
+            std::size_t                 uKept       = 0;
+            for (SReadEntry * pEntry : arrInFlight)
+                if (!pEntry->bFinished)
+                    arrInFlight[uKept++] = pEntry;
+            arrInFlight.resize(uKept);
+        }
     }
 
     for (SReadEntry * pEntry : arrTaken)
