@@ -1,7 +1,7 @@
 #ifndef TS_RESOURCETESTING_H_INCLUDED
 #define TS_RESOURCETESTING_H_INCLUDED
 
-// Shared pieces of the resource tests: a resource kind whose data is a text
+// What the resource tests share: a resource kind whose data is a text
 // ("._xtst", revision "TS01", one property "Quality"), the way into the
 // resource base's file operations, and a fixture with #K4:/data mounted.
 
