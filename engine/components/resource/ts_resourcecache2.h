@@ -153,6 +153,8 @@ private:
     struct SAsyncLink;
 
     eCResource2 * FindResourceA(bCString const & a_strName) const;
+    // The name is set before a resource is registered and never changes
+    // while it is: the buckets and the look-up index are keyed by it.
     void          RegisterResource(eCResource2 * a_pResource);
     void          UnregisterResource(eCResource2 * a_pResource);
     eCResource2 * SpawnResource();
