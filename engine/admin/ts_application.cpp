@@ -1,4 +1,5 @@
 #include "engine/admin/ts_application.h"
+#include "engine/admin/ts_globalstatistics.h"
 
 #include <cerrno>
 #include <cmath>
@@ -144,6 +145,7 @@ eCApplication::eCApplication()
 
 eCApplication::~eCApplication()
 {
+    delete m_pGlobalStatistics;
     HoldCamera(m_pCurrentCamera, nullptr);
     HoldCamera(m_pMainCamera, nullptr);
     HoldCamera(m_pDefaultCamera, nullptr);
@@ -670,6 +672,8 @@ bEResult eCApplication::CreateWorkspace()
 
 void eCApplication::DestroyWorkspace()
 {
+    delete m_pGlobalStatistics;
+    m_pGlobalStatistics = nullptr;
     if (m_bWorkspaceCreated)
     {
         OnDestroyWorkspace();
