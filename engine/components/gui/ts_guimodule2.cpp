@@ -46,9 +46,9 @@ bool eCGuiModule2::PreHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_l
     return pModule && pModule->ProcessMessage(a_uMessage, a_wParam, a_lParam, &Result);
 }
 
-bool eCGuiModule2::DoHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam)
+bool eCGuiModule2::DoHandleMessage(UINT, WPARAM, LPARAM)
 {
-    return PreHandleMessage(a_uMessage, a_wParam, a_lParam);
+    return false;
 }
 
 void eCGuiModule2::Render()

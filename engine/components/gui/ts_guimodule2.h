@@ -43,7 +43,8 @@ public:
     // Before the rest of the engine sees a window message: true when the GUI
     // consumed it (only while input is enabled, only input messages).
     bool PreHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam);
-    // The GUI's own handling of a message the engine did not consume.
+    // The GUI's handling after the input admin's: false, as the GUI takes
+    // only input and has had it in PreHandleMessage.
     bool DoHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam);
     // Delivers the GUI's posted messages and draws the desktop.
     void Render();
