@@ -1,4 +1,6 @@
 #include "engine/admin/ts_application.h"
+#include "engine/admin/ts_globalstatistics.h"
+#include "engine/components/gui/ts_guimodule2.h"
 
 #include <cerrno>
 #include <cmath>
@@ -144,6 +146,7 @@ eCApplication::eCApplication()
 
 eCApplication::~eCApplication()
 {
+    delete m_pGlobalStatistics;
     HoldCamera(m_pCurrentCamera, nullptr);
     HoldCamera(m_pMainCamera, nullptr);
     HoldCamera(m_pDefaultCamera, nullptr);
@@ -670,6 +673,8 @@ bEResult eCApplication::CreateWorkspace()
 
 void eCApplication::DestroyWorkspace()
 {
+    delete m_pGlobalStatistics;
+    m_pGlobalStatistics = nullptr;
     if (m_bWorkspaceCreated)
     {
         OnDestroyWorkspace();
@@ -760,6 +765,13 @@ LRESULT eCApplication::OnSize(WPARAM, LPARAM a_lParam)
         m_GuiScale.m_bDrawScale     = ReadSetting<bool>((strNode + "/EnableDrawScale").GetText(), false);
         m_GuiScale.m_iWidth         = iWidth;
         m_GuiScale.m_iHeight        = iHeight;
+        if (eCGuiModule2 * pGui = eCGuiModule2::GetInstance())
+        {
+            pGui->EnableDrawScale(m_GuiScale.m_bDrawScale);
+            pGui->EnableMouseScale(m_GuiScale.m_bDrawScale);
+            pGui->SetVirtualResolution(bCPoint(m_GuiScale.m_iVirtualWidth, m_GuiScale.m_iVirtualHeight));
+            pGui->ReSize(iWidth, iHeight);
+        }
     }
     ConfineCursor();
     return 0;
@@ -826,7 +838,13 @@ TSBool eCApplication::OnHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a
         ConfineCursor();
     }
     // The audio module's super mute follows activation once audio exists.
-    return pInput ? pInput->OnHandleMessage(a_uMessage, a_wParam, a_lParam) : TSFalse;
+    eCGuiModule2 * pGui = eCGuiModule2::GetInstance();
+    if (pGui && pGui->PreHandleMessage(a_uMessage, a_wParam, a_lParam))
+        return TSTrue;
+    TSBool bHandled = pInput ? pInput->OnHandleMessage(a_uMessage, a_wParam, a_lParam) : TSFalse;
+    if (pGui && pGui->DoHandleMessage(a_uMessage, a_wParam, a_lParam))
+        bHandled = TSTrue;
+    return bHandled;
 }
 
 LRESULT eCApplication::OnKillFocus(WPARAM a_wParam, LPARAM a_lParam)

@@ -40,6 +40,7 @@
 
 class bCCommandLine;
 class eCCameraBase;
+class eCGlobalStatistics;
 class eCEntity;
 class eCModuleAdmin;
 class eCSplash;
@@ -186,12 +187,15 @@ public:
     virtual void     OnPreRender();
     virtual void     OnRenderDraw();
     virtual void     OnRun(); // one frame
+    // Refreshes the statistics browser while it exists.
     virtual void     OnProcess();
     virtual bEResult CreateWorkspace(); // 0: a program's application answers 1
-    virtual void     DestroyWorkspace();
-    virtual TSBool   OnHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
-    virtual TSBool   LoadConfiguration();
-    virtual TSBool   SaveConfiguration(); // true
+    // OnDestroyWorkspace when the workspace was created; the statistics
+    // browser goes in any case.
+    virtual void   DestroyWorkspace();
+    virtual TSBool OnHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    virtual TSBool LoadConfiguration();
+    virtual TSBool SaveConfiguration(); // true
 
 public:
     eSSetupWindow const &             GetSetupWindowDesc() const { return m_SetupWindow; }
@@ -304,6 +308,11 @@ public:
     eCCameraBase * GetMainCamera() const;
     TSBool         IsCameraValid() const;
 
+    // Shows or hides the developers' statistics browser (only in test
+    // mode); the browser is made on first use.
+    void                 ToggleGlobalStatistics();
+    eCGlobalStatistics * GetGlobalStatistics() const { return m_pGlobalStatistics; }
+
 protected:
     // Platform seams (see above).
     virtual TSU32  QueryPixelShaderVersion(TSI32 a_iAdapter);
@@ -327,15 +336,16 @@ protected:
     static TSBool          ms_bEngineCreated;
     static eCSplash *      ms_pSplash;
 
-    eCModuleAdmin * m_pModuleAdmin;
-    bCString        m_strCommandLine;
-    eCCameraBase *  m_pCurrentCamera;
-    eCCameraBase *  m_pMainCamera;
-    eCCameraBase *  m_pDefaultCamera;
-    TSU32           m_u32AppState;
-    TSU32           m_u32AnnouncedAppState; // the state last announced to the modules
-    TSU32           m_u32RequestedAppState;
-    TSU32           m_u32AppStateTimeStamp;
+    eCModuleAdmin *      m_pModuleAdmin;
+    eCGlobalStatistics * m_pGlobalStatistics = nullptr; // made by the first toggle
+    bCString             m_strCommandLine;
+    eCCameraBase *       m_pCurrentCamera;
+    eCCameraBase *       m_pMainCamera;
+    eCCameraBase *       m_pDefaultCamera;
+    TSU32                m_u32AppState;
+    TSU32                m_u32AnnouncedAppState; // the state last announced to the modules
+    TSU32                m_u32RequestedAppState;
+    TSU32                m_u32AppStateTimeStamp;
 
     HINSTANCE                 m_hAppInstance;
     bCString                  m_strConfigName;

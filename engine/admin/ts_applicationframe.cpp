@@ -5,6 +5,7 @@
 #include "bedrock/kernel/ts_validatemem.h"
 #include "engine/admin/ts_application.h"
 #include "engine/admin/ts_enginemessage.h"
+#include "engine/admin/ts_globalstatistics.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_processor.h"
 #include "engine/admin/ts_profileradmin.h"
@@ -68,7 +69,18 @@ void eCApplication::Process()
     m_u32AppState = m_u32RequestedAppState;
 }
 
-void eCApplication::OnProcess() {}
+void eCApplication::OnProcess()
+{
+    if (m_pGlobalStatistics)
+        m_pGlobalStatistics->UpdateStatistics();
+}
+
+void eCApplication::ToggleGlobalStatistics()
+{
+    if (!m_pGlobalStatistics)
+        m_pGlobalStatistics = new eCGlobalStatistics;
+    m_pGlobalStatistics->ToggleStatistics();
+}
 
 void eCApplication::DoRender(TSBool)
 {

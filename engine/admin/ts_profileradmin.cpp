@@ -8,6 +8,7 @@
 #include "engine/admin/ts_componenttable.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_moduleaccess.h"
+#include "engine/admin/ts_statistic.h"
 #include "winframe/ts_virtualfile.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCProfilerAdmin, eCEngineComponentBase)
@@ -347,4 +348,68 @@ void eCProfilerAdmin::CollectFromNodes(bCProfileNode const * a_pFirst, bTObjArra
     Other.m_iLevel   = a_iLevel;
     Other.m_u32Color = ms_u32ColorOther;
     a_arrList.Add(Other);
+}
+
+namespace
+{
+    // One profile section in the statistics browser: its lines are the
+    // profiler's entries with the section as the current root; the "EXTRA"
+    // statistic shows the absolute sections. Children for the sections below
+    // appear as the developer descends.
+    class eCStatisticPerformance : public eCStatisticText
+    {
+    public:
+        eCStatisticPerformance(bCString const & a_strTitle, eCProfilerAdmin * a_pAdmin, TSBool a_bExtra,
+                               bCProfileNode const * a_pSection)
+            : eCStatisticText(a_strTitle), m_pAdmin(a_pAdmin), m_bExtra(a_bExtra), m_pSection(a_pSection)
+        {
+        }
+
+        void Update() override
+        {
+            if (!m_bExtra)
+                AddSectionChildren(*this);
+            if (m_pSection)
+                m_pAdmin->SetCurrentRoot(m_pSection);
+            RemoveAllItems();
+            for (eCProfilerAdmin::eCPerformanceEntry const & Entry :
+                 m_bExtra ? m_pAdmin->GetEntriesEx() : m_pAdmin->GetEntries())
+                AddItem(Entry.m_strText, Entry.m_u32Color, Entry.m_iLevel * 15);
+        }
+
+    private:
+        static void AddSectionChildren(eCStatisticPerformance & a_Statistic)
+        {
+            if (!a_Statistic.m_pSection)
+                return;
+            for (bCProfileNode const * pSection = a_Statistic.m_pSection->GetChild(); pSection;
+                 pSection                       = pSection->GetSibling())
+            {
+                if (!pSection->GetChild())
+                    continue;
+                bCString const           strName(pSection->GetName());
+                eCStatisticPerformance * pKnown = nullptr;
+                for (eCStatistic * pChild = a_Statistic.GetFirstChild(); pChild && !pKnown;
+                     pChild               = pChild->GetNextSibling())
+                    if (pChild->GetTitle() == strName)
+                        pKnown = dynamic_cast<eCStatisticPerformance *>(pChild);
+                if (pKnown)
+                    AddSectionChildren(*pKnown);
+                else
+                    a_Statistic.AddChild(new eCStatisticPerformance(strName, a_Statistic.m_pAdmin, TSFalse, pSection));
+            }
+        }
+
+        eCProfilerAdmin *     m_pAdmin;
+        TSBool                m_bExtra;
+        bCProfileNode const * m_pSection;
+    };
+} // namespace
+
+eCStatistic * eCProfilerAdmin::CreateStatistics()
+{
+    bCProfileManager::EnableProfiling(TSTrue);
+    eCStatisticPerformance * pStatistic = new eCStatisticPerformance("Performance", this, TSFalse, m_pCurrentRoot);
+    pStatistic->AddChild(new eCStatisticPerformance("EXTRA", this, TSTrue, nullptr));
+    return pStatistic;
 }

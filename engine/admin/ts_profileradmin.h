@@ -61,6 +61,9 @@ public:
     void     Destroy() override;
     bEResult Initialize() override; // the profile root, then ApplyConfiguration
     void     ApplyConfiguration() override;
+    // Switches profiling on and answers a new "Performance" statistic for
+    // the current root, with an "EXTRA" child for the absolute sections.
+    eCStatistic * CreateStatistics() override;
 
     // The per-frame step, after rendering.
     void NextFrame();

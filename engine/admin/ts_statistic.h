@@ -19,8 +19,8 @@
 // column: by text (UTF-16 units, at most 255 read), by the cells' sort
 // values, or not at all, times the direction (1 ascending, -1 descending).
 //
-// Every node makes its own view for the browser (CreateView); the views and
-// the browser's screen come with the engine's GUI.
+// Every node makes its own view for the browser (CreateView): text and list
+// statistics make the views of ts_statisticscreen.h.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -92,6 +92,8 @@ public:
     ~eCStatisticText() override;
 
 public:
+    // A text view of this statistic in the parent window.
+    eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
     // Refills the lines.
     virtual void Update() = 0;
 
@@ -131,6 +133,8 @@ public:
     ~eCStatisticList() override;
 
 public:
+    // A list view of this statistic in the parent window.
+    eCStatisticView *               CreateView(eCGuiWindow2 * a_pParent) override;
     virtual TSI32                   GetColumnCount()               = 0;
     virtual bCString                GetColumnName(TSI32 a_iColumn) = 0;
     virtual TSBool                  FirstItem()                    = 0;

@@ -10,6 +10,7 @@
 #include "engine/admin/ts_configadmin.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_profileradmin.h"
+#include "engine/admin/ts_statistic.h"
 #include "ts_filesandbox.h"
 
 namespace
@@ -276,4 +277,56 @@ TEST(ProfilerLog, RefreshedLinesAreAppendedToTheLogAndAnUnopenableLogSwitchesLog
     std::filesystem::remove_all(Sandbox.Path("appdata"));
     Other.Initialize();
     EXPECT_FALSE(Other.IsLogging());
+}
+
+TEST_F(ProfilerAdmin, ThePerformanceStatisticListsTheEntriesAndGrowsChildrenForSectionsWithChildren)
+{
+    m_Admin.Initialize();
+    bCProfileManager::EnableProfiling(TSFalse);
+    bCProfileManager::NextFrame();
+    ASSERT_FALSE(bCProfileManager::IsProfilingEnabled());
+    eCStatistic * pStatistic = m_Admin.CreateStatistics();
+    ASSERT_NE(pStatistic, nullptr);
+    // Asking for the statistics switches profiling on (from the next frame).
+    bCProfileManager::NextFrame();
+    EXPECT_TRUE(bCProfileManager::IsProfilingEnabled());
+    EXPECT_STREQ(pStatistic->GetTitle().GetText(), "Performance");
+    ASSERT_NE(pStatistic->GetFirstChild(), nullptr);
+    EXPECT_STREQ(pStatistic->GetFirstChild()->GetTitle().GetText(), "EXTRA");
+    Run(3);
+
+    auto & Performance = dynamic_cast<eCStatisticText &>(*pStatistic);
+    Performance.Update();
+    // Alpha has children, Beta has none: only Alpha gets a statistic, put
+    // first; a second update finds it and adds nothing.
+    ASSERT_NE(pStatistic->GetFirstChild(), nullptr);
+    EXPECT_STREQ(pStatistic->GetFirstChild()->GetTitle().GetText(), "Alpha");
+    Performance.Update();
+    EXPECT_STREQ(pStatistic->GetFirstChild()->GetNextSibling()->GetTitle().GetText(), "EXTRA");
+    EXPECT_EQ(pStatistic->GetFirstChild()->GetNextSibling()->GetNextSibling(), nullptr);
+    // One line per entry, indented 15 pixels per level, in the entry's colour.
+    auto const & arrEntries = m_Admin.GetEntries();
+    ASSERT_EQ(Performance.GetItemCount(), arrEntries.GetCount());
+    for (TSI32 i = 0; i < arrEntries.GetCount(); ++i)
+    {
+        EXPECT_EQ(Performance.GetItemAt(i).m_strText, arrEntries[i].m_strText);
+        EXPECT_EQ(Performance.GetItemAt(i).m_iIndent, arrEntries[i].m_iLevel * 15);
+        EXPECT_EQ(Performance.GetItemAt(i).m_u32Color, arrEntries[i].m_u32Color);
+    }
+
+    // Descending into Alpha makes it the profiler's current root; the Alpha
+    // statistic grows a child for AlphaOne, which has a child itself.
+    auto & Alpha = dynamic_cast<eCStatisticText &>(*pStatistic->GetFirstChild());
+    Alpha.Update();
+    ASSERT_NE(m_Admin.GetCurrentRoot(), nullptr);
+    EXPECT_STREQ(m_Admin.GetCurrentRoot()->GetName(), "Alpha");
+    ASSERT_NE(Alpha.GetFirstChild(), nullptr);
+    EXPECT_STREQ(Alpha.GetFirstChild()->GetTitle().GetText(), "AlphaOne");
+
+    // EXTRA shows the absolute sections and leaves the current root.
+    auto & Extra = dynamic_cast<eCStatisticText &>(*pStatistic->GetFirstChild()->GetNextSibling());
+    Extra.Update();
+    EXPECT_EQ(Extra.GetItemCount(), m_Admin.GetEntriesEx().GetCount());
+    EXPECT_STREQ(m_Admin.GetCurrentRoot()->GetName(), "Alpha");
+    delete pStatistic;
 }
