@@ -11,6 +11,7 @@
 #include "ts_d3dxshadercode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>

@@ -30,7 +30,7 @@
 //
 // Every name an expression uses must be declared before it (a local, a
 // parameter, a global, a function or an intrinsic); the entry function must
-// exist. Errors and warnings go to the error buffer as lines
+// exist. Errors go to the error buffer as lines
 // "(source)(line): error: message"; line numbers are those of the
 // preprocessed text, which keeps the lines of the source (a `#line N` in the
 // text renumbers from there on).
@@ -146,8 +146,8 @@ struct D3DXCONSTANT_DESC
 // an int is rounded towards zero). A matrix constant takes its element's
 // rows and columns from the top-left of a 4x4 matrix (row-major, as in
 // D3DMATRIX); a column-major constant keeps a column in a register. Fewer
-// values than the constant holds write the registers they reach; more are
-// cut at its end. A sampler takes no values (D3DERR_INVALIDCALL), nor does a
+// values than the constant holds write the elements they reach (what an
+// element lacks as 0); more are cut at its end. A sampler takes no values (D3DERR_INVALIDCALL), nor does a
 // matrix through the vector setters or a scalar or vector through the matrix
 // setters.
 struct ID3DXConstantTable : ID3DXBuffer

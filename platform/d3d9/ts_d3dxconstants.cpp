@@ -7,6 +7,7 @@
 #include "ts_d3dxshadercode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

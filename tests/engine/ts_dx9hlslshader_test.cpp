@@ -8,9 +8,10 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_vector4.h"
 #include "engine/components/gfx/dx9/ts_dx9hlslshader.h"
+#include "engine/components/gfx/ts_gfxhlslshader.h"
 #include "engine/components/gfx/ts_gfxshadersource.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
-#include "ts_dx9testing.h"
+#include "tests/engine/ts_gfxtesting.h"
 #include "ts_filesandbox.h"
 
 namespace
@@ -573,4 +574,37 @@ TEST_F(DX9HLSLShaderTest, RawProgramsLiveByHandleUntilDestroyed)
     m_pDevice->SetVertexShaderActCallback(nullptr);
     pVertexCode->Release();
     pPixelCode->Release();
+}
+
+TEST_F(DX9HLSLShaderTest, EngineShaderObjectStreamsThroughTheDeviceShader)
+{
+    // The engine's shader object over the device's shaders: compiled,
+    // written, read into another object and bound from there.
+    eCTestContextAdmin::SetDevice(m_pDevice);
+    {
+        eCGfxHLSLShader Compiled;
+        ASSERT_EQ(Compiled.Create(Source(s_acVertex, 11)), bEResult_Ok);
+        bCMemoryStream Stream;
+        ASSERT_TRUE(Compiled.OnWrite(Stream));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        eCGfxHLSLShader Read;
+        ASSERT_TRUE(Read.OnRead(Stream));
+        G::eEGfxHLSLShaderType enuType = G::eEGfxHLSLShaderType_None;
+        EXPECT_EQ(Read.GetShaderType(enuType), bEResult_False); // a vertex shader
+        EXPECT_EQ(enuType, 0x0400u);
+        EXPECT_EQ(Read.Execute(), bEResult_Ok);
+        IDirect3DVertexShader9 * pBound = nullptr;
+        m_pD3D->GetVertexShader(&pBound);
+        EXPECT_NE(pBound, nullptr);
+        if (pBound)
+            pBound->Release();
+        m_pDevice->SetCachedVertexShader(nullptr);
+
+        // A record cut short fails the read.
+        bCMemoryStream Short;
+        Short.Write(TSU32(400));
+        Short.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_FALSE(Read.OnRead(Short));
+    }
+    eCTestContextAdmin::SetDevice(nullptr);
 }
