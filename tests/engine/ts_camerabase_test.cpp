@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_point.h"
@@ -570,4 +572,112 @@ TEST_F(CameraDeviceTest, ExecutingTheCameraSetsItsScreenAsTheViewportWithDepthZe
     EXPECT_EQ(m_pDevice->m_arrCalls.back(), "ViewProjection");
     pCamera->Destroy();
     pCamera->ReleaseReference();
+}
+
+namespace
+{
+    // A camera that lists the property writes it was told of.
+    class eCRecordingCamera : public eCCameraBase
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrEntered.push_back(a_pcName);
+            return eCCameraBase::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            ++m_iExited;
+            return eCCameraBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+        }
+        std::vector<std::string> m_arrEntered;
+        TSI32                    m_iExited = 0;
+    };
+} // namespace
+
+TEST_F(CameraTest, OwnersHearOfSetsButNotOfMovesAndComputations)
+{
+    eCDynamicEntity * pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    struct SCase
+    {
+        char const *                        m_pcName;
+        std::function<void(eCCameraBase &)> m_fnDo;
+        std::vector<std::string>            m_arrNotified;
+    } const arrCases[] = {
+        {"SetPosition", [](eCCameraBase & a_Camera) { a_Camera.SetPosition(bCVector(1, 2, 3)); }, {"Position"}},
+        {"RotateAngularAbs",
+         [](eCCameraBase & a_Camera) { a_Camera.RotateAngularAbs(bCVector(1, 2, 3)); },
+         {"Rotation"}},
+        {"GoToEntity", [pEntity](eCCameraBase & a_Camera) { a_Camera.GoToEntity(*pEntity); }, {"Position", "Rotation"}},
+        {"Init",
+         [](eCCameraBase & a_Camera) { a_Camera.Init(bCRect(0, 0, 64, 32), 1.0f, 1.0f, 10.0f); },
+         {"Screen", "FieldOfView", "ClipDepth", "AspectRatio", "ClipProjection"}},
+        {"UpdateViewport", [](eCCameraBase & a_Camera) { a_Camera.UpdateViewport(TSTrue); }, {}},
+        {"RotateAngularRel", [](eCCameraBase & a_Camera) { a_Camera.RotateAngularRel(bCVector(1, 2, 3)); }, {}},
+        {"Move", [](eCCameraBase & a_Camera) { a_Camera.MoveLocal(bCVector(1, 2, 3)); }, {}},
+        {"LookAt", [](eCCameraBase & a_Camera) { a_Camera.LookAt(bCVector(100, 0, 0)); }, {}},
+        {"Toggle", [](eCCameraBase & a_Camera) { a_Camera.TogglePerspectiveOrthogonal(); }, {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCRecordingCamera * pCamera = new eCRecordingCamera;
+        pCamera->BindPOType();
+        pCamera->Init(bCRect(0, 0, 64, 32), 1.0f, 1.0f, 10.0f);
+        pCamera->m_arrEntered.clear();
+        pCamera->m_iExited = 0;
+        Case.m_fnDo(*pCamera);
+        EXPECT_EQ(pCamera->m_arrEntered, Case.m_arrNotified) << Case.m_pcName;
+        EXPECT_EQ(pCamera->m_iExited, static_cast<TSI32>(Case.m_arrNotified.size())) << Case.m_pcName;
+        pCamera->Destroy();
+        pCamera->ReleaseReference();
+    }
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CameraTest, ACameraStreamsItsPropertiesFollowedByItsOwnVersion)
+{
+    InitScreen(640, 480);
+    m_pCamera->SetPosition(bCVector(1, 2, 3));
+    m_pCamera->SetFieldOfView(0.7853982f);
+    m_pCamera->SetDepthBias(2.5f);
+    m_pCamera->UpdateViewport(TSTrue);
+    bCMemoryStream Stream;
+    *m_pCamera >> Stream;
+    TSU32 const u32Size = static_cast<TSU32>(Stream.GetSize());
+    ASSERT_GE(u32Size, 2u);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * pBytes = Stream.GetBuffer(u32Size);
+    EXPECT_EQ(pBytes[u32Size - 2], 1);
+    EXPECT_EQ(pBytes[u32Size - 1], 0);
+
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    eCCameraBase * pRead = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    *pRead << Stream;
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_EQ(pRead->GetPosition(), bCVector(1, 2, 3));
+    EXPECT_EQ(pRead->GetFieldOfView(), 0.7853982f);
+    EXPECT_EQ(pRead->GetDepthBias(), 2.5f);
+    EXPECT_EQ(pRead->GetViewMatrix(), m_pCamera->GetViewMatrix());
+    EXPECT_EQ(pRead->GetScreen().GetRight(), 640);
+    pRead->ReleaseReference();
+}
+
+TEST_F(CameraTest, InitialValuesComeFromTheApplicationsCurrentCamera)
+{
+    eCCameraBase * pCurrent = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    HWND const     hWindow  = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x99));
+    ASSERT_EQ(pCurrent->Init(hWindow, 0.9f, 3.0f, 300.0f), bEResult_Ok);
+    pCurrent->SetDepthBias(4.0f);
+    m_App.SetCurrentCamera(pCurrent);
+    m_pCamera->UpdateInitialValuesFromApp();
+    EXPECT_EQ(m_pCamera->GetTargetWindow(), hWindow);
+    EXPECT_EQ(m_pCamera->GetFieldOfView(), 0.9f);
+    EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(3.0f, 300.0f));
+    EXPECT_EQ(m_pCamera->GetDepthBias(), 4.0f);
+    EXPECT_NE(m_pCamera->GetGfxCamera(), nullptr);
+    m_App.SetCurrentCamera(nullptr);
+    m_App.SetMainCamera(nullptr);
+    pCurrent->Destroy();
+    pCurrent->ReleaseReference();
 }
