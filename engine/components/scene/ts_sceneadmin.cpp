@@ -25,9 +25,9 @@ namespace
     constexpr char const * g_pcDeletedTemplateList = "Data/Common/Templates/_Intern/DeletedTemplates.dtl";
 
     // The entity admin and the prefetch admin take their switches and the
-    // region of interest through these operations; they are called only
-    // where the admin offers them, so that the scene admin builds against
-    // either stage of those classes.
+    // region of interest through these operations, and give their figures
+    // below; each is called only where the admin offers it, so that the
+    // scene admin builds against either stage of those classes.
     template <typename A> void CreateAdmin(A & a_Admin)
     {
         if constexpr (requires { a_Admin.Create(); })
@@ -47,6 +47,36 @@ namespace
     {
         if constexpr (requires { a_Admin.SetROISphere(a_Sphere); })
             a_Admin.SetROISphere(a_Sphere);
+    }
+
+    // The figures the two admins keep for the statistics page.
+    template <typename E, typename P>
+    void GatherAdminFigures(E const & a_EntityAdmin, P const & a_PrefetchAdmin, eSSceneStatistics & a_Figures)
+    {
+        if constexpr (requires { a_EntityAdmin.GetStatistics().m_u64Collect; })
+        {
+            auto const & Statistics        = a_EntityAdmin.GetStatistics();
+            a_Figures.m_u32KilledLastFrame = Statistics.m_u32KilledLastFrame;
+            a_Figures.m_u64CollectTicks    = Statistics.m_u64Collect;
+            a_Figures.m_u64ProcessTicks    = Statistics.m_u64Process;
+        }
+        if constexpr (requires { a_PrefetchAdmin.GetTimings().m_u64UpdateSceneTree; })
+        {
+            a_Figures.m_fProcessingRadius   = a_PrefetchAdmin.GetROISphere().GetRadius();
+            a_Figures.m_iProcessingRange    = a_PrefetchAdmin.GetProcessingRangeEntityCount();
+            a_Figures.m_iCachedIn           = a_PrefetchAdmin.GetCachedInEntityCount();
+            a_Figures.m_iPrefetchNodes      = a_PrefetchAdmin.GetPrefetchTreeNodeCount();
+            a_Figures.m_iPrefetchEntities   = a_PrefetchAdmin.GetPrefetchTreeEntityCount();
+            a_Figures.m_iSceneNodes         = a_PrefetchAdmin.GetSceneTreeNodeCount();
+            a_Figures.m_iSceneEntities      = a_PrefetchAdmin.GetSceneTreeEntityCount();
+            a_Figures.m_iSceneVisuals       = a_PrefetchAdmin.GetSceneTreeVisualEntityCount();
+            auto const & Timings            = a_PrefetchAdmin.GetTimings();
+            a_Figures.m_arrPrefetchTicks[0] = Timings.m_u64Prefetch;
+            a_Figures.m_arrPrefetchTicks[1] = Timings.m_u64UpdatePrefetchTree;
+            a_Figures.m_arrPrefetchTicks[2] = Timings.m_u64PrefetchScene;
+            a_Figures.m_arrPrefetchTicks[3] = Timings.m_u64CacheInOutScene;
+            a_Figures.m_arrPrefetchTicks[4] = Timings.m_u64UpdateSceneTree;
+        }
     }
 
     char FoldCase(char a_cChar)
@@ -239,12 +269,11 @@ eCStatistic * eCSceneAdmin::CreateStatistics()
 
 eSSceneStatistics eCSceneAdmin::GetStatistics() const
 {
-    // The figures of the entity and prefetch admins join these once those
-    // admins keep them.
     eSSceneStatistics Figures;
     Figures.m_u32StaticEntities  = m_u32StaticEntityCount;
     Figures.m_u32DynamicEntities = m_u32DynamicEntityCount;
     Figures.m_u64Frequency       = bCTimer::QueryPerformanceFrequency();
+    GatherAdminFigures(m_EntityAdmin, m_PrefetchAdmin, Figures);
     return Figures;
 }
 
