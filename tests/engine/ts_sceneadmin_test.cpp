@@ -139,13 +139,19 @@ TEST_F(SceneAdminTest, AnIdentifierIsSharedByNoTwoEntities)
         EXPECT_EQ(pEntry->m_u16ReferenceCount, Case.m_u16Count) << Case.m_pcName;
         EXPECT_EQ(m_pSceneAdmin->GetEntity(pEntry->GetID(), eEEntityType_Node), &Newcomer) << Case.m_pcName;
         if (pHolder)
+        {
             EXPECT_EQ(m_pSceneAdmin->GetEntity(HolderID, eEEntityType_Node), pHolder) << Case.m_pcName;
+        }
         if (pOwnEntry)
+        {
             EXPECT_EQ(pEntry, pOwnEntry) << Case.m_pcName << ": one node, one entry";
+        }
 
         EXPECT_TRUE(m_pSceneAdmin->UnregisterEntity(pEntry)) << Case.m_pcName;
         if (pProxy)
+        {
             EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pProxy)) << Case.m_pcName;
+        }
         if (pHolder)
             pHolder->ReleaseReference();
         EXPECT_EQ(m_pSceneAdmin->GetEntity(HolderID, eEEntityType_Node), nullptr) << Case.m_pcName;

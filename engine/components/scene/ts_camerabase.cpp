@@ -1,7 +1,6 @@
 #include "engine/components/scene/ts_camerabase.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -16,6 +15,7 @@
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/ts_numbertext.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
@@ -23,9 +23,8 @@ TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRect)
 
 namespace
 {
-    // The text form of a value of N numbers: each the shortest text that
-    // reads back to the same number, joined by "; ", so that a value such as
-    // the field of view π/6 survives a document.
+    // The text form of a value of N numbers (see ts_numbertext.h), so that a
+    // value such as the field of view π/6 survives a document.
     template <typename T, TSI32 N, typename E> class eTNumbersText
     {
     public:
@@ -33,35 +32,15 @@ namespace
 
         static void ValueToText(T const & a_Value, bCString & a_strText)
         {
-            a_strText.Clear();
+            E arrNumbers[N];
             for (TSI32 i = 0; i < N; ++i)
-            {
-                char                       acNumber[32];
-                std::to_chars_result const Result =
-                    std::to_chars(acNumber, acNumber + sizeof(acNumber), Get(a_Value, i));
-                *Result.ptr = '\0';
-                if (i)
-                    a_strText += "; ";
-                a_strText += acNumber;
-            }
+                arrNumbers[i] = Get(a_Value, i);
+            g_NumbersToText(arrNumbers, N, a_strText);
         }
         static TSBool TextToValue(bCString const & a_strText, T & a_Value)
         {
-            E            arrNumbers[N];
-            char const * pcText = a_strText.GetText();
-            char const * pcEnd  = pcText + a_strText.GetLength();
-            for (TSI32 i = 0; i < N; ++i)
-            {
-                while (pcText < pcEnd && (*pcText == ' ' || *pcText == ';'))
-                    ++pcText;
-                std::from_chars_result const Result = std::from_chars(pcText, pcEnd, arrNumbers[i]);
-                if (Result.ec != std::errc())
-                    return TSFalse;
-                pcText = Result.ptr;
-            }
-            while (pcText < pcEnd && *pcText == ' ')
-                ++pcText;
-            if (pcText != pcEnd)
+            E arrNumbers[N];
+            if (!g_TextToNumbers(a_strText, arrNumbers, N))
                 return TSFalse;
             for (TSI32 i = 0; i < N; ++i)
                 Set(a_Value, i, arrNumbers[i]);
@@ -195,19 +174,6 @@ TSU16 eCCameraBase::GetVersion() const
 
 TSBool eCCameraBase::IsValid() const
 {
-    return TSTrue;
-}
-
-TSBool eCCameraBase::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    return TSTrue;
-}
-
-TSBool eCCameraBase::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
     return TSTrue;
 }
 
@@ -626,26 +592,26 @@ bCMatrix eCCameraBase::GetViewProjectionMatrix() const
     return matViewProjection;
 }
 
-void eCCameraBase::ScreenToView(bCVector & a_vecPoint) const
+void eCCameraBase::ScreenToClip(bCVector & a_vecPoint, bCMatrix const & a_matToClip) const
 {
     TSF32 const fHalfWidth  = ScreenWidth() * 0.5f;
     TSF32 const fHalfHeight = ScreenHeight() * 0.5f;
+    // An empty screen has no scale to undo.
     if (fHalfWidth == 0.0f || fHalfHeight == 0.0f)
         return;
     a_vecPoint.SetX(a_vecPoint.GetX() / fHalfWidth);
     a_vecPoint.SetY(a_vecPoint.GetY() / -fHalfHeight);
-    a_vecPoint.Transform(m_matProjectionMatrix.GetInverted());
+    a_vecPoint.Transform(a_matToClip.GetInverted());
+}
+
+void eCCameraBase::ScreenToView(bCVector & a_vecPoint) const
+{
+    ScreenToClip(a_vecPoint, m_matProjectionMatrix);
 }
 
 void eCCameraBase::ScreenToWorld(bCVector & a_vecPoint) const
 {
-    TSF32 const fHalfWidth  = ScreenWidth() * 0.5f;
-    TSF32 const fHalfHeight = ScreenHeight() * 0.5f;
-    if (fHalfWidth == 0.0f || fHalfHeight == 0.0f)
-        return;
-    a_vecPoint.SetX(a_vecPoint.GetX() / fHalfWidth);
-    a_vecPoint.SetY(a_vecPoint.GetY() / -fHalfHeight);
-    a_vecPoint.Transform(GetViewProjectionMatrix().GetInverted());
+    ScreenToClip(a_vecPoint, GetViewProjectionMatrix());
 }
 
 void eCCameraBase::ViewToScreen(bCVector & a_vecPoint) const

@@ -91,8 +91,6 @@ public:
 public:
     TSU16  GetVersion() const override; // 1
     TSBool IsValid() const override;    // always true
-    TSBool OnRead(bCIStream & a_Stream) override;
-    TSBool OnWrite(bCOStream & a_Stream) override;
     // Create(true).
     bEResult Create() override;
     // Releases the graphics camera, clears the target window, resets the
@@ -225,6 +223,9 @@ private:
         a_Member = a_Value;
         NotifyPropertyValueChangedExitEx(a_pcName, TSFalse);
     }
+    // Undoes the screen scale (relative to the centre), then the matrix;
+    // nothing on an empty screen.
+    void ScreenToClip(bCVector & a_vecPoint, bCMatrix const & a_matToClip) const;
     // Screen width and height in pixels.
     TSF32 ScreenWidth() const;
     TSF32 ScreenHeight() const;

@@ -361,13 +361,7 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
     }
 }
 
-void eCSceneAdmin::RemoveEntry(eSEntityID * a_pEntry)
-{
-    bCPropertyID const ID(*a_pEntry->m_pID);
-    m_mapEntities.Remove(ID);
-}
-
-TSBool eCSceneAdmin::UnregisterEntity(eSEntityID *& a_pEntry)
+TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
 {
     if (!ms_bInitialised)
         return TSFalse;
@@ -375,15 +369,25 @@ TSBool eCSceneAdmin::UnregisterEntity(eSEntityID *& a_pEntry)
     a_pEntry                  = nullptr;
     if (!pEntry)
         return TSTrue;
-    if (pEntry->m_u16ReferenceCount > 1)
+    if (pEntry->m_u16ReferenceCount <= 1)
     {
-        --pEntry->m_u16ReferenceCount;
-        pEntry->m_pEntity = nullptr;
-        pEntry->m_u8Kind  = eEEntityType_Node;
+        bCPropertyID const ID(*pEntry->m_pID);
+        m_mapEntities.Remove(ID);
         return TSTrue;
     }
-    RemoveEntry(pEntry);
+    --pEntry->m_u16ReferenceCount;
+    // The entity leaves; the proxies that remain resolve to null.
+    if (a_bEntity)
+    {
+        pEntry->m_pEntity = nullptr;
+        pEntry->m_u8Kind  = eEEntityType_Node;
+    }
     return TSTrue;
+}
+
+TSBool eCSceneAdmin::UnregisterEntity(eSEntityID *& a_pEntry)
+{
+    return ReleaseEntry(a_pEntry, TSTrue);
 }
 
 eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
@@ -416,17 +420,7 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
 
 TSBool eCSceneAdmin::UnregisterEntityProxy(eSEntityID *& a_pEntry)
 {
-    if (!ms_bInitialised)
-        return TSFalse;
-    eSEntityID * const pEntry = a_pEntry;
-    a_pEntry                  = nullptr;
-    if (!pEntry)
-        return TSTrue;
-    if (pEntry->m_u16ReferenceCount > 1)
-        --pEntry->m_u16ReferenceCount;
-    else
-        RemoveEntry(pEntry);
-    return TSTrue;
+    return ReleaseEntry(a_pEntry, TSFalse);
 }
 
 eCNode * eCSceneAdmin::GetEntity(bCPropertyID const & a_ID, eEEntityType)

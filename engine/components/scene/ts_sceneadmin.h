@@ -279,7 +279,9 @@ private:
     template <typename F> void VisitMatches(bCString const & a_strPart, eEEntityType a_enuType, F && a_Visit) const;
     bCNameMap &                NameMapOf(eCEntity const & a_Entity);
     TSBool                     RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInfo, eCEntity * a_pEntity);
-    void                       RemoveEntry(eSEntityID * a_pEntry);
+    // One reference less, the entry removed with the last; with a_bEntity
+    // the entity leaves the entry.
+    TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
 
     static TSBool      ms_bInitialised;
     static eFTraceLine ms_pfnTrace;
