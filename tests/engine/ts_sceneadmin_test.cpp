@@ -185,6 +185,15 @@ TEST_F(SceneAdminTest, RegistrationIsClosedOutsideCreateToShutdown)
 
     m_pSceneAdmin->Create();
     EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pEntry));
+
+    // An entry released through another copy of its address is not touched
+    // through the first one again.
+    eSEntityID * pFirst = m_pSceneAdmin->RegisterEntityProxy(ID);
+    eSEntityID * pCopy  = pFirst;
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pCopy));
+    EXPECT_FALSE(m_pSceneAdmin->UnregisterEntityProxy(pFirst));
+    EXPECT_EQ(pFirst, nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ID, eEEntityType_Node), nullptr);
 }
 
 TEST_F(SceneAdminTest, CreateSizesTheRegistriesAndDestroyEmptiesTheIdentifiers)
@@ -194,11 +203,14 @@ TEST_F(SceneAdminTest, CreateSizesTheRegistriesAndDestroyEmptiesTheIdentifiers)
     EXPECT_EQ(m_pSceneAdmin->GetTemplateNameRegistry().GetBucketCount(), 967);
     eSEntityID * pEntry = m_pSceneAdmin->RegisterEntityProxy(RandomID());
     ASSERT_NE(pEntry, nullptr);
+    eCTestEntity * pEntity = new eCTestEntity; // holds an entry across the emptying
     m_pSceneAdmin->Destroy();
     EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), 0);
     EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetBucketCount(), 43);
     EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 0u);
     m_pSceneAdmin->Create();
+    pEntity->ReleaseReference(); // its entry went with the registry
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), 0);
 }
 
 // ---------------------------------------------------------------------------
