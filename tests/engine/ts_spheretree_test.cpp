@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -473,9 +474,18 @@ TEST_F(SphereTreeTest, AVisitEntersOnOneStopsOnTwoAndSkipsOnAnythingElse)
     m_Tree.Visit(pfnVisit, &Stop);
     EXPECT_EQ(Stop.m_arrSeen.size(), 5u);
     // A visit leaves the slot masks alone.
+    SQuery Query;
+    Query.Attach(m_Tree, 0);
+    m_Tree.Walk(0);
+    std::vector<TSU16> arrMasks;
     for (TSI32 i = 0; i < m_Tree.GetNodeArraySize(); ++i)
-        if (m_Tree.IsInUse(i))
-            EXPECT_EQ(m_Tree.GetNode(i).m_u16SlotMask, 0);
+        arrMasks.push_back(m_Tree.GetNode(i).m_u16SlotMask);
+    ASSERT_NE(std::count(arrMasks.begin(), arrMasks.end(), 0), static_cast<std::ptrdiff_t>(arrMasks.size()));
+    m_Tree.Visit(pfnVisit, &All);
+    for (TSI32 i = 0; i < m_Tree.GetNodeArraySize(); ++i)
+    {
+        EXPECT_EQ(m_Tree.GetNode(i).m_u16SlotMask, arrMasks[i]);
+    }
 }
 
 TEST_F(SphereTreeTest, ManyAddsMovesAndRemovesKeepTheTreeWholeAndItsAnswersRight)
