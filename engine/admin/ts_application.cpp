@@ -598,7 +598,7 @@ bEResult eCApplication::CreateEngine()
 
     CreateGraphicsSubsystem(m_SetupWindow, bAnyFPU);
 
-    eCCameraBase * pCamera = new eCCameraBase;
+    eCCameraBase * pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
     HoldCamera(m_pDefaultCamera, pCamera);
     pCamera->ReleaseReference();
 
@@ -608,8 +608,8 @@ bEResult eCApplication::CreateEngine()
         return ms_enuResultFailed;
     }
 
-    // The camera takes its projection once the scene's camera exists; the
-    // settings it will read are these.
+    // The default camera draws into the window with the field of view, clip
+    // depths and depth bias of the render options.
     eSRenderOptions & Render                  = eSRenderOptions::GetInstance();
     m_fCameraFoV                              = Render.m_FoV.Get() * 3.14159265358979f / 180.0f;
     m_fCameraNear                             = Render.m_zNear.Get();
@@ -617,6 +617,8 @@ bEResult eCApplication::CreateEngine()
     m_fCameraFar =
         pRenderSystem ? pRenderSystem->GetFrustumDatabaseCapsTemplate().FarClipDistance : eSCaps().FarClipDistance;
     m_fCameraBias = Render.m_zBias.Get();
+    pCamera->Init(GetHandle(), m_fCameraFoV, m_fCameraNear, m_fCameraFar);
+    pCamera->SetDepthBias(m_fCameraBias);
 
     OnEngineCreated();
     ms_bEngineCreated = TSTrue;

@@ -1,50 +1,169 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 
-#include <cstring>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
-#include "bedrock/propertysystem/ts_propertyid.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_timer.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/admin/ts_componenttable.h"
+#include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_moduleaccess.h"
+#include "engine/admin/ts_statistic.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCSceneAdmin, eCEngineComponentBase)
 
-// Entries are linked in registration order, so that removing one costs no
-// walk and the template lookup sees the oldest first.
-struct eCSceneAdmin::SEntry
-{
-    eSEntityID   m_Entry;
-    bCPropertyID m_ID;
-    SEntry *     m_pPrevious = nullptr;
-    SEntry *     m_pNext     = nullptr;
-};
+TSBool                    eCSceneAdmin::ms_bInitialised = TSFalse;
+eCSceneAdmin::eFTraceLine eCSceneAdmin::ms_pfnTrace     = nullptr;
 
 namespace
 {
-    std::string KeyOf(bCPropertyID const & a_ID)
+    constexpr char const * g_pcDeletedTemplateList = "Data/Common/Templates/_Intern/DeletedTemplates.dtl";
+
+    // The entity admin and the prefetch admin take their switches and the
+    // region of interest through these operations, and give their figures
+    // below; each is called only where the admin offers it, so that the
+    // scene admin builds against either stage of those classes.
+    template <typename A> void CreateAdmin(A & a_Admin)
     {
-        return std::string(reinterpret_cast<char const *>(a_ID.GetCore().m_arrBytes), sizeof(bCPropertyID::bSCore));
+        if constexpr (requires { a_Admin.Create(); })
+            a_Admin.Create();
     }
+    template <typename A> void DestroyAdmin(A & a_Admin)
+    {
+        if constexpr (requires { a_Admin.Destroy(); })
+            a_Admin.Destroy();
+    }
+    template <typename A> void EnableEntityProcessing(A & a_Admin, bool a_bEnable)
+    {
+        if constexpr (requires { a_Admin.EnableProcessing(a_bEnable); })
+            a_Admin.EnableProcessing(a_bEnable);
+    }
+    template <typename A> void SetRegionOfInterest(A & a_Admin, bCSphere const & a_Sphere)
+    {
+        if constexpr (requires { a_Admin.SetROISphere(a_Sphere); })
+            a_Admin.SetROISphere(a_Sphere);
+    }
+
+    // The figures the two admins keep for the statistics page.
+    template <typename E, typename P>
+    void GatherAdminFigures(E const & a_EntityAdmin, P const & a_PrefetchAdmin, eSSceneStatistics & a_Figures)
+    {
+        if constexpr (requires { a_EntityAdmin.GetStatistics().m_u64Collect; })
+        {
+            auto const & Statistics        = a_EntityAdmin.GetStatistics();
+            a_Figures.m_u32KilledLastFrame = Statistics.m_u32KilledLastFrame;
+            a_Figures.m_u64CollectTicks    = Statistics.m_u64Collect;
+            a_Figures.m_u64ProcessTicks    = Statistics.m_u64Process;
+        }
+        if constexpr (requires { a_PrefetchAdmin.GetTimings().m_u64UpdateSceneTree; })
+        {
+            a_Figures.m_fProcessingRadius   = a_PrefetchAdmin.GetROISphere().GetRadius();
+            a_Figures.m_iProcessingRange    = a_PrefetchAdmin.GetProcessingRangeEntityCount();
+            a_Figures.m_iCachedIn           = a_PrefetchAdmin.GetCachedInEntityCount();
+            a_Figures.m_iPrefetchNodes      = a_PrefetchAdmin.GetPrefetchTreeNodeCount();
+            a_Figures.m_iPrefetchEntities   = a_PrefetchAdmin.GetPrefetchTreeEntityCount();
+            a_Figures.m_iSceneNodes         = a_PrefetchAdmin.GetSceneTreeNodeCount();
+            a_Figures.m_iSceneEntities      = a_PrefetchAdmin.GetSceneTreeEntityCount();
+            a_Figures.m_iSceneVisuals       = a_PrefetchAdmin.GetSceneTreeVisualEntityCount();
+            auto const & Timings            = a_PrefetchAdmin.GetTimings();
+            a_Figures.m_arrPrefetchTicks[0] = Timings.m_u64Prefetch;
+            a_Figures.m_arrPrefetchTicks[1] = Timings.m_u64UpdatePrefetchTree;
+            a_Figures.m_arrPrefetchTicks[2] = Timings.m_u64PrefetchScene;
+            a_Figures.m_arrPrefetchTicks[3] = Timings.m_u64CacheInOutScene;
+            a_Figures.m_arrPrefetchTicks[4] = Timings.m_u64UpdateSceneTree;
+        }
+    }
+
+    char FoldCase(char a_cChar)
+    {
+        return (a_cChar >= 'A' && a_cChar <= 'Z') ? static_cast<char>(a_cChar - 'A' + 'a') : a_cChar;
+    }
+
+    // The name begins with the part, ignoring case (an empty part begins
+    // every name).
+    TSBool BeginsWithNoCase(bCString const & a_strName, bCString const & a_strPart)
+    {
+        TSI32 const iLength = a_strPart.GetLength();
+        if (a_strName.GetLength() < iLength)
+            return TSFalse;
+        char const * pcName = a_strName.GetText();
+        char const * pcPart = a_strPart.GetText();
+        for (TSI32 i = 0; i < iLength; ++i)
+            if (FoldCase(pcName[i]) != FoldCase(pcPart[i]))
+                return TSFalse;
+        return TSTrue;
+    }
+
+    eCEntity * EntityOf(eCNode * a_pNode)
+    {
+        return a_pNode ? a_pNode->QueryEntity() : nullptr;
+    }
+
+    // Ticks of a counter of the frequency in microseconds, without the
+    // product overflowing; 0 without a frequency.
+    TSU64 Microseconds(TSU64 a_u64Ticks, TSU64 a_u64Frequency)
+    {
+        if (a_u64Frequency == 0)
+            return 0;
+        TSU64 const u64Whole = a_u64Ticks / a_u64Frequency;
+        TSU64 const u64Rest  = a_u64Ticks % a_u64Frequency;
+        // The rest is below the frequency; a frequency beyond 2^44 Hz would
+        // let rest × 10^6 overflow, so such a counter is scaled down first.
+        if (a_u64Frequency >= (TSU64(1) << 44))
+            return u64Whole * 1000000u + u64Rest / (a_u64Frequency / 1000000u);
+        return u64Whole * 1000000u + u64Rest * 1000000u / a_u64Frequency;
+    }
+
+    bCString FormatTiming(TSU64 a_u64Microseconds)
+    {
+        return bCString::GetFormattedString("%4.2f MS", static_cast<double>(a_u64Microseconds) / 1000.0);
+    }
+
+    bCString FormatShare(TSU64 a_u64Microseconds, TSU64 a_u64Whole)
+    {
+        TSI32 const iShare = a_u64Whole ? static_cast<TSI32>(a_u64Microseconds * 100u / a_u64Whole) : 0;
+        return bCString::GetFormattedString("%4.2f MS (%i%%)", static_cast<double>(a_u64Microseconds) / 1000.0, iShare);
+    }
+
+    // The "Scene" page: its lines are made afresh from the admin's figures on
+    // every update.
+    class eCSceneStatistic : public eCStatisticText
+    {
+    public:
+        explicit eCSceneStatistic(eCSceneAdmin const & a_Admin) : eCStatisticText(bCString("Scene")), m_Admin(a_Admin)
+        {
+        }
+        // No view class for text pages exists in the engine yet.
+        eCStatisticView * CreateView(eCGuiWindow2 *) override { return nullptr; }
+        void              Update() override { eCSceneAdmin::FillStatistics(m_Admin.GetStatistics(), *this); }
+
+    private:
+        eCSceneAdmin const & m_Admin;
+    };
 } // namespace
 
-// Entries by identifier, and the live entries (an entity may still hold its
-// entry's address after the registry was emptied).
-struct eCSceneAdmin::SIndex
-{
-    std::unordered_map<std::string, SEntry *> m_mapByID;
-    std::unordered_set<eSEntityID const *>    m_setLive;
-};
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 
-struct eCSceneAdmin::SNames
+eCDynamicEntity * eSEntityID::GetDynamicEntity() const
 {
-    std::unordered_map<std::string, std::unique_ptr<std::pair<bCString, eCEntityNameInfo>>> m_mapByName;
-};
+    return m_u8Kind == eEEntityType_Dynamic && m_pEntity ? m_pEntity->QueryDynamicEntity() : nullptr;
+}
+
+eCTemplateEntity * eSEntityID::GetTemplateEntity() const
+{
+    return m_u8Kind == eEEntityType_Template && m_pEntity ? m_pEntity->QueryTemplateEntity() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Life
+// ---------------------------------------------------------------------------
 
 eCSceneAdmin * eCSceneAdmin::GetInstance()
 {
@@ -52,19 +171,19 @@ eCSceneAdmin * eCSceneAdmin::GetInstance()
     return s_Accessor.Get();
 }
 
-eCSceneAdmin::eCSceneAdmin()
-    : m_pFirstEntry(nullptr), m_pLastEntry(nullptr), m_pIndex(new SIndex), m_pNames(new SNames),
-      m_u32DynamicEntityCount(0), m_bInitialised(TSFalse)
+eCSceneAdmin::eFTraceLine eCSceneAdmin::SetTraceSink(eFTraceLine a_pfnSink)
+{
+    eFTraceLine const pfnOld = ms_pfnTrace;
+    ms_pfnTrace              = a_pfnSink;
+    return pfnOld;
+}
+
+eCSceneAdmin::eCSceneAdmin() : m_u32StaticEntityCount(0), m_u32DynamicEntityCount(0)
 {
     g_RegisterEngineComponent(*this, "eCSceneAdmin");
 }
 
-eCSceneAdmin::~eCSceneAdmin()
-{
-    RemoveAllEntries();
-    delete m_pIndex;
-    delete m_pNames;
-}
+eCSceneAdmin::~eCSceneAdmin() = default;
 
 TSU16 eCSceneAdmin::GetVersion() const
 {
@@ -74,141 +193,513 @@ TSU16 eCSceneAdmin::GetVersion() const
 bEResult eCSceneAdmin::Create()
 {
     eCEngineComponentBase::Create();
-    m_bInitialised = TSTrue;
+    m_mapEntities.SetSize(ms_iEntityBuckets);
+    m_mapEntityNames.SetSize(ms_iNameBuckets);
+    m_mapTemplateNames.SetSize(ms_iNameBuckets);
+    ms_bInitialised = TSTrue;
+    CreateAdmin(m_EntityAdmin);
     return bEResult_Ok;
 }
 
 void eCSceneAdmin::Destroy()
 {
-    RemoveAllEntries();
-    m_pNames->m_mapByName.clear();
-    m_arrContexts.RemoveAll();
-    m_arrDeletedTemplates.RemoveAll();
+    DestroyAdmin(m_EntityAdmin);
+    // Entities that still hold an entry must not reach the emptied registry.
+    ms_bInitialised = TSFalse;
+    m_mapEntities.RemoveAll();
+    m_u32StaticEntityCount  = 0;
     m_u32DynamicEntityCount = 0;
-    m_bInitialised          = TSFalse;
     eCEngineComponentBase::Destroy();
 }
 
-void eCSceneAdmin::RemoveAllEntries()
+bEResult eCSceneAdmin::Initialize()
 {
-    for (SEntry * pEntry = m_pFirstEntry; pEntry;)
-    {
-        SEntry * const pNext = pEntry->m_pNext;
-        delete pEntry;
-        pEntry = pNext;
-    }
-    m_pFirstEntry = m_pLastEntry = nullptr;
-    m_pIndex->m_mapByID.clear();
-    m_pIndex->m_setLive.clear();
+    ApplyConfiguration();
+    return bEResult_Ok;
 }
 
-eCSceneAdmin::SEntry * eCSceneAdmin::Find(bCPropertyID const & a_ID) const
+void eCSceneAdmin::ApplyConfiguration()
 {
-    auto const itFound = m_pIndex->m_mapByID.find(KeyOf(a_ID));
-    return itFound == m_pIndex->m_mapByID.end() ? nullptr : itFound->second;
+    eSSceneOptions & Options = eSSceneOptions::GetInstance();
+    bCSphere         Sphere;
+    Sphere.SetSphere(bCVector(0.0f, 0.0f, 0.0f), Options.m_EntityROI.Get());
+    SetRegionOfInterest(m_PrefetchAdmin, Sphere);
+    EnableEntityProcessing(m_EntityAdmin, Options.m_ProcessEntitiesEnabled.Get());
 }
+
+bEResult eCSceneAdmin::Shutdown()
+{
+    if (!m_mapEntities.IsEmpty())
+    {
+        // Root templates hold the reference they were made with until now;
+        // releasing one takes its tree out of the registry, so the roots are
+        // gathered first.
+        bTPtrArray<eCTemplateEntity *> arrRoots;
+        GetRootTemplateEntities(arrRoots);
+        for (eCTemplateEntity * pRoot : arrRoots)
+            pRoot->ReleaseReference();
+    }
+    if (!m_mapEntities.IsEmpty() && ms_pfnTrace)
+    {
+        ms_pfnTrace(bCString::GetFormattedString("eCSceneAdmin::Shutdown---> SceneEntities Dynamic(%d), Hybrid(%d)",
+                                                 static_cast<TSI32>(m_u32DynamicEntityCount),
+                                                 static_cast<TSI32>(m_u32StaticEntityCount)));
+        for (auto const & Node : m_mapEntities)
+        {
+            eCDynamicEntity const * const pEntity = Node.GetValue().GetDynamicEntity();
+            if (!pEntity)
+                continue;
+            ms_pfnTrace(bCString::GetFormattedString("+ %s-Entity leaked with %d reference(s). (%s, %s)", "Dynamic",
+                                                     static_cast<TSI32>(Node.GetValue().m_u16ReferenceCount),
+                                                     Node.GetKey().GetText().GetText(), pEntity->GetName().GetText()));
+        }
+    }
+    ms_bInitialised = TSFalse;
+    return bEResult_Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Statistics
+// ---------------------------------------------------------------------------
+
+eCStatistic * eCSceneAdmin::CreateStatistics()
+{
+    return new eCSceneStatistic(*this);
+}
+
+eSSceneStatistics eCSceneAdmin::GetStatistics() const
+{
+    eSSceneStatistics Figures;
+    Figures.m_u32StaticEntities  = m_u32StaticEntityCount;
+    Figures.m_u32DynamicEntities = m_u32DynamicEntityCount;
+    Figures.m_u64Frequency       = bCTimer::QueryPerformanceFrequency();
+    GatherAdminFigures(m_EntityAdmin, m_PrefetchAdmin, Figures);
+    return Figures;
+}
+
+void eCSceneAdmin::FillStatistics(eSSceneStatistics const & a_Figures, eCStatisticText & a_Page)
+{
+    a_Page.RemoveAllItems();
+    a_Page.AddTopic("Entities:");
+    a_Page.AddValue(bCString::GetFormattedString("Static: %d", static_cast<TSI32>(a_Figures.m_u32StaticEntities)));
+    a_Page.AddValue(bCString::GetFormattedString("Dynamic: %d", static_cast<TSI32>(a_Figures.m_u32DynamicEntities)));
+    a_Page.AddValue(
+        bCString::GetFormattedString("Killed last frame: %d", static_cast<TSI32>(a_Figures.m_u32KilledLastFrame)));
+
+    a_Page.AddTopic("Processing Range:");
+    a_Page.AddValue(bCString::GetFormattedString("Radius: %f", static_cast<double>(a_Figures.m_fProcessingRadius)));
+    a_Page.AddValue(bCString::GetFormattedString("Entities: %i", a_Figures.m_iProcessingRange));
+
+    a_Page.AddTopic("Prefetcher:");
+    a_Page.AddValue(bCString::GetFormattedString("Cached In Entities: %i", a_Figures.m_iCachedIn));
+    a_Page.AddValue(bCString::GetFormattedString("Prefetch Tree Nodes: %i", a_Figures.m_iPrefetchNodes));
+    a_Page.AddValue(bCString::GetFormattedString("Prefetch Tree Entities: %i", a_Figures.m_iPrefetchEntities));
+    a_Page.AddValue(bCString::GetFormattedString("Scene Tree Nodes: %i", a_Figures.m_iSceneNodes));
+    a_Page.AddValue(bCString::GetFormattedString("Scene Tree Entities: %i", a_Figures.m_iSceneEntities));
+    a_Page.AddValue(bCString::GetFormattedString("Scene Tree Visual Entities: %i", a_Figures.m_iSceneVisuals));
+
+    a_Page.AddTopic("Performance:");
+    TSU64 const  u64Frequency         = a_Figures.m_u64Frequency;
+    char const * arrPrefetchLabels[5] = {
+        "Prefetch:", "Update Prefetch Tree:", "Prefetch Scene:", "Cache In/Out Scene:", "Update Cached In Scene Tree:"};
+    TSU64 const u64Prefetch = Microseconds(a_Figures.m_arrPrefetchTicks[0], u64Frequency);
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        TSU64 const u64Line = Microseconds(a_Figures.m_arrPrefetchTicks[i], u64Frequency);
+        a_Page.AddValue(arrPrefetchLabels[i]);
+        a_Page.AddDetail(i == 0 ? FormatTiming(u64Line) : FormatShare(u64Line, u64Prefetch));
+    }
+    TSU64 const u64Collect    = Microseconds(a_Figures.m_u64CollectTicks, u64Frequency);
+    TSU64 const u64Process    = Microseconds(a_Figures.m_u64ProcessTicks, u64Frequency);
+    TSU64 const u64Processing = Microseconds(a_Figures.m_u64CollectTicks + a_Figures.m_u64ProcessTicks, u64Frequency);
+    a_Page.AddValue("Processing:");
+    a_Page.AddDetail(FormatTiming(u64Processing));
+    a_Page.AddValue("Collect:");
+    a_Page.AddDetail(FormatShare(u64Collect, u64Processing));
+    a_Page.AddValue("Process:");
+    a_Page.AddDetail(FormatShare(u64Process, u64Processing));
+}
+
+// ---------------------------------------------------------------------------
+// Identifier registry
+// ---------------------------------------------------------------------------
 
 eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const & a_ID)
 {
-    if (!m_bInitialised || !a_pNode)
+    if (!ms_bInitialised || !a_pNode)
         return nullptr;
+    TSU8 const u8Kind = static_cast<TSU8>(a_pNode->QueryDynamicEntity()    ? eEEntityType_Dynamic
+                                          : a_pNode->QueryTemplateEntity() ? eEEntityType_Template
+                                                                           : eEEntityType_Node);
+    if (!a_pNode->IsValid())
+        a_pNode->Create();
     bCPropertyID ID(a_ID);
-    while (!ID.IsValid() || Find(ID))
+    // A taken identifier is replaced by fresh random ones until one is free
+    // or held by proxies only.
+    for (;;)
+    {
+        bCEntityMap::bSNode * pNode = m_mapEntities.Find(ID);
+        if (!pNode)
+        {
+            eSEntityID & Entry = m_mapEntities.AccessAt(ID);
+            Entry              = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
+            pNode              = m_mapEntities.Find(ID);
+        }
+        eSEntityID & Entry = pNode->GetValue();
+        if (Entry.m_pEntity == a_pNode)
+            return &Entry; // registered under it already
+        if (!Entry.m_pEntity)
+        {
+            Entry.m_u8Kind  = u8Kind;
+            Entry.m_pEntity = a_pNode;
+            ++Entry.m_u16ReferenceCount;
+            Entry.m_pID = &pNode->GetKey();
+            return &Entry;
+        }
         if (!ID.CreateRandom())
             return nullptr;
-    SEntry * const pEntry               = new SEntry;
-    pEntry->m_ID                        = ID;
-    pEntry->m_Entry.m_pEntity           = a_pNode;
-    pEntry->m_Entry.m_u16ReferenceCount = 1;
-    pEntry->m_Entry.m_u8Kind            = static_cast<TSU8>(a_pNode->QueryDynamicEntity()    ? eEEntityType_Dynamic
-                                                            : a_pNode->QueryTemplateEntity() ? eEEntityType_Template
-                                                                                             : eEEntityType_Node);
-    pEntry->m_Entry.m_pID               = &pEntry->m_ID;
-    pEntry->m_pPrevious                 = m_pLastEntry;
-    if (m_pLastEntry)
-        m_pLastEntry->m_pNext = pEntry;
-    else
-        m_pFirstEntry = pEntry;
-    m_pLastEntry = pEntry;
-    m_pIndex->m_mapByID.emplace(KeyOf(ID), pEntry);
-    m_pIndex->m_setLive.insert(&pEntry->m_Entry);
-    return &pEntry->m_Entry;
+    }
+}
+
+TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
+{
+    if (!ms_bInitialised)
+        return TSFalse;
+    eSEntityID * const pEntry = a_pEntry;
+    a_pEntry                  = nullptr;
+    if (!pEntry)
+        return TSTrue;
+    if (pEntry->m_u16ReferenceCount <= 1)
+    {
+        bCPropertyID const ID(*pEntry->m_pID);
+        m_mapEntities.Remove(ID);
+        return TSTrue;
+    }
+    --pEntry->m_u16ReferenceCount;
+    // The entity leaves; the proxies that remain resolve to null.
+    if (a_bEntity)
+    {
+        pEntry->m_pEntity = nullptr;
+        pEntry->m_u8Kind  = eEEntityType_Node;
+    }
+    return TSTrue;
 }
 
 TSBool eCSceneAdmin::UnregisterEntity(eSEntityID *& a_pEntry)
 {
-    if (!a_pEntry)
-        return TSFalse;
-    eSEntityID * const pEntryID = a_pEntry;
-    a_pEntry                    = nullptr;
-    if (!m_pIndex->m_setLive.erase(pEntryID))
-        return TSFalse;
-    // The registry's record begins with the entry.
-    SEntry * const pEntry = reinterpret_cast<SEntry *>(pEntryID);
-    m_pIndex->m_mapByID.erase(KeyOf(pEntry->m_ID));
-    (pEntry->m_pPrevious ? pEntry->m_pPrevious->m_pNext : m_pFirstEntry) = pEntry->m_pNext;
-    (pEntry->m_pNext ? pEntry->m_pNext->m_pPrevious : m_pLastEntry)      = pEntry->m_pPrevious;
-    delete pEntry;
-    return TSTrue;
+    return ReleaseEntry(a_pEntry, TSTrue);
+}
+
+eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
+{
+    if (!ms_bInitialised)
+        return nullptr;
+    bCEntityMap::bSNode * pNode = m_mapEntities.Find(a_ID);
+    if (!pNode)
+    {
+        m_mapEntities.AccessAt(a_ID) = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
+        pNode                        = m_mapEntities.Find(a_ID);
+        pNode->GetValue().m_pID      = &pNode->GetKey();
+    }
+    eSEntityID & Entry = pNode->GetValue();
+    // The count saturates rather than wrapping to an entry that looks free.
+    if (Entry.m_u16ReferenceCount != 0xFFFF)
+        ++Entry.m_u16ReferenceCount;
+    return &Entry;
+}
+
+eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
+{
+    if (!ms_bInitialised || !a_pNode)
+        return nullptr;
+    eSEntityID * const pEntry = a_pNode->GetEntityID();
+    if (pEntry && pEntry->m_u16ReferenceCount != 0xFFFF)
+        ++pEntry->m_u16ReferenceCount;
+    return pEntry;
+}
+
+TSBool eCSceneAdmin::UnregisterEntityProxy(eSEntityID *& a_pEntry)
+{
+    return ReleaseEntry(a_pEntry, TSFalse);
 }
 
 eCNode * eCSceneAdmin::GetEntity(bCPropertyID const & a_ID, eEEntityType)
 {
-    SEntry const * const pEntry = Find(a_ID);
-    return pEntry ? pEntry->m_Entry.m_pEntity : nullptr;
+    bCEntityMap::bSNode const * const pNode = m_mapEntities.Find(a_ID);
+    return pNode ? pNode->GetValue().m_pEntity : nullptr;
 }
 
-eCTemplateEntity * eCSceneAdmin::GetTemplateEntityByName(bCString const & a_strName, TSBool a_bHelpers, TSBool a_bMulti,
-                                                         TSBool)
+eCNode const * eCSceneAdmin::GetEntity(bCPropertyID const & a_ID, eEEntityType a_enuType) const
 {
-    for (SEntry const * pEntry = m_pFirstEntry; pEntry; pEntry = pEntry->m_pNext)
-    {
-        eCTemplateEntity * const pTemplate = pEntry->m_Entry.m_pEntity->QueryTemplateEntity();
-        if (!pTemplate || pTemplate->GetName() != a_strName)
-            continue;
-        if (!a_bHelpers && pTemplate->IsHelperParent())
-            continue;
-        if (!a_bMulti && !pTemplate->IsSingleTemplate())
-            continue;
-        return pTemplate;
-    }
-    return nullptr;
+    return const_cast<eCSceneAdmin *>(this)->GetEntity(a_ID, a_enuType);
+}
+
+// ---------------------------------------------------------------------------
+// Name registries
+// ---------------------------------------------------------------------------
+
+eCSceneAdmin::bCNameMap & eCSceneAdmin::NameMapOf(eCEntity const & a_Entity)
+{
+    return const_cast<eCEntity &>(a_Entity).QueryTemplateEntity() ? m_mapTemplateNames : m_mapEntityNames;
 }
 
 eCEntityNameInfo * eCSceneAdmin::RegisterNameInfo(eCEntity const & a_Entity, bCString const & a_strName)
 {
     if (a_strName.IsEmpty())
         return nullptr;
-    auto & pSlot = m_pNames->m_mapByName[std::string(a_strName.GetText(), a_strName.GetLength())];
-    if (!pSlot)
+    bCNameMap &         Map   = NameMapOf(a_Entity);
+    bCNameMap::bSNode * pNode = Map.Find(a_strName);
+    if (!pNode)
     {
-        pSlot                 = std::make_unique<std::pair<bCString, eCEntityNameInfo>>();
-        pSlot->first          = a_strName;
-        pSlot->second.m_pName = &pSlot->first;
+        Map.AccessAt(a_strName);
+        pNode                     = Map.Find(a_strName);
+        pNode->GetValue().m_pName = &pNode->GetKey();
     }
-    pSlot->second.m_arrEntities.Add(const_cast<eCEntity *>(&a_Entity));
-    return &pSlot->second;
+    pNode->GetValue().m_arrEntities.Add(const_cast<eCEntity *>(&a_Entity));
+    return &pNode->GetValue();
+}
+
+TSBool eCSceneAdmin::RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInfo, eCEntity * a_pEntity)
+{
+    if (!a_pInfo)
+        return TSFalse;
+    bCString const            strName(a_pInfo->GetName());
+    bCNameMap::bSNode * const pNode = a_Map.Find(strName);
+    if (!pNode || &pNode->GetValue() != a_pInfo)
+        return TSFalse;
+    bTPtrArray<eCEntity *> & arrEntities = pNode->GetValue().m_arrEntities;
+    TSI32 const              iIndex      = arrEntities.Find(a_pEntity);
+    if (iIndex < 0)
+        return TSFalse;
+    arrEntities.RemoveAt(iIndex);
+    if (arrEntities.IsEmpty())
+        a_Map.Remove(strName);
+    return TSTrue;
 }
 
 TSBool eCSceneAdmin::UnregisterNameInfo(eCDynamicEntity & a_Entity)
 {
     eCEntityNameInfo * const pInfo = a_Entity.m_pNameInfo;
     a_Entity.m_pNameInfo           = nullptr;
-    if (!pInfo)
+    return RemoveFromName(m_mapEntityNames, pInfo, &a_Entity);
+}
+
+TSBool eCSceneAdmin::UnregisterNameInfo(eCTemplateEntity & a_Template)
+{
+    bCNameMap::bSNode * const pNode = m_mapTemplateNames.Find(a_Template.GetName());
+    return pNode ? RemoveFromName(m_mapTemplateNames, &pNode->GetValue(), &a_Template) : TSFalse;
+}
+
+void eCSceneAdmin::ClearRegisteredEntities()
+{
+    // Dynamic entities forget their records first, so that none points into
+    // the emptied registry.
+    for (auto & Node : m_mapEntityNames)
+        for (eCEntity * pEntity : Node.GetValue().m_arrEntities)
+            if (eCDynamicEntity * pDynamic = pEntity->QueryDynamicEntity())
+                pDynamic->m_pNameInfo = nullptr;
+    m_mapEntityNames.RemoveAll();
+    m_mapEntityNames.SetSize(ms_iNameBuckets);
+}
+
+eCEntity * eCSceneAdmin::GetEntityByName(bCString const & a_strName)
+{
+    bCNameMap::bSNode * const pNode = m_mapEntityNames.Find(a_strName);
+    return pNode && !pNode->GetValue().m_arrEntities.IsEmpty() ? pNode->GetValue().m_arrEntities[0] : nullptr;
+}
+
+eCEntity const * eCSceneAdmin::GetEntityByName(bCString const & a_strName) const
+{
+    return const_cast<eCSceneAdmin *>(this)->GetEntityByName(a_strName);
+}
+
+TSBool eCSceneAdmin::GetEntitiesByName(bCString const & a_strName, bTPtrArray<eCEntity *> & a_arrEntities) const
+{
+    a_arrEntities.RemoveAll();
+    bCNameMap::bSNode const * const pNode = m_mapEntityNames.Find(a_strName);
+    if (!pNode || pNode->GetValue().m_arrEntities.IsEmpty())
         return TSFalse;
-    bCString const & strName = pInfo->GetName();
-    auto const       itFound = m_pNames->m_mapByName.find(std::string(strName.GetText(), strName.GetLength()));
-    if (itFound == m_pNames->m_mapByName.end() || &itFound->second->second != pInfo)
-        return TSFalse;
-    bTPtrArray<eCEntity *> & arrEntities = itFound->second->second.m_arrEntities;
-    TSI32 const              iIndex      = arrEntities.Find(&a_Entity);
-    if (iIndex < 0)
-        return TSFalse;
-    arrEntities.RemoveAt(iIndex);
-    if (arrEntities.GetCount() == 0)
-        m_pNames->m_mapByName.erase(itFound);
+    for (eCEntity * pEntity : pNode->GetValue().m_arrEntities)
+        a_arrEntities.Add(pEntity);
     return TSTrue;
 }
+
+TSBool eCSceneAdmin::GetUniqueEntityByName(bCString const & a_strName, eCEntity *& a_pEntity) const
+{
+    bCNameMap::bSNode const * const pNode  = m_mapEntityNames.Find(a_strName);
+    TSI32 const                     iCount = pNode ? pNode->GetValue().m_arrEntities.GetCount() : 0;
+    a_pEntity                              = iCount > 0 ? pNode->GetValue().m_arrEntities[0] : nullptr;
+    return iCount == 1;
+}
+
+TSI32 eCSceneAdmin::GetNumEntitiesByName(bCString const & a_strName) const
+{
+    bCNameMap::bSNode const * const pNode = m_mapEntityNames.Find(a_strName);
+    return pNode ? pNode->GetValue().m_arrEntities.GetCount() : -1;
+}
+
+TSBool eCSceneAdmin::CheckIfEntityNameExists(bCString const & a_strName) const
+{
+    return m_mapEntityNames.Contains(a_strName);
+}
+
+// ---------------------------------------------------------------------------
+// Templates
+// ---------------------------------------------------------------------------
+
+eCTemplateEntity * eCSceneAdmin::GetTemplateEntityByName(bCString const & a_strName, TSBool a_bHelpers, TSBool a_bMulti,
+                                                         TSBool)
+{
+    bCNameMap::bSNode * const pNode = m_mapTemplateNames.Find(a_strName);
+    if (!pNode)
+        return nullptr;
+    for (eCEntity * pEntity : pNode->GetValue().m_arrEntities)
+    {
+        eCTemplateEntity * const pTemplate = pEntity->QueryTemplateEntity();
+        if (!pTemplate || (!a_bHelpers && pTemplate->IsHelperParent()) || (!a_bMulti && !pTemplate->IsSingleTemplate()))
+            continue;
+        return pTemplate;
+    }
+    return nullptr;
+}
+
+void eCSceneAdmin::GetTemplateEntities(bTPtrArray<eCTemplateEntity *> & a_arrTemplates, TSBool a_bMulti,
+                                       TSBool a_bHelpers, TSBool, TSBool, TSBool a_bSingle) const
+{
+    // Templates that refer to another template do not exist yet, so the
+    // fourth flag drops nothing.
+    for (auto const & Node : m_mapEntities)
+    {
+        eCTemplateEntity * const pTemplate = Node.GetValue().GetTemplateEntity();
+        if (!pTemplate)
+            continue;
+        TSBool const bSingle = pTemplate->IsSingleTemplate();
+        if ((!a_bMulti && !bSingle) || (!a_bHelpers && pTemplate->IsHelperParent()) || (!a_bSingle && bSingle))
+            continue;
+        a_arrTemplates.Add(pTemplate);
+    }
+}
+
+void eCSceneAdmin::GetRootTemplateEntities(bTPtrArray<eCTemplateEntity *> & a_arrTemplates) const
+{
+    a_arrTemplates.RemoveAll();
+    for (auto const & Node : m_mapEntities)
+        if (eCTemplateEntity * pTemplate = Node.GetValue().GetTemplateEntity())
+            if (pTemplate->IsRoot())
+                a_arrTemplates.Add(pTemplate);
+}
+
+TSI32 eCSceneAdmin::GetTemplateEntitiesByName(bCString const &                 a_strName,
+                                              bTPtrArray<eCTemplateEntity *> & a_arrTemplates) const
+{
+    a_arrTemplates.RemoveAll();
+    for (auto const & Node : m_mapEntities)
+        if (eCTemplateEntity * pTemplate = Node.GetValue().GetTemplateEntity())
+            if (pTemplate->GetName() == a_strName)
+                a_arrTemplates.Add(pTemplate);
+    return a_arrTemplates.GetCount();
+}
+
+// ---------------------------------------------------------------------------
+// Part-name searches
+// ---------------------------------------------------------------------------
+
+// Calls a_Visit(entity) for every match in registry order until it returns
+// false.
+template <typename F>
+void eCSceneAdmin::VisitMatches(bCString const & a_strPart, eEEntityType a_enuType, F && a_Visit) const
+{
+    if (a_enuType != eEEntityType_Template && a_enuType != eEEntityType_Node)
+        return;
+    for (auto const & Node : m_mapEntities)
+    {
+        eSEntityID const & Entry  = Node.GetValue();
+        eCEntity *         pMatch = nullptr;
+        if (a_enuType == eEEntityType_Template)
+        {
+            eCTemplateEntity * const pTemplate = Entry.GetTemplateEntity();
+            if (!pTemplate)
+                continue;
+            eCEntity * const pRoot = EntityOf(pTemplate->GetRoot());
+            if ((pRoot && BeginsWithNoCase(pRoot->GetName(), a_strPart)) ||
+                BeginsWithNoCase(pTemplate->GetName(), a_strPart))
+                pMatch = pTemplate;
+        }
+        else if (eCDynamicEntity * pDynamic = Entry.GetDynamicEntity())
+        {
+            if (!pDynamic->IsKilled() && BeginsWithNoCase(pDynamic->GetName(), a_strPart))
+                pMatch = pDynamic;
+        }
+        if (pMatch && !a_Visit(pMatch))
+            return;
+    }
+}
+
+TSI32 eCSceneAdmin::GetEntityCountByPartName(bCString const & a_strPart, eEEntityType a_enuType) const
+{
+    TSI32 iCount = 0;
+    VisitMatches(a_strPart, a_enuType,
+                 [&iCount](eCEntity *)
+                 {
+                     ++iCount;
+                     return true;
+                 });
+    return iCount;
+}
+
+TSBool eCSceneAdmin::GetEntitiesByPartName(bCString const & a_strPart, bTPtrArray<eCEntity *> & a_arrEntities,
+                                           eEEntityType a_enuType) const
+{
+    a_arrEntities.RemoveAll();
+    VisitMatches(a_strPart, a_enuType,
+                 [&a_arrEntities](eCEntity * a_pEntity)
+                 {
+                     a_arrEntities.Add(a_pEntity);
+                     return true;
+                 });
+    return !a_arrEntities.IsEmpty();
+}
+
+eCEntity * eCSceneAdmin::GetEntityByPartName(bCString const & a_strPart, eEEntityType a_enuType, TSI32 a_iIndex) const
+{
+    if (a_iIndex == -1)
+    {
+        eCEntity * pFirst = nullptr;
+        VisitMatches(a_strPart, a_enuType,
+                     [&pFirst](eCEntity * a_pEntity)
+                     {
+                         pFirst = a_pEntity;
+                         return false;
+                     });
+        return pFirst;
+    }
+    if (a_iIndex < 0)
+        return nullptr;
+    std::vector<eCEntity *> arrMatches;
+    VisitMatches(a_strPart, a_enuType,
+                 [&arrMatches](eCEntity * a_pEntity)
+                 {
+                     arrMatches.push_back(a_pEntity);
+                     return true;
+                 });
+    if (static_cast<size_t>(a_iIndex) >= arrMatches.size())
+        return nullptr;
+    std::stable_sort(arrMatches.begin(), arrMatches.end(),
+                     [](eCEntity * a_pLeft, eCEntity * a_pRight)
+                     { return S_CompareEntityNames(&a_pLeft, &a_pRight) < 0; });
+    return arrMatches[static_cast<size_t>(a_iIndex)];
+}
+
+TSI32 eCSceneAdmin::S_CompareEntityNames(void const * a_pLeft, void const * a_pRight)
+{
+    eCEntity const * const pLeft  = *static_cast<eCEntity * const *>(a_pLeft);
+    eCEntity const * const pRight = *static_cast<eCEntity * const *>(a_pRight);
+    return pLeft->GetName().CompareNoCase(pRight->GetName());
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic entity contexts
+// ---------------------------------------------------------------------------
 
 TSBool eCSceneAdmin::RegisterDynamicEntityContext(eCEntityDynamicContext & a_Context)
 {
@@ -227,6 +718,49 @@ TSBool eCSceneAdmin::UnregisterDynamicEntityContext(eCEntityDynamicContext & a_C
     return TSFalse;
 }
 
+// ---------------------------------------------------------------------------
+// Deleted templates
+// ---------------------------------------------------------------------------
+
+bCString eCSceneAdmin::GetDeletedTemplateListFile()
+{
+    return bCString(g_pcDeletedTemplateList);
+}
+
+TSBool eCSceneAdmin::LoadDeletedTemplateList()
+{
+    eCArchiveFile File;
+    if (!eCArchiveManager::GetInstance().GetFile(GetDeletedTemplateListFile(), File) || !File.IsValid() ||
+        !File.Open(bEArchiveFileAccessMode_Read, TSFalse))
+        return TSFalse;
+    m_arrDeletedTemplates.RemoveAll();
+    bCString strLine;
+    while (File.ReadLine(strLine) > 0)
+    {
+        strLine.Trim();
+        bCPropertyID ID;
+        if (!strLine.IsEmpty() && ID.SetText(strLine))
+            m_arrDeletedTemplates.Add(ID);
+    }
+    File.Close();
+    return TSTrue;
+}
+
+TSBool eCSceneAdmin::SaveDeletedTemplateList()
+{
+    // Written beside the old list and renamed over it, so that a failed
+    // write keeps the old one.
+    bCMemoryStream Text;
+    for (bCPropertyID const & ID : m_arrDeletedTemplates)
+        Text.WriteLine(ID.GetText());
+    TSU32 const u32Size = static_cast<TSU32>(Text.GetSize());
+    Text.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * const pBytes     = u32Size ? Text.GetBuffer(u32Size) : nullptr;
+    static char const  s_cNothing = 0;
+    return eCArchiveManager::GetInstance().SaveFile(GetDeletedTemplateListFile(),
+                                                    pBytes ? static_cast<void const *>(pBytes) : &s_cNothing, u32Size);
+}
+
 TSBool eCSceneAdmin::AddDeletedTemplate(bCPropertyID const & a_ID)
 {
     if (IsDeletedTemplate(a_ID))
@@ -235,10 +769,42 @@ TSBool eCSceneAdmin::AddDeletedTemplate(bCPropertyID const & a_ID)
     return TSTrue;
 }
 
+TSBool eCSceneAdmin::AddDeletedTemplate(eCTemplateEntity * a_pTemplate, TSBool a_bChildren)
+{
+    if (!a_pTemplate)
+        return TSTrue;
+    AddDeletedTemplate(a_pTemplate->GetID());
+    if (a_bChildren)
+        for (eCNode * pChild = a_pTemplate->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            AddDeletedTemplate(pChild->QueryTemplateEntity(), TSTrue);
+    return TSTrue;
+}
+
+TSBool eCSceneAdmin::RemoveDeletedTemplate(bCPropertyID const & a_ID)
+{
+    for (TSI32 i = m_arrDeletedTemplates.GetCount() - 1; i >= 0; --i)
+        if (m_arrDeletedTemplates[i] == a_ID)
+        {
+            m_arrDeletedTemplates.RemoveAt(i);
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+TSBool eCSceneAdmin::RemoveDeletedTemplate(eCTemplateEntity * a_pTemplate)
+{
+    return a_pTemplate ? RemoveDeletedTemplate(a_pTemplate->GetID()) : TSFalse;
+}
+
 TSBool eCSceneAdmin::IsDeletedTemplate(bCPropertyID const & a_ID) const
 {
-    for (TSI32 i = 0; i < m_arrDeletedTemplates.GetCount(); ++i)
-        if (m_arrDeletedTemplates[i] == a_ID)
+    for (bCPropertyID const & ID : m_arrDeletedTemplates)
+        if (ID == a_ID)
             return TSTrue;
     return TSFalse;
+}
+
+TSBool eCSceneAdmin::ClearTemplateEntities()
+{
+    return TSTrue;
 }

@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/core/ts_node2.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/ts_numbertext.h"
 
 namespace
 {
@@ -44,35 +45,15 @@ namespace
 
         static void ValueToText(bCBox const & a_Box, bCString & a_strText)
         {
-            a_strText.Clear();
+            TSF32 arrValues[6];
             for (TSI32 i = 0; i < 6; ++i)
-            {
-                char                       acNumber[32];
-                std::to_chars_result const Result =
-                    std::to_chars(acNumber, acNumber + sizeof(acNumber), a_Box.GetCoordinate(i));
-                *Result.ptr = '\0';
-                if (i)
-                    a_strText += "; ";
-                a_strText += acNumber;
-            }
+                arrValues[i] = a_Box.GetCoordinate(i);
+            g_NumbersToText(arrValues, 6, a_strText);
         }
         static TSBool TextToValue(bCString const & a_strText, bCBox & a_Box)
         {
-            TSF32        arrValues[6];
-            char const * pcText = a_strText.GetText();
-            char const * pcEnd  = pcText + a_strText.GetLength();
-            for (TSI32 i = 0; i < 6; ++i)
-            {
-                while (pcText < pcEnd && (*pcText == ' ' || *pcText == ';'))
-                    ++pcText;
-                std::from_chars_result const Result = std::from_chars(pcText, pcEnd, arrValues[i]);
-                if (Result.ec != std::errc())
-                    return TSFalse;
-                pcText = Result.ptr;
-            }
-            while (pcText < pcEnd && *pcText == ' ')
-                ++pcText;
-            if (pcText != pcEnd)
+            TSF32 arrValues[6];
+            if (!g_TextToNumbers(a_strText, arrValues, 6))
                 return TSFalse;
             a_Box.SetMin(bCVector(arrValues[0], arrValues[1], arrValues[2]));
             a_Box.SetMax(bCVector(arrValues[3], arrValues[4], arrValues[5]));

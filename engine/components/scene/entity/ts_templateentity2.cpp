@@ -11,6 +11,9 @@ eCTemplateEntity::eCTemplateEntity() : m_pEntry(nullptr), m_bHelperParent(TSFals
 
 eCTemplateEntity::~eCTemplateEntity()
 {
+    if (!m_strName.IsEmpty())
+        if (eCSceneAdmin * pAdmin = eCSceneAdmin::GetInstance())
+            pAdmin->UnregisterNameInfo(*this);
     Unregister();
 }
 
@@ -74,7 +77,16 @@ TSBool eCTemplateEntity::IsHelperParent() const
 
 void eCTemplateEntity::SetName(bCString const & a_strName)
 {
-    m_strName = a_strName;
+    // The scene admin finds templates by name in its registry of template
+    // names; the name may be the template's own, which goes when the
+    // template leaves its record.
+    bCString const       strName(a_strName);
+    eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+    if (pAdmin && !m_strName.IsEmpty())
+        pAdmin->UnregisterNameInfo(*this);
+    m_strName = strName;
+    if (pAdmin)
+        pAdmin->RegisterNameInfo(*this, m_strName);
 }
 
 TSBool eCTemplateEntity::IsSingleTemplate() const

@@ -1,0 +1,554 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/admin/ts_statistic.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "ts_filesandbox.h"
+#include "ts_geometrytesting.h"
+
+namespace
+{
+    using SceneAdminTest = DynamicTest;
+
+    bCPropertyID RandomID()
+    {
+        bCPropertyID ID;
+        ID.CreateRandom();
+        return ID;
+    }
+
+    std::vector<std::string> & TraceLines()
+    {
+        static std::vector<std::string> s_arrLines;
+        return s_arrLines;
+    }
+
+    void RecordTrace(bCString const & a_strLine)
+    {
+        TraceLines().push_back(a_strLine.GetText());
+    }
+
+    // The page's lines as "text" in order.
+    std::vector<std::string> Lines(eCStatisticText const & a_Page)
+    {
+        std::vector<std::string> arrLines;
+        for (TSI32 i = 0; i < a_Page.GetItemCount(); ++i)
+            arrLines.push_back(a_Page.GetItemAt(i).m_strText.GetText());
+        return arrLines;
+    }
+
+    class eCPageProbe : public eCStatisticText
+    {
+    public:
+        eCStatisticView * CreateView(eCGuiWindow2 *) override { return nullptr; }
+        void              Update() override {}
+    };
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Identifier registry
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneAdminTest, AProxyEntryIsCompletedByItsEntityAndOutlivesIt)
+{
+    bCPropertyID const ID       = RandomID();
+    TSI32 const        iEntries = m_pSceneAdmin->GetEntityRegistry().GetCount();
+
+    eSEntityID * pProxy = m_pSceneAdmin->RegisterEntityProxy(ID);
+    ASSERT_NE(pProxy, nullptr);
+    EXPECT_EQ(pProxy->m_pEntity, nullptr);
+    EXPECT_EQ(pProxy->m_u16ReferenceCount, 1);
+    EXPECT_EQ(pProxy->m_u8Kind, eEEntityType_Node);
+    EXPECT_EQ(pProxy->GetID(), ID);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ID, eEEntityType_Node), nullptr);
+
+    // The entity takes the proxy's entry.
+    eCDynamicEntity * pEntity = NewEntity("wolf");
+    pEntity->SetID(ID);
+    EXPECT_EQ(pEntity->GetEntityID(), pProxy);
+    EXPECT_EQ(pProxy->m_pEntity, pEntity);
+    EXPECT_EQ(pProxy->m_u16ReferenceCount, 2);
+    EXPECT_EQ(pProxy->m_u8Kind, eEEntityType_Dynamic);
+    EXPECT_EQ(pProxy->GetDynamicEntity(), pEntity);
+    EXPECT_EQ(pProxy->GetTemplateEntity(), nullptr);
+    // The kind asked for does not filter.
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ID, eEEntityType_Template), pEntity);
+
+    // A second proxy registration through the node counts on the same entry.
+    eSEntityID * pSecond = m_pSceneAdmin->RegisterEntityProxy(pEntity);
+    EXPECT_EQ(pSecond, pProxy);
+    EXPECT_EQ(pProxy->m_u16ReferenceCount, 3);
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pSecond));
+    EXPECT_EQ(pSecond, nullptr);
+
+    // The entity goes; the proxy's entry stays without it.
+    pEntity->ReleaseReference();
+    EXPECT_EQ(pProxy->m_pEntity, nullptr);
+    EXPECT_EQ(pProxy->m_u16ReferenceCount, 1);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ID, eEEntityType_Node), nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), iEntries + 1);
+
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pProxy));
+    EXPECT_EQ(pProxy, nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), iEntries);
+}
+
+TEST_F(SceneAdminTest, AnIdentifierIsSharedByNoTwoEntities)
+{
+    enum EHolder
+    {
+        Nobody,
+        AProxy,
+        AnotherEntity,
+        TheSameNode
+    };
+    struct SCase
+    {
+        char const * m_pcName;
+        EHolder      m_enuHolder;
+        bool         m_bKeepsIdentifier;
+        TSU16        m_u16Count; // of the newcomer's entry
+    } const arrCases[] = {
+        {"free identifier", Nobody, true, 1},
+        {"held by a proxy only", AProxy, true, 2},
+        {"held by another entity", AnotherEntity, false, 1},
+        {"the node's own identifier again", TheSameNode, true, 1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCPropertyID const ID = RandomID();
+        eCTestEntity       Newcomer; // registered under a random identifier of its own
+        eSEntityID *       pProxy    = nullptr;
+        eCTestEntity *     pHolder   = nullptr;
+        eSEntityID *       pOwnEntry = nullptr;
+        if (Case.m_enuHolder == AProxy)
+            pProxy = m_pSceneAdmin->RegisterEntityProxy(ID);
+        if (Case.m_enuHolder == AnotherEntity)
+            pHolder = new eCTestEntity;
+        if (Case.m_enuHolder == TheSameNode)
+            pOwnEntry = m_pSceneAdmin->RegisterEntity(&Newcomer, ID);
+        bCPropertyID const HolderID = pHolder ? pHolder->GetID() : ID;
+
+        eSEntityID * pEntry = m_pSceneAdmin->RegisterEntity(&Newcomer, HolderID);
+        ASSERT_NE(pEntry, nullptr) << Case.m_pcName;
+        EXPECT_EQ(pEntry->GetID() == HolderID, Case.m_bKeepsIdentifier) << Case.m_pcName;
+        EXPECT_EQ(pEntry->m_pEntity, &Newcomer) << Case.m_pcName;
+        EXPECT_EQ(pEntry->m_u16ReferenceCount, Case.m_u16Count) << Case.m_pcName;
+        EXPECT_EQ(m_pSceneAdmin->GetEntity(pEntry->GetID(), eEEntityType_Node), &Newcomer) << Case.m_pcName;
+        if (pHolder)
+        {
+            EXPECT_EQ(m_pSceneAdmin->GetEntity(HolderID, eEEntityType_Node), pHolder) << Case.m_pcName;
+        }
+        if (pOwnEntry)
+        {
+            EXPECT_EQ(pEntry, pOwnEntry) << Case.m_pcName << ": one node, one entry";
+        }
+
+        EXPECT_TRUE(m_pSceneAdmin->UnregisterEntity(pEntry)) << Case.m_pcName;
+        if (pProxy)
+        {
+            EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pProxy)) << Case.m_pcName;
+        }
+        if (pHolder)
+            pHolder->ReleaseReference();
+        EXPECT_EQ(m_pSceneAdmin->GetEntity(HolderID, eEEntityType_Node), nullptr) << Case.m_pcName;
+    }
+}
+
+TEST_F(SceneAdminTest, RegistrationIsClosedOutsideCreateToShutdown)
+{
+    eCTestEntity       Entity;
+    bCPropertyID const ID     = RandomID();
+    eSEntityID *       pEntry = m_pSceneAdmin->RegisterEntityProxy(ID);
+    ASSERT_NE(pEntry, nullptr);
+
+    // Null is unregistered at once while registration is open.
+    eSEntityID * pNull = nullptr;
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntity(pNull));
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pNull));
+    EXPECT_EQ(m_pSceneAdmin->RegisterEntity(nullptr, ID), nullptr);
+
+    ASSERT_EQ(m_pSceneAdmin->Shutdown(), bEResult_Ok);
+    EXPECT_FALSE(eCSceneAdmin::IsInitialised());
+    EXPECT_EQ(m_pSceneAdmin->RegisterEntity(&Entity, RandomID()), nullptr);
+    EXPECT_EQ(m_pSceneAdmin->RegisterEntityProxy(RandomID()), nullptr);
+    EXPECT_EQ(m_pSceneAdmin->RegisterEntityProxy(&Entity), nullptr);
+    eSEntityID * pKept = pEntry;
+    EXPECT_FALSE(m_pSceneAdmin->UnregisterEntityProxy(pKept));
+    EXPECT_FALSE(m_pSceneAdmin->UnregisterEntity(pNull));
+    // The registry was left alone.
+    EXPECT_EQ(pEntry->m_u16ReferenceCount, 1);
+    EXPECT_EQ(pEntry->GetID(), ID);
+
+    m_pSceneAdmin->Create();
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pEntry));
+}
+
+TEST_F(SceneAdminTest, CreateSizesTheRegistriesAndDestroyEmptiesTheIdentifiers)
+{
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetBucketCount(), 9973);
+    EXPECT_EQ(m_pSceneAdmin->GetEntityNameRegistry().GetBucketCount(), 967);
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateNameRegistry().GetBucketCount(), 967);
+    eSEntityID * pEntry = m_pSceneAdmin->RegisterEntityProxy(RandomID());
+    ASSERT_NE(pEntry, nullptr);
+    m_pSceneAdmin->Destroy();
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), 0);
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetBucketCount(), 43);
+    EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 0u);
+    m_pSceneAdmin->Create();
+}
+
+// ---------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneAdminTest, NameLookUpsAnswerTheFirstEntityOfAName)
+{
+    eCDynamicEntity *  pFirst    = NewEntity("guard");
+    eCDynamicEntity *  pSecond   = NewEntity("guard");
+    eCDynamicEntity *  pSmith    = NewEntity("smith");
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    pTemplate->SetName(bCString("smith"));
+
+    struct SCase
+    {
+        char const *      m_pcName;
+        eCDynamicEntity * m_pFirst;
+        TSI32             m_iCount;
+        bool              m_bUnique;
+    } const arrCases[] = {
+        {"guard", pFirst, 2, false},
+        {"smith", pSmith, 1, true}, // the template of the name is not an entity of it
+        {"nobody", nullptr, -1, false},
+        {"GUARD", nullptr, -1, false}, // names are compared exactly
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCString const strName(Case.m_pcName);
+        EXPECT_EQ(m_pSceneAdmin->GetEntityByName(strName), Case.m_pFirst) << Case.m_pcName;
+        EXPECT_EQ(m_pSceneAdmin->GetNumEntitiesByName(strName), Case.m_iCount) << Case.m_pcName;
+        EXPECT_EQ(m_pSceneAdmin->CheckIfEntityNameExists(strName), Case.m_iCount > 0) << Case.m_pcName;
+        eCEntity * pUnique = reinterpret_cast<eCEntity *>(1);
+        EXPECT_EQ(m_pSceneAdmin->GetUniqueEntityByName(strName, pUnique), Case.m_bUnique) << Case.m_pcName;
+        EXPECT_EQ(pUnique, Case.m_pFirst) << Case.m_pcName;
+        bTPtrArray<eCEntity *> arrEntities;
+        arrEntities.Add(pSmith); // emptied first
+        EXPECT_EQ(m_pSceneAdmin->GetEntitiesByName(strName, arrEntities), Case.m_iCount > 0) << Case.m_pcName;
+        EXPECT_EQ(arrEntities.GetCount(), std::max(Case.m_iCount, 0)) << Case.m_pcName;
+    }
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("smith"), TSTrue, TSTrue, TSFalse), pTemplate);
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("guard"), TSTrue, TSTrue, TSFalse), nullptr);
+
+    // The first one goes: the second answers; the last one goes: the name is
+    // unknown again.
+    pFirst->ReleaseReference();
+    EXPECT_EQ(m_pSceneAdmin->GetEntityByName(bCString("guard")), pSecond);
+    pSecond->SetName(bCString("captain"));
+    EXPECT_EQ(m_pSceneAdmin->GetNumEntitiesByName(bCString("guard")), -1);
+    EXPECT_FALSE(m_pSceneAdmin->CheckIfEntityNameExists(bCString("guard")));
+    EXPECT_EQ(m_pSceneAdmin->GetEntityByName(bCString("captain")), pSecond);
+
+    // A renamed template is found under its new name only.
+    pTemplate->SetName(bCString("mason"));
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("smith"), TSTrue, TSTrue, TSFalse), nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("mason"), TSTrue, TSTrue, TSFalse), pTemplate);
+    bTPtrArray<eCTemplateEntity *> arrTemplates;
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntitiesByName(bCString("mason"), arrTemplates), 1);
+
+    // Emptying the entity names leaves no entity pointing into them.
+    m_pSceneAdmin->ClearRegisteredEntities();
+    EXPECT_EQ(m_pSceneAdmin->GetNumEntitiesByName(bCString("smith")), -1);
+    EXPECT_EQ(pSmith->GetName(), bCString());
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("mason"), TSTrue, TSTrue, TSFalse), pTemplate);
+
+    pSecond->ReleaseReference();
+    pSmith->ReleaseReference();
+    pTemplate->ReleaseReference();
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("mason"), TSTrue, TSTrue, TSFalse), nullptr);
+}
+
+TEST_F(SceneAdminTest, PartNameSearchesSortMatchesAndAnswerNullBeyondThem)
+{
+    eCDynamicEntity * pWolf2 = NewEntity("Wolf_02");
+    eCDynamicEntity * pWolf1 = NewEntity("wolf_01");
+    eCDynamicEntity * pBear  = NewEntity("Bear");
+    eCDynamicEntity * pDead  = NewEntity("wolf_00");
+    pDead->GetEntityFlags().Set(eSEntityFlags::ms_u32Killed, TSTrue);
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    pTemplate->SetName(bCString("WolfPack"));
+
+    struct SCase
+    {
+        char const * m_pcPart;
+        eEEntityType m_enuType;
+        TSI32        m_iIndex;
+        eCEntity *   m_pExpected;
+        TSI32        m_iCount;
+    } const arrCases[] = {
+        {"WOLF", eEEntityType_Node, 0, pWolf1, 2}, // sorted ignoring case; the killed one is left out
+        {"wolf", eEEntityType_Node, 1, pWolf2, 2},
+        {"wolf", eEEntityType_Node, 2, nullptr, 2}, // beyond the matches
+        {"bear", eEEntityType_Node, 0, pBear, 1},
+        {"bear", eEEntityType_Node, 1, nullptr, 1}, // one match, index 1
+        {"wolfp", eEEntityType_Template, 0, pTemplate, 1},
+        {"wolf_", eEEntityType_Template, 0, nullptr, 0},
+        {"wolf", eEEntityType_Dynamic, 0, nullptr, 0}, // no search of that kind
+        {"x", eEEntityType_Node, -1, nullptr, 0},
+        {"bea", eEEntityType_Node, -1, pBear, 1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCString const strPart(Case.m_pcPart);
+        EXPECT_EQ(m_pSceneAdmin->GetEntityByPartName(strPart, Case.m_enuType, Case.m_iIndex), Case.m_pExpected)
+            << Case.m_pcPart << " " << Case.m_iIndex;
+        EXPECT_EQ(m_pSceneAdmin->GetEntityCountByPartName(strPart, Case.m_enuType), Case.m_iCount) << Case.m_pcPart;
+        bTPtrArray<eCEntity *> arrMatches;
+        EXPECT_EQ(m_pSceneAdmin->GetEntitiesByPartName(strPart, arrMatches, Case.m_enuType), Case.m_iCount > 0)
+            << Case.m_pcPart;
+        EXPECT_EQ(arrMatches.GetCount(), Case.m_iCount) << Case.m_pcPart;
+    }
+    // Index -1 takes the first match in registry order, one of the two.
+    eCEntity * pAny = m_pSceneAdmin->GetEntityByPartName(bCString("wolf"), eEEntityType_Node, -1);
+    EXPECT_TRUE(pAny == pWolf1 || pAny == pWolf2);
+
+    for (eCDynamicEntity * pEntity : {pWolf1, pWolf2, pBear, pDead})
+        pEntity->ReleaseReference();
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(SceneAdminTest, TemplateQueriesFilterByKindOfTemplate)
+{
+    // A single template (its root has one child without children) and a
+    // lone root, which is no single template.
+    eCTemplateEntity * pRoot  = new eCTemplateEntity;
+    eCTemplateEntity * pChild = new eCTemplateEntity;
+    pRoot->AttachChild(pChild);
+    pChild->ReleaseReference();
+    eCTemplateEntity * pLone = new eCTemplateEntity;
+    pLone->SetAsHelperParent();
+
+    bTPtrArray<eCTemplateEntity *> arrRoots;
+    m_pSceneAdmin->GetRootTemplateEntities(arrRoots);
+    EXPECT_EQ(arrRoots.GetCount(), 2);
+    EXPECT_GE(arrRoots.Find(pRoot), 0);
+    EXPECT_GE(arrRoots.Find(pLone), 0);
+
+    struct SCase
+    {
+        TSBool m_bMulti, m_bHelpers, m_bSingle;
+        TSI32  m_iCount;
+    } const arrCases[] = {
+        {TSTrue, TSTrue, TSTrue, 3},   // all
+        {TSFalse, TSTrue, TSTrue, 2},  // singles only: root and child of the pair
+        {TSTrue, TSFalse, TSTrue, 2},  // no helper parent
+        {TSTrue, TSTrue, TSFalse, 1},  // no single template
+        {TSFalse, TSTrue, TSFalse, 0}, // neither
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bTPtrArray<eCTemplateEntity *> arrTemplates;
+        m_pSceneAdmin->GetTemplateEntities(arrTemplates, Case.m_bMulti, Case.m_bHelpers, TSFalse, TSTrue,
+                                           Case.m_bSingle);
+        EXPECT_EQ(arrTemplates.GetCount(), Case.m_iCount) << Case.m_bMulti << Case.m_bHelpers << Case.m_bSingle;
+    }
+    pRoot->ReleaseReference();
+    pLone->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneAdminTest, ShutdownReleasesRootTemplatesAndReportsWhatIsLeft)
+{
+    eCTemplateEntity * pRoot  = new eCTemplateEntity;
+    eCTemplateEntity * pChild = new eCTemplateEntity;
+    pRoot->AttachChild(pChild);
+    pChild->ReleaseReference();
+    bCPropertyID const RootID  = pRoot->GetID();
+    bCPropertyID const ChildID = pChild->GetID();
+    eCDynamicEntity *  pLeaked = NewEntity("leaky");
+    bCPropertyID const LeakID  = pLeaked->GetID();
+
+    TraceLines().clear();
+    eCSceneAdmin::eFTraceLine const pfnOld = eCSceneAdmin::SetTraceSink(&RecordTrace);
+    EXPECT_EQ(m_pSceneAdmin->Shutdown(), bEResult_Ok);
+    eCSceneAdmin::SetTraceSink(pfnOld);
+
+    // The root's last reference went, and its child with it.
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(RootID, eEEntityType_Template), nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ChildID, eEEntityType_Template), nullptr);
+    EXPECT_EQ(TraceLines(), (std::vector<std::string>{"eCSceneAdmin::Shutdown---> SceneEntities Dynamic(1), Hybrid(0)",
+                                                      std::string("+ Dynamic-Entity leaked with 1 reference(s). (") +
+                                                          LeakID.GetText().GetText() + ", leaky)"}));
+
+    m_pSceneAdmin->Create();
+    pLeaked->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Statistics
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneAdminTest, TimingsAreShownInMillisecondsAndSharesOfTheirGroup)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        TSU64        m_u64Frequency;
+        TSU64        m_arrTicks[5];
+        TSU64        m_u64Collect, m_u64Process;
+        char const * m_arrExpected[8]; // the five prefetch timings, then processing, collect, process
+    } const arrCases[] = {
+        {"10 MHz counter",
+         10000000,
+         {20000, 5000, 10000, 4000, 1000},
+         30000,
+         10000,
+         {"2.00 MS", "0.50 MS (25%)", "1.00 MS (50%)", "0.40 MS (20%)", "0.10 MS (5%)", "4.00 MS", "3.00 MS (75%)",
+          "1.00 MS (25%)"}},
+        // A counter below 1 MHz: microseconds are ticks × 10^6 / frequency.
+        {"500 kHz counter",
+         500000,
+         {1000, 250, 0, 0, 0},
+         50,
+         0,
+         {"2.00 MS", "0.50 MS (25%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.10 MS", "0.10 MS (100%)",
+          "0.00 MS (0%)"}},
+        {"nothing measured",
+         3000000,
+         {0, 0, 0, 0, 0},
+         0,
+         0,
+         {"0.00 MS", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS", "0.00 MS (0%)",
+          "0.00 MS (0%)"}},
+        {"no counter",
+         0,
+         {7, 7, 7, 7, 7},
+         7,
+         7,
+         {"0.00 MS", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS", "0.00 MS (0%)",
+          "0.00 MS (0%)"}},
+        // Hours of ticks of a fast counter do not overflow.
+        {"3 GHz counter, an hour",
+         3000000000ull,
+         {10800000000000ull, 0, 0, 0, 0},
+         0,
+         0,
+         {"3600000.00 MS", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS (0%)", "0.00 MS", "0.00 MS (0%)",
+          "0.00 MS (0%)"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eSSceneStatistics Figures;
+        Figures.m_u64Frequency = Case.m_u64Frequency;
+        for (TSI32 i = 0; i < 5; ++i)
+            Figures.m_arrPrefetchTicks[i] = Case.m_arrTicks[i];
+        Figures.m_u64CollectTicks = Case.m_u64Collect;
+        Figures.m_u64ProcessTicks = Case.m_u64Process;
+        eCPageProbe Page;
+        eCSceneAdmin::FillStatistics(Figures, Page);
+        std::vector<std::string> const arrLines = Lines(Page);
+        ASSERT_EQ(arrLines.size(), 31u) << Case.m_pcName;
+        // "Performance:" at 14, then label and timing lines in pairs.
+        EXPECT_EQ(arrLines[14], "Performance:") << Case.m_pcName;
+        for (TSI32 i = 0; i < 8; ++i)
+            EXPECT_EQ(arrLines[16 + 2 * i], Case.m_arrExpected[i]) << Case.m_pcName << " line " << i;
+    }
+}
+
+TEST_F(SceneAdminTest, TheScenePageListsItsFiguresInOrder)
+{
+    eCDynamicEntity * pEntity = NewEntity();
+    eCStatistic *     pPage   = m_pSceneAdmin->CreateStatistics();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetTitle(), bCString("Scene"));
+    eCStatisticText & Text = static_cast<eCStatisticText &>(*pPage);
+    Text.Update();
+    std::vector<std::string> const arrLines = Lines(Text);
+    std::vector<std::string> const arrHead(arrLines.begin(), arrLines.begin() + 17);
+    EXPECT_EQ(arrHead,
+              (std::vector<std::string>{"Entities:", "Static: 0", "Dynamic: 1", "Killed last frame: 0",
+                                        "Processing Range:", "Radius: 0.000000", "Entities: 0",
+                                        "Prefetcher:", "Cached In Entities: 0", "Prefetch Tree Nodes: 0",
+                                        "Prefetch Tree Entities: 0", "Scene Tree Nodes: 0", "Scene Tree Entities: 0",
+                                        "Scene Tree Visual Entities: 0", "Performance:", "Prefetch:", "0.00 MS"}));
+    EXPECT_EQ(Text.GetItemAt(0).m_u32Color, eCStatisticText::ms_u32ColorTopic);
+    EXPECT_EQ(Text.GetItemAt(1).m_u32Color, eCStatisticText::ms_u32ColorValue);
+    EXPECT_EQ(Text.GetItemAt(16).m_u32Color, eCStatisticText::ms_u32ColorDetail);
+    // An update makes the lines afresh.
+    Text.Update();
+    EXPECT_EQ(Lines(Text).size(), arrLines.size());
+    delete pPage;
+    pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Deleted templates
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneAdminTest, TheDeletedTemplateListKeepsNoDuplicateUnlessItsFileBringsOne)
+{
+    CEngineFileSandbox Sandbox;
+    Sandbox.MakeFolder("data/Common/Templates/_Intern");
+    bCPropertyID const A       = RandomID();
+    bCPropertyID const B       = RandomID();
+    std::string const  strFile = "data/Common/Templates/_Intern/DeletedTemplates.dtl";
+    Sandbox.Write(strFile, std::string(A.GetText().GetText()) + "\n" + B.GetText().GetText() + "\r\nnot an id\n\n" +
+                               A.GetText().GetText() + "\n");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    EXPECT_EQ(eCSceneAdmin::GetDeletedTemplateListFile(),
+              bCString("Data/Common/Templates/_Intern/DeletedTemplates.dtl"));
+
+    EXPECT_TRUE(m_pSceneAdmin->AddDeletedTemplate(B));
+    EXPECT_FALSE(m_pSceneAdmin->AddDeletedTemplate(B));
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates().GetCount(), 1);
+
+    // Loading replaces the list with the file's lines, duplicates and all;
+    // a line that is no identifier is passed over.
+    ASSERT_TRUE(m_pSceneAdmin->LoadDeletedTemplateList());
+    ASSERT_EQ(m_pSceneAdmin->GetDeletedTemplates().GetCount(), 3);
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates()[0], A);
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates()[1], B);
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates()[2], A);
+    // Removal takes the last occurrence first.
+    EXPECT_TRUE(m_pSceneAdmin->RemoveDeletedTemplate(A));
+    ASSERT_EQ(m_pSceneAdmin->GetDeletedTemplates().GetCount(), 2);
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates()[0], A);
+    EXPECT_TRUE(m_pSceneAdmin->IsDeletedTemplate(A));
+    EXPECT_TRUE(m_pSceneAdmin->RemoveDeletedTemplate(A));
+    EXPECT_FALSE(m_pSceneAdmin->RemoveDeletedTemplate(A));
+    EXPECT_FALSE(m_pSceneAdmin->IsDeletedTemplate(A));
+
+    // Saved and read back.
+    bCPropertyID const C = RandomID();
+    m_pSceneAdmin->AddDeletedTemplate(C);
+    ASSERT_TRUE(m_pSceneAdmin->SaveDeletedTemplateList());
+    EXPECT_EQ(Sandbox.Read(strFile), std::string(B.GetText().GetText()) + "\n" + C.GetText().GetText() + "\n");
+    m_pSceneAdmin->RemoveDeletedTemplate(B);
+    ASSERT_TRUE(m_pSceneAdmin->LoadDeletedTemplateList());
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates().GetCount(), 2);
+    EXPECT_TRUE(m_pSceneAdmin->IsDeletedTemplate(B));
+
+    // Without its file the list is left as it is.
+    std::filesystem::remove(Sandbox.Path(strFile));
+    EXPECT_FALSE(m_pSceneAdmin->LoadDeletedTemplateList());
+    EXPECT_EQ(m_pSceneAdmin->GetDeletedTemplates().GetCount(), 2);
+
+    // A template with its children.
+    eCTemplateEntity * pRoot  = new eCTemplateEntity;
+    eCTemplateEntity * pChild = new eCTemplateEntity;
+    pRoot->AttachChild(pChild);
+    pChild->ReleaseReference();
+    EXPECT_TRUE(m_pSceneAdmin->AddDeletedTemplate(pRoot, TSTrue));
+    EXPECT_TRUE(m_pSceneAdmin->IsDeletedTemplate(pRoot->GetID()));
+    EXPECT_TRUE(m_pSceneAdmin->IsDeletedTemplate(pChild->GetID()));
+    EXPECT_TRUE(m_pSceneAdmin->RemoveDeletedTemplate(pRoot));
+    EXPECT_FALSE(m_pSceneAdmin->IsDeletedTemplate(pRoot->GetID()));
+    pRoot->ReleaseReference();
+    while (m_pSceneAdmin->GetDeletedTemplates().GetCount())
+        m_pSceneAdmin->RemoveDeletedTemplate(m_pSceneAdmin->GetDeletedTemplates()[0]);
+}
