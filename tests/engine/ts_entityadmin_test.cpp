@@ -248,10 +248,7 @@ TEST_F(EntityAdminTest, EachFrameTheProcessibleResetsTheFiguresAndMovesTheRangeT
     {
         eCTestApplication App;
         eCCameraBase *    pCamera = new eCCameraBase;
-        bCMatrix          matView;
-        matView.SetIdentity();
-        matView.AccessTranslation() = bCVector(-100.0f, -200.0f, -300.0f); // camera at (100, 200, 300)
-        pCamera->SetViewMatrix(matView);
+        pCamera->SetPosition(bCVector(100.0f, 200.0f, 300.0f));
         App.SetDefaultCamera(pCamera);
         eCTestApplication::SetInitialised(TSTrue);
 

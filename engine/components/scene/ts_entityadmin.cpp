@@ -136,8 +136,6 @@ void eCEntityAdmin::OnProcess()
     eCCameraBase * const  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
     if (!pCamera || !pScene)
         return;
-    // The camera sits where its view matrix maps to the origin.
-    bCVector const vecPosition = pCamera->GetViewMatrix().GetInverted().GetTranslation();
-    pScene->GetPrefetchAdmin().UpdateProcessingRange(vecPosition);
+    pScene->GetPrefetchAdmin().UpdateProcessingRange(pCamera->GetPosition());
     m_Statistics.m_u64Collect += static_cast<TSU64>(bCProfileManager::GetLastTiming());
 }
