@@ -372,3 +372,21 @@ TEST_F(PrefetchTest, AMovedEntityIsFoundWhereItIsAndResetRebuildsTheTreeWithoutA
     for (eCProbeGeometry * pEntity : arrEntities)
         pEntity->ReleaseReference();
 }
+
+TEST_F(PrefetchTest, ACachedInEntityThatMovesTakesItsSceneLeafAlongAndLeavesTheRangeWhileStayingCachedIn)
+{
+    eCProbeGeometry * pEntity = NewProbe("A", 0.0f, 50000.0f);
+    Frame(0.0f);
+    EXPECT_EQ(TakeLog(), (Log{"A:Prefetch", "A:OnCacheIn", "A:Enter"}));
+    TSU32 const u32SceneLeaf = m_pAdmin->GetSceneTreeID(pEntity);
+    pEntity->SetWorldTreeBoundary(g_Box(9900, -100, -100, 10100, 100, 100));
+    m_pAdmin->UpdateEntity(pEntity);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeID(pEntity), u32SceneLeaf);
+    EXPECT_EQ(m_pAdmin->GetSceneTree().GetSphere(static_cast<TSI32>(u32SceneLeaf)), pEntity->GetWorldNodeSphere());
+    Frame(0.0f);
+    EXPECT_EQ(TakeLog(), Log{"A:Exit"});
+    EXPECT_TRUE(pEntity->IsCachedIn());
+    Frame(10000.0f);
+    EXPECT_EQ(TakeLog(), Log{"A:Enter"});
+    pEntity->ReleaseReference();
+}
