@@ -132,7 +132,8 @@ public:
     void UpdateProcessingRange(bCVector const & a_vecPosition);
     // The per-frame step: the prefetch tree's queues, the prefetch query
     // (a_bPrefetch), the cache-in query of slot a_u8Slot + 1 and the scene
-    // tree's queues (a_bCacheIn). Nothing happens for a slot above 14.
+    // tree's queues (a_bCacheIn). A slot above 14 is reported as a fault
+    // and nothing else happens.
     void CacheEntities(bCVector const & a_vecPosition, TSU8 a_u8Slot, TSBool a_bPrefetch, TSBool a_bCacheIn);
     // The prefetch query once around the position; the prefetch sphere
     // stays where it was.
