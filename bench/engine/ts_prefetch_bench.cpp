@@ -17,9 +17,11 @@
 
 namespace
 {
-    constexpr int   s_iEntities  = 20000 / c_iSizeScale;
-    constexpr int   s_iFrames    = 1000 / c_iSizeScale;
-    constexpr float s_fSide      = 1000000.0f;
+    constexpr int s_iEntities = 20000 / c_iSizeScale;
+    constexpr int s_iFrames   = 1000 / c_iSizeScale;
+    // A smaller run keeps the density: the side shrinks by the square root
+    // of the scale.
+    constexpr float s_fSide      = c_iSizeScale == 1 ? 1000000.0f : 1000000.0f / 3.1622777f;
     constexpr float s_fStep      = 500.0f;
     constexpr float s_fHalfBox   = 100.0f;
     constexpr float s_fROIRadius = 4000.0f;
