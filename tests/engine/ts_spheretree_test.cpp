@@ -540,3 +540,25 @@ TEST_F(SphereTreeTest, ManyAddsMovesAndRemovesKeepTheTreeWholeAndItsAnswersRight
             return;
     }
 }
+
+TEST_F(SphereTreeTest, ANodeFreedWhileQueuedLeavesAHoleThatTheQueuesPassOver)
+{
+    TSI32 const iKept = m_Tree.Add(Sphere(0, 0, 3000), 1);
+    TSI32 const iGone = m_Tree.Add(Sphere(50000, 0, 3000), 2);
+    EXPECT_TRUE(m_Tree.Remove(iGone)); // queued for integration
+    TSI32 const iReused = m_Tree.Add(Sphere(90000, 0, 3000), 3);
+    EXPECT_EQ(iReused, iGone); // the freed index comes back first
+    Process(m_Tree);
+    EXPECT_EQ(CheckIntegrity(m_Tree), (std::set<TSI32>{iKept, iReused}));
+    EXPECT_EQ(m_Tree.GetObject(iReused), 3);
+
+    // A parent queued for a refit that loses its last child meanwhile is
+    // freed by the refit.
+    TSI32 const iParent = m_Tree.GetNode(iKept).m_iParent;
+    m_Tree.Update(iKept, Sphere(10, 0, 2900));
+    EXPECT_NE(m_Tree.GetFlags(iParent) & eCSphereTreeBase::eENodeFlag_Recompute, 0);
+    m_Tree.Remove(iKept);
+    Process(m_Tree);
+    EXPECT_FALSE(m_Tree.IsInUse(iParent));
+    EXPECT_EQ(CheckIntegrity(m_Tree), std::set<TSI32>{iReused});
+}
