@@ -185,6 +185,15 @@ TEST_F(SceneAdminTest, RegistrationIsClosedOutsideCreateToShutdown)
 
     m_pSceneAdmin->Create();
     EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pEntry));
+
+    // An entry released through another copy of its address is not touched
+    // through the first one again.
+    eSEntityID * pFirst = m_pSceneAdmin->RegisterEntityProxy(ID);
+    eSEntityID * pCopy  = pFirst;
+    EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(pCopy));
+    EXPECT_FALSE(m_pSceneAdmin->UnregisterEntityProxy(pFirst));
+    EXPECT_EQ(pFirst, nullptr);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(ID, eEEntityType_Node), nullptr);
 }
 
 TEST_F(SceneAdminTest, CreateSizesTheRegistriesAndDestroyEmptiesTheIdentifiers)
@@ -194,11 +203,14 @@ TEST_F(SceneAdminTest, CreateSizesTheRegistriesAndDestroyEmptiesTheIdentifiers)
     EXPECT_EQ(m_pSceneAdmin->GetTemplateNameRegistry().GetBucketCount(), 967);
     eSEntityID * pEntry = m_pSceneAdmin->RegisterEntityProxy(RandomID());
     ASSERT_NE(pEntry, nullptr);
+    eCTestEntity * pEntity = new eCTestEntity; // holds an entry across the emptying
     m_pSceneAdmin->Destroy();
     EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), 0);
     EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetBucketCount(), 43);
     EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 0u);
     m_pSceneAdmin->Create();
+    pEntity->ReleaseReference(); // its entry went with the registry
+    EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -469,13 +481,21 @@ TEST_F(SceneAdminTest, TheScenePageListsItsFiguresInOrder)
     eCStatisticText & Text = static_cast<eCStatisticText &>(*pPage);
     Text.Update();
     std::vector<std::string> const arrLines = Lines(Text);
-    std::vector<std::string> const arrHead(arrLines.begin(), arrLines.begin() + 17);
-    EXPECT_EQ(arrHead,
-              (std::vector<std::string>{"Entities:", "Static: 0", "Dynamic: 1", "Killed last frame: 0",
-                                        "Processing Range:", "Radius: 0.000000", "Entities: 0",
-                                        "Prefetcher:", "Cached In Entities: 0", "Prefetch Tree Nodes: 0",
-                                        "Prefetch Tree Entities: 0", "Scene Tree Nodes: 0", "Scene Tree Entities: 0",
-                                        "Scene Tree Visual Entities: 0", "Performance:", "Prefetch:", "0.00 MS"}));
+    ASSERT_EQ(arrLines.size(), 31u);
+    // Each line's label (the figures of the entity and prefetch admins are
+    // theirs to test); the scene admin's own counters in full.
+    std::vector<std::string> arrLabels;
+    for (TSI32 i = 0; i < 16; ++i)
+        arrLabels.push_back(arrLines[i].substr(0, arrLines[i].find(':') + 1));
+    EXPECT_EQ(arrLabels, (std::vector<std::string>{
+                             "Entities:", "Static:", "Dynamic:", "Killed last frame:", "Processing Range:", "Radius:",
+                             "Entities:", "Prefetcher:", "Cached In Entities:", "Prefetch Tree Nodes:",
+                             "Prefetch Tree Entities:", "Scene Tree Nodes:", "Scene Tree Entities:",
+                             "Scene Tree Visual Entities:", "Performance:", "Prefetch:"}));
+    EXPECT_EQ(arrLines[1], "Static: 0");
+    EXPECT_EQ(arrLines[2], "Dynamic: 1");
+    EXPECT_NE(arrLines[16].find(" MS"), std::string::npos);
+    EXPECT_EQ(arrLines[29], "Process:");
     EXPECT_EQ(Text.GetItemAt(0).m_u32Color, eCStatisticText::ms_u32ColorTopic);
     EXPECT_EQ(Text.GetItemAt(1).m_u32Color, eCStatisticText::ms_u32ColorValue);
     EXPECT_EQ(Text.GetItemAt(16).m_u32Color, eCStatisticText::ms_u32ColorDetail);

@@ -1,6 +1,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -178,12 +179,20 @@ eCSceneAdmin::eFTraceLine eCSceneAdmin::SetTraceSink(eFTraceLine a_pfnSink)
     return pfnOld;
 }
 
-eCSceneAdmin::eCSceneAdmin() : m_u32StaticEntityCount(0), m_u32DynamicEntityCount(0)
+struct eCSceneAdmin::SLiveEntries
+{
+    std::unordered_set<eSEntityID const *> m_setEntries;
+};
+
+eCSceneAdmin::eCSceneAdmin() : m_pLiveEntries(new SLiveEntries), m_u32StaticEntityCount(0), m_u32DynamicEntityCount(0)
 {
     g_RegisterEngineComponent(*this, "eCSceneAdmin");
 }
 
-eCSceneAdmin::~eCSceneAdmin() = default;
+eCSceneAdmin::~eCSceneAdmin()
+{
+    delete m_pLiveEntries;
+}
 
 TSU16 eCSceneAdmin::GetVersion() const
 {
@@ -204,9 +213,8 @@ bEResult eCSceneAdmin::Create()
 void eCSceneAdmin::Destroy()
 {
     DestroyAdmin(m_EntityAdmin);
-    // Entities that still hold an entry must not reach the emptied registry.
-    ms_bInitialised = TSFalse;
     m_mapEntities.RemoveAll();
+    m_pLiveEntries->m_setEntries.clear();
     m_u32StaticEntityCount  = 0;
     m_u32DynamicEntityCount = 0;
     eCEngineComponentBase::Destroy();
@@ -339,13 +347,7 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
     for (;;)
     {
         bCEntityMap::bSNode * pNode = m_mapEntities.Find(ID);
-        if (!pNode)
-        {
-            eSEntityID & Entry = m_mapEntities.AccessAt(ID);
-            Entry              = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
-            pNode              = m_mapEntities.Find(ID);
-        }
-        eSEntityID & Entry = pNode->GetValue();
+        eSEntityID &          Entry = pNode ? pNode->GetValue() : *NewEntry(ID);
         if (Entry.m_pEntity == a_pNode)
             return &Entry; // registered under it already
         if (!Entry.m_pEntity)
@@ -353,12 +355,25 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
             Entry.m_u8Kind  = u8Kind;
             Entry.m_pEntity = a_pNode;
             ++Entry.m_u16ReferenceCount;
-            Entry.m_pID = &pNode->GetKey();
             return &Entry;
         }
         if (!ID.CreateRandom())
             return nullptr;
     }
+}
+
+eSEntityID * eCSceneAdmin::NewEntry(bCPropertyID const & a_ID)
+{
+    m_mapEntities.AccessAt(a_ID)      = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
+    bCEntityMap::bSNode * const pNode = m_mapEntities.Find(a_ID);
+    pNode->GetValue().m_pID           = &pNode->GetKey();
+    m_pLiveEntries->m_setEntries.insert(&pNode->GetValue());
+    return &pNode->GetValue();
+}
+
+TSBool eCSceneAdmin::IsLive(eSEntityID const * a_pEntry) const
+{
+    return m_pLiveEntries->m_setEntries.count(a_pEntry) != 0;
 }
 
 TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
@@ -369,8 +384,13 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
     a_pEntry                  = nullptr;
     if (!pEntry)
         return TSTrue;
+    // An entry removed meanwhile (the registry emptied, or released through
+    // another copy of the pointer) is not touched.
+    if (!IsLive(pEntry))
+        return TSFalse;
     if (pEntry->m_u16ReferenceCount <= 1)
     {
+        m_pLiveEntries->m_setEntries.erase(pEntry);
         bCPropertyID const ID(*pEntry->m_pID);
         m_mapEntities.Remove(ID);
         return TSTrue;
@@ -394,14 +414,8 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
 {
     if (!ms_bInitialised)
         return nullptr;
-    bCEntityMap::bSNode * pNode = m_mapEntities.Find(a_ID);
-    if (!pNode)
-    {
-        m_mapEntities.AccessAt(a_ID) = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
-        pNode                        = m_mapEntities.Find(a_ID);
-        pNode->GetValue().m_pID      = &pNode->GetKey();
-    }
-    eSEntityID & Entry = pNode->GetValue();
+    bCEntityMap::bSNode * const pNode = m_mapEntities.Find(a_ID);
+    eSEntityID &                Entry = pNode ? pNode->GetValue() : *NewEntry(a_ID);
     // The count saturates rather than wrapping to an entry that looks free.
     if (Entry.m_u16ReferenceCount != 0xFFFF)
         ++Entry.m_u16ReferenceCount;
@@ -413,7 +427,9 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
     if (!ms_bInitialised || !a_pNode)
         return nullptr;
     eSEntityID * const pEntry = a_pNode->GetEntityID();
-    if (pEntry && pEntry->m_u16ReferenceCount != 0xFFFF)
+    if (!pEntry || !IsLive(pEntry))
+        return nullptr;
+    if (pEntry->m_u16ReferenceCount != 0xFFFF)
         ++pEntry->m_u16ReferenceCount;
     return pEntry;
 }

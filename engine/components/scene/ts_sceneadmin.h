@@ -19,9 +19,11 @@
 // Registration works from Create to Shutdown (one switch for the process):
 // outside it registrations answer null or false and unregistrations leave
 // the registry alone, so entities and proxies that go after shut-down touch
-// nothing. An identifier taken by another entity is never shared: the
-// newcomer is registered under a fresh random identifier. A node that
-// registers again under the identifier it already holds keeps its entry.
+// nothing; nor is an entry that was removed while something still held its
+// address touched through it. An identifier taken by another entity is never
+// shared: the newcomer is registered under a fresh random identifier. A node
+// that registers again under the identifier it already holds keeps its
+// entry.
 //
 // Part-name searches and the template queries walk the whole identifier
 // registry and are meant for tools and set-up, not for every frame.
@@ -138,8 +140,8 @@ public:
     // Registries to their working bucket counts, registration open, the
     // entity admin created.
     bEResult Create() override;
-    // The entity admin destroyed, every identifier entry removed, both
-    // counters 0; registration closes.
+    // The entity admin destroyed, every identifier entry removed (entities
+    // and proxies that still hold one release nothing), both counters 0.
     void     Destroy() override;
     bEResult Initialize() override; // ApplyConfiguration
     // Region of interest and entity processing from the scene options.
@@ -283,8 +285,16 @@ private:
     // the entity leaves the entry.
     TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
 
+    // The entries the registry holds, by address: an entity or proxy may
+    // still hold the address of an entry that was removed behind its back.
+    struct SLiveEntries;
+    eSEntityID * NewEntry(bCPropertyID const & a_ID);
+    TSBool       IsLive(eSEntityID const * a_pEntry) const;
+
     static TSBool      ms_bInitialised;
     static eFTraceLine ms_pfnTrace;
+
+    SLiveEntries * m_pLiveEntries;
 
     bCEntityMap                          m_mapEntities;
     bCNameMap                            m_mapEntityNames;
