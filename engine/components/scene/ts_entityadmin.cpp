@@ -1,32 +1,89 @@
 #include "engine/components/scene/ts_entityadmin.h"
 
+#include "bedrock/kernel/ts_profiler.h"
+#include "engine/admin/ts_application.h"
 #include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 
-eCEntityAdmin::eCEntityAdmin() = default;
+void eCEntityAdmin::CProcessor::OnProcess()
+{
+    if (m_pAdmin)
+        m_pAdmin->OnProcess();
+}
 
-eCEntityAdmin::~eCEntityAdmin() = default;
+eCEntityAdmin::eCEntityAdmin() : m_Statistics(), m_bProcessingEnabled(TSFalse), m_bKilling(TSFalse)
+{
+    m_Processor.m_pAdmin    = this;
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (m_Processor.IsRegistered())
+        Processor.Unregister(&m_Processor);
+    Processor.Register(&m_Processor);
+}
+
+eCEntityAdmin::~eCEntityAdmin()
+{
+    m_Processor.m_pAdmin = nullptr;
+    eCProcessor::GetInstance().Unregister(&m_Processor);
+}
+
+bEResult eCEntityAdmin::Create()
+{
+    Invalidate();
+    return bEResult_Ok;
+}
+
+void eCEntityAdmin::Invalidate()
+{
+    m_Statistics         = eSEntityStatistics();
+    m_bProcessingEnabled = TSFalse;
+    m_arrCallbacks.RemoveAll();
+}
+
+void eCEntityAdmin::Destroy()
+{
+    m_arrKilled.RemoveAll();
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Killed entities
+// ---------------------------------------------------------------------------
+
+TSBool eCEntityAdmin::RemoveLast(bTPtrArray<eCEntity *> & a_arrList, eCEntity * a_pEntity)
+{
+    TSI32 const iIndex = a_arrList.Find(a_pEntity);
+    if (iIndex < 0)
+        return TSFalse;
+    a_arrList[iIndex] = a_arrList.GetLast();
+    a_arrList.SetCount(a_arrList.GetCount() - 1);
+    return TSTrue;
+}
 
 void eCEntityAdmin::AddKilledEntity(eCEntity * a_pEntity)
 {
-    if (a_pEntity)
-        m_arrKilled.Add(a_pEntity);
+    if (!a_pEntity)
+        return;
+    m_arrKilled.Add(a_pEntity);
+    ++m_Statistics.m_u32KilledLastFrame;
 }
 
 void eCEntityAdmin::RemoveEarlyKilledEntity(eCEntity * a_pEntity)
 {
     if (!a_pEntity || !a_pEntity->IsKilled())
         return;
-    TSI32 const iIndex = m_arrKilled.Find(a_pEntity);
-    if (iIndex < 0)
-        return;
-    m_arrKilled[iIndex] = m_arrKilled[m_arrKilled.GetCount() - 1];
-    m_arrKilled.SetCount(m_arrKilled.GetCount() - 1);
+    // An entity is on one list at most: the one being worked off or the
+    // one that collects the kills for the next call.
+    if (!RemoveLast(m_arrKilled, a_pEntity))
+        RemoveLast(m_arrWorking, a_pEntity);
 }
 
 void eCEntityAdmin::NotifyDeleteEntities(eCEntity * a_pEntity)
 {
     if (!a_pEntity)
         return;
+    // A callback may register or remove callbacks: the count is read anew.
     for (TSI32 i = 0; i < m_arrCallbacks.GetCount(); ++i)
         m_arrCallbacks[i](a_pEntity);
     RemoveEarlyKilledEntity(a_pEntity);
@@ -40,10 +97,17 @@ void eCEntityAdmin::NotifyDeleteEntities(eCEntity * a_pEntity)
 
 void eCEntityAdmin::KillEntities()
 {
-    for (TSI32 i = m_arrKilled.GetCount() - 1; i >= 0; --i)
-        if (i < m_arrKilled.GetCount())
-            NotifyDeleteEntities(m_arrKilled[i]);
-    m_arrKilled.RemoveAll();
+    if (m_bKilling)
+        return;
+    m_bKilling = TSTrue;
+    m_arrWorking.Swap(m_arrKilled);
+    // Each entity leaves the list as it goes, and a deletion may take
+    // others out: an index that fell outside the list is passed over.
+    for (TSI32 i = m_arrWorking.GetCount() - 1; i >= 0; --i)
+        if (i < m_arrWorking.GetCount())
+            NotifyDeleteEntities(m_arrWorking[i]);
+    m_arrWorking.RemoveAll();
+    m_bKilling = TSFalse;
 }
 
 void eCEntityAdmin::SetKilledEntityCallback(eFKilledEntityCallback a_pfnCallback, TSBool a_bRemove)
@@ -56,4 +120,22 @@ void eCEntityAdmin::SetKilledEntityCallback(eFKilledEntityCallback a_pfnCallback
     }
     else if (iIndex < 0 && a_pfnCallback)
         m_arrCallbacks.Add(a_pfnCallback);
+}
+
+// ---------------------------------------------------------------------------
+// Per frame
+// ---------------------------------------------------------------------------
+
+void eCEntityAdmin::OnProcess()
+{
+    m_Statistics.m_u32KilledLastFrame  = 0;
+    m_Statistics.m_u64Process          = 0;
+    m_Statistics.m_u64Collect          = 0;
+    eCApplication * const pApplication = eCApplication::GetInstance();
+    eCSceneAdmin * const  pScene       = eCSceneAdmin::GetInstance();
+    eCCameraBase * const  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
+    if (!pCamera || !pScene)
+        return;
+    pScene->GetPrefetchAdmin().UpdateProcessingRange(pCamera->GetPosition());
+    m_Statistics.m_u64Collect += static_cast<TSU64>(bCProfileManager::GetLastTiming());
 }
