@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "bedrock/kernel/ts_basemem.h"
-#include "bedrock/math/ts_matrix.h"
 #include "engine/admin/ts_application.h"
 #include "engine/admin/ts_configadmin.h"
 #include "engine/admin/ts_enginecomponentbase.h"
@@ -135,7 +134,7 @@ void eCGeneralStatistic::Update()
         bCVector Position(0.0f, 0.0f, 0.0f);
         if (eCApplication * pApplication = eCApplication::GetInstance())
             if (eCCameraBase * pCamera = pApplication->GetCurrentCamera())
-                Position = pCamera->GetViewMatrix().GetInverted().GetTranslation();
+                Position = pCamera->GetPosition();
         Samples.m_strLine = bCString::GetFormattedString(
             "Fps: %d, Frame(sec): %f / Position: %.2f, %.2f, %.2f ",
             static_cast<TSI32>(Samples.m_fSum / static_cast<TSF32>(g_iFrameSamples)),

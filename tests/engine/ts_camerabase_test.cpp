@@ -541,9 +541,12 @@ namespace
             static eCGfxAdmin * const s_pGfxAdmin = new eCGfxAdmin;
             eCTestApplication::SetInitialised(TSTrue);
             ASSERT_EQ(eCGfxAdmin::GetInstance(), s_pGfxAdmin);
+            // The camera sets its viewport through the admin's mixer.
+            ASSERT_EQ(s_pGfxAdmin->GetAccessToMixer().Create(), bEResult_Ok);
         }
         void TearDown() override
         {
+            eCGfxAdmin::GetInstance()->GetAccessToMixer().Destroy();
             eCTestApplication::SetInitialised(TSFalse);
             GfxObjectTest::TearDown();
         }

@@ -185,8 +185,11 @@ TEST_F(GfxAdminTest, ShutdownDestroysTheSubAdminsAndReleasesTheInstanceAndTheDev
 {
     CreateDevice();
     Admin().GetAccessToGauge().SetModus(G::eEGaugeModus_Device);
+    ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
+    EXPECT_TRUE(Admin().GetAccessToAssistant().IsValid());
     EXPECT_EQ(Admin().PostInitialize(), bEResult_Ok);
     EXPECT_EQ(Admin().Shutdown(), bEResult_Ok);
+    EXPECT_FALSE(Admin().GetAccessToAssistant().IsValid());
     EXPECT_EQ(eCGfxContextAdmin::sGetAPIDevice(), nullptr);
     EXPECT_EQ(eCTestGfxAdmin::sGetAPIInstance(), nullptr);
     EXPECT_EQ(Admin().GetAPIType(), G::eEAPIType_None);
@@ -460,4 +463,14 @@ TEST_F(GfxAdminTest, AGraphicsViewCountsEverythingWhileOpenAndRestoresTheModusIt
         }
         EXPECT_EQ(Modus(), enuFound);
     }
+
+    // The view a page makes for the browser is such a view, showing the page.
+    Gauge.SetModus(G::eEGaugeModus_Frame);
+    eCStatisticGfxAdmin Page("Gfx", eCStatisticGfxAdmin::eEKind_Drawing, Gauge);
+    eCStatisticView *   pView = Page.CreateView(nullptr);
+    ASSERT_NE(dynamic_cast<eCStatisticViewGfx *>(pView), nullptr);
+    EXPECT_EQ(pView->GetStatistic(), &Page);
+    EXPECT_EQ(Modus(), G::eEGaugeModus_Device);
+    delete pView;
+    EXPECT_EQ(Modus(), G::eEGaugeModus_Frame);
 }

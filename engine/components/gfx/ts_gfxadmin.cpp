@@ -190,6 +190,7 @@ bEResult eCGfxAdmin::Shutdown()
 {
     m_Mixer.Destroy();
     m_GaugeAdmin.Destroy();
+    m_Assistant.Destroy();
     m_ContextAdmin.Destroy();
     Destroy();
     return bEResult_Ok;
@@ -200,6 +201,7 @@ void eCGfxAdmin::Destroy()
     FreeContexts();
     m_Mixer.Destroy();
     m_GaugeAdmin.Destroy();
+    m_Assistant.Destroy();
     m_ContextAdmin.Destroy();
     if (ms_pAPIInstance)
     {

@@ -5,8 +5,8 @@
 // which the rest of the engine reaches graphics (level 20). It selects the
 // rendering interface (Direct3D 9 is the only one), makes the interface
 // instance, lists every display mode of every adapter as a render context
-// for the application to pick from, owns the render-context, gauge and
-// mixer admins, applies the graphics settings of the configuration to the
+// for the application to pick from, owns the render-context, assistant,
+// gauge and mixer admins, applies the graphics settings of the configuration to the
 // mixer and makes the "Gfx" statistics pages.
 //
 // Two static queries answer adapter questions before the engine exists,
@@ -14,6 +14,7 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
@@ -57,9 +58,10 @@ public:
     // index at or beyond the count.
     bEResult EnumContext(TSU32 a_u32Index, G::eSGfxContextDesc & a_Desc) const;
 
-    eCGfxContextAdmin & GetAccessToContext() { return m_ContextAdmin; }
-    eCGfxGaugeAdmin &   GetAccessToGauge() { return m_GaugeAdmin; }
-    eCGfxMixerAdmin &   GetAccessToMixer() { return m_Mixer; }
+    eCGfxContextAdmin &   GetAccessToContext() { return m_ContextAdmin; }
+    eCGfxAssistantAdmin & GetAccessToAssistant() { return m_Assistant; }
+    eCGfxGaugeAdmin &     GetAccessToGauge() { return m_GaugeAdmin; }
+    eCGfxMixerAdmin &     GetAccessToMixer() { return m_Mixer; }
 
     // Created and an interface type chosen.
     TSBool IsValid() const override;
@@ -96,6 +98,7 @@ private:
     void FreeContexts();
 
     eCGfxContextAdmin                 m_ContextAdmin;
+    eCGfxAssistantAdmin               m_Assistant;
     eCGfxGaugeAdmin                   m_GaugeAdmin;
     eCGfxMixerAdmin                   m_Mixer;
     G::eEAPIType                      m_enuAPIType = G::eEAPIType_None;

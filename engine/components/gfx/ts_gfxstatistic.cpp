@@ -88,9 +88,12 @@ eCStatisticGfxAdmin::eCStatisticGfxAdmin(bCString const & a_strTitle, TSI32 a_iK
 
 eCStatisticGfxAdmin::~eCStatisticGfxAdmin() = default;
 
-eCStatisticView * eCStatisticGfxAdmin::CreateView(eCGuiWindow2 *)
+eCStatisticView * eCStatisticGfxAdmin::CreateView(eCGuiWindow2 * a_pParent)
 {
-    return nullptr;
+    eCStatisticViewGfx * pView = new eCStatisticViewGfx(m_Gauge);
+    pView->Create(a_pParent);
+    pView->SetStatistic(this);
+    return pView;
 }
 
 void eCStatisticGfxAdmin::Update()

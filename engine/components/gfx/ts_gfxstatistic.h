@@ -10,6 +10,7 @@
 // nest, each restoring what it found.
 
 #include "engine/admin/ts_statistic.h"
+#include "engine/admin/ts_statisticscreen.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 
 class eCGfxGaugeAdmin;
@@ -29,7 +30,7 @@ public:
     eCStatisticGfxAdmin(bCString const & a_strTitle, TSI32 a_iKind, eCGfxGaugeAdmin & a_Gauge);
     ~eCStatisticGfxAdmin() override;
 
-    // The engine's GUI brings no text view yet: none is made.
+    // A text view that keeps the gauges counting while it lives.
     eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
     // Copies the gauge values, resets the counters and lists the page's
     // kind: a header line, then one line per counter. A kind outside 0 to 3
@@ -43,13 +44,13 @@ private:
     eCGfxGaugeAdmin & m_Gauge;
 };
 
-// What a graphics statistics view does to the gauges: modus 3 while it
-// lives, the modus it found afterwards.
-class ENGINE_EXPORT eCStatisticViewGfx
+// The text view of a graphics page: the gauges count everything (modus 3)
+// while it lives and get back the modus it found afterwards.
+class ENGINE_EXPORT eCStatisticViewGfx : public eCStatisticViewText
 {
 public:
     explicit eCStatisticViewGfx(eCGfxGaugeAdmin & a_Gauge);
-    ~eCStatisticViewGfx();
+    ~eCStatisticViewGfx() override;
     eCStatisticViewGfx(eCStatisticViewGfx const &)             = delete;
     eCStatisticViewGfx & operator=(eCStatisticViewGfx const &) = delete;
 

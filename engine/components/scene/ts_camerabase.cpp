@@ -14,6 +14,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/ts_numbertext.h"
 
@@ -427,18 +428,17 @@ void eCCameraBase::ExecuteGfxCamera()
 {
     if (!m_pGfxCamera)
         return;
-    if (eCGfxAdmin::GetInstance())
-        if (eCAPIDevice * pDevice = eCGfxContextAdmin::sGetAPIDevice())
+    if (eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance())
+    {
+        eCGfxShared::eSGfxViewport Viewport;
+        if (pMixer->GetViewport(Viewport) == bEResult_Ok)
         {
-            eCGfxShared::eSGfxViewport Viewport;
-            if (pDevice->GetViewport(Viewport) == bEResult_Ok)
-            {
-                Viewport.m_Rect  = m_rctScreen;
-                Viewport.m_fMinZ = 0.0f;
-                Viewport.m_fMaxZ = 1.0f;
-                pDevice->SetViewport(Viewport);
-            }
+            Viewport.m_Rect  = m_rctScreen;
+            Viewport.m_fMinZ = 0.0f;
+            Viewport.m_fMaxZ = 1.0f;
+            pMixer->SetViewport(Viewport);
         }
+    }
     m_pGfxCamera->Execute();
 }
 

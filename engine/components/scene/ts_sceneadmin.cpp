@@ -25,59 +25,29 @@ namespace
 {
     constexpr char const * g_pcDeletedTemplateList = "Data/Common/Templates/_Intern/DeletedTemplates.dtl";
 
-    // The entity admin and the prefetch admin take their switches and the
-    // region of interest through these operations, and give their figures
-    // below; each is called only where the admin offers it, so that the
-    // scene admin builds against either stage of those classes.
-    template <typename A> void CreateAdmin(A & a_Admin)
+    // The figures the entity and prefetch admins keep for the statistics
+    // page.
+    void GatherAdminFigures(eCEntityAdmin const & a_EntityAdmin, eCPrefetchAdmin const & a_PrefetchAdmin,
+                            eSSceneStatistics & a_Figures)
     {
-        if constexpr (requires { a_Admin.Create(); })
-            a_Admin.Create();
-    }
-    template <typename A> void DestroyAdmin(A & a_Admin)
-    {
-        if constexpr (requires { a_Admin.Destroy(); })
-            a_Admin.Destroy();
-    }
-    template <typename A> void EnableEntityProcessing(A & a_Admin, bool a_bEnable)
-    {
-        if constexpr (requires { a_Admin.EnableProcessing(a_bEnable); })
-            a_Admin.EnableProcessing(a_bEnable);
-    }
-    template <typename A> void SetRegionOfInterest(A & a_Admin, bCSphere const & a_Sphere)
-    {
-        if constexpr (requires { a_Admin.SetROISphere(a_Sphere); })
-            a_Admin.SetROISphere(a_Sphere);
-    }
-
-    // The figures the two admins keep for the statistics page.
-    template <typename E, typename P>
-    void GatherAdminFigures(E const & a_EntityAdmin, P const & a_PrefetchAdmin, eSSceneStatistics & a_Figures)
-    {
-        if constexpr (requires { a_EntityAdmin.GetStatistics().m_u64Collect; })
-        {
-            auto const & Statistics        = a_EntityAdmin.GetStatistics();
-            a_Figures.m_u32KilledLastFrame = Statistics.m_u32KilledLastFrame;
-            a_Figures.m_u64CollectTicks    = Statistics.m_u64Collect;
-            a_Figures.m_u64ProcessTicks    = Statistics.m_u64Process;
-        }
-        if constexpr (requires { a_PrefetchAdmin.GetTimings().m_u64UpdateSceneTree; })
-        {
-            a_Figures.m_fProcessingRadius   = a_PrefetchAdmin.GetROISphere().GetRadius();
-            a_Figures.m_iProcessingRange    = a_PrefetchAdmin.GetProcessingRangeEntityCount();
-            a_Figures.m_iCachedIn           = a_PrefetchAdmin.GetCachedInEntityCount();
-            a_Figures.m_iPrefetchNodes      = a_PrefetchAdmin.GetPrefetchTreeNodeCount();
-            a_Figures.m_iPrefetchEntities   = a_PrefetchAdmin.GetPrefetchTreeEntityCount();
-            a_Figures.m_iSceneNodes         = a_PrefetchAdmin.GetSceneTreeNodeCount();
-            a_Figures.m_iSceneEntities      = a_PrefetchAdmin.GetSceneTreeEntityCount();
-            a_Figures.m_iSceneVisuals       = a_PrefetchAdmin.GetSceneTreeVisualEntityCount();
-            auto const & Timings            = a_PrefetchAdmin.GetTimings();
-            a_Figures.m_arrPrefetchTicks[0] = Timings.m_u64Prefetch;
-            a_Figures.m_arrPrefetchTicks[1] = Timings.m_u64UpdatePrefetchTree;
-            a_Figures.m_arrPrefetchTicks[2] = Timings.m_u64PrefetchScene;
-            a_Figures.m_arrPrefetchTicks[3] = Timings.m_u64CacheInOutScene;
-            a_Figures.m_arrPrefetchTicks[4] = Timings.m_u64UpdateSceneTree;
-        }
+        auto const & Statistics         = a_EntityAdmin.GetStatistics();
+        a_Figures.m_u32KilledLastFrame  = Statistics.m_u32KilledLastFrame;
+        a_Figures.m_u64CollectTicks     = Statistics.m_u64Collect;
+        a_Figures.m_u64ProcessTicks     = Statistics.m_u64Process;
+        a_Figures.m_fProcessingRadius   = a_PrefetchAdmin.GetROISphere().GetRadius();
+        a_Figures.m_iProcessingRange    = a_PrefetchAdmin.GetProcessingRangeEntityCount();
+        a_Figures.m_iCachedIn           = a_PrefetchAdmin.GetCachedInEntityCount();
+        a_Figures.m_iPrefetchNodes      = a_PrefetchAdmin.GetPrefetchTreeNodeCount();
+        a_Figures.m_iPrefetchEntities   = a_PrefetchAdmin.GetPrefetchTreeEntityCount();
+        a_Figures.m_iSceneNodes         = a_PrefetchAdmin.GetSceneTreeNodeCount();
+        a_Figures.m_iSceneEntities      = a_PrefetchAdmin.GetSceneTreeEntityCount();
+        a_Figures.m_iSceneVisuals       = a_PrefetchAdmin.GetSceneTreeVisualEntityCount();
+        auto const & Timings            = a_PrefetchAdmin.GetTimings();
+        a_Figures.m_arrPrefetchTicks[0] = Timings.m_u64Prefetch;
+        a_Figures.m_arrPrefetchTicks[1] = Timings.m_u64UpdatePrefetchTree;
+        a_Figures.m_arrPrefetchTicks[2] = Timings.m_u64PrefetchScene;
+        a_Figures.m_arrPrefetchTicks[3] = Timings.m_u64CacheInOutScene;
+        a_Figures.m_arrPrefetchTicks[4] = Timings.m_u64UpdateSceneTree;
     }
 
     char FoldCase(char a_cChar)
@@ -139,9 +109,7 @@ namespace
         explicit eCSceneStatistic(eCSceneAdmin const & a_Admin) : eCStatisticText(bCString("Scene")), m_Admin(a_Admin)
         {
         }
-        // No view class for text pages exists in the engine yet.
-        eCStatisticView * CreateView(eCGuiWindow2 *) override { return nullptr; }
-        void              Update() override { eCSceneAdmin::FillStatistics(m_Admin.GetStatistics(), *this); }
+        void Update() override { eCSceneAdmin::FillStatistics(m_Admin.GetStatistics(), *this); }
 
     private:
         eCSceneAdmin const & m_Admin;
@@ -206,13 +174,13 @@ bEResult eCSceneAdmin::Create()
     m_mapEntityNames.SetSize(ms_iNameBuckets);
     m_mapTemplateNames.SetSize(ms_iNameBuckets);
     ms_bInitialised = TSTrue;
-    CreateAdmin(m_EntityAdmin);
+    m_EntityAdmin.Create();
     return bEResult_Ok;
 }
 
 void eCSceneAdmin::Destroy()
 {
-    DestroyAdmin(m_EntityAdmin);
+    m_EntityAdmin.Destroy();
     m_mapEntities.RemoveAll();
     m_pLiveEntries->m_setEntries.clear();
     m_u32StaticEntityCount  = 0;
@@ -231,8 +199,8 @@ void eCSceneAdmin::ApplyConfiguration()
     eSSceneOptions & Options = eSSceneOptions::GetInstance();
     bCSphere         Sphere;
     Sphere.SetSphere(bCVector(0.0f, 0.0f, 0.0f), Options.m_EntityROI.Get());
-    SetRegionOfInterest(m_PrefetchAdmin, Sphere);
-    EnableEntityProcessing(m_EntityAdmin, Options.m_ProcessEntitiesEnabled.Get());
+    m_PrefetchAdmin.SetROISphere(Sphere);
+    m_EntityAdmin.EnableProcessing(Options.m_ProcessEntitiesEnabled.Get());
 }
 
 bEResult eCSceneAdmin::Shutdown()
