@@ -4,33 +4,17 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_guiwindow2.h"
 #include "panelkit/ts_guimodule.h"
-#include "tests/panelkit/ts_recordingdevice.h"
+#include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
 
 namespace
 {
-    class GuiWindow : public ::testing::Test
+    // The GUI module with a recording device, as the framework's window
+    // tests set it up.
+    class GuiWindow : public CWinframeGuiTest
     {
     protected:
-        void SetUp() override
-        {
-            m_pModule = RKPanelkit_QueryModule();
-            ASSERT_NE(m_pModule, nullptr);
-            m_pDevice = g_RKNewObject<CRecordingDevice>();
-            m_pDevice->AddRef();
-            m_pModule->SetDevice(m_pDevice);
-            ASSERT_NE(CFXGui::GetInstance()->GetWndMap(), nullptr);
-        }
-
-        void TearDown() override
-        {
-            CFXGui::DestroyInstance();
-            m_pModule->SetDevice(nullptr);
-            m_pModule->Release();
-            m_pDevice->Release();
-        }
-
         static bCRect Placed(eCGuiWindow2 const & a_Window, eCGuiWindow2 const & a_Parent)
         {
             bCRect Rect, Parent;
@@ -39,9 +23,6 @@ namespace
             return bCRect(Rect.GetLeft() - Parent.GetLeft(), Rect.GetTop() - Parent.GetTop(),
                           Rect.GetRight() - Parent.GetLeft(), Rect.GetBottom() - Parent.GetTop());
         }
-
-        IRKModulePanelkit * m_pModule = nullptr;
-        CRecordingDevice *  m_pDevice = nullptr;
     };
 } // namespace
 

@@ -11,7 +11,7 @@
 #include "panelkit/ts_guimodule.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"
-#include "tests/panelkit/ts_recordingdevice.h"
+#include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_controls.h"
 #include "winframe/ts_gui.h"
 
@@ -91,27 +91,11 @@ namespace
         return arrOut;
     }
 
-    class StatisticScreen : public ::testing::Test
+    // The GUI module with a recording device, as the framework's window
+    // tests set it up.
+    class StatisticScreen : public CWinframeGuiTest
     {
     protected:
-        void SetUp() override
-        {
-            m_pModule = RKPanelkit_QueryModule();
-            ASSERT_NE(m_pModule, nullptr);
-            m_pDevice = g_RKNewObject<CRecordingDevice>();
-            m_pDevice->AddRef();
-            m_pModule->SetDevice(m_pDevice);
-            ASSERT_NE(CFXGui::GetInstance()->GetWndMap(), nullptr);
-        }
-
-        void TearDown() override
-        {
-            CFXGui::DestroyInstance();
-            m_pModule->SetDevice(nullptr);
-            m_pModule->Release();
-            m_pDevice->Release();
-        }
-
         // A list notification as the list control sends it to its parent.
         static void Notify(eCGuiWindow2 & a_Parent, eCGuiWindow2 & a_List, TSI32 a_iCode, TSI32 a_iItem,
                            TSI32 a_iSubItem = 0, TSU32 a_u32NewState = 0)
@@ -124,9 +108,6 @@ namespace
             Record.uNewState    = a_u32NewState;
             a_Parent.SendMessageW(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&Record));
         }
-
-        IRKModulePanelkit * m_pModule = nullptr;
-        CRecordingDevice *  m_pDevice = nullptr;
     };
 } // namespace
 
