@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,6 +298,42 @@ TEST_F(ResourceModule, GetResourceFindsTheCacheByTheFilesExtension)
               m_Module.GetResource(eEResourceType_Mesh, bCString("#K4:/data/oak.dds")));
     EXPECT_EQ(nullptr, m_Module.GetResource(eEResourceType_Count, bCString("oak.xmsh")));
     EXPECT_EQ(nullptr, m_Module.CreateResource(static_cast<eEResourceType>(8)));
+}
+
+namespace
+{
+    struct SLoadListener : eIResourceLoadListener
+    {
+        std::vector<std::string> arrNames;
+        void                     OnResourceLoaded(eCResource2 * a_pResource) override
+        {
+            arrNames.push_back(a_pResource->GetFileTitleA().GetText());
+        }
+    };
+} // namespace
+
+TEST_F(ResourceModule, LoadResourcesRequestsEveryFileOfTheKindsExtensions)
+{
+    ASSERT_TRUE(WriteKind<eCImageResource2>("stone._ximg", 10));
+    WriteRaw("raw/grass.TGA", "raw image");
+    WriteRaw("raw/hero.xmsh", "raw mesh");
+    WriteRaw("notes.txt", "text");
+    ASSERT_EQ(bEResult_Ok, m_Module.Initialize());
+
+    SLoadListener Listener;
+    m_Module.LoadResources(eEResourceType_Image, &Listener);
+    std::sort(Listener.arrNames.begin(), Listener.arrNames.end());
+    EXPECT_EQ((std::vector<std::string>{"grass", "stone"}), Listener.arrNames);
+    eCResourceCache2 * pImages = m_Module.GetCache(eEResourceType_Image);
+    EXPECT_EQ(2u, pImages->GetHashedCount());
+    EXPECT_EQ(eEResourceState_Unloaded, m_Module.GetResource(bCString("stone.dds"))->GetResourceState());
+    EXPECT_EQ(0u, m_Module.GetCache(eEResourceType_Mesh)->GetHashedCount());
+
+    // Without a listener the files are still requested; a type out of range does nothing.
+    m_Module.LoadResources(eEResourceType_Mesh, nullptr);
+    EXPECT_EQ(1u, m_Module.GetCache(eEResourceType_Mesh)->GetHashedCount());
+    m_Module.LoadResources(eEResourceType_Count, &Listener);
+    EXPECT_EQ(2u, Listener.arrNames.size());
 }
 
 TEST_F(ResourceModule, MissingPresetAndLimitKeysAreAddedWithTheTableLimits)
