@@ -4,9 +4,6 @@
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace
 {
     char const * const g_apcColumns[eCResourceListStatistic::ms_iColumnCount] = {"Index", "Name", "State", "Lock",
@@ -19,17 +16,6 @@ namespace
     {
         TSU32 const u32Soft = static_cast<TSU32>(a_iSoftLimit);
         return u32Soft ? static_cast<TSF32>(a_u32InUse) / static_cast<TSF32>(u32Soft) : 0.0f;
-    }
-
-    bCString Text(char const * a_pcFormat, ...) __attribute__((format(printf, 1, 2)));
-    bCString Text(char const * a_pcFormat, ...)
-    {
-        char    acBuffer[512];
-        va_list Arguments;
-        va_start(Arguments, a_pcFormat);
-        std::vsnprintf(acBuffer, sizeof(acBuffer), a_pcFormat, Arguments);
-        va_end(Arguments);
-        return bCString(acBuffer);
     }
 
     bCString Size(TSU32 a_u32Bytes)
@@ -62,13 +48,13 @@ namespace
 bCString g_FormatResourceSize(TSU32 a_u32Bytes)
 {
     if (a_u32Bytes < 0x400)
-        return Text("%d bytes", static_cast<int>(a_u32Bytes));
+        return bCString::GetFormattedString("%d bytes", static_cast<int>(a_u32Bytes));
     TSF32 const fBytes = static_cast<TSF32>(a_u32Bytes);
     if (a_u32Bytes < 0x100000)
-        return Text("%4.2f KB", static_cast<double>(fBytes * (1.0f / 1024.0f)));
+        return bCString::GetFormattedString("%4.2f KB", static_cast<double>(fBytes * (1.0f / 1024.0f)));
     if (a_u32Bytes < 0x40000000)
-        return Text("%4.2f MB", static_cast<double>(fBytes * (1.0f / 1048576.0f)));
-    return Text("%4.2f GB", static_cast<double>(fBytes * (1.0f / 1073741824.0f)));
+        return bCString::GetFormattedString("%4.2f MB", static_cast<double>(fBytes * (1.0f / 1048576.0f)));
+    return bCString::GetFormattedString("%4.2f GB", static_cast<double>(fBytes * (1.0f / 1073741824.0f)));
 }
 
 bool g_IsResourceInUse(eCResource2 const & a_Resource, TSU32 a_u32Frame)
@@ -152,36 +138,45 @@ void eCResourceCache2::Dump(eCArchiveFile & a_File)
     strKind.ToUpper();
 
     a_File.WriteLine(strHeavy);
-    a_File.WriteLine(Text("| >>>>>>>>>  %s CACHE", strKind.GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| >>>>>>>>>  %s CACHE", strKind.GetText()));
     a_File.WriteLine(strHeavy);
-    a_File.WriteLine(Text("| Preset    : %s", eCResourceModule2::GetPreset().GetText()));
-    a_File.WriteLine(Text("| Soft-Limit: %s", Size(m_u32SoftLimit).GetText()));
-    a_File.WriteLine(Text("| Hard-Limit: %s", Size(m_u32HardLimit).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Preset    : %s", eCResourceModule2::GetPreset().GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Soft-Limit: %s", Size(m_u32SoftLimit).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Hard-Limit: %s", Size(m_u32HardLimit).GetText()));
     a_File.WriteLine(strHeavy);
-    a_File.WriteLine(Text("| Frame     : %d", static_cast<int>(m_u32Frame)));
-    a_File.WriteLine(Text("| Hashed    : %d", static_cast<int>(m_u32HashedCount)));
-    a_File.WriteLine(Text("| Cached    : %s", Size(m_u32CachedBytes).GetText()));
-    a_File.WriteLine(Text("| Queued    : %s", Size(m_u32QueuedBytes).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Frame     : %d", static_cast<int>(m_u32Frame)));
+    a_File.WriteLine(bCString::GetFormattedString("| Hashed    : %d", static_cast<int>(m_u32HashedCount)));
+    a_File.WriteLine(bCString::GetFormattedString("| Cached    : %s", Size(m_u32CachedBytes).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Queued    : %s", Size(m_u32QueuedBytes).GetText()));
     a_File.WriteLine(strLight);
-    a_File.WriteLine(Text("| Min       : %4d resources (Idx: %3d)", static_cast<int>(Stats.m_u32MinCount),
-                          static_cast<int>(Stats.m_u32MinBucket)));
-    a_File.WriteLine(Text("| Max       : %4d resources (Idx: %3d)", static_cast<int>(Stats.m_u32MaxCount),
-                          static_cast<int>(Stats.m_u32MaxBucket)));
-    a_File.WriteLine(Text("| Average   : %4.2f resources",
-                          static_cast<double>(static_cast<TSF32>(Stats.m_u32HashedCount) / BucketCount)));
-    a_File.WriteLine(Text("| Total     : %4d resources (%s overhead, %s data)",
-                          static_cast<int>(Stats.m_u32HashedCount), Size(Stats.m_u32OverheadBytes).GetText(),
-                          Size(Stats.m_u32DataBytes).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Min       : %4d resources (Idx: %3d)",
+                                                  static_cast<int>(Stats.m_u32MinCount),
+                                                  static_cast<int>(Stats.m_u32MinBucket)));
+    a_File.WriteLine(bCString::GetFormattedString("| Max       : %4d resources (Idx: %3d)",
+                                                  static_cast<int>(Stats.m_u32MaxCount),
+                                                  static_cast<int>(Stats.m_u32MaxBucket)));
+    a_File.WriteLine(
+        bCString::GetFormattedString("| Average   : %4.2f resources",
+                                     static_cast<double>(static_cast<TSF32>(Stats.m_u32HashedCount) / BucketCount)));
+    a_File.WriteLine(bCString::GetFormattedString(
+        "| Total     : %4d resources (%s overhead, %s data)", static_cast<int>(Stats.m_u32HashedCount),
+        Size(Stats.m_u32OverheadBytes).GetText(), Size(Stats.m_u32DataBytes).GetText()));
     a_File.WriteLine(strLight);
-    a_File.WriteLine(Text("| InUse     : %4d resources (%s data)", static_cast<int>(Stats.m_u32InUseCount),
-                          Size(Stats.m_u32InUseBytes).GetText()));
-    a_File.WriteLine(Text("| Loaded    : %4d resources (%s data)", static_cast<int>(Stats.m_u32LoadedCount),
-                          Size(Stats.m_u32CachedBytes).GetText()));
-    a_File.WriteLine(Text("| Pending   : %4d resources (%s data)", static_cast<int>(Stats.m_u32PendingCount),
-                          Size(Stats.m_u32QueuedBytes).GetText()));
-    a_File.WriteLine(Text("| Unloaded  : %4d resources", static_cast<int>(Stats.m_u32UnloadedCount)));
-    a_File.WriteLine(Text("| Failed    : %4d resources", static_cast<int>(Stats.m_u32FailedCount)));
-    a_File.WriteLine(Text("| Invalid   : %4d resources", static_cast<int>(Stats.m_u32InvalidCount)));
+    a_File.WriteLine(bCString::GetFormattedString("| InUse     : %4d resources (%s data)",
+                                                  static_cast<int>(Stats.m_u32InUseCount),
+                                                  Size(Stats.m_u32InUseBytes).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Loaded    : %4d resources (%s data)",
+                                                  static_cast<int>(Stats.m_u32LoadedCount),
+                                                  Size(Stats.m_u32CachedBytes).GetText()));
+    a_File.WriteLine(bCString::GetFormattedString("| Pending   : %4d resources (%s data)",
+                                                  static_cast<int>(Stats.m_u32PendingCount),
+                                                  Size(Stats.m_u32QueuedBytes).GetText()));
+    a_File.WriteLine(
+        bCString::GetFormattedString("| Unloaded  : %4d resources", static_cast<int>(Stats.m_u32UnloadedCount)));
+    a_File.WriteLine(
+        bCString::GetFormattedString("| Failed    : %4d resources", static_cast<int>(Stats.m_u32FailedCount)));
+    a_File.WriteLine(
+        bCString::GetFormattedString("| Invalid   : %4d resources", static_cast<int>(Stats.m_u32InvalidCount)));
     a_File.WriteLine(strTable);
 
     // The two tables: resources in use, then the failed ones, in bucket order.
@@ -189,7 +184,8 @@ void eCResourceCache2::Dump(eCArchiveFile & a_File)
     {
         a_File.WriteLine(bCString(iTable == 0 ? "|             IN USE" : "|             FAILED"));
         a_File.WriteLine(strTable);
-        a_File.WriteLine(Text("| %-50s | %-11s | %-11s", "File Title", "Data Size", "Cached Size"));
+        a_File.WriteLine(
+            bCString::GetFormattedString("| %-50s | %-11s | %-11s", "File Title", "Data Size", "Cached Size"));
         a_File.WriteLine(strTable);
         for (TSU32 u32Bucket = 0; u32Bucket < BucketCount; ++u32Bucket)
             for (eCResource2 const * pResource = m_apBuckets[u32Bucket]; pResource;
@@ -198,9 +194,9 @@ void eCResourceCache2::Dump(eCArchiveFile & a_File)
                 bool const bListed = iTable == 0 ? g_IsResourceInUse(*pResource, m_u32Frame)
                                                  : pResource->GetResourceState() == eEResourceState_Failed;
                 if (bListed)
-                    a_File.WriteLine(Text("| %-50s | %-11s | %-11s", pResource->GetFileTitleA().GetText(),
-                                          Size(pResource->GetDataSize()).GetText(),
-                                          Size(pResource->GetCachedSize()).GetText()));
+                    a_File.WriteLine(bCString::GetFormattedString(
+                        "| %-50s | %-11s | %-11s", pResource->GetFileTitleA().GetText(),
+                        Size(pResource->GetDataSize()).GetText(), Size(pResource->GetCachedSize()).GetText()));
             }
         a_File.WriteLine(strTable);
     }
@@ -233,15 +229,17 @@ void eCResourceModuleStatistic::Update()
         eCResourceCache2::SStats Stats;
         pCache->CollectStatistics(Stats);
         AddValue(pCache->GetKindName());
-        AddDetail(Text("%d cached (%s data), %d queued (%s data), %d total (%s overhead)",
-                       static_cast<int>(Stats.m_u32LoadedCount), Size(Stats.m_u32CachedBytes).GetText(),
-                       static_cast<int>(Stats.m_u32PendingCount), Size(Stats.m_u32QueuedBytes).GetText(),
-                       static_cast<int>(Stats.m_u32HashedCount), Size(Stats.m_u32OverheadBytes).GetText()));
+        AddDetail(bCString::GetFormattedString(
+            "%d cached (%s data), %d queued (%s data), %d total (%s overhead)",
+            static_cast<int>(Stats.m_u32LoadedCount), Size(Stats.m_u32CachedBytes).GetText(),
+            static_cast<int>(Stats.m_u32PendingCount), Size(Stats.m_u32QueuedBytes).GetText(),
+            static_cast<int>(Stats.m_u32HashedCount), Size(Stats.m_u32OverheadBytes).GetText()));
         TSF32 const fInUse = InUseFraction(Stats.m_u32InUseBytes, pCache->GetSoftLimit());
-        AddDetailPercentage(Text("%d in use (%s data) [%4.2f%% of %s soft-limit]",
-                                 static_cast<int>(Stats.m_u32InUseCount), Size(Stats.m_u32InUseBytes).GetText(),
-                                 static_cast<double>(100.0f * fInUse),
-                                 Size(static_cast<TSU32>(pCache->GetSoftLimit())).GetText()),
+        AddDetailPercentage(bCString::GetFormattedString("%d in use (%s data) [%4.2f%% of %s soft-limit]",
+                                                         static_cast<int>(Stats.m_u32InUseCount),
+                                                         Size(Stats.m_u32InUseBytes).GetText(),
+                                                         static_cast<double>(100.0f * fInUse),
+                                                         Size(static_cast<TSU32>(pCache->GetSoftLimit())).GetText()),
                             fInUse);
         Totals.m_u32InUseCount += Stats.m_u32InUseCount;
         Totals.m_u32InUseBytes += Stats.m_u32InUseBytes;
@@ -254,17 +252,18 @@ void eCResourceModuleStatistic::Update()
     }
     AddDelimiter();
     AddTopic(bCString("Totals:"));
-    AddValue(Text("%d resources in use (%s data)", static_cast<int>(Totals.m_u32InUseCount),
-                  Size(Totals.m_u32InUseBytes).GetText()));
-    AddValue(Text("%d resources cached (%s data)", static_cast<int>(Totals.m_u32LoadedCount),
-                  Size(Totals.m_u32CachedBytes).GetText()));
-    AddValue(Text("%d resources queued (%s data)", static_cast<int>(Totals.m_u32PendingCount),
-                  Size(Totals.m_u32QueuedBytes).GetText()));
-    AddValue(Text("%d resources hashed (%s overhead)", static_cast<int>(Totals.m_u32HashedCount),
-                  Size(Totals.m_u32OverheadBytes).GetText()));
+    AddValue(bCString::GetFormattedString("%d resources in use (%s data)", static_cast<int>(Totals.m_u32InUseCount),
+                                          Size(Totals.m_u32InUseBytes).GetText()));
+    AddValue(bCString::GetFormattedString("%d resources cached (%s data)", static_cast<int>(Totals.m_u32LoadedCount),
+                                          Size(Totals.m_u32CachedBytes).GetText()));
+    AddValue(bCString::GetFormattedString("%d resources queued (%s data)", static_cast<int>(Totals.m_u32PendingCount),
+                                          Size(Totals.m_u32QueuedBytes).GetText()));
+    AddValue(bCString::GetFormattedString("%d resources hashed (%s overhead)",
+                                          static_cast<int>(Totals.m_u32HashedCount),
+                                          Size(Totals.m_u32OverheadBytes).GetText()));
     AddDelimiter();
     AddTopic(bCString("Settings:"));
-    AddValue(Text("Preset: %s", eCResourceModule2::GetPreset().GetText()));
+    AddValue(bCString::GetFormattedString("Preset: %s", eCResourceModule2::GetPreset().GetText()));
 }
 
 eCStatisticView * eCResourceModuleStatistic::CreateView(eCGuiWindow2 *)
@@ -300,7 +299,7 @@ void eCResourceCacheStatistic::Update()
     m_Cache.CollectStatistics(Stats);
 
     AddTopic(bCString("Extensions:"));
-    AddValue(Text("Compiled: %s", m_Cache.GetCompiledExt().GetText()));
+    AddValue(bCString::GetFormattedString("Compiled: %s", m_Cache.GetCompiledExt().GetText()));
     bCString strRaw("Raw: ");
     for (TSI32 i = 0; i < m_Cache.GetRawExts().GetCount(); ++i)
     {
@@ -311,30 +310,35 @@ void eCResourceCacheStatistic::Update()
     AddValue(strRaw);
     AddDelimiter();
     AddTopic(bCString("Limits:"));
-    AddValue(Text("Soft limit: %s", Size(static_cast<TSU32>(m_Cache.GetSoftLimit())).GetText()));
-    AddValue(Text("Hard limit: %s", Size(static_cast<TSU32>(m_Cache.GetHardLimit())).GetText()));
+    AddValue(
+        bCString::GetFormattedString("Soft limit: %s", Size(static_cast<TSU32>(m_Cache.GetSoftLimit())).GetText()));
+    AddValue(
+        bCString::GetFormattedString("Hard limit: %s", Size(static_cast<TSU32>(m_Cache.GetHardLimit())).GetText()));
     AddDelimiter();
     AddTopic(bCString("Hash:"));
-    AddValue(Text("Avg: %4.2f resources",
-                  static_cast<double>(static_cast<TSF32>(Stats.m_u32HashedCount) / eCResourceCache2::BucketCount)));
-    AddValue(Text("Min: %u resources (Idx: %u)", Stats.m_u32MinCount, Stats.m_u32MinBucket));
-    AddValue(Text("Max: %u resources (Idx: %u)", Stats.m_u32MaxCount, Stats.m_u32MaxBucket));
-    AddValue(Text("Total: %u resources (%s overhead, %s data)", Stats.m_u32HashedCount,
-                  Size(Stats.m_u32OverheadBytes).GetText(), Size(Stats.m_u32DataBytes).GetText()));
+    AddValue(bCString::GetFormattedString(
+        "Avg: %4.2f resources",
+        static_cast<double>(static_cast<TSF32>(Stats.m_u32HashedCount) / eCResourceCache2::BucketCount)));
+    AddValue(bCString::GetFormattedString("Min: %u resources (Idx: %u)", Stats.m_u32MinCount, Stats.m_u32MinBucket));
+    AddValue(bCString::GetFormattedString("Max: %u resources (Idx: %u)", Stats.m_u32MaxCount, Stats.m_u32MaxBucket));
+    AddValue(bCString::GetFormattedString("Total: %u resources (%s overhead, %s data)", Stats.m_u32HashedCount,
+                                          Size(Stats.m_u32OverheadBytes).GetText(),
+                                          Size(Stats.m_u32DataBytes).GetText()));
     AddDelimiter();
     AddTopic(bCString("Cache:"));
-    AddValue(Text("Cached: %d resources (%s data)", static_cast<int>(Stats.m_u32LoadedCount),
-                  Size(Stats.m_u32CachedBytes).GetText()));
+    AddValue(bCString::GetFormattedString("Cached: %d resources (%s data)", static_cast<int>(Stats.m_u32LoadedCount),
+                                          Size(Stats.m_u32CachedBytes).GetText()));
     TSF32 const fInUse = InUseFraction(Stats.m_u32InUseBytes, m_Cache.GetSoftLimit());
-    AddValuePercentage(Text("InUse: %d resources (%s data) [%4.2f%% of %s soft-limit]",
-                            static_cast<int>(Stats.m_u32InUseCount), Size(Stats.m_u32InUseBytes).GetText(),
-                            static_cast<double>(100.0f * fInUse),
-                            Size(static_cast<TSU32>(m_Cache.GetSoftLimit())).GetText()),
+    AddValuePercentage(bCString::GetFormattedString("InUse: %d resources (%s data) [%4.2f%% of %s soft-limit]",
+                                                    static_cast<int>(Stats.m_u32InUseCount),
+                                                    Size(Stats.m_u32InUseBytes).GetText(),
+                                                    static_cast<double>(100.0f * fInUse),
+                                                    Size(static_cast<TSU32>(m_Cache.GetSoftLimit())).GetText()),
                        fInUse);
     AddDelimiter();
     AddTopic(bCString("Queue:"));
-    AddValue(Text("Queued: %d resources (%s data)", static_cast<int>(Stats.m_u32PendingCount),
-                  Size(Stats.m_u32QueuedBytes).GetText()));
+    AddValue(bCString::GetFormattedString("Queued: %d resources (%s data)", static_cast<int>(Stats.m_u32PendingCount),
+                                          Size(Stats.m_u32QueuedBytes).GetText()));
 }
 
 eCStatisticView * eCResourceCacheStatistic::CreateView(eCGuiWindow2 *)
@@ -399,21 +403,23 @@ bCString eCResourceListStatistic::GetItemText(TSI32 a_iColumn)
     switch (a_iColumn)
     {
     case 0:
-        return Text("%4d", static_cast<int>(m_iIndex));
+        return bCString::GetFormattedString("%4d", static_cast<int>(m_iIndex));
     case 1:
         return m_pResource->GetFileTitleA();
     case 2:
         return bCString(g_GetResourceStateName(m_pResource->GetResourceState()));
     case 3:
-        return m_pResource->IsLocked() ? Text("locked (%3u)", m_pResource->GetLockCount()) : bCString();
+        return m_pResource->IsLocked() ? bCString::GetFormattedString("locked (%3u)", m_pResource->GetLockCount())
+                                       : bCString();
     case 4:
-        return Text("%8u", m_pResource->GetCacheFrame());
+        return bCString::GetFormattedString("%8u", m_pResource->GetCacheFrame());
     case 5:
         return Size(m_pResource->GetDataSize());
     case 6:
         return Size(m_pResource->GetCachedSize());
     case 7:
-        return Text("%4d", static_cast<int>(eCResourceCache2::GetBucketIndex(m_pResource->GetFileTitleA())));
+        return bCString::GetFormattedString(
+            "%4d", static_cast<int>(eCResourceCache2::GetBucketIndex(m_pResource->GetFileTitleA())));
     default:
         return bCString();
     }
