@@ -168,10 +168,13 @@ TEST(ResourceModuleTable, MotionsAndSoundsGetOneBundlePerSpeechFolderBeforeTheGe
 
 namespace
 {
+    // The synchronous stand-in for the read thread: reads wait until the
+    // test finishes them (as unreadable: the data is not wanted here).
     struct SStartedRead
     {
         bCString            strFile;
         SRKAsynFileReadDesc Desc;
+        bool                bFinished = false;
     };
     std::vector<SStartedRead> s_arrReads;
 
@@ -179,6 +182,13 @@ namespace
     {
         s_arrReads.push_back({a_strFile, a_Desc});
         return true;
+    }
+    void FinishRead(std::size_t a_uRead)
+    {
+        ASSERT_LT(a_uRead, s_arrReads.size());
+        ASSERT_FALSE(s_arrReads[a_uRead].bFinished);
+        s_arrReads[a_uRead].bFinished = true;
+        s_arrReads[a_uRead].Desc.ReadCallback(nullptr, s_arrReads[a_uRead].Desc.UserData, bCString());
     }
 
     // Every key the module may have added, for the kinds and the presets the tests use.
@@ -208,6 +218,10 @@ namespace
         {
             m_Module.Shutdown();
             m_Module.SetImmediateMode(false);
+            // Reads still out arrive after their cache is gone, as the read thread's would.
+            for (std::size_t i = 0; i < s_arrReads.size(); ++i)
+                if (!s_arrReads[i].bFinished)
+                    FinishRead(i);
             RemoveCacheKeys();
         }
         // A compiled file of the kind with a data block of the given size.
@@ -397,12 +411,12 @@ TEST_F(ResourceModule, LoadingStateEndsOnceNoCacheHasAReadQueued)
 
     // One read arrives (unreadable): its bytes leave the queue, the other's stay.
     ASSERT_EQ(2u, s_arrReads.size());
-    s_arrReads[0].Desc.ReadCallback(nullptr, s_arrReads[0].Desc.UserData, bCString());
+    FinishRead(0);
     m_Module.Process();
     EXPECT_EQ(2u, Application.GetRequestedAppState());
     EXPECT_EQ(300u, m_Module.GetTotalNumQueuedBytes());
 
-    s_arrReads[1].Desc.ReadCallback(nullptr, s_arrReads[1].Desc.UserData, bCString());
+    FinishRead(1);
     m_Module.Process();
     EXPECT_EQ(0u, m_Module.GetTotalNumQueuedBytes());
     EXPECT_EQ(16u, Application.GetRequestedAppState());
@@ -582,8 +596,11 @@ TEST_F(ResourceStatics, LoadReloadAndPrefetchRequestDataOfTheFilesResource)
     // Reloading reads the header again; the read in flight is dropped when it arrives.
     EXPECT_EQ(pHero, eCResource2::ReloadResource(bCString("#K4:/data/hero._xmsh")));
     EXPECT_EQ(eEResourceState_Unloaded, pHero->GetResourceState());
-    s_arrReads[0].Desc.ReadCallback(nullptr, s_arrReads[0].Desc.UserData, bCString());
+    FinishRead(0);
     m_pModule->Process();
+    // The prefetch request still waiting queued it again.
+    EXPECT_EQ(eEResourceState_Pending, pHero->GetResourceState());
+    ASSERT_EQ(2u, s_arrReads.size());
     EXPECT_EQ(nullptr, eCResource2::ReloadResource(bCString("hero")));
     // A file without compiled file is a Failed resource, and stays one.
     eCImageResource2 * pMissing = eCResource2::LoadImageA(bCString("#K4:/data/missing.dds"), eEResourceLoadMode_Direct);
