@@ -59,6 +59,47 @@ public:
     static TSU32    GetClassDataRevision() { return 1; }
     static bCString GetClassCompiledExt() { return bCString(); }
 
+    // --- through the resource module (null, Failed or nothing while there is none) -------------
+
+    // New Static resources of the kind, owned by the caller until released.
+    static eCImageResource2 *         CreateImage();
+    static eCMaterialResource2 *      CreateMaterial();
+    static eCMeshResource2 *          CreateMesh();
+    static eCMotionResource2 *        CreateMotion();
+    static eCMotionActorResource2 *   CreateMotionActor();
+    static eCSoundResource2 *         CreateSound();
+    static eCSpeedTreeResource2 *     CreateSpeedTree();
+    static eCCollisionMeshResource2 * CreateCollisionMesh();
+    // The resource of a file whose extension (raw or compiled, any case)
+    // names the kind; null for an extension of no kind.
+    static eCResource2 * GetResource(bCString const & a_strFile);
+    // The resource of the file's title in the kind's cache (folder and
+    // extension are dropped).
+    static eCImageResource2 *         GetImage(bCString const & a_strFile);
+    static eCMaterialResource2 *      GetMaterial(bCString const & a_strFile);
+    static eCMeshResource2 *          GetMesh(bCString const & a_strFile);
+    static eCMotionResource2 *        GetMotion(bCString const & a_strFile);
+    static eCMotionActorResource2 *   GetMotionActor(bCString const & a_strFile);
+    static eCSoundResource2 *         GetSound(bCString const & a_strFile);
+    static eCSpeedTreeResource2 *     GetSpeedTree(bCString const & a_strFile);
+    static eCCollisionMeshResource2 * GetCollisionMesh(bCString const & a_strFile);
+    // The same, then its data requested in the mode.
+    static eCImageResource2 *         LoadImageA(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCMaterialResource2 *      LoadMaterial(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCMeshResource2 *          LoadMesh(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCMotionResource2 *        LoadMotion(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCMotionActorResource2 *   LoadMotionActor(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCSoundResource2 *         LoadSound(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCSpeedTreeResource2 *     LoadSpeedTree(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    static eCCollisionMeshResource2 * LoadCollisionMesh(bCString const & a_strFile, eEResourceLoadMode a_enuMode);
+    // Destroys a Static resource through its cache; any other is left alone.
+    static void ReleaseResource(eCResource2 * a_pResource);
+    // GetResource(file), then Reload.
+    static eCResource2 * ReloadResource(bCString const & a_strFile);
+    // GetResource(file), then PrefetchData; Failed when there is none.
+    static eEResourceState PrefetchResource(bCString const & a_strFile, TSI32 a_iParam, eEResourceLoadMode a_enuMode,
+                                            eFResourcePrefetchCallback a_pfnCallback);
+
 public:
     eCResource2();
     // Copies every member, the cache links included, as the kinds' own
@@ -125,6 +166,7 @@ public:
     TSU32 Lock();
     TSU32 Unlock();
     bool  IsLocked() const { return m_u32LockCount != 0; }
+    TSU32 GetLockCount() const { return m_u32LockCount; }
 
     // --- names ---------------------------------------------------------------------------
 
@@ -157,6 +199,9 @@ public:
 
 private:
     friend class eCResourceCache2;
+
+    static eCResource2 * CreateResource(eEResourceType a_enuType);
+    static eCResource2 * GetResource(eEResourceType a_enuType, bCString const & a_strFile);
     // White-box tests reach the file operations through it; the product has no such class.
     friend class eCResource2TestAccess;
 

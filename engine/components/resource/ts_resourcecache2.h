@@ -28,6 +28,8 @@
 #include "engine_export.h"
 
 class bCPropertyObjectTypeBase;
+class eCArchiveFile;
+class eCStatistic;
 class IRKFileStream2;
 struct SRKAsynFileReadDesc;
 
@@ -143,6 +145,37 @@ public:
     TSI32                             GetPrefetchCount() const;
     // Finished reads whose data did not fit yet.
     TSI32 GetWaitingCount() const;
+
+    // --- statistics and the report ------------------------------------------------------------
+
+    struct SStats
+    {
+        TSU32 m_u32InUseCount; // Loaded and locked, or used in this or the previous frame
+        TSU32 m_u32LoadedCount;
+        TSU32 m_u32UnloadedCount;
+        TSU32 m_u32PendingCount;
+        TSU32 m_u32FailedCount;
+        TSU32 m_u32InvalidCount; // hashed resources in any other state
+        TSU32 m_u32HashedCount;
+        TSU32 m_u32InUseBytes; // footprint data of the resources in use
+        TSU32 m_u32CachedBytes;
+        TSU32 m_u32QueuedBytes;
+        TSU32 m_u32DataBytes;     // max(data size, footprint data) of every hashed resource
+        TSU32 m_u32OverheadBytes; // footprint overhead of every hashed resource, plus the cache's own
+        TSU32 m_u32MinBucket;     // the first bucket with the fewest resources
+        TSU32 m_u32MaxBucket;     // the first bucket with the most resources
+        TSU32 m_u32MinCount;
+        TSU32 m_u32MaxCount;
+    };
+    // What the cache itself counts as overhead.
+    static constexpr TSU32 ms_u32CacheOverhead = 596;
+
+    // One pass over the buckets, in bucket and chain order.
+    void CollectStatistics(SStats & a_Stats) const;
+    // The cache's statistics page (its six resource lists below it).
+    eCStatistic * CreateStatistics() const;
+    // Appends the cache's text report.
+    void Dump(eCArchiveFile & a_File);
 
 private:
     // White-box tests reach the registration through it; the product has no such class.
