@@ -1,6 +1,7 @@
 #include "engine/components/resource/ts_resourcestatistics2.h"
 
 #include "engine/admin/ts_configadmin.h"
+#include "engine/admin/ts_statisticscreen.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
@@ -345,9 +346,13 @@ TEST_F(ResourceStatistics, ModulePageSummarisesEveryCacheAndItsActionFlushes)
                                         "1 resources hashed (4.72 KB overhead)", " ", "Settings:", "Preset: High"}),
               std::vector<std::string>(arrLines.end() - 9, arrLines.end()));
 
-    // Opening the action page flushes every cache; its own text is empty.
+    // Opening the action page flushes every cache and shows its (empty)
+    // text view.
     eCStatisticText * pFlush = static_cast<eCStatisticText *>(pNode->GetFirstChild());
-    pFlush->CreateView(nullptr);
+    eCStatisticView * pView  = pFlush->CreateView(nullptr);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetStatistic(), pFlush);
+    delete pView;
     EXPECT_EQ(eEResourceState_Unloaded, pA->GetResourceState());
     EXPECT_TRUE(Lines(*pFlush).empty());
     pNode.reset();

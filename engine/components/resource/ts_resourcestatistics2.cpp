@@ -266,11 +266,6 @@ void eCResourceModuleStatistic::Update()
     AddValue(bCString::GetFormattedString("Preset: %s", eCResourceModule2::GetPreset().GetText()));
 }
 
-eCStatisticView * eCResourceModuleStatistic::CreateView(eCGuiWindow2 *)
-{
-    return nullptr;
-}
-
 eCResourceFlushStatistic::eCResourceFlushStatistic(eCResourceModule2 & a_Module)
     : eCStatisticText(bCString("=== [Flush Caches] ===")), m_Module(a_Module)
 {
@@ -281,10 +276,10 @@ void eCResourceFlushStatistic::Update()
     RemoveAllItems();
 }
 
-eCStatisticView * eCResourceFlushStatistic::CreateView(eCGuiWindow2 *)
+eCStatisticView * eCResourceFlushStatistic::CreateView(eCGuiWindow2 * a_pParent)
 {
     m_Module.FlushCaches();
-    return nullptr;
+    return eCStatisticText::CreateView(a_pParent);
 }
 
 eCResourceCacheStatistic::eCResourceCacheStatistic(eCResourceCache2 const & a_Cache)
@@ -339,11 +334,6 @@ void eCResourceCacheStatistic::Update()
     AddTopic(bCString("Queue:"));
     AddValue(bCString::GetFormattedString("Queued: %d resources (%s data)", static_cast<int>(Stats.m_u32PendingCount),
                                           Size(Stats.m_u32QueuedBytes).GetText()));
-}
-
-eCStatisticView * eCResourceCacheStatistic::CreateView(eCGuiWindow2 *)
-{
-    return nullptr;
 }
 
 // --- the lists -------------------------------------------------------------------------------
@@ -423,9 +413,4 @@ bCString eCResourceListStatistic::GetItemText(TSI32 a_iColumn)
     default:
         return bCString();
     }
-}
-
-eCStatisticView * eCResourceListStatistic::CreateView(eCGuiWindow2 *)
-{
-    return nullptr;
 }

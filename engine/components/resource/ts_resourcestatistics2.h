@@ -28,8 +28,7 @@ class ENGINE_EXPORT eCResourceModuleStatistic : public eCStatisticText
 public:
     explicit eCResourceModuleStatistic(eCResourceModule2 & a_Module);
 
-    void              Update() override;
-    eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
+    void Update() override;
 
 private:
     eCResourceModule2 & m_Module;
@@ -54,8 +53,7 @@ class ENGINE_EXPORT eCResourceCacheStatistic : public eCStatisticText
 public:
     explicit eCResourceCacheStatistic(eCResourceCache2 const & a_Cache);
 
-    void              Update() override;
-    eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
+    void Update() override;
 
 private:
     eCResourceCache2 const & m_Cache;
@@ -85,13 +83,12 @@ public:
 
     eCResourceListStatistic(eCResourceCache2 const & a_Cache, eEResourceListFilter a_enuFilter);
 
-    TSI32             GetColumnCount() override { return ms_iColumnCount; }
-    bCString          GetColumnName(TSI32 a_iColumn) override;
-    TSBool            FirstItem() override;
-    TSBool            NextItem() override;
-    TSBool            FilterItem() const override;
-    bCString          GetItemText(TSI32 a_iColumn) override;
-    eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
+    TSI32    GetColumnCount() override { return ms_iColumnCount; }
+    bCString GetColumnName(TSI32 a_iColumn) override;
+    TSBool   FirstItem() override;
+    TSBool   NextItem() override;
+    TSBool   FilterItem() const override;
+    bCString GetItemText(TSI32 a_iColumn) override;
 
 private:
     // Moves to the next hashed resource from the current place (bucket and
