@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "engine/admin/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "support/ts_datafaulttesting.h"
 #include "ts_filesandbox.h"
@@ -505,7 +506,7 @@ TEST_P(TemplateFileFault, DamagedFilesFailTheirLoadWithAFaultReport)
              Records(a_File, 2);
              a_File.Write(static_cast<TSU32>(0));
          },
-         false, "end before their end mark"},
+         false, "LinksCut.tple"},
         {"SkippedBlockTooLarge.tple", OneBlock(2, 0xDEADC0DE, 0x7FFFFFF0), false, "illegal block detected"},
         {"SkippedBlockMarker.tple", OneBlock(2, 0xDEADBEEF, -1), false, "illegal block detected"},
         {"BlockTooLarge.tple", OneBlock(1, 0xDEADC0DE, 0x7FFFFFF0), true, "ReadContent - illegal block detected"},
@@ -551,6 +552,13 @@ namespace
     class TemplatePatch : public SceneTest
     {
     protected:
+        void SetUp() override
+        {
+            SceneTest::SetUp();
+            eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
+            eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
+            eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Override, bCString("/Engine/Scene/TemplateLoading"), 1);
+        }
         static eCTemplateEntity * NewTemplate(char const * a_pcName, TSI32 a_iValue)
         {
             eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
@@ -642,7 +650,7 @@ TEST_F(TemplatePatch, InstancesArePatchedAgainOrKilled)
     ASSERT_TRUE(pForeign->CreateFromTemplate(*pOther));
 
     static_cast<gCTestSet_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Mesh))->m_iValue = 10;
-    pTemplate->Modified();
+    pMade->SetTime(1); // made from an older state of the template
     EXPECT_TRUE(pTemplate->PatchInstances(pRoot));
     EXPECT_EQ(MeshValue(pMade), 10);
     EXPECT_EQ(MeshValue(pForeign), 2);

@@ -53,9 +53,10 @@ namespace
         return TSFalse;
     }
 
+    // Up to eight bytes that mean nothing any more.
     void ReadIgnored(bCIStream & a_Stream, TSU32 a_u32Bytes)
     {
-        TSU8 au8Bytes[4];
+        TSU8 au8Bytes[8];
         a_Stream.Read(au8Bytes, a_u32Bytes);
     }
 
@@ -507,6 +508,8 @@ TSBool eCTemplateEntity::OnRead(bCIStream & a_Stream)
 
 TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
 {
+    // A content that cannot be read leaves the template without one, to be
+    // read again at the next need.
     bCDateTime const Time = GetDataChangedTimeStamp();
     m_bContentLoaded      = TSTrue;
     if (m_bHasRefTemplate)
@@ -520,6 +523,7 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
         std::snprintf(acText, sizeof(acText),
                       "eCTemplateEntity::ReadContent - the propertyset count of '%.200s' is damaged",
                       GetName().GetText());
+        m_bContentLoaded = TSFalse;
         return Fail(a_Stream, acText, __LINE__);
     }
     bTRefPtrArray<eCEntityPropertySet *> arrKept;
@@ -570,6 +574,7 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
                           "eCTemplateEntity::ReadContent - illegal block detected. Can\xB4t read propertyset '%.200s' "
                           "of entity: %.200s (Ver.%d) with size %" PRIu32 ". End block isn\xB4t correct !",
                           strClassName.GetText(), GetName().GetText(), static_cast<int>(u16Version), u32Size);
+            m_bContentLoaded = TSFalse;
             return Fail(a_Stream, acText, __LINE__);
         }
     }
