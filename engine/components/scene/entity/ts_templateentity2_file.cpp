@@ -16,6 +16,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -65,6 +66,65 @@ namespace
     {
         TSI64 const i64Remaining = a_Stream.GetRemainingSize();
         return i64Remaining >= 0 && static_cast<TSI64>(a_u32Count) * a_i64MinSize > i64Remaining;
+    }
+
+    // The beginning of a content block: the set's version, its class name
+    // and the size of its data.
+    struct SBlockHead
+    {
+        TSU16    m_u16Version = 0;
+        bCString m_strClassName;
+        TSU32    m_u32Size = 0;
+
+        // Whether the head arrived and its data fits the bytes left.
+        TSBool Read(bCIStream & a_Stream)
+        {
+            a_Stream.Read(m_u16Version);
+            a_Stream.Read(m_strClassName);
+            a_Stream.Read(m_u32Size);
+            TSI64 const i64Remaining = a_Stream.GetRemainingSize();
+            return !a_Stream.IsFailed() && (i64Remaining < 0 || m_u32Size <= i64Remaining);
+        }
+    };
+
+    // Reads the number of content blocks; false (reported) for a count the
+    // bytes left cannot hold.
+    TSBool ReadBlockCount(bCIStream & a_Stream, TSU32 & a_u32Count, char const * a_pcCaller,
+                          bCString const & a_strTemplate)
+    {
+        a_u32Count = 0;
+        a_Stream.Read(a_u32Count);
+        if (!a_Stream.IsFailed() && !CountExceeds(a_Stream, a_u32Count, g_i64MinBlockSize))
+            return TSTrue;
+        char acText[1024];
+        std::snprintf(acText, sizeof(acText), "eCTemplateEntity::%s - the propertyset count of '%.200s' is damaged",
+                      a_pcCaller, a_strTemplate.GetText());
+        return Fail(a_Stream, acText, __LINE__);
+    }
+
+    // Reads the block's end marker; false (reported) when the block could
+    // not be read to its end or the marker is wrong.
+    TSBool ReadBlockEnd(bCIStream & a_Stream, TSBool a_bRead, SBlockHead const & a_Head, char const * a_pcCaller,
+                        bCString const & a_strTemplate)
+    {
+        TSU32 u32Marker = 0;
+        a_Stream.Read(u32Marker);
+        if (a_bRead && !a_Stream.IsFailed() && u32Marker == g_u32EndMarker)
+            return TSTrue;
+        char acText[1024];
+        // The reader that only passes blocks over does not name the template.
+        if (std::strcmp(a_pcCaller, "ReadSkipData") == 0)
+            std::snprintf(acText, sizeof(acText),
+                          "eCTemplateEntity::ReadSkipData - illegal block detected. Can\xB4t read propertyset '%.200s' "
+                          "(Ver.%d) with size %" PRIu32 ". End block isn\xB4t correct !",
+                          a_Head.m_strClassName.GetText(), static_cast<int>(a_Head.m_u16Version), a_Head.m_u32Size);
+        else
+            std::snprintf(acText, sizeof(acText),
+                          "eCTemplateEntity::%s - illegal block detected. Can\xB4t read propertyset '%.200s' of "
+                          "entity: %.200s (Ver.%d) with size %" PRIu32 ". End block isn\xB4t correct !",
+                          a_pcCaller, a_Head.m_strClassName.GetText(), a_strTemplate.GetText(),
+                          static_cast<int>(a_Head.m_u16Version), a_Head.m_u32Size);
+        return Fail(a_Stream, acText, __LINE__);
     }
 
     // The tree below and with the root, depth first in pre-order.
@@ -452,40 +512,19 @@ TSBool eCTemplateEntity::ReadHeader(bCIStream & a_Stream, TSU16 & a_u16Version, 
 TSBool eCTemplateEntity::SkipContent(bCIStream & a_Stream, char const * a_pcCaller)
 {
     TSU32 u32Count = 0;
-    a_Stream.Read(u32Count);
-    char acText[1024];
-    if (a_Stream.IsFailed() || CountExceeds(a_Stream, u32Count, g_i64MinBlockSize))
-    {
-        std::snprintf(acText, sizeof(acText), "eCTemplateEntity::%s - the propertyset count of '%.200s' is damaged",
-                      a_pcCaller, GetName().GetText());
-        return Fail(a_Stream, acText, __LINE__);
-    }
+    if (!ReadBlockCount(a_Stream, u32Count, a_pcCaller, GetName()))
+        return TSFalse;
     for (TSU32 i = 0; i < u32Count; ++i)
     {
-        TSU16    u16Version = 0;
-        bCString strClassName;
-        TSU32    u32Size = 0;
-        a_Stream.Read(u16Version);
-        a_Stream.Read(strClassName);
-        a_Stream.Read(u32Size);
-        TSI64 const i64Remaining = a_Stream.GetRemainingSize();
-        TSBool      bSkipped     = !a_Stream.IsFailed() && (i64Remaining < 0 || u32Size <= i64Remaining);
+        SBlockHead Head;
+        TSBool     bSkipped = Head.Read(a_Stream);
         if (bSkipped)
         {
-            eCBoundedIStream Window(a_Stream, u32Size);
+            eCBoundedIStream Window(a_Stream, Head.m_u32Size);
             bSkipped = Window.Finish();
         }
-        TSU32 u32Marker = 0;
-        a_Stream.Read(u32Marker);
-        if (!bSkipped || a_Stream.IsFailed() || u32Marker != g_u32EndMarker)
-        {
-            std::snprintf(acText, sizeof(acText),
-                          "eCTemplateEntity::%s - illegal block detected. Can\xB4t read propertyset '%.200s' of "
-                          "entity: %.200s (Ver.%d) with size %" PRIu32 ". End block isn\xB4t correct !",
-                          a_pcCaller, strClassName.GetText(), GetName().GetText(), static_cast<int>(u16Version),
-                          u32Size);
-            return Fail(a_Stream, acText, __LINE__);
-        }
+        if (!ReadBlockEnd(a_Stream, bSkipped, Head, a_pcCaller, GetName()))
+            return TSFalse;
     }
     return TSTrue;
 }
@@ -516,33 +555,21 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
         return TSTrue;
     RemoveAllPropertySets();
     TSU32 u32Count = 0;
-    a_Stream.Read(u32Count);
-    char acText[1024];
-    if (a_Stream.IsFailed() || CountExceeds(a_Stream, u32Count, g_i64MinBlockSize))
+    if (!ReadBlockCount(a_Stream, u32Count, "ReadContent", GetName()))
     {
-        std::snprintf(acText, sizeof(acText),
-                      "eCTemplateEntity::ReadContent - the propertyset count of '%.200s' is damaged",
-                      GetName().GetText());
         m_bContentLoaded = TSFalse;
-        return Fail(a_Stream, acText, __LINE__);
+        return TSFalse;
     }
     bTRefPtrArray<eCEntityPropertySet *> arrKept;
     for (TSU32 i = 0; i < u32Count; ++i)
     {
-        TSU16    u16Version = 0;
-        bCString strClassName;
-        TSU32    u32Size = 0;
-        a_Stream.Read(u16Version);
-        a_Stream.Read(strClassName);
-        a_Stream.Read(u32Size);
-        TSI64 const i64Remaining = a_Stream.GetRemainingSize();
-        TSBool      bFramed      = !a_Stream.IsFailed() && (i64Remaining < 0 || u32Size <= i64Remaining);
-        TSBool      bReadable    = bFramed;
-        if (bFramed)
+        SBlockHead Head;
+        TSBool     bRead = Head.Read(a_Stream);
+        if (bRead)
         {
             // A set of a class this build knows, stored by a class version it
             // reads, is read inside its frame; anything else is passed over.
-            bCPropertyObjectTypeBase * const pType = bCPropertyObjectTypeBase::FromName(strClassName.GetText());
+            bCPropertyObjectTypeBase * const pType = bCPropertyObjectTypeBase::FromName(Head.m_strClassName.GetText());
             bCObjectBase *                   pObject =
                 pType && pType->IsDerivedFrom(&eCEntityPropertySet::GetThisType()) ? pType->CreateNewObject() : nullptr;
             eCEntityPropertySet * pSet = nullptr;
@@ -550,32 +577,26 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
                 pSet = static_cast<eCEntityPropertySet *>(pObject);
             else
                 g_DiscardSceneObject(pObject);
-            if (pSet && pSet->GetVersion() < u16Version)
+            if (pSet && pSet->GetVersion() < Head.m_u16Version)
             {
                 pSet->ReleaseReference();
                 pSet = nullptr;
             }
-            eCBoundedIStream Window(a_Stream, u32Size);
+            eCBoundedIStream Window(a_Stream, Head.m_u32Size);
             if (pSet)
             {
                 bCAccessorPropertyObject Accessor(static_cast<bCObjectBase *>(pSet));
-                bReadable = Accessor.Read(Window) && !Window.IsFailed();
-                if (bReadable)
+                bRead = Accessor.Read(Window) && !Window.IsFailed();
+                if (bRead)
                     arrKept.Add(pSet);
                 pSet->ReleaseReference();
             }
-            bFramed = Window.Finish();
+            bRead = Window.Finish() && bRead;
         }
-        TSU32 u32Marker = 0;
-        a_Stream.Read(u32Marker);
-        if (!bFramed || !bReadable || a_Stream.IsFailed() || u32Marker != g_u32EndMarker)
+        if (!ReadBlockEnd(a_Stream, bRead, Head, "ReadContent", GetName()))
         {
-            std::snprintf(acText, sizeof(acText),
-                          "eCTemplateEntity::ReadContent - illegal block detected. Can\xB4t read propertyset '%.200s' "
-                          "of entity: %.200s (Ver.%d) with size %" PRIu32 ". End block isn\xB4t correct !",
-                          strClassName.GetText(), GetName().GetText(), static_cast<int>(u16Version), u32Size);
             m_bContentLoaded = TSFalse;
-            return Fail(a_Stream, acText, __LINE__);
+            return TSFalse;
         }
     }
     SetPropertySets(arrKept);

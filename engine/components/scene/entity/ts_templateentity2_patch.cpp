@@ -11,13 +11,6 @@
 
 namespace
 {
-    eCTemplateEntity * FindTemplate(bCPropertyID const & a_ID)
-    {
-        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
-        eCNode * const       pNode  = pAdmin ? pAdmin->GetEntity(a_ID, eEEntityType_Template) : nullptr;
-        return pNode ? pNode->QueryTemplateEntity() : nullptr;
-    }
-
     // Every entity of the tree, the root first.
     void CollectEntities(eCEntity * a_pRoot, bTPtrArray<eCEntity *> & a_arrEntities)
     {
@@ -240,7 +233,9 @@ bCPropertyID const & eCTemplateEntity::GetRefTemplateID() const
 
 eCTemplateEntity * eCTemplateEntity::GetRefTemplate() const
 {
-    return m_bHasRefTemplate ? FindTemplate(m_RefTemplateID) : nullptr;
+    eCSceneAdmin * const pAdmin = m_bHasRefTemplate ? eCSceneAdmin::GetInstance() : nullptr;
+    eCNode * const       pNode  = pAdmin ? pAdmin->GetEntity(m_RefTemplateID, eEEntityType_Template) : nullptr;
+    return pNode ? pNode->QueryTemplateEntity() : nullptr;
 }
 
 void eCTemplateEntity::SetRefTemplate(eCTemplateEntity const & a_Template)
