@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_commandline.h"
@@ -68,8 +67,12 @@ namespace
             std::filesystem::create_directories(strFolder + "/data");
             std::ofstream(strFolder + "/bin/mountlist.ini")
                 << "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\ndata\r\n";
-            [[maybe_unused]] int iIgnored = ::chdir((strFolder + "/bin").c_str());
+            // The volume is built from the working folder; the run's own
+            // paths stay relative to the folder it was started in.
+            std::filesystem::path const Previous = std::filesystem::current_path();
+            std::filesystem::current_path(strFolder + "/bin");
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
+            std::filesystem::current_path(Previous);
             g_PrepareFuzzScene();
             return strFolder;
         }();

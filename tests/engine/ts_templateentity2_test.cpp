@@ -261,6 +261,25 @@ TEST_F(TemplateFile, OneTemplateLoadsWithoutItsContentAndAReadAllFlagReadsIt)
     pUnsaved->ReleaseReference();
 }
 
+TEST_F(TemplateFile, AStoredIdentifierInUseGivesTheLoadedTemplateAFreshOne)
+{
+    eCTemplateEntity * const pSaved  = NewTemplate("saved");
+    bCPropertyID const       SavedID = pSaved->GetID();
+    ASSERT_EQ(pSaved->Save(Path("Taken.tple")), bEResult_Ok);
+    pSaved->ReleaseReference();
+    eCTemplateEntity * const pHolder = NewTemplate("holder");
+    pHolder->SetID(SavedID);
+    ASSERT_EQ(pHolder->GetID(), SavedID);
+
+    eCTemplateEntity * const pLoaded = eCTemplateEntity::Load(Path("Taken.tple"), TSFalse);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_NE(pLoaded->GetID(), SavedID);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(SavedID, eEEntityType_Template), pHolder);
+    EXPECT_EQ(m_pSceneAdmin->GetEntity(pLoaded->GetID(), eEEntityType_Template), pLoaded);
+    pLoaded->ReleaseReference();
+    pHolder->ReleaseReference();
+}
+
 TEST_F(TemplateFile, HeadersOfEveryVersionReadTheirOwnFields)
 {
     // The header fields by version, built from the documented layout.
