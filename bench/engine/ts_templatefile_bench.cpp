@@ -54,8 +54,15 @@ namespace
     {
         static bCString const s_strPath = []
         {
-            char              acFolder[] = "/tmp/bench_templatefile_XXXXXX";
-            std::string const strFolder  = ::mkdtemp(acFolder) ? acFolder : "/tmp";
+            static char       s_acFolder[] = "/tmp/bench_templatefile_XXXXXX";
+            std::string const strFolder    = ::mkdtemp(s_acFolder) ? s_acFolder : "/tmp";
+            if (strFolder != "/tmp")
+                std::atexit(
+                    []
+                    {
+                        std::error_code Error;
+                        std::filesystem::remove_all(s_acFolder, Error);
+                    });
             std::filesystem::create_directories(strFolder + "/bin");
             std::filesystem::create_directories(strFolder + "/data");
             std::ofstream(strFolder + "/bin/mountlist.ini")

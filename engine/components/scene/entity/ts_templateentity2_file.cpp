@@ -17,6 +17,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -149,9 +150,21 @@ namespace
 
     // Opens the file and reads the magic, version and record count; false
     // (reported) for a foreign or damaged beginning.
-    TSBool OpenTemplateFile(eCArchiveFile & a_File, TSU16 & a_u16Version, TSU32 & a_u32Count)
+    TSBool OpenTemplateFile(eCArchiveFile & a_File, CFXMemoryStream & a_Content, TSU16 & a_u16Version,
+                            TSU32 & a_u32Count)
     {
-        if (!a_File.Open(bEArchiveFileAccessMode_Read))
+        // The file is read whole first: its records are read and passed over
+        // in many small steps, and each would ask the file system where the
+        // file stands.
+        if (!a_File.Open(bEArchiveFileAccessMode_Read, TSFalse))
+            return TSFalse;
+        TSU64 const u64Size = a_File.GetFileSize();
+        a_Content.Reserve(static_cast<TSU32>(u64Size < 0xFFFFFFFFu ? u64Size : 0));
+        TSU8 au8Chunk[65536];
+        for (TSU32 u32Read; (u32Read = a_File.Read(au8Chunk, sizeof(au8Chunk))) > 0;)
+            a_Content.Write(au8Chunk, u32Read);
+        a_File.Close();
+        if (!a_File.OpenFromStream(a_Content, bEArchiveFileAccessMode_Read))
             return TSFalse;
         TSU32 u32Magic1 = 0;
         TSU32 u32Magic2 = 0;
@@ -619,12 +632,13 @@ eCTemplateEntity * eCTemplateEntity::Load(bCString const & a_strPath, TSBool a_b
             return pKnown;
         }
 
-    eCArchiveFile File;
+    CFXMemoryStream Content;
+    eCArchiveFile   File;
     if (!eCArchiveManager::GetInstance().GetFile(a_strPath, File))
         return nullptr;
     TSU16 u16Version = 0;
     TSU32 u32Count   = 0;
-    if (!OpenTemplateFile(File, u16Version, u32Count))
+    if (!OpenTemplateFile(File, Content, u16Version, u32Count))
         return nullptr;
 
     bTPtrArray<eCTemplateEntity *> arrRecords;
@@ -671,12 +685,13 @@ bEResult eCTemplateEntity::ReadAll()
     if (eCNode * pParent = GetParent())
         if (eCTemplateEntity * pTemplate = pParent->QueryTemplateEntity())
             return pTemplate->ReadAll();
-    eCArchiveFile File;
+    CFXMemoryStream Content;
+    eCArchiveFile   File;
     if (!eCArchiveManager::GetInstance().GetFile(GetFileName(), File))
         return static_cast<bEResult>(3);
     TSU16 u16Version = 0;
     TSU32 u32Count   = 0;
-    if (!OpenTemplateFile(File, u16Version, u32Count))
+    if (!OpenTemplateFile(File, Content, u16Version, u32Count))
         return bEResult_False;
     bTPtrArray<eCTemplateEntity *> arrTree;
     ListTree(this, arrTree);
@@ -735,14 +750,17 @@ bEResult eCTemplateEntity::Save(bCString const & a_strPath)
     File.Write(static_cast<TSU32>(arrTree.GetCount()));
     for (TSI32 i = 0; i < arrTree.GetCount(); ++i)
         arrTree[i]->OnWrite(File);
+    std::unordered_map<eCNode const *, TSU32> mapRecords;
+    for (TSI32 i = 0; i < arrTree.GetCount(); ++i)
+        mapRecords.emplace(arrTree[i], static_cast<TSU32>(i));
     for (TSI32 i = 0; i < arrTree.GetCount(); ++i)
         for (eCNode * pChild = arrTree[i]->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
         {
-            TSI32 const iChild = arrTree.Find(pChild->QueryTemplateEntity());
-            if (iChild < 0)
+            auto const itChild = mapRecords.find(pChild);
+            if (itChild == mapRecords.end())
                 continue;
             File.Write(static_cast<TSU32>(i));
-            File.Write(static_cast<TSU32>(iChild));
+            File.Write(itChild->second);
         }
     File.Write(ms_u32NoLink);
     File.Write(ms_u32NoLink);
