@@ -6,6 +6,7 @@
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/admin/ts_configadmin.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "support/ts_datafaulttesting.h"
 #include "ts_filesandbox.h"
@@ -724,4 +725,35 @@ TEST_F(TemplatePatch, NativePropertiesShowTheTemplatesSettings)
     EXPECT_EQ(pTemplate->GetScaleGridPercentage(), 30);
     EXPECT_TRUE(pTemplate->GetIsGameRelevant());
     pTemplate->ReleaseReference();
+}
+
+TEST_F(TemplatePatch, CopiesReferToTheEndOfTheCreatorsChainEvenWhenItComesBack)
+{
+    eCTemplateEntity * const pA = NewTemplate("A", 3);
+    eCTemplateEntity * const pB = NewTemplate("B", 4);
+    pA->SetRefTemplate(*pB);
+    pB->SetRefTemplate(*pA);
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    pEntity->SetCreator(pA);
+
+    eCTemplateEntity * const pFollowed = eCTemplateEntity::CreateEntityCopy(static_cast<eCEntity *>(pEntity), TSTrue);
+    ASSERT_NE(pFollowed, nullptr);
+    EXPECT_EQ(pFollowed->GetRefTemplate(), pB);
+    eCTemplateEntity * const pPlain = eCTemplateEntity::CreateEntityCopy(pEntity, TSFalse);
+    EXPECT_FALSE(pPlain->IsReferencedTemplateEntity());
+
+    // A template's copy carries its sets, settings and name, and needs no file.
+    pA->SetIsGameRelevant(TSTrue);
+    eCTemplateEntity * const pCopy = eCTemplateEntity::CreateEntityCopy(static_cast<eCEntity *>(pA), TSFalse);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_TRUE(pCopy->IsContentLoaded());
+    EXPECT_EQ(MeshValue(pCopy), 3);
+    EXPECT_TRUE(pCopy->GetIsGameRelevant());
+    EXPECT_EQ(pCopy->GetRefTemplate(), pB);
+    EXPECT_STREQ(pCopy->GetName().GetText(), "A");
+    EXPECT_NE(pCopy->GetID(), pA->GetID());
+
+    for (eCNode * pNode : std::initializer_list<eCNode *>{pCopy, pPlain, pFollowed, pEntity, pA, pB})
+        pNode->ReleaseReference();
 }
