@@ -151,13 +151,19 @@ bCPropertyConverterPtr gCTestOwner_PS::GetNativePropertyAt(TSI32 a_iIndex)
 // Fixture and bytes
 // ---------------------------------------------------------------------------
 
-void SceneTest::SetUp()
+eCSceneAdmin & g_TestSceneAdmin()
 {
     // One scene admin for the process: the module accessor keeps the first
-    // one it finds. Each test starts it afresh.
+    // one it finds.
     static eCSceneAdmin * const s_pSceneAdmin = new eCSceneAdmin;
+    return *s_pSceneAdmin;
+}
+
+void SceneTest::SetUp()
+{
+    // Each test starts the scene admin afresh.
     eCTestApplication::SetInitialised(TSTrue);
-    m_pSceneAdmin = s_pSceneAdmin;
+    m_pSceneAdmin = &g_TestSceneAdmin();
     m_pSceneAdmin->Create();
     ASSERT_EQ(eCSceneAdmin::GetInstance(), m_pSceneAdmin);
     g_SceneLog().clear();

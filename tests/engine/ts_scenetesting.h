@@ -190,6 +190,9 @@ template <typename T> T * g_NewSet(std::string const & a_strLabel)
     return pSet;
 }
 
+// The process's scene admin (the module accessor keeps the first one made).
+eCSceneAdmin & g_TestSceneAdmin();
+
 // An initialised application with a created scene admin; the log empty.
 class SceneTest : public testing::Test
 {

@@ -4,6 +4,7 @@
 
 eCTemplateEntity::eCTemplateEntity() : m_pEntry(nullptr), m_bHelperParent(TSFalse)
 {
+    InvalidateTemplate();
     bCPropertyID ID;
     ID.CreateRandom();
     Register(ID);
@@ -109,41 +110,4 @@ bCDateTime const & eCTemplateEntity::Modified()
     Now.Update();
     SetDataChangedTimeStamp(Now);
     return GetDataChangedTimeStamp();
-}
-
-bEResult eCTemplateEntity::PatchEntity(eCEntity * a_pEntity, TSBool a_bForce, TSBool)
-{
-    if (!a_pEntity || a_pEntity->IsKilled())
-        return static_cast<bEResult>(3);
-    OnReadContent();
-    if (a_pEntity->IsCachedIn())
-        a_pEntity->CacheOut();
-    for (TSI32 i = 0; i < GetPropertySetCount(); ++i)
-    {
-        eCEntityPropertySet * const pSource = GetPropertySetAt(i);
-        eEPropertySetType const     enuType = pSource->GetPropertySetType();
-        eCEntityPropertySet * const pTarget = (enuType == 0 || enuType == 4)
-                                                  ? a_pEntity->GetPropertySet(pSource->GetClassName())
-                                                  : a_pEntity->GetPropertySet(enuType);
-        if (pSource->IsReferencedByTemplate() || a_bForce || (!pTarget && pSource->IsCopyable()))
-        {
-            if (eCEntityPropertySet * pClone = pSource->Clone(a_pEntity))
-            {
-                a_pEntity->SetPropertySet(pClone);
-                pClone->ReleaseReference();
-            }
-        }
-        else if (pTarget)
-            pTarget->CopyFrom(*pSource, TSTrue);
-    }
-    for (TSI32 i = a_pEntity->GetPropertySetCount() - 1; i >= 0; --i)
-        if (!HasPropertySet(a_pEntity->GetPropertySetAt(i)->GetPropertySetType()))
-            a_pEntity->RemovePropertySetAt(i);
-    TSU32 const u32Kept = eSEntityFlags::ms_u32Temporary | eSEntityFlags::ms_u32CachedIn | eSEntityFlags::ms_u32Killed;
-    TSU32 const u32Old  = a_pEntity->GetEntityFlags().m_u32Bits & u32Kept;
-    a_pEntity->CopyEntityPrivateData(*this, a_bForce);
-    a_pEntity->GetEntityFlags().m_u32Bits = (a_pEntity->GetEntityFlags().m_u32Bits & ~u32Kept) | u32Old;
-    a_pEntity->SetCreator(this);
-    a_pEntity->UpdateBoundary();
-    return bEResult_Ok;
 }
