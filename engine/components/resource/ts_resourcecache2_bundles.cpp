@@ -26,10 +26,13 @@
 #include "winframe/ts_virtualfilesystem.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
     constexpr TSU32 s_u32BundleMagic = 0x34304847; // "GH04"
+    // Far beyond any bundle (20,000 headers take about 1.5 MB).
+    constexpr TSU32 s_u32MaxBundleSize = 1u << 30;
 
     void ReportBundle(bCString const & a_strPath, char const * a_pcWhat, TSI32 a_iLine)
     {
@@ -110,9 +113,33 @@ bool eCResourceCache2::RegisterBundleResource(eCResource2 * a_pResource)
 
 void eCResourceCache2::LoadResources(SCompiledFile & a_Bundle)
 {
-    eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().GetFile(a_Bundle.m_strBundlePath, File) || !File.IsValid() ||
-        !File.Open(bEArchiveFileAccessMode_Read, TSTrue))
+    // The bundle is read into memory whole first: its records are read a
+    // few bytes at a time.
+    CFXMemoryStream Bytes;
+    {
+        eCArchiveFile Source;
+        if (!eCArchiveManager::GetInstance().GetFile(a_Bundle.m_strBundlePath, Source) || !Source.IsValid() ||
+            !Source.Open(bEArchiveFileAccessMode_Read, TSFalse))
+            return;
+        TSU64 const u64Size = Source.GetFileSize();
+        if (u64Size > s_u32MaxBundleSize)
+        {
+            ReportBundle(a_Bundle.m_strBundlePath, "is too large to be a header bundle", __LINE__);
+            return;
+        }
+        Bytes.Reserve(static_cast<TSU32>(u64Size));
+        std::vector<TSU8> arrChunk(1 << 16);
+        TSU32             u32Read = 0;
+        while ((u32Read = Source.Read(arrChunk.data(), static_cast<TSU32>(arrChunk.size()))) > 0)
+            Bytes.Write(arrChunk.data(), u32Read);
+        if (Source.IsFailed() || Bytes.GetSize() != u64Size)
+        {
+            ReportBundle(a_Bundle.m_strBundlePath, "cannot be read", __LINE__);
+            return;
+        }
+    }
+    eCArchiveFile File(a_Bundle.m_strBundlePath);
+    if (!File.OpenFromStream(Bytes, bEArchiveFileAccessMode_Read, TSTrue))
         return;
     // The body ends where the string table begins: a record that runs on
     // into the table is cut, whatever its bytes would read as.
