@@ -153,6 +153,10 @@ namespace
     }
     constexpr TSU32 s_u32Magic = 0x34304847; // "GH04"
 
+    // A speech folder's bundle and the general one.
+    constexpr char const * s_pcSpeech  = "#K4:/data/compiled/speech_english/speech.bin";
+    constexpr char const * s_pcGeneral = "#K4:/data/compiled/general.bin";
+
     using BundleList = std::vector<std::pair<char const *, char const *>>; // filter, bundle path
 
     class ResourceBundles : public CResourceFolderTest
@@ -447,13 +451,11 @@ TEST_F(ResourceBundles, TheWriterSortsByFilterAndWritesOnlyWhatIsDirtyOrMissing)
     if (SetUpStopped())
         return;
     // The speech filter names the raw folder: it matches the compiled one.
-    char const * const pcSpeech  = "#K4:/data/compiled/speech_english/speech.bin";
-    char const * const pcGeneral = "#K4:/data/compiled/general.bin";
     ASSERT_TRUE(WriteAt("compiled/speech_english/", "line1", "hello", 1));
     ASSERT_TRUE(WriteAt("compiled/speech_english/", "line2", "bye", 1));
     ASSERT_TRUE(WriteAt("compiled/meshes/", "rock", "stone", 1));
     ASSERT_TRUE(WriteAt("compiled/meshes/", "broken", "bad data", 1));
-    auto pCache = MakeCache({{"#K4:/Data/RAW/speech_english", pcSpeech}, {"", pcGeneral}});
+    auto pCache = MakeCache({{"#K4:/Data/RAW/speech_english", s_pcSpeech}, {"", s_pcGeneral}});
     for (char const * pcName : {"line1", "line2", "rock", "broken", "nowhere"})
         pCache->RequestResource(bCString(pcName));
     ASSERT_EQ(eEResourceState_Failed,
@@ -467,8 +469,8 @@ TEST_F(ResourceBundles, TheWriterSortsByFilterAndWritesOnlyWhatIsDirtyOrMissing)
     // Every bundle: the first whose filter matches takes a resource; Failed ones are left out.
     eCResourceBundleTestAccess::Save(*pCache, false);
     Rescan();
-    EXPECT_EQ((std::vector<std::string>{"line1", "line2"}), NamesIn(pcSpeech));
-    EXPECT_EQ((std::vector<std::string>{"rock"}), NamesIn(pcGeneral));
+    EXPECT_EQ((std::vector<std::string>{"line1", "line2"}), NamesIn(s_pcSpeech));
+    EXPECT_EQ((std::vector<std::string>{"rock"}), NamesIn(s_pcGeneral));
 
     // A dirty general bundle beside a clean speech bundle takes the speech resources too.
     std::string const strSpeech = Physical("compiled/speech_english/speech.bin");
@@ -477,7 +479,7 @@ TEST_F(ResourceBundles, TheWriterSortsByFilterAndWritesOnlyWhatIsDirtyOrMissing)
     Rescan();
     EXPECT_FALSE(eCResourceBundleTestAccess::IsDirty(*pCache));
     EXPECT_EQ(strSpeech, Physical("compiled/speech_english/speech.bin"));
-    EXPECT_EQ((std::vector<std::string>{"line1", "line2", "rock"}), NamesIn(pcGeneral));
+    EXPECT_EQ((std::vector<std::string>{"line1", "line2", "rock"}), NamesIn(s_pcGeneral));
 
     // A missing bundle is written again once anything is dirty.
     std::filesystem::remove(m_Folder.Path("data/compiled/speech_english/speech.bin").GetText());
@@ -485,19 +487,17 @@ TEST_F(ResourceBundles, TheWriterSortsByFilterAndWritesOnlyWhatIsDirtyOrMissing)
     eCResourceBundleTestAccess::SetDirty(*pCache, 1, true);
     eCResourceBundleTestAccess::Save(*pCache, true);
     Rescan();
-    EXPECT_EQ((std::vector<std::string>{"line1", "line2"}), NamesIn(pcSpeech));
-    EXPECT_EQ((std::vector<std::string>{"rock"}), NamesIn(pcGeneral));
+    EXPECT_EQ((std::vector<std::string>{"line1", "line2"}), NamesIn(s_pcSpeech));
+    EXPECT_EQ((std::vector<std::string>{"rock"}), NamesIn(s_pcGeneral));
 }
 
 TEST_F(ResourceBundles, AFailedWriteKeepsTheOldBundleAndLeavesItDirty)
 {
     if (SetUpStopped())
         return;
-    char const * const pcSpeech  = "#K4:/data/compiled/speech_english/speech.bin";
-    char const * const pcGeneral = "#K4:/data/compiled/general.bin";
     ASSERT_TRUE(WriteAt("compiled/speech_english/", "line1", "hello", 1));
     ASSERT_TRUE(WriteAt("compiled/meshes/", "rock", "stone", 1));
-    auto                pCache = MakeCache({{"#K4:/data/compiled/speech_english", pcSpeech}, {"", pcGeneral}});
+    auto                pCache = MakeCache({{"#K4:/data/compiled/speech_english", s_pcSpeech}, {"", s_pcGeneral}});
     eCBundleResource2 * pLine  = static_cast<eCBundleResource2 *>(pCache->RequestResource(bCString("line1")));
     eCBundleResource2 * pRock  = static_cast<eCBundleResource2 *>(pCache->RequestResource(bCString("rock")));
     eCResourceBundleTestAccess::Save(*pCache, false);
@@ -527,7 +527,7 @@ TEST_F(ResourceBundles, AFailedWriteKeepsTheOldBundleAndLeavesItDirty)
     eCResourceBundleTestAccess::Save(*pCache, true);
     Rescan();
     EXPECT_EQ(strSpeech, Physical("compiled/speech_english/speech.bin"));
-    EXPECT_EQ((std::vector<std::string>{"line1", "rock"}), NamesIn(pcGeneral));
+    EXPECT_EQ((std::vector<std::string>{"line1", "rock"}), NamesIn(s_pcGeneral));
     EXPECT_TRUE(eCResourceBundleTestAccess::IsDirty(*pCache));
     EXPECT_NE(nullptr, pLine);
 }

@@ -65,24 +65,6 @@ namespace
         void operator()(bCObjectBase * a_pObject) const { delete a_pObject; }
     };
 
-    // The class of a property-object record, read up to its name; null for
-    // an absent record, an unknown class and any class that is no resource,
-    // so that nothing but a resource is ever made from a bundle.
-    bCPropertyObjectTypeBase * ReadResourceClass(bCIStream & a_Stream)
-    {
-        TSU16 u16Version = 0;
-        bool  bPresent   = false;
-        a_Stream.Read(u16Version);
-        a_Stream.Read(bPresent);
-        if (a_Stream.IsFailed() || !bPresent)
-            return nullptr;
-        bCString strClass;
-        a_Stream.Read(strClass);
-        if (a_Stream.IsFailed())
-            return nullptr;
-        bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(strClass.GetText());
-        return pType && pType->IsKindOf(&eCResource2::GetThisType()) ? pType : nullptr;
-    }
 } // namespace
 
 // --- reading -------------------------------------------------------------------------------
@@ -172,7 +154,7 @@ void eCResourceCache2::LoadResources(SCompiledFile & a_Bundle)
         }
         TSU32 u32Revision = 0;
         File.Read(u32Revision);
-        bCPropertyObjectTypeBase * pType = File.IsFailed() ? nullptr : ReadResourceClass(File);
+        bCPropertyObjectTypeBase * pType = File.IsFailed() ? nullptr : eCResource2::ReadResourceClass(File);
         if (!pType)
         {
             ReportBundle(a_Bundle.m_strBundlePath,
