@@ -416,34 +416,43 @@ TEST_F(ResourceBundles, ANameMetAgainReplacesAnIdleResourceButNeverOneInUse)
 {
     if (SetUpStopped())
         return;
-    ASSERT_TRUE(WriteAt("", "busy", "busy data", 1));
-    ASSERT_TRUE(WriteAt("", "idle", "idle data", 1));
+    for (char const * pcName : {"busy", "idle", "awaited"})
+        ASSERT_TRUE(WriteAt("", pcName, "some data", 1));
     eCBundleResource2 General, Speech;
     General.m_iQuality = 2;
     Speech.m_iQuality  = 3;
     PhysicalWrite("compiled/general.bin",
                   BuildBundle(s_u32Magic, 2, {SRecord{&General, "shared", 7}, SRecord{&General, "busy", 9}}));
-    PhysicalWrite("compiled/speech.bin", BuildBundle(s_u32Magic, 3,
+    PhysicalWrite("compiled/speech.bin", BuildBundle(s_u32Magic, 4,
                                                      {SRecord{&Speech, "shared", 8}, SRecord{&Speech, "busy", 9},
-                                                      SRecord{&Speech, "idle", 9}}));
-    auto          pCache = MakeCache({{"", "#K4:/data/compiled/general.bin"}, {"", "#K4:/data/compiled/speech.bin"}});
-    eCResource2 * pBusy  = pCache->RequestResource(bCString("busy"));
-    eCResource2 * pIdle  = pCache->RequestResource(bCString("idle"));
+                                                      SRecord{&Speech, "idle", 9}, SRecord{&Speech, "awaited", 9}}));
+    auto          pCache   = MakeCache({{"", "#K4:/data/compiled/general.bin"}, {"", "#K4:/data/compiled/speech.bin"}});
+    eCResource2 * pBusy    = pCache->RequestResource(bCString("busy"));
+    eCResource2 * pIdle    = pCache->RequestResource(bCString("idle"));
+    eCResource2 * pAwaited = pCache->RequestResource(bCString("awaited"));
     ASSERT_EQ(eEResourceState_Loaded, pBusy->RequestData(eEResourceLoadMode_Direct));
     ASSERT_EQ(eEResourceState_Unloaded, pIdle->GetResourceState());
+    // Unloaded, but a prefetch request waits for it (the queue has no room).
+    ASSERT_EQ(eEResourceState_Unloaded, pAwaited->PrefetchData(5, nullptr, eEResourceLoadMode_Lazy));
 
     pCache->LoadResources();
     // A name in two bundles: the later bundle's record.
     EXPECT_EQ(3, static_cast<eCBundleResource2 *>(pCache->RequestResource(bCString("shared")))->m_iQuality);
     EXPECT_EQ(8u, pCache->RequestResource(bCString("shared"))->GetDataSize());
-    // The loaded resource stays as it is; the idle one takes the record.
-    EXPECT_EQ(pBusy, pCache->RequestResource(bCString("busy")));
+    // The resources in use stay as they are; the idle one takes the record.
+    for (eCResource2 * pInUse : {pBusy, pAwaited})
+    {
+        EXPECT_EQ(pInUse, pCache->RequestResource(pInUse->GetFileTitleA()));
+        EXPECT_EQ(1, static_cast<eCBundleResource2 *>(pInUse)->m_iQuality);
+    }
     EXPECT_EQ(eEResourceState_Loaded, pBusy->GetResourceState());
-    EXPECT_EQ(1, static_cast<eCBundleResource2 *>(pBusy)->m_iQuality);
     EXPECT_EQ(3, static_cast<eCBundleResource2 *>(pCache->RequestResource(bCString("idle")))->m_iQuality);
-    EXPECT_EQ(3u, pCache->GetHashedCount());
+    EXPECT_EQ(4u, pCache->GetHashedCount());
     EXPECT_EQ(pBusy, pCache->GetMostRecentlyUsed());
     EXPECT_EQ(9u, pCache->GetCachedBytes());
+    // The request still holds the resource it was made for.
+    pCache->Process();
+    EXPECT_EQ(1, pCache->GetPrefetchCount());
 }
 
 TEST_F(ResourceBundles, TheWriterSortsByFilterAndWritesOnlyWhatIsDirtyOrMissing)

@@ -193,8 +193,10 @@ private:
 
     void LoadResources(SCompiledFile & a_Bundle);
     // A resource read from a bundle takes the place of an idle one of the
-    // same name; false (the new one is not registered) when that one is in use.
+    // same name; false (the new one is not registered) when that one is in
+    // use: loaded, pending, locked or waiting for a prefetch request.
     bool RegisterBundleResource(eCResource2 * a_pResource);
+    bool IsPrefetchRequested(eCResource2 const * a_pResource) const;
     // Writes every bundle, or only those that are dirty or missing.
     void SaveResources(bool a_bOnlyDirty);
     // The bundle is replaced only when it was written whole; false, with the

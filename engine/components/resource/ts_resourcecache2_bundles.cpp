@@ -64,7 +64,6 @@ namespace
     {
         void operator()(bCObjectBase * a_pObject) const { delete a_pObject; }
     };
-
 } // namespace
 
 // --- reading -------------------------------------------------------------------------------
@@ -80,9 +79,10 @@ bool eCResourceCache2::RegisterBundleResource(eCResource2 * a_pResource)
     eCResource2 * pEarlier = FindResourceA(a_pResource->m_strName);
     if (pEarlier)
     {
-        // Data in memory, a read on its way or a lock: the resource is in use
-        // and stays; the record is dropped.
-        if (pEarlier->IsLocked() ||
+        // Data in memory, a read on its way, a lock or a prefetch request
+        // that will call back with it: the resource is in use and stays; the
+        // record is dropped.
+        if (pEarlier->IsLocked() || IsPrefetchRequested(pEarlier) ||
             (pEarlier->m_enuState != eEResourceState_Unloaded && pEarlier->m_enuState != eEResourceState_Failed))
             return false;
         ForgetReads(pEarlier);
