@@ -16,24 +16,6 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCResource2, bCObjectBase)
 
 namespace
 {
-    // The record names a class derived from the resource base (reading
-    // would accept any base of the object's own class, even one that is no
-    // resource at all).
-    bool HoldsResourceClass(bCMemoryStream & a_Block)
-    {
-        TSU16    u16Version = 0;
-        bool     bPresent   = false;
-        bCString strClass;
-        a_Block.SetPosition(0, bEStreamSeekMode_Begin);
-        a_Block.Read(u16Version);
-        a_Block.Read(bPresent);
-        if (!bPresent || a_Block.IsFailed())
-            return false;
-        a_Block.Read(strClass);
-        bCPropertyObjectTypeBase const * pType = bCPropertyObjectTypeBase::FromName(strClass.GetText());
-        return !a_Block.IsFailed() && pType && pType->IsKindOf(&eCResource2::GetThisType());
-    }
-
     struct SObjectDeleter
     {
         void operator()(bCObjectBase * a_pObject) const { delete a_pObject; }
@@ -41,6 +23,22 @@ namespace
 } // namespace
 
 eCResource2::eCResource2() = default;
+
+bCPropertyObjectTypeBase * eCResource2::ReadResourceClass(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    bool  bPresent   = false;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(bPresent);
+    if (a_Stream.IsFailed() || !bPresent)
+        return nullptr;
+    bCString strClass;
+    a_Stream.Read(strClass);
+    if (a_Stream.IsFailed())
+        return nullptr;
+    bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(strClass.GetText());
+    return pType && pType->IsKindOf(&eCResource2::GetThisType()) ? pType : nullptr;
+}
 
 eCResource2::eCResource2(eCResource2 const & a_Source) : bCObjectBase(a_Source)
 {
@@ -277,7 +275,11 @@ eEResourceFileState eCResource2::Load(bool a_bCheck)
         ReportInvalid(strPath, "its property block cannot be read");
         return eEResourceFileState_FileInvalid;
     }
-    if (!HoldsResourceClass(Block))
+    // The record must name a class derived from the resource base (reading
+    // would accept any base of the object's own class, even one that is no
+    // resource at all).
+    Block.SetPosition(0, bEStreamSeekMode_Begin);
+    if (!ReadResourceClass(Block))
     {
         ReportInvalid(strPath, "its property block names no resource class");
         return eEResourceFileState_FileInvalid;

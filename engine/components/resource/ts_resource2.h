@@ -224,6 +224,9 @@ private:
     bool SaveAs(bCString const & a_strPath, bool a_bReload);
 
     void CopyMembers(eCResource2 const & a_Source);
+    // Reads a property-object record up to its class name: the class when it
+    // is a resource class, else null (absent record, unknown or foreign class).
+    static bCPropertyObjectTypeBase * ReadResourceClass(bCIStream & a_Stream);
     // Revision, then the raw file's presence and time.
     eEResourceFileState CheckHeader(eSResourceFileHeader const & a_Header) const;
     // Opens the compiled file and reads its 40-byte header; FileMissing or

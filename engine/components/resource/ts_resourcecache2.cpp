@@ -276,6 +276,14 @@ TSI32 eCResourceCache2::GetPrefetchCount() const
     return static_cast<TSI32>(m_pPrivate->arrPrefetch.size());
 }
 
+bool eCResourceCache2::IsPrefetchRequested(eCResource2 const * a_pResource) const
+{
+    for (SPrivate::SPrefetch const & Request : m_pPrivate->arrPrefetch)
+        if (Request.pResource == a_pResource)
+            return true;
+    return false;
+}
+
 TSI32 eCResourceCache2::GetWaitingCount() const
 {
     return static_cast<TSI32>(m_pPrivate->arrWaiting.size());

@@ -31,6 +31,8 @@ class bCPropertyObjectTypeBase;
 class eCArchiveFile;
 class eCStatistic;
 class IRKFileStream2;
+class IRKFileSystemNode2;
+template <typename T> class bTValArray;
 struct SRKAsynFileReadDesc;
 
 // A header bundle of a cache: resources whose compiled path contains the
@@ -117,6 +119,11 @@ public:
     // Per frame: frame counter + 1, finished reads, prefetch requests.
     void Process();
 
+    // Reads every header bundle in list order (ts_resourcecache2_bundles.cpp):
+    // its resources are registered Unloaded without their compiled files
+    // being opened.
+    void LoadResources();
+
     // The resource module's immediate mode: every data request loads at once.
     static void SetImmediateMode(bool a_bImmediate);
     static bool GetImmediateMode();
@@ -180,6 +187,8 @@ public:
 private:
     // White-box tests reach the registration through it; the product has no such class.
     friend class eCResourceCache2TestAccess;
+    // White-box tests reach the bundle writer and the maintenance operations through it.
+    friend class eCResourceBundleTestAccess;
 
     struct SPrivate;
     struct SReadEntry;
@@ -206,6 +215,31 @@ private:
     // Reads of the resource still to come are dropped when they arrive.
     void ForgetReads(eCResource2 * a_pResource);
     void Unlink(eCResource2 * a_pResource);
+
+    // --- header bundles and maintenance (tools only; nothing in a game run calls them) -----
+
+    struct SFetchedResource
+    {
+        eCResource2 * m_pResource;
+        bool          m_bWritten;
+    };
+
+    void LoadResources(SCompiledFile & a_Bundle);
+    // A resource read from a bundle takes the place of an idle one of the
+    // same name; false (the new one is not registered) when that one is in
+    // use: loaded, pending, locked or waiting for a prefetch request.
+    bool RegisterBundleResource(eCResource2 * a_pResource);
+    bool IsPrefetchRequested(eCResource2 const * a_pResource) const;
+    // Writes every bundle, or only those that are dirty or missing.
+    void SaveResources(bool a_bOnlyDirty);
+    // The bundle is replaced only when it was written whole; false, with the
+    // entries it took given back, when it was not.
+    bool SaveResources(SCompiledFile & a_Bundle, bTValArray<SFetchedResource> & a_arrResources);
+    bool IsHeaderDirty() const;
+    void InitResource(IRKFileSystemNode2 * a_pNode);
+    void MarkBundles(bCString const & a_strPath);
+    void VerifyResources();
+    bool ImportResource(eCResource2 * a_pResource);
 
 private:
     TSU32                      m_u32SoftLimit    = 0;
