@@ -221,6 +221,7 @@ eCResourceModule2::~eCResourceModule2()
 bEResult eCResourceModule2::Initialize()
 {
     CreateCaches();
+    PopulateCaches();
     ApplyConfiguration();
     return bEResult_Ok;
 }
@@ -318,6 +319,12 @@ void eCResourceModule2::DestroyCaches()
         delete m_arrCaches[i];
     m_arrCaches.RemoveAll();
     m_mapExtensions.RemoveAll();
+}
+
+void eCResourceModule2::PopulateCaches()
+{
+    for (TSI32 i = 0; i < m_arrCaches.GetCount(); ++i)
+        m_arrCaches[i]->LoadResources();
 }
 
 void eCResourceModule2::ProcessCaches()
