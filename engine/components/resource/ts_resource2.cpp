@@ -409,18 +409,12 @@ bool eCResource2::SaveAs(bCString const & a_strPath, bool a_bReload)
     g_RKGetCurrentFileTime(Now);
     if (!Save(a_strPath, bCString(), Now, Data))
         return false;
-    if (a_bReload && m_pCache)
-    {
-        // The resource of that path, when its extension is this kind's.
-        bCString strTitle, strExtension;
-        if (CFXVirtualFileSystem::GetInstance().SplitVirtualPath(a_strPath, nullptr, nullptr, &strTitle,
-                                                                 &strExtension) &&
-            m_pCache->IsKnownExt(strExtension))
-        {
-            if (eCResource2 * pSaved = m_pCache->RequestResource(strTitle))
-                m_pCache->ReloadResource(pSaved);
-        }
-    }
+    // The module finds (and registers) the resource of the saved path in
+    // the cache of its kind, which reads it again.
+    if (a_bReload)
+        if (eCResource2 * pSaved = GetResource(a_strPath))
+            if (eCResourceCache2 * pCache = pSaved->GetCache())
+                pCache->ReloadResource(pSaved);
     return true;
 }
 
