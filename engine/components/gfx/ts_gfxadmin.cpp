@@ -30,7 +30,7 @@ eCGfxAdmin::~eCGfxAdmin()
 {
     FreeContexts();
     // The members are destroyed after this body, in reverse order: mixer,
-    // gauges, contexts.
+    // gauges, assistant, contexts.
 }
 
 // --- the static adapter queries ---------------------------------------------------------
@@ -190,6 +190,7 @@ bEResult eCGfxAdmin::Shutdown()
 {
     m_Mixer.Destroy();
     m_GaugeAdmin.Destroy();
+    m_AssistantAdmin.Destroy();
     m_ContextAdmin.Destroy();
     Destroy();
     return bEResult_Ok;
@@ -200,6 +201,7 @@ void eCGfxAdmin::Destroy()
     FreeContexts();
     m_Mixer.Destroy();
     m_GaugeAdmin.Destroy();
+    m_AssistantAdmin.Destroy();
     m_ContextAdmin.Destroy();
     if (ms_pAPIInstance)
     {

@@ -6,7 +6,7 @@
 // rendering interface (Direct3D 9 is the only one), makes the interface
 // instance, lists every display mode of every adapter as a render context
 // for the application to pick from, owns the render-context, gauge and
-// mixer admins, applies the graphics settings of the configuration to the
+// mixer admins and the assistant, applies the graphics settings of the configuration to the
 // mixer and makes the "Gfx" statistics pages.
 //
 // Two static queries answer adapter questions before the engine exists,
@@ -14,6 +14,7 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
@@ -57,9 +58,10 @@ public:
     // index at or beyond the count.
     bEResult EnumContext(TSU32 a_u32Index, G::eSGfxContextDesc & a_Desc) const;
 
-    eCGfxContextAdmin & GetAccessToContext() { return m_ContextAdmin; }
-    eCGfxGaugeAdmin &   GetAccessToGauge() { return m_GaugeAdmin; }
-    eCGfxMixerAdmin &   GetAccessToMixer() { return m_Mixer; }
+    eCGfxContextAdmin &   GetAccessToContext() { return m_ContextAdmin; }
+    eCGfxAssistantAdmin & GetAccessToAssistant() { return m_AssistantAdmin; }
+    eCGfxGaugeAdmin &     GetAccessToGauge() { return m_GaugeAdmin; }
+    eCGfxMixerAdmin &     GetAccessToMixer() { return m_Mixer; }
 
     // Created and an interface type chosen.
     TSBool IsValid() const override;
@@ -77,7 +79,8 @@ public:
     // others linear; the mode is passed on as the level).
     void     ApplyConfiguration() override;
     bEResult Shutdown() override;
-    // Frees the contexts, destroys the sub-admins (mixer, gauges, contexts),
+    // Frees the contexts, destroys the sub-admins (mixer, gauges, assistant,
+    // contexts),
     // finalises and releases the instance.
     void Destroy() override;
     // "Gfx" (drawing) with the children "Locks", "Switches" and
@@ -96,6 +99,7 @@ private:
     void FreeContexts();
 
     eCGfxContextAdmin                 m_ContextAdmin;
+    eCGfxAssistantAdmin               m_AssistantAdmin;
     eCGfxGaugeAdmin                   m_GaugeAdmin;
     eCGfxMixerAdmin                   m_Mixer;
     G::eEAPIType                      m_enuAPIType = G::eEAPIType_None;
