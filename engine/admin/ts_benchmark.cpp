@@ -1,6 +1,105 @@
 #include "engine/admin/ts_benchmark.h"
 
+#include <algorithm>
+
 #include "bedrock/kernel/ts_timer.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+
+namespace
+{
+    typedef eCGfxShared G;
+
+    // Releases a reference-counted device object and clears the pointer.
+    template <typename T> void Release(T *& a_pObject)
+    {
+        if (a_pObject)
+            a_pObject->ReleaseReference();
+        a_pObject = nullptr;
+    }
+
+    // What both tests set up: no master camera, the viewport over the back
+    // buffer and a camera with the identity view and a 90-degree projection
+    // made current. Null when the camera cannot be made.
+    eCGfxCamera * BeginTest(eCGfxMixerAdmin & a_Mixer, TSU32 a_u32Width, TSU32 a_u32Height)
+    {
+        a_Mixer.AttachMasterCamera(nullptr);
+        G::eSGfxViewport Viewport{};
+        Viewport.m_Rect  = bCRect(0, 0, static_cast<TSI32>(a_u32Width), static_cast<TSI32>(a_u32Height));
+        Viewport.m_fMinZ = 0.0f;
+        Viewport.m_fMaxZ = 1.0f;
+        a_Mixer.SetViewport(Viewport);
+        eCGfxCamera * pCamera = new eCGfxCamera;
+        if (pCamera->Create() != bEResult_Ok)
+        {
+            Release(pCamera);
+            return nullptr;
+        }
+        bCMatrix matView;
+        matView.SetIdentity();
+        bCMatrix matProjection;
+        matProjection.SetIdentity();
+        matProjection(2, 2) = 1.0001f;
+        matProjection(3, 2) = -1.0001f;
+        matProjection(2, 3) = 1.0f;
+        matProjection(3, 3) = 0.0f;
+        pCamera->SetViewMatrix(matView);
+        pCamera->SetProjectionMatrix(matProjection);
+        pCamera->SetDepthBiasProjectionMatrix(matProjection);
+        pCamera->Execute();
+        return pCamera;
+    }
+
+    // The vertex test's objects: a sphere and a torus far outside the view.
+    struct SVertexScene
+    {
+        eCGfxMixerAdmin * m_pMixer         = nullptr;
+        eCGfxVertexDecl * m_pDecl          = nullptr;
+        eCGfxVertexData * m_arrVertices[2] = {nullptr, nullptr};
+        eCGfxIndexData *  m_arrIndices[2]  = {nullptr, nullptr};
+        eCGfxVisual *     m_arrVisuals[2]  = {nullptr, nullptr};
+        bCMatrix          m_arrWorld[2];
+
+        ~SVertexScene()
+        {
+            for (TSU32 i = 0; i < 2; ++i)
+            {
+                Release(m_arrVisuals[i]);
+                Release(m_arrIndices[i]);
+                Release(m_arrVertices[i]);
+            }
+            Release(m_pDecl);
+        }
+    };
+
+    constexpr TSU32 s_u32Segments        = 110; // the square root of 10000, plus 10
+    constexpr TSU32 s_u32DrawsPerFrame   = 200;
+    constexpr TSU32 s_u32PrimitivesDrawn = 20000;
+
+    TSBool DrawVertexFrame(void * a_pContext)
+    {
+        SVertexScene &    Scene = *static_cast<SVertexScene *>(a_pContext);
+        eCGfxMixerAdmin & Mixer = *Scene.m_pMixer;
+        Mixer.BeginScene();
+        Mixer.ClearViewport(static_cast<G::eEViewportClear>(G::eEViewportClear_Target | G::eEViewportClear_Depth |
+                                                            G::eEViewportClear_Stencil),
+                            0x00000000, 1.0f, 0);
+        for (TSU32 i = 0; i < s_u32DrawsPerFrame; ++i)
+            for (TSU32 j = 0; j < 2; ++j)
+            {
+                Mixer.SetWorldMatrix(Scene.m_arrWorld[j]);
+                Scene.m_arrVisuals[j]->Execute();
+            }
+        Mixer.EndScene();
+        Mixer.SwapScreen(nullptr, nullptr, nullptr);
+        return TSTrue;
+    }
+} // namespace
 
 eCBenchmark & eCBenchmark::GetInstance()
 {
@@ -25,6 +124,23 @@ TSU32 eCBenchmark::ComputeRate(TSU64 a_u64Count, TSU32 a_u32ElapsedMilliseconds)
 void eCBenchmark::RunBenchmarks(eSBenchmarkResults & a_Results, TSBool a_bFillRate, TSBool a_bVertex)
 {
     a_Results = eSBenchmarkResults();
+    // The caller's cameras and viewport, put back at the end.
+    eCGfxAdmin *     pGfx          = eCGfxAdmin::GetInstance();
+    eCGfxCamera *    pActiveCamera = nullptr;
+    eCGfxCamera *    pMasterCamera = nullptr;
+    G::eSGfxViewport SavedViewport = {};
+    TSBool const     bDevice       = pGfx && pGfx->IsValid();
+    if (bDevice)
+    {
+        eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+        Mixer.GetActiveCamera(pActiveCamera);
+        Mixer.GetAttachedMasterCamera(pMasterCamera);
+        Mixer.GetViewport(SavedViewport);
+        if (pActiveCamera)
+            pActiveCamera->AddReference();
+        if (pMasterCamera)
+            pMasterCamera->AddReference();
+    }
     if (a_bVertex)
     {
         a_Results.m_u32TrianglesPerSecond = RunVertexPerformanceTest();
@@ -41,23 +157,101 @@ void eCBenchmark::RunBenchmarks(eSBenchmarkResults & a_Results, TSBool a_bFillRa
             a_Results.m_u32PixelsPerSecond = u64Pixels > 0xFFFFFFFFull ? 0xFFFFFFFF : static_cast<TSU32>(u64Pixels);
         }
     }
+    if (bDevice)
+    {
+        eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+        Mixer.SetViewport(SavedViewport);
+        if (pMasterCamera)
+        {
+            Mixer.AttachMasterCamera(pMasterCamera);
+            pMasterCamera->Execute();
+        }
+        if (pActiveCamera)
+            pActiveCamera->Execute();
+        Release(pMasterCamera);
+        Release(pActiveCamera);
+    }
 }
 
 TSU32 eCBenchmark::RunVertexPerformanceTest()
 {
-    // The sphere, the torus and their buffers need the render device.
-    return 0;
+    eCGfxAdmin * pGfx      = eCGfxAdmin::GetInstance();
+    TSU32        u32Width  = 0;
+    TSU32        u32Height = 0;
+    if (!pGfx || !pGfx->IsValid() || !GetBackBufferSize(u32Width, u32Height))
+        return 0;
+    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
+    eCGfxCamera *     pCamera = BeginTest(Mixer, u32Width, u32Height);
+    if (!pCamera)
+        return 0;
+
+    SVertexScene Scene;
+    Scene.m_pMixer = &Mixer;
+    // Position and normal, three floats each.
+    G::eSGfxDclElement const arrElements[] = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {255, 0, 17, 0, 0, 0}};
+    Scene.m_pDecl                          = new eCGfxVertexDecl;
+    TSBool             bMade               = Scene.m_pDecl->Create(arrElements) == bEResult_Ok;
+    G::eSGfxSphereData Sphere;
+    Sphere.m_fRadius   = 1000.0f;
+    Sphere.m_u32Slices = s_u32Segments;
+    Sphere.m_u32Stacks = s_u32Segments;
+    G::eSGfxTorusData Torus;
+    Torus.m_fInnerRadius            = 100.0f;
+    Torus.m_fOuterRadius            = 1000.0f;
+    Torus.m_u32Sides                = s_u32Segments;
+    Torus.m_u32Rings                = s_u32Segments;
+    eCGfxAssistantAdmin & Assistant = pGfx->GetAccessToAssistant();
+    TSF32 const           arrX[2]   = {-50000.0f, 50000.0f};
+    for (TSU32 i = 0; i < 2 && bMade; ++i)
+    {
+        Scene.m_arrVertices[i] = new eCGfxVertexData;
+        Scene.m_arrIndices[i]  = new eCGfxIndexData;
+        bMade = (i == 0 ? Assistant.CreateSphere(Sphere, *Scene.m_arrVertices[i], *Scene.m_arrIndices[i])
+                        : Assistant.CreateTorus(Torus, *Scene.m_arrVertices[i], *Scene.m_arrIndices[i])) == bEResult_Ok;
+        Scene.m_arrVisuals[i] = new eCGfxVisual;
+        bMade                 = bMade && Scene.m_arrVisuals[i]->Create() == bEResult_Ok;
+        if (!bMade)
+            break;
+        Scene.m_arrVisuals[i]->AttachVertexData(0, Scene.m_arrVertices[i]);
+        Scene.m_arrVisuals[i]->AttachVertexDecl(Scene.m_pDecl);
+        Scene.m_arrVisuals[i]->AttachIndexData(Scene.m_arrIndices[i]);
+        G::eSGfxDrawCallDesc DrawCall;
+        DrawCall.m_u32DrawKind       = 1;
+        DrawCall.m_enuPrimitiveType  = G::eEPrimitiveType_TriangleList;
+        DrawCall.m_u32PrimitiveCount = s_u32PrimitivesDrawn;
+        // (110 + 1)^2 vertices, but never more than the mesh has: a draw
+        // beyond its buffer would be refused and measure nothing.
+        G::eSGfxVertexBufDesc VertexDesc;
+        Scene.m_arrVertices[i]->GetBufferDescription(VertexDesc);
+        TSU32 u32VertexSize = 0;
+        Mixer.GetFVFSize(VertexDesc.m_u32FVF, u32VertexSize);
+        TSU32 const u32Available  = u32VertexSize ? VertexDesc.m_u32Size / u32VertexSize : 0;
+        DrawCall.m_u32VertexCount = std::min((s_u32Segments + 1) * (s_u32Segments + 1), u32Available);
+        Scene.m_arrVisuals[i]->SetDrawCallDescription(DrawCall);
+        Scene.m_arrWorld[i].SetIdentity();
+        Scene.m_arrWorld[i].AccessTranslation() = bCVector(arrX[i], 0.0f, 5000.0f);
+    }
+    TSU32 const u32Rate = bMade ? RunTimedFrames(ms_u64TrianglesPerFrame, &DrawVertexFrame, &Scene) : 0;
+    Release(pCamera);
+    return u32Rate;
 }
 
 TSU32 eCBenchmark::RunFillrateTest()
 {
-    // The effect and the texture need the render device.
+    // The effect pass over the back buffer is not drawn yet.
     return 0;
 }
 
-TSBool eCBenchmark::GetBackBufferSize(TSU32 &, TSU32 &)
+TSBool eCBenchmark::GetBackBufferSize(TSU32 & a_u32Width, TSU32 & a_u32Height)
 {
-    return TSFalse;
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || !pGfx->IsValid())
+        return TSFalse;
+    G::eSGfxContextDesc Context{};
+    pGfx->GetAccessToContext().GetContextDescription(Context);
+    a_u32Width  = Context.m_ModeDesc.m_u32Width;
+    a_u32Height = Context.m_ModeDesc.m_u32Height;
+    return a_u32Width != 0 && a_u32Height != 0;
 }
 
 TSU32 eCBenchmark::RunTimedFrames(TSU64 a_u64PerFrame, eFFrame a_pfnFrame, void * a_pContext)

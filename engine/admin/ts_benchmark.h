@@ -8,9 +8,11 @@
 // computed in 64 bits and saturated at 0xFFFFFFFF; an elapsed time of 0
 // counts as 1.
 //
-// A test whose device objects cannot be made gives 0: without a render
-// device (this build runs headless until the device exists) both tests
-// give 0.
+// Both tests draw through the graphics module: the viewport over the back
+// buffer, a camera of their own, the caller's cameras and viewport put back
+// afterwards. A test whose device objects cannot be made gives 0, and so
+// does every test without a render device. The fill-rate test's effect
+// pass is not drawn yet: it gives 0.
 //
 // Main thread only; the tests block it for a little more than 500 ms each.
 
