@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxeffect.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxshader.h"
+#include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 
@@ -236,10 +241,113 @@ TSU32 eCBenchmark::RunVertexPerformanceTest()
     return u32Rate;
 }
 
+namespace
+{
+    // A pixel shader that samples its texture 32 times per pixel.
+    char const * const s_pcFillRateEffect =
+        " sampler texsampler0 : register(s0); struct VS_OUTPUT { float2 vTex0 : TEXCOORD0; }; \n"
+        " float4 FillRatePS( const VS_OUTPUT input ) : COLOR { float4 colResult; const int nSamples = 32; float "
+        "fRecipSamples = 1.0 / (float) nSamples; half4 acc = 0; for(int n = 0; n < nSamples; n++) { acc += tex2D( "
+        "texsampler0, input.vTex0.xy) + (frac(n * fRecipSamples*10)*2-1)*4; } colResult = acc * fRecipSamples; return "
+        "colResult; } \n"
+        " technique FillRateTest { pass P0 { PixelShader  = compile ps_3_0 FillRatePS(); } } ";
+
+    constexpr TSU32 s_u32PassesPerFrame = 50;
+
+    // The fill-rate test's objects: two pre-transformed triangles over the
+    // back buffer, the effect and a textured unit 0.
+    struct SFillScene
+    {
+        eCGfxMixerAdmin *            m_pMixer  = nullptr;
+        eCGfxEffect *                m_pEffect = nullptr;
+        eCGfxImageData *             m_pImage  = nullptr;
+        eCGfxTextureBlock *          m_pBlock  = nullptr;
+        bTValArray<G::eSTLTexVertex> m_arrVertices;
+
+        ~SFillScene()
+        {
+            Release(m_pBlock);
+            Release(m_pImage);
+            Release(m_pEffect);
+        }
+    };
+
+    TSBool DrawFillFrame(void * a_pContext)
+    {
+        SFillScene &      Scene = *static_cast<SFillScene *>(a_pContext);
+        eCGfxMixerAdmin & Mixer = *Scene.m_pMixer;
+        Mixer.BeginScene();
+        Mixer.ClearViewport(static_cast<G::eEViewportClear>(G::eEViewportClear_Target | G::eEViewportClear_Depth |
+                                                            G::eEViewportClear_Stencil),
+                            0x00FF0000, 1.0f, 0);
+        eSGfxTechniqueDesc Technique;
+        Scene.m_pEffect->GetTechniqueDescription(0, Technique);
+        Scene.m_pEffect->SetCurrentTechnique(Technique.m_pHandle);
+        Scene.m_pEffect->SetCurrentPassNumber(0);
+        Scene.m_pEffect->BeginEffectApplication();
+        for (TSU32 i = 0; i < s_u32PassesPerFrame; ++i)
+        {
+            Scene.m_pBlock->Execute();
+            Scene.m_pEffect->Execute();
+            Mixer.DrawTLTriangleList(Scene.m_arrVertices, false);
+        }
+        Scene.m_pEffect->EndEffectApplication();
+        Mixer.EndScene();
+        Mixer.SwapScreen(nullptr, nullptr, nullptr);
+        return TSTrue;
+    }
+} // namespace
+
 TSU32 eCBenchmark::RunFillrateTest()
 {
-    // The effect pass over the back buffer is not drawn yet.
-    return 0;
+    eCGfxAdmin * pGfx      = eCGfxAdmin::GetInstance();
+    TSU32        u32Width  = 0;
+    TSU32        u32Height = 0;
+    if (!pGfx || !pGfx->IsValid() || !GetBackBufferSize(u32Width, u32Height))
+        return 0;
+    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
+    eCGfxCamera *     pCamera = BeginTest(Mixer, u32Width, u32Height);
+    if (!pCamera)
+        return 0;
+
+    SFillScene Scene;
+    Scene.m_pMixer               = &Mixer;
+    TSF32 const fRight           = static_cast<TSF32>(u32Width);
+    TSF32 const fBottom          = static_cast<TSF32>(u32Height);
+    TSF32 const arrCorners[6][2] = {{0, 0}, {fRight, 0}, {0, fBottom}, {fRight, 0}, {fRight, fBottom}, {0, fBottom}};
+    for (auto const & Corner : arrCorners)
+        Scene.m_arrVertices.Add(G::eSTLTexVertex{Corner[0], Corner[1], 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+
+    // A compile error leaves the test at 0.
+    eCGfxAssistantAdmin & Assistant = pGfx->GetAccessToAssistant();
+    G::eSGfxEffectSource  Source;
+    Source.m_strText   = bCString(s_pcFillRateEffect);
+    Source.m_u32Length = static_cast<TSU32>(Source.m_strText.GetLength());
+    void * pCode       = nullptr;
+    TSU32  u32Code     = 0;
+    TSBool bMade       = Assistant.CompileEffect(Source) == bEResult_Ok &&
+                   Assistant.GetAuxBuffer(G::eEAuxBufferType_Code, &pCode, u32Code) == bEResult_Ok && pCode;
+    if (bMade)
+    {
+        Scene.m_pEffect = new eCGfxEffect;
+        bMade           = Scene.m_pEffect->Create(pCode, u32Code) == bEResult_Ok;
+    }
+    if (bMade)
+    {
+        G::eSGfxLayersDesc Layers;
+        Layers.m_u32Width     = 512;
+        Layers.m_u32Height    = 512;
+        Layers.m_u32MipLevels = 1;
+        Layers.m_enuFormat    = G::eEColorFormat_A8R8G8B8;
+        Scene.m_pImage        = new eCGfxImageData;
+        Scene.m_pBlock        = new eCGfxTextureBlock;
+        bMade = Scene.m_pImage->Create(Layers) == bEResult_Ok && Scene.m_pBlock->Create() == bEResult_Ok &&
+                Scene.m_pBlock->SetUnitNumber(0) == bEResult_Ok &&
+                Scene.m_pBlock->AttachImageData(Scene.m_pImage) == bEResult_Ok;
+    }
+    TSU32 const u32Rate = bMade ? RunTimedFrames(ms_u64PassesPerFrame, &DrawFillFrame, &Scene) : 0;
+    Release(pCamera);
+    return u32Rate;
 }
 
 TSBool eCBenchmark::GetBackBufferSize(TSU32 & a_u32Width, TSU32 & a_u32Height)

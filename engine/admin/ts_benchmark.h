@@ -11,8 +11,8 @@
 // Both tests draw through the graphics module: the viewport over the back
 // buffer, a camera of their own, the caller's cameras and viewport put back
 // afterwards. A test whose device objects cannot be made gives 0, and so
-// does every test without a render device. The fill-rate test's effect
-// pass is not drawn yet: it gives 0.
+// does every test without a render device; an effect that does not compile
+// leaves the fill-rate test at 0.
 //
 // Main thread only; the tests block it for a little more than 500 ms each.
 

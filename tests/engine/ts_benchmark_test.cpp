@@ -189,15 +189,50 @@ TEST_F(BenchmarkDrawing, TheVertexTestDrawsItsFramesAndPutsTheCallersStateBack)
     pMaster->ReleaseReference();
 }
 
-TEST_F(BenchmarkDrawing, AnObjectThatCannotBeMadeGivesZeroWithoutDrawing)
+TEST_F(BenchmarkDrawing, TheFillRateTestCoversTheBackBufferFiftyTimesAFrame)
 {
     CreateDevice();
     ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
-    d3d9::FailNext(d3d9::ECall::CreateVertexDeclaration, D3DERR_OUTOFVIDEOMEMORY);
     d3d9::ClearCalls();
     eSBenchmarkResults Results;
-    eCBenchmark::GetInstance().RunBenchmarks(Results, TSTrue, TSTrue);
+    eCBenchmark::GetInstance().RunBenchmarks(Results, TSTrue, TSFalse);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 50u * 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Effect_BeginPass), 50u);
+    EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+    // 50 frames of 50 passes in the standing clock's 1 ms; their pixels
+    // over the back buffer lie beyond 32 bits and saturate.
+    EXPECT_EQ(Results.m_u32FullScreensPerSecond, 2500000u);
+    EXPECT_EQ(Results.m_u32PixelsPerSecond, 0xFFFFFFFFu);
     EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0u);
-    EXPECT_EQ(Results.m_u32VerticesPerSecond, 0u);
-    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 0u);
+}
+
+// An object a test cannot make leaves that test at 0 without drawing a
+// frame; the other test is unaffected.
+TEST_F(BenchmarkDrawing, AnObjectThatCannotBeMadeGivesZeroWithoutDrawing)
+{
+    struct Case
+    {
+        d3d9::ECall m_enuFailing;
+        TSBool      m_bFillRate;
+    };
+    Case const arrCases[] = {{d3d9::ECall::CreateVertexDeclaration, TSFalse}, {d3d9::ECall::CreateTexture, TSTrue}};
+    for (Case const & Test : arrCases)
+    {
+        SCOPED_TRACE(d3d9::GetCallName(Test.m_enuFailing));
+        CreateDevice();
+        ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
+        d3d9::FailNext(Test.m_enuFailing, D3DERR_OUTOFVIDEOMEMORY);
+        d3d9::ClearCalls();
+        eSBenchmarkResults Results;
+        eCBenchmark::GetInstance().RunBenchmarks(Results, Test.m_bFillRate, !Test.m_bFillRate);
+        EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32VerticesPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32FullScreensPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32PixelsPerSecond, 0u);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 0u);
+        Admin().Destroy();
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u); // what was made is given back
+        d3d9::ResetSystem();
+    }
 }
