@@ -178,17 +178,23 @@ void eCBenchmark::RunBenchmarks(eSBenchmarkResults & a_Results, TSBool a_bFillRa
     }
 }
 
+eCGfxCamera * eCBenchmark::StartTest(eCGfxAdmin *& a_pGfx, TSU32 & a_u32Width, TSU32 & a_u32Height)
+{
+    a_pGfx = eCGfxAdmin::GetInstance();
+    if (!a_pGfx || !a_pGfx->IsValid() || !GetBackBufferSize(a_u32Width, a_u32Height))
+        return nullptr;
+    return BeginTest(a_pGfx->GetAccessToMixer(), a_u32Width, a_u32Height);
+}
+
 TSU32 eCBenchmark::RunVertexPerformanceTest()
 {
-    eCGfxAdmin * pGfx      = eCGfxAdmin::GetInstance();
-    TSU32        u32Width  = 0;
-    TSU32        u32Height = 0;
-    if (!pGfx || !pGfx->IsValid() || !GetBackBufferSize(u32Width, u32Height))
-        return 0;
-    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
-    eCGfxCamera *     pCamera = BeginTest(Mixer, u32Width, u32Height);
+    eCGfxAdmin *  pGfx      = nullptr;
+    TSU32         u32Width  = 0;
+    TSU32         u32Height = 0;
+    eCGfxCamera * pCamera   = StartTest(pGfx, u32Width, u32Height);
     if (!pCamera)
         return 0;
+    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
 
     SVertexScene Scene;
     Scene.m_pMixer = &Mixer;
@@ -300,15 +306,13 @@ namespace
 
 TSU32 eCBenchmark::RunFillrateTest()
 {
-    eCGfxAdmin * pGfx      = eCGfxAdmin::GetInstance();
-    TSU32        u32Width  = 0;
-    TSU32        u32Height = 0;
-    if (!pGfx || !pGfx->IsValid() || !GetBackBufferSize(u32Width, u32Height))
-        return 0;
-    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
-    eCGfxCamera *     pCamera = BeginTest(Mixer, u32Width, u32Height);
+    eCGfxAdmin *  pGfx      = nullptr;
+    TSU32         u32Width  = 0;
+    TSU32         u32Height = 0;
+    eCGfxCamera * pCamera   = StartTest(pGfx, u32Width, u32Height);
     if (!pCamera)
         return 0;
+    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
 
     SFillScene Scene;
     Scene.m_pMixer               = &Mixer;

@@ -19,6 +19,9 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class eCGfxAdmin;
+class eCGfxCamera;
+
 struct eSBenchmarkResults
 {
     TSU32 m_u32PixelsPerSecond      = 0;
@@ -53,6 +56,11 @@ protected:
     virtual TSU32 RunFillrateTest();
     // The back buffer's size; false without a render device.
     virtual TSBool GetBackBufferSize(TSU32 & a_u32Width, TSU32 & a_u32Height);
+    // The graphics module and the back buffer's size, with the set-up both
+    // tests share done (no master camera, the viewport over the back
+    // buffer, the test's camera current); the camera, or null when there is
+    // no device or the camera cannot be made.
+    eCGfxCamera * StartTest(eCGfxAdmin *& a_pGfx, TSU32 & a_u32Width, TSU32 & a_u32Height);
 
     // Runs frames (a_pfnFrame draws one and answers false when it cannot)
     // until more than 500 ms have passed or 50 frames are done, on the base
