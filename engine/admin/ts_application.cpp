@@ -21,6 +21,8 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_versiontable.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/admin/ts_configadmin.h"
 #include "engine/admin/ts_enginemessage.h"
@@ -31,6 +33,9 @@
 #include "engine/admin/ts_splash.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxapi.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
@@ -287,6 +292,9 @@ void eCApplication::Invalidate()
     m_pCommandLine->Destroy();
     m_SetupWindow        = eSSetupWindow();
     m_Resolution         = eSResolution();
+    m_Context            = eCGfxShared::eSGfxContextDesc{};
+    m_hRenderWindow      = nullptr;
+    m_bSceneOpen         = TSFalse;
     m_u32MultiSampleType = 0;
     m_u32DepthFormat     = ms_u32DepthFormat;
     m_bSnapshotPending   = TSFalse;
@@ -630,21 +638,79 @@ bEResult eCApplication::CreateEngine()
     return bEResult_Ok;
 }
 
-bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool)
+TSBool eCApplication::ContextFits(eCGfxShared::eSGfxContextDesc const & a_Context, eSSetupWindow const & a_Setup)
 {
+    eCGfxShared::eSGfxModeDesc const & Mode = a_Context.m_ModeDesc;
+    if (a_Context.m_u32Adapter != static_cast<TSU32>(a_Setup.m_iAdapterNumber) || Mode.m_u32Format != ms_u32PixelFormat)
+        return TSFalse;
+    if (a_Setup.m_iRefreshRate != 0 && Mode.m_u32RefreshRate != static_cast<TSU32>(a_Setup.m_iRefreshRate))
+        return TSFalse;
+    TSI64 const iWidth  = Mode.m_u32Width;
+    TSI64 const iHeight = Mode.m_u32Height;
+    if (a_Setup.m_bAcceptLargerMode)
+        return iWidth >= a_Setup.m_iWidth && iHeight >= a_Setup.m_iHeight;
+    return iWidth == a_Setup.m_iWidth && iHeight == a_Setup.m_iHeight;
+}
+
+bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool a_bPreserveFpu)
+{
+    typedef eCGfxShared G;
     // Without a graphics module the engine runs headless.
-    if (!eCGfxAdmin::GetInstance())
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
         return bEResult_Ok;
-    // The display contexts come with the render device; until then the
-    // requested mode is taken as it is.
-    m_Resolution.m_u32Adapter     = static_cast<TSU32>(a_Setup.m_iAdapterNumber);
-    m_Resolution.m_u32Width       = static_cast<TSU32>(a_Setup.m_iWidth);
-    m_Resolution.m_u32Height      = static_cast<TSU32>(a_Setup.m_iHeight);
-    m_Resolution.m_u32RefreshRate = static_cast<TSU32>(a_Setup.m_iRefreshRate);
-    m_Resolution.m_u32Format      = ms_u32PixelFormat;
+    pGfx->Create(G::eEAPIType_DX9);
+
+    TSU32 u32Count = 0;
+    pGfx->GetContextCount(u32Count);
+    G::eSGfxContextDesc Context{};
+    TSBool              bFound = TSFalse;
+    for (TSU32 i = 0; i < u32Count && !bFound; ++i)
+        bFound = pGfx->EnumContext(i, Context) == bEResult_Ok && ContextFits(Context, a_Setup);
+    if (!bFound)
+    {
+        // A configuration no display offers: nothing can be drawn.
+        bCErrorAdmin::GetInstance().CallFatalError(
+            "eCApplication::CreateEngine - can't find correct context in gfx-system", s_pcSource, 1609);
+        return bEResult_False;
+    }
+
+    m_Resolution.m_u32Adapter     = Context.m_u32Adapter;
+    m_Resolution.m_u32Width       = Context.m_ModeDesc.m_u32Width;
+    m_Resolution.m_u32Height      = Context.m_ModeDesc.m_u32Height;
+    m_Resolution.m_u32RefreshRate = Context.m_ModeDesc.m_u32RefreshRate;
+    m_Resolution.m_u32Format      = Context.m_ModeDesc.m_u32Format;
+    m_Context                     = Context;
     TSI32 const iMSAA             = eSRenderOptions::GetInstance().m_MSAA.Get();
-    m_u32MultiSampleType          = iMSAA > 0 && iMSAA < 32 ? 1u << iMSAA : 0;
+    // A shift beyond the type's width would be undefined: such a value
+    // counts as no multisampling.
+    m_u32MultiSampleType = iMSAA > 0 && iMSAA < 32 ? 1u << iMSAA : 0;
+
+    TSU32 const u32Flags  = G::eEContextCreate_HardwareVertexProcessing | (a_bPreserveFpu ? ms_u32PreserveFpuFlag : 0u);
+    bool const  bWindowed = !a_Setup.m_bFullScreen || IsEditorRunning();
+    pGfx->GetAccessToContext().Create(Context, GetWindowHandle(), static_cast<G::eEContextCreate>(u32Flags), bWindowed,
+                                      static_cast<G::eEMultiSample>(m_u32MultiSampleType),
+                                      static_cast<G::eEDepthFormat>(m_u32DepthFormat));
+    pGfx->GetAccessToAssistant().Create();
+    pGfx->GetAccessToGauge().Create();
+    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+    Mixer.Create();
+    Mixer.SetMasterAlphaBlending(true);
+    SetFullViewport();
     return bEResult_Ok;
+}
+
+void eCApplication::SetFullViewport()
+{
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    eCGfxShared::eSGfxViewport Viewport{};
+    Viewport.m_Rect =
+        bCRect(0, 0, static_cast<TSI32>(m_Resolution.m_u32Width), static_cast<TSI32>(m_Resolution.m_u32Height));
+    Viewport.m_fMinZ = 0.0f;
+    Viewport.m_fMaxZ = 1.0f;
+    pGfx->GetAccessToMixer().SetViewport(Viewport);
 }
 
 bEResult eCApplication::CreateModules()
@@ -906,6 +972,21 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The file system's listing does not follow files written behind its
+    // back (the snapshots themselves): the disk is asked as well, so that a
+    // saved snapshot is never overwritten.
+    TSBool SnapshotExists(bCString const & a_strName)
+    {
+        eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+        if (Files.ExistsFile(a_strName))
+            return TSTrue;
+        bCString strPhysical = a_strName;
+        return Files.MakeAbsPhysicalPath(strPhysical) && ::access(strPhysical.GetText(), F_OK) == 0;
+    }
+} // namespace
+
 void eCApplication::Snapshot()
 {
     static TSU32            s_u32Counter = 0;
@@ -925,7 +1006,7 @@ void eCApplication::Snapshot()
     for (TSU32 u32Tries = 0;; ++u32Tries)
     {
         strName.Format("%s%s_%s_%04u.bmp", strFolder.GetText(), strPrefix.GetText(), strDate.GetText(), s_u32Counter);
-        if (!eCVirtualFileSystem::GetInstance().ExistsFile(strName) || u32Tries > u32Max + 10000)
+        if (!SnapshotExists(strName) || u32Tries > u32Max + 10000)
             break;
         ++s_u32Counter;
     }
@@ -944,10 +1025,20 @@ void eCApplication::SnapshotEx(bCString const & a_strName)
 
 void eCApplication::DoSnapshot()
 {
-    // Saving the back buffer needs the graphics module's assistant.
-    if (!eCGfxAdmin::GetInstance())
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || !pGfx->IsValid())
         return;
     m_bSnapshotPending = TSFalse;
+    // The device writes to the disk: it gets the file's physical path.
+    bCString strPath = m_strLastSnapshot;
+    if (!eCVirtualFileSystem::IsAbsPhysical(strPath) &&
+        !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+    {
+        std::fprintf(stderr, "Kalder: the snapshot %s has no place on the disk\n", m_strLastSnapshot.GetText());
+        return;
+    }
+    // A failed save is not reported to anyone.
+    pGfx->GetAccessToAssistant().SaveImageToFile(nullptr, strPath);
 }
 
 // Resolution.
@@ -1093,33 +1184,117 @@ void eCApplication::PlayIntros()
 
 void eCApplication::PlayVideo(bCString const & a_strPath, TSBool a_bSkippable)
 {
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (pGfx && pGfx->IsValid())
+    {
+        ShowVideo(*pGfx, a_strPath, a_bSkippable);
+        return;
+    }
+    // Headless the video runs its course (or until Escape) undrawn.
     bCString strPhysical = a_strPath;
     if (!eCVirtualFileSystem::IsAbsPhysical(strPhysical))
         eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPhysical);
     eCVideoPlayer Player;
     if (!Player.OpenFile(nullptr, strPhysical))
         return;
-
-    TSF32       fScale = 1.0f, fOffsetX = 0.0f, fOffsetY = 0.0f;
-    TSF32 const fWidth  = static_cast<TSF32>(m_Resolution.m_u32Width ? m_Resolution.m_u32Width : GetClientWidth());
-    TSF32 const fHeight = static_cast<TSF32>(m_Resolution.m_u32Height ? m_Resolution.m_u32Height : GetClientHeight());
-    ComputeVideoFit(fWidth, fHeight, static_cast<TSF32>(Player.GetWidth()), static_cast<TSF32>(Player.GetHeight()),
-                    fScale, fOffsetX, fOffsetY);
-
     Enable(TSFalse);
     Player.Play();
     while (Player.IsPlaying())
     {
         Player.Update();
-        MSG Msg{};
-        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (Msg.message == WM_KEYUP && Msg.wParam == VK_ESCAPE && a_bSkippable)
-                Player.Stop();
-            TranslateMessage(&Msg);
-            DispatchMessageA(&Msg);
-        }
+        if (PumpVideoMessages() && a_bSkippable)
+            Player.Stop();
     }
     Player.Stop();
+    Enable(TSTrue);
+}
+
+TSBool eCApplication::PumpVideoMessages()
+{
+    TSBool bEscape = TSFalse;
+    MSG    Msg{};
+    while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (Msg.message == WM_KEYUP && Msg.wParam == VK_ESCAPE)
+            bEscape = TSTrue;
+        TranslateMessage(&Msg);
+        DispatchMessageA(&Msg);
+    }
+    return bEscape;
+}
+
+void eCApplication::ShowVideo(eCGfxAdmin & a_Gfx, bCString const & a_strPath, TSBool a_bSkippable)
+{
+    typedef eCGfxShared G;
+    eCGfxImageData *    pImage = new eCGfxImageData;
+    if (a_Gfx.GetAccessToAssistant().CreateImageFromFile(*pImage, G::eEPoolType_Managed, a_strPath, 1, 0) !=
+        bEResult_Ok)
+    {
+        pImage->ReleaseReference();
+        return;
+    }
+    Enable(TSFalse);
+    eCVideoPlayer * pPlayer = pImage->GetVideoPlayer();
+    TSF32           fWidth  = 0.0f;
+    TSF32           fHeight = 0.0f;
+    if (pPlayer)
+    {
+        pPlayer->Play();
+        fWidth  = static_cast<TSF32>(pPlayer->GetWidth());
+        fHeight = static_cast<TSF32>(pPlayer->GetHeight());
+    }
+    else
+    {
+        G::eSGfxLayersDesc Layers{};
+        pImage->GetLayersDescription(Layers);
+        fWidth  = static_cast<TSF32>(Layers.m_u32Width);
+        fHeight = static_cast<TSF32>(Layers.m_u32Height);
+    }
+    TSF32 fScale = 1.0f, fOffsetX = 0.0f, fOffsetY = 0.0f;
+    ComputeVideoFit(static_cast<TSF32>(m_Resolution.m_u32Width), static_cast<TSF32>(m_Resolution.m_u32Height), fWidth,
+                    fHeight, fScale, fOffsetX, fOffsetY);
+    bCMatrix matScale;
+    matScale.SetIdentity();
+    matScale(0, 0) = fScale;
+    matScale(1, 1) = fScale;
+    bCVector const Position(fOffsetX, fOffsetY, 0.0f);
+
+    eCGfxMixerAdmin & Mixer   = a_Gfx.GetAccessToMixer();
+    eCAPIDevice *     pDevice = Mixer.GetAPIDevice();
+    for (TSBool bEnd = TSFalse; !bEnd;)
+    {
+        if (pPlayer && !pPlayer->IsPlaying())
+            break;
+        if (pPlayer)
+            pPlayer->Update();
+        Mixer.BeginScene();
+        Mixer.ClearViewport(static_cast<G::eEViewportClear>(G::eEViewportClear_Target | G::eEViewportClear_Depth |
+                                                            G::eEViewportClear_Stencil),
+                            0x00000000, 1.0f, 0);
+        if (PumpVideoMessages() && a_bSkippable)
+        {
+            if (pPlayer)
+                pPlayer->Stop();
+            else
+                bEnd = TSTrue;
+        }
+        // A still image that cannot be skipped is shown for one frame: it
+        // would otherwise never end.
+        if (!pPlayer && !a_bSkippable)
+            bEnd = TSTrue;
+        if (pDevice && (!pPlayer || pPlayer->IsPlaying()))
+        {
+            pDevice->BeginSpriteList(G::eESpriteRenderOpt_None);
+            pDevice->SetSpriteListTransform(matScale);
+            pDevice->AddSpriteToSpriteList(static_cast<eCAPITexture *>(pImage->GetAPIObject()), nullptr, nullptr,
+                                           &Position, 0xFFFFFFFF);
+            pDevice->EndSpriteList();
+        }
+        Mixer.EndScene();
+        Mixer.SwapScreen(GetWindowHandle(), nullptr, nullptr);
+    }
+    if (pPlayer)
+        pPlayer->Stop();
+    pImage->ReleaseReference();
     Enable(TSTrue);
 }

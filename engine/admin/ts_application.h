@@ -26,7 +26,14 @@
 //
 // Without a graphics module the engine runs headless: the graphics
 // subsystem counts as created, the frame processes but draws nothing, and
-// the timer still steps once per frame.
+// the timer still steps once per frame. With one, the start-up takes the
+// first display context of the configured adapter, refresh rate, size and
+// 32-bit colour (none: a fatal error, a configuration no display offers),
+// creates the device on the window and the assistant, gauge and mixer
+// admins, and sets the viewport to the back buffer. Each frame then draws
+// inside one scene: the camera's picture unless paused or loading, the
+// modules' post-render hooks, the GUI; then a pending snapshot is saved and
+// the back buffer presented.
 //
 // The platform parts a test replaces are protected virtuals: the adapter's
 // pixel-shader version (a null adapter with version 3.0 here), the
@@ -35,11 +42,13 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/admin/ts_window.h"
+#include "engine/components/gfx/ts_gfxshared.h"
 
 #include "engine/components/gui/ts_console2.h"
 
 class bCCommandLine;
 class eCCameraBase;
+class eCGfxAdmin;
 class eCGlobalStatistics;
 class eCEntity;
 class eCModuleAdmin;
@@ -102,9 +111,10 @@ public:
         TSU32  m_u32PixelShaderVersion  = 0; // of the configured adapter
     };
 
-    static constexpr TSU32 ms_u32DepthFormat   = 75; // 24-bit depth, 8-bit stencil
-    static constexpr TSU32 ms_u32PixelFormat   = 22; // 32-bit colour without alpha
-    static constexpr TSI32 ms_iNoSavedPriority = -123456;
+    static constexpr TSU32 ms_u32DepthFormat     = 75;  // 24-bit depth, 8-bit stencil
+    static constexpr TSU32 ms_u32PreserveFpuFlag = 0x2; // device creation keeps the FPU state
+    static constexpr TSU32 ms_u32PixelFormat     = 22;  // 32-bit colour without alpha
+    static constexpr TSI32 ms_iNoSavedPriority   = -123456;
     // The name of the single-instance lock.
     static char const * const ms_pcInstanceLockName;
 
@@ -174,6 +184,8 @@ public:
     // message goes to the module registry.
     virtual void SendEngineMessage(eSEngineMessage & a_Message);
 
+    // The GUI, a pending snapshot, then the back buffer presented to the
+    // window (when the graphics module is valid).
     virtual void     Draw(HWND a_hWnd);
     virtual void     OnEngineReadyForBenchmark();
     virtual void     OnEngineCreated();
@@ -198,9 +210,23 @@ public:
     virtual TSBool SaveConfiguration(); // true
 
 public:
+    // Rendering into another window (editors): the current camera set up
+    // for it; its drawing (GUI, snapshot, present); a whole frame's drawing
+    // presented to it, with or without another camera made current for the
+    // frame.
+    void SetTargetWindow(HWND a_hWnd);
+    void DrawTo(HWND a_hWnd);
+    void DrawTo(HWND a_hWnd, eCCameraBase const & a_Camera);
+    void RenderAndDrawTo(HWND a_hWnd, TSBool a_bUnused);
+    void RenderAndDrawTo(HWND a_hWnd, eCCameraBase const & a_Camera, TSBool a_bUnused);
+    // The window the frame presents to: the application's, or the one a
+    // RenderAndDrawTo is drawing for.
+    HWND GetRenderWindow() const;
+
     eSSetupWindow const &             GetSetupWindowDesc() const { return m_SetupWindow; }
     eSSetupWindow const &             GetEngineSetup() const { return m_SetupWindow; }
     eSResolution const &              GetResolutionDesc() const { return m_Resolution; }
+    TSU32                             GetMultiSampleType() const { return m_u32MultiSampleType; }
     eSHardwareEnvironmentDesc const & GetHardwareEnvironmentDesc() const { return m_Hardware; }
     bCString const &                  GetConfigName() const { return m_strConfigName; }
     bCCommandLine const &             GetCommandLine() const { return *m_pCommandLine; }
@@ -268,6 +294,9 @@ public:
     // Plays a video over the whole window with the message handler
     // disabled; Escape released stops a skippable one. Nothing happens when
     // the video cannot be opened.
+    // With the graphics module the picture (a video or a still image, which
+    // Escape ends; one that cannot be skipped is shown for one frame) is
+    // drawn fitted to the back buffer each pass; headless a video runs undrawn.
     virtual void PlayVideo(bCString const & a_strPath, TSBool a_bSkippable);
     // How a picture of the video's size fits the back buffer: the scale and
     // the offset (in picture pixels) that centres it with bars.
@@ -321,6 +350,17 @@ protected:
 
     bEResult CreateEngine();
     bEResult CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool a_bPreserveFpu);
+    // The context's adapter, refresh rate (any when the setup's is 0),
+    // 32-bit colour and size (or a larger one when the setup accepts it).
+    static TSBool ContextFits(eCGfxShared::eSGfxContextDesc const & a_Context, eSSetupWindow const & a_Setup);
+    // The mixer's viewport over the whole back buffer, depth 0 to 1.
+    void SetFullViewport();
+    // What the current camera renders; see DoRender.
+    void RenderCamera();
+    // Drawing a video or still image through the graphics module.
+    void ShowVideo(eCGfxAdmin & a_Gfx, bCString const & a_strPath, TSBool a_bSkippable);
+    // Dispatches every pending message; true when Escape was released.
+    TSBool   PumpVideoMessages();
     bEResult CreateModules();
     void     DestroyEngine();
     void     DoRender(TSBool a_bUnused);
@@ -347,11 +387,18 @@ protected:
     TSU32                m_u32RequestedAppState;
     TSU32                m_u32AppStateTimeStamp;
 
-    HINSTANCE                 m_hAppInstance;
-    bCString                  m_strConfigName;
-    bCCommandLine *           m_pCommandLine;
-    eSSetupWindow             m_SetupWindow;
-    eSResolution              m_Resolution;
+    HINSTANCE       m_hAppInstance;
+    bCString        m_strConfigName;
+    bCCommandLine * m_pCommandLine;
+    eSSetupWindow   m_SetupWindow;
+    eSResolution    m_Resolution;
+    // The display context chosen at start-up; a mode switch sends it with
+    // the current resolution's adapter, size and refresh rate.
+    eCGfxShared::eSGfxContextDesc m_Context{};
+    // The window a RenderAndDrawTo draws for; null: the application's.
+    HWND m_hRenderWindow = nullptr;
+    // Set while the frame's scene is begun and not yet ended.
+    TSBool                    m_bSceneOpen = TSFalse;
     eSHardwareEnvironmentDesc m_Hardware;
     TSU32                     m_u32MultiSampleType;
     TSU32                     m_u32DepthFormat;

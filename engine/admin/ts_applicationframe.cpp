@@ -5,12 +5,17 @@
 #include "bedrock/kernel/ts_validatemem.h"
 #include "engine/admin/ts_application.h"
 #include "engine/admin/ts_enginemessage.h"
+#include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_globalstatistics.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_processor.h"
 #include "engine/admin/ts_profileradmin.h"
 #include "engine/admin/ts_timer.h"
+#include "engine/components/gfx/dx9/ts_dx9primitive.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gui/ts_guimodule2.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -19,6 +24,10 @@ namespace
     // A state announced as "loading finished" turns into "running" after this
     // much timer time.
     constexpr TSU32 s_u32LoadingFinishedMs = 2000;
+    // Target, depth and stencil.
+    constexpr eCGfxShared::eEViewportClear s_enuClearAll = static_cast<eCGfxShared::eEViewportClear>(
+        eCGfxShared::eEViewportClear_Target | eCGfxShared::eEViewportClear_Depth |
+        eCGfxShared::eEViewportClear_Stencil);
 } // namespace
 
 bEResult eCApplication::Run()
@@ -84,8 +93,10 @@ void eCApplication::ToggleGlobalStatistics()
 
 void eCApplication::DoRender(TSBool)
 {
-    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
-    if (pGfx && !m_bCompilingState && !bCErrorAdmin::GetInstance().IsInPanicState())
+    eCGfxAdmin *                pGfx          = eCGfxAdmin::GetInstance();
+    eCRenderSystemAdmin const * pRenderSystem = eCRenderSystemAdmin::GetInstance();
+    if (pGfx && pGfx->IsValid() && pRenderSystem && pRenderSystem->IsValid() && !m_bCompilingState &&
+        !bCErrorAdmin::GetInstance().IsInPanicState())
     {
         bool bResetNeeded = false;
         pGfx->GetAccessToContext().IsResetNeeded(bResetNeeded);
@@ -96,7 +107,23 @@ void eCApplication::DoRender(TSBool)
             m_bResolutionChanged = TSTrue;
             return;
         }
+        // The camera's visibility database, its screen rectangle and the
+        // entity prefetch around it come with the scene's camera.
         OnPreRender();
+        eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+        if (!m_bSceneOpen)
+            m_bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
+        if (!(m_u32AppState & (eEAppState_Paused | eEAppState_Loading)))
+        {
+            TSBool const bIgnoreDrawCalls = eSDebugOptions::GetInstance().m_IgnoreDrawCalls.Get();
+            if (bIgnoreDrawCalls)
+            {
+                eCDX9Primitive::SetIgnoreDrawCalls(true);
+                Mixer.ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
+            }
+            RenderCamera();
+            eCDX9Primitive::SetIgnoreDrawCalls(false);
+        }
         OnPostRender();
     }
     // Headless (no graphics module) the timer still steps, so that time,
@@ -104,26 +131,76 @@ void eCApplication::DoRender(TSBool)
     eCTimer::GetInstance().Update((m_u32AppState & (eEAppState_TimeFrozen | eEAppState_Paused)) != 0);
 }
 
+void eCApplication::RenderCamera()
+{
+    // No image effect replaces the camera's picture until the image filters
+    // exist. The camera's own rendering (visibility, then the modules' solid
+    // and alpha passes) comes with the scene's camera; until then the frame
+    // clears the view and runs the modules' render passes in that order.
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || !GetCurrentCamera())
+        return;
+    pGfx->GetAccessToMixer().ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
+    m_pModuleAdmin->DoBeginRenderSolid();
+    m_pModuleAdmin->DoEndRenderSolid();
+    m_pModuleAdmin->DoBeginRenderAlpha();
+    m_pModuleAdmin->DoEndRenderAlpha();
+}
+
 void eCApplication::OnPreRender() {}
 
 void eCApplication::OnPostRender()
 {
     m_pModuleAdmin->DoPostRender();
-    Draw(GetWindowHandle());
+    Draw(GetRenderWindow());
 }
 
-void eCApplication::OnRenderDraw() {}
-
-void eCApplication::Draw(HWND)
+void eCApplication::OnRenderDraw()
 {
+    if (eCGuiModule2 * pGui = eCGuiModule2::GetInstance())
+        pGui->Render();
+}
+
+void eCApplication::Draw(HWND a_hWnd)
+{
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || !pGfx->IsValid())
+    {
+        OnRenderDraw();
+        if (m_bSnapshotPending)
+            DoSnapshot();
+        return;
+    }
+    // The GUI draws inside the frame's scene (one of its own when drawn on
+    // its own); the scene ends before the back buffer is saved or shown.
+    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+    if (!m_bSceneOpen)
+        m_bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
     OnRenderDraw();
+    if (m_bSceneOpen)
+        Mixer.EndScene();
+    m_bSceneOpen = TSFalse;
     if (m_bSnapshotPending)
         DoSnapshot();
+    Mixer.SwapScreen(a_hWnd, nullptr, nullptr);
 }
 
 TSBool eCApplication::Reset()
 {
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return TSFalse;
     if (m_pModuleAdmin->ResetResources(TSTrue) != bEResult_Ok)
+        return TSFalse;
+    eCGfxShared::eSGfxContextDesc Context = m_Context;
+    Context.m_u32Adapter                  = m_Resolution.m_u32Adapter;
+    Context.m_ModeDesc.m_u32Width         = m_Resolution.m_u32Width;
+    Context.m_ModeDesc.m_u32Height        = m_Resolution.m_u32Height;
+    Context.m_ModeDesc.m_u32RefreshRate   = m_Resolution.m_u32RefreshRate;
+    Context.m_ModeDesc.m_u32Format        = m_Resolution.m_u32Format ? m_Resolution.m_u32Format : ms_u32PixelFormat;
+    if (pGfx->GetAccessToContext().ToggleNewMode(
+            GetWindowMode() != eEWindowMode_FullScreen, static_cast<eCGfxShared::eEMultiSample>(m_u32MultiSampleType),
+            static_cast<eCGfxShared::eEDepthFormat>(m_u32DepthFormat), Context) != bEResult_Ok)
         return TSFalse;
     if (m_pModuleAdmin->RestoreResources(TSTrue) != bEResult_Ok)
         return TSFalse;
@@ -134,6 +211,53 @@ TSBool eCApplication::Reset()
 LRESULT eCApplication::OnPaint(WPARAM a_wParam, LPARAM a_lParam)
 {
     if (ms_bInitialised && ms_bEngineCreated && !IsMinimized())
-        DoRender(TSTrue);
+        RenderAndDrawTo(GetWindowHandle(), TSTrue);
     return eCWindow::OnPaint(a_wParam, a_lParam);
+}
+
+// Other windows.
+
+HWND eCApplication::GetRenderWindow() const
+{
+    return m_hRenderWindow ? m_hRenderWindow : GetWindowHandle();
+}
+
+// The current camera is set up again for the window (its field of view and
+// clip depths kept) once the scene's camera can be initialised; until then
+// the window only receives the drawing.
+void eCApplication::SetTargetWindow(HWND) {}
+
+void eCApplication::DrawTo(HWND a_hWnd)
+{
+    SetTargetWindow(a_hWnd);
+    Draw(a_hWnd);
+}
+
+void eCApplication::DrawTo(HWND a_hWnd, eCCameraBase const & a_Camera)
+{
+    SetCurrentCamera(&a_Camera);
+    if (IsCameraValid() && GetCurrentCamera()->IsValid())
+        DrawTo(a_hWnd);
+}
+
+void eCApplication::RenderAndDrawTo(HWND a_hWnd, TSBool)
+{
+    SetTargetWindow(a_hWnd);
+    HWND const hPrevious = m_hRenderWindow;
+    m_hRenderWindow      = a_hWnd;
+    DoRender(TSTrue);
+    m_hRenderWindow = hPrevious;
+}
+
+void eCApplication::RenderAndDrawTo(HWND a_hWnd, eCCameraBase const & a_Camera, TSBool a_bUnused)
+{
+    eCCameraBase * pPrevious = m_pCurrentCamera;
+    if (pPrevious)
+        pPrevious->AddReference();
+    SetCurrentCamera(&a_Camera);
+    if (IsCameraValid() && GetCurrentCamera()->IsValid())
+        RenderAndDrawTo(a_hWnd, a_bUnused);
+    SetCurrentCamera(pPrevious);
+    if (pPrevious)
+        pPrevious->ReleaseReference();
 }

@@ -8,14 +8,19 @@
 // computed in 64 bits and saturated at 0xFFFFFFFF; an elapsed time of 0
 // counts as 1.
 //
-// A test whose device objects cannot be made gives 0: without a render
-// device (this build runs headless until the device exists) both tests
-// give 0.
+// Both tests draw through the graphics module: the viewport over the back
+// buffer, a camera of their own, the caller's cameras and viewport put back
+// afterwards. A test whose device objects cannot be made gives 0, and so
+// does every test without a render device; an effect that does not compile
+// leaves the fill-rate test at 0.
 //
 // Main thread only; the tests block it for a little more than 500 ms each.
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
+
+class eCGfxAdmin;
+class eCGfxCamera;
 
 struct eSBenchmarkResults
 {
@@ -51,6 +56,11 @@ protected:
     virtual TSU32 RunFillrateTest();
     // The back buffer's size; false without a render device.
     virtual TSBool GetBackBufferSize(TSU32 & a_u32Width, TSU32 & a_u32Height);
+    // The graphics module and the back buffer's size, with the set-up both
+    // tests share done (no master camera, the viewport over the back
+    // buffer, the test's camera current); the camera, or null when there is
+    // no device or the camera cannot be made.
+    eCGfxCamera * StartTest(eCGfxAdmin *& a_pGfx, TSU32 & a_u32Width, TSU32 & a_u32Height);
 
     // Runs frames (a_pfnFrame draws one and answers false when it cannot)
     // until more than 500 ms have passed or 50 frames are done, on the base

@@ -11,6 +11,7 @@
 #include "engine/admin/ts_profileradmin.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
 
@@ -135,7 +136,9 @@ TEST_F(ApplicationFrame, LoadingFinishedTurnsIntoRunningAfterTwoSecondsOfTimerTi
 
 TEST_F(ApplicationFrame, PausedFramesDrawAndPresentButFreezeTheGameTime)
 {
-    eCGfxAdmin Gfx; // a graphics module: the frame draws
+    eCGfxAdmin          Gfx;          // a graphics module: the frame draws
+    eCRenderSystemAdmin RenderSystem; // valid once created
+    RenderSystem.Create();
     g_RecordedCalls().clear();
     eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
     Start();
@@ -173,7 +176,9 @@ TEST_F(ApplicationFrame, HeadlessFramesProcessAndKeepTimeWithoutDrawing)
 
 TEST_F(ApplicationFrame, AChangedResolutionResetsTheModulesResourcesBeforeTheFrameDraws)
 {
-    eCGfxAdmin Gfx;
+    eCGfxAdmin          Gfx;
+    eCRenderSystemAdmin RenderSystem; // valid once created
+    RenderSystem.Create();
     g_RecordedCalls().clear();
     eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
     Start();
@@ -185,11 +190,15 @@ TEST_F(ApplicationFrame, AChangedResolutionResetsTheModulesResourcesBeforeTheFra
     // The registry's walk goes on past a failure and answers 1: the reset
     // went through, the frame drew.
     EXPECT_FALSE(m_App.IsResolutionChanged());
-    EXPECT_EQ(g_RecordedCalls(),
-              (std::vector<std::string>{"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnPostRender"}));
+    std::vector<std::string> const arrFrame = {"hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
+                                               "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha",
+                                               "hooks:OnPostRender"};
+    std::vector<std::string>       arrReset = {"hooks:ResetResources", "hooks:RestoreResources"};
+    arrReset.insert(arrReset.end(), arrFrame.begin(), arrFrame.end());
+    EXPECT_EQ(g_RecordedCalls(), arrReset);
     g_RecordedCalls().clear();
     Frames(1);
-    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"hooks:OnPostRender"}));
+    EXPECT_EQ(g_RecordedCalls(), arrFrame);
 }
 
 TEST_F(ApplicationFrame, AMinimisedWindowRunsNoFrames)

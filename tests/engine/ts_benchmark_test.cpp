@@ -2,6 +2,8 @@
 
 #include "bedrock/kernel/ts_timer.h"
 #include "engine/admin/ts_benchmark.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 
 namespace
 {
@@ -128,4 +130,109 @@ TEST_F(Benchmark, AFrameThatCannotBeDrawnGivesZeroAndNoDeviceGivesZeros)
     EXPECT_EQ(Results.m_u32TrianglesPerSecond + Results.m_u32VerticesPerSecond + Results.m_u32FullScreensPerSecond +
                   Results.m_u32PixelsPerSecond,
               0u);
+}
+
+// The vertex test on the recording device: each frame is one scene, cleared,
+// with 200 draws of the sphere and of the torus, then presented; the caller's
+// viewport and master camera are back afterwards.
+class BenchmarkDrawing : public GfxAdminTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxAdminTest::SetUp();
+        bCTimer::SetTimeSource(bSTimeSource{&TestCounter, nullptr});
+    }
+    void TearDown() override
+    {
+        bCTimer::SetTimeSource(bSTimeSource{nullptr, nullptr});
+        GfxAdminTest::TearDown();
+    }
+};
+
+TEST_F(BenchmarkDrawing, TheVertexTestDrawsItsFramesAndPutsTheCallersStateBack)
+{
+    CreateDevice();
+    ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
+    G::eSGfxViewport Viewport{};
+    Viewport.m_Rect  = bCRect(10, 20, 110, 220);
+    Viewport.m_fMinZ = 0.0f;
+    Viewport.m_fMaxZ = 1.0f;
+    ASSERT_EQ(Mixer().SetViewport(Viewport), bEResult_Ok);
+    eCGfxCamera * pMaster = new eCGfxCamera;
+    ASSERT_EQ(pMaster->Create(), bEResult_Ok);
+    Mixer().AttachMasterCamera(pMaster);
+    d3d9::ClearCalls();
+
+    eSBenchmarkResults Results;
+    Results.m_u32PixelsPerSecond = 7;
+    eCBenchmark::GetInstance().RunBenchmarks(Results, TSFalse, TSTrue);
+    // The clock stands still: 50 frames in "0" (1) ms.
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::BeginScene), 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Clear), 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive), 50u * 400u);
+    EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0xFFFFFFFFu);
+    EXPECT_EQ(Results.m_u32VerticesPerSecond, 0xFFFFFFFFu);
+    EXPECT_EQ(Results.m_u32PixelsPerSecond, 0u);
+    EXPECT_EQ(Results.m_u32FullScreensPerSecond, 0u);
+
+    G::eSGfxViewport After{};
+    Mixer().GetViewport(After);
+    EXPECT_EQ(After.m_Rect.GetLeft(), 10);
+    EXPECT_EQ(After.m_Rect.GetBottom(), 220);
+    eCGfxCamera * pAttached = nullptr;
+    Mixer().GetAttachedMasterCamera(pAttached);
+    EXPECT_EQ(pAttached, pMaster);
+    Mixer().AttachMasterCamera(nullptr);
+    pMaster->ReleaseReference();
+}
+
+TEST_F(BenchmarkDrawing, TheFillRateTestCoversTheBackBufferFiftyTimesAFrame)
+{
+    CreateDevice();
+    ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
+    d3d9::ClearCalls();
+    eSBenchmarkResults Results;
+    eCBenchmark::GetInstance().RunBenchmarks(Results, TSTrue, TSFalse);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 50u * 50u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Effect_BeginPass), 50u);
+    EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+    // 50 frames of 50 passes in the standing clock's 1 ms; their pixels
+    // over the back buffer lie beyond 32 bits and saturate.
+    EXPECT_EQ(Results.m_u32FullScreensPerSecond, 2500000u);
+    EXPECT_EQ(Results.m_u32PixelsPerSecond, 0xFFFFFFFFu);
+    EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0u);
+}
+
+// An object a test cannot make leaves that test at 0 without drawing a
+// frame; the other test is unaffected.
+TEST_F(BenchmarkDrawing, AnObjectThatCannotBeMadeGivesZeroWithoutDrawing)
+{
+    struct Case
+    {
+        d3d9::ECall m_enuFailing;
+        TSBool      m_bFillRate;
+    };
+    Case const arrCases[] = {{d3d9::ECall::CreateVertexDeclaration, TSFalse}, {d3d9::ECall::CreateTexture, TSTrue}};
+    for (Case const & Test : arrCases)
+    {
+        SCOPED_TRACE(d3d9::GetCallName(Test.m_enuFailing));
+        CreateDevice();
+        ASSERT_EQ(Admin().GetAccessToAssistant().Create(), bEResult_Ok);
+        d3d9::FailNext(Test.m_enuFailing, D3DERR_OUTOFVIDEOMEMORY);
+        d3d9::ClearCalls();
+        eSBenchmarkResults Results;
+        eCBenchmark::GetInstance().RunBenchmarks(Results, Test.m_bFillRate, !Test.m_bFillRate);
+        EXPECT_EQ(Results.m_u32TrianglesPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32VerticesPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32FullScreensPerSecond, 0u);
+        EXPECT_EQ(Results.m_u32PixelsPerSecond, 0u);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Present), 0u);
+        Admin().Destroy();
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u); // what was made is given back
+        d3d9::ResetSystem();
+    }
 }

@@ -1,0 +1,345 @@
+// The application's drawing on the recording Direct3D stand-in: the display
+// context the start-up picks, the device calls of one frame of each kind,
+// snapshots saved at the present, and pictures shown full screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_timer.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
+#include "platform/d3d9/ts_d3d9control.h"
+#include "ts_applicationtesting.h"
+#include "ts_enginetesting.h"
+
+namespace
+{
+    using d3d9::ECall;
+
+    // One graphics module and one render-system admin for the process: the
+    // module accessors keep the first they find.
+    eCGfxAdmin & Gfx()
+    {
+        static eCGfxAdmin * s_pGfx = new eCGfxAdmin;
+        return *s_pGfx;
+    }
+    void MakeRenderModules()
+    {
+        Gfx();
+        static eCRenderSystemAdmin * s_pRenderSystem = new eCRenderSystemAdmin;
+        s_pRenderSystem->Create(); // valid once created
+    }
+
+    TSU32 s_u32Now = 1000;
+    TSU32 TestClock(void *)
+    {
+        return s_u32Now;
+    }
+
+    // The frame-shaping calls of the call log, in order; one the platform
+    // would refuse (a scene bracket out of order, say) is marked.
+    std::vector<std::string> FrameCalls()
+    {
+        std::vector<std::string> arrCalls;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record  = d3d9::GetCallLogEntry(i);
+            ECall const             enuCall = Record.m_enuCall;
+            if (enuCall == ECall::BeginScene || enuCall == ECall::EndScene || enuCall == ECall::Clear ||
+                enuCall == ECall::Present || enuCall == ECall::Reset || enuCall == ECall::D3DXSaveSurfaceToFile ||
+                enuCall == ECall::Sprite_Draw)
+                arrCalls.push_back(std::string(d3d9::GetCallName(enuCall)) +
+                                   (Record.m_Result == D3DERR_INVALIDCALL ? " refused" : ""));
+        }
+        return arrCalls;
+    }
+
+    class ApplicationRender : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            d3d9::ResetSystem();
+            MakeRenderModules();
+            eCTimer::GetInstance().SetClock(&TestClock, nullptr);
+        }
+        void TearDown() override
+        {
+            m_App.Destroy();
+            eCTimer::GetInstance().SetClock(nullptr, nullptr);
+            // The shut-down gave the device and every object back.
+            EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+        }
+        void Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
+        {
+            m_Sandbox.WriteConfig("ConfigDefault.xml",
+                                  "<global><Engine><Window Name=\"Kalder\" " + a_strWindow + "/></Engine></global>");
+            ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+            ASSERT_TRUE(Gfx().IsValid());
+            ASSERT_NE(d3d9::GetLiveDevice(), nullptr);
+        }
+        void Frames(TSI32 a_iCount)
+        {
+            for (TSI32 i = 0; i < a_iCount; ++i)
+            {
+                s_u32Now += 10;
+                m_App.OnIdle(0, 0);
+            }
+        }
+
+        CApplicationSandbox  m_Sandbox;
+        eCStartupApplication m_App;
+    };
+
+    enum class EFrame
+    {
+        Normal,
+        Paused,
+        Loading,
+        Minimised,
+        DeviceNotReset,
+        DeviceLost,
+        ResolutionChanged
+    };
+} // namespace
+
+struct SContextCase
+{
+    char const *                m_pcWindow;
+    std::vector<D3DDISPLAYMODE> m_arrModes;
+    TSU32                       m_u32Width, m_u32Height, m_u32Refresh;
+};
+
+class ApplicationContexts : public ApplicationRender, public ::testing::WithParamInterface<SContextCase>
+{
+};
+
+TEST_P(ApplicationContexts, TheStartUpTakesTheFirstFittingContextAndCreatesTheDeviceForIt)
+{
+    SContextCase const & Test = GetParam();
+    d3d9::ClearAdapters();
+    TSU32 const u32Adapter = d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), "256 MB");
+    for (D3DDISPLAYMODE const & Mode : Test.m_arrModes)
+        d3d9::AddMode(u32Adapter, Mode);
+    Start(Test.m_pcWindow);
+    eCApplication::eSResolution const & Resolution = m_App.GetResolutionDesc();
+    EXPECT_EQ(Resolution.m_u32Width, Test.m_u32Width);
+    EXPECT_EQ(Resolution.m_u32Height, Test.m_u32Height);
+    EXPECT_EQ(Resolution.m_u32RefreshRate, Test.m_u32Refresh);
+    EXPECT_EQ(Resolution.m_u32Format, 22u);
+    // The viewport covers the back buffer.
+    D3DVIEWPORT9 Viewport{};
+    d3d9::GetLiveDevice()->GetViewport(&Viewport);
+    EXPECT_EQ(Viewport.Width, Test.m_u32Width);
+    EXPECT_EQ(Viewport.Height, Test.m_u32Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApplicationContexts,
+                         ::testing::Values(
+                             // The 16-bit mode of the same size comes first but is passed over.
+                             SContextCase{"Right=\"800\" Bottom=\"600\"",
+                                          {{800, 600, 60, D3DFMT_R5G6B5}, {800, 600, 75, D3DFMT_X8R8G8B8}},
+                                          800,
+                                          600,
+                                          75},
+                             // A configured refresh rate must match; 0 takes any.
+                             SContextCase{"Right=\"800\" Bottom=\"600\" RefreshRate=\"85\"",
+                                          {{800, 600, 75, D3DFMT_X8R8G8B8}, {800, 600, 85, D3DFMT_X8R8G8B8}},
+                                          800,
+                                          600,
+                                          85},
+                             SContextCase{"Right=\"1024\" Bottom=\"768\"",
+                                          {{800, 600, 60, D3DFMT_X8R8G8B8},
+                                           {1024, 768, 60, D3DFMT_X8R8G8B8},
+                                           {1024, 768, 75, D3DFMT_X8R8G8B8}},
+                                          1024,
+                                          768,
+                                          60}));
+
+TEST_F(ApplicationRender, NoFittingContextIsAFatalErrorThatNamesIt)
+{
+    m_Sandbox.WriteConfig("ConfigDefault.xml",
+                          "<global><Engine><Window Name=\"Kalder\" Right=\"1000\" Bottom=\"700\"/></Engine></global>");
+    // The fatal error ends the process with the error admin's exit code.
+    EXPECT_EXIT(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")),
+                ::testing::ExitedWithCode(100), "can't find correct context in gfx-system");
+}
+
+TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
+{
+    struct Case
+    {
+        char const *             m_pcName;
+        EFrame                   m_enuFrame;
+        std::vector<std::string> m_arrCalls;
+        std::vector<std::string> m_arrHooks;
+    };
+    std::vector<std::string> const arrScene   = {"hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
+                                                 "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha",
+                                                 "hooks:OnPostRender"};
+    Case const                     arrCases[] = {
+                            {"normal", EFrame::Normal, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
+                            // Paused or loading: no picture of the scene, but the hooks, the GUI
+                            // and the present still run.
+                            {"paused", EFrame::Paused, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
+                            {"loading", EFrame::Loading, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
+                            {"minimised", EFrame::Minimised, {}, {}},
+                            // The device was lost and may be reset now: resources out, the mode
+                            // switch, resources back, then the frame.
+                            {"device not reset",
+                             EFrame::DeviceNotReset,
+                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
+                              "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
+                            // Still lost: the reset fails and nothing is drawn this frame.
+                            {"device lost", EFrame::DeviceLost, {"Reset"}, {"hooks:ResetResources"}},
+                            {"resolution changed",
+                             EFrame::ResolutionChanged,
+                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
+                              "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
+    };
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    Start();
+    for (Case const & Test : arrCases)
+    {
+        SCOPED_TRACE(Test.m_pcName);
+        m_App.SetAppState(eCApplication::eEAppState_Running);
+        Frames(1); // a plain frame first
+        switch (Test.m_enuFrame)
+        {
+        case EFrame::Paused:
+            m_App.SetAppState(eCApplication::eEAppState_Paused);
+            break;
+        case EFrame::Loading:
+            m_App.SetAppState(eCApplication::eEAppState_Loading);
+            break;
+        case EFrame::Minimised:
+            m_App.OnActivate(MAKEWPARAM(WA_INACTIVE, 1), 0);
+            break;
+        case EFrame::DeviceNotReset:
+            d3d9::LoseDevice();
+            d3d9::AllowReset();
+            break;
+        case EFrame::DeviceLost:
+            d3d9::LoseDevice();
+            break;
+        case EFrame::ResolutionChanged:
+            m_App.SetResolution(800, 600, eCWindow::eEWindowMode_Fixed);
+            break;
+        default:
+            break;
+        }
+        d3d9::ClearCalls();
+        g_RecordedCalls().clear();
+        Frames(1);
+        EXPECT_EQ(FrameCalls(), Test.m_arrCalls);
+        EXPECT_EQ(g_RecordedCalls(), Test.m_arrHooks);
+        if (Test.m_enuFrame == EFrame::DeviceLost)
+        {
+            // The next frame tries again, and draws once the device can be
+            // reset.
+            EXPECT_TRUE(m_App.IsResolutionChanged());
+            d3d9::AllowReset();
+            d3d9::ClearCalls();
+            Frames(1);
+            EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"Reset", "BeginScene", "Clear", "EndScene", "Present"}));
+        }
+        if (Test.m_enuFrame == EFrame::ResolutionChanged)
+        {
+            D3DVIEWPORT9 Viewport{};
+            d3d9::GetLiveDevice()->GetViewport(&Viewport);
+            EXPECT_EQ(Viewport.Width, 800u);
+            EXPECT_EQ(Viewport.Height, 600u);
+        }
+        if (Test.m_enuFrame == EFrame::Minimised)
+            m_App.OnActivate(MAKEWPARAM(WA_ACTIVE, 0), 0);
+        EXPECT_FALSE(m_App.IsResolutionChanged());
+    }
+}
+
+TEST_F(ApplicationRender, ASnapshotIsSavedFromTheFinishedFrameBeforeItIsPresented)
+{
+    Start();
+    m_App.SnapshotEx(bCString("shot"));
+    d3d9::ClearCalls();
+    Frames(1);
+    EXPECT_EQ(FrameCalls(),
+              (std::vector<std::string>{"BeginScene", "Clear", "EndScene", "D3DXSaveSurfaceToFile", "Present"}));
+    EXPECT_FALSE(m_App.IsSnapshotPending());
+    std::string const strFile = m_Sandbox.Files().Read("snapshots/shot.bmp");
+    ASSERT_GE(strFile.size(), 54u);
+    EXPECT_EQ(strFile.substr(0, 2), "BM");
+    // One save per request.
+    d3d9::ClearCalls();
+    Frames(1);
+    EXPECT_EQ(d3d9::GetCallCount(ECall::D3DXSaveSurfaceToFile), 0u);
+}
+
+// Numbered snapshots wrap at the maximum, but a number whose file was saved
+// is skipped: a saved snapshot is never overwritten.
+TEST_F(ApplicationRender, NumberedSnapshotsNeverOverwriteOnesSavedBefore)
+{
+    m_Sandbox.WriteConfig("ConfigDefault.xml", "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" "
+                                               "Bottom=\"768\"/><Debug><Snapshots Prefix=\"Shot\" "
+                                               "MaxSnapshots=\"2\"/></Debug></Engine></global>");
+    ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+    std::vector<std::string> arrNames;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_App.Snapshot();
+        arrNames.push_back(m_App.GetLastSnapshotName().GetText());
+        Frames(1);
+    }
+    EXPECT_NE(arrNames[2], arrNames[0]);
+    EXPECT_NE(arrNames[2], arrNames[1]);
+    for (std::string const & strName : arrNames)
+        EXPECT_TRUE(m_Sandbox.Files().Exists(strName.substr(std::string("#K4:/").size()))) << strName;
+}
+
+TEST_F(ApplicationRender, RenderingForAnotherWindowPresentsThereAndKeepsTheApplicationsWindow)
+{
+    Start();
+    HWND const hOther = reinterpret_cast<HWND>(0x5151);
+    d3d9::ClearCalls();
+    m_App.RenderAndDrawTo(hOther, TSTrue);
+    ASSERT_EQ(d3d9::GetCallCount(ECall::Present), 1u);
+    std::uintptr_t uPresentedTo = 0;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        if (d3d9::GetCallLogEntry(i).m_enuCall == ECall::Present)
+            uPresentedTo = d3d9::GetCallLogEntry(i).m_arrArgs[2];
+    EXPECT_EQ(uPresentedTo, reinterpret_cast<std::uintptr_t>(hOther));
+    EXPECT_EQ(m_App.GetRenderWindow(), m_App.GetWindowHandle());
+    // Drawing alone: the GUI in a scene of its own, then the present.
+    d3d9::ClearCalls();
+    m_App.DrawTo(hOther);
+    EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"BeginScene", "EndScene", "Present"}));
+}
+
+TEST_F(ApplicationRender, AStillImageStaysUntilEscapeUnlessItCannotBeSkipped)
+{
+    Start();
+    // A picture to show: a snapshot of a frame.
+    m_App.SnapshotEx(bCString("still"));
+    Frames(1);
+    ASSERT_TRUE(m_Sandbox.Files().Exists("snapshots/still.bmp"));
+    bCString const strPicture = m_Sandbox.Files().PathText("snapshots/still.bmp");
+
+    d3d9::ClearCalls();
+    m_App.PlayVideo(strPicture, TSFalse); // shown for one frame
+    EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"BeginScene", "Clear", "Sprite_Draw", "EndScene", "Present"}));
+    EXPECT_TRUE(m_App.IsEnabled());
+
+    winsys::PostKeyUp(m_App.GetWindowHandle(), VK_ESCAPE, 1);
+    d3d9::ClearCalls();
+    m_App.PlayVideo(strPicture, TSTrue); // until Escape is released
+    EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 1u);
+    EXPECT_TRUE(m_App.IsEnabled());
+
+    d3d9::ClearCalls();
+    m_App.PlayVideo(bCString("data/extern/videos/missing.bmp"), TSFalse);
+    EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 0u);
+}
