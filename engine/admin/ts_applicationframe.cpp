@@ -107,8 +107,20 @@ void eCApplication::DoRender(TSBool)
             m_bResolutionChanged = TSTrue;
             return;
         }
-        // The camera's visibility database, its screen rectangle and the
-        // entity prefetch around it come with the scene's camera.
+        // The camera covers the back buffer (the window's client area in the
+        // editor). Its visibility database takes the application's template
+        // once the database exists.
+        if (eCCameraBase * pCamera = GetCurrentCamera())
+        {
+            bCRect  Screen(0, 0, static_cast<TSI32>(m_Resolution.m_u32Width),
+                           static_cast<TSI32>(m_Resolution.m_u32Height));
+            tagRECT rcClient{};
+            if (IsEditorRunning() && GetRenderWindow() && GetClientRect(GetRenderWindow(), &rcClient))
+                Screen = bCRect(0, 0, rcClient.right, rcClient.bottom);
+            pCamera->SetScreen(Screen);
+            pCamera->UpdateProjection(TSTrue);
+            pCamera->UpdateViewport(TSTrue);
+        }
         OnPreRender();
         eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
         if (!m_bSceneOpen)
@@ -147,7 +159,17 @@ void eCApplication::RenderCamera()
     m_pModuleAdmin->DoEndRenderAlpha();
 }
 
-void eCApplication::OnPreRender() {}
+void eCApplication::OnPreRender()
+{
+    // The entities around the camera are cached in, except while a load runs
+    // and goes on (then they are only prefetched).
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCCameraBase * pCamera = GetCurrentCamera();
+    if (!pScene || !pCamera)
+        return;
+    TSBool const bCacheIn = !(m_u32AppState == eEAppState_Loading && m_u32RequestedAppState == eEAppState_Loading);
+    pScene->GetPrefetchAdmin().CacheEntities(pCamera->GetPosition(), 0, TSTrue, bCacheIn);
+}
 
 void eCApplication::OnPostRender()
 {
@@ -225,11 +247,24 @@ HWND eCApplication::GetRenderWindow() const
 // The current camera is set up again for the window (its field of view and
 // clip depths kept) once the scene's camera can be initialised; until then
 // the window only receives the drawing.
-void eCApplication::SetTargetWindow(HWND) {}
+void eCApplication::SetTargetWindow(HWND a_hWnd)
+{
+    eCGfxAdmin *   pGfx    = eCGfxAdmin::GetInstance();
+    eCCameraBase * pCamera = GetCurrentCamera();
+    if (!pGfx || !pGfx->IsValid() || !pCamera)
+        return;
+    bCVector2 const Clip = pCamera->GetClipDepth();
+    pCamera->Init(a_hWnd, pCamera->GetFieldOfView(), Clip.GetX(), Clip.GetY());
+}
 
 void eCApplication::DrawTo(HWND a_hWnd)
 {
     SetTargetWindow(a_hWnd);
+    if (eCCameraBase * pCamera = GetCurrentCamera())
+    {
+        pCamera->UpdateViewport(TSTrue);
+        pCamera->UpdateProjection(TSTrue);
+    }
     Draw(a_hWnd);
 }
 

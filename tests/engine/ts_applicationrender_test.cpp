@@ -182,10 +182,12 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
                                                  "hooks:OnPostRender"};
     Case const                     arrCases[] = {
                             {"normal", EFrame::Normal, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
-                            // Paused or loading: no picture of the scene, but the hooks, the GUI
-                            // and the present still run.
+                            // Paused: no picture of the scene, but the hooks, the GUI and the
+                            // present still run.
                             {"paused", EFrame::Paused, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
-                            {"loading", EFrame::Loading, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
+                            // Loading with no resource read queued: the resource module ends the
+                            // load in the frame's processing, so the frame draws.
+                            {"loading, nothing queued", EFrame::Loading, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
                             {"minimised", EFrame::Minimised, {}, {}},
                             // The device was lost and may be reset now: resources out, the mode
                             // switch, resources back, then the frame.
