@@ -662,8 +662,7 @@ void eCOccluder_PS::AddPortalTo(bCFrustum const & a_Volume, eCPortalCell_PS * a_
     Portal.SetArea(eCPortal::ComputeArea(Target));
 }
 
-TSBool eCOccluder_PS::TraceLoop(eSShape const & a_Shape, TSU32 a_u32Edge, bTValArray<TSU32> & a_arrIndices,
-                                bCVector & a_vecWeighted)
+TSBool eCOccluder_PS::TraceLoop(eSShape const & a_Shape, TSU32 a_u32Edge, bTValArray<TSU32> & a_arrIndices)
 {
     auto IsSilhouette = [this](TSU32 a_u32Index)
     {
@@ -697,12 +696,7 @@ TSBool eCOccluder_PS::TraceLoop(eSShape const & a_Shape, TSU32 a_u32Edge, bTValA
     for (TSU64 u64Step = 0; u64Step < u64MaxSteps; ++u64Step)
     {
         eSTriangle const & Triangle = m_arrTriangles[iTriangle];
-        if (!m_arrTriangleCounted[iTriangle])
-        {
-            m_arrTriangleCounted[iTriangle] = 1;
-            a_vecWeighted += Triangle.m_vecNormal * Triangle.m_fArea;
-        }
-        TSI32 k = 0;
+        TSI32              k        = 0;
         while (k < 3 && Triangle.m_arrEdges[k] != u32Current)
             ++k;
         if (k == 3)
@@ -737,30 +731,34 @@ TSBool eCOccluder_PS::AddOccluder(eIOccluderView const & a_View, bTValArray<eSOc
     eCPortalAdmin const * pAdmin = eCPortalAdmin::GetInstance();
     TSBool const          bDebug = pAdmin && pAdmin->IsRenderOccluderEnabled();
     m_arrEdgeVisited.SetCount(m_arrEdges.GetCount());
-    m_arrTriangleCounted.SetCount(m_arrTriangles.GetCount());
     m_arrTriangleFacing.SetCount(m_arrTriangles.GetCount());
     for (TSI32 s = 0; s < m_arrShapes.GetCount(); ++s)
     {
         eSShape const & Shape = m_arrShapes[s];
         if (a_View.CalculateAreaFactor(Shape.m_Sphere) < ms_fMinAreaFactor || a_View.CullCamera(Shape.m_Sphere) == 0)
             continue;
+        // The supporting plane's normal: the area-weighted normal of all the
+        // shape's camera-facing triangles. Those along the silhouette alone
+        // can sum to a normal across the view (a box seen face-on), whose
+        // plane would hide what stands between camera and occluder.
+        bCVector vecWeighted(0.0f, 0.0f, 0.0f);
         for (TSU32 t = Shape.m_u32FirstTriangle; t < Shape.m_u32FirstTriangle + Shape.m_u32TriangleCount; ++t)
         {
             eSTriangle const & Triangle = m_arrTriangles[t];
-            m_arrTriangleCounted[t]     = 0;
             m_arrTriangleFacing[t] =
                 (m_arrVertices[Triangle.m_arrVertices[0]] - vecCamera).GetDotProduct(Triangle.m_vecNormal) < 0.0f;
+            if (m_arrTriangleFacing[t])
+                vecWeighted += Triangle.m_vecNormal * Triangle.m_fArea;
         }
         for (TSU32 e = Shape.m_u32FirstEdge; e < Shape.m_u32FirstEdge + Shape.m_u32EdgeCount; ++e)
             m_arrEdgeVisited[e] = 0;
-        TSU32    u32Start = static_cast<TSU32>(a_arrIndices.GetCount());
-        bCVector vecWeighted(0.0f, 0.0f, 0.0f);
+        TSU32 u32Start = static_cast<TSU32>(a_arrIndices.GetCount());
         for (TSU32 e = Shape.m_u32FirstEdge; e < Shape.m_u32FirstEdge + Shape.m_u32EdgeCount; ++e)
         {
             eSEdge const & Edge = m_arrEdges[e];
             if (m_arrEdgeVisited[e] || m_arrTriangleFacing[Edge.m_iFirst] == m_arrTriangleFacing[Edge.m_iSecond])
                 continue;
-            TSBool const bClosed  = TraceLoop(Shape, e, a_arrIndices, vecWeighted);
+            TSBool const bClosed  = TraceLoop(Shape, e, a_arrIndices);
             TSU32 const  u32Count = static_cast<TSU32>(a_arrIndices.GetCount()) - u32Start;
             if (!bClosed || u32Count < 3)
                 a_arrIndices.SetCount(static_cast<TSI32>(u32Start));
@@ -796,8 +794,7 @@ TSBool eCOccluder_PS::AddOccluder(eIOccluderView const & a_View, bTValArray<eSOc
                     m_arrDebugLoops.Add(Loop);
                 }
             }
-            u32Start    = static_cast<TSU32>(a_arrIndices.GetCount());
-            vecWeighted = bCVector(0.0f, 0.0f, 0.0f);
+            u32Start = static_cast<TSU32>(a_arrIndices.GetCount());
         }
     }
     return TSTrue;

@@ -11,7 +11,9 @@
 //
 // Each pass, every shape that is large on screen and not culled traces the
 // silhouette of its camera-facing triangles and emits one polygon per
-// silhouette loop, with a supporting plane through its farthest vertex.
+// silhouette loop, with a supporting plane through its farthest vertex
+// whose normal is the area-weighted normal of the shape's camera-facing
+// triangles.
 // The walk is bounded by the shape's edge count, so data that is not what
 // the build makes can never make it run away.
 //
@@ -159,8 +161,7 @@ private:
     void   BuildEdges();
     TSBool BuildShapes();
     // One silhouette loop from the edge; false when the walk did not close.
-    TSBool TraceLoop(eSShape const & a_Shape, TSU32 a_u32Edge, bTValArray<TSU32> & a_arrIndices,
-                     bCVector & a_vecWeighted);
+    TSBool TraceLoop(eSShape const & a_Shape, TSU32 a_u32Edge, bTValArray<TSU32> & a_arrIndices);
 
     bCString                m_strMeshFileName;
     bCBox                   m_boxBoundary;
@@ -169,7 +170,6 @@ private:
     bTValArray<eSEdge>      m_arrEdges;
     bTValArray<eSShape>     m_arrShapes;
     bTValArray<TSU8>        m_arrEdgeVisited;
-    bTValArray<TSU8>        m_arrTriangleCounted;
     bTValArray<TSU8>        m_arrTriangleFacing;
     bTValArray<TSU32>       m_arrDebugIndices;
     bTValArray<eSDebugLoop> m_arrDebugLoops;
