@@ -44,32 +44,6 @@ namespace
         return SPoint(a_vecPoint.GetX(), a_vecPoint.GetY(), a_vecPoint.GetZ());
     }
 
-    // The outer faces of unit cells (of the size) on a grid, one layer: a
-    // closed mesh, convex for one cell, an L for three.
-    STestMesh CellMesh(std::set<std::pair<int, int>> const & a_setCells, TSF32 a_fSize)
-    {
-        STestMesh Mesh;
-        auto      P = [a_fSize](int x, int y, int z) {
-            return bCVector(static_cast<TSF32>(x) * a_fSize, static_cast<TSF32>(y) * a_fSize,
-                                 static_cast<TSF32>(z) * a_fSize);
-        };
-        for (auto [x, y] : a_setCells)
-        {
-            if (!a_setCells.count({x + 1, y}))
-                Mesh.AddQuad(P(x + 1, y, 0), P(x + 1, y + 1, 0), P(x + 1, y + 1, 1), P(x + 1, y, 1));
-            if (!a_setCells.count({x - 1, y}))
-                Mesh.AddQuad(P(x, y, 0), P(x, y, 1), P(x, y + 1, 1), P(x, y + 1, 0));
-            if (!a_setCells.count({x, y + 1}))
-                Mesh.AddQuad(P(x, y + 1, 0), P(x, y + 1, 1), P(x + 1, y + 1, 1), P(x + 1, y + 1, 0));
-            if (!a_setCells.count({x, y - 1}))
-                Mesh.AddQuad(P(x, y, 0), P(x + 1, y, 0), P(x + 1, y, 1), P(x, y, 1));
-            Mesh.AddQuad(P(x, y, 1), P(x + 1, y, 1), P(x + 1, y + 1, 1), P(x, y + 1, 1));
-            Mesh.AddQuad(P(x, y, 0), P(x, y + 1, 0), P(x + 1, y + 1, 0), P(x + 1, y, 0));
-        }
-        Mesh.EndSubMesh();
-        return Mesh;
-    }
-
     STestMesh BoxMesh(bCBox const & a_Box)
     {
         STestMesh Mesh;
@@ -163,9 +137,9 @@ TEST_F(OccluderTest, OpenAndNonConvexMeshesLeaveNoDataAndSeparateBoxesBecomeShap
     };
     SCase const arrCases[] = {
         {"open box", Open, 0},
-        {"L shape", CellMesh({{0, 0}, {1, 0}, {0, 1}}, 10.0f), 0},
+        {"L shape", g_CellMesh({{0, 0}, {1, 0}, {0, 1}}, 10.0f), 0},
         {"two faces in two sub-meshes", Split, 0},
-        {"one cell", CellMesh({{0, 0}}, 10.0f), 1},
+        {"one cell", g_CellMesh({{0, 0}}, 10.0f), 1},
         {"two boxes", Two, 2},
     };
     for (SCase const & Case : arrCases)
@@ -410,13 +384,10 @@ TEST_F(OccluderTest, TheStreamReadsBackAndDataThatDoesNotHoldTogetherIsRebuiltFr
 
 TEST_F(OccluderTest, AnOccluderPortalIntoARoomFacesOutOfIt)
 {
-    m_Meshes.Add("hall", BoxMesh(g_Box(0, 0, 0, 10, 10, 10)));
-    eCPortalRoom_PS * pRoom = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
-    pRoom->SetMeshFileName(bCString("hall"));
-    pRoom->OnPostRead();
-    eCOccluder_PS * pOccluder = NewOccluder();
-    eCOccluder_PS * pOther    = NewOccluder();
-    bCFrustum const Door(g_Box(9, 2, 0, 11, 6, 8));
+    eCPortalRoom_PS * pRoom     = NewRoom("hall", g_Box(0, 0, 0, 10, 10, 10));
+    eCOccluder_PS *   pOccluder = NewOccluder();
+    eCOccluder_PS *   pOther    = NewOccluder();
+    bCFrustum const   Door(g_Box(9, 2, 0, 11, 6, 8));
     pOccluder->AddPortalTo(Door, pOther); // no room: nothing
     EXPECT_EQ(pOccluder->GetPortals().GetCount(), 0);
     pOccluder->AddPortalTo(Door, pRoom);

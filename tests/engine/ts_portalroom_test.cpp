@@ -454,17 +454,8 @@ TEST_F(PortalTest, APortalVolumeBetweenTwoRoomsGivesEachAPortalToTheOther)
 
 TEST_F(PortalTest, FindPortalRoomAsksTheRoomsInRegistrationOrder)
 {
-    STestMesh Big, Small;
-    Big.AddBox(g_Box(0, 0, 0, 20, 20, 20));
-    Small.AddBox(g_Box(5, 5, 5, 30, 15, 15));
-    m_Meshes.Add("big", Big);
-    m_Meshes.Add("small", Small);
-    eCPortalRoom_PS * pFirst  = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
-    eCPortalRoom_PS * pSecond = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
-    pFirst->SetMeshFileName(bCString("big"));
-    pSecond->SetMeshFileName(bCString("small"));
-    pFirst->OnPostRead();
-    pSecond->OnPostRead();
+    eCPortalRoom_PS * pFirst  = NewRoom("big", g_Box(0, 0, 0, 20, 20, 20));
+    eCPortalRoom_PS * pSecond = NewRoom("small", g_Box(5, 5, 5, 30, 15, 15));
     ASSERT_EQ(m_pAdmin->GetPortalRooms().GetCount(), 2);
     EXPECT_EQ(m_pAdmin->GetPortalCells().GetCount(), 2);
 
@@ -503,14 +494,9 @@ TEST_F(PortalTest, PortalsAreDrawnRedFromBothSidesWithoutACellAndBlueOnceWithOne
     };
     eCPortalCell_PS::eFDrawTriangles const pfnOld = eCPortalCell_PS::SetDebugTriangleSink(Sink);
 
-    STestMesh Mesh;
-    Mesh.AddBox(g_Box(0, 0, 0, 10, 10, 10));
-    m_Meshes.Add("hall", Mesh);
-    eCPortalRoom_PS * pRoom  = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
+    eCPortalRoom_PS * pRoom  = NewRoom("hall", g_Box(0, 0, 0, 10, 10, 10));
     eCPortalRoom_PS * pOther = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
-    pRoom->SetMeshFileName(bCString("hall"));
-    pRoom->OnPostRead();
-    bCFrustum const Door = BoxVolume(9, 2, 0, 11, 6, 8);
+    bCFrustum const   Door   = BoxVolume(9, 2, 0, 11, 6, 8);
     pRoom->AddPortalTo(Door, nullptr);
     pRoom->AddPortalTo(Door, pOther);
     ASSERT_EQ(pRoom->GetPortals().GetCount(), 2);

@@ -49,6 +49,30 @@ void STestMesh::EndSubMesh()
     m_Data.m_arrSubMeshes.Add(Sub);
 }
 
+STestMesh g_CellMesh(std::set<std::pair<int, int>> const & a_setCells, TSF32 a_fSize)
+{
+    STestMesh Mesh;
+    auto      P = [a_fSize](int x, int y, int z) {
+        return bCVector(static_cast<TSF32>(x) * a_fSize, static_cast<TSF32>(y) * a_fSize,
+                             static_cast<TSF32>(z) * a_fSize);
+    };
+    for (auto [x, y] : a_setCells)
+    {
+        if (!a_setCells.count({x + 1, y}))
+            Mesh.AddQuad(P(x + 1, y, 0), P(x + 1, y + 1, 0), P(x + 1, y + 1, 1), P(x + 1, y, 1));
+        if (!a_setCells.count({x - 1, y}))
+            Mesh.AddQuad(P(x, y, 0), P(x, y, 1), P(x, y + 1, 1), P(x, y + 1, 0));
+        if (!a_setCells.count({x, y + 1}))
+            Mesh.AddQuad(P(x, y + 1, 0), P(x, y + 1, 1), P(x + 1, y + 1, 1), P(x + 1, y + 1, 0));
+        if (!a_setCells.count({x, y - 1}))
+            Mesh.AddQuad(P(x, y, 0), P(x + 1, y, 0), P(x + 1, y, 1), P(x, y, 1));
+        Mesh.AddQuad(P(x, y, 1), P(x + 1, y, 1), P(x + 1, y + 1, 1), P(x, y + 1, 1));
+        Mesh.AddQuad(P(x, y, 0), P(x, y + 1, 0), P(x + 1, y + 1, 0), P(x + 1, y, 0));
+    }
+    Mesh.EndSubMesh();
+    return Mesh;
+}
+
 eCTestMeshSource::eCTestMeshSource()
 {
     m_pfnPrevious = g_SetPortalMeshSource(&eCTestMeshSource::Serve);
@@ -95,4 +119,15 @@ void PortalTest::TearDown()
     EXPECT_EQ(m_pAdmin->GetOccluders().GetCount(), 0);
     m_pAdmin->Destroy();
     DynamicTest::TearDown();
+}
+
+eCPortalRoom_PS * PortalTest::NewRoom(char const * a_pcMesh, bCBox const & a_Box)
+{
+    STestMesh Mesh;
+    Mesh.AddBox(a_Box);
+    m_Meshes.Add(a_pcMesh, Mesh);
+    eCPortalRoom_PS * pRoom = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
+    pRoom->SetMeshFileName(bCString(a_pcMesh));
+    pRoom->OnPostRead();
+    return pRoom;
 }

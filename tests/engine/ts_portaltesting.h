@@ -5,6 +5,7 @@
 // served by name through the cells' mesh source, and a fixture with the
 // process's one portal admin that checks every cell is gone after a test.
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,10 @@ struct STestMesh
     void EndSubMesh();
 };
 
+// The outer faces of unit cells of the size on a grid (z one layer), one
+// sub-mesh: a closed mesh, convex for one cell, an L for three.
+STestMesh g_CellMesh(std::set<std::pair<int, int>> const & a_setCells, TSF32 a_fSize);
+
 // Serves the meshes by name while installed.
 class eCTestMeshSource
 {
@@ -47,6 +52,9 @@ class PortalTest : public DynamicTest
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // A detached room over a box mesh of the name, its hull built.
+    eCPortalRoom_PS * NewRoom(char const * a_pcMesh, bCBox const & a_Box);
 
     eCPortalAdmin *  m_pAdmin = nullptr;
     eCTestMeshSource m_Meshes;
