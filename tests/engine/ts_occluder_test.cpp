@@ -407,3 +407,29 @@ TEST_F(OccluderTest, AnOccluderPortalIntoARoomFacesOutOfIt)
     pOccluder->ReleaseReference();
     pOther->ReleaseReference();
 }
+
+TEST_F(OccluderTest, AnAttachedOccluderRebuildsItsWorldDataWhenItsEntityMoves)
+{
+    m_Meshes.Add("rock", BoxMesh(g_Box(0, 0, 0, 10, 10, 10)));
+    eCDynamicEntity * pEntity   = NewEntity("rock");
+    eCOccluder_PS *   pOccluder = g_AttachCell<eCOccluder_PS>(*pEntity);
+    pOccluder->SetMeshFileName(bCString("rock"));
+    pEntity->SetWorldMatrix(g_Translation(100, 0, 0));
+    ASSERT_EQ(pOccluder->GetShapes().GetCount(), 1);
+    bCBox boxWorld;
+    boxWorld.Invalidate();
+    for (TSI32 i = 0; i < pOccluder->GetVertices().GetCount(); ++i)
+        boxWorld.Merge(pOccluder->GetVertices()[i]);
+    EXPECT_EQ(boxWorld, g_Box(100, 0, 0, 110, 10, 10));
+    bCBox boxBoundary;
+    pOccluder->GetBoundary(boxBoundary, TSTrue);
+    EXPECT_EQ(boxBoundary, g_Box(0, 0, 0, 10, 10, 10)) << "the boundary stays in mesh space";
+
+    pEntity->SetWorldMatrix(g_Translation(0, 200, 0));
+    boxWorld.Invalidate();
+    for (TSI32 i = 0; i < pOccluder->GetVertices().GetCount(); ++i)
+        boxWorld.Merge(pOccluder->GetVertices()[i]);
+    EXPECT_EQ(boxWorld, g_Box(0, 200, 0, 10, 210, 10));
+
+    pEntity->ReleaseReference();
+}
