@@ -10,6 +10,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
 #include "engine/components/scene/ts_portalbsp.h"
+#include "ts_portaltesting.h"
 
 namespace
 {
@@ -37,28 +38,14 @@ namespace
         }
     };
 
-    // The outer faces of a set of unit cells of the given size on a grid (z
-    // one layer): a closed hull, convex for one cell, an L for three.
+    // The cells' closed mesh as the hull tree takes it.
     SMesh CellHull(std::set<std::pair<int, int>> const & a_setCells, TSF32 a_fSize)
     {
-        SMesh Mesh;
-        auto  P = [a_fSize](int x, int y, int z) {
-            return bCVector(static_cast<TSF32>(x) * a_fSize, static_cast<TSF32>(y) * a_fSize,
-                             static_cast<TSF32>(z) * a_fSize);
-        };
-        for (auto [x, y] : a_setCells)
-        {
-            if (!a_setCells.count({x + 1, y}))
-                Mesh.AddQuad(P(x + 1, y, 0), P(x + 1, y + 1, 0), P(x + 1, y + 1, 1), P(x + 1, y, 1));
-            if (!a_setCells.count({x - 1, y}))
-                Mesh.AddQuad(P(x, y, 0), P(x, y, 1), P(x, y + 1, 1), P(x, y + 1, 0));
-            if (!a_setCells.count({x, y + 1}))
-                Mesh.AddQuad(P(x, y + 1, 0), P(x, y + 1, 1), P(x + 1, y + 1, 1), P(x + 1, y + 1, 0));
-            if (!a_setCells.count({x, y - 1}))
-                Mesh.AddQuad(P(x, y, 0), P(x + 1, y, 0), P(x + 1, y, 1), P(x, y, 1));
-            Mesh.AddQuad(P(x, y, 1), P(x + 1, y, 1), P(x + 1, y + 1, 1), P(x, y + 1, 1));
-            Mesh.AddQuad(P(x, y, 0), P(x, y + 1, 0), P(x + 1, y + 1, 0), P(x + 1, y, 0));
-        }
+        eSPortalMeshData const Data = g_CellMesh(a_setCells, a_fSize).m_Data;
+        SMesh                  Mesh;
+        for (TSI32 i = 0; i < Data.m_arrPositions.GetCount(); ++i)
+            Mesh.m_arrPositions.push_back(Data.m_arrPositions[i]);
+        Mesh.m_arrIndices = Data.m_arrIndices;
         return Mesh;
     }
 
