@@ -7,6 +7,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "ts_geometrytesting.h"
@@ -358,6 +359,32 @@ TEST_F(AreaTest, AZeroVolumeBoxBecomesTheDefaultBoxAfterReading)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(AreaTest, AnAreaStreamsItsBoxAndNamesAndEndsWithItsOwnVersionWord)
+{
+    eCArea_StringProperty_PS * const pArea = NewComponent(100, {"B", "A", "B"});
+    bCRange3                         Flat;
+    Flat.SetMinMax(bCVector(-5, 0, -5), bCVector(5, 0, 5));
+    pArea->SetAreaBox(Flat);
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, pArea);
+    std::string const strBytes = g_StreamBytes(Stream);
+    ASSERT_GE(strBytes.size(), 2u);
+    EXPECT_EQ(strBytes.substr(strBytes.size() - 2), ByteBuilder().U16(1).Get());
+
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    bCObjectBase * const pRead = bCPropertyObjectTypeBase::ReadObject(Stream);
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_TRUE(pRead->IsKindOf(&eCArea_StringProperty_PS::GetThisType()));
+    eCArea_StringProperty_PS * const pCopy = static_cast<eCArea_StringProperty_PS *>(pRead);
+    EXPECT_EQ(pCopy->GetAreaBox(), Flat);
+    EXPECT_EQ(ToNames(pCopy->GetPropertyNameList()), (Names{"B", "A", "B"}));
+    // The flat box read becomes the default box once reading is done.
+    pCopy->OnPostRead();
+    EXPECT_EQ(pCopy->GetAreaBox(), Range(700));
+    pCopy->ReleaseReference();
+    pArea->ReleaseReference();
 }
 
 TEST_F(AreaTest, TheDebugBoxIsTheRedLineCubeOfThePlacedBoxWhileDebugDrawingIsOn)
