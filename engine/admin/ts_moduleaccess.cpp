@@ -4,15 +4,20 @@
 #include "engine/admin/ts_application.h"
 #include "engine/admin/ts_moduleadmin.h"
 
-eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, char const * a_pcClassName,
-                                       bCPropertyObjectTypeBase & a_Kind)
+eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, TSU32 & a_u32Departures,
+                                       char const * a_pcClassName, bCPropertyObjectTypeBase & a_Kind)
 {
     if (!eCApplication::IsInitialised())
         return nullptr;
-    if (a_pCache)
+    TSU32 const u32Departures = eCModuleAdmin::GetDepartureCount();
+    if (a_pCache && a_u32Departures == u32Departures)
         return a_pCache;
+    a_pCache                        = nullptr;
     eCEngineComponentBase * pModule = eCModuleAdmin::GetInstance().FindModule(bCString(a_pcClassName));
     if (pModule && pModule->IsKindOf(&a_Kind))
-        a_pCache = pModule;
+    {
+        a_pCache        = pModule;
+        a_u32Departures = u32Departures;
+    }
     return a_pCache;
 }

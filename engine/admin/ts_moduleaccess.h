@@ -19,21 +19,24 @@
 class bCPropertyObjectTypeBase;
 
 // The accessor's step: null while the application is not initialised; the
-// cached component when there is one; else the registry's component of the
-// class name if it is of the kind (then cached).
-ENGINE_EXPORT eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, char const * a_pcClassName,
-                                                     bCPropertyObjectTypeBase & a_Kind);
+// cached component when there is one and no component has left a registry
+// since it was cached (a component that went is never answered); else the
+// registry's component of the class name if it is of the kind (then cached,
+// with the registries' departure count of that moment).
+ENGINE_EXPORT eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, TSU32 & a_u32Departures,
+                                                     char const * a_pcClassName, bCPropertyObjectTypeBase & a_Kind);
 
 template <typename T> class eTModuleAccessor
 {
 public:
-    explicit eTModuleAccessor(char const * a_pcClassName) : m_pcClassName(a_pcClassName), m_pCache(nullptr) {}
+    explicit eTModuleAccessor(char const * a_pcClassName) : m_pcClassName(a_pcClassName) {}
 
-    T * Get() { return static_cast<T *>(g_AccessModule(m_pCache, m_pcClassName, T::GetThisType())); }
+    T * Get() { return static_cast<T *>(g_AccessModule(m_pCache, m_u32Departures, m_pcClassName, T::GetThisType())); }
 
 private:
     char const *            m_pcClassName;
-    eCEngineComponentBase * m_pCache;
+    eCEngineComponentBase * m_pCache        = nullptr;
+    TSU32                   m_u32Departures = 0;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "engine/admin/ts_moduleadmin.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -8,6 +9,11 @@
 #include "engine/admin/ts_application.h"
 #include "engine/admin/ts_enginecomponentbase.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+
+namespace
+{
+    std::atomic<TSU32> g_u32Departures{0};
+}
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCModuleAdmin, bCObjectRefBase)
 
@@ -59,6 +65,8 @@ void eCModuleAdmin::Destroy()
 {
     for (eSModule & Module : m_arrModules)
         Module.m_pComponent->m_pModuleAdmin = nullptr;
+    if (m_arrModules.GetCount() > 0)
+        g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
     m_arrModules.RemoveAll();
     bCObjectRefBase::Destroy();
 }
@@ -83,12 +91,18 @@ TSBool eCModuleAdmin::UnregisterModule(eCEngineComponentBase &)
     return TSTrue;
 }
 
+TSU32 eCModuleAdmin::GetDepartureCount()
+{
+    return g_u32Departures.load(std::memory_order_acquire);
+}
+
 void eCModuleAdmin::Forget(eCEngineComponentBase & a_Component)
 {
     TSI32 const iIndex = Find(&a_Component);
     if (iIndex >= 0)
         m_arrModules.RemoveAt(iIndex);
     a_Component.m_pModuleAdmin = nullptr;
+    g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
 }
 
 TSI32 eCModuleAdmin::Find(eCEngineComponentBase const * a_pComponent) const

@@ -124,6 +124,11 @@ private:
     // A dying component leaves the list.
     void Forget(eCEngineComponentBase & a_Component);
 
+public:
+    // How many components have left a registry of the process so far: module
+    // accessors drop their cached component when it changes.
+    static TSU32 GetDepartureCount();
+
     bTObjArray<eSModule> m_arrModules;
 };
 

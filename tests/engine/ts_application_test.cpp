@@ -218,3 +218,22 @@ TEST(Application, AccessorsCheckTheKindAndKeepOnlyWhatTheyFound)
     eTModuleAccessor<eCEngineComponentBase> AnyKind("eCRecordingComponent");
     EXPECT_EQ(AnyKind.Get(), pFound);
 }
+
+TEST(Application, AnAccessorNeverAnswersAComponentThatWent)
+{
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    eTModuleAccessor<eCRecordingComponent> Accessor("eCRecordingComponent");
+    if (Accessor.Get())
+        GTEST_SKIP() << "an earlier test of this process left a component of the class";
+    eCRecordingComponent * pFirst = new eCRecordingComponent("First", eCModuleAdmin::GetInstance(), 30, 1);
+    ASSERT_EQ(Accessor.Get(), pFirst);
+    // The component dies and leaves the registry: the cached pointer is not
+    // answered again.
+    pFirst->ReleaseReference();
+    EXPECT_EQ(Accessor.Get(), nullptr);
+    eCRecordingComponent * pSecond = new eCRecordingComponent("Second", eCModuleAdmin::GetInstance(), 30, 2);
+    EXPECT_EQ(Accessor.Get(), pSecond);
+    pSecond->ReleaseReference();
+    EXPECT_EQ(Accessor.Get(), nullptr);
+}
