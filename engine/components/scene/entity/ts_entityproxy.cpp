@@ -20,10 +20,16 @@ namespace
         return pAdmin && a_ID.IsValid() ? pAdmin->RegisterEntityProxy(a_ID) : nullptr;
     }
 
+    // A node that keeps no pointer to its entry is found by its identifier.
     eSEntityID * RegisterNode(eCNode * a_pNode)
     {
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
-        return pAdmin && a_pNode ? pAdmin->RegisterEntityProxy(a_pNode) : nullptr;
+        if (!pAdmin || !a_pNode)
+            return nullptr;
+        if (eSEntityID * const pEntry = pAdmin->RegisterEntityProxy(a_pNode))
+            return pEntry;
+        eCEntity * const pEntity = a_pNode->QueryEntity();
+        return pEntity ? RegisterID(pEntity->GetID()) : nullptr;
     }
 
     // One more reference on an entry another proxy holds.
