@@ -119,7 +119,9 @@ TEST_F(EntityProxyTest, ReferencesHeldPastTheRegistryAreForgottenSafely)
     eCDynamicEntity * pWolf = NewEntity("wolf");
     auto *            pHeld = new eCEntityProxy(pWolf);
     m_pSceneAdmin->Destroy();
-    EXPECT_EQ(pHeld->GetEntity(), pWolf); // the entry lives on in the entity until it goes
+    // The entry went with the registry: the reference answers nothing and
+    // never reads it.
+    EXPECT_EQ(pHeld->GetEntity(), nullptr);
     delete pHeld;
     m_pSceneAdmin->Create();
     pWolf->ReleaseReference();

@@ -8,6 +8,14 @@
 
 namespace
 {
+    // The entry while the registry holds it; null for one removed or gone
+    // with the registry, which a reference may still hold.
+    eSEntityID const * Live(eSEntityID const * a_pEntry)
+    {
+        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+        return pAdmin && pAdmin->IsRegisteredEntry(a_pEntry) ? a_pEntry : nullptr;
+    }
+
     bCPropertyID const & EmptyID()
     {
         static bCPropertyID const s_ID;
@@ -35,7 +43,8 @@ namespace
     // One more reference on an entry another proxy holds.
     eSEntityID * Share(eSEntityID const * a_pEntry)
     {
-        return a_pEntry ? RegisterID(a_pEntry->GetID()) : nullptr;
+        eSEntityID const * pEntry = Live(a_pEntry);
+        return pEntry ? RegisterID(pEntry->GetID()) : nullptr;
     }
 
     // After the scene admin's shut-down the entry is gone with the registry:
@@ -58,7 +67,8 @@ namespace
 
     eCEntity * EntityOf(eSEntityID const * a_pEntry)
     {
-        return a_pEntry && a_pEntry->m_pEntity ? a_pEntry->m_pEntity->QueryEntity() : nullptr;
+        eSEntityID const * pEntry = Live(a_pEntry);
+        return pEntry && pEntry->m_pEntity ? pEntry->m_pEntity->QueryEntity() : nullptr;
     }
 
     bCString AddressOf(eCEntity const * a_pEntity)
@@ -66,8 +76,9 @@ namespace
         return a_pEntity ? a_pEntity->GetName() + ".." : bCString("...");
     }
 
-    void WriteReference(bCOStream & a_Stream, TSU16 a_u16Version, eSEntityID const * a_pEntry)
+    void WriteReference(bCOStream & a_Stream, TSU16 a_u16Version, eSEntityID const * a_pHeld)
     {
+        eSEntityID const * a_pEntry = Live(a_pHeld);
         a_Stream.Write(a_u16Version);
         a_Stream.Write(a_pEntry ? true : false);
         if (a_pEntry)
@@ -174,7 +185,8 @@ eCTemplateEntity * eCEntityProxy::GetTemplateEntity() const
 
 bCPropertyID const & eCEntityProxy::GetEntityID() const
 {
-    return m_pEntityID ? m_pEntityID->GetID() : EmptyID();
+    eSEntityID const * pEntry = Live(m_pEntityID);
+    return pEntry ? pEntry->GetID() : EmptyID();
 }
 
 void eCEntityProxy::Write(bCOStream & a_Stream) const
@@ -388,8 +400,8 @@ void eCTemplateEntityProxy::SetEntity(bCString const & a_strName)
 
 eCTemplateEntity * eCTemplateEntityProxy::GetEntity() const
 {
-    eCTemplateEntity * pTemplate =
-        m_pEntityID && m_pEntityID->m_pEntity ? m_pEntityID->m_pEntity->QueryTemplateEntity() : nullptr;
+    eSEntityID const * pEntry    = Live(m_pEntityID);
+    eCTemplateEntity * pTemplate = pEntry && pEntry->m_pEntity ? pEntry->m_pEntity->QueryTemplateEntity() : nullptr;
     if (!pTemplate)
         return nullptr;
     if (pTemplate->IsHelperParent() && pTemplate->IsRoot() && pTemplate->IsSingleTemplate())
@@ -399,7 +411,8 @@ eCTemplateEntity * eCTemplateEntityProxy::GetEntity() const
 
 bCPropertyID const & eCTemplateEntityProxy::GetEntityID() const
 {
-    return m_pEntityID ? m_pEntityID->GetID() : EmptyID();
+    eSEntityID const * pEntry = Live(m_pEntityID);
+    return pEntry ? pEntry->GetID() : EmptyID();
 }
 
 TSBool eCTemplateEntityProxy::Create()
