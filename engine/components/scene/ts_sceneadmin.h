@@ -156,6 +156,10 @@ public:
     // The lines of the "Scene" page for the figures, as its update adds them.
     static void FillStatistics(eSSceneStatistics const & a_Figures, eCStatisticText & a_Page);
 
+    // Whether the entry is one the registry holds now: an entry removed (or
+    // gone with the registry) may still be held by a reference.
+    TSBool IsRegisteredEntry(eSEntityID const * a_pEntry) const { return a_pEntry && IsLive(a_pEntry); }
+
     eCEntityAdmin &   GetAccessToEntityAdmin() { return m_EntityAdmin; }
     eCPrefetchAdmin & GetPrefetchAdmin() { return m_PrefetchAdmin; }
 

@@ -1,41 +1,102 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 
 #include "bedrock/kernel/ts_stream.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 namespace
 {
-    eCNode * Resolve(bCPropertyID const & a_ID, eEEntityType a_enuType)
+    // The entry while the registry holds it; null for one removed or gone
+    // with the registry, which a reference may still hold.
+    eSEntityID const * Live(eSEntityID const * a_pEntry)
     {
-        if (!a_ID.IsValid())
-            return nullptr;
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
-        return pAdmin ? pAdmin->GetEntity(a_ID, a_enuType) : nullptr;
+        return pAdmin && pAdmin->IsRegisteredEntry(a_pEntry) ? a_pEntry : nullptr;
     }
 
-    void WriteReference(bCOStream & a_Stream, TSU16 a_u16Version, bCPropertyID const & a_ID)
+    bCPropertyID const & EmptyID()
     {
-        a_Stream.Write(a_u16Version);
-        a_Stream.Write(a_ID.IsValid() ? true : false);
-        if (a_ID.IsValid())
-            a_ID.Write(a_Stream);
+        static bCPropertyID const s_ID;
+        return s_ID;
     }
 
-    // A false flag leaves no reference.
-    TSBool ReadReference(bCIStream & a_Stream, bCPropertyID & a_ID)
+    eSEntityID * RegisterID(bCPropertyID const & a_ID)
+    {
+        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+        return pAdmin && a_ID.IsValid() ? pAdmin->RegisterEntityProxy(a_ID) : nullptr;
+    }
+
+    // A node that keeps no pointer to its entry is found by its identifier.
+    eSEntityID * RegisterNode(eCNode * a_pNode)
+    {
+        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+        if (!pAdmin || !a_pNode)
+            return nullptr;
+        if (eSEntityID * const pEntry = pAdmin->RegisterEntityProxy(a_pNode))
+            return pEntry;
+        eCEntity * const pEntity = a_pNode->QueryEntity();
+        return pEntity ? RegisterID(pEntity->GetID()) : nullptr;
+    }
+
+    // One more reference on an entry another proxy holds.
+    eSEntityID * Share(eSEntityID const * a_pEntry)
+    {
+        eSEntityID const * pEntry = Live(a_pEntry);
+        return pEntry ? RegisterID(pEntry->GetID()) : nullptr;
+    }
+
+    // After the scene admin's shut-down the entry is gone with the registry:
+    // the pointer is only forgotten.
+    void Release(eSEntityID *& a_pEntry)
+    {
+        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+        if (pAdmin && a_pEntry)
+            pAdmin->UnregisterEntityProxy(a_pEntry);
+        a_pEntry = nullptr;
+    }
+
+    // The new entry is registered already; the old one goes after it.
+    void Hold(eSEntityID *& a_pHeld, eSEntityID * a_pNew)
+    {
+        eSEntityID * pOld = a_pHeld;
+        a_pHeld           = a_pNew;
+        Release(pOld);
+    }
+
+    eCEntity * EntityOf(eSEntityID const * a_pEntry)
+    {
+        eSEntityID const * pEntry = Live(a_pEntry);
+        return pEntry && pEntry->m_pEntity ? pEntry->m_pEntity->QueryEntity() : nullptr;
+    }
+
+    bCString AddressOf(eCEntity const * a_pEntity)
+    {
+        return a_pEntity ? a_pEntity->GetName() + ".." : bCString("...");
+    }
+
+    void WriteReference(bCOStream & a_Stream, TSU16 a_u16Version, eSEntityID const * a_pHeld)
+    {
+        eSEntityID const * a_pEntry = Live(a_pHeld);
+        a_Stream.Write(a_u16Version);
+        a_Stream.Write(a_pEntry ? true : false);
+        if (a_pEntry)
+            a_pEntry->GetID().Write(a_Stream);
+    }
+
+    // The version (not tested), the flag and the identifier when it is set;
+    // false when the stream ends early.
+    TSBool ReadReference(bCIStream & a_Stream, TSBool & a_bPresent, bCPropertyID & a_ID)
     {
         TSU16 u16Version = 0;
         bool  bPresent   = false;
         a_Stream.Read(u16Version);
         a_Stream.Read(bPresent);
-        bCPropertyID ID;
         if (bPresent)
-            ID.Read(a_Stream);
-        if (a_Stream.IsFailed())
-            return TSFalse;
-        a_ID = ID;
-        return TSTrue;
+            a_ID.Read(a_Stream);
+        a_bPresent = bPresent ? TSTrue : TSFalse;
+        return a_Stream.IsFailed() ? TSFalse : TSTrue;
     }
 } // namespace
 
@@ -50,43 +111,105 @@ eCEntityProxy::eCEntityProxy(eCEntity * a_pEntity)
     SetEntity(a_pEntity);
 }
 
-eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_ID(a_Source.m_ID) {}
+eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}
 
 eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy const & a_Source)
 {
-    m_ID = a_Source.m_ID;
+    CopyFrom(a_Source);
     return *this;
 }
 
-eCEntityProxy::~eCEntityProxy() = default;
-
-void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
+eCEntityProxy::~eCEntityProxy()
 {
-    if (a_pEntity)
-        m_ID = a_pEntity->GetID();
-    else
-        m_ID.Invalidate();
+    Release(m_pEntityID);
+}
+
+bCString eCEntityProxy::GetAddress() const
+{
+    return AddressOf(ResolveEntity());
+}
+
+eCEntity * eCEntityProxy::ResolveEntity() const
+{
+    return EntityOf(m_pEntityID);
+}
+
+void eCEntityProxy::Destroy()
+{
+    ReleaseEntity();
+}
+
+void eCEntityProxy::ReleaseEntity()
+{
+    Release(m_pEntityID);
+}
+
+void eCEntityProxy::CopyFrom(eCEntityProxy const & a_Source)
+{
+    Hold(m_pEntityID, Share(a_Source.m_pEntityID));
 }
 
 void eCEntityProxy::SetEntity(bCPropertyID const & a_ID)
 {
-    m_ID = a_ID;
+    Hold(m_pEntityID, RegisterID(a_ID));
 }
 
-eCEntity * eCEntityProxy::GetEntity() const
+void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
 {
-    eCNode * const pNode = Resolve(m_ID, eEEntityType_Node);
-    return pNode ? pNode->QueryEntity() : nullptr;
+    Hold(m_pEntityID, RegisterNode(a_pEntity));
+}
+
+void eCEntityProxy::SetEntity(bCString const & a_strName)
+{
+    eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+    SetEntity(pAdmin ? pAdmin->GetEntityByName(a_strName) : nullptr);
+}
+
+eCGeometryEntity * eCEntityProxy::GetGeometryEntity() const
+{
+    eCEntity * const pEntity = ResolveEntity();
+    return pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+}
+
+eCDynamicEntity * eCEntityProxy::GetDynamicEntity() const
+{
+    eCEntity * const pEntity = ResolveEntity();
+    return pEntity ? pEntity->QueryDynamicEntity() : nullptr;
+}
+
+eCTemplateEntity * eCEntityProxy::GetTemplateEntity() const
+{
+    eCEntity * const pEntity = ResolveEntity();
+    return pEntity ? pEntity->QueryTemplateEntity() : nullptr;
+}
+
+bCPropertyID const & eCEntityProxy::GetEntityID() const
+{
+    eSEntityID const * pEntry = Live(m_pEntityID);
+    return pEntry ? pEntry->GetID() : EmptyID();
 }
 
 void eCEntityProxy::Write(bCOStream & a_Stream) const
 {
-    WriteReference(a_Stream, 1, m_ID);
+    WriteReference(a_Stream, 1, m_pEntityID);
+}
+
+TSBool eCEntityProxy::ReadReference(bCIStream & a_Stream)
+{
+    TSBool       bPresent = TSFalse;
+    bCPropertyID ID;
+    if (!::ReadReference(a_Stream, bPresent, ID))
+        return TSFalse;
+    if (bPresent)
+        SetEntity(ID);
+    else
+        ReleaseEntity();
+    return TSTrue;
 }
 
 TSBool eCEntityProxy::Read(bCIStream & a_Stream)
 {
-    return ReadReference(a_Stream, m_ID);
+    return ReadReference(a_Stream);
 }
 
 bCOStream & eCEntityProxy::operator>>(bCOStream & a_Stream) const
@@ -96,6 +219,135 @@ bCOStream & eCEntityProxy::operator>>(bCOStream & a_Stream) const
 }
 
 bCIStream & eCEntityProxy::operator<<(bCIStream & a_Stream)
+{
+    Read(a_Stream);
+    return a_Stream;
+}
+
+// ---------------------------------------------------------------------------
+// eCEntityStringProxy
+// ---------------------------------------------------------------------------
+
+eCEntityStringProxy::eCEntityStringProxy() = default;
+
+eCEntityStringProxy::eCEntityStringProxy(bCString const & a_strName) : m_strName(a_strName) {}
+
+eCEntityStringProxy::eCEntityStringProxy(eCEntity * a_pEntity)
+{
+    SetEntity(a_pEntity);
+}
+
+eCEntityStringProxy::eCEntityStringProxy(eCEntityStringProxy const & a_Source)
+    : m_pEntityID(Share(a_Source.m_pEntityID)), m_strName(a_Source.m_strName)
+{
+}
+
+eCEntityStringProxy & eCEntityStringProxy::operator=(eCEntityStringProxy const & a_Source)
+{
+    CopyFrom(a_Source);
+    return *this;
+}
+
+eCEntityStringProxy::~eCEntityStringProxy()
+{
+    Release(m_pEntityID);
+}
+
+eCEntity * eCEntityStringProxy::GetEntity() const
+{
+    eCEntity * pEntity = EntityOf(m_pEntityID);
+    if (!pEntity && !m_strName.IsEmpty())
+    {
+        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
+        pEntity                     = pAdmin ? pAdmin->GetEntityByName(m_strName) : nullptr;
+        if (pEntity && !pEntity->IsKilled())
+            Hold(m_pEntityID, RegisterNode(pEntity));
+    }
+    return pEntity && !pEntity->IsKilled() ? pEntity : nullptr;
+}
+
+void eCEntityStringProxy::SetEntity(bCString const & a_strName)
+{
+    if (a_strName == m_strName)
+        return;
+    m_strName = a_strName;
+    Release(m_pEntityID);
+}
+
+void eCEntityStringProxy::SetEntity(eCEntity * a_pEntity)
+{
+    Hold(m_pEntityID, RegisterNode(a_pEntity));
+    m_strName = a_pEntity ? a_pEntity->GetName() : bCString();
+}
+
+void eCEntityStringProxy::SetEntity(bCPropertyID const & a_ID)
+{
+    Hold(m_pEntityID, RegisterID(a_ID));
+    eCEntity const * const pEntity = EntityOf(m_pEntityID);
+    m_strName                      = pEntity ? pEntity->GetName() : bCString();
+}
+
+TSBool eCEntityStringProxy::IsEntityNameValid() const
+{
+    return !m_strName.IsEmpty();
+}
+
+bCString eCEntityStringProxy::GetAddress() const
+{
+    return AddressOf(GetEntity());
+}
+
+TSBool eCEntityStringProxy::Compare(eCEntityStringProxy const & a_Other) const
+{
+    return m_strName == a_Other.m_strName;
+}
+
+void eCEntityStringProxy::CopyFrom(eCEntityStringProxy const & a_Source)
+{
+    Hold(m_pEntityID, Share(a_Source.m_pEntityID));
+    m_strName = a_Source.m_strName;
+}
+
+void eCEntityStringProxy::Destroy()
+{
+    Release(m_pEntityID);
+    m_strName.Clear();
+}
+
+TSBool eCEntityStringProxy::Read(bCIStream & a_Stream)
+{
+    TSU16    u16Version = 0;
+    bool     bPresent   = false;
+    bCString strName;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(bPresent);
+    if (bPresent)
+        a_Stream.Read(strName);
+    if (a_Stream.IsFailed())
+        return TSFalse;
+    if (bPresent)
+        SetEntity(strName);
+    else
+        Destroy();
+    return TSTrue;
+}
+
+void eCEntityStringProxy::Write(bCOStream & a_Stream) const
+{
+    TSU16 const u16Version = 1;
+    a_Stream.Write(u16Version);
+    a_Stream.Write(IsEntityNameValid() ? true : false);
+    if (IsEntityNameValid())
+        a_Stream.Write(m_strName);
+}
+
+bCOStream & eCEntityStringProxy::operator>>(bCOStream & a_Stream) const
+{
+    Write(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & eCEntityStringProxy::operator<<(bCIStream & a_Stream)
 {
     Read(a_Stream);
     return a_Stream;
@@ -112,27 +364,30 @@ eCTemplateEntityProxy::eCTemplateEntityProxy(eCTemplateEntity const * a_pTemplat
     SetEntity(a_pTemplate);
 }
 
-eCTemplateEntityProxy::eCTemplateEntityProxy(eCTemplateEntityProxy const & a_Source) : m_ID(a_Source.m_ID) {}
+eCTemplateEntityProxy::eCTemplateEntityProxy(eCTemplateEntityProxy const & a_Source)
+    : m_pEntityID(Share(a_Source.m_pEntityID))
+{
+}
 
 eCTemplateEntityProxy & eCTemplateEntityProxy::operator=(eCTemplateEntityProxy const & a_Source)
 {
-    m_ID = a_Source.m_ID;
+    CopyFrom(a_Source);
     return *this;
 }
 
-eCTemplateEntityProxy::~eCTemplateEntityProxy() = default;
+eCTemplateEntityProxy::~eCTemplateEntityProxy()
+{
+    Release(m_pEntityID);
+}
 
 void eCTemplateEntityProxy::SetEntity(eCTemplateEntity const * a_pTemplate)
 {
-    if (a_pTemplate)
-        m_ID = a_pTemplate->GetID();
-    else
-        m_ID.Invalidate();
+    Hold(m_pEntityID, RegisterNode(const_cast<eCTemplateEntity *>(a_pTemplate)));
 }
 
 void eCTemplateEntityProxy::SetEntity(bCPropertyID const & a_ID)
 {
-    m_ID = a_ID;
+    Hold(m_pEntityID, RegisterID(a_ID));
 }
 
 void eCTemplateEntityProxy::SetEntity(bCString const & a_strName)
@@ -145,18 +400,63 @@ void eCTemplateEntityProxy::SetEntity(bCString const & a_strName)
 
 eCTemplateEntity * eCTemplateEntityProxy::GetEntity() const
 {
-    eCNode * const pNode = Resolve(m_ID, eEEntityType_Template);
-    return pNode ? pNode->QueryTemplateEntity() : nullptr;
+    eSEntityID const * pEntry    = Live(m_pEntityID);
+    eCTemplateEntity * pTemplate = pEntry && pEntry->m_pEntity ? pEntry->m_pEntity->QueryTemplateEntity() : nullptr;
+    if (!pTemplate)
+        return nullptr;
+    if (pTemplate->IsHelperParent() && pTemplate->IsRoot() && pTemplate->IsSingleTemplate())
+        pTemplate = pTemplate->GetFirstChild()->QueryTemplateEntity();
+    return pTemplate && !pTemplate->IsMultiTemplate() ? pTemplate : nullptr;
+}
+
+bCPropertyID const & eCTemplateEntityProxy::GetEntityID() const
+{
+    eSEntityID const * pEntry = Live(m_pEntityID);
+    return pEntry ? pEntry->GetID() : EmptyID();
+}
+
+TSBool eCTemplateEntityProxy::Create()
+{
+    Release(m_pEntityID);
+    return TSTrue;
+}
+
+void eCTemplateEntityProxy::Destroy()
+{
+    Release(m_pEntityID);
+}
+
+void eCTemplateEntityProxy::CopyFrom(eCTemplateEntityProxy const & a_Source)
+{
+    Hold(m_pEntityID, Share(a_Source.m_pEntityID));
+}
+
+TSBool eCTemplateEntityProxy::Compare(eCTemplateEntityProxy const & a_Other) const
+{
+    return m_pEntityID == a_Other.m_pEntityID;
+}
+
+bCString eCTemplateEntityProxy::GetAddress() const
+{
+    return AddressOf(GetEntity());
 }
 
 void eCTemplateEntityProxy::Write(bCOStream & a_Stream) const
 {
-    WriteReference(a_Stream, 2, m_ID);
+    WriteReference(a_Stream, 2, m_pEntityID);
 }
 
 TSBool eCTemplateEntityProxy::Read(bCIStream & a_Stream)
 {
-    return ReadReference(a_Stream, m_ID);
+    TSBool       bPresent = TSFalse;
+    bCPropertyID ID;
+    if (!ReadReference(a_Stream, bPresent, ID))
+        return TSFalse;
+    if (bPresent)
+        SetEntity(ID);
+    else
+        Destroy();
+    return TSTrue;
 }
 
 bCOStream & eCTemplateEntityProxy::operator>>(bCOStream & a_Stream) const

@@ -1,16 +1,21 @@
 #ifndef TS_ENTITYPROXY_H_INCLUDED
 #define TS_ENTITYPROXY_H_INCLUDED
 
-// References to entities and templates by identifier, resolved through the
-// scene admin on use, so that a reference survives streaming and the
-// referenced entity coming and going.
+// References to entities and templates, resolved through the scene admin on
+// use, so that a reference survives streaming and the referenced entity
+// coming and going.
 //
-// For now the references hold the identifier itself and resolve it on each
-// use; registration of references with the scene admin comes with the
-// reference layer's full build.
+// An identifier reference holds the scene admin's registry entry of the
+// identifier and counts as one reference on it; it never holds the entity.
+// Every change registers the new reference before it releases the old one,
+// so that assigning a proxy to itself or to another proxy of the same entity
+// never lets the entry's count reach zero in between.
 //
 // Stream forms, little-endian: eCEntityProxy u16 1, bool has reference, the
-// identifier when true; eCTemplateEntityProxy the same with version 2.
+// identifier when true; eCTemplateEntityProxy the same with version 2;
+// eCEntityStringProxy u16 1, bool has name, the name when true. A false flag
+// read leaves the proxy without a reference; a stream that ends early leaves
+// it as it was and the read fails.
 //
 // Text form of a template reference (every eCTemplateEntityProxy value in the
 // property system): the template's name when it resolves; "<template not
@@ -26,7 +31,10 @@
 class bCIStream;
 class bCOStream;
 class eCEntity;
+class eCGeometryEntity;
+class eCDynamicEntity;
 class eCTemplateEntity;
+struct eSEntityID;
 
 class ENGINE_EXPORT eCEntityProxy
 {
@@ -38,26 +46,104 @@ public:
     virtual ~eCEntityProxy();
 
 public:
-    // Null clears the reference.
-    void SetEntity(eCEntity * a_pEntity);
-    void SetEntity(bCPropertyID const & a_ID);
-    // The referenced entity, or null when there is none or it is not loaded.
-    eCEntity *           GetEntity() const;
-                         operator eCEntity *() const { return GetEntity(); }
-    TSBool               IsEntityIDValid() const { return m_ID.IsValid(); }
-    bCPropertyID const & GetEntityID() const { return m_ID; }
-    void                 Destroy() { m_ID.Invalidate(); }
-    void                 Clear() { Destroy(); }
-    TSBool               operator==(eCEntityProxy const & a_Other) const { return m_ID == a_Other.m_ID; }
-    TSBool               operator!=(eCEntityProxy const & a_Other) const { return !(m_ID == a_Other.m_ID); }
+    // The entity's name followed by "..", or "..." when none resolves.
+    virtual bCString   GetAddress() const;
+    virtual eCEntity * ResolveEntity() const;
+    // Releases the reference.
+    virtual void   Destroy();
+    virtual void   CopyFrom(eCEntityProxy const & a_Source);
+    virtual TSBool Read(bCIStream & a_Stream);
+    virtual void   Write(bCOStream & a_Stream) const;
 
-    void        Write(bCOStream & a_Stream) const;
-    TSBool      Read(bCIStream & a_Stream);
+    TSU16  GetVersion() const { return 1; }
+    TSBool Create() { return TSTrue; }
+    void   Clear() { Destroy(); }
+
+    // An unknown identifier gets an empty registry entry that its entity
+    // completes when it registers.
+    void SetEntity(bCPropertyID const & a_ID);
+    // Null releases the reference.
+    void SetEntity(eCEntity * a_pEntity);
+    // The first entity of the name; no reference when there is none.
+    void SetEntity(bCString const & a_strName);
+
+    // The referenced entity, or null when there is none or it is not loaded.
+    eCEntity *         GetEntity() const { return ResolveEntity(); }
+                       operator eCEntity *() const { return ResolveEntity(); }
+    eCEntity *         operator->() const { return ResolveEntity(); }
+    eCGeometryEntity * GetGeometryEntity() const;
+    eCDynamicEntity *  GetDynamicEntity() const;
+    eCTemplateEntity * GetTemplateEntity() const;
+
+    // The entry's identifier, or an empty one without an entry.
+    bCPropertyID const & GetEntityID() const;
+    TSBool               IsEntityIDValid() const { return m_pEntityID != nullptr; }
+    TSBool               Compare(eCEntityProxy const & a_Other) const { return m_pEntityID == a_Other.m_pEntityID; }
+    TSBool               operator==(eCEntityProxy const & a_Other) const { return Compare(a_Other); }
+    TSBool               operator!=(eCEntityProxy const & a_Other) const { return !Compare(a_Other); }
+
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+    bCIStream & operator<<(bCIStream & a_Stream);
+
+protected:
+    // Drops the entry only, whatever the derived proxy's Destroy does more.
+    void ReleaseEntity();
+    // The flag and identifier after the version; false when the stream ends
+    // early (the proxy then stays as it was).
+    TSBool ReadReference(bCIStream & a_Stream);
+
+private:
+    eSEntityID * m_pEntityID = nullptr;
+};
+
+// An entity by name, resolved on use and then held by its registry entry.
+class ENGINE_EXPORT eCEntityStringProxy
+{
+public:
+    eCEntityStringProxy();
+    explicit eCEntityStringProxy(bCString const & a_strName);
+    explicit eCEntityStringProxy(eCEntity * a_pEntity);
+    eCEntityStringProxy(eCEntityStringProxy const & a_Source);
+    eCEntityStringProxy & operator=(eCEntityStringProxy const & a_Source);
+    ~eCEntityStringProxy();
+
+public:
+    TSU16 GetVersion() const { return 1; }
+
+    // The cached entity, else the first entity of the name, which is cached;
+    // an entity marked killed is answered as null and never cached.
+    eCEntity * GetEntity() const;
+               operator eCEntity *() const { return GetEntity(); }
+    eCEntity * operator->() const { return GetEntity(); }
+
+    // A different name replaces the name and drops the cached entry.
+    void SetEntity(bCString const & a_strName);
+    // Takes the entity's name and caches its entry; null clears both.
+    void SetEntity(eCEntity * a_pEntity);
+    // Caches the identifier's entry; the name becomes its entity's, or empty.
+    void SetEntity(bCPropertyID const & a_ID);
+
+    bCString const & GetEntityName() const { return m_strName; }
+    TSBool           IsEntityNameValid() const;
+    TSBool           IsEntityIDValid() const { return m_pEntityID != nullptr; }
+    bCString         GetAddress() const;
+
+    // The names are equal.
+    TSBool Compare(eCEntityStringProxy const & a_Other) const;
+    TSBool operator==(eCEntityStringProxy const & a_Other) const { return Compare(a_Other); }
+    TSBool operator!=(eCEntityStringProxy const & a_Other) const { return !Compare(a_Other); }
+
+    void   CopyFrom(eCEntityStringProxy const & a_Source);
+    void   Destroy();
+    TSBool Read(bCIStream & a_Stream);
+    void   Write(bCOStream & a_Stream) const;
+
     bCOStream & operator>>(bCOStream & a_Stream) const;
     bCIStream & operator<<(bCIStream & a_Stream);
 
 private:
-    bCPropertyID m_ID;
+    mutable eSEntityID * m_pEntityID = nullptr;
+    bCString             m_strName;
 };
 
 class ENGINE_EXPORT eCTemplateEntityProxy
@@ -70,28 +156,39 @@ public:
     ~eCTemplateEntityProxy();
 
 public:
-    // Null clears the reference.
+    TSU16 GetVersion() const { return 2; }
+
+    // Null releases the reference.
     void SetEntity(eCTemplateEntity const * a_pTemplate);
     void SetEntity(bCPropertyID const & a_ID);
     // The first template of the name that is no helper parent and a single
     // template; no reference when there is none.
-    void                 SetEntity(bCString const & a_strName);
+    void SetEntity(bCString const & a_strName);
+    // The referenced template; the helper parent of a single template stands
+    // for its one child; a template of a multi template answers null.
     eCTemplateEntity *   GetEntity() const;
                          operator eCTemplateEntity *() const { return GetEntity(); }
-    TSBool               IsEntityIDValid() const { return m_ID.IsValid(); }
-    bCPropertyID const & GetEntityID() const { return m_ID; }
-    void                 Destroy() { m_ID.Invalidate(); }
+    eCTemplateEntity *   operator->() const { return GetEntity(); }
+    bCPropertyID const & GetEntityID() const;
+    TSBool               IsEntityIDValid() const { return m_pEntityID != nullptr; }
+    TSBool               Create();
+    void                 Destroy();
     void                 Clear() { Destroy(); }
-    TSBool               operator==(eCTemplateEntityProxy const & a_Other) const { return m_ID == a_Other.m_ID; }
-    TSBool               operator!=(eCTemplateEntityProxy const & a_Other) const { return !(m_ID == a_Other.m_ID); }
+    void                 CopyFrom(eCTemplateEntityProxy const & a_Source);
+    TSBool               Compare(eCTemplateEntityProxy const & a_Other) const;
+    TSBool               operator==(eCTemplateEntityProxy const & a_Other) const { return Compare(a_Other); }
+    TSBool               operator!=(eCTemplateEntityProxy const & a_Other) const { return !Compare(a_Other); }
+    // The resolved template's name followed by "..", or "...".
+    bCString GetAddress() const;
 
-    void        Write(bCOStream & a_Stream) const;
+    // A false flag releases the reference, as the entity proxy does.
     TSBool      Read(bCIStream & a_Stream);
+    void        Write(bCOStream & a_Stream) const;
     bCOStream & operator>>(bCOStream & a_Stream) const;
     bCIStream & operator<<(bCIStream & a_Stream);
 
 private:
-    bCPropertyID m_ID;
+    eSEntityID * m_pEntityID = nullptr;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCEntityProxy)

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_propertyproxy.h"
+#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "ts_geometrytesting.h"
+
+namespace
+{
+    using EntityProxyTest = DynamicTest;
+
+    bCPropertyID RandomID()
+    {
+        bCPropertyID ID;
+        ID.CreateRandom();
+        return ID;
+    }
+
+    TSI32 Entries()
+    {
+        return eCSceneAdmin::GetInstance()->GetEntityRegistry().GetCount();
+    }
+
+    TSU16 References(eCEntity const & a_Entity)
+    {
+        return a_Entity.GetEntityID()->m_u16ReferenceCount;
+    }
+
+    std::vector<TSU8> Bytes(bCMemoryStream & a_Stream)
+    {
+        std::vector<TSU8> arrBytes(static_cast<size_t>(a_Stream.GetSize()));
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        if (!arrBytes.empty())
+            a_Stream.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        return arrBytes;
+    }
+
+    bCMemoryStream Stream(std::vector<TSU8> const & a_arrBytes)
+    {
+        bCMemoryStream Stream;
+        if (!a_arrBytes.empty())
+            Stream.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        return Stream;
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Identifier references
+// ---------------------------------------------------------------------------
+
+TEST_F(EntityProxyTest, AReferenceToAnUnloadedEntityResolvesOnceItIsLoaded)
+{
+    bCPropertyID const ID       = RandomID();
+    TSI32 const        iEntries = Entries();
+    {
+        eCEntityProxy First, Second;
+        First.SetEntity(ID);
+        Second.SetEntity(ID);
+        EXPECT_EQ(Entries(), iEntries + 1);
+        EXPECT_EQ(First.GetEntity(), nullptr);
+        EXPECT_EQ(First.GetEntityID(), ID);
+        EXPECT_TRUE(First == Second);
+        EXPECT_EQ(First.GetAddress(), bCString("..."));
+
+        eCDynamicEntity * pWolf = NewEntity("wolf");
+        pWolf->SetID(ID);
+        EXPECT_EQ(First.GetEntity(), pWolf);
+        EXPECT_EQ(Second.GetDynamicEntity(), pWolf);
+        EXPECT_EQ(First.GetTemplateEntity(), nullptr);
+        EXPECT_EQ(First.GetAddress(), bCString("wolf.."));
+        EXPECT_EQ(References(*pWolf), 3);
+
+        // The entity goes; the references stay and answer null.
+        pWolf->ReleaseReference();
+        EXPECT_EQ(First.GetEntity(), nullptr);
+        EXPECT_EQ(Entries(), iEntries + 1);
+    }
+    // The last reference took the empty entry with it.
+    EXPECT_EQ(Entries(), iEntries);
+}
+
+TEST_F(EntityProxyTest, ReassigningToTheSameEntityNeverDropsItsEntry)
+{
+    bCPropertyID const ID       = RandomID();
+    TSI32 const        iEntries = Entries();
+    eCEntityProxy      Proxy;
+    Proxy.SetEntity(ID);
+    eCEntityProxy const & Self = Proxy;
+    Proxy                      = Self;
+    Proxy.SetEntity(ID);
+    Proxy.CopyFrom(Proxy);
+    EXPECT_EQ(Proxy.GetEntityID(), ID);
+    EXPECT_EQ(Entries(), iEntries + 1);
+
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    Proxy.SetEntity(pWolf);
+    EXPECT_EQ(Entries(), iEntries + 1); // the identifier's empty entry went
+    EXPECT_EQ(References(*pWolf), 2);
+    eCEntityProxy Copy(Proxy);
+    EXPECT_EQ(References(*pWolf), 3);
+    Copy.SetEntity(bCString("nobody"));
+    EXPECT_FALSE(Copy.IsEntityIDValid());
+    Copy.SetEntity(bCString("wolf"));
+    EXPECT_TRUE(Copy == Proxy);
+    Proxy.SetEntity(static_cast<eCEntity *>(nullptr));
+    Copy.Destroy();
+    EXPECT_EQ(References(*pWolf), 1);
+    pWolf->ReleaseReference();
+}
+
+TEST_F(EntityProxyTest, ReferencesHeldPastTheRegistryAreForgottenSafely)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    auto *            pHeld = new eCEntityProxy(pWolf);
+    m_pSceneAdmin->Destroy();
+    // The entry went with the registry: the reference answers nothing and
+    // never reads it.
+    EXPECT_EQ(pHeld->GetEntity(), nullptr);
+    delete pHeld;
+    m_pSceneAdmin->Create();
+    pWolf->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Stream forms
+// ---------------------------------------------------------------------------
+
+TEST_F(EntityProxyTest, StreamFormsRoundTripAndRejectShortStreams)
+{
+    eCDynamicEntity *  pWolf = NewEntity("wolf");
+    auto *             pSet  = AttachProbe<gCTestSet_PS>(*pWolf, "set");
+    bCPropertyID const ID    = pWolf->GetID();
+    std::vector<TSU8>  arrID;
+    {
+        bCMemoryStream IDStream;
+        ID.Write(IDStream);
+        arrID = Bytes(IDStream);
+    }
+    auto Join = [](std::vector<TSU8> a_arrHead, std::vector<TSU8> const & a_arrTail)
+    {
+        a_arrHead.insert(a_arrHead.end(), a_arrTail.begin(), a_arrTail.end());
+        return a_arrHead;
+    };
+    std::vector<TSU8> const arrName = {4, 0, 'w', 'o', 'l', 'f'};
+    std::vector<TSU8> const arrSet  = {12, 0, 'g', 'C', 'T', 'e', 's', 't', 'S', 'e', 't', '_', 'P', 'S'};
+    {
+        bCMemoryStream NameStream;
+        NameStream.Write(bCString("wolf"));
+        ASSERT_EQ(Bytes(NameStream), arrName) << "the string form differs from what this table assumes";
+    }
+
+    struct Case
+    {
+        char const *                       pcName;
+        std::vector<TSU8>                  arrExpected;
+        std::function<void(bCOStream &)>   Write;
+        std::function<TSBool(bCIStream &)> Read;
+        std::function<TSBool()>            IsUnchanged; // after a failed read
+    };
+    eCEntityProxy         Entity(pWolf), EntityIn(pWolf);
+    eCTemplateEntityProxy Template, TemplateIn;
+    Template.SetEntity(ID);
+    TemplateIn.SetEntity(ID);
+    eCEntityStringProxy Named(pWolf), NamedIn(pWolf);
+    eCPropertySetProxy  SetProxy, SetProxyIn;
+    SetProxy.SetPropertySetComfort(pSet);
+    SetProxyIn.SetPropertySetComfort(pSet);
+    eCPropertyProxy Property, PropertyIn;
+    Property.SetExpression(bCString("a=\"1\""));
+    PropertyIn.SetExpression(bCString("kept"));
+
+    std::vector<Case> const arrCases = {
+        {"entity", Join({1, 0, 1}, arrID), [&](bCOStream & s) { Entity.Write(s); },
+         [&](bCIStream & s) { return EntityIn.Read(s); }, [&] { return EntityIn.GetEntity() == pWolf; }},
+        {"template", Join({2, 0, 1}, arrID), [&](bCOStream & s) { Template.Write(s); },
+         [&](bCIStream & s) { return TemplateIn.Read(s); }, [&] { return TemplateIn.GetEntityID() == ID; }},
+        {"string", Join({1, 0, 1}, arrName), [&](bCOStream & s) { Named.Write(s); },
+         [&](bCIStream & s) { return NamedIn.Read(s); }, [&] { return NamedIn.GetEntityName() == "wolf"; }},
+        {"set", Join(Join({1, 0, 1}, arrSet), Join({1, 0, 1}, arrID)), [&](bCOStream & s) { SetProxy.Write(s); },
+         [&](bCIStream & s) { return SetProxyIn.Read(s); },
+         [&] { return SetProxyIn.GetPropertySet() == pSet && SetProxyIn.GetEntity() == pWolf; }},
+        {"property",
+         {1, 0, 5, 0, 'a', '=', '"', '1', '"'},
+         [&](bCOStream & s) { Property.Write(s); },
+         [&](bCIStream & s) { return PropertyIn.Read(s); },
+         [&] { return PropertyIn.GetExpression() == "kept"; }},
+    };
+    for (Case const & c : arrCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        bCMemoryStream Out;
+        c.Write(Out);
+        EXPECT_EQ(Bytes(Out), c.arrExpected);
+        // Every cut short of the whole form fails and changes nothing.
+        for (size_t n = 0; n < c.arrExpected.size(); ++n)
+        {
+            bCMemoryStream In = Stream(std::vector<TSU8>(c.arrExpected.begin(), c.arrExpected.begin() + n));
+            EXPECT_FALSE(c.Read(In)) << n << " bytes";
+            EXPECT_TRUE(c.IsUnchanged()) << n << " bytes";
+        }
+        bCMemoryStream In = Stream(c.arrExpected);
+        EXPECT_TRUE(c.Read(In));
+        EXPECT_EQ(In.GetRemainingSize(), 0);
+    }
+    EXPECT_TRUE(EntityIn == Entity);
+    EXPECT_TRUE(TemplateIn == Template);
+    EXPECT_TRUE(NamedIn == Named);
+    EXPECT_TRUE(SetProxyIn == SetProxy);
+    EXPECT_EQ(PropertyIn.GetExpression(), bCString("a=\"1\""));
+
+    // Through the entity interface a set proxy writes the entity form but
+    // reads its own.
+    bCMemoryStream Base;
+    static_cast<eCEntityProxy const &>(SetProxy).eCEntityProxy::Write(Base);
+    EXPECT_EQ(Bytes(Base), Join({1, 0, 1}, arrID));
+    bCMemoryStream     Own = Stream(arrCases[3].arrExpected);
+    eCPropertySetProxy ReadBack;
+    static_cast<eCEntityProxy &>(ReadBack) << Own;
+    EXPECT_EQ(ReadBack.GetPropertySet(), pSet);
+
+    pWolf->ReleaseReference();
+}
+
+TEST_F(EntityProxyTest, AFalseFlagReadLeavesNoReference)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    auto *            pSet  = AttachProbe<gCTestSet_PS>(*pWolf, "set");
+
+    eCEntityProxy         Entity(pWolf);
+    eCTemplateEntityProxy Template;
+    Template.SetEntity(pWolf->GetID());
+    eCEntityStringProxy Named(pWolf);
+    eCPropertySetProxy  SetProxy;
+    SetProxy.SetPropertySetComfort(pSet);
+
+    bCMemoryStream EntityIn   = Stream({1, 0, 0});
+    bCMemoryStream TemplateIn = Stream({2, 0, 0});
+    bCMemoryStream NamedIn    = Stream({1, 0, 0});
+    // No set name: the name stays, the entity part is read.
+    bCMemoryStream SetIn = Stream({1, 0, 0, 1, 0, 0});
+    EXPECT_TRUE(Entity.Read(EntityIn));
+    EXPECT_TRUE(Template.Read(TemplateIn));
+    EXPECT_TRUE(Named.Read(NamedIn));
+    EXPECT_TRUE(SetProxy.Read(SetIn));
+    EXPECT_FALSE(Entity.IsEntityIDValid());
+    EXPECT_FALSE(Template.IsEntityIDValid());
+    EXPECT_FALSE(Named.IsEntityIDValid());
+    EXPECT_FALSE(Named.IsEntityNameValid());
+    EXPECT_FALSE(SetProxy.IsEntityIDValid());
+    EXPECT_EQ(SetProxy.GetPropertySetType(), bCString("gCTestSet_PS"));
+    EXPECT_EQ(SetProxy.GetPropertySet(), nullptr);
+    EXPECT_EQ(References(*pWolf), 1);
+    pWolf->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Name references
+// ---------------------------------------------------------------------------
+
+TEST_F(EntityProxyTest, ANameReferenceCachesLivingEntitiesOnly)
+{
+    eCEntityStringProxy Proxy(bCString("wolf"));
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    EXPECT_FALSE(Proxy.IsEntityIDValid());
+
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    EXPECT_EQ(Proxy.GetEntity(), pWolf);
+    EXPECT_TRUE(Proxy.IsEntityIDValid());
+    EXPECT_EQ(References(*pWolf), 2);
+    // The same name changes nothing; another drops the cache.
+    Proxy.SetEntity(bCString("wolf"));
+    EXPECT_TRUE(Proxy.IsEntityIDValid());
+    Proxy.SetEntity(bCString("bear"));
+    EXPECT_FALSE(Proxy.IsEntityIDValid());
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+
+    eCDynamicEntity * pBear = NewEntity("bear");
+    pBear->Kill();
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    EXPECT_FALSE(Proxy.IsEntityIDValid());
+    // A killed entity is answered as null also once cached.
+    Proxy.SetEntity(pWolf);
+    pWolf->Kill();
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    EXPECT_TRUE(Proxy.IsEntityIDValid());
+
+    eCEntityStringProxy Copy(Proxy);
+    EXPECT_TRUE(Copy == Proxy);
+    EXPECT_EQ(References(*pWolf), 3);
+    Copy.SetEntity(pBear->GetID());
+    EXPECT_EQ(Copy.GetEntityName(), bCString("bear"));
+    Copy.SetEntity(RandomID());
+    EXPECT_FALSE(Copy.IsEntityNameValid());
+    Proxy.Destroy();
+    EXPECT_EQ(References(*pWolf), 1);
+    pWolf->ReleaseReference();
+    pBear->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Template references
+// ---------------------------------------------------------------------------
+
+TEST_F(EntityProxyTest, ATemplateReferenceStandsForASingleTemplateOnly)
+{
+    eCTemplateEntity * pSingle = eCTemplateEntity::CreateNewEntity();
+    pSingle->SetAsHelperParent();
+    eCTemplateEntity * pCrate = eCTemplateEntity::CreateNewEntity();
+    pCrate->SetName(bCString("Crate"));
+    pSingle->AttachChild(pCrate);
+    pCrate->ReleaseReference();
+
+    eCTemplateEntity * pMulti = eCTemplateEntity::CreateNewEntity();
+    pMulti->SetAsHelperParent();
+    eCTemplateEntity * arrParts[2];
+    for (eCTemplateEntity *& pPart : arrParts)
+    {
+        pPart = eCTemplateEntity::CreateNewEntity();
+        pPart->SetName(bCString("Barrel"));
+        pMulti->AttachChild(pPart);
+        pPart->ReleaseReference();
+    }
+
+    eCTemplateEntityProxy Proxy(pSingle);
+    EXPECT_EQ(Proxy.GetEntity(), pCrate);
+    EXPECT_EQ(Proxy.GetAddress(), bCString("Crate.."));
+    Proxy.SetEntity(pCrate);
+    EXPECT_EQ(Proxy.GetEntity(), pCrate);
+    Proxy.SetEntity(arrParts[0]);
+    EXPECT_TRUE(Proxy.IsEntityIDValid());
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    Proxy.SetEntity(pMulti);
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    EXPECT_EQ(Proxy.GetAddress(), bCString("..."));
+    // By name only single templates are found.
+    Proxy.SetEntity(bCString("Barrel"));
+    EXPECT_FALSE(Proxy.IsEntityIDValid());
+    Proxy.SetEntity(bCString("Crate"));
+    EXPECT_EQ(Proxy.GetEntity(), pCrate);
+
+    eCTemplateEntityProxy Copy(Proxy);
+    EXPECT_TRUE(Copy == Proxy);
+    EXPECT_EQ(References(*pCrate), 3);
+    EXPECT_TRUE(Copy.Create());
+    EXPECT_FALSE(Copy.IsEntityIDValid());
+    Proxy.Destroy();
+    EXPECT_EQ(References(*pCrate), 1);
+    pSingle->ReleaseReference();
+    pMulti->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Property-set and property references
+// ---------------------------------------------------------------------------
+
+TEST_F(EntityProxyTest, APropertySetReferenceHoldsNameAndEntity)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    auto *            pSet  = AttachProbe<gCTestSet_PS>(*pWolf, "set");
+
+    eCPropertySetProxy Proxy;
+    EXPECT_EQ(Proxy.GetPropertySetType(), bCString("None"));
+    EXPECT_EQ(Proxy.GetAddress(), bCString("..."));
+    Proxy.SetPropertySetComfort(pSet);
+    EXPECT_TRUE(Proxy.IsPropertySetValid());
+    EXPECT_EQ(Proxy.GetEntity(), pWolf);
+    EXPECT_EQ(Proxy.GetAddress(), bCString("wolf.gCTestSet_PS."));
+
+    // A name alone drops the entity.
+    Proxy.SetPropertySet(bCString("gCTestSet_PS"));
+    EXPECT_FALSE(Proxy.IsEntityIDValid());
+    EXPECT_EQ(Proxy.GetPropertySet(), nullptr);
+    Proxy.SetAddress(bCString("wolf.gCTestSet_PS."));
+    EXPECT_EQ(Proxy.GetPropertySet(), pSet);
+
+    eCPropertySetProxy Copy(Proxy);
+    EXPECT_TRUE(Copy == Proxy);
+    Copy = Copy;
+    EXPECT_EQ(Copy.GetPropertySet(), pSet);
+    Copy.SetPropertySet(static_cast<eCEntityPropertySet const *>(nullptr));
+    EXPECT_FALSE(Copy.IsEntityIDValid());
+    EXPECT_FALSE(Copy.IsPropertySetNameValid());
+    // A set of no entity clears everything.
+    Copy.SetAddress(bCString("wolf.gCTestSet_PS."));
+    auto * pLoose = static_cast<gCTestSet_PS *>(gCTestSet_PS::CreateObject());
+    Copy.SetPropertySetComfort(pLoose);
+    pLoose->ReleaseReference();
+    EXPECT_FALSE(Copy.IsEntityIDValid());
+    EXPECT_FALSE(Copy.IsPropertySetNameValid());
+
+    // A set taken off a living entity is not answered any more.
+    EXPECT_TRUE(pWolf->RemovePropertySet(pSet));
+    EXPECT_EQ(Proxy.GetPropertySet(), nullptr);
+    EXPECT_FALSE(Proxy.IsPropertySetValid());
+    auto * pNew = AttachProbe<gCTestSet_PS>(*pWolf, "new");
+    EXPECT_EQ(Proxy.GetPropertySet(), pNew);
+    pWolf->ReleaseReference();
+}
+
+TEST_F(EntityProxyTest, APropertyReferenceReadsAndSetsValuesByExpression)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    auto *            pSet  = AttachProbe<gCTestSet_PS>(*pWolf, "set");
+    pSet->m_iValue          = 7;
+
+    eCPropertyProxy Proxy;
+    EXPECT_EQ(Proxy.GetValue(), bCString());
+    EXPECT_FALSE(Proxy.SetValue(bCString("3")));
+    EXPECT_FALSE(Proxy.Execute());
+    Proxy.SetAddress(bCString("wolf.gCTestSet_PS.Value"));
+    EXPECT_TRUE(Proxy.IsAddressValid());
+    EXPECT_EQ(Proxy.GetAddress(), bCString("wolf.gCTestSet_PS.Value"));
+    EXPECT_EQ(Proxy.GetValue(), bCString("7"));
+    EXPECT_TRUE(Proxy.SetValue(bCString("12")));
+    EXPECT_EQ(pSet->m_iValue, 12);
+
+    struct Case
+    {
+        char const * pcExpression;
+        TSBool       bResult;
+        TSI32        iValue;
+        char const * pcText;
+    };
+    Case const arrCases[] = {
+        {"wolf.gCTestSet_PS.Value = \"42\"", TSTrue, 42, ""},
+        {"wolf.gCTestSet_PS.Text=\"hello\"", TSTrue, 42, "hello"},
+        {"wolf.gCTestSet_PS.Value", TSTrue, 42, "hello"},            // an address only
+        {"wolf.gCTestSet_PS.Missing = \"1\"", TSFalse, 42, "hello"}, // no such property
+        {"bear.gCTestSet_PS.Value = \"1\"", TSFalse, 42, "hello"},   // no such entity
+        {"wolf.gCTestSet_PS.Value + \"5\"", TSTrue, 5, "hello"},     // operators are not interpreted
+    };
+    for (Case const & c : arrCases)
+    {
+        SCOPED_TRACE(c.pcExpression);
+        Proxy.SetExpression(bCString(c.pcExpression));
+        EXPECT_EQ(Proxy.Execute(), c.bResult);
+        EXPECT_EQ(pSet->m_iValue, c.iValue);
+        EXPECT_EQ(pSet->m_strText, bCString(c.pcText));
+        // Naming the set on the way cleared the expression.
+        EXPECT_EQ(Proxy.GetExpression(), bCString());
+    }
+
+    // Copies carry the expression only; comparison takes the property name.
+    Proxy.SetAddress(bCString("wolf.gCTestSet_PS.Value"));
+    Proxy.SetExpression(bCString("x"));
+    eCPropertyProxy Copy(Proxy);
+    EXPECT_EQ(Copy.GetExpression(), bCString("x"));
+    EXPECT_FALSE(Copy.IsEntityIDValid());
+    Copy.SetAddress(bCString("wolf.gCTestSet_PS.Value"));
+    EXPECT_TRUE(Copy == Proxy);
+    Copy.SetProperty(bCString("Text"));
+    EXPECT_FALSE(Copy == Proxy);
+    Copy.SetProperty(bCString());
+    EXPECT_FALSE(Copy.IsPropertyNameValid());
+    EXPECT_EQ(Copy.GetAddress(), bCString());
+    pWolf->ReleaseReference();
+}
+
+TEST(PropertyProxyText, AddressesAndExpressionsSplit)
+{
+    struct AddressCase
+    {
+        char const * pcAddress;
+        char const * pcEntity; // "?" when not assigned
+        char const * pcSet;
+        char const * pcProperty;
+    };
+    AddressCase const arrAddresses[] = {
+        {"E.S.P", "E", "S", "P"}, {"E.S.", "E", "S", ""}, {"E..", "E", "", ""}, {"a.b.S.P", "a.b", "S", "P"},
+        {"S.P", "?", "S", "P"},   {"S", "?", "S", ""},    {"", "?", "", ""},
+    };
+    for (AddressCase const & c : arrAddresses)
+    {
+        SCOPED_TRACE(c.pcAddress);
+        bCString strEntity("?"), strSet("?"), strProperty("?");
+        eCPropertyProxy::SplitAddress(bCString(c.pcAddress), strEntity, strSet, strProperty);
+        EXPECT_EQ(strEntity, bCString(c.pcEntity));
+        EXPECT_EQ(strSet, bCString(c.pcSet));
+        EXPECT_EQ(strProperty, bCString(c.pcProperty));
+    }
+
+    struct ExpressionCase
+    {
+        char const * pcExpression;
+        char const * pcAddress;
+        char const * pcOperator;
+        char const * pcValue;
+    };
+    ExpressionCase const arrExpressions[] = {
+        {" E.S.P = \"v\" ", "E.S.P", "=", "v"},
+        {"E.S.P+=\"a \"b\" c\"", "E.S.P", "+=", "a  b  c"},
+        {"E.S.P * \"\"", "E.S.P", "*", ""},
+        {"E.S.P - 5", "E.S.P", "- 5", ""}, // no quote: no value
+        {"  E.S.P  ", "E.S.P", "", ""},    // none of the operator characters
+        {"x/\"1\"", "x", "/", "1"},
+        {"", "", "", ""},
+    };
+    for (ExpressionCase const & c : arrExpressions)
+    {
+        SCOPED_TRACE(c.pcExpression);
+        bCString strAddress("?"), strOperator("?"), strValue("?");
+        eCPropertyProxy::SplitExpression(bCString(c.pcExpression), strAddress, strOperator, strValue);
+        EXPECT_EQ(strAddress, bCString(c.pcAddress));
+        EXPECT_EQ(strOperator, bCString(c.pcOperator));
+        EXPECT_EQ(strValue, bCString(c.pcValue));
+    }
+}
