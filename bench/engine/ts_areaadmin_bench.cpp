@@ -10,6 +10,7 @@
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
@@ -21,18 +22,6 @@ namespace
     constexpr int   s_iAreas   = 1000 / c_iSizeScale;
     constexpr int   s_iQueries = 1000;
     constexpr float s_fSide    = 100000.0f;
-
-    class eCBenchApplication : public eCApplication
-    {
-    public:
-        static void Open() { ms_bInitialised = TSTrue; }
-    };
-
-    class eCBenchGeometry : public eCGeometryEntity
-    {
-    public:
-        eCBenchGeometry() = default;
-    };
 
     // Areas of boxes ±200 on turned and scaled entities, registered through
     // their entities' events; and the query points.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/engine/ts_benchstreamcopy.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
@@ -18,12 +19,6 @@ namespace
 {
     // Dynamic entities register with the scene admin, which is reached only
     // while the application counts as initialised.
-    class eCBenchApplication : public eCApplication
-    {
-    public:
-        static void Open() { ms_bInitialised = TSTrue; }
-    };
-
     void PrepareScene()
     {
         static eCSceneAdmin * const s_pAdmin = []

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
@@ -25,18 +26,6 @@ namespace
     constexpr float s_fStep      = 500.0f;
     constexpr float s_fHalfBox   = 100.0f;
     constexpr float s_fROIRadius = 4000.0f;
-
-    class eCBenchApplication : public eCApplication
-    {
-    public:
-        static void Open() { ms_bInitialised = TSTrue; }
-    };
-
-    class eCBenchGeometry : public eCGeometryEntity
-    {
-    public:
-        eCBenchGeometry() = default;
-    };
 
     // The entities, placed once; the scene admin's prefetch admin holds them.
     struct SScene

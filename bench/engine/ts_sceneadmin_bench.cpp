@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
@@ -19,12 +20,6 @@
 namespace
 {
     constexpr int s_iEntities = 50000 / c_iSizeScale;
-
-    class eCBenchApplication : public eCApplication
-    {
-    public:
-        static void Open() { ms_bInitialised = TSTrue; }
-    };
 
     // The admin with the identifiers registered, each to one of a thousand
     // entities, and the identifiers in a shuffled order.

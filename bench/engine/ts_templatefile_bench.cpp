@@ -12,6 +12,7 @@
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
@@ -40,12 +41,6 @@ TS_IMPLEMENT_PROPERTYOBJECT(gCBenchTemplateNpc_PS, gCBenchTemplateMesh_PS)
 
 namespace
 {
-    class eCBenchTemplateApplication : public eCApplication
-    {
-    public:
-        static void Open() { ms_bInitialised = TSTrue; }
-    };
-
     constexpr TSI32 g_iRecords = 2000 / c_iSizeScale;
 
     // A volume over a private folder, the scene admin, and the file of a
@@ -71,7 +66,7 @@ namespace
             std::filesystem::current_path(strFolder + "/bin");
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
             std::filesystem::current_path(Previous);
-            eCBenchTemplateApplication::Open();
+            eCBenchApplication::Open();
             if (!eCSceneAdmin::GetInstance())
                 (new eCSceneAdmin)->Create();
 

@@ -1,0 +1,24 @@
+#ifndef TS_BENCHAPPLICATION_H_INCLUDED
+#define TS_BENCHAPPLICATION_H_INCLUDED
+
+// What the engine benchmarks share to run scene code outside a running
+// application: module accessors answer only while the application counts as
+// initialised, and a plain geometry entity to place in the scene.
+
+#include "engine/admin/ts_application.h"
+#include "engine/components/scene/entity/ts_geometryentity2.h"
+
+class eCBenchApplication : public eCApplication
+{
+public:
+    // The application counts as initialised from here on.
+    static void Open() { ms_bInitialised = TSTrue; }
+};
+
+class eCBenchGeometry : public eCGeometryEntity
+{
+public:
+    eCBenchGeometry() = default;
+};
+
+#endif
