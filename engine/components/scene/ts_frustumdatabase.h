@@ -144,23 +144,6 @@ public:
     typedef eCFrustumFilter::eECullStatus eECullStatus;
     typedef bool (*eFEntityCullCallback)(eCFrustumFilter * a_pFilter, eCGeometryEntity * a_pEntity);
 
-    // Request-mask bits the database composes (the render operations'
-    // meaning of each bit is theirs).
-    enum eERequest : TSU16
-    {
-        eERequest_LoD          = 0x001,
-        eERequest_Solid        = 0x002,
-        eERequest_Alpha        = 0x004,
-        eERequest_ZPass        = 0x008,
-        eERequest_ShadowMap    = 0x010,
-        eERequest_Refracted    = 0x020,
-        eERequest_VisibleStamp = 0x040,
-        eERequest_Illumination = 0x080,
-        eERequest_Debug        = 0x100,
-        eERequest_Radiosity    = 0x200,
-        eERequest_PrePasses    = 0x400
-    };
-
     static constexpr TSU32 ms_u32TimeStampSeedStep = 123456;
     // Portal boxes are grown by this on every side for the camera test.
     static constexpr TSF32 ms_fPortalBoxMargin = 2.0f;
