@@ -103,7 +103,7 @@ void eCFrustumElementItem::CacheIn()
             if (eCRenderContext * pContext = pSet->CreateRenderContext())
                 PushRenderContext(pContext);
     eCRenderSystemAdmin * pRenderSystem = eCRenderSystemAdmin::GetInstance();
-    if (pRenderSystem && pRenderSystem->IsRenderDebugEnabled() && s_pfnCreateDebugContext)
+    if (pRenderSystem && pRenderSystem->GetEnableRenderDebug() && s_pfnCreateDebugContext)
         if (eCRenderContext * pContext = s_pfnCreateDebugContext(*m_pEntity))
             PushRenderContext(pContext);
     SetPortalRoom(FindPortalRoom());
