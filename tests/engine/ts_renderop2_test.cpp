@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,15 +154,48 @@ TEST(RenderOpTest, DepthsAndHighWordsCompareAsUnsignedWords)
     EXPECT_EQ(Descriptors(arrOps), (std::vector<TSU32>{1, 2, 0}));
 }
 
-TEST(RenderOpTest, ANearlySortedListOfManyOpsSortsLikeAFullSort)
+TEST(RenderOpTest, ListsNearlySortedOrNotSortLikeAStableSort)
 {
-    // Frame-to-frame lists: sorted but for a few neighbours swapped.
-    std::vector<eCRenderOp2> arrOps;
+    // Frame-to-frame lists are sorted but for a few neighbours swapped;
+    // others are reversed or shuffled. Depths repeat, so equal ops show
+    // whether their request order is kept.
+    std::vector<eCRenderOp2> arrSorted;
     for (TSU32 i = 0; i < 5000; ++i)
-        arrOps.push_back(Op(i / 1000, i % 7, i, i));
-    for (std::size_t i = 10; i + 1 < arrOps.size(); i += 97)
-        std::swap(arrOps[i], arrOps[i + 1]);
-    eCRenderOp2::Sort(arrOps.data(), static_cast<TSI32>(arrOps.size()), eCRenderOp2::eESortOrder_Depth);
-    for (std::size_t i = 0; i < arrOps.size(); ++i)
-        ASSERT_EQ(arrOps[i].GetRenderContextDesc(), i);
+        arrSorted.push_back(Op(i % 3 == 0 ? 1200 : 0, i % 7, i / 4, i));
+    std::vector<eCRenderOp2> arrNearly = arrSorted;
+    for (std::size_t i = 10; i + 1 < arrNearly.size(); i += 97)
+        std::swap(arrNearly[i], arrNearly[i + 1]);
+    std::vector<eCRenderOp2> arrReversed(arrSorted.rbegin(), arrSorted.rend());
+    std::vector<eCRenderOp2> arrShuffled = arrSorted;
+    std::mt19937             Random(7);
+    std::shuffle(arrShuffled.begin(), arrShuffled.end(), Random);
+    // One op far from its place: a long move the budget allows.
+    std::vector<eCRenderOp2> arrOneFar = arrSorted;
+    std::rotate(arrOneFar.begin(), arrOneFar.end() - 1, arrOneFar.end());
+
+    struct SOrder
+    {
+        eCRenderOp2::eESortOrder m_enuOrder;
+        TSBool (*m_pBefore)(eCRenderOp2 const &, eCRenderOp2 const &);
+    } const arrOrders[] = {{eCRenderOp2::eESortOrder_Solid, &eCRenderOp2::IsBeforeSolid},
+                           {eCRenderOp2::eESortOrder_Depth, &eCRenderOp2::IsBeforeDepth},
+                           {eCRenderOp2::eESortOrder_Alpha, &eCRenderOp2::IsBeforeAlpha}};
+    struct SInput
+    {
+        char const *                     m_pcWhat;
+        std::vector<eCRenderOp2> const * m_pOps;
+    } const arrInputs[] = {{"sorted", &arrSorted},
+                           {"nearly sorted", &arrNearly},
+                           {"reversed", &arrReversed},
+                           {"shuffled", &arrShuffled},
+                           {"one op far off", &arrOneFar}};
+    for (SInput const & Input : arrInputs)
+        for (SOrder const & Order : arrOrders)
+        {
+            std::vector<eCRenderOp2> arrOurs = *Input.m_pOps;
+            std::vector<eCRenderOp2> arrStd  = *Input.m_pOps;
+            eCRenderOp2::Sort(arrOurs.data(), static_cast<TSI32>(arrOurs.size()), Order.m_enuOrder);
+            std::stable_sort(arrStd.begin(), arrStd.end(), Order.m_pBefore);
+            EXPECT_EQ(Descriptors(arrOurs), Descriptors(arrStd)) << Input.m_pcWhat << ", order " << Order.m_enuOrder;
+        }
 }

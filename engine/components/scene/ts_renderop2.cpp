@@ -6,6 +6,10 @@
 
 namespace
 {
+    // The moves per op the insertion pass may spend before the merge sort
+    // takes over.
+    constexpr TSI64 ms_iMovesPerOp = 4;
+
     // Below the threshold the priority takes no part in the alpha order.
     TSU32 AlphaPriority(eSSortID const & a_ID)
     {
@@ -15,12 +19,32 @@ namespace
 
     template <typename BEFORE> void SortOps(eCRenderOp2 * a_pOps, TSI32 a_iCount, BEFORE a_Before)
     {
-        // Frame-to-frame lists are mostly in order already: a sorted list
-        // costs one pass; any other costs O(n log n) and keeps equal ops in
-        // their request order.
-        if (std::is_sorted(a_pOps, a_pOps + a_iCount, a_Before))
-            return;
-        std::stable_sort(a_pOps, a_pOps + a_iCount, a_Before);
+        // Frame-to-frame lists are mostly in order already, so an insertion
+        // pass goes first: it costs one comparison per op plus one move per
+        // place an op travels. Once the moves pass a budget linear in the
+        // count the list is not nearly sorted, and a merge sort finishes it
+        // (O(n log n) on any input). Both keep equal ops in request order,
+        // so the prefix the insertion pass sorted needs no undoing.
+        TSI64 i64Budget = static_cast<TSI64>(a_iCount) * ms_iMovesPerOp;
+        for (TSI32 i = 1; i < a_iCount; ++i)
+        {
+            if (!a_Before(a_pOps[i], a_pOps[i - 1]))
+                continue;
+            eCRenderOp2 const Op = a_pOps[i];
+            TSI32             j  = i;
+            do
+            {
+                a_pOps[j] = a_pOps[j - 1];
+                --j;
+                --i64Budget;
+            } while (j > 0 && a_Before(Op, a_pOps[j - 1]));
+            a_pOps[j] = Op;
+            if (i64Budget < 0)
+            {
+                std::stable_sort(a_pOps, a_pOps + a_iCount, a_Before);
+                return;
+            }
+        }
     }
 } // namespace
 

@@ -18,8 +18,8 @@
 // - alpha: ops of render priority 1000 or more first, the greater priority
 //   first (below 1000 the priority plays no part); then the greater low
 //   word (far to near); then the smaller high word.
-// Sorting is O(n log n) also on nearly sorted input (frame-to-frame lists
-// are), and equal ops keep their request order.
+// Sorting is linear on nearly sorted input (frame-to-frame lists are) and
+// O(n log n) on any other; equal ops keep their request order.
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
