@@ -444,3 +444,24 @@ TEST_F(FrustumElementItemTest, TheSceneTreeFlagFollowsTheRoomExceptOnARoomItself
     }
     pRoom->ReleaseReference();
 }
+
+TEST_F(FrustumElementItemTest, TheDatabasesFilterFollowsTheApplicationsCurrentCamera)
+{
+    // Another camera than the database's: the filter takes the current one.
+    eCCameraBase * pCurrent = g_NewViewCamera(bCVector(0.0f, 0.0f, 300.0f), 10.0f, 2000.0f);
+    m_App.SetCurrentCamera(pCurrent);
+    eCFrustumFilter & Filter = m_Database.GetFrustumFilter();
+    for (TSBool bPortals : {TSTrue, TSFalse})
+    {
+        m_Database.GetCaps().EnablePortalCulling = bPortals;
+        Filter.UpdateFrameDependencies(m_Database);
+        EXPECT_EQ(Filter.GetCamera(), pCurrent) << bPortals;
+        EXPECT_FLOAT_EQ(Filter.GetFarCullDistance(), 3500.0f) << bPortals;
+        EXPECT_EQ(Filter.GetBeamTree().GetPlaneCount(), bPortals ? 5 : 6) << bPortals;
+    }
+    // Without a current camera the filter keeps what it had.
+    m_App.SetCurrentCamera(nullptr);
+    Filter.UpdateFrameDependencies(m_Database);
+    EXPECT_EQ(Filter.GetCamera(), pCurrent);
+    pCurrent->ReleaseReference();
+}
