@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
@@ -10,6 +11,7 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "ts_gfxadmintesting.h"
 
 namespace
 {
@@ -228,4 +230,83 @@ TEST(PrimitiveCollisionDesc, CopiesCarryTheDistancesButNotTheMaterial)
     EXPECT_EQ(pDesc->GetIntersectionMaterial(0), nullptr);
     pCopy->ReleaseReference();
     pDesc->ReleaseReference();
+}
+
+namespace
+{
+    class LineListRender : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+        }
+        void TearDown() override
+        {
+            EXPECT_EQ(m_pD3D->EndScene(), D3D_OK);
+            GfxAdminTest::TearDown();
+        }
+
+        TSU32 State(D3DRENDERSTATETYPE a_enuState) const
+        {
+            TSU32 u32Value = 0xDEADBEEF;
+            m_pD3D->GetRenderState(a_enuState, &u32Value);
+            return u32Value;
+        }
+    };
+} // namespace
+
+TEST_F(LineListRender, TheLinesAreDrawnUnderTheGivenMatrixWithTheGivenAlphaAndTheWorldMatrixIsRestored)
+{
+    eCPrimitiveWeatherZoneBox Box(0xffff0000);
+    bCMatrix                  matBefore;
+    matBefore.SetToTranslation(bCVector(7.0f, 0.0f, 0.0f));
+    Mixer().SetWorldMatrix(matBefore);
+    bCMatrix matPlace;
+    matPlace.SetToScaling(3.0f);
+
+    struct SCase
+    {
+        char const *     m_pcWhat;
+        bCMatrix const * m_pMatrix;
+        TSU32            m_u32WorldSets;
+    } const arrCases[] = {
+        {"under a matrix: set, then put back", &matPlace, 2},
+        {"under the current world matrix", nullptr, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        d3d9::ClearCalls();
+        Box.Render(Case.m_pMatrix, eCGfxShared::eECmpFunc_LessEqual, true, 0x80);
+        ASSERT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall != d3d9::ECall::DrawPrimitiveUP)
+                continue;
+            // The box's own twelve lines, placed by the device.
+            EXPECT_EQ(Record.m_arrArgs[1], 12u);
+            EXPECT_EQ(Record.m_arrArgs[2], reinterpret_cast<std::uintptr_t>(&Box.GetLineList()[0]));
+        }
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::SetTransform), Case.m_u32WorldSets);
+        // The stored colour with the alpha given, and the depth states given.
+        EXPECT_EQ(State(D3DRS_TEXTUREFACTOR), 0x80ff0000u);
+        EXPECT_EQ(State(D3DRS_ZFUNC), 4u);
+        EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 1u);
+        bCMatrix matAfter;
+        Mixer().GetWorldMatrix(matAfter);
+        EXPECT_EQ(matAfter, matBefore);
+    }
+
+    // Without a whole line nothing is drawn.
+    eCIteratorPrimitiveLineList HalfLine;
+    bTValArray<bCVector>        arrOne;
+    arrOne.Add(bCVector(0.0f));
+    HalfLine.SetLineList(arrOne);
+    d3d9::ClearCalls();
+    HalfLine.Render(&matPlace, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
 }

@@ -6,9 +6,10 @@
 // objects show them and in which frame they work, and the pick record that
 // links a hit handle to the entity and component it belongs to.
 //
-// For now only what entities and components ask of them exists. The switch
-// of the component gizmos allows every component; the entity gizmo is on at
-// the start and the transform space is 0 (the object's own frame). The gizmo
+// For now only what entities and components ask of them exists. The
+// component gizmos have one switch for all types, on at the start (while it
+// is on every type shows its gizmo); the entity gizmo is on at the start and
+// the transform space is 0 (the object's own frame). The gizmo
 // kinds have no handles yet: the base picks nothing, moves nothing and draws
 // nothing, and no kind is made by GetInstance; until the kinds are built, an
 // editor host installs the instance of a kind with SetInstance. The handle
