@@ -185,39 +185,22 @@ namespace
         g_WriteFuzzSeed(a_pcFolder, a_pcName, strBytes);
     }
 
+    // The kind's form empty, then holding its target.
+    template <typename T> void WriteSeedPair(char const * a_pcFolder, std::string const & a_strName, EKind a_enuKind)
+    {
+        T Proxy;
+        WriteSeed(a_pcFolder, (a_strName + "_none").c_str(), a_enuKind, Proxy);
+        Hold(Proxy, Prepare());
+        WriteSeed(a_pcFolder, a_strName.c_str(), a_enuKind, Proxy);
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
-        STargets const & Targets = Prepare();
-        {
-            eCEntityProxy Proxy;
-            WriteSeed(a_pcFolder, "entity_none", EKind_Entity, Proxy);
-            Hold(Proxy, Targets);
-            WriteSeed(a_pcFolder, "entity", EKind_Entity, Proxy);
-        }
-        {
-            eCEntityStringProxy Proxy;
-            WriteSeed(a_pcFolder, "entitystring_none", EKind_EntityString, Proxy);
-            Hold(Proxy, Targets);
-            WriteSeed(a_pcFolder, "entitystring", EKind_EntityString, Proxy);
-        }
-        {
-            eCTemplateEntityProxy Proxy;
-            WriteSeed(a_pcFolder, "template_none", EKind_Template, Proxy);
-            Hold(Proxy, Targets);
-            WriteSeed(a_pcFolder, "template", EKind_Template, Proxy);
-        }
-        {
-            eCPropertySetProxy Proxy;
-            WriteSeed(a_pcFolder, "propertyset_none", EKind_PropertySet, Proxy);
-            Hold(Proxy, Targets);
-            WriteSeed(a_pcFolder, "propertyset", EKind_PropertySet, Proxy);
-        }
-        {
-            eCPropertyProxy Proxy;
-            WriteSeed(a_pcFolder, "property_none", EKind_Property, Proxy);
-            Hold(Proxy, Targets);
-            WriteSeed(a_pcFolder, "property", EKind_Property, Proxy);
-        }
+        WriteSeedPair<eCEntityProxy>(a_pcFolder, "entity", EKind_Entity);
+        WriteSeedPair<eCEntityStringProxy>(a_pcFolder, "entitystring", EKind_EntityString);
+        WriteSeedPair<eCTemplateEntityProxy>(a_pcFolder, "template", EKind_Template);
+        WriteSeedPair<eCPropertySetProxy>(a_pcFolder, "propertyset", EKind_PropertySet);
+        WriteSeedPair<eCPropertyProxy>(a_pcFolder, "property", EKind_Property);
     }
 } // namespace
 
