@@ -607,9 +607,11 @@ TEST_F(FrustumDatabaseTest, ShadowMapsExtractTheirCastersOrTheSceneTreeWithTheir
     EXPECT_EQ(Extracted(), CNames({"first", "no contexts"}));
 
     // Without a list the scene tree is asked with the flags the shadow map
-    // set.
+    // set, room contents left to the portal walk as in the main view.
     AddToSceneTree(VisualAt("caster", 0, 0, 700), 0x9);
     AddToSceneTree(VisualAt("plain", 0, 0, 800), 0x1);
+    AddToSceneTree(VisualAt("indoor caster", 0, 0, 900), 0xB); // in a room: the portal walk's
+
     ShadowMap.m_bList = false;
     m_Database.ExtractShadowMap(&ShadowMap);
     EXPECT_EQ(Extracted(), CNames({"caster"}));

@@ -291,6 +291,7 @@ private:
     void     ClearRenderOps();
     void     RenderBoundingBoxes();
     bCVector CameraPosition() const;
+    TSU32    SceneTreeMask() const;
 
     TSU32                              m_u32TimeStamp;
     bTValArray<eCFrustumElementItem *> m_arrExtracted;
