@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -618,4 +619,35 @@ TEST_F(FrustumDatabaseTest, ShadowMapsExtractTheirCastersOrTheSceneTreeWithTheir
     // No shadow map: the pass ends after the update with an empty list.
     m_Database.ExtractShadowMap(nullptr);
     EXPECT_TRUE(Extracted().empty());
+}
+
+TEST_F(FrustumDatabaseTest, TheAppTemplateGivesTheSwitchesAndTheCamerasFarClipDistance)
+{
+    // The process's admin when it has one, else one of the test's.
+    std::unique_ptr<eCRenderSystemAdmin> pOwn;
+    if (!eCRenderSystemAdmin::GetInstance())
+        pOwn = std::make_unique<eCRenderSystemAdmin>();
+    eCRenderSystemAdmin * const pAdmin = eCRenderSystemAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eSCaps &     Template    = pAdmin->GetFrustumDatabaseCapsTemplate();
+    eSCaps const Saved       = Template;
+    Template.FarClipDistance = 5000.0f;
+    Template.EnableAlpha     = false;
+    Template.BoundingBoxMode = 2;
+
+    // Without a camera only the switches are copied.
+    m_Database.SetCamera(nullptr);
+    m_Database.UpdateFromAppTemplate();
+    EXPECT_FALSE(m_Database.GetCaps().EnableAlpha);
+    EXPECT_EQ(m_Database.GetCaps().BoundingBoxMode, 2u);
+    EXPECT_EQ(m_pCamera->GetClipDepth().GetY(), 10000.0f);
+
+    // With one, its far clip depth follows; the near one stays.
+    m_Database.SetCamera(m_pCamera);
+    m_Database.GetCaps() = eSCaps();
+    m_Database.UpdateFromAppTemplate();
+    EXPECT_FALSE(m_Database.GetCaps().EnableAlpha);
+    EXPECT_EQ(m_pCamera->GetClipDepth().GetX(), 1.0f);
+    EXPECT_EQ(m_pCamera->GetClipDepth().GetY(), 5000.0f);
+    Template = Saved;
 }
