@@ -263,9 +263,15 @@ TEST_F(FrustumDatabasePassTest, BoundingBoxesAreDrawnPerExtractedEntityInTheirMo
         EXPECT_EQ(enuWriteAfter, enuWrite);
         EXPECT_EQ(enuTestAfter, enuTest);
     }
+    TSU32 u32Lists = 0;
     for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
-        if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::DrawPrimitiveUP)
-            EXPECT_EQ(d3d9::GetCallLogEntry(i).m_arrArgs[1], 12u);
+    {
+        if (d3d9::GetCallLogEntry(i).m_enuCall != d3d9::ECall::DrawPrimitiveUP)
+            continue;
+        ++u32Lists;
+        EXPECT_EQ(d3d9::GetCallLogEntry(i).m_arrArgs[1], 12u);
+    }
+    EXPECT_EQ(u32Lists, 4u);
     m_Database.ClearExtractedItems();
     for (eCPassGeometry * pEntity : arrEntities)
         pEntity->ReleaseReference();

@@ -844,18 +844,9 @@ void eCFrustumDatabase::Execute(eSRenderTargetDesc const * a_pDesc)
             pMixer->SetViewport(Viewport);
             pMixer->ClearViewport(static_cast<eCGfxShared::eEViewportClear>(iClearAll), ms_u32ZPassClear, 1.0f, 0);
         }
-        if (pMixer)
-            pMixer->BeginScene();
-        if (pShader)
-            pShader->BeginZPass(nullptr, TSTrue, pDepthTarget != nullptr);
-        DepthSort(m_arrZPass);
-        for (TSI32 i = 0; i < m_arrZPass.GetCount(); ++i)
-            m_arrZPass[i].RenderZPass(*this);
-        if (pShader)
-            pShader->EndZPass();
+        RenderZPassOps(nullptr, pDepthTarget != nullptr);
         if (pMixer)
         {
-            pMixer->EndScene();
             pMixer->SetRenderTarget(pSavedColour, pSavedDepth);
             pMixer->SetViewport(Viewport);
         }
@@ -958,15 +949,20 @@ void eCFrustumDatabase::ExecuteShadowMap(eCShadowMapBase * a_pShadowMap)
         s_pStatistics->m_u32ShadowEntities += static_cast<TSU32>(m_arrExtracted.GetCount());
         s_pStatistics->m_u32ShadowRenderOps += static_cast<TSU32>(m_arrZPass.GetCount());
     }
-    eCGfxMixerAdmin * const        pMixer  = Mixer();
-    eIShaderMaterialPasses * const pShader = ShaderPasses();
     if (m_pCamera)
         m_pCamera->ExecuteGfxCamera();
+    RenderZPassOps(a_pShadowMap, TSFalse);
+}
+
+void eCFrustumDatabase::RenderZPassOps(eCDepthMap * a_pDepthMap, TSBool a_bColourWrite)
+{
+    eCGfxMixerAdmin * const        pMixer  = Mixer();
+    eIShaderMaterialPasses * const pShader = ShaderPasses();
     if (pMixer)
         pMixer->BeginScene();
-    DepthSort(m_arrZPass);
     if (pShader)
-        pShader->BeginZPass(a_pShadowMap, TSTrue, TSFalse);
+        pShader->BeginZPass(a_pDepthMap, TSTrue, a_bColourWrite);
+    DepthSort(m_arrZPass);
     for (TSI32 i = 0; i < m_arrZPass.GetCount(); ++i)
         m_arrZPass[i].RenderZPass(*this);
     if (pShader)

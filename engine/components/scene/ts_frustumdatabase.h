@@ -282,14 +282,16 @@ protected:
 
 private:
     struct eSWalkPath;
-    void     WalkPortalRooms(eCPortalRoom_PS * a_pRoom, eCBeamTree & a_Tree, TSBool a_bFromCameraRoom,
-                             eCPortalRoom_PS * a_pPreviousRoom, eSWalkPath & a_Path);
-    void     ExtractPortalsAndOccluders();
-    void     AddOccluders(eCPortalAdmin & a_Portals);
-    void     WalkOutdoorRooms(eCPortalAdmin & a_Portals);
-    void     QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32 a_u32Mask, TSU32 a_u32Value);
-    void     ClearRenderOps();
-    void     RenderBoundingBoxes();
+    void WalkPortalRooms(eCPortalRoom_PS * a_pRoom, eCBeamTree & a_Tree, TSBool a_bFromCameraRoom,
+                         eCPortalRoom_PS * a_pPreviousRoom, eSWalkPath & a_Path);
+    void ExtractPortalsAndOccluders();
+    void AddOccluders(eCPortalAdmin & a_Portals);
+    void WalkOutdoorRooms(eCPortalAdmin & a_Portals);
+    void QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32 a_u32Mask, TSU32 a_u32Value);
+    void ClearRenderOps();
+    void RenderBoundingBoxes();
+    // Begin scene, the Z pass over the depth-sorted Z-pass list, end scene.
+    void     RenderZPassOps(eCDepthMap * a_pDepthMap, TSBool a_bColourWrite);
     bCVector CameraPosition() const;
     TSU32    SceneTreeMask() const;
 
