@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -262,6 +263,8 @@ TSBool eCFrustumElementItem::Request(eCFrustumDatabase & a_Database, TSU16 a_u16
 {
     if (!(a_u16Mask & m_u16PassMask))
         return TSTrue;
+    if ((a_u16Mask & eERenderRequest_Illumination) && m_pIlluminated)
+        m_pIlluminated->UpdateIllumination();
     if (!m_pRenderContexts || a_fFade < g_fEpsilon)
         return TSTrue;
     if (a_u16Mask & eERenderRequest_VisibleStamp)
