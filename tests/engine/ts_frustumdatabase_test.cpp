@@ -386,6 +386,25 @@ TEST_F(FrustumDatabaseTest, ARoomWalkSeesThroughPortalsButNotPastThem)
     EXPECT_EQ(std::find(arrSeen.begin(), arrSeen.end(), "store corner"), arrSeen.end());
 }
 
+TEST_F(FrustumDatabaseTest, ACameraStandingInADoorToTheOutsideSeesTheOutsideThroughTheWholeBeam)
+{
+    // The camera stands in the door itself, on the plane of the hull: a
+    // beam clipped through the door from there would be empty.
+    eCPortalRoom_PS * pHall = Room("hall", g_Box(-50, -50, -50, 50, 50, 100));
+    Link(pHall, g_Box(-10, -10, 99, 10, 10, 101), nullptr);
+    AddToSceneTree(VisualAt("tree ahead", 0, 0, 600), 0x1);
+    AddToSceneTree(VisualAt("tree aside", 300, 0, 600), 0x1);
+    AddToSceneTree(VisualAt("tree behind", 0, 0, -600), 0x1);
+    UseCamera(bCVector(0.0f, 0.0f, 100.0f));
+    m_Database.Extract();
+    EXPECT_EQ(Sorted(Extracted()), Sorted({"hall", "tree ahead", "tree aside"}));
+
+    // A step back into the hall: the outside is seen through the door only.
+    UseCamera(bCVector(0.0f, 0.0f, 50.0f));
+    m_Database.Extract();
+    EXPECT_EQ(Sorted(Extracted()), Sorted({"hall", "tree ahead"}));
+}
+
 TEST_F(FrustumDatabaseTest, RoomsWhosePortalBoxesAllHoldTheCameraAreEachWalkedOnce)
 {
     // Three rooms meet at the camera's place; each has a portal to the next
