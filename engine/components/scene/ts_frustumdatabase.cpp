@@ -320,7 +320,7 @@ void eCFrustumDatabase::ExtractFromEntities(eCGeometryEntity * a_pEntity, eECull
     if (!(m_Caps.EnablePortalCulling && Item.GetPortalRoom()))
         ExtractFromEntity(a_pEntity, a_enuStatus);
     for (eCNode * pChild = a_pEntity->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-        ExtractFromEntities(dynamic_cast<eCGeometryEntity *>(pChild), a_enuStatus);
+        ExtractFromEntities(pChild->QueryGeometryEntity(), a_enuStatus);
 }
 
 void eCFrustumDatabase::ExtractFromFrustum()
