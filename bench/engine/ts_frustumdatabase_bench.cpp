@@ -55,6 +55,17 @@ namespace
     {
         std::vector<eCBenchGeometry *> m_arrEntities;
         eCCameraBase *                 m_pCamera = nullptr;
+        eCApplication *                m_pApp    = nullptr;
+
+        // The pass culls against the current application's camera: false
+        // (and the benchmark skipped) when another application took over.
+        static bool Ready(benchmark::State & a_State)
+        {
+            if (eCApplication::GetInstance() == Get().m_pApp)
+                return true;
+            a_State.SkipWithError("another application is the current one");
+            return false;
+        }
 
         static SScene & Get()
         {
@@ -66,15 +77,16 @@ namespace
         SScene()
         {
             eCBenchApplication::Open();
-            static eCFrustumBenchApplication * const s_pApp = new eCFrustumBenchApplication;
-            eCSceneAdmin *                           pScene = eCSceneAdmin::GetInstance();
+            eCFrustumBenchApplication * const pApp = new eCFrustumBenchApplication;
+            m_pApp                                 = pApp;
+            eCSceneAdmin * pScene                  = eCSceneAdmin::GetInstance();
             if (!pScene)
             {
                 pScene = new eCSceneAdmin;
                 pScene->Create();
             }
             m_pCamera = MakeCamera(bCVector(0.5f * s_fSide, 0.0f, 0.5f * s_fSide));
-            s_pApp->SetCurrentCamera(m_pCamera);
+            pApp->SetCurrentCamera(m_pCamera);
 
             eCPrefetchAdmin::eCSceneTree &        Tree = pScene->GetPrefetchAdmin().AccessSceneTree();
             std::mt19937                          Random(2026);
@@ -129,7 +141,9 @@ namespace
 
     void BM_FrustumDatabase_OutdoorExtraction(benchmark::State & a_State)
     {
-        SScene &          Scene = SScene::Get();
+        SScene & Scene = SScene::Get();
+        if (!SScene::Ready(a_State))
+            return;
         eCFrustumDatabase Database;
         Database.SetCamera(Scene.m_pCamera);
         TSI64 i64Seen = 0;
@@ -146,7 +160,9 @@ namespace
 
     void BM_Baseline_BruteForceCullCamera(benchmark::State & a_State)
     {
-        SScene &          Scene = SScene::Get();
+        SScene & Scene = SScene::Get();
+        if (!SScene::Ready(a_State))
+            return;
         eCFrustumDatabase Database;
         Database.SetCamera(Scene.m_pCamera);
         eCFrustumFilter &                   Filter = Database.GetFrustumFilter();
