@@ -435,6 +435,31 @@ TEST_F(FrustumDatabaseTest, RoomsWhosePortalBoxesAllHoldTheCameraAreEachWalkedOn
     EXPECT_EQ(u32Culled, Statistics.m_u32PortalRoomCulled);
 }
 
+TEST_F(FrustumDatabaseTest, AWalkThroughAChainOfRoomsStopsAtTheDepthCap)
+{
+    // Rooms in a row along the view, each door in line with the camera.
+    TSI32 const                    iRooms = eCFrustumDatabase::ms_iMaxPortalDepth + 4;
+    std::vector<eCPortalRoom_PS *> arrRooms;
+    std::vector<std::string>       arrNames;
+    for (TSI32 i = 0; i < iRooms; ++i)
+    {
+        arrNames.push_back("room " + std::to_string(i));
+        TSF32 const fNear = -20.0f + 20.0f * static_cast<TSF32>(i);
+        arrRooms.push_back(Room(arrNames.back().c_str(), g_Box(-50, -50, fNear, 50, 50, fNear + 20)));
+    }
+    for (TSI32 i = 0; i + 1 < iRooms; ++i)
+    {
+        TSF32 const fWall = 20.0f * static_cast<TSF32>(i);
+        Link(arrRooms[i], g_Box(-10, -10, fWall - 1, 10, 10, fWall + 1), arrRooms[i + 1]);
+    }
+    UseCamera(bCVector(0.0f, 0.0f, -10.0f));
+    m_Database.Extract();
+    CNames const arrSeen = Extracted();
+    // The camera's room and one room behind each of the first doors.
+    CNames const arrExpected(arrNames.begin(), arrNames.begin() + eCFrustumDatabase::ms_iMaxPortalDepth + 1);
+    EXPECT_EQ(Sorted(arrSeen), Sorted(arrExpected));
+}
+
 TEST_F(FrustumDatabaseTest, AnOccluderHidesWhatLiesBehindItOutdoors)
 {
     STestMesh Wall;

@@ -147,7 +147,7 @@ public:
     static constexpr TSU32 ms_u32TimeStampSeedStep = 123456;
     // Portal boxes are grown by this on every side for the camera test.
     static constexpr TSF32 ms_fPortalBoxMargin = 2.0f;
-    // The deepest chain of rooms one portal walk follows.
+    // The most doors one portal walk passes through.
     static constexpr TSI32 ms_iMaxPortalDepth = 32;
     // Added to the main-view scene-tree mask while portal culling is on.
     static constexpr TSU32 ms_u32PortalSceneMask = 0x6;
