@@ -58,7 +58,7 @@ TEST_F(RenderSystemAdmin, TheConfigurationResetsTheTemplateAndSetsItsFourSwitche
     EXPECT_FLOAT_EQ(Template.ViewRangeScale, 1.0f);
     EXPECT_FALSE(Template.EnableVegetation);
     EXPECT_FALSE(Template.EnableRenderDebug);
-    EXPECT_FALSE(m_Admin.IsRenderDebugEnabled());
+    EXPECT_FALSE(m_Admin.GetEnableRenderDebug());
     // The untouched defaults.
     eSCaps const Defaults;
     EXPECT_TRUE(Defaults.EnableZPass && Defaults.EnableAlpha && Defaults.UpdateVisibilityStamps &&
@@ -73,7 +73,7 @@ TEST_F(RenderSystemAdmin, TheConfigurationResetsTheTemplateAndSetsItsFourSwitche
     Set("/Engine/Render/RenderDebug", "true");
     m_Admin.ApplyConfiguration();
     EXPECT_TRUE(Template.EnableRenderDebug);
-    EXPECT_TRUE(m_Admin.IsRenderDebugEnabled());
+    EXPECT_TRUE(m_Admin.GetEnableRenderDebug());
 }
 
 namespace
