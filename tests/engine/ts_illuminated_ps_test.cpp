@@ -560,7 +560,6 @@ TEST_F(IlluminatedTest, TheComponentIsTheVisibilityRecordsIlluminationWhileItIsO
     EXPECT_TRUE(pOther->OnListenEntityEvent(OtherAdded));
     EXPECT_FALSE(pOther->OnListenEntityEvent(OtherRemoved));
 
-    pSet->AddReference();
     ASSERT_TRUE(pEntity->RemovePropertySet(pSet));
     EXPECT_EQ(pEntity->GetFrustumElementItem().GetIlluminationPS(), nullptr);
     // Back again, then the entity goes with it on.
