@@ -319,48 +319,36 @@ TEST_F(IlluminatedTest, EachSetterAssignsBetweenTheChangeNotificationsWithoutRai
 
 TEST_F(IlluminatedTest, TheCasterQueriesFollowTheTypeAndTheSwitchesWhichTheOverridesForceOnOrOff)
 {
-    typedef eEShadowCasterType T;
-    typedef eEBoolOverwrite    O;
-    O const                    None = eEBoolOverwrite_None, On = eEBoolOverwrite_True, Off = eEBoolOverwrite_False;
+    typedef eEBoolOverwrite O;
+    O const                 None = eEBoolOverwrite_None, On = eEBoolOverwrite_True, Off = eEBoolOverwrite_False;
     struct SCase
     {
-        T      m_enuType;
-        TSBool m_bDir, m_bPnt, m_bStatic;
-        O      m_enuDir, m_enuPnt, m_enuStatic;
-        TSBool m_bTerrain, m_bDetail, m_bPoint, m_bStaticCaster;
+        SCasting m_Casting;
+        TSBool   m_bTerrain, m_bDetail, m_bPoint, m_bStaticCaster;
     };
     SCase const arrCases[] = {
         // The switches alone: each type's maps.
-        {eEShadowCasterType_Terrain, 1, 1, 0, None, None, None, 1, 0, 0, 0},
-        {eEShadowCasterType_Building, 1, 1, 0, None, None, None, 1, 1, 0, 0},
-        {eEShadowCasterType_Object, 1, 1, 0, None, None, None, 0, 1, 1, 0},
-        {eEShadowCasterType_None, 1, 1, 1, None, None, None, 0, 0, 0, 1},
-        {eEShadowCasterType_Building, 0, 0, 0, None, None, None, 0, 0, 0, 0},
-        {eEShadowCasterType_Object, 1, 0, 1, None, None, None, 0, 1, 0, 1},
+        {{eEShadowCasterType_Terrain, 1, 1, 0, None, None, None}, 1, 0, 0, 0},
+        {{eEShadowCasterType_Building, 1, 1, 0, None, None, None}, 1, 1, 0, 0},
+        {{eEShadowCasterType_Object, 1, 1, 0, None, None, None}, 0, 1, 1, 0},
+        {{eEShadowCasterType_None, 1, 1, 1, None, None, None}, 0, 0, 0, 1},
+        {{eEShadowCasterType_Building, 0, 0, 0, None, None, None}, 0, 0, 0, 0},
+        {{eEShadowCasterType_Object, 1, 0, 1, None, None, None}, 0, 1, 0, 1},
         // True switches casting on against the bool, never against the type.
-        {eEShadowCasterType_Building, 0, 0, 0, On, On, On, 1, 1, 0, 1},
-        {eEShadowCasterType_Object, 0, 0, 0, None, On, None, 0, 0, 1, 0},
-        {eEShadowCasterType_None, 0, 0, 0, On, On, None, 0, 0, 0, 0},
-        {eEShadowCasterType_Terrain, 0, 0, 0, On, None, None, 1, 0, 0, 0},
+        {{eEShadowCasterType_Building, 0, 0, 0, On, On, On}, 1, 1, 0, 1},
+        {{eEShadowCasterType_Object, 0, 0, 0, None, On, None}, 0, 0, 1, 0},
+        {{eEShadowCasterType_None, 0, 0, 0, On, On, None}, 0, 0, 0, 0},
+        {{eEShadowCasterType_Terrain, 0, 0, 0, On, None, None}, 1, 0, 0, 0},
         // False switches casting off against the bool.
-        {eEShadowCasterType_Building, 1, 1, 1, Off, Off, Off, 0, 0, 0, 0},
-        {eEShadowCasterType_Object, 1, 1, 1, None, Off, None, 0, 1, 0, 1},
-        {eEShadowCasterType_Object, 1, 1, 1, Off, None, Off, 0, 0, 1, 0},
+        {{eEShadowCasterType_Building, 1, 1, 1, Off, Off, Off}, 0, 0, 0, 0},
+        {{eEShadowCasterType_Object, 1, 1, 1, None, Off, None}, 0, 1, 0, 1},
+        {{eEShadowCasterType_Object, 1, 1, 1, Off, None, Off}, 0, 0, 1, 0},
     };
     eCIlluminated_PS * pSet = NewIlluminated();
     for (SCase const & Case : arrCases)
     {
-        pSet->SetShadowCasterType(Case.m_enuType);
-        pSet->SetCastDirLightShadows(Case.m_bDir);
-        pSet->SetCastPntLightShadows(Case.m_bPnt);
-        pSet->SetCastStaticShadows(Case.m_bStatic);
-        pSet->SetCastDirLightShadowsOverwrite(Case.m_enuDir);
-        pSet->SetCastPntLightShadowsOverwrite(Case.m_enuPnt);
-        pSet->SetCastStaticShadowsOverwrite(Case.m_enuStatic);
-        std::string const strCase = "type " + std::to_string(Case.m_enuType) + " bools " + std::to_string(Case.m_bDir) +
-                                    std::to_string(Case.m_bPnt) + std::to_string(Case.m_bStatic) + " overrides " +
-                                    std::to_string(Case.m_enuDir) + std::to_string(Case.m_enuPnt) +
-                                    std::to_string(Case.m_enuStatic);
+        Case.m_Casting.ApplyTo(*pSet);
+        std::string const strCase = Case.m_Casting.Describe();
         EXPECT_EQ(pSet->IsDirLightTerrainShadowCaster(), Case.m_bTerrain) << strCase;
         EXPECT_EQ(pSet->IsDirLightDetailShadowCaster(), Case.m_bDetail) << strCase;
         EXPECT_EQ(pSet->IsPntLightShadowCaster(), Case.m_bPoint) << strCase;

@@ -428,39 +428,30 @@ TEST_F(PrefetchTest, ACachedInEntityIsFiledWithItsIlluminatedComponentsShadowCas
     TSU32 const             Lit = 0x80, Detail = 0x8, Terrain = 0x10, Point = 0x20, Static = 0x40;
     struct SCase
     {
-        eEShadowCasterType m_enuType;
-        TSBool             m_bDir, m_bPnt, m_bStatic;
-        O                  m_enuDir, m_enuPnt, m_enuStatic;
-        TSU32              m_u32Flags;
+        SCasting m_Casting;
+        TSU32    m_u32Flags;
     };
     SCase const arrCases[] = {
-        {eEShadowCasterType_Terrain, 1, 1, 0, None, None, None, Lit | Terrain},
-        {eEShadowCasterType_Building, 1, 1, 0, None, None, None, Lit | Terrain | Detail},
-        {eEShadowCasterType_Object, 1, 1, 0, None, None, None, Lit | Detail | Point},
-        {eEShadowCasterType_None, 1, 1, 0, None, None, None, Lit},
-        {eEShadowCasterType_Terrain, 0, 0, 0, On, On, On, Lit | Terrain | Static},
-        {eEShadowCasterType_Building, 0, 0, 0, On, None, None, Lit | Terrain | Detail},
-        {eEShadowCasterType_Object, 0, 0, 0, None, On, None, Lit | Point},
-        {eEShadowCasterType_None, 0, 0, 0, On, On, On, Lit | Static},
-        {eEShadowCasterType_Terrain, 1, 1, 1, Off, Off, None, Lit | Static},
-        {eEShadowCasterType_Building, 1, 1, 1, None, None, Off, Lit | Terrain | Detail},
-        {eEShadowCasterType_Object, 1, 1, 1, Off, Off, Off, Lit},
-        {eEShadowCasterType_None, 1, 1, 1, Off, Off, Off, Lit},
+        {{eEShadowCasterType_Terrain, 1, 1, 0, None, None, None}, Lit | Terrain},
+        {{eEShadowCasterType_Building, 1, 1, 0, None, None, None}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 1, 1, 0, None, None, None}, Lit | Detail | Point},
+        {{eEShadowCasterType_None, 1, 1, 0, None, None, None}, Lit},
+        {{eEShadowCasterType_Terrain, 0, 0, 0, On, On, On}, Lit | Terrain | Static},
+        {{eEShadowCasterType_Building, 0, 0, 0, On, None, None}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 0, 0, 0, None, On, None}, Lit | Point},
+        {{eEShadowCasterType_None, 0, 0, 0, On, On, On}, Lit | Static},
+        {{eEShadowCasterType_Terrain, 1, 1, 1, Off, Off, None}, Lit | Static},
+        {{eEShadowCasterType_Building, 1, 1, 1, None, None, Off}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 1, 1, 1, Off, Off, Off}, Lit},
+        {{eEShadowCasterType_None, 1, 1, 1, Off, Off, Off}, Lit},
     };
     for (SCase const & Case : arrCases)
     {
         eCProbeGeometry *  pEntity = NewProbe("A", 0.0f, 5000.0f);
         eCIlluminated_PS * pSet    = Attach<eCIlluminated_PS>(*pEntity);
-        pSet->SetShadowCasterType(Case.m_enuType);
-        pSet->SetCastDirLightShadows(Case.m_bDir);
-        pSet->SetCastPntLightShadows(Case.m_bPnt);
-        pSet->SetCastStaticShadows(Case.m_bStatic);
-        pSet->SetCastDirLightShadowsOverwrite(Case.m_enuDir);
-        pSet->SetCastPntLightShadowsOverwrite(Case.m_enuPnt);
-        pSet->SetCastStaticShadowsOverwrite(Case.m_enuStatic);
+        Case.m_Casting.ApplyTo(*pSet);
         Frame(0.0f);
-        EXPECT_EQ(SceneFlags(pEntity), Case.m_u32Flags)
-            << "type " << Case.m_enuType << " overrides " << Case.m_enuDir << Case.m_enuPnt << Case.m_enuStatic;
+        EXPECT_EQ(SceneFlags(pEntity), Case.m_u32Flags) << Case.m_Casting.Describe();
         // No render context: not a visual entity.
         EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 0);
         pEntity->ReleaseReference();
