@@ -517,12 +517,32 @@ TEST_F(IlluminatedTest, TheFormerDirectionalShadowTypeIsReadIntoTheCasterTypeAnd
         EXPECT_EQ(Stream.GetPosition(), 0u) << pcName;
     }
     EXPECT_EQ(pSet->GetShadowCasterType(), eEShadowCasterType_Building);
-    bCMemoryStream Stream;
-    g_FillStream(Stream, strValue);
-    EXPECT_TRUE(pSet->HandleDeprecatedProperty(bCString("DirectionalShadowType"), strType, Stream));
-    EXPECT_EQ(pSet->GetShadowCasterType(), eEShadowCasterType_Object);
-    EXPECT_EQ(Stream.GetPosition(), strValue.size());
     pSet->ReleaseReference();
+
+    // A stored component of the former layout: its one property entry
+    // carries the old name, then the component's own block follows.
+    eSShaderMaterialIllumination Stored;
+    FillRecord(Stored);
+    ByteBuilder Block;
+    Block.U16(12).Raw(CurrentBlockBody(Stored));
+    F32(Block, Stored.m_fOutdoorFactor);
+    std::string const strData = ByteBuilder()
+                                    .U16(201)
+                                    .U32(1)
+                                    .Str("DirectionalShadowType")
+                                    .Str(strType.GetText())
+                                    .U16(30)
+                                    .U32(static_cast<TSU32>(strValue.size()))
+                                    .Raw(strValue)
+                                    .Raw(Block.Get())
+                                    .Get();
+    bCMemoryStream Stream;
+    g_FillStream(Stream, ByteBuilder().U16(201).U32(static_cast<TSU32>(strData.size())).Raw(strData).Get());
+    eCIlluminated_PS * pRead = NewIlluminated();
+    EXPECT_EQ(pRead->Read(Stream), bEDoNotOverwriteMethod_True);
+    EXPECT_EQ(pRead->GetShadowCasterType(), eEShadowCasterType_Object);
+    ExpectSameRecord(pRead->GetShaderMaterialIllumination(), Stored, "former layout");
+    pRead->ReleaseReference();
 }
 
 // ---------------------------------------------------------------------------
