@@ -10,6 +10,7 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/core/ts_contextbase.h"
+#include "engine/components/scene/ts_portalroom_ps.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -463,9 +464,12 @@ TEST_F(GeometryTest, APortalRoomChangeReachesTheListeningSetsAsEventSix)
     pEntity->AddPropertySet(pListener);
     pListener->ReleaseReference();
     AttachProbe<gCProbeItem_PS>(*pEntity, "n");
+    eCPortalRoom_PS * pRoomSet = static_cast<eCPortalRoom_PS *>(eCPortalRoom_PS::CreateObject());
+    pRoom->AddPropertySet(pRoomSet);
+    pRoomSet->ReleaseReference();
     g_SceneLog().clear();
-    pEntity->GetFrustumElementItem().SetPortalRoom(pRoom);
-    pEntity->GetFrustumElementItem().SetPortalRoom(pRoom);
+    pEntity->GetFrustumElementItem().SetPortalRoom(pRoomSet);
+    pEntity->GetFrustumElementItem().SetPortalRoom(pRoomSet);
     EXPECT_EQ(g_SceneLog(), std::vector<std::string>{"l:event 6"});
     EXPECT_EQ(pEntity->QueryLightSet(), nullptr);
     pEntity->ReleaseReference();

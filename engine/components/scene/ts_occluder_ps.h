@@ -36,6 +36,7 @@
 #include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector4.h"
+#include "engine/components/scene/ts_occluderview.h"
 #include "engine/components/scene/ts_portalcell_ps.h"
 
 // One occlusion polygon: a loop of indices into the occluder's vertices.
@@ -46,24 +47,6 @@ struct eSOccluderDesc
     TSF32            m_fPriority     = 0.0f; // the greatest view depth of its vertices
     TSU32            m_u32FirstIndex = 0;    // into the caller's index list
     TSU32            m_u32IndexCount = 0;
-};
-
-// What an occluder asks of the camera's frustum filter in a pass.
-class ENGINE_EXPORT eIOccluderView
-{
-public:
-    // The share of the screen the sphere covers.
-    virtual TSF32 CalculateAreaFactor(bCSphere const & a_Sphere) const = 0;
-    // 0 outside, 1 inside, 2 partly inside.
-    virtual TSI32 CullCamera(bCSphere const & a_Sphere) const = 0;
-    // The active camera's position, world space.
-    virtual bCVector GetCameraPosition() const = 0;
-    // The column of the view-projection that gives a point's view depth
-    // as (x, y, z, 1) · column.
-    virtual bCVector4 GetCameraZProjection() const = 0;
-
-protected:
-    ~eIOccluderView() = default;
 };
 
 class ENGINE_EXPORT eCOccluder_PS : public eCPortalCell_PS
