@@ -1,7 +1,12 @@
 #include "engine/components/scene/ts_frustumelementitem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_frustumdatabase.h"
 #include "engine/components/scene/ts_portaladmin.h"
 #include "engine/components/scene/ts_portalroom_ps.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -98,7 +103,7 @@ void eCFrustumElementItem::CacheIn()
             if (eCRenderContext * pContext = pSet->CreateRenderContext())
                 PushRenderContext(pContext);
     eCRenderSystemAdmin * pRenderSystem = eCRenderSystemAdmin::GetInstance();
-    if (pRenderSystem && pRenderSystem->IsRenderDebugEnabled() && s_pfnCreateDebugContext)
+    if (pRenderSystem && pRenderSystem->GetEnableRenderDebug() && s_pfnCreateDebugContext)
         if (eCRenderContext * pContext = s_pfnCreateDebugContext(*m_pEntity))
             PushRenderContext(pContext);
     SetPortalRoom(FindPortalRoom());
@@ -185,4 +190,101 @@ void eCFrustumElementItem::UpdatePortalRoom()
 void eCFrustumElementItem::UpdatePortalRoom(TSBool a_bLookUp)
 {
     SetPortalRoom(a_bLookUp ? FindPortalRoom() : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Culling, fading and requests
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // A negative view range or scale counts as no range.
+    TSF32 ScaledViewRange(eCGeometryEntity const & a_Entity, eSCaps const & a_Caps)
+    {
+        TSF32 const fRange = a_Entity.GetViewRange() * a_Caps.ViewRangeScale;
+        return fRange > 0.0f ? fRange : 0.0f;
+    }
+} // namespace
+
+eCFrustumFilter::eECullStatus eCFrustumElementItem::CullNode(eCFrustumDatabase & a_Database) const
+{
+    if (!HasFlag(m_pEntity, eSEntityFlags::ms_u32WorldNodeBoundaryValid))
+        return eCFrustumFilter::eECullStatus_Outside;
+    eSCaps const & Caps   = a_Database.GetCaps();
+    TSF32 const    fRange = Caps.IgnoreViewRange ? 0.0f : ScaledViewRange(*m_pEntity, Caps);
+    return a_Database.GetFrustumFilter().CullCamera(m_pEntity->GetWorldNodeBoundary(), m_pEntity->GetWorldNodeSphere(),
+                                                    fRange);
+}
+
+eCFrustumFilter::eECullStatus eCFrustumElementItem::CullTree(eCFrustumDatabase & a_Database) const
+{
+    if (!HasFlag(m_pEntity, eSEntityFlags::ms_u32WorldTreeBoundaryValid))
+        return eCFrustumFilter::eECullStatus_Outside;
+    TSF32 const fRange = a_Database.GetCaps().IgnoreViewRange ? 0.0f : std::max(0.0f, m_pEntity->GetViewRange());
+    return a_Database.GetFrustumFilter().CullCamera(m_pEntity->GetWorldTreeBoundary(), m_pEntity->GetWorldTreeSphere(),
+                                                    fRange);
+}
+
+TSF32 eCFrustumElementItem::CalculateFadeOut(eCFrustumDatabase & a_Database) const
+{
+    if (!m_pEntity)
+        return 0.0f;
+    TSF32 const    fAlpha = m_pEntity->GetRenderAlphaValue();
+    eSCaps const & Caps   = a_Database.GetCaps();
+    if (Caps.IgnoreViewRange)
+        return fAlpha;
+    TSF32 const fRange = ScaledViewRange(*m_pEntity, Caps);
+    if (fRange <= g_fEpsilon)
+        return fAlpha;
+    bCVector const vecCamera = a_Database.GetCamera() ? a_Database.GetCamera()->GetPosition()
+                                                      : a_Database.GetFrustumFilter().GetCameraPosition();
+    TSF32 const    fSquare   = (m_pEntity->GetWorldNodeSphere().GetPosition() - vecCamera).GetSquareMagnitude();
+    if (fSquare > fRange * fRange)
+        return 0.0f;
+    TSF32 const fStart = fRange * ms_fFadeStart;
+    if (fSquare > fStart * fStart)
+        return fAlpha * (1.0f - (std::sqrt(fSquare) - fStart) / (fRange - fStart));
+    return fAlpha;
+}
+
+TSF32 eCFrustumElementItem::CalculateObjectSize(eCFrustumDatabase & a_Database) const
+{
+    if (!m_pEntity)
+        return 0.0f;
+    bCSphere const & Sphere =
+        HasFlag(m_pEntity, eSEntityFlags::ms_u32WorldNodeBoundaryValid)   ? m_pEntity->GetWorldNodeSphere()
+        : HasFlag(m_pEntity, eSEntityFlags::ms_u32WorldTreeBoundaryValid) ? m_pEntity->GetWorldTreeSphere()
+                                                                          : m_pEntity->GetWorldNodeSphere();
+    return a_Database.GetFrustumFilter().CalculateAreaFactor(Sphere);
+}
+
+TSBool eCFrustumElementItem::Request(eCFrustumDatabase & a_Database, TSU16 a_u16Mask, TSF32 a_fFade)
+{
+    if (!(a_u16Mask & m_u16PassMask))
+        return TSTrue;
+    if (!m_pRenderContexts || a_fFade < g_fEpsilon)
+        return TSTrue;
+    if (a_u16Mask & eERenderRequest_VisibleStamp)
+        m_u32VisibleStamp = a_Database.GetCurrentTimeStamp();
+    for (eCRenderContext * pContext = m_pRenderContexts; pContext; pContext = pContext->GetNext())
+    {
+        TSU16 const u16Mask = static_cast<TSU16>(a_u16Mask & pContext->GetPassMask());
+        if (u16Mask & eERenderRequest_UpdateLoD)
+            pContext->UpdateLoD(a_Database);
+        pContext->RequestRenderOps(a_Database, a_fFade, u16Mask);
+    }
+    return TSTrue;
+}
+
+void eCFrustumElementItem::RequestPrePasses(eCFrustumDatabase & a_Database)
+{
+    if (!(m_u16PassMask & eERenderRequest_PrePasses))
+        return;
+    for (eCRenderContext * pContext = m_pRenderContexts; pContext; pContext = pContext->GetNext())
+        pContext->RequestPrePasses(a_Database);
+}
+
+TSBool eCFrustumElementItem::WasVisibleLastFrame(eCFrustumDatabase const & a_Database) const
+{
+    return m_u32VisibleStamp == a_Database.GetCurrentTimeStamp();
 }

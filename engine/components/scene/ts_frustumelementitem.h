@@ -42,6 +42,9 @@ public:
     // Makes the debug render context of an entity (null: none).
     typedef eCRenderContext * (*eFCreateDebugRenderContext)(eCGeometryEntity & a_Entity);
 
+    // The share of the view range after which the entity fades out.
+    static constexpr TSF32 ms_fFadeStart = 0.9f;
+
 public:
     eCFrustumElementItem();
     // The entity pointer alone.

@@ -7,6 +7,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/admin/ts_application.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_frustumdatabase.h"
 
 namespace
 {
@@ -84,6 +85,12 @@ void eCFrustumFilter::Destroy()
 // ---------------------------------------------------------------------------
 // Frame set-up
 // ---------------------------------------------------------------------------
+
+void eCFrustumFilter::UpdateFrameDependencies(eCFrustumDatabase & a_Database)
+{
+    if (eCCameraBase * pCamera = CurrentCamera())
+        UpdateFrameDependencies(*pCamera, a_Database.GetCaps().EnablePortalCulling);
+}
 
 void eCFrustumFilter::UpdateCameraObject()
 {
