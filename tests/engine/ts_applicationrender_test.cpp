@@ -177,30 +177,36 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
         std::vector<std::string> m_arrCalls;
         std::vector<std::string> m_arrHooks;
     };
+    // The camera's picture: the view cleared, the Z pass and the solid and
+    // alpha passes in scenes of their own; then the GUI's scene.
+    std::vector<std::string> const arrDrawn = {"Clear",    "BeginScene", "EndScene", "BeginScene",
+                                               "EndScene", "BeginScene", "EndScene", "Present"};
+    std::vector<std::string>       arrResetDrawn(arrDrawn);
+    arrResetDrawn.insert(arrResetDrawn.begin(), "Reset");
     std::vector<std::string> const arrScene   = {"hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                                                  "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha",
                                                  "hooks:OnPostRender"};
     Case const                     arrCases[] = {
-                            {"normal", EFrame::Normal, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
+                            {"normal", EFrame::Normal, arrDrawn, arrScene},
                             // Paused: no picture of the scene, but the hooks, the GUI and the
                             // present still run.
                             {"paused", EFrame::Paused, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
                             // Loading with no resource read queued: the resource module ends the
                             // load in the frame's processing, so the frame draws.
-                            {"loading, nothing queued", EFrame::Loading, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
+                            {"loading, nothing queued", EFrame::Loading, arrDrawn, arrScene},
                             {"minimised", EFrame::Minimised, {}, {}},
                             // The device was lost and may be reset now: resources out, the mode
                             // switch, resources back, then the frame.
                             {"device not reset",
                              EFrame::DeviceNotReset,
-                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             arrResetDrawn,
                              {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                               "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
                             // Still lost: the reset fails and nothing is drawn this frame.
                             {"device lost", EFrame::DeviceLost, {"Reset"}, {"hooks:ResetResources"}},
                             {"resolution changed",
                              EFrame::ResolutionChanged,
-                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             arrResetDrawn,
                              {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                               "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
     };
@@ -248,7 +254,7 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
             d3d9::AllowReset();
             d3d9::ClearCalls();
             Frames(1);
-            EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"Reset", "BeginScene", "Clear", "EndScene", "Present"}));
+            EXPECT_EQ(FrameCalls(), arrResetDrawn);
         }
         if (Test.m_enuFrame == EFrame::ResolutionChanged)
         {
@@ -269,8 +275,8 @@ TEST_F(ApplicationRender, ASnapshotIsSavedFromTheFinishedFrameBeforeItIsPresente
     m_App.SnapshotEx(bCString("shot"));
     d3d9::ClearCalls();
     Frames(1);
-    EXPECT_EQ(FrameCalls(),
-              (std::vector<std::string>{"BeginScene", "Clear", "EndScene", "D3DXSaveSurfaceToFile", "Present"}));
+    EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"Clear", "BeginScene", "EndScene", "BeginScene", "EndScene",
+                                                      "BeginScene", "EndScene", "D3DXSaveSurfaceToFile", "Present"}));
     EXPECT_FALSE(m_App.IsSnapshotPending());
     std::string const strFile = m_Sandbox.Files().Read("snapshots/shot.bmp");
     ASSERT_GE(strFile.size(), 54u);

@@ -17,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
 #include "ts_gfxtesting.h"
 
@@ -80,7 +81,15 @@ TEST_F(CameraTest, ACameraStartsWithItsConstructionValuesAndThirteenProperties)
     matProjection(2, 3)    = 1.0f;
     EXPECT_EQ(m_pCamera->GetViewMatrix(), matView);
     EXPECT_EQ(m_pCamera->GetProjectionMatrix(), matProjection);
-    EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
+    // Made by the factory, the camera is created (its database bound to it)
+    // before it takes its construction values, the last of which is the
+    // database taking the application's switches: the far clip depth is the
+    // template's.
+    eCRenderSystemAdmin const * pRenderSystem = eCRenderSystemAdmin::GetInstance();
+    ASSERT_NE(pRenderSystem, nullptr);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), m_pCamera);
+    EXPECT_EQ(m_pCamera->GetClipDepth(),
+              bCVector2(1.0f, pRenderSystem->GetFrustumDatabaseCapsTemplate().FarClipDistance));
     EXPECT_FLOAT_EQ(m_pCamera->GetFieldOfView(), 0.5235988f);
     EXPECT_EQ(m_pCamera->GetAspectRatio(), 1.0f);
     EXPECT_TRUE(m_pCamera->GetPerspective());
@@ -103,10 +112,11 @@ TEST_F(CameraTest, ACameraStartsWithItsConstructionValuesAndThirteenProperties)
 
 TEST_F(CameraTest, InitWithoutAWindowMakesTheGraphicsCameraAndChangesNothingElse)
 {
+    bCVector2 const vecClip = m_pCamera->GetClipDepth();
     EXPECT_EQ(m_pCamera->Init(static_cast<HWND>(nullptr), 1.0f, 5.0f, 50.0f), eCCameraBase::ms_enuResultNoWindow);
     EXPECT_NE(m_pCamera->GetGfxCamera(), nullptr);
     EXPECT_FLOAT_EQ(m_pCamera->GetFieldOfView(), 0.5235988f);
-    EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
+    EXPECT_EQ(m_pCamera->GetClipDepth(), vecClip);
 
     HWND const hWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
     EXPECT_EQ(m_pCamera->Init(hWindow, 1.0f, 5.0f, 50.0f), bEResult_Ok);
@@ -114,10 +124,12 @@ TEST_F(CameraTest, InitWithoutAWindowMakesTheGraphicsCameraAndChangesNothingElse
     EXPECT_EQ(m_pCamera->GetFieldOfView(), 1.0f);
     EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(5.0f, 50.0f));
 
-    // Destroy releases it and goes back to the construction values.
+    // Destroy releases it, unbinds the database and goes back to the
+    // construction values.
     m_pCamera->Destroy();
     EXPECT_EQ(m_pCamera->GetGfxCamera(), nullptr);
     EXPECT_EQ(m_pCamera->GetTargetWindow(), nullptr);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), nullptr);
     EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
 }
 
