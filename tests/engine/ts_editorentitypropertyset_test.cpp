@@ -107,10 +107,10 @@ TEST_F(EditorSetTest, SetupBuildsBillboardOrMeshAndAnIlluminationWithoutShadows)
         }
         eCIlluminated_PS * pLight = SetOf<eCIlluminated_PS>(*pEntity, eEPropertySetType_Illuminated);
         ASSERT_NE(pLight, nullptr);
-        EXPECT_EQ(static_cast<TSI32>(pLight->m_enuShadowCasterType), 3);
-        EXPECT_FALSE(pLight->m_bCastDirLightShadows);
-        EXPECT_FALSE(pLight->m_bCastPntLightShadows);
-        EXPECT_EQ(static_cast<TSI32>(pLight->m_enuStaticIlluminated), 1);
+        EXPECT_EQ(pLight->GetShadowCasterType(), eEShadowCasterType_None);
+        EXPECT_FALSE(pLight->GetCastDirLightShadows());
+        EXPECT_FALSE(pLight->GetCastPntLightShadows());
+        EXPECT_EQ(pLight->GetStaticIlluminated(), eEStaticIlluminated_Dynamic);
         // The entity holds the only reference of each component it got.
         EXPECT_EQ(pLight->GetReferenceCount(), 1u);
         EXPECT_EQ(pEntity->GetPropertySetCount(), 2 + (Case.m_bMesh || Case.m_bBillboard ? 1 : 0));

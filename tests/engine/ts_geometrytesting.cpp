@@ -45,22 +45,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMesh_PS, eCEntityPropertySet)
     TS_PROPERTY_MEMBER(eCMesh_PS, m_iMaterialSwitch, "MaterialSwitch");
 }
 
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCIlluminated_PS, eCEntityPropertySet)
-{
-    bTPropertyContainer<eEShadowCasterType>::SetDefault(eEShadowCasterType_Object);
-    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuShadowCasterType, "ShadowCasterType")
-        .AddEnumValue("eEShadowCasterType_Terrain", eEShadowCasterType_Terrain)
-        .AddEnumValue("eEShadowCasterType_Building", eEShadowCasterType_Building)
-        .AddEnumValue("eEShadowCasterType_Object", eEShadowCasterType_Object)
-        .AddEnumValue("eEShadowCasterType_None", eEShadowCasterType_None);
-    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastDirLightShadows, "CastDirLightShadows");
-    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastPntLightShadows, "CastPntLightShadows");
-    bTPropertyContainer<eEStaticIlluminated>::SetDefault(eEStaticIlluminated_Static);
-    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuStaticIlluminated, "StaticIlluminated")
-        .AddEnumValue("eEStaticIlluminated_Static", eEStaticIlluminated_Static)
-        .AddEnumValue("eEStaticIlluminated_Dynamic", eEStaticIlluminated_Dynamic);
-}
-
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCBillboard_PS, eCEntityPropertySet)
 {
     TS_PROPERTY_MEMBER(eCBillboard_PS, m_strImageOrMaterial, "ImageOrMaterial");

@@ -3,10 +3,10 @@
 
 // Shared pieces of the tests of geometry and dynamic entities, contexts and
 // the editor's sets: probe sets whose answers a test sets and whose hooks
-// go to the scene log, stand-ins of the mesh, illumination and billboard
-// components (made by class name), a physics scene that records its
-// queries, a debug-draw sink that records the drawings, and a fixture that
-// checks that no dynamic entity and no probe set outlives a test.
+// go to the scene log, stand-ins of the mesh and billboard components (made
+// by class name), a physics scene that records its queries, a debug-draw
+// sink that records the drawings, and a fixture that checks that no dynamic
+// entity and no probe set outlives a test.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/physics/admin/ts_physics_scene.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "ts_scenetesting.h"
@@ -107,25 +108,9 @@ class gCProbeParty_PS : public gCProbe_PS
 };
 
 // Stand-ins of the components the editor's set and the mesh visual make by
-// class name: the mesh (type 2: "MeshFileName", "MaterialSwitch"), the
-// illumination (type 61: "ShadowCasterType", "CastDirLightShadows",
-// "CastPntLightShadows", "StaticIlluminated") and the billboard (type 94:
-// "ImageOrMaterial", "Size").
-enum eEShadowCasterType : TSI32
-{
-    eEShadowCasterType_Terrain  = 0,
-    eEShadowCasterType_Building = 1,
-    eEShadowCasterType_Object   = 2,
-    eEShadowCasterType_None     = 3
-};
-TS_DECLARE_PROPERTY_ENUM(eEShadowCasterType)
-
-enum eEStaticIlluminated : TSI32
-{
-    eEStaticIlluminated_Static  = 0,
-    eEStaticIlluminated_Dynamic = 1
-};
-TS_DECLARE_PROPERTY_ENUM(eEStaticIlluminated)
+// class name: the mesh (type 2: "MeshFileName", "MaterialSwitch") and the
+// billboard (type 94: "ImageOrMaterial", "Size"). The illumination
+// component is the engine's own.
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
 
 class eCMesh_PS : public eCEntityPropertySet
@@ -134,16 +119,6 @@ class eCMesh_PS : public eCEntityPropertySet
 public:
     bCString m_strMeshFileName;
     TSI32    m_iMaterialSwitch = 0;
-};
-
-class eCIlluminated_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(eCIlluminated_PS, eCEntityPropertySet, eEPropertySetType_Illuminated)
-public:
-    bTPropertyContainer<eEShadowCasterType>  m_enuShadowCasterType;
-    bool                                     m_bCastDirLightShadows = false;
-    bool                                     m_bCastPntLightShadows = false;
-    bTPropertyContainer<eEStaticIlluminated> m_enuStaticIlluminated;
 };
 
 class eCBillboard_PS : public eCEntityPropertySet

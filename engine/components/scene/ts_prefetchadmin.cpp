@@ -4,6 +4,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_profiler.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 
 namespace
@@ -188,8 +189,24 @@ void eCPrefetchAdmin::CacheOutEntity(eCGeometryEntity * a_pEntity)
 TSU32 eCPrefetchAdmin::ComputeSceneFlags(eCGeometryEntity & a_Entity) const
 {
     TSU32 u32Flags = 0;
-    if (a_Entity.GetPropertySet(eEPropertySetType_Illuminated))
+    if (a_Entity.GetFrustumElementItem().HasRenderContexts())
+        u32Flags |= eESceneFlag_Visual;
+    if (eCEntityPropertySet const * pSet = a_Entity.GetPropertySet(eEPropertySetType_Illuminated))
+    {
         u32Flags |= eESceneFlag_Illuminated;
+        if (pSet->IsKindOf(&eCIlluminated_PS::GetThisType()))
+        {
+            eCIlluminated_PS const & Illuminated = static_cast<eCIlluminated_PS const &>(*pSet);
+            if (Illuminated.IsDirLightTerrainShadowCaster())
+                u32Flags |= eESceneFlag_DirLightTerrainShadowCaster;
+            if (Illuminated.IsDirLightDetailShadowCaster())
+                u32Flags |= eESceneFlag_DirLightDetailShadowCaster;
+            if (Illuminated.IsPntLightShadowCaster())
+                u32Flags |= eESceneFlag_PntLightShadowCaster;
+            if (Illuminated.IsStaticShadowCaster())
+                u32Flags |= eESceneFlag_StaticShadowCaster;
+        }
+    }
     if (a_Entity.GetPropertySet(eEPropertySetType_PortalRoom))
         u32Flags |= eESceneFlag_PortalRoom;
     else if (a_Entity.GetFrustumElementItem().GetPortalRoom())

@@ -41,7 +41,10 @@ public:
         TSU8               m_u8CacheInCount = 0;  // cache-in queries inside the leaf
     };
 
-    // Scene flags, computed when an entity is cached in.
+    // Scene flags, computed when an entity is cached in: visual (its
+    // visibility record has render contexts), portal room or else inside
+    // one, and for an entity with an illuminated component that flag with
+    // the component's four shadow-caster answers.
     enum eESceneFlag : TSU32
     {
         eESceneFlag_Visual                      = 0x1,

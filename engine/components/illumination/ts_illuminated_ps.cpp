@@ -1,0 +1,427 @@
+#include "engine/components/illumination/ts_illuminated_ps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/admin/ts_timer.h"
+#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/ts_frustumelementitem.h"
+#include "engine/components/scene/ts_portalroom_ps.h"
+
+namespace
+{
+    char const * const g_pcSource = "engine/components/illumination/ts_illuminated_ps";
+
+    TSU8 const g_u8Patchable = bCPropertyTypeBase::ms_u8AttributePatchable;
+
+    template <typename PROPERTY> void AddBoolOverwriteNames(PROPERTY & a_Property)
+    {
+        a_Property.AddEnumValue("eEBoolOverwrite_None", eEBoolOverwrite_None)
+            .AddEnumValue("eEBoolOverwrite_True", eEBoolOverwrite_True)
+            .AddEnumValue("eEBoolOverwrite_False", eEBoolOverwrite_False);
+    }
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCIlluminated_PS, eCEntityPropertySet)
+{
+    bTPropertyContainer<eEStaticIlluminated>::SetDefault(eEStaticIlluminated_Static);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuStaticIlluminated, "StaticIlluminated", "General", "",
+                       bEPropertyType_Default, g_u8Patchable)
+        .AddEnumValue("eEStaticIlluminated_Static", eEStaticIlluminated_Static)
+        .AddEnumValue("eEStaticIlluminated_Dynamic", eEStaticIlluminated_Dynamic);
+    bTPropertyContainer<eEShadowCasterType>::SetDefault(eEShadowCasterType_Building);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuShadowCasterType, "ShadowCasterType", "Shadows", "",
+                       bEPropertyType_Default, g_u8Patchable)
+        .AddEnumValue("eEShadowCasterType_Terrain", eEShadowCasterType_Terrain)
+        .AddEnumValue("eEShadowCasterType_Building", eEShadowCasterType_Building)
+        .AddEnumValue("eEShadowCasterType_Object", eEShadowCasterType_Object)
+        .AddEnumValue("eEShadowCasterType_None", eEShadowCasterType_None);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastDirLightShadows, "CastDirLightShadows", "Shadows", "",
+                       bEPropertyType_Default, g_u8Patchable);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastPntLightShadows, "CastPntLightShadows", "Shadows", "",
+                       bEPropertyType_Default, g_u8Patchable);
+    TS_PROPERTY_MEMBER(eCIlluminated_PS, m_bCastStaticShadows, "CastStaticShadows", "Shadows", "",
+                       bEPropertyType_Default, g_u8Patchable);
+    bTPropertyContainer<eEBoolOverwrite>::SetDefault(eEBoolOverwrite_None);
+    AddBoolOverwriteNames(TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuCastDirLightShadowsOverwrite,
+                                             "CastDirLightShadowsOverwrite", "Shadows", "", bEPropertyType_Default, 0));
+    AddBoolOverwriteNames(TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuCastPntLightShadowsOverwrite,
+                                             "CastPntLightShadowsOverwrite", "Shadows", "", bEPropertyType_Default, 0));
+    AddBoolOverwriteNames(TS_PROPERTY_MEMBER(eCIlluminated_PS, m_enuCastStaticShadowsOverwrite,
+                                             "CastStaticShadowsOverwrite", "Shadows", "", bEPropertyType_Default, 0));
+}
+
+namespace
+{
+    void WriteVectors(bCOStream & a_Stream, bCVector4 const * a_pVectors, TSI32 a_iCount)
+    {
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            for (TSI32 j = 0; j < 4; ++j)
+                a_Stream.Write(a_pVectors[i][j]);
+    }
+
+    void ReadVectors(bCIStream & a_Stream, bCVector4 * a_pVectors, TSI32 a_iCount)
+    {
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            for (TSI32 j = 0; j < 4; ++j)
+                a_Stream.Read(a_pVectors[i][j]);
+    }
+
+    // Reads and drops the bytes of a former block; a short stream is failed.
+    void Discard(bCIStream & a_Stream, TSU32 a_u32Bytes)
+    {
+        TSU8 arrChunk[64];
+        while (a_u32Bytes > 0 && !a_Stream.IsFailed())
+        {
+            TSU32 const u32Part = a_u32Bytes < sizeof(arrChunk) ? a_u32Bytes : static_cast<TSU32>(sizeof(arrChunk));
+            if (a_Stream.Read(arrChunk, u32Part) < u32Part)
+                a_Stream.SetFailed();
+            a_u32Bytes -= u32Part;
+        }
+    }
+
+    // Caster type and switch (with its override) of the queries.
+    TSBool IsCasting(TSBool a_bCast, eEBoolOverwrite a_enuOverwrite)
+    {
+        if (a_enuOverwrite == eEBoolOverwrite_True)
+            return TSTrue;
+        if (a_enuOverwrite == eEBoolOverwrite_False)
+            return TSFalse;
+        return a_bCast;
+    }
+
+    // The illuminated component of a node's visibility record, when the node
+    // is a geometry entity with one.
+    eCIlluminated_PS * IlluminationOf(eCNode * a_pNode)
+    {
+        eCGeometryEntity * const pEntity = a_pNode ? a_pNode->QueryGeometryEntity() : nullptr;
+        return pEntity ? pEntity->GetFrustumElementItem().GetIlluminationPS() : nullptr;
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------
+
+eCIlluminated_PS::eCIlluminated_PS()
+    : m_enuStaticIlluminated(eEStaticIlluminated_Static), m_enuShadowCasterType(eEShadowCasterType_Building),
+      m_enuCastDirLightShadowsOverwrite(eEBoolOverwrite_None), m_enuCastPntLightShadowsOverwrite(eEBoolOverwrite_None),
+      m_enuCastStaticShadowsOverwrite(eEBoolOverwrite_None), m_bUpdatePending(TSTrue)
+{
+}
+
+eCIlluminated_PS::eCIlluminated_PS(eCIlluminated_PS const & a_Source) : eCIlluminated_PS()
+{
+    // Here, not in the base's copy: only the complete object copies the
+    // properties of this class.
+    CopyFrom(a_Source, TSFalse);
+}
+
+eCIlluminated_PS & eCIlluminated_PS::operator=(eCIlluminated_PS const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCEntityPropertySet::operator=(a_Source);
+    m_Illumination = a_Source.m_Illumination;
+    return *this;
+}
+
+eCIlluminated_PS::~eCIlluminated_PS() = default;
+
+TSU16 eCIlluminated_PS::GetVersion() const
+{
+    return ms_u16Version;
+}
+
+bEResult eCIlluminated_PS::Create()
+{
+    if (!IsValid())
+        eCEntityPropertySet::Create();
+    return bEResult_Ok;
+}
+
+void eCIlluminated_PS::Destroy()
+{
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+bEResult eCIlluminated_PS::PostInitializeProperties()
+{
+    m_bCastDirLightShadows = TSTrue;
+    m_bCastPntLightShadows = TSTrue;
+    m_bCastStaticShadows   = TSFalse;
+    return bEResult_Ok;
+}
+
+void eCIlluminated_PS::Invalidate()
+{
+    ClearStaticLightData();
+    m_bUpdatePending = TSTrue;
+}
+
+void eCIlluminated_PS::ClearStaticLightData()
+{
+    m_Illumination.m_u8StaticLightCount = 0;
+    m_Illumination.m_bHasStaticSH       = TSFalse;
+}
+
+// ---------------------------------------------------------------------------
+// Stream
+// ---------------------------------------------------------------------------
+
+TSBool eCIlluminated_PS::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(ms_u16Version);
+    a_Stream.Write(m_Illumination.m_u8StaticLightCount);
+    WriteVectors(a_Stream, m_Illumination.m_arrStaticLights, eSShaderMaterialIllumination::ms_iStaticLightVectorCount);
+    a_Stream.Write(m_Illumination.m_bHasStaticSH);
+    WriteVectors(a_Stream, m_Illumination.m_arrStaticSH, eSShaderMaterialIllumination::ms_iStaticSHVectorCount);
+    a_Stream.Write(m_Illumination.m_fOutdoorFactor);
+    return TSTrue;
+}
+
+TSBool eCIlluminated_PS::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    // A newer block is read as far as this version knows it.
+    if (u16Version > ms_u16Version)
+        u16Version = ms_u16Version;
+
+    // Everything goes to a copy first: a short block changes nothing.
+    eSShaderMaterialIllumination Read = m_Illumination;
+    if (u16Version <= 1)
+        Discard(a_Stream, 180);
+    if (u16Version == 2 || u16Version == 3)
+        Discard(a_Stream, 144);
+    else if (u16Version == 4)
+        Discard(a_Stream, 64);
+    if (u16Version >= 3 && u16Version <= 7)
+        Discard(a_Stream, 4);
+    else if (u16Version == 8)
+        Discard(a_Stream, 1);
+    if (u16Version == 5)
+        Discard(a_Stream, 144);
+    else if (u16Version >= 6 && u16Version <= 8)
+        Discard(a_Stream, 112);
+    if (u16Version >= 10)
+    {
+        a_Stream.Read(Read.m_u8StaticLightCount);
+        ReadVectors(a_Stream, Read.m_arrStaticLights, eSShaderMaterialIllumination::ms_iStaticLightVectorCount);
+        a_Stream.Read(Read.m_bHasStaticSH);
+        ReadVectors(a_Stream, Read.m_arrStaticSH, eSShaderMaterialIllumination::ms_iStaticSHVectorCount);
+    }
+    if (u16Version >= 12)
+        a_Stream.Read(Read.m_fOutdoorFactor);
+    if (a_Stream.IsFailed())
+        return TSTrue;
+
+    if (Read.m_u8StaticLightCount > eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
+    {
+        // The materials would read slots beyond the record.
+        char acText[160];
+        std::snprintf(acText, sizeof(acText),
+                      "eCIlluminated_PS::OnRead - %u static lights stored, the record holds %d: the count is cut",
+                      static_cast<unsigned>(Read.m_u8StaticLightCount),
+                      eSShaderMaterialIllumination::ms_iStaticLightSlotCount);
+        bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcSource, __LINE__);
+        Read.m_u8StaticLightCount = eSShaderMaterialIllumination::ms_iStaticLightSlotCount;
+    }
+    m_Illumination = Read;
+    // Before version 11 static shadows followed the caster type.
+    if (u16Version <= 10)
+        m_bCastStaticShadows =
+            m_enuShadowCasterType == eEShadowCasterType_Terrain || m_enuShadowCasterType == eEShadowCasterType_Building;
+    return TSTrue;
+}
+
+TSBool eCIlluminated_PS::HandleDeprecatedProperty(bCString const & a_strName, bCString const &, bCIStream & a_Stream)
+{
+    if (a_strName != "DirectionalShadowType")
+        return TSFalse;
+    m_enuShadowCasterType.Read(a_Stream);
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Component hooks
+// ---------------------------------------------------------------------------
+
+TSBool eCIlluminated_PS::IsReferencedByTemplate() const
+{
+    return TSFalse;
+}
+
+TSBool eCIlluminated_PS::IsEntityListener() const
+{
+    return TSTrue;
+}
+
+void eCIlluminated_PS::OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &)
+{
+    m_bUpdatePending = TSTrue;
+}
+
+void eCIlluminated_PS::OnCacheIn()
+{
+    m_bUpdatePending = TSTrue;
+}
+
+TSBool eCIlluminated_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    eCGeometryEntity * const          pEntity = GetGeometryEntity();
+    eCEntityPropertySet const * const pSet    = a_Event.GetParameter<eCEntityPropertySet const>();
+    switch (a_Event.m_enuEvent)
+    {
+    case eSEntityListenerEvent::eEEvent_PropertySetAdded:
+        if (!pEntity)
+            return TSTrue;
+        if (pSet != this)
+            return TSFalse;
+        pEntity->GetFrustumElementItem().SetIlluminationPS(this);
+        return TSTrue;
+    case eSEntityListenerEvent::eEEvent_PropertySetRemoved:
+        if (!pEntity || pSet != this)
+            return TSFalse;
+        OnCacheOut();
+        pEntity->GetFrustumElementItem().SetIlluminationPS(nullptr);
+        return TSTrue;
+    default:
+        return TSTrue;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+// ---------------------------------------------------------------------------
+
+#define TS_ILLUMINATED_SETTER(NAME, MEMBER, TYPE)                                                                      \
+    void eCIlluminated_PS::Set##NAME(TYPE const & a_Value)                                                             \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+
+TS_ILLUMINATED_SETTER(StaticIlluminated, m_enuStaticIlluminated, bTPropertyContainer<eEStaticIlluminated>)
+TS_ILLUMINATED_SETTER(ShadowCasterType, m_enuShadowCasterType, bTPropertyContainer<eEShadowCasterType>)
+TS_ILLUMINATED_SETTER(CastDirLightShadows, m_bCastDirLightShadows, TSBool)
+TS_ILLUMINATED_SETTER(CastPntLightShadows, m_bCastPntLightShadows, TSBool)
+TS_ILLUMINATED_SETTER(CastStaticShadows, m_bCastStaticShadows, TSBool)
+TS_ILLUMINATED_SETTER(CastDirLightShadowsOverwrite, m_enuCastDirLightShadowsOverwrite,
+                      bTPropertyContainer<eEBoolOverwrite>)
+TS_ILLUMINATED_SETTER(CastPntLightShadowsOverwrite, m_enuCastPntLightShadowsOverwrite,
+                      bTPropertyContainer<eEBoolOverwrite>)
+TS_ILLUMINATED_SETTER(CastStaticShadowsOverwrite, m_enuCastStaticShadowsOverwrite, bTPropertyContainer<eEBoolOverwrite>)
+
+#undef TS_ILLUMINATED_SETTER
+
+// ---------------------------------------------------------------------------
+// Shadow casters
+// ---------------------------------------------------------------------------
+
+TSBool eCIlluminated_PS::IsDirLightTerrainShadowCaster() const
+{
+    return IsCasting(m_bCastDirLightShadows, m_enuCastDirLightShadowsOverwrite) &&
+           (m_enuShadowCasterType == eEShadowCasterType_Terrain ||
+            m_enuShadowCasterType == eEShadowCasterType_Building);
+}
+
+TSBool eCIlluminated_PS::IsDirLightDetailShadowCaster() const
+{
+    return IsCasting(m_bCastDirLightShadows, m_enuCastDirLightShadowsOverwrite) &&
+           (m_enuShadowCasterType == eEShadowCasterType_Object || m_enuShadowCasterType == eEShadowCasterType_Building);
+}
+
+TSBool eCIlluminated_PS::IsPntLightShadowCaster() const
+{
+    return IsCasting(m_bCastPntLightShadows, m_enuCastPntLightShadowsOverwrite) &&
+           m_enuShadowCasterType == eEShadowCasterType_Object;
+}
+
+TSBool eCIlluminated_PS::IsStaticShadowCaster() const
+{
+    return IsCasting(m_bCastStaticShadows, m_enuCastStaticShadowsOverwrite);
+}
+
+// ---------------------------------------------------------------------------
+// Illumination
+// ---------------------------------------------------------------------------
+
+TSF32 eCIlluminated_PS::ComputeOutdoorTarget() const
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    eCPortalRoom_PS const * const  pRoom   = pEntity->GetFrustumElementItem().GetPortalRoom();
+    if (!pRoom)
+        return 1.0f;
+    bCVector const & vecCentre = pEntity->GetWorldNodeSphere().GetPosition();
+    TSF32            fTarget   = 0.0f;
+    for (TSI32 i = 0; i < pRoom->GetPortals().GetCount(); ++i)
+    {
+        eCPortal const & Portal = pRoom->GetPortals()[i];
+        if (Portal.GetCell())
+            continue;
+        eCPortalBSP::eSPortalRect const & Rect = Portal.GetPortalRect();
+        bCVector const                    vecMid =
+            (Rect.m_arrCorners[0] + Rect.m_arrCorners[1] + Rect.m_arrCorners[2] + Rect.m_arrCorners[3]) * 0.25f;
+        bCVector const vecToPortal = vecMid - vecCentre;
+        TSF32 const    fDistance2  = vecToPortal.GetSquareMagnitude();
+        // A portal through the centre, or one with corners that are not
+        // numbers, has no direction to weigh: it would make the factor NaN.
+        if (!(fDistance2 > 0.0f) || !std::isfinite(fDistance2))
+            continue;
+        bCVector const vecDirection = vecToPortal / std::sqrt(fDistance2);
+        TSF32 const    fCosine      = -vecDirection.GetDotProduct(Rect.m_vecNormal);
+        TSF32 const    fWeight      = fCosine > 0.0f ? fCosine : 0.0f;
+        TSF32 const    fShare       = fWeight / (g_fPI * fDistance2) * Portal.GetArea();
+        if (std::isfinite(fShare))
+            fTarget += fShare;
+    }
+    return fTarget < 0.0f ? 0.0f : (fTarget > 1.0f ? 1.0f : fTarget);
+}
+
+void eCIlluminated_PS::UpdateIllumination()
+{
+    if (!m_bUpdatePending)
+        return;
+    eCGeometryEntity * const pEntity = GetGeometryEntity();
+    // Without its entity there is no place to light: the flag stays up.
+    if (!pEntity)
+        return;
+    if (m_enuStaticIlluminated == eEStaticIlluminated_Dynamic)
+    {
+        eCNode * const           pParent     = pEntity->GetParent();
+        eCIlluminated_PS * const pParentSets = pParent && !pParent->IsRoot() ? IlluminationOf(pParent) : nullptr;
+        if (pParentSets && pParentSets->m_enuStaticIlluminated == eEStaticIlluminated_Dynamic)
+        {
+            pParentSets->UpdateIllumination();
+            eSShaderMaterialIllumination const & Parent = pParentSets->m_Illumination;
+            for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticSHVectorCount; ++i)
+                m_Illumination.m_arrStaticSH[i] = Parent.m_arrStaticSH[i];
+            for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
+                m_Illumination.m_arrStaticLights[i] = Parent.m_arrStaticLights[i];
+            m_Illumination.m_bHasStaticSH       = Parent.m_bHasStaticSH;
+            m_Illumination.m_u8StaticLightCount = Parent.m_u8StaticLightCount;
+            m_Illumination.m_fOutdoorFactor     = Parent.m_fOutdoorFactor;
+        }
+        else
+        {
+            TSF32 const fTarget = ComputeOutdoorTarget();
+            TSF32 const fStep   = eCTimer::GetInstance().GetFrameTimeInSeconds() / ms_fOutdoorFadeSeconds;
+            TSF32 &     fFactor = m_Illumination.m_fOutdoorFactor;
+            if (fFactor > fTarget)
+                fFactor = fFactor - fStep < fTarget ? fTarget : fFactor - fStep;
+            else
+                fFactor = fFactor + fStep > fTarget ? fTarget : fFactor + fStep;
+        }
+    }
+    m_bUpdatePending = TSFalse;
+}
