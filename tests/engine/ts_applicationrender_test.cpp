@@ -1,36 +1,39 @@
 // The application's drawing on the recording Direct3D stand-in: the display
 // context the start-up picks, the device calls of one frame of each kind,
-// snapshots saved at the present, and pictures shown full screen.
+// the camera's passes over what it sees with their figures, snapshots saved
+// at the present, and pictures shown full screen.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_statistic.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_renderstatistics.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "ts_frustumdatabasetesting.h"
+#include "ts_geometrytesting.h"
 
 namespace
 {
     using d3d9::ECall;
 
-    // One graphics module and one render-system admin for the process: the
-    // module accessors keep the first they find.
+    // One graphics module for the process: the module accessors keep the
+    // first they find. The render-system admin is the engine's own.
     eCGfxAdmin & Gfx()
     {
         static eCGfxAdmin * s_pGfx = new eCGfxAdmin;
         return *s_pGfx;
-    }
-    void MakeRenderModules()
-    {
-        Gfx();
-        static eCRenderSystemAdmin * s_pRenderSystem = new eCRenderSystemAdmin;
-        s_pRenderSystem->Create(); // valid once created
     }
 
     TSU32 s_u32Now = 1000;
@@ -63,7 +66,7 @@ namespace
         void SetUp() override
         {
             d3d9::ResetSystem();
-            MakeRenderModules();
+            Gfx();
             eCTimer::GetInstance().SetClock(&TestClock, nullptr);
         }
         void TearDown() override
@@ -79,6 +82,8 @@ namespace
                                   "<global><Engine><Window Name=\"Kalder\" " + a_strWindow + "/></Engine></global>");
             ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
             ASSERT_TRUE(Gfx().IsValid());
+            ASSERT_NE(eCRenderSystemAdmin::GetInstance(), nullptr);
+            ASSERT_TRUE(eCRenderSystemAdmin::GetInstance()->IsValid());
             ASSERT_NE(d3d9::GetLiveDevice(), nullptr);
         }
         void Frames(TSI32 a_iCount)
@@ -350,4 +355,122 @@ TEST_F(ApplicationRender, AStillImageStaysUntilEscapeUnlessItCannotBeSkipped)
     d3d9::ClearCalls();
     m_App.PlayVideo(bCString("data/extern/videos/missing.bmp"), TSFalse);
     EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 0u);
+}
+
+namespace
+{
+    // The device calls that shape a frame, with its draw calls.
+    std::vector<std::string> FrameCallsWithDraws()
+    {
+        std::vector<std::string> arrCalls;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record  = d3d9::GetCallLogEntry(i);
+            ECall const             enuCall = Record.m_enuCall;
+            if (enuCall == ECall::BeginScene || enuCall == ECall::EndScene || enuCall == ECall::Clear ||
+                enuCall == ECall::Present || enuCall == ECall::DrawPrimitiveUP)
+                arrCalls.push_back(std::string(d3d9::GetCallName(enuCall)) +
+                                   (Record.m_Result == D3DERR_INVALIDCALL ? " refused" : ""));
+        }
+        return arrCalls;
+    }
+
+    std::string LineStartingWith(eCStatisticText const & a_Page, std::string const & a_strStart, TSI32 a_iSkip = 0)
+    {
+        for (TSI32 i = 0; i < a_Page.GetItemCount(); ++i)
+        {
+            std::string const strLine = a_Page.GetItemAt(i).m_strText.GetText();
+            if (strLine.rfind(a_strStart, 0) == 0 && a_iSkip-- == 0)
+                return strLine;
+        }
+        return std::string();
+    }
+
+    std::string Ending(std::string const & a_strLine)
+    {
+        size_t const uOpen = a_strLine.rfind('(');
+        return uOpen == std::string::npos ? a_strLine : a_strLine.substr(uOpen);
+    }
+} // namespace
+
+// One frame with an entity in front of the camera: the view is cleared, the
+// Z pass, the solid pass (inside the modules' solid hooks) and the alpha
+// pass (inside their alpha hooks) run in scenes of their own, then the GUI
+// draws and the frame is presented. The "Renderer" page counts the entity,
+// its operations and the draw calls of each pass; "Frustum Items" lists it.
+TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
+{
+    m_Sandbox.WriteConfig("ConfigDefault.xml", "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" "
+                                               "Bottom=\"768\"/><Render RenderDebug=\"false\"/></Engine></global>");
+    ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+    eCRenderSystemAdmin & RenderSystem = *eCRenderSystemAdmin::GetInstance();
+    eCSceneAdmin &        Scene        = g_TestSceneAdmin();
+    Scene.Create();
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+
+    // A solid, alpha and Z-pass probe 500 ahead of the camera (which looks
+    // along +z from the origin), below a world root.
+    eCDynamicEntity *        pWorld  = DynamicTest::NewEntity("world");
+    eCDynamicEntity *        pEntity = DynamicTest::NewEntity("probe");
+    gCRenderProbe_PS * const pProbe  = DynamicTest::AttachProbe<gCRenderProbe_PS>(*pEntity, "probe");
+    pProbe->m_u16PassMask            = eERenderRequest_Solid | eERenderRequest_Alpha | eERenderRequest_ZPass;
+    pProbe->m_Box                    = g_Box(-10, -10, 490, 10, 10, 510);
+    pWorld->AttachChild(pEntity);
+    pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32RenderingEnabled, TSTrue);
+    pEntity->UpdateBoundary();
+
+    // The first frame caches the entity in around the camera (which puts it
+    // into the scene tree) and draws it.
+    Frames(1);
+    ASSERT_TRUE(pEntity->IsCachedIn());
+    ASSERT_NE(pProbe->m_pContext, nullptr);
+    pProbe->m_pContext->m_iDraws = 2;
+
+    // Draw calls are counted while the gauges count everything.
+    Gfx().GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
+    RenderSystem.GetRenderStatistics().Clear();
+    d3d9::ClearCalls();
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(FrameCallsWithDraws(),
+              (std::vector<std::string>{"Clear", "BeginScene", "EndScene",                              // Z pass
+                                        "BeginScene", "DrawPrimitiveUP", "DrawPrimitiveUP", "EndScene", // solid, alpha
+                                        "BeginScene", "EndScene", "Present"}));                         // GUI
+    EXPECT_EQ(g_RecordedCalls(),
+              (std::vector<std::string>{"probe:Request 00E", "probe:RenderZPass", "hooks:OnBeginRenderSolid",
+                                        "probe:Render", "hooks:OnEndRenderSolid", "hooks:OnBeginRenderAlpha",
+                                        "probe:RenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}));
+
+    std::unique_ptr<eCStatistic> pPage(RenderSystem.CreateStatistics());
+    auto *                       pRenderer = dynamic_cast<eCStatisticText *>(pPage.get());
+    ASSERT_NE(pRenderer, nullptr);
+    pRenderer->Update();
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Entities: "), "Entities: 1");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "All: "), "All: 3");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Solid: "), "Solid: 1");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Execution: ")), "(2)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "ZPass: ")), "(0)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Solid: ", 1)), "(2)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Alpha+Refracted: ")), "(0)");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Camera not"), "Camera not in room");
+
+    auto * pItems = dynamic_cast<eCStatisticList *>(pPage->GetFirstChild());
+    ASSERT_NE(pItems, nullptr);
+    EXPECT_STREQ(pItems->GetTitle().GetText(), "Frustum Items");
+    EXPECT_STREQ(pItems->GetColumnName(0).GetText(), "Name");
+    EXPECT_STREQ(pItems->GetColumnName(1).GetText(), "View Range");
+    EXPECT_EQ(pItems->GetSortMode(1), eEStatisticListSortMode_Number);
+    bTObjArray<eSStatisticRow> arrRows;
+    pItems->BuildRows(arrRows);
+    ASSERT_EQ(arrRows.GetCount(), 1);
+    EXPECT_STREQ(arrRows[0].m_arrTexts[0].GetText(), "probe");
+    EXPECT_EQ(arrRows[0].m_arrTexts[1], bCString::GetFormattedString("%.1f", pEntity->GetViewRange()));
+    EXPECT_EQ(arrRows[0].m_arrData[1], static_cast<TSI32>(pEntity->GetViewRange()));
+
+    Gfx().GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Off);
+    pEntity->OnCacheOut();
+    pWorld->DetachChild(pEntity);
+    pEntity->ReleaseReference();
+    pWorld->ReleaseReference();
+    Scene.Destroy();
 }
