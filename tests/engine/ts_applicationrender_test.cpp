@@ -14,6 +14,8 @@
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/illumination/ts_shadowmapbase.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_renderstatistics.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
@@ -473,4 +475,125 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     pEntity->ReleaseReference();
     pWorld->ReleaseReference();
     Scene.Destroy();
+}
+
+namespace
+{
+    // Says whether it is drawn after the extraction and offers its casters.
+    class eCTestShadowMap : public eCShadowMapBase
+    {
+    public:
+        bTValArray<eCGeometryEntity *> const * GetShadowCaster() const override { return &m_arrCasters; }
+        bool                                   OnPostExtraction() override
+        {
+            g_RecordedCalls().push_back("shadow:OnPostExtraction");
+            return m_bDraw;
+        }
+
+        bTValArray<eCGeometryEntity *> m_arrCasters;
+        bool                           m_bDraw = true;
+    };
+
+    // Two probes 500 ahead of a camera at (5000, 0, 0), out of the
+    // application's camera's view, below a world root and cached in by hand
+    // (no frame runs meanwhile).
+    class CameraPasses : public ApplicationRender
+    {
+    protected:
+        void SetUp() override
+        {
+            ApplicationRender::SetUp();
+            Start();
+            g_TestSceneAdmin().Create();
+            m_pWorld = DynamicTest::NewEntity("world");
+            for (char const * pcName : {"a", "b"})
+            {
+                eCDynamicEntity *  pEntity = DynamicTest::NewEntity(pcName);
+                gCRenderProbe_PS * pProbe  = DynamicTest::AttachProbe<gCRenderProbe_PS>(*pEntity, pcName);
+                pProbe->m_u16PassMask =
+                    eERenderRequest_Solid | eERenderRequest_Alpha | eERenderRequest_ZPass | eERenderRequest_ShadowMap;
+                pProbe->m_Box = g_Box(4990, -10, 490, 5010, 10, 510);
+                m_pWorld->AttachChild(pEntity);
+                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32RenderingEnabled, TSTrue);
+                pEntity->UpdateBoundary();
+                pEntity->OnCacheIn();
+                m_arrEntities.push_back(pEntity);
+            }
+            m_pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+            m_pCamera->SetPosition(bCVector(5000.0f, 0.0f, 0.0f));
+            ASSERT_EQ(m_pCamera->Init(bCRect(0, 0, 512, 512), 1.5f, 1.0f, 10000.0f), bEResult_Ok);
+            m_pCamera->UpdateViewport(TSTrue);
+            g_RecordedCalls().clear();
+        }
+        void TearDown() override
+        {
+            m_pCamera->Destroy();
+            m_pCamera->ReleaseReference();
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->OnCacheOut();
+                m_pWorld->DetachChild(pEntity);
+                pEntity->ReleaseReference();
+            }
+            m_pWorld->ReleaseReference();
+            g_TestSceneAdmin().Destroy();
+            ApplicationRender::TearDown();
+        }
+
+        eCCameraBase *                 m_pCamera = nullptr;
+        eCDynamicEntity *              m_pWorld  = nullptr;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+} // namespace
+
+// A single entity is drawn through a camera of its own, which is the
+// current camera meanwhile (the entities lie outside the application's
+// camera's view); each rendering asks for the entity's operations anew, so
+// that what an earlier rendering left in the lists is never drawn.
+TEST_F(CameraPasses, RenderingAnEntityDrawsThatEntityAsItIsNowThroughTheCamera)
+{
+    eCCameraBase * const pMain = m_App.GetCurrentCamera();
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        std::string const strName = i == 0 ? "a" : "b";
+        SCOPED_TRACE(strName);
+        g_RecordedCalls().clear();
+        d3d9::ClearCalls();
+        m_pCamera->RenderEntity(m_arrEntities[i]);
+        EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{strName + ":Request 00E", strName + ":RenderZPass",
+                                                               strName + ":Render", strName + ":RenderAlpha"}));
+        EXPECT_EQ(FrameCallsWithDraws(),
+                  (std::vector<std::string>{"Clear", "BeginScene", "EndScene", "BeginScene", "EndScene"}));
+        EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
+    }
+    // Nothing for no entity.
+    g_RecordedCalls().clear();
+    d3d9::ClearCalls();
+    m_pCamera->RenderEntity(nullptr);
+    EXPECT_TRUE(g_RecordedCalls().empty());
+    EXPECT_TRUE(FrameCallsWithDraws().empty());
+}
+
+TEST_F(CameraPasses, AShadowMapIsDrawnOnlyWhenItAgreesAfterTheExtraction)
+{
+    eCCameraBase * const pMain = m_App.GetCurrentCamera();
+    eCTestShadowMap      Shadow;
+    Shadow.m_arrCasters.Add(m_arrEntities[0]);
+    eCFrustumDatabase & Database = m_pCamera->GetFrustumDatabase();
+
+    Shadow.m_bDraw = false;
+    m_pCamera->RenderShadowMap(&Shadow);
+    // Extracted and asked for its shadow operations, but not drawn.
+    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"a:Request 010", "shadow:OnPostExtraction"}));
+    ASSERT_EQ(Database.GetExtractedItems().GetCount(), 1);
+    EXPECT_EQ(Database.GetExtractedItems()[0], &m_arrEntities[0]->GetFrustumElementItem());
+    EXPECT_EQ(Database.GetRenderElementsZPass().GetCount(), 1);
+    EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
+
+    g_RecordedCalls().clear();
+    Shadow.m_bDraw = true;
+    m_pCamera->RenderShadowMap(&Shadow);
+    EXPECT_EQ(g_RecordedCalls(),
+              (std::vector<std::string>{"a:Request 010", "shadow:OnPostExtraction", "a:RenderZPass"}));
+    EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
 }
