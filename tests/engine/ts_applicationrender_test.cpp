@@ -477,6 +477,26 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     Scene.Destroy();
 }
 
+// Each frame the current camera's database takes the render-system admin's
+// switches, and the camera its far clip distance, before the camera draws.
+TEST_F(ApplicationRender, EveryFrameTheCameraTakesTheApplicationsSwitchesFirst)
+{
+    Start();
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    eSCaps &             Template      = eCRenderSystemAdmin::GetInstance()->GetFrustumDatabaseCapsTemplate();
+    eSCaps const         Saved         = Template;
+    Template.SuppressModuleRenderCalls = true;
+    Template.FarClipDistance           = 777.0f;
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"hooks:OnPostRender"}));
+    eCCameraBase * pCamera = m_App.GetCurrentCamera();
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_TRUE(pCamera->GetFrustumDatabase().GetCaps().SuppressModuleRenderCalls);
+    EXPECT_EQ(pCamera->GetClipDepth().GetY(), 777.0f);
+    Template = Saved;
+}
+
 namespace
 {
     // Says whether it is drawn after the extraction and offers its casters.

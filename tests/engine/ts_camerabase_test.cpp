@@ -696,3 +696,31 @@ TEST_F(CameraTest, InitialValuesComeFromTheApplicationsCurrentCamera)
     pCurrent->Destroy();
     pCurrent->ReleaseReference();
 }
+
+// Each camera owns its database, bound to it from Create to Destroy. An
+// assignment takes the other camera's switches but keeps its own binding;
+// taking the application's values refreshes the switches from the
+// render-system admin's template, far clip distance included.
+TEST_F(CameraTest, TheDatabaseStaysTheCamerasOwnAndTakesSwitchesFromTheOtherCameraOrTheApplication)
+{
+    eCCameraBase * pOther                                  = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    pOther->GetFrustumDatabase().GetCaps().BoundingBoxMode = 2;
+    pOther->GetFrustumDatabase().GetCaps().ShowChildLinks  = true;
+    *m_pCamera                                             = *pOther;
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCaps().BoundingBoxMode, 2u);
+    EXPECT_TRUE(m_pCamera->GetFrustumDatabase().GetCaps().ShowChildLinks);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), m_pCamera);
+    EXPECT_EQ(pOther->GetFrustumDatabase().GetCamera(), pOther);
+    pOther->Destroy();
+    pOther->ReleaseReference();
+
+    eSCaps &     Template    = eCRenderSystemAdmin::GetInstance()->GetFrustumDatabaseCapsTemplate();
+    eSCaps const Saved       = Template;
+    Template.BoundingBoxMode = 1;
+    Template.FarClipDistance = 4321.0f;
+    m_pCamera->UpdateInitialValuesFromApp();
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCaps().BoundingBoxMode, 1u);
+    EXPECT_FALSE(m_pCamera->GetFrustumDatabase().GetCaps().ShowChildLinks);
+    EXPECT_EQ(m_pCamera->GetClipDepth().GetY(), 4321.0f);
+    Template = Saved;
+}
