@@ -15,6 +15,7 @@
 #include "engine/components/scene/ts_rendersystemadmin.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "ts_portaltesting.h"
 
 namespace
 {
@@ -398,4 +399,39 @@ TEST_F(RenderSystemCamera, ExtractionCountsTheStampOnlyForDatabasesThatUpdateSta
     EXPECT_EQ(m_pAdmin->GetTimeStamp(), u32Stamp + 2);
     EXPECT_EQ(Database.GetCurrentTimeStamp(), u32Pass + 3);
     EXPECT_EQ(m_App.GetCurrentCamera(), m_pCamera);
+}
+
+// The culling part names the room the current camera stands in.
+TEST_F(PortalTest, TheRendererPageNamesTheRoomTheCurrentCameraStandsIn)
+{
+    STestMesh Mesh;
+    Mesh.AddBox(g_Box(-100, -100, -100, 100, 100, 100));
+    m_Meshes.Add("hall", Mesh);
+    eCDynamicEntity * pEntity = NewEntity("hall");
+    eCPortalRoom_PS * pRoom   = g_AttachCell<eCPortalRoom_PS>(*pEntity);
+    pRoom->SetMeshFileName(bCString("hall"));
+    pRoom->OnPostRead();
+    eCCameraBase * pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    m_App.SetCurrentCamera(pCamera);
+
+    eCRenderSystemAdmin          Admin;
+    std::unique_ptr<eCStatistic> pPage(Admin.CreateStatistics());
+    auto &                       Renderer = dynamic_cast<eCStatisticText &>(*pPage);
+    struct SCase
+    {
+        bCVector    m_vecPosition;
+        std::string m_strLine;
+    };
+    SCase const arrCases[] = {{bCVector(0, 0, 0), "Camera in room: hall"}, {bCVector(500, 0, 0), "Camera not in room"}};
+    for (SCase const & Case : arrCases)
+    {
+        pCamera->SetPosition(Case.m_vecPosition);
+        Renderer.Update();
+        ASSERT_GT(Renderer.GetItemCount(), 7);
+        EXPECT_STREQ(Renderer.GetItemAt(7).m_strText.GetText(), Case.m_strLine.c_str());
+    }
+    m_App.SetCurrentCamera(nullptr);
+    pCamera->Destroy();
+    pCamera->ReleaseReference();
+    pEntity->ReleaseReference();
 }
