@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,22 +46,32 @@ namespace
         return s_u32Now;
     }
 
-    // The frame-shaping calls of the call log, in order; one the platform
+    // The calls of the kinds in the call log, in order; one the platform
     // would refuse (a scene bracket out of order, say) is marked.
-    std::vector<std::string> FrameCalls()
+    std::vector<std::string> CallsOf(std::initializer_list<ECall> a_Kinds)
     {
         std::vector<std::string> arrCalls;
         for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
         {
-            d3d9::SCallRecord const Record  = d3d9::GetCallLogEntry(i);
-            ECall const             enuCall = Record.m_enuCall;
-            if (enuCall == ECall::BeginScene || enuCall == ECall::EndScene || enuCall == ECall::Clear ||
-                enuCall == ECall::Present || enuCall == ECall::Reset || enuCall == ECall::D3DXSaveSurfaceToFile ||
-                enuCall == ECall::Sprite_Draw)
-                arrCalls.push_back(std::string(d3d9::GetCallName(enuCall)) +
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (std::find(a_Kinds.begin(), a_Kinds.end(), Record.m_enuCall) != a_Kinds.end())
+                arrCalls.push_back(std::string(d3d9::GetCallName(Record.m_enuCall)) +
                                    (Record.m_Result == D3DERR_INVALIDCALL ? " refused" : ""));
         }
         return arrCalls;
+    }
+
+    // The calls that shape a frame.
+    std::vector<std::string> FrameCalls()
+    {
+        return CallsOf({ECall::BeginScene, ECall::EndScene, ECall::Clear, ECall::Present, ECall::Reset,
+                        ECall::D3DXSaveSurfaceToFile, ECall::Sprite_Draw});
+    }
+
+    // The scene brackets, clears, draws and presents.
+    std::vector<std::string> FrameCallsWithDraws()
+    {
+        return CallsOf({ECall::BeginScene, ECall::EndScene, ECall::Clear, ECall::Present, ECall::DrawPrimitiveUP});
     }
 
     class ApplicationRender : public ::testing::Test
@@ -361,22 +373,6 @@ TEST_F(ApplicationRender, AStillImageStaysUntilEscapeUnlessItCannotBeSkipped)
 
 namespace
 {
-    // The device calls that shape a frame, with its draw calls.
-    std::vector<std::string> FrameCallsWithDraws()
-    {
-        std::vector<std::string> arrCalls;
-        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
-        {
-            d3d9::SCallRecord const Record  = d3d9::GetCallLogEntry(i);
-            ECall const             enuCall = Record.m_enuCall;
-            if (enuCall == ECall::BeginScene || enuCall == ECall::EndScene || enuCall == ECall::Clear ||
-                enuCall == ECall::Present || enuCall == ECall::DrawPrimitiveUP)
-                arrCalls.push_back(std::string(d3d9::GetCallName(enuCall)) +
-                                   (Record.m_Result == D3DERR_INVALIDCALL ? " refused" : ""));
-        }
-        return arrCalls;
-    }
-
     std::string LineStartingWith(eCStatisticText const & a_Page, std::string const & a_strStart, TSI32 a_iSkip = 0)
     {
         for (TSI32 i = 0; i < a_Page.GetItemCount(); ++i)
