@@ -9,6 +9,23 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCRenderProbe_PS, eCEntityPropertySet)
 
+namespace
+{
+    eFRecordHook s_pfnRecordHook = nullptr;
+} // namespace
+
+void g_SetRecordHook(eFRecordHook a_pfnHook)
+{
+    s_pfnRecordHook = a_pfnHook;
+}
+
+void g_Record(std::string const & a_strCall)
+{
+    if (s_pfnRecordHook)
+        s_pfnRecordHook();
+    g_RecordedCalls().push_back(a_strCall);
+}
+
 // ---------------------------------------------------------------------------
 // eCRecordingRenderContext
 // ---------------------------------------------------------------------------
@@ -21,7 +38,7 @@ eCRecordingRenderContext::eCRecordingRenderContext(std::string a_strName, TSU16 
 
 void eCRecordingRenderContext::Record(std::string const & a_strCall) const
 {
-    g_RecordedCalls().push_back(m_strName + ":" + a_strCall);
+    g_Record(m_strName + ":" + a_strCall);
 }
 
 void eCRecordingRenderContext::Render(eCRenderOp2 &, eCFrustumDatabase &)
@@ -128,15 +145,15 @@ namespace
 {
     void UpdateShadowMask()
     {
-        g_RecordedCalls().push_back("UpdateShadowMask");
+        g_Record("UpdateShadowMask");
     }
     void RenderDecals(eCFrustumDatabase &)
     {
-        g_RecordedCalls().push_back("RenderDecals");
+        g_Record("RenderDecals");
     }
     void RenderBillboards()
     {
-        g_RecordedCalls().push_back("RenderBillboards");
+        g_Record("RenderBillboards");
     }
 } // namespace
 
@@ -170,47 +187,47 @@ std::string eCRecordingRenderModules::Name(void const * a_pObject) const
 
 void eCRecordingRenderModules::SetDepthmap(eCGfxImageData * a_pImage)
 {
-    g_RecordedCalls().push_back("SetDepthmap " + Name(a_pImage));
+    g_Record("SetDepthmap " + Name(a_pImage));
 }
 
 TSBool eCRecordingRenderModules::BeginZPass(eCDepthMap * a_pDepthMap, TSBool a_bZWrite, TSBool a_bColourWrite)
 {
-    g_RecordedCalls().push_back("BeginZPass " + Name(a_pDepthMap) + " " + std::to_string(a_bZWrite ? 1 : 0) + " " +
-                                std::to_string(a_bColourWrite ? 1 : 0));
+    g_Record("BeginZPass " + Name(a_pDepthMap) + " " + std::to_string(a_bZWrite ? 1 : 0) + " " +
+             std::to_string(a_bColourWrite ? 1 : 0));
     return TSTrue;
 }
 
 TSBool eCRecordingRenderModules::EndZPass()
 {
-    g_RecordedCalls().push_back("EndZPass");
+    g_Record("EndZPass");
     return TSTrue;
 }
 
 TSBool eCRecordingRenderModules::BeginMaterial()
 {
-    g_RecordedCalls().push_back("BeginMaterial");
+    g_Record("BeginMaterial");
     return TSTrue;
 }
 
 TSBool eCRecordingRenderModules::EndMaterial()
 {
-    g_RecordedCalls().push_back("EndMaterial");
+    g_Record("EndMaterial");
     return TSTrue;
 }
 
 void eCRecordingRenderModules::SetRefractmap(eCGfxImageData * a_pImage)
 {
-    g_RecordedCalls().push_back("SetRefractmap " + Name(a_pImage));
+    g_Record("SetRefractmap " + Name(a_pImage));
 }
 
 TSBool eCRecordingRenderModules::BeginRadiosityPass(TSU32 a_u32DepthCompare)
 {
-    g_RecordedCalls().push_back("BeginRadiosityPass " + std::to_string(a_u32DepthCompare));
+    g_Record("BeginRadiosityPass " + std::to_string(a_u32DepthCompare));
     return TSTrue;
 }
 
 TSBool eCRecordingRenderModules::EndRadiosityPass()
 {
-    g_RecordedCalls().push_back("EndRadiosityPass");
+    g_Record("EndRadiosityPass");
     return TSTrue;
 }

@@ -15,6 +15,12 @@
 #include "engine/components/scene/ts_renderop2.h"
 #include "ts_enginetesting.h"
 
+// Every recording below goes through g_Record, which first calls the hook
+// (none: nothing), so that a test can merge other records in order.
+typedef void (*eFRecordHook)();
+void g_SetRecordHook(eFRecordHook a_pfnHook);
+void g_Record(std::string const & a_strCall);
+
 // Writes "<name>:<call>" to g_RecordedCalls(). A request appends one
 // operation to each list its mask reaches (0x2 and 0x200 solid, 0x4 alpha,
 // 0x8 and 0x10 Z pass, 0x20 refracted, 0x100 debug) with the context's depth
