@@ -9,12 +9,15 @@
 #include "engine/admin/ts_configadmin.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_statistic.h"
+#include "engine/admin/ts_statisticscreen.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_renderstatistics.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "ts_gfxadmintesting.h"
 #include "ts_portaltesting.h"
 
 namespace
@@ -434,4 +437,23 @@ TEST_F(PortalTest, TheRendererPageNamesTheRoomTheCurrentCameraStandsIn)
     pCamera->Destroy();
     pCamera->ReleaseReference();
     pEntity->ReleaseReference();
+}
+
+// While the "Renderer" page is shown the device counts its draw calls
+// (gauge modus 3); closing it puts back the modus it found.
+TEST_F(GfxAdminTest, TheRendererViewCountsDrawCallsWhileOpen)
+{
+    eCGfxGaugeAdmin & Gauge = Admin().GetAccessToGauge();
+    Gauge.SetModus(G::eEGaugeModus_Frame);
+    eCRenderSystemAdmin          RenderSystem;
+    std::unique_ptr<eCStatistic> pPage(RenderSystem.CreateStatistics());
+    eCStatisticView *            pView = pPage->CreateView(nullptr);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetStatistic(), pPage.get());
+    G::eEGaugeModus enuModus = G::eEGaugeModus_Off;
+    Gauge.GetModus(enuModus);
+    EXPECT_EQ(enuModus, G::eEGaugeModus_Device);
+    delete pView;
+    Gauge.GetModus(enuModus);
+    EXPECT_EQ(enuModus, G::eEGaugeModus_Frame);
 }
