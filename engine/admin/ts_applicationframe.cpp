@@ -107,11 +107,11 @@ void eCApplication::DoRender(TSBool)
             m_bResolutionChanged = TSTrue;
             return;
         }
-        // The camera covers the back buffer (the window's client area in the
-        // editor). Its visibility database takes the application's template
-        // once the database exists.
+        // The camera takes the application's visibility switches and covers
+        // the back buffer (the window's client area in the editor).
         if (eCCameraBase * pCamera = GetCurrentCamera())
         {
+            pCamera->GetFrustumDatabase().UpdateFromAppTemplate();
             bCRect  Screen(0, 0, static_cast<TSI32>(m_Resolution.m_u32Width),
                            static_cast<TSI32>(m_Resolution.m_u32Height));
             tagRECT rcClient{};
@@ -122,16 +122,15 @@ void eCApplication::DoRender(TSBool)
             pCamera->UpdateViewport(TSTrue);
         }
         OnPreRender();
-        eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
-        if (!m_bSceneOpen)
-            m_bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
+        // The camera's passes bracket their own scenes; the GUI draws in one
+        // of its own afterwards.
         if (!(m_u32AppState & (eEAppState_Paused | eEAppState_Loading)))
         {
             TSBool const bIgnoreDrawCalls = eSDebugOptions::GetInstance().m_IgnoreDrawCalls.Get();
             if (bIgnoreDrawCalls)
             {
                 eCDX9Primitive::SetIgnoreDrawCalls(true);
-                Mixer.ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
+                pGfx->GetAccessToMixer().ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
             }
             RenderCamera();
             eCDX9Primitive::SetIgnoreDrawCalls(false);
@@ -143,20 +142,13 @@ void eCApplication::DoRender(TSBool)
     eCTimer::GetInstance().Update((m_u32AppState & (eEAppState_TimeFrozen | eEAppState_Paused)) != 0);
 }
 
+// No image effect replaces the camera's picture until the image filters
+// exist: the current camera renders to the back buffer, its visibility
+// database calling the modules' solid and alpha hooks inside its passes.
 void eCApplication::RenderCamera()
 {
-    // No image effect replaces the camera's picture until the image filters
-    // exist. The camera's own rendering (visibility, then the modules' solid
-    // and alpha passes) comes with the scene's camera; until then the frame
-    // clears the view and runs the modules' render passes in that order.
-    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
-    if (!pGfx || !GetCurrentCamera())
-        return;
-    pGfx->GetAccessToMixer().ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
-    m_pModuleAdmin->DoBeginRenderSolid();
-    m_pModuleAdmin->DoEndRenderSolid();
-    m_pModuleAdmin->DoBeginRenderAlpha();
-    m_pModuleAdmin->DoEndRenderAlpha();
+    if (eCCameraBase * pCamera = GetCurrentCamera())
+        pCamera->Render(nullptr);
 }
 
 void eCApplication::OnPreRender()

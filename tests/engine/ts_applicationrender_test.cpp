@@ -1,36 +1,43 @@
 // The application's drawing on the recording Direct3D stand-in: the display
 // context the start-up picks, the device calls of one frame of each kind,
-// snapshots saved at the present, and pictures shown full screen.
+// the camera's passes over what it sees with their figures, snapshots saved
+// at the present, and pictures shown full screen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_statistic.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/illumination/ts_shadowmapbase.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_renderstatistics.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "ts_frustumdatabasetesting.h"
+#include "ts_geometrytesting.h"
 
 namespace
 {
     using d3d9::ECall;
 
-    // One graphics module and one render-system admin for the process: the
-    // module accessors keep the first they find.
+    // One graphics module for the process: the module accessors keep the
+    // first they find. The render-system admin is the engine's own.
     eCGfxAdmin & Gfx()
     {
         static eCGfxAdmin * s_pGfx = new eCGfxAdmin;
         return *s_pGfx;
-    }
-    void MakeRenderModules()
-    {
-        Gfx();
-        static eCRenderSystemAdmin * s_pRenderSystem = new eCRenderSystemAdmin;
-        s_pRenderSystem->Create(); // valid once created
     }
 
     TSU32 s_u32Now = 1000;
@@ -39,22 +46,32 @@ namespace
         return s_u32Now;
     }
 
-    // The frame-shaping calls of the call log, in order; one the platform
+    // The calls of the kinds in the call log, in order; one the platform
     // would refuse (a scene bracket out of order, say) is marked.
-    std::vector<std::string> FrameCalls()
+    std::vector<std::string> CallsOf(std::initializer_list<ECall> a_Kinds)
     {
         std::vector<std::string> arrCalls;
         for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
         {
-            d3d9::SCallRecord const Record  = d3d9::GetCallLogEntry(i);
-            ECall const             enuCall = Record.m_enuCall;
-            if (enuCall == ECall::BeginScene || enuCall == ECall::EndScene || enuCall == ECall::Clear ||
-                enuCall == ECall::Present || enuCall == ECall::Reset || enuCall == ECall::D3DXSaveSurfaceToFile ||
-                enuCall == ECall::Sprite_Draw)
-                arrCalls.push_back(std::string(d3d9::GetCallName(enuCall)) +
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (std::find(a_Kinds.begin(), a_Kinds.end(), Record.m_enuCall) != a_Kinds.end())
+                arrCalls.push_back(std::string(d3d9::GetCallName(Record.m_enuCall)) +
                                    (Record.m_Result == D3DERR_INVALIDCALL ? " refused" : ""));
         }
         return arrCalls;
+    }
+
+    // The calls that shape a frame.
+    std::vector<std::string> FrameCalls()
+    {
+        return CallsOf({ECall::BeginScene, ECall::EndScene, ECall::Clear, ECall::Present, ECall::Reset,
+                        ECall::D3DXSaveSurfaceToFile, ECall::Sprite_Draw});
+    }
+
+    // The scene brackets, clears, draws and presents.
+    std::vector<std::string> FrameCallsWithDraws()
+    {
+        return CallsOf({ECall::BeginScene, ECall::EndScene, ECall::Clear, ECall::Present, ECall::DrawPrimitiveUP});
     }
 
     class ApplicationRender : public ::testing::Test
@@ -63,7 +80,7 @@ namespace
         void SetUp() override
         {
             d3d9::ResetSystem();
-            MakeRenderModules();
+            Gfx();
             eCTimer::GetInstance().SetClock(&TestClock, nullptr);
         }
         void TearDown() override
@@ -79,6 +96,8 @@ namespace
                                   "<global><Engine><Window Name=\"Kalder\" " + a_strWindow + "/></Engine></global>");
             ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
             ASSERT_TRUE(Gfx().IsValid());
+            ASSERT_NE(eCRenderSystemAdmin::GetInstance(), nullptr);
+            ASSERT_TRUE(eCRenderSystemAdmin::GetInstance()->IsValid());
             ASSERT_NE(d3d9::GetLiveDevice(), nullptr);
         }
         void Frames(TSI32 a_iCount)
@@ -177,30 +196,36 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
         std::vector<std::string> m_arrCalls;
         std::vector<std::string> m_arrHooks;
     };
+    // The camera's picture: the view cleared, the Z pass and the solid and
+    // alpha passes in scenes of their own; then the GUI's scene.
+    std::vector<std::string> const arrDrawn = {"Clear",    "BeginScene", "EndScene", "BeginScene",
+                                               "EndScene", "BeginScene", "EndScene", "Present"};
+    std::vector<std::string>       arrResetDrawn(arrDrawn);
+    arrResetDrawn.insert(arrResetDrawn.begin(), "Reset");
     std::vector<std::string> const arrScene   = {"hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                                                  "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha",
                                                  "hooks:OnPostRender"};
     Case const                     arrCases[] = {
-                            {"normal", EFrame::Normal, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
+                            {"normal", EFrame::Normal, arrDrawn, arrScene},
                             // Paused: no picture of the scene, but the hooks, the GUI and the
                             // present still run.
                             {"paused", EFrame::Paused, {"BeginScene", "EndScene", "Present"}, {"hooks:OnPostRender"}},
                             // Loading with no resource read queued: the resource module ends the
                             // load in the frame's processing, so the frame draws.
-                            {"loading, nothing queued", EFrame::Loading, {"BeginScene", "Clear", "EndScene", "Present"}, arrScene},
+                            {"loading, nothing queued", EFrame::Loading, arrDrawn, arrScene},
                             {"minimised", EFrame::Minimised, {}, {}},
                             // The device was lost and may be reset now: resources out, the mode
                             // switch, resources back, then the frame.
                             {"device not reset",
                              EFrame::DeviceNotReset,
-                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             arrResetDrawn,
                              {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                               "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
                             // Still lost: the reset fails and nothing is drawn this frame.
                             {"device lost", EFrame::DeviceLost, {"Reset"}, {"hooks:ResetResources"}},
                             {"resolution changed",
                              EFrame::ResolutionChanged,
-                             {"Reset", "BeginScene", "Clear", "EndScene", "Present"},
+                             arrResetDrawn,
                              {"hooks:ResetResources", "hooks:RestoreResources", "hooks:OnBeginRenderSolid", "hooks:OnEndRenderSolid",
                               "hooks:OnBeginRenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}},
     };
@@ -248,7 +273,7 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
             d3d9::AllowReset();
             d3d9::ClearCalls();
             Frames(1);
-            EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"Reset", "BeginScene", "Clear", "EndScene", "Present"}));
+            EXPECT_EQ(FrameCalls(), arrResetDrawn);
         }
         if (Test.m_enuFrame == EFrame::ResolutionChanged)
         {
@@ -269,8 +294,8 @@ TEST_F(ApplicationRender, ASnapshotIsSavedFromTheFinishedFrameBeforeItIsPresente
     m_App.SnapshotEx(bCString("shot"));
     d3d9::ClearCalls();
     Frames(1);
-    EXPECT_EQ(FrameCalls(),
-              (std::vector<std::string>{"BeginScene", "Clear", "EndScene", "D3DXSaveSurfaceToFile", "Present"}));
+    EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"Clear", "BeginScene", "EndScene", "BeginScene", "EndScene",
+                                                      "BeginScene", "EndScene", "D3DXSaveSurfaceToFile", "Present"}));
     EXPECT_FALSE(m_App.IsSnapshotPending());
     std::string const strFile = m_Sandbox.Files().Read("snapshots/shot.bmp");
     ASSERT_GE(strFile.size(), 54u);
@@ -344,4 +369,247 @@ TEST_F(ApplicationRender, AStillImageStaysUntilEscapeUnlessItCannotBeSkipped)
     d3d9::ClearCalls();
     m_App.PlayVideo(bCString("data/extern/videos/missing.bmp"), TSFalse);
     EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 0u);
+}
+
+namespace
+{
+    std::string LineStartingWith(eCStatisticText const & a_Page, std::string const & a_strStart, TSI32 a_iSkip = 0)
+    {
+        for (TSI32 i = 0; i < a_Page.GetItemCount(); ++i)
+        {
+            std::string const strLine = a_Page.GetItemAt(i).m_strText.GetText();
+            if (strLine.rfind(a_strStart, 0) == 0 && a_iSkip-- == 0)
+                return strLine;
+        }
+        return std::string();
+    }
+
+    std::string Ending(std::string const & a_strLine)
+    {
+        size_t const uOpen = a_strLine.rfind('(');
+        return uOpen == std::string::npos ? a_strLine : a_strLine.substr(uOpen);
+    }
+} // namespace
+
+// One frame with an entity in front of the camera: the view is cleared, the
+// Z pass, the solid pass (inside the modules' solid hooks) and the alpha
+// pass (inside their alpha hooks) run in scenes of their own, then the GUI
+// draws and the frame is presented. The "Renderer" page counts the entity,
+// its operations and the draw calls of each pass; "Frustum Items" lists it.
+TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
+{
+    m_Sandbox.WriteConfig("ConfigDefault.xml", "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" "
+                                               "Bottom=\"768\"/><Render RenderDebug=\"false\"/></Engine></global>");
+    ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+    eCRenderSystemAdmin & RenderSystem = *eCRenderSystemAdmin::GetInstance();
+    eCSceneAdmin &        Scene        = g_TestSceneAdmin();
+    Scene.Create();
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+
+    // A solid, alpha and Z-pass probe 500 ahead of the camera (which looks
+    // along +z from the origin), below a world root.
+    eCDynamicEntity *        pWorld  = DynamicTest::NewEntity("world");
+    eCDynamicEntity *        pEntity = DynamicTest::NewEntity("probe");
+    gCRenderProbe_PS * const pProbe  = DynamicTest::AttachProbe<gCRenderProbe_PS>(*pEntity, "probe");
+    pProbe->m_u16PassMask            = eERenderRequest_Solid | eERenderRequest_Alpha | eERenderRequest_ZPass;
+    pProbe->m_Box                    = g_Box(-10, -10, 490, 10, 10, 510);
+    pWorld->AttachChild(pEntity);
+    pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32RenderingEnabled, TSTrue);
+    pEntity->UpdateBoundary();
+
+    // The first frame caches the entity in around the camera (which puts it
+    // into the scene tree) and draws it.
+    Frames(1);
+    ASSERT_TRUE(pEntity->IsCachedIn());
+    ASSERT_NE(pProbe->m_pContext, nullptr);
+    pProbe->m_pContext->m_iDraws = 2;
+
+    // Draw calls are counted while the gauges count everything.
+    Gfx().GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
+    RenderSystem.GetRenderStatistics().Clear();
+    d3d9::ClearCalls();
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(FrameCallsWithDraws(),
+              (std::vector<std::string>{"Clear", "BeginScene", "EndScene",                              // Z pass
+                                        "BeginScene", "DrawPrimitiveUP", "DrawPrimitiveUP", "EndScene", // solid, alpha
+                                        "BeginScene", "EndScene", "Present"}));                         // GUI
+    EXPECT_EQ(g_RecordedCalls(),
+              (std::vector<std::string>{"probe:Request 00E", "probe:RenderZPass", "hooks:OnBeginRenderSolid",
+                                        "probe:Render", "hooks:OnEndRenderSolid", "hooks:OnBeginRenderAlpha",
+                                        "probe:RenderAlpha", "hooks:OnEndRenderAlpha", "hooks:OnPostRender"}));
+
+    std::unique_ptr<eCStatistic> pPage(RenderSystem.CreateStatistics());
+    auto *                       pRenderer = dynamic_cast<eCStatisticText *>(pPage.get());
+    ASSERT_NE(pRenderer, nullptr);
+    pRenderer->Update();
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Entities: "), "Entities: 1");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "All: "), "All: 3");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Solid: "), "Solid: 1");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Execution: ")), "(2)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "ZPass: ")), "(0)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Solid: ", 1)), "(2)");
+    EXPECT_EQ(Ending(LineStartingWith(*pRenderer, "Alpha+Refracted: ")), "(0)");
+    EXPECT_EQ(LineStartingWith(*pRenderer, "Camera not"), "Camera not in room");
+
+    auto * pItems = dynamic_cast<eCStatisticList *>(pPage->GetFirstChild());
+    ASSERT_NE(pItems, nullptr);
+    EXPECT_STREQ(pItems->GetTitle().GetText(), "Frustum Items");
+    EXPECT_STREQ(pItems->GetColumnName(0).GetText(), "Name");
+    EXPECT_STREQ(pItems->GetColumnName(1).GetText(), "View Range");
+    EXPECT_EQ(pItems->GetSortMode(1), eEStatisticListSortMode_Number);
+    bTObjArray<eSStatisticRow> arrRows;
+    pItems->BuildRows(arrRows);
+    ASSERT_EQ(arrRows.GetCount(), 1);
+    EXPECT_STREQ(arrRows[0].m_arrTexts[0].GetText(), "probe");
+    EXPECT_EQ(arrRows[0].m_arrTexts[1], bCString::GetFormattedString("%.1f", pEntity->GetViewRange()));
+    EXPECT_EQ(arrRows[0].m_arrData[1], static_cast<TSI32>(pEntity->GetViewRange()));
+
+    Gfx().GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Off);
+    pEntity->OnCacheOut();
+    pWorld->DetachChild(pEntity);
+    pEntity->ReleaseReference();
+    pWorld->ReleaseReference();
+    Scene.Destroy();
+}
+
+// Each frame the current camera's database takes the render-system admin's
+// switches, and the camera its far clip distance, before the camera draws.
+TEST_F(ApplicationRender, EveryFrameTheCameraTakesTheApplicationsSwitchesFirst)
+{
+    Start();
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    eSCaps &             Template      = eCRenderSystemAdmin::GetInstance()->GetFrustumDatabaseCapsTemplate();
+    eSCaps const         Saved         = Template;
+    Template.SuppressModuleRenderCalls = true;
+    Template.FarClipDistance           = 777.0f;
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"hooks:OnPostRender"}));
+    eCCameraBase * pCamera = m_App.GetCurrentCamera();
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_TRUE(pCamera->GetFrustumDatabase().GetCaps().SuppressModuleRenderCalls);
+    EXPECT_EQ(pCamera->GetClipDepth().GetY(), 777.0f);
+    Template = Saved;
+}
+
+namespace
+{
+    // Says whether it is drawn after the extraction and offers its casters.
+    class eCTestShadowMap : public eCShadowMapBase
+    {
+    public:
+        bTValArray<eCGeometryEntity *> const * GetShadowCaster() const override { return &m_arrCasters; }
+        bool                                   OnPostExtraction() override
+        {
+            g_RecordedCalls().push_back("shadow:OnPostExtraction");
+            return m_bDraw;
+        }
+
+        bTValArray<eCGeometryEntity *> m_arrCasters;
+        bool                           m_bDraw = true;
+    };
+
+    // Two probes 500 ahead of a camera at (5000, 0, 0), out of the
+    // application's camera's view, below a world root and cached in by hand
+    // (no frame runs meanwhile).
+    class CameraPasses : public ApplicationRender
+    {
+    protected:
+        void SetUp() override
+        {
+            ApplicationRender::SetUp();
+            Start();
+            g_TestSceneAdmin().Create();
+            m_pWorld = DynamicTest::NewEntity("world");
+            for (char const * pcName : {"a", "b"})
+            {
+                eCDynamicEntity *  pEntity = DynamicTest::NewEntity(pcName);
+                gCRenderProbe_PS * pProbe  = DynamicTest::AttachProbe<gCRenderProbe_PS>(*pEntity, pcName);
+                pProbe->m_u16PassMask =
+                    eERenderRequest_Solid | eERenderRequest_Alpha | eERenderRequest_ZPass | eERenderRequest_ShadowMap;
+                pProbe->m_Box = g_Box(4990, -10, 490, 5010, 10, 510);
+                m_pWorld->AttachChild(pEntity);
+                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32RenderingEnabled, TSTrue);
+                pEntity->UpdateBoundary();
+                pEntity->OnCacheIn();
+                m_arrEntities.push_back(pEntity);
+            }
+            m_pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+            m_pCamera->SetPosition(bCVector(5000.0f, 0.0f, 0.0f));
+            ASSERT_EQ(m_pCamera->Init(bCRect(0, 0, 512, 512), 1.5f, 1.0f, 10000.0f), bEResult_Ok);
+            m_pCamera->UpdateViewport(TSTrue);
+            g_RecordedCalls().clear();
+        }
+        void TearDown() override
+        {
+            m_pCamera->Destroy();
+            m_pCamera->ReleaseReference();
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->OnCacheOut();
+                m_pWorld->DetachChild(pEntity);
+                pEntity->ReleaseReference();
+            }
+            m_pWorld->ReleaseReference();
+            g_TestSceneAdmin().Destroy();
+            ApplicationRender::TearDown();
+        }
+
+        eCCameraBase *                 m_pCamera = nullptr;
+        eCDynamicEntity *              m_pWorld  = nullptr;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+} // namespace
+
+// A single entity is drawn through a camera of its own, which is the
+// current camera meanwhile (the entities lie outside the application's
+// camera's view); each rendering asks for the entity's operations anew, so
+// that what an earlier rendering left in the lists is never drawn.
+TEST_F(CameraPasses, RenderingAnEntityDrawsThatEntityAsItIsNowThroughTheCamera)
+{
+    eCCameraBase * const pMain = m_App.GetCurrentCamera();
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        std::string const strName = i == 0 ? "a" : "b";
+        SCOPED_TRACE(strName);
+        g_RecordedCalls().clear();
+        d3d9::ClearCalls();
+        m_pCamera->RenderEntity(m_arrEntities[i]);
+        EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{strName + ":Request 00E", strName + ":RenderZPass",
+                                                               strName + ":Render", strName + ":RenderAlpha"}));
+        EXPECT_EQ(FrameCallsWithDraws(),
+                  (std::vector<std::string>{"Clear", "BeginScene", "EndScene", "BeginScene", "EndScene"}));
+        EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
+    }
+    // Nothing for no entity.
+    g_RecordedCalls().clear();
+    d3d9::ClearCalls();
+    m_pCamera->RenderEntity(nullptr);
+    EXPECT_TRUE(g_RecordedCalls().empty());
+    EXPECT_TRUE(FrameCallsWithDraws().empty());
+}
+
+TEST_F(CameraPasses, AShadowMapIsDrawnOnlyWhenItAgreesAfterTheExtraction)
+{
+    eCCameraBase * const pMain = m_App.GetCurrentCamera();
+    eCTestShadowMap      Shadow;
+    Shadow.m_arrCasters.Add(m_arrEntities[0]);
+    eCFrustumDatabase & Database = m_pCamera->GetFrustumDatabase();
+
+    Shadow.m_bDraw = false;
+    m_pCamera->RenderShadowMap(&Shadow);
+    // Extracted and asked for its shadow operations, but not drawn.
+    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"a:Request 010", "shadow:OnPostExtraction"}));
+    ASSERT_EQ(Database.GetExtractedItems().GetCount(), 1);
+    EXPECT_EQ(Database.GetExtractedItems()[0], &m_arrEntities[0]->GetFrustumElementItem());
+    EXPECT_EQ(Database.GetRenderElementsZPass().GetCount(), 1);
+    EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
+
+    g_RecordedCalls().clear();
+    Shadow.m_bDraw = true;
+    m_pCamera->RenderShadowMap(&Shadow);
+    EXPECT_EQ(g_RecordedCalls(),
+              (std::vector<std::string>{"a:Request 010", "shadow:OnPostExtraction", "a:RenderZPass"}));
+    EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
 }

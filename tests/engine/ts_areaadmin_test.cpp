@@ -2,14 +2,21 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -474,4 +481,342 @@ TEST_F(AreaTest, APrefetchSphereReachesAnAreaStrictlyInsideItsRadiusAndNeverOneW
     pBare->ReleaseReference();
     pEntity->ReleaseReference();
     pLoose->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Editor picking and gizmo
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    class eCEditorTestApplication : public eCTestApplication
+    {
+    public:
+        TSBool IsEditorRunning() override { return TSTrue; }
+    };
+
+    // The box gizmo: records what it is given, hits when told, and drags by
+    // moving its local data 5 along x and doubling its x axis.
+    class eCRecordingBoxGizmo : public eCGizmoTranslateAndScaleBox
+    {
+    public:
+        TSBool Pick(bCMatrix const & a_matGizmo, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            m_arrCalls.push_back("pick");
+            m_matGizmo = a_matGizmo;
+            return m_bHit;
+        }
+        TSBool OnMove(bCMatrix const & a_matGizmo, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &,
+                      TSF32) override
+        {
+            m_arrCalls.push_back("move");
+            m_matGizmo      = a_matGizmo;
+            m_matHandedOver = m_matLocal;
+            m_matLocal.AccessTranslation() += bCVector(5, 0, 0);
+            m_matLocal.ModifyXAxis(m_matLocal.GetXAxis() * 2.0f);
+            return TSFalse;
+        }
+        void RenderAlpha(bCMatrix const & a_matGizmo) override
+        {
+            m_arrCalls.push_back("alpha");
+            m_matGizmo = a_matGizmo;
+        }
+        void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override
+        {
+            m_arrCalls.push_back("shape " + std::to_string(a_u32Colour));
+            m_matShape = a_matGizmo;
+        }
+
+        TSBool                   m_bHit = TSTrue;
+        std::vector<std::string> m_arrCalls;
+        bCMatrix                 m_matGizmo;
+        bCMatrix                 m_matShape;
+        bCMatrix                 m_matHandedOver;
+    };
+
+    class AreaGizmoTest : public AreaTest
+    {
+    protected:
+        void SetUp() override
+        {
+            AreaTest::SetUp();
+            m_pPrevious = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, &m_Gizmo);
+            eCGizmoBase::SetTransformSpace(eETransformSpace_Local);
+            m_pCamera = new eCCameraBase;
+            m_pCamera->SetViewMatrix(bCMatrix::GetIdentity());
+        }
+        void TearDown() override
+        {
+            m_pCamera->ReleaseReference();
+            eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, m_pPrevious);
+            eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+            eCGizmoBase::SetTransformSpace(eETransformSpace_Local);
+            AreaTest::TearDown();
+        }
+
+        // The area of the box (0, 0, 0) .. (20, 20, 20) on an entity at
+        // (30, 40, 0).
+        eCArea_StringProperty_PS * NewCube()
+        {
+            eCArea_StringProperty_PS * const pArea = NewArea("cube", 1, {"N"});
+            static_cast<eCDynamicEntity *>(pArea->GetEntity())->SetLocalMatrix(g_Translation(30, 40, 0));
+            bCRange3 Box;
+            Box.SetMinMax(bCVector(0, 0, 0), bCVector(20, 20, 20));
+            pArea->SetAreaBox(Box);
+            return pArea;
+        }
+
+        eCRecordingBoxGizmo m_Gizmo;
+        eCGizmoBase *       m_pPrevious = nullptr;
+        eCCameraBase *      m_pCamera   = nullptr;
+    };
+
+    void ExpectNear(bCVector const & a_vecValue, bCVector const & a_vecExpected, char const * a_pcWhat)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(a_vecValue[i], a_vecExpected[i], 1e-3f) << a_pcWhat << " component " << i;
+    }
+
+    bCMatrix TurnedZ(TSF32 a_fAngle, bCVector const & a_vecTranslation)
+    {
+        bCMatrix matOut;
+        matOut.SetToRotationAxisZ(a_fAngle);
+        matOut.AccessTranslation() = a_vecTranslation;
+        return matOut;
+    }
+} // namespace
+
+TEST_F(AreaTest, OutsideTheEditorTheQuerysLocalRayMeetsTheBoxAndItsDistanceIsRecorded)
+{
+    eCArea_StringProperty_PS * const pArea = NewArea("A", 100, {"N"}, Scaled(2, bCVector(1000, 0, 0)));
+    bCMatrix                         matUnused;
+    matUnused.SetToScaling(0.0f);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fY;
+        TSU32        m_u32Mode;
+        TSBool       m_bHit;
+        TSF32        m_fMaxDistance;
+    } const arrCases[] = {
+        {"all hits", 0, 0, TSTrue, 1000},
+        {"nearest hit: the query keeps the distance", 0, 2, TSTrue, 200},
+        {"a ray beside the box", 150, 2, TSFalse, 1000},
+    };
+    // What the output held before a test is replaced, never released.
+    eCPrimitiveCollisionDesc Stale;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eSRayIntersectionDesc Desc;
+        // In the box's own frame: the entity's placement does not count.
+        Desc.m_LocalRay =
+            bCUnitedRay(bCVector(-300, Case.m_fY, 0), bCVector(1, 0, 0), bCUnitedRay::bERayExtension_Positive);
+        Desc.m_HitMode               = Case.m_u32Mode;
+        Desc.m_fMaxDistance          = 1000;
+        eCCollisionDesc * pCollision = &Stale;
+        EXPECT_EQ(pArea->IntersectsRay(Desc, matUnused, &pCollision), Case.m_bHit);
+        EXPECT_EQ(Desc.m_fMaxDistance, Case.m_fMaxDistance);
+        if (!Case.m_bHit)
+        {
+            EXPECT_EQ(pCollision, nullptr);
+            continue;
+        }
+        ASSERT_NE(pCollision, nullptr);
+        ASSERT_EQ(pCollision->GetCollisionDescType(), eCCollisionDesc::eECollisionDescType_Primitive);
+        eCPrimitiveCollisionDesc * const pPrimitive = static_cast<eCPrimitiveCollisionDesc *>(pCollision);
+        ASSERT_EQ(pPrimitive->GetIntersectionCount(), 1u);
+        EXPECT_FLOAT_EQ(pPrimitive->GetIntersectionDistance(0), 200.0f);
+        pCollision->ReleaseReference();
+    }
+}
+
+TEST_F(AreaTest, InTheEditorAScreenPickFindsTheEdgesOfThePlacedBox)
+{
+    std::unique_ptr<eCEditorTestApplication> pApp = std::make_unique<eCEditorTestApplication>();
+    // The box ±100 at x 50: its edges along x lie on the screen from x 0.5
+    // to 2.5 (times 100) at y 200, on the faces z -100 and 100.
+    eCArea_StringProperty_PS * const pArea   = NewArea("A", 100, {"N"}, g_Translation(50, 0, 0));
+    eCCameraBase * const             pCamera = new eCCameraBase;
+    pCamera->SetScreen(bCRect(0, 0, 200, 200));
+    pCamera->SetViewMatrix(bCMatrix::GetIdentity());
+    bCMatrix matProjection;
+    matProjection.SetToScaling(0.01f);
+    pCamera->SetProjectionMatrix(matProjection);
+    struct SCase
+    {
+        char const *   m_pcWhat;
+        eCCameraBase * m_pCamera;
+        TSI32          m_iX, m_iY;
+        TSBool         m_bHit;
+    } const arrCases[] = {
+        {"beside the bottom edges", pCamera, 140, 199, TSTrue},
+        {"on the edges moved with the entity", pCamera, 190, 200, TSTrue},
+        {"where the edges would be without the entity's place", pCamera, 10, 200, TSFalse},
+        {"three pixels off", pCamera, 140, 197, TSFalse},
+        {"a trace without a camera", nullptr, 140, 199, TSFalse},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eSRayIntersectionDesc Desc;
+        Desc.m_pCamera               = Case.m_pCamera;
+        Desc.m_ScreenPoint           = bCPoint(Case.m_iX, Case.m_iY);
+        eCCollisionDesc * pCollision = nullptr;
+        EXPECT_EQ(pArea->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision), Case.m_bHit);
+        if (!Case.m_bHit)
+        {
+            EXPECT_EQ(pCollision, nullptr);
+            continue;
+        }
+        ASSERT_NE(pCollision, nullptr);
+        eCPrimitiveCollisionDesc * const pPrimitive = static_cast<eCPrimitiveCollisionDesc *>(pCollision);
+        // The nearer of the two faces' edges, its depth back through the
+        // projection.
+        ASSERT_EQ(pPrimitive->GetIntersectionCount(), 1u);
+        EXPECT_FLOAT_EQ(pPrimitive->GetIntersectionDistance(0), -100.0f);
+        pCollision->ReleaseReference();
+    }
+    pCamera->ReleaseReference();
+    // The test application's end takes the initialised state the fixture's
+    // end still needs.
+    pApp.reset();
+    eCTestApplication::SetInitialised(TSTrue);
+}
+
+TEST_F(AreaGizmoTest, TheHandlersDoNothingWhileComponentGizmosAreOffOrNoBoxGizmoIsInstalled)
+{
+    eCArea_StringProperty_PS * const pArea  = NewCube();
+    bCRange3 const                   Before = pArea->GetAreaBox();
+    eCGizmoTranslateAndScale         Plain;
+    struct SCase
+    {
+        char const *  m_pcWhat;
+        TSBool        m_bSwitch;
+        eCGizmoBase * m_pInstalled;
+    } const arrCases[] = {
+        {"switched off", TSFalse, &m_Gizmo},
+        {"no gizmo", TSTrue, nullptr},
+        {"a gizmo of another kind", TSTrue, &Plain},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCGizmoBase::EnableGizmoForPropertySets(Case.m_bSwitch);
+        eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, Case.m_pInstalled);
+        eSGizmoPickInfo       Info;
+        eSRayIntersectionDesc Desc;
+        pArea->RenderGizmo(m_pCamera, 0);
+        EXPECT_FALSE(pArea->PickGizmo(Desc, &Info, 0));
+        EXPECT_FALSE(pArea->OnMoveGizmo(&Info, m_pCamera, bCPoint(1, 1), 1.0f, 0));
+        EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_None);
+        EXPECT_EQ(pArea->GetAreaBox().GetMin(), Before.GetMin());
+        EXPECT_EQ(pArea->GetAreaBox().GetMax(), Before.GetMax());
+    }
+    EXPECT_TRUE(m_Gizmo.m_arrCalls.empty());
+}
+
+TEST_F(AreaGizmoTest, TheGizmoFrameFollowsTheTransformSpaceWithHandlesScaledAtTheBoxCentre)
+{
+    // The area turns a quarter about z under a parent that turns a quarter
+    // too: the area's world frame is a half turn at (60, 30, 0).
+    eCDynamicEntity * const pParent = NewEntity("parent");
+    pParent->SetLocalMatrix(TurnedZ(g_fPI * 0.5f, bCVector(100, 0, 0)));
+    eCArea_StringProperty_PS * const pArea   = NewCube();
+    eCDynamicEntity * const          pEntity = static_cast<eCDynamicEntity *>(pArea->GetEntity());
+    pEntity->AddReference();
+    pParent->AttachChild(pEntity);
+    pEntity->SetLocalMatrix(TurnedZ(g_fPI * 0.5f, bCVector(30, 40, 0)));
+    ExpectNear(pEntity->GetWorldPosition(), bCVector(60, 30, 0), "area position");
+
+    // Where the gizmo frame takes the handle points 0 and (1, 0, 0): the box
+    // centre (10, 10, 10) and one unit (no camera: scaling 1) along x.
+    struct SCase
+    {
+        TSI32    m_iSpace;
+        bCVector m_vecOrigin;
+        bCVector m_vecX;
+    } const arrCases[] = {
+        {eETransformSpace_Local, bCVector(50, 20, 10), bCVector(49, 20, 10)},
+        {eETransformSpace_Parent, bCVector(50, 40, 10), bCVector(50, 41, 10)},
+        {eETransformSpace_World, bCVector(70, 40, 10), bCVector(71, 40, 10)},
+        {5, bCVector(10, 10, 10), bCVector(11, 10, 10)}, // the frame handed in: the identity
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_iSpace);
+        eCGizmoBase::SetTransformSpace(static_cast<eETransformSpace>(Case.m_iSpace));
+        bCMatrix matGizmo = bCMatrix::GetIdentity();
+        pArea->GetGizmoTrafoSpaceWorldMatrix(nullptr, matGizmo);
+        ExpectNear(bCVector(0, 0, 0).GetTransformed(matGizmo), Case.m_vecOrigin, "origin");
+        ExpectNear(bCVector(1, 0, 0).GetTransformed(matGizmo), Case.m_vecX, "x");
+    }
+
+    // With a camera, handles grow by 0.002 per unit of distance from it.
+    EXPECT_FLOAT_EQ(pArea->GetGizmoScaling(nullptr), 1.0f);
+    EXPECT_FLOAT_EQ(pArea->GetGizmoScaling(m_pCamera), bCVector(60, 30, 0).GetMagnitude() * 0.002f);
+    bCMatrix matView;
+    matView.SetToTranslation(bCVector(-60, -30, 500));
+    m_pCamera->SetViewMatrix(matView);
+    EXPECT_FLOAT_EQ(pArea->GetGizmoScaling(m_pCamera), 1.0f);
+    eCGizmoBase::SetTransformSpace(eETransformSpace_World);
+    bCMatrix matGizmo;
+    pArea->GetGizmoTrafoSpaceWorldMatrix(m_pCamera, matGizmo);
+    ExpectNear(bCVector(1, 0, 0).GetTransformed(matGizmo), bCVector(71, 40, 10), "x at scaling 1");
+    pEntity->ReleaseReference();
+    pParent->Kill();
+    pParent->ReleaseReference();
+}
+
+TEST_F(AreaGizmoTest, TheGizmoDrawsItsHandlesAndTheBoxShapeInTranslucentCyan)
+{
+    eCArea_StringProperty_PS * const pArea = NewCube();
+    pArea->RenderGizmo(m_pCamera, 0);
+    EXPECT_EQ(m_Gizmo.m_arrCalls, (Names{"alpha", "shape " + std::to_string(0x3f00ffffu)}));
+    // The gizmo holds the box and the scaling of the entity's distance 50.
+    EXPECT_EQ(m_Gizmo.GetBox().GetMin(), bCVector(0, 0, 0));
+    EXPECT_EQ(m_Gizmo.GetBox().GetMax(), bCVector(20, 20, 20));
+    EXPECT_FLOAT_EQ(m_Gizmo.GetScaling(), 0.1f);
+    ExpectNear(bCVector(0, 0, 0).GetTransformed(m_Gizmo.m_matGizmo), bCVector(40, 50, 10), "handles");
+    ExpectNear(bCVector(10, 0, 0).GetTransformed(m_Gizmo.m_matShape), bCVector(41, 50, 10), "shape");
+}
+
+TEST_F(AreaGizmoTest, APickOfTheGizmoNamesTheAreaInThePickRecord)
+{
+    eCArea_StringProperty_PS * const pArea = NewCube();
+    eSRayIntersectionDesc            Desc;
+    Desc.m_pCamera = m_pCamera;
+    EXPECT_FALSE(pArea->PickGizmo(Desc, nullptr, 0));
+    EXPECT_TRUE(m_Gizmo.m_arrCalls.empty());
+
+    m_Gizmo.m_bHit = TSFalse;
+    eSGizmoPickInfo Info;
+    EXPECT_FALSE(pArea->PickGizmo(Desc, &Info, 0));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_None);
+    EXPECT_FALSE(Info.m_Entity.IsEntityIDValid());
+
+    m_Gizmo.m_bHit = TSTrue;
+    EXPECT_TRUE(pArea->PickGizmo(Desc, &Info, 0));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TranslateAndScaleBox);
+    EXPECT_EQ(Info.m_Entity.GetEntity(), pArea->GetEntity());
+    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_Area_StringProperty);
+    // The ray's camera gives the scaling.
+    EXPECT_FLOAT_EQ(m_Gizmo.GetScaling(), 0.1f);
+    ExpectNear(bCVector(0, 0, 0).GetTransformed(m_Gizmo.m_matGizmo), bCVector(40, 50, 10), "handles");
+}
+
+TEST_F(AreaGizmoTest, DraggingTheGizmoRebuildsTheBoxFromItsLocalData)
+{
+    eCArea_StringProperty_PS * const pArea = NewCube();
+    eSGizmoPickInfo                  Info;
+    EXPECT_TRUE(pArea->OnMoveGizmo(&Info, m_pCamera, bCPoint(3, 0), 1.0f, 0));
+    EXPECT_EQ(m_Gizmo.m_arrCalls, Names{"move"});
+    // Handed over: the box's size on the diagonal, its centre in the
+    // entity's parent frame.
+    ExpectNear(m_Gizmo.m_matHandedOver.GetPureScaling(), bCVector(20, 20, 20), "size");
+    ExpectNear(m_Gizmo.m_matHandedOver.GetTranslation(), bCVector(40, 50, 10), "centre");
+    // Moved 5 along x and twice as wide: centre (15, 10, 10), half size
+    // (20, 10, 10).
+    ExpectNear(pArea->GetAreaBox().GetMin(), bCVector(-5, 0, 0), "min");
+    ExpectNear(pArea->GetAreaBox().GetMax(), bCVector(35, 20, 20), "max");
 }

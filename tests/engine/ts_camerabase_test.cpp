@@ -17,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
 #include "ts_gfxtesting.h"
 
@@ -80,7 +81,15 @@ TEST_F(CameraTest, ACameraStartsWithItsConstructionValuesAndThirteenProperties)
     matProjection(2, 3)    = 1.0f;
     EXPECT_EQ(m_pCamera->GetViewMatrix(), matView);
     EXPECT_EQ(m_pCamera->GetProjectionMatrix(), matProjection);
-    EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
+    // Made by the factory, the camera is created (its database bound to it)
+    // before it takes its construction values, the last of which is the
+    // database taking the application's switches: the far clip depth is the
+    // template's.
+    eCRenderSystemAdmin const * pRenderSystem = eCRenderSystemAdmin::GetInstance();
+    ASSERT_NE(pRenderSystem, nullptr);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), m_pCamera);
+    EXPECT_EQ(m_pCamera->GetClipDepth(),
+              bCVector2(1.0f, pRenderSystem->GetFrustumDatabaseCapsTemplate().FarClipDistance));
     EXPECT_FLOAT_EQ(m_pCamera->GetFieldOfView(), 0.5235988f);
     EXPECT_EQ(m_pCamera->GetAspectRatio(), 1.0f);
     EXPECT_TRUE(m_pCamera->GetPerspective());
@@ -103,10 +112,11 @@ TEST_F(CameraTest, ACameraStartsWithItsConstructionValuesAndThirteenProperties)
 
 TEST_F(CameraTest, InitWithoutAWindowMakesTheGraphicsCameraAndChangesNothingElse)
 {
+    bCVector2 const vecClip = m_pCamera->GetClipDepth();
     EXPECT_EQ(m_pCamera->Init(static_cast<HWND>(nullptr), 1.0f, 5.0f, 50.0f), eCCameraBase::ms_enuResultNoWindow);
     EXPECT_NE(m_pCamera->GetGfxCamera(), nullptr);
     EXPECT_FLOAT_EQ(m_pCamera->GetFieldOfView(), 0.5235988f);
-    EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
+    EXPECT_EQ(m_pCamera->GetClipDepth(), vecClip);
 
     HWND const hWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
     EXPECT_EQ(m_pCamera->Init(hWindow, 1.0f, 5.0f, 50.0f), bEResult_Ok);
@@ -114,10 +124,12 @@ TEST_F(CameraTest, InitWithoutAWindowMakesTheGraphicsCameraAndChangesNothingElse
     EXPECT_EQ(m_pCamera->GetFieldOfView(), 1.0f);
     EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(5.0f, 50.0f));
 
-    // Destroy releases it and goes back to the construction values.
+    // Destroy releases it, unbinds the database and goes back to the
+    // construction values.
     m_pCamera->Destroy();
     EXPECT_EQ(m_pCamera->GetGfxCamera(), nullptr);
     EXPECT_EQ(m_pCamera->GetTargetWindow(), nullptr);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), nullptr);
     EXPECT_EQ(m_pCamera->GetClipDepth(), bCVector2(1.0f, 2000.0f));
 }
 
@@ -683,4 +695,32 @@ TEST_F(CameraTest, InitialValuesComeFromTheApplicationsCurrentCamera)
     m_App.SetMainCamera(nullptr);
     pCurrent->Destroy();
     pCurrent->ReleaseReference();
+}
+
+// Each camera owns its database, bound to it from Create to Destroy. An
+// assignment takes the other camera's switches but keeps its own binding;
+// taking the application's values refreshes the switches from the
+// render-system admin's template, far clip distance included.
+TEST_F(CameraTest, TheDatabaseStaysTheCamerasOwnAndTakesSwitchesFromTheOtherCameraOrTheApplication)
+{
+    eCCameraBase * pOther                                  = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    pOther->GetFrustumDatabase().GetCaps().BoundingBoxMode = 2;
+    pOther->GetFrustumDatabase().GetCaps().ShowChildLinks  = true;
+    *m_pCamera                                             = *pOther;
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCaps().BoundingBoxMode, 2u);
+    EXPECT_TRUE(m_pCamera->GetFrustumDatabase().GetCaps().ShowChildLinks);
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCamera(), m_pCamera);
+    EXPECT_EQ(pOther->GetFrustumDatabase().GetCamera(), pOther);
+    pOther->Destroy();
+    pOther->ReleaseReference();
+
+    eSCaps &     Template    = eCRenderSystemAdmin::GetInstance()->GetFrustumDatabaseCapsTemplate();
+    eSCaps const Saved       = Template;
+    Template.BoundingBoxMode = 1;
+    Template.FarClipDistance = 4321.0f;
+    m_pCamera->UpdateInitialValuesFromApp();
+    EXPECT_EQ(m_pCamera->GetFrustumDatabase().GetCaps().BoundingBoxMode, 1u);
+    EXPECT_FALSE(m_pCamera->GetFrustumDatabase().GetCaps().ShowChildLinks);
+    EXPECT_EQ(m_pCamera->GetClipDepth().GetY(), 4321.0f);
+    Template = Saved;
 }

@@ -123,6 +123,28 @@ TSBool gCProbe_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 }
 
 // ---------------------------------------------------------------------------
+// Casting rows
+// ---------------------------------------------------------------------------
+
+void SCasting::ApplyTo(eCIlluminated_PS & a_Set) const
+{
+    a_Set.SetShadowCasterType(m_enuType);
+    a_Set.SetCastDirLightShadows(m_bDir);
+    a_Set.SetCastPntLightShadows(m_bPnt);
+    a_Set.SetCastStaticShadows(m_bStatic);
+    a_Set.SetCastDirLightShadowsOverwrite(m_enuDir);
+    a_Set.SetCastPntLightShadowsOverwrite(m_enuPnt);
+    a_Set.SetCastStaticShadowsOverwrite(m_enuStatic);
+}
+
+std::string SCasting::Describe() const
+{
+    return "type " + std::to_string(m_enuType) + " switches " + std::to_string(m_bDir) + std::to_string(m_bPnt) +
+           std::to_string(m_bStatic) + " overrides " + std::to_string(m_enuDir) + std::to_string(m_enuPnt) +
+           std::to_string(m_enuStatic);
+}
+
+// ---------------------------------------------------------------------------
 // Recording sink
 // ---------------------------------------------------------------------------
 

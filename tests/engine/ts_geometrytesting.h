@@ -129,6 +129,19 @@ public:
     bCVector2 m_vecSize = bCVector2(0.0f, 0.0f);
 };
 
+// How an illuminated component casts shadows, as a row of a test's table:
+// the caster type, the three switches and their overrides.
+struct SCasting
+{
+    eEShadowCasterType m_enuType;
+    TSBool             m_bDir, m_bPnt, m_bStatic;
+    eEBoolOverwrite    m_enuDir, m_enuPnt, m_enuStatic;
+
+    // Through the component's setters.
+    void        ApplyTo(eCIlluminated_PS & a_Set) const;
+    std::string Describe() const;
+};
+
 // A physics scene whose ray queries are recorded and answer as a test says.
 class eCRecordingPhysicsScene : public eCPhysicsScene
 {

@@ -6,8 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_rendercontext.h"
 #include "ts_geometrytesting.h"
+
+// A component that makes one render context per cache-in.
+class gCTestVisual_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCTestVisual_PS, eCEntityPropertySet, eEPropertySetType_Particle)
+
+public:
+    eCRenderContext * CreateRenderContext() override { return new eCRenderContext; }
+};
+TS_IMPLEMENT_PROPERTYOBJECT(gCTestVisual_PS, eCEntityPropertySet)
 
 namespace
 {
@@ -107,6 +119,24 @@ namespace
             Log arrLog = TakeLog();
             std::sort(arrLog.begin(), arrLog.end());
             return arrLog;
+        }
+
+        // The scene flags of the entity's scene-tree leaf.
+        TSU32 SceneFlags(eCGeometryEntity * a_pEntity) const
+        {
+            TSU32 const u32Leaf = m_pAdmin->GetSceneTreeID(a_pEntity);
+            EXPECT_NE(u32Leaf, 0xFFFFFFFFu) << "not cached in";
+            return u32Leaf == 0xFFFFFFFFu
+                       ? 0
+                       : m_pAdmin->GetSceneTree().GetObject(static_cast<TSI32>(u32Leaf)).m_u32SceneFlags;
+        }
+
+        template <typename T> static T * Attach(eCEntity & a_Entity)
+        {
+            T * const pSet = static_cast<T *>(T::CreateObject());
+            EXPECT_TRUE(a_Entity.AddPropertySet(pSet));
+            pSet->ReleaseReference();
+            return pSet;
         }
 
         eCPrefetchAdmin * m_pAdmin = nullptr;
@@ -389,4 +419,90 @@ TEST_F(PrefetchTest, ACachedInEntityThatMovesTakesItsSceneLeafAlongAndLeavesTheR
     Frame(10000.0f);
     EXPECT_EQ(TakeLog(), Log{"A:Enter"});
     pEntity->ReleaseReference();
+}
+
+TEST_F(PrefetchTest, ACachedInEntityIsFiledWithItsIlluminatedComponentsShadowCasterAnswers)
+{
+    typedef eEBoolOverwrite O;
+    O const                 None = eEBoolOverwrite_None, On = eEBoolOverwrite_True, Off = eEBoolOverwrite_False;
+    TSU32 const             Lit = 0x80, Detail = 0x8, Terrain = 0x10, Point = 0x20, Static = 0x40;
+    struct SCase
+    {
+        SCasting m_Casting;
+        TSU32    m_u32Flags;
+    };
+    SCase const arrCases[] = {
+        {{eEShadowCasterType_Terrain, 1, 1, 0, None, None, None}, Lit | Terrain},
+        {{eEShadowCasterType_Building, 1, 1, 0, None, None, None}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 1, 1, 0, None, None, None}, Lit | Detail | Point},
+        {{eEShadowCasterType_None, 1, 1, 0, None, None, None}, Lit},
+        {{eEShadowCasterType_Terrain, 0, 0, 0, On, On, On}, Lit | Terrain | Static},
+        {{eEShadowCasterType_Building, 0, 0, 0, On, None, None}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 0, 0, 0, None, On, None}, Lit | Point},
+        {{eEShadowCasterType_None, 0, 0, 0, On, On, On}, Lit | Static},
+        {{eEShadowCasterType_Terrain, 1, 1, 1, Off, Off, None}, Lit | Static},
+        {{eEShadowCasterType_Building, 1, 1, 1, None, None, Off}, Lit | Terrain | Detail},
+        {{eEShadowCasterType_Object, 1, 1, 1, Off, Off, Off}, Lit},
+        {{eEShadowCasterType_None, 1, 1, 1, Off, Off, Off}, Lit},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCProbeGeometry *  pEntity = NewProbe("A", 0.0f, 5000.0f);
+        eCIlluminated_PS * pSet    = Attach<eCIlluminated_PS>(*pEntity);
+        Case.m_Casting.ApplyTo(*pSet);
+        Frame(0.0f);
+        EXPECT_EQ(SceneFlags(pEntity), Case.m_u32Flags) << Case.m_Casting.Describe();
+        // No render context: not a visual entity.
+        EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 0);
+        pEntity->ReleaseReference();
+        TakeLog();
+    }
+    // The flags are taken at cache-in: a later change shows at the next one.
+    eCProbeGeometry *  pEntity = NewProbe("A", 0.0f, 5000.0f);
+    eCIlluminated_PS * pSet    = Attach<eCIlluminated_PS>(*pEntity);
+    Frame(0.0f);
+    EXPECT_EQ(SceneFlags(pEntity), Lit | Terrain | Detail);
+    pSet->SetShadowCasterType(eEShadowCasterType_Object);
+    Frame(0.0f);
+    EXPECT_EQ(SceneFlags(pEntity), Lit | Terrain | Detail);
+    Frame(90000.0f);
+    Frame(0.0f);
+    EXPECT_EQ(SceneFlags(pEntity), Lit | Detail | Point);
+    // Without the component the entity carries no lighting flag.
+    pEntity->RemovePropertySet(pSet);
+    Frame(90000.0f);
+    Frame(0.0f);
+    EXPECT_EQ(SceneFlags(pEntity), 0u);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(PrefetchTest, AnEntityWithRenderContextsIsAVisualOfTheSceneTreeWhileItIsCachedIn)
+{
+    eCProbeGeometry * pVisual = NewProbe("V", 0.0f, 5000.0f);
+    Attach<gCTestVisual_PS>(*pVisual);
+    Attach<eCIlluminated_PS>(*pVisual);
+    eCProbeGeometry * pPlain = NewProbe("P", 200.0f, 5000.0f);
+    eCProbeGeometry * pFar   = NewProbe("F", 40000.0f, 5000.0f);
+    Attach<gCTestVisual_PS>(*pFar);
+
+    Frame(0.0f);
+    EXPECT_EQ(SceneFlags(pVisual), 0x1u | 0x80u | 0x10u | 0x8u);
+    EXPECT_EQ(SceneFlags(pPlain), 0u);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeEntityCount(), 2);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 1);
+    Frame(40000.0f);
+    EXPECT_EQ(SceneFlags(pFar), 0x1u);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeEntityCount(), 1);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 1);
+    // A cache-out request, and destruction, take the visuals out again.
+    pFar->CacheOut();
+    EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 0);
+    Frame(0.0f);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 1);
+    pVisual->ReleaseReference();
+    EXPECT_EQ(m_pAdmin->GetSceneTreeVisualEntityCount(), 0);
+    EXPECT_EQ(m_pAdmin->GetSceneTreeEntityCount(), 1);
+    pPlain->ReleaseReference();
+    pFar->ReleaseReference();
+    TakeLog();
 }

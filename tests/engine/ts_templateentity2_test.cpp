@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/admin/ts_configadmin.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
@@ -756,4 +758,29 @@ TEST_F(TemplatePatch, CopiesReferToTheEndOfTheCreatorsChainEvenWhenItComesBack)
 
     for (eCNode * pNode : std::initializer_list<eCNode *>{pCopy, pPlain, pFollowed, pEntity, pA, pB})
         pNode->ReleaseReference();
+}
+
+TEST(TemplateWithoutScene, WithoutARegistryEntryTheIdentifierIsAFatalErrorAndEmptyWhenItReturns)
+{
+    ASSERT_EQ(eCSceneAdmin::GetInstance(), nullptr);
+    struct Case
+    {
+        char const * m_pcAnswer;
+        TSI32        m_iExitCode;
+    } const arrCases[] = {
+        {"default", bCErrorAdmin::ms_iTerminateExitCode}, // a fatal error ends the process
+        {"continue", 0},                                  // answered to go on, the identifier is empty
+    };
+    for (Case const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcAnswer);
+        EXPECT_EXIT(
+            {
+                setenv("KALDER_DIALOG_ANSWER", c.m_pcAnswer, 1);
+                eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
+                TSBool const             bEmpty    = !pTemplate->GetEntityID() && !pTemplate->GetID().IsValid();
+                std::_Exit(bEmpty ? 0 : 1);
+            },
+            testing::ExitedWithCode(c.m_iExitCode), "eCTemplateEntity::GetID - no valid id found !");
+    }
 }

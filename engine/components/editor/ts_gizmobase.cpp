@@ -6,6 +6,7 @@ namespace
     {
         eCGizmoBase *    m_arrInstances[eCGizmoBase::ms_iKindCount] = {};
         TSBool           m_bForEntity                               = TSTrue;
+        TSBool           m_bForPropertySets                         = TSTrue;
         eETransformSpace m_enuTransformSpace                        = eETransformSpace_Local;
     };
 
@@ -78,9 +79,19 @@ TSBool eCGizmoBase::IsGizmoForEntityEnabled()
     return Settings().m_bForEntity;
 }
 
+void eCGizmoBase::EnableGizmoForPropertySets(TSBool a_bEnable)
+{
+    Settings().m_bForPropertySets = a_bEnable;
+}
+
+TSBool eCGizmoBase::IsGizmoForPropertySetsEnabled()
+{
+    return Settings().m_bForPropertySets;
+}
+
 TSBool eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType)
 {
-    return TSTrue;
+    return Settings().m_bForPropertySets;
 }
 
 void eCGizmoBase::SetTransformSpace(eETransformSpace a_enuSpace)
@@ -108,4 +119,19 @@ void eCGizmoTranslateAndScale::SetLocalData(bCMatrix const & a_matLocal)
 void eCGizmoTranslateAndScale::GetLocalData(bCMatrix & a_matLocal)
 {
     a_matLocal = m_matLocal;
+}
+
+eCGizmoTranslateAndScaleBox::eCGizmoTranslateAndScaleBox()
+{
+    m_Box.Invalidate();
+}
+
+eCGizmoTranslateAndScaleBox::~eCGizmoTranslateAndScaleBox() = default;
+
+void eCGizmoTranslateAndScaleBox::RenderShape(bCMatrix const &, TSU32) {}
+
+void eCGizmoTranslateAndScaleBox::SetBox(bCBox const & a_Box, TSF32 a_fScaling)
+{
+    m_Box      = a_Box;
+    m_fScaling = a_fScaling;
 }

@@ -6,15 +6,17 @@
 // objects show them and in which frame they work, and the pick record that
 // links a hit handle to the entity and component it belongs to.
 //
-// For now only what entities and components ask of them exists. The switch
-// of the component gizmos allows every component; the entity gizmo is on at
-// the start and the transform space is 0 (the object's own frame). The gizmo
+// For now only what entities and components ask of them exists. The
+// component gizmos have one switch for all types, on at the start (while it
+// is on every type shows its gizmo); the entity gizmo is on at the start and
+// the transform space is 0 (the object's own frame). The gizmo
 // kinds have no handles yet: the base picks nothing, moves nothing and draws
 // nothing, and no kind is made by GetInstance; until the kinds are built, an
 // editor host installs the instance of a kind with SetInstance. The handle
 // sets, their drawing and the drag mathematics come with the editor's full
 // build.
 
+#include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
@@ -88,7 +90,11 @@ public:
 
     static void   EnableGizmoForEntity(TSBool a_bEnable);
     static TSBool IsGizmoForEntityEnabled();
-    // Whether gizmos of components of the type are shown and handled.
+    // The switch of all component gizmos, on at the start.
+    static void   EnableGizmoForPropertySets(TSBool a_bEnable);
+    static TSBool IsGizmoForPropertySetsEnabled();
+    // Whether gizmos of components of the type are shown and handled: every
+    // type while the switch of all component gizmos is on.
     static TSBool           IsGizmoForPropertySetEnabled(eEPropertySetType a_enuType);
     static void             SetTransformSpace(eETransformSpace a_enuSpace);
     static eETransformSpace GetTransformSpace();
@@ -108,6 +114,30 @@ public:
 
 protected:
     bCMatrix m_matLocal;
+};
+
+// The translate-and-scale gizmo that carries an axis-aligned box: its user
+// hands it the box and the gizmo scaling before each use, and has it draw
+// the box's shape in a colour of the user's. The box's resize handles and
+// their drag come with the editor's full build; until then the shape is only
+// held.
+class ENGINE_EXPORT eCGizmoTranslateAndScaleBox : public eCGizmoTranslateAndScale
+{
+public:
+    eCGizmoTranslateAndScaleBox();
+    ~eCGizmoTranslateAndScaleBox() override;
+
+public:
+    virtual void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour);
+    using eCGizmoTranslateAndScale::RenderShape;
+
+    void          SetBox(bCBox const & a_Box, TSF32 a_fScaling);
+    bCBox const & GetBox() const { return m_Box; }
+    TSF32         GetScaling() const { return m_fScaling; }
+
+private:
+    bCBox m_Box;
+    TSF32 m_fScaling = 1.0f;
 };
 
 #endif

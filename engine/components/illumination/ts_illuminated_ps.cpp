@@ -372,16 +372,15 @@ TSF32 eCIlluminated_PS::ComputeOutdoorTarget() const
         eCPortalBSP::eSPortalRect const & Rect = Portal.GetPortalRect();
         bCVector const                    vecMid =
             (Rect.m_arrCorners[0] + Rect.m_arrCorners[1] + Rect.m_arrCorners[2] + Rect.m_arrCorners[3]) * 0.25f;
-        bCVector const vecToPortal = vecMid - vecCentre;
-        TSF32 const    fDistance2  = vecToPortal.GetSquareMagnitude();
-        // A portal through the centre, or one with corners that are not
-        // numbers, has no direction to weigh: it would make the factor NaN.
-        if (!(fDistance2 > 0.0f) || !std::isfinite(fDistance2))
-            continue;
+        bCVector const vecToPortal  = vecMid - vecCentre;
+        TSF32 const    fDistance2   = vecToPortal.GetSquareMagnitude();
         bCVector const vecDirection = vecToPortal / std::sqrt(fDistance2);
         TSF32 const    fCosine      = -vecDirection.GetDotProduct(Rect.m_vecNormal);
         TSF32 const    fWeight      = fCosine > 0.0f ? fCosine : 0.0f;
         TSF32 const    fShare       = fWeight / (g_fPI * fDistance2) * Portal.GetArea();
+        // A portal through the centre (no direction, no distance) or with
+        // corners that are not numbers gives no share: it would make the
+        // factor NaN.
         if (std::isfinite(fShare))
             fTarget += fShare;
     }

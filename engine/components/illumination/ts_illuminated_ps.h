@@ -28,6 +28,12 @@
 // takes the whole static part from a Dynamic parent's component); a Static
 // one keeps what its stream or the light preprocessor stored.
 //
+// For now the component looks up no lights: it neither weighs the static
+// lights around the entity into its record's slots and harmonics nor holds
+// a light set of the dynamic lights that reach it (its record's light list
+// stays null). Both come with the light sets and the static lights of the
+// illumination admin.
+//
 // The first five properties are patchable (a template patching its entities
 // carries them); the three overrides are per-instance. The bools take their
 // defaults from PostInitializeProperties (on, on, off), so a component read
@@ -37,7 +43,8 @@
 // light count, the 2 × 4 static light vectors, bool has-harmonics, the 7
 // harmonics vectors (each vector four floats), float outdoor factor. Older
 // versions carry other blocks, which are read and dropped; a short block
-// leaves the record as it was (the stream reports the failure).
+// leaves the record as it was (the stream reports the failure), and a
+// stored light count above the two slots is cut to two with a fault report.
 
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/illumination/ts_shadermaterialillumination.h"
@@ -174,7 +181,9 @@ public:
     // to date first), or fades its outdoor factor towards the exposure of
     // its place: 1 outdoors, in a portal room the share of the room's
     // openings to the outdoors as seen from the entity's centre, by at most
-    // one unit per 0.3 seconds of frame time. Then the flag is cleared.
+    // one unit per 0.3 seconds of frame time. Then the flag is cleared. A
+    // component on no geometry entity has no place to light: its flag
+    // stays raised.
     void   UpdateIllumination();
     TSBool IsUpdatePending() const { return m_bUpdatePending; }
 

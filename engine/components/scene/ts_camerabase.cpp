@@ -17,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/ts_numbertext.h"
+#include "engine/components/scene/ts_rendersystemadmin.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
@@ -137,22 +138,23 @@ eCCameraBase & eCCameraBase::operator=(eCCameraBase const & a_Source)
 {
     if (this == &a_Source)
         return *this;
-    m_matViewMatrix       = a_Source.m_matViewMatrix;
-    m_matProjectionMatrix = a_Source.m_matProjectionMatrix;
-    m_vecPosition         = a_Source.m_vecPosition;
-    m_vecRotation         = a_Source.m_vecRotation;
-    m_vecScale            = a_Source.m_vecScale;
-    m_vecClipProjection   = a_Source.m_vecClipProjection;
-    m_vecClipDepth        = a_Source.m_vecClipDepth;
-    m_rctScreen           = a_Source.m_rctScreen;
-    m_fFieldOfView        = a_Source.m_fFieldOfView;
-    m_fAspectRatio        = a_Source.m_fAspectRatio;
-    m_bPerspective        = a_Source.m_bPerspective;
-    m_fDepthBias          = a_Source.m_fDepthBias;
-    m_vecFocalRange       = a_Source.m_vecFocalRange;
-    m_hTargetWindow       = a_Source.m_hTargetWindow;
-    m_matAudioListener    = a_Source.m_matAudioListener;
-    m_matAudioReverb      = a_Source.m_matAudioReverb;
+    m_matViewMatrix             = a_Source.m_matViewMatrix;
+    m_matProjectionMatrix       = a_Source.m_matProjectionMatrix;
+    m_vecPosition               = a_Source.m_vecPosition;
+    m_vecRotation               = a_Source.m_vecRotation;
+    m_vecScale                  = a_Source.m_vecScale;
+    m_vecClipProjection         = a_Source.m_vecClipProjection;
+    m_vecClipDepth              = a_Source.m_vecClipDepth;
+    m_rctScreen                 = a_Source.m_rctScreen;
+    m_fFieldOfView              = a_Source.m_fFieldOfView;
+    m_fAspectRatio              = a_Source.m_fAspectRatio;
+    m_bPerspective              = a_Source.m_bPerspective;
+    m_fDepthBias                = a_Source.m_fDepthBias;
+    m_vecFocalRange             = a_Source.m_vecFocalRange;
+    m_hTargetWindow             = a_Source.m_hTargetWindow;
+    m_matAudioListener          = a_Source.m_matAudioListener;
+    m_matAudioReverb            = a_Source.m_matAudioReverb;
+    m_FrustumDatabase.GetCaps() = a_Source.m_FrustumDatabase.GetCaps();
     return *this;
 }
 
@@ -210,6 +212,7 @@ bEResult eCCameraBase::Create()
 bEResult eCCameraBase::Create(TSBool)
 {
     bCObjectRefBase::Create();
+    m_FrustumDatabase.SetCamera(this);
     Update(eECamUpdate_Projection);
     Update(eECamUpdate_View);
     return bEResult_Ok;
@@ -217,6 +220,7 @@ bEResult eCCameraBase::Create(TSBool)
 
 void eCCameraBase::Destroy()
 {
+    m_FrustumDatabase.SetCamera(nullptr);
     if (m_pGfxCamera)
         m_pGfxCamera->ReleaseReference();
     m_pGfxCamera = nullptr;
@@ -243,6 +247,7 @@ void eCCameraBase::InitializeCamera()
     SetPerspective(true);
     m_vecScale.SetVector(1.0f, 1.0f, 1.0f);
     m_fDepthBias = 0.0f;
+    m_FrustumDatabase.UpdateFromAppTemplate();
 }
 
 bEResult eCCameraBase::Init(HWND a_hWindow, TSF32 a_fFieldOfView, TSF32 a_fNear, TSF32 a_fFar)
@@ -278,6 +283,7 @@ bEResult eCCameraBase::Init(bCRect const & a_Screen, TSF32 a_fFieldOfView, TSF32
 
 void eCCameraBase::UpdateInitialValuesFromApp()
 {
+    m_FrustumDatabase.UpdateFromAppTemplate();
     eCApplication * const pApp     = eCApplication::GetInstance();
     eCCameraBase * const  pCurrent = pApp ? pApp->GetCurrentCamera() : nullptr;
     if (!pCurrent || pCurrent == this)
@@ -442,27 +448,65 @@ void eCCameraBase::ExecuteGfxCamera()
     m_pGfxCamera->Execute();
 }
 
-void eCCameraBase::RenderShadowMap(eCShadowMapBase *)
+void eCCameraBase::Render(eSRenderTargetDesc const * a_pDesc)
 {
-    eCApplication * const pApp = eCApplication::GetInstance();
-    if (!pApp)
-        return;
-    eCCameraBase * const pPrevious = pApp->GetCurrentCamera();
-    if (pPrevious)
-        pPrevious->AddReference();
-    pApp->SetCurrentCamera(this);
-    // The render system draws the shadow map through the current camera
-    // once its render passes exist.
-    pApp->SetCurrentCamera(pPrevious);
-    if (pPrevious)
-        pPrevious->ReleaseReference();
+    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+    {
+        pAdmin->Extract(m_FrustumDatabase);
+        pAdmin->Execute(m_FrustumDatabase, a_pDesc);
+    }
+}
+
+void eCCameraBase::Update()
+{
+    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+        pAdmin->Extract(m_FrustumDatabase);
+}
+
+void eCCameraBase::Execute(eSRenderTargetDesc const * a_pDesc)
+{
+    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+        pAdmin->Execute(m_FrustumDatabase, a_pDesc);
+}
+
+namespace
+{
+    // The camera is the application's current camera while the call runs;
+    // the previous one is held meanwhile and comes back afterwards.
+    template <typename FRender> void RenderAsCurrentCamera(eCCameraBase & a_Camera, FRender a_Render)
+    {
+        eCApplication * const pApp = eCApplication::GetInstance();
+        if (!pApp)
+            return;
+        eCCameraBase * const pPrevious = pApp->GetCurrentCamera();
+        if (pPrevious)
+            pPrevious->AddReference();
+        pApp->SetCurrentCamera(&a_Camera);
+        a_Render();
+        pApp->SetCurrentCamera(pPrevious);
+        if (pPrevious)
+            pPrevious->ReleaseReference();
+    }
+} // namespace
+
+void eCCameraBase::RenderShadowMap(eCShadowMapBase * a_pShadowMap)
+{
+    RenderAsCurrentCamera(*this,
+                          [this, a_pShadowMap]()
+                          {
+                              if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                                  pAdmin->RenderShadowMap(m_FrustumDatabase, a_pShadowMap);
+                          });
 }
 
 void eCCameraBase::RenderEntity(eCGeometryEntity * a_pEntity)
 {
-    // The same bracket as a shadow map.
-    (void)a_pEntity;
-    RenderShadowMap(nullptr);
+    RenderAsCurrentCamera(*this,
+                          [this, a_pEntity]()
+                          {
+                              if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                                  pAdmin->RenderEntity(m_FrustumDatabase, a_pEntity);
+                          });
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,13 @@
 // values in the elements a degenerate field of view or clip range would
 // divide by.
 //
+// Each camera owns the visibility database filled for it every time it
+// renders: Render extracts what the camera sees through the render-system
+// admin and draws it; Update extracts alone, Execute draws alone. The
+// database takes the application's visibility switches whenever the camera
+// returns to its construction values; it is bound to the camera from Create
+// to Destroy.
+//
 // Matrices use row vectors (point × matrix); X ×= M makes X the product M·X,
 // so that M applies first. Main thread only.
 
@@ -29,6 +36,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector2.h"
+#include "engine/components/scene/ts_frustumdatabase.h"
 #include "engine_export.h"
 
 class bCIStream;
@@ -84,7 +92,8 @@ public:
     // A default camera into which the other one is copied (properties and
     // target window).
     eCCameraBase(eCCameraBase const & a_Source);
-    // Every member but the graphics camera, which each camera makes itself.
+    // Every member but the graphics camera, which each camera makes itself;
+    // of the database the switches (its lists, filter and fog stay its own).
     eCCameraBase & operator=(eCCameraBase const & a_Source);
     ~eCCameraBase() override;
 
@@ -118,17 +127,28 @@ public:
     // its depth-bias form.
     virtual void UpdateProjection(TSBool a_bRecompute);
 
-    // Init with the target window, field of view, clip depths and depth bias
-    // of the application's current camera.
+    // The database takes the application's switches, then Init with the
+    // target window, field of view, clip depths and depth bias of the
+    // application's current camera.
     void UpdateInitialValuesFromApp();
     // The screen rectangle with depth 0 to 1 to the device's viewport (when
     // there is a graphics module and a device), then the graphics camera is
     // executed.
     void ExecuteGfxCamera();
-    // Make this camera the application's current camera for the call, then
-    // restore the previous one.
+    // The render-system admin extracts what the camera sees into its
+    // database and draws it (null: to the back buffer); Update extracts
+    // alone, Execute draws alone. Nothing without the admin.
+    void Render(eSRenderTargetDesc const * a_pDesc);
+    void Update();
+    void Execute(eSRenderTargetDesc const * a_pDesc);
+    // Make this camera the application's current camera while the
+    // render-system admin renders the shadow map or the entity through its
+    // database, then restore the previous one.
     void RenderShadowMap(eCShadowMapBase * a_pShadowMap);
     void RenderEntity(eCGeometryEntity * a_pEntity);
+
+    eCFrustumDatabase &       GetFrustumDatabase() { return m_FrustumDatabase; }
+    eCFrustumDatabase const & GetFrustumDatabase() const { return m_FrustumDatabase; }
 
     // --- movement (nothing is recomputed) ---
 
@@ -247,10 +267,11 @@ private:
     TSF32     m_fDepthBias   = 0.0f;
     bCVector  m_vecFocalRange{0.0f, 0.0f, 0.0f};
 
-    HWND          m_hTargetWindow;
-    bCMatrix      m_matAudioListener;
-    bCMatrix      m_matAudioReverb;
-    eCGfxCamera * m_pGfxCamera;
+    HWND              m_hTargetWindow;
+    eCFrustumDatabase m_FrustumDatabase;
+    bCMatrix          m_matAudioListener;
+    bCMatrix          m_matAudioReverb;
+    eCGfxCamera *     m_pGfxCamera;
 };
 
 #undef TS_CAMERA_PROPERTY

@@ -320,7 +320,7 @@ void eCFrustumDatabase::ExtractFromEntities(eCGeometryEntity * a_pEntity, eECull
     if (!(m_Caps.EnablePortalCulling && Item.GetPortalRoom()))
         ExtractFromEntity(a_pEntity, a_enuStatus);
     for (eCNode * pChild = a_pEntity->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-        ExtractFromEntities(dynamic_cast<eCGeometryEntity *>(pChild), a_enuStatus);
+        ExtractFromEntities(pChild->QueryGeometryEntity(), a_enuStatus);
 }
 
 void eCFrustumDatabase::ExtractFromFrustum()
@@ -338,8 +338,7 @@ void eCFrustumDatabase::ExtractFromFrustum()
     if (!pScene)
         return;
     CStepTimer const World(Stat(&eSFrustumDatabaseStatistics::m_u64World));
-    TSU32 const      u32Mask = m_Caps.SceneTreeFlagMask | (m_Caps.EnablePortalCulling ? ms_u32PortalSceneMask : 0);
-    QuerySceneTree(pScene->GetPrefetchAdmin(), u32Mask, m_Caps.SceneTreeFlagValue);
+    QuerySceneTree(pScene->GetPrefetchAdmin(), SceneTreeMask(), m_Caps.SceneTreeFlagValue);
 }
 
 void eCFrustumDatabase::ExtractPortalsAndOccluders()
@@ -539,22 +538,26 @@ void eCFrustumDatabase::QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32
     for (TSI32 iChild = Tree.GetNode(iRoot).m_iFirstChild; iChild != eCSphereTreeBase::ms_iNone;
          iChild       = Tree.GetNode(iChild).m_iNext)
         m_arrStack.Add(iChild);
-    TSI32 iInsideBase = -1; // stack entries above this index are inside: no test
+    // Stack entries from this index up lie below an inner node found wholly
+    // inside: they are taken without a test.
+    constexpr TSI32 c_iNone     = 0x7FFFFFFF;
+    TSI32           iInsideFrom = c_iNone;
     while (!m_arrStack.IsEmpty())
     {
         TSI32 const iTop  = m_arrStack.GetCount() - 1;
         TSI32 const iNode = m_arrStack[iTop];
         m_arrStack.SetCount(iTop);
-        if (iTop <= iInsideBase)
-            iInsideBase = -1;
-        eCSphereTreeBase::SNode const & Node  = Tree.GetNode(iNode);
-        TSBool const                    bLeaf = (Node.m_u8Flags & eCSphereTreeBase::eENodeFlag_Leaf) != 0;
+        if (iTop < iInsideFrom)
+            iInsideFrom = c_iNone;
+        TSBool const                    bInside = iInsideFrom != c_iNone;
+        eCSphereTreeBase::SNode const & Node    = Tree.GetNode(iNode);
+        TSBool const                    bLeaf   = (Node.m_u8Flags & eCSphereTreeBase::eENodeFlag_Leaf) != 0;
         if (bLeaf)
         {
             Object const & Leaf = Tree.GetObject(iNode);
             if ((Leaf.m_u32SceneFlags & a_u32Mask) != a_u32Value)
                 continue;
-            if (iInsideBase >= 0)
+            if (bInside)
             {
                 ExtractFromEntity(Leaf.m_pEntity, eCFrustumFilter::eECullStatus_Inside);
                 continue;
@@ -564,13 +567,13 @@ void eCFrustumDatabase::QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32
                 ExtractFromEntity(Leaf.m_pEntity, enuStatus);
             continue;
         }
-        if (iInsideBase < 0)
+        if (!bInside)
         {
             eECullStatus const enuStatus = m_FrustumFilter.CullCamera(Node.m_Sphere);
             if (enuStatus == eCFrustumFilter::eECullStatus_Outside)
                 continue;
             if (enuStatus == eCFrustumFilter::eECullStatus_Inside)
-                iInsideBase = m_arrStack.GetCount() - 1 >= 0 ? m_arrStack.GetCount() - 1 : 0;
+                iInsideFrom = m_arrStack.GetCount();
         }
         for (TSI32 iChild = Node.m_iFirstChild; iChild != eCSphereTreeBase::ms_iNone;
              iChild       = Tree.GetNode(iChild).m_iNext)
@@ -619,7 +622,7 @@ void eCFrustumDatabase::ExtractShadowMap(eCShadowMapBase * a_pShadowMap)
     if (m_FrustumFilter.GetBeamTree().IsEmpty())
         return;
     if (eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance())
-        QuerySceneTree(pScene->GetPrefetchAdmin(), m_Caps.SceneTreeFlagMask, m_Caps.SceneTreeFlagValue);
+        QuerySceneTree(pScene->GetPrefetchAdmin(), SceneTreeMask(), m_Caps.SceneTreeFlagValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -719,6 +722,12 @@ eCFrustumDatabase::eECullStatus eCFrustumDatabase::CullPoint(bCVector const & a_
 {
     return m_FrustumFilter.CullFrustum(a_vecPoint) ? eCFrustumFilter::eECullStatus_Partial
                                                    : eCFrustumFilter::eECullStatus_Outside;
+}
+
+TSU32 eCFrustumDatabase::SceneTreeMask() const
+{
+    // Room contents and rooms are reached through the portal walk only.
+    return m_Caps.SceneTreeFlagMask | (m_Caps.EnablePortalCulling ? ms_u32PortalSceneMask : 0);
 }
 
 bCVector eCFrustumDatabase::CameraPosition() const
@@ -835,18 +844,9 @@ void eCFrustumDatabase::Execute(eSRenderTargetDesc const * a_pDesc)
             pMixer->SetViewport(Viewport);
             pMixer->ClearViewport(static_cast<eCGfxShared::eEViewportClear>(iClearAll), ms_u32ZPassClear, 1.0f, 0);
         }
-        if (pMixer)
-            pMixer->BeginScene();
-        if (pShader)
-            pShader->BeginZPass(nullptr, TSTrue, pDepthTarget != nullptr);
-        DepthSort(m_arrZPass);
-        for (TSI32 i = 0; i < m_arrZPass.GetCount(); ++i)
-            m_arrZPass[i].RenderZPass(*this);
-        if (pShader)
-            pShader->EndZPass();
+        RenderZPassOps(nullptr, pDepthTarget != nullptr);
         if (pMixer)
         {
-            pMixer->EndScene();
             pMixer->SetRenderTarget(pSavedColour, pSavedDepth);
             pMixer->SetViewport(Viewport);
         }
@@ -949,15 +949,20 @@ void eCFrustumDatabase::ExecuteShadowMap(eCShadowMapBase * a_pShadowMap)
         s_pStatistics->m_u32ShadowEntities += static_cast<TSU32>(m_arrExtracted.GetCount());
         s_pStatistics->m_u32ShadowRenderOps += static_cast<TSU32>(m_arrZPass.GetCount());
     }
-    eCGfxMixerAdmin * const        pMixer  = Mixer();
-    eIShaderMaterialPasses * const pShader = ShaderPasses();
     if (m_pCamera)
         m_pCamera->ExecuteGfxCamera();
+    RenderZPassOps(a_pShadowMap, TSFalse);
+}
+
+void eCFrustumDatabase::RenderZPassOps(eCDepthMap * a_pDepthMap, TSBool a_bColourWrite)
+{
+    eCGfxMixerAdmin * const        pMixer  = Mixer();
+    eIShaderMaterialPasses * const pShader = ShaderPasses();
     if (pMixer)
         pMixer->BeginScene();
-    DepthSort(m_arrZPass);
     if (pShader)
-        pShader->BeginZPass(a_pShadowMap, TSTrue, TSFalse);
+        pShader->BeginZPass(a_pDepthMap, TSTrue, a_bColourWrite);
+    DepthSort(m_arrZPass);
     for (TSI32 i = 0; i < m_arrZPass.GetCount(); ++i)
         m_arrZPass[i].RenderZPass(*this);
     if (pShader)

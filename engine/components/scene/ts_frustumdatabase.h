@@ -147,7 +147,7 @@ public:
     static constexpr TSU32 ms_u32TimeStampSeedStep = 123456;
     // Portal boxes are grown by this on every side for the camera test.
     static constexpr TSF32 ms_fPortalBoxMargin = 2.0f;
-    // The deepest chain of rooms one portal walk follows.
+    // The most doors one portal walk passes through.
     static constexpr TSI32 ms_iMaxPortalDepth = 32;
     // Added to the main-view scene-tree mask while portal culling is on.
     static constexpr TSU32 ms_u32PortalSceneMask = 0x6;
@@ -282,15 +282,18 @@ protected:
 
 private:
     struct eSWalkPath;
-    void     WalkPortalRooms(eCPortalRoom_PS * a_pRoom, eCBeamTree & a_Tree, TSBool a_bFromCameraRoom,
-                             eCPortalRoom_PS * a_pPreviousRoom, eSWalkPath & a_Path);
-    void     ExtractPortalsAndOccluders();
-    void     AddOccluders(eCPortalAdmin & a_Portals);
-    void     WalkOutdoorRooms(eCPortalAdmin & a_Portals);
-    void     QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32 a_u32Mask, TSU32 a_u32Value);
-    void     ClearRenderOps();
-    void     RenderBoundingBoxes();
+    void WalkPortalRooms(eCPortalRoom_PS * a_pRoom, eCBeamTree & a_Tree, TSBool a_bFromCameraRoom,
+                         eCPortalRoom_PS * a_pPreviousRoom, eSWalkPath & a_Path);
+    void ExtractPortalsAndOccluders();
+    void AddOccluders(eCPortalAdmin & a_Portals);
+    void WalkOutdoorRooms(eCPortalAdmin & a_Portals);
+    void QuerySceneTree(eCPrefetchAdmin const & a_Prefetch, TSU32 a_u32Mask, TSU32 a_u32Value);
+    void ClearRenderOps();
+    void RenderBoundingBoxes();
+    // Begin scene, the Z pass over the depth-sorted Z-pass list, end scene.
+    void     RenderZPassOps(eCDepthMap * a_pDepthMap, TSBool a_bColourWrite);
     bCVector CameraPosition() const;
+    TSU32    SceneTreeMask() const;
 
     TSU32                              m_u32TimeStamp;
     bTValArray<eCFrustumElementItem *> m_arrExtracted;

@@ -6,25 +6,41 @@
 #include "engine/admin/ts_componenttable.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_moduleaccess.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/illumination/ts_shadowmapbase.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_debugrendercontext.h"
+#include "engine/components/scene/ts_frustumelementitem.h"
+#include "engine/components/scene/ts_renderstatistics.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCRenderSystemAdmin, eCEngineComponentBase)
 
 namespace
 {
     // The one admin of the engine, made ready when the engine is loaded and
-    // kept to the end.
+    // kept to the end. Entities cached in while render debug is on get its
+    // debug render context.
     eCRenderSystemAdmin * MakeRenderSystemAdmin()
     {
+        eCFrustumElementItem::SetDebugRenderContextCreator(&eCRenderContextDebug::CreateFor);
         eCRenderSystemAdmin * pAdmin = new eCRenderSystemAdmin;
         pAdmin->Create();
         return pAdmin;
     }
     eCRenderSystemAdmin * const g_pRenderSystemAdmin = MakeRenderSystemAdmin();
+
+    TSBool IsGraphicsValid()
+    {
+        eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+        return pGfx && pGfx->IsValid();
+    }
 } // namespace
 
-void eSRenderStatistics::Clear()
+eCFrustumDatabase * eCRenderSystemAdmin::GetCurrentCameraDatabase()
 {
-    *this = eSRenderStatistics();
+    eCApplication * pApplication = eCApplication::GetInstance();
+    eCCameraBase *  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
+    return pCamera ? &pCamera->GetFrustumDatabase() : nullptr;
 }
 
 void eCRenderSystemAdmin::CProcessor::OnProcess()
@@ -38,15 +54,26 @@ eCRenderSystemAdmin * eCRenderSystemAdmin::GetInstance()
     return s_Accessor.Get();
 }
 
-eCRenderSystemAdmin::eCRenderSystemAdmin() : m_Processor(*this)
+// The figures are installed for every filter and database; an admin made
+// later (a test's) takes over until it goes and then hands them back.
+eCRenderSystemAdmin::eCRenderSystemAdmin()
+    : m_Processor(*this), m_pStatistics(new eSRenderStatistics),
+      m_pPreviousCulling(eCFrustumFilter::GetCullStatistics()), m_pPreviousPasses(eCFrustumDatabase::GetStatistics())
 {
     g_RegisterEngineComponent(*this, "eCRenderSystemAdmin");
     eCProcessor::GetInstance().Register(&m_Processor);
+    eCFrustumFilter::SetCullStatistics(&m_pStatistics->m_Culling);
+    eCFrustumDatabase::SetStatistics(&m_pStatistics->m_Passes);
 }
 
 eCRenderSystemAdmin::~eCRenderSystemAdmin()
 {
     eCProcessor::GetInstance().Unregister(&m_Processor);
+    if (eCFrustumFilter::GetCullStatistics() == &m_pStatistics->m_Culling)
+        eCFrustumFilter::SetCullStatistics(m_pPreviousCulling);
+    if (eCFrustumDatabase::GetStatistics() == &m_pStatistics->m_Passes)
+        eCFrustumDatabase::SetStatistics(m_pPreviousPasses);
+    delete m_pStatistics;
 }
 
 TSU16 eCRenderSystemAdmin::GetVersion() const
@@ -63,7 +90,7 @@ bEResult eCRenderSystemAdmin::Create()
 
 void eCRenderSystemAdmin::Destroy()
 {
-    m_Statistics.Clear();
+    m_pStatistics->Clear();
     m_bRenderDebug = TSFalse;
     eCEngineComponentBase::Destroy();
 }
@@ -93,6 +120,8 @@ void eCRenderSystemAdmin::ApplyConfiguration()
     m_bRenderDebug                   = (pApplication && pApplication->IsEditorRunning()) || Render.m_RenderDebug.Get();
     m_CapsTemplate.EnableRenderDebug = m_bRenderDebug;
     m_CapsTemplate.EnablePortalCulling = true;
+    if (eCFrustumDatabase * pDatabase = GetCurrentCameraDatabase())
+        pDatabase->UpdateFromAppTemplate();
 }
 
 bEResult eCRenderSystemAdmin::ResetResources(TSBool)
@@ -122,4 +151,57 @@ TSU64 eCRenderSystemAdmin::GetProfileLastTicksSecond() const
 TSU64 eCRenderSystemAdmin::GetProfileLastTicksThird() const
 {
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The pipeline
+// ---------------------------------------------------------------------------
+
+void eCRenderSystemAdmin::Extract(eCFrustumDatabase & a_Database)
+{
+    if (a_Database.GetCaps().UpdateVisibilityStamps)
+        ++m_u32TimeStamp;
+    a_Database.ClearExtractedItems();
+    a_Database.Extract();
+    a_Database.PreExecute();
+    a_Database.Request();
+}
+
+void eCRenderSystemAdmin::Execute(eCFrustumDatabase & a_Database, eSRenderTargetDesc const * a_pDesc)
+{
+    a_Database.Execute(a_pDesc);
+}
+
+void eCRenderSystemAdmin::RenderShadowMap(eCFrustumDatabase & a_Database, eCShadowMapBase * a_pShadowMap)
+{
+    if (!a_pShadowMap || !IsGraphicsValid())
+        return;
+    a_Database.ExtractShadowMap(a_pShadowMap);
+    a_Database.RequestShadowMap();
+    if (a_pShadowMap->OnPostExtraction())
+        a_Database.ExecuteShadowMap(a_pShadowMap);
+}
+
+// The operations are requested between extraction and drawing, so that the
+// entity is drawn as it is now and not what the lists held before.
+void eCRenderSystemAdmin::RenderEntity(eCFrustumDatabase & a_Database, eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity || !IsGraphicsValid())
+        return;
+    if (a_Database.GetCaps().UpdateVisibilityStamps)
+        ++m_u32TimeStamp;
+    a_Database.ClearExtractedItems();
+    a_Database.Update();
+    a_Database.ExtractFromEntities(a_pEntity, eCFrustumFilter::eECullStatus_Partial);
+    a_Database.Request();
+    a_Database.Execute(nullptr);
+}
+
+void eCRenderSystemAdmin::ToggleBoundingBoxes()
+{
+    if (eCFrustumDatabase * pDatabase = GetCurrentCameraDatabase())
+    {
+        TSU32 & u32Mode = pDatabase->GetCaps().BoundingBoxMode;
+        u32Mode         = u32Mode ? 0 : 1;
+    }
 }

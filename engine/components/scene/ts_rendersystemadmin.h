@@ -29,6 +29,10 @@
 class eCFrustumDatabase;
 class eCGeometryEntity;
 class eCShadowMapBase;
+struct eSCullStatistics;
+struct eSFrustumDatabaseStatistics;
+struct eSRenderStatistics;
+struct eSRenderTargetDesc;
 
 struct ENGINE_EXPORT eSCaps
 {
@@ -51,63 +55,6 @@ struct ENGINE_EXPORT eSCaps
     TSU32 SceneTreeFlagValue        = 1;
     TSU32 SceneTreeFlagMask         = 1;
     TSF32 ViewRangeScale            = 1.0f;
-};
-
-// The figures of one statistics period. Counts are summed over the period;
-// ticks are performance-counter ticks summed over the period; draws are the
-// growth of the device's draw-call counter during the step.
-struct ENGINE_EXPORT eSRenderStatistics
-{
-    // Culling: every CullCamera counts as tested, and in the first stage
-    // that rejects it.
-    TSU32 m_u32Tested              = 0;
-    TSU32 m_u32CameraSphereCulled  = 0;
-    TSU32 m_u32DistanceCulled      = 0;
-    TSU32 m_u32FrustumSphereCulled = 0;
-    TSU32 m_u32FrustumBoxCulled    = 0;
-    TSU32 m_u32PortalRoomCulled    = 0; // room contents outside the room's beam
-
-    TSU32 m_u32ExtractedEntities = 0; // Execute
-    TSU32 m_u32ShadowEntities    = 0; // ExecuteShadowMap
-    TSU32 m_u32ShadowRenderOps   = 0; // ExecuteShadowMap
-    TSU32 m_u32ZPassOps          = 0; // Execute
-    TSU32 m_u32SolidOps          = 0; // Execute, last solid included
-    TSU32 m_u32AlphaOps          = 0; // Execute, last alpha included
-    TSU32 m_u32RefractedOps      = 0; // Execute
-
-    // ExtractFromFrustum.
-    TSU64 m_u64CullingTicks          = 0;
-    TSU64 m_u64PortalsTicks          = 0;
-    TSU64 m_u64FindCameraRoomTicks   = 0;
-    TSU64 m_u64CameraRoomWalkTicks   = 0;
-    TSU64 m_u64OccluderTicks         = 0;
-    TSU64 m_u64OutdoorRoomWalksTicks = 0;
-    TSU64 m_u64WorldTicks            = 0;
-    // PreExecute.
-    TSU64 m_u64PrePassTicks           = 0;
-    TSU64 m_u64PrePassRequestingTicks = 0;
-    TSU64 m_u64PrePassExecutingTicks  = 0;
-    // Execute.
-    TSU64 m_u64ExecutionTicks  = 0;
-    TSU32 m_u32ExecutionDraws  = 0;
-    TSU64 m_u64RequestingTicks = 0; // Request, RequestRenderOps
-    TSU64 m_u64ZPassTicks      = 0;
-    TSU32 m_u32ZPassDraws      = 0;
-    TSU64 m_u64ShadowMaskTicks = 0;
-    TSU32 m_u32ShadowMaskDraws = 0;
-    TSU64 m_u64SolidTicks      = 0;
-    TSU32 m_u32SolidDraws      = 0;
-    TSU64 m_u64AlphaTicks      = 0; // alpha and refracted
-    TSU32 m_u32AlphaDraws      = 0;
-    // Shadow maps.
-    TSU64 m_u64ShadowCullingTicks    = 0; // ExtractShadowMap
-    TSU64 m_u64ShadowExecutionTicks  = 0; // ExecuteShadowMap
-    TSU64 m_u64ShadowRequestingTicks = 0; // RequestShadowMap
-    TSU64 m_u64ShadowRenderTicks     = 0; // ExecuteShadowMap
-    TSU32 m_u32ShadowRenderDraws     = 0;
-
-    // Every figure 0.
-    void Clear();
 };
 
 class ENGINE_EXPORT eCRenderSystemAdmin : public eCEngineComponentBase
@@ -138,8 +85,11 @@ public:
     // The registered admin; null while the application is not initialised
     // or when there is none.
     static eCRenderSystemAdmin * GetInstance();
+    // The database of the application's current camera; null without an
+    // application or camera.
+    static eCFrustumDatabase * GetCurrentCameraDatabase();
     // Registers with the module registry (level 30) and its processible
-    // with the processor.
+    // with the processor; culling and databases count into its figures.
     eCRenderSystemAdmin();
     ~eCRenderSystemAdmin() override;
     eCRenderSystemAdmin(eCRenderSystemAdmin const &)             = delete;
@@ -164,14 +114,31 @@ public:
     virtual TSU64 GetProfileLastTicksSecond() const; // 0
     virtual TSU64 GetProfileLastTicksThird() const;  // 0
 
+    // The visibility stamp counted (when the database updates stamps), then
+    // the database's extracted list cleared, extracted, pre-passes drawn and
+    // render operations requested.
+    void Extract(eCFrustumDatabase & a_Database);
+    // The database draws its render operations (the descriptor may be
+    // null: to the back buffer).
+    void Execute(eCFrustumDatabase & a_Database, eSRenderTargetDesc const * a_pDesc);
+    // With a valid graphics module: the shadow casters extracted and asked
+    // for their operations; drawn only when the shadow map agrees after the
+    // extraction. Nothing for a null shadow map.
+    void RenderShadowMap(eCFrustumDatabase & a_Database, eCShadowMapBase * a_pShadowMap);
+    // With a valid graphics module: the entity and its subtree extracted,
+    // asked for their operations and drawn. Nothing for a null entity.
+    void RenderEntity(eCFrustumDatabase & a_Database, eCGeometryEntity * a_pEntity);
+
     // Flips the current camera's database between no boxes and world node
     // boxes (any mode other than 0 becomes 0). Nothing without a camera.
     void ToggleBoundingBoxes();
 
-    eSCaps &                   GetFrustumDatabaseCapsTemplate() { return m_CapsTemplate; }
-    eSCaps const &             GetFrustumDatabaseCapsTemplate() const { return m_CapsTemplate; }
-    eSRenderStatistics &       GetRenderStatistics() { return m_Statistics; }
-    eSRenderStatistics const & GetRenderStatistics() const { return m_Statistics; }
+    eSCaps &       GetFrustumDatabaseCapsTemplate() { return m_CapsTemplate; }
+    eSCaps const & GetFrustumDatabaseCapsTemplate() const { return m_CapsTemplate; }
+    // The figures the culling and the databases count into (see
+    // ts_renderstatistics.h).
+    eSRenderStatistics &       GetRenderStatistics() { return *m_pStatistics; }
+    eSRenderStatistics const & GetRenderStatistics() const { return *m_pStatistics; }
     // While on, every entity cached in gets a debug render context.
     TSBool GetEnableRenderDebug() const { return m_bRenderDebug; }
     void   SetEnableRenderDebug(TSBool a_bEnable) { m_bRenderDebug = a_bEnable; }
@@ -180,11 +147,13 @@ public:
     CProcessor const & GetProcessor() const { return m_Processor; }
 
 private:
-    CProcessor         m_Processor;
-    TSU32              m_u32TimeStamp = 0;
-    eSCaps             m_CapsTemplate;
-    eSRenderStatistics m_Statistics;
-    TSBool             m_bRenderDebug = TSFalse;
+    CProcessor                    m_Processor;
+    TSU32                         m_u32TimeStamp = 0;
+    eSCaps                        m_CapsTemplate;
+    eSRenderStatistics *          m_pStatistics; // owned
+    eSCullStatistics *            m_pPreviousCulling;
+    eSFrustumDatabaseStatistics * m_pPreviousPasses;
+    TSBool                        m_bRenderDebug = TSFalse;
 };
 
 #endif

@@ -9,8 +9,11 @@
 #include "engine/components/gfx/ts_gfxstatistic.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_frustumdatabase.h"
+#include "engine/components/scene/ts_frustumelementitem.h"
 #include "engine/components/scene/ts_portaladmin.h"
 #include "engine/components/scene/ts_portalroom_ps.h"
+#include "engine/components/scene/ts_renderstatistics.h"
 #include "engine/components/scene/ts_rendersystemadmin.h"
 
 namespace
@@ -104,28 +107,32 @@ namespace
         {
             AddItem(a_strText, s_arrLevels[a_iLevel].m_u32Colour, s_arrLevels[a_iLevel].m_iIndent);
         }
-        void Count(TSI32 a_iLevel, char const * a_pcFormat, TSU32 a_u32Count)
+        // "<label><count>".
+        void Count(TSI32 a_iLevel, char const * a_pcLabel, TSU32 a_u32Count)
         {
-            Line(a_iLevel, bCString::GetFormattedString(a_pcFormat, static_cast<TSI32>(a_u32Count)));
+            Line(a_iLevel, bCString(a_pcLabel) + bCString::GetFormattedString("%i", static_cast<TSI32>(a_u32Count)));
         }
-        void Draws(TSI32 a_iLevel, char const * a_pcFormat, bCString const & a_strTime, TSU32 a_u32Draws)
+        // "<label><time> (<draws>)".
+        void Draws(TSI32 a_iLevel, char const * a_pcLabel, bCString const & a_strTime, TSU32 a_u32Draws)
         {
-            Line(a_iLevel,
-                 bCString::GetFormattedString(a_pcFormat, a_strTime.GetText(), static_cast<TSI32>(a_u32Draws)));
+            Line(a_iLevel, bCString(a_pcLabel) + a_strTime +
+                               bCString::GetFormattedString(" (%i)", static_cast<TSI32>(a_u32Draws)));
         }
 
         void AddCulling(eSRenderStatistics const & a_Figures)
         {
-            TSU32 const u32Culled = a_Figures.m_u32CameraSphereCulled + a_Figures.m_u32DistanceCulled +
-                                    a_Figures.m_u32FrustumSphereCulled + a_Figures.m_u32FrustumBoxCulled;
+            TSU32 const u32Culled =
+                a_Figures.m_Culling.m_u32CameraSphereCulled + a_Figures.m_Culling.m_u32DistanceCulled +
+                a_Figures.m_Culling.m_u32FrustumSphereCulled + a_Figures.m_Culling.m_u32FrustumBoxCulled;
             Line(0, "Culling");
-            Line(1, bCString::GetFormattedString("Tested/Culled: %i/%i", static_cast<TSI32>(a_Figures.m_u32Tested),
+            Line(1, bCString::GetFormattedString("Tested/Culled: %i/%i",
+                                                 static_cast<TSI32>(a_Figures.m_Culling.m_u32Tested),
                                                  static_cast<TSI32>(u32Culled)));
-            Count(1, "Camera Sphere Culled: %i", a_Figures.m_u32CameraSphereCulled);
-            Count(1, "Distance Culled: %i", a_Figures.m_u32DistanceCulled);
-            Count(1, "Frustum Sphere Culled: %i", a_Figures.m_u32FrustumSphereCulled);
-            Count(1, "Frustum Box Culled: %i", a_Figures.m_u32FrustumBoxCulled);
-            Count(1, "Portal Room Culled: %i", a_Figures.m_u32PortalRoomCulled);
+            Count(1, "Camera Sphere Culled: ", a_Figures.m_Culling.m_u32CameraSphereCulled);
+            Count(1, "Distance Culled: ", a_Figures.m_Culling.m_u32DistanceCulled);
+            Count(1, "Frustum Sphere Culled: ", a_Figures.m_Culling.m_u32FrustumSphereCulled);
+            Count(1, "Frustum Box Culled: ", a_Figures.m_Culling.m_u32FrustumBoxCulled);
+            Count(1, "Portal Room Culled: ", a_Figures.m_Passes.m_u32PortalRoomCulled);
             bCString strRoom;
             if (FindCameraRoomName(strRoom))
                 Line(1, bCString::GetFormattedString("Camera in room: %s", strRoom.GetText()));
@@ -136,44 +143,48 @@ namespace
         void AddExtraction(eSRenderStatistics const & a_Figures)
         {
             Line(0, "Extraction:");
-            Count(1, "Entities: %i", a_Figures.m_u32ExtractedEntities);
-            Count(1, "All: %i",
-                  a_Figures.m_u32ZPassOps + a_Figures.m_u32SolidOps + a_Figures.m_u32AlphaOps +
-                      a_Figures.m_u32RefractedOps);
-            Count(1, "Z Pass: %i", a_Figures.m_u32ZPassOps);
-            Count(1, "Solid: %i", a_Figures.m_u32SolidOps);
-            Count(1, "Alpha: %i", a_Figures.m_u32AlphaOps);
-            Count(1, "Refracted: %i", a_Figures.m_u32RefractedOps);
+            Count(1, "Entities: ", a_Figures.m_Passes.m_u32ExtractedEntities);
+            Count(1, "All: ",
+                  a_Figures.m_Passes.m_u32ZPassOps + a_Figures.m_Passes.m_u32SolidOps +
+                      a_Figures.m_Passes.m_u32AlphaOps + a_Figures.m_Passes.m_u32RefractedOps);
+            Count(1, "Z Pass: ", a_Figures.m_Passes.m_u32ZPassOps);
+            Count(1, "Solid: ", a_Figures.m_Passes.m_u32SolidOps);
+            Count(1, "Alpha: ", a_Figures.m_Passes.m_u32AlphaOps);
+            Count(1, "Refracted: ", a_Figures.m_Passes.m_u32RefractedOps);
         }
 
         void AddPerformance(eSRenderStatistics const & a_Figures)
         {
             CTimeText const Text;
             TSU64 const     u64Total =
-                a_Figures.m_u64CullingTicks + a_Figures.m_u64PrePassTicks + a_Figures.m_u64ExecutionTicks;
-            TSU64 const u64Culling = a_Figures.m_u64CullingTicks;
-            TSU64 const u64Portals = a_Figures.m_u64PortalsTicks;
-            TSU64 const u64Pre     = a_Figures.m_u64PrePassTicks;
-            TSU64 const u64Exec    = a_Figures.m_u64ExecutionTicks;
+                a_Figures.m_Passes.m_u64Culling + a_Figures.m_Passes.m_u64PrePasses + a_Figures.m_Passes.m_u64Execution;
+            TSU64 const u64Culling = a_Figures.m_Passes.m_u64Culling;
+            TSU64 const u64Portals = a_Figures.m_Passes.m_u64Portals;
+            TSU64 const u64Pre     = a_Figures.m_Passes.m_u64PrePasses;
+            TSU64 const u64Exec    = a_Figures.m_Passes.m_u64Execution;
             Line(0, bCString("Performance: ") + Text.Time(u64Total));
             Line(1, bCString("Culling:") + Text.Share(u64Culling, u64Total));
             Line(2, bCString("Portals: ") + Text.Share(u64Portals, u64Culling));
-            Line(3, bCString("Find camera portal room: ") + Text.Share(a_Figures.m_u64FindCameraRoomTicks, u64Portals));
-            Line(3, bCString("Cull/add occluder portals: ") + Text.Share(a_Figures.m_u64OccluderTicks, u64Portals));
-            Line(3, bCString("Cull room portals: ") + Text.Share(a_Figures.m_u64OutdoorRoomWalksTicks, u64Portals));
-            Line(3, bCString("Cull portal rooms: ") + Text.Share(a_Figures.m_u64CameraRoomWalkTicks, u64Portals));
-            Line(2, bCString("World: ") + Text.Share(a_Figures.m_u64WorldTicks, u64Culling));
+            Line(3, bCString("Find camera portal room: ") +
+                        Text.Share(a_Figures.m_Passes.m_u64FindCameraRoom, u64Portals));
+            Line(3,
+                 bCString("Cull/add occluder portals: ") + Text.Share(a_Figures.m_Passes.m_u64Occluders, u64Portals));
+            Line(3, bCString("Cull room portals: ") + Text.Share(a_Figures.m_Passes.m_u64OutdoorRoomWalks, u64Portals));
+            Line(3, bCString("Cull portal rooms: ") + Text.Share(a_Figures.m_Passes.m_u64CameraRoomWalk, u64Portals));
+            Line(2, bCString("World: ") + Text.Share(a_Figures.m_Passes.m_u64World, u64Culling));
             Line(1, bCString("PrePasses: ") + Text.Share(u64Pre, u64Total));
-            Line(2, bCString("Requesting: ") + Text.Share(a_Figures.m_u64PrePassRequestingTicks, u64Pre));
-            Line(2, bCString("Executing: ") + Text.Share(a_Figures.m_u64PrePassExecutingTicks, u64Pre));
-            Draws(1, "Execution: %s (%i)", Text.Share(u64Exec, u64Total), a_Figures.m_u32ExecutionDraws);
-            Line(2, bCString("Requesting: ") + Text.Share(a_Figures.m_u64RequestingTicks, u64Exec));
-            Draws(2, "ZPass: %s (%i)", Text.Share(a_Figures.m_u64ZPassTicks, u64Total), a_Figures.m_u32ZPassDraws);
-            Draws(2, "ShadowMask: %s (%i)", Text.Share(a_Figures.m_u64ShadowMaskTicks, u64Total),
-                  a_Figures.m_u32ShadowMaskDraws);
-            Draws(2, "Solid: %s (%i)", Text.Share(a_Figures.m_u64SolidTicks, u64Total), a_Figures.m_u32SolidDraws);
-            Draws(2, "Alpha+Refracted: %s (%i)", Text.Share(a_Figures.m_u64AlphaTicks, u64Total),
-                  a_Figures.m_u32AlphaDraws);
+            Line(2, bCString("Requesting: ") + Text.Share(a_Figures.m_Passes.m_u64PrePassRequesting, u64Pre));
+            Line(2, bCString("Executing: ") + Text.Share(a_Figures.m_Passes.m_u64PrePassExecuting, u64Pre));
+            Draws(1, "Execution: ", Text.Share(u64Exec, u64Total), a_Figures.m_Passes.m_u32ExecutionDraws);
+            Line(2, bCString("Requesting: ") + Text.Share(a_Figures.m_Passes.m_u64Requesting, u64Exec));
+            Draws(2, "ZPass: ", Text.Share(a_Figures.m_Passes.m_u64ZPass, u64Total),
+                  a_Figures.m_Passes.m_u32ZPassDraws);
+            Draws(2, "ShadowMask: ", Text.Share(a_Figures.m_Passes.m_u64ShadowMask, u64Total),
+                  a_Figures.m_Passes.m_u32ShadowMaskDraws);
+            Draws(2, "Solid: ", Text.Share(a_Figures.m_Passes.m_u64Solid, u64Total),
+                  a_Figures.m_Passes.m_u32SolidDraws);
+            Draws(2, "Alpha+Refracted: ", Text.Share(a_Figures.m_Passes.m_u64AlphaRefracted, u64Total),
+                  a_Figures.m_Passes.m_u32AlphaRefractedDraws);
             m_u64LastTotal = u64Total;
         }
 
@@ -181,24 +192,80 @@ namespace
         {
             CTimeText const Text;
             Line(0, "Shadows:");
-            Count(1, "Entities: %i", a_Figures.m_u32ShadowEntities);
-            Count(1, "RenderOp's: %i", a_Figures.m_u32ShadowRenderOps);
-            Line(1, bCString("Culling Time: ") + Text.Time(a_Figures.m_u64ShadowCullingTicks));
-            Line(1, bCString("Execution Time: ") + Text.Time(a_Figures.m_u64ShadowExecutionTicks));
+            Count(1, "Entities: ", a_Figures.m_Passes.m_u32ShadowEntities);
+            Count(1, "RenderOp's: ", a_Figures.m_Passes.m_u32ShadowRenderOps);
+            Line(1, bCString("Culling Time: ") + Text.Time(a_Figures.m_Passes.m_u64ShadowCulling));
+            Line(1, bCString("Execution Time: ") + Text.Time(a_Figures.m_Passes.m_u64ShadowExecution));
             Line(2, bCString("Requesting: ") +
-                        Text.Share(a_Figures.m_u64ShadowRequestingTicks, a_Figures.m_u64ShadowExecutionTicks));
-            Draws(2, "Render: %s (%i)", Text.Share(a_Figures.m_u64ShadowRenderTicks, m_u64LastTotal),
-                  a_Figures.m_u32ShadowRenderDraws);
+                        Text.Share(a_Figures.m_Passes.m_u64ShadowRequesting, a_Figures.m_Passes.m_u64ShadowExecution));
+            Draws(2, "Render: ", Text.Share(a_Figures.m_Passes.m_u64ShadowRender, m_u64LastTotal),
+                  a_Figures.m_Passes.m_u32ShadowRenderDraws);
         }
 
         eCRenderSystemAdmin & m_Admin;
         TSU64                 m_u64LastTotal = 0; // the performance total of this update
     };
 
+    // One row per entity the current camera's database extracted.
+    class eCStatisticFrustumItems : public eCStatisticList
+    {
+    public:
+        eCStatisticFrustumItems() : eCStatisticList(bCString("Frustum Items")) {}
+
+        TSI32    GetColumnCount() override { return 2; }
+        bCString GetColumnName(TSI32 a_iColumn) override
+        {
+            return bCString(a_iColumn == 0 ? "Name" : a_iColumn == 1 ? "View Range" : "");
+        }
+        TSBool FirstItem() override
+        {
+            m_pDatabase = eCRenderSystemAdmin::GetCurrentCameraDatabase();
+            m_iItem     = 0;
+            return m_pDatabase && m_iItem < m_pDatabase->GetExtractedItems().GetCount();
+        }
+        TSBool NextItem() override
+        {
+            ++m_iItem;
+            return m_pDatabase && m_iItem < m_pDatabase->GetExtractedItems().GetCount();
+        }
+        bCString GetItemText(TSI32 a_iColumn) override
+        {
+            eCGeometryEntity const * pEntity = CurrentEntity();
+            if (!pEntity)
+                return bCString();
+            if (a_iColumn == 0)
+                return pEntity->GetName();
+            if (a_iColumn == 1)
+                return bCString::GetFormattedString("%.1f", static_cast<double>(pEntity->GetViewRange()));
+            return bCString();
+        }
+        TSI32 GetItemData(TSI32 a_iColumn) const override
+        {
+            eCGeometryEntity const * pEntity = CurrentEntity();
+            return a_iColumn == 1 && pEntity ? static_cast<TSI32>(pEntity->GetViewRange()) : 0;
+        }
+        eEStatisticListSortMode GetSortMode(TSI32 a_iColumn) override
+        {
+            return a_iColumn == 1 ? eEStatisticListSortMode_Number : eEStatisticListSortMode_String;
+        }
+
+    private:
+        eCGeometryEntity const * CurrentEntity() const
+        {
+            if (!m_pDatabase || m_iItem >= m_pDatabase->GetExtractedItems().GetCount())
+                return nullptr;
+            eCFrustumElementItem const * pItem = m_pDatabase->GetExtractedItems()[m_iItem];
+            return pItem ? pItem->GetEntity() : nullptr;
+        }
+
+        eCFrustumDatabase * m_pDatabase = nullptr;
+        TSI32               m_iItem     = 0;
+    };
 } // namespace
 
 eCStatistic * eCRenderSystemAdmin::CreateStatistics()
 {
     eCStatisticRenderer * pRenderer = new eCStatisticRenderer(*this);
+    pRenderer->AddChild(new eCStatisticFrustumItems);
     return pRenderer;
 }

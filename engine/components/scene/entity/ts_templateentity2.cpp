@@ -1,5 +1,6 @@
 #include "engine/components/scene/entity/ts_templateentity2.h"
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 eCTemplateEntity::eCTemplateEntity() : m_pEntry(nullptr), m_bHelperParent(TSFalse)
@@ -57,7 +58,14 @@ eCNode * eCTemplateEntity::DoClone() const
 
 bCPropertyID const & eCTemplateEntity::GetID() const
 {
-    return m_ID;
+    // m_ID is the entry's identifier, copied when the entry was given.
+    if (m_pEntry)
+        return m_ID;
+    // Only a template made while no scene admin stands has no entry.
+    bCErrorAdmin::GetInstance().CallFatalError("eCTemplateEntity::GetID - no valid id found !",
+                                               "engine/components/scene/entity/ts_templateentity2", __LINE__);
+    static bCPropertyID const s_EmptyID;
+    return s_EmptyID;
 }
 
 bCString const & eCTemplateEntity::GetName() const

@@ -68,10 +68,12 @@ public:
     eCTemplateEntity *     QueryTemplateEntity() override;
     eSEntityID *           GetEntityID() const override;
     // ReadAll.
-    void                 OnReadContent() override;
-    void                 OnAttachChild(eCNode * a_pChild) override; // nothing
-    void                 OnDetachChild(eCNode * a_pChild) override; // nothing
-    eCNode *             DoClone() const override;
+    void     OnReadContent() override;
+    void     OnAttachChild(eCNode * a_pChild) override; // nothing
+    void     OnDetachChild(eCNode * a_pChild) override; // nothing
+    eCNode * DoClone() const override;
+    // Without a registry entry (no scene admin stood at creation): a fatal
+    // error, and the empty identifier when the report returns.
     bCPropertyID const & GetID() const override;
     bCString const &     GetName() const override;
 

@@ -9,13 +9,40 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/admin/ts_application.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_iterator.h"
+#include "engine/components/editor/ts_iteratorprimitive.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/components/scene/ts_camerabase.h"
 
 namespace
 {
     constexpr TSU16 g_u16Version = 1;
+    // The hit mode of a ray query that keeps only the nearest hit.
+    constexpr TSU32 g_u32NearestHit = 2;
+
+    TSBool IsEditorRunning()
+    {
+        eCApplication * const pApplication = eCApplication::GetInstance();
+        return pApplication && pApplication->IsEditorRunning();
+    }
+
+    // The box gizmo, when component gizmos of areas are shown and it exists.
+    eCGizmoTranslateAndScaleBox * GetBoxGizmo()
+    {
+        if (!eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType_Area_StringProperty))
+            return nullptr;
+        return dynamic_cast<eCGizmoTranslateAndScaleBox *>(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScaleBox));
+    }
+
+    bCVector Centre(bCRange3 const & a_Box)
+    {
+        return (a_Box.GetMin() + a_Box.GetMax()) * 0.5f;
+    }
 
     // The box as six numbers, minimum then maximum corner, joined by "; ".
     class eCRange3Text
@@ -60,10 +87,6 @@ namespace
         }
     };
 
-    // The twelve edges of the cube from (-1, -1, -1) to (1, 1, 1), as pairs
-    // of corner numbers (bit 0: x, bit 1: y, bit 2: z set to +1).
-    constexpr TSI32 g_arrCubeEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                             {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCArea_StringProperty_PS, eCEntityPropertySet)
@@ -73,6 +96,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCArea_StringProperty_PS, eCEntityPropert
     TS_PROPERTY_MEMBER(eCArea_StringProperty_PS, m_arrPropertyNames, "PropertyNameList", "Basics", "",
                        bEPropertyType_Default, 0);
 }
+
+eCPrimitiveWeatherZoneBox eCArea_StringProperty_PS::ms_BoxPrimitive(eCArea_StringProperty_PS::ms_u32DebugColour);
 
 eCArea_StringProperty_PS::eCArea_StringProperty_PS()
 {
@@ -209,28 +234,12 @@ TSF32 eCArea_StringProperty_PS::GetDistanceTo(bCVector const & a_vecPoint) const
 void eCArea_StringProperty_PS::GetWorldBoxLines(bTValArray<bCVector> & a_arrPoints) const
 {
     a_arrPoints.RemoveAll();
-    eCGeometryEntity const * const pGeometry = GetGeometryEntity();
-    if (!pGeometry)
+    bCMatrix matBox;
+    if (!GetDebugMatrix(matBox))
         return;
-    // The unit cube scaled to half the box's size and moved to its centre,
-    // then placed by the entity.
-    bCVector const   vecCentre = (m_AreaBox.GetMin() + m_AreaBox.GetMax()) * 0.5f;
-    bCVector const   vecHalf   = (m_AreaBox.GetMax() - m_AreaBox.GetMin()) * 0.5f;
-    bCMatrix const & matWorld  = pGeometry->GetWorldMatrix();
-    bCVector         arrCorners[8];
-    for (TSI32 i = 0; i < 8; ++i)
-    {
-        bCVector const vecUnit((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-        bCVector       vecLocal;
-        for (TSI32 k = 0; k < 3; ++k)
-            vecLocal[k] = vecCentre[k] + vecUnit[k] * vecHalf[k];
-        arrCorners[i] = matWorld * vecLocal;
-    }
-    for (auto const & arrEdge : g_arrCubeEdges)
-    {
-        a_arrPoints.Add(arrCorners[arrEdge[0]]);
-        a_arrPoints.Add(arrCorners[arrEdge[1]]);
-    }
+    bTValArray<bCVector> const & arrCube = ms_BoxPrimitive.GetLineList();
+    for (TSI32 i = 0; i < arrCube.GetCount(); ++i)
+        a_arrPoints.Add(arrCube[i].GetTransformed(matBox));
 }
 
 void eCArea_StringProperty_PS::OnRenderDebug()
@@ -281,5 +290,163 @@ TSBool eCArea_StringProperty_PS::OnListenEntityEvent(eSEntityListenerEvent const
         if (a_Event.GetParameter<eCEntityPropertySet>() == this)
             LeaveAdmin();
     }
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Editor picking and gizmo
+// ---------------------------------------------------------------------------
+
+TSBool eCArea_StringProperty_PS::GetDebugMatrix(bCMatrix & a_matOut) const
+{
+    eCGeometryEntity const * const pGeometry = GetGeometryEntity();
+    if (!pGeometry)
+        return TSFalse;
+    // The unit cube scaled to half the box's size and moved to its centre
+    // first, then placed by the entity.
+    bCMatrix matBox;
+    matBox.SetToScaling((m_AreaBox.GetMax() - m_AreaBox.GetMin()) * 0.5f);
+    matBox.ModifyTranslation(Centre(m_AreaBox));
+    a_matOut = pGeometry->GetWorldMatrix();
+    a_matOut *= matBox;
+    return TSTrue;
+}
+
+TSBool eCArea_StringProperty_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
+                                               eCCollisionDesc **      a_ppCollision) const
+{
+    if (!a_ppCollision)
+        return TSFalse;
+    *a_ppCollision = nullptr;
+    if (IsEditorRunning())
+    {
+        bCMatrix matBox;
+        if (!GetDebugMatrix(matBox))
+            return TSFalse;
+        eCPrimitiveCollisionDesc * pCollision = nullptr;
+        ms_BoxPrimitive.IntersectsRay(a_Desc, matBox, &pCollision);
+        *a_ppCollision = pCollision;
+        return pCollision != nullptr;
+    }
+    TSF32 fDistance = 0.0f;
+    if (!bCBox(m_AreaBox.GetMin(), m_AreaBox.GetMax()).Intersects(a_Desc.m_LocalRay, fDistance))
+        return TSFalse;
+    eCPrimitiveCollisionDesc * const pCollision = new eCPrimitiveCollisionDesc;
+    pCollision->Create();
+    bTValArray<TSF32> & arrDistances = pCollision->GetIntersectionDistances();
+    if (a_Desc.m_HitMode == g_u32NearestHit)
+    {
+        a_Desc.m_fMaxDistance = fDistance;
+        arrDistances.RemoveAll();
+    }
+    arrDistances.Add(fDistance);
+    *a_ppCollision = pCollision;
+    return TSTrue;
+}
+
+TSF32 eCArea_StringProperty_PS::GetGizmoScaling(eCCameraBase * a_pCamera) const
+{
+    eCGeometryEntity const * const pGeometry = GetGeometryEntity();
+    if (!a_pCamera || !pGeometry)
+        return 1.0f;
+    return pGeometry->GetWorldPosition().GetTransformed(a_pCamera->GetViewMatrix()).GetMagnitude() *
+           ms_fGizmoScalingPerDistance;
+}
+
+void eCArea_StringProperty_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase * a_pCamera, bCMatrix & a_matOut) const
+{
+    eCGeometryEntity const * const pGeometry = GetGeometryEntity();
+    bCMatrix const &               matWorld  = pGeometry ? pGeometry->GetWorldMatrix() : bCMatrix::GetIdentity();
+    switch (eCGizmoBase::GetTransformSpace())
+    {
+    case eETransformSpace_Local:
+        a_matOut = matWorld;
+        break;
+    case eETransformSpace_Parent:
+    {
+        eCGeometryEntity const * const pParent =
+            pGeometry && pGeometry->HasParent() ? const_cast<eCNode *>(pGeometry->GetParent())->QueryGeometryEntity()
+                                                : nullptr;
+        if (pParent)
+            a_matOut = pParent->GetWorldMatrix();
+        else
+            a_matOut.SetIdentity();
+        a_matOut.ModifyTranslation(matWorld.GetTranslation());
+        break;
+    }
+    case eETransformSpace_World:
+        a_matOut.SetToTranslation(matWorld.GetTranslation());
+        break;
+    default:
+        break;
+    }
+    a_matOut.Orthonormalize();
+    // Handle points are scaled first, then moved to the box's centre.
+    bCMatrix matHandles;
+    matHandles.SetToTranslation(Centre(m_AreaBox));
+    matHandles.Scale(GetGizmoScaling(a_pCamera));
+    a_matOut *= matHandles;
+}
+
+void eCArea_StringProperty_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
+{
+    RenderAlphaGizmo(a_pCamera, a_iPass);
+}
+
+void eCArea_StringProperty_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32)
+{
+    eCGizmoTranslateAndScaleBox * const pGizmo = GetBoxGizmo();
+    if (!pGizmo)
+        return;
+    pGizmo->SetBox(bCBox(m_AreaBox.GetMin(), m_AreaBox.GetMax()), GetGizmoScaling(a_pCamera));
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
+    pGizmo->RenderAlpha(matGizmo);
+    pGizmo->RenderShape(matGizmo, ms_u32GizmoShapeColour);
+}
+
+TSBool eCArea_StringProperty_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
+{
+    eCGizmoTranslateAndScaleBox * const pGizmo = GetBoxGizmo();
+    if (!a_pInfo || !pGizmo)
+        return TSFalse;
+    pGizmo->SetBox(bCBox(m_AreaBox.GetMin(), m_AreaBox.GetMax()), GetGizmoScaling(a_Desc.m_pCamera));
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, matGizmo);
+    if (!pGizmo->Pick(matGizmo, a_Desc, a_pInfo))
+        return TSFalse;
+    a_pInfo->m_enuGizmoType = eEGizmoType_TranslateAndScaleBox;
+    a_pInfo->m_Entity.SetEntity(GetEntity());
+    a_pInfo->m_enuPropertySetType = eEPropertySetType_Area_StringProperty;
+    return TSTrue;
+}
+
+TSBool eCArea_StringProperty_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
+                                             bCPoint const & a_Mouse, TSF32 a_fDelta, TSI32)
+{
+    eCGizmoTranslateAndScaleBox * const pGizmo = GetBoxGizmo();
+    if (!pGizmo)
+        return TSFalse;
+    eCGeometryEntity const * const pGeometry = GetGeometryEntity();
+    bCMatrix const &               matLocal  = pGeometry ? pGeometry->GetLocalMatrix() : bCMatrix::GetIdentity();
+    pGizmo->SetBox(bCBox(m_AreaBox.GetMin(), m_AreaBox.GetMax()), GetGizmoScaling(a_pCamera));
+    // The box as the gizmo's local data: its size on the diagonal, its
+    // centre in the entity's parent frame as the translation.
+    bCMatrix matData;
+    matData.SetToScaling(m_AreaBox.GetMax() - m_AreaBox.GetMin());
+    matData.ModifyTranslation(Centre(m_AreaBox).GetTransformed(matLocal));
+    pGizmo->SetLocalData(matData);
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
+    pGizmo->OnMove(matGizmo, a_pInfo, a_pCamera, a_Mouse, a_fDelta);
+    pGizmo->GetLocalData(matData);
+    // A singular local matrix has no way back into the box's frame: the box
+    // stays as it was.
+    TSF32 const fDeterminant = matLocal.GetDeterminant();
+    if (!std::isfinite(fDeterminant) || fDeterminant == 0.0f)
+        return TSTrue;
+    bCVector const vecCentre = matData.GetTranslation().GetTransformed(matLocal.GetInverted());
+    bCVector const vecHalf   = matData.GetPureScaling() * 0.5f;
+    m_AreaBox.SetMinMax(vecCentre - vecHalf, vecCentre + vecHalf);
     return TSTrue;
 }

@@ -1,0 +1,187 @@
+// Outdoor extraction: 100,000 drawable entities scattered over a square of
+// 100,000 units, each a leaf of the prefetch admin's scene sphere tree; the
+// camera in the middle looks along +z, 90 degrees wide, far clip 10,000.
+// One pass is the frustum database's Extract (filter update, scene-tree
+// query, each visible entity appended once). Baseline: the frustum filter's
+// CullCamera on every entity's box and sphere, the visible ones appended to
+// a list.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bench/engine/ts_benchapplication.h"
+#include "bench/ts_benchscale.h"
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_frustumdatabase.h"
+#include "engine/components/scene/ts_frustumelementitem.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_rendercontext.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+
+// A component that gives its entity one render context that draws nothing.
+class eCBenchVisual_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(eCBenchVisual_PS, eCEntityPropertySet, eEPropertySetType_Skydome)
+
+public:
+    eCRenderContext * CreateRenderContext() override
+    {
+        eCRenderContext * const pContext = new eCRenderContext;
+        pContext->Create(GetGeometryEntity(), this);
+        pContext->SetPassMask(eERenderRequest_Solid);
+        return pContext;
+    }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCBenchVisual_PS, eCEntityPropertySet)
+
+namespace
+{
+    constexpr int   s_iEntities = 100000 / c_iSizeScale;
+    constexpr float s_fSide     = c_iSizeScale == 1 ? 100000.0f : 100000.0f / 3.1622777f;
+    constexpr float s_fHalfBox  = 20.0f;
+    constexpr float s_fFar      = 10000.0f;
+
+    class eCFrustumBenchApplication : public eCApplication
+    {
+    };
+
+    struct SScene
+    {
+        std::vector<eCBenchGeometry *> m_arrEntities;
+        eCCameraBase *                 m_pCamera = nullptr;
+        eCApplication *                m_pApp    = nullptr;
+
+        // The pass culls against the current application's camera: false
+        // (and the benchmark skipped) when another application took over.
+        static bool Ready(benchmark::State & a_State)
+        {
+            if (eCApplication::GetInstance() == Get().m_pApp)
+                return true;
+            a_State.SkipWithError("another application is the current one");
+            return false;
+        }
+
+        static SScene & Get()
+        {
+            static SScene * const s_pScene = new SScene;
+            return *s_pScene;
+        }
+
+    private:
+        SScene()
+        {
+            eCBenchApplication::Open();
+            eCFrustumBenchApplication * const pApp = new eCFrustumBenchApplication;
+            m_pApp                                 = pApp;
+            eCSceneAdmin * pScene                  = eCSceneAdmin::GetInstance();
+            if (!pScene)
+            {
+                pScene = new eCSceneAdmin;
+                pScene->Create();
+            }
+            m_pCamera = MakeCamera(bCVector(0.5f * s_fSide, 0.0f, 0.5f * s_fSide));
+            pApp->SetCurrentCamera(m_pCamera);
+
+            eCPrefetchAdmin::eCSceneTree &        Tree = pScene->GetPrefetchAdmin().AccessSceneTree();
+            std::mt19937                          Random(2026);
+            std::uniform_real_distribution<float> Place(0.0f, s_fSide);
+            for (int i = 0; i < s_iEntities; ++i)
+            {
+                bCVector const vecCentre(Place(Random), 0.0f, Place(Random));
+                auto * const   pEntity = new eCBenchGeometry;
+                pEntity->Create();
+                eCBenchVisual_PS * const pSet = static_cast<eCBenchVisual_PS *>(eCBenchVisual_PS::CreateObject());
+                pEntity->AddPropertySet(pSet);
+                pSet->ReleaseReference();
+                pEntity->SetWorldTreeBoundary(bCBox(vecCentre - bCVector(s_fHalfBox, s_fHalfBox, s_fHalfBox),
+                                                    vecCentre + bCVector(s_fHalfBox, s_fHalfBox, s_fHalfBox)));
+                eSEntityFlags & Flags = pEntity->GetEntityFlags();
+                Flags.Set(eSEntityFlags::ms_u32RenderingEnabled | eSEntityFlags::ms_u32Enabled |
+                              eSEntityFlags::ms_u32CachedIn | eSEntityFlags::ms_u32WorldNodeBoundaryValid,
+                          TSTrue);
+                pEntity->GetFrustumElementItem().CacheIn();
+                eCPrefetchAdmin::eSSceneTreeObject Object;
+                Object.m_pEntity       = pEntity;
+                Object.m_u32SceneFlags = eCPrefetchAdmin::eESceneFlag_Visual;
+                Tree.Add(pEntity->GetWorldNodeSphere(), Object);
+                m_arrEntities.push_back(pEntity);
+            }
+            Tree.ProcessRecomputeQueue();
+            Tree.ProcessIntegrationQueue();
+        }
+
+        // Looking along +z, 90 degrees wide, clip depths 1 to s_fFar.
+        static eCCameraBase * MakeCamera(bCVector const & a_vecPosition)
+        {
+            eCCameraBase * const pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+            pCamera->SetPosition(a_vecPosition);
+            pCamera->SetClipDepth(bCVector2(1.0f, s_fFar));
+            bCMatrix matView;
+            matView.SetIdentity();
+            matView.AccessElement(3, 0) = -a_vecPosition.GetX();
+            matView.AccessElement(3, 1) = -a_vecPosition.GetY();
+            matView.AccessElement(3, 2) = -a_vecPosition.GetZ();
+            pCamera->SetViewMatrix(matView);
+            bCMatrix matProjection;
+            matProjection.SetIdentity();
+            matProjection.AccessElement(2, 2) = s_fFar / (s_fFar - 1.0f);
+            matProjection.AccessElement(3, 2) = -s_fFar / (s_fFar - 1.0f);
+            matProjection.AccessElement(2, 3) = 1.0f;
+            matProjection.AccessElement(3, 3) = 0.0f;
+            pCamera->SetProjectionMatrix(matProjection);
+            return pCamera;
+        }
+    };
+
+    void BM_FrustumDatabase_OutdoorExtraction(benchmark::State & a_State)
+    {
+        SScene & Scene = SScene::Get();
+        if (!SScene::Ready(a_State))
+            return;
+        eCFrustumDatabase Database;
+        Database.SetCamera(Scene.m_pCamera);
+        TSI64 i64Seen = 0;
+        for (auto _ : a_State)
+        {
+            Database.Extract();
+            i64Seen += Database.GetExtractedItems().GetCount();
+        }
+        benchmark::DoNotOptimize(i64Seen);
+        a_State.counters["extracted"] =
+            benchmark::Counter(static_cast<double>(i64Seen), benchmark::Counter::kAvgIterations);
+    }
+    BENCHMARK(BM_FrustumDatabase_OutdoorExtraction)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_BruteForceCullCamera(benchmark::State & a_State)
+    {
+        SScene & Scene = SScene::Get();
+        if (!SScene::Ready(a_State))
+            return;
+        eCFrustumDatabase Database;
+        Database.SetCamera(Scene.m_pCamera);
+        eCFrustumFilter &                   Filter = Database.GetFrustumFilter();
+        std::vector<eCFrustumElementItem *> arrVisible;
+        arrVisible.reserve(Scene.m_arrEntities.size());
+        TSI64 i64Seen = 0;
+        for (auto _ : a_State)
+        {
+            Database.Update();
+            arrVisible.clear();
+            for (eCBenchGeometry * pEntity : Scene.m_arrEntities)
+                if (Filter.CullCamera(pEntity->GetWorldNodeBoundary(), pEntity->GetWorldNodeSphere(), 0.0f) !=
+                    eCFrustumFilter::eECullStatus_Outside)
+                    arrVisible.push_back(&pEntity->GetFrustumElementItem());
+            i64Seen += static_cast<TSI64>(arrVisible.size());
+        }
+        benchmark::DoNotOptimize(i64Seen);
+        a_State.counters["extracted"] =
+            benchmark::Counter(static_cast<double>(i64Seen), benchmark::Counter::kAvgIterations);
+    }
+    BENCHMARK(BM_Baseline_BruteForceCullCamera)->Unit(benchmark::kMicrosecond);
+} // namespace

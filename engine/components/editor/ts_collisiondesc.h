@@ -1,0 +1,91 @@
+#ifndef TS_COLLISIONDESC_H_INCLUDED
+#define TS_COLLISIONDESC_H_INCLUDED
+
+// Collision descriptions: the detail a ray test hands back with its hit
+// (how many intersections, at which distances along the ray, with which
+// material). A component's IntersectsRay creates one on demand and passes it
+// out; whoever keeps it holds a reference, and the last release deletes it.
+//
+// Only the kinds the editor's debug primitives produce exist here: the
+// common base, the geometry base and the primitive description (a list of
+// distances and one material for all of them).
+
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine_export.h"
+
+class bCUnitedRay;
+class eCMaterialResource2;
+
+class ENGINE_EXPORT eCCollisionDesc : public bCObjectRefBase
+{
+public:
+    enum eECollisionDescType : TSI32
+    {
+        eECollisionDescType_None      = 0,
+        eECollisionDescType_Mesh      = 1,
+        eECollisionDescType_SpeedTree = 2,
+        eECollisionDescType_Animation = 3,
+        eECollisionDescType_Primitive = 4
+    };
+
+public:
+    eCCollisionDesc();
+    eCCollisionDesc(eCCollisionDesc const & a_Source);
+    ~eCCollisionDesc() override;
+
+public:
+    bEResult                    Create() override;
+    void                        Destroy() override;
+    virtual eECollisionDescType GetCollisionDescType() const; // 0
+
+protected:
+    eCCollisionDesc & operator=(eCCollisionDesc const & a_Source);
+};
+
+class ENGINE_EXPORT eCGeometryCollisionDesc : public eCCollisionDesc
+{
+public:
+    virtual TSU32 GetIntersectionCount() const = 0;
+    // The point of the (world) ray at intersection i.
+    virtual void     GetWorldIntersectionPoint(bCUnitedRay const & a_Ray, bCVector & a_vecPoint, TSI32 a_i) const = 0;
+    virtual bCVector GetWorldIntersectionPoint(bCUnitedRay const & a_Ray, TSI32 a_i)                              = 0;
+    virtual TSF32    GetIntersectionDistance(TSI32 a_i) const                                                     = 0;
+    virtual eCMaterialResource2 * GetIntersectionMaterial(TSI32 a_i) const                                        = 0;
+};
+
+class ENGINE_EXPORT eCPrimitiveCollisionDesc : public eCGeometryCollisionDesc
+{
+public:
+    eCPrimitiveCollisionDesc();
+    eCPrimitiveCollisionDesc(eCPrimitiveCollisionDesc const & a_Source);
+    ~eCPrimitiveCollisionDesc() override;
+
+public:
+    bEResult Create() override;
+    void     Destroy() override;
+    // Copies the distances, not the material.
+    TSBool              OnCopyFrom(bCObjectBase const & a_Source) override;
+    eECollisionDescType GetCollisionDescType() const override; // 4
+    TSU32               GetIntersectionCount() const override;
+    void     GetWorldIntersectionPoint(bCUnitedRay const & a_Ray, bCVector & a_vecPoint, TSI32 a_i) const override;
+    bCVector GetWorldIntersectionPoint(bCUnitedRay const & a_Ray, TSI32 a_i) override;
+    TSF32    GetIntersectionDistance(TSI32 a_i) const override;
+    // The one material, whatever the index.
+    eCMaterialResource2 *     GetIntersectionMaterial(TSI32 a_i) const override;
+    void                      SetIntersectionMaterial(eCMaterialResource2 * a_pMaterial);
+    bTValArray<TSF32> &       GetIntersectionDistances() { return m_arrDistances; }
+    bTValArray<TSF32> const & GetIntersectionDistances() const { return m_arrDistances; }
+    void                      SetIntersectionDistances(bTValArray<TSF32> const & a_arrDistances);
+
+protected:
+    // No distance (the storage stays), no material.
+    void Invalidate();
+
+private:
+    bTValArray<TSF32>     m_arrDistances;
+    eCMaterialResource2 * m_pMaterial = nullptr;
+};
+
+#endif
