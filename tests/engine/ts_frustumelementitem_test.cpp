@@ -170,10 +170,17 @@ TEST_F(FrustumElementItemTest, CacheInPushesEachSetsContextAtTheHeadAndCacheOutD
     EXPECT_EQ(Item.GetRenderContexts()->GetEntity(), pEntity);
     EXPECT_EQ(Item.GetRenderContexts()->GetPropertySet(), pEntity->GetPropertySet(eEPropertySetType_Skydome));
 
+    // A second cache-in replaces the contexts instead of adding a second set.
+    pEntity->OnCacheIn();
+    EXPECT_EQ(ContextLabels(Item), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(Item.GetPassMask(), 0x407);
+    EXPECT_EQ(ContextLog(), (std::vector<std::string>{"first:deleted", "third:deleted"}));
+
     pEntity->OnCacheOut();
     EXPECT_FALSE(Item.HasRenderContexts());
     EXPECT_EQ(Item.GetPassMask(), 0);
-    EXPECT_EQ(ContextLog(), (std::vector<std::string>{"first:deleted", "third:deleted"}));
+    EXPECT_EQ(ContextLog(),
+              (std::vector<std::string>{"first:deleted", "third:deleted", "first:deleted", "third:deleted"}));
 }
 
 TEST_F(FrustumElementItemTest, RenderDebugAddsTheDebugContextInFrontWhileSwitchedOn)

@@ -99,6 +99,10 @@ void eCFrustumElementItem::CacheIn()
 {
     if (!m_pEntity)
         return;
+    // A second cache-in without a cache-out between (an entity cached in by
+    // hand and then by the prefetch admin) must not leave two sets of
+    // contexts, or every operation would be requested and drawn twice.
+    DeleteRenderContexts();
     for (TSI32 i = m_pEntity->GetPropertySetCount() - 1; i >= 0; --i)
         if (eCEntityPropertySet * pSet = m_pEntity->GetPropertySetAt(i))
             if (eCRenderContext * pContext = pSet->CreateRenderContext())
@@ -112,8 +116,13 @@ void eCFrustumElementItem::CacheIn()
 
 void eCFrustumElementItem::CacheOut()
 {
-    m_u16PassMask = 0;
     SetPortalRoom(nullptr);
+    DeleteRenderContexts();
+}
+
+void eCFrustumElementItem::DeleteRenderContexts()
+{
+    m_u16PassMask = 0;
     while (eCRenderContext * pContext = m_pRenderContexts)
     {
         m_pRenderContexts = pContext->GetNext();

@@ -117,6 +117,7 @@ public:
 
 private:
     void PushRenderContext(eCRenderContext * a_pContext);
+    void DeleteRenderContexts();
     // The room holding the world node sphere's centre; none when forced
     // outdoors.
     eCPortalRoom_PS * FindPortalRoom() const;
