@@ -32,7 +32,7 @@ public:
     void   Destroy() override;
     void   CopyFrom(eCEntityProxy const & a_Source) override;
     TSBool Read(bCIStream & a_Stream) override;
-    void   Write(bCOStream & a_Stream) const;
+    void   Write(bCOStream & a_Stream) const override;
 
     // The set name, or "None".
     bCString GetPropertySetType() const;
@@ -88,7 +88,7 @@ public:
     // The expression only.
     void   CopyFrom(eCEntityProxy const & a_Source) override;
     TSBool Read(bCIStream & a_Stream) override;
-    void   Write(bCOStream & a_Stream) const;
+    void   Write(bCOStream & a_Stream) const override;
 
     // An empty name frees the property name.
     void     SetProperty(bCString const & a_strName);
