@@ -79,16 +79,11 @@ namespace
             eCBenchApplication::Open();
             eCFrustumBenchApplication * const pApp = new eCFrustumBenchApplication;
             m_pApp                                 = pApp;
-            eCSceneAdmin * pScene                  = eCSceneAdmin::GetInstance();
-            if (!pScene)
-            {
-                pScene = new eCSceneAdmin;
-                pScene->Create();
-            }
-            m_pCamera = MakeCamera(bCVector(0.5f * s_fSide, 0.0f, 0.5f * s_fSide));
+            eCSceneAdmin & Scene                   = eCBenchApplication::OpenScene();
+            m_pCamera                              = MakeCamera(bCVector(0.5f * s_fSide, 0.0f, 0.5f * s_fSide));
             pApp->SetCurrentCamera(m_pCamera);
 
-            eCPrefetchAdmin::eCSceneTree &        Tree = pScene->GetPrefetchAdmin().AccessSceneTree();
+            eCPrefetchAdmin::eCSceneTree &        Tree = Scene.GetPrefetchAdmin().AccessSceneTree();
             std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);
             for (int i = 0; i < s_iEntities; ++i)

@@ -43,14 +43,7 @@ namespace
     private:
         SScene()
         {
-            eCBenchApplication::Open();
-            eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-            if (!pScene)
-            {
-                pScene = new eCSceneAdmin;
-                pScene->Create();
-            }
-            m_pAdmin = &pScene->GetPrefetchAdmin();
+            m_pAdmin = &eCBenchApplication::OpenScene().GetPrefetchAdmin();
             m_pAdmin->SetROISphere(bCSphere(bCVector(0.0f, 0.0f, 0.0f), s_fROIRadius));
             std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);

@@ -66,9 +66,7 @@ namespace
             std::filesystem::current_path(strFolder + "/bin");
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
             std::filesystem::current_path(Previous);
-            eCBenchApplication::Open();
-            if (!eCSceneAdmin::GetInstance())
-                (new eCSceneAdmin)->Create();
+            eCBenchApplication::OpenScene();
 
             eCTemplateEntity * const pRoot = eCTemplateEntity::CreateNewEntity();
             pRoot->SetAsHelperParent();
