@@ -294,7 +294,6 @@ void eCApplication::Invalidate()
     m_Resolution         = eSResolution();
     m_Context            = eCGfxShared::eSGfxContextDesc{};
     m_hRenderWindow      = nullptr;
-    m_bSceneOpen         = TSFalse;
     m_u32MultiSampleType = 0;
     m_u32DepthFormat     = ms_u32DepthFormat;
     m_bSnapshotPending   = TSFalse;

@@ -396,9 +396,7 @@ protected:
     // the current resolution's adapter, size and refresh rate.
     eCGfxShared::eSGfxContextDesc m_Context{};
     // The window a RenderAndDrawTo draws for; null: the application's.
-    HWND m_hRenderWindow = nullptr;
-    // Set while the frame's scene is begun and not yet ended.
-    TSBool                    m_bSceneOpen = TSFalse;
+    HWND                      m_hRenderWindow = nullptr;
     eSHardwareEnvironmentDesc m_Hardware;
     TSU32                     m_u32MultiSampleType;
     TSU32                     m_u32DepthFormat;

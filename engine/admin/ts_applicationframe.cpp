@@ -185,15 +185,13 @@ void eCApplication::Draw(HWND a_hWnd)
             DoSnapshot();
         return;
     }
-    // The GUI draws inside the frame's scene (one of its own when drawn on
-    // its own); the scene ends before the back buffer is saved or shown.
-    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
-    if (!m_bSceneOpen)
-        m_bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
+    // The GUI draws in a scene of its own (the camera's passes closed
+    // theirs), which ends before the back buffer is saved or shown.
+    eCGfxMixerAdmin & Mixer      = pGfx->GetAccessToMixer();
+    TSBool const      bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
     OnRenderDraw();
-    if (m_bSceneOpen)
+    if (bSceneOpen)
         Mixer.EndScene();
-    m_bSceneOpen = TSFalse;
     if (m_bSnapshotPending)
         DoSnapshot();
     Mixer.SwapScreen(a_hWnd, nullptr, nullptr);

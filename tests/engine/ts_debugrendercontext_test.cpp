@@ -215,7 +215,9 @@ TEST_F(DebugRenderContext, VisualisedAxesOfADynamicEntityReplaceThePlainAxes)
         Render();
         EXPECT_EQ(Drawn(), Case.m_arrDrawn);
         if (Case.m_u16Trans == 2)
+        {
             EXPECT_EQ(m_Sink.m_arrCalls[0].m_fLength, 70.0f);
+        }
     }
 }
 
