@@ -63,7 +63,8 @@ TSI32 eCProfilerAdmin::GetQueueLengthFor(TSI32 a_iUpdateInterval, TSI32 a_iFrame
 {
     TSI64 i64Length = 0;
     if (a_iUpdateInterval >= 1)
-        i64Length = static_cast<TSI64>(a_iUpdateInterval) / 1000 * 200;
+        // interval / 1000 * 200 frames, truncated only at the end: 500 ms is 100 frames, not 0.
+        i64Length = static_cast<TSI64>(a_iUpdateInterval) * 200 / 1000;
     else
         i64Length = std::max<TSI64>(a_iFrameQueueLength, -static_cast<TSI64>(a_iUpdateInterval));
     // The profile manager keeps rings of at most this many frames; a longer
