@@ -291,7 +291,7 @@ TEST_F(GfxCameraTest, FogReachesTheDeviceAndTheShaderAdmin)
     EXPECT_EQ(Fog.GetAPIDevice(), nullptr);
 }
 
-TEST_F(GfxCameraTest, CopiesTakeStatesViewAndProjectionButNotTheDepthBias)
+TEST_F(GfxCameraTest, CopiesTakeStatesViewAndProjectionWithTheirDerivedMatricesButNotTheDepthBias)
 {
     eCGfxCameraStates * pStates = new eCGfxCameraStates;
     eCGfxCamera         Source;
@@ -310,8 +310,21 @@ TEST_F(GfxCameraTest, CopiesTakeStatesViewAndProjectionButNotTheDepthBias)
         EXPECT_EQ(pStates->GetReferenceCount(), 3u);
         EXPECT_EQ(Copy.GetViewMatrix(), Source.GetViewMatrix());
         EXPECT_EQ(Copy.GetProjectionMatrix(), Source.GetProjectionMatrix());
+        EXPECT_EQ(Copy.GetViewProjectionMatrix(), Source.GetViewProjectionMatrix());
+        EXPECT_EQ(Copy.GetInverseViewMatrix(), Source.GetInverseViewMatrix());
+        EXPECT_FALSE(Copy.GetViewProjectionMatrix().IsIdentity());
+        EXPECT_FALSE(Copy.GetInverseViewMatrix().IsIdentity());
         EXPECT_TRUE(Copy.GetDepthBiasProjectionMatrix().IsIdentity());
         EXPECT_TRUE(Copy.IsChanged());
+    }
+    {
+        // A copy over a camera that had its own matrices replaces the derived ones too.
+        eCGfxCamera Target;
+        ASSERT_EQ(Target.SetViewMatrix(Translation(0.0f, 0.0f, 7.0f)), bEResult_Ok);
+        ASSERT_EQ(Target.SetProjectionMatrix(Translation(5.0f, 0.0f, 0.0f)), bEResult_Ok);
+        Target.CopyFrom(Source, TSFalse);
+        EXPECT_EQ(Target.GetViewProjectionMatrix(), Source.GetViewProjectionMatrix());
+        EXPECT_EQ(Target.GetInverseViewMatrix(), Source.GetInverseViewMatrix());
     }
     EXPECT_EQ(pStates->GetReferenceCount(), 2u);
     Source.Destroy();

@@ -260,6 +260,11 @@ TSBool eCGfxCamera::OnCopyFrom(bCObjectBase const & a_Source)
     g_GfxAttach(m_pCameraStates, Source.m_pCameraStates);
     m_matView       = Source.m_matView;
     m_matProjection = Source.m_matProjection;
+    // The derived matrices follow the copied view and projection as the
+    // setters would make them; only the depth-bias projection stays.
+    m_matInverseView = m_matView;
+    m_matInverseView.Invert();
+    m_matViewProjection = m_matProjection * m_matView;
     SetChanged();
     return eCGfxObject::OnCopyFrom(a_Source);
 }

@@ -101,8 +101,9 @@ public:
     bEResult Execute() override;
     void     Invalidate();
     void     Destroy() override;
-    // Takes the source's camera states, view and projection; the derived
-    // matrices and the depth-bias projection stay as they are.
+    // Takes the source's camera states, view and projection and derives the
+    // view-projection and inverse view from them; the depth-bias projection
+    // stays as it is.
     TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
 
 private:
