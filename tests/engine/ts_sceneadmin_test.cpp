@@ -348,24 +348,38 @@ TEST_F(SceneAdminTest, TemplateQueriesFilterByKindOfTemplate)
     EXPECT_GE(arrRoots.Find(pRoot), 0);
     EXPECT_GE(arrRoots.Find(pLone), 0);
 
+    // A lone root that refers to the pair's root: neither single nor helper.
+    eCTemplateEntity * pReferring = new eCTemplateEntity;
+    pReferring->SetRefTemplate(*pRoot);
+
     struct SCase
     {
-        TSBool m_bMulti, m_bHelpers, m_bSingle;
+        TSBool m_bMulti, m_bHelpers, m_bReferencing, m_bSingle;
         TSI32  m_iCount;
     } const arrCases[] = {
-        {TSTrue, TSTrue, TSTrue, 3},   // all
-        {TSFalse, TSTrue, TSTrue, 2},  // singles only: root and child of the pair
-        {TSTrue, TSFalse, TSTrue, 2},  // no helper parent
-        {TSTrue, TSTrue, TSFalse, 1},  // no single template
-        {TSFalse, TSTrue, TSFalse, 0}, // neither
+        {TSTrue, TSTrue, TSTrue, TSTrue, 4},    // all
+        {TSFalse, TSTrue, TSTrue, TSTrue, 2},   // singles only: root and child of the pair
+        {TSTrue, TSFalse, TSTrue, TSTrue, 3},   // no helper parent
+        {TSTrue, TSTrue, TSTrue, TSFalse, 2},   // no single template
+        {TSFalse, TSTrue, TSTrue, TSFalse, 0},  // neither
+        {TSTrue, TSTrue, TSFalse, TSTrue, 3},   // none that refers to another template
+        {TSTrue, TSFalse, TSFalse, TSFalse, 0}, // only the lone roots, minus helper and referring one
     };
     for (SCase const & Case : arrCases)
     {
         bTPtrArray<eCTemplateEntity *> arrTemplates;
-        m_pSceneAdmin->GetTemplateEntities(arrTemplates, Case.m_bMulti, Case.m_bHelpers, TSFalse, TSTrue,
+        m_pSceneAdmin->GetTemplateEntities(arrTemplates, Case.m_bMulti, Case.m_bHelpers, TSFalse, Case.m_bReferencing,
                                            Case.m_bSingle);
-        EXPECT_EQ(arrTemplates.GetCount(), Case.m_iCount) << Case.m_bMulti << Case.m_bHelpers << Case.m_bSingle;
+        EXPECT_EQ(arrTemplates.GetCount(), Case.m_iCount)
+            << Case.m_bMulti << Case.m_bHelpers << Case.m_bReferencing << Case.m_bSingle;
+        EXPECT_EQ(arrTemplates.Find(pReferring) >= 0, Case.m_bMulti && Case.m_bReferencing);
     }
+    // The list is appended to, never emptied first.
+    bTPtrArray<eCTemplateEntity *> arrTwice;
+    m_pSceneAdmin->GetTemplateEntities(arrTwice, TSTrue, TSTrue, TSFalse, TSFalse, TSTrue);
+    m_pSceneAdmin->GetTemplateEntities(arrTwice, TSTrue, TSTrue, TSFalse, TSFalse, TSTrue);
+    EXPECT_EQ(arrTwice.GetCount(), 6);
+    pReferring->ReleaseReference();
     pRoot->ReleaseReference();
     pLone->ReleaseReference();
 }

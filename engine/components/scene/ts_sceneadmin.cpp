@@ -548,17 +548,16 @@ eCTemplateEntity * eCSceneAdmin::GetTemplateEntityByName(bCString const & a_strN
 }
 
 void eCSceneAdmin::GetTemplateEntities(bTPtrArray<eCTemplateEntity *> & a_arrTemplates, TSBool a_bMulti,
-                                       TSBool a_bHelpers, TSBool, TSBool, TSBool a_bSingle) const
+                                       TSBool a_bHelpers, TSBool, TSBool a_bReferencing, TSBool a_bSingle) const
 {
-    // Templates that refer to another template do not exist yet, so the
-    // fourth flag drops nothing.
     for (auto const & Node : m_mapEntities)
     {
         eCTemplateEntity * const pTemplate = Node.GetValue().GetTemplateEntity();
         if (!pTemplate)
             continue;
         TSBool const bSingle = pTemplate->IsSingleTemplate();
-        if ((!a_bMulti && !bSingle) || (!a_bHelpers && pTemplate->IsHelperParent()) || (!a_bSingle && bSingle))
+        if ((!a_bMulti && !bSingle) || (!a_bHelpers && pTemplate->IsHelperParent()) || (!a_bSingle && bSingle) ||
+            (!a_bReferencing && pTemplate->IsReferencedTemplateEntity()))
             continue;
         a_arrTemplates.Add(pTemplate);
     }
