@@ -214,11 +214,35 @@ TEST_F(EntityProxyTest, StreamFormsRoundTripAndRejectShortStreams)
     EXPECT_TRUE(SetProxyIn == SetProxy);
     EXPECT_EQ(PropertyIn.GetExpression(), bCString("a=\"1\""));
 
-    // Through the entity interface a set proxy writes the entity form but
-    // reads its own.
-    bCMemoryStream Base;
-    static_cast<eCEntityProxy const &>(SetProxy).eCEntityProxy::Write(Base);
-    EXPECT_EQ(Bytes(Base), Join({1, 0, 1}, arrID));
+    // Through the entity interface both derived references write the plain
+    // entity form, which a reader of entity references takes whole.
+    Property.SetEntity(pWolf);
+    eCPropertySetProxy const Empty;
+    struct SBaseCase
+    {
+        char const *            pcName;
+        eCEntityProxy const &   Proxy;
+        std::vector<TSU8> const arrExpected;
+    } const arrBaseCases[] = {
+        {"set", SetProxy, Join({1, 0, 1}, arrID)},
+        {"property", Property, Join({1, 0, 1}, arrID)},
+        {"empty set", Empty, {1, 0, 0}},
+    };
+    for (SBaseCase const & c : arrBaseCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        bCMemoryStream ByWrite, ByOperator;
+        c.Proxy.Write(ByWrite);
+        c.Proxy >> ByOperator;
+        EXPECT_EQ(Bytes(ByWrite), c.arrExpected);
+        EXPECT_EQ(Bytes(ByOperator), c.arrExpected);
+        bCMemoryStream In = Stream(c.arrExpected);
+        eCEntityProxy  Reader;
+        EXPECT_TRUE(Reader.Read(In));
+        EXPECT_EQ(In.GetRemainingSize(), 0);
+        EXPECT_EQ(Reader.GetEntity(), c.arrExpected.size() > 3 ? pWolf : nullptr);
+    }
+    // Reading through the entity interface reads their own form.
     bCMemoryStream     Own = Stream(arrCases[3].arrExpected);
     eCPropertySetProxy ReadBack;
     static_cast<eCEntityProxy &>(ReadBack) << Own;

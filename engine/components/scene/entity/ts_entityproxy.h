@@ -53,7 +53,11 @@ public:
     virtual void   Destroy();
     virtual void   CopyFrom(eCEntityProxy const & a_Source);
     virtual TSBool Read(bCIStream & a_Stream);
-    virtual void   Write(bCOStream & a_Stream) const;
+    // Not virtual: the property-set and property references write their own
+    // form when called as themselves, but through this interface (and its
+    // operator>>) every reference writes this plain form, which a reader of
+    // entity references can read. Reading goes to their own form.
+    void Write(bCOStream & a_Stream) const;
 
     TSU16  GetVersion() const { return 1; }
     TSBool Create() { return TSTrue; }

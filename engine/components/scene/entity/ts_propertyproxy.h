@@ -32,7 +32,8 @@ public:
     void   Destroy() override;
     void   CopyFrom(eCEntityProxy const & a_Source) override;
     TSBool Read(bCIStream & a_Stream) override;
-    void   Write(bCOStream & a_Stream) const override;
+    // The own form; through eCEntityProxy the entity reference's form.
+    void Write(bCOStream & a_Stream) const;
 
     // The set name, or "None".
     bCString GetPropertySetType() const;
@@ -88,7 +89,8 @@ public:
     // The expression only.
     void   CopyFrom(eCEntityProxy const & a_Source) override;
     TSBool Read(bCIStream & a_Stream) override;
-    void   Write(bCOStream & a_Stream) const override;
+    // The own form; through eCEntityProxy the entity reference's form.
+    void Write(bCOStream & a_Stream) const;
 
     // An empty name frees the property name.
     void     SetProperty(bCString const & a_strName);
