@@ -324,7 +324,12 @@ TEST(GfxGaugeSizes, BitsPerPixelOfFormats)
         {116, 128},
         {FourCC("DXT1"), 4},
         {FourCC("MET1"), 0},
-        {FourCC("YUY2"), 0},
+        // Packed video formats: two pixels in 32 bits.
+        {FourCC("YUY2"), 16},
+        {FourCC("UYVY"), 16},
+        // Depth formats have their size too.
+        {80, 16},
+        {75, 32},
         {100, 0},
         {FourCC("NULL"), 0},
         {0, 0},
@@ -334,7 +339,7 @@ TEST(GfxGaugeSizes, BitsPerPixelOfFormats)
         EXPECT_EQ(GA::GetSizeFromFormat(Case.m_u32Format), Case.m_u32Bits) << Case.m_u32Format;
 }
 
-TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsWithEveryLevelAtLeastOnePixel)
+TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsAndEndWhenASideReachesZero)
 {
     struct SCase
     {
@@ -349,10 +354,12 @@ TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsWithEveryLevelAtLeastOnePixel)
         {0, 4, 4, 3, 21, 64 + 16 + 4},
         // The chain ends after 1 x 1 however many levels are asked for.
         {0, 4, 4, 10, 21, 64 + 16 + 4},
-        // 256 x 1: the height stays 1 while the width halves, as in the
-        // device's chain (stopping at height 0 would give 1024).
-        {0, 256, 1, 9, 21, 1024 + 512 + 256 + 128 + 64 + 32 + 16 + 8 + 4},
-        {1, 1, 64, 7, 50, 64 + 32 + 16 + 8 + 4 + 2 + 1},
+        // 256 x 1: the second level already has height 0.
+        {0, 256, 1, 9, 21, 1024},
+        {1, 1, 64, 7, 50, 64},
+        {0, 8, 2, 4, 21, 64 + 16},
+        // A packed video format: 16 bits per pixel.
+        {0, 4, 4, 2, FourCC("YUY2"), 32 + 8},
         // 16384 x 16384 of 128 bits is 4 GiB: no 32-bit wrap to 0.
         {0, 16384, 16384, 1, 116, TSU64(1) << 32},
         {0, 65536, 65536, 2, 21, (TSU64(1) << 34) + (TSU64(1) << 32)},

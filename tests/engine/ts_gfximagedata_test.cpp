@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "platform/d3d9/ts_d3dximage.h"
@@ -230,8 +231,12 @@ TEST(GfxImageDataSizes, LevelCountAndCompleteSize)
         // per level.
         {MakeDesc(16, 16, G::eEColorFormat_L8, 0, 0, 4), 0, 3, 1024 + 128 + 16},
         {MakeDesc(8, 8, G::eEColorFormat_A32B32G32R32F), 0, 4, 16 * (64 + 16 + 4 + 1)},
-        // A format without a size in the table counts nothing.
-        {MakeDesc(8, 8, static_cast<G::eEColorFormat>(77)), 0, 4, 0},
+        // Depth and packed video formats have their sizes.
+        {MakeDesc(8, 8, static_cast<G::eEColorFormat>(75)), 0, 4, 4 * (64 + 16 + 4 + 1)},
+        {MakeDesc(8, 8, static_cast<G::eEColorFormat>(80)), 0, 4, 2 * (64 + 16 + 4 + 1)},
+        {MakeDesc(8, 8, G::eEColorFormat_YUY2), 0, 4, 2 * (64 + 16 + 4 + 1)},
+        // A format without a size per pixel counts nothing.
+        {MakeDesc(8, 8, static_cast<G::eEColorFormat>(100)), 0, 4, 0},
     };
     for (auto const & Case : arrCases)
     {
@@ -240,6 +245,33 @@ TEST(GfxImageDataSizes, LevelCountAndCompleteSize)
         EXPECT_EQ(Desc.m_u32MipLevels, Case.u32Levels) << Case.Desc.m_u32Width << " " << Case.Desc.m_enuFormat;
         EXPECT_EQ(Desc.m_u32CompleteSize, Case.u32Size) << Case.Desc.m_u32Width << " " << Case.Desc.m_enuFormat;
     }
+}
+
+TEST(GfxImageDataSizes, TheCompleteSizeIsTheGaugesSizeOfTheSameChain)
+{
+    // Both count bytes through one table and one chain rule: a flat image's
+    // complete size is what the memory gauges give for its level count.
+    G::eEColorFormat const arrFormats[]  = {G::eEColorFormat_A8R8G8B8,
+                                            G::eEColorFormat_R8G8B8,
+                                            G::eEColorFormat_L8,
+                                            G::eEColorFormat_A32B32G32R32F,
+                                            G::eEColorFormat_YUY2,
+                                            G::eEColorFormat_UYVY,
+                                            static_cast<G::eEColorFormat>(75), // D24S8
+                                            static_cast<G::eEColorFormat>(80), // D16
+                                            G::eEColorFormat_DXT1,
+                                            G::eEColorFormat_DXT5};
+    TSU32 const            arrSides[][2] = {{64, 64}, {64, 16}, {16, 64}, {8, 8}, {1, 1}, {256, 1}};
+    for (G::eEColorFormat const enuFormat : arrFormats)
+        for (auto const & Side : arrSides)
+        {
+            G::eSGfxLayersDesc Desc = MakeDesc(Side[0], Side[1], enuFormat);
+            eCGfxImageData::FillResourceSizeAndLevelCount(Desc, 0);
+            TSU64 const u64Gauge = eCGfxGaugeAdmin::GetTotalSizeWithMipmaps(G::eEGraphicMemoryType_Texture, Side[0],
+                                                                            Side[1], Desc.m_u32MipLevels, enuFormat);
+            EXPECT_EQ(Desc.m_u32CompleteSize, u64Gauge) << enuFormat << " " << Side[0] << "x" << Side[1];
+            EXPECT_GT(Desc.m_u32CompleteSize, 0u) << enuFormat << " " << Side[0] << "x" << Side[1];
+        }
 }
 
 // --- creation, locks and units --------------------------------------------------------------

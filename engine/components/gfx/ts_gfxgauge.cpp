@@ -4,6 +4,7 @@
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxeffect.h"
+#include "engine/components/gfx/ts_gfxformat.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxshader.h"
@@ -15,96 +16,6 @@ eCGfxShared::eSGfxGaugeValues eCGfxGaugeAdmin::ms_Values = {};
 
 namespace
 {
-    // A four-character code as its 32-bit little-endian value.
-    constexpr TSU32 FourCC(char const (&a_acCode)[5])
-    {
-        return static_cast<TSU32>(static_cast<TSU8>(a_acCode[0])) |
-               (static_cast<TSU32>(static_cast<TSU8>(a_acCode[1])) << 8) |
-               (static_cast<TSU32>(static_cast<TSU8>(a_acCode[2])) << 16) |
-               (static_cast<TSU32>(static_cast<TSU8>(a_acCode[3])) << 24);
-    }
-
-    struct SFormat
-    {
-        TSU32        m_u32Code;
-        char const * m_pcName;
-        TSU32        m_u32Bits;
-    };
-
-    // Every named format with its bits per pixel (0: no fixed size).
-    constexpr SFormat s_arrFormats[] = {
-        {20, "R8G8B8", 24},
-        {21, "A8R8G8B8", 32},
-        {22, "X8R8G8B8", 32},
-        {23, "R5G6B5", 16},
-        {24, "X1R5G5B5", 16},
-        {25, "A1R5G5B5", 16},
-        {26, "A4R4G4B4", 16},
-        {27, "R3G3B2", 8},
-        {28, "A8", 8},
-        {29, "A8R3G3B2", 16},
-        {30, "X4R4G4B4", 16},
-        {31, "A2B10G10R10", 32},
-        {32, "A8B8G8R8", 32},
-        {33, "X8B8G8R8", 32},
-        {34, "G16R16", 32},
-        {35, "A2R10G10B10", 32},
-        {36, "A16B16G16R16", 64},
-        {40, "A8P8", 16},
-        {41, "P8", 8},
-        {50, "L8", 8},
-        {51, "A8L8", 16},
-        {52, "A4L4", 8},
-        {60, "V8U8", 16},
-        {61, "L6V5U5", 16},
-        {62, "X8L8V8U8", 32},
-        {63, "Q8W8V8U8", 32},
-        {64, "V16U16", 32},
-        {67, "A2W10V10U10", 32},
-        {70, "D16_LOCKABLE", 16},
-        {71, "D32", 32},
-        {73, "D15S1", 16},
-        {75, "D24S8", 32},
-        {77, "D24X8", 32},
-        {79, "D24X4S4", 32},
-        {80, "D16", 16},
-        {81, "L16", 16},
-        {82, "D32F_LOCKABLE", 32},
-        {83, "D24FS8", 32},
-        {100, "VERTEXDATA", 0},
-        {101, "INDEX16", 16},
-        {102, "INDEX32", 32},
-        {110, "Q16W16V16U16", 64},
-        {111, "R16F", 16},
-        {112, "G16R16F", 32},
-        {113, "A16B16G16R16F", 64},
-        {114, "R32F", 32},
-        {115, "G32R32F", 64},
-        {116, "A32B32G32R32F", 128},
-        {117, "CxV8U8", 16},
-        {FourCC("MET1"), "MET1", 0},
-        {FourCC("DXT1"), "DXT1", 4},
-        {FourCC("DXT2"), "DXT2", 8},
-        {FourCC("YUY2"), "YUY2", 0},
-        {FourCC("DXT3"), "DXT3", 8},
-        {FourCC("DF24"), "DF24", 24},
-        {FourCC("DXT4"), "DXT4", 8},
-        {FourCC("DXT5"), "DXT5", 8},
-        {FourCC("DF16"), "DF16", 16},
-        {FourCC("GRGB"), "GRGB", 32},
-        {FourCC("RGBG"), "RGBG", 32},
-        {FourCC("NULL"), "NULL", 0},
-        {FourCC("UYVY"), "UYVY", 0},
-    };
-
-    SFormat const * FindFormat(TSU32 a_u32Code)
-    {
-        for (SFormat const & Format : s_arrFormats)
-            if (Format.m_u32Code == a_u32Code)
-                return &Format;
-        return nullptr;
-    }
-
     struct SShaderVersion
     {
         TSU32        m_u32Code;
@@ -365,8 +276,7 @@ void eCGfxGaugeAdmin::sRegisterDxMemoryFree(TSU32, TSU32) {}
 
 TSU32 eCGfxGaugeAdmin::GetSizeFromFormat(TSU32 a_u32Format)
 {
-    SFormat const * pFormat = FindFormat(a_u32Format);
-    return pFormat ? pFormat->m_u32Bits : 0;
+    return g_GfxBitsPerPixel(a_u32Format);
 }
 
 char const * eCGfxGaugeAdmin::GetNameFromFormat(G::eEGraphicMemoryType a_enuType, TSU32 a_u32Format)
@@ -378,8 +288,8 @@ char const * eCGfxGaugeAdmin::GetNameFromFormat(G::eEGraphicMemoryType a_enuType
                 return Version.m_pcName;
         return s_pcUnknownFormat;
     }
-    SFormat const * pFormat = FindFormat(a_u32Format);
-    return pFormat ? pFormat->m_pcName : s_pcUnknownFormat;
+    char const * const pcName = g_GfxFormatName(a_u32Format);
+    return pcName ? pcName : s_pcUnknownFormat;
 }
 
 bCString eCGfxGaugeAdmin::GetNameFromUsage(TSU32 a_u32Usage)
@@ -403,30 +313,5 @@ TSU64 eCGfxGaugeAdmin::GetTotalSizeWithMipmaps(G::eEGraphicMemoryType a_enuType,
 {
     if (a_enuType >= G::eEGraphicMemoryType_VertexBuffer && a_enuType <= G::eEGraphicMemoryType_PixelShader)
         return a_u32Width;
-    if (a_u32Width == 0 || a_u32Height == 0)
-        return 0;
-    TSU32 u32BlockBytes = 0;
-    if (a_u32Format == FourCC("DXT1"))
-        u32BlockBytes = 8;
-    else if (a_u32Format == FourCC("DXT2") || a_u32Format == FourCC("DXT3") || a_u32Format == FourCC("DXT4") ||
-             a_u32Format == FourCC("DXT5"))
-        u32BlockBytes = 16;
-    TSU64 const u64Bits = GetSizeFromFormat(a_u32Format);
-    TSU64       u64W    = a_u32Width;
-    TSU64       u64H    = a_u32Height;
-    TSU64       u64Size = 0;
-    for (TSU32 u32Level = 0; u32Level < a_u32Levels; ++u32Level)
-    {
-        if (u32BlockBytes)
-            u64Size += std::max<TSU64>(1, u64W / 4) * std::max<TSU64>(1, u64H / 4) * u32BlockBytes;
-        else
-            u64Size += u64H * u64Bits * u64W / 8;
-        // A chain ends with its 1 x 1 level; the smaller side stays 1 while
-        // the larger one still halves.
-        if (u64W == 1 && u64H == 1)
-            break;
-        u64W = std::max<TSU64>(1, u64W / 2);
-        u64H = std::max<TSU64>(1, u64H / 2);
-    }
-    return u64Size;
+    return g_GfxMipChainBytes(a_u32Format, a_u32Width, a_u32Height, 0, a_u32Levels, 0);
 }

@@ -122,8 +122,8 @@ public:
     void     DumpStatisticsByItem(eFAllocationItemCallback a_pfnCallback) const;
     bEResult DumpStatisticsByItem(eFMemoryItemCallback a_pfnCallback) const;
 
-    // Bits per pixel of a Direct3D 9 format code; 0 for codes without a
-    // fixed size (video, vertex data, unknown codes).
+    // Bits per pixel of a Direct3D 9 format code (g_GfxBitsPerPixel); 0 for
+    // codes without a fixed size (vertex data, unknown codes).
     static TSU32 GetSizeFromFormat(TSU32 a_u32Format);
     // For the shader memory types the value is a shader version code (the
     // version's index times 256, plus 1 for a pixel shader); otherwise a
@@ -133,9 +133,8 @@ public:
     // when no named flag is set.
     static bCString GetNameFromUsage(TSU32 a_u32Usage);
     // Bytes of up to `a_u32Levels` mip levels (buffers and shaders: the
-    // width is the byte size). Sizes are 64-bit and every level has at
-    // least 1 x 1 pixels, as the device's mip chains do; the chain ends
-    // after its 1 x 1 level.
+    // width is the byte size), in 64 bits; the chain ends once a side has
+    // halved to 0 (g_GfxMipChainBytes).
     static TSU64 GetTotalSizeWithMipmaps(G::eEGraphicMemoryType a_enuType, TSU32 a_u32Width, TSU32 a_u32Height,
                                          TSU32 a_u32Levels, TSU32 a_u32Format);
 

@@ -5,6 +5,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/gfx/ts_gfxformat.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
@@ -70,7 +71,7 @@ namespace
             return;
         }
         a_u32Rows     = a_u32Height;
-        a_u32RowBytes = a_u32Width * eCGfxImageData::sGetBitsPerPixel(a_enuFormat) / 8;
+        a_u32RowBytes = a_u32Width * g_GfxBitsPerPixel(static_cast<TSU32>(a_enuFormat)) / 8;
     }
 
     TSU32 LevelSide(TSU32 a_u32Side, TSU32 a_u32Level)
@@ -478,7 +479,7 @@ bool eCGfxImageData::HasAlphaLayer(bCString const & a_strFile)
 
 template <typename F> bEResult eCGfxImageData::ForEachPixel(F && a_fnPixel)
 {
-    if (!m_pObject || Kind() != EKind::Texture || sGetBitsPerPixel(m_Desc.m_enuFormat) != 32)
+    if (!m_pObject || Kind() != EKind::Texture || g_GfxBitsPerPixel(static_cast<TSU32>(m_Desc.m_enuFormat)) != 32)
         return bEResult_False;
     for (TSU32 u32Level = 0; u32Level < m_Desc.m_u32MipLevels; ++u32Level)
     {
@@ -594,7 +595,7 @@ bEResult eCGfxImageData::Import(bCString const & a_strName, bool a_bManaged)
         if (enuResult != bEResult_Ok)
             return enuResult;
     }
-    if (sGetBitsPerPixel(m_Desc.m_enuFormat) != 32)
+    if (g_GfxBitsPerPixel(static_cast<TSU32>(m_Desc.m_enuFormat)) != 32)
         return bEResult_Ok;
     if (Contains(a_strName, "_InvertXY_") || Contains(a_strName, "_invertxy_"))
     {
@@ -1169,66 +1170,6 @@ void eCGfxImageData::SetImageLoadMaxMipmapCallback(eFLoadMaxMipmapCallback a_pfn
 
 // --- sizes ----------------------------------------------------------------------------------
 
-TSU32 eCGfxImageData::sGetBitsPerPixel(G::eEColorFormat a_enuFormat)
-{
-    switch (static_cast<TSI32>(a_enuFormat))
-    {
-    case 20:
-        return 24;
-    case 21:
-    case 22:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 62:
-    case 63:
-    case 64:
-    case 67:
-    case 112:
-    case 114:
-        return 32;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 29:
-    case 30:
-    case 40:
-    case 51:
-    case 60:
-    case 61:
-    case 81:
-    case 111:
-    case 117:
-    case G::eEColorFormat_YUY2:
-    case G::eEColorFormat_UYVY:
-        return 16;
-    case 27:
-    case 28:
-    case 41:
-    case 50:
-    case 52:
-    case G::eEColorFormat_DXT2:
-    case G::eEColorFormat_DXT3:
-    case G::eEColorFormat_DXT4:
-    case G::eEColorFormat_DXT5:
-        return 8;
-    case 36:
-    case 110:
-    case 113:
-    case 115:
-        return 64;
-    case 116:
-        return 128;
-    case G::eEColorFormat_DXT1:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 void eCGfxImageData::FillResourceSizeAndLevelCount(G::eSGfxLayersDesc & a_Desc, TSI32 a_iSkip)
 {
     bool const bVolume = a_Desc.m_u8CubeMap != 1 && a_Desc.m_u32Depth != 0;
@@ -1244,17 +1185,11 @@ void eCGfxImageData::FillResourceSizeAndLevelCount(G::eSGfxLayersDesc & a_Desc, 
         u32Levels = a_Desc.m_u32MipLevels;
     if (a_iSkip == -1)
         u32Levels = 1;
-    TSU64 u64Pixels = static_cast<TSU64>(a_Desc.m_u32Width) * a_Desc.m_u32Height * (bVolume ? a_Desc.m_u32Depth : 1);
-    TSU64 u64Sum    = 0;
-    for (TSU32 u32Level = 0; u32Level < u32Levels; ++u32Level)
-    {
-        if (a_iSkip <= 0 || u32Level >= static_cast<TSU32>(a_iSkip))
-            u64Sum += u64Pixels;
-        u64Pixels /= bVolume ? 8 : 4;
-    }
+    TSU64 u64Bytes =
+        g_GfxMipChainBytes(static_cast<TSU32>(a_Desc.m_enuFormat), a_Desc.m_u32Width, a_Desc.m_u32Height,
+                           bVolume ? a_Desc.m_u32Depth : 0, u32Levels, a_iSkip > 0 ? static_cast<TSU32>(a_iSkip) : 0);
     if (a_Desc.m_u8CubeMap == 1)
-        u64Sum *= 6;
-    TSU64 const u64Bytes     = u64Sum * sGetBitsPerPixel(a_Desc.m_enuFormat) / 8;
+        u64Bytes *= 6;
     a_Desc.m_u32MipLevels    = u32Levels;
     a_Desc.m_u32CompleteSize = u64Bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<TSU32>(u64Bytes);
 }

@@ -123,10 +123,10 @@ public:
     static void             sResetCachedStates();
     static void             SetImageLoadMaxMipmapCallback(eFLoadMaxMipmapCallback a_pfnCallback, TSU32 a_u32UserData);
     // Sets the description's mip count and complete size; `a_iSkip` above 0
-    // leaves the first levels out of the size, -1 forces one level.
+    // leaves the first levels out of the size, -1 forces one level. The
+    // count follows the short side (a DXT chain ends at its last level whose
+    // short side is 4); the size is that of g_GfxMipChainBytes.
     static void FillResourceSizeAndLevelCount(G::eSGfxLayersDesc & a_Desc, TSI32 a_iSkip);
-    // Bytes per pixel of a format, in eighths (DXT1 has four bits).
-    static TSU32 sGetBitsPerPixel(G::eEColorFormat a_enuFormat);
 
 public:
     // What the interface object is: from the layer description.
