@@ -2,6 +2,7 @@
 #include "engine/admin/ts_globalstatistics.h"
 #include "engine/components/gui/ts_guimodule2.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -668,10 +669,44 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
         bFound = pGfx->EnumContext(i, Context) == bEResult_Ok && ContextFits(Context, a_Setup);
     if (!bFound)
     {
-        // A configuration no display offers: nothing can be drawn.
-        bCErrorAdmin::GetInstance().CallFatalError(
-            "eCApplication::CreateEngine - can't find correct context in gfx-system", s_pcSource, 1609);
-        return bEResult_False;
+        // A window size or refresh rate no display offers is bad
+        // configuration, not a broken program: take the nearest mode in the
+        // engine's pixel format, the configured adapter's first, and report
+        // it. Only when no display offers that format at all is there
+        // nothing to draw with.
+        TSU64 arrBest[3] = {~TSU64(0), ~TSU64(0), ~TSU64(0)};
+        for (TSU32 i = 0; i < u32Count; ++i)
+        {
+            G::eSGfxContextDesc Offered{};
+            if (pGfx->EnumContext(i, Offered) != bEResult_Ok || Offered.m_ModeDesc.m_u32Format != ms_u32PixelFormat)
+                continue;
+            auto const Distance = [](TSI64 a_iOffered, TSI64 a_iWanted)
+            { return static_cast<TSU64>(a_iOffered > a_iWanted ? a_iOffered - a_iWanted : a_iWanted - a_iOffered); };
+            TSU64 const u64W      = Distance(Offered.m_ModeDesc.m_u32Width, a_Setup.m_iWidth);
+            TSU64 const u64H      = Distance(Offered.m_ModeDesc.m_u32Height, a_Setup.m_iHeight);
+            TSU64 const arrKey[3] = {
+                Offered.m_u32Adapter != static_cast<TSU32>(a_Setup.m_iAdapterNumber) ? 1u : 0u, u64W + u64H,
+                a_Setup.m_iRefreshRate ? Distance(Offered.m_ModeDesc.m_u32RefreshRate, a_Setup.m_iRefreshRate) : 0u};
+            if (std::lexicographical_compare(arrKey, arrKey + 3, arrBest, arrBest + 3))
+            {
+                std::copy(arrKey, arrKey + 3, arrBest);
+                Context = Offered;
+                bFound  = TSTrue;
+            }
+        }
+        if (!bFound)
+        {
+            bCErrorAdmin::GetInstance().CallFatalError(
+                "eCApplication::CreateEngine - can't find correct context in gfx-system", s_pcSource, 1609);
+            return bEResult_False;
+        }
+        bCString const strText = bCString::GetFormattedString(
+            "eCApplication::CreateEngine - no display offers the configured window %i x %i (adapter %i, refresh "
+            "rate %i): taking the nearest mode %u x %u (adapter %u, refresh rate %u)",
+            a_Setup.m_iWidth, a_Setup.m_iHeight, a_Setup.m_iAdapterNumber, a_Setup.m_iRefreshRate,
+            Context.m_ModeDesc.m_u32Width, Context.m_ModeDesc.m_u32Height, Context.m_u32Adapter,
+            Context.m_ModeDesc.m_u32RefreshRate);
+        bCErrorAdmin::GetInstance().CallFaultError(strText.GetText(), s_pcSource, __LINE__);
     }
 
     m_Resolution.m_u32Adapter     = Context.m_u32Adapter;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ts_faultcapture.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_statistic.h"
 #include "engine/admin/ts_timer.h"
@@ -178,10 +179,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApplicationContexts,
                                           768,
                                           60}));
 
-TEST_F(ApplicationRender, NoFittingContextIsAFatalErrorThatNamesIt)
+// A window size or refresh rate no display offers is bad configuration: the
+// start-up takes the nearest mode of the engine's pixel format, reports it
+// and goes on.
+class ApplicationContextFallbacks : public ApplicationRender, public ::testing::WithParamInterface<SContextCase>
 {
+};
+
+TEST_P(ApplicationContextFallbacks, TheStartUpTakesTheNearestModeAndReportsIt)
+{
+    SContextCase const & Test = GetParam();
+    d3d9::ClearAdapters();
+    TSU32 const u32Adapter = d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), "256 MB");
+    for (D3DDISPLAYMODE const & Mode : Test.m_arrModes)
+        d3d9::AddMode(u32Adapter, Mode);
+    FaultCapture Faults;
+    Start(Test.m_pcWindow);
+    eCApplication::eSResolution const & Resolution = m_App.GetResolutionDesc();
+    EXPECT_EQ(Resolution.m_u32Width, Test.m_u32Width);
+    EXPECT_EQ(Resolution.m_u32Height, Test.m_u32Height);
+    EXPECT_EQ(Resolution.m_u32RefreshRate, Test.m_u32Refresh);
+    EXPECT_EQ(Resolution.m_u32Format, 22u);
+    EXPECT_TRUE(Faults.Reported("no display offers the configured window")) << g_strReport;
+    std::string const strTaken = "taking the nearest mode " + std::to_string(Test.m_u32Width) + " x " +
+                                 std::to_string(Test.m_u32Height) + " (adapter 0, refresh rate " +
+                                 std::to_string(Test.m_u32Refresh) + ")";
+    EXPECT_TRUE(Faults.Reported(strTaken.c_str())) << g_strReport;
+    D3DVIEWPORT9 Viewport{};
+    d3d9::GetLiveDevice()->GetViewport(&Viewport);
+    EXPECT_EQ(Viewport.Width, Test.m_u32Width);
+    EXPECT_EQ(Viewport.Height, Test.m_u32Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplicationContextFallbacks,
+    ::testing::Values(
+        // The nearest size; a 16-bit mode of the exact size is no candidate.
+        SContextCase{"Right=\"1000\" Bottom=\"700\"",
+                     {{1000, 700, 60, D3DFMT_R5G6B5},
+                      {800, 600, 60, D3DFMT_X8R8G8B8},
+                      {1280, 1024, 60, D3DFMT_X8R8G8B8},
+                      {1024, 768, 60, D3DFMT_X8R8G8B8}},
+                     1024,
+                     768,
+                     60},
+        // The size counts before the refresh rate, then the nearest rate.
+        SContextCase{
+            "Right=\"800\" Bottom=\"600\" RefreshRate=\"85\"",
+            {{800, 600, 60, D3DFMT_X8R8G8B8}, {1024, 768, 85, D3DFMT_X8R8G8B8}, {800, 600, 75, D3DFMT_X8R8G8B8}},
+            800,
+            600,
+            75},
+        // Of two equally near modes the first offered.
+        SContextCase{
+            "Right=\"700\" Bottom=\"700\"",
+            {{640, 480, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8}, {600, 800, 60, D3DFMT_X8R8G8B8}},
+            800,
+            600,
+            60},
+        // Larger than every screen: the largest.
+        SContextCase{
+            "Right=\"3000\" Bottom=\"2000\"",
+            {{640, 480, 60, D3DFMT_X8R8G8B8}, {2048, 1536, 60, D3DFMT_X8R8G8B8}, {1280, 1024, 60, D3DFMT_X8R8G8B8}},
+            2048,
+            1536,
+            60}));
+
+TEST_F(ApplicationRender, NoModeInTheEnginesPixelFormatIsAFatalErrorThatNamesIt)
+{
+    // Only then is there nothing to draw with.
+    d3d9::ClearAdapters();
+    TSU32 const u32Adapter = d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), "256 MB");
+    d3d9::AddMode(u32Adapter, {1024, 768, 60, D3DFMT_R5G6B5});
     m_Sandbox.WriteConfig("ConfigDefault.xml",
-                          "<global><Engine><Window Name=\"Kalder\" Right=\"1000\" Bottom=\"700\"/></Engine></global>");
+                          "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" Bottom=\"768\"/></Engine></global>");
     // The fatal error ends the process with the error admin's exit code.
     EXPECT_EXIT(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")),
                 ::testing::ExitedWithCode(100), "can't find correct context in gfx-system");
