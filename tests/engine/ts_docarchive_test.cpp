@@ -9,6 +9,7 @@
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "support/ts_datafaulttesting.h"
@@ -252,8 +253,27 @@ TEST_F(DocArchiveTest, LoadRawRefusesWhatIsNoDocumentWithoutMakingIt)
     Write("unknown.xcat", "<Document ClassName=\"gCNoSuchClass\"/>");
     Write("noclass.xcat", "<Document Value=\"1\"/>");
     TSI32 const iMade = gCTestNotADoc::ms_iMade;
-    for (char const * pcName : {"notadoc.xcat", "unknown.xcat", "noclass.xcat", "missing.xcat"})
-        EXPECT_EQ(eCDocObject::LoadRaw(bCString(pcName)), nullptr) << pcName;
+    // Each is reported with its file's name; a missing file is no raw
+    // document and is only answered with null.
+    struct SCase
+    {
+        char const * pcName;
+        char const * pcReport;
+    } const arrCases[] = {
+        {"notadoc.xcat", "the raw document notadoc.xcat names no document class: gCTestNotADoc"},
+        {"unknown.xcat", "the raw document unknown.xcat names no document class: gCNoSuchClass"},
+        {"noclass.xcat", "the raw document noclass.xcat names no class"},
+        {"missing.xcat", nullptr},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        FaultCapture Faults;
+        EXPECT_EQ(eCDocObject::LoadRaw(bCString(Case.pcName)), nullptr) << Case.pcName;
+        if (Case.pcReport)
+            EXPECT_TRUE(Faults.Reported(Case.pcReport)) << g_strReport;
+        else
+            EXPECT_EQ(g_strReport, "");
+    }
     EXPECT_EQ(gCTestNotADoc::ms_iMade, iMade);
 }
 
@@ -391,19 +411,48 @@ TEST_F(DocArchiveTest, AHeaderCountsAFileOfItsNameWhereverTheCacheHasIt)
     EXPECT_TRUE(Archive.IsUpToDate(strRaw, CameraConfig().m_arrRawExts, arrHeaders));
 }
 
-TEST_F(DocArchiveTest, ImportStopsAtTheFirstRawFileThatDoesNotLoadAndLoadFallsBackToTheLibrary)
+TEST_F(DocArchiveTest, ARawFileThatDoesNotLoadIsReportedByNameAndTheImportGoesOn)
 {
     Save<gCTestCameraDoc>("a", 1);
     eCTestDocArchive Archive;
     Archive.Create(CameraConfig());
     ASSERT_TRUE(Archive.Load());
-    std::string const strBroken = "<Document ClassName=\"gCTestNotADoc\"/>";
-    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/library/camera/z.xcat"),
-                                                         strBroken.data(), static_cast<TSU32>(strBroken.size())));
+    auto const Write = [](char const * a_pcName, std::string const & a_strText)
+    {
+        ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString((std::string(g_pcRawFolder) + a_pcName).c_str()),
+                                                             a_strText.data(), static_cast<TSU32>(a_strText.size())));
+    };
+    Write("y.xcat", "<Document Value=\"1\"/>");
+    Write("z.xcat", "<Document ClassName=\"gCTestNotADoc\"/>");
+    Save<gCTestCameraDoc>("b", 2);
+    Save<gCTestCameraDoc>("c", 3, "#K4:/data/raw/library/camera/sub/");
     EXPECT_FALSE(Archive.IsBinaryValid());
-    EXPECT_FALSE(Archive.ImportRaw());
-    ASSERT_TRUE(Archive.Load()); // the import fails: the library is read
-    EXPECT_EQ(Contents(Archive), std::vector<std::string>{"a=1 gCTestCameraDoc"});
+    {
+        FaultCapture Faults;
+        EXPECT_TRUE(Archive.ImportRaw());
+        EXPECT_EQ(Contents(Archive),
+                  (std::vector<std::string>{"a=1 gCTestCameraDoc", "b=2 gCTestCameraDoc", "c=3 gCTestCameraDoc"}));
+        EXPECT_TRUE(Faults.Reported("the raw document #K4:/data/raw/library/camera/y.xcat names no class"))
+            << g_strReport;
+        EXPECT_TRUE(Faults.Reported("the raw document #K4:/data/raw/library/camera/z.xcat names no document class"))
+            << g_strReport;
+    }
+    {
+        // Load builds the library of the documents that loaded; the two bad
+        // files keep it stale, so the next load reports them again.
+        FaultCapture Faults;
+        ASSERT_TRUE(Archive.Load());
+        EXPECT_EQ(Contents(Archive).size(), 3u);
+        EXPECT_TRUE(Faults.Reported("z.xcat")) << g_strReport;
+        EXPECT_FALSE(Archive.IsBinaryValid());
+        eCTestDocArchive Reader;
+        Reader.Create(CameraConfig());
+        ASSERT_TRUE(Reader.ReadBinary());
+        EXPECT_EQ(Contents(Reader), Contents(Archive));
+    }
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().DeleteFileA(bCString("#K4:/data/raw/library/camera/y.xcat")));
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().DeleteFileA(bCString("#K4:/data/raw/library/camera/z.xcat")));
+    ASSERT_TRUE(Archive.ImportRaw());
 
     // Export writes every document back as its raw file.
     static_cast<gCTestCameraDoc *>(Archive.GetDocuments()[0])->m_iValue = 11;
@@ -412,6 +461,34 @@ TEST_F(DocArchiveTest, ImportStopsAtTheFirstRawFileThatDoesNotLoadAndLoadFallsBa
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(static_cast<gCTestCameraDoc *>(pDoc)->m_iValue, 11);
     pDoc->ReleaseReference();
+}
+
+TEST_F(DocArchiveTest, TheRawFolderHoldsWhatLiesBelowItAtASeparator)
+{
+    // A sibling whose name starts with the raw folder's, and a folder of the
+    // same name elsewhere, hold none of its files.
+    m_Sandbox.MakeFolder("data/raw/library/camera2");
+    m_Sandbox.MakeFolder("data/elsewhere/raw/library/camera");
+    Save<gCTestCameraDoc>("a", 1);
+    Save<gCTestCameraDoc>("c", 3, "#K4:/data/raw/library/camera/sub/");
+    Save<gCTestCameraDoc>("s", 7, "#K4:/data/raw/library/camera2/");
+    Save<gCTestCameraDoc>("t", 8, "#K4:/data/elsewhere/raw/library/camera/");
+    std::vector<std::string> const arrBelow = {"a=1 gCTestCameraDoc", "c=3 gCTestCameraDoc"};
+    for (char const * pcFolder : {"#K4:/data/raw/library/camera", "#K4:/data/raw/library/camera/",
+                                  "#k4:/DATA/raw/Library/CAMERA", "#K4:\\data\\raw\\library\\camera\\"})
+    {
+        SCOPED_TRACE(pcFolder);
+        eSDocArchiveConfig Config = CameraConfig();
+        Config.m_strRawFolder     = pcFolder;
+        eCTestDocArchive Archive;
+        Archive.Create(Config);
+        ASSERT_TRUE(Archive.ImportRaw());
+        EXPECT_EQ(Contents(Archive), arrBelow);
+        // The files outside the raw folder, which no header names, are no
+        // new raw data: the library of the two stays current.
+        ASSERT_TRUE(Archive.WriteBinary());
+        EXPECT_TRUE(Archive.IsBinaryValid());
+    }
 }
 
 TEST_F(DocArchiveTest, TheLibraryHasItsLayoutAndPassesOverDocumentsOfForeignClasses)
@@ -527,14 +604,15 @@ protected:
         m_Sandbox.MakeFolder("data/compiled/library");
         ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
     }
-    // A library with the magic, one header and the given count.
-    void WriteLibrary(char const * a_pcMagic, TSU32 a_u32Count)
+    // A library with the magic, the header list version, one header and the
+    // given count.
+    void WriteLibrary(char const * a_pcMagic, TSU32 a_u32Count, TSU8 a_u8Version = 1)
     {
         eCArchiveFile File;
         ASSERT_TRUE(eCArchiveManager::GetInstance().CreateFileA(CameraConfig().GetCompiledPath(), File));
         ASSERT_TRUE(File.Open(bEArchiveFileAccessMode_Write));
         File.Write(a_pcMagic, 4);
-        File.Write(static_cast<TSU8>(1));
+        File.Write(a_u8Version);
         File.Write(a_u32Count);
         File.Write(static_cast<TSU32>(0));
         File.Write(static_cast<TSU32>(0));
@@ -559,6 +637,16 @@ TEST_P(DocArchiveDamage, AForeignOrOvercountedLibraryFailsAndLoadBuildsItAnew)
     EXPECT_FALSE(Archive.IsBinaryValid());
     EXPECT_FALSE(Archive.ReadBinary());
     EXPECT_EQ(Archive.GetDocuments().GetCount(), 0);
+    ExpectDataFault({"eCDocArchive::ReadBinary", "compiled_camera.bin", "longer than the file"});
+    // Another header list version: the layout after it is unknown.
+    for (TSU8 const u8Version : {TSU8(0), TSU8(2), TSU8(255)})
+    {
+        WriteLibrary("V001", 1, u8Version);
+        EXPECT_FALSE(Archive.IsBinaryValid());
+        EXPECT_FALSE(Archive.ReadBinary());
+        EXPECT_EQ(Archive.GetDocuments().GetCount(), 0);
+        ExpectDataFault({"eCDocArchive::ReadBinary", "compiled_camera.bin", "another version"});
+    }
 
     // With raw data the library is built anew.
     gCTestCameraDoc * pDoc = new gCTestCameraDoc;

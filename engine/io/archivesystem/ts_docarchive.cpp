@@ -61,9 +61,30 @@ namespace
         return TSFalse;
     }
 
+    TSBool IsSeparator(char a_cChar)
+    {
+        return a_cChar == '/' || a_cChar == '\\';
+    }
+
+    // The node's path starts with the folder's, without regard to case or to
+    // the kind of separator, and the folder ends there at a separator: a
+    // folder "raw" holds "raw/a.xcat" but not "raw2/a.xcat" or
+    // "old/raw/a.xcat". An empty folder holds everything.
     TSBool LiesBelow(IRKFileSystemNode2 & a_Node, bCString const & a_strFolder)
     {
-        return a_Node.GetPath().FindNoCase(a_strFolder.GetText()) >= 0;
+        bCString const strPath  = a_Node.GetPath();
+        TSI32 const    iLength  = a_strFolder.GetLength();
+        char const *   pcPath   = strPath.GetText();
+        char const *   pcFolder = a_strFolder.GetText();
+        if (iLength == 0)
+            return TSTrue;
+        if (strPath.GetLength() <= iLength)
+            return TSFalse;
+        for (TSI32 i = 0; i < iLength; ++i)
+            if (!(IsSeparator(pcPath[i]) && IsSeparator(pcFolder[i])) &&
+                ToLowerAscii(pcPath[i]) != ToLowerAscii(pcFolder[i]))
+                return TSFalse;
+        return IsSeparator(pcFolder[iLength - 1]) || IsSeparator(pcPath[iLength]);
     }
 
     // Calls a_Visit with every entry of the file-name cache whose extension
@@ -172,12 +193,14 @@ TSBool eCDocArchive::ExportRaw()
 
 TSBool eCDocArchive::ImportPath(bCString const & a_strRawFolder, bTObjArray<bCString> const & a_arrExts)
 {
+    // A raw file that does not load was reported by its reader; the import
+    // goes on with the next, so one bad file costs only its own document.
     return ForEachListedFile(a_arrExts,
                              [&](IRKFileSystemNode2 & a_Node, bCString const &)
                              {
-                                 if (!LiesBelow(a_Node, a_strRawFolder))
-                                     return TSTrue;
-                                 return ImportFile(a_Node.GetPath());
+                                 if (LiesBelow(a_Node, a_strRawFolder))
+                                     ImportFile(a_Node.GetPath());
+                                 return TSTrue;
                              });
 }
 
@@ -191,26 +214,29 @@ void eCDocArchive::ReportDamage(char const * a_pcWhat, TSI32 a_iLine) const
     g_RKReportDataFault(strText.GetText(), "engine/io/archivesystem/ts_docarchive", a_iLine);
 }
 
-TSBool eCDocArchive::ReadHeaders(bCIStream & a_Stream, bTObjArray<CHeader> & a_arrHeaders)
+TSBool eCDocArchive::ReadHeaders(bCIStream & a_Stream, bTObjArray<CHeader> & a_arrHeaders, char const ** a_ppcFault)
 {
+    auto const Fail = [&](char const * a_pcFault)
+    {
+        if (a_ppcFault)
+            *a_ppcFault = a_pcFault;
+        a_Stream.SetFailed();
+        return TSFalse;
+    };
     char acMagic[g_u32MagicSize] = {};
     if (a_Stream.Read(acMagic, g_u32MagicSize) != g_u32MagicSize ||
         std::memcmp(acMagic, ms_pcMagic, g_u32MagicSize) != 0)
-    {
-        a_Stream.SetFailed();
-        return TSFalse;
-    }
+        return Fail("has no document library");
     TSU8  u8Version = 0;
     TSU32 u32Count  = 0;
     a_Stream.Read(u8Version);
+    if (!a_Stream.IsFailed() && u8Version != g_u8HeaderListVersion)
+        return Fail("has a header list of another version than 1");
     a_Stream.Read(u32Count);
     TSI64 const i64Remaining = a_Stream.GetRemainingSize();
     if (a_Stream.IsFailed() || u32Count > 0x7FFFFFFFu ||
         (i64Remaining >= 0 && u32Count * g_u64MinDocumentBytes > static_cast<TSU64>(i64Remaining)))
-    {
-        a_Stream.SetFailed();
-        return TSFalse;
-    }
+        return Fail("has a header list longer than the file");
     a_arrHeaders.RemoveAll();
     for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
     {
@@ -229,9 +255,10 @@ TSBool eCDocArchive::ReadBinary()
     if (!OpenLibrary(m_Config.GetCompiledPath(), File))
         return TSFalse;
     bTObjArray<CHeader> arrHeaders;
-    if (!ReadHeaders(File, arrHeaders))
+    char const *        pcFault = nullptr;
+    if (!ReadHeaders(File, arrHeaders, &pcFault))
     {
-        ReportDamage("has no document library or a header list longer than the file", __LINE__);
+        ReportDamage(pcFault ? pcFault : "ends inside its header list", __LINE__);
         return TSFalse;
     }
     for (TSI32 i = 0; i < arrHeaders.GetCount() && !File.IsFailed(); ++i)

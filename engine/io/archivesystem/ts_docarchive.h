@@ -7,8 +7,10 @@
 //   - with the editor running, or when the library is not current, the raw
 //     folder is imported and, when that gives at least one document, the
 //     library is written anew;
-//   - otherwise (or when the import failed or found nothing) the library is
-//     read.
+//   - otherwise (or when the import found nothing) the library is read.
+// A raw file that does not load (no document class named, say) is reported
+// by name and left out; as no header names it, the library stays stale and
+// every load imports and reports it again until the file is mended.
 // A library is current when there is no raw folder at all, or when its
 // headers name exactly the raw files of the listed extensions that the
 // file-name cache holds (by name, without regard to case; a file of the
@@ -18,7 +20,8 @@
 // The compiled library is an archive file (strings are indices into its
 // string table) whose body is:
 //   4 bytes  magic "V001"
-//   u8       header list version, written as 1 (read, not judged)
+//   u8       header list version 1 (another version: the library does not
+//            load, with a fault report)
 //   u32      number of documents n
 //   n times  u32 time high word, u32 time low word (the raw file's
 //            modification time, 100 ns units since 1601), string raw file
@@ -26,7 +29,8 @@
 //   n times  the document as an optional object record (eCDocObject::LoadBinary)
 // A document that does not load is skipped (its class unknown or no
 // document: passed over by its size). A library that is truncated, has
-// another magic, or counts more headers than its bytes can hold does not
+// another magic or header list version, or counts more headers than its
+// bytes can hold does not
 // load (false, with a fault report naming the file) and keeps no document.
 //
 // Documents stand in the order the file-name cache lists the raw files
@@ -117,16 +121,18 @@ protected:
     TSBool RegisterDoc(eCDocObject * a_pDoc);
     TSBool ImportFile(bCString const & a_strPath);
     TSBool ExportFile(eCDocObject * a_pDoc);
-    // Every raw file of the extensions below the folder, in the cache's
-    // order; stops with false at the first that does not load (the
-    // documents loaded before it stay).
+    // Every raw file of the extensions below the folder (its path starts
+    // with the folder's at a separator), in the cache's order. A file that
+    // does not load is reported by name and passed over; true.
     TSBool ImportPath(bCString const & a_strRawFolder, bTObjArray<bCString> const & a_arrExts);
     TSBool CollectHeaders(bTObjArray<CHeader> & a_arrHeaders);
 
 private:
     // The library's magic and header list; false, with the stream failed,
-    // when they are not there or do not fit the bytes left.
-    static TSBool ReadHeaders(bCIStream & a_Stream, bTObjArray<CHeader> & a_arrHeaders);
+    // when they are not there, the list has another version or does not fit
+    // the bytes left (what is wrong in *a_ppcFault when it is given).
+    static TSBool ReadHeaders(bCIStream & a_Stream, bTObjArray<CHeader> & a_arrHeaders,
+                              char const ** a_ppcFault = nullptr);
     void          ReportDamage(char const * a_pcWhat, TSI32 a_iLine) const;
 
     eSDocArchiveConfig                m_Config;

@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/archivesystem/ts_xmlfile.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -83,19 +84,36 @@ eCDocObject * eCDocObject::LoadRaw(bCString const & a_strPath)
     bCXMLParserNode * pRoot = nullptr;
     eCDocObject *     pDoc  = nullptr;
     bCString          strClassName;
-    if (eCXMLFile::Load(a_strPath, pRoot) && pRoot && pRoot->GetAttribute(ClassNameAttribute(), strClassName))
+    // A file that is missing or no XML is the file reader's to report.
+    if (eCXMLFile::Load(a_strPath, pRoot) && pRoot)
     {
-        // Only a document class is made: a file names any class it likes.
-        bCPropertyObjectTypeBase * pType = FindDocumentType(strClassName);
-        bCObjectBase * pObject = pType ? bCPropertyObjectTypeBase::QueryNewObject(strClassName.GetText()) : nullptr;
-        if (pObject && pObject->IsKindOf(&eCDocObject::GetThisType()))
-            pDoc = static_cast<eCDocObject *>(pObject);
-        else if (pObject)
-            pObject->ReleaseReference();
-        if (pDoc && !pDoc->Deserialize(pRoot))
+        char const * pcFault = nullptr;
+        if (!pRoot->GetAttribute(ClassNameAttribute(), strClassName))
+            pcFault = "names no class";
+        else
         {
-            pDoc->ReleaseReference();
-            pDoc = nullptr;
+            // Only a document class is made: a file names any class it likes.
+            bCPropertyObjectTypeBase * pType = FindDocumentType(strClassName);
+            bCObjectBase * pObject = pType ? bCPropertyObjectTypeBase::QueryNewObject(strClassName.GetText()) : nullptr;
+            if (pObject && pObject->IsKindOf(&eCDocObject::GetThisType()))
+                pDoc = static_cast<eCDocObject *>(pObject);
+            else if (pObject)
+                pObject->ReleaseReference();
+            if (!pDoc)
+                pcFault = "names no document class:";
+            else if (!pDoc->Deserialize(pRoot))
+            {
+                pDoc->ReleaseReference();
+                pDoc    = nullptr;
+                pcFault = "cannot be read into its class";
+            }
+        }
+        if (pcFault)
+        {
+            bCString strText;
+            strText.Format("eCDocObject::LoadRaw - the raw document %s %s %s", a_strPath.GetText(), pcFault,
+                           strClassName.GetText());
+            g_RKReportDataFault(strText.GetText(), "engine/io/archivesystem/ts_docobject", __LINE__);
         }
     }
     delete pRoot;

@@ -53,7 +53,9 @@ public:
 
     // A new document (holding one reference for the caller) from the XML
     // file, titled after the file; null for a missing or malformed file, a
-    // root without a known "ClassName" and a class that is no document.
+    // root without a known "ClassName" and a class that is no document. A
+    // root that names no document class, or whose properties do not read,
+    // is reported with the file's name.
     static eCDocObject * LoadRaw(bCString const & a_strPath);
     // Reads the raw file again into this document; false when the file is
     // missing or names another class (the document then stays as it was).
