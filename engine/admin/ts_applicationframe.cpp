@@ -234,9 +234,9 @@ HWND eCApplication::GetRenderWindow() const
     return m_hRenderWindow ? m_hRenderWindow : GetWindowHandle();
 }
 
-// The current camera is set up again for the window (its field of view and
-// clip depths kept) once the scene's camera can be initialised; until then
-// the window only receives the drawing.
+// The current camera is set up again for the window, keeping its field of
+// view and clip depths; without a valid graphics module or a current camera
+// nothing changes.
 void eCApplication::SetTargetWindow(HWND a_hWnd)
 {
     eCGfxAdmin *   pGfx    = eCGfxAdmin::GetInstance();

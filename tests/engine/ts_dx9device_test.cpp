@@ -614,7 +614,7 @@ namespace
         EXPECT_EQ(u32Size, 16u);
     }
 
-    TEST_F(DX9Device, OperationsOfClassesStillToComeFailWithoutAnObject)
+    TEST_F(DX9Device, AnEffectWithoutDataAndADrawWithoutVerticesFail)
     {
         // An effect without data fails, and goes out all the same for the
         // caller to release, as every factory's object does.

@@ -60,7 +60,7 @@ public:
 
 public:
     static eCVirtualFileSystem & GetInstance();
-    // The built-in mount list: 965 characters, no final line feed.
+    // The built-in mount list: 975 characters, no final line feed.
     static char const * GetDefaultMountList();
     static TSU32        GetDefaultMountListLength();
 

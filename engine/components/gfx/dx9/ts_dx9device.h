@@ -20,9 +20,11 @@
 //
 // The operations that create textures, cube maps, volumes, buffers, fonts,
 // sprites and primitives, read image information, check formats and save the
-// back buffer are in ts_dx9deviceresources.cpp. Those of effects, shaders
-// and meshes, and the draws and transforms, are declared with the whole
-// interface and answer 0 until their classes exist.
+// back buffer are in ts_dx9deviceresources.cpp; the state caches, blocks and
+// setters in ts_dx9devicestates.cpp; the draws, transforms, lights and text
+// in ts_dx9devicedraw.cpp; the shader services in ts_dx9deviceshaders.cpp;
+// the effect factory and compiler in ts_dx9effect.cpp; the mesh operations
+// in ts_dx9devicemesh.cpp.
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
