@@ -130,7 +130,9 @@ TEST_F(GfxGaugeTest, EachModusInstallsItsHooksCumulativelyAndZeroRemovesThemAll)
         EXPECT_EQ(Value(GA::eEGaugeValue_TextureCreates), Case.m_bDevice ? 1u : 0u);
         EXPECT_EQ(Value(GA::eEGaugeValue_TextureSwitches), Case.m_bDevice ? 1u : 0u);
         EXPECT_EQ(Value(GA::eEGaugeValue_DrawCalls), Case.m_bDevice ? 1u : 0u);
-        EXPECT_EQ(Value(GA::eEGaugeValue_Vertices + G::eEPrimitiveType_TriangleList), Case.m_bDevice ? 3u : 0u);
+        EXPECT_EQ(
+            Value(static_cast<TSU32>(GA::eEGaugeValue_Vertices) + static_cast<TSU32>(G::eEPrimitiveType_TriangleList)),
+            Case.m_bDevice ? 3u : 0u);
         EXPECT_EQ(eCMemoryHooks::ms_pRegDxMemoryAlloc != nullptr, Case.m_bMemoryHooks);
         EXPECT_EQ(eCMemoryHooks::ms_pRegDxMemoryFree != nullptr, Case.m_bMemoryHooks);
     }

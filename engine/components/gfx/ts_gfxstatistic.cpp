@@ -6,9 +6,10 @@ namespace
 {
     typedef eCGfxGaugeAdmin GA;
 
+    // Shown as "<label>: <value>".
     struct SLine
     {
-        char const * m_pcFormat;
+        char const * m_pcLabel;
         TSU32        m_u32Value;
     };
 
@@ -20,42 +21,35 @@ namespace
     };
 
     constexpr SLine s_arrDrawing[] = {
-        {"DrawCalls: %i", GA::eEGaugeValue_DrawCalls},
-        {"Primitives: %i", GA::eEGaugeValue_Primitives},
-        {"Vertices: %i", GA::eEGaugeValue_Vertices},
+        {"DrawCalls", GA::eEGaugeValue_DrawCalls},
+        {"Primitives", GA::eEGaugeValue_Primitives},
+        {"Vertices", GA::eEGaugeValue_Vertices},
     };
     constexpr SLine s_arrLocks[] = {
-        {"VertexBuffer: %i", GA::eEGaugeValue_VertexBufferLocks},
-        {"IndexBuffer: %i", GA::eEGaugeValue_IndexBufferLocks},
-        {"Textures: %i", GA::eEGaugeValue_TextureLocks},
-        {"CubeTextures: %i", GA::eEGaugeValue_CubemapLocks},
-        {"VolumeTextures: %i", GA::eEGaugeValue_VolumeLocks},
+        {"VertexBuffer", GA::eEGaugeValue_VertexBufferLocks}, {"IndexBuffer", GA::eEGaugeValue_IndexBufferLocks},
+        {"Textures", GA::eEGaugeValue_TextureLocks},          {"CubeTextures", GA::eEGaugeValue_CubemapLocks},
+        {"VolumeTextures", GA::eEGaugeValue_VolumeLocks},
     };
     constexpr SLine s_arrSwitches[] = {
-        {"Textures: %i", GA::eEGaugeValue_TextureSwitches},
-        {"CubeTextures: %i", GA::eEGaugeValue_CubemapSwitches},
-        {"VolumeTextures: %i", GA::eEGaugeValue_VolumeSwitches},
-        {"VertexBuffers: %i", GA::eEGaugeValue_VertexBufferSwitches},
-        {"IndexBuffers: %i", GA::eEGaugeValue_IndexBufferSwitches},
-        {"VertexShader: %i", GA::eEGaugeValue_VertexShaderSwitches},
-        {"PixelShader: %i", GA::eEGaugeValue_PixelShaderSwitches},
-        {"RenderTargets: %i", GA::eEGaugeValue_RenderTargetSwitches},
-        {"RenderStates: %i", GA::eEGaugeValue_RenderStateSwitches},
-        {"TextureStages: %i", GA::eEGaugeValue_TextureStageStateSwitches},
-        {"SamplerStates: %i", GA::eEGaugeValue_SamplerStateSwitches},
-        {"Effects: %i", GA::eEGaugeValue_EffectSwitches},
+        {"Textures", GA::eEGaugeValue_TextureSwitches},
+        {"CubeTextures", GA::eEGaugeValue_CubemapSwitches},
+        {"VolumeTextures", GA::eEGaugeValue_VolumeSwitches},
+        {"VertexBuffers", GA::eEGaugeValue_VertexBufferSwitches},
+        {"IndexBuffers", GA::eEGaugeValue_IndexBufferSwitches},
+        {"VertexShader", GA::eEGaugeValue_VertexShaderSwitches},
+        {"PixelShader", GA::eEGaugeValue_PixelShaderSwitches},
+        {"RenderTargets", GA::eEGaugeValue_RenderTargetSwitches},
+        {"RenderStates", GA::eEGaugeValue_RenderStateSwitches},
+        {"TextureStages", GA::eEGaugeValue_TextureStageStateSwitches},
+        {"SamplerStates", GA::eEGaugeValue_SamplerStateSwitches},
+        {"Effects", GA::eEGaugeValue_EffectSwitches},
     };
     constexpr SLine s_arrExecutes[] = {
-        {"SwapScreen: %i", GA::eEGaugeValue_ScreenSwaps},
-        {"ClearViewPort: %i", GA::eEGaugeValue_ViewportClears},
-        {"Cameras: %i", GA::eEGaugeValue_CameraExecutes},
-        {"CameraStates: %i", GA::eEGaugeValue_CameraStatesExecutes},
-        {"Visuals: %i", GA::eEGaugeValue_VisualExecutes},
-        {"Fogs: %i", GA::eEGaugeValue_FogExecutes},
-        {"Fonts: %i", GA::eEGaugeValue_FontExecutes},
-        {"VertexData: %i", GA::eEGaugeValue_VertexDataExecutes},
-        {"IndexData: %i", GA::eEGaugeValue_IndexDataExecutes},
-        {"VertexDecl: %i", GA::eEGaugeValue_VertexDeclExecutes},
+        {"SwapScreen", GA::eEGaugeValue_ScreenSwaps},      {"ClearViewPort", GA::eEGaugeValue_ViewportClears},
+        {"Cameras", GA::eEGaugeValue_CameraExecutes},      {"CameraStates", GA::eEGaugeValue_CameraStatesExecutes},
+        {"Visuals", GA::eEGaugeValue_VisualExecutes},      {"Fogs", GA::eEGaugeValue_FogExecutes},
+        {"Fonts", GA::eEGaugeValue_FontExecutes},          {"VertexData", GA::eEGaugeValue_VertexDataExecutes},
+        {"IndexData", GA::eEGaugeValue_IndexDataExecutes}, {"VertexDecl", GA::eEGaugeValue_VertexDeclExecutes},
     };
 
     template <TSU32 N> constexpr SPage Page(char const * a_pcHeader, SLine const (&a_arrLines)[N])
@@ -109,7 +103,8 @@ void eCStatisticGfxAdmin::Update()
     for (TSU32 i = 0; i < Page.m_u32Lines; ++i)
     {
         SLine const & Line = Page.m_pLines[i];
-        AddItem(bCString::GetFormattedString(Line.m_pcFormat, static_cast<TSI32>(Values.m_arrValues[Line.m_u32Value])),
+        AddItem(bCString::GetFormattedString("%s: %i", Line.m_pcLabel,
+                                             static_cast<TSI32>(Values.m_arrValues[Line.m_u32Value])),
                 s_u32LineColour, s_iLineIndent);
     }
 }
