@@ -9,7 +9,6 @@
 #include "engine/components/physics/admin/ts_physics_scene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/core/ts_contextbase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
@@ -61,7 +60,7 @@ namespace
             return;
         if (pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
             a_Entity.AddPropertySet(static_cast<eCEntityPropertySet *>(pObject));
-        g_DiscardSceneObject(pObject);
+        bCObjectBase::DiscardObject(pObject);
     }
 } // namespace
 
