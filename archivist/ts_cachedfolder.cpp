@@ -192,11 +192,7 @@ TSU32 CRKCachedFolder::GetFileAttributes(const bCString & a_strName)
 
 CRKFindFile * CRKCachedFolder::FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile * pFind = TakeFind(a_pReuse);
-    pFind->SetFolder(this);
-    pFind->SetCurrentNode(GetFirstChildNode());
-    pFind->SetMask(a_strMask);
-    return ReadFirstEntry(pFind, a_pReuse, a_Find);
+    return FindFirstChild(a_strMask, a_Find, a_pReuse);
 }
 
 bool CRKCachedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)

@@ -746,6 +746,15 @@ CRKFindFile * CRKFolder::ReadFirstEntry(CRKFindFile * a_pFind, CRKFindFile * a_p
     return nullptr;
 }
 
+CRKFindFile * CRKFolder::FindFirstChild(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
+{
+    CRKFindFile * pFind = TakeFind(a_pReuse);
+    pFind->SetFolder(this);
+    pFind->SetCurrentNode(GetFirstChildNode());
+    pFind->SetMask(a_strMask);
+    return ReadFirstEntry(pFind, a_pReuse, a_Find);
+}
+
 bool CRKFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 {
     if (!a_pFind)

@@ -325,6 +325,9 @@ protected:
     // Reads the first entry through FindNext; when there is none, a find
     // that TakeFind made is released again and null returned.
     CRKFindFile * ReadFirstEntry(CRKFindFile * a_pFind, CRKFindFile * a_pReuse, SRKFileFind & a_Find);
+    // The FindFirst of a folder that lists its own child nodes: the find
+    // starts at the first child with the mask, and FindNext walks on.
+    CRKFindFile * FindFirstChild(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse);
 };
 
 #endif

@@ -554,12 +554,10 @@ bool CRKPackedFolder::DeleteFile(const bCString & a_strName)
 
 CRKFindFile * CRKPackedFolder::FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile * pFind = TakeFind(a_pReuse);
-    pFind->SetDelegateFolder(nullptr);
-    pFind->SetFolder(this);
-    pFind->SetCurrentNode(GetFirstChildNode());
-    pFind->SetMask(a_strMask);
-    return ReadFirstEntry(pFind, a_pReuse, a_Find);
+    // A reused find may still name the folder it was handed on to.
+    if (a_pReuse)
+        a_pReuse->SetDelegateFolder(nullptr);
+    return FindFirstChild(a_strMask, a_Find, a_pReuse);
 }
 
 bool CRKPackedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)

@@ -240,11 +240,7 @@ bool CRKVirtualFolder::RemoveListener(IRKFileChangeListener2 * a_pListener)
 
 CRKFindFile * CRKVirtualFolder::FindFirst(const bCString & a_strPattern, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    CRKFindFile * pFind = TakeFind(a_pReuse);
-    pFind->SetFolder(this);
-    pFind->SetCurrentNode(GetFirstChildNode());
-    pFind->SetMask(a_strPattern);
-    return ReadFirstEntry(pFind, a_pReuse, a_Find);
+    return FindFirstChild(a_strPattern, a_Find, a_pReuse);
 }
 
 bool CRKVirtualFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)

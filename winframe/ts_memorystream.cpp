@@ -27,9 +27,14 @@ TSU32 CFXMemoryStream::Write(const void * a_pBuffer, TSU32 a_Bytes)
     // The size stays within 32 bits, as positions do.
     TSU32 Room  = 0xFFFFFFFFu - m_Position;
     TSU32 Count = a_Bytes < Room ? a_Bytes : Room;
-    if (m_Position + Count > m_Data.size())
-        m_Data.resize(m_Position + Count);
-    std::memcpy(m_Data.data() + m_Position, a_pBuffer, Count);
+    // Bytes inside the block are overwritten; the rest is appended, so the
+    // block grows geometrically and no byte is zeroed only to be copied over.
+    const TSU8 * pBytes  = static_cast<const TSU8 *>(a_pBuffer);
+    TSU32        Inside  = GetSize() - m_Position;
+    TSU32        Overlap = Count < Inside ? Count : Inside;
+    if (Overlap)
+        std::memcpy(m_Data.data() + m_Position, pBytes, Overlap);
+    m_Data.insert(m_Data.end(), pBytes + Overlap, pBytes + Count);
     m_Position += Count;
     return Count;
 }

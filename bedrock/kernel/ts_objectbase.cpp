@@ -71,6 +71,16 @@ void bCObjectBase::operator delete(void * a_pBlock) noexcept
         bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock);
 }
 
+void bCObjectBase::DiscardObject(bCObjectBase * a_pObject)
+{
+    if (!a_pObject)
+        return;
+    if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
+        a_pObject->ReleaseReference();
+    else
+        delete a_pObject;
+}
+
 bCObjectBase::bCObjectBase() = default;
 
 bCObjectBase::bCObjectBase(TSBool)

@@ -256,6 +256,11 @@ public:
         Read(a_Stream);
         return a_Stream;
     }
+    // Ends an object the class registry made, whatever its class: a counted
+    // object through its ReleaseReference, any other deleted. Null is
+    // ignored.
+    static void DiscardObject(bCObjectBase * a_pObject);
+
     bCObjectBase *       GetPropertyObject() { return this; }
     bCObjectBase const * GetPropertyObject() const { return this; }
     void                 Invalidate() {}

@@ -68,6 +68,11 @@ TSI64 bCIStream::GetRemainingSize() const
     return -1;
 }
 
+bCIOStream * bCIStream::AsSeekable()
+{
+    return nullptr;
+}
+
 TSU32 bCIStream::Read(bool & a_Value)
 {
     // A bool may only hold 0 or 1, so the byte goes through an integer.
@@ -256,6 +261,11 @@ bCOStream & bCOStream::operator=(bCOStream const & a_Source)
 
 bCOStream::~bCOStream() = default;
 
+bCIOStream * bCOStream::AsSeekable()
+{
+    return nullptr;
+}
+
 TSU32 bCOStream::Write(void const *, TSU32)
 {
     return 0;
@@ -338,3 +348,8 @@ bCIOStream::bCIOStream(bCIOStream const & a_Source) = default;
 bCIOStream & bCIOStream::operator=(bCIOStream const & a_Source) = default;
 
 bCIOStream::~bCIOStream() = default;
+
+bCIOStream * bCIOStream::AsSeekable()
+{
+    return this;
+}

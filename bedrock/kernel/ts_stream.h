@@ -36,6 +36,7 @@ class bCUnicodeString;
 class bCVariant;
 class bCGuid;
 class bCDateTime;
+class bCIOStream;
 
 // The origin of a seek.
 enum bEStreamSeekMode : TSI32
@@ -71,6 +72,10 @@ public:
     // The bytes that remain to be read, or -1 when the stream cannot tell.
     // Readers bound counts read from the stream by it before they allocate.
     virtual TSI64 GetRemainingSize() const;
+    // The two-way side of the stream, with its position and seek; null when
+    // the stream is one-way. Callers ask here instead of casting across
+    // libraries.
+    virtual bCIOStream * AsSeekable();
 
 public:
     // Each typed read returns the bytes the raw read delivered. A read that
@@ -151,6 +156,8 @@ public:
     // wrote. This base has nowhere to write: it writes nothing.
     virtual TSU32 Write(void const * a_pSource, TSU32 a_u32Count);
     virtual ~bCOStream();
+    // The two-way side of the stream; null when it is one-way.
+    virtual bCIOStream * AsSeekable();
 
 public:
     // Each typed write returns the bytes written; fewer than the form needs
@@ -225,6 +232,8 @@ public:
 
     virtual TSI64  GetPosition() const                                 = 0;
     virtual TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) = 0;
+    // Answers for both sides.
+    bCIOStream * AsSeekable() override;
 };
 
 // The reversed operators: `value << input` reads into the value and

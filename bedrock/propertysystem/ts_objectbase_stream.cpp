@@ -152,18 +152,6 @@ namespace
         return pStream;
     }
 
-    // Reference-counted objects go through their last release, others are
-    // deleted.
-    void DiscardObject(bCObjectBase * a_pObject)
-    {
-        if (!a_pObject)
-            return;
-        if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
-            a_pObject->ReleaseReference();
-        else
-            delete a_pObject;
-    }
-
     // Nesting depth of object records being read on this thread.
     thread_local TSI32 g_iObjectDepth = 0;
 
@@ -500,20 +488,25 @@ void bCPropertyObjectTypeBase::WriteObject(bCOStream & a_Stream, bCObjectBase * 
     a_pObject->Write(a_Stream);
 }
 
-bCObjectBase * bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream)
+TSBool bCPropertyObjectTypeBase::ReadRecordHead(bCIStream & a_Stream, bCString & a_strClassName)
 {
-    bSDepthGuard Depth(a_Stream);
-    if (!Depth.m_bEntered)
-        return nullptr;
     TSU16 u16Version = 0;
     bool  bPresent   = false;
     a_Stream.Read(u16Version);
     a_Stream.Read(bPresent);
     if (a_Stream.IsFailed() || !bPresent)
+        return TSFalse;
+    a_Stream.Read(a_strClassName);
+    return !a_Stream.IsFailed();
+}
+
+bCObjectBase * bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream)
+{
+    bSDepthGuard Depth(a_Stream);
+    if (!Depth.m_bEntered)
         return nullptr;
     bCString strClassName;
-    a_Stream.Read(strClassName);
-    if (a_Stream.IsFailed())
+    if (!ReadRecordHead(a_Stream, strClassName))
         return nullptr;
     bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
     if (pType)
@@ -527,15 +520,8 @@ TSBool bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream, bCObjectBase &
     bSDepthGuard Depth(a_Stream);
     if (!Depth.m_bEntered)
         return TSFalse;
-    TSU16 u16Version = 0;
-    bool  bPresent   = false;
-    a_Stream.Read(u16Version);
-    a_Stream.Read(bPresent);
-    if (a_Stream.IsFailed() || !bPresent)
-        return TSFalse;
     bCString strClassName;
-    a_Stream.Read(strClassName);
-    if (a_Stream.IsFailed())
+    if (!ReadRecordHead(a_Stream, strClassName))
         return TSFalse;
     bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
     if (pType && a_Object.IsKindOf(pType))
@@ -580,7 +566,7 @@ bCObjectBase * bCPropertyObjectTypeBase::ReadNewObject(bCIStream & a_Stream)
     }
     if (pObject->Read(a_Stream) != bEDoNotOverwriteMethod_True)
     {
-        DiscardObject(pObject);
+        bCObjectBase::DiscardObject(pObject);
         return nullptr;
     }
     return pObject;

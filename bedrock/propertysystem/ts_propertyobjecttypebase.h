@@ -111,6 +111,10 @@ public:
     // class or a class without factory, or is corrupt (the stream then
     // stands behind the record where its frame allows).
     static bCObjectBase * ReadObject(bCIStream & a_Stream);
+    // The head of an object record: u16 version (ignored), the presence
+    // flag, and for a present object its class name. False for an absent
+    // object or a failed stream; the stream then stands behind what was read.
+    static TSBool ReadRecordHead(bCIStream & a_Stream, bCString & a_strClassName);
     // Reads the record into the given object, which must be an instance of
     // the stored class or of a class derived from it; otherwise, and for an
     // unknown class, the record is passed over and the result is false.

@@ -16,25 +16,16 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
-#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/d3d9/ts_d3dximage.h"
+#include "tests/support/ts_dx9devicesupport.h"
 
 namespace
 {
     typedef eCGfxShared G;
 
     constexpr TSU32 ms_u32Side = 1024;
-
-    class CBenchDevice : public eCDX9Device
-    {
-    public:
-        using eCDX9Device::sCreateDevice;
-        using eCDX9Device::sFinit;
-        using eCDX9Device::sInit;
-    };
 
     class CBenchContexts : public eCGfxContextAdmin
     {
@@ -49,27 +40,15 @@ namespace
     {
         SImageBenchDevice()
         {
-            d3d9::ResetSystem();
-            CBenchDevice::sInit();
-            eCAPIDevice::eSAPIStartParameters Parameters = {};
-            Parameters.m_hWindow                         = reinterpret_cast<HWND>(0x1234);
-            Parameters.m_u32BehaviourFlags               = D3DCREATE_HARDWARE_VERTEXPROCESSING;
-            Parameters.m_bWindowed                       = true;
-            Parameters.m_u32Width                        = 64;
-            Parameters.m_u32Height                       = 32;
-            Parameters.m_u32BackBufferFormat             = D3DFMT_X8R8G8B8;
-            Parameters.m_u32DepthStencilFormat           = D3DFMT_D24S8;
-            eCAPIDevice * pDevice                        = nullptr;
-            if (CBenchDevice::sCreateDevice(0, Parameters, &pDevice) != bEResult_Ok)
+            m_pDevice = g_MakeDX9Device();
+            if (!m_pDevice)
                 std::abort();
-            CBenchContexts::SetDevice(pDevice);
-            m_pDevice = pDevice;
+            CBenchContexts::SetDevice(m_pDevice);
         }
         ~SImageBenchDevice()
         {
             CBenchContexts::SetDevice(nullptr);
-            m_pDevice->Release();
-            CBenchDevice::sFinit();
+            g_ReleaseDX9Device(m_pDevice);
         }
         SImageBenchDevice(SImageBenchDevice const &)             = delete;
         SImageBenchDevice & operator=(SImageBenchDevice const &) = delete;

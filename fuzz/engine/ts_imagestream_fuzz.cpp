@@ -9,21 +9,14 @@
 #include <cstring>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 #include "platform/d3d9/ts_d3d9control.h"
+#include "tests/support/ts_dx9devicesupport.h"
 
 namespace
 {
-    class CFuzzDevice : public eCDX9Device
-    {
-    public:
-        using eCDX9Device::sCreateDevice;
-        using eCDX9Device::sInit;
-    };
-
     class CFuzzContexts : public eCGfxContextAdmin
     {
     public:
@@ -32,18 +25,8 @@ namespace
 
     eCAPIDevice * MakeDevice()
     {
-        d3d9::ResetSystem();
-        CFuzzDevice::sInit();
-        eCAPIDevice::eSAPIStartParameters Parameters = {};
-        Parameters.m_hWindow                         = reinterpret_cast<HWND>(0x1234);
-        Parameters.m_u32BehaviourFlags               = D3DCREATE_HARDWARE_VERTEXPROCESSING;
-        Parameters.m_bWindowed                       = true;
-        Parameters.m_u32Width                        = 64;
-        Parameters.m_u32Height                       = 32;
-        Parameters.m_u32BackBufferFormat             = D3DFMT_X8R8G8B8;
-        Parameters.m_u32DepthStencilFormat           = D3DFMT_D24S8;
-        eCAPIDevice * pDevice                        = nullptr;
-        if (CFuzzDevice::sCreateDevice(0, Parameters, &pDevice) != bEResult_Ok || !pDevice)
+        eCDX9Device * pDevice = g_MakeDX9Device();
+        if (!pDevice)
             std::abort();
         CFuzzContexts::SetDevice(pDevice);
         return pDevice;

@@ -240,12 +240,7 @@ namespace
 
 void bSPropertyObjectReleaser::operator()(bCObjectBase * a_pObject) const
 {
-    if (!a_pObject)
-        return;
-    if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
-        a_pObject->ReleaseReference();
-    else
-        delete a_pObject;
+    bCObjectBase::DiscardObject(a_pObject);
 }
 
 bool g_IsLibraryClass(bCPropertyObjectTypeBase const & a_Type)

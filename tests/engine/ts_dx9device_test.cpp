@@ -302,6 +302,28 @@ namespace
         eCTestDX9Device::RemoveSprite(*m_pDevice, &Sprite);
     }
 
+    // The refill after a reset asks only for the states Direct3D knows: 103
+    // render states and 13 states of each of the 16 samplers, none refused.
+    TEST_F(DX9Device, AResetAsksOnlyForStatesThePlatformKnows)
+    {
+        // A state changed behind the cache's back is read back after the
+        // reset, the highest code of both kinds included.
+        ASSERT_EQ(m_pD3D->SetRenderState(D3DRS_BLENDOPALPHA, 4), D3D_OK);
+        ASSERT_EQ(m_pD3D->SetSamplerState(15, D3DSAMP_DMAPOFFSET, 7), D3D_OK);
+        d3d9::LoseDevice();
+        d3d9::AllowReset();
+        d3d9::ClearCalls();
+        ASSERT_EQ(m_pDevice->Reset(), bEResult_Ok);
+        EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+        EXPECT_EQ(Calls(d3d9::ECall::GetRenderState), 103u);
+        EXPECT_EQ(Calls(d3d9::ECall::GetSamplerState), 16u * 13u);
+        TSU32 u32Value = 0;
+        ASSERT_EQ(m_pDevice->GetCachedRenderState(D3DRS_BLENDOPALPHA, &u32Value), D3D_OK);
+        TSU32 u32Expected = 0;
+        ASSERT_EQ(m_pD3D->GetRenderState(D3DRS_BLENDOPALPHA, &u32Expected), D3D_OK);
+        EXPECT_EQ(u32Value, u32Expected);
+    }
+
     TEST_F(DX9Device, AResetWhileStillLostFailsRefreshesTheCachesAndTriesAgainLater)
     {
         void * pHandle = nullptr;

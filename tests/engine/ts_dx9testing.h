@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "platform/d3d9/ts_d3d9control.h"
+#include "support/ts_dx9devicesupport.h"
 
 // The devices the tests make are plain eCDX9Device objects; their protected
 // operations are reached through pointers to members named here.
@@ -49,22 +50,6 @@ public:
     }
 };
 
-inline eCAPIDevice::eSAPIStartParameters g_MakeStartParameters(bool a_bWindowed = true, TSU32 a_u32MultiSample = 0,
-                                                               TSU32 a_u32Width = 64, TSU32 a_u32Height = 32)
-{
-    eCAPIDevice::eSAPIStartParameters Parameters = {};
-    Parameters.m_hWindow                         = reinterpret_cast<HWND>(0x1234);
-    Parameters.m_u32BehaviourFlags               = D3DCREATE_HARDWARE_VERTEXPROCESSING;
-    Parameters.m_bWindowed                       = a_bWindowed;
-    Parameters.m_u32MultiSample                  = a_u32MultiSample;
-    Parameters.m_u32Width                        = a_u32Width;
-    Parameters.m_u32Height                       = a_u32Height;
-    Parameters.m_u32RefreshRate                  = 60;
-    Parameters.m_u32BackBufferFormat             = D3DFMT_X8R8G8B8;
-    Parameters.m_u32DepthStencilFormat           = D3DFMT_D24S8;
-    return Parameters;
-}
-
 // Keeps what reaches the debug output while it lives.
 class CDebugCapture
 {
@@ -95,12 +80,8 @@ class DX9DeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        d3d9::ResetSystem();
-        eCTestDX9Device::sInit();
-        eCAPIDevice * pDevice = nullptr;
-        ASSERT_EQ(eCTestDX9Device::sCreateDevice(0, g_MakeStartParameters(), &pDevice), bEResult_Ok);
-        ASSERT_NE(pDevice, nullptr);
-        m_pDevice      = eCTestDX9Device::Of(pDevice);
+        m_pDevice = g_MakeDX9Device();
+        ASSERT_NE(m_pDevice, nullptr);
         m_pD3D         = m_pDevice->GetHandle();
         g_u32HookCalls = 0;
         d3d9::ClearCalls();

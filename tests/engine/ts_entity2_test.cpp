@@ -6,6 +6,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/scene/entity/ts_psmap.h"
+#include "platform/heap/ts_heap.h"
 #include "ts_scenetesting.h"
 
 namespace
@@ -509,4 +510,33 @@ TEST_F(EntityTest, TheAllocationWithInformationMakesEntitiesAndSets)
     EXPECT_TRUE(pEntity->AddPropertySet(pSet));
     pSet->ReleaseReference();
     pEntity->ReleaseReference();
+}
+
+// Running out of memory in the allocation with information is the base
+// library's fatal error and ends the process even when the report is
+// answered with "continue": a constructor must never run on a null block.
+TEST_F(EntityTest, AnExhaustedAllocationWithInformationEndsTheProcess)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        void (*m_pfnMake)();
+    };
+    SCase const arrCases[] = {
+        {"entity", [] { new ("eCTestEntity", "named", "scene.cpp", 7) eCTestEntity("E"); }},
+        {"property set", [] { new ("gCTestSet_PS", "named", "scene.cpp", 7) gCTestSet_PS; }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        EXPECT_EXIT(
+            {
+                setenv("KALDER_DIALOG_ANSWER", "continue", 1);
+                hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+                Case.m_pfnMake();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(100),
+            "couldn.t allocate the specified object using new operator\\. File: scene\\.cpp");
+    }
 }

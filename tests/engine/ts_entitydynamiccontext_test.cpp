@@ -467,3 +467,38 @@ TEST_F(ContextTest, ACopyHasTheSourcesIdentityBoxAndATreeOfItsOwn)
     Drop(pCopy);
     EXPECT_EQ(m_pSceneAdmin->GetDynamicEntityContextCount(), 1);
 }
+
+// A chain of 200,000 entities, each the only child of the one before: the
+// context setting, the dependency update and the save-game writer walk it on
+// stacks of their own (recursing once per level overflows the thread's
+// stack near 100,000 levels).
+TEST_F(ContextTest, AChainOfTwoHundredThousandEntitiesIsGivenItsContextUpdatedAndSaved)
+{
+    constexpr TSI32                s_iDepth = 200000;
+    std::vector<eCDynamicEntity *> arrChain;
+    arrChain.push_back(NewEntity("root"));
+    for (TSI32 i = 1; i < s_iDepth; ++i)
+        arrChain.push_back(AddChild(*arrChain.back(), ""));
+    eCDynamicEntity * const pRoot = arrChain.front();
+    eCDynamicEntity * const pLast = arrChain.back();
+    m_pContext->SetGraph(pRoot);
+    EXPECT_EQ(pLast->GetContext(), m_pContext);
+
+    pRoot->SetLocalMatrix(g_Translation(5, 0, 0));
+    EXPECT_EQ(pLast->GetWorldMatrix(), g_Translation(5, 0, 0));
+
+    // Every entity's record, each naming the one above it: the count in the
+    // block's head.
+    bCMemoryStream Save;
+    ASSERT_EQ(m_pContext->WriteSaveGame(Save), bEResult_Ok);
+    Save.Seek(4, bEStreamSeekMode_Begin);
+    TSU32 u32Count = 0;
+    Save.Read(u32Count);
+    EXPECT_EQ(u32Count, static_cast<TSU32>(s_iDepth));
+
+    // The chain is taken apart from its end: its release still recurses.
+    m_pContext->SetGraph(nullptr);
+    for (TSI32 i = s_iDepth - 1; i > 0; --i)
+        arrChain[i - 1]->DetachChild(arrChain[i]);
+    pRoot->ReleaseReference();
+}

@@ -7,17 +7,6 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
-namespace
-{
-    void Discard(bCObjectBase * a_pObject)
-    {
-        if (a_pObject->IsKindOf(&bCObjectRefBase::GetThisType()))
-            a_pObject->ReleaseReference();
-        else
-            delete a_pObject;
-    }
-} // namespace
-
 void g_WriteRefPropertyElement(bCOStream & a_Stream, bCObjectBase * a_pObject)
 {
     a_Stream.Write(static_cast<TSU16>(1));
@@ -39,7 +28,7 @@ bCObjectBase * g_ReadRefPropertyElement(bCIStream & a_Stream, bCPropertyObjectTy
         return nullptr;
     if (a_Stream.IsFailed())
     {
-        Discard(pObject);
+        bCObjectBase::DiscardObject(pObject);
         return nullptr;
     }
     if (pObject->IsKindOf(&a_Expected))
@@ -49,6 +38,6 @@ bCObjectBase * g_ReadRefPropertyElement(bCIStream & a_Stream, bCPropertyObjectTy
                   "bTRefPropertyArray::Read - a stored %.150s is no %.150s: the element is dropped",
                   pObject->GetClassName().GetText(), a_Expected.GetName());
     bCErrorAdmin::GetInstance().CallFaultError(acText, "bedrock/container/array/ts_refpropertyarray", __LINE__);
-    Discard(pObject);
+    bCObjectBase::DiscardObject(pObject);
     return nullptr;
 }

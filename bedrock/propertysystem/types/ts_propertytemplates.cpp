@@ -16,17 +16,10 @@
 
 namespace
 {
-    // The two-way side of a stream. Values are framed in memory streams far
-    // more than in any other, so those are known by their exact type before
-    // the general cross-cast is asked.
+    // The two-way side of a stream.
     template <typename STREAM> bCIOStream * AsTwoWay(STREAM & a_Stream)
     {
-        std::type_info const & Type = typeid(a_Stream);
-        if (Type == typeid(bCPOStream))
-            return static_cast<bCPOStream *>(&a_Stream);
-        if (Type == typeid(bCMemoryStream))
-            return static_cast<bCMemoryStream *>(&a_Stream);
-        return dynamic_cast<bCIOStream *>(&a_Stream);
+        return a_Stream.AsSeekable();
     }
 
     char const * const g_pcSource = "bedrock/propertysystem/types/ts_propertytemplates";

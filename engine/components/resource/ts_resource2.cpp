@@ -26,15 +26,8 @@ eCResource2::eCResource2() = default;
 
 bCPropertyObjectTypeBase * eCResource2::ReadResourceClass(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    bool  bPresent   = false;
-    a_Stream.Read(u16Version);
-    a_Stream.Read(bPresent);
-    if (a_Stream.IsFailed() || !bPresent)
-        return nullptr;
     bCString strClass;
-    a_Stream.Read(strClass);
-    if (a_Stream.IsFailed())
+    if (!bCPropertyObjectTypeBase::ReadRecordHead(a_Stream, strClass))
         return nullptr;
     bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(strClass.GetText());
     return pType && pType->IsKindOf(&eCResource2::GetThisType()) ? pType : nullptr;

@@ -323,7 +323,7 @@ namespace
             return !a_Stream.IsFailed();
         }
         // The older layout has no magic: the four bytes were its plane's.
-        bCIOStream * pSeekable = dynamic_cast<bCIOStream *>(&a_Stream);
+        bCIOStream * pSeekable = a_Stream.AsSeekable();
         if (!pSeekable || !pSeekable->Seek(-4, bEStreamSeekMode_Current) || !ReadBody(*a_pNode, a_Stream))
             return TSFalse;
         if (a_pNode->m_bLeaf)

@@ -396,6 +396,12 @@ protected:
     friend class eCDX9Sprite;
     friend class eCDX9Primitive;
 
+    // Draw's work: the draw counts for the gauges (an indexed draw, any
+    // non-zero low byte of the draw kind, with its own vertex count, any
+    // other with three vertices per primitive), then goes to Direct3D unless
+    // a_bIssue is false (the primitive's switch that ignores draws).
+    bEResult CountAndDraw(G::eSGfxDrawCallDesc const & a_Desc, bool a_bIssue);
+
     // The process's Direct3D object and the adapter queries (the interface
     // instance forwards to them).
     static void     sInit();

@@ -87,24 +87,32 @@ namespace
 
 bEResult eCDX9Device::Draw(G::eSGfxDrawCallDesc const & a_Desc)
 {
+    return CountAndDraw(a_Desc, true);
+}
+
+bEResult eCDX9Device::CountAndDraw(G::eSGfxDrawCallDesc const & a_Desc, bool a_bIssue)
+{
     if (!m_pDevice)
         return bEResult_False;
     D3DPRIMITIVETYPE const enuType = static_cast<D3DPRIMITIVETYPE>(a_Desc.m_enuPrimitiveType);
+    HRESULT                Result  = D3D_OK;
     if ((a_Desc.m_u32DrawKind & 0xFF) != 0)
     {
         if (ms_pRegDrawCall)
             ms_pRegDrawCall(a_Desc.m_u32VertexCount, a_Desc.m_u32PrimitiveCount, a_Desc.m_enuPrimitiveType);
-        return SUCCEEDED(m_pDevice->DrawIndexedPrimitive(enuType, a_Desc.m_iBaseVertexIndex, a_Desc.m_u32MinVertexIndex,
-                                                         a_Desc.m_u32VertexCount, a_Desc.m_u32StartIndex,
-                                                         a_Desc.m_u32PrimitiveCount))
-                   ? bEResult_Ok
-                   : bEResult_False;
+        if (a_bIssue)
+            Result = m_pDevice->DrawIndexedPrimitive(enuType, a_Desc.m_iBaseVertexIndex, a_Desc.m_u32MinVertexIndex,
+                                                     a_Desc.m_u32VertexCount, a_Desc.m_u32StartIndex,
+                                                     a_Desc.m_u32PrimitiveCount);
     }
-    if (ms_pRegDrawCall)
-        ms_pRegDrawCall(3 * a_Desc.m_u32PrimitiveCount, a_Desc.m_u32PrimitiveCount, a_Desc.m_enuPrimitiveType);
-    return SUCCEEDED(m_pDevice->DrawPrimitive(enuType, a_Desc.m_u32StartVertex, a_Desc.m_u32PrimitiveCount))
-               ? bEResult_Ok
-               : bEResult_False;
+    else
+    {
+        if (ms_pRegDrawCall)
+            ms_pRegDrawCall(3 * a_Desc.m_u32PrimitiveCount, a_Desc.m_u32PrimitiveCount, a_Desc.m_enuPrimitiveType);
+        if (a_bIssue)
+            Result = m_pDevice->DrawPrimitive(enuType, a_Desc.m_u32StartVertex, a_Desc.m_u32PrimitiveCount);
+    }
+    return SUCCEEDED(Result) ? bEResult_Ok : bEResult_False;
 }
 
 bEResult eCDX9Device::DrawUP(G::eEPrimitiveType a_enuType, TSU32 a_u32PrimitiveCount, void * a_pVertices,

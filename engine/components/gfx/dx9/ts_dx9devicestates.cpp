@@ -35,6 +35,33 @@ namespace
 
     constexpr TSU32 g_u32ColorWriteAlpha = 8;
     constexpr TSU32 g_u32ColorWriteRGB   = 1 | 2 | 4;
+
+    // The render-state codes Direct3D knows, as runs of consecutive codes.
+    // The cache holds 256 entries; asking the device for the other codes
+    // only collects refusals.
+    struct SStateRun
+    {
+        D3DRENDERSTATETYPE m_enuFirst;
+        D3DRENDERSTATETYPE m_enuLast;
+    };
+    constexpr SStateRun g_arrRenderStateRuns[] = {
+        {D3DRS_ZENABLE, D3DRS_SHADEMODE},
+        {D3DRS_ZWRITEENABLE, D3DRS_LASTPIXEL},
+        {D3DRS_SRCBLEND, D3DRS_DESTBLEND},
+        {D3DRS_CULLMODE, D3DRS_SPECULARENABLE},
+        {D3DRS_FOGCOLOR, D3DRS_FOGDENSITY},
+        {D3DRS_RANGEFOGENABLE, D3DRS_RANGEFOGENABLE},
+        {D3DRS_STENCILENABLE, D3DRS_TEXTUREFACTOR},
+        {D3DRS_WRAP0, D3DRS_LIGHTING},
+        {D3DRS_AMBIENT, D3DRS_NORMALIZENORMALS},
+        {D3DRS_DIFFUSEMATERIALSOURCE, D3DRS_EMISSIVEMATERIALSOURCE},
+        {D3DRS_VERTEXBLEND, D3DRS_CLIPPLANEENABLE},
+        {D3DRS_POINTSIZE, D3DRS_PATCHEDGESTYLE},
+        {D3DRS_DEBUGMONITORTOKEN, D3DRS_COLORWRITEENABLE},
+        {D3DRS_TWEENFACTOR, D3DRS_ANTIALIASEDLINEENABLE},
+        {D3DRS_MINTESSELLATIONLEVEL, D3DRS_DEPTHBIAS},
+        {D3DRS_WRAP8, D3DRS_BLENDOPALPHA},
+    };
 } // namespace
 
 // --- cache operations -----------------------------------------------------------------
@@ -193,13 +220,15 @@ HRESULT eCDX9Device::GetCachedRenderStates()
 {
     if (!m_pDevice)
         return D3DERR_INVALIDCALL;
-    // Codes Direct3D does not know keep what their entries held.
-    for (TSU32 i = 0; i < ms_u32RenderStates; ++i)
-    {
-        TSU32 u32Value = 0;
-        if (SUCCEEDED(m_pDevice->GetRenderState(static_cast<D3DRENDERSTATETYPE>(i), &u32Value)))
-            m_arrRenderStates[i] = u32Value;
-    }
+    // Codes Direct3D does not know are not asked and keep what their
+    // entries held.
+    for (SStateRun const & Run : g_arrRenderStateRuns)
+        for (TSU32 i = Run.m_enuFirst; i <= static_cast<TSU32>(Run.m_enuLast); ++i)
+        {
+            TSU32 u32Value = 0;
+            if (SUCCEEDED(m_pDevice->GetRenderState(static_cast<D3DRENDERSTATETYPE>(i), &u32Value)))
+                m_arrRenderStates[i] = u32Value;
+        }
     return D3D_OK;
 }
 
@@ -212,7 +241,8 @@ HRESULT eCDX9Device::GetCachedSamplerStates()
         IDirect3DBaseTexture9 * pTexture = nullptr;
         if (SUCCEEDED(m_pDevice->GetTexture(s, &pTexture)))
             m_arrTextures[s] = Unreferenced(pTexture);
-        for (TSU32 t = 0; t < ms_u32SamplerStates; ++t)
+        // Type 0 names no sampler state; its entry is never asked.
+        for (TSU32 t = D3DSAMP_ADDRESSU; t < ms_u32SamplerStates; ++t)
         {
             TSU32 u32Value = 0;
             if (SUCCEEDED(m_pDevice->GetSamplerState(s, static_cast<D3DSAMPLERSTATETYPE>(t), &u32Value)))

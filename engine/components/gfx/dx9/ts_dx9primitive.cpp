@@ -145,26 +145,5 @@ bool eCDX9Primitive::Execute()
     else if (FAILED(m_pDevice->SetCachedVertexDeclaration(static_cast<IDirect3DVertexDeclaration9 *>(m_pDeclaration))))
         return false;
     // 4. The draw: counted, then issued unless draws are ignored.
-    D3DPRIMITIVETYPE const enuType = static_cast<D3DPRIMITIVETYPE>(m_DrawCall.m_enuPrimitiveType);
-    if ((m_DrawCall.m_u32DrawKind & 0xFF) != 0)
-    {
-        if (eCDX9Device::ms_pRegDrawCall)
-            eCDX9Device::ms_pRegDrawCall(m_DrawCall.m_u32VertexCount, m_DrawCall.m_u32PrimitiveCount,
-                                         m_DrawCall.m_enuPrimitiveType);
-        if (!ms_bIgnoreDrawCalls &&
-            FAILED(pD3D->DrawIndexedPrimitive(enuType, m_DrawCall.m_iBaseVertexIndex, m_DrawCall.m_u32MinVertexIndex,
-                                              m_DrawCall.m_u32VertexCount, m_DrawCall.m_u32StartIndex,
-                                              m_DrawCall.m_u32PrimitiveCount)))
-            return false;
-    }
-    else
-    {
-        if (eCDX9Device::ms_pRegDrawCall)
-            eCDX9Device::ms_pRegDrawCall(3 * m_DrawCall.m_u32PrimitiveCount, m_DrawCall.m_u32PrimitiveCount,
-                                         m_DrawCall.m_enuPrimitiveType);
-        if (!ms_bIgnoreDrawCalls &&
-            FAILED(pD3D->DrawPrimitive(enuType, m_DrawCall.m_u32StartVertex, m_DrawCall.m_u32PrimitiveCount)))
-            return false;
-    }
-    return true;
+    return m_pDevice->CountAndDraw(m_DrawCall, !ms_bIgnoreDrawCalls) == bEResult_Ok;
 }

@@ -1,7 +1,9 @@
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -292,9 +294,34 @@ bEResult eCEntityDynamicContext::WriteSaveGame(bCIOStream & a_File)
 TSBool eCEntityDynamicContext::WriteSaveGame(bCIOStream & a_File, TSU32 & a_u32Count, eCNode * a_pNode,
                                              eCDynamicEntity * a_pParent)
 {
-    if (!a_pNode)
-        return TSTrue;
-    eCDynamicEntity * const pEntity = a_pNode->QueryDynamicEntity();
+    // Pre-order on a stack of its own, as a recursion would go: a chain of
+    // entities may be far deeper than the thread's stack. Each pending node
+    // carries the dynamic entity of its parent.
+    struct SPending
+    {
+        eCNode *          m_pNode;
+        eCDynamicEntity * m_pParent;
+    };
+    std::vector<SPending> arrPending;
+    if (a_pNode)
+        arrPending.push_back(SPending{a_pNode, a_pParent});
+    while (!arrPending.empty())
+    {
+        SPending const Step = arrPending.back();
+        arrPending.pop_back();
+        eCDynamicEntity * const pEntity = WriteSaveGameRecord(a_File, a_u32Count, *Step.m_pNode, Step.m_pParent);
+        size_t const            uFirst  = arrPending.size();
+        for (eCNode * pChild = Step.m_pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            arrPending.push_back(SPending{pChild, pEntity});
+        std::reverse(arrPending.begin() + static_cast<std::ptrdiff_t>(uFirst), arrPending.end());
+    }
+    return TSTrue;
+}
+
+eCDynamicEntity * eCEntityDynamicContext::WriteSaveGameRecord(bCIOStream & a_File, TSU32 & a_u32Count, eCNode & a_Node,
+                                                              eCDynamicEntity * a_pParent)
+{
+    eCDynamicEntity * const pEntity = a_Node.QueryDynamicEntity();
     if (pEntity && !pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary) && !pEntity->IsKilled() &&
         pEntity->IsSaveGameRelevant())
     {
@@ -318,9 +345,7 @@ TSBool eCEntityDynamicContext::WriteSaveGame(bCIOStream & a_File, TSU32 & a_u32C
         }
         ++a_u32Count;
     }
-    for (eCNode * pChild = a_pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-        WriteSaveGame(a_File, a_u32Count, pChild, pEntity);
-    return TSTrue;
+    return pEntity;
 }
 
 bEResult eCEntityDynamicContext::ReadSaveGame(bCIOStream & a_File)

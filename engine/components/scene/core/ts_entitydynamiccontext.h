@@ -67,15 +67,19 @@ public:
     // A new dynamic entity, created, with one reference for the caller.
     eCDynamicEntity * CreateSpecificEntity() override;
 
-    // One step of the save-game writer: the node's record when it is a
-    // save-game relevant dynamic entity that is neither temporary nor
-    // killed, then its children with it as their parent.
+    // The save-game writer over a subtree, in pre-order: each node's record
+    // when it is a save-game relevant dynamic entity that is neither
+    // temporary nor killed, then its children with it as their parent.
     virtual TSBool WriteSaveGame(bCIOStream & a_File, TSU32 & a_u32Count, eCNode * a_pNode,
                                  eCDynamicEntity * a_pParent);
 
 protected:
-    void Invalidate() {}
-    void CollectSaveGameEntities(bTValArray<eCEntity *> & a_arrEntities, eCNode * a_pNode);
+    // One node's record (see WriteSaveGame); the node's dynamic entity, or
+    // null, as the parent of its children.
+    eCDynamicEntity * WriteSaveGameRecord(bCIOStream & a_File, TSU32 & a_u32Count, eCNode & a_Node,
+                                          eCDynamicEntity * a_pParent);
+    void              Invalidate() {}
+    void              CollectSaveGameEntities(bTValArray<eCEntity *> & a_arrEntities, eCNode * a_pNode);
 
 private:
     void Register();

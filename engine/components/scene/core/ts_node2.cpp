@@ -184,7 +184,9 @@ void eCNode::CollectChildrenRecursive(bTPtrArray<eCNode *> & a_arrNodes) const
 TSBool eCNode::AttachChild(eCNode * a_pChild)
 {
     // The node itself or one of its ancestors below it would close a cycle.
-    if (!a_pChild || a_pChild == this || ContainsParent(a_pChild))
+    // An ancestor has children, so a node without any is not looked for
+    // among the ancestors: growing a deep chain at its end stays linear.
+    if (!a_pChild || a_pChild == this || (a_pChild->m_pFirstChild && ContainsParent(a_pChild)))
         return TSFalse;
     if (a_pChild->m_pParent)
         return a_pChild->MoveToNode(this);

@@ -3,8 +3,8 @@
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 
 eCBoundedIStream::eCBoundedIStream(bCIStream & a_Stream, TSU32 a_u32Size)
-    : m_Stream(a_Stream), m_pSeekable(dynamic_cast<bCIOStream *>(&a_Stream)), m_i64Start(-1), m_u32Size(a_u32Size),
-      m_u32Consumed(0), m_bOverrun(TSFalse), m_bWasFailed(a_Stream.IsFailed())
+    : m_Stream(a_Stream), m_pSeekable(a_Stream.AsSeekable()), m_i64Start(-1), m_u32Size(a_u32Size), m_u32Consumed(0),
+      m_bOverrun(TSFalse), m_bWasFailed(a_Stream.IsFailed())
 {
     if (m_pSeekable)
         m_i64Start = m_pSeekable->GetPosition();

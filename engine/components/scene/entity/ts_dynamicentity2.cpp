@@ -1,5 +1,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 
+#include <vector>
+
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
@@ -9,7 +11,6 @@
 #include "engine/components/physics/admin/ts_physics_scene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/core/ts_contextbase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
@@ -61,7 +62,7 @@ namespace
             return;
         if (pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
             a_Entity.AddPropertySet(static_cast<eCEntityPropertySet *>(pObject));
-        g_DiscardSceneObject(pObject);
+        bCObjectBase::DiscardObject(pObject);
     }
 } // namespace
 
@@ -303,7 +304,7 @@ void eCDynamicEntity::OnUpdatedLocalMatrix()
     ForEachSetBackward([](eCEntityPropertySet & a_Set) { a_Set.OnUpdatedLocalMatrix(); });
 }
 
-void eCDynamicEntity::UpdateChildDependencies()
+TSBool eCDynamicEntity::UpdateOwnDependencies(bCBox & a_Tree)
 {
     TSBool bChanged = TSTrue;
     bCBox  Box;
@@ -331,19 +332,65 @@ void eCDynamicEntity::UpdateChildDependencies()
             Flags.Has(eSEntityFlags::ms_u32LocalNodeBoundaryValid))
             bChanged = TSTrue;
         if (!bChanged)
-            return;
+            return TSFalse;
         SetWorldNodeBoundary(Box);
         if (eCPrefetchAdmin * pPrefetch = GetPrefetchAdmin())
             pPrefetch->UpdateEntity(this);
     }
-    bCBox Tree = Box;
-    for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+    a_Tree = Box;
+    return TSTrue;
+}
+
+void eCDynamicEntity::UpdateChildDependencies()
+{
+    // Depth first in child order, as a recursion would go, but on a stack of
+    // its own: a chain of entities may be far deeper than the thread's
+    // stack. Each level keeps its tree box and the child it is at.
+    struct SLevel
     {
-        pChild->UpdateChildDependencies();
+        eCDynamicEntity * m_pEntity;
+        eCNode *          m_pChild;
+        bCBox             m_Tree;
+    };
+    SLevel First{this, nullptr, bCBox()};
+    if (!UpdateOwnDependencies(First.m_Tree))
+        return;
+    First.m_pChild = GetFirstChild();
+    std::vector<SLevel> arrLevels;
+    arrLevels.push_back(First);
+    while (!arrLevels.empty())
+    {
+        SLevel & Level = arrLevels.back();
+        if (!Level.m_pChild)
+        {
+            Level.m_pEntity->SetWorldTreeBoundary(Level.m_Tree);
+            arrLevels.pop_back();
+            if (!arrLevels.empty())
+            {
+                SLevel & Parent = arrLevels.back();
+                if (eCGeometryEntity const * pGeometry = Parent.m_pChild->QueryGeometryEntity())
+                    Parent.m_Tree.Merge(pGeometry->GetWorldTreeBoundary());
+                Parent.m_pChild = Parent.m_pChild->GetNextNeighbour();
+            }
+            continue;
+        }
+        eCNode * const pChild = Level.m_pChild;
+        if (eCDynamicEntity * const pDynamic = pChild->QueryDynamicEntity())
+        {
+            SLevel Next{pDynamic, nullptr, bCBox()};
+            if (pDynamic->UpdateOwnDependencies(Next.m_Tree))
+            {
+                Next.m_pChild = pDynamic->GetFirstChild();
+                arrLevels.push_back(Next); // Level is no longer valid
+                continue;
+            }
+        }
+        else
+            pChild->UpdateChildDependencies();
         if (eCGeometryEntity const * pGeometry = pChild->QueryGeometryEntity())
-            Tree.Merge(pGeometry->GetWorldTreeBoundary());
+            Level.m_Tree.Merge(pGeometry->GetWorldTreeBoundary());
+        Level.m_pChild = pChild->GetNextNeighbour();
     }
-    SetWorldTreeBoundary(Tree);
 }
 
 void eCDynamicEntity::UpdateChildBoundaries()

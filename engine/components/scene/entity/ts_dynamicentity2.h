@@ -221,6 +221,11 @@ private:
     friend class eCSceneAdmin;
     friend class CProcessor;
 
+    // The entity's own part of UpdateChildDependencies: its world matrix and
+    // node box from its parent. False when nothing changed and the walk
+    // stops here; otherwise a_Tree starts as the new node box.
+    TSBool UpdateOwnDependencies(bCBox & a_Tree);
+
     void   RegisterID(bCPropertyID const & a_ID);
     void   UnregisterID();
     void   StartProcessing();

@@ -9,7 +9,6 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_boundedistream.h"
 #include "engine/components/scene/entity/ts_dynamicentity2.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"

@@ -1,15 +1,16 @@
 #include "engine/components/scene/entity/ts_entity2.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_refptrarray.h"
+#include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/editor/ts_gizmobase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
@@ -44,7 +45,7 @@ namespace
         {
             if (pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
                 iSetType = static_cast<eCEntityPropertySet *>(pObject)->GetPropertySetType();
-            g_DiscardSceneObject(pObject);
+            bCObjectBase::DiscardObject(pObject);
         }
         mapTypes.emplace(pType, iSetType);
         return iSetType;
@@ -66,7 +67,10 @@ namespace
 void * eCEntity::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
                               char const * a_pcFile, TSI32 a_iLine) noexcept
 {
-    return g_NewSceneObject(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    // An object too large for the admin asks for the most it can give, so
+    // it ends in the same fatal report as any other exhausted allocation.
+    return TS_new(a_Size <= UINT32_MAX ? static_cast<TSU32>(a_Size) : UINT32_MAX, a_pcTypeName, a_pcObjectName,
+                  a_pcFile, a_iLine);
 }
 
 void eCEntity::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept

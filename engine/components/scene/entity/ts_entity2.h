@@ -152,8 +152,9 @@ public:
     static constexpr TSI32 ms_iNativePropertyCount = 25;
 
 public:
-    // Allocation with the allocation information; a failure is a fatal error
-    // ("Critical memory error") and gives null.
+    // Allocation with the allocation information through the base library's
+    // TS_new: running out of memory is the fatal "Critical memory error" and
+    // ends the process, so no constructor ever runs on a null block.
     using bCObjectBase::operator new;
     using bCObjectBase::operator delete;
     static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,

@@ -8,7 +8,6 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 
 namespace
@@ -227,7 +226,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         char acText[512];
         if (a_Stream.IsFailed())
         {
-            g_DiscardSceneObject(pObject);
+            bCObjectBase::DiscardObject(pObject);
             std::snprintf(acText, sizeof(acText),
                           "eCEntity::OnRead - the entity record ends inside propertyset '%.200s' (record %d of %d)",
                           strClassName.GetText(), static_cast<int>(i + 1), static_cast<int>(iCount));
@@ -235,7 +234,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         }
         if (u32Marker != ms_u32EndMarker)
         {
-            g_DiscardSceneObject(pObject);
+            bCObjectBase::DiscardObject(pObject);
             std::snprintf(
                 acText, sizeof(acText),
                 "eCEntity::OnRead - illegal block detected. Can\xB4t read propertyset '%.200s' of entity. End "
@@ -247,7 +246,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
             continue;
         if (!pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
         {
-            g_DiscardSceneObject(pObject);
+            bCObjectBase::DiscardObject(pObject);
             continue;
         }
         eCEntityPropertySet * const pSet = static_cast<eCEntityPropertySet *>(pObject);

@@ -26,7 +26,6 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_boundedistream.h"
 #include "engine/components/scene/entity/ts_templateentity2.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -351,7 +350,7 @@ void eCTemplateEntity::WriteContent(bCOStream & a_Stream)
         if (eCEntityPropertySet * pSet = GetPropertySetAt(i); pSet && pSet->IsPersistable())
             ++u32Count;
     a_Stream.Write(u32Count);
-    bCIOStream * const pTwoWay = dynamic_cast<bCIOStream *>(&a_Stream);
+    bCIOStream * const pTwoWay = a_Stream.AsSeekable();
     for (TSI32 i = 0; i < GetPropertySetCount(); ++i)
     {
         eCEntityPropertySet * const pSet = GetPropertySetAt(i);
@@ -589,7 +588,7 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
             if (pObject && pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
                 pSet = static_cast<eCEntityPropertySet *>(pObject);
             else
-                g_DiscardSceneObject(pObject);
+                bCObjectBase::DiscardObject(pObject);
             if (pSet && pSet->GetVersion() < Head.m_u16Version)
             {
                 pSet->ReleaseReference();

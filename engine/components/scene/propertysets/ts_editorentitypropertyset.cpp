@@ -5,7 +5,6 @@
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
 
@@ -34,7 +33,7 @@ namespace
             return nullptr;
         if (!pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
         {
-            g_DiscardSceneObject(pObject);
+            bCObjectBase::DiscardObject(pObject);
             return nullptr;
         }
         a_Entity.AddPropertySetUnchecked(pObject);
@@ -124,13 +123,13 @@ TSBool eCEditorEntityPropertySet::Setup(bCString const & a_strMeshFileName, bCSt
         {
             g_SetPropertyValue<bCString>(*pBillboard, "ImageOrMaterial", a_strImage);
             g_SetPropertyValue<bCVector2>(*pBillboard, "Size", bCVector2(g_fEditorDecalSize, g_fEditorDecalSize));
-            g_DiscardSceneObject(pBillboard);
+            bCObjectBase::DiscardObject(pBillboard);
         }
     }
     else if (!a_strMeshFileName.IsEmpty())
     {
         if (eCEntityPropertySet * pMesh = AttachNew(*pEntity, "eCMesh_PS"))
-            g_DiscardSceneObject(pMesh);
+            bCObjectBase::DiscardObject(pMesh);
     }
     if (eCEntityPropertySet * pIlluminated = AttachNew(*pEntity, "eCIlluminated_PS"))
     {
@@ -138,7 +137,7 @@ TSBool eCEditorEntityPropertySet::Setup(bCString const & a_strMeshFileName, bCSt
         g_SetPropertyValue<bool>(*pIlluminated, "CastDirLightShadows", false);
         g_SetPropertyValue<bool>(*pIlluminated, "CastPntLightShadows", false);
         g_SetPropertyEnumValue(*pIlluminated, "StaticIlluminated", g_iStaticIlluminatedDynamic);
-        g_DiscardSceneObject(pIlluminated);
+        bCObjectBase::DiscardObject(pIlluminated);
     }
     if (eCEntityPropertySet * pMesh = GetMesh(*pEntity))
         g_SetPropertyValue<bCString>(*pMesh, "MeshFileName", m_strMeshFileName);

@@ -1,9 +1,9 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
+#include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/core/ts_scenenew.h"
 #include "engine/components/scene/entity/ts_entity2.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCEntityPropertySet, bCObjectRefBase)
@@ -16,7 +16,10 @@ namespace
 void * eCEntityPropertySet::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
                                          char const * a_pcFile, TSI32 a_iLine) noexcept
 {
-    return g_NewSceneObject(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    // An object too large for the admin asks for the most it can give, so
+    // it ends in the same fatal report as any other exhausted allocation.
+    return TS_new(a_Size <= UINT32_MAX ? static_cast<TSU32>(a_Size) : UINT32_MAX, a_pcTypeName, a_pcObjectName,
+                  a_pcFile, a_iLine);
 }
 
 void eCEntityPropertySet::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
