@@ -46,7 +46,6 @@
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCApplication, eCWindow)
 
 eCApplication * eCApplication::ms_pApplication   = nullptr;
-TSBool          eCApplication::ms_bInitialised   = TSFalse;
 TSBool          eCApplication::ms_bEngineCreated = TSFalse;
 eCSplash *      eCApplication::ms_pSplash        = nullptr;
 
@@ -54,7 +53,7 @@ char const * const eCApplication::ms_pcInstanceLockName = "TesselMutex";
 
 namespace
 {
-    char const * const s_pcSource = "engine/admin/ts_application";
+    char const * const g_pcSource = "engine/admin/ts_application";
 
     // The thread priority the focus handling lowers and restores. Threads of
     // this system keep the scheduler's priority, so only the value is kept.
@@ -147,6 +146,7 @@ eCApplication::eCApplication()
       m_fCameraNear(0.0f), m_fCameraFar(0.0f), m_fCameraBias(0.0f)
 {
     ms_pApplication = this;
+    Install();
 }
 
 eCApplication::~eCApplication()
@@ -159,6 +159,7 @@ eCApplication::~eCApplication()
     delete m_pCommandLine;
     if (ms_pApplication == this)
         ms_pApplication = nullptr;
+    Leave();
 }
 
 eCEntity * eCApplication::GetEditorEntity()
@@ -670,7 +671,7 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
     {
         // A configuration no display offers: nothing can be drawn.
         bCErrorAdmin::GetInstance().CallFatalError(
-            "eCApplication::CreateEngine - can't find correct context in gfx-system", s_pcSource, 1609);
+            "eCApplication::CreateEngine - can't find correct context in gfx-system", g_pcSource, 1609);
         return bEResult_False;
     }
 

@@ -6,6 +6,9 @@
 // is up, which state the application is in, which camera renders, and the
 // queries the game answers otherwise.
 //
+// The application is the process's runtime state (ts_runtimestate.h), which
+// the runtime core, the file layer and the components ask instead of it.
+//
 // Application states (the current state flags): 0 running, 1 paused,
 // 2 loading, 8 time frozen, 16 loading finished. SetAppState sets the
 // current and the requested state; RequestAppState only the requested one,
@@ -41,6 +44,7 @@
 // line that answers at once).
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/admin/ts_runtimestate.h"
 #include "engine/admin/ts_window.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 
@@ -55,20 +59,11 @@ class eCModuleAdmin;
 class eCSplash;
 struct eSEngineMessage;
 
-class ENGINE_EXPORT eCApplication : public eCWindow
+class ENGINE_EXPORT eCApplication : public eCWindow, public eCRuntimeState
 {
     TS_DECLARE_PROPERTYOBJECT(eCApplication, eCWindow)
 
 public:
-    enum eEAppState : TSU32
-    {
-        eEAppState_Running         = 0,
-        eEAppState_Paused          = 1,
-        eEAppState_Loading         = 2,
-        eEAppState_TimeFrozen      = 8,
-        eEAppState_LoadingFinished = 16
-    };
-
     // What the start-up asks of the window and the display.
     struct eSSetupWindow
     {
@@ -128,10 +123,7 @@ public:
 public:
     // The object constructed last; null once it is gone.
     static eCApplication * GetInstance() { return ms_pApplication; }
-    // Set when the application's window exists during start-up, cleared at
-    // the end of the shut-down. Module accessors answer null while it is off.
-    static TSBool IsInitialised() { return ms_bInitialised; }
-    // Set when the modules are initialised, cleared by the shut-down.
+    // IsInitialised is the runtime state's. Set when the modules are initialised, cleared by the shut-down.
     static TSBool IsEngineCreated() { return ms_bEngineCreated; }
 
 public:
@@ -163,10 +155,10 @@ public:
     LRESULT OnQuit(WPARAM a_wParam, LPARAM a_lParam) override;
 
 public:
-    virtual eCEntity * GetEditorEntity();   // null
-    virtual TSBool     IsCompilerRunning(); // false
-    virtual TSBool     IsEditorRunning();   // false
-    virtual TSBool     IsGameRunning();     // false
+    virtual eCEntity * GetEditorEntity();          // null
+    virtual TSBool     IsCompilerRunning();        // false
+    TSBool             IsEditorRunning() override; // false
+    TSBool             IsGameRunning() override;   // false
     // Where the game keeps its compiled and raw data: empty here.
     virtual bCString GetCompiledMeshPath();
     virtual bCString GetMaterialPath();
@@ -182,7 +174,7 @@ public:
     virtual void     OnWorldDeactivate();
     // Types 0 and 1 call OnWorldActivate and OnWorldDeactivate; then every
     // message goes to the module registry.
-    virtual void SendEngineMessage(eSEngineMessage & a_Message);
+    void SendEngineMessage(eSEngineMessage & a_Message) override;
 
     // The GUI, a pending snapshot, then the back buffer presented to the
     // window (when the graphics module is valid).
@@ -317,10 +309,10 @@ public:
     eCModuleAdmin &  GetModuleAdmin() const { return *m_pModuleAdmin; }
     bCString const & GetCommandLineA() const { return m_strCommandLine; }
 
-    TSU32 GetAppState() const { return m_u32AppState; }
+    TSU32 GetAppState() const override { return m_u32AppState; }
     TSU32 GetRequestedAppState() const { return m_u32RequestedAppState; }
-    void  SetAppState(TSU32 a_u32State);
-    void  RequestAppState(TSU32 a_u32State);
+    void  SetAppState(TSU32 a_u32State) override;
+    void  RequestAppState(TSU32 a_u32State) override;
     // Milliseconds of the timer's total time when the current state was
     // announced.
     TSU32 GetAppStateTimeStamp() const { return m_u32AppStateTimeStamp; }
@@ -330,10 +322,10 @@ public:
     // Takes a reference on the new camera and releases the old one. While
     // no main camera is set, the main camera becomes the default camera, or
     // the new current camera when there is no default one.
-    void SetCurrentCamera(eCCameraBase const * a_pCamera);
+    void SetCurrentCamera(eCCameraBase const * a_pCamera) override;
     void SetMainCamera(eCCameraBase const * a_pCamera);
     // The set camera, else the default one (null when neither exists).
-    eCCameraBase * GetCurrentCamera() const;
+    eCCameraBase * GetCurrentCamera() const override;
     eCCameraBase * GetMainCamera() const;
     TSBool         IsCameraValid() const;
 
@@ -372,7 +364,6 @@ protected:
     void Invalidate();
 
     static eCApplication * ms_pApplication;
-    static TSBool          ms_bInitialised;
     static TSBool          ms_bEngineCreated;
     static eCSplash *      ms_pSplash;
 

@@ -11,7 +11,6 @@
 #include "engine/admin/ts_processor.h"
 #include "engine/admin/ts_profileradmin.h"
 #include "engine/admin/ts_timer.h"
-#include "engine/components/gfx/dx9/ts_dx9primitive.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -129,11 +128,11 @@ void eCApplication::DoRender(TSBool)
             TSBool const bIgnoreDrawCalls = eSDebugOptions::GetInstance().m_IgnoreDrawCalls.Get();
             if (bIgnoreDrawCalls)
             {
-                eCDX9Primitive::SetIgnoreDrawCalls(true);
+                eCGfxAdmin::SetIgnoreDrawCalls(true);
                 pGfx->GetAccessToMixer().ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
             }
             RenderCamera();
-            eCDX9Primitive::SetIgnoreDrawCalls(false);
+            eCGfxAdmin::SetIgnoreDrawCalls(false);
         }
         OnPostRender();
     }

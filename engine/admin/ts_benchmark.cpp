@@ -250,7 +250,7 @@ TSU32 eCBenchmark::RunVertexPerformanceTest()
 namespace
 {
     // A pixel shader that samples its texture 32 times per pixel.
-    char const * const s_pcFillRateEffect =
+    char const * const g_pcFillRateEffect =
         " sampler texsampler0 : register(s0); struct VS_OUTPUT { float2 vTex0 : TEXCOORD0; }; \n"
         " float4 FillRatePS( const VS_OUTPUT input ) : COLOR { float4 colResult; const int nSamples = 32; float "
         "fRecipSamples = 1.0 / (float) nSamples; half4 acc = 0; for(int n = 0; n < nSamples; n++) { acc += tex2D( "
@@ -325,7 +325,7 @@ TSU32 eCBenchmark::RunFillrateTest()
     // A compile error leaves the test at 0.
     eCGfxAssistantAdmin & Assistant = pGfx->GetAccessToAssistant();
     G::eSGfxEffectSource  Source;
-    Source.m_strText   = bCString(s_pcFillRateEffect);
+    Source.m_strText   = bCString(g_pcFillRateEffect);
     Source.m_u32Length = static_cast<TSU32>(Source.m_strText.GetLength());
     void * pCode       = nullptr;
     TSU32  u32Code     = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_guid.h"
@@ -33,47 +34,129 @@ namespace
         {"eCDecalAdmin", 31, "{D46016E4-C988-4ee9-B975-DD87D715AEFE}"},
         {"eCIlluminationAdmin", 31, "{E2A3A506-F2D1-4113-91B6-21B59C1D83B5}"},
         {"eCSceneAdmin", 35, "{73664A01-0219-472e-9B33-0136EAE8B7FF}"},
-        {"eCAIHelperAdmin", 30, "{63A89794-0E97-480a-9999-3A9569A4FCE3}"},
-        {"gCDummyCollectorAdmin", 40, "{3D02AF27-6F8A-4838-8D2B-FC2606F7A377}"},
-        {"gCEffectModule", 40, "{A30A03EC-43EA-4efc-9DEA-AD1274478706}"},
-        {"gCNavigationAdmin", 40, "{7B17FF53-5A84-483f-BD0D-E14F4159FB10}"},
-        {"gCPartyAdmin", 40, "{37a034b0-06e0-11dd-bd0b-0800200c9a66}"},
-        {"gCQuestManager", 40, "{D60C1968-46D1-4e7f-9304-A4262C05425E}"},
-        {"gCSession", 40, "{C73CC2FB-3743-459c-8F0D-5B23A1869D97}"},
-        {"gCWorkspace", 40, "{CC9EB208-A9D2-4e4b-87A4-B11DD7CB389F}"},
-        {"gCInfoModule", 40, "{9939FCC5-8FC6-4626-B4DD-6546A0B5D95F}"},
-        {"gCCameraAdmin", 40, "{f2e3af3b-50f7-4462-9bfe-64174d55a90d}"},
-        {"gCCombatAdmin", 40, "{4D8A2C07-E2DE-40cf-B09B-97AF596567B6}"},
-        {"gCHudModule2", 40, "{C85B78AB-4117-4943-8D59-570BA4706F53}"},
-        {"gCFocusModule2", 40, "{6E73488D-C58E-4f72-AD6A-E11A092B0263}"},
-        {"gCActionAdmin", 40, "{D1925321-37A1-4790-8AD5-C69A9F036C43}"},
-        {"gCMusicModule2", 40, "{B8BCF048-0DB5-4cdc-8D8F-0904FE2D0530}"},
-        {"gCTutorialAdmin", 40, "{2E410075-FEF5-4881-9A9F-69544569B51F}"},
-        {"gCAchievementAdmin", 40, "{4AFEF16A-3E48-4392-BC53-A3371A2A0164}"},
-        {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"},
     };
+
+    struct SAddedRows
+    {
+        eSEngineComponentEntry const * m_pRows;
+        TSI32                          m_iCount;
+    };
+
+    // The rows libraries added; made with the first and freed with the last.
+    std::vector<SAddedRows> * s_pAdded = nullptr;
+
+    TSI32 BuiltInCount()
+    {
+        return static_cast<TSI32>(std::size(g_arrComponents));
+    }
+
+    void ReportRow(eSEngineComponentEntry const & a_Row, char const * a_pcReason)
+    {
+        bCString strMessage;
+        strMessage.Format("g_AddComponentRows: the row of \"%s\" %s; no row was added",
+                          a_Row.m_pcClassName ? a_Row.m_pcClassName : "", a_pcReason);
+        bCErrorAdmin::GetInstance().CallFaultError(strMessage.GetText(), __FILE__, __LINE__);
+    }
+
+    TSBool IsGuidTaken(bCGuid const & a_Guid, eSEngineComponentEntry const * a_pRows, TSI32 a_iCount)
+    {
+        for (TSI32 i = 0; i < g_GetEngineComponentCount(); ++i)
+            if (bCGuid(bCString(g_GetEngineComponentEntry(i)->m_pcGuid)) == a_Guid)
+                return TSTrue;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            if (bCGuid(bCString(a_pRows[i].m_pcGuid)) == a_Guid)
+                return TSTrue;
+        return TSFalse;
+    }
 } // namespace
 
 TSI32 g_GetEngineComponentCount()
 {
-    return static_cast<TSI32>(std::size(g_arrComponents));
+    TSI32 iCount = BuiltInCount();
+    if (s_pAdded)
+        for (SAddedRows const & Added : *s_pAdded)
+            iCount += Added.m_iCount;
+    return iCount;
 }
 
 eSEngineComponentEntry const * g_GetEngineComponentEntry(TSI32 a_iIndex)
 {
-    if (a_iIndex < 0 || a_iIndex >= g_GetEngineComponentCount())
+    if (a_iIndex < 0)
         return nullptr;
-    return &g_arrComponents[a_iIndex];
+    if (a_iIndex < BuiltInCount())
+        return &g_arrComponents[a_iIndex];
+    a_iIndex -= BuiltInCount();
+    if (s_pAdded)
+        for (SAddedRows const & Added : *s_pAdded)
+        {
+            if (a_iIndex < Added.m_iCount)
+                return &Added.m_pRows[a_iIndex];
+            a_iIndex -= Added.m_iCount;
+        }
+    return nullptr;
 }
 
 eSEngineComponentEntry const * g_FindEngineComponentEntry(char const * a_pcClassName)
 {
     if (!a_pcClassName)
         return nullptr;
-    for (eSEngineComponentEntry const & Entry : g_arrComponents)
-        if (std::strcmp(Entry.m_pcClassName, a_pcClassName) == 0)
-            return &Entry;
+    TSI32 const iCount = g_GetEngineComponentCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eSEngineComponentEntry const * pEntry = g_GetEngineComponentEntry(i);
+        if (std::strcmp(pEntry->m_pcClassName, a_pcClassName) == 0)
+            return pEntry;
+    }
     return nullptr;
+}
+
+TSBool g_AddComponentRows(eSEngineComponentEntry const * a_pRows, TSI32 a_iCount)
+{
+    if (!a_pRows || a_iCount <= 0)
+        return TSFalse;
+    if (s_pAdded)
+        for (SAddedRows const & Added : *s_pAdded)
+            if (Added.m_pRows == a_pRows)
+                return TSTrue;
+    for (TSI32 i = 0; i < a_iCount; ++i)
+    {
+        eSEngineComponentEntry const & Row = a_pRows[i];
+        if (!Row.m_pcClassName || !*Row.m_pcClassName)
+            return ReportRow(Row, "has no class name"), TSFalse;
+        if (Row.m_iLevel < 1)
+            return ReportRow(Row, "has a level below 1"), TSFalse;
+        bCGuid const Guid(bCString(Row.m_pcGuid ? Row.m_pcGuid : ""));
+        if (!Guid.IsValid())
+            return ReportRow(Row, "has no valid GUID"), TSFalse;
+        for (TSI32 j = 0; j < i; ++j)
+            if (std::strcmp(a_pRows[j].m_pcClassName, Row.m_pcClassName) == 0)
+                return ReportRow(Row, "is given twice"), TSFalse;
+        if (g_FindEngineComponentEntry(Row.m_pcClassName))
+            return ReportRow(Row, "names a class the table holds"), TSFalse;
+        if (IsGuidTaken(Guid, a_pRows, i))
+            return ReportRow(Row, "has a GUID the table holds"), TSFalse;
+    }
+    if (!s_pAdded)
+        s_pAdded = new std::vector<SAddedRows>;
+    s_pAdded->push_back(SAddedRows{a_pRows, a_iCount});
+    return TSTrue;
+}
+
+void g_RemoveComponentRows(eSEngineComponentEntry const * a_pRows)
+{
+    if (!s_pAdded)
+        return;
+    for (auto it = s_pAdded->begin(); it != s_pAdded->end(); ++it)
+        if (it->m_pRows == a_pRows)
+        {
+            s_pAdded->erase(it);
+            break;
+        }
+    if (s_pAdded->empty())
+    {
+        delete s_pAdded;
+        s_pAdded = nullptr;
+    }
 }
 
 TSBool g_RegisterEngineComponent(eCEngineComponentBase & a_Component, char const * a_pcClassName,

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_xmlparser.h"
-#include "engine/io/archivesystem/ts_xmlfile.h"
 
 char const * const eCConfigAdmin::s_strCfgLayer[eECfgLayer_Count] = {"global:", "local:", "options:", "override:"};
 char const * const eCConfigAdmin::s_strOptionsPath                = "#k4:/appdata/ConfigUser.xml";
 
 namespace
 {
+    eCConfigAdmin::eFLoadXML s_pfnLoadXML = nullptr;
+    eCConfigAdmin::eFSaveXML s_pfnSaveXML = nullptr;
+
     using View = std::string_view;
 
     // A cache of more entries than this is emptied before it grows: the keys
@@ -402,6 +404,12 @@ TSBool eCConfigAdmin::CreateConfig(eECfgLayer a_enuLayer)
     return CreateConfig(bCString(s_strCfgLayer[a_enuLayer]));
 }
 
+void eCConfigAdmin::SetXMLFileAccess(eFLoadXML a_pfnLoad, eFSaveXML a_pfnSave)
+{
+    s_pfnLoadXML = a_pfnLoad;
+    s_pfnSaveXML = a_pfnSave;
+}
+
 TSBool eCConfigAdmin::LoadConfigXML(bCString const & a_strPath, bCString const & a_strTarget, TSBool a_bMerge)
 {
     SSplitPath Split;
@@ -418,7 +426,7 @@ TSBool eCConfigAdmin::LoadConfigXML(bCString const & a_strPath, bCString const &
     if (!pTarget || !pTarget->GetParent())
         return TSFalse;
     bCXMLParserNode * pLoaded = nullptr;
-    if (!eCXMLFile::Load(a_strPath, pLoaded) || !pLoaded || !TagIs(pLoaded, Split.m_Layer))
+    if (!s_pfnLoadXML || !s_pfnLoadXML(a_strPath, pLoaded) || !pLoaded || !TagIs(pLoaded, Split.m_Layer))
     {
         delete pLoaded;
         return TSFalse;
@@ -463,7 +471,7 @@ TSBool eCConfigAdmin::SaveConfigXML(bCString const & a_strPath, bCString const &
         if (!pNode)
             return TSFalse;
     }
-    return eCXMLFile::Save(a_strPath, pNode);
+    return s_pfnSaveXML && s_pfnSaveXML(a_strPath, pNode);
 }
 
 TSBool eCConfigAdmin::SaveConfigXML(bCString const & a_strPath, eECfgLayer a_enuLayer)

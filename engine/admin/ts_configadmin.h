@@ -96,6 +96,14 @@ public:
     TSBool SaveConfigXML(bCString const & a_strPath, bCString const & a_strTarget);
     TSBool SaveConfigXML(bCString const & a_strPath, eECfgLayer a_enuLayer);
 
+    // How the two above reach a file: the file layer's XML document
+    // (eCXMLFile) installs its load and save when the engine is loaded,
+    // since the store sits below the file layer. Without them every load
+    // and save fails.
+    typedef TSBool (*eFLoadXML)(bCString const & a_strPath, bCXMLParserNode *& a_pRoot);
+    typedef TSBool (*eFSaveXML)(bCString const & a_strPath, bCXMLParserNode const * a_pRoot);
+    static void SetXMLFileAccess(eFLoadXML a_pfnLoad, eFSaveXML a_pfnSave);
+
     // The out value gets the default (through its text form), then the
     // stored value when the key is found; true when it is. A stored text
     // that does not parse leaves the out value as the caller passed it.

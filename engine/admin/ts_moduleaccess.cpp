@@ -1,13 +1,13 @@
 #include "engine/admin/ts_moduleaccess.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
 #include "engine/admin/ts_moduleadmin.h"
+#include "engine/admin/ts_runtimestate.h"
 
 eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, TSU32 & a_u32Departures,
                                        char const * a_pcClassName, bCPropertyObjectTypeBase & a_Kind)
 {
-    if (!eCApplication::IsInitialised())
+    if (!eCRuntimeState::IsInitialised())
         return nullptr;
     TSU32 const u32Departures = eCModuleAdmin::GetDepartureCount();
     if (a_pCache && a_u32Departures == u32Departures)

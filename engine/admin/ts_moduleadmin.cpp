@@ -6,9 +6,8 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
 #include "engine/admin/ts_enginecomponentbase.h"
-#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/admin/ts_runtimestate.h"
 
 namespace
 {
@@ -29,11 +28,7 @@ namespace
         bCErrorAdmin::GetInstance().CallFaultError(strMessage.GetText(), __FILE__, __LINE__);
     }
 
-    // The graphics memory items are listed for a debugger's eye only.
-    bool ListGraphicsItem(char *, eCGfxShared::eSGfxMemoryData *)
-    {
-        return true;
-    }
+    eCModuleAdmin::eFDeviceResetPending s_pfnDeviceResetPending = nullptr;
 } // namespace
 
 eCModuleAdmin & eCModuleAdmin::GetInstance()
@@ -198,7 +193,7 @@ bEResult eCModuleAdmin::DoPostInitializeModules()
 
 bEResult eCModuleAdmin::DoOnAppInitializeModules()
 {
-    if (!eCApplication::IsInitialised())
+    if (!eCRuntimeState::IsInitialised())
         return eEResult_NotInitialised;
     SortByLevel(TSTrue);
     Broadcast(eEEngineMessageType_AppInitialized);
@@ -207,7 +202,7 @@ bEResult eCModuleAdmin::DoOnAppInitializeModules()
 
 bEResult eCModuleAdmin::DoPreShutdownModules()
 {
-    if (!eCApplication::IsInitialised())
+    if (!eCRuntimeState::IsInitialised())
         return eEResult_NotInitialised;
     SortByLevel(TSFalse);
     Broadcast(eEEngineMessageType_PreShutdown);
@@ -216,7 +211,7 @@ bEResult eCModuleAdmin::DoPreShutdownModules()
 
 bEResult eCModuleAdmin::DoShutdownModules()
 {
-    if (!eCApplication::IsInitialised())
+    if (!eCRuntimeState::IsInitialised())
         return eEResult_NotInitialised;
     SortByLevel(TSFalse);
     Broadcast(eEEngineMessageType_Shutdown);
@@ -241,24 +236,22 @@ TS_MODULEADMIN_RENDER_HOOK(DoPostRender, OnPostRender)
 
 #undef TS_MODULEADMIN_RENDER_HOOK
 
+void eCModuleAdmin::SetDeviceResetQuery(eFDeviceResetPending a_pfnQuery)
+{
+    s_pfnDeviceResetPending = a_pfnQuery;
+}
+
 bEResult eCModuleAdmin::ResetResources(TSBool a_bFull)
 {
     for (TSI32 i = 0; i < m_arrModules.GetCount(); ++i)
         m_arrModules[i].m_pComponent->ResetResources(a_bFull);
-    if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
-        pGfx->GetAccessToGauge().DumpStatisticsByItem(&ListGraphicsItem);
     return bEResult_Ok;
 }
 
 bEResult eCModuleAdmin::RestoreResources(TSBool a_bFull)
 {
-    if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
-    {
-        bool bResetNeeded = false;
-        pGfx->GetAccessToContext().IsResetNeeded(bResetNeeded);
-        if (bResetNeeded)
-            return bEResult_False;
-    }
+    if (s_pfnDeviceResetPending && s_pfnDeviceResetPending())
+        return bEResult_False;
     for (TSI32 i = 0; i < m_arrModules.GetCount(); ++i)
         m_arrModules[i].m_pComponent->RestoreResources(a_bFull);
     return bEResult_Ok;

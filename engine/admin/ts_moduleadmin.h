@@ -56,11 +56,17 @@ public:
     // Frees the list (the components stay; they are only forgotten).
     void Destroy() override;
     // Every component's ResetResources in list order (a failure does not stop
-    // the walk), then the graphics memory items are listed; 1.
+    // the walk); 1.
     virtual bEResult ResetResources(TSBool a_bFull);
     // 0 without calling anybody while the graphics device still needs a
     // reset; else every component's RestoreResources in list order; 1.
     virtual bEResult RestoreResources(TSBool a_bFull);
+    // The graphics layer's answer to "must the device still be reset?",
+    // which RestoreResources asks first. The graphics admin installs it
+    // (the registry sits below the graphics layer and cannot ask it);
+    // without one the answer is no.
+    typedef TSBool (*eFDeviceResetPending)();
+    static void SetDeviceResetQuery(eFDeviceResetPending a_pfnQuery);
 
 public:
     // A component already in the list stays as it is (true). Otherwise it is

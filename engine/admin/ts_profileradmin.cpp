@@ -15,7 +15,7 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCProfilerAdmin, eCEngineComponentBase)
 
 namespace
 {
-    char const * const s_pcLogPath = "#K4:/appdata/ProfileLog.csv";
+    char const * const g_pcLogPath = "#K4:/appdata/ProfileLog.csv";
 
     // The "second maximum" the lines show is the base library's all-time
     // peak of the section.
@@ -144,7 +144,7 @@ void eCProfilerAdmin::ApplyConfiguration()
     else if (!m_pLogFile)
     {
         m_pLogFile = new CFXVirtualFile;
-        if (!m_pLogFile->Create(bCString(s_pcLogPath)) ||
+        if (!m_pLogFile->Create(bCString(g_pcLogPath)) ||
             !m_pLogFile->Open(ERKFileCreate_OpenAlways, ERKFileAccess_Write, 0, 0))
         {
             // Logging stays off until the configuration is applied again.

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "bedrock/kernel/ts_timer.h"
-#include "engine/admin/ts_application.h"
 #include "engine/admin/ts_engineoptions.h"
+#include "engine/admin/ts_runtimestate.h"
 
 namespace
 {
@@ -71,9 +71,8 @@ void eCTimer::ReadConfig()
 
 void eCTimer::Update(TSBool a_bFrozen)
 {
-    eCApplication * pApplication = eCApplication::GetInstance();
-    if (pApplication && pApplication->IsGameRunning() && !a_bFrozen &&
-        m_u32FrameOfLastUpdate == m_u32MasterFrameCounter)
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (pRuntime && pRuntime->IsGameRunning() && !a_bFrozen && m_u32FrameOfLastUpdate == m_u32MasterFrameCounter)
         return;
 
     m_fLastFrameTime          = m_fFrameTime;
@@ -178,8 +177,8 @@ void eCTimer::SetFixedFPS(TSF32 a_fFPS)
 
 void eCTimer::SetFixedFrameTimeSingleStep(TSF32 a_fMilliseconds)
 {
-    if (eCApplication * pApplication = eCApplication::GetInstance())
-        pApplication->SetAppState(eCApplication::eEAppState_TimeFrozen);
+    if (eCRuntimeState * pRuntime = eCRuntimeState::GetInstance())
+        pRuntime->SetAppState(eCRuntimeState::eEAppState_TimeFrozen);
     m_fSingleStepFrameTime = a_fMilliseconds;
     m_bSingleStepPending   = TSTrue;
 }

@@ -130,7 +130,7 @@ namespace
         {0x80, "RTPatches"},          {0x100, "NPatches"},   {0x200, "Dynamic"},
     };
 
-    char const * const s_pcUnknownFormat = "Unknown format";
+    char const * const g_pcUnknownFormat = "Unknown format";
 } // namespace
 
 // --- life -------------------------------------------------------------------------------
@@ -376,10 +376,10 @@ char const * eCGfxGaugeAdmin::GetNameFromFormat(G::eEGraphicMemoryType a_enuType
         for (SShaderVersion const & Version : s_arrShaderVersions)
             if (Version.m_u32Code == a_u32Format)
                 return Version.m_pcName;
-        return s_pcUnknownFormat;
+        return g_pcUnknownFormat;
     }
     SFormat const * pFormat = FindFormat(a_u32Format);
-    return pFormat ? pFormat->m_pcName : s_pcUnknownFormat;
+    return pFormat ? pFormat->m_pcName : g_pcUnknownFormat;
 }
 
 bCString eCGfxGaugeAdmin::GetNameFromUsage(TSU32 a_u32Usage)

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "bedrock/math/ts_matrix.h"
-#include "engine/admin/ts_application.h"
+#include "engine/admin/ts_runtimestate.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_frustumdatabase.h"
 
@@ -38,8 +38,8 @@ namespace
 
     eCCameraBase * CurrentCamera()
     {
-        eCApplication * pApplication = eCApplication::GetInstance();
-        return pApplication ? pApplication->GetCurrentCamera() : nullptr;
+        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
     }
 } // namespace
 

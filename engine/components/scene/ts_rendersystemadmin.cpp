@@ -2,10 +2,10 @@
 
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
 #include "engine/admin/ts_componenttable.h"
 #include "engine/admin/ts_engineoptions.h"
 #include "engine/admin/ts_moduleaccess.h"
+#include "engine/admin/ts_runtimestate.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -38,8 +38,8 @@ namespace
 
 eCFrustumDatabase * eCRenderSystemAdmin::GetCurrentCameraDatabase()
 {
-    eCApplication * pApplication = eCApplication::GetInstance();
-    eCCameraBase *  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    eCCameraBase *   pCamera  = pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
     return pCamera ? &pCamera->GetFrustumDatabase() : nullptr;
 }
 
@@ -109,16 +109,16 @@ bEResult eCRenderSystemAdmin::PostInitialize()
 
 void eCRenderSystemAdmin::ApplyConfiguration()
 {
-    eSRenderOptions const & Render   = eSRenderOptions::GetInstance();
-    m_CapsTemplate                   = eSCaps();
-    TSI32 const iViewDistance        = Render.m_ViewDistance.Get();
-    m_CapsTemplate.FarClipDistance   = iViewDistance == 2   ? Render.m_zFarMedium.Get()
-                                       : iViewDistance == 3 ? Render.m_zFarHigh.Get()
-                                                            : Render.m_zFarLow.Get();
-    m_CapsTemplate.EnableVegetation  = Render.m_VegetationRenderingEnabled.Get();
-    eCApplication * pApplication     = eCApplication::GetInstance();
-    m_bRenderDebug                   = (pApplication && pApplication->IsEditorRunning()) || Render.m_RenderDebug.Get();
-    m_CapsTemplate.EnableRenderDebug = m_bRenderDebug;
+    eSRenderOptions const & Render     = eSRenderOptions::GetInstance();
+    m_CapsTemplate                     = eSCaps();
+    TSI32 const iViewDistance          = Render.m_ViewDistance.Get();
+    m_CapsTemplate.FarClipDistance     = iViewDistance == 2   ? Render.m_zFarMedium.Get()
+                                         : iViewDistance == 3 ? Render.m_zFarHigh.Get()
+                                                              : Render.m_zFarLow.Get();
+    m_CapsTemplate.EnableVegetation    = Render.m_VegetationRenderingEnabled.Get();
+    eCRuntimeState * pRuntime          = eCRuntimeState::GetInstance();
+    m_bRenderDebug                     = (pRuntime && pRuntime->IsEditorRunning()) || Render.m_RenderDebug.Get();
+    m_CapsTemplate.EnableRenderDebug   = m_bRenderDebug;
     m_CapsTemplate.EnablePortalCulling = true;
     if (eCFrustumDatabase * pDatabase = GetCurrentCameraDatabase())
         pDatabase->UpdateFromAppTemplate();

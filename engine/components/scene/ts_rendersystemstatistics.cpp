@@ -3,7 +3,7 @@
 // its child "Frustum Items", the entities the current camera extracted.
 
 #include "bedrock/kernel/ts_timer.h"
-#include "engine/admin/ts_application.h"
+#include "engine/admin/ts_runtimestate.h"
 #include "engine/admin/ts_statistic.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxstatistic.h"
@@ -31,9 +31,9 @@ namespace
     // when it stands in none.
     TSBool FindCameraRoomName(bCString & a_strName)
     {
-        eCApplication * pApplication = eCApplication::GetInstance();
-        eCCameraBase *  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
-        eCPortalAdmin * pPortals     = eCPortalAdmin::GetInstance();
+        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+        eCCameraBase *   pCamera  = pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
+        eCPortalAdmin *  pPortals = eCPortalAdmin::GetInstance();
         if (!pCamera || !pPortals)
             return TSFalse;
         eCPortalRoom_PS * pRoom   = pPortals->FindPortalRoom(pCamera->GetPosition());

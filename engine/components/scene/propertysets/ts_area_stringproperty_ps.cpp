@@ -9,7 +9,7 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_application.h"
+#include "engine/admin/ts_runtimestate.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/editor/ts_gizmobase.h"
@@ -27,8 +27,8 @@ namespace
 
     TSBool IsEditorRunning()
     {
-        eCApplication * const pApplication = eCApplication::GetInstance();
-        return pApplication && pApplication->IsEditorRunning();
+        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime && pRuntime->IsEditorRunning();
     }
 
     // The box gizmo, when component gizmos of areas are shown and it exists.
