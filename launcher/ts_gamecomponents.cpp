@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "engine/admin/ts_componenttable.h"
+#include "engine/core/ts_componenttable.h"
 
 namespace
 {

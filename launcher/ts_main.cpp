@@ -13,8 +13,8 @@
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_messageadmin.h"
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_profileradmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_profileradmin.h"
 #include "launcher/ts_gamecomponents.h"
 #include "launcher/ts_kalderapp.h"
 #include "platform/winsys/ts_winsys.h"

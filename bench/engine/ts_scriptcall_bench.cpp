@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_scriptproxy.h"
+#include "engine/app/ts_application.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_scriptproxy.h"
 
 // The script admin as the game makes it: it runs the bound function.
 class gCScriptAdmin : public eCScriptAdminBase

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_statistic.h"
-#include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
-#include "engine/components/scene/ts_renderstatistics.h"
-#include "engine/components/scene/ts_rendersystemadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_renderstatistics.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_statistic.h"
+#include "engine/core/ts_timer.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"

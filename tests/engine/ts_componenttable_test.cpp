@@ -5,8 +5,8 @@
 
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
 
 TEST(ComponentTable, EveryGuidParsesAndIsUniqueAndEveryClassHasOneRow)

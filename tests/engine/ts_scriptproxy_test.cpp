@@ -6,9 +6,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_scriptproxy.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "ts_enginetesting.h"
 
 namespace

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_runtimestate.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/physical/ts_configfile.h"
 
 namespace

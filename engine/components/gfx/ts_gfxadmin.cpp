@@ -1,14 +1,14 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_moduleaccess.h"
-#include "engine/admin/ts_moduleadmin.h"
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/dx9/ts_dx9instance.h"
 #include "engine/components/gfx/dx9/ts_dx9primitive.h"
 #include "engine/components/gfx/ts_gfxstatistic.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_moduleadmin.h"
 
 #include <cstring>
 

@@ -13,12 +13,12 @@
 // for the application's hardware check. Main thread only.
 
 #include "bedrock/container/array/ts_ptrarray.h"
-#include "engine/admin/ts_enginecomponentbase.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxshared.h"
+#include "engine/core/ts_enginecomponentbase.h"
 
 class eCAPIInstance;
 

@@ -10,14 +10,14 @@
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_runtimestate.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_numbertext.h"
-#include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)

@@ -1,11 +1,11 @@
 #include "engine/components/scene/ts_entityadmin.h"
 
 #include "bedrock/kernel/ts_profiler.h"
-#include "engine/admin/ts_runtimestate.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_runtimestate.h"
 
 void eCEntityAdmin::CProcessor::OnProcess()
 {

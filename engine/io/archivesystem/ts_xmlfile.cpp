@@ -2,7 +2,7 @@
 
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "corekit/ts_rkthread.h"
-#include "engine/admin/ts_configadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "engine/io/physical/ts_locadmin2.h"
 
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_runtimestate.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "winframe/ts_locstring.h"
 
