@@ -168,13 +168,22 @@ function(kalder_header_check target)
   kalder_target(${target}_header_check PLAIN)
 endfunction()
 
-# kalder_shared_library(<target> <export-base> <folders>... [PCH <header>...]):
-# a shared library built from the folders' sources, with its own export
-# header "<export-base>_export.h" and the macro <EXPORT-BASE>_EXPORT.
+# kalder_shared_library(<target> <export-base> <folders>... [PCH <header>...]
+#                       [EXCLUDE <sources>...] [OBJECTS <object-libraries>...]):
+# a shared library built from the folders' sources (but the excluded ones)
+# and the objects of the object libraries, with its own export header
+# "<export-base>_export.h" and the macro <EXPORT-BASE>_EXPORT.
 function(kalder_shared_library target base)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH;EXCLUDE;OBJECTS")
   kalder_sources(srcs ${arg_UNPARSED_ARGUMENTS})
-  add_library(${target} SHARED ${srcs})
+  if(arg_EXCLUDE)
+    list(REMOVE_ITEM srcs ${arg_EXCLUDE})
+  endif()
+  set(objects)
+  foreach(lib ${arg_OBJECTS})
+    list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+  endforeach()
+  add_library(${target} SHARED ${srcs} ${objects})
   string(TOUPPER ${base} upper)
   generate_export_header(${target}
     BASE_NAME ${upper}

@@ -7,7 +7,7 @@
 // limit it closes its window after that many frames, through the message
 // queue, so the shut-down runs as it does for any other close.
 
-#include "engine/admin/ts_application.h"
+#include "engine/app/ts_application.h"
 
 class aCKalderApp : public eCApplication
 {

@@ -13,8 +13,9 @@
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_messageadmin.h"
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_profileradmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_profileradmin.h"
+#include "launcher/ts_gamecomponents.h"
 #include "launcher/ts_kalderapp.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -77,6 +78,9 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
         if (!pNode->GetValue().IsEmpty())
             strConfig = pNode->GetValue();
+
+    // The game's rows of the component table, before any component is made.
+    g_AddGameComponentRows();
 
     // The engine's components that every run has.
     eCProfilerAdmin Profiler;

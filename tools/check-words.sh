@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails on the words the design rules keep out of product code (every
+# Fails on the words the naming rules of docs/conventions.md (section 2:
+# sized types, wide text, records) keep out of product code (every
 # tracked C/C++ file outside tests/, bench/ and fuzz/):
 #   long            as a type (fixed widths: TSI32, TSU64, ...)
 #   wchar_t, L"..." wide text is UTF-16 in char16_t (u"...")

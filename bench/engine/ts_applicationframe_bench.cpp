@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_profiler.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_processor.h"
-#include "engine/admin/ts_profileradmin.h"
+#include "engine/app/ts_application.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_processor.h"
+#include "engine/core/ts_profileradmin.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
 

@@ -6,8 +6,8 @@
 // initialised, the scene admin, and a plain geometry entity to place in the
 // scene.
 
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 class eCBenchApplication : public eCApplication

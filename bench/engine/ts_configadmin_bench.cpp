@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_engineoptions.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
 
 namespace
 {

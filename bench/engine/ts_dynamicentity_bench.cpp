@@ -11,7 +11,7 @@
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/engine/ts_benchstreamcopy.h"
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_application.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 

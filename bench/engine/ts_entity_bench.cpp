@@ -8,7 +8,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/engine/ts_benchstreamcopy.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "winframe/ts_memorystream.h"
 

@@ -17,11 +17,11 @@
 #include "bench/ts_benchscale.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_camerabase.h"
-#include "engine/components/scene/ts_frustumdatabase.h"
-#include "engine/components/scene/ts_frustumelementitem.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
-#include "engine/components/scene/ts_rendercontext.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_rendercontext.h"
 
 // A component that gives its entity one render context that draws nothing.
 class eCBenchVisual_PS : public eCEntityPropertySet

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_window.h"
+#include "engine/app/ts_window.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace

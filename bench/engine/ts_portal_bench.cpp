@@ -16,9 +16,9 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bench/ts_benchscale.h"
-#include "engine/components/scene/ts_occluder_ps.h"
-#include "engine/components/scene/ts_portaladmin.h"
-#include "engine/components/scene/ts_portalroom_ps.h"
+#include "engine/components/visibility/ts_occluder_ps.h"
+#include "engine/components/visibility/ts_portaladmin.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/admin/ts_processor.h"
+#include "engine/core/ts_processor.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 namespace

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_scriptproxy.h"
+#include "engine/app/ts_application.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_scriptproxy.h"
 
 // The script admin as the game makes it: it runs the bound function.
 class gCScriptAdmin : public eCScriptAdminBase
@@ -13,7 +13,13 @@ class gCScriptAdmin : public eCScriptAdminBase
     TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
 public:
-    gCScriptAdmin() { g_RegisterEngineComponent(*this, "gCScriptAdmin"); }
+    // The game adds its row of the component table before it registers.
+    gCScriptAdmin()
+    {
+        static eSEngineComponentEntry const s_Row = {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"};
+        g_AddComponentRows(&s_Row, 1);
+        g_RegisterEngineComponent(*this, "gCScriptAdmin");
+    }
 
     TSI32 CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, TSI32 a_iParam) override
     {

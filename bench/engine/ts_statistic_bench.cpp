@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_statistic.h"
+#include "engine/core/ts_statistic.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 

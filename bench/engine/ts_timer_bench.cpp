@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/ts_benchscale.h"
-#include "engine/admin/ts_timer.h"
+#include "engine/core/ts_timer.h"
 
 namespace
 {

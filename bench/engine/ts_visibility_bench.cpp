@@ -19,8 +19,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bench/ts_benchscale.h"
-#include "engine/components/scene/ts_beamtree.h"
-#include "engine/components/scene/ts_renderop2.h"
+#include "engine/components/visibility/ts_beamtree.h"
+#include "engine/components/visibility/ts_renderop2.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/admin/ts_configadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "fuzz/engine/ts_fuzzfolder.h"
 
 namespace

@@ -20,9 +20,9 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_propertyproxy.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 
 // The set that property-set and property references name: one value of

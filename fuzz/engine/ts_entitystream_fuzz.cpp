@@ -16,7 +16,7 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 
 // Property sets of two types with every kind of value, nested objects

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/admin/ts_application.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 

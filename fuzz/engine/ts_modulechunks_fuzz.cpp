@@ -10,9 +10,9 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_enginecomponentbase.h"
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_scriptproxy.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "platform/winsys/ts_winsys.h"
 
 // A component that reads a length-prefixed piece of its chunk, as a real

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/components/scene/ts_portalbsp.h"
+#include "engine/components/visibility/ts_portalbsp.h"
 
 namespace
 {

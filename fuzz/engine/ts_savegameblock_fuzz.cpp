@@ -17,7 +17,7 @@
 
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 
 // A component that keeps its own save data: a number and a text.

@@ -20,7 +20,7 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_commandline.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "fuzz/engine/ts_fuzzfolder.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_enginemessage.h"
-#include "engine/admin/ts_inputadmin.h"
-#include "engine/admin/ts_moduleaccess.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_enginemessage.h"
+#include "engine/core/ts_inputadmin.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
 
 namespace

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_commandline.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_moduleadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"

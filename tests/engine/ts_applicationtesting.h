@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_application.h"
+#include "engine/app/ts_application.h"
 #include "platform/winsys/ts_winsys.h"
 #include "ts_filesandbox.h"
 

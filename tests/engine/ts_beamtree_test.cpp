@@ -7,7 +7,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector4.h"
-#include "engine/components/scene/ts_beamtree.h"
+#include "engine/components/visibility/ts_beamtree.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_timer.h"
-#include "engine/admin/ts_benchmark.h"
+#include "engine/app/ts_benchmark.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 

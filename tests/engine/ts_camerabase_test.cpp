@@ -15,9 +15,9 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
-#include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
 #include "ts_gfxtesting.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_xmlparser.h"
-#include "engine/admin/ts_configadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "support/ts_datafaulttesting.h"
 #include "ts_filesandbox.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_debugmodule.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_debugmodule.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
 
 TEST(DebugModule, IsRegisteredAtLevel30UnderItsGuidAndFoundOnceTheApplicationIsUp)

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_engineoptions.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
 
 namespace
 {

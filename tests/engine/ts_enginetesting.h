@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_guid.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_enginecomponentbase.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/app/ts_application.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleadmin.h"
 
 // An application object whose start-up flags the test sets. Its destructor
 // puts them back, so the next test starts without an initialised

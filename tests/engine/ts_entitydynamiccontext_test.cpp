@@ -7,7 +7,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "ts_geometrytesting.h"
 

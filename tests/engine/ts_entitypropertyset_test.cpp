@@ -4,7 +4,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "ts_scenetesting.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_propertyproxy.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "ts_geometrytesting.h"
 
 namespace

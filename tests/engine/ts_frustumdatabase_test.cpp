@@ -5,8 +5,8 @@
 
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/illumination/ts_shadowmapbase.h"
-#include "engine/components/scene/ts_frustumelementitem.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "ts_frustumdatabasetesting.h"
 #include "ts_portaltesting.h"
 

@@ -5,7 +5,7 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCRenderProbe_PS, eCEntityPropertySet)
 

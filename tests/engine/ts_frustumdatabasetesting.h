@@ -10,9 +10,9 @@
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_camerabase.h"
-#include "engine/components/scene/ts_frustumdatabase.h"
-#include "engine/components/scene/ts_rendercontext.h"
-#include "engine/components/scene/ts_renderop2.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_rendercontext.h"
+#include "engine/components/visibility/ts_renderop2.h"
 #include "ts_enginetesting.h"
 
 // Every recording below goes through g_Record, which first calls the hook

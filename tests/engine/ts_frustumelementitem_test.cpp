@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/components/illumination/ts_illuminated_ps.h"
-#include "engine/components/scene/ts_frustumdatabase.h"
-#include "engine/components/scene/ts_frustumelementitem.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
-#include "engine/components/scene/ts_rendercontext.h"
-#include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_rendercontext.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_portaltesting.h"
 #include "ts_visibilitytesting.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/components/scene/ts_frustumfilter.h"
+#include "engine/components/visibility/ts_frustumfilter.h"
 #include "ts_portaltesting.h"
 #include "ts_visibilitytesting.h"
 

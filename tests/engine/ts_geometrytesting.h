@@ -16,8 +16,8 @@
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
-#include "engine/components/physics/admin/ts_physics_scene.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "ts_scenetesting.h"
 
 // A set whose boundary, decay, save-game answers and save data a test sets;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_configadmin.h"
 #include "engine/components/gfx/ts_gfxstatistic.h"
+#include "engine/core/ts_configadmin.h"
 
 namespace
 {

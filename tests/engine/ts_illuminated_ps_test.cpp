@@ -6,10 +6,10 @@
 
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/admin/ts_timer.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
-#include "engine/components/scene/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/core/ts_timer.h"
 #include "ts_portaltesting.h"
 
 namespace

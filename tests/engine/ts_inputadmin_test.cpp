@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_inputadmin.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/core/ts_inputadmin.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_configadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "ts_enginetesting.h"
 #include "ts_loctesting.h"

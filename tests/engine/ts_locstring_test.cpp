@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "engine/admin/ts_locstring.h"
+#include "engine/core/ts_locstring.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "ts_loctesting.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_enginecomponentbase.h"
-#include "engine/admin/ts_moduleadmin.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
 
 namespace

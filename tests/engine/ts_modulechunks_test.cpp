@@ -8,7 +8,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/admin/ts_moduleadmin.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
-#include "engine/components/scene/ts_portalbsp.h"
+#include "engine/components/visibility/ts_portalbsp.h"
 #include "ts_portaltesting.h"
 
 namespace

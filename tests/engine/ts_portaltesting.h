@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/components/scene/ts_occluder_ps.h"
-#include "engine/components/scene/ts_portaladmin.h"
-#include "engine/components/scene/ts_portalroom_ps.h"
+#include "engine/components/visibility/ts_occluder_ps.h"
+#include "engine/components/visibility/ts_portaladmin.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
 #include "ts_geometrytesting.h"
 
 // A mesh under construction: quads are two triangles whose

@@ -8,7 +8,7 @@
 
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
-#include "engine/components/scene/ts_rendercontext.h"
+#include "engine/components/visibility/ts_rendercontext.h"
 #include "ts_geometrytesting.h"
 
 // A component that makes one render context per cache-in.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_processor.h"
+#include "engine/core/ts_processor.h"
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_profiler.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_profileradmin.h"
-#include "engine/admin/ts_statistic.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_profileradmin.h"
+#include "engine/core/ts_statistic.h"
 #include "ts_filesandbox.h"
 
 namespace

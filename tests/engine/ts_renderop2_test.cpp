@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/scene/ts_rendercontext.h"
-#include "engine/components/scene/ts_renderop2.h"
+#include "engine/components/visibility/ts_rendercontext.h"
+#include "engine/components/visibility/ts_renderop2.h"
 
 namespace
 {

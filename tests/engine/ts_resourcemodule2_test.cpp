@@ -2,8 +2,6 @@
 
 #include "archivist/ts_fileaccess.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_moduleadmin.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -12,6 +10,8 @@
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"

@@ -1,8 +1,8 @@
 #include "engine/components/resource/ts_resourcestatistics2.h"
 
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_statisticscreen.h"
+#include "engine/components/gui/ts_statisticscreen.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "ts_resourcetesting.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/admin/ts_statistic.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_statistic.h"
 #include "ts_filesandbox.h"
 #include "ts_geometrytesting.h"
 

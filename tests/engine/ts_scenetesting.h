@@ -16,8 +16,8 @@
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "ts_enginetesting.h"
 

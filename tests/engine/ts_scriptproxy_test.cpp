@@ -6,9 +6,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleadmin.h"
-#include "engine/admin/ts_scriptproxy.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "ts_enginetesting.h"
 
 namespace
@@ -52,7 +52,13 @@ class gCScriptAdmin : public eCScriptAdminBase
     TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
 public:
-    gCScriptAdmin() { g_RegisterEngineComponent(*this, "gCScriptAdmin"); }
+    // The game adds its row of the component table before it registers.
+    gCScriptAdmin()
+    {
+        static eSEngineComponentEntry const s_Row = {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"};
+        g_AddComponentRows(&s_Row, 1);
+        g_RegisterEngineComponent(*this, "gCScriptAdmin");
+    }
 
     TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
     {

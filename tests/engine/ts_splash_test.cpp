@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/admin/ts_splash.h"
+#include "engine/app/ts_splash.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace

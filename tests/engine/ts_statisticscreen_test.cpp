@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_unicodestring.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_globalstatistics.h"
-#include "engine/admin/ts_statisticscreen.h"
+#include "engine/app/ts_globalstatistics.h"
+#include "engine/components/gui/ts_statisticscreen.h"
+#include "engine/core/ts_configadmin.h"
 #include "panelkit/ts_guimodule.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"

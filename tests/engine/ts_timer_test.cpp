@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_timer.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_timer.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "ts_enginetesting.h"
 
 namespace

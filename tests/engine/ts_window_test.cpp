@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/admin/ts_window.h"
+#include "engine/app/ts_window.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_enginemessage.h"
+#include "engine/core/ts_enginemessage.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_memorystream.h"
@@ -16,13 +16,13 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCProcessibleElement, bCObjectRefBase)
 
 namespace
 {
-    char const * const s_pcSource = "engine/components/base/ts_processibleelement";
+    char const * const g_pcSource = "engine/components/base/ts_processibleelement";
 
     void ReportElementFault(char const * a_pcText, bCString const & a_strFile, TSI32 a_iLine)
     {
         bCString strText;
         strText.Format("%s File: %s", a_pcText, a_strFile.GetText());
-        g_RKReportDataFault(strText.GetText(), s_pcSource, a_iLine);
+        g_RKReportDataFault(strText.GetText(), g_pcSource, a_iLine);
     }
 
     // A folder of the volume, relative to its root: slashes go at both ends.
@@ -121,11 +121,11 @@ void eCProcessibleElement::SetIsPersistable(TSBool const & a_bIsPersistable)
 
 void eCProcessibleElement::SendElementMessage(TSU32 a_u32Type)
 {
-    eCApplication * pApplication = eCApplication::GetInstance();
-    if (!pApplication)
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (!pRuntime)
         return;
     eSEngineMessage Message{a_u32Type, reinterpret_cast<std::uintptr_t>(this)};
-    pApplication->SendEngineMessage(Message);
+    pRuntime->SendEngineMessage(Message);
 }
 
 // --- loading ----------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_moduleaccess.h"
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/dx9/ts_dx9instance.h"
+#include "engine/components/gfx/dx9/ts_dx9primitive.h"
 #include "engine/components/gfx/ts_gfxstatistic.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_moduleadmin.h"
 
 #include <cstring>
 
@@ -18,6 +20,27 @@ eCGfxAdmin * eCGfxAdmin::GetInstance()
 {
     static eTModuleAccessor<eCGfxAdmin> s_Accessor("eCGfxAdmin");
     return s_Accessor.Get();
+}
+
+namespace
+{
+    // The module registry asks before it restores the components' resources.
+    TSBool IsDeviceResetPending()
+    {
+        eCGfxAdmin * pGfx         = eCGfxAdmin::GetInstance();
+        bool         bResetNeeded = false;
+        if (pGfx)
+            pGfx->GetAccessToContext().IsResetNeeded(bResetNeeded);
+        return bResetNeeded ? TSTrue : TSFalse;
+    }
+
+    [[maybe_unused]] bool const g_bResetQueryInstalled =
+        (eCModuleAdmin::SetDeviceResetQuery(&IsDeviceResetPending), true);
+} // namespace
+
+void eCGfxAdmin::SetIgnoreDrawCalls(bool a_bIgnore)
+{
+    eCDX9Primitive::SetIgnoreDrawCalls(a_bIgnore);
 }
 
 eCGfxAdmin::eCGfxAdmin()

@@ -13,12 +13,12 @@
 // for the application's hardware check. Main thread only.
 
 #include "bedrock/container/array/ts_ptrarray.h"
-#include "engine/admin/ts_enginecomponentbase.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxshared.h"
+#include "engine/core/ts_enginecomponentbase.h"
 
 class eCAPIInstance;
 
@@ -32,6 +32,9 @@ public:
     // The registered graphics module; null while the application is not
     // initialised or when there is none.
     static eCGfxAdmin * GetInstance();
+    // While set, every draw binds its state and counts for the gauges but
+    // is not issued to the device (a debugging option of the frame).
+    static void SetIgnoreDrawCalls(bool a_bIgnore);
 
     // The number of adapters: the instance's answer when one exists,
     // otherwise that of a temporary Direct3D object. 1 in every case; the

@@ -15,7 +15,7 @@ namespace
 
     // Default stencil test: off, keep on fail, depth fail and pass, always
     // passing, reference 0, all bits read and written.
-    eCGfxShared::eSGfxStencilData const s_DefaultStencil = {1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    eCGfxShared::eSGfxStencilData const g_DefaultStencil = {1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
 
     // A state the device refused stays on the device's books as active, but
     // changed, so that the next execute sends it again.
@@ -118,7 +118,7 @@ void eCGfxCameraStates::Invalidate()
     eCGfxObject::Invalidate();
     m_enuShadeMode  = G::eEShadeMode_Gouraud;
     m_enuStencil    = G::eEStencil_Off;
-    m_Stencil       = s_DefaultStencil;
+    m_Stencil       = g_DefaultStencil;
     m_bFullLighting = false;
 }
 

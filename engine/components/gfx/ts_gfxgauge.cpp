@@ -41,7 +41,7 @@ namespace
         {0x80, "RTPatches"},          {0x100, "NPatches"},   {0x200, "Dynamic"},
     };
 
-    char const * const s_pcUnknownFormat = "Unknown format";
+    char const * const g_pcUnknownFormat = "Unknown format";
 } // namespace
 
 // --- life -------------------------------------------------------------------------------
@@ -286,10 +286,10 @@ char const * eCGfxGaugeAdmin::GetNameFromFormat(G::eEGraphicMemoryType a_enuType
         for (SShaderVersion const & Version : s_arrShaderVersions)
             if (Version.m_u32Code == a_u32Format)
                 return Version.m_pcName;
-        return s_pcUnknownFormat;
+        return g_pcUnknownFormat;
     }
     char const * const pcName = g_GfxFormatName(a_u32Format);
-    return pcName ? pcName : s_pcUnknownFormat;
+    return pcName ? pcName : g_pcUnknownFormat;
 }
 
 bCString eCGfxGaugeAdmin::GetNameFromUsage(TSU32 a_u32Usage)

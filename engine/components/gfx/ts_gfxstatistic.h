@@ -9,9 +9,9 @@
 // while it is open and puts back the modus it found when it closes; views
 // nest, each restoring what it found.
 
-#include "engine/admin/ts_statistic.h"
-#include "engine/admin/ts_statisticscreen.h"
 #include "engine/components/gfx/ts_gfxshared.h"
+#include "engine/components/gui/ts_statisticscreen.h"
+#include "engine/core/ts_statistic.h"
 
 class eCGfxGaugeAdmin;
 

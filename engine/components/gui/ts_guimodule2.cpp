@@ -1,8 +1,8 @@
 #include "engine/components/gui/ts_guimodule2.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleaccess.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleaccess.h"
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_gui.h"
 

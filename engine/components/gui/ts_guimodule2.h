@@ -13,7 +13,7 @@
 // at start-up; without one, the engine has no GUI input and draws no GUI.
 
 #include "bedrock/math/ts_point.h"
-#include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/core/ts_enginecomponentbase.h"
 #include "platform/wintypes/ts_wintypes.h"
 
 class ENGINE_EXPORT eCGuiModule2 : public eCEngineComponentBase

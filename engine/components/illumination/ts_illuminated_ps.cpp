@@ -9,11 +9,11 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_timer.h"
-#include "engine/components/scene/entity/ts_entity2.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
-#include "engine/components/scene/ts_frustumelementitem.h"
-#include "engine/components/scene/ts_portalroom_ps.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
+#include "engine/core/ts_timer.h"
 
 namespace
 {

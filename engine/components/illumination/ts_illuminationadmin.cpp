@@ -1,8 +1,8 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleaccess.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleaccess.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCIlluminationAdmin, eCEngineComponentBase)
 

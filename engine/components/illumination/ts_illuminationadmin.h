@@ -8,7 +8,7 @@
 // lights: the light sets, shadow maps and the light preprocessors come with
 // the lighting's full build. No instance is made at start-up.
 
-#include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/core/ts_enginecomponentbase.h"
 
 class eCGeometryEntity;
 class eCLightSet;

@@ -1,6 +1,6 @@
 #include "engine/components/physics/ts_physicobject.h"
 
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 
 eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity)
     : m_pEntity(&a_Entity), m_matWorld(a_Entity.GetWorldMatrix())

@@ -2,10 +2,6 @@
 
 #include "archivist/ts_node.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_configadmin.h"
-#include "engine/admin/ts_moduleaccess.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -16,6 +12,10 @@
 #include "engine/components/resource/ts_resourcestatistics2.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -274,9 +274,9 @@ bEResult eCResourceModule2::RestoreResources(TSBool)
 void eCResourceModule2::Process()
 {
     ProcessCaches();
-    eCApplication * pApplication = eCApplication::GetInstance();
-    if (pApplication && pApplication->GetAppState() == g_u32AppStateLoading && GetTotalNumQueuedBytes() == 0)
-        pApplication->RequestAppState(g_u32AppStateFinished);
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (pRuntime && pRuntime->GetAppState() == g_u32AppStateLoading && GetTotalNumQueuedBytes() == 0)
+        pRuntime->RequestAppState(g_u32AppStateFinished);
 }
 
 eCStatistic * eCResourceModule2::CreateStatistics()

@@ -38,9 +38,9 @@
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
-#include "engine/admin/ts_enginecomponentbase.h"
-#include "engine/admin/ts_processor.h"
 #include "engine/components/resource/ts_resourcetypes.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_processor.h"
 #include "engine_export.h"
 
 class eCArchiveFile;

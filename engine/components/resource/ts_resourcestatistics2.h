@@ -9,8 +9,8 @@
 // head, the order the cache's report uses too.
 
 #include "bedrock/kernel/ts_string.h"
-#include "engine/admin/ts_statistic.h"
 #include "engine/components/resource/ts_resourcecache2.h"
+#include "engine/core/ts_statistic.h"
 
 class eCResourceModule2;
 

@@ -5,14 +5,14 @@ char const * const g_ppszResourceTypes[eEResourceType_Count] = {
 
 namespace
 {
-    char const * const s_pcInvalid = "<<invalid>>";
+    char const * const g_pcInvalid = "<<invalid>>";
 }
 
 char const * g_GetResourceStateName(eEResourceState a_enuState)
 {
     static char const * const s_apcNames[] = {"Failed", "Unloaded", "Pending", "Loaded", "Static"};
     TSU32 const               u32Index     = static_cast<TSU32>(a_enuState);
-    return u32Index < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[u32Index] : s_pcInvalid;
+    return u32Index < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[u32Index] : g_pcInvalid;
 }
 
 char const * g_GetResourceFileStateName(eEResourceFileState a_enuState)
@@ -25,5 +25,5 @@ char const * g_GetResourceFileStateName(eEResourceFileState a_enuState)
                                               "version mismatch",
                                               "revision mismatch"};
     TSU32 const               u32Index     = static_cast<TSU32>(a_enuState);
-    return u32Index < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[u32Index] : s_pcInvalid;
+    return u32Index < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[u32Index] : g_pcInvalid;
 }

@@ -2,12 +2,12 @@
 
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_moduleaccess.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_moduleaccess.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCAreaAdmin, eCEngineComponentBase)
 

@@ -14,7 +14,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_string.h"
-#include "engine/admin/ts_enginecomponentbase.h"
+#include "engine/core/ts_enginecomponentbase.h"
 
 class bCVector;
 class eCArea_StringProperty_PS;

@@ -10,14 +10,14 @@
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_application.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_numbertext.h"
-#include "engine/components/scene/ts_rendersystemadmin.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
@@ -284,8 +284,8 @@ bEResult eCCameraBase::Init(bCRect const & a_Screen, TSF32 a_fFieldOfView, TSF32
 void eCCameraBase::UpdateInitialValuesFromApp()
 {
     m_FrustumDatabase.UpdateFromAppTemplate();
-    eCApplication * const pApp     = eCApplication::GetInstance();
-    eCCameraBase * const  pCurrent = pApp ? pApp->GetCurrentCamera() : nullptr;
+    eCRuntimeState * const pApp     = eCRuntimeState::GetInstance();
+    eCCameraBase * const   pCurrent = pApp ? pApp->GetCurrentCamera() : nullptr;
     if (!pCurrent || pCurrent == this)
         return;
     // Copied first: Init may recompute through this very camera's values.
@@ -475,7 +475,7 @@ namespace
     // the previous one is held meanwhile and comes back afterwards.
     template <typename FRender> void RenderAsCurrentCamera(eCCameraBase & a_Camera, FRender a_Render)
     {
-        eCApplication * const pApp = eCApplication::GetInstance();
+        eCRuntimeState * const pApp = eCRuntimeState::GetInstance();
         if (!pApp)
             return;
         eCCameraBase * const pPrevious = pApp->GetCurrentCamera();

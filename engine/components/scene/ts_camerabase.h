@@ -36,7 +36,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector2.h"
-#include "engine/components/scene/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine_export.h"
 
 class bCIStream;

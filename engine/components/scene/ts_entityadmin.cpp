@@ -1,11 +1,11 @@
 #include "engine/components/scene/ts_entityadmin.h"
 
 #include "bedrock/kernel/ts_profiler.h"
-#include "engine/admin/ts_application.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_runtimestate.h"
 
 void eCEntityAdmin::CProcessor::OnProcess()
 {
@@ -128,12 +128,12 @@ void eCEntityAdmin::SetKilledEntityCallback(eFKilledEntityCallback a_pfnCallback
 
 void eCEntityAdmin::OnProcess()
 {
-    m_Statistics.m_u32KilledLastFrame  = 0;
-    m_Statistics.m_u64Process          = 0;
-    m_Statistics.m_u64Collect          = 0;
-    eCApplication * const pApplication = eCApplication::GetInstance();
-    eCSceneAdmin * const  pScene       = eCSceneAdmin::GetInstance();
-    eCCameraBase * const  pCamera      = pApplication ? pApplication->GetCurrentCamera() : nullptr;
+    m_Statistics.m_u32KilledLastFrame = 0;
+    m_Statistics.m_u64Process         = 0;
+    m_Statistics.m_u64Collect         = 0;
+    eCRuntimeState * const pRuntime   = eCRuntimeState::GetInstance();
+    eCSceneAdmin * const   pScene     = eCSceneAdmin::GetInstance();
+    eCCameraBase * const   pCamera    = pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
     if (!pCamera || !pScene)
         return;
     pScene->GetPrefetchAdmin().UpdateProcessingRange(pCamera->GetPosition());

@@ -17,7 +17,7 @@
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_result.h"
-#include "engine/admin/ts_processor.h"
+#include "engine/core/ts_processor.h"
 #include "engine_export.h"
 
 class eCEntity;

@@ -5,7 +5,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_profiler.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 
 namespace
 {

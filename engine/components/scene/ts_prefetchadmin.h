@@ -25,7 +25,7 @@
 // would lie outside the tree's sixteen slots).
 
 #include "bedrock/math/ts_sphere.h"
-#include "engine/components/scene/ts_spheretree.h"
+#include "engine/components/visibility/ts_spheretree.h"
 #include "engine_export.h"
 
 class bCVector;

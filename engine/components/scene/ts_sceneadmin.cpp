@@ -8,12 +8,12 @@
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/admin/ts_componenttable.h"
-#include "engine/admin/ts_engineoptions.h"
-#include "engine/admin/ts_moduleaccess.h"
-#include "engine/admin/ts_statistic.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCSceneAdmin, eCEngineComponentBase)

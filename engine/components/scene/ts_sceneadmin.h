@@ -35,9 +35,9 @@
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
-#include "engine/admin/ts_enginecomponentbase.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/core/ts_enginecomponentbase.h"
 
 class eCNode;
 class eCEntity;

@@ -12,7 +12,7 @@
 
 namespace
 {
-    char const * const s_pcSource = "engine/io/archivesystem/ts_archivefile";
+    char const * const g_pcSource = "engine/io/archivesystem/ts_archivefile";
 
     constexpr TSU32 s_u32ShareReadWrite = 3;
     constexpr TSU32 s_u32NormalFile     = 128;
@@ -612,12 +612,12 @@ void eCArchiveFile::ReportBroken(char const * a_pcWhat, TSI32 a_iLine)
 {
     bCString strText;
     strText.Format("eCArchiveFile::PostOpen - %s. Archive: %s is broken.", a_pcWhat, GetReportName().GetText());
-    g_RKReportDataFault(strText.GetText(), s_pcSource, a_iLine);
+    g_RKReportDataFault(strText.GetText(), g_pcSource, a_iLine);
 }
 
 void eCArchiveFile::ReportFault(char const * a_pcFunction, char const * a_pcWhat, TSI32 a_iLine)
 {
     bCString strText;
     strText.Format("%s - %s. Archive: %s", a_pcFunction, a_pcWhat, GetReportName().GetText());
-    g_RKReportDataFault(strText.GetText(), s_pcSource, a_iLine);
+    g_RKReportDataFault(strText.GetText(), g_pcSource, a_iLine);
 }

@@ -7,7 +7,7 @@
 #include "archivist/ts_node.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "corekit/ts_rkthread.h"
-#include "engine/admin/ts_application.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -21,8 +21,8 @@ namespace
 
     TSBool IsEditorRunning()
     {
-        eCApplication * pApplication = eCApplication::GetInstance();
-        return pApplication && pApplication->IsEditorRunning();
+        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime && pRuntime->IsEditorRunning();
     }
 
     char ToLowerAscii(char a_cChar)

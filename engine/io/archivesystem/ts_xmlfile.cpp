@@ -2,7 +2,15 @@
 
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+
+namespace
+{
+    // The settings store reads and writes its XML files through this class.
+    [[maybe_unused]] bool const g_bConfigAccessInstalled =
+        (eCConfigAdmin::SetXMLFileAccess(&eCXMLFile::Load, &eCXMLFile::Save), true);
+} // namespace
 
 eCXMLFile::eCXMLFile() : m_pRoot(new bCXMLParserNode()) {}
 

@@ -9,7 +9,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
-#include "engine/admin/ts_application.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_unicodeconfigfile.h"
 
@@ -1008,7 +1008,7 @@ char const * eCConfigFile::GetSourceName() const
 
 TSBool eCConfigFile::WritesBackOnDrop() const
 {
-    return eCApplication::IsInitialised();
+    return eCRuntimeState::IsInitialised();
 }
 
 // --- the UTF-16 file -----------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "engine/io/physical/ts_locadmin2.h"
 
-#include "engine/admin/ts_application.h"
-#include "engine/admin/ts_engineoptions.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "winframe/ts_locstring.h"
 
@@ -12,8 +12,8 @@ namespace
 
     TSBool IsEditorRunning()
     {
-        eCApplication * pApplication = eCApplication::GetInstance();
-        return pApplication && pApplication->IsEditorRunning();
+        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime && pRuntime->IsEditorRunning();
     }
 
     bCUnicodeString Wide(bCString const & a_strText)

@@ -20,10 +20,10 @@
 
 namespace
 {
-    char const * const s_pcSource = "engine/io/physical/ts_virtualfilesystem";
+    char const * const g_pcSource = "engine/io/physical/ts_virtualfilesystem";
 
     // Lines end with a single line feed; the text has no final one.
-    char const s_acDefaultMountList[] = "[Root]\n"
+    char const g_acDefaultMountList[] = "[Root]\n"
                                         "RootPath=..\n"
                                         "NoWatch=true\n"
                                         "NoPacked=false\n"
@@ -78,7 +78,7 @@ namespace
                                         "data/compiled/strings";
 
     // The path macros; each index is the special folder's number.
-    char const * const s_arrMacros[] = {"$(user)",         "$(mydocuments)", "$(appdata)",
+    char const * const g_arrMacros[] = {"$(user)",         "$(mydocuments)", "$(appdata)",
                                         "$(localappdata)", "$(savedgames)",  "$(system)"};
 
     // The engine's debug trace: to the debugger output, which is off unless
@@ -222,12 +222,12 @@ eCVirtualFileSystem & eCVirtualFileSystem::GetInstance()
 
 char const * eCVirtualFileSystem::GetDefaultMountList()
 {
-    return s_acDefaultMountList;
+    return g_acDefaultMountList;
 }
 
 TSU32 eCVirtualFileSystem::GetDefaultMountListLength()
 {
-    return sizeof(s_acDefaultMountList) - 1;
+    return sizeof(g_acDefaultMountList) - 1;
 }
 
 eCVirtualFileSystem::eCVirtualFileSystem()
@@ -361,7 +361,7 @@ TSBool eCVirtualFileSystem::ResolveMountLine(bCString const & a_strKey, bCString
         strText.Format("eCVirtualFileSystem::Mount - the mount list line '%s' names no folder inside the volume; it is "
                        "skipped",
                        a_strKey.GetText());
-        g_RKReportDataFault(strText.GetText(), s_pcSource, __LINE__);
+        g_RKReportDataFault(strText.GetText(), g_pcSource, __LINE__);
         return TSFalse;
     }
     a_Line.m_strVirtual = JoinComponents(arrParts);
@@ -370,7 +370,7 @@ TSBool eCVirtualFileSystem::ResolveMountLine(bCString const & a_strKey, bCString
     a_Line.m_bMacro = TSFalse;
     for (TSI32 iMacro = 0; iMacro < 6 && !a_Line.m_bMacro; ++iMacro)
     {
-        TSI32 const iAt = strValue.FindNoCase(s_arrMacros[iMacro]);
+        TSI32 const iAt = strValue.FindNoCase(g_arrMacros[iMacro]);
         if (iAt < 0)
             continue;
         a_Line.m_bMacro     = TSTrue;
@@ -382,7 +382,7 @@ TSBool eCVirtualFileSystem::ResolveMountLine(bCString const & a_strKey, bCString
             return TSFalse;
         }
         a_Line.m_strPhysical =
-            strValue.Left(iAt) + acFolder + strValue.Mid(iAt + static_cast<TSI32>(std::strlen(s_arrMacros[iMacro])));
+            strValue.Left(iAt) + acFolder + strValue.Mid(iAt + static_cast<TSI32>(std::strlen(g_arrMacros[iMacro])));
     }
     if (!a_Line.m_bMacro)
         a_Line.m_strPhysical = (a_enuKind == EMount_Bin ? m_strBinPath : m_strPhysicalRootPath) + strValue;

@@ -29,7 +29,7 @@ namespace
         char const * m_pcName;
         TSU32        m_u32Type;
     };
-    SProfile const s_arrProfiles[] = {{"ps_1_1", 0x0101}, {"ps_1_2", 0x0201}, {"ps_1_3", 0x0301}, {"ps_1_4", 0x0401},
+    SProfile const g_arrProfiles[] = {{"ps_1_1", 0x0101}, {"ps_1_2", 0x0201}, {"ps_1_3", 0x0301}, {"ps_1_4", 0x0401},
                                       {"ps_2_0", 0x0501}, {"ps_2_a", 0x0601}, {"ps_2_b", 0x0701}, {"ps_3_0", 0x0801},
                                       {"vs_1_1", 0x0100}, {"vs_2_0", 0x0200}, {"vs_2_a", 0x0300}, {"vs_3_0", 0x0400}};
 
@@ -124,13 +124,13 @@ HRESULT eCDX9HLSLShader::eCGfxDX9Include::Close(void const * a_pData)
 
 char const * eCDX9HLSLShader::sGetProfile(TSU32 a_u32ProfileIndex)
 {
-    return a_u32ProfileIndex < std::size(s_arrProfiles) ? s_arrProfiles[a_u32ProfileIndex].m_pcName : nullptr;
+    return a_u32ProfileIndex < std::size(g_arrProfiles) ? g_arrProfiles[a_u32ProfileIndex].m_pcName : nullptr;
 }
 
 eCGfxShared::eEGfxHLSLShaderType eCDX9HLSLShader::sGetShaderType(TSU32 a_u32ProfileIndex)
 {
     return static_cast<G::eEGfxHLSLShaderType>(
-        a_u32ProfileIndex < std::size(s_arrProfiles) ? s_arrProfiles[a_u32ProfileIndex].m_u32Type : 0);
+        a_u32ProfileIndex < std::size(g_arrProfiles) ? g_arrProfiles[a_u32ProfileIndex].m_u32Type : 0);
 }
 
 bEResult eCDX9HLSLShader::sReadSource(G::eSGfxHLSLShaderSrc const & a_Source, bTValArray<char> & a_arrBytes,

@@ -8,8 +8,8 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/scene/core/ts_node2.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/core/ts_node.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_numbertext.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_boundedistream.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCEntityDynamicContext, eCContextBase)

@@ -31,7 +31,7 @@
 // at the block's end (at the stream's end when the block claims more).
 
 #include "engine/components/scene/core/ts_contextbase.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 
 class ENGINE_EXPORT eCEntityDynamicContext : public eCContextBase
 {

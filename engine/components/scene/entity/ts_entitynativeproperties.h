@@ -35,7 +35,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 
 class eCTemplateEntityProxy;
 

@@ -1,9 +1,9 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "engine/components/scene/entity/ts_dynamicentity2.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
-#include "engine/components/scene/entity/ts_templateentity2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
 namespace

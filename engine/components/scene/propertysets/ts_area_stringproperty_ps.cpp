@@ -9,15 +9,15 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/admin/ts_application.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/core/ts_runtimestate.h"
 
 namespace
 {
@@ -27,8 +27,8 @@ namespace
 
     TSBool IsEditorRunning()
     {
-        eCApplication * const pApplication = eCApplication::GetInstance();
-        return pApplication && pApplication->IsEditorRunning();
+        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime && pRuntime->IsEditorRunning();
     }
 
     // The box gizmo, when component gizmos of areas are shown and it exists.

@@ -5,7 +5,7 @@
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/scene/entity/ts_geometryentity2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
 
 TSF32 g_fEditorDecalSize = 15.0f;

@@ -4,7 +4,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCEntityPropertySet, bCObjectRefBase)
 

@@ -10,7 +10,7 @@
 //
 // Its own stream data: u16 1, then the base's.
 
-#include "engine/components/scene/entity/ts_entity2.h"
+#include "engine/components/scene/entity/ts_entity.h"
 
 class ENGINE_EXPORT eCGenericEntityListener_PS : public eCEntityPropertySet
 {

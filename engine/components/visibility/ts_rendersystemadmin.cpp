@@ -1,0 +1,207 @@
+#include "engine/components/visibility/ts_rendersystemadmin.h"
+
+#include "bedrock/kernel/ts_timer.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/illumination/ts_shadowmapbase.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_rendercontextdebug.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_renderstatistics.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_runtimestate.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCRenderSystemAdmin, eCEngineComponentBase)
+
+namespace
+{
+    // The one admin of the engine, made ready when the engine is loaded and
+    // kept to the end. Entities cached in while render debug is on get its
+    // debug render context.
+    eCRenderSystemAdmin * MakeRenderSystemAdmin()
+    {
+        eCFrustumElementItem::SetDebugRenderContextCreator(&eCRenderContextDebug::CreateFor);
+        eCRenderSystemAdmin * pAdmin = new eCRenderSystemAdmin;
+        pAdmin->Create();
+        return pAdmin;
+    }
+    eCRenderSystemAdmin * const g_pRenderSystemAdmin = MakeRenderSystemAdmin();
+
+    TSBool IsGraphicsValid()
+    {
+        eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+        return pGfx && pGfx->IsValid();
+    }
+} // namespace
+
+eCFrustumDatabase * eCRenderSystemAdmin::GetCurrentCameraDatabase()
+{
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    eCCameraBase *   pCamera  = pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
+    return pCamera ? &pCamera->GetFrustumDatabase() : nullptr;
+}
+
+void eCRenderSystemAdmin::CProcessor::OnProcess()
+{
+    m_Admin.OnProcess();
+}
+
+eCRenderSystemAdmin * eCRenderSystemAdmin::GetInstance()
+{
+    static eTModuleAccessor<eCRenderSystemAdmin> s_Accessor("eCRenderSystemAdmin");
+    return s_Accessor.Get();
+}
+
+// The figures are installed for every filter and database; an admin made
+// later (a test's) takes over until it goes and then hands them back.
+eCRenderSystemAdmin::eCRenderSystemAdmin()
+    : m_Processor(*this), m_pStatistics(new eSRenderStatistics),
+      m_pPreviousCulling(eCFrustumFilter::GetCullStatistics()), m_pPreviousPasses(eCFrustumDatabase::GetStatistics())
+{
+    g_RegisterEngineComponent(*this, "eCRenderSystemAdmin");
+    eCProcessor::GetInstance().Register(&m_Processor);
+    eCFrustumFilter::SetCullStatistics(&m_pStatistics->m_Culling);
+    eCFrustumDatabase::SetStatistics(&m_pStatistics->m_Passes);
+}
+
+eCRenderSystemAdmin::~eCRenderSystemAdmin()
+{
+    eCProcessor::GetInstance().Unregister(&m_Processor);
+    if (eCFrustumFilter::GetCullStatistics() == &m_pStatistics->m_Culling)
+        eCFrustumFilter::SetCullStatistics(m_pPreviousCulling);
+    if (eCFrustumDatabase::GetStatistics() == &m_pStatistics->m_Passes)
+        eCFrustumDatabase::SetStatistics(m_pPreviousPasses);
+    delete m_pStatistics;
+}
+
+TSU16 eCRenderSystemAdmin::GetVersion() const
+{
+    return 1;
+}
+
+bEResult eCRenderSystemAdmin::Create()
+{
+    eCEngineComponentBase::Create();
+    m_u32TimeStamp = bCTimer::GetTimeStamp();
+    return bEResult_Ok;
+}
+
+void eCRenderSystemAdmin::Destroy()
+{
+    m_pStatistics->Clear();
+    m_bRenderDebug = TSFalse;
+    eCEngineComponentBase::Destroy();
+}
+
+bEResult eCRenderSystemAdmin::Initialize()
+{
+    ApplyConfiguration();
+    return bEResult_Ok;
+}
+
+bEResult eCRenderSystemAdmin::PostInitialize()
+{
+    m_bRenderDebug = eSRenderOptions::GetInstance().m_RenderDebug.Get();
+    return bEResult_Ok;
+}
+
+void eCRenderSystemAdmin::ApplyConfiguration()
+{
+    eSRenderOptions const & Render     = eSRenderOptions::GetInstance();
+    m_CapsTemplate                     = eSCaps();
+    TSI32 const iViewDistance          = Render.m_ViewDistance.Get();
+    m_CapsTemplate.FarClipDistance     = iViewDistance == 2   ? Render.m_zFarMedium.Get()
+                                         : iViewDistance == 3 ? Render.m_zFarHigh.Get()
+                                                              : Render.m_zFarLow.Get();
+    m_CapsTemplate.EnableVegetation    = Render.m_VegetationRenderingEnabled.Get();
+    eCRuntimeState * pRuntime          = eCRuntimeState::GetInstance();
+    m_bRenderDebug                     = (pRuntime && pRuntime->IsEditorRunning()) || Render.m_RenderDebug.Get();
+    m_CapsTemplate.EnableRenderDebug   = m_bRenderDebug;
+    m_CapsTemplate.EnablePortalCulling = true;
+    if (eCFrustumDatabase * pDatabase = GetCurrentCameraDatabase())
+        pDatabase->UpdateFromAppTemplate();
+}
+
+bEResult eCRenderSystemAdmin::ResetResources(TSBool)
+{
+    return bEResult_Ok;
+}
+
+bEResult eCRenderSystemAdmin::RestoreResources(TSBool)
+{
+    return bEResult_Ok;
+}
+
+// Nothing is done per frame: the processible keeps the admin's place in the
+// processor's walk.
+void eCRenderSystemAdmin::Process() {}
+
+TSU64 eCRenderSystemAdmin::GetProfileLastTicksFirst() const
+{
+    return 0;
+}
+
+TSU64 eCRenderSystemAdmin::GetProfileLastTicksSecond() const
+{
+    return 0;
+}
+
+TSU64 eCRenderSystemAdmin::GetProfileLastTicksThird() const
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The pipeline
+// ---------------------------------------------------------------------------
+
+void eCRenderSystemAdmin::Extract(eCFrustumDatabase & a_Database)
+{
+    if (a_Database.GetCaps().UpdateVisibilityStamps)
+        ++m_u32TimeStamp;
+    a_Database.ClearExtractedItems();
+    a_Database.Extract();
+    a_Database.PreExecute();
+    a_Database.Request();
+}
+
+void eCRenderSystemAdmin::Execute(eCFrustumDatabase & a_Database, eSRenderTargetDesc const * a_pDesc)
+{
+    a_Database.Execute(a_pDesc);
+}
+
+void eCRenderSystemAdmin::RenderShadowMap(eCFrustumDatabase & a_Database, eCShadowMapBase * a_pShadowMap)
+{
+    if (!a_pShadowMap || !IsGraphicsValid())
+        return;
+    a_Database.ExtractShadowMap(a_pShadowMap);
+    a_Database.RequestShadowMap();
+    if (a_pShadowMap->OnPostExtraction())
+        a_Database.ExecuteShadowMap(a_pShadowMap);
+}
+
+// The operations are requested between extraction and drawing, so that the
+// entity is drawn as it is now and not what the lists held before.
+void eCRenderSystemAdmin::RenderEntity(eCFrustumDatabase & a_Database, eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity || !IsGraphicsValid())
+        return;
+    if (a_Database.GetCaps().UpdateVisibilityStamps)
+        ++m_u32TimeStamp;
+    a_Database.ClearExtractedItems();
+    a_Database.Update();
+    a_Database.ExtractFromEntities(a_pEntity, eCFrustumFilter::eECullStatus_Partial);
+    a_Database.Request();
+    a_Database.Execute(nullptr);
+}
+
+void eCRenderSystemAdmin::ToggleBoundingBoxes()
+{
+    if (eCFrustumDatabase * pDatabase = GetCurrentCameraDatabase())
+    {
+        TSU32 & u32Mode = pDatabase->GetCaps().BoundingBoxMode;
+        u32Mode         = u32Mode ? 0 : 1;
+    }
+}

@@ -1,0 +1,404 @@
+#include "engine/core/ts_scriptproxy.h"
+
+#include <new>
+
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_moduleaccess.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCScriptAdminBase, eCEngineComponentBase)
+
+namespace
+{
+    eSScriptBase * NewEntry()
+    {
+        void * pMemory = bCMemoryAdmin::GetInstance().NewObject(sizeof(eSScriptBase), __FUNCTION__, "eSScriptBase",
+                                                                __FILE__, __LINE__);
+        if (!pMemory)
+            throw std::bad_alloc();
+        return ::new (pMemory) eSScriptBase{0, nullptr, bCString(), nullptr, nullptr};
+    }
+
+    void DeleteEntry(eSScriptBase * a_pEntry)
+    {
+        a_pEntry->~eSScriptBase();
+        bCMemoryAdmin::GetInstance().DeleteObject(a_pEntry);
+    }
+
+    TSBool StartsWith(bCString const & a_strText, bCString const & a_strPrefix)
+    {
+        TSI32 const iLength = a_strPrefix.GetLength();
+        return iLength <= a_strText.GetLength() && a_strText.Left(iLength) == a_strPrefix;
+    }
+
+    // Built once, never destroyed: proxies of any library may ask for it late.
+    bCString const & EmptyName()
+    {
+        static bCString const * const s_pEmpty = new bCString;
+        return *s_pEmpty;
+    }
+} // namespace
+
+// --- eCScriptFunctionMap ---------------------------------------------------------------------------
+
+eCScriptFunctionMap & eCScriptFunctionMap::GetInstance()
+{
+    static eCScriptFunctionMap * const s_pInstance = new eCScriptFunctionMap;
+    return *s_pInstance;
+}
+
+eCScriptFunctionMap::eCScriptFunctionMap()
+{
+    m_mapAIStates.SetSize(31);
+    m_mapAIFunctions.SetSize(7);
+    m_mapAICallbacks.SetSize(5);
+    m_mapScripts.SetSize(29);
+}
+
+eCScriptFunctionMap::~eCScriptFunctionMap()
+{
+    for (eCEntryMap * pMap : {&m_mapAIStates, &m_mapAIFunctions, &m_mapAICallbacks, &m_mapScripts})
+        for (auto & Node : *pMap)
+            DeleteEntry(Node.m_Value);
+}
+
+eSScriptBase * eCScriptFunctionMap::Register(eCEntryMap & a_mapEntries, bCString const & a_strName)
+{
+    eCEntryMap::bSNode * pNode = a_mapEntries.Find(a_strName);
+    if (!pNode)
+    {
+        eSScriptBase * pEntry            = NewEntry();
+        a_mapEntries.AccessAt(a_strName) = pEntry;
+        pNode                            = a_mapEntries.Find(a_strName);
+    }
+    eSScriptBase * pEntry = pNode->m_Value;
+    pEntry->m_pName       = &pNode->m_Key;
+    ++pEntry->m_iRefCount;
+    return pEntry;
+}
+
+TSBool eCScriptFunctionMap::UnRegister(eCEntryMap & a_mapEntries, eSScriptBase * a_pEntry)
+{
+    if (!a_pEntry || !a_pEntry->m_pName)
+        return TSTrue;
+    eCEntryMap::bSNode * pNode = a_mapEntries.Find(*a_pEntry->m_pName);
+    // An entry of another map (or of another kind) is left alone.
+    if (!pNode || pNode->m_Value != a_pEntry)
+        return TSTrue;
+    if (--a_pEntry->m_iRefCount <= 0)
+    {
+        bCString const strName = pNode->m_Key;
+        a_mapEntries.Remove(strName);
+        DeleteEntry(a_pEntry);
+    }
+    return TSTrue;
+}
+
+eSScriptBase const * eCScriptFunctionMap::Lookup(eCEntryMap const & a_mapEntries, bCString const & a_strName)
+{
+    eCEntryMap::bSNode const * pNode = a_mapEntries.Find(a_strName);
+    return pNode ? pNode->m_Value : nullptr;
+}
+
+eSScriptBase * eCScriptFunctionMap::RegisterScriptAIState(bCString const & a_strName)
+{
+    return Register(m_mapAIStates, a_strName);
+}
+
+eSScriptBase * eCScriptFunctionMap::RegisterScriptAIFunction(bCString const & a_strName)
+{
+    return Register(m_mapAIFunctions, a_strName);
+}
+
+eSScriptBase * eCScriptFunctionMap::RegisterScriptAICallback(bCString const & a_strName)
+{
+    return Register(m_mapAICallbacks, a_strName);
+}
+
+eSScriptBase * eCScriptFunctionMap::RegisterScript(bCString const & a_strName)
+{
+    return Register(m_mapScripts, a_strName);
+}
+
+TSBool eCScriptFunctionMap::UnRegisterScriptAIState(eSScriptBase * a_pEntry)
+{
+    return UnRegister(m_mapAIStates, a_pEntry);
+}
+
+TSBool eCScriptFunctionMap::UnRegisterScriptAIFunction(eSScriptBase * a_pEntry)
+{
+    return UnRegister(m_mapAIFunctions, a_pEntry);
+}
+
+TSBool eCScriptFunctionMap::UnRegisterScriptAICallback(eSScriptBase * a_pEntry)
+{
+    return UnRegister(m_mapAICallbacks, a_pEntry);
+}
+
+TSBool eCScriptFunctionMap::UnRegisterScript(eSScriptBase * a_pEntry)
+{
+    return UnRegister(m_mapScripts, a_pEntry);
+}
+
+eSScriptBase const * eCScriptFunctionMap::GetScriptAIState(bCString const & a_strName) const
+{
+    return Lookup(m_mapAIStates, a_strName);
+}
+
+eSScriptBase const * eCScriptFunctionMap::GetScriptAIFunction(bCString const & a_strName) const
+{
+    return Lookup(m_mapAIFunctions, a_strName);
+}
+
+eSScriptBase const * eCScriptFunctionMap::GetScriptAICallback(bCString const & a_strName) const
+{
+    return Lookup(m_mapAICallbacks, a_strName);
+}
+
+eSScriptBase const * eCScriptFunctionMap::GetScript(bCString const & a_strName) const
+{
+    return Lookup(m_mapScripts, a_strName);
+}
+
+bCString eCScriptFunctionMap::FindNextScript(bCString const & a_strAfter, bCString const & a_strPrefix) const
+{
+    bCString const * pBest = nullptr;
+    for (auto const & Node : m_mapScripts)
+    {
+        bCString const & strName = Node.m_Key;
+        if (!StartsWith(strName, a_strPrefix) || strName.CompareNoCase(a_strAfter) <= 0)
+            continue;
+        if (!pBest || strName.CompareNoCase(*pBest) < 0)
+            pBest = &strName;
+    }
+    return pBest ? *pBest : a_strAfter;
+}
+
+// --- eCScriptProxy -------------------------------------------------------------------------------------
+
+eCScriptProxy::eCScriptProxy() : m_pScript(nullptr) {}
+
+eCScriptProxy::~eCScriptProxy() = default;
+
+eSScriptBase * eCScriptProxy::QueryScript(bCString const &)
+{
+    return nullptr;
+}
+
+void eCScriptProxy::ReleaseScript(eSScriptBase *) {}
+
+void eCScriptProxy::SetScript(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+    {
+        Clear();
+        return;
+    }
+    Replace(QueryScript(a_strName));
+}
+
+void eCScriptProxy::SetScript(eSScriptBase * a_pEntry)
+{
+    if (a_pEntry)
+        ++a_pEntry->m_iRefCount;
+    Replace(a_pEntry);
+}
+
+void eCScriptProxy::Replace(eSScriptBase * a_pEntry)
+{
+    // The new entry is held before the old one is given back.
+    eSScriptBase * pOld = m_pScript;
+    m_pScript           = a_pEntry;
+    if (pOld)
+        ReleaseScript(pOld);
+}
+
+eCScriptProxy & eCScriptProxy::operator=(bCString const & a_strName)
+{
+    SetScript(a_strName);
+    return *this;
+}
+
+eCScriptProxy & eCScriptProxy::operator=(eCScriptProxy const & a_Source)
+{
+    CopyFrom(a_Source);
+    return *this;
+}
+
+bEResult eCScriptProxy::CopyFrom(eCScriptProxy const & a_Source)
+{
+    SetScript(a_Source.m_pScript);
+    return bEResult_Ok;
+}
+
+void eCScriptProxy::Clear()
+{
+    Replace(nullptr);
+}
+
+void eCScriptProxy::Destroy()
+{
+    Clear();
+}
+
+bEResult eCScriptProxy::Create()
+{
+    return bEResult_Ok;
+}
+
+bCString const & eCScriptProxy::GetScriptName() const
+{
+    return m_pScript && m_pScript->m_pName ? *m_pScript->m_pName : EmptyName();
+}
+
+bEResult eCScriptProxy::Write(bCOStream & a_Stream) const
+{
+    a_Stream.Write(GetVersion());
+    a_Stream.Write(static_cast<bool>(m_pScript != nullptr));
+    if (m_pScript)
+        a_Stream.Write(GetScriptName());
+    return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
+}
+
+bEResult eCScriptProxy::Read(bCIStream & a_Stream)
+{
+    TSU16 u16Version  = 0;
+    TSU8  u8HasScript = 0;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(u8HasScript);
+    if (a_Stream.IsFailed())
+    {
+        Clear();
+        return bEResult_False;
+    }
+    if (u8HasScript != 1)
+    {
+        Clear();
+        return bEResult_Ok;
+    }
+    bCString strName;
+    a_Stream.Read(strName);
+    if (a_Stream.IsFailed())
+    {
+        Clear();
+        return bEResult_False;
+    }
+    SetScript(strName);
+    return bEResult_Ok;
+}
+
+bCOStream & eCScriptProxy::operator>>(bCOStream & a_Stream) const
+{
+    Write(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & eCScriptProxy::operator<<(bCIStream & a_Stream)
+{
+    Read(a_Stream);
+    return a_Stream;
+}
+
+bCOStream & operator<<(bCOStream & a_Stream, eCScriptProxy const & a_Proxy)
+{
+    a_Proxy.Write(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & operator>>(bCIStream & a_Stream, eCScriptProxy & a_Proxy)
+{
+    a_Proxy.Read(a_Stream);
+    return a_Stream;
+}
+
+// --- eCScriptProxyScript -----------------------------------------------------------------------------
+
+eCScriptProxyScript::eCScriptProxyScript() = default;
+
+eCScriptProxyScript::eCScriptProxyScript(bCString const & a_strName)
+{
+    SetScript(a_strName);
+}
+
+eCScriptProxyScript::eCScriptProxyScript(eSScriptBase * a_pEntry)
+{
+    SetScript(a_pEntry);
+}
+
+eCScriptProxyScript::eCScriptProxyScript(eCScriptProxyScript const & a_Source) : eCScriptProxy()
+{
+    CopyFrom(a_Source);
+}
+
+eCScriptProxyScript::~eCScriptProxyScript()
+{
+    Destroy();
+}
+
+eSScriptBase * eCScriptProxyScript::QueryScript(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return nullptr;
+    bCString strTrimmed = a_strName;
+    strTrimmed.TrimLeft();
+    strTrimmed.TrimRight();
+    return eCScriptFunctionMap::GetInstance().RegisterScript(strTrimmed);
+}
+
+void eCScriptProxyScript::ReleaseScript(eSScriptBase * a_pEntry)
+{
+    if (a_pEntry)
+        eCScriptFunctionMap::GetInstance().UnRegisterScript(a_pEntry);
+}
+
+eCScriptProxyScript & eCScriptProxyScript::operator=(eCScriptProxyScript const & a_Source)
+{
+    CopyFrom(a_Source);
+    return *this;
+}
+
+eCScriptProxyScript & eCScriptProxyScript::operator=(bCString const & a_strName)
+{
+    SetScript(a_strName);
+    return *this;
+}
+
+TSI32 eCScriptProxyScript::operator()(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) const
+{
+    // Kept once found; an admin that registers later is found by a later call.
+    static eTModuleAccessor<eCScriptAdminBase> s_ScriptAdmin("gCScriptAdmin");
+    eCScriptAdminBase *                        pAdmin = s_ScriptAdmin.Get();
+    if (!pAdmin)
+        return 0;
+    return pAdmin->CallScript(const_cast<eSScriptBase *>(GetScript()), a_pSelf, a_pOther, a_iParam);
+}
+
+TSI32 eCScriptProxyScript::CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) const
+{
+    return (*this)(a_pSelf, a_pOther, a_iParam);
+}
+
+// --- eCScriptAdminBase -------------------------------------------------------------------------------
+
+eCScriptAdminBase::eCScriptAdminBase()
+{
+    eCEngineComponentBase::Invalidate();
+}
+
+eCScriptAdminBase::~eCScriptAdminBase() = default;
+
+// --- the property value's text form ----------------------------------------------------------------
+
+void bTPropertyTypeConverter<eCScriptProxyScript>::ValueToText(eCScriptProxyScript const & a_Value,
+                                                               bCString &                  a_strText)
+{
+    a_strText = a_Value.GetScriptName();
+}
+
+TSBool bTPropertyTypeConverter<eCScriptProxyScript>::TextToValue(bCString const &      a_strText,
+                                                                 eCScriptProxyScript & a_Value)
+{
+    a_Value.SetScript(a_strText);
+    return TSTrue;
+}

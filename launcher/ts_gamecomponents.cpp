@@ -1,0 +1,40 @@
+#include "launcher/ts_gamecomponents.h"
+
+#include <iterator>
+
+#include "engine/core/ts_componenttable.h"
+
+namespace
+{
+    eSEngineComponentEntry const g_arrGameComponents[] = {
+        {"eCAIHelperAdmin", 30, "{63A89794-0E97-480a-9999-3A9569A4FCE3}"},
+        {"gCDummyCollectorAdmin", 40, "{3D02AF27-6F8A-4838-8D2B-FC2606F7A377}"},
+        {"gCEffectModule", 40, "{A30A03EC-43EA-4efc-9DEA-AD1274478706}"},
+        {"gCNavigationAdmin", 40, "{7B17FF53-5A84-483f-BD0D-E14F4159FB10}"},
+        {"gCPartyAdmin", 40, "{37a034b0-06e0-11dd-bd0b-0800200c9a66}"},
+        {"gCQuestManager", 40, "{D60C1968-46D1-4e7f-9304-A4262C05425E}"},
+        {"gCSession", 40, "{C73CC2FB-3743-459c-8F0D-5B23A1869D97}"},
+        {"gCWorkspace", 40, "{CC9EB208-A9D2-4e4b-87A4-B11DD7CB389F}"},
+        {"gCInfoModule", 40, "{9939FCC5-8FC6-4626-B4DD-6546A0B5D95F}"},
+        {"gCCameraAdmin", 40, "{f2e3af3b-50f7-4462-9bfe-64174d55a90d}"},
+        {"gCCombatAdmin", 40, "{4D8A2C07-E2DE-40cf-B09B-97AF596567B6}"},
+        {"gCHudModule2", 40, "{C85B78AB-4117-4943-8D59-570BA4706F53}"},
+        {"gCFocusModule2", 40, "{6E73488D-C58E-4f72-AD6A-E11A092B0263}"},
+        {"gCActionAdmin", 40, "{D1925321-37A1-4790-8AD5-C69A9F036C43}"},
+        {"gCMusicModule2", 40, "{B8BCF048-0DB5-4cdc-8D8F-0904FE2D0530}"},
+        {"gCTutorialAdmin", 40, "{2E410075-FEF5-4881-9A9F-69544569B51F}"},
+        {"gCAchievementAdmin", 40, "{4AFEF16A-3E48-4392-BC53-A3371A2A0164}"},
+        {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"},
+    };
+} // namespace
+
+eSEngineComponentEntry const * g_GetGameComponentRows(TSI32 & a_iCount)
+{
+    a_iCount = static_cast<TSI32>(std::size(g_arrGameComponents));
+    return g_arrGameComponents;
+}
+
+TSBool g_AddGameComponentRows()
+{
+    return g_AddComponentRows(g_arrGameComponents, static_cast<TSI32>(std::size(g_arrGameComponents)));
+}
