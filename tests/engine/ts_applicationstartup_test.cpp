@@ -118,7 +118,8 @@ TEST_F(ApplicationStartup, StartsAgainAfterAFullShutDownInTheSameProcess)
     EXPECT_FALSE(eCApplication::IsInitialised());
     EXPECT_TRUE(eCVirtualFileSystem::GetInstance().GetVirtualRootPath().IsEmpty());
 
-    m_Sandbox.WriteConfig("Config.xml", "<global><Engine><Window Name=\"Again\"/></Engine></global>");
+    m_Sandbox.WriteConfig("Config.xml",
+                          "<global><Engine><Window Name=\"Again\" Right=\"1024\" Bottom=\"768\"/></Engine></global>");
     eCRecordingComponent Again("again", eCModuleAdmin::GetInstance(), 10, 2);
     g_RecordedCalls().clear();
     ASSERT_EQ(Start(), bEResult_Ok);
