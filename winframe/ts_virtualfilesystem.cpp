@@ -55,6 +55,13 @@ void CFXVirtualFileSystem::Shutdown()
     }
 }
 
+bool CFXVirtualFileSystem::Startup()
+{
+    if (!m_pModule)
+        m_pModule = RKArchivist_QueryModule();
+    return m_pModule != nullptr;
+}
+
 void CFXVirtualFileSystem::CloseManagedFileMappings()
 {
     // Each view is unmapped before its mapping is released.

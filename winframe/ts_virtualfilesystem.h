@@ -5,7 +5,11 @@
 // first GetInstance binds the module (RKArchivist_QueryModule) and keeps one
 // reference until Shutdown; every module operation the rest of the system
 // needs is offered under the same name. Without a module (not bound, or
-// after Shutdown) every operation answers false, 0 or null.
+// after Shutdown) every operation answers false, 0 or null, until Startup
+// binds a module again: a program that shuts its engine down and starts it
+// anew in the same process (back to its menu) starts it again. When Shutdown
+// dropped the module's last reference, the module made then is a fresh one,
+// with no volume, mount or listener of the run before.
 //
 // The instance is made once (also when the first calls come from several
 // threads) and never destroyed by a static destructor: Shutdown is the
@@ -47,7 +51,10 @@ public:
 
     // Closes the managed views and drops the module; the instance stays and
     // answers with failures from then on.
-    void                 Shutdown();
+    void Shutdown();
+    // Binds the module again after Shutdown (nothing to do while one is
+    // held); whether a module is held now.
+    bool                 Startup();
     IRKModuleArchivist * GetInterface() const { return m_pModule; }
     void                 Lock() const;
     void                 Unlock() const;

@@ -338,6 +338,22 @@ void bCProfileNode::PrepareStats(TSI32 a_iFrames)
     }
 }
 
+void bCProfileNode::Clear()
+{
+    if (bCProfileNode * pChild = m_pChild)
+    {
+        m_pChild = nullptr;
+        pChild->~bCProfileNode();
+        bCMemoryAdmin::GetInstance().DeleteObject(pChild);
+    }
+    m_iCalls   = 0;
+    m_i64Time  = 0;
+    m_i64Start = 0;
+    m_iDepth   = 0;
+    m_Stats    = bSProfileStats{};
+    ResetRing(bCProfileManager::ms_iQueueLength);
+}
+
 void bCProfileNode::SetQueueLength(TSI32 a_iLength)
 {
     for (bCProfileNode * p = this; p; p = p->m_pSibling)
@@ -469,6 +485,19 @@ void bCProfileManager::EnableProfiling(TSBool a_bEnable)
 TSBool bCProfileManager::IsProfilingEnabled()
 {
     return ms_bProfilingEnabled;
+}
+
+void bCProfileManager::Shutdown()
+{
+    ms_iQueueLength = c_iDefaultQueueLength;
+    ms_Root.Clear();
+    ms_pCurrentNode              = &ms_Root;
+    ms_iFrameCounter             = 0;
+    ms_bProfilingEnabled         = TSFalse;
+    ms_bEnableProfilingNextFrame = TSFalse;
+    ms_bResetOnNextFrame         = TSFalse;
+    ms_i64LastFrameTimeStamp     = 0;
+    ms_i64LastTiming             = 0;
 }
 
 void bCProfileManager::ResetOnNextFrame()

@@ -77,6 +77,10 @@ public:
     TSBool Return(TSF32 a_fFactor);
     TSBool IsChildOf(bCProfileNode const * a_pNode) const;
 
+    // Destroys the children and empties the records, counts and statistics
+    // (peaks too); the name, parent and siblings stay.
+    void Clear();
+
     // These work on this node, its descendants and its following siblings.
     void NextFrame(TSBool a_bReset);
     void PrepareStats(TSI32 a_iFrames);
@@ -127,6 +131,12 @@ public:
     static void   EnableProfiling(TSBool a_bEnable);
     static TSBool IsProfilingEnabled();
     static void   ResetOnNextFrame();
+    // Ends profiling and returns the profiler to its state at the library's
+    // load: the root alone, without records, the default ring length, no
+    // frame counted. A program that shuts its engine down and starts it again
+    // (back at its menu) profiles from there; section nodes taken before are
+    // gone.
+    static void Shutdown();
     // Grows every ring to at least this capacity and uses it for new and
     // reset rings; values below 1 or above ms_iMaxQueueLength are ignored.
     static void            SetQueueLength(TSI32 a_iLength);

@@ -15,6 +15,7 @@
 #include "bench/ts_benchscale.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "tests/support/ts_headlessmountlist.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -49,8 +50,7 @@ namespace
                 for (int r = 0; r < ms_iRawFiles; ++r)
                     std::ofstream(strFolder + "/doc" + std::to_string(r) + ".xd" + std::to_string(l)) << r;
             }
-            std::ofstream(strRoot + "/mountlist.ini")
-                << "[Root]\r\nRootPath=" << strRoot << "\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\ndata\r\n";
+            std::ofstream(strRoot + "/mountlist.ini") << g_HeadlessMountList(strRoot);
             static std::string s_strRemove = strRoot;
             std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strRoot;

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "tests/support/ts_headlessmountlist.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -24,9 +26,9 @@ namespace
     {
         static std::string const s_strRoot = []
         {
-            char        acTemplate[] = "/tmp/bench_mountlist_XXXXXX";
-            std::string strRoot      = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_mountlist";
-            std::string strList      = "[Root]\r\nRootPath=" + strRoot + "\r\nNoWatch=true\r\n[Physical]\r\n";
+            char                     acTemplate[] = "/tmp/bench_mountlist_XXXXXX";
+            std::string              strRoot      = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_mountlist";
+            std::vector<std::string> arrMounts;
             for (int m = 0; m < ms_iMounts; ++m)
             {
                 std::string const strMount = "data/mount" + std::to_string(m);
@@ -36,9 +38,9 @@ namespace
                     std::filesystem::create_directories(strFolder);
                     std::ofstream(strFolder + "/file" + std::to_string(m) + "_" + std::to_string(f) + ".dat") << f;
                 }
-                strList += strMount + "\r\n";
+                arrMounts.push_back(strMount);
             }
-            std::ofstream(strRoot + "/mountlist.ini") << strList;
+            std::ofstream(strRoot + "/mountlist.ini") << g_HeadlessMountList(strRoot, arrMounts);
             static std::string s_strRemove = strRoot;
             std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strRoot;

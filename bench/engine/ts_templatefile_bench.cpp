@@ -18,6 +18,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "tests/support/ts_headlessmountlist.h"
 
 // Two kinds of set, each with a number and a text.
 class gCBenchTemplateMesh_PS : public eCEntityPropertySet
@@ -60,8 +61,7 @@ namespace
                     });
             std::filesystem::create_directories(strFolder + "/bin");
             std::filesystem::create_directories(strFolder + "/data");
-            std::ofstream(strFolder + "/bin/mountlist.ini")
-                << "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\ndata\r\n";
+            std::ofstream(strFolder + "/bin/mountlist.ini") << g_HeadlessMountList();
             std::filesystem::path const Previous = std::filesystem::current_path();
             std::filesystem::current_path(strFolder + "/bin");
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));

@@ -143,6 +143,10 @@ void eCWindow::Destroy()
         ::SendMessageA(hWnd, WM_CLOSE, 0, 0);
         RegisterWindow(hWnd, nullptr);
     }
+    // The class goes with the window that registered it, so that the window
+    // can be made again in the same process (an application started anew).
+    if (m_bCreated)
+        UnregisterClassA(g_acClassName, m_hInstance);
     SetWindowHandle(nullptr);
     m_hInstance     = nullptr;
     m_bCreated      = TSFalse;

@@ -44,6 +44,8 @@ eCModuleAdmin::~eCModuleAdmin()
 {
     for (eSModule & Module : m_arrModules)
         Module.m_pComponent->m_pModuleAdmin = nullptr;
+    for (eSModule & Module : m_arrSetAside)
+        Module.m_pComponent->m_pModuleAdmin = nullptr;
 }
 
 TSU16 eCModuleAdmin::GetVersion() const
@@ -53,13 +55,22 @@ TSU16 eCModuleAdmin::GetVersion() const
 
 bEResult eCModuleAdmin::Create()
 {
-    return bCObjectRefBase::Create();
+    bEResult const enuResult = bCObjectRefBase::Create();
+    for (eSModule & Module : m_arrSetAside)
+    {
+        Module.m_pComponent->m_pModuleAdmin = this;
+        m_arrModules.Add(Module);
+    }
+    m_arrSetAside.RemoveAll();
+    return enuResult;
 }
 
 void eCModuleAdmin::Destroy()
 {
+    // The components still point here while set aside, so that one going
+    // away leaves that list too.
     for (eSModule & Module : m_arrModules)
-        Module.m_pComponent->m_pModuleAdmin = nullptr;
+        m_arrSetAside.Add(Module);
     if (m_arrModules.GetCount() > 0)
         g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
     m_arrModules.RemoveAll();
@@ -72,9 +83,15 @@ TSBool eCModuleAdmin::RegisterModule(eCEngineComponentBase & a_Component, TSI32 
 {
     if (Find(&a_Component) >= 0)
         return TSTrue;
-    // A component belongs to one registry.
-    if (a_Component.m_pModuleAdmin)
-        return TSFalse;
+    // A component set aside by a Destroy may register anew, here or
+    // elsewhere; else a component belongs to one registry.
+    if (eCModuleAdmin * pOwner = a_Component.m_pModuleAdmin)
+    {
+        TSI32 const iSetAside = pOwner->FindSetAside(&a_Component);
+        if (iSetAside < 0)
+            return TSFalse;
+        pOwner->m_arrSetAside.RemoveAt(iSetAside);
+    }
     m_arrModules.Add(eSModule{&a_Component, a_Guid});
     a_Component.m_iModuleLevel = a_iLevel;
     a_Component.m_pModuleAdmin = this;
@@ -96,8 +113,19 @@ void eCModuleAdmin::Forget(eCEngineComponentBase & a_Component)
     TSI32 const iIndex = Find(&a_Component);
     if (iIndex >= 0)
         m_arrModules.RemoveAt(iIndex);
+    TSI32 const iSetAside = FindSetAside(&a_Component);
+    if (iSetAside >= 0)
+        m_arrSetAside.RemoveAt(iSetAside);
     a_Component.m_pModuleAdmin = nullptr;
     g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
+}
+
+TSI32 eCModuleAdmin::FindSetAside(eCEngineComponentBase const * a_pComponent) const
+{
+    for (TSI32 i = 0; i < m_arrSetAside.GetCount(); ++i)
+        if (m_arrSetAside[i].m_pComponent == a_pComponent)
+            return i;
+    return -1;
 }
 
 TSI32 eCModuleAdmin::Find(eCEngineComponentBase const * a_pComponent) const

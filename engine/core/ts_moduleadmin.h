@@ -51,9 +51,14 @@ public:
     eCModuleAdmin & operator=(eCModuleAdmin const &) = delete;
 
 public:
-    TSU16    GetVersion() const override; // 1
+    TSU16 GetVersion() const override; // 1
+    // Makes the list ready; the components that a Destroy set aside and
+    // that still live come back in their order, so an application shut down
+    // and started again in one process (a game back at its menu) finds the
+    // components made once for the process.
     bEResult Create() override;
-    // Frees the list (the components stay; they are only forgotten).
+    // Empties the list (the components stay; they are only forgotten until
+    // the next Create, or until they register elsewhere or go).
     void Destroy() override;
     // Every component's ResetResources in list order (a failure does not stop
     // the walk); 1.
@@ -123,6 +128,7 @@ private:
     typedef bEResult (eCEngineComponentBase::*eFReadChunk)(bCIStream &);
 
     TSI32    Find(eCEngineComponentBase const * a_pComponent) const;
+    TSI32    FindSetAside(eCEngineComponentBase const * a_pComponent) const;
     void     SortByLevel(TSBool a_bAscending);
     void     Broadcast(TSU32 a_u32Type);
     bEResult WriteChunks(bCIOStream & a_Stream, eFWriteChunk a_pfnWrite);
@@ -136,6 +142,7 @@ public:
     static TSU32 GetDepartureCount();
 
     bTObjArray<eSModule> m_arrModules;
+    bTObjArray<eSModule> m_arrSetAside; // forgotten by Destroy, back at Create
 };
 
 #endif

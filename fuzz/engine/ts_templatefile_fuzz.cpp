@@ -25,6 +25,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "fuzz/engine/ts_fuzzfolder.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "tests/support/ts_headlessmountlist.h"
 
 // Property sets of two types with several kinds of value, one of them of an
 // old class version.
@@ -65,8 +66,7 @@ namespace
             std::string const strFolder = g_FuzzFolder("templatefile");
             std::filesystem::create_directories(strFolder + "/bin");
             std::filesystem::create_directories(strFolder + "/data");
-            std::ofstream(strFolder + "/bin/mountlist.ini")
-                << "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\ndata\r\n";
+            std::ofstream(strFolder + "/bin/mountlist.ini") << g_HeadlessMountList();
             // The volume is built from the working folder; the run's own
             // paths stay relative to the folder it was started in.
             std::filesystem::path const Previous = std::filesystem::current_path();

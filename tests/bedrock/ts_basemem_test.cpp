@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -291,38 +292,50 @@ TEST(MemoryAdmin, OnlyATrackingAdminSerialisesItsAllocationsOnItsLock)
     }
 }
 
+// Destroying the process's admin is the last act of a program: these run in
+// a child process (a copy of this one) and report by its exit code.
 TEST(MemoryAdmin, DestroyReportsAndShutsTheProcessAdminDown)
 {
-    bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
-    void *          p     = Admin.Malloc(32);
-    ASSERT_NE(nullptr, p);
-    Admin.Free(p);
-    // The default string's buffer goes back while the pool still exists;
-    // string destructors after this leave memory alone.
-    g_strDefault = "handed out by an accessor";
-    ASSERT_FALSE(g_strDefault.IsEmpty());
-    {
-        CaptureSinks Sinks;
-        Admin.Destroy();
-        EXPECT_TRUE(g_strDefault.IsEmpty());
-        EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Sinks.m_Debug);
-        // A second Destroy finds nothing left to do.
-        Admin.Destroy();
-        EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Sinks.m_Debug);
-    }
-    EXPECT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
-    EXPECT_FALSE(Admin.IsPoolValid());
-    EXPECT_FALSE(bCMemPool::IsPoolCreated());
+    EXPECT_EXIT(
+        {
+            bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
+            void *          p     = Admin.Malloc(32);
+            ASSERT_NE(nullptr, p);
+            Admin.Free(p);
+            // The default string's buffer goes back while the pool still
+            // exists; string destructors after this leave memory alone.
+            g_strDefault = "handed out by an accessor";
+            ASSERT_FALSE(g_strDefault.IsEmpty());
+            {
+                CaptureSinks Sinks;
+                Admin.Destroy();
+                EXPECT_TRUE(g_strDefault.IsEmpty());
+                EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Sinks.m_Debug);
+                // A second Destroy finds nothing left to do.
+                Admin.Destroy();
+                EXPECT_EQ("bCMemoryAdmin::DumpLeakReport -> No leaks detected!\n", Sinks.m_Debug);
+            }
+            EXPECT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
+            EXPECT_FALSE(Admin.IsPoolValid());
+            EXPECT_FALSE(bCMemPool::IsPoolCreated());
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryAdmin, DestroyWithoutLeakReportWritesNothing)
 {
-    bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
-    Admin.EnableMemoryLeakReport(TSFalse);
-    CaptureSinks Sinks;
-    Admin.Destroy();
-    EXPECT_EQ("", Sinks.m_Debug);
-    EXPECT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
+    EXPECT_EXIT(
+        {
+            bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
+            Admin.EnableMemoryLeakReport(TSFalse);
+            CaptureSinks Sinks;
+            Admin.Destroy();
+            EXPECT_EQ("", Sinks.m_Debug);
+            EXPECT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryAdmin, AnotherAdminLeavesTheProcessStateAlone)

@@ -103,6 +103,9 @@ namespace
         {
             close(aPipe[0]);
             dup2(aPipe[1], STDERR_FILENO);
+            // The child starts with the history of the tests before it in
+            // this process; its log is to hold its own line alone.
+            bCErrorAdmin::GetInstance().PrintHistoryEntries();
             bCErrorAdmin::GetInstance().AddHistoryEntry("last words");
             if (!g_InstallCrashHandler())
                 _exit(3);
@@ -278,6 +281,7 @@ TEST(CrashHandler, LogTextsAreCutAt256Characters)
     ASSERT_EQ(1u, logs.size());
     std::string const log = ReadFile(logs[0]);
     EXPECT_NE(std::string::npos, log.find(c_strSeparator + std::string(249, 'h') + "\n")) << log;
+    Admin.PrintHistoryEntries();
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
+#include "support/ts_panicstate.h"
 
 namespace
 {
@@ -117,6 +118,7 @@ namespace
                 {
                 }
             Admin.SetSilentMode(TSFalse);
+            g_LeavePanicState();
         }
     };
 } // namespace

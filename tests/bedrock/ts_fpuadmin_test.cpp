@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "support/ts_panicstate.h"
 
 namespace
 {
@@ -198,12 +199,14 @@ namespace
             Thrown = a_pcThrown;
         }
         bCMessageAdmin::GetInstance().UnregisterCallback(&LogLine);
+        bCErrorAdmin::GetInstance().SetSilentMode(TSFalse);
+        g_LeavePanicState();
         return Thrown;
     }
 } // namespace
 
-// Each of these runs in a process of its own: the first fatal error leaves
-// the error admin in panic state.
+// The fatal error leaves the error admin in panic state; ThrownBy gives the
+// process a fresh admin afterwards.
 TEST(FPUAdmin, CopyConstructionIsAFatalError)
 {
     EXPECT_EQ("SilentMode", ThrownBy([] { bCFPUAdmin Copy(bCFPUAdmin::GetInstance()); }));

@@ -4,8 +4,8 @@
 
 #include "bedrock/kernel/ts_timer.h"
 
-// Each test runs in a process of its own (gtest_discover_tests), so the
-// profiler's static state starts fresh in every test.
+// The profiler's state is static: each test starts from the state at the
+// library's load and leaves it so (bCProfileManager::Shutdown).
 
 namespace
 {
@@ -37,9 +37,16 @@ namespace
         bCProfileManager::EnableProfiling(TSTrue);
         bCProfileManager::NextFrame();
     }
+
+    class Profiler : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { bCProfileManager::Shutdown(); }
+        void TearDown() override { bCProfileManager::Shutdown(); }
+    };
 } // namespace
 
-TEST(Profiler, NothingIsRecordedBeforeProfilingStarts)
+TEST_F(Profiler, NothingIsRecordedBeforeProfilingStarts)
 {
     FakeCounter Counter;
     EXPECT_STREQ("Root", bCProfileManager::GetRootNode()->GetName());
@@ -75,7 +82,7 @@ TEST(Profiler, NothingIsRecordedBeforeProfilingStarts)
     EXPECT_EQ(2, bCProfileManager::GetFrameCount());
 }
 
-TEST(Profiler, SectionsNestAndTimeTheirSpan)
+TEST_F(Profiler, SectionsNestAndTimeTheirSpan)
 {
     FakeCounter Counter;
     StartProfiling();
@@ -125,7 +132,7 @@ TEST(Profiler, SectionsNestAndTimeTheirSpan)
     EXPECT_EQ(200, bCProfileManager::GetRootNode()->GetFrame(0)->m_i64Time);
 }
 
-TEST(Profiler, StopWithoutAStartLeavesTheRootCurrent)
+TEST_F(Profiler, StopWithoutAStartLeavesTheRootCurrent)
 {
     FakeCounter     Counter;
     bCProfileNode * pRoot = bCProfileManager::GetRootNode();
@@ -145,7 +152,7 @@ TEST(Profiler, StopWithoutAStartLeavesTheRootCurrent)
     EXPECT_EQ(pRoot, bCProfileManager::GetCurrentNode());
 }
 
-TEST(Profiler, AbsoluteSectionsHangOffTheRoot)
+TEST_F(Profiler, AbsoluteSectionsHangOffTheRoot)
 {
     FakeCounter Counter;
     StartProfiling();
@@ -167,7 +174,7 @@ TEST(Profiler, AbsoluteSectionsHangOffTheRoot)
     EXPECT_EQ(2, Child(pRoot, c_pcA)->GetCalls());
 }
 
-TEST(Profiler, RingsKeepTheLastFramesAndOnlyGrow)
+TEST_F(Profiler, RingsKeepTheLastFramesAndOnlyGrow)
 {
     FakeCounter Counter;
     StartProfiling();
@@ -205,7 +212,7 @@ TEST(Profiler, RingsKeepTheLastFramesAndOnlyGrow)
     }
 }
 
-TEST(Profiler, StatsAverageOverTheParentsFramesAndKeepPeaks)
+TEST_F(Profiler, StatsAverageOverTheParentsFramesAndKeepPeaks)
 {
     FakeCounter Counter;
     StartProfiling();
@@ -254,7 +261,7 @@ TEST(Profiler, StatsAverageOverTheParentsFramesAndKeepPeaks)
     EXPECT_EQ(1, pA->GetStats().m_iPeakCalls);
 }
 
-TEST(Profiler, StatsWithoutRecordsAreZeroExceptPeaks)
+TEST_F(Profiler, StatsWithoutRecordsAreZeroExceptPeaks)
 {
     FakeCounter Counter;
     bCProfileManager::StartProfile(c_pcA);
@@ -267,7 +274,7 @@ TEST(Profiler, StatsWithoutRecordsAreZeroExceptPeaks)
     EXPECT_EQ(0, S.m_iWindowCalls);
 }
 
-TEST(Profiler, TimeStampCountsFromItsOriginWithFullPrecision)
+TEST_F(Profiler, TimeStampCountsFromItsOriginWithFullPrecision)
 {
     FakeCounter Counter;
     // Eleven days of uptime: as float seconds since boot, a millisecond
@@ -280,7 +287,7 @@ TEST(Profiler, TimeStampCountsFromItsOriginWithFullPrecision)
     EXPECT_NEAR(2.0015f, bCProfileManager::GetTimeStamp(), 1e-6f);
 }
 
-TEST(Profiler, CopiedNodesHaveTheirOwnRecordsAndNoChildren)
+TEST_F(Profiler, CopiedNodesHaveTheirOwnRecordsAndNoChildren)
 {
     FakeCounter Counter;
     StartProfiling();
@@ -306,4 +313,43 @@ TEST(Profiler, CopiedNodesHaveTheirOwnRecordsAndNoChildren)
     }
     // The source keeps its child after the copies are gone.
     EXPECT_NE(nullptr, Child(pA, c_pcB));
+}
+
+// An engine shut down and started again in the same process: the profiler
+// starts over from its state at load and profiles again.
+TEST_F(Profiler, ShutdownReturnsToTheStateAtLoadAndProfilingStartsAgain)
+{
+    FakeCounter Counter;
+    bCProfileManager::SetQueueLength(128);
+    StartProfiling();
+    bCProfileManager::StartProfile(c_pcA);
+    Counter.Advance(10);
+    bCProfileManager::StopProfile();
+    Counter.Advance(10);
+    bCProfileManager::NextFrame();
+    ASSERT_NE(nullptr, Child(bCProfileManager::GetRootNode(), c_pcA));
+    bCProfileManager::PrepareStats();
+    ASSERT_GT(bCProfileManager::GetRootNode()->GetStats().m_fPeakTime, 0.0f);
+
+    bCProfileManager::Shutdown();
+    EXPECT_FALSE(bCProfileManager::IsProfilingEnabled());
+    EXPECT_EQ(0, bCProfileManager::GetFrameCount());
+    EXPECT_EQ(64, bCProfileManager::GetQueueLength());
+    EXPECT_EQ(nullptr, bCProfileManager::GetRootNode()->GetChild());
+    EXPECT_EQ(bCProfileManager::GetRootNode(), bCProfileManager::GetCurrentNode());
+    EXPECT_EQ(0, bCProfileManager::GetRootNode()->GetFrameCount());
+    EXPECT_EQ(64, bCProfileManager::GetRootNode()->GetQueueCapacity());
+    EXPECT_EQ(0.0f, bCProfileManager::GetRootNode()->GetStats().m_fPeakTime);
+
+    StartProfiling();
+    bCProfileManager::StartProfile(c_pcB);
+    Counter.Advance(5);
+    bCProfileManager::StopProfile();
+    bCProfileManager::NextFrame();
+    EXPECT_EQ(1, bCProfileManager::GetFrameCount());
+    bCProfileNode * pB = Child(bCProfileManager::GetRootNode(), c_pcB);
+    ASSERT_NE(nullptr, pB);
+    ASSERT_EQ(1, pB->GetFrameCount());
+    EXPECT_EQ(5, pB->GetFrame(0)->m_i64Time);
+    EXPECT_EQ(nullptr, Child(bCProfileManager::GetRootNode(), c_pcA));
 }

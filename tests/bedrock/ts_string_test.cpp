@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -1033,16 +1034,23 @@ TEST(bCString, CopiesOfOneBufferMayDieOnDifferentThreads)
     EXPECT_EQ(Bytes(strShared), "shared between threads");
 }
 
+// Destroying the process's admin is the last act of a program: this runs in a
+// child process (a copy of this one) and reports by its exit code.
 TEST(bCString, StringsOutlivingTheMemoryAdminReleaseNothing)
 {
-    // Static, so that its buffer stays reachable to the end of the process.
-    static bCStringProbe s_strSurvivor("survivor");
-    bCString *           pCopy = new bCString(s_strSurvivor);
-    ASSERT_EQ(s_strSurvivor.GetRefCount(), 2);
+    EXPECT_EXIT(
+        {
+            // Static, so that its buffer stays reachable to the end of the process.
+            static bCStringProbe s_strSurvivor("survivor");
+            bCString *           pCopy = new bCString(s_strSurvivor);
+            ASSERT_EQ(s_strSurvivor.GetRefCount(), 2);
 
-    bCMemoryAdmin::GetInstance().Destroy();
-    ASSERT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
-    delete pCopy;
-    EXPECT_EQ(s_strSurvivor.GetRefCount(), 2);
-    EXPECT_EQ(Bytes(s_strSurvivor), "survivor");
+            bCMemoryAdmin::GetInstance().Destroy();
+            ASSERT_FALSE(bCMemoryAdmin::IsMemoryAdminInitialized());
+            delete pCopy;
+            EXPECT_EQ(s_strSurvivor.GetRefCount(), 2);
+            EXPECT_EQ(Bytes(s_strSurvivor), "survivor");
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

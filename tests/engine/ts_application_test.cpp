@@ -174,8 +174,8 @@ TEST(Application, WorldMessagesReachTheApplicationThenEveryComponent)
 {
     g_RecordedCalls().clear();
     eCWorldApplication App;
-    // Registered with the process-wide registry for the rest of the process.
-    new eCRecordingComponent("C", eCModuleAdmin::GetInstance(), 30, 0xAB);
+    // Registered with the process-wide registry while the test runs.
+    eCRecordingComponent * const pComponent = new eCRecordingComponent("C", eCModuleAdmin::GetInstance(), 30, 0xAB);
     struct Case
     {
         TSU32                    u32Type;
@@ -192,6 +192,7 @@ TEST(Application, WorldMessagesReachTheApplicationThenEveryComponent)
         App.SendEngineMessage(Message);
         EXPECT_EQ(g_RecordedCalls(), c.arrExpected) << "type " << c.u32Type;
     }
+    pComponent->ReleaseReference();
 }
 
 TEST(Application, TheMessageParameterHoldsAPointer)
@@ -207,16 +208,14 @@ TEST(Application, AccessorsCheckTheKindAndKeepOnlyWhatTheyFound)
     eCTestApplication::SetInitialised(TSTrue);
     eTModuleAccessor<eCRecordingComponent> Late("eCRecordingComponent");
     eTModuleAccessor<eCInputAdmin>         WrongKind("eCRecordingComponent");
-    eCRecordingComponent *                 pFound = Late.Get();
-    if (!pFound) // no earlier test of this process left one
-    {
-        pFound = new eCRecordingComponent("Late", eCModuleAdmin::GetInstance(), 30, 0xCD);
-        EXPECT_EQ(Late.Get(), pFound) << "found once it registered";
-    }
+    ASSERT_EQ(Late.Get(), nullptr);
+    eCRecordingComponent * const pFound = new eCRecordingComponent("Late", eCModuleAdmin::GetInstance(), 30, 0xCD);
+    EXPECT_EQ(Late.Get(), pFound) << "found once it registered";
     EXPECT_EQ(Late.Get(), pFound);
     EXPECT_EQ(WrongKind.Get(), nullptr) << "a component of another class is not taken";
     eTModuleAccessor<eCEngineComponentBase> AnyKind("eCRecordingComponent");
     EXPECT_EQ(AnyKind.Get(), pFound);
+    pFound->ReleaseReference();
 }
 
 TEST(Application, AnAccessorNeverAnswersAComponentThatWent)

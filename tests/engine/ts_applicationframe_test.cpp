@@ -12,6 +12,7 @@
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_profileradmin.h"
 #include "engine/core/ts_timer.h"
+#include "support/ts_panicstate.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
 
@@ -155,6 +156,7 @@ TEST_F(ApplicationFrame, PausedFramesDrawAndPresentButFreezeTheGameTime)
     m_App.SetAppState(eCApplication::eEAppState_Running);
     Frames(1);
     EXPECT_GT(eCTimer::GetInstance().GetGameTime(), u32Game);
+    m_App.Destroy(); // while the test's graphics module still lives to give the device back
 }
 
 TEST_F(ApplicationFrame, HeadlessFramesProcessAndKeepTimeWithoutDrawing)
@@ -199,6 +201,7 @@ TEST_F(ApplicationFrame, AChangedResolutionResetsTheModulesResourcesBeforeTheFra
     g_RecordedCalls().clear();
     Frames(1);
     EXPECT_EQ(g_RecordedCalls(), arrFrame);
+    m_App.Destroy(); // while the test's graphics module still lives to give the device back
 }
 
 TEST_F(ApplicationFrame, AMinimisedWindowRunsNoFrames)
@@ -229,6 +232,8 @@ TEST_F(ApplicationFrame, ThePanicStateStopsProcessingButNotTheLoop)
     EXPECT_EQ(eCTimer::GetInstance().GetMasterFrameCounter(), u32Counter);
     EXPECT_EQ(m_App.GetAppState(), eCApplication::eEAppState_Running); // the request is not applied
     eCProcessor::GetInstance().Unregister(&Probe);
+    m_App.Destroy();
+    g_LeavePanicState();
 }
 
 // The loop runs frames until something ends it: here a processible that

@@ -33,14 +33,6 @@ namespace
 {
     using d3d9::ECall;
 
-    // One graphics module for the process: the module accessors keep the
-    // first they find. The render-system admin is the engine's own.
-    eCGfxAdmin & Gfx()
-    {
-        static eCGfxAdmin * s_pGfx = new eCGfxAdmin;
-        return *s_pGfx;
-    }
-
     TSU32 s_u32Now = 1000;
     TSU32 TestClock(void *)
     {
@@ -78,20 +70,25 @@ namespace
     class ApplicationRender : public ::testing::Test
     {
     protected:
+        // A graphics module of the test's own, made on the fresh platform
+        // and gone before the next test (the module accessors drop a module
+        // that went). The render-system admin is the engine's own.
         void SetUp() override
         {
             d3d9::ResetSystem();
-            Gfx();
+            m_pGfx = std::make_unique<eCGfxAdmin>();
             eCTimer::GetInstance().SetClock(&TestClock, nullptr);
         }
         void TearDown() override
         {
             m_App.Destroy();
+            m_pGfx.reset();
             eCTimer::GetInstance().SetClock(nullptr, nullptr);
             // The shut-down gave the device and every object back.
             EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         }
-        void Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
+        eCGfxAdmin & Gfx() { return *m_pGfx; }
+        void         Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
         {
             m_Sandbox.WriteConfig("ConfigDefault.xml",
                                   "<global><Engine><Window Name=\"Kalder\" " + a_strWindow + "/></Engine></global>");
@@ -110,8 +107,9 @@ namespace
             }
         }
 
-        CApplicationSandbox  m_Sandbox;
-        eCStartupApplication m_App;
+        CApplicationSandbox         m_Sandbox;
+        eCStartupApplication        m_App;
+        std::unique_ptr<eCGfxAdmin> m_pGfx;
     };
 
     enum class EFrame

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -103,6 +104,31 @@ TEST_F(ApplicationStartup, ConfigXmlReplacesTheDefaultsAndConfigLocalFillsTheLoc
     EXPECT_EQ(m_App.GetLogFilterLevel(), 1);
     EXPECT_EQ(m_App.GetClientWidth(), 640);
     EXPECT_EQ(m_App.GetClientHeight(), 400);
+}
+
+// A game back at its menu shuts the application down and starts it again in
+// the same process: the file system, the configuration and the modules come
+// up as at the first start.
+TEST_F(ApplicationStartup, StartsAgainAfterAFullShutDownInTheSameProcess)
+{
+    m_Sandbox.WriteDefaults();
+    eCRecordingComponent Module("module", eCModuleAdmin::GetInstance(), 10, 1);
+    ASSERT_EQ(Start(), bEResult_Ok);
+    m_App.Destroy();
+    EXPECT_FALSE(eCApplication::IsInitialised());
+    EXPECT_TRUE(eCVirtualFileSystem::GetInstance().GetVirtualRootPath().IsEmpty());
+
+    m_Sandbox.WriteConfig("Config.xml",
+                          "<global><Engine><Window Name=\"Again\" Right=\"1024\" Bottom=\"768\"/></Engine></global>");
+    eCRecordingComponent Again("again", eCModuleAdmin::GetInstance(), 10, 2);
+    g_RecordedCalls().clear();
+    ASSERT_EQ(Start(), bEResult_Ok);
+    EXPECT_TRUE(eCApplication::IsInitialised());
+    EXPECT_EQ(Setting("global:/Engine/Window/Name"), "Again");
+    EXPECT_TRUE(eCVirtualFileSystem::GetInstance().ExistsFile(bCString("#K4:/ini/Config.xml")));
+    EXPECT_NE(std::find(g_RecordedCalls().begin(), g_RecordedCalls().end(), "again:Initialize"),
+              g_RecordedCalls().end());
+    m_App.Destroy();
 }
 
 TEST_F(ApplicationStartup, WithoutConfigDefaultTheStartUpFailsAndLeavesNothingRunning)

@@ -12,6 +12,7 @@
 
 #include "engine/app/ts_application.h"
 #include "platform/winsys/ts_winsys.h"
+#include "support/ts_headlessmountlist.h"
 #include "ts_filesandbox.h"
 
 class eCStartupApplication : public eCApplication
@@ -54,8 +55,7 @@ public:
         m_Sandbox.MakeFolder("run");
         m_Sandbox.MakeFolder("data/ini");
         ::setenv("XDG_RUNTIME_DIR", m_Sandbox.Path("run").c_str(), 1);
-        m_Sandbox.Write("bin/mountlist.ini", "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n"
-                                             "[Physical]\r\nini=data/ini\r\nsnapshots=data/snapshots\r\n");
+        m_Sandbox.Write("bin/mountlist.ini", g_HeadlessMountList("..", {"ini=data/ini", "snapshots=data/snapshots"}));
     }
 
     // Writes data/ini/<name>; the root element names the layer.

@@ -5,8 +5,8 @@
 // folder holding the program's working folder "bin" (the current directory
 // while the sandbox lives), the data root above it, and the user's folders
 // (HOME and the XDG folders point inside it). Everything is removed at the
-// end. Each test runs in its own process, so the engine's file system may be
-// initialised once per test.
+// end. A sandbox that built the engine's volume (Mount) shuts it down again
+// at its end, so that the next test of the process builds its own.
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "support/ts_headlessmountlist.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 class CEngineFileSandbox
@@ -45,6 +46,8 @@ public:
     }
     ~CEngineFileSandbox()
     {
+        if (m_bMounted)
+            eCVirtualFileSystem::GetInstance().Shutdown();
         if (!m_strPreviousFolder.empty())
         {
             [[maybe_unused]] int iIgnored = ::chdir(m_strPreviousFolder.c_str());
@@ -109,20 +112,19 @@ public:
     bool Mount(std::string const & a_strMountList, std::string const & a_strOptions = "") const
     {
         Write("bin/mountlist.ini", a_strMountList);
+        m_bMounted = true;
         return eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString(a_strOptions.c_str())));
     }
 
     // A mount list that hangs the sandbox's "data" folder, unwatched, at
     // #K4:/data (and nothing else).
-    static std::string DataMountList()
-    {
-        return "[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\ndata\r\n";
-    }
+    static std::string DataMountList() { return g_HeadlessMountList(); }
 
 private:
-    std::string m_strRoot;
-    std::string m_strPreviousFolder;
-    mutable int m_iPackSources = 0;
+    std::string  m_strRoot;
+    std::string  m_strPreviousFolder;
+    mutable int  m_iPackSources = 0;
+    mutable bool m_bMounted     = false;
 };
 
 #endif

@@ -210,7 +210,8 @@ TEST_F(ModuleAdminTest, RestoreRunsWithAGraphicsModuleWhoseDeviceNeedsNoReset)
             arrOwn.push_back(strCall);
     EXPECT_EQ(arrOwn, (Calls{"A:RestoreResources", "A:ResetResources"}));
     pA->ReleaseReference();
-    // pGfx stays: accessors keep what they found for the process.
+    // Accessors drop a component that went: the module goes with the test.
+    pGfx->ReleaseReference();
 }
 
 TEST_F(ModuleAdminTest, AComponentThatDiesLeavesTheRegistry)
@@ -247,6 +248,40 @@ TEST_F(ModuleAdminTest, DestroyForgetsTheComponentsButLeavesThemAlive)
     EXPECT_EQ(m_Registry.GetModuleCount(), 0);
     EXPECT_EQ(m_Registry.FindModule(eCRecordingComponent::MakeGuid(1)), nullptr);
     EXPECT_EQ(pA->GetModuleLevel(), 20);
+}
+
+// An application shut down and started again in one process: the components
+// that outlived the shut-down are in the list again, in their order, under
+// their GUIDs; one that went meanwhile is not, and one that registered
+// elsewhere stays there.
+TEST_F(ModuleAdminTest, CreateAfterDestroyBringsBackTheComponentsThatStillLive)
+{
+    eCRecordingComponent * pA     = Add("A", 20);
+    eCRecordingComponent * pGone  = Add("Gone", 25);
+    eCRecordingComponent * pB     = Add("B", 30);
+    eCRecordingComponent * pMoved = Add("Moved", 35);
+    m_Registry.Destroy();
+    ASSERT_EQ(m_Registry.GetModuleCount(), 0);
+    pGone->ReleaseReference();
+    m_arrComponents.erase(m_arrComponents.begin() + 1);
+    eCModuleAdmin Other;
+    EXPECT_TRUE(Other.RegisterModule(*pMoved, 40, eCRecordingComponent::MakeGuid(9)));
+
+    ASSERT_EQ(m_Registry.Create(), bEResult_Ok);
+    ASSERT_EQ(m_Registry.GetModuleCount(), 2);
+    EXPECT_EQ(m_Registry.GetModule(0), pA);
+    EXPECT_EQ(m_Registry.GetModule(1), pB);
+    EXPECT_EQ(m_Registry.FindModule(eCRecordingComponent::MakeGuid(3)), pB);
+    EXPECT_EQ(Other.GetModuleCount(), 1);
+    EXPECT_EQ(Other.GetModule(0), pMoved);
+    // Back in the list, each belongs to this registry alone again.
+    EXPECT_FALSE(Other.RegisterModule(*pA, 20, eCRecordingComponent::MakeGuid(1)));
+    g_RecordedCalls().clear();
+    EXPECT_EQ(m_Registry.DoInitializeModules(), bEResult_Ok);
+    EXPECT_EQ(g_RecordedCalls(), (std::vector<std::string>{"A:Initialize", "B:Initialize"}));
+    pMoved->ReleaseReference();
+    m_arrComponents.pop_back();
+    EXPECT_EQ(Other.GetModuleCount(), 0);
 }
 
 TEST_F(ModuleAdminTest, InvalidateAndDestroyPutTheComponentBack)

@@ -11,6 +11,7 @@
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_profileradmin.h"
 #include "engine/core/ts_statistic.h"
+#include "support/ts_headlessmountlist.h"
 #include "ts_filesandbox.h"
 
 namespace
@@ -246,7 +247,7 @@ TEST(ProfilerLog, RefreshedLinesAreAppendedToTheLogAndAnUnopenableLogSwitchesLog
     CEngineFileSandbox Sandbox;
     Sandbox.MakeFolder("data");
     Sandbox.MakeFolder("appdata");
-    ASSERT_TRUE(Sandbox.Mount("[Root]\r\nRootPath=..\r\nNoWatch=true\r\nNoPacked=true\r\n[Physical]\r\nappdata\r\n"));
+    ASSERT_TRUE(Sandbox.Mount(g_HeadlessMountList("..", {"appdata"})));
     Sandbox.Write("appdata/ProfileLog.csv", "earlier\r\n");
     eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
     eSProfilerOptions::GetInstance();

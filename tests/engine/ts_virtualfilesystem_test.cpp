@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "bedrock/kernel/ts_commandline.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "support/ts_headlessmountlist.h"
 #include "ts_filesandbox.h"
 
 namespace
@@ -49,7 +51,7 @@ namespace
             m_Sandbox.Write("data/raw/sub/Deep.XML", "<d/>");
             m_Sandbox.Write("data/raw/notes.txt", "n");
             m_Sandbox.Write("ini/a.ini", "[A]");
-            ASSERT_TRUE(m_Sandbox.Mount("[Root]\nRootPath=..\nNoWatch=true\n[Physical]\ndata\nini\n"));
+            ASSERT_TRUE(m_Sandbox.Mount(g_HeadlessMountList("..", {"data", "ini"})));
         }
         CEngineFileSandbox m_Sandbox;
     };
@@ -75,6 +77,31 @@ TEST(VirtualFileSystemPaths, KindsOfPaths)
         EXPECT_EQ(eCVirtualFileSystem::IsAbsPhysical(bCString(Case.m_pcPath)), Case.m_bAbsPhysical);
         EXPECT_EQ(eCVirtualFileSystem::IsAbsVirtual(bCString(Case.m_pcPath)), Case.m_bAbsVirtual);
     }
+}
+
+// A program back at its menu shuts the volume down and builds it again from
+// the mount list, in the same process.
+TEST_F(VirtualFileSystem, StartsAgainAfterShutdownFromTheMountList)
+{
+    eCVirtualFileSystem & System = Vfs();
+    ASSERT_TRUE(System.ExistsFile(bCString("data/raw/x.xml")));
+    EXPECT_FALSE(System.Initialize(bCCommandLine(bCString("")))); // built already
+    System.Shutdown();
+    EXPECT_TRUE(System.GetVirtualRootPath().IsEmpty());
+    EXPECT_EQ(System.GetMounts().GetCount(), 0);
+    EXPECT_FALSE(System.ExistsFile(bCString("data/raw/x.xml")));
+    EXPECT_FALSE(CFXVirtualFileSystem::GetInstance().PathExists(bCString("#K4:/data/raw/x.xml")));
+
+    // The second start reads its own list: only "ini" this time.
+    m_Sandbox.Write("bin/mountlist.ini", g_HeadlessMountList("..", {"ini"}));
+    ASSERT_TRUE(System.Initialize(bCCommandLine(bCString(""))));
+    EXPECT_EQ(System.GetVirtualRootPath(), bCString("#K4:/"));
+    ASSERT_EQ(System.GetMounts().GetCount(), 1);
+    EXPECT_EQ(System.GetMounts()[0].m_strVirtualPath, bCString("#K4:/ini"));
+    EXPECT_TRUE(System.ExistsFile(bCString("ini/a.ini")));
+    EXPECT_FALSE(System.ExistsFile(bCString("data/raw/x.xml")));
+    bCString strFound;
+    EXPECT_TRUE(CFXVirtualFileSystem::GetInstance().LookupCachedVirtualPath(bCString("a.ini"), strFound));
 }
 
 TEST_F(VirtualFileSystem, MakeAbsVirtualPath)

@@ -213,7 +213,9 @@ TEST(GdiDeviceTest, DrawsOnTheSurface)
     for (TSI32 iX = 4; iX < 8; ++iX)
         for (TSI32 iY = 0; iY < 4; ++iY)
             arrPixels[static_cast<std::size_t>(iY * 8 + iX)] = 0xFF0000FF;
-    ASSERT_TRUE(softgdi::RegisterBitmapResource(hModule, u"Strip", 8, 4, arrPixels.data()));
+    // A module's resources are there for the whole process: registered once.
+    static bool const s_bRegistered = softgdi::RegisterBitmapResource(hModule, u"Strip", 8, 4, arrPixels.data());
+    ASSERT_TRUE(s_bRegistered);
     IRKGuiBitmap2 * pBitmap = Device->LoadBitmapW(u"strip", hModule);
     ASSERT_NE(pBitmap, nullptr);
     Device->DrawImage(pBitmap, bCRect(40, 2, 56, 10), RK_UNTINTED, RK_DEFAULT_DRAW_FLAGS);

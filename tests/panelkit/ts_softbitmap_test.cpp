@@ -158,8 +158,12 @@ TEST(SoftBitmapTest, MemoryContextsDrawIntoTheirBitmap)
 TEST(SoftBitmapTest, ResourcesAreFoundByInstanceAndNameOrIdentifier)
 {
     std::vector<TSU32> arrRed(4 * 2, 0xFFFF0000), arrBlue(3 * 3, 0xFF0000FF);
-    HINSTANCE          hOne = Instance(1), hTwo = Instance(2);
-    auto               Id = [](std::uintptr_t a_Id) { return reinterpret_cast<TSWChar const *>(a_Id); };
+    // A module's resources stay for the whole process: each run of the test
+    // (--gtest_repeat) takes modules of its own.
+    static TSU32 s_u32Run = 0;
+    TSU32 const  u32Base  = 10 * ++s_u32Run;
+    HINSTANCE    hOne = Instance(u32Base + 1), hTwo = Instance(u32Base + 2);
+    auto         Id = [](std::uintptr_t a_Id) { return reinterpret_cast<TSWChar const *>(a_Id); };
     ASSERT_TRUE(softgdi::RegisterBitmapResource(hOne, u"Toolbar", 4, 2, arrRed.data()));
     ASSERT_TRUE(softgdi::RegisterBitmapResource(hOne, Id(101), 3, 3, arrBlue.data()));
     // A key is entered once; bad images are refused.
@@ -212,7 +216,9 @@ TEST(SoftBitmapTest, CursorsAreSharedAndDrawnThroughTheirMask)
     // A 2 x 2 cursor: one transparent pixel.
     TSU32 const aPixels[] = {0x00000000, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF};
     HINSTANCE   hModule   = Instance(3);
-    ASSERT_TRUE(softgdi::RegisterCursorResource(hModule, u"Hand", 2, 2, aPixels, 0, 0));
+    // A module's resources are there for the whole process: registered once.
+    static bool const s_bRegistered = softgdi::RegisterCursorResource(hModule, u"Hand", 2, 2, aPixels, 0, 0);
+    ASSERT_TRUE(s_bRegistered);
     HCURSOR hHand = softgdi::LoadCursorW(hModule, u"hand");
     ASSERT_NE(hHand, nullptr);
     EXPECT_EQ(softgdi::LoadCursorW(hModule, u"HAND"), hHand);

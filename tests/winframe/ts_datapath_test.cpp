@@ -44,10 +44,16 @@ namespace
         {
             DataFaultTest::SetUp();
             ::mkdir(m_Folder.Path("data").GetText(), 0755);
-            ASSERT_NE(nullptr, m_System.GetInterface());
+            ASSERT_TRUE(m_System.Startup()); // a test before may have shut it down
             m_System.CreateVolume(bCString("K4"));
             m_System.CreateDirectoryA(bCString("#K4:/data"));
             ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
+        }
+
+        ~WinframeDataFault() override
+        {
+            m_System.UnmountDirectory(bCString("#K4:/data"));
+            m_System.RemoveDirectoryA(bCString("#K4:/data"));
         }
 
         CWFTestFolder          m_Folder;
@@ -117,6 +123,7 @@ TEST_P(WinframeDataFault, IniFileCutUnderItsMountFailsItsReadAndKeepsWhatWasHeld
     EXPECT_TRUE(Fresh.Read(bCString("#K4:/data/good.ini")));
     EXPECT_EQ(1, Fresh.GetSectionCount());
     m_System.UnmountPackFiles(bCString("#K4:/pak"));
+    m_System.RemoveDirectoryA(bCString("#K4:/pak"));
 }
 
 KALDER_DATA_FAULT_TEST_SUITE(WinframeDataFault);

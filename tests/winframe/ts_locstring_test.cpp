@@ -540,8 +540,12 @@ TEST_F(FXLocString, RefusedCheckOutLeavesTheText)
 
 // A handle kept in a static object can outlive the table, which is destroyed
 // at process exit; it then reads as missing instead of touching a dead map.
+// The handle must be made before the table, so the child is a fresh start of
+// this program ("threadsafe" death tests run it anew), not a copy of a
+// process whose earlier tests made the table already.
 TEST(FXLocStringExit, HandleOutlivesTheTable)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             struct SLate

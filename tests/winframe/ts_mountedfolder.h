@@ -2,11 +2,11 @@
 #define TS_WINFRAME_MOUNTEDFOLDER_H_INCLUDED
 
 // A test with one folder of a private temporary folder mounted, unwatched,
-// at "#K4:/<name>" through the framework's file-system wrapper. Each test
-// runs in its own process; a test of the same process may have made the
-// volume already, and one that shut the module down skips the tests after
-// it. Fixtures that set up more call this SetUp first and return when it
-// skipped or failed.
+// at "#K4:/<name>" through the framework's file-system wrapper. The tests of
+// one process share the wrapper: a test before may have made the volume, or
+// shut the module down (it is started again here); the mount goes again when
+// the test ends, before its folder is removed. Fixtures that set up more
+// call this SetUp first and return when it failed.
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,18 @@ protected:
     void SetUp() override
     {
         ::mkdir(m_Folder.Path(m_strName.c_str()).GetText(), 0755);
-        if (!m_System.GetInterface())
-            GTEST_SKIP() << "an earlier test of this process shut the module down";
-        const bCString strVirtual(("#K4:/" + m_strName).c_str());
+        ASSERT_TRUE(m_System.Startup());
         m_System.CreateVolume(bCString("K4"));
-        m_System.CreateDirectoryA(strVirtual);
-        ASSERT_TRUE(m_System.RemountDirectory(strVirtual, m_Folder.Path(m_strName.c_str()), RK_MOUNT_NO_WATCH));
+        m_System.CreateDirectoryA(Virtual());
+        ASSERT_TRUE(m_System.RemountDirectory(Virtual(), m_Folder.Path(m_strName.c_str()), RK_MOUNT_NO_WATCH));
     }
-    bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+    ~CWFMountedFolderTest() override
+    {
+        m_System.UnmountDirectory(Virtual());
+        m_System.RemoveDirectoryA(Virtual());
+    }
+    bool     SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+    bCString Virtual() const { return bCString(("#K4:/" + m_strName).c_str()); }
 
     std::string            m_strName;
     CWFTestFolder          m_Folder;

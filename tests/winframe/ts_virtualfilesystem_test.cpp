@@ -52,6 +52,23 @@ TEST_F(FXVirtualFileSystem, BindsOnceAndFailsQuietlyAfterShutdown)
     EXPECT_EQ(m_System.GetInterface(), nullptr);
 }
 
+TEST_F(FXVirtualFileSystem, StartsAgainAfterShutdownWithAFreshModule)
+{
+    m_Folder.Write("data/a.txt", "hello");
+    EXPECT_TRUE(m_System.Startup()); // held already: nothing changes
+    m_System.Shutdown();
+    ASSERT_EQ(m_System.GetInterface(), nullptr);
+    ASSERT_TRUE(m_System.Startup());
+    EXPECT_NE(m_System.GetInterface(), nullptr);
+    // The module of the run before went with its last reference: no volume
+    // or mount is left, and the new one mounts and reads as the first did.
+    EXPECT_FALSE(m_System.PathExists(bCString("#K4:/data/a.txt")));
+    EXPECT_TRUE(m_System.CreateVolume(bCString("K4")));
+    EXPECT_TRUE(m_System.CreateDirectoryA(bCString("#K4:/data")));
+    ASSERT_TRUE(m_System.MountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
+    EXPECT_EQ(m_System.GetFileSize(bCString("#K4:/data/a.txt")), 5u);
+}
+
 TEST_F(FXVirtualFileSystem, ShutdownWritesAQueuedSaveAndEndsTheFileAccessThread)
 {
     // A save handed to the module's file-access thread is on disk once the

@@ -246,6 +246,9 @@ TSBool eCVirtualFileSystem::Initialize(bCCommandLine const & a_CommandLine)
     if (!m_strVirtualRootPath.IsEmpty())
         return TSFalse;
     m_strVirtualRootPath = "#K4:/";
+    // After a Shutdown in this process (a program back at its menu) the
+    // framework's file system is bound again.
+    CFXVirtualFileSystem::GetInstance().Startup();
     // Mounting would otherwise rebuild the cache for every mount.
     CFXVirtualFileSystem::GetInstance().EnableCache(false);
     m_bCompiledProjectFolder = a_CommandLine.GetOptions().Contains(bCString("compiledprojects"));
@@ -256,7 +259,21 @@ TSBool eCVirtualFileSystem::Initialize(bCCommandLine const & a_CommandLine)
 
 void eCVirtualFileSystem::Shutdown()
 {
-    CFXVirtualFileSystem::GetInstance().Shutdown();
+    CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
+    // The volume goes with the start-up that built it, also while another
+    // holder keeps the module alive, so that the next Initialize builds it
+    // from its own mount list alone.
+    if (!m_strVirtualRootPath.IsEmpty())
+        System.RemoveVolume(bCString("K4"));
+    System.Shutdown();
+    m_strBinPath.Clear();
+    m_strPhysicalRootPath.Clear();
+    m_strVirtualRootPath.Clear();
+    m_bCompiledProjectFolder = TSFalse;
+    m_bNoWatch               = TSFalse;
+    m_bNoPacked              = TSFalse;
+    m_bNoPhysical            = TSFalse;
+    m_arrMounts.RemoveAll();
 }
 
 TSBool eCVirtualFileSystem::ProcessMountList(bCString const & a_strFileName)

@@ -69,9 +69,10 @@ public:
 
 public:
     // Builds the volume; false at once when it was built already, and when
-    // the mount list cannot be read.
+    // the mount list cannot be read. After Shutdown it builds it again.
     TSBool Initialize(bCCommandLine const & a_CommandLine);
-    // Shuts the framework's file system down.
+    // Removes the volume, shuts the framework's file system down and forgets
+    // the paths, switches and mounts, so that Initialize may start anew.
     void Shutdown();
 
     // --- paths ------------------------------------------------------------------------
