@@ -180,12 +180,25 @@ namespace fmodimpl
         sound.frames         = static_cast<unsigned int>(frames);
         sound.type           = FMOD_SOUND_TYPE_WAV;
         sound.pcm.resize(static_cast<std::size_t>(frames * channels));
-        int bytes = bits / 8;
-        for (std::uint64_t f = 0; f < frames; ++f)
+        int         bytes   = bits / 8;
+        float *     out     = sound.pcm.data();
+        std::size_t samples = static_cast<std::size_t>(frames * channels);
+        if (!isFloat && bits == 16 && blockAlign == std::uint32_t(channels * 2))
         {
-            const unsigned char * p = data + dataOffset + f * blockAlign;
-            for (int c = 0; c < channels; ++c)
-                sound.pcm[static_cast<std::size_t>(f * channels + c)] = Sample(p + c * bytes, bits, isFloat);
+            // The common case, packed 16-bit, in one plain loop.
+            const unsigned char * p = data + dataOffset;
+            for (std::size_t i = 0; i < samples; ++i)
+                out[i] =
+                    static_cast<float>(static_cast<std::int16_t>(p[2 * i] | (p[2 * i + 1] << 8))) * (1.0f / 32768.0f);
+        }
+        else
+        {
+            for (std::uint64_t f = 0; f < frames; ++f)
+            {
+                const unsigned char * p = data + dataOffset + f * blockAlign;
+                for (int c = 0; c < channels; ++c)
+                    out[static_cast<std::size_t>(f * channels + c)] = Sample(p + c * bytes, bits, isFloat);
+            }
         }
 
         // Labels sorted by cue id (the first of equal ids wins), so that naming
