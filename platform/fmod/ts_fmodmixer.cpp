@@ -175,8 +175,69 @@ namespace fmodimpl
         const FMOD_MODE loop   = c.mode & FMOD_LOOP_MASK;
         const double    length = snd.frames;
         float           x[8];
+        // The plain case (forward, mono or stereo into stereo, no speaker
+        // levels) mixes runs of frames that cannot reach the sound's
+        // last frame in a loop without the end and loop checks; the same
+        // positions and samples as the frame-by-frame path below.
+        const bool  plain       = !filter && !c.speakerLevelsSet && outputChannels == 2 && inCh <= 2;
+        const float interpolate = resampler == FMOD_DSP_RESAMPLER_LINEAR ? 1.0f : 0.0f;
         for (std::uint64_t i = first; i < frames; ++i)
         {
+            if (plain && c.direction > 0)
+            {
+                double room = (length - 1.0 - c.position) / step;
+                if (room >= 2.0)
+                {
+                    std::uint64_t run = static_cast<std::uint64_t>(room);
+                    if (run > frames - i)
+                        run = frames - i;
+                    double        p   = c.position;
+                    const float * src = snd.pcm.data();
+                    float *       o   = out + i * 2;
+                    float *       lp  = c.lowpassState;
+                    if (!audible)
+                        for (std::uint64_t k = 0; k < run; ++k)
+                            p += step;
+                    else if (inCh == 1)
+                        for (std::uint64_t k = 0; k < run; ++k, o += 2, p += step)
+                        {
+                            std::uint32_t j = static_cast<std::uint32_t>(p);
+                            float         f = static_cast<float>(p - j) * interpolate;
+                            float         v = src[j] + (src[j + 1] - src[j]) * f;
+                            if (filter)
+                                v = lp[0] += alpha * (v - lp[0]);
+                            o[0] += v * left;
+                            o[1] += v * right;
+                        }
+                    else
+                        for (std::uint64_t k = 0; k < run; ++k, o += 2, p += step)
+                        {
+                            std::uint32_t j = static_cast<std::uint32_t>(p);
+                            float         f = static_cast<float>(p - j) * interpolate;
+                            const float * a = src + 2 * j;
+                            float         l = a[0] + (a[2] - a[0]) * f;
+                            float         r = a[1] + (a[3] - a[1]) * f;
+                            if (filter)
+                            {
+                                l = lp[0] += alpha * (l - lp[0]);
+                                r = lp[1] += alpha * (r - lp[1]);
+                            }
+                            o[0] += l * left;
+                            o[1] += r * right;
+                        }
+                    if (c.callback)
+                        for (std::size_t q = 0; q < snd.syncPoints.size(); ++q)
+                        {
+                            double f = snd.syncPoints[q]->frame;
+                            if (f >= c.position && f < p)
+                                events.push_back({Handle(index), c.callback, FMOD_CHANNEL_CALLBACKTYPE_SYNCPOINT,
+                                                  static_cast<int>(q)});
+                        }
+                    c.position = p;
+                    i += run - 1;
+                    continue;
+                }
+            }
             double        pos = c.position;
             std::uint32_t i0  = static_cast<std::uint32_t>(pos);
             if (i0 >= snd.frames)
@@ -184,7 +245,7 @@ namespace fmodimpl
             std::uint32_t i1 = i0 + 1;
             if (i1 >= snd.frames)
                 i1 = (loop & FMOD_LOOP_NORMAL) ? 0 : i0;
-            float frac = resampler == FMOD_DSP_RESAMPLER_LINEAR ? static_cast<float>(pos - i0) : 0.0f;
+            float frac = static_cast<float>(pos - i0) * interpolate;
             if (audible)
             {
                 const float * a = &snd.pcm[static_cast<std::size_t>(i0) * inCh];
