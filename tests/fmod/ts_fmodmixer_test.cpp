@@ -644,3 +644,91 @@ TEST_F(FmodMixer, AMonoOutputAveragesTheSourceChannels)
     ASSERT_EQ(480u, written);
     EXPECT_FLOAT_EQ(0.375f, out[100]);
 }
+
+TEST_F(FmodMixer, TheConeScalesByTheAngleTowardsTheListener)
+{
+    struct Case
+    {
+        FMOD_VECTOR orientation;
+        float       expected;
+    } cases[] = {
+        {{0.0f, 0.0f, -1.0f}, 1.0f},  // facing the listener: inside
+        {{0.0f, 0.0f, 1.0f}, 0.25f},  // facing away: outside volume
+        {{1.0f, 0.0f, -1.0f}, 1.0f},  // 45 degrees off: the inside cone holds 90 in all
+        {{1.0f, 0.0f, 0.0f}, 0.625f}, // 90 degrees off (180 full): half way from 90 to 270
+    };
+    FMOD::Sound *   sound = Create(FloatWav(Constant(480, 0.5f)), FMOD_OPENMEMORY | FMOD_LOOP_NORMAL | FMOD_3D);
+    FMOD::Channel * ch    = Play(sound);
+    FMOD_VECTOR     ahead{0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(FMOD_OK, ch->set3DAttributes(&ahead, nullptr));
+    ASSERT_EQ(FMOD_OK, ch->set3DMinMaxDistance(10.0f, 100.0f));
+    ASSERT_EQ(FMOD_OK, ch->set3DConeSettings(90.0f, 270.0f, 0.25f));
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, ch->set3DConeSettings(200.0f, 100.0f, 0.5f)); // outside below inside
+    for (Case c : cases)
+    {
+        ASSERT_EQ(FMOD_OK, ch->set3DConeOrientation(&c.orientation));
+        float audibility = 0.0f;
+        ASSERT_EQ(FMOD_OK, ch->getAudibility(&audibility));
+        EXPECT_NEAR(c.expected, audibility, 1e-5f) << c.orientation.x << " " << c.orientation.z;
+    }
+}
+
+TEST_F(FmodMixer, DopplerShiftsThePlaybackRateWithTheSpeedOfSoundTimesTheDistanceFactor)
+{
+    struct Case
+    {
+        float source, listener, scale, expected; // velocities along +Z, the source ahead on +Z
+    } cases[] = {
+        {0.0f, 0.0f, 1.0f, 1.0f},
+        {-34.0f, 0.0f, 1.0f, 340.0f / 306.0f}, // approaching at a tenth of the speed of sound
+        {34.0f, 0.0f, 1.0f, 340.0f / 374.0f},  // going away
+        {0.0f, 34.0f, 1.0f, 374.0f / 340.0f},  // the listener moving towards it
+        {-34.0f, 0.0f, 0.0f, 1.0f},            // Doppler off
+    };
+    FMOD::Sound * sound = Create(FloatWav(Constant(96000, 0.5f)), FMOD_OPENMEMORY | FMOD_LOOP_NORMAL | FMOD_3D);
+    for (const Case & c : cases)
+    {
+        // A distance factor of 100 units per metre: the speed of sound is 34,000 units/s.
+        ASSERT_EQ(FMOD_OK, m_System->set3DSettings(c.scale, 100.0f, 1.0f));
+        FMOD_VECTOR listenerVel{0.0f, 0.0f, c.listener * 100.0f};
+        ASSERT_EQ(FMOD_OK, m_System->set3DListenerAttributes(0, nullptr, &listenerVel, nullptr, nullptr));
+        FMOD::Channel * ch = Play(sound);
+        FMOD_VECTOR     pos{0.0f, 0.0f, 500.0f}, vel{0.0f, 0.0f, c.source * 100.0f};
+        ASSERT_EQ(FMOD_OK, ch->set3DAttributes(&pos, &vel));
+        Run(100); // 4800 output frames
+        unsigned position = 0;
+        ASSERT_EQ(FMOD_OK, ch->getPosition(&position, FMOD_TIMEUNIT_PCM));
+        EXPECT_NEAR(4800.0 * c.expected, position, 1.0) << c.source << " " << c.listener;
+        ch->stop();
+    }
+}
+
+TEST_F(FmodMixer, VariationsAreDrawnWithinTheirRangeAndRepeatFromRunToRun)
+{
+    auto draws = [this]()
+    {
+        Start(64, FMOD_INIT_NORMAL);
+        FMOD::Sound * sound = Create(FloatWav(Constant(48, 0.5f)));
+        EXPECT_EQ(FMOD_OK, sound->setDefaults(40000.0f, 0.5f, 0.0f, 128));
+        EXPECT_EQ(FMOD_OK, sound->setVariations(1000.0f, 0.1f, 0.2f));
+        std::vector<float> values;
+        for (int i = 0; i < 20; ++i)
+        {
+            FMOD::Channel * ch = Play(sound);
+            float           f = 0.0f, v = 0.0f, p = 0.0f;
+            ch->getFrequency(&f);
+            ch->getVolume(&v);
+            ch->getPan(&p);
+            EXPECT_GE(f, 39000.0f);
+            EXPECT_LE(f, 41000.0f);
+            EXPECT_GE(v, 0.4f);
+            EXPECT_LE(v, 0.6f);
+            EXPECT_LE(std::fabs(p), 0.2f);
+            values.insert(values.end(), {f, v, p});
+        }
+        return values;
+    };
+    std::vector<float> first = draws();
+    EXPECT_EQ(first, draws());
+    EXPECT_NE(first[0], first[3]); // they do vary
+}
