@@ -732,3 +732,42 @@ TEST_F(FmodMixer, VariationsAreDrawnWithinTheirRangeAndRepeatFromRunToRun)
     EXPECT_EQ(first, draws());
     EXPECT_NE(first[0], first[3]); // they do vary
 }
+
+TEST_F(FmodMixer, ReleasingASoundOrAGroupLeavesNoDanglingVoice)
+{
+    FMOD::Sound *        sound  = Create(FloatWav(Constant(480, 0.5f)));
+    FMOD::Sound *        other  = Create(FloatWav(Constant(480, 0.25f)));
+    FMOD::ChannelGroup * parent = nullptr;
+    FMOD::ChannelGroup * child  = nullptr;
+    FMOD::ChannelGroup * master = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->getMasterChannelGroup(&master));
+    ASSERT_EQ(FMOD_OK, m_System->createChannelGroup("parent", &parent));
+    ASSERT_EQ(FMOD_OK, m_System->createChannelGroup("child", &child));
+    ASSERT_EQ(FMOD_OK, parent->addGroup(child));
+    ASSERT_EQ(FMOD_OK, child->setVolume(0.5f));
+    FMOD::Channel * a = Play(sound);
+    FMOD::Channel * b = Play(other);
+    ASSERT_EQ(FMOD_OK, a->setCallback(OnChannel));
+    ASSERT_EQ(FMOD_OK, b->setChannelGroup(parent));
+    int inGroup = 0;
+    ASSERT_EQ(FMOD_OK, parent->getNumChannels(&inGroup));
+    EXPECT_EQ(1, inGroup);
+
+    // The sound's voice stops (its end callback comes with the next update).
+    ASSERT_EQ(FMOD_OK, sound->release());
+    bool playing = true;
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, a->isPlaying(&playing));
+    Run(10);
+    EXPECT_EQ(1, g_Ended.calls);
+    EXPECT_NEAR(0.25f, Peak(Output(480), 0), 1e-6f);
+
+    // The group's voice moves to the master, its child to the group's parent.
+    ASSERT_EQ(FMOD_OK, parent->release());
+    FMOD::ChannelGroup * now = nullptr;
+    ASSERT_EQ(FMOD_OK, b->getChannelGroup(&now));
+    EXPECT_EQ(master, now);
+    ASSERT_EQ(FMOD_OK, child->getParentGroup(&now));
+    EXPECT_EQ(master, now);
+    Run(10);
+    EXPECT_NEAR(0.25f, Peak(Output(480), 0), 1e-6f);
+}

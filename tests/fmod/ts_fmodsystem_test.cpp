@@ -350,3 +350,35 @@ TEST(FmodSystem, ReverbIsKeptAsStateAndGroupsKeepTheirNames)
     EXPECT_STREQ("Voice_N", name);
     system->release();
 }
+
+TEST(FmodSystem, TheEnvironmentNamesAWavFileForTheNullSink)
+{
+    char folder[] = "/tmp/kalder-fmod-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string path = std::string(folder) + "/env.wav";
+    FMODTest_Reset();
+    ASSERT_EQ(0, setenv("KALDER_AUDIO_WAV", path.c_str(), 1));
+    FMOD::System * system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    ASSERT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    unsetenv("KALDER_AUDIO_WAV");
+    FMOD_OUTPUTTYPE output = 0;
+    system->getOutput(&output);
+    EXPECT_EQ(FMOD_OUTPUTTYPE_WAVWRITER_NRT, output);
+    FMODTest_Advance(system, 10);
+    system->update();
+    system->release();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(44 + 480 * 2 * 4, static_cast<int>(in.tellg()));
+    std::remove(path.c_str());
+    rmdir(folder);
+
+    // Without it the null sink only counts.
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    ASSERT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    system->getOutput(&output);
+    EXPECT_EQ(FMOD_OUTPUTTYPE_NOSOUND_NRT, output);
+    float dummy[2];
+    EXPECT_EQ(FMOD_ERR_BADCOMMAND, FMODTest_ReadOutput(system, dummy, 1, nullptr));
+    system->release();
+}
