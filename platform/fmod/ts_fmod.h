@@ -16,6 +16,9 @@
 //   answers FMOD_ERR_INVALID_HANDLE; it never crashes.
 // - End and sync-point callbacks are queued while mixing and delivered at the
 //   end of update(), after the ended channel's handle has gone stale.
+// - Sounds are decoded to float PCM when they are created (WAV by our own
+//   reader, MPEG through libmpg123 when the build found it), streams too, so
+//   a length is always exact.
 // - Names are never opened as files: a sound comes from memory only
 //   (FMOD_OPENMEMORY or FMOD_OPENMEMORY_POINT); a name answers
 //   FMOD_ERR_FILE_NOTFOUND.
@@ -33,7 +36,7 @@ enum
     FMOD_ERR_CHANNEL_ALLOC      = 2,  // no free channel and none less important to steal
     FMOD_ERR_FILE_BAD           = 3,  // sound bytes that break the format's own sizes
     FMOD_ERR_FILE_NOTFOUND      = 4,  // a sound named by a file: names are never opened
-    FMOD_ERR_FORMAT             = 5,  // a format this library cannot decode (XMA, MPEG, Ogg, bad fmt)
+    FMOD_ERR_FORMAT             = 5,  // a format this library cannot decode (XMA, Ogg, bad fmt, no MPEG frame)
     FMOD_ERR_INITIALIZED        = 6,  // a call that must come before init (or before any system)
     FMOD_ERR_UNINITIALIZED      = 7,  // a call that needs init first
     FMOD_ERR_INVALID_HANDLE     = 8,  // a stale or foreign channel, group, sound or reverb

@@ -68,6 +68,8 @@ extern "C"
     FMOD_EXPORT FMOD_RESULT FMODTest_ReadOutput(FMOD::System * system, float * dest, unsigned int frames,
                                                 unsigned int * written);
     FMOD_EXPORT FMOD_RESULT FMODTest_GetCounters(FMOD::System * system, FMODTestCounters * counters);
+    // Whether MPEG sounds decode in this build (libmpg123 found).
+    FMOD_EXPORT bool FMODTest_CanDecodeMpeg();
     // The allocator's process-wide counters (also without a system).
     FMOD_EXPORT void FMODTest_GetMemoryCounters(FMODTestCounters * counters);
 }

@@ -243,6 +243,9 @@ namespace fmodimpl
 
     // The decoder: a format error for what is not a WAV of a supported kind.
     FMOD_RESULT DecodeWav(const unsigned char * data, std::size_t size, SoundImpl & sound);
+    // MPEG audio through libmpg123 when the build has it.
+    FMOD_RESULT DecodeMpeg(const unsigned char * data, std::size_t size, SoundImpl & sound);
+    bool        CanDecodeMpeg();
 } // namespace fmodimpl
 
 #endif

@@ -295,6 +295,11 @@ extern "C"
         return FMOD_OK;
     }
 
+    bool FMODTest_CanDecodeMpeg()
+    {
+        return CanDecodeMpeg();
+    }
+
     void FMODTest_GetMemoryCounters(FMODTestCounters * counters)
     {
         if (counters)

@@ -1,4 +1,5 @@
-// The WAV reader: RIFF/WAVE with PCM 8/16/24/32-bit integer or 32-bit float,
+// The sound reader: MPEG goes to its own decoder (ts_fmodmpeg.cpp); the WAV
+// reader: RIFF/WAVE with PCM 8/16/24/32-bit integer or 32-bit float,
 // 1 to 8 channels, decoded to float; sync points from the cue chunk named by
 // LIST/adtl/labl. Every size in the file is checked against the bytes handed
 // in: a RIFF or chunk size beyond them is a format error, except the data
@@ -68,10 +69,7 @@ namespace fmodimpl
             return FMOD_ERR_FORMAT; // no Ogg decoder is built in
         }
         if (size >= 3 && (std::memcmp(data, "ID3", 3) == 0 || (data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)))
-        {
-            sound.type = FMOD_SOUND_TYPE_MPEG;
-            return FMOD_ERR_FORMAT; // no MPEG decoder is built in
-        }
+            return DecodeMpeg(data, size, sound);
         if (size < 12 || !Is(data, "RIFF") || !Is(data + 8, "WAVE"))
             return FMOD_ERR_FORMAT;
         std::uint64_t riffEnd = std::uint64_t(U32(data + 4)) + 8;

@@ -238,7 +238,7 @@ TEST_F(FmodWav, BadInputGetsAFormatErrorAndNeverACrash)
         {"no data", Riff({fmt})},
         {"XMA", Riff({Chunk("fmt ", xmaFmt), Chunk("data", pcm)})},
         {"ADPCM", Riff({Chunk("fmt ", Fmt(2, 1, 8000, 4, 1)), Chunk("data", pcm)})},
-        {"MP3 without a decoder", Data({0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0})},
+        {"MP3 with no valid frame", Data({0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0})},
         {"ID3 tag", Data({'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0})},
         {"Ogg", Data({'O', 'g', 'g', 'S', 0, 2, 0, 0})},
         {"not RIFF", Data({'J', 'U', 'N', 'K', 4, 0, 0, 0, 'W', 'A', 'V', 'E'})},
@@ -315,4 +315,56 @@ TEST_F(FmodWav, NamesAreNeverOpenedAndTheRecordIsChecked)
         ASSERT_EQ(FMOD_OK, sound->getMode(&kept));
         EXPECT_EQ(mode, kept);
     }
+}
+
+namespace
+{
+    // `count` silent MPEG-1 layer III frames, 128 kbit/s, 44.1 kHz, joint
+    // stereo: a header and zero side information and data (417 bytes each).
+    Bytes SilentMp3(int count)
+    {
+        Bytes b;
+        for (int i = 0; i < count; ++i)
+        {
+            b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x64});
+            b.resize(b.size() + 413, 0);
+        }
+        return b;
+    }
+} // namespace
+
+TEST_F(FmodWav, MpegDecodesThroughLibmpg123WithTheExactLength)
+{
+    if (!FMODTest_CanDecodeMpeg())
+        GTEST_SKIP() << "built without libmpg123";
+    for (FMOD_MODE mode : {FMOD_OPENMEMORY | FMOD_CREATESAMPLE | FMOD_ACCURATETIME,
+                           FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE, FMOD_OPENMEMORY_POINT | FMOD_CREATESTREAM})
+    {
+        FMOD::Sound * sound = nullptr;
+        ASSERT_EQ(FMOD_OK, Try(SilentMp3(10), &sound, mode));
+        FMOD_SOUND_TYPE type     = 0;
+        int             channels = 0;
+        ASSERT_EQ(FMOD_OK, sound->getFormat(&type, nullptr, &channels, nullptr));
+        EXPECT_EQ(FMOD_SOUND_TYPE_MPEG, type);
+        EXPECT_EQ(2, channels);
+        unsigned frames = 0;
+        ASSERT_EQ(FMOD_OK, sound->getLength(&frames, FMOD_TIMEUNIT_PCM));
+        EXPECT_EQ(11520u, frames); // 1152 per frame
+        float frequency = 0.0f;
+        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+        EXPECT_EQ(44100.0f, frequency);
+        for (float f : Samples(sound))
+            ASSERT_EQ(0.0f, f);
+        FMOD::Channel * channel = Play(sound);
+        Run(10);
+        bool playing = false;
+        ASSERT_EQ(FMOD_OK, channel->isPlaying(&playing));
+        EXPECT_TRUE(playing);
+        sound->release();
+    }
+    // A frame cut short: no valid frame.
+    Bytes cut = SilentMp3(1);
+    cut.resize(200);
+    FMOD::Sound * sound = nullptr;
+    EXPECT_EQ(FMOD_ERR_FORMAT, Try(cut, &sound));
 }
