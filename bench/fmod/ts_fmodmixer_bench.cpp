@@ -7,7 +7,8 @@
 // real-time factor is reported as a counter.
 //
 // Decode: a 10 MB 16-bit stereo WAV created as a sample, against a memcpy of
-// the same bytes.
+// the same bytes; 3 MB of MPEG (silent layer III frames: no encoder is at
+// hand) created as a sample, against libmpg123 decoding the same bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifdef KALDER_BENCH_MPEG
+#include <mpg123.h>
+#endif
 
 #include "bench/ts_benchscale.h"
 #include "platform/fmod/ts_fmod.h"
@@ -178,4 +183,66 @@ namespace
         State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
     }
     BENCHMARK(BM_Baseline_Memcpy10MB)->Unit(benchmark::kMillisecond);
+
+#ifdef KALDER_BENCH_MPEG
+    const std::vector<unsigned char> & MpegInput()
+    {
+        // 3 MB of 417-byte frames; a tenth in a debug tree.
+        static const std::vector<unsigned char> s_Bytes = []()
+        {
+            std::vector<unsigned char> b;
+            for (std::size_t i = 0; i < 7544 / c_iSizeScale; ++i)
+            {
+                b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x64});
+                b.resize(b.size() + 413, 0);
+            }
+            return b;
+        }();
+        return s_Bytes;
+    }
+
+    void BM_FmodMpeg_CreateSample3MB(benchmark::State & State)
+    {
+        FMODTest_Reset();
+        FMOD::System * pSystem = nullptr;
+        FMOD_System_Create(&pSystem);
+        pSystem->init(4, 0, nullptr);
+        const std::vector<unsigned char> & Bytes = MpegInput();
+        for (auto _ : State)
+        {
+            FMOD::Sound * pSound = Create(pSystem, Bytes, FMOD_OPENMEMORY | FMOD_CREATESAMPLE | FMOD_ACCURATETIME);
+            if (!pSound)
+                State.SkipWithError("the MPEG sound was refused");
+            else
+                pSound->release();
+        }
+        State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+        pSystem->release();
+    }
+    BENCHMARK(BM_FmodMpeg_CreateSample3MB)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_Mpg123Decode3MB(benchmark::State & State)
+    {
+        const std::vector<unsigned char> & Bytes = MpegInput();
+        std::vector<float>                 Out(4608);
+        for (auto _ : State)
+        {
+            mpg123_handle * pHandle = mpg123_new(nullptr, nullptr);
+            mpg123_param(pHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+            mpg123_format_none(pHandle);
+            mpg123_format(pHandle, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+            mpg123_open_feed(pHandle);
+            mpg123_feed(pHandle, Bytes.data(), Bytes.size());
+            std::size_t Total = 0, Done = 0;
+            int         iRet = MPG123_OK;
+            while ((iRet = mpg123_read(pHandle, Out.data(), Out.size() * sizeof(float), &Done)) == MPG123_OK ||
+                   iRet == MPG123_NEW_FORMAT)
+                Total += Done;
+            benchmark::DoNotOptimize(Total);
+            mpg123_delete(pHandle);
+        }
+        State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+    }
+    BENCHMARK(BM_Baseline_Mpg123Decode3MB)->Unit(benchmark::kMillisecond);
+#endif
 } // namespace
