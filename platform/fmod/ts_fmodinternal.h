@@ -1,0 +1,251 @@
+#ifndef TS_FMODINTERNAL_H_INCLUDED
+#define TS_FMODINTERNAL_H_INCLUDED
+
+// The inside of the audio stand-in, shared by its sources only.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "platform/fmod/ts_fmod.h"
+#include "platform/fmod/ts_fmodcontrol.h"
+
+namespace fmodimpl
+{
+    // Every block goes through the memory callbacks when they are set.
+    void * Allocate(std::size_t size);
+    void   Release(void * block);
+
+    template <class T> struct Allocator
+    {
+        using value_type = T;
+        Allocator()      = default;
+        template <class U> Allocator(const Allocator<U> &) {}
+        T * allocate(std::size_t n)
+        {
+            void * p = Allocate(n * sizeof(T));
+            if (!p)
+                throw std::bad_alloc();
+            return static_cast<T *>(p);
+        }
+        void                    deallocate(T * p, std::size_t) { Release(p); }
+        template <class U> bool operator==(const Allocator<U> &) const { return true; }
+    };
+    template <class T> using Vec = std::vector<T, Allocator<T>>;
+
+    template <class T, class... A> T * New(A &&... args)
+    {
+        void * p = Allocate(sizeof(T));
+        return p ? new (p) T(static_cast<A &&>(args)...) : nullptr;
+    }
+    template <class T> void Delete(T * p)
+    {
+        if (p)
+        {
+            p->~T();
+            Release(p);
+        }
+    }
+
+    inline bool Finite(float v)
+    {
+        return std::isfinite(v);
+    }
+    inline bool Finite(const FMOD_VECTOR & v)
+    {
+        return Finite(v.x) && Finite(v.y) && Finite(v.z);
+    }
+
+    struct SystemImpl;
+
+    // setMode on a channel or sound: a loop bit replaces the other loop bits,
+    // a roll-off bit the other roll-off bit, 2D or 3D the other; the rest is
+    // kept.
+    inline FMOD_MODE ApplyMode(FMOD_MODE current, FMOD_MODE mode)
+    {
+        const FMOD_MODE groups[] = {FMOD_LOOP_MASK, FMOD_ROLLOFF_MASK, FMOD_2D | FMOD_3D};
+        for (FMOD_MODE g : groups)
+            if (mode & g)
+                current = (current & ~g) | (mode & g);
+        return current;
+    }
+
+    struct SyncPointImpl
+    {
+        unsigned int frame = 0;
+        char         name[256]{};
+    };
+
+    struct SoundImpl : FMOD::Sound
+    {
+        SystemImpl *         system   = nullptr;
+        FMOD_MODE            mode     = 0;
+        FMOD_SOUND_TYPE      type     = FMOD_SOUND_TYPE_WAV;
+        int                  channels = 1;
+        int                  rate     = 44100;
+        Vec<float>           pcm; // interleaved, frames * channels
+        unsigned int         frames            = 0;
+        float                defFrequency      = 44100.0f;
+        float                defVolume         = 1.0f;
+        float                defPan            = 0.0f;
+        int                  defPriority       = 128;
+        float                varFrequency      = 0.0f;
+        float                varVolume         = 0.0f;
+        float                varPan            = 0.0f;
+        float                minDistance       = 1.0f;
+        float                maxDistance       = 10000.0f;
+        float                coneInside        = 360.0f;
+        float                coneOutside       = 360.0f;
+        float                coneOutsideVolume = 1.0f;
+        int                  loopCount         = -1;
+        Vec<SyncPointImpl *> syncPoints;
+        void *               userData = nullptr;
+        bool                 locked   = false;
+        ~SoundImpl();
+    };
+
+    struct ChannelGroupImpl : FMOD::ChannelGroup
+    {
+        SystemImpl *       system = nullptr;
+        ChannelGroupImpl * parent = nullptr;
+        Vec<char>          name;
+        float              volume = 1.0f;
+        float              pitch  = 1.0f;
+        bool               mute   = false;
+        bool               master = false;
+        float              EffectiveVolume() const;
+        float              EffectivePitch() const;
+    };
+
+    struct ReverbImpl : FMOD::Reverb
+    {
+        SystemImpl *           system = nullptr;
+        FMOD_REVERB_PROPERTIES properties{};
+        bool                   active = true;
+        FMOD_VECTOR            position{};
+        float                  minDistance = 0.0f;
+        float                  maxDistance = 0.0f;
+    };
+
+    struct ChannelSlot
+    {
+        std::uint32_t         generation = 1;
+        bool                  inUse      = false;
+        SoundImpl *           sound      = nullptr;
+        ChannelGroupImpl *    group      = nullptr;
+        FMOD_MODE             mode       = 0;
+        bool                  paused     = false;
+        bool                  mute       = false;
+        float                 volume     = 1.0f;
+        float                 frequency  = 44100.0f;
+        float                 pan        = 0.0f;
+        int                   priority   = 128;
+        int                   loopCount  = -1;
+        int                   loopsDone  = 0;
+        std::uint64_t         startClock = 0;   // the mixer frame it may start at
+        double                position   = 0.0; // in source frames
+        int                   direction  = 1;   // -1 on the way back of a ping-pong loop
+        FMOD_VECTOR           pos{};
+        FMOD_VECTOR           vel{};
+        float                 minDistance       = 1.0f;
+        float                 maxDistance       = 10000.0f;
+        float                 coneInside        = 360.0f;
+        float                 coneOutside       = 360.0f;
+        float                 coneOutsideVolume = 1.0f;
+        FMOD_VECTOR           coneOrientation{0.0f, 0.0f, 1.0f};
+        float                 occlusionDirect  = 0.0f;
+        float                 occlusionReverb  = 0.0f;
+        float                 spread           = 0.0f;
+        float                 panLevel         = 1.0f;
+        bool                  speakerLevelsSet = false;
+        float                 speakerLevels[FMOD_SPEAKER_MAX][8]{};
+        float                 lowpassState[8]{};
+        bool                  lowpassInit = false;
+        FMOD_CHANNEL_CALLBACK callback    = nullptr;
+        void *                userData    = nullptr;
+        float                 audibility  = 0.0f;
+    };
+
+    struct Event
+    {
+        FMOD::Channel *       handle;
+        FMOD_CHANNEL_CALLBACK callback;
+        int                   type;
+        int                   index;
+    };
+
+    struct SystemImpl : FMOD::System
+    {
+        std::uint32_t           serial          = 0;
+        bool                    initialised     = false;
+        FMOD_SPEAKERMODE        speakerMode     = FMOD_SPEAKERMODE_STEREO;
+        unsigned int            dspBufferLength = 1024;
+        int                     dspBufferCount  = 4;
+        int                     rate            = 48000;
+        FMOD_SOUND_FORMAT       format          = FMOD_SOUND_FORMAT_PCMFLOAT;
+        FMOD_DSP_RESAMPLER      resampler       = FMOD_DSP_RESAMPLER_LINEAR;
+        int                     outputChannels  = 2;
+        FMOD_INITFLAGS          flags           = 0;
+        float                   dopplerScale    = 1.0f;
+        float                   distanceFactor  = 1.0f;
+        float                   rolloffScale    = 1.0f;
+        float                   maxWorldSize    = 0.0f;
+        FMOD_VECTOR             listenerPos{};
+        FMOD_VECTOR             listenerVel{};
+        FMOD_VECTOR             listenerForward{0.0f, 0.0f, 1.0f};
+        FMOD_VECTOR             listenerUp{0.0f, 1.0f, 0.0f};
+        Vec<ChannelSlot>        channels;
+        ChannelGroupImpl *      masterGroup = nullptr;
+        Vec<ChannelGroupImpl *> groups;
+        Vec<SoundImpl *>        sounds;
+        Vec<ReverbImpl *>       reverbs;
+        Vec<Event>              events;
+        Vec<Event>              delivering;
+        void *                  userData    = nullptr;
+        std::uint32_t           randomState = 0x12345678u;
+
+        // The clock.
+        unsigned int (*clock)(void *) = nullptr;
+        void *        clockUser       = nullptr;
+        std::uint64_t testClockMs     = 0;
+        std::uint64_t clockMs         = 0; // milliseconds since init
+        std::uint32_t lastClockRead   = 0;
+        std::uint64_t mixedFrames     = 0;
+
+        // The sink.
+        int           sink = FMODTEST_SINK_NULL;
+        Vec<float>    ring; // memory sink: the last ringFrames frames
+        std::uint64_t ringFrames = 0;
+        Vec<char>     wavPath;
+        int           wavFile      = -1;
+        std::uint64_t wavDataBytes = 0;
+        Vec<float>    block;
+
+        FMODTestCounters counters{};
+        float            cpuUpdate = 0.0f;
+
+        bool            Resolve(FMOD::Channel * handle, ChannelSlot ** slot);
+        FMOD::Channel * Handle(int index) const;
+        void            StopSlot(int index, bool notify);
+        void            Mix(std::uint64_t frames);
+        void            MixChannel(int index, float * out, std::uint64_t frames, std::uint64_t clockStart);
+        void            Compute(ChannelSlot & c, float & gain, float & pan, float & pitch) const;
+        void            SinkWrite(const float * data, std::uint64_t frames);
+        void            SinkClose();
+        float           Random();
+        ~SystemImpl();
+    };
+
+    // Channel handles: serial (16 bits), generation (32 bits), index + 1 (16 bits).
+    SystemImpl * FindSystem(std::uint32_t serial);
+
+    // The decoder: a format error for what is not a WAV of a supported kind.
+    FMOD_RESULT DecodeWav(const unsigned char * data, std::size_t size, SoundImpl & sound);
+    // MPEG audio through libmpg123 when the build has it.
+    FMOD_RESULT DecodeMpeg(const unsigned char * data, std::size_t size, SoundImpl & sound);
+    bool        CanDecodeMpeg();
+} // namespace fmodimpl
+
+#endif
