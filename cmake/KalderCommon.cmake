@@ -64,6 +64,12 @@ set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
 function(kalder_unity target)
   if(KALDER_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALDER_UNITY_BATCH})
+    # gcc warns of a class whose member's type is file-local unless the class
+    # is in the main file; in a batch no source is, and the warning would
+    # name every such class of a source.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
