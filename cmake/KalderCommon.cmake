@@ -55,6 +55,24 @@ set(KALDER_PCH_CORE
 set(KALDER_PCH_TEST <gtest/gtest.h>)
 set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
 
+# kalder_unity(<target>): with KALDER_UNITY, the target's sources compile in
+# batches of KALDER_UNITY_BATCH, each batch one translation unit that
+# includes its sources by their full paths (so a diagnostic still names the
+# source file and line). Every library gets it through kalder_target; a
+# stand-in with many sources calls it itself. A source that cannot share a
+# translation unit sets SKIP_UNITY_BUILD_INCLUSION, with the reason beside it.
+function(kalder_unity target)
+  if(KALDER_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALDER_UNITY_BATCH})
+    # gcc warns of a class whose member's type is file-local unless the class
+    # is in the main file; in a batch no source is, and the warning would
+    # name every such class of a source.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # kalder_target(<target> <kind> [PCH <header>...]): what every target of the
 # project gets, by kind:
 #   LIBRARY  a library of the system (shared or object): options, fuzzer
@@ -86,6 +104,9 @@ function(kalder_target target kind)
   endif()
   if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
     target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)
+  endif()
+  if(kind STREQUAL "LIBRARY")
+    kalder_unity(${target})
   endif()
   # Precompiled headers with clang only: gcc's (100 MB for GoogleTest with
   # ThreadSanitizer and debug information) made the ThreadSanitizer tree's

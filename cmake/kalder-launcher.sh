@@ -8,7 +8,17 @@
 # bytes hold the checkout's absolute paths, so a clone in another folder
 # builds its own precompiled header and still finds the objects that an
 # earlier build stored for the same sources.
-"$@" || exit $?
+# CMake names the compiler cache here only when it found one at configure
+# time; a tree configured then still builds once the cache is gone from the
+# machine or from PATH: the compiler runs directly.
+if command -v "$1" >/dev/null 2>&1; then
+  "$@" || exit $?
+else
+  cache=$1
+  shift
+  "$@" || exit $?
+  set -- "$cache" "$@"
+fi
 output=
 depfile=
 previous=

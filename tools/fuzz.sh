@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# in the test tree and runs each for a few seconds on a copy of its seed
-# corpus, as many at a time as there are cores. KALDER_FUZZ_SECONDS sets the
-# time per target (default 5); KALDER_FUZZ_BUILD_DIR another tree than the
-# test tree.
+# in the test tree and runs each on a copy of its seed corpus, as many at a
+# time as there are cores: libFuzzer replays every seed first, then fuzzes
+# until KALDER_FUZZ_SECONDS have passed (default 5; CI takes 1);
+# KALDER_FUZZ_BUILD_DIR names another tree than the test tree.
 set -euo pipefail
 source "$(dirname "$0")/test-tree.sh"
 build=${KALDER_FUZZ_BUILD_DIR:-$build}

@@ -7,9 +7,12 @@ packages=(
   libexpat1-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libmpg123-dev
   clang libclang-rt-14-dev clang-format
 )
+# One query for all of them (a package dpkg never heard of prints nothing).
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '/ install ok installed$/ { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qx "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"

@@ -14,7 +14,7 @@ build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
 threaded='Thread|Watch'
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded"
+  -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded" -DKALDER_UNITY=ON
 targets=()
 for t in corekit_tests archivist_tests winframe_tests engine_tests; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then

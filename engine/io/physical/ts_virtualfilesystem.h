@@ -39,7 +39,10 @@
 
 class bCCommandLine;
 class IRKFileChangeListener2;
-template <typename S> class eTConfigFileSectionObject;
+// Declared with its export, as its definition is: a source that sees this
+// declaration first (several sources in one unity batch) would otherwise give
+// the library's explicit instantiations hidden visibility.
+template <typename S> class ENGINE_EXPORT eTConfigFileSectionObject;
 class eCConfigFile;
 
 struct eSMount

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The benchmarks' smoke run (CTest's benchmark tests): every benchmark of one
+# executable runs once at its smallest size, so that its code runs under the
+# sanitizers without costing the time of a measurement. The runs of one
+# benchmark that differ in the numbers after its name ("BM_X/1000",
+# "BM_X/100000", "BM_X/0/threads:4") form a family; a run is kept when its
+# numbers add up to no more than the family's least sum or to at most 64, so
+# that sizes run at the smallest while modes, flags and thread counts all
+# run. Each kept run makes one pass of its loop (the shortest minimum time
+# Google Benchmark takes). Times are printed, never judged.
+# Usage: tools/bench-smoke.sh <benchmark-executable> [more arguments]
+set -euo pipefail
+bench=$1
+shift
+list=$("$bench" --benchmark_list_tests=true)
+[ -n "$list" ] || {
+  echo "bench-smoke: $bench lists no benchmark" >&2
+  exit 1
+}
+# Prints "<kept> <of>" on its first line, then the filter.
+chosen=$(printf '%s\n' "$list" | awk '
+  {
+    run[++n] = $0
+    slash = index($0, "/")
+    tail = slash ? substr($0, slash) : ""
+    sum[n] = 0
+    rest = tail
+    while (match(rest, /[0-9]+/)) { sum[n] += substr(rest, RSTART, RLENGTH) + 0; rest = substr(rest, RSTART + RLENGTH) }
+    gsub(/[0-9]+/, "#", tail)
+    family[n] = (slash ? substr($0, 1, slash - 1) : $0) tail
+    if (!(family[n] in least) || sum[n] < least[family[n]]) least[family[n]] = sum[n]
+  }
+  END {
+    filter = ""; kept = 0
+    for (i = 1; i <= n; i++) {
+      if (sum[i] > least[family[i]] && sum[i] > 64) continue
+      name = run[i]
+      gsub(/[][\\.^$*+?(){}|]/, "\\\\&", name)
+      filter = filter (kept++ ? "|" : "") name
+    }
+    print kept, n
+    print filter
+  }')
+read -r kept total <<<"$(head -n 1 <<<"$chosen")"
+filter=$(tail -n +2 <<<"$chosen")
+echo "bench-smoke: $kept of $total benchmark runs of $(basename "$bench"), the smallest size of each"
+exec "$bench" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.000001 "$@"
