@@ -7,12 +7,14 @@
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_controls.h"
 #include "winframe/ts_dc.h"
+#include "winframe/ts_guiinternal.h"
 #include "winframe/ts_unknown.h"
 #include "winframe/ts_wnd.h"
 
+CFXGui * g_pFXGuiInstance = nullptr;
+
 namespace
 {
-    CFXGui * s_pInstance = nullptr;
 
     // A temporary wrapper of the kind the window's class asks for, so that
     // callers may take the list's header as a header and a window's scroll
@@ -48,20 +50,20 @@ namespace
 
 CFXGui * CFXGui::GetInstance()
 {
-    if (!s_pInstance)
-        s_pInstance = new CFXGui;
-    return s_pInstance;
+    if (!g_pFXGuiInstance)
+        g_pFXGuiInstance = new CFXGui;
+    return g_pFXGuiInstance;
 }
 
 CFXGui * CFXGui::GetExistingInstance()
 {
-    return s_pInstance;
+    return g_pFXGuiInstance;
 }
 
 void CFXGui::DestroyInstance()
 {
-    delete s_pInstance;
-    s_pInstance = nullptr;
+    delete g_pFXGuiInstance;
+    g_pFXGuiInstance = nullptr;
 }
 
 CFXGui::CFXGui()
@@ -163,16 +165,6 @@ LRESULT CFXGui::DefMsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wP
     if (!m_pModule || !a_pWnd)
         return 0;
     return m_pModule->DefMsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
-}
-
-void CFXGui::EndMessage()
-{
-    if (--m_iMessageDepth <= 0)
-    {
-        m_iMessageDepth = 0;
-        if (m_pWndMap)
-            m_pWndMap->DeleteRetired();
-    }
 }
 
 // --- CFXWndMap -------------------------------------------------------------------------------

@@ -103,7 +103,7 @@ public:
     // Around each message of CFXWnd::MsgProcW: when the outermost one ends,
     // the inert temporary wrappers are freed.
     void  BeginMessage() { ++m_iMessageDepth; }
-    void  EndMessage();
+    void  EndMessage(); // inline, below CFXWndMap
     TSI32 GetMessageDepth() const { return m_iMessageDepth; }
 
 private:
@@ -157,5 +157,16 @@ private:
     IRKGuiWndRegistry2 * m_pRegistry;
     CListener *          m_pListener;
 };
+
+// Called on every message: only the end of the outermost one with wrappers
+// waiting leaves the header.
+inline void CFXGui::EndMessage()
+{
+    if (--m_iMessageDepth > 0)
+        return;
+    m_iMessageDepth = 0;
+    if (m_pWndMap && m_pWndMap->GetRetiredCount() > 0)
+        m_pWndMap->DeleteRetired();
+}
 
 #endif

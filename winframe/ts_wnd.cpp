@@ -6,6 +6,7 @@
 #include "winframe/ts_dataexchange.h"
 #include "winframe/ts_dc.h"
 #include "winframe/ts_gui.h"
+#include "winframe/ts_guiinternal.h"
 #include "winframe/ts_unknown.h"
 
 namespace
@@ -22,7 +23,7 @@ namespace
 
     CFXGui * Gui()
     {
-        return CFXGui::GetInstance();
+        return g_pFXGuiInstance ? g_pFXGuiInstance : CFXGui::GetInstance();
     }
 
     CFXWnd * Wrap(IRKGuiWnd2 * a_pWnd)
@@ -356,7 +357,7 @@ LRESULT CFXWnd::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wPara
                                                        : pGui->DefMsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
 
     // A handler may have ended the framework's GUI instance.
-    if (CFXGui * pNow = CFXGui::GetExistingInstance(); pNow == pGui && pNow->GetState())
+    if (CFXGui * pNow = g_pFXGuiInstance; pNow == pGui && pNow->GetState())
     {
         *pNow->GetState() = Saved;
         pNow->EndMessage();

@@ -29,10 +29,11 @@ namespace
     constexpr TSI32 kiRoomSize       = static_cast<TSI32>(sizeof(TSI32));
     constexpr TSI32 kiBufferOverhead = kiRoomSize + static_cast<TSI32>(sizeof(bCString::bSStringData)) + 1;
 
-    // The shared output buffer of Format holds the 16384-character bound
-    // plus its NUL.
-    constexpr TSI32 kiFormatBound = 16384;
-    char            g_acFormatBuffer[kiFormatBound + 1];
+    // Format keeps at most 16384 characters. Short results are printed into
+    // the caller's stack; a longer one is printed again straight into a new
+    // buffer of its length. No state is shared, so threads format in parallel.
+    constexpr TSI32 kiFormatBound      = 16384;
+    constexpr TSI32 kiFormatStackBytes = 512;
 
     // The string module's lock lives in static storage that is never torn
     // down, so a Format from another library's static destructor still finds
@@ -876,14 +877,37 @@ TSBool bCString::Format(char const * a_pcFormat, ...)
         Clear();
         return TSTrue;
     }
-    bCLockSystem Lock(GetStringLock());
-    g_acFormatBuffer[0] = '\0';
+    char acShort[kiFormatStackBytes];
+    acShort[0] = '\0';
     va_list Arguments;
     va_start(Arguments, a_pcFormat);
-    std::vsnprintf(g_acFormatBuffer, sizeof(g_acFormatBuffer), a_pcFormat, Arguments);
+    va_list Again;
+    va_copy(Again, Arguments);
+    int iPrinted = std::vsnprintf(acShort, sizeof(acShort), a_pcFormat, Arguments);
     va_end(Arguments);
-    TSI32 iCount = static_cast<TSI32>(strnlen(g_acFormatBuffer, kiFormatBound));
-    AssignBytes(g_acFormatBuffer, iCount);
+    if (iPrinted < kiFormatStackBytes)
+    {
+        va_end(Again);
+        // A failed conversion leaves what was printed before it.
+        AssignBytes(acShort, static_cast<TSI32>(strnlen(acShort, sizeof(acShort))));
+        return TSTrue;
+    }
+    // The arguments may point into this string's text, so the long result
+    // goes into a new buffer that replaces the old one only when complete.
+    TSI32          iCount = iPrinted < kiFormatBound ? iPrinted : kiFormatBound;
+    bSStringData * pNew   = NewData(iCount);
+    if (!pNew)
+    {
+        va_end(Again);
+        return TSFalse;
+    }
+    std::vsnprintf(pNew->GetText(), static_cast<size_t>(iCount) + 1, a_pcFormat, Again);
+    va_end(Again);
+    pNew->m_iLength = static_cast<TSI32>(strnlen(pNew->GetText(), static_cast<size_t>(iCount)));
+    char * pcOld    = m_pcText;
+    m_pcText        = pNew->GetText();
+    if (pcOld)
+        Release(reinterpret_cast<bSStringData *>(pcOld) - 1);
     return TSTrue;
 }
 

@@ -52,7 +52,8 @@
 //    when it is written);
 //  - SetDefault is called for one enumeration type with one value: the
 //    first call wins, a later call with another value is reported, so the
-//    order in which classes register never decides a default.
+//    order in which classes register never decides a default. A class whose
+//    new objects start at another value sets it in PostInitializeProperties.
 //
 // Every property member is at its default when the object is constructed
 // (see ts_objectbase.h): `TSI32 m_iCount = 0;`, not `TSI32 m_iCount;`.

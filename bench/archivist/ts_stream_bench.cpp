@@ -18,6 +18,7 @@
 #include "archivist/ts_filemapping.h"
 #include "archivist/ts_filestream.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bench/ts_benchheap.h"
 
 namespace
 {
@@ -186,7 +187,7 @@ namespace
             pStream->Release();
         }
     }
-    BENCHMARK(BM_MemoryStream_Write16)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_MemoryStream_Write16)->Setup(g_FixBenchHeap)->Unit(benchmark::kMillisecond);
 
     void BM_Baseline_VectorAppend16(benchmark::State & a_State)
     {
@@ -199,7 +200,7 @@ namespace
             benchmark::DoNotOptimize(Data.data());
         }
     }
-    BENCHMARK(BM_Baseline_VectorAppend16)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_VectorAppend16)->Setup(g_FixBenchHeap)->Unit(benchmark::kMillisecond);
 
     // --- Compression -------------------------------------------------------
 

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ts_benchheap.h"
+#include "bench/ts_benchheap.h"
 
 // Malloc and Free of 8 to 512 bytes through the memory admin against glibc
 // malloc/free, on 1 and 4 threads. Each thread keeps a ring of 256 live

@@ -32,7 +32,7 @@
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_string.h"
-#include "ts_benchheap.h"
+#include "bench/ts_benchheap.h"
 
 namespace
 {

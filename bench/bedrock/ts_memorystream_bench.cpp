@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/kernel/ts_string.h"
-#include "ts_benchheap.h"
+#include "bench/ts_benchheap.h"
 
 namespace
 {

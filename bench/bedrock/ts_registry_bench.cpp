@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "ts_benchheap.h"
+#include "bench/ts_benchheap.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/kernel/ts_unicodestring.h"
-#include "ts_benchheap.h"
+#include "bench/ts_benchheap.h"
 
 // bCString against std::string and snprintf:
 //  - copy and destroy of a 32-character string (a reference-count increment

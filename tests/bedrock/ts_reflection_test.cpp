@@ -221,6 +221,52 @@ TS_TEST_SHADED_CLASS(gCReflShadeB, gEReflShade, gEReflShade_Light)
 TS_TEST_SHADED_CLASS(gCReflToneC, gEReflTone, gEReflTone_Low)
 TS_TEST_SHADED_CLASS(gCReflToneD, gEReflTone, gEReflTone_High)
 
+// Two classes with one enumeration type whose start values differ: the
+// enumeration's default comes from the class that owns it, and the class
+// whose new objects start elsewhere sets its start in
+// PostInitializeProperties (never with a second SetDefault).
+enum gEReflHue : TSI32
+{
+    gEReflHue_None = 0,
+    gEReflHue_Warm = 1,
+    gEReflHue_Cool = 2
+};
+TS_DECLARE_PROPERTY_ENUM(gEReflHue)
+
+#define TS_TEST_HUE_VALUES(CLASS)                                                                                      \
+    TS_PROPERTY_MEMBER(CLASS, m_enuHue, "Hue")                                                                         \
+        .AddEnumValue("gEReflHue_None", gEReflHue_None)                                                                \
+        .AddEnumValue("gEReflHue_Warm", gEReflHue_Warm)                                                                \
+        .AddEnumValue("gEReflHue_Cool", gEReflHue_Cool)
+
+class gCReflHueOwner : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCReflHueOwner, bCObjectRefBase)
+public:
+    bTPropertyContainer<gEReflHue> m_enuHue;
+};
+TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflHueOwner, bCObjectRefBase)
+{
+    bTPropertyContainer<gEReflHue>::SetDefault(gEReflHue_Warm);
+    TS_TEST_HUE_VALUES(gCReflHueOwner);
+}
+
+class gCReflHueCool : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCReflHueCool, bCObjectRefBase)
+public:
+    bEResult PostInitializeProperties() override
+    {
+        m_enuHue = gEReflHue_Cool;
+        return bCObjectRefBase::PostInitializeProperties();
+    }
+    bTPropertyContainer<gEReflHue> m_enuHue;
+};
+TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflHueCool, bCObjectRefBase)
+{
+    TS_TEST_HUE_VALUES(gCReflHueCool);
+}
+
 // Members without initialisers; and the same members bound in the
 // constructor instead.
 class gCReflBare : public bCObjectRefBase
@@ -470,6 +516,36 @@ TEST(Reflection, TheFirstEnumerationDefaultWinsAndALaterOtherOneIsReported)
     g_strReport.clear();
     bTPropertyContainer<gEReflShade>::SetDefault(gEReflShade_Dark);
     EXPECT_TRUE(g_strReport.empty()) << g_strReport;
+}
+
+TEST(Reflection, AClassWhoseEnumerationStartsElsewhereSetsItAfterBindingWithoutAFault)
+{
+    FaultCapture Capture;
+    gCReflHueCool::GetThisType();
+    gCReflHueOwner::GetThisType();
+    EXPECT_TRUE(g_strReport.empty()) << g_strReport;
+    EXPECT_EQ(bTPropertyContainer<gEReflHue>::GetDefault(), gEReflHue_Warm);
+
+    PropertyObjectPtr pOwner(gCReflHueOwner::CreateObject());
+    PropertyObjectPtr pCool(gCReflHueCool::CreateObject());
+    ASSERT_NE(pOwner, nullptr);
+    ASSERT_NE(pCool, nullptr);
+    EXPECT_EQ(static_cast<gCReflHueOwner &>(*pOwner).m_enuHue.GetValue(), gEReflHue_Warm);
+    EXPECT_EQ(static_cast<gCReflHueCool &>(*pCool).m_enuHue.GetValue(), gEReflHue_Cool);
+    for (bCPropertyObjectTypeBase const * pType : {&gCReflHueOwner::GetThisType(), &gCReflHueCool::GetThisType()})
+    {
+        std::vector<std::string> const arrFaults = g_WalkPropertyObjectClass(*pType);
+        EXPECT_TRUE(arrFaults.empty()) << Joined(arrFaults);
+    }
+
+    // A stored value wins over the start value.
+    static_cast<gCReflHueCool &>(*pCool).m_enuHue = gEReflHue_Warm;
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, pCool.get());
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    PropertyObjectPtr pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(static_cast<gCReflHueCool &>(*pRead).m_enuHue.GetValue(), gEReflHue_Warm);
 }
 
 TEST(Reflection, MembersWithoutInitialiserAreReportedAndABindingConstructorIsSound)

@@ -810,6 +810,24 @@ TEST(bCString, FormatCutsOutputAt16384Characters)
     EXPECT_EQ(Bytes(str), strLong.substr(0, 16384));
 }
 
+TEST(bCString, FormatKeepsEveryLengthAndMayQuoteItsOwnText)
+{
+    // Around the length a short result is printed on the stack, and a long
+    // result quoting the string's own text (which it replaces).
+    for (TSI32 iLength : {0, 1, 510, 511, 512, 513, 4000})
+    {
+        std::string strText(static_cast<size_t>(iLength), 'a');
+        if (iLength)
+            strText.back() = 'z';
+        bCString str("old");
+        EXPECT_TRUE(str.Format("%s", strText.c_str()));
+        EXPECT_EQ(Bytes(str), strText) << iLength;
+        bCString strSelf(strText.c_str());
+        EXPECT_TRUE(strSelf.Format("<%s|%s>", strSelf.GetText(), strSelf.GetText()));
+        EXPECT_EQ(Bytes(strSelf), "<" + strText + "|" + strText + ">") << iLength;
+    }
+}
+
 TEST(bCString, FormatWithoutFormatClearsTheString)
 {
     bCString     str("abc");

@@ -377,7 +377,9 @@ private:
         a_pNode->m_pIndexNext = pHead;
         pHead                 = a_pNode;
     }
-    // Files every node in a new index of two buckets per entry: the first
+    // Files every node in a new index of one to two buckets per entry (the
+    // next prime above the count, about twice the last one, so the heads
+    // stay about as many as the nodes): the first
     // one (the nodes' hashes are made now), or a larger one the nodes move
     // to as the map grows. Without memory the map goes on as it was: with
     // its chains alone, or with the index it has.
@@ -385,7 +387,7 @@ private:
     {
         static_assert(sizeof(bSIndexShape) % sizeof(bSNode *) == 0, "the heads follow the shape");
         constexpr TSI32    iShapeSlots = static_cast<TSI32>(sizeof(bSIndexShape) / sizeof(bSNode *));
-        bSIndexShape const Shape       = g_GetIndexShape(static_cast<TSU32>(m_i32Count) * 2);
+        bSIndexShape const Shape       = g_GetIndexShape(static_cast<TSU32>(m_i32Count) + 1);
         if (m_pIndex && Shape.m_u32Buckets <= m_pIndex->m_u32Buckets)
             return;
         void * pBlock =
