@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_fpuadmin.h"
@@ -31,7 +32,9 @@
 #include "engine/admin/ts_locstring.h"
 #include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_splash.h"
+#include "engine/admin/ts_startupcomponents.h"
 #include "engine/admin/ts_timer.h"
+#include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -121,6 +124,48 @@ namespace
         return Value;
     }
 
+    // The entities' debug drawings go to the graphics module's mixer while
+    // the device stands.
+    class eCMixerDebugDrawSink : public eIDebugDrawSink
+    {
+    public:
+        void SetWorldMatrix(bCMatrix const & a_matWorld) override
+        {
+            if (eCGfxMixerAdmin * pMixer = Mixer())
+                pMixer->SetWorldMatrix(a_matWorld);
+        }
+        bEResult DrawCone(bCVector const & a_vecPosition, TSF32 a_fSize, TSF32 a_fLength,
+                          bCVector const & a_vecDirection, TSU32 a_u32Colour, bCMatrix const & a_matTransform,
+                          TSBool a_bDepthTest, TSBool a_bDepthWrite, TSBool a_bSolid) override
+        {
+            eCGfxMixerAdmin * pMixer = Mixer();
+            return pMixer ? pMixer->DrawCone(a_vecPosition, a_fSize, a_fLength, a_vecDirection, a_u32Colour,
+                                             a_matTransform, a_bDepthTest, a_bDepthWrite, a_bSolid)
+                          : bEResult_False;
+        }
+        bEResult DrawLineList(bTValArray<bCVector> const & a_arrPoints, TSU32 a_u32Colour, TSBool a_bDepthTest,
+                              TSBool a_bDepthWrite) override
+        {
+            eCGfxMixerAdmin * pMixer = Mixer();
+            return pMixer ? pMixer->DrawLineList(a_arrPoints, a_u32Colour, a_bDepthTest != TSFalse,
+                                                 a_bDepthWrite != TSFalse)
+                          : bEResult_False;
+        }
+
+    private:
+        static eCGfxMixerAdmin * Mixer()
+        {
+            eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+            return pGfx && pGfx->IsValid() ? &pGfx->GetAccessToMixer() : nullptr;
+        }
+    };
+
+    eIDebugDrawSink * MixerSink()
+    {
+        static eCMixerDebugDrawSink s_Sink;
+        return &s_Sink;
+    }
+
     // Puts the camera into the slot with a reference and releases the one it
     // held; the new one is taken first, so setting a slot to its own camera
     // keeps it alive.
@@ -137,12 +182,13 @@ namespace
 } // namespace
 
 eCApplication::eCApplication()
-    : m_pModuleAdmin(&eCModuleAdmin::GetInstance()), m_pCurrentCamera(nullptr), m_pMainCamera(nullptr),
-      m_pDefaultCamera(nullptr), m_u32AppState(eEAppState_Running), m_u32AnnouncedAppState(eEAppState_Running),
-      m_u32RequestedAppState(eEAppState_Running), m_u32AppStateTimeStamp(0), m_hAppInstance(nullptr),
-      m_pCommandLine(new bCCommandLine), m_u32MultiSampleType(0), m_u32DepthFormat(ms_u32DepthFormat),
-      m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse), m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse),
-      m_bCompilingState(TSFalse), m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
+    : m_pModuleAdmin(&eCModuleAdmin::GetInstance()), m_pStartupComponents(new eCStartupComponents),
+      m_pCurrentCamera(nullptr), m_pMainCamera(nullptr), m_pDefaultCamera(nullptr), m_u32AppState(eEAppState_Running),
+      m_u32AnnouncedAppState(eEAppState_Running), m_u32RequestedAppState(eEAppState_Running), m_u32AppStateTimeStamp(0),
+      m_hAppInstance(nullptr), m_pCommandLine(new bCCommandLine), m_u32MultiSampleType(0),
+      m_u32DepthFormat(ms_u32DepthFormat), m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse),
+      m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse), m_bCompilingState(TSFalse),
+      m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
       m_iSavedThreadPriority(ms_iNoSavedPriority), m_enuLastCreateResult(bEResult_False), m_fCameraFoV(0.0f),
       m_fCameraNear(0.0f), m_fCameraFar(0.0f), m_fCameraBias(0.0f)
 {
@@ -157,6 +203,7 @@ eCApplication::~eCApplication()
     HoldCamera(m_pDefaultCamera, nullptr);
     ReleaseInstanceLock(m_iInstanceLock);
     delete m_pCommandLine;
+    delete m_pStartupComponents;
     if (ms_pApplication == this)
         ms_pApplication = nullptr;
 }
@@ -349,6 +396,7 @@ bEResult eCApplication::Create()
     }
     if (eCWindow::Create() != bEResult_Ok)
         return ms_enuResultFailed;
+    OnCreateComponents(*m_pStartupComponents);
     bEResult const enuEngine = CreateEngine();
     if (enuEngine != bEResult_Ok)
     {
@@ -369,6 +417,11 @@ bEResult eCApplication::Create()
     GetClientRect(GetWindowHandle(), &rcClient);
     OnSize(0, static_cast<LPARAM>((rcClient.right & 0xFFFF) | ((rcClient.bottom & 0xFFFF) << 16)));
     return bEResult_Ok;
+}
+
+void eCApplication::OnCreateComponents(eCStartupComponents & a_Components)
+{
+    a_Components.CreateEngineComponents();
 }
 
 bEResult eCApplication::OnInitializeApplication(eSSetupApplication & a_Setup)
@@ -696,6 +749,9 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
     Mixer.Create();
     Mixer.SetMasterAlphaBlending(true);
     SetFullViewport();
+    // A sink a test or tool installed stays.
+    if (!g_GetDebugDrawSink())
+        g_SetDebugDrawSink(MixerSink());
     return bEResult_Ok;
 }
 
@@ -752,6 +808,8 @@ void eCApplication::DestroyWorkspace()
 void eCApplication::DestroyEngine()
 {
     OnDestroyEngine();
+    if (g_GetDebugDrawSink() == MixerSink())
+        g_SetDebugDrawSink(nullptr);
     HoldCamera(m_pCurrentCamera, nullptr);
     HoldCamera(m_pMainCamera, nullptr);
     HoldCamera(m_pDefaultCamera, nullptr);
@@ -770,6 +828,9 @@ void eCApplication::Destroy()
     HoldCamera(m_pMainCamera, nullptr);
     m_Console.Destroy();
     DestroyEngine();
+    // The modules are shut down and forgotten by the registry: the ones made
+    // at the start go now, last made first.
+    m_pStartupComponents->Destroy();
     ms_bEngineCreated = TSFalse;
     Invalidate();
     eCWindow::Destroy();
