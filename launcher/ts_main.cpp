@@ -72,6 +72,8 @@ namespace
 
 int main(int a_iArgCount, char ** a_ppcArgs)
 {
+    // First, so that a signal at any time closes the program in order.
+    InstallSignals();
     bCString strLine;
     for (int i = 1; i < a_iArgCount; ++i)
     {
@@ -114,7 +116,6 @@ int main(int a_iArgCount, char ** a_ppcArgs)
         if (!pNode->GetValue().IsEmpty())
             strConfig = pNode->GetValue();
 
-    InstallSignals();
     static int    s_iInstance = 0;
     aCKalderApp * pApp        = new aCKalderApp;
     pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));

@@ -102,8 +102,9 @@ namespace
 
     // The application started once per process in a data folder of its own
     // (mount list and settings: a 640 x 480 window, so that the device's clears
-    // of its back buffer and depth stay small), kept to the end; null when it
-    // cannot start.
+    // of its back buffer and depth stay small, and no render debug view, which
+    // the engine's defaults switch on), kept to the end; null when it cannot
+    // start.
     eCBenchFrameApp * StartedApplication()
     {
         static eCBenchFrameApp * const s_pApp = []() -> eCBenchFrameApp *
@@ -116,7 +117,7 @@ namespace
                 << "[Root]\nRootPath=..\nNoWatch=true\nNoPacked=true\n[Physical]\nini=bin/ini\n";
             std::ofstream(Root / "bin" / "ini" / "ConfigDefault.xml")
                 << "<global><Engine><Window Name=\"Kalder\" Right=\"640\" Bottom=\"480\"/>"
-                   "<Render FoV=\"90\" zNear=\"1\" ViewDistance=\"3\"/></Engine></global>";
+                   "<Render FoV=\"90\" zNear=\"1\" ViewDistance=\"3\" RenderDebug=\"false\"/></Engine></global>";
             ::setenv("XDG_RUNTIME_DIR", (Root / "run").c_str(), 1);
             std::filesystem::path const Previous = std::filesystem::current_path();
             std::filesystem::current_path(Root / "bin");

@@ -722,6 +722,11 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
     if (!bFound)
     {
         // A configuration no display offers: nothing can be drawn.
+        std::fprintf(stderr, "Kalder: no display context of adapter %d offers a %s%dx%d mode in 32-bit colour%s\n",
+                     static_cast<int>(a_Setup.m_iAdapterNumber),
+                     a_Setup.m_bAcceptLargerMode ? "window of at least " : "", static_cast<int>(a_Setup.m_iWidth),
+                     static_cast<int>(a_Setup.m_iHeight),
+                     a_Setup.m_iRefreshRate != 0 ? " at the configured refresh rate" : "");
         bCErrorAdmin::GetInstance().CallFatalError(
             "eCApplication::CreateEngine - can't find correct context in gfx-system", s_pcSource, 1609);
         return bEResult_False;

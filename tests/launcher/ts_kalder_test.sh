@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as a whole, headless on the sample project: a bounded run, the
 # module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
-# folder without a mount list, a missing configuration and a frame count that
-# is no number. Each case prints what it saw on failure.
+# window size no display offers, a folder without a mount list, a missing
+# configuration and a frame count that is no number. Each case prints what it
+# saw on failure.
 # Arguments: the program, the sample project's folder.
 set -u
 program=$1
@@ -48,6 +49,12 @@ grep -q "another instance" "$work/err2" || fail "second instance reason: '$(cat 
 kill -INT $pid
 wait $pid; rc=$?
 [ $rc -eq 0 ] || fail "SIGINT run exit code $rc"
+
+KALDER_FRAMES=1 "$program" -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -ne 0 ] || fail "a size no display offers: exit code 0"
+grep -q "no display context of adapter 0 offers a 1000x700 mode" "$work/err" ||
+  fail "a size no display offers, reason: '$(head -c 400 "$work/err")'"
+[ ! -s "$work/out" ] || fail "a size no display offers printed a summary"
 
 cd "$work"
 mkdir -p nolist && cd nolist
