@@ -64,6 +64,8 @@ void aCKalderApp::OnDestroyWorkspace()
     for (std::size_t i = 1; i < m_arrScene.size(); ++i)
     {
         eCDynamicEntity * const pArea = m_arrScene[i];
+        if (pArea->IsInProcessingRange())
+            pArea->ExitProcessingRange();
         pArea->OnCacheOut();
         pRoot->DetachChild(pArea);
         pArea->ReleaseReference();

@@ -32,6 +32,7 @@
 #include "engine/components/scene/ts_frustumdatabase.h"
 #include "engine/components/scene/ts_rendercontext.h"
 #include "engine/components/scene/ts_renderop2.h"
+#include "platform/winsys/ts_winsys.h"
 
 namespace
 {
@@ -105,9 +106,15 @@ namespace
     // of its back buffer and depth stay small, and no render debug view, which
     // the engine's defaults switch on), kept to the end; null when it cannot
     // start.
+    int               s_iInstance = 0;
+    TSBool            s_bShutDown = TSFalse;
+    eCBenchFrameApp * s_pApp      = nullptr;
+
     eCBenchFrameApp * StartedApplication()
     {
-        static eCBenchFrameApp * const s_pApp = []() -> eCBenchFrameApp *
+        if (s_pApp || s_bShutDown)
+            return s_pApp;
+        s_pApp = []() -> eCBenchFrameApp *
         {
             std::filesystem::path const Root =
                 std::filesystem::temp_directory_path() / ("kalder_frame_bench_" + std::to_string(::getpid()));
@@ -121,8 +128,7 @@ namespace
             ::setenv("XDG_RUNTIME_DIR", (Root / "run").c_str(), 1);
             std::filesystem::path const Previous = std::filesystem::current_path();
             std::filesystem::current_path(Root / "bin");
-            static int              s_iInstance = 0;
-            eCBenchFrameApp * const pApp        = new eCBenchFrameApp;
+            eCBenchFrameApp * const pApp = new eCBenchFrameApp;
             bEResult const          enuResult =
                 pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), bCString(""));
             std::filesystem::current_path(Previous);
@@ -133,6 +139,21 @@ namespace
             return pApp;
         }();
         return s_pApp;
+    }
+
+    // After the largest size the application shuts down and its window class
+    // goes, so that the benchmarks after these make windows and components of
+    // their own; the file system cannot start twice in one process, so the
+    // frames run once per process.
+    void ShutDownApplication()
+    {
+        if (!s_pApp)
+            return;
+        s_pApp->Destroy();
+        delete s_pApp;
+        s_pApp      = nullptr;
+        s_bShutDown = TSTrue;
+        UnregisterClassA("Engine", reinterpret_cast<HINSTANCE>(&s_iInstance));
     }
 
     // The entities in a square grid 2 units apart, 100 ahead of the camera
@@ -171,6 +192,8 @@ namespace
         {
             for (eCDynamicEntity * pEntity : m_arrEntities)
             {
+                if (pEntity->IsInProcessingRange())
+                    pEntity->ExitProcessingRange();
                 pEntity->OnCacheOut();
                 m_pRoot->DetachChild(pEntity);
                 pEntity->ReleaseReference();
@@ -187,7 +210,7 @@ namespace
         eCBenchFrameApp * const pApp = StartedApplication();
         if (!pApp)
         {
-            a_State.SkipWithError("the application did not start");
+            a_State.SkipWithError(s_bShutDown ? "the frames run once per process" : "the application did not start");
             return;
         }
         int const iEntities = static_cast<int>(a_State.range(0)) / c_iSizeScale;
@@ -203,6 +226,8 @@ namespace
         if (u32Draws < static_cast<TSU32>(iEntities))
             a_State.SkipWithError("not every entity was drawn");
         a_State.SetItemsProcessed(a_State.iterations() * iEntities);
+        if (a_State.range(0) == 100000)
+            ShutDownApplication();
     }
     BENCHMARK(BM_Frame_FullPathHeadless)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
