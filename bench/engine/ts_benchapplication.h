@@ -7,7 +7,6 @@
 // and a plain geometry entity to place in the scene.
 
 #include "engine/admin/ts_application.h"
-#include "engine/admin/ts_moduleadmin.h"
 #include "engine/admin/ts_startupcomponents.h"
 #include "engine/components/scene/entity/ts_geometryentity2.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -21,11 +20,13 @@ public:
     // the first benchmark that asks: all benchmarks of the binary share them.
     static void OpenEngine()
     {
-        static eCStartupComponents * const s_pComponents = new eCStartupComponents;
-        // Made again after an application of a benchmark shut down (its
-        // registry then forgot every component).
-        if (!eCModuleAdmin::GetInstance().FindModule(bCString("eCSceneAdmin")))
-            s_pComponents->CreateEngineComponents();
+        static eCStartupComponents * const s_pComponents = []
+        {
+            eCStartupComponents * const pComponents = new eCStartupComponents;
+            pComponents->CreateEngineComponents();
+            return pComponents;
+        }();
+        (void)s_pComponents;
         Open();
     }
     // The start-up's scene admin, the engine opened.

@@ -1,7 +1,7 @@
-// One frame of the started engine through the full path on the recording
-// Direct3D device: the application started as the program starts it (its
-// start-up components, a display context of the headless window, the device
-// through the graphics module), then a scene of 1,000, 10,000 or 100,000
+// The program's frame: one frame of the started engine through the full path
+// on the recording Direct3D device. The application is started as the
+// program starts it (its start-up components, a display context of the
+// headless window, the device through the graphics module), then a scene of 1,000, 10,000 or 100,000
 // entities with visuals in a grid ahead of the camera, all in view. A frame
 // is the application's OnRun: processing, the camera's extraction, requests,
 // sorting and its passes (one triangle per entity through the mixer), the
@@ -21,8 +21,8 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
+#include "engine/admin/ts_application.h"
 #include "engine/admin/ts_processor.h"
 #include "engine/admin/ts_timer.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -32,7 +32,6 @@
 #include "engine/components/scene/ts_frustumdatabase.h"
 #include "engine/components/scene/ts_rendercontext.h"
 #include "engine/components/scene/ts_renderop2.h"
-#include "platform/winsys/ts_winsys.h"
 
 namespace
 {
@@ -141,10 +140,8 @@ namespace
         return s_pApp;
     }
 
-    // After the largest size the application shuts down and its window class
-    // goes, so that the benchmarks after these make windows and components of
-    // their own; the file system cannot start twice in one process, so the
-    // frames run once per process.
+    // After the largest size the application shuts down in order (the
+    // file system cannot start twice in one process: the frames run once).
     void ShutDownApplication()
     {
         if (!s_pApp)
@@ -153,7 +150,6 @@ namespace
         delete s_pApp;
         s_pApp      = nullptr;
         s_bShutDown = TSTrue;
-        UnregisterClassA("Engine", reinterpret_cast<HINSTANCE>(&s_iInstance));
     }
 
     // The entities in a square grid 2 units apart, 100 ahead of the camera
