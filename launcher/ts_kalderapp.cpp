@@ -2,12 +2,93 @@
 
 #include <chrono>
 
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_range.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
+#include "engine/components/scene/ts_areaadmin.h"
 #include "platform/winsys/ts_winsys.h"
+
+namespace
+{
+    // Five areas of 100 units in a row 800 units ahead of the camera's start.
+    constexpr int   s_iSampleAreas = 5;
+    constexpr TSF32 s_fSampleHalf  = 50.0f;
+    constexpr TSF32 s_fSampleStep  = 150.0f;
+    constexpr TSF32 s_fSampleAhead = 800.0f;
+    constexpr TSF32 s_fSampleRange = 100000.0f; // cached in wherever the camera is
+} // namespace
+
+bEResult aCKalderApp::CreateWorkspace()
+{
+    if (eCAreaAdmin * pAreas = eCAreaAdmin::GetInstance())
+        pAreas->SetRenderDebugEnabled(TSTrue);
+    eCDynamicEntity * const pRoot = new eCDynamicEntity;
+    pRoot->Create();
+    pRoot->SetName(bCString("SampleScene"));
+    m_arrScene.push_back(pRoot);
+    bCRange3 Box;
+    Box.SetMinMax(bCVector(-s_fSampleHalf), bCVector(s_fSampleHalf));
+    bTObjArray<bCString> arrNames;
+    arrNames.Add(bCString("Sample"));
+    for (int i = 0; i < s_iSampleAreas; ++i)
+    {
+        eCDynamicEntity * const pArea = new eCDynamicEntity;
+        pArea->Create();
+        pArea->SetName(bCString::GetFormattedString("SampleArea%d", i));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(
+            bCVector((static_cast<TSF32>(i) - (s_iSampleAreas - 1) * 0.5f) * s_fSampleStep, 0.0f, s_fSampleAhead));
+        pArea->SetWorldMatrix(matWorld);
+        auto * const pSet = static_cast<eCArea_StringProperty_PS *>(eCArea_StringProperty_PS::CreateObject());
+        pSet->SetAreaBox(Box);
+        pSet->SetPropertyNameList(arrNames);
+        pArea->AddPropertySet(pSet);
+        pSet->ReleaseReference();
+        pArea->SetCacheInRange(s_fSampleRange);
+        pRoot->AttachChild(pArea);
+        pArea->GetEntityFlags().Set(eSEntityFlags::ms_u32RenderingEnabled, TSTrue);
+        pArea->UpdateBoundary();
+        m_arrScene.push_back(pArea);
+    }
+    return bEResult_Ok;
+}
+
+void aCKalderApp::OnDestroyWorkspace()
+{
+    if (m_arrScene.empty())
+        return;
+    eCDynamicEntity * const pRoot = m_arrScene.front();
+    for (std::size_t i = 1; i < m_arrScene.size(); ++i)
+    {
+        eCDynamicEntity * const pArea = m_arrScene[i];
+        if (pArea->IsInProcessingRange())
+            pArea->ExitProcessingRange();
+        pArea->OnCacheOut();
+        pRoot->DetachChild(pArea);
+        pArea->ReleaseReference();
+    }
+    pRoot->ReleaseReference();
+    m_arrScene.clear();
+}
+
+void aCKalderApp::OnEngineCreated()
+{
+    eCApplication::OnEngineCreated();
+    if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
+        pGfx->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
+}
 
 void aCKalderApp::OnRun()
 {
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (pGfx)
+        pGfx->GetAccessToGauge().Reset();
     auto const Start = std::chrono::steady_clock::now();
     eCApplication::OnRun();
+    m_u32LastFrameDraws = pGfx ? eCGfxGaugeAdmin::GetDrawCalls() : 0;
     m_i64Nanoseconds +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start).count();
     ++m_u32Frames;

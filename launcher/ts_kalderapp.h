@@ -2,12 +2,19 @@
 #define TS_KALDERAPP_H_INCLUDED
 
 // aCKalderApp: the program's application until the game's application
-// exists. Its workspace is empty (created at once), and it counts its frames
-// and their time for the summary the program prints at exit. With a frame
-// limit it closes its window after that many frames, through the message
-// queue, so the shut-down runs as it does for any other close.
+// exists. Its workspace is a sample scene until the game's world loads: a row
+// of named areas ahead of the camera, which the render debug view of the
+// sample project (its configuration switches render debug on) draws as
+// boxes. It counts its frames, their time and the draw calls of the last
+// frame for the summary the program prints at exit. With a frame limit it closes its window after that
+// many frames, through the message queue, so the shut-down runs as it does
+// for any other close.
+
+#include <vector>
 
 #include "engine/app/ts_application.h"
+
+class eCDynamicEntity;
 
 class aCKalderApp : public eCApplication
 {
@@ -15,19 +22,29 @@ public:
     aCKalderApp() = default;
 
 public:
-    bEResult CreateWorkspace() override { return bEResult_Ok; }
-    void     OnRun() override;
+    // The sample scene; 1.
+    bEResult CreateWorkspace() override;
+    // The sample scene's entities go.
+    void OnDestroyWorkspace() override;
+    // The graphics gauges count the device's draws from here on.
+    void OnEngineCreated() override;
+    void OnRun() override;
 
     // 0: no limit.
     void  SetFrameLimit(TSU32 a_u32Frames) { m_u32FrameLimit = a_u32Frames; }
     TSU32 GetFramesRun() const { return m_u32Frames; }
     // Mean wall-clock time of a frame in milliseconds (0 before the first).
     TSF64 GetMeanFrameTime() const;
+    // The device's draw calls in the last frame (0 headless).
+    TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
 private:
-    TSU32 m_u32FrameLimit  = 0;
-    TSU32 m_u32Frames      = 0;
-    TSI64 m_i64Nanoseconds = 0;
+    TSU32 m_u32FrameLimit     = 0;
+    TSU32 m_u32Frames         = 0;
+    TSI64 m_i64Nanoseconds    = 0;
+    TSU32 m_u32LastFrameDraws = 0;
+    // The sample scene: the root first.
+    std::vector<eCDynamicEntity *> m_arrScene;
 };
 
 #endif

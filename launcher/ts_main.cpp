@@ -1,7 +1,9 @@
 // The program's entry: the command line, lower-cased, starts the engine on
-// the project's data; the engine runs until its window closes (SIGINT,
-// SIGTERM or the frame limit of KALDER_FRAMES close it through the message
-// queue), then shuts down in order. One summary line goes to standard output.
+// the project's data (the working folder holds the mount list); the engine
+// runs until its window closes (SIGINT, SIGTERM or the frame limit of
+// KALDER_FRAMES close it through the message queue), then shuts down in
+// order. One summary line goes to standard output; with -dbglvl=high the
+// initialised modules are listed there first, by class name and level.
 
 #include <atomic>
 #include <cerrno>
@@ -9,10 +11,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
 #include "launcher/ts_gamecomponents.h"
@@ -45,10 +50,32 @@ namespace
                                              "compilematerials", "compilenavigation", "importanis",
                                              "importimages",     "importsounds",      "builddemo"};
 
+    // Where the file system looks for the mount list when the command line
+    // names none (-mnt=<file>): the working folder.
+    TSBool HasMountList(char const * a_pcFolder)
+    {
+        std::string const strFolder(a_pcFolder);
+        for (char const * pcName : {"/mountlist.ini", "/ini/mountlist.ini"})
+            if (::access((strFolder + pcName).c_str(), R_OK) == 0)
+                return TSTrue;
+        return TSFalse;
+    }
+
+    void ListModules()
+    {
+        eCModuleAdmin const & Registry = eCModuleAdmin::GetInstance();
+        for (TSI32 i = 0; i < Registry.GetModuleCount(); ++i)
+            if (eCEngineComponentBase const * pModule = Registry.GetModule(i))
+                std::printf("kalder: module %s, level %d\n", pModule->GetClassName().GetText(),
+                            static_cast<int>(pModule->GetModuleLevel()));
+    }
+
 } // namespace
 
 int main(int a_iArgCount, char ** a_ppcArgs)
 {
+    // First, so that a signal at any time closes the program in order.
+    InstallSignals();
     bCString strLine;
     for (int i = 1; i < a_iArgCount; ++i)
     {
@@ -74,6 +101,18 @@ int main(int a_iArgCount, char ** a_ppcArgs)
         std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
         return 2;
     }
+    if (!CommandLine.GetOptions().Find(bCString("mnt")))
+    {
+        char       acFolder[4096] = {};
+        bool const bFolder        = ::getcwd(acFolder, sizeof(acFolder)) != nullptr;
+        if (!bFolder || !HasMountList(acFolder))
+        {
+            std::fprintf(stderr,
+                         "kalder: no mountlist.ini in %s; run it in the project's data folder, as tools/run.sh does\n",
+                         bFolder ? acFolder : "the working folder");
+            return 1;
+        }
+    }
     bCString strConfig("Config");
     if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
         if (!pNode->GetValue().IsEmpty())
@@ -82,10 +121,6 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     // The game's rows of the component table, before any component is made.
     g_AddGameComponentRows();
 
-    // The engine's components that every run has.
-    eCProfilerAdmin Profiler;
-
-    InstallSignals();
     static int    s_iInstance = 0;
     aCKalderApp * pApp        = new aCKalderApp;
     pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
@@ -103,6 +138,8 @@ int main(int a_iArgCount, char ** a_ppcArgs)
         return 1;
     }
     TSI32 const iModules = eCModuleAdmin::GetInstance().GetModuleCount();
+    if (pApp->GetLogFilterLevel() == 3)
+        ListModules();
 
     // Signals close the window from the message queue, on the main thread.
     HWND const        hWnd = pApp->GetWindowHandle();
@@ -127,8 +164,9 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     bStop.store(true);
     Watcher.join();
 
-    std::printf("kalder: %u frames, mean frame time %.3f ms, %d modules initialised\n", pApp->GetFramesRun(),
-                pApp->GetMeanFrameTime(), static_cast<int>(iModules));
+    std::printf("kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame\n",
+                pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules),
+                pApp->GetLastFrameDrawCalls());
     std::fflush(stdout);
     pApp->ConfineCursor();
     pApp->Destroy();

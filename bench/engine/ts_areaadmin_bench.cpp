@@ -40,13 +40,8 @@ namespace
     private:
         SAreas()
         {
-            eCBenchApplication::Open();
+            eCBenchApplication::OpenEngine();
             m_pAdmin = eCAreaAdmin::GetInstance();
-            if (!m_pAdmin)
-            {
-                m_pAdmin = new eCAreaAdmin;
-                m_pAdmin->Create();
-            }
             std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);
             std::uniform_real_distribution<float> Turn(0.0f, 6.28f);

@@ -21,14 +21,7 @@ namespace
     // while the application counts as initialised.
     void PrepareScene()
     {
-        static eCSceneAdmin * const s_pAdmin = []
-        {
-            eCBenchApplication::Open();
-            eCSceneAdmin * const pAdmin = new eCSceneAdmin;
-            pAdmin->Create();
-            return pAdmin;
-        }();
-        (void)s_pAdmin;
+        eCBenchApplication::OpenScene();
     }
 
     bCMatrix Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)

@@ -1,6 +1,7 @@
 // The mixer's immediate line list: 10,000 lines drawn with DrawLineList (the
 // states around the draw, the saved lighting and blending put back) against
-// one draw from user memory of the same vertices straight on the device.
+// one draw from user memory of the same vertices straight on the device; and
+// its triangle list the same way, over the same vertices as 6,666 triangles.
 // Both run on the Direct3D stand-in, which checks the draw and records the
 // calls; the ratio is the price of the mixer's fixed state set per draw.
 
@@ -97,4 +98,44 @@ namespace
         a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Lines);
     }
     BENCHMARK(BM_Baseline_DeviceDrawUP);
+
+    constexpr TSU32 g_u32Triangles = 2 * g_u32Lines / 3;
+
+    void BM_Mixer_DrawTriangleList(benchmark::State & a_State)
+    {
+        SLines Lines;
+        if (!Lines.Ready(a_State))
+            return;
+        bTValArray<bCVector> arrTriangles;
+        for (TSU32 i = 0; i < 3 * g_u32Triangles; ++i)
+            arrTriangles.Add(Lines.m_arrVertices[static_cast<TSI32>(i)]);
+        for (auto _ : a_State)
+        {
+            if (Lines.m_Mixer.DrawTriangleList(arrTriangles, 0x80FFFFFFu, true, true) != bEResult_Ok)
+            {
+                a_State.SkipWithError("draw refused");
+                break;
+            }
+        }
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Triangles);
+    }
+    BENCHMARK(BM_Mixer_DrawTriangleList);
+
+    void BM_Baseline_DeviceDrawUPTriangles(benchmark::State & a_State)
+    {
+        SLines Lines;
+        if (!Lines.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+        {
+            if (Lines.m_pDevice->DrawUP(eCGfxShared::eEPrimitiveType_TriangleList, g_u32Triangles,
+                                        Lines.m_arrVertices.GetArray(), sizeof(bCVector)) != bEResult_Ok)
+            {
+                a_State.SkipWithError("draw refused");
+                break;
+            }
+        }
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Triangles);
+    }
+    BENCHMARK(BM_Baseline_DeviceDrawUPTriangles);
 } // namespace

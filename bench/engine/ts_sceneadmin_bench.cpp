@@ -39,9 +39,7 @@ namespace
     private:
         SRegistry()
         {
-            eCBenchApplication::Open();
-            m_pAdmin = new eCSceneAdmin;
-            m_pAdmin->Create();
+            m_pAdmin = &eCBenchApplication::OpenScene();
             for (int i = 0; i < 1000; ++i)
             {
                 m_arrEntities.push_back(new eCDynamicEntity);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_fpuadmin.h"
@@ -26,6 +27,8 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_splash.h"
+#include "engine/app/ts_startupcomponents.h"
+#include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -121,6 +124,48 @@ namespace
         return Value;
     }
 
+    // The entities' debug drawings go to the graphics module's mixer while
+    // the device stands.
+    class eCMixerDebugDrawSink : public eIDebugDrawSink
+    {
+    public:
+        void SetWorldMatrix(bCMatrix const & a_matWorld) override
+        {
+            if (eCGfxMixerAdmin * pMixer = Mixer())
+                pMixer->SetWorldMatrix(a_matWorld);
+        }
+        bEResult DrawCone(bCVector const & a_vecPosition, TSF32 a_fSize, TSF32 a_fLength,
+                          bCVector const & a_vecDirection, TSU32 a_u32Colour, bCMatrix const & a_matTransform,
+                          TSBool a_bDepthTest, TSBool a_bDepthWrite, TSBool a_bSolid) override
+        {
+            eCGfxMixerAdmin * pMixer = Mixer();
+            return pMixer ? pMixer->DrawCone(a_vecPosition, a_fSize, a_fLength, a_vecDirection, a_u32Colour,
+                                             a_matTransform, a_bDepthTest, a_bDepthWrite, a_bSolid)
+                          : bEResult_False;
+        }
+        bEResult DrawLineList(bTValArray<bCVector> const & a_arrPoints, TSU32 a_u32Colour, TSBool a_bDepthTest,
+                              TSBool a_bDepthWrite) override
+        {
+            eCGfxMixerAdmin * pMixer = Mixer();
+            return pMixer ? pMixer->DrawLineList(a_arrPoints, a_u32Colour, a_bDepthTest != TSFalse,
+                                                 a_bDepthWrite != TSFalse)
+                          : bEResult_False;
+        }
+
+    private:
+        static eCGfxMixerAdmin * Mixer()
+        {
+            eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+            return pGfx && pGfx->IsValid() ? &pGfx->GetAccessToMixer() : nullptr;
+        }
+    };
+
+    eIDebugDrawSink * MixerSink()
+    {
+        static eCMixerDebugDrawSink s_Sink;
+        return &s_Sink;
+    }
+
     // Puts the camera into the slot with a reference and releases the one it
     // held; the new one is taken first, so setting a slot to its own camera
     // keeps it alive.
@@ -137,12 +182,13 @@ namespace
 } // namespace
 
 eCApplication::eCApplication()
-    : m_pModuleAdmin(&eCModuleAdmin::GetInstance()), m_pCurrentCamera(nullptr), m_pMainCamera(nullptr),
-      m_pDefaultCamera(nullptr), m_u32AppState(eEAppState_Running), m_u32AnnouncedAppState(eEAppState_Running),
-      m_u32RequestedAppState(eEAppState_Running), m_u32AppStateTimeStamp(0), m_hAppInstance(nullptr),
-      m_pCommandLine(new bCCommandLine), m_u32MultiSampleType(0), m_u32DepthFormat(ms_u32DepthFormat),
-      m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse), m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse),
-      m_bCompilingState(TSFalse), m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
+    : m_pModuleAdmin(&eCModuleAdmin::GetInstance()), m_pStartupComponents(new eCStartupComponents),
+      m_pCurrentCamera(nullptr), m_pMainCamera(nullptr), m_pDefaultCamera(nullptr), m_u32AppState(eEAppState_Running),
+      m_u32AnnouncedAppState(eEAppState_Running), m_u32RequestedAppState(eEAppState_Running), m_u32AppStateTimeStamp(0),
+      m_hAppInstance(nullptr), m_pCommandLine(new bCCommandLine), m_u32MultiSampleType(0),
+      m_u32DepthFormat(ms_u32DepthFormat), m_iLogFilterLevel(1), m_bSnapshotPending(TSFalse),
+      m_bMemoryValidation(TSFalse), m_bWorkspaceCreated(TSFalse), m_bCompilingState(TSFalse),
+      m_bResolutionChanged(TSFalse), m_bAdvancedTestMode(TSFalse), m_iInstanceLock(-1),
       m_iSavedThreadPriority(ms_iNoSavedPriority), m_enuLastCreateResult(bEResult_False), m_fCameraFoV(0.0f),
       m_fCameraNear(0.0f), m_fCameraFar(0.0f), m_fCameraBias(0.0f)
 {
@@ -158,6 +204,7 @@ eCApplication::~eCApplication()
     HoldCamera(m_pDefaultCamera, nullptr);
     ReleaseInstanceLock(m_iInstanceLock);
     delete m_pCommandLine;
+    delete m_pStartupComponents;
     if (ms_pApplication == this)
         ms_pApplication = nullptr;
     Leave();
@@ -351,6 +398,7 @@ bEResult eCApplication::Create()
     }
     if (eCWindow::Create() != bEResult_Ok)
         return ms_enuResultFailed;
+    OnCreateComponents(*m_pStartupComponents);
     bEResult const enuEngine = CreateEngine();
     if (enuEngine != bEResult_Ok)
     {
@@ -371,6 +419,11 @@ bEResult eCApplication::Create()
     GetClientRect(GetWindowHandle(), &rcClient);
     OnSize(0, static_cast<LPARAM>((rcClient.right & 0xFFFF) | ((rcClient.bottom & 0xFFFF) << 16)));
     return bEResult_Ok;
+}
+
+void eCApplication::OnCreateComponents(eCStartupComponents & a_Components)
+{
+    a_Components.CreateEngineComponents();
 }
 
 bEResult eCApplication::OnInitializeApplication(eSSetupApplication & a_Setup)
@@ -697,6 +750,7 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
         }
         if (!bFound)
         {
+            std::fprintf(stderr, "Kalder: no display context offers a mode in 32-bit colour\n");
             bCErrorAdmin::GetInstance().CallFatalError(
                 "eCApplication::CreateEngine - can't find correct context in gfx-system", g_pcSource, 1609);
             return bEResult_False;
@@ -732,6 +786,9 @@ bEResult eCApplication::CreateGraphicsSubsystem(eSSetupWindow & a_Setup, TSBool 
     Mixer.Create();
     Mixer.SetMasterAlphaBlending(true);
     SetFullViewport();
+    // A sink a test or tool installed stays.
+    if (!g_GetDebugDrawSink())
+        g_SetDebugDrawSink(MixerSink());
     return bEResult_Ok;
 }
 
@@ -788,6 +845,8 @@ void eCApplication::DestroyWorkspace()
 void eCApplication::DestroyEngine()
 {
     OnDestroyEngine();
+    if (g_GetDebugDrawSink() == MixerSink())
+        g_SetDebugDrawSink(nullptr);
     HoldCamera(m_pCurrentCamera, nullptr);
     HoldCamera(m_pMainCamera, nullptr);
     HoldCamera(m_pDefaultCamera, nullptr);
@@ -806,6 +865,9 @@ void eCApplication::Destroy()
     HoldCamera(m_pMainCamera, nullptr);
     m_Console.Destroy();
     DestroyEngine();
+    // The modules are shut down and forgotten by the registry: the ones made
+    // at the start go now, last made first.
+    m_pStartupComponents->Destroy();
     ms_bEngineCreated = TSFalse;
     Invalidate();
     eCWindow::Destroy();

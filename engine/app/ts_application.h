@@ -23,9 +23,12 @@
 // The virtual Create answers 1, 11 (another instance runs: the lock file
 // "TesselMutex" under $XDG_RUNTIME_DIR, else the temp folder, is held), 5
 // or 0, and runs: error callbacks, the file system from the mount list,
-// LoadConfiguration, CreateEngine, CreateWorkspace (which must answer 1; the
+// LoadConfiguration, the start-up components (OnCreateComponents: the
+// engine's list of ts_startupcomponents.h), CreateEngine, CreateWorkspace (which must answer 1; the
 // workspace then counts as created, so that OnDestroyWorkspace runs at the
-// end), the modules' application-initialised message and OnSize.
+// end), the modules' application-initialised message and OnSize. Destroy
+// shuts the modules down and then gives the start-up components back, so a
+// second Create in the same process makes them anew.
 //
 // Without a graphics module the engine runs headless: the graphics
 // subsystem counts as created, the frame processes but draws nothing, and
@@ -57,6 +60,7 @@ class eCGlobalStatistics;
 class eCEntity;
 class eCModuleAdmin;
 class eCSplash;
+class eCStartupComponents;
 struct eSEngineMessage;
 
 class ENGINE_EXPORT eCApplication : public eCWindow, public eCRuntimeState
@@ -185,6 +189,10 @@ public:
     virtual void     OnDestroyWorkspace();
     virtual void     OnPostInitializeModules(); // creates the console
     virtual bEResult OnInitializeApplication(eSSetupApplication & a_Setup);
+    // Makes the components the engine starts with, before the start-up walks
+    // the module registry: the engine's list; a game's application adds its
+    // own after it.
+    virtual void     OnCreateComponents(eCStartupComponents & a_Components);
     virtual bEResult OnCreateWindow(eCWindow::eSCreate & a_Create);
     virtual bEResult OnInitializeEngine();
     virtual void     OnPostRender();
@@ -306,8 +314,10 @@ public:
     static void DestroySplashScreen();
 
 public:
-    eCModuleAdmin &  GetModuleAdmin() const { return *m_pModuleAdmin; }
-    bCString const & GetCommandLineA() const { return m_strCommandLine; }
+    eCModuleAdmin & GetModuleAdmin() const { return *m_pModuleAdmin; }
+    // The components this application made at its start-up and still holds.
+    eCStartupComponents const & GetStartupComponents() const { return *m_pStartupComponents; }
+    bCString const &            GetCommandLineA() const { return m_strCommandLine; }
 
     TSU32 GetAppState() const override { return m_u32AppState; }
     TSU32 GetRequestedAppState() const { return m_u32RequestedAppState; }
@@ -367,16 +377,17 @@ protected:
     static TSBool          ms_bEngineCreated;
     static eCSplash *      ms_pSplash;
 
-    eCModuleAdmin *      m_pModuleAdmin;
-    eCGlobalStatistics * m_pGlobalStatistics = nullptr; // made by the first toggle
-    bCString             m_strCommandLine;
-    eCCameraBase *       m_pCurrentCamera;
-    eCCameraBase *       m_pMainCamera;
-    eCCameraBase *       m_pDefaultCamera;
-    TSU32                m_u32AppState;
-    TSU32                m_u32AnnouncedAppState; // the state last announced to the modules
-    TSU32                m_u32RequestedAppState;
-    TSU32                m_u32AppStateTimeStamp;
+    eCModuleAdmin *       m_pModuleAdmin;
+    eCStartupComponents * m_pStartupComponents;
+    eCGlobalStatistics *  m_pGlobalStatistics = nullptr; // made by the first toggle
+    bCString              m_strCommandLine;
+    eCCameraBase *        m_pCurrentCamera;
+    eCCameraBase *        m_pMainCamera;
+    eCCameraBase *        m_pDefaultCamera;
+    TSU32                 m_u32AppState;
+    TSU32                 m_u32AnnouncedAppState; // the state last announced to the modules
+    TSU32                 m_u32RequestedAppState;
+    TSU32                 m_u32AppStateTimeStamp;
 
     HINSTANCE       m_hAppInstance;
     bCString        m_strConfigName;

@@ -7,12 +7,6 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCDebugModule, eCEngineComponentBase)
 
-namespace
-{
-    // The one debug module, made when the engine is loaded and kept to the end.
-    eCDebugModule * const g_pDebugModule = new eCDebugModule;
-} // namespace
-
 eCDebugModule * eCDebugModule::GetInstance()
 {
     static eTModuleAccessor<eCDebugModule> s_Accessor("eCDebugModule");

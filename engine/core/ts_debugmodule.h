@@ -8,7 +8,7 @@
 // modules are post-initialised.
 //
 // Level 30, GUID {6E87C6C4-9221-4cca-B4EC-CD913C57B27C}; the engine makes the
-// one instance when it is loaded.
+// one instance when the application starts (ts_startupcomponents.h).
 
 #include "engine/core/ts_enginecomponentbase.h"
 

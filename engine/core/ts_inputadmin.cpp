@@ -14,9 +14,6 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCInputAdmin, eCEngineComponentBase)
 
 namespace
 {
-    // The one input admin, made when the engine is loaded and kept to the end.
-    eCInputAdmin * const g_pInputAdmin = new eCInputAdmin;
-
     // Raw-input records larger than this are not read.
     constexpr UINT g_uMaxRawInputSize = 0x10000;
 

@@ -19,7 +19,8 @@
 // of range. The dispatchers answer false without a receiver.
 //
 // Level 20, GUID {6389899C-5DCE-48fc-80FE-1EC6C1D4D0D2}; the engine makes the
-// one instance when it is loaded. Main thread only.
+// one instance when the application starts (ts_startupcomponents.h). Main
+// thread only.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "engine/core/ts_enginecomponentbase.h"

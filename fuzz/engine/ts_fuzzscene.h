@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/app/ts_application.h"
+#include "engine/app/ts_startupcomponents.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 
@@ -25,14 +26,16 @@ public:
 inline eCSceneAdmin & g_PrepareFuzzScene()
 {
     g_PrepareFuzzRun();
-    static eCSceneAdmin * const s_pAdmin = []
+    // The engine's start-up components, kept to the end.
+    static eCStartupComponents * const s_pComponents = []
     {
+        eCStartupComponents * const pComponents = new eCStartupComponents;
+        pComponents->CreateEngineComponents();
         eCFuzzApplication::Open();
-        eCSceneAdmin * const pAdmin = new eCSceneAdmin;
-        pAdmin->Create();
-        return pAdmin;
+        return pComponents;
     }();
-    return *s_pAdmin;
+    (void)s_pComponents;
+    return *eCSceneAdmin::GetInstance();
 }
 
 inline std::string g_FuzzStreamBytes(bCMemoryStream & a_Stream)

@@ -46,9 +46,12 @@ TEST(Application, TheInstanceIsTheLastConstructedAndGoneWithIt)
 
 TEST(Application, AccessorsAnswerNullUntilTheApplicationIsInitialised)
 {
-    // The input admin is registered from the engine's start, but is not
-    // reached before the application's window exists.
-    EXPECT_NE(eCModuleAdmin::GetInstance().FindModule(bCString("eCInputAdmin")), nullptr);
+    // Nothing is made before an application starts; an input admin of the
+    // test's own is registered at once, but is not reached before the
+    // application's window exists.
+    EXPECT_EQ(eCModuleAdmin::GetInstance().FindModule(bCString("eCInputAdmin")), nullptr);
+    eCInputAdmin Input;
+    EXPECT_EQ(eCModuleAdmin::GetInstance().FindModule(bCString("eCInputAdmin")), &Input);
     EXPECT_FALSE(eCApplication::IsInitialised());
     EXPECT_FALSE(eCApplication::IsEngineCreated());
     EXPECT_EQ(eCInputAdmin::GetInstance(), nullptr);
@@ -57,7 +60,7 @@ TEST(Application, AccessorsAnswerNullUntilTheApplicationIsInitialised)
     EXPECT_EQ(&App.GetModuleAdmin(), &eCModuleAdmin::GetInstance());
     eCTestApplication::SetInitialised(TSTrue);
     eCInputAdmin * pInput = eCInputAdmin::GetInstance();
-    ASSERT_NE(pInput, nullptr);
+    ASSERT_EQ(pInput, &Input);
     EXPECT_EQ(pInput->GetModuleLevel(), 20);
     EXPECT_EQ(eCModuleAdmin::GetInstance().GetGuid(pInput),
               bCGuid(bCString(g_FindEngineComponentEntry("eCInputAdmin")->m_pcGuid)));

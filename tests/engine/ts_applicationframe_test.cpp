@@ -137,9 +137,8 @@ TEST_F(ApplicationFrame, LoadingFinishedTurnsIntoRunningAfterTwoSecondsOfTimerTi
 
 TEST_F(ApplicationFrame, PausedFramesDrawAndPresentButFreezeTheGameTime)
 {
-    eCGfxAdmin          Gfx;          // a graphics module: the frame draws
-    eCRenderSystemAdmin RenderSystem; // valid once created
-    RenderSystem.Create();
+    // The start-up makes the graphics module (the frame draws) and the
+    // render-system admin.
     g_RecordedCalls().clear();
     eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
     Start();
@@ -163,6 +162,7 @@ TEST_F(ApplicationFrame, HeadlessFramesProcessAndKeepTimeWithoutDrawing)
 {
     g_RecordedCalls().clear();
     eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    m_App.m_bHeadless = TSTrue;
     Start();
     ASSERT_EQ(eCGfxAdmin::GetInstance(), nullptr);
     CFrameProbe Probe;
@@ -178,9 +178,6 @@ TEST_F(ApplicationFrame, HeadlessFramesProcessAndKeepTimeWithoutDrawing)
 
 TEST_F(ApplicationFrame, AChangedResolutionResetsTheModulesResourcesBeforeTheFrameDraws)
 {
-    eCGfxAdmin          Gfx;
-    eCRenderSystemAdmin RenderSystem; // valid once created
-    RenderSystem.Create();
     g_RecordedCalls().clear();
     eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
     Start();
@@ -268,8 +265,8 @@ TEST_F(ApplicationFrame, ClosingTheWindowThroughTheQueueEndsTheLoop)
 
 TEST_F(ApplicationFrame, EachFrameEndsWithTheProfilersStep)
 {
-    eCProfilerAdmin Profiler;
-    Start();
+    Start(); // the start-up makes the profiler
+    ASSERT_NE(eCProfilerAdmin::GetInstance(), nullptr);
     bCProfileManager::EnableProfiling(TSTrue);
     Frames(1); // profiling starts with this frame's step
     TSI32 const iFrames = bCProfileManager::GetFrameCount();

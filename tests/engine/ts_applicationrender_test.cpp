@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,6 +33,18 @@
 namespace
 {
     using d3d9::ECall;
+
+    // The graphics module the application's start-up made.
+    eCGfxAdmin & Gfx()
+    {
+        eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+        if (!pGfx)
+        {
+            ADD_FAILURE() << "no graphics module: the application has not started";
+            std::abort();
+        }
+        return *pGfx;
+    }
 
     TSU32 s_u32Now = 1000;
     TSU32 TestClock(void *)
@@ -76,7 +89,6 @@ namespace
         void SetUp() override
         {
             d3d9::ResetSystem();
-            m_pGfx = std::make_unique<eCGfxAdmin>();
             eCTimer::GetInstance().SetClock(&TestClock, nullptr);
         }
         void TearDown() override
@@ -472,8 +484,7 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
     eCRenderSystemAdmin & RenderSystem = *eCRenderSystemAdmin::GetInstance();
     eCSceneAdmin &        Scene        = g_TestSceneAdmin();
-    Scene.Create();
-    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    eCRecordingComponent  Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
 
     // A solid, alpha and Z-pass probe 500 ahead of the camera (which looks
     // along +z from the origin), below a world root.
@@ -539,7 +550,7 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     pWorld->DetachChild(pEntity);
     pEntity->ReleaseReference();
     pWorld->ReleaseReference();
-    Scene.Destroy();
+    EXPECT_EQ(&Scene, eCSceneAdmin::GetInstance());
 }
 
 // Each frame the current camera's database takes the render-system admin's
@@ -589,7 +600,6 @@ namespace
         {
             ApplicationRender::SetUp();
             Start();
-            g_TestSceneAdmin().Create();
             m_pWorld = DynamicTest::NewEntity("world");
             for (char const * pcName : {"a", "b"})
             {
@@ -621,7 +631,6 @@ namespace
                 pEntity->ReleaseReference();
             }
             m_pWorld->ReleaseReference();
-            g_TestSceneAdmin().Destroy();
             ApplicationRender::TearDown();
         }
 

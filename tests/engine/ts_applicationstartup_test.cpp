@@ -97,6 +97,7 @@ TEST_F(ApplicationStartup, ConfigXmlReplacesTheDefaultsAndConfigLocalFillsTheLoc
     m_Sandbox.WriteConfig("Config.xml", "<global><Engine><Window Name=\"Other\" Right=\"640\" Bottom=\"480\"/>"
                                         "</Engine></global>");
     m_Sandbox.WriteConfig("ConfigLocal.xml", "<local><Engine><Window Bottom=\"400\"/></Engine></local>");
+    m_App.m_bHeadless = TSTrue; // no display offers 640 x 400
     ASSERT_EQ(Start(), bEResult_Ok);
     EXPECT_EQ(Setting("global:/Engine/Window/Name"), "Other");
     EXPECT_EQ(Setting("global:/Engine/Debug/TestMode"), "false"); // the default's value is gone
@@ -214,6 +215,7 @@ class ApplicationCommandLine : public ApplicationStartup, public ::testing::With
 TEST_P(ApplicationCommandLine, ResolutionAndFullScreenOptions)
 {
     m_Sandbox.WriteDefaults();
+    m_App.m_bHeadless = TSTrue; // the sizes asked for, whatever a display offers
     ASSERT_EQ(Start(GetParam().m_pcLine), bEResult_Ok);
     EXPECT_EQ(m_App.GetSetupWindowDesc().m_iWidth, GetParam().m_iWidth);
     EXPECT_EQ(m_App.GetSetupWindowDesc().m_iHeight, GetParam().m_iHeight);
@@ -372,6 +374,7 @@ TEST_F(ApplicationStartup, SnapshotNamesSkipExistingFilesAndWrapAtTheMaximum)
     m_Sandbox.WriteDefaults("<Debug><Snapshots Prefix=\"Shot\" MaxSnapshots=\"4\"/></Debug>");
     std::string const strDate = Today();
     m_Sandbox.Files().Write("data/snapshots/Shot_" + strDate + "_0001.bmp", "x");
+    m_App.m_bHeadless = TSTrue;
     ASSERT_EQ(Start(), bEResult_Ok);
     std::vector<std::string> arrNames;
     for (int i = 0; i < 4; ++i)
@@ -449,6 +452,7 @@ TEST_F(ApplicationStartup, WithoutDebugResolutionsNothingChanges)
 TEST_F(ApplicationStartup, TheUserResolutionGoesIntoTheOptionsLayer)
 {
     m_Sandbox.WriteDefaults();
+    m_App.m_bHeadless = TSTrue; // headless there is no display mode's refresh rate
     ASSERT_EQ(Start(), bEResult_Ok);
     ASSERT_TRUE(eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Options));
     m_App.SetResolution(1280, 720, eCWindow::eEWindowMode_Fixed);

@@ -4,13 +4,16 @@
 // The application started on a private data tree: a sandbox whose "data/ini"
 // folder holds the configuration files a test writes, the lock folder
 // ($XDG_RUNTIME_DIR) inside it, and an application whose platform seams
-// (adapter, parental check, message box, workspace) the test sets.
+// (adapter, parental check, message box, workspace) the test sets. The
+// application starts with the program's components; a test that asks for a
+// headless engine gets them without the graphics module.
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/app/ts_application.h"
+#include "engine/app/ts_startupcomponents.h"
 #include "platform/winsys/ts_winsys.h"
 #include "support/ts_headlessmountlist.h"
 #include "ts_filesandbox.h"
@@ -30,12 +33,28 @@ public:
     bEResult                 m_enuWorkspace        = bEResult_Ok;
     TSI32                    m_iWorkspaceDestroyed = 0;
     std::vector<std::string> m_arrMessageBoxes; // "caption: text"
+    // Set before Create: the start-up makes every component but the
+    // graphics module, so the engine runs headless.
+    TSBool m_bHeadless = TSFalse;
 
     using eCApplication::DoRender;
     using eCApplication::LoadConfiguration;
 
     bEResult CreateWorkspace() override { return m_enuWorkspace; }
-    void     OnDestroyWorkspace() override { ++m_iWorkspaceDestroyed; }
+    void     OnCreateComponents(eCStartupComponents & a_Components) override
+    {
+        if (!m_bHeadless)
+        {
+            eCApplication::OnCreateComponents(a_Components);
+            return;
+        }
+        std::vector<eSStartupComponent> arrList;
+        for (TSI32 i = 0; i < eCStartupComponents::GetEngineListCount(); ++i)
+            if (std::string(eCStartupComponents::GetEngineList()[i].m_pcClassName) != "eCGfxAdmin")
+                arrList.push_back(eCStartupComponents::GetEngineList()[i]);
+        a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
+    }
+    void OnDestroyWorkspace() override { ++m_iWorkspaceDestroyed; }
 
 protected:
     TSU32  QueryPixelShaderVersion(TSI32) override { return m_u32PixelShaderVersion; }

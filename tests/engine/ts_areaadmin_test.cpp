@@ -23,14 +23,6 @@ namespace
 {
     typedef std::vector<std::string> Names;
 
-    eCAreaAdmin & g_TestAreaAdmin()
-    {
-        // One admin for the process: the module accessor keeps the first one
-        // it finds.
-        static eCAreaAdmin * const s_pAdmin = new eCAreaAdmin;
-        return *s_pAdmin;
-    }
-
     bTObjArray<bCString> ToArray(Names const & a_arrNames)
     {
         bTObjArray<bCString> arrOut;
@@ -68,9 +60,9 @@ namespace
         void SetUp() override
         {
             DynamicTest::SetUp();
-            m_pAdmin = &g_TestAreaAdmin();
-            m_pAdmin->Create();
-            ASSERT_EQ(eCAreaAdmin::GetInstance(), m_pAdmin);
+            // The engine's start-up made it.
+            m_pAdmin = eCAreaAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
         }
         void TearDown() override
         {

@@ -13,6 +13,7 @@
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -32,9 +33,9 @@ namespace
     protected:
         void SetUp() override
         {
-            static eCGfxAdmin * const s_pGfxAdmin = new eCGfxAdmin;
+            m_Components.CreateEngineComponents();
             eCTestApplication::SetInitialised(TSTrue);
-            ASSERT_EQ(eCGfxAdmin::GetInstance(), s_pGfxAdmin);
+            ASSERT_NE(eCGfxAdmin::GetInstance(), nullptr);
             m_pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
             ASSERT_NE(m_pCamera, nullptr);
         }
@@ -43,6 +44,7 @@ namespace
             m_pCamera->Destroy();
             m_pCamera->ReleaseReference();
             eCTestApplication::SetInitialised(TSFalse);
+            m_Components.Destroy();
         }
 
         // Init on a screen of the size, with the default field of view and
@@ -52,8 +54,9 @@ namespace
             ASSERT_EQ(m_pCamera->Init(bCRect(0, 0, a_iWidth, a_iHeight), g_fFOV, 1.0f, 2000.0f), bEResult_Ok);
         }
 
-        eCTestApplication m_App;
-        eCCameraBase *    m_pCamera = nullptr;
+        eCTestApplication   m_App;
+        eCStartupComponents m_Components;
+        eCCameraBase *      m_pCamera = nullptr;
     };
 
     void ExpectVector(bCVector const & a_vecValue, bCVector const & a_vecExpected, TSF32 a_fTolerance,
@@ -550,19 +553,22 @@ namespace
         void SetUp() override
         {
             GfxObjectTest::SetUp();
-            static eCGfxAdmin * const s_pGfxAdmin = new eCGfxAdmin;
+            m_Components.CreateEngineComponents();
             eCTestApplication::SetInitialised(TSTrue);
-            ASSERT_EQ(eCGfxAdmin::GetInstance(), s_pGfxAdmin);
+            ASSERT_NE(eCGfxAdmin::GetInstance(), nullptr);
             // The camera sets its viewport through the admin's mixer.
-            ASSERT_EQ(s_pGfxAdmin->GetAccessToMixer().Create(), bEResult_Ok);
+            ASSERT_EQ(eCGfxAdmin::GetInstance()->GetAccessToMixer().Create(), bEResult_Ok);
         }
         void TearDown() override
         {
             eCGfxAdmin::GetInstance()->GetAccessToMixer().Destroy();
             eCTestApplication::SetInitialised(TSFalse);
             GfxObjectTest::TearDown();
+            // The graphics module goes once the test's device is given back.
+            m_Components.Destroy();
         }
-        eCTestApplication m_App;
+        eCTestApplication   m_App;
+        eCStartupComponents m_Components;
     };
 } // namespace
 

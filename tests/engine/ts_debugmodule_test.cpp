@@ -7,11 +7,12 @@
 
 TEST(DebugModule, IsRegisteredAtLevel30UnderItsGuidAndFoundOnceTheApplicationIsUp)
 {
+    eCDebugModule Module; // a private one: the start-up's is checked with the program's list
     EXPECT_EQ(eCDebugModule::GetInstance(), nullptr); // no application yet
     eCTestApplication Application;
     eCTestApplication::SetInitialised(TSTrue);
     eCDebugModule * pModule = eCDebugModule::GetInstance();
-    ASSERT_NE(pModule, nullptr);
+    ASSERT_EQ(pModule, &Module);
     EXPECT_EQ(pModule->GetModuleLevel(), 30);
     eCModuleAdmin & Registry = eCModuleAdmin::GetInstance();
     EXPECT_EQ(Registry.FindModule(bCGuid(bCString("{6E87C6C4-9221-4cca-B4EC-CD913C57B27C}"))), pModule);

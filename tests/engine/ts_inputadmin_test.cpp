@@ -345,10 +345,11 @@ TEST_F(InputAdminTest, InjectedInputReachesTheAdminThroughTheQueue)
     EXPECT_EQ(Take(), (Calls{"KeyPressed 12", "KeyReleased 12", "KeyPressed 20", "AnalogInput 2 9"}));
 }
 
-TEST(InputAdmin, TheEnginesInstanceIsRegisteredAtLevel20)
+TEST(InputAdmin, AnAdminRegistersAtLevel20UnderItsGuid)
 {
+    eCInputAdmin            Admin;
     eCEngineComponentBase * pInput = eCModuleAdmin::GetInstance().FindModule(bCString("eCInputAdmin"));
-    ASSERT_NE(pInput, nullptr);
+    ASSERT_EQ(pInput, &Admin);
     EXPECT_EQ(pInput->GetModuleLevel(), 20);
     EXPECT_EQ(eCModuleAdmin::GetInstance().GetGuid(pInput).GetText(),
               bCString("{6389899C-5DCE-48FC-80FE-1EC6C1D4D0D2}"));

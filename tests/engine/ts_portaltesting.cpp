@@ -105,11 +105,9 @@ TSBool eCTestMeshSource::Serve(bCString const & a_strName, eSPortalMeshData & a_
 void PortalTest::SetUp()
 {
     DynamicTest::SetUp();
-    // One admin for the process: the module accessor keeps the first one.
-    static eCPortalAdmin * const s_pAdmin = new eCPortalAdmin;
-    m_pAdmin                              = s_pAdmin;
-    m_pAdmin->Create();
-    ASSERT_EQ(eCPortalAdmin::GetInstance(), m_pAdmin);
+    // The engine's start-up made it.
+    m_pAdmin = eCPortalAdmin::GetInstance();
+    ASSERT_NE(m_pAdmin, nullptr);
 }
 
 void PortalTest::TearDown()

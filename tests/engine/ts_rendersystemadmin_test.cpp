@@ -6,6 +6,7 @@
 
 #include "bedrock/kernel/ts_timer.h"
 
+#include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gui/ts_statisticscreen.h"
 #include "engine/components/illumination/ts_shadowmapbase.h"
@@ -344,6 +345,9 @@ namespace
     protected:
         void SetUp() override
         {
+            // The engine's components; the graphics module stays without a
+            // device.
+            m_Components.CreateEngineComponents();
             eCTestApplication::SetInitialised(TSTrue);
             m_pAdmin = eCRenderSystemAdmin::GetInstance();
             ASSERT_NE(m_pAdmin, nullptr);
@@ -356,9 +360,11 @@ namespace
             m_pCamera->Destroy();
             m_pCamera->ReleaseReference();
             eCTestApplication::SetInitialised(TSFalse);
+            m_Components.Destroy();
         }
 
         eCTestApplication     m_App;
+        eCStartupComponents   m_Components;
         eCRenderSystemAdmin * m_pAdmin  = nullptr;
         eCCameraBase *        m_pCamera = nullptr;
     };

@@ -1,5 +1,7 @@
 #include "ts_scenetesting.h"
 
+#include <cstdlib>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCTestSet_PS, eCEntityPropertySet)
@@ -153,19 +155,23 @@ bCPropertyConverterPtr gCTestOwner_PS::GetNativePropertyAt(TSI32 a_iIndex)
 
 eCSceneAdmin & g_TestSceneAdmin()
 {
-    // One scene admin for the process: the module accessor keeps the first
-    // one it finds.
-    static eCSceneAdmin * const s_pSceneAdmin = new eCSceneAdmin;
-    return *s_pSceneAdmin;
+    eCEngineComponentBase * const pModule = eCModuleAdmin::GetInstance().FindModule(bCString("eCSceneAdmin"));
+    if (!pModule)
+    {
+        ADD_FAILURE() << "no scene admin: the engine's start-up components are not made";
+        std::abort();
+    }
+    return *static_cast<eCSceneAdmin *>(pModule);
 }
 
 void SceneTest::SetUp()
 {
-    // Each test starts the scene admin afresh.
+    // Each test starts with the engine's components made afresh.
+    m_Components.CreateEngineComponents();
     eCTestApplication::SetInitialised(TSTrue);
-    m_pSceneAdmin = &g_TestSceneAdmin();
-    m_pSceneAdmin->Create();
-    ASSERT_EQ(eCSceneAdmin::GetInstance(), m_pSceneAdmin);
+    m_pSceneAdmin = eCSceneAdmin::GetInstance();
+    ASSERT_NE(m_pSceneAdmin, nullptr);
+    ASSERT_EQ(&g_TestSceneAdmin(), m_pSceneAdmin);
     g_SceneLog().clear();
 }
 
@@ -175,6 +181,7 @@ void SceneTest::TearDown()
     EXPECT_EQ(gCTestSet_PS::ms_iAlive, 0) << "property sets left alive";
     m_pSceneAdmin->Destroy();
     eCTestApplication::SetInitialised(TSFalse);
+    m_Components.Destroy();
 }
 
 std::string g_StreamBytes(bCMemoryStream & a_Stream)

@@ -15,6 +15,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/app/ts_startupcomponents.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -190,18 +191,21 @@ template <typename T> T * g_NewSet(std::string const & a_strLabel)
     return pSet;
 }
 
-// The process's scene admin (the module accessor keeps the first one made).
+// The registered scene admin: the one the engine's start-up components made
+// (a started application's or a SceneTest's). A test without one fails.
 eCSceneAdmin & g_TestSceneAdmin();
 
-// An initialised application with a created scene admin; the log empty.
+// An initialised application with the engine's start-up components, made
+// afresh for each test (the scene admin created); the log empty.
 class SceneTest : public testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    eCTestApplication m_App;
-    eCSceneAdmin *    m_pSceneAdmin = nullptr;
+    eCTestApplication   m_App;
+    eCStartupComponents m_Components;
+    eCSceneAdmin *      m_pSceneAdmin = nullptr;
 };
 
 // Expected stream bytes, little-endian, field by field.

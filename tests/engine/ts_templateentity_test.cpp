@@ -28,9 +28,9 @@ namespace
             BASE::SetUp();
             m_Sandbox.MakeFolder("data/templates");
             ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+            m_Components.CreateEngineComponents();
             eCTestApplication::SetInitialised(TSTrue);
             m_pSceneAdmin = &g_TestSceneAdmin();
-            m_pSceneAdmin->Create();
             ASSERT_EQ(eCSceneAdmin::GetInstance(), m_pSceneAdmin);
         }
         void TearDown() override
@@ -38,6 +38,7 @@ namespace
             EXPECT_EQ(gCTestSet_PS::ms_iAlive, 0) << "property sets left alive";
             m_pSceneAdmin->Destroy();
             eCTestApplication::SetInitialised(TSFalse);
+            m_Components.Destroy();
             BASE::TearDown();
         }
 
@@ -145,9 +146,10 @@ namespace
         }
         static void NoBlocks(eCArchiveFile &) {}
 
-        CEngineFileSandbox m_Sandbox;
-        eCTestApplication  m_App;
-        eCSceneAdmin *     m_pSceneAdmin = nullptr;
+        CEngineFileSandbox  m_Sandbox;
+        eCTestApplication   m_App;
+        eCStartupComponents m_Components;
+        eCSceneAdmin *      m_pSceneAdmin = nullptr;
     };
 
     using TemplateFile = TemplateFixture<testing::Test>;

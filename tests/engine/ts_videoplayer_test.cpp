@@ -303,9 +303,12 @@ TEST(VideoFit, WideVideosGetBarsAboveAndBelowAndNarrowOnesAtTheSides)
 
 namespace
 {
+    // Headless: the videos run undrawn through the decoder the test installs.
     class ApplicationVideos : public VideoPlayer
     {
     protected:
+        ApplicationVideos() { m_App.m_bHeadless = TSTrue; }
+
         CApplicationSandbox  m_Sandbox;
         eCStartupApplication m_App;
     };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The program as a whole, headless on the sample project: a bounded run, a
-# run that SIGTERM ends, a second instance, a missing configuration and a
-# frame count that is no number. Each case prints what it saw on failure.
+# The program as a whole, headless on the sample project: a bounded run, the
+# module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
+# window size no display offers, a folder without a mount list, a missing
+# configuration and a frame count that is no number. Each case prints what it
+# saw on failure.
 # Arguments: the program, the sample project's folder.
 set -u
 program=$1
@@ -16,8 +18,19 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame$' ||
   fail "bounded run summary: '$out'"
+# The sample scene's areas are drawn every frame.
+echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame$' || fail "bounded run drew nothing: '$out'"
+
+out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
+for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
+  'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35'; do
+  echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
+done
+listed=$(echo "$out" | grep -c '^kalder: module ')
+echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " || fail "-dbglvl=high lists $listed modules: '$out'"
 
 "$program" >"$work/out" 2>"$work/err" &
 pid=$!
@@ -37,8 +50,25 @@ kill -INT $pid
 wait $pid; rc=$?
 [ $rc -eq 0 ] || fail "SIGINT run exit code $rc"
 
+# A size no display offers is bad configuration: the nearest offered mode
+# is taken with a fault report, and the program runs.
+KALDER_FRAMES=1 "$program" -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "a size no display offers: exit code $rc"
+grep -q "no display offers the configured window 1000 x 700 .*taking the nearest mode 1024 x 768" "$work/err" ||
+  fail "a size no display offers, report: '$(head -c 600 "$work/err")'"
+grep -q "^kalder: 1 frames" "$work/out" || fail "a size no display offers printed no summary: '$(cat "$work/out")'"
+
 cd "$work"
-mkdir -p empty/bin && cd empty/bin
+mkdir -p nolist && cd nolist
+KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -ne 0 ] || fail "no mount list exit code 0"
+grep -q "^kalder: no mountlist.ini in $work/nolist; run it in the project's data folder, as tools/run.sh does$" "$work/err" ||
+  fail "no mount list reason: '$(cat "$work/err")'"
+[ ! -s "$work/out" ] || fail "no mount list printed a summary"
+
+cd "$work"
+mkdir -p empty/bin/ini && cd empty/bin
+printf '[Root]\nRootPath=..\nNoWatch=true\nNoPacked=true\n[Physical]\nini=bin/ini\n' >mountlist.ini
 KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -ne 0 ] || fail "missing ConfigDefault.xml exit code 0"
 grep -q "ConfigDefault.xml" "$work/err" || fail "missing ConfigDefault.xml reason: '$(cat "$work/err")'"

@@ -9,8 +9,9 @@
 // input message goes to the GUI module, and a message a window consumed is
 // handled.
 //
-// Level 30, GUID {23B5163C-5A1A-48ac-AA19-977941C8D766}. No instance is made
-// at start-up; without one, the engine has no GUI input and draws no GUI.
+// Level 30, GUID {23B5163C-5A1A-48ac-AA19-977941C8D766}; the engine makes the
+// one instance when the application starts (ts_startupcomponents.h). Without
+// one, the engine has no GUI input and draws no GUI.
 
 #include "bedrock/math/ts_point.h"
 #include "engine/core/ts_enginecomponentbase.h"

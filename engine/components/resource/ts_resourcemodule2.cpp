@@ -136,9 +136,6 @@ namespace
             Admin.SetValue(eECfgLayer_Global, a_strKey, a_Default);
         return Value;
     }
-
-    // The one resource module, made when the engine is loaded and kept to the end.
-    eCResourceModule2 * const g_pResourceModule = new eCResourceModule2;
 } // namespace
 
 // --- the table -----------------------------------------------------------------------------

@@ -17,18 +17,6 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCRenderSystemAdmin, eCEngineComponentBase)
 
 namespace
 {
-    // The one admin of the engine, made ready when the engine is loaded and
-    // kept to the end. Entities cached in while render debug is on get its
-    // debug render context.
-    eCRenderSystemAdmin * MakeRenderSystemAdmin()
-    {
-        eCFrustumElementItem::SetDebugRenderContextCreator(&eCRenderContextDebug::CreateFor);
-        eCRenderSystemAdmin * pAdmin = new eCRenderSystemAdmin;
-        pAdmin->Create();
-        return pAdmin;
-    }
-    eCRenderSystemAdmin * const g_pRenderSystemAdmin = MakeRenderSystemAdmin();
-
     TSBool IsGraphicsValid()
     {
         eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
@@ -61,6 +49,9 @@ eCRenderSystemAdmin::eCRenderSystemAdmin()
       m_pPreviousCulling(eCFrustumFilter::GetCullStatistics()), m_pPreviousPasses(eCFrustumDatabase::GetStatistics())
 {
     g_RegisterEngineComponent(*this, "eCRenderSystemAdmin");
+    // Entities cached in while render debug is on get its debug render
+    // context.
+    eCFrustumElementItem::SetDebugRenderContextCreator(&eCRenderContextDebug::CreateFor);
     eCProcessor::GetInstance().Register(&m_Processor);
     eCFrustumFilter::SetCullStatistics(&m_pStatistics->m_Culling);
     eCFrustumDatabase::SetStatistics(&m_pStatistics->m_Passes);

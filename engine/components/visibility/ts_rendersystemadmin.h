@@ -20,8 +20,10 @@
 // execution accumulate until the "Renderer" statistics page shows them and
 // clears them.
 //
-// One admin is made when the engine is loaded and kept to the end. Main
-// thread only.
+// The engine makes one admin when the application starts and gives it back
+// when the application has shut down (ts_startupcomponents.h); the admin
+// installs the debug render context that entities cached in while render
+// debug is on get. Main thread only.
 
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
