@@ -230,10 +230,6 @@ TEST_F(StartupComponents, TheWholeStartUpHundredFramesAndShutDownRunTwiceInOnePr
         testing::internal::CaptureStderr();
         bEResult const    enuStart = m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString(""));
         std::string const strError = testing::internal::GetCapturedStderr();
-        if (enuStart != bEResult_Ok &&
-            strError.find("the file system could not be built from the mount list") != std::string::npos)
-            GTEST_SKIP() << "a second start needs the virtual file system to start again after its shut-down "
-                            "(branch m5-oneproc makes it restartable)";
         ASSERT_EQ(enuStart, bEResult_Ok) << strError;
         EXPECT_EQ(RegisteredModules(), ProgramModules());
         d3d9::ClearCalls();
