@@ -8,10 +8,10 @@
 
 #include "ts_d3d9device.h"
 #include "ts_d3dxcompileinternal.h"
+#include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
@@ -28,23 +28,12 @@ namespace d3d9
         // Array elements of one uniform (the container keeps 16 bits).
         constexpr TSI64 s_i64MaxElements = 0xFFFF;
 
-        enum class ETok
-        {
-            End,
-            Ident,
-            Number,
-            String,
-            Punct
-        };
-
-        struct SToken
-        {
-            ETok        m_enuKind = ETok::End;
-            std::string m_strText;
-            TSU32       m_u32Line  = 0;
-            bool        m_bInteger = false;
-            TSI64       m_i64Value = 0;
-        };
+        // Tokens come from the shared lexer, with comments, directives,
+        // operators and checked numbers; strings keep their quotes.
+        using ETok   = ELexKind;
+        using SToken = SLexToken;
+        constexpr TSU32 s_u32LexFlags =
+            ELexFlag_Comments | ELexFlag_Directives | ELexFlag_Operators | ELexFlag_StrictNumbers;
 
         // A failure of the compilation: the line and the message.
         struct SCompileError
@@ -58,249 +47,10 @@ namespace d3d9
             throw SCompileError{a_u32Line, std::move(a_strMessage)};
         }
 
-        bool IsIdentStart(char a_c)
-        {
-            return (a_c >= 'a' && a_c <= 'z') || (a_c >= 'A' && a_c <= 'Z') || a_c == '_';
-        }
         bool IsDigit(char a_c)
         {
             return a_c >= '0' && a_c <= '9';
         }
-        bool IsIdentChar(char a_c)
-        {
-            return IsIdentStart(a_c) || IsDigit(a_c);
-        }
-
-        // --- tokens -----------------------------------------------------------------
-
-        class CLexer
-        {
-        public:
-            explicit CLexer(std::string const & a_strText) : m_strText(a_strText) {}
-
-            std::vector<SToken> Run()
-            {
-                std::vector<SToken> arrTokens;
-                bool                bLineStart = true;
-                while (m_uPos < m_strText.size())
-                {
-                    char const c = m_strText[m_uPos];
-                    if (c == '\n')
-                    {
-                        ++m_u32Line;
-                        ++m_uPos;
-                        bLineStart = true;
-                        continue;
-                    }
-                    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v')
-                    {
-                        ++m_uPos;
-                        continue;
-                    }
-                    if (c == '/' && Peek(1) == '/')
-                    {
-                        while (m_uPos < m_strText.size() && m_strText[m_uPos] != '\n')
-                            ++m_uPos;
-                        continue;
-                    }
-                    if (c == '/' && Peek(1) == '*')
-                    {
-                        SkipBlockComment();
-                        continue;
-                    }
-                    if (c == '#')
-                    {
-                        if (!bLineStart)
-                            Throw(m_u32Line, "unexpected '#'");
-                        Directive();
-                        continue;
-                    }
-                    bLineStart = false;
-                    SToken Token;
-                    Token.m_u32Line = m_u32Line;
-                    if (IsIdentStart(c))
-                    {
-                        size_t const uStart = m_uPos;
-                        while (m_uPos < m_strText.size() && IsIdentChar(m_strText[m_uPos]))
-                            ++m_uPos;
-                        Token.m_enuKind = ETok::Ident;
-                        Token.m_strText = m_strText.substr(uStart, m_uPos - uStart);
-                    }
-                    else if (IsDigit(c) || (c == '.' && IsDigit(Peek(1))))
-                        Number(Token);
-                    else if (c == '"')
-                        String(Token);
-                    else
-                        Punctuator(Token);
-                    arrTokens.push_back(std::move(Token));
-                }
-                SToken End;
-                End.m_u32Line = m_u32Line;
-                arrTokens.push_back(End);
-                return arrTokens;
-            }
-
-        private:
-            char Peek(size_t a_uAhead) const
-            {
-                return m_uPos + a_uAhead < m_strText.size() ? m_strText[m_uPos + a_uAhead] : '\0';
-            }
-
-            void SkipBlockComment()
-            {
-                TSU32 const u32Line = m_u32Line;
-                m_uPos += 2;
-                while (m_uPos + 1 < m_strText.size() && !(m_strText[m_uPos] == '*' && m_strText[m_uPos + 1] == '/'))
-                {
-                    if (m_strText[m_uPos] == '\n')
-                        ++m_u32Line;
-                    ++m_uPos;
-                }
-                if (m_uPos + 1 >= m_strText.size())
-                    Throw(u32Line, "unterminated comment");
-                m_uPos += 2;
-            }
-
-            // #line renumbers the lines that follow; #pragma is taken and
-            // ignored. Other directives were the preprocessor's to handle.
-            void Directive()
-            {
-                size_t const uEnd = m_strText.find('\n', m_uPos);
-                std::string  strLine =
-                    m_strText.substr(m_uPos + 1, (uEnd == std::string::npos ? m_strText.size() : uEnd) - m_uPos - 1);
-                m_uPos       = uEnd == std::string::npos ? m_strText.size() : uEnd;
-                size_t uWord = strLine.find_first_not_of(" \t");
-                if (uWord == std::string::npos)
-                    return;
-                size_t uWordEnd = uWord;
-                while (uWordEnd < strLine.size() && IsIdentChar(strLine[uWordEnd]))
-                    ++uWordEnd;
-                std::string const strName = strLine.substr(uWord, uWordEnd - uWord);
-                if (strName == "pragma")
-                    return;
-                if (strName != "line")
-                    Throw(m_u32Line, "unexpected directive '#" + strName + "'");
-                size_t const uNumber = strLine.find_first_not_of(" \t", uWordEnd);
-                TSU32        u32Line = 0;
-                size_t       i       = uNumber == std::string::npos ? strLine.size() : uNumber;
-                if (i >= strLine.size() || !IsDigit(strLine[i]))
-                    Throw(m_u32Line, "#line needs a line number");
-                for (; i < strLine.size() && IsDigit(strLine[i]); ++i)
-                    u32Line = std::min<TSU32>(u32Line * 10 + static_cast<TSU32>(strLine[i] - '0'), 100000000u);
-                // The newline that ends the directive moves to line u32Line.
-                m_u32Line = u32Line - 1;
-            }
-
-            void Number(SToken & a_Token)
-            {
-                a_Token.m_enuKind   = ETok::Number;
-                size_t const uStart = m_uPos;
-                bool         bFloat = false;
-                if (m_strText[m_uPos] == '0' && (Peek(1) == 'x' || Peek(1) == 'X'))
-                {
-                    m_uPos += 2;
-                    TSU64 u64Value = 0;
-                    bool  bDigits  = false;
-                    while (m_uPos < m_strText.size() && std::isxdigit(static_cast<unsigned char>(m_strText[m_uPos])))
-                    {
-                        char const  c = m_strText[m_uPos++];
-                        TSU32 const u32Digit =
-                            IsDigit(c) ? static_cast<TSU32>(c - '0') : static_cast<TSU32>((c | 0x20) - 'a' + 10);
-                        u64Value = std::min<TSU64>(u64Value * 16 + u32Digit, 0xFFFFFFFFull);
-                        bDigits  = true;
-                    }
-                    if (!bDigits)
-                        Throw(m_u32Line, "malformed number");
-                    a_Token.m_i64Value = static_cast<TSI64>(u64Value);
-                }
-                else
-                {
-                    TSU64 u64Value = 0;
-                    while (m_uPos < m_strText.size() && IsDigit(m_strText[m_uPos]))
-                        u64Value = std::min<TSU64>(u64Value * 10 + static_cast<TSU64>(m_strText[m_uPos++] - '0'),
-                                                   0xFFFFFFFFull);
-                    if (m_uPos < m_strText.size() && m_strText[m_uPos] == '.')
-                    {
-                        bFloat = true;
-                        ++m_uPos;
-                        while (m_uPos < m_strText.size() && IsDigit(m_strText[m_uPos]))
-                            ++m_uPos;
-                    }
-                    if (m_uPos < m_strText.size() && (m_strText[m_uPos] == 'e' || m_strText[m_uPos] == 'E'))
-                    {
-                        bFloat     = true;
-                        size_t uAt = m_uPos + 1;
-                        if (uAt < m_strText.size() && (m_strText[uAt] == '+' || m_strText[uAt] == '-'))
-                            ++uAt;
-                        if (uAt >= m_strText.size() || !IsDigit(m_strText[uAt]))
-                            Throw(m_u32Line, "malformed number");
-                        m_uPos = uAt;
-                        while (m_uPos < m_strText.size() && IsDigit(m_strText[m_uPos]))
-                            ++m_uPos;
-                    }
-                    a_Token.m_i64Value = static_cast<TSI64>(u64Value);
-                }
-                if (m_uPos < m_strText.size() && std::strchr("fFhHlLuU", m_strText[m_uPos]) &&
-                    m_strText[m_uPos] != '\0')
-                {
-                    char const c = m_strText[m_uPos++];
-                    if (c == 'f' || c == 'F' || c == 'h' || c == 'H')
-                        bFloat = true;
-                }
-                if (m_uPos < m_strText.size() && IsIdentChar(m_strText[m_uPos]))
-                    Throw(m_u32Line, "malformed number");
-                a_Token.m_bInteger = !bFloat;
-                a_Token.m_strText  = m_strText.substr(uStart, m_uPos - uStart);
-            }
-
-            void String(SToken & a_Token)
-            {
-                a_Token.m_enuKind   = ETok::String;
-                size_t const uStart = m_uPos++;
-                while (m_uPos < m_strText.size() && m_strText[m_uPos] != '"' && m_strText[m_uPos] != '\n')
-                {
-                    if (m_strText[m_uPos] == '\\' && m_uPos + 1 < m_strText.size())
-                        ++m_uPos;
-                    ++m_uPos;
-                }
-                if (m_uPos >= m_strText.size() || m_strText[m_uPos] != '"')
-                    Throw(m_u32Line, "unterminated string");
-                ++m_uPos;
-                a_Token.m_strText = m_strText.substr(uStart, m_uPos - uStart);
-            }
-
-            void Punctuator(SToken & a_Token)
-            {
-                static char const * const s_arrLong[] = {"<<=", ">>=", "++", "--", "+=", "-=", "*=",
-                                                         "/=",  "%=",  "&=", "|=", "^=", "<<", ">>",
-                                                         "<=",  ">=",  "==", "!=", "&&", "||", "::"};
-                a_Token.m_enuKind                     = ETok::Punct;
-                for (char const * pcLong : s_arrLong)
-                {
-                    size_t const uLength = std::strlen(pcLong);
-                    if (m_strText.compare(m_uPos, uLength, pcLong) == 0)
-                    {
-                        a_Token.m_strText = pcLong;
-                        m_uPos += uLength;
-                        return;
-                    }
-                }
-                char const c = m_strText[m_uPos];
-                if (c == '\0' || !std::strchr("{}()[];,.:?+-*/%&|^!~<>=", c))
-                    Throw(m_u32Line, std::string("unexpected character '") +
-                                         (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F
-                                              ? std::string(1, c)
-                                              : std::string("\\x") + "0123456789ABCDEF"[(c >> 4) & 0xF] +
-                                                    "0123456789ABCDEF"[c & 0xF]) +
-                                         "'");
-                a_Token.m_strText = std::string(1, c);
-                ++m_uPos;
-            }
-
-            std::string const & m_strText;
-            size_t              m_uPos    = 0;
-            TSU32               m_u32Line = 1;
-        };
 
         // --- types ------------------------------------------------------------------
 
@@ -1638,7 +1388,7 @@ namespace d3d9
         }
         try
         {
-            CCompiler Compiler(CLexer(a_strText).Run());
+            CCompiler Compiler(LexShaderTextOrThrow<SCompileError>(a_strText, s_u32LexFlags));
             Compiler.Parse();
             std::vector<SShaderConstant> arrConstants;
             AssignRegisters(*pProfile, Compiler.UsedUniforms(a_pcEntry ? a_pcEntry : ""), arrConstants);

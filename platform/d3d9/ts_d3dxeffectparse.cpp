@@ -3,6 +3,7 @@
 // states, and those into bytes and back.
 
 #include "ts_d3dxeffectdata.h"
+#include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
 
 #include <cmath>
@@ -209,28 +210,13 @@ namespace d3d9
 
         // --- tokens ------------------------------------------------------------------------------
 
-        enum class ETok
-        {
-            End,
-            Ident,
-            Number,
-            String,
-            Punct
-        };
+        // Tokens come from the shared lexer: one character a punctuator,
+        // numbers as written (ReadNumber reads them), strings by their
+        // contents, and '#' lines the preprocessor passed through skipped.
+        using ETok                    = ELexKind;
+        using SToken                  = SLexToken;
+        constexpr TSU32 s_u32LexFlags = ELexFlag_StringContents | ELexFlag_LengthLimit;
 
-        struct SToken
-        {
-            ETok        m_enuKind = ETok::End;
-            std::string m_strText;
-            size_t      m_uBegin  = 0;
-            size_t      m_uEnd    = 0;
-            TSU32       m_u32Line = 1;
-        };
-
-        bool IsIdentStart(char a_c)
-        {
-            return (a_c >= 'a' && a_c <= 'z') || (a_c >= 'A' && a_c <= 'Z') || a_c == '_';
-        }
         bool IsDigit(char a_c)
         {
             return a_c >= '0' && a_c <= '9';
@@ -245,99 +231,6 @@ namespace d3d9
         [[noreturn]] void Fail(TSU32 a_u32Line, std::string a_strMessage)
         {
             throw SParseError{a_u32Line, std::move(a_strMessage)};
-        }
-
-        std::vector<SToken> Tokenize(std::string const & a_strText)
-        {
-            std::vector<SToken> arrTokens;
-            TSU32               u32Line = 1;
-            size_t              i       = 0;
-            while (i < a_strText.size())
-            {
-                char const c = a_strText[i];
-                if (c == '\n')
-                {
-                    ++u32Line;
-                    ++i;
-                    continue;
-                }
-                if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v')
-                {
-                    ++i;
-                    continue;
-                }
-                // A line the preprocessor passed through (#pragma, #line).
-                if (c == '#')
-                {
-                    while (i < a_strText.size() && a_strText[i] != '\n')
-                        ++i;
-                    continue;
-                }
-                SToken Token;
-                Token.m_uBegin  = i;
-                Token.m_u32Line = u32Line;
-                if (IsIdentStart(c))
-                {
-                    Token.m_enuKind = ETok::Ident;
-                    while (i < a_strText.size() && (IsIdentStart(a_strText[i]) || IsDigit(a_strText[i])))
-                        ++i;
-                }
-                else if (IsDigit(c) || (c == '.' && i + 1 < a_strText.size() && IsDigit(a_strText[i + 1])))
-                {
-                    Token.m_enuKind = ETok::Number;
-                    if (c == '0' && i + 1 < a_strText.size() && (a_strText[i + 1] == 'x' || a_strText[i + 1] == 'X'))
-                        i += 2;
-                    while (i < a_strText.size())
-                    {
-                        char const d = a_strText[i];
-                        if ((d == '+' || d == '-') && (a_strText[i - 1] == 'e' || a_strText[i - 1] == 'E') &&
-                            !(a_strText[Token.m_uBegin] == '0' && Token.m_uBegin + 1 < i &&
-                              (a_strText[Token.m_uBegin + 1] == 'x' || a_strText[Token.m_uBegin + 1] == 'X')))
-                            ++i;
-                        else if (IsDigit(d) || IsIdentStart(d) || d == '.')
-                            ++i;
-                        else
-                            break;
-                    }
-                }
-                else if (c == '"')
-                {
-                    Token.m_enuKind = ETok::String;
-                    ++i;
-                    while (i < a_strText.size() && a_strText[i] != '"')
-                    {
-                        if (a_strText[i] == '\n')
-                            Fail(u32Line, "string runs past the end of its line");
-                        if (a_strText[i] == '\\' && i + 1 < a_strText.size())
-                        {
-                            char const e = a_strText[i + 1];
-                            Token.m_strText += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-                            i += 2;
-                            continue;
-                        }
-                        Token.m_strText += a_strText[i++];
-                    }
-                    if (i >= a_strText.size())
-                        Fail(u32Line, "string without its closing quote");
-                    ++i;
-                }
-                else
-                {
-                    Token.m_enuKind = ETok::Punct;
-                    ++i;
-                }
-                Token.m_uEnd = i;
-                if (Token.m_uEnd - Token.m_uBegin > 65536)
-                    Fail(u32Line, "a name, number or string longer than 65,536 bytes");
-                if (Token.m_enuKind != ETok::String)
-                    Token.m_strText = a_strText.substr(Token.m_uBegin, i - Token.m_uBegin);
-                arrTokens.push_back(std::move(Token));
-            }
-            SToken End;
-            End.m_uBegin = End.m_uEnd = a_strText.size();
-            End.m_u32Line             = u32Line;
-            arrTokens.push_back(End);
-            return arrTokens;
         }
 
         // A number token: its value, and whether it was written as an
@@ -526,7 +419,7 @@ namespace d3d9
         {
         public:
             CParser(std::string const & a_strText, SParsedEffect & a_Effect)
-                : m_arrTokens(Tokenize(a_strText)), m_Effect(a_Effect)
+                : m_arrTokens(LexShaderTextOrThrow<SParseError>(a_strText, s_u32LexFlags)), m_Effect(a_Effect)
             {
                 m_Effect.m_strShaderText = a_strText;
             }

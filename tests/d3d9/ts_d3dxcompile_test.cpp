@@ -207,6 +207,38 @@ TEST(D3DXCompileShader, RejectsBadSourceWithLineNumberedErrors)
     }
 }
 
+TEST(D3DXCompileShader, TheLexerReportsBadTokensAtTheirLine)
+{
+    // Comments still count their lines, a comment left open is reported
+    // where it starts, and numbers are checked to their last character.
+    struct SCase
+    {
+        char const * m_pcName;
+        char const * m_pcSource;
+        char const * m_pcError; // expected within the error text
+    };
+    SCase const arrCases[] = {
+        {"lines inside a block comment count", "/* one\ntwo */ float4 main() : POSITION\n{ return nope; }",
+         "(source)(3): error: undeclared identifier 'nope'"},
+        {"exponent without digits", "float4 main() : POSITION\n{ return 1e; }", "(source)(2): error: malformed number"},
+        {"hex without digits", "float4 main() : POSITION\n{ return 0x; }", "(source)(2): error: malformed number"},
+        {"letters after a number", "float4 main() : POSITION\n{ return 12abc; }",
+         "(source)(2): error: malformed number"},
+        {"two suffixes", "float4 main() : POSITION\n{ return 1.0fh; }", "(source)(2): error: malformed number"},
+        {"compound operators are one token", "float4 main() : POSITION\n{ float4 a = 1; a <<= 2; return a $ 1; }",
+         "(source)(2): error: unexpected character '$'"},
+        {"a control character is shown in hex", "float4 main() : POSITION\n{ return \x01; }",
+         "(source)(2): error: unexpected character '\\x01'"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCompiled const Compiled = Compile(Case.m_pcSource);
+        EXPECT_EQ(Compiled.m_Result, E_FAIL) << Case.m_pcName;
+        EXPECT_NE(Compiled.m_strErrors.find(Case.m_pcError), std::string::npos)
+            << Case.m_pcName << ": " << Compiled.m_strErrors;
+    }
+}
+
 TEST(D3DXCompileShader, AcceptsTheLanguageSubset)
 {
     // Structures, overloads, loops with attributes, casts, constructors,

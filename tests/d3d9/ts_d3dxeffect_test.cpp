@@ -153,6 +153,32 @@ technique Plain
         }
     }
 
+    TEST(D3DXEffectCompiler, NamesNumbersAndStringsLongerThan64KiBAreRefused)
+    {
+        struct SCase
+        {
+            std::string  m_strText;
+            char const * m_pcError;
+        };
+        SCase const arrCases[] = {
+            {"float4 c;\nfloat " + std::string(65537, 'n') + ";\ntechnique T { pass P { } }",
+             "(source)(2): error: a name, number or string longer than 65,536 bytes"},
+            {"float4 c;\nstring s = \"" + std::string(65535, 's') + "\";\ntechnique T { pass P { } }",
+             "(source)(2): error: a name, number or string longer than 65,536 bytes"},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCompiled const Compiled = Compile(Case.m_strText);
+            EXPECT_EQ(Compiled.m_Result, E_FAIL) << Case.m_pcError;
+            EXPECT_NE(Compiled.m_strErrors.find(Case.m_pcError), std::string::npos) << Case.m_pcError << "\n---\n"
+                                                                                    << Compiled.m_strErrors;
+        }
+        // The longest token allowed: a string of 65,534 characters and its quotes.
+        std::string const strLongest = "string s = \"" + std::string(65534, 's') + "\";\ntechnique T { pass P { } }";
+        SCompiled const   Longest    = Compile(strLongest);
+        EXPECT_EQ(Longest.m_Result, D3D_OK) << Longest.m_strErrors.substr(0, 200);
+    }
+
     TEST(D3DXEffectCompiler, ShaderErrorsAndAGoodEffectCompile)
     {
         std::vector<TSU8> arrBytes;

@@ -562,3 +562,54 @@ TEST_F(SphereTreeTest, ANodeFreedWhileQueuedLeavesAHoleThatTheQueuesPassOver)
     EXPECT_FALSE(m_Tree.IsInUse(iParent));
     EXPECT_EQ(CheckIntegrity(m_Tree), std::set<TSI32>{iReused});
 }
+
+// Many leaves freed while they wait in the integration queue, out of queue
+// order: each leaves the hole at its own latest entry, also when its index
+// comes back and is queued again, or when a leaf that was placed is queued
+// again by a move across its level band.
+TEST_F(SphereTreeTest, ManyLeavesFreedWhileQueuedEachLeaveTheirOwnEntryAsAHole)
+{
+    constexpr TSI32                       s_iCount = 20000;
+    std::mt19937                          Random(77);
+    std::uniform_real_distribution<TSF32> Place(-2000000.0f, 2000000.0f);
+    std::vector<TSI32>                    arrLeaves;
+    for (TSI32 i = 0; i < s_iCount; ++i)
+        arrLeaves.push_back(m_Tree.Add(Sphere(Place(Random), Place(Random), 3000.0f), i));
+    std::set<TSI32> setLive(arrLeaves.begin(), arrLeaves.end());
+    for (TSI32 i = s_iCount - 1; i >= 0; i -= 3)
+    {
+        EXPECT_TRUE(m_Tree.Remove(arrLeaves[i]));
+        setLive.erase(arrLeaves[i]);
+    }
+    // The freed indices come back, queued at the end; every other goes again.
+    for (TSI32 i = 0; i < s_iCount / 3; ++i)
+    {
+        TSI32 const iLeaf = m_Tree.Add(Sphere(Place(Random), Place(Random), 3000.0f), -i);
+        EXPECT_EQ(setLive.count(iLeaf), 0u);
+        setLive.insert(iLeaf);
+        if (i % 2 == 0)
+        {
+            EXPECT_TRUE(m_Tree.Remove(iLeaf));
+            setLive.erase(iLeaf);
+        }
+    }
+    Process(m_Tree);
+    ASSERT_EQ(CheckIntegrity(m_Tree), setLive);
+
+    // Placed leaves grown into another level band are queued again (and
+    // their parents for a refit); every other of them goes before the pass.
+    std::vector<TSI32> const arrPlaced(setLive.begin(), setLive.end());
+    for (std::size_t i = 0; i < arrPlaced.size(); i += 2)
+    {
+        TSI32 const iLeaf = arrPlaced[i];
+        EXPECT_TRUE(m_Tree.Update(iLeaf, bCSphere(m_Tree.GetSphere(iLeaf).GetPosition(), 100000.0f)));
+        EXPECT_NE(m_Tree.GetFlags(iLeaf) & eCSphereTreeBase::eENodeFlag_Integrate, 0);
+        if (i % 4 == 0)
+        {
+            EXPECT_TRUE(m_Tree.Remove(iLeaf));
+            setLive.erase(iLeaf);
+        }
+    }
+    Process(m_Tree);
+    EXPECT_EQ(CheckIntegrity(m_Tree), setLive);
+}

@@ -108,39 +108,45 @@ TSI32 eCSphereTreeBase::AllocateNode()
         m_arrNodes.AddNew();
         m_arrObjects.SetCount(static_cast<TSI32>(ObjectOffset(iNode + 1)));
     }
-    SNode & NewNode       = Node(iNode);
-    NewNode.m_Sphere      = bCSphere(bCVector(0.0f, 0.0f, 0.0f), 0.0f);
-    NewNode.m_iChildCount = 0;
-    NewNode.m_iPrevious   = ms_iNone;
-    NewNode.m_iNext       = ms_iNone;
-    NewNode.m_iParent     = ms_iNone;
-    NewNode.m_iFirstChild = ms_iNone;
-    NewNode.m_u16SlotMask = 0;
-    NewNode.m_u8Level     = 0;
-    NewNode.m_u8Flags     = 0;
+    SNode & NewNode            = Node(iNode);
+    NewNode.m_Sphere           = bCSphere(bCVector(0.0f, 0.0f, 0.0f), 0.0f);
+    NewNode.m_iChildCount      = 0;
+    NewNode.m_iPrevious        = ms_iNone;
+    NewNode.m_iNext            = ms_iNone;
+    NewNode.m_iParent          = ms_iNone;
+    NewNode.m_iFirstChild      = ms_iNone;
+    NewNode.m_iIntegrationSlot = ms_iNone;
+    NewNode.m_iRecomputeSlot   = ms_iNone;
+    NewNode.m_u16SlotMask      = 0;
+    NewNode.m_u8Level          = 0;
+    NewNode.m_u8Flags          = 0;
     if (m_u32ObjectSize)
         std::memcpy(AccessObjectBytes(iNode), m_arrDefaultObject.GetArray(), m_u32ObjectSize);
     ++m_iNodeCount;
     return iNode;
 }
 
-void eCSphereTreeBase::RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iNode)
+void eCSphereTreeBase::QueueForIntegration(TSI32 a_iNode)
 {
-    for (TSI32 i = a_arrQueue.GetCount() - 1; i >= 0; --i)
-        if (a_arrQueue[i] == a_iNode)
-        {
-            a_arrQueue[i] = ms_iNone;
-            return;
-        }
+    Node(a_iNode).m_iIntegrationSlot = m_arrIntegrationQueue.GetCount();
+    m_arrIntegrationQueue.Add(a_iNode);
+}
+
+// The entry becomes a hole (-1) that the queue's pass steps over: the entries
+// after it keep their places and their order.
+void eCSphereTreeBase::RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iSlot, TSI32 a_iNode)
+{
+    if (a_iSlot >= 0 && a_iSlot < a_arrQueue.GetCount() && a_arrQueue[a_iSlot] == a_iNode)
+        a_arrQueue[a_iSlot] = ms_iNone;
 }
 
 void eCSphereTreeBase::FreeNode(TSI32 a_iNode)
 {
     SNode & Freed = Node(a_iNode);
     if (Freed.m_u8Flags & eENodeFlag_Integrate)
-        RemoveFromQueue(m_arrIntegrationQueue, a_iNode);
+        RemoveFromQueue(m_arrIntegrationQueue, Freed.m_iIntegrationSlot, a_iNode);
     if (Freed.m_u8Flags & eENodeFlag_Recompute)
-        RemoveFromQueue(m_arrRecomputeQueue, a_iNode);
+        RemoveFromQueue(m_arrRecomputeQueue, Freed.m_iRecomputeSlot, a_iNode);
     Freed.m_u8Flags     = eENodeFlag_Free;
     Freed.m_u16SlotMask = 0;
     Freed.m_iNext       = m_iFreeHead;
@@ -192,6 +198,7 @@ void eCSphereTreeBase::MarkForRecompute(TSI32 a_iNode)
     if (Marked.m_u8Flags & (eENodeFlag_Recompute | eENodeFlag_Root))
         return;
     Marked.m_u8Flags |= eENodeFlag_Recompute;
+    Marked.m_iRecomputeSlot = m_arrRecomputeQueue.GetCount();
     m_arrRecomputeQueue.Add(a_iNode);
 }
 
@@ -230,7 +237,7 @@ TSI32 eCSphereTreeBase::AddLeaf(bCSphere const & a_Sphere, void const * a_pObjec
     Leaf.m_Sphere = a_Sphere;
     Leaf.m_u8Flags |= eENodeFlag_Leaf | eENodeFlag_Integrate;
     Leaf.m_u8Level = GetLevelOfRadius(a_Sphere.GetRadius());
-    m_arrIntegrationQueue.Add(iNode);
+    QueueForIntegration(iNode);
     return iNode;
 }
 
@@ -239,7 +246,7 @@ void eCSphereTreeBase::Reintegrate(TSI32 a_iNode)
     MarkForRecompute(Node(a_iNode).m_iParent);
     AttachChild(m_iRoot, a_iNode);
     Node(a_iNode).m_u8Flags |= eENodeFlag_Integrate;
-    m_arrIntegrationQueue.Add(a_iNode);
+    QueueForIntegration(a_iNode);
 }
 
 TSBool eCSphereTreeBase::Update(TSI32 a_iNode, bCSphere const & a_Sphere)
@@ -329,7 +336,7 @@ void eCSphereTreeBase::Reset()
         else
         {
             Each.m_u8Flags = eENodeFlag_Leaf | eENodeFlag_Integrate;
-            m_arrIntegrationQueue.Add(i);
+            QueueForIntegration(i);
             ++m_iNodeCount;
         }
     }

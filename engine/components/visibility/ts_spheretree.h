@@ -74,9 +74,14 @@ public:
         TSI32    m_iNext; // also the free list's link
         TSI32    m_iParent;
         TSI32    m_iFirstChild;
-        TSU16    m_u16SlotMask;
-        TSU8     m_u8Level;
-        TSU8     m_u8Flags;
+        // Where the node's latest entry stands in the integration and the
+        // recompute queue (meaningful while its flag for the queue is set):
+        // a freed node leaves its entry as a hole without a search.
+        TSI32 m_iIntegrationSlot;
+        TSI32 m_iRecomputeSlot;
+        TSU16 m_u16SlotMask;
+        TSU8  m_u8Level;
+        TSU8  m_u8Flags;
     };
 
 public:
@@ -167,7 +172,8 @@ private:
     SNode & Node(TSI32 a_iNode) { return m_arrNodes[a_iNode]; }
     TSI32   AllocateNode();
     void    FreeNode(TSI32 a_iNode);
-    void    RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iNode);
+    void    QueueForIntegration(TSI32 a_iNode);
+    void    RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iSlot, TSI32 a_iNode);
     void    AttachChild(TSI32 a_iParent, TSI32 a_iChild);
     void    DetachChild(TSI32 a_iChild);
     void    MarkForRecompute(TSI32 a_iNode);
