@@ -83,9 +83,8 @@ namespace
     class ApplicationRender : public ::testing::Test
     {
     protected:
-        // A graphics module of the test's own, made on the fresh platform
-        // and gone before the next test (the module accessors drop a module
-        // that went). The render-system admin is the engine's own.
+        // The application's start-up makes the graphics module and the
+        // render-system admin on the fresh platform; its shut-down gives them back.
         void SetUp() override
         {
             d3d9::ResetSystem();
@@ -94,13 +93,11 @@ namespace
         void TearDown() override
         {
             m_App.Destroy();
-            m_pGfx.reset();
             eCTimer::GetInstance().SetClock(nullptr, nullptr);
             // The shut-down gave the device and every object back.
             EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         }
-        eCGfxAdmin & Gfx() { return *m_pGfx; }
-        void         Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
+        void Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
         {
             m_Sandbox.WriteConfig("ConfigDefault.xml",
                                   "<global><Engine><Window Name=\"Kalder\" " + a_strWindow + "/></Engine></global>");
@@ -119,9 +116,8 @@ namespace
             }
         }
 
-        CApplicationSandbox         m_Sandbox;
-        eCStartupApplication        m_App;
-        std::unique_ptr<eCGfxAdmin> m_pGfx;
+        CApplicationSandbox  m_Sandbox;
+        eCStartupApplication m_App;
     };
 
     enum class EFrame
