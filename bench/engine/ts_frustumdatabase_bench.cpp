@@ -5,6 +5,12 @@
 // query, each visible entity appended once). Baseline: the frustum filter's
 // CullCamera on every entity's box and sphere, the visible ones appended to
 // a list.
+//
+// Request and execute: over the same extraction (about a tenth of the
+// entities visible), the database's Request (each visible entity's render
+// context appends one solid op with one of 300 materials) and Execute (the
+// solid list sorted, each op drawn through its context, which only counts).
+// Baseline: sorting a copy of the same requested ops alone.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,30 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_rendercontext.h"
+#include "engine/components/visibility/ts_renderop2.h"
+
+// One solid op per request, its material picked by the entity's place in
+// the scene; drawing only counts.
+class eCBenchRenderContext : public eCRenderContext
+{
+public:
+    explicit eCBenchRenderContext(TSU32 a_u32Material) { m_Key.m_u32MaterialID = a_u32Material; }
+
+    void RequestRenderOps(eCFrustumDatabase & a_Database, TSF32, TSU16 a_u16Mask) override
+    {
+        if (!(a_u16Mask & eERenderRequest_Solid))
+            return;
+        eCRenderOp2 Op;
+        Op.Create(&m_Key, this, 0, m_Key.m_u32MaterialID * 7919u);
+        a_Database.GetRenderElementsSolid().Add(Op);
+    }
+    void Render(eCRenderOp2 &, eCFrustumDatabase &) override { ++ms_i64Draws; }
+
+    static inline TSI64 ms_i64Draws = 0;
+
+private:
+    eSMaterialSortKey m_Key;
+};
 
 // A component that gives its entity one render context that draws nothing.
 class eCBenchVisual_PS : public eCEntityPropertySet
@@ -31,7 +61,8 @@ class eCBenchVisual_PS : public eCEntityPropertySet
 public:
     eCRenderContext * CreateRenderContext() override
     {
-        eCRenderContext * const pContext = new eCRenderContext;
+        static TSU32            s_u32Made = 0;
+        eCRenderContext * const pContext  = new eCBenchRenderContext((s_u32Made++ * 2654435761u >> 8) % 300u);
         pContext->Create(GetGeometryEntity(), this);
         pContext->SetPassMask(eERenderRequest_Solid);
         return pContext;
@@ -179,4 +210,60 @@ namespace
             benchmark::Counter(static_cast<double>(i64Seen), benchmark::Counter::kAvgIterations);
     }
     BENCHMARK(BM_Baseline_BruteForceCullCamera)->Unit(benchmark::kMicrosecond);
+
+    // The database over the scene, extracted once; false (and skipped)
+    // when nothing came out.
+    bool ExtractOnce(benchmark::State & a_State, eCFrustumDatabase & a_Database)
+    {
+        SScene & Scene = SScene::Get();
+        if (!SScene::Ready(a_State))
+            return false;
+        a_Database.SetCamera(Scene.m_pCamera);
+        a_Database.Extract();
+        if (a_Database.GetExtractedItems().IsEmpty())
+        {
+            a_State.SkipWithError("nothing extracted");
+            return false;
+        }
+        return true;
+    }
+
+    void BM_FrustumDatabase_RequestExecute(benchmark::State & a_State)
+    {
+        eCFrustumDatabase Database;
+        if (!ExtractOnce(a_State, Database))
+            return;
+        TSI64 const i64DrawsBefore = eCBenchRenderContext::ms_i64Draws;
+        TSI64       i64Ops         = 0;
+        for (auto _ : a_State)
+        {
+            Database.Request();
+            i64Ops += Database.GetSolidElementCount();
+            Database.Execute(nullptr);
+        }
+        if (eCBenchRenderContext::ms_i64Draws - i64DrawsBefore != i64Ops)
+            a_State.SkipWithError("not every requested op was drawn");
+        a_State.SetItemsProcessed(i64Ops);
+    }
+    BENCHMARK(BM_FrustumDatabase_RequestExecute)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_SortRequestedOps(benchmark::State & a_State)
+    {
+        eCFrustumDatabase Database;
+        if (!ExtractOnce(a_State, Database))
+            return;
+        Database.Request();
+        bTValArray<eCRenderOp2> const arrRequested = Database.GetRenderElementsSolid();
+        bTValArray<eCRenderOp2>       arrOps       = arrRequested;
+        TSI64                         i64Ops       = 0;
+        for (auto _ : a_State)
+        {
+            arrOps = arrRequested;
+            eCFrustumDatabase::Sort(arrOps);
+            benchmark::DoNotOptimize(arrOps.GetArray());
+            i64Ops += arrOps.GetCount();
+        }
+        a_State.SetItemsProcessed(i64Ops);
+    }
+    BENCHMARK(BM_Baseline_SortRequestedOps)->Unit(benchmark::kMicrosecond);
 } // namespace

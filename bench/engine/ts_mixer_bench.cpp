@@ -4,10 +4,18 @@
 // its triangle list the same way, over the same vertices as 6,666 triangles.
 // Both run on the Direct3D stand-in, which checks the draw and records the
 // calls; the ratio is the price of the mixer's fixed state set per draw.
+//
+// Its shapes: a box (twelve edges, DrawBox) against one device draw of
+// twelve lines, and a sphere of radius 50 (20 slices and 20 stacks, its mesh
+// built on every DrawSphere) against one device draw of 800 triangles from
+// vertices already in memory.
 
 #include <benchmark/benchmark.h>
 
 #include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector.h"
 #include "bench/engine/ts_benchdx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -138,4 +146,63 @@ namespace
         a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Triangles);
     }
     BENCHMARK(BM_Baseline_DeviceDrawUPTriangles);
+
+    // One draw a pass; the baseline's primitive and count.
+    template <typename FDraw> void DrawShapes(benchmark::State & a_State, FDraw a_fnDraw)
+    {
+        SLines Lines;
+        if (!Lines.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+        {
+            if (a_fnDraw(Lines) != bEResult_Ok)
+            {
+                a_State.SkipWithError("draw refused");
+                break;
+            }
+        }
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()));
+    }
+
+    constexpr TSU32 g_u32BoxEdges        = 12;
+    constexpr TSU32 g_u32SphereTriangles = 2 * 20 * 20;
+
+    void BM_Mixer_DrawBox(benchmark::State & a_State)
+    {
+        bCBox const Box(bCVector(-10.0f, -10.0f, -10.0f), bCVector(10.0f, 10.0f, 10.0f));
+        DrawShapes(a_State, [&](SLines & a_Lines)
+                   { return a_Lines.m_Mixer.DrawBox(Box, 0x80FFFFFFu, bCMatrix::GetIdentity(), true, true, false); });
+    }
+    BENCHMARK(BM_Mixer_DrawBox);
+
+    void BM_Baseline_DeviceDrawUPBoxEdges(benchmark::State & a_State)
+    {
+        DrawShapes(a_State,
+                   [](SLines & a_Lines)
+                   {
+                       return a_Lines.m_pDevice->DrawUP(eCGfxShared::eEPrimitiveType_LineList, g_u32BoxEdges,
+                                                        a_Lines.m_arrVertices.GetArray(), sizeof(bCVector));
+                   });
+    }
+    BENCHMARK(BM_Baseline_DeviceDrawUPBoxEdges);
+
+    void BM_Mixer_DrawSphere(benchmark::State & a_State)
+    {
+        bCSphere const Sphere(bCVector(0.0f, 0.0f, 100.0f), 50.0f);
+        DrawShapes(
+            a_State, [&](SLines & a_Lines)
+            { return a_Lines.m_Mixer.DrawSphere(Sphere, 0x80FFFFFFu, bCMatrix::GetIdentity(), true, true, true); });
+    }
+    BENCHMARK(BM_Mixer_DrawSphere);
+
+    void BM_Baseline_DeviceDrawUPSphereTriangles(benchmark::State & a_State)
+    {
+        DrawShapes(a_State,
+                   [](SLines & a_Lines)
+                   {
+                       return a_Lines.m_pDevice->DrawUP(eCGfxShared::eEPrimitiveType_TriangleList, g_u32SphereTriangles,
+                                                        a_Lines.m_arrVertices.GetArray(), sizeof(bCVector));
+                   });
+    }
+    BENCHMARK(BM_Baseline_DeviceDrawUPSphereTriangles);
 } // namespace

@@ -1,21 +1,35 @@
 // Template files: loading a tree of 2,000 templates by its headers alone
 // (the content waits for its first use) against loading it with its content
 // at once (the baseline), from a file in a private volume.
+//
+// Loading 1,000 · 10,000 · 100,000 templates with their content from such a
+// file against reading the file's bytes straight from the disk (the same
+// file, one read into a buffer).
+//
+// Spawning and killing 10,000 entities: each a dynamic entity made from a
+// template of the two sets and attached under one root, then every one
+// killed and deleted by the entity admin. Baseline: the same 10,000 bare
+// dynamic entities attached under a root and deleted with it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/ts_benchscale.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "tests/support/ts_headlessmountlist.h"
@@ -44,11 +58,11 @@ namespace
 {
     constexpr TSI32 g_iRecords = 2000 / c_iSizeScale;
 
-    // A volume over a private folder, the scene admin, and the file of a
-    // root with g_iRecords - 1 children of two sets each; once per process.
-    bCString const & PrepareFile()
+    // A volume over a private folder and the scene admin, once per
+    // process; the folder's path.
+    std::string const & PrepareFolder()
     {
-        static bCString const s_strPath = []
+        static std::string const s_strFolder = []
         {
             static char       s_acFolder[] = "/tmp/bench_templatefile_XXXXXX";
             std::string const strFolder    = ::mkdtemp(s_acFolder) ? s_acFolder : "/tmp";
@@ -67,36 +81,59 @@ namespace
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
             std::filesystem::current_path(Previous);
             eCBenchApplication::OpenScene();
-
-            eCTemplateEntity * const pRoot = eCTemplateEntity::CreateNewEntity();
-            pRoot->SetAsHelperParent();
-            for (TSI32 i = 1; i < g_iRecords; ++i)
-            {
-                eCTemplateEntity * const pChild = eCTemplateEntity::CreateNewEntity();
-                pChild->SetName(bCString("child"));
-                auto * const pMesh = static_cast<gCBenchTemplateMesh_PS *>(gCBenchTemplateMesh_PS::CreateObject());
-                pMesh->m_iCount    = i;
-                pMesh->m_strName   = "mesh";
-                pChild->AddPropertySet(pMesh);
-                pMesh->ReleaseReference();
-                auto * const pNpc = static_cast<gCBenchTemplateNpc_PS *>(gCBenchTemplateNpc_PS::CreateObject());
-                pNpc->m_strName   = "npc";
-                pChild->AddPropertySet(pNpc);
-                pNpc->ReleaseReference();
-                pRoot->AttachChild(pChild);
-                pChild->ReleaseReference();
-            }
-            bCString const strPath("#K4:/data/bench.tple");
-            pRoot->Save(strPath);
-            pRoot->ReleaseReference();
-            return strPath;
+            return strFolder;
         }();
-        return s_strPath;
+        return s_strFolder;
     }
 
-    void LoadTree(benchmark::State & a_State, TSBool a_bReadAll)
+    // A child template with a mesh set (the given count) and an NPC set.
+    eCTemplateEntity * MakeChild(TSI32 a_iCount)
     {
-        bCString const & strPath = PrepareFile();
+        eCTemplateEntity * const pChild = eCTemplateEntity::CreateNewEntity();
+        pChild->SetName(bCString("child"));
+        auto * const pMesh = static_cast<gCBenchTemplateMesh_PS *>(gCBenchTemplateMesh_PS::CreateObject());
+        pMesh->m_iCount    = a_iCount;
+        pMesh->m_strName   = "mesh";
+        pChild->AddPropertySet(pMesh);
+        pMesh->ReleaseReference();
+        auto * const pNpc = static_cast<gCBenchTemplateNpc_PS *>(gCBenchTemplateNpc_PS::CreateObject());
+        pNpc->m_strName   = "npc";
+        pChild->AddPropertySet(pNpc);
+        pNpc->ReleaseReference();
+        return pChild;
+    }
+
+    // The file of a root with a_iRecords - 1 children, made on first use;
+    // its volume path.
+    bCString const & PrepareFile(TSI32 a_iRecords)
+    {
+        static std::map<TSI32, bCString> s_mapPaths;
+        auto const                       itFound = s_mapPaths.find(a_iRecords);
+        if (itFound != s_mapPaths.end())
+            return itFound->second;
+        PrepareFolder();
+        eCTemplateEntity * const pRoot = eCTemplateEntity::CreateNewEntity();
+        pRoot->SetAsHelperParent();
+        for (TSI32 i = 1; i < a_iRecords; ++i)
+        {
+            eCTemplateEntity * const pChild = MakeChild(i);
+            pRoot->AttachChild(pChild);
+            pChild->ReleaseReference();
+        }
+        bCString const strPath(("#K4:/data/bench" + std::to_string(a_iRecords) + ".tple").c_str());
+        pRoot->Save(strPath);
+        pRoot->ReleaseReference();
+        return s_mapPaths.emplace(a_iRecords, strPath).first->second;
+    }
+
+    bCString const & PrepareFile()
+    {
+        return PrepareFile(g_iRecords);
+    }
+
+    void LoadTree(benchmark::State & a_State, TSBool a_bReadAll, TSI32 a_iRecords = g_iRecords)
+    {
+        bCString const & strPath = PrepareFile(a_iRecords);
         for (auto _ : a_State)
         {
             eCTemplateEntity * const pRoot = eCTemplateEntity::Load(strPath, a_bReadAll);
@@ -108,7 +145,7 @@ namespace
             benchmark::DoNotOptimize(pRoot);
             pRoot->ReleaseReference();
         }
-        a_State.SetItemsProcessed(a_State.iterations() * g_iRecords);
+        a_State.SetItemsProcessed(a_State.iterations() * a_iRecords);
     }
 
     void BM_TemplateFile_LoadHeaders2000(benchmark::State & a_State)
@@ -122,4 +159,99 @@ namespace
         LoadTree(a_State, TSTrue);
     }
     BENCHMARK(BM_Baseline_TemplateFile_LoadReadAll2000)->Unit(benchmark::kMillisecond);
+
+    // The benchmarks' argument is the size in a Release tree.
+    TSI32 Scaled(benchmark::State const & a_State)
+    {
+        return static_cast<TSI32>(a_State.range(0)) / c_iSizeScale;
+    }
+
+    void BM_TemplateFile_LoadAll(benchmark::State & a_State)
+    {
+        LoadTree(a_State, TSTrue, Scaled(a_State));
+    }
+    BENCHMARK(BM_TemplateFile_LoadAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_TemplateFile_ReadBytes(benchmark::State & a_State)
+    {
+        TSI32 const       iRecords = Scaled(a_State);
+        bCString const &  strFile  = PrepareFile(iRecords);
+        std::string const strPath  = PrepareFolder() + "/data/" + (strFile.GetText() + 10); // after "#K4:/data/"
+        std::error_code   Error;
+        auto const        u64Size = std::filesystem::file_size(strPath, Error);
+        if (Error || u64Size == 0)
+        {
+            a_State.SkipWithError("the template file is not on the disk");
+            return;
+        }
+        std::vector<char> arrBytes(static_cast<std::size_t>(u64Size));
+        for (auto _ : a_State)
+        {
+            int const iFile = ::open(strPath.c_str(), O_RDONLY);
+            if (iFile < 0 || ::read(iFile, arrBytes.data(), arrBytes.size()) != static_cast<ssize_t>(arrBytes.size()))
+                a_State.SkipWithError("the template file could not be read");
+            if (iFile >= 0)
+                ::close(iFile);
+            benchmark::DoNotOptimize(arrBytes.data());
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * iRecords);
+        a_State.counters["bytes"] = static_cast<double>(arrBytes.size());
+    }
+    BENCHMARK(BM_Baseline_TemplateFile_ReadBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+    constexpr TSI32 g_iSpawned = 10000 / c_iSizeScale;
+
+    void BM_Template_SpawnKill10000(benchmark::State & a_State)
+    {
+        PrepareFolder();
+        eCEntityAdmin &          Admin     = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+        eCTemplateEntity * const pTemplate = MakeChild(7);
+        eCDynamicEntity * const  pRoot     = new eCDynamicEntity;
+        pRoot->Create();
+        for (auto _ : a_State)
+        {
+            for (TSI32 i = 0; i < g_iSpawned; ++i)
+            {
+                eCDynamicEntity * const pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                if (!pEntity->CreateFromTemplate(*pTemplate))
+                    a_State.SkipWithError("an entity was not made from the template");
+                pRoot->AttachChild(pEntity);
+                pEntity->ReleaseReference();
+            }
+            // Killing only marks: the children leave the root in KillEntities.
+            for (eCNode * pChild = pRoot->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+                pChild->QueryEntity()->Kill();
+            Admin.KillEntities();
+            if (pRoot->GetFirstChild())
+            {
+                a_State.SkipWithError("killed entities stayed in the scene");
+                break;
+            }
+        }
+        pRoot->ReleaseReference();
+        pTemplate->ReleaseReference();
+        a_State.SetItemsProcessed(a_State.iterations() * g_iSpawned);
+    }
+    BENCHMARK(BM_Template_SpawnKill10000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_BareEntities10000(benchmark::State & a_State)
+    {
+        PrepareFolder();
+        for (auto _ : a_State)
+        {
+            eCDynamicEntity * const pRoot = new eCDynamicEntity;
+            pRoot->Create();
+            for (TSI32 i = 0; i < g_iSpawned; ++i)
+            {
+                eCDynamicEntity * const pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                pRoot->AttachChild(pEntity);
+                pEntity->ReleaseReference();
+            }
+            pRoot->ReleaseReference();
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * g_iSpawned);
+    }
+    BENCHMARK(BM_Baseline_BareEntities10000)->Unit(benchmark::kMillisecond);
 } // namespace
