@@ -1,6 +1,7 @@
 #include "ts_scenetesting.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_componenttable.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCTestSet_PS, eCEntityPropertySet)
 {
@@ -164,6 +165,9 @@ void SceneTest::SetUp()
     // Each test starts the scene admin afresh.
     eCTestApplication::SetInitialised(TSTrue);
     m_pSceneAdmin = &g_TestSceneAdmin();
+    // An application shut down by an earlier test set the registry's
+    // components aside: the scene admin registers again.
+    ASSERT_TRUE(g_RegisterEngineComponent(*m_pSceneAdmin, "eCSceneAdmin"));
     m_pSceneAdmin->Create();
     ASSERT_EQ(eCSceneAdmin::GetInstance(), m_pSceneAdmin);
     g_SceneLog().clear();
