@@ -19,6 +19,7 @@
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
+#include "ts_gfxadmintesting.h"
 #include "ts_gfxtesting.h"
 
 namespace
@@ -32,16 +33,19 @@ namespace
     protected:
         void SetUp() override
         {
-            static eCGfxAdmin * const s_pGfxAdmin = new eCGfxAdmin;
+            eCGfxAdmin * const pGfxAdmin = &g_TestGfxAdmin();
             eCTestApplication::SetInitialised(TSTrue);
-            ASSERT_EQ(eCGfxAdmin::GetInstance(), s_pGfxAdmin);
+            ASSERT_EQ(eCGfxAdmin::GetInstance(), pGfxAdmin);
             m_pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
             ASSERT_NE(m_pCamera, nullptr);
         }
         void TearDown() override
         {
-            m_pCamera->Destroy();
-            m_pCamera->ReleaseReference();
+            if (m_pCamera)
+            {
+                m_pCamera->Destroy();
+                m_pCamera->ReleaseReference();
+            }
             eCTestApplication::SetInitialised(TSFalse);
         }
 
@@ -550,11 +554,11 @@ namespace
         void SetUp() override
         {
             GfxObjectTest::SetUp();
-            static eCGfxAdmin * const s_pGfxAdmin = new eCGfxAdmin;
+            eCGfxAdmin * const pGfxAdmin = &g_TestGfxAdmin();
             eCTestApplication::SetInitialised(TSTrue);
-            ASSERT_EQ(eCGfxAdmin::GetInstance(), s_pGfxAdmin);
+            ASSERT_EQ(eCGfxAdmin::GetInstance(), pGfxAdmin);
             // The camera sets its viewport through the admin's mixer.
-            ASSERT_EQ(s_pGfxAdmin->GetAccessToMixer().Create(), bEResult_Ok);
+            ASSERT_EQ(pGfxAdmin->GetAccessToMixer().Create(), bEResult_Ok);
         }
         void TearDown() override
         {
