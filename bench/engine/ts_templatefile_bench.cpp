@@ -126,11 +126,6 @@ namespace
         return s_mapPaths.emplace(a_iRecords, strPath).first->second;
     }
 
-    bCString const & PrepareFile()
-    {
-        return PrepareFile(g_iRecords);
-    }
-
     void LoadTree(benchmark::State & a_State, TSBool a_bReadAll, TSI32 a_iRecords = g_iRecords)
     {
         bCString const & strPath = PrepareFile(a_iRecords);

@@ -444,6 +444,9 @@ TSBool eCApplication::LoadConfiguration()
     // The command line's settings ("noaudio", "renderdebug") go into the
     // override layer, which is consulted first.
     Admin.CreateConfig(eECfgLayer_Override);
+    // Records made at an earlier start in this process add their defaults
+    // to the layers just read, as records made from now on do.
+    eCCfgOptionBase::AddEveryDefault();
     return TSTrue;
 }
 
@@ -876,6 +879,9 @@ void eCApplication::Destroy()
     ErrorAdmin.UnregisterCallback(&g_TerminateApplicationCall);
     ReleaseInstanceLock(m_iInstanceLock);
     eCVirtualFileSystem::GetInstance().Shutdown();
+    // The layers were read at start-up; a start after this one reads them
+    // again.
+    eCConfigAdmin::GetInstance().DropLayers();
     ms_bInitialised = TSFalse;
 }
 

@@ -404,6 +404,12 @@ TSBool eCConfigAdmin::CreateConfig(eECfgLayer a_enuLayer)
     return CreateConfig(bCString(s_strCfgLayer[a_enuLayer]));
 }
 
+void eCConfigAdmin::DropLayers()
+{
+    m_pRoot->RemoveAllChildren();
+    StoreChanged();
+}
+
 void eCConfigAdmin::SetXMLFileAccess(eFLoadXML a_pfnLoad, eFSaveXML a_pfnSave)
 {
     s_pfnLoadXML = a_pfnLoad;

@@ -78,6 +78,11 @@ public:
     // and for a name an XML file could not hold.
     TSBool CreateConfig(bCString const & a_strLayer);
     TSBool CreateConfig(eECfgLayer a_enuLayer);
+    // Drops every layer and its settings: the store is as when first made.
+    // The application's shut-down calls it, so that a start after it in the
+    // same process reads the configuration files afresh rather than finding
+    // the last run's settings (the override layer's command-line values).
+    void DropLayers();
 
     // Loads the XML file (found by the archive manager) into the target, a
     // layer prefix with an optional node path ("global:", "options:/Engine/").

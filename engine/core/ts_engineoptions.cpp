@@ -1,5 +1,33 @@
 #include "engine/core/ts_engineoptions.h"
 
+namespace
+{
+    eCCfgOptionBase * s_pFirstOption = nullptr;
+}
+
+eCCfgOptionBase::eCCfgOptionBase() : m_pPrevious(nullptr), m_pNext(s_pFirstOption)
+{
+    if (s_pFirstOption)
+        s_pFirstOption->m_pPrevious = this;
+    s_pFirstOption = this;
+}
+
+eCCfgOptionBase::~eCCfgOptionBase()
+{
+    if (m_pPrevious)
+        m_pPrevious->m_pNext = m_pNext;
+    else
+        s_pFirstOption = m_pNext;
+    if (m_pNext)
+        m_pNext->m_pPrevious = m_pPrevious;
+}
+
+void eCCfgOptionBase::AddEveryDefault()
+{
+    for (eCCfgOptionBase const * pOption = s_pFirstOption; pOption; pOption = pOption->m_pNext)
+        pOption->AddDefault();
+}
+
 // Each structure is a function-local singleton: made on first use, after the
 // configuration layers that exist by then.
 #define TS_ENGINEOPTIONS_INSTANCE(STRUCTURE)                                                                           \

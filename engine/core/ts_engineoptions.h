@@ -20,16 +20,32 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine_export.h"
 
-template <typename T> class eTCfgOption
+// Every live record, so that an application started again in the same
+// process can add the defaults to the layers it has just read, as the
+// records' construction did at the first start. Main thread only.
+class ENGINE_EXPORT eCCfgOptionBase
 {
 public:
-    eTCfgOption(char const * a_pcKey, T const & a_Default) : m_strKey(a_pcKey), m_Default(a_Default)
-    {
-        eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
-        T               Value = a_Default;
-        if (!Admin.GetValue(m_strKey, Value, m_Default))
-            Admin.SetValue(eECfgLayer_Global, m_strKey, m_Default);
-    }
+    // Adds the default of every live record whose key no layer holds.
+    static void AddEveryDefault();
+
+    eCCfgOptionBase(eCCfgOptionBase const &)             = delete;
+    eCCfgOptionBase & operator=(eCCfgOptionBase const &) = delete;
+
+protected:
+    eCCfgOptionBase();
+    virtual ~eCCfgOptionBase();
+    virtual void AddDefault() const = 0;
+
+private:
+    eCCfgOptionBase * m_pPrevious;
+    eCCfgOptionBase * m_pNext;
+};
+
+template <typename T> class eTCfgOption : public eCCfgOptionBase
+{
+public:
+    eTCfgOption(char const * a_pcKey, T const & a_Default) : m_strKey(a_pcKey), m_Default(a_Default) { AddDefault(); }
 
     bCString const & GetKey() const { return m_strKey; }
     T const &        GetDefault() const { return m_Default; }
@@ -44,6 +60,15 @@ public:
     TSBool Set(eECfgLayer a_enuLayer, T const & a_Value) const
     {
         return eCConfigAdmin::GetInstance().SetValue(a_enuLayer, m_strKey, a_Value);
+    }
+
+protected:
+    void AddDefault() const override
+    {
+        eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
+        T               Value = m_Default;
+        if (!Admin.GetValue(m_strKey, Value, m_Default))
+            Admin.SetValue(eECfgLayer_Global, m_strKey, m_Default);
     }
 
 private:

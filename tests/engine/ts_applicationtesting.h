@@ -14,6 +14,8 @@
 
 #include "engine/app/ts_application.h"
 #include "engine/app/ts_startupcomponents.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_moduleadmin.h"
 #include "platform/winsys/ts_winsys.h"
 #include "support/ts_headlessmountlist.h"
 #include "ts_filesandbox.h"
@@ -76,6 +78,18 @@ public:
         ::setenv("XDG_RUNTIME_DIR", m_Sandbox.Path("run").c_str(), 1);
         m_Sandbox.Write("bin/mountlist.ini", g_HeadlessMountList("..", {"ini=data/ini", "snapshots=data/snapshots"}));
     }
+    // Made before the application, so gone after it: the process is left as
+    // it started. The application's shut-down set the registry's components
+    // aside (the engine's own render system admin among them); they come
+    // back. The configuration layers a test made without starting an
+    // application go.
+    ~CApplicationSandbox()
+    {
+        eCModuleAdmin::GetInstance().Create();
+        eCConfigAdmin::GetInstance().DropLayers();
+    }
+    CApplicationSandbox(CApplicationSandbox const &)             = delete;
+    CApplicationSandbox & operator=(CApplicationSandbox const &) = delete;
 
     // Writes data/ini/<name>; the root element names the layer.
     void WriteConfig(std::string const & a_strName, std::string const & a_strContent) const

@@ -20,6 +20,7 @@
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
+#include "ts_gfxadmintesting.h"
 #include "ts_gfxtesting.h"
 
 namespace
@@ -41,8 +42,11 @@ namespace
         }
         void TearDown() override
         {
-            m_pCamera->Destroy();
-            m_pCamera->ReleaseReference();
+            if (m_pCamera)
+            {
+                m_pCamera->Destroy();
+                m_pCamera->ReleaseReference();
+            }
             eCTestApplication::SetInitialised(TSFalse);
             m_Components.Destroy();
         }

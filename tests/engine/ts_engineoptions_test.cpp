@@ -131,25 +131,35 @@ namespace
             CollectGlobal(a_strNode + "/" + arrChildren[i].GetText(), a_mapOut);
     }
 
+    // Each structure made anew: the process's instances may have been made
+    // by an earlier test, and only a construction adds keys.
     void ConstructEveryStructure()
     {
-        eSWindowOptions::GetInstance();
-        eSFPUOptions::GetInstance();
-        eSTimerOptions::GetInstance();
-        eSProfilerOptions::GetInstance();
-        eSAudioOptions::GetInstance();
-        eSRenderOptions::GetInstance();
-        eSKeyboardOptions::GetInstance();
-        eSMouseOptions::GetInstance();
-        eSGraphicsOptions::GetInstance();
-        eSDebugOptions::GetInstance();
-        eSPhysicsOptions::GetInstance();
-        eSSceneOptions::GetInstance();
-        eSLanguageOptions::GetInstance();
+        eSWindowOptions   Window;
+        eSFPUOptions      FPU;
+        eSTimerOptions    Timer;
+        eSProfilerOptions Profiler;
+        eSAudioOptions    Audio;
+        eSRenderOptions   Render;
+        eSKeyboardOptions Keyboard;
+        eSMouseOptions    Mouse;
+        eSGraphicsOptions Graphics;
+        eSDebugOptions    Debug;
+        eSPhysicsOptions  Physics;
+        eSSceneOptions    Scene;
+        eSLanguageOptions Language;
     }
+
+    // The store starts without layers, as at process start, and is left so.
+    class EngineOptions : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { eCConfigAdmin::GetInstance().DropLayers(); }
+        void TearDown() override { eCConfigAdmin::GetInstance().DropLayers(); }
+    };
 } // namespace
 
-TEST(EngineOptions, TheStructuresAddEveryKeyWithItsDefaultToTheGlobalLayer)
+TEST_F(EngineOptions, TheStructuresAddEveryKeyWithItsDefaultToTheGlobalLayer)
 {
     ASSERT_TRUE(eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global));
     ConstructEveryStructure();
@@ -158,7 +168,7 @@ TEST(EngineOptions, TheStructuresAddEveryKeyWithItsDefaultToTheGlobalLayer)
     EXPECT_EQ(mapGlobal, ExpectedDefaults());
 }
 
-TEST(EngineOptions, KeysAreAddedOnlyWhenTheGlobalLayerExistsAndOnlyWhenMissing)
+TEST_F(EngineOptions, KeysAreAddedOnlyWhenTheGlobalLayerExistsAndOnlyWhenMissing)
 {
     eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
     // Before any layer: nothing is added and every read is the default.
@@ -182,12 +192,14 @@ TEST(EngineOptions, KeysAreAddedOnlyWhenTheGlobalLayerExistsAndOnlyWhenMissing)
     EXPECT_EQ(Timer.m_MinFPS.Get(), 15.0f); // records read the store, not their instance
 }
 
-TEST(EngineOptions, ReadsSeeEveryLayerAtOnceAndFallBackToTheDefault)
+TEST_F(EngineOptions, ReadsSeeEveryLayerAtOnceAndFallBackToTheDefault)
 {
     eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
     ASSERT_TRUE(Admin.CreateConfig(eECfgLayer_Global));
     ASSERT_TRUE(Admin.CreateConfig(eECfgLayer_Override));
-    eSRenderOptions const & Render = eSRenderOptions::GetInstance();
+    // Made after the layers (the process's instance may be older), so its
+    // defaults are in the global layer.
+    eSRenderOptions const Render;
     EXPECT_EQ(Render.m_FoV.Get(), 75.0f);
     EXPECT_EQ(Render.m_zBias.Get(), 0.05f);
     EXPECT_STREQ(Render.m_Shader.m_CurrentShaderVersion.Get().GetText(), "3_0");

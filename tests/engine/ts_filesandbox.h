@@ -46,7 +46,9 @@ public:
     }
     ~CEngineFileSandbox()
     {
-        if (m_bMounted)
+        // A test that started the file system itself, not through Mount,
+        // leaves it shut too.
+        if (m_bMounted || !eCVirtualFileSystem::GetInstance().GetVirtualRootPath().IsEmpty())
             eCVirtualFileSystem::GetInstance().Shutdown();
         if (!m_strPreviousFolder.empty())
         {

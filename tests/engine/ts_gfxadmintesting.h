@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/core/ts_componenttable.h"
 #include "tests/engine/ts_dx9testing.h"
 #include "tests/engine/ts_enginetesting.h"
 
@@ -21,17 +22,23 @@ public:
     using eCGfxAdmin::sGetAPIInstance;
 };
 
+// The one graphics module of the test process (the module accessor keeps
+// the first it finds), made on first use and never destroyed. Every call
+// registers it again, since an application shut down by an earlier test set
+// the registry's components aside.
+inline eCTestGfxAdmin & g_TestGfxAdmin()
+{
+    static eCTestGfxAdmin * const s_pAdmin = new eCTestGfxAdmin;
+    g_RegisterEngineComponent(*s_pAdmin, "eCGfxAdmin");
+    return *s_pAdmin;
+}
+
 class GfxAdminTest : public ::testing::Test
 {
 protected:
     typedef eCGfxShared G;
 
-    static eCTestGfxAdmin & Admin()
-    {
-        // Never destroyed: the accessor keeps its pointer for the process.
-        static eCTestGfxAdmin * s_pAdmin = new eCTestGfxAdmin;
-        return *s_pAdmin;
-    }
+    static eCTestGfxAdmin & Admin() { return g_TestGfxAdmin(); }
 
     void SetUp() override
     {

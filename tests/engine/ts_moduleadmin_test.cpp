@@ -7,6 +7,7 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "ts_enginetesting.h"
+#include "ts_gfxadmintesting.h"
 
 namespace
 {
@@ -197,9 +198,14 @@ TEST_F(ModuleAdminTest, RestoreRunsWithAGraphicsModuleWhoseDeviceNeedsNoReset)
     // one's walk is the one it can hold back.
     eCTestApplication App;
     eCTestApplication::SetInitialised(TSTrue);
-    eCGfxAdmin * pGfx = new eCGfxAdmin;
+    // The process's one graphics module (the accessor answers the first
+    // registered); a graphics module made now registers at level 20.
+    eCGfxAdmin * pGfx = &g_TestGfxAdmin();
     ASSERT_EQ(eCGfxAdmin::GetInstance(), pGfx);
-    EXPECT_EQ(pGfx->GetModuleLevel(), 20);
+    {
+        eCGfxAdmin Fresh;
+        EXPECT_EQ(Fresh.GetModuleLevel(), 20);
+    }
     eCRecordingComponent * pA = new eCRecordingComponent("A", eCModuleAdmin::GetInstance(), 30, 77);
     EXPECT_EQ(eCModuleAdmin::GetInstance().RestoreResources(TSFalse), bEResult_Ok);
     EXPECT_EQ(eCModuleAdmin::GetInstance().ResetResources(TSFalse), bEResult_Ok);
@@ -210,8 +216,6 @@ TEST_F(ModuleAdminTest, RestoreRunsWithAGraphicsModuleWhoseDeviceNeedsNoReset)
             arrOwn.push_back(strCall);
     EXPECT_EQ(arrOwn, (Calls{"A:RestoreResources", "A:ResetResources"}));
     pA->ReleaseReference();
-    // Accessors drop a component that went: the module goes with the test.
-    pGfx->ReleaseReference();
 }
 
 TEST_F(ModuleAdminTest, AComponentThatDiesLeavesTheRegistry)

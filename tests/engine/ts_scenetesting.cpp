@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_componenttable.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCTestSet_PS, eCEntityPropertySet)
 {

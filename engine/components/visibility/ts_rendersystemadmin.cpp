@@ -98,6 +98,13 @@ bEResult eCRenderSystemAdmin::PostInitialize()
     return bEResult_Ok;
 }
 
+bEResult eCRenderSystemAdmin::Shutdown()
+{
+    m_bRenderDebug = TSFalse;
+    m_CapsTemplate = eSCaps();
+    return eCEngineComponentBase::Shutdown();
+}
+
 void eCRenderSystemAdmin::ApplyConfiguration()
 {
     eSRenderOptions const & Render     = eSRenderOptions::GetInstance();

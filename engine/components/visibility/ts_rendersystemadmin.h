@@ -106,7 +106,11 @@ public:
     bEResult Initialize() override; // ApplyConfiguration; 1
     // Reads "/Engine/Render/RenderDebug" into the render debug flag again
     // (the editor's template keeps render debug on); 1.
-    bEResult      PostInitialize() override;
+    bEResult PostInitialize() override;
+    // Render debug off and the caps template as made: what the
+    // configuration set goes with the run, so that an application started
+    // again in the process reads it afresh; 1.
+    bEResult      Shutdown() override;
     void          ApplyConfiguration() override;
     bEResult      ResetResources(TSBool a_bFull) override;   // 1
     bEResult      RestoreResources(TSBool a_bFull) override; // 1

@@ -265,7 +265,11 @@ void eCVirtualFileSystem::Shutdown()
     // from its own mount list alone.
     if (!m_strVirtualRootPath.IsEmpty())
         System.RemoveVolume(bCString("K4"));
+    // The module is released so that its state (mounts, cache) goes with
+    // this run, then bound afresh: the framework's file system is left as a
+    // process start finds it, for whoever uses it next.
     System.Shutdown();
+    System.Startup();
     m_strBinPath.Clear();
     m_strPhysicalRootPath.Clear();
     m_strVirtualRootPath.Clear();
