@@ -1,5 +1,5 @@
-#ifndef TS_MODULE_H_INCLUDED
-#define TS_MODULE_H_INCLUDED
+#ifndef TS_ARCHIVIST_MODULE_H_INCLUDED
+#define TS_ARCHIVIST_MODULE_H_INCLUDED
 
 // The file-system module object: the one object of the process behind
 // RKArchivist_QueryModule. It owns the root of the node tree and turns each

@@ -1,5 +1,5 @@
-#ifndef TS_MODULE_H_INCLUDED
-#define TS_MODULE_H_INCLUDED
+#ifndef TS_PANELKIT_MODULE_H_INCLUDED
+#define TS_PANELKIT_MODULE_H_INCLUDED
 
 // The GUI module object: the one object of the process behind
 // RKPanelkit_QueryModule. It owns the desktop, the current device, the
