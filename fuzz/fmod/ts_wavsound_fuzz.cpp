@@ -15,7 +15,8 @@ namespace
         static FMOD::System * s_pSystem = []()
         {
             FMOD::System * pSystem = nullptr;
-            if (FMOD_System_Create(&pSystem) != FMOD_OK || pSystem->init(4, 0x80 | 0x10, nullptr) != FMOD_OK)
+            if (FMOD_System_Create(&pSystem) != FMOD_OK ||
+                pSystem->init(4, FMOD_INIT_VOL0_BECOMES_VIRTUAL | FMOD_INIT_SOFTWARE_HRTF_LOWPASS, nullptr) != FMOD_OK)
                 std::abort();
             return pSystem;
         }();

@@ -31,11 +31,6 @@ namespace fmodimpl
                 *system = s;
             return slot;
         }
-
-        bool InRange(float v, float lo, float hi)
-        {
-            return Finite(v) && v >= lo && v <= hi;
-        }
     } // namespace
 
     FMOD::Channel * SystemImpl::Handle(int index) const

@@ -57,6 +57,10 @@ namespace fmodimpl
     {
         return Finite(v.x) && Finite(v.y) && Finite(v.z);
     }
+    inline bool InRange(float v, float lo, float hi)
+    {
+        return Finite(v) && v >= lo && v <= hi;
+    }
 
     struct SystemImpl;
 
@@ -219,6 +223,7 @@ namespace fmodimpl
         Vec<float>    ring; // memory sink: the last ringFrames frames
         std::uint64_t ringFrames = 0;
         Vec<char>     wavPath;
+        Vec<char>     wavTempPath; // wavPath + ".tmp": written, then renamed on release
         int           wavFile      = -1;
         std::uint64_t wavDataBytes = 0;
         Vec<float>    block;

@@ -175,6 +175,17 @@ namespace fmodimpl
         const FMOD_MODE loop   = c.mode & FMOD_LOOP_MASK;
         const double    length = snd.frames;
         float           x[8];
+        // The sound's sync points in [from, to), queued for the end of the update.
+        auto QueueSyncPoints = [&](double a_dFrom, double a_dTo)
+        {
+            for (std::size_t q = 0; q < snd.syncPoints.size(); ++q)
+            {
+                double f = snd.syncPoints[q]->frame;
+                if (f >= a_dFrom && f < a_dTo)
+                    events.push_back(
+                        {Handle(index), c.callback, FMOD_CHANNEL_CALLBACKTYPE_SYNCPOINT, static_cast<int>(q)});
+            }
+        };
         // The plain case (forward, mono or stereo into stereo, no speaker
         // levels) mixes runs of frames that cannot reach the sound's
         // last frame in a loop without the end and loop checks; the same
@@ -194,7 +205,6 @@ namespace fmodimpl
                     double        p   = c.position;
                     const float * src = snd.pcm.data();
                     float *       o   = out + i * 2;
-                    float *       lp  = c.lowpassState;
                     if (!audible)
                         for (std::uint64_t k = 0; k < run; ++k)
                             p += step;
@@ -204,8 +214,6 @@ namespace fmodimpl
                             std::uint32_t j = static_cast<std::uint32_t>(p);
                             float         f = static_cast<float>(p - j) * interpolate;
                             float         v = src[j] + (src[j + 1] - src[j]) * f;
-                            if (filter)
-                                v = lp[0] += alpha * (v - lp[0]);
                             o[0] += v * left;
                             o[1] += v * right;
                         }
@@ -217,22 +225,11 @@ namespace fmodimpl
                             const float * a = src + 2 * j;
                             float         l = a[0] + (a[2] - a[0]) * f;
                             float         r = a[1] + (a[3] - a[1]) * f;
-                            if (filter)
-                            {
-                                l = lp[0] += alpha * (l - lp[0]);
-                                r = lp[1] += alpha * (r - lp[1]);
-                            }
                             o[0] += l * left;
                             o[1] += r * right;
                         }
                     if (c.callback)
-                        for (std::size_t q = 0; q < snd.syncPoints.size(); ++q)
-                        {
-                            double f = snd.syncPoints[q]->frame;
-                            if (f >= c.position && f < p)
-                                events.push_back({Handle(index), c.callback, FMOD_CHANNEL_CALLBACKTYPE_SYNCPOINT,
-                                                  static_cast<int>(q)});
-                        }
+                        QueueSyncPoints(c.position, p);
                     c.position = p;
                     i += run - 1;
                     continue;
@@ -286,16 +283,8 @@ namespace fmodimpl
             }
 
             double next = pos + step * c.direction;
-            if (!snd.syncPoints.empty() && c.direction > 0 && c.callback)
-            {
-                for (std::size_t p = 0; p < snd.syncPoints.size(); ++p)
-                {
-                    double f = snd.syncPoints[p]->frame;
-                    if (f >= pos && f < next)
-                        events.push_back(
-                            {Handle(index), c.callback, FMOD_CHANNEL_CALLBACKTYPE_SYNCPOINT, static_cast<int>(p)});
-                }
-            }
+            if (c.direction > 0 && c.callback)
+                QueueSyncPoints(pos, next);
             bool more = c.loopCount < 0 || c.loopsDone < c.loopCount;
             if (c.direction > 0 && next >= length)
             {
@@ -402,10 +391,7 @@ namespace fmodimpl
         SinkWrite(nullptr, 0);
         ::close(wavFile);
         wavFile = -1;
-        Vec<char>  temp(wavPath.begin(), wavPath.end() - 1);
-        const char suffix[] = ".tmp";
-        temp.insert(temp.end(), suffix, suffix + sizeof suffix);
-        if (std::rename(temp.data(), wavPath.data()) != 0)
+        if (std::rename(wavTempPath.data(), wavPath.data()) != 0)
             std::fprintf(stderr, "audio: the WAV sink could not be renamed to %s\n", wavPath.data());
     }
 } // namespace fmodimpl

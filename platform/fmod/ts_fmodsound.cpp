@@ -253,9 +253,8 @@ namespace FMOD
 
     FMOD_RESULT Sound::set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume)
     {
-        auto in = [](float v, float lo, float hi) { return Finite(v) && v >= lo && v <= hi; };
-        if (!in(insideconeangle, 0.0f, 360.0f) || !in(outsideconeangle, insideconeangle, 360.0f) ||
-            !in(outsidevolume, 0.0f, 1.0f))
+        if (!InRange(insideconeangle, 0.0f, 360.0f) || !InRange(outsideconeangle, insideconeangle, 360.0f) ||
+            !InRange(outsidevolume, 0.0f, 1.0f))
             return FMOD_ERR_INVALID_PARAM;
         SoundImpl * snd        = Snd(this);
         snd->coneInside        = insideconeangle;

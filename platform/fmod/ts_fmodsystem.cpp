@@ -502,10 +502,10 @@ namespace FMOD
             if (!n)
                 return FMOD_ERR_INVALID_PARAM;
             s->wavPath.assign(path, path + n + 1);
-            Vec<char>  temp(s->wavPath.begin(), s->wavPath.end() - 1);
+            s->wavTempPath.assign(s->wavPath.begin(), s->wavPath.end() - 1);
             const char suffix[] = ".tmp";
-            temp.insert(temp.end(), suffix, suffix + sizeof suffix);
-            s->wavFile = ::open(temp.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            s->wavTempPath.insert(s->wavTempPath.end(), suffix, suffix + sizeof suffix);
+            s->wavFile = ::open(s->wavTempPath.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (s->wavFile < 0)
                 return FMOD_ERR_FILE_NOTFOUND;
             // The header is written with zero sizes and mended on release.
