@@ -32,6 +32,7 @@
 #include "engine/components/visibility/ts_renderop2.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
+#include "tests/support/ts_headlessmountlist.h"
 
 namespace
 {
@@ -106,12 +107,24 @@ namespace
     // the engine's defaults switch on), kept to the end; null when it cannot
     // start.
     int               s_iInstance = 0;
-    TSBool            s_bShutDown = TSFalse;
     eCBenchFrameApp * s_pApp      = nullptr;
+
+    // At the process's end the application shuts down in order: the
+    // benchmark library calls a benchmark several times at one size (while it
+    // finds the iteration count, and once a repetition), so no size knows it
+    // is the last.
+    void ShutDownApplication()
+    {
+        if (!s_pApp)
+            return;
+        s_pApp->Destroy();
+        delete s_pApp;
+        s_pApp = nullptr;
+    }
 
     eCBenchFrameApp * StartedApplication()
     {
-        if (s_pApp || s_bShutDown)
+        if (s_pApp)
             return s_pApp;
         s_pApp = []() -> eCBenchFrameApp *
         {
@@ -119,8 +132,7 @@ namespace
                 std::filesystem::temp_directory_path() / ("kalder_frame_bench_" + std::to_string(::getpid()));
             std::filesystem::create_directories(Root / "bin" / "ini");
             std::filesystem::create_directories(Root / "run");
-            std::ofstream(Root / "bin" / "mountlist.ini")
-                << "[Root]\nRootPath=..\nNoWatch=true\nNoPacked=true\n[Physical]\nini=bin/ini\n";
+            std::ofstream(Root / "bin" / "mountlist.ini") << g_HeadlessMountList("..", {"ini=bin/ini"});
             std::ofstream(Root / "bin" / "ini" / "ConfigDefault.xml")
                 << "<global><Engine><Window Name=\"Kalder\" Right=\"640\" Bottom=\"480\"/>"
                    "<Render FoV=\"90\" zNear=\"1\" ViewDistance=\"3\" RenderDebug=\"false\"/></Engine></global>";
@@ -137,19 +149,9 @@ namespace
             eCTimer::GetInstance().SetSleep(&NoSleep, nullptr);
             return pApp;
         }();
+        if (s_pApp)
+            std::atexit(ShutDownApplication);
         return s_pApp;
-    }
-
-    // After the largest size the application shuts down in order (the
-    // file system cannot start twice in one process: the frames run once).
-    void ShutDownApplication()
-    {
-        if (!s_pApp)
-            return;
-        s_pApp->Destroy();
-        delete s_pApp;
-        s_pApp      = nullptr;
-        s_bShutDown = TSTrue;
     }
 
     // The entities in a square grid 2 units apart, 100 ahead of the camera
@@ -206,7 +208,7 @@ namespace
         eCBenchFrameApp * const pApp = StartedApplication();
         if (!pApp)
         {
-            a_State.SkipWithError(s_bShutDown ? "the frames run once per process" : "the application did not start");
+            a_State.SkipWithError("the application did not start");
             return;
         }
         int const iEntities = static_cast<int>(a_State.range(0)) / c_iSizeScale;
@@ -222,8 +224,6 @@ namespace
         if (u32Draws < static_cast<TSU32>(iEntities))
             a_State.SkipWithError("not every entity was drawn");
         a_State.SetItemsProcessed(a_State.iterations() * iEntities);
-        if (a_State.range(0) == 100000)
-            ShutDownApplication();
     }
     BENCHMARK(BM_Frame_FullPathHeadless)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
