@@ -749,6 +749,8 @@ CRKFindFile * CRKFolder::ReadFirstEntry(CRKFindFile * a_pFind, CRKFindFile * a_p
 CRKFindFile * CRKFolder::FindFirstChild(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
     CRKFindFile * pFind = TakeFind(a_pReuse);
+    // A reused find may still name the folder an earlier search was handed on to.
+    pFind->SetDelegateFolder(nullptr);
     pFind->SetFolder(this);
     pFind->SetCurrentNode(GetFirstChildNode());
     pFind->SetMask(a_strMask);

@@ -554,9 +554,6 @@ bool CRKPackedFolder::DeleteFile(const bCString & a_strName)
 
 CRKFindFile * CRKPackedFolder::FindFirst(const bCString & a_strMask, SRKFileFind & a_Find, CRKFindFile * a_pReuse)
 {
-    // A reused find may still name the folder it was handed on to.
-    if (a_pReuse)
-        a_pReuse->SetDelegateFolder(nullptr);
     return FindFirstChild(a_strMask, a_Find, a_pReuse);
 }
 
