@@ -87,6 +87,13 @@ while (my $file = <STDIN>)
 {
     chomp $file;
     my $from = library($file);
+    # Every stand-in has its line: a new one without it would go unchecked.
+    if (defined $from && $from =~ m{^platform/} && !$links{$from})
+    {
+        print "$file: the library $from has no line in docs/conventions.md, section 1\n";
+        $bad = 1;
+        next;
+    }
     next unless defined $from && $links{$from};
     my $fromfolder = $from eq "engine" ? folder($file) : undef;
     if (defined $fromfolder && !defined $rank{$fromfolder})
@@ -101,6 +108,12 @@ while (my $file = <STDIN>)
         next unless $line =~ /^\s*#\s*include\s*"([^"]+)"/;
         my $path = $1;
         my $to   = library($path);
+        if (defined $to && $to =~ m{^platform/} && !$links{$to})
+        {
+            print "$file:$.: includes \"$path\" (the library $to has no line in docs/conventions.md, section 1)\n";
+            $bad = 1;
+            next;
+        }
         next unless defined $to && $links{$to};
         if (!$may{$from}{$to})
         {
