@@ -28,12 +28,6 @@ namespace
     };
 } // namespace
 
-eSEngineComponentEntry const * g_GetGameComponentRows(TSI32 & a_iCount)
-{
-    a_iCount = static_cast<TSI32>(std::size(g_arrGameComponents));
-    return g_arrGameComponents;
-}
-
 TSBool g_AddGameComponentRows()
 {
     return g_AddComponentRows(g_arrGameComponents, static_cast<TSI32>(std::size(g_arrGameComponents)));

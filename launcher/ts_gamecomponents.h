@@ -9,10 +9,6 @@
 
 #include "bedrock/kernel/ts_types.h"
 
-struct eSEngineComponentEntry;
-
-// The rows and their number.
-eSEngineComponentEntry const * g_GetGameComponentRows(TSI32 & a_iCount);
 // Adds them to the component table; true when they are there.
 TSBool g_AddGameComponentRows();
 

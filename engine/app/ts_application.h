@@ -127,7 +127,9 @@ public:
 public:
     // The object constructed last; null once it is gone.
     static eCApplication * GetInstance() { return ms_pApplication; }
-    // IsInitialised is the runtime state's. Set when the modules are initialised, cleared by the shut-down.
+    // IsInitialised is the runtime state's.
+
+    // Set when the modules are initialised, cleared by the shut-down.
     static TSBool IsEngineCreated() { return ms_bEngineCreated; }
 
 public:

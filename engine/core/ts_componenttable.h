@@ -33,9 +33,6 @@ ENGINE_EXPORT eSEngineComponentEntry const * g_GetEngineComponentEntry(TSI32 a_i
 // The row of the class; null when the class has none.
 ENGINE_EXPORT eSEngineComponentEntry const * g_FindEngineComponentEntry(char const * a_pcClassName);
 
-// Registers the component under its class's row with the registry (the
-// process-wide one when none is given). A class without a row is reported
-// as a fault and not registered.
 // Adds a library's rows. The table keeps the pointer: the rows must outlive
 // their registration (a static array). Every row is checked first; when one
 // has no class name, a level below 1, a GUID that does not parse, or a class
@@ -46,6 +43,9 @@ ENGINE_EXPORT TSBool g_AddComponentRows(eSEngineComponentEntry const * a_pRows, 
 // Removes the rows added with that array (a library's shut-down; tests).
 ENGINE_EXPORT void g_RemoveComponentRows(eSEngineComponentEntry const * a_pRows);
 
+// Registers the component under its class's row with the registry (the
+// process-wide one when none is given). A class without a row is reported
+// as a fault and not registered.
 ENGINE_EXPORT TSBool g_RegisterEngineComponent(eCEngineComponentBase & a_Component, char const * a_pcClassName,
                                                eCModuleAdmin * a_pRegistry = nullptr);
 

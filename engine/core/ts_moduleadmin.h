@@ -55,7 +55,8 @@ public:
     // Makes the list ready; the components that a Destroy set aside and
     // that still live come back in their order, so an application shut down
     // and started again in one process (a game back at its menu) finds the
-    // components made once for the process.
+    // components made outside the start-up list (which makes its own afresh
+    // at every start), a test's own among them.
     bEResult Create() override;
     // Empties the list (the components stay; they are only forgotten until
     // the next Create, or until they register elsewhere or go).
