@@ -213,11 +213,26 @@ namespace
         void HandleEvents()
         {
             alignas(struct inotify_event) char acBuffer[16384];
+            bool                               bWaited = false;
             for (;;)
             {
                 ssize_t iRead = ::read(m_Inotify, acBuffer, sizeof(acBuffer));
                 if (iRead <= 0)
+                {
+                    // The kernel queues a rename's move-away and move-in one
+                    // after the other, so a read can fall between them: wait
+                    // a moment for the move-in before the entry counts as
+                    // gone (once per wake-up, so a real move out of the tree
+                    // costs at most that moment).
+                    if (m_bMoveFrom && !bWaited)
+                    {
+                        bWaited = true;
+                        pollfd Wait{m_Inotify, POLLIN, 0};
+                        if (::poll(&Wait, 1, 50) > 0)
+                            continue;
+                    }
                     break;
+                }
                 std::lock_guard<std::mutex> Guard(m_Mutex);
                 for (char * p = acBuffer; p < acBuffer + iRead;)
                 {
@@ -225,8 +240,9 @@ namespace
                     p += sizeof(struct inotify_event) + pEvent->len;
                     HandleEvent(*pEvent);
                 }
-                FlushMoveFrom();
             }
+            std::lock_guard<std::mutex> Guard(m_Mutex);
+            FlushMoveFrom();
         }
 
         // A move-away that no move-in within the tree followed: the entry
