@@ -47,11 +47,6 @@ namespace d3d9
             throw SCompileError{a_u32Line, std::move(a_strMessage)};
         }
 
-        bool IsDigit(char a_c)
-        {
-            return a_c >= '0' && a_c <= '9';
-        }
-
         // --- types ------------------------------------------------------------------
 
         enum class EBase

@@ -4,6 +4,7 @@
 
 #include "ts_d3d9device.h"
 #include "ts_d3dxcompileinternal.h"
+#include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
 
 #include <algorithm>
@@ -421,15 +422,6 @@ namespace d3d9
         }
 
         // --- the assembler ---
-
-        std::string Trim(std::string const & a_strText)
-        {
-            size_t const uBegin = a_strText.find_first_not_of(" \t\r\f\v");
-            if (uBegin == std::string::npos)
-                return std::string();
-            size_t const uEnd = a_strText.find_last_not_of(" \t\r\f\v");
-            return a_strText.substr(uBegin, uEnd - uBegin + 1);
-        }
 
         // The version token of a version line ("vs_2_0", "ps.1.4", "ps_2_x"),
         // 0 for anything else.

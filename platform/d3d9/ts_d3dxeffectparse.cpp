@@ -217,11 +217,6 @@ namespace d3d9
         using SToken                  = SLexToken;
         constexpr TSU32 s_u32LexFlags = ELexFlag_StringContents | ELexFlag_LengthLimit;
 
-        bool IsDigit(char a_c)
-        {
-            return a_c >= '0' && a_c <= '9';
-        }
-
         struct SParseError
         {
             TSU32       m_u32Line;

@@ -11,20 +11,7 @@ namespace d3d9
 {
     namespace
     {
-        bool IsIdentStart(char a_c)
-        {
-            return (a_c >= 'a' && a_c <= 'z') || (a_c >= 'A' && a_c <= 'Z') || a_c == '_';
-        }
-        bool IsDigit(char a_c)
-        {
-            return a_c >= '0' && a_c <= '9';
-        }
-        bool IsIdentChar(char a_c)
-        {
-            return IsIdentStart(a_c) || IsDigit(a_c);
-        }
-
-        [[noreturn]] void Throw(TSU32 a_u32Line, std::string a_strMessage)
+        [[noreturn]] void ThrowLexError(TSU32 a_u32Line, std::string a_strMessage)
         {
             throw SLexError{a_u32Line, std::move(a_strMessage)};
         }
@@ -67,7 +54,7 @@ namespace d3d9
                         if (!Has(ELexFlag_Directives))
                             SkipLine();
                         else if (!bLineStart)
-                            Throw(m_u32Line, "unexpected '#'");
+                            ThrowLexError(m_u32Line, "unexpected '#'");
                         else
                             Directive();
                         continue;
@@ -105,7 +92,7 @@ namespace d3d9
                     }
                     Token.m_uEnd = m_uPos;
                     if (Has(ELexFlag_LengthLimit) && Token.m_uEnd - Token.m_uBegin > 65536)
-                        Throw(m_u32Line, "a name, number or string longer than 65,536 bytes");
+                        ThrowLexError(m_u32Line, "a name, number or string longer than 65,536 bytes");
                     if (Token.m_enuKind != ELexKind::String || !Has(ELexFlag_StringContents))
                         Token.m_strText = m_strText.substr(Token.m_uBegin, Token.m_uEnd - Token.m_uBegin);
                     a_arrTokens.push_back(std::move(Token));
@@ -141,7 +128,7 @@ namespace d3d9
                     ++m_uPos;
                 }
                 if (m_uPos + 1 >= m_strText.size())
-                    Throw(u32Line, "unterminated comment");
+                    ThrowLexError(u32Line, "unterminated comment");
                 m_uPos += 2;
             }
 
@@ -163,12 +150,12 @@ namespace d3d9
                 if (strName == "pragma")
                     return;
                 if (strName != "line")
-                    Throw(m_u32Line, "unexpected directive '#" + strName + "'");
+                    ThrowLexError(m_u32Line, "unexpected directive '#" + strName + "'");
                 size_t const uNumber = strLine.find_first_not_of(" \t", uWordEnd);
                 TSU32        u32Line = 0;
                 size_t       i       = uNumber == std::string::npos ? strLine.size() : uNumber;
                 if (i >= strLine.size() || !IsDigit(strLine[i]))
-                    Throw(m_u32Line, "#line needs a line number");
+                    ThrowLexError(m_u32Line, "#line needs a line number");
                 for (; i < strLine.size() && IsDigit(strLine[i]); ++i)
                     u32Line = std::min<TSU32>(u32Line * 10 + static_cast<TSU32>(strLine[i] - '0'), 100000000u);
                 // The newline that ends the directive moves to line u32Line.
@@ -192,7 +179,7 @@ namespace d3d9
                         bDigits  = true;
                     }
                     if (!bDigits)
-                        Throw(m_u32Line, "malformed number");
+                        ThrowLexError(m_u32Line, "malformed number");
                     a_Token.m_i64Value = static_cast<TSI64>(u64Value);
                 }
                 else
@@ -215,7 +202,7 @@ namespace d3d9
                         if (uAt < m_strText.size() && (m_strText[uAt] == '+' || m_strText[uAt] == '-'))
                             ++uAt;
                         if (uAt >= m_strText.size() || !IsDigit(m_strText[uAt]))
-                            Throw(m_u32Line, "malformed number");
+                            ThrowLexError(m_u32Line, "malformed number");
                         m_uPos = uAt;
                         while (m_uPos < m_strText.size() && IsDigit(m_strText[m_uPos]))
                             ++m_uPos;
@@ -230,7 +217,7 @@ namespace d3d9
                         bFloat = true;
                 }
                 if (m_uPos < m_strText.size() && IsIdentChar(m_strText[m_uPos]))
-                    Throw(m_u32Line, "malformed number");
+                    ThrowLexError(m_u32Line, "malformed number");
                 a_Token.m_bInteger = !bFloat;
             }
 
@@ -264,7 +251,7 @@ namespace d3d9
                     ++m_uPos;
                 }
                 if (m_uPos >= m_strText.size() || m_strText[m_uPos] != '"')
-                    Throw(m_u32Line, "unterminated string");
+                    ThrowLexError(m_u32Line, "unterminated string");
                 ++m_uPos;
             }
 
@@ -274,7 +261,7 @@ namespace d3d9
                 while (m_uPos < m_strText.size() && m_strText[m_uPos] != '"')
                 {
                     if (m_strText[m_uPos] == '\n')
-                        Throw(m_u32Line, "string runs past the end of its line");
+                        ThrowLexError(m_u32Line, "string runs past the end of its line");
                     if (m_strText[m_uPos] == '\\' && m_uPos + 1 < m_strText.size())
                     {
                         char const e = m_strText[m_uPos + 1];
@@ -285,7 +272,7 @@ namespace d3d9
                     a_Token.m_strText += m_strText[m_uPos++];
                 }
                 if (m_uPos >= m_strText.size())
-                    Throw(m_u32Line, "string without its closing quote");
+                    ThrowLexError(m_u32Line, "string without its closing quote");
                 ++m_uPos;
             }
 
@@ -310,12 +297,13 @@ namespace d3d9
                 }
                 char const c = m_strText[m_uPos];
                 if (c == '\0' || !std::strchr("{}()[];,.:?+-*/%&|^!~<>=", c))
-                    Throw(m_u32Line, std::string("unexpected character '") +
-                                         (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F
-                                              ? std::string(1, c)
-                                              : std::string("\\x") + "0123456789ABCDEF"[(c >> 4) & 0xF] +
-                                                    "0123456789ABCDEF"[c & 0xF]) +
-                                         "'");
+                    ThrowLexError(m_u32Line,
+                                  std::string("unexpected character '") +
+                                      (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F
+                                           ? std::string(1, c)
+                                           : std::string("\\x") + "0123456789ABCDEF"[(c >> 4) & 0xF] +
+                                                 "0123456789ABCDEF"[c & 0xF]) +
+                                      "'");
                 ++m_uPos;
             }
 

@@ -14,6 +14,36 @@
 
 namespace d3d9
 {
+    // The character classes of the shading language, shared by the lexer, the
+    // compiler, the effect parser, the preprocessor and the assembler.
+    inline bool IsIdentStart(char a_c)
+    {
+        return (a_c >= 'a' && a_c <= 'z') || (a_c >= 'A' && a_c <= 'Z') || a_c == '_';
+    }
+    inline bool IsDigit(char a_c)
+    {
+        return a_c >= '0' && a_c <= '9';
+    }
+    inline bool IsIdentChar(char a_c)
+    {
+        return IsIdentStart(a_c) || IsDigit(a_c);
+    }
+    inline bool IsSpace(char a_c)
+    {
+        return a_c == ' ' || a_c == '\t' || a_c == '\r' || a_c == '\f' || a_c == '\v';
+    }
+    // The text without the blanks of IsSpace at either end.
+    inline std::string Trim(std::string const & a_strText)
+    {
+        size_t uBegin = 0;
+        size_t uEnd   = a_strText.size();
+        while (uBegin < uEnd && IsSpace(a_strText[uBegin]))
+            ++uBegin;
+        while (uEnd > uBegin && IsSpace(a_strText[uEnd - 1]))
+            --uEnd;
+        return a_strText.substr(uBegin, uEnd - uBegin);
+    }
+
     enum class ELexKind
     {
         End,

@@ -3,6 +3,7 @@
 
 #include "ts_d3d9device.h"
 #include "ts_d3dxcompileinternal.h"
+#include "ts_d3dxlexer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,34 +20,6 @@ namespace d3d9
         constexpr TSU32  s_u32MaxIncludeDepth   = 32;
         constexpr TSU32  s_u32MaxExpansionDepth = 256;
         constexpr size_t s_MaxOutputBytes       = 4u * 1024u * 1024u;
-
-        bool IsIdentStart(char a_c)
-        {
-            return (a_c >= 'a' && a_c <= 'z') || (a_c >= 'A' && a_c <= 'Z') || a_c == '_';
-        }
-        bool IsIdentChar(char a_c)
-        {
-            return IsIdentStart(a_c) || (a_c >= '0' && a_c <= '9');
-        }
-        bool IsDigit(char a_c)
-        {
-            return a_c >= '0' && a_c <= '9';
-        }
-        bool IsSpace(char a_c)
-        {
-            return a_c == ' ' || a_c == '\t' || a_c == '\r' || a_c == '\f' || a_c == '\v';
-        }
-
-        std::string Trim(std::string const & a_strText)
-        {
-            size_t uBegin = 0;
-            size_t uEnd   = a_strText.size();
-            while (uBegin < uEnd && IsSpace(a_strText[uBegin]))
-                ++uBegin;
-            while (uEnd > uBegin && IsSpace(a_strText[uEnd - 1]))
-                --uEnd;
-            return a_strText.substr(uBegin, uEnd - uBegin);
-        }
 
         // The end of a string or character literal that opens at a_uPos
         // (one past the closing quote, or the end of the text).
