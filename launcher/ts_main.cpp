@@ -20,7 +20,6 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
-#include "launcher/ts_gamecomponents.h"
 #include "launcher/ts_kalderapp.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -117,9 +116,6 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
         if (!pNode->GetValue().IsEmpty())
             strConfig = pNode->GetValue();
-
-    // The game's rows of the component table, before any component is made.
-    g_AddGameComponentRows();
 
     static int    s_iInstance = 0;
     aCKalderApp * pApp        = new aCKalderApp;
