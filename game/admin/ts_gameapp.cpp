@@ -14,7 +14,9 @@
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_database.h"
+#include "game/world/ts_project.h"
 #include "game/world/ts_workspace.h"
+#include "game/world/ts_world.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCGameApp, eCApplication)
 
@@ -230,6 +232,19 @@ TSBool gCGameApp::LoadConfiguration()
     Admin.CreateConfig(eECfgLayer_Override);
     eCCfgOptionBase::AddEveryDefault();
     return TSTrue;
+}
+
+gCWorld * gCGameApp::StartWorld(bCString const & a_strProject, bCString const & a_strWorld)
+{
+    gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+    gCProject *   pProject   = pWorkspace ? pWorkspace->GetProject(a_strProject) : nullptr;
+    if (!pProject)
+        return nullptr;
+    pProject->MakeCurrent();
+    gCWorld * pWorld = pProject->GetWorld(a_strWorld);
+    if (!pWorld || !pWorld->Activate())
+        return nullptr;
+    return pWorld;
 }
 
 bCString gCGameApp::GetUserOptionsPath() const

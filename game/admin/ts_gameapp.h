@@ -25,6 +25,7 @@
 #include "game_export.h"
 
 struct eSBenchmarkResults;
+class gCWorld;
 
 class GAME_EXPORT gCGameApp : public eCApplication
 {
@@ -92,6 +93,11 @@ public:
     void AutoBenchmark();
     // The hardware check (see above); the preset file merged, or none.
     bCString AutoDetectHardware();
+
+    // The program's start in game mode: the project of that name is loaded
+    // from the workspace and made current, and its world of that name is
+    // activated; the world, or null when either does not load.
+    gCWorld * StartWorld(bCString const & a_strProject, bCString const & a_strWorld);
 
     // Where the user's options are written.
     bCString GetUserOptionsPath() const;

@@ -5,6 +5,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/world/ts_database.h"
+#include "game/world/ts_project.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCWorkspace, eCEngineComponentBase)
 
@@ -72,10 +73,57 @@ TSBool gCWorkspace::CreateNew(bCString const & a_strName)
     return bCreated;
 }
 
-void gCWorkspace::ReleaseWorldData() {}
+gCProject * gCWorkspace::GetProjectAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrProjects.GetCount() ? m_arrProjects[a_iIndex] : nullptr;
+}
+
+gCProject * gCWorkspace::GetProject(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return nullptr;
+    for (TSI32 i = 0; i < m_arrProjects.GetCount(); ++i)
+        if (m_arrProjects[i]->GetFileBaseName().CompareNoCase(a_strName) == 0)
+            return m_arrProjects[i];
+    gCProject * pProject = new gCProject;
+    pProject->SetFileBaseName(a_strName);
+    if (!pProject->Load())
+    {
+        pProject->ReleaseReference();
+        return nullptr;
+    }
+    pProject->SetIsPersistable(TSTrue);
+    m_arrProjects.Add(pProject);
+    return pProject;
+}
+
+TSBool gCWorkspace::AddProject(gCProject * a_pProject)
+{
+    if (!a_pProject)
+        return TSFalse;
+    for (TSI32 i = 0; i < m_arrProjects.GetCount(); ++i)
+        if (m_arrProjects[i]->GetFileBaseName().CompareNoCase(a_pProject->GetFileBaseName()) == 0)
+            return TSFalse;
+    a_pProject->AddReference();
+    m_arrProjects.Add(a_pProject);
+    return TSTrue;
+}
+
+void gCWorkspace::ReleaseWorldData()
+{
+    for (TSI32 i = 0; i < m_arrProjects.GetCount(); ++i)
+        m_arrProjects[i]->ReleaseWorldData();
+}
 
 void gCWorkspace::Clear()
 {
+    for (TSI32 i = m_arrProjects.GetCount() - 1; i >= 0; --i)
+    {
+        gCProject * pProject = m_arrProjects[i];
+        pProject->ReleaseData();
+        pProject->ReleaseReference();
+    }
+    m_arrProjects.RemoveAll();
     if (m_pDatabase)
     {
         m_pDatabase->ReleaseData();

@@ -9,10 +9,12 @@
 // ("<name>.prj") on first request and belong to the workspace until it is
 // emptied. Main thread only.
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "game_export.h"
 
 class gCDatabase;
+class gCProject;
 
 class GAME_EXPORT gCWorkspace : public eCEngineComponentBase
 {
@@ -45,14 +47,25 @@ public:
 
     gCDatabase * GetCurrentDatabase() const { return m_pDatabase; }
 
+    // The loaded project of that name (ASCII case folding), else the one
+    // loaded now from "<name>.prj"; null when it has no file or does not
+    // load.
+    gCProject * GetProject(bCString const & a_strName);
+    TSI32       GetProjectCount() const { return m_arrProjects.GetCount(); }
+    gCProject * GetProjectAt(TSI32 a_iIndex) const;
+    // Adopts a project made elsewhere (an in-memory project); false when one
+    // of its name is loaded. The workspace takes a reference.
+    TSBool AddProject(gCProject * a_pProject);
+
     // Releases the data of every world of every project.
     void ReleaseWorldData();
-    // The database goes.
+    // The projects and the database go.
     void Clear();
 
 private:
-    gCDatabase * m_pDatabase = nullptr;
-    bCString     m_strName;
+    gCDatabase *            m_pDatabase = nullptr;
+    bTPtrArray<gCProject *> m_arrProjects;
+    bCString                m_strName;
 };
 
 #endif

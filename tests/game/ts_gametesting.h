@@ -11,7 +11,12 @@
 //     and the adapter's video memory as seams;
 //   - CGameSandbox: the application sandbox of the engine's tests with the
 //     game's folders mounted (workspace, projects, templates, appdata) and a
-//     ConfigDefault.xml; Start makes and starts the application.
+//     ConfigDefault.xml; Start makes and starts the application;
+//   - CTestWorld: a world built in memory in a started game: a project
+//     "TestProject" of the workspace, its world (default "TestWorld")
+//     activated with its system sector, system layer and "World_MCP", and
+//     ordinary sectors of the given names, each with one dynamic layer
+//     "<sector>_Dynamic". It releases the world's data when it goes.
 
 #include <memory>
 #include <string>
@@ -22,6 +27,11 @@
 #include "engine/ts_applicationtesting.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/world/ts_project.h"
+#include "game/world/ts_sector.h"
+#include "game/world/ts_workspace.h"
+#include "game/world/ts_world.h"
 
 class gCTestGameApp : public gCGameApp
 {
@@ -131,6 +141,64 @@ public:
 private:
     CApplicationSandbox            m_Sandbox;
     std::unique_ptr<gCTestGameApp> m_pApp;
+};
+
+class CTestWorld
+{
+public:
+    explicit CTestWorld(std::vector<std::string> const & a_arrSectors = {"Sector_A"},
+                        char const *                     a_pcWorld    = "TestWorld")
+    {
+        gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+        m_pProject               = pWorkspace ? pWorkspace->GetProject(bCString("TestProject")) : nullptr;
+        if (!m_pProject && pWorkspace)
+        {
+            gCProject * pProject = new gCProject;
+            pProject->SetFileBaseName(bCString("TestProject"));
+            pProject->CreateData();
+            pWorkspace->AddProject(pProject);
+            pProject->ReleaseReference();
+            m_pProject = pProject;
+        }
+        m_pWorld = new gCWorld;
+        m_pWorld->SetFileBaseName(bCString(a_pcWorld));
+        m_pWorld->CreateData();
+        if (m_pProject)
+            m_pProject->AddWorld(m_pWorld);
+        for (std::string const & strName : a_arrSectors)
+        {
+            gCSector * pSector = new gCSector;
+            pSector->SetFileBaseName(bCString(strName.c_str()));
+            pSector->CreateData();
+            pSector->InsertNewDynamicLayer(bCString((strName + "_Dynamic").c_str()), gEEntityType_Dynamic);
+            m_pWorld->AddSector(pSector);
+            pSector->ReleaseReference();
+        }
+        m_bActivated = m_pWorld->Activate();
+    }
+    ~CTestWorld()
+    {
+        m_pWorld->ReleaseData();
+        m_pWorld->ReleaseReference();
+    }
+    CTestWorld(CTestWorld const &)             = delete;
+    CTestWorld & operator=(CTestWorld const &) = delete;
+
+    TSBool      IsActivated() const { return m_bActivated; }
+    gCWorld &   World() { return *m_pWorld; }
+    gCProject * Project() { return m_pProject; }
+    gCSector *  Sector(char const * a_pcName) { return m_pWorld->GetSector(bCString(a_pcName)); }
+    // The first dynamic layer of the named sector.
+    gCDynamicLayer * Layer(char const * a_pcSector)
+    {
+        gCSector * pSector = Sector(a_pcSector);
+        return pSector ? pSector->GetDynamicLayerAt(0) : nullptr;
+    }
+
+private:
+    gCProject * m_pProject   = nullptr;
+    gCWorld *   m_pWorld     = nullptr;
+    TSBool      m_bActivated = TSFalse;
 };
 
 #endif
