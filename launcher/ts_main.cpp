@@ -49,6 +49,9 @@ namespace
                                              "compilematerials", "compilenavigation", "importanis",
                                              "importimages",     "importsounds",      "builddemo"};
 
+    // The world a game starts in.
+    char const * const s_pcStartWorld = "K4_Startup";
+
     // Where the file system looks for the mount list when the command line
     // names none (-mnt=<file>): the working folder.
     TSBool HasMountList(char const * a_pcFolder)
@@ -154,6 +157,15 @@ int main(int a_iArgCount, char ** a_ppcArgs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+    // The project and its start world; the program runs without them, as a
+    // sample scene.
+    bCString strProject("Projects");
+    if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
+        if (!pNode->GetValue().IsEmpty())
+            strProject = pNode->GetValue();
+    if (!pApp->StartWorld(strProject, bCString(s_pcStartWorld)))
+        std::fprintf(stderr, "kalder: the project \"%s\" or its world \"%s\" does not load\n", strProject.GetText(),
+                     s_pcStartWorld);
     pApp->ConfineCursor();
     pApp->PlayIntros();
     pApp->Run();
