@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/core/ts_timer.h"
 

@@ -1,5 +1,6 @@
 #include "game/layers/ts_dynamiclayer.h"
 
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"

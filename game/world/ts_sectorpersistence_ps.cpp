@@ -1,5 +1,6 @@
 #include "game/world/ts_sectorpersistence_ps.h"
 
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "corekit/ts_rkthread.h"
 #include "game/world/ts_sector.h"
