@@ -685,3 +685,41 @@ TEST_F(World, SectorPersistenceKeepsTheEnabledSectorsAndRefusesBadCounts)
     EXPECT_TRUE(Capture.Reported("claims")) << g_strReport;
     EXPECT_FALSE(Test.Sector("Sector_B")->IsEnabled());
 }
+
+TEST_F(World, AChildOfAnEntityOutsideEveryContextIsMadeInTheSystemLayerAndMoved)
+{
+    CTestWorld         Test;
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    eCDynamicEntity * pLoose = new eCDynamicEntity;
+    pLoose->Create();
+    ASSERT_EQ(pLoose->GetContext(), nullptr);
+    eCDynamicEntity * pChild = Test.World().CreateChildEntityFromTemplate(pLoose, pTemplate);
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetParent(), pLoose);
+    EXPECT_EQ(pChild->GetCreator(), pTemplate);
+    // It left the system layer's tree.
+    EXPECT_EQ(Test.World().GetSectorForEntity(pChild), nullptr);
+    EXPECT_FALSE(Test.World().GetSystemSector()->ContainsEntity(*pLoose));
+    pLoose->DetachChild(pChild);
+    pLoose->ReleaseReference();
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(SampleWorld, SavedEntitiesComeBackAfterARestart)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    gCDynamicLayer * pLayer = pWorld->GetSector(bCString("K4_Startup_Village"))->GetDynamicLayerAt(0);
+    ASSERT_NE(pLayer, nullptr);
+    eCDynamicEntity * pNew = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pNew, nullptr);
+    pNew->SetName(bCString("Saved_Barrel"));
+    ASSERT_TRUE(pWorld->Save());
+    ASSERT_TRUE(pWorld->Restart());
+    EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Saved_Barrel")), nullptr);
+    for (int i = 0; i < g_iSampleEntityCount; ++i)
+        EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_arrSampleEntityNames[i])), nullptr);
+    // The world entity was saved with the system layer and is found again.
+    EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+}
