@@ -13,7 +13,9 @@
 // sector; in a sector with a file of its own they are made persistable in
 // the sector's folder and listed, so that Save writes them.
 //
-// The two static switches concern every sector: with activation off, Enable
+// The two static switches concern every sector. The speed-up switch is only
+// recorded: it concerns static layers, which the game has none of yet. With
+// activation off, Enable
 // only records the state and leaves the layers as they are. With it on, a
 // sector whose layers were not loaded (loaded disabled) loads them when it is
 // enabled.

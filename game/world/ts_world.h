@@ -6,7 +6,8 @@
 //   "<name>_local.ini"   the world's settings: [Start] PositionX, PositionY,
 //                        PositionZ (centimetres) and Yaw (degrees), where a
 //                        new game puts the player;
-//   "<name>_editor.ini"  the editor's settings, kept for the editor;
+//   "<name>_editor.ini"  the editor's settings (no editor reads them yet; the
+//                        load events name the file);
 //   "<name>_sectors.ini" the sector list: [SystemSectors] one key per system
 //                        sector; [Sectors] one key per ordinary sector, its
 //                        value "true" when it is enabled ("false" otherwise).
