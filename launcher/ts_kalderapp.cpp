@@ -23,6 +23,9 @@ namespace
 
 bEResult aCKalderApp::CreateWorkspace()
 {
+    bEResult const enuResult = gCGameApp::CreateWorkspace();
+    if (enuResult != bEResult_Ok)
+        return enuResult;
     if (eCAreaAdmin * pAreas = eCAreaAdmin::GetInstance())
         pAreas->SetRenderDebugEnabled(TSTrue);
     eCDynamicEntity * const pRoot = new eCDynamicEntity;
@@ -58,6 +61,12 @@ bEResult aCKalderApp::CreateWorkspace()
 
 void aCKalderApp::OnDestroyWorkspace()
 {
+    DestroySampleScene();
+    gCGameApp::OnDestroyWorkspace();
+}
+
+void aCKalderApp::DestroySampleScene()
+{
     if (m_arrScene.empty())
         return;
     eCDynamicEntity * const pRoot = m_arrScene.front();
@@ -76,7 +85,7 @@ void aCKalderApp::OnDestroyWorkspace()
 
 void aCKalderApp::OnEngineCreated()
 {
-    eCApplication::OnEngineCreated();
+    gCGameApp::OnEngineCreated();
     if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
         pGfx->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
 }

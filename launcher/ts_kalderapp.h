@@ -1,8 +1,8 @@
 #ifndef TS_KALDERAPP_H_INCLUDED
 #define TS_KALDERAPP_H_INCLUDED
 
-// aCKalderApp: the program's application until the game's application
-// exists. Its workspace is a sample scene until the game's world loads: a row
+// aCKalderApp: the program's application, the game's application with the
+// program's counters. Beside the game's workspace it shows a sample scene: a row
 // of named areas ahead of the camera, which the render debug view of the
 // sample project (its configuration switches render debug on) draws as
 // boxes. It counts its frames, their time and the draw calls of the last
@@ -12,19 +12,19 @@
 
 #include <vector>
 
-#include "engine/app/ts_application.h"
+#include "game/admin/ts_gameapp.h"
 
 class eCDynamicEntity;
 
-class aCKalderApp : public eCApplication
+class aCKalderApp : public gCGameApp
 {
 public:
     aCKalderApp() = default;
 
 public:
-    // The sample scene; 1.
+    // The game's workspace, then the sample scene; the game's answer.
     bEResult CreateWorkspace() override;
-    // The sample scene's entities go.
+    // The sample scene's entities go, then the game's workspace.
     void OnDestroyWorkspace() override;
     // The graphics gauges count the device's draws from here on.
     void OnEngineCreated() override;
@@ -39,6 +39,8 @@ public:
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
 private:
+    void DestroySampleScene();
+
     TSU32 m_u32FrameLimit     = 0;
     TSU32 m_u32Frames         = 0;
     TSI64 m_i64Nanoseconds    = 0;

@@ -20,7 +20,6 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
-#include "launcher/ts_gamecomponents.h"
 #include "launcher/ts_kalderapp.h"
 #include "platform/winsys/ts_winsys.h"
 
@@ -49,6 +48,9 @@ namespace
     char const * const s_arrToolOptions[] = {"skipmain",         "compileoptions",    "compilelibrary",
                                              "compilematerials", "compilenavigation", "importanis",
                                              "importimages",     "importsounds",      "builddemo"};
+
+    // The world a game starts in.
+    char const * const s_pcStartWorld = "K4_Startup";
 
     // Where the file system looks for the mount list when the command line
     // names none (-mnt=<file>): the working folder.
@@ -118,9 +120,6 @@ int main(int a_iArgCount, char ** a_ppcArgs)
         if (!pNode->GetValue().IsEmpty())
             strConfig = pNode->GetValue();
 
-    // The game's rows of the component table, before any component is made.
-    g_AddGameComponentRows();
-
     static int    s_iInstance = 0;
     aCKalderApp * pApp        = new aCKalderApp;
     pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
@@ -158,6 +157,15 @@ int main(int a_iArgCount, char ** a_ppcArgs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+    // The project and its start world; the program runs without them, as a
+    // sample scene.
+    bCString strProject("Projects");
+    if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
+        if (!pNode->GetValue().IsEmpty())
+            strProject = pNode->GetValue();
+    if (!pApp->StartWorld(strProject, bCString(s_pcStartWorld)))
+        std::fprintf(stderr, "kalder: the project \"%s\" or its world \"%s\" does not load\n", strProject.GetText(),
+                     s_pcStartWorld);
     pApp->ConfineCursor();
     pApp->PlayIntros();
     pApp->Run();

@@ -20,6 +20,8 @@ out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame$' ||
   fail "bounded run summary: '$out'"
+# The sample project's start world loads.
+grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
 # The sample scene's areas are drawn every frame.
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame$' || fail "bounded run drew nothing: '$out'"
 

@@ -1,8 +1,10 @@
-#include "launcher/ts_gamecomponents.h"
+#include "game/admin/ts_gamecomponents.h"
 
 #include <iterator>
 
+#include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/world/ts_workspace.h"
 
 namespace
 {
@@ -26,9 +28,29 @@ namespace
         {"gCAchievementAdmin", 40, "{4AFEF16A-3E48-4392-BC53-A3371A2A0164}"},
         {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"},
     };
+
+    eSStartupComponent const g_arrGameStartup[] = {
+        {"gCWorkspace", &gCWorkspace::CreateObject},
+    };
 } // namespace
 
 TSBool g_AddGameComponentRows()
 {
     return g_AddComponentRows(g_arrGameComponents, static_cast<TSI32>(std::size(g_arrGameComponents)));
+}
+
+TSBool g_RegisterGameComponent(eCEngineComponentBase & a_Component, char const * a_pcClassName)
+{
+    g_AddGameComponentRows();
+    return g_RegisterEngineComponent(a_Component, a_pcClassName);
+}
+
+eSStartupComponent const * g_GetGameStartupComponents()
+{
+    return g_arrGameStartup;
+}
+
+TSI32 g_GetGameStartupComponentCount()
+{
+    return static_cast<TSI32>(std::size(g_arrGameStartup));
 }

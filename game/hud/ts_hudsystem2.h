@@ -1,0 +1,23 @@
+#ifndef TS_HUDSYSTEM2_H_INCLUDED
+#define TS_HUDSYSTEM2_H_INCLUDED
+
+// gCHudSystem2: the HUD's windows and their life. Only what the application
+// calls is here: the HUD system of the running game (none yet: the HUD
+// module that owns it is not part of the game so far) and its reaction to a
+// new window size.
+
+#include "bedrock/kernel/ts_types.h"
+#include "game_export.h"
+
+class GAME_EXPORT gCHudSystem2
+{
+public:
+    // The HUD system; null while there is none.
+    static gCHudSystem2 * GetInstance();
+
+    virtual ~gCHudSystem2();
+    // The window's client area changed to that size.
+    virtual void ReSize(TSI32 a_iWidth, TSI32 a_iHeight);
+};
+
+#endif

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bedrock/ts_faultcapture.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "game/admin/ts_findmodule.h"
+#include "game/admin/ts_gameoptions.h"
+#include "game/navigation/ts_dummycollectoradmin.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_database.h"
+#include "game/world/ts_workspace.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    bCString Value(char const * a_pcKey)
+    {
+        bCString strValue;
+        eCConfigAdmin::GetInstance().GetValue(bCString(a_pcKey), strValue, bCString("<none>"));
+        return strValue;
+    }
+} // namespace
+
+TEST(GameApp, StartsHeadlessImportsItsWorkspaceAndCountsItCreated)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_TRUE(Game.App().IsWorkspaceCreated());
+    EXPECT_EQ(gCGameApp::GetInstance(), &Game.App());
+    gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+    ASSERT_NE(pWorkspace, nullptr);
+    ASSERT_NE(pWorkspace->GetCurrentDatabase(), nullptr);
+    EXPECT_STREQ(pWorkspace->GetName().GetText(), "Workspace");
+    // No file before: the start-up made one, and a second start imports it.
+    EXPECT_TRUE(Game.Files().Exists("data/common/workspace/Workspace.wdb"));
+    Game.Stop();
+    EXPECT_EQ(gCWorkspace::GetInstance(), nullptr);
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_NE(gCWorkspace::GetInstance(), nullptr);
+    EXPECT_NE(gCWorkspace::GetInstance()->GetCurrentDatabase(), nullptr);
+}
+
+TEST(GameApp, TheWorkspaceNameComesFromTheOptions)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigLocal.xml", "<local><Game><Workspace Name=\"Other\"/></Game></local>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_STREQ(gCWorkspace::GetInstance()->GetName().GetText(), "Other");
+    EXPECT_TRUE(Game.Files().Exists("data/common/workspace/Other.wdb"));
+    EXPECT_FALSE(Game.Files().Exists("data/common/workspace/Workspace.wdb"));
+}
+
+TEST(GameApp, ACorruptWorkspaceFileFailsTheStartUpWithAReportAndIsNotWrittenOver)
+{
+    CGameSandbox Game;
+    Game.Files().Write("data/common/workspace/Workspace.wdb", "TESSLFLE-not-a-database");
+    FaultCapture Capture;
+    EXPECT_NE(Game.Start(), bEResult_Ok);
+    EXPECT_FALSE(Game.App().IsInitialised());
+    EXPECT_TRUE(Capture.Reported("Workspace.wdb")) << g_strReport;
+    EXPECT_EQ(Game.Files().Read("data/common/workspace/Workspace.wdb"), "TESSLFLE-not-a-database");
+}
+
+TEST(GameApp, CreateFillsEmptyBackupAndScriptFolderNames)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigLocal.xml", "<local><Game><Workspace BackupFolder=\"\" ScriptFolder=\"\"/></Game></local>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_STREQ(Value("/Game/Workspace/BackupFolder").GetText(), "Backup");
+    EXPECT_STREQ(Value("/Game/Workspace/ScriptFolder").GetText(), "Scripts");
+}
+
+TEST(GameApp, FolderNamesThatAreSetStay)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigLocal.xml",
+                     "<local><Game><Workspace BackupFolder=\"Old\" ScriptFolder=\"Code\"/></Game></local>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_STREQ(Value("/Game/Workspace/BackupFolder").GetText(), "Old");
+    EXPECT_STREQ(Value("/Game/Workspace/ScriptFolder").GetText(), "Code");
+}
+
+// --- configuration layers ------------------------------------------------------------------
+
+TEST(GameApp, TheUserFileFillsTheOptionsLayerAndTheCommandLineStillWins)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigUser.xml",
+                     "<options><Game ShowSubtitles=\"false\"/><Engine><Window Name=\"User\"/></Engine></options>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_FALSE(gSGameOptions::GetInstance().m_ShowSubtitles.Get());
+    EXPECT_STREQ(Value("options:/Game/ShowSubtitles").GetText(), "false");
+    // The override layer is consulted before the options layer.
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Override, bCString("/Game/ShowSubtitles"), true));
+    EXPECT_TRUE(gSGameOptions::GetInstance().m_ShowSubtitles.Get());
+}
+
+TEST(GameApp, IgnoredUserOptionsLeaveTheOptionsLayerEmptyAndAreNotWritten)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigDefault.xml",
+                     "<global><Engine><Window Name=\"Kalder\"/></Engine><Game IgnoreUserOptions=\"true\"/></global>");
+    Game.WriteConfig("ConfigUser.xml", "<options><Game ShowSubtitles=\"false\"/></options>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_TRUE(gSGameOptions::GetInstance().m_ShowSubtitles.Get());
+    EXPECT_STREQ(Value("options:/Game/ShowSubtitles").GetText(), "<none>");
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), true));
+    EXPECT_TRUE(Game.App().SaveConfiguration());
+    EXPECT_FALSE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
+}
+
+TEST(GameApp, MissingKeysGetTheirDefaultsInTheGlobalLayer)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    std::vector<std::pair<char const *, char const *>> const arrCases = {
+        {"global:/Game/Workspace/ScriptAutoLoading", "true"},
+        {"global:/Game/Workspace/ScriptFolder", "Scripts"},
+        {"global:/Game/RetroQuestMessageSystem", "false"},
+        {"global:/Game/ShowFocusHighlights", "true"},
+        {"global:/Game/ShowFocusNames", "true"},
+        {"global:/Game/ShowSubtitles", "true"},
+        {"global:/Game/InvertMouseY", "false"},
+        {"global:/Game/UserPageMode", "7"},
+        {"global:/Game/EnableAchievementGameLog", "true"},
+        {"global:/Game/EnableTutorialSystem", "true"},
+        {"global:/Game/IgnoreUserOptions", "false"},
+    };
+    for (auto const & Case : arrCases)
+        EXPECT_STREQ(Value(Case.first).GetText(), Case.second) << Case.first;
+}
+
+TEST(GameApp, SaveConfigurationWritesTheOptionsLayerUnlessTheEditorRuns)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), true));
+    Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    EXPECT_TRUE(Game.App().SaveConfiguration());
+    EXPECT_FALSE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
+    Game.App().SetMode(gCTestGameApp::EMode::Game);
+    EXPECT_TRUE(Game.App().SaveConfiguration());
+    ASSERT_TRUE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
+    std::string const strText = Game.Files().Read("data/appdata/ConfigUser.xml");
+    EXPECT_NE(strText.find("<options>"), std::string::npos) << strText;
+    EXPECT_NE(strText.find("InvertMouseY=\"true\""), std::string::npos) << strText;
+    // Only the user's layer: no default of the global layer.
+    EXPECT_EQ(strText.find("UserPageMode"), std::string::npos) << strText;
+
+    // The next start reads it back.
+    Game.Stop();
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Get());
+}
+
+// --- answers -------------------------------------------------------------------------------
+
+TEST(GameApp, DataFoldersComeFromTheCurrentDatabase)
+{
+    CGameSandbox    Game;
+    gCTestGameApp & App = Game.App();
+    typedef bCString (gCGameApp::*FGetter)();
+    std::vector<std::tuple<char const *, FGetter, char const *>> const arrCases = {
+        {"material", &gCGameApp::GetMaterialPath, "#K4:/Data/common/materials/"},
+        {"lightmap", &gCGameApp::GetLightmapPath, "#K4:/Data/raw/images/lightmaps/"},
+        {"compiled mesh", &gCGameApp::GetCompiledMeshPath, "#K4:/Data/common/meshes/"},
+        {"common physics", &gCGameApp::GetCommonPhysicPath, "#K4:/Data/common/physics/"},
+        {"compiled physics", &gCGameApp::GetCompiledPhysicPath, "#K4:/Data/compiled/physics/"},
+        {"raw animation", &gCGameApp::GetRawAnimationPath, "#K4:/Data/raw/animations/"},
+        {"compiled animation", &gCGameApp::GetCompiledAnimationPath, "#K4:/Data/compiled/animations/"},
+        {"compiled image", &gCGameApp::GetCompiledImagePath, "#K4:/Data/compiled/images/"},
+        {"compiled sound", &gCGameApp::GetCompiledSoundPath, "#K4:/Data/compiled/sounds/"},
+        {"raw sound", &gCGameApp::GetRawSoundPath, "#K4:/Data/raw/sounds/"},
+    };
+    // Without a workspace every answer is empty.
+    for (auto const & Case : arrCases)
+        EXPECT_TRUE((App.*std::get<1>(Case))().IsEmpty()) << std::get<0>(Case);
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    for (auto const & Case : arrCases)
+        EXPECT_STREQ((App.*std::get<1>(Case))().GetText(), std::get<2>(Case)) << std::get<0>(Case);
+    EXPECT_STREQ(gCDatabase::GetTemplatePath().GetText(), "#K4:/Data/common/templates");
+    EXPECT_STREQ(gCWorkspace::GetInstance()->GetCurrentDatabase()->GetImagePath().GetText(), "#K4:/Data/raw/images/");
+}
+
+TEST(GameApp, GameRunningAndEditorEntityAnswerFromTheSession)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    // No session component runs: no game, no editor entity.
+    EXPECT_EQ(gCSession::GetInstance(), nullptr);
+    EXPECT_FALSE(Game.App().IsGameRunning());
+    EXPECT_EQ(Game.App().GetEditorEntity(), nullptr);
+    EXPECT_FALSE(Game.App().IsInOutputStage());
+    // A session that runs no game yet.
+    gCSession Session;
+    EXPECT_EQ(gCSession::GetInstance(), &Session);
+    EXPECT_FALSE(Game.App().IsGameRunning());
+}
+
+TEST(GameApp, TheTestApplicationAnswersTheModesItIsSetTo)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    eCRuntimeState &                                                Runtime  = Game.App();
+    std::vector<std::tuple<gCTestGameApp::EMode, bool, bool>> const arrCases = {
+        {gCTestGameApp::EMode::Game, true, false},
+        {gCTestGameApp::EMode::Edit, false, true},
+        {gCTestGameApp::EMode::EditorPlaying, true, true},
+        {gCTestGameApp::EMode::FromSession, false, false},
+    };
+    for (auto const & Case : arrCases)
+    {
+        Game.App().SetMode(std::get<0>(Case));
+        EXPECT_EQ(Runtime.IsGameRunning(), std::get<1>(Case));
+        EXPECT_EQ(Runtime.IsEditorRunning(), std::get<2>(Case));
+    }
+}
+
+TEST(GameApp, TheDummyCollectorHearsThatTheWorkspaceGoes)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCDummyCollectorAdmin Collector;
+    ASSERT_EQ(gCDummyCollectorAdmin::GetInstance(), &Collector);
+    Game.App().DestroyWorkspace();
+    EXPECT_EQ(Collector.GetWorkspaceDestroyedCount(), 1);
+    EXPECT_EQ(gCWorkspace::GetInstance()->GetCurrentDatabase(), nullptr);
+    // The flag was cleared: a second destruction does not reach it.
+    Game.App().DestroyWorkspace();
+    EXPECT_EQ(Collector.GetWorkspaceDestroyedCount(), 1);
+}
+
+// --- benchmark and hardware check -----------------------------------------------------------
+
+TEST(GameApp, AutoBenchmarkCallsOneScriptPerRateByTheLimits)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigLocal.xml", "<local><Game><Benchmark Enabled=\"true\" LowestPixelsPerSec=\"100\" "
+                                        "LowPixelsPerSec=\"200\" MediumPixelsPerSec=\"300\" LowTrianglesPerSec=\"10\" "
+                                        "MediumTrianglesPerSec=\"20\"/></Game></local>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    struct SCase
+    {
+        TSU32       m_u32Pixels;
+        TSU32       m_u32Triangles;
+        std::string m_strExpected;
+    };
+    std::vector<SCase> const arrCases = {
+        {0, 0, "OnBenchmarkResult_LowestPixelPerSec=0 OnBenchmarkResult_LowTrianglesPerSec=0 "},
+        {99, 9, "OnBenchmarkResult_LowestPixelPerSec=99 OnBenchmarkResult_LowTrianglesPerSec=9 "},
+        {100, 10, "OnBenchmarkResult_LowPixelPerSec=100 OnBenchmarkResult_MediumTrianglesPerSec=10 "},
+        {299, 19, "OnBenchmarkResult_MediumPixelPerSec=299 OnBenchmarkResult_MediumTrianglesPerSec=19 "},
+        {300, 20, ""},
+        {300, 5, "OnBenchmarkResult_LowTrianglesPerSec=5 "},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Game.App().m_arrScriptCalls.clear();
+        Game.App().m_Benchmark.m_u32PixelsPerSecond    = Case.m_u32Pixels;
+        Game.App().m_Benchmark.m_u32TrianglesPerSecond = Case.m_u32Triangles;
+        Game.App().AutoBenchmark();
+        std::string strCalls;
+        for (auto const & Call : Game.App().m_arrScriptCalls)
+            strCalls += Call.first + "=" + std::to_string(Call.second) + " ";
+        EXPECT_EQ(strCalls, Case.m_strExpected) << Case.m_u32Pixels << " / " << Case.m_u32Triangles;
+    }
+}
+
+TEST(GameApp, AutoBenchmarkDoesNothingUnlessEnabled)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().AutoBenchmark();
+    EXPECT_TRUE(Game.App().m_arrScriptCalls.empty());
+}
+
+TEST(GameApp, HardwareCheckMergesThePresetOfTheVideoMemory)
+{
+    CGameSandbox Game;
+    Game.WriteConfig(gCGameApp::ms_pcPresetLow, "<global><Engine><Quality Preset=\"Low\"/></Engine></global>");
+    Game.WriteConfig(gCGameApp::ms_pcPresetNormal, "<global><Engine><Quality Preset=\"Normal\"/></Engine></global>");
+    Game.WriteConfig("ConfigLocal.xml", "<local><Game><Hardware AutoDetect=\"true\"/></Game></local>");
+    Game.App().m_u32VideoMemory = 128;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_STREQ(Value("/Engine/Quality/Preset").GetText(), "Low");
+    // The merge keeps what the defaults hold.
+    EXPECT_STREQ(Value("/Engine/Window/Name").GetText(), "Kalder");
+    struct SCase
+    {
+        TSU32        m_u32Memory;
+        char const * m_pcPreset;
+    };
+    for (SCase const & Case : {SCase{255, "Low"}, SCase{256, "Normal"}, SCase{0, "Normal"}, SCase{1, "Low"}})
+    {
+        Game.App().m_u32VideoMemory = Case.m_u32Memory;
+        EXPECT_FALSE(Game.App().AutoDetectHardware().IsEmpty());
+        EXPECT_STREQ(Value("/Engine/Quality/Preset").GetText(), Case.m_pcPreset) << Case.m_u32Memory;
+    }
+}
+
+TEST(GameApp, HardwareCheckWithoutPresetFilesChangesNothing)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().m_u32VideoMemory = 64;
+    EXPECT_TRUE(Game.App().AutoDetectHardware().IsEmpty());
+    EXPECT_STREQ(Value("/Engine/Quality/Preset").GetText(), "<none>");
+}
+
+// --- options and module look-up -------------------------------------------------------------
+
+TEST(GameOptions, AStringOptionWritesItsDefaultOnlyWhenTheKeyIsMissing)
+{
+    CGameSandbox Game;
+    Game.WriteConfig("ConfigLocal.xml", "<local><Game><Language SubtitleLanguage=\"English\"/></Game></local>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gSStringOption const Voice("/Game/Credits/Voice", "German");
+    EXPECT_STREQ(Voice.m_strValue.GetText(), "German");
+    EXPECT_STREQ(Value("global:/Game/Credits/Voice").GetText(), "German");
+    gSStringOption const Subtitles("/Game/Language/SubtitleLanguage", "German");
+    EXPECT_STREQ(Subtitles.m_strValue.GetText(), "English");
+    ASSERT_TRUE(
+        eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/Credits/Voice"), bCString("Polish")));
+    EXPECT_STREQ(Voice.Get().GetText(), "Polish");
+}
+
+TEST(GameOptions, EffectQualityDefaultsToHigh)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_STREQ(gSEffectOptions::GetInstance().m_Quality.Get().GetText(), "High");
+    EXPECT_STREQ(Value("global:/Engine/Effect/Quality").GetText(), "High");
+}
+
+TEST(FindModule, IsNullBeforeStartFindsAfterAndForgetsAModuleThatWent)
+{
+    EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
+    CGameSandbox Game;
+    EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCWorkspace * pFirst = g_FindModule<gCWorkspace>();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst, gCWorkspace::GetInstance());
+    // An absent module: null, and kept as null.
+    EXPECT_EQ(g_FindModule<gCSession>(), nullptr);
+    Game.Stop();
+    EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    EXPECT_EQ(g_FindModule<gCWorkspace>(), gCWorkspace::GetInstance());
+    EXPECT_NE(g_FindModule<gCWorkspace>(), nullptr);
+}

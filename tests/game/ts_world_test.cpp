@@ -1,0 +1,725 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/ts_faultcapture.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "game/combat/ts_damage_ps.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/world/ts_sectorpersistence_ps.h"
+#include "game/world/ts_worldeventsource.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    eEPropertySetType const g_arrWorldEntityTypes[] = {
+        eEPropertySetType_Clock,         eEPropertySetType_Skydome,       eEPropertySetType_Precipitation,
+        eEPropertySetType_SpeedTreeWind, eEPropertySetType_ScriptRoutine, eEPropertySetType_PhysicsScene,
+        eEPropertySetType_Damage,        eEPropertySetType_GameScript,    eEPropertySetType_SectorPersistence};
+
+    // The world's engine messages, "<type>" (with "s" when the parameter is a
+    // sector and "w" when it is the world).
+    class eCWorldWatcher : public eCEngineComponentBase
+    {
+    public:
+        void EngineMessageProc(eSEngineMessage & a_Message) override
+        {
+            if (a_Message.m_u32Type > 14)
+                return;
+            auto *      pObject = reinterpret_cast<bCObjectBase *>(a_Message.m_uParameter);
+            std::string strKind;
+            if (pObject && a_Message.m_u32Type >= 10 && pObject->IsKindOf(&gCSector::GetThisType()))
+                strKind = "s";
+            if (pObject && pObject->IsKindOf(&gCWorld::GetThisType()))
+                strKind = "w";
+            m_strSeen += std::to_string(a_Message.m_u32Type) + strKind + " ";
+        }
+        std::string m_strSeen;
+    };
+
+    class CLoadRecorder : public gIWorldEventClient
+    {
+    public:
+        CLoadRecorder() { gCWorldEventSource::GetInstance().RegisterClient(this); }
+        ~CLoadRecorder() override { gCWorldEventSource::GetInstance().UnregisterClient(this); }
+        void OnWorldEvent(TSU32 a_u32Type, void * a_pSender, void * a_pData) override
+        {
+            ASSERT_EQ(a_u32Type, 1u);
+            ASSERT_EQ(a_pSender, nullptr);
+            m_arrEvents.push_back(*static_cast<gSWorldEventLoad *>(a_pData));
+        }
+        std::vector<gSWorldEventLoad> m_arrEvents;
+    };
+
+    // The front end's progress of a load event, in percent.
+    int Progress(gSWorldEventLoad const & a_Event)
+    {
+        if (a_Event.m_iPass < 0 || a_Event.m_iItemCount <= 0)
+            return 0;
+        double const dPass  = std::min(a_Event.m_iPass, a_Event.m_iPassCount - 1);
+        double const dItem  = std::min(a_Event.m_iItem, a_Event.m_iItemCount - 1) + 1;
+        double const dCount = a_Event.m_iPassCount;
+        return static_cast<int>(100.0 * (dPass / dCount + (dItem / a_Event.m_iItemCount) / dCount));
+    }
+
+    bool CountEntity(eCEntity *, void * a_pUser)
+    {
+        ++*static_cast<int *>(a_pUser);
+        return true;
+    }
+
+    bool StopAtSecond(eCEntity *, void * a_pUser)
+    {
+        return ++*static_cast<int *>(a_pUser) < 2;
+    }
+
+    class World : public ::testing::Test
+    {
+    protected:
+        void         SetUp() override { ASSERT_EQ(m_Game.Start(), bEResult_Ok); }
+        CGameSandbox m_Game;
+    };
+
+    // The sample project on disk, written by its generator's writer.
+    class SampleWorld : public World
+    {
+    protected:
+        void SetUp() override
+        {
+            World::SetUp();
+            ASSERT_TRUE(g_WriteSampleWorld());
+        }
+    };
+} // namespace
+
+TEST_F(World, AnInMemoryWorldActivatesWithItsSystemLayersAndWorldEntity)
+{
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    CTestWorld Test({"Sector_A", "Sector_B"});
+    ASSERT_TRUE(Test.IsActivated());
+    gCWorld & W = Test.World();
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), &W);
+    EXPECT_EQ(gCProject::GetCurrentProject(), Test.Project());
+    EXPECT_STREQ(Test.Project()->GetActiveWorld().GetText(), "TestWorld");
+    EXPECT_TRUE(W.IsActive());
+    EXPECT_TRUE(W.HasSystemLayers());
+    ASSERT_NE(W.GetSystemSector(), nullptr);
+    EXPECT_TRUE(W.GetSystemSector()->IsSysSector());
+    EXPECT_EQ(W.GetSectorCount(), 3);
+    eCDynamicEntity * pMCP = W.GetWorldEntity();
+    ASSERT_NE(pMCP, nullptr);
+    EXPECT_STREQ(pMCP->GetName().GetText(), "World_MCP");
+    EXPECT_EQ(W.GetSectorForEntity(pMCP), W.GetSystemSector());
+    for (eEPropertySetType enuType : g_arrWorldEntityTypes)
+        EXPECT_TRUE(pMCP->HasPropertySet(enuType)) << enuType;
+    EXPECT_EQ(pMCP->GetPropertySetCount(), 9);
+    // A second call finds it and adds only what is missing.
+    ASSERT_TRUE(pMCP->RemovePropertySet(bCString("gCClock_PS")));
+    EXPECT_EQ(W.CreateWorldMCP(), pMCP);
+    EXPECT_EQ(pMCP->GetPropertySetCount(), 9);
+    EXPECT_TRUE(pMCP->HasPropertySet(eEPropertySetType_Clock));
+}
+
+TEST_F(World, SectorsAreFoundByNameWithAsciiCaseFolding)
+{
+    CTestWorld Test({"Sector_A", "Sector_B"});
+    gCWorld &  W = Test.World();
+    struct SCase
+    {
+        char const * m_pcName;
+        char const * m_pcFound;
+    };
+    for (SCase const & Case :
+         {SCase{"Sector_A", "Sector_A"}, SCase{"sector_a", "Sector_A"}, SCase{"SECTOR_B", "Sector_B"},
+          SCase{"Sector_C", nullptr}, SCase{"", nullptr}, SCase{"Sector_A ", nullptr}})
+    {
+        gCSector * pSector = W.GetSector(bCString(Case.m_pcName));
+        if (!Case.m_pcFound)
+            EXPECT_EQ(pSector, nullptr) << Case.m_pcName;
+        else
+        {
+            ASSERT_NE(pSector, nullptr) << Case.m_pcName;
+            EXPECT_STREQ(pSector->GetFileBaseName().GetText(), Case.m_pcFound);
+        }
+    }
+    EXPECT_EQ(W.GetSectorForEntity(nullptr), nullptr);
+    EXPECT_EQ(W.GetSectorAt(-1), nullptr);
+    EXPECT_EQ(W.GetSectorAt(W.GetSectorCount()), nullptr);
+}
+
+TEST_F(World, FactoriesMakeEntitiesWhereTheyBelongAndRefuseWhenTheWorldDoes)
+{
+    gCWorld Inactive;
+    Inactive.SetFileBaseName(bCString("Inactive"));
+    EXPECT_EQ(Inactive.CreateDynamicEntity(), nullptr);
+    EXPECT_EQ(Inactive.CreateTempDynamicEntity(), nullptr);
+    EXPECT_EQ(Inactive.CreateWorldMCP(), nullptr);
+
+    CTestWorld        Test;
+    gCWorld &         W       = Test.World();
+    eCDynamicEntity * pEntity = W.CreateDynamicEntity();
+    ASSERT_NE(pEntity, nullptr);
+    EXPECT_EQ(W.GetSectorForEntity(pEntity), W.GetSystemSector());
+    EXPECT_FALSE(pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+
+    bTObjArray<bCString> arrClasses;
+    for (char const * pcClass : {"gCClock_PS", "NoSuchClass", "gCClock_PS", "gCDamage_PS", "gCWorld"})
+        arrClasses.Add(bCString(pcClass));
+    eCDynamicEntity * pWithSets = W.CreateDynamicEntity(arrClasses);
+    ASSERT_NE(pWithSets, nullptr);
+    EXPECT_EQ(pWithSets->GetPropertySetCount(), 2);
+    EXPECT_TRUE(pWithSets->HasPropertySet(eEPropertySetType_Clock));
+    EXPECT_TRUE(pWithSets->HasPropertySet(eEPropertySetType_Damage));
+
+    eCDynamicEntity * pTemp = W.CreateTempDynamicEntity(bCString("gCDamage_PS"));
+    ASSERT_NE(pTemp, nullptr);
+    EXPECT_TRUE(pTemp->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+    EXPECT_TRUE(pTemp->HasPropertySet(eEPropertySetType_Damage));
+    EXPECT_EQ(W.GetSectorForEntity(pTemp), nullptr);
+
+    W.SetRefuseEntities(TSTrue);
+    EXPECT_EQ(W.CreateDynamicEntity(), nullptr);
+    EXPECT_EQ(W.CreateTempDynamicEntity(), nullptr);
+    W.SetRefuseEntities(TSFalse);
+    EXPECT_NE(W.CreateDynamicEntity(), nullptr);
+}
+
+TEST_F(World, ChildrenFromTemplatesJoinTheParentsContextAndNameTheTemplate)
+{
+    CTestWorld         Test;
+    gCWorld &          W         = Test.World();
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    pTemplate->SetName(bCString("Child_Template"));
+
+    eCDynamicEntity * pParent = Test.Layer("Sector_A")->CreateDynamicEntity();
+    ASSERT_NE(pParent, nullptr);
+    eCDynamicEntity * pChild = W.CreateChildEntityFromTemplate(pParent, pTemplate);
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetParent(), pParent);
+    EXPECT_EQ(pChild->GetCreator(), pTemplate);
+    EXPECT_EQ(pChild->GetContext(), pParent->GetContext());
+    EXPECT_EQ(W.GetSectorForEntity(pChild), Test.Sector("Sector_A"));
+
+    // Refusals: no parent, no template, a template as parent, a refusing world.
+    EXPECT_EQ(W.CreateChildEntityFromTemplate(nullptr, pTemplate), nullptr);
+    EXPECT_EQ(W.CreateChildEntityFromTemplate(pParent, nullptr), nullptr);
+    W.SetRefuseEntities(TSTrue);
+    EXPECT_EQ(W.CreateChildEntityFromTemplate(pParent, pTemplate), nullptr);
+    W.SetRefuseEntities(TSFalse);
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(World, SpawnNamesAndPlacesTheNewEntity)
+{
+    CTestWorld         Test;
+    gCWorld &          W         = Test.World();
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    bCMatrix matAt;
+    matAt.SetToTranslation(bCVector(100.0f, 20.0f, -5.0f));
+    eCDynamicEntity * pSpawned = W.Spawn(pTemplate, nullptr, bCString("Spawned"), &matAt);
+    ASSERT_NE(pSpawned, nullptr);
+    EXPECT_STREQ(pSpawned->GetName().GetText(), "Spawned");
+    EXPECT_EQ(pSpawned->GetCreator(), pTemplate);
+    EXPECT_EQ(pSpawned->GetWorldMatrix().GetTranslation(), bCVector(100.0f, 20.0f, -5.0f));
+    // At the reference entity, without a name.
+    eCDynamicEntity * pAtReference = W.Spawn(pTemplate, pSpawned, bCString(), nullptr);
+    ASSERT_NE(pAtReference, nullptr);
+    EXPECT_TRUE(pAtReference->GetName().IsEmpty());
+    EXPECT_EQ(pAtReference->GetWorldMatrix().GetTranslation(), bCVector(100.0f, 20.0f, -5.0f));
+    EXPECT_EQ(W.Spawn(nullptr, nullptr, bCString("None"), nullptr), nullptr);
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(World, EnumEntitiesWalksEverySectorAndStopsWhenAsked)
+{
+    CTestWorld Test({"Sector_A", "Sector_B"});
+    gCWorld &  W       = Test.World();
+    int        iBefore = 0;
+    ASSERT_TRUE(W.EnumEntities(&CountEntity, &iBefore, 1));
+    ASSERT_NE(Test.Layer("Sector_A")->CreateDynamicEntity(), nullptr);
+    ASSERT_NE(Test.Layer("Sector_B")->CreateDynamicEntity(), nullptr);
+    ASSERT_NE(W.CreateTempDynamicEntity(), nullptr);
+    int iAfter = 0;
+    ASSERT_TRUE(W.EnumEntities(&CountEntity, &iAfter, 0));
+    // Two entities, plus a root for each layer that had none, plus the
+    // temporary layer's entity and root.
+    EXPECT_EQ(iAfter, iBefore + 6);
+    int iStopped = 0;
+    EXPECT_FALSE(W.EnumEntities(&StopAtSecond, &iStopped, 0));
+    EXPECT_EQ(iStopped, 2);
+    EXPECT_FALSE(W.EnumEntities(nullptr, nullptr, 0));
+}
+
+TEST_F(World, ReleaseAnnouncesItselfAndEverySectorAndEndsTheCurrentWorld)
+{
+    eCWorldWatcher Watcher;
+    eCModuleAdmin::GetInstance().RegisterModule(Watcher, 30, bCGuid("{8D7B7D2C-5B0B-4C8E-9E2E-0A1B2C3D4E5F}"));
+    {
+        CTestWorld Test({"Sector_A"});
+        EXPECT_NE(Watcher.m_strSeen.find("0w"), std::string::npos) << Watcher.m_strSeen;
+        Watcher.m_strSeen.clear();
+        Test.World().ReleaseData();
+        EXPECT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+        EXPECT_FALSE(Test.World().HasSystemLayers());
+        EXPECT_EQ(Test.World().CreateDynamicEntity(), nullptr);
+        // The world's own release brackets deactivation (1), each sector's
+        // release (11 before its layers go, 12 after) and the message after
+        // deactivation (2).
+        std::string const & strSeen = Watcher.m_strSeen;
+        EXPECT_EQ(strSeen.find("11w 1w "), 0u) << strSeen;
+        EXPECT_EQ(strSeen.substr(strSeen.size() - 7), "2w 12w ") << strSeen;
+        std::size_t uFirst = strSeen.find("11s ");
+        ASSERT_NE(uFirst, std::string::npos) << strSeen;
+        std::size_t uSecond = strSeen.find("11s ", uFirst + 1);
+        ASSERT_NE(uSecond, std::string::npos) << strSeen;
+        EXPECT_EQ(strSeen.find("11s ", uSecond + 1), std::string::npos) << strSeen;
+        EXPECT_LT(strSeen.find("12s "), uSecond) << strSeen;
+        EXPECT_NE(strSeen.find("12s ", uSecond), std::string::npos) << strSeen;
+    }
+    eCModuleAdmin::GetInstance().UnregisterModule(Watcher);
+}
+
+TEST_F(World, TheWorkspacesDestructionReleasesTheWorldsData)
+{
+    CTestWorld Test;
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), &Test.World());
+    m_Game.App().DestroyWorkspace();
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    EXPECT_FALSE(Test.World().IsActive());
+}
+
+// --- sectors and layers ------------------------------------------------------------------------
+
+TEST_F(World, SectorLayersAreFoundInsertedAndRemoved)
+{
+    gCSector NoData;
+    NoData.SetFileBaseName(bCString("NoData"));
+    EXPECT_EQ(NoData.InsertNewDynamicLayer(bCString("L"), gEEntityType_Dynamic), nullptr);
+    EXPECT_EQ(NoData.GetDynamicLayer(bCString("L")), nullptr);
+
+    CTestWorld       Test;
+    gCSector *       pSector = Test.Sector("Sector_A");
+    gCDynamicLayer * pLayer  = pSector->GetDynamicLayer(bCString("sector_a_dynamic"));
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(pSector->InsertNewDynamicLayer(bCString("SECTOR_A_DYNAMIC"), gEEntityType_Dynamic), pLayer);
+    gCDynamicLayer * pSecond = pSector->InsertNewDynamicLayer(bCString("Second"), gEEntityType_Static);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pSecond->GetEntityType(), gEEntityType_Static);
+    EXPECT_EQ(pSector->GetDynamicLayerCount(), 2);
+    EXPECT_EQ(pSector->InsertNewDynamicLayer(bCString(""), gEEntityType_Dynamic), nullptr);
+    EXPECT_TRUE(pSector->RemoveDynamicLayer(pSecond));
+    EXPECT_FALSE(pSector->RemoveDynamicLayer(pSecond));
+    EXPECT_EQ(pSector->GetDynamicLayerCount(), 1);
+    EXPECT_EQ(pSector->GetDynamicLayerAt(1), nullptr);
+}
+
+TEST_F(World, ContainsEntityAndEnableFollowTheLayers)
+{
+    CTestWorld        Test({"Sector_A", "Sector_B"});
+    eCDynamicEntity * pEntity = Test.Layer("Sector_A")->CreateDynamicEntity();
+    ASSERT_NE(pEntity, nullptr);
+    EXPECT_TRUE(Test.Sector("Sector_A")->ContainsEntity(*pEntity));
+    EXPECT_FALSE(Test.Sector("Sector_B")->ContainsEntity(*pEntity));
+
+    Test.Sector("Sector_A")->Enable(TSFalse);
+    EXPECT_FALSE(Test.Sector("Sector_A")->IsEnabled());
+    EXPECT_FALSE(Test.Layer("Sector_A")->IsEnabled());
+    gCSector::EnableSectorActivation(TSFalse);
+    Test.Sector("Sector_A")->Enable(TSTrue);
+    EXPECT_TRUE(Test.Sector("Sector_A")->IsEnabled());
+    EXPECT_FALSE(Test.Layer("Sector_A")->IsEnabled());
+    gCSector::EnableSectorActivation(TSTrue);
+    Test.Sector("Sector_A")->Enable(TSTrue);
+    EXPECT_TRUE(Test.Layer("Sector_A")->IsEnabled());
+}
+
+TEST_F(World, TheLayerDataStartsWithItsMagicAndVersionAndComesBack)
+{
+    CTestWorld        Test;
+    gCDynamicLayer *  pLayer  = Test.Layer("Sector_A");
+    eCDynamicEntity * pEntity = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pEntity, nullptr);
+    pEntity->SetName(bCString("Kept"));
+    bCMemoryStream Stream;
+    ASSERT_TRUE(pLayer->WriteBody(Stream));
+    std::vector<TSU8> arrBytes(Stream.GetSize());
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    Stream.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+    ASSERT_GE(arrBytes.size(), 10u);
+    EXPECT_EQ(std::string(arrBytes.begin(), arrBytes.begin() + 8), "TESSELDL");
+    EXPECT_EQ(arrBytes[8], 1);
+    EXPECT_EQ(arrBytes[9], 0);
+
+    gCDynamicLayer Copy;
+    ASSERT_TRUE(Copy.CreateData());
+    bCMemoryStream In;
+    In.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_TRUE(Copy.ReadBody(In, bCString("memory")));
+    int iEntities = 0;
+    Copy.GetContext()->EnumEntities(&CountEntity, &iEntities);
+    EXPECT_EQ(iEntities, 2); // the root "DRE" and the entity
+    ASSERT_NE(Copy.GetContext()->GetGraph(), nullptr);
+    EXPECT_STREQ(Copy.GetContext()->GetGraph()->QueryEntity()->GetName().GetText(), "DRE");
+    Copy.ReleaseData();
+}
+
+TEST_F(World, BadLayerDataFailsWithAReportAndKeepsTheTree)
+{
+    CTestWorld       Test;
+    gCDynamicLayer * pLayer = Test.Layer("Sector_A");
+    ASSERT_NE(pLayer->CreateDynamicEntity(), nullptr);
+    bCMemoryStream Good;
+    ASSERT_TRUE(pLayer->WriteBody(Good));
+    std::vector<TSU8> arrGood(Good.GetSize());
+    Good.Seek(0, bEStreamSeekMode_Begin);
+    Good.Read(arrGood.data(), static_cast<TSU32>(arrGood.size()));
+
+    struct SCase
+    {
+        char const *      m_pcName;
+        std::vector<TSU8> m_arrBytes;
+        char const *      m_pcReport;
+    };
+    std::vector<TSU8> arrMagic = arrGood;
+    arrMagic[7]                = 'X';
+    std::vector<TSU8> arrNewer = arrGood;
+    arrNewer[8]                = 2;
+    std::vector<TSU8> arrZero  = arrGood;
+    arrZero[8]                 = 0;
+    std::vector<TSU8> arrCut   = arrGood;
+    arrCut.resize(arrGood.size() / 2);
+    std::vector<TSU8> arrBody(arrGood.begin(), arrGood.begin() + 10);
+    arrBody.insert(arrBody.end(), 40, 0xEE);
+    std::vector<SCase> const arrCases = {
+        {"empty", {}, "too short"},
+        {"nine bytes", std::vector<TSU8>(arrGood.begin(), arrGood.begin() + 9), "too short"},
+        {"other magic", arrMagic, "TESSELDL"},
+        {"newer version", arrNewer, "unknown version 2"},
+        {"version 0", arrZero, "unknown version 0"},
+        {"cut in the context", arrCut, "no readable context"},
+        {"garbage context", arrBody, "no readable context"},
+    };
+    int iBefore = 0;
+    pLayer->GetContext()->EnumEntities(&CountEntity, &iBefore);
+    for (SCase const & Case : arrCases)
+    {
+        FaultCapture   Capture;
+        bCMemoryStream In;
+        if (!Case.m_arrBytes.empty())
+            In.Write(Case.m_arrBytes.data(), static_cast<TSU32>(Case.m_arrBytes.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_FALSE(pLayer->ReadBody(In, bCString("layer.lrdyn"))) << Case.m_pcName;
+        EXPECT_TRUE(In.IsFailed()) << Case.m_pcName;
+        EXPECT_TRUE(Capture.Reported("layer.lrdyn")) << Case.m_pcName << ": " << g_strReport;
+        EXPECT_TRUE(Capture.Reported(Case.m_pcReport)) << Case.m_pcName << ": " << g_strReport;
+        int iAfter = 0;
+        pLayer->GetContext()->EnumEntities(&CountEntity, &iAfter);
+        EXPECT_EQ(iAfter, iBefore) << Case.m_pcName;
+    }
+    // A locked context is never read into.
+    pLayer->GetContext()->Lock();
+    bCMemoryStream In;
+    In.Write(arrGood.data(), static_cast<TSU32>(arrGood.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_FALSE(pLayer->ReadBody(In, bCString("layer.lrdyn")));
+    pLayer->GetContext()->Unlock();
+}
+
+// --- world events and the sample project on disk ------------------------------------------------
+
+TEST_F(SampleWorld, TheStartWorldLoadsInThreePassesWithItsEntities)
+{
+    CLoadRecorder Recorder;
+    gCWorld *     pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), pWorld);
+    ASSERT_NE(gCProject::GetCurrentProject(), nullptr);
+    EXPECT_STREQ(gCProject::GetCurrentProject()->GetFileBaseName().GetText(), "Projects");
+    EXPECT_STREQ(gCProject::GetCurrentProject()->GetActiveWorld().GetText(), "K4_Startup");
+
+    // -1 first, then "World" with its three ini files, the system sector, the
+    // one enabled sector; progress rises to 100.
+    std::vector<std::string> arrSeen;
+    for (gSWorldEventLoad const & Event : Recorder.m_arrEvents)
+    {
+        EXPECT_EQ(Event.m_iPassCount, 3);
+        arrSeen.push_back(std::to_string(Event.m_iPass) + ":" + std::to_string(Event.m_iItem) + "/" +
+                          std::to_string(Event.m_iItemCount) + " " + Event.m_strPassName.GetText() + " " +
+                          Event.m_strItemName.GetText());
+    }
+    std::vector<std::string> const arrExpected = {
+        "-1:0/0  ",
+        "0:0/3 World K4_Startup_local.ini",
+        "0:1/3 World K4_Startup_editor.ini",
+        "0:2/3 World K4_Startup_sectors.ini",
+        "1:0/1 SystemSectors K4_Startup_System",
+        "2:0/1 Sectors K4_Startup_Village",
+    };
+    EXPECT_EQ(arrSeen, arrExpected);
+    int iLast = -1;
+    for (gSWorldEventLoad const & Event : Recorder.m_arrEvents)
+    {
+        EXPECT_GE(Progress(Event), iLast);
+        iLast = Progress(Event);
+    }
+    EXPECT_EQ(iLast, 100);
+
+    gCSector * pVillage = pWorld->GetSector(bCString("K4_Startup_Village"));
+    ASSERT_NE(pVillage, nullptr);
+    EXPECT_FALSE(pVillage->IsSysSector());
+    ASSERT_EQ(pVillage->GetDynamicLayerCount(), 1);
+    int iEntities = 0;
+    pVillage->GetDynamicLayerAt(0)->GetContext()->EnumEntities(&CountEntity, &iEntities);
+    EXPECT_EQ(iEntities, g_iSampleEntityCount + 1);
+    for (int i = 0; i < g_iSampleEntityCount; ++i)
+    {
+        eCEntity * pEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_arrSampleEntityNames[i]));
+        ASSERT_NE(pEntity, nullptr) << g_arrSampleEntityNames[i];
+        EXPECT_EQ(pWorld->GetSectorForEntity(pEntity), pVillage);
+    }
+    EXPECT_EQ(pWorld->GetStartPosition(), bCVector(0.0f, 0.0f, 300.0f));
+    EXPECT_TRUE(pWorld->GetSystemSector()->IsSysSector());
+    EXPECT_STREQ(pWorld->GetSystemLayer()->GetFileBaseName().GetText(), "K4_Startup_SystemLayer");
+    ASSERT_NE(pWorld->GetWorldEntity(), nullptr);
+
+    // The other world of the project has its system sector only.
+    gCWorld * pOther = gCProject::GetCurrentProject()->GetWorld(bCString("world"));
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_STREQ(pOther->GetFileBaseName().GetText(), "World");
+    EXPECT_EQ(gCProject::GetCurrentProject()->GetWorld(bCString("NoSuchWorld")), nullptr);
+
+    // The player's template reads back.
+    eCTemplateEntity * pHero = eCTemplateEntity::Load(bCString("PC_Hero.tple"), TSTrue);
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_EQ(std::string(pHero->GetName().GetText()).rfind("PC_Hero", 0), 0u) << pHero->GetName().GetText();
+    pHero->ReleaseReference();
+}
+
+TEST_F(SampleWorld, ChildrenFromTemplatesAreSavedWithTheirLayerAndComeBack)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    eCEntity * pWell = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Well"));
+    ASSERT_NE(pWell, nullptr);
+    eCDynamicEntity * pChild = pWorld->CreateChildEntityFromTemplate(pWell, pTemplate);
+    ASSERT_NE(pChild, nullptr);
+    pChild->SetName(bCString("Well_Bucket"));
+    gCSector * pVillage = pWorld->GetSector(bCString("K4_Startup_Village"));
+    ASSERT_TRUE(pVillage->GetDynamicLayerAt(0)->WriteData());
+
+    ASSERT_TRUE(pWorld->Restart());
+    eCEntity * pBucket = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Well_Bucket"));
+    ASSERT_NE(pBucket, nullptr);
+    ASSERT_NE(pBucket->GetParent(), nullptr);
+    EXPECT_STREQ(pBucket->GetParent()->QueryEntity()->GetName().GetText(), "Sample_Well");
+    EXPECT_EQ(pBucket->GetCreator(), pTemplate);
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(SampleWorld, RestartGivesTheFreshStateOfTheFiles)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    eCDynamicEntity * pExtra = pWorld->CreateDynamicEntity();
+    ASSERT_NE(pExtra, nullptr);
+    pExtra->SetName(bCString("Extra"));
+    ASSERT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Extra")), nullptr);
+    ASSERT_TRUE(pWorld->Restart());
+    EXPECT_EQ(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Extra")), nullptr);
+    EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), pWorld);
+}
+
+TEST_F(SampleWorld, DisabledSectorsLoadTheirLayersWhenEnabled)
+{
+    m_Game.Files().Write("data/common/projects/K4_Startup/K4_Startup_sectors.ini",
+                         "[SystemSectors]\r\nK4_Startup_System=true\r\n[Sectors]\r\nK4_Startup_Village=false\r\n");
+    CLoadRecorder Recorder;
+    gCWorld *     pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    for (gSWorldEventLoad const & Event : Recorder.m_arrEvents)
+        EXPECT_NE(Event.m_iPass, 2);
+    gCSector * pVillage = pWorld->GetSector(bCString("K4_Startup_Village"));
+    ASSERT_NE(pVillage, nullptr);
+    EXPECT_FALSE(pVillage->IsEnabled());
+    EXPECT_EQ(pVillage->GetDynamicLayerCount(), 0);
+    pVillage->Enable(TSTrue);
+    EXPECT_EQ(pVillage->GetDynamicLayerCount(), 1);
+    EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Well")), nullptr);
+}
+
+TEST_F(SampleWorld, ACorruptSectorIsReportedAndTheWorldStillActivates)
+{
+    m_Game.Files().Write("data/common/projects/K4_Startup/K4_Startup_Village.sec", "TESSLFLE\x01");
+    m_Game.Files().Write("data/common/projects/K4_Startup/K4_Startup_SystemLayer.lrdyn", "garbage");
+    FaultCapture Capture;
+    gCWorld *    pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->GetSector(bCString("K4_Startup_Village")), nullptr);
+    EXPECT_TRUE(Capture.Reported("K4_Startup_Village.sec")) << g_strReport;
+    // The system layer that did not load is replaced by one in memory.
+    EXPECT_TRUE(pWorld->HasSystemLayers());
+    EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+}
+
+TEST_F(World, AProjectOrWorldWithoutFilesDoesNotStart)
+{
+    EXPECT_EQ(m_Game.App().StartWorld(bCString("NoProject"), bCString("K4_Startup")), nullptr);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    EXPECT_EQ(m_Game.App().StartWorld(bCString("Projects"), bCString("NoWorld")), nullptr);
+    EXPECT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+}
+
+// --- world events --------------------------------------------------------------------------------
+
+TEST(WorldEventSource, ClientsAreCalledOnceInOrderAndMayLeaveDuringTheWalk)
+{
+    struct CClient : gIWorldEventClient
+    {
+        std::string *        m_pLog   = nullptr;
+        char                 m_cName  = '?';
+        gIWorldEventClient * m_pDrops = nullptr;
+        void                 OnWorldEvent(TSU32 a_u32Type, void *, void *) override
+        {
+            *m_pLog += m_cName + std::to_string(a_u32Type);
+            if (m_pDrops)
+                gCWorldEventSource::GetInstance().UnregisterClient(m_pDrops);
+        }
+    };
+    std::string strLog;
+    CClient     A, B, C;
+    A.m_pLog = B.m_pLog = C.m_pLog = &strLog;
+    A.m_cName = 'a', B.m_cName = 'b', C.m_cName = 'c';
+    A.m_pDrops                  = &B;
+    gCWorldEventSource & Source = gCWorldEventSource::GetInstance();
+    EXPECT_FALSE(Source.RegisterClient(nullptr));
+    for (CClient * pClient : {&A, &B, &A, &C})
+        EXPECT_TRUE(Source.RegisterClient(pClient));
+    Source.SendWorldEvent(7, nullptr, nullptr);
+    EXPECT_EQ(strLog, "a7c7");
+    EXPECT_TRUE(Source.UnregisterClient(&A));
+    EXPECT_FALSE(Source.UnregisterClient(&B));
+    EXPECT_TRUE(Source.UnregisterClient(&C));
+    EXPECT_EQ(Source.GetClientCount(), 0);
+}
+
+// --- the world entity's least components ---------------------------------------------------------
+
+TEST(ClockComponent, KeepsGameTimeAndItsSaveBlockRoundTrips)
+{
+    gCClock_PS Clock;
+    Clock.SetFactor(10.0f);
+    Clock.SetHour(6);
+    EXPECT_EQ(Clock.GetHour(), 6u);
+    Clock.Advance(90.0); // 15 game minutes
+    EXPECT_EQ(Clock.GetMinute(), 15u);
+    EXPECT_DOUBLE_EQ(Clock.GetSecondsPlayed(), 90.0);
+    Clock.SetPause(TSTrue);
+    Clock.Advance(1000.0);
+    EXPECT_EQ(Clock.GetMinute(), 15u);
+    EXPECT_TRUE(Clock.IsPaused());
+    Clock.SetPause(TSFalse);
+    Clock.Advance(-5.0);
+    EXPECT_DOUBLE_EQ(Clock.GetSecondsPlayed(), 90.0);
+    Clock.SetHour(-1); // 23
+    EXPECT_EQ(Clock.GetHour(), 23u);
+    Clock.Advance(2.0 * 3600.0 / 10.0); // two game hours: the next day
+    EXPECT_EQ(Clock.GetHour(), 1u);
+    EXPECT_EQ(Clock.GetDaysPlayed(), 1u);
+    EXPECT_EQ(Clock.GetDay(), 1u);
+    Clock.SetFactor(-3.0f);
+    EXPECT_EQ(Clock.GetFactor(), 0.0f);
+    Clock.SetFactor(2.0f);
+
+    bCMemoryStream Stream;
+    ASSERT_EQ(Clock.WriteSaveGame(Stream), bEResult_Ok);
+    EXPECT_EQ(Stream.GetSize(), gCClock_PS::ms_u32SaveBlockSize);
+    gCClock_PS Copy;
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(Copy.ReadSaveGame(Stream), bEResult_Ok);
+    EXPECT_EQ(Copy.GetTimeStampInSeconds(), Clock.GetTimeStampInSeconds());
+    EXPECT_EQ(Copy.GetSecondsPlayed(), Clock.GetSecondsPlayed());
+    EXPECT_EQ(Copy.GetFactor(), 2.0f);
+    // A cut block changes nothing.
+    gCClock_PS     Cut;
+    bCMemoryStream Short;
+    Short.Write(std::string(31, '\0').data(), 31);
+    Short.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_NE(Cut.ReadSaveGame(Short), bEResult_Ok);
+    EXPECT_TRUE(Short.IsFailed());
+    EXPECT_EQ(Cut.GetTimeStampInSeconds(), 0.0);
+}
+
+TEST_F(World, SectorPersistenceKeepsTheEnabledSectorsAndRefusesBadCounts)
+{
+    CTestWorld             Test({"Sector_A", "Sector_B"});
+    gCSectorPersistence_PS Persistence;
+    Test.Sector("Sector_B")->Enable(TSFalse);
+    bCMemoryStream Stream;
+    ASSERT_EQ(Persistence.WriteSaveGame(Stream), bEResult_Ok);
+    Test.Sector("Sector_B")->Enable(TSTrue);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(Persistence.ReadSaveGame(Stream), bEResult_Ok);
+    EXPECT_TRUE(Test.Sector("Sector_A")->IsEnabled());
+    EXPECT_FALSE(Test.Sector("Sector_B")->IsEnabled());
+
+    FaultCapture   Capture;
+    bCMemoryStream Bad;
+    Bad.Write(static_cast<TSU32>(0x40000000));
+    Bad.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_NE(Persistence.ReadSaveGame(Bad), bEResult_Ok);
+    EXPECT_TRUE(Capture.Reported("claims")) << g_strReport;
+    EXPECT_FALSE(Test.Sector("Sector_B")->IsEnabled());
+}
+
+TEST_F(World, AChildOfAnEntityOutsideEveryContextIsMadeInTheSystemLayerAndMoved)
+{
+    CTestWorld         Test;
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    eCDynamicEntity * pLoose = new eCDynamicEntity;
+    pLoose->Create();
+    ASSERT_EQ(pLoose->GetContext(), nullptr);
+    eCDynamicEntity * pChild = Test.World().CreateChildEntityFromTemplate(pLoose, pTemplate);
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetParent(), pLoose);
+    EXPECT_EQ(pChild->GetCreator(), pTemplate);
+    // It left the system layer's tree.
+    EXPECT_EQ(Test.World().GetSectorForEntity(pChild), nullptr);
+    EXPECT_FALSE(Test.World().GetSystemSector()->ContainsEntity(*pLoose));
+    pLoose->DetachChild(pChild);
+    pLoose->ReleaseReference();
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(SampleWorld, SavedEntitiesComeBackAfterARestart)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    gCDynamicLayer * pLayer = pWorld->GetSector(bCString("K4_Startup_Village"))->GetDynamicLayerAt(0);
+    ASSERT_NE(pLayer, nullptr);
+    eCDynamicEntity * pNew = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pNew, nullptr);
+    pNew->SetName(bCString("Saved_Barrel"));
+    ASSERT_TRUE(pWorld->Save());
+    ASSERT_TRUE(pWorld->Restart());
+    EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Saved_Barrel")), nullptr);
+    for (int i = 0; i < g_iSampleEntityCount; ++i)
+        EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_arrSampleEntityNames[i])), nullptr);
+    // The world entity was saved with the system layer and is found again.
+    EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+}

@@ -1,0 +1,49 @@
+// The sample project's generator: started in the project's data folder (the
+// working folder holds the mount list), it starts the game headless and
+// writes the sample project through the game's classes (ts_sampleworldwriter.h).
+// tools/make-sampleworld.sh builds and runs it. Exit code 0 when every file
+// was written.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/ts_startupcomponents.h"
+#include "game/admin/ts_gameapp.h"
+#include "game/admin/ts_gamecomponents.h"
+#include "ts_sampleworldwriter.h"
+
+namespace
+{
+    // The game without the graphics module: nothing is drawn.
+    class aCSampleWorldApp : public gCGameApp
+    {
+    public:
+        void OnCreateComponents(eCStartupComponents & a_Components) override
+        {
+            std::vector<eSStartupComponent> arrList;
+            for (TSI32 i = 0; i < eCStartupComponents::GetEngineListCount(); ++i)
+                if (std::string(eCStartupComponents::GetEngineList()[i].m_pcClassName) != "eCGfxAdmin")
+                    arrList.push_back(eCStartupComponents::GetEngineList()[i]);
+            a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
+            a_Components.Create(g_GetGameStartupComponents(), g_GetGameStartupComponentCount());
+        }
+    };
+} // namespace
+
+int main()
+{
+    static int         s_iInstance = 0;
+    aCSampleWorldApp * pApp        = new aCSampleWorldApp;
+    if (pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), bCString()) != bEResult_Ok)
+    {
+        std::fprintf(stderr, "kalder_sampleworld: the game does not start here\n");
+        delete pApp;
+        return 1;
+    }
+    bool const bWritten = g_WriteSampleWorld();
+    pApp->Destroy();
+    delete pApp;
+    std::printf("kalder_sampleworld: %s\n", bWritten ? "the sample project is written" : "writing failed");
+    return bWritten ? 0 : 1;
+}
