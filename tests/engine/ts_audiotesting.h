@@ -49,16 +49,19 @@ protected:
         ASSERT_TRUE(a_Option.Set(eECfgLayer_Override, a_Value));
     }
 
-    // The audio module and a portal admin, made and the module started; the
-    // library then runs on its test clock. The result of Initialize.
-    bEResult StartModule()
+    // The audio module (the given one, else one made from the start-up
+    // row) and a portal admin, made and the module started; the library
+    // then runs on its test clock. The result of Initialize.
+    bEResult StartModule(eCAudioModule * a_pOwn = nullptr)
     {
-        static eSStartupComponent const s_arrRows[] = {{"eCAudioModule", &eCAudioModule::CreateObject},
-                                                       {"eCPortalAdmin", &eCPortalAdmin::CreateObject}};
-        m_Components.Create(s_arrRows, 2);
+        static eSStartupComponent const s_arrRows[] = {{"eCPortalAdmin", &eCPortalAdmin::CreateObject},
+                                                       {"eCAudioModule", &eCAudioModule::CreateObject}};
+        m_Components.Create(s_arrRows, a_pOwn ? 1 : 2);
         eCTestApplication::SetInitialised(TSTrue);
         m_pModule = eCAudioModule::GetInstance();
         EXPECT_NE(m_pModule, nullptr);
+        if (a_pOwn)
+            EXPECT_EQ(m_pModule, a_pOwn);
         if (!m_pModule)
             return bEResult_False;
         bEResult const enuResult = m_pModule->Initialize();
