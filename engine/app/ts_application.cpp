@@ -28,6 +28,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_splash.h"
 #include "engine/app/ts_startupcomponents.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
@@ -1008,7 +1009,10 @@ TSBool eCApplication::OnHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a
             pInput->ResetBufferedInput();
         ConfineCursor();
     }
-    // The audio module's super mute follows activation once audio exists.
+    // Audio falls silent while the window is inactive.
+    if (iActivate != 0)
+        if (eCAudioModule * pAudio = eCAudioModule::GetInstance())
+            pAudio->SuperMute(iActivate < 0);
     eCGuiModule2 * pGui = eCGuiModule2::GetInstance();
     if (pGui && pGui->PreHandleMessage(a_uMessage, a_wParam, a_lParam))
         return TSTrue;

@@ -5,6 +5,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
@@ -25,6 +26,7 @@ namespace
     // the small part entities ask of them and join when they are built.
     eSStartupComponent const g_arrEngineComponents[] = {
         {"eCProfilerAdmin", &eCProfilerAdmin::CreateObject},
+        {"eCAudioModule", &eCAudioModule::CreateObject},
         {"eCGfxAdmin", &eCGfxAdmin::CreateObject},
         {"eCInputAdmin", &eCInputAdmin::CreateObject},
         {"eCResourceModule2", &eCResourceModule2::CreateObject},

@@ -297,6 +297,13 @@ extern "C"
                                                    FMOD_MEMORY_REALLOCCALLBACK userrealloc,
                                                    FMOD_MEMORY_FREECALLBACK userfree, FMOD_MEMORY_TYPE memtypeflags);
     FMOD_EXPORT FMOD_RESULT FMOD_System_Create(FMOD::System ** system);
+    // This library's own: the millisecond clock the system's mixer runs on
+    // (the host's frame clock). update() mixes the time it advanced since the
+    // previous update; it may wrap at 32 bits. Null goes back to the test
+    // clock that only FMODTest_Advance moves (ts_fmodcontrol.h), which is
+    // where a new system starts.
+    FMOD_EXPORT FMOD_RESULT FMOD_System_SetClock(FMOD::System * system, unsigned int (*clock)(void * user),
+                                                 void *         user);
 }
 
 namespace FMOD

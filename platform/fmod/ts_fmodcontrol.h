@@ -53,7 +53,8 @@ extern "C"
     FMOD_EXPORT void FMODTest_RefuseHardware(bool refuse);
     // The next call of that kind answers FMOD_ERR_TEST_FAILURE.
     FMOD_EXPORT void FMODTest_FailNext(int call);
-    // The next init answers 57 once, whatever the speaker mode.
+    // The next init answers 57, whatever the speaker mode; each call adds
+    // one more init that does (so a retry can be refused too).
     FMOD_EXPORT void FMODTest_ForceInitSpeakerModeError();
     // The sink of systems initialised from now on: memory keeps `frames`
     // frames, WAV writes to `path`.

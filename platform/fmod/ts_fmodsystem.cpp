@@ -30,7 +30,7 @@ namespace fmodimpl
             int              hw2d = 0, hw3d = 0, hwTotal = 0;
             bool             refuseHardware = false;
             bool             failNext[3]    = {false, false, false};
-            bool             forceInit57    = false;
+            int              forceInit57    = 0; // inits still to answer 57
             int              sink           = FMODTEST_SINK_NULL;
             char             sinkPath[4096] = "";
             unsigned int     sinkFrames     = 0;
@@ -234,7 +234,7 @@ extern "C"
     }
     void FMODTest_ForceInitSpeakerModeError()
     {
-        g_Settings.forceInit57 = true;
+        ++g_Settings.forceInit57;
     }
     void FMODTest_SetSink(int sink, const char * path, unsigned int frames)
     {
@@ -245,9 +245,17 @@ extern "C"
 
     FMOD_RESULT FMODTest_SetClock(FMOD::System * system, unsigned int (*clock)(void *), void * user)
     {
+        return FMOD_System_SetClock(system, clock, user);
+    }
+
+    FMOD_RESULT FMOD_System_SetClock(FMOD::System * system, unsigned int (*clock)(void *), void * user)
+    {
         if (!system)
             return FMOD_ERR_INVALID_PARAM;
-        SystemImpl * s   = Self(system);
+        SystemImpl * s = Self(system);
+        // The test clock goes on from the time mixed so far, so a system
+        // handed back to it neither jumps nor waits.
+        s->testClockMs   = s->clockMs;
         s->clock         = clock;
         s->clockUser     = user;
         s->lastClockRead = clock ? clock(user) : 0;
@@ -455,9 +463,9 @@ namespace FMOD
             return FMOD_ERR_INVALID_PARAM;
         if (TakeFailure(FMODTEST_FAIL_INIT))
             return FMOD_ERR_TEST_FAILURE;
-        if (g_Settings.forceInit57)
+        if (g_Settings.forceInit57 > 0)
         {
-            g_Settings.forceInit57 = false;
+            --g_Settings.forceInit57;
             return FMOD_ERR_OUTPUT_SPEAKERMODE;
         }
         if (s->speakerMode != FMOD_SPEAKERMODE_MONO && s->speakerMode != FMOD_SPEAKERMODE_STEREO)

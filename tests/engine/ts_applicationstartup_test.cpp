@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_commandline.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
@@ -284,6 +285,10 @@ TEST_F(ApplicationStartup, NoAudioAndRenderDebugGoIntoTheOverrideLayer)
     ASSERT_EQ(Start("-noaudio -renderdebug=true"), bEResult_Ok);
     EXPECT_EQ(Setting("override:/Engine/Audio/DisableAudio"), "true");
     EXPECT_EQ(Setting("override:/Engine/Render/RenderDebug"), "true");
+    // The audio module started without a device.
+    eCAudioModule * pAudio = eCAudioModule::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    EXPECT_EQ(pAudio->GetSystem(), nullptr);
 }
 
 TEST_F(ApplicationStartup, WithoutOptionsTheOverrideLayerStaysEmpty)
@@ -292,6 +297,11 @@ TEST_F(ApplicationStartup, WithoutOptionsTheOverrideLayerStaysEmpty)
     ASSERT_EQ(Start("-renderdebug=false"), bEResult_Ok);
     EXPECT_EQ(Setting("override:/Engine/Audio/DisableAudio"), "<none>");
     EXPECT_EQ(Setting("override:/Engine/Render/RenderDebug"), "<none>");
+    // Audio runs, on the null output.
+    eCAudioModule * pAudio = eCAudioModule::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    ASSERT_NE(pAudio->GetSystem(), nullptr);
+    EXPECT_NE(pAudio->GetChannelGroup(eEAudioChannelGroup_Music), nullptr);
 }
 
 TEST(ApplicationWindow, TheNearestAspectNamesTheGuiSettingsAndAnEmptySizeNone)

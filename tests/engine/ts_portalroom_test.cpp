@@ -413,6 +413,8 @@ TEST_F(PortalTest, APortalVolumeBetweenTwoRoomsGivesEachAPortalToTheOther)
     EXPECT_NEAR(Portal.GetArea(), 4.0f * 8.0f, 1e-3f);
     for (bCVector const & vecCorner : Portal.GetPortalRect().m_arrCorners)
         EXPECT_NEAR(vecCorner.GetX(), 10.0f, 1e-3f);
+    // The box of the opening is there at once, before any write.
+    EXPECT_NEAR((Portal.GetPortalBox().GetCenter() - bCVector(10, 4, 4)).GetMagnitude(), 0.0f, 1e-3f);
 
     // A portal read from a stream finds its cell through the reference:
     // the room, else the occluder, else nothing (and forgets the entity).

@@ -254,6 +254,52 @@ TEST(FmodSystem, AnInjectedClockDrivesTheMixAndItsWrapStillCountsForward)
     system->release();
 }
 
+TEST(FmodSystem, ASystemHandedBackToTheTestClockGoesOnFromTheTimeItMixed)
+{
+    FMODTest_Reset();
+    FMOD::System * system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    g_Now = 1000;
+    ASSERT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    ASSERT_EQ(FMOD_OK, FMOD_System_SetClock(system, Clock, nullptr));
+    g_Now += 100;
+    ASSERT_EQ(FMOD_OK, system->update());
+    unsigned hi = 0, lo = 0;
+    system->getDSPClock(&hi, &lo);
+    EXPECT_EQ(4800u, lo);
+    // Back on the test clock: neither a jump back (nothing mixed until it
+    // catches up) nor a jump forward.
+    ASSERT_EQ(FMOD_OK, FMOD_System_SetClock(system, nullptr, nullptr));
+    ASSERT_EQ(FMOD_OK, system->update());
+    system->getDSPClock(&hi, &lo);
+    EXPECT_EQ(4800u, lo);
+    ASSERT_EQ(FMOD_OK, FMODTest_Advance(system, 10));
+    ASSERT_EQ(FMOD_OK, system->update());
+    system->getDSPClock(&hi, &lo);
+    EXPECT_EQ(5280u, lo);
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, FMOD_System_SetClock(nullptr, Clock, nullptr));
+    system->release();
+}
+
+TEST(FmodSystem, EachForcedSpeakerModeErrorRefusesOneInit)
+{
+    FMODTest_Reset();
+    FMODTest_ForceInitSpeakerModeError();
+    FMODTest_ForceInitSpeakerModeError();
+    FMOD::System * system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    EXPECT_EQ(FMOD_ERR_OUTPUT_SPEAKERMODE, system->init(4, 0, nullptr));
+    EXPECT_EQ(FMOD_ERR_OUTPUT_SPEAKERMODE, system->init(4, 0, nullptr));
+    EXPECT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    system->release();
+    // A reset forgets the ones not used.
+    FMODTest_ForceInitSpeakerModeError();
+    FMODTest_Reset();
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    EXPECT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    system->release();
+}
+
 TEST(FmodSystem, TheWavSinkWritesATemporaryFileAndRenamesItOnRelease)
 {
     char folder[] = "/tmp/kalder-fmod-XXXXXX";

@@ -177,6 +177,9 @@ void eCPortalRoom_PS::AddPortalTo(bCFrustum const & a_Volume, eCPortalCell_PS * 
         return;
     eCPortal & Portal      = m_arrPortals.AddNew();
     Portal.GetPortalRect() = Rect;
+    // The box is what occlusion and the opening tests read: a new portal
+    // has it at once, not only after a write.
+    Portal.UpdatePortalBox();
     Portal.SetCell(a_pTarget);
     Portal.SetArea(eCPortal::ComputeArea(Rect));
 }
