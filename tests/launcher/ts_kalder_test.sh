@@ -14,6 +14,18 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local 
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+# Waits (up to 20 s) until a program started in the background holds the
+# single-instance lock: by then its signal handlers are in place, whatever
+# the machine's load. A fixed sleep was too short on a loaded machine.
+wait_running()
+{
+  local i
+  for i in $(seq 400); do
+    flock -n "$XDG_RUNTIME_DIR/TesselMutex.lock" true 2>/dev/null || return 0
+    sleep 0.05
+  done
+  fail "the program in the background did not start within 20 s"
+}
 
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
@@ -36,7 +48,7 @@ echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " ||
 
 "$program" >"$work/out" 2>"$work/err" &
 pid=$!
-sleep 1
+wait_running
 kill -TERM $pid
 wait $pid; rc=$?
 [ $rc -eq 0 ] || fail "SIGTERM run exit code $rc: $(cat "$work/err")"
@@ -44,7 +56,7 @@ grep -Eq '^kalder: [0-9]+ frames' "$work/out" || fail "SIGTERM run summary: '$(c
 
 "$program" >"$work/out" 2>"$work/err" &
 pid=$!
-sleep 0.5
+wait_running
 KALDER_FRAMES=1 "$program" >"$work/out2" 2>"$work/err2"; rc=$?
 [ $rc -eq 255 ] || fail "second instance exit code $rc (expected 255)"
 grep -q "another instance" "$work/err2" || fail "second instance reason: '$(cat "$work/err2")'"
