@@ -8,11 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/math/ts_box.h"
+#include "bench/ts_benchscale.h"
 
 namespace
 {
     constexpr int c_iPairs = 4096;
-    constexpr int c_iTests = 10000000; // per iteration
+    constexpr int c_iTests = 10000000 / c_iSizeScale; // per iteration
 
     struct RawSweep
     {

@@ -9,6 +9,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bench/ts_benchheap.h"
+#include "bench/ts_benchscale.h"
 
 namespace
 {
@@ -242,7 +243,7 @@ namespace
     }
     BENCHMARK(BM_Baseline_VectorTypedReads)->Apply(StreamSizes);
 
-    constexpr size_t s_ScrambleBytes = 64u << 20;
+    constexpr size_t s_ScrambleBytes = (64u << 20) / c_iSizeScale;
 
     void BM_MemoryStream_EncryptDecrypt(benchmark::State & a_State)
     {

@@ -1,4 +1,5 @@
 #include "bedrock/math/ts_noise.h"
+#include "bench/ts_benchscale.h"
 
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace
 {
-    constexpr int c_iSamples = 10000000;
+    constexpr int c_iSamples = 10000000 / c_iSizeScale;
 
     void BM_Noise_Improved3D_10M(benchmark::State & a_State)
     {

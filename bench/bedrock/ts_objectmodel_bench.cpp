@@ -11,12 +11,13 @@
 
 #include "bedrock/kernel/ts_md5.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "bench/ts_benchscale.h"
 
 namespace
 {
     // --- MD5 ------------------------------------------------------------------------------
 
-    constexpr std::size_t c_uMd5Size = 256u * 1024u * 1024u;
+    constexpr std::size_t c_uMd5Size = 256u * 1024u * 1024u / c_iSizeScale;
 
     std::vector<unsigned char> & GetMd5Input()
     {

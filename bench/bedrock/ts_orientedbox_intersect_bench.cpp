@@ -8,11 +8,12 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bench/ts_benchscale.h"
 
 namespace
 {
     constexpr TSI32 c_iBoxCount  = 1024; // pairs cycled through
-    constexpr TSI32 c_iTestCount = 10000000;
+    constexpr TSI32 c_iTestCount = 10000000 / c_iSizeScale;
 
     TSU32 NextRandom(TSU32 & a_u32State)
     {
