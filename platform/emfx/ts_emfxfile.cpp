@@ -1,5 +1,6 @@
 #include "platform/emfx/ts_emfxfile.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,7 @@ namespace AnimKit
                 if (!m_bFailed && m_pError)
                 {
                     char acText[256];
-                    std::snprintf(acText, sizeof(acText), "%s (%llu) at byte %zu", a_pcWhat,
-                                  static_cast<unsigned long long>(a_u64Value), m_Pos);
+                    std::snprintf(acText, sizeof(acText), "%s (%" PRIu64 ") at byte %zu", a_pcWhat, a_u64Value, m_Pos);
                     *m_pError = acText;
                 }
                 m_bFailed = true;
