@@ -24,9 +24,11 @@ class eCAnimationTestApplication : public eCTestApplication
 public:
     bCString GetRawAnimationPath() override { return m_strRaw; }
     bCString GetCompiledAnimationPath() override { return m_strCompiled; }
+    TSBool   IsEditorRunning() override { return m_bEditor; }
 
     bCString m_strRaw;
     bCString m_strCompiled;
+    TSBool   m_bEditor = TSFalse;
 };
 
 class CAnimationTest : public CResourceFolderTest

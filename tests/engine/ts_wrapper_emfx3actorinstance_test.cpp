@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+#include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/editor/ts_iterator.h"
+
 #include "ts_animationtesting.h"
 
 using namespace eAnimShared;
@@ -288,4 +291,138 @@ TEST_F(WrapperTest, RepositioningWithoutAFrameTimeIsZeroAndDegenerateBoundsAreAZ
     ASSERT_TRUE(m_Wrapper.GetBoundary(Box));
     EXPECT_NEAR(Box.GetMin().GetX(), 0.0f, 1e-4f);
     EXPECT_NEAR(Box.GetMax().GetX(), 10.0f, 1e-4f);
+}
+
+namespace
+{
+    // A 20 x 10 quad in the XY plane (z 0) on two bones, its vertices at x 20
+    // weighted 0.25/0.75 toward b1, and a collision triangle at z 5 on b0.
+    class WrapperMeshTest : public WrapperTest
+    {
+    protected:
+        void SetUp() override
+        {
+            WrapperTest::SetUp();
+            if (SetUpStopped() || HasFatalFailure())
+                return;
+            AnimKit::Actor * pActor    = Chain(2, 10.0f);
+            auto *           pMesh     = AnimKit::New<AnimKit::Mesh>(0);
+            pMesh->m_arrPositions      = {AnimKit::Vec3(0, -5, 0), AnimKit::Vec3(0, 5, 0), AnimKit::Vec3(20, -5, 0),
+                                          AnimKit::Vec3(20, 5, 0)};
+            pMesh->m_arrOrgVertices    = {0, 1, 2, 3};
+            pMesh->m_u32NumOrgVertices = 4;
+            pMesh->m_arrIndices        = {2, 1, 0, 1, 2, 3};
+            AnimKit::SubMesh Sub;
+            Sub.m_u32NumVertices = 4;
+            Sub.m_u32NumIndices  = 6;
+            pMesh->m_arrSubMeshes.push_back(Sub);
+            AnimKit::SkinInfluence const aRoot[] = {{1.0f, 0}};
+            AnimKit::SkinInfluence const aTip[]  = {{0.25f, 0}, {0.75f, 1}};
+            pMesh->AddInfluences(aRoot, 1);
+            pMesh->AddInfluences(aRoot, 1);
+            pMesh->AddInfluences(aTip, 2);
+            pMesh->AddInfluences(aTip, 2);
+            ASSERT_TRUE(pActor->SetMesh(0, 0, pMesh));
+            AnimKit::CollisionMesh & Collision = pActor->AccessCollisionMesh(0);
+            Collision.m_iNode                  = 0;
+            Collision.m_arrPositions = {AnimKit::Vec3(0, -5, 5), AnimKit::Vec3(0, 5, 5), AnimKit::Vec3(20, 0, 5)};
+            Collision.m_arrIndices   = {0, 2, 1};
+            ASSERT_TRUE(pActor->Finalize());
+            WriteActor("quad", *pActor);
+            m_Quad.SetActorName(bCString("quad"));
+            eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString("quad"));
+            ASSERT_EQ(pResource->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            eCAnimationActorFactory::RegisterMasterActor(pResource->GetActor());
+            ASSERT_TRUE(m_Quad.RequestResources());
+            m_Quad.UpdateTransformations(0.0f, TSTrue);
+        }
+        void TearDown() override
+        {
+            m_Quad.Destroy();
+            WrapperTest::TearDown();
+        }
+        static eSRayIntersectionDesc Ray(bCVector const & a_vecOrigin, bCVector const & a_vecDirection,
+                                         bCUnitedRay::bERayExtension a_enuExtension, TSU32 a_u32Mode)
+        {
+            eSRayIntersectionDesc Desc;
+            Desc.m_WorldRay = bCUnitedRay(a_vecOrigin, a_vecDirection, a_enuExtension);
+            Desc.m_HitMode  = a_u32Mode;
+            return Desc;
+        }
+
+        eCWrapper_emfx3ActorInstance m_Quad;
+    };
+} // namespace
+
+TEST_F(WrapperMeshTest, RayDistancesAreFractionsOfASegmentAndUnitsAlongARay)
+{
+    m_pApplication->m_bEditor = TSTrue; // the render mesh
+    struct Case
+    {
+        bCUnitedRay::bERayExtension extension;
+        bCVector                    direction;
+        TSF32                       distance;
+    } const aCases[] = {{bCUnitedRay::bERayExtension_None, bCVector(0, 0, -40), 0.25f},
+                        {bCUnitedRay::bERayExtension_Positive, bCVector(0, 0, -2), 10.0f}};
+    for (Case const & c : aCases)
+    {
+        eSRayIntersectionDesc Desc = Ray(bCVector(5, -2, 10), c.direction, c.extension, 0);
+        eCCollisionDesc *     pHit = nullptr;
+        ASSERT_TRUE(m_Quad.IntersectsRay(Desc, &pHit));
+        ASSERT_NE(pHit, nullptr);
+        auto & Record = static_cast<eCAnimationCollisionDesc &>(*pHit);
+        EXPECT_EQ(Record.GetCollisionDescType(), eCCollisionDesc::eECollisionDescType_Animation);
+        ASSERT_EQ(Record.GetIntersectionCount(), 1u);
+        EXPECT_NEAR(Record.GetIntersectionDistance(0), c.distance, 1e-4f);
+        EXPECT_NEAR(Record.GetWorldIntersectionPoint(Desc.m_WorldRay, 0).GetZ(), 0.0f, 1e-3f);
+        // Corners in the order first, third, second index of the hit triangle (2, 1, 0).
+        EXPECT_EQ(Record.AccessTriangles()[0].m_Triangle.GetVector(0), bCVector(20, -5, 0));
+        EXPECT_EQ(Record.AccessTriangles()[0].m_Triangle.GetVector(1), bCVector(0, -5, 0));
+        EXPECT_EQ(Record.AccessTriangles()[0].m_Triangle.GetVector(2), bCVector(0, 5, 0));
+        EXPECT_EQ(Record.AccessTriangles()[0].m_iMaterial, -1) << "no material yet";
+        EXPECT_EQ(Record.GetNodeIndex(), 1) << "the first corner's largest influence (0.75 on b1)";
+        pHit->ReleaseReference();
+    }
+}
+
+TEST_F(WrapperMeshTest, NearestModeKeepsTheNearestHitAndOutsideTheEditorTheCollisionMeshCounts)
+{
+    eSRayIntersectionDesc Desc = Ray(bCVector(5, 0, 10), bCVector(0, 0, -20), bCUnitedRay::bERayExtension_None, 2);
+    eCCollisionDesc *     pHit = nullptr;
+    ASSERT_TRUE(m_Quad.IntersectsRay(Desc, &pHit)) << "the collision triangle at z 5";
+    auto & Record = static_cast<eCAnimationCollisionDesc &>(*pHit);
+    EXPECT_NEAR(Record.GetIntersectionDistance(0), 0.25f, 1e-4f);
+    EXPECT_NEAR(Desc.m_fMaxDistance, 0.25f, 1e-4f);
+    m_pApplication->m_bEditor = TSTrue;
+    EXPECT_FALSE(m_Quad.IntersectsRay(Desc, &pHit)) << "the render mesh at z 0 lies farther";
+    Desc.m_fMaxDistance = g_fPosInfinity;
+    ASSERT_TRUE(m_Quad.IntersectsRay(Desc, &pHit));
+    EXPECT_EQ(Record.GetIntersectionCount(), 1u) << "record 0 overwritten";
+    EXPECT_NEAR(Record.GetIntersectionDistance(0), 0.5f, 1e-4f);
+    eSRayIntersectionDesc None = Ray(bCVector(5, 0, 10), bCVector(0, 0, 0), bCUnitedRay::bERayExtension_Positive, 0);
+    EXPECT_FALSE(m_Quad.IntersectsRay(None, &pHit)) << "no direction, no hit";
+    pHit->ReleaseReference();
+}
+
+TEST_F(WrapperMeshTest, RandomPointsLieOnTheMeshAndFacingTrianglesAreDrawnOnce)
+{
+    bCVector aPoints[50];
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 50, nullptr, 0.0f), 50);
+    for (bCVector const & vecPoint : aPoints)
+    {
+        EXPECT_NEAR(vecPoint.GetZ(), 0.0f, 1e-4f);
+        EXPECT_GE(vecPoint.GetX(), -1e-4f);
+        EXPECT_LE(vecPoint.GetX(), 20.0001f);
+        EXPECT_LE(std::fabs(vecPoint.GetY()), 5.0001f);
+    }
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, -3, nullptr, 0.0f), 0);
+    // Both triangles face +Z: with a direction each gives one point at most.
+    bCVector vecDown(0, 0, -1);
+    bCVector vecUp(0, 0, 1);
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 5, &vecUp, 0.1f), 2);
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 5, &vecDown, 0.1f), 0);
+    EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 5, &vecUp, 1.0f), 0) << "a tolerance of 1 leaves no threshold";
+    // The two-bone actor of the fixture has no mesh.
+    EXPECT_EQ(m_Wrapper.GetRandomPointsOnMesh(aPoints, 5, nullptr, 0.0f), 0);
 }

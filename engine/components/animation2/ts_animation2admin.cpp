@@ -261,10 +261,24 @@ bEResult eCAnimation2Admin::PostInitialize()
                 AddToCache(strCompiled, eCMotionResource2::GetClassCompiledExt());
         }
     }
+    SortCache();
+    return bEResult_Ok;
+}
+
+void eCAnimation2Admin::AddCacheItem(eCMotionResource2 * a_pMotion, bCString const & a_strName, TSU8 a_u8Variations)
+{
+    eSCache::eSItem Item;
+    Item.m_pMotion      = a_pMotion;
+    Item.m_strName      = a_strName;
+    Item.m_u8Variations = a_u8Variations;
+    m_pCache->m_arrItems.push_back(Item);
+}
+
+void eCAnimation2Admin::SortCache()
+{
     std::stable_sort(m_pCache->m_arrItems.begin(), m_pCache->m_arrItems.end(),
                      [](eSCache::eSItem const & a, eSCache::eSItem const & b)
                      { return a.m_strName.Compare(b.m_strName) < 0; });
-    return bEResult_Ok;
 }
 
 void eCAnimation2Admin::AddToCache(bCString const & a_strFolder, bCString const & a_strExtension, TSI32 a_iDepth)
@@ -288,20 +302,19 @@ void eCAnimation2Admin::AddToCache(bCString const & a_strFolder, bCString const 
         eCMotionResource2 * pMotion = eCResource2::GetMotion(Find.GetFileNameA());
         if (!pMotion)
             continue;
-        eSCache::eSItem Item;
-        Item.m_pMotion = pMotion;
-        Item.m_strName = Find.GetFileTitleA();
-        Item.m_strName.ToLower();
-        TSI32 const iPercent = Item.m_strName.Find('%');
+        bCString strName = Find.GetFileTitleA();
+        strName.ToLower();
+        TSI32 const iPercent = strName.Find('%');
         if (iPercent >= 0)
-            Item.m_strName = Item.m_strName.Left(iPercent);
+            strName = strName.Left(iPercent);
+        TSU8     u8Variations = 0;
         bCString strWord;
         if (Find.GetFileNameA().GetWord(11, bCString("_"), strWord) >= 0)
         {
-            TSI32 const iCount  = strWord.GetInteger();
-            Item.m_u8Variations = static_cast<TSU8>(iCount < 0 ? 0 : (iCount > 255 ? 255 : iCount));
+            TSI32 const iCount = strWord.GetInteger();
+            u8Variations       = static_cast<TSU8>(iCount < 0 ? 0 : (iCount > 255 ? 255 : iCount));
         }
-        m_pCache->m_arrItems.push_back(Item);
+        AddCacheItem(pMotion, strName, u8Variations);
     }
 }
 

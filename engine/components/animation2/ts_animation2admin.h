@@ -97,6 +97,9 @@ public:
 
 protected:
     void AddToCache(bCString const & a_strFolder, bCString const & a_strExtension, TSI32 a_iDepth = 0);
+    // One item (its name as given; AddToCache lower-cases and cuts it), and the byte-wise sort of all.
+    void AddCacheItem(eCMotionResource2 * a_pMotion, bCString const & a_strName, TSU8 a_u8Variations);
+    void SortCache();
 
 private:
     struct eSCache;

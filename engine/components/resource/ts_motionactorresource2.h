@@ -51,6 +51,9 @@ public:
     eCMaterialResource2 * EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
 
 private:
+    // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
+    friend class eCWrapperTestAccess;
+
     AnimKit::Actor * m_pActor = nullptr;
     bCBox            m_Boundary;
 };

@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "bedrock/math/ts_random.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
 
@@ -585,4 +590,170 @@ TSBool eCWrapper_emfx3ActorInstance::GetBoundary(bCBox & a_Box) const
         return TSFalse;
     a_Box = m_Boundary;
     return TSTrue;
+}
+
+TSBool eCWrapper_emfx3ActorInstance::IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppOut)
+{
+    if (!m_pInstance || !m_pResource || !a_ppOut)
+        return TSFalse;
+    m_pInstance->UpdateMeshDeformers(0.0f);
+    bCUnitedRay const & Ray     = a_Desc.m_WorldRay;
+    bCVector const &    vecDir  = Ray.GetDirection();
+    TSF32 const         fLength = vecDir.GetMagnitude();
+    if (!(fLength > 0.0f))
+        return TSFalse;
+    TSBool const        bSegment = Ray.GetExtensionFlags() == bCUnitedRay::bERayExtension_None;
+    bCVector const      vecStart = Ray.GetOrigin();
+    bCVector const      vecEnd   = bSegment ? vecStart + vecDir : vecStart + vecDir * (100000.0f / fLength);
+    TSF32 const         fScale   = bSegment ? 1.0f / fLength : 1.0f;
+    eCRuntimeState *    pRuntime = eCRuntimeState::GetInstance();
+    TSBool const        bEditor  = pRuntime && pRuntime->IsEditorRunning();
+    std::uint32_t const u32Lod   = m_pInstance->GetMeshLod();
+    std::int32_t        iNode    = -1;
+    AnimKit::Vec3       Hit;
+    std::uint32_t       u32First = 0;
+    if (!m_pInstance->IntersectsMesh(u32Lod, AnimKit::Vec3(vecStart.GetX(), vecStart.GetY(), vecStart.GetZ()),
+                                     AnimKit::Vec3(vecEnd.GetX(), vecEnd.GetY(), vecEnd.GetZ()), !bEditor, iNode, Hit,
+                                     u32First))
+        return TSFalse;
+    TSF32 const  fDistance = (bCVector(Hit.x, Hit.y, Hit.z) - vecStart).GetMagnitude() * fScale;
+    TSBool const bNearest  = a_Desc.m_HitMode == 2;
+    if (bNearest)
+    {
+        if (fDistance > a_Desc.m_fMaxDistance)
+            return TSFalse;
+        a_Desc.m_fMaxDistance = fDistance;
+    }
+    if (*a_ppOut && (*a_ppOut)->GetCollisionDescType() != eCCollisionDesc::eECollisionDescType_Animation)
+        return TSFalse;
+    if (!*a_ppOut)
+    {
+        *a_ppOut = new eCAnimationCollisionDesc;
+        (*a_ppOut)->Create();
+    }
+    auto &                      Record = static_cast<eCAnimationCollisionDesc &>(**a_ppOut);
+    AnimKit::Actor::Lod const & Level  = m_pInstance->GetActor()->GetLod(u32Lod);
+    AnimKit::Mesh const *       pMesh  = Level.m_pMesh;
+    // The corners come from the mesh that was tested: the render mesh in the editor, else the collision mesh.
+    AnimKit::Array<std::uint32_t> const & arrIndices = bEditor ? pMesh->m_arrIndices : Level.m_Collision.m_arrIndices;
+    AnimKit::Array<AnimKit::Vec3> const & arrPositions =
+        bEditor ? m_pInstance->GetDeformedPositions(u32Lod) : m_pInstance->GetCollisionPositions(u32Lod);
+    TSI32 iMaterial = -1;
+    if (bEditor)
+        for (AnimKit::SubMesh const & Sub : pMesh->m_arrSubMeshes)
+            if (u32First >= Sub.m_u32StartIndex && u32First < Sub.m_u32StartIndex + Sub.m_u32NumIndices)
+            {
+                if (eCMaterialResource2 * pMaterial =
+                        m_pResource->EnsureMaterial(Sub.m_u32Material, static_cast<TSU16>(u32Lod)))
+                {
+                    bTValArray<eCMaterialResource2 *> & arrMaterials = Record.AccessMaterials();
+                    iMaterial                                        = arrMaterials.Find(pMaterial);
+                    if (iMaterial < 0)
+                    {
+                        arrMaterials.Add(pMaterial);
+                        iMaterial = arrMaterials.GetCount() - 1;
+                    }
+                }
+                break;
+            }
+    auto Corner = [&](std::uint32_t a_u32Index)
+    {
+        AnimKit::Vec3 const & p = arrPositions[arrIndices[a_u32Index]];
+        return bCVector(p.x, p.y, p.z);
+    };
+    eCAnimationCollisionDesc::eSTriangle Triangle;
+    Triangle.m_Triangle.SetTriangle(Corner(u32First), Corner(u32First + 2), Corner(u32First + 1));
+    Triangle.m_fDistance                                            = fDistance;
+    Triangle.m_iMaterial                                            = iMaterial;
+    bTValArray<eCAnimationCollisionDesc::eSTriangle> & arrTriangles = Record.AccessTriangles();
+    if (bNearest && arrTriangles.GetCount() > 0)
+        arrTriangles[0] = Triangle;
+    else
+        arrTriangles.Add(Triangle);
+    // The node of the hit: the largest influence of the first corner of a skinned render mesh, else the mesh's node.
+    TSI32 iHitNode = iNode;
+    if (bEditor && pMesh->HasSkinning())
+    {
+        std::uint32_t const u32Org   = pMesh->m_arrOrgVertices[arrIndices[u32First]];
+        std::uint32_t const u32Start = pMesh->m_arrInfluenceStart[u32Org];
+        TSF32               fBest    = -1.0f;
+        for (std::uint8_t i = 0; i < pMesh->m_arrInfluenceCount[u32Org]; ++i)
+        {
+            AnimKit::SkinInfluence const & Influence = pMesh->m_arrInfluences[u32Start + i];
+            if (Influence.m_fWeight > fBest)
+            {
+                fBest    = Influence.m_fWeight;
+                iHitNode = static_cast<TSI32>(Influence.m_u32Node);
+            }
+        }
+    }
+    Record.SetNodeIndex(iHitNode);
+    Record.SetLocalToWorldMatrix(ToMatrix(m_pInstance->GetGlobalMatrix()));
+    return TSTrue;
+}
+
+TSI32 eCWrapper_emfx3ActorInstance::GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iCount, bCVector * a_pDirection,
+                                                          TSF32 a_fTolerance)
+{
+    if (!m_pInstance || !m_pInstance->GetActor() || !a_pPoints || a_iCount <= 0)
+        return 0;
+    m_pInstance->UpdateMeshDeformers(0.0f);
+    std::uint32_t const    u32Lod = m_pInstance->GetMeshLod();
+    AnimKit::Actor const & Actor  = *m_pInstance->GetActor();
+    AnimKit::Mesh const *  pMesh  = nullptr;
+    for (std::uint32_t n = 0; n < Actor.GetNumNodes() && !pMesh; ++n)
+        pMesh = Actor.GetMesh(u32Lod, n);
+    if (!pMesh)
+        return 0;
+    TSI32 const                           iTriangles   = static_cast<TSI32>(pMesh->GetNumIndices() / 3);
+    AnimKit::Array<AnimKit::Vec3> const & arrPositions = m_pInstance->GetDeformedPositions(u32Lod);
+    if (iTriangles == 0 || arrPositions.size() != pMesh->GetNumVertices())
+        return 0;
+    bCMersenneTwister & Random = bCMersenneTwister::GetInstance();
+    auto                Corner = [&](TSI32 a_iTriangle, TSI32 a_iCorner)
+    {
+        AnimKit::Vec3 const & p =
+            arrPositions[pMesh->m_arrIndices[static_cast<std::size_t>(a_iTriangle * 3 + a_iCorner)]];
+        return bCVector(p.x, p.y, p.z);
+    };
+    auto Place = [&](TSI32 a_iTriangle, bCVector & a_vecOut)
+    {
+        bCVector const p0 = Corner(a_iTriangle, 0);
+        bCVector const e1 = Corner(a_iTriangle, 1) - p0;
+        bCVector const e2 = Corner(a_iTriangle, 2) - p0;
+        TSF32 const    c  = Random.RandF();
+        TSF32 const    u  = Random.RandF();
+        a_vecOut          = p0 + e1 * c + (e2 * c - e1 * c) * u;
+    };
+    if (!a_pDirection)
+    {
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            Place(Random.RandCount(iTriangles), a_pPoints[i]);
+        return a_iCount;
+    }
+    TSF32 const fThreshold = std::fmin(1.0f, std::fmax(0.0f, 1.0f - a_fTolerance));
+    if (fThreshold <= g_fEpsilon)
+        return 0;
+    // Each triangle is drawn once: the ones left are kept at the front of the list.
+    bTValArray<TSI32> arrLeft;
+    arrLeft.SetCount(iTriangles);
+    for (TSI32 i = 0; i < iTriangles; ++i)
+        arrLeft[i] = i;
+    TSI32 iFound = 0;
+    TSI32 iLeft  = iTriangles;
+    while (iFound < a_iCount && iLeft > 0)
+    {
+        TSI32 const iPick        = Random.RandCount(iLeft);
+        TSI32 const iTriangle    = arrLeft[iPick];
+        arrLeft[iPick]           = arrLeft[--iLeft];
+        bCVector const p0        = Corner(iTriangle, 0);
+        bCVector       vecNormal = (Corner(iTriangle, 1) - p0).GetCrossProduct(Corner(iTriangle, 2) - p0);
+        TSF32 const    fLength   = vecNormal.GetMagnitude();
+        if (!(fLength > 0.0f))
+            continue;
+        vecNormal = vecNormal * (1.0f / fLength);
+        if (vecNormal.GetDotProduct(*a_pDirection) > fThreshold)
+            Place(iTriangle, a_pPoints[iFound++]);
+    }
+    return iFound;
 }

@@ -32,7 +32,9 @@ namespace AnimKit
     class ActorInstance;
     class MotionInstance;
 } // namespace AnimKit
+class eCCollisionDesc;
 class eCEntityPropertySet;
+struct eSRayIntersectionDesc;
 class eCMotionActorResource2;
 class eCMotionResource2;
 
@@ -118,8 +120,22 @@ public:
     // --- space -----------------------------------------------------------------------------
     void   UpdateBoundary(TSI32 a_iLod, eAnimShared::eEBoundsType a_enuType);
     TSBool GetBoundary(bCBox & a_Box) const;
+    // The world ray against the skinned mesh (in the editor) or the level's
+    // collision mesh: a segment (distance as a fraction of it) or a ray of
+    // 100,000 units (distance in units). A ray without direction hits
+    // nothing. The hit goes into *a_ppOut, an eCAnimationCollisionDesc made
+    // when it is null: record 0 is overwritten in nearest mode, else a record is added.
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppOut);
+    // Points on random triangles of the first mesh in node order; with a
+    // direction only on triangles whose unit normal's dot product with it
+    // passes 1 - tolerance (each triangle drawn once). The number of points;
+    // 0 for a count <= 0 or a mesh without triangles.
+    TSI32 GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iCount, bCVector * a_pDirection, TSF32 a_fTolerance);
 
 private:
+    // White-box benchmarks reach the instance and the resource through it; the product has no such class.
+    friend class eCWrapperTestAccess;
+
     struct eSChannel
     {
         AnimKit::MotionInstance * m_pInstance = nullptr;
