@@ -1,6 +1,8 @@
 #include "engine/components/animation2/ts_animation2admin.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_basemem.h"
@@ -65,12 +67,6 @@ namespace
         return strBase;
     }
 
-    TSBool StartsWith(bCString const & a_strName, bCString const & a_strPrefix)
-    {
-        TSI32 const iLength = a_strPrefix.GetLength();
-        return a_strName.GetLength() >= iLength && a_strName.Left(iLength) == a_strPrefix;
-    }
-
     class eCStatisticAnimationAdmin : public eCStatisticText
     {
     public:
@@ -111,15 +107,53 @@ struct eCAnimation2Admin::eSCache
     };
     std::vector<eSItem> m_arrItems;
 
-    // The first item at or after the start whose name is not below the key.
-    TSI32 LowerBound(TSI32 a_iStart, bCString const & a_strKey) const
+    // The first item at or after the start whose name is not below the key
+    // (byte-wise, as bCString::Compare and strcmp order).
+    TSI32 LowerBound(TSI32 a_iStart, char const * a_pcKey) const
     {
-        auto Where = std::lower_bound(m_arrItems.begin() + a_iStart, m_arrItems.end(), a_strKey,
-                                      [](eSItem const & a_Item, bCString const & a_strName)
-                                      { return a_Item.m_strName.Compare(a_strName) < 0; });
+        auto Where = std::lower_bound(m_arrItems.begin() + a_iStart, m_arrItems.end(), a_pcKey,
+                                      [](eSItem const & a_Item, char const * a_pcName)
+                                      { return std::strcmp(a_Item.m_strName.GetText(), a_pcName) < 0; });
         return static_cast<TSI32>(Where - m_arrItems.begin());
     }
 };
+
+namespace
+{
+    // A name in lower case, on the stack for the usual lengths.
+    class CLowerName
+    {
+    public:
+        explicit CLowerName(bCString const & a_strName)
+        {
+            char const * pcText  = a_strName.GetText();
+            std::size_t  uLength = std::strlen(pcText);
+            m_strLong.clear();
+            char * pcOut = m_acShort;
+            if (uLength >= sizeof(m_acShort))
+            {
+                m_strLong.resize(uLength);
+                pcOut = m_strLong.data();
+            }
+            for (std::size_t i = 0; i < uLength; ++i)
+            {
+                char const c = pcText[i];
+                pcOut[i]     = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            }
+            pcOut[uLength] = '\0';
+            m_pcText       = pcOut;
+            m_uLength      = uLength;
+        }
+        char const * GetText() const { return m_pcText; }
+        std::size_t  GetLength() const { return m_uLength; }
+
+    private:
+        char         m_acShort[128];
+        std::string  m_strLong;
+        char const * m_pcText  = nullptr;
+        std::size_t  m_uLength = 0;
+    };
+} // namespace
 
 void eCAnimation2Admin::SetAnimationFolderQuery(eFAnimationFolderQuery a_pfnQuery)
 {
@@ -330,10 +364,12 @@ eCMotionResource2 * eCAnimation2Admin::GetMotionAt(TSI32 a_iIndex) const
 
 TSI32 eCAnimation2Admin::FindMotionIndex(bCString const & a_strName) const
 {
-    bCString strKey = a_strName;
-    strKey.ToLower();
-    TSI32 const iIndex = m_pCache->LowerBound(0, strKey);
-    return iIndex < GetMotionCount() && m_pCache->m_arrItems[iIndex].m_strName.Compare(strKey) == 0 ? iIndex : -1;
+    CLowerName const Key(a_strName);
+    TSI32 const      iIndex = m_pCache->LowerBound(0, Key.GetText());
+    return iIndex < GetMotionCount() &&
+                   std::strcmp(m_pCache->m_arrItems[iIndex].m_strName.GetText(), Key.GetText()) == 0
+               ? iIndex
+               : -1;
 }
 
 eCMotionResource2 * eCAnimation2Admin::FindMotion(bCString const & a_strName) const
@@ -350,22 +386,23 @@ TSI32 eCAnimation2Admin::FindNextMotionIndex(TSI32 a_iStart, bCString const & a_
 {
     if (a_iStart < 0 || a_iStart >= GetMotionCount())
         return -1;
-    bCString strPrefix = a_strPrefix;
-    strPrefix.ToLower();
+    CLowerName const Prefix(a_strPrefix);
     // The names with the prefix follow one another, from the first name not below the prefix.
-    TSI32 const iIndex = m_pCache->LowerBound(a_iStart, strPrefix);
-    return iIndex < GetMotionCount() && StartsWith(m_pCache->m_arrItems[iIndex].m_strName, strPrefix) ? iIndex : -1;
+    TSI32 const iIndex = m_pCache->LowerBound(a_iStart, Prefix.GetText());
+    return iIndex < GetMotionCount() && std::strncmp(m_pCache->m_arrItems[iIndex].m_strName.GetText(), Prefix.GetText(),
+                                                     Prefix.GetLength()) == 0
+               ? iIndex
+               : -1;
 }
 
 TSI32 eCAnimation2Admin::FindAllMotions(bCString const & a_strPrefix, bTValArray<eCMotionResource2 *> & a_arrOut) const
 {
-    bCString strPrefix = a_strPrefix;
-    strPrefix.ToLower();
+    CLowerName const Prefix(a_strPrefix);
     for (eSCache::eSItem const & Item : m_pCache->m_arrItems)
     {
-        bCString strName = Item.m_strName;
-        strName.ToLower();
-        if (StartsWith(strName, strPrefix))
+        CLowerName const Name(Item.m_strName);
+        if (Name.GetLength() >= Prefix.GetLength() &&
+            std::strncmp(Name.GetText(), Prefix.GetText(), Prefix.GetLength()) == 0)
             a_arrOut.Add(Item.m_pMotion);
     }
     return a_arrOut.GetCount();

@@ -505,7 +505,10 @@ TSBool eCWrapper_emfx3ActorInstance::UpdateRenderMatrices(TSU32 a_u32Stamp)
     AnimKit::Mat44 const * pWorld   = m_pInstance->GetWorldMatrices();
     AnimKit::Mat44 const * pInverse = m_pInstance->GetInverseBindMatrices();
     for (TSI32 i = 0; i < iNodes; ++i)
-        m_arrRenderMatrices[i] = ToMatrix(AnimKit::Mul(pInverse[i], pWorld[i]));
+    {
+        AnimKit::Mat44 const Skin = AnimKit::Mul(pInverse[i], pWorld[i]);
+        std::memcpy(static_cast<void *>(&m_arrRenderMatrices[i]), &Skin.m[0][0], sizeof(Skin.m));
+    }
     m_u32RenderStamp = a_u32Stamp;
     return TSTrue;
 }
