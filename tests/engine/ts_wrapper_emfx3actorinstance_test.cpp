@@ -65,6 +65,20 @@ namespace
     };
 } // namespace
 
+TEST_F(WrapperTest, TheClassOperatorNewMakesAWrapperThatCopiesAsANewOne)
+{
+    auto * pWrapper = new ("eCWrapper_emfx3ActorInstance", "Wrapper", __FILE__, __LINE__) eCWrapper_emfx3ActorInstance;
+    ASSERT_NE(pWrapper, nullptr);
+    pWrapper->SetActorName(bCString("hero"));
+    ASSERT_TRUE(pWrapper->RequestResources());
+    EXPECT_EQ(pWrapper->GetVersion(), 1);
+    // A copy is a new wrapper with the properties: no instance of its own until it asks.
+    eCWrapper_emfx3ActorInstance Copy(*pWrapper);
+    EXPECT_EQ(Copy.GetInstance(), nullptr);
+    delete pWrapper;
+    EXPECT_EQ(AnimKit::GetActorManager()->GetNumActorInstances(), 1u) << "only the fixture's instance is left";
+}
+
 TEST_F(WrapperTest, RequestResourcesMakesTheInstanceFromTheLoadedResource)
 {
     AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
