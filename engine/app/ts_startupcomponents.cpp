@@ -5,6 +5,8 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
@@ -28,6 +30,7 @@ namespace
         {"eCProfilerAdmin", &eCProfilerAdmin::CreateObject},
         {"eCAudioModule", &eCAudioModule::CreateObject},
         {"eCGfxAdmin", &eCGfxAdmin::CreateObject},
+        {"eCAnimation2Admin", &eCAnimation2Admin::CreateObject},
         {"eCInputAdmin", &eCInputAdmin::CreateObject},
         {"eCResourceModule2", &eCResourceModule2::CreateObject},
         {"eCDebugModule", &eCDebugModule::CreateObject},
@@ -37,6 +40,18 @@ namespace
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},
     };
+
+    // The animation module finds its motion folders through the application.
+    bCString QueryAnimationFolder(TSBool a_bRaw)
+    {
+        eCApplication * pApplication = eCApplication::GetInstance();
+        if (!pApplication)
+            return bCString();
+        return a_bRaw ? pApplication->GetRawAnimationPath() : pApplication->GetCompiledAnimationPath();
+    }
+
+    [[maybe_unused]] bool const g_bAnimationFolderQueryInstalled =
+        (eCAnimation2Admin::SetAnimationFolderQuery(&QueryAnimationFolder), true);
 } // namespace
 
 struct eCStartupComponents::eSImpl

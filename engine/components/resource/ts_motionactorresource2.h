@@ -1,10 +1,21 @@
 #ifndef TS_MOTIONACTORRESOURCE2_H_INCLUDED
 #define TS_MOTIONACTORRESOURCE2_H_INCLUDED
 
-// The resource kind of motion actors: its class, compiled extension "._xmac" and
-// data revision "MA02", so that its cache can be made and its files named.
+// The resource kind of motion actors: its class, compiled extension "._xmac"
+// and data revision "MA02". Its data block is an animation-kit actor file;
+// loading it makes the kit actor (null until then) and sets the boundary
+// from the actor's bind pose, unloading deletes it. The rest of the
+// resource (its materials, rag-dolls, look-at constraints and the render
+// hook) is not built yet: EnsureMaterial answers null.
 
+#include "bedrock/math/ts_box.h"
 #include "engine/components/resource/ts_resource2.h"
+
+namespace AnimKit
+{
+    class Actor;
+}
+class eCMaterialResource2;
 
 class ENGINE_EXPORT eCMotionActorResource2 : public eCResource2
 {
@@ -15,9 +26,36 @@ public:
     static bCString GetClassCompiledExt() { return bCString("._xmac"); }
 
 public:
+    eCMotionActorResource2();
+    eCMotionActorResource2(eCMotionActorResource2 const &)             = delete;
+    eCMotionActorResource2 & operator=(eCMotionActorResource2 const &) = delete;
+    ~eCMotionActorResource2() override;
+
+public:
     bCString                 GetCompiledExt() const override { return GetClassCompiledExt(); }
     TSU32                    GetDataRevision() const override { return GetClassDataRevision(); }
     eCMotionActorResource2 * QueryMotionActor() override { return this; }
+    bool                     OnLoadData(eCResourceInputStream2 & a_Data) override;
+    void                     OnSaveData(eCResourceOutputStream2 & a_Out) override;
+    void                     OnUnloadData() override;
+
+    AnimKit::Actor * GetActor() const { return m_pActor; }
+    AnimKit::Actor * GetEMFX3Actor() const { return m_pActor; }
+    bCBox const &    GetBoundary() const { return m_Boundary; }
+    bCBox &          AccessBoundary() { return m_Boundary; }
+    void             SetBoundary(bCBox const & a_Boundary);
+    void             GetInitialBoundary(bCBox & a_Boundary) const { a_Boundary = m_Boundary; }
+    // The node whose matrix is the mesh's (the level-0 mesh node); negative when there is none.
+    TSI32 GetMeshNodeIndex() const;
+    // Null: materials of motion actors are not made yet.
+    eCMaterialResource2 * EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
+
+private:
+    // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
+    friend class eCWrapperTestAccess;
+
+    AnimKit::Actor * m_pActor = nullptr;
+    bCBox            m_Boundary;
 };
 
 #endif

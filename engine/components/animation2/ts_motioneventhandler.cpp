@@ -1,0 +1,88 @@
+#include "engine/components/animation2/ts_motioneventhandler.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/components/resource/ts_motionresource2.h"
+
+namespace
+{
+    // The shared table: (instance, serial) -> count. It lives for the process.
+    std::map<std::pair<AnimKit::MotionInstance const *, std::uint64_t>, TSI32> & Table()
+    {
+        static auto * s_pTable = new std::map<std::pair<AnimKit::MotionInstance const *, std::uint64_t>, TSI32>;
+        return *s_pTable;
+    }
+
+    eCMotionResource2 * ResourceOf(AnimKit::MotionInstance const * a_pInstance)
+    {
+        AnimKit::Motion const * pMotion = a_pInstance->GetMotion();
+        return pMotion ? static_cast<eCMotionResource2 *>(pMotion->GetCustomData()) : nullptr;
+    }
+} // namespace
+
+TSMotionEventHandler::TSMotionEventHandler()
+{
+    if (AnimKit::EventManager * pEvents = AnimKit::GetEventManager())
+        pEvents->RegisterEventType("EFFECT", 0);
+}
+
+void TSMotionEventHandler::OnEvent(float, std::int32_t, char const *, AnimKit::ActorInstance *,
+                                   AnimKit::MotionInstance *, bool)
+{
+}
+
+void TSMotionEventHandler::OnStartMotionInstance(AnimKit::MotionInstance * a_pInstance)
+{
+    AddReference(a_pInstance);
+}
+
+void TSMotionEventHandler::OnStopMotionInstance(AnimKit::MotionInstance * a_pInstance)
+{
+    ReleaseReference(a_pInstance);
+}
+
+void TSMotionEventHandler::OnDeleteMotionInstance(AnimKit::MotionInstance * a_pInstance)
+{
+    ReleaseReference(a_pInstance);
+}
+
+void TSMotionEventHandler::AddReference(AnimKit::MotionInstance * a_pInstance)
+{
+    if (!a_pInstance)
+        return;
+    auto const Key =
+        std::make_pair(static_cast<AnimKit::MotionInstance const *>(a_pInstance), a_pInstance->GetSerial());
+    auto Where = Table().find(Key);
+    if (Where != Table().end())
+    {
+        ++Where->second;
+        return;
+    }
+    if (eCMotionResource2 * pResource = ResourceOf(a_pInstance))
+        pResource->Lock();
+    Table()[Key] = 1;
+}
+
+void TSMotionEventHandler::ReleaseReference(AnimKit::MotionInstance * a_pInstance)
+{
+    if (!a_pInstance)
+        return;
+    auto Where = Table().find(
+        std::make_pair(static_cast<AnimKit::MotionInstance const *>(a_pInstance), a_pInstance->GetSerial()));
+    if (Where == Table().end())
+        return;
+    if (--Where->second > 0)
+        return;
+    Table().erase(Where);
+    if (eCMotionResource2 * pResource = ResourceOf(a_pInstance))
+        pResource->Unlock();
+}
+
+TSI32 TSMotionEventHandler::GetReferenceCount(AnimKit::MotionInstance const * a_pInstance)
+{
+    if (!a_pInstance)
+        return 0;
+    auto Where = Table().find(std::make_pair(a_pInstance, a_pInstance->GetSerial()));
+    return Where == Table().end() ? 0 : Where->second;
+}
