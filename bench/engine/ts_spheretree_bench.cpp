@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/ts_benchscale.h"
-#include "engine/components/visibility/ts_spheretree.h"
+#include "engine/components/scene/ts_spheretree.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_enginemessage.h"
 #include "engine/core/ts_engineoptions.h"

@@ -18,6 +18,7 @@
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_enginetesting.h"
 #include "ts_gfxadmintesting.h"

@@ -4,7 +4,7 @@
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "platform/heap/ts_heap.h"
 #include "ts_scenetesting.h"

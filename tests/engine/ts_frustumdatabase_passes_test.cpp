@@ -3,9 +3,9 @@
 
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
-#include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 #include "ts_frustumdatabasetesting.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxcamera.h"
-#include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
 #include "ts_frustumdatabasetesting.h"
 #include "ts_portaltesting.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "bedrock/math/ts_point.h"
-#include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "ts_geometrytesting.h"
 

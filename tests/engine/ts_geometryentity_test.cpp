@@ -10,6 +10,7 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/core/ts_contextbase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
 #include "ts_geometrytesting.h"
 

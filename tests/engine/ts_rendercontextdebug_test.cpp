@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/scene/ts_rendercontextdebug.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_rendercontextdebug.h"
 #include "engine/components/visibility/ts_renderop2.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_geometrytesting.h"

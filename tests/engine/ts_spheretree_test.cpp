@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/components/visibility/ts_spheretree.h"
+#include "engine/components/scene/ts_spheretree.h"
 
 namespace
 {

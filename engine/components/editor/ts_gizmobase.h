@@ -2,9 +2,11 @@
 #define TS_GIZMOBASE_H_INCLUDED
 
 // The editor's gizmos: interactive handles with which an editor host moves
-// entities and resizes component shapes, the editor-wide switches of which
-// objects show them and in which frame they work, and the pick record that
-// links a hit handle to the entity and component it belongs to.
+// entities and resizes component shapes, and the editor-wide switches of
+// which objects show them and in which frame they work. The pick record that
+// links a hit handle to the entity and component it belongs to names an
+// entity and is the scene's (engine/components/scene/entity/ts_gizmopickinfo.h):
+// the editor's helpers sit below the scene.
 //
 // For now only what entities and components ask of them exists. The
 // component gizmos have one switch for all types, on at the start (while it
@@ -16,15 +18,16 @@
 // sets, their drawing and the drag mathematics come with the editor's full
 // build.
 
+#include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
-#include "engine/components/scene/entity/ts_entityproxy.h"
-#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine_export.h"
 
 class bCPoint;
 class eCCameraBase;
+struct eSGizmoPickInfo;
 struct eSRayIntersectionDesc;
+enum eEPropertySetType : TSI32;
 
 enum eEGizmoType : TSI32
 {
@@ -47,18 +50,6 @@ enum eETransformSpace : TSI32
     eETransformSpace_Local  = 0, // the object's own world matrix
     eETransformSpace_Parent = 1, // the parent's orientation at the object's position
     eETransformSpace_World  = 2  // no rotation, at the object's position
-};
-
-// Filled by picking, read by dragging.
-struct eSGizmoPickInfo
-{
-    eEGizmoType       m_enuGizmoType = eEGizmoType_None;
-    eCEntityProxy     m_Entity;
-    eEPropertySetType m_enuPropertySetType = eEPropertySetType_StaticLight;
-    TSI32             m_iHandleIndex       = -1;
-    void *            m_pReserved          = nullptr;
-
-    void Clear() { *this = eSGizmoPickInfo(); }
 };
 
 class ENGINE_EXPORT eCGizmoBase

@@ -8,11 +8,12 @@
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
-#include "engine/components/scene/ts_camerabase.h"
 
 namespace
 {
     constexpr TSU32 g_u32NearestHit = 2;
+
+    eCIteratorPrimitiveLineList::eFCameraMatrices g_pfnCameraMatrices = nullptr;
 
     TSF32 Dot(TSF32 a_fAX, TSF32 a_fAY, TSF32 a_fBX, TSF32 a_fBY)
     {
@@ -128,18 +129,25 @@ void eCIteratorPrimitiveLineList::Render(bCMatrix const * a_pMatrix, eCGfxShared
     pMixer->SetWorldMatrix(matSaved);
 }
 
+void eCIteratorPrimitiveLineList::SetCameraMatrixQuery(eFCameraMatrices a_pfnQuery)
+{
+    g_pfnCameraMatrices = a_pfnQuery;
+}
+
 TSBool eCIteratorPrimitiveLineList::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
                                                   eCPrimitiveCollisionDesc ** a_ppCollision) const
 {
     // Only a screen pick carries the camera the lines are measured on.
     eCCameraBase const * const pCamera = a_Desc.m_pCamera;
     TSI32 const                iLines  = GetLineCount();
-    if (iLines == 0 || !pCamera)
+    if (iLines == 0 || !pCamera || !g_pfnCameraMatrices)
         return TSFalse;
-    TSF32 const    fPickX           = static_cast<TSF32>(a_Desc.m_ScreenPoint.GetX());
-    TSF32 const    fPickY           = static_cast<TSF32>(a_Desc.m_ScreenPoint.GetY());
-    bCMatrix const matToScreen      = pCamera->GetWorldToScreenMatrix() * a_Matrix;
-    bCMatrix       matInvProjection = pCamera->GetProjectionMatrix();
+    bCMatrix matWorldToScreen;
+    bCMatrix matInvProjection;
+    g_pfnCameraMatrices(*pCamera, matWorldToScreen, matInvProjection);
+    TSF32 const    fPickX      = static_cast<TSF32>(a_Desc.m_ScreenPoint.GetX());
+    TSF32 const    fPickY      = static_cast<TSF32>(a_Desc.m_ScreenPoint.GetY());
+    bCMatrix const matToScreen = matWorldToScreen * a_Matrix;
     matInvProjection.Invert();
     TSF32  fBest = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
     TSBool bHit  = TSFalse;

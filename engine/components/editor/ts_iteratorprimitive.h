@@ -24,6 +24,7 @@
 
 class bCMatrix;
 class bCVolume;
+class eCCameraBase;
 class eCPrimitiveCollisionDesc;
 struct eSRayIntersectionDesc;
 
@@ -59,6 +60,13 @@ public:
     // the half width of the box around the pick point that lines must reach.
     static constexpr TSF32 ms_fPickDistanceSquared = 3.0f;
     static constexpr TSF32 ms_fPickBox             = 3.0f;
+
+    // A screen pick measures the lines with its camera's world-to-screen and
+    // projection matrices. The cameras sit above the editor's helpers and
+    // install the query (null removes it: no line is hit).
+    typedef void (*eFCameraMatrices)(eCCameraBase const & a_Camera, bCMatrix & a_matWorldToScreen,
+                                     bCMatrix & a_matProjection);
+    static void SetCameraMatrixQuery(eFCameraMatrices a_pfnQuery);
 
 public:
     eCIteratorPrimitiveLineList();

@@ -11,6 +11,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/core/ts_timer.h"
@@ -104,6 +105,33 @@ namespace
         eCGeometryEntity * const pEntity = a_pNode ? a_pNode->QueryGeometryEntity() : nullptr;
         return pEntity ? pEntity->GetFrustumElementItem().GetIlluminationPS() : nullptr;
     }
+
+    // What the scene and the visibility below ask of the component.
+    TSU32 ShadowCasterSceneFlags(eCEntityPropertySet const & a_Set)
+    {
+        if (!a_Set.IsKindOf(&eCIlluminated_PS::GetThisType()))
+            return 0;
+        eCIlluminated_PS const & Illuminated = static_cast<eCIlluminated_PS const &>(a_Set);
+        TSU32                    u32Flags    = 0;
+        if (Illuminated.IsDirLightTerrainShadowCaster())
+            u32Flags |= eCPrefetchAdmin::eESceneFlag_DirLightTerrainShadowCaster;
+        if (Illuminated.IsDirLightDetailShadowCaster())
+            u32Flags |= eCPrefetchAdmin::eESceneFlag_DirLightDetailShadowCaster;
+        if (Illuminated.IsPntLightShadowCaster())
+            u32Flags |= eCPrefetchAdmin::eESceneFlag_PntLightShadowCaster;
+        if (Illuminated.IsStaticShadowCaster())
+            u32Flags |= eCPrefetchAdmin::eESceneFlag_StaticShadowCaster;
+        return u32Flags;
+    }
+
+    void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)
+    {
+        a_Illuminated.UpdateIllumination();
+    }
+
+    [[maybe_unused]] bool const g_bIlluminationHooksInstalled =
+        (eCPrefetchAdmin::SetIlluminationFlagsQuery(&ShadowCasterSceneFlags),
+         eCFrustumElementItem::SetIlluminationUpdate(&UpdateIlluminationOf), true);
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -10,13 +10,14 @@
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/editor/ts_iteratorprimitive.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_numbertext.h"
-#include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "engine/components/scene/ts_visibilityhooks.h"
 #include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
@@ -98,6 +99,25 @@ namespace
         a_matProjection.AccessElement(2, 2) = a_fFar / a_fRange;
         a_matProjection.AccessElement(3, 2) = -a_fNear * a_fFar / a_fRange;
     }
+
+    // What the editor's line primitives measure a screen pick with.
+    void GetPickMatrices(eCCameraBase const & a_Camera, bCMatrix & a_matWorldToScreen, bCMatrix & a_matProjection)
+    {
+        a_matWorldToScreen = a_Camera.GetWorldToScreenMatrix();
+        a_matProjection    = a_Camera.GetProjectionMatrix();
+    }
+
+    // Calls a hook on the camera's database, when both are there.
+    template <typename... ARGS>
+    void OnFrustumDatabase(eCFrustumDatabase * a_pDatabase, void (*a_pfnHook)(eCFrustumDatabase &, ARGS...),
+                           ARGS... a_Args)
+    {
+        if (a_pDatabase && a_pfnHook)
+            a_pfnHook(*a_pDatabase, a_Args...);
+    }
+
+    [[maybe_unused]] bool const g_bPickMatricesInstalled =
+        (eCIteratorPrimitiveLineList::SetCameraMatrixQuery(&GetPickMatrices), true);
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCameraBase, bCObjectRefBase)
@@ -121,8 +141,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCameraBase, bCObjectRefBase)
 // Life
 // ---------------------------------------------------------------------------
 
-eCCameraBase::eCCameraBase() : m_hTargetWindow(nullptr), m_pGfxCamera(nullptr)
+eCCameraBase::eCCameraBase() : m_hTargetWindow(nullptr), m_pFrustumDatabase(nullptr), m_pGfxCamera(nullptr)
 {
+    if (eSVisibilityHooks::Get().m_pfnCreateDatabase)
+        m_pFrustumDatabase = eSVisibilityHooks::Get().m_pfnCreateDatabase();
     m_matViewMatrix.Clear();
     m_matProjectionMatrix.Clear();
     m_matAudioListener.SetIdentity();
@@ -138,23 +160,24 @@ eCCameraBase & eCCameraBase::operator=(eCCameraBase const & a_Source)
 {
     if (this == &a_Source)
         return *this;
-    m_matViewMatrix             = a_Source.m_matViewMatrix;
-    m_matProjectionMatrix       = a_Source.m_matProjectionMatrix;
-    m_vecPosition               = a_Source.m_vecPosition;
-    m_vecRotation               = a_Source.m_vecRotation;
-    m_vecScale                  = a_Source.m_vecScale;
-    m_vecClipProjection         = a_Source.m_vecClipProjection;
-    m_vecClipDepth              = a_Source.m_vecClipDepth;
-    m_rctScreen                 = a_Source.m_rctScreen;
-    m_fFieldOfView              = a_Source.m_fFieldOfView;
-    m_fAspectRatio              = a_Source.m_fAspectRatio;
-    m_bPerspective              = a_Source.m_bPerspective;
-    m_fDepthBias                = a_Source.m_fDepthBias;
-    m_vecFocalRange             = a_Source.m_vecFocalRange;
-    m_hTargetWindow             = a_Source.m_hTargetWindow;
-    m_matAudioListener          = a_Source.m_matAudioListener;
-    m_matAudioReverb            = a_Source.m_matAudioReverb;
-    m_FrustumDatabase.GetCaps() = a_Source.m_FrustumDatabase.GetCaps();
+    m_matViewMatrix       = a_Source.m_matViewMatrix;
+    m_matProjectionMatrix = a_Source.m_matProjectionMatrix;
+    m_vecPosition         = a_Source.m_vecPosition;
+    m_vecRotation         = a_Source.m_vecRotation;
+    m_vecScale            = a_Source.m_vecScale;
+    m_vecClipProjection   = a_Source.m_vecClipProjection;
+    m_vecClipDepth        = a_Source.m_vecClipDepth;
+    m_rctScreen           = a_Source.m_rctScreen;
+    m_fFieldOfView        = a_Source.m_fFieldOfView;
+    m_fAspectRatio        = a_Source.m_fAspectRatio;
+    m_bPerspective        = a_Source.m_bPerspective;
+    m_fDepthBias          = a_Source.m_fDepthBias;
+    m_vecFocalRange       = a_Source.m_vecFocalRange;
+    m_hTargetWindow       = a_Source.m_hTargetWindow;
+    m_matAudioListener    = a_Source.m_matAudioListener;
+    m_matAudioReverb      = a_Source.m_matAudioReverb;
+    if (m_pFrustumDatabase && a_Source.m_pFrustumDatabase && eSVisibilityHooks::Get().m_pfnCopyCaps)
+        eSVisibilityHooks::Get().m_pfnCopyCaps(*m_pFrustumDatabase, *a_Source.m_pFrustumDatabase);
     return *this;
 }
 
@@ -163,6 +186,9 @@ eCCameraBase::~eCCameraBase()
     if (m_pGfxCamera)
         m_pGfxCamera->ReleaseReference();
     m_pGfxCamera = nullptr;
+    if (m_pFrustumDatabase && eSVisibilityHooks::Get().m_pfnDeleteDatabase)
+        eSVisibilityHooks::Get().m_pfnDeleteDatabase(m_pFrustumDatabase);
+    m_pFrustumDatabase = nullptr;
 }
 
 void eCCameraBase::CopyTo(eCCameraBase & a_Target) const
@@ -212,7 +238,7 @@ bEResult eCCameraBase::Create()
 bEResult eCCameraBase::Create(TSBool)
 {
     bCObjectRefBase::Create();
-    m_FrustumDatabase.SetCamera(this);
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnSetCamera, this);
     Update(eECamUpdate_Projection);
     Update(eECamUpdate_View);
     return bEResult_Ok;
@@ -220,7 +246,8 @@ bEResult eCCameraBase::Create(TSBool)
 
 void eCCameraBase::Destroy()
 {
-    m_FrustumDatabase.SetCamera(nullptr);
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnSetCamera,
+                      static_cast<eCCameraBase *>(nullptr));
     if (m_pGfxCamera)
         m_pGfxCamera->ReleaseReference();
     m_pGfxCamera = nullptr;
@@ -247,7 +274,7 @@ void eCCameraBase::InitializeCamera()
     SetPerspective(true);
     m_vecScale.SetVector(1.0f, 1.0f, 1.0f);
     m_fDepthBias = 0.0f;
-    m_FrustumDatabase.UpdateFromAppTemplate();
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnUpdateFromAppTemplate);
 }
 
 bEResult eCCameraBase::Init(HWND a_hWindow, TSF32 a_fFieldOfView, TSF32 a_fNear, TSF32 a_fFar)
@@ -283,7 +310,7 @@ bEResult eCCameraBase::Init(bCRect const & a_Screen, TSF32 a_fFieldOfView, TSF32
 
 void eCCameraBase::UpdateInitialValuesFromApp()
 {
-    m_FrustumDatabase.UpdateFromAppTemplate();
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnUpdateFromAppTemplate);
     eCRuntimeState * const pApp     = eCRuntimeState::GetInstance();
     eCCameraBase * const   pCurrent = pApp ? pApp->GetCurrentCamera() : nullptr;
     if (!pCurrent || pCurrent == this)
@@ -450,23 +477,18 @@ void eCCameraBase::ExecuteGfxCamera()
 
 void eCCameraBase::Render(eSRenderTargetDesc const * a_pDesc)
 {
-    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
-    {
-        pAdmin->Extract(m_FrustumDatabase);
-        pAdmin->Execute(m_FrustumDatabase, a_pDesc);
-    }
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnExtract);
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnExecute, a_pDesc);
 }
 
 void eCCameraBase::Update()
 {
-    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
-        pAdmin->Extract(m_FrustumDatabase);
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnExtract);
 }
 
 void eCCameraBase::Execute(eSRenderTargetDesc const * a_pDesc)
 {
-    if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
-        pAdmin->Execute(m_FrustumDatabase, a_pDesc);
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnExecute, a_pDesc);
 }
 
 namespace
@@ -491,22 +513,16 @@ namespace
 
 void eCCameraBase::RenderShadowMap(eCShadowMapBase * a_pShadowMap)
 {
-    RenderAsCurrentCamera(*this,
-                          [this, a_pShadowMap]()
-                          {
-                              if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
-                                  pAdmin->RenderShadowMap(m_FrustumDatabase, a_pShadowMap);
-                          });
+    RenderAsCurrentCamera(
+        *this, [this, a_pShadowMap]()
+        { OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnRenderShadowMap, a_pShadowMap); });
 }
 
 void eCCameraBase::RenderEntity(eCGeometryEntity * a_pEntity)
 {
-    RenderAsCurrentCamera(*this,
-                          [this, a_pEntity]()
-                          {
-                              if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
-                                  pAdmin->RenderEntity(m_FrustumDatabase, a_pEntity);
-                          });
+    RenderAsCurrentCamera(
+        *this, [this, a_pEntity]()
+        { OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnRenderEntity, a_pEntity); });
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,6 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector2.h"
-#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine_export.h"
 
 class bCIStream;
@@ -47,9 +46,11 @@ class bCUnitedRay;
 class bCFrustum;
 class bCBox;
 class eCEntity;
+class eCFrustumDatabase;
 class eCGeometryEntity;
 class eCGfxCamera;
 class eCShadowMapBase;
+struct eSRenderTargetDesc;
 typedef struct HWND__ * HWND;
 
 // The parts an update recomputes and passes on.
@@ -147,8 +148,11 @@ public:
     void RenderShadowMap(eCShadowMapBase * a_pShadowMap);
     void RenderEntity(eCGeometryEntity * a_pEntity);
 
-    eCFrustumDatabase &       GetFrustumDatabase() { return m_FrustumDatabase; }
-    eCFrustumDatabase const & GetFrustumDatabase() const { return m_FrustumDatabase; }
+    // The camera's database, made with the camera
+    // (engine/components/visibility/ts_frustumdatabase.h; the scene makes and
+    // drives it through eSVisibilityHooks).
+    eCFrustumDatabase &       GetFrustumDatabase() { return *m_pFrustumDatabase; }
+    eCFrustumDatabase const & GetFrustumDatabase() const { return *m_pFrustumDatabase; }
 
     // --- movement (nothing is recomputed) ---
 
@@ -267,11 +271,11 @@ private:
     TSF32     m_fDepthBias   = 0.0f;
     bCVector  m_vecFocalRange{0.0f, 0.0f, 0.0f};
 
-    HWND              m_hTargetWindow;
-    eCFrustumDatabase m_FrustumDatabase;
-    bCMatrix          m_matAudioListener;
-    bCMatrix          m_matAudioReverb;
-    eCGfxCamera *     m_pGfxCamera;
+    HWND                m_hTargetWindow;
+    eCFrustumDatabase * m_pFrustumDatabase;
+    bCMatrix            m_matAudioListener;
+    bCMatrix            m_matAudioReverb;
+    eCGfxCamera *       m_pGfxCamera;
 };
 
 #undef TS_CAMERA_PROPERTY

@@ -4,12 +4,15 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_profiler.h"
-#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/scene/ts_visibilityhooks.h"
 
 namespace
 {
     char const * const g_pcSource = "engine/components/scene/ts_prefetchadmin";
+
+    eCPrefetchAdmin::eFIlluminationFlags g_pfnIlluminationFlags = nullptr;
 
     eCPrefetchAdmin & AdminOf(void * a_pAdmin)
     {
@@ -186,30 +189,26 @@ void eCPrefetchAdmin::CacheOutEntity(eCGeometryEntity * a_pEntity)
         a_pEntity->OnCacheOut();
 }
 
+void eCPrefetchAdmin::SetIlluminationFlagsQuery(eFIlluminationFlags a_pfnQuery)
+{
+    g_pfnIlluminationFlags = a_pfnQuery;
+}
+
 TSU32 eCPrefetchAdmin::ComputeSceneFlags(eCGeometryEntity & a_Entity) const
 {
-    TSU32 u32Flags = 0;
-    if (a_Entity.GetFrustumElementItem().HasRenderContexts())
+    TSU32                     u32Flags = 0;
+    eSVisibilityHooks const & Hooks    = eSVisibilityHooks::Get();
+    if (Hooks.m_pfnHasRenderContexts && Hooks.m_pfnHasRenderContexts(a_Entity.GetFrustumElementItem()))
         u32Flags |= eESceneFlag_Visual;
     if (eCEntityPropertySet const * pSet = a_Entity.GetPropertySet(eEPropertySetType_Illuminated))
     {
         u32Flags |= eESceneFlag_Illuminated;
-        if (pSet->IsKindOf(&eCIlluminated_PS::GetThisType()))
-        {
-            eCIlluminated_PS const & Illuminated = static_cast<eCIlluminated_PS const &>(*pSet);
-            if (Illuminated.IsDirLightTerrainShadowCaster())
-                u32Flags |= eESceneFlag_DirLightTerrainShadowCaster;
-            if (Illuminated.IsDirLightDetailShadowCaster())
-                u32Flags |= eESceneFlag_DirLightDetailShadowCaster;
-            if (Illuminated.IsPntLightShadowCaster())
-                u32Flags |= eESceneFlag_PntLightShadowCaster;
-            if (Illuminated.IsStaticShadowCaster())
-                u32Flags |= eESceneFlag_StaticShadowCaster;
-        }
+        if (g_pfnIlluminationFlags)
+            u32Flags |= g_pfnIlluminationFlags(*pSet);
     }
     if (a_Entity.GetPropertySet(eEPropertySetType_PortalRoom))
         u32Flags |= eESceneFlag_PortalRoom;
-    else if (a_Entity.GetFrustumElementItem().GetPortalRoom())
+    else if (Hooks.m_pfnHasPortalRoom && Hooks.m_pfnHasPortalRoom(a_Entity.GetFrustumElementItem()))
         u32Flags |= eESceneFlag_InPortalRoom;
     return u32Flags;
 }

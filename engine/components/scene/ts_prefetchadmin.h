@@ -25,10 +25,11 @@
 // would lie outside the tree's sixteen slots).
 
 #include "bedrock/math/ts_sphere.h"
-#include "engine/components/visibility/ts_spheretree.h"
+#include "engine/components/scene/ts_spheretree.h"
 #include "engine_export.h"
 
 class bCVector;
+class eCEntityPropertySet;
 class eCGeometryEntity;
 
 class ENGINE_EXPORT eCPrefetchAdmin
@@ -62,6 +63,13 @@ public:
         eCGeometryEntity * m_pEntity       = nullptr;
         TSU32              m_u32SceneFlags = 0;
     };
+
+    // The scene flags an entity's illuminated component adds to
+    // eESceneFlag_Illuminated (its shadow-caster answers). The lighting sits
+    // above the scene and installs the query; without one only
+    // eESceneFlag_Illuminated is set.
+    typedef TSU32 (*eFIlluminationFlags)(eCEntityPropertySet const & a_Illuminated);
+    static void SetIlluminationFlagsQuery(eFIlluminationFlags a_pfnQuery);
 
     typedef eTSphereTree<eSPrefetchTreeObject> eCPrefetchTree;
     typedef eTSphereTree<eSSceneTreeObject>    eCSceneTree;

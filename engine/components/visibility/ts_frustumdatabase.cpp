@@ -10,7 +10,6 @@
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
-#include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -20,6 +19,7 @@
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/components/visibility/ts_rendercontext.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
 #include "engine/core/ts_moduleadmin.h"
 
 namespace

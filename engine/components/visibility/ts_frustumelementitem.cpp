@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -18,6 +17,7 @@
 namespace
 {
     eCFrustumElementItem::eFCreateDebugRenderContext s_pfnCreateDebugContext = nullptr;
+    eCFrustumElementItem::eFUpdateIllumination       s_pfnUpdateIllumination = nullptr;
 
     TSBool HasFlag(eCGeometryEntity const * a_pEntity, TSU32 a_u32Flag)
     {
@@ -129,6 +129,11 @@ void eCFrustumElementItem::DeleteRenderContexts()
         pContext->SetNext(nullptr);
         delete pContext;
     }
+}
+
+void eCFrustumElementItem::SetIlluminationUpdate(eFUpdateIllumination a_pfnUpdate)
+{
+    s_pfnUpdateIllumination = a_pfnUpdate;
 }
 
 void eCFrustumElementItem::SetDebugRenderContextCreator(eFCreateDebugRenderContext a_pCreate)
@@ -272,8 +277,8 @@ TSBool eCFrustumElementItem::Request(eCFrustumDatabase & a_Database, TSU16 a_u16
 {
     if (!(a_u16Mask & m_u16PassMask))
         return TSTrue;
-    if ((a_u16Mask & eERenderRequest_Illumination) && m_pIlluminated)
-        m_pIlluminated->UpdateIllumination();
+    if ((a_u16Mask & eERenderRequest_Illumination) && m_pIlluminated && s_pfnUpdateIllumination)
+        s_pfnUpdateIllumination(*m_pIlluminated);
     if (!m_pRenderContexts || a_fFade < g_fEpsilon)
         return TSTrue;
     if (a_u16Mask & eERenderRequest_VisibleStamp)

@@ -111,6 +111,12 @@ public:
     // sets none.
     void UpdatePortalRoom(TSBool a_bLookUp);
 
+    // What Request calls on the illuminated component for an illumination
+    // request. The lighting sits above the visibility and installs it;
+    // without one nothing is updated.
+    typedef void (*eFUpdateIllumination)(eCIlluminated_PS & a_Illuminated);
+    static void SetIlluminationUpdate(eFUpdateIllumination a_pfnUpdate);
+
     // The debug context maker CacheIn uses while render debug is on.
     static void                       SetDebugRenderContextCreator(eFCreateDebugRenderContext a_pCreate);
     static eFCreateDebugRenderContext GetDebugRenderContextCreator();

@@ -4,6 +4,7 @@
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_occluder_ps.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/core/ts_componenttable.h"

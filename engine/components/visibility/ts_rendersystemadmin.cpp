@@ -3,11 +3,13 @@
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
-#include "engine/components/illumination/ts_shadowmapbase.h"
 #include "engine/components/scene/ts_camerabase.h"
-#include "engine/components/scene/ts_rendercontextdebug.h"
+#include "engine/components/scene/ts_visibilityhooks.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_rendercontextdebug.h"
 #include "engine/components/visibility/ts_renderstatistics.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -22,6 +24,54 @@ namespace
         eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
         return pGfx && pGfx->IsValid();
     }
+
+    // The scene below makes and drives the geometry entities' records and
+    // the cameras' databases through these.
+    eSVisibilityHooks MakeVisibilityHooks()
+    {
+        eSVisibilityHooks Hooks;
+        Hooks.m_pfnCreateItem    = []() { return new eCFrustumElementItem; };
+        Hooks.m_pfnDeleteItem    = [](eCFrustumElementItem * a_pItem) { delete a_pItem; };
+        Hooks.m_pfnSetItemEntity = [](eCFrustumElementItem & a_Item, eCGeometryEntity * a_pEntity)
+        { a_Item.SetEntity(a_pEntity); };
+        Hooks.m_pfnDestroyItem       = [](eCFrustumElementItem & a_Item) { a_Item.Destroy(); };
+        Hooks.m_pfnCacheInItem       = [](eCFrustumElementItem & a_Item) { a_Item.CacheIn(); };
+        Hooks.m_pfnCacheOutItem      = [](eCFrustumElementItem & a_Item) { a_Item.CacheOut(); };
+        Hooks.m_pfnUpdatePortalRoom  = [](eCFrustumElementItem & a_Item) { a_Item.UpdatePortalRoom(); };
+        Hooks.m_pfnHasRenderContexts = [](eCFrustumElementItem const & a_Item) { return a_Item.HasRenderContexts(); };
+        Hooks.m_pfnHasPortalRoom     = [](eCFrustumElementItem const & a_Item)
+        { return a_Item.GetPortalRoom() ? TSTrue : TSFalse; };
+        Hooks.m_pfnCreateDatabase = []() { return new eCFrustumDatabase; };
+        Hooks.m_pfnDeleteDatabase = [](eCFrustumDatabase * a_pDatabase) { delete a_pDatabase; };
+        Hooks.m_pfnCopyCaps       = [](eCFrustumDatabase & a_Target, eCFrustumDatabase const & a_Source)
+        { a_Target.GetCaps() = a_Source.GetCaps(); };
+        Hooks.m_pfnSetCamera = [](eCFrustumDatabase & a_Database, eCCameraBase * a_pCamera)
+        { a_Database.SetCamera(a_pCamera); };
+        Hooks.m_pfnUpdateFromAppTemplate = [](eCFrustumDatabase & a_Database) { a_Database.UpdateFromAppTemplate(); };
+        Hooks.m_pfnExtract               = [](eCFrustumDatabase & a_Database)
+        {
+            if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                pAdmin->Extract(a_Database);
+        };
+        Hooks.m_pfnExecute = [](eCFrustumDatabase & a_Database, eSRenderTargetDesc const * a_pDesc)
+        {
+            if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                pAdmin->Execute(a_Database, a_pDesc);
+        };
+        Hooks.m_pfnRenderShadowMap = [](eCFrustumDatabase & a_Database, eCShadowMapBase * a_pShadowMap)
+        {
+            if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                pAdmin->RenderShadowMap(a_Database, a_pShadowMap);
+        };
+        Hooks.m_pfnRenderEntity = [](eCFrustumDatabase & a_Database, eCGeometryEntity * a_pEntity)
+        {
+            if (eCRenderSystemAdmin * pAdmin = eCRenderSystemAdmin::GetInstance())
+                pAdmin->RenderEntity(a_Database, a_pEntity);
+        };
+        return Hooks;
+    }
+
+    [[maybe_unused]] bool const g_bVisibilityHooksInstalled = (eSVisibilityHooks::Install(MakeVisibilityHooks()), true);
 } // namespace
 
 eCFrustumDatabase * eCRenderSystemAdmin::GetCurrentCameraDatabase()

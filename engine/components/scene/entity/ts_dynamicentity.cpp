@@ -8,13 +8,13 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/editor/ts_gizmobase.h"
-#include "engine/components/physics/admin/ts_physicsscene.h"
-#include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/core/ts_contextbase.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
+#include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/scene/ts_visibilityhooks.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 namespace
@@ -28,11 +28,20 @@ namespace
         return TSFalse;
     }
 
-    eCCollisionShape_PS * GetCollisionShape(eCEntity & a_Entity)
+    void ResetContacts(eCContactIterator & a_Contacts)
     {
-        eCEntityPropertySet * const pSet = a_Entity.GetPropertySet(eEPropertySetType_CollisionShape);
-        return pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()) ? static_cast<eCCollisionShape_PS *>(pSet)
-                                                                           : nullptr;
+        if (eSPhysicsHooks::Get().m_pfnResetContacts)
+            eSPhysicsHooks::Get().m_pfnResetContacts(a_Contacts);
+    }
+
+    // Tells the entity's collision shape of the contact, then rewinds the
+    // contacts; nothing without a shape.
+    void TellCollisionShape(eCEntity & a_Entity, eSPhysicsHooks::eEShapeContact a_enuContact, eCEntity * a_pOther,
+                            eCContactIterator & a_Contacts)
+    {
+        eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+        if (Hooks.m_pfnShapeContact && Hooks.m_pfnShapeContact(a_Entity, a_enuContact, a_pOther, a_Contacts))
+            ResetContacts(a_Contacts);
     }
 
     TSBool HaveCommonFace(bCBox const & a_A, bCBox const & a_B)
@@ -492,7 +501,8 @@ void eCDynamicEntity::SetWorldTreeBoundary(bCBox const & a_Box)
 void eCDynamicEntity::OnUpdatedWorldMatrix(bCMatrix const & a_matNew, bCMatrix const & a_matOld)
 {
     m_u16DynamicFlags |= ms_u16TransformChanged;
-    GetFrustumElementItem().UpdatePortalRoom();
+    if (eSVisibilityHooks::Get().m_pfnUpdatePortalRoom)
+        eSVisibilityHooks::Get().m_pfnUpdatePortalRoom(GetFrustumElementItem());
     eCGeometryEntity::OnUpdatedWorldMatrix(a_matNew, a_matOld);
 }
 
@@ -531,69 +541,52 @@ void eCDynamicEntity::OnDamage(eCEntity * a_pEntity, eCEntity * a_pOther, TSI32 
         [&](eCEntityPropertySet & a_Set)
         {
             a_Set.OnDamage(a_pEntity, a_pOther, a_iDamage, a_iKind, a_Contacts);
-            a_Contacts.ResetIterator();
+            ResetContacts(a_Contacts);
         });
 }
 
 void eCDynamicEntity::OnTouch(eCEntity * a_pOther, eCContactIterator & a_Contacts)
 {
     if (a_pOther)
-        if (eCCollisionShape_PS * pShape = GetCollisionShape(*this))
-        {
-            pShape->OnPreTouch(a_pOther, a_Contacts);
-            a_Contacts.ResetIterator();
-        }
+        TellCollisionShape(*this, eSPhysicsHooks::eEShapeContact_PreTouch, a_pOther, a_Contacts);
     ForEachSetForward(*this,
                       [&](eCEntityPropertySet & a_Set)
                       {
                           a_Set.OnTouch(a_pOther, a_Contacts);
-                          a_Contacts.ResetIterator();
+                          ResetContacts(a_Contacts);
                       });
     // Looked up again: a component may have gone meanwhile.
     if (a_pOther)
-        if (eCCollisionShape_PS * pShape = GetCollisionShape(*this))
-        {
-            pShape->OnPostTouch(a_pOther, a_Contacts);
-            a_Contacts.ResetIterator();
-        }
+        TellCollisionShape(*this, eSPhysicsHooks::eEShapeContact_PostTouch, a_pOther, a_Contacts);
 }
 
 void eCDynamicEntity::OnUntouch(eCEntity * a_pOther, eCContactIterator & a_Contacts)
 {
     if (a_pOther)
-        if (eCCollisionShape_PS * pShape = GetCollisionShape(*this))
-        {
-            pShape->OnPreUntouch(a_pOther, a_Contacts);
-            a_Contacts.ResetIterator();
-        }
+        TellCollisionShape(*this, eSPhysicsHooks::eEShapeContact_PreUntouch, a_pOther, a_Contacts);
     ForEachSetForward(*this,
                       [&](eCEntityPropertySet & a_Set)
                       {
                           a_Set.OnUntouch(a_pOther, a_Contacts);
-                          a_Contacts.ResetIterator();
+                          ResetContacts(a_Contacts);
                       });
 }
 
 void eCDynamicEntity::OnIntersect(eCEntity * a_pOther, eCContactIterator & a_Contacts)
 {
-    eCCollisionShape_PS * const pShape = GetCollisionShape(*this);
-    if (pShape && a_Contacts.GetCollisionType() == eEPropertySetType_CollisionShape)
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (Hooks.m_pfnHasCollisionShape && Hooks.m_pfnHasCollisionShape(*this) && Hooks.m_pfnGetContactCollisionType &&
+        Hooks.m_pfnGetContactCollisionType(a_Contacts) == eEPropertySetType_CollisionShape)
     {
         // A contact that was no touch yet becomes one.
-        TSBool bTouching = TSFalse;
-        for (TSU32 i = 0; i < pShape->GetNumTouchingShapes() && !bTouching; ++i)
-        {
-            eCCollisionShape const * const pTouching = pShape->GetTouchingShapeAtIndex(i);
-            bTouching                                = pTouching && pTouching->GetEntity() == a_pOther;
-        }
-        if (!bTouching)
+        if (!(Hooks.m_pfnIsShapeTouching && Hooks.m_pfnIsShapeTouching(*this, a_pOther)))
             OnTouch(a_pOther, a_Contacts);
     }
     ForEachSetForward(*this,
                       [&](eCEntityPropertySet & a_Set)
                       {
                           a_Set.OnIntersect(a_pOther, a_Contacts);
-                          a_Contacts.ResetIterator();
+                          ResetContacts(a_Contacts);
                       });
 }
 

@@ -11,6 +11,7 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 

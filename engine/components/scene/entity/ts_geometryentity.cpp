@@ -7,25 +7,45 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_quaternion.h"
-#include "engine/components/illumination/ts_illuminationadmin.h"
-#include "engine/components/physics/admin/ts_physicsscene.h"
-#include "engine/components/physics/collision/ts_collisionshape.h"
-#include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"
+#include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/scene/ts_visibilityhooks.h"
 
 namespace
 {
     char const * const g_pcSource = "engine/components/scene/entity/ts_geometryentity";
 
+    eCGeometryEntity::eFQueryLightSet g_pfnQueryLightSet = nullptr;
+
+    eCFrustumElementItem * CreateFrustumElementItem()
+    {
+        eSVisibilityHooks const & Hooks = eSVisibilityHooks::Get();
+        return Hooks.m_pfnCreateItem ? Hooks.m_pfnCreateItem() : nullptr;
+    }
+
+    // Calls a hook on the entity's record, when both are there.
+    template <typename... ARGS>
+    void OnFrustumElementItem(eCFrustumElementItem * a_pItem, void (*a_pfnHook)(eCFrustumElementItem &, ARGS...),
+                              ARGS... a_Args)
+    {
+        if (a_pItem && a_pfnHook)
+            a_pfnHook(*a_pItem, a_Args...);
+    }
+
     // A box stored or read as a 24-byte block, a sphere as 16 bytes.
     constexpr TSU32 g_u32LegacyBlockSize = 16;
 
-    eCCollisionShape_PS * GetCollisionShape(eCEntity & a_Entity)
+    TSBool HasPhysicsScene()
     {
-        eCEntityPropertySet * const pSet = a_Entity.GetPropertySet(eCGeometryEntity::ms_enuCollisionShapeType);
-        return pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()) ? static_cast<eCCollisionShape_PS *>(pSet)
-                                                                           : nullptr;
+        eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+        return Hooks.m_pfnHasPhysicsScene && Hooks.m_pfnHasPhysicsScene();
+    }
+
+    void DeletePhysicObject(eCPhysicObject * a_pObject)
+    {
+        if (a_pObject && eSPhysicsHooks::Get().m_pfnDeletePhysicObject)
+            eSPhysicsHooks::Get().m_pfnDeletePhysicObject(a_pObject);
     }
 
     // The point a line of sight starts from or ends at: the centre of the
@@ -78,13 +98,14 @@ void g_SphereAroundBox(bCBox const & a_Box, bCSphere & a_Sphere)
 // Construction and life
 // ---------------------------------------------------------------------------
 
-eCGeometryEntity::eCGeometryEntity() : m_pPhysicObject(nullptr), m_pContext(nullptr)
+eCGeometryEntity::eCGeometryEntity()
+    : m_pPhysicObject(nullptr), m_pFrustumElementItem(CreateFrustumElementItem()), m_pContext(nullptr)
 {
     Invalidate();
 }
 
 eCGeometryEntity::eCGeometryEntity(eCGeometryEntity const & a_Source)
-    : eCEntity(), m_pPhysicObject(nullptr), m_pContext(nullptr)
+    : eCEntity(), m_pPhysicObject(nullptr), m_pFrustumElementItem(CreateFrustumElementItem()), m_pContext(nullptr)
 {
     Invalidate();
     CopyFrom(a_Source, TSFalse);
@@ -100,8 +121,11 @@ eCGeometryEntity & eCGeometryEntity::operator=(eCGeometryEntity const & a_Source
 eCGeometryEntity::~eCGeometryEntity()
 {
     // Freed without Destroy: the physic object goes with the entity.
-    delete m_pPhysicObject;
+    DeletePhysicObject(m_pPhysicObject);
     m_pPhysicObject = nullptr;
+    if (m_pFrustumElementItem && eSVisibilityHooks::Get().m_pfnDeleteItem)
+        eSVisibilityHooks::Get().m_pfnDeleteItem(m_pFrustumElementItem);
+    m_pFrustumElementItem = nullptr;
 }
 
 void eCGeometryEntity::Invalidate()
@@ -125,7 +149,7 @@ TSU16 eCGeometryEntity::GetVersion() const
 bEResult eCGeometryEntity::Create()
 {
     eCEntity::Create();
-    m_FrustumElementItem.SetEntity(this);
+    OnFrustumElementItem(m_pFrustumElementItem, eSVisibilityHooks::Get().m_pfnSetItemEntity, this);
     return bEResult_Ok;
 }
 
@@ -133,7 +157,7 @@ void eCGeometryEntity::Destroy()
 {
     if (eCPrefetchAdmin * pPrefetch = GetPrefetchAdmin())
         pPrefetch->RemoveEntity(this);
-    m_FrustumElementItem.Destroy();
+    OnFrustumElementItem(m_pFrustumElementItem, eSVisibilityHooks::Get().m_pfnDestroyItem);
     eCEntity::Destroy();
     DestroyPhysicObject();
     Invalidate();
@@ -173,8 +197,12 @@ void eCGeometryEntity::OnUpdateBoundary() {}
 
 eCLightSet * eCGeometryEntity::QueryLightSet()
 {
-    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance();
-    return pAdmin ? pAdmin->QueryLightSet(this) : nullptr;
+    return g_pfnQueryLightSet ? g_pfnQueryLightSet(this) : nullptr;
+}
+
+void eCGeometryEntity::SetLightSetQuery(eFQueryLightSet a_pfnQuery)
+{
+    g_pfnQueryLightSet = a_pfnQuery;
 }
 
 // ---------------------------------------------------------------------------
@@ -222,9 +250,10 @@ void eCGeometryEntity::OnPortalRoomChanged(eCEntity * a_pRoom)
 
 void eCGeometryEntity::OnUpdatedWorldMatrix(bCMatrix const & a_matNew, bCMatrix const & a_matOld)
 {
-    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-    if (m_pPhysicObject && !(pScene && pScene->IsPlacingEntities()))
-        m_pPhysicObject->SetWorldMatrix(a_matNew);
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (m_pPhysicObject && !(HasPhysicsScene() && Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities()) &&
+        Hooks.m_pfnSetPhysicObjectMatrix)
+        Hooks.m_pfnSetPhysicObjectMatrix(*m_pPhysicObject, a_matNew);
     ForEachSetBackward([&](eCEntityPropertySet & a_Set) { a_Set.OnUpdatedWorldMatrix(a_matNew, a_matOld); });
 }
 
@@ -397,21 +426,21 @@ void eCGeometryEntity::SetPhysicObject(eCPhysicObject * a_pObject)
 {
     if (!a_pObject)
     {
-        delete m_pPhysicObject;
+        DeletePhysicObject(m_pPhysicObject);
         m_pPhysicObject = nullptr;
         return;
     }
     m_pPhysicObject = a_pObject;
-    if (eCPhysicsScene * pScene = eCPhysicsScene::GetInstance())
-        pScene->AddPhysicObject(a_pObject);
+    if (HasPhysicsScene() && eSPhysicsHooks::Get().m_pfnAddPhysicObject)
+        eSPhysicsHooks::Get().m_pfnAddPhysicObject(a_pObject);
 }
 
 void eCGeometryEntity::CreatePhysicObject()
 {
     // Without a physics scene there is nothing to simulate the object in.
-    if (m_pPhysicObject || !eCPhysicsScene::GetInstance())
+    if (m_pPhysicObject || !HasPhysicsScene() || !eSPhysicsHooks::Get().m_pfnCreatePhysicObject)
         return;
-    SetPhysicObject(new eCPhysicObject(*this));
+    SetPhysicObject(eSPhysicsHooks::Get().m_pfnCreatePhysicObject(*this));
 }
 
 void eCGeometryEntity::DestroyPhysicObject()
@@ -423,12 +452,8 @@ void eCGeometryEntity::DestroyPhysicObject()
 void eCGeometryEntity::EnableCollision(TSBool a_bEnable)
 {
     GetEntityFlags().Set(eSEntityFlags::ms_u32CollisionEnabled, a_bEnable);
-    if (eCCollisionShape_PS * pShape = GetCollisionShape(*this))
-    {
-        pShape->NotifyPropertyValueChangedEnterEx("DisableCollision", TSFalse);
-        pShape->AccessDisableCollision() = !a_bEnable;
-        pShape->NotifyPropertyValueChangedExitEx("DisableCollision", TSFalse);
-    }
+    if (eSPhysicsHooks::Get().m_pfnSetCollisionDisabled)
+        eSPhysicsHooks::Get().m_pfnSetCollisionDisabled(*this, !a_bEnable);
     for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
         if (eCGeometryEntity * pGeometry = pChild->QueryGeometryEntity())
             pGeometry->EnableCollision(a_bEnable);
@@ -448,15 +473,16 @@ void eCGeometryEntity::ExitProcessingRange()
     GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
     // A shape whose range is the world or the visibility range keeps its
     // body when the entity leaves the processing range.
-    eCCollisionShape_PS const * const pShape = GetCollisionShape(*this);
-    if (m_pPhysicObject && !(pShape && pShape->GetRange() != eEPhysicRangeType_ProcessingRange))
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (m_pPhysicObject &&
+        !(Hooks.m_pfnHasShapeBeyondProcessingRange && Hooks.m_pfnHasShapeBeyondProcessingRange(*this)))
         DestroyPhysicObject();
 }
 
 void eCGeometryEntity::OnCacheIn()
 {
     ForEachSetBackward([](eCEntityPropertySet & a_Set) { a_Set.OnCacheIn(); });
-    m_FrustumElementItem.CacheIn();
+    OnFrustumElementItem(m_pFrustumElementItem, eSVisibilityHooks::Get().m_pfnCacheInItem);
     GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSTrue);
     if (eCPrefetchAdmin * pPrefetch = GetPrefetchAdmin())
         pPrefetch->OnEntityCachedIn(this);
@@ -466,7 +492,7 @@ void eCGeometryEntity::OnCacheOut()
 {
     if (eCPrefetchAdmin * pPrefetch = GetPrefetchAdmin())
         pPrefetch->OnEntityCachedOut(this);
-    m_FrustumElementItem.CacheOut();
+    OnFrustumElementItem(m_pFrustumElementItem, eSVisibilityHooks::Get().m_pfnCacheOutItem);
     ForEachSetBackward([](eCEntityPropertySet & a_Set) { a_Set.OnCacheOut(); });
     GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSFalse);
 }
@@ -552,17 +578,15 @@ TSBool eCGeometryEntity::IsFreeLOS(eCGeometryEntity * a_pOther, TSBool a_bFlag) 
 {
     if (!a_pOther)
         return TSFalse;
-    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-    if (!pScene)
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (!HasPhysicsScene() || !Hooks.m_pfnTraceRayFirstHit)
         return TSTrue;
     bCVector const                 vecFrom = GetEyePoint(*this);
     bCVector const                 vecTo   = GetEyePoint(*a_pOther);
     bTPtrArray<eCGeometryEntity *> arrIgnore;
     arrIgnore.Add(const_cast<eCGeometryEntity *>(this));
     arrIgnore.Add(a_pOther);
-    pScene->SetQueryIgnoreEntities(arrIgnore);
-    return !pScene->TraceRayFirstHit(vecFrom, vecTo - vecFrom, nullptr, a_bFlag ? 15u : 31u, nullptr,
-                                     eEPropertySetType_StaticLight, eEShapeGroup_Undefined);
+    return !Hooks.m_pfnTraceRayFirstHit(arrIgnore, vecFrom, vecTo - vecFrom, a_bFlag ? 15u : 31u);
 }
 
 // ---------------------------------------------------------------------------

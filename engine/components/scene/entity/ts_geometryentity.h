@@ -36,10 +36,10 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
 #include "engine/components/scene/entity/ts_entity.h"
-#include "engine/components/visibility/ts_frustumelementitem.h"
 
 class bCQuaternion;
 class eCContextBase;
+class eCFrustumElementItem;
 class eCLightSet;
 class eCPhysicObject;
 class eCPrefetchAdmin;
@@ -118,7 +118,14 @@ public:
     virtual bCBox const &    GetLocalNodeBoundary() const;
     virtual bCBox const &    GetWorldNodeBoundary() const;
     virtual bCSphere const & GetWorldNodeSphere() const;
-    virtual eCLightSet *     QueryLightSet();
+    // The lights that reach the entity, through the light-set query; null
+    // without one.
+    virtual eCLightSet * QueryLightSet();
+
+    // The lighting sits above the scene and installs the light-set query
+    // QueryLightSet asks (null removes it: no entity has lights).
+    typedef eCLightSet * (*eFQueryLightSet)(eCGeometryEntity * a_pEntity);
+    static void SetLightSetQuery(eFQueryLightSet a_pfnQuery);
 
 public:
     // --- transformation --------------------------------------------------------------------
@@ -170,9 +177,12 @@ public:
     eCContextBase const * GetContext() const { return m_pContext; }
     TSBool                IsInContext() const { return m_pContext != nullptr; }
     // This entity and its whole subtree.
-    void                         SetContext(eCContextBase * a_pContext);
-    eCFrustumElementItem &       GetFrustumElementItem() { return m_FrustumElementItem; }
-    eCFrustumElementItem const & GetFrustumElementItem() const { return m_FrustumElementItem; }
+    void SetContext(eCContextBase * a_pContext);
+    // The entity's record in the visibility system, made with the entity
+    // (engine/components/visibility/ts_frustumelementitem.h; the scene makes
+    // and drives it through eSVisibilityHooks).
+    eCFrustumElementItem &       GetFrustumElementItem() { return *m_pFrustumElementItem; }
+    eCFrustumElementItem const & GetFrustumElementItem() const { return *m_pFrustumElementItem; }
 
     // --- queries between entities ------------------------------------------------------------
     TSF32 GetDistanceToEntity(eCGeometryEntity const & a_Other) const;
@@ -242,16 +252,16 @@ protected:
 private:
     void SetPhysicObject(eCPhysicObject * a_pObject);
 
-    eCPhysicObject *     m_pPhysicObject;
-    bCMatrix             m_matWorld;
-    bCBox                m_boxWorldTree;
-    bCSphere             m_sphWorldTree;
-    TSF32                m_fRenderAlphaValue;
-    TSF32                m_fViewRange;
-    TSF32                m_fCacheInRange;
-    eCFrustumElementItem m_FrustumElementItem;
-    eCContextBase *      m_pContext;
-    TSU32                m_u32PrefetchSphere;
+    eCPhysicObject *       m_pPhysicObject;
+    bCMatrix               m_matWorld;
+    bCBox                  m_boxWorldTree;
+    bCSphere               m_sphWorldTree;
+    TSF32                  m_fRenderAlphaValue;
+    TSF32                  m_fViewRange;
+    TSF32                  m_fCacheInRange;
+    eCFrustumElementItem * m_pFrustumElementItem;
+    eCContextBase *        m_pContext;
+    TSU32                  m_u32PrefetchSphere;
 };
 
 // The sphere around a box: its centre and half the length of its diagonal;

@@ -7,6 +7,7 @@
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/ts_camerabase.h"
 
 namespace

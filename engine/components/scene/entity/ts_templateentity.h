@@ -12,8 +12,9 @@
 // to 219 read), the u32 record count, one record per template of the tree
 // (root first, then depth first in pre-order), then the child links as
 // (u32 parent record, u32 child record) pairs ending with (0xFFFFFFFF,
-// 0xFFFFFFFF). A record is the header (ts_templateentity_file.cpp lists its
-// fields and the versions that hold them) and, unless the template refers
+// 0xFFFFFFFF). A record is the header (engine/io/archivesystem/ts_templatefile.cpp
+// lists its fields and the versions that hold them; eCTemplateFile reads and
+// writes the file's fields) and, unless the template refers
 // to another, its content: u32 count, then per persistable set a block
 // "u16 set version | class name | u32 size | the set in its accessor form |
 // u32 0xDEADC0DE".

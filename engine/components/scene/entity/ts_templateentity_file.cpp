@@ -1,18 +1,8 @@
-// The template file: records, headers, content blocks, loading, the lazy
-// content read and saving (see ts_templateentity.h for the file's layout).
-//
-// The header of a record, as written (version 219) and read (210 to 219):
-//   u16 version | identifier | bool enabled | bool rendering |
-//   bool reserved | [< 215: bool reserved] | bool picking | bool collision |
-//   bool ignore processing range (meaningful from 219) | bool helper parent |
-//   [>= 214: bool game relevant] | u8 has reference template |
-//   [exactly 1: reference identifier] | f32 alpha | [>= 213: f32 view range] |
-//   u16 insert type | [< 213: u8 reserved] | name | position | rotation |
-//   [< 213: f32, bool reserved] | [< 212: bool reserved] |
-//   [< 213: f32 reserved, view range 0] | modification time |
-//   [< 213: bool reserved] | [< 217: f32 reserved] | [< 213: two bools] |
-//   bool flag 0x10000 | bool flag 0x8000 | bool flag 0x4000 |
-//   [>= 211: u8 scale grid] | [>= 218: bool save-game relevant]
+// The template file: loading, the lazy content read and saving of template
+// trees. The file's fields are read and written by eCTemplateFile
+// (engine/io/archivesystem/ts_templatefile.h, which lists the header's
+// fields by version); this file makes the templates from them and names the
+// file and the template in every fault report.
 
 #include <cinttypes>
 #include <cstdio>
@@ -30,17 +20,17 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/archivesystem/ts_templatefile.h"
 #include "winframe/ts_memorystream.h"
 
 namespace
 {
     char const * const g_pcSource = "engine/components/scene/entity/ts_templateentity";
 
-    constexpr TSU32 g_u32EndMarker = 0xDEADC0DE;
-    // The least a record takes: its header version and identifier.
-    constexpr TSI64 g_i64MinRecordSize = 2 + 20;
-    // The least a content block takes: version, class name, size, marker.
-    constexpr TSI64 g_i64MinBlockSize = 2 + 2 + 4 + 4;
+    static_assert(eCTemplateEntity::ms_u16Version == eCTemplateFile::ms_u16Version &&
+                      eCTemplateEntity::ms_u16OldestVersion == eCTemplateFile::ms_u16OldestVersion &&
+                      eCTemplateEntity::ms_u32NoLink == eCTemplateFile::ms_u32NoLink,
+                  "the template entity reads and writes the file's versions");
 
     void Report(char const * a_pcText, TSI32 a_iLine)
     {
@@ -54,47 +44,14 @@ namespace
         return TSFalse;
     }
 
-    // Up to eight bytes that mean nothing any more.
-    void ReadIgnored(bCIStream & a_Stream, TSU32 a_u32Bytes)
-    {
-        TSU8 au8Bytes[8];
-        a_Stream.Read(au8Bytes, a_u32Bytes);
-    }
-
-    // A count read from the stream that cannot fit the bytes left.
-    TSBool CountExceeds(bCIStream & a_Stream, TSU32 a_u32Count, TSI64 a_i64MinSize)
-    {
-        TSI64 const i64Remaining = a_Stream.GetRemainingSize();
-        return i64Remaining >= 0 && static_cast<TSI64>(a_u32Count) * a_i64MinSize > i64Remaining;
-    }
-
-    // The beginning of a content block: the set's version, its class name
-    // and the size of its data.
-    struct SBlockHead
-    {
-        TSU16    m_u16Version = 0;
-        bCString m_strClassName;
-        TSU32    m_u32Size = 0;
-
-        // Whether the head arrived and its data fits the bytes left.
-        TSBool Read(bCIStream & a_Stream)
-        {
-            a_Stream.Read(m_u16Version);
-            a_Stream.Read(m_strClassName);
-            a_Stream.Read(m_u32Size);
-            TSI64 const i64Remaining = a_Stream.GetRemainingSize();
-            return !a_Stream.IsFailed() && (i64Remaining < 0 || m_u32Size <= i64Remaining);
-        }
-    };
+    typedef eCTemplateFile::eSBlockHead SBlockHead;
 
     // Reads the number of content blocks; false (reported) for a count the
     // bytes left cannot hold.
     TSBool ReadBlockCount(bCIStream & a_Stream, TSU32 & a_u32Count, char const * a_pcCaller,
                           bCString const & a_strTemplate)
     {
-        a_u32Count = 0;
-        a_Stream.Read(a_u32Count);
-        if (!a_Stream.IsFailed() && !CountExceeds(a_Stream, a_u32Count, g_i64MinBlockSize))
+        if (eCTemplateFile::ReadBlockCount(a_Stream, a_u32Count))
             return TSTrue;
         char acText[1024];
         std::snprintf(acText, sizeof(acText), "eCTemplateEntity::%s - the propertyset count of '%.200s' is damaged",
@@ -107,9 +64,8 @@ namespace
     TSBool ReadBlockEnd(bCIStream & a_Stream, TSBool a_bRead, SBlockHead const & a_Head, char const * a_pcCaller,
                         bCString const & a_strTemplate)
     {
-        TSU32 u32Marker = 0;
-        a_Stream.Read(u32Marker);
-        if (a_bRead && !a_Stream.IsFailed() && u32Marker == g_u32EndMarker)
+        TSBool const bEnd = eCTemplateFile::ReadBlockEnd(a_Stream);
+        if (a_bRead && bEnd)
             return TSTrue;
         char acText[1024];
         // The reader that only passes blocks over does not name the template.
@@ -165,22 +121,16 @@ namespace
         a_File.Close();
         if (!a_File.OpenFromStream(a_Content, bEArchiveFileAccessMode_Read))
             return TSFalse;
-        TSU32 u32Magic1 = 0;
-        TSU32 u32Magic2 = 0;
-        a_File.Read(u32Magic1);
-        a_File.Read(u32Magic2);
-        a_File.Read(a_u16Version);
-        a_File.Read(a_u32Count);
-        char acText[1024];
-        if (a_File.IsFailed() || u32Magic1 != eCTemplateEntity::GetMagicCode1() ||
-            u32Magic2 != eCTemplateEntity::GetMagicCode2())
+        eCTemplateFile::eEFileHead const enuHead = eCTemplateFile::ReadFileHead(a_File, a_u16Version, a_u32Count);
+        char                             acText[1024];
+        if (enuHead == eCTemplateFile::eEFileHead_Foreign)
         {
             std::snprintf(acText, sizeof(acText), "eCTemplateEntity::Load - '%.300s' is no template file",
                           a_File.GetFilePath().GetText());
             Report(acText, __LINE__);
             return TSFalse;
         }
-        if (a_u16Version < eCTemplateEntity::ms_u16OldestVersion || a_u16Version > eCTemplateEntity::ms_u16Version)
+        if (enuHead == eCTemplateFile::eEFileHead_Version)
         {
             std::snprintf(acText, sizeof(acText),
                           "eCTemplateEntity::Load - the template file '%.300s' has the version %u; versions 210 to "
@@ -189,7 +139,7 @@ namespace
             Report(acText, __LINE__);
             return TSFalse;
         }
-        if (a_u32Count == 0 || CountExceeds(a_File, a_u32Count, g_i64MinRecordSize))
+        if (enuHead == eCTemplateFile::eEFileHead_Count)
         {
             std::snprintf(acText, sizeof(acText),
                           "eCTemplateEntity::Load - the template file '%.300s' claims %" PRIu32
@@ -212,18 +162,17 @@ namespace
         char              acText[512];
         for (;;)
         {
-            TSU32 u32Parent = 0;
-            TSU32 u32Child  = 0;
-            a_File.Read(u32Parent);
-            a_File.Read(u32Child);
-            if (a_File.IsFailed())
+            TSU32                             u32Parent = 0;
+            TSU32                             u32Child  = 0;
+            eCTemplateFile::eEChildLink const enuLink   = eCTemplateFile::ReadChildLink(a_File, u32Parent, u32Child);
+            if (enuLink == eCTemplateFile::eEChildLink_Cut)
             {
                 std::snprintf(acText, sizeof(acText),
                               "eCTemplateEntity::Load - the child links of '%.300s' end before their end mark",
                               a_File.GetFilePath().GetText());
                 return Fail(a_File, acText, __LINE__);
             }
-            if (u32Parent == eCTemplateEntity::ms_u32NoLink && u32Child == eCTemplateEntity::ms_u32NoLink)
+            if (enuLink == eCTemplateFile::eEChildLink_End)
                 break;
             TSBool const bRefused = u32Parent >= u32Count || u32Child >= u32Count || u32Child == 0 ||
                                     u32Parent == u32Child || arrParented[u32Child] ||
@@ -275,12 +224,12 @@ namespace
 
 TSU32 eCTemplateEntity::GetMagicCode1()
 {
-    return 0x53534554; // "TESS"
+    return eCTemplateFile::ms_u32MagicCode1;
 }
 
 TSU32 eCTemplateEntity::GetMagicCode2()
 {
-    return 0x50544C45; // "ELTP"
+    return eCTemplateFile::ms_u32MagicCode2;
 }
 
 bCString eCTemplateEntity::GetFileExt()
@@ -315,32 +264,31 @@ TSBool eCTemplateEntity::IsReadOnly() const
 
 void eCTemplateEntity::WriteHeader(bCOStream & a_Stream)
 {
-    a_Stream.Write(ms_u16Version);
-    GetID().Write(a_Stream);
-    eSEntityFlags const & Flags = GetEntityFlags();
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32Enabled));
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32RenderingEnabled));
-    a_Stream.Write(false); // reserved
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32PickingEnabled));
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32CollisionEnabled));
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32IgnoreProcessingRange));
-    a_Stream.Write(static_cast<bool>(m_bHelperParent));
-    a_Stream.Write(static_cast<bool>(m_bGameRelevant));
-    a_Stream.Write(static_cast<bool>(m_bHasRefTemplate));
-    if (m_bHasRefTemplate)
-        m_RefTemplateID.Write(a_Stream);
-    a_Stream.Write(m_fRenderAlphaValue);
-    a_Stream.Write(m_fViewRange);
-    a_Stream.Write(static_cast<TSU16>(GetInsertType()));
-    a_Stream.Write(GetName());
-    m_vecPosition >> a_Stream;
-    m_quatRotation >> a_Stream;
-    a_Stream.Write(GetDataChangedTimeStamp());
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32WorldTreeBoundaryValid));
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32WorldNodeBoundaryValid));
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32LocalNodeBoundaryValid));
-    a_Stream.Write(m_u8ScaleGridPercentage);
-    a_Stream.Write(Flags.Has(eSEntityFlags::ms_u32SaveGameRelevant));
+    eCTemplateFile::eSRecordHeader Header;
+    Header.m_ID                      = GetID();
+    eSEntityFlags const & Flags      = GetEntityFlags();
+    Header.m_bEnabled                = Flags.Has(eSEntityFlags::ms_u32Enabled);
+    Header.m_bRenderingEnabled       = Flags.Has(eSEntityFlags::ms_u32RenderingEnabled);
+    Header.m_bPickingEnabled         = Flags.Has(eSEntityFlags::ms_u32PickingEnabled);
+    Header.m_bCollisionEnabled       = Flags.Has(eSEntityFlags::ms_u32CollisionEnabled);
+    Header.m_bIgnoreProcessingRange  = Flags.Has(eSEntityFlags::ms_u32IgnoreProcessingRange);
+    Header.m_bHelperParent           = m_bHelperParent;
+    Header.m_bGameRelevant           = m_bGameRelevant;
+    Header.m_u8HasRefTemplate        = m_bHasRefTemplate ? 1 : 0;
+    Header.m_RefTemplateID           = m_RefTemplateID;
+    Header.m_fRenderAlpha            = m_fRenderAlphaValue;
+    Header.m_fViewRange              = m_fViewRange;
+    Header.m_u16InsertType           = static_cast<TSU16>(GetInsertType());
+    Header.m_strName                 = GetName();
+    Header.m_vecPosition             = m_vecPosition;
+    Header.m_quatRotation            = m_quatRotation;
+    Header.m_Modified                = GetDataChangedTimeStamp();
+    Header.m_bWorldTreeBoundaryValid = Flags.Has(eSEntityFlags::ms_u32WorldTreeBoundaryValid);
+    Header.m_bWorldNodeBoundaryValid = Flags.Has(eSEntityFlags::ms_u32WorldNodeBoundaryValid);
+    Header.m_bLocalNodeBoundaryValid = Flags.Has(eSEntityFlags::ms_u32LocalNodeBoundaryValid);
+    Header.m_u8ScaleGridPercentage   = m_u8ScaleGridPercentage;
+    Header.m_bSaveGameRelevant       = Flags.Has(eSEntityFlags::ms_u32SaveGameRelevant);
+    eCTemplateFile::WriteRecordHeader(a_Stream, Header);
 }
 
 void eCTemplateEntity::WriteContent(bCOStream & a_Stream)
@@ -383,7 +331,7 @@ void eCTemplateEntity::WriteContent(bCOStream & a_Stream)
             if (TSU8 const * pBytes = Data.GetBuffer(u32Size))
                 a_Stream.Write(pBytes, u32Size);
         }
-        a_Stream.Write(g_u32EndMarker);
+        a_Stream.Write(eCTemplateFile::ms_u32EndMarker);
     }
 }
 
@@ -399,19 +347,27 @@ TSBool eCTemplateEntity::OnWrite(bCOStream & a_Stream)
 
 TSBool eCTemplateEntity::ReadHeader(bCIStream & a_Stream, TSU16 & a_u16Version, TSBool a_bSkipID)
 {
-    a_u16Version = 0;
-    a_Stream.Read(a_u16Version);
-    if (a_Stream.IsFailed())
-        return Fail(a_Stream, "eCTemplateEntity::ReadHeader - the record ends before its version", __LINE__);
-    if (a_u16Version < ms_u16OldestVersion)
+    // Fields the record's version lacks keep the template's values.
+    eCTemplateFile::eSRecordHeader Header;
+    Header.m_bGameRelevant                       = m_bGameRelevant;
+    Header.m_fViewRange                          = m_fViewRange;
+    Header.m_u8ScaleGridPercentage               = m_u8ScaleGridPercentage;
+    Header.m_bSaveGameRelevant                   = GetEntityFlags().Has(eSEntityFlags::ms_u32SaveGameRelevant);
+    eCTemplateFile::eERecordHeader const enuRead = eCTemplateFile::ReadRecordHeader(a_Stream, Header);
+    a_u16Version                                 = Header.m_u16Version;
+    switch (enuRead)
     {
+    case eCTemplateFile::eERecordHeader_Ok:
+        break;
+    case eCTemplateFile::eERecordHeader_NoVersion:
+        return Fail(a_Stream, "eCTemplateEntity::ReadHeader - the record ends before its version", __LINE__);
+    case eCTemplateFile::eERecordHeader_TooOld:
         bCErrorAdmin::GetInstance().CallFaultError(
             "eCTemplateEntity::ReadHeader: fatal error: internal fileversion must be >= 210",
             "TSFalse == (a_u16Version >= 210)", g_pcSource, __LINE__);
         a_Stream.SetFailed();
         return TSFalse;
-    }
-    if (a_u16Version > ms_u16Version)
+    case eCTemplateFile::eERecordHeader_TooNew:
     {
         char acText[256];
         std::snprintf(acText, sizeof(acText),
@@ -419,105 +375,44 @@ TSBool eCTemplateEntity::ReadHeader(bCIStream & a_Stream, TSU16 & a_u16Version, 
                       static_cast<unsigned>(a_u16Version));
         return Fail(a_Stream, acText, __LINE__);
     }
-    TSU16 const  u16Version = a_u16Version;
-    bCPropertyID ID;
-    ID.Read(a_Stream);
-    bool bEnabled = false, bRendering = false, bPicking = false, bCollision = false, bIgnoreRange = false;
-    bool bHelper = false, bGameRelevant = m_bGameRelevant;
-    a_Stream.Read(bEnabled);
-    a_Stream.Read(bRendering);
-    ReadIgnored(a_Stream, 1);
-    if (u16Version < 215)
-        ReadIgnored(a_Stream, 1);
-    a_Stream.Read(bPicking);
-    a_Stream.Read(bCollision);
-    a_Stream.Read(bIgnoreRange);
-    a_Stream.Read(bHelper);
-    if (u16Version >= 214)
-        a_Stream.Read(bGameRelevant);
-    TSU8 u8HasRef = 0;
-    a_Stream.Read(u8HasRef);
-    bCPropertyID RefID;
-    if (u8HasRef == 1)
-        RefID.Read(a_Stream);
-    TSF32 fAlpha     = 1.0f;
-    TSF32 fViewRange = m_fViewRange;
-    a_Stream.Read(fAlpha);
-    if (u16Version >= 213)
-        a_Stream.Read(fViewRange);
-    TSU16 u16InsertType = 0;
-    a_Stream.Read(u16InsertType);
-    if (u16Version < 213)
-        ReadIgnored(a_Stream, 1);
-    bCString strName;
-    a_Stream.Read(strName);
-    bCVector     vecPosition(0.0f);
-    bCQuaternion quatRotation(0.0f, 0.0f, 0.0f, 1.0f);
-    vecPosition << a_Stream;
-    quatRotation << a_Stream;
-    if (u16Version < 213)
-        ReadIgnored(a_Stream, 4 + 1);
-    if (u16Version < 212)
-        ReadIgnored(a_Stream, 1);
-    if (u16Version < 213)
-    {
-        ReadIgnored(a_Stream, 4);
-        fViewRange = 0.0f;
-    }
-    bCDateTime Time;
-    a_Stream.Read(Time);
-    if (u16Version < 213)
-        ReadIgnored(a_Stream, 1);
-    if (u16Version < 217)
-        ReadIgnored(a_Stream, 4);
-    if (u16Version < 213)
-        ReadIgnored(a_Stream, 2);
-    bool bTreeBoundary = false, bNodeBoundary = false, bLocalBoundary = false;
-    a_Stream.Read(bTreeBoundary);
-    a_Stream.Read(bNodeBoundary);
-    a_Stream.Read(bLocalBoundary);
-    TSU8 u8ScaleGrid = m_u8ScaleGridPercentage;
-    if (u16Version >= 211)
-        a_Stream.Read(u8ScaleGrid);
-    bool bSaveGame = GetEntityFlags().Has(eSEntityFlags::ms_u32SaveGameRelevant);
-    if (u16Version >= 218)
-        a_Stream.Read(bSaveGame);
-    if (a_Stream.IsFailed())
+    default:
         return Fail(a_Stream, "eCTemplateEntity::ReadHeader - the record ends inside its header", __LINE__);
+    }
+    TSU16 const u16Version = a_u16Version;
 
     // Everything arrived: the template takes it.
     TSBool const bWasLoaded = m_bContentLoaded;
     m_bContentLoaded        = TSTrue;
     if (!a_bSkipID)
-        SetID(ID);
+        SetID(Header.m_ID);
     eSEntityFlags & Flags = GetEntityFlags();
-    Flags.Set(eSEntityFlags::ms_u32Enabled, bEnabled);
-    Flags.Set(eSEntityFlags::ms_u32RenderingEnabled, bRendering);
-    Flags.Set(eSEntityFlags::ms_u32PickingEnabled, bPicking);
-    Flags.Set(eSEntityFlags::ms_u32CollisionEnabled, bCollision);
+    Flags.Set(eSEntityFlags::ms_u32Enabled, Header.m_bEnabled);
+    Flags.Set(eSEntityFlags::ms_u32RenderingEnabled, Header.m_bRenderingEnabled);
+    Flags.Set(eSEntityFlags::ms_u32PickingEnabled, Header.m_bPickingEnabled);
+    Flags.Set(eSEntityFlags::ms_u32CollisionEnabled, Header.m_bCollisionEnabled);
     // Older writers stored a byte here that meant nothing.
-    Flags.Set(eSEntityFlags::ms_u32IgnoreProcessingRange, u16Version >= 219 && bIgnoreRange);
-    m_bHelperParent = bHelper;
-    m_bGameRelevant = bGameRelevant;
-    if (u8HasRef == 1)
-        SetRefTemplateID(RefID);
+    Flags.Set(eSEntityFlags::ms_u32IgnoreProcessingRange, u16Version >= 219 && Header.m_bIgnoreProcessingRange);
+    m_bHelperParent = Header.m_bHelperParent;
+    m_bGameRelevant = Header.m_bGameRelevant;
+    if (Header.m_u8HasRefTemplate == 1)
+        SetRefTemplateID(Header.m_RefTemplateID);
     else
         ClearRefTemplate();
-    m_fRenderAlphaValue = fAlpha;
-    m_fViewRange        = fViewRange;
-    SetInsertType(static_cast<eEInsertType>(u16InsertType & 0xF));
-    m_vecPosition = vecPosition;
-    quatRotation.Normalize();
-    m_quatRotation = quatRotation;
-    Flags.Set(eSEntityFlags::ms_u32WorldTreeBoundaryValid, bTreeBoundary);
-    Flags.Set(eSEntityFlags::ms_u32WorldNodeBoundaryValid, bNodeBoundary);
-    Flags.Set(eSEntityFlags::ms_u32LocalNodeBoundaryValid, bLocalBoundary);
-    m_u8ScaleGridPercentage = u8ScaleGrid;
-    Flags.Set(eSEntityFlags::ms_u32SaveGameRelevant, bSaveGame);
+    m_fRenderAlphaValue = Header.m_fRenderAlpha;
+    m_fViewRange        = Header.m_fViewRange;
+    SetInsertType(static_cast<eEInsertType>(Header.m_u16InsertType & 0xF));
+    m_vecPosition  = Header.m_vecPosition;
+    m_quatRotation = Header.m_quatRotation;
+    m_quatRotation.Normalize();
+    Flags.Set(eSEntityFlags::ms_u32WorldTreeBoundaryValid, Header.m_bWorldTreeBoundaryValid);
+    Flags.Set(eSEntityFlags::ms_u32WorldNodeBoundaryValid, Header.m_bWorldNodeBoundaryValid);
+    Flags.Set(eSEntityFlags::ms_u32LocalNodeBoundaryValid, Header.m_bLocalNodeBoundaryValid);
+    m_u8ScaleGridPercentage = Header.m_u8ScaleGridPercentage;
+    Flags.Set(eSEntityFlags::ms_u32SaveGameRelevant, Header.m_bSaveGameRelevant);
     if (!a_bSkipID)
-        SetName(strName);
+        SetName(Header.m_strName);
     m_bContentLoaded = bWasLoaded;
-    SetDataChangedTimeStamp(Time);
+    SetDataChangedTimeStamp(Header.m_Modified);
     return TSTrue;
 }
 
@@ -529,7 +424,7 @@ TSBool eCTemplateEntity::SkipContent(bCIStream & a_Stream, char const * a_pcCall
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         SBlockHead Head;
-        TSBool     bSkipped = Head.Read(a_Stream);
+        TSBool     bSkipped = eCTemplateFile::ReadBlockHead(a_Stream, Head);
         if (bSkipped)
         {
             eCBoundedIStream Window(a_Stream, Head.m_u32Size);
@@ -576,7 +471,7 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         SBlockHead Head;
-        TSBool     bRead = Head.Read(a_Stream);
+        TSBool     bRead = eCTemplateFile::ReadBlockHead(a_Stream, Head);
         if (bRead)
         {
             // A set of a class this build knows, stored by a class version it
@@ -743,10 +638,7 @@ bEResult eCTemplateEntity::Save(bCString const & a_strPath)
 
     bTPtrArray<eCTemplateEntity *> arrTree;
     ListTree(this, arrTree);
-    File.Write(GetMagicCode1());
-    File.Write(GetMagicCode2());
-    File.Write(GetVersion());
-    File.Write(static_cast<TSU32>(arrTree.GetCount()));
+    eCTemplateFile::WriteFileHead(File, static_cast<TSU32>(arrTree.GetCount()));
     for (TSI32 i = 0; i < arrTree.GetCount(); ++i)
         arrTree[i]->OnWrite(File);
     std::unordered_map<eCNode const *, TSU32> mapRecords;
@@ -758,11 +650,9 @@ bEResult eCTemplateEntity::Save(bCString const & a_strPath)
             auto const itChild = mapRecords.find(pChild);
             if (itChild == mapRecords.end())
                 continue;
-            File.Write(static_cast<TSU32>(i));
-            File.Write(itChild->second);
+            eCTemplateFile::WriteChildLink(File, static_cast<TSU32>(i), itChild->second);
         }
-    File.Write(ms_u32NoLink);
-    File.Write(ms_u32NoLink);
+    eCTemplateFile::WriteChildLinksEnd(File);
     if (!File.Close() || !Manager.SaveFile(strPath, Content.GetData(), Content.GetSize()))
         return static_cast<bEResult>(4);
     return bEResult_Ok;

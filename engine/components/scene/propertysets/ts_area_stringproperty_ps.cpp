@@ -15,6 +15,7 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_runtimestate.h"

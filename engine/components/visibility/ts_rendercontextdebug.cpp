@@ -1,4 +1,4 @@
-#include "engine/components/scene/ts_rendercontextdebug.h"
+#include "engine/components/visibility/ts_rendercontextdebug.h"
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_matrix.h"

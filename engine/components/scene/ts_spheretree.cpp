@@ -1,4 +1,4 @@
-#include "engine/components/visibility/ts_spheretree.h"
+#include "engine/components/scene/ts_spheretree.h"
 
 #include <cfloat>
 #include <cmath>
