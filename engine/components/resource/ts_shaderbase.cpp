@@ -1,5 +1,7 @@
 #include "engine/components/resource/ts_shaderbase.h"
 
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCShaderBase, bCObjectRefBase)
 
 eCShaderBase::eCShaderBase() = default;

@@ -1,5 +1,7 @@
 #include "engine/components/resource/ts_submesh.h"
 
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
