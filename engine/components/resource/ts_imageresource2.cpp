@@ -273,11 +273,16 @@ TSBool eCImageResource2::OnRead(bCIStream & a_Stream)
         return TSFalse;
     TSU32 au32Footprints[4] = {};
     TSU8  au8Miniature[16]  = {};
+    TSU32 u32Read = 0;
     for (TSU32 & u32Footprint : au32Footprints)
-        a_Stream.Read(u32Footprint);
-    a_Stream.Read(au8Miniature, sizeof(au8Miniature));
-    if (a_Stream.IsFailed())
+        u32Read += a_Stream.Read(u32Footprint);
+    u32Read += a_Stream.Read(au8Miniature, sizeof(au8Miniature));
+    if (u32Read != 32 || a_Stream.IsFailed())
+    {
+        // A cut header takes nothing of these bytes.
+        a_Stream.SetFailed();
         return TSFalse;
+    }
     std::memcpy(m_au32Footprints, au32Footprints, sizeof(m_au32Footprints));
     std::memcpy(m_au8Miniature, au8Miniature, sizeof(m_au8Miniature));
     return TSTrue;
@@ -440,12 +445,16 @@ bool eCImageResource2::OnLoadData(eCResourceInputStream2 & a_Data)
 {
     if (a_Data.GetDataRevision() != GetClassDataRevision())
         return false;
-    void const * pBytes = a_Data.GetBuffer();
-    if (!pBytes)
+    return ReadDataBlock(a_Data.GetBuffer(), a_Data.GetDataSize());
+}
+
+bool eCImageResource2::ReadDataBlock(void const * a_pData, TSU32 a_u32Size)
+{
+    if (!a_pData || a_u32Size == 0)
         return false;
     eCGfxImageData * pImage = new eCGfxImageData;
-    if (pImage->CreateImageFromMemoryExt(G::eEPoolType_Managed, -1, pBytes, a_Data.GetDataSize(),
-                                         m_au8SkipMips[ms_enuQuality]) != bEResult_Ok)
+    if (pImage->CreateImageFromMemoryExt(G::eEPoolType_Managed, -1, a_pData, a_u32Size, m_au8SkipMips[ms_enuQuality]) !=
+        bEResult_Ok)
     {
         Release(pImage);
         return false;

@@ -110,9 +110,18 @@ public:
     // be locked.
     eCGfxImageData * GetPlaceHolderImageData(TSI32 a_iSlot) const;
 
+    // OnLoadData's reader over the data block's bytes (a DDS image): loads it
+    // without the levels the current quality skips. False, keeping the image
+    // held before, when the device cannot make an image of them.
+    bool ReadDataBlock(void const * a_pData, TSU32 a_u32Size);
+    // The skip counts and footprints of an image (of this resource's width)
+    // under a mount: per quality, one level for each halving while the width
+    // is above MinWidth, at most NumSkipMips; nothing without a mount or with
+    // its no-mip flag.
+    void UpdateSkipMips(SFolderQuality const & a_Quality, eCGfxImageData & a_Image);
+
 private:
     static bool FindQuality(bCString const & a_strPath, SFolderQuality & a_Quality);
-    void        UpdateSkipMips(SFolderQuality const & a_Quality, eCGfxImageData & a_Image);
 
     static EQuality         ms_enuQuality;
     static eCGfxImageData * ms_arrPlaceHolderImages[ms_iPlaceHolderCount];
