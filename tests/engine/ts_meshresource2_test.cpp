@@ -192,6 +192,7 @@ TEST_F(MeshResource2Test, ABlockThatDoesNotFitItsRecordFailsWithAReportAndKeepsN
     std::string const strGood  = Quad().Version2();
     SCase const       aCases[] = {
               {"no end element in 16 slots", Changed([](SMeshBlock & b) { b.bNoEnd = true; }), V2()},
+              {"no element before the end", Changed([](SMeshBlock & b) { b.arrElements.clear(); }), V2()},
               {"stream size beyond the data", Changed([](SMeshBlock & b) { b.au32SizeOverride[0] = 80 * 1000; }), V2()},
               {"stream size not a multiple of the stride", Changed([](SMeshBlock & b) { b.au32SizeOverride[0] = 70; }), V2()},
               {"index size beyond the data", Changed([](SMeshBlock & b) { b.u32IndexSizeOverride = 1200; }), V2()},

@@ -121,6 +121,8 @@ namespace
             }
         if (a_Record.u32ElementCount == eCMeshResource2::ms_u32ElementSlots)
             return "the declaration has no end element in its 16 slots";
+        if (a_Record.u32ElementCount == 0)
+            return "the declaration has no elements";
 
         TSI64 i64Needed  = a_u32Trailer;
         a_u32VertexCount = 0;
