@@ -273,7 +273,7 @@ TSBool eCImageResource2::OnRead(bCIStream & a_Stream)
         return TSFalse;
     TSU32 au32Footprints[4] = {};
     TSU8  au8Miniature[16]  = {};
-    TSU32 u32Read = 0;
+    TSU32 u32Read           = 0;
     for (TSU32 & u32Footprint : au32Footprints)
         u32Read += a_Stream.Read(u32Footprint);
     u32Read += a_Stream.Read(au8Miniature, sizeof(au8Miniature));
