@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -550,4 +551,52 @@ TEST_F(MeshResource2Test, RandomPointsLieOnTheTrianglesAndFollowTheDirection)
     EXPECT_EQ(0.0f, aPoints[0][2]);
     eCMeshResource2 Unloaded;
     EXPECT_EQ(0, Unloaded.GetRandomPointsOnMesh(aPoints, 10, nullptr, 0.0f));
+}
+
+TEST(MeshResource2Header, SubMeshesLightmapNameAndBoundaryTravelInTheHeader)
+{
+    eCMeshResource2 Mesh;
+    for (TSU32 i = 0; i < 2; ++i)
+    {
+        eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+        SubMesh.SetMaterialName(bCString(i ? "bark" : "leaves"));
+        SubMesh.SetFirstIndex(3 * i);
+        SubMesh.SetIndexCount(3);
+        SubMesh.SetFirstVertex(i);
+        SubMesh.SetVertexCount(3);
+        SubMesh.SetExtends(bCBox(bCVector(0.0f), bCVector(1.0f + i, 2.0f, 3.0f)));
+    }
+    Mesh.UpdateSubMeshes();
+    Mesh.AccessLightmapName() = "Hero";
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, &Mesh);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    std::unique_ptr<bCObjectBase> pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(nullptr, pRead);
+    ASSERT_TRUE(pRead->IsKindOf(&eCMeshResource2::GetThisType()));
+    eCMeshResource2 const & Read = static_cast<eCMeshResource2 const &>(*pRead);
+    ASSERT_EQ(2, Read.GetSubMeshes().GetCount());
+    EXPECT_EQ(bCString("bark"), Read.GetSubMeshes()[1].GetMaterialName());
+    EXPECT_EQ(3u, Read.GetSubMeshes()[1].GetFirstIndex());
+    EXPECT_EQ(1u, Read.GetSubMeshes()[1].GetFirstVertex());
+    EXPECT_EQ(2.0f, Read.GetSubMeshes()[1].GetExtends().GetMax()[0]);
+    EXPECT_EQ(bCString("Hero"), Read.GetLightmapName());
+    EXPECT_EQ(2.0f, Read.GetBoundary().GetMax()[0]); // the merged boxes
+    EXPECT_EQ(3.0f, Read.GetBoundary().GetMax()[2]);
+
+    // A new mesh made by its class starts without a boundary.
+    std::unique_ptr<bCObjectBase> pNew(bCPropertyObjectTypeBase::QueryNewObject("eCMeshResource2"));
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_FALSE(static_cast<eCMeshResource2 &>(*pNew).GetBoundary().IsValid());
+
+    // The text form of a sub-mesh.
+    bCString strText;
+    bTPropertyTypeConverter<eCSubMesh>::ValueToText(Read.GetSubMeshes()[1], strText);
+    EXPECT_EQ(bCString("3; 3; 1; 3; bark"), strText);
+    eCSubMesh Parsed;
+    ASSERT_TRUE(bTPropertyTypeConverter<eCSubMesh>::TextToValue(strText, Parsed));
+    EXPECT_EQ(bCString("bark"), Parsed.GetMaterialName());
+    EXPECT_EQ(1u, Parsed.GetFirstVertex());
+    for (char const * pcBad : {"", "3; 3; 1", "x; 3; 1; 3; bark", "3; 3; 1; 99999999999; bark"})
+        EXPECT_FALSE(bTPropertyTypeConverter<eCSubMesh>::TextToValue(bCString(pcBad), Parsed)) << pcBad;
 }

@@ -6,6 +6,7 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_boxtext.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
@@ -268,60 +269,22 @@ namespace
         }
         return -1;
     }
-
-    // The box as six numbers, minimum then maximum corner, joined by "; ".
-    class eCBoxText
-    {
-    public:
-        static constexpr bool ms_bHasTextForm = true;
-
-        static void ValueToText(bCBox const & a_Box, bCString & a_strText)
-        {
-            a_strText.Clear();
-            for (TSI32 i = 0; i < 6; ++i)
-            {
-                if (i)
-                    a_strText += "; ";
-                TSF32 const fValue = i < 3 ? a_Box.GetMin()[i] : a_Box.GetMax()[i - 3];
-                a_strText += bCPropertyTypeConverterText::FormatFloat(fValue);
-            }
-        }
-        static TSBool TextToValue(bCString const & a_strText, bCBox & a_Box)
-        {
-            TSF32        arrValues[6];
-            char const * pcText = a_strText.GetText();
-            char const * pcEnd  = pcText + a_strText.GetLength();
-            for (TSI32 i = 0; i < 6; ++i)
-            {
-                if (i)
-                {
-                    while (pcText < pcEnd && (*pcText == ' ' || *pcText == '\t'))
-                        ++pcText;
-                    if (pcText == pcEnd || *pcText != ';')
-                        return TSFalse;
-                    ++pcText;
-                }
-                TSF64 dValue = 0.0;
-                if (!bCPropertyTypeConverterText::ScanFloat(pcText, pcEnd, dValue, &pcText))
-                    return TSFalse;
-                arrValues[i] = static_cast<TSF32>(dValue);
-            }
-            a_Box = bCBox(bCVector(arrValues[0], arrValues[1], arrValues[2]),
-                          bCVector(arrValues[3], arrValues[4], arrValues[5]));
-            return TSTrue;
-        }
-    };
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMeshResource2, eCResource2)
 {
+    TS_PROPERTY_MEMBER(eCMeshResource2, m_arrSubMeshes, "SubMeshes");
     TS_PROPERTY_MEMBER(eCMeshResource2, m_strLightmapName, "LightmapName");
     TS_PROPERTY_MEMBER_CONV(eCMeshResource2, m_boxBoundary, eCBoxText, "Boundary");
 }
 
-eCMeshResource2::eCMeshResource2()
+eCMeshResource2::eCMeshResource2() = default;
+
+bEResult eCMeshResource2::PostInitializeProperties()
 {
+    // A new mesh has no boundary yet; a stored one read later still wins.
     m_boxBoundary.Invalidate();
+    return eCResource2::PostInitializeProperties();
 }
 
 eCMeshResource2::eCMeshResource2(eCMeshResource2 const & a_Source)

@@ -100,6 +100,7 @@ public:
     void              GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObjArray<bCString> & a_arrMoreFiles,
                                       bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     TSBool            OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    bEResult          PostInitializeProperties() override;
 
 public:
     // OnLoadData's reader over any stream: the block of that revision (MS02
@@ -181,7 +182,7 @@ private:
 private:
     bTObjArray<eCSubMesh>        m_arrSubMeshes;
     bCString                     m_strLightmapName;
-    bCBox                        m_boxBoundary;
+    bCBox                        m_boxBoundary                 = bCBox(bCVector(0.0f), bCVector(0.0f));
     eCGfxVisual *                m_pVisual                     = nullptr;
     eCImageResource2 *           m_arrLightmaps[2]             = {};
     bool                         m_bInstancingEnabled          = false;

@@ -1,17 +1,43 @@
 #include "engine/components/resource/ts_submesh.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/resource/ts_boxtext.h"
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(eCSubMesh, bCObjectBase)
+#include <cstdlib>
 
-eCSubMesh::eCSubMesh()
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCSubMesh, bCObjectBase)
+{
+    TS_PROPERTY_MEMBER(eCSubMesh, m_strMaterialName, "MaterialName");
+    TS_PROPERTY_MEMBER_CONV(eCSubMesh, m_boxExtends, eCBoxText, "Extends");
+    TS_PROPERTY_MEMBER(eCSubMesh, m_u32FirstIndex, "FirstIndex");
+    TS_PROPERTY_MEMBER(eCSubMesh, m_u32IndexCount, "IndexCount");
+    TS_PROPERTY_MEMBER(eCSubMesh, m_u32FirstVertex, "FirstVertex");
+    TS_PROPERTY_MEMBER(eCSubMesh, m_u32VertexCount, "VertexCount");
+}
+
+eCSubMesh::eCSubMesh() = default;
+
+bEResult eCSubMesh::PostInitializeProperties()
 {
     m_boxExtends.Invalidate();
+    return bCObjectBase::PostInitializeProperties();
+}
+
+TSBool eCSubMesh::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (a_pcName && bCString(a_pcName) == "MaterialName")
+    {
+        bCString const strName = m_strMaterialName;
+        SetMaterial(strName.IsEmpty() ? nullptr : eCResource2::GetMaterial(strName));
+        m_strMaterialName = strName;
+    }
+    return bCObjectBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 eCSubMesh::eCSubMesh(eCSubMesh const & a_Source)
@@ -84,4 +110,34 @@ void eCSubMesh::GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObjArray<bC
 {
     if (!m_strMaterialName.IsEmpty())
         a_arrFiles.Add(m_strMaterialName);
+}
+
+void bTPropertyTypeConverter<eCSubMesh>::ValueToText(eCSubMesh const & a_Value, bCString & a_strText)
+{
+    a_strText = bCString::GetFormattedString("%u; %u; %u; %u; %s", a_Value.GetFirstIndex(), a_Value.GetIndexCount(),
+                                             a_Value.GetFirstVertex(), a_Value.GetVertexCount(),
+                                             a_Value.GetMaterialName().GetText());
+}
+
+TSBool bTPropertyTypeConverter<eCSubMesh>::TextToValue(bCString const & a_strText, eCSubMesh & a_Value)
+{
+    TSU32        au32Values[4] = {};
+    char const * pcText        = a_strText.GetText();
+    for (TSU32 & u32Value : au32Values)
+    {
+        char *                   pcEnd    = nullptr;
+        unsigned long long const u64Value = std::strtoull(pcText, &pcEnd, 10); // check-words: strtoull's own type
+        if (pcEnd == pcText || u64Value > 0xFFFFFFFFull || *pcEnd != ';')
+            return TSFalse;
+        u32Value = static_cast<TSU32>(u64Value);
+        pcText   = pcEnd + 1;
+    }
+    while (*pcText == ' ')
+        ++pcText;
+    a_Value.SetFirstIndex(au32Values[0]);
+    a_Value.SetIndexCount(au32Values[1]);
+    a_Value.SetFirstVertex(au32Values[2]);
+    a_Value.SetVertexCount(au32Values[3]);
+    a_Value.SetMaterialName(bCString(pcText));
+    return TSTrue;
 }

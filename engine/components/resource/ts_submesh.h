@@ -5,14 +5,18 @@
 // and resolved), its box, its first index and index count and its first
 // vertex and vertex count in the mesh's buffers.
 //
-// The mesh resource reads these fields; the sub-mesh's own work (its triangle
-// hierarchy, ray and volume tests, its stream form) belongs to the sub-mesh
-// itself. Until that exists a sub-mesh has no hierarchy beyond the whole
-// range, hits nothing, and draws its whole range with its material's passes.
+// The six properties (MaterialName, Extends, FirstIndex, IndexCount,
+// FirstVertex, VertexCount) travel in the mesh's header; naming a material
+// looks it up. The sub-mesh's own further work (its triangle hierarchy and
+// its class data, ray and volume tests) belongs to the sub-mesh itself;
+// until that exists a sub-mesh has no hierarchy beyond its whole range and
+// draws that range with its material's passes.
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/resource/ts_shaderbase.h"
 #include "engine_export.h"
 
@@ -60,14 +64,30 @@ public:
     void GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObjArray<bCString> & a_arrMoreFiles,
                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
 
+    bEResult PostInitializeProperties() override;
+    TSBool   OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+
 private:
     bCString              m_strMaterialName;
-    bCBox                 m_boxExtends;
+    bCBox                 m_boxExtends     = bCBox(bCVector(0.0f), bCVector(0.0f));
     TSU32                 m_u32FirstIndex  = 0;
     TSU32                 m_u32IndexCount  = 0;
     TSU32                 m_u32FirstVertex = 0;
     TSU32                 m_u32VertexCount = 0;
     eCMaterialResource2 * m_pMaterial      = nullptr;
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCSubMesh)
+
+// A sub-mesh as text (the XML form of a mesh's list): "first index; index
+// count; first vertex; vertex count; material name".
+template <> class bTPropertyTypeConverter<eCSubMesh>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    ENGINE_EXPORT static void   ValueToText(eCSubMesh const & a_Value, bCString & a_strText);
+    ENGINE_EXPORT static TSBool TextToValue(bCString const & a_strText, eCSubMesh & a_Value);
 };
 
 #endif
