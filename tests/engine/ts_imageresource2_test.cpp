@@ -1,6 +1,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/resource/ts_resourcestream2.h"
@@ -37,6 +38,58 @@ namespace
         Stream.Seek(0, bEStreamSeekMode_Begin);
         Stream.Read(strBytes.data(), static_cast<TSU32>(strBytes.size()));
         return strBytes;
+    }
+
+    void PutU16(std::string & a_str, TSU32 a_u32)
+    {
+        a_str.push_back(static_cast<char>(a_u32 & 0xFF));
+        a_str.push_back(static_cast<char>((a_u32 >> 8) & 0xFF));
+    }
+    void PutU32(std::string & a_str, TSU32 a_u32)
+    {
+        PutU16(a_str, a_u32 & 0xFFFF);
+        PutU16(a_str, a_u32 >> 16);
+    }
+
+    // An uncompressed 24-bit BMP of a_u32Size × a_u32Size pixels, rows bottom-up.
+    std::string Bmp24(TSU32 a_u32Size)
+    {
+        TSU32 const u32Row = (a_u32Size * 3 + 3) / 4 * 4;
+        std::string strFile("BM");
+        PutU32(strFile, 54 + u32Row * a_u32Size);
+        PutU32(strFile, 0);
+        PutU32(strFile, 54);
+        PutU32(strFile, 40);
+        PutU32(strFile, a_u32Size);
+        PutU32(strFile, a_u32Size);
+        PutU16(strFile, 1);
+        PutU16(strFile, 24);
+        for (TSI32 i = 0; i < 6; ++i)
+            PutU32(strFile, 0);
+        for (TSU32 y = 0; y < a_u32Size; ++y)
+        {
+            for (TSU32 x = 0; x < a_u32Size; ++x)
+                strFile += {static_cast<char>(x * 16), static_cast<char>(y * 16), static_cast<char>(0x80)};
+            strFile.append(u32Row - a_u32Size * 3, '\0');
+        }
+        return strFile;
+    }
+
+    // An uncompressed 32-bit TGA with an alpha gradient.
+    std::string Tga32(TSU32 a_u32Size)
+    {
+        std::string strFile;
+        strFile += {0, 0, 2};    // no id, no palette, true colour
+        strFile.append(5, '\0'); // palette description
+        PutU16(strFile, 0);      // origin
+        PutU16(strFile, 0);
+        PutU16(strFile, a_u32Size);
+        PutU16(strFile, a_u32Size);
+        strFile += {32, 8}; // bits per pixel, 8 alpha bits
+        for (TSU32 i = 0; i < a_u32Size * a_u32Size; ++i)
+            strFile +=
+                {static_cast<char>(i), static_cast<char>(2 * i), static_cast<char>(3 * i), static_cast<char>(i * 4)};
+        return strFile;
     }
 
     // The global layer holds the settings; it goes with the test.
@@ -274,4 +327,107 @@ TEST_F(ImageResource2Test, PlaceHoldersAreDiscardLockedPerSlotAndGoneDuringARese
         EXPECT_EQ(nullptr, Resource.GetPlaceHolderImageData(iSlot)) << iSlot;
     eCImageResource2::ResetResources();
     EXPECT_EQ(nullptr, Resource.GetPlaceHolderImageData(3));
+}
+
+class ImageImportTest : public ImageResource2Test
+{
+protected:
+    void SetUp() override
+    {
+        ImageResource2Test::SetUp();
+        m_pAssistant = new eCGfxAssistantAdmin;
+        ASSERT_EQ(bEResult_Ok, m_pAssistant->Create());
+    }
+    void TearDown() override
+    {
+        m_pAssistant->ReleaseReference();
+        ImageResource2Test::TearDown();
+    }
+    bool Import(eCImageResource2 & a_Resource, std::string const & a_strRaw, char const * a_pcPath,
+                eCResourceOutputStream2 & a_Out)
+    {
+        bCString const strPath(a_pcPath);
+        TSI32 const    iSlash = strPath.ReverseFind('/');
+        return a_Resource.ImportDataBlock(*m_pAssistant, a_strRaw.data(), static_cast<TSU32>(a_strRaw.size()), strPath,
+                                          strPath.Mid(iSlash + 1, strPath.GetLength() - iSlash - 1), a_Out);
+    }
+
+    eCGfxAssistantAdmin * m_pAssistant = nullptr;
+};
+
+TEST_F(ImageImportTest, TheStoredFormatFollowsTheSourceAndTheTitle)
+{
+    eCGfxImageData *  pDDSSource = MakeImage(16);
+    std::string const strDDS     = DDSOf(*pDDSSource);
+    pDDSSource->ReleaseReference();
+    struct SCase
+    {
+        char const *     pcPath;
+        std::string      strRaw;
+        G::eEColorFormat enuStored;
+    };
+    SCase const aCases[] = {
+        {"#K4:/data/raw/rock.dds", strDDS, G::eEColorFormat_A8R8G8B8}, // a DDS keeps its format
+        {"#K4:/data/raw/rock.bmp", Bmp24(16), G::eEColorFormat_DXT1},
+        {"#K4:/data/raw/rock_normal.bmp", Bmp24(16), G::eEColorFormat_DXT5},
+        {"#K4:/data/raw/leaves.tga", Tga32(16), G::eEColorFormat_DXT3},
+        {"#K4:/data/raw/leaves_dxt5.tga", Tga32(16), G::eEColorFormat_DXT5},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCImageResource2        Resource;
+        eCResourceOutputStream2 Out;
+        ASSERT_TRUE(Import(Resource, Case.strRaw, Case.pcPath, Out)) << Case.pcPath;
+        EXPECT_EQ(Case.enuStored, Resource.GetPixelFormat().GetValue()) << Case.pcPath;
+        EXPECT_EQ(16, Resource.GetWidth()) << Case.pcPath;
+        EXPECT_EQ(16, Resource.GetHeight()) << Case.pcPath;
+        // The block is the stored image: it loads at that format.
+        std::string strBlock(static_cast<std::size_t>(Out.GetSize()), '\0');
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        Out.Read(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+        eCImageResource2 Loaded;
+        ASSERT_TRUE(Loaded.ReadDataBlock(strBlock.data(), static_cast<TSU32>(strBlock.size()))) << Case.pcPath;
+        EXPECT_EQ(Case.enuStored, Loaded.GetImageData()->GetLayersDescription().m_enuFormat) << Case.pcPath;
+        // No mount: no level skipped, no footprint.
+        EXPECT_EQ(0u, Resource.GetSkipMips()) << Case.pcPath;
+        EXPECT_EQ(0u, Resource.GetFootprint(2)) << Case.pcPath;
+    }
+}
+
+TEST_F(ImageImportTest, AMountSelectsSkipCountsAndANoMipMountOneLevel)
+{
+    CConfigLayer Layer;
+    Layer.Set("/Engine/Cache/Image/Mounts/Hero/Path", bCString("/HERO/"));
+    Layer.Set("/Engine/Cache/Image/Mounts/Hero/Qualities/Low/MinWidth", static_cast<TSI32>(4));
+    Layer.Set("/Engine/Cache/Image/Mounts/Hero/Qualities/Low/NumSkipMips", static_cast<TSI32>(5));
+    Layer.Set("/Engine/Cache/Image/Mounts/Sky/Path", bCString("/sky/"));
+    Layer.Set("/Engine/Cache/Image/Mounts/Sky/NoMip", true);
+    Layer.Set("/Engine/Cache/Image/Mounts/Sky/Qualities/Low/NumSkipMips", static_cast<TSI32>(5));
+    eCImageResource2::StaticInit();
+
+    eCImageResource2        Hero;
+    eCResourceOutputStream2 HeroOut;
+    ASSERT_TRUE(Import(Hero, Bmp24(16), "#K4:/data/raw/hero/face.bmp", HeroOut)); // the path matches without case
+    EXPECT_EQ(2u, Hero.GetSkipMips());                                            // 16 -> 8 -> 4
+    EXPECT_NE(0u, Hero.GetFootprint(0));
+
+    eCImageResource2        Sky;
+    eCResourceOutputStream2 SkyOut;
+    ASSERT_TRUE(Import(Sky, Bmp24(16), "#K4:/data/raw/sky/clouds.bmp", SkyOut));
+    EXPECT_EQ(0u, Sky.GetSkipMips());
+    std::string strBlock(static_cast<std::size_t>(SkyOut.GetSize()), '\0');
+    SkyOut.Seek(0, bEStreamSeekMode_Begin);
+    SkyOut.Read(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+    eCImageResource2 Loaded;
+    ASSERT_TRUE(Loaded.ReadDataBlock(strBlock.data(), static_cast<TSU32>(strBlock.size())));
+    EXPECT_EQ(1u, Loaded.GetImageData()->GetLayersDescription().m_u32MipLevels);
+}
+
+TEST_F(ImageImportTest, ARawFileThatIsNoImageFailsTheImport)
+{
+    eCImageResource2        Resource;
+    eCResourceOutputStream2 Out;
+    EXPECT_FALSE(Import(Resource, std::string("not an image at all"), "#K4:/data/raw/rock.bmp", Out));
+    EXPECT_FALSE(Import(Resource, std::string(), "#K4:/data/raw/rock.bmp", Out));
+    EXPECT_EQ(0, Out.GetSize());
 }

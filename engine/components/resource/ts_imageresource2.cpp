@@ -359,15 +359,25 @@ void eCImageResource2::OnCalculateFootprint(TSU32 & a_u32Data, TSU32 &) const
 
 bool eCImageResource2::OnImportData(eCResourceInputStream2 & a_Raw, eCResourceOutputStream2 & a_Out)
 {
+    eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
+    if (!pAdmin)
+        return false;
+    return ImportDataBlock(pAdmin->GetAccessToAssistant(), a_Raw.GetBuffer(), a_Raw.GetDataSize(), a_Raw.GetFilePath(),
+                           a_Raw.GetFileName(), a_Out);
+}
+
+bool eCImageResource2::ImportDataBlock(eCGfxAssistantAdmin & a_Assistant, void const * a_pRaw, TSU32 a_u32Size,
+                                       bCString const & a_strRawPath, bCString const & a_strRawName,
+                                       eCResourceOutputStream2 & a_Out)
+{
     SFolderQuality Quality;
-    FindQuality(a_Raw.GetFilePath(), Quality);
-    eCGfxAdmin * pAdmin  = eCGfxAdmin::GetInstance();
-    void const * pBytes  = a_Raw.GetBuffer();
-    TSU32 const  u32Size = a_Raw.GetDataSize();
-    if (!pAdmin || !pBytes)
+    FindQuality(a_strRawPath, Quality);
+    void const * pBytes  = a_pRaw;
+    TSU32 const  u32Size = a_u32Size;
+    if (!pBytes || u32Size == 0)
         return false;
     G::eSGfxImageInfo Info;
-    if (pAdmin->GetAccessToAssistant().GetImageInfoFromMemory(pBytes, u32Size, Info) != bEResult_Ok)
+    if (a_Assistant.GetImageInfoFromMemory(pBytes, u32Size, Info) != bEResult_Ok)
         return false;
     bool const  bDDS  = Info.m_u32FileFormat == 4;
     TSI32 const iMips = Quality.bNoMip ? 1 : (bDDS ? static_cast<TSI32>(Info.m_u32MipLevels) : 0);
@@ -382,7 +392,7 @@ bool eCImageResource2::OnImportData(eCResourceInputStream2 & a_Raw, eCResourceOu
     }
 
     // The title: the file name without folder and extension, lower-cased.
-    bCString    strTitle = a_Raw.GetFileName();
+    bCString    strTitle = a_strRawName;
     TSI32 const iDot     = strTitle.ReverseFind('.');
     if (iDot >= 0)
         strTitle = strTitle.Left(iDot);

@@ -20,6 +20,7 @@
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/components/resource/ts_resource2.h"
 
+class eCGfxAssistantAdmin;
 class eCGfxImageData;
 
 TS_DECLARE_PROPERTY_ENUM(eCGfxShared::eEColorFormat)
@@ -110,6 +111,13 @@ public:
     // be locked.
     eCGfxImageData * GetPlaceHolderImageData(TSI32 a_iSlot) const;
 
+    // OnImportData's work over the raw file's bytes, its virtual path (which
+    // selects the mount) and its name (whose title selects the format), with
+    // the assistant that reads image files: the image in its stored format
+    // written to the output, and the header's width, height, format, skip
+    // counts, footprints and miniature set.
+    bool ImportDataBlock(eCGfxAssistantAdmin & a_Assistant, void const * a_pRaw, TSU32 a_u32Size,
+                         bCString const & a_strRawPath, bCString const & a_strRawName, eCResourceOutputStream2 & a_Out);
     // OnLoadData's reader over the data block's bytes (a DDS image): loads it
     // without the levels the current quality skips. False, keeping the image
     // held before, when the device cannot make an image of them.
