@@ -600,3 +600,37 @@ TEST(MeshResource2Header, SubMeshesLightmapNameAndBoundaryTravelInTheHeader)
     for (char const * pcBad : {"", "3; 3; 1", "x; 3; 1; 3; bark", "3; 3; 1; 99999999999; bark"})
         EXPECT_FALSE(bTPropertyTypeConverter<eCSubMesh>::TextToValue(bCString(pcBad), Parsed)) << pcBad;
 }
+
+TEST_F(MeshResource2Test, WithMatchNormalsAHardEdgeSeparatesTheGroups)
+{
+    // Position, normal and lightmap UV (TEXCOORD 6) in one 32-byte vertex.
+    SMeshBlock Block;
+    Block.arrElements    = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 6}};
+    Block.au32Strides[0] = 32;
+    struct SVertex
+    {
+        TSF32 afPosition[3];
+        TSF32 afNormal[3];
+        TSF32 afUV[2];
+    };
+    // Two triangles sharing the edge 1-2 in position and UV; the second's
+    // copies of that edge carry another normal.
+    SVertex const aVertices[] = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 1}},
+        {{1, 0, 0}, {1, 0, 0}, {1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 1}}, {{1, 1, 1}, {1, 0, 0}, {1, 1}},
+    };
+    for (SVertex const & Vertex : aVertices)
+        for (TSF32 fValue : {Vertex.afPosition[0], Vertex.afPosition[1], Vertex.afPosition[2], Vertex.afNormal[0],
+                             Vertex.afNormal[1], Vertex.afNormal[2], Vertex.afUV[0], Vertex.afUV[1]})
+            SMeshBlock::PutF32(Block.astrStreams[0], fValue);
+    for (TSU16 u16Index : {0, 1, 2, 3, 4, 5})
+        SMeshBlock::PutU16(Block.strIndices, u16Index);
+    eCMeshResource2 Mesh;
+    ASSERT_TRUE(Load(Mesh, Block.Version2(), V2()));
+    for (bool bMatchNormals : {false, true})
+    {
+        bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+        Mesh.BuildUVGroups(arrGroups, 6, bMatchNormals);
+        EXPECT_EQ(bMatchNormals ? 2 : 1, arrGroups.GetCount()) << bMatchNormals;
+    }
+}
