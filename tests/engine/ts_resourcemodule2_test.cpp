@@ -607,3 +607,25 @@ TEST_F(ResourceStatics, LoadReloadAndPrefetchRequestDataOfTheFilesResource)
     ASSERT_NE(nullptr, pMissing);
     EXPECT_EQ(eEResourceState_Failed, pMissing->GetResourceState());
 }
+
+TEST_F(ResourceStatics, AMeshsLightmapNameFindsItsTwoImagesAndAnEmptyNameClearsThem)
+{
+    ASSERT_TRUE(WriteKind<eCImageResource2>("Hero_1._ximg", 100));
+    Rescan();
+    eCMeshResource2 Mesh;
+    Mesh.SetLightmapName(bCString("Hero"));
+    eCImageResource2 * pFirst  = Mesh.GetLightmap(0);
+    eCImageResource2 * pSecond = Mesh.GetLightmap(1);
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_EQ(pFirst, eCResource2::GetImage(bCString("Hero_1.dds")));
+    EXPECT_TRUE(pFirst->Exists());
+    EXPECT_EQ(bCString("Hero_2"), pSecond->GetFileTitleA());
+    EXPECT_FALSE(pSecond->Exists()); // no compiled Hero_2: a Failed resource
+    // Binding skips the Failed slot and binds nothing while slot 0 has no image.
+    EXPECT_EQ(0, Mesh.BindLightmaps(eEResourceLoadMode_Lazy));
+
+    Mesh.SetLightmapName(bCString());
+    EXPECT_EQ(nullptr, Mesh.GetLightmap(0));
+    EXPECT_EQ(nullptr, Mesh.GetLightmap(1));
+}

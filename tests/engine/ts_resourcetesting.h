@@ -72,6 +72,8 @@ class eCResource2TestAccess
 {
 public:
     static void SetName(eCResource2 & a_Resource, char const * a_pcName) { a_Resource.m_strName = a_pcName; }
+    // The state a cache gives, for a resource tested without its cache.
+    static void SetState(eCResource2 & a_Resource, eEResourceState a_enuState) { a_Resource.m_enuState = a_enuState; }
     static eEResourceFileState Load(eCResource2 & a_Resource, bool a_bCheck) { return a_Resource.Load(a_bCheck); }
     static eEResourceFileState LoadData(eCResource2 & a_Resource, CFXVirtualFile & a_File, bool a_bCheck)
     {

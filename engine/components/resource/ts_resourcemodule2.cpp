@@ -219,6 +219,7 @@ bEResult eCResourceModule2::Initialize()
 {
     CreateCaches();
     PopulateCaches();
+    eCImageResource2::StaticInit();
     ApplyConfiguration();
     return bEResult_Ok;
 }
@@ -232,11 +233,13 @@ bEResult eCResourceModule2::PreShutdown()
 bEResult eCResourceModule2::Shutdown()
 {
     DestroyCaches();
+    eCImageResource2::StaticShutdown();
     return bEResult_Ok;
 }
 
 void eCResourceModule2::ApplyConfiguration()
 {
+    eCImageResource2::ApplyConfiguration();
     for (TSI32 i = 0; i < m_arrCaches.GetCount(); ++i)
     {
         eCResourceCache2 * pCache = m_arrCaches[i];
@@ -259,13 +262,12 @@ bCString eCResourceModule2::GetPreset()
 
 bEResult eCResourceModule2::ResetResources(TSBool)
 {
-    // The image kind's place-holders are released here once images have them.
-    return bEResult_Ok;
+    return eCImageResource2::ResetResources();
 }
 
 bEResult eCResourceModule2::RestoreResources(TSBool)
 {
-    return bEResult_Ok;
+    return eCImageResource2::RestoreResources();
 }
 
 void eCResourceModule2::Process()

@@ -1,0 +1,299 @@
+// eCMeshResource2: drawing the sub-meshes, the depth-only and radiosity
+// passes, and the render instances with hardware instancing.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_imageresource2.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_meshresource2.h"
+
+namespace
+{
+    void ReadOwnKeys(eSShaderMaterialIllumination const * a_pIllumination, eCMeshResource2::eSIlluminationKeys & a_Keys)
+    {
+        a_Keys               = eCMeshResource2::eSIlluminationKeys();
+        a_Keys.m_u32Identity = static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(a_pIllumination));
+    }
+
+    eCMeshResource2::eFIlluminationKeys g_pfnReadKeys = &ReadOwnKeys;
+
+    eCMeshResource2::eSIlluminationKeys KeysOf(eSShaderMaterialIllumination const * a_pIllumination)
+    {
+        eCMeshResource2::eSIlluminationKeys Keys;
+        g_pfnReadKeys(a_pIllumination, Keys);
+        return Keys;
+    }
+
+    // The sub-mesh's material is Loaded and has a shader: that shader, else null.
+    eCShaderBase * LoadedShader(eCSubMesh const & a_SubMesh)
+    {
+        eCMaterialResource2 * pMaterial = a_SubMesh.GetMaterial();
+        return pMaterial && pMaterial->IsDataLoaded() ? pMaterial->GetShader() : nullptr;
+    }
+
+    void ResetDrawCall(eCGfxVisual & a_Visual)
+    {
+        eCGfxShared::eSGfxDrawCallDesc & DrawCall = a_Visual.AccessDrawCallDescription();
+        DrawCall                                  = eCGfxShared::eSGfxDrawCallDesc();
+        DrawCall.m_u32DrawKind                    = 1;
+        DrawCall.m_enuPrimitiveType               = eCGfxShared::eEPrimitiveType_TriangleList;
+    }
+
+    // The whole sub-mesh (the hierarchy's node 0 covers it).
+    void SetRange(eCGfxVisual & a_Visual, eCSubMesh const & a_SubMesh)
+    {
+        eCGfxShared::eSGfxDrawCallDesc & DrawCall = a_Visual.AccessDrawCallDescription();
+        DrawCall.m_u32MinVertexIndex              = a_SubMesh.GetFirstVertex();
+        DrawCall.m_u32VertexCount                 = a_SubMesh.GetVertexCount();
+        DrawCall.m_u32StartIndex                  = a_SubMesh.GetFirstIndex();
+        DrawCall.m_u32PrimitiveCount              = a_SubMesh.GetIndexCount() / 3;
+        DrawCall.m_iBaseVertexIndex               = 0;
+    }
+} // namespace
+
+void eCMeshResource2::SetIlluminationKeyReader(eFIlluminationKeys a_pfnReader)
+{
+    g_pfnReadKeys = a_pfnReader ? a_pfnReader : &ReadOwnKeys;
+}
+
+eEShaderMaterialLightmapCombi eCMeshResource2::BindLightmaps(eEResourceLoadMode a_enuMode)
+{
+    eEShaderMaterialLightmapCombi enuResult = 0;
+    for (eCImageResource2 * pLightmap : m_arrLightmaps)
+    {
+        if (!pLightmap || !pLightmap->Exists())
+            continue;
+        pLightmap->RequestData(a_enuMode);
+        if (!pLightmap->GetImageData())
+            return 0;
+        // Handing the image to the shaders is the shader-material admin's.
+        enuResult = 1;
+    }
+    return enuResult;
+}
+
+bool eCMeshResource2::Render(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32 a_u32Node, TSI32 a_iPassArgument,
+                             eSShaderMaterialIllumination * a_pIllumination, TSF32 const * a_pfAlpha,
+                             TSU8 a_u8ByteArgument)
+{
+    if (!m_pVisual)
+        return false;
+    eEShaderMaterialLightmapCombi const enuCombination = BindLightmaps(eEResourceLoadMode_Lazy);
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+        if (a_iSubMesh < 0 || a_iSubMesh == i)
+            m_arrSubMeshes[i].Render(this, a_u32Node, a_iPassArgument, enuCombination, a_pIllumination, a_pfAlpha,
+                                     a_pWorld, false, a_u8ByteArgument);
+    return true;
+}
+
+bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32, bool a_bFlag)
+{
+    if (!IsDataLoaded() || !m_pVisual)
+        return false;
+    m_pVisual->EnableStream(3, false);
+    ResetDrawCall(*m_pVisual);
+    eCGfxShared::eSGfxDrawCallDesc & DrawCall = m_pVisual->AccessDrawCallDescription();
+    if (a_iSubMesh >= 0)
+    {
+        if (a_iSubMesh >= m_arrSubMeshes.GetCount())
+            return true;
+        eCShaderBase * pShader = LoadedShader(m_arrSubMeshes[a_iSubMesh]);
+        if (!pShader)
+            return true;
+        if (a_pWorld)
+        {
+            pShader->SetWorldMatrix(*a_pWorld, 0);
+            pShader->SetGlobalAlpha(1.0f, 0);
+        }
+        SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh]);
+        if (pShader->ExecuteSpecialPass(a_bFlag))
+            m_pVisual->Execute();
+        return true;
+    }
+    // Consecutive opaque sub-meshes become one draw: their ranges follow each other.
+    eCShaderBase * pLastOpaque = nullptr;
+    bool           bPending    = false;
+    auto           Flush       = [&]()
+    {
+        if (bPending && pLastOpaque && pLastOpaque->ExecuteSpecialPass(a_bFlag))
+            m_pVisual->Execute();
+        bPending = false;
+    };
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+    {
+        eCSubMesh const & SubMesh = m_arrSubMeshes[i];
+        eCShaderBase *    pShader = LoadedShader(SubMesh);
+        if (!pShader)
+            continue;
+        if (a_pWorld)
+        {
+            pShader->SetWorldMatrix(*a_pWorld, 0);
+            pShader->SetGlobalAlpha(1.0f, 0);
+        }
+        bool const bBlended = pShader->IsBlended();
+        bool const bMasked  = pShader->IsMasked();
+        if (!bBlended && !bMasked)
+            pLastOpaque = pShader;
+        else
+            Flush();
+        if (bBlended)
+            continue;
+        if (!bPending)
+        {
+            DrawCall.m_u32StartIndex     = SubMesh.GetFirstIndex();
+            DrawCall.m_u32MinVertexIndex = SubMesh.GetFirstVertex();
+            DrawCall.m_u32VertexCount    = 0;
+            DrawCall.m_u32PrimitiveCount = 0;
+            bPending                     = true;
+        }
+        DrawCall.m_u32VertexCount += SubMesh.GetVertexCount();
+        DrawCall.m_u32PrimitiveCount += SubMesh.GetIndexCount() / 3;
+        if (bMasked)
+        {
+            if (pShader->ExecuteSpecialPass(a_bFlag))
+                m_pVisual->Execute();
+            bPending = false;
+        }
+    }
+    Flush();
+    return true;
+}
+
+bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32)
+{
+    if (!IsDataLoaded() || !m_pVisual)
+        return false;
+    eERadiosityLightmapType enuType = 0;
+    if (a_iPass > 0)
+    {
+        if (m_strLightmapName.IsEmpty())
+            return false;
+        eCImageResource2 * pImage = eCResource2::GetImage(
+            bCString::GetFormattedString("%s_Rad%i.dds", m_strLightmapName.GetText(), a_iPass - 1));
+        if (!pImage || !pImage->Exists())
+            return false;
+        pImage->RequestData(eEResourceLoadMode_Direct);
+        enuType = 2;
+    }
+    else
+    {
+        enuType = BindLightmaps(eEResourceLoadMode_Direct) == 1 ? 1 : 0;
+        if (a_iPass < 0)
+            enuType += 3;
+    }
+    ResetDrawCall(*m_pVisual);
+    if (a_iSubMesh < 0 || a_iSubMesh >= m_arrSubMeshes.GetCount())
+        return true;
+    eCShaderBase * pShader = LoadedShader(m_arrSubMeshes[a_iSubMesh]);
+    if (!pShader)
+        return true;
+    pShader->SetWorldMatrix(a_matWorld, 0);
+    SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh]);
+    if (pShader->ExecuteRadiosityPass(enuType))
+        m_pVisual->Execute();
+    return true;
+}
+
+void eCMeshResource2::AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,
+                                        eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument)
+{
+    if (!IsDataLoaded() || !a_pIllumination)
+        return;
+    eSRenderInstance & Instance = m_arrRenderInstances.AddNew();
+    Instance.m_matWorld         = a_matWorld;
+    Instance.m_iPassArgument    = a_iPassArgument;
+    Instance.m_pIllumination    = a_pIllumination;
+    Instance.m_u8ByteArgument   = a_u8ByteArgument;
+}
+
+void eCMeshResource2::SortRenderInstances()
+{
+    if (m_arrRenderInstances.GetCount() < 2)
+        return;
+    eSRenderInstance * pBegin = &m_arrRenderInstances[0];
+    std::sort(pBegin, pBegin + m_arrRenderInstances.GetCount(),
+              [](eSRenderInstance const & a_Left, eSRenderInstance const & a_Right)
+              {
+                  eSIlluminationKeys const Left  = KeysOf(a_Left.m_pIllumination);
+                  eSIlluminationKeys const Right = KeysOf(a_Right.m_pIllumination);
+                  if (Left.m_u32Identity != Right.m_u32Identity)
+                      return Left.m_u32Identity < Right.m_u32Identity;
+                  if (a_Left.m_iPassArgument != a_Right.m_iPassArgument)
+                      return a_Left.m_iPassArgument < a_Right.m_iPassArgument;
+                  TSI8 const i8Left  = static_cast<TSI8>(a_Left.m_u8ByteArgument);
+                  TSI8 const i8Right = static_cast<TSI8>(a_Right.m_u8ByteArgument);
+                  if (i8Left != i8Right)
+                      return i8Left < i8Right;
+                  return Left.m_au32LightCounts[1] < Right.m_au32LightCounts[1];
+              });
+}
+
+void eCMeshResource2::ExecuteRenderInstances(TSU32 a_u32SubMesh)
+{
+    TSI32 const iCount = m_arrRenderInstances.GetCount();
+    if (iCount == 0)
+        return;
+    eEShaderMaterialLightmapCombi const enuCombination = BindLightmaps(eEResourceLoadMode_Lazy);
+    if (a_u32SubMesh >= static_cast<TSU32>(m_arrSubMeshes.GetCount()) || !m_pVisual)
+        return;
+    eCSubMesh &           SubMesh   = m_arrSubMeshes[static_cast<TSI32>(a_u32SubMesh)];
+    eCMaterialResource2 * pMaterial = SubMesh.GetMaterial();
+    eCShaderBase *        pShader   = pMaterial ? pMaterial->GetShader() : nullptr;
+    if (!pShader)
+        return;
+    TSF32 const fOne = 1.0f;
+    if (!m_bInstancingEnabled || iCount == 1 || enuCombination == 1)
+    {
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            eSRenderInstance const & Instance = m_arrRenderInstances[i];
+            SubMesh.Render(this, 0, Instance.m_iPassArgument, enuCombination, Instance.m_pIllumination, &fOne,
+                           &Instance.m_matWorld, false, Instance.m_u8ByteArgument);
+        }
+        return;
+    }
+    TSU32 const u32Capacity = pShader->GetMaxInstanceCount();
+    m_pVisual->EnableStream(3, true);
+    TSU32                          u32Batch = 0;
+    eSIlluminationKeys             BatchKeys;
+    TSI32                          iPassArgument  = 0;
+    TSU8                           u8ByteArgument = 0;
+    eSShaderMaterialIllumination * pIllumination  = nullptr;
+    bool                           bEndsBatch     = false;
+    auto                           Flush          = [&]()
+    {
+        if (u32Batch == 0)
+            return;
+        for (TSU32 s = 0; s < 3; ++s)
+            m_pVisual->SetStreamSourceFrequency(s, 0x40000000u | u32Batch);
+        SubMesh.Render(this, 0, iPassArgument, 0, pIllumination, &fOne, nullptr, true, u8ByteArgument);
+        for (TSU32 s = 0; s < 3; ++s)
+            m_pVisual->SetStreamSourceFrequency(s, 1);
+        u32Batch = 0;
+    };
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eSRenderInstance const & Instance = m_arrRenderInstances[i];
+        eSIlluminationKeys const Keys     = KeysOf(Instance.m_pIllumination);
+        if (i == 0 || Keys.m_u32Identity != BatchKeys.m_u32Identity || Instance.m_iPassArgument != iPassArgument ||
+            Instance.m_u8ByteArgument != u8ByteArgument || Keys.m_fScale != BatchKeys.m_fScale ||
+            u32Batch >= u32Capacity || bEndsBatch)
+            Flush();
+        pShader->SetWorldMatrix(Instance.m_matWorld, static_cast<TSI32>(u32Batch));
+        pShader->SetGlobalAlpha(1.0f, static_cast<TSI32>(u32Batch));
+        BatchKeys      = Keys;
+        iPassArgument  = Instance.m_iPassArgument;
+        u8ByteArgument = Instance.m_u8ByteArgument;
+        pIllumination  = Instance.m_pIllumination;
+        bEndsBatch     = Keys.m_au32LightCounts[0] != 0 || Keys.m_au32LightCounts[1] != 0;
+        ++u32Batch;
+    }
+    Flush();
+}
+
+void eCMeshResource2::ClearRenderInstances()
+{
+    m_arrRenderInstances.RemoveAll();
+}

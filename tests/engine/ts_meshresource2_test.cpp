@@ -1,0 +1,636 @@
+#include "engine/components/resource/ts_meshresource2.h"
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_shaderbase.h"
+#include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
+#include "tests/engine/ts_resourcetesting.h"
+
+#include "../bedrock/ts_faultcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    // Four vertices (position and one UV pair), two triangles of 16-bit indices.
+    SMeshBlock Quad()
+    {
+        SMeshBlock Block;
+        Block.arrElements    = {{0, 0, 2, 0, 0, 0}, {0, 12, 1, 0, 5, 0}};
+        Block.au32Strides[0] = 20;
+        for (TSI32 v = 0; v < 4; ++v)
+        {
+            SMeshBlock::PutF32(Block.astrStreams[0], static_cast<TSF32>(v & 1));
+            SMeshBlock::PutF32(Block.astrStreams[0], static_cast<TSF32>(v >> 1));
+            SMeshBlock::PutF32(Block.astrStreams[0], 0.0f);
+            SMeshBlock::PutF32(Block.astrStreams[0], static_cast<TSF32>(v & 1));
+            SMeshBlock::PutF32(Block.astrStreams[0], static_cast<TSF32>(v >> 1));
+        }
+        for (TSU16 u16Index : {0, 1, 2, 2, 1, 3})
+            SMeshBlock::PutU16(Block.strIndices, u16Index);
+        return Block;
+    }
+
+    std::string Locked(eCGfxVertexData * a_pData)
+    {
+        eCGfxShared::eSGfxVertexBufDesc Desc;
+        a_pData->GetBufferDescription(Desc);
+        TSU8 * pBytes = nullptr;
+        a_pData->LockBuffer(0, 0, 16, &pBytes);
+        std::string strBytes(reinterpret_cast<char const *>(pBytes), Desc.m_u32Size);
+        a_pData->UnlockBuffer();
+        return strBytes;
+    }
+
+    // A shader element that records what drawing asks of it.
+    class eCRecordingShader : public eCShaderBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCRecordingShader, eCShaderBase)
+
+    public:
+        bool IsBlended() const override { return m_bBlended; }
+        bool IsMasked() const override { return m_bMasked; }
+        TSU8 GetMaxInstanceCount() const override { return m_u8Capacity; }
+        void SetWorldMatrix(bCMatrix const &, TSI32 a_iSlot) override { m_arrSlots.push_back(a_iSlot); }
+        bool ExecuteSpecialPass(bool) override
+        {
+            ++m_iSpecialPasses;
+            return true;
+        }
+        bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType) override
+        {
+            m_arrRadiosityTypes.push_back(a_enuType);
+            return true;
+        }
+        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool a_bInstanced,
+                        TSU8) override
+        {
+            m_arrDraws.push_back(a_bInstanced ? static_cast<TSI32>(m_arrSlots.size()) : -1);
+            m_arrSlots.clear();
+            return 1;
+        }
+
+        bool               m_bBlended   = false;
+        bool               m_bMasked    = false;
+        TSU8               m_u8Capacity = 64;
+        std::vector<TSI32> m_arrSlots; // instance slots given a matrix since the last draw
+        std::vector<TSI32> m_arrDraws; // per draw: the instances of the batch, -1 when not instanced
+        TSI32              m_iSpecialPasses = 0;
+        std::vector<TSI32> m_arrRadiosityTypes;
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCRecordingShader, eCShaderBase)
+
+class MeshResource2Test : public GfxObjectTest
+{
+protected:
+    bool Load(eCMeshResource2 & a_Mesh, std::string const & a_strBlock, TSU32 a_u32Revision)
+    {
+        bCMemoryStream Stream;
+        Stream.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return a_Mesh.ReadDataBlock(Stream, a_u32Revision, bCString("rock._xmsh"));
+    }
+    static TSU32 V2() { return eCMeshResource2::GetClassDataRevision(); }
+    static TSU32 V1() { return eCMeshResource2::GetClassDataRevisionV1(); }
+
+    // The flags of every logged lock of a kind.
+    std::vector<TSU32> LockFlags(d3d9::ECall a_enuCall) const
+    {
+        std::vector<TSU32> arrFlags;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            if (d3d9::GetCallLogEntry(i).m_enuCall == a_enuCall)
+                arrFlags.push_back(static_cast<TSU32>(d3d9::GetCallLogEntry(i).m_arrArgs[2]));
+        return arrFlags;
+    }
+};
+
+TEST_F(MeshResource2Test, AVersion2BlockLoadsThroughWritableLocksAndSavesBackByteForByte)
+{
+    SMeshBlock Block           = Quad();
+    Block.bInstancing          = true;
+    std::string const strBlock = Block.Version2();
+    eCMeshResource2   Mesh;
+    ASSERT_TRUE(Load(Mesh, strBlock, V2()));
+    ASSERT_NE(nullptr, Mesh.GetVisual());
+    EXPECT_TRUE(Mesh.IsInstancingEnabled());
+    EXPECT_EQ(4u, Mesh.GetVertexCount());
+    // Filled through locks that write (flag 0), never through read-only ones.
+    EXPECT_EQ(std::vector<TSU32>{0}, LockFlags(d3d9::ECall::VertexBuffer_Lock));
+    EXPECT_EQ(std::vector<TSU32>{0}, LockFlags(d3d9::ECall::IndexBuffer_Lock));
+    EXPECT_EQ(0u, d3d9::GetReadOnlyWriteCount());
+    eCGfxVertexData * pStream = nullptr;
+    Mesh.GetVisual()->GetAttachedVertexData(0, pStream);
+    ASSERT_NE(nullptr, pStream);
+    EXPECT_EQ(Block.astrStreams[0], Locked(pStream));
+    eCGfxShared::eECullingMode enuCulling = eCGfxShared::eECullingMode_None;
+    Mesh.GetVisual()->GetCullingMode(enuCulling);
+    EXPECT_EQ(eCGfxShared::eECullingMode_CW, enuCulling);
+
+    d3d9::ClearCalls();
+    bCMemoryStream Saved;
+    ASSERT_TRUE(Mesh.WriteDataBlock(Saved));
+    std::string strSaved(static_cast<std::size_t>(Saved.GetSize()), '\0');
+    Saved.Seek(0, bEStreamSeekMode_Begin);
+    Saved.Read(strSaved.data(), static_cast<TSU32>(strSaved.size()));
+    EXPECT_EQ(strBlock, strSaved);
+    EXPECT_EQ(std::vector<TSU32>{16}, LockFlags(d3d9::ECall::VertexBuffer_Lock));
+}
+
+TEST_F(MeshResource2Test, InstancingComesFromTheFlagInVersion2AndFromTheDeclarationInVersion1)
+{
+    SMeshBlock Block = Quad();
+    Block.arrElements.push_back({3, 0, 0, 0, 5, 4}); // stream 3, FLOAT1, TEXCOORD 4
+    struct SCase
+    {
+        char const * pcWhat;
+        std::string  strBlock;
+        TSU32        u32Revision;
+        bool         bInstancing;
+    };
+    SMeshBlock WithFlag  = Block;
+    WithFlag.bInstancing = true;
+    SCase const aCases[] = {
+        {"version 2 without the flag", Block.Version2(), V2(), false},
+        {"version 2 with the flag", WithFlag.Version2(), V2(), true},
+        {"version 1 with the element", Block.Version1(), V1(), true},
+        {"version 1 without the element", Quad().Version1(), V1(), false},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCMeshResource2 Mesh;
+        ASSERT_TRUE(Load(Mesh, Case.strBlock, Case.u32Revision)) << Case.pcWhat;
+        EXPECT_EQ(Case.bInstancing, Mesh.IsInstancingEnabled()) << Case.pcWhat;
+    }
+}
+
+TEST_F(MeshResource2Test, ABlockThatDoesNotFitItsRecordFailsWithAReportAndKeepsNothing)
+{
+    struct SCase
+    {
+        char const * pcWhat;
+        std::string  strBlock;
+        TSU32        u32Revision;
+    };
+    auto Changed = [](auto a_fnChange, bool a_bVersion1 = false)
+    {
+        SMeshBlock Block = Quad();
+        a_fnChange(Block);
+        return a_bVersion1 ? Block.Version1() : Block.Version2();
+    };
+    std::string const strGood  = Quad().Version2();
+    SCase const       aCases[] = {
+              {"no end element in 16 slots", Changed([](SMeshBlock & b) { b.bNoEnd = true; }), V2()},
+              {"no element before the end", Changed([](SMeshBlock & b) { b.arrElements.clear(); }), V2()},
+              {"stream size beyond the data", Changed([](SMeshBlock & b) { b.au32SizeOverride[0] = 80 * 1000; }), V2()},
+              {"stream size not a multiple of the stride", Changed([](SMeshBlock & b) { b.au32SizeOverride[0] = 70; }), V2()},
+              {"index size beyond the data", Changed([](SMeshBlock & b) { b.u32IndexSizeOverride = 1200; }), V2()},
+              {"odd index size", Changed([](SMeshBlock & b) { b.u32IndexSizeOverride = 11; }), V2()},
+              {"unknown index format", Changed([](SMeshBlock & b) { b.u32IndexFormat = 77; }), V2()},
+              {"element offset beyond the stride", Changed([](SMeshBlock & b) { b.arrElements[1].u16Offset = 16; }), V2()},
+              {"element on a stream without data", Changed([](SMeshBlock & b) { b.arrElements[1].u16Stream = 1; }), V2()},
+              {"element of an unknown type", Changed([](SMeshBlock & b) { b.arrElements[1].u8Type = 40; }), V2()},
+              {"index past the vertices", Changed([](SMeshBlock & b) { b.strIndices[10] = 4; }), V2()},
+              {"record cut", strGood.substr(0, 150), V2()},
+              {"stream bytes cut", strGood.substr(0, 204 + 40), V2()},
+              {"instancing flag cut", strGood.substr(0, strGood.size() - 1), V2()},
+              {"version 1 with four stream descriptions", Quad().Version1(4), V1()},
+              {"version 1 cut", Quad().Version1().substr(0, 30), V1()},
+              {"an unknown revision", strGood, 0x3330534Du},
+    };
+    for (SCase const & Case : aCases)
+    {
+        FaultCapture    Capture;
+        eCMeshResource2 Mesh;
+        EXPECT_FALSE(Load(Mesh, Case.strBlock, Case.u32Revision)) << Case.pcWhat;
+        EXPECT_EQ(nullptr, Mesh.GetVisual()) << Case.pcWhat;
+        EXPECT_TRUE(Capture.Reported("rock._xmsh")) << Case.pcWhat;
+    }
+}
+
+TEST_F(MeshResource2Test, ASubMeshRangeBeyondTheBuffersFailsTheLoad)
+{
+    struct SCase
+    {
+        TSU32 u32FirstIndex, u32IndexCount, u32FirstVertex, u32VertexCount;
+        bool  bLoads;
+    };
+    SCase const aCases[] = {
+        {0, 6, 0, 4, true}, {3, 3, 1, 3, true}, {3, 4, 0, 4, false}, {0, 6, 2, 3, false}, {0xFFFFFFFFu, 2, 0, 1, false},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCMeshResource2 Mesh;
+        eCSubMesh &     SubMesh = Mesh.AccessSubMeshes().AddNew();
+        SubMesh.SetFirstIndex(Case.u32FirstIndex);
+        SubMesh.SetIndexCount(Case.u32IndexCount);
+        SubMesh.SetFirstVertex(Case.u32FirstVertex);
+        SubMesh.SetVertexCount(Case.u32VertexCount);
+        FaultCapture Capture;
+        EXPECT_EQ(Case.bLoads, Load(Mesh, Quad().Version2(), V2())) << Case.u32FirstIndex << " " << Case.u32FirstVertex;
+    }
+}
+
+TEST_F(MeshResource2Test, SavingRefusesADeclarationOfSixteenEntries)
+{
+    for (TSU32 u32Elements : {14u, 15u})
+    {
+        SMeshBlock Block;
+        Block.au32Strides[0] = 64;
+        for (TSU32 i = 0; i < u32Elements; ++i)
+            Block.arrElements.push_back({0, static_cast<TSU16>(4 * i), 0, 0, 5, static_cast<TSU8>(i)});
+        Block.astrStreams[0].assign(128, '\0');
+        eCMeshResource2 Loaded;
+        ASSERT_TRUE(Load(Loaded, Block.Version2(), V2())) << u32Elements;
+        eCMeshResource2 Mesh;
+        Mesh.SetVisual(Loaded.GetVisual());
+        bCMemoryStream Saved;
+        EXPECT_EQ(u32Elements == 14, Mesh.WriteDataBlock(Saved)) << u32Elements;
+        EXPECT_EQ(u32Elements == 14 ? 204 + 128 + 1 : 0, Saved.GetSize()) << u32Elements;
+    }
+}
+
+TEST_F(MeshResource2Test, UnloadingDropsTheVisualAndKeepsTheHeader)
+{
+    eCMeshResource2 Mesh;
+    Mesh.SetLightmapName(bCString());
+    Mesh.AccessSubMeshes().AddNew().SetIndexCount(6);
+    ASSERT_TRUE(Load(Mesh, Quad().Version2(), V2()));
+    Mesh.OnUnloadData();
+    EXPECT_EQ(nullptr, Mesh.GetVisual());
+    EXPECT_EQ(1, Mesh.GetSubMeshes().GetCount());
+    EXPECT_EQ(nullptr, Mesh.GetLightmap(0));
+    EXPECT_EQ(nullptr, Mesh.GetLightmap(1));
+    bCMemoryStream Saved;
+    EXPECT_FALSE(Mesh.WriteDataBlock(Saved));
+    EXPECT_EQ(0, Saved.GetSize());
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+class MeshRenderTest : public MeshResource2Test
+{
+protected:
+    void SetUp() override
+    {
+        MeshResource2Test::SetUp();
+        m_pShader = new eCRecordingShader;
+        m_Material.SetShader(m_pShader);
+        m_pShader->ReleaseReference();
+        eCResource2TestAccess::SetState(m_Material, eEResourceState_Loaded);
+        SMeshBlock Block  = Quad();
+        Block.bInstancing = true;
+        ASSERT_TRUE(Load(m_Mesh, Block.Version2(), V2()));
+        eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+    }
+    void TearDown() override
+    {
+        m_Mesh.OnUnloadData();
+        eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
+        m_Material.OnUnloadData();
+        MeshResource2Test::TearDown();
+    }
+    // Sub-meshes of one triangle each, all with the material.
+    void AddSubMeshes(TSI32 a_iCount)
+    {
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            eCSubMesh & SubMesh = m_Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetMaterial(&m_Material);
+            SubMesh.SetFirstIndex(0);
+            SubMesh.SetIndexCount(3);
+            SubMesh.SetVertexCount(3);
+        }
+    }
+
+    eCMaterialResource2 m_Material;
+    eCRecordingShader * m_pShader = nullptr;
+    eCMeshResource2     m_Mesh;
+};
+
+TEST_F(MeshRenderTest, EqualInstancesAreDrawnInBatchesCappedByTheShadersCapacity)
+{
+    AddSubMeshes(1);
+    m_pShader->m_u8Capacity                      = 2;
+    eSShaderMaterialIllumination * pIllumination = reinterpret_cast<eSShaderMaterialIllumination *>(&m_Mesh);
+    for (TSI32 i = 0; i < 5; ++i)
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, pIllumination, 0);
+    m_Mesh.SortRenderInstances();
+    d3d9::ClearCalls();
+    m_Mesh.ExecuteRenderInstances(0);
+    EXPECT_EQ((std::vector<TSI32>{2, 2, 1}), m_pShader->m_arrDraws);
+    EXPECT_EQ(3u, Calls(d3d9::ECall::DrawIndexedPrimitive));
+    // The geometry streams repeat per batch: 0x40000000 | k, then back to 1.
+    std::vector<TSU32> arrFrequencies;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::SetStreamSourceFreq &&
+            d3d9::GetCallLogEntry(i).m_arrArgs[0] == 0)
+            arrFrequencies.push_back(static_cast<TSU32>(d3d9::GetCallLogEntry(i).m_arrArgs[1]));
+    ASSERT_FALSE(arrFrequencies.empty());
+    EXPECT_EQ(0x40000002u, arrFrequencies.front());
+}
+
+TEST_F(MeshRenderTest, ARecordWithLightsEndsItsBatchAndOneRecordOrLightmapsTakeThePlainPath)
+{
+    AddSubMeshes(1);
+    static eSShaderMaterialIllumination const * s_pLit = nullptr;
+    eCMeshResource2::SetIlluminationKeyReader(
+        [](eSShaderMaterialIllumination const * a_pIllumination, eCMeshResource2::eSIlluminationKeys & a_Keys)
+        {
+            a_Keys                      = eCMeshResource2::eSIlluminationKeys();
+            a_Keys.m_u32Identity        = 7;
+            a_Keys.m_au32LightCounts[0] = a_pIllumination == s_pLit;
+        });
+    TSU8                           au8Records[4] = {};
+    eSShaderMaterialIllumination * pPlain        = reinterpret_cast<eSShaderMaterialIllumination *>(&au8Records[0]);
+    eSShaderMaterialIllumination * pLit          = reinterpret_cast<eSShaderMaterialIllumination *>(&au8Records[1]);
+    s_pLit                                       = pLit;
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, pLit, 0);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
+    m_Mesh.ExecuteRenderInstances(0);
+    EXPECT_EQ((std::vector<TSI32>{2, 2}), m_pShader->m_arrDraws);
+    eCMeshResource2::SetIlluminationKeyReader(nullptr);
+
+    // One record: the plain path, even with instancing on.
+    m_Mesh.ClearRenderInstances();
+    m_pShader->m_arrDraws.clear();
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
+    m_Mesh.ExecuteRenderInstances(0);
+    EXPECT_EQ((std::vector<TSI32>{-1}), m_pShader->m_arrDraws);
+}
+
+TEST_F(MeshRenderTest, NoInstanceIsQueuedForAnUnloadedMeshOrWithoutIllumination)
+{
+    TSU8 u8Record = 0;
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, nullptr, 0);
+    EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
+    eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+    EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
+    eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+    EXPECT_EQ(1u, m_Mesh.GetRenderInstanceCount());
+    m_Mesh.ClearRenderInstances();
+    EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
+}
+
+TEST_F(MeshRenderTest, TheDepthPassMergesConsecutiveOpaqueSubMeshes)
+{
+    // opaque, opaque, masked, opaque: three draws.
+    eCMaterialResource2 Masked;
+    eCRecordingShader * pMasked = new eCRecordingShader;
+    pMasked->m_bMasked          = true;
+    Masked.SetShader(pMasked);
+    pMasked->ReleaseReference();
+    eCResource2TestAccess::SetState(Masked, eEResourceState_Loaded);
+    AddSubMeshes(4);
+    m_Mesh.AccessSubMeshes()[2].SetMaterial(&Masked);
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_Mesh.RenderZPass(nullptr, -1, 0, false));
+    EXPECT_EQ(3u, Calls(d3d9::ECall::DrawIndexedPrimitive));
+    EXPECT_EQ(1, pMasked->m_iSpecialPasses);
+    EXPECT_EQ(2, m_pShader->m_iSpecialPasses);
+    Masked.OnUnloadData();
+}
+
+TEST_F(MeshRenderTest, TheRadiosityPassTypeFollowsThePassNumber)
+{
+    AddSubMeshes(1);
+    struct SCase
+    {
+        TSI32 iPass;
+        TSI32 iType;
+    };
+    for (SCase const & Case : {SCase{0, 0}, SCase{-1, 3}})
+    {
+        m_pShader->m_arrRadiosityTypes.clear();
+        EXPECT_TRUE(m_Mesh.RenderRadiosityPass(bCMatrix(), Case.iPass, 0, 0));
+        EXPECT_EQ(std::vector<TSI32>{Case.iType}, m_pShader->m_arrRadiosityTypes) << Case.iPass;
+    }
+    // A positive pass needs a lightmap name.
+    EXPECT_FALSE(m_Mesh.RenderRadiosityPass(bCMatrix(), 3, 0, 0));
+}
+
+// --- surface tools ---------------------------------------------------------------------------
+
+TEST(MeshWeldBucket, EveryPositionHasABucketInRange)
+{
+    TSF32 const fNaN = std::numeric_limits<TSF32>::quiet_NaN();
+    TSF32 const fInf = std::numeric_limits<TSF32>::infinity();
+    struct SCase
+    {
+        bCVector vecPosition;
+        TSU32    u32Bucket;
+    };
+    SCase const aCases[] = {
+        {bCVector(1.0f, 2.0f, 3.0f), 321u % 43u},         // 300 + 1 + 20
+        {bCVector(-1.5f, 0.0f, 0.0f), 4294967295u % 43u}, // -1: its low 32 bits, unsigned
+        {bCVector(0.0f, 0.0f, -1.5f), (4294967296u - 150u) % 43u},
+        {bCVector(fNaN, 0.0f, 0.0f), 0u},
+        {bCVector(0.0f, fInf, 0.0f), 0u},
+        {bCVector(0.0f, 0.0f, -fInf), 0u},
+        {bCVector(0.0f, 0.0f, 3.0e38f), 0u}, // z·100 overflows to infinity
+        {bCVector(0.0f, 0.0f, 1.0e17f), 0u}, // past the 64-bit range
+    };
+    for (SCase const & Case : aCases)
+        EXPECT_EQ(Case.u32Bucket, eCMeshResource2::GetWeldBucket(Case.vecPosition, 43))
+            << Case.vecPosition[0] << " " << Case.vecPosition[1] << " " << Case.vecPosition[2];
+    EXPECT_EQ(0u, eCMeshResource2::GetWeldBucket(bCVector(1.0f, 2.0f, 3.0f), 0));
+}
+
+TEST_F(MeshResource2Test, TrianglesSharingAWeldedVertexFormOneGroupAndASeamSplitsThem)
+{
+    // Two triangles over the unit square sharing the edge 1-2 in position.
+    std::vector<TSF32> const arrPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0, /**/ 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    struct SCase
+    {
+        char const *       pcWhat;
+        std::vector<TSF32> arrUVs;
+        TSI32              iGroups;
+    };
+    SCase const aCases[] = {
+        {"equal UVs", {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1}, 1},
+        {"a seam", {0, 0, 1, 0, 0, 1, 2, 0, 3, 1, 4, 1}, 2},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCMeshResource2 Mesh;
+        ASSERT_TRUE(
+            Load(Mesh, SMeshBlock::Triangles(arrPositions, Case.arrUVs, {0, 1, 2, 3, 4, 5}, 6).Version2(), V2()));
+        bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+        Mesh.BuildUVGroups(arrGroups, 6, false);
+        ASSERT_EQ(Case.iGroups, arrGroups.GetCount()) << Case.pcWhat;
+        EXPECT_EQ(2 / Case.iGroups, arrGroups[0].m_arrTriangles.GetCount()) << Case.pcWhat;
+        EXPECT_EQ(0.0f, arrGroups[0].m_vecUVMin[0]) << Case.pcWhat;
+        // Equal world and UV lengths: scale 1.
+        EXPECT_NEAR(1.0f, arrGroups[0].m_fScale, 1e-5f) << Case.pcWhat;
+    }
+}
+
+TEST_F(MeshResource2Test, AGroupWithoutUVExtentKeepsScaleOneAndAMissingChannelGivesNoGroups)
+{
+    std::vector<TSF32> const arrPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    eCMeshResource2          Mesh;
+    ASSERT_TRUE(Load(Mesh,
+                     SMeshBlock::Triangles(arrPositions, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 2}, 6).Version2(),
+                     V2()));
+    bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+    Mesh.BuildUVGroups(arrGroups, 6, false);
+    ASSERT_EQ(1, arrGroups.GetCount());
+    EXPECT_EQ(1.0f, arrGroups[0].m_fScale);
+    bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrNone;
+    Mesh.BuildUVGroups(arrNone, 5, false);
+    EXPECT_EQ(0, arrNone.GetCount());
+}
+
+TEST_F(MeshResource2Test, ARotatedRectangularChartComesBackAxisAlignedAndWiderThanTall)
+{
+    // A 2-by-1 rectangle in UV space turned by 30 degrees.
+    TSF32 const        c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+    std::vector<TSF32> arrUVs;
+    for (auto const & Corner : {std::pair{0.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, 1.0f}, {2.0f, 1.0f}})
+    {
+        arrUVs.push_back(Corner.first * c - Corner.second * s);
+        arrUVs.push_back(Corner.first * s + Corner.second * c);
+    }
+    std::vector<TSF32> const arrPositions = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0};
+    eCMeshResource2          Mesh;
+    ASSERT_TRUE(Load(Mesh, SMeshBlock::Triangles(arrPositions, arrUVs, {0, 1, 2, 2, 1, 3}, 6).Version2(), V2()));
+    bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+    Mesh.BuildUVGroups(arrGroups, 6, false);
+    ASSERT_EQ(1, arrGroups.GetCount());
+    bTValArray<bCVector2> arrRotated;
+    Mesh.RotateUVGroups(arrRotated, arrGroups, 1.0f, 6);
+    ASSERT_EQ(4, arrRotated.GetCount());
+    TSF32 const fWidth  = arrGroups[0].m_vecUVMax[0] - arrGroups[0].m_vecUVMin[0];
+    TSF32 const fHeight = arrGroups[0].m_vecUVMax[1] - arrGroups[0].m_vecUVMin[1];
+    EXPECT_NEAR(2.0f, fWidth, 0.05f);
+    EXPECT_NEAR(1.0f, fHeight, 0.05f);
+    EXPECT_EQ(1.0f, arrGroups[0].m_fScale);
+}
+
+TEST_F(MeshResource2Test, RandomPointsLieOnTheTrianglesAndFollowTheDirection)
+{
+    // Triangle 0 faces +z, triangle 1 faces +x.
+    std::vector<TSF32> const arrPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0, /**/ 5, 0, 0, 5, 1, 0, 5, 0, 1};
+    eCMeshResource2          Mesh;
+    ASSERT_TRUE(
+        Load(Mesh, SMeshBlock::Triangles(arrPositions, std::vector<TSF32>(12, 0.0f), {0, 1, 2}, 0).Version2(), V2()));
+    bCVector aPoints[10];
+    ASSERT_EQ(10, Mesh.GetRandomPointsOnMesh(aPoints, 10, nullptr, 0.0f));
+    for (bCVector const & vecPoint : aPoints)
+    {
+        EXPECT_EQ(0.0f, vecPoint[2]);
+        EXPECT_GE(vecPoint[0], 0.0f);
+        EXPECT_GE(vecPoint[1], 0.0f);
+        EXPECT_LE(vecPoint[0] + vecPoint[1], 1.0001f);
+    }
+
+    eCMeshResource2 Two;
+    ASSERT_TRUE(
+        Load(Two, SMeshBlock::Triangles(arrPositions, std::vector<TSF32>(12, 0.0f), {0, 1, 2, 3, 4, 5}, 0).Version2(),
+             V2()));
+    bCVector vecUp(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(0, Two.GetRandomPointsOnMesh(aPoints, 10, &vecUp, 1.0f)); // limit 0
+    // Within 60 degrees of +z: only triangle 0, one point at most.
+    EXPECT_EQ(1, Two.GetRandomPointsOnMesh(aPoints, 10, &vecUp, 0.5f));
+    EXPECT_EQ(0.0f, aPoints[0][2]);
+    eCMeshResource2 Unloaded;
+    EXPECT_EQ(0, Unloaded.GetRandomPointsOnMesh(aPoints, 10, nullptr, 0.0f));
+}
+
+TEST(MeshResource2Header, SubMeshesLightmapNameAndBoundaryTravelInTheHeader)
+{
+    eCMeshResource2 Mesh;
+    for (TSU32 i = 0; i < 2; ++i)
+    {
+        eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+        SubMesh.SetMaterialName(bCString(i ? "bark" : "leaves"));
+        SubMesh.SetFirstIndex(3 * i);
+        SubMesh.SetIndexCount(3);
+        SubMesh.SetFirstVertex(i);
+        SubMesh.SetVertexCount(3);
+        SubMesh.SetExtends(bCBox(bCVector(0.0f), bCVector(1.0f + i, 2.0f, 3.0f)));
+    }
+    Mesh.UpdateSubMeshes();
+    Mesh.AccessLightmapName() = "Hero";
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, &Mesh);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    std::unique_ptr<bCObjectBase> pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(nullptr, pRead);
+    ASSERT_TRUE(pRead->IsKindOf(&eCMeshResource2::GetThisType()));
+    eCMeshResource2 const & Read = static_cast<eCMeshResource2 const &>(*pRead);
+    ASSERT_EQ(2, Read.GetSubMeshes().GetCount());
+    EXPECT_EQ(bCString("bark"), Read.GetSubMeshes()[1].GetMaterialName());
+    EXPECT_EQ(3u, Read.GetSubMeshes()[1].GetFirstIndex());
+    EXPECT_EQ(1u, Read.GetSubMeshes()[1].GetFirstVertex());
+    EXPECT_EQ(2.0f, Read.GetSubMeshes()[1].GetExtends().GetMax()[0]);
+    EXPECT_EQ(bCString("Hero"), Read.GetLightmapName());
+    EXPECT_EQ(2.0f, Read.GetBoundary().GetMax()[0]); // the merged boxes
+    EXPECT_EQ(3.0f, Read.GetBoundary().GetMax()[2]);
+
+    // A new mesh made by its class starts without a boundary.
+    std::unique_ptr<bCObjectBase> pNew(bCPropertyObjectTypeBase::QueryNewObject("eCMeshResource2"));
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_FALSE(static_cast<eCMeshResource2 &>(*pNew).GetBoundary().IsValid());
+
+    // The text form of a sub-mesh.
+    bCString strText;
+    bTPropertyTypeConverter<eCSubMesh>::ValueToText(Read.GetSubMeshes()[1], strText);
+    EXPECT_EQ(bCString("3; 3; 1; 3; bark"), strText);
+    eCSubMesh Parsed;
+    ASSERT_TRUE(bTPropertyTypeConverter<eCSubMesh>::TextToValue(strText, Parsed));
+    EXPECT_EQ(bCString("bark"), Parsed.GetMaterialName());
+    EXPECT_EQ(1u, Parsed.GetFirstVertex());
+    for (char const * pcBad : {"", "3; 3; 1", "x; 3; 1; 3; bark", "3; 3; 1; 99999999999; bark"})
+        EXPECT_FALSE(bTPropertyTypeConverter<eCSubMesh>::TextToValue(bCString(pcBad), Parsed)) << pcBad;
+}
+
+TEST_F(MeshResource2Test, WithMatchNormalsAHardEdgeSeparatesTheGroups)
+{
+    // Position, normal and lightmap UV (TEXCOORD 6) in one 32-byte vertex.
+    SMeshBlock Block;
+    Block.arrElements    = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 6}};
+    Block.au32Strides[0] = 32;
+    struct SVertex
+    {
+        TSF32 afPosition[3];
+        TSF32 afNormal[3];
+        TSF32 afUV[2];
+    };
+    // Two triangles sharing the edge 1-2 in position and UV; the second's
+    // copies of that edge carry another normal.
+    SVertex const aVertices[] = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 1}},
+        {{1, 0, 0}, {1, 0, 0}, {1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 1}}, {{1, 1, 1}, {1, 0, 0}, {1, 1}},
+    };
+    for (SVertex const & Vertex : aVertices)
+        for (TSF32 fValue : {Vertex.afPosition[0], Vertex.afPosition[1], Vertex.afPosition[2], Vertex.afNormal[0],
+                             Vertex.afNormal[1], Vertex.afNormal[2], Vertex.afUV[0], Vertex.afUV[1]})
+            SMeshBlock::PutF32(Block.astrStreams[0], fValue);
+    for (TSU16 u16Index : {0, 1, 2, 3, 4, 5})
+        SMeshBlock::PutU16(Block.strIndices, u16Index);
+    eCMeshResource2 Mesh;
+    ASSERT_TRUE(Load(Mesh, Block.Version2(), V2()));
+    for (bool bMatchNormals : {false, true})
+    {
+        bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+        Mesh.BuildUVGroups(arrGroups, 6, bMatchNormals);
+        EXPECT_EQ(bMatchNormals ? 2 : 1, arrGroups.GetCount()) << bMatchNormals;
+    }
+}
