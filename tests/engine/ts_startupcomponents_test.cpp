@@ -49,6 +49,7 @@ namespace
         static std::vector<SModule> const s_arrModules = {
             {"eCProfilerAdmin", 20, "{D991CE89-6997-420B-B20B-95A740A2C441}"},
             {"eCGfxAdmin", 20, "{9B07FA54-5B84-453F-AC0D-E34F4459FB40}"},
+            {"eCPhysicsScene", 20, "{726DC6AB-C029-445D-8E41-6195F31594F0}"},
             {"eCInputAdmin", 20, "{6389899C-5DCE-48FC-80FE-1EC6C1D4D0D2}"},
             {"eCResourceModule2", 22, "{899E7A00-00AB-40BE-B91D-C2A2CD71EAE4}"},
             {"eCDebugModule", 30, "{6E87C6C4-9221-4CCA-B4EC-CD913C57B27C}"},
