@@ -16,6 +16,7 @@
 #include "engine/components/physics/admin/ts_myoutputstream.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_engineoptions.h"
@@ -119,6 +120,12 @@ namespace
         return true;
     }
 
+    // The scene whose SDK collision meshes are made with.
+    eCPhysicsScene * s_pSDKOwner = nullptr;
+    NxPhysicsSDK *   SceneSDK()
+    {
+        return s_pSDKOwner ? s_pSDKOwner->GetSDK() : nullptr;
+    }
 } // namespace
 
 struct eCPhysicsScene::SImpl
@@ -164,6 +171,11 @@ eCPhysicsScene::eCPhysicsScene()
 eCPhysicsScene::~eCPhysicsScene()
 {
     // A scene destroyed without its shut-down gives the SDK back here.
+    if (s_pSDKOwner == this)
+    {
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        s_pSDKOwner = nullptr;
+    }
     if (m_pSDK)
     {
         if (m_pScene)
@@ -318,6 +330,8 @@ bEResult eCPhysicsScene::Initialize()
     }
     m_pScene->setUserContactReport(&ContactReport());
     m_pScene->setUserTriggerReport(&TriggerReport());
+    s_pSDKOwner = this;
+    eCCollisionMeshResource2::SetSDKAccess(&SceneSDK);
     return bEResult_Ok;
 }
 
@@ -342,6 +356,11 @@ bEResult eCPhysicsScene::Shutdown()
 {
     if (!m_bIsPhysicsEnabled && !m_pSDK)
         return bEResult_Ok;
+    if (s_pSDKOwner == this)
+    {
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        s_pSDKOwner = nullptr;
+    }
     if (m_pSDK)
     {
         // The scene's worker is joined before anything of the scene goes.
