@@ -541,7 +541,14 @@ void CScene::BeforeStep()
             a.m_pBody->setWorldTransform(ToBt(a.m_matTarget * a.m_matMassLocal));
             a.m_bHasTarget = false;
         }
-        a.SyncShapeObjects();
+        // Report-only shapes start the step where their actor is; the step
+        // itself brings every bound up to date.
+        if (!a.m_bDynamic)
+            continue;
+        NxMat34 const Pose = a.getGlobalPose();
+        for (NxShape * s : a.m_arrShapes)
+            if (CShapeCore * c = Core(s); c->m_pObject)
+                c->m_pObject->setWorldTransform(ToBt(Pose * c->m_matLocal));
     }
 }
 
