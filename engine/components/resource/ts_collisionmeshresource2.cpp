@@ -278,8 +278,7 @@ void eCCollisionMeshResource2::OnUnloadData()
     m_arrMaterials.RemoveAll();
 }
 
-bool eCCollisionMeshResource2::ComputeMesh(bTValArray<bCVector> & a_arrPositions, bTValArray<TSU32> & a_arrIndices,
-                                           bool a_bConvex)
+bool eCCollisionMeshResource2::WeldPositions(bTValArray<bCVector> & a_arrPositions, bTValArray<TSU32> & a_arrIndices)
 {
     TSU32 const          u32Buckets = 1031;
     std::vector<TSI32>   arrHeads(u32Buckets, -1);
@@ -315,7 +314,13 @@ bool eCCollisionMeshResource2::ComputeMesh(bTValArray<bCVector> & a_arrPositions
         a_arrIndices[i] = static_cast<TSU32>(iFound);
     }
     a_arrPositions = arrWelded;
-    return ComputeNovodexMesh(a_arrPositions, a_arrIndices, a_bConvex);
+    return true;
+}
+
+bool eCCollisionMeshResource2::ComputeMesh(bTValArray<bCVector> & a_arrPositions, bTValArray<TSU32> & a_arrIndices,
+                                           bool a_bConvex)
+{
+    return WeldPositions(a_arrPositions, a_arrIndices) && ComputeNovodexMesh(a_arrPositions, a_arrIndices, a_bConvex);
 }
 
 bool eCCollisionMeshResource2::ComputeNovodexMesh(bTValArray<bCVector> const & a_arrPositions,

@@ -109,7 +109,10 @@ public:
 protected:
     // Welds bit-identical positions (a 1,031-bucket table keyed on the sum
     // of the three coordinates' bit patterns; 0.0 and -0.0 differ; the first
-    // occurrence keeps its index), remaps the indices and cooks the result.
+    // occurrence keeps its index) and remaps the indices; false for an index
+    // outside the positions.
+    static bool WeldPositions(bTValArray<bCVector> & a_arrPositions, bTValArray<TSU32> & a_arrIndices);
+    // WeldPositions, then ComputeNovodexMesh.
     bool ComputeMesh(bTValArray<bCVector> & a_arrPositions, bTValArray<TSU32> & a_arrIndices, bool a_bConvex);
     // Cooks one mesh (metres) through the SDK and appends it to its list.
     bool ComputeNovodexMesh(bTValArray<bCVector> const & a_arrPositions, bTValArray<TSU32> const & a_arrIndices,
