@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded" -DKALDER_UNITY=ON
 targets=()
-for t in corekit_tests archivist_tests winframe_tests engine_tests; do
+for t in physx_tests corekit_tests archivist_tests winframe_tests engine_tests; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then
     targets+=(--target "$t")
   fi

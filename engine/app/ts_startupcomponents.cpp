@@ -10,6 +10,7 @@
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -24,13 +25,14 @@ namespace
 {
     // Every engine component the engine has so far, in the component table's
     // order. A new engine component gets its row in the component table and
-    // its line here. The physics scene and the illumination admin are still
-    // the small part entities ask of them and join when they are built.
+    // its line here. The illumination admin is still the small part entities
+    // ask of it and joins when it is built.
     eSStartupComponent const g_arrEngineComponents[] = {
         {"eCProfilerAdmin", &eCProfilerAdmin::CreateObject},
         {"eCAudioModule", &eCAudioModule::CreateObject},
         {"eCGfxAdmin", &eCGfxAdmin::CreateObject},
         {"eCAnimation2Admin", &eCAnimation2Admin::CreateObject},
+        {"eCPhysicsScene", &eCPhysicsScene::CreateObject},
         {"eCInputAdmin", &eCInputAdmin::CreateObject},
         {"eCResourceModule2", &eCResourceModule2::CreateObject},
         {"eCDebugModule", &eCDebugModule::CreateObject},

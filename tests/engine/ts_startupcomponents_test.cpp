@@ -51,6 +51,7 @@ namespace
             {"eCAudioModule", 20, "{0A9210CE-54FE-4D6F-B838-48E4B8B750DB}"},
             {"eCGfxAdmin", 20, "{9B07FA54-5B84-453F-AC0D-E34F4459FB40}"},
             {"eCAnimation2Admin", 20, "{5320A8E7-2B97-4FF0-A8D8-860D97C266D3}"},
+            {"eCPhysicsScene", 20, "{726DC6AB-C029-445D-8E41-6195F31594F0}"},
             {"eCInputAdmin", 20, "{6389899C-5DCE-48FC-80FE-1EC6C1D4D0D2}"},
             {"eCResourceModule2", 22, "{899E7A00-00AB-40BE-B91D-C2A2CD71EAE4}"},
             {"eCDebugModule", 30, "{6E87C6C4-9221-4CCA-B4EC-CD913C57B27C}"},

@@ -1,10 +1,34 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 
-#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/core/ts_componenttable.h"
-#include "engine/core/ts_moduleaccess.h"
+#include <cmath>
+#include <vector>
 
-TS_IMPLEMENT_PROPERTYOBJECT(eCPhysicsScene, eCEngineComponentBase)
+#include "bedrock/kernel/ts_criticalsection.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_triangle.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/physics/admin/ts_contactreport.h"
+#include "engine/components/physics/admin/ts_myallocator.h"
+#include "engine/components/physics/admin/ts_myoutputstream.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_triggerreport.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_processor.h"
+#include "engine/core/ts_timer.h"
+#include "platform/physx/ts_physx.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCPhysicsScene, eCEngineComponentBase)
+{
+    TS_PROPERTY_MEMBER(eCPhysicsScene, m_bIsPhysicsEnabled, "IsPhysicsEnabled");
+}
 
 // ---------------------------------------------------------------------------
 // eCContactIterator
@@ -52,22 +76,448 @@ void eCContactIterator::ResetIterator()
 // eCPhysicsScene
 // ---------------------------------------------------------------------------
 
+namespace
+{
+    char const * const s_pcPhysicsSceneSource = "engine/components/physics/admin/ts_physics_scene";
+
+    // Friction of the shape materials 0-22, in value order: None, Wood,
+    // Metal, Water, Stone, Earth, Ice, Leather, Clay, Glass, Flesh, Snow,
+    // Debris, Foliage, Magic, Grass, the three spring-and-damper materials,
+    // Damage, Sand, Movement, Axe.
+    TSF32 const g_arrFriction[23] = {0.6f, 0.8f, 0.8f, 0.6f, 0.5f, 0.4f, 0.05f, 1.0f, 0.4f, 0.5f, 0.8f, 0.3f,
+                                     0.4f, 0.3f, 0.6f, 0.5f, 0.6f, 0.6f, 0.6f,  0.6f, 0.3f, 0.0f, 0.8f};
+
+    // The process-wide adapters and reports the SDK and scene are handed.
+    eCMyAllocator & Allocator()
+    {
+        static eCMyAllocator s_Allocator;
+        return s_Allocator;
+    }
+    eCMyOutputStream & OutputStream()
+    {
+        static eCMyOutputStream s_Output;
+        return s_Output;
+    }
+    eCContactReport & ContactReport()
+    {
+        static eCContactReport s_Report;
+        return s_Report;
+    }
+    eCTriggerReport & TriggerReport()
+    {
+        static eCTriggerReport s_Report;
+        return s_Report;
+    }
+
+    TSBool s_bDebugRenderZTest        = TSTrue;
+    TSBool s_bVisualDebuggerConnected = TSFalse;
+
+    // What the entity admin calls when it kills an entity; the scene's
+    // handling of it (dropping the entity's pairs and lists) comes with the
+    // entity lists.
+    bool g_EntityAdminKillsEntityCallback(eCEntity *)
+    {
+        return true;
+    }
+
+    // The scene whose SDK collision meshes are made with.
+    eCPhysicsScene * s_pSDKOwner = nullptr;
+    NxPhysicsSDK *   SceneSDK()
+    {
+        return s_pSDKOwner ? s_pSDKOwner->GetSDK() : nullptr;
+    }
+} // namespace
+
+struct eCPhysicsScene::SImpl
+{
+    explicit SImpl() : m_Processor(80, 16) {}
+    eTOwnedProcessible<eCEngineComponentBase> m_Processor;
+    bTValArray<bCVector>                      m_arrLines[2]; // white, red
+    std::vector<bCTriangle>                   m_arrTriangles;
+};
+
 eCPhysicsScene * eCPhysicsScene::GetInstance()
 {
     static eTModuleAccessor<eCPhysicsScene> s_Accessor("eCPhysicsScene");
     return s_Accessor.Get();
 }
 
-eCPhysicsScene::eCPhysicsScene() : m_bPlacingEntities(TSFalse)
+bCCriticalSection & eCPhysicsScene::GetCriticalSection()
 {
-    g_RegisterEngineComponent(*this, "eCPhysicsScene");
+    static bCCriticalSection s_Lock;
+    return s_Lock;
 }
 
-eCPhysicsScene::~eCPhysicsScene() = default;
+void eCPhysicsScene::SetDebugRenderZTest(TSBool a_bZTest)
+{
+    s_bDebugRenderZTest = a_bZTest;
+}
+
+TSBool eCPhysicsScene::GetDebugRenderZTest()
+{
+    return s_bDebugRenderZTest;
+}
+
+eCPhysicsScene::eCPhysicsScene()
+    : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSTrue), m_pSDK(nullptr), m_pScene(nullptr),
+      m_pQueryReport(nullptr), m_fFixedStep(1.0f / 60.0f), m_u32LastTicks(0), m_bWarmUpPending(TSTrue),
+      m_bResultsFetched(TSFalse), m_pImpl(new SImpl)
+{
+    Invalidate();
+    g_RegisterEngineComponent(*this, "eCPhysicsScene");
+    m_pImpl->m_Processor.SetOwner(this);
+}
+
+eCPhysicsScene::~eCPhysicsScene()
+{
+    // A scene destroyed without its shut-down gives the SDK back here.
+    if (s_pSDKOwner == this)
+    {
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        s_pSDKOwner = nullptr;
+    }
+    if (m_pSDK)
+    {
+        if (m_pScene)
+            m_pSDK->releaseScene(*m_pScene);
+        m_pSDK->release();
+    }
+    delete m_pQueryReport;
+    delete m_pImpl;
+}
 
 TSU16 eCPhysicsScene::GetVersion() const
 {
-    return 1;
+    return bEResult_Ok;
+}
+
+TSBool eCPhysicsScene::OnRead(bCIStream &)
+{
+    return TSTrue;
+}
+
+TSBool eCPhysicsScene::OnWrite(bCOStream &)
+{
+    return TSTrue;
+}
+
+void eCPhysicsScene::Invalidate()
+{
+    m_fFixedStep = 1.0f / 60.0f;
+    if (!m_pSDK)
+        m_pScene = nullptr;
+    delete m_pQueryReport;
+    m_pQueryReport      = nullptr;
+    m_bIsPhysicsEnabled = TSTrue;
+    m_bPlacingEntities  = TSFalse;
+    m_bWarmUpPending    = TSTrue;
+    m_bResultsFetched   = TSFalse;
+    m_u32LastTicks      = 0;
+    m_arrQueryIgnoreEntities.RemoveAll();
+    m_pImpl->m_arrLines[0].RemoveAll();
+    m_pImpl->m_arrLines[1].RemoveAll();
+}
+
+bEResult eCPhysicsScene::Create()
+{
+    eCEngineComponentBase::Create();
+    if (!m_pQueryReport)
+        m_pQueryReport = new eCPhysicQueryReport;
+    return bEResult_Ok;
+}
+
+void eCPhysicsScene::Destroy()
+{
+    Invalidate();
+    eCEngineComponentBase::Destroy();
+}
+
+void eCPhysicsScene::SetIsPhysicsEnabled(TSBool const & a_bEnabled)
+{
+    NotifyPropertyValueChangedEnterEx("IsPhysicsEnabled", TSFalse);
+    m_bIsPhysicsEnabled = a_bEnabled;
+    NotifyPropertyValueChangedExitEx("IsPhysicsEnabled", TSFalse);
+}
+
+bEResult eCPhysicsScene::Initialize()
+{
+    SetIsPhysicsEnabled(!eSPhysicsOptions::GetInstance().m_Disabled.Get());
+    if (!m_bIsPhysicsEnabled || m_pSDK)
+        return bEResult_Ok;
+    NxPhysicsSDKDesc SDKDesc;
+    SDKDesc.hwPageSize       = 65536;
+    SDKDesc.hwPageMax        = 256;
+    SDKDesc.hwConvexMax      = 2048;
+    SDKDesc.cookerThreadMask = 0;
+    SDKDesc.flags            = 0;
+    m_pSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &Allocator(), &OutputStream(), SDKDesc, nullptr);
+    if (!m_pSDK)
+    {
+        // A missing physics library leaves the game without physics, not
+        // without a game.
+        bCErrorAdmin::GetInstance().CallFaultError("C: eCPhysicsScene::PostInitialize(): failed to Create Physics SDK!",
+                                                   s_pcPhysicsSceneSource, 3497);
+        SetIsPhysicsEnabled(TSFalse);
+        return bEResult_Ok;
+    }
+    m_pSDK->setParameter(NX_SKIN_WIDTH, 0.01f);
+    m_pSDK->setParameter(NX_CONTINUOUS_CD, 1);
+    m_pSDK->setParameter(NX_CCD_EPSILON, 0.0001f);
+    m_pSDK->setParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, 2.25f);
+    m_pSDK->setParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, 1.96f);
+    m_pSDK->setParameter(NX_VISUALIZATION_SCALE, 1);
+
+    NxSceneDesc Desc;
+    Desc.gravity           = NxVec3(0, -981.0f * ms_fWorldToSDK, 0);
+    Desc.userTriggerReport = &TriggerReport();
+    Desc.userContactReport = &ContactReport();
+    Desc.maxTimestep       = m_fFixedStep;
+    // Enough steps to cover the longest frame; a timer without a longest
+    // frame gets one step.
+    TSF32 const fIterations         = eCTimer::GetInstance().GetMaxFrameTime() / 1000.0f / m_fFixedStep;
+    Desc.maxIter                    = fIterations > 1.0f ? static_cast<NxU32>(std::ceil(fIterations)) : 1u;
+    Desc.timeStepMethod             = NX_TIMESTEP_VARIABLE;
+    Desc.maxBounds                  = nullptr;
+    Desc.limits                     = nullptr;
+    Desc.simType                    = NX_SIMULATION_SW;
+    Desc.groundPlane                = false;
+    Desc.boundsPlanes               = false;
+    Desc.flags                      = NX_SF_SIMULATE_SEPARATE_THREAD | NX_SF_DISABLE_SCENE_MUTEX;
+    Desc.simThreadStackSize         = 0;
+    Desc.simThreadPriority          = NX_TP_NORMAL;
+    Desc.simThreadMask              = 0;
+    Desc.internalThreadCount        = 0;
+    Desc.workerThreadStackSize      = 0;
+    Desc.workerThreadPriority       = NX_TP_NORMAL;
+    Desc.threadMask                 = 0;
+    Desc.backgroundThreadCount      = 0;
+    Desc.backgroundThreadPriority   = NX_TP_NORMAL;
+    Desc.backgroundThreadMask       = 0;
+    Desc.upAxis                     = 0;
+    Desc.subdivisionLevel           = 5;
+    Desc.staticStructure            = NX_PRUNING_STATIC_AABB_TREE;
+    Desc.dynamicStructure           = NX_PRUNING_NONE;
+    Desc.dynamicTreeRebuildRateHint = 100;
+    Desc.bpType                     = NX_BP_TYPE_SAP_SINGLE;
+    Desc.nbGridCellsX               = 0;
+    Desc.nbGridCellsY               = 0;
+    Desc.solverBatchSize            = 32;
+    Desc.userData                   = nullptr;
+    m_pScene                        = m_pSDK->createScene(Desc);
+    if (!m_pScene)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError("eCPhysicsScene::PostInitialize(): could not create scene!",
+                                                   s_pcPhysicsSceneSource, 3570);
+        m_pSDK->release();
+        m_pSDK = nullptr;
+        SetIsPhysicsEnabled(TSFalse);
+        return bEResult_Ok;
+    }
+    for (TSF32 fFriction : g_arrFriction)
+    {
+        NxMaterialDesc Material;
+        Material.dynamicFriction        = fFriction;
+        Material.staticFriction         = fFriction;
+        Material.restitution            = 0;
+        Material.dynamicFrictionV       = 0;
+        Material.staticFrictionV        = 0;
+        Material.dirOfAnisotropy        = NxVec3(1, 0, 0);
+        Material.flags                  = 0;
+        Material.frictionCombineMode    = NX_CM_AVERAGE;
+        Material.restitutionCombineMode = NX_CM_AVERAGE;
+        Material.spring                 = nullptr;
+        m_pScene->createMaterial(Material);
+    }
+    m_pScene->setUserContactReport(&ContactReport());
+    m_pScene->setUserTriggerReport(&TriggerReport());
+    s_pSDKOwner = this;
+    eCCollisionMeshResource2::SetSDKAccess(&SceneSDK);
+    return bEResult_Ok;
+}
+
+bEResult eCPhysicsScene::PostInitialize()
+{
+    if (eCSceneAdmin * pAdmin = eCSceneAdmin::GetInstance())
+        pAdmin->GetAccessToEntityAdmin().SetKilledEntityCallback(&g_EntityAdminKillsEntityCallback, TSFalse);
+    return bEResult_Ok;
+}
+
+bEResult eCPhysicsScene::WorldActivate()
+{
+    return bEResult_Ok;
+}
+
+bEResult eCPhysicsScene::WorldDeactivate()
+{
+    return bEResult_Ok;
+}
+
+bEResult eCPhysicsScene::Shutdown()
+{
+    if (!m_bIsPhysicsEnabled && !m_pSDK)
+        return bEResult_Ok;
+    if (s_pSDKOwner == this)
+    {
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        s_pSDKOwner = nullptr;
+    }
+    if (m_pSDK)
+    {
+        // The scene's worker is joined before anything of the scene goes.
+        if (m_pScene)
+            m_pSDK->releaseScene(*m_pScene);
+        m_pScene = nullptr;
+        m_pSDK->release();
+        m_pSDK = nullptr;
+    }
+    m_pImpl->m_arrTriangles.clear();
+    delete m_pQueryReport;
+    m_pQueryReport = nullptr;
+    return bEResult_Ok;
+}
+
+void eCPhysicsScene::Process()
+{
+    Simulate(TSFalse);
+}
+
+void eCPhysicsScene::Simulate(TSBool) {}
+
+void eCPhysicsScene::DumpPhysicsGroups() {}
+
+void eCPhysicsScene::OnEndRenderSolid()
+{
+    DebugRender();
+}
+
+bCVector eCPhysicsScene::GetGravityVector() const
+{
+    if (!m_pScene)
+        return bCVector(0.0f);
+    NxVec3 g;
+    m_pScene->getGravity(g);
+    return bCVector(g.x * 100.0f, g.y * 100.0f, g.z * 100.0f);
+}
+
+void eCPhysicsScene::EnableRenderDebug(TSBool a_bOn)
+{
+    if (!m_pSDK)
+        return;
+    m_pSDK->setParameter(NX_VISUALIZE_COLLISION_SHAPES, a_bOn ? 1.0f : 0.0f);
+    m_pSDK->setParameter(NX_VISUALIZATION_SCALE, 1);
+}
+
+void eCPhysicsScene::ToggleRenderCollisionShapes()
+{
+    if (!m_pSDK)
+        return;
+    m_pSDK->setParameter(NX_VISUALIZE_COLLISION_SHAPES,
+                         m_pSDK->getParameter(NX_VISUALIZE_COLLISION_SHAPES) != 0 ? 0.0f : 1.0f);
+}
+
+void eCPhysicsScene::ToggleVisualDebugger()
+{
+    if (!m_pSDK)
+        return;
+    NxRemoteDebugger * pDebugger = m_pSDK->getFoundationSDK().getRemoteDebugger();
+    if (!pDebugger)
+        return;
+    if (s_bVisualDebuggerConnected)
+        pDebugger->disconnect();
+    else
+        pDebugger->connect("localhost", 5425, 0xFFFFFFFFu);
+    s_bVisualDebuggerConnected = !s_bVisualDebuggerConnected;
+}
+
+void eCPhysicsScene::Debug_VisualizeTriangle(bCTriangle & a_Triangle)
+{
+    m_pImpl->m_arrTriangles.push_back(a_Triangle);
+}
+
+TSI32 eCPhysicsScene::GetDebugTriangleCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrTriangles.size());
+}
+
+bTValArray<bCVector> & eCPhysicsScene::AccessDebugLines(TSI32 a_iList)
+{
+    return m_pImpl->m_arrLines[a_iList == 0 ? 0 : 1];
+}
+
+void eCPhysicsScene::DebugRender()
+{
+    if (!m_bIsPhysicsEnabled)
+        return;
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+    {
+        // Nothing to draw with (a headless engine): the lists still empty.
+        m_pImpl->m_arrLines[0].RemoveAll();
+        m_pImpl->m_arrLines[1].RemoveAll();
+        m_pImpl->m_arrTriangles.clear();
+        return;
+    }
+    eCGfxMixerAdmin & Mixer    = pGfx->GetAccessToMixer();
+    TSBool const      bZTest   = s_bDebugRenderZTest;
+    TSF32 const       fToWorld = 100.0f;
+    auto World = [fToWorld](NxVec3 const & v) { return bCVector(v.x * fToWorld, v.y * fToWorld, v.z * fToWorld); };
+    NxDebugRenderable const * pRenderable = m_pScene ? m_pScene->getDebugRenderable() : nullptr;
+    if (pRenderable)
+    {
+        Mixer.SetWorldMatrix(bCMatrix::GetIdentity());
+        // A point: four segments out of it, so it shows at any angle.
+        static bCVector const s_arrSpokes[4] = {bCVector(100, 100, 100), bCVector(-100, -100, -100),
+                                                bCVector(100, -100, -100), bCVector(100, -100, 100)};
+        for (NxU32 i = 0; i < pRenderable->getNbPoints(); ++i)
+        {
+            NxDebugPoint const & Point = pRenderable->getPoints()[i];
+            bCVector const       p     = World(Point.p);
+            bTValArray<bCVector> arrLines;
+            for (bCVector const & Spoke : s_arrSpokes)
+            {
+                arrLines.Add(p);
+                arrLines.Add(p + Spoke);
+            }
+            Mixer.DrawLineList(arrLines, Point.color, bZTest, bZTest);
+        }
+        // Lines in batches of one colour, at most 65,000 vertices each.
+        bTValArray<bCVector> arrBatch;
+        TSU32                u32Colour = 0;
+        for (NxU32 i = 0; i < pRenderable->getNbLines(); ++i)
+        {
+            NxDebugLine const & Line    = pRenderable->getLines()[i];
+            TSU32 const         u32Next = Line.color | 0xFF000000u;
+            if (arrBatch.GetCount() > 0 && (u32Next != u32Colour || arrBatch.GetCount() > 65000))
+            {
+                Mixer.DrawLineList(arrBatch, u32Colour, bZTest, bZTest);
+                arrBatch.RemoveAll();
+            }
+            u32Colour = u32Next;
+            arrBatch.Add(World(Line.p0));
+            arrBatch.Add(World(Line.p1));
+        }
+        if (arrBatch.GetCount() > 0)
+            Mixer.DrawLineList(arrBatch, u32Colour, bZTest, bZTest);
+        for (NxU32 i = 0; i < pRenderable->getNbTriangles(); ++i)
+        {
+            NxDebugTriangle const & Triangle = pRenderable->getTriangles()[i];
+            bTValArray<bCVector>    arrCorners;
+            arrCorners.Add(World(Triangle.p0));
+            arrCorners.Add(World(Triangle.p1));
+            arrCorners.Add(World(Triangle.p2));
+            Mixer.DrawTriangleList(arrCorners, Triangle.color, bZTest, bZTest);
+        }
+    }
+    Mixer.SetWorldMatrix(bCMatrix::GetIdentity());
+    TSU32 const arrColours[2] = {0xFFFFFFFFu, 0xFFFF0000u};
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        if (m_pImpl->m_arrLines[i].GetCount() == 0)
+            continue;
+        Mixer.DrawLineList(m_pImpl->m_arrLines[i], arrColours[i], bZTest, bZTest);
+        m_pImpl->m_arrLines[i].RemoveAll();
+    }
+    m_pImpl->m_arrTriangles.clear();
 }
 
 void eCPhysicsScene::AddPhysicObject(eCPhysicObject *) {}

@@ -5,11 +5,11 @@
 // and eCContactIterator, the description of one contact that touch,
 // intersect and damage messages carry.
 //
-// For now only what entities ask of them exists. Without a physics scene
-// (none is made at start-up yet) entities make no physic objects and every
-// line of sight is free. The scene's queries hit nothing; the operations
-// that entities call are virtual, so that a host (and tests) can stand in
-// for the physics SDK until the physics scene is built.
+// The scene is made at start-up (level 20) and owns the physics SDK and its
+// one scene; everything that needs them checks for null (they are absent
+// when physics is disabled or could not start). Stepping, actors and queries
+// come later: the queries hit nothing yet, and the operations that entities
+// call are virtual so that tests can stand in for them.
 //
 // A contact iterator is either empty or descriptive: a collision type (the
 // property-set type of the component that caused the contact), a position
@@ -21,8 +21,14 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/core/ts_enginecomponentbase.h"
 
+class bCCriticalSection;
+class bCTriangle;
 class eCGeometryEntity;
 class eCPhysicObject;
+class eCPhysicQueryReport;
+class NxPhysicsSDK;
+class NxScene;
+template <typename T> class bTValArray;
 
 class ENGINE_EXPORT eCContactIterator
 {
@@ -59,13 +65,80 @@ public:
     // The registered physics scene; null while the application is not
     // initialised or when there is none.
     static eCPhysicsScene * GetInstance();
+    // The scene lock, taken around every SDK change (re-entrant).
+    static bCCriticalSection & GetCriticalSection();
+    // Whether the debug drawing tests and writes depth (true at start).
+    static void   SetDebugRenderZTest(TSBool a_bZTest);
+    static TSBool GetDebugRenderZTest();
+    // The engine-to-SDK length factor.
+    static constexpr TSF32 ms_fWorldToSDK = 0.01f;
 
-    // Registers with the module registry (level 20).
+    // Registers with the module registry (level 20) and its processible
+    // (index 80, state mask 16) with the processor.
     eCPhysicsScene();
     ~eCPhysicsScene() override;
 
 public:
-    TSU16 GetVersion() const override; // 1
+    TSU16    GetVersion() const override;            // 1
+    TSBool   OnRead(bCIStream & a_Stream) override;  // nothing; true
+    TSBool   OnWrite(bCOStream & a_Stream) override; // nothing; true
+    bEResult Create() override;                      // makes the query report
+    void     Destroy() override;
+    // Creates the SDK (version 0x02080100), its parameters, the scene and
+    // the 23 shape materials; with "/Engine/Physics/Disabled" set nothing is
+    // created and "IsPhysicsEnabled" turns false. An SDK or scene that
+    // cannot be made is reported as a fault and leaves physics absent
+    // (disabled, no SDK, no scene): the program goes on. Returns 1.
+    bEResult Initialize() override;
+    // Installs the killed-entity callback with the entity admin.
+    bEResult PostInitialize() override;
+    // Releases the scene and the SDK and frees the lists.
+    bEResult Shutdown() override;
+    bEResult WorldActivate() override;
+    bEResult WorldDeactivate() override;
+    void     Process() override;          // Simulate(false)
+    void     OnEndRenderSolid() override; // DebugRender
+
+    TSU8  GetProcessingIndex() const { return 80; }
+    TSU32 GetProfileLastTicksFirst() const { return m_u32LastTicks; }
+
+    // Null before Initialize, after Shutdown and without physics.
+    NxPhysicsSDK * GetSDK() const { return m_pSDK; }
+    NxScene *      GetScene() const { return m_pScene; }
+    // The scene's gravity in engine units; (0, 0, 0) without a scene.
+    bCVector GetGravityVector() const;
+
+    TSBool   GetIsPhysicsEnabled() const { return m_bIsPhysicsEnabled; }
+    TSBool & AccessIsPhysicsEnabled() { return m_bIsPhysicsEnabled; }
+    void     SetIsPhysicsEnabled(TSBool const & a_bEnabled);
+
+    // The fixed step in seconds (1/60 until set) and the query report.
+    TSF32                 GetFixedStep() const { return m_fFixedStep; }
+    eCPhysicQueryReport * GetQueryReport() const { return m_pQueryReport; }
+
+    // Stepping; for now it steps nothing.
+    void Simulate(TSBool a_bForce);
+    // The group tables' dump; for now it writes nothing.
+    void DumpPhysicsGroups();
+
+    // Debug switches: parameter 39 (shapes) on or off with parameter 9 (scale)
+    // 1; parameter 39 flipped; the remote debugger connected to the local
+    // machine on port 5425 or disconnected (state only, no socket). Nothing
+    // happens without an SDK.
+    void EnableRenderDebug(TSBool a_bOn);
+    void ToggleRenderCollisionShapes();
+    void ToggleVisualDebugger();
+    // Kept and never drawn; the debug drawing empties them.
+    void Debug_VisualizeTriangle(bCTriangle & a_Triangle);
+    // The two line lists queries add to (pairs of end points), drawn white
+    // and red by DebugRender and emptied.
+    bTValArray<bCVector> & AccessDebugLines(TSI32 a_iList);
+    TSI32                  GetDebugTriangleCount() const;
+    // Draws the SDK's debug renderable and the line lists through the render
+    // mixer (points as four segments, lines batched by colour up to 65,000
+    // vertices with alpha forced to 0xFF, triangles as lists); nothing when
+    // physics is disabled.
+    void DebugRender();
 
     // True while the scene places entities itself (their matrix changes are
     // not pushed back to their physic objects then).
@@ -83,8 +156,25 @@ public:
                                     eEShapeGroup a_enuGroup);
 
 protected:
+    // Back to the state of a new scene: fixed step 1/60, no SDK, scene or
+    // query report, physics enabled, the lists empty.
+    void Invalidate();
+
     bTPtrArray<eCGeometryEntity *> m_arrQueryIgnoreEntities;
     TSBool                         m_bPlacingEntities;
+
+private:
+    struct SImpl;
+
+    TSBool                m_bIsPhysicsEnabled;
+    NxPhysicsSDK *        m_pSDK;
+    NxScene *             m_pScene;
+    eCPhysicQueryReport * m_pQueryReport;
+    TSF32                 m_fFixedStep;
+    TSU32                 m_u32LastTicks;
+    TSBool                m_bWarmUpPending;
+    TSBool                m_bResultsFetched;
+    SImpl *               m_pImpl; // the processible, the lists
 };
 
 #endif
