@@ -20,12 +20,28 @@ namespace fmodimpl
         return OpenWav(data, size, sound, describe, decoder);
     }
 
-    bool StreamState::Hold(const SoundImpl & sound, std::uint64_t frame, bool backwards)
+    bool StreamState::Hold(const SoundImpl & sound, std::uint64_t frame, bool backwards, unsigned int & seeks)
     {
         if (frame >= start && frame < start + count)
             return true;
         if (frame >= sound.frames)
             return false;
+        const std::size_t channels = static_cast<std::size_t>(sound.channels);
+        if (!backwards && count && frame == start + count && next == frame)
+        {
+            // Straight on: the window's last frame stays first, since the play
+            // position may still sit on it (a step below one frame) while the
+            // frame after it is read; going back for it would seek.
+            std::memmove(window.data(), window.data() + (count - 1) * channels, channels * sizeof(float));
+            std::uint64_t want = sound.frames - frame;
+            if (want > kWindowFrames - 1)
+                want = kWindowFrames - 1;
+            std::size_t got = decoder->Read(window.data() + channels, static_cast<std::size_t>(want));
+            start           = frame - 1;
+            count           = static_cast<std::uint32_t>(1 + got);
+            next            = frame + got;
+            return got > 0;
+        }
         // Forward the window starts at the frame; on the way back it ends one
         // frame after it, so that the frame and the one it blends with stay in.
         std::uint64_t first = frame;
@@ -36,13 +52,18 @@ namespace fmodimpl
             want = kWindowFrames;
         count = 0;
         start = first;
-        if (next != first && !decoder->Seek(first))
+        if (next != first && (++seeks, !decoder->Seek(first)))
         {
             next = ~std::uint64_t(0); // unknown: the next fill seeks again
             return false;
         }
         count = static_cast<std::uint32_t>(decoder->Read(window.data(), static_cast<std::size_t>(want)));
         next  = first + count;
+        if (first == 0 && count && !haveHead)
+        {
+            std::memcpy(head, window.data(), channels * sizeof(float));
+            haveHead = true;
+        }
         return frame < start + count;
     }
 } // namespace fmodimpl

@@ -45,6 +45,9 @@ struct FMODTestCounters
     // made, taken when a sound is created or played.
     unsigned int decodedBytes;
     unsigned int decodedBytesPeak;
+    // Seeks of the decoders of channels that decode while playing: a sound
+    // played straight on takes none, each loop turn one.
+    unsigned int decoderSeeks;
 };
 
 extern "C"

@@ -117,10 +117,15 @@ namespace fmodimpl
         std::uint64_t                  start = 0; // the window's first frame
         std::uint32_t                  count = 0; // frames in the window
         std::uint64_t                  next  = 0; // the decoder's next frame
+        // The sound's first frame, kept once the window held it: a loop's last
+        // frame blends with it without moving the window back to the top.
+        float head[8]{};
+        bool  haveHead = false;
         ~StreamState() { Delete(decoder); }
         // Makes the window hold `frame` (and, on the way back, the frames before
         // it); answers false when the decoder cannot give it.
-        bool Hold(const SoundImpl & sound, std::uint64_t frame, bool backwards);
+        // `seeks` counts the decoder seeks it took.
+        bool Hold(const SoundImpl & sound, std::uint64_t frame, bool backwards, unsigned int & seeks);
     };
 
     struct SyncPointImpl

@@ -200,7 +200,7 @@ namespace fmodimpl
         {
             if (!stream)
                 return &snd.pcm[static_cast<std::size_t>(f) * inCh];
-            if (!stream->Hold(snd, f, backwards))
+            if (!stream->Hold(snd, f, backwards, counters.decoderSeeks))
                 return kSilence; // the decoder could not give it
             return &stream->window[static_cast<std::size_t>(f - stream->start) * inCh];
         };
@@ -217,7 +217,7 @@ namespace fmodimpl
                 if (stream && audible)
                 {
                     std::uint32_t at = static_cast<std::uint32_t>(c.position);
-                    if (at < snd.frames && stream->Hold(snd, at, false))
+                    if (at < snd.frames && stream->Hold(snd, at, false, counters.decoderSeeks))
                     {
                         src      = stream->window.data();
                         srcStart = stream->start;
@@ -280,7 +280,7 @@ namespace fmodimpl
                 // second moves the window on.
                 const float * a = Frame(i0, c.direction < 0);
                 std::memcpy(xa, a, sizeof(float) * static_cast<std::size_t>(inCh));
-                const float * b = Frame(i1, c.direction < 0);
+                const float * b = stream && i1 < i0 && stream->haveHead ? stream->head : Frame(i1, c.direction < 0);
                 for (int k = 0; k < inCh; ++k)
                 {
                     x[k] = xa[k] + (b[k] - xa[k]) * frac;

@@ -368,6 +368,38 @@ TEST_F(FmodStream, AStreamNeverHoldsItsWholePcmAndReadsTheCallersBlockInPlace)
     }
 }
 
+TEST_F(FmodStream, AStreamPlayedStraightOnNeverSeeksItsDecoderAndEachLoopTurnSeeksOnce)
+{
+    // A seek back is a decode from the top for MPEG: the window must carry
+    // the play position over its edge whatever the step.
+    std::vector<Source> sources = {{"wav", Wav(Signal(30000, 2), 2, 16, false)}};
+    if (FMODTest_CanDecodeMpeg())
+        sources.push_back({"mpeg", LayerOne(80, 2), true});
+    for (const Source & source : sources)
+        for (float frequency : {44100.0f, 30000.0f, 75000.0f})
+            for (int loops : {0, 2})
+            {
+                SCOPED_TRACE(std::string(source.name) + " at " + std::to_string(frequency) + " Hz, " +
+                             std::to_string(loops) + " loops");
+                Start(8, FMOD_INIT_NORMAL, 4096);
+                FMOD::Sound *   sound   = Create(source.bytes, FMOD_OPENMEMORY_POINT | FMOD_CREATESTREAM | FMOD_2D);
+                FMOD::Channel * channel = Play(sound, true);
+                ASSERT_EQ(FMOD_OK, channel->setMode(loops ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF));
+                ASSERT_EQ(FMOD_OK, channel->setLoopCount(loops));
+                ASSERT_EQ(FMOD_OK, channel->setFrequency(frequency));
+                ASSERT_EQ(FMOD_OK, channel->setPaused(false));
+                bool playing = true;
+                for (int i = 0; i < 400 && playing; ++i)
+                    if (Run(16), channel->isPlaying(&playing) != FMOD_OK)
+                        playing = false;
+                EXPECT_FALSE(playing);
+                FMODTestCounters counters{};
+                ASSERT_EQ(FMOD_OK, FMODTest_GetCounters(m_System, &counters));
+                EXPECT_EQ(static_cast<unsigned>(loops), counters.decoderSeeks);
+                sound->release();
+            }
+}
+
 namespace
 {
     int g_Ends = 0;
