@@ -41,6 +41,7 @@ namespace fmodimpl
             bool                  haveFormat = false;
             bool                  ended      = false;
             bool                  failed     = false; // a format the mixer cannot take
+            bool                  counting   = false; // frames are counted, not read
             std::uint64_t         at         = 0;     // the next frame Read gives
             float                 buffer[4608];
             std::size_t           bufferAt = 0, bufferEnd = 0; // in samples
@@ -105,8 +106,9 @@ namespace fmodimpl
                     }
                     std::size_t n = haveFormat ? done / sizeof(float) : 0;
                     n -= n % static_cast<std::size_t>(channels ? channels : 1);
-                    for (std::size_t i = 0; i < n; ++i)
-                        buffer[i] = std::isfinite(buffer[i]) ? buffer[i] : 0.0f;
+                    if (!counting)
+                        for (std::size_t i = 0; i < n; ++i)
+                            buffer[i] = std::isfinite(buffer[i]) ? buffer[i] : 0.0f;
                     bufferAt  = 0;
                     bufferEnd = n;
                     if (ret != MPG123_OK)
@@ -176,9 +178,12 @@ namespace fmodimpl
         if (describe)
         {
             // Decoded PCM may not outgrow the input beyond what the smallest
-            // frames give (about 330 floats per byte), nor 256 MB.
-            const std::uint64_t limit = std::min<std::uint64_t>(size * 512 + 65536, std::uint64_t(64) << 20);
-            std::uint64_t       total = 0;
+            // frames give (about 330 floats per byte), nor, for a sample that
+            // holds it, 256 MB; nor 4 G frames.
+            const std::uint64_t limit = std::min<std::uint64_t>(
+                size * 512 + 65536, sound.decodesWhilePlaying ? std::uint64_t(0xFFFFFFFFu) : std::uint64_t(64) << 20);
+            std::uint64_t total = 0;
+            d->counting         = true;
             while (d->Refill())
             {
                 total += d->bufferEnd;
@@ -190,6 +195,7 @@ namespace fmodimpl
                 Delete(d);
                 return FMOD_ERR_FORMAT; // no valid frame, or more than the input can hold
             }
+            d->counting        = false;
             sound.channels     = d->channels;
             sound.rate         = static_cast<int>(d->rate);
             sound.frames       = static_cast<unsigned int>(total / static_cast<std::uint64_t>(d->channels));

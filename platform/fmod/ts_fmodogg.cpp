@@ -201,9 +201,12 @@ namespace fmodimpl
             d->channels = info->channels;
             d->rate     = static_cast<int>(info->rate);
             // Decoded PCM may not outgrow the input beyond what near-silent
-            // packets give, nor 256 MB.
-            const std::uint64_t limit = std::min<std::uint64_t>(size * 4096 + (1u << 20), std::uint64_t(64) << 20);
-            std::uint64_t       total = 0;
+            // packets give, nor, for a sample that holds it, 256 MB; nor 4 G
+            // frames.
+            const std::uint64_t limit =
+                std::min<std::uint64_t>(size * 4096 + (1u << 20), sound.decodesWhilePlaying ? std::uint64_t(0xFFFFFFFFu)
+                                                                                            : std::uint64_t(64) << 20);
+            std::uint64_t total = 0;
             while (total <= limit && d->Refill())
             {
                 total += d->pendingEnd * static_cast<std::uint64_t>(d->channels);

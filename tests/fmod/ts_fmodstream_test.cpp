@@ -400,6 +400,32 @@ TEST_F(FmodStream, AStreamPlayedStraightOnNeverSeeksItsDecoderAndEachLoopTurnSee
             }
 }
 
+TEST_F(FmodStream, AStreamLongerThanASampleMayHoldStillOpens)
+{
+    if (!FMODTest_CanDecodeMpeg())
+        GTEST_SKIP() << "built without libmpg123";
+    // 13 minutes of silent layer III frames: 70 M floats, beyond the 64 M a
+    // sample may hold, and nothing a stream holds.
+    Bytes mp3;
+    for (int i = 0; i < 30000; ++i)
+    {
+        mp3.insert(mp3.end(), {0xFF, 0xFB, 0x90, 0x64});
+        mp3.resize(mp3.size() + 413, 0);
+    }
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize         = sizeof info;
+    info.length         = static_cast<unsigned>(mp3.size());
+    FMOD::Sound * sound = nullptr;
+    EXPECT_EQ(FMOD_ERR_FORMAT, m_System->createSound(reinterpret_cast<const char *>(mp3.data()),
+                                                     FMOD_OPENMEMORY | FMOD_CREATESAMPLE, &info, &sound));
+    ASSERT_EQ(FMOD_OK, m_System->createSound(reinterpret_cast<const char *>(mp3.data()),
+                                             FMOD_OPENMEMORY_POINT | FMOD_CREATESTREAM, &info, &sound));
+    unsigned frames = 0;
+    ASSERT_EQ(FMOD_OK, sound->getLength(&frames, FMOD_TIMEUNIT_PCM));
+    EXPECT_EQ(30000u * 1152u, frames);
+    sound->release();
+}
+
 namespace
 {
     int g_Ends = 0;
