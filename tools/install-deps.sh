@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libexpat1-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libmpg123-dev libbullet-dev
+  libexpat1-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libmpg123-dev libbullet-dev libvorbis-dev
   clang libclang-rt-14-dev clang-format
 )
 # One query for all of them (a package dpkg never heard of prints nothing).

@@ -16,9 +16,19 @@
 //   answers FMOD_ERR_INVALID_HANDLE; it never crashes.
 // - End and sync-point callbacks are queued while mixing and delivered at the
 //   end of update(), after the ended channel's handle has gone stale.
-// - Sounds are decoded to float PCM when they are created (WAV by our own
-//   reader, MPEG through libmpg123 when the build found it), streams too, so
-//   a length is always exact.
+// - Samples (FMOD_CREATESAMPLE, or neither of the two below) are decoded to
+//   float PCM when they are created. Streams (FMOD_CREATESTREAM) and
+//   compressed samples (FMOD_CREATECOMPRESSEDSAMPLE) keep their encoded bytes
+//   (with FMOD_OPENMEMORY_POINT the caller's block, which must then outlive
+//   the sound; otherwise a copy) and decode while playing, each channel with
+//   its own decoder and a window of decoded frames, never the whole PCM; they
+//   sound exactly as the same sound decoded at creation, seeks, loops, sync
+//   points and end included, and hold no PCM to lock. A stream plays on one
+//   channel at a time: playing it again stops that channel (its end callback
+//   comes) and starts the stream from the top.
+// - Formats: WAV by our own reader, MPEG through libmpg123 and Ogg Vorbis
+//   through libvorbisfile when the build found them. The length is exact in
+//   every mode (a sound is decoded once at creation to count its frames).
 // - Names are never opened as files: a sound comes from memory only
 //   (FMOD_OPENMEMORY or FMOD_OPENMEMORY_POINT); a name answers
 //   FMOD_ERR_FILE_NOTFOUND.
@@ -36,7 +46,7 @@ enum
     FMOD_ERR_CHANNEL_ALLOC      = 2,  // no free channel and none less important to steal
     FMOD_ERR_FILE_BAD           = 3,  // sound bytes that break the format's own sizes
     FMOD_ERR_FILE_NOTFOUND      = 4,  // a sound named by a file: names are never opened
-    FMOD_ERR_FORMAT             = 5,  // a format this library cannot decode (XMA, Ogg, bad fmt, no MPEG frame)
+    FMOD_ERR_FORMAT             = 5,  // a format this library cannot decode (XMA, bad fmt, no MPEG frame, bad Ogg)
     FMOD_ERR_INITIALIZED        = 6,  // a call that must come before init (or before any system)
     FMOD_ERR_UNINITIALIZED      = 7,  // a call that needs init first
     FMOD_ERR_INVALID_HANDLE     = 8,  // a stale or foreign channel, group, sound or reverb
@@ -457,7 +467,8 @@ namespace FMOD
         ~ChannelGroup() = default;
     };
 
-    // A decoded sound (float PCM) with its defaults and sync points.
+    // A sound (decoded float PCM, or encoded bytes decoded while playing) with
+    // its defaults and sync points.
     class FMOD_EXPORT Sound
     {
     public:

@@ -61,9 +61,10 @@ namespace fmodimpl
         ChannelSlot & c = channels[static_cast<std::size_t>(index)];
         if (!c.inUse)
             return;
-        FMOD::Channel *       old        = Handle(index);
-        FMOD_CHANNEL_CALLBACK callback   = c.callback;
-        std::uint32_t         generation = c.generation + 1;
+        FMOD::Channel *       old      = Handle(index);
+        FMOD_CHANNEL_CALLBACK callback = c.callback;
+        Delete(c.stream);
+        std::uint32_t generation = c.generation + 1;
         if (!generation)
             generation = 1;
         c            = ChannelSlot();
@@ -93,12 +94,45 @@ namespace FMOD
             return FMOD_ERR_INVALID_HANDLE;
         if (TakeFailure(FMODTEST_FAIL_PLAYSOUND))
             return FMOD_ERR_TEST_FAILURE;
+        // A stream has one decoder and plays on one channel at a time, as
+        // streams do: playing it again stops the channel that plays it (its
+        // end callback comes as for any stopped channel, so whoever holds
+        // something for that channel lets go) and starts it from the top.
+        if (snd->mode & FMOD_CREATESTREAM && snd->decodesWhilePlaying)
+            for (std::size_t i = 0; i < s->channels.size(); ++i)
+                if (s->channels[i].inUse && s->channels[i].sound == snd)
+                    s->StopSlot(static_cast<int>(i), true);
+        StreamState * stream = nullptr;
+        if (snd->decodesWhilePlaying)
+        {
+            stream = New<StreamState>();
+            if (!stream)
+                return FMOD_ERR_MEMORY;
+            try
+            {
+                stream->window.resize(static_cast<std::size_t>(StreamState::kWindowFrames) * snd->channels);
+            }
+            catch (const std::bad_alloc &)
+            {
+                Delete(stream);
+                return FMOD_ERR_MEMORY;
+            }
+            FMOD_RESULT opened = OpenSound(snd->encoded, snd->encodedSize, *snd, false, &stream->decoder);
+            if (opened != FMOD_OK)
+            {
+                Delete(stream);
+                return opened;
+            }
+        }
         int count = static_cast<int>(s->channels.size());
         int index = -1;
         if (channelid >= 0)
         {
             if (channelid >= count)
+            {
+                Delete(stream);
                 return FMOD_ERR_INVALID_PARAM;
+            }
             index = channelid;
             s->StopSlot(index, true);
         }
@@ -129,17 +163,24 @@ namespace FMOD
                         victim = i;
                 }
                 if (s->channels[static_cast<std::size_t>(victim)].priority < snd->defPriority)
+                {
+                    Delete(stream);
                     return FMOD_ERR_CHANNEL_ALLOC;
+                }
                 s->StopSlot(victim, true);
                 ++s->counters.steals;
                 index = victim;
             }
         }
         else
+        {
+            Delete(stream);
             return FMOD_ERR_INVALID_PARAM;
+        }
 
         ChannelSlot & c = s->channels[static_cast<std::size_t>(index)];
         c.inUse         = true;
+        c.stream        = stream;
         c.sound         = snd;
         c.group         = s->masterGroup;
         c.mode          = snd->mode;
@@ -168,6 +209,7 @@ namespace FMOD
         s->Compute(c, gain, pan, pitch); // audibility from the start
         if (channel)
             *channel = s->Handle(index);
+        s->NoteDecoded();
         return FMOD_OK;
     }
 
@@ -614,13 +656,23 @@ namespace FMOD
             channeloffset >= snd->channels)
             return FMOD_ERR_INVALID_PARAM;
         // The source frames just played, oldest first; before the start, silence.
+        // A sound decoded while playing answers what its window still holds
+        // (the window follows the play position, so that is the most of it).
         std::int64_t end = static_cast<std::int64_t>(c->position);
         for (int i = 0; i < numvalues; ++i)
         {
             std::int64_t frame = end - numvalues + i;
-            wavearray[i]       = frame >= 0 && frame < static_cast<std::int64_t>(snd->frames)
-                                     ? snd->pcm[static_cast<std::size_t>(frame * snd->channels + channeloffset)]
-                                     : 0.0f;
+            float        value = 0.0f;
+            if (frame >= 0 && frame < static_cast<std::int64_t>(snd->frames))
+            {
+                if (!c->stream)
+                    value = snd->pcm[static_cast<std::size_t>(frame * snd->channels + channeloffset)];
+                else if (std::uint64_t(frame) >= c->stream->start &&
+                         std::uint64_t(frame) < c->stream->start + c->stream->count)
+                    value = c->stream->window[static_cast<std::size_t>(
+                        (std::uint64_t(frame) - c->stream->start) * snd->channels + channeloffset)];
+            }
+            wavearray[i] = value;
         }
         return FMOD_OK;
     }

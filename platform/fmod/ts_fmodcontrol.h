@@ -39,6 +39,15 @@ struct FMODTestCounters
     unsigned int allocations; // blocks taken through the allocator
     unsigned int frees;       // blocks given back
     unsigned int bytesOutstanding;
+    // Decoded PCM a system holds: the samples' PCM and the decode windows of
+    // the channels that play a sound decoded while playing (a stream never
+    // holds its whole PCM). The peak is the most held since the system was
+    // made, taken when a sound is created or played.
+    unsigned int decodedBytes;
+    unsigned int decodedBytesPeak;
+    // Seeks of the decoders of channels that decode while playing: a sound
+    // played straight on takes none, each loop turn one.
+    unsigned int decoderSeeks;
 };
 
 extern "C"
@@ -71,6 +80,8 @@ extern "C"
     FMOD_EXPORT FMOD_RESULT FMODTest_GetCounters(FMOD::System * system, FMODTestCounters * counters);
     // Whether MPEG sounds decode in this build (libmpg123 found).
     FMOD_EXPORT bool FMODTest_CanDecodeMpeg();
+    // Whether Ogg Vorbis sounds decode in this build (libvorbisfile found).
+    FMOD_EXPORT bool FMODTest_CanDecodeOgg();
     // The allocator's process-wide counters (also without a system).
     FMOD_EXPORT void FMODTest_GetMemoryCounters(FMODTestCounters * counters);
 }

@@ -76,6 +76,58 @@ namespace fmodimpl
         return current;
     }
 
+    // A decoder over encoded bytes in memory, giving float PCM frames,
+    // interleaved. Seek is exact: the frames read after a seek are those a
+    // read from the start would give at that place, so a sound decoded while
+    // playing sounds the same, bit for bit, as the same sound decoded at
+    // creation.
+    struct Decoder
+    {
+        virtual ~Decoder() = default;
+        // Up to `frames` frames from the current place; fewer only at the end.
+        virtual std::size_t Read(float * dest, std::size_t frames) = 0;
+        // The next frame Read gives; false when the decoder cannot go there.
+        virtual bool Seek(std::uint64_t frame) = 0;
+    };
+
+    struct SoundImpl;
+
+    // One decoder per format. With `describe`, the bytes are checked and the
+    // sound's type, channels, rate, exact length (frames) and sync points are
+    // filled in; without it the sound already holds them (a decoder for a
+    // channel that plays it). `decoder` may be null when only the description
+    // is wanted. Every decoder starts at frame 0.
+    FMOD_RESULT OpenWav(const unsigned char * data, std::size_t size, SoundImpl & sound, bool describe,
+                        Decoder ** decoder);
+    FMOD_RESULT OpenMpeg(const unsigned char * data, std::size_t size, SoundImpl & sound, bool describe,
+                         Decoder ** decoder);
+    FMOD_RESULT OpenOgg(const unsigned char * data, std::size_t size, SoundImpl & sound, bool describe,
+                        Decoder ** decoder);
+    // The format from the first bytes, then its decoder.
+    FMOD_RESULT OpenSound(const unsigned char * data, std::size_t size, SoundImpl & sound, bool describe,
+                          Decoder ** decoder);
+
+    // The frames of a sound that decodes while playing, for one channel: its
+    // own decoder and a window of decoded frames around the play position.
+    struct StreamState
+    {
+        static constexpr std::uint32_t kWindowFrames = 2048;
+        Decoder *                      decoder       = nullptr;
+        Vec<float>                     window;    // kWindowFrames frames
+        std::uint64_t                  start = 0; // the window's first frame
+        std::uint32_t                  count = 0; // frames in the window
+        std::uint64_t                  next  = 0; // the decoder's next frame
+        // The sound's first frame, kept once the window held it: a loop's last
+        // frame blends with it without moving the window back to the top.
+        float head[8]{};
+        bool  haveHead = false;
+        ~StreamState() { Delete(decoder); }
+        // Makes the window hold `frame` (and, on the way back, the frames before
+        // it); answers false when the decoder cannot give it.
+        // `seeks` counts the decoder seeks it took.
+        bool Hold(const SoundImpl & sound, std::uint64_t frame, bool backwards, unsigned int & seeks);
+    };
+
     struct SyncPointImpl
     {
         unsigned int frame = 0;
@@ -84,29 +136,36 @@ namespace fmodimpl
 
     struct SoundImpl : FMOD::Sound
     {
-        SystemImpl *         system   = nullptr;
-        FMOD_MODE            mode     = 0;
-        FMOD_SOUND_TYPE      type     = FMOD_SOUND_TYPE_WAV;
-        int                  channels = 1;
-        int                  rate     = 44100;
-        Vec<float>           pcm; // interleaved, frames * channels
-        unsigned int         frames            = 0;
-        float                defFrequency      = 44100.0f;
-        float                defVolume         = 1.0f;
-        float                defPan            = 0.0f;
-        int                  defPriority       = 128;
-        float                varFrequency      = 0.0f;
-        float                varVolume         = 0.0f;
-        float                varPan            = 0.0f;
-        float                minDistance       = 1.0f;
-        float                maxDistance       = 10000.0f;
-        float                coneInside        = 360.0f;
-        float                coneOutside       = 360.0f;
-        float                coneOutsideVolume = 1.0f;
-        int                  loopCount         = -1;
-        Vec<SyncPointImpl *> syncPoints;
-        void *               userData = nullptr;
-        bool                 locked   = false;
+        SystemImpl *    system   = nullptr;
+        FMOD_MODE       mode     = 0;
+        FMOD_SOUND_TYPE type     = FMOD_SOUND_TYPE_WAV;
+        int             channels = 1;
+        int             rate     = 44100;
+        Vec<float>      pcm; // interleaved, frames * channels; empty when decoded while playing
+        // A sound decoded while playing (a stream or a compressed sample) keeps
+        // its encoded bytes: `encoded` points into `encodedCopy`, or at the
+        // caller's block with FMOD_OPENMEMORY_POINT.
+        bool                  decodesWhilePlaying = false;
+        Vec<unsigned char>    encodedCopy;
+        const unsigned char * encoded           = nullptr;
+        std::size_t           encodedSize       = 0;
+        unsigned int          frames            = 0;
+        float                 defFrequency      = 44100.0f;
+        float                 defVolume         = 1.0f;
+        float                 defPan            = 0.0f;
+        int                   defPriority       = 128;
+        float                 varFrequency      = 0.0f;
+        float                 varVolume         = 0.0f;
+        float                 varPan            = 0.0f;
+        float                 minDistance       = 1.0f;
+        float                 maxDistance       = 10000.0f;
+        float                 coneInside        = 360.0f;
+        float                 coneOutside       = 360.0f;
+        float                 coneOutsideVolume = 1.0f;
+        int                   loopCount         = -1;
+        Vec<SyncPointImpl *>  syncPoints;
+        void *                userData = nullptr;
+        bool                  locked   = false;
         ~SoundImpl();
     };
 
@@ -170,6 +229,7 @@ namespace fmodimpl
         FMOD_CHANNEL_CALLBACK callback    = nullptr;
         void *                userData    = nullptr;
         float                 audibility  = 0.0f;
+        StreamState *         stream      = nullptr; // a sound decoded while playing
     };
 
     struct Event
@@ -229,7 +289,8 @@ namespace fmodimpl
         Vec<float>    block;
 
         FMODTestCounters counters{};
-        float            cpuUpdate = 0.0f;
+        std::uint64_t    decodedPeak = 0;
+        float            cpuUpdate   = 0.0f;
 
         bool            Resolve(FMOD::Channel * handle, ChannelSlot ** slot);
         FMOD::Channel * Handle(int index) const;
@@ -240,17 +301,16 @@ namespace fmodimpl
         void            SinkWrite(const float * data, std::uint64_t frames);
         void            SinkClose();
         float           Random();
+        std::uint64_t   DecodedBytes() const;
+        void            NoteDecoded();
         ~SystemImpl();
     };
 
     // Channel handles: serial (16 bits), generation (32 bits), index + 1 (16 bits).
     SystemImpl * FindSystem(std::uint32_t serial);
 
-    // The decoder: a format error for what is not a WAV of a supported kind.
-    FMOD_RESULT DecodeWav(const unsigned char * data, std::size_t size, SoundImpl & sound);
-    // MPEG audio through libmpg123 when the build has it.
-    FMOD_RESULT DecodeMpeg(const unsigned char * data, std::size_t size, SoundImpl & sound);
-    bool        CanDecodeMpeg();
+    bool CanDecodeMpeg();
+    bool CanDecodeOgg();
 } // namespace fmodimpl
 
 #endif

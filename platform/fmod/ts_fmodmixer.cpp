@@ -192,19 +192,49 @@ namespace fmodimpl
         // positions and samples as the frame-by-frame path below.
         const bool  plain       = !filter && !c.speakerLevelsSet && outputChannels == 2 && inCh <= 2;
         const float interpolate = resampler == FMOD_DSP_RESAMPLER_LINEAR ? 1.0f : 0.0f;
+        // The source: a sample's PCM, or the channel's window of a sound
+        // decoded while playing (frame f at src + (f - srcStart) * inCh).
+        StreamState *      stream = c.stream;
+        static const float kSilence[8]{};
+        auto               Frame = [&](std::uint32_t f, bool backwards) -> const float *
+        {
+            if (!stream)
+                return &snd.pcm[static_cast<std::size_t>(f) * inCh];
+            if (!stream->Hold(snd, f, backwards, counters.decoderSeeks))
+                return kSilence; // the decoder could not give it
+            return &stream->window[static_cast<std::size_t>(f - stream->start) * inCh];
+        };
+        float xa[8];
         for (std::uint64_t i = first; i < frames; ++i)
         {
             if (plain && c.direction > 0)
             {
-                double room = (length - 1.0 - c.position) / step;
+                // The frames a run may read: all of a sample; what the window
+                // holds from the play position on for a stream.
+                const float * src      = snd.pcm.data();
+                std::uint64_t srcStart = 0;
+                double        avail    = length;
+                if (stream && audible)
+                {
+                    std::uint32_t at = static_cast<std::uint32_t>(c.position);
+                    if (at < snd.frames && stream->Hold(snd, at, false, counters.decoderSeeks))
+                    {
+                        src      = stream->window.data();
+                        srcStart = stream->start;
+                        avail    = static_cast<double>(stream->start + stream->count);
+                        avail    = avail < length ? avail : length;
+                    }
+                    else
+                        avail = 0.0;
+                }
+                double room = (avail - 1.0 - c.position) / step;
                 if (room >= 2.0)
                 {
                     std::uint64_t run = static_cast<std::uint64_t>(room);
                     if (run > frames - i)
                         run = frames - i;
-                    double        p   = c.position;
-                    const float * src = snd.pcm.data();
-                    float *       o   = out + i * 2;
+                    double  p = c.position;
+                    float * o = out + i * 2;
                     if (!audible)
                         for (std::uint64_t k = 0; k < run; ++k)
                             p += step;
@@ -213,7 +243,8 @@ namespace fmodimpl
                         {
                             std::uint32_t j = static_cast<std::uint32_t>(p);
                             float         f = static_cast<float>(p - j) * interpolate;
-                            float         v = src[j] + (src[j + 1] - src[j]) * f;
+                            const float * a = src + (j - srcStart);
+                            float         v = a[0] + (a[1] - a[0]) * f;
                             o[0] += v * left;
                             o[1] += v * right;
                         }
@@ -222,7 +253,7 @@ namespace fmodimpl
                         {
                             std::uint32_t j = static_cast<std::uint32_t>(p);
                             float         f = static_cast<float>(p - j) * interpolate;
-                            const float * a = src + 2 * j;
+                            const float * a = src + 2 * (j - srcStart);
                             float         l = a[0] + (a[2] - a[0]) * f;
                             float         r = a[1] + (a[3] - a[1]) * f;
                             o[0] += l * left;
@@ -245,11 +276,14 @@ namespace fmodimpl
             float frac = static_cast<float>(pos - i0) * interpolate;
             if (audible)
             {
-                const float * a = &snd.pcm[static_cast<std::size_t>(i0) * inCh];
-                const float * b = &snd.pcm[static_cast<std::size_t>(i1) * inCh];
+                // The first frame is copied out: on a window's edge reading the
+                // second moves the window on.
+                const float * a = Frame(i0, c.direction < 0);
+                std::memcpy(xa, a, sizeof(float) * static_cast<std::size_t>(inCh));
+                const float * b = stream && i1 < i0 && stream->haveHead ? stream->head : Frame(i1, c.direction < 0);
                 for (int k = 0; k < inCh; ++k)
                 {
-                    x[k] = a[k] + (b[k] - a[k]) * frac;
+                    x[k] = xa[k] + (b[k] - xa[k]) * frac;
                     if (filter)
                         x[k] = c.lowpassState[k] += alpha * (x[k] - c.lowpassState[k]);
                 }

@@ -99,11 +99,37 @@ namespace FMOD
             return FMOD_ERR_MEMORY;
         // Hardware sounds are mixed in software like every other.
         snd->mode = (mode & FMOD_HARDWARE) ? ((mode & ~FMOD_HARDWARE) | FMOD_SOFTWARE) : mode;
-        FMOD_RESULT result;
+        // A sample is decoded here; a stream or a compressed sample keeps its
+        // encoded bytes (the caller's with FMOD_OPENMEMORY_POINT) and each
+        // channel that plays it decodes its own way through them.
+        snd->decodesWhilePlaying =
+            !(mode & FMOD_CREATESAMPLE) && (mode & (FMOD_CREATESTREAM | FMOD_CREATECOMPRESSEDSAMPLE));
+        const unsigned char * bytes = reinterpret_cast<const unsigned char *>(name_or_data) + offset;
+        std::size_t           size  = exinfo->length - offset;
+        FMOD_RESULT           result;
+        Decoder *             decoder = nullptr;
         try
         {
-            result = DecodeWav(reinterpret_cast<const unsigned char *>(name_or_data) + offset, exinfo->length - offset,
-                               *snd);
+            result = OpenSound(bytes, size, *snd, true, snd->decodesWhilePlaying ? nullptr : &decoder);
+            if (result == FMOD_OK && decoder)
+            {
+                snd->pcm.resize(static_cast<std::size_t>(snd->frames) * snd->channels);
+                std::size_t got = decoder->Read(snd->pcm.data(), snd->frames);
+                if (got < snd->frames)
+                    std::fill(snd->pcm.begin() + static_cast<std::ptrdiff_t>(got * snd->channels), snd->pcm.end(),
+                              0.0f);
+            }
+            if (result == FMOD_OK && snd->decodesWhilePlaying)
+            {
+                if (mode & FMOD_OPENMEMORY_POINT)
+                    snd->encoded = bytes;
+                else
+                {
+                    snd->encodedCopy.assign(bytes, bytes + size);
+                    snd->encoded = snd->encodedCopy.data();
+                }
+                snd->encodedSize = size;
+            }
             if (result == FMOD_OK)
                 s->sounds.push_back(snd);
         }
@@ -111,6 +137,7 @@ namespace FMOD
         {
             result = FMOD_ERR_MEMORY;
         }
+        Delete(decoder);
         if (result != FMOD_OK)
         {
             Delete(snd);
@@ -118,6 +145,7 @@ namespace FMOD
         }
         snd->system = s;
         *sound      = snd;
+        s->NoteDecoded();
         return FMOD_OK;
     }
 
@@ -155,6 +183,8 @@ namespace FMOD
         SoundImpl * snd = Snd(this);
         if (!ptr1 || !len1)
             return FMOD_ERR_INVALID_PARAM;
+        if (snd->decodesWhilePlaying)
+            return FMOD_ERR_BADCOMMAND; // no PCM is held to lock
         std::size_t bytes = snd->pcm.size() * sizeof(float);
         if (offset > bytes)
             return FMOD_ERR_INVALID_POSITION;

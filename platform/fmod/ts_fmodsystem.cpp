@@ -114,8 +114,27 @@ namespace fmodimpl
         return g_Settings.refuseHardware;
     }
 
+    std::uint64_t SystemImpl::DecodedBytes() const
+    {
+        std::uint64_t bytes = 0;
+        for (const SoundImpl * sound : sounds)
+            bytes += sound->pcm.size() * sizeof(float);
+        for (const ChannelSlot & c : channels)
+            if (c.stream)
+                bytes += c.stream->window.size() * sizeof(float);
+        return bytes;
+    }
+
+    void SystemImpl::NoteDecoded()
+    {
+        std::uint64_t now = DecodedBytes();
+        decodedPeak       = now > decodedPeak ? now : decodedPeak;
+    }
+
     SystemImpl::~SystemImpl()
     {
+        for (ChannelSlot & c : channels)
+            Delete(c.stream);
         for (SoundImpl * s : sounds)
             Delete(s);
         for (ChannelGroupImpl * g : groups)
@@ -297,6 +316,11 @@ extern "C"
         if (!system || !counters)
             return FMOD_ERR_INVALID_PARAM;
         *counters                  = Self(system)->counters;
+        std::uint64_t decoded      = Self(system)->DecodedBytes();
+        counters->decodedBytes     = decoded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(decoded);
+        counters->decodedBytesPeak = Self(system)->decodedPeak > 0xFFFFFFFFu
+                                         ? 0xFFFFFFFFu
+                                         : static_cast<unsigned int>(Self(system)->decodedPeak);
         counters->allocations      = g_Memory.allocations;
         counters->frees            = g_Memory.frees;
         counters->bytesOutstanding = g_Memory.bytesOutstanding;
@@ -306,6 +330,11 @@ extern "C"
     bool FMODTest_CanDecodeMpeg()
     {
         return CanDecodeMpeg();
+    }
+
+    bool FMODTest_CanDecodeOgg()
+    {
+        return CanDecodeOgg();
     }
 
     void FMODTest_GetMemoryCounters(FMODTestCounters * counters)

@@ -1,5 +1,4 @@
-// The sound reader: MPEG goes to its own decoder (ts_fmodmpeg.cpp); the WAV
-// reader: RIFF/WAVE with PCM 8/16/24/32-bit integer or 32-bit float,
+// The WAV reader: RIFF/WAVE with PCM 8/16/24/32-bit integer or 32-bit float,
 // 1 to 8 channels, decoded to float; sync points from the cue chunk named by
 // LIST/adtl/labl. Every size in the file is checked against the bytes handed
 // in: a RIFF or chunk size beyond them is a format error, except the data
@@ -59,17 +58,52 @@ namespace fmodimpl
                 return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(p))) / 2147483648.0);
             }
         }
+
+        // The data chunk's frames, converted on demand.
+        struct WavDecoder : Decoder
+        {
+            const unsigned char * data       = nullptr;
+            std::uint64_t         frames     = 0;
+            std::uint32_t         blockAlign = 0;
+            int                   channels   = 0;
+            int                   bits       = 0;
+            bool                  isFloat    = false;
+            std::uint64_t         at         = 0;
+
+            std::size_t Read(float * out, std::size_t count) override
+            {
+                if (count > frames - at)
+                    count = static_cast<std::size_t>(frames - at);
+                const unsigned char * p       = data + at * blockAlign;
+                std::size_t           samples = count * static_cast<std::size_t>(channels);
+                if (!isFloat && bits == 16 && blockAlign == std::uint32_t(channels * 2))
+                {
+                    // The common case, packed 16-bit, in one plain loop.
+                    for (std::size_t i = 0; i < samples; ++i)
+                        out[i] = static_cast<float>(static_cast<std::int16_t>(p[2 * i] | (p[2 * i + 1] << 8))) *
+                                 (1.0f / 32768.0f);
+                }
+                else
+                {
+                    int bytes = bits / 8;
+                    for (std::size_t f = 0; f < count; ++f, p += blockAlign)
+                        for (int c = 0; c < channels; ++c)
+                            out[f * channels + c] = Sample(p + c * bytes, bits, isFloat);
+                }
+                at += count;
+                return count;
+            }
+            bool Seek(std::uint64_t frame) override
+            {
+                at = frame < frames ? frame : frames;
+                return true;
+            }
+        };
     } // namespace
 
-    FMOD_RESULT DecodeWav(const unsigned char * data, std::size_t size, SoundImpl & sound)
+    FMOD_RESULT OpenWav(const unsigned char * data, std::size_t size, SoundImpl & sound, bool describe,
+                        Decoder ** decoder)
     {
-        if (size >= 4 && Is(data, "OggS"))
-        {
-            sound.type = FMOD_SOUND_TYPE_OGGVORBIS;
-            return FMOD_ERR_FORMAT; // no Ogg decoder is built in
-        }
-        if (size >= 3 && (std::memcmp(data, "ID3", 3) == 0 || (data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)))
-            return DecodeMpeg(data, size, sound);
         if (size < 12 || !Is(data, "RIFF") || !Is(data + 8, "WAVE"))
             return FMOD_ERR_FORMAT;
         std::uint64_t riffEnd = std::uint64_t(U32(data + 4)) + 8;
@@ -172,32 +206,26 @@ namespace fmodimpl
             return FMOD_ERR_FORMAT;
 
         std::uint64_t frames = dataSize / blockAlign;
-        sound.channels       = channels;
-        sound.rate           = static_cast<int>(rate);
-        sound.defFrequency   = static_cast<float>(rate);
-        sound.frames         = static_cast<unsigned int>(frames);
-        sound.type           = FMOD_SOUND_TYPE_WAV;
-        sound.pcm.resize(static_cast<std::size_t>(frames * channels));
-        int         bytes   = bits / 8;
-        float *     out     = sound.pcm.data();
-        std::size_t samples = static_cast<std::size_t>(frames * channels);
-        if (!isFloat && bits == 16 && blockAlign == std::uint32_t(channels * 2))
+        if (decoder)
         {
-            // The common case, packed 16-bit, in one plain loop.
-            const unsigned char * p = data + dataOffset;
-            for (std::size_t i = 0; i < samples; ++i)
-                out[i] =
-                    static_cast<float>(static_cast<std::int16_t>(p[2 * i] | (p[2 * i + 1] << 8))) * (1.0f / 32768.0f);
+            WavDecoder * d = New<WavDecoder>();
+            if (!d)
+                return FMOD_ERR_MEMORY;
+            d->data       = data + dataOffset;
+            d->frames     = frames;
+            d->blockAlign = blockAlign;
+            d->channels   = channels;
+            d->bits       = bits;
+            d->isFloat    = isFloat;
+            *decoder      = d;
         }
-        else
-        {
-            for (std::uint64_t f = 0; f < frames; ++f)
-            {
-                const unsigned char * p = data + dataOffset + f * blockAlign;
-                for (int c = 0; c < channels; ++c)
-                    out[static_cast<std::size_t>(f * channels + c)] = Sample(p + c * bytes, bits, isFloat);
-            }
-        }
+        if (!describe)
+            return FMOD_OK;
+        sound.channels     = channels;
+        sound.rate         = static_cast<int>(rate);
+        sound.defFrequency = static_cast<float>(rate);
+        sound.frames       = static_cast<unsigned int>(frames);
+        sound.type         = FMOD_SOUND_TYPE_WAV;
 
         // Labels sorted by cue id (the first of equal ids wins), so that naming
         // the points stays n log n however many there are.
@@ -208,7 +236,14 @@ namespace fmodimpl
                 continue; // beyond the sound: dropped
             SyncPointImpl * point = New<SyncPointImpl>();
             if (!point)
+            {
+                if (decoder)
+                {
+                    Delete(*decoder);
+                    *decoder = nullptr;
+                }
                 return FMOD_ERR_MEMORY;
+            }
             point->frame = cue.frame;
             auto found   = std::lower_bound(labels.begin(), labels.end(), cue.id,
                                             [](const Label & a, std::uint32_t id) { return a.id < id; });

@@ -340,8 +340,10 @@ TEST_F(FmodWav, MpegDecodesThroughLibmpg123WithTheExactLength)
     for (FMOD_MODE mode : {FMOD_OPENMEMORY | FMOD_CREATESAMPLE | FMOD_ACCURATETIME,
                            FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE, FMOD_OPENMEMORY_POINT | FMOD_CREATESTREAM})
     {
+        // A stream from the caller's block reads it while playing: it stays.
+        const Bytes   mp3   = SilentMp3(10);
         FMOD::Sound * sound = nullptr;
-        ASSERT_EQ(FMOD_OK, Try(SilentMp3(10), &sound, mode));
+        ASSERT_EQ(FMOD_OK, Try(mp3, &sound, mode));
         FMOD_SOUND_TYPE type     = 0;
         int             channels = 0;
         ASSERT_EQ(FMOD_OK, sound->getFormat(&type, nullptr, &channels, nullptr));
@@ -353,8 +355,16 @@ TEST_F(FmodWav, MpegDecodesThroughLibmpg123WithTheExactLength)
         float frequency = 0.0f;
         sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
         EXPECT_EQ(44100.0f, frequency);
-        for (float f : Samples(sound))
-            ASSERT_EQ(0.0f, f);
+        // Only a sample holds PCM to lock; the others decode while playing.
+        if (mode & FMOD_CREATESAMPLE)
+            for (float f : Samples(sound))
+                ASSERT_EQ(0.0f, f);
+        else
+        {
+            void *   p1 = nullptr;
+            unsigned l1 = 0;
+            EXPECT_EQ(FMOD_ERR_BADCOMMAND, sound->lock(0, 4, &p1, nullptr, &l1, nullptr));
+        }
         FMOD::Channel * channel = Play(sound);
         Run(10);
         bool playing = false;
