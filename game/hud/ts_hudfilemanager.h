@@ -1,0 +1,81 @@
+#ifndef TS_HUDFILEMANAGER_H_INCLUDED
+#define TS_HUDFILEMANAGER_H_INCLUDED
+
+// gCHUDFileManager: the front end between the menus and the game's starts,
+// saves and loads. Callers post one request (an event); the front end
+// carries it out at the start of a later frame from its own processible
+// (bucket 0, every application state but 16), so a start never runs inside
+// the frame that asked for it.
+//
+// This is the front end without its screens: it starts a new game, and the
+// loading order is the game's own:
+//   new game: stop the session and forget its player, release the current
+//             world unless it is the world to play, restart that world
+//             (the "worldfile" option, else "World") from its files, start
+//             the session (new game), the player to the start position,
+//             request application state 2 (prefetching);
+// and when the application leaves state 2 (the engine says so through its
+// state-change message, which the session hands on) the world's init script
+// runs, after a new game then its start script.
+// A process-wide singleton made on first use; main thread only.
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/core/ts_processor.h"
+#include "game_export.h"
+
+class GAME_EXPORT gCHUDFileManager
+{
+public:
+    enum gEEventID : TSI32
+    {
+        gEEventID_None      = -1,
+        gEEventID_NewGame   = 0,
+        gEEventID_Save      = 1,
+        gEEventID_Load      = 2,
+        gEEventID_AutoSave  = 3,
+        gEEventID_QuickLoad = 4,
+        gEEventID_Prefetch  = 5
+    };
+    static constexpr TSU8  ms_u8ProcessingPriority = 0;
+    static constexpr TSU32 ms_u32ProcessingMask    = ~static_cast<TSU32>(16);
+
+    static gCHUDFileManager & GetInstance();
+
+public:
+    void PostNewGame();
+    // Forgets a posted request.
+    void ClearGameEvent();
+
+    gEEventID        GetPendingEvent() const { return m_enuPending; }
+    gEEventID        GetLastEvent() const { return m_enuLast; }
+    bCString const & GetEventArgument() const { return m_strArgument; }
+
+    // The save list of the menus (nothing to list yet).
+    void UpdateSaveGameList();
+
+    // The application's state changed (from the engine's message).
+    void OnAppStateChanged(TSU32 a_u32NewState, TSU32 a_u32OldState);
+
+    // Carries out the posted request (the processible's call).
+    void OnProcessEvent();
+    // The frame's step.
+    void OnProcess() { OnProcessEvent(); }
+
+private:
+    gCHUDFileManager();
+    ~gCHUDFileManager() = default;
+
+    void   Post(gEEventID a_enuEvent, bCString const & a_strArgument);
+    TSBool NewGame();
+    void   BeginProgress();
+    void   BeginPrefetch();
+    void   EndPrefetch();
+    void   EndProgress();
+
+    eTOwnedProcessible<gCHUDFileManager> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
+    gEEventID                            m_enuPending = gEEventID_None;
+    gEEventID                            m_enuLast    = gEEventID_None;
+    bCString                             m_strArgument;
+};
+
+#endif
