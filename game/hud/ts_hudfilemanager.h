@@ -7,13 +7,23 @@
 // (bucket 0, every application state but 16), so a start never runs inside
 // the frame that asked for it.
 //
-// This is the front end without its screens: it starts a new game, and the
-// loading order is the game's own:
+// This is the front end without its screens: it starts a new game, saves
+// and loads, in the game's own order:
 //   new game: stop the session and forget its player, release the current
 //             world unless it is the world to play, restart that world
 //             (the "worldfile" option, else "World") from its files, start
 //             the session (new game), the player to the start position,
 //             request application state 2 (prefetching);
+//   save:     (display name) the file of the save with that display name,
+//             else the first free "Kalder_Save_%04d"; saved with overwrite;
+//   load:     (display name) when the save can be loaded: stop the session,
+//             load the save, start the session (loaded save), the player to
+//             the loaded position, request state 2;
+//   auto save (file name; "QuickSave" for a quick save): the save-game
+//             manager's quick save;
+//   quick load: the latest save (the newest, or the one written last).
+// Saves and loads wait (the event is kept) while a deferred write is still
+// pending; the front end renames a written save into place each frame.
 // and when the application leaves state 2 (the engine says so through its
 // state-change message, which the session hands on) the world's init script
 // runs, after a new game then its start script.
@@ -43,6 +53,11 @@ public:
 
 public:
     void PostNewGame();
+    void PostSave(bCString const & a_strDisplayName);
+    void PostLoad(bCString const & a_strDisplayName);
+    void PostAutoSave(bCString const & a_strFileName);
+    void PostQuickSave();
+    void PostQuickLoad();
     // Forgets a posted request.
     void ClearGameEvent();
 
@@ -50,8 +65,15 @@ public:
     gEEventID        GetLastEvent() const { return m_enuLast; }
     bCString const & GetEventArgument() const { return m_strArgument; }
 
-    // The save list of the menus (nothing to list yet).
-    void UpdateSaveGameList();
+    // The save list of the menus: every readable save's header, and the
+    // latest save (the newest).
+    void             UpdateSaveGameList();
+    TSI32            GetSaveGameCount() const;
+    bCString const & GetLatestSaveGame() const { return m_strLatest; }
+    // The file name of the save with that display name; empty when none.
+    bCString FindFileName(bCString const & a_strDisplayName) const;
+    // The first free "Kalder_Save_%04d" (0 to 9999); false when none is.
+    TSBool GenerateSaveGameName(bCString & a_strFileName) const;
 
     // The application's state changed (from the engine's message).
     void OnAppStateChanged(TSU32 a_u32NewState, TSU32 a_u32OldState);
@@ -63,10 +85,12 @@ public:
 
 private:
     gCHUDFileManager();
-    ~gCHUDFileManager() = default;
+    ~gCHUDFileManager();
 
     void   Post(gEEventID a_enuEvent, bCString const & a_strArgument);
     TSBool NewGame();
+    TSBool LoadGame(bCString const & a_strFileName);
+    void   AfterSave(bCString const & a_strFileName);
     void   BeginProgress();
     void   BeginPrefetch();
     void   EndPrefetch();
@@ -76,6 +100,9 @@ private:
     gEEventID                            m_enuPending = gEEventID_None;
     gEEventID                            m_enuLast    = gEEventID_None;
     bCString                             m_strArgument;
+    bCString                             m_strLatest;
+    struct gSSaveList;
+    gSSaveList * m_pSaves;
 };
 
 #endif

@@ -7,7 +7,9 @@
 #include "archivist/ts_module.h"
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_datetime.h"
+#include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_weatheradmin.h"
@@ -35,6 +37,7 @@
 TS_IMPLEMENT_PROPERTYOBJECT(gCSession, eCEngineComponentBase)
 
 char const * const gCSession::ms_pcPlayerName = "PC_Hero";
+char const * const gCSession::ms_pcPlayerID   = "{50435F48-6572-6F00-8000-000000000001}";
 
 struct gCSession::gSTemplates
 {
@@ -189,6 +192,9 @@ TSBool gCSession::EnsurePlayer()
         if (!pPlayer)
             return TSFalse;
         pPlayer->SetName(bCString(ms_pcPlayerName));
+        // One identifier for the player of every game, so that saves of
+        // equal games are equal.
+        pPlayer->SetID(bCPropertyID(bCGuid(bCString(ms_pcPlayerID))));
     }
     m_Player.SetEntity(pPlayer);
     return TSTrue;
@@ -403,6 +409,9 @@ eCTemplateEntity * gCSession::GetTemplate(bCString const & a_strName)
     eCTemplateEntity * pTemplate = nullptr;
     if (eCArchiveManager::GetInstance().GetFile(a_strName + eCTemplateEntity::GetFileExt()).IsValid())
         pTemplate = eCTemplateEntity::Load(a_strName + eCTemplateEntity::GetFileExt(), TSTrue);
+    // Entities made from it carry its name, not its file's.
+    if (pTemplate)
+        pTemplate->SetName(a_strName);
     m_pTemplates->m_mapByName[strKey.GetText()] = pTemplate;
     return pTemplate;
 }

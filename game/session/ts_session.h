@@ -54,6 +54,8 @@ class GAME_EXPORT gCSession : public eCEngineComponentBase
 public:
     // The player's own entity and template.
     static char const * const ms_pcPlayerName; // "PC_Hero"
+    // The identifier of the player a new game makes.
+    static char const * const ms_pcPlayerID;
     static constexpr TSU8     ms_u8ProcessingPriority = 0x30;
     static constexpr TSU32    ms_u32ProcessingMask    = 0x10;
     // Where a spawn without a pose goes: this far along the view.
