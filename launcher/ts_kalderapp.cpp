@@ -9,6 +9,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/core/ts_timer.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -90,8 +91,29 @@ void aCKalderApp::OnEngineCreated()
         pGfx->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
 }
 
+TSBool aCKalderApp::IsCompilerRunning()
+{
+    return TSFalse;
+}
+
+TSU32 aCKalderApp::FixedClock(void * a_pApp)
+{
+    return static_cast<aCKalderApp *>(a_pApp)->m_u32FixedClock;
+}
+
+void aCKalderApp::SetFixedStep(TSU32 a_u32Milliseconds)
+{
+    m_u32FixedStep  = a_u32Milliseconds;
+    m_u32FixedClock = 0;
+    if (a_u32Milliseconds == 0)
+        eCTimer::GetInstance().SetClock(nullptr, nullptr);
+    else
+        eCTimer::GetInstance().SetClock(&FixedClock, this);
+}
+
 void aCKalderApp::OnRun()
 {
+    m_u32FixedClock += m_u32FixedStep;
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();

@@ -474,9 +474,10 @@ namespace
             u64B = (u64B ^ static_cast<TSU8>(*pc)) * 0x100000001B3ull;
         }
         return bCGuid(bCString::GetFormattedString(
-            "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(u64A >> 32),
+            "{%08X-%04X-%04X-%04X-%04X%08X}", static_cast<unsigned>(u64A >> 32),
             static_cast<unsigned>((u64A >> 16) & 0xFFFF), static_cast<unsigned>(u64A & 0xFFFF),
-            static_cast<unsigned>(u64B >> 48), static_cast<unsigned long long>(u64B & 0xFFFFFFFFFFFFull)));
+            static_cast<unsigned>(u64B >> 48), static_cast<unsigned>((u64B >> 32) & 0xFFFF),
+            static_cast<unsigned>(u64B & 0xFFFFFFFF)));
     }
 } // namespace
 
