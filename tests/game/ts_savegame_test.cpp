@@ -295,3 +295,43 @@ TEST_F(SaveGame, TheFrontEndSavesUnderADisplayNameAndLoadsItBack)
     FrontEnd.OnProcessEvent();
     EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
 }
+
+namespace
+{
+    // A module that writes a save chunk of its own and is gone when the save
+    // is read back.
+    class CChunkWriter : public eCEngineComponentBase
+    {
+    public:
+        CChunkWriter() { g_RegisterGameComponent(*this, "gCPartyAdmin"); }
+        bEResult WriteSaveGame(bCOStream & a_Stream) override
+        {
+            for (TSU32 i = 0; i < 4; ++i)
+                a_Stream.Write(0xC0FFEE00u + i);
+            return bEResult_Ok;
+        }
+    };
+} // namespace
+
+TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)
+{
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    bCMatrix matMoved;
+    matMoved.SetToTranslation(bCVector(5.0f, 6.0f, 7.0f));
+    pWell->SetWorldMatrix(matMoved);
+    gCSaveGame Info;
+    {
+        CChunkWriter Writer;
+        ASSERT_TRUE(SaveNow("Chunk", "Chunk", Info));
+    }
+    EXPECT_NE(FileBytes("Chunk.save").find("\x00\xEE\xFF\xC0", 0, 4), std::string::npos);
+    m_pSession->Stop();
+    ASSERT_TRUE(Manager().Load(bCString("Chunk")));
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetY(), 6.0f);
+    // The session's own chunk still came through: the player is back.
+    EXPECT_NE(m_pSession->GetPlayer(), nullptr);
+}

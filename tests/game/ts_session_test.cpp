@@ -342,3 +342,11 @@ TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenP
     FrontEnd.OnAppStateChanged(16, 2);
     EXPECT_EQ(m_Scripts.m_arrCalls.size(), 2u);
 }
+
+TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
+{
+    EXPECT_FALSE(m_Game.App().IsTerminated());
+    m_pSession->ExitGame();
+    EXPECT_TRUE(m_Game.App().IsTerminated());
+    m_Game.App().Terminate(TSFalse);
+}
