@@ -1,5 +1,6 @@
 #include "game/hud/ts_hudfilemanager.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -16,6 +17,7 @@
 namespace
 {
     constexpr TSU32 g_u32StateLoading         = 2;
+    TSI32           g_iLoadingProgress        = -1;
     constexpr TSU32 g_u32StateLoadingFinished = 16;
 
     void ShowLoadingPage(TSBool a_bLoading)
@@ -49,6 +51,7 @@ gCHUDFileManager::gCHUDFileManager() : m_pSaves(new gSSaveList)
 
 gCHUDFileManager::~gCHUDFileManager()
 {
+    gCWorldEventSource::GetInstance().UnregisterClient(this);
     delete m_pSaves;
 }
 
@@ -250,7 +253,33 @@ void gCHUDFileManager::BeginProgress()
         pSession->Stop();
         pSession->SetPlayer(eCEntityProxy());
     }
+    gCWorldEventSource::GetInstance().RegisterClient(this);
     ShowLoadingPage(TSTrue);
+}
+
+TSI32 gCHUDFileManager::GetLoadingProgress()
+{
+    return g_iLoadingProgress;
+}
+
+TSI32 gCHUDFileManager::ComputeLoadingProgress(gSWorldEventLoad const & a_Event)
+{
+    if (a_Event.m_iPassCount <= 0 || a_Event.m_iItemCount <= 0)
+        return -1;
+    TSF32 const fPasses = static_cast<TSF32>(a_Event.m_iPassCount);
+    TSF32 const fPass   = static_cast<TSF32>(std::min(a_Event.m_iPass, a_Event.m_iPassCount - 1));
+    TSF32 const fItem   = static_cast<TSF32>(std::min(a_Event.m_iItem, a_Event.m_iItemCount - 1) + 1);
+    TSF32 const fShare  = fPass / fPasses + (fItem / static_cast<TSF32>(a_Event.m_iItemCount)) / fPasses;
+    return static_cast<TSI32>(100.0f * fShare);
+}
+
+void gCHUDFileManager::OnWorldEvent(TSU32 a_u32Type, void *, void * a_pData)
+{
+    if (a_u32Type != gEWorldEvent_Load || !a_pData)
+        return;
+    TSI32 const iProgress = ComputeLoadingProgress(*static_cast<gSWorldEventLoad const *>(a_pData));
+    if (iProgress >= 0)
+        g_iLoadingProgress = iProgress;
 }
 
 void gCHUDFileManager::BeginPrefetch()
@@ -286,5 +315,6 @@ void gCHUDFileManager::EndPrefetch()
 void gCHUDFileManager::EndProgress()
 {
     m_enuLast = gEEventID_None;
+    gCWorldEventSource::GetInstance().UnregisterClient(this);
     ShowLoadingPage(TSFalse);
 }

@@ -24,6 +24,9 @@
 //   quick load: the latest save (the newest, or the one written last).
 // Saves and loads wait (the event is kept) while a deferred write is still
 // pending; the front end renames a written save into place each frame.
+// From the start of a new game or load to its end it hears the world's load
+// events and keeps the loading progress in percent (the screen that shows it
+// is not built yet).
 // and when the application leaves state 2 (the engine says so through its
 // state-change message, which the session hands on) the world's init script
 // runs, after a new game then its start script.
@@ -31,9 +34,10 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/core/ts_processor.h"
+#include "game/world/ts_worldeventsource.h"
 #include "game_export.h"
 
-class GAME_EXPORT gCHUDFileManager
+class GAME_EXPORT gCHUDFileManager : public gIWorldEventClient
 {
 public:
     enum gEEventID : TSI32
@@ -75,6 +79,15 @@ public:
     // The first free "Kalder_Save_%04d" (0 to 9999); false when none is.
     TSBool GenerateSaveGameName(bCString & a_strFileName) const;
 
+    // The loading progress in percent; -1 before the first load event.
+    static TSI32 GetLoadingProgress();
+    // The percentage of a load event: truncate(100 * (min(pass, passes - 1)
+    // / passes + ((min(item, items - 1) + 1) / items) / passes)) in single
+    // precision; -1 when either count is 0.
+    static TSI32 ComputeLoadingProgress(gSWorldEventLoad const & a_Event);
+    // Load events (type 1) update the progress.
+    void OnWorldEvent(TSU32 a_u32Type, void * a_pSender, void * a_pData) override;
+
     // The application's state changed (from the engine's message).
     void OnAppStateChanged(TSU32 a_u32NewState, TSU32 a_u32OldState);
 
@@ -85,7 +98,7 @@ public:
 
 private:
     gCHUDFileManager();
-    ~gCHUDFileManager();
+    ~gCHUDFileManager() override;
 
     void   Post(gEEventID a_enuEvent, bCString const & a_strArgument);
     TSBool NewGame();

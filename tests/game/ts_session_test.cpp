@@ -350,3 +350,48 @@ TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
     EXPECT_TRUE(m_Game.App().IsTerminated());
     m_Game.App().Terminate(TSFalse);
 }
+
+TEST(FrontEnd, LoadingProgressIsTheShareOfPassesAndItemsTruncated)
+{
+    struct SCase
+    {
+        TSI32 iPass, iPasses, iItem, iItems, iPercent;
+    } const arrCases[] = {
+        {2, 3, 0, 4, 75},  // single precision gives 75, not 74
+        {0, 3, 0, 1, 33},  // the one item of the first pass
+        {2, 3, 3, 4, 100}, // the last item of the last pass
+        {5, 3, 9, 4, 100}, // indices past their counts count as the last
+        {-1, 3, 0, 1, 0},  // before the first pass
+        {1, 3, 0, 0, -1},  // no items: no progress
+        {0, 0, 0, 1, -1},  // no passes: no progress
+        {1, 2, 1, 3, 83},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gSWorldEventLoad Event;
+        Event.m_iPass      = Case.iPass;
+        Event.m_iPassCount = Case.iPasses;
+        Event.m_iItem      = Case.iItem;
+        Event.m_iItemCount = Case.iItems;
+        EXPECT_EQ(gCHUDFileManager::ComputeLoadingProgress(Event), Case.iPercent)
+            << Case.iPass << "/" << Case.iPasses << " " << Case.iItem << "/" << Case.iItems;
+    }
+}
+
+TEST_F(Session, ANewGameHearsItsWorldsLoadEvents)
+{
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    // "World" has its system sector and no other: its last load event is
+    // the system sector, the one item of the second of three passes.
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+    // Once the load is over, the front end hears no more.
+    FrontEnd.OnAppStateChanged(0, 2);
+    gSWorldEventLoad Event;
+    Event.m_iPass      = 0;
+    Event.m_iPassCount = 3;
+    Event.m_iItemCount = 1;
+    gCWorldEventSource::GetInstance().SendWorldEvent(gEWorldEvent_Load, nullptr, &Event);
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+}
