@@ -38,10 +38,10 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "launcher/ts_democompiler.h"
-#include "launcher/ts_kalderapp.h"
 #include "launcher/ts_registry.h"
 #include "launcher/ts_resourcecompiler.h"
 #include "launcher/ts_scenecompiler.h"
+#include "launcher/ts_zuviveridapp.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -190,8 +190,8 @@ namespace
             if (!pNode->GetValue().IsEmpty())
                 strConfig = pNode->GetValue();
 
-        static int    s_iInstance = 0;
-        aCKalderApp * pApp        = new aCKalderApp;
+        static int       s_iInstance = 0;
+        aCZuvivEridApp * pApp        = new aCZuvivEridApp;
         // The compilers come before the application is created.
         auto * pSceneCompiler    = new iCSceneCompiler;
         auto * pResourceCompiler = new iCResourceCompiler;

@@ -1,4 +1,4 @@
-#include "launcher/ts_kalderapp.h"
+#include "launcher/ts_zuviveridapp.h"
 
 #include <chrono>
 
@@ -22,7 +22,7 @@ namespace
     constexpr TSF32 s_fSampleRange = 100000.0f; // cached in wherever the camera is
 } // namespace
 
-bEResult aCKalderApp::CreateWorkspace()
+bEResult aCZuvivEridApp::CreateWorkspace()
 {
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
@@ -60,13 +60,13 @@ bEResult aCKalderApp::CreateWorkspace()
     return bEResult_Ok;
 }
 
-void aCKalderApp::OnDestroyWorkspace()
+void aCZuvivEridApp::OnDestroyWorkspace()
 {
     DestroySampleScene();
     gCGameApp::OnDestroyWorkspace();
 }
 
-void aCKalderApp::DestroySampleScene()
+void aCZuvivEridApp::DestroySampleScene()
 {
     if (m_arrScene.empty())
         return;
@@ -84,24 +84,24 @@ void aCKalderApp::DestroySampleScene()
     m_arrScene.clear();
 }
 
-void aCKalderApp::OnEngineCreated()
+void aCZuvivEridApp::OnEngineCreated()
 {
     gCGameApp::OnEngineCreated();
     if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
         pGfx->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
 }
 
-TSBool aCKalderApp::IsCompilerRunning()
+TSBool aCZuvivEridApp::IsCompilerRunning()
 {
     return TSFalse;
 }
 
-TSU32 aCKalderApp::FixedClock(void * a_pApp)
+TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)
 {
-    return static_cast<aCKalderApp *>(a_pApp)->m_u32FixedClock;
+    return static_cast<aCZuvivEridApp *>(a_pApp)->m_u32FixedClock;
 }
 
-void aCKalderApp::SetFixedStep(TSU32 a_u32Milliseconds)
+void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
 {
     m_u32FixedStep  = a_u32Milliseconds;
     m_u32FixedClock = 0;
@@ -111,7 +111,7 @@ void aCKalderApp::SetFixedStep(TSU32 a_u32Milliseconds)
         eCTimer::GetInstance().SetClock(&FixedClock, this);
 }
 
-void aCKalderApp::OnRun()
+void aCZuvivEridApp::OnRun()
 {
     m_u32FixedClock += m_u32FixedStep;
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
@@ -127,7 +127,7 @@ void aCKalderApp::OnRun()
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
 }
 
-TSF64 aCKalderApp::GetMeanFrameTime() const
+TSF64 aCZuvivEridApp::GetMeanFrameTime() const
 {
     if (m_u32Frames == 0)
         return 0.0;

@@ -1,7 +1,7 @@
-#ifndef TS_KALDERAPP_H_INCLUDED
-#define TS_KALDERAPP_H_INCLUDED
+#ifndef TS_ZUVIVERIDAPP_H_INCLUDED
+#define TS_ZUVIVERIDAPP_H_INCLUDED
 
-// aCKalderApp: the program's application, the game's application with the
+// aCZuvivEridApp: the program's application, the game's application with the
 // program's counters. Beside the game's workspace it shows a sample scene: a row
 // of named areas ahead of the camera, which the render debug view of the
 // sample project (its configuration switches render debug on) draws as
@@ -18,10 +18,10 @@
 
 class eCDynamicEntity;
 
-class aCKalderApp : public gCGameApp
+class aCZuvivEridApp : public gCGameApp
 {
 public:
-    aCKalderApp() = default;
+    aCZuvivEridApp() = default;
 
 public:
     // The game's workspace, then the sample scene; the game's answer.
