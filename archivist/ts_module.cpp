@@ -357,6 +357,13 @@ bool CRKFileSystemModule2::IsSharedMemoryStreamLocked()
     return g_RKGetSharedMemoryStream().IsLockedShared();
 }
 
+bool CRKFileSystemModule2::IsDeferredWritePending()
+{
+    // Deferred writes go through the shared stream, which the file-access
+    // thread gives back once the file is written (or its write failed).
+    return g_RKGetSharedMemoryStream().IsLockedShared();
+}
+
 bool CRKFileSystemModule2::CopyFileA(const bCString & a_strFrom, const bCString & a_strTo, bool a_bFailIfExists)
 {
     CRKModuleLockGuard Guard;

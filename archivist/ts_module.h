@@ -95,6 +95,11 @@ public:
     // Whether a version-control provider is registered: RequestVersionControlAction
     // answers false both when the provider refuses and when there is none.
     virtual bool HasVersionControlProvider() = 0; // 57
+    // Whether a deferred write (a file opened for writing with a descriptor,
+    // as save games are written) still holds the module's one shared memory
+    // stream: true from the open until the file-access thread has written it
+    // out; a further deferred write cannot open meanwhile.
+    virtual bool IsDeferredWritePending() = 0; // 58
 
 protected:
     ~IRKModuleArchivist() = default;
@@ -202,6 +207,7 @@ public:
     void             Unlock() override;
     void             GetStatistics(std::vector<SRKFileStatistics> & a_Records) override;
     bool             HasVersionControlProvider() override;
+    bool             IsDeferredWritePending() override;
 
     // The listener interface of the module: every record goes to the
     // registered listeners in registration order.

@@ -1,13 +1,24 @@
-// The program's entry: the command line, lower-cased, starts the engine on
-// the project's data (the working folder holds the mount list); the engine
+// The program's entry, the game's launcher: the command line, lower-cased,
+// starts the game on the project's data (the working folder holds the mount
+// list): the three compilers are made (they take no command line yet), the
+// application is created, the save folder's physical path goes to the
+// user's registry ("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR"), the
+// project ("projectfile", default "Projects") and its start world
+// "K4_Startup" load, and the session starts the game (the front end posts a
+// new game; KALDER_LOAD=<name> loads the save "<name>" instead). The game
 // runs until its window closes (SIGINT, SIGTERM or the frame limit of
-// KALDER_FRAMES close it through the message queue), then shuts down in
-// order. One summary line goes to standard output; with -dbglvl=high the
-// initialised modules are listed there first, by class name and level.
+// KALDER_FRAMES close it through the message queue); KALDER_SAVE=<name> then
+// saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
+// KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
+// exactly n ms. Unless "disablecrashdumps" is given, the base library's
+// crash handler writes a dump of a crash. One summary line goes to standard
+// output; with -dbglvl=high the initialised modules are listed there first,
+// by class name and level.
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +27,23 @@
 #include <unistd.h>
 
 #include "bedrock/kernel/ts_commandline.h"
+#include "bedrock/kernel/ts_crashhandler.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
-#include "launcher/ts_kalderapp.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/session/ts_savegame.h"
+#include "game/session/ts_savegamemanager.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "launcher/ts_democompiler.h"
+#include "launcher/ts_registry.h"
+#include "launcher/ts_resourcecompiler.h"
+#include "launcher/ts_scenecompiler.h"
+#include "launcher/ts_zuviveridapp.h"
 #include "platform/winsys/ts_winsys.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
@@ -72,6 +94,20 @@ namespace
                             static_cast<int>(pModule->GetModuleLevel()));
     }
 
+    // A save name of KALDER_SAVE or KALDER_LOAD: empty when unset; false for
+    // a name the save games refuse.
+    TSBool GetSaveName(char const * a_pcVariable, bCString & a_strName)
+    {
+        char const * pcValue = std::getenv(a_pcVariable);
+        a_strName            = bCString(pcValue ? pcValue : "");
+        if (a_strName.IsEmpty() || gCSaveGameManager::IsValidFileName(a_strName))
+            return TSTrue;
+        std::fprintf(stderr, "kalder: %s=\"%s\" is no save name (empty or holding # ? \\ / : < > \")\n", a_pcVariable,
+                     pcValue);
+        return TSFalse;
+    }
+
+    int RunGame(bCString const & strLine, bCCommandLine const & CommandLine);
 } // namespace
 
 int main(int a_iArgCount, char ** a_ppcArgs)
@@ -95,89 +131,198 @@ int main(int a_iArgCount, char ** a_ppcArgs)
             return 0;
         }
 
-    // A frame count of 1 to 2^31 - 1; anything else is refused.
-    TSI32        iFrameLimit = 0;
-    char const * pcFrames    = std::getenv("KALDER_FRAMES");
-    if (pcFrames && *pcFrames && !eCApplication::ParsePositiveNumber(pcFrames, 0x7FFFFFFF, iFrameLimit))
+    // Crashes leave a dump unless asked not to; the whole game runs inside.
+    TSBool const bCrashDumps = !CommandLine.GetOptions().Find(bCString("disablecrashdumps"));
+    if (bCrashDumps)
+        g_InstallCrashHandler();
+    int iResult = 1;
+    try
     {
-        std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
-        return 2;
+        iResult = RunGame(strLine, CommandLine);
     }
-    if (!CommandLine.GetOptions().Find(bCString("mnt")))
+    catch (...)
     {
-        char       acFolder[4096] = {};
-        bool const bFolder        = ::getcwd(acFolder, sizeof(acFolder)) != nullptr;
-        if (!bFolder || !HasMountList(acFolder))
+        std::fprintf(stderr, "kalder: the game ended with an exception it did not handle\n");
+        iResult = 3;
+    }
+    if (bCrashDumps)
+        g_UninstallCrashHandler();
+    return iResult;
+}
+
+namespace
+{
+    int RunGame(bCString const & strLine, bCCommandLine const & CommandLine)
+    {
+        // A frame count of 1 to 2^31 - 1; anything else is refused.
+        TSI32        iFrameLimit = 0;
+        char const * pcFrames    = std::getenv("KALDER_FRAMES");
+        if (pcFrames && *pcFrames && !eCApplication::ParsePositiveNumber(pcFrames, 0x7FFFFFFF, iFrameLimit))
         {
-            std::fprintf(stderr,
-                         "kalder: no mountlist.ini in %s; run it in the project's data folder, as tools/run.sh does\n",
-                         bFolder ? acFolder : "the working folder");
+            std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
+            return 2;
+        }
+        if (!CommandLine.GetOptions().Find(bCString("mnt")))
+        {
+            char       acFolder[4096] = {};
+            bool const bFolder        = ::getcwd(acFolder, sizeof(acFolder)) != nullptr;
+            if (!bFolder || !HasMountList(acFolder))
+            {
+                std::fprintf(
+                    stderr,
+                    "kalder: no mountlist.ini in %s; run it in the project's data folder, as tools/run.sh does\n",
+                    bFolder ? acFolder : "the working folder");
+                return 1;
+            }
+        }
+        TSI32        iFixedStep = 0;
+        char const * pcStep     = std::getenv("KALDER_FIXED_STEP_MS");
+        if (pcStep && *pcStep && !eCApplication::ParsePositiveNumber(pcStep, 60000, iFixedStep))
+        {
+            std::fprintf(stderr, "kalder: KALDER_FIXED_STEP_MS=\"%s\" is not a step of 1 to 60000 ms\n", pcStep);
+            return 2;
+        }
+        bCString strSave, strLoad;
+        if (!GetSaveName("KALDER_SAVE", strSave) || !GetSaveName("KALDER_LOAD", strLoad))
+            return 2;
+        bCString strConfig("Config");
+        if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
+            if (!pNode->GetValue().IsEmpty())
+                strConfig = pNode->GetValue();
+
+        static int       s_iInstance = 0;
+        aCZuvivEridApp * pApp        = new aCZuvivEridApp;
+        // The compilers come before the application is created.
+        auto * pSceneCompiler    = new iCSceneCompiler;
+        auto * pResourceCompiler = new iCResourceCompiler;
+        auto * pDemoCompiler     = new iCDemoCompiler;
+        auto   DeleteCompilers   = [&]()
+        {
+            delete pDemoCompiler;
+            delete pResourceCompiler;
+            delete pSceneCompiler;
+        };
+        pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
+        bEResult const enuResult = pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), strConfig, strLine);
+        if (enuResult != bEResult_Ok)
+        {
+            bEResult const enuReason = pApp->GetLastCreateResult();
+            delete pApp;
+            DeleteCompilers();
+            if (enuReason == eCApplication::ms_enuResultOtherInstance)
+            {
+                std::fprintf(stderr, "kalder: another instance is running\n");
+                return -1;
+            }
+            std::fprintf(stderr, "kalder: start-up failed (result %d)\n", static_cast<int>(enuReason));
             return 1;
         }
-    }
-    bCString strConfig("Config");
-    if (auto const * pNode = CommandLine.GetOptions().Find(bCString("config")))
-        if (!pNode->GetValue().IsEmpty())
-            strConfig = pNode->GetValue();
-
-    static int    s_iInstance = 0;
-    aCKalderApp * pApp        = new aCKalderApp;
-    pApp->SetFrameLimit(static_cast<TSU32>(iFrameLimit));
-    bEResult const enuResult = pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), strConfig, strLine);
-    if (enuResult != bEResult_Ok)
-    {
-        bEResult const enuReason = pApp->GetLastCreateResult();
-        delete pApp;
-        if (enuReason == eCApplication::ms_enuResultOtherInstance)
+        if (iFixedStep > 0)
+            pApp->SetFixedStep(static_cast<TSU32>(iFixedStep));
+        // Where the saves are, for the tools outside the game.
+        bCString strSaveFolder;
+        if (CFXVirtualFileSystem::GetInstance().VirtualToPhysicalPath(bCString("#K4:/save"), strSaveFolder))
         {
-            std::fprintf(stderr, "kalder: another instance is running\n");
-            return -1;
+            // The file system spells physical paths with backslashes.
+            std::string strFolder(strSaveFolder.GetText());
+            for (char & c : strFolder)
+                if (c == '\\')
+                    c = '/';
+            g_SetRegistryValue("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR", strFolder);
         }
-        std::fprintf(stderr, "kalder: start-up failed (result %d)\n", static_cast<int>(enuReason));
-        return 1;
-    }
-    TSI32 const iModules = eCModuleAdmin::GetInstance().GetModuleCount();
-    if (pApp->GetLogFilterLevel() == 3)
-        ListModules();
+        pSceneCompiler->ParseCommandLine(CommandLine);
+        pResourceCompiler->ParseCommandLine(CommandLine);
+        pDemoCompiler->ParseCommandLine(CommandLine);
+        TSI32 const iModules = eCModuleAdmin::GetInstance().GetModuleCount();
+        if (pApp->GetLogFilterLevel() == 3)
+            ListModules();
 
-    // Signals close the window from the message queue, on the main thread.
-    HWND const        hWnd = pApp->GetWindowHandle();
-    std::atomic<bool> bStop{false};
-    std::thread       Watcher(
-        [&bStop, hWnd]()
-        {
-            TSBool bPosted = TSFalse;
-            while (!bStop.load())
+        // Signals close the window from the message queue, on the main thread.
+        HWND const        hWnd = pApp->GetWindowHandle();
+        std::atomic<bool> bStop{false};
+        std::thread       Watcher(
+            [&bStop, hWnd]()
             {
-                if (!bPosted && s_iCloseRequested.load())
+                TSBool bPosted = TSFalse;
+                while (!bStop.load())
                 {
-                    PostMessageA(hWnd, WM_CLOSE, 0, 0);
-                    bPosted = TSTrue;
+                    if (!bPosted && s_iCloseRequested.load())
+                    {
+                        PostMessageA(hWnd, WM_CLOSE, 0, 0);
+                        bPosted = TSTrue;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
+        // The project and its start world; the program runs without them, as a
+        // sample scene.
+        bCString strProject("Projects");
+        if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
+            if (!pNode->GetValue().IsEmpty())
+                strProject = pNode->GetValue();
+        TSBool const bWorld = pApp->StartWorld(strProject, bCString(s_pcStartWorld)) != nullptr;
+        if (!bWorld)
+            std::fprintf(stderr, "kalder: the project \"%s\" or its world \"%s\" does not load\n", strProject.GetText(),
+                         s_pcStartWorld);
+        gCSession * pSession = gCSession::GetInstance();
+        int         iResult  = 0;
+        if (pSession)
+            pSession->GotoStartPosition();
+        pApp->ConfineCursor();
+        pApp->PlayIntros();
+        if (!strLoad.IsEmpty())
+        {
+            // The save instead of a new game, through the front end.
+            gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+            FrontEnd.UpdateSaveGameList();
+            gCSaveGame Info;
+            if (bWorld && gCSaveGameManager::GetInstance().CanLoad(strLoad) &&
+                gCSaveGameManager::GetInstance().GetInfo(strLoad, Info) &&
+                FrontEnd.FindFileName(Info.GetName()) == strLoad)
+                FrontEnd.PostLoad(Info.GetName());
+            else
+            {
+                std::fprintf(stderr, "kalder: the save \"%s\" does not load\n", strLoad.GetText());
+                iResult = 1;
+                PostMessageA(hWnd, WM_CLOSE, 0, 0);
             }
-        });
-    // The project and its start world; the program runs without them, as a
-    // sample scene.
-    bCString strProject("Projects");
-    if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
-        if (!pNode->GetValue().IsEmpty())
-            strProject = pNode->GetValue();
-    if (!pApp->StartWorld(strProject, bCString(s_pcStartWorld)))
-        std::fprintf(stderr, "kalder: the project \"%s\" or its world \"%s\" does not load\n", strProject.GetText(),
-                     s_pcStartWorld);
-    pApp->ConfineCursor();
-    pApp->PlayIntros();
-    pApp->Run();
-    bStop.store(true);
-    Watcher.join();
+        }
+        else if (pSession && bWorld)
+            pSession->StartGame();
+        pApp->Run();
+        bStop.store(true);
+        Watcher.join();
 
-    std::printf("kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame\n",
-                pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules),
-                pApp->GetLastFrameDrawCalls());
-    std::fflush(stdout);
-    pApp->ConfineCursor();
-    pApp->Destroy();
-    delete pApp;
-    return 0;
-}
+        bCString strSummary;
+        if (gCWorld const * pWorld = gCWorld::GetCurrentWorld())
+            strSummary = bCString::GetFormattedString(", world %s", pWorld->GetFileBaseName().GetText());
+        if (!strSave.IsEmpty() && iResult == 0)
+        {
+            gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();
+            gCSaveGame          Info;
+            Manager.CompleteDeferredWrite(TSTrue);
+            if (Manager.Save(strSave, strSave, TSTrue, Info) && Manager.CompleteDeferredWrite(TSTrue) &&
+                Manager.GetLastWriteResult())
+                strSummary +=
+                    bCString::GetFormattedString(", saved %s (%" PRIu64 " bytes)", strSave.GetText(),
+                                                 static_cast<TSU64>(CFXVirtualFileSystem::GetInstance().GetFileSize(
+                                                     gCSaveGameManager::GetFilePath(strSave))));
+            else
+            {
+                std::fprintf(stderr, "kalder: the game could not be saved as \"%s\"\n", strSave.GetText());
+                iResult = 1;
+            }
+        }
+        std::printf(
+            "kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame%s\n",
+            pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules), pApp->GetLastFrameDrawCalls(),
+            strSummary.GetText());
+        std::fflush(stdout);
+        pApp->ConfineCursor();
+        pApp->Destroy();
+        pApp->SetFixedStep(0);
+        delete pApp;
+        DeleteCompilers();
+        return iResult;
+    }
+} // namespace

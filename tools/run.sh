@@ -3,6 +3,9 @@
 # the sample project in data/ for a bounded number of frames
 # (KALDER_FRAMES, 600 unless set, empty for no limit; KALDER_RELEASE_DIR
 # names another tree; KALDER_JOBS the parallel jobs, default every core).
+# A bounded run saves the game after its last frame (the save "run") and a
+# second run loads that save and plays the same number of frames; with
+# KALDER_SAVE or KALDER_LOAD set, or without a limit, the program runs once.
 # Further arguments reach the program's command line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,4 +17,9 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j"$jobs" --target Kalder
 cd "$root/data"
-KALDER_FRAMES=${KALDER_FRAMES-600} exec "$build/bin/kalder" "$@"
+frames=${KALDER_FRAMES-600}
+if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
+  KALDER_FRAMES=$frames exec "$build/bin/kalder" "$@"
+fi
+KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
+KALDER_FRAMES=$frames KALDER_LOAD=run exec "$build/bin/kalder" "$@"

@@ -248,6 +248,10 @@ bool CFXVirtualFileSystem::HasVersionControlProvider() const
 {
     FX_FORWARD(false, HasVersionControlProvider());
 }
+bool CFXVirtualFileSystem::IsDeferredWritePending() const
+{
+    FX_FORWARD(false, IsDeferredWritePending());
+}
 bool CFXVirtualFileSystem::PathExists(const bCString & a_strPath) const
 {
     FX_FORWARD(false, PathExists(a_strPath));

@@ -98,6 +98,8 @@ public:
     bool                 RequestVersionControlAction(const SRKVersionControlAction & a_Action);
     // False without a module or without a registered provider.
     bool HasVersionControlProvider() const;
+    // False without a module (IRKModuleArchivist::IsDeferredWritePending).
+    bool IsDeferredWritePending() const;
     bool PathExists(const bCString & a_strPath) const;
     bool PathCanonicalize(const bCString & a_strIn, bCString & a_strOut) const;
     bool PathCanonicalize(bCString & a_strPath) const;

@@ -587,6 +587,10 @@ TSBool g_PrepareCrashHandlerThread()
         std::free(pStack);
         return TSFalse;
     }
+    // Only the kernel holds the stack otherwise: kept here, it counts as
+    // reachable (no leak report at the process's end).
+    thread_local void * t_pAltStack = nullptr;
+    t_pAltStack                     = pStack;
     return TSTrue;
 }
 

@@ -9,3 +9,7 @@ gCHudSystem2 * gCHudSystem2::GetInstance()
 gCHudSystem2::~gCHudSystem2() = default;
 
 void gCHudSystem2::ReSize(TSI32, TSI32) {}
+
+void gCHudSystem2::OpenPage(bCString const &) {}
+
+void gCHudSystem2::ClosePage(bCString const &) {}

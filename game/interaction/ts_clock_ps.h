@@ -48,6 +48,9 @@ public:
     // Game seconds since the clock's start.
     TSF64 GetTimeStampInSeconds() const { return m_dGameSeconds; }
     TSF64 GetSecondsPlayed() const { return m_dSecondsPlayed; }
+    // The playing time of a game (the session's one source of it); negative
+    // times and NaN count as 0.
+    void  SetSecondsPlayed(TSF64 a_dSeconds) { m_dSecondsPlayed = a_dSeconds > 0.0 ? a_dSeconds : 0.0; }
     TSU32 GetDaysPlayed() const;
     TSU32 GetYear() const;
     TSU32 GetDay() const; // 0 to 364

@@ -2,7 +2,10 @@
 #define TS_GAMESCRIPT_PS_H_INCLUDED
 
 // gCGameScript_PS: the world entity's game scripts (game start, end, pause).
-// Only its place in the world entity is here so far: it runs no script
+// Each Run call runs the script of its default name ("OnGameInit",
+// "OnGameStart", "OnGameEnd", "OnGamePauseStart", "OnGamePauseEnd") with no
+// entities and 0, and answers the script's result: 0 while no script admin
+// runs or the name is bound to no script. Worlds cannot name other scripts
 // yet. Its own stream data: u16 1, then the base's.
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
@@ -16,6 +19,12 @@ public:
     TSU16  GetVersion() const override; // 1
     TSBool OnRead(bCIStream & a_Stream) override;
     TSBool OnWrite(bCOStream & a_Stream) override;
+
+    TSI32 RunOnGameInitScript();
+    TSI32 RunOnGameStartScript();
+    TSI32 RunOnGameEndScript();
+    TSI32 RunOnGamePauseStartScript();
+    TSI32 RunOnGamePauseEndScript();
 };
 
 #endif

@@ -1,10 +1,87 @@
 #include "game/session/ts_session.h"
 
+#include <map>
+#include <string>
+
+#include "archivist/ts_iostatistics.h"
+#include "archivist/ts_module.h"
+#include "bedrock/kernel/ts_commandline.h"
+#include "bedrock/kernel/ts_datetime.h"
+#include "bedrock/kernel/ts_guid.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/resource/ts_resourcecache2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/camera/ts_cameraadmin.h"
+#include "game/character/ts_skills_ps.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/ts_navigationadmin.h"
+#include "game/script/ts_gamescript_ps.h"
+#include "game/session/ts_sessioncheats.h"
+#include "game/world/ts_world.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCSession, eCEngineComponentBase)
+
+char const * const gCSession::ms_pcPlayerName = "PC_Hero";
+char const * const gCSession::ms_pcPlayerID   = "{50435F48-6572-6F00-8000-000000000001}";
+
+struct gCSession::gSTemplates
+{
+    // Lower-case name -> template with one reference (null: not found, not
+    // asked again until the session shuts down).
+    std::map<std::string, eCTemplateEntity *> m_mapByName;
+};
+
+namespace
+{
+    constexpr TSU16 g_u16SaveChunkVersion = 1;
+    constexpr TSF32 g_fStartClockFactor   = 12.0f;
+    constexpr TSF32 g_fPi                 = 3.14159265358979f;
+
+    enum : TSU32
+    {
+        g_u32StatObjects    = 1,
+        g_u32StatResources  = 2,
+        g_u32StatSubSystems = 4,
+        g_u32StatFileSystem = 8,
+        g_u32StatCaches     = 16
+    };
+
+    // The value of a command-line option of the application; false when it
+    // is not given.
+    TSBool GetOption(char const * a_pcName, bCString & a_strValue)
+    {
+        eCApplication * pApp = eCApplication::GetInstance();
+        if (!pApp)
+            return TSFalse;
+        bCCommandLine const CommandLine(pApp->GetCommandLineA());
+        auto const *        pNode = CommandLine.GetOptions().Find(bCString(a_pcName));
+        if (!pNode)
+            return TSFalse;
+        a_strValue = pNode->GetValue();
+        return TSTrue;
+    }
+
+    eCDynamicEntity * FindWorldEntity()
+    {
+        gCWorld * pWorld = gCWorld::GetCurrentWorld();
+        return pWorld ? pWorld->GetWorldEntity() : nullptr;
+    }
+} // namespace
 
 gCSession * gCSession::GetInstance()
 {
@@ -12,25 +89,489 @@ gCSession * gCSession::GetInstance()
     return s_Accessor.Get();
 }
 
-gCSession::gCSession()
+gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemplates)
 {
     g_RegisterGameComponent(*this, "gCSession");
+    m_Processor.SetOwner(this);
 }
 
-gCSession::~gCSession() = default;
+gCSession::~gCSession()
+{
+    eCProcessor::GetInstance().Unregister(&m_Processor);
+    if (gCSkills_PS::GetChangedCallback() == &OnSkillChanged)
+        gCSkills_PS::SetChangedCallback(nullptr);
+    ReleaseTemplates();
+    delete m_pTemplates;
+    m_pCheats->ReleaseReference();
+}
 
 TSU16 gCSession::GetVersion() const
 {
     return 1;
 }
 
+bEResult gCSession::Shutdown()
+{
+    m_bRunning = TSFalse;
+    m_bPaused  = TSFalse;
+    m_Player.SetEntity(static_cast<eCEntity *>(nullptr));
+    m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
+    m_Trader.SetEntity(static_cast<eCEntity *>(nullptr));
+    ReleaseTemplates();
+    return eCEngineComponentBase::Shutdown();
+}
+
+void gCSession::ReleaseTemplates()
+{
+    for (auto & Entry : m_pTemplates->m_mapByName)
+        if (Entry.second)
+            Entry.second->ReleaseReference();
+    m_pTemplates->m_mapByName.clear();
+}
+
+// --- the game ----------------------------------------------------------------------------------
+
+gCClock_PS * gCSession::GetWorldClock()
+{
+    eCDynamicEntity * pMCP = FindWorldEntity();
+    return pMCP ? static_cast<gCClock_PS *>(pMCP->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+}
+
+gCGameScript_PS * gCSession::GetWorldGameScript()
+{
+    eCDynamicEntity * pMCP = FindWorldEntity();
+    return pMCP ? static_cast<gCGameScript_PS *>(pMCP->GetPropertySet(eEPropertySetType_GameScript)) : nullptr;
+}
+
+TSBool gCSession::Start(gESession_StartMode a_enuMode)
+{
+    if (!gCWorld::GetCurrentWorld())
+        return TSFalse;
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->CreateCameraEntity();
+    // A loaded game keeps the zones its save restored.
+    m_bNavigationCompiled = TSFalse;
+    if (gCNavigationAdmin * pNavigation = gCNavigationAdmin::GetInstance())
+        m_bNavigationCompiled =
+            pNavigation->CompileNavigationScene(TSFalse, bCString(), a_enuMode == gESession_StartMode_LoadGame) == 1;
+    if (gCClock_PS * pClock = GetWorldClock())
+    {
+        bCString strHour;
+        if (GetOption("time", strHour) && !strHour.IsEmpty())
+            pClock->SetHour(strHour.GetInteger());
+        pClock->SetFactor(g_fStartClockFactor);
+        pClock->SetPause(TSFalse);
+        pClock->OnProcess();
+    }
+    if (a_enuMode == gESession_StartMode_NewGame)
+        if (eCWeatherAdmin * pWeather = eCWeatherAdmin::GetInstance())
+            pWeather->Reset();
+    gCSkills_PS::SetChangedCallback(&OnSkillChanged);
+    m_bPaused = TSFalse;
+    if (a_enuMode == gESession_StartMode_NewGame || !GetPlayer())
+        EnsurePlayer();
+    m_bRunning = TSTrue;
+    return TSTrue;
+}
+
+TSBool gCSession::EnsurePlayer()
+{
+    if (eCDynamicEntity * pPlayer = GetPlayer())
+        return TSTrue;
+    m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
+    // The world's own "PC_Hero" (a save's), else a new one.
+    eCEntity * pFound = nullptr;
+    if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+        pFound = pScene->GetEntityByName(bCString(ms_pcPlayerName));
+    eCDynamicEntity * pPlayer = pFound ? pFound->QueryDynamicEntity() : nullptr;
+    if (!pPlayer)
+    {
+        bCMatrix matStart;
+        matStart.SetIdentity();
+        pPlayer = SpawnEntity(bCString(ms_pcPlayerName), &matStart, TSFalse);
+        if (!pPlayer)
+            return TSFalse;
+        pPlayer->SetName(bCString(ms_pcPlayerName));
+        // One identifier for the player of every game, so that saves of
+        // equal games are equal.
+        pPlayer->SetID(bCPropertyID(bCGuid(bCString(ms_pcPlayerID))));
+    }
+    m_Player.SetEntity(pPlayer);
+    return TSTrue;
+}
+
+void gCSession::StartGame()
+{
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.UpdateSaveGameList();
+    bCString       strIgnored;
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (GetOption("nomenu", strIgnored) || !pHud)
+    {
+        FrontEnd.PostNewGame();
+        return;
+    }
+    pHud->ClosePage(bCString("Game"));
+    pHud->OpenPage(bCString("Menu_Main"));
+}
+
+void gCSession::Stop()
+{
+    if (!m_bRunning)
+        return;
+    if (gCGameScript_PS * pScripts = GetWorldGameScript())
+        pScripts->RunOnGameEndScript();
+    m_bRunning = TSFalse;
+    m_bPaused  = TSFalse;
+}
+
+void gCSession::Pause()
+{
+    if (m_bPaused)
+        return;
+    m_bPaused = TSTrue;
+    if (eCApplication * pApp = eCApplication::GetInstance())
+        pApp->SetAppState(1);
+    if (gCClock_PS * pClock = GetWorldClock())
+        pClock->SetPause(TSTrue);
+    if (gCGameScript_PS * pScripts = GetWorldGameScript())
+        pScripts->RunOnGamePauseStartScript();
+}
+
+void gCSession::Resume()
+{
+    if (!m_bPaused)
+        return;
+    m_bPaused = TSFalse;
+    if (eCApplication * pApp = eCApplication::GetInstance())
+        pApp->SetAppState(0);
+    if (gCClock_PS * pClock = GetWorldClock())
+        pClock->SetPause(TSFalse);
+    if (gCGameScript_PS * pScripts = GetWorldGameScript())
+        pScripts->RunOnGamePauseEndScript();
+    gCSkills_PS::SetChangedCallback(&OnSkillChanged);
+}
+
 TSBool gCSession::IsGameRunning() const
 {
-    // No game is started in this session yet.
-    return TSFalse;
+    return m_bRunning;
 }
 
 eCEntity * gCSession::GetEditorEntity()
 {
     return nullptr;
+}
+
+void gCSession::ExitGame()
+{
+    if (eCApplication * pApp = eCApplication::GetInstance())
+        pApp->Terminate(TSTrue);
+}
+
+bCString gCSession::GetDefaultWorldName()
+{
+    bCString strWorld;
+    if (GetOption("worldfile", strWorld) && !strWorld.IsEmpty())
+        return strWorld;
+    return bCString("World");
+}
+
+void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill)
+{
+    gCSession * pSession = GetInstance();
+    if (!a_pSkills || !pSession)
+        return;
+    eCEntity * pEntity = a_pSkills->GetEntity();
+    if (!pEntity)
+        return;
+    eCEntity * pPlayer   = pSession->GetPlayer();
+    eCEntity * pOriginal = pSession->GetOriginalPlayer();
+    if (pEntity != pPlayer && pEntity != pOriginal)
+        return;
+    eCScriptProxyScript const Script{bCString("OnSkillChangedCallback")};
+    Script.CallScript(pEntity, nullptr, a_iSkill);
+}
+
+void gCSession::EngineMessageProc(eSEngineMessage & a_Message)
+{
+    if (a_Message.m_u32Type == eEEngineMessageType_AppStateChanged)
+        gCHUDFileManager::GetInstance().OnAppStateChanged(static_cast<TSU32>(a_Message.m_uParameter & 0xFFFF),
+                                                          static_cast<TSU32>((a_Message.m_uParameter >> 16) & 0xFFFF));
+    eCEngineComponentBase::EngineMessageProc(a_Message);
+}
+
+void gCSession::Process()
+{
+    if (!m_bRunning || m_bPaused)
+        return;
+    eCDynamicEntity *         pPlayer = GetPlayer();
+    eCScriptProxyScript const Tick{bCString("OnPlayerTick")};
+    Tick.CallScript(pPlayer, nullptr, 0);
+    if (pPlayer)
+        if (eCWeatherAdmin * pWeather = eCWeatherAdmin::GetInstance())
+            pWeather->SetPlayerPosition(pPlayer->GetWorldPosition());
+}
+
+// --- the player --------------------------------------------------------------------------------
+
+eCDynamicEntity * gCSession::GetPlayer() const
+{
+    return m_Player.GetDynamicEntity();
+}
+
+eCDynamicEntity * gCSession::GetOriginalPlayer() const
+{
+    return m_OriginalPlayer.GetDynamicEntity();
+}
+
+void gCSession::SetPlayer(eCEntityProxy const & a_Player)
+{
+    m_Player = a_Player;
+    if (!a_Player.GetEntity())
+        m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
+}
+
+void gCSession::OnControlEntity(eCDynamicEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return;
+    eCDynamicEntity * pCurrent  = GetPlayer();
+    eCDynamicEntity * pOriginal = GetOriginalPlayer();
+    if (a_pEntity == pCurrent)
+        return;
+    if (a_pEntity == pOriginal)
+        m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
+    else if (!pOriginal && pCurrent)
+        m_OriginalPlayer.SetEntity(pCurrent);
+    m_Player.SetEntity(a_pEntity);
+}
+
+TSBool gCSession::CanPlayerMove() const
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return !(pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen());
+}
+
+TSBool gCSession::GotoStartPosition()
+{
+    eCDynamicEntity * pPlayer = GetPlayer();
+    gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+    if (!pPlayer || !pWorld)
+        return TSFalse;
+    bCMatrix matPose;
+    matPose.SetToRotationAxisY(pWorld->GetStartYaw() * g_fPi / 180.0f);
+    matPose.AccessTranslation() = pWorld->GetStartPosition();
+    pPlayer->SetWorldMatrix(matPose);
+    return TSTrue;
+}
+
+TSBool gCSession::GotoLoadedPosition()
+{
+    // The save put the player where it was; nothing else follows it yet.
+    return GetPlayer() != nullptr;
+}
+
+eCDynamicEntity * gCSession::GetTrader() const
+{
+    return m_Trader.GetDynamicEntity();
+}
+
+void gCSession::SetTrader(eCDynamicEntity * a_pTrader)
+{
+    m_Trader.SetEntity(a_pTrader);
+}
+
+// --- time --------------------------------------------------------------------------------------
+
+TSF32 gCSession::GetNumHoursPlayed() const
+{
+    gCClock_PS const * pClock = GetWorldClock();
+    return pClock ? static_cast<TSF32>(pClock->GetSecondsPlayed() / 3600.0) : 0.0f;
+}
+
+void gCSession::SetSecondsPlayed(TSF64 a_dSeconds)
+{
+    if (gCClock_PS * pClock = GetWorldClock())
+        pClock->SetSecondsPlayed(a_dSeconds);
+}
+
+// --- spawning and cheats -----------------------------------------------------------------------
+
+eCTemplateEntity * gCSession::GetTemplate(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return nullptr;
+    bCString strKey = a_strName;
+    strKey.ToLower();
+    auto It = m_pTemplates->m_mapByName.find(strKey.GetText());
+    if (It != m_pTemplates->m_mapByName.end())
+        return It->second;
+    eCTemplateEntity * pTemplate = nullptr;
+    if (eCArchiveManager::GetInstance().GetFile(a_strName + eCTemplateEntity::GetFileExt()).IsValid())
+        pTemplate = eCTemplateEntity::Load(a_strName + eCTemplateEntity::GetFileExt(), TSTrue);
+    // Entities made from it carry its name, not its file's.
+    if (pTemplate)
+        pTemplate->SetName(a_strName);
+    m_pTemplates->m_mapByName[strKey.GetText()] = pTemplate;
+    return pTemplate;
+}
+
+void gCSession::Prefetch()
+{
+    GetTemplate(bCString(ms_pcPlayerName));
+}
+
+eCDynamicEntity * gCSession::SpawnEntity(bCString const & a_strTemplate, bCMatrix const * a_pPose, TSBool a_bTemporary)
+{
+    gCWorld *          pWorld    = gCWorld::GetCurrentWorld();
+    eCTemplateEntity * pTemplate = GetTemplate(a_strTemplate);
+    if (!pWorld || !pTemplate)
+        return nullptr;
+    bCMatrix matPose;
+    matPose.SetIdentity();
+    bCMatrix matCamera;
+    if (a_pPose)
+        matPose = *a_pPose;
+    else if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance(); pCamera && pCamera->GetCameraMatrix(matCamera))
+    {
+        bCVector vecAt              = matCamera.GetTranslation() + matCamera.GetZAxis() * ms_fSpawnDistance;
+        vecAt.AccessY()             = matCamera.GetTranslation().GetY();
+        matPose.AccessTranslation() = vecAt;
+    }
+    else if (eCDynamicEntity * pPlayer = GetPlayer())
+        matPose = pPlayer->GetWorldMatrix();
+    // Characters stand where they are put and everything else stays there as
+    // well until the game can find the ground below a point.
+    eCDynamicEntity * pEntity = pWorld->Spawn(pTemplate, nullptr, bCString(), &matPose);
+    if (pEntity && a_bTemporary)
+        pEntity->SetTemporary();
+    return pEntity;
+}
+
+gCSessionCheats & gCSession::GetCheats()
+{
+    return *m_pCheats;
+}
+
+// --- the save chunk ----------------------------------------------------------------------------
+
+bEResult gCSession::WriteSaveGame(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16SaveChunkVersion);
+    m_Player.Write(a_Stream);
+    m_OriginalPlayer.Write(a_Stream);
+    return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
+}
+
+bEResult gCSession::ReadSaveGame(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    if (a_Stream.GetRemainingSize() < 2 || a_Stream.Read(u16Version) != 2 || u16Version != g_u16SaveChunkVersion)
+        return bEResult_False;
+    eCEntityProxy Player, Original;
+    if (!Player.Read(a_Stream) || !Original.Read(a_Stream))
+        return bEResult_False;
+    m_Player         = Player;
+    m_OriginalPlayer = Original;
+    return bEResult_Ok;
+}
+
+// --- statistics --------------------------------------------------------------------------------
+
+bCString gCSession::DumpStatsAll()
+{
+    return WriteStatistics(g_u32StatObjects | g_u32StatResources | g_u32StatSubSystems | g_u32StatFileSystem);
+}
+
+bCString gCSession::DumpMemStatsAll()
+{
+    return WriteStatistics(g_u32StatObjects | g_u32StatResources | g_u32StatSubSystems);
+}
+
+bCString gCSession::DumpCacheStats()
+{
+    return WriteStatistics(g_u32StatCaches);
+}
+
+bCString gCSession::DumpFileSysStats()
+{
+    return WriteStatistics(g_u32StatFileSystem);
+}
+
+bCString gCSession::DumpMemStatsObjects()
+{
+    return WriteStatistics(g_u32StatObjects);
+}
+
+bCString gCSession::DumpMemStatsResources()
+{
+    return WriteStatistics(g_u32StatResources);
+}
+
+bCString gCSession::DumpMemStatsSubSystems()
+{
+    return WriteStatistics(g_u32StatSubSystems);
+}
+
+bCString gCSession::WriteStatistics(TSU32 a_u32Sections)
+{
+    std::string strText;
+    auto const  Line = [&strText](bCString const & a_strLine)
+    {
+        strText += a_strLine.GetText();
+        strText += "\n";
+    };
+    if (a_u32Sections & g_u32StatObjects)
+    {
+        Line(bCString("[Objects]"));
+        eCSceneAdmin const * pScene = eCSceneAdmin::GetInstance();
+        Line(bCString::GetFormattedString("Entities=%d", pScene ? pScene->GetEntityRegistry().GetCount() : 0));
+        Line(bCString::GetFormattedString("NamedEntities=%d", pScene ? pScene->GetEntityNameRegistry().GetCount() : 0));
+    }
+    if (a_u32Sections & (g_u32StatResources | g_u32StatCaches))
+    {
+        Line(bCString(a_u32Sections & g_u32StatResources ? "[Resources]" : "[Caches]"));
+        eCResourceModule2 const * pResources = eCResourceModule2::GetInstance();
+        TSI32 const               iCaches    = pResources ? pResources->GetCacheCount() : 0;
+        Line(bCString::GetFormattedString("Caches=%d", iCaches));
+    }
+    if (a_u32Sections & g_u32StatSubSystems)
+    {
+        Line(bCString("[SubSystems]"));
+        eCModuleAdmin const & Registry = eCModuleAdmin::GetInstance();
+        for (TSI32 i = 0; i < Registry.GetModuleCount(); ++i)
+            if (eCEngineComponentBase const * pModule = Registry.GetModule(i))
+                Line(bCString::GetFormattedString("%s=%d,%s", pModule->GetClassName().GetText(),
+                                                  static_cast<int>(pModule->GetModuleLevel()),
+                                                  pModule->IsEnabled() ? "enabled" : "disabled"));
+    }
+    if (a_u32Sections & g_u32StatFileSystem)
+    {
+        Line(bCString("[FileSystem]"));
+        std::vector<SRKFileStatistics> arrRecords;
+        if (IRKModuleArchivist * pModule = CFXVirtualFileSystem::GetInstance().GetInterface())
+            pModule->GetStatistics(arrRecords);
+        Line(bCString::GetFormattedString("Files=%u", static_cast<unsigned>(arrRecords.size())));
+        for (SRKFileStatistics const & Record : arrRecords)
+            Line(bCString::GetFormattedString("%s=%u,%u", Record.VirtualPath.GetText(), Record.BytesRead,
+                                              Record.BytesWritten));
+    }
+    // The date of today and the next number free on it.
+    bCDateTime Now;
+    Now.Update();
+    bCString strDay;
+    Now.GetDateString(strDay);
+    if (strDay.IsEmpty())
+        strDay = "undated";
+    for (TSI32 iNumber = 1; iNumber < 10000; ++iNumber)
+    {
+        bCString const strPath =
+            bCString::GetFormattedString("#K4:/statistics/%s_%03d.txt", strDay.GetText(), static_cast<int>(iNumber));
+        if (eCArchiveManager::GetInstance().GetFile(strPath).Exists())
+            continue;
+        if (!eCArchiveManager::GetInstance().SaveFile(strPath, strText.data(), static_cast<TSU32>(strText.size())))
+            return bCString();
+        return strPath;
+    }
+    return bCString();
 }

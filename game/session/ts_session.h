@@ -1,36 +1,177 @@
 #ifndef TS_SESSION_H_INCLUDED
 #define TS_SESSION_H_INCLUDED
 
-// gCSession: the game session, the component that starts, pauses and ends a
-// game. Only what the application asks of it is here: the session that the
-// module registry holds (none while no session component runs, as in tool
-// runs), whether a game runs in it, and the entity the editor works on. A
-// session without a running game answers false and no entity.
+// gCSession: the game session, the module (level 40) that starts, pauses,
+// resumes and ends a game in the current world and knows the player.
+//
+//   - Start (a new game or a loaded save) makes the camera entity, compiles
+//     the navigation scene, sets the world clock of "World_MCP" (the hour of
+//     the "time" option when given, factor 12, running, one step), resets
+//     the weather of a new game, installs the skill-change callback, makes
+//     sure the player "PC_Hero" exists (a new game makes it from the
+//     template "PC_Hero" when the world has none) and marks the game
+//     running. It fails without a current world.
+//   - Pause and Resume act only in the other state: the application state
+//     (1 paused, 0 running), the world clock and the world's pause scripts
+//     follow; Resume installs the skill-change callback again.
+//   - Stop runs the world's end script and marks the game stopped.
+//   - StartGame hands over to the front end: the save list is refreshed,
+//     then "-nomenu" (or a game without a HUD to show the main menu in)
+//     posts a new game; otherwise the HUD shows "Menu_Main".
+//   - Per frame (its processible, bucket 0x30, mask 0x10) while a game runs
+//     and is not paused: the script "OnPlayerTick" with the player as self,
+//     and the weather hears of the player's position.
+//   - The playing time is the world clock's seconds played.
+//   - Its save chunk: u16 version 1, the player and the original player as
+//     entity references.
+// Subsystems the game does not have yet (camera, navigation, weather, HUD)
+// answer null; the session then does without them.
 
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_processor.h"
 #include "game_export.h"
 
+class eCDynamicEntity;
 class eCEntity;
+class eCTemplateEntity;
+class gCClock_PS;
+class gCGameScript_PS;
+class gCSessionCheats;
+class gCSkills_PS;
+
+enum gESession_StartMode : TSI32
+{
+    gESession_StartMode_NewGame  = 0,
+    gESession_StartMode_LoadGame = 1
+};
 
 class GAME_EXPORT gCSession : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCSession, eCEngineComponentBase)
 
 public:
+    // The player's own entity and template.
+    static char const * const ms_pcPlayerName; // "PC_Hero"
+    // The identifier of the player a new game makes.
+    static char const * const ms_pcPlayerID;
+    static constexpr TSU8     ms_u8ProcessingPriority = 0x30;
+    static constexpr TSU32    ms_u32ProcessingMask    = 0x10;
+    // Where a spawn without a pose goes: this far along the view.
+    static constexpr TSF32 ms_fSpawnDistance = 350.0f;
+
     // Null while the application is not initialised or no session runs.
     static gCSession * GetInstance();
 
-    // Registers with the module registry (level 40).
+public:
+    // Registers with the module registry (level 40) and the processor.
     gCSession();
     ~gCSession() override;
 
 public:
-    TSU16 GetVersion() const override; // 1
+    TSU16    GetVersion() const override; // 1
+    bEResult Shutdown() override;
+    void     Process() override;
+    // Hands the application's state changes (message 23) on to the front
+    // end, as the HUD module will.
+    void EngineMessageProc(eSEngineMessage & a_Message) override;
+    // The chunk of save games (see above).
+    bEResult ReadSaveGame(bCIStream & a_Stream) override;
+    bEResult WriteSaveGame(bCOStream & a_Stream) override;
 
+    // --- the game ---------------------------------------------------------------------------
+    // See above; false without a current world.
+    TSBool Start(gESession_StartMode a_enuMode);
+    void   StartGame();
+    void   Stop();
+    void   Pause();
+    void   Resume();
+    TSBool IsPaused() const { return m_bPaused; }
     // True between the start and the end of a game.
     virtual TSBool IsGameRunning() const;
-    // The entity the editor works on; null without one.
+    // Whether the navigation scene compiled at the last start.
+    TSBool IsNavigationCompiled() const { return m_bNavigationCompiled; }
+    // The entity the editor works on; null without one (no editor yet).
     virtual eCEntity * GetEditorEntity();
+    // Ends the program: the application's message loop ends and it shuts
+    // down in order.
+    void ExitGame();
+    // The world a new game plays: the "worldfile" option, else "World".
+    static bCString GetDefaultWorldName();
+
+    // --- the player -------------------------------------------------------------------------
+    // The entity the player steers now; null without one.
+    eCDynamicEntity * GetPlayer() const;
+    // The player's own entity while the player steers another; else null.
+    eCDynamicEntity * GetOriginalPlayer() const;
+    // An empty proxy forgets the player (and the original player).
+    void SetPlayer(eCEntityProxy const & a_Player);
+    // Control passes to the entity: the first change away from the
+    // player's own entity keeps it as the original player; control back to
+    // it forgets the original.
+    void OnControlEntity(eCDynamicEntity * a_pEntity);
+    // False while the free-fly camera is on and not frozen.
+    TSBool CanPlayerMove() const;
+    // The player to the current world's start position (its ini file) /
+    // where the save put it. False without a player.
+    TSBool GotoStartPosition();
+    TSBool GotoLoadedPosition();
+    // The trader the player deals with; null outside a trade.
+    eCDynamicEntity * GetTrader() const;
+    void              SetTrader(eCDynamicEntity * a_pTrader);
+
+    // --- time -------------------------------------------------------------------------------
+    // The world clock's seconds played, in hours (0 without a world clock).
+    TSF32 GetNumHoursPlayed() const;
+    void  SetSecondsPlayed(TSF64 a_dSeconds);
+
+    // --- spawning and cheats ----------------------------------------------------------------
+    // A new entity of the template (by name, "<name>.tple" loaded on first
+    // use) in the current world: at the pose; without one, ms_fSpawnDistance
+    // along the camera's view at the camera's height, else at the player,
+    // else at the origin. Marked temporary on request. Null for an unknown
+    // template or without a current world.
+    eCDynamicEntity * SpawnEntity(bCString const & a_strTemplate, bCMatrix const * a_pPose, TSBool a_bTemporary);
+    // The template of that name (loaded once and kept); null when unknown.
+    eCTemplateEntity * GetTemplate(bCString const & a_strName);
+    // Loads the templates a game needs (the player's) ahead of the world.
+    void              Prefetch();
+    gCSessionCheats & GetCheats();
+
+    // --- statistics -------------------------------------------------------------------------
+    // Each writes one text file "#K4:/statistics/<yyyy-mm-dd>_<n>.txt" (the
+    // next free number of the day) and answers its path, empty when it
+    // could not be written. All: objects, resources, subsystems and the file
+    // system; MemStatsAll: the first three.
+    bCString DumpStatsAll();
+    bCString DumpMemStatsAll();
+    bCString DumpCacheStats();
+    bCString DumpFileSysStats();
+    bCString DumpMemStatsObjects();
+    bCString DumpMemStatsResources();
+    bCString DumpMemStatsSubSystems();
+
+    // The world entity's clock and game scripts; null without them.
+    static gCClock_PS *      GetWorldClock();
+    static gCGameScript_PS * GetWorldGameScript();
+
+private:
+    static void OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill);
+    TSBool      EnsurePlayer();
+    bCString    WriteStatistics(TSU32 a_u32Sections);
+    void        ReleaseTemplates();
+
+    eTOwnedProcessible<gCSession> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
+    eCEntityProxy                 m_Player;
+    eCEntityProxy                 m_OriginalPlayer;
+    eCEntityProxy                 m_Trader;
+    gCSessionCheats *             m_pCheats             = nullptr;
+    TSBool                        m_bRunning            = TSFalse;
+    TSBool                        m_bPaused             = TSFalse;
+    TSBool                        m_bNavigationCompiled = TSFalse;
+    struct gSTemplates;
+    gSTemplates * m_pTemplates = nullptr;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "game/world/ts_world.h"
 
+#include "bedrock/kernel/ts_guid.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
@@ -458,6 +460,27 @@ eCDynamicEntity * gCWorld::GetWorldEntity() const
     return nullptr;
 }
 
+namespace
+{
+    // A GUID from the world's name (case folded), two FNV-1a hashes.
+    bCGuid WorldEntityID(bCString const & a_strWorld)
+    {
+        bCString strName = a_strWorld;
+        strName.ToLower();
+        TSU64 u64A = 0xCBF29CE484222325ull, u64B = 0x84222325CBF29CE4ull;
+        for (char const * pc = strName.GetText(); *pc; ++pc)
+        {
+            u64A = (u64A ^ static_cast<TSU8>(*pc)) * 0x100000001B3ull;
+            u64B = (u64B ^ static_cast<TSU8>(*pc)) * 0x100000001B3ull;
+        }
+        return bCGuid(bCString::GetFormattedString(
+            "{%08X-%04X-%04X-%04X-%04X%08X}", static_cast<unsigned>(u64A >> 32),
+            static_cast<unsigned>((u64A >> 16) & 0xFFFF), static_cast<unsigned>(u64A & 0xFFFF),
+            static_cast<unsigned>(u64B >> 48), static_cast<unsigned>((u64B >> 32) & 0xFFFF),
+            static_cast<unsigned>(u64B & 0xFFFFFFFF)));
+    }
+} // namespace
+
 eCDynamicEntity * gCWorld::CreateWorldMCP()
 {
     eCDynamicEntity * pEntity = GetWorldEntity();
@@ -467,6 +490,11 @@ eCDynamicEntity * gCWorld::CreateWorldMCP()
         if (!pEntity)
             return nullptr;
         pEntity->SetName(bCString(ms_pcWorldEntityName));
+        // Made again by every activation of a world whose files lack it: its
+        // identifier comes from the world's name, and it counts as the
+        // world's own, so a save game's record of it finds it again.
+        pEntity->SetID(bCPropertyID(WorldEntityID(GetFileBaseName())));
+        pEntity->SetNativeSaveGameEntity(TSTrue);
     }
     for (SWorldComponent const & Component : g_arrWorldComponents)
         if (!pEntity->HasPropertySet(Component.m_enuType))

@@ -190,15 +190,23 @@ TEST(GameApp, GameRunningAndEditorEntityAnswerFromTheSession)
 {
     CGameSandbox Game;
     ASSERT_EQ(Game.Start(), bEResult_Ok);
-    // No session component runs: no game, no editor entity.
-    EXPECT_EQ(gCSession::GetInstance(), nullptr);
+    // The session runs from the start, without a game yet: no game, no
+    // editor entity.
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
     EXPECT_FALSE(Game.App().IsGameRunning());
     EXPECT_EQ(Game.App().GetEditorEntity(), nullptr);
     EXPECT_FALSE(Game.App().IsInOutputStage());
-    // A session that runs no game yet.
-    gCSession Session;
-    EXPECT_EQ(gCSession::GetInstance(), &Session);
-    EXPECT_FALSE(Game.App().IsGameRunning());
+    // A game in the in-memory world: the application says so.
+    {
+        CTestWorld World;
+        ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+        EXPECT_TRUE(Game.App().IsGameRunning());
+        pSession->Stop();
+        EXPECT_FALSE(Game.App().IsGameRunning());
+    }
+    Game.Stop();
+    EXPECT_EQ(gCSession::GetInstance(), nullptr);
 }
 
 TEST(GameApp, TheTestApplicationAnswersTheModesItIsSetTo)
@@ -346,7 +354,7 @@ TEST(FindModule, IsNullBeforeStartFindsAfterAndForgetsAModuleThatWent)
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst, gCWorkspace::GetInstance());
     // An absent module: null, and kept as null.
-    EXPECT_EQ(g_FindModule<gCSession>(), nullptr);
+    EXPECT_EQ(g_FindModule<gCDummyCollectorAdmin>(), nullptr);
     Game.Stop();
     EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
     ASSERT_EQ(Game.Start(), bEResult_Ok);

@@ -10,7 +10,8 @@
 //     module), with the benchmark's results, the scripts it calls by name
 //     and the adapter's video memory as seams;
 //   - CGameSandbox: the application sandbox of the engine's tests with the
-//     game's folders mounted (workspace, projects, templates, appdata) and a
+//     game's folders mounted (workspace, projects, templates, appdata, save,
+//     statistics) and a
 //     ConfigDefault.xml; Start makes and starts the application;
 //   - CTestWorld: a world built in memory in a started game: a project
 //     "TestProject" of the workspace, its world (default "TestWorld")
@@ -102,13 +103,13 @@ class CGameSandbox
 public:
     CGameSandbox()
     {
-        for (char const * pcFolder :
-             {"data/common/workspace", "data/common/projects", "data/common/templates", "data/appdata"})
+        for (char const * pcFolder : {"data/common/workspace", "data/common/projects", "data/common/templates",
+                                      "data/appdata", "data/save", "data/statistics"})
             m_Sandbox.Files().MakeFolder(pcFolder);
-        m_Sandbox.Files().Write(
-            "bin/mountlist.ini",
-            g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "data/common/workspace",
-                                       "data/common/projects", "data/common/templates"}));
+        m_Sandbox.Files().Write("bin/mountlist.ini",
+                                g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
+                                                           "statistics=data/statistics", "data/common/workspace",
+                                                           "data/common/projects", "data/common/templates"}));
         m_Sandbox.WriteDefaults();
     }
     ~CGameSandbox() { m_pApp.reset(); }

@@ -2,8 +2,10 @@
 # The program as a whole, headless on the sample project: a bounded run, the
 # module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
 # window size no display offers, a folder without a mount list, a missing
-# configuration and a frame count that is no number. Each case prints what it
-# saw on failure.
+# configuration and a frame count that is no number; headless saves (two runs
+# of the same frames and step save the same bytes but for the creation
+# time), a load of that save, and the save names and steps it refuses. Each
+# case prints what it saw on failure.
 # Arguments: the program, the sample project's folder.
 set -u
 program=$1
@@ -30,12 +32,15 @@ wait_running()
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
 # The sample scene's areas are drawn every frame.
-echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame$' || fail "bounded run drew nothing: '$out'"
+echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+# The registry value names the save folder.
+grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
+  fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"
 
 out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
@@ -92,6 +97,48 @@ cd "$data"
 KALDER_FRAMES=abc "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -ne 0 ] || fail "KALDER_FRAMES=abc exit code 0"
 grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$work/err")'"
+
+# Headless saves: two runs of the same frames and step, each in a home of its
+# own, write the same bytes but for the info block's creation time (the
+# eight bytes after the save's name and its world's name).
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+for run in 1 2; do
+  mkdir -p "$work/run$run"
+  out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
+done
+first=$work/run1/Kalder/Save/run.save
+second=$work/run2/Kalder/Save/run.save
+if [ -s "$first" ] && [ -s "$second" ]; then
+  [ "$(stat -c %s "$first")" = "$(stat -c %s "$second")" ] || fail "the two saves differ in size"
+  time_at=$((24 + 4 + 2 + 3 + 2 + 5)) # header, info size, "run", "World"
+  cmp -l "$first" "$second" | while read -r at _ _; do
+    [ "$at" -gt "$time_at" ] && [ "$at" -le $((time_at + 8)) ] || echo "byte $at"
+  done >"$work/diff"
+  [ ! -s "$work/diff" ] || fail "the two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # The world block (after the info block and the preload chunks) is there.
+  at=$((28 + $(u32 "$first" 24)))
+  count=$(u32 "$first" $at); at=$((at + 4))
+  for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
+  [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
+else
+  fail "the save runs wrote no save"
+fi
+# The save loads instead of a new game and can be saved again.
+out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
+# A save that is not there, a name the saves refuse and a step that is no
+# number end the program with a reason.
+out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 1 ] || fail "missing save exit code $rc"
+grep -q 'the save "nosuchsave" does not load' "$work/err" || fail "missing save reason: '$(cat "$work/err")'"
+for bad in 'KALDER_SAVE=a/b' 'KALDER_LOAD=a:b' 'KALDER_FIXED_STEP_MS=abc' 'KALDER_FIXED_STEP_MS=0'; do
+  env "$bad" KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 2 ] || fail "$bad exit code $rc"
+  grep -q "${bad%%=*}" "$work/err" || fail "$bad reason: '$(cat "$work/err")'"
+done
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

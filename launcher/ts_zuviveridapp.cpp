@@ -1,4 +1,4 @@
-#include "launcher/ts_kalderapp.h"
+#include "launcher/ts_zuviveridapp.h"
 
 #include <chrono>
 
@@ -9,6 +9,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/core/ts_timer.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -21,7 +22,7 @@ namespace
     constexpr TSF32 s_fSampleRange = 100000.0f; // cached in wherever the camera is
 } // namespace
 
-bEResult aCKalderApp::CreateWorkspace()
+bEResult aCZuvivEridApp::CreateWorkspace()
 {
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
@@ -59,13 +60,13 @@ bEResult aCKalderApp::CreateWorkspace()
     return bEResult_Ok;
 }
 
-void aCKalderApp::OnDestroyWorkspace()
+void aCZuvivEridApp::OnDestroyWorkspace()
 {
     DestroySampleScene();
     gCGameApp::OnDestroyWorkspace();
 }
 
-void aCKalderApp::DestroySampleScene()
+void aCZuvivEridApp::DestroySampleScene()
 {
     if (m_arrScene.empty())
         return;
@@ -83,15 +84,36 @@ void aCKalderApp::DestroySampleScene()
     m_arrScene.clear();
 }
 
-void aCKalderApp::OnEngineCreated()
+void aCZuvivEridApp::OnEngineCreated()
 {
     gCGameApp::OnEngineCreated();
     if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
         pGfx->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
 }
 
-void aCKalderApp::OnRun()
+TSBool aCZuvivEridApp::IsCompilerRunning()
 {
+    return TSFalse;
+}
+
+TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)
+{
+    return static_cast<aCZuvivEridApp *>(a_pApp)->m_u32FixedClock;
+}
+
+void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
+{
+    m_u32FixedStep  = a_u32Milliseconds;
+    m_u32FixedClock = 0;
+    if (a_u32Milliseconds == 0)
+        eCTimer::GetInstance().SetClock(nullptr, nullptr);
+    else
+        eCTimer::GetInstance().SetClock(&FixedClock, this);
+}
+
+void aCZuvivEridApp::OnRun()
+{
+    m_u32FixedClock += m_u32FixedStep;
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();
@@ -105,7 +127,7 @@ void aCKalderApp::OnRun()
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
 }
 
-TSF64 aCKalderApp::GetMeanFrameTime() const
+TSF64 aCZuvivEridApp::GetMeanFrameTime() const
 {
     if (m_u32Frames == 0)
         return 0.0;

@@ -1,14 +1,16 @@
-#ifndef TS_KALDERAPP_H_INCLUDED
-#define TS_KALDERAPP_H_INCLUDED
+#ifndef TS_ZUVIVERIDAPP_H_INCLUDED
+#define TS_ZUVIVERIDAPP_H_INCLUDED
 
-// aCKalderApp: the program's application, the game's application with the
+// aCZuvivEridApp: the program's application, the game's application with the
 // program's counters. Beside the game's workspace it shows a sample scene: a row
 // of named areas ahead of the camera, which the render debug view of the
 // sample project (its configuration switches render debug on) draws as
 // boxes. It counts its frames, their time and the draw calls of the last
 // frame for the summary the program prints at exit. With a frame limit it closes its window after that
 // many frames, through the message queue, so the shut-down runs as it does
-// for any other close.
+// for any other close. With a fixed step the engine timer's clock advances
+// exactly that many milliseconds per frame, so two runs of the same frames
+// compute the same world.
 
 #include <vector>
 
@@ -16,10 +18,10 @@
 
 class eCDynamicEntity;
 
-class aCKalderApp : public gCGameApp
+class aCZuvivEridApp : public gCGameApp
 {
 public:
-    aCKalderApp() = default;
+    aCZuvivEridApp() = default;
 
 public:
     // The game's workspace, then the sample scene; the game's answer.
@@ -30,8 +32,14 @@ public:
     void OnEngineCreated() override;
     void OnRun() override;
 
+    // No compiler runs in the program.
+    TSBool IsCompilerRunning() override;
+
     // 0: no limit.
-    void  SetFrameLimit(TSU32 a_u32Frames) { m_u32FrameLimit = a_u32Frames; }
+    void SetFrameLimit(TSU32 a_u32Frames) { m_u32FrameLimit = a_u32Frames; }
+    // Milliseconds per frame of the timer's clock from now on; 0 gives the
+    // timer its own clock back.
+    void  SetFixedStep(TSU32 a_u32Milliseconds);
     TSU32 GetFramesRun() const { return m_u32Frames; }
     // Mean wall-clock time of a frame in milliseconds (0 before the first).
     TSF64 GetMeanFrameTime() const;
@@ -39,12 +47,15 @@ public:
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
 private:
-    void DestroySampleScene();
+    void         DestroySampleScene();
+    static TSU32 FixedClock(void * a_pApp);
 
     TSU32 m_u32FrameLimit     = 0;
     TSU32 m_u32Frames         = 0;
     TSI64 m_i64Nanoseconds    = 0;
     TSU32 m_u32LastFrameDraws = 0;
+    TSU32 m_u32FixedStep      = 0;
+    TSU32 m_u32FixedClock     = 0;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

@@ -1,0 +1,29 @@
+#ifndef TS_WEATHERADMIN_H_INCLUDED
+#define TS_WEATHERADMIN_H_INCLUDED
+
+// eCWeatherAdmin: the weather. Only what the game's session calls is
+// declared so far, and the engine has no weather module yet: GetInstance
+// answers null, and a game then starts and runs without weather. The
+// weather's own work replaces this declaration.
+
+#include "bedrock/kernel/ts_types.h"
+#include "engine_export.h"
+
+class bCVector;
+
+class ENGINE_EXPORT eCWeatherAdmin
+{
+public:
+    // Null while the engine has no weather module.
+    static eCWeatherAdmin * GetInstance();
+
+    virtual ~eCWeatherAdmin();
+
+public:
+    // The weather of a new game.
+    virtual void Reset() = 0;
+    // Where the player is, every frame.
+    virtual void SetPlayerPosition(bCVector const & a_vecPosition) = 0;
+};
+
+#endif

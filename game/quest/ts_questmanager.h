@@ -1,0 +1,24 @@
+#ifndef TS_QUESTMANAGER_H_INCLUDED
+#define TS_QUESTMANAGER_H_INCLUDED
+
+// gCQuestManager: the quests. Only what the save games read is declared so
+// far, and the game has no quest module yet: GetInstance answers null, and a
+// save then records chapter 0. The quests' own work replaces this
+// declaration.
+
+#include "bedrock/kernel/ts_types.h"
+#include "game_export.h"
+
+class GAME_EXPORT gCQuestManager
+{
+public:
+    // Null while the game has no quest module.
+    static gCQuestManager * GetInstance();
+
+    virtual ~gCQuestManager();
+
+public:
+    virtual TSU32 GetCurrentChapter() const = 0;
+};
+
+#endif

@@ -1,0 +1,48 @@
+#ifndef TS_GAMESCRIPTS_H_INCLUDED
+#define TS_GAMESCRIPTS_H_INCLUDED
+
+// A script admin for the game's tests: registered under the game's script
+// admin's name while it lives, it records every script call by name with its
+// entities and argument and answers 0 (an unbound script's answer).
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/admin/ts_gamecomponents.h"
+
+class gCScriptAdmin : public eCScriptAdminBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+public:
+    gCScriptAdmin() { g_RegisterGameComponent(*this, "gCScriptAdmin"); }
+
+    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
+    {
+        m_arrCalls.push_back(
+            {a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "", a_pSelf, a_pOther, a_iParam});
+        return 0;
+    }
+
+    struct SCall
+    {
+        std::string strName;
+        eCEntity *  pSelf;
+        eCEntity *  pOther;
+        TSI32       iParam;
+    };
+    // The calls of that name.
+    std::vector<SCall> Calls(char const * a_pcName) const
+    {
+        std::vector<SCall> arrFound;
+        for (SCall const & Call : m_arrCalls)
+            if (Call.strName == a_pcName)
+                arrFound.push_back(Call);
+        return arrFound;
+    }
+    std::vector<SCall> m_arrCalls;
+};
+
+#endif

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/character/ts_skills_ps.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+namespace
+{
+    // The program's game on the sample project, its start world active.
+    class Session : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { Start(""); }
+        void Start(char const * a_pcCommandLine)
+        {
+            ASSERT_EQ(m_Game.Start(a_pcCommandLine), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_pSession = gCSession::GetInstance();
+            ASSERT_NE(m_pSession, nullptr);
+        }
+        void TearDown() override
+        {
+            if (m_pSession)
+                m_pSession->Stop();
+        }
+        eCDynamicEntity * Entity(char const * a_pcName)
+        {
+            eCEntity * pEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(a_pcName));
+            return pEntity ? pEntity->QueryDynamicEntity() : nullptr;
+        }
+
+        CGameSandbox  m_Game;
+        gCScriptAdmin m_Scripts;
+        gCSession *   m_pSession = nullptr;
+    };
+} // namespace
+
+TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
+{
+    EXPECT_FALSE(m_pSession->IsGameRunning());
+    EXPECT_EQ(m_pSession->GetPlayer(), nullptr);
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetPause(TSTrue);
+
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    EXPECT_TRUE(m_Game.App().IsGameRunning());
+    EXPECT_FALSE(m_pSession->IsPaused());
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_STREQ(pPlayer->GetName().GetText(), "PC_Hero");
+    EXPECT_EQ(Entity("PC_Hero"), pPlayer);
+    EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
+    EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
+    EXPECT_FALSE(pClock->IsPaused());
+    // No navigation module compiles a scene yet.
+    EXPECT_FALSE(m_pSession->IsNavigationCompiled());
+
+    // The start position of the world's ini file.
+    ASSERT_TRUE(m_pSession->GotoStartPosition());
+    EXPECT_FLOAT_EQ(pPlayer->GetWorldPosition().GetZ(), 300.0f);
+
+    // A second start keeps the player it has.
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    EXPECT_EQ(m_pSession->GetPlayer(), pPlayer);
+}
+
+TEST_F(Session, TheTimeOptionSetsTheHourOfTheWorldClock)
+{
+    m_Game.Stop();
+    m_pSession = nullptr;
+    CGameSandbox Other;
+    ASSERT_EQ(Other.Start("-time=7"), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Other.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    EXPECT_EQ(pClock->GetHour(), 7u);
+    pSession->Stop();
+}
+
+TEST_F(Session, WithoutACurrentWorldNothingStarts)
+{
+    gCWorld::GetCurrentWorld()->ReleaseData();
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    EXPECT_FALSE(m_pSession->Start(gESession_StartMode_NewGame));
+    EXPECT_FALSE(m_pSession->IsGameRunning());
+    EXPECT_EQ(gCSession::GetWorldClock(), nullptr);
+    EXPECT_FLOAT_EQ(m_pSession->GetNumHoursPlayed(), 0.0f);
+}
+
+TEST_F(Session, PauseAndResumeActOnlyInTheOtherStateWithTheClockTheAppStateAndTheScripts)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+
+    // Resume while running runs nothing.
+    m_pSession->Resume();
+    EXPECT_TRUE(m_Scripts.Calls("OnGamePauseEnd").empty());
+
+    m_pSession->Pause();
+    m_pSession->Pause();
+    EXPECT_TRUE(m_pSession->IsPaused());
+    EXPECT_EQ(m_Scripts.Calls("OnGamePauseStart").size(), 1u);
+    EXPECT_EQ(m_Game.App().GetAppState(), 1u);
+    EXPECT_TRUE(pClock->IsPaused());
+
+    m_pSession->Resume();
+    m_pSession->Resume();
+    EXPECT_FALSE(m_pSession->IsPaused());
+    EXPECT_EQ(m_Scripts.Calls("OnGamePauseEnd").size(), 1u);
+    EXPECT_EQ(m_Game.App().GetAppState(), 0u);
+    EXPECT_FALSE(pClock->IsPaused());
+    // The pause scripts run with no entities.
+    EXPECT_EQ(m_Scripts.Calls("OnGamePauseStart")[0].pSelf, nullptr);
+}
+
+TEST_F(Session, StopRunsTheEndScriptOnceAndOnlyWhileAGameRuns)
+{
+    m_pSession->Stop();
+    EXPECT_TRUE(m_Scripts.Calls("OnGameEnd").empty());
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    m_pSession->Stop();
+    m_pSession->Stop();
+    EXPECT_EQ(m_Scripts.Calls("OnGameEnd").size(), 1u);
+    EXPECT_FALSE(m_pSession->IsGameRunning());
+}
+
+TEST_F(Session, EachFrameTicksThePlayerScriptWhileTheGameRunsAndIsNotPaused)
+{
+    m_pSession->Process();
+    EXPECT_TRUE(m_Scripts.Calls("OnPlayerTick").empty());
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    m_pSession->Process();
+    auto const arrTicks = m_Scripts.Calls("OnPlayerTick");
+    ASSERT_EQ(arrTicks.size(), 1u);
+    EXPECT_EQ(arrTicks[0].pSelf, m_pSession->GetPlayer());
+    m_pSession->Pause();
+    m_pSession->Process();
+    EXPECT_EQ(m_Scripts.Calls("OnPlayerTick").size(), 1u);
+}
+
+TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOnly)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    eCDynamicEntity * pOther  = Entity("Sample_Well");
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(gCSkills_PS::GetChangedCallback(), nullptr);
+
+    struct SCase
+    {
+        eCEntity * pEntity;
+        bool       bNull;
+        size_t     uCalls;
+    } const arrCases[] = {{pPlayer, false, 1}, {pOther, false, 0}, {nullptr, false, 0}, {nullptr, true, 0}};
+    for (SCase const & Case : arrCases)
+    {
+        m_Scripts.m_arrCalls.clear();
+        gCSkills_PS Skills(Case.pEntity);
+        if (Case.bNull)
+            gCSkills_PS::GetChangedCallback()(nullptr, 3);
+        else
+            Skills.NotifyChanged(3);
+        auto const arrCalls = m_Scripts.Calls("OnSkillChangedCallback");
+        ASSERT_EQ(arrCalls.size(), Case.uCalls);
+        if (Case.uCalls)
+        {
+            EXPECT_EQ(arrCalls[0].pSelf, Case.pEntity);
+            EXPECT_EQ(arrCalls[0].pOther, nullptr);
+            EXPECT_EQ(arrCalls[0].iParam, 3);
+        }
+    }
+
+    // While the player steers another, both count.
+    m_pSession->OnControlEntity(pOther);
+    EXPECT_EQ(m_pSession->GetPlayer(), pOther);
+    EXPECT_EQ(m_pSession->GetOriginalPlayer(), pPlayer);
+    m_Scripts.m_arrCalls.clear();
+    gCSkills_PS(pPlayer).NotifyChanged(1);
+    gCSkills_PS(pOther).NotifyChanged(2);
+    EXPECT_EQ(m_Scripts.Calls("OnSkillChangedCallback").size(), 2u);
+
+    // Control back to the player's own entity forgets the original.
+    m_pSession->OnControlEntity(pPlayer);
+    EXPECT_EQ(m_pSession->GetPlayer(), pPlayer);
+    EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
+
+    // Resume installs the callback again.
+    gCSkills_PS::SetChangedCallback(nullptr);
+    m_pSession->Pause();
+    m_pSession->Resume();
+    EXPECT_NE(gCSkills_PS::GetChangedCallback(), nullptr);
+
+    // An empty proxy forgets the player.
+    m_pSession->SetPlayer(eCEntityProxy());
+    EXPECT_EQ(m_pSession->GetPlayer(), nullptr);
+}
+
+TEST_F(Session, SpawnEntityPlacesTheTemplateAtThePoseOrThePlayerAndMarksItTemporaryOnRequest)
+{
+    EXPECT_EQ(m_pSession->SpawnEntity(bCString("NoSuchTemplate"), nullptr, TSFalse), nullptr);
+    EXPECT_EQ(m_pSession->SpawnEntity(bCString(""), nullptr, TSFalse), nullptr);
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    ASSERT_TRUE(m_pSession->GotoStartPosition());
+
+    bCMatrix matPose;
+    matPose.SetToTranslation(bCVector(10.0f, 20.0f, 30.0f));
+    eCDynamicEntity * pAtPose = m_pSession->SpawnEntity(bCString("pc_hero"), &matPose, TSFalse);
+    ASSERT_NE(pAtPose, nullptr);
+    EXPECT_FLOAT_EQ(pAtPose->GetWorldPosition().GetY(), 20.0f);
+    EXPECT_FALSE(pAtPose->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+
+    // Without a pose and without a camera: where the player stands.
+    eCDynamicEntity * pAtPlayer = m_pSession->SpawnEntity(bCString("PC_Hero"), nullptr, TSTrue);
+    ASSERT_NE(pAtPlayer, nullptr);
+    EXPECT_FLOAT_EQ(pAtPlayer->GetWorldPosition().GetZ(), 300.0f);
+    EXPECT_TRUE(pAtPlayer->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+}
+
+TEST_F(Session, CheatsAreProperties)
+{
+    gCSessionCheats & Cheats = m_pSession->GetCheats();
+    EXPECT_FALSE(Cheats.IsCheatGodEnabled());
+    Cheats.SetCheatGodEnabled(TSTrue);
+    EXPECT_STREQ(bCAccessorProperty(&Cheats, bCString("CheatGodEnabled")).ConvertValueToString().GetText(), "True");
+    bCAccessorProperty Invisible(&Cheats, bCString("CheatInvisibleEnabled"));
+    ASSERT_TRUE(Invisible.IsValid());
+    ASSERT_TRUE(Invisible.ConvertStringToValue(bCString("True")));
+    EXPECT_TRUE(Cheats.IsCheatInvisibleEnabled());
+}
+
+TEST_F(Session, PlayingTimeIsTheWorldClocksSecondsPlayed)
+{
+    m_pSession->SetSecondsPlayed(5400.0);
+    EXPECT_FLOAT_EQ(m_pSession->GetNumHoursPlayed(), 1.5f);
+    EXPECT_DOUBLE_EQ(gCSession::GetWorldClock()->GetSecondsPlayed(), 5400.0);
+    m_pSession->SetSecondsPlayed(-1.0);
+    EXPECT_FLOAT_EQ(m_pSession->GetNumHoursPlayed(), 0.0f);
+}
+
+TEST_F(Session, StatisticDumpsGoToNumberedFilesOfTheDayWithTheirSections)
+{
+    bCString const strAll = m_pSession->DumpStatsAll();
+    ASSERT_FALSE(strAll.IsEmpty());
+    EXPECT_EQ(std::string(strAll.GetText()).rfind("#K4:/statistics/", 0), 0u) << strAll.GetText();
+    bCString const strMem = m_pSession->DumpMemStatsAll();
+    ASSERT_FALSE(strMem.IsEmpty());
+    EXPECT_NE(strAll, strMem);
+    auto const Read = [](bCString const & a_strPath)
+    {
+        std::string   strText;
+        eCArchiveFile File = eCArchiveManager::GetInstance().GetFile(a_strPath);
+        if (File.Open(bEArchiveFileAccessMode_Read, TSFalse))
+        {
+            strText.resize(static_cast<size_t>(File.GetRemainingSize()));
+            File.Read(strText.data(), static_cast<TSU32>(strText.size()));
+            File.Close();
+        }
+        return strText;
+    };
+    std::string const strAllText = Read(strAll);
+    for (char const * pcSection : {"[Objects]", "[Resources]", "[SubSystems]", "[FileSystem]"})
+        EXPECT_NE(strAllText.find(pcSection), std::string::npos) << pcSection;
+    EXPECT_NE(strAllText.find("gCSession=40,enabled"), std::string::npos) << strAllText;
+    std::string const strMemText = Read(strMem);
+    EXPECT_NE(strMemText.find("[SubSystems]"), std::string::npos);
+    EXPECT_EQ(strMemText.find("[FileSystem]"), std::string::npos);
+    EXPECT_NE(Read(m_pSession->DumpCacheStats()).find("[Caches]"), std::string::npos);
+}
+
+TEST_F(Session, TheSaveChunkKeepsThePlayerAndATruncatedChunkFails)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    bCMemoryStream Chunk;
+    ASSERT_EQ(m_pSession->WriteSaveGame(Chunk), bEResult_Ok);
+    m_pSession->SetPlayer(eCEntityProxy());
+    ASSERT_EQ(m_pSession->GetPlayer(), nullptr);
+
+    Chunk.Seek(0, bEStreamSeekMode_Begin);
+    bCMemoryStream Cut;
+    Cut.Write(Chunk.GetBuffer(3), 3);
+    Cut.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_NE(m_pSession->ReadSaveGame(Cut), bEResult_Ok);
+    EXPECT_EQ(m_pSession->GetPlayer(), nullptr);
+
+    Chunk.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(m_pSession->ReadSaveGame(Chunk), bEResult_Ok);
+    EXPECT_EQ(m_pSession->GetPlayer(), pPlayer);
+}
+
+TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenPrefetchingEnds)
+{
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    // "-nomenu" or no HUD: StartGame posts a new game.
+    m_pSession->StartGame();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_NewGame);
+    FrontEnd.OnProcessEvent();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_None);
+    EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_NewGame);
+    gCWorld * pWorld = gCWorld::GetCurrentWorld();
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_STREQ(pWorld->GetFileBaseName().GetText(), "World");
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+    EXPECT_FLOAT_EQ(m_pSession->GetPlayer()->GetWorldPosition().GetZ(), 300.0f);
+    EXPECT_EQ(m_Game.App().GetRequestedAppState(), 2u);
+    EXPECT_TRUE(m_Scripts.Calls("OnGameInit").empty());
+
+    // Leaving state 2 runs the world's init, then its start script; a later
+    // change runs nothing more.
+    FrontEnd.OnAppStateChanged(16, 2);
+    ASSERT_EQ(m_Scripts.m_arrCalls.size(), 2u);
+    EXPECT_EQ(m_Scripts.m_arrCalls[0].strName, "OnGameInit");
+    EXPECT_EQ(m_Scripts.m_arrCalls[1].strName, "OnGameStart");
+    FrontEnd.OnAppStateChanged(0, 16);
+    FrontEnd.OnAppStateChanged(16, 2);
+    EXPECT_EQ(m_Scripts.m_arrCalls.size(), 2u);
+}
+
+TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
+{
+    EXPECT_FALSE(m_Game.App().IsTerminated());
+    m_pSession->ExitGame();
+    EXPECT_TRUE(m_Game.App().IsTerminated());
+    m_Game.App().Terminate(TSFalse);
+}
+
+TEST(FrontEnd, LoadingProgressIsTheShareOfPassesAndItemsTruncated)
+{
+    struct SCase
+    {
+        TSI32 iPass, iPasses, iItem, iItems, iPercent;
+    } const arrCases[] = {
+        {2, 3, 0, 4, 75},  // single precision gives 75, not 74
+        {0, 3, 0, 1, 33},  // the one item of the first pass
+        {2, 3, 3, 4, 100}, // the last item of the last pass
+        {5, 3, 9, 4, 100}, // indices past their counts count as the last
+        {-1, 3, 0, 1, 0},  // before the first pass
+        {1, 3, 0, 0, -1},  // no items: no progress
+        {0, 0, 0, 1, -1},  // no passes: no progress
+        {1, 2, 1, 3, 83},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gSWorldEventLoad Event;
+        Event.m_iPass      = Case.iPass;
+        Event.m_iPassCount = Case.iPasses;
+        Event.m_iItem      = Case.iItem;
+        Event.m_iItemCount = Case.iItems;
+        EXPECT_EQ(gCHUDFileManager::ComputeLoadingProgress(Event), Case.iPercent)
+            << Case.iPass << "/" << Case.iPasses << " " << Case.iItem << "/" << Case.iItems;
+    }
+}
+
+TEST_F(Session, ANewGameHearsItsWorldsLoadEvents)
+{
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    // "World" has its system sector and no other: its last load event is
+    // the system sector, the one item of the second of three passes.
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+    // Once the load is over, the front end hears no more.
+    FrontEnd.OnAppStateChanged(0, 2);
+    gSWorldEventLoad Event;
+    Event.m_iPass      = 0;
+    Event.m_iPassCount = 3;
+    Event.m_iItemCount = 1;
+    gCWorldEventSource::GetInstance().SendWorldEvent(gEWorldEvent_Load, nullptr, &Event);
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+}
