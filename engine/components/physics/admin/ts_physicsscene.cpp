@@ -159,11 +159,14 @@ TSBool eCPhysicsScene::GetDebugRenderZTest()
 }
 
 eCPhysicsScene::eCPhysicsScene()
-    : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSTrue), m_pSDK(nullptr), m_pScene(nullptr),
+    : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSFalse), m_pSDK(nullptr), m_pScene(nullptr),
       m_pQueryReport(nullptr), m_fFixedStep(1.0f / 60.0f), m_u32LastTicks(0), m_bWarmUpPending(TSTrue),
       m_bResultsFetched(TSFalse), m_pImpl(new SImpl)
 {
     Invalidate();
+    // A constructed object holds the registered default (false); a made one
+    // starts enabled (PostInitializeProperties), as does an invalidated one.
+    m_bIsPhysicsEnabled = TSFalse;
     g_RegisterEngineComponent(*this, "eCPhysicsScene");
     m_pImpl->m_Processor.SetOwner(this);
 }
@@ -184,6 +187,12 @@ eCPhysicsScene::~eCPhysicsScene()
     }
     delete m_pQueryReport;
     delete m_pImpl;
+}
+
+bEResult eCPhysicsScene::PostInitializeProperties()
+{
+    m_bIsPhysicsEnabled = TSTrue;
+    return bEResult_Ok;
 }
 
 TSU16 eCPhysicsScene::GetVersion() const

@@ -80,6 +80,7 @@ public:
 
 public:
     TSU16    GetVersion() const override;            // 1
+    bEResult PostInitializeProperties() override;    // "IsPhysicsEnabled" starts true
     TSBool   OnRead(bCIStream & a_Stream) override;  // nothing; true
     TSBool   OnWrite(bCOStream & a_Stream) override; // nothing; true
     bEResult Create() override;                      // makes the query report
