@@ -796,8 +796,15 @@ namespace FMOD
         auto start = std::chrono::steady_clock::now();
         if (s->clock)
         {
-            unsigned int now = s->clock(s->clockUser);
-            s->clockMs += now - s->lastClockRead; // unsigned: a wrapped clock still counts forward
+            unsigned int now   = s->clock(s->clockUser);
+            unsigned int delta = now - s->lastClockRead; // unsigned: a wrapped clock still counts forward
+            // A clock that went back (the host replaced or reset its clock)
+            // reads as a step of more than 24 days: nothing passed, and the
+            // mix goes on from the new reading instead of mixing billions of
+            // frames.
+            if (delta > 0x80000000u)
+                delta = 0;
+            s->clockMs += delta;
             s->lastClockRead = now;
         }
         else

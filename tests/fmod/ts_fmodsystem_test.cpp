@@ -254,6 +254,32 @@ TEST(FmodSystem, AnInjectedClockDrivesTheMixAndItsWrapStillCountsForward)
     system->release();
 }
 
+TEST(FmodSystem, AnInjectedClockThatGoesBackMixesNothingAndGoesOnFromItsNewReading)
+{
+    FMODTest_Reset();
+    FMOD::System * system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    g_Now = 5000000;
+    ASSERT_EQ(FMOD_OK, FMODTest_SetClock(system, Clock, nullptr));
+    ASSERT_EQ(FMOD_OK, system->init(4, 0, nullptr));
+    g_Now += 10;
+    ASSERT_EQ(FMOD_OK, system->update());
+    // The host's clock is replaced by one that starts at 0 (a fixed-step
+    // timer): the first update mixes nothing, the next one its 20 ms.
+    g_Now = 0;
+    ASSERT_EQ(FMOD_OK, system->update());
+    unsigned hi = 0, lo = 0;
+    system->getDSPClock(&hi, &lo);
+    EXPECT_EQ(0u, hi);
+    EXPECT_EQ(480u, lo);
+    g_Now += 20;
+    ASSERT_EQ(FMOD_OK, system->update());
+    system->getDSPClock(&hi, &lo);
+    EXPECT_EQ(0u, hi);
+    EXPECT_EQ(480u + 960u, lo);
+    system->release();
+}
+
 TEST(FmodSystem, ASystemHandedBackToTheTestClockGoesOnFromTheTimeItMixed)
 {
     FMODTest_Reset();
