@@ -879,6 +879,9 @@ void eCApplication::Destroy()
     ErrorAdmin.UnregisterCallback(&g_ErrorApplicationCall);
     ErrorAdmin.UnregisterCallback(&g_TerminateApplicationCall);
     ReleaseInstanceLock(m_iInstanceLock);
+    // The string tables were read from the volume that goes now; a start
+    // after this one reads them again from its own.
+    eCLocAdmin2::Shutdown();
     eCVirtualFileSystem::GetInstance().Shutdown();
     // The layers were read at start-up; a start after this one reads them
     // again.

@@ -71,7 +71,15 @@ namespace
             m_Sandbox.WriteDefaults();
             eCTimer::GetInstance().SetClock(&TestClock, nullptr);
         }
-        void TearDown() override { eCTimer::GetInstance().SetClock(nullptr, nullptr); }
+        // The application shuts down first; then the profiling a test
+        // switched on ends.
+        void TearDown() override
+        {
+            if (eCApplication::IsInitialised())
+                m_App.Destroy();
+            eCTimer::GetInstance().SetClock(nullptr, nullptr);
+            bCProfileManager::Shutdown();
+        }
         void Start()
         {
             ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);

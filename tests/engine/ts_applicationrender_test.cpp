@@ -84,7 +84,8 @@ namespace
     {
     protected:
         // The application's start-up makes the graphics module and the
-        // render-system admin on the fresh platform; its shut-down gives them back.
+        // render-system admin on the fresh platform; its shut-down gives them
+        // back. The adapters and modes a test set go at its end.
         void SetUp() override
         {
             d3d9::ResetSystem();
@@ -96,6 +97,7 @@ namespace
             eCTimer::GetInstance().SetClock(nullptr, nullptr);
             // The shut-down gave the device and every object back.
             EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+            d3d9::ResetSystem();
         }
         void Start(std::string const & a_strWindow = "Right=\"1024\" Bottom=\"768\"")
         {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "engine/app/ts_application.h"
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_configadmin.h"
@@ -82,11 +83,13 @@ public:
     // it started. The application's shut-down set the registry's components
     // aside (the engine's own render system admin among them); they come
     // back. The configuration layers a test made without starting an
-    // application go.
+    // application go, and the log's filter, which the start-up sets from the
+    // configured level, is put back.
     ~CApplicationSandbox()
     {
         eCModuleAdmin::GetInstance().Create();
         eCConfigAdmin::GetInstance().DropLayers();
+        bCMessageAdmin::GetInstance().SetFilterType(m_enuLogFilter);
     }
     CApplicationSandbox(CApplicationSandbox const &)             = delete;
     CApplicationSandbox & operator=(CApplicationSandbox const &) = delete;
@@ -111,7 +114,8 @@ public:
     }
 
 private:
-    CEngineFileSandbox m_Sandbox;
+    bEMessageFilterTypes const m_enuLogFilter = bCMessageAdmin::GetInstance().GetFilterType();
+    CEngineFileSandbox         m_Sandbox;
 };
 
 #endif

@@ -315,8 +315,23 @@ TEST(ConfigFile, AModifiedFileIsWrittenBackWhenDroppedOnlyWhileTheApplicationIsI
     CEngineFileSandbox Sandbox;
     Sandbox.Write("bin/a.ini", "[S]\nk=1\n");
     Sandbox.Write("bin/b.ini", "[S]\nk=1\n");
-    bCMessageAdmin::GetInstance().SetFilterType(bEMessageFilterTypes_PassAll);
-    bCMessageAdmin::GetInstance().RegisterCallback(&RecordLow, bEMessageCallbackPriority_Low, 0);
+    // Every message passes and the low ones are recorded until the test's
+    // end, which puts the filter back.
+    struct SRecordLow
+    {
+        bEMessageFilterTypes const m_enuFilter = bCMessageAdmin::GetInstance().GetFilterType();
+        SRecordLow()
+        {
+            g_strLowLines.clear();
+            bCMessageAdmin::GetInstance().SetFilterType(bEMessageFilterTypes_PassAll);
+            bCMessageAdmin::GetInstance().RegisterCallback(&RecordLow, bEMessageCallbackPriority_Low, 0);
+        }
+        ~SRecordLow()
+        {
+            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLow);
+            bCMessageAdmin::GetInstance().SetFilterType(m_enuFilter);
+        }
+    } const Recording;
     {
         eCConfigFile File(Sandbox.PathText("bin/a.ini"));
         File.GetInt(S("S"), S("added"), 3); // a getter turns a read into a change
@@ -344,7 +359,6 @@ TEST(ConfigFile, AModifiedFileIsWrittenBackWhenDroppedOnlyWhileTheApplicationIsI
         eCConfigFile Again(S("packed.ini"));
         EXPECT_EQ(Again.GetInt(S("P"), S("v"), 0), 1);
     }
-    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLow);
 }
 
 // --- the UTF-16 twin --------------------------------------------------------------------

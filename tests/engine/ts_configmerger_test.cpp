@@ -126,9 +126,10 @@ namespace
 TEST(ConfigMerger, DumpWritesOneLinePerChange)
 {
     bTObjArray<eCConfigMerger::SDiff> arrChanges;
-    arrChanges.AddNew()              = {eCConfigMerger::EDiffType_Add, "S", "k", "v"};
-    arrChanges.AddNew()              = {eCConfigMerger::EDiffType_Remove, "S", "", ""};
-    arrChanges.AddNew()              = {eCConfigMerger::EDiffType_Change, "T", "x", "2"};
+    arrChanges.AddNew() = {eCConfigMerger::EDiffType_Add, "S", "k", "v"};
+    arrChanges.AddNew() = {eCConfigMerger::EDiffType_Remove, "S", "", ""};
+    arrChanges.AddNew() = {eCConfigMerger::EDiffType_Change, "T", "x", "2"};
+    g_strDebugOutput.clear();
     bSDebugOutputSink const Previous = g_SetDebugOutputSink({&RecordDebugOutput, nullptr});
     EXPECT_TRUE(eCConfigMerger().Dump(arrChanges));
     g_SetDebugOutputSink(Previous);

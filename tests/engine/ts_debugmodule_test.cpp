@@ -21,7 +21,8 @@ TEST(DebugModule, IsRegisteredAtLevel30UnderItsGuidAndFoundOnceTheApplicationIsU
 
 TEST(DebugModule, PostInitializeTakesTheConfiguredSwitchWhateverWasShownBefore)
 {
-    eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
+    SDropConfigLayers const Drop;
+    eCConfigAdmin &         Admin = eCConfigAdmin::GetInstance();
     ASSERT_TRUE(Admin.CreateConfig(eECfgLayer_Global));
     ASSERT_TRUE(Admin.SetValue(eECfgLayer_Global, bCString("/Engine/Debug/DisplayEntities"), true));
     eCDebugModule Module;

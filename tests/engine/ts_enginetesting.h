@@ -9,6 +9,7 @@
 
 #include "bedrock/kernel/ts_guid.h"
 #include "engine/app/ts_application.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 
@@ -28,6 +29,17 @@ public:
     static void    SetInitialised(TSBool a_bInitialised) { ms_bInitialised = a_bInitialised; }
     void           SetDefaultCamera(eCCameraBase * a_pCamera) { m_pDefaultCamera = a_pCamera; }
     eCCameraBase * GetDefaultCamera() const { return m_pDefaultCamera; }
+};
+
+// Held by a test or fixture that makes configuration layers in the
+// process-wide store: at its end the store is as when first made, so that
+// the next test of the process finds no layer of this one.
+struct SDropConfigLayers
+{
+    SDropConfigLayers() {}
+    SDropConfigLayers(SDropConfigLayers const &)             = delete;
+    SDropConfigLayers & operator=(SDropConfigLayers const &) = delete;
+    ~SDropConfigLayers() { eCConfigAdmin::GetInstance().DropLayers(); }
 };
 
 // What the recording components were asked, in order: "<name>:<call>".

@@ -17,6 +17,11 @@ namespace
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             SetTemplateLoading(1);
         }
+        void TearDown() override
+        {
+            SceneTest::TearDown();
+            eCConfigAdmin::GetInstance().DropLayers();
+        }
         static void SetTemplateLoading(TSI32 a_iValue)
         {
             eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Override, bCString("/Engine/Scene/TemplateLoading"),

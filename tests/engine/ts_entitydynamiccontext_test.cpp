@@ -469,9 +469,9 @@ TEST_F(ContextTest, ACopyHasTheSourcesIdentityBoxAndATreeOfItsOwn)
 }
 
 // A chain of 200,000 entities, each the only child of the one before: the
-// context setting, the dependency update and the save-game writer walk it on
-// stacks of their own (recursing once per level overflows the thread's
-// stack near 100,000 levels).
+// context setting, the dependency update, the save-game writer and the
+// release walk it on stacks of their own (recursing once per level overflows
+// the thread's stack near 100,000 levels).
 TEST_F(ContextTest, AChainOfTwoHundredThousandEntitiesIsGivenItsContextUpdatedAndSaved)
 {
     constexpr TSI32                s_iDepth = 200000;
@@ -496,9 +496,9 @@ TEST_F(ContextTest, AChainOfTwoHundredThousandEntitiesIsGivenItsContextUpdatedAn
     Save.Read(u32Count);
     EXPECT_EQ(u32Count, static_cast<TSU32>(s_iDepth));
 
-    // The chain is taken apart from its end: its release still recurses.
+    // Released from its root, the whole chain goes.
     m_pContext->SetGraph(nullptr);
-    for (TSI32 i = s_iDepth - 1; i > 0; --i)
-        arrChain[i - 1]->DetachChild(arrChain[i]);
+    TSU32 const u32Entities = m_pSceneAdmin->GetNumberOfDynamicEntities();
     pRoot->ReleaseReference();
+    EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), u32Entities - static_cast<TSU32>(s_iDepth));
 }

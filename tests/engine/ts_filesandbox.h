@@ -6,7 +6,8 @@
 // while the sandbox lives), the data root above it, and the user's folders
 // (HOME and the XDG folders point inside it). Everything is removed at the
 // end. A sandbox that built the engine's volume (Mount) shuts it down again
-// at its end, so that the next test of the process builds its own.
+// at its end, so that the next test of the process builds its own, and shuts
+// the localisation admin down first: its tables came from that volume.
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "archivist/ts_packformat.h"
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/io/physical/ts_locadmin2.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "support/ts_headlessmountlist.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -48,6 +50,7 @@ public:
     {
         // A test that started the file system itself, not through Mount,
         // leaves it shut too.
+        eCLocAdmin2::Shutdown();
         if (m_bMounted || !eCVirtualFileSystem::GetInstance().GetVirtualRootPath().IsEmpty())
             eCVirtualFileSystem::GetInstance().Shutdown();
         if (!m_strPreviousFolder.empty())

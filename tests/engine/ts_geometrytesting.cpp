@@ -195,6 +195,7 @@ void DynamicTest::TearDown()
     EXPECT_EQ(m_pSceneAdmin->GetNumberOfDynamicEntities(), 0u) << "dynamic entities left alive";
     EXPECT_EQ(gCProbe_PS::ms_iAlive, 0) << "probe sets left alive";
     EXPECT_EQ(m_pSceneAdmin->GetDynamicEntityContextCount(), 0) << "contexts left alive";
+    g_ReleasePhysicsScene();
     SceneTest::TearDown();
 }
 
@@ -207,10 +208,23 @@ eCDynamicEntity * DynamicTest::NewEntity(char const * a_pcName)
     return pEntity;
 }
 
+namespace
+{
+    eCRecordingPhysicsScene * g_pPhysicsScene = nullptr;
+} // namespace
+
 eCRecordingPhysicsScene & g_PhysicsScene()
 {
-    static eCRecordingPhysicsScene * const s_pScene = new eCRecordingPhysicsScene;
-    return *s_pScene;
+    if (!g_pPhysicsScene)
+        g_pPhysicsScene = new eCRecordingPhysicsScene;
+    return *g_pPhysicsScene;
+}
+
+void g_ReleasePhysicsScene()
+{
+    if (g_pPhysicsScene)
+        g_pPhysicsScene->ReleaseReference();
+    g_pPhysicsScene = nullptr;
 }
 
 bCMatrix g_Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)

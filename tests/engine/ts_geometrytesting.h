@@ -216,8 +216,11 @@ public:
     }
 };
 
-// Made once per process and registered with the module registry.
+// The test's physics scene, made on first use and registered with the
+// module registry; the dynamic fixture's tear-down deletes it, so that it
+// leaves the registry.
 eCRecordingPhysicsScene & g_PhysicsScene();
+void                      g_ReleasePhysicsScene();
 
 bCMatrix g_Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ);
 bCBox    g_Box(TSF32 a_fMinX, TSF32 a_fMinY, TSF32 a_fMinZ, TSF32 a_fMaxX, TSF32 a_fMaxY, TSF32 a_fMaxZ);

@@ -61,6 +61,7 @@ namespace
         {
             RemoveKeys();
             GfxAdminTest::TearDown();
+            eCConfigAdmin::GetInstance().DropLayers();
         }
         static void RemoveKeys()
         {

@@ -1,11 +1,12 @@
 #ifndef TS_GFXADMINTESTING_H_INCLUDED
 #define TS_GFXADMINTESTING_H_INCLUDED
 
-// The graphics module on a fresh Direct3D stand-in for each test: one
-// process-wide graphics admin (the module accessor keeps the first it
-// finds), an initialised application so that it can be found, and helpers
-// that create the device through the render contexts the way the
-// application does.
+// The graphics module on a fresh Direct3D stand-in for each test: a graphics
+// admin of the test's own, made on first use and deleted at the test's end
+// (so that it leaves the module registry, and a later test or an application
+// started later finds none), an initialised application so that it can be
+// found, and helpers that create the device through the render contexts the
+// way the application does.
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,35 @@ public:
     using eCGfxAdmin::sGetAPIInstance;
 };
 
-// The one graphics module of the test process (the module accessor keeps
-// the first it finds), made on first use and never destroyed. Every call
-// registers it again, since an application shut down by an earlier test set
-// the registry's components aside.
+namespace gfxadmintesting
+{
+    inline eCTestGfxAdmin *& Slot()
+    {
+        static eCTestGfxAdmin * s_pAdmin = nullptr;
+        return s_pAdmin;
+    }
+} // namespace gfxadmintesting
+
+// The test's graphics module, made on first use. Every call registers it
+// again, since an application shut down during the test set the registry's
+// components aside.
 inline eCTestGfxAdmin & g_TestGfxAdmin()
 {
-    static eCTestGfxAdmin * const s_pAdmin = new eCTestGfxAdmin;
-    g_RegisterEngineComponent(*s_pAdmin, "eCGfxAdmin");
-    return *s_pAdmin;
+    eCTestGfxAdmin *& pAdmin = gfxadmintesting::Slot();
+    if (!pAdmin)
+        pAdmin = new eCTestGfxAdmin;
+    g_RegisterEngineComponent(*pAdmin, "eCGfxAdmin");
+    return *pAdmin;
+}
+
+// Deletes the test's graphics module (it leaves the registry); nothing
+// without one.
+inline void g_ReleaseTestGfxAdmin()
+{
+    eCTestGfxAdmin *& pAdmin = gfxadmintesting::Slot();
+    if (pAdmin)
+        pAdmin->ReleaseReference();
+    pAdmin = nullptr;
 }
 
 class GfxAdminTest : public ::testing::Test
@@ -57,6 +78,7 @@ protected:
         // The device, the instance and Direct3D were all given back.
         EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         d3d9::ResetSystem();
+        g_ReleaseTestGfxAdmin();
     }
 
     // Create(3), the first context, the device for it, then the gauges and

@@ -38,9 +38,17 @@ namespace
         Admin.SetValue(eECfgLayer_Global, bCString("/Game/Language/VoiceLanguage"), bCString(a_pcVoice));
         Admin.SetValue(eECfgLayer_Global, bCString("/Game/Language/CompleteLocTable"), a_bComplete);
     }
+
+    // The sandbox of each test shuts the admin down at its end; the
+    // configuration layers a test made go too.
+    class LocAdmin2 : public ::testing::Test
+    {
+    protected:
+        SDropConfigLayers const m_Drop;
+    };
 } // namespace
 
-TEST(LocAdmin2, LanguagesComeFromTheTextColumnsAndTheFirstIsSelected)
+TEST_F(LocAdmin2, LanguagesComeFromTheTextColumnsAndTheFirstIsSelected)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -78,7 +86,7 @@ TEST(LocAdmin2, LanguagesComeFromTheTextColumnsAndTheFirstIsSelected)
     EXPECT_FALSE(Admin.IsModified());
 }
 
-TEST(LocAdmin2, EverySectionOfLocIniRegistersItsTableTheLinesBeforeTheFirstHeaderToo)
+TEST_F(LocAdmin2, EverySectionOfLocIniRegistersItsTableTheLinesBeforeTheFirstHeaderToo)
 {
     CEngineFileSandbox Sandbox;
     Sandbox.Write("data/loc/ui.csv", "ID|English_Text|French_Text\r\nTitle|Kalder|Kalder (fr)\r\n");
@@ -97,7 +105,7 @@ TEST(LocAdmin2, EverySectionOfLocIniRegistersItsTableTheLinesBeforeTheFirstHeade
     EXPECT_STREQ(Admin.FindLanguage(2).GetText(), "German");
 }
 
-TEST(LocAdmin2, ASingleSectionGivesTwoEntriesTheEmptyOneOfTheLinesBeforeItsHeader)
+TEST_F(LocAdmin2, ASingleSectionGivesTwoEntriesTheEmptyOneOfTheLinesBeforeItsHeader)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -116,7 +124,7 @@ TEST(LocAdmin2, ASingleSectionGivesTwoEntriesTheEmptyOneOfTheLinesBeforeItsHeade
     EXPECT_FALSE(eCLocAdmin2::ReadLocConfig(bCString("missing.ini"), arrTables));
 }
 
-TEST(LocAdmin2, WithoutLocIniTheTablesStayEmptyAndTheLanguagesAreGermanAndEnglish)
+TEST_F(LocAdmin2, WithoutLocIniTheTablesStayEmptyAndTheLanguagesAreGermanAndEnglish)
 {
     CEngineFileSandbox Sandbox;
     Sandbox.MakeFolder("data");
@@ -131,7 +139,7 @@ TEST(LocAdmin2, WithoutLocIniTheTablesStayEmptyAndTheLanguagesAreGermanAndEnglis
     EXPECT_FALSE(Admin.ReserveID(bCString("doc:Hello")));
 }
 
-TEST(LocAdmin2, WithoutTheCompleteTableApplyConfigurationImportsOnlyTheSubtitleColumn)
+TEST_F(LocAdmin2, WithoutTheCompleteTableApplyConfigurationImportsOnlyTheSubtitleColumn)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -157,7 +165,7 @@ TEST(LocAdmin2, WithoutTheCompleteTableApplyConfigurationImportsOnlyTheSubtitleC
     EXPECT_STREQ(Admin.GetTextLanguage().GetText(), "German");
 }
 
-TEST(LocAdmin2, WithTheCompleteTableApplyConfigurationOnlySelectsTheColumn)
+TEST_F(LocAdmin2, WithTheCompleteTableApplyConfigurationOnlySelectsTheColumn)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -170,7 +178,7 @@ TEST(LocAdmin2, WithTheCompleteTableApplyConfigurationOnlySelectsTheColumn)
     EXPECT_EQ(Text(CFXLocString(bCString("doc:Hello")).GetText()), "Hallo");
 }
 
-TEST(LocAdmin2, WithTheEditorRunningTheTablesKeepEveryColumn)
+TEST_F(LocAdmin2, WithTheEditorRunningTheTablesKeepEveryColumn)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -184,7 +192,7 @@ TEST(LocAdmin2, WithTheEditorRunningTheTablesKeepEveryColumn)
     EXPECT_EQ(ColumnCount(), 4);
 }
 
-TEST(LocAdmin2, IdentifiersAndTextsAreEditedThroughTheTableMap)
+TEST_F(LocAdmin2, IdentifiersAndTextsAreEditedThroughTheTableMap)
 {
     CEngineFileSandbox Sandbox;
     ASSERT_TRUE(g_MountLocSandbox(Sandbox));
@@ -217,4 +225,46 @@ TEST(LocAdmin2, IdentifiersAndTextsAreEditedThroughTheTableMap)
         arrKeys.push_back(arrIDs[i].GetText());
     std::sort(arrKeys.begin(), arrKeys.end());
     EXPECT_EQ(arrKeys, (std::vector<std::string>{"Bye", "Hello", "New", "Pair"}));
+}
+
+// A shut-down forgets the admin, its tables and the complete-table request;
+// the next use builds it again from the files mounted then (an application
+// started again in one process).
+TEST_F(LocAdmin2, AfterShutdownTheNextUseBuildsTheAdminFromTheFilesMountedThen)
+{
+    {
+        CEngineFileSandbox Sandbox;
+        ASSERT_TRUE(g_MountLocSandbox(Sandbox));
+        eCLocAdmin2 & Admin = eCLocAdmin2::GetInstance();
+        Admin.SetTextLanguage(bCString("German"), TSTrue, TSFalse);
+        EXPECT_TRUE(eCLocAdmin2::IsCompleteTableRequested());
+        eCLocAdmin2::Shutdown();
+        EXPECT_FALSE(eCLocAdmin2::IsCompleteTableRequested());
+        EXPECT_EQ(CFXLocTable::GetInstance().GetTableCount(), 0);
+        eCLocAdmin2::Shutdown(); // without an admin: nothing happens
+    }
+    CEngineFileSandbox Sandbox;
+    ASSERT_TRUE(g_MountLocSandbox(Sandbox, g_LocIni("other"), "ID|French_Text\r\nHello|Salut\r\n"));
+    eCLocAdmin2 & Admin = eCLocAdmin2::GetInstance();
+    ASSERT_EQ(Admin.GetLanguageCount(), 1);
+    EXPECT_STREQ(Admin.GetTextLanguage().GetText(), "French");
+    EXPECT_EQ(Text(Admin.GetString(bCString("other:Hello"))), "Salut");
+    EXPECT_EQ(Text(Admin.GetString(bCString("doc:Hello"))), "");
+}
+
+// Tables another party registered in the table map stay when the admin goes.
+TEST_F(LocAdmin2, AShutdownUnregistersOnlyTheTablesOfTheAdmin)
+{
+    CEngineFileSandbox Sandbox;
+    ASSERT_TRUE(g_MountLocSandbox(Sandbox));
+    Sandbox.Write("data/loc/own.csv", "ID|English_Text\r\nKey|Own\r\n");
+    CFXLocTable & Table = CFXLocTable::GetInstance();
+    ASSERT_TRUE(Table.RegisterPrefixPath(u"own", bCString("#K4:/data/loc/own.csv"), bCString("#K4:/data/loc/own.bin")));
+    eCLocAdmin2::GetInstance();
+    EXPECT_EQ(Table.GetTableCount(), 2);
+    eCLocAdmin2::Shutdown();
+    ASSERT_EQ(Table.GetTableCount(), 1);
+    EXPECT_NE(Table.FindTableByPrefix(u"own"), nullptr);
+    EXPECT_EQ(Table.FindTableByPrefix(u"doc"), nullptr);
+    EXPECT_TRUE(Table.UnregisterPrefixPath(u"own"));
 }

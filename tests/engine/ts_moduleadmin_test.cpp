@@ -30,6 +30,7 @@ namespace
         {
             for (eCRecordingComponent * pComponent : m_arrComponents)
                 pComponent->ReleaseReference();
+            g_ReleaseTestGfxAdmin();
         }
 
         eCModuleAdmin                       m_Registry;
@@ -198,7 +199,7 @@ TEST_F(ModuleAdminTest, RestoreRunsWithAGraphicsModuleWhoseDeviceNeedsNoReset)
     // one's walk is the one it can hold back.
     eCTestApplication App;
     eCTestApplication::SetInitialised(TSTrue);
-    // The process's one graphics module (the accessor answers the first
+    // The test's graphics module (the accessor answers the first
     // registered); a graphics module made now registers at level 20.
     eCGfxAdmin * pGfx = &g_TestGfxAdmin();
     ASSERT_EQ(eCGfxAdmin::GetInstance(), pGfx);

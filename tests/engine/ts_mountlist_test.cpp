@@ -182,6 +182,7 @@ TEST(MountList, AListThatCannotBeReadStopsTheStartWithAMessage)
 {
     CEngineFileSandbox Sandbox;
     Sandbox.MakeFolder("bin/afolder"); // exists, but is no file
+    g_arrBoxes.clear();
     bSMessageBoxSink const Previous = g_SetMessageBoxSink({&RecordBox, nullptr});
     EXPECT_FALSE(Vfs().Initialize(bCCommandLine(bCString("-mnt=afolder"))));
     g_SetMessageBoxSink(Previous);

@@ -71,14 +71,23 @@ namespace
         return arrOut;
     }
 
+    // The profiler as the library's load left it (nothing profiled, no
+    // frame counted) and the global configuration layer, both put back at
+    // the end.
     class ProfilerAdmin : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
+            bCProfileManager::Shutdown();
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
             eSProfilerOptions::GetInstance();
             Set("/Engine/Profiler/UpdateInterval", "-1");
+        }
+        void TearDown() override
+        {
+            bCProfileManager::Shutdown();
+            eCConfigAdmin::GetInstance().DropLayers();
         }
         // Profiling on, the admin initialised, then frames of profiled work.
         void Run(TSI32 a_iFrames)
@@ -93,6 +102,9 @@ namespace
         }
         eCProfilerAdmin m_Admin;
     };
+
+    // The log's test makes its own admins on a mounted sandbox.
+    using ProfilerLog = ProfilerAdmin;
 } // namespace
 
 TEST(ProfilerQueue, TheQueueLengthFollowsTheIntervalAndIsClamped)
@@ -242,7 +254,7 @@ TEST_F(ProfilerAdmin, AMillisecondIntervalRefreshesAtMostOncePerInterval)
     EXPECT_EQ(std::string(m_Admin.GetEntries()[0].m_strText.GetText()), strFirst);
 }
 
-TEST(ProfilerLog, RefreshedLinesAreAppendedToTheLogAndAnUnopenableLogSwitchesLoggingOff)
+TEST_F(ProfilerLog, RefreshedLinesAreAppendedToTheLogAndAnUnopenableLogSwitchesLoggingOff)
 {
     CEngineFileSandbox Sandbox;
     Sandbox.MakeFolder("data");

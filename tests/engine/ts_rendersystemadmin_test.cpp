@@ -39,6 +39,7 @@ namespace
             Set("/Engine/Render/zFarMedium", "2000.5");
             Set("/Engine/Render/zFarHigh", "3000.5");
         }
+        void                TearDown() override { eCConfigAdmin::GetInstance().DropLayers(); }
         eCRenderSystemAdmin m_Admin;
     };
 } // namespace

@@ -222,7 +222,7 @@ namespace
             for (std::size_t i = 0; i < s_arrReads.size(); ++i)
                 if (!s_arrReads[i].bFinished)
                     FinishRead(i);
-            RemoveCacheKeys();
+            eCConfigAdmin::GetInstance().DropLayers();
         }
         // A compiled file of the kind with a data block of the given size.
         template <typename TKind> bool WriteKind(char const * a_pcFile, std::size_t a_uSize)

@@ -98,7 +98,7 @@ namespace
             Description.m_u32HardLimit    = 1150;
             m_Cache.Create(Description);
         }
-        void TearDown() override { RemovePresetKey(); }
+        void TearDown() override { eCConfigAdmin::GetInstance().DropLayers(); }
 
         void Fill()
         {

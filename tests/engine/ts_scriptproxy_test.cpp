@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,13 @@ class gCScriptAdmin : public eCScriptAdminBase
     TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
 public:
+    // The game's row of the component table.
+    static eSEngineComponentEntry const ms_Row;
+
     // The game adds its row of the component table before it registers.
     gCScriptAdmin()
     {
-        static eSEngineComponentEntry const s_Row = {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"};
-        g_AddComponentRows(&s_Row, 1);
+        g_AddComponentRows(&ms_Row, 1);
         g_RegisterEngineComponent(*this, "gCScriptAdmin");
     }
 
@@ -77,6 +80,8 @@ public:
     };
     std::vector<SCall> m_arrCalls;
 };
+
+eSEngineComponentEntry const gCScriptAdmin::ms_Row = {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"};
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
@@ -257,7 +262,15 @@ TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
     EXPECT_EQ(Proxy(nullptr, nullptr, 5), 0) << "no script admin yet";
 
     // The admin registers after that first call and is found by the next.
-    gCScriptAdmin * pAdmin = new gCScriptAdmin; // a module lives to the end
+    // Held to the test's end, where it goes, leaving the registry, and its
+    // row leaves the component table (as at the game's shut-down).
+    std::unique_ptr<gCScriptAdmin, void (*)(gCScriptAdmin *)> Held(new gCScriptAdmin,
+                                                                   [](gCScriptAdmin * a_pAdmin)
+                                                                   {
+                                                                       a_pAdmin->ReleaseReference();
+                                                                       g_RemoveComponentRows(&gCScriptAdmin::ms_Row);
+                                                                   });
+    gCScriptAdmin *                                           pAdmin = Held.get();
     EXPECT_EQ(pAdmin->GetModuleLevel(), 41);
     eSScriptBase * pEntry = Proxy.GetScript();
     pEntry->m_pfnFunction = reinterpret_cast<eSScriptBase::eFScriptFunction>(

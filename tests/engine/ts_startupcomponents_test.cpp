@@ -18,8 +18,10 @@
 #include "engine/core/ts_debugmodule.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/io/physical/ts_locadmin2.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "ts_applicationtesting.h"
+#include "winframe/ts_locstring.h"
 
 namespace
 {
@@ -230,11 +232,19 @@ TEST_F(StartupComponents, TheWholeStartUpHundredFramesAndShutDownRunTwiceInOnePr
     for (int iRun = 0; iRun < 2; ++iRun)
     {
         SCOPED_TRACE(iRun == 0 ? "first run" : "second run");
+        // Each start reads the string tables there are then: the second
+        // run's table offers another language.
+        std::string const strTable = "ini/loc/run" + std::to_string(iRun);
+        m_Sandbox.WriteConfig("loc.ini", "[strings]\r\nprefix=doc\r\ncsv=#K4:/" + strTable + ".csv\r\nbin=#K4:/" +
+                                             strTable + ".bin\r\n");
+        m_Sandbox.Files().Write("data/" + strTable + ".csv",
+                                iRun == 0 ? "ID|English_Text\r\nHello|Hi\r\n" : "ID|French_Text\r\nHello|Salut\r\n");
         testing::internal::CaptureStderr();
         bEResult const    enuStart = m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString(""));
         std::string const strError = testing::internal::GetCapturedStderr();
         ASSERT_EQ(enuStart, bEResult_Ok) << strError;
         EXPECT_EQ(RegisteredModules(), ProgramModules());
+        EXPECT_STREQ(eCLocAdmin2::GetInstance().FindLanguage(0).GetText(), iRun == 0 ? "English" : "French");
         d3d9::ClearCalls();
         Frames(100);
         EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 100u);
@@ -242,5 +252,6 @@ TEST_F(StartupComponents, TheWholeStartUpHundredFramesAndShutDownRunTwiceInOnePr
         EXPECT_EQ(eCModuleAdmin::GetInstance().GetModuleCount(), 0);
         EXPECT_FALSE(eCApplication::IsInitialised());
         EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+        EXPECT_EQ(CFXLocTable::GetInstance().GetTableCount(), 0) << "the string tables left with the volume";
     }
 }

@@ -12,6 +12,7 @@
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"
 #include "tests/winframe/ts_guitesting.h"
+#include "ts_enginetesting.h"
 #include "winframe/ts_controls.h"
 #include "winframe/ts_gui.h"
 
@@ -391,7 +392,8 @@ TEST(GeneralStatistic, TheFrameLineStaysEmptyForTwentyUpdatesAndTheMemoryIsListe
 
 TEST_F(StatisticScreen, TheSwitchWorksOnlyInTestModeAndReopensWhereTheDeveloperLeft)
 {
-    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    SDropConfigLayers const Drop;
+    eCConfigAdmin &         Config = eCConfigAdmin::GetInstance();
     Config.CreateConfig(eECfgLayer_Global);
     ASSERT_TRUE(Config.SetValue(eECfgLayer_Global, bCString("/Engine/Debug/TestMode"), bCString("false")));
     eCGlobalStatistics Statistics;

@@ -583,6 +583,11 @@ namespace
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Override, bCString("/Engine/Scene/TemplateLoading"), 1);
         }
+        void TearDown() override
+        {
+            SceneTest::TearDown();
+            eCConfigAdmin::GetInstance().DropLayers();
+        }
         static eCTemplateEntity * NewTemplate(char const * a_pcName, TSI32 a_iValue)
         {
             eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();

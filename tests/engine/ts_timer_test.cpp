@@ -41,6 +41,7 @@ namespace
             m_Timer.SetClock(&SFakeTime::Clock, &m_Time);
             m_Timer.SetSleep(&SFakeTime::Sleep, &m_Time);
         }
+        void TearDown() override { eCConfigAdmin::GetInstance().DropLayers(); }
         // One update after the given real time.
         void Frame(TSU32 a_u32Milliseconds, TSBool a_bFrozen = TSFalse)
         {

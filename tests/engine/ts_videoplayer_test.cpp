@@ -324,7 +324,7 @@ TEST_F(ApplicationVideos, IntrosPlayEveryLineOfLogoIniToTheEndWithTheHandlerDisa
     for (std::string const & strCall : g_Setup.m_arrCalls)
         if (strCall.rfind("open:", 0) == 0)
             arrOpened.push_back(strCall.substr(strCall.rfind('/') + 1));
-    EXPECT_EQ(arrOpened, (std::vector<std::string>{"first.bik", "second.bik"}));
+    ASSERT_EQ(arrOpened, (std::vector<std::string>{"first.bik", "second.bik"}));
     EXPECT_NE(g_Setup.m_arrCalls[0].find("data/extern/videos/first.bik"), std::string::npos);
     EXPECT_TRUE(m_App.IsEnabled());
 }

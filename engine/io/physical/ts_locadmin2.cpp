@@ -7,8 +7,10 @@
 
 namespace
 {
-    // Set once a caller asked for the complete table; never cleared.
+    // Set once a caller asked for the complete table; cleared by Shutdown.
     TSBool g_bCompleteTable = TSFalse;
+
+    eCLocAdmin2 * g_pAdmin = nullptr;
 
     TSBool IsEditorRunning()
     {
@@ -39,13 +41,19 @@ namespace
 
 eCLocAdmin2 & eCLocAdmin2::GetInstance()
 {
-    static eCLocAdmin2 * const s_pAdmin = []
+    if (!g_pAdmin)
     {
-        eCLocAdmin2 * pAdmin = new eCLocAdmin2;
-        pAdmin->Initialize();
-        return pAdmin;
-    }();
-    return *s_pAdmin;
+        g_pAdmin = new eCLocAdmin2;
+        g_pAdmin->Initialize();
+    }
+    return *g_pAdmin;
+}
+
+void eCLocAdmin2::Shutdown()
+{
+    delete g_pAdmin;
+    g_pAdmin         = nullptr;
+    g_bCompleteTable = TSFalse;
 }
 
 TSBool eCLocAdmin2::IsCompleteTableRequested()
@@ -54,6 +62,16 @@ TSBool eCLocAdmin2::IsCompleteTableRequested()
 }
 
 eCLocAdmin2::eCLocAdmin2() = default;
+
+eCLocAdmin2::~eCLocAdmin2()
+{
+    // The table map outlives the admin only until the end of the process.
+    CFXLocTable * pTable = CFXLocTable::FindInstance();
+    if (!pTable)
+        return;
+    for (TSI32 i = 0; i < m_arrRegisteredPrefixes.GetCount(); ++i)
+        pTable->UnregisterPrefixPath(m_arrRegisteredPrefixes[i]);
+}
 
 void eCLocAdmin2::LanguageToTextColumn(bCString const & a_strLanguage, bCString & a_strColumn)
 {
@@ -94,7 +112,11 @@ void eCLocAdmin2::ProcessPrefixes(bCString const & a_strFile)
         return;
     CFXLocTable & Table = CFXLocTable::GetInstance();
     for (TSI32 i = 0; i < arrTables.GetCount(); ++i)
-        Table.RegisterPrefixPath(Wide(arrTables[i].m_strPrefix), arrTables[i].m_strCsvPath, arrTables[i].m_strBinPath);
+    {
+        bCUnicodeString const strPrefix = Wide(arrTables[i].m_strPrefix);
+        if (Table.RegisterPrefixPath(strPrefix, arrTables[i].m_strCsvPath, arrTables[i].m_strBinPath))
+            m_arrRegisteredPrefixes.Add(strPrefix);
+    }
     Table.Import(nullptr);
 }
 

@@ -24,6 +24,12 @@
 // the rest of the run; before that, and without the editor, choosing a text
 // language imports the tables again with its text column only.
 //
+// The admin lives from its first use to Shutdown (the application's
+// shut-down calls it): the tables it registered leave the table map and the
+// complete-table request is forgotten, so a start after it in the same
+// process (a game back at its menu) builds the admin again from the files
+// mounted then.
+//
 // Failed lookups give empty texts or false; nothing is reported. Main
 // thread only.
 
@@ -48,10 +54,13 @@ public:
     // the file cannot be read.
     static TSBool ReadLocConfig(bCString const & a_strFile, bTObjArray<eSLocTablePaths> & a_arrTables);
 
-    // Made on first use with its tables loaded; kept to the end of the
-    // process.
+    // Made on first use with its tables loaded; kept until Shutdown.
     static eCLocAdmin2 & GetInstance();
-    // Whether anyone asked for the complete table in this run.
+    // Deletes the admin, unregisters the tables it registered and clears the
+    // complete-table request; nothing happens without an admin. References
+    // to the old admin are dead afterwards.
+    static void Shutdown();
+    // Whether anyone asked for the complete table since the admin was made.
     static TSBool IsCompleteTableRequested();
 
     static void LanguageToTextColumn(bCString const & a_strLanguage, bCString & a_strColumn);
@@ -113,6 +122,7 @@ public:
 
 private:
     eCLocAdmin2();
+    ~eCLocAdmin2();
 
     void Initialize();
     void ProcessPrefixes(bCString const & a_strFile);
@@ -121,9 +131,10 @@ private:
     // runs or the complete table was asked for.
     void ImportTextColumnOnly(bCString const & a_strLanguage);
 
-    bCString             m_strTextLanguage;
-    bCString             m_strVoiceLanguage;
-    bTObjArray<bCString> m_arrLanguages;
+    bCString                    m_strTextLanguage;
+    bCString                    m_strVoiceLanguage;
+    bTObjArray<bCString>        m_arrLanguages;
+    bTObjArray<bCUnicodeString> m_arrRegisteredPrefixes; // unregistered again by the destructor
 };
 
 #endif

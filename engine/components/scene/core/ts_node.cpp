@@ -1,5 +1,8 @@
 #include "engine/components/scene/core/ts_node.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -8,6 +11,23 @@
 // Flag 1: a node is streamed only through its own OnRead/OnWrite.
 TS_IMPLEMENT_PROPERTYOBJECT_EX(eCNode, bCObjectRefBase, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
                                nullptr, nullptr)
+
+namespace
+{
+    // The release of a tree in progress on this thread (see ReleaseReference):
+    // whether one runs, and the children waiting for their last release,
+    // the next one at the back.
+    thread_local bool                  g_bReleasing = false;
+    thread_local std::vector<eCNode *> g_arrWaiting;
+
+    void ReleaseChild(eCNode * a_pChild)
+    {
+        if (g_bReleasing && a_pChild->GetReferenceCount() == 1)
+            g_arrWaiting.push_back(a_pChild);
+        else
+            a_pChild->ReleaseReference();
+    }
+} // namespace
 
 eCNode::eCNode() : m_pParent(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr), m_pLastChild(nullptr) {}
 
@@ -82,7 +102,22 @@ TSBool eCNode::OnCopyFrom(bCObjectBase const & a_Source)
 
 TSU32 eCNode::ReleaseReference()
 {
-    return bCObjectRefBase::ReleaseReference();
+    if (g_bReleasing || GetReferenceCount() > 1)
+        return bCObjectRefBase::ReleaseReference();
+    g_bReleasing = true;
+    g_arrWaiting.push_back(this);
+    // The children one release left wait in child order; reversed, the
+    // first child is taken next, and its own children before its siblings.
+    while (!g_arrWaiting.empty())
+    {
+        eCNode * const pNode = g_arrWaiting.back();
+        g_arrWaiting.pop_back();
+        std::size_t const uBefore = g_arrWaiting.size();
+        pNode->bCObjectRefBase::ReleaseReference();
+        std::reverse(g_arrWaiting.begin() + static_cast<std::ptrdiff_t>(uBefore), g_arrWaiting.end());
+    }
+    g_bReleasing = false;
+    return 0;
 }
 
 eCEntity * eCNode::QueryEntity()
@@ -236,7 +271,7 @@ void eCNode::FinishDetach(eCNode * a_pChild)
     a_pChild->OnParentChanged(nullptr);
     a_pChild->m_pNextSibling = nullptr;
     OnDetachChild(a_pChild);
-    a_pChild->ReleaseReference();
+    ReleaseChild(a_pChild);
 }
 
 TSBool eCNode::DetachChild(eCNode * a_pChild)

@@ -95,7 +95,15 @@ public:
     // its parent's reference is gone.
     void   Destroy() override;
     TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
-    // At the last reference: Destroy, then the memory is freed.
+    // At the last reference: Destroy, then the memory is freed. A release
+    // of a tree is a loop, not a recursion, so a chain of any depth fits the
+    // stack: a child whose last reference its parent gives up while a node is
+    // being released waits in a list, and the outermost release takes the
+    // waiting nodes one by one after its own node is gone, each node's
+    // children before its later siblings. So every node starts its Destroy
+    // in the order a recursion would (parents first, then depth first, in
+    // child order); only the end of a parent's Destroy comes before its
+    // children's release where it came after it.
     TSU32 ReleaseReference() override;
 
     // What kind of node this is: null here; each class answers itself.

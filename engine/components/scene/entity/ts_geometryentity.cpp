@@ -225,7 +225,12 @@ void eCGeometryEntity::OnDetachChild(eCNode * a_pChild)
 
 void eCGeometryEntity::SetContext(eCContextBase * a_pContext)
 {
-    // Without recursion: a tree read from a file may be deep.
+    // Without recursion: a tree read from a file may be deep. A subtree
+    // shares its root's context, so one that has it already is left: a
+    // chain released from its root detaches each child with no context
+    // left to clear, and so costs one step per entity, not one walk.
+    if (m_pContext == a_pContext)
+        return;
     bTPtrArray<eCGeometryEntity *> arrPending;
     arrPending.Add(this);
     while (arrPending.GetCount())
