@@ -301,7 +301,11 @@ void eCDX9Device::sRenderStateHook()
 
 bool eCDX9Device::SetHookedRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value)
 {
-    sRenderStateHook();
+    if (ms_pRegRenderStateSwitch)
+        ms_pRegRenderStateSwitch();
+    // A value the cache holds is answered here, without the exported call.
+    if (m_pDevice && a_enuState < ms_u32RenderStates && m_arrRenderStates[a_enuState] == a_u32Value)
+        return true;
     return SUCCEEDED(SetCachedRenderState(a_enuState, a_u32Value));
 }
 
@@ -794,6 +798,9 @@ bEResult eCDX9Device::SetSamplerState(TSU32 a_u32Sampler, G::eESamplerState a_en
     for (SStageState const & State : {__VA_ARGS__})                                                                    \
     {                                                                                                                  \
         Hook(ms_pRegTextureStageStateSwitch);                                                                          \
+        if ((m_arrKnownStageStates[STAGE] & (TSU64{1} << State.m_enuType)) &&                                          \
+            m_arrStageStates[STAGE][State.m_enuType] == State.m_u32Value)                                              \
+            continue;                                                                                                  \
         if (FAILED(SetCachedTextureStageState(STAGE, State.m_enuType, State.m_u32Value)))                              \
             return bEResult_False;                                                                                     \
     }                                                                                                                  \
