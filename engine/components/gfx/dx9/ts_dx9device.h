@@ -12,7 +12,8 @@
 // Every operation returns 1 for success and 0 for failure (the cache
 // operations return the Direct3D code); without a Direct3D device an
 // operation returns 0 and changes nothing. A failed Direct3D call leaves the
-// cache entry it concerns unchanged. Sampler, stage, stream and state numbers
+// cache entry it concerns unchanged (a stage state's entry becomes unknown,
+// so that the next set is sent). Sampler, stage, stream and state numbers
 // outside the caches are refused with a failure and never index past them.
 //
 // The process has at most one device: the Direct3D object, the presentation
@@ -48,8 +49,9 @@ class ENGINE_EXPORT eCDX9Device : public eCAPIDevice
 public:
     // The state manager every effect made by the device is given: state
     // changes go through the device's caches (so an open render-state block
-    // records them), everything else straight to Direct3D. Not counted; it
-    // lives as long as its device.
+    // records them); stage states go straight to Direct3D and the stage
+    // cache records what it took; everything else straight to Direct3D. Not
+    // counted; it lives as long as its device.
     class ENGINE_EXPORT eCDX9EffectStateManager : public ID3DXEffectStateManager
     {
     public:
