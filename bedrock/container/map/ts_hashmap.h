@@ -27,6 +27,7 @@
 #include "bedrock/container/ts_containermemory.h"
 #include "bedrock/container/ts_containerstream.h"
 #include <cstring>
+#include <type_traits>
 
 class bCIStream;
 class bCOStream;
@@ -39,6 +40,11 @@ public:
     static constexpr TSI32 DefaultBucketCount = 43;
     // Maps with more entries than this find them through the look-up index.
     static constexpr TSI32 LookupIndexThreshold = 32;
+    // Keys that compare equal have equal bytes, so the same bucket: the
+    // index then finds a key without its bucket (one hash of the text, not
+    // two). Other keys may compare equal across buckets (a property
+    // identifier's bucket adds its count), so their bucket is compared too.
+    static constexpr bool KeyDecidesBucket = std::is_same_v<K, bCString>;
 
     struct bSNode
     {
@@ -150,6 +156,9 @@ public:
     {
         if (m_arrBuckets.IsEmpty())
             return nullptr;
+        if constexpr (KeyDecidesBucket)
+            if (m_pIndex)
+                return FindNode(a_Key, 0, g_GetLookupHash<K>(a_Key));
         return FindNode(a_Key, GetBucketIndex(a_Key));
     }
     bSNode const * Find(K const & a_Key) const { return const_cast<bTHashMap *>(this)->Find(a_Key); }
@@ -169,6 +178,14 @@ public:
     {
         if (m_arrBuckets.IsEmpty()) // moved from
             SetSize(DefaultBucketCount);
+        if constexpr (KeyDecidesBucket)
+            if (m_pIndex)
+            {
+                TSU32 const u32Hash = g_GetLookupHash<K>(a_Key);
+                if (bSNode * pNode = FindNode(a_Key, 0, u32Hash))
+                    return pNode->m_Value;
+                return NewNode(a_Key, GetBucketIndex(a_Key), u32Hash)->m_Value;
+            }
         TSU32 const u32Bucket = GetBucketIndex(a_Key);
         TSU32 const u32Hash   = m_pIndex ? g_GetLookupHash<K>(a_Key) : 0;
         if (bSNode * pNode = FindNode(a_Key, u32Bucket, u32Hash))
@@ -184,8 +201,7 @@ public:
     {
         if (m_arrBuckets.IsEmpty())
             return TSFalse;
-        TSU32 const u32Bucket = GetBucketIndex(a_Key);
-        bSNode *    pNode     = FindNode(a_Key, u32Bucket);
+        bSNode * pNode = Find(a_Key);
         if (!pNode)
             return TSFalse;
         Unlink(pNode);
@@ -303,8 +319,9 @@ public:
 
 private:
     // The node of the key in that bucket: through the index when the map
-    // has one (a_u32Hash is then the key's look-up hash), else along the
-    // chain. Both find exactly the node the chain walk finds.
+    // has one (a_u32Hash is then the key's look-up hash; the bucket is not
+    // compared where the key decides it), else along the chain. Both find
+    // exactly the node the chain walk finds.
     bSNode * FindNode(K const & a_Key, TSU32 a_u32Bucket, TSU32 a_u32Hash) const
     {
         if (m_pIndex)
@@ -316,7 +333,8 @@ private:
                 bSNode * pNode = pSlots[i].m_pNode;
                 if (!pNode)
                     return nullptr;
-                if (pSlots[i].m_u32Hash == a_u32Hash && pNode->m_u32Bucket == a_u32Bucket && pNode->m_Key == a_Key)
+                if (pSlots[i].m_u32Hash == a_u32Hash && (KeyDecidesBucket || pNode->m_u32Bucket == a_u32Bucket) &&
+                    pNode->m_Key == a_Key)
                     return pNode;
             }
         }
