@@ -37,12 +37,6 @@ namespace
         return a_cChar == ' ' || (a_cChar >= '\t' && a_cChar <= '\r');
     }
 
-    bool SameLine(const CFXIniFile::SLine & a_Left, const CFXIniFile::SLine & a_Right)
-    {
-        return a_Left.Key == a_Right.Key && a_Left.Value == a_Right.Value && a_Left.Spacing == a_Right.Spacing &&
-               a_Left.Comment == a_Right.Comment;
-    }
-
     // The text of a value as "%d" scans it: white space, a sign, digits.
     bool ScanInt(const bCString & a_strText, TSI32 & a_iValue)
     {
@@ -86,38 +80,53 @@ namespace
         return true;
     }
 
-    // Splits the bytes into lines at LF, CR LF and a lone CR. The state
-    // carries a CR at the end of one block over to the next.
+    // Splits the bytes into lines at LF, CR LF and a lone CR and hands each
+    // line on as its characters: in place where it lies whole in one block,
+    // gathered where it runs over a block's end. The state carries a CR at
+    // the end of one block over to the next.
     class CLineSplitter
     {
     public:
         template <typename Sink> void Feed(const char * a_pcData, std::size_t a_Size, Sink && a_Sink)
         {
-            for (std::size_t i = 0; i < a_Size; ++i)
+            std::size_t uStart = 0;
+            // The LF of a CR LF split over two blocks.
+            if (m_bPendingCR && a_Size > 0 && a_pcData[0] == '\n')
+                uStart = 1;
+            m_bPendingCR = false;
+            for (std::size_t i = uStart; i < a_Size; ++i)
             {
-                char cChar = a_pcData[i];
-                if (m_bPendingCR)
-                {
-                    m_bPendingCR = false;
-                    if (cChar == '\n')
-                        continue; // the LF of a CR LF
-                }
-                if (cChar == '\r' || cChar == '\n')
-                {
-                    m_bPendingCR = cChar == '\r';
-                    a_Sink(m_strLine);
-                    m_strLine.clear();
-                    m_bOpen = false;
+                char const cChar = a_pcData[i];
+                if (cChar != '\r' && cChar != '\n')
                     continue;
+                if (m_strLine.empty())
+                    a_Sink(a_pcData + uStart, i - uStart);
+                else
+                {
+                    m_strLine.append(a_pcData + uStart, i - uStart);
+                    a_Sink(m_strLine.data(), m_strLine.size());
+                    m_strLine.clear();
                 }
-                m_strLine.push_back(cChar);
+                m_bOpen = false;
+                if (cChar == '\r')
+                {
+                    if (i + 1 == a_Size)
+                        m_bPendingCR = true;
+                    else if (a_pcData[i + 1] == '\n')
+                        ++i;
+                }
+                uStart = i + 1;
+            }
+            if (uStart < a_Size)
+            {
+                m_strLine.append(a_pcData + uStart, a_Size - uStart);
                 m_bOpen = true;
             }
         }
         template <typename Sink> void Finish(Sink && a_Sink)
         {
             if (m_bOpen)
-                a_Sink(m_strLine);
+                a_Sink(m_strLine.data(), m_strLine.size());
         }
 
     private:
@@ -125,6 +134,113 @@ namespace
         bool        m_bPendingCR = false;
         bool        m_bOpen      = false;
     };
+
+    // Where the parts of a line lie (the grammar of the header): no key (the
+    // whole line is a comment), or the key before iEqual, the value from
+    // iValue to iValueEnd, the spacing up to iComment and the comment from
+    // there to the end.
+    struct SLineParts
+    {
+        bool  bKey      = false;
+        TSI32 iEqual    = 0;
+        TSI32 iValue    = 0;
+        TSI32 iValueEnd = 0;
+        TSI32 iComment  = 0;
+    };
+
+    SLineParts SplitLine(const char * a_pcText, TSI32 a_iLength)
+    {
+        SLineParts Parts;
+        TSI32      iEqual = 0;
+        while (iEqual < a_iLength && a_pcText[iEqual] != '=')
+            ++iEqual;
+        if (iEqual == a_iLength || iEqual == 0)
+            return Parts;
+        Parts.bKey     = true;
+        Parts.iEqual   = iEqual;
+        Parts.iValue   = iEqual + 1;
+        TSI32 iComment = Parts.iValue;
+        while (iComment < a_iLength &&
+               !(a_pcText[iComment] == ';' && (iComment == Parts.iValue || IsBlank(a_pcText[iComment - 1]))))
+            ++iComment;
+        Parts.iComment  = iComment;
+        TSI32 iValueEnd = iComment;
+        if (iComment < a_iLength)
+            while (iValueEnd > Parts.iValue && IsBlank(a_pcText[iValueEnd - 1]))
+                --iValueEnd;
+        Parts.iValueEnd = iValueEnd;
+        return Parts;
+    }
+
+    bool SameText(const bCString & a_strText, const char * a_pcText, TSI32 a_iLength)
+    {
+        return a_strText.GetLength() == a_iLength &&
+               (a_iLength == 0 || std::memcmp(a_strText.GetText(), a_pcText, static_cast<std::size_t>(a_iLength)) == 0);
+    }
+
+    // The end of a header's name (its ']'), or -1 when the text is no header.
+    TSI32 HeaderNameEnd(const char * a_pcText, TSI32 a_iLength)
+    {
+        if (a_iLength <= 2 || a_pcText[0] != '[')
+            return -1;
+        for (TSI32 i = 1; i < a_iLength; ++i)
+            if (a_pcText[i] == ']')
+                // '[]...' would name a section that is written without a
+                // header and so would not come back: it stays a line.
+                return i == 1 ? -1 : i;
+        return -1;
+    }
+
+    // The text of the line, as ComposeLine gives it, into a reused buffer.
+    void ComposeInto(const CFXIniFile::SLine & a_Line, std::string & a_strOut)
+    {
+        a_strOut.clear();
+        auto const Put = [&a_strOut](const bCString & a_strPart)
+        { a_strOut.append(a_strPart.GetText(), static_cast<std::size_t>(a_strPart.GetLength())); };
+        if (!a_Line.Key.IsEmpty())
+        {
+            Put(a_Line.Key);
+            a_strOut.push_back('=');
+            Put(a_Line.Value);
+        }
+        if (!a_Line.Comment.IsEmpty())
+        {
+            Put(a_Line.Spacing);
+            Put(a_Line.Comment);
+        }
+    }
+    // Parses a line read from a file into a new line of the section and
+    // indexes its key. The last spacing and comment taken are kept in the
+    // two strings given.
+    void AppendReadLine(CFXIniFile::SSection & a_Section, const char * a_pcText, TSI32 a_iLength,
+                        bCString & a_strLastSpacing, bCString & a_strLastComment)
+    {
+        TSI32               iIndex = a_Section.Lines.GetCount();
+        CFXIniFile::SLine & Line   = a_Section.Lines.AddNew();
+        SLineParts const    Parts  = SplitLine(a_pcText, a_iLength);
+        if (!Parts.bKey)
+        {
+            Line.Comment = bCString(a_pcText, a_iLength);
+            return;
+        }
+        Line.Key   = Part(a_pcText, 0, Parts.iEqual);
+        Line.Value = Part(a_pcText, Parts.iValue, Parts.iValueEnd);
+        if (Parts.iComment < a_iLength)
+        {
+            // Spacing and comment often repeat from line to line: a part equal
+            // to the last line's shares its text instead of a copy of its own.
+            auto const Take = [a_pcText](bCString & a_strPart, bCString & a_strLast, TSI32 a_iBegin, TSI32 a_iEnd)
+            {
+                if (!SameText(a_strLast, a_pcText + a_iBegin, a_iEnd - a_iBegin))
+                    a_strLast = Part(a_pcText, a_iBegin, a_iEnd);
+                a_strPart = a_strLast;
+            };
+            Take(Line.Spacing, a_strLastSpacing, Parts.iValueEnd, Parts.iComment);
+            Take(Line.Comment, a_strLastComment, Parts.iComment, a_iLength);
+        }
+        a_Section.KeyIndex.SetAt(Lower(Line.Key), iIndex);
+    }
+
 } // namespace
 
 CFXIniFile::CFXIniFile()                                       = default;
@@ -138,34 +254,22 @@ CFXIniFile::~CFXIniFile()                                      = default;
 
 void CFXIniFile::ParseLine(const bCString & a_strText, SLine & a_Line)
 {
-    a_Line               = SLine();
-    const char * pcText  = a_strText.GetText();
-    TSI32        iLength = a_strText.GetLength();
-    TSI32        iEqual  = 0;
-    while (iEqual < iLength && pcText[iEqual] != '=')
-        ++iEqual;
-    if (iEqual == iLength || iEqual == 0)
+    a_Line                     = SLine();
+    const char * const pcText  = a_strText.GetText();
+    TSI32 const        iLength = a_strText.GetLength();
+    SLineParts const   Parts   = SplitLine(pcText, iLength);
+    if (!Parts.bKey)
     {
         // No key: the line is kept whole.
         a_Line.Comment = a_strText;
         return;
     }
-    a_Line.Key     = Part(pcText, 0, iEqual);
-    TSI32 iValue   = iEqual + 1;
-    TSI32 iComment = iValue;
-    while (iComment < iLength && !(pcText[iComment] == ';' && (iComment == iValue || IsBlank(pcText[iComment - 1]))))
-        ++iComment;
-    if (iComment == iLength)
-    {
-        a_Line.Value = Part(pcText, iValue, iLength);
+    a_Line.Key   = Part(pcText, 0, Parts.iEqual);
+    a_Line.Value = Part(pcText, Parts.iValue, Parts.iValueEnd);
+    if (Parts.iComment == iLength)
         return;
-    }
-    TSI32 iValueEnd = iComment;
-    while (iValueEnd > iValue && IsBlank(pcText[iValueEnd - 1]))
-        --iValueEnd;
-    a_Line.Value   = Part(pcText, iValue, iValueEnd);
-    a_Line.Spacing = Part(pcText, iValueEnd, iComment);
-    a_Line.Comment = Part(pcText, iComment, iLength);
+    a_Line.Spacing = Part(pcText, Parts.iValueEnd, Parts.iComment);
+    a_Line.Comment = Part(pcText, Parts.iComment, iLength);
 }
 
 bCString CFXIniFile::ComposeLine(const SLine & a_Line)
@@ -248,21 +352,11 @@ TSI32 CFXIniFile::AppendSectionLine(const bCString & a_strLine)
 
 bool CFXIniFile::FindSectionKey(const bCString & a_strLine, bCString & a_strName) const
 {
-    const char * pcText  = a_strLine.GetText();
-    TSI32        iLength = a_strLine.GetLength();
-    if (iLength <= 2 || pcText[0] != '[')
+    TSI32 const iEnd = HeaderNameEnd(a_strLine.GetText(), a_strLine.GetLength());
+    if (iEnd < 0)
         return false;
-    for (TSI32 i = 1; i < iLength; ++i)
-        if (pcText[i] == ']')
-        {
-            // '[]...' would name a section that is written without a header
-            // and so would not come back: it stays a line.
-            if (i == 1)
-                return false;
-            a_strName = Part(pcText, 1, i);
-            return true;
-        }
-    return false;
+    a_strName = Part(a_strLine.GetText(), 1, iEnd);
+    return true;
 }
 
 CFXIniFile::SSection * CFXIniFile::GetDefaultSection()
@@ -278,15 +372,6 @@ CFXIniFile::SSection * CFXIniFile::GetDefaultSection()
     else
         m_arrSections.AddNew();
     return &m_arrSections[0];
-}
-
-void CFXIniFile::AppendLine(SSection & a_Section, const bCString & a_strText)
-{
-    TSI32   iIndex = a_Section.Lines.GetCount();
-    SLine & Line   = a_Section.Lines.AddNew();
-    ParseLine(a_strText, Line);
-    if (!Line.Key.IsEmpty())
-        a_Section.KeyIndex.SetAt(Lower(Line.Key), iIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -327,32 +412,34 @@ bool CFXIniFile::Read(const CFXIOStream & a_Stream)
 
 bool CFXIniFile::ReadLines(const CFXIOStream & a_Stream)
 {
-    TSI32 iCurrent = -1; // the default section until the first header
-    bool  bFirst   = true;
-    auto  Sink     = [&](std::string & a_strLine)
+    TSI32    iCurrent = -1; // the default section until the first header
+    bool     bFirst   = true;
+    bCString strLastSpacing, strLastComment;
+    auto     Sink = [&](const char * a_pcLine, std::size_t a_Size)
     {
         if (bFirst)
         {
             bFirst = false;
-            if (a_strLine.compare(0, 3, s_acUtf8Mark, 3) == 0)
+            if (a_Size >= 3 && std::memcmp(a_pcLine, s_acUtf8Mark, 3) == 0)
             {
                 m_bUtf8Mark = true;
-                a_strLine.erase(0, 3);
+                a_pcLine += 3;
+                a_Size -= 3;
             }
         }
-        bCString strLine(a_strLine.data(), static_cast<TSI32>(a_strLine.size()));
-        TSI32    iSection = AppendSectionLine(strLine);
-        if (iSection >= 0)
+        TSI32 const iLength = static_cast<TSI32>(a_Size);
+        TSI32 const iEnd    = HeaderNameEnd(a_pcLine, iLength);
+        if (iEnd >= 0)
         {
-            iCurrent = iSection;
+            iCurrent = AppendSection(Part(a_pcLine, 1, iEnd));
             return;
         }
         if (iCurrent < 0)
         {
-            AppendLine(*GetDefaultSection(), strLine);
+            AppendReadLine(*GetDefaultSection(), a_pcLine, iLength, strLastSpacing, strLastComment);
             return;
         }
-        AppendLine(m_arrSections[iCurrent], strLine);
+        AppendReadLine(m_arrSections[iCurrent], a_pcLine, iLength, strLastSpacing, strLastComment);
     };
     CLineSplitter     Splitter;
     std::vector<char> Block(64 * 1024);
@@ -371,6 +458,9 @@ bool CFXIniFile::ReadLines(const CFXIOStream & a_Stream)
 
 bool CFXIniFile::CanWrite() const
 {
+    // Every line composed and split again in one buffer, its parts compared
+    // in place: no string is made per line.
+    std::string strText;
     for (const SSection & Section : m_arrSections)
     {
         if (Section.Name.Find('\r', 0, true) >= 0 || Section.Name.Find('\n', 0, true) >= 0 ||
@@ -378,17 +468,28 @@ bool CFXIniFile::CanWrite() const
             return false;
         for (const SLine & Line : Section.Lines)
         {
-            bCString strText = ComposeLine(Line);
-            if (strText.Find('\r', 0, true) >= 0 || strText.Find('\n', 0, true) >= 0)
+            ComposeInto(Line, strText);
+            for (char const cChar : strText)
+                if (cChar == '\r' || cChar == '\n')
+                    return false;
+            const char * const pcText  = strText.data();
+            TSI32 const        iLength = static_cast<TSI32>(strText.size());
+            if (HeaderNameEnd(pcText, iLength) >= 0)
                 return false;
-            bCString strName;
-            if (FindSectionKey(strText, strName))
-                return false;
-            SLine Again;
-            ParseLine(strText, Again);
+            SLineParts const Again = SplitLine(pcText, iLength);
             // A line whose key is gone was a comment line: it comes back as
-            // one, whatever its parts were.
-            if (!SameLine(Again, Line) && !(Line.Key.IsEmpty() && Again.Key.IsEmpty() && Again.Comment == strText))
+            // one (the whole text), whatever its parts were.
+            if (!Again.bKey)
+            {
+                if (Line.Key.IsEmpty())
+                    continue;
+                return false;
+            }
+            bool const bSame = SameText(Line.Key, pcText, Again.iEqual) &&
+                               SameText(Line.Value, pcText + Again.iValue, Again.iValueEnd - Again.iValue) &&
+                               SameText(Line.Spacing, pcText + Again.iValueEnd, Again.iComment - Again.iValueEnd) &&
+                               SameText(Line.Comment, pcText + Again.iComment, iLength - Again.iComment);
+            if (!bSame)
                 return false;
         }
     }
@@ -405,17 +506,26 @@ bool CFXIniFile::WriteChecked(CFXIOStream & a_Stream) const
     bool bOk = true;
     if (m_bUtf8Mark)
         bOk = a_Stream.Write(s_acUtf8Mark, 3) == 3;
+    // Each line composed with its CR LF in one reused buffer and written at once.
+    std::string strText;
+    auto const  WriteText = [&a_Stream, &strText]
+    {
+        strText.append("\r\n", 2);
+        return a_Stream.Write(strText.data(), static_cast<TSU32>(strText.size())) == strText.size();
+    };
     for (const SSection & Section : m_arrSections)
     {
         if (!Section.Name.IsEmpty())
         {
-            bCString strHeader = bCString("[") + Section.Name + "]";
-            bOk                = bOk && a_Stream.WriteLine(strHeader) == static_cast<TSU32>(strHeader.GetLength()) + 2;
+            strText.assign(1, '[');
+            strText.append(Section.Name.GetText(), static_cast<std::size_t>(Section.Name.GetLength()));
+            strText.push_back(']');
+            bOk = bOk && WriteText();
         }
         for (const SLine & Line : Section.Lines)
         {
-            bCString strText = ComposeLine(Line);
-            bOk              = bOk && a_Stream.WriteLine(strText) == static_cast<TSU32>(strText.GetLength()) + 2;
+            ComposeInto(Line, strText);
+            bOk = bOk && WriteText();
         }
         if (!bOk)
             return false;

@@ -110,7 +110,6 @@ public:
 private:
     bool          ReadLines(const CFXIOStream & a_Stream);
     const SLine * FindLine(const bCString & a_strSection, const bCString & a_strKey) const;
-    void          AppendLine(SSection & a_Section, const bCString & a_strText);
     bool          CanWrite() const;
     // Write without the check that every line comes back as it is.
     bool WriteChecked(CFXIOStream & a_Stream) const;

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchheap.h"
 #include "bench/ts_benchscale.h"
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -138,12 +139,16 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount));
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount * c_FieldBytes));
     }
-    BENCHMARK(BM_POStream_RoundTrip)->Arg(0)->Unit(benchmark::kMillisecond);
+    // Both sides grow blocks: they start from the one heap policy, or in a
+    // fresh process the baseline's growing vector comes from mmap and pays
+    // page faults on every iteration.
+    BENCHMARK(BM_POStream_RoundTrip)->Arg(0)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
     BENCHMARK(BM_POStream_RoundTrip)
         ->Arg(1000 / c_iSizeScale)
         ->Arg(10000 / c_iSizeScale)
         ->Arg(100000 / c_iSizeScale)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Setup(g_FixBenchHeap);
 
     // --- the same file form, field by field -----------------------------------------
 
@@ -365,12 +370,13 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount));
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<std::int64_t>(uCount * c_FieldBytes));
     }
-    BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)->Arg(0)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)->Arg(0)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
     BENCHMARK(BM_Baseline_FieldByFieldRoundTrip)
         ->Arg(1000 / c_iSizeScale)
         ->Arg(10000 / c_iSizeScale)
         ->Arg(100000 / c_iSizeScale)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Setup(g_FixBenchHeap);
 
     // The same field bytes: copied out of each object into one buffer and
     // back in.
@@ -408,5 +414,5 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * c_iObjectCount);
         a_State.SetBytesProcessed(a_State.iterations() * c_iObjectCount * static_cast<std::int64_t>(c_FieldBytes));
     }
-    BENCHMARK(BM_Baseline_MemcpyFieldRoundTrip)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_MemcpyFieldRoundTrip)->Unit(benchmark::kMillisecond)->Setup(g_FixBenchHeap);
 } // namespace

@@ -291,6 +291,62 @@ TEST(MapIndex, AKeyIsFoundOnlyInItsOwnBucket)
     }
 }
 
+// The hash map's index is open-addressed over a prime number of slots, and
+// an integer key starts its probe at its value modulo that prime. With 100
+// to 193 entries the index has 389 slots: keys of one home at the last slot
+// run over the end into the first slots, where keys of an early home queue
+// behind them. Removals from both runs must shift the later keys back
+// across the end without losing one; the walk stays the documented one.
+TEST(MapIndex, RunsOverTheIndexEndSurviveRemovals)
+{
+    constexpr TSI32        c_iSlots = 389;
+    bTValMap<TSI32, TSI32> Map;
+    std::vector<TSI32>     arrKeys;
+    for (TSI32 i = 0; i < 60; ++i)
+        arrKeys.push_back(100 + i); // homes 100..159
+    for (TSI32 i = 1; i <= 30; ++i)
+        arrKeys.push_back(c_iSlots - 1 + c_iSlots * i); // home 388, running on to 0..28
+    for (TSI32 i = 1; i <= 20; ++i)
+        arrKeys.push_back(3 + c_iSlots * i); // home 3, queued behind that run
+    for (std::size_t i = 0; i < arrKeys.size(); ++i)
+        Map[arrKeys[i]] = static_cast<TSI32>(i);
+    ASSERT_TRUE(Map.HasLookupIndex());
+    std::vector<bool> arrRemoved(arrKeys.size(), false);
+    // Every third key of the two runs first, then the rest of the first run.
+    for (std::size_t i = 60; i < arrKeys.size(); i += 3)
+    {
+        ASSERT_TRUE(Map.Remove(arrKeys[i])) << arrKeys[i];
+        arrRemoved[i] = true;
+        for (std::size_t j = 0; j < arrKeys.size(); ++j)
+            ASSERT_EQ(Map.Find(arrKeys[j]) != nullptr, !arrRemoved[j]) << "after " << arrKeys[i] << ": " << arrKeys[j];
+    }
+    for (std::size_t i = 60; i < 90; ++i)
+        if (!arrRemoved[i])
+        {
+            ASSERT_TRUE(Map.Remove(arrKeys[i])) << arrKeys[i];
+            arrRemoved[i] = true;
+        }
+    TSI32 iLeft = 0;
+    for (std::size_t j = 0; j < arrKeys.size(); ++j)
+    {
+        auto const * pNode = Map.Find(arrKeys[j]);
+        ASSERT_EQ(pNode != nullptr, !arrRemoved[j]) << arrKeys[j];
+        if (pNode)
+        {
+            EXPECT_EQ(pNode->m_Value, static_cast<TSI32>(j));
+            ++iLeft;
+        }
+    }
+    EXPECT_EQ(Map.GetCount(), iLeft);
+    TSI32 iWalked = 0;
+    for (auto const & Node : Map)
+    {
+        EXPECT_EQ(Map.Find(Node.m_Key), &Node);
+        ++iWalked;
+    }
+    EXPECT_EQ(iWalked, iLeft);
+}
+
 TEST(MapIndex, IndexFindsAfterRemovalsShiftEntriesBack)
 {
     // Many keys of one index home: removal must move the later ones back so

@@ -150,6 +150,108 @@ TEST(ArchiveFile, SeekModes)
     EXPECT_EQ(File.GetPosition(), 15);
 }
 
+// The archive file moves bytes through a block of its own. Records that
+// cross its boundaries, size fields patched behind their data (as property
+// frames do), a long run that bypasses the block and seeks back into bytes
+// already passed on must give exactly the bytes written field by field, and
+// read back the same, with re-reads of earlier records in between. A
+// caller's stream is left at the archive file's position when it closes.
+TEST(ArchiveFile, RecordsAcrossItsBlocksGiveTheFieldByFieldBytes)
+{
+    constexpr TSU32          c_u32Records = 12000;
+    constexpr TSU32          c_u32LongRun = 100000; // longer than a block
+    auto const               Payload      = [](TSU32 a_u32Record) { return a_u32Record % 23; };
+    auto const               Text         = [](TSU32 a_u32Record) { return "s" + std::to_string(a_u32Record % 100); };
+    Bytes                    arrBody;
+    std::vector<std::string> arrStrings;
+    std::vector<TSI64>       arrStarts;
+    CFXMemoryStream          Stream;
+    {
+        eCArchiveFile File;
+        ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Write));
+        for (TSU32 i = 0; i < c_u32Records; ++i)
+        {
+            TSI64 const i64Start = File.GetPosition();
+            arrStarts.push_back(i64Start);
+            File << static_cast<TSU32>(0) << static_cast<TSU16>(i) << bCString(Text(i).c_str());
+            for (TSU32 j = 0; j < Payload(i); ++j)
+                File << static_cast<TSU8>(i + j);
+            TSI64 const i64End = File.GetPosition();
+            ASSERT_TRUE(File.Seek(i64Start, bEStreamSeekMode_Begin));
+            File << static_cast<TSU32>(i64End - i64Start);
+            // Back to the end by the end and, now and then, from the end.
+            ASSERT_TRUE(i % 1000 == 7 ? File.Seek(0, bEStreamSeekMode_End) : File.Seek(i64End, bEStreamSeekMode_Begin));
+            ASSERT_EQ(File.GetPosition(), i64End);
+            if (i == c_u32Records / 2)
+            {
+                Bytes const arrRun(c_u32LongRun, 0xA5);
+                ASSERT_EQ(File.Write(arrRun.data(), c_u32LongRun), c_u32LongRun);
+            }
+        }
+        EXPECT_TRUE(File.Close());
+        TSI64 i64Position = -1;
+        ASSERT_TRUE(Stream.GetPosition(i64Position));
+        EXPECT_EQ(i64Position, static_cast<TSI64>(Stream.GetSize()));
+    }
+    for (TSU32 i = 0; i < c_u32Records; ++i)
+    {
+        Put32(arrBody, 4 + 2 + 2 + Payload(i));
+        Put16(arrBody, i & 0xFFFF);
+        Put16(arrBody, i % 100);
+        if (i < 100)
+            arrStrings.push_back(Text(i));
+        for (TSU32 j = 0; j < Payload(i); ++j)
+            arrBody.push_back(static_cast<TSU8>(i + j));
+        if (i == c_u32Records / 2)
+            arrBody.insert(arrBody.end(), c_u32LongRun, 0xA5);
+    }
+    ASSERT_EQ(Content(Stream), MakeArchive(arrBody, arrStrings));
+
+    eCArchiveFile Reader;
+    ASSERT_TRUE(Reader.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    auto const ReadRecord = [&Reader, &Payload, &Text](TSU32 a_u32Record)
+    {
+        TSU32    u32Size   = 0;
+        TSU16    u16Number = 0;
+        bCString strText;
+        Reader >> u32Size >> u16Number >> strText;
+        ASSERT_EQ(u32Size, 8 + Payload(a_u32Record)) << a_u32Record;
+        ASSERT_EQ(u16Number, a_u32Record & 0xFFFF);
+        ASSERT_STREQ(strText.GetText(), Text(a_u32Record).c_str());
+        for (TSU32 j = 0; j < Payload(a_u32Record); ++j)
+        {
+            TSU8 u8Byte = 0;
+            Reader >> u8Byte;
+            ASSERT_EQ(u8Byte, static_cast<TSU8>(a_u32Record + j));
+        }
+    };
+    for (TSU32 i = 0; i < c_u32Records; ++i)
+    {
+        ASSERT_EQ(Reader.GetPosition(), arrStarts[i]);
+        ReadRecord(i);
+        if (i == c_u32Records / 2)
+        {
+            Bytes arrRun(c_u32LongRun);
+            ASSERT_EQ(Reader.Read(arrRun.data(), c_u32LongRun), c_u32LongRun);
+            ASSERT_EQ(arrRun, Bytes(c_u32LongRun, 0xA5));
+        }
+        if (i % 997 == 0 && i > 0)
+        {
+            // An earlier record again, then on from where the reader was.
+            TSI64 const i64Here = Reader.GetPosition();
+            ASSERT_TRUE(Reader.Seek(arrStarts[i / 3], bEStreamSeekMode_Begin));
+            ReadRecord(i / 3);
+            ASSERT_TRUE(Reader.Seek(i64Here, bEStreamSeekMode_Begin));
+        }
+    }
+    EXPECT_FALSE(Reader.IsFailed());
+    TSI64 const i64Stop = Reader.GetPosition();
+    EXPECT_TRUE(Reader.Close());
+    TSI64 i64Position = -1;
+    ASSERT_TRUE(Stream.GetPosition(i64Position));
+    EXPECT_EQ(i64Position, i64Stop);
+}
+
 TEST(ArchiveFile, OpenRefusesAnEmptyPathAndUnknownModes)
 {
     eCArchiveFile File;

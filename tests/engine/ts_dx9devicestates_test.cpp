@@ -327,7 +327,7 @@ namespace
         ASSERT_EQ(
             m_pDevice->SetColorCalc(1, G::eETexOperation_Modulate, G::eETexArgument_Texture, G::eETexArgument_Current),
             bEResult_Ok);
-        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 6u); // stage states are never skipped
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 3u); // the repeat is skipped
         EXPECT_EQ(g_u32HookCalls, 6u);
         ASSERT_EQ(m_pDevice->SetAlphaCalc(2, G::eETexOperation_SelectArg2, G::eETexArgument_Diffuse,
                                           G::eETexArgument_TFactor),
@@ -610,6 +610,61 @@ namespace
         pHandle = reinterpret_cast<void *>(1);
         EXPECT_EQ(m_pDevice->CreateOcclusionQuery(pHandle), bEResult_False);
         EXPECT_EQ(pHandle, nullptr);
+    }
+
+    // A stage state reaches Direct3D once per value, and again whenever the
+    // device may hold another value than the cache: before it was ever set
+    // (whatever value the device starts with), after an effect set it behind
+    // the setters, after a refusal, and after the caches are filled again
+    // (as a reset does).
+    TEST_F(DX9States, AStageStateIsSkippedOnlyWhileTheCacheKnowsIt)
+    {
+        auto const SetOp = [this](G::eETexOperation a_enuOperation)
+        { return m_pDevice->SetColorCalc(0, a_enuOperation, G::eETexArgument_Texture, G::eETexArgument_Diffuse); };
+        auto const DeviceOp = [this]
+        {
+            TSU32 u32Value = 0;
+            m_pD3D->GetTextureStageState(0, D3DTSS_COLOROP, &u32Value);
+            return u32Value;
+        };
+        constexpr TSU32 c_u32OpAdd = 7; // an operation the setters' enumeration does not name
+        // The device's own start value is not taken for a cached one.
+        TSU32 const u32Start = DeviceOp();
+        auto const  enuOther = u32Start == static_cast<TSU32>(G::eETexOperation_Modulate) ? G::eETexOperation_SelectArg2
+                                                                                          : G::eETexOperation_Modulate;
+        d3d9::ClearCalls();
+        ASSERT_EQ(SetOp(static_cast<G::eETexOperation>(u32Start)), bEResult_Ok);
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 3u);
+        ASSERT_EQ(SetOp(enuOther), bEResult_Ok);
+        ASSERT_EQ(SetOp(enuOther), bEResult_Ok);
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 4u); // only the operation changed, once
+        EXPECT_EQ(DeviceOp(), static_cast<TSU32>(enuOther));
+
+        // An effect changes the operation behind the setters: the setter's
+        // next value is sent although the setter sent it before.
+        ID3DXEffectStateManager * pManager = m_pDevice->GetEffectStateManager();
+        ASSERT_EQ(pManager->SetTextureStageState(0, D3DTSS_COLOROP, c_u32OpAdd), D3D_OK);
+        ASSERT_EQ(SetOp(enuOther), bEResult_Ok);
+        EXPECT_EQ(DeviceOp(), static_cast<TSU32>(enuOther));
+        // The effect's value is known too: setting it again is skipped.
+        ASSERT_EQ(pManager->SetTextureStageState(0, D3DTSS_COLOROP, c_u32OpAdd), D3D_OK);
+        d3d9::ClearCalls();
+        ASSERT_EQ(SetOp(static_cast<G::eETexOperation>(c_u32OpAdd)), bEResult_Ok);
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 0u);
+
+        // A refused set leaves the state unknown: the same value is sent again.
+        d3d9::FailNext(d3d9::ECall::SetTextureStageState, E_FAIL);
+        EXPECT_EQ(SetOp(G::eETexOperation_SelectArg1), bEResult_False);
+        ASSERT_EQ(SetOp(G::eETexOperation_SelectArg1), bEResult_Ok);
+        EXPECT_EQ(DeviceOp(), static_cast<TSU32>(G::eETexOperation_SelectArg1));
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 2u);
+
+        // Filled again from the device (after a reset), every stage state is
+        // sent once more, even the unchanged ones.
+        ASSERT_EQ(m_pDevice->GetCachedStates(), D3D_OK);
+        d3d9::ClearCalls();
+        ASSERT_EQ(SetOp(G::eETexOperation_SelectArg1), bEResult_Ok);
+        EXPECT_EQ(Calls(d3d9::ECall::SetTextureStageState), 3u);
     }
 
     TEST_F(DX9States, TheCachesAreFilledFromTheDevice)

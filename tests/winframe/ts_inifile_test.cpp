@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_string.h"
 #include "winframe/ts_inifile.h"
@@ -111,6 +112,49 @@ TEST(FXIniFile, HeaderTailIsDroppedAndOddLineEndsAreLines)
     EXPECT_EQ(Value(Ini, "Sec", "k"), "v");
     EXPECT_EQ(Value(Ini, "Sec", "long"), strLong);
     EXPECT_EQ(WriteText(Ini), "[Sec]\r\nk=v\r\nlong=" + strLong + "\r\n");
+}
+
+// Files are read in blocks of 64 KiB: a line end split over two blocks (CR
+// at the end of one, LF at the start of the next), a lone CR or LF at either
+// side of the edge, and lines longer than a block must give the lines of a
+// file read whole. Parts that repeat from line to line may share their text;
+// changing one line's part leaves the other's as it was.
+TEST(FXIniFile, LinesAcrossTheReadBlocksComeBackWhole)
+{
+    struct SCase
+    {
+        std::size_t  m_uFirst; // the first line's length: where its end lands
+        const char * m_pcEnd;
+    };
+    for (const SCase & Case : {SCase{65535, "\r\n"}, SCase{65535, "\r"}, SCase{65536, "\n"}, SCase{65534, "\r\n"},
+                               SCase{65535, "\n"}, SCase{65536, "\r\n"}})
+    {
+        SCOPED_TRACE(std::to_string(Case.m_uFirst) + (Case.m_pcEnd[0] == '\r' ? " CR" : " LF"));
+        const std::string              strLong  = std::string(70000, 'y');
+        const std::vector<std::string> arrLines = {
+            ";" + std::string(Case.m_uFirst - 1, 'x'), "k=v ;c", "[S]", "long=" + strLong + " ;c", "k=w ;c", "last=1"};
+        std::string strText = arrLines[0] + Case.m_pcEnd;
+        std::string strExpected;
+        for (std::size_t i = 0; i < arrLines.size(); ++i)
+        {
+            if (i > 0)
+                strText += arrLines[i] + (i + 1 < arrLines.size() ? "\r\n" : "");
+            strExpected += arrLines[i] + "\r\n";
+        }
+        CFXIniFile Ini = ReadText(strText);
+        EXPECT_EQ(WriteText(Ini), strExpected);
+        EXPECT_EQ(Value(Ini, "S", "long"), strLong);
+        EXPECT_EQ(Value(Ini, "S", "k"), "w");
+        EXPECT_EQ(Value(Ini, "S", "last"), "1");
+        ASSERT_EQ(Ini.GetSectionCount(), 2);
+        ASSERT_EQ(Ini.GetSectionAt(0)->Lines.GetCount(), 2);
+        EXPECT_EQ(Ini.GetSectionAt(0)->Lines[1].Value, bCString("v"));
+        CFXIniFile::SSection & Section = *Ini.GetSectionAt(1);
+        Section.Lines[1].Comment.MakeUpper();
+        EXPECT_EQ(Section.Lines[0].Comment, bCString(";c"));
+        EXPECT_EQ(Section.Lines[1].Comment, bCString(";C"));
+        EXPECT_EQ(Section.Lines[0].Spacing, bCString(" "));
+    }
 }
 
 TEST(FXIniFile, Utf8MarkIsSetAsideAndWrittenBack)

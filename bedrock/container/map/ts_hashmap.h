@@ -10,13 +10,15 @@
 //
 // With few buckets and many entries the chains grow long, so once a map
 // holds more than LookupIndexThreshold entries it also files its nodes in a
-// look-up index: a second, private set of chains over a prime number of
-// buckets (at least one per entry, growing with the map), keyed by a hash
-// of the whole key (g_GetLookupHash). The documented chains are doubly
-// linked, so a node leaves its chain in O(1). Insert, look-up and removal
-// are then O(1) on average, while the buckets, the order within them, and
-// with them every walk and stream form stay exactly what the chains alone
-// give.
+// look-up index: a private open-addressed table over a prime number of
+// slots (at least two per entry, growing with the map), keyed by a hash of
+// the whole key (g_GetLookupHash). A slot holds the node and its hash, so a
+// probe passes other keys without touching their nodes, and growing the
+// index moves slots only (the nodes, spread over the heap, are not visited
+// again). The documented chains are doubly linked, so a node leaves its
+// chain in O(1). Insert, look-up and removal are then O(1) on average, while
+// the buckets, the order within them, and with them every walk and stream
+// form stay exactly what the chains alone give.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/container/map/ts_hash.h"
@@ -25,6 +27,7 @@
 #include "bedrock/container/ts_containermemory.h"
 #include "bedrock/container/ts_containerstream.h"
 #include <cstring>
+#include <type_traits>
 
 class bCIStream;
 class bCOStream;
@@ -37,6 +40,11 @@ public:
     static constexpr TSI32 DefaultBucketCount = 43;
     // Maps with more entries than this find them through the look-up index.
     static constexpr TSI32 LookupIndexThreshold = 32;
+    // Keys that compare equal have equal bytes, so the same bucket: the
+    // index then finds a key without its bucket (one hash of the text, not
+    // two). Other keys may compare equal across buckets (a property
+    // identifier's bucket adds its count), so their bucket is compared too.
+    static constexpr bool KeyDecidesBucket = std::is_same_v<K, bCString>;
 
     struct bSNode
     {
@@ -45,8 +53,7 @@ public:
         TSU32    m_u32Bucket;
         TSU32    m_u32IndexHash; // the key's look-up hash, while the map has an index
         bSNode * m_pNext;
-        bSNode * m_pPrevious;  // the node before in the chain; null at the head
-        bSNode * m_pIndexNext; // the next node in the same chain of the index
+        bSNode * m_pPrevious; // the node before in the chain; null at the head
 
         K const & GetKey() const { return m_Key; }
         V &       GetValue() { return m_Value; }
@@ -149,6 +156,9 @@ public:
     {
         if (m_arrBuckets.IsEmpty())
             return nullptr;
+        if constexpr (KeyDecidesBucket)
+            if (m_pIndex)
+                return FindNode(a_Key, 0, g_GetLookupHash<K>(a_Key));
         return FindNode(a_Key, GetBucketIndex(a_Key));
     }
     bSNode const * Find(K const & a_Key) const { return const_cast<bTHashMap *>(this)->Find(a_Key); }
@@ -168,6 +178,14 @@ public:
     {
         if (m_arrBuckets.IsEmpty()) // moved from
             SetSize(DefaultBucketCount);
+        if constexpr (KeyDecidesBucket)
+            if (m_pIndex)
+            {
+                TSU32 const u32Hash = g_GetLookupHash<K>(a_Key);
+                if (bSNode * pNode = FindNode(a_Key, 0, u32Hash))
+                    return pNode->m_Value;
+                return NewNode(a_Key, GetBucketIndex(a_Key), u32Hash)->m_Value;
+            }
         TSU32 const u32Bucket = GetBucketIndex(a_Key);
         TSU32 const u32Hash   = m_pIndex ? g_GetLookupHash<K>(a_Key) : 0;
         if (bSNode * pNode = FindNode(a_Key, u32Bucket, u32Hash))
@@ -183,8 +201,7 @@ public:
     {
         if (m_arrBuckets.IsEmpty())
             return TSFalse;
-        TSU32 const u32Bucket = GetBucketIndex(a_Key);
-        bSNode *    pNode     = FindNode(a_Key, u32Bucket);
+        bSNode * pNode = Find(a_Key);
         if (!pNode)
             return TSFalse;
         Unlink(pNode);
@@ -302,16 +319,24 @@ public:
 
 private:
     // The node of the key in that bucket: through the index when the map
-    // has one (a_u32Hash is then the key's look-up hash), else along the
-    // chain. Both find exactly the node the chain walk finds.
+    // has one (a_u32Hash is then the key's look-up hash; the bucket is not
+    // compared where the key decides it), else along the chain. Both find
+    // exactly the node the chain walk finds.
     bSNode * FindNode(K const & a_Key, TSU32 a_u32Bucket, TSU32 a_u32Hash) const
     {
         if (m_pIndex)
         {
-            for (bSNode * pNode = IndexHeads()[m_pIndex->GetBucket(a_u32Hash)]; pNode; pNode = pNode->m_pIndexNext)
-                if (pNode->m_u32IndexHash == a_u32Hash && pNode->m_u32Bucket == a_u32Bucket && pNode->m_Key == a_Key)
+            bSIndexSlot const * pSlots = IndexSlots();
+            TSU32 const         u32End = m_pIndex->m_u32Buckets;
+            for (TSU32 i = m_pIndex->GetBucket(a_u32Hash);; i = i + 1 == u32End ? 0 : i + 1)
+            {
+                bSNode * pNode = pSlots[i].m_pNode;
+                if (!pNode)
+                    return nullptr;
+                if (pSlots[i].m_u32Hash == a_u32Hash && (KeyDecidesBucket || pNode->m_u32Bucket == a_u32Bucket) &&
+                    pNode->m_Key == a_Key)
                     return pNode;
-            return nullptr;
+            }
         }
         for (bSNode * pNode = m_arrBuckets[static_cast<TSI32>(a_u32Bucket)]; pNode; pNode = pNode->m_pNext)
             if (pNode->m_Key == a_Key)
@@ -342,12 +367,7 @@ private:
         if (a_pNode->m_pNext)
             a_pNode->m_pNext->m_pPrevious = a_pNode->m_pPrevious;
         if (m_pIndex)
-        {
-            bSNode ** ppLink = &IndexHeads()[m_pIndex->GetBucket(a_pNode->m_u32IndexHash)];
-            while (*ppLink != a_pNode)
-                ppLink = &(*ppLink)->m_pIndexNext;
-            *ppLink = a_pNode->m_pIndexNext;
-        }
+            IndexUnlink(a_pNode);
     }
 
     bSNode * NewNode(K const & a_Key, TSU32 a_u32Bucket, TSU32 a_u32Hash)
@@ -355,56 +375,111 @@ private:
         void * pMemory = bSContainerMemory::Alloc(sizeof(bSNode), 1);
         if (!pMemory)
             bSContainerMemory::ThrowOutOfMemory();
-        bSNode * pNode = ::new (pMemory) bSNode{a_Key, V(), a_u32Bucket, a_u32Hash, nullptr, nullptr, nullptr};
+        bSNode * pNode = ::new (pMemory) bSNode{a_Key, V(), a_u32Bucket, a_u32Hash, nullptr, nullptr};
         LinkAtHead(pNode);
         ++m_i32Count;
         if (m_pIndex)
         {
-            IndexLink(pNode);
-            if (static_cast<TSU32>(m_i32Count) > m_pIndex->m_u32Buckets)
+            // At most half of the slots are used, so that a probe for an
+            // absent key ends soon; an index that cannot grow (memory short)
+            // still keeps a free slot for every probe to end at.
+            if (static_cast<TSU32>(m_i32Count) * 2 > m_pIndex->m_u32Buckets)
                 Reindex(TSTrue);
+            if (static_cast<TSU32>(m_i32Count) < m_pIndex->m_u32Buckets)
+                IndexLink(pNode);
+            else
+                DropIndex();
         }
         else if (m_i32Count > LookupIndexThreshold)
             Reindex(TSFalse);
         return pNode;
     }
 
-    // The heads of the index's chains, behind its shape in one block.
-    bSNode ** IndexHeads() const { return reinterpret_cast<bSNode **>(m_pIndex + 1); }
-    void      IndexLink(bSNode * a_pNode)
+    // One slot of the index: a node (null: free) and its look-up hash.
+    struct bSIndexSlot
     {
-        bSNode *& pHead       = IndexHeads()[m_pIndex->GetBucket(a_pNode->m_u32IndexHash)];
-        a_pNode->m_pIndexNext = pHead;
-        pHead                 = a_pNode;
+        bSNode * m_pNode;
+        TSU32    m_u32Hash;
+    };
+    // The index's slots, behind its shape in one block.
+    bSIndexSlot * IndexSlots() const { return reinterpret_cast<bSIndexSlot *>(m_pIndex + 1); }
+    // Files the node in the first free slot from its hash's home on.
+    static void IndexPut(bSIndexShape const & a_Shape, bSIndexSlot * a_pSlots, bSNode * a_pNode, TSU32 a_u32Hash)
+    {
+        TSU32 i = a_Shape.GetBucket(a_u32Hash);
+        while (a_pSlots[i].m_pNode)
+            i = i + 1 == a_Shape.m_u32Buckets ? 0 : i + 1;
+        a_pSlots[i] = bSIndexSlot{a_pNode, a_u32Hash};
     }
-    // Files every node in a new index of one to two buckets per entry (the
-    // next prime above the count, about twice the last one, so the heads
-    // stay about as many as the nodes): the first
-    // one (the nodes' hashes are made now), or a larger one the nodes move
-    // to as the map grows. Without memory the map goes on as it was: with
+    void IndexLink(bSNode * a_pNode) { IndexPut(*m_pIndex, IndexSlots(), a_pNode, a_pNode->m_u32IndexHash); }
+    // Frees the node's slot and shifts back each following slot of the run
+    // that may move into the hole (one whose home lies cyclically at or
+    // before it), so that no probe stops short of its node.
+    void IndexUnlink(bSNode * a_pNode)
+    {
+        bSIndexSlot * pSlots = IndexSlots();
+        TSU32 const   u32End = m_pIndex->m_u32Buckets;
+        TSU32         i      = m_pIndex->GetBucket(a_pNode->m_u32IndexHash);
+        while (pSlots[i].m_pNode != a_pNode)
+            i = i + 1 == u32End ? 0 : i + 1;
+        for (TSU32 j = i;;)
+        {
+            j = j + 1 == u32End ? 0 : j + 1;
+            if (!pSlots[j].m_pNode)
+                break;
+            TSU32 const u32Home = m_pIndex->GetBucket(pSlots[j].m_u32Hash);
+            // Distances along the probe order, from the home and the hole.
+            TSU32 const u32FromHome = j >= u32Home ? j - u32Home : j + u32End - u32Home;
+            TSU32 const u32FromHole = j >= i ? j - i : j + u32End - i;
+            if (u32FromHome >= u32FromHole)
+            {
+                pSlots[i] = pSlots[j];
+                i         = j;
+            }
+        }
+        pSlots[i].m_pNode = nullptr;
+    }
+    // Files every node in a new index of two to four slots per entry (the
+    // next prime above twice the count, about twice the last one): the first
+    // one (the nodes' hashes are made now, walking the chains), or a larger
+    // one the slots of the old index move to as the map grows, without a
+    // visit to their nodes. Without memory the map goes on as it was: with
     // its chains alone, or with the index it has.
     void Reindex(TSBool a_bHashed)
     {
-        static_assert(sizeof(bSIndexShape) % sizeof(bSNode *) == 0, "the heads follow the shape");
-        constexpr TSI32    iShapeSlots = static_cast<TSI32>(sizeof(bSIndexShape) / sizeof(bSNode *));
-        bSIndexShape const Shape       = g_GetIndexShape(static_cast<TSU32>(m_i32Count) + 1);
+        static_assert(sizeof(bSIndexShape) % alignof(bSIndexSlot) == 0, "the slots follow the shape");
+        static_assert(sizeof(bSIndexSlot) % sizeof(bSNode *) == 0, "a slot is a whole number of words");
+        constexpr TSI32    iShapeWords = static_cast<TSI32>(sizeof(bSIndexShape) / sizeof(bSNode *));
+        constexpr TSI32    iSlotWords  = static_cast<TSI32>(sizeof(bSIndexSlot) / sizeof(bSNode *));
+        bSIndexShape const Shape       = g_GetIndexShape(2 * static_cast<TSU32>(m_i32Count) + 1);
         if (m_pIndex && Shape.m_u32Buckets <= m_pIndex->m_u32Buckets)
             return;
-        void * pBlock =
-            bSContainerMemory::Alloc(sizeof(bSNode *), static_cast<TSI32>(Shape.m_u32Buckets) + iShapeSlots);
+        void * pBlock = bSContainerMemory::Alloc(sizeof(bSNode *),
+                                                 static_cast<TSI32>(Shape.m_u32Buckets) * iSlotWords + iShapeWords);
         if (!pBlock)
             return;
-        bSIndexShape * pOld = m_pIndex;
-        m_pIndex            = ::new (pBlock) bSIndexShape(Shape);
-        std::memset(static_cast<void *>(IndexHeads()), 0, sizeof(bSNode *) * Shape.m_u32Buckets);
-        for (bSNode * pHead : m_arrBuckets)
-            for (bSNode * pNode = pHead; pNode; pNode = pNode->m_pNext)
-            {
-                if (!a_bHashed)
-                    pNode->m_u32IndexHash = g_GetLookupHash<K>(pNode->m_Key);
-                IndexLink(pNode);
-            }
-        bSContainerMemory::Free(pOld);
+        bSIndexShape * pNew   = ::new (pBlock) bSIndexShape(Shape);
+        bSIndexSlot *  pSlots = reinterpret_cast<bSIndexSlot *>(pNew + 1);
+        std::memset(static_cast<void *>(pSlots), 0, sizeof(bSIndexSlot) * Shape.m_u32Buckets);
+        if (m_pIndex)
+        {
+            bSIndexSlot const * pOld = IndexSlots();
+            for (TSU32 i = 0; i < m_pIndex->m_u32Buckets; ++i)
+                if (pOld[i].m_pNode)
+                    IndexPut(Shape, pSlots, pOld[i].m_pNode, pOld[i].m_u32Hash);
+        }
+        else
+        {
+            for (bSNode * pHead : m_arrBuckets)
+                for (bSNode * pNode = pHead; pNode; pNode = pNode->m_pNext)
+                {
+                    if (!a_bHashed)
+                        pNode->m_u32IndexHash = g_GetLookupHash<K>(pNode->m_Key);
+                    IndexPut(Shape, pSlots, pNode, pNode->m_u32IndexHash);
+                }
+        }
+        bSContainerMemory::Free(m_pIndex);
+        m_pIndex = pNew;
     }
     void DropIndex()
     {
@@ -458,7 +533,7 @@ private:
 
     bTValArray<bSNode *> m_arrBuckets;
     TSI32                m_i32Count = 0;
-    bSIndexShape *       m_pIndex   = nullptr; // the index's shape and then its heads, or null
+    bSIndexShape *       m_pIndex   = nullptr; // the index's shape and then its slots, or null
 };
 
 #endif

@@ -7,11 +7,11 @@
 // their order, or its pairs) stays what decides the order of a walk and of
 // the stream form.
 //
-// bSIndexShape: the size of a chained index (the hash maps keep one chain
-// per bucket of it, linked through their nodes). The bucket count is a
-// prime, so keys that are plain integers (hashed as themselves) spread
-// evenly whatever their stride, and the bucket of a hash is taken with two
-// multiplications instead of a division.
+// bSIndexShape: the size of the hash maps' index (an open-addressed table of
+// node slots; a hash's bucket is the slot its probe starts at). The bucket
+// count is a prime, so keys that are plain integers (hashed as themselves)
+// spread evenly whatever their stride, and the bucket of a hash is taken
+// with two multiplications instead of a division.
 //
 // bCLookupIndex: an open-addressing table for entries that are not nodes
 // (the array map's positions), with linear probing, a power-of-two size and

@@ -1,6 +1,8 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,31 @@ namespace
 
     constexpr TSU32 s_u32ShareReadWrite = 3;
     constexpr TSU32 s_u32NormalFile     = 128;
+    // The bytes the block holds; a transfer at least this long bypasses it.
+    constexpr TSU32 s_u32BlockSize = 64 * 1024;
+
+    // Copies a value's few bytes without a library call (the typed reads and
+    // writes move 1 to 8 bytes at a time); longer runs go to memcpy.
+    inline void CopyBytes(char * a_pcTo, char const * a_pcFrom, TSU32 a_u32Count)
+    {
+        switch (a_u32Count)
+        {
+        case 1:
+            *a_pcTo = *a_pcFrom;
+            return;
+        case 2:
+            std::memcpy(a_pcTo, a_pcFrom, 2);
+            return;
+        case 4:
+            std::memcpy(a_pcTo, a_pcFrom, 4);
+            return;
+        case 8:
+            std::memcpy(a_pcTo, a_pcFrom, 8);
+            return;
+        default:
+            std::memcpy(a_pcTo, a_pcFrom, a_u32Count);
+        }
+    }
 
     // The size of a stream that is not a file: the end seen from a seek,
     // with the position put back.
@@ -92,7 +119,8 @@ struct eCArchiveFile::SStringIndex
 
 eCArchiveFile::eCArchiveFile()
     : m_pStream(nullptr), m_u32Access(eEAccess_None), m_pStringTable(nullptr), m_pStringIndex(nullptr),
-      m_bWriteRefused(TSFalse), m_bBadIndexReported(TSFalse)
+      m_bWriteRefused(TSFalse), m_bBadIndexReported(TSFalse), m_pcBlock(nullptr), m_enuBlock(eEBlock_Empty),
+      m_i64BlockStart(0), m_u32BlockCursor(0), m_u32BlockFill(0), m_i64ReadLength(-1)
 {
 }
 
@@ -120,6 +148,7 @@ eCArchiveFile & eCArchiveFile::operator=(eCArchiveFile const & a_Source)
 eCArchiveFile::~eCArchiveFile()
 {
     Close();
+    delete[] m_pcBlock;
 }
 
 TSBool eCArchiveFile::Create(bCString const & a_strPath)
@@ -152,9 +181,17 @@ TSBool eCArchiveFile::FinishOpen(TSU32 a_u32Access, TSBool a_bPostOpen)
     m_bBadIndexReported = TSFalse;
     ClearFailed();
     ClearWriteFailed();
+    // The block starts where the stream stands.
+    TSI64 i64Position = 0;
+    if (!m_pStream->GetPosition(i64Position))
+        i64Position = 0;
+    ForgetBlock();
+    m_i64BlockStart = i64Position;
+    m_i64ReadLength = -1;
     if (PostOpen(a_bPostOpen))
         return TSTrue;
     // A damaged archive is not left half open: nothing is written to it.
+    ForgetBlock();
     FreeTables();
     m_u32Access = eEAccess_None;
     m_File.Close();
@@ -221,6 +258,8 @@ TSBool eCArchiveFile::PostOpen(TSBool a_bProcessHeader)
     bCIOStream::Write(static_cast<TSU32>(0));
     m_pStringTable = new bTObjArray<bCString>();
     m_pStringIndex = new SStringIndex();
+    // Passed on at once, so that a stream that takes no bytes fails the open.
+    FlushBlock();
     if (IsWriteFailed())
     {
         ReportFault("eCArchiveFile::PostOpen", "the archive header could not be written", __LINE__);
@@ -236,7 +275,7 @@ TSBool eCArchiveFile::ReadHeader()
         u32High != eSArchiveFileFormat::MagicHigh)
     {
         // No magic: an older plain stream, read from its first byte.
-        m_pStream->SetPosition(0, ERKFileSeek_Begin);
+        Seek(0, bEStreamSeekMode_Begin);
         ClearFailed();
         return TSTrue;
     }
@@ -248,7 +287,7 @@ TSBool eCArchiveFile::ReadHeader()
     // The trailer lies behind the header, and its fixed part inside the file.
     if (IsFailed() || u32TrailerOffset < eSArchiveFileFormat::HeaderSize ||
         static_cast<TSI64>(u32TrailerOffset) + eSArchiveFileFormat::TrailerFixedSize > i64Length ||
-        !m_pStream->SetPosition(u32TrailerOffset, ERKFileSeek_Begin))
+        !Seek(u32TrailerOffset, bEStreamSeekMode_Begin))
     {
         ReportBroken("Security token is missing", __LINE__);
         return TSFalse;
@@ -282,7 +321,7 @@ TSBool eCArchiveFile::ReadHeader()
         ReportBroken("the string table is cut short", __LINE__);
         return TSFalse;
     }
-    m_pStream->SetPosition(eSArchiveFileFormat::HeaderSize, ERKFileSeek_Begin);
+    Seek(eSArchiveFileFormat::HeaderSize, bEStreamSeekMode_Begin);
     return TSTrue;
 }
 
@@ -291,7 +330,7 @@ TSBool eCArchiveFile::ReadHeader()
 TSBool eCArchiveFile::WriteTrailer()
 {
     TSI64 i64End = 0;
-    if (!m_pStream->SetPosition(0, ERKFileSeek_End) || !m_pStream->GetPosition(i64End))
+    if (!Seek(0, bEStreamSeekMode_End) || (i64End = GetPosition()) < 0)
     {
         ReportFault("eCArchiveFile::Close", "the end of the archive could not be found", __LINE__);
         return TSFalse;
@@ -313,15 +352,16 @@ TSBool eCArchiveFile::WriteTrailer()
         return TSFalse;
     }
     TSU32 const u32Offset = static_cast<TSU32>(i64End);
-    m_pStream->SetPosition(eSArchiveFileFormat::TrailerOffsetAt, ERKFileSeek_Begin);
+    Seek(eSArchiveFileFormat::TrailerOffsetAt, bEStreamSeekMode_Begin);
     bCIOStream::Write(u32Offset);
-    m_pStream->SetPosition(0, ERKFileSeek_End);
+    Seek(0, bEStreamSeekMode_End);
     bCIOStream::Write(eSArchiveFileFormat::TrailerGuard);
     // The table itself goes out in plain form, not as indices.
     bCIOStream::Write(eSArchiveFileFormat::StringTableVersion);
     bCIOStream::Write(static_cast<TSU32>(m_pStringTable->GetCount()));
     for (bCString const & strValue : *m_pStringTable)
         bCOStream::Write(strValue);
+    FlushBlock();
     if (IsWriteFailed())
     {
         ReportFault("eCArchiveFile::Close", "the trailer could not be written", __LINE__);
@@ -337,6 +377,14 @@ TSBool eCArchiveFile::Close()
     TSBool bResult = !m_bWriteRefused && !IsWriteFailed();
     if (IsOpenForWrite() && m_pStringTable && !WriteTrailer())
         bResult = TSFalse;
+    // What the block still holds goes out; a caller's stream is left at the
+    // archive file's position.
+    if (!FlushBlock())
+        bResult = TSFalse;
+    ForgetBlock();
+    delete[] m_pcBlock;
+    m_pcBlock       = nullptr;
+    m_i64ReadLength = -1;
     FreeTables();
     m_u32Access = eEAccess_None;
     m_File.Close();
@@ -354,30 +402,145 @@ void eCArchiveFile::FreeTables()
 
 // --- the stream ---------------------------------------------------------------------------
 
+// --- the block ------------------------------------------------------------------------------
+
+TSBool eCArchiveFile::FlushBlock() const
+{
+    if (!m_pStream)
+        return TSTrue;
+    TSBool      bWritten    = TSTrue;
+    TSI64 const i64Position = GetBlockPosition();
+    TSI64       i64Stream   = m_i64BlockStart; // where the stream stands now
+    if (m_enuBlock == eEBlock_Writing && m_u32BlockFill)
+    {
+        TSU32 const u32Written = m_pStream->Write(m_pcBlock, m_u32BlockFill);
+        i64Stream += u32Written;
+        if (u32Written < m_u32BlockFill)
+        {
+            // The file is incomplete: Close reports it.
+            bWritten = TSFalse;
+            const_cast<eCArchiveFile *>(this)->SetWriteFailed();
+        }
+    }
+    else if (m_enuBlock == eEBlock_Reading)
+        i64Stream += m_u32BlockFill;
+    if (i64Stream != i64Position)
+        m_pStream->SetPosition(i64Position, ERKFileSeek_Begin);
+    m_enuBlock       = eEBlock_Empty;
+    m_i64BlockStart  = i64Position;
+    m_u32BlockCursor = 0;
+    m_u32BlockFill   = 0;
+    return bWritten;
+}
+
+void eCArchiveFile::ForgetBlock()
+{
+    m_enuBlock       = eEBlock_Empty;
+    m_i64BlockStart  = 0;
+    m_u32BlockCursor = 0;
+    m_u32BlockFill   = 0;
+}
+
+// --- the stream ---------------------------------------------------------------------------
+
 TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
 {
-    if (!m_pStream || !(m_u32Access & eEAccess_Read))
-        return 0;
-    TSU32 const u32Read = m_pStream->Read(a_pDestination, a_u32Count);
-    // A read error of the file is this stream's: every reader above sees it.
-    if (m_pStream->IsFailed())
+    // Most reads are a value's few bytes from the block.
+    if (m_enuBlock == eEBlock_Reading && a_u32Count <= m_u32BlockFill - m_u32BlockCursor)
     {
-        m_pStream->ClearFailed();
-        SetFailed();
+        CopyBytes(static_cast<char *>(a_pDestination), m_pcBlock + m_u32BlockCursor, a_u32Count);
+        m_u32BlockCursor += a_u32Count;
+        return a_u32Count;
     }
-    return u32Read;
+    if (!m_pStream || !(m_u32Access & eEAccess_Read) || a_u32Count == 0)
+        return 0;
+    if (m_enuBlock == eEBlock_Writing)
+        FlushBlock();
+    char * const pcOut    = static_cast<char *>(a_pDestination);
+    TSU32        u32Taken = 0;
+    for (;;)
+    {
+        if (m_enuBlock == eEBlock_Reading)
+        {
+            TSU32 const u32Part = std::min(m_u32BlockFill - m_u32BlockCursor, a_u32Count - u32Taken);
+            std::memcpy(pcOut + u32Taken, m_pcBlock + m_u32BlockCursor, u32Part);
+            m_u32BlockCursor += u32Part;
+            u32Taken += u32Part;
+            if (u32Taken == a_u32Count)
+                return u32Taken;
+            // The block is used up; the stream stands at its end.
+            m_i64BlockStart += m_u32BlockFill;
+            m_u32BlockCursor = 0;
+            m_u32BlockFill   = 0;
+            m_enuBlock       = eEBlock_Empty;
+        }
+        TSU32 const u32Rest = a_u32Count - u32Taken;
+        TSU32       u32Got  = 0;
+        if (u32Rest >= s_u32BlockSize)
+        {
+            u32Got = m_pStream->Read(pcOut + u32Taken, u32Rest);
+            m_i64BlockStart += u32Got;
+            u32Taken += u32Got;
+        }
+        else
+        {
+            if (!m_pcBlock)
+                m_pcBlock = new char[s_u32BlockSize];
+            u32Got = m_pStream->Read(m_pcBlock, s_u32BlockSize);
+            if (u32Got)
+            {
+                m_enuBlock     = eEBlock_Reading;
+                m_u32BlockFill = u32Got;
+            }
+        }
+        // A read error of the file is this stream's: every reader above sees it.
+        if (m_pStream->IsFailed())
+        {
+            m_pStream->ClearFailed();
+            SetFailed();
+        }
+        if (u32Got == 0 || u32Rest >= s_u32BlockSize)
+            return u32Taken;
+    }
 }
 
 TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
 {
+    // Most writes are a value's few bytes into the block.
+    if (m_enuBlock == eEBlock_Writing && a_u32Count <= s_u32BlockSize - m_u32BlockCursor)
+    {
+        CopyBytes(m_pcBlock + m_u32BlockCursor, static_cast<char const *>(a_pSource), a_u32Count);
+        m_u32BlockCursor += a_u32Count;
+        m_u32BlockFill = std::max(m_u32BlockFill, m_u32BlockCursor);
+        return a_u32Count;
+    }
     if (!m_pStream || !(m_u32Access & eEAccess_Write))
         return 0;
-    TSU32 const u32Written = m_pStream->Write(a_pSource, a_u32Count);
-    // A write that did not go through whole leaves the file incomplete:
-    // Close reports it.
-    if (u32Written < a_u32Count)
-        SetWriteFailed();
-    return u32Written;
+    if (m_enuBlock == eEBlock_Reading)
+        FlushBlock();
+    if (a_u32Count >= s_u32BlockSize)
+    {
+        FlushBlock();
+        TSU32 const u32Written = m_pStream->Write(a_pSource, a_u32Count);
+        m_i64BlockStart += u32Written;
+        // A write that did not go through whole leaves the file incomplete:
+        // Close reports it.
+        if (u32Written < a_u32Count)
+            SetWriteFailed();
+        return u32Written;
+    }
+    if (m_enuBlock == eEBlock_Writing && m_u32BlockCursor + a_u32Count > s_u32BlockSize)
+        FlushBlock();
+    if (m_enuBlock == eEBlock_Empty)
+    {
+        if (!m_pcBlock)
+            m_pcBlock = new char[s_u32BlockSize];
+        m_enuBlock = eEBlock_Writing;
+    }
+    CopyBytes(m_pcBlock + m_u32BlockCursor, static_cast<char const *>(a_pSource), a_u32Count);
+    m_u32BlockCursor += a_u32Count;
+    m_u32BlockFill = std::max(m_u32BlockFill, m_u32BlockCursor);
+    return a_u32Count;
 }
 
 TSU32 eCArchiveFile::Read(bCString & a_strValue)
@@ -462,36 +625,54 @@ TSI64 eCArchiveFile::GetRemainingSize() const
 {
     if (!m_pStream)
         return -1;
-    TSI64 i64Position = 0;
-    if (!m_pStream->GetPosition(i64Position))
-        return -1;
-    TSI64 const i64Length = static_cast<TSI64>(GetFileSize());
+    TSI64 const i64Position = GetBlockPosition();
+    TSI64 const i64Length   = static_cast<TSI64>(GetFileSize());
     return i64Length > i64Position ? i64Length - i64Position : 0;
 }
 
 TSI64 eCArchiveFile::GetPosition() const
 {
-    TSI64 i64Position = 0;
-    if (!m_pStream || !m_pStream->GetPosition(i64Position))
-        return -1;
-    return i64Position;
+    return m_pStream ? GetBlockPosition() : -1;
 }
 
 TSBool eCArchiveFile::Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
 {
     if (!m_pStream)
         return TSFalse;
+    TSI64 i64Target = 0;
     switch (a_enuMode)
     {
     case bEStreamSeekMode_Begin:
-        return m_pStream->SetPosition(a_i64Offset, ERKFileSeek_Begin);
+        i64Target = a_i64Offset;
+        break;
     case bEStreamSeekMode_Current:
-        return m_pStream->SetPosition(a_i64Offset, ERKFileSeek_Current);
+        i64Target = GetBlockPosition() + a_i64Offset;
+        break;
     case bEStreamSeekMode_End:
-        return m_pStream->SetPosition(a_i64Offset, ERKFileSeek_End);
+    {
+        FlushBlock();
+        TSI64 i64Position = 0;
+        if (!m_pStream->SetPosition(a_i64Offset, ERKFileSeek_End) || !m_pStream->GetPosition(i64Position))
+            return TSFalse;
+        m_i64BlockStart = i64Position;
+        return TSTrue;
+    }
     default:
         return TSFalse;
     }
+    // Inside the block (a size frame patched behind its data, a header read
+    // again): only the cursor moves.
+    if (m_enuBlock != eEBlock_Empty && i64Target >= m_i64BlockStart &&
+        i64Target <= m_i64BlockStart + static_cast<TSI64>(m_u32BlockFill))
+    {
+        m_u32BlockCursor = static_cast<TSU32>(i64Target - m_i64BlockStart);
+        return TSTrue;
+    }
+    FlushBlock();
+    if (!m_pStream->SetPosition(i64Target, ERKFileSeek_Begin))
+        return TSFalse;
+    m_i64BlockStart = i64Target;
+    return TSTrue;
 }
 
 // --- the file ----------------------------------------------------------------------------
@@ -528,14 +709,26 @@ TSBool eCArchiveFile::Exists() const
 
 TSU64 eCArchiveFile::GetFileSize() const
 {
+    // A file open for reading only keeps its length: readers ask it for the
+    // bytes left before every counted read.
+    if (m_i64ReadLength >= 0)
+        return static_cast<TSU64>(m_i64ReadLength);
+    // Bytes still in the block belong to the file.
+    if (m_enuBlock == eEBlock_Writing)
+        FlushBlock();
+    TSU64 u64Length = 0;
     if (m_pStream && m_pStream != &m_File)
     {
         TSI64 const i64Length = GetStreamLength(*m_pStream);
-        return i64Length < 0 ? 0 : static_cast<TSU64>(i64Length);
+        u64Length             = i64Length < 0 ? 0 : static_cast<TSU64>(i64Length);
     }
-    if (IsClosedPhysical())
+    else if (IsClosedPhysical())
         return CFXPhysicalFileSystem::GetInstance().GetFileSize(m_File.GetVirtualFilePath());
-    return m_File.GetFileSize();
+    else
+        u64Length = m_File.GetFileSize();
+    if (m_pStream && m_u32Access == eEAccess_Read)
+        m_i64ReadLength = static_cast<TSI64>(u64Length);
+    return u64Length;
 }
 
 IRKFileStream2 * eCArchiveFile::GetHandle() const

@@ -23,6 +23,16 @@
 // and a file that would end at 4 GiB or beyond; Close then reports failure,
 // and whatever was written before stays a readable file.
 //
+// Bytes move through a block of the archive file's own: reads take the
+// stream's bytes a block at a time and hand them out from memory, writes
+// gather in the block until it is full, the position leaves it or the file
+// is closed, so the stream underneath sees block-sized transfers instead of
+// one call per value. A seek inside the block (a size frame patched after
+// its data) stays in memory. A write error of the stream shows when the
+// block is passed on: Close then reports failure. GetHandle's stream is the
+// file's own; reading it beside the archive file sees the position of the
+// block's end, not the archive file's.
+//
 // Copying an archive file copies only its path, never an open state; an
 // archive file is used by one thread at a time.
 
@@ -163,6 +173,21 @@ public:
 private:
     struct SStringIndex;
 
+    // The block: nothing in it, bytes read ahead, or bytes not yet written.
+    enum eEBlock : TSU32
+    {
+        eEBlock_Empty,
+        eEBlock_Reading,
+        eEBlock_Writing
+    };
+
+    // Passes written bytes on and empties the block; the stream then stands
+    // at the archive file's position. False when the stream took less.
+    TSBool FlushBlock() const;
+    // The position of the archive file, whatever the block holds.
+    TSI64 GetBlockPosition() const { return m_i64BlockStart + m_u32BlockCursor; }
+    void  ForgetBlock();
+
     TSBool TestAttribute(TSU32 a_u32Bit) const;
     // Named by a path outside the volume (no '#' first), and closed.
     TSBool IsClosedPhysical() const;
@@ -183,6 +208,17 @@ private:
     SStringIndex *         m_pStringIndex;  // only while writing
     TSBool                 m_bWriteRefused; // a write was refused or failed since the open
     TSBool                 m_bBadIndexReported;
+    // The block, made at the first transfer and freed at Close. Reading:
+    // bytes [0, fill) came from the stream at m_i64BlockStart, which stands
+    // at their end. Writing: bytes [0, fill) go to the stream at
+    // m_i64BlockStart, where it stands. The cursor is the archive file's
+    // position in the block (at most fill).
+    mutable char *  m_pcBlock;
+    mutable eEBlock m_enuBlock;
+    mutable TSI64   m_i64BlockStart;
+    mutable TSU32   m_u32BlockCursor;
+    mutable TSU32   m_u32BlockFill;
+    mutable TSI64   m_i64ReadLength; // a file opened for reading only: its length once known, else -1
 };
 
 #endif

@@ -255,6 +255,7 @@ eCDX9Device::eCDX9Device(IDirect3DDevice9 * a_pDevice) : m_pDevice(a_pDevice), m
     std::memset(m_arrSavedRenderStates, 0, sizeof(m_arrSavedRenderStates));
     std::memset(m_arrRecordedStates, 0, sizeof(m_arrRecordedStates));
     std::memset(m_arrSamplerStates, 0, sizeof(m_arrSamplerStates));
+    std::memset(m_arrStageStates, 0, sizeof(m_arrStageStates));
     std::memset(m_arrTextures, 0, sizeof(m_arrTextures));
     std::memset(m_arrStreamFrequencies, 0, sizeof(m_arrStreamFrequencies));
     std::memset(m_arrStreamBuffers, 0, sizeof(m_arrStreamBuffers));

@@ -12,7 +12,8 @@
 // Every operation returns 1 for success and 0 for failure (the cache
 // operations return the Direct3D code); without a Direct3D device an
 // operation returns 0 and changes nothing. A failed Direct3D call leaves the
-// cache entry it concerns unchanged. Sampler, stage, stream and state numbers
+// cache entry it concerns unchanged (a stage state's entry becomes unknown,
+// so that the next set is sent). Sampler, stage, stream and state numbers
 // outside the caches are refused with a failure and never index past them.
 //
 // The process has at most one device: the Direct3D object, the presentation
@@ -48,8 +49,9 @@ class ENGINE_EXPORT eCDX9Device : public eCAPIDevice
 public:
     // The state manager every effect made by the device is given: state
     // changes go through the device's caches (so an open render-state block
-    // records them), everything else straight to Direct3D. Not counted; it
-    // lives as long as its device.
+    // records them); stage states go straight to Direct3D and the stage
+    // cache records what it took; everything else straight to Direct3D. Not
+    // counted; it lives as long as its device.
     class ENGINE_EXPORT eCDX9EffectStateManager : public ID3DXEffectStateManager
     {
     public:
@@ -86,6 +88,8 @@ public:
     static constexpr TSU32 ms_u32Samplers      = 16;
     static constexpr TSU32 ms_u32SamplerStates = 14;
     static constexpr TSU32 ms_u32Streams       = 8;
+    static constexpr TSU32 ms_u32Stages        = 8;
+    static constexpr TSU32 ms_u32StageStates   = 33; // the stage-state types, 0 unused
     // The slot mark of an occlusion query lost with the device.
     static void * const ms_pLostQuery;
 
@@ -357,6 +361,9 @@ public:
     HRESULT SetCachedRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value);
     HRESULT GetCachedRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 * a_pu32Value);
     HRESULT SetCachedSamplerState(TSU32 a_u32Sampler, D3DSAMPLERSTATETYPE a_enuType, TSU32 a_u32Value);
+    // A stage state is skipped only once the cache knows it: after the
+    // device is made or reset every stage state is unknown until it is set.
+    HRESULT SetCachedTextureStageState(TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType, TSU32 a_u32Value);
     HRESULT SetCachedTexture(TSU32 a_u32Sampler, IDirect3DBaseTexture9 * a_pTexture);
     HRESULT SetCachedStreamSrcFrequ(TSU32 a_u32Stream, TSU32 a_u32Divider);
     HRESULT SetCachedStreamSource(TSU32 a_u32Stream, IDirect3DVertexBuffer9 * a_pBuffer, TSU32 a_u32Offset,
@@ -511,6 +518,8 @@ private:
     TSU32                         m_arrSavedRenderStates[ms_u32RenderStates];
     TSU32                         m_arrRecordedStates[32]; // state s: bit s % 8 of word s / 8
     TSU32                         m_arrSamplerStates[ms_u32Samplers][ms_u32SamplerStates];
+    TSU32                         m_arrStageStates[ms_u32Stages][ms_u32StageStates];
+    TSU64                         m_arrKnownStageStates[ms_u32Stages] = {}; // type t: bit t
     IDirect3DBaseTexture9 *       m_arrTextures[ms_u32Samplers];
     IDirect3DIndexBuffer9 *       m_pIndices = nullptr;
     TSU32                         m_arrStreamFrequencies[ms_u32Streams];

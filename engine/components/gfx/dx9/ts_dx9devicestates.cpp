@@ -107,6 +107,27 @@ HRESULT eCDX9Device::SetCachedSamplerState(TSU32 a_u32Sampler, D3DSAMPLERSTATETY
     return Result;
 }
 
+HRESULT eCDX9Device::SetCachedTextureStageState(TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType, TSU32 a_u32Value)
+{
+    if (!m_pDevice || a_u32Stage >= ms_u32Stages || static_cast<TSU32>(a_enuType) >= ms_u32StageStates)
+        return D3DERR_INVALIDCALL;
+    TSU64 const u64Bit    = TSU64{1} << a_enuType;
+    TSU32 &     u32Cached = m_arrStageStates[a_u32Stage][a_enuType];
+    if ((m_arrKnownStageStates[a_u32Stage] & u64Bit) && u32Cached == a_u32Value)
+        return D3D_OK;
+    HRESULT const Result = m_pDevice->SetTextureStageState(a_u32Stage, a_enuType, a_u32Value);
+    // A refused value leaves the device's state unknown: the next set is
+    // sent whatever it is.
+    if (SUCCEEDED(Result))
+    {
+        u32Cached = a_u32Value;
+        m_arrKnownStageStates[a_u32Stage] |= u64Bit;
+    }
+    else
+        m_arrKnownStageStates[a_u32Stage] &= ~u64Bit;
+    return Result;
+}
+
 HRESULT eCDX9Device::SetCachedTexture(TSU32 a_u32Sampler, IDirect3DBaseTexture9 * a_pTexture)
 {
     if (!m_pDevice || a_u32Sampler >= ms_u32Samplers)
@@ -213,6 +234,8 @@ HRESULT eCDX9Device::GetCachedStates()
     if (SUCCEEDED(m_pDevice->GetVertexDeclaration(&pDeclaration)))
         m_pDeclaration = Unreferenced(pDeclaration);
     GetCachedRenderStates();
+    // Stage states are not asked: each is sent once before the cache skips it.
+    std::memset(m_arrKnownStageStates, 0, sizeof(m_arrKnownStageStates));
     return GetCachedSamplerStates();
 }
 
@@ -278,7 +301,11 @@ void eCDX9Device::sRenderStateHook()
 
 bool eCDX9Device::SetHookedRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value)
 {
-    sRenderStateHook();
+    if (ms_pRegRenderStateSwitch)
+        ms_pRegRenderStateSwitch();
+    // A value the cache holds is answered here, without the exported call.
+    if (m_pDevice && a_enuState < ms_u32RenderStates && m_arrRenderStates[a_enuState] == a_u32Value)
+        return true;
     return SUCCEEDED(SetCachedRenderState(a_enuState, a_u32Value));
 }
 
@@ -758,14 +785,10 @@ bEResult eCDX9Device::SetSamplerState(TSU32 a_u32Sampler, G::eESamplerState a_en
                : bEResult_False;
 }
 
-namespace
-{
-    constexpr TSU32 g_u32Stages = 8;
-}
-
-// Texture-stage states go straight to Direct3D, every time.
+// Texture-stage states go through their cache; the hook counts every one
+// asked for, sent or not, as it does for render states.
 #define TS_DX9_STAGE_STATES(STAGE, ...)                                                                                \
-    if (!m_pDevice || (STAGE) >= g_u32Stages)                                                                          \
+    if (!m_pDevice || (STAGE) >= ms_u32Stages)                                                                         \
         return bEResult_False;                                                                                         \
     struct SStageState                                                                                                 \
     {                                                                                                                  \
@@ -775,7 +798,10 @@ namespace
     for (SStageState const & State : {__VA_ARGS__})                                                                    \
     {                                                                                                                  \
         Hook(ms_pRegTextureStageStateSwitch);                                                                          \
-        if (FAILED(m_pDevice->SetTextureStageState(STAGE, State.m_enuType, State.m_u32Value)))                         \
+        if ((m_arrKnownStageStates[STAGE] & (TSU64{1} << State.m_enuType)) &&                                          \
+            m_arrStageStates[STAGE][State.m_enuType] == State.m_u32Value)                                              \
+            continue;                                                                                                  \
+        if (FAILED(SetCachedTextureStageState(STAGE, State.m_enuType, State.m_u32Value)))                              \
             return bEResult_False;                                                                                     \
     }                                                                                                                  \
     return bEResult_Ok;
@@ -804,7 +830,7 @@ bEResult eCDX9Device::SetAlphaCalc(TSU32 a_u32Stage, G::eETexOperation a_enuOper
 
 bEResult eCDX9Device::SetTextureMatrix(TSU32 a_u32Stage, bCMatrix const * a_pMatrix)
 {
-    if (!m_pDevice || a_u32Stage >= g_u32Stages || !a_pMatrix)
+    if (!m_pDevice || a_u32Stage >= ms_u32Stages || !a_pMatrix)
         return bEResult_False;
     static_assert(sizeof(D3DMATRIX) == sizeof(bCMatrix), "both are sixteen floats in rows");
     D3DMATRIX Matrix;
@@ -878,8 +904,6 @@ TS_DX9_PASS_ON(SetTransform, (D3DTRANSFORMSTATETYPE a_enuState, D3DMATRIX const 
 TS_DX9_PASS_ON(SetMaterial, (D3DMATERIAL9 const * a_pMaterial), (a_pMaterial))
 TS_DX9_PASS_ON(SetLight, (TSU32 a_u32Index, D3DLIGHT9 const * a_pLight), (a_u32Index, a_pLight))
 TS_DX9_PASS_ON(LightEnable, (TSU32 a_u32Index, TSI32 a_iEnable), (a_u32Index, a_iEnable))
-TS_DX9_PASS_ON(SetTextureStageState, (TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType, TSU32 a_u32Value),
-               (a_u32Stage, a_enuType, a_u32Value))
 TS_DX9_PASS_ON(SetNPatchMode, (TSF32 a_fSegments), (a_fSegments))
 TS_DX9_PASS_ON(SetFVF, (TSU32 a_u32FVF), (a_u32FVF))
 TS_DX9_PASS_ON(SetVertexShaderConstantF, (TSU32 a_u32Register, TSF32 const * a_pfData, TSU32 a_u32Count),
@@ -895,6 +919,30 @@ TS_DX9_PASS_ON(SetPixelShaderConstantI, (TSU32 a_u32Register, TSI32 const * a_pi
 TS_DX9_PASS_ON(SetPixelShaderConstantB, (TSU32 a_u32Register, TSI32 const * a_piData, TSU32 a_u32Count),
                (a_u32Register, a_piData, a_u32Count))
 #undef TS_DX9_PASS_ON
+
+// An effect's stage states are passed on as they come; the cache learns
+// each value the device took (and forgets one it refused), so the device's
+// own setters skip only what the device really holds.
+HRESULT eCDX9Device::eCDX9EffectStateManager::SetTextureStageState(TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType,
+                                                                   TSU32 a_u32Value)
+{
+    IDirect3DDevice9 * pDevice = m_pDevice->GetHandle();
+    if (!pDevice)
+        return D3DERR_INVALIDCALL;
+    HRESULT const Result = pDevice->SetTextureStageState(a_u32Stage, a_enuType, a_u32Value);
+    if (a_u32Stage < ms_u32Stages && static_cast<TSU32>(a_enuType) < ms_u32StageStates)
+    {
+        TSU64 const u64Bit = TSU64{1} << a_enuType;
+        if (SUCCEEDED(Result))
+        {
+            m_pDevice->m_arrStageStates[a_u32Stage][a_enuType] = a_u32Value;
+            m_pDevice->m_arrKnownStageStates[a_u32Stage] |= u64Bit;
+        }
+        else
+            m_pDevice->m_arrKnownStageStates[a_u32Stage] &= ~u64Bit;
+    }
+    return Result;
+}
 
 HRESULT eCDX9Device::eCDX9EffectStateManager::SetRenderState(D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value)
 {
