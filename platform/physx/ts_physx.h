@@ -16,8 +16,9 @@
 //   scene writable and answers true. Every other scene, actor or shape call
 //   belongs between a fetch and the next simulate, on one thread.
 // - Ray casts against spheres, boxes and capsules are analytic, as are
-//   capsule and box sweeps against boxes; meshes and convex hulls use the
-//   library's own tests.
+//   capsule and box sweeps against boxes (there is no plane shape: a floor
+//   is a box or a mesh); meshes, convex hulls, spheres and capsules are
+//   swept with the library's convex cast.
 // - Lengths are metres. Matrices are row-major 3x3 with a translation.
 //
 // The numbers the engine passes (parameters, flags, groups, modes) have the

@@ -480,9 +480,19 @@ namespace physx_impl
         bool  Selected(CShapeCore const & s, NxShapesType types, NxU32 groups) const;
         NxU32 Overlap(btCollisionShape & a_Query, btTransform const & a_Pose, NxShapesType types, NxU32 max,
                       NxShape ** shapes, NxUserEntityReport<NxShape *> * cb, NxU32 groups, bool accurate, bool a_bAny);
-        NxU32 Sweep(btConvexShape & a_Shape, btTransform const & a_From, NxVec3 const & motion, NxU32 flags,
-                    void * userData, NxU32 max, NxSweepQueryHit * hits, NxUserEntityReport<NxSweepQueryHit> * cb,
-                    NxU32 groups);
+        // The swept capsule or box itself, for the exact answers against boxes.
+        struct SSweptShape
+        {
+            bool    m_bCapsule;
+            NxVec3  m_vecP0, m_vecP1; // capsule segment
+            NxReal  m_fRadius;
+            NxVec3  m_vecCenter; // box
+            NxMat33 m_matRot;
+            NxVec3  m_vecExtents;
+        };
+        NxU32 Sweep(btConvexShape & a_Shape, btTransform const & a_From, SSweptShape const & a_Swept,
+                    NxVec3 const & motion, NxU32 flags, void * userData, NxU32 max, NxSweepQueryHit * hits,
+                    NxUserEntityReport<NxSweepQueryHit> * cb, NxU32 groups);
         void  Collect(std::vector<NxRaycastHit> & a_arrHits, NxRay const & ray, NxShapesType types, NxU32 groups,
                       NxReal maxDist, NxU32 hints, bool a_bAny);
         // The broadphase filters a pair once, when it forms: after a change
