@@ -632,9 +632,14 @@ void CActor::RebuildBody()
     btVector3     vecAng = m_pBody ? m_pBody->getAngularVelocity() : btVector3(0, 0, 0);
     int const     iState = m_pBody ? m_pBody->getActivationState() : ACTIVE_TAG;
     RemoveFromWorld(false);
-    m_matPose                           = Pose;
-    btDiscreteDynamicsWorld & World     = *m_pScene->m_pWorld;
-    int const                 iFlagsAll = 0;
+    m_matPose                       = Pose;
+    btDiscreteDynamicsWorld & World = *m_pScene->m_pWorld;
+    // A triangle mesh may carry a material per triangle: its contacts take
+    // their friction from the triangle touched (ContactAdded).
+    int iFlagsAll = 0;
+    for (NxShape * p : m_arrShapes)
+        if (Core(p)->m_pTriangleMesh)
+            iFlagsAll |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     // The old compound still holds the old geometry until the new one is in.
     std::unique_ptr<btCompoundShape>               pOldCompound = std::move(m_pCompound);
     std::vector<std::unique_ptr<btCollisionShape>> arrOld;

@@ -474,6 +474,8 @@ namespace physx_impl
         bool   ActorsMayPair(CActor const & a, CActor const & b, bool a_bTrigger) const;
         NxU32  NotifyFlags(CActor const & a, CActor const & b) const;
         NxReal ShapeFriction(CShapeCore const & a) const;
+        // The dynamic friction of a material index (the default material's for an unknown one).
+        NxReal MaterialFriction(NxMaterialIndex i) const;
         void   ForgetActor(CActor & a_Actor);
         // Shapes of the candidates the broadphase finds in a box.
         void  Candidates(btVector3 const & a_Min, btVector3 const & a_Max, std::vector<CShapeCore *> & a_arrOut);
@@ -615,7 +617,11 @@ namespace physx_impl
     // The library's global hooks, installed while an SDK lives.
     btScalar CombinedFriction(btCollisionObject const * o0, btCollisionObject const * o1);
     btScalar CombinedRestitution(btCollisionObject const * o0, btCollisionObject const * o1);
-    bool     ChildShapesCollide(btCollisionShape const * s0, btCollisionShape const * s1);
+    // The library's contact-added hook for objects with a triangle mesh:
+    // the friction of a point on a mesh comes from its triangle's material.
+    bool ContactAdded(btManifoldPoint & cp, btCollisionObjectWrapper const * w0, int partId0, int index0,
+                      btCollisionObjectWrapper const * w1, int partId1, int index1);
+    bool ChildShapesCollide(btCollisionShape const * s0, btCollisionShape const * s1);
 
     // The cooked format's reader: a mesh or null, with exactly its payload
     // consumed once the header was read.

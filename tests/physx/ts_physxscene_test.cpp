@@ -551,3 +551,48 @@ TEST_F(PhysXScene, TheDebugRenderableNeedsBothParametersAndDrawsInOpaqueARGB)
     for (NxU32 i = 0; i < r->getNbLines(); ++i)
         EXPECT_EQ(r->getLines()[i].color >> 24, 0xFFu);
 }
+
+TEST_F(PhysXScene, ATriangleMeshsPerTriangleMaterialsGiveTheFrictionOfTheTriangleTouched)
+{
+    NxMaterialDesc Slick, Rough;
+    Slick.dynamicFriction = Slick.staticFriction = 0;
+    Rough.dynamicFriction = Rough.staticFriction = 1;
+    NxMaterialIndex const a                      = m_pScene->createMaterial(Slick)->getMaterialIndex();
+    NxMaterialIndex const b                      = m_pScene->createMaterial(Rough)->getMaterialIndex();
+    // Two 20 x 40 m halves side by side: x < 0 slick, x > 0 rough; the
+    // shape's own material is the rough one.
+    NxVec3 const       v[8]  = {{-20, 0, -20}, {0, 0, -20},  {0, 0, 20},  {-20, 0, 20},
+                                {0, 0, -20},   {20, 0, -20}, {20, 0, 20}, {0, 0, 20}};
+    NxU32 const        t[12] = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    NxU16 const        m[4]  = {a, a, b, b};
+    NxTriangleMeshDesc d;
+    d.numVertices = 8, d.numTriangles = 4, d.points = v, d.triangles = t, d.materialIndices = m;
+    CMemoryStream s;
+    ASSERT_TRUE(NxCookTriangleMesh(d, s));
+    NxTriangleMeshShapeDesc Shape;
+    Shape.meshData      = m_pSDK->createTriangleMesh(s);
+    Shape.materialIndex = b;
+    NxActorDesc Actor;
+    Actor.pushShape(&Shape);
+    ASSERT_NE(m_pScene->createActor(Actor), nullptr);
+    // Rays report the triangle's material.
+    for (NxReal x : {-10.0f, 10.0f})
+    {
+        NxRaycastHit Hit;
+        ASSERT_NE(m_pScene->raycastClosestShape(NxRay(NxVec3(x, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, Hit), nullptr);
+        EXPECT_EQ(Hit.materialIndex, x < 0 ? a : b);
+    }
+    // Slick boxes slid at 4 m/s over each half for a second: friction
+    // averages the box's (0) with the triangle's.
+    NxActor * pLeft  = DynamicBox(NxVec3(-10, 0.5f, -10), NxVec3(0.5f));
+    NxActor * pRight = DynamicBox(NxVec3(10, 0.5f, -10), NxVec3(0.5f));
+    for (NxActor * p : {pLeft, pRight})
+    {
+        p->getShapes()[0]->setMaterial(a);
+        p->setLinearVelocity(NxVec3(0, 0, 4));
+    }
+    Run(1.0f);
+    EXPECT_NEAR(pLeft->getLinearVelocity().z, 4.0f, 0.05f);
+    EXPECT_LT(pRight->getLinearVelocity().z, 0.5f);
+    EXPECT_NEAR(pRight->getGlobalPosition().y, 0.5f, 0.01f);
+}
