@@ -313,7 +313,13 @@ enum NxContactPairFlag : int
     NX_NOTIFY_ALL            = 0x0E
 };
 
-// Force modes: this numbering is ours.
+// Force modes: this numbering is ours. An impulse or velocity change acts at
+// once (the velocity reads back changed before the next step); the smooth
+// forms wait for the next simulate(dt) and act as a constant force of
+// impulse / dt over that step, so the body has the same velocity change by
+// the end of the step, and a body that a contact holds gets it through the
+// step's solver as any force. A change of several smooth calls before one
+// step adds up.
 enum NxForceMode : int
 {
     NX_FORCE                  = 0,

@@ -1150,7 +1150,12 @@ void CActor::addForceAtPos(NxVec3 const & f, NxVec3 const & pos, NxForceMode mod
     if (!Convert(mode, m_fMass, f, v, bForce))
         return;
     btVector3 const Rel = ToBt(pos) - m_pBody->getCenterOfMassPosition();
-    if (bForce)
+    if (mode == NX_SMOOTH_IMPULSE || mode == NX_SMOOTH_VELOCITY_CHANGE)
+    {
+        m_vecSmoothImpulse += ToBt(v);
+        m_vecSmoothAngular += Rel.cross(ToBt(v));
+    }
+    else if (bForce)
         m_pBody->applyForce(ToBt(v), Rel);
     else
         m_pBody->applyImpulse(ToBt(v), Rel);
@@ -1187,7 +1192,9 @@ void CActor::addTorque(NxVec3 const & t, NxForceMode mode, bool wakeup)
             l[a] *= m_vecInertia[a];
         v = ToNx(R * l);
     }
-    if (bForce)
+    if (mode == NX_SMOOTH_IMPULSE || mode == NX_SMOOTH_VELOCITY_CHANGE)
+        m_vecSmoothAngular += ToBt(v);
+    else if (bForce)
         m_pBody->applyTorque(ToBt(v));
     else
         m_pBody->applyTorqueImpulse(ToBt(v));

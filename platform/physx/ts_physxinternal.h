@@ -349,16 +349,19 @@ namespace physx_impl
         NxMat34                m_matPose; // a static actor's pose
         std::vector<NxShape *> m_arrShapes;
         // Body.
-        NxReal                           m_fMass = 0;
-        NxVec3                           m_vecInertia;
-        NxMat34                          m_matMassLocal;
-        NxReal                           m_fLinearDamping = 0, m_fAngularDamping = 0.05f;
-        NxReal                           m_fMaxAngularVelocity = -1;
-        NxReal                           m_fCCDThreshold       = 0;
-        NxReal                           m_fSleepLinear = -1, m_fSleepAngular = -1;
-        NxU32                            m_u32SolverIterations = 4;
-        bool                             m_bHasTarget          = false;
-        NxMat34                          m_matTarget;
+        NxReal  m_fMass = 0;
+        NxVec3  m_vecInertia;
+        NxMat34 m_matMassLocal;
+        NxReal  m_fLinearDamping = 0, m_fAngularDamping = 0.05f;
+        NxReal  m_fMaxAngularVelocity = -1;
+        NxReal  m_fCCDThreshold       = 0;
+        NxReal  m_fSleepLinear = -1, m_fSleepAngular = -1;
+        NxU32   m_u32SolverIterations = 4;
+        bool    m_bHasTarget          = false;
+        // Smooth impulses waiting for the next step (world, about the centre
+        // of mass), which hands them to the library as force x step.
+        btVector3 m_vecSmoothImpulse = btVector3(0, 0, 0), m_vecSmoothAngular = btVector3(0, 0, 0);
+        NxMat34   m_matTarget;
         std::unique_ptr<btCompoundShape> m_pCompound;
         std::unique_ptr<btRigidBody>     m_pBody;
     };

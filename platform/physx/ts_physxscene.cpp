@@ -575,6 +575,17 @@ void CScene::BeforeStep()
     for (NxActor * p : m_arrActors)
     {
         CActor & a = *static_cast<CActor *>(p);
+        // Smooth impulses act as a force over the whole step (the library
+        // clears forces after each step).
+        if (a.m_pBody && !a.IsKinematic())
+        {
+            if (!a.m_vecSmoothImpulse.isZero())
+                a.m_pBody->applyCentralForce(a.m_vecSmoothImpulse / m_fPendingStep);
+            if (!a.m_vecSmoothAngular.isZero())
+                a.m_pBody->applyTorque(a.m_vecSmoothAngular / m_fPendingStep);
+        }
+        a.m_vecSmoothImpulse.setZero();
+        a.m_vecSmoothAngular.setZero();
         if (a.m_pBody && a.IsKinematic() && a.m_bHasTarget)
         {
             // The body is at its target when the step ends; the library

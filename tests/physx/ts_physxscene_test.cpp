@@ -366,15 +366,16 @@ TEST_F(PhysXScene, ForceModesChangeVelocityAsTheirNumberingSays)
     struct SCase
     {
         NxForceMode m_enuMode;
+        NxReal      m_fBefore;   // x velocity read back before the step
         NxReal      m_fExpected; // x velocity after one step of 1/60 from rest
     } const arrCases[] = {
-        {NX_FORCE, 60.0f / 8.0f / 60.0f},   // 60 N for 1/60 s on 8 kg
-        {NX_IMPULSE, 60.0f / 8.0f},         // 60 N s
-        {NX_VELOCITY_CHANGE, 60.0f},        //
-        {NX_SMOOTH_IMPULSE, 60.0f / 8.0f},  //
-        {NX_SMOOTH_VELOCITY_CHANGE, 60.0f}, //
-        {NX_ACCELERATION, 60.0f / 60.0f},   // 60 m/s^2 for 1/60 s
-        {NxForceMode(6), 0.0f},             // outside the numbering: ignored
+        {NX_FORCE, 0, 60.0f / 8.0f / 60.0f},      // 60 N for 1/60 s on 8 kg
+        {NX_IMPULSE, 60.0f / 8.0f, 60.0f / 8.0f}, // 60 N s at once
+        {NX_VELOCITY_CHANGE, 60.0f, 60.0f},       //
+        {NX_SMOOTH_IMPULSE, 0, 60.0f / 8.0f},     // spread over the step
+        {NX_SMOOTH_VELOCITY_CHANGE, 0, 60.0f},    //
+        {NX_ACCELERATION, 0, 60.0f / 60.0f},      // 60 m/s^2 for 1/60 s
+        {NxForceMode(6), 0, 0.0f},                // outside the numbering: ignored
     };
     for (SCase const & c : arrCases)
     {
@@ -382,9 +383,31 @@ TEST_F(PhysXScene, ForceModesChangeVelocityAsTheirNumberingSays)
         p->setGlobalPosition(NxVec3());
         p->setLinearVelocity(NxVec3());
         p->addForce(NxVec3(60, 0, 0), c.m_enuMode, true);
+        EXPECT_NEAR(p->getLinearVelocity().x, c.m_fBefore, 1e-4f);
         Step();
         EXPECT_NEAR(p->getLinearVelocity().x, c.m_fExpected, 1e-4f);
     }
+    // Smooth calls before one step add up whatever the step's length, act
+    // only once, and a smooth torque turns the body the same way.
+    p->setGlobalPosition(NxVec3());
+    p->setLinearVelocity(NxVec3());
+    p->addForce(NxVec3(0, 8, 0), NX_SMOOTH_IMPULSE, true);
+    p->addForce(NxVec3(0, 2, 0), NX_SMOOTH_VELOCITY_CHANGE, true);
+    p->addTorque(NxVec3(0, 0, 3), NX_SMOOTH_VELOCITY_CHANGE, true);
+    Step(1.0f / 30.0f);
+    EXPECT_NEAR(p->getLinearVelocity().y, 3.0f, 1e-4f);
+    EXPECT_NEAR(p->getAngularVelocity().z, 3.0f, 1e-4f);
+    Step();
+    EXPECT_NEAR(p->getLinearVelocity().y, 3.0f, 1e-4f);
+    // A smooth impulse at a point off the centre also turns the body, as an impulse there does.
+    p->setAngularVelocity(NxVec3());
+    p->addForceAtPos(NxVec3(0, 0, 8), p->getCMassGlobalPosition() + NxVec3(1, 0, 0), NX_SMOOTH_IMPULSE, true);
+    Step();
+    NxReal const fSmoothSpin = p->getAngularVelocity().y;
+    p->setAngularVelocity(NxVec3());
+    p->addForceAtPos(NxVec3(0, 0, 8), p->getCMassGlobalPosition() + NxVec3(1, 0, 0), NX_IMPULSE, true);
+    EXPECT_NE(p->getAngularVelocity().y, 0.0f);
+    EXPECT_NEAR(fSmoothSpin, p->getAngularVelocity().y, 1e-3f);
 }
 
 TEST_F(PhysXScene, SleepingFollowsPutToSleepWakeUpAndTheThresholds)
