@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/physics/admin/ts_myallocator.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
@@ -417,4 +420,46 @@ TEST_F(CollisionMeshFromMesh, AMeshItCannotUseLeavesTheResourceEmpty)
     EXPECT_FALSE(m_Resource.CreateFromMesh(&Empty, false, true, nullptr));
     eCCollisionMeshResource2::SetSDKAccess(nullptr);
     EXPECT_FALSE(m_Resource.CreateFromMesh(&m_Mesh, false, true, nullptr));
+}
+
+TEST(CollisionMeshResourceHeader, ConvexFlagBoundaryAndSubBoundariesTravelInTheHeaderAndHaveATextForm)
+{
+    eCCollisionMeshResource2 Resource;
+    Resource.SetIsConvex(TSTrue);
+    Resource.SetBoundary(bCBox(bCVector(-1.5f, 0.0f, -2.0f), bCVector(0.1f, 3.0f, 2.0f)));
+    bTObjArray<bCBox> arrBoxes;
+    arrBoxes.Add(bCBox(bCVector(0.0f), bCVector(1.0f, 2.0f, 3.0f)));
+    bCBox Empty;
+    Empty.Invalidate(); // a box nothing was merged into: its sentinels
+    arrBoxes.Add(Empty);
+    Resource.SetSubBoundaries(arrBoxes);
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, &Resource);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    std::unique_ptr<bCObjectBase> pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_TRUE(pRead->IsKindOf(&eCCollisionMeshResource2::GetThisType()));
+    auto const & Read = static_cast<eCCollisionMeshResource2 const &>(*pRead);
+    EXPECT_TRUE(Read.GetIsConvex());
+    EXPECT_EQ(Read.GetBoundary().GetMin(), bCVector(-1.5f, 0.0f, -2.0f));
+    EXPECT_EQ(Read.GetBoundary().GetMax(), bCVector(0.1f, 3.0f, 2.0f));
+    ASSERT_EQ(Read.GetSubBoundaries().GetCount(), 2);
+    EXPECT_EQ(Read.GetSubBoundaries()[0].GetMax(), bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(Read.GetSubBoundaries()[1].IsValid());
+    // The box's text form, read back.
+    bCPropertyTypeBase const * pBoundary =
+        eCCollisionMeshResource2::GetThisType().FindPropertyTemplate(bCString("Boundary"));
+    ASSERT_NE(pBoundary, nullptr);
+    bCString strText;
+    ASSERT_TRUE(pBoundary->GetValueAsText(&Resource, strText));
+    EXPECT_EQ(strText, bCString("-1.5; 0; -2; 0.100000001; 3; 2"));
+    eCCollisionMeshResource2 Parsed;
+    Resource.SetBoundary(Empty);
+    ASSERT_TRUE(pBoundary->GetValueAsText(&Resource, strText));
+    ASSERT_TRUE(pBoundary->SetValueFromText(&Parsed, strText));
+    EXPECT_FALSE(Parsed.GetBoundary().IsValid());
+    EXPECT_FALSE(pBoundary->SetValueFromText(&Parsed, bCString("1; 2; 3")));
+    // A new resource starts with an empty box at the origin.
+    EXPECT_EQ(eCCollisionMeshResource2().GetBoundary().GetMax(), bCVector(0.0f));
+    EXPECT_NE(eCCollisionMeshResource2::GetThisType().FindPropertyTemplate(bCString("SubBoundaries")), nullptr);
 }

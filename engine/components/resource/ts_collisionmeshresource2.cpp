@@ -11,16 +11,27 @@
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_boxtext.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_nxresourcestream.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "platform/physx/ts_physx.h"
 
+namespace
+{
+    // The boxes of the sub-boundary list take the box text form one by one.
+    class CBoxListText : public eCBoxText
+    {
+    public:
+        typedef eCBoxText bCElementConverter;
+    };
+} // namespace
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionMeshResource2, eCResource2)
 {
-    // "Boundary" and "SubBoundaries" join the registration once boxes have
-    // a text form (the property system refuses a value type without one).
     TS_PROPERTY_MEMBER(eCCollisionMeshResource2, m_bIsConvex, "IsConvex");
+    TS_PROPERTY_MEMBER_CONV(eCCollisionMeshResource2, m_boxBoundary, eCBoxText, "Boundary");
+    TS_PROPERTY_MEMBER_CONV(eCCollisionMeshResource2, m_arrSubBoundaries, CBoxListText, "SubBoundaries");
 }
 
 namespace
@@ -145,7 +156,10 @@ NxPhysicsSDK * eCCollisionMeshResource2::GetSDK()
     return s_pfnSDKAccess ? s_pfnSDKAccess() : nullptr;
 }
 
-eCCollisionMeshResource2::eCCollisionMeshResource2() : m_bIsConvex(TSFalse), m_pLists(new SLists) {}
+eCCollisionMeshResource2::eCCollisionMeshResource2()
+    : m_bIsConvex(TSFalse), m_boxBoundary(bCVector(0.0f), bCVector(0.0f)), m_pLists(new SLists)
+{
+}
 
 eCCollisionMeshResource2 & eCCollisionMeshResource2::operator=(eCCollisionMeshResource2 const & a_Source)
 {
