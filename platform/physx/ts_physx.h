@@ -16,8 +16,9 @@
 //   scene writable and answers true. Every other scene, actor or shape call
 //   belongs between a fetch and the next simulate, on one thread.
 // - Ray casts against spheres, boxes and capsules are analytic, as are
-//   capsule and box sweeps against boxes; meshes and convex hulls use the
-//   library's own tests.
+//   capsule and box sweeps against boxes (there is no plane shape: a floor
+//   is a box or a mesh); meshes, convex hulls, spheres and capsules are
+//   swept with the library's convex cast.
 // - Lengths are metres. Matrices are row-major 3x3 with a translation.
 //
 // The numbers the engine passes (parameters, flags, groups, modes) have the
@@ -312,7 +313,13 @@ enum NxContactPairFlag : int
     NX_NOTIFY_ALL            = 0x0E
 };
 
-// Force modes: this numbering is ours.
+// Force modes: this numbering is ours. An impulse or velocity change acts at
+// once (the velocity reads back changed before the next step); the smooth
+// forms wait for the next simulate(dt) and act as a constant force of
+// impulse / dt over that step, so the body has the same velocity change by
+// the end of the step, and a body that a contact holds gets it through the
+// step's solver as any force. A change of several smooth calls before one
+// step adds up.
 enum NxForceMode : int
 {
     NX_FORCE                  = 0,

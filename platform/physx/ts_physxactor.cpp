@@ -632,9 +632,14 @@ void CActor::RebuildBody()
     btVector3     vecAng = m_pBody ? m_pBody->getAngularVelocity() : btVector3(0, 0, 0);
     int const     iState = m_pBody ? m_pBody->getActivationState() : ACTIVE_TAG;
     RemoveFromWorld(false);
-    m_matPose                           = Pose;
-    btDiscreteDynamicsWorld & World     = *m_pScene->m_pWorld;
-    int const                 iFlagsAll = 0;
+    m_matPose                       = Pose;
+    btDiscreteDynamicsWorld & World = *m_pScene->m_pWorld;
+    // A triangle mesh may carry a material per triangle: its contacts take
+    // their friction from the triangle touched (ContactAdded).
+    int iFlagsAll = 0;
+    for (NxShape * p : m_arrShapes)
+        if (Core(p)->m_pTriangleMesh)
+            iFlagsAll |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     // The old compound still holds the old geometry until the new one is in.
     std::unique_ptr<btCompoundShape>               pOldCompound = std::move(m_pCompound);
     std::vector<std::unique_ptr<btCollisionShape>> arrOld;
@@ -1145,7 +1150,12 @@ void CActor::addForceAtPos(NxVec3 const & f, NxVec3 const & pos, NxForceMode mod
     if (!Convert(mode, m_fMass, f, v, bForce))
         return;
     btVector3 const Rel = ToBt(pos) - m_pBody->getCenterOfMassPosition();
-    if (bForce)
+    if (mode == NX_SMOOTH_IMPULSE || mode == NX_SMOOTH_VELOCITY_CHANGE)
+    {
+        m_vecSmoothImpulse += ToBt(v);
+        m_vecSmoothAngular += Rel.cross(ToBt(v));
+    }
+    else if (bForce)
         m_pBody->applyForce(ToBt(v), Rel);
     else
         m_pBody->applyImpulse(ToBt(v), Rel);
@@ -1182,7 +1192,9 @@ void CActor::addTorque(NxVec3 const & t, NxForceMode mode, bool wakeup)
             l[a] *= m_vecInertia[a];
         v = ToNx(R * l);
     }
-    if (bForce)
+    if (mode == NX_SMOOTH_IMPULSE || mode == NX_SMOOTH_VELOCITY_CHANGE)
+        m_vecSmoothAngular += ToBt(v);
+    else if (bForce)
         m_pBody->applyTorque(ToBt(v));
     else
         m_pBody->applyTorqueImpulse(ToBt(v));

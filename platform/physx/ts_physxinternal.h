@@ -349,16 +349,19 @@ namespace physx_impl
         NxMat34                m_matPose; // a static actor's pose
         std::vector<NxShape *> m_arrShapes;
         // Body.
-        NxReal                           m_fMass = 0;
-        NxVec3                           m_vecInertia;
-        NxMat34                          m_matMassLocal;
-        NxReal                           m_fLinearDamping = 0, m_fAngularDamping = 0.05f;
-        NxReal                           m_fMaxAngularVelocity = -1;
-        NxReal                           m_fCCDThreshold       = 0;
-        NxReal                           m_fSleepLinear = -1, m_fSleepAngular = -1;
-        NxU32                            m_u32SolverIterations = 4;
-        bool                             m_bHasTarget          = false;
-        NxMat34                          m_matTarget;
+        NxReal  m_fMass = 0;
+        NxVec3  m_vecInertia;
+        NxMat34 m_matMassLocal;
+        NxReal  m_fLinearDamping = 0, m_fAngularDamping = 0.05f;
+        NxReal  m_fMaxAngularVelocity = -1;
+        NxReal  m_fCCDThreshold       = 0;
+        NxReal  m_fSleepLinear = -1, m_fSleepAngular = -1;
+        NxU32   m_u32SolverIterations = 4;
+        bool    m_bHasTarget          = false;
+        // Smooth impulses waiting for the next step (world, about the centre
+        // of mass), which hands them to the library as force x step.
+        btVector3 m_vecSmoothImpulse = btVector3(0, 0, 0), m_vecSmoothAngular = btVector3(0, 0, 0);
+        NxMat34   m_matTarget;
         std::unique_ptr<btCompoundShape> m_pCompound;
         std::unique_ptr<btRigidBody>     m_pBody;
     };
@@ -474,15 +477,27 @@ namespace physx_impl
         bool   ActorsMayPair(CActor const & a, CActor const & b, bool a_bTrigger) const;
         NxU32  NotifyFlags(CActor const & a, CActor const & b) const;
         NxReal ShapeFriction(CShapeCore const & a) const;
+        // The dynamic friction of a material index (the default material's for an unknown one).
+        NxReal MaterialFriction(NxMaterialIndex i) const;
         void   ForgetActor(CActor & a_Actor);
         // Shapes of the candidates the broadphase finds in a box.
         void  Candidates(btVector3 const & a_Min, btVector3 const & a_Max, std::vector<CShapeCore *> & a_arrOut);
         bool  Selected(CShapeCore const & s, NxShapesType types, NxU32 groups) const;
         NxU32 Overlap(btCollisionShape & a_Query, btTransform const & a_Pose, NxShapesType types, NxU32 max,
                       NxShape ** shapes, NxUserEntityReport<NxShape *> * cb, NxU32 groups, bool accurate, bool a_bAny);
-        NxU32 Sweep(btConvexShape & a_Shape, btTransform const & a_From, NxVec3 const & motion, NxU32 flags,
-                    void * userData, NxU32 max, NxSweepQueryHit * hits, NxUserEntityReport<NxSweepQueryHit> * cb,
-                    NxU32 groups);
+        // The swept capsule or box itself, for the exact answers against boxes.
+        struct SSweptShape
+        {
+            bool    m_bCapsule;
+            NxVec3  m_vecP0, m_vecP1; // capsule segment
+            NxReal  m_fRadius;
+            NxVec3  m_vecCenter; // box
+            NxMat33 m_matRot;
+            NxVec3  m_vecExtents;
+        };
+        NxU32 Sweep(btConvexShape & a_Shape, btTransform const & a_From, SSweptShape const & a_Swept,
+                    NxVec3 const & motion, NxU32 flags, void * userData, NxU32 max, NxSweepQueryHit * hits,
+                    NxUserEntityReport<NxSweepQueryHit> * cb, NxU32 groups);
         void  Collect(std::vector<NxRaycastHit> & a_arrHits, NxRay const & ray, NxShapesType types, NxU32 groups,
                       NxReal maxDist, NxU32 hints, bool a_bAny);
         // The broadphase filters a pair once, when it forms: after a change
@@ -605,7 +620,11 @@ namespace physx_impl
     // The library's global hooks, installed while an SDK lives.
     btScalar CombinedFriction(btCollisionObject const * o0, btCollisionObject const * o1);
     btScalar CombinedRestitution(btCollisionObject const * o0, btCollisionObject const * o1);
-    bool     ChildShapesCollide(btCollisionShape const * s0, btCollisionShape const * s1);
+    // The library's contact-added hook for objects with a triangle mesh:
+    // the friction of a point on a mesh comes from its triangle's material.
+    bool ContactAdded(btManifoldPoint & cp, btCollisionObjectWrapper const * w0, int partId0, int index0,
+                      btCollisionObjectWrapper const * w1, int partId1, int index1);
+    bool ChildShapesCollide(btCollisionShape const * s0, btCollisionShape const * s1);
 
     // The cooked format's reader: a mesh or null, with exactly its payload
     // consumed once the header was read.

@@ -111,6 +111,211 @@ namespace
         }
         return PoseOf((c.p0 + c.p1) * 0.5f, r);
     }
+
+    // --- exact sweeps against boxes ------------------------------------------------------
+    //
+    // A swept capsule or box against a box shape is answered in closed form
+    // rather than by a convex cast, so that a move onto a box stops at the
+    // fraction geometry gives (a convex cast stops within its margin).
+
+    NxReal Clamp(NxReal v, NxReal lo, NxReal hi)
+    {
+        return v < lo ? lo : (v > hi ? hi : v);
+    }
+
+    // The point of the box (centred at the origin, half sizes e) closest to p.
+    NxVec3 ClosestOnBox(NxVec3 const & p, NxVec3 const & e)
+    {
+        return NxVec3(Clamp(p.x, -e.x, e.x), Clamp(p.y, -e.y, e.y), Clamp(p.z, -e.z, e.z));
+    }
+
+    // The parameter s in [0, 1] of the point of the segment a + s (b - a)
+    // closest to the box (centred at the origin, half sizes e). The squared
+    // distance is a convex piecewise quadratic of s whose pieces end where a
+    // coordinate crosses a face plane; each piece is minimised in closed form.
+    NxReal SegmentClosestToBox(NxVec3 const & a, NxVec3 const & b, NxVec3 const & e)
+    {
+        NxVec3 const d = b - a;
+        NxReal       arrBreaks[8];
+        int          n = 0;
+        arrBreaks[n++] = 0;
+        arrBreaks[n++] = 1;
+        for (int i = 0; i < 3; ++i)
+            if (d[i] != 0)
+                for (NxReal fBound : {-e[i], e[i]})
+                {
+                    NxReal const s = (fBound - a[i]) / d[i];
+                    if (s > 0 && s < 1)
+                        arrBreaks[n++] = s;
+                }
+        std::sort(arrBreaks, arrBreaks + n);
+        NxReal fBestS = 0, fBest = -1;
+        for (int k = 0; k + 1 < n; ++k)
+        {
+            NxReal const lo = arrBreaks[k], hi = arrBreaks[k + 1], mid = (lo + hi) * 0.5f;
+            NxReal       A = 0, B = 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                NxReal const p = a[i] + d[i] * mid;
+                if (p >= -e[i] && p <= e[i])
+                    continue;
+                NxReal const q = a[i] - (p > e[i] ? e[i] : -e[i]);
+                A += d[i] * d[i];
+                B += 2 * d[i] * q;
+            }
+            NxReal const s = A > 0 ? Clamp(-B / (2 * A), lo, hi) : lo;
+            NxVec3 const p = a + d * s;
+            NxReal const f = (p - ClosestOnBox(p, e)).magnitudeSquared();
+            if (fBest < 0 || f < fBest)
+                fBest = f, fBestS = s;
+        }
+        return fBestS;
+    }
+
+    NxReal SegmentBoxDistance(NxVec3 const & a, NxVec3 const & b, NxVec3 const & e)
+    {
+        NxVec3 const p = a + (b - a) * SegmentClosestToBox(a, b, e);
+        return (p - ClosestOnBox(p, e)).magnitude();
+    }
+
+    // The first fraction in [0, 1] at which a capsule (segment a-b, radius
+    // r, in the box's frame) moved by m touches the box; false when it never
+    // does. The distance of the moved segment to the box is convex in the
+    // fraction: its minimum tells whether they meet, and advancing by
+    // distance / |m| from 0 never passes the first touch (one step for a
+    // face met head on).
+    bool CapsuleBoxFraction(NxVec3 const & a, NxVec3 const & b, NxReal r, NxVec3 const & m, NxVec3 const & e,
+                            NxReal & a_fT)
+    {
+        NxReal const fSpeed = m.magnitude();
+        auto         Gap    = [&](NxReal t) { return SegmentBoxDistance(a + m * t, b + m * t, e) - r; };
+        if (Gap(0) <= 0)
+        {
+            a_fT = 0;
+            return true;
+        }
+        // Golden-section search for the least gap.
+        NxReal lo = 0, hi = 1;
+        for (int i = 0; i < 60 && hi - lo > 1e-7f; ++i)
+        {
+            NxReal const t1 = lo + (hi - lo) * 0.381966f, t2 = hi - (hi - lo) * 0.381966f;
+            if (Gap(t1) < Gap(t2))
+                hi = t2;
+            else
+                lo = t1;
+        }
+        NxReal const fLeast = Gap((lo + hi) * 0.5f) <= Gap(1) ? (lo + hi) * 0.5f : 1;
+        if (Gap(fLeast) > 0)
+            return false;
+        NxReal t = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            NxReal const g = Gap(t);
+            if (g <= 1e-6f * std::max(1.0f, r))
+                break;
+            t = std::min(fLeast, t + g / fSpeed);
+        }
+        a_fT = t;
+        return true;
+    }
+
+    // A box (centre c, axes columns of R, half sizes e) against another
+    // (centre c2, R2, e2) moved by m: the separating axis test over the 15
+    // axes, each giving the interval of fractions in which the projections
+    // overlap. The first fraction is the latest entry, provided it comes
+    // before the earliest exit; the axis of that entry is the normal.
+    bool BoxBoxFraction(NxVec3 const & c, NxMat33 const & R, NxVec3 const & e, NxVec3 const & c2, NxMat33 const & R2,
+                        NxVec3 const & e2, NxVec3 const & m, NxReal & a_fT, NxVec3 & a_vecNormal)
+    {
+        NxVec3 arrAxes[15];
+        int    n = 0;
+        for (int i = 0; i < 3; ++i)
+            arrAxes[n++] = R.getColumn(i), arrAxes[n++] = R2.getColumn(i);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+            {
+                NxVec3 L = R.getColumn(i).cross(R2.getColumn(j));
+                if (L.normalize() > 1e-5f)
+                    arrAxes[n++] = L;
+            }
+        NxReal fEnter = -1e30f, fExit = 1e30f;
+        NxVec3 vecNormal(0, 1, 0);
+        for (int k = 0; k < n; ++k)
+        {
+            NxVec3 const & L  = arrAxes[k];
+            NxReal         fR = 0;
+            for (int i = 0; i < 3; ++i)
+                fR += std::fabs(R.getColumn(i).dot(L)) * e[i] + std::fabs(R2.getColumn(i).dot(L)) * e2[i];
+            NxReal const p = (c2 - c).dot(L), v = m.dot(L);
+            // The projections overlap while |p - v t| <= fR.
+            NxReal t0, t1;
+            if (v == 0)
+            {
+                if (std::fabs(p) > fR)
+                    return false;
+                continue;
+            }
+            t0 = (p - fR) / v, t1 = (p + fR) / v;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            if (t0 > fEnter)
+                fEnter = t0, vecNormal = p > 0 ? -L : L;
+            fExit = std::min(fExit, t1);
+            if (fEnter > fExit || fEnter > 1 || fExit < 0)
+                return false;
+        }
+        a_fT        = std::max(0.0f, fEnter);
+        a_vecNormal = vecNormal;
+        return true;
+    }
+
+    // The exact sweep of a capsule or box onto a box shape.
+    bool ExactBoxSweep(CScene::SSweptShape const & a_Swept, CShapeCore const & a_Box, NxVec3 const & m,
+                       NxSweepQueryHit & a_Hit)
+    {
+        NxMat34 const  Pose = a_Box.GlobalPose();
+        NxVec3 const & e    = a_Box.m_vecDimensions;
+        NxReal         t    = 0;
+        if (a_Swept.m_bCapsule)
+        {
+            // In the box's frame.
+            NxVec3 const a = Pose.M.multiplyByTranspose(a_Swept.m_vecP0 - Pose.t);
+            NxVec3 const b = Pose.M.multiplyByTranspose(a_Swept.m_vecP1 - Pose.t);
+            NxVec3 const d = Pose.M.multiplyByTranspose(m);
+            if (!CapsuleBoxFraction(a, b, a_Swept.m_fRadius, d, e, t))
+                return false;
+            NxVec3 const a1 = a + d * t, b1 = b + d * t;
+            NxVec3 const p = a1 + (b1 - a1) * SegmentClosestToBox(a1, b1, e);
+            NxVec3 const q = ClosestOnBox(p, e);
+            NxVec3       n = p - q;
+            if (n.normalize() <= 0)
+            {
+                n = -d;
+                n.normalize();
+            }
+            a_Hit.point  = Pose * q;
+            a_Hit.normal = Pose.M * n;
+        }
+        else
+        {
+            NxVec3 n;
+            if (!BoxBoxFraction(a_Swept.m_vecCenter, a_Swept.m_matRot, a_Swept.m_vecExtents, Pose.t, Pose.M, e, m, t,
+                                n))
+                return false;
+            // The swept box's corner deepest towards the box it meets.
+            NxVec3 p = a_Swept.m_vecCenter + m * t;
+            for (int i = 0; i < 3; ++i)
+            {
+                NxVec3 const Axis = a_Swept.m_matRot.getColumn(i);
+                p += Axis * (Axis.dot(n) > 0 ? -a_Swept.m_vecExtents[i] : a_Swept.m_vecExtents[i]);
+            }
+            a_Hit.point  = p;
+            a_Hit.normal = n;
+        }
+        a_Hit.t      = t;
+        a_Hit.faceID = a_Hit.internalFaceID = 0;
+        return true;
+    }
 } // namespace
 
 void CScene::Candidates(btVector3 const & a_Min, btVector3 const & a_Max, std::vector<CShapeCore *> & a_arrOut)
@@ -202,9 +407,9 @@ NxU32 CScene::raycastAllShapes(NxRay const & ray, NxUserRaycastReport & report, 
     return n;
 }
 
-NxU32 CScene::Sweep(btConvexShape & a_Shape, btTransform const & a_From, NxVec3 const & motion, NxU32 flags,
-                    void * userData, NxU32 max, NxSweepQueryHit * hits, NxUserEntityReport<NxSweepQueryHit> * cb,
-                    NxU32 groups)
+NxU32 CScene::Sweep(btConvexShape & a_Shape, btTransform const & a_From, SSweptShape const & a_Swept,
+                    NxVec3 const & motion, NxU32 flags, void * userData, NxU32 max, NxSweepQueryHit * hits,
+                    NxUserEntityReport<NxSweepQueryHit> * cb, NxU32 groups)
 {
     if (!motion.isFinite() || motion.magnitudeSquared() <= 0)
         return 0;
@@ -223,6 +428,17 @@ NxU32 CScene::Sweep(btConvexShape & a_Shape, btTransform const & a_From, NxVec3 
     {
         if (s->IsTrigger() || !Selected(*s, types, groups) || !s->m_pGeometry)
             continue;
+        if (s->m_enuType == NX_SHAPE_BOX)
+        {
+            NxSweepQueryHit Hit;
+            if (ExactBoxSweep(a_Swept, *s, motion, Hit))
+            {
+                Hit.hitShape = s->m_pShape;
+                Hit.userData = userData;
+                arrHits.push_back(Hit);
+            }
+            continue;
+        }
         btCollisionObject Object;
         btTransform const Pose = ToBt(s->GlobalPose());
         Object.setCollisionShape(s->m_pGeometry.get());
@@ -262,8 +478,9 @@ NxU32 CScene::linearCapsuleSweep(NxCapsule const & c, NxVec3 const & motion, NxU
     Count(&PhysXTestCounters::capsuleSweeps);
     if (!c.p0.isFinite() || !c.p1.isFinite() || !std::isfinite(c.radius) || c.radius <= 0)
         return 0;
-    btCapsuleShape Shape(c.radius, (c.p1 - c.p0).magnitude());
-    return Sweep(Shape, CapsulePose(c), motion, flags, userData, max, hits, cb, groups);
+    btCapsuleShape      Shape(c.radius, (c.p1 - c.p0).magnitude());
+    CScene::SSweptShape Swept{true, c.p0, c.p1, c.radius, NxVec3(), NxMat33(), NxVec3()};
+    return Sweep(Shape, CapsulePose(c), Swept, motion, flags, userData, max, hits, cb, groups);
 }
 
 NxU32 CScene::linearOBBSweep(NxBox const & b, NxVec3 const & motion, NxU32 flags, void * userData, NxU32 max,
@@ -274,7 +491,8 @@ NxU32 CScene::linearOBBSweep(NxBox const & b, NxVec3 const & motion, NxU32 flags
         return 0;
     btBoxShape Shape(ToBt(b.extents));
     Shape.setMargin(std::min(0.001f, std::min(b.extents.x, std::min(b.extents.y, b.extents.z)) * 0.5f));
-    return Sweep(Shape, PoseOf(b.center, b.rot), motion, flags, userData, max, hits, cb, groups);
+    CScene::SSweptShape Swept{false, NxVec3(), NxVec3(), 0, b.center, b.rot, b.extents};
+    return Sweep(Shape, PoseOf(b.center, b.rot), Swept, motion, flags, userData, max, hits, cb, groups);
 }
 
 NxU32 CScene::Overlap(btCollisionShape & a_Query, btTransform const & a_Pose, NxShapesType types, NxU32 max,

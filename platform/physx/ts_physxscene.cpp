@@ -98,6 +98,43 @@ btScalar physx_impl::CombinedFriction(btCollisionObject const * o0, btCollisionO
            (pSDK ? pSDK->getParameter(NX_DYN_FRICT_SCALING) : 1.0f);
 }
 
+namespace
+{
+    // The friction at one side of a contact point: the shape's material, or
+    // for a triangle of a mesh with per-triangle materials, the triangle's.
+    bool SideFriction(btCollisionObjectWrapper const * w, int a_iIndex, NxReal & a_fFriction)
+    {
+        CShapeCore const * c = nullptr;
+        for (btCollisionObjectWrapper const * p = w; p && !c; p = p->m_parent)
+            c = static_cast<CShapeCore const *>(p->getCollisionShape()->getUserPointer());
+        if (!c)
+            c = MaterialShape(w->getCollisionObject());
+        if (!c || !c->m_pActor)
+            return false;
+        CScene const &  Scene = *c->m_pActor->m_pScene;
+        NxMaterialIndex i     = c->m_Material;
+        if (c->m_pTriangleMesh && w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE && a_iIndex >= 0)
+        {
+            NxMaterialIndex const t = c->m_pTriangleMesh->getTriangleMaterial(NxU32(a_iIndex));
+            if (t != 0xFFFF)
+                i = t;
+        }
+        a_fFriction = Scene.MaterialFriction(i);
+        return true;
+    }
+} // namespace
+
+bool physx_impl::ContactAdded(btManifoldPoint & cp, btCollisionObjectWrapper const * w0, int, int index0,
+                              btCollisionObjectWrapper const * w1, int, int index1)
+{
+    NxReal f0 = 0, f1 = 0;
+    if (!SideFriction(w0, index0, f0) || !SideFriction(w1, index1, f1))
+        return false;
+    CSDK const * pSDK     = CurrentSDK();
+    cp.m_combinedFriction = (f0 + f1) * 0.5f * (pSDK ? pSDK->getParameter(NX_DYN_FRICT_SCALING) : 1.0f);
+    return false;
+}
+
 btScalar physx_impl::CombinedRestitution(btCollisionObject const *, btCollisionObject const *)
 {
     return 0;
@@ -259,7 +296,11 @@ NxU32 CScene::NotifyFlags(CActor const & a, CActor const & b) const
 
 NxReal CScene::ShapeFriction(CShapeCore const & a) const
 {
-    NxMaterialIndex const i = a.m_Material;
+    return MaterialFriction(a.m_Material);
+}
+
+NxReal CScene::MaterialFriction(NxMaterialIndex i) const
+{
     if (i < m_arrMaterials.size() && m_arrMaterials[i])
         return m_arrMaterials[i]->m_Desc.dynamicFriction;
     return m_arrMaterials[0]->m_Desc.dynamicFriction;
@@ -534,6 +575,17 @@ void CScene::BeforeStep()
     for (NxActor * p : m_arrActors)
     {
         CActor & a = *static_cast<CActor *>(p);
+        // Smooth impulses act as a force over the whole step (the library
+        // clears forces after each step).
+        if (a.m_pBody && !a.IsKinematic())
+        {
+            if (!a.m_vecSmoothImpulse.isZero())
+                a.m_pBody->applyCentralForce(a.m_vecSmoothImpulse / m_fPendingStep);
+            if (!a.m_vecSmoothAngular.isZero())
+                a.m_pBody->applyTorque(a.m_vecSmoothAngular / m_fPendingStep);
+        }
+        a.m_vecSmoothImpulse.setZero();
+        a.m_vecSmoothAngular.setZero();
         if (a.m_pBody && a.IsKinematic() && a.m_bHasTarget)
         {
             // The body is at its target when the step ends; the library

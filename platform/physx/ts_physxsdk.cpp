@@ -657,6 +657,7 @@ void CSDK::release()
     btAlignedAllocSetCustom(nullptr, nullptr);
     gCompoundChildShapePairCallback         = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
+    gContactAddedCallback                   = nullptr;
     gCalculateCombinedFrictionCallback      = s_pfnDefaultFriction;
     gCalculateCombinedRestitutionCallback   = s_pfnDefaultRestitution;
 }
@@ -845,6 +846,7 @@ NxPhysicsSDK * NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator * allocator,
     gCalculateCombinedRestitutionCallback   = &CombinedRestitution;
     gCompoundChildShapePairCallback         = &ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+    gContactAddedCallback                   = &ContactAdded;
     // A body at rest sleeps after 0.4 s below its thresholds.
     gDeactivationTime = 0.4f;
     if (errorCode)

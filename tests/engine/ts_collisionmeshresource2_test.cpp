@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/physics/admin/ts_myallocator.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_nxresourcestream.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "platform/physx/ts_physxcontrol.h"
+#include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
 
 namespace
 {
@@ -108,7 +115,7 @@ TEST_F(CollisionMeshResource, ABlockLoadsItsMeshesAndPacksItsMaterialRecords)
     EXPECT_EQ(m_Resource.GetConvexMesh(1), nullptr);
     eSPhysicMaterialInfos m{};
     ASSERT_TRUE(m_Resource.GetIndexedMaterial(m, 0));
-    EXPECT_EQ(m.GetMaterial(), 20);
+    EXPECT_EQ(m.GetMaterial(), eEShapeMaterial_Sand);
     EXPECT_TRUE(m.IsIgnoredByTraceRay());
     EXPECT_FALSE(m.IsCollisionDisabled());
     EXPECT_TRUE(m.IsResponseDisabled());
@@ -255,4 +262,204 @@ TEST_F(CollisionMeshResource, WeldingKeepsTheFirstOccurrenceAndTellsZeroFromMinu
     EXPECT_FALSE(Mesh.ComputeMesh(arrSigned, arrHull, true));
     Mesh.OnUnloadData();
     EXPECT_EQ(s_pSDK->getNbTriangleMeshes(), 0u);
+}
+
+// Collision meshes made from render meshes loaded into the graphics
+// stand-in, then used by a physics scene.
+class CollisionMeshFromMesh : public GfxObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxObjectTest::SetUp();
+        PhysXTest_Reset();
+        s_pSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+        ASSERT_NE(s_pSDK, nullptr);
+        eCCollisionMeshResource2::SetSDKAccess(&TestSDK);
+        NxSceneDesc Desc;
+        m_pScene = s_pSDK->createScene(Desc);
+        ASSERT_NE(m_pScene, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Resource.OnUnloadData();
+        m_Mesh.OnUnloadData();
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        if (s_pSDK)
+            s_pSDK->release();
+        s_pSDK = nullptr;
+        GfxObjectTest::TearDown();
+    }
+
+    // Two parts in centimetres: a 10 m floor quad at y = 0 (vertices 0-3,
+    // indices 0-5) and a triangle 2 m up (vertices 4-6, indices 6-8, which
+    // name vertices 4-6 of the buffer); a_u32LastIndex replaces the last index.
+    bool LoadMesh(TSU32 a_u32LastIndex = 5)
+    {
+        std::vector<TSF32> const arrPositions = {-500, 0, -500, 500, 0,   -500, 500, 0,   500, -500, 0,
+                                                 500,  0, 200,  0,   100, 200,  0,   100, 200, 100};
+        std::vector<TSU32> const arrIndices   = {0, 2, 1, 0, 3, 2, 4, 6, 5};
+        for (TSU32 const * p : {&g_arrParts[0][0], &g_arrParts[1][0]})
+        {
+            eCSubMesh & Part = m_Mesh.AccessSubMeshes().AddNew();
+            Part.SetFirstIndex(p[0]);
+            Part.SetIndexCount(p[1]);
+            Part.SetFirstVertex(p[2]);
+            Part.SetVertexCount(p[3]);
+        }
+        std::vector<TSU32> arrUsed = arrIndices;
+        arrUsed.back()             = a_u32LastIndex;
+        std::string const strBlock =
+            SMeshBlock::Triangles(arrPositions, std::vector<TSF32>(14, 0.0f), arrUsed).Version2();
+        bCMemoryStream Stream;
+        Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("floor._xmsh"));
+    }
+
+    // The closest hit of a ray down from (x, 10, z) on a static actor with
+    // the resource's triangle mesh a_iMesh; the hit distance, or -1.
+    NxReal RayDown(int a_iMesh, NxReal a_fX, NxReal a_fZ)
+    {
+        NxTriangleMeshShapeDesc Shape;
+        Shape.meshData = m_Resource.GetTriangleMesh(a_iMesh);
+        NxActorDesc Actor;
+        Actor.pushShape(&Shape);
+        NxActor * pActor = m_pScene->createActor(Actor);
+        EXPECT_NE(pActor, nullptr);
+        if (!pActor)
+            return -2;
+        NxRaycastHit Hit;
+        NxShape *    pHit =
+            m_pScene->raycastClosestShape(NxRay(NxVec3(a_fX, 10, a_fZ), NxVec3(0, -1, 0)), NX_ALL_SHAPES, Hit);
+        m_pScene->releaseActor(*pActor);
+        return pHit ? Hit.distance : -1;
+    }
+
+    static TSU32 const       g_arrParts[2][4]; // first index, index count, first vertex, vertex count
+    eCMyAllocator            m_Allocator;
+    NxScene *                m_pScene = nullptr;
+    eCMeshResource2          m_Mesh;
+    eCCollisionMeshResource2 m_Resource;
+};
+
+TSU32 const CollisionMeshFromMesh::g_arrParts[2][4] = {{0, 6, 0, 4}, {6, 3, 4, 3}};
+
+TEST_F(CollisionMeshFromMesh, EachPartBecomesAMeshInMetresThatARayHits)
+{
+    ASSERT_TRUE(LoadMesh());
+    ASSERT_TRUE(m_Resource.CreateFromMesh(&m_Mesh, false, false, nullptr));
+    ASSERT_EQ(m_Resource.GetNumTriangleMeshes(), 2);
+    EXPECT_EQ(m_Resource.GetNumConvexMeshes(), 0);
+    EXPECT_FALSE(m_Resource.GetIsConvex());
+    // Part 1's indices are its own: less its first vertex.
+    NxTriangleMesh * pPart = m_Resource.GetTriangleMesh(1);
+    ASSERT_EQ(pPart->getCount(0, 0), 3u);
+    EXPECT_EQ(pPart->getVertices()[1], NxVec3(1, 2, 1));
+    NxU32 const * pTriangle = static_cast<NxU32 const *>(pPart->getTriangles());
+    EXPECT_EQ(pTriangle[0], 0u);
+    EXPECT_EQ(pTriangle[1], 1u);
+    EXPECT_EQ(pTriangle[2], 2u);
+    // One zero record per part, one box per part (in the mesh's units), and
+    // the sub-meshes' extents follow.
+    ASSERT_EQ(m_Resource.GetNumMaterials(), 2);
+    eSPhysicMaterialInfos Record{0xFF};
+    ASSERT_TRUE(m_Resource.GetIndexedMaterial(Record, 1));
+    EXPECT_EQ(Record.m_u8Bits, 0);
+    ASSERT_EQ(m_Resource.GetSubBoundaries().GetCount(), 2);
+    EXPECT_EQ(m_Resource.GetSubBoundaries()[0].GetMin(), bCVector(-500, 0, -500));
+    EXPECT_EQ(m_Resource.GetSubBoundaries()[1].GetMax(), bCVector(100, 200, 100));
+    EXPECT_EQ(m_Mesh.GetSubMeshes()[1].GetExtends().GetMin(), bCVector(0, 200, 0));
+    // The floor (5 m from the centre) takes a ray at 4.9 m, not one at 5.1 m.
+    EXPECT_EQ(RayDown(0, 4.9f, -4.9f), 10.0f);
+    EXPECT_EQ(RayDown(0, 5.1f, 0.0f), -1.0f);
+    // The raised triangle: 8 m below the ray's origin.
+    EXPECT_EQ(RayDown(1, 0.8f, 0.1f), 8.0f);
+    EXPECT_EQ(RayDown(1, 0.1f, 0.8f), -1.0f);
+}
+
+TEST_F(CollisionMeshFromMesh, TheWholeMeshIsOnePartAndAGivenListReplacesTheRecords)
+{
+    ASSERT_TRUE(LoadMesh());
+    m_Mesh.SetBoundary(bCBox(bCVector(-500, 0, -500), bCVector(500, 200, 500)));
+    bTValArray<eSPhysicMaterialInfos> arrMaterials;
+    arrMaterials.Add(eSPhysicMaterialInfos{static_cast<TSU8>(eEShapeMaterial_Axe | 0x80)}); // response disabled
+    ASSERT_TRUE(m_Resource.CreateFromMesh(&m_Mesh, false, true, &arrMaterials));
+    ASSERT_EQ(m_Resource.GetNumTriangleMeshes(), 1);
+    EXPECT_EQ(m_Resource.GetTriangleMesh(0)->getCount(0, 1), 3u);
+    EXPECT_EQ(m_Resource.GetBoundary().GetMax(), bCVector(500, 200, 500));
+    EXPECT_EQ(m_Resource.GetSubBoundaries().GetCount(), 1);
+    eSPhysicMaterialInfos Record{};
+    ASSERT_TRUE(m_Resource.GetIndexedMaterial(Record, 0));
+    EXPECT_EQ(Record.GetMaterial(), eEShapeMaterial_Axe);
+    EXPECT_TRUE(Record.IsResponseDisabled());
+    EXPECT_EQ(m_Resource.GetNumMaterials(), 1);
+    // The raised triangle is closest along a ray through both parts.
+    EXPECT_EQ(RayDown(0, 0.8f, 0.1f), 8.0f);
+    // A second generation replaces the first: a convex hull of the whole mesh.
+    ASSERT_TRUE(m_Resource.CreateFromMesh(&m_Mesh, true, true, nullptr));
+    EXPECT_TRUE(m_Resource.GetIsConvex());
+    EXPECT_EQ(m_Resource.GetNumTriangleMeshes(), 0);
+    EXPECT_EQ(m_Resource.GetNumConvexMeshes(), 1);
+    EXPECT_EQ(m_Resource.GetSubBoundaries().GetCount(), 1);
+    EXPECT_EQ(s_pSDK->getNbTriangleMeshes(), 0u);
+    EXPECT_EQ(s_pSDK->getNbConvexMeshes(), 1u);
+}
+
+TEST_F(CollisionMeshFromMesh, AMeshItCannotUseLeavesTheResourceEmpty)
+{
+    // Part 1 names vertex 3, below its first vertex 4 (the mesh itself loads).
+    ASSERT_TRUE(LoadMesh(3));
+    ASSERT_TRUE(m_Resource.CreateFromMesh(&m_Mesh, false, true, nullptr)); // the whole mesh is sound
+    EXPECT_FALSE(m_Resource.CreateFromMesh(&m_Mesh, false, false, nullptr));
+    EXPECT_EQ(m_Resource.GetNumTriangleMeshes(), 0);
+    EXPECT_EQ(m_Resource.GetNumMaterials(), 0);
+    EXPECT_EQ(s_pSDK->getNbTriangleMeshes(), 0u);
+    // A mesh without buffers, and physics switched off.
+    eCMeshResource2 Empty;
+    EXPECT_FALSE(m_Resource.CreateFromMesh(&Empty, false, true, nullptr));
+    eCCollisionMeshResource2::SetSDKAccess(nullptr);
+    EXPECT_FALSE(m_Resource.CreateFromMesh(&m_Mesh, false, true, nullptr));
+}
+
+TEST(CollisionMeshResourceHeader, ConvexFlagBoundaryAndSubBoundariesTravelInTheHeaderAndHaveATextForm)
+{
+    eCCollisionMeshResource2 Resource;
+    Resource.SetIsConvex(TSTrue);
+    Resource.SetBoundary(bCBox(bCVector(-1.5f, 0.0f, -2.0f), bCVector(0.1f, 3.0f, 2.0f)));
+    bTObjArray<bCBox> arrBoxes;
+    arrBoxes.Add(bCBox(bCVector(0.0f), bCVector(1.0f, 2.0f, 3.0f)));
+    bCBox Empty;
+    Empty.Invalidate(); // a box nothing was merged into: its sentinels
+    arrBoxes.Add(Empty);
+    Resource.SetSubBoundaries(arrBoxes);
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, &Resource);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    std::unique_ptr<bCObjectBase> pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_TRUE(pRead->IsKindOf(&eCCollisionMeshResource2::GetThisType()));
+    auto const & Read = static_cast<eCCollisionMeshResource2 const &>(*pRead);
+    EXPECT_TRUE(Read.GetIsConvex());
+    EXPECT_EQ(Read.GetBoundary().GetMin(), bCVector(-1.5f, 0.0f, -2.0f));
+    EXPECT_EQ(Read.GetBoundary().GetMax(), bCVector(0.1f, 3.0f, 2.0f));
+    ASSERT_EQ(Read.GetSubBoundaries().GetCount(), 2);
+    EXPECT_EQ(Read.GetSubBoundaries()[0].GetMax(), bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(Read.GetSubBoundaries()[1].IsValid());
+    // The box's text form, read back.
+    bCPropertyTypeBase const * pBoundary =
+        eCCollisionMeshResource2::GetThisType().FindPropertyTemplate(bCString("Boundary"));
+    ASSERT_NE(pBoundary, nullptr);
+    bCString strText;
+    ASSERT_TRUE(pBoundary->GetValueAsText(&Resource, strText));
+    EXPECT_EQ(strText, bCString("-1.5; 0; -2; 0.100000001; 3; 2"));
+    eCCollisionMeshResource2 Parsed;
+    Resource.SetBoundary(Empty);
+    ASSERT_TRUE(pBoundary->GetValueAsText(&Resource, strText));
+    ASSERT_TRUE(pBoundary->SetValueFromText(&Parsed, strText));
+    EXPECT_FALSE(Parsed.GetBoundary().IsValid());
+    EXPECT_FALSE(pBoundary->SetValueFromText(&Parsed, bCString("1; 2; 3")));
+    // A new resource starts with an empty box at the origin.
+    EXPECT_EQ(eCCollisionMeshResource2().GetBoundary().GetMax(), bCVector(0.0f));
+    EXPECT_NE(eCCollisionMeshResource2::GetThisType().FindPropertyTemplate(bCString("SubBoundaries")), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "engine/components/physics/admin/ts_myoutputstream.h"
 #include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_processor.h"
@@ -154,12 +155,16 @@ TEST_F(PhysicsScene, InitializeAsksForTheSDKTheSceneAndTheMaterialsAsGiven)
     EXPECT_EQ(Last.parameter, NX_VISUALIZATION_SCALE);
     // Material index = shape material + 1 (0 is the scene's default).
     NxScene & Scene = *m_Scene.GetScene();
-    ASSERT_EQ(Scene.getNbMaterials(), 24u);
+    ASSERT_EQ(Scene.getNbMaterials(), NxU32(eEShapeMaterial_Count + 1));
     struct SCase
     {
-        int   m_iMaterial;
-        TSF32 m_fFriction;
-    } const arrCases[] = {{0, 0.6f}, {1, 0.8f}, {6, 0.05f}, {7, 1.0f}, {20, 0.3f}, {21, 0.0f}, {22, 0.8f}};
+        eEShapeMaterial m_iMaterial;
+        TSF32           m_fFriction;
+    } const arrCases[] = {{eEShapeMaterial_None, 0.6f}, {eEShapeMaterial_Wood, 0.8f},
+                          {eEShapeMaterial_Ice, 0.05f}, {eEShapeMaterial_Leather, 1.0f},
+                          {eEShapeMaterial_Sand, 0.3f}, {eEShapeMaterial_Movement, 0.0f},
+                          {eEShapeMaterial_Axe, 0.8f},  {eEShapeMaterial_Grass, 0.5f},
+                          {eEShapeMaterial_Snow, 0.3f}, {eEShapeMaterial_Damage, 0.6f}};
     for (SCase const & c : arrCases)
     {
         NxMaterialDesc m;

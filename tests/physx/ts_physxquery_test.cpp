@@ -214,3 +214,78 @@ TEST_F(PhysXQuery, ShapesAnswerTheirWorldGeometry)
     EXPECT_EQ(a, NxVec3(-10, 1, -10));
     EXPECT_FALSE(m->getTriangle(2, a, bb, cc));
 }
+
+TEST_F(PhysXQuery, CapsuleAndBoxSweepsOntoABoxStopAtTheExactFraction)
+{
+    // A 4 x 1 x 4 m box, its top face at y = 0.5, rotated a quarter turn
+    // about y in some cases (a box's answer must not depend on its frame).
+    NxReal const fRoot2 = std::sqrt(2.0f);
+    NxQuat const QuarterY(0, std::sqrt(0.5f), 0, std::sqrt(0.5f));
+    NxQuat const EighthZ(0, 0, std::sin(0.3926990817f), std::cos(0.3926990817f));
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bCapsule;
+        NxVec3       m_vecFrom; // capsule: the lower end of a vertical 1 m segment; box: the centre
+        NxQuat       m_Rot;     // the swept box's rotation
+        NxVec3       m_vecMotion;
+        bool         m_bTurnTarget;
+        NxReal       m_fT; // -1: no hit
+        NxVec3       m_vecNormal;
+    } const arrCases[] = {
+        {"a capsule dropped onto the top face", true, NxVec3(0.3f, 1.42f, -0.7f), NxQuat(), NxVec3(0, -1, 0), false,
+         0.42f, NxVec3(0, 1, 0)},
+        {"the same onto the turned box", true, NxVec3(0.3f, 1.42f, -0.7f), NxQuat(), NxVec3(0, -1, 0), true, 0.42f,
+         NxVec3(0, 1, 0)},
+        {"a capsule moved into a side face", true, NxVec3(3.1f, 0, 0), NxQuat(), NxVec3(-2, 0, 0), false, 0.3f,
+         NxVec3(1, 0, 0)},
+        {"a capsule onto the top edge at 45 degrees", true, NxVec3(3, 1.5f, 0), NxQuat(), NxVec3(-2, -2, 0), false,
+         (fRoot2 - 0.5f) / (2 * fRoot2), NxVec3(1 / fRoot2, 1 / fRoot2, 0)},
+        {"a capsule passing beside it", true, NxVec3(2.6f, 0, 0), NxQuat(), NxVec3(0, 0, 5), false, -1, NxVec3()},
+        {"a capsule already touching it", true, NxVec3(0, 0.8f, 0), NxQuat(), NxVec3(0, -1, 0), false, 0, NxVec3()},
+        {"a box dropped onto the top face", false, NxVec3(0.5f, 1.6f, 0.5f), NxQuat(), NxVec3(0, -2, 0), false, 0.3f,
+         NxVec3(0, 1, 0)},
+        {"the same onto the turned box", false, NxVec3(0.5f, 1.6f, 0.5f), NxQuat(), NxVec3(0, -2, 0), true, 0.3f,
+         NxVec3(0, 1, 0)},
+        {"a box turned a quarter about y", false, NxVec3(0, 2, 0), QuarterY, NxVec3(0, -2, 0), false, 0.5f,
+         NxVec3(0, 1, 0)},
+        {"a box standing on an edge (an eighth turn about z)", false, NxVec3(0, 2, 0), EighthZ, NxVec3(0, -2, 0), false,
+         (1.5f - 0.5f * fRoot2) / 2, NxVec3(0, 1, 0)},
+        {"a box passing over it", false, NxVec3(0, 1.01f, 0), NxQuat(), NxVec3(5, 0, 0), false, -1, NxVec3()},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NxBoxShapeDesc Shape;
+        Shape.dimensions = NxVec3(2, 0.5f, 2);
+        NxActorDesc Actor;
+        if (c.m_bTurnTarget)
+            Actor.globalPose.M = NxMat33(QuarterY);
+        Actor.pushShape(&Shape);
+        NxActor * pBox = m_pScene->createActor(Actor);
+        ASSERT_NE(pBox, nullptr);
+        NxSweepQueryHit Hit;
+        NxU32           n = 0;
+        if (c.m_bCapsule)
+            n = m_pScene->linearCapsuleSweep(NxCapsule(c.m_vecFrom, c.m_vecFrom + NxVec3(0, 1, 0), 0.5f), c.m_vecMotion,
+                                             NX_SF_STATICS, nullptr, 1, &Hit, nullptr);
+        else
+            n = m_pScene->linearOBBSweep(NxBox(c.m_vecFrom, NxVec3(0.5f), NxMat33(c.m_Rot)), c.m_vecMotion,
+                                         NX_SF_STATICS, nullptr, 1, &Hit, nullptr);
+        if (c.m_fT < 0)
+            EXPECT_EQ(n, 0u);
+        else
+        {
+            ASSERT_EQ(n, 1u);
+            EXPECT_FLOAT_EQ(Hit.t, c.m_fT);
+            EXPECT_EQ(Hit.hitShape, pBox->getShapes()[0]);
+            if (c.m_fT > 0)
+            {
+                EXPECT_NEAR(Hit.normal.x, c.m_vecNormal.x, 1e-5f);
+                EXPECT_NEAR(Hit.normal.y, c.m_vecNormal.y, 1e-5f);
+                EXPECT_NEAR(Hit.normal.z, c.m_vecNormal.z, 1e-5f);
+            }
+        }
+        m_pScene->releaseActor(*pBox);
+    }
+}

@@ -366,15 +366,16 @@ TEST_F(PhysXScene, ForceModesChangeVelocityAsTheirNumberingSays)
     struct SCase
     {
         NxForceMode m_enuMode;
+        NxReal      m_fBefore;   // x velocity read back before the step
         NxReal      m_fExpected; // x velocity after one step of 1/60 from rest
     } const arrCases[] = {
-        {NX_FORCE, 60.0f / 8.0f / 60.0f},   // 60 N for 1/60 s on 8 kg
-        {NX_IMPULSE, 60.0f / 8.0f},         // 60 N s
-        {NX_VELOCITY_CHANGE, 60.0f},        //
-        {NX_SMOOTH_IMPULSE, 60.0f / 8.0f},  //
-        {NX_SMOOTH_VELOCITY_CHANGE, 60.0f}, //
-        {NX_ACCELERATION, 60.0f / 60.0f},   // 60 m/s^2 for 1/60 s
-        {NxForceMode(6), 0.0f},             // outside the numbering: ignored
+        {NX_FORCE, 0, 60.0f / 8.0f / 60.0f},      // 60 N for 1/60 s on 8 kg
+        {NX_IMPULSE, 60.0f / 8.0f, 60.0f / 8.0f}, // 60 N s at once
+        {NX_VELOCITY_CHANGE, 60.0f, 60.0f},       //
+        {NX_SMOOTH_IMPULSE, 0, 60.0f / 8.0f},     // spread over the step
+        {NX_SMOOTH_VELOCITY_CHANGE, 0, 60.0f},    //
+        {NX_ACCELERATION, 0, 60.0f / 60.0f},      // 60 m/s^2 for 1/60 s
+        {NxForceMode(6), 0, 0.0f},                // outside the numbering: ignored
     };
     for (SCase const & c : arrCases)
     {
@@ -382,9 +383,31 @@ TEST_F(PhysXScene, ForceModesChangeVelocityAsTheirNumberingSays)
         p->setGlobalPosition(NxVec3());
         p->setLinearVelocity(NxVec3());
         p->addForce(NxVec3(60, 0, 0), c.m_enuMode, true);
+        EXPECT_NEAR(p->getLinearVelocity().x, c.m_fBefore, 1e-4f);
         Step();
         EXPECT_NEAR(p->getLinearVelocity().x, c.m_fExpected, 1e-4f);
     }
+    // Smooth calls before one step add up whatever the step's length, act
+    // only once, and a smooth torque turns the body the same way.
+    p->setGlobalPosition(NxVec3());
+    p->setLinearVelocity(NxVec3());
+    p->addForce(NxVec3(0, 8, 0), NX_SMOOTH_IMPULSE, true);
+    p->addForce(NxVec3(0, 2, 0), NX_SMOOTH_VELOCITY_CHANGE, true);
+    p->addTorque(NxVec3(0, 0, 3), NX_SMOOTH_VELOCITY_CHANGE, true);
+    Step(1.0f / 30.0f);
+    EXPECT_NEAR(p->getLinearVelocity().y, 3.0f, 1e-4f);
+    EXPECT_NEAR(p->getAngularVelocity().z, 3.0f, 1e-4f);
+    Step();
+    EXPECT_NEAR(p->getLinearVelocity().y, 3.0f, 1e-4f);
+    // A smooth impulse at a point off the centre also turns the body, as an impulse there does.
+    p->setAngularVelocity(NxVec3());
+    p->addForceAtPos(NxVec3(0, 0, 8), p->getCMassGlobalPosition() + NxVec3(1, 0, 0), NX_SMOOTH_IMPULSE, true);
+    Step();
+    NxReal const fSmoothSpin = p->getAngularVelocity().y;
+    p->setAngularVelocity(NxVec3());
+    p->addForceAtPos(NxVec3(0, 0, 8), p->getCMassGlobalPosition() + NxVec3(1, 0, 0), NX_IMPULSE, true);
+    EXPECT_NE(p->getAngularVelocity().y, 0.0f);
+    EXPECT_NEAR(fSmoothSpin, p->getAngularVelocity().y, 1e-3f);
 }
 
 TEST_F(PhysXScene, SleepingFollowsPutToSleepWakeUpAndTheThresholds)
@@ -550,4 +573,49 @@ TEST_F(PhysXScene, TheDebugRenderableNeedsBothParametersAndDrawsInOpaqueARGB)
     ASSERT_GE(r->getNbLines(), 12u); // a box's edges at least
     for (NxU32 i = 0; i < r->getNbLines(); ++i)
         EXPECT_EQ(r->getLines()[i].color >> 24, 0xFFu);
+}
+
+TEST_F(PhysXScene, ATriangleMeshsPerTriangleMaterialsGiveTheFrictionOfTheTriangleTouched)
+{
+    NxMaterialDesc Slick, Rough;
+    Slick.dynamicFriction = Slick.staticFriction = 0;
+    Rough.dynamicFriction = Rough.staticFriction = 1;
+    NxMaterialIndex const a                      = m_pScene->createMaterial(Slick)->getMaterialIndex();
+    NxMaterialIndex const b                      = m_pScene->createMaterial(Rough)->getMaterialIndex();
+    // Two 20 x 40 m halves side by side: x < 0 slick, x > 0 rough; the
+    // shape's own material is the rough one.
+    NxVec3 const       v[8]  = {{-20, 0, -20}, {0, 0, -20},  {0, 0, 20},  {-20, 0, 20},
+                                {0, 0, -20},   {20, 0, -20}, {20, 0, 20}, {0, 0, 20}};
+    NxU32 const        t[12] = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    NxU16 const        m[4]  = {a, a, b, b};
+    NxTriangleMeshDesc d;
+    d.numVertices = 8, d.numTriangles = 4, d.points = v, d.triangles = t, d.materialIndices = m;
+    CMemoryStream s;
+    ASSERT_TRUE(NxCookTriangleMesh(d, s));
+    NxTriangleMeshShapeDesc Shape;
+    Shape.meshData      = m_pSDK->createTriangleMesh(s);
+    Shape.materialIndex = b;
+    NxActorDesc Actor;
+    Actor.pushShape(&Shape);
+    ASSERT_NE(m_pScene->createActor(Actor), nullptr);
+    // Rays report the triangle's material.
+    for (NxReal x : {-10.0f, 10.0f})
+    {
+        NxRaycastHit Hit;
+        ASSERT_NE(m_pScene->raycastClosestShape(NxRay(NxVec3(x, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, Hit), nullptr);
+        EXPECT_EQ(Hit.materialIndex, x < 0 ? a : b);
+    }
+    // Slick boxes slid at 4 m/s over each half for a second: friction
+    // averages the box's (0) with the triangle's.
+    NxActor * pLeft  = DynamicBox(NxVec3(-10, 0.5f, -10), NxVec3(0.5f));
+    NxActor * pRight = DynamicBox(NxVec3(10, 0.5f, -10), NxVec3(0.5f));
+    for (NxActor * p : {pLeft, pRight})
+    {
+        p->getShapes()[0]->setMaterial(a);
+        p->setLinearVelocity(NxVec3(0, 0, 4));
+    }
+    Run(1.0f);
+    EXPECT_NEAR(pLeft->getLinearVelocity().z, 4.0f, 0.05f);
+    EXPECT_LT(pRight->getLinearVelocity().z, 0.5f);
+    EXPECT_NEAR(pRight->getGlobalPosition().y, 0.5f, 0.01f);
 }

@@ -8,16 +8,30 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_boxtext.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_nxresourcestream.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "platform/physx/ts_physx.h"
 
+namespace
+{
+    // The boxes of the sub-boundary list take the box text form one by one.
+    class CBoxListText : public eCBoxText
+    {
+    public:
+        typedef eCBoxText bCElementConverter;
+    };
+} // namespace
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionMeshResource2, eCResource2)
 {
-    // "Boundary" and "SubBoundaries" join the registration once boxes have
-    // a text form (the property system refuses a value type without one).
     TS_PROPERTY_MEMBER(eCCollisionMeshResource2, m_bIsConvex, "IsConvex");
+    TS_PROPERTY_MEMBER_CONV(eCCollisionMeshResource2, m_boxBoundary, eCBoxText, "Boundary");
+    TS_PROPERTY_MEMBER_CONV(eCCollisionMeshResource2, m_arrSubBoundaries, CBoxListText, "SubBoundaries");
 }
 
 namespace
@@ -40,6 +54,80 @@ namespace
     TSI64 Remaining(bCIStream & a_Data)
     {
         return a_Data.GetRemainingSize();
+    }
+
+    // The positions (FLOAT3 or wider POSITION 0) and the indices (16 or 32
+    // bits, as 32-bit values) of a render mesh's visual, read through
+    // read-only locks that are given back before it returns. False when the
+    // visual has no position channel or no index data.
+    bool ReadGeometry(eCGfxVisual const * a_pVisual, std::vector<bCVector> & a_arrPositions,
+                      std::vector<TSU32> & a_arrIndices)
+    {
+        typedef eCGfxShared::eSGfxDclElement SElement;
+        TSU32 const                          u32ReadOnly = 16;
+        eCGfxVertexDecl *                    pDecl       = nullptr;
+        if (!a_pVisual || a_pVisual->GetAttachedVertexDecl(pDecl) != bEResult_Ok || !pDecl)
+            return false;
+        SElement aElements[65];
+        TSU32    u32Elements = 65;
+        if (pDecl->GetDeclaration(aElements, u32Elements) != bEResult_Ok)
+            return false;
+        SElement const * pPosition = nullptr;
+        for (TSU32 i = 0; i + 1 < u32Elements && i < 64 && !pPosition; ++i)
+            if (aElements[i].m_u8Usage == 0 && aElements[i].m_u8UsageIndex == 0)
+                pPosition = &aElements[i];
+        // FLOAT3 and FLOAT4 (types 2 and 3) hold a position.
+        if (!pPosition || pPosition->m_u8Type < 2 || pPosition->m_u8Type > 3 || pPosition->m_u16Stream > 3)
+            return false;
+        eCGfxVertexData * pData = nullptr;
+        a_pVisual->GetAttachedVertexData(pPosition->m_u16Stream, pData);
+        eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+        if (!pData || pData->GetBufferDescription(VertexDesc) != bEResult_Ok || VertexDesc.m_u32Stride == 0 ||
+            pPosition->m_u16Offset + 12u > VertexDesc.m_u32Stride)
+            return false;
+        TSU8 * pBytes = nullptr;
+        if (pData->LockBuffer(0, 0, u32ReadOnly, &pBytes) != bEResult_Ok || !pBytes)
+        {
+            pData->UnlockBuffer();
+            return false;
+        }
+        TSU32 const u32Vertices = VertexDesc.m_u32Size / VertexDesc.m_u32Stride;
+        a_arrPositions.resize(u32Vertices);
+        for (TSU32 v = 0; v < u32Vertices; ++v)
+        {
+            TSF32 arrXYZ[3];
+            std::memcpy(arrXYZ, pBytes + static_cast<TSU64>(v) * VertexDesc.m_u32Stride + pPosition->m_u16Offset, 12);
+            a_arrPositions[v] = bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]);
+        }
+        pData->UnlockBuffer();
+
+        eCGfxIndexData * pIndex = nullptr;
+        if (a_pVisual->GetAttachedIndexData(pIndex) != bEResult_Ok || !pIndex)
+            return false;
+        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+        if (pIndex->GetBufferDescription(IndexDesc) != bEResult_Ok)
+            return false;
+        pBytes = nullptr;
+        if (pIndex->LockBuffer(0, 0, u32ReadOnly, &pBytes) != bEResult_Ok || !pBytes)
+        {
+            pIndex->UnlockBuffer();
+            return false;
+        }
+        TSU32 const u32Size = IndexDesc.m_u32Format == 102 ? 4 : 2;
+        a_arrIndices.resize(IndexDesc.m_u32Size / u32Size);
+        for (size_t i = 0; i < a_arrIndices.size(); ++i)
+        {
+            if (u32Size == 4)
+                std::memcpy(&a_arrIndices[i], pBytes + 4 * i, 4);
+            else
+            {
+                TSU16 u16Value = 0;
+                std::memcpy(&u16Value, pBytes + 2 * i, 2);
+                a_arrIndices[i] = u16Value;
+            }
+        }
+        pIndex->UnlockBuffer();
+        return true;
     }
 } // namespace
 
@@ -68,7 +156,10 @@ NxPhysicsSDK * eCCollisionMeshResource2::GetSDK()
     return s_pfnSDKAccess ? s_pfnSDKAccess() : nullptr;
 }
 
-eCCollisionMeshResource2::eCCollisionMeshResource2() : m_bIsConvex(TSFalse), m_pLists(new SLists) {}
+eCCollisionMeshResource2::eCCollisionMeshResource2()
+    : m_bIsConvex(TSFalse), m_boxBoundary(bCVector(0.0f), bCVector(0.0f)), m_pLists(new SLists)
+{
+}
 
 eCCollisionMeshResource2 & eCCollisionMeshResource2::operator=(eCCollisionMeshResource2 const & a_Source)
 {
@@ -373,8 +464,8 @@ bool eCCollisionMeshResource2::ComputeNovodexMesh(bTValArray<bCVector> const & a
     return true;
 }
 
-bool eCCollisionMeshResource2::CreateFromMesh(eCMeshResource2 * a_pMesh, bool, bool,
-                                              bTValArray<eSPhysicMaterialInfos> *)
+bool eCCollisionMeshResource2::CreateFromMesh(eCMeshResource2 * a_pMesh, bool a_bConvex, bool a_bSingle,
+                                              bTValArray<eSPhysicMaterialInfos> * a_pMaterials)
 {
     Trace("eCCollisionMeshResource2::CreateFromMesh -> Generating collision mesh...");
     if (!GetSDK())
@@ -388,12 +479,75 @@ bool eCCollisionMeshResource2::CreateFromMesh(eCMeshResource2 * a_pMesh, bool, b
         return false;
     }
     a_pMesh->RequestData(eEResourceLoadMode_Direct);
-    // The render mesh's positions, indices and sub-meshes are not offered by
-    // the mesh resource yet: there is nothing to cook, so the generation
-    // ends on its failure path.
-    Trace(bCString::GetFormattedString(
-        "eCCollisionMeshResource2::CreateFromMesh -> Could not create collision mesh for: %s",
-        a_pMesh->GetFileName().GetText()));
+    // A new generation replaces what the resource held.
     OnUnloadData();
-    return false;
+    m_arrSubBoundaries.RemoveAll();
+    auto Fail = [this, a_pMesh]()
+    {
+        Trace(bCString::GetFormattedString(
+            "eCCollisionMeshResource2::CreateFromMesh -> Could not create collision mesh for: %s",
+            a_pMesh->GetFileName().GetText()));
+        OnUnloadData();
+        return false;
+    };
+    std::vector<bCVector> arrMeshPositions;
+    std::vector<TSU32>    arrMeshIndices;
+    if (!ReadGeometry(a_pMesh->GetVisual(), arrMeshPositions, arrMeshIndices))
+        return Fail();
+    TSU32 const u32Vertices = static_cast<TSU32>(arrMeshPositions.size());
+    // Each part (the whole mesh is one) gets one material record, a zero
+    // record unless a list is given, so that record n is always part n's.
+    if (a_bSingle)
+    {
+        bTValArray<bCVector> arrPositions;
+        bTValArray<TSU32>    arrIndices;
+        for (bCVector const & v : arrMeshPositions)
+            arrPositions.Add(v * 0.01f);
+        for (TSU32 u32Index : arrMeshIndices)
+            arrIndices.Add(u32Index);
+        if (!ComputeMesh(arrPositions, arrIndices, a_bConvex))
+            return Fail();
+        m_boxBoundary = a_pMesh->GetBoundary();
+        m_arrSubBoundaries.Add(m_boxBoundary);
+        m_arrMaterials.Add(eSPhysicMaterialInfos{0});
+    }
+    else
+    {
+        bTObjArray<eCSubMesh> & arrSubMeshes = a_pMesh->AccessSubMeshes();
+        for (TSI32 iPart = 0; iPart < arrSubMeshes.GetCount(); ++iPart)
+        {
+            eCSubMesh & Part      = arrSubMeshes[iPart];
+            TSU64 const u64First  = Part.GetFirstVertex();
+            TSU64 const u64Count  = Part.GetVertexCount();
+            TSU64 const u64IFirst = Part.GetFirstIndex();
+            TSU64 const u64ICount = Part.GetIndexCount();
+            if (u64First + u64Count > u32Vertices || u64IFirst + u64ICount > arrMeshIndices.size() || u64Count == 0)
+                return Fail();
+            bTValArray<bCVector> arrPositions;
+            bTValArray<TSU32>    arrIndices;
+            bCBox                boxPart(arrMeshPositions[u64First], arrMeshPositions[u64First]);
+            for (TSU64 v = u64First; v < u64First + u64Count; ++v)
+            {
+                boxPart |= arrMeshPositions[v];
+                arrPositions.Add(arrMeshPositions[v] * 0.01f);
+            }
+            for (TSU64 i = u64IFirst; i < u64IFirst + u64ICount; ++i)
+            {
+                // An index below the part's first vertex wraps and is refused by the weld.
+                arrIndices.Add(static_cast<TSU32>(arrMeshIndices[i] - u64First));
+            }
+            if (!ComputeMesh(arrPositions, arrIndices, a_bConvex))
+                return Fail();
+            Part.SetExtends(boxPart);
+            m_arrSubBoundaries.Add(boxPart);
+            m_arrMaterials.Add(eSPhysicMaterialInfos{0});
+        }
+    }
+    if (a_pMaterials)
+        m_arrMaterials = *a_pMaterials;
+    m_bIsConvex = a_bConvex;
+    Trace(bCString::GetFormattedString("eCCollisionMeshResource2::CreateFromMesh -> Generated %d %s meshes from: %s",
+                                       a_bConvex ? GetNumConvexMeshes() : GetNumTriangleMeshes(),
+                                       a_bConvex ? "convex" : "triangle", a_pMesh->GetFileName().GetText()));
+    return true;
 }

@@ -30,7 +30,8 @@ class NxConvexMesh;
 class NxPhysicsSDK;
 class NxTriangleMesh;
 
-// One part's physics material: bits 0-4 the shape material, bit 5 ignored by
+// One part's physics material: bits 0-4 the shape material (an eEShapeMaterial
+// value; 23-31 name none), bit 5 ignored by
 // ray casts, bit 6 collision disabled, bit 7 response disabled.
 struct eSPhysicMaterialInfos
 {
@@ -99,10 +100,17 @@ public:
     bool  GetIndexedMaterial(eSPhysicMaterialInfos & a_Material, TSU16 a_u16Index) const;
     TSI32 GetNumMaterials() const { return m_arrMaterials.GetCount(); }
 
-    // Collision geometry from a render mesh: false when physics is disabled
-    // or the mesh is missing or failed; the render mesh does not offer its
-    // geometry yet, so every other mesh ends on the failure path too (the
-    // resource's own data is then unloaded). Its texts go to the debug output.
+    // Collision geometry from a render mesh's loaded buffers (positions
+    // x 0.01, centimetres to metres, welded, cooked through the SDK): the
+    // whole mesh as one part (a_bSingle; the boundary becomes the mesh's),
+    // or one part per sub-mesh (its vertex range, its indices less its first
+    // vertex; the sub-mesh's extents and the part's sub-boundary become the
+    // box of its vertices). Every part gets one material record, a zero one,
+    // unless a_pMaterials is given, which then replaces the records. It
+    // replaces what the resource held. False when physics is disabled, the
+    // mesh is missing, failed or has no buffers, a range lies outside the
+    // buffers or cooking fails (the resource's data is then unloaded). Its
+    // texts go to the debug output.
     bool CreateFromMesh(eCMeshResource2 * a_pMesh, bool a_bConvex, bool a_bSingle,
                         bTValArray<eSPhysicMaterialInfos> * a_pMaterials);
 

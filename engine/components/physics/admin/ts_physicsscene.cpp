@@ -17,6 +17,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_engineoptions.h"
@@ -80,12 +81,49 @@ namespace
 {
     char const * const s_pcPhysicsSceneSource = "engine/components/physics/admin/ts_physics_scene";
 
-    // Friction of the shape materials 0-22, in value order: None, Wood,
-    // Metal, Water, Stone, Earth, Ice, Leather, Clay, Glass, Flesh, Snow,
-    // Debris, Foliage, Magic, Grass, the three spring-and-damper materials,
-    // Damage, Sand, Movement, Axe.
-    TSF32 const g_arrFriction[23] = {0.6f, 0.8f, 0.8f, 0.6f, 0.5f, 0.4f, 0.05f, 1.0f, 0.4f, 0.5f, 0.8f, 0.3f,
-                                     0.4f, 0.3f, 0.6f, 0.5f, 0.6f, 0.6f, 0.6f,  0.6f, 0.3f, 0.0f, 0.8f};
+    // Friction of each shape material. The scene's material table holds
+    // them in value order after the SDK's default material, so a shape of
+    // material m uses the scene's material index m + 1.
+    struct SMaterialFriction
+    {
+        eEShapeMaterial m_enuMaterial;
+        TSF32           m_fFriction;
+    };
+    constexpr SMaterialFriction g_arrFriction[] = {
+        {eEShapeMaterial_None, 0.6f},
+        {eEShapeMaterial_Wood, 0.8f},
+        {eEShapeMaterial_Metal, 0.8f},
+        {eEShapeMaterial_Water, 0.6f},
+        {eEShapeMaterial_Stone, 0.5f},
+        {eEShapeMaterial_Earth, 0.4f},
+        {eEShapeMaterial_Ice, 0.05f},
+        {eEShapeMaterial_Leather, 1.0f},
+        {eEShapeMaterial_Clay, 0.4f},
+        {eEShapeMaterial_Glass, 0.5f},
+        {eEShapeMaterial_Flesh, 0.8f},
+        {eEShapeMaterial_Snow, 0.3f},
+        {eEShapeMaterial_Debris, 0.4f},
+        {eEShapeMaterial_Foliage, 0.3f},
+        {eEShapeMaterial_Magic, 0.6f},
+        {eEShapeMaterial_Grass, 0.5f},
+        {eEShapeMaterial_SpringAndDamper1, 0.6f},
+        {eEShapeMaterial_SpringAndDamper2, 0.6f},
+        {eEShapeMaterial_SpringAndDamper3, 0.6f},
+        {eEShapeMaterial_Damage, 0.6f},
+        {eEShapeMaterial_Sand, 0.3f},
+        {eEShapeMaterial_Movement, 0.0f},
+        {eEShapeMaterial_Axe, 0.8f},
+    };
+    static_assert(sizeof(g_arrFriction) / sizeof(g_arrFriction[0]) == eEShapeMaterial_Count,
+                  "one friction per shape material");
+    constexpr bool InValueOrder()
+    {
+        for (TSI32 i = 0; i < eEShapeMaterial_Count; ++i)
+            if (g_arrFriction[i].m_enuMaterial != i)
+                return false;
+        return true;
+    }
+    static_assert(InValueOrder(), "the friction table is in value order");
 
     // The process-wide adapters and reports the SDK and scene are handed.
     eCMyAllocator & Allocator()
@@ -322,11 +360,11 @@ bEResult eCPhysicsScene::Initialize()
         SetIsPhysicsEnabled(TSFalse);
         return bEResult_Ok;
     }
-    for (TSF32 fFriction : g_arrFriction)
+    for (SMaterialFriction const & Entry : g_arrFriction)
     {
         NxMaterialDesc Material;
-        Material.dynamicFriction        = fFriction;
-        Material.staticFriction         = fFriction;
+        Material.dynamicFriction        = Entry.m_fFriction;
+        Material.staticFriction         = Entry.m_fFriction;
         Material.restitution            = 0;
         Material.dynamicFrictionV       = 0;
         Material.staticFrictionV        = 0;
