@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -14,8 +15,11 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
+#include "platform/physx/ts_physx.h"
+#include "platform/physx/ts_physxcontrol.h"
 #include "ts_scenetesting.h"
 
 namespace
@@ -406,4 +410,115 @@ TEST(CollisionShape, BrokenBlocksFailOrAreMended)
         Shape->AccessShapeType() = eECollisionShapeType_Box;
         EXPECT_FALSE(ReadBlock(*Shape, strFull.substr(0, n))) << n;
     }
+}
+
+namespace
+{
+    class CAllocator : public NxUserAllocator
+    {
+    public:
+        void * mallocDEBUG(size_t size, char const *, int) override { return std::malloc(size); }
+        void * malloc(size_t size) override { return std::malloc(size); }
+        void * realloc(void * p, size_t size) override { return std::realloc(p, size); }
+        void   free(void * p) override { std::free(p); }
+    };
+
+    // A scene with one static actor per shape the test asks for.
+    class CollisionShapeSDK : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            PhysXTest_Reset();
+            PhysXTest_RunSynchronously(true);
+            m_pSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+            ASSERT_NE(m_pSDK, nullptr);
+            m_pScene = m_pSDK->createScene(NxSceneDesc());
+            ASSERT_NE(m_pScene, nullptr);
+        }
+        void TearDown() override
+        {
+            if (m_pSDK && m_pScene)
+                m_pSDK->releaseScene(*m_pScene);
+            if (m_pSDK)
+                m_pSDK->release();
+            PhysXTest_Reset();
+        }
+        NxShape * Add(NxShapeDesc & a_Shape, NxVec3 const & a_vecPos = NxVec3(0.0f))
+        {
+            NxActorDesc Actor;
+            Actor.globalPose.t = a_vecPos;
+            Actor.pushShape(&a_Shape);
+            NxActor * pActor = m_pScene->createActor(Actor);
+            EXPECT_NE(pActor, nullptr);
+            return pActor ? pActor->getShapes()[0] : nullptr;
+        }
+        CAllocator     m_Allocator;
+        NxPhysicsSDK * m_pSDK   = nullptr;
+        NxScene *      m_pScene = nullptr;
+    };
+} // namespace
+
+TEST_F(CollisionShapeSDK, SetByLocalAABBFitsEachKind)
+{
+    bCBox const Box(bCVector(-200, -40, -100), bCVector(200, 40, 100)); // 400 x 80 x 200, centre 0
+    bCBox const Moved(bCVector(0, 0, 0), bCVector(400, 80, 200));       // centre (200, 40, 100)
+    SShape      Shape;
+    EXPECT_EQ(Shape->SetByLocalAABB(Box), bEResult_False); // no SDK shape
+
+    NxSphereShapeDesc SphereDesc;
+    NxShape *         pSphere = Add(SphereDesc);
+    ASSERT_NE(pSphere, nullptr);
+    Shape->SetProprietaryShape(pSphere);
+    EXPECT_EQ(Shape->SetByLocalAABB(Moved), bEResult_Ok);
+    EXPECT_NEAR(pSphere->asSphere()->getRadius(), 200 * 0.25f * 0.01f, 1e-6f);
+    EXPECT_NEAR(pSphere->getLocalPosition().x, 2.0f, 1e-6f);
+    EXPECT_NEAR(pSphere->getLocalPosition().z, 1.0f, 1e-6f);
+
+    NxBoxShapeDesc BoxDesc;
+    NxShape *      pBox = Add(BoxDesc);
+    Shape->SetProprietaryShape(pBox);
+    Shape->SetByLocalAABB(Box);
+    NxVec3 const vecDims = pBox->asBox()->getDimensions();
+    EXPECT_NEAR(vecDims.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(vecDims.y, 0.2f, 1e-6f);
+    EXPECT_NEAR(vecDims.z, 0.5f, 1e-6f);
+
+    // A capsule whose height is at most twice its new radius: height 0.001.
+    NxCapsuleShapeDesc CapsuleDesc;
+    NxShape *          pCapsule = Add(CapsuleDesc);
+    Shape->SetProprietaryShape(pCapsule);
+    Shape->SetByLocalAABB(Box);
+    EXPECT_NEAR(pCapsule->asCapsule()->getRadius(), 1.0f, 1e-6f);
+    EXPECT_NEAR(pCapsule->asCapsule()->getHeight(), 0.001f, 1e-7f);
+    bCBox const Tall(bCVector(-40, -2000, -40), bCVector(40, 2000, 40));
+    Shape->SetByLocalAABB(Tall);
+    EXPECT_NEAR(pCapsule->asCapsule()->getRadius(), 0.2f, 1e-6f);
+    EXPECT_NEAR(pCapsule->asCapsule()->getHeight(), 10.0f - 0.4f, 1e-5f);
+    Shape->SetProprietaryShape(nullptr);
+}
+
+TEST_F(CollisionShapeSDK, RayAndRuntimeOrientationGoThroughTheSDKShape)
+{
+    SShape Shape;
+    EXPECT_FALSE(Shape->IntersectsRay(bCRay(bCVector(0.0f), bCVector(1, 0, 0))));
+    bCMatrix3 const matBefore = Shape->GetRuntimeOrientation();
+    Shape->SetRuntimeOrientation(RotationZ90()); // no SDK shape: nothing
+    EXPECT_EQ(Shape->GetRuntimeOrientation(), matBefore);
+
+    NxSphereShapeDesc SphereDesc; // radius 1 m at x = 5 m
+    NxShape *         pSphere = Add(SphereDesc, NxVec3(5, 0, 0));
+    ASSERT_NE(pSphere, nullptr);
+    Shape->SetProprietaryShape(pSphere);
+    EXPECT_TRUE(Shape->IntersectsRay(bCRay(bCVector(0.0f), bCVector(1, 0, 0))));
+    EXPECT_FALSE(Shape->IntersectsRay(bCRay(bCVector(0.0f), bCVector(0, 1, 0))));
+    EXPECT_FALSE(Shape->IntersectsRay(bCRay(bCVector(0, 300, 0), bCVector(1, 0, 0)))); // 3 m up: above it
+
+    Shape->SetRuntimeOrientation(RotationZ90());
+    bCMatrix3 const & matAfter = Shape->GetRuntimeOrientation();
+    for (TSI32 i = 0; i < 9; ++i)
+        EXPECT_NEAR(matAfter.GetElement(i), RotationZ90().GetElement(i), 1e-5f) << i;
+    // The SDK holds the transpose: its row 0 is the engine matrix's column 0.
+    EXPECT_NEAR(pSphere->getGlobalOrientation().m[1][0], RotationZ90().GetElement(0, 1), 1e-5f);
+    Shape->SetProprietaryShape(nullptr);
 }

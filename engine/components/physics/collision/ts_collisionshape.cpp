@@ -1,14 +1,19 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/physx/ts_physx.h"
 
@@ -777,18 +782,8 @@ TSBool eCCollisionShape::OnWrite(bCOStream & a_Stream)
 
 TSBool eCCollisionShape::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    if (a_Stream.IsFailed())
-        return TSFalse;
-    // The writer always writes the newest block; a newer number is read as it.
-    if (u16Version > ms_u16Version)
-        u16Version = ms_u16Version;
-    m_u16FileVersion = u16Version;
-    ReleaseGeometry();
-
-    if (u16Version < 28)
-        SetShapeType(eECollisionShapeType_TriMesh);
+    // The declared properties came first: a shape type they brought from
+    // outside the known range holds no geometry.
     TSI32 const iType = static_cast<TSI32>(m_enuShapeType.GetValue());
     if (iType < eECollisionShapeType_None || iType > eECollisionShapeType_Point)
     {
@@ -801,6 +796,18 @@ TSBool eCCollisionShape::OnRead(bCIStream & a_Stream)
         m_enuShapeType = eECollisionShapeType_None;
     }
 
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    if (a_Stream.IsFailed())
+        return TSFalse;
+    // The writer always writes the newest block; a newer number is read as it.
+    if (u16Version > ms_u16Version)
+        u16Version = ms_u16Version;
+    m_u16FileVersion = u16Version;
+    ReleaseGeometry();
+
+    if (u16Version < 28)
+        SetShapeType(eECollisionShapeType_TriMesh);
     TSBool bSane = TSTrue;
     switch (m_enuShapeType.GetValue())
     {
@@ -933,6 +940,95 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
                 dynamic_cast<eCCollisionShape_PS *>(pOwner->GetPropertySet(eEPropertySetType_CollisionShape)))
             pComponent->RemoveTouchingShape(this);
     }
+}
+
+bEResult eCCollisionShape::SetByLocalAABB(bCBox const & a_Box)
+{
+    if (!m_pProprietaryShape)
+        return bEResult_False;
+    constexpr TSF32 fToSDK    = 0.01f;
+    bCVector const  vecCenter = a_Box.GetCenter();
+    m_pProprietaryShape->setLocalPosition(
+        NxVec3(vecCenter.GetX() * fToSDK, vecCenter.GetY() * fToSDK, vecCenter.GetZ() * fToSDK));
+    TSF32 const fW = a_Box.GetWidth(), fH = a_Box.GetHeight(), fD = a_Box.GetDepth();
+    if (NxSphereShape * pSphere = m_pProprietaryShape->asSphere())
+    {
+        TSF32 const fHalf = std::max(std::max(fW, fH), fD) * 0.5f;
+        pSphere->setRadius(std::max(fHalf, 0.000005f) * 0.25f * fToSDK);
+    }
+    else if (NxBoxShape * pBox = m_pProprietaryShape->asBox())
+        pBox->setDimensions(NxVec3(fW, fH, fD) * (0.25f * fToSDK));
+    else if (NxCapsuleShape * pCapsule = m_pProprietaryShape->asCapsule())
+    {
+        TSF32 const fRadius = std::max(fW, fD) * 0.25f * fToSDK;
+        TSF32       fHeight = fH * 0.25f * fToSDK - 2.0f * fRadius;
+        if (fHeight < 0.001f)
+            fHeight = 0.001f;
+        pCapsule->setDimensions(fRadius, fHeight);
+    }
+    return bEResult_Ok;
+}
+
+TSBool eCCollisionShape::IntersectsRay(bCRay const & a_Ray)
+{
+    if (!m_pProprietaryShape)
+        return TSFalse;
+    bCVector const & vecOrigin = a_Ray.GetOrigin();
+    bCVector const & vecDir    = a_Ray.GetDirection();
+    NxRay            Ray(NxVec3(vecOrigin.GetX() * 0.01f, vecOrigin.GetY() * 0.01f, vecOrigin.GetZ() * 0.01f),
+                         NxVec3(vecDir.GetX(), vecDir.GetY(), vecDir.GetZ()));
+    NxRaycastHit     Hit;
+    return m_pProprietaryShape->raycast(Ray, std::numeric_limits<NxReal>::max(), 0, Hit, true);
+}
+
+void eCCollisionShape::SetRuntimeOrientation(bCMatrix3 const & a_matOrientation)
+{
+    if (!m_pProprietaryShape)
+        return;
+    // The SDK matrix takes the elements 0, 3, 6, 1, 4, 7, 2, 5, 8.
+    NxMat33 matSDK;
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            matSDK.m[r][c] = a_matOrientation.GetElement(c, r);
+    // The world orientation becomes a local pose under the actor's.
+    bCCriticalSection & Lock = eCPhysicsScene::GetCriticalSection();
+    Lock.Acquire();
+    NxMat34 const matActor = m_pProprietaryShape->getActor().getGlobalPose();
+    NxMat34       matLocal = m_pProprietaryShape->getLocalPose();
+    matLocal.M             = matActor.M.transposed() * matSDK;
+    m_pProprietaryShape->setLocalPose(matLocal);
+    Lock.Release();
+}
+
+namespace
+{
+    bCMatrix3 & RuntimeOrientation()
+    {
+        static bCMatrix3 s_mat = []
+        {
+            bCMatrix3 mat;
+            mat.SetIdentity();
+            return mat;
+        }();
+        return s_mat;
+    }
+} // namespace
+
+bCMatrix3 const & eCCollisionShape::GetRuntimeOrientation() const
+{
+    return const_cast<eCCollisionShape *>(this)->GetRuntimeOrientation();
+}
+
+bCMatrix3 & eCCollisionShape::GetRuntimeOrientation()
+{
+    bCMatrix3 & matOut = RuntimeOrientation();
+    if (!m_pProprietaryShape)
+        return matOut;
+    NxMat33 const matSDK = m_pProprietaryShape->getGlobalOrientation();
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            matOut.AccessElement(c, r) = matSDK.m[r][c];
+    return matOut;
 }
 
 eCCollisionShape_PS::eCCollisionShape_PS() = default;

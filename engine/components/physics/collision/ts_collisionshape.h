@@ -27,6 +27,7 @@ class NxCCDSkeleton;
 class bCOrientedBox;
 class bCSphere;
 class bCCapsule;
+class bCRay;
 
 // When an entity's physic object exists.
 enum eEPhysicRangeType : TSI32
@@ -215,74 +216,87 @@ public:
     // The name effects are composed from; "earth" for values without one.
     static bCString GetMaterialName(eEShapeMaterial a_enuMaterial);
 
-#define TS_COLLISIONSHAPE_PROPERTY(TYPE, NAME, MEMBER)                                                                 \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value);
-    TS_COLLISIONSHAPE_PROPERTY(bTPropertyContainer<eECollisionShapeType>, ShapeType, m_enuShapeType)
-    TS_COLLISIONSHAPE_PROPERTY(bTPropertyContainer<eEShapeGroup>, Group, m_enuGroup)
-    TS_COLLISIONSHAPE_PROPERTY(bTPropertyContainer<eEShapeMaterial>, Material, m_enuMaterial)
-    TS_COLLISIONSHAPE_PROPERTY(bTPropertyContainer<eEShapeAABBAdapt>, ShapeAABBAdaptMode, m_enuShapeAABBAdaptMode)
-    TS_COLLISIONSHAPE_PROPERTY(bool, IgnoredByTraceRay, m_bIgnoredByTraceRay)
-    TS_COLLISIONSHAPE_PROPERTY(bool, EnableCCD, m_bEnableCCD)
-    TS_COLLISIONSHAPE_PROPERTY(bool, OverrideEntityAABB, m_bOverrideEntityAABB)
-    TS_COLLISIONSHAPE_PROPERTY(bool, DisableCollision, m_bDisableCollision)
-    TS_COLLISIONSHAPE_PROPERTY(bool, DisableResponse, m_bDisableResponse)
-    TS_COLLISIONSHAPE_PROPERTY(bool, TriggersOnTouch, m_bTriggersOnTouch)
-    TS_COLLISIONSHAPE_PROPERTY(bool, TriggersOnUntouch, m_bTriggersOnUntouch)
-    TS_COLLISIONSHAPE_PROPERTY(bool, TriggersOnIntersect, m_bTriggersOnIntersect)
-    TS_COLLISIONSHAPE_PROPERTY(TSF32, SkinWidth, m_fSkinWidth)
-    TS_COLLISIONSHAPE_PROPERTY(bool, IsLazyGenerated, m_bIsLazyGenerated)
-    TS_COLLISIONSHAPE_PROPERTY(TSU16, FileVersion, m_u16FileVersion)
-    TS_COLLISIONSHAPE_PROPERTY(bool, AdaptToAABB, m_bAdaptToAABB)
-    TS_COLLISIONSHAPE_PROPERTY(TSF32, AdaptScale, m_fAdaptScale)
-#undef TS_COLLISIONSHAPE_PROPERTY
+    // Each property: Get (const), Access (no notification) and Set (between
+    // the change notifications of its name).
+    bTPropertyContainer<eECollisionShapeType> const & GetShapeType() const { return m_enuShapeType; }
+    bTPropertyContainer<eECollisionShapeType> &       AccessShapeType() { return m_enuShapeType; }
+    void                                      SetShapeType(bTPropertyContainer<eECollisionShapeType> const & a_Value);
+    bTPropertyContainer<eEShapeGroup> const & GetGroup() const { return m_enuGroup; }
+    bTPropertyContainer<eEShapeGroup> &       AccessGroup() { return m_enuGroup; }
+    void                                      SetGroup(bTPropertyContainer<eEShapeGroup> const & a_Value);
+    bTPropertyContainer<eEShapeMaterial> const &  GetMaterial() const { return m_enuMaterial; }
+    bTPropertyContainer<eEShapeMaterial> &        AccessMaterial() { return m_enuMaterial; }
+    void                                          SetMaterial(bTPropertyContainer<eEShapeMaterial> const & a_Value);
+    bTPropertyContainer<eEShapeAABBAdapt> const & GetShapeAABBAdaptMode() const { return m_enuShapeAABBAdaptMode; }
+    bTPropertyContainer<eEShapeAABBAdapt> &       AccessShapeAABBAdaptMode() { return m_enuShapeAABBAdaptMode; }
+    void          SetShapeAABBAdaptMode(bTPropertyContainer<eEShapeAABBAdapt> const & a_Value);
+    bool const &  GetIgnoredByTraceRay() const { return m_bIgnoredByTraceRay; }
+    bool &        AccessIgnoredByTraceRay() { return m_bIgnoredByTraceRay; }
+    void          SetIgnoredByTraceRay(bool const & a_Value);
+    bool const &  GetEnableCCD() const { return m_bEnableCCD; }
+    bool &        AccessEnableCCD() { return m_bEnableCCD; }
+    void          SetEnableCCD(bool const & a_Value);
+    bool const &  GetOverrideEntityAABB() const { return m_bOverrideEntityAABB; }
+    bool &        AccessOverrideEntityAABB() { return m_bOverrideEntityAABB; }
+    void          SetOverrideEntityAABB(bool const & a_Value);
+    bool const &  GetDisableCollision() const { return m_bDisableCollision; }
+    bool &        AccessDisableCollision() { return m_bDisableCollision; }
+    void          SetDisableCollision(bool const & a_Value);
+    bool const &  GetDisableResponse() const { return m_bDisableResponse; }
+    bool &        AccessDisableResponse() { return m_bDisableResponse; }
+    void          SetDisableResponse(bool const & a_Value);
+    bool const &  GetTriggersOnTouch() const { return m_bTriggersOnTouch; }
+    bool &        AccessTriggersOnTouch() { return m_bTriggersOnTouch; }
+    void          SetTriggersOnTouch(bool const & a_Value);
+    bool const &  GetTriggersOnUntouch() const { return m_bTriggersOnUntouch; }
+    bool &        AccessTriggersOnUntouch() { return m_bTriggersOnUntouch; }
+    void          SetTriggersOnUntouch(bool const & a_Value);
+    bool const &  GetTriggersOnIntersect() const { return m_bTriggersOnIntersect; }
+    bool &        AccessTriggersOnIntersect() { return m_bTriggersOnIntersect; }
+    void          SetTriggersOnIntersect(bool const & a_Value);
+    TSF32 const & GetSkinWidth() const { return m_fSkinWidth; }
+    TSF32 &       AccessSkinWidth() { return m_fSkinWidth; }
+    void          SetSkinWidth(TSF32 const & a_Value);
+    bool const &  GetIsLazyGenerated() const { return m_bIsLazyGenerated; }
+    bool &        AccessIsLazyGenerated() { return m_bIsLazyGenerated; }
+    void          SetIsLazyGenerated(bool const & a_Value);
+    TSU16 const & GetFileVersion() const { return m_u16FileVersion; }
+    TSU16 &       AccessFileVersion() { return m_u16FileVersion; }
+    void          SetFileVersion(TSU16 const & a_Value);
+    bool const &  GetAdaptToAABB() const { return m_bAdaptToAABB; }
+    bool &        AccessAdaptToAABB() { return m_bAdaptToAABB; }
+    void          SetAdaptToAABB(bool const & a_Value);
+    TSF32 const & GetAdaptScale() const { return m_fAdaptScale; }
+    TSF32 &       AccessAdaptScale() { return m_fAdaptScale; }
+    void          SetAdaptScale(TSF32 const & a_Value);
 
     // The entity: the user data of the SDK shape's actor, else the source
     // component's entity, else null.
     eCEntity *            GetEntity() const;
-    eCCollisionShape_PS * GetSourceShapePS() const
-    {
-        return m_pSource;
-    }
-    void SetSourceShapePS(eCCollisionShape_PS * a_pSource)
-    {
-        m_pSource = a_pSource;
-    }
-    TSBool GetIsCachedIn() const
-    {
-        return m_bIsCachedIn;
-    }
-    void SetIsCachedIn(TSBool a_bCachedIn)
-    {
-        m_bIsCachedIn = a_bCachedIn;
-    }
-    bCVector const & GetLastPosition() const
-    {
-        return m_vecLastPosition;
-    }
-    bCVector & GetLastPosition()
-    {
-        return m_vecLastPosition;
-    }
-    void SetLastPosition(bCVector const & a_vecPosition)
-    {
-        m_vecLastPosition = a_vecPosition;
-    }
+    eCCollisionShape_PS * GetSourceShapePS() const { return m_pSource; }
+    void                  SetSourceShapePS(eCCollisionShape_PS * a_pSource) { m_pSource = a_pSource; }
+    TSBool                GetIsCachedIn() const { return m_bIsCachedIn; }
+    void                  SetIsCachedIn(TSBool a_bCachedIn) { m_bIsCachedIn = a_bCachedIn; }
+    bCVector const &      GetLastPosition() const { return m_vecLastPosition; }
+    bCVector &            GetLastPosition() { return m_vecLastPosition; }
+    void                  SetLastPosition(bCVector const & a_vecPosition) { m_vecLastPosition = a_vecPosition; }
 
     // The live SDK shape built from this shape, or null. Unbinding (null)
     // drops the shape from the touching lists of the components it touched.
-    NxShape * GetProprietaryShape() const
-    {
-        return m_pProprietaryShape;
-    }
-    void SetProprietaryShape(NxShape * a_pShape);
+    NxShape * GetProprietaryShape() const { return m_pProprietaryShape; }
+    void      SetProprietaryShape(NxShape * a_pShape);
+    // Fits the live SDK shape to a local box (centre x 0.01; a quarter of the
+    // sizes in SDK units, as the physic object's adaptation expects): 0
+    // without an SDK shape, else 1.
+    bEResult SetByLocalAABB(bCBox const & a_Box);
+    // Whether the ray hits the live SDK shape; false without one.
+    TSBool IntersectsRay(bCRay const & a_Ray);
+    // The SDK shape's world orientation (transposed to and from the SDK's
+    // rows); nothing without an SDK shape. The getter fills one shared
+    // matrix.
+    void              SetRuntimeOrientation(bCMatrix3 const & a_matOrientation);
+    bCMatrix3 const & GetRuntimeOrientation() const;
+    bCMatrix3 &       GetRuntimeOrientation();
 
 private:
     void ReleaseGeometry();
