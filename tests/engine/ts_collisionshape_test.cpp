@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_capsule.h"
@@ -18,6 +19,7 @@
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
 #include "ts_scenetesting.h"
@@ -233,6 +235,23 @@ TEST(CollisionShape, WrongKindAndSecondSetShapeAreSafe)
     // The plain ShapeType setter changes the value, not the geometry kind.
     Shape->SetShapeType(eECollisionShapeType_Box);
     EXPECT_EQ(Shape->GetBox().GetExtent(), bCVector(0.0f));
+}
+
+TEST(CollisionShape, OnlyMeshShapesNameAResource)
+{
+    SShape Mesh, Convex, Sphere;
+    Mesh->SetShape(bCString("a/Rock_COL._xcom"), 0, TSFalse);
+    Convex->SetShape(bCString("Cliff_CV._xcom"), 0, TSTrue);
+    Sphere->SetShape(bCSphere(bCVector(0.0f), 1.0f));
+    bTObjArray<bCString>              arrResources, arrFiles;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    for (SShape const * pShape : {&Mesh, &Convex, &Sphere})
+        (*pShape)->GetDependencies(arrResources, arrFiles, arrTemplates);
+    ASSERT_EQ(arrResources.GetCount(), 2);
+    EXPECT_STREQ(arrResources[0].GetText(), "Rock_COL._xcom");
+    EXPECT_STREQ(arrResources[1].GetText(), "Cliff_CV._xcom");
+    EXPECT_EQ(arrFiles.GetCount(), 0);
+    EXPECT_EQ(arrTemplates.GetCount(), 0);
 }
 
 TEST(CollisionShape, CopyOfASphereIsIndependent)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
@@ -15,6 +16,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "platform/physx/ts_physx.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionShape_PS, eCEntityPropertySet)
@@ -721,6 +723,13 @@ void eCCollisionShape::CalcShapeAABBLocal()
     default:
         break;
     }
+}
+
+void eCCollisionShape::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> &,
+                                       bTObjArray<eCTemplateEntityProxy> &) const
+{
+    if (m_enuGeometryKind == eECollisionShapeType_TriMesh || m_enuGeometryKind == eECollisionShapeType_ConvexHull)
+        a_arrResources.Add(GetMeshResourceName());
 }
 
 TSBool eCCollisionShape::IsTrigger() const

@@ -28,6 +28,8 @@ class bCOrientedBox;
 class bCSphere;
 class bCCapsule;
 class bCRay;
+class eCTemplateEntityProxy;
+template <typename T> class bTObjArray;
 
 // When an entity's physic object exists.
 enum eEPhysicRangeType : TSI32
@@ -210,6 +212,10 @@ public:
     // From the geometry: boxes, spheres, points and capsules (enclosed on
     // all three axes); mesh, None and Plane shapes keep their box.
     void CalcShapeAABBLocal();
+
+    // A mesh shape appends its mesh name to the resources; others add nothing.
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
+                         bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) const;
 
     // Any trigger flag or DisableResponse.
     TSBool IsTrigger() const;
