@@ -8,6 +8,7 @@
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiolibrary.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/audio/objects/ts_statisticaudiomodule.h"
 #include "engine/components/audio/presets/ts_audiopresetlibrary.h"
 #include "engine/components/audio/presets/ts_audioreverbpreset.h"
 #include "engine/components/audio/presets/ts_audiorolloffpreset.h"
@@ -178,6 +179,11 @@ bEResult eCAudioModule::Shutdown()
         m_pSystem->ReleaseReference();
     m_pSystem = nullptr;
     return bEResult_Ok;
+}
+
+eCStatistic * eCAudioModule::CreateStatistics()
+{
+    return new eCStatisticAudioModule;
 }
 
 void eCAudioModule::ApplyConfiguration()

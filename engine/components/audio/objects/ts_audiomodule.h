@@ -112,6 +112,8 @@ public:
     bEResult Shutdown() override;
     void     ApplyConfiguration() override;
     void     Process() override;
+    // The "Audio" page (eCStatisticAudioModule); the caller owns it.
+    eCStatistic * CreateStatistics() override;
 
     eCAudioSystem *       GetSystem() const { return m_pSystem; }
     eCAudioChannelGroup * GetChannelGroup(eEAudioChannelGroup a_enuGroup) const;
