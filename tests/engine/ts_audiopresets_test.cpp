@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"

@@ -43,7 +43,7 @@ namespace
 eCStatisticAudioChanelList::eCStatisticAudioChanelList(bCString const & a_strTitle, TSBool a_bPlayingOnly,
                                                        eEAudioChannelGroup a_enuGroup)
     : eCStatisticList(a_strTitle), m_enuGroupFilter(a_enuGroup), m_bPlayingOnly(a_bPlayingOnly ? 1u : 0u),
-      m_iCurrentIndex(-1), m_iTotal(0)
+      m_iCurrentIndex(-1), m_iTotal(0), m_pFilterHandle(nullptr)
 {
 }
 
@@ -62,9 +62,12 @@ bCString eCStatisticAudioChanelList::GetColumnName(TSI32 a_iColumn)
 TSBool eCStatisticAudioChanelList::FirstItem()
 {
     m_iTotal                = 0;
+    m_pFilterHandle         = nullptr;
     eCAudioModule * pModule = eCAudioModule::GetInstance();
     if (pModule && pModule->GetSystem())
     {
+        eCAudioChannelGroup * pFilter = pModule->GetChannelGroup(m_enuGroupFilter);
+        m_pFilterHandle               = pFilter ? pFilter->GetHandle() : nullptr;
         TSI32 iSoftware = 0, iHardware = 0;
         if (pModule->GetSystem()->GetChannelCounts(m_iTotal, iSoftware, iHardware) != eEAudioResult_Ok || m_iTotal < 0)
             m_iTotal = 0;
@@ -79,14 +82,11 @@ TSBool eCStatisticAudioChanelList::Accepts(FMOD::Channel * a_pChannel) const
         return TSFalse;
     if (m_enuGroupFilter != eEAudioChannelGroup_Count)
     {
-        eCAudioModule *       pModule = eCAudioModule::GetInstance();
-        eCAudioChannelGroup * pFilter = pModule ? pModule->GetChannelGroup(m_enuGroupFilter) : nullptr;
-        FMOD::ChannelGroup *  pGroup  = nullptr;
-        if (!pFilter || !pFilter->GetHandle() || a_pChannel->getChannelGroup(&pGroup) != FMOD_OK || !pGroup)
+        FMOD::ChannelGroup * pGroup = nullptr;
+        if (!m_pFilterHandle || a_pChannel->getChannelGroup(&pGroup) != FMOD_OK || !pGroup)
             return TSFalse;
         FMOD::ChannelGroup * pParent = nullptr;
-        if (pGroup != pFilter->GetHandle() &&
-            (pGroup->getParentGroup(&pParent) != FMOD_OK || pParent != pFilter->GetHandle()))
+        if (pGroup != m_pFilterHandle && (pGroup->getParentGroup(&pParent) != FMOD_OK || pParent != m_pFilterHandle))
             return TSFalse;
     }
     if (m_bPlayingOnly)

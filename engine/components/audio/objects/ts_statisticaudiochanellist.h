@@ -18,7 +18,8 @@
 namespace FMOD
 {
     class Channel;
-}
+    class ChannelGroup;
+} // namespace FMOD
 
 class ENGINE_EXPORT eCStatisticAudioChanelList : public eCStatisticList
 {
@@ -46,7 +47,9 @@ private:
     eEAudioChannelGroup m_enuGroupFilter;
     TSU32               m_bPlayingOnly;
     TSI32               m_iCurrentIndex;
-    TSI32               m_iTotal; // taken when the iteration starts
+    // Taken when the iteration starts (an iteration runs within one frame).
+    TSI32                m_iTotal;
+    FMOD::ChannelGroup * m_pFilterHandle;
 };
 
 #endif
