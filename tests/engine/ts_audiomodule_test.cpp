@@ -6,6 +6,7 @@
 #include "bedrock/math/ts_frustum.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/core/ts_timer.h"
 #include "ts_audiotesting.h"
 #include "ts_portaltesting.h"
