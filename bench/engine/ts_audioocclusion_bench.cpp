@@ -124,6 +124,9 @@ namespace
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             eSAudioOptions::GetInstance().m_MaxChannels.Set(eECfgLayer_Override, c_iChannels);
             m_pModule = eCAudioModule::GetInstance();
+            // Another benchmark's set-up may have started it already.
+            if (m_pModule->GetSystem())
+                m_pModule->Shutdown();
             m_pModule->Initialize();
 
             eFPortalMeshSource const                    pfnOld = g_SetPortalMeshSource(&ServeRoom);

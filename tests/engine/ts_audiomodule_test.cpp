@@ -6,6 +6,7 @@
 #include "bedrock/math/ts_frustum.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/core/ts_timer.h"
 #include "ts_audiotesting.h"
 #include "ts_portaltesting.h"
@@ -137,7 +138,11 @@ TEST_F(AudioModule, WithAudioDisabledTheModuleRunsWithoutSystemGroupsOrReverb)
     TSF32                 f          = 0;
     eEAudioChannelFallOff enuFallOff = eEAudioChannelFallOff_Linear;
     EXPECT_FALSE(m_pModule->GetRollOffPreset(bCString("any"), f, f, f, enuFallOff));
-    EXPECT_EQ(m_pModule->CreateStatistics(), nullptr);
+    EXPECT_EQ(m_pModule->GetPresetLibrary(), nullptr);
+    // The statistics page is there, with zeros (see the statistics tests).
+    eCStatistic * pPage = m_pModule->CreateStatistics();
+    EXPECT_NE(pPage, nullptr);
+    delete pPage;
 }
 
 TEST_F(AudioModule, AFailedStartLeavesAudioAbsentAndTheEngineGoesOn)

@@ -1,12 +1,17 @@
 #include "engine/components/audio/objects/ts_audiomodule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiolibrary.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/audio/objects/ts_statisticaudiomodule.h"
+#include "engine/components/audio/presets/ts_audiopresetlibrary.h"
+#include "engine/components/audio/presets/ts_audioreverbpreset.h"
+#include "engine/components/audio/presets/ts_audiorolloffpreset.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
@@ -94,6 +99,8 @@ eCAudioModule::eCAudioModule()
 
 eCAudioModule::~eCAudioModule()
 {
+    delete m_pPresets;
+    m_pPresets = nullptr;
     DestroyChannelGroups();
     if (m_pReverb)
         m_pReverb->release();
@@ -118,6 +125,7 @@ void eCAudioModule::Invalidate()
         Entry = eSGroupEntry();
     m_pReverb = nullptr;
     m_strCurrentReverbPreset.Clear();
+    m_pPresets = nullptr;
 }
 
 bEResult eCAudioModule::Initialize()
@@ -160,6 +168,9 @@ bEResult eCAudioModule::PostInitialize()
 
 bEResult eCAudioModule::Shutdown()
 {
+    delete m_pPresets;
+    m_pPresets = nullptr;
+    m_strCurrentReverbPreset.Clear();
     DestroyChannelGroups();
     if (m_pReverb)
         m_pReverb->release();
@@ -168,6 +179,11 @@ bEResult eCAudioModule::Shutdown()
         m_pSystem->ReleaseReference();
     m_pSystem = nullptr;
     return bEResult_Ok;
+}
+
+eCStatistic * eCAudioModule::CreateStatistics()
+{
+    return new eCStatisticAudioModule;
 }
 
 void eCAudioModule::ApplyConfiguration()
@@ -229,18 +245,80 @@ void eCAudioModule::DestroyChannelGroups()
 
 void eCAudioModule::LoadPresets()
 {
-    // The reverb and roll-off preset documents come with their own classes;
-    // until then the libraries are empty and every lookup answers "none".
+    if (!m_pPresets)
+        m_pPresets = new eCAudioPresetLibrary;
+    m_pPresets->Create(eCAudioPresetLibrary::GetDefaultConfig());
+    // A library that does not load has been reported by the archive and
+    // keeps no document.
+    m_pPresets->Load();
 }
 
-TSBool eCAudioModule::FindReverbPreset(bCString const &, FMOD_REVERB_PROPERTIES &) const
+TSBool eCAudioModule::FindReverbPreset(bCString const & a_strKey, FMOD_REVERB_PROPERTIES & a_Properties) const
 {
-    return TSFalse;
+    eCAudioReverbPreset const * pPreset = m_pPresets ? m_pPresets->FindReverbPreset(a_strKey) : nullptr;
+    if (!pPreset)
+        return TSFalse;
+    a_Properties.Environment       = pPreset->GetEnvironment();
+    a_Properties.EnvSize           = pPreset->GetEnvSize();
+    a_Properties.EnvDiffusion      = pPreset->GetEnvDiffusion();
+    a_Properties.Room              = pPreset->GetRoom();
+    a_Properties.RoomHF            = pPreset->GetRoomHF();
+    a_Properties.RoomLF            = pPreset->GetRoomLF();
+    a_Properties.DecayTime         = pPreset->GetDecayTime();
+    a_Properties.DecayHFRatio      = pPreset->GetDecayHFRatio();
+    a_Properties.DecayLFRatio      = pPreset->GetDecayLFRatio();
+    a_Properties.Reflections       = pPreset->GetReflections();
+    a_Properties.ReflectionsDelay  = pPreset->GetReflectionsDelay();
+    a_Properties.Reverb            = pPreset->GetReverb();
+    a_Properties.ReverbDelay       = pPreset->GetReverbDelay();
+    a_Properties.EchoTime          = pPreset->GetEchoTime();
+    a_Properties.EchoDepth         = pPreset->GetEchoDepth();
+    a_Properties.ModulationTime    = pPreset->GetModulationTime();
+    a_Properties.ModulationDepth   = pPreset->GetModulationDepth();
+    a_Properties.AirAbsorptionHF   = pPreset->GetAirAbsorptionHF();
+    a_Properties.HFReference       = pPreset->GetHFReference();
+    a_Properties.LFReference       = pPreset->GetLFReference();
+    a_Properties.RoomRolloffFactor = pPreset->GetRoomRolloffFactor();
+    a_Properties.Diffusion         = pPreset->GetDiffusion();
+    a_Properties.Density           = pPreset->GetDensity();
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        a_Properties.ReflectionsPan[i] = pPreset->GetReflectionsPan()[i];
+        a_Properties.ReverbPan[i]      = pPreset->GetReverbPan()[i];
+    }
+    return TSTrue;
 }
 
-TSBool eCAudioModule::GetRollOffPreset(bCString const &, TSF32 &, TSF32 &, TSF32 &, eEAudioChannelFallOff &) const
+TSBool eCAudioModule::GetRollOffPreset(bCString const & a_strName, TSF32 & a_fVolume, TSF32 & a_fMinDistance,
+                                       TSF32 & a_fMaxDistance, eEAudioChannelFallOff & a_enuFallOff) const
 {
-    return TSFalse;
+    if (!m_pPresets)
+        return TSFalse;
+    bCString strKey = a_strName;
+    strKey.MakeLower();
+    eCAudioRollOffPreset const * pPreset = m_pPresets->FindRollOffPreset(strKey);
+    if (!pPreset)
+        return TSFalse;
+    TSF32 const fVolume = pPreset->GetVolume();
+    TSF32       fMin    = pPreset->GetDistance().GetMin();
+    TSF32       fMax    = pPreset->GetDistance().GetMax();
+    if (std::isnan(fMin))
+        fMin = 0.0f;
+    if (std::isnan(fMax))
+        fMax = ms_fRollOffDefaultMaxDistance;
+    if (fMin > fMax)
+        std::swap(fMin, fMax);
+    if (fMin < 0.0f)
+        fMin = 0.0f;
+    if (fMax < fMin)
+        fMax = fMin;
+    a_fVolume            = std::isnan(fVolume) ? 1.0f : fVolume;
+    a_fMinDistance       = fMin;
+    a_fMaxDistance       = fMax;
+    TSI32 const iFallOff = static_cast<TSI32>(pPreset->GetFallOff());
+    a_enuFallOff =
+        iFallOff == eEAudioChannelFallOff_Linear ? eEAudioChannelFallOff_Linear : eEAudioChannelFallOff_Logarithmic;
+    return TSTrue;
 }
 
 eCAudioChannelGroup * eCAudioModule::GetChannelGroup(eEAudioChannelGroup a_enuGroup) const

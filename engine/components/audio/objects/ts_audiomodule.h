@@ -34,9 +34,14 @@
 // - The listener's velocity is its displacement over the frame time in
 //   seconds; zero on the first update after EnableListenerAutoUpdate and
 //   when the frame time is not positive.
-// - The preset libraries are not loaded yet: no reverb or roll-off preset is
-//   found, so a room's reverb name changes nothing and GetRollOffPreset
-//   answers false.
+// - Initialize loads the audio library (eCAudioPresetLibrary) with the
+//   reverb and roll-off presets; rooms and 3D plays name them without regard
+//   to case. A library that does not load leaves both sets empty: a room's
+//   reverb name then changes nothing and GetRollOffPreset answers false.
+// - GetRollOffPreset hands out mended values: a NaN volume is 1, a negative
+//   or NaN minimum distance 0 (the library holds it at its own small
+//   positive minimum), a NaN maximum 1000000, and an inverted range is
+//   swapped. The preset itself keeps what its document says.
 //
 // Main thread only.
 
@@ -48,6 +53,7 @@
 #include "engine/core/ts_processor.h"
 
 class eCAudioChannelGroup;
+class eCAudioPresetLibrary;
 class eCAudioSystem;
 struct FMOD_REVERB_PROPERTIES;
 
@@ -84,6 +90,8 @@ public:
     static constexpr TSF32 ms_fReverbMinDistance   = 1.0f;
     static constexpr TSF32 ms_fReverbMaxDistance   = 1000.0f;
     static constexpr TSI32 ms_iOcclusionBatchCount = 3;
+    // The maximum distance a roll-off preset with a NaN maximum hands out.
+    static constexpr TSF32 ms_fRollOffDefaultMaxDistance = 1000000.0f;
 
 public:
     // The registered module; null while the application is not initialised
@@ -104,6 +112,8 @@ public:
     bEResult Shutdown() override;
     void     ApplyConfiguration() override;
     void     Process() override;
+    // The "Audio" page (eCStatisticAudioModule); the caller owns it.
+    eCStatistic * CreateStatistics() override;
 
     eCAudioSystem *       GetSystem() const { return m_pSystem; }
     eCAudioChannelGroup * GetChannelGroup(eEAudioChannelGroup a_enuGroup) const;
@@ -112,6 +122,8 @@ public:
     // The lower-case key of the reverb preset last given to the reverb.
     bCString const & GetCurrentReverbPreset() const { return m_strCurrentReverbPreset; }
     TSI32            GetOcclusionCursor() const { return m_iOcclusionCursor; }
+    // The audio library; null before Initialize loaded it and without audio.
+    eCAudioPresetLibrary * GetPresetLibrary() const { return m_pPresets; }
 
     void   Mute(TSBool a_bMute, eEAudioChannelGroup a_enuGroup);
     void   SuperMute(TSBool a_bMute);
@@ -143,7 +155,7 @@ protected:
     void   Invalidate();
     TSBool CreateChannelGroups();
     void   DestroyChannelGroups();
-    // The reverb and roll-off preset libraries; none are loaded yet.
+    // Loads the audio library (again); a failed load leaves it empty.
     void LoadPresets();
     void UpdateListener();
     void UpdateReverb();
@@ -160,17 +172,18 @@ private:
         TSU8                  m_u8Priority = 0;
     };
 
-    CProcessor      m_Processor;
-    eCAudioSystem * m_pSystem;
-    TSBool          m_bListenerAutoUpdate;
-    TSBool          m_bOcclusionAutoUpdate;
-    TSI32           m_iOcclusionCursor;
-    TSBool          m_bListenerHasPreviousSpace;
-    TSBool          m_bMuteLocked;
-    bCMatrix        m_matPreviousListenerSpace;
-    eSGroupEntry    m_arrGroups[eEAudioChannelGroup_Count];
-    FMOD::Reverb *  m_pReverb;
-    bCString        m_strCurrentReverbPreset;
+    CProcessor             m_Processor;
+    eCAudioSystem *        m_pSystem;
+    TSBool                 m_bListenerAutoUpdate;
+    TSBool                 m_bOcclusionAutoUpdate;
+    TSI32                  m_iOcclusionCursor;
+    TSBool                 m_bListenerHasPreviousSpace;
+    TSBool                 m_bMuteLocked;
+    bCMatrix               m_matPreviousListenerSpace;
+    eSGroupEntry           m_arrGroups[eEAudioChannelGroup_Count];
+    FMOD::Reverb *         m_pReverb;
+    bCString               m_strCurrentReverbPreset;
+    eCAudioPresetLibrary * m_pPresets;
 };
 
 #endif
