@@ -6,7 +6,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/session/ts_session.h"
@@ -193,22 +193,12 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
             m_vecGoal = pEntity->GetWorldPosition();
 }
 
-TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf)
+TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const &, TSF32 & a_fDistance, TSBool)
 {
-    (void)a_bIgnoreSelf;
-    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
-    if (!pScene || !pScene->GetIsPhysicsEnabled())
-    {
-        a_fDistance = 0.0f;
-        return TSTrue;
-    }
-    // The physics answers only whether the ray hits: a hit within the step
-    // height counts as ground at the point.
-    bCVector const vecOrigin(a_vecPoint.GetX(), a_vecPoint.GetY() + m_fStepHeight, a_vecPoint.GetZ());
-    bCVector const vecRay(0.0f, -2.0f * m_fStepHeight, 0.0f);
-    if (!pScene->TraceRayFirstHit(vecOrigin, vecRay, GetGeometryEntity(), 0xFFFFFFFF, nullptr,
-                                  eEPropertySetType_CharacterMovement, eEShapeGroup_Undefined))
-        return TSFalse;
+    // The physics scene's ray query tells neither where it hit nor (so far)
+    // that it hit at all: a character asking it would fall through every
+    // floor. Until it answers with a hit point, the ground is where the
+    // character stands.
     a_fDistance = 0.0f;
     return TSTrue;
 }

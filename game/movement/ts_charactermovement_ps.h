@@ -9,8 +9,9 @@
 // a unit), and is placed on the ground the ray down finds: a ground within
 // StepHeight below or above is stepped onto; without a ground the character
 // falls (mode 15) under gravity until a ground is found, then runs (mode 4).
-// Without a physics scene the ground answer is "the floor is where the
-// character stands", so it keeps its height. "DisableTranslation" and
+// The ground answer of this component is "the floor is where the character
+// stands" (the physics' ray query answers no hit point yet), so it keeps its
+// height; components that know the floor answer GetDistToGround. "DisableTranslation" and
 // "DisableRotation" hold the character's position and turn.
 //
 // Queries and commands are virtual, so tests put a recording or answering
@@ -36,10 +37,8 @@ public:
     static constexpr TSF32 ms_fMouseTurn           = 0.25f;  // degrees a unit
     static constexpr TSF32 ms_fGravity             = 981.0f; // cm/s^2
     static constexpr TSF32 ms_fMaxFallSpeed        = 3000.0f;
-    // How far down the ray looks for the ground below the step height.
-    static constexpr TSF32 ms_fGroundProbe       = 1000.0f;
-    static constexpr TSF32 ms_fDefaultSpeed      = 400.0f;
-    static constexpr TSF32 ms_fDefaultStepHeight = 50.0f;
+    static constexpr TSF32 ms_fDefaultSpeed        = 400.0f;
+    static constexpr TSF32 ms_fDefaultStepHeight   = 50.0f;
 
 public:
     gCCharacterMovement_PS();
@@ -72,9 +71,8 @@ public:
     virtual TSBool             GetMovementIsControledByPlayer() const;
     virtual TSBool             GetMovementIsSelfControled() const { return m_bSelfControlled; }
     virtual TSBool             IsFloorFixed() const { return m_bFloorFixed; }
-    // The distance from the point down to the ground; false when the ray
-    // finds none (distance unchanged). Without a physics scene the ground
-    // is at the point (distance 0).
+    // The distance from the point down to the ground; false when there is
+    // none (distance unchanged). Here: the ground is at the point.
     virtual TSBool   GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf);
     virtual bCVector GetGoalPosition() const { return m_vecGoal; }
     virtual TSF32    GetFallDistance() const { return m_fFallDistance; }
