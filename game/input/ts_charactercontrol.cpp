@@ -1,6 +1,7 @@
 #include "game/input/ts_charactercontrol.h"
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
 
@@ -39,9 +40,15 @@ void gCCharacterControl::OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer)
 {
     if (!m_bAutoRun)
     {
+        // Auto-run's forward wish ends with it, unless the key itself is down.
+        gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+        if (m_bAutoRunSent && !(pAdmin && pAdmin->IsKeyPressed(gEActionKey_MoveForward)))
+            OnAction(gSAction(gEActionKey_MoveForward, gEActionKind_Released, m_fAutoRunTime), a_pPlayer);
         m_fAutoRunTime = 0.0f;
+        m_bAutoRunSent = TSFalse;
         return;
     }
     m_fAutoRunTime += a_fSeconds;
+    m_bAutoRunSent = TSTrue;
     OnAction(gSAction(gEActionKey_MoveForward, gEActionKind_Held, m_fAutoRunTime), a_pPlayer);
 }

@@ -20,7 +20,8 @@ public:
     // without a player or when the action was dropped.
     TSBool OnAction(gSAction const & a_Action);
     TSBool OnAction(gSAction const & a_Action, eCDynamicEntity * a_pPlayer);
-    // Once a frame: a "held" MoveForward while auto-run is on.
+    // Once a frame: a "held" MoveForward while auto-run is on, and a
+    // "released" one in the frame after it ends (unless the key is down).
     void   OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer);
     void   ToggleAutoRun() { m_bAutoRun = !m_bAutoRun; }
     TSBool IsAutoRunEnabled() const { return m_bAutoRun; }
@@ -30,6 +31,7 @@ public:
 private:
     TSBool m_bAutoRun     = TSFalse;
     TSF32  m_fAutoRunTime = 0.0f;
+    TSBool m_bAutoRunSent = TSFalse;
 };
 
 #endif

@@ -182,7 +182,7 @@ TEST_F(Movement, StepsUpWithinTheStepHeightFallsOffAnEdgeAndLandsRunning)
     EXPECT_FLOAT_EQ(Position().GetY(), fLow);
 }
 
-TEST_F(Movement, ThePlayerDoesNotMoveWhileTranslationIsDisabledOrTheSessionForbidsIt)
+TEST_F(Movement, ThePlayerDoesNotMoveWhileTranslationIsDisabledOrWithoutAPlayer)
 {
     m_pMovement->SetDisableTranslation(TSTrue);
     winsys::PostKeyDown(nullptr, 'W', g_uScanW);
@@ -196,6 +196,32 @@ TEST_F(Movement, ThePlayerDoesNotMoveWhileTranslationIsDisabledOrTheSessionForbi
     winsys::PostKeyDown(nullptr, 'W', g_uScanW);
     Frames(10);
     EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f);
+}
+
+TEST_F(Movement, AutoRunMovesForwardWithoutKeysUntilToggledOffOrBackwardIsPressed)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    gCCharacterControl & Control = m_pAdmin->GetCharacterControl();
+    Control.ToggleAutoRun();
+    ASSERT_TRUE(Control.IsAutoRunEnabled());
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 80.0f, 0.01f);
+    Control.ToggleAutoRun();
+    Frames(1); // the last held wish ends with this frame's step
+    TSF32 const fStopped = Position().GetZ();
+    Frames(5);
+    EXPECT_FLOAT_EQ(Position().GetZ(), fStopped);
+
+    Control.ToggleAutoRun();
+    Frames(5);
+    winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+    Frames(1);
+    EXPECT_FALSE(Control.IsAutoRunEnabled()) << "backward ends auto-run";
+    winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+    Frames(1);
+    TSF32 const fAfter = Position().GetZ();
+    Frames(5);
+    EXPECT_FLOAT_EQ(Position().GetZ(), fAfter);
 }
 
 TEST_F(Movement, DoubleTapIsAQuickSecondPressOfTheLastReleasedKey)
