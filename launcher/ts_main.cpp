@@ -10,7 +10,9 @@
 // KALDER_FRAMES close it through the message queue); KALDER_SAVE=<name> then
 // saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
 // KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
-// exactly n ms. Unless "disablecrashdumps" is given, the base library's
+// exactly n ms; KALDER_WALK=<n> holds the forward key (W, through the window
+// system's input queue) for the first n frames, so the player walks, and the
+// summary names the player's position. Unless "disablecrashdumps" is given, the base library's
 // crash handler writes a dump of a crash. One summary line goes to standard
 // output; with -dbglvl=high the initialised modules are listed there first,
 // by class name and level.
@@ -29,6 +31,7 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_crashhandler.h"
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
@@ -182,6 +185,13 @@ namespace
             std::fprintf(stderr, "kalder: KALDER_FIXED_STEP_MS=\"%s\" is not a step of 1 to 60000 ms\n", pcStep);
             return 2;
         }
+        TSI32        iWalk  = 0;
+        char const * pcWalk = std::getenv("KALDER_WALK");
+        if (pcWalk && *pcWalk && !eCApplication::ParsePositiveNumber(pcWalk, 0x7FFFFFFF, iWalk))
+        {
+            std::fprintf(stderr, "kalder: KALDER_WALK=\"%s\" is not a frame count\n", pcWalk);
+            return 2;
+        }
         bCString strSave, strLoad;
         if (!GetSaveName("KALDER_SAVE", strSave) || !GetSaveName("KALDER_LOAD", strLoad))
             return 2;
@@ -219,6 +229,7 @@ namespace
         }
         if (iFixedStep > 0)
             pApp->SetFixedStep(static_cast<TSU32>(iFixedStep));
+        pApp->SetWalkFrames(static_cast<TSU32>(iWalk));
         // Where the saves are, for the tools outside the game.
         bCString strSaveFolder;
         if (CFXVirtualFileSystem::GetInstance().VirtualToPhysicalPath(bCString("#K4:/save"), strSaveFolder))
@@ -296,6 +307,12 @@ namespace
         bCString strSummary;
         if (gCWorld const * pWorld = gCWorld::GetCurrentWorld())
             strSummary = bCString::GetFormattedString(", world %s", pWorld->GetFileBaseName().GetText());
+        if (pSession && pSession->GetPlayer())
+        {
+            bCVector const & vecAt = pSession->GetPlayer()->GetWorldPosition();
+            strSummary +=
+                bCString::GetFormattedString(", player at (%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
+        }
         if (!strSave.IsEmpty() && iResult == 0)
         {
             gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();

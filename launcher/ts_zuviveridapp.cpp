@@ -114,6 +114,11 @@ void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
 void aCZuvivEridApp::OnRun()
 {
     m_u32FixedClock += m_u32FixedStep;
+    // The forward key of the default bindings: scan code 0x11.
+    if (m_u32WalkFrames != 0 && m_u32Frames == 0)
+        winsys::PostKeyDown(GetWindowHandle(), 'W', 0x11);
+    if (m_u32WalkFrames != 0 && m_u32Frames == m_u32WalkFrames)
+        winsys::PostKeyUp(GetWindowHandle(), 'W', 0x11);
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();

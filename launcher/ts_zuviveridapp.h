@@ -41,6 +41,10 @@ public:
     // timer its own clock back.
     void  SetFixedStep(TSU32 a_u32Milliseconds);
     TSU32 GetFramesRun() const { return m_u32Frames; }
+    // The forward key (W) goes down through the window's queue before the
+    // first frame and up after that many frames: the player walks. 0: no
+    // walk.
+    void SetWalkFrames(TSU32 a_u32Frames) { m_u32WalkFrames = a_u32Frames; }
     // Mean wall-clock time of a frame in milliseconds (0 before the first).
     TSF64 GetMeanFrameTime() const;
     // The device's draw calls in the last frame (0 headless).
@@ -56,6 +60,7 @@ private:
     TSU32 m_u32LastFrameDraws = 0;
     TSU32 m_u32FixedStep      = 0;
     TSU32 m_u32FixedClock     = 0;
+    TSU32 m_u32WalkFrames     = 0;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

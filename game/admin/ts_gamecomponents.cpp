@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/input/ts_actionadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
 
@@ -33,6 +34,7 @@ namespace
     eSStartupComponent const g_arrGameStartup[] = {
         {"gCWorkspace", &gCWorkspace::CreateObject},
         {"gCSession", &gCSession::CreateObject},
+        {"gCActionAdmin", &gCActionAdmin::CreateObject},
     };
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
 #include "game/session/ts_sessioncheats.h"
@@ -177,7 +178,10 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
 TSBool gCSession::EnsurePlayer()
 {
     if (eCDynamicEntity * pPlayer = GetPlayer())
+    {
+        EnsurePlayerMovement(pPlayer);
         return TSTrue;
+    }
     m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
     // The world's own "PC_Hero" (a save's), else a new one.
     eCEntity * pFound = nullptr;
@@ -196,8 +200,21 @@ TSBool gCSession::EnsurePlayer()
         // equal games are equal.
         pPlayer->SetID(bCPropertyID(bCGuid(bCString(ms_pcPlayerID))));
     }
+    EnsurePlayerMovement(pPlayer);
     m_Player.SetEntity(pPlayer);
     return TSTrue;
+}
+
+void gCSession::EnsurePlayerMovement(eCDynamicEntity * a_pPlayer)
+{
+    // The player walks by its movement component; its template has one, and
+    // a player of a template without one gets one here.
+    if (a_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement))
+        return;
+    auto * pMovement = new gCCharacterMovement_PS;
+    pMovement->PostInitializeProperties();
+    if (!a_pPlayer->AddPropertySet(pMovement))
+        delete pMovement;
 }
 
 void gCSession::StartGame()

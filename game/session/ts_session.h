@@ -159,6 +159,7 @@ public:
 private:
     static void OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill);
     TSBool      EnsurePlayer();
+    static void EnsurePlayerMovement(eCDynamicEntity * a_pPlayer);
     bCString    WriteStatistics(TSU32 a_u32Sections);
     void        ReleaseTemplates();
 

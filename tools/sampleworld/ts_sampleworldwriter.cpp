@@ -5,6 +5,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -127,6 +128,15 @@ namespace
         if (!pTemplate)
             return false;
         pTemplate->SetName(bCString("PC_Hero"));
+        // The player walks by its movement component.
+        auto * pMovement = new gCCharacterMovement_PS;
+        pMovement->PostInitializeProperties();
+        if (!pTemplate->AddPropertySet(pMovement))
+        {
+            delete pMovement;
+            pTemplate->ReleaseReference();
+            return false;
+        }
         bool const bDone =
             pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" + eCTemplateEntity::GetFileExt()) == bEResult_Ok;
         pTemplate->ReleaseReference();

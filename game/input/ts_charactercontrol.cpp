@@ -1,0 +1,54 @@
+#include "game/input/ts_charactercontrol.h"
+
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/input/ts_actionadmin.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/session/ts_session.h"
+
+TSBool gCCharacterControl::IsMovementAction(TSU32 a_u32Action)
+{
+    return a_u32Action >= gEActionKey_MoveForward && a_u32Action <= gEActionKey_TurnDown;
+}
+
+TSBool gCCharacterControl::OnAction(gSAction const & a_Action)
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return OnAction(a_Action, pSession ? pSession->GetPlayer() : nullptr);
+}
+
+TSBool gCCharacterControl::OnAction(gSAction const & a_Action, eCDynamicEntity * a_pPlayer)
+{
+    if (!a_pPlayer || a_Action.m_u32ActionKey >= gEActionKey_Count)
+        return TSFalse;
+    gCSession const * pSession = gCSession::GetInstance();
+    TSBool const      bMove    = IsMovementAction(a_Action.m_u32ActionKey);
+    // A released key always arrives, so that no key stays held in the wishes.
+    if (bMove && a_Action.m_u32Kind != gEActionKind_Released && pSession && !pSession->CanPlayerMove())
+        return TSFalse;
+    if (a_Action.m_u32ActionKey == gEActionKey_MoveBackward && a_Action.m_u32Kind == gEActionKind_Pressed)
+        m_bAutoRun = TSFalse;
+    auto * pMovement =
+        static_cast<gCCharacterMovement_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement));
+    if (!pMovement)
+        return TSFalse;
+    pMovement->OnAction(a_Action);
+    // The combat component hears the action next; the game has none yet.
+    return TSTrue;
+}
+
+void gCCharacterControl::OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer)
+{
+    if (!m_bAutoRun)
+    {
+        // Auto-run's forward wish ends with it, unless the key itself is down.
+        gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+        if (m_bAutoRunSent && !(pAdmin && pAdmin->IsKeyPressed(gEActionKey_MoveForward)))
+            OnAction(gSAction(gEActionKey_MoveForward, gEActionKind_Released, m_fAutoRunTime), a_pPlayer);
+        m_fAutoRunTime = 0.0f;
+        m_bAutoRunSent = TSFalse;
+        return;
+    }
+    m_fAutoRunTime += a_fSeconds;
+    m_bAutoRunSent = TSTrue;
+    OnAction(gSAction(gEActionKey_MoveForward, gEActionKind_Held, m_fAutoRunTime), a_pPlayer);
+}

@@ -1,0 +1,37 @@
+#ifndef TS_CHARACTERCONTROL_H_INCLUDED
+#define TS_CHARACTERCONTROL_H_INCLUDED
+
+// gCCharacterControl: turns the player's actions into movement wishes. An
+// action goes to the player's movement component (its OnAction), then to
+// its combat component (absent so far). While the session says the player
+// cannot move, movement and turn actions are dropped. Auto-run keeps the
+// player moving forward until it is toggled off or a backward key is
+// pressed.
+
+#include "game/movement/ts_movementtypes.h"
+#include "game_export.h"
+
+class eCDynamicEntity;
+
+class GAME_EXPORT gCCharacterControl
+{
+public:
+    // The player's movement component's OnAction, then combat; false
+    // without a player or when the action was dropped.
+    TSBool OnAction(gSAction const & a_Action);
+    TSBool OnAction(gSAction const & a_Action, eCDynamicEntity * a_pPlayer);
+    // Once a frame: a "held" MoveForward while auto-run is on, and a
+    // "released" one in the frame after it ends (unless the key is down).
+    void   OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer);
+    void   ToggleAutoRun() { m_bAutoRun = !m_bAutoRun; }
+    TSBool IsAutoRunEnabled() const { return m_bAutoRun; }
+
+    static TSBool IsMovementAction(TSU32 a_u32Action);
+
+private:
+    TSBool m_bAutoRun     = TSFalse;
+    TSF32  m_fAutoRunTime = 0.0f;
+    TSBool m_bAutoRunSent = TSFalse;
+};
+
+#endif

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_inputadmin.h"
+#include "game/input/ts_actionadmin.h"
+#include "game/input/ts_charactercontrol.h"
+#include "game/movement/ts_characteranimation.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/session/ts_session.h"
+#include "platform/winsys/ts_winsys.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    // Key codes of the default bindings.
+    constexpr UINT g_uScanW     = 0x11;
+    constexpr UINT g_uScanS     = 0x1F;
+    constexpr UINT g_uScanE     = 0x12;
+    constexpr UINT g_uScanShift = 0x2A;
+
+    // The movement component on a floor the test describes: the floor's
+    // height at a point, or no floor (NaN).
+    class CFloorMovement : public gCCharacterMovement_PS
+    {
+    public:
+        std::function<TSF32(bCVector const &)> m_Floor = [](bCVector const &) { return 0.0f; };
+
+        TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool) override
+        {
+            TSF32 const fFloor = m_Floor(a_vecPoint);
+            if (std::isnan(fFloor))
+                return TSFalse;
+            a_fDistance = a_vecPoint.GetY() - fFloor;
+            // A floor more than a step above is a wall: no ground there.
+            return a_fDistance >= -GetStepHeight();
+        }
+    };
+
+    // A started new game whose player stands at the origin on the test's
+    // floor, input through the window system's queue.
+    class Movement : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_pSession = gCSession::GetInstance();
+            ASSERT_NE(m_pSession, nullptr);
+            ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+            m_pPlayer = m_pSession->GetPlayer();
+            ASSERT_NE(m_pPlayer, nullptr);
+            m_pAdmin = gCActionAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            ASSERT_EQ(eCInputAdmin::GetInstance()->GetInputReceiver(), m_pAdmin);
+            // The session gave the player its movement component; the test's
+            // floor takes its place.
+            eCEntityPropertySet * pOwn = m_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement);
+            ASSERT_NE(dynamic_cast<gCCharacterMovement_PS *>(pOwn), nullptr);
+            ASSERT_TRUE(m_pPlayer->RemovePropertySet(pOwn));
+            m_pMovement = new CFloorMovement;
+            ASSERT_TRUE(m_pPlayer->AddPropertySet(m_pMovement));
+            bCMatrix matStart;
+            matStart.SetIdentity();
+            m_pPlayer->SetWorldMatrix(matStart);
+        }
+        void TearDown() override
+        {
+            if (m_pSession)
+                m_pSession->Stop();
+        }
+        // Hands the queued window messages to the input admin, then runs the
+        // frames of the action admin and the movement.
+        void Frames(TSI32 a_iCount, TSF32 a_fStep = 0.02f)
+        {
+            for (TSI32 i = 0; i < a_iCount; ++i)
+            {
+                MSG Msg;
+                while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+                    eCInputAdmin::GetInstance()->OnHandleMessage(Msg.message, Msg.wParam, Msg.lParam);
+                m_pAdmin->PreProcess(a_fStep);
+                m_pMovement->Step(a_fStep);
+                m_pAdmin->PostProcess();
+            }
+        }
+        bCVector Position() const { return m_pPlayer->GetWorldPosition(); }
+
+        CGameSandbox      m_Game;
+        gCScriptAdmin     m_Scripts;
+        gCSession *       m_pSession  = nullptr;
+        eCDynamicEntity * m_pPlayer   = nullptr;
+        gCActionAdmin *   m_pAdmin    = nullptr;
+        CFloorMovement *  m_pMovement = nullptr;
+    };
+} // namespace
+
+TEST_F(Movement, HeldForwardKeyWalksAKnownDistanceThenTheReleaseStops)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(50); // 1 s: the press frame and 49 held frames each move 8 cm
+    EXPECT_NEAR(Position().GetZ(), 400.0f, 0.05f);
+    EXPECT_NEAR(Position().GetX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f);
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+    EXPECT_TRUE(m_pAdmin->IsKeyPressed(gEActionKey_MoveForward));
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 400.0f, 0.05f) << "released: no further step";
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
+    EXPECT_EQ(m_pMovement->GetLastMovementMode(), gECharMovementMode_Run);
+    EXPECT_EQ(m_pAdmin->GetLastKeyUp().m_u32ActionKey, static_cast<TSU32>(gEActionKey_MoveForward));
+    EXPECT_NEAR(m_pAdmin->GetLastKeyUp().m_fTime, 0.98f, 1e-3f) << "held through 49 frame steps";
+}
+
+TEST_F(Movement, WalkKeyHalvesTheSpeedAndTurnKeyAndMouseTurnThePlayer)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    winsys::PostKeyDown(nullptr, VK_SHIFT, g_uScanShift);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(50);
+    EXPECT_NEAR(Position().GetZ(), 200.0f, 0.05f);
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    winsys::PostKeyUp(nullptr, VK_SHIFT, g_uScanShift);
+    // Turn right for half a second: 90 degrees.
+    winsys::PostKeyDown(nullptr, 'E', g_uScanE);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'E', g_uScanE);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 0.01f);
+    bCVector const vecBefore = Position();
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    EXPECT_NEAR(Position().GetX() - vecBefore.GetX(), 200.0f, 0.05f) << "forward is now +X";
+    EXPECT_NEAR(Position().GetZ(), vecBefore.GetZ(), 0.01f);
+    // The mouse: 360 units to the left turn back by 90 degrees.
+    winsys::PostRawMouse(nullptr, -360, 0);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 0.01f);
+}
+
+TEST_F(Movement, StepsUpWithinTheStepHeightFallsOffAnEdgeAndLandsRunning)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    m_pMovement->SetStepHeight(30.0f);
+    // A 20 cm step at z 100.
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() >= 100.0f ? 20.0f : 0.0f; };
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(20);
+    EXPECT_NEAR(Position().GetY(), 20.0f, 1e-3f) << "stepped up";
+    // The floor drops by 120 cm beyond z 200: the player falls.
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() > 200.0f ? -100.0f : 20.0f; };
+    Frames(40);
+    EXPECT_TRUE(m_pMovement->IsFalling() || m_pMovement->GetLastMovementMode() == gECharMovementMode_Fall);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(100);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    EXPECT_NEAR(Position().GetY(), -100.0f, 1e-3f) << "landed on the lower floor";
+    EXPECT_NEAR(m_pMovement->GetFallDistance(), 120.0f, 1e-3f) << "never below the floor, not even for a frame";
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
+    EXPECT_EQ(m_pMovement->GetLastMovementMode(), gECharMovementMode_Run) << "landing sets run";
+
+    // No ground at all: the fall goes on; without gravitation it stops.
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    Frames(10);
+    EXPECT_TRUE(m_pMovement->IsFalling());
+    TSF32 const fLow = Position().GetY();
+    EXPECT_LT(fLow, -100.0f);
+    m_pMovement->EnableGravitation(TSFalse);
+    Frames(10);
+    EXPECT_FLOAT_EQ(Position().GetY(), fLow);
+}
+
+TEST_F(Movement, ThePlayerDoesNotMoveWhileTranslationIsDisabledOrWithoutAPlayer)
+{
+    m_pMovement->SetDisableTranslation(TSTrue);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    m_pMovement->SetDisableTranslation(TSFalse);
+    // Without a player, the admin dispatches nothing.
+    m_pSession->SetPlayer(eCEntityProxy());
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f);
+}
+
+TEST_F(Movement, AutoRunMovesForwardWithoutKeysUntilToggledOffOrBackwardIsPressed)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    gCCharacterControl & Control = m_pAdmin->GetCharacterControl();
+    Control.ToggleAutoRun();
+    ASSERT_TRUE(Control.IsAutoRunEnabled());
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 80.0f, 0.01f);
+    Control.ToggleAutoRun();
+    Frames(1); // the last held wish ends with this frame's step
+    TSF32 const fStopped = Position().GetZ();
+    Frames(5);
+    EXPECT_FLOAT_EQ(Position().GetZ(), fStopped);
+
+    Control.ToggleAutoRun();
+    Frames(5);
+    winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+    Frames(1);
+    EXPECT_FALSE(Control.IsAutoRunEnabled()) << "backward ends auto-run";
+    winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+    Frames(1);
+    TSF32 const fAfter = Position().GetZ();
+    Frames(5);
+    EXPECT_FLOAT_EQ(Position().GetZ(), fAfter);
+}
+
+TEST_F(Movement, DoubleTapIsAQuickSecondPressOfTheLastReleasedKey)
+{
+    struct SCase
+    {
+        TSI32  iHeldFrames, iUpFrames;
+        TSBool bDoubleTap;
+    };
+    // Frames of 0.05 s: under 0.2 s is at most 3 frame steps.
+    SCase const arrCases[] = {{2, 2, TSTrue}, {5, 2, TSFalse}, {2, 5, TSFalse}};
+    for (SCase const & Case : arrCases)
+    {
+        m_pAdmin->GameReset();
+        winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+        Frames(Case.iHeldFrames, 0.05f);
+        winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+        Frames(Case.iUpFrames, 0.05f);
+        winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+        MSG Msg;
+        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+            eCInputAdmin::GetInstance()->OnHandleMessage(Msg.message, Msg.wParam, Msg.lParam);
+        EXPECT_EQ(m_pAdmin->WasDoubleTapThisFrame(gEActionKey_MoveBackward), Case.bDoubleTap)
+            << Case.iHeldFrames << " held, " << Case.iUpFrames << " up";
+        EXPECT_TRUE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveBackward));
+        m_pAdmin->PreProcess(0.05f);
+        m_pAdmin->PostProcess();
+        EXPECT_FALSE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveBackward)) << "cleared after the frame";
+        winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+        Frames(1, 0.05f);
+    }
+}
+
+TEST(ActionAdmin, OutOfRangeInputIsIgnored)
+{
+    gCActionAdmin Admin;
+    for (TSU32 u32Action : {0u, 36u, 1000u, 0xFFFFFFFFu})
+    {
+        Admin.KeyPressed(u32Action);
+        Admin.KeyReleased(u32Action);
+    }
+    Admin.AnalogInput(0, 5);
+    Admin.AnalogInput(3, 5);
+    Admin.DebugKeyPressed(128);
+    Admin.DebugKeyPressed(0xFFFFFFFF);
+    for (TSU32 u = 0; u < gCActionAdmin::ms_u32ActionCount; ++u)
+        EXPECT_FALSE(Admin.IsKeyPressed(static_cast<gEActionKey>(u)));
+    EXPECT_EQ(Admin.GetCurrentDebugEvent().m_u32Kind, 0u);
+    Admin.DebugKeyPressed(127);
+    EXPECT_EQ(Admin.GetCurrentDebugEvent().m_u32DebugKey, 127u);
+    EXPECT_FALSE(Admin.IsKeyPressed(static_cast<gEActionKey>(36)));
+    EXPECT_FALSE(Admin.IsKeyPressed(static_cast<gEActionKey>(-1)));
+}
+
+TEST(ActionAdmin, NamesImagesAndDirections)
+{
+    struct SName
+    {
+        char const * pcName;
+        gEActionKey  enuKey;
+    };
+    for (SName const & Case : {SName{"MoveForward", gEActionKey_MoveForward}, SName{"movedown", gEActionKey_MoveDown},
+                               SName{"QUICKLOAD", gEActionKey_QuickLoad}, SName{"Undefined", gEActionKey_Undefined},
+                               SName{"Jump", gEActionKey_Count}, SName{"", gEActionKey_Count}})
+        EXPECT_EQ(gCActionAdmin::GetActionKey(bCString(Case.pcName)), Case.enuKey) << Case.pcName;
+    EXPECT_STREQ(gCActionAdmin::GetActionKeyInfo(36).m_pcName, "Undefined");
+    EXPECT_EQ(gCActionAdmin::GetActionKeyInfo(gEActionKey_QuickUse0 + 3).m_u8Lock, 1);
+    EXPECT_EQ(gCActionAdmin::GetActionKeyInfo(gEActionKey_Map).m_u8Lock, 0);
+
+    eCInputAdmin  Input;
+    gCActionAdmin Admin;
+    Admin.SetToDefault(Input);
+    EXPECT_EQ(gCActionAdmin::GetScanCode(gEActionKey_MoveForward, 0), 0u) << "no registered input admin in this test";
+    EXPECT_STREQ(gCActionAdmin::GetActionKeyImage(gEActionKey_MoveForward, 0), "img_sc_undefined");
+    EXPECT_EQ(Input.GetActionKey(static_cast<eEScanCode>(0x11)), static_cast<TSU32>(gEActionKey_MoveForward));
+    EXPECT_EQ(Input.GetUseIndex(static_cast<eEScanCode>(0x148)), 1);
+
+    struct SDir
+    {
+        std::initializer_list<TSU32> arrKeys;
+        gEDirection                  enuDirection;
+    };
+    for (SDir const & Case : {SDir{{}, gEDirection_None}, SDir{{1}, gEDirection_Forward},
+                              SDir{{1, 2}, gEDirection_None}, SDir{{2, 3}, gEDirection_BackwardLeft},
+                              SDir{{1, 4}, gEDirection_ForwardRight}, SDir{{3, 4}, gEDirection_None}})
+    {
+        Admin.GameReset();
+        for (TSU32 u32Key : Case.arrKeys)
+            Admin.KeyPressed(u32Key);
+        EXPECT_EQ(Admin.GetDirectionOfMovementKeys(), Case.enuDirection);
+    }
+}
+
+TEST(CharacterMovement, SaveChunkRoundTripsAndRefusesShortOrBadData)
+{
+    gCCharacterMovement_PS Written;
+    Written.SetMovementMode(gECharMovementMode_Sneak);
+    Written.SetMovementMode(gECharMovementMode_Fall);
+    Written.EnableGravitation(TSFalse);
+    bCMemoryStream Stream;
+    ASSERT_EQ(Written.WriteSaveGame(Stream), bEResult_Ok);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    gCCharacterMovement_PS Read;
+    ASSERT_EQ(Read.ReadSaveGame(Stream), bEResult_Ok);
+    EXPECT_EQ(Read.GetMovementMode(), gECharMovementMode_Fall);
+    EXPECT_EQ(Read.GetLastMovementMode(), gECharMovementMode_Sneak);
+    EXPECT_FALSE(Read.IsGravitationEnabled());
+
+    for (TSU32 u32Cut : {0u, 1u, 10u, 18u})
+    {
+        bCMemoryStream Short;
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        if (u32Cut > 0)
+            Short.Write(Stream.GetBuffer(u32Cut), u32Cut);
+        Short.Seek(0, bEStreamSeekMode_Begin);
+        gCCharacterMovement_PS Target;
+        EXPECT_EQ(Target.ReadSaveGame(Short), bEResult_False) << u32Cut;
+        EXPECT_EQ(Target.GetMovementMode(), gECharMovementMode_Stand) << "unchanged";
+    }
+    bCMemoryStream Bad;
+    Bad.Write(static_cast<TSU16>(1));
+    Bad.Write(static_cast<TSI32>(99)); // no such mode
+    Bad.Write(static_cast<TSI32>(1));
+    Bad.Write(0.0f);
+    Bad.Write(0.0f);
+    Bad.Write(static_cast<TSU8>(1));
+    Bad.Seek(0, bEStreamSeekMode_Begin);
+    gCCharacterMovement_PS Target;
+    EXPECT_EQ(Target.ReadSaveGame(Bad), bEResult_False);
+}
+
+TEST(CharacterMovement, ModesSpeedsAndTheMovingStates)
+{
+    gCCharacterMovement_PS Movement;
+    Movement.SetForwardSpeedMax(400.0f);
+    EXPECT_FLOAT_EQ(Movement.GetSpeedByMode(gECharMovementMode_Run), 400.0f);
+    EXPECT_FLOAT_EQ(Movement.GetSpeedByMode(gECharMovementMode_Walk), 200.0f);
+    EXPECT_FLOAT_EQ(Movement.GetSpeedByMode(gECharMovementMode_Stand), 0.0f);
+    Movement.SetForwardSpeedMax(NAN);
+    EXPECT_FLOAT_EQ(Movement.GetSpeedByMode(gECharMovementMode_Run), 0.0f) << "a bad property never moves";
+    struct SMode
+    {
+        TSI32  iMode;
+        TSBool bMoving;
+    };
+    for (SMode const & Case : {SMode{1, TSFalse}, SMode{2, TSTrue}, SMode{5, TSTrue}, SMode{6, TSFalse},
+                               SMode{11, TSTrue}, SMode{13, TSTrue}, SMode{15, TSFalse}})
+    {
+        Movement.SetMovementMode(static_cast<gECharMovementMode>(Case.iMode));
+        EXPECT_EQ(Movement.IsInMovingState(), Case.bMoving) << Case.iMode;
+    }
+    Movement.SetMovementMode(gECharMovementMode_Walk);
+    Movement.SetMovementMode(static_cast<gECharMovementMode>(40));
+    EXPECT_EQ(Movement.GetMovementMode(), gECharMovementMode_Walk) << "an unknown mode is refused";
+}
+
+TEST(CharacterAnimation, CacheMakesOneRecordPerActorAndSetAndTheSwitchToggles)
+{
+    gCCharacterAnimation::ClearCache();
+    auto * pA = gCCharacterAnimation::GetRecord(bCString("Hero"), bCString("Sword"));
+    ASSERT_NE(pA, nullptr);
+    EXPECT_EQ(gCCharacterAnimation::GetRecord(bCString("HERO"), bCString("sword")), pA);
+    EXPECT_NE(gCCharacterAnimation::GetRecord(bCString("Hero"), bCString("Bow")), pA);
+    EXPECT_EQ(gCCharacterAnimation::GetRecord(bCString(""), bCString("Bow")), nullptr);
+    pA->m_arrMotions.Add(new bCString("Walk"));
+    EXPECT_EQ(gCCharacterAnimation::GetRecordCount(), 2);
+    gCCharacterAnimation::ClearCache();
+    EXPECT_EQ(gCCharacterAnimation::GetRecordCount(), 0);
+    EXPECT_EQ(gCCharacterAnimation::FindRecord(bCString("Hero"), bCString("Sword")), nullptr);
+
+    TSBool const bStart = gCCharacterAnimation::IsWalkAnimationMixingEnabled();
+    EXPECT_EQ(gCCharacterAnimation::ToggleWalkAnimationMixing(), !bStart);
+    EXPECT_EQ(gCCharacterAnimation::IsWalkAnimationMixingEnabled(), !bStart);
+    gCCharacterAnimation::ToggleWalkAnimationMixing();
+    EXPECT_EQ(gCCharacterAnimation::IsWalkAnimationMixingEnabled(), bStart);
+}
