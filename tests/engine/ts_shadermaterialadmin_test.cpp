@@ -9,6 +9,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_configadmin.h"
@@ -90,8 +91,8 @@ TEST_F(ShaderMaterialAdminTest, MisorderedBracketsAreRefusedAndChangeNothing)
         bool (*m_pfnRefused)(eCShaderMaterialAdmin &);
     };
     auto const  Material   = [](eCShaderMaterialAdmin & A) { return A.BeginMaterial(); };
-    auto const  ZPass      = [](eCShaderMaterialAdmin & A) { return A.BeginZPass(true); };
-    auto const  Rad        = [](eCShaderMaterialAdmin & A) { return A.BeginRadiosityPass(); };
+    auto const  ZPass      = [](eCShaderMaterialAdmin & A) { return A.BeginZPass(true, false); };
+    auto const  Rad        = [](eCShaderMaterialAdmin & A) { return A.BeginRadiosityPass(5); };
     SCase const arrCases[] = {
         {"material in material", Material, Material}, {"z pass in material", Material, ZPass},
         {"material in z pass", ZPass, Material},      {"radiosity in z pass", ZPass, Rad},
@@ -293,4 +294,45 @@ TEST_F(ShaderMaterialAdminTest, ALightmapIsBoundAtOnceOnlyInsideTheBracketAndOnl
     Admin.SetLightmap(pImage, 2); // no third lightmap
     EXPECT_TRUE(Admin.EndMaterial());
     pImage->ReleaseReference();
+}
+
+TEST_F(ShaderMaterialAdminTest, TheSpecialPassesSetTheirRenderStateRecords)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    auto const              State = [&](D3DRENDERSTATETYPE a_enuState)
+    {
+        TSU32 u32Value = 0xDEADBEEF;
+        m_pD3D->GetRenderState(a_enuState, &u32Value);
+        return static_cast<TSU32>(u32Value);
+    };
+    ASSERT_TRUE(Admin.BeginZPass(false, false));
+    EXPECT_EQ(Admin.GetSpecialPassType(), 0);
+    EXPECT_FALSE(Admin.IsZWriteEnabled());
+    EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 0u);
+    EXPECT_EQ(State(D3DRS_ZFUNC), 4u);
+    EXPECT_EQ(State(D3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(State(D3DRS_ALPHAFUNC), 8u);
+    EXPECT_EQ(State(D3DRS_COLORWRITEENABLE), 0u) << "a pass into a depth target writes no colour";
+    EXPECT_TRUE(Admin.EndZPass());
+
+    ASSERT_TRUE(Admin.BeginRadiosityPass(5));
+    EXPECT_EQ(Admin.GetSpecialPassType(), 5);
+    EXPECT_EQ(State(D3DRS_ZFUNC), 5u);
+    EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 1u);
+    EXPECT_NE(State(D3DRS_COLORWRITEENABLE), 0u);
+    EXPECT_TRUE(Admin.EndRadiosityPass());
+}
+
+TEST_F(ShaderMaterialAdminTest, MaterialsJoinTheLiveListForTheirLifetime)
+{
+    eCShaderMaterialAdmin & Admin  = TestAdmin();
+    TSI32 const             iAlive = Admin.GetShaderCount();
+    {
+        class eCPlainShader : public eCShaderBase
+        {
+        };
+        eCPlainShader First, Second;
+        EXPECT_EQ(Admin.GetShaderCount(), iAlive + 2);
+    }
+    EXPECT_EQ(Admin.GetShaderCount(), iAlive);
 }

@@ -1,5 +1,7 @@
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 
+#include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
+
 #include <algorithm>
 
 #include "bedrock/container/array/ts_objarray.h"
@@ -456,14 +458,26 @@ bool eCShaderMaterialAdmin::EndMaterial()
     return true;
 }
 
-bool eCShaderMaterialAdmin::BeginZPass(bool a_bZWrite)
+bool eCShaderMaterialAdmin::BeginZPass(bool a_bZWrite, bool a_bColorWrite)
 {
     if (m_bInExecution || m_bInSpecialPass)
         return false;
-    m_bZWrite = a_bZWrite;
+    eSShaderRenderStates States;
+    States.m_AlphaTest           = {0, 8};
+    States.m_u32AlphaTestMode    = 1;
+    States.m_u8AlphaBlending     = 0;
+    States.m_u32SourceBlend      = 2;
+    States.m_u32DestinationBlend = 1;
+    States.m_u32DepthWrite       = a_bZWrite ? 2 : 1;
+    States.m_u32RenderMode       = 0;
+    States.m_u32DepthCompare     = 4;
+    States.m_u8ColorWriting      = a_bColorWrite ? 1 : 0;
+    States.m_u8AlphaWriting      = a_bColorWrite ? 1 : 0;
+    m_bZWrite                    = a_bZWrite;
     if (eCGfxMixerAdmin * pMixer = Mixer())
     {
         pMixer->BeginRenderStateBlock();
+        SetCurrentRenderStates(States);
         pMixer->SetMasterFogging(G::eEMasterFogging_None);
         pMixer->SetMasterCullingMode(G::eEMasterCullingMode_None);
     }
@@ -491,13 +505,25 @@ bool eCShaderMaterialAdmin::EndZPass()
     return true;
 }
 
-bool eCShaderMaterialAdmin::BeginRadiosityPass()
+bool eCShaderMaterialAdmin::BeginRadiosityPass(TSU32 a_u32DepthCompare)
 {
     if (m_bInExecution || m_bInSpecialPass)
         return false;
+    eSShaderRenderStates States;
+    States.m_u32DepthCompare     = a_u32DepthCompare;
+    States.m_AlphaTest           = {0, 8};
+    States.m_u32AlphaTestMode    = 1;
+    States.m_u8AlphaBlending     = 0;
+    States.m_u8ColorWriting      = 1;
+    States.m_u8AlphaWriting      = 1;
+    States.m_u32SourceBlend      = 2;
+    States.m_u32DestinationBlend = 1;
+    States.m_u32RenderMode       = 0;
+    States.m_u32DepthWrite       = 2;
     if (eCGfxMixerAdmin * pMixer = Mixer())
     {
         pMixer->BeginRenderStateBlock();
+        SetCurrentRenderStates(States);
         pMixer->SetMasterFogging(G::eEMasterFogging_None);
         pMixer->SetMasterCullingMode(G::eEMasterCullingMode_None);
         for (TSU32 i = 0; i < 4; ++i)
@@ -508,6 +534,26 @@ bool eCShaderMaterialAdmin::BeginRadiosityPass()
     ResetShaderCaches();
     ExecuteShaderConstants(true);
     return true;
+}
+
+void eCShaderMaterialAdmin::SetCurrentRenderStates(eSShaderRenderStates const & a_States)
+{
+    if (a_States.m_u32AlphaTestMode == 2)
+        SetMaskRefrerence(static_cast<TSF32>(a_States.m_AlphaTest.m_u32Reference) / 256.0f);
+    eCGfxMixerAdmin * pMixer = Mixer();
+    if (!pMixer)
+        return;
+    pMixer->SetMasterAlphaTesting(G::eEMasterAlphaTest_On, a_States.m_AlphaTest);
+    pMixer->SetMasterAlphaBlending(a_States.m_u8AlphaBlending != 0);
+    if (a_States.m_u8AlphaBlending)
+        pMixer->SetMasterBlending(static_cast<G::eEMasterBlending>(a_States.m_u32SourceBlend),
+                                  static_cast<G::eEMasterBlending>(a_States.m_u32DestinationBlend));
+    pMixer->SetMasterDepthWrite(static_cast<G::eEMasterWrite>(a_States.m_u32DepthWrite));
+    pMixer->SetMasterRenderMode(
+        static_cast<G::eEMasterRenderMode>(a_States.m_u32RenderMode ? a_States.m_u32RenderMode : m_iRenderMode));
+    pMixer->SetMasterDepthTesting(static_cast<G::eEMasterCmpFunc>(a_States.m_u32DepthCompare));
+    pMixer->SetMasterColorWriting(a_States.m_u8ColorWriting != 0);
+    pMixer->SetMasterAlphaWriting(a_States.m_u8AlphaWriting != 0);
 }
 
 bool eCShaderMaterialAdmin::EndRadiosityPass()

@@ -27,6 +27,7 @@ class eCGfxImageData;
 class eCShaderBase;
 class eCShaderEllementBase;
 struct eSShaderMaterialDeclaration;
+struct eSShaderRenderStates;
 template <typename T> class bTObjArray;
 
 // The shader models a material may be compiled for.
@@ -149,12 +150,20 @@ public:
     void             ExecuteShaderSamplers();
     eCGfxImageData * GetErrorImage() const { return m_pErrorImage; }
 
+    // Mask reference (alpha-test mode 2), alpha test, blending, depth write,
+    // render mode (0: the admin's), depth compare, colour and alpha writing.
+    void SetCurrentRenderStates(eSShaderRenderStates const & a_States);
+
     // --- brackets ---
-    bool  BeginMaterial();
-    bool  EndMaterial();
-    bool  BeginZPass(bool a_bZWrite);
-    bool  EndZPass();
-    bool  BeginRadiosityPass();
+    // The Z pass's record: alpha test always, no blending, depth write as
+    // a_bZWrite, depth compare less or equal, colour and alpha writing as
+    // a_bColorWrite (a pass into a depth target writes no colour).
+    bool BeginZPass(bool a_bZWrite, bool a_bColorWrite);
+    bool BeginMaterial();
+    bool EndMaterial();
+    bool EndZPass();
+    // Depth compare as given (5 greater, 4 less or equal).
+    bool  BeginRadiosityPass(TSU32 a_u32DepthCompare);
     bool  EndRadiosityPass();
     bool  IsInExecution() const { return m_bInExecution; }
     bool  IsInSpecialPass() const { return m_bInSpecialPass; }

@@ -6,6 +6,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCShaderBase, eCShaderEllementBase)
@@ -20,10 +21,15 @@ namespace
 eCShaderBase::eCShaderBase()
     : m_VertexPool(eCShaderConstantRegisters::EKind_Vertex), m_PixelPool(eCShaderConstantRegisters::EKind_Pixel)
 {
+    // The admin walks its live materials when it reloads its pools.
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->RegisterShader(this);
 }
 
 eCShaderBase::~eCShaderBase()
 {
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->UnRegisterShader(this);
     RemoveAllEllements();
 }
 
