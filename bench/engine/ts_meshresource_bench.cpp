@@ -17,7 +17,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
-#include "engine/components/resource/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_meshtesting.h"
 

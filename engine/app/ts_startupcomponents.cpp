@@ -14,6 +14,7 @@
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_debugmodule.h"
@@ -38,6 +39,7 @@ namespace
         {"eCDebugModule", &eCDebugModule::CreateObject},
         {"eCRenderSystemAdmin", &eCRenderSystemAdmin::CreateObject},
         {"eCPortalAdmin", &eCPortalAdmin::CreateObject},
+        {"eCShaderMaterialAdmin", &eCShaderMaterialAdmin::CreateObject},
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},

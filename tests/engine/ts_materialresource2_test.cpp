@@ -5,8 +5,8 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/resource/ts_resourcestream2.h"
-#include "engine/components/resource/ts_shaderbase.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 #include "../bedrock/ts_faultcapture.h"
 

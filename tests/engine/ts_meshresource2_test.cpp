@@ -6,7 +6,7 @@
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
-#include "engine/components/resource/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"

@@ -8,6 +8,7 @@
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/shadermaterial/admin/ts_shadersampler.h"
 #include "engine/core/ts_configadmin.h"
 
 namespace
@@ -72,6 +73,26 @@ namespace
             a_pImage->ReleaseReference();
         a_pImage = nullptr;
     }
+
+    // A material's sampler slot holds an image resource: it references it
+    // and asks for its device image through these.
+    void ReferenceForSampler(eCImageResource2 * a_pResource, TSI32 a_iDelta)
+    {
+        if (a_iDelta > 0)
+            a_pResource->AddReference();
+        else
+            a_pResource->ReleaseReference();
+    }
+
+    eCGfxImageData * ImageForSampler(eCImageResource2 * a_pResource, TSU32 a_u32Unit)
+    {
+        a_pResource->RequestData(eEResourceLoadMode_Lazy);
+        eCGfxImageData * pImage = a_pResource->GetImageData();
+        return pImage ? pImage : a_pResource->GetPlaceHolderImageData(static_cast<TSI32>(a_u32Unit));
+    }
+
+    [[maybe_unused]] bool const g_bSamplerHooksInstalled =
+        (eSShaderSampler::SetResourceHooks({&ReferenceForSampler, &ImageForSampler}), true);
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCImageResource2, eCResource2)

@@ -3,7 +3,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/components/resource/ts_resourcestream2.h"
-#include "engine/components/resource/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMaterialResource2, eCResource2)
 {

@@ -26,8 +26,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/resource/ts_resource2.h"
-#include "engine/components/resource/ts_shaderbase.h"
 #include "engine/components/resource/ts_submesh.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 class eCGfxVisual;
 class eCImageResource2;

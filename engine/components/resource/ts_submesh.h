@@ -17,7 +17,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
-#include "engine/components/resource/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine_export.h"
 
 class bCMatrix;

@@ -1,0 +1,37 @@
+#ifndef TS_SHADERCONSTANTS_BASE_H_INCLUDED
+#define TS_SHADERCONSTANTS_BASE_H_INCLUDED
+
+// eCShaderConstantsBase: the global register set shared by every material
+// of one material class: a pixel block, then a vertex block, and a count of
+// the materials that use it. The class creating it counts its materials in
+// and out; at zero the set is freed.
+
+#include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
+
+class ENGINE_EXPORT eCShaderConstantsBase
+{
+public:
+    eCShaderConstantsBase();
+    virtual ~eCShaderConstantsBase();
+
+public:
+    void Free();
+    // The pixel block, then the vertex block. True.
+    bool Execute(bool a_bAll);
+    // Each answers the new count.
+    TSU32 AddReference() { return ++m_u32References; }
+    TSU32 Release();
+
+    eCShaderConstantRegisters &       AccessPixelRegisters() { return m_PixelRegisters; }
+    eCShaderConstantRegisters &       AccessVertexRegisters() { return m_VertexRegisters; }
+    eCShaderConstantRegisters const & GetPixelRegisters() const { return m_PixelRegisters; }
+    eCShaderConstantRegisters const & GetVertexRegisters() const { return m_VertexRegisters; }
+    TSU32                             GetReferenceCount() const { return m_u32References; }
+
+protected:
+    eCShaderConstantRegisters m_PixelRegisters;
+    eCShaderConstantRegisters m_VertexRegisters;
+    TSU32                     m_u32References = 0;
+};
+
+#endif

@@ -1,0 +1,224 @@
+#ifndef TS_SHADERMATERIALADMIN_H_INCLUDED
+#define TS_SHADERMATERIALADMIN_H_INCLUDED
+
+// eCShaderMaterialAdmin: the engine component that holds what every
+// material shares: the shader version the machine runs and its quality,
+// the live materials and the timed shader elements, the global shader
+// inputs (fog, camera-obstacle fade, mask reference, vegetation and tree
+// wind, depth bias) in two global register blocks, the five global
+// samplers, the error image, the failure switches and the debug view, and
+// the brackets around material rendering and the special passes.
+//
+// Main thread only: the brackets and the register blocks assume a single
+// renderer.
+
+#include <vector>
+
+#include "engine/components/gfx/ts_gfxshared.h"
+#include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
+#include "engine/components/shadermaterial/admin/ts_shadersampler.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_processor.h"
+
+class bCMatrix;
+class bCVector;
+class eCGfxFog;
+class eCGfxImageData;
+class eCShaderBase;
+class eCShaderEllementBase;
+struct eSShaderMaterialDeclaration;
+struct eSShaderRenderStates;
+template <typename T> class bTObjArray;
+
+// The shader models a material may be compiled for.
+enum eEShaderMaterialVersion : TSI32
+{
+    eEShaderMaterialVersion_1_1 = 0,
+    eEShaderMaterialVersion_1_4 = 1,
+    eEShaderMaterialVersion_2_0 = 2,
+    eEShaderMaterialVersion_3_0 = 3
+};
+
+class ENGINE_EXPORT eCShaderMaterialAdmin : public eCEngineComponentBase
+{
+    TS_DECLARE_PROPERTYOBJECT(eCShaderMaterialAdmin, eCEngineComponentBase)
+
+public:
+    // Runs the admin's Process every frame (bucket 48, application-flag
+    // mask 16) from the admin's construction to its destruction.
+    class ENGINE_EXPORT CProcessor : public eCProcessible
+    {
+    public:
+        static constexpr TSU8  ms_u8Priority = 48;
+        static constexpr TSU32 ms_u32Mask    = 16;
+
+        explicit CProcessor(eCShaderMaterialAdmin & a_Admin) : m_Admin(a_Admin) {}
+        ~CProcessor() override = default;
+
+        TSU8  GetProcessingPriority() const override { return ms_u8Priority; }
+        TSU32 GetProcessingMask() const override { return ms_u32Mask; }
+        void  OnProcess() override;
+
+    private:
+        eCShaderMaterialAdmin & m_Admin;
+    };
+
+    enum eEShaderQuality : TSI32
+    {
+        eEShaderQuality_Low    = 0,
+        eEShaderQuality_Medium = 1,
+        eEShaderQuality_High   = 2
+    };
+    enum eEShaderPool : TSI32
+    {
+        eEShaderPool_Master = 0,
+        eEShaderPool_User   = 1
+    };
+    static constexpr TSI32 ms_iSpecialPassNone   = 6;
+    static constexpr TSI32 ms_iIndicatorCount    = 10;
+    static constexpr TSI32 ms_iLightmapCount     = 2;
+    static constexpr TSU32 ms_u32ErrorImageTexel = 0xFFFF00FF;
+
+public:
+    // The registered admin; null when there is none.
+    static eCShaderMaterialAdmin * GetInstance();
+    // Registers with the module registry (level 30) and its processible
+    // with the processor.
+    eCShaderMaterialAdmin();
+    ~eCShaderMaterialAdmin() override;
+
+public:
+    bEResult Create() override;
+    void     Destroy() override;
+    bEResult PostInitialize() override;
+    bEResult Shutdown() override;
+    void     Process() override;
+
+    // --- version and quality ---
+    // "1_1", "1_4", "2_0", "3_0"; anything else gives -1.
+    static TSI32        ParseShaderVersion(bCString const & a_strText);
+    static char const * GetShaderVersionName(TSI32 a_iVersion);
+    TSI32               GetMaxShaderVersion() const { return m_iMaxShaderVersion; }
+    TSI32               GetMinShaderVersion() const { return m_iMinShaderVersion; }
+    TSI32               GetCurrentShaderVersion() const { return m_iCurrentShaderVersion; }
+    // Clamped to [min, max]; a change reloads the pools.
+    void  SetCurrentShaderVersion(TSI32 a_iVersion);
+    bool  IsSV2XEnabled() const { return m_bSV2X; }
+    TSI32 GetQuality() const { return m_iQuality; }
+    // Clamped to 0-2; reloads the pools.
+    void  SetQuality(TSI32 a_iQuality);
+    TSU32 GetSystemDependencies() const { return 256u << m_iQuality; }
+    // Appends ("XFX_QUALITY", quality).
+    void SetupShaderMacros(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const;
+    // How often the pools were read again (a version or quality change).
+    TSI32 GetPoolReloadCount() const { return m_iPoolReloads; }
+
+    // --- materials and timed elements ---
+    void  RegisterShader(eCShaderBase * a_pShader);
+    void  UnRegisterShader(eCShaderBase * a_pShader);
+    TSI32 GetShaderCount() const { return static_cast<TSI32>(m_arrShaders.size()); }
+    void  RegisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
+    void  DeregisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
+    TSI32 GetTimedShaderEllementCount() const { return static_cast<TSI32>(m_arrTimed.size()); }
+
+    // --- global registers ---
+    // Null or a fog that is off: colour and parameters zero.
+    void SetFog(eCGfxFog * a_pFog);
+    void SetFogData(eCGfxShared::eSGfxFogData const * a_pFog);
+    void SetCamObstacleDistances(bCVector const & a_vecRange);
+    void SetMaskRefrerence(TSF32 a_fReference);
+    void SetVegationWindData(TSF32 a_fA, TSF32 a_fB, TSF32 a_fC, TSF32 a_fD);
+    void SetSpeedTreeData(bCMatrix const * a_pThree, bCMatrix const * a_pOne, bCVector4 const * a_pFour);
+    // Vertex registers 0-3 take the depth-biased or the plain view-projection.
+    void SetViewProjection(bCMatrix const & a_matPlain, bCMatrix const & a_matDepthBiased);
+    void EnableDepthBias(bool a_bOn);
+    bool IsDepthBiasEnabled() const { return m_bDepthBias; }
+    // Vertex first; in full with a_bAll, else the changed ranges.
+    void                              ExecuteShaderConstants(bool a_bAll);
+    eCShaderConstantRegisters const & GetVertexRegisters() const { return m_VertexRegisters; }
+    eCShaderConstantRegisters const & GetPixelRegisters() const { return m_PixelRegisters; }
+
+    // --- global samplers ---
+    void             SetLightmap(eCGfxImageData * a_pImage, TSU8 a_u8Index);
+    void             SetRefractmap(eCGfxImageData * a_pImage) { m_RefractSampler.SetImage(a_pImage); }
+    eCGfxImageData * GetRefractmap() const { return m_RefractSampler.GetImage(); }
+    void             SetDepthmap(eCGfxImageData * a_pImage) { m_DepthSampler.SetImage(a_pImage); }
+    eCGfxImageData * GetDepthmap() const { return m_DepthSampler.GetImage(); }
+    void             SetShadowMask(eCGfxImageData * a_pImage) { m_ShadowMaskSampler.SetImage(a_pImage); }
+    eCGfxImageData * GetShadowMask() const { return m_ShadowMaskSampler.GetImage(); }
+    // Shadow mask, refraction map, depth map, both lightmaps.
+    void             ExecuteShaderSamplers();
+    eCGfxImageData * GetErrorImage() const { return m_pErrorImage; }
+
+    // Mask reference (alpha-test mode 2), alpha test, blending, depth write,
+    // render mode (0: the admin's), depth compare, colour and alpha writing.
+    void SetCurrentRenderStates(eSShaderRenderStates const & a_States);
+
+    // --- brackets ---
+    // The Z pass's record: alpha test always, no blending, depth write as
+    // a_bZWrite, depth compare less or equal, colour and alpha writing as
+    // a_bColorWrite (a pass into a depth target writes no colour).
+    bool BeginZPass(bool a_bZWrite, bool a_bColorWrite);
+    bool BeginMaterial();
+    bool EndMaterial();
+    bool EndZPass();
+    // Depth compare as given (5 greater, 4 less or equal).
+    bool  BeginRadiosityPass(TSU32 a_u32DepthCompare);
+    bool  EndRadiosityPass();
+    bool  IsInExecution() const { return m_bInExecution; }
+    bool  IsInSpecialPass() const { return m_bInSpecialPass; }
+    bool  IsZWriteEnabled() const { return m_bZWrite; }
+    TSI32 GetSpecialPassType() const { return m_iSpecialPassType; }
+
+    // --- switches and debug view ---
+    void  EnableErrorHandling(bool a_bOn) { m_bErrorHandling = a_bOn; }
+    bool  IsErrorHandlingEnabled() const { return m_bErrorHandling; }
+    void  EnableFallback(bool a_bOn) { m_bFallback = a_bOn; }
+    bool  IsFallbackEnabled() const { return m_bFallback; }
+    void  SetOverwriteIndicator(TSI32 a_iMode);
+    TSI32 GetOverwriteIndicator() const { return m_iIndicator; }
+    void  ToggleIndicator() { m_iIndicator = (m_iIndicator + 1) % ms_iIndicatorCount; }
+    void  ToggleWireframe() { m_iRenderMode = m_iRenderMode == 0 ? 2 : 0; }
+    TSI32 GetRenderMode() const { return m_iRenderMode; }
+    TSI32 GetInstancing() const { return m_iInstancing; }
+    TSI32 GetActiveShaderPool() const { return m_iActivePool; }
+
+protected:
+    void Invalidate();
+    void ReloadShaderPools();
+    // The shader caches and active pointers forgotten at every bracket.
+    void ResetShaderCaches();
+
+private:
+    CProcessor                          m_Processor;
+    std::vector<eCShaderBase *>         m_arrShaders;
+    std::vector<eCShaderEllementBase *> m_arrTimed;
+    TSI32                               m_iMaxShaderVersion          = eEShaderMaterialVersion_3_0;
+    TSI32                               m_iMinShaderVersion          = eEShaderMaterialVersion_1_1;
+    TSI32                               m_iCurrentShaderVersion      = -1;
+    bool                                m_bSV2X                      = false;
+    bCMatrix *                          m_pViewProjection            = nullptr;
+    bCMatrix *                          m_pDepthBiasedViewProjection = nullptr;
+    eCShaderConstantRegisters           m_PixelRegisters;
+    eCShaderConstantRegisters           m_VertexRegisters;
+    eSShaderSampler                     m_RefractSampler;
+    eSShaderSampler                     m_DepthSampler;
+    eSShaderSampler                     m_ShadowMaskSampler;
+    eSShaderSampler                     m_arrLightmapSamplers[ms_iLightmapCount];
+    bool                                m_bDepthBias       = false;
+    bool                                m_bInExecution     = false;
+    bool                                m_bInSpecialPass   = false;
+    bool                                m_bZWrite          = false;
+    TSI32                               m_iSpecialPassType = ms_iSpecialPassNone;
+    TSI32                               m_iIndicator       = 0;
+    TSI32                               m_iInstancing      = 0;
+    bool                                m_bErrorHandling   = true;
+    bool                                m_bFallback        = true;
+    TSI32                               m_iActivePool      = eEShaderPool_User;
+    TSI32                               m_iRenderMode      = 0;
+    eCGfxImageData *                    m_pErrorImage      = nullptr;
+    TSI32                               m_iQuality         = eEShaderQuality_High;
+    TSI32                               m_iPoolReloads     = 0;
+};
+
+#endif

@@ -1,0 +1,338 @@
+// The shader-material admin: its brackets, the global registers it fills,
+// the version and quality choice, the timed elements and the debug view.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/core/ts_configadmin.h"
+#include "tests/engine/ts_gfxadmintesting.h"
+
+namespace
+{
+    using d3d9::ECall;
+
+    // The one admin of the test process (the module accessor keeps the
+    // first it finds), registered again for every test.
+    eCShaderMaterialAdmin & TestAdmin()
+    {
+        static eCShaderMaterialAdmin * const s_pAdmin = new eCShaderMaterialAdmin;
+        g_RegisterEngineComponent(*s_pAdmin, "eCShaderMaterialAdmin");
+        return *s_pAdmin;
+    }
+
+    std::vector<std::string> g_arrTimes;
+
+    class eCTimedEllement : public eCShaderEllementBase
+    {
+    public:
+        explicit eCTimedEllement(char const * a_pcName) : m_strName(a_pcName) {}
+        void SetTime(TSF32 a_fSeconds) override { g_arrTimes.push_back(m_strName + "@" + std::to_string(a_fSeconds)); }
+        void MakeTimed(bool a_bTimed) { SetIsTimed(a_bTimed); }
+
+        std::string m_strName;
+    };
+
+    std::vector<std::string> RegisterUploads()
+    {
+        std::vector<std::string> arrUploads;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == ECall::SetVertexShaderConstantF ||
+                Record.m_enuCall == ECall::SetPixelShaderConstantF)
+                arrUploads.push_back(std::string(Record.m_enuCall == ECall::SetVertexShaderConstantF ? "VS " : "PS ") +
+                                     std::to_string(Record.m_arrArgs[0]) + " " + std::to_string(Record.m_arrArgs[2]));
+        }
+        return arrUploads;
+    }
+
+    class ShaderMaterialAdminTest : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            g_arrTimes.clear();
+            eCShaderMaterialAdmin & Shader = TestAdmin();
+            ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), &Shader);
+            Shader.Destroy();
+            ASSERT_EQ(Shader.Create(), bEResult_Ok);
+            d3d9::ClearCalls();
+        }
+        void TearDown() override
+        {
+            TestAdmin().Destroy();
+            GfxAdminTest::TearDown();
+        }
+
+        static bCVector4 Pixel(TSU32 a_u32Register)
+        {
+            return *TestAdmin().GetPixelRegisters().GetRegister(a_u32Register);
+        }
+    };
+} // namespace
+
+TEST_F(ShaderMaterialAdminTest, MisorderedBracketsAreRefusedAndChangeNothing)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    struct SCase
+    {
+        char const * m_pcName;
+        bool (*m_pfnOpen)(eCShaderMaterialAdmin &);
+        bool (*m_pfnRefused)(eCShaderMaterialAdmin &);
+    };
+    auto const  Material   = [](eCShaderMaterialAdmin & A) { return A.BeginMaterial(); };
+    auto const  ZPass      = [](eCShaderMaterialAdmin & A) { return A.BeginZPass(true, false); };
+    auto const  Rad        = [](eCShaderMaterialAdmin & A) { return A.BeginRadiosityPass(5); };
+    SCase const arrCases[] = {
+        {"material in material", Material, Material}, {"z pass in material", Material, ZPass},
+        {"material in z pass", ZPass, Material},      {"radiosity in z pass", ZPass, Rad},
+        {"z pass in radiosity", Rad, ZPass},          {"material in radiosity", Rad, Material},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        ASSERT_TRUE(Case.m_pfnOpen(Admin));
+        bool const  bExecution = Admin.IsInExecution(), bSpecial = Admin.IsInSpecialPass();
+        TSI32 const iType = Admin.GetSpecialPassType();
+        EXPECT_FALSE(Case.m_pfnRefused(Admin));
+        EXPECT_EQ(Admin.IsInExecution(), bExecution);
+        EXPECT_EQ(Admin.IsInSpecialPass(), bSpecial);
+        EXPECT_EQ(Admin.GetSpecialPassType(), iType);
+        // Close whatever is open; the other end is refused.
+        if (bExecution)
+        {
+            EXPECT_FALSE(Admin.EndZPass());
+            EXPECT_TRUE(Admin.EndMaterial());
+        }
+        else
+        {
+            EXPECT_FALSE(Admin.EndMaterial());
+            EXPECT_TRUE(Admin.EndRadiosityPass()) << "either end closes either special pass";
+        }
+        EXPECT_EQ(Admin.GetSpecialPassType(), eCShaderMaterialAdmin::ms_iSpecialPassNone);
+    }
+    EXPECT_FALSE(Admin.EndMaterial());
+    EXPECT_FALSE(Admin.EndZPass());
+}
+
+TEST_F(ShaderMaterialAdminTest, BeginMaterialUploadsBothBlocksInFullThenOnlyWhatChanged)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    ASSERT_TRUE(Admin.BeginMaterial());
+    EXPECT_EQ(RegisterUploads(), (std::vector<std::string>{"VS 0 31", "PS 0 6"}));
+    d3d9::ClearCalls();
+    Admin.SetVegationWindData(1.0f, 2.0f, 3.0f, 4.0f);
+    Admin.ExecuteShaderConstants(false);
+    EXPECT_EQ(RegisterUploads(), (std::vector<std::string>{"VS 12 1"}));
+    EXPECT_TRUE(Admin.EndMaterial());
+}
+
+TEST_F(ShaderMaterialAdminTest, FogFillsColourAndParametersAndAnEmptyRangeGivesZeros)
+{
+    eCShaderMaterialAdmin &   Admin = TestAdmin();
+    eCGfxShared::eSGfxFogData Fog;
+    Fog.m_bEnabled  = true;
+    Fog.m_u32Colour = 0x00FF8000;
+    Fog.m_fStart    = 100.0f;
+    Fog.m_fEnd      = 300.0f;
+    Fog.m_fDensity  = 1.0f;
+    Admin.SetFogData(&Fog);
+    EXPECT_FLOAT_EQ(Pixel(4)[0], -0.5f);
+    EXPECT_FLOAT_EQ(Pixel(4)[1], 0.005f);
+    EXPECT_FLOAT_EQ(Pixel(4)[2], 1.0f);
+    EXPECT_EQ(Pixel(4)[3], 0.0f);
+    EXPECT_FLOAT_EQ((*Admin.GetVertexRegisters().GetRegister(30))[1], 0.005f) << "vertex register 30 too";
+    EXPECT_FLOAT_EQ(Pixel(3)[0], 1.0f);
+    EXPECT_FLOAT_EQ(Pixel(3)[1], 128.0f / 255.0f);
+    EXPECT_EQ(Pixel(3)[2], 0.0f);
+
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bEnabled;
+        TSF32        m_fEnd;
+        TSF32        m_fDensity;
+        bool         m_bColour;
+    };
+    for (SCase const & Case :
+         {SCase{"end equals start", true, 100.0f, 1.0f, true}, SCase{"no density", true, 300.0f, 0.0f, true},
+          SCase{"fog off", false, 300.0f, 1.0f, false}})
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        Admin.SetFogData(&Fog);
+        eCGfxShared::eSGfxFogData Other = Fog;
+        Other.m_bEnabled                = Case.m_bEnabled;
+        Other.m_fEnd                    = Case.m_fEnd;
+        Other.m_fDensity                = Case.m_fDensity;
+        Admin.SetFogData(&Other);
+        for (TSI32 i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(4)[i], 0.0f);
+        EXPECT_EQ(Pixel(3)[0], Case.m_bColour ? 1.0f : 0.0f);
+    }
+    Admin.SetFog(nullptr);
+    EXPECT_EQ(Pixel(3)[0], 0.0f);
+}
+
+TEST_F(ShaderMaterialAdminTest, ObstacleFadeAndMaskReferenceShareRegisterFiveAndSkipUnchangedValues)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    Admin.SetCamObstacleDistances(bCVector(200.0f, 0.0f, 0.0f));
+    Admin.SetMaskRefrerence(0.5f);
+    EXPECT_FLOAT_EQ(Pixel(5)[0], 1.0f / 150.0f);
+    EXPECT_FLOAT_EQ(Pixel(5)[1], -1.0f);
+    EXPECT_EQ(Pixel(5)[3], 0.5f);
+    Admin.ExecuteShaderConstants(false);
+    EXPECT_EQ(Admin.GetPixelRegisters().GetChangedTo(), 0u);
+    Admin.SetCamObstacleDistances(bCVector(200.0f, 0.0f, 0.0f));
+    Admin.SetMaskRefrerence(0.5f);
+    EXPECT_EQ(Admin.GetPixelRegisters().GetChangedTo(), 0u) << "the same values mark nothing";
+    Admin.SetMaskRefrerence(0.25f);
+    EXPECT_EQ(Admin.GetPixelRegisters().GetChangedFrom(), 5u);
+}
+
+TEST_F(ShaderMaterialAdminTest, VersionsAreParsedAndClampedAndQualityIsKeptWithinItsRange)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    EXPECT_EQ(eCShaderMaterialAdmin::ParseShaderVersion(bCString("1_4")), 1);
+    EXPECT_EQ(eCShaderMaterialAdmin::ParseShaderVersion(bCString("3_0")), 3);
+    EXPECT_EQ(eCShaderMaterialAdmin::ParseShaderVersion(bCString("4_0")), -1);
+    EXPECT_STREQ(eCShaderMaterialAdmin::GetShaderVersionName(2), "2_0");
+
+    TSI32 const iReloads = Admin.GetPoolReloadCount();
+    Admin.SetCurrentShaderVersion(9);
+    EXPECT_EQ(Admin.GetCurrentShaderVersion(), Admin.GetMaxShaderVersion());
+    Admin.SetCurrentShaderVersion(-4);
+    EXPECT_EQ(Admin.GetCurrentShaderVersion(), eEShaderMaterialVersion_1_1);
+    EXPECT_EQ(Admin.GetPoolReloadCount(), iReloads + 2);
+    Admin.SetCurrentShaderVersion(eEShaderMaterialVersion_1_1);
+    EXPECT_EQ(Admin.GetPoolReloadCount(), iReloads + 2) << "no change, no reload";
+
+    Admin.SetQuality(7);
+    EXPECT_EQ(Admin.GetQuality(), 2);
+    EXPECT_EQ(Admin.GetSystemDependencies(), 1024u);
+    Admin.SetQuality(-1);
+    EXPECT_EQ(Admin.GetQuality(), 0);
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    Admin.SetupShaderMacros(arrDeclarations);
+    ASSERT_EQ(arrDeclarations.GetCount(), 1);
+    EXPECT_STREQ(arrDeclarations[0].m_strName.GetText(), "XFX_QUALITY");
+    EXPECT_STREQ(arrDeclarations[0].m_strValue.GetText(), "0");
+}
+
+TEST_F(ShaderMaterialAdminTest, PostInitializeTakesTheMaximumFromTheDeviceAndMakesTheErrorImage)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    ASSERT_EQ(Admin.PostInitialize(), bEResult_Ok);
+    EXPECT_EQ(Admin.GetMaxShaderVersion(), eEShaderMaterialVersion_3_0);
+    EXPECT_EQ(Admin.GetCurrentShaderVersion(), eEShaderMaterialVersion_3_0);
+    EXPECT_EQ(Admin.GetInstancing(), 1);
+    EXPECT_TRUE(Admin.IsErrorHandlingEnabled());
+    EXPECT_TRUE(Admin.IsFallbackEnabled());
+    ASSERT_NE(Admin.GetErrorImage(), nullptr);
+    EXPECT_EQ(eSShaderSampler::GetErrorImage(), Admin.GetErrorImage());
+}
+
+TEST_F(ShaderMaterialAdminTest, TimedElementsHearTheTimeInRegistrationOrderUntilTheyLeave)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    eCTimedEllement         First("first"), Second("second");
+    Second.MakeTimed(true);
+    First.MakeTimed(true);
+    First.MakeTimed(true);
+    EXPECT_EQ(Admin.GetTimedShaderEllementCount(), 2);
+    Admin.Process();
+    ASSERT_EQ(g_arrTimes.size(), 2u);
+    EXPECT_EQ(g_arrTimes[0].substr(0, 7), "second@");
+    EXPECT_EQ(g_arrTimes[1].substr(0, 6), "first@");
+    Second.MakeTimed(false);
+    EXPECT_EQ(Admin.GetTimedShaderEllementCount(), 1);
+    First.Destroy();
+    EXPECT_EQ(Admin.GetTimedShaderEllementCount(), 0) << "a destroyed element leaves the list";
+}
+
+TEST_F(ShaderMaterialAdminTest, IndicatorWrapsAfterNineAndWireframeToggles)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    for (TSI32 i = 0; i < 9; ++i)
+        Admin.ToggleIndicator();
+    EXPECT_EQ(Admin.GetOverwriteIndicator(), 9);
+    Admin.ToggleIndicator();
+    EXPECT_EQ(Admin.GetOverwriteIndicator(), 0);
+    Admin.ToggleWireframe();
+    EXPECT_EQ(Admin.GetRenderMode(), 2);
+    Admin.ToggleWireframe();
+    EXPECT_EQ(Admin.GetRenderMode(), 0);
+}
+
+TEST_F(ShaderMaterialAdminTest, ALightmapIsBoundAtOnceOnlyInsideTheBracketAndOnlyWhenItChanges)
+{
+    eCShaderMaterialAdmin & Admin  = TestAdmin();
+    eCGfxImageData *        pImage = new eCGfxImageData;
+    auto const              Binds  = []() { return d3d9::GetCallCount(ECall::SetTexture); };
+    ASSERT_EQ(Admin.PostInitialize(), bEResult_Ok); // the error image stands in for a missing one
+    d3d9::ClearCalls();
+
+    Admin.SetLightmap(pImage, 1);
+    EXPECT_EQ(Binds(), 0u) << "outside the bracket it is only stored";
+    ASSERT_TRUE(Admin.BeginMaterial());
+    d3d9::ClearCalls();
+    Admin.SetLightmap(pImage, 1);
+    EXPECT_EQ(Binds(), 0u) << "the same image does nothing";
+    Admin.SetLightmap(nullptr, 1);
+    EXPECT_GT(Binds(), 0u);
+    EXPECT_EQ(SamplerState(5, D3DSAMP_ADDRESSU), 3u);
+    Admin.SetLightmap(pImage, 2); // no third lightmap
+    EXPECT_TRUE(Admin.EndMaterial());
+    pImage->ReleaseReference();
+}
+
+TEST_F(ShaderMaterialAdminTest, TheSpecialPassesSetTheirRenderStateRecords)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    auto const              State = [&](D3DRENDERSTATETYPE a_enuState)
+    {
+        TSU32 u32Value = 0xDEADBEEF;
+        m_pD3D->GetRenderState(a_enuState, &u32Value);
+        return static_cast<TSU32>(u32Value);
+    };
+    ASSERT_TRUE(Admin.BeginZPass(false, false));
+    EXPECT_EQ(Admin.GetSpecialPassType(), 0);
+    EXPECT_FALSE(Admin.IsZWriteEnabled());
+    EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 0u);
+    EXPECT_EQ(State(D3DRS_ZFUNC), 4u);
+    EXPECT_EQ(State(D3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(State(D3DRS_ALPHAFUNC), 8u);
+    EXPECT_EQ(State(D3DRS_COLORWRITEENABLE), 0u) << "a pass into a depth target writes no colour";
+    EXPECT_TRUE(Admin.EndZPass());
+
+    ASSERT_TRUE(Admin.BeginRadiosityPass(5));
+    EXPECT_EQ(Admin.GetSpecialPassType(), 5);
+    EXPECT_EQ(State(D3DRS_ZFUNC), 5u);
+    EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 1u);
+    EXPECT_NE(State(D3DRS_COLORWRITEENABLE), 0u);
+    EXPECT_TRUE(Admin.EndRadiosityPass());
+}
+
+TEST_F(ShaderMaterialAdminTest, MaterialsJoinTheLiveListForTheirLifetime)
+{
+    eCShaderMaterialAdmin & Admin  = TestAdmin();
+    TSI32 const             iAlive = Admin.GetShaderCount();
+    {
+        class eCPlainShader : public eCShaderBase
+        {
+        };
+        eCPlainShader First, Second;
+        EXPECT_EQ(Admin.GetShaderCount(), iAlive + 2);
+    }
+    EXPECT_EQ(Admin.GetShaderCount(), iAlive);
+}
