@@ -1,5 +1,7 @@
 #include "ts_geometrytesting.h"
 
+#include "ts_enginetesting.h"
+
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
@@ -186,6 +188,9 @@ bEResult eCRecordingDebugSink::DrawLineList(bTValArray<bCVector> const & a_arrPo
 
 void DynamicTest::SetUp()
 {
+    // The recording physics scene first, so that the engine's start-up
+    // finds the class registered and makes no real scene beside it.
+    g_PhysicsScene();
     SceneTest::SetUp();
     gCProbe_PS::ms_iAlive = 0;
 }
@@ -216,14 +221,22 @@ namespace
 eCRecordingPhysicsScene & g_PhysicsScene()
 {
     if (!g_pPhysicsScene)
+    {
         g_pPhysicsScene = new eCRecordingPhysicsScene;
+        // The physics scene answers its accessor only once the application
+        // is initialised, as in the program.
+        eCTestApplication::SetInitialised(TSTrue);
+    }
     return *g_pPhysicsScene;
 }
 
 void g_ReleasePhysicsScene()
 {
     if (g_pPhysicsScene)
+    {
         g_pPhysicsScene->ReleaseReference();
+        eCTestApplication::SetInitialised(TSFalse);
+    }
     g_pPhysicsScene = nullptr;
 }
 

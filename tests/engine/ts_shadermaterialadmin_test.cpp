@@ -19,13 +19,16 @@ namespace
 {
     using d3d9::ECall;
 
-    // The one admin of the test process (the module accessor keeps the
-    // first it finds), registered again for every test.
+    // The admin of the running test: made by the fixture and deleted at its
+    // end, so that it leaves the module registry and no later test of the
+    // process finds it there.
+    eCShaderMaterialAdmin * g_pTestAdmin = nullptr;
+
     eCShaderMaterialAdmin & TestAdmin()
     {
-        static eCShaderMaterialAdmin * const s_pAdmin = new eCShaderMaterialAdmin;
-        g_RegisterEngineComponent(*s_pAdmin, "eCShaderMaterialAdmin");
-        return *s_pAdmin;
+        if (!g_pTestAdmin)
+            g_pTestAdmin = new eCShaderMaterialAdmin;
+        return *g_pTestAdmin;
     }
 
     std::vector<std::string> g_arrTimes;
@@ -70,7 +73,8 @@ namespace
         }
         void TearDown() override
         {
-            TestAdmin().Destroy();
+            delete g_pTestAdmin;
+            g_pTestAdmin = nullptr;
             GfxAdminTest::TearDown();
         }
 
