@@ -16,23 +16,27 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local 
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-# Waits (up to 20 s) until a program started in the background holds the
+# Waits (up to 60 s) until a program started in the background holds the
 # single-instance lock: by then its signal handlers are in place, whatever
-# the machine's load. A fixed sleep was too short on a loaded machine.
+# the machine's load. The lock is looked up in /proc/locks, never taken: a
+# probe that took it would make the program see another instance.
 wait_running()
 {
-  local i
-  for i in $(seq 400); do
-    flock -n "$XDG_RUNTIME_DIR/TesselMutex.lock" true 2>/dev/null || return 0
+  local lock="$XDG_RUNTIME_DIR/TesselMutex.lock" i inode
+  for i in $(seq 1200); do
+    if [ -e "$lock" ]; then
+      inode=$(stat -c %i "$lock")
+      grep -q ":$inode " /proc/locks && return 0
+    fi
     sleep 0.05
   done
-  fail "the program in the background did not start within 20 s"
+  fail "the program in the background did not start within 60 s"
 }
 
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -106,7 +110,7 @@ for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
 done
 first=$work/run1/Kalder/Save/run.save
 second=$work/run2/Kalder/Save/run.save
@@ -128,7 +132,7 @@ fi
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" 2>"$work/err"); rc=$?
