@@ -20,10 +20,12 @@ namespace
     constexpr int ms_iReads = 1000000 / c_iSizeScale;
 
     // 300 keys per layer: 30 groups of 10 under /Engine, the debug switches
-    // among them in every layer but the options.
+    // among them in every layer but the options. Filled at each benchmark's
+    // start: another benchmark's application drops the layers when it shuts
+    // down.
     void FillStore()
     {
-        static bool const s_bFilled = []
+        bool const bFilled = []
         {
             eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
             for (int iLayer = 0; iLayer < eECfgLayer_Count; ++iLayer)
@@ -47,7 +49,7 @@ namespace
             eSDebugOptions::GetInstance();
             return true;
         }();
-        benchmark::DoNotOptimize(s_bFilled);
+        benchmark::DoNotOptimize(bFilled);
     }
 
     bool ParseBool(std::string const & a_strText)

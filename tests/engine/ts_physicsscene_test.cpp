@@ -67,6 +67,9 @@ namespace
         void SetUp() override
         {
             PhysXTest_Reset();
+            // The timer is the process's: an earlier test's application may
+            // have left a longest frame time.
+            eCTimer::GetInstance().SetMinFPS(0);
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
             SetDisabled(false);
         }

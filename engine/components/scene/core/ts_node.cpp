@@ -15,15 +15,16 @@ TS_IMPLEMENT_PROPERTYOBJECT_EX(eCNode, bCObjectRefBase, bCPropertyObjectTypeBase
 namespace
 {
     // The release of a tree in progress on this thread (see ReleaseReference):
-    // whether one runs, and the children waiting for their last release,
-    // the next one at the back.
-    thread_local bool                  g_bReleasing = false;
-    thread_local std::vector<eCNode *> g_arrWaiting;
+    // its children waiting for their last release, the next one at the back;
+    // null when none runs. The list lives on the outermost release's stack: a
+    // thread-local vector would be destroyed at thread exit before the last
+    // static objects release their nodes.
+    thread_local std::vector<eCNode *> * g_pWaiting = nullptr;
 
     void ReleaseChild(eCNode * a_pChild)
     {
-        if (g_bReleasing && a_pChild->GetReferenceCount() == 1)
-            g_arrWaiting.push_back(a_pChild);
+        if (g_pWaiting && a_pChild->GetReferenceCount() == 1)
+            g_pWaiting->push_back(a_pChild);
         else
             a_pChild->ReleaseReference();
     }
@@ -102,21 +103,21 @@ TSBool eCNode::OnCopyFrom(bCObjectBase const & a_Source)
 
 TSU32 eCNode::ReleaseReference()
 {
-    if (g_bReleasing || GetReferenceCount() > 1)
+    if (g_pWaiting || GetReferenceCount() > 1)
         return bCObjectRefBase::ReleaseReference();
-    g_bReleasing = true;
-    g_arrWaiting.push_back(this);
+    std::vector<eCNode *> arrWaiting{this};
+    g_pWaiting = &arrWaiting;
     // The children one release left wait in child order; reversed, the
     // first child is taken next, and its own children before its siblings.
-    while (!g_arrWaiting.empty())
+    while (!arrWaiting.empty())
     {
-        eCNode * const pNode = g_arrWaiting.back();
-        g_arrWaiting.pop_back();
-        std::size_t const uBefore = g_arrWaiting.size();
+        eCNode * const pNode = arrWaiting.back();
+        arrWaiting.pop_back();
+        std::size_t const uBefore = arrWaiting.size();
         pNode->bCObjectRefBase::ReleaseReference();
-        std::reverse(g_arrWaiting.begin() + static_cast<std::ptrdiff_t>(uBefore), g_arrWaiting.end());
+        std::reverse(arrWaiting.begin() + static_cast<std::ptrdiff_t>(uBefore), arrWaiting.end());
     }
-    g_bReleasing = false;
+    g_pWaiting = nullptr;
     return 0;
 }
 
