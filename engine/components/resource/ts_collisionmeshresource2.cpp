@@ -12,6 +12,7 @@
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_boxtext.h"
+#include "engine/components/resource/ts_meshchannel.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_nxresourcestream.h"
 #include "engine/components/resource/ts_resourcestream2.h"
@@ -59,75 +60,21 @@ namespace
     // The positions (FLOAT3 or wider POSITION 0) and the indices (16 or 32
     // bits, as 32-bit values) of a render mesh's visual, read through
     // read-only locks that are given back before it returns. False when the
-    // visual has no position channel or no index data.
+    // visual has no position channel, no index data, or an index that names
+    // no vertex.
     bool ReadGeometry(eCGfxVisual const * a_pVisual, std::vector<bCVector> & a_arrPositions,
                       std::vector<TSU32> & a_arrIndices)
     {
-        typedef eCGfxShared::eSGfxDclElement SElement;
-        TSU32 const                          u32ReadOnly = 16;
-        eCGfxVertexDecl *                    pDecl       = nullptr;
-        if (!a_pVisual || a_pVisual->GetAttachedVertexDecl(pDecl) != bEResult_Ok || !pDecl)
-            return false;
-        SElement aElements[65];
-        TSU32    u32Elements = 65;
-        if (pDecl->GetDeclaration(aElements, u32Elements) != bEResult_Ok)
-            return false;
-        SElement const * pPosition = nullptr;
-        for (TSU32 i = 0; i + 1 < u32Elements && i < 64 && !pPosition; ++i)
-            if (aElements[i].m_u8Usage == 0 && aElements[i].m_u8UsageIndex == 0)
-                pPosition = &aElements[i];
-        // FLOAT3 and FLOAT4 (types 2 and 3) hold a position.
-        if (!pPosition || pPosition->m_u8Type < 2 || pPosition->m_u8Type > 3 || pPosition->m_u16Stream > 3)
-            return false;
-        eCGfxVertexData * pData = nullptr;
-        a_pVisual->GetAttachedVertexData(pPosition->m_u16Stream, pData);
-        eCGfxShared::eSGfxVertexBufDesc VertexDesc;
-        if (!pData || pData->GetBufferDescription(VertexDesc) != bEResult_Ok || VertexDesc.m_u32Stride == 0 ||
-            pPosition->m_u16Offset + 12u > VertexDesc.m_u32Stride)
-            return false;
-        TSU8 * pBytes = nullptr;
-        if (pData->LockBuffer(0, 0, u32ReadOnly, &pBytes) != bEResult_Ok || !pBytes)
         {
-            pData->UnlockBuffer();
-            return false;
+            eCMeshChannel const Positions(a_pVisual, 0, 0, 3);
+            if (!Positions.IsValid())
+                return false;
+            a_arrPositions.resize(Positions.GetCount());
+            for (TSU32 v = 0; v < Positions.GetCount(); ++v)
+                a_arrPositions[v] = Positions.Vector(v);
         }
-        TSU32 const u32Vertices = VertexDesc.m_u32Size / VertexDesc.m_u32Stride;
-        a_arrPositions.resize(u32Vertices);
-        for (TSU32 v = 0; v < u32Vertices; ++v)
-        {
-            TSF32 arrXYZ[3];
-            std::memcpy(arrXYZ, pBytes + static_cast<TSU64>(v) * VertexDesc.m_u32Stride + pPosition->m_u16Offset, 12);
-            a_arrPositions[v] = bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]);
-        }
-        pData->UnlockBuffer();
-
-        eCGfxIndexData * pIndex = nullptr;
-        if (a_pVisual->GetAttachedIndexData(pIndex) != bEResult_Ok || !pIndex)
-            return false;
-        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
-        if (pIndex->GetBufferDescription(IndexDesc) != bEResult_Ok)
-            return false;
-        pBytes = nullptr;
-        if (pIndex->LockBuffer(0, 0, u32ReadOnly, &pBytes) != bEResult_Ok || !pBytes)
-        {
-            pIndex->UnlockBuffer();
-            return false;
-        }
-        TSU32 const u32Size = IndexDesc.m_u32Format == 102 ? 4 : 2;
-        a_arrIndices.resize(IndexDesc.m_u32Size / u32Size);
-        for (size_t i = 0; i < a_arrIndices.size(); ++i)
-        {
-            if (u32Size == 4)
-                std::memcpy(&a_arrIndices[i], pBytes + 4 * i, 4);
-            else
-            {
-                TSU16 u16Value = 0;
-                std::memcpy(&u16Value, pBytes + 2 * i, 2);
-                a_arrIndices[i] = u16Value;
-            }
-        }
-        pIndex->UnlockBuffer();
-        return true;
+        a_arrIndices = g_ReadMeshIndices(a_pVisual, static_cast<TSU32>(a_arrPositions.size()));
+        return !a_arrIndices.empty();
     }
 } // namespace
 
