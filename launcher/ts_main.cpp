@@ -1,12 +1,11 @@
-// The program's entry, the game's launcher: the command line, lower-cased,
-// starts the game on the project's data (the working folder holds the mount
-// list): the three compilers are made (they take no command line yet), the
-// application is created, the save folder's physical path goes to the
-// user's registry ("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR"), the
-// project ("projectfile", default "Projects") and its start world
-// "K4_Startup" load, and the session starts the game (the front end posts a
-// new game; KALDER_LOAD=<name> loads the save "<name>" instead). The game
-// runs until its window closes (SIGINT, SIGTERM or the frame limit of
+// The program's entry, the game's launcher: the command line, lower-cased
+// (an empty one means "-mnt=mountlist_packed.ini -projectfile=Projects
+// -worldfile=World"), starts the game on the project's data (the working
+// folder holds the mount list, found by the file system's search): the three compilers are made (they take no command
+// line yet), the application is created, the save folder's physical path goes to the user's registry
+// ("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR"), the project ("projectfile", default "Projects") and its start
+// world "K4_Startup" load, and the session starts the game (the front end posts a new game; KALDER_LOAD=<name> loads
+// the save "<name>" instead). The game runs until its window closes (SIGINT, SIGTERM or the frame limit of
 // KALDER_FRAMES close it through the message queue); KALDER_SAVE=<name> then
 // saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
 // KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
@@ -35,6 +34,7 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
@@ -77,16 +77,10 @@ namespace
     // The world a game starts in.
     char const * const s_pcStartWorld = "K4_Startup";
 
-    // Where the file system looks for the mount list when the command line
-    // names none (-mnt=<file>): the working folder.
-    TSBool HasMountList(char const * a_pcFolder)
-    {
-        std::string const strFolder(a_pcFolder);
-        for (char const * pcName : {"/mountlist.ini", "/ini/mountlist.ini"})
-            if (::access((strFolder + pcName).c_str(), R_OK) == 0)
-                return TSTrue;
-        return TSFalse;
-    }
+    // What an empty command line means: the packed data's mount list (the
+    // file system falls back to "mountlist.ini" where it is not there), the
+    // project and the world of a new game.
+    char const * const s_pcDefaultCommandLine = "-mnt=mountlist_packed.ini -projectfile=Projects -worldfile=World";
 
     void ListModules()
     {
@@ -125,6 +119,8 @@ int main(int a_iArgCount, char ** a_ppcArgs)
         strLine += a_ppcArgs[i];
     }
     strLine.ToLower();
+    if (strLine.IsEmpty())
+        strLine = s_pcDefaultCommandLine;
     bCCommandLine const CommandLine(strLine);
     for (char const * pcTool : s_arrToolOptions)
         if (CommandLine.GetOptions().Find(bCString(pcTool)))
@@ -165,18 +161,20 @@ namespace
             std::fprintf(stderr, "kalder: KALDER_FRAMES=\"%s\" is not a frame count\n", pcFrames);
             return 2;
         }
-        if (!CommandLine.GetOptions().Find(bCString("mnt")))
+        // The file system's own search; the built-in list it falls back to
+        // names no data of this project.
+        bCString strMountList, strMountListPath;
+        CommandLine.GetOptions().Lookup(bCString("mnt"), strMountList);
+        if (!eCVirtualFileSystem::FindMountList(strMountList, strMountListPath))
         {
             char       acFolder[4096] = {};
             bool const bFolder        = ::getcwd(acFolder, sizeof(acFolder)) != nullptr;
-            if (!bFolder || !HasMountList(acFolder))
-            {
-                std::fprintf(
-                    stderr,
-                    "kalder: no mountlist.ini in %s; run it in the project's data folder, as tools/run.sh does\n",
-                    bFolder ? acFolder : "the working folder");
-                return 1;
-            }
+            std::fprintf(stderr,
+                         "kalder: no mount list (%s%smountlist.ini or ini/mountlist.ini) in %s; run it in the "
+                         "project's data folder, as tools/run.sh does\n",
+                         strMountList.GetText(), strMountList.IsEmpty() ? "" : ", ",
+                         bFolder ? acFolder : "the working folder");
+            return 1;
         }
         TSI32        iFixedStep = 0;
         char const * pcStep     = std::getenv("KALDER_FIXED_STEP_MS");
@@ -318,6 +316,7 @@ namespace
             gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();
             gCSaveGame          Info;
             Manager.CompleteDeferredWrite(TSTrue);
+            Manager.UpdateThumbnail();
             if (Manager.Save(strSave, strSave, TSTrue, Info) && Manager.CompleteDeferredWrite(TSTrue) &&
                 Manager.GetLastWriteResult())
                 strSummary +=

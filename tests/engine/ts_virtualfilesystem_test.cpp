@@ -2,6 +2,7 @@
 // from a small mount list (one process per test).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "bedrock/kernel/ts_commandline.h"
@@ -102,6 +103,46 @@ TEST_F(VirtualFileSystem, StartsAgainAfterShutdownFromTheMountList)
     EXPECT_FALSE(System.ExistsFile(bCString("data/raw/x.xml")));
     bCString strFound;
     EXPECT_TRUE(CFXVirtualFileSystem::GetInstance().LookupCachedVirtualPath(bCString("a.ini"), strFound));
+}
+
+// The search for the mount list that start-up reads, which the program
+// also asks before it starts: the named file, then the two usual places.
+TEST_F(VirtualFileSystem, TheMountListIsTheNamedFileElseTheUsualPlacesElseNone)
+{
+    std::string const strBin = m_Sandbox.Path("bin/");
+    m_Sandbox.Write("bin/mountlist_packed.ini", "[Root]");
+    m_Sandbox.Write("bin/lists/other.ini", "[Root]");
+    struct
+    {
+        char const * m_pcName;
+        std::string  m_strExpected;
+    } const arrCases[] = {
+        {"mountlist_packed.ini", strBin + "mountlist_packed.ini"},
+        {"lists\\other.ini", strBin + "lists/other.ini"},
+        {"missing.ini", strBin + "mountlist.ini"},
+        {"", strBin + "mountlist.ini"},
+    };
+    for (auto const & Case : arrCases)
+    {
+        bCString strPath("stale");
+        EXPECT_TRUE(eCVirtualFileSystem::FindMountList(bCString(Case.m_pcName), strPath)) << Case.m_pcName;
+        EXPECT_EQ(std::string(strPath.GetText()), Case.m_strExpected) << Case.m_pcName;
+    }
+    bCString strPath;
+    ASSERT_TRUE(eCVirtualFileSystem::FindMountList(m_Sandbox.PathText("bin/lists/other.ini"), strPath));
+    EXPECT_EQ(std::string(strPath.GetText()), strBin + "lists/other.ini");
+
+    // Without the working folder's list, its "ini" folder's; without both,
+    // none (the built-in list), and the path is emptied.
+    std::filesystem::remove(m_Sandbox.Path("bin/mountlist.ini"));
+    m_Sandbox.Write("bin/ini/mountlist.ini", "[Root]");
+    ASSERT_TRUE(eCVirtualFileSystem::FindMountList(bCString("missing.ini"), strPath));
+    EXPECT_EQ(std::string(strPath.GetText()), strBin + "ini/mountlist.ini");
+    std::filesystem::remove(m_Sandbox.Path("bin/ini/mountlist.ini"));
+    strPath = "stale";
+    EXPECT_FALSE(eCVirtualFileSystem::FindMountList(bCString("missing.ini"), strPath));
+    EXPECT_TRUE(strPath.IsEmpty());
+    EXPECT_FALSE(eCVirtualFileSystem::FindMountList(bCString(""), strPath));
 }
 
 TEST_F(VirtualFileSystem, MakeAbsVirtualPath)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a whole, headless on the sample project: a bounded run, the
 # module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
-# window size no display offers, a folder without a mount list, a missing
+# window size no display offers, a folder without a mount list, the packed
+# data's mount list an empty command line reads first, a missing
 # configuration and a frame count that is no number; headless saves (two runs
 # of the same frames and step save the same bytes but for the creation
 # time), a load of that save, and the save names and steps it refuses. Each
@@ -85,9 +86,25 @@ cd "$work"
 mkdir -p nolist && cd nolist
 KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -ne 0 ] || fail "no mount list exit code 0"
-grep -q "^kalder: no mountlist.ini in $work/nolist; run it in the project's data folder, as tools/run.sh does$" "$work/err" ||
+grep -q "^kalder: no mount list (mountlist_packed.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist; run it in the project's data folder, as tools/run.sh does$" "$work/err" ||
   fail "no mount list reason: '$(cat "$work/err")'"
 [ ! -s "$work/out" ] || fail "no mount list printed a summary"
+KALDER_FRAMES=1 "$program" -mnt=other.ini >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -ne 0 ] || fail "no mount list named other.ini exit code 0"
+grep -q "^kalder: no mount list (other.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist" "$work/err" ||
+  fail "no mount list named other.ini, reason: '$(cat "$work/err")'"
+
+# An empty command line reads the packed data's mount list before
+# mountlist.ini; a command line of its own does not.
+cd "$work"
+mkdir -p packed && cd packed
+sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist_packed.ini
+printf '[Root]\nRootPath=%s/nowhere\nNoWatch=true\nNoPacked=true\n' "$work" >mountlist.ini
+out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
+echo "$out" | grep -q ', world World' || fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
+out=$(KALDER_FRAMES=1 "$program" -worldfile=world 2>"$work/err"); rc=$?
+echo "$out" | grep -q ', world World' && fail "a command line of its own read mountlist_packed.ini: '$out'"
 
 cd "$work"
 mkdir -p empty/bin/ini && cd empty/bin

@@ -280,10 +280,10 @@ void eCVirtualFileSystem::Shutdown()
     m_arrMounts.RemoveAll();
 }
 
-TSBool eCVirtualFileSystem::ProcessMountList(bCString const & a_strFileName)
+TSBool eCVirtualFileSystem::FindMountList(bCString const & a_strFileName, bCString & a_strPath)
 {
     bCString const strWorking = GetWorkingFolder();
-    bCString       strPath;
+    a_strPath.Clear();
     if (!a_strFileName.IsEmpty())
     {
         bCString strName = a_strFileName;
@@ -291,11 +291,19 @@ TSBool eCVirtualFileSystem::ProcessMountList(bCString const & a_strFileName)
         if (!IsAbsPhysical(strName))
             strName = strWorking + strName;
         if (PathExistsPhysically(strName))
-            strPath = strName;
+            a_strPath = strName;
     }
     for (char const * pcCandidate : {"mountlist.ini", "ini/mountlist.ini"})
-        if (strPath.IsEmpty() && PathExistsPhysically(strWorking + pcCandidate))
-            strPath = strWorking + pcCandidate;
+        if (a_strPath.IsEmpty() && PathExistsPhysically(strWorking + pcCandidate))
+            a_strPath = strWorking + pcCandidate;
+    return !a_strPath.IsEmpty();
+}
+
+TSBool eCVirtualFileSystem::ProcessMountList(bCString const & a_strFileName)
+{
+    bCString const strWorking = GetWorkingFolder();
+    bCString       strPath;
+    FindMountList(a_strFileName, strPath);
 
     eCConfigFile File;
     TSBool       bRead;

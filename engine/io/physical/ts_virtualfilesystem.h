@@ -81,6 +81,11 @@ public:
     // --- paths ------------------------------------------------------------------------
 
     static TSBool IsAbsPhysical(bCString const & a_strPath);
+    // The mount list a start-up reads when the "mnt" option is a_strFileName
+    // (empty without the option), by the search above: its physical path;
+    // false (and an empty path) when none is there and the built-in list
+    // would be used.
+    static TSBool FindMountList(bCString const & a_strFileName, bCString & a_strPath);
     // Not empty, '#' first, a ':' in it.
     static TSBool IsAbsVirtual(bCString const & a_strPath);
     // Rewrite the path in place; false for an empty path. A bare file name
