@@ -68,6 +68,8 @@ void gCHUDFileManager::PostNewGame()
 
 void gCHUDFileManager::PostSave(bCString const & a_strDisplayName)
 {
+    // The screen of the game as the player asked to save it.
+    gCSaveGameManager::GetInstance().UpdateThumbnail();
     Post(gEEventID_Save, a_strDisplayName);
 }
 
@@ -78,6 +80,7 @@ void gCHUDFileManager::PostLoad(bCString const & a_strDisplayName)
 
 void gCHUDFileManager::PostAutoSave(bCString const & a_strFileName)
 {
+    gCSaveGameManager::GetInstance().UpdateThumbnail();
     Post(gEEventID_AutoSave, a_strFileName);
 }
 
@@ -118,6 +121,11 @@ void gCHUDFileManager::UpdateSaveGameList()
     }
     if (!strNewest.IsEmpty())
         m_strLatest = strNewest;
+}
+
+void gCHUDFileManager::ForgetSaveGameList()
+{
+    m_pSaves->m_mapSaves.clear();
 }
 
 TSI32 gCHUDFileManager::GetSaveGameCount() const

@@ -71,7 +71,10 @@ public:
 
     // The save list of the menus: every readable save's header, and the
     // latest save (the newest).
-    void             UpdateSaveGameList();
+    void UpdateSaveGameList();
+    // Empties the list (its thumbnails are images of the graphics device,
+    // which goes after the session).
+    void             ForgetSaveGameList();
     TSI32            GetSaveGameCount() const;
     bCString const & GetLatestSaveGame() const { return m_strLatest; }
     // The file name of the save with that display name; empty when none.

@@ -10,6 +10,7 @@
 #include "archivist/ts_filestream.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -29,6 +30,9 @@
 
 namespace
 {
+    // The device's usage bit of a render target.
+    constexpr TSU32 g_u32UsageRenderTarget = 1;
+
     char const * const g_pcManagerSource = "game/session/ts_savegamemanager";
     char const * const g_pcFolder        = "#K4:/save/";
     char const * const g_pcExtension     = ".save";
@@ -273,12 +277,21 @@ TSBool gCSaveGameManager::Compose(bCString const & a_strDisplayName, gCSaveGame 
 TSBool gCSaveGameManager::Save(bCString const & a_strFileName, bCString const & a_strDisplayName, TSBool a_bOverwrite,
                                gCSaveGame & a_Info, TSBool)
 {
+    // The thumbnail taken for it goes with this save, written or not.
+    struct SThumbnailUse
+    {
+        gCSaveGameManager & m_Manager;
+        ~SThumbnailUse() { m_Manager.ReleaseThumbnail(); }
+    } const ThumbnailUse{*this};
     if (!IsValidFileName(a_strFileName))
     {
         ReportManagerFault(a_strFileName, "has a name that is empty or holds one of # ? \\ / : < > \"", __LINE__);
         return TSFalse;
     }
     if (Exists(a_strFileName) && !a_bOverwrite)
+        return TSFalse;
+    // A dead player's game is not kept.
+    if (gCSession const * pSession = gCSession::GetInstance(); pSession && pSession->IsPlayerDead())
         return TSFalse;
     // One deferred write at a time: the one before is renamed into place
     // first.
@@ -360,13 +373,46 @@ TSBool gCSaveGameManager::QuickSave(bCString const & a_strFileName, gCSaveGame &
     return TSFalse;
 }
 
-void gCSaveGameManager::UpdateThumbnail()
+void gCSaveGameManager::ReleaseThumbnail()
 {
-    // Taking the screen needs a rendering device and its back buffer, which
-    // the game does not read back yet: the next save has no thumbnail.
     if (m_pThumbnail)
         m_pThumbnail->ReleaseReference();
     m_pThumbnail = nullptr;
+}
+
+void gCSaveGameManager::UpdateThumbnail()
+{
+    ReleaseThumbnail();
+    // The screen, stretched into a render target of the thumbnail's size,
+    // then read back into memory the save can write.
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    typedef eCGfxShared G;
+    G::eSGfxLayersDesc  Desc;
+    Desc.m_u32Width          = ms_u32ThumbnailWidth;
+    Desc.m_u32Height         = ms_u32ThumbnailHeight;
+    Desc.m_u32MipLevels      = 1;
+    Desc.m_u32Usage          = g_u32UsageRenderTarget;
+    Desc.m_enuFormat         = G::eEColorFormat_A8R8G8B8;
+    Desc.m_enuPool           = G::eEPoolType_Default;
+    eCGfxImageData * pTarget = new eCGfxImageData;
+    eCGfxImageData * pShot   = new eCGfxImageData;
+    TSBool           bTaken  = pTarget->Create(Desc) == bEResult_Ok &&
+                    pGfx->GetAccessToAssistant().CopyCurrentRTToImage(*pTarget, G::eETexFilter_Linear, nullptr,
+                                                                      nullptr) == bEResult_Ok;
+    if (bTaken)
+    {
+        Desc.m_u32Usage = 0;
+        Desc.m_enuPool  = G::eEPoolType_System;
+        bTaken          = pShot->Create(Desc) == bEResult_Ok &&
+                 pTarget->GetRenderTargetData(G::eECubeMapFace_None, pShot, 0) == bEResult_Ok;
+    }
+    pTarget->ReleaseReference();
+    if (bTaken)
+        m_pThumbnail = pShot;
+    else
+        pShot->ReleaseReference();
 }
 
 // --- reading ------------------------------------------------------------------------------------

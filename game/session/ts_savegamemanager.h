@@ -47,6 +47,9 @@ public:
     static constexpr TSU32 ms_u32Magic   = 0x52444C4B; // "KLDR"
     static constexpr TSU32 ms_u32Tag     = 0x31304753; // "SG01"
     static constexpr TSU16 ms_u16Version = 1;
+    // The thumbnail's size: sides of powers of two, as images stream.
+    static constexpr TSU32 ms_u32ThumbnailWidth  = 256;
+    static constexpr TSU32 ms_u32ThumbnailHeight = 128;
 
     static gCSaveGameManager & GetInstance();
 
@@ -68,18 +71,25 @@ public:
     // the project.
     TSBool CanLoad(bCString const & a_strFileName) const;
     TSBool Load(bCString const & a_strFileName);
-    // See above. False for a refused name, an existing save without
-    // overwrite, no current world, a deferred write still pending or a
-    // composition that fails; a_Info receives the header written.
+    // See above; the thumbnail taken for it is used and released. False for
+    // a refused name, an existing save without
+    // overwrite, a dead player, no current world, a deferred write still
+    // pending or a composition that fails; a_Info receives the header
+    // written.
     TSBool Save(bCString const & a_strFileName, bCString const & a_strDisplayName, TSBool a_bOverwrite,
                 gCSaveGame & a_Info, TSBool a_bUnused = TSFalse);
     // An existing save goes to "<name>.save.bak"; a new thumbnail; the save
     // with the display name "HUD2_Savegame_<name>", waited for; the backup
     // then goes, or comes back in place of a save that failed.
     TSBool QuickSave(bCString const & a_strFileName, gCSaveGame & a_Info);
-    // The thumbnail of the next save: the current screen's (none while no
-    // graphics device renders).
-    void UpdateThumbnail();
+    // The thumbnail of the next save: the current screen, stretched to
+    // ms_u32ThumbnailWidth x ms_u32ThumbnailHeight (A8R8G8B8, one level;
+    // none without a graphics device, or when the screen cannot be read).
+    void             UpdateThumbnail();
+    eCGfxImageData * GetThumbnail() const { return m_pThumbnail; }
+    // Forgets the thumbnail (a save takes it along; the session drops it
+    // when it shuts down, before the graphics device goes).
+    void ReleaseThumbnail();
 
     // The save handed to the deferred write is renamed into place once
     // written: true when nothing is outstanding (then the result of the last

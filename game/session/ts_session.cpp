@@ -5,6 +5,7 @@
 
 #include "archivist/ts_iostatistics.h"
 #include "archivist/ts_module.h"
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_datetime.h"
 #include "bedrock/kernel/ts_guid.h"
@@ -13,6 +14,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcecache2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -24,6 +26,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/camera/ts_cameraadmin.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/character/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -31,6 +34,7 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
+#include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -119,6 +123,9 @@ bEResult gCSession::Shutdown()
     m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
     m_Trader.SetEntity(static_cast<eCEntity *>(nullptr));
     ReleaseTemplates();
+    // Images of the graphics device, which shuts down after the session.
+    gCSaveGameManager::GetInstance().ReleaseThumbnail();
+    gCHUDFileManager::GetInstance().ForgetSaveGameList();
     return eCEngineComponentBase::Shutdown();
 }
 
@@ -369,6 +376,14 @@ TSBool gCSession::CanPlayerMove() const
     return !(pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen());
 }
 
+TSBool gCSession::IsPlayerDead() const
+{
+    eCDynamicEntity * pPlayer = GetPlayer();
+    auto const *      pNPC =
+        pPlayer ? static_cast<gCNPC_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    return pNPC && pNPC->IsDead();
+}
+
 TSBool gCSession::GotoStartPosition()
 {
     eCDynamicEntity * pPlayer = GetPlayer();
@@ -457,12 +472,62 @@ eCDynamicEntity * gCSession::SpawnEntity(bCString const & a_strTemplate, bCMatri
     }
     else if (eCDynamicEntity * pPlayer = GetPlayer())
         matPose = pPlayer->GetWorldMatrix();
-    // Characters stand where they are put and everything else stays there as
-    // well until the game can find the ground below a point.
     eCDynamicEntity * pEntity = pWorld->Spawn(pTemplate, nullptr, bCString(), &matPose);
-    if (pEntity && a_bTemporary)
+    if (!pEntity)
+        return nullptr;
+    // Placed by the game, not by a pose: a character (it has an inventory)
+    // stands there with its movement stopped; anything else drops onto the
+    // ground below.
+    if (!a_pPose)
+    {
+        if (pEntity->GetPropertySet(eEPropertySetType_Inventory))
+        {
+            if (auto * pMovement =
+                    static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+                pMovement->StopMovement(TSTrue);
+        }
+        else
+            DropToGround(*pEntity);
+    }
+    if (a_bTemporary)
         pEntity->SetTemporary();
     return pEntity;
+}
+
+TSBool gCSession::DropToGround(eCDynamicEntity & a_Entity)
+{
+    // The physics answers only whether a ray hits (the first hit, not where):
+    // the ground's distance is found by halving the ray's length, 0 never
+    // hitting and the full length hitting, to a thousandth of a unit.
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    if (!pScene)
+        return TSFalse;
+    bTPtrArray<eCGeometryEntity *> arrIgnore;
+    arrIgnore.Add(&a_Entity);
+    pScene->SetQueryIgnoreEntities(arrIgnore);
+    bCVector const vecFrom = a_Entity.GetWorldPosition();
+    auto const     Hits    = [&](TSF32 a_fLength)
+    {
+        return pScene->TraceRayFirstHit(vecFrom, bCVector(0.0f, -a_fLength, 0.0f), &a_Entity, ms_u32GroundRayFlags,
+                                        nullptr, static_cast<eEPropertySetType>(0), static_cast<eEShapeGroup>(0));
+    };
+    TSBool bDropped = TSFalse;
+    if (Hits(ms_fGroundRayLength))
+    {
+        TSF32 fMiss = 0.0f, fHit = ms_fGroundRayLength;
+        while (fHit - fMiss > 0.001f)
+        {
+            TSF32 const fMiddle            = 0.5f * (fMiss + fHit);
+            (Hits(fMiddle) ? fHit : fMiss) = fMiddle;
+        }
+        bCMatrix matPose            = a_Entity.GetWorldMatrix();
+        matPose.AccessTranslation() = vecFrom - bCVector(0.0f, fHit, 0.0f);
+        a_Entity.SetWorldMatrix(matPose);
+        bDropped = TSTrue;
+    }
+    bTPtrArray<eCGeometryEntity *> arrNone;
+    pScene->SetQueryIgnoreEntities(arrNone);
+    return bDropped;
 }
 
 gCSessionCheats & gCSession::GetCheats()
@@ -490,6 +555,43 @@ bEResult gCSession::ReadSaveGame(bCIStream & a_Stream)
         return bEResult_False;
     m_Player         = Player;
     m_OriginalPlayer = Original;
+    return bEResult_Ok;
+}
+
+bEResult gCSession::OnWritePreLoadData(bCOStream & a_Stream)
+{
+    // The map's order (by lower-case name) keeps equal games' chunks equal.
+    bTObjArray<bCString> arrNames;
+    for (auto const & Entry : m_pTemplates->m_mapByName)
+        if (Entry.second)
+            arrNames.Add(Entry.second->GetName());
+    a_Stream.Write(g_u16SaveChunkVersion);
+    a_Stream.Write(static_cast<TSU32>(arrNames.GetCount()));
+    for (TSI32 i = 0; i < arrNames.GetCount(); ++i)
+        a_Stream.Write(arrNames[i]);
+    return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
+}
+
+bEResult gCSession::OnReadPreLoadData(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    TSU32 u32Count   = 0;
+    if (a_Stream.GetRemainingSize() < 6 || a_Stream.Read(u16Version) != 2 || u16Version != g_u16SaveChunkVersion ||
+        a_Stream.Read(u32Count) != 4)
+        return bEResult_False;
+    // Every name takes at least its two-byte length.
+    TSI64 const i64Left = a_Stream.GetRemainingSize();
+    if (i64Left >= 0 && static_cast<TSI64>(u32Count) > i64Left / 2)
+        return bEResult_False;
+    for (TSU32 i = 0; i < u32Count; ++i)
+    {
+        bCString strName;
+        a_Stream.Read(strName);
+        if (a_Stream.IsFailed() || strName.IsEmpty() || strName.Find('/') >= 0 || strName.Find('\\') >= 0 ||
+            strName.Find(':') >= 0)
+            return bEResult_False;
+        GetTemplate(strName);
+    }
     return bEResult_Ok;
 }
 

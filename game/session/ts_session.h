@@ -23,7 +23,7 @@
 //     and the weather hears of the player's position.
 //   - The playing time is the world clock's seconds played.
 //   - Its save chunk: u16 version 1, the player and the original player as
-//     entity references.
+//     entity references; its preload chunk names the templates it loaded.
 // Subsystems the game does not have yet (camera, navigation, weather, HUD)
 // answer null; the session then does without them.
 
@@ -60,6 +60,10 @@ public:
     static constexpr TSU32    ms_u32ProcessingMask    = 0x10;
     // Where a spawn without a pose goes: this far along the view.
     static constexpr TSF32 ms_fSpawnDistance = 350.0f;
+    // How far below a spawn without a pose the ground is looked for, and the
+    // ray query's flags (static shapes).
+    static constexpr TSF32 ms_fGroundRayLength  = 1000.0f;
+    static constexpr TSU32 ms_u32GroundRayFlags = 1;
 
     // Null while the application is not initialised or no session runs.
     static gCSession * GetInstance();
@@ -79,6 +83,13 @@ public:
     // The chunk of save games (see above).
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
+    // The preload chunk of save games: the templates the session has loaded
+    // (u16 version 1, u32 count, their names), loaded again on reading
+    // before the world's entities are, so that entities made from them come
+    // back. A count the chunk cannot hold or a name that is no file name
+    // fails the read, keeping the templates read before it.
+    bEResult OnReadPreLoadData(bCIStream & a_Stream) override;
+    bEResult OnWritePreLoadData(bCOStream & a_Stream) override;
 
     // --- the game ---------------------------------------------------------------------------
     // See above; false without a current world.
@@ -113,6 +124,9 @@ public:
     void OnControlEntity(eCDynamicEntity * a_pEntity);
     // False while the free-fly camera is on and not frozen.
     TSBool CanPlayerMove() const;
+    // Whether the player's character component says it is dead (no game is
+    // saved then); false without a player or that component.
+    TSBool IsPlayerDead() const;
     // The player to the current world's start position (its ini file) /
     // where the save put it. False without a player.
     TSBool GotoStartPosition();
@@ -130,9 +144,15 @@ public:
     // A new entity of the template (by name, "<name>.tple" loaded on first
     // use) in the current world: at the pose; without one, ms_fSpawnDistance
     // along the camera's view at the camera's height, else at the player,
-    // else at the origin. Marked temporary on request. Null for an unknown
+    // else at the origin, and there a character (an entity with an
+    // inventory) stops its movement while anything else drops to the ground
+    // (DropToGround). Marked temporary on request. Null for an unknown
     // template or without a current world.
     eCDynamicEntity * SpawnEntity(bCString const & a_strTemplate, bCMatrix const * a_pPose, TSBool a_bTemporary);
+    // Moves the entity down onto the first static surface the physics finds
+    // within ms_fGroundRayLength below it (the entity itself ignored); false
+    // (the entity stays) without a physics scene or ground.
+    static TSBool DropToGround(eCDynamicEntity & a_Entity);
     // The template of that name (loaded once and kept); null when unknown.
     eCTemplateEntity * GetTemplate(bCString const & a_strName);
     // Loads the templates a game needs (the player's) ahead of the world.

@@ -1,6 +1,8 @@
 #include "game/world/ts_database.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "game/quest/ts_infomodule.h"
+#include "game/quest/ts_infosystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCDatabase, eCProcessibleElement)
 
@@ -36,6 +38,15 @@ TSU16 gCDatabase::GetFileVersion() const
 TSBool gCDatabase::IsDataAvailable() const
 {
     return IsActive();
+}
+
+TSBool gCDatabase::OnCreateData()
+{
+    // The dialogue infos belong to the database's data.
+    if (gCInfoModule * pModule = gCInfoModule::GetInstance())
+        if (gCInfoSystem * pSystem = pModule->GetSystem())
+            pSystem->Load();
+    return eCProcessibleElement::OnCreateData();
 }
 
 TSBool gCDatabase::OnReleaseData()

@@ -5,7 +5,8 @@
 // of its own ("<workspace>.wdb" in "#K4:/Data/common/workspace/"). It names
 // the folders the game's data lives in: every answer is a virtual path
 // ending with "/", except the template folder, which callers extend with
-// "/*.*".
+// "/*.*". Creating its data loads the info system's library (when the
+// info module exists).
 
 #include "engine/components/base/ts_processibleelement.h"
 #include "game_export.h"
@@ -29,6 +30,7 @@ public:
     bCString GetFileType() const override;    // "Database"
     TSU16    GetFileVersion() const override; // 1
     TSBool   IsDataAvailable() const override;
+    TSBool   OnCreateData() override;
     TSBool   OnReleaseData() override; // true
 
     bCString GetMaterialPath() const;          // "#K4:/Data/common/materials/"

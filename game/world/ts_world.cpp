@@ -424,22 +424,47 @@ TSBool gCWorld::AddSector(gCSector * a_pSector)
     return TSTrue;
 }
 
-TSBool gCWorld::EnumEntities(eCContextBase::eFEnumEntities a_pfnCallback, void * a_pUser, TSU32) const
+namespace
+{
+    // The walk of persistent entities: the caller's callback for every
+    // entity that is not marked temporary.
+    struct gSPersistentWalk
+    {
+        eCContextBase::eFEnumEntities m_pfnCallback;
+        void *                        m_pUser;
+
+        static bool Visit(eCEntity * a_pEntity, void * a_pWalk)
+        {
+            auto const * pWalk = static_cast<gSPersistentWalk const *>(a_pWalk);
+            if (a_pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary))
+                return true;
+            return pWalk->m_pfnCallback(a_pEntity, pWalk->m_pUser);
+        }
+    };
+} // namespace
+
+TSBool gCWorld::EnumEntities(eCContextBase::eFEnumEntities a_pfnCallback, void * a_pUser, TSU32 a_u32Flags) const
 {
     if (!a_pfnCallback)
         return TSFalse;
+    TSBool const     bPersistent = (a_u32Flags & ms_u32EnumPersistentOnly) != 0;
+    gSPersistentWalk Walk{a_pfnCallback, a_pUser};
+    auto const       Enum = [&](eCContextBase * a_pContext) -> bool
+    {
+        if (!a_pContext || !a_pContext->HasGraph())
+            return true;
+        return bPersistent ? a_pContext->EnumEntities(&gSPersistentWalk::Visit, &Walk)
+                           : a_pContext->EnumEntities(a_pfnCallback, a_pUser);
+    };
     for (TSI32 i = 0; i < m_arrSectors.GetCount(); ++i)
     {
         gCSector const * pSector = m_arrSectors[i];
         for (TSI32 j = 0; j < pSector->GetDynamicLayerCount(); ++j)
-        {
-            eCContextBase * pContext = pSector->GetDynamicLayerAt(j)->GetContext();
-            if (pContext && pContext->HasGraph() && !pContext->EnumEntities(a_pfnCallback, a_pUser))
+            if (!Enum(pSector->GetDynamicLayerAt(j)->GetContext()))
                 return TSFalse;
-        }
     }
-    if (m_pTempLayer && m_pTempLayer->GetContext() && m_pTempLayer->GetContext()->HasGraph())
-        return m_pTempLayer->GetContext()->EnumEntities(a_pfnCallback, a_pUser);
+    if (m_pTempLayer && !bPersistent)
+        return Enum(m_pTempLayer->GetContext());
     return TSTrue;
 }
 

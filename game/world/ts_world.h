@@ -106,9 +106,14 @@ public:
     // listed as enabled. For worlds built in memory.
     TSBool AddSector(gCSector * a_pSector);
 
+    // EnumEntities' flag: only what a world's files and saves keep, so the
+    // temporary layer and entities marked temporary are passed over.
+    static constexpr TSU32 ms_u32EnumPersistentOnly = 1;
+
     // Calls the callback for every entity of every sector's layers in
     // sector order, then for the temporary layer's; stops when it answers
-    // false (then false). The flags are passed over: every entity is walked.
+    // false (then false). See ms_u32EnumPersistentOnly; other flag bits
+    // change nothing.
     TSBool EnumEntities(eCContextBase::eFEnumEntities a_pfnCallback, void * a_pUser, TSU32 a_u32Flags) const;
 
     // --- the world entity and the factories --------------------------------------------------

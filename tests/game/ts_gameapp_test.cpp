@@ -10,6 +10,8 @@
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gameoptions.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
+#include "game/quest/ts_infomodule.h"
+#include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_database.h"
 #include "game/world/ts_workspace.h"
@@ -42,6 +44,44 @@ TEST(GameApp, StartsHeadlessImportsItsWorkspaceAndCountsItCreated)
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     ASSERT_NE(gCWorkspace::GetInstance(), nullptr);
     EXPECT_NE(gCWorkspace::GetInstance()->GetCurrentDatabase(), nullptr);
+}
+
+TEST(GameApp, MakingTheWorkspaceDatabaseLoadsTheInfoSystemWhenTheInfoModuleExists)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+    ASSERT_NE(pWorkspace, nullptr);
+    // The game starts no info module yet: importing goes on without it.
+    EXPECT_EQ(gCInfoModule::GetInstance(), nullptr);
+    EXPECT_TRUE(pWorkspace->Import(bCString("Workspace")));
+
+    auto * pModule = new gCInfoModule;
+    ASSERT_EQ(gCInfoModule::GetInstance(), pModule);
+    EXPECT_EQ(pModule->GetSystem(), nullptr);
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    gCInfoSystem * pSystem = pModule->GetSystem();
+    ASSERT_NE(pSystem, nullptr);
+    pSystem->SetGameVariable(bCString("Gate_Open"), 1);
+    int iValue = 0;
+    ASSERT_TRUE(pSystem->GetGameVariable(bCString("Gate_Open"), iValue));
+    EXPECT_EQ(iValue, 1);
+    // Loading the library starts the dialogue state afresh: the variable of
+    // the game before goes.
+    EXPECT_TRUE(pWorkspace->Import(bCString("Workspace")));
+    EXPECT_FALSE(pSystem->GameVariableExists(bCString("Gate_Open")));
+    EXPECT_FALSE(pSystem->GetGameVariable(bCString("Gate_Open"), iValue));
+    EXPECT_EQ(iValue, 1) << "a missing variable leaves the output alone";
+
+    // A database that is not there makes no data and loads nothing.
+    pSystem->SetGameVariable(bCString("Gate_Open"), 2);
+    EXPECT_FALSE(pWorkspace->Import(bCString("NoSuchWorkspace")));
+    EXPECT_TRUE(pSystem->GameVariableExists(bCString("Gate_Open")));
+
+    pModule->Shutdown();
+    EXPECT_EQ(pModule->GetSystem(), nullptr);
+    pModule->ReleaseReference();
+    EXPECT_EQ(gCInfoModule::GetInstance(), nullptr);
 }
 
 TEST(GameApp, TheWorkspaceNameComesFromTheOptions)

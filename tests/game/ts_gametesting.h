@@ -7,8 +7,8 @@
 //     editor-running answers the test sets (the navigation and script tests
 //     run in game, edit and editor-playing modes), headless by default (the
 //     engine's and the game's start-up components without the graphics
-//     module), with the benchmark's results, the scripts it calls by name
-//     and the adapter's video memory as seams;
+//     module), with the benchmark's results, the scripts it calls by name,
+//     the adapter's video memory and the physics scene as seams;
 //   - CGameSandbox: the application sandbox of the engine's tests with the
 //     game's folders mounted (workspace, projects, templates, appdata, save,
 //     statistics) and a
@@ -71,8 +71,14 @@ public:
         }
         std::vector<eSStartupComponent> arrList;
         for (TSI32 i = 0; i < eCStartupComponents::GetEngineListCount(); ++i)
-            if (std::string(eCStartupComponents::GetEngineList()[i].m_pcClassName) != "eCGfxAdmin")
-                arrList.push_back(eCStartupComponents::GetEngineList()[i]);
+        {
+            eSStartupComponent Row = eCStartupComponents::GetEngineList()[i];
+            if (std::string(Row.m_pcClassName) == "eCGfxAdmin")
+                continue;
+            if (m_pfnCreatePhysicsScene && std::string(Row.m_pcClassName) == "eCPhysicsScene")
+                Row.m_pfnCreate = m_pfnCreatePhysicsScene;
+            arrList.push_back(Row);
+        }
         a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
         a_Components.Create(g_GetGameStartupComponents(), g_GetGameStartupComponentCount());
     }
@@ -83,6 +89,9 @@ public:
     eSBenchmarkResults                       m_Benchmark;
     std::vector<std::pair<std::string, int>> m_arrScriptCalls;
     TSU32                                    m_u32VideoMemory = 0;
+    // Makes the physics scene of a headless start instead of the engine's
+    // (a scene whose ray queries answer as the test says).
+    bCObjectBase * (*m_pfnCreatePhysicsScene)() = nullptr;
 
 protected:
     void  RunRenderBenchmark(eSBenchmarkResults & a_Results) override { a_Results = m_Benchmark; }

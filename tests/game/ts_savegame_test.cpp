@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
@@ -96,6 +104,61 @@ TEST_F(SaveGame, NamesThatAreEmptyOrHoldAForbiddenCharacterAndExistingSavesWitho
     EXPECT_FALSE(m_Game.Files().Exists("data/save/First.save.tmp"));
 }
 
+TEST_F(SaveGame, NoGameIsSavedWhileThePlayerIsDead)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    gCSaveGame Info;
+    // Without a character component the player is not dead.
+    EXPECT_FALSE(m_pSession->IsPlayerDead());
+    // The entity takes its own reference of each component.
+    auto * pNPC = new gCNPC_PS;
+    ASSERT_TRUE(pPlayer->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_FALSE(pNPC->IsDead()) << "no routine component: not dead";
+    auto * pRoutine = static_cast<gCScriptRoutine_PS *>(pPlayer->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    if (!pRoutine)
+    {
+        pRoutine = new gCScriptRoutine_PS;
+        ASSERT_TRUE(pPlayer->AddPropertySet(pRoutine));
+        pRoutine->ReleaseReference();
+    }
+    struct
+    {
+        gEAIMode m_enuMode;
+        bool     m_bDead;
+        bool     m_bDown;
+    } const arrCases[] = {
+        {gEAIMode_None, false, false}, {gEAIMode_Routine, false, false}, {gEAIMode_Attack, false, false},
+        {gEAIMode_Down, false, true},  {gEAIMode_Dead, true, false},
+    };
+    for (auto const & Case : arrCases)
+    {
+        pRoutine->SetAIMode(Case.m_enuMode);
+        EXPECT_EQ(pNPC->IsDead(), Case.m_bDead) << Case.m_enuMode;
+        EXPECT_EQ(pNPC->IsDown(), Case.m_bDown) << Case.m_enuMode;
+        EXPECT_EQ(static_cast<bool>(m_pSession->IsPlayerDead()), Case.m_bDead) << Case.m_enuMode;
+        bool const bSaved = SaveNow("Mode", "Mode", Info);
+        EXPECT_EQ(bSaved, !Case.m_bDead) << Case.m_enuMode;
+        EXPECT_EQ(m_Game.Files().Exists("data/save/Mode.save"), !Case.m_bDead) << Case.m_enuMode;
+        Manager().Delete(bCString("Mode"));
+    }
+    // A quick save of a dead player keeps the save there was.
+    pRoutine->SetAIMode(gEAIMode_None);
+    ASSERT_TRUE(SaveNow("Quick", "Quick", Info));
+    std::string const strBefore = FileBytes("Quick.save");
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_FALSE(Manager().QuickSave(bCString("Quick"), Info));
+    EXPECT_EQ(FileBytes("Quick.save"), strBefore);
+    EXPECT_FALSE(m_Game.Files().Exists("data/save/Quick.save.bak"));
+    // Control of another character: its death is the one that counts.
+    pRoutine->SetAIMode(gEAIMode_None);
+    eCDynamicEntity * pOther = Entity("Sample_Well");
+    ASSERT_NE(pOther, nullptr);
+    m_pSession->OnControlEntity(pOther);
+    EXPECT_FALSE(m_pSession->IsPlayerDead());
+}
+
 TEST_F(SaveGame, ASaveWritesItsHeaderAndLoadingItBringsTheWorldBack)
 {
     eCDynamicEntity * pWell = Entity("Sample_Well");
@@ -149,6 +212,179 @@ TEST_F(SaveGame, ASaveWritesItsHeaderAndLoadingItBringsTheWorldBack)
     ASSERT_NE(pPlayer, nullptr);
     EXPECT_EQ(pPlayer->GetName(), strPlayerName);
     EXPECT_TRUE(m_pSession->GotoLoadedPosition());
+}
+
+// A program that starts and loads a save has loaded no template but the
+// player's: the save's preload chunk names the others the game spawned
+// from, so the entities made from them come back from them.
+TEST_F(SaveGame, AFreshStartLoadsTheSavesTemplatesBeforeItsEntities)
+{
+    {
+        eCTemplateEntity * pCrate = eCTemplateEntity::CreateNewEntity();
+        ASSERT_NE(pCrate, nullptr);
+        ASSERT_EQ(pCrate->Save(bCString("#K4:/Data/common/templates/Crate.tple")), bEResult_Ok);
+        pCrate->ReleaseReference();
+    }
+    bCMatrix matAt;
+    matAt.SetToTranslation(bCVector(40.0f, 2.0f, 77.0f));
+    eCDynamicEntity * pSpawned = m_pSession->SpawnEntity(bCString("Crate"), &matAt, TSFalse);
+    ASSERT_NE(pSpawned, nullptr);
+    // A spawned entity's save block holds no name: it is found by its
+    // identifier.
+    bCPropertyID const ID = pSpawned->GetID();
+    gCSaveGame         Info;
+    ASSERT_TRUE(SaveNow("Fresh", "Fresh", Info));
+
+    m_pSession->Stop();
+    m_Game.Stop();
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    m_pSession = gCSession::GetInstance();
+    ASSERT_NE(m_pSession, nullptr);
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    ASSERT_EQ(pScene->GetTemplateEntityByName(bCString("Crate"), TSTrue, TSTrue, TSFalse), nullptr);
+    ASSERT_EQ(pScene->GetEntity(ID, eEEntityType_Dynamic), nullptr);
+
+    ASSERT_TRUE(Manager().Load(bCString("Fresh")));
+    eCTemplateEntity * pTemplate = pScene->GetTemplateEntityByName(bCString("Crate"), TSTrue, TSTrue, TSFalse);
+    ASSERT_NE(pTemplate, nullptr);
+    eCNode * pNode = pScene->GetEntity(ID, eEEntityType_Dynamic);
+    ASSERT_NE(pNode, nullptr);
+    eCDynamicEntity * pLoaded = pNode->QueryDynamicEntity();
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetCreator(), pTemplate);
+    EXPECT_FLOAT_EQ(pLoaded->GetWorldPosition().GetX(), 40.0f);
+    EXPECT_FLOAT_EQ(pLoaded->GetWorldPosition().GetZ(), 77.0f);
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+}
+
+TEST_F(SaveGame, ThePreloadChunkRefusesCountsItCannotHoldAndNamesThatAreNoFileNames)
+{
+    auto const Chunk = [](TSU16 a_u16Version, TSU32 a_u32Count, std::vector<std::string> const & a_arrNames)
+    {
+        bCMemoryStream Stream;
+        Stream.Write(a_u16Version);
+        Stream.Write(a_u32Count);
+        for (std::string const & strName : a_arrNames)
+            Stream.Write(bCString(strName.c_str()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return Stream;
+    };
+    struct
+    {
+        char const *             m_pcCase;
+        TSU16                    m_u16Version;
+        TSU32                    m_u32Count;
+        std::vector<std::string> m_arrNames;
+        bool                     m_bRead;
+    } const arrCases[] = {
+        {"the player's template", 1, 1, {"PC_Hero"}, true},
+        {"none", 1, 0, {}, true},
+        {"an unknown template is passed over", 1, 1, {"NoSuchTemplate"}, true},
+        {"another version", 2, 1, {"PC_Hero"}, false},
+        {"a count the chunk cannot hold", 1, 0x40000000, {"PC_Hero"}, false},
+        {"fewer names than counted", 1, 2, {"PC_Hero"}, false},
+        {"an empty name", 1, 1, {""}, false},
+        {"a folder", 1, 1, {"../PC_Hero"}, false},
+        {"a back-slashed folder", 1, 1, {"x\\PC_Hero"}, false},
+        {"a volume", 1, 1, {"#K4:PC_Hero"}, false},
+    };
+    for (auto const & Case : arrCases)
+    {
+        bCMemoryStream Stream = Chunk(Case.m_u16Version, Case.m_u32Count, Case.m_arrNames);
+        EXPECT_EQ(m_pSession->OnReadPreLoadData(Stream) == bEResult_Ok, Case.m_bRead) << Case.m_pcCase;
+    }
+    bCMemoryStream Empty;
+    EXPECT_NE(m_pSession->OnReadPreLoadData(Empty), bEResult_Ok);
+
+    // What the session writes reads back.
+    bCMemoryStream Written;
+    ASSERT_EQ(m_pSession->OnWritePreLoadData(Written), bEResult_Ok);
+    Written.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    TSU32 u32Count   = 0;
+    Written.Read(u16Version);
+    Written.Read(u32Count);
+    EXPECT_EQ(u16Version, 1);
+    ASSERT_EQ(u32Count, 1u) << "the player's template of the new game";
+    bCString strName;
+    Written.Read(strName);
+    EXPECT_STREQ(strName.GetText(), "PC_Hero");
+    EXPECT_EQ(Written.GetRemainingSize(), 0);
+    Written.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_EQ(m_pSession->OnReadPreLoadData(Written), bEResult_Ok);
+}
+
+namespace
+{
+    // The thumbnail's pixels, row by row (A8R8G8B8); empty when it does not
+    // lock.
+    std::vector<TSU32> Pixels(eCGfxImageData & a_Image)
+    {
+        std::vector<TSU32>                   arrPixels;
+        eCGfxShared::eSGfxLayersDesc const & Desc = a_Image.GetLayersDescription();
+        eCGfxShared::eSGfxLockedRect         Locked;
+        if (a_Image.LockRect(eCGfxShared::eECubeMapFace_None, 0, &Locked, nullptr, 0) != bEResult_Ok)
+            return arrPixels;
+        for (TSU32 y = 0; y < Desc.m_u32Height; ++y)
+            for (TSU32 x = 0; x < Desc.m_u32Width; ++x)
+            {
+                TSU32 u32Pixel = 0;
+                std::memcpy(&u32Pixel, static_cast<TSU8 const *>(Locked.m_pBits) + y * Locked.m_iPitch + x * 4, 4);
+                arrPixels.push_back(u32Pixel);
+            }
+        a_Image.UnlockRect(eCGfxShared::eECubeMapFace_None, 0);
+        return arrPixels;
+    }
+} // namespace
+
+// With a graphics device the thumbnail is the screen, stretched, and the
+// save carries it; headless there is none (the save's header says so).
+TEST(SaveGameThumbnail, IsTheScreenStretchedAndReadsBackFromTheSave)
+{
+    CGameSandbox Game;
+    Game.App().m_bHeadless = TSFalse;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    ASSERT_NE(pGfx, nullptr);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();
+
+    for (TSU32 u32Colour : {0xFF336699u, 0xFF00FF00u})
+    {
+        ASSERT_EQ(pGfx->GetAccessToMixer().ClearViewport(eCGfxShared::eEViewportClear_Target, u32Colour, 1.0f, 0),
+                  bEResult_Ok);
+        Manager.UpdateThumbnail();
+        eCGfxImageData * pShot = Manager.GetThumbnail();
+        ASSERT_NE(pShot, nullptr);
+        EXPECT_EQ(pShot->GetLayersDescription().m_u32Width, gCSaveGameManager::ms_u32ThumbnailWidth);
+        EXPECT_EQ(pShot->GetLayersDescription().m_u32Height, gCSaveGameManager::ms_u32ThumbnailHeight);
+        EXPECT_EQ(pShot->GetLayersDescription().m_enuFormat, eCGfxShared::eEColorFormat_A8R8G8B8);
+        std::vector<TSU32> const arrShot = Pixels(*pShot);
+        ASSERT_EQ(arrShot.size(),
+                  size_t{gCSaveGameManager::ms_u32ThumbnailWidth} * gCSaveGameManager::ms_u32ThumbnailHeight);
+        EXPECT_EQ(std::count(arrShot.begin(), arrShot.end(), u32Colour), static_cast<long>(arrShot.size()))
+            << std::hex << u32Colour;
+
+        gCSaveGame Info;
+        ASSERT_TRUE(Manager.Save(bCString("Shot"), bCString("Shot"), TSTrue, Info));
+        ASSERT_TRUE(Manager.CompleteDeferredWrite(TSTrue));
+        ASSERT_TRUE(Manager.GetLastWriteResult());
+        EXPECT_EQ(Info.GetThumbnail(), pShot);
+        gCSaveGame Read;
+        ASSERT_TRUE(Manager.GetInfo(bCString("Shot"), Read));
+        ASSERT_NE(Read.GetThumbnail(), nullptr);
+        EXPECT_EQ(Pixels(*Read.GetThumbnail()), arrShot);
+    }
+    pSession->Stop();
+    Game.Stop();
+    // Without the graphics module the next save has none.
+    Manager.UpdateThumbnail();
+    EXPECT_EQ(Manager.GetThumbnail(), nullptr);
 }
 
 TEST_F(SaveGame, LoadThenSaveGivesTheSameWorldBlockAndTwoSavesDifferOnlyInTheirTime)

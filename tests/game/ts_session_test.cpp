@@ -6,6 +6,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
@@ -239,6 +240,116 @@ TEST_F(Session, SpawnEntityPlacesTheTemplateAtThePoseOrThePlayerAndMarksItTempor
     ASSERT_NE(pAtPlayer, nullptr);
     EXPECT_FLOAT_EQ(pAtPlayer->GetWorldPosition().GetZ(), 300.0f);
     EXPECT_TRUE(pAtPlayer->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+}
+
+namespace
+{
+    // A physics scene with one floor, a horizontal plane at s_fFloorY when
+    // s_bFloor: a downward ray from above it that reaches it hits. The flags
+    // and the ignored entities of the last query are kept for the test.
+    class CFloorScene : public eCPhysicsScene
+    {
+    public:
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CFloorScene;
+            pScene->BindPOType();
+            s_pScene = pScene;
+            return pScene;
+        }
+
+        TSBool TraceRayFirstHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            ++s_iQueries;
+            s_u32Flags = a_u32Flags;
+            s_iIgnored = m_arrQueryIgnoreEntities.GetCount();
+            if (s_iIgnored > 0)
+                s_pIgnored = m_arrQueryIgnoreEntities[0];
+            TSF32 const fFrom = a_vecOrigin.GetY(), fTo = a_vecOrigin.GetY() + a_vecRay.GetY();
+            return s_bFloor && fFrom >= s_fFloorY && fTo <= s_fFloorY;
+        }
+
+        static inline CFloorScene *      s_pScene   = nullptr;
+        static inline TSBool             s_bFloor   = TSFalse;
+        static inline TSF32              s_fFloorY  = 0.0f;
+        static inline int                s_iQueries = 0;
+        static inline TSU32              s_u32Flags = 0;
+        static inline TSI32              s_iIgnored = 0;
+        static inline eCGeometryEntity * s_pIgnored = nullptr;
+    };
+
+    class SpawnOnTheFloor : public Session
+    {
+    protected:
+        void SetUp() override
+        {
+            CFloorScene::s_bFloor                = TSFalse;
+            CFloorScene::s_iQueries              = 0;
+            m_Game.App().m_pfnCreatePhysicsScene = &CFloorScene::Make;
+            Session::SetUp();
+            ASSERT_EQ(eCPhysicsScene::GetInstance(), CFloorScene::s_pScene);
+            ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+            ASSERT_TRUE(m_pSession->GotoStartPosition());
+        }
+        void TearDown() override
+        {
+            Session::TearDown();
+            m_Game.Stop();
+            CFloorScene::s_pScene = nullptr;
+        }
+    };
+} // namespace
+
+// Spawned without a pose, where the player stands (y 0, no camera): an
+// entity that is no character drops onto the floor within reach below.
+TEST_F(SpawnOnTheFloor, AnEntityWithoutAPoseDropsOntoTheFloorWithinReachBelow)
+{
+    struct
+    {
+        char const * m_pcCase;
+        TSBool       m_bFloor;
+        TSF32        m_fFloorY;
+        TSF32        m_fExpectedY;
+    } const arrCases[] = {
+        {"no floor", TSFalse, 0.0f, 0.0f},
+        {"floor 120 below", TSTrue, -120.0f, -120.0f},
+        {"floor 0.25 below", TSTrue, -0.25f, -0.25f},
+        {"floor 999.5 below", TSTrue, -999.5f, -999.5f},
+        {"floor 1000.5 below, out of reach", TSTrue, -1000.5f, 0.0f},
+        {"floor above", TSTrue, 50.0f, 0.0f},
+    };
+    for (auto const & Case : arrCases)
+    {
+        CFloorScene::s_bFloor      = Case.m_bFloor;
+        CFloorScene::s_fFloorY     = Case.m_fFloorY;
+        CFloorScene::s_iQueries    = 0;
+        eCDynamicEntity * pSpawned = m_pSession->SpawnEntity(bCString("PC_Hero"), nullptr, TSTrue);
+        ASSERT_NE(pSpawned, nullptr) << Case.m_pcCase;
+        EXPECT_NEAR(pSpawned->GetWorldPosition().GetY(), Case.m_fExpectedY, 0.002f) << Case.m_pcCase;
+        EXPECT_FLOAT_EQ(pSpawned->GetWorldPosition().GetZ(), 300.0f) << Case.m_pcCase;
+        EXPECT_GT(CFloorScene::s_iQueries, 0) << Case.m_pcCase;
+        // Static shapes, the new entity itself passed over; the scene's
+        // ignore list is emptied afterwards.
+        EXPECT_EQ(CFloorScene::s_u32Flags, gCSession::ms_u32GroundRayFlags) << Case.m_pcCase;
+        EXPECT_EQ(CFloorScene::s_iIgnored, 1) << Case.m_pcCase;
+        EXPECT_EQ(CFloorScene::s_pIgnored, pSpawned) << Case.m_pcCase;
+        CFloorScene::s_iIgnored = 0;
+        CFloorScene::s_iQueries = 0;
+        CFloorScene::s_pScene->TraceRayFirstHit(bCVector(), bCVector(0.0f, -1.0f, 0.0f), nullptr, 0, nullptr,
+                                                static_cast<eEPropertySetType>(0), eEShapeGroup_Undefined);
+        EXPECT_EQ(CFloorScene::s_iIgnored, 0) << Case.m_pcCase;
+    }
+    // A pose is kept as it is, floor or not.
+    CFloorScene::s_bFloor  = TSTrue;
+    CFloorScene::s_fFloorY = -10.0f;
+    bCMatrix matPose;
+    matPose.SetToTranslation(bCVector(5.0f, 20.0f, 5.0f));
+    CFloorScene::s_iQueries   = 0;
+    eCDynamicEntity * pAtPose = m_pSession->SpawnEntity(bCString("PC_Hero"), &matPose, TSFalse);
+    ASSERT_NE(pAtPose, nullptr);
+    EXPECT_FLOAT_EQ(pAtPose->GetWorldPosition().GetY(), 20.0f);
+    EXPECT_EQ(CFloorScene::s_iQueries, 0);
 }
 
 TEST_F(Session, CheatsAreProperties)

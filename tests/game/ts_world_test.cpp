@@ -261,6 +261,59 @@ TEST_F(World, EnumEntitiesWalksEverySectorAndStopsWhenAsked)
     EXPECT_FALSE(W.EnumEntities(nullptr, nullptr, 0));
 }
 
+namespace
+{
+    bool CollectName(eCEntity * a_pEntity, void * a_pUser)
+    {
+        if (!a_pEntity->GetName().IsEmpty())
+            static_cast<std::vector<std::string> *>(a_pUser)->push_back(a_pEntity->GetName().GetText());
+        return true;
+    }
+
+    bool StopAtFirst(eCEntity *, void *)
+    {
+        return false;
+    }
+} // namespace
+
+TEST_F(World, EnumEntitiesWithThePersistentFlagPassesOverTemporaryEntities)
+{
+    CTestWorld        Test({"Sector_A"});
+    gCWorld &         W        = Test.World();
+    eCDynamicEntity * pKept    = Test.Layer("Sector_A")->CreateDynamicEntity();
+    eCDynamicEntity * pMarked  = Test.Layer("Sector_A")->CreateDynamicEntity();
+    eCDynamicEntity * pTempLyr = W.CreateTempDynamicEntity();
+    ASSERT_TRUE(pKept && pMarked && pTempLyr);
+    pKept->SetName(bCString("Kept"));
+    pMarked->SetName(bCString("Marked"));
+    pMarked->SetTemporary();
+    pTempLyr->SetName(bCString("InTempLayer"));
+
+    struct
+    {
+        TSU32                    m_u32Flags;
+        std::vector<std::string> m_arrExpected;
+    } const arrCases[] = {
+        {0, {"Kept", "Marked", "InTempLayer"}},
+        {gCWorld::ms_u32EnumPersistentOnly, {"Kept"}},
+        // Bits without a meaning change nothing.
+        {2, {"Kept", "Marked", "InTempLayer"}},
+        {gCWorld::ms_u32EnumPersistentOnly | 2, {"Kept"}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        std::vector<std::string> arrSeen;
+        EXPECT_TRUE(W.EnumEntities(&CollectName, &arrSeen, Case.m_u32Flags));
+        // The layers' roots and the world entity are walked too.
+        for (char const * pcOther : {"DRE", "World_MCP"})
+            arrSeen.erase(std::remove(arrSeen.begin(), arrSeen.end(), std::string(pcOther)), arrSeen.end());
+        EXPECT_EQ(arrSeen, Case.m_arrExpected) << "flags " << Case.m_u32Flags;
+    }
+    // The callback still stops the filtered walk, and the walk says so.
+    EXPECT_FALSE(W.EnumEntities(&StopAtFirst, nullptr, gCWorld::ms_u32EnumPersistentOnly));
+    EXPECT_FALSE(W.EnumEntities(nullptr, nullptr, gCWorld::ms_u32EnumPersistentOnly));
+}
+
 TEST_F(World, ReleaseAnnouncesItselfAndEverySectorAndEndsTheCurrentWorld)
 {
     eCWorldWatcher Watcher;
@@ -527,6 +580,76 @@ TEST_F(SampleWorld, ChildrenFromTemplatesAreSavedWithTheirLayerAndComeBack)
     ASSERT_NE(pBucket->GetParent(), nullptr);
     EXPECT_STREQ(pBucket->GetParent()->QueryEntity()->GetName().GetText(), "Sample_Well");
     EXPECT_EQ(pBucket->GetCreator(), pTemplate);
+    pTemplate->ReleaseReference();
+}
+
+namespace
+{
+    // A component that hangs a child made from its template under
+    // "Sample_Well" while the world activates ("Bucket_<n>", n counting from
+    // 1), as components answering the world's activation do.
+    class CBucketMaker : public eCEngineComponentBase
+    {
+    public:
+        explicit CBucketMaker(eCTemplateEntity const * a_pTemplate) : m_pTemplate(a_pTemplate) {}
+
+        bEResult WorldActivate() override
+        {
+            gCWorld *  pWorld = gCWorld::GetCurrentWorld();
+            eCEntity * pWell  = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Well"));
+            if (!pWorld || !pWell)
+                return bEResult_False;
+            eCDynamicEntity * pChild = pWorld->CreateChildEntityFromTemplate(pWell, m_pTemplate);
+            if (!pChild)
+                return bEResult_False;
+            pChild->SetName(bCString::GetFormattedString("Bucket_%d", ++m_iMade));
+            return bEResult_Ok;
+        }
+
+        eCTemplateEntity const * m_pTemplate;
+        int                      m_iMade = 0;
+    };
+} // namespace
+
+TEST_F(SampleWorld, AChildMadeWhileTheWorldActivatesBelongsToItsParentsLayerAndComesBack)
+{
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    CBucketMaker Maker(pTemplate);
+    eCModuleAdmin::GetInstance().RegisterModule(Maker, 45, bCGuid("{0B7C3E51-2F44-4D6A-9C1E-6A0D5B3F2E71}"));
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_EQ(Maker.m_iMade, 1);
+
+    gCSector * pVillage = pWorld->GetSector(bCString("K4_Startup_Village"));
+    ASSERT_NE(pVillage, nullptr);
+    auto const CheckBucket = [&](char const * a_pcName)
+    {
+        eCEntity * pBucket = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(a_pcName));
+        ASSERT_NE(pBucket, nullptr) << a_pcName;
+        ASSERT_NE(pBucket->GetParent(), nullptr) << a_pcName;
+        EXPECT_STREQ(pBucket->GetParent()->QueryEntity()->GetName().GetText(), "Sample_Well") << a_pcName;
+        EXPECT_EQ(pBucket->GetCreator(), pTemplate) << a_pcName;
+        EXPECT_TRUE(pVillage->ContainsEntity(*pBucket)) << a_pcName;
+        EXPECT_EQ(pWorld->GetSectorForEntity(pBucket), pVillage) << a_pcName;
+    };
+    CheckBucket("Bucket_1");
+
+    // Written with the village's layer, it comes back with it; the next
+    // activation adds its own.
+    ASSERT_TRUE(pVillage->GetDynamicLayerAt(0)->WriteData());
+    ASSERT_TRUE(pWorld->Restart());
+    ASSERT_EQ(Maker.m_iMade, 2);
+    pVillage = pWorld->GetSector(bCString("K4_Startup_Village"));
+    ASSERT_NE(pVillage, nullptr);
+    CheckBucket("Bucket_1");
+    CheckBucket("Bucket_2");
+    bTPtrArray<eCEntity *> arrFound;
+    eCSceneAdmin::GetInstance()->GetEntitiesByName(bCString("Bucket_1"), arrFound);
+    EXPECT_EQ(arrFound.GetCount(), 1) << "the saved child comes back once";
+
+    pWorld->ReleaseData();
+    eCModuleAdmin::GetInstance().UnregisterModule(Maker);
     pTemplate->ReleaseReference();
 }
 
