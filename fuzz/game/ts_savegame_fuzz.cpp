@@ -1,6 +1,7 @@
 // Reads a save game (the archive file: "KLDR", "SG01", version, info block,
 // preload chunks, world block, module chunks) from arbitrary bytes into an
-// in-memory world with one sector and its layer. Whatever the bytes say,
+// in-memory world with one sector and its layer, with the game session's
+// chunks (its preload chunk names templates). Whatever the bytes say,
 // the reader must stay inside them and refuse what it cannot read; a save
 // that reads must compose again and read back.
 //
@@ -19,6 +20,7 @@
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
 #include "winframe/ts_memorystream.h"
@@ -47,6 +49,9 @@ namespace
         pSector->ReleaseReference();
         if (!g_pWorld->Activate())
             std::abort();
+        // Registers itself: its preload and save chunks join the module
+        // chunks.
+        new gCSession;
         return *g_pWorld;
     }
 

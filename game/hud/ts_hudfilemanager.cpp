@@ -6,6 +6,10 @@
 
 #include "engine/app/ts_application.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "game/interaction/ts_interactionadmin.h"
+#include "game/quest/ts_infomodule.h"
+#include "game/quest/ts_infosystem.h"
+#include "game/quest/ts_questmanager.h"
 #include "game/script/ts_gamescript_ps.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
@@ -227,8 +231,21 @@ TSBool gCHUDFileManager::NewGame()
     if (!pWorld)
         return TSFalse;
     BeginProgress();
+    if (gCInteractionAdmin * pInteractions = gCInteractionAdmin::GetInstance())
+        if (gCInteractionAdmin::gCIterator(*pInteractions).IsValid())
+            pInteractions->Invalidate();
+    // The same world again: its quests and dialogues start afresh (its
+    // restart does the rest); another world: the current one goes.
     gCWorld * pCurrent = gCWorld::GetCurrentWorld();
-    if (pCurrent && pCurrent != pWorld)
+    if (pCurrent == pWorld)
+    {
+        if (gCQuestManager * pQuests = gCQuestManager::GetInstance())
+            pQuests->ReadQuests();
+        if (gCInfoModule * pInfo = gCInfoModule::GetInstance())
+            if (gCInfoSystem * pSystem = pInfo->GetSystem())
+                pSystem->Reset();
+    }
+    else if (pCurrent)
         pCurrent->OnReleaseData();
     if (!pWorld->Restart())
         return TSFalse;

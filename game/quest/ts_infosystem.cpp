@@ -22,6 +22,12 @@ bool gCInfoSystem::Load()
     return true;
 }
 
+void gCInfoSystem::Reset()
+{
+    m_bRunning = false;
+    ClearGameVariables();
+}
+
 bool gCInfoSystem::SetGameVariable(bCString const & a_strName, int a_iValue)
 {
     m_pVariables->m_mapValues[a_strName.GetText()] = a_iValue;

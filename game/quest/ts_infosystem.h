@@ -24,6 +24,9 @@ public:
     // Clears the state (running dialogue, game variables) and loads the
     // library; always true.
     bool Load();
+    // For a new game and before a save is read: the game variables go and
+    // no dialogue runs.
+    void Reset();
     // No dialogue runs while the library is not read.
     bool IsRunning() const { return m_bRunning; }
 

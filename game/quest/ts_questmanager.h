@@ -1,8 +1,8 @@
 #ifndef TS_QUESTMANAGER_H_INCLUDED
 #define TS_QUESTMANAGER_H_INCLUDED
 
-// gCQuestManager: the quests. Only what the save games read is declared so
-// far, and the game has no quest module yet: GetInstance answers null, and a
+// gCQuestManager: the quests. Only what the save games and the front end's
+// new game call is declared so far, and the game has no quest module yet: GetInstance answers null, and a
 // save then records chapter 0. The quests' own work replaces this
 // declaration.
 
@@ -19,6 +19,8 @@ public:
 
 public:
     virtual TSU32 GetCurrentChapter() const = 0;
+    // Reads the quests afresh (a new game in the world that is current).
+    virtual TSBool ReadQuests() = 0;
 };
 
 #endif

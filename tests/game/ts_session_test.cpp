@@ -8,11 +8,15 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/character/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/quest/ts_infomodule.h"
+#include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -20,6 +24,20 @@
 #include "ts_gametesting.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+// A stand-in for the inventory component: a character is an entity that has
+// one.
+class gCTestInventory_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCTestInventory_PS, eCEntityPropertySet, eEPropertySetType_Inventory)
+
+public:
+    TSU16  GetVersion() const override { return 1; }
+    TSBool OnRead(bCIStream & a_Stream) override { return ReadOwnVersionAndBase(a_Stream); }
+    TSBool OnWrite(bCOStream & a_Stream) override { return WriteOwnVersionAndBase(a_Stream, 1); }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCTestInventory_PS, eCEntityPropertySet)
 
 namespace
 {
@@ -352,6 +370,39 @@ TEST_F(SpawnOnTheFloor, AnEntityWithoutAPoseDropsOntoTheFloorWithinReachBelow)
     EXPECT_EQ(CFloorScene::s_iQueries, 0);
 }
 
+// A character spawned without a pose stands where it is put, its movement
+// stopped there, floor or not.
+TEST_F(SpawnOnTheFloor, ACharacterWithoutAPoseStaysWhereItIsPutWithItsMovementStopped)
+{
+    {
+        eCTemplateEntity * pTrader = eCTemplateEntity::CreateNewEntity();
+        ASSERT_NE(pTrader, nullptr);
+        auto * pInventory = new gCTestInventory_PS;
+        ASSERT_TRUE(pTrader->AddPropertySet(pInventory));
+        pInventory->ReleaseReference();
+        auto * pMovement = new gCCharacterMovement_PS;
+        pMovement->PostInitializeProperties();
+        ASSERT_TRUE(pTrader->AddPropertySet(pMovement));
+        pMovement->ReleaseReference();
+        ASSERT_EQ(pTrader->Save(bCString("#K4:/Data/common/templates/Trader.tple")), bEResult_Ok);
+        pTrader->ReleaseReference();
+    }
+    CFloorScene::s_bFloor     = TSTrue;
+    CFloorScene::s_fFloorY    = -120.0f;
+    CFloorScene::s_iQueries   = 0;
+    eCDynamicEntity * pTrader = m_pSession->SpawnEntity(bCString("Trader"), nullptr, TSFalse);
+    ASSERT_NE(pTrader, nullptr);
+    ASSERT_NE(pTrader->GetPropertySet(eEPropertySetType_Inventory), nullptr);
+    EXPECT_FLOAT_EQ(pTrader->GetWorldPosition().GetY(), 0.0f);
+    EXPECT_FLOAT_EQ(pTrader->GetWorldPosition().GetZ(), 300.0f);
+    EXPECT_EQ(CFloorScene::s_iQueries, 0);
+    auto * pMovement =
+        static_cast<gCCharacterMovement_PS *>(pTrader->GetPropertySet(eEPropertySetType_CharacterMovement));
+    ASSERT_NE(pMovement, nullptr);
+    EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Stand);
+    EXPECT_EQ(pMovement->GetGoalPosition(), pTrader->GetWorldPosition()) << "settled where it was put";
+}
+
 TEST_F(Session, CheatsAreProperties)
 {
     gCSessionCheats & Cheats = m_pSession->GetCheats();
@@ -452,6 +503,37 @@ TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenP
     FrontEnd.OnAppStateChanged(0, 16);
     FrontEnd.OnAppStateChanged(16, 2);
     EXPECT_EQ(m_Scripts.m_arrCalls.size(), 2u);
+}
+
+// A new game in the world that is current starts its dialogues afresh; a
+// new game that moves to another world leaves them to that world's start.
+TEST_F(Session, ANewGameInTheCurrentWorldResetsTheInfoSystem)
+{
+    auto * pModule = new gCInfoModule;
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    gCInfoSystem * pSystem = pModule->GetSystem();
+    ASSERT_NE(pSystem, nullptr);
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+
+    // "K4_Startup" is current; the new game plays "World".
+    pSystem->SetGameVariable(bCString("Met_Smith"), 1);
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    ASSERT_STREQ(gCWorld::GetCurrentWorld()->GetFileBaseName().GetText(), "World");
+    EXPECT_TRUE(pSystem->GameVariableExists(bCString("Met_Smith")));
+    FrontEnd.OnAppStateChanged(0, 2);
+
+    // "World" is current now: the next new game resets.
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    ASSERT_STREQ(gCWorld::GetCurrentWorld()->GetFileBaseName().GetText(), "World");
+    EXPECT_FALSE(pSystem->GameVariableExists(bCString("Met_Smith")));
+    EXPECT_FALSE(pSystem->IsRunning());
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    FrontEnd.OnAppStateChanged(0, 2);
+
+    pModule->Shutdown();
+    pModule->ReleaseReference();
 }
 
 TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
