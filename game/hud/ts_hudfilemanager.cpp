@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/ts_application.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/quest/ts_infomodule.h"
@@ -20,6 +21,7 @@
 
 namespace
 {
+    constexpr TSU32 g_u32StatePaused          = 1;
     constexpr TSU32 g_u32StateLoading         = 2;
     TSI32           g_iLoadingProgress        = -1;
     constexpr TSU32 g_u32StateLoadingFinished = 16;
@@ -84,7 +86,6 @@ void gCHUDFileManager::PostLoad(bCString const & a_strDisplayName)
 
 void gCHUDFileManager::PostAutoSave(bCString const & a_strFileName)
 {
-    gCSaveGameManager::GetInstance().UpdateThumbnail();
     Post(gEEventID_AutoSave, a_strFileName);
 }
 
@@ -96,6 +97,12 @@ void gCHUDFileManager::PostQuickSave()
 void gCHUDFileManager::PostQuickLoad()
 {
     Post(gEEventID_QuickLoad, bCString());
+}
+
+void gCHUDFileManager::PostPrefetch()
+{
+    if (m_enuPending == gEEventID_None)
+        Post(gEEventID_Prefetch, bCString());
 }
 
 void gCHUDFileManager::ClearGameEvent()
@@ -179,6 +186,10 @@ void gCHUDFileManager::OnProcessEvent()
                               enuEvent == gEEventID_AutoSave || enuEvent == gEEventID_QuickLoad;
     if (bFileEvent && (CFXVirtualFileSystem::GetInstance().IsDeferredWritePending() || Manager.IsWriteOutstanding()))
         return;
+    // A paused game prefetches once it runs again.
+    eCApplication * pApp = eCApplication::GetInstance();
+    if (enuEvent == gEEventID_Prefetch && pApp && pApp->GetAppState() == g_u32StatePaused)
+        return;
     gCSaveGame Info;
     switch (enuEvent)
     {
@@ -212,6 +223,9 @@ void gCHUDFileManager::OnProcessEvent()
         if (m_strLatest.IsEmpty())
             UpdateSaveGameList();
         LoadGame(m_strLatest);
+        break;
+    case gEEventID_Prefetch:
+        Prefetch();
         break;
     default:
         break;
@@ -311,6 +325,16 @@ void gCHUDFileManager::BeginPrefetch()
 {
     if (eCApplication * pApp = eCApplication::GetInstance())
         pApp->RequestAppState(g_u32StateLoading);
+    // Every entity in range is prefetched again.
+    if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+        pScene->GetPrefetchAdmin().ClearPrefetchCoherence();
+}
+
+void gCHUDFileManager::Prefetch()
+{
+    gCWorldEventSource::GetInstance().RegisterClient(this);
+    ShowLoadingPage(TSTrue);
+    BeginPrefetch();
 }
 
 void gCHUDFileManager::OnAppStateChanged(TSU32 a_u32NewState, TSU32 a_u32OldState)

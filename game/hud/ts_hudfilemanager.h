@@ -9,11 +9,13 @@
 //
 // This is the front end without its screens: it starts a new game, saves
 // and loads, in the game's own order:
-//   new game: stop the session and forget its player, release the current
-//             world unless it is the world to play, restart that world
-//             (the "worldfile" option, else "World") from its files, start
-//             the session (new game), the player to the start position,
-//             request application state 2 (prefetching);
+//   new game: stop the session and forget its player, end running
+//             interactions, release the current world unless it is the
+//             world to play (then its quests are read again and the info
+//             system is reset), restart that world (the "worldfile" option,
+//             else "World") from its files, start the session (new game),
+//             the player to the start position, request application state 2
+//             (prefetching);
 //   save:     (display name) the file of the save with that display name,
 //             else the first free "Kalder_Save_%04d"; saved with overwrite;
 //   load:     (display name) when the save can be loaded: stop the session,
@@ -22,6 +24,9 @@
 //   auto save (file name; "QuickSave" for a quick save): the save-game
 //             manager's quick save;
 //   quick load: the latest save (the newest, or the one written last).
+//   prefetch: (kept while the game is paused) the loading page and state 2.
+// Every request of state 2 also makes the next prefetch query take every
+// entity in range again.
 // Saves and loads wait (the event is kept) while a deferred write is still
 // pending; the front end renames a written save into place each frame.
 // From the start of a new game or load to its end it hears the world's load
@@ -62,6 +67,10 @@ public:
     void PostAutoSave(bCString const & a_strFileName);
     void PostQuickSave();
     void PostQuickLoad();
+    // Only when nothing is pending; carried out once the game is not paused:
+    // the loading page and application state 2 (prefetching) until the
+    // resources are in.
+    void PostPrefetch();
     // Forgets a posted request.
     void ClearGameEvent();
 
@@ -109,6 +118,7 @@ private:
     void   AfterSave(bCString const & a_strFileName);
     void   BeginProgress();
     void   BeginPrefetch();
+    void   Prefetch();
     void   EndPrefetch();
     void   EndProgress();
 

@@ -536,6 +536,39 @@ TEST_F(Session, ANewGameInTheCurrentWorldResetsTheInfoSystem)
     pModule->ReleaseReference();
 }
 
+TEST_F(Session, APrefetchWaitsWhileTheGameIsPausedAndRunsNoStartScripts)
+{
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    // A prefetch never replaces a pending request.
+    FrontEnd.PostNewGame();
+    FrontEnd.PostPrefetch();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_NewGame);
+    FrontEnd.OnProcessEvent();
+    FrontEnd.OnAppStateChanged(0, 2);
+    m_Scripts.m_arrCalls.clear();
+
+    m_pSession->Pause();
+    ASSERT_EQ(m_Game.App().GetAppState(), 1u);
+    m_Game.App().RequestAppState(0);
+    FrontEnd.PostPrefetch();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_Prefetch);
+    FrontEnd.OnProcessEvent();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_Prefetch) << "kept while paused";
+    EXPECT_EQ(m_Game.App().GetRequestedAppState(), 0u);
+
+    m_pSession->Resume();
+    FrontEnd.OnProcessEvent();
+    EXPECT_EQ(FrontEnd.GetPendingEvent(), gCHUDFileManager::gEEventID_None);
+    EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Prefetch);
+    EXPECT_EQ(m_Game.App().GetRequestedAppState(), 2u);
+    // Its end runs neither the init nor the start script.
+    FrontEnd.OnAppStateChanged(16, 2);
+    FrontEnd.OnAppStateChanged(0, 16);
+    EXPECT_TRUE(m_Scripts.Calls("OnGameInit").empty());
+    EXPECT_TRUE(m_Scripts.Calls("OnGameStart").empty());
+    EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_None);
+}
+
 TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
 {
     EXPECT_FALSE(m_Game.App().IsTerminated());
