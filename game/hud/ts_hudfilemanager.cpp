@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/ts_application.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_interactionadmin.h"
@@ -21,6 +22,10 @@
 
 namespace
 {
+    // The channel groups silent while a world loads, in this order.
+    constexpr eEAudioChannelGroup g_arrLoadingMuted[] = {eEAudioChannelGroup_FX, eEAudioChannelGroup_Voice,
+                                                         eEAudioChannelGroup_Ambient};
+
     constexpr TSU32 g_u32StatePaused          = 1;
     constexpr TSU32 g_u32StateLoading         = 2;
     TSI32           g_iLoadingProgress        = -1;
@@ -294,6 +299,15 @@ void gCHUDFileManager::BeginProgress()
     }
     gCWorldEventSource::GetInstance().RegisterClient(this);
     ShowLoadingPage(TSTrue);
+    // Effects, voices and ambience are silent while the world loads, and the
+    // lock keeps them so until the progress ends.
+    if (eCAudioModule * pAudio = eCAudioModule::GetInstance())
+    {
+        pAudio->LockMute(TSFalse);
+        for (eEAudioChannelGroup enuGroup : g_arrLoadingMuted)
+            pAudio->Mute(TSTrue, enuGroup);
+        pAudio->LockMute(TSTrue);
+    }
 }
 
 TSI32 gCHUDFileManager::GetLoadingProgress()
@@ -363,7 +377,34 @@ void gCHUDFileManager::EndPrefetch()
 
 void gCHUDFileManager::EndProgress()
 {
+    eCAudioModule * pAudio = eCAudioModule::GetInstance();
+    // A new game opens with its intro, the music silent (the mute lock as it
+    // was).
+    if (m_enuLast == gEEventID_NewGame)
+    {
+        TSBool const bLocked = pAudio && pAudio->IsMuteLocked();
+        if (pAudio)
+        {
+            pAudio->LockMute(TSFalse);
+            pAudio->Mute(TSTrue, eEAudioChannelGroup_Music);
+            pAudio->LockMute(bLocked);
+        }
+        if (eCApplication * pApp = eCApplication::GetInstance())
+            pApp->PlayVideo(bCString("Intro.bik"), TSTrue);
+        if (pAudio)
+        {
+            pAudio->LockMute(TSFalse);
+            pAudio->Mute(TSFalse, eEAudioChannelGroup_Music);
+            pAudio->LockMute(bLocked);
+        }
+    }
     m_enuLast = gEEventID_None;
     gCWorldEventSource::GetInstance().UnregisterClient(this);
     ShowLoadingPage(TSFalse);
+    if (pAudio)
+    {
+        pAudio->LockMute(TSFalse);
+        for (eEAudioChannelGroup enuGroup : g_arrLoadingMuted)
+            pAudio->Mute(TSFalse, enuGroup);
+    }
 }

@@ -31,7 +31,9 @@
 // pending; the front end renames a written save into place each frame.
 // From the start of a new game or load to its end it hears the world's load
 // events and keeps the loading progress in percent (the screen that shows it
-// is not built yet).
+// is not built yet), and effects, voices and ambience are muted with the
+// mute locked; at the end of a new game's progress the video "Intro.bik"
+// plays with the music muted.
 // and when the application leaves state 2 (the engine says so through its
 // state-change message, which the session hands on) the world's init script
 // runs, after a new game then its start script.

@@ -6,6 +6,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -19,6 +21,7 @@
 #include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
+#include "platform/fmod/ts_fmod.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -567,6 +570,50 @@ TEST_F(Session, APrefetchWaitsWhileTheGameIsPausedAndRunsNoStartScripts)
     EXPECT_TRUE(m_Scripts.Calls("OnGameInit").empty());
     EXPECT_TRUE(m_Scripts.Calls("OnGameStart").empty());
     EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_None);
+}
+
+namespace
+{
+    // Whether the channel group is muted; -1 without it.
+    int Muted(eCAudioModule & a_Audio, eEAudioChannelGroup a_enuGroup)
+    {
+        eCAudioChannelGroup * pGroup = a_Audio.GetChannelGroup(a_enuGroup);
+        bool                  bMuted = false;
+        if (!pGroup || !pGroup->GetHandle() || pGroup->GetHandle()->getMute(&bMuted) != FMOD_OK)
+            return -1;
+        return bMuted ? 1 : 0;
+    }
+} // namespace
+
+// While a new game loads, effects, voices and ambience are muted and the
+// mute is locked (nothing unmutes them); its end plays the intro and gives
+// the sound back.
+TEST_F(Session, ANewGameSilencesEffectsVoicesAndAmbienceUntilItsProgressEnds)
+{
+    eCAudioModule * pAudio = eCAudioModule::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    eEAudioChannelGroup const arrSilenced[] = {eEAudioChannelGroup_FX, eEAudioChannelGroup_Voice,
+                                               eEAudioChannelGroup_Ambient};
+    for (eEAudioChannelGroup enuGroup : arrSilenced)
+        ASSERT_EQ(Muted(*pAudio, enuGroup), 0) << enuGroup;
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    EXPECT_TRUE(pAudio->IsMuteLocked());
+    for (eEAudioChannelGroup enuGroup : arrSilenced)
+        EXPECT_EQ(Muted(*pAudio, enuGroup), 1) << enuGroup;
+    EXPECT_EQ(Muted(*pAudio, eEAudioChannelGroup_Music), 0);
+    EXPECT_EQ(Muted(*pAudio, eEAudioChannelGroup_GUI), 0);
+    pAudio->Mute(TSFalse, eEAudioChannelGroup_FX);
+    EXPECT_EQ(Muted(*pAudio, eEAudioChannelGroup_FX), 1) << "the lock holds";
+
+    FrontEnd.OnAppStateChanged(16, 2);
+    EXPECT_TRUE(pAudio->IsMuteLocked()) << "still loading";
+    FrontEnd.OnAppStateChanged(0, 16);
+    EXPECT_FALSE(pAudio->IsMuteLocked());
+    for (eEAudioChannelGroup enuGroup : arrSilenced)
+        EXPECT_EQ(Muted(*pAudio, enuGroup), 0) << enuGroup;
+    EXPECT_EQ(Muted(*pAudio, eEAudioChannelGroup_Music), 0) << "muted for the intro only";
 }
 
 TEST_F(Session, ExitGameEndsTheApplicationsMessageLoop)
