@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 
 namespace
@@ -129,8 +130,10 @@ TSBool gCSaveGame::Read(bCIStream & a_Stream, bCString const & a_strSource)
         ReportSaveGameFault(a_strSource, "has an info block whose fields do not fill it", __LINE__);
         return TSFalse;
     }
+    // Without a graphics device there is nothing to hold the thumbnail in:
+    // it is passed over.
     eCGfxImageData * pThumbnail = nullptr;
-    if (u32Image > 0)
+    if (u32Image > 0 && eCGfxAdmin::GetInstance())
     {
         pThumbnail = new eCGfxImageData;
         if (!pThumbnail->OnRead(Block) || Block.IsFailed())

@@ -382,9 +382,19 @@ TEST(SaveGameThumbnail, IsTheScreenStretchedAndReadsBackFromTheSave)
     }
     pSession->Stop();
     Game.Stop();
-    // Without the graphics module the next save has none.
+    // Without the graphics module the next save has none, and a save's
+    // thumbnail is passed over without a report.
+    Game.App().m_bHeadless = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_EQ(eCGfxAdmin::GetInstance(), nullptr);
     Manager.UpdateThumbnail();
     EXPECT_EQ(Manager.GetThumbnail(), nullptr);
+    FaultCapture Capture;
+    gCSaveGame   Read;
+    ASSERT_TRUE(Manager.GetInfo(bCString("Shot"), Read));
+    EXPECT_STREQ(Read.GetName().GetText(), "Shot");
+    EXPECT_EQ(Read.GetThumbnail(), nullptr);
+    EXPECT_FALSE(Capture.Reported("thumbnail")) << g_strReport;
 }
 
 TEST_F(SaveGame, LoadThenSaveGivesTheSameWorldBlockAndTwoSavesDifferOnlyInTheirTime)
