@@ -9,6 +9,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_timer.h"
+#include "game/camera/ts_cameraadmin.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -245,10 +246,37 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
 
     if (!m_bDisableRotation)
         m_fYaw = std::fmod(m_fYaw + m_fTurnKeys * ms_fTurnSpeed * a_fSeconds + m_fTurnAxis, 360.0f);
-    m_fTurnAxis         = 0.0f;
+    m_fTurnAxis = 0.0f;
+    // The yaw the movement keys are read in: the character's own, or the
+    // camera's when the camera type asks for moves in camera space (the
+    // character then faces where it goes) or turns in camera space (the
+    // moving character then faces the camera's way).
+    TSF32        fMoveYaw = m_fYaw;
+    TSBool const bWish    = (m_iForward != 0 || m_iRight != 0) && !m_bDisableTranslation;
+    if (gCCameraAdmin const * pCamera = GetMovementIsControledByPlayer() ? gCCameraAdmin::GetInstance() : nullptr)
+    {
+        bCMatrix matCamera;
+        if (pCamera->GetCameraMatrix(matCamera))
+        {
+            bCVector const & vecView    = matCamera.GetZAxis();
+            TSF32 const      fCameraYaw = std::atan2(vecView.GetX(), vecView.GetZ()) * 180.0f / g_fPi;
+            if (pCamera->IsCharacterMoveInCameraSpaceEnabled())
+            {
+                fMoveYaw = fCameraYaw;
+                if (bWish && !m_bDisableRotation)
+                    m_fYaw = fCameraYaw +
+                             std::atan2(static_cast<TSF32>(m_iRight), static_cast<TSF32>(m_iForward)) * 180.0f / g_fPi;
+            }
+            else if (pCamera->IsCharacterRotationInCameraSpaceEnabled() && bWish && !m_bDisableRotation)
+                m_fYaw = fMoveYaw = fCameraYaw;
+        }
+    }
     TSF32 const    fRad = m_fYaw * g_fPi / 180.0f;
-    bCVector const vecForward(std::sin(fRad), 0.0f, std::cos(fRad));
-    bCVector const vecRight(std::cos(fRad), 0.0f, -std::sin(fRad));
+    bCVector const vecFacing(std::sin(fRad), 0.0f, std::cos(fRad));
+    bCVector const vecFacingRight(std::cos(fRad), 0.0f, -std::sin(fRad));
+    TSF32 const    fMoveRad = fMoveYaw * g_fPi / 180.0f;
+    bCVector const vecForward(std::sin(fMoveRad), 0.0f, std::cos(fMoveRad));
+    bCVector const vecRight(std::cos(fMoveRad), 0.0f, -std::sin(fMoveRad));
 
     bCVector vecPos = matWorld.GetTranslation();
     if (!IsFalling())
@@ -293,9 +321,9 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             m_bFloorFixed = TSFalse;
         }
     }
-    matWorld.ModifyXAxis(vecRight);
+    matWorld.ModifyXAxis(vecFacingRight);
     matWorld.ModifyYAxis(bCVector(0.0f, 1.0f, 0.0f));
-    matWorld.ModifyZAxis(vecForward);
+    matWorld.ModifyZAxis(vecFacing);
     matWorld.AccessTranslation() = vecPos;
     pEntity->SetWorldMatrix(matWorld);
 }
