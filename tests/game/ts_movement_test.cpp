@@ -17,6 +17,7 @@
 #include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_testmovement.h"
 
 namespace
 {
@@ -25,24 +26,6 @@ namespace
     constexpr UINT g_uScanS     = 0x1F;
     constexpr UINT g_uScanE     = 0x12;
     constexpr UINT g_uScanShift = 0x2A;
-
-    // The movement component on a floor the test describes: the floor's
-    // height at a point, or no floor (NaN).
-    class CFloorMovement : public gCCharacterMovement_PS
-    {
-    public:
-        std::function<TSF32(bCVector const &)> m_Floor = [](bCVector const &) { return 0.0f; };
-
-        TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool) override
-        {
-            TSF32 const fFloor = m_Floor(a_vecPoint);
-            if (std::isnan(fFloor))
-                return TSFalse;
-            a_fDistance = a_vecPoint.GetY() - fFloor;
-            // A floor more than a step above is a wall: no ground there.
-            return a_fDistance >= -GetStepHeight();
-        }
-    };
 
     // A started new game whose player stands at the origin on the test's
     // floor, input through the window system's queue.
