@@ -459,7 +459,8 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     eCGeometryEntity * pEntity = GetGeometryEntity();
     if (!pEntity || !(a_fSeconds > 0.0f) || a_fSeconds > 1.0f)
         return;
-    m_bProcessing = TSTrue;
+    m_bProcessing            = TSTrue;
+    TSBool const bWasJumping = m_enuMode == gECharMovementMode_Jump;
     if (!m_bSpatialInited)
         MarkSpatialStateAsUninited(TSTrue);
     bCMatrix matWorld = pEntity->GetWorldMatrix();
@@ -566,6 +567,8 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
                 m_fFallDistance += fGround;
                 SetMovementMode(gECharMovementMode_Run);
             }
+            if (bWasJumping)
+                m_bJumpEndReached = TSTrue;
             m_fFallSpeed  = 0.0f;
             m_bFloorFixed = TSTrue;
         }
@@ -587,6 +590,9 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     bCVector const vecFaceZ(std::sin(fFaceRad), 0.0f, std::cos(fFaceRad));
     bCVector const vecFaceX(std::cos(fFaceRad), 0.0f, -std::sin(fFaceRad));
     bCVector const vecDelta = (vecPos - vecStart) * (1.0f / a_fSeconds);
+    if (m_enuMode == gECharMovementMode_Slide)
+        m_fSlideDistance +=
+            std::sqrt(vecDelta.GetX() * vecDelta.GetX() + vecDelta.GetZ() * vecDelta.GetZ()) * a_fSeconds;
     m_vecLocalVelocity =
         bCVector(vecDelta.GetX() * vecFaceX.GetX() + vecDelta.GetZ() * vecFaceX.GetZ(), vecDelta.GetY(),
                  vecDelta.GetX() * vecFaceZ.GetX() + vecDelta.GetZ() * vecFaceZ.GetZ());
@@ -653,4 +659,147 @@ TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSec
     if (fWay - fStep <= ms_fExactGoalRadius && !m_bOnTheWay)
         SetMovementMode(gECharMovementMode_Stand);
     return TSTrue;
+}
+
+bCVector gCCharacterMovement_PS::WorldDirection(gEDirection a_enuDirection) const
+{
+    // Degrees from the facing, by direction.
+    static TSF32 const s_arrAngles[] = {0.0f, 0.0f, 180.0f, -90.0f, 90.0f, -45.0f, 45.0f, -135.0f, 135.0f};
+    TSI32 const        iIndex = a_enuDirection >= 0 && a_enuDirection <= gEDirection_BackwardRight ? a_enuDirection : 0;
+    TSF32 const        fRad   = (m_fYaw + s_arrAngles[iIndex]) * g_fPi / 180.0f;
+    return bCVector(std::sin(fRad), 0.0f, std::cos(fRad));
+}
+
+TSBool gCCharacterMovement_PS::FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY)
+{
+    // From the reach of a climb above: ground a little above the point
+    // counts too.
+    bCVector vecFrom = a_vecPoint;
+    vecFrom.AccessY() += ms_fClimbMaxHeight;
+    TSF32 fDistance = 0.0f;
+    if (!GetDistToGround(vecFrom, fDistance, TSTrue) || !std::isfinite(fDistance))
+        return TSFalse;
+    a_fY = vecFrom.GetY() - fDistance;
+    return TSTrue;
+}
+
+TSF32 gCCharacterMovement_PS::GetFloorY()
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return 0.0f;
+    bCVector const vecPos    = pEntity->GetWorldPosition();
+    TSF32          fDistance = 0.0f;
+    if (!GetDistToGround(vecPos, fDistance, TSTrue) || !std::isfinite(fDistance))
+        return vecPos.GetY();
+    return vecPos.GetY() - fDistance;
+}
+
+TSF32 gCCharacterMovement_PS::GetDistanceToGround()
+{
+    eCGeometryEntity * pEntity   = GetGeometryEntity();
+    TSF32              fDistance = 0.0f;
+    if (!pEntity || !GetDistToGround(pEntity->GetWorldPosition(), fDistance, TSTrue) || !std::isfinite(fDistance))
+        return -1.0f;
+    return fDistance;
+}
+
+TSBool gCCharacterMovement_PS::PutToGround()
+{
+    return PlaceOnGround(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+}
+
+TSBool gCCharacterMovement_PS::PlaceOnGround(bCVector const & a_vecOffset, TSBool a_bStop)
+{
+    eCGeometryEntity * pEntity   = GetGeometryEntity();
+    TSF32              fDistance = 0.0f;
+    if (!pEntity || !GetDistToGround(pEntity->GetWorldPosition(), fDistance, TSTrue) || !std::isfinite(fDistance))
+        return TSFalse;
+    bCMatrix matWorld = pEntity->GetWorldMatrix();
+    bCVector vecPos   = matWorld.GetTranslation();
+    vecPos.AccessY() -= fDistance - m_fGroundBias;
+    matWorld.AccessTranslation() = vecPos + a_vecOffset;
+    pEntity->SetWorldMatrix(matWorld);
+    m_fFallSpeed  = 0.0f;
+    m_bFloorFixed = TSTrue;
+    if (IsFalling())
+        SetMovementMode(gECharMovementMode_Stand);
+    if (a_bStop)
+        StopMovement(TSTrue);
+    return TSTrue;
+}
+
+void gCCharacterMovement_PS::SetGroundBias(TSF32 a_fBias)
+{
+    m_fGroundBias = std::isfinite(a_fBias) ? a_fBias : 0.0f;
+}
+
+TSBool gCCharacterMovement_PS::CanStandAtPose(bCMotion const & a_Pose)
+{
+    TSF32 fDistance = 0.0f;
+    return GetMovementModeAtPosition(a_Pose.GetPosition(), &fDistance) != gECharMovementMode_Fall;
+}
+
+TSBool gCCharacterMovement_PS::CanJump()
+{
+    switch (m_enuMode)
+    {
+    case gECharMovementMode_Jump:
+    case gECharMovementMode_JumpUp:
+    case gECharMovementMode_Fall:
+    case gECharMovementMode_Slide:
+    case gECharMovementMode_RagDoll:
+        return TSFalse;
+    default:
+        return m_bFloorFixed && !IsInFreeNavigationJump();
+    }
+}
+
+gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
+{
+    m_ClimbReport              = gSClimbTestReport{};
+    m_fClimbFlight             = 0.0f;
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return gEClimbMode_None;
+    bCVector const vecPos = pEntity->GetWorldPosition();
+    bCVector const vecDir = WorldDirection(a_enuDirection);
+    // The highest ground on probes every 20 cm up to the reach.
+    TSF32    fBest = -1.0f;
+    bCVector vecLedge(0.0f, 0.0f, 0.0f);
+    for (TSF32 fAhead = 20.0f; fAhead <= ms_fClimbReach; fAhead += 20.0f)
+    {
+        bCVector const vecProbe = vecPos + vecDir * fAhead;
+        TSF32          fY       = 0.0f;
+        ++m_ClimbReport.m_iCount;
+        if (!FindGroundY(vecProbe, fY))
+            continue;
+        TSF32 const fHeight = fY - vecPos.GetY();
+        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight)
+        {
+            fBest    = fHeight;
+            vecLedge = bCVector(vecProbe.GetX(), fY, vecProbe.GetZ());
+        }
+    }
+    if (fBest <= m_fStepHeight)
+        return gEClimbMode_None;
+    gEClimbMode const enuMode        = fBest <= ms_fClimbLow      ? gEClimbMode_Standard1
+                                       : fBest <= ms_fClimbMiddle ? gEClimbMode_Standard2
+                                                                  : gEClimbMode_High;
+    m_ClimbReport.m_iResult          = enuMode;
+    m_ClimbReport.m_vecClimbPosition = vecLedge;
+    m_fClimbFlight                   = std::sqrt(2.0f * fBest / ms_fGravity);
+    return enuMode;
+}
+
+TSI32 gCCharacterMovement_PS::DetectJumpMode(gEDirection)
+{
+    m_fJumpFlight              = 0.0f;
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity || !CanJump())
+        return 0;
+    // Up and down again from the hop's height.
+    m_fJumpFlight     = 2.0f * std::sqrt(2.0f * ms_fJumpHeight / ms_fGravity);
+    m_bJumpEndReached = TSFalse;
+    return 1;
 }

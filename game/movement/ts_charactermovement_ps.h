@@ -70,6 +70,14 @@ public:
     static constexpr TSF32 ms_fDefaultStepHeight   = 50.0f;
     static constexpr TSF32 ms_fGoalRadius          = 25.0f; // cm
     static constexpr TSF32 ms_fExactGoalRadius     = 1.0f;  // cm
+    // Climbing: the ledge is looked for this far ahead, up to this height;
+    // modes 1 and 2 up to the heights below, 3 above.
+    static constexpr TSF32 ms_fClimbReach     = 60.0f;
+    static constexpr TSF32 ms_fClimbMaxHeight = 250.0f;
+    static constexpr TSF32 ms_fClimbLow       = 120.0f;
+    static constexpr TSF32 ms_fClimbMiddle    = 180.0f;
+    // A jump's hop height (cm).
+    static constexpr TSF32 ms_fJumpHeight = 50.0f;
 
 public:
     gCCharacterMovement_PS();
@@ -147,6 +155,43 @@ public:
     bCVector2 const &  GetRotationLimitFromSPU() const { return m_vecRotationLimit; }
     TSBool             IsSpatialStateInited() const { return m_bSpatialInited; }
 
+    // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
+    // The ground's height below the character; its own height without one.
+    virtual TSF32 GetFloorY();
+    // The distance down to the ground; a negative value without one.
+    virtual TSF32 GetDistanceToGround();
+    // Onto the ground below at any depth (plus the ground bias); false, and
+    // not moved, without ground.
+    virtual TSBool PutToGround();
+    // Onto the ground below plus the offset; with stop, the movement stops.
+    virtual TSBool PlaceOnGround(bCVector const & a_vecOffset, TSBool a_bStop);
+    // Kept between the feet and the ground.
+    virtual void SetGroundBias(TSF32 a_fBias);
+    TSF32        GetGroundBias() const { return m_fGroundBias; }
+    // Ground within the step height at the pose's position.
+    virtual TSBool CanStandAtPose(bCMotion const & a_Pose);
+    // On fixed ground, not falling, jumping, climbing or in a jump.
+    virtual TSBool CanJump();
+    // The climb mode for a ledge in the direction (relative to the facing;
+    // none is forward): the highest ground within ms_fClimbReach ahead and
+    // ms_fClimbMaxHeight up; 0 when it is within the step height, higher
+    // than the reach or absent. Fills the climb test report.
+    virtual gEClimbMode DetectClimbMode(gEDirection a_enuDirection);
+    // 1 when the character can jump (CanJump; the direction is not looked
+    // at), 0 otherwise; the flight time of the hop is kept, and the jump's
+    // end is reached when a character in mode 6 stands on ground again.
+    virtual TSI32  DetectJumpMode(gEDirection a_enuDirection);
+    virtual TSBool HasReachedJumpEnd() const { return m_bJumpEndReached; }
+    gEClimbMode    GetLastCTRClimbMode() const { return static_cast<gEClimbMode>(m_ClimbReport.m_iResult); }
+    TSF32          GetLastCTRClimbFlightDuration() const { return m_fClimbFlight; }
+    TSBool         GetLastCTRClimbEdgeDetected() const { return m_ClimbReport.m_iResult != 0; }
+    TSF32          GetLastJTRJumpFlightDuration() const { return m_fJumpFlight; }
+    void           SetClimbBeginPlayed(TSBool a_bPlayed) { m_bClimbBeginPlayed = a_bPlayed; }
+    // The distance slid in mode 14 since the last reset.
+    TSF32  GetSlideDistance() const { return m_fSlideDistance; }
+    void   ResetSlideDistance() { m_fSlideDistance = 0.0f; }
+    TSBool IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+
     // --- commands -----------------------------------------------------------------------------
     // Changes the mode; the previous becomes the last mode.
     virtual void SetMovementMode(gECharMovementMode a_enuMode);
@@ -202,6 +247,10 @@ private:
     // Moves towards the goal or along the jump; true when it moved the
     // position.
     TSBool StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds);
+    // The direction in the world, horizontal and of length 1.
+    bCVector WorldDirection(gEDirection a_enuDirection) const;
+    // The ground searched from far above the point down to far below it.
+    TSBool FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY);
 
     eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
     // Properties.
@@ -254,7 +303,13 @@ private:
     TSBool            m_bSpatialInited = TSTrue;
     TSBool            m_bCombatMove    = TSFalse;
     bCVector          m_vecCombatVelocity{0.0f, 0.0f, 0.0f};
-    TSBool            m_bCombatTurn = TSFalse;
+    TSBool            m_bCombatTurn       = TSFalse;
+    TSF32             m_fGroundBias       = 0.0f;
+    TSF32             m_fClimbFlight      = 0.0f;
+    TSF32             m_fJumpFlight       = 0.0f;
+    TSBool            m_bJumpEndReached   = TSFalse;
+    TSBool            m_bClimbBeginPlayed = TSFalse;
+    TSF32             m_fSlideDistance    = 0.0f;
     bCVector          m_vecCombatDirection{0.0f, 0.0f, 0.0f};
     struct SAddVelo
     {

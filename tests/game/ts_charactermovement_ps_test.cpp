@@ -315,3 +315,84 @@ TEST_F(NpcMovement, ASpatialStateMarkedUninitedIsSearchedAgain)
     m_pMovement->MarkSpatialStateAsUninited(TSTrue);
     EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f) << "at once";
 }
+
+TEST_F(NpcMovement, TheGroundOperationsFindPlaceAndStandOnTheFloor)
+{
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetX() > 500.0f ? NAN : 10.0f; };
+    Place(0.0f, 300.0f, 0.0f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 10.0f, 1e-4f);
+    EXPECT_NEAR(m_pMovement->GetDistanceToGround(), 290.0f, 1e-4f);
+    m_pMovement->SetGroundBias(5.0f);
+    ASSERT_TRUE(m_pMovement->PutToGround());
+    EXPECT_NEAR(Position().GetY(), 15.0f, 1e-4f) << "the floor plus the bias";
+    ASSERT_TRUE(m_pMovement->PlaceOnGround(bCVector(0.0f, 2.0f, 0.0f), TSTrue));
+    EXPECT_NEAR(Position().GetY(), 17.0f, 1e-4f);
+    ExpectNear(m_pMovement->GetGoalPosition(), Position(), 0.0f, "stopped where it was placed");
+    m_pMovement->SetGroundBias(NAN);
+    EXPECT_EQ(m_pMovement->GetGroundBias(), 0.0f);
+
+    // No ground: nothing moves, the floor is the character's own height.
+    Place(600.0f, 300.0f, 0.0f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 300.0f, 1e-4f);
+    EXPECT_LT(m_pMovement->GetDistanceToGround(), 0.0f);
+    EXPECT_FALSE(m_pMovement->PutToGround());
+    EXPECT_NEAR(Position().GetY(), 300.0f, 1e-4f);
+    EXPECT_TRUE(m_pMovement->CanStandAtPose(Pose(0.0f, 40.0f, 0.0f)));
+    EXPECT_FALSE(m_pMovement->CanStandAtPose(Pose(0.0f, 100.0f, 0.0f))) << "deeper than a step";
+    EXPECT_FALSE(m_pMovement->CanStandAtPose(Pose(600.0f, 10.0f, 0.0f))) << "no ground";
+}
+
+TEST_F(NpcMovement, ClimbModesFollowTheLedgeHeightAhead)
+{
+    struct SCase
+    {
+        TSF32       m_fLedge; // height of the floor from 30 cm ahead
+        gEClimbMode m_enuMode;
+    };
+    SCase const arrCases[] = {{0.0f, gEClimbMode_None},        {40.0f, gEClimbMode_None},
+                              {100.0f, gEClimbMode_Standard1}, {150.0f, gEClimbMode_Standard2},
+                              {220.0f, gEClimbMode_High},      {400.0f, gEClimbMode_None}};
+    for (SCase const & Case : arrCases)
+    {
+        TSF32 const fLedge   = Case.m_fLedge;
+        m_pMovement->m_Floor = [fLedge](bCVector const & a_vecPoint)
+        { return a_vecPoint.GetZ() >= 30.0f ? fLedge : 0.0f; };
+        EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), Case.m_enuMode) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbMode(), Case.m_enuMode) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbEdgeDetected(), Case.m_enuMode != gEClimbMode_None) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastClimbTestReport().m_iResult, static_cast<TSI32>(Case.m_enuMode)) << fLedge;
+        if (Case.m_enuMode != gEClimbMode_None)
+        {
+            EXPECT_NEAR(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetY(), fLedge, 1e-3f);
+            EXPECT_GT(m_pMovement->GetLastCTRClimbFlightDuration(), 0.0f);
+        }
+    }
+    // The direction is taken from the facing: the ledge is behind.
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() <= -30.0f ? 100.0f : 0.0f; };
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), gEClimbMode_None);
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Backward), gEClimbMode_Standard1);
+}
+
+TEST_F(NpcMovement, JumpsStartOnlyFromFixedGroundAndEndOnLanding)
+{
+    struct SCase
+    {
+        gECharMovementMode m_enuMode;
+        TSBool             m_bCanJump;
+    };
+    for (SCase const & Case : {SCase{gECharMovementMode_Stand, TSTrue}, SCase{gECharMovementMode_Run, TSTrue},
+                               SCase{gECharMovementMode_Jump, TSFalse}, SCase{gECharMovementMode_JumpUp, TSFalse},
+                               SCase{gECharMovementMode_Fall, TSFalse}, SCase{gECharMovementMode_Slide, TSFalse}})
+    {
+        m_pMovement->SetMovementMode(Case.m_enuMode);
+        EXPECT_EQ(m_pMovement->CanJump(), Case.m_bCanJump) << Case.m_enuMode;
+        EXPECT_EQ(m_pMovement->DetectJumpMode(gEDirection_None), Case.m_bCanJump ? 1 : 0) << Case.m_enuMode;
+    }
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    ASSERT_EQ(m_pMovement->DetectJumpMode(gEDirection_Forward), 1);
+    EXPECT_GT(m_pMovement->GetLastJTRJumpFlightDuration(), 0.0f);
+    EXPECT_FALSE(m_pMovement->HasReachedJumpEnd());
+    m_pMovement->SetMovementMode(gECharMovementMode_Jump);
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->HasReachedJumpEnd()) << "on the ground again";
+}
