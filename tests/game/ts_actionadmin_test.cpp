@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -304,4 +306,36 @@ TEST_F(KeyBindings, DescriptionsNameTheSystemKeyAndTheMouseByItsText)
     EXPECT_STREQ(gCActionAdmin::GetActionKeyInfo(gEActionKey_Map).GetDisplayName().GetID().GetText(),
                  "HUD2_ActionKey_Map");
     EXPECT_STREQ(gCActionAdmin::GetActionKeyInfo(99).GetDisplayName().GetID().GetText(), "HUD2_ActionKey_Undefined");
+}
+
+TEST_F(KeyBindings, TheSampleDataShipsTheBuiltInDefaultsWithoutAFault)
+{
+    std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/ini/ConfigDefault.xml");
+    ASSERT_TRUE(File.good()) << KALDER_SAMPLE_DATA;
+    std::stringstream Text;
+    Text << File.rdbuf();
+    m_Game.WriteConfig("ConfigDefault.xml", Text.str());
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    m_pAdmin = gCActionAdmin::GetInstance();
+    m_pInput = eCInputAdmin::GetInstance();
+    ASSERT_NE(m_pAdmin, nullptr);
+    EXPECT_TRUE(m_pAdmin->LoadKeyBindings()) << "the sample's bindings were read";
+    std::vector<std::pair<TSU32, TSU32>> arrShipped;
+    for (TSU32 u = 0; u < eEScanCode_Count; ++u)
+        arrShipped.emplace_back(ActionOf(u), UseOf(u));
+    std::vector<std::string> arrDebug;
+    for (TSU32 u = 0; u < gCActionAdmin::ms_u32DebugCount; ++u)
+        if (!m_pAdmin->GetDebugKeyScript(u).IsEmpty())
+            arrDebug.push_back(m_pAdmin->GetDebugKeyScript(u).GetText());
+    EXPECT_EQ(arrDebug.size(), 3u);
+
+    // The built-in defaults, bound straight: the same table.
+    m_pAdmin->SetToDefault(*m_pInput);
+    for (TSU32 u = 0; u < eEScanCode_Count; ++u)
+    {
+        EXPECT_EQ(arrShipped[u].first, ActionOf(u)) << gCActionAdmin::GetScanCodeName(u).GetText();
+        if (arrShipped[u].first != 0)
+            EXPECT_EQ(arrShipped[u].second, UseOf(u)) << gCActionAdmin::GetScanCodeName(u).GetText();
+    }
+    EXPECT_FALSE(m_Faults.Logged("gCActionAdmin", "")) << "no entry of the sample was refused";
 }

@@ -51,21 +51,23 @@ public:
     };
 
     // --- answers --------------------------------------------------------------------------------
-    TSBool             m_bGoalReachedLatest  = TSTrue; // GetGoalReached(true, ...)
-    TSBool             m_bGoalReachedCurrent = TSTrue; // GetGoalReached(false, ...)
-    bCVector           m_vecGoal{0.0f, 0.0f, 0.0f};
-    bCVector           m_vecLatestGoal{0.0f, 0.0f, 0.0f};
-    bCVector           m_vecCurGoal{0.0f, 0.0f, 0.0f};
-    bCQuaternion       m_quatLatestGoal{0.0f, 0.0f, 0.0f, 1.0f};
-    bCVector           m_vecAniVelocity{0.0f, 0.0f, 0.0f};
-    TSBool             m_bProcessing    = TSFalse;
-    TSBool             m_bPlayerControl = TSFalse;
-    TSBool             m_bSelfControl   = TSFalse;
-    TSBool             m_bFloorFixedNow = TSTrue;
-    TSBool             m_bFreeLOS       = TSTrue;
-    TSBool             m_bCanWalk       = TSTrue;
-    gSWayDescription   m_Way;
-    gECharMovementMode m_enuModeAtPosition = gECharMovementMode_Stand;
+    TSBool           m_bGoalReachedLatest  = TSTrue; // GetGoalReached(true, ...)
+    TSBool           m_bGoalReachedCurrent = TSTrue; // GetGoalReached(false, ...)
+    bCVector         m_vecGoal{0.0f, 0.0f, 0.0f};
+    bCVector         m_vecLatestGoal{0.0f, 0.0f, 0.0f};
+    bCVector         m_vecCurGoal{0.0f, 0.0f, 0.0f};
+    bCQuaternion     m_quatLatestGoal{0.0f, 0.0f, 0.0f, 1.0f};
+    bCVector         m_vecAniVelocity{0.0f, 0.0f, 0.0f};
+    TSBool           m_bProcessing    = TSFalse;
+    TSBool           m_bPlayerControl = TSFalse;
+    TSBool           m_bSelfControl   = TSFalse;
+    TSBool           m_bFloorFixedNow = TSTrue;
+    TSBool           m_bFreeLOS       = TSTrue;
+    TSBool           m_bCanWalk       = TSTrue;
+    gSWayDescription m_Way;
+    // The mode at a position: the callback's answer, else the field.
+    gECharMovementMode                                  m_enuModeAtPosition = gECharMovementMode_Stand;
+    std::function<gECharMovementMode(bCVector const &)> m_ModeAt;
     // The ground: the distances the probes answer in turn (NaN: no ground),
     // then the callback, then 0.
     std::vector<TSF32>                     m_arrGroundProbes;
@@ -105,9 +107,12 @@ public:
     TSBool               GetMovementIsControledByPlayer() const override { return m_bPlayerControl; }
     TSBool               GetMovementIsSelfControled() const override { return m_bSelfControl; }
     TSBool               IsFloorFixed() const override { return m_bFloorFixedNow; }
-    gECharMovementMode   GetMovementModeAtPosition(bCVector const &, TSF32 *) override { return m_enuModeAtPosition; }
-    TSBool               IsFreeLOSAndSurrounding(eCEntity const *, TSBool) override { return m_bFreeLOS; }
-    TSBool               IsFreeLOSAndSurrounding(bCVector const &, bCVector const &, TSBool, eCEntity const *) override
+    gECharMovementMode   GetMovementModeAtPosition(bCVector const & a_vecPoint, TSF32 *) override
+    {
+        return m_ModeAt ? m_ModeAt(a_vecPoint) : m_enuModeAtPosition;
+    }
+    TSBool IsFreeLOSAndSurrounding(eCEntity const *, TSBool) override { return m_bFreeLOS; }
+    TSBool IsFreeLOSAndSurrounding(bCVector const &, bCVector const &, TSBool, eCEntity const *) override
     {
         return m_bFreeLOS;
     }
