@@ -2,6 +2,7 @@
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/camera/ts_cameraadmin.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
@@ -47,7 +48,8 @@ TSBool gCCharacterControl::OnAction(gSAction const & a_Action, eCDynamicEntity *
     if (!pMovement)
         return TSFalse;
     pMovement->OnAction(a_Action);
-    // The combat component hears the action next; the game has none yet.
+    if (auto * pCombat = static_cast<gCCombatSystem_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CombatSystem)))
+        pCombat->OnAction(a_Action);
     return TSTrue;
 }
 

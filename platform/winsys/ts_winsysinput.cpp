@@ -324,7 +324,10 @@ TSI32 GetKeyNameTextW(TSI32 a_iLParam, TSWChar * a_pBuffer, TSI32 a_iSize)
         for (SExtendedName const & Name : g_arrExtendedNames)
             if (Name.m_uScan == uScan)
                 pcName = Name.m_pcName;
-    if (!pcName || !a_pBuffer || a_iSize <= 0)
+    if (!a_pBuffer || a_iSize <= 0)
+        return 0;
+    a_pBuffer[0] = 0;
+    if (!pcName)
         return 0;
     TSI32 iCount = 0;
     for (; pcName[iCount] && iCount < a_iSize - 1; ++iCount)

@@ -7,6 +7,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_inputadmin.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/movement/ts_characteranimation.h"
@@ -277,6 +278,37 @@ TEST_F(Movement, TheGameKeyScriptHearsEachActionAndAnAnswerOtherThanZeroConsumes
     EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
     winsys::PostKeyUp(nullptr, 'W', g_uScanW);
     Frames(1);
+}
+
+TEST_F(Movement, TheCombatComponentHearsThePlayersActions)
+{
+    struct CRecordingCombat : public gCCombatSystem_PS
+    {
+        std::vector<gSAction> m_arrActions;
+        void                  OnAction(gSAction const & a_Action) override { m_arrActions.push_back(a_Action); }
+    };
+    auto * pCombat = new CRecordingCombat;
+    ASSERT_TRUE(m_pPlayer->AddPropertySet(pCombat));
+    pCombat->ReleaseReference(); // the player holds it
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    winsys::PostMouseButton(nullptr, winsys::EMouseButton_Left, winsys::EMouseAction_Down, 10, 10);
+    Frames(2);
+    winsys::PostMouseButton(nullptr, winsys::EMouseButton_Left, winsys::EMouseAction_Up, 10, 10);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    auto Has = [pCombat](TSU32 a_u32Key, TSU32 a_u32Kind)
+    {
+        for (gSAction const & Action : pCombat->m_arrActions)
+            if (Action.m_u32ActionKey == a_u32Key && Action.m_u32Kind == a_u32Kind)
+                return true;
+        return false;
+    };
+    for (TSU32 u32Kind : {gEActionKind_Pressed, gEActionKind_Held, gEActionKind_Released})
+    {
+        EXPECT_TRUE(Has(gEActionKey_MoveForward, u32Kind)) << u32Kind;
+        EXPECT_TRUE(Has(gEActionKey_PrimaryAction, u32Kind)) << u32Kind;
+    }
 }
 
 // The game started with a camera module the test controls.
