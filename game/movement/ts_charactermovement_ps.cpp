@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -207,14 +208,42 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
         m_bHasGoal = TSFalse;
 }
 
+void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds)
+{
+    TSF32 const  fDX = a_vecPos.GetX() - m_vecStuckFrom.GetX(), fDZ = a_vecPos.GetZ() - m_vecStuckFrom.GetZ();
+    TSBool const bPending = m_bHasGoal && !GetMovementIsControledByPlayer() && !IsInFreeNavigationJump() &&
+                            !GetGoalReached(TSFalse, TSTrue, TSTrue);
+    if (!bPending || fDX * fDX + fDZ * fDZ >= ms_fStuckDistance * ms_fStuckDistance)
+    {
+        m_vecStuckFrom = a_vecPos;
+        m_fStuckTime   = 0.0f;
+        m_bStuck       = TSFalse;
+        return;
+    }
+    m_fStuckTime += a_fSeconds;
+    if (m_fStuckTime < ms_fStuckTime || m_bStuck)
+        return;
+    m_bStuck                 = TSTrue;
+    eCEntity const * pEntity = GetEntity();
+    bCString const   strLine =
+        bCString::GetFormattedString("C: character %s got stuck at position (%f/%f/%f)",
+                                     pEntity ? pEntity->GetName().GetText() : "", static_cast<double>(a_vecPos.GetX()),
+                                     static_cast<double>(a_vecPos.GetY()), static_cast<double>(a_vecPos.GetZ()));
+    // Logged as a warning of the game.
+    bCMessageAdmin::GetInstance().OnMessage(static_cast<bEMessageTypes>(2), strLine.GetText(), nullptr, nullptr, 0,
+                                            __LINE__);
+}
+
 void gCCharacterMovement_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest)
 {
     bCVector const & vecPos = a_Pose.GetPosition();
     if (!std::isfinite(vecPos.GetX()) || !std::isfinite(vecPos.GetY()) || !std::isfinite(vecPos.GetZ()))
         return;
-    m_vecGoal   = vecPos;
-    m_bHasGoal  = TSTrue;
-    m_bOnTheWay = a_bOnTheWay;
+    m_vecGoal    = vecPos;
+    m_bHasGoal   = TSTrue;
+    m_fStuckTime = 0.0f;
+    m_bStuck     = TSFalse;
+    m_bOnTheWay  = a_bOnTheWay;
     if (a_bLatest || !m_bHasLatest)
     {
         m_LatestGoal = a_Pose;
@@ -601,6 +630,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     matWorld.ModifyZAxis(vecFaceZ);
     matWorld.AccessTranslation() = vecPos;
     pEntity->SetWorldMatrix(matWorld);
+    WatchProgress(vecPos, a_fSeconds);
     // The frame it started in runs at half speed in full.
     m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
 }

@@ -26,6 +26,11 @@
 // speed while it runs. Every change of the mode runs the script
 // "OnMovementModeChanged" with the character as self.
 //
+// Stuck: a character with a goal it has not reached that moves less than
+// ms_fStuckDistance in ms_fStuckTime of steps logs "C: character %s got
+// stuck at position (%f/%f/%f)" once and is stuck until it moves or gets
+// another goal.
+//
 // Line of sight asks the physics' ray query (free without a scene); the
 // surroundings count as free. The way to a goal is walkable when the goal's
 // position has ground and a free line of sight.
@@ -76,6 +81,8 @@ public:
     static constexpr TSF32 ms_fClimbMaxHeight = 250.0f;
     static constexpr TSF32 ms_fClimbLow       = 120.0f;
     static constexpr TSF32 ms_fClimbMiddle    = 180.0f;
+    static constexpr TSF32 ms_fStuckTime      = 2.0f; // s
+    static constexpr TSF32 ms_fStuckDistance  = 1.0f; // cm
     // A jump's hop height (cm).
     static constexpr TSF32 ms_fJumpHeight = 50.0f;
 
@@ -188,9 +195,10 @@ public:
     TSF32          GetLastJTRJumpFlightDuration() const { return m_fJumpFlight; }
     void           SetClimbBeginPlayed(TSBool a_bPlayed) { m_bClimbBeginPlayed = a_bPlayed; }
     // The distance slid in mode 14 since the last reset.
-    TSF32  GetSlideDistance() const { return m_fSlideDistance; }
-    void   ResetSlideDistance() { m_fSlideDistance = 0.0f; }
-    TSBool IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+    TSF32          GetSlideDistance() const { return m_fSlideDistance; }
+    void           ResetSlideDistance() { m_fSlideDistance = 0.0f; }
+    TSBool         IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+    virtual TSBool IsStuck() const { return m_bStuck; }
 
     // --- commands -----------------------------------------------------------------------------
     // Changes the mode; the previous becomes the last mode.
@@ -251,6 +259,7 @@ private:
     bCVector WorldDirection(gEDirection a_enuDirection) const;
     // The ground searched from far above the point down to far below it.
     TSBool FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY);
+    void   WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
 
     eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
     // Properties.
@@ -310,6 +319,9 @@ private:
     TSBool            m_bJumpEndReached   = TSFalse;
     TSBool            m_bClimbBeginPlayed = TSFalse;
     TSF32             m_fSlideDistance    = 0.0f;
+    bCVector          m_vecStuckFrom{0.0f, 0.0f, 0.0f};
+    TSF32             m_fStuckTime = 0.0f;
+    TSBool            m_bStuck     = TSFalse;
     bCVector          m_vecCombatDirection{0.0f, 0.0f, 0.0f};
     struct SAddVelo
     {

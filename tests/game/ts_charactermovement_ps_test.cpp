@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -395,4 +399,55 @@ TEST_F(NpcMovement, JumpsStartOnlyFromFixedGroundAndEndOnLanding)
     m_pMovement->SetMovementMode(gECharMovementMode_Jump);
     Steps(1);
     EXPECT_TRUE(m_pMovement->HasReachedJumpEnd()) << "on the ground again";
+}
+
+namespace
+{
+    std::vector<std::string> g_arrLogLines;
+    TSBool RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32, TSI32)
+    {
+        if (a_pcText)
+            g_arrLogLines.push_back(a_pcText);
+        return TSTrue;
+    }
+    TSI32 StuckLines()
+    {
+        TSI32 iCount = 0;
+        for (std::string const & strLine : g_arrLogLines)
+            iCount +=
+                strLine.find("C: character ") == 0 && strLine.find(" got stuck at position (") != std::string::npos;
+        return iCount;
+    }
+} // namespace
+
+TEST_F(NpcMovement, ACharacterThatMakesNoHeadwayToItsGoalIsReportedStuckOnce)
+{
+    g_arrLogLines.clear();
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
+    // Running freely to a far goal: never stuck.
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 5000.0f), TSFalse, TSTrue);
+    Steps(30);
+    EXPECT_FALSE(m_pMovement->IsStuck());
+    // Held in place: stuck after two seconds, reported once.
+    m_pMovement->SetDisableTranslation(TSTrue);
+    Steps(19);
+    EXPECT_FALSE(m_pMovement->IsStuck()) << "1.9 s";
+    Steps(2);
+    EXPECT_TRUE(m_pMovement->IsStuck());
+    Steps(30);
+    EXPECT_EQ(StuckLines(), 1);
+    EXPECT_NE(std::find_if(g_arrLogLines.begin(), g_arrLogLines.end(),
+                           [](std::string const & a_strLine)
+                           { return a_strLine.find("(0.000000/0.000000/1200.000000)") != std::string::npos; }),
+              g_arrLogLines.end())
+        << "the position where it stopped";
+    // Moving again ends it; reaching the goal is no headway problem.
+    m_pMovement->SetDisableTranslation(TSFalse);
+    Steps(1);
+    EXPECT_FALSE(m_pMovement->IsStuck());
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1300.0f), TSFalse, TSTrue);
+    Steps(40);
+    EXPECT_FALSE(m_pMovement->IsStuck()) << "standing at its goal";
+    EXPECT_EQ(StuckLines(), 1);
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
 }
