@@ -1,15 +1,24 @@
 #include "game/input/ts_actionadmin.h"
 
+#include <cctype>
+#include <cstring>
 #include <strings.h>
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkthread.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_enginemessage.h"
 #include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_locstring.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/admin/ts_gameoptions.h"
+#include "game/camera/ts_cameraadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/session/ts_session.h"
+#include "platform/winsys/ts_winsys.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCActionAdmin, eCEngineComponentBase)
 
@@ -78,7 +87,77 @@ namespace
     {
         return a_u32Action > gEActionKey_Undefined && a_u32Action < gCActionAdmin::ms_u32ActionCount;
     }
+
+    char const * const g_pcSource        = "game/input/ts_actionadmin.cpp";
+    char const * const g_pcKeysNode      = "/Game/Controls/Keys";
+    char const * const g_pcDebugNode     = "/Game/Controls/DebugKeys";
+    char const * const g_pcKeyPrefix     = "Key_";
+    char const * const g_arrMouseNames[] = {"MouseLeft", "MouseRight",   "MouseMiddle",   "Mouse4",
+                                            "Mouse5",    "MouseWheelUp", "MouseWheelDown"};
+
+    // Words for the key names' signs, so that every name is letters and
+    // digits (an attribute name) and no two keys share one ("Num -" and
+    // "Num +" would both shrink to "Num").
+    char const * SignWord(char a_cSign)
+    {
+        switch (a_cSign)
+        {
+        case '-':
+            return "Minus";
+        case '=':
+            return "Equals";
+        case '[':
+            return "LeftBracket";
+        case ']':
+            return "RightBracket";
+        case ';':
+            return "Semicolon";
+        case '\'':
+            return "Apostrophe";
+        case '`':
+            return "Grave";
+        case '\\':
+            return "Backslash";
+        case ',':
+            return "Comma";
+        case '.':
+            return "Period";
+        case '/':
+            return "Slash";
+        case '*':
+            return "Star";
+        case '+':
+            return "Plus";
+        default:
+            return nullptr;
+        }
+    }
+
+    // The system's name of a keyboard key code (scan code, bit 8 extended).
+    TSI32 SystemKeyName(TSU32 a_u32Scan, TSWChar * a_pBuffer, TSI32 a_iSize)
+    {
+        TSI32 const iLParam = static_cast<TSI32>(((a_u32Scan & 0xFF) << 16) | ((a_u32Scan & 0x100) << 16));
+        return GetKeyNameTextW(iLParam, a_pBuffer, a_iSize);
+    }
+
+    eCConfigAdmin & Config()
+    {
+        return eCConfigAdmin::GetInstance();
+    }
+
+    void ReportBinding(char const * a_pcWhat, bCString const & a_strKey, bCString const & a_strValue, TSI32 a_iLine)
+    {
+        g_RKReportDataFault(bCString::GetFormattedString("gCActionAdmin: %s: \"%s\" = \"%s\" is ignored", a_pcWhat,
+                                                         a_strKey.GetText(), a_strValue.GetText())
+                                .GetText(),
+                            g_pcSource, a_iLine);
+    }
 } // namespace
+
+eCLocString gSActionKeyInfo::GetDisplayName() const
+{
+    return eCLocString(bCString("HUD2_ActionKey_") + m_pcName);
+}
 
 struct gCActionAdmin::SPost : public eCProcessible
 {
@@ -95,7 +174,10 @@ gCActionAdmin * gCActionAdmin::GetInstance()
     return s_pInstance;
 }
 
-gCActionAdmin::gCActionAdmin() : m_pPost(new SPost(this)), m_pControl(new gCCharacterControl)
+gCActionAdmin::gCActionAdmin()
+    : m_pPost(new SPost(this)), m_pControl(new gCCharacterControl),
+      m_ActionKeyScript(bCString("OnPlayerGameKeyPressed")),
+      m_PauseActionKeyScript(bCString("OnPlayerGameKeyPressedPaused"))
 {
     g_RegisterGameComponent(*this, "gCActionAdmin");
     m_PreProcessor.SetOwner(this);
@@ -120,7 +202,7 @@ bEResult gCActionAdmin::Initialize()
     if (eCInputAdmin * pInput = eCInputAdmin::GetInstance())
     {
         pInput->SetInputReceiver(this);
-        SetToDefault(*pInput);
+        LoadKeyBindings(*pInput);
     }
     return eCEngineComponentBase::Initialize();
 }
@@ -191,16 +273,32 @@ void gCActionAdmin::DebugKeyPressed(TSU32 a_u32DebugIndex)
 {
     if (a_u32DebugIndex >= ms_u32DebugCount)
         return;
-    // The debug scripts run through the script admin, which the game has not
-    // yet: the event is only made current.
-    m_CurrentDebug = gSDebugAction{a_u32DebugIndex, 1};
+    m_arrDebugHeld[a_u32DebugIndex] = TSTrue;
+    RunDebugScript(a_u32DebugIndex, 1);
 }
 
 void gCActionAdmin::DebugKeyReleased(TSU32 a_u32DebugIndex)
 {
-    if (a_u32DebugIndex >= ms_u32DebugCount)
+    // The input admin releases every debug index of a key, also the one
+    // whose modifier was not down at the press.
+    if (a_u32DebugIndex >= ms_u32DebugCount || !m_arrDebugHeld[a_u32DebugIndex])
         return;
-    m_CurrentDebug = gSDebugAction{a_u32DebugIndex, 2};
+    m_arrDebugHeld[a_u32DebugIndex] = TSFalse;
+    RunDebugScript(a_u32DebugIndex, 2);
+}
+
+void gCActionAdmin::RunDebugScript(TSU32 a_u32DebugIndex, TSU32 a_u32Kind)
+{
+    m_CurrentDebug = gSDebugAction{a_u32DebugIndex, a_u32Kind};
+    if (m_arrDebugScripts[a_u32DebugIndex].IsEmpty())
+        return;
+    eCScriptProxyScript const Script(m_arrDebugScripts[a_u32DebugIndex]);
+    Script.CallScript(nullptr, nullptr, 0);
+}
+
+bCString gCActionAdmin::GetDebugKeyScript(TSU32 a_u32DebugIndex) const
+{
+    return a_u32DebugIndex < ms_u32DebugCount ? m_arrDebugScripts[a_u32DebugIndex] : bCString();
 }
 
 void gCActionAdmin::OnProcess()
@@ -227,6 +325,9 @@ void gCActionAdmin::PreProcess(TSF32 a_fSeconds)
     for (TSU32 u = 1; u < ms_u32ActionCount; ++u)
         if (m_arrKeys[u].m_bHeld && !m_arrKeys[u].m_bPressedNow)
             Dispatch(gSAction(u, gEActionKind_Held, m_arrKeys[u].m_fHeld));
+    for (TSU32 u = 1; u < ms_u32DebugCount; ++u)
+        if (m_arrDebugHeld[u])
+            RunDebugScript(u, 3);
     gCSession * pSession = gCSession::GetInstance();
     if (pSession && !(m_u32AppState & ms_u32StateNoAction))
         m_pControl->OnFrame(a_fSeconds, pSession->GetPlayer());
@@ -243,23 +344,29 @@ void gCActionAdmin::PostProcess()
 
 void gCActionAdmin::Dispatch(gSAction const & a_Action)
 {
-    // The camera hears every action first; the game has no camera module yet.
+    gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
+    if (pCamera)
+        pCamera->OnAction(a_Action);
     if (m_u32AppState & ms_u32StateNoAction)
+        return;
+    if (pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen())
         return;
     gCSession * pSession = gCSession::GetInstance();
     if (!pSession || !pSession->GetPlayer())
         return;
-    m_CurrentAction = a_Action;
-    // The game key scripts ("OnPlayerGameKeyPressed", "...Paused") run
-    // through the script admin, which the game has not yet: none consumes the
-    // action, so it goes on to the character control.
-    m_pControl->OnAction(a_Action, pSession->GetPlayer());
+    eCDynamicEntity * pPlayer          = pSession->GetPlayer();
+    m_CurrentAction                    = a_Action;
+    eCScriptProxyScript const & Script = pSession->IsPaused() ? m_PauseActionKeyScript : m_ActionKeyScript;
+    if (Script.CallScript(pPlayer, nullptr, 0) != 0)
+        return;
+    m_pControl->OnAction(a_Action, pPlayer);
 }
 
 void gCActionAdmin::SetToDefault()
 {
+    Config().RemoveValue(eECfgLayer_Options, bCString(g_pcKeysNode) + "/");
     if (eCInputAdmin * pInput = eCInputAdmin::GetInstance())
-        SetToDefault(*pInput);
+        LoadKeyBindings(*pInput);
 }
 
 void gCActionAdmin::SetToDefault(eCInputAdmin & a_Input)
@@ -271,6 +378,160 @@ void gCActionAdmin::SetToDefault(eCInputAdmin & a_Input)
     a_Input.AddAxisAction(2, 2);
     a_Input.ResetBufferedInput();
     GameReset();
+}
+
+TSBool gCActionAdmin::LoadKeyBindings()
+{
+    eCInputAdmin * pInput = eCInputAdmin::GetInstance();
+    return pInput && LoadKeyBindings(*pInput);
+}
+
+TSBool gCActionAdmin::LoadKeyBindings(eCInputAdmin & a_Input)
+{
+    a_Input.ClearActions();
+    bTObjArray<eSCfgKeyValuePair> arrPairs;
+    Config().GetAttributesFromNode(arrPairs, bCString(g_pcKeysNode));
+    // The pairs come top layer first: a key's first entry is the one that
+    // holds.
+    TSBool arrSeen[eEScanCode_Count] = {};
+    TSBool bAny                      = TSFalse;
+    for (TSI32 i = 0; i < arrPairs.GetCount(); ++i)
+    {
+        bCString const & strKey   = arrPairs[i].m_strKey;
+        bCString const & strValue = arrPairs[i].m_strValue;
+        TSI32 const      iPrefix  = static_cast<TSI32>(::strlen(g_pcKeyPrefix));
+        TSU32 const u32Scan = strKey.GetLength() > iPrefix && ::strncmp(strKey.GetText(), g_pcKeyPrefix, iPrefix) == 0
+                                  ? GetScanCodeByName(bCString(strKey.GetText() + iPrefix))
+                                  : 0;
+        if (u32Scan == 0)
+        {
+            ReportBinding("no such key", strKey, strValue, __LINE__);
+            continue;
+        }
+        // "<action>_<use index>": the action's name has no '_'.
+        char const * pcText    = strValue.GetText();
+        char const * pcUnder   = ::strrchr(pcText, '_');
+        TSU32        u32Action = gEActionKey_Count;
+        TSU32        u32Use    = 2;
+        if (pcUnder && (pcUnder[1] == '0' || pcUnder[1] == '1') && pcUnder[2] == 0)
+        {
+            u32Action = gCActionAdmin::GetActionKey(bCString(pcText, static_cast<TSI32>(pcUnder - pcText)));
+            u32Use    = static_cast<TSU32>(pcUnder[1] - '0');
+        }
+        if (u32Action >= ms_u32ActionCount)
+        {
+            ReportBinding("not an action and use index 0 or 1", strKey, strValue, __LINE__);
+            continue;
+        }
+        bAny = TSTrue;
+        if (arrSeen[u32Scan])
+            continue;
+        arrSeen[u32Scan] = TSTrue;
+        if (u32Action != gEActionKey_Undefined)
+            a_Input.AddKeyAction(u32Scan, u32Action, static_cast<TSU8>(u32Use));
+    }
+    if (!bAny)
+        SetToDefault(a_Input);
+    else
+    {
+        a_Input.AddAxisAction(1, 1);
+        a_Input.AddAxisAction(2, 2);
+        a_Input.ResetBufferedInput();
+        GameReset();
+    }
+    LoadDebugKeys(a_Input);
+    return bAny;
+}
+
+void gCActionAdmin::LoadDebugKeys(eCInputAdmin & a_Input)
+{
+    for (TSU32 u = 0; u < ms_u32DebugCount; ++u)
+    {
+        m_arrDebugScripts[u].Clear();
+        m_arrDebugHeld[u] = TSFalse;
+    }
+    bTObjArray<eSCfgKeyValuePair> arrPairs;
+    Config().GetAttributesFromNode(arrPairs, bCString(g_pcDebugNode));
+    TSU32 u32Next = 1;
+    for (TSI32 i = 0; i < arrPairs.GetCount(); ++i)
+    {
+        bCString const & strScript = arrPairs[i].m_strKey;
+        bCString const & strValue  = arrPairs[i].m_strValue;
+        TSBool           bKnown    = TSFalse;
+        for (TSU32 u = 1; u < u32Next && !bKnown; ++u)
+            bKnown = m_arrDebugScripts[u] == strScript;
+        if (bKnown)
+            continue; // a lower layer's entry of the same script
+        char const * pcText      = strValue.GetText();
+        char const * pcPlus      = ::strchr(pcText, '+');
+        TSU32        u32Modifier = 0;
+        TSU32        u32Key      = 0;
+        if (pcPlus)
+        {
+            u32Modifier = GetScanCodeByName(bCString(pcText, static_cast<TSI32>(pcPlus - pcText)));
+            u32Key      = u32Modifier ? GetScanCodeByName(bCString(pcPlus + 1)) : 0;
+        }
+        else
+            u32Key = GetScanCodeByName(strValue);
+        if (u32Key == 0)
+        {
+            ReportBinding("no such debug key", strScript, strValue, __LINE__);
+            continue;
+        }
+        if (u32Next >= ms_u32DebugCount)
+        {
+            ReportBinding("more debug keys than 127", strScript, strValue, __LINE__);
+            break;
+        }
+        m_arrDebugScripts[u32Next] = strScript;
+        a_Input.AddKeyDebug(u32Key, u32Modifier, u32Next);
+        ++u32Next;
+    }
+}
+
+TSBool gCActionAdmin::MayBind(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex) const
+{
+    eCInputAdmin const * pInput = eCInputAdmin::GetInstance();
+    if (!pInput || a_u32Scan == 0 || a_u32Scan >= eEScanCode_Count || !IsValidAction(a_u32Action) || a_u32UseIndex > 1)
+        return TSFalse;
+    if (GetActionKeyInfo(a_u32Action).m_u8Lock)
+        return TSFalse;
+    // A locked action's key stays with it.
+    return !GetActionKeyInfo(pInput->GetActionKey(static_cast<eEScanCode>(a_u32Scan))).m_u8Lock;
+}
+
+TSBool gCActionAdmin::CreateKeyEntry(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex)
+{
+    if (!MayBind(a_u32Scan, a_u32Action, a_u32UseIndex))
+        return TSFalse;
+    Config().SetValue(eECfgLayer_Options, bCString(g_pcKeysNode) + "/" + g_pcKeyPrefix + GetScanCodeName(a_u32Scan),
+                      bCString::GetFormattedString("%s_%u", GetActionKeyInfo(a_u32Action).m_pcName, a_u32UseIndex));
+    eCInputAdmin * pInput = eCInputAdmin::GetInstance();
+    pInput->AddKeyAction(a_u32Scan, a_u32Action, static_cast<TSU8>(a_u32UseIndex));
+    pInput->ResetBufferedInput();
+    GameReset();
+    return TSTrue;
+}
+
+TSBool gCActionAdmin::ChangeKeyEntry(TSU32 a_u32OldScan, TSU32 a_u32NewScan, TSU32 a_u32Action)
+{
+    eCInputAdmin * pInput = eCInputAdmin::GetInstance();
+    if (!pInput || a_u32OldScan == 0 || a_u32OldScan >= eEScanCode_Count)
+        return TSFalse;
+    eEScanCode const enuOld = static_cast<eEScanCode>(a_u32OldScan);
+    TSU32 const      u32Use = pInput->GetUseIndex(enuOld);
+    if (pInput->GetActionKey(enuOld) != a_u32Action || !MayBind(a_u32NewScan, a_u32Action, u32Use))
+        return TSFalse;
+    if (a_u32NewScan != a_u32OldScan)
+        Config().SetValue(eECfgLayer_Options,
+                          bCString(g_pcKeysNode) + "/" + g_pcKeyPrefix + GetScanCodeName(a_u32OldScan),
+                          bCString::GetFormattedString("%s_%u", GetActionKeyInfo(gEActionKey_Undefined).m_pcName, 0u));
+    Config().SetValue(eECfgLayer_Options, bCString(g_pcKeysNode) + "/" + g_pcKeyPrefix + GetScanCodeName(a_u32NewScan),
+                      bCString::GetFormattedString("%s_%u", GetActionKeyInfo(a_u32Action).m_pcName, u32Use));
+    pInput->ChangeKeyAction(a_u32OldScan, a_u32NewScan, a_u32Action);
+    pInput->ResetBufferedInput();
+    GameReset();
+    return TSTrue;
 }
 
 void gCActionAdmin::ApplyConfiguration()
@@ -365,4 +626,76 @@ char const * gCActionAdmin::GetActionKeyImage(TSU32 a_u32Action, TSU32 a_u32UseI
     if (u32Scan >= eEScanCode_MouseLeft && u32Scan < eEScanCode_Count)
         return s_arrMouse[u32Scan - eEScanCode_MouseLeft];
     return "img_sc_undefined";
+}
+
+bCString gCActionAdmin::GetScanCodeName(TSU32 a_u32Scan)
+{
+    if (a_u32Scan == 0 || a_u32Scan >= eEScanCode_Count)
+        return bCString();
+    if (a_u32Scan >= eEScanCode_MouseLeft)
+        return bCString(g_arrMouseNames[a_u32Scan - eEScanCode_MouseLeft]);
+    TSWChar     arrName[64];
+    TSI32 const iLength = SystemKeyName(a_u32Scan, arrName, 64);
+    bCString    strName;
+    for (TSI32 i = 0; i < iLength; ++i)
+    {
+        TSWChar const c = arrName[i];
+        if (c < 128 && std::isalnum(static_cast<int>(c)))
+            strName += static_cast<char>(c);
+        else if (char const * pcWord = c < 128 ? SignWord(static_cast<char>(c)) : nullptr)
+            strName += pcWord;
+        else if (c != ' ')
+            return bCString::GetFormattedString("Code%u", a_u32Scan);
+    }
+    return strName.IsEmpty() ? bCString::GetFormattedString("Code%u", a_u32Scan) : strName;
+}
+
+TSU32 gCActionAdmin::GetScanCodeByName(bCString const & a_strName)
+{
+    char const * pcName = a_strName.GetText();
+    if (!pcName || !*pcName)
+        return 0;
+    if (::strncasecmp(pcName, "Code", 4) == 0 && std::isdigit(static_cast<unsigned char>(pcName[4])))
+    {
+        TSU32        uCode = 0;
+        char const * pc    = pcName + 4;
+        for (; std::isdigit(static_cast<unsigned char>(*pc)) && uCode < eEScanCode_Count; ++pc)
+            uCode = uCode * 10 + static_cast<TSU32>(*pc - '0');
+        // Only the form GetScanCodeName writes: a code without a name.
+        if (*pc == 0 && uCode > 0 && uCode < eEScanCode_Count &&
+            ::strcasecmp(GetScanCodeName(uCode).GetText(), pcName) == 0)
+            return uCode;
+        return 0;
+    }
+    for (TSU32 u = 1; u < eEScanCode_Count; ++u)
+        if (::strcasecmp(GetScanCodeName(u).GetText(), pcName) == 0)
+            return u;
+    return 0;
+}
+
+bCUnicodeString gCActionAdmin::GetScanCodeDescription(TSU32 a_u32Scan)
+{
+    if (a_u32Scan == 0 || a_u32Scan >= eEScanCode_Count)
+        return bCUnicodeString();
+    if (a_u32Scan >= eEScanCode_MouseLeft)
+    {
+        eCLocString const Text(bCString::GetFormattedString("HUD2_SC_%i", static_cast<TSI32>(a_u32Scan)));
+        return Text.ExistsID() ? Text.GetPlainText() : bCUnicodeString("<unknown>");
+    }
+    TSWChar     arrName[256];
+    TSI32 const iLength = SystemKeyName(a_u32Scan, arrName, 256);
+    return bCUnicodeString(arrName, iLength);
+}
+
+bCUnicodeString gCActionAdmin::GetActionKeyTag(TSU32 a_u32Action, TSU32 a_u32UseIndex)
+{
+    TSU32 const u32Scan = GetScanCode(a_u32Action, a_u32UseIndex);
+    if (u32Scan == 0 || u32Scan >= eEScanCode_MouseLeft)
+        return bCUnicodeString();
+    return GetScanCodeDescription(u32Scan);
+}
+
+bCUnicodeString gCActionAdmin::GetActionKeyDescription(TSU32 a_u32Action, TSU32 a_u32UseIndex)
+{
+    return GetScanCodeDescription(GetScanCode(a_u32Action, a_u32UseIndex));
 }

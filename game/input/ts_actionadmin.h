@@ -16,23 +16,46 @@
 // are ignored. A double tap is a press of the last released key that was
 // held under 0.2 s and up under 0.2 s.
 //
-// Default bindings (ours): W/S/A/D and the arrows move, Q/E turn, Space and
-// Ctrl move up and down, Shift walks, the mouse buttons are the primary and
-// secondary actions, the wheel zooms, Tab inventory, M map, L log, C
-// equipment, 1-0 quick use, Esc, F5 quick save, F9 quick load.
+// Key bindings live in the configuration, one attribute per key code under
+// "/Game/Controls/Keys": "Key_" + the key's name (GetScanCodeName) =
+// "<action name>_<use index>" ("Key_W" = "MoveForward_0"); the value
+// "Undefined_0" unbinds a key that a lower layer binds. The layers are read
+// top first, so the user's options override the shipped bindings. Without a
+// single valid entry the built-in defaults apply: W/S/A/D and the arrows
+// move, Q/E turn, Space and Ctrl move up and down, Shift walks, the mouse
+// buttons are the primary and secondary actions, the wheel zooms, Tab
+// inventory, M map, L log, C equipment, 1-0 quick use, Esc, F5 quick save,
+// F9 quick load. A bad entry is reported as a data fault and skipped.
+// Rebinding (CreateKeyEntry, ChangeKeyEntry) writes into the user layer;
+// locked actions keep their keys, and no other action may take them.
+//
+// Debug keys: "/Game/Controls/DebugKeys/<script name>" = "<key>" or
+// "<modifier key>+<key>"; the n-th valid entry is debug index n (1 to 127).
+// Its press, release and (once a frame) hold make the debug event current
+// and run the script by name with no entities and 0.
+//
+// Action key scripts: "OnPlayerGameKeyPressed" while the session runs,
+// "OnPlayerGameKeyPressedPaused" while it is paused; an answer other than 0
+// consumes the action. The camera admin hears each action before them, and a
+// free-fly camera that is not frozen keeps the actions from the player.
 
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_inputadmin.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game_export.h"
 
+class bCUnicodeString;
+class eCLocString;
 class gCCharacterControl;
 
-struct gSActionKeyInfo
+struct GAME_EXPORT gSActionKeyInfo
 {
     char const * m_pcName = "";
     TSU8         m_u8Lock = 0;
+    // "HUD2_ActionKey_" + the name.
+    eCLocString GetDisplayName() const;
 };
 
 class GAME_EXPORT gCActionAdmin : public eCEngineComponentBase, public eIInputReceiver
@@ -76,10 +99,32 @@ public:
     void PostProcess();
 
     // --- bindings -----------------------------------------------------------------------------
-    // The default bindings into the input admin (its tables emptied first).
+    // Drops the user layer's key bindings, then binds what the other layers
+    // hold (the built-in defaults when they hold none).
     void SetToDefault();
+    // The input admin's tables emptied, then the built-in default bindings.
     void SetToDefault(eCInputAdmin & a_Input);
-    void ApplyConfiguration() override;
+    // The key bindings and debug keys of the configuration into the input
+    // admin (its tables emptied first); false, with the built-in defaults
+    // bound, when no valid key binding was found.
+    TSBool LoadKeyBindings();
+    TSBool LoadKeyBindings(eCInputAdmin & a_Input);
+    void   ApplyConfiguration() override;
+    // Binds the key to the action with the use index (0 or 1) and stores it
+    // in the user layer; false (nothing changed) for a key, action or use
+    // index out of range, a locked action or a key of a locked action.
+    TSBool CreateKeyEntry(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex);
+    // Moves the action's binding from the old key to the new one (with the
+    // old key's use index) and stores both keys in the user layer, the old
+    // one as "Undefined_0"; false (nothing changed) as CreateKeyEntry, and
+    // when the old key is not bound to the action.
+    TSBool ChangeKeyEntry(TSU32 a_u32OldScan, TSU32 a_u32NewScan, TSU32 a_u32Action);
+    void   SetActionKeyScript(eCScriptProxyScript const & a_Script) { m_ActionKeyScript = a_Script; }
+    void   SetPauseActionKeyScript(eCScriptProxyScript const & a_Script) { m_PauseActionKeyScript = a_Script; }
+    eCScriptProxyScript const & GetActionKeyScript() const { return m_ActionKeyScript; }
+    eCScriptProxyScript const & GetPauseActionKeyScript() const { return m_PauseActionKeyScript; }
+    // The script bound to the debug index; empty when none.
+    bCString GetDebugKeyScript(TSU32 a_u32DebugIndex) const;
 
     // --- state the scripts read ---------------------------------------------------------------
     TSBool                IsKeyPressed(gEActionKey a_enuKey) const;
@@ -102,6 +147,19 @@ public:
     // The lowest key code bound to the action with the use index; 0 when none.
     static TSU32        GetScanCode(TSU32 a_u32Action, TSU32 a_u32UseIndex);
     static char const * GetActionKeyImage(TSU32 a_u32Action, TSU32 a_u32UseIndex);
+    // The key's name in the configuration: letters and digits only ("W",
+    // "Up", "Num7", "RightShift", "MouseLeft", "Code%u" for a code without
+    // a name); empty for 0 and codes above 518.
+    static bCString GetScanCodeName(TSU32 a_u32Scan);
+    // The code of a name of GetScanCodeName (letter case ignored); 0 when
+    // none.
+    static TSU32 GetScanCodeByName(bCString const & a_strName);
+    // Empty for 0 and unknown codes; "HUD2_SC_%i" localised for the mouse
+    // codes ("<unknown>" without that text); else the system's key name.
+    static bCUnicodeString GetScanCodeDescription(TSU32 a_u32Scan);
+    // The system's name of the action's key; empty for the mouse and none.
+    static bCUnicodeString GetActionKeyTag(TSU32 a_u32Action, TSU32 a_u32UseIndex);
+    static bCUnicodeString GetActionKeyDescription(TSU32 a_u32Action, TSU32 a_u32UseIndex);
 
     gCCharacterControl & GetCharacterControl() { return *m_pControl; }
 
@@ -114,7 +172,10 @@ private:
         TSF32  m_fHeld         = 0.0f;
         TSF32  m_fUp           = 0.0f;
     };
-    void Dispatch(gSAction const & a_Action);
+    void   Dispatch(gSAction const & a_Action);
+    void   RunDebugScript(TSU32 a_u32DebugIndex, TSU32 a_u32Kind);
+    TSBool MayBind(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex) const;
+    void   LoadDebugKeys(eCInputAdmin & a_Input);
 
     eTOwnedProcessible<gCActionAdmin> m_PreProcessor{ms_u8PrePriority, ms_u32ProcessMask};
     struct SPost;
@@ -126,6 +187,11 @@ private:
     gSAction             m_CurrentAction;
     gSDebugAction        m_CurrentDebug;
     TSU32                m_u32AppState = 0;
+    eCScriptProxyScript  m_ActionKeyScript;
+    eCScriptProxyScript  m_PauseActionKeyScript;
+    // By debug index: the script's name and whether the key is down.
+    bCString m_arrDebugScripts[ms_u32DebugCount];
+    TSBool   m_arrDebugHeld[ms_u32DebugCount] = {};
 
 public:
     // The pre-processor's entry.

@@ -1,6 +1,8 @@
 #include "game/input/ts_charactercontrol.h"
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/camera/ts_cameraadmin.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
@@ -22,17 +24,32 @@ TSBool gCCharacterControl::OnAction(gSAction const & a_Action, eCDynamicEntity *
         return TSFalse;
     gCSession const * pSession = gCSession::GetInstance();
     TSBool const      bMove    = IsMovementAction(a_Action.m_u32ActionKey);
+    TSBool const      bTurn    = a_Action.m_u32ActionKey >= gEActionKey_TurnLeft && bMove;
+    auto *            pMovement =
+        static_cast<gCCharacterMovement_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement));
     // A released key always arrives, so that no key stays held in the wishes.
-    if (bMove && a_Action.m_u32Kind != gEActionKind_Released && pSession && !pSession->CanPlayerMove())
-        return TSFalse;
+    if (bMove && a_Action.m_u32Kind != gEActionKind_Released)
+    {
+        TSBool bDrop = pSession && !pSession->CanPlayerMove();
+        // The camera type decides whether the keys move and turn the player.
+        if (gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance())
+            bDrop = bDrop ||
+                    (bTurn ? !pCamera->IsCharacterControlRotationEnabled() : !pCamera->IsCharacterControlMoveEnabled());
+        if (bDrop)
+        {
+            // A wish held from before the switch ends with it.
+            if (pMovement && a_Action.m_u32Kind != gEActionKind_Axis)
+                pMovement->OnAction(gSAction(a_Action.m_u32ActionKey, gEActionKind_Released, a_Action.m_fTime));
+            return TSFalse;
+        }
+    }
     if (a_Action.m_u32ActionKey == gEActionKey_MoveBackward && a_Action.m_u32Kind == gEActionKind_Pressed)
         m_bAutoRun = TSFalse;
-    auto * pMovement =
-        static_cast<gCCharacterMovement_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement));
     if (!pMovement)
         return TSFalse;
     pMovement->OnAction(a_Action);
-    // The combat component hears the action next; the game has none yet.
+    if (auto * pCombat = static_cast<gCCombatSystem_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CombatSystem)))
+        pCombat->OnAction(a_Action);
     return TSTrue;
 }
 

@@ -3,8 +3,10 @@
 
 // gCCharacterControl: turns the player's actions into movement wishes. An
 // action goes to the player's movement component (its OnAction), then to
-// its combat component (absent so far). While the session says the player
-// cannot move, movement and turn actions are dropped. Auto-run keeps the
+// its combat component. While the session says the player
+// cannot move, movement and turn actions are dropped, and so are movement
+// actions while the camera type disables character moves and turn actions
+// while it disables character rotation (releases always pass). Auto-run keeps the
 // player moving forward until it is toggled off or a backward key is
 // pressed.
 

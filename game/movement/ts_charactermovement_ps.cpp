@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_physicshooks.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
+#include "game/camera/ts_cameraadmin.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -174,8 +178,11 @@ void gCCharacterMovement_PS::SetMovementMode(gECharMovementMode a_enuMode)
         return;
     m_enuLastMode = m_enuMode;
     m_enuMode     = a_enuMode;
-    // "OnMovementModeChanged" runs through the script admin, which the game
-    // has not yet.
+    // Climbing and the end of an additional velocity stop it at once.
+    if (a_enuMode == gECharMovementMode_JumpUp || a_enuMode == gECharMovementMode_EndVelo)
+        m_AddVelo = SAddVelo{};
+    static eCScriptProxyScript const s_ModeChanged(bCString("OnMovementModeChanged"));
+    s_ModeChanged.CallScript(GetEntity(), nullptr, 0);
 }
 
 void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
@@ -188,9 +195,259 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
         bHeld = TSFalse;
     if (!IsFalling())
         SetMovementMode(gECharMovementMode_Stand);
+    m_iJumpPose = -1;
+    m_arrJumpPoses.RemoveAll();
+    m_bOnTheWay = TSFalse;
     if (a_bSettle)
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
-            m_vecGoal = pEntity->GetWorldPosition();
+        {
+            m_vecGoal  = pEntity->GetWorldPosition();
+            m_bHasGoal = TSTrue;
+        }
+    if (!a_bSettle)
+        m_bHasGoal = TSFalse;
+}
+
+void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds)
+{
+    TSF32 const  fDX = a_vecPos.GetX() - m_vecStuckFrom.GetX(), fDZ = a_vecPos.GetZ() - m_vecStuckFrom.GetZ();
+    TSBool const bPending = m_bHasGoal && !GetMovementIsControledByPlayer() && !IsInFreeNavigationJump() &&
+                            !GetGoalReached(TSFalse, TSTrue, TSTrue);
+    if (!bPending || fDX * fDX + fDZ * fDZ >= ms_fStuckDistance * ms_fStuckDistance)
+    {
+        m_vecStuckFrom = a_vecPos;
+        m_fStuckTime   = 0.0f;
+        m_bStuck       = TSFalse;
+        return;
+    }
+    m_fStuckTime += a_fSeconds;
+    if (m_fStuckTime < ms_fStuckTime || m_bStuck)
+        return;
+    m_bStuck                 = TSTrue;
+    eCEntity const * pEntity = GetEntity();
+    bCString const   strLine =
+        bCString::GetFormattedString("C: character %s got stuck at position (%f/%f/%f)",
+                                     pEntity ? pEntity->GetName().GetText() : "", static_cast<double>(a_vecPos.GetX()),
+                                     static_cast<double>(a_vecPos.GetY()), static_cast<double>(a_vecPos.GetZ()));
+    // Logged as a warning of the game.
+    bCMessageAdmin::GetInstance().OnMessage(static_cast<bEMessageTypes>(2), strLine.GetText(), nullptr, nullptr, 0,
+                                            __LINE__);
+}
+
+void gCCharacterMovement_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest)
+{
+    bCVector const & vecPos = a_Pose.GetPosition();
+    if (!std::isfinite(vecPos.GetX()) || !std::isfinite(vecPos.GetY()) || !std::isfinite(vecPos.GetZ()))
+        return;
+    m_vecGoal    = vecPos;
+    m_bHasGoal   = TSTrue;
+    m_fStuckTime = 0.0f;
+    m_bStuck     = TSFalse;
+    m_bOnTheWay  = a_bOnTheWay;
+    if (a_bLatest || !m_bHasLatest)
+    {
+        m_LatestGoal = a_Pose;
+        m_bHasLatest = TSTrue;
+    }
+}
+
+TSBool gCCharacterMovement_PS::GetGoalReached(TSBool a_bLatest, TSBool a_bIgnoreHeight, TSBool a_bExact) const
+{
+    if (a_bLatest ? !m_bHasLatest : !m_bHasGoal)
+        return TSTrue;
+    eCEntity const * pEntity = GetEntity();
+    auto const *     pGeo    = dynamic_cast<eCGeometryEntity const *>(pEntity);
+    if (!pGeo)
+        return TSFalse;
+    bCVector const vecGoal = a_bLatest ? m_LatestGoal.GetPosition() : m_vecGoal;
+    bCVector const vecPos  = pGeo->GetWorldPosition();
+    TSF32 const    fDX = vecGoal.GetX() - vecPos.GetX(), fDZ = vecGoal.GetZ() - vecPos.GetZ();
+    TSF32 const    fRadius = a_bExact ? ms_fExactGoalRadius : ms_fGoalRadius;
+    if (fDX * fDX + fDZ * fDZ > fRadius * fRadius)
+        return TSFalse;
+    return a_bIgnoreHeight || std::fabs(vecGoal.GetY() - vecPos.GetY()) <= std::fmax(m_fStepHeight, fRadius);
+}
+
+void gCCharacterMovement_PS::SetHalfSpeedTimer(TSF32 a_fSeconds)
+{
+    m_fHalfSpeedTimer = std::isfinite(a_fSeconds) && a_fSeconds > 0.0f ? a_fSeconds : 0.0f;
+}
+
+TSF32 gCCharacterMovement_PS::SpeedFactor() const
+{
+    return m_fHalfSpeedTimer > 0.0f ? 0.5f : 1.0f;
+}
+
+TSBool gCCharacterMovement_PS::ActivateFreeNavigationJump(bTValArray<bCMotion> const & a_arrPoses)
+{
+    if (a_arrPoses.GetCount() == 0)
+        return TSFalse;
+    m_arrJumpPoses = a_arrPoses;
+    m_iJumpPose    = 0;
+    SetMovementMode(gECharMovementMode_Jump);
+    return TSTrue;
+}
+
+void gCCharacterMovement_PS::SetAlignmentLookAt(bCVector const & a_vecDirection, TSBool a_bKeep)
+{
+    TSBool const bZero =
+        a_vecDirection.GetX() == 0.0f && a_vecDirection.GetY() == 0.0f && a_vecDirection.GetZ() == 0.0f;
+    if (!bZero)
+    {
+        m_vecAlignLookAt = a_vecDirection;
+        m_AlignTarget.SetEntity(static_cast<eCEntity *>(nullptr));
+    }
+    else if (!a_bKeep)
+        m_vecAlignLookAt = bCVector(0.0f, 0.0f, 0.0f);
+}
+
+void gCCharacterMovement_PS::SetAlignmentTarget(eCEntity const * a_pTarget, TSBool a_bStop)
+{
+    if (a_pTarget)
+    {
+        m_AlignTarget.SetEntity(const_cast<eCEntity *>(a_pTarget));
+        m_vecAlignLookAt = bCVector(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    TSBool const bHad = m_AlignTarget.GetEntity() != nullptr;
+    m_AlignTarget.SetEntity(static_cast<eCEntity *>(nullptr));
+    if (bHad && a_bStop && !IsInMovingState())
+        StopMovement(TSFalse);
+}
+
+void gCCharacterMovement_PS::SetAdditionalMovementVelo(bCVector const & a_vecVelocity, TSF32 a_fFadeIn,
+                                                       TSF32 a_fDuration, TSF32 a_fFadeOut)
+{
+    TSBool const bFinite = std::isfinite(a_vecVelocity.GetX()) && std::isfinite(a_vecVelocity.GetZ()) &&
+                           std::isfinite(a_fFadeIn) && std::isfinite(a_fDuration) && std::isfinite(a_fFadeOut);
+    if (!bFinite || a_fFadeIn < 0.0f || a_fDuration < 0.0f || a_fFadeOut < 0.0f ||
+        a_fFadeIn + a_fDuration + a_fFadeOut <= 0.0f || m_enuMode == gECharMovementMode_JumpUp ||
+        m_enuMode == gECharMovementMode_EndVelo)
+        return;
+    m_AddVelo = SAddVelo{
+        TSTrue, bCVector(a_vecVelocity.GetX(), 0.0f, a_vecVelocity.GetZ()), a_fFadeIn, a_fDuration, a_fFadeOut, 0.0f};
+}
+
+bCVector gCCharacterMovement_PS::TakeAdditionalVelocity(TSF32 a_fSeconds)
+{
+    if (!m_AddVelo.m_bActive)
+        return bCVector(0.0f, 0.0f, 0.0f);
+    // The ramp's mean over [t0, t1]: its integral over the frame.
+    SAddVelo const & V      = m_AddVelo;
+    TSF32 const      fTotal = V.m_fFadeIn + V.m_fDuration + V.m_fFadeOut;
+    auto             Area   = [&V](TSF32 a_fT)
+    {
+        TSF32 fArea = 0.0f;
+        TSF32 fT    = std::fmin(a_fT, V.m_fFadeIn);
+        if (V.m_fFadeIn > 0.0f)
+            fArea += 0.5f * fT * fT / V.m_fFadeIn;
+        fT = std::fmin(std::fmax(a_fT - V.m_fFadeIn, 0.0f), V.m_fDuration);
+        fArea += fT;
+        fT = std::fmin(std::fmax(a_fT - V.m_fFadeIn - V.m_fDuration, 0.0f), V.m_fFadeOut);
+        if (V.m_fFadeOut > 0.0f)
+            fArea += fT - 0.5f * fT * fT / V.m_fFadeOut;
+        return fArea;
+    };
+    TSF32 const fFrom      = V.m_fAge;
+    TSF32 const fTo        = V.m_fAge + a_fSeconds;
+    TSF32 const fShare     = Area(fTo) - Area(fFrom); // seconds of full velocity
+    m_AddVelo.m_fAge       = fTo;
+    bCVector const vecStep = V.m_vecVelocity * fShare;
+    if (fTo >= fTotal)
+        m_AddVelo = SAddVelo{};
+    return vecStep;
+}
+
+void gCCharacterMovement_PS::MarkSpatialStateAsUninited(TSBool a_bSearchNow)
+{
+    m_bSpatialInited = TSFalse;
+    m_bYawKnown      = TSFalse;
+    if (a_bSearchNow)
+        if (eCGeometryEntity * pEntity = GetGeometryEntity())
+        {
+            bCVector vecPos  = pEntity->GetWorldPosition();
+            TSF32    fGround = 0.0f;
+            if (GetDistToGround(vecPos, fGround, TSTrue) && std::isfinite(fGround) && fGround <= m_fStepHeight)
+            {
+                bCMatrix matWorld = pEntity->GetWorldMatrix();
+                vecPos.AccessY() -= fGround;
+                matWorld.AccessTranslation() = vecPos;
+                pEntity->SetWorldMatrix(matWorld);
+            }
+            m_bSpatialInited = TSTrue;
+        }
+}
+
+void gCCharacterMovement_PS::EnableRotationFromSPU(TSBool a_bOn, bCVector2 const & a_vecLimit)
+{
+    m_bRotateFromSPU   = a_bOn;
+    m_vecRotationLimit = a_vecLimit;
+}
+
+void gCCharacterMovement_PS::EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityProxy const &, bCVector & a_vecVelocity)
+{
+    a_vecVelocity.AccessY() = 0.0f;
+    m_bCombatMove           = a_bOn;
+    m_vecCombatVelocity     = a_bOn ? a_vecVelocity : bCVector(0.0f, 0.0f, 0.0f);
+    // Off, the navigation's zone ids are searched again.
+    if (!a_bOn)
+        m_bSpatialInited = TSFalse;
+}
+
+void gCCharacterMovement_PS::EnableCombatRotationFromSPU(TSBool a_bOn, bCVector & a_vecDirection)
+{
+    m_bCombatTurn        = a_bOn;
+    m_vecCombatDirection = a_bOn ? a_vecDirection : bCVector(0.0f, 0.0f, 0.0f);
+}
+
+gECharMovementMode gCCharacterMovement_PS::GetMovementModeAtPosition(bCVector const & a_vecPoint, TSF32 * a_pDistance)
+{
+    TSF32 fGround = 0.0f;
+    if (!GetDistToGround(a_vecPoint, fGround, TSTrue) || !std::isfinite(fGround) || fGround > m_fStepHeight)
+        return gECharMovementMode_Fall;
+    if (a_pDistance)
+        *a_pDistance = fGround;
+    return gECharMovementMode_Stand;
+}
+
+TSBool gCCharacterMovement_PS::IsFreeLOSAndSurrounding(eCEntity const * a_pTarget, TSBool a_bFollower)
+{
+    auto const *             pTarget = dynamic_cast<eCGeometryEntity const *>(a_pTarget);
+    eCGeometryEntity const * pSelf   = GetGeometryEntity();
+    if (!pTarget || !pSelf)
+        return TSFalse;
+    return IsFreeLOSAndSurrounding(pSelf->GetWorldPosition(), pTarget->GetWorldPosition(), a_bFollower, a_pTarget);
+}
+
+TSBool gCCharacterMovement_PS::IsFreeLOSAndSurrounding(bCVector const & a_vecFrom, bCVector const & a_vecTo, TSBool,
+                                                       eCEntity const * a_pIgnore)
+{
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (!Hooks.m_pfnHasPhysicsScene || !Hooks.m_pfnHasPhysicsScene() || !Hooks.m_pfnTraceRayFirstHit)
+        return TSTrue;
+    // From knee height, so that the floor itself is no obstacle.
+    bCVector const                 vecLift(0.0f, m_fStepHeight, 0.0f);
+    bTPtrArray<eCGeometryEntity *> arrIgnore;
+    if (eCGeometryEntity * pSelf = GetGeometryEntity())
+        arrIgnore.Add(pSelf);
+    if (auto * pIgnore = dynamic_cast<eCGeometryEntity *>(const_cast<eCEntity *>(a_pIgnore)))
+        arrIgnore.Add(pIgnore);
+    return !Hooks.m_pfnTraceRayFirstHit(arrIgnore, a_vecFrom + vecLift, a_vecTo - a_vecFrom, 31u);
+}
+
+TSBool gCCharacterMovement_PS::CanWalkToGoal(bCMotion const & a_Pose, eCEntity const * a_pTarget,
+                                             gSWayDescription & a_Way, TSBool)
+{
+    eCGeometryEntity const * pSelf = GetGeometryEntity();
+    if (!pSelf)
+        return TSFalse;
+    bCVector const vecFrom = pSelf->GetWorldPosition();
+    bCVector const vecTo   = a_Pose.GetPosition();
+    TSF32 const    fDX = vecTo.GetX() - vecFrom.GetX(), fDZ = vecTo.GetZ() - vecFrom.GetZ();
+    a_Way.m_fDistance = std::sqrt(fDX * fDX + fDZ * fDZ);
+    a_Way.m_fHeight   = vecTo.GetY() - vecFrom.GetY();
+    a_Way.m_enuMode   = GetMovementModeAtPosition(vecTo, nullptr);
+    return a_Way.m_enuMode != gECharMovementMode_Fall && IsFreeLOSAndSurrounding(vecFrom, vecTo, TSFalse, a_pTarget);
 }
 
 TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const &, TSF32 & a_fDistance, TSBool)
@@ -231,6 +488,10 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     eCGeometryEntity * pEntity = GetGeometryEntity();
     if (!pEntity || !(a_fSeconds > 0.0f) || a_fSeconds > 1.0f)
         return;
+    m_bProcessing            = TSTrue;
+    TSBool const bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    if (!m_bSpatialInited)
+        MarkSpatialStateAsUninited(TSTrue);
     bCMatrix matWorld = pEntity->GetWorldMatrix();
     if (!m_bYawKnown)
     {
@@ -245,26 +506,84 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
 
     if (!m_bDisableRotation)
         m_fYaw = std::fmod(m_fYaw + m_fTurnKeys * ms_fTurnSpeed * a_fSeconds + m_fTurnAxis, 360.0f);
-    m_fTurnAxis         = 0.0f;
-    TSF32 const    fRad = m_fYaw * g_fPi / 180.0f;
-    bCVector const vecForward(std::sin(fRad), 0.0f, std::cos(fRad));
-    bCVector const vecRight(std::cos(fRad), 0.0f, -std::sin(fRad));
-
-    bCVector vecPos = matWorld.GetTranslation();
-    if (!IsFalling())
+    m_fTurnAxis = 0.0f;
+    // The yaw the movement keys are read in: the character's own, or the
+    // camera's when the camera type asks for moves in camera space (the
+    // character then faces where it goes) or turns in camera space (the
+    // moving character then faces the camera's way).
+    TSF32        fMoveYaw = m_fYaw;
+    TSBool const bWish    = (m_iForward != 0 || m_iRight != 0) && !m_bDisableTranslation;
+    if (gCCameraAdmin const * pCamera = GetMovementIsControledByPlayer() ? gCCameraAdmin::GetInstance() : nullptr)
     {
-        TSBool const bMoving = (m_iForward != 0 || m_iRight != 0) && !m_bDisableTranslation;
+        bCMatrix matCamera;
+        if (pCamera->GetCameraMatrix(matCamera))
+        {
+            bCVector const & vecView    = matCamera.GetZAxis();
+            TSF32 const      fCameraYaw = std::atan2(vecView.GetX(), vecView.GetZ()) * 180.0f / g_fPi;
+            if (pCamera->IsCharacterMoveInCameraSpaceEnabled())
+            {
+                fMoveYaw = fCameraYaw;
+                if (bWish && !m_bDisableRotation)
+                    m_fYaw = fCameraYaw +
+                             std::atan2(static_cast<TSF32>(m_iRight), static_cast<TSF32>(m_iForward)) * 180.0f / g_fPi;
+            }
+            else if (pCamera->IsCharacterRotationInCameraSpaceEnabled() && bWish && !m_bDisableRotation)
+                m_fYaw = fMoveYaw = fCameraYaw;
+        }
+    }
+    TSF32 const    fMoveRad = fMoveYaw * g_fPi / 180.0f;
+    bCVector const vecForward(std::sin(fMoveRad), 0.0f, std::cos(fMoveRad));
+    bCVector const vecRight(std::cos(fMoveRad), 0.0f, -std::sin(fMoveRad));
+
+    bCVector const vecStart = matWorld.GetTranslation();
+    bCVector       vecPos   = vecStart;
+    TSBool const   bKeys    = m_iForward != 0 || m_iRight != 0;
+    TSBool const   bJump    = IsInFreeNavigationJump();
+    if (bJump)
+        StepTowardsGoal(vecPos, a_fSeconds);
+    else if (!IsFalling() && !bKeys && m_bHasGoal && !GetMovementIsControledByPlayer())
+    {
+        if (!m_bDisableTranslation)
+            StepTowardsGoal(vecPos, a_fSeconds);
+    }
+    else if (!IsFalling())
+    {
+        TSBool const bMoving = bKeys && !m_bDisableTranslation;
         SetMovementMode(bMoving ? (m_bWalk ? gECharMovementMode_Walk : gECharMovementMode_Run)
                                 : gECharMovementMode_Stand);
         if (bMoving)
         {
             TSF32 const fScale = (m_iForward != 0 && m_iRight != 0) ? 0.70710678f : 1.0f;
-            TSF32 const fDist  = GetSpeedByMode(m_enuMode) * a_fSeconds * fScale;
+            TSF32 const fDist  = GetSpeedByMode(m_enuMode) * SpeedFactor() * a_fSeconds * fScale;
             vecPos += vecForward * (static_cast<TSF32>(m_iForward) * fDist);
             vecPos += vecRight * (static_cast<TSF32>(m_iRight) * fDist);
         }
     }
-    if (!m_bKinematicTest)
+    if (!m_bDisableTranslation)
+    {
+        vecPos += TakeAdditionalVelocity(a_fSeconds);
+        if (m_bCombatMove)
+            vecPos += m_vecCombatVelocity * a_fSeconds;
+    }
+    else
+        TakeAdditionalVelocity(a_fSeconds);
+    // Turning to the alignment while standing, or to the combat direction.
+    if (!m_bDisableRotation)
+    {
+        bCVector vecFace(0.0f, 0.0f, 0.0f);
+        if (m_bCombatTurn)
+            vecFace = m_vecCombatDirection;
+        else if (!IsInMovingState() && !bJump)
+        {
+            if (auto const * pTarget = dynamic_cast<eCGeometryEntity const *>(GetAlignmentTarget()))
+                vecFace = pTarget->GetWorldPosition() - vecPos;
+            else
+                vecFace = m_vecAlignLookAt;
+        }
+        if (vecFace.GetX() != 0.0f || vecFace.GetZ() != 0.0f)
+            m_fYaw = std::atan2(vecFace.GetX(), vecFace.GetZ()) * 180.0f / g_fPi;
+    }
+    if (!m_bKinematicTest && !bJump)
     {
         TSF32        fGround = 0.0f;
         TSBool const bGround = GetDistToGround(vecPos, fGround, TSTrue) && std::isfinite(fGround);
@@ -277,6 +596,8 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
                 m_fFallDistance += fGround;
                 SetMovementMode(gECharMovementMode_Run);
             }
+            if (bWasJumping)
+                m_bJumpEndReached = TSTrue;
             m_fFallSpeed  = 0.0f;
             m_bFloorFixed = TSTrue;
         }
@@ -293,9 +614,222 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             m_bFloorFixed = TSFalse;
         }
     }
-    matWorld.ModifyXAxis(vecRight);
+    // The yaw may have changed on the way (goals, alignment).
+    TSF32 const    fFaceRad = m_fYaw * g_fPi / 180.0f;
+    bCVector const vecFaceZ(std::sin(fFaceRad), 0.0f, std::cos(fFaceRad));
+    bCVector const vecFaceX(std::cos(fFaceRad), 0.0f, -std::sin(fFaceRad));
+    bCVector const vecDelta = (vecPos - vecStart) * (1.0f / a_fSeconds);
+    if (m_enuMode == gECharMovementMode_Slide)
+        m_fSlideDistance +=
+            std::sqrt(vecDelta.GetX() * vecDelta.GetX() + vecDelta.GetZ() * vecDelta.GetZ()) * a_fSeconds;
+    m_vecLocalVelocity =
+        bCVector(vecDelta.GetX() * vecFaceX.GetX() + vecDelta.GetZ() * vecFaceX.GetZ(), vecDelta.GetY(),
+                 vecDelta.GetX() * vecFaceZ.GetX() + vecDelta.GetZ() * vecFaceZ.GetZ());
+    matWorld.ModifyXAxis(vecFaceX);
     matWorld.ModifyYAxis(bCVector(0.0f, 1.0f, 0.0f));
-    matWorld.ModifyZAxis(vecForward);
+    matWorld.ModifyZAxis(vecFaceZ);
     matWorld.AccessTranslation() = vecPos;
     pEntity->SetWorldMatrix(matWorld);
+    WatchProgress(vecPos, a_fSeconds);
+    // The frame it started in runs at half speed in full.
+    m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
+}
+
+TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds)
+{
+    if (IsInFreeNavigationJump())
+    {
+        // Along the poses, in three dimensions, at the jump's speed.
+        TSF32 fLeft = GetSpeedByMode(gECharMovementMode_Jump) * SpeedFactor() * a_fSeconds;
+        while (m_iJumpPose >= 0 && fLeft > 0.0f)
+        {
+            bCVector const vecTo   = m_arrJumpPoses[m_iJumpPose].GetPosition();
+            bCVector       vecWay  = vecTo - a_vecPos;
+            TSF32 const    fLength = vecWay.GetMagnitude();
+            if (vecWay.GetX() != 0.0f || vecWay.GetZ() != 0.0f)
+                m_fYaw = std::atan2(vecWay.GetX(), vecWay.GetZ()) * 180.0f / g_fPi;
+            if (fLength <= fLeft)
+            {
+                a_vecPos = vecTo;
+                fLeft -= fLength;
+                if (++m_iJumpPose >= m_arrJumpPoses.GetCount())
+                {
+                    m_iJumpPose = -1;
+                    m_arrJumpPoses.RemoveAll();
+                    // Runs on where it landed; the ground search decides on a
+                    // fall.
+                    SetMovementMode(gECharMovementMode_Run);
+                }
+            }
+            else
+            {
+                a_vecPos += vecWay * (fLeft / fLength);
+                fLeft = 0.0f;
+            }
+        }
+        return TSTrue;
+    }
+    TSF32 const fDX  = m_vecGoal.GetX() - a_vecPos.GetX();
+    TSF32 const fDZ  = m_vecGoal.GetZ() - a_vecPos.GetZ();
+    TSF32 const fWay = std::sqrt(fDX * fDX + fDZ * fDZ);
+    if (fWay <= ms_fExactGoalRadius)
+    {
+        // There: the last goal of a way stops the character.
+        if (!m_bOnTheWay)
+            SetMovementMode(gECharMovementMode_Stand);
+        return TSFalse;
+    }
+    if (!IsInMovingState())
+        SetMovementMode(gECharMovementMode_Run);
+    TSF32 const fStep = std::fmin(fWay, GetSpeedByMode(m_enuMode) * SpeedFactor() * a_fSeconds);
+    a_vecPos.AccessX() += fDX / fWay * fStep;
+    a_vecPos.AccessZ() += fDZ / fWay * fStep;
+    if (!m_bDisableRotation)
+        m_fYaw = std::atan2(fDX, fDZ) * 180.0f / g_fPi;
+    if (fWay - fStep <= ms_fExactGoalRadius && !m_bOnTheWay)
+        SetMovementMode(gECharMovementMode_Stand);
+    return TSTrue;
+}
+
+bCVector gCCharacterMovement_PS::WorldDirection(gEDirection a_enuDirection) const
+{
+    // Degrees from the facing, by direction.
+    static TSF32 const s_arrAngles[] = {0.0f, 0.0f, 180.0f, -90.0f, 90.0f, -45.0f, 45.0f, -135.0f, 135.0f};
+    TSI32 const        iIndex = a_enuDirection >= 0 && a_enuDirection <= gEDirection_BackwardRight ? a_enuDirection : 0;
+    TSF32 const        fRad   = (m_fYaw + s_arrAngles[iIndex]) * g_fPi / 180.0f;
+    return bCVector(std::sin(fRad), 0.0f, std::cos(fRad));
+}
+
+TSBool gCCharacterMovement_PS::FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY)
+{
+    // From the reach of a climb above: ground a little above the point
+    // counts too.
+    bCVector vecFrom = a_vecPoint;
+    vecFrom.AccessY() += ms_fClimbMaxHeight;
+    TSF32 fDistance = 0.0f;
+    if (!GetDistToGround(vecFrom, fDistance, TSTrue) || !std::isfinite(fDistance))
+        return TSFalse;
+    a_fY = vecFrom.GetY() - fDistance;
+    return TSTrue;
+}
+
+TSF32 gCCharacterMovement_PS::GetFloorY()
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return 0.0f;
+    bCVector const vecPos    = pEntity->GetWorldPosition();
+    TSF32          fDistance = 0.0f;
+    if (!GetDistToGround(vecPos, fDistance, TSTrue) || !std::isfinite(fDistance))
+        return vecPos.GetY();
+    return vecPos.GetY() - fDistance;
+}
+
+TSF32 gCCharacterMovement_PS::GetDistanceToGround()
+{
+    eCGeometryEntity * pEntity   = GetGeometryEntity();
+    TSF32              fDistance = 0.0f;
+    if (!pEntity || !GetDistToGround(pEntity->GetWorldPosition(), fDistance, TSTrue) || !std::isfinite(fDistance))
+        return -1.0f;
+    return fDistance;
+}
+
+TSBool gCCharacterMovement_PS::PutToGround()
+{
+    return PlaceOnGround(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+}
+
+TSBool gCCharacterMovement_PS::PlaceOnGround(bCVector const & a_vecOffset, TSBool a_bStop)
+{
+    eCGeometryEntity * pEntity   = GetGeometryEntity();
+    TSF32              fDistance = 0.0f;
+    if (!pEntity || !GetDistToGround(pEntity->GetWorldPosition(), fDistance, TSTrue) || !std::isfinite(fDistance))
+        return TSFalse;
+    bCMatrix matWorld = pEntity->GetWorldMatrix();
+    bCVector vecPos   = matWorld.GetTranslation();
+    vecPos.AccessY() -= fDistance - m_fGroundBias;
+    matWorld.AccessTranslation() = vecPos + a_vecOffset;
+    pEntity->SetWorldMatrix(matWorld);
+    m_fFallSpeed  = 0.0f;
+    m_bFloorFixed = TSTrue;
+    if (IsFalling())
+        SetMovementMode(gECharMovementMode_Stand);
+    if (a_bStop)
+        StopMovement(TSTrue);
+    return TSTrue;
+}
+
+void gCCharacterMovement_PS::SetGroundBias(TSF32 a_fBias)
+{
+    m_fGroundBias = std::isfinite(a_fBias) ? a_fBias : 0.0f;
+}
+
+TSBool gCCharacterMovement_PS::CanStandAtPose(bCMotion const & a_Pose)
+{
+    TSF32 fDistance = 0.0f;
+    return GetMovementModeAtPosition(a_Pose.GetPosition(), &fDistance) != gECharMovementMode_Fall;
+}
+
+TSBool gCCharacterMovement_PS::CanJump()
+{
+    switch (m_enuMode)
+    {
+    case gECharMovementMode_Jump:
+    case gECharMovementMode_JumpUp:
+    case gECharMovementMode_Fall:
+    case gECharMovementMode_Slide:
+    case gECharMovementMode_RagDoll:
+        return TSFalse;
+    default:
+        return m_bFloorFixed && !IsInFreeNavigationJump();
+    }
+}
+
+gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
+{
+    m_ClimbReport              = gSClimbTestReport{};
+    m_fClimbFlight             = 0.0f;
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return gEClimbMode_None;
+    bCVector const vecPos = pEntity->GetWorldPosition();
+    bCVector const vecDir = WorldDirection(a_enuDirection);
+    // The highest ground on probes every 20 cm up to the reach.
+    TSF32    fBest = -1.0f;
+    bCVector vecLedge(0.0f, 0.0f, 0.0f);
+    for (TSF32 fAhead = 20.0f; fAhead <= ms_fClimbReach; fAhead += 20.0f)
+    {
+        bCVector const vecProbe = vecPos + vecDir * fAhead;
+        TSF32          fY       = 0.0f;
+        ++m_ClimbReport.m_iCount;
+        if (!FindGroundY(vecProbe, fY))
+            continue;
+        TSF32 const fHeight = fY - vecPos.GetY();
+        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight)
+        {
+            fBest    = fHeight;
+            vecLedge = bCVector(vecProbe.GetX(), fY, vecProbe.GetZ());
+        }
+    }
+    if (fBest <= m_fStepHeight)
+        return gEClimbMode_None;
+    gEClimbMode const enuMode        = fBest <= ms_fClimbLow      ? gEClimbMode_Standard1
+                                       : fBest <= ms_fClimbMiddle ? gEClimbMode_Standard2
+                                                                  : gEClimbMode_High;
+    m_ClimbReport.m_iResult          = enuMode;
+    m_ClimbReport.m_vecClimbPosition = vecLedge;
+    m_fClimbFlight                   = std::sqrt(2.0f * fBest / ms_fGravity);
+    return enuMode;
+}
+
+TSI32 gCCharacterMovement_PS::DetectJumpMode(gEDirection)
+{
+    m_fJumpFlight              = 0.0f;
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity || !CanJump())
+        return 0;
+    // Up and down again from the hop's height.
+    m_fJumpFlight     = 2.0f * std::sqrt(2.0f * ms_fJumpHeight / ms_fGravity);
+    m_bJumpEndReached = TSFalse;
+    return 1;
 }

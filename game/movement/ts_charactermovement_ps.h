@@ -14,17 +14,51 @@
 // height; components that know the floor answer GetDistToGround. "DisableTranslation" and
 // "DisableRotation" hold the character's position and turn.
 //
+// Goals: a character that is not the player walks to its current goal pose
+// at the speed of its mode (run unless a moving mode is set), facing its
+// way; it counts as reached within ms_fGoalRadius (horizontally; the height
+// within the step height unless ignored), and a goal that is not "on the
+// way" (the last of a way) stops it there (mode 1). A free-navigation jump
+// carries it along its poses at the speed of the jump, then it runs on, or
+// falls. An additional velocity ramps up over its fade-in, holds and ramps
+// down over its fade-out, horizontally, averaged over each frame; a new one
+// replaces it, and modes 7 and 10 end it. The half-speed timer halves every
+// speed while it runs. Every change of the mode runs the script
+// "OnMovementModeChanged" with the character as self.
+//
+// Stuck: a character with a goal it has not reached that moves less than
+// ms_fStuckDistance in ms_fStuckTime of steps logs "C: character %s got
+// stuck at position (%f/%f/%f)" once and is stuck until it moves or gets
+// another goal.
+//
+// Line of sight asks the physics' ray query (free without a scene); the
+// surroundings count as free. The way to a goal is walkable when the goal's
+// position has ground and a free line of sight.
+//
 // Queries and commands are virtual, so tests put a recording or answering
 // component in its place. Its save chunk: u16 version 1, the mode, the last
 // mode, the fall distance, the yaw and the auto-gravity switch.
 
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_processor.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game_export.h"
 
 class eCGeometryEntity;
+
+// What CanWalkToGoal found of the way: its horizontal length, the goal's
+// height over the start and the mode the character would have at the goal.
+struct gSWayDescription
+{
+    TSF32              m_fDistance = 0.0f;
+    TSF32              m_fHeight   = 0.0f;
+    gECharMovementMode m_enuMode   = gECharMovementMode_None;
+};
 
 class GAME_EXPORT gCCharacterMovement_PS : public eCEntityPropertySet
 {
@@ -39,6 +73,18 @@ public:
     static constexpr TSF32 ms_fMaxFallSpeed        = 3000.0f;
     static constexpr TSF32 ms_fDefaultSpeed        = 400.0f;
     static constexpr TSF32 ms_fDefaultStepHeight   = 50.0f;
+    static constexpr TSF32 ms_fGoalRadius          = 25.0f; // cm
+    static constexpr TSF32 ms_fExactGoalRadius     = 1.0f;  // cm
+    // Climbing: the ledge is looked for this far ahead, up to this height;
+    // modes 1 and 2 up to the heights below, 3 above.
+    static constexpr TSF32 ms_fClimbReach     = 60.0f;
+    static constexpr TSF32 ms_fClimbMaxHeight = 250.0f;
+    static constexpr TSF32 ms_fClimbLow       = 120.0f;
+    static constexpr TSF32 ms_fClimbMiddle    = 180.0f;
+    static constexpr TSF32 ms_fStuckTime      = 2.0f; // s
+    static constexpr TSF32 ms_fStuckDistance  = 1.0f; // cm
+    // A jump's hop height (cm).
+    static constexpr TSF32 ms_fJumpHeight = 50.0f;
 
 public:
     gCCharacterMovement_PS();
@@ -73,12 +119,86 @@ public:
     virtual TSBool             IsFloorFixed() const { return m_bFloorFixed; }
     // The distance from the point down to the ground; false when there is
     // none (distance unchanged). Here: the ground is at the point.
-    virtual TSBool   GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf);
-    virtual bCVector GetGoalPosition() const { return m_vecGoal; }
+    virtual TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf);
+    // A copy; (0, 0, 0) without a goal.
+    virtual bCVector GetGoalPosition() const { return m_bHasGoal ? m_vecGoal : bCVector(0.0f, 0.0f, 0.0f); }
     virtual TSF32    GetFallDistance() const { return m_fFallDistance; }
     virtual void     ResetFallDistance() { m_fFallDistance = 0.0f; }
     virtual TSBool   CanBePushedWhileIdle() const { return TSFalse; }
     TSF32            GetYaw() const { return m_fYaw; }
+    // Whether the latest or the current goal is reached (true without one);
+    // exact: within ms_fExactGoalRadius.
+    virtual TSBool               GetGoalReached(TSBool a_bLatest, TSBool a_bIgnoreHeight, TSBool a_bExact) const;
+    virtual bCVector const &     GetLatestGoalPosition() const { return m_LatestGoal.GetPosition(); }
+    virtual bCQuaternion const & GetLatestGoalRotation() const { return m_LatestGoal.GetRotation(); }
+    virtual bCVector const &     GetCurGoalPosition() const { return m_vecGoal; }
+    // The last step's velocity in the character's own space (cm/s; z
+    // forward, x right).
+    virtual bCVector GetLocalAniVelocity() const { return m_vecLocalVelocity; }
+    // A step ran since the last reset.
+    virtual TSBool GetIsProcessing() const { return m_bProcessing; }
+    virtual void   ResetIsProcessing() { m_bProcessing = TSFalse; }
+    // The mode the character would have standing there: fall without ground
+    // within the step height, else stand; the ground distance into the
+    // pointer when it is given and ground was found.
+    virtual gECharMovementMode GetMovementModeAtPosition(bCVector const & a_vecPoint, TSF32 * a_pDistance);
+    virtual TSBool             IsFreeLOSAndSurrounding(eCEntity const * a_pTarget, TSBool a_bFollower);
+    virtual TSBool IsFreeLOSAndSurrounding(bCVector const & a_vecFrom, bCVector const & a_vecTo, TSBool a_bFollower,
+                                           eCEntity const * a_pIgnore);
+    virtual TSBool CanWalkToGoal(bCMotion const & a_Pose, eCEntity const * a_pTarget, gSWayDescription & a_Way,
+                                 TSBool a_bZoneKnown);
+    virtual TSBool IsInFreeNavigationJump() const { return m_iJumpPose >= 0; }
+    virtual gSClimbTestReport const & GetLastClimbTestReport() const { return m_ClimbReport; }
+    // Zero when none.
+    virtual bCVector const & GetAlignmentLookAt() const { return m_vecAlignLookAt; }
+    // Null when none.
+    virtual eCEntity * GetAlignmentTarget() const { return m_AlignTarget.GetEntity(); }
+    virtual TSBool     GetDebugMode() const { return m_bDebugMode; }
+    virtual TSBool     HasAdditionalMovementVelo() const { return m_AddVelo.m_bActive; }
+    virtual TSF32      GetHalfSpeedTimer() const { return m_fHalfSpeedTimer; }
+    virtual TSBool     GetSlideStartedFrontally() const { return m_bSlideFrontally; }
+    TSBool             IsMovementFromSPUEnabled() const { return m_bMoveFromSPU; }
+    TSBool             IsRotationFromSPUEnabled() const { return m_bRotateFromSPU; }
+    bCVector2 const &  GetRotationLimitFromSPU() const { return m_vecRotationLimit; }
+    TSBool             IsSpatialStateInited() const { return m_bSpatialInited; }
+
+    // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
+    // The ground's height below the character; its own height without one.
+    virtual TSF32 GetFloorY();
+    // The distance down to the ground; a negative value without one.
+    virtual TSF32 GetDistanceToGround();
+    // Onto the ground below at any depth (plus the ground bias); false, and
+    // not moved, without ground.
+    virtual TSBool PutToGround();
+    // Onto the ground below plus the offset; with stop, the movement stops.
+    virtual TSBool PlaceOnGround(bCVector const & a_vecOffset, TSBool a_bStop);
+    // Kept between the feet and the ground.
+    virtual void SetGroundBias(TSF32 a_fBias);
+    TSF32        GetGroundBias() const { return m_fGroundBias; }
+    // Ground within the step height at the pose's position.
+    virtual TSBool CanStandAtPose(bCMotion const & a_Pose);
+    // On fixed ground, not falling, jumping, climbing or in a jump.
+    virtual TSBool CanJump();
+    // The climb mode for a ledge in the direction (relative to the facing;
+    // none is forward): the highest ground within ms_fClimbReach ahead and
+    // ms_fClimbMaxHeight up; 0 when it is within the step height, higher
+    // than the reach or absent. Fills the climb test report.
+    virtual gEClimbMode DetectClimbMode(gEDirection a_enuDirection);
+    // 1 when the character can jump (CanJump; the direction is not looked
+    // at), 0 otherwise; the flight time of the hop is kept, and the jump's
+    // end is reached when a character in mode 6 stands on ground again.
+    virtual TSI32  DetectJumpMode(gEDirection a_enuDirection);
+    virtual TSBool HasReachedJumpEnd() const { return m_bJumpEndReached; }
+    gEClimbMode    GetLastCTRClimbMode() const { return static_cast<gEClimbMode>(m_ClimbReport.m_iResult); }
+    TSF32          GetLastCTRClimbFlightDuration() const { return m_fClimbFlight; }
+    TSBool         GetLastCTRClimbEdgeDetected() const { return m_ClimbReport.m_iResult != 0; }
+    TSF32          GetLastJTRJumpFlightDuration() const { return m_fJumpFlight; }
+    void           SetClimbBeginPlayed(TSBool a_bPlayed) { m_bClimbBeginPlayed = a_bPlayed; }
+    // The distance slid in mode 14 since the last reset.
+    TSF32          GetSlideDistance() const { return m_fSlideDistance; }
+    void           ResetSlideDistance() { m_fSlideDistance = 0.0f; }
+    TSBool         IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+    virtual TSBool IsStuck() const { return m_bStuck; }
 
     // --- commands -----------------------------------------------------------------------------
     // Changes the mode; the previous becomes the last mode.
@@ -86,6 +206,33 @@ public:
     // Stops every wish; settle also makes the goal the current position.
     virtual void StopMovement(TSBool a_bSettle);
     virtual void EnableGravitation(TSBool a_bEnable) { m_bGravitation = a_bEnable; }
+    // The next goal; on the way: more goals follow (no stop there); latest:
+    // it is also the way's last goal.
+    virtual void SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest);
+    virtual void SetHalfSpeedTimer(TSF32 a_fSeconds);
+    // Starts a jump along the poses; false (nothing starts) without poses.
+    virtual TSBool ActivateFreeNavigationJump(bTValArray<bCMotion> const & a_arrPoses);
+    // A non-zero direction clears the target; zero with keep false clears
+    // the look-at.
+    virtual void SetAlignmentLookAt(bCVector const & a_vecDirection, TSBool a_bKeep);
+    // A target clears the look-at; clearing the target with stop set stops
+    // a standing character.
+    virtual void SetAlignmentTarget(eCEntity const * a_pTarget, TSBool a_bStop);
+    virtual void SetDebugMode(TSBool a_bOn) { m_bDebugMode = a_bOn; }
+    // Ramps up over the fade-in, holds for the duration, ramps down over the
+    // fade-out; non-finite or negative times refuse it.
+    virtual void SetAdditionalMovementVelo(bCVector const & a_vecVelocity, TSF32 a_fFadeIn, TSF32 a_fDuration,
+                                           TSF32 a_fFadeOut);
+    // The position and ground are searched again (now, or at the next step).
+    virtual void MarkSpatialStateAsUninited(TSBool a_bSearchNow);
+    virtual void EnableMovementFromSPU(TSBool a_bOn) { m_bMoveFromSPU = a_bOn; }
+    virtual void EnableRotationFromSPU(TSBool a_bOn) { m_bRotateFromSPU = a_bOn; }
+    virtual void EnableRotationFromSPU(TSBool a_bOn, bCVector2 const & a_vecLimit);
+    // Clears the velocity's height and moves the character by it while on.
+    virtual void EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityProxy const & a_Target, bCVector & a_vecVelocity);
+    // Turns the character to the direction while on.
+    virtual void EnableCombatRotationFromSPU(TSBool a_bOn, bCVector & a_vecDirection);
+    virtual void SetClimbLoopPlayed(TSBool a_bPlayed) { m_bClimbLoopPlayed = a_bPlayed; }
     TSBool       IsGravitationEnabled() const { return m_bGravitation; }
     // The deterministic kinematic test mode: no ground search, no falling.
     void SetKinematicTestMode(TSBool a_bOn) { m_bKinematicTest = a_bOn; }
@@ -102,6 +249,17 @@ public:
 
 private:
     eCGeometryEntity * GetGeometryEntity();
+    TSF32              SpeedFactor() const;
+    // The additional velocity's share this frame (0 to 1, averaged).
+    bCVector TakeAdditionalVelocity(TSF32 a_fSeconds);
+    // Moves towards the goal or along the jump; true when it moved the
+    // position.
+    TSBool StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds);
+    // The direction in the world, horizontal and of length 1.
+    bCVector WorldDirection(gEDirection a_enuDirection) const;
+    // The ground searched from far above the point down to far below it.
+    TSBool FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY);
+    void   WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
 
     eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
     // Properties.
@@ -131,6 +289,46 @@ private:
     TSF32  m_fTurnKeys                  = 0.0f; // -1 .. 1 from the turn keys
     TSF32  m_fTurnAxis                  = 0.0f; // degrees from the mouse
     TSBool m_arrHeld[gEActionKey_Count] = {};
+    // Goals.
+    TSBool               m_bHasGoal   = TSFalse;
+    TSBool               m_bOnTheWay  = TSFalse;
+    bCMotion             m_LatestGoal = bCMotion(bCVector(0.0f, 0.0f, 0.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    TSBool               m_bHasLatest = TSFalse;
+    TSI32                m_iJumpPose  = -1;
+    bTValArray<bCMotion> m_arrJumpPoses;
+    // Queries' state.
+    bCVector          m_vecLocalVelocity{0.0f, 0.0f, 0.0f};
+    TSBool            m_bProcessing = TSFalse;
+    gSClimbTestReport m_ClimbReport;
+    bCVector          m_vecAlignLookAt{0.0f, 0.0f, 0.0f};
+    eCEntityProxy     m_AlignTarget;
+    TSBool            m_bDebugMode       = TSFalse;
+    TSF32             m_fHalfSpeedTimer  = 0.0f;
+    TSBool            m_bSlideFrontally  = TSFalse;
+    TSBool            m_bClimbLoopPlayed = TSFalse;
+    TSBool            m_bMoveFromSPU     = TSFalse;
+    TSBool            m_bRotateFromSPU   = TSFalse;
+    bCVector2         m_vecRotationLimit{0.0f, 0.0f};
+    TSBool            m_bSpatialInited = TSTrue;
+    TSBool            m_bCombatMove    = TSFalse;
+    bCVector          m_vecCombatVelocity{0.0f, 0.0f, 0.0f};
+    TSBool            m_bCombatTurn       = TSFalse;
+    TSF32             m_fGroundBias       = 0.0f;
+    TSF32             m_fClimbFlight      = 0.0f;
+    TSF32             m_fJumpFlight       = 0.0f;
+    TSBool            m_bJumpEndReached   = TSFalse;
+    TSBool            m_bClimbBeginPlayed = TSFalse;
+    TSF32             m_fSlideDistance    = 0.0f;
+    bCVector          m_vecStuckFrom{0.0f, 0.0f, 0.0f};
+    TSF32             m_fStuckTime = 0.0f;
+    TSBool            m_bStuck     = TSFalse;
+    bCVector          m_vecCombatDirection{0.0f, 0.0f, 0.0f};
+    struct SAddVelo
+    {
+        TSBool   m_bActive = TSFalse;
+        bCVector m_vecVelocity{0.0f, 0.0f, 0.0f};
+        TSF32    m_fFadeIn = 0.0f, m_fDuration = 0.0f, m_fFadeOut = 0.0f, m_fAge = 0.0f;
+    } m_AddVelo;
 };
 
 #endif

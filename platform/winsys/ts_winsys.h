@@ -184,6 +184,15 @@ WINSYS_EXPORT UINT GetRawInputData(HRAWINPUT a_hRawInput, UINT a_uCommand, void 
 // number needed in *a_puCount when the buffer is null or too small.
 WINSYS_EXPORT UINT GetRegisteredRawInputDevices(RAWINPUTDEVICE * a_pDevices, UINT * a_puCount, UINT a_uSize);
 
+// --- keyboard -------------------------------------------------------------------------------
+
+// The name of a key of the US keyboard layout: the scan code in bits 16-23 of
+// the lParam, the extended-key flag in bit 24 ("Up" is the extended 0x48,
+// "Num 8" the plain one). Copies at most a_iSize - 1 units and a terminating
+// zero (an empty text for a key without a name); answers the units copied, 0
+// for a key without a name or no room.
+WINSYS_EXPORT TSI32 GetKeyNameTextW(TSI32 a_iLParam, TSWChar * a_pBuffer, TSI32 a_iSize);
+
 // --- the test side -------------------------------------------------------------------------
 
 namespace winsys

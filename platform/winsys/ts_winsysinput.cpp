@@ -283,3 +283,55 @@ namespace winsys
         SendMessageA(a_hWnd, WM_ACTIVATE, MAKEWPARAM(a_bActive ? WA_ACTIVE : WA_INACTIVE, a_bMinimized ? 1 : 0), 0);
     }
 } // namespace winsys
+
+namespace
+{
+    // Names of the plain (set 1) scan codes 0x00 to 0x58.
+    char const * const g_arrKeyNames[0x59] = {
+        nullptr,       "Esc",   "1",     "2",       "3",           "4",     "5",     "6",     "7",         "8",
+        "9",           "0",     "-",     "=",       "Backspace",   "Tab",   "Q",     "W",     "E",         "R",
+        "T",           "Y",     "U",     "I",       "O",           "P",     "[",     "]",     "Enter",     "Ctrl",
+        "A",           "S",     "D",     "F",       "G",           "H",     "J",     "K",     "L",         ";",
+        "'",           "`",     "Shift", "\\",      "Z",           "X",     "C",     "V",     "B",         "N",
+        "M",           ",",     ".",     "/",       "Right Shift", "Num *", "Alt",   "Space", "Caps Lock", "F1",
+        "F2",          "F3",    "F4",    "F5",      "F6",          "F7",    "F8",    "F9",    "F10",       "Pause",
+        "Scroll Lock", "Num 7", "Num 8", "Num 9",   "Num -",       "Num 4", "Num 5", "Num 6", "Num +",     "Num 1",
+        "Num 2",       "Num 3", "Num 0", "Num Del", "Sys Req",     nullptr, nullptr, "F11",   "F12",
+    };
+
+    struct SExtendedName
+    {
+        UINT         m_uScan;
+        char const * m_pcName;
+    };
+    SExtendedName const g_arrExtendedNames[] = {
+        {0x1C, "Num Enter"},    {0x1D, "Right Ctrl"},    {0x35, "Num /"},       {0x37, "Prnt Scrn"},
+        {0x38, "Right Alt"},    {0x45, "Num Lock"},      {0x47, "Home"},        {0x48, "Up"},
+        {0x49, "Page Up"},      {0x4B, "Left"},          {0x4D, "Right"},       {0x4F, "End"},
+        {0x50, "Down"},         {0x51, "Page Down"},     {0x52, "Insert"},      {0x53, "Delete"},
+        {0x5B, "Left Windows"}, {0x5C, "Right Windows"}, {0x5D, "Application"},
+    };
+} // namespace
+
+TSI32 GetKeyNameTextW(TSI32 a_iLParam, TSWChar * a_pBuffer, TSI32 a_iSize)
+{
+    UINT const   uScan     = (static_cast<TSU32>(a_iLParam) >> 16) & 0xFF;
+    TSBool const bExtended = (static_cast<TSU32>(a_iLParam) >> 24) & 1;
+    char const * pcName    = nullptr;
+    if (!bExtended)
+        pcName = uScan < sizeof(g_arrKeyNames) / sizeof(g_arrKeyNames[0]) ? g_arrKeyNames[uScan] : nullptr;
+    else
+        for (SExtendedName const & Name : g_arrExtendedNames)
+            if (Name.m_uScan == uScan)
+                pcName = Name.m_pcName;
+    if (!a_pBuffer || a_iSize <= 0)
+        return 0;
+    a_pBuffer[0] = 0;
+    if (!pcName)
+        return 0;
+    TSI32 iCount = 0;
+    for (; pcName[iCount] && iCount < a_iSize - 1; ++iCount)
+        a_pBuffer[iCount] = static_cast<TSWChar>(static_cast<unsigned char>(pcName[iCount]));
+    a_pBuffer[iCount] = 0;
+    return iCount;
+}

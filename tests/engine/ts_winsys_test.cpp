@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -284,4 +285,40 @@ TEST_F(WinSysTest, BitmapHeadersOfEveryLength)
         }
     }
     EXPECT_FALSE(winsys::ParseBitmapHeader(nullptr, 100, nullptr, nullptr));
+}
+
+TEST(WinSysKeyNames, NamesFollowTheScanCodeAndTheExtendedFlagAndFitTheBuffer)
+{
+    auto Name = [](UINT a_uScan, TSBool a_bExtended, TSI32 a_iSize, TSI32 * a_pCount = nullptr)
+    {
+        TSWChar arrBuffer[64];
+        std::fill(std::begin(arrBuffer), std::end(arrBuffer), static_cast<TSWChar>('#'));
+        TSI32 const iLParam = static_cast<TSI32>(winsys::MakeKeyLParam(a_uScan, a_bExtended, TSFalse, TSFalse));
+        TSI32 const iCount  = GetKeyNameTextW(iLParam, arrBuffer, a_iSize);
+        if (a_pCount)
+            *a_pCount = iCount;
+        std::string strName;
+        for (TSI32 i = 0; i < iCount; ++i)
+            strName += static_cast<char>(arrBuffer[i]);
+        EXPECT_EQ(arrBuffer[iCount], 0) << "terminated";
+        return strName;
+    };
+    struct SCase
+    {
+        UINT         m_uScan;
+        TSBool       m_bExtended;
+        char const * m_pcName;
+    };
+    for (SCase const & Case :
+         {SCase{0x11, TSFalse, "W"}, SCase{0x48, TSFalse, "Num 8"}, SCase{0x48, TSTrue, "Up"},
+          SCase{0x1D, TSFalse, "Ctrl"}, SCase{0x1D, TSTrue, "Right Ctrl"}, SCase{0x58, TSFalse, "F12"},
+          SCase{0x00, TSFalse, ""}, SCase{0x59, TSFalse, ""}, SCase{0x11, TSTrue, ""}})
+        EXPECT_EQ(Name(Case.m_uScan, Case.m_bExtended, 64), Case.m_pcName) << Case.m_uScan << " " << Case.m_bExtended;
+    TSI32 iCount = -1;
+    EXPECT_EQ(Name(0x39, TSFalse, 3, &iCount), "Sp") << "cut to the buffer, with its zero";
+    EXPECT_EQ(iCount, 2);
+    TSWChar cUnused = 'x';
+    EXPECT_EQ(GetKeyNameTextW(0x110000, &cUnused, 0), 0) << "no room";
+    EXPECT_EQ(cUnused, 'x');
+    EXPECT_EQ(GetKeyNameTextW(0x110000, nullptr, 16), 0);
 }

@@ -3,8 +3,10 @@
 
 // A script admin for the game's tests: registered under the game's script
 // admin's name while it lives, it records every script call by name with its
-// entities and argument and answers 0 (an unbound script's answer).
+// entities and argument and answers 0 (an unbound script's answer), or the
+// answer the test set for that name.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,10 @@ public:
 
     TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
     {
-        m_arrCalls.push_back(
-            {a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "", a_pSelf, a_pOther, a_iParam});
-        return 0;
+        std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
+        m_arrCalls.push_back({strName, a_pSelf, a_pOther, a_iParam});
+        auto const itAnswer = m_mapAnswers.find(strName);
+        return itAnswer == m_mapAnswers.end() ? 0 : itAnswer->second;
     }
 
     struct SCall
@@ -42,7 +45,8 @@ public:
                 arrFound.push_back(Call);
         return arrFound;
     }
-    std::vector<SCall> m_arrCalls;
+    std::vector<SCall>         m_arrCalls;
+    std::map<std::string, int> m_mapAnswers;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_inputadmin.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/movement/ts_characteranimation.h"
@@ -14,8 +15,10 @@
 #include "game/session/ts_session.h"
 #include "platform/winsys/ts_winsys.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_testmovement.h"
 
 namespace
 {
@@ -24,24 +27,6 @@ namespace
     constexpr UINT g_uScanS     = 0x1F;
     constexpr UINT g_uScanE     = 0x12;
     constexpr UINT g_uScanShift = 0x2A;
-
-    // The movement component on a floor the test describes: the floor's
-    // height at a point, or no floor (NaN).
-    class CFloorMovement : public gCCharacterMovement_PS
-    {
-    public:
-        std::function<TSF32(bCVector const &)> m_Floor = [](bCVector const &) { return 0.0f; };
-
-        TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool) override
-        {
-            TSF32 const fFloor = m_Floor(a_vecPoint);
-            if (std::isnan(fFloor))
-                return TSFalse;
-            a_fDistance = a_vecPoint.GetY() - fFloor;
-            // A floor more than a step above is a wall: no ground there.
-            return a_fDistance >= -GetStepHeight();
-        }
-    };
 
     // A started new game whose player stands at the origin on the test's
     // floor, input through the window system's queue.
@@ -253,6 +238,155 @@ TEST_F(Movement, DoubleTapIsAQuickSecondPressOfTheLastReleasedKey)
         winsys::PostKeyUp(nullptr, 'S', g_uScanS);
         Frames(1, 0.05f);
     }
+}
+
+TEST_F(Movement, TheGameKeyScriptHearsEachActionAndAnAnswerOtherThanZeroConsumesIt)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    m_Scripts.m_mapAnswers["OnPlayerGameKeyPressed"] = 1;
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f) << "consumed: the character control never heard it";
+    auto const arrCalls = m_Scripts.Calls("OnPlayerGameKeyPressed");
+    ASSERT_EQ(arrCalls.size(), 5u) << "the press and four held events";
+    for (auto const & Call : arrCalls)
+    {
+        EXPECT_EQ(Call.pSelf, m_pPlayer);
+        EXPECT_EQ(Call.pOther, nullptr);
+        EXPECT_EQ(Call.iParam, 0);
+    }
+    EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32ActionKey, static_cast<TSU32>(gEActionKey_MoveForward));
+    EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32Kind, static_cast<TSU32>(gEActionKind_Held));
+
+    // Answer 0: the action goes on to the player.
+    m_Scripts.m_mapAnswers["OnPlayerGameKeyPressed"] = 0;
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), 5 * 8.0f, 0.01f);
+
+    // Paused, the other script is asked; a replaced script is asked by its
+    // new name.
+    m_pSession->Pause();
+    m_Scripts.m_arrCalls.clear();
+    Frames(2);
+    EXPECT_EQ(m_Scripts.Calls("OnPlayerGameKeyPressedPaused").size(), 2u);
+    EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
+    m_pSession->Resume();
+    m_pAdmin->SetActionKeyScript(eCScriptProxyScript(bCString("OnMyKeys")));
+    m_Scripts.m_arrCalls.clear();
+    Frames(1);
+    EXPECT_EQ(m_Scripts.Calls("OnMyKeys").size(), 1u);
+    EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+}
+
+TEST_F(Movement, TheCombatComponentHearsThePlayersActions)
+{
+    struct CRecordingCombat : public gCCombatSystem_PS
+    {
+        std::vector<gSAction> m_arrActions;
+        void                  OnAction(gSAction const & a_Action) override { m_arrActions.push_back(a_Action); }
+    };
+    auto * pCombat = new CRecordingCombat;
+    ASSERT_TRUE(m_pPlayer->AddPropertySet(pCombat));
+    pCombat->ReleaseReference(); // the player holds it
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    winsys::PostMouseButton(nullptr, winsys::EMouseButton_Left, winsys::EMouseAction_Down, 10, 10);
+    Frames(2);
+    winsys::PostMouseButton(nullptr, winsys::EMouseButton_Left, winsys::EMouseAction_Up, 10, 10);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    auto Has = [pCombat](TSU32 a_u32Key, TSU32 a_u32Kind)
+    {
+        for (gSAction const & Action : pCombat->m_arrActions)
+            if (Action.m_u32ActionKey == a_u32Key && Action.m_u32Kind == a_u32Kind)
+                return true;
+        return false;
+    };
+    for (TSU32 u32Kind : {gEActionKind_Pressed, gEActionKind_Held, gEActionKind_Released})
+    {
+        EXPECT_TRUE(Has(gEActionKey_MoveForward, u32Kind)) << u32Kind;
+        EXPECT_TRUE(Has(gEActionKey_PrimaryAction, u32Kind)) << u32Kind;
+    }
+}
+
+// The game started with a camera module the test controls.
+class MovementWithCamera : public Movement
+{
+protected:
+    CTestCameraAdmin m_Camera;
+};
+
+TEST_F(MovementWithCamera, TheCameraHearsActionsFirstAndItsSwitchesGateMovingAndTurning)
+{
+    ASSERT_EQ(gCCameraAdmin::GetInstance(), &m_Camera);
+    m_pMovement->SetForwardSpeedMax(400.0f);
+
+    // A free-fly camera that is not frozen takes the actions from the player
+    // (it still hears them); frozen, the player moves again.
+    m_Camera.m_bFreeFly = TSTrue;
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f);
+    ASSERT_EQ(m_Camera.m_arrActions.size(), 5u);
+    EXPECT_EQ(m_Camera.m_arrActions[0].m_u32Kind, static_cast<TSU32>(gEActionKind_Pressed));
+    EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty()) << "no script for the camera's actions";
+    m_Camera.m_bFrozen = TSTrue;
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), 40.0f, 0.01f);
+    m_Camera.m_bFreeFly = TSFalse;
+
+    // The camera type's switches.
+    m_Camera.m_bMove = TSFalse;
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), 40.0f, 0.01f) << "moves disabled";
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    winsys::PostKeyDown(nullptr, 'E', g_uScanE);
+    Frames(5);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 18.0f, 0.01f) << "turning still works";
+    m_Camera.m_bMove     = TSTrue;
+    m_Camera.m_bRotation = TSFalse;
+    Frames(5);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 18.0f, 0.01f) << "rotation disabled";
+    winsys::PostKeyUp(nullptr, 'E', g_uScanE);
+    Frames(1);
+    m_Camera.m_bRotation = TSTrue;
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand) << "the released key reached the player";
+}
+
+TEST_F(MovementWithCamera, InCameraSpaceTheKeysMoveAlongTheCameraAndTheCharacterFacesItsWay)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    m_Camera.LookAlong(90.0f); // the camera looks along +X
+    m_Camera.m_bMoveInCameraSpace = TSTrue;
+    // Right is the camera's right (-Z); the character turns to face it.
+    winsys::PostKeyDown(nullptr, 'D', 0x20);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'D', 0x20);
+    Frames(1);
+    EXPECT_NEAR(Position().GetZ(), -200.0f, 0.05f);
+    EXPECT_NEAR(Position().GetX(), 0.0f, 0.05f);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 180.0f, 0.01f);
+    EXPECT_NEAR(m_pPlayer->GetWorldMatrix().GetZAxis().GetZ(), -1.0f, 1e-4f) << "the entity faces its way";
+
+    // Turns in camera space: the moving character takes the camera's yaw and
+    // moves along its own forward.
+    m_Camera.m_bMoveInCameraSpace     = TSFalse;
+    m_Camera.m_bRotationInCameraSpace = TSTrue;
+    m_Camera.LookAlong(-90.0f);
+    bCVector const vecBefore = Position();
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), -90.0f, 0.01f);
+    EXPECT_NEAR(Position().GetX() - vecBefore.GetX(), -200.0f, 0.05f);
+    EXPECT_NEAR(Position().GetZ(), vecBefore.GetZ(), 0.05f);
+    // Standing, the character keeps its yaw whatever the camera does.
+    m_Camera.LookAlong(45.0f);
+    Frames(3);
+    EXPECT_NEAR(m_pMovement->GetYaw(), -90.0f, 0.01f);
 }
 
 TEST(ActionAdmin, OutOfRangeInputIsIgnored)

@@ -1,0 +1,453 @@
+// The character movement of a character that is not the player: goals, the
+// free-navigation jump, the additional velocity, the half-speed timer,
+// alignment, the ground and line-of-sight queries, and the mode-change
+// script; and the recording movement that the tests of what drives a
+// character use in its place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+#include "ts_testmovement.h"
+
+namespace
+{
+    bCQuaternion const g_quatNone(0.0f, 0.0f, 0.0f, 1.0f);
+
+    bCMotion Pose(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        return bCMotion(bCVector(a_fX, a_fY, a_fZ), g_quatNone);
+    }
+
+    // A started game with one character at the origin of a flat floor (y 0),
+    // running at 400 cm/s with a 50 cm step, stepped by the test.
+    class NpcMovement : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            ASSERT_NE(gCWorld::GetCurrentWorld(), nullptr);
+            m_pNpc = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_NE(m_pNpc, nullptr);
+            m_pMovement = new CFloorMovement;
+            ASSERT_TRUE(m_pNpc->AddPropertySet(m_pMovement));
+            m_pMovement->SetForwardSpeedMax(400.0f);
+            m_pMovement->SetStepHeight(50.0f);
+            Place(0.0f, 0.0f, 0.0f);
+        }
+        void Place(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+        {
+            bCMatrix matPose;
+            matPose.SetIdentity();
+            matPose.AccessTranslation() = bCVector(a_fX, a_fY, a_fZ);
+            m_pNpc->SetWorldMatrix(matPose);
+        }
+        void Steps(TSI32 a_iCount, TSF32 a_fSeconds = 0.1f)
+        {
+            for (TSI32 i = 0; i < a_iCount; ++i)
+                m_pMovement->Step(a_fSeconds);
+        }
+        bCVector Position() const { return m_pNpc->GetWorldPosition(); }
+
+        CGameSandbox      m_Game;
+        gCScriptAdmin     m_Scripts;
+        eCDynamicEntity * m_pNpc      = nullptr;
+        CFloorMovement *  m_pMovement = nullptr;
+    };
+
+    void ExpectNear(bCVector const & a_vecIs, bCVector const & a_vecWant, TSF32 a_fTolerance, char const * a_pcWhat)
+    {
+        EXPECT_NEAR(a_vecIs.GetX(), a_vecWant.GetX(), a_fTolerance) << a_pcWhat;
+        EXPECT_NEAR(a_vecIs.GetY(), a_vecWant.GetY(), a_fTolerance) << a_pcWhat;
+        EXPECT_NEAR(a_vecIs.GetZ(), a_vecWant.GetZ(), a_fTolerance) << a_pcWhat;
+    }
+} // namespace
+
+TEST_F(NpcMovement, ACharacterRunsToItsGoalStopsAtTheLastAndRunsOnThroughGoalsOnTheWay)
+{
+    EXPECT_TRUE(m_pMovement->GetGoalReached(false, true, false)) << "no goal counts as reached";
+    ExpectNear(m_pMovement->GetGoalPosition(), bCVector(0.0f, 0.0f, 0.0f), 0.0f, "no goal");
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 100.0f), TSFalse, TSTrue);
+    EXPECT_FALSE(m_pMovement->GetGoalReached(false, true, false));
+    Steps(2);
+    ExpectNear(Position(), bCVector(0.0f, 0.0f, 80.0f), 1e-3f, "two steps at 400 cm/s");
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+    ExpectNear(m_pMovement->GetLocalAniVelocity(), bCVector(0.0f, 0.0f, 400.0f), 1e-2f, "forward in its own space");
+    EXPECT_TRUE(m_pMovement->GetGoalReached(false, true, false)) << "within the goal radius";
+    EXPECT_FALSE(m_pMovement->GetGoalReached(false, true, true)) << "not exactly";
+    Steps(1);
+    ExpectNear(Position(), bCVector(0.0f, 0.0f, 100.0f), 1e-3f, "never past the goal");
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand) << "the last goal stops it";
+    EXPECT_TRUE(m_pMovement->GetGoalReached(true, true, true));
+
+    // A goal on the way: no stop there, and the latest goal stays the way's
+    // last one.
+    m_pMovement->SetGoalPose(Pose(100.0f, 0.0f, 100.0f), TSTrue, TSFalse);
+    Steps(3);
+    ExpectNear(Position(), bCVector(100.0f, 0.0f, 100.0f), 1e-3f, "on the way");
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << "runs on";
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f) << "faced its way";
+    ExpectNear(m_pMovement->GetLatestGoalPosition(), bCVector(0.0f, 0.0f, 100.0f), 0.0f, "latest unchanged");
+    EXPECT_FALSE(m_pMovement->GetGoalReached(true, true, false));
+    EXPECT_TRUE(m_pMovement->GetGoalReached(false, true, false));
+
+    // A goal that is no position is refused.
+    m_pMovement->SetGoalPose(Pose(NAN, 0.0f, 0.0f), TSFalse, TSTrue);
+    ExpectNear(m_pMovement->GetCurGoalPosition(), bCVector(100.0f, 0.0f, 100.0f), 0.0f, "kept");
+
+    // Every mode change ran the script with the character as self.
+    auto const arrCalls = m_Scripts.Calls("OnMovementModeChanged");
+    ASSERT_GE(arrCalls.size(), 3u);
+    for (auto const & Call : arrCalls)
+        EXPECT_EQ(Call.pSelf, m_pNpc);
+
+    // A settling stop makes the goal the position; a plain one drops it.
+    m_pMovement->SetGoalPose(Pose(500.0f, 0.0f, 100.0f), TSFalse, TSTrue);
+    Steps(1);
+    m_pMovement->StopMovement(TSTrue);
+    ExpectNear(m_pMovement->GetGoalPosition(), Position(), 0.0f, "settled");
+    EXPECT_TRUE(m_pMovement->GetGoalReached(false, false, true));
+    m_pMovement->StopMovement(TSFalse);
+    ExpectNear(m_pMovement->GetGoalPosition(), bCVector(0.0f, 0.0f, 0.0f), 0.0f, "no goal");
+}
+
+TEST_F(NpcMovement, GoalReachedCountsTheRadiusAndTheHeightAsAsked)
+{
+    struct SCase
+    {
+        bCVector     m_vecGoal;
+        TSBool       m_bIgnoreHeight, m_bExact, m_bReached;
+        char const * m_pcWhy;
+    };
+    SCase const arrCases[] = {
+        {bCVector(20.0f, 0.0f, 0.0f), TSTrue, TSFalse, TSTrue, "20 cm off"},
+        {bCVector(20.0f, 0.0f, 0.0f), TSTrue, TSTrue, TSFalse, "20 cm off, exact"},
+        {bCVector(0.5f, 0.0f, 0.0f), TSTrue, TSTrue, TSTrue, "half a cm off, exact"},
+        {bCVector(30.0f, 0.0f, 0.0f), TSTrue, TSFalse, TSFalse, "30 cm off"},
+        {bCVector(0.0f, 45.0f, 0.0f), TSFalse, TSFalse, TSTrue, "within the step height above"},
+        {bCVector(0.0f, 200.0f, 0.0f), TSFalse, TSFalse, TSFalse, "a floor above"},
+        {bCVector(0.0f, 200.0f, 0.0f), TSTrue, TSFalse, TSTrue, "a floor above, height ignored"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_pMovement->SetGoalPose(bCMotion(Case.m_vecGoal, g_quatNone), TSFalse, TSTrue);
+        EXPECT_EQ(m_pMovement->GetGoalReached(false, Case.m_bIgnoreHeight, Case.m_bExact), Case.m_bReached)
+            << Case.m_pcWhy;
+        EXPECT_EQ(m_pMovement->GetGoalReached(true, Case.m_bIgnoreHeight, Case.m_bExact), Case.m_bReached)
+            << Case.m_pcWhy << " (latest)";
+    }
+}
+
+TEST_F(NpcMovement, HalfSpeedTimerHalvesTheSpeedWhileItRuns)
+{
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    m_pMovement->SetHalfSpeedTimer(0.2f);
+    Steps(2);
+    EXPECT_NEAR(Position().GetZ(), 40.0f, 1e-3f) << "two steps at half speed";
+    Steps(1);
+    EXPECT_NEAR(Position().GetZ(), 80.0f, 1e-3f) << "full speed after it";
+    for (TSF32 fBad : {-1.0f, NAN, INFINITY})
+    {
+        m_pMovement->SetHalfSpeedTimer(fBad);
+        EXPECT_EQ(m_pMovement->GetHalfSpeedTimer(), 0.0f) << fBad;
+    }
+}
+
+TEST_F(NpcMovement, AdditionalVelocityRampsHoldsAndFadesHorizontallyAndClimbingEndsIt)
+{
+    // 0.2 s up, 0.2 s held, 0.2 s down at 100 cm/s: 40 cm in all, the mean
+    // of the ramp in each 0.1 s step.
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 50.0f, 0.0f), 0.2f, 0.2f, 0.2f);
+    ASSERT_TRUE(m_pMovement->HasAdditionalMovementVelo());
+    TSF32 const arrSteps[] = {2.5f, 7.5f, 10.0f, 10.0f, 7.5f, 2.5f};
+    TSF32       fX         = 0.0f;
+    for (TSF32 fStep : arrSteps)
+    {
+        Steps(1);
+        fX += fStep;
+        EXPECT_NEAR(Position().GetX(), fX, 1e-3f);
+        EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f) << "horizontal only";
+    }
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo());
+    Steps(1);
+    EXPECT_NEAR(Position().GetX(), 40.0f, 1e-3f) << "over";
+
+    // A new one replaces the running one; a climb ends it at once.
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.0f, 1.0f, 0.0f);
+    m_pMovement->SetAdditionalMovementVelo(bCVector(0.0f, 0.0f, 100.0f), 0.0f, 1.0f, 0.0f);
+    Steps(1);
+    EXPECT_NEAR(Position().GetX(), 40.0f, 1e-3f);
+    EXPECT_NEAR(Position().GetZ(), 10.0f, 1e-3f);
+    m_pMovement->SetMovementMode(gECharMovementMode_JumpUp);
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo());
+    // Refused: none starts in a climb, nor with a bad time or velocity.
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo()) << "mode 7";
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    for (TSF32 fBad : {-0.1f, NAN})
+    {
+        m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), fBad, 1.0f, 0.0f);
+        EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo()) << fBad;
+    }
+    m_pMovement->SetAdditionalMovementVelo(bCVector(NAN, 0.0f, 0.0f), 0.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo());
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo()) << "no time at all";
+}
+
+TEST_F(NpcMovement, AFreeNavigationJumpFollowsItsPosesThenRunsOnOrFalls)
+{
+    EXPECT_FALSE(m_pMovement->ActivateFreeNavigationJump(bTValArray<bCMotion>()));
+    EXPECT_FALSE(m_pMovement->IsInFreeNavigationJump());
+    bTValArray<bCMotion> arrPoses;
+    arrPoses.Add(Pose(0.0f, 30.0f, 40.0f)); // 50 cm away
+    arrPoses.Add(Pose(0.0f, 30.0f, 100.0f));
+    ASSERT_TRUE(m_pMovement->ActivateFreeNavigationJump(arrPoses));
+    EXPECT_TRUE(m_pMovement->IsInFreeNavigationJump());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Jump);
+    Steps(1, 0.1f); // 40 cm of the first 50
+    ExpectNear(Position(), bCVector(0.0f, 24.0f, 32.0f), 1e-3f, "in the air, no fall");
+    Steps(1, 0.1f); // 10 cm to the first pose, 30 cm towards the second
+    ExpectNear(Position(), bCVector(0.0f, 30.0f, 70.0f), 1e-3f, "through the first pose");
+    Steps(1, 0.1f);
+    EXPECT_FALSE(m_pMovement->IsInFreeNavigationJump());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << "landed within the step height";
+    Steps(1, 0.1f);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f) << "on the floor";
+
+    // A jump that ends above no floor falls.
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    arrPoses.RemoveAll();
+    arrPoses.Add(Pose(0.0f, 0.0f, 110.0f));
+    ASSERT_TRUE(m_pMovement->ActivateFreeNavigationJump(arrPoses));
+    Steps(2, 0.1f);
+    EXPECT_TRUE(m_pMovement->IsFalling());
+}
+
+TEST_F(NpcMovement, AStandingCharacterFacesItsLookAtOrItsTargetAndClearingTheTargetStopsIt)
+{
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pOther, nullptr);
+    bCMatrix matOther;
+    matOther.SetIdentity();
+    matOther.AccessTranslation() = bCVector(-100.0f, 0.0f, 0.0f);
+    pOther->SetWorldMatrix(matOther);
+
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    Steps(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f);
+    m_pMovement->SetAlignmentTarget(pOther, TSFalse);
+    ExpectNear(m_pMovement->GetAlignmentLookAt(), bCVector(0.0f, 0.0f, 0.0f), 0.0f, "a target clears the look-at");
+    EXPECT_EQ(m_pMovement->GetAlignmentTarget(), pOther);
+    Steps(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), -90.0f, 1e-3f) << "faces the target";
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 1.0f), TSFalse);
+    EXPECT_EQ(m_pMovement->GetAlignmentTarget(), nullptr) << "a look-at clears the target";
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSTrue);
+    ExpectNear(m_pMovement->GetAlignmentLookAt(), bCVector(0.0f, 0.0f, 1.0f), 0.0f, "zero and keep: kept");
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+    ExpectNear(m_pMovement->GetAlignmentLookAt(), bCVector(0.0f, 0.0f, 0.0f), 0.0f, "zero: cleared");
+
+    // Clearing the target with stop set stops a standing character (the
+    // recording movement sees the base's call in order).
+    CRecordingMovement Recorder;
+    Recorder.SetAlignmentTarget(pOther, TSTrue);
+    Recorder.SetAlignmentTarget(nullptr, TSFalse);
+    Recorder.SetAlignmentTarget(pOther, TSTrue);
+    Recorder.SetAlignmentTarget(nullptr, TSTrue);
+    Recorder.SetAlignmentTarget(nullptr, TSTrue);
+    EXPECT_EQ(Recorder.Names(),
+              (std::vector<std::string>{"SetAlignmentTarget", "SetAlignmentTarget", "SetAlignmentTarget",
+                                        "SetAlignmentTarget", "StopMovement", "SetAlignmentTarget"}))
+        << "only clearing a target that was there, with stop, stops";
+    ASSERT_EQ(Recorder.Commands("StopMovement").size(), 1u);
+    EXPECT_FALSE(Recorder.Commands("StopMovement")[0].m_bFirst);
+}
+
+TEST_F(NpcMovement, GroundLineOfSightAndTheWayToAGoal)
+{
+    // Ground below 40 cm: standing there; no ground: falling.
+    TSF32 fDistance = -1.0f;
+    EXPECT_EQ(m_pMovement->GetMovementModeAtPosition(bCVector(0.0f, 40.0f, 0.0f), &fDistance),
+              gECharMovementMode_Stand);
+    EXPECT_NEAR(fDistance, 40.0f, 1e-4f);
+    EXPECT_EQ(m_pMovement->GetMovementModeAtPosition(bCVector(0.0f, 80.0f, 0.0f), nullptr), gECharMovementMode_Fall)
+        << "deeper than a step";
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetX() > 500.0f ? NAN : 0.0f; };
+    EXPECT_EQ(m_pMovement->GetMovementModeAtPosition(bCVector(600.0f, 0.0f, 0.0f), nullptr), gECharMovementMode_Fall);
+
+    gSWayDescription Way;
+    EXPECT_TRUE(m_pMovement->CanWalkToGoal(Pose(300.0f, 20.0f, 400.0f), nullptr, Way, TSFalse));
+    EXPECT_NEAR(Way.m_fDistance, 500.0f, 1e-3f);
+    EXPECT_NEAR(Way.m_fHeight, 20.0f, 1e-4f);
+    EXPECT_EQ(Way.m_enuMode, gECharMovementMode_Stand);
+    EXPECT_FALSE(m_pMovement->CanWalkToGoal(Pose(600.0f, 0.0f, 0.0f), nullptr, Way, TSFalse)) << "no ground there";
+    EXPECT_EQ(Way.m_enuMode, gECharMovementMode_Fall);
+
+    EXPECT_FALSE(m_pMovement->IsFreeLOSAndSurrounding(static_cast<eCEntity const *>(nullptr), TSFalse)) << "no target";
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_TRUE(m_pMovement->IsFreeLOSAndSurrounding(pOther, TSFalse)) << "nothing in between";
+}
+
+TEST_F(NpcMovement, ASpatialStateMarkedUninitedIsSearchedAgain)
+{
+    Place(0.0f, 30.0f, 0.0f);
+    m_pMovement->MarkSpatialStateAsUninited(TSFalse);
+    EXPECT_FALSE(m_pMovement->IsSpatialStateInited());
+    EXPECT_NEAR(Position().GetY(), 30.0f, 1e-4f) << "not yet";
+    m_pMovement->SetKinematicTestMode(TSTrue); // only the search places it
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f);
+    Place(0.0f, 20.0f, 0.0f);
+    m_pMovement->MarkSpatialStateAsUninited(TSTrue);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f) << "at once";
+}
+
+TEST_F(NpcMovement, TheGroundOperationsFindPlaceAndStandOnTheFloor)
+{
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetX() > 500.0f ? NAN : 10.0f; };
+    Place(0.0f, 300.0f, 0.0f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 10.0f, 1e-4f);
+    EXPECT_NEAR(m_pMovement->GetDistanceToGround(), 290.0f, 1e-4f);
+    m_pMovement->SetGroundBias(5.0f);
+    ASSERT_TRUE(m_pMovement->PutToGround());
+    EXPECT_NEAR(Position().GetY(), 15.0f, 1e-4f) << "the floor plus the bias";
+    ASSERT_TRUE(m_pMovement->PlaceOnGround(bCVector(0.0f, 2.0f, 0.0f), TSTrue));
+    EXPECT_NEAR(Position().GetY(), 17.0f, 1e-4f);
+    ExpectNear(m_pMovement->GetGoalPosition(), Position(), 0.0f, "stopped where it was placed");
+    m_pMovement->SetGroundBias(NAN);
+    EXPECT_EQ(m_pMovement->GetGroundBias(), 0.0f);
+
+    // No ground: nothing moves, the floor is the character's own height.
+    Place(600.0f, 300.0f, 0.0f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 300.0f, 1e-4f);
+    EXPECT_LT(m_pMovement->GetDistanceToGround(), 0.0f);
+    EXPECT_FALSE(m_pMovement->PutToGround());
+    EXPECT_NEAR(Position().GetY(), 300.0f, 1e-4f);
+    EXPECT_TRUE(m_pMovement->CanStandAtPose(Pose(0.0f, 40.0f, 0.0f)));
+    EXPECT_FALSE(m_pMovement->CanStandAtPose(Pose(0.0f, 100.0f, 0.0f))) << "deeper than a step";
+    EXPECT_FALSE(m_pMovement->CanStandAtPose(Pose(600.0f, 10.0f, 0.0f))) << "no ground";
+}
+
+TEST_F(NpcMovement, ClimbModesFollowTheLedgeHeightAhead)
+{
+    struct SCase
+    {
+        TSF32       m_fLedge; // height of the floor from 30 cm ahead
+        gEClimbMode m_enuMode;
+    };
+    SCase const arrCases[] = {{0.0f, gEClimbMode_None},        {40.0f, gEClimbMode_None},
+                              {100.0f, gEClimbMode_Standard1}, {150.0f, gEClimbMode_Standard2},
+                              {220.0f, gEClimbMode_High},      {400.0f, gEClimbMode_None}};
+    for (SCase const & Case : arrCases)
+    {
+        TSF32 const fLedge   = Case.m_fLedge;
+        m_pMovement->m_Floor = [fLedge](bCVector const & a_vecPoint)
+        { return a_vecPoint.GetZ() >= 30.0f ? fLedge : 0.0f; };
+        EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), Case.m_enuMode) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbMode(), Case.m_enuMode) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbEdgeDetected(), Case.m_enuMode != gEClimbMode_None) << fLedge;
+        EXPECT_EQ(m_pMovement->GetLastClimbTestReport().m_iResult, static_cast<TSI32>(Case.m_enuMode)) << fLedge;
+        if (Case.m_enuMode != gEClimbMode_None)
+        {
+            EXPECT_NEAR(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetY(), fLedge, 1e-3f);
+            EXPECT_GT(m_pMovement->GetLastCTRClimbFlightDuration(), 0.0f);
+        }
+    }
+    // The direction is taken from the facing: the ledge is behind.
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() <= -30.0f ? 100.0f : 0.0f; };
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), gEClimbMode_None);
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Backward), gEClimbMode_Standard1);
+}
+
+TEST_F(NpcMovement, JumpsStartOnlyFromFixedGroundAndEndOnLanding)
+{
+    struct SCase
+    {
+        gECharMovementMode m_enuMode;
+        TSBool             m_bCanJump;
+    };
+    for (SCase const & Case : {SCase{gECharMovementMode_Stand, TSTrue}, SCase{gECharMovementMode_Run, TSTrue},
+                               SCase{gECharMovementMode_Jump, TSFalse}, SCase{gECharMovementMode_JumpUp, TSFalse},
+                               SCase{gECharMovementMode_Fall, TSFalse}, SCase{gECharMovementMode_Slide, TSFalse}})
+    {
+        m_pMovement->SetMovementMode(Case.m_enuMode);
+        EXPECT_EQ(m_pMovement->CanJump(), Case.m_bCanJump) << Case.m_enuMode;
+        EXPECT_EQ(m_pMovement->DetectJumpMode(gEDirection_None), Case.m_bCanJump ? 1 : 0) << Case.m_enuMode;
+    }
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    ASSERT_EQ(m_pMovement->DetectJumpMode(gEDirection_Forward), 1);
+    EXPECT_GT(m_pMovement->GetLastJTRJumpFlightDuration(), 0.0f);
+    EXPECT_FALSE(m_pMovement->HasReachedJumpEnd());
+    m_pMovement->SetMovementMode(gECharMovementMode_Jump);
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->HasReachedJumpEnd()) << "on the ground again";
+}
+
+namespace
+{
+    std::vector<std::string> g_arrLogLines;
+    TSBool RecordLine(bEMessageTypes, char const * a_pcText, char const *, std::uintptr_t, char const *, TSI32, TSI32)
+    {
+        if (a_pcText)
+            g_arrLogLines.push_back(a_pcText);
+        return TSTrue;
+    }
+    TSI32 StuckLines()
+    {
+        TSI32 iCount = 0;
+        for (std::string const & strLine : g_arrLogLines)
+            iCount +=
+                strLine.find("C: character ") == 0 && strLine.find(" got stuck at position (") != std::string::npos;
+        return iCount;
+    }
+} // namespace
+
+TEST_F(NpcMovement, ACharacterThatMakesNoHeadwayToItsGoalIsReportedStuckOnce)
+{
+    g_arrLogLines.clear();
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
+    // Running freely to a far goal: never stuck.
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 5000.0f), TSFalse, TSTrue);
+    Steps(30);
+    EXPECT_FALSE(m_pMovement->IsStuck());
+    // Held in place: stuck after two seconds, reported once.
+    m_pMovement->SetDisableTranslation(TSTrue);
+    Steps(19);
+    EXPECT_FALSE(m_pMovement->IsStuck()) << "1.9 s";
+    Steps(2);
+    EXPECT_TRUE(m_pMovement->IsStuck());
+    Steps(30);
+    EXPECT_EQ(StuckLines(), 1);
+    EXPECT_NE(std::find_if(g_arrLogLines.begin(), g_arrLogLines.end(),
+                           [](std::string const & a_strLine)
+                           { return a_strLine.find("(0.000000/0.000000/1200.000000)") != std::string::npos; }),
+              g_arrLogLines.end())
+        << "the position where it stopped";
+    // Moving again ends it; reaching the goal is no headway problem.
+    m_pMovement->SetDisableTranslation(TSFalse);
+    Steps(1);
+    EXPECT_FALSE(m_pMovement->IsStuck());
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1300.0f), TSFalse, TSTrue);
+    Steps(40);
+    EXPECT_FALSE(m_pMovement->IsStuck()) << "standing at its goal";
+    EXPECT_EQ(StuckLines(), 1);
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+}

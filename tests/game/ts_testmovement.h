@@ -1,0 +1,192 @@
+#ifndef TS_TESTMOVEMENT_H_INCLUDED
+#define TS_TESTMOVEMENT_H_INCLUDED
+
+// Character movement components for the game's tests:
+//   - CFloorMovement: the real movement over a floor the test describes (the
+//     floor's height at a point, NaN for none; a floor more than a step
+//     above is a wall);
+//   - CRecordingMovement: a movement whose answers are fields the test sets
+//     and whose commands are recorded in order, for the tests of what drives
+//     a character (navigation, scripts, combat). Its movement mode is the
+//     real one (SetMovementMode is recorded and then carried out), so that
+//     IsInMovingState and the mode-change script still follow it.
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/movement/ts_charactermovement_ps.h"
+
+class CFloorMovement : public gCCharacterMovement_PS
+{
+public:
+    std::function<TSF32(bCVector const &)> m_Floor = [](bCVector const &) { return 0.0f; };
+
+    TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool) override
+    {
+        TSF32 const fFloor = m_Floor(a_vecPoint);
+        if (std::isnan(fFloor))
+            return TSFalse;
+        a_fDistance = a_vecPoint.GetY() - fFloor;
+        return a_fDistance >= -GetStepHeight();
+    }
+};
+
+class CRecordingMovement : public gCCharacterMovement_PS
+{
+public:
+    // One recorded command: its name and its arguments.
+    struct SCommand
+    {
+        std::string           m_strName;
+        bCMotion              m_Pose;
+        TSBool                m_bFirst  = TSFalse;
+        TSBool                m_bSecond = TSFalse;
+        TSF32                 m_fValue  = 0.0f;
+        gECharMovementMode    m_enuMode = gECharMovementMode_None;
+        bCVector              m_vecValue{0.0f, 0.0f, 0.0f};
+        eCEntity const *      m_pEntity = nullptr;
+        std::vector<bCMotion> m_arrPoses;
+    };
+
+    // --- answers --------------------------------------------------------------------------------
+    TSBool           m_bGoalReachedLatest  = TSTrue; // GetGoalReached(true, ...)
+    TSBool           m_bGoalReachedCurrent = TSTrue; // GetGoalReached(false, ...)
+    bCVector         m_vecGoal{0.0f, 0.0f, 0.0f};
+    bCVector         m_vecLatestGoal{0.0f, 0.0f, 0.0f};
+    bCVector         m_vecCurGoal{0.0f, 0.0f, 0.0f};
+    bCQuaternion     m_quatLatestGoal{0.0f, 0.0f, 0.0f, 1.0f};
+    bCVector         m_vecAniVelocity{0.0f, 0.0f, 0.0f};
+    TSBool           m_bProcessing    = TSFalse;
+    TSBool           m_bPlayerControl = TSFalse;
+    TSBool           m_bSelfControl   = TSFalse;
+    TSBool           m_bFloorFixedNow = TSTrue;
+    TSBool           m_bFreeLOS       = TSTrue;
+    TSBool           m_bCanWalk       = TSTrue;
+    gSWayDescription m_Way;
+    // The mode at a position: the callback's answer, else the field.
+    gECharMovementMode                                  m_enuModeAtPosition = gECharMovementMode_Stand;
+    std::function<gECharMovementMode(bCVector const &)> m_ModeAt;
+    // The ground: the distances the probes answer in turn (NaN: no ground),
+    // then the callback, then 0.
+    std::vector<TSF32>                     m_arrGroundProbes;
+    std::function<TSF32(bCVector const &)> m_Ground;
+
+    std::vector<SCommand> m_arrCommands;
+    std::vector<bCVector> m_arrGroundQueries;
+
+    // The recorded commands of that name.
+    std::vector<SCommand> Commands(char const * a_pcName) const
+    {
+        std::vector<SCommand> arrFound;
+        for (SCommand const & Command : m_arrCommands)
+            if (Command.m_strName == a_pcName)
+                arrFound.push_back(Command);
+        return arrFound;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> arrNames;
+        for (SCommand const & Command : m_arrCommands)
+            arrNames.push_back(Command.m_strName);
+        return arrNames;
+    }
+
+    // --- queries --------------------------------------------------------------------------------
+    TSBool GetGoalReached(TSBool a_bLatest, TSBool, TSBool) const override
+    {
+        return a_bLatest ? m_bGoalReachedLatest : m_bGoalReachedCurrent;
+    }
+    bCVector             GetGoalPosition() const override { return m_vecGoal; }
+    bCVector const &     GetLatestGoalPosition() const override { return m_vecLatestGoal; }
+    bCQuaternion const & GetLatestGoalRotation() const override { return m_quatLatestGoal; }
+    bCVector const &     GetCurGoalPosition() const override { return m_vecCurGoal; }
+    bCVector             GetLocalAniVelocity() const override { return m_vecAniVelocity; }
+    TSBool               GetIsProcessing() const override { return m_bProcessing; }
+    TSBool               GetMovementIsControledByPlayer() const override { return m_bPlayerControl; }
+    TSBool               GetMovementIsSelfControled() const override { return m_bSelfControl; }
+    TSBool               IsFloorFixed() const override { return m_bFloorFixedNow; }
+    gECharMovementMode   GetMovementModeAtPosition(bCVector const & a_vecPoint, TSF32 *) override
+    {
+        return m_ModeAt ? m_ModeAt(a_vecPoint) : m_enuModeAtPosition;
+    }
+    TSBool IsFreeLOSAndSurrounding(eCEntity const *, TSBool) override { return m_bFreeLOS; }
+    TSBool IsFreeLOSAndSurrounding(bCVector const &, bCVector const &, TSBool, eCEntity const *) override
+    {
+        return m_bFreeLOS;
+    }
+    TSBool CanWalkToGoal(bCMotion const &, eCEntity const *, gSWayDescription & a_Way, TSBool) override
+    {
+        a_Way = m_Way;
+        return m_bCanWalk;
+    }
+    TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool) override
+    {
+        std::size_t const uIndex = m_arrGroundQueries.size();
+        m_arrGroundQueries.push_back(a_vecPoint);
+        TSF32 const fDistance = uIndex < m_arrGroundProbes.size() ? m_arrGroundProbes[uIndex]
+                                : m_Ground                        ? m_Ground(a_vecPoint)
+                                                                  : 0.0f;
+        if (std::isnan(fDistance))
+            return TSFalse;
+        a_fDistance = fDistance;
+        return TSTrue;
+    }
+
+    // --- commands -------------------------------------------------------------------------------
+    void SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest) override
+    {
+        SCommand Command{"SetGoalPose"};
+        Command.m_Pose    = a_Pose;
+        Command.m_bFirst  = a_bOnTheWay;
+        Command.m_bSecond = a_bLatest;
+        m_arrCommands.push_back(Command);
+    }
+    void SetMovementMode(gECharMovementMode a_enuMode) override
+    {
+        SCommand Command{"SetMovementMode"};
+        Command.m_enuMode = a_enuMode;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::SetMovementMode(a_enuMode);
+    }
+    void StopMovement(TSBool a_bSettle) override
+    {
+        SCommand Command{"StopMovement"};
+        Command.m_bFirst = a_bSettle;
+        m_arrCommands.push_back(Command);
+    }
+    void SetHalfSpeedTimer(TSF32 a_fSeconds) override
+    {
+        SCommand Command{"SetHalfSpeedTimer"};
+        Command.m_fValue = a_fSeconds;
+        m_arrCommands.push_back(Command);
+    }
+    TSBool ActivateFreeNavigationJump(bTValArray<bCMotion> const & a_arrPoses) override
+    {
+        SCommand Command{"ActivateFreeNavigationJump"};
+        for (TSI32 i = 0; i < a_arrPoses.GetCount(); ++i)
+            Command.m_arrPoses.push_back(a_arrPoses[i]);
+        m_arrCommands.push_back(Command);
+        return a_arrPoses.GetCount() > 0;
+    }
+    // Recorded, then carried out (the base keeps the look-at and target).
+    void SetAlignmentLookAt(bCVector const & a_vecDirection, TSBool a_bKeep) override
+    {
+        SCommand Command{"SetAlignmentLookAt"};
+        Command.m_vecValue = a_vecDirection;
+        Command.m_bFirst   = a_bKeep;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::SetAlignmentLookAt(a_vecDirection, a_bKeep);
+    }
+    void SetAlignmentTarget(eCEntity const * a_pTarget, TSBool a_bStop) override
+    {
+        SCommand Command{"SetAlignmentTarget"};
+        Command.m_pEntity = a_pTarget;
+        Command.m_bFirst  = a_bStop;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::SetAlignmentTarget(a_pTarget, a_bStop);
+    }
+};
+
+#endif
