@@ -10,7 +10,8 @@
 //     system layer, and the sector "K4_Startup_Village" whose dynamic layer
 //     holds a few named entities in a row;
 //   - "World": its sector list and its system sector with an empty layer;
-//   - the player's template "PC_Hero".
+//   - the player's template "PC_Hero";
+//   - the compiled sample sound that the village's fountain plays.
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -21,5 +22,9 @@ bool g_WriteSampleWorld();
 // The names the sample's entities carry, in their layer's order.
 extern char const * const g_arrSampleEntityNames[];
 extern int const          g_iSampleEntityCount;
+// The sample sound (a compiled sound file below data/compiled/sounds) and
+// the village entity that plays it in a loop through an audio emitter.
+extern char const * const g_pcSampleSoundName;
+extern char const * const g_pcSampleSoundPath;
 
 #endif
