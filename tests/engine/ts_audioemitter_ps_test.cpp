@@ -6,6 +6,7 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
 #include "ts_soundtesting.h"
@@ -62,6 +63,76 @@ namespace
         }
 
         eCDynamicEntity * m_pEntity = nullptr;
+    };
+
+    // Box and sphere gizmos that note what they are asked to draw and pick,
+    // installed as the shared instances for a test.
+    class CRecordingBox : public eCGizmoTranslateAndScaleBox
+    {
+    public:
+        void RenderAlpha(bCMatrix const & a_matGizmo) override { m_arrAlpha.push_back(a_matGizmo); }
+        void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override
+        {
+            m_arrShapes.push_back({a_matGizmo, a_u32Colour, GetBox(), GetScaling()});
+        }
+        TSBool Pick(bCMatrix const &, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            ++m_iPicks;
+            return m_bHit;
+        }
+
+        struct SShape
+        {
+            bCMatrix matGizmo;
+            TSU32    u32Colour;
+            bCBox    Box;
+            TSF32    fScaling;
+        };
+        std::vector<bCMatrix> m_arrAlpha;
+        std::vector<SShape>   m_arrShapes;
+        TSI32                 m_iPicks = 0;
+        TSBool                m_bHit   = TSFalse;
+    };
+
+    class CRecordingSphere : public eCGizmoTranslateAndScaleSphere
+    {
+    public:
+        void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override
+        {
+            m_arrColours.push_back(a_u32Colour);
+            m_arrSpheres.push_back(GetSphere());
+            m_arrMatrices.push_back(a_matGizmo);
+        }
+        std::vector<TSU32>    m_arrColours;
+        std::vector<bCSphere> m_arrSpheres;
+        std::vector<bCMatrix> m_arrMatrices;
+    };
+
+    // The emitter fixture with the recording gizmos installed; the editor's
+    // switches are put back at the end.
+    class AudioEmitterEditing : public AudioEmitter
+    {
+    protected:
+        void SetUp() override
+        {
+            AudioEmitter::SetUp();
+            m_pOldBox    = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, &m_Box);
+            m_pOldSphere = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleSphere, &m_Sphere);
+        }
+        void TearDown() override
+        {
+            eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, m_pOldBox);
+            eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleSphere, m_pOldSphere);
+            eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+            eCGizmoBase::SetTransformSpace(eETransformSpace_Local);
+            eCAudioEmitter_PS::SetRenderDebug(TSFalse);
+            AudioEmitter::TearDown();
+        }
+
+        CRecordingBox    m_Box;
+        CRecordingSphere m_Sphere;
+        eCGizmoBase *    m_pOldBox    = nullptr;
+        eCGizmoBase *    m_pOldSphere = nullptr;
     };
 } // namespace
 
@@ -379,4 +450,80 @@ TEST_F(AudioEmitter, TheGizmoTakesTheBoxAndGivesItBackUnchanged)
     eSGizmoPickInfo       Info;
     eSRayIntersectionDesc Ray;
     EXPECT_FALSE(pEmitter->PickGizmo(Ray, nullptr, 0));
+}
+
+TEST_F(AudioEmitterEditing, TheGizmoScaleGrowsWithTheDistanceFromTheCamera)
+{
+    eCAudioEmitter_PS * pEmitter = NewEmitter("hum", bCVector(0.0f, 0.0f, 1000.0f));
+    EXPECT_EQ(pEmitter->GetGizmoScaling(nullptr), 1.0f);
+    eCCameraBase Camera;
+    Camera.AccessViewMatrix().SetIdentity();
+    EXPECT_FLOAT_EQ(pEmitter->GetGizmoScaling(&Camera), 2.0f);
+
+    // Without a parent, the parent's frame is the world's at the entity.
+    bCMatrix matParent, matWorld;
+    eCGizmoBase::SetTransformSpace(eETransformSpace_Parent);
+    pEmitter->GetGizmoTrafoSpaceWorldMatrix(nullptr, matParent);
+    eCGizmoBase::SetTransformSpace(eETransformSpace_World);
+    pEmitter->GetGizmoTrafoSpaceWorldMatrix(nullptr, matWorld);
+    EXPECT_EQ(matParent, matWorld);
+    EXPECT_EQ(matWorld.GetTranslation(), bCVector(0.0f, 0.0f, 1000.0f));
+}
+
+TEST_F(AudioEmitterEditing, TheEditingGizmoDrawsAndPicksTheBoxOnlyWhileEmitterGizmosAreOn)
+{
+    eCAudioEmitter_PS * pEmitter = NewEmitter("hum", bCVector(10.0f, 0.0f, 0.0f));
+    pEmitter->AccessBoxShape()   = bCBox(bCVector(-5.0f), bCVector(5.0f));
+    pEmitter->RenderGizmo(nullptr, 0);
+    ASSERT_EQ(m_Box.m_arrShapes.size(), 1u);
+    EXPECT_EQ(m_Box.m_arrShapes[0].u32Colour, 0x3F999900u);
+    EXPECT_EQ(m_Box.m_arrShapes[0].Box.GetMax(), bCVector(5.0f));
+    EXPECT_EQ(m_Box.m_arrShapes[0].fScaling, 1.0f);
+    ASSERT_EQ(m_Box.m_arrAlpha.size(), 1u);
+    EXPECT_EQ(m_Box.m_arrAlpha[0].GetTranslation(), bCVector(10.0f, 0.0f, 0.0f));
+
+    eSRayIntersectionDesc Ray;
+    eSGizmoPickInfo       Info;
+    EXPECT_FALSE(pEmitter->PickGizmo(Ray, &Info, 0)) << "the gizmo missed";
+    m_Box.m_bHit = TSTrue;
+    EXPECT_FALSE(pEmitter->PickGizmo(Ray, nullptr, 0));
+    EXPECT_EQ(m_Box.m_iPicks, 1) << "no record, no question to the gizmo";
+    ASSERT_TRUE(pEmitter->PickGizmo(Ray, &Info, 0));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TranslateAndScaleBox);
+    EXPECT_EQ(static_cast<eCEntity *>(Info.m_Entity), m_pEntity);
+    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_AudioEmitter);
+
+    eCGizmoBase::EnableGizmoForPropertySets(TSFalse);
+    pEmitter->RenderGizmo(nullptr, 0);
+    EXPECT_FALSE(pEmitter->PickGizmo(Ray, &Info, 0));
+    EXPECT_FALSE(pEmitter->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+    EXPECT_EQ(m_Box.m_arrShapes.size(), 1u);
+    EXPECT_EQ(m_Box.m_iPicks, 2);
+}
+
+TEST_F(AudioEmitterEditing, TheDebugDisplayShowsTheBoxAndWhereTheSoundPlays)
+{
+    eCAudioEmitter_PS * pEmitter = NewEmitter("hum", bCVector(100.0f, 0.0f, 0.0f));
+    pEmitter->OnRenderDebug();
+    eCAudioEmitter_PS::SetRenderDebug(TSTrue);
+    pEmitter->OnRenderDebug();
+    EXPECT_TRUE(m_Box.m_arrShapes.empty());
+    EXPECT_TRUE(m_Sphere.m_arrColours.empty()) << "a point emitter that never played draws nothing";
+
+    pEmitter->AccessShape()       = eEAudioEmitterShape_Box;
+    pEmitter->AccessBoxShape()    = bCBox(bCVector(-50.0f), bCVector(50.0f));
+    pEmitter->AccessMinDistance() = 250.0f;
+    FMOD_VECTOR const Listener    = {400.0f, 0.0f, 0.0f};
+    ASSERT_EQ(Library()->set3DListenerAttributes(0, &Listener, nullptr, nullptr, nullptr), FMOD_OK);
+    Frame(*pEmitter);
+    pEmitter->OnRenderDebug();
+    ASSERT_EQ(m_Box.m_arrShapes.size(), 1u);
+    EXPECT_EQ(m_Box.m_arrShapes[0].u32Colour, 0x9F999900u);
+    EXPECT_EQ(m_Box.m_arrShapes[0].fScaling, 1.0f);
+    EXPECT_EQ(m_Box.m_arrShapes[0].matGizmo, m_pEntity->GetWorldMatrix());
+    ASSERT_EQ(m_Sphere.m_arrColours.size(), 1u);
+    EXPECT_EQ(m_Sphere.m_arrColours[0], 0x9F009999u);
+    // The sound plays at the box's face nearest the listener, 50 in front of the entity.
+    EXPECT_EQ(m_Sphere.m_arrSpheres[0].GetPosition(), bCVector(50.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Sphere.m_arrSpheres[0].GetRadius(), 250.0f);
 }

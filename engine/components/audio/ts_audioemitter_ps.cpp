@@ -701,4 +701,15 @@ void eCAudioEmitter_PS::OnRenderDebug()
             pGizmo->RenderShape(pEntity->GetWorldMatrix(), ms_u32DebugBoxColour);
         }
     }
+    // Where the sound plays, relative to the entity, as big as MinDistance.
+    if (!m_pAudioChannel)
+        return;
+    auto * pSphere =
+        static_cast<eCGizmoTranslateAndScaleSphere *>(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScaleSphere));
+    if (!pSphere)
+        return;
+    bCVector vecLocation(0.0f);
+    m_pAudioChannel->GetLocation(vecLocation);
+    pSphere->SetSphere(bCSphere(vecLocation - pEntity->GetWorldPosition(), m_fMinDistance), 1.0f);
+    pSphere->RenderShape(pEntity->GetWorldMatrix(), ms_u32DebugSphereColour);
 }
