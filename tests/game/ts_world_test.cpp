@@ -23,6 +23,7 @@
 #include "engine/core/ts_processor.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
 #include "platform/fmod/ts_fmodcontrol.h"
@@ -523,7 +524,7 @@ TEST_F(SampleWorld, TheStartWorldLoadsInThreePassesWithItsEntities)
     EXPECT_STREQ(pWorld->GetSystemLayer()->GetFileBaseName().GetText(), "K4_Startup_SystemLayer");
     ASSERT_NE(pWorld->GetWorldEntity(), nullptr);
 
-    // The other world of the project has its system sector only.
+    // The other world of the project is found by its name in any case.
     gCWorld * pOther = gCProject::GetCurrentProject()->GetWorld(bCString("world"));
     ASSERT_NE(pOther, nullptr);
     EXPECT_STREQ(pOther->GetFileBaseName().GetText(), "World");
@@ -607,9 +608,11 @@ TEST_F(SampleWorld, ACorruptSectorIsReportedAndTheWorldStillActivates)
 
 TEST_F(SampleWorldSound, TheFountainsEmitterPlaysTheSampleSoundThroughTheMixer)
 {
-    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    // The world a new game plays.
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
     ASSERT_NE(pWorld, nullptr);
-    eCEntity * pFountain = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Fountain"));
+    EXPECT_STREQ(pWorld->GetFileBaseName().GetText(), "World");
+    eCEntity * pFountain = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleFountainName));
     ASSERT_NE(pFountain, nullptr);
     auto * pEmitter = static_cast<eCAudioEmitter_PS *>(pFountain->GetPropertySet(eEPropertySetType_AudioEmitter));
     ASSERT_NE(pEmitter, nullptr);

@@ -21,9 +21,9 @@
 #include "game/world/ts_world.h"
 #include "winframe/ts_inifile.h"
 
-char const * const g_arrSampleEntityNames[] = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart",
-                                               "Sample_Fountain"};
-int const          g_iSampleEntityCount     = 5;
+char const * const g_arrSampleEntityNames[] = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
+int const          g_iSampleEntityCount     = 4;
+char const * const g_pcSampleFountainName   = "Sample_Fountain";
 char const * const g_pcSampleSoundName      = "Sample_Fountain";
 char const * const g_pcSampleSoundPath      = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
 
@@ -155,9 +155,20 @@ namespace
             bCMatrix matWorld;
             matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
             pEntity->SetWorldMatrix(matWorld);
-            if (bCString(g_arrSampleEntityNames[i]) == g_pcSampleSoundName)
-                AddFountainSound(*pEntity);
         }
+    }
+
+    // The world a new game plays: its fountain, ahead of the start position.
+    void FillFountain(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleFountainName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
+        pEntity->SetWorldMatrix(matWorld);
+        AddFountainSound(*pEntity);
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,
@@ -187,7 +198,9 @@ namespace
         return WriteIniFile(Ini, a_strPath);
     }
 
-    bool WriteWorld(char const * a_pcWorld, bool a_bVillage)
+    // A world with its system sector and, with a fill, the sector
+    // "<world>_Village" whose layer the fill makes.
+    bool WriteWorld(char const * a_pcWorld, void (*a_pfnVillage)(gCDynamicLayer &))
     {
         bCString const strDir = WorldDir(a_pcWorld);
         bCString const strWorld(a_pcWorld);
@@ -198,7 +211,7 @@ namespace
 
         CFXIniFile Sectors;
         Sectors.SetValue(bCString("SystemSectors"), strWorld + "_System", true);
-        if (a_bVillage)
+        if (a_pfnVillage)
             Sectors.SetValue(bCString("Sectors"), strWorld + "_Village", true);
         bDone = bDone && WriteIniFile(Sectors, strDir + "/" + strWorld + "_sectors.ini");
         bDone = bDone && WriteIni(strDir + "/" + strWorld + "_local.ini",
@@ -217,9 +230,9 @@ namespace
                                       a_Ini.SetValue(bCString("Camera"), bCString("PositionZ"), -500.0f);
                                   });
         bDone = bDone && WriteSector(strDir, strWorld + "_System", true, strWorld + "_SystemLayer", nullptr);
-        if (a_bVillage)
+        if (a_pfnVillage)
             bDone =
-                bDone && WriteSector(strDir, strWorld + "_Village", false, strWorld + "_Village_Dynamic", &FillVillage);
+                bDone && WriteSector(strDir, strWorld + "_Village", false, strWorld + "_Village_Dynamic", a_pfnVillage);
         return bDone;
     }
 
@@ -253,8 +266,8 @@ bool g_WriteSampleWorld()
     bool bDone = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects"));
     pProject->ReleaseData();
     pProject->ReleaseReference();
-    bDone = WriteWorld("World", false) && bDone;
-    bDone = WriteWorld("K4_Startup", true) && bDone;
+    bDone = WriteWorld("World", &FillFountain) && bDone;
+    bDone = WriteWorld("K4_Startup", &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
     bDone = WriteFountainSound() && bDone;
     return bDone;
