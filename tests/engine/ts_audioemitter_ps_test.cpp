@@ -202,6 +202,18 @@ TEST_F(AudioEmitter, ARepeatEmitterPlaysAtOnceThenWaitsOneToFiveSecondsOfSilence
     EXPECT_LE(iSilentFrames, 52);
 }
 
+TEST_F(AudioEmitter, ANegativeWaitIsNoWaitAndAChanceAboveOneAlwaysPlays)
+{
+    eCAudioEmitter_PS * pEmitter = NewEmitter();
+    pEmitter->AccessSecondsBetweenRepeats().SetMinMax(-3.0f, -3.0f);
+    pEmitter->AccessRepeatProbability().SetMinMax(2.0f, 2.0f);
+    // Each 250 ms sound plays for three 100 ms frames; the next starts in the
+    // first silent frame.
+    for (TSI32 i = 0; i < 16; ++i)
+        Frame(*pEmitter);
+    EXPECT_EQ(pEmitter->GetSpawnCount(), 6); // frames 1, 4, 7, 10, 13 and 16
+}
+
 TEST_F(AudioEmitter, SpawnLimitsOfTheModesAndChances)
 {
     struct SCase

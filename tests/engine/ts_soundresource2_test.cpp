@@ -1,4 +1,6 @@
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiosound.h"
+#include "engine/components/audio/presets/ts_audiorolloffpreset.h"
 #include "ts_soundtesting.h"
 
 namespace
@@ -158,4 +160,72 @@ TEST_F(SoundResource, AChannelThatEndsAfterItsResourceWasDestroyedTouchesNothing
     Advance(300);
     EXPECT_FALSE(Channel.IsPlaying());
     ASSERT_EQ(m_pResources->Initialize(), bEResult_Ok);
+}
+
+TEST_F(SoundResource, ARollOffPresetGivesItsDistancesAndFallOffAndItsVolumeOnlyWhenAskedFor)
+{
+    // The audio library reads its presets when the module starts.
+    ::mkdir(m_Folder.Path("data/raw").GetText(), 0755);
+    ::mkdir(m_Folder.Path("data/raw/library").GetText(), 0755);
+    ::mkdir(m_Folder.Path("data/raw/library/audio").GetText(), 0755);
+    ::mkdir(m_Folder.Path("data/compiled").GetText(), 0755);
+    ::mkdir(m_Folder.Path("data/compiled/library").GetText(), 0755);
+    m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH);
+    auto * pPreset = static_cast<eCAudioRollOffPreset *>(eCAudioRollOffPreset::CreateObject());
+    pPreset->AccessDistance().SetMinMax(100.0f, 900.0f);
+    pPreset->AccessVolume()  = 0.3f;
+    pPreset->AccessFallOff() = eEAudioChannelFallOff_Linear;
+    ASSERT_TRUE(pPreset->SaveRawAs(bCString("Near"), eCAudioRollOffPreset::GetClassRawPath()));
+    pPreset->ReleaseReference();
+    m_pAudio->Shutdown();
+    ASSERT_EQ(m_pAudio->Initialize(), bEResult_Ok);
+    FMOD_System_SetClock(Library(), nullptr, nullptr);
+    ASSERT_TRUE(WriteSound("hum", Tone(100)));
+
+    struct SCase
+    {
+        bool  bUseVolume;
+        TSF32 fVolume;
+    } const arrCases[] = {{false, 0.8f}, {true, 0.3f}};
+    for (SCase const & Case : arrCases)
+    {
+        eCSoundResource2::SPlay3D Play;
+        Play.m_fVolume              = 0.8f;
+        Play.m_fMinDistance         = 5.0f;
+        Play.m_fMaxDistance         = 50.0f;
+        Play.m_enuFallOff           = eEAudioChannelFallOff_Logarithmic;
+        Play.m_strRollOffPreset     = "near"; // any case
+        Play.m_bUseRollOffPreset    = true;
+        Play.m_bUseVolumeFromPreset = Case.bUseVolume;
+        eCAudioChannel Channel;
+        ASSERT_TRUE(eCResource2::GetSound(bCString("hum"))->Play3D(Play, &Channel));
+        TSF32 fMin = 0.0f, fMax = 0.0f, fVolume = 0.0f;
+        Channel.GetMinMaxDistance(fMin, fMax);
+        Channel.GetVolume(fVolume);
+        EXPECT_EQ(fMin, 100.0f);
+        EXPECT_EQ(fMax, 900.0f);
+        EXPECT_FLOAT_EQ(fVolume, Case.fVolume);
+        FMOD_MODE u32Mode = 0;
+        ASSERT_EQ(Channel.GetHandle()->getMode(&u32Mode), FMOD_OK);
+        EXPECT_NE(u32Mode & FMOD_3D_LINEARROLLOFF, 0u);
+    }
+}
+
+TEST_F(SoundResource, Play2DPlaysOnceAtTheVolumeInTheGroup)
+{
+    ASSERT_TRUE(WriteSound("click", Tone(100), 1));
+    eCAudioChannel Channel;
+    ASSERT_TRUE(eCSoundResource2::Play2D(bCString("click"), eEAudioChannelGroup_GUI, 0.4f, &Channel));
+    TSF32 fVolume = 0.0f;
+    Channel.GetVolume(fVolume);
+    EXPECT_FLOAT_EQ(fVolume, 0.4f);
+    TSI32 iLoops = 7;
+    Channel.GetLoopCount(iLoops);
+    EXPECT_EQ(iLoops, 0);
+    FMOD::ChannelGroup * pGroup = nullptr;
+    ASSERT_EQ(Channel.GetHandle()->getChannelGroup(&pGroup), FMOD_OK);
+    EXPECT_EQ(pGroup, m_pAudio->GetChannelGroup(eEAudioChannelGroup_GUI)->GetHandle());
+    Advance(30);
+    EXPECT_GT(Peak(), 0.0f);
+    EXPECT_FALSE(eCSoundResource2::Play2D(bCString("nosuchsound"), eEAudioChannelGroup_GUI, 1.0f, nullptr));
 }
