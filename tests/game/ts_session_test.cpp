@@ -656,9 +656,10 @@ TEST_F(Session, ANewGameHearsItsWorldsLoadEvents)
     gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
     FrontEnd.PostNewGame();
     FrontEnd.OnProcessEvent();
-    // "World" has its system sector and no other: its last load event is
-    // the system sector, the one item of the second of three passes.
-    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+    // "World" has its system sector and one sector (the fountain's): its
+    // last load event is that sector, the one item of the last of three
+    // passes.
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 100);
     // Once the load is over, the front end hears no more.
     FrontEnd.OnAppStateChanged(0, 2);
     gSWorldEventLoad Event;
@@ -666,5 +667,5 @@ TEST_F(Session, ANewGameHearsItsWorldsLoadEvents)
     Event.m_iPassCount = 3;
     Event.m_iItemCount = 1;
     gCWorldEventSource::GetInstance().SendWorldEvent(gEWorldEvent_Load, nullptr, &Event);
-    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 66);
+    EXPECT_EQ(gCHUDFileManager::GetLoadingProgress(), 100);
 }

@@ -1,21 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/audio/objects/ts_audiochannel.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_processor.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
+#include "platform/fmod/ts_fmodcontrol.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
@@ -98,6 +109,25 @@ namespace
             World::SetUp();
             ASSERT_TRUE(g_WriteSampleWorld());
         }
+    };
+
+    // The sample project with the audio stand-in mixing into memory.
+    class SampleWorldSound : public SampleWorld
+    {
+    protected:
+        void SetUp() override
+        {
+            FMODTest_Reset();
+            FMODTest_SetSink(FMODTEST_SINK_MEMORY, nullptr, 4800);
+            SampleWorld::SetUp();
+            if (HasFatalFailure())
+                return;
+            // The program finds the sample sound among the files of its
+            // start; so does the game when it starts again.
+            m_Game.Stop();
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+        }
+        void TearDown() override { FMODTest_Reset(); }
     };
 } // namespace
 
@@ -547,7 +577,7 @@ TEST_F(SampleWorld, TheStartWorldLoadsInThreePassesWithItsEntities)
     EXPECT_STREQ(pWorld->GetSystemLayer()->GetFileBaseName().GetText(), "K4_Startup_SystemLayer");
     ASSERT_NE(pWorld->GetWorldEntity(), nullptr);
 
-    // The other world of the project has its system sector only.
+    // The other world of the project is found by its name in any case.
     gCWorld * pOther = gCProject::GetCurrentProject()->GetWorld(bCString("world"));
     ASSERT_NE(pOther, nullptr);
     EXPECT_STREQ(pOther->GetFileBaseName().GetText(), "World");
@@ -697,6 +727,57 @@ TEST_F(SampleWorld, ACorruptSectorIsReportedAndTheWorldStillActivates)
     // The system layer that did not load is replaced by one in memory.
     EXPECT_TRUE(pWorld->HasSystemLayers());
     EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+}
+
+TEST_F(SampleWorldSound, TheFountainsEmitterPlaysTheSampleSoundThroughTheMixer)
+{
+    // The world a new game plays.
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_STREQ(pWorld->GetFileBaseName().GetText(), "World");
+    eCEntity * pFountain = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleFountainName));
+    ASSERT_NE(pFountain, nullptr);
+    auto * pEmitter = static_cast<eCAudioEmitter_PS *>(pFountain->GetPropertySet(eEPropertySetType_AudioEmitter));
+    ASSERT_NE(pEmitter, nullptr);
+    EXPECT_STREQ(pEmitter->GetSound().GetText(), g_pcSampleSoundName);
+    EXPECT_EQ(pEmitter->GetSpawningMode(), eEAudioEmitterMode_Loop);
+    // Every frame the application caches the entities around the camera in
+    // and the entity admin moves the processing range to the camera; here
+    // both go to the fountain's own place.
+    auto *            pGeometry = static_cast<eCGeometryEntity *>(pFountain);
+    eCPrefetchAdmin & Prefetch  = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    Prefetch.CacheEntities(pGeometry->GetWorldPosition(), 0, TSTrue, TSTrue);
+    Prefetch.UpdateProcessingRange(pGeometry->GetWorldPosition());
+    EXPECT_TRUE(pEmitter->GetProcessor().IsRegistered()) << "the fountain lies in the processing range";
+    eCAudioModule * pAudio = eCAudioModule::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    ASSERT_NE(pAudio->GetSystem(), nullptr);
+    FMOD::System * pLibrary = pAudio->GetSystem()->GetHandle();
+    ASSERT_NE(pLibrary, nullptr);
+    FMODTest_SetClock(pLibrary, nullptr, nullptr);
+
+    // The sound's data is read asynchronously; the frames go on until it plays.
+    for (int i = 0; i < 500 && !(pEmitter->GetAudioChannel() && pEmitter->GetAudioChannel()->IsPlaying()); ++i)
+    {
+        eCProcessor::GetInstance().Process(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(pEmitter->GetAudioChannel(), nullptr);
+    ASSERT_TRUE(pEmitter->GetAudioChannel()->IsPlaying());
+    ASSERT_EQ(FMODTest_Advance(pLibrary, 100), FMOD_OK);
+    ASSERT_EQ(pLibrary->update(), FMOD_OK);
+    std::vector<float> arrOut(480 * 2);
+    unsigned int       uWritten = 0;
+    ASSERT_EQ(FMODTest_ReadOutput(pLibrary, arrOut.data(), 480, &uWritten), FMOD_OK);
+    float fPeak = 0.0f;
+    for (unsigned int i = 0; i < uWritten * 2; ++i)
+        fPeak = std::max(fPeak, std::fabs(arrOut[i]));
+    EXPECT_GT(fPeak, 0.0f);
+    // It loops: still playing after more than its half second.
+    ASSERT_EQ(FMODTest_Advance(pLibrary, 1000), FMOD_OK);
+    ASSERT_EQ(pLibrary->update(), FMOD_OK);
+    EXPECT_TRUE(pEmitter->GetAudioChannel()->IsPlaying());
+    EXPECT_EQ(pEmitter->GetSpawnCount(), 1);
 }
 
 TEST_F(World, AProjectOrWorldWithoutFilesDoesNotStart)

@@ -1,6 +1,16 @@
 #include "ts_sampleworldwriter.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/resource/ts_resourcefile.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
@@ -13,6 +23,9 @@
 
 char const * const g_arrSampleEntityNames[] = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
 int const          g_iSampleEntityCount     = 4;
+char const * const g_pcSampleFountainName   = "Sample_Fountain";
+char const * const g_pcSampleSoundName      = "Sample_Fountain";
+char const * const g_pcSampleSoundPath      = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
 
 namespace
 {
@@ -45,6 +58,92 @@ namespace
         return bDone;
     }
 
+    // The fountain's sound: a looping emitter of the sample sound.
+    void AddFountainSound(eCDynamicEntity & a_Entity)
+    {
+        auto * pEmitter = static_cast<eCAudioEmitter_PS *>(eCAudioEmitter_PS::CreateObject());
+        pEmitter->PostInitializeProperties();
+        pEmitter->AccessSound()        = g_pcSampleSoundName;
+        pEmitter->AccessSpawningMode() = eEAudioEmitterMode_Loop;
+        pEmitter->AccessVolume()       = 0.5f;
+        a_Entity.AddPropertySet(pEmitter);
+        pEmitter->ReleaseReference();
+    }
+
+    void Put(std::vector<TSU8> & a_arrBytes, TSU32 a_u32Value, int a_iSize)
+    {
+        for (int i = 0; i < a_iSize; ++i)
+            a_arrBytes.push_back(static_cast<TSU8>(a_u32Value >> (8 * i)));
+    }
+
+    // Half a second of a soft 220 Hz tone, 22050 Hz mono 16-bit PCM, as a WAV file.
+    std::vector<TSU8> MakeFountainWav()
+    {
+        TSU32 const       u32Rate = 22050, u32Frames = u32Rate / 2;
+        std::vector<TSU8> arrBytes;
+        auto const        Tag = [&](char const * a_pcTag) { arrBytes.insert(arrBytes.end(), a_pcTag, a_pcTag + 4); };
+        Tag("RIFF");
+        Put(arrBytes, 36 + u32Frames * 2, 4);
+        Tag("WAVE");
+        Tag("fmt ");
+        Put(arrBytes, 16, 4);
+        Put(arrBytes, 1, 2); // PCM
+        Put(arrBytes, 1, 2); // mono
+        Put(arrBytes, u32Rate, 4);
+        Put(arrBytes, u32Rate * 2, 4);
+        Put(arrBytes, 2, 2);
+        Put(arrBytes, 16, 2);
+        Tag("data");
+        Put(arrBytes, u32Frames * 2, 4);
+        for (TSU32 i = 0; i < u32Frames; ++i)
+        {
+            double const dValue = 0.25 * std::sin(2.0 * 3.14159265358979 * 220.0 * i / u32Rate);
+            Put(arrBytes, static_cast<TSU32>(static_cast<TSI32>(dValue * 32767.0)) & 0xFFFFu, 2);
+        }
+        return arrBytes;
+    }
+
+    // The compiled sound file field by field: the 40-byte header, the
+    // resource's property block and the WAV file as the data block. The
+    // audio library opens the WAV from memory as it would a compressed file.
+    bool WriteFountainSound()
+    {
+        std::vector<TSU8> const arrWav = MakeFountainWav();
+        eCSoundResource2        Resource;
+        Resource.PostInitializeProperties();
+        Resource.AccessDuration() = 500;
+        bCMemoryStream File;
+        TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
+        File.Write(au8Zero, eSResourceFileHeader::Size);
+        bCPropertyObjectTypeBase::WriteObject(File, &Resource);
+        TSU32 const u32DataOffset = static_cast<TSU32>(File.GetPosition());
+        File.Write(arrWav.data(), static_cast<TSU32>(arrWav.size()));
+        eSResourceFileHeader Header;
+        Header.m_u32Magic          = eSResourceFileHeader::Magic;
+        Header.m_u32DataRevision   = eCSoundResource2::GetClassDataRevision();
+        Header.m_u32PropertyOffset = eSResourceFileHeader::Size;
+        Header.m_u32PropertySize   = u32DataOffset - eSResourceFileHeader::Size;
+        Header.m_u32DataOffset     = u32DataOffset;
+        Header.m_u32DataSize       = static_cast<TSU32>(arrWav.size());
+        TSU8 au8Header[eSResourceFileHeader::Size];
+        Header.Encode(au8Header);
+        File.SetPosition(0, bEStreamSeekMode_Begin);
+        File.Write(au8Header, eSResourceFileHeader::Size);
+        TSU32 const u32Size = static_cast<TSU32>(File.GetSize());
+        File.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = File.GetBuffer(u32Size);
+
+        bCString strPath(g_pcSampleSoundPath);
+        if (!pBytes || !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::filesystem::path const Path(strPath.GetText());
+        std::error_code             Error;
+        std::filesystem::create_directories(Path.parent_path(), Error);
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out.write(reinterpret_cast<char const *>(pBytes), u32Size);
+        return static_cast<bool>(Out);
+    }
+
     void FillVillage(gCDynamicLayer & a_Layer)
     {
         for (int i = 0; i < g_iSampleEntityCount; ++i)
@@ -57,6 +156,19 @@ namespace
             matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
             pEntity->SetWorldMatrix(matWorld);
         }
+    }
+
+    // The world a new game plays: its fountain, ahead of the start position.
+    void FillFountain(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleFountainName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
+        pEntity->SetWorldMatrix(matWorld);
+        AddFountainSound(*pEntity);
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,
@@ -86,7 +198,9 @@ namespace
         return WriteIniFile(Ini, a_strPath);
     }
 
-    bool WriteWorld(char const * a_pcWorld, bool a_bVillage)
+    // A world with its system sector and, with a fill, the sector
+    // "<world>_Village" whose layer the fill makes.
+    bool WriteWorld(char const * a_pcWorld, void (*a_pfnVillage)(gCDynamicLayer &))
     {
         bCString const strDir = WorldDir(a_pcWorld);
         bCString const strWorld(a_pcWorld);
@@ -97,7 +211,7 @@ namespace
 
         CFXIniFile Sectors;
         Sectors.SetValue(bCString("SystemSectors"), strWorld + "_System", true);
-        if (a_bVillage)
+        if (a_pfnVillage)
             Sectors.SetValue(bCString("Sectors"), strWorld + "_Village", true);
         bDone = bDone && WriteIniFile(Sectors, strDir + "/" + strWorld + "_sectors.ini");
         bDone = bDone && WriteIni(strDir + "/" + strWorld + "_local.ini",
@@ -116,9 +230,9 @@ namespace
                                       a_Ini.SetValue(bCString("Camera"), bCString("PositionZ"), -500.0f);
                                   });
         bDone = bDone && WriteSector(strDir, strWorld + "_System", true, strWorld + "_SystemLayer", nullptr);
-        if (a_bVillage)
+        if (a_pfnVillage)
             bDone =
-                bDone && WriteSector(strDir, strWorld + "_Village", false, strWorld + "_Village_Dynamic", &FillVillage);
+                bDone && WriteSector(strDir, strWorld + "_Village", false, strWorld + "_Village_Dynamic", a_pfnVillage);
         return bDone;
     }
 
@@ -152,8 +266,9 @@ bool g_WriteSampleWorld()
     bool bDone = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects"));
     pProject->ReleaseData();
     pProject->ReleaseReference();
-    bDone = WriteWorld("World", false) && bDone;
-    bDone = WriteWorld("K4_Startup", true) && bDone;
+    bDone = WriteWorld("World", &FillFountain) && bDone;
+    bDone = WriteWorld("K4_Startup", &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
+    bDone = WriteFountainSound() && bDone;
     return bDone;
 }

@@ -9,8 +9,11 @@
 //     sector list), the system sector "K4_Startup_System" with an empty
 //     system layer, and the sector "K4_Startup_Village" whose dynamic layer
 //     holds a few named entities in a row;
-//   - "World": its sector list and its system sector with an empty layer;
-//   - the player's template "PC_Hero".
+//   - "World" (the world a new game plays): its sector list, its system
+//     sector with an empty layer and the sector "World_Village" whose layer
+//     holds the fountain, which loops the sample sound;
+//   - the player's template "PC_Hero";
+//   - the compiled sample sound that the village's fountain plays.
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -21,5 +24,10 @@ bool g_WriteSampleWorld();
 // The names the sample's entities carry, in their layer's order.
 extern char const * const g_arrSampleEntityNames[];
 extern int const          g_iSampleEntityCount;
+// The sample sound (a compiled sound file below data/compiled/sounds) and
+// the entity of "World" that plays it in a loop through an audio emitter.
+extern char const * const g_pcSampleFountainName;
+extern char const * const g_pcSampleSoundName;
+extern char const * const g_pcSampleSoundPath;
 
 #endif

@@ -135,3 +135,15 @@ void eCGizmoTranslateAndScaleBox::SetBox(bCBox const & a_Box, TSF32 a_fScaling)
     m_Box      = a_Box;
     m_fScaling = a_fScaling;
 }
+
+eCGizmoTranslateAndScaleSphere::eCGizmoTranslateAndScaleSphere() = default;
+
+eCGizmoTranslateAndScaleSphere::~eCGizmoTranslateAndScaleSphere() = default;
+
+void eCGizmoTranslateAndScaleSphere::RenderShape(bCMatrix const &, TSU32) {}
+
+void eCGizmoTranslateAndScaleSphere::SetSphere(bCSphere const & a_Sphere, TSF32 a_fScaling)
+{
+    m_Sphere   = a_Sphere;
+    m_fScaling = a_fScaling;
+}

@@ -21,6 +21,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_sphere.h"
 #include "engine_export.h"
 
 class bCPoint;
@@ -129,6 +130,30 @@ public:
 private:
     bCBox m_Box;
     TSF32 m_fScaling = 1.0f;
+};
+
+// The translate-and-scale gizmo that carries a sphere: its user hands it the
+// sphere and the handles' scaling and has it draw the sphere's shape in a
+// colour of the user's (the audio emitter's debug display shows where its
+// sound plays). As with the box gizmo, handles and drawing come with the
+// editor's full build; until then the shape is only held.
+class ENGINE_EXPORT eCGizmoTranslateAndScaleSphere : public eCGizmoTranslateAndScale
+{
+public:
+    eCGizmoTranslateAndScaleSphere();
+    ~eCGizmoTranslateAndScaleSphere() override;
+
+public:
+    virtual void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour);
+    using eCGizmoTranslateAndScale::RenderShape;
+
+    void             SetSphere(bCSphere const & a_Sphere, TSF32 a_fScaling);
+    bCSphere const & GetSphere() const { return m_Sphere; }
+    TSF32            GetScaling() const { return m_fScaling; }
+
+private:
+    bCSphere m_Sphere   = bCSphere(bCVector(0.0f), 0.0f);
+    TSF32    m_fScaling = 1.0f;
 };
 
 #endif

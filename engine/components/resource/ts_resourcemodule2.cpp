@@ -240,6 +240,7 @@ bEResult eCResourceModule2::Shutdown()
 void eCResourceModule2::ApplyConfiguration()
 {
     eCImageResource2::ApplyConfiguration();
+    eCSoundResource2::ApplyConfiguration();
     for (TSI32 i = 0; i < m_arrCaches.GetCount(); ++i)
     {
         eCResourceCache2 * pCache = m_arrCaches[i];

@@ -1,6 +1,7 @@
 #include "engine/components/audio/objects/ts_audiosound.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_string.h"
@@ -9,6 +10,7 @@
 #include "engine/components/audio/objects/ts_audiolibrary.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/resource/ts_soundresource2.h"
 
 using namespace audiolibrary;
 
@@ -339,3 +341,123 @@ eEAudioResult eCAudioSound::Play(TSI32 a_iChannelIndex, TSBool a_bPaused, eCAudi
         a_pChannel->UpdateOcclusion();
     return eEAudioResult_Ok;
 }
+
+// --- what the sound resource plays through ------------------------------------------------
+
+namespace
+{
+    // The channels that sound resources started and hold a lock for, by
+    // library handle. The library hands a channel's end to its callback once
+    // the handle has gone stale, so the handle (unique per voice and use) is
+    // the key, not the channel's user data.
+    std::unordered_map<FMOD::Channel *, eCSoundResource2 *> & PlayingResources()
+    {
+        static std::unordered_map<FMOD::Channel *, eCSoundResource2 *> s_mapPlaying;
+        return s_mapPlaying;
+    }
+
+    FMOD_RESULT OnResourceChannelEnd(FMOD::Channel * a_pChannel, FMOD_CHANNEL_CALLBACKTYPE a_enuType, void *, void *)
+    {
+        if (a_enuType != FMOD_CHANNEL_CALLBACKTYPE_END)
+            return FMOD_OK;
+        auto & mapPlaying = PlayingResources();
+        auto   itEntry    = mapPlaying.find(a_pChannel);
+        if (itEntry == mapPlaying.end())
+            return FMOD_OK;
+        eCSoundResource2 * pResource = itEntry->second;
+        mapPlaying.erase(itEntry);
+        // A resource destroyed while its channel played is gone: nothing to let go.
+        if (eCSoundResource2::IsAlive(pResource))
+        {
+            pResource->Unlock();
+            pResource->RequestData(eEResourceLoadMode_Lazy);
+        }
+        return FMOD_OK;
+    }
+
+    eCAudioSound * CreateResourceSound(void const * a_pData, TSU32 a_u32Size, TSU32 a_u32Mode)
+    {
+        eCAudioSound *                  pSound = new eCAudioSound;
+        eCAudioSound::SCreateFromMemory Description;
+        Description.m_pData     = a_pData;
+        Description.m_u32Length = a_u32Size;
+        Description.m_u32Mode   = a_u32Mode;
+        if (pSound->Create(Description) == bEResult_Ok && pSound->GetHandle())
+            return pSound;
+        pSound->ReleaseReference();
+        return nullptr;
+    }
+
+    void DeleteResourceSound(eCAudioSound * a_pSound)
+    {
+        a_pSound->Destroy();
+        a_pSound->ReleaseReference();
+    }
+
+    bool PlayResourceSound(eCSoundResource2 & a_Resource, eEAudioChannelGroup a_enuGroup, eCAudioChannel * a_pChannel,
+                           TSF32 a_fVolume, eCSoundResource2::SPlay3D const * a_pPlay3D)
+    {
+        eCAudioSound * pSound = a_Resource.GetSoundData();
+        if (!pSound)
+            return false;
+        eCAudioChannel   Temporary;
+        eCAudioChannel & Channel = a_pChannel ? *a_pChannel : Temporary;
+        if (pSound->Play(-1, TSTrue, &Channel, a_enuGroup) != eEAudioResult_Ok)
+            return false;
+        if (FMOD::Channel * pHandle = Channel.GetHandle())
+        {
+            pHandle->setUserData(&a_Resource);
+            if (pHandle->setCallback(&OnResourceChannelEnd) == FMOD_OK)
+            {
+                PlayingResources()[pHandle] = &a_Resource;
+                a_Resource.Lock();
+            }
+        }
+        if (!a_pPlay3D)
+        {
+            Channel.SetVolume(a_fVolume);
+            Channel.SetLoopCount(0);
+            Channel.Pause(TSFalse);
+            return true;
+        }
+        TSF32                 fVolume    = a_fVolume;
+        TSF32                 fMin       = a_pPlay3D->m_fMinDistance;
+        TSF32                 fMax       = a_pPlay3D->m_fMaxDistance;
+        eEAudioChannelFallOff enuFallOff = a_pPlay3D->m_enuFallOff;
+        // The library refuses a NaN distance and would keep the voice's old
+        // ones: a NaN minimum becomes its smallest, a NaN maximum the widest.
+        if (fMin != fMin)
+            fMin = 0.0f;
+        if (fMax != fMax)
+            fMax = eCAudioModule::ms_fRollOffDefaultMaxDistance;
+        if (a_pPlay3D->m_bUseRollOffPreset)
+        {
+            eCAudioModule * pModule       = eCAudioModule::GetInstance();
+            TSF32           fPresetVolume = 1.0f;
+            if (pModule &&
+                pModule->GetRollOffPreset(a_pPlay3D->m_strRollOffPreset, fPresetVolume, fMin, fMax, enuFallOff) &&
+                a_pPlay3D->m_bUseVolumeFromPreset)
+                fVolume = fPresetVolume;
+        }
+        Channel.SetVolume(fVolume);
+        Channel.SetLocation(a_pPlay3D->m_vecPosition);
+        Channel.SetMinMaxDistance(fMin, fMax);
+        Channel.SetFallOff(enuFallOff);
+        Channel.SetLoopCount(a_pPlay3D->m_bLoop ? -1 : 0);
+        Channel.SetLoopMode(a_pPlay3D->m_bLoop ? 2u : 1u);
+        Channel.Pause(TSFalse);
+        return true;
+    }
+
+    struct SSoundResourceHooksRegistrar
+    {
+        SSoundResourceHooksRegistrar()
+        {
+            eCSoundResource2::SAudioHooks Hooks;
+            Hooks.m_pfnCreateSound = &CreateResourceSound;
+            Hooks.m_pfnDeleteSound = &DeleteResourceSound;
+            Hooks.m_pfnPlay        = &PlayResourceSound;
+            eCSoundResource2::SetAudioHooks(Hooks);
+        }
+    } const g_SoundResourceHooksRegistrar;
+} // namespace

@@ -10,6 +10,9 @@
 // library's header (platform/fmod/ts_fmod.h) gives their meaning.
 
 #include "bedrock/kernel/ts_types.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
+
+class bCRange1;
 
 namespace FMOD
 {
@@ -94,5 +97,10 @@ enum eEAudioSoundFormat : TSI32
 {
     eEAudioSoundFormat_None = 0
 };
+
+// The stored names of the values the roll-off presets and the emitters keep
+// as properties.
+TS_DECLARE_PROPERTY_ENUM(eEAudioChannelFallOff)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange1)
 
 #endif

@@ -19,9 +19,6 @@
 
 class bCIStream;
 
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange1)
-TS_DECLARE_PROPERTY_ENUM(eEAudioChannelFallOff)
-
 class ENGINE_EXPORT eCAudioRollOffPreset : public eCDocObject
 {
     TS_DECLARE_PROPERTYOBJECT(eCAudioRollOffPreset, eCDocObject)
