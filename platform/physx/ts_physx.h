@@ -637,9 +637,12 @@ struct NxSweepQueryHit
     NxU32     faceID;
     NxVec3    point;
     NxVec3    normal;
+    // The hit shape's material, or the triangle's own on a mesh with
+    // per-triangle materials.
+    NxMaterialIndex materialIndex;
     NxSweepQueryHit()
         : t(0), hitShape(nullptr), sweepShape(nullptr), userData(nullptr), internalFaceID(0), faceID(0), point(),
-          normal()
+          normal(), materialIndex(0)
     {
     }
 };
