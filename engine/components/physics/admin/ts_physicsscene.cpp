@@ -19,6 +19,7 @@
 #include "engine/components/physics/admin/ts_contactreport.h"
 #include "engine/components/physics/admin/ts_myallocator.h"
 #include "engine/components/physics/admin/ts_myoutputstream.h"
+#include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"

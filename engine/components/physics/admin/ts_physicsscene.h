@@ -7,9 +7,12 @@
 //
 // The scene is made at start-up (level 20) and owns the physics SDK and its
 // one scene; everything that needs them checks for null (they are absent
-// when physics is disabled or could not start). Stepping, actors and queries
-// come later: the queries hit nothing yet, and the operations that entities
-// call are virtual so that tests can stand in for them.
+// when physics is disabled or could not start). Each frame it advances the
+// SDK scene by whole fixed steps and fetches each before going on; it makes
+// and releases the SDK actors and meshes and keeps the dynamic and
+// continuous-collision entity lists. The queries hit nothing yet, and the
+// operations that entities call are virtual so that tests can stand in for
+// them.
 //
 // A contact iterator is either empty or descriptive: a collision type (the
 // property-set type of the component that caused the contact), a position
