@@ -382,7 +382,6 @@ TEST_F(PhysicsScene, NoStepIsTakenWithoutPhysicsOrWhileTheEditorRunsUnlessForced
     EXPECT_EQ(m_Scene.GetStateAlpha(), 0.0f);
     m_Scene.SimulateOnce();
     EXPECT_EQ(Steps(), 1u);
-    EXPECT_FALSE(m_Scene.IsPlacingEntities());
 }
 
 TEST_F(PhysicsScene, TheLockIsHeldWhileAStepRunsAndTheSimulationRateSetsTheTiming)

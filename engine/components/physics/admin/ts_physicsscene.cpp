@@ -211,8 +211,8 @@ TSBool eCPhysicsScene::GetDebugRenderZTest()
 eCPhysicsScene::eCPhysicsScene()
     : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSFalse), m_pSDK(nullptr), m_pScene(nullptr),
       m_pQueryReport(nullptr), m_fFixedStep(1.0f / 60.0f), m_u32LastTicks(0), m_bWarmUpPending(TSTrue),
-      m_bResultsFetched(TSFalse), m_bInFetch(TSFalse), m_fAccumulator(0.0f), m_u32PlacedCount(0), m_u64RayTicks(0),
-      m_u32RayCount(0), m_u32RaysLastFrame(0), m_u32RayTimeLastFrame(0), m_pImpl(new SImpl)
+      m_bResultsFetched(TSFalse), m_bInFetch(TSFalse), m_fAccumulator(0.0f), m_u64RayTicks(0), m_u32RayCount(0),
+      m_u32RaysLastFrame(0), m_u32RayTimeLastFrame(0), m_pImpl(new SImpl)
 {
     Invalidate();
     // A constructed object holds the registered default (false); a made one
@@ -276,7 +276,6 @@ void eCPhysicsScene::Invalidate()
     m_bInFetch          = TSFalse;
     m_pImpl->m_arrPendingReleases.clear();
     m_fAccumulator        = 0.0f;
-    m_u32PlacedCount      = 0;
     m_u64RayTicks         = 0;
     m_u32RayCount         = 0;
     m_u32RaysLastFrame    = 0;
@@ -488,7 +487,6 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
         FetchResults();
     }
     Lock.Release();
-    PlaceEntities();
     m_u32LastTicks           = bCTimer::GetTimeStamp() - u32Start;
     TSU64 const u64Frequency = bCTimer::QueryPerformanceFrequency();
     m_u32RayTimeLastFrame    = u64Frequency ? static_cast<TSU32>(m_u64RayTicks * 1000u / u64Frequency) : 0u;
@@ -501,7 +499,6 @@ void eCPhysicsScene::FetchResults()
 {
     if (m_bResultsFetched || !m_bIsPhysicsEnabled)
         return;
-    m_u32PlacedCount = 0;
     if (!m_pScene)
         return;
     FetchResultsOnDemand();
@@ -575,15 +572,6 @@ void eCPhysicsScene::SetSimulationFPS(TSF32 a_fFPS)
 TSF32 eCPhysicsScene::GetStateAlpha() const
 {
     return m_fAccumulator / m_fFixedStep;
-}
-
-void eCPhysicsScene::PlaceEntities()
-{
-    m_bPlacingEntities       = TSTrue;
-    bCCriticalSection & Lock = GetCriticalSection();
-    Lock.Acquire();
-    Lock.Release();
-    m_bPlacingEntities = TSFalse;
 }
 
 void eCPhysicsScene::DumpPhysicsGroups() {}

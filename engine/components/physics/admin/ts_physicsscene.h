@@ -128,9 +128,11 @@ public:
     eCPhysicQueryReport * GetQueryReport() const { return m_pQueryReport; }
 
     // The frame step: unless forced, nothing while the editor runs; then,
-    // under the scene lock, as many whole fixed steps as the accumulated
-    // frame time holds, each fetched before the next, and the placement of
-    // the dynamic entities between the last two steps.
+    // under the scene lock, the actors let go of during the last fetch are
+    // released and as many whole fixed steps as the accumulated frame time
+    // holds are taken, each fetched before the next. (The dynamic entities
+    // are not yet placed between steps: that needs their rigid bodies' step
+    // poses.)
     void Simulate(TSBool a_bForce);
     // Simulate(true): steps even while the editor runs.
     void SimulateOnce();
@@ -215,15 +217,12 @@ protected:
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or
     // query report, physics enabled, the lists empty.
     void Invalidate();
-    // Waits for the running step (after the warm-up step a new scene takes
-    // first) and marks the results fetched; the on-demand form leaves the
-    // placed count alone. A step still running after five seconds is
+    // Wait for the running step (after the warm-up step a new scene takes
+    // first) and mark the results fetched. A step still running after five seconds is
     // reported once as a fault, and the wait goes on: the scene is never
     // touched while a step runs.
     void FetchResults();
     void FetchResultsOnDemand();
-    // Places the dynamic entities at the pose between their last two steps.
-    void PlaceEntities();
     // Before a change of the SDK scene: refuses (with a fault report) inside
     // the scene's own reports, else takes the scene lock and fetches a
     // running step; EndSceneChange releases the lock.
@@ -246,7 +245,6 @@ private:
     TSBool                m_bResultsFetched;
     TSBool                m_bInFetch;
     TSF32                 m_fAccumulator;
-    TSU32                 m_u32PlacedCount;
     TSU64                 m_u64RayTicks;
     TSU32                 m_u32RayCount;
     TSU32                 m_u32RaysLastFrame;
