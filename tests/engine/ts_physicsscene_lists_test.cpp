@@ -8,11 +8,26 @@
 #include <vector>
 
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "ts_geometrytesting.h"
 
 namespace
 {
+    // Reaches the scene's protected skeleton list operations.
+    class eCSkeletonAccess : public eCPhysicsScene
+    {
+    public:
+        static void Add(eCPhysicsScene & a_Scene, eCPhysicObject * a_pObject)
+        {
+            (a_Scene.*(&eCSkeletonAccess::AddSkeleton))(a_pObject);
+        }
+        static void Remove(eCPhysicsScene & a_Scene, eCPhysicObject * a_pObject)
+        {
+            (a_Scene.*(&eCSkeletonAccess::RemoveSkeleton))(a_pObject);
+        }
+    };
+
     class PhysicsSceneLists : public DynamicTest
     {
     protected:
@@ -34,6 +49,8 @@ namespace
                 if (Scene.GetCCDEntityCount() == iBefore)
                     break;
             }
+            while (Scene.GetSkeletonCount() > 0)
+                eCSkeletonAccess::Remove(Scene, Scene.GetSkeletonAt(Scene.GetSkeletonCount() - 1));
             for (eCDynamicEntity * p : m_arrEntities)
                 p->ReleaseReference();
             DynamicTest::TearDown();
@@ -97,4 +114,29 @@ TEST_F(PhysicsSceneLists, AnEntityHasOneContinuousCollisionEntryAndLeavesItWithT
     EXPECT_EQ(Scene.GetCCDEntityAt(0), b);
     Scene.RemoveCCDEntity(b);
     EXPECT_EQ(Scene.GetCCDEntityCount(), 0);
+}
+
+TEST_F(PhysicsSceneLists, OnlyObjectsOfDynamicEntitiesAreSkeletonsAndARemovalTakesTheLastOne)
+{
+    eCPhysicsScene & Scene  = g_PhysicsScene();
+    auto const       Add    = [&](eCPhysicObject * p) { eCSkeletonAccess::Add(Scene, p); };
+    auto const       Remove = [&](eCPhysicObject * p) { eCSkeletonAccess::Remove(Scene, p); };
+    m_arrEntities[0]->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSTrue);
+    m_arrEntities[1]->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSFalse);
+    eCPhysicObject Dynamic(*m_arrEntities[0]), Other(*m_arrEntities[0]), Static(*m_arrEntities[1]);
+    Add(&Static);
+    Add(nullptr);
+    EXPECT_EQ(Scene.GetSkeletonCount(), 0);
+    for (eCPhysicObject * p : {&Dynamic, &Other, &Dynamic})
+        Add(p);
+    Remove(&Dynamic);
+    ASSERT_EQ(Scene.GetSkeletonCount(), 2);
+    EXPECT_EQ(Scene.GetSkeletonAt(0), &Dynamic);
+    EXPECT_EQ(Scene.GetSkeletonAt(1), &Other);
+    Remove(&Static); // never taken
+    Remove(nullptr);
+    EXPECT_EQ(Scene.GetSkeletonCount(), 2);
+    Remove(&Dynamic);
+    Remove(&Other);
+    EXPECT_EQ(Scene.GetSkeletonCount(), 0);
 }

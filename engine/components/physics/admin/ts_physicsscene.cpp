@@ -22,6 +22,7 @@
 #include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
+#include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -184,6 +185,7 @@ struct eCPhysicsScene::SImpl
     std::vector<eCDynamicEntity *>            m_arrDynamicEntities; // sorted by address
     std::vector<eCEntityProxy>                m_arrCCDEntities;
     std::vector<NxActor *>                    m_arrPendingReleases;
+    std::vector<eCPhysicObject *>             m_arrSkeletons;
 };
 
 eCPhysicsScene * eCPhysicsScene::GetInstance()
@@ -442,6 +444,7 @@ bEResult eCPhysicsScene::Shutdown()
     m_pImpl->m_arrDynamicEntities.clear();
     m_pImpl->m_arrCCDEntities.clear();
     m_pImpl->m_arrPendingReleases.clear();
+    m_pImpl->m_arrSkeletons.clear();
     delete m_pQueryReport;
     m_pQueryReport = nullptr;
     return bEResult_Ok;
@@ -868,6 +871,30 @@ eCEntity * eCPhysicsScene::GetCCDEntityAt(TSI32 a_iIndex) const
 {
     return a_iIndex >= 0 && a_iIndex < GetCCDEntityCount() ? m_pImpl->m_arrCCDEntities[a_iIndex].ResolveEntity()
                                                            : nullptr;
+}
+
+void eCPhysicsScene::AddSkeleton(eCPhysicObject * a_pObject)
+{
+    if (a_pObject && a_pObject->GetEntity().GetEntityFlags().Has(eSEntityFlags::ms_u32Dynamic))
+        m_pImpl->m_arrSkeletons.push_back(a_pObject);
+}
+
+void eCPhysicsScene::RemoveSkeleton(eCPhysicObject * a_pObject)
+{
+    std::vector<eCPhysicObject *> & arrList = m_pImpl->m_arrSkeletons;
+    auto const                      It      = std::find(arrList.rbegin(), arrList.rend(), a_pObject);
+    if (a_pObject && It != arrList.rend())
+        arrList.erase(std::next(It).base());
+}
+
+TSI32 eCPhysicsScene::GetSkeletonCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrSkeletons.size());
+}
+
+eCPhysicObject * eCPhysicsScene::GetSkeletonAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetSkeletonCount() ? m_pImpl->m_arrSkeletons[a_iIndex] : nullptr;
 }
 
 TSI32 eCPhysicsScene::GetPendingActorReleaseCount() const

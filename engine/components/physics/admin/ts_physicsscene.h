@@ -172,6 +172,8 @@ public:
     TSI32             GetCCDEntityCount() const;
     eCEntity *        GetCCDEntityAt(TSI32 a_iIndex) const;
     TSI32             GetPendingActorReleaseCount() const;
+    TSI32             GetSkeletonCount() const;
+    eCPhysicObject *  GetSkeletonAt(TSI32 a_iIndex) const;
 
     // The rays of the last frame and their time in milliseconds.
     TSU32 GetNumRaysCasted() const { return m_u32RaysLastFrame; }
@@ -217,6 +219,11 @@ protected:
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or
     // query report, physics enabled, the lists empty.
     void Invalidate();
+    // The physic objects whose bones the frame saves after its steps: one is
+    // taken only when its entity carries the dynamic flag; a removal takes
+    // the last occurrence. Null is ignored.
+    void AddSkeleton(eCPhysicObject * a_pObject);
+    void RemoveSkeleton(eCPhysicObject * a_pObject);
     // Wait for the running step (after the warm-up step a new scene takes
     // first) and mark the results fetched. A step still running after five seconds is
     // reported once as a fault, and the wait goes on: the scene is never
