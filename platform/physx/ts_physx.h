@@ -637,9 +637,12 @@ struct NxSweepQueryHit
     NxU32     faceID;
     NxVec3    point;
     NxVec3    normal;
+    // The hit shape's material, or the triangle's own on a mesh with
+    // per-triangle materials.
+    NxMaterialIndex materialIndex;
     NxSweepQueryHit()
         : t(0), hitShape(nullptr), sweepShape(nullptr), userData(nullptr), internalFaceID(0), faceID(0), point(),
-          normal()
+          normal(), materialIndex(0)
     {
     }
 };
@@ -886,8 +889,13 @@ struct PHYSX_EXPORT NxD6JointDesc : NxJointDesc
     NxD6JointMotion          swing1Motion, swing2Motion, twistMotion;
     NxJointLimitSoftDesc     swing1Limit, swing2Limit;
     NxJointLimitSoftPairDesc twistLimit;
-    NxJointProjectionMode    projectionMode;
-    NxReal                   projectionDistance, projectionAngle;
+    // After each step the second actor's body (the first's when the second
+    // is not dynamic) is put back onto the joint when the frames are further
+    // apart than projectionDistance; NX_JPM_POINT_MINDIST also turns it back
+    // when every rotation is locked and the frames are turned by more than
+    // projectionAngle (radians).
+    NxJointProjectionMode projectionMode;
+    NxReal                projectionDistance, projectionAngle;
     NxD6JointDesc();
     bool isValid() const override;
 };

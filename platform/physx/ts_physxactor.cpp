@@ -79,6 +79,17 @@ NxMat34 CShapeCore::GlobalPose() const
     return m_pActor ? m_pActor->getGlobalPose() * m_matLocal : m_matLocal;
 }
 
+NxMaterialIndex CShapeCore::MaterialAt(int a_iTriangle) const
+{
+    if (m_pTriangleMesh && a_iTriangle >= 0)
+    {
+        NxMaterialIndex const m = m_pTriangleMesh->getTriangleMaterial(NxU32(a_iTriangle));
+        if (m != 0xFFFF)
+            return m;
+    }
+    return m_Material;
+}
+
 void CShapeCore::BuildGeometry()
 {
     NxReal const fMargin = Margin();
@@ -299,13 +310,7 @@ bool CShapeCore::Raycast(NxRay const & a_Ray, NxReal a_fMaxDist, NxU32 a_u32Hint
         a_Hit.worldImpact = a_Ray.orig + a_Ray.dir * a_Hit.distance;
         a_Hit.worldNormal = ToNx(Result.m_vecNormal.normalized());
         a_Hit.faceID = a_Hit.internalFaceID = Result.m_iTriangle >= 0 ? NxU32(Result.m_iTriangle) : 0;
-        a_Hit.materialIndex                 = m_Material;
-        if (m_pTriangleMesh && Result.m_iTriangle >= 0)
-        {
-            NxMaterialIndex const m = m_pTriangleMesh->getTriangleMaterial(NxU32(Result.m_iTriangle));
-            if (m != 0xFFFF)
-                a_Hit.materialIndex = m;
-        }
+        a_Hit.materialIndex                 = MaterialAt(Result.m_iTriangle);
         a_Hit.flags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT | NX_RAYCAST_NORMAL | NX_RAYCAST_FACE_INDEX |
                       NX_RAYCAST_DISTANCE | NX_RAYCAST_FACE_NORMAL | NX_RAYCAST_MATERIAL;
         return true;

@@ -167,6 +167,9 @@ namespace physx_impl
         bool    IsTrigger() const { return (m_u32Flags & NX_TRIGGER_ENABLE) != 0; }
         NxReal  Margin() const;
         NxMat34 GlobalPose() const;
+        // The material at a contact, ray or sweep hit: the triangle's own for
+        // a mesh with per-triangle materials, else the shape's.
+        NxMaterialIndex MaterialAt(int a_iTriangle) const;
         // Builds m_pGeometry from the dimensions.
         void BuildGeometry();
         // Analytic for spheres, boxes and capsules; the library's test for meshes.
@@ -400,6 +403,20 @@ namespace physx_impl
         CActor *                           m_arrActors[2] = {nullptr, nullptr};
         std::string                        m_strName;
         std::unique_ptr<btTypedConstraint> m_pConstraint;
+        // Each side's joint frame: in the body's centre-of-mass space, or in
+        // world space for the world or a static actor.
+        btTransform m_arrFrames[2];
+        // Projection: after a step whose solver left the two frames apart by
+        // more than the distance (or, for the point mode with every rotation
+        // locked, turned by more than the angle), the second actor's body (the
+        // first's when the second is not dynamic) is put back onto the joint.
+        NxJointProjectionMode m_enuProjection       = NX_JPM_NONE;
+        NxReal                m_fProjectionDistance = 0;
+        NxReal                m_fProjectionAngle    = 0;
+        bool                  m_bRotationLocked     = false;
+
+        btTransform WorldFrame(int a_iSide) const;
+        void        Project();
     };
 
     class CScene : public NxScene

@@ -433,8 +433,9 @@ NxU32 CScene::Sweep(btConvexShape & a_Shape, btTransform const & a_From, SSweptS
             NxSweepQueryHit Hit;
             if (ExactBoxSweep(a_Swept, *s, motion, Hit))
             {
-                Hit.hitShape = s->m_pShape;
-                Hit.userData = userData;
+                Hit.hitShape      = s->m_pShape;
+                Hit.userData      = userData;
+                Hit.materialIndex = s->m_Material;
                 arrHits.push_back(Hit);
             }
             continue;
@@ -452,6 +453,7 @@ NxU32 CScene::Sweep(btConvexShape & a_Shape, btTransform const & a_From, SSweptS
         Hit.hitShape = s->m_pShape;
         Hit.userData = userData;
         Hit.faceID = Hit.internalFaceID = Result.m_iTriangle >= 0 ? NxU32(Result.m_iTriangle) : 0;
+        Hit.materialIndex               = s->MaterialAt(Result.m_iTriangle);
         Hit.point                       = ToNx(Result.m_vecPoint);
         Hit.normal                      = ToNx(Result.m_vecNormal.normalized());
         arrHits.push_back(Hit);

@@ -614,6 +614,8 @@ void CScene::Step()
 
 void CScene::AfterStep()
 {
+    for (CJoint * j : m_arrJoints)
+        j->Project();
     for (NxActor * p : m_arrActors)
     {
         CActor & a = *static_cast<CActor *>(p);
@@ -987,6 +989,7 @@ NxJoint * CScene::createJoint(NxJointDesc const & d)
     btRigidBody &     b1 = Side(a1);
     btTransform const f0 = FrameOf(a0, d.localAnchor[0], d.localAxis[0], d.localNormal[0]);
     btTransform const f1 = FrameOf(a1, d.localAnchor[1], d.localAxis[1], d.localNormal[1]);
+    j->m_arrFrames[0] = f0, j->m_arrFrames[1] = f1;
     switch (d.type())
     {
     case NX_JOINT_D6:
@@ -1019,6 +1022,11 @@ NxJoint * CScene::createJoint(NxJointDesc const & d)
                 }
             }
         };
+        j->m_enuProjection       = D.projectionMode;
+        j->m_fProjectionDistance = D.projectionDistance;
+        j->m_fProjectionAngle    = D.projectionAngle;
+        j->m_bRotationLocked     = D.twistMotion == NX_D6JOINT_MOTION_LOCKED &&
+                               D.swing1Motion == NX_D6JOINT_MOTION_LOCKED && D.swing2Motion == NX_D6JOINT_MOTION_LOCKED;
         Angular(0, D.twistMotion, D.twistLimit.low.value, D.twistLimit.high.value, D.twistLimit.high);
         Angular(1, D.swing1Motion, -D.swing1Limit.value, D.swing1Limit.value, D.swing1Limit);
         Angular(2, D.swing2Motion, -D.swing2Limit.value, D.swing2Limit.value, D.swing2Limit);
@@ -1047,6 +1055,50 @@ NxJoint * CScene::createJoint(NxJointDesc const & d)
     m_arrJoints.push_back(j.get());
     Count(&PhysXTestCounters::joints);
     return j.release();
+}
+
+btTransform CJoint::WorldFrame(int a_iSide) const
+{
+    CActor const * a = m_arrActors[a_iSide];
+    if (a && a->m_pBody)
+        return a->m_pBody->getWorldTransform() * m_arrFrames[a_iSide];
+    return m_arrFrames[a_iSide];
+}
+
+void CJoint::Project()
+{
+    if (m_enuProjection == NX_JPM_NONE)
+        return;
+    auto      Movable = [](CActor const * a) { return a && a->m_pBody && !a->IsKinematic(); };
+    int const iMoved  = Movable(m_arrActors[1]) ? 1 : Movable(m_arrActors[0]) ? 0 : -1;
+    if (iMoved < 0)
+        return;
+    btRigidBody &     Body  = *m_arrActors[iMoved]->m_pBody;
+    btTransform const Fixed = WorldFrame(1 - iMoved);
+    btTransform       Pose  = Body.getWorldTransform();
+    bool              bMove = false;
+    if (m_enuProjection == NX_JPM_POINT_MINDIST && m_bRotationLocked)
+    {
+        // The turn that brings the moved side's frame onto the other's.
+        btQuaternion const Turn = Fixed.getRotation() * WorldFrame(iMoved).getRotation().inverse();
+        if (Turn.getAngleShortestPath() > m_fProjectionAngle)
+        {
+            Pose.setBasis(Fixed.getBasis() * m_arrFrames[iMoved].getBasis().inverse());
+            bMove = true;
+        }
+    }
+    btVector3 const Gap = Fixed.getOrigin() - (Pose * m_arrFrames[iMoved]).getOrigin();
+    if (Gap.length() > m_fProjectionDistance)
+    {
+        Pose.setOrigin(Pose.getOrigin() + Gap);
+        bMove = true;
+    }
+    if (!bMove)
+        return;
+    Body.setWorldTransform(Pose);
+    Body.setInterpolationWorldTransform(Pose);
+    if (Body.getMotionState())
+        Body.getMotionState()->setWorldTransform(Pose);
 }
 
 void CScene::releaseJoint(NxJoint & j)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bedrock/kernel/ts_messageadmin.h"
@@ -87,6 +90,13 @@ namespace
         }
         eCPhysicsScene m_Scene;
     };
+
+    NxU32 Steps()
+    {
+        PhysXTestCounters c;
+        PhysXTest_GetCounters(&c);
+        return c.steps;
+    }
 
     TSU32 Bits(TSF32 a_f)
     {
@@ -276,6 +286,337 @@ TEST_F(PhysicsScene, ItsProcessibleRunsAtIndex80ForStateMask16)
     EXPECT_EQ(Processor.GetCount(80), iBefore);
 }
 
+// ---------------------------------------------------------------------------
+// Stepping
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // The next frame lasts exactly this long.
+    void NextFrame(TSF32 a_fMilliseconds)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetFixedFrameTime(0);
+        Timer.SetFixedFrameTimeSingleStep(a_fMilliseconds);
+        Timer.Update(TSFalse);
+        ASSERT_FLOAT_EQ(Timer.GetFrameTimeInSeconds(), a_fMilliseconds / 1000.0f);
+    }
+
+    class eCEditorApplication : public eCTestApplication
+    {
+    public:
+        TSBool IsEditorRunning() override { return TSTrue; }
+    };
+} // namespace
+
+TEST_F(PhysicsScene, EachFrameTakesTheWholeFixedStepsItsTimeHoldsAndKeepsTheRest)
+{
+    // Each case starts from an empty accumulator at 1/60 s a step.
+    struct SCase
+    {
+        TSF32 m_fFrameMs;
+        NxU32 m_u32Steps;
+        TSF32 m_fAlpha;
+    } const arrCases[] = {
+        {10.0f, 0, 0.6f},
+        {34.0f, 2, 0.04f},
+        // After five subtractions the float accumulator still holds a step.
+        {100.0f, 6, 0.0f},
+        {20.0f, 1, 0.2f},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_fFrameMs);
+        ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+        ASSERT_NE(m_Scene.GetScene(), nullptr);
+        NxU32 const u32Before = Steps();
+        NextFrame(c.m_fFrameMs);
+        m_Scene.Simulate(TSFalse);
+        EXPECT_EQ(Steps() - u32Before, c.m_u32Steps);
+        EXPECT_NEAR(m_Scene.GetStateAlpha(), c.m_fAlpha, 1e-3f);
+        EXPECT_FALSE(m_Scene.IsLocked());
+        if (c.m_u32Steps > 0)
+        {
+            PhysXTestLastCalls Last;
+            PhysXTest_GetLastCalls(&Last);
+            EXPECT_EQ(Last.simulateStep, 1.0f / 60.0f);
+        }
+        m_Scene.Shutdown();
+        m_Scene.Destroy(); // an empty accumulator again
+    }
+}
+
+TEST_F(PhysicsScene, TheRestOfAFrameCarriesIntoTheNext)
+{
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NxU32 const u32Before = Steps();
+    NextFrame(10.0f);
+    m_Scene.Process();
+    EXPECT_EQ(Steps(), u32Before);
+    NextFrame(10.0f); // 20 ms in all: one step, 3.33 ms left
+    m_Scene.Process();
+    EXPECT_EQ(Steps(), u32Before + 1);
+    EXPECT_NEAR(m_Scene.GetStateAlpha(), 0.2f, 1e-3f);
+}
+
+TEST_F(PhysicsScene, NoStepIsTakenWithoutPhysicsOrWhileTheEditorRunsUnlessForced)
+{
+    // Disabled: the frame takes the lock and returns.
+    SetDisabled(true);
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NextFrame(100.0f);
+    m_Scene.Simulate(TSFalse);
+    m_Scene.SimulateOnce();
+    EXPECT_EQ(Steps(), 0u);
+    EXPECT_EQ(m_Scene.GetStateAlpha(), 0.0f);
+    EXPECT_TRUE(m_Scene.IsLocked()); // no scene
+    m_Scene.Shutdown();
+    m_Scene.Destroy();
+    // The editor: only a forced step runs.
+    SetDisabled(false);
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NextFrame(20.0f);
+    eCEditorApplication App;
+    m_Scene.Simulate(TSFalse);
+    EXPECT_EQ(Steps(), 0u);
+    EXPECT_EQ(m_Scene.GetStateAlpha(), 0.0f);
+    m_Scene.SimulateOnce();
+    EXPECT_EQ(Steps(), 1u);
+}
+
+TEST_F(PhysicsScene, TheLockIsHeldWhileAStepRunsAndTheSimulationRateSetsTheTiming)
+{
+    eCTimer::GetInstance().SetMinFPS(10); // the longest frame: 100 ms
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NxScene & Scene = *m_Scene.GetScene();
+    // A step started and held by the SDK: the scene is locked until it is
+    // fetched.
+    PhysXTest_HoldStep(true);
+    Scene.simulate(1.0f / 60.0f);
+    EXPECT_TRUE(m_Scene.IsLocked());
+    PhysXTest_HoldStep(false);
+    ASSERT_TRUE(Scene.fetchResults(NX_RIGID_BODY_FINISHED, true));
+    EXPECT_FALSE(m_Scene.IsLocked());
+    // The rate.
+    NxReal           fStep   = 0;
+    NxU32            u32Iter = 0;
+    NxTimeStepMethod enuMethod;
+    Scene.setTiming(1.0f / 60.0f, 6, NX_TIMESTEP_FIXED);
+    for (TSF32 fFPS : {0.0f, -30.0f, std::nanf("")})
+    {
+        m_Scene.SetSimulationFPS(fFPS);
+        Scene.getTiming(fStep, u32Iter, enuMethod, nullptr);
+        EXPECT_EQ(fStep, 1.0f / 60.0f) << fFPS;
+        EXPECT_EQ(u32Iter, 6u) << fFPS;
+        EXPECT_EQ(m_Scene.GetFixedStep(), 1.0f / 60.0f) << fFPS;
+    }
+    m_Scene.SetSimulationFPS(30.0f);
+    Scene.getTiming(fStep, u32Iter, enuMethod, nullptr);
+    EXPECT_EQ(fStep, 1.0f / 30.0f);
+    EXPECT_EQ(u32Iter, 3u);
+    EXPECT_EQ(enuMethod, NX_TIMESTEP_FIXED);
+    EXPECT_EQ(m_Scene.GetFixedStep(), 1.0f / 30.0f);
+    // The frame now steps at 1/30 s.
+    NxU32 const u32Before = Steps();
+    NextFrame(70.0f);
+    m_Scene.Simulate(TSFalse);
+    EXPECT_EQ(Steps() - u32Before, 2u);
+    PhysXTestLastCalls Last;
+    PhysXTest_GetLastCalls(&Last);
+    EXPECT_EQ(Last.simulateStep, 1.0f / 30.0f);
+}
+
+TEST_F(PhysicsScene, AFetchWaitsForAStepHeldPastFiveSecondsAndReportsItOnce)
+{
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    CCapture Capture;
+    PhysXTest_HoldStep(true);
+    std::thread Releaser(
+        []
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+            PhysXTest_HoldStep(false);
+        });
+    NxU32 const u32Before = Steps();
+    NextFrame(20.0f);
+    m_Scene.Simulate(TSFalse); // returns only once the step is fetched
+    Releaser.join();
+    EXPECT_EQ(Steps(), u32Before + 1);
+    EXPECT_FALSE(m_Scene.IsLocked());
+    EXPECT_TRUE(m_Scene.GetScene()->isWritable());
+    TSI32 iFaults = 0;
+    for (std::string const & s : Capture.m_arrMessages)
+        iFaults += s.find("has not finished after 5 seconds") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iFaults, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Actors and meshes
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    NxU32 LiveActors()
+    {
+        PhysXTestCounters c;
+        PhysXTest_GetCounters(&c);
+        return c.actors;
+    }
+    NxU32 LiveMeshes()
+    {
+        PhysXTestCounters c;
+        PhysXTest_GetCounters(&c);
+        return c.triangleMeshes + c.convexMeshes;
+    }
+
+    // A contact report that tries to change the scene from inside the fetch
+    // that delivers it.
+    class CChangingReport : public NxUserContactReport
+    {
+    public:
+        explicit CChangingReport(eCPhysicsScene & a_Scene) : m_Scene(a_Scene) {}
+        void onContactNotify(NxContactPair &, NxU32) override
+        {
+            ++m_iCalls;
+            NxBoxShapeDesc Shape;
+            Shape.dimensions = NxVec3(1, 1, 1);
+            NxActorDesc Desc;
+            Desc.globalPose.t = NxVec3(50, 0, 0);
+            Desc.pushShape(&Shape);
+            m_arrActors.push_back(m_Scene.CreateActor(Desc));
+        }
+        eCPhysicsScene &       m_Scene;
+        TSI32                  m_iCalls = 0;
+        std::vector<NxActor *> m_arrActors;
+    };
+    // Lets go of the first pair's second actor from inside the fetch.
+    class CReleasingReport : public NxUserContactReport
+    {
+    public:
+        explicit CReleasingReport(eCPhysicsScene & a_Scene) : m_Scene(a_Scene) {}
+        void onContactNotify(NxContactPair & a_Pair, NxU32) override
+        {
+            if (m_iCalls++ == 0)
+                m_Scene.ReleaseActor(*a_Pair.actors[1]);
+        }
+        eCPhysicsScene & m_Scene;
+        TSI32            m_iCalls = 0;
+    };
+
+    // A static ground box and a dynamic box already touching it.
+    void BuildTouchingBoxes(eCPhysicsScene & a_Scene)
+    {
+        NxBoxShapeDesc Ground;
+        Ground.dimensions = NxVec3(5, 0.5f, 5);
+        NxActorDesc GroundActor;
+        GroundActor.pushShape(&Ground);
+        ASSERT_NE(a_Scene.CreateActor(GroundActor), nullptr);
+        NxBoxShapeDesc Box;
+        Box.dimensions = NxVec3(0.5f);
+        NxBodyDesc  Body;
+        NxActorDesc BoxActor;
+        BoxActor.globalPose.t = NxVec3(0, 0.995f, 0);
+        BoxActor.body         = &Body;
+        BoxActor.density      = 1;
+        BoxActor.pushShape(&Box);
+        ASSERT_NE(a_Scene.CreateActor(BoxActor), nullptr);
+    }
+} // namespace
+
+TEST_F(PhysicsScene, ActorsAndMeshesAreMadeOnlyFromValidInputAndWithAScene)
+{
+    NxBoxShapeDesc Shape;
+    Shape.dimensions = NxVec3(1, 1, 1);
+    NxActorDesc Valid;
+    Valid.pushShape(&Shape);
+    NxActorDesc NoShape; // a static actor without shapes
+    // Without a scene nothing is made.
+    EXPECT_EQ(m_Scene.CreateActor(Valid), nullptr);
+    NxVec3 const       v[3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    NxU32 const        t[3] = {0, 1, 2};
+    NxTriangleMeshDesc d;
+    d.numVertices = 3, d.numTriangles = 1, d.points = v, d.triangles = t;
+    eCNovodexMeshDataStream Cooked;
+    ASSERT_TRUE(NxCookTriangleMesh(d, Cooked));
+    Cooked.Rewind();
+    EXPECT_EQ(m_Scene.CreateTriangleMesh(Cooked), nullptr);
+
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    EXPECT_EQ(m_Scene.CreateActor(NoShape), nullptr);
+    EXPECT_EQ(LiveActors(), 0u);
+    NxActor * pActor = m_Scene.CreateActor(Valid);
+    ASSERT_NE(pActor, nullptr);
+    EXPECT_EQ(LiveActors(), 1u);
+    m_Scene.ReleaseActor(*pActor);
+    EXPECT_EQ(LiveActors(), 0u);
+    EXPECT_EQ(m_Scene.GetPendingActorReleaseCount(), 0);
+
+    Cooked.Rewind();
+    NxTriangleMesh * pMesh = m_Scene.CreateTriangleMesh(Cooked);
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(LiveMeshes(), 1u);
+    m_Scene.ReleaseTriangleMesh(*pMesh);
+    EXPECT_EQ(LiveMeshes(), 0u);
+    // A convex stream that is not one.
+    Cooked.Rewind();
+    EXPECT_EQ(m_Scene.CreateConvexMesh(Cooked), nullptr);
+    EXPECT_EQ(LiveMeshes(), 0u);
+}
+
+TEST_F(PhysicsScene, AnActorLetGoOfWhileAStepIsFetchedIsReleasedByTheNextFrame)
+{
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NxScene &        Scene = *m_Scene.GetScene();
+    CReleasingReport Report(m_Scene);
+    Scene.setUserContactReport(&Report);
+    Scene.setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH);
+    BuildTouchingBoxes(m_Scene);
+    NextFrame(20.0f);
+    m_Scene.Simulate(TSFalse);
+    // Let go of inside the fetch: kept until the next frame.
+    ASSERT_EQ(Report.m_iCalls, 1);
+    EXPECT_EQ(m_Scene.GetPendingActorReleaseCount(), 1);
+    EXPECT_EQ(LiveActors(), 2u);
+    Scene.setUserContactReport(nullptr);
+    NextFrame(5.0f); // no step, but the pending release
+    m_Scene.Simulate(TSFalse);
+    EXPECT_EQ(LiveActors(), 1u);
+    EXPECT_EQ(m_Scene.GetPendingActorReleaseCount(), 0);
+    // Between frames a release is at once.
+    NxActor * pGround = Scene.getActors()[0];
+    m_Scene.ReleaseActor(*pGround);
+    EXPECT_EQ(LiveActors(), 0u);
+}
+
+TEST_F(PhysicsScene, AChangeFromInsideTheScenesOwnReportsIsRefusedInsteadOfWaitingForever)
+{
+    ASSERT_EQ(m_Scene.Initialize(), bEResult_Ok);
+    NxScene &       Scene = *m_Scene.GetScene();
+    CChangingReport Report(m_Scene);
+    Scene.setUserContactReport(&Report);
+    Scene.setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH);
+    BuildTouchingBoxes(m_Scene);
+    CCapture Capture;
+    NextFrame(20.0f);
+    m_Scene.Simulate(TSFalse);
+    ASSERT_GE(Report.m_iCalls, 1);
+    for (NxActor * p : Report.m_arrActors)
+        EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(LiveActors(), 2u);
+    TSBool bFault = TSFalse;
+    for (std::string const & s : Capture.m_arrMessages)
+        bFault = bFault || s.find("eCPhysicsScene::CreateActor: the physics scene cannot change inside its own") !=
+                               std::string::npos;
+    EXPECT_TRUE(bFault);
+    // Outside the reports the same change goes through.
+    Scene.setUserContactReport(nullptr);
+    NxBoxShapeDesc Shape;
+    Shape.dimensions = NxVec3(1, 1, 1);
+    NxActorDesc Later;
+    Later.pushShape(&Shape);
+    EXPECT_NE(m_Scene.CreateActor(Later), nullptr);
+}
+
 TEST(PhysicsSceneInstance, IsNullUntilTheApplicationIsInitialisedAndThenOneObject)
 {
     eCPhysicsScene Scene;
@@ -299,6 +640,17 @@ TEST(PhysicsSceneStartup, TheHeadlessProgramRunsWithPhysics)
     EXPECT_NE(pScene->GetSDK(), nullptr);
     EXPECT_NE(pScene->GetScene(), nullptr);
     EXPECT_NE(pScene->GetQueryReport(), nullptr);
+    // The program's frame steps the scene: 60 ms hold three steps of 1/60 s
+    // and 0.6 of one more.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(60.0f);
+    Timer.Update(TSFalse);
+    Timer.SetFixedFrameTime(0.0f);
+    ASSERT_FLOAT_EQ(Timer.GetFrameTimeInSeconds(), 0.06f);
+    NxU32 const u32Before = Steps();
+    App.Process();
+    EXPECT_EQ(Steps() - u32Before, 3u);
+    EXPECT_NEAR(pScene->GetStateAlpha(), 0.6f, 1e-3f);
 }
 
 TEST(PhysicsSceneStartup, PhysicsDisabledInTheConfigurationStartsWithoutAnSDK)

@@ -1,6 +1,7 @@
 // The scene's simulation rules: resting contact, filtering, contact and
 // trigger events, forces, flags, sleeping, kinematic moves and joints.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -536,6 +537,61 @@ TEST_F(PhysXScene, AJointHoldsABodyAtItsAnchorAndIgnoresThePairWhenAsked)
     EXPECT_EQ(m_pScene->getNbJoints(), 0u);
 }
 
+TEST_F(PhysXScene, AJointsProjectionPutsTheBodyBackWhenTheSolverLeavesItTooFarOff)
+{
+    // A body locked to a static base, pulled 3 m off its anchor and turned a
+    // quarter about y, then one step: the solver alone brings it back only
+    // part of the way; projection puts it onto the joint within its distance
+    // and (point mode, every rotation locked) its angle, and no further.
+    struct SCase
+    {
+        char const *          m_pcName;
+        NxJointProjectionMode m_enuMode;
+        NxReal                m_fDistance;
+        bool                  m_bPlaced, m_bTurnedBack;
+    } const arrCases[] = {
+        {"no projection", NX_JPM_NONE, 0.1f, false, false},
+        {"linear projection", NX_JPM_LINEAR_MINDIST, 0.1f, true, false},
+        {"point projection", NX_JPM_POINT_MINDIST, 0.1f, true, true},
+        {"point projection, gap within the distance", NX_JPM_POINT_MINDIST, 5.0f, false, true},
+    };
+    NxQuat const QuarterY(0, std::sqrt(0.5f), 0, std::sqrt(0.5f));
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NxActor * pBase = StaticBox(NxVec3(0, 5, 0), NxVec3(0.5f));
+        NxActor * pBob  = DynamicBox(NxVec3(0, 3, 0), NxVec3(0.25f));
+        ASSERT_NE(pBase, nullptr);
+        ASSERT_NE(pBob, nullptr);
+        NxD6JointDesc d;
+        d.actor[0]       = pBase;
+        d.actor[1]       = pBob;
+        d.localAnchor[0] = NxVec3(0, -2, 0);
+        d.xMotion = d.yMotion = d.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        d.twistMotion = d.swing1Motion = d.swing2Motion = NX_D6JOINT_MOTION_LOCKED;
+        d.projectionMode                                = c.m_enuMode;
+        d.projectionDistance                            = c.m_fDistance;
+        d.projectionAngle                               = 0.0872f;
+        ASSERT_NE(m_pScene->createJoint(d), nullptr);
+        pBob->setGlobalPose(NxMat34(NxMat33(QuarterY), NxVec3(3, 3, 0)));
+        Step();
+        NxMat34 const Pose  = pBob->getGlobalPose();
+        NxReal const  fGap  = (Pose.t - NxVec3(0, 3, 0)).magnitude();
+        NxReal const  fCos  = (Pose.M.m[0][0] + Pose.M.m[1][1] + Pose.M.m[2][2] - 1) / 2;
+        NxReal const  fTurn = std::acos(std::max(-1.0f, std::min(1.0f, fCos)));
+        if (c.m_bPlaced)
+            EXPECT_LE(fGap, 0.1f);
+        else
+            EXPECT_GT(fGap, 1.0f);
+        if (c.m_bTurnedBack)
+            EXPECT_LE(fTurn, 0.0872f + 1e-3f);
+        else
+            EXPECT_GT(fTurn, 0.5f);
+        m_pScene->releaseActor(*pBob);
+        m_pScene->releaseActor(*pBase);
+    }
+}
+
 TEST_F(PhysXScene, CCDSkeletonsAreCountedAttachedAndHeldWhileAttached)
 {
     NxVec3 const         Points[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -605,6 +661,42 @@ TEST_F(PhysXScene, ATriangleMeshsPerTriangleMaterialsGiveTheFrictionOfTheTriangl
         ASSERT_NE(m_pScene->raycastClosestShape(NxRay(NxVec3(x, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, Hit), nullptr);
         EXPECT_EQ(Hit.materialIndex, x < 0 ? a : b);
     }
+    // So do capsule and box sweeps onto it (the slick half is not the
+    // shape's own material), and a sweep onto a box reports the box's.
+    NxMaterialDesc Middling;
+    Middling.dynamicFriction = Middling.staticFriction = 0.5f;
+    NxMaterialIndex const c                            = m_pScene->createMaterial(Middling)->getMaterialIndex();
+    NxActor *             pBlock                       = StaticBox(NxVec3(0, 10, 30), NxVec3(1));
+    ASSERT_NE(pBlock, nullptr);
+    pBlock->getShapes()[0]->setMaterial(c);
+    struct SSweep
+    {
+        char const *    m_pcName;
+        bool            m_bCapsule;
+        NxVec3          m_vecFrom, m_vecMotion;
+        NxMaterialIndex m_Expected;
+    } const arrSweeps[] = {
+        {"capsule onto the slick half", true, NxVec3(-10, 1, 0), NxVec3(0, -2, 0), a},
+        {"capsule onto the rough half", true, NxVec3(10, 1, 0), NxVec3(0, -2, 0), b},
+        {"box onto the slick half", false, NxVec3(-5, 1, 5), NxVec3(0, -2, 0), a},
+        {"box onto the rough half", false, NxVec3(5, 1, 5), NxVec3(0, -2, 0), b},
+        {"capsule onto the block", true, NxVec3(0, 13, 30), NxVec3(0, -4, 0), c},
+        {"box onto the block", false, NxVec3(0, 13, 30), NxVec3(0, -4, 0), c},
+    };
+    for (SSweep const & w : arrSweeps)
+    {
+        SCOPED_TRACE(w.m_pcName);
+        NxSweepQueryHit Hit;
+        Hit.materialIndex = 0xFFFF;
+        NxU32 const n     = w.m_bCapsule
+                                ? m_pScene->linearCapsuleSweep(NxCapsule(w.m_vecFrom, w.m_vecFrom + NxVec3(0, 1, 0), 0.5f),
+                                                               w.m_vecMotion, NX_SF_STATICS, nullptr, 1, &Hit, nullptr)
+                                : m_pScene->linearOBBSweep(NxBox(w.m_vecFrom, NxVec3(0.5f), NxMat33()), w.m_vecMotion,
+                                                           NX_SF_STATICS, nullptr, 1, &Hit, nullptr);
+        ASSERT_EQ(n, 1u);
+        EXPECT_EQ(Hit.materialIndex, w.m_Expected);
+    }
+    m_pScene->releaseActor(*pBlock);
     // Slick boxes slid at 4 m/s over each half for a second: friction
     // averages the box's (0) with the triangle's.
     NxActor * pLeft  = DynamicBox(NxVec3(-10, 0.5f, -10), NxVec3(0.5f));

@@ -1,10 +1,15 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_triangle.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -14,15 +19,20 @@
 #include "engine/components/physics/admin/ts_contactreport.h"
 #include "engine/components/physics/admin/ts_myallocator.h"
 #include "engine/components/physics/admin/ts_myoutputstream.h"
+#include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
+#include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
 #include "platform/physx/ts_physx.h"
 
@@ -172,6 +182,10 @@ struct eCPhysicsScene::SImpl
     eTOwnedProcessible<eCEngineComponentBase> m_Processor;
     bTValArray<bCVector>                      m_arrLines[2]; // white, red
     std::vector<bCTriangle>                   m_arrTriangles;
+    std::vector<eCDynamicEntity *>            m_arrDynamicEntities; // sorted by address
+    std::vector<eCEntityProxy>                m_arrCCDEntities;
+    std::vector<NxActor *>                    m_arrPendingReleases;
+    std::vector<eCPhysicObject *>             m_arrSkeletons;
 };
 
 eCPhysicsScene * eCPhysicsScene::GetInstance()
@@ -199,7 +213,8 @@ TSBool eCPhysicsScene::GetDebugRenderZTest()
 eCPhysicsScene::eCPhysicsScene()
     : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSFalse), m_pSDK(nullptr), m_pScene(nullptr),
       m_pQueryReport(nullptr), m_fFixedStep(1.0f / 60.0f), m_u32LastTicks(0), m_bWarmUpPending(TSTrue),
-      m_bResultsFetched(TSFalse), m_pImpl(new SImpl)
+      m_bResultsFetched(TSFalse), m_bInFetch(TSFalse), m_fAccumulator(0.0f), m_u64RayTicks(0), m_u32RayCount(0),
+      m_u32RaysLastFrame(0), m_u32RayTimeLastFrame(0), m_pImpl(new SImpl)
 {
     Invalidate();
     // A constructed object holds the registered default (false); a made one
@@ -260,6 +275,13 @@ void eCPhysicsScene::Invalidate()
     m_bWarmUpPending    = TSTrue;
     m_bResultsFetched   = TSFalse;
     m_u32LastTicks      = 0;
+    m_bInFetch          = TSFalse;
+    m_pImpl->m_arrPendingReleases.clear();
+    m_fAccumulator        = 0.0f;
+    m_u64RayTicks         = 0;
+    m_u32RayCount         = 0;
+    m_u32RaysLastFrame    = 0;
+    m_u32RayTimeLastFrame = 0;
     m_arrQueryIgnoreEntities.RemoveAll();
     m_pImpl->m_arrLines[0].RemoveAll();
     m_pImpl->m_arrLines[1].RemoveAll();
@@ -396,6 +418,7 @@ bEResult eCPhysicsScene::WorldActivate()
 
 bEResult eCPhysicsScene::WorldDeactivate()
 {
+    m_pImpl->m_arrDynamicEntities.clear();
     return bEResult_Ok;
 }
 
@@ -418,6 +441,10 @@ bEResult eCPhysicsScene::Shutdown()
         m_pSDK = nullptr;
     }
     m_pImpl->m_arrTriangles.clear();
+    m_pImpl->m_arrDynamicEntities.clear();
+    m_pImpl->m_arrCCDEntities.clear();
+    m_pImpl->m_arrPendingReleases.clear();
+    m_pImpl->m_arrSkeletons.clear();
     delete m_pQueryReport;
     m_pQueryReport = nullptr;
     return bEResult_Ok;
@@ -428,7 +455,127 @@ void eCPhysicsScene::Process()
     Simulate(TSFalse);
 }
 
-void eCPhysicsScene::Simulate(TSBool) {}
+void eCPhysicsScene::SimulateOnce()
+{
+    Simulate(TSTrue);
+}
+
+void eCPhysicsScene::Simulate(TSBool a_bForce)
+{
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (!a_bForce && pRuntime && pRuntime->IsEditorRunning())
+        return;
+    bCCriticalSection & Lock = GetCriticalSection();
+    Lock.Acquire();
+    TSU32 const u32Start = bCTimer::GetTimeStamp();
+    if (!m_bIsPhysicsEnabled || !m_pScene)
+    {
+        Lock.Release();
+        return;
+    }
+    // Actors let go of while the last step ran go now, in order.
+    std::vector<NxActor *> arrReleases;
+    arrReleases.swap(m_pImpl->m_arrPendingReleases);
+    for (NxActor * pActor : arrReleases)
+        m_pScene->releaseActor(*pActor);
+    m_fAccumulator = static_cast<TSF32>(m_fAccumulator + eCTimer::GetInstance().GetFrameTimeInSeconds());
+    // Whole steps while the float accumulator holds one (0.1 s at 1/60 takes
+    // six: after five subtractions a full step is still left).
+    while (m_fAccumulator >= m_fFixedStep)
+    {
+        m_fAccumulator -= m_fFixedStep;
+        m_pScene->simulate(m_fFixedStep);
+        m_pScene->flushStream();
+        m_bResultsFetched = TSFalse;
+        FetchResults();
+    }
+    Lock.Release();
+    m_u32LastTicks           = bCTimer::GetTimeStamp() - u32Start;
+    TSU64 const u64Frequency = bCTimer::QueryPerformanceFrequency();
+    m_u32RayTimeLastFrame    = u64Frequency ? static_cast<TSU32>(m_u64RayTicks * 1000u / u64Frequency) : 0u;
+    m_u32RaysLastFrame       = m_u32RayCount;
+    m_u64RayTicks            = 0;
+    m_u32RayCount            = 0;
+}
+
+void eCPhysicsScene::FetchResults()
+{
+    if (m_bResultsFetched || !m_bIsPhysicsEnabled)
+        return;
+    if (!m_pScene)
+        return;
+    FetchResultsOnDemand();
+}
+
+void eCPhysicsScene::FetchResultsOnDemand()
+{
+    if (!m_bIsPhysicsEnabled || m_bResultsFetched || !m_pScene)
+        return;
+    // The first fetch of a new scene first takes a short warm-up step; when
+    // a frame step already runs there is no room for it (the SDK takes one
+    // step at a time), and that step serves instead.
+    if (m_bWarmUpPending)
+    {
+        if (m_pScene->isWritable())
+        {
+            m_pScene->simulate(0.001f);
+            m_pScene->flushStream();
+        }
+        m_bWarmUpPending  = TSFalse;
+        m_bResultsFetched = TSFalse;
+    }
+    // The step runs on the SDK's own thread; give it the processor between
+    // polls. A step that never ends is a fault worth seeing, but the scene
+    // must not be touched before it ends, so the wait goes on.
+    auto const Start   = std::chrono::steady_clock::now();
+    TSBool     bWarned = TSFalse;
+    // The SDK delivers the step's contact and trigger reports inside the
+    // fetch that succeeds.
+    m_bInFetch = TSTrue;
+    while (!m_pScene->fetchResults(NX_RIGID_BODY_FINISHED, false))
+    {
+        // A writable scene runs no step: there is nothing to wait for.
+        if (m_pScene->isWritable())
+            break;
+        std::this_thread::yield();
+        if (!bWarned && std::chrono::steady_clock::now() - Start > std::chrono::seconds(5))
+        {
+            bCErrorAdmin::GetInstance().CallFaultError(
+                "eCPhysicsScene::FetchResults(): the physics step has not finished after 5 seconds; still waiting",
+                s_pcPhysicsSceneSource, 0);
+            bWarned = TSTrue;
+        }
+    }
+    m_bInFetch        = TSFalse;
+    m_bResultsFetched = TSTrue;
+}
+
+TSBool eCPhysicsScene::IsLocked() const
+{
+    if (m_bResultsFetched)
+        return TSFalse;
+    return !m_pScene || !m_pScene->isWritable();
+}
+
+void eCPhysicsScene::SetSimulationFPS(TSF32 a_fFPS)
+{
+    if (!m_pScene || !(a_fFPS > 0.0f))
+        return;
+    NxReal           fMaxStep = 0;
+    NxU32            u32Iter  = 0;
+    NxTimeStepMethod enuMethod;
+    m_pScene->getTiming(fMaxStep, u32Iter, enuMethod, nullptr);
+    m_fFixedStep            = 1.0f / a_fFPS;
+    TSF32 const fIterations = eCTimer::GetInstance().GetMaxFrameTime() / 1000.0f / m_fFixedStep;
+    // A timer without a longest frame still takes one step per step asked.
+    u32Iter = fIterations > 1.0f ? static_cast<NxU32>(std::ceil(fIterations)) : 1u;
+    m_pScene->setTiming(m_fFixedStep, u32Iter, enuMethod);
+}
+
+TSF32 eCPhysicsScene::GetStateAlpha() const
+{
+    return m_fAccumulator / m_fFixedStep;
+}
 
 void eCPhysicsScene::DumpPhysicsGroups() {}
 
@@ -565,6 +712,194 @@ void eCPhysicsScene::DebugRender()
         m_pImpl->m_arrLines[i].RemoveAll();
     }
     m_pImpl->m_arrTriangles.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Actors, meshes and lists
+// ---------------------------------------------------------------------------
+
+TSBool eCPhysicsScene::BeginSceneChange(char const * a_pcCaller)
+{
+    if (!m_pScene)
+        return TSFalse;
+    if (m_bInFetch && !m_pScene->isWritable())
+    {
+        // Inside the reports of the step being fetched only this thread
+        // could finish the fetch: waiting would never end.
+        bCString strText;
+        strText.Format("%s: the physics scene cannot change inside its own contact or trigger reports", a_pcCaller);
+        bCErrorAdmin::GetInstance().CallFaultError(strText.GetText(), s_pcPhysicsSceneSource, 0);
+        return TSFalse;
+    }
+    GetCriticalSection().Acquire();
+    FetchResultsOnDemand();
+    return TSTrue;
+}
+
+void eCPhysicsScene::EndSceneChange()
+{
+    GetCriticalSection().Release();
+}
+
+NxActor * eCPhysicsScene::CreateActor(NxActorDesc & a_Desc)
+{
+    if (!a_Desc.isValid() || !BeginSceneChange("eCPhysicsScene::CreateActor"))
+        return nullptr;
+    NxActor * pActor = m_pScene->createActor(a_Desc);
+    EndSceneChange();
+    return pActor;
+}
+
+void eCPhysicsScene::ReleaseActor(NxActor & a_Actor)
+{
+    if (!m_bResultsFetched && (!m_pScene || !m_pScene->isWritable()))
+    {
+        m_pImpl->m_arrPendingReleases.push_back(&a_Actor);
+        return;
+    }
+    if (!m_pScene)
+        return;
+    GetCriticalSection().Acquire();
+    m_pScene->releaseActor(a_Actor);
+    GetCriticalSection().Release();
+}
+
+NxTriangleMesh * eCPhysicsScene::CreateTriangleMesh(eCNovodexMeshDataStream & a_Stream)
+{
+    if (!m_pSDK || !BeginSceneChange("eCPhysicsScene::CreateTriangleMesh"))
+        return nullptr;
+    NxTriangleMesh * pMesh = m_pSDK->createTriangleMesh(a_Stream);
+    EndSceneChange();
+    return pMesh;
+}
+
+NxConvexMesh * eCPhysicsScene::CreateConvexMesh(eCNovodexMeshDataStream & a_Stream)
+{
+    if (!m_pSDK || !BeginSceneChange("eCPhysicsScene::CreateConvexMesh"))
+        return nullptr;
+    NxConvexMesh * pMesh = m_pSDK->createConvexMesh(a_Stream);
+    EndSceneChange();
+    return pMesh;
+}
+
+void eCPhysicsScene::ReleaseTriangleMesh(NxTriangleMesh & a_Mesh)
+{
+    if (!m_pSDK || !BeginSceneChange("eCPhysicsScene::ReleaseTriangleMesh"))
+        return;
+    m_pSDK->releaseTriangleMesh(a_Mesh);
+    EndSceneChange();
+}
+
+void eCPhysicsScene::ReleaseConvexMesh(NxConvexMesh & a_Mesh)
+{
+    if (!m_pSDK || !BeginSceneChange("eCPhysicsScene::ReleaseConvexMesh"))
+        return;
+    m_pSDK->releaseConvexMesh(a_Mesh);
+    EndSceneChange();
+}
+
+void eCPhysicsScene::AddDynamicEntity(eCDynamicEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return;
+    GetCriticalSection().Acquire();
+    std::vector<eCDynamicEntity *> & arrList = m_pImpl->m_arrDynamicEntities;
+    arrList.insert(std::upper_bound(arrList.begin(), arrList.end(), a_pEntity, std::less<eCDynamicEntity *>()),
+                   a_pEntity);
+    GetCriticalSection().Release();
+}
+
+void eCPhysicsScene::RemoveDynamicEntity(eCDynamicEntity * a_pEntity)
+{
+    // Removing an entity may destroy what removes it again.
+    static TSBool s_bRemoving = TSFalse;
+    if (s_bRemoving)
+        return;
+    s_bRemoving = TSTrue;
+    GetCriticalSection().Acquire();
+    if (a_pEntity)
+    {
+        std::vector<eCDynamicEntity *> & arrList = m_pImpl->m_arrDynamicEntities;
+        auto const                       It      = std::find(arrList.rbegin(), arrList.rend(), a_pEntity);
+        if (It != arrList.rend())
+            arrList.erase(std::next(It).base());
+        RemoveCCDEntity(a_pEntity);
+    }
+    GetCriticalSection().Release();
+    s_bRemoving = TSFalse;
+}
+
+void eCPhysicsScene::AddCCDEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity || a_pEntity->IsKilled())
+        return;
+    for (eCEntityProxy const & Proxy : m_pImpl->m_arrCCDEntities)
+        if (Proxy.ResolveEntity() == a_pEntity)
+            return;
+    m_pImpl->m_arrCCDEntities.emplace_back(a_pEntity);
+}
+
+void eCPhysicsScene::RemoveCCDEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return;
+    std::vector<eCEntityProxy> & arrList = m_pImpl->m_arrCCDEntities;
+    for (size_t i = 0; i < arrList.size(); ++i)
+        if (arrList[i].ResolveEntity() == a_pEntity)
+        {
+            arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+TSI32 eCPhysicsScene::GetDynamicEntityCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrDynamicEntities.size());
+}
+
+eCDynamicEntity * eCPhysicsScene::GetDynamicEntityAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetDynamicEntityCount() ? m_pImpl->m_arrDynamicEntities[a_iIndex] : nullptr;
+}
+
+TSI32 eCPhysicsScene::GetCCDEntityCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrCCDEntities.size());
+}
+
+eCEntity * eCPhysicsScene::GetCCDEntityAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetCCDEntityCount() ? m_pImpl->m_arrCCDEntities[a_iIndex].ResolveEntity()
+                                                           : nullptr;
+}
+
+void eCPhysicsScene::AddSkeleton(eCPhysicObject * a_pObject)
+{
+    if (a_pObject && a_pObject->GetEntity().GetEntityFlags().Has(eSEntityFlags::ms_u32Dynamic))
+        m_pImpl->m_arrSkeletons.push_back(a_pObject);
+}
+
+void eCPhysicsScene::RemoveSkeleton(eCPhysicObject * a_pObject)
+{
+    std::vector<eCPhysicObject *> & arrList = m_pImpl->m_arrSkeletons;
+    auto const                      It      = std::find(arrList.rbegin(), arrList.rend(), a_pObject);
+    if (a_pObject && It != arrList.rend())
+        arrList.erase(std::next(It).base());
+}
+
+TSI32 eCPhysicsScene::GetSkeletonCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrSkeletons.size());
+}
+
+eCPhysicObject * eCPhysicsScene::GetSkeletonAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetSkeletonCount() ? m_pImpl->m_arrSkeletons[a_iIndex] : nullptr;
+}
+
+TSI32 eCPhysicsScene::GetPendingActorReleaseCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrPendingReleases.size());
 }
 
 void eCPhysicsScene::AddPhysicObject(eCPhysicObject *) {}

@@ -7,9 +7,12 @@
 //
 // The scene is made at start-up (level 20) and owns the physics SDK and its
 // one scene; everything that needs them checks for null (they are absent
-// when physics is disabled or could not start). Stepping, actors and queries
-// come later: the queries hit nothing yet, and the operations that entities
-// call are virtual so that tests can stand in for them.
+// when physics is disabled or could not start). Each frame it advances the
+// SDK scene by whole fixed steps and fetches each before going on; it makes
+// and releases the SDK actors and meshes and keeps the dynamic and
+// continuous-collision entity lists. The queries hit nothing yet, and the
+// operations that entities call are virtual so that tests can stand in for
+// them.
 //
 // A contact iterator is either empty or descriptive: a collision type (the
 // property-set type of the component that caused the contact), a position
@@ -23,11 +26,18 @@
 
 class bCCriticalSection;
 class bCTriangle;
+class eCDynamicEntity;
+class eCEntity;
 class eCGeometryEntity;
+class eCNovodexMeshDataStream;
 class eCPhysicObject;
 class eCPhysicQueryReport;
 class NxPhysicsSDK;
+class NxActor;
+class NxConvexMesh;
 class NxScene;
+class NxTriangleMesh;
+struct NxActorDesc;
 template <typename T> class bTValArray;
 
 class ENGINE_EXPORT eCContactIterator
@@ -117,8 +127,57 @@ public:
     TSF32                 GetFixedStep() const { return m_fFixedStep; }
     eCPhysicQueryReport * GetQueryReport() const { return m_pQueryReport; }
 
-    // Stepping; for now it steps nothing.
+    // The frame step: unless forced, nothing while the editor runs; then,
+    // under the scene lock, the actors let go of during the last fetch are
+    // released and as many whole fixed steps as the accumulated frame time
+    // holds are taken, each fetched before the next. (The dynamic entities
+    // are not yet placed between steps: that needs their rigid bodies' step
+    // poses.)
     void Simulate(TSBool a_bForce);
+    // Simulate(true): steps even while the editor runs.
+    void SimulateOnce();
+    // False when the last step's results are fetched; otherwise true without
+    // an SDK scene or while it is not writable.
+    TSBool IsLocked() const;
+    // Fixed step 1 / fps and iterations to cover the longest frame (at least
+    // one), keeping the step method; nothing without a scene or for fps <= 0.
+    void SetSimulationFPS(TSF32 a_fFPS);
+    // The fraction of a step left in the accumulator.
+    TSF32 GetStateAlpha() const;
+    // Actors and meshes: the only way the engine makes and releases them.
+    // CreateActor refuses a descriptor that fails its validity test before
+    // the SDK is asked; the others answer null (or do nothing) without an
+    // SDK or scene. Every change first fetches a running step under the
+    // scene lock; called from inside the scene's own contact or trigger
+    // reports (where the step being fetched is this thread's), it is
+    // refused with a fault report instead of waiting for itself.
+    NxActor *        CreateActor(NxActorDesc & a_Desc);
+    NxTriangleMesh * CreateTriangleMesh(eCNovodexMeshDataStream & a_Stream);
+    NxConvexMesh *   CreateConvexMesh(eCNovodexMeshDataStream & a_Stream);
+    void             ReleaseTriangleMesh(NxTriangleMesh & a_Mesh);
+    void             ReleaseConvexMesh(NxConvexMesh & a_Mesh);
+    // While a step runs the release waits for the next Simulate.
+    void ReleaseActor(NxActor & a_Actor);
+
+    // The dynamic entities, kept sorted by address (an entity may be in it
+    // twice; a removal takes the last one), and the entities with continuous
+    // collision (one entry each). Null and killed entities are ignored.
+    void AddDynamicEntity(eCDynamicEntity * a_pEntity);
+    void RemoveDynamicEntity(eCDynamicEntity * a_pEntity);
+    void AddCCDEntity(eCGeometryEntity * a_pEntity);
+    void RemoveCCDEntity(eCGeometryEntity * a_pEntity);
+    // The lists as they stand, in order, and the actors waiting for release.
+    TSI32             GetDynamicEntityCount() const;
+    eCDynamicEntity * GetDynamicEntityAt(TSI32 a_iIndex) const;
+    TSI32             GetCCDEntityCount() const;
+    eCEntity *        GetCCDEntityAt(TSI32 a_iIndex) const;
+    TSI32             GetPendingActorReleaseCount() const;
+    TSI32             GetSkeletonCount() const;
+    eCPhysicObject *  GetSkeletonAt(TSI32 a_iIndex) const;
+
+    // The rays of the last frame and their time in milliseconds.
+    TSU32 GetNumRaysCasted() const { return m_u32RaysLastFrame; }
+    TSU32 GetRayProcessingTime() const { return m_u32RayTimeLastFrame; }
     // The group tables' dump; for now it writes nothing.
     void DumpPhysicsGroups();
 
@@ -160,6 +219,22 @@ protected:
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or
     // query report, physics enabled, the lists empty.
     void Invalidate();
+    // The physic objects whose bones the frame saves after its steps: one is
+    // taken only when its entity carries the dynamic flag; a removal takes
+    // the last occurrence. Null is ignored.
+    void AddSkeleton(eCPhysicObject * a_pObject);
+    void RemoveSkeleton(eCPhysicObject * a_pObject);
+    // Wait for the running step (after the warm-up step a new scene takes
+    // first) and mark the results fetched. A step still running after five seconds is
+    // reported once as a fault, and the wait goes on: the scene is never
+    // touched while a step runs.
+    void FetchResults();
+    void FetchResultsOnDemand();
+    // Before a change of the SDK scene: refuses (with a fault report) inside
+    // the scene's own reports, else takes the scene lock and fetches a
+    // running step; EndSceneChange releases the lock.
+    TSBool BeginSceneChange(char const * a_pcCaller);
+    void   EndSceneChange();
 
     bTPtrArray<eCGeometryEntity *> m_arrQueryIgnoreEntities;
     TSBool                         m_bPlacingEntities;
@@ -175,6 +250,12 @@ private:
     TSU32                 m_u32LastTicks;
     TSBool                m_bWarmUpPending;
     TSBool                m_bResultsFetched;
+    TSBool                m_bInFetch;
+    TSF32                 m_fAccumulator;
+    TSU64                 m_u64RayTicks;
+    TSU32                 m_u32RayCount;
+    TSU32                 m_u32RaysLastFrame;
+    TSU32                 m_u32RayTimeLastFrame;
     SImpl *               m_pImpl; // the processible, the lists
 };
 
