@@ -17,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
 #include "engine/components/shadermaterial/admin/ts_shadersampler.h"
+#include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
@@ -29,15 +30,6 @@ class eCShaderEllementBase;
 struct eSShaderMaterialDeclaration;
 struct eSShaderRenderStates;
 template <typename T> class bTObjArray;
-
-// The shader models a material may be compiled for.
-enum eEShaderMaterialVersion : TSI32
-{
-    eEShaderMaterialVersion_1_1 = 0,
-    eEShaderMaterialVersion_1_4 = 1,
-    eEShaderMaterialVersion_2_0 = 2,
-    eEShaderMaterialVersion_3_0 = 3
-};
 
 class ENGINE_EXPORT eCShaderMaterialAdmin : public eCEngineComponentBase
 {

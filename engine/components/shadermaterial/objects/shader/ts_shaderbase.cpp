@@ -3,13 +3,39 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCShaderBase, eCShaderEllementBase)
+TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
+{
+    // Brighten is named before Darken, though Darken has the lower value.
+    TS_PROPERTY_MEMBER(eCShaderBase, m_enuBlendMode, "BlendMode", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("eEShaderMaterialBlendMode_Normal", eEShaderMaterialBlendMode_Normal)
+        .AddEnumValue("eEShaderMaterialBlendMode_Masked", eEShaderMaterialBlendMode_Masked)
+        .AddEnumValue("eEShaderMaterialBlendMode_AlphaBlend", eEShaderMaterialBlendMode_AlphaBlend)
+        .AddEnumValue("eEShaderMaterialBlendMode_Modulate", eEShaderMaterialBlendMode_Modulate)
+        .AddEnumValue("eEShaderMaterialBlendMode_AlphaModulate", eEShaderMaterialBlendMode_AlphaModulate)
+        .AddEnumValue("eEShaderMaterialBlendMode_Translucent", eEShaderMaterialBlendMode_Translucent)
+        .AddEnumValue("eEShaderMaterialBlendMode_Brighten", eEShaderMaterialBlendMode_Brighten)
+        .AddEnumValue("eEShaderMaterialBlendMode_Darken", eEShaderMaterialBlendMode_Darken)
+        .AddEnumValue("eEShaderMaterialBlendMode_Invisible", eEShaderMaterialBlendMode_Invisible);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_u8MaskReference, "MaskReference", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_enuMaxShaderVersion, "MaxShaderVersion", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("eEShaderMaterialVersion_1_1", eEShaderMaterialVersion_1_1)
+        .AddEnumValue("eEShaderMaterialVersion_1_4", eEShaderMaterialVersion_1_4)
+        .AddEnumValue("eEShaderMaterialVersion_2_0", eEShaderMaterialVersion_2_0)
+        .AddEnumValue("eEShaderMaterialVersion_3_0", eEShaderMaterialVersion_3_0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_bUseDepthBias, "UseDepthBias", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_bTradeAlphaAsSolid, "TradeAlphaAsSolid", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_iRenderPriority, "RenderPriority", "", "", bEPropertyType_Default, 0);
+}
 
 namespace
 {
@@ -261,14 +287,234 @@ void eCShaderBase::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eC
     eCShaderEllementBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
 }
 
+bEResult eCShaderBase::PostInitializeProperties()
+{
+    m_enuMaxShaderVersion = eEShaderMaterialVersion_3_0;
+    m_enuBlendMode        = eEShaderMaterialBlendMode_Normal;
+    m_bUseDepthBias       = false;
+    m_bTradeAlphaAsSolid  = false;
+    m_iRenderPriority     = 0;
+    return eCShaderEllementBase::PostInitializeProperties();
+}
+
+bool eCShaderBase::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                                   bool a_bAdvanced)
+{
+    if (m_enuBlendMode == eEShaderMaterialBlendMode_Masked)
+    {
+        eSShaderMaterialDeclaration & Declaration = a_arrDeclarations.AddNew();
+        Declaration.m_strName                     = bCString("XFX_MASKED");
+        Declaration.m_strValue                    = bCString("true");
+    }
+    return eCShaderEllementBase::GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
+}
+
+void eCShaderBase::SetBlendMode(eEShaderMaterialBlendMode a_enuMode)
+{
+    NotifyPropertyValueChangedEnterEx("BlendMode", TSFalse);
+    m_enuBlendMode = a_enuMode;
+    NotifyPropertyValueChangedExitEx("BlendMode", TSFalse);
+}
+
+void eCShaderBase::SetMaskReference(TSU8 const & a_u8Reference)
+{
+    NotifyPropertyValueChangedEnterEx("MaskReference", TSFalse);
+    m_u8MaskReference = a_u8Reference;
+    NotifyPropertyValueChangedExitEx("MaskReference", TSFalse);
+}
+
+void eCShaderBase::SetMaxShaderVersion(eEShaderMaterialVersion a_enuVersion)
+{
+    NotifyPropertyValueChangedEnterEx("MaxShaderVersion", TSFalse);
+    m_enuMaxShaderVersion = a_enuVersion;
+    NotifyPropertyValueChangedExitEx("MaxShaderVersion", TSFalse);
+}
+
+void eCShaderBase::SetUseDepthBias(bool const & a_bUse)
+{
+    NotifyPropertyValueChangedEnterEx("UseDepthBias", TSFalse);
+    m_bUseDepthBias = a_bUse;
+    NotifyPropertyValueChangedExitEx("UseDepthBias", TSFalse);
+}
+
+void eCShaderBase::SetTradeAlphaAsSolid(bool const & a_bSolid)
+{
+    NotifyPropertyValueChangedEnterEx("TradeAlphaAsSolid", TSFalse);
+    m_bTradeAlphaAsSolid = a_bSolid;
+    NotifyPropertyValueChangedExitEx("TradeAlphaAsSolid", TSFalse);
+}
+
+void eCShaderBase::SetRenderPriority(TSI32 const & a_iPriority)
+{
+    NotifyPropertyValueChangedEnterEx("RenderPriority", TSFalse);
+    m_iRenderPriority = a_iPriority;
+    NotifyPropertyValueChangedExitEx("RenderPriority", TSFalse);
+}
+
+bool eCShaderBase::HasOpacity() const
+{
+    return true;
+}
+
 bool eCShaderBase::IsBlended() const
 {
-    return false;
+    if (m_bTradeAlphaAsSolid)
+        return false;
+    switch (m_enuBlendMode.GetValue())
+    {
+    case eEShaderMaterialBlendMode_Normal:
+        return HasOpacity() || IsRefracted();
+    case eEShaderMaterialBlendMode_Masked:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool eCShaderBase::IsMasked() const
 {
-    return false;
+    return m_enuBlendMode == eEShaderMaterialBlendMode_Masked;
+}
+
+namespace
+{
+    // The render device's blend factors and compare functions.
+    enum : TSU32
+    {
+        EBlend_Zero             = 1,
+        EBlend_One              = 2,
+        EBlend_SrcColor         = 3,
+        EBlend_InvSrcColor      = 4,
+        EBlend_SrcAlpha         = 5,
+        EBlend_InvSrcAlpha      = 6,
+        EBlend_DestColor        = 9,
+        ECmp_Never              = 1,
+        ECmp_Equal              = 3,
+        ECmp_Greater            = 5,
+        ECmp_Always             = 8,
+        EAlphaTest_Device       = 1,
+        EAlphaTest_ShaderClips  = 2,
+        ERenderMode_AdminsFill  = 0,
+        ERenderMode_Wireframe   = 2,
+        EDepthWrite_Unchanged   = 0,
+        EDepthCompare_Unchanged = 0
+    };
+
+    void Blend(eSShaderRenderStates & a_States, TSU8 a_u8On, TSU32 a_u32AlphaTestMode, TSU32 a_u32Reference,
+               TSU32 a_u32Source, TSU32 a_u32Destination)
+    {
+        a_States.m_u8AlphaBlending          = a_u8On;
+        a_States.m_u32AlphaTestMode         = a_u32AlphaTestMode;
+        a_States.m_AlphaTest.m_u32Func      = ECmp_Greater;
+        a_States.m_AlphaTest.m_u32Reference = a_u32Reference;
+        a_States.m_u32SourceBlend           = a_u32Source;
+        a_States.m_u32DestinationBlend      = a_u32Destination;
+    }
+} // namespace
+
+void eCShaderBase::FillBlendingRenderStates(eSShaderRenderStates & a_States, bool a_bAdditive, TSF32 a_fAlpha) const
+{
+    // An additive pass adds onto what is drawn; otherwise an opaque pass
+    // replaces it and a blended one mixes by its alpha.
+    TSU8 const  u8OpaqueBlending = a_bAdditive ? 1 : 0;
+    TSU32 const u32OpaqueDest    = a_bAdditive ? EBlend_One : EBlend_Zero;
+    TSU32 const u32AlphaDest     = a_bAdditive ? EBlend_One : EBlend_InvSrcAlpha;
+    switch (m_enuBlendMode.GetValue())
+    {
+    case eEShaderMaterialBlendMode_Normal:
+        if ((!HasOpacity() || IsRefracted()) && a_fAlpha == 1.0f)
+        {
+            Blend(a_States, u8OpaqueBlending, EAlphaTest_Device, 0, EBlend_One, u32OpaqueDest);
+            break;
+        }
+        [[fallthrough]];
+    case eEShaderMaterialBlendMode_AlphaBlend:
+        // The reference stays as it was.
+        Blend(a_States, 1, EAlphaTest_Device, a_States.m_AlphaTest.m_u32Reference, EBlend_SrcAlpha, u32AlphaDest);
+        break;
+    case eEShaderMaterialBlendMode_Masked:
+        if (a_fAlpha == 1.0f)
+        {
+            Blend(a_States, u8OpaqueBlending, EAlphaTest_ShaderClips, m_u8MaskReference, EBlend_One, u32OpaqueDest);
+            a_States.m_u32DepthCompare = ECmp_Equal;
+        }
+        else
+        {
+            // The reference fades with the object; an alpha above 1 or not
+            // a number cannot push it outside a byte.
+            TSI32 iReference = g_TruncToI32(static_cast<TSF64>(m_u8MaskReference) * static_cast<TSF64>(a_fAlpha));
+            iReference       = std::clamp(iReference, 0, 255);
+            Blend(a_States, 1, EAlphaTest_ShaderClips, static_cast<TSU32>(iReference), EBlend_SrcAlpha, u32AlphaDest);
+        }
+        break;
+    case eEShaderMaterialBlendMode_Modulate:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_DestColor, EBlend_SrcColor);
+        break;
+    case eEShaderMaterialBlendMode_AlphaModulate:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_One, EBlend_InvSrcAlpha);
+        break;
+    case eEShaderMaterialBlendMode_Translucent:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_One, EBlend_InvSrcColor);
+        break;
+    case eEShaderMaterialBlendMode_Darken:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_Zero, EBlend_InvSrcColor);
+        break;
+    case eEShaderMaterialBlendMode_Brighten:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_SrcAlpha, EBlend_One);
+        break;
+    case eEShaderMaterialBlendMode_Invisible:
+        Blend(a_States, 1, EAlphaTest_ShaderClips, 0, EBlend_Zero, EBlend_One);
+        a_States.m_AlphaTest.m_u32Func = ECmp_Never;
+        break;
+    default:
+        // A mode from a damaged file: no blend change.
+        break;
+    }
+}
+
+void eCShaderBase::GetPreviewRenderStates(eSShaderRenderStates & a_States)
+{
+    a_States                       = eSShaderRenderStates();
+    a_States.m_AlphaTest           = {0, ECmp_Always};
+    a_States.m_u32AlphaTestMode    = EAlphaTest_Device;
+    a_States.m_u8AlphaBlending     = 0;
+    a_States.m_u8ColorWriting      = 1;
+    a_States.m_u8AlphaWriting      = 0;
+    a_States.m_u32SourceBlend      = EBlend_One;
+    a_States.m_u32DestinationBlend = EBlend_Zero;
+    a_States.m_u32DepthWrite       = EDepthWrite_Unchanged;
+    a_States.m_u32RenderMode       = ERenderMode_AdminsFill;
+    a_States.m_u32DepthCompare     = EDepthCompare_Unchanged;
+}
+
+void eCShaderBase::GetIndicatorRenderStates(eSShaderRenderStates & a_States, TSI32 a_iMode)
+{
+    GetPreviewRenderStates(a_States);
+    if (a_iMode == 5)
+    {
+        a_States.m_u8AlphaBlending     = 1;
+        a_States.m_u32SourceBlend      = EBlend_SrcAlpha;
+        a_States.m_u32DestinationBlend = EBlend_InvSrcAlpha;
+        a_States.m_u32DepthCompare     = ECmp_Always;
+    }
+    else if (a_iMode == 8)
+        a_States.m_u32RenderMode = ERenderMode_Wireframe;
+}
+
+void eCShaderBase::SetPreviewRenderStates() const
+{
+    eSShaderRenderStates States;
+    GetPreviewRenderStates(States);
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetCurrentRenderStates(States);
+}
+
+void eCShaderBase::SetIndicatorRenderStates(TSI32 a_iMode) const
+{
+    eSShaderRenderStates States;
+    GetIndicatorRenderStates(States, a_iMode);
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetCurrentRenderStates(States);
 }
 
 bool eCShaderBase::IsRefracted() const
