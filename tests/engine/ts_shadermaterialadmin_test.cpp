@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
@@ -339,4 +345,117 @@ TEST_F(ShaderMaterialAdminTest, MaterialsJoinTheLiveListForTheirLifetime)
         EXPECT_EQ(Admin.GetShaderCount(), iAlive + 2);
     }
     EXPECT_EQ(Admin.GetShaderCount(), iAlive);
+}
+
+namespace
+{
+    // A point through four transposed registers from a_u32First of a block:
+    // component k is the point dotted with register k.
+    bCVector4 Through(eCShaderConstantRegisters const & a_Block, TSU32 a_u32First, bCVector4 const & a_vecPoint)
+    {
+        bCVector4 vecOut(0.0f);
+        for (TSI32 k = 0; k < 4; ++k)
+        {
+            bCVector4 const & vecColumn = *a_Block.GetRegister(a_u32First + static_cast<TSU32>(k));
+            for (TSI32 r = 0; r < 4; ++r)
+                vecOut[k] += a_vecPoint[r] * vecColumn[r];
+        }
+        return vecOut;
+    }
+
+    bCMatrix Diagonal(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        bCMatrix matOut = bCMatrix::GetIdentity();
+        matOut(0, 0)    = a_fX;
+        matOut(1, 1)    = a_fY;
+        matOut(2, 2)    = a_fZ;
+        return matOut;
+    }
+
+    bool CurrentCameraAt80To500(bCVector & a_vecFocalRange, TSF32 & a_fFarClip)
+    {
+        a_vecFocalRange = bCVector(80.0f, 0.0f, 0.0f);
+        a_fFarClip      = 500.0f;
+        return true;
+    }
+} // namespace
+
+TEST_F(ShaderMaterialAdminTest, TheCameraFillsItsRegistersAndAPointGoesThroughViewThenProjection)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    // The view moves by (1, 2, 3); the projection scales by (2, 4, 0.5),
+    // its depth-biased form by (2, 4, 0.25).
+    bCMatrix matView = bCMatrix::GetIdentity();
+    matView(3, 0)    = 1.0f;
+    matView(3, 1)    = 2.0f;
+    matView(3, 2)    = 3.0f;
+    eCGfxCamera Camera;
+    ASSERT_EQ(Camera.Create(), bEResult_Ok);
+    ASSERT_EQ(Camera.SetProjectionMatrix(Diagonal(2.0f, 4.0f, 0.5f)), bEResult_Ok);
+    ASSERT_EQ(Camera.SetDepthBiasProjectionMatrix(Diagonal(2.0f, 4.0f, 0.25f)), bEResult_Ok);
+    ASSERT_EQ(Camera.SetViewMatrix(matView), bEResult_Ok);
+    G::eSGfxViewport Viewport = {bCRect(0, 0, 640, 480), 0.0f, 1.0f};
+    ASSERT_EQ(eCGfxMixerAdmin::GetInstance()->SetViewport(Viewport), bEResult_Ok);
+
+    eCShaderMaterialAdmin::eFCurrentCameraQuery const pfnScene =
+        eCShaderMaterialAdmin::SetCurrentCameraQuery(&CurrentCameraAt80To500);
+    // Executing the device camera reaches the admin.
+    ASSERT_EQ(Camera.Execute(), bEResult_Ok);
+
+    eCShaderConstantRegisters const & Vertex = Admin.GetVertexRegisters();
+    bCVector4 const                   vecPoint(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 2.0f, 1.0f)) << "view, then projection";
+    EXPECT_EQ(Through(Vertex, 4, bCVector4(4.0f, 12.0f, 2.0f, 1.0f)), bCVector4(2.0f, 3.0f, 4.0f, 1.0f))
+        << "the inverse projection undoes the projection only";
+    for (TSU32 k = 0; k < 3; ++k)
+    {
+        bCVector4 vecExpected(0.0f);
+        vecExpected[static_cast<TSI32>(k)] = 1.0f;
+        EXPECT_EQ(*Vertex.GetRegister(8 + k), vecExpected) << "inverse view, rotation part, w untouched";
+    }
+    bCVector4 const vecCamera(-1.0f, -2.0f, -3.0f, 500.0f);
+    EXPECT_EQ(*Vertex.GetRegister(11), vecCamera);
+    EXPECT_EQ(Pixel(0), vecCamera);
+    EXPECT_EQ(Pixel(1), bCVector4(0.5f, -0.5f, 0.5f + 0.5f / 640.0f, 0.5f + 0.5f / 480.0f));
+    EXPECT_FLOAT_EQ(Pixel(5)[0], 1.0f / 150.0f);
+    EXPECT_FLOAT_EQ(Pixel(5)[1], -30.0f / 150.0f);
+
+    // Depth bias swaps in the biased chain and back.
+    Admin.EnableDepthBias(true);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 1.0f, 1.0f));
+    Admin.EnableDepthBias(false);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 2.0f, 1.0f));
+
+    // Without a current camera the far depth is 0 and the fade stays.
+    eCShaderMaterialAdmin::SetCurrentCameraQuery(nullptr);
+    Admin.SetCamera(&Camera);
+    EXPECT_EQ(Pixel(0), bCVector4(-1.0f, -2.0f, -3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Pixel(5)[1], -30.0f / 150.0f);
+    eCShaderMaterialAdmin::SetCurrentCameraQuery(pfnScene);
+    Admin.SetCamera(nullptr); // nothing to read: no change, no crash
+    EXPECT_EQ(Pixel(0), bCVector4(-1.0f, -2.0f, -3.0f, 0.0f));
+}
+
+TEST_F(ShaderMaterialAdminTest, TheInstancingStreamHoldsTheIndicesOnceAndIsShared)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    eCGfxVertexData *       pData = Admin.GetHardwareInstancingVertexData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(Admin.GetHardwareInstancingVertexData(), pData) << "built once";
+    G::eSGfxVertexBufDesc Desc;
+    ASSERT_EQ(pData->GetBufferDescription(Desc), bEResult_Ok);
+    EXPECT_EQ(Desc.m_u32Size, 1024u);
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(pData->LockBuffer(0, 0, 0x10, &pBytes), bEResult_Ok);
+    ASSERT_NE(pBytes, nullptr);
+    for (TSU32 i = 0; i < 256; ++i)
+    {
+        TSF32 fValue = -1.0f;
+        std::memcpy(&fValue, pBytes + i * 4, 4);
+        ASSERT_EQ(fValue, static_cast<TSF32>(i)) << "vertex " << i;
+    }
+    pData->UnlockBuffer();
+    // Shut-down lets it go; the next request builds a new one.
+    EXPECT_EQ(Admin.Shutdown(), bEResult_Ok);
+    EXPECT_NE(Admin.GetHardwareInstancingVertexData(), nullptr);
 }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
 #include "engine/components/shadermaterial/admin/ts_shadersampler.h"
@@ -25,6 +26,7 @@ class bCMatrix;
 class bCVector;
 class eCGfxFog;
 class eCGfxImageData;
+class eCGfxVertexData;
 class eCShaderBase;
 class eCShaderEllementBase;
 struct eSShaderMaterialDeclaration;
@@ -113,7 +115,20 @@ public:
     void  DeregisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
     TSI32 GetTimedShaderEllementCount() const { return static_cast<TSI32>(m_arrTimed.size()); }
 
+    // The application's current camera as the registers need it: its
+    // focal range and its far clip depth. The scene installs the query;
+    // without it (or without a current camera) the obstacle fade is left
+    // as it is and the far depth is 0.
+    typedef bool (*eFCurrentCameraQuery)(bCVector & a_vecFocalRange, TSF32 & a_fFarClip);
+    // Answers the query it replaces.
+    static eFCurrentCameraQuery SetCurrentCameraQuery(eFCurrentCameraQuery a_pfnQuery);
+
     // --- global registers ---
+    // Vertex 0-3 the (depth-biased) view-projection, 4-7 the inverse
+    // projection, 8-10 the inverse view (3x3), 11 and pixel 0 the camera
+    // position with the far clip depth; pixel 1 the half-texel offsets of
+    // the mixer's viewport (left as it was for an empty viewport).
+    void SetCamera(eCGfxCamera * a_pCamera);
     // Null or a fog that is off: colour and parameters zero.
     void SetFog(eCGfxFog * a_pFog);
     void SetFogData(eCGfxShared::eSGfxFogData const * a_pFog);
@@ -173,7 +188,10 @@ public:
     void  ToggleWireframe() { m_iRenderMode = m_iRenderMode == 0 ? 2 : 0; }
     TSI32 GetRenderMode() const { return m_iRenderMode; }
     TSI32 GetInstancing() const { return m_iInstancing; }
-    TSI32 GetActiveShaderPool() const { return m_iActivePool; }
+    // 256 floats 0.0 to 255.0, one per vertex: the instance-index stream
+    // meshes bind. Made on the first call; null without a device.
+    eCGfxVertexData * GetHardwareInstancingVertexData();
+    TSI32             GetActiveShaderPool() const { return m_iActivePool; }
 
 protected:
     void Invalidate();
@@ -182,7 +200,22 @@ protected:
     void ResetShaderCaches();
 
 private:
+    // Hears the device camera and fog while the admin lives.
+    class CGfxLink : public eCGfxShaderAdminLink
+    {
+    public:
+        explicit CGfxLink(eCShaderMaterialAdmin & a_Admin) : m_Admin(a_Admin) {}
+        void SetCamera(eCGfxCamera * a_pCamera) override { m_Admin.SetCamera(a_pCamera); }
+        void SetFog(eCGfxFog * a_pFog) override { m_Admin.SetFog(a_pFog); }
+
+    private:
+        eCShaderMaterialAdmin & m_Admin;
+    };
+
+private:
     CProcessor                          m_Processor;
+    CGfxLink                            m_GfxLink;
+    eCGfxVertexData *                   m_pInstancingData = nullptr;
     std::vector<eCShaderBase *>         m_arrShaders;
     std::vector<eCShaderEllementBase *> m_arrTimed;
     TSI32                               m_iMaxShaderVersion          = eEShaderMaterialVersion_3_0;
