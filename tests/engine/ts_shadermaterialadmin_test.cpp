@@ -459,3 +459,62 @@ TEST_F(ShaderMaterialAdminTest, TheInstancingStreamHoldsTheIndicesOnceAndIsShare
     EXPECT_EQ(Admin.Shutdown(), bEResult_Ok);
     EXPECT_NE(Admin.GetHardwareInstancingVertexData(), nullptr);
 }
+
+TEST_F(ShaderMaterialAdminTest, ShadowMapFormatsAreTheLastSupportedCandidateOfEachKind)
+{
+    struct SAnswer
+    {
+        TSU32           m_u32Format;
+        D3DRESOURCETYPE m_enuType;
+        bool            m_bSupported;
+    };
+    TSU32 const u32DF16 = 0x36314644, u32DF24 = 0x34324644;
+    struct SCase
+    {
+        char const *         m_pcWhat;
+        std::vector<SAnswer> m_arrAnswers;
+        TSI32                m_iDirectional;
+        TSI32                m_iPoint;
+        TSI32                m_iVariance;
+    };
+    // Device formats: 114 R32F, 111 R16F, 80 D16, 77 D24X8, 115 G32R32F.
+    std::vector<SCase> const arrCases = {
+        {"the stand-in's own answers: the 24-bit depth format is the last it knows", {}, 4, 4, 8},
+        {"the vendor depth formats come last and win where supported",
+         {{u32DF24, D3DRTYPE_TEXTURE, true}, {u32DF16, D3DRTYPE_CUBETEXTURE, true}},
+         6,
+         5,
+         8},
+        {"without depth textures the 16-bit float, which follows the 32-bit one, wins",
+         {{80, D3DRTYPE_TEXTURE, false}, {77, D3DRTYPE_TEXTURE, false}, {115, D3DRTYPE_TEXTURE, false}},
+         1,
+         4,
+         9},
+        {"nothing supported",
+         {{114, D3DRTYPE_TEXTURE, false},
+          {114, D3DRTYPE_CUBETEXTURE, false},
+          {111, D3DRTYPE_TEXTURE, false},
+          {111, D3DRTYPE_CUBETEXTURE, false},
+          {80, D3DRTYPE_TEXTURE, false},
+          {80, D3DRTYPE_CUBETEXTURE, false},
+          {77, D3DRTYPE_TEXTURE, false},
+          {77, D3DRTYPE_CUBETEXTURE, false},
+          {115, D3DRTYPE_TEXTURE, false}},
+         9,
+         9,
+         9},
+    };
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        d3d9::ClearFormatAnswers();
+        for (SAnswer const & Answer : Case.m_arrAnswers)
+            d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(Answer.m_u32Format), Answer.m_enuType, Answer.m_bSupported);
+        ASSERT_EQ(Admin.PostInitialize(), bEResult_Ok);
+        EXPECT_EQ(Admin.GetDirectionalLightShadowMapFormat(), Case.m_iDirectional);
+        EXPECT_EQ(Admin.GetPointLightShadowMapFormat(), Case.m_iPoint);
+        EXPECT_EQ(Admin.GetVarianceShadowMapFormat(), Case.m_iVariance);
+    }
+    d3d9::ClearFormatAnswers();
+}

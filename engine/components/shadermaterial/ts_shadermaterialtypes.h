@@ -33,4 +33,19 @@ enum eEShaderMaterialBlendMode : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBlendMode)
 
+// The formats a depth or shadow map may be rendered in. The admin answers
+// 9 for a kind of map the device can render in none of them.
+enum eEDepthMapFormat : TSI32
+{
+    eEDepthMapFormat_A8R8G8B8   = 0,
+    eEDepthMapFormat_R16F       = 1,
+    eEDepthMapFormat_R32F       = 2,
+    eEDepthMapFormat_D16        = 3,
+    eEDepthMapFormat_D24S8      = 4,
+    eEDepthMapFormat_DF16       = 5,
+    eEDepthMapFormat_DF24       = 6,
+    eEDepthMapFormat_G16R16F    = 7,
+    eEDepthMapFormat_TwoFloat32 = 8
+};
+
 #endif

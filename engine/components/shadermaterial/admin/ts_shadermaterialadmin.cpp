@@ -232,6 +232,8 @@ bEResult eCShaderMaterialAdmin::PostInitialize()
         }
     }
 
+    ChooseShadowMapFormats();
+
     bCString const strVersion = ReadConfig<bCString>("/Engine/Render/Shader/CurrentShaderVersion", bCString("3_0"));
     TSI32          iVersion   = ParseShaderVersion(strVersion);
     if (iVersion < 0)
@@ -239,6 +241,59 @@ bEResult eCShaderMaterialAdmin::PostInitialize()
     m_iInstancing = m_iMaxShaderVersion == eEShaderMaterialVersion_3_0 ? 1 : 0;
     SetCurrentShaderVersion(iVersion);
     return bEResult_Ok;
+}
+
+void eCShaderMaterialAdmin::ChooseShadowMapFormats()
+{
+    eEDepthMapFormat const enuNone = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    m_enuDirectionalShadowFormat   = enuNone;
+    m_enuPointShadowFormat         = enuNone;
+    m_enuVarianceShadowFormat      = enuNone;
+    eCGfxAdmin * pGfx              = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    eCGfxContextAdmin & Context   = pGfx->GetAccessToContext();
+    auto const          Supported = [&Context](TSU32 a_u32Format, TSU32 a_u32Usage, bool a_bCube)
+    {
+        G::eSGfxLayersDesc Desc;
+        Desc.m_u32Width  = 1;
+        Desc.m_u32Height = 1;
+        Desc.m_u8CubeMap = a_bCube ? 1 : 0;
+        Desc.m_u32Usage  = a_u32Usage;
+        Desc.m_enuFormat = static_cast<G::eEColorFormat>(a_u32Format);
+        return Context.CheckDeviceFormat(Desc, false) == bEResult_Ok;
+    };
+    constexpr auto FourCC = [](char a, char b, char c, char d)
+    {
+        return static_cast<TSU32>(static_cast<TSU8>(a)) | (static_cast<TSU32>(static_cast<TSU8>(b)) << 8) |
+               (static_cast<TSU32>(static_cast<TSU8>(c)) << 16) | (static_cast<TSU32>(static_cast<TSU8>(d)) << 24);
+    };
+    TSU32 const u32RenderTarget = 1;
+    TSU32 const u32DepthStencil = 2;
+    struct SCandidate
+    {
+        eEDepthMapFormat m_enuFormat;
+        TSU32            m_u32DeviceFormat;
+        TSU32            m_u32Usage;
+    };
+    // The order matters: the last supported candidate wins.
+    SCandidate const arrCandidates[] = {
+        {eEDepthMapFormat_R32F, 114, u32RenderTarget},
+        {eEDepthMapFormat_R16F, 111, u32RenderTarget},
+        {eEDepthMapFormat_D16, 80, u32DepthStencil},
+        {eEDepthMapFormat_D24S8, 77, u32DepthStencil},
+        {eEDepthMapFormat_DF16, FourCC('D', 'F', '1', '6'), u32DepthStencil},
+        {eEDepthMapFormat_DF24, FourCC('D', 'F', '2', '4'), u32DepthStencil},
+    };
+    for (SCandidate const & Candidate : arrCandidates)
+    {
+        if (Supported(Candidate.m_u32DeviceFormat, Candidate.m_u32Usage, false))
+            m_enuDirectionalShadowFormat = Candidate.m_enuFormat;
+        if (Supported(Candidate.m_u32DeviceFormat, Candidate.m_u32Usage, true))
+            m_enuPointShadowFormat = Candidate.m_enuFormat;
+    }
+    if (Supported(G::eEColorFormat_G32R32F, 1025, false))
+        m_enuVarianceShadowFormat = eEDepthMapFormat_TwoFloat32;
 }
 
 bEResult eCShaderMaterialAdmin::Shutdown()

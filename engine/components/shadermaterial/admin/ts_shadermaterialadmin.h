@@ -188,6 +188,16 @@ public:
     void  ToggleWireframe() { m_iRenderMode = m_iRenderMode == 0 ? 2 : 0; }
     TSI32 GetRenderMode() const { return m_iRenderMode; }
     TSI32 GetInstancing() const { return m_iInstancing; }
+    // The formats the device renders shadow maps in, chosen at
+    // PostInitialize: the last supported of R32F, R16F, D16, D24X8, "DF16"
+    // and "DF24" as a plain texture (directional) or a cube texture
+    // (point); two 32-bit floats for variance maps. ms_iNoDepthMapFormat
+    // when none is supported.
+    static constexpr TSI32 ms_iNoDepthMapFormat = 9;
+    eEDepthMapFormat       GetDirectionalLightShadowMapFormat() const { return m_enuDirectionalShadowFormat; }
+    eEDepthMapFormat       GetPointLightShadowMapFormat() const { return m_enuPointShadowFormat; }
+    eEDepthMapFormat       GetVarianceShadowMapFormat() const { return m_enuVarianceShadowFormat; }
+
     // 256 floats 0.0 to 255.0, one per vertex: the instance-index stream
     // meshes bind. Made on the first call; null without a device.
     eCGfxVertexData * GetHardwareInstancingVertexData();
@@ -195,6 +205,7 @@ public:
 
 protected:
     void Invalidate();
+    void ChooseShadowMapFormats();
     void ReloadShaderPools();
     // The shader caches and active pointers forgotten at every bracket.
     void ResetShaderCaches();
@@ -213,10 +224,13 @@ private:
     };
 
 private:
-    CProcessor                          m_Processor;
-    CGfxLink                            m_GfxLink;
-    eCGfxVertexData *                   m_pInstancingData = nullptr;
-    std::vector<eCShaderBase *>         m_arrShaders;
+    CProcessor                  m_Processor;
+    CGfxLink                    m_GfxLink;
+    eCGfxVertexData *           m_pInstancingData            = nullptr;
+    eEDepthMapFormat            m_enuDirectionalShadowFormat = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    eEDepthMapFormat            m_enuPointShadowFormat       = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    eEDepthMapFormat            m_enuVarianceShadowFormat    = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    std::vector<eCShaderBase *> m_arrShaders;
     std::vector<eCShaderEllementBase *> m_arrTimed;
     TSI32                               m_iMaxShaderVersion          = eEShaderMaterialVersion_3_0;
     TSI32                               m_iMinShaderVersion          = eEShaderMaterialVersion_1_1;
