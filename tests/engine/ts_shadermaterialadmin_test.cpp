@@ -518,3 +518,49 @@ TEST_F(ShaderMaterialAdminTest, ShadowMapFormatsAreTheLastSupportedCandidateOfEa
     }
     d3d9::ClearFormatAnswers();
 }
+
+namespace
+{
+    TSI32 g_iShadowMapReleases = 0;
+
+    void CountShadowMapRelease()
+    {
+        ++g_iShadowMapReleases;
+    }
+} // namespace
+
+TEST_F(ShaderMaterialAdminTest, DeviceLossLetsTheRenderTargetsAndTheShadowMapsGoAndKeepsTheLightmaps)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    eCGfxImageData *        arrImages[4];
+    for (eCGfxImageData *& pImage : arrImages)
+        pImage = new eCGfxImageData;
+    Admin.SetRefractmap(arrImages[0]);
+    Admin.SetDepthmap(arrImages[1]);
+    Admin.SetShadowMask(arrImages[2]);
+    Admin.SetLightmap(arrImages[3], 0);
+    for (eCGfxImageData * pImage : arrImages)
+        ASSERT_EQ(pImage->GetReferenceCount(), 2u);
+
+    g_iShadowMapReleases = 0;
+    eCShaderMaterialAdmin::eFShadowMapBufferRelease const pfnOld =
+        eCShaderMaterialAdmin::SetShadowMapBufferRelease(&CountShadowMapRelease);
+    EXPECT_EQ(Admin.ResetResources(TSTrue), bEResult_Ok);
+    EXPECT_EQ(Admin.GetRefractmap(), nullptr);
+    EXPECT_EQ(Admin.GetDepthmap(), nullptr);
+    EXPECT_EQ(Admin.GetShadowMask(), nullptr);
+    for (TSI32 i = 0; i < 3; ++i)
+        EXPECT_EQ(arrImages[i]->GetReferenceCount(), 1u) << "image " << i << " released by the admin";
+    EXPECT_EQ(arrImages[3]->GetReferenceCount(), 2u) << "the lightmap stays bound";
+    EXPECT_EQ(g_iShadowMapReleases, 1);
+    EXPECT_EQ(Admin.RestoreResources(TSTrue), bEResult_Ok);
+
+    // Without the lighting's hook a loss still succeeds.
+    eCShaderMaterialAdmin::SetShadowMapBufferRelease(nullptr);
+    EXPECT_EQ(Admin.ResetResources(TSFalse), bEResult_Ok);
+    EXPECT_EQ(g_iShadowMapReleases, 1);
+    eCShaderMaterialAdmin::SetShadowMapBufferRelease(pfnOld);
+    Admin.SetLightmap(nullptr, 0);
+    for (eCGfxImageData * pImage : arrImages)
+        pImage->ReleaseReference();
+}

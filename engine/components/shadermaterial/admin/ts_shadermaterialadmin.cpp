@@ -90,7 +90,32 @@ namespace
     eCShaderMaterialAdmin::eFCurrentCameraQuery g_pfnCurrentCamera = nullptr;
 
     TSU32 const g_u32InstanceCount = 256;
+
+    eCShaderMaterialAdmin::eFShadowMapBufferRelease g_pfnShadowMapBufferRelease = nullptr;
 } // namespace
+
+eCShaderMaterialAdmin::eFShadowMapBufferRelease
+eCShaderMaterialAdmin::SetShadowMapBufferRelease(eFShadowMapBufferRelease a_pfnRelease)
+{
+    eFShadowMapBufferRelease const pfnOld = g_pfnShadowMapBufferRelease;
+    g_pfnShadowMapBufferRelease           = a_pfnRelease;
+    return pfnOld;
+}
+
+bEResult eCShaderMaterialAdmin::ResetResources(TSBool)
+{
+    m_RefractSampler.SetImage(nullptr);
+    m_DepthSampler.SetImage(nullptr);
+    m_ShadowMaskSampler.SetImage(nullptr);
+    if (g_pfnShadowMapBufferRelease)
+        g_pfnShadowMapBufferRelease();
+    return bEResult_Ok;
+}
+
+bEResult eCShaderMaterialAdmin::RestoreResources(TSBool)
+{
+    return bEResult_Ok;
+}
 
 eCShaderMaterialAdmin::eFCurrentCameraQuery
 eCShaderMaterialAdmin::SetCurrentCameraQuery(eFCurrentCameraQuery a_pfnQuery)

@@ -87,6 +87,16 @@ public:
     bEResult PostInitialize() override;
     bEResult Shutdown() override;
     void     Process() override;
+    // Device loss: the refraction, depth and shadow-mask images are let go
+    // (they are render targets of the lost device) and the lighting drops
+    // its shadow-map buffer; the lightmaps stay. Success.
+    bEResult ResetResources(TSBool a_bFull) override;
+    bEResult RestoreResources(TSBool a_bFull) override;
+
+    // The lighting installs what lets its shadow-map buffer go on device
+    // loss; without it there is none to let go. Answers the one replaced.
+    typedef void (*eFShadowMapBufferRelease)();
+    static eFShadowMapBufferRelease SetShadowMapBufferRelease(eFShadowMapBufferRelease a_pfnRelease);
 
     // --- version and quality ---
     // "1_1", "1_4", "2_0", "3_0"; anything else gives -1.
