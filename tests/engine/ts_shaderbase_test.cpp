@@ -16,6 +16,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 
 // A material whose opacity and refraction a test chooses; it notes the
@@ -343,5 +344,86 @@ TEST_F(ShaderBaseTest, PreviewAndDebugViewRecordsWriteColourOnlyAndNeverFailTheA
         EXPECT_EQ(States.m_u8ColorWriting, 1);
         EXPECT_EQ(States.m_u8AlphaWriting, 0);
         EXPECT_EQ(States.m_u32DepthWrite, 0u) << "depth writing left as it is";
+    }
+}
+
+namespace
+{
+    typedef std::vector<std::pair<std::string, std::string>> SPairs;
+
+    bTObjArray<eSShaderMaterialDeclaration> Declarations(SPairs const & a_arrPairs)
+    {
+        bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+        for (auto const & Pair : a_arrPairs)
+        {
+            eSShaderMaterialDeclaration & Declaration = arrDeclarations.AddNew();
+            Declaration.m_strName                     = bCString(Pair.first.c_str());
+            Declaration.m_strValue                    = bCString(Pair.second.c_str());
+        }
+        return arrDeclarations;
+    }
+
+    // The list's entries; the terminating pair must be two nulls.
+    SPairs Entries(eCShaderMacroList const & a_List)
+    {
+        SPairs arrPairs;
+        for (TSI32 i = 0; i < a_List.GetCount(); ++i)
+            arrPairs.emplace_back(a_List.GetMacros()[i].m_pcName, a_List.GetMacros()[i].m_pcDefinition);
+        EXPECT_EQ(a_List.GetMacros()[a_List.GetCount()].m_pcName, nullptr);
+        EXPECT_EQ(a_List.GetMacros()[a_List.GetCount()].m_pcDefinition, nullptr);
+        return arrPairs;
+    }
+} // namespace
+
+TEST_F(ShaderBaseTest, TheMacroListKeepsTheFirstDefinitionSortsByBytesAndOutlivesItsDeclarations)
+{
+    // "XFX_a" sorts after "XFX_Z" byte by byte.
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations =
+        Declarations({{"XFX_a", "1"}, {"XFX_Z", "first"}, {"XFX_B", "true"}, {"XFX_Z", "second"}, {"XFX_A", "2"}});
+    eCShaderMacroList List;
+    m_pShader->SetupShaderMacros(List, arrDeclarations, false);
+    // The declarations go (a version rebuilding them); the list keeps its own.
+    arrDeclarations = Declarations({{"XFX_GONE", "gone"}});
+    EXPECT_EQ(Entries(List), (SPairs{{"XFX_A", "2"}, {"XFX_B", "true"}, {"XFX_Z", "first"}, {"XFX_a", "1"}}));
+
+    bTObjArray<eSShaderMaterialDeclaration> arrNone;
+    m_pShader->SetupShaderMacros(List, arrNone, true);
+    EXPECT_EQ(List.GetCount(), 0) << "rebuilt from nothing: only the terminating pair";
+    EXPECT_TRUE(Entries(List).empty());
+}
+
+TEST_F(ShaderBaseTest, RemappingMergesEqualInterpolatorsAndRenumbersOnlyWholeIndices)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        SPairs       m_arrDeclarations;
+        SPairs       m_arrExpected;
+    };
+    SCase const arrCases[] = {
+        {"two elements computing the same coordinates share interpolator 0",
+         {{"XFX_VS_TEX0", "IN.uv"},
+          {"XFX_VS_TEX1", "IN.uv * 2"},
+          {"XFX_VS_TEX2", "IN.uv"},
+          {"XFX_PS_DIFFUSE", "tex2D(s, XFX_PS_TEX0) + tex2D(s, XFX_PS_TEX1) + tex2D(s, XFX_PS_TEX2)"}},
+         {{"XFX_PS_DIFFUSE", "tex2D(s, XFX_PS_TEX0) + tex2D(s, XFX_PS_TEX1) + tex2D(s, XFX_PS_TEX0)"},
+          {"XFX_VS_TEX0", "IN.uv"},
+          {"XFX_VS_TEX1", "IN.uv * 2"}}},
+        // Index 1 is met first from the end, so its renumbering runs first
+        // and must leave "...TEX12" to its own.
+        {"index 1 is not rewritten inside index 12",
+         {{"XFX_VS_TEX12", "b"}, {"XFX_VS_TEX1", "a"}, {"XFX_PS_COLOR", "XFX_PS_TEX12 * XFX_PS_TEX1"}},
+         {{"XFX_PS_COLOR", "XFX_PS_TEX1 * XFX_PS_TEX0"}, {"XFX_VS_TEX0", "a"}, {"XFX_VS_TEX1", "b"}}},
+        {"a name that only starts like an interpolator stays",
+         {{"XFX_VS_TEXSCALE", "4"}, {"XFX_VS_TEX3", "IN.uv"}},
+         {{"XFX_VS_TEX0", "IN.uv"}, {"XFX_VS_TEXSCALE", "4"}}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        bTObjArray<eSShaderMaterialDeclaration> arrDeclarations = Declarations(Case.m_arrDeclarations);
+        eCShaderMacroList                       List;
+        m_pShader->SetupShaderMacros(List, arrDeclarations, true);
+        EXPECT_EQ(Entries(List), Case.m_arrExpected);
     }
 }

@@ -1,6 +1,10 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "bedrock/container/array/ts_objarray.h"
@@ -11,6 +15,7 @@
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
@@ -546,4 +551,101 @@ bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType)
 TSI32 eCShaderBase::GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8)
 {
     return 0;
+}
+
+namespace
+{
+    char const g_acVertexTex[] = "XFX_VS_TEX";
+    char const g_acPixelTex[]  = "XFX_PS_TEX";
+    char const g_acTempTex[]   = "XFX_TMPTEX";
+
+    bool IsDigit(char a_c)
+    {
+        return std::isdigit(static_cast<unsigned char>(a_c)) != 0;
+    }
+
+    // Every a_strFrom in a_strText becomes a_strTo; with a_bWholeNumber only
+    // where no digit follows, so "...TEX1" leaves "...TEX12" alone.
+    void ReplaceAll(std::string & a_strText, std::string const & a_strFrom, std::string const & a_strTo,
+                    bool a_bWholeNumber)
+    {
+        std::size_t uPos = 0;
+        while ((uPos = a_strText.find(a_strFrom, uPos)) != std::string::npos)
+        {
+            std::size_t const uEnd = uPos + a_strFrom.size();
+            if (a_bWholeNumber && uEnd < a_strText.size() && IsDigit(a_strText[uEnd]))
+            {
+                uPos = uEnd;
+                continue;
+            }
+            a_strText.replace(uPos, a_strFrom.size(), a_strTo);
+            uPos += a_strTo.size();
+        }
+    }
+
+    // The index of "XFX_VS_TEX<i>", or -1 for any other name.
+    TSI32 VertexTexIndex(bCString const & a_strName)
+    {
+        std::size_t const uPrefix = sizeof(g_acVertexTex) - 1;
+        char const *      pcName  = a_strName.GetText();
+        if (static_cast<std::size_t>(a_strName.GetLength()) <= uPrefix ||
+            std::strncmp(pcName, g_acVertexTex, uPrefix) != 0)
+            return -1;
+        TSI64 iIndex = 0;
+        for (char const * pc = pcName + uPrefix; *pc; ++pc)
+        {
+            if (!IsDigit(*pc) || iIndex > 100000)
+                return -1;
+            iIndex = iIndex * 10 + (*pc - '0');
+        }
+        return static_cast<TSI32>(iIndex);
+    }
+} // namespace
+
+void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a_List,
+                                     bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bool a_bRemap)
+{
+    if (a_bRemap)
+    {
+        std::map<std::string, TSI32>         mapNewIndex;
+        std::vector<std::string>             arrValues; // by new index
+        std::vector<std::pair<TSI32, TSI32>> arrRenumbered;
+        for (TSI32 i = a_arrDeclarations.GetCount(); i-- > 0;)
+        {
+            eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
+            std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
+            ReplaceAll(strValue, g_acPixelTex, g_acTempTex, false);
+            Declaration.m_strValue = bCString(strValue.c_str());
+            TSI32 const iOld       = VertexTexIndex(Declaration.m_strName);
+            if (iOld < 0)
+                continue;
+            auto itValue = mapNewIndex.find(strValue);
+            if (itValue == mapNewIndex.end())
+            {
+                itValue = mapNewIndex.emplace(strValue, static_cast<TSI32>(arrValues.size())).first;
+                arrValues.push_back(strValue);
+            }
+            arrRenumbered.emplace_back(iOld, itValue->second);
+            a_arrDeclarations.RemoveAt(i);
+        }
+        for (std::size_t u = 0; u < arrValues.size(); ++u)
+        {
+            eSShaderMaterialDeclaration Declaration;
+            Declaration.m_strName  = bCString((g_acVertexTex + std::to_string(u)).c_str());
+            Declaration.m_strValue = bCString(arrValues[u].c_str());
+            a_arrDeclarations.InsertAt(0, Declaration);
+        }
+        for (TSI32 i = 0; i < a_arrDeclarations.GetCount(); ++i)
+        {
+            eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
+            std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
+            for (std::pair<TSI32, TSI32> const & Pair : arrRenumbered)
+                ReplaceAll(strValue, g_acTempTex + std::to_string(Pair.first),
+                           g_acPixelTex + std::to_string(Pair.second), true);
+            Declaration.m_strValue = bCString(strValue.c_str());
+        }
+    }
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetupShaderMacros(a_arrDeclarations);
+    a_List.Build(a_arrDeclarations);
 }

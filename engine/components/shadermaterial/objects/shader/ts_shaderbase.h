@@ -33,6 +33,7 @@ class bCMatrix;
 class eCTemplateEntityProxy;
 struct eSShaderMaterialIllumination;
 struct eSShaderRenderStates;
+class eCShaderMacroList;
 
 // 0: no lightmap bound, 1: the mesh's lightmaps bound.
 typedef TSI32 eEShaderMaterialLightmapCombi;
@@ -123,6 +124,17 @@ public:
     // (compare always, reference 0), so it never hides a preview.
     static void GetPreviewRenderStates(eSShaderRenderStates & a_States);
     static void GetIndicatorRenderStates(eSShaderRenderStates & a_States, TSI32 a_iMode);
+
+    // --- compiling ---
+    // The compiler's macro list from the declarations the material's
+    // elements gave. With a_bRemap, texture-coordinate interpolators whose
+    // vertex expressions are equal are merged: the "XFX_VS_TEX<i>"
+    // declarations are renumbered by value (first met from the end, 0 up)
+    // and every "XFX_PS_TEX<i>" reference follows its interpolator's new
+    // number. Then the admin's own declarations are appended. The list owns
+    // its strings.
+    void SetupShaderMacros(eCShaderMacroList & a_List, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                           bool a_bRemap);
 
 public:
     // Appends (no duplicate check), references, owns; a switch element joins
