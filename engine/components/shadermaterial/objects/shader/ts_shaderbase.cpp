@@ -649,3 +649,84 @@ void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a
         pAdmin->SetupShaderMacros(a_arrDeclarations);
     a_List.Build(a_arrDeclarations);
 }
+
+namespace
+{
+    TSI32 const g_iColumnGap = 64;
+    TSI32 const g_iRowGap    = 32;
+
+    bool IsAtOrigin(eCShaderEllementBase const * a_pEllement)
+    {
+        bCRect const & Rect = a_pEllement->GetEditorLayout().m_rctRect;
+        return Rect.GetLeft() == 0 && Rect.GetTop() == 0;
+    }
+
+    void PlaceAt(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY)
+    {
+        bCRect &    Rect    = a_pEllement->GetEditorLayout().m_rctRect;
+        TSI32 const iWidth  = Rect.GetWidth();
+        TSI32 const iHeight = Rect.GetHeight();
+        Rect.SetRect(a_iX, a_iY, a_iX + iWidth, a_iY + iHeight);
+    }
+} // namespace
+
+TSI32 eCShaderBase::AutoArangeEllement(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY)
+{
+    m_arrArranging.push_back(a_pEllement);
+    std::vector<eCShaderEllementBase *> arrInputs;
+    for (TSI32 i = 0; i < a_pEllement->GetProxyCount(); ++i)
+    {
+        eCShaderEllementProxy const * pProxy = a_pEllement->GetProxyAt(i);
+        eCShaderEllementBase *        pInput = pProxy ? pProxy->GetShaderEllement() : nullptr;
+        if (pInput && IsAtOrigin(pInput) &&
+            std::find(m_arrArranging.begin(), m_arrArranging.end(), pInput) == m_arrArranging.end())
+            arrInputs.push_back(pInput);
+    }
+    bCRect const & Rect     = a_pEllement->GetEditorLayout().m_rctRect;
+    TSI32 const    iWidth   = Rect.GetWidth();
+    TSI32 const    iHeight  = Rect.GetHeight();
+    TSI32 const    iColumn  = a_iX + iWidth + g_iColumnGap * static_cast<TSI32>(arrInputs.size());
+    TSI32          iInputsY = a_iY;
+    TSI32          iTotal   = 0;
+    for (eCShaderEllementBase * pInput : arrInputs)
+    {
+        TSI32 const iRow = AutoArangeEllement(pInput, iColumn, iInputsY) + g_iRowGap;
+        iInputsY += iRow;
+        iTotal += iRow;
+    }
+    TSI32 iY = a_iY;
+    if (iTotal > iHeight)
+        iY += (iTotal - iHeight) / 2;
+    PlaceAt(a_pEllement, a_iX, iY);
+    m_arrArranging.pop_back();
+    return std::max(iTotal, iHeight);
+}
+
+void eCShaderBase::AutoArangeLayout()
+{
+    PlaceAt(this, 0, 0);
+    for (eCShaderEllementBase * pEllement : m_arrEllements)
+        PlaceAt(pEllement, 0, 0);
+    m_arrArranging.assign(1, this);
+    std::vector<eCShaderEllementBase *> arrInputs;
+    for (TSI32 i = 0; i < GetProxyCount(); ++i)
+    {
+        eCShaderEllementProxy const * pProxy = GetProxyAt(i);
+        eCShaderEllementBase *        pInput = pProxy ? pProxy->GetShaderEllement() : nullptr;
+        if (pInput && pInput != this && IsAtOrigin(pInput))
+            arrInputs.push_back(pInput);
+    }
+    TSI32 const iWidth  = GetEditorLayout().m_rctRect.GetWidth();
+    TSI32 const iHeight = GetEditorLayout().m_rctRect.GetHeight();
+    TSI32 const iColumn = iWidth + g_iColumnGap * static_cast<TSI32>(arrInputs.size());
+    TSI32       iY      = g_iRowGap;
+    TSI32       iTotal  = 0;
+    for (eCShaderEllementBase * pInput : arrInputs)
+    {
+        TSI32 const iRow = AutoArangeEllement(pInput, iColumn, iY) + g_iRowGap;
+        iY += iRow;
+        iTotal += iRow;
+    }
+    m_arrArranging.clear();
+    PlaceAt(this, g_iRowGap, g_iRowGap + (iTotal > iHeight ? (iTotal - iHeight) / 2 : 0));
+}

@@ -136,6 +136,15 @@ public:
     void SetupShaderMacros(eCShaderMacroList & a_List, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
                            bool a_bRemap);
 
+    // --- editor ---
+    // Lays the graph out left to right: every element back at the origin,
+    // then each input's element in a column right of its consumer (64
+    // pixels per input to place, 32 between rows), a consumer centred on
+    // its inputs, the material at (32, 32). An element already placed keeps
+    // its place; a link that would lead back into the element being placed
+    // is not followed.
+    void AutoArangeLayout();
+
 public:
     // Appends (no duplicate check), references, owns; a switch element joins
     // the switch list. True.
@@ -163,7 +172,10 @@ public:
     TSI32 GetCutLinkCount() const { return m_iCutLinks; }
 
 protected:
-    void ResolveProxies(eCShaderEllementBase * a_pEllement);
+    // Places a_pEllement's subtree from (x, y); answers the subtree's
+    // height.
+    TSI32 AutoArangeEllement(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY);
+    void  ResolveProxies(eCShaderEllementBase * a_pEllement);
     // Resolves every link, then cuts those that close a cycle.
     void ResolveAll();
     void RemoveAllEllements();
@@ -185,6 +197,8 @@ private:
     std::vector<eCShaderEllementBase *> m_arrEllements;
     std::vector<eCShaderEllementBase *> m_arrSwitchEllements;
     TSI32                               m_iCutLinks = 0;
+    // The elements whose inputs are being laid out.
+    std::vector<eCShaderEllementBase *> m_arrArranging;
 };
 
 #endif
