@@ -32,9 +32,9 @@ namespace
             {
                 arrPairs.emplace_back("XFX_VS_TEX" + std::to_string(i),
                                       "IN.vTexCoord" + std::to_string(i % 2) + " * " + std::to_string(i % 10));
-                arrPairs.emplace_back("XFX_PS_SAMPLE" + std::to_string(i),
-                                      "tex2D( g_SamplerData[" + std::to_string(i % 7) + "], XFX_PS_TEX" +
-                                          std::to_string(i) + " )");
+                arrPairs.emplace_back("XFX_PS_SAMPLE" + std::to_string(i), "tex2D( g_SamplerData[" +
+                                                                               std::to_string(i % 7) + "], XFX_PS_TEX" +
+                                                                               std::to_string(i) + " )");
                 arrPairs.emplace_back("XFX_SWITCH" + std::to_string(19 - i), i % 2 ? "true" : "false");
             }
             return arrPairs;
