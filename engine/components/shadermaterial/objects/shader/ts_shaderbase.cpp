@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -564,20 +565,12 @@ namespace
         return std::isdigit(static_cast<unsigned char>(a_c)) != 0;
     }
 
-    // Every a_strFrom in a_strText becomes a_strTo; with a_bWholeNumber only
-    // where no digit follows, so "...TEX1" leaves "...TEX12" alone.
-    void ReplaceAll(std::string & a_strText, std::string const & a_strFrom, std::string const & a_strTo,
-                    bool a_bWholeNumber)
+    // Every a_strFrom in a_strText becomes a_strTo.
+    void ReplaceAll(std::string & a_strText, std::string const & a_strFrom, std::string const & a_strTo)
     {
         std::size_t uPos = 0;
         while ((uPos = a_strText.find(a_strFrom, uPos)) != std::string::npos)
         {
-            std::size_t const uEnd = uPos + a_strFrom.size();
-            if (a_bWholeNumber && uEnd < a_strText.size() && IsDigit(a_strText[uEnd]))
-            {
-                uPos = uEnd;
-                continue;
-            }
             a_strText.replace(uPos, a_strFrom.size(), a_strTo);
             uPos += a_strTo.size();
         }
@@ -610,13 +603,17 @@ void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a
         std::map<std::string, TSI32>         mapNewIndex;
         std::vector<std::string>             arrValues; // by new index
         std::vector<std::pair<TSI32, TSI32>> arrRenumbered;
+        std::vector<bool>                    arrRemoved(static_cast<std::size_t>(a_arrDeclarations.GetCount()));
         for (TSI32 i = a_arrDeclarations.GetCount(); i-- > 0;)
         {
             eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
             std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
-            ReplaceAll(strValue, g_acPixelTex, g_acTempTex, false);
-            Declaration.m_strValue = bCString(strValue.c_str());
-            TSI32 const iOld       = VertexTexIndex(Declaration.m_strName);
+            if (Declaration.m_strValue.Contains(g_acPixelTex))
+            {
+                ReplaceAll(strValue, g_acPixelTex, g_acTempTex);
+                Declaration.m_strValue = bCString(strValue.c_str());
+            }
+            TSI32 const iOld = VertexTexIndex(Declaration.m_strName);
             if (iOld < 0)
                 continue;
             auto itValue = mapNewIndex.find(strValue);
@@ -626,23 +623,56 @@ void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a
                 arrValues.push_back(strValue);
             }
             arrRenumbered.emplace_back(iOld, itValue->second);
-            a_arrDeclarations.RemoveAt(i);
+            arrRemoved[static_cast<std::size_t>(i)] = true;
         }
-        for (std::size_t u = 0; u < arrValues.size(); ++u)
+        // The merged interpolators go in front, each put before the ones
+        // before it (the last new index first), then what was not removed,
+        // in order: one pass, not a removal and an insertion per entry.
+        bTObjArray<eSShaderMaterialDeclaration> arrRebuilt;
+        arrRebuilt.Reserve(a_arrDeclarations.GetCount());
+        for (std::size_t u = arrValues.size(); u-- > 0;)
         {
-            eSShaderMaterialDeclaration Declaration;
-            Declaration.m_strName  = bCString((g_acVertexTex + std::to_string(u)).c_str());
-            Declaration.m_strValue = bCString(arrValues[u].c_str());
-            a_arrDeclarations.InsertAt(0, Declaration);
+            eSShaderMaterialDeclaration & Declaration = arrRebuilt.AddNew();
+            Declaration.m_strName                     = bCString((g_acVertexTex + std::to_string(u)).c_str());
+            Declaration.m_strValue                    = bCString(arrValues[u].c_str());
         }
+        for (TSI32 i = 0; i < a_arrDeclarations.GetCount(); ++i)
+            if (!arrRemoved[static_cast<std::size_t>(i)])
+                arrRebuilt.Add(std::move(a_arrDeclarations[i]));
+        a_arrDeclarations.Swap(arrRebuilt);
+        // Each "XFX_TMPTEX<old>" becomes "XFX_PS_TEX<new>", the first pair
+        // noted for an old index counting; the whole number is read, so
+        // index 1 never matches the start of 12. One scan per value.
+        std::map<TSI32, TSI32> mapRenumber;
+        for (std::pair<TSI32, TSI32> const & Pair : arrRenumbered)
+            mapRenumber.emplace(Pair.first, Pair.second);
+        std::size_t const uTempLength = sizeof(g_acTempTex) - 1;
         for (TSI32 i = 0; i < a_arrDeclarations.GetCount(); ++i)
         {
             eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
-            std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
-            for (std::pair<TSI32, TSI32> const & Pair : arrRenumbered)
-                ReplaceAll(strValue, g_acTempTex + std::to_string(Pair.first),
-                           g_acPixelTex + std::to_string(Pair.second), true);
-            Declaration.m_strValue = bCString(strValue.c_str());
+            if (!Declaration.m_strValue.Contains(g_acTempTex))
+                continue;
+            std::string const strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
+            std::string       strOut;
+            std::size_t       uPos = 0;
+            for (std::size_t uFound; (uFound = strValue.find(g_acTempTex, uPos)) != std::string::npos;)
+            {
+                std::size_t uDigits = uFound + uTempLength;
+                TSI64       iOld    = 0;
+                while (uDigits < strValue.size() && IsDigit(strValue[uDigits]) && iOld <= 100000)
+                    iOld = iOld * 10 + (strValue[uDigits++] - '0');
+                bool const bWhole =
+                    uDigits > uFound + uTempLength && !(uDigits < strValue.size() && IsDigit(strValue[uDigits]));
+                auto const itNew = bWhole ? mapRenumber.find(static_cast<TSI32>(iOld)) : mapRenumber.end();
+                strOut.append(strValue, uPos, uFound - uPos);
+                if (itNew == mapRenumber.end())
+                    strOut.append(strValue, uFound, uDigits - uFound);
+                else
+                    strOut += g_acPixelTex + std::to_string(itNew->second);
+                uPos = uDigits;
+            }
+            strOut.append(strValue, uPos, std::string::npos);
+            Declaration.m_strValue = bCString(strOut.c_str());
         }
     }
     if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
