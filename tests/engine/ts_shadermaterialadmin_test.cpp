@@ -17,6 +17,7 @@
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_configadmin.h"
 #include "tests/engine/ts_gfxadmintesting.h"
@@ -563,4 +564,29 @@ TEST_F(ShaderMaterialAdminTest, DeviceLossLetsTheRenderTargetsAndTheShadowMapsGo
     Admin.SetLightmap(nullptr, 0);
     for (eCGfxImageData * pImage : arrImages)
         pImage->ReleaseReference();
+}
+
+TEST_F(ShaderMaterialAdminTest, AMaterialsMacroListCarriesTheAdminsQualityInItsSortedPlace)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    Admin.SetQuality(1);
+    class eCPlainShader : public eCShaderBase
+    {
+    };
+    eCPlainShader                           Shader;
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    for (char const * pcName : {"XFX_ZFIRST", "XFX_A"})
+    {
+        eSShaderMaterialDeclaration & Declaration = arrDeclarations.AddNew();
+        Declaration.m_strName                     = bCString(pcName);
+        Declaration.m_strValue                    = bCString("true");
+    }
+    eCShaderMacroList List;
+    Shader.SetupShaderMacros(List, arrDeclarations, false);
+    ASSERT_EQ(List.GetCount(), 3);
+    EXPECT_STREQ(List.GetMacros()[0].m_pcName, "XFX_A");
+    EXPECT_STREQ(List.GetMacros()[1].m_pcName, "XFX_QUALITY");
+    EXPECT_STREQ(List.GetMacros()[1].m_pcDefinition, "1");
+    EXPECT_STREQ(List.GetMacros()[2].m_pcName, "XFX_ZFIRST");
+    EXPECT_EQ(List.GetMacros()[3].m_pcName, nullptr);
 }
