@@ -221,6 +221,12 @@ namespace d3d9
     D3D9_EXPORT void SetDirect3DAvailable(bool a_bAvailable);
     // CoCreateInstance of the provider fails while diagnostics are off.
     D3D9_EXPORT void SetDxDiagAvailable(bool a_bAvailable);
+    // CheckDeviceFormat of that format as that resource type answers
+    // D3D_OK (supported) or D3DERR_NOTAVAILABLE from now on, whatever the
+    // format is, until ResetSystem or ClearFormatAnswers; an unlisted pair
+    // is answered from the format's layout.
+    D3D9_EXPORT void SetFormatAnswer(D3DFORMAT a_enuFormat, D3DRESOURCETYPE a_enuType, bool a_bSupported);
+    D3D9_EXPORT void ClearFormatAnswers();
 
     // Removes every adapter; AddAdapter appends one without modes and
     // returns its number. A null memory text leaves the adapter without

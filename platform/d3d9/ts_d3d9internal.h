@@ -34,6 +34,13 @@ namespace d3d9
         TSU32   m_u32Times = 0;
     };
 
+    struct SFormatAnswer
+    {
+        D3DFORMAT       m_enuFormat;
+        D3DRESOURCETYPE m_enuType;
+        bool            m_bSupported;
+    };
+
     struct SSystem
     {
         bool                  m_bDirect3D = true;
@@ -52,6 +59,8 @@ namespace d3d9
         TSU32                 m_u32OcclusionPixels = 0;
         TSU32                 m_u32LiveObjects     = 0;
         TSU64                 m_u64ReadOnlyWrites  = 0;
+        // Answers CheckDeviceFormat gives regardless of the format's layout.
+        std::vector<SFormatAnswer> m_arrFormatAnswers;
     };
 
     // Watches a lock taken read-only: keeps the locked bytes and counts a

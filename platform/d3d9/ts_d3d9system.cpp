@@ -98,6 +98,7 @@ namespace d3d9
             a_System.m_u32OcclusionNotYet = 0;
             a_System.m_u32OcclusionPixels = 0;
             a_System.m_u64ReadOnlyWrites  = 0;
+            a_System.m_arrFormatAnswers.clear();
         }
     } // namespace
 
@@ -458,6 +459,9 @@ namespace d3d9
                     return Call.Done(Call.Injection());
                 if (!FindAdapter(a_u32Adapter) || a_enuAdapterFormat == D3DFMT_UNKNOWN)
                     return Call.Invalid();
+                for (SFormatAnswer const & Answer : System().m_arrFormatAnswers)
+                    if (Answer.m_enuFormat == a_enuCheckFormat && Answer.m_enuType == a_enuResourceType)
+                        return Call.Done(Answer.m_bSupported ? D3D_OK : D3DERR_NOTAVAILABLE);
                 TSU32 u32Bytes, u32Edge;
                 if (!g_GetFormatLayout(a_enuCheckFormat, u32Bytes, u32Edge))
                     return Call.Done(D3DERR_NOTAVAILABLE);
@@ -563,6 +567,22 @@ namespace d3d9
     void SetDxDiagAvailable(bool a_bAvailable)
     {
         System().m_bDxDiag = a_bAvailable;
+    }
+
+    void SetFormatAnswer(D3DFORMAT a_enuFormat, D3DRESOURCETYPE a_enuType, bool a_bSupported)
+    {
+        for (SFormatAnswer & Answer : System().m_arrFormatAnswers)
+            if (Answer.m_enuFormat == a_enuFormat && Answer.m_enuType == a_enuType)
+            {
+                Answer.m_bSupported = a_bSupported;
+                return;
+            }
+        System().m_arrFormatAnswers.push_back({a_enuFormat, a_enuType, a_bSupported});
+    }
+
+    void ClearFormatAnswers()
+    {
+        System().m_arrFormatAnswers.clear();
     }
 
     void ClearAdapters()

@@ -161,4 +161,28 @@ namespace
         EXPECT_STREQ(d3d9::GetCallName(d3d9::ECall::Count), "?");
         pDirect3D->Release();
     }
+
+    TEST_F(D3D9System, FormatAnswersOverrideTheLayoutPerFormatAndResourceTypeUntilReset)
+    {
+        IDirect3D9 * pDirect3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(pDirect3D, nullptr);
+        D3DFORMAT const enuDF24 = static_cast<D3DFORMAT>(0x34324644); // "DF24"
+        auto const      Check   = [&](TSU32 a_u32Usage, D3DRESOURCETYPE a_enuType, D3DFORMAT a_enuFormat) {
+            return pDirect3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, a_u32Usage, a_enuType, a_enuFormat);
+        };
+        EXPECT_EQ(Check(D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_R32F), D3D_OK);
+        EXPECT_EQ(Check(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_TEXTURE, enuDF24), D3DERR_NOTAVAILABLE);
+
+        d3d9::SetFormatAnswer(D3DFMT_R32F, D3DRTYPE_CUBETEXTURE, false);
+        d3d9::SetFormatAnswer(enuDF24, D3DRTYPE_TEXTURE, true);
+        EXPECT_EQ(Check(D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_R32F), D3D_OK) << "another type";
+        EXPECT_EQ(Check(D3DUSAGE_RENDERTARGET, D3DRTYPE_CUBETEXTURE, D3DFMT_R32F), D3DERR_NOTAVAILABLE);
+        EXPECT_EQ(Check(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_TEXTURE, enuDF24), D3D_OK);
+        d3d9::SetFormatAnswer(enuDF24, D3DRTYPE_TEXTURE, false);
+        EXPECT_EQ(Check(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_TEXTURE, enuDF24), D3DERR_NOTAVAILABLE) << "replaced";
+
+        d3d9::ResetSystem();
+        EXPECT_EQ(Check(D3DUSAGE_RENDERTARGET, D3DRTYPE_CUBETEXTURE, D3DFMT_R32F), D3D_OK);
+        pDirect3D->Release();
+    }
 } // namespace

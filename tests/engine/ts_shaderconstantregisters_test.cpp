@@ -11,6 +11,8 @@
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerhandle.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
 namespace
@@ -327,4 +329,93 @@ TEST_F(ShaderRegistersTest, AGlobalSetUploadsPixelThenVertexAndGoesWithItsLastMa
     EXPECT_EQ(Uploads(), (std::vector<SUpload>{{true, 6, 2}, {false, 31, 201}}));
     EXPECT_EQ(pSet->Release(), 1u);
     EXPECT_EQ(pSet->Release(), 0u); // freed here; the sanitizer sees a leak otherwise
+}
+
+TEST_F(ShaderRegistersTest, LightingRegistersBlendOutdoorHarmonicsWithTheIndoorColourAndAddTheObjectsOwn)
+{
+    // Harmonic i of the light list is (i + 1, 2 (i + 1), -(i + 1), 4); the
+    // indoor colour is (4, 8, 12); the object's own harmonics are 0.5 each.
+    eSShaderMaterialLightList List;
+    for (TSI32 i = 0; i < 7; ++i)
+    {
+        TSF32 const f          = static_cast<TSF32>(i + 1);
+        List.m_arrAmbientSH[i] = bCVector4(f, 2.0f * f, -f, 4.0f);
+    }
+    List.m_vecIndoorAmbient = bCVector(4.0f, 8.0f, 12.0f);
+    eSShaderMaterialIllumination Illumination;
+    Illumination.m_pLightList     = &List;
+    Illumination.m_fOutdoorFactor = 0.25f;
+    for (bCVector4 & vecSH : Illumination.m_arrStaticSH)
+        vecSH = bCVector4(0.5f);
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bOwnHarmonics;
+        bCVector4    m_arrExpected[7];
+    };
+    SCase const arrCases[] = {
+        {"outdoor quarter, no harmonics of its own",
+         false,
+         {{0.25f, 0.5f, -0.25f, 4.0f},
+          {0.5f, 1.0f, -0.5f, 7.0f},
+          {0.75f, 1.5f, -0.75f, 10.0f},
+          {1.0f, 2.0f, -1.0f, 1.0f},
+          {1.25f, 2.5f, -1.25f, 1.0f},
+          {1.5f, 3.0f, -1.5f, 1.0f},
+          {1.75f, 3.5f, -1.75f, 1.0f}}},
+        {"outdoor quarter with its own harmonics",
+         true,
+         {{0.75f, 1.0f, 0.25f, 4.5f},
+          {1.0f, 1.5f, 0.0f, 7.5f},
+          {1.25f, 2.0f, -0.25f, 10.5f},
+          {1.5f, 2.5f, -0.5f, 1.5f},
+          {1.75f, 3.0f, -0.75f, 1.5f},
+          {2.0f, 3.5f, -1.0f, 1.5f},
+          {2.25f, 4.0f, -1.25f, 1.5f}}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCShaderConstantsBase Set;
+        Set.AccessPixelRegisters().Create(14, 24);
+        bCVector4 const vecMarker(-9.0f);
+        Set.AccessPixelRegisters().SetRegister(16 + 7, vecMarker);
+        Set.AccessPixelRegisters().Execute(false);
+        Illumination.m_bHasStaticSH = Case.m_bOwnHarmonics ? TSTrue : TSFalse;
+
+        Set.SetLightingRegisters(16, Illumination);
+        EXPECT_EQ(Set.GetPixelRegisters().GetChangedFrom(), 2u);
+        EXPECT_EQ(Set.GetPixelRegisters().GetChangedTo(), 9u);
+        for (TSI32 i = 0; i < 7; ++i)
+        {
+            bCVector4 const & vecGot = *Set.GetPixelRegisters().GetRegister(16 + i);
+            for (TSI32 c = 0; c < 4; ++c)
+                EXPECT_FLOAT_EQ(vecGot[c], Case.m_arrExpected[i][c]) << "register " << 16 + i << " component " << c;
+        }
+        EXPECT_EQ(*Set.GetPixelRegisters().GetRegister(16 + 7), vecMarker) << "the eighth register is not touched";
+        EXPECT_EQ(Set.GetVertexRegisters().GetChangedTo(), 0u) << "the vertex block is not touched";
+    }
+}
+
+TEST_F(ShaderRegistersTest, LightingRegistersWithoutALightListOrOutsideTheBlockWriteNothing)
+{
+    eCShaderConstantsBase Set;
+    Set.AccessPixelRegisters().Create(14, 24);
+    eSShaderMaterialIllumination Illumination;
+    Illumination.m_bHasStaticSH = TSTrue;
+    for (bCVector4 & vecSH : Illumination.m_arrStaticSH)
+        vecSH = bCVector4(1.0f);
+    Set.SetLightingRegisters(14, Illumination);
+    EXPECT_EQ(Set.GetPixelRegisters().GetChangedTo(), 0u) << "no light list: the object is drawn without light";
+    EXPECT_EQ(*Set.GetPixelRegisters().GetRegister(14), bCVector4(0.0f));
+
+    // Seven registers from the block's last but three do not fit: refused
+    // whole, nothing written past the storage.
+    eSShaderMaterialLightList List;
+    Illumination.m_pLightList = &List;
+    Set.SetLightingRegisters(14 + 21, Illumination);
+    EXPECT_EQ(Set.GetPixelRegisters().GetRefusedWriteCount(), 1u);
+    EXPECT_EQ(Set.GetPixelRegisters().GetChangedTo(), 0u);
+    EXPECT_EQ(*Set.GetPixelRegisters().GetRegister(14 + 23), bCVector4(0.0f));
 }

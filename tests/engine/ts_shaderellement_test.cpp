@@ -391,3 +391,55 @@ TEST_F(ShaderEllementTest, SwitchElementsHearTheSwitchLastToFirstAndLeaveTheList
     pA->MakeSwitch(false);
     EXPECT_EQ(m_pShader->GetSwitchEllementCount(), 0);
 }
+
+TEST_F(ShaderEllementTest, AutoLayoutPutsInputsInColumnsAndCentresEachConsumerOnThem)
+{
+    // Material -> A; A -> B, C; B -> D; D links back to A (a cycle an
+    // editor may make) and C to D (placed already by then).
+    eCTestColorSrc * pA = AddColor("A");
+    eCTestColorSrc * pB = AddColor("B");
+    eCTestColorSrc * pC = AddColor("C");
+    eCTestColorSrc * pD = AddColor("D");
+    ASSERT_TRUE(m_pShader->m_Input.SetShaderEllement(pA));
+    ASSERT_TRUE(pA->m_First.SetShaderEllement(pB));
+    ASSERT_TRUE(pA->m_Second.SetShaderEllement(pC));
+    ASSERT_TRUE(pB->m_First.SetShaderEllement(pD));
+    ASSERT_TRUE(pD->m_First.SetShaderEllement(pA));
+    ASSERT_TRUE(pC->m_First.SetShaderEllement(pD));
+    // Sizes (width x height): material 240 x 168, A 100 x 50, B 100 x 200,
+    // C 100 x 40, D 100 x 30; all start away from the origin.
+    struct SSize
+    {
+        eCShaderEllementBase * m_pEllement;
+        TSI32                  m_iWidth;
+        TSI32                  m_iHeight;
+    };
+    for (SSize const & Size :
+         {SSize{m_pShader, 240, 168}, SSize{pA, 100, 50}, SSize{pB, 100, 200}, SSize{pC, 100, 40}, SSize{pD, 100, 30}})
+        Size.m_pEllement->GetEditorLayout().m_rctRect = bCRect(500, 500, 500 + Size.m_iWidth, 500 + Size.m_iHeight);
+
+    m_pShader->AutoArangeLayout();
+
+    // A's column starts 64 right of the material (one input); B and C 128
+    // right of A (two inputs), D 64 right of B. D sits at B's top (B is
+    // taller than D); A is centred on B + C + gaps (304): 32 + (304 - 50) / 2;
+    // the material on A's 304 + 32: 32 + (336 - 168) / 2.
+    struct SPlace
+    {
+        char const *           m_pcName;
+        eCShaderEllementBase * m_pEllement;
+        bCRect                 m_rctExpected;
+    };
+    for (SPlace const & Place :
+         {SPlace{"material", m_pShader, bCRect(32, 116, 272, 284)}, SPlace{"A", pA, bCRect(304, 159, 404, 209)},
+          SPlace{"B", pB, bCRect(532, 32, 632, 232)}, SPlace{"C", pC, bCRect(532, 264, 632, 304)},
+          SPlace{"D", pD, bCRect(696, 32, 796, 62)}})
+    {
+        bCRect const & Rect = Place.m_pEllement->GetEditorLayout().m_rctRect;
+        EXPECT_EQ(Rect.GetLeft(), Place.m_rctExpected.GetLeft()) << Place.m_pcName;
+        EXPECT_EQ(Rect.GetTop(), Place.m_rctExpected.GetTop()) << Place.m_pcName;
+        EXPECT_EQ(Rect.GetRight(), Place.m_rctExpected.GetRight()) << Place.m_pcName;
+        EXPECT_EQ(Rect.GetBottom(), Place.m_rctExpected.GetBottom()) << Place.m_pcName;
+    }
+    pD->m_First.SetShaderEllement(nullptr); // the cycle would keep A to D alive
+}

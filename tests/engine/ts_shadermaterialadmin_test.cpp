@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_configadmin.h"
 #include "tests/engine/ts_gfxadmintesting.h"
@@ -339,4 +346,247 @@ TEST_F(ShaderMaterialAdminTest, MaterialsJoinTheLiveListForTheirLifetime)
         EXPECT_EQ(Admin.GetShaderCount(), iAlive + 2);
     }
     EXPECT_EQ(Admin.GetShaderCount(), iAlive);
+}
+
+namespace
+{
+    // A point through four transposed registers from a_u32First of a block:
+    // component k is the point dotted with register k.
+    bCVector4 Through(eCShaderConstantRegisters const & a_Block, TSU32 a_u32First, bCVector4 const & a_vecPoint)
+    {
+        bCVector4 vecOut(0.0f);
+        for (TSI32 k = 0; k < 4; ++k)
+        {
+            bCVector4 const & vecColumn = *a_Block.GetRegister(a_u32First + static_cast<TSU32>(k));
+            for (TSI32 r = 0; r < 4; ++r)
+                vecOut[k] += a_vecPoint[r] * vecColumn[r];
+        }
+        return vecOut;
+    }
+
+    bCMatrix Diagonal(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        bCMatrix matOut = bCMatrix::GetIdentity();
+        matOut(0, 0)    = a_fX;
+        matOut(1, 1)    = a_fY;
+        matOut(2, 2)    = a_fZ;
+        return matOut;
+    }
+
+    bool CurrentCameraAt80To500(bCVector & a_vecFocalRange, TSF32 & a_fFarClip)
+    {
+        a_vecFocalRange = bCVector(80.0f, 0.0f, 0.0f);
+        a_fFarClip      = 500.0f;
+        return true;
+    }
+} // namespace
+
+TEST_F(ShaderMaterialAdminTest, TheCameraFillsItsRegistersAndAPointGoesThroughViewThenProjection)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    // The view moves by (1, 2, 3); the projection scales by (2, 4, 0.5),
+    // its depth-biased form by (2, 4, 0.25).
+    bCMatrix matView = bCMatrix::GetIdentity();
+    matView(3, 0)    = 1.0f;
+    matView(3, 1)    = 2.0f;
+    matView(3, 2)    = 3.0f;
+    eCGfxCamera Camera;
+    ASSERT_EQ(Camera.Create(), bEResult_Ok);
+    ASSERT_EQ(Camera.SetProjectionMatrix(Diagonal(2.0f, 4.0f, 0.5f)), bEResult_Ok);
+    ASSERT_EQ(Camera.SetDepthBiasProjectionMatrix(Diagonal(2.0f, 4.0f, 0.25f)), bEResult_Ok);
+    ASSERT_EQ(Camera.SetViewMatrix(matView), bEResult_Ok);
+    G::eSGfxViewport Viewport = {bCRect(0, 0, 640, 480), 0.0f, 1.0f};
+    ASSERT_EQ(eCGfxMixerAdmin::GetInstance()->SetViewport(Viewport), bEResult_Ok);
+
+    eCShaderMaterialAdmin::eFCurrentCameraQuery const pfnScene =
+        eCShaderMaterialAdmin::SetCurrentCameraQuery(&CurrentCameraAt80To500);
+    // Executing the device camera reaches the admin.
+    ASSERT_EQ(Camera.Execute(), bEResult_Ok);
+
+    eCShaderConstantRegisters const & Vertex = Admin.GetVertexRegisters();
+    bCVector4 const                   vecPoint(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 2.0f, 1.0f)) << "view, then projection";
+    EXPECT_EQ(Through(Vertex, 4, bCVector4(4.0f, 12.0f, 2.0f, 1.0f)), bCVector4(2.0f, 3.0f, 4.0f, 1.0f))
+        << "the inverse projection undoes the projection only";
+    for (TSU32 k = 0; k < 3; ++k)
+    {
+        bCVector4 vecExpected(0.0f);
+        vecExpected[static_cast<TSI32>(k)] = 1.0f;
+        EXPECT_EQ(*Vertex.GetRegister(8 + k), vecExpected) << "inverse view, rotation part, w untouched";
+    }
+    bCVector4 const vecCamera(-1.0f, -2.0f, -3.0f, 500.0f);
+    EXPECT_EQ(*Vertex.GetRegister(11), vecCamera);
+    EXPECT_EQ(Pixel(0), vecCamera);
+    EXPECT_EQ(Pixel(1), bCVector4(0.5f, -0.5f, 0.5f + 0.5f / 640.0f, 0.5f + 0.5f / 480.0f));
+    EXPECT_FLOAT_EQ(Pixel(5)[0], 1.0f / 150.0f);
+    EXPECT_FLOAT_EQ(Pixel(5)[1], -30.0f / 150.0f);
+
+    // Depth bias swaps in the biased chain and back.
+    Admin.EnableDepthBias(true);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 1.0f, 1.0f));
+    Admin.EnableDepthBias(false);
+    EXPECT_EQ(Through(Vertex, 0, vecPoint), bCVector4(4.0f, 12.0f, 2.0f, 1.0f));
+
+    // Without a current camera the far depth is 0 and the fade stays.
+    eCShaderMaterialAdmin::SetCurrentCameraQuery(nullptr);
+    Admin.SetCamera(&Camera);
+    EXPECT_EQ(Pixel(0), bCVector4(-1.0f, -2.0f, -3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Pixel(5)[1], -30.0f / 150.0f);
+    eCShaderMaterialAdmin::SetCurrentCameraQuery(pfnScene);
+    Admin.SetCamera(nullptr); // nothing to read: no change, no crash
+    EXPECT_EQ(Pixel(0), bCVector4(-1.0f, -2.0f, -3.0f, 0.0f));
+}
+
+TEST_F(ShaderMaterialAdminTest, TheInstancingStreamHoldsTheIndicesOnceAndIsShared)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    eCGfxVertexData *       pData = Admin.GetHardwareInstancingVertexData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(Admin.GetHardwareInstancingVertexData(), pData) << "built once";
+    G::eSGfxVertexBufDesc Desc;
+    ASSERT_EQ(pData->GetBufferDescription(Desc), bEResult_Ok);
+    EXPECT_EQ(Desc.m_u32Size, 1024u);
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(pData->LockBuffer(0, 0, 0x10, &pBytes), bEResult_Ok);
+    ASSERT_NE(pBytes, nullptr);
+    for (TSU32 i = 0; i < 256; ++i)
+    {
+        TSF32 fValue = -1.0f;
+        std::memcpy(&fValue, pBytes + i * 4, 4);
+        ASSERT_EQ(fValue, static_cast<TSF32>(i)) << "vertex " << i;
+    }
+    pData->UnlockBuffer();
+    // Shut-down lets it go; the next request builds a new one.
+    EXPECT_EQ(Admin.Shutdown(), bEResult_Ok);
+    EXPECT_NE(Admin.GetHardwareInstancingVertexData(), nullptr);
+}
+
+TEST_F(ShaderMaterialAdminTest, ShadowMapFormatsAreTheLastSupportedCandidateOfEachKind)
+{
+    struct SAnswer
+    {
+        TSU32           m_u32Format;
+        D3DRESOURCETYPE m_enuType;
+        bool            m_bSupported;
+    };
+    TSU32 const u32DF16 = 0x36314644, u32DF24 = 0x34324644;
+    struct SCase
+    {
+        char const *         m_pcWhat;
+        std::vector<SAnswer> m_arrAnswers;
+        TSI32                m_iDirectional;
+        TSI32                m_iPoint;
+        TSI32                m_iVariance;
+    };
+    // Device formats: 114 R32F, 111 R16F, 80 D16, 77 D24X8, 115 G32R32F.
+    std::vector<SCase> const arrCases = {
+        {"the stand-in's own answers: the 24-bit depth format is the last it knows", {}, 4, 4, 8},
+        {"the vendor depth formats come last and win where supported",
+         {{u32DF24, D3DRTYPE_TEXTURE, true}, {u32DF16, D3DRTYPE_CUBETEXTURE, true}},
+         6,
+         5,
+         8},
+        {"without depth textures the 16-bit float, which follows the 32-bit one, wins",
+         {{80, D3DRTYPE_TEXTURE, false}, {77, D3DRTYPE_TEXTURE, false}, {115, D3DRTYPE_TEXTURE, false}},
+         1,
+         4,
+         9},
+        {"nothing supported",
+         {{114, D3DRTYPE_TEXTURE, false},
+          {114, D3DRTYPE_CUBETEXTURE, false},
+          {111, D3DRTYPE_TEXTURE, false},
+          {111, D3DRTYPE_CUBETEXTURE, false},
+          {80, D3DRTYPE_TEXTURE, false},
+          {80, D3DRTYPE_CUBETEXTURE, false},
+          {77, D3DRTYPE_TEXTURE, false},
+          {77, D3DRTYPE_CUBETEXTURE, false},
+          {115, D3DRTYPE_TEXTURE, false}},
+         9,
+         9,
+         9},
+    };
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        d3d9::ClearFormatAnswers();
+        for (SAnswer const & Answer : Case.m_arrAnswers)
+            d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(Answer.m_u32Format), Answer.m_enuType, Answer.m_bSupported);
+        ASSERT_EQ(Admin.PostInitialize(), bEResult_Ok);
+        EXPECT_EQ(Admin.GetDirectionalLightShadowMapFormat(), Case.m_iDirectional);
+        EXPECT_EQ(Admin.GetPointLightShadowMapFormat(), Case.m_iPoint);
+        EXPECT_EQ(Admin.GetVarianceShadowMapFormat(), Case.m_iVariance);
+    }
+    d3d9::ClearFormatAnswers();
+}
+
+namespace
+{
+    TSI32 g_iShadowMapReleases = 0;
+
+    void CountShadowMapRelease()
+    {
+        ++g_iShadowMapReleases;
+    }
+} // namespace
+
+TEST_F(ShaderMaterialAdminTest, DeviceLossLetsTheRenderTargetsAndTheShadowMapsGoAndKeepsTheLightmaps)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    eCGfxImageData *        arrImages[4];
+    for (eCGfxImageData *& pImage : arrImages)
+        pImage = new eCGfxImageData;
+    Admin.SetRefractmap(arrImages[0]);
+    Admin.SetDepthmap(arrImages[1]);
+    Admin.SetShadowMask(arrImages[2]);
+    Admin.SetLightmap(arrImages[3], 0);
+    for (eCGfxImageData * pImage : arrImages)
+        ASSERT_EQ(pImage->GetReferenceCount(), 2u);
+
+    g_iShadowMapReleases = 0;
+    eCShaderMaterialAdmin::eFShadowMapBufferRelease const pfnOld =
+        eCShaderMaterialAdmin::SetShadowMapBufferRelease(&CountShadowMapRelease);
+    EXPECT_EQ(Admin.ResetResources(TSTrue), bEResult_Ok);
+    EXPECT_EQ(Admin.GetRefractmap(), nullptr);
+    EXPECT_EQ(Admin.GetDepthmap(), nullptr);
+    EXPECT_EQ(Admin.GetShadowMask(), nullptr);
+    for (TSI32 i = 0; i < 3; ++i)
+        EXPECT_EQ(arrImages[i]->GetReferenceCount(), 1u) << "image " << i << " released by the admin";
+    EXPECT_EQ(arrImages[3]->GetReferenceCount(), 2u) << "the lightmap stays bound";
+    EXPECT_EQ(g_iShadowMapReleases, 1);
+    EXPECT_EQ(Admin.RestoreResources(TSTrue), bEResult_Ok);
+
+    // Without the lighting's hook a loss still succeeds.
+    eCShaderMaterialAdmin::SetShadowMapBufferRelease(nullptr);
+    EXPECT_EQ(Admin.ResetResources(TSFalse), bEResult_Ok);
+    EXPECT_EQ(g_iShadowMapReleases, 1);
+    eCShaderMaterialAdmin::SetShadowMapBufferRelease(pfnOld);
+    Admin.SetLightmap(nullptr, 0);
+    for (eCGfxImageData * pImage : arrImages)
+        pImage->ReleaseReference();
+}
+
+TEST_F(ShaderMaterialAdminTest, AMaterialsMacroListCarriesTheAdminsQualityInItsSortedPlace)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    Admin.SetQuality(1);
+    class eCPlainShader : public eCShaderBase
+    {
+    };
+    eCPlainShader                           Shader;
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    for (char const * pcName : {"XFX_ZFIRST", "XFX_A"})
+    {
+        eSShaderMaterialDeclaration & Declaration = arrDeclarations.AddNew();
+        Declaration.m_strName                     = bCString(pcName);
+        Declaration.m_strValue                    = bCString("true");
+    }
+    eCShaderMacroList List;
+    Shader.SetupShaderMacros(List, arrDeclarations, false);
+    ASSERT_EQ(List.GetCount(), 3);
+    EXPECT_STREQ(List.GetMacros()[0].m_pcName, "XFX_A");
+    EXPECT_STREQ(List.GetMacros()[1].m_pcName, "XFX_QUALITY");
+    EXPECT_STREQ(List.GetMacros()[1].m_pcDefinition, "1");
+    EXPECT_STREQ(List.GetMacros()[2].m_pcName, "XFX_ZFIRST");
+    EXPECT_EQ(List.GetMacros()[3].m_pcName, nullptr);
 }

@@ -47,8 +47,8 @@
 // stored light count above the two slots is cut to two with a fault report.
 
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
-#include "engine/components/illumination/ts_shadermaterialillumination.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 
 enum eEStaticIlluminated : TSI32
 {

@@ -18,6 +18,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_numbertext.h"
 #include "engine/components/scene/ts_visibilityhooks.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
@@ -118,6 +119,22 @@ namespace
 
     [[maybe_unused]] bool const g_bPickMatricesInstalled =
         (eCIteratorPrimitiveLineList::SetCameraMatrixQuery(&GetPickMatrices), true);
+
+    // What the material admin's camera registers read of the application's
+    // current camera.
+    bool GetCurrentCameraData(bCVector & a_vecFocalRange, TSF32 & a_fFarClip)
+    {
+        eCRuntimeState const * pState  = eCRuntimeState::GetInstance();
+        eCCameraBase const *   pCamera = pState ? pState->GetCurrentCamera() : nullptr;
+        if (!pCamera)
+            return false;
+        a_vecFocalRange = pCamera->GetFocalRange();
+        a_fFarClip      = pCamera->GetClipDepth().GetY();
+        return true;
+    }
+
+    [[maybe_unused]] bool const g_bCurrentCameraInstalled =
+        (eCShaderMaterialAdmin::SetCurrentCameraQuery(&GetCurrentCameraData), true);
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCameraBase, bCObjectRefBase)

@@ -1,5 +1,8 @@
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
+
 eCShaderConstantsBase::eCShaderConstantsBase()
     : m_PixelRegisters(eCShaderConstantRegisters::EKind_Pixel),
       m_VertexRegisters(eCShaderConstantRegisters::EKind_Vertex)
@@ -32,4 +35,29 @@ TSU32 eCShaderConstantsBase::Release()
         delete this;
     }
     return u32Count;
+}
+
+void eCShaderConstantsBase::SetLightingRegisters(TSU32                                a_u32Register,
+                                                 eSShaderMaterialIllumination const & a_Illumination)
+{
+    eSShaderMaterialLightList const * pList = a_Illumination.m_pLightList;
+    if (!pList)
+        return;
+    TSI32 const iCount = eSShaderMaterialLightList::ms_iAmbientSHVectorCount;
+    static_assert(eSShaderMaterialIllumination::ms_iStaticSHVectorCount == iCount);
+    TSF32 const fOutdoor = a_Illumination.m_fOutdoorFactor;
+    bCVector4   arrRegisters[iCount];
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        for (TSI32 c = 0; c < 4; ++c)
+            arrRegisters[i][c] = pList->m_arrAmbientSH[i][c] * fOutdoor;
+        // The indoor colour fades in on the constant terms of the red, green
+        // and blue harmonics.
+        if (i < 3)
+            arrRegisters[i][3] += (1.0f - fOutdoor) * pList->m_vecIndoorAmbient[i];
+        if (a_Illumination.m_bHasStaticSH)
+            for (TSI32 c = 0; c < 4; ++c)
+                arrRegisters[i][c] += a_Illumination.m_arrStaticSH[i][c];
+    }
+    m_PixelRegisters.SetRegisters(a_u32Register, iCount, arrRegisters);
 }

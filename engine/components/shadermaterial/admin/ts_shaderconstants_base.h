@@ -8,6 +8,8 @@
 
 #include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
 
+struct eSShaderMaterialIllumination;
+
 class ENGINE_EXPORT eCShaderConstantsBase
 {
 public:
@@ -21,6 +23,13 @@ public:
     // Each answers the new count.
     TSU32 AddReference() { return ++m_u32References; }
     TSU32 Release();
+
+    // The seven ambient registers of an illumination into the pixel block
+    // from a_u32Register: the light list's harmonics times the outdoor
+    // factor f, w of the first three raised by (1 - f) times the indoor
+    // ambient red, green and blue, plus the record's own harmonics when it
+    // has them. Without a light list nothing is written.
+    void SetLightingRegisters(TSU32 a_u32Register, eSShaderMaterialIllumination const & a_Illumination);
 
     eCShaderConstantRegisters &       AccessPixelRegisters() { return m_PixelRegisters; }
     eCShaderConstantRegisters &       AccessVertexRegisters() { return m_VertexRegisters; }

@@ -3,6 +3,7 @@
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_matrix.h"
@@ -12,6 +13,8 @@
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_componenttable.h"
@@ -44,7 +47,12 @@ namespace
     TSU32 const g_u32PixelFog       = 4;
     TSU32 const g_u32PixelObstacle  = 5;
     // Vertex registers of the global block.
+    TSU32 const g_u32PixelCamera          = 0;
+    TSU32 const g_u32PixelViewport        = 1;
     TSU32 const g_u32VertexViewProjection = 0;
+    TSU32 const g_u32VertexInvProjection  = 4;
+    TSU32 const g_u32VertexInvView        = 8;
+    TSU32 const g_u32VertexCamera         = 11;
     TSU32 const g_u32VertexWind           = 12;
     TSU32 const g_u32VertexTreeMatrices   = 14;
     TSU32 const g_u32VertexTreeMatrix     = 23;
@@ -78,7 +86,44 @@ namespace
     {
         return eCGfxMixerAdmin::GetInstance();
     }
+
+    eCShaderMaterialAdmin::eFCurrentCameraQuery g_pfnCurrentCamera = nullptr;
+
+    TSU32 const g_u32InstanceCount = 256;
+
+    eCShaderMaterialAdmin::eFShadowMapBufferRelease g_pfnShadowMapBufferRelease = nullptr;
 } // namespace
+
+eCShaderMaterialAdmin::eFShadowMapBufferRelease
+eCShaderMaterialAdmin::SetShadowMapBufferRelease(eFShadowMapBufferRelease a_pfnRelease)
+{
+    eFShadowMapBufferRelease const pfnOld = g_pfnShadowMapBufferRelease;
+    g_pfnShadowMapBufferRelease           = a_pfnRelease;
+    return pfnOld;
+}
+
+bEResult eCShaderMaterialAdmin::ResetResources(TSBool)
+{
+    m_RefractSampler.SetImage(nullptr);
+    m_DepthSampler.SetImage(nullptr);
+    m_ShadowMaskSampler.SetImage(nullptr);
+    if (g_pfnShadowMapBufferRelease)
+        g_pfnShadowMapBufferRelease();
+    return bEResult_Ok;
+}
+
+bEResult eCShaderMaterialAdmin::RestoreResources(TSBool)
+{
+    return bEResult_Ok;
+}
+
+eCShaderMaterialAdmin::eFCurrentCameraQuery
+eCShaderMaterialAdmin::SetCurrentCameraQuery(eFCurrentCameraQuery a_pfnQuery)
+{
+    eFCurrentCameraQuery const pfnOld = g_pfnCurrentCamera;
+    g_pfnCurrentCamera                = a_pfnQuery;
+    return pfnOld;
+}
 
 void eCShaderMaterialAdmin::CProcessor::OnProcess()
 {
@@ -92,7 +137,7 @@ eCShaderMaterialAdmin * eCShaderMaterialAdmin::GetInstance()
 }
 
 eCShaderMaterialAdmin::eCShaderMaterialAdmin()
-    : m_Processor(*this), m_pViewProjection(new bCMatrix(bCMatrix::GetIdentity())),
+    : m_Processor(*this), m_GfxLink(*this), m_pViewProjection(new bCMatrix(bCMatrix::GetIdentity())),
       m_pDepthBiasedViewProjection(new bCMatrix(bCMatrix::GetIdentity())),
       m_PixelRegisters(eCShaderConstantRegisters::EKind_Pixel),
       m_VertexRegisters(eCShaderConstantRegisters::EKind_Vertex)
@@ -101,12 +146,17 @@ eCShaderMaterialAdmin::eCShaderMaterialAdmin()
     g_RegisterEngineComponent(*this, "eCShaderMaterialAdmin");
     eCProcessor::GetInstance().Register(&m_Processor);
     eCShaderEllementBase::SetTimedRegistry(&TakeTimedEllement);
+    eCGfxShaderAdminLink::sSetLink(&m_GfxLink);
 }
 
 eCShaderMaterialAdmin::~eCShaderMaterialAdmin()
 {
     eCProcessor::GetInstance().Unregister(&m_Processor);
+    if (eCGfxShaderAdminLink::sGetLink() == &m_GfxLink)
+        eCGfxShaderAdminLink::sSetLink(nullptr);
     Destroy();
+    if (m_pInstancingData)
+        m_pInstancingData->ReleaseReference();
     delete m_pViewProjection;
     delete m_pDepthBiasedViewProjection;
 }
@@ -207,6 +257,8 @@ bEResult eCShaderMaterialAdmin::PostInitialize()
         }
     }
 
+    ChooseShadowMapFormats();
+
     bCString const strVersion = ReadConfig<bCString>("/Engine/Render/Shader/CurrentShaderVersion", bCString("3_0"));
     TSI32          iVersion   = ParseShaderVersion(strVersion);
     if (iVersion < 0)
@@ -216,9 +268,92 @@ bEResult eCShaderMaterialAdmin::PostInitialize()
     return bEResult_Ok;
 }
 
+void eCShaderMaterialAdmin::ChooseShadowMapFormats()
+{
+    eEDepthMapFormat const enuNone = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    m_enuDirectionalShadowFormat   = enuNone;
+    m_enuPointShadowFormat         = enuNone;
+    m_enuVarianceShadowFormat      = enuNone;
+    eCGfxAdmin * pGfx              = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    eCGfxContextAdmin & Context   = pGfx->GetAccessToContext();
+    auto const          Supported = [&Context](TSU32 a_u32Format, TSU32 a_u32Usage, bool a_bCube)
+    {
+        G::eSGfxLayersDesc Desc;
+        Desc.m_u32Width  = 1;
+        Desc.m_u32Height = 1;
+        Desc.m_u8CubeMap = a_bCube ? 1 : 0;
+        Desc.m_u32Usage  = a_u32Usage;
+        Desc.m_enuFormat = static_cast<G::eEColorFormat>(a_u32Format);
+        return Context.CheckDeviceFormat(Desc, false) == bEResult_Ok;
+    };
+    constexpr auto FourCC = [](char a, char b, char c, char d)
+    {
+        return static_cast<TSU32>(static_cast<TSU8>(a)) | (static_cast<TSU32>(static_cast<TSU8>(b)) << 8) |
+               (static_cast<TSU32>(static_cast<TSU8>(c)) << 16) | (static_cast<TSU32>(static_cast<TSU8>(d)) << 24);
+    };
+    TSU32 const u32RenderTarget = 1;
+    TSU32 const u32DepthStencil = 2;
+    struct SCandidate
+    {
+        eEDepthMapFormat m_enuFormat;
+        TSU32            m_u32DeviceFormat;
+        TSU32            m_u32Usage;
+    };
+    // The order matters: the last supported candidate wins.
+    SCandidate const arrCandidates[] = {
+        {eEDepthMapFormat_R32F, 114, u32RenderTarget},
+        {eEDepthMapFormat_R16F, 111, u32RenderTarget},
+        {eEDepthMapFormat_D16, 80, u32DepthStencil},
+        {eEDepthMapFormat_D24S8, 77, u32DepthStencil},
+        {eEDepthMapFormat_DF16, FourCC('D', 'F', '1', '6'), u32DepthStencil},
+        {eEDepthMapFormat_DF24, FourCC('D', 'F', '2', '4'), u32DepthStencil},
+    };
+    for (SCandidate const & Candidate : arrCandidates)
+    {
+        if (Supported(Candidate.m_u32DeviceFormat, Candidate.m_u32Usage, false))
+            m_enuDirectionalShadowFormat = Candidate.m_enuFormat;
+        if (Supported(Candidate.m_u32DeviceFormat, Candidate.m_u32Usage, true))
+            m_enuPointShadowFormat = Candidate.m_enuFormat;
+    }
+    if (Supported(G::eEColorFormat_G32R32F, 1025, false))
+        m_enuVarianceShadowFormat = eEDepthMapFormat_TwoFloat32;
+}
+
 bEResult eCShaderMaterialAdmin::Shutdown()
 {
+    if (m_pInstancingData)
+        m_pInstancingData->ReleaseReference();
+    m_pInstancingData = nullptr;
     return bEResult_Ok;
+}
+
+eCGfxVertexData * eCShaderMaterialAdmin::GetHardwareInstancingVertexData()
+{
+    if (m_pInstancingData)
+        return m_pInstancingData;
+    G::eSGfxVertexBufDesc Desc;
+    Desc.m_u32Size           = g_u32InstanceCount * sizeof(TSF32);
+    Desc.m_u32Stride         = sizeof(TSF32);
+    Desc.m_enuPool           = G::eEPoolType_Managed;
+    Desc.m_pcLabel           = "eCShaderMaterialAdmin::GetHardwareInstancingVertexData";
+    eCGfxVertexData * pData  = new eCGfxVertexData;
+    TSU8 *            pBytes = nullptr;
+    if (pData->Create(Desc) != bEResult_Ok || pData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok || !pBytes)
+    {
+        // No device: nothing to bind, asked again next time.
+        pData->ReleaseReference();
+        return nullptr;
+    }
+    for (TSU32 i = 0; i < g_u32InstanceCount; ++i)
+    {
+        TSF32 const fIndex = static_cast<TSF32>(i);
+        std::memcpy(pBytes + i * sizeof(TSF32), &fIndex, sizeof(TSF32));
+    }
+    pData->UnlockBuffer();
+    m_pInstancingData = pData;
+    return m_pInstancingData;
 }
 
 void eCShaderMaterialAdmin::Process()
@@ -370,6 +505,41 @@ void eCShaderMaterialAdmin::SetSpeedTreeData(bCMatrix const * a_pThree, bCMatrix
         m_VertexRegisters.SetMatrix4x3Transposed(g_u32VertexTreeMatrix, *a_pOne);
     if (a_pFour)
         m_VertexRegisters.SetRegisters(g_u32VertexTreeVectors, 4, a_pFour);
+}
+
+void eCShaderMaterialAdmin::SetCamera(eCGfxCamera * a_pCamera)
+{
+    if (!a_pCamera)
+        return;
+    bCMatrix matDepthBiased = a_pCamera->GetDepthBiasProjectionMatrix();
+    // Row vectors: a point goes through the view, then the projection.
+    matDepthBiased *= a_pCamera->GetViewMatrix();
+    bCVector vecFocalRange(0.0f, 0.0f, 0.0f);
+    TSF32    fFarClip = 0.0f;
+    if (g_pfnCurrentCamera && g_pfnCurrentCamera(vecFocalRange, fFarClip))
+        SetCamObstacleDistances(vecFocalRange);
+    else
+        fFarClip = 0.0f;
+    SetViewProjection(a_pCamera->GetViewProjectionMatrix(), matDepthBiased);
+    m_VertexRegisters.SetMatrix4x4Transposed(g_u32VertexInvProjection, a_pCamera->GetProjectionMatrix().GetInverted());
+    bCMatrix const & matInvView = a_pCamera->GetInverseViewMatrix();
+    m_VertexRegisters.SetMatrix4x3Transposed(g_u32VertexInvView, matInvView);
+    bCVector const & vecPosition = matInvView.GetTranslation();
+    bCVector4 const  vecCamera(vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), fFarClip);
+    m_PixelRegisters.SetRegister(g_u32PixelCamera, vecCamera);
+    m_VertexRegisters.SetRegister(g_u32VertexCamera, vecCamera);
+    G::eSGfxViewport  Viewport = {};
+    eCGfxMixerAdmin * pMixer   = Mixer();
+    if (pMixer && pMixer->GetViewport(Viewport) == bEResult_Ok)
+    {
+        TSI32 const iWidth  = Viewport.m_Rect.GetWidth();
+        TSI32 const iHeight = Viewport.m_Rect.GetHeight();
+        // An empty viewport has no texel to offset by.
+        if (iWidth > 0 && iHeight > 0)
+            m_PixelRegisters.SetRegister(g_u32PixelViewport,
+                                         bCVector4(0.5f, -0.5f, 0.5f + 0.5f / static_cast<TSF32>(iWidth),
+                                                   0.5f + 0.5f / static_cast<TSF32>(iHeight)));
+    }
 }
 
 void eCShaderMaterialAdmin::SetViewProjection(bCMatrix const & a_matPlain, bCMatrix const & a_matDepthBiased)

@@ -14,9 +14,11 @@
 
 #include <vector>
 
+#include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantregisters.h"
 #include "engine/components/shadermaterial/admin/ts_shadersampler.h"
+#include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
@@ -24,20 +26,12 @@ class bCMatrix;
 class bCVector;
 class eCGfxFog;
 class eCGfxImageData;
+class eCGfxVertexData;
 class eCShaderBase;
 class eCShaderEllementBase;
 struct eSShaderMaterialDeclaration;
 struct eSShaderRenderStates;
 template <typename T> class bTObjArray;
-
-// The shader models a material may be compiled for.
-enum eEShaderMaterialVersion : TSI32
-{
-    eEShaderMaterialVersion_1_1 = 0,
-    eEShaderMaterialVersion_1_4 = 1,
-    eEShaderMaterialVersion_2_0 = 2,
-    eEShaderMaterialVersion_3_0 = 3
-};
 
 class ENGINE_EXPORT eCShaderMaterialAdmin : public eCEngineComponentBase
 {
@@ -93,6 +87,16 @@ public:
     bEResult PostInitialize() override;
     bEResult Shutdown() override;
     void     Process() override;
+    // Device loss: the refraction, depth and shadow-mask images are let go
+    // (they are render targets of the lost device) and the lighting drops
+    // its shadow-map buffer; the lightmaps stay. Success.
+    bEResult ResetResources(TSBool a_bFull) override;
+    bEResult RestoreResources(TSBool a_bFull) override;
+
+    // The lighting installs what lets its shadow-map buffer go on device
+    // loss; without it there is none to let go. Answers the one replaced.
+    typedef void (*eFShadowMapBufferRelease)();
+    static eFShadowMapBufferRelease SetShadowMapBufferRelease(eFShadowMapBufferRelease a_pfnRelease);
 
     // --- version and quality ---
     // "1_1", "1_4", "2_0", "3_0"; anything else gives -1.
@@ -121,7 +125,20 @@ public:
     void  DeregisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
     TSI32 GetTimedShaderEllementCount() const { return static_cast<TSI32>(m_arrTimed.size()); }
 
+    // The application's current camera as the registers need it: its
+    // focal range and its far clip depth. The scene installs the query;
+    // without it (or without a current camera) the obstacle fade is left
+    // as it is and the far depth is 0.
+    typedef bool (*eFCurrentCameraQuery)(bCVector & a_vecFocalRange, TSF32 & a_fFarClip);
+    // Answers the query it replaces.
+    static eFCurrentCameraQuery SetCurrentCameraQuery(eFCurrentCameraQuery a_pfnQuery);
+
     // --- global registers ---
+    // Vertex 0-3 the (depth-biased) view-projection, 4-7 the inverse
+    // projection, 8-10 the inverse view (3x3), 11 and pixel 0 the camera
+    // position with the far clip depth; pixel 1 the half-texel offsets of
+    // the mixer's viewport (left as it was for an empty viewport).
+    void SetCamera(eCGfxCamera * a_pCamera);
     // Null or a fog that is off: colour and parameters zero.
     void SetFog(eCGfxFog * a_pFog);
     void SetFogData(eCGfxShared::eSGfxFogData const * a_pFog);
@@ -181,17 +198,49 @@ public:
     void  ToggleWireframe() { m_iRenderMode = m_iRenderMode == 0 ? 2 : 0; }
     TSI32 GetRenderMode() const { return m_iRenderMode; }
     TSI32 GetInstancing() const { return m_iInstancing; }
-    TSI32 GetActiveShaderPool() const { return m_iActivePool; }
+    // The formats the device renders shadow maps in, chosen at
+    // PostInitialize: the last supported of R32F, R16F, D16, D24X8, "DF16"
+    // and "DF24" as a plain texture (directional) or a cube texture
+    // (point); two 32-bit floats for variance maps. ms_iNoDepthMapFormat
+    // when none is supported.
+    static constexpr TSI32 ms_iNoDepthMapFormat = 9;
+    eEDepthMapFormat       GetDirectionalLightShadowMapFormat() const { return m_enuDirectionalShadowFormat; }
+    eEDepthMapFormat       GetPointLightShadowMapFormat() const { return m_enuPointShadowFormat; }
+    eEDepthMapFormat       GetVarianceShadowMapFormat() const { return m_enuVarianceShadowFormat; }
+
+    // 256 floats 0.0 to 255.0, one per vertex: the instance-index stream
+    // meshes bind. Made on the first call; null without a device.
+    eCGfxVertexData * GetHardwareInstancingVertexData();
+    TSI32             GetActiveShaderPool() const { return m_iActivePool; }
 
 protected:
     void Invalidate();
+    void ChooseShadowMapFormats();
     void ReloadShaderPools();
     // The shader caches and active pointers forgotten at every bracket.
     void ResetShaderCaches();
 
 private:
-    CProcessor                          m_Processor;
-    std::vector<eCShaderBase *>         m_arrShaders;
+    // Hears the device camera and fog while the admin lives.
+    class CGfxLink : public eCGfxShaderAdminLink
+    {
+    public:
+        explicit CGfxLink(eCShaderMaterialAdmin & a_Admin) : m_Admin(a_Admin) {}
+        void SetCamera(eCGfxCamera * a_pCamera) override { m_Admin.SetCamera(a_pCamera); }
+        void SetFog(eCGfxFog * a_pFog) override { m_Admin.SetFog(a_pFog); }
+
+    private:
+        eCShaderMaterialAdmin & m_Admin;
+    };
+
+private:
+    CProcessor                  m_Processor;
+    CGfxLink                    m_GfxLink;
+    eCGfxVertexData *           m_pInstancingData            = nullptr;
+    eEDepthMapFormat            m_enuDirectionalShadowFormat = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    eEDepthMapFormat            m_enuPointShadowFormat       = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    eEDepthMapFormat            m_enuVarianceShadowFormat    = static_cast<eEDepthMapFormat>(ms_iNoDepthMapFormat);
+    std::vector<eCShaderBase *> m_arrShaders;
     std::vector<eCShaderEllementBase *> m_arrTimed;
     TSI32                               m_iMaxShaderVersion          = eEShaderMaterialVersion_3_0;
     TSI32                               m_iMinShaderVersion          = eEShaderMaterialVersion_1_1;

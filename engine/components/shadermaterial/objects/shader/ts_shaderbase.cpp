@@ -1,15 +1,47 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(eCShaderBase, eCShaderEllementBase)
+TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
+{
+    // Brighten is named before Darken, though Darken has the lower value.
+    TS_PROPERTY_MEMBER(eCShaderBase, m_enuBlendMode, "BlendMode", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("eEShaderMaterialBlendMode_Normal", eEShaderMaterialBlendMode_Normal)
+        .AddEnumValue("eEShaderMaterialBlendMode_Masked", eEShaderMaterialBlendMode_Masked)
+        .AddEnumValue("eEShaderMaterialBlendMode_AlphaBlend", eEShaderMaterialBlendMode_AlphaBlend)
+        .AddEnumValue("eEShaderMaterialBlendMode_Modulate", eEShaderMaterialBlendMode_Modulate)
+        .AddEnumValue("eEShaderMaterialBlendMode_AlphaModulate", eEShaderMaterialBlendMode_AlphaModulate)
+        .AddEnumValue("eEShaderMaterialBlendMode_Translucent", eEShaderMaterialBlendMode_Translucent)
+        .AddEnumValue("eEShaderMaterialBlendMode_Brighten", eEShaderMaterialBlendMode_Brighten)
+        .AddEnumValue("eEShaderMaterialBlendMode_Darken", eEShaderMaterialBlendMode_Darken)
+        .AddEnumValue("eEShaderMaterialBlendMode_Invisible", eEShaderMaterialBlendMode_Invisible);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_u8MaskReference, "MaskReference", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_enuMaxShaderVersion, "MaxShaderVersion", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("eEShaderMaterialVersion_1_1", eEShaderMaterialVersion_1_1)
+        .AddEnumValue("eEShaderMaterialVersion_1_4", eEShaderMaterialVersion_1_4)
+        .AddEnumValue("eEShaderMaterialVersion_2_0", eEShaderMaterialVersion_2_0)
+        .AddEnumValue("eEShaderMaterialVersion_3_0", eEShaderMaterialVersion_3_0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_bUseDepthBias, "UseDepthBias", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_bTradeAlphaAsSolid, "TradeAlphaAsSolid", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_iRenderPriority, "RenderPriority", "", "", bEPropertyType_Default, 0);
+}
 
 namespace
 {
@@ -261,14 +293,234 @@ void eCShaderBase::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eC
     eCShaderEllementBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
 }
 
+bEResult eCShaderBase::PostInitializeProperties()
+{
+    m_enuMaxShaderVersion = eEShaderMaterialVersion_3_0;
+    m_enuBlendMode        = eEShaderMaterialBlendMode_Normal;
+    m_bUseDepthBias       = false;
+    m_bTradeAlphaAsSolid  = false;
+    m_iRenderPriority     = 0;
+    return eCShaderEllementBase::PostInitializeProperties();
+}
+
+bool eCShaderBase::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                                   bool a_bAdvanced)
+{
+    if (m_enuBlendMode == eEShaderMaterialBlendMode_Masked)
+    {
+        eSShaderMaterialDeclaration & Declaration = a_arrDeclarations.AddNew();
+        Declaration.m_strName                     = bCString("XFX_MASKED");
+        Declaration.m_strValue                    = bCString("true");
+    }
+    return eCShaderEllementBase::GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
+}
+
+void eCShaderBase::SetBlendMode(eEShaderMaterialBlendMode a_enuMode)
+{
+    NotifyPropertyValueChangedEnterEx("BlendMode", TSFalse);
+    m_enuBlendMode = a_enuMode;
+    NotifyPropertyValueChangedExitEx("BlendMode", TSFalse);
+}
+
+void eCShaderBase::SetMaskReference(TSU8 const & a_u8Reference)
+{
+    NotifyPropertyValueChangedEnterEx("MaskReference", TSFalse);
+    m_u8MaskReference = a_u8Reference;
+    NotifyPropertyValueChangedExitEx("MaskReference", TSFalse);
+}
+
+void eCShaderBase::SetMaxShaderVersion(eEShaderMaterialVersion a_enuVersion)
+{
+    NotifyPropertyValueChangedEnterEx("MaxShaderVersion", TSFalse);
+    m_enuMaxShaderVersion = a_enuVersion;
+    NotifyPropertyValueChangedExitEx("MaxShaderVersion", TSFalse);
+}
+
+void eCShaderBase::SetUseDepthBias(bool const & a_bUse)
+{
+    NotifyPropertyValueChangedEnterEx("UseDepthBias", TSFalse);
+    m_bUseDepthBias = a_bUse;
+    NotifyPropertyValueChangedExitEx("UseDepthBias", TSFalse);
+}
+
+void eCShaderBase::SetTradeAlphaAsSolid(bool const & a_bSolid)
+{
+    NotifyPropertyValueChangedEnterEx("TradeAlphaAsSolid", TSFalse);
+    m_bTradeAlphaAsSolid = a_bSolid;
+    NotifyPropertyValueChangedExitEx("TradeAlphaAsSolid", TSFalse);
+}
+
+void eCShaderBase::SetRenderPriority(TSI32 const & a_iPriority)
+{
+    NotifyPropertyValueChangedEnterEx("RenderPriority", TSFalse);
+    m_iRenderPriority = a_iPriority;
+    NotifyPropertyValueChangedExitEx("RenderPriority", TSFalse);
+}
+
+bool eCShaderBase::HasOpacity() const
+{
+    return true;
+}
+
 bool eCShaderBase::IsBlended() const
 {
-    return false;
+    if (m_bTradeAlphaAsSolid)
+        return false;
+    switch (m_enuBlendMode.GetValue())
+    {
+    case eEShaderMaterialBlendMode_Normal:
+        return HasOpacity() || IsRefracted();
+    case eEShaderMaterialBlendMode_Masked:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool eCShaderBase::IsMasked() const
 {
-    return false;
+    return m_enuBlendMode == eEShaderMaterialBlendMode_Masked;
+}
+
+namespace
+{
+    // The render device's blend factors and compare functions.
+    enum : TSU32
+    {
+        EBlend_Zero             = 1,
+        EBlend_One              = 2,
+        EBlend_SrcColor         = 3,
+        EBlend_InvSrcColor      = 4,
+        EBlend_SrcAlpha         = 5,
+        EBlend_InvSrcAlpha      = 6,
+        EBlend_DestColor        = 9,
+        ECmp_Never              = 1,
+        ECmp_Equal              = 3,
+        ECmp_Greater            = 5,
+        ECmp_Always             = 8,
+        EAlphaTest_Device       = 1,
+        EAlphaTest_ShaderClips  = 2,
+        ERenderMode_AdminsFill  = 0,
+        ERenderMode_Wireframe   = 2,
+        EDepthWrite_Unchanged   = 0,
+        EDepthCompare_Unchanged = 0
+    };
+
+    void Blend(eSShaderRenderStates & a_States, TSU8 a_u8On, TSU32 a_u32AlphaTestMode, TSU32 a_u32Reference,
+               TSU32 a_u32Source, TSU32 a_u32Destination)
+    {
+        a_States.m_u8AlphaBlending          = a_u8On;
+        a_States.m_u32AlphaTestMode         = a_u32AlphaTestMode;
+        a_States.m_AlphaTest.m_u32Func      = ECmp_Greater;
+        a_States.m_AlphaTest.m_u32Reference = a_u32Reference;
+        a_States.m_u32SourceBlend           = a_u32Source;
+        a_States.m_u32DestinationBlend      = a_u32Destination;
+    }
+} // namespace
+
+void eCShaderBase::FillBlendingRenderStates(eSShaderRenderStates & a_States, bool a_bAdditive, TSF32 a_fAlpha) const
+{
+    // An additive pass adds onto what is drawn; otherwise an opaque pass
+    // replaces it and a blended one mixes by its alpha.
+    TSU8 const  u8OpaqueBlending = a_bAdditive ? 1 : 0;
+    TSU32 const u32OpaqueDest    = a_bAdditive ? EBlend_One : EBlend_Zero;
+    TSU32 const u32AlphaDest     = a_bAdditive ? EBlend_One : EBlend_InvSrcAlpha;
+    switch (m_enuBlendMode.GetValue())
+    {
+    case eEShaderMaterialBlendMode_Normal:
+        if ((!HasOpacity() || IsRefracted()) && a_fAlpha == 1.0f)
+        {
+            Blend(a_States, u8OpaqueBlending, EAlphaTest_Device, 0, EBlend_One, u32OpaqueDest);
+            break;
+        }
+        [[fallthrough]];
+    case eEShaderMaterialBlendMode_AlphaBlend:
+        // The reference stays as it was.
+        Blend(a_States, 1, EAlphaTest_Device, a_States.m_AlphaTest.m_u32Reference, EBlend_SrcAlpha, u32AlphaDest);
+        break;
+    case eEShaderMaterialBlendMode_Masked:
+        if (a_fAlpha == 1.0f)
+        {
+            Blend(a_States, u8OpaqueBlending, EAlphaTest_ShaderClips, m_u8MaskReference, EBlend_One, u32OpaqueDest);
+            a_States.m_u32DepthCompare = ECmp_Equal;
+        }
+        else
+        {
+            // The reference fades with the object; an alpha above 1 or not
+            // a number cannot push it outside a byte.
+            TSI32 iReference = g_TruncToI32(static_cast<TSF64>(m_u8MaskReference) * static_cast<TSF64>(a_fAlpha));
+            iReference       = std::clamp(iReference, 0, 255);
+            Blend(a_States, 1, EAlphaTest_ShaderClips, static_cast<TSU32>(iReference), EBlend_SrcAlpha, u32AlphaDest);
+        }
+        break;
+    case eEShaderMaterialBlendMode_Modulate:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_DestColor, EBlend_SrcColor);
+        break;
+    case eEShaderMaterialBlendMode_AlphaModulate:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_One, EBlend_InvSrcAlpha);
+        break;
+    case eEShaderMaterialBlendMode_Translucent:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_One, EBlend_InvSrcColor);
+        break;
+    case eEShaderMaterialBlendMode_Darken:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_Zero, EBlend_InvSrcColor);
+        break;
+    case eEShaderMaterialBlendMode_Brighten:
+        Blend(a_States, 1, EAlphaTest_Device, 0, EBlend_SrcAlpha, EBlend_One);
+        break;
+    case eEShaderMaterialBlendMode_Invisible:
+        Blend(a_States, 1, EAlphaTest_ShaderClips, 0, EBlend_Zero, EBlend_One);
+        a_States.m_AlphaTest.m_u32Func = ECmp_Never;
+        break;
+    default:
+        // A mode from a damaged file: no blend change.
+        break;
+    }
+}
+
+void eCShaderBase::GetPreviewRenderStates(eSShaderRenderStates & a_States)
+{
+    a_States                       = eSShaderRenderStates();
+    a_States.m_AlphaTest           = {0, ECmp_Always};
+    a_States.m_u32AlphaTestMode    = EAlphaTest_Device;
+    a_States.m_u8AlphaBlending     = 0;
+    a_States.m_u8ColorWriting      = 1;
+    a_States.m_u8AlphaWriting      = 0;
+    a_States.m_u32SourceBlend      = EBlend_One;
+    a_States.m_u32DestinationBlend = EBlend_Zero;
+    a_States.m_u32DepthWrite       = EDepthWrite_Unchanged;
+    a_States.m_u32RenderMode       = ERenderMode_AdminsFill;
+    a_States.m_u32DepthCompare     = EDepthCompare_Unchanged;
+}
+
+void eCShaderBase::GetIndicatorRenderStates(eSShaderRenderStates & a_States, TSI32 a_iMode)
+{
+    GetPreviewRenderStates(a_States);
+    if (a_iMode == 5)
+    {
+        a_States.m_u8AlphaBlending     = 1;
+        a_States.m_u32SourceBlend      = EBlend_SrcAlpha;
+        a_States.m_u32DestinationBlend = EBlend_InvSrcAlpha;
+        a_States.m_u32DepthCompare     = ECmp_Always;
+    }
+    else if (a_iMode == 8)
+        a_States.m_u32RenderMode = ERenderMode_Wireframe;
+}
+
+void eCShaderBase::SetPreviewRenderStates() const
+{
+    eSShaderRenderStates States;
+    GetPreviewRenderStates(States);
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetCurrentRenderStates(States);
+}
+
+void eCShaderBase::SetIndicatorRenderStates(TSI32 a_iMode) const
+{
+    eSShaderRenderStates States;
+    GetIndicatorRenderStates(States, a_iMode);
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetCurrentRenderStates(States);
 }
 
 bool eCShaderBase::IsRefracted() const
@@ -300,4 +552,211 @@ bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType)
 TSI32 eCShaderBase::GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8)
 {
     return 0;
+}
+
+namespace
+{
+    char const g_acVertexTex[] = "XFX_VS_TEX";
+    char const g_acPixelTex[]  = "XFX_PS_TEX";
+    char const g_acTempTex[]   = "XFX_TMPTEX";
+
+    bool IsDigit(char a_c)
+    {
+        return std::isdigit(static_cast<unsigned char>(a_c)) != 0;
+    }
+
+    // Every a_strFrom in a_strText becomes a_strTo.
+    void ReplaceAll(std::string & a_strText, std::string const & a_strFrom, std::string const & a_strTo)
+    {
+        std::size_t uPos = 0;
+        while ((uPos = a_strText.find(a_strFrom, uPos)) != std::string::npos)
+        {
+            a_strText.replace(uPos, a_strFrom.size(), a_strTo);
+            uPos += a_strTo.size();
+        }
+    }
+
+    // The index of "XFX_VS_TEX<i>", or -1 for any other name.
+    TSI32 VertexTexIndex(bCString const & a_strName)
+    {
+        std::size_t const uPrefix = sizeof(g_acVertexTex) - 1;
+        char const *      pcName  = a_strName.GetText();
+        if (static_cast<std::size_t>(a_strName.GetLength()) <= uPrefix ||
+            std::strncmp(pcName, g_acVertexTex, uPrefix) != 0)
+            return -1;
+        TSI64 iIndex = 0;
+        for (char const * pc = pcName + uPrefix; *pc; ++pc)
+        {
+            if (!IsDigit(*pc) || iIndex > 100000)
+                return -1;
+            iIndex = iIndex * 10 + (*pc - '0');
+        }
+        return static_cast<TSI32>(iIndex);
+    }
+} // namespace
+
+void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a_List,
+                                     bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bool a_bRemap)
+{
+    if (a_bRemap)
+    {
+        std::map<std::string, TSI32>         mapNewIndex;
+        std::vector<std::string>             arrValues; // by new index
+        std::vector<std::pair<TSI32, TSI32>> arrRenumbered;
+        std::vector<bool>                    arrRemoved(static_cast<std::size_t>(a_arrDeclarations.GetCount()));
+        for (TSI32 i = a_arrDeclarations.GetCount(); i-- > 0;)
+        {
+            eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
+            std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
+            if (Declaration.m_strValue.Contains(g_acPixelTex))
+            {
+                ReplaceAll(strValue, g_acPixelTex, g_acTempTex);
+                Declaration.m_strValue = bCString(strValue.c_str());
+            }
+            TSI32 const iOld = VertexTexIndex(Declaration.m_strName);
+            if (iOld < 0)
+                continue;
+            auto itValue = mapNewIndex.find(strValue);
+            if (itValue == mapNewIndex.end())
+            {
+                itValue = mapNewIndex.emplace(strValue, static_cast<TSI32>(arrValues.size())).first;
+                arrValues.push_back(strValue);
+            }
+            arrRenumbered.emplace_back(iOld, itValue->second);
+            arrRemoved[static_cast<std::size_t>(i)] = true;
+        }
+        // The merged interpolators go in front, each put before the ones
+        // before it (the last new index first), then what was not removed,
+        // in order: one pass, not a removal and an insertion per entry.
+        bTObjArray<eSShaderMaterialDeclaration> arrRebuilt;
+        arrRebuilt.Reserve(a_arrDeclarations.GetCount());
+        for (std::size_t u = arrValues.size(); u-- > 0;)
+        {
+            eSShaderMaterialDeclaration & Declaration = arrRebuilt.AddNew();
+            Declaration.m_strName                     = bCString((g_acVertexTex + std::to_string(u)).c_str());
+            Declaration.m_strValue                    = bCString(arrValues[u].c_str());
+        }
+        for (TSI32 i = 0; i < a_arrDeclarations.GetCount(); ++i)
+            if (!arrRemoved[static_cast<std::size_t>(i)])
+                arrRebuilt.Add(std::move(a_arrDeclarations[i]));
+        a_arrDeclarations.Swap(arrRebuilt);
+        // Each "XFX_TMPTEX<old>" becomes "XFX_PS_TEX<new>", the first pair
+        // noted for an old index counting; the whole number is read, so
+        // index 1 never matches the start of 12. One scan per value.
+        std::map<TSI32, TSI32> mapRenumber;
+        for (std::pair<TSI32, TSI32> const & Pair : arrRenumbered)
+            mapRenumber.emplace(Pair.first, Pair.second);
+        std::size_t const uTempLength = sizeof(g_acTempTex) - 1;
+        for (TSI32 i = 0; i < a_arrDeclarations.GetCount(); ++i)
+        {
+            eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
+            if (!Declaration.m_strValue.Contains(g_acTempTex))
+                continue;
+            std::string const strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
+            std::string       strOut;
+            std::size_t       uPos = 0;
+            for (std::size_t uFound; (uFound = strValue.find(g_acTempTex, uPos)) != std::string::npos;)
+            {
+                std::size_t uDigits = uFound + uTempLength;
+                TSI64       iOld    = 0;
+                while (uDigits < strValue.size() && IsDigit(strValue[uDigits]) && iOld <= 100000)
+                    iOld = iOld * 10 + (strValue[uDigits++] - '0');
+                bool const bWhole =
+                    uDigits > uFound + uTempLength && !(uDigits < strValue.size() && IsDigit(strValue[uDigits]));
+                auto const itNew = bWhole ? mapRenumber.find(static_cast<TSI32>(iOld)) : mapRenumber.end();
+                strOut.append(strValue, uPos, uFound - uPos);
+                if (itNew == mapRenumber.end())
+                    strOut.append(strValue, uFound, uDigits - uFound);
+                else
+                    strOut += g_acPixelTex + std::to_string(itNew->second);
+                uPos = uDigits;
+            }
+            strOut.append(strValue, uPos, std::string::npos);
+            Declaration.m_strValue = bCString(strOut.c_str());
+        }
+    }
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->SetupShaderMacros(a_arrDeclarations);
+    a_List.Build(a_arrDeclarations);
+}
+
+namespace
+{
+    TSI32 const g_iColumnGap = 64;
+    TSI32 const g_iRowGap    = 32;
+
+    bool IsAtOrigin(eCShaderEllementBase const * a_pEllement)
+    {
+        bCRect const & Rect = a_pEllement->GetEditorLayout().m_rctRect;
+        return Rect.GetLeft() == 0 && Rect.GetTop() == 0;
+    }
+
+    void PlaceAt(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY)
+    {
+        bCRect &    Rect    = a_pEllement->GetEditorLayout().m_rctRect;
+        TSI32 const iWidth  = Rect.GetWidth();
+        TSI32 const iHeight = Rect.GetHeight();
+        Rect.SetRect(a_iX, a_iY, a_iX + iWidth, a_iY + iHeight);
+    }
+} // namespace
+
+TSI32 eCShaderBase::AutoArangeEllement(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY)
+{
+    m_arrArranging.push_back(a_pEllement);
+    std::vector<eCShaderEllementBase *> arrInputs;
+    for (TSI32 i = 0; i < a_pEllement->GetProxyCount(); ++i)
+    {
+        eCShaderEllementProxy const * pProxy = a_pEllement->GetProxyAt(i);
+        eCShaderEllementBase *        pInput = pProxy ? pProxy->GetShaderEllement() : nullptr;
+        if (pInput && IsAtOrigin(pInput) &&
+            std::find(m_arrArranging.begin(), m_arrArranging.end(), pInput) == m_arrArranging.end())
+            arrInputs.push_back(pInput);
+    }
+    bCRect const & Rect     = a_pEllement->GetEditorLayout().m_rctRect;
+    TSI32 const    iWidth   = Rect.GetWidth();
+    TSI32 const    iHeight  = Rect.GetHeight();
+    TSI32 const    iColumn  = a_iX + iWidth + g_iColumnGap * static_cast<TSI32>(arrInputs.size());
+    TSI32          iInputsY = a_iY;
+    TSI32          iTotal   = 0;
+    for (eCShaderEllementBase * pInput : arrInputs)
+    {
+        TSI32 const iRow = AutoArangeEllement(pInput, iColumn, iInputsY) + g_iRowGap;
+        iInputsY += iRow;
+        iTotal += iRow;
+    }
+    TSI32 iY = a_iY;
+    if (iTotal > iHeight)
+        iY += (iTotal - iHeight) / 2;
+    PlaceAt(a_pEllement, a_iX, iY);
+    m_arrArranging.pop_back();
+    return std::max(iTotal, iHeight);
+}
+
+void eCShaderBase::AutoArangeLayout()
+{
+    PlaceAt(this, 0, 0);
+    for (eCShaderEllementBase * pEllement : m_arrEllements)
+        PlaceAt(pEllement, 0, 0);
+    m_arrArranging.assign(1, this);
+    std::vector<eCShaderEllementBase *> arrInputs;
+    for (TSI32 i = 0; i < GetProxyCount(); ++i)
+    {
+        eCShaderEllementProxy const * pProxy = GetProxyAt(i);
+        eCShaderEllementBase *        pInput = pProxy ? pProxy->GetShaderEllement() : nullptr;
+        if (pInput && pInput != this && IsAtOrigin(pInput))
+            arrInputs.push_back(pInput);
+    }
+    TSI32 const iWidth  = GetEditorLayout().m_rctRect.GetWidth();
+    TSI32 const iHeight = GetEditorLayout().m_rctRect.GetHeight();
+    TSI32 const iColumn = iWidth + g_iColumnGap * static_cast<TSI32>(arrInputs.size());
+    TSI32       iY      = g_iRowGap;
+    TSI32       iTotal  = 0;
+    for (eCShaderEllementBase * pInput : arrInputs)
+    {
+        TSI32 const iRow = AutoArangeEllement(pInput, iColumn, iY) + g_iRowGap;
+        iY += iRow;
+        iTotal += iRow;
+    }
+    m_arrArranging.clear();
+    PlaceAt(this, g_iRowGap, g_iRowGap + (iTotal > iHeight ? (iTotal - iHeight) / 2 : 0));
 }

@@ -1,0 +1,51 @@
+#ifndef TS_SHADERMATERIALTYPES_H_INCLUDED
+#define TS_SHADERMATERIALTYPES_H_INCLUDED
+
+// The enumerations a material stores in its properties: its blend mode and
+// the highest shader model it may use. The value names are the stored
+// ones; each enumeration's default is 0.
+
+#include "bedrock/kernel/ts_types.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
+
+// The shader models a material may be compiled for.
+enum eEShaderMaterialVersion : TSI32
+{
+    eEShaderMaterialVersion_1_1 = 0,
+    eEShaderMaterialVersion_1_4 = 1,
+    eEShaderMaterialVersion_2_0 = 2,
+    eEShaderMaterialVersion_3_0 = 3
+};
+TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialVersion)
+
+// How a material's pixels combine with the frame.
+enum eEShaderMaterialBlendMode : TSI32
+{
+    eEShaderMaterialBlendMode_Normal        = 0,
+    eEShaderMaterialBlendMode_Masked        = 1,
+    eEShaderMaterialBlendMode_AlphaBlend    = 2,
+    eEShaderMaterialBlendMode_Modulate      = 3,
+    eEShaderMaterialBlendMode_AlphaModulate = 4,
+    eEShaderMaterialBlendMode_Translucent   = 5,
+    eEShaderMaterialBlendMode_Darken        = 6,
+    eEShaderMaterialBlendMode_Brighten      = 7,
+    eEShaderMaterialBlendMode_Invisible     = 8
+};
+TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBlendMode)
+
+// The formats a depth or shadow map may be rendered in. The admin answers
+// 9 for a kind of map the device can render in none of them.
+enum eEDepthMapFormat : TSI32
+{
+    eEDepthMapFormat_A8R8G8B8   = 0,
+    eEDepthMapFormat_R16F       = 1,
+    eEDepthMapFormat_R32F       = 2,
+    eEDepthMapFormat_D16        = 3,
+    eEDepthMapFormat_D24S8      = 4,
+    eEDepthMapFormat_DF16       = 5,
+    eEDepthMapFormat_DF24       = 6,
+    eEDepthMapFormat_G16R16F    = 7,
+    eEDepthMapFormat_TwoFloat32 = 8
+};
+
+#endif
