@@ -104,12 +104,13 @@ public:
     CGameSandbox()
     {
         for (char const * pcFolder : {"data/common/workspace", "data/common/projects", "data/common/templates",
-                                      "data/appdata", "data/save", "data/statistics"})
+                                      "data/common/meshes", "data/appdata", "data/save", "data/statistics"})
             m_Sandbox.Files().MakeFolder(pcFolder);
-        m_Sandbox.Files().Write("bin/mountlist.ini",
-                                g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
-                                                           "statistics=data/statistics", "data/common/workspace",
-                                                           "data/common/projects", "data/common/templates"}));
+        m_Sandbox.Files().Write(
+            "bin/mountlist.ini",
+            g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
+                                       "statistics=data/statistics", "data/common/workspace", "data/common/projects",
+                                       "data/common/templates", "data/common/meshes"}));
         m_Sandbox.WriteDefaults();
     }
     ~CGameSandbox() { m_pApp.reset(); }

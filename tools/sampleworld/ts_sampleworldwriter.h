@@ -9,7 +9,10 @@
 //     sector list), the system sector "K4_Startup_System" with an empty
 //     system layer, and the sector "K4_Startup_Village" whose dynamic layer
 //     holds a few named entities in a row;
-//   - "World": its sector list and its system sector with an empty layer;
+//   - "World": its sector list and its system sector, whose layer holds one
+//     entity with the sample mesh;
+//   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
+//     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero".
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
