@@ -387,3 +387,40 @@ TEST(Mesh_PS, TheComponentTravelsAsAPropertyObject)
     EXPECT_EQ(2500.0f, Read.GetLevelOfDetailRange1());
     EXPECT_EQ(1000, Read.GetMaxSubMeshTriangles());
 }
+
+TEST_F(MeshComponentTest, TheDrawnLevelIsTheFinestLoadedOneWhoseRangeCoversTheCameraDistance)
+{
+    eCMeshResource2       aLoDs[3];
+    eCRenderContextMesh * pContext = AddEntity();
+    eCMesh_PS &           Set      = static_cast<eCMesh_PS &>(*pContext->GetPropertySet());
+    eCMesh_PSTestAccess::SetLoDs(Set, {&aLoDs[0], &aLoDs[1], &aLoDs[2]});
+    Set.SetLoDRange(0, 1000.0f);
+    Set.SetLoDRange(1, 3000.0f);
+    Set.SetLoDRange(2, 1.0f); // the last level covers every distance whatever it holds
+    struct SCase
+    {
+        TSF32 fDistance;
+        bool  abLoaded[3];
+        TSI32 iDrawn; // -1: none
+    };
+    SCase const aCases[] = {
+        {500.0f, {true, true, true}, 0},       {2000.0f, {true, true, true}, 1},   {10000.0f, {true, true, true}, 2},
+        {500.0f, {false, false, true}, 2},     {2000.0f, {true, false, false}, 0}, {500.0f, {false, true, false}, 1},
+        {10000.0f, {false, false, false}, -1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            eCResource2TestAccess::SetState(aLoDs[i],
+                                            Case.abLoaded[i] ? eEResourceState_Loaded : eEResourceState_Unloaded);
+        eCCameraBase * pCamera = g_MakeTestCamera(bCVector(0.0f, 0.0f, -Case.fDistance), 1.5f, 1.0f, 100000.0f);
+        m_Database.SetCamera(pCamera);
+        pContext->UpdateLoD(m_Database);
+        EXPECT_EQ(Case.iDrawn < 0 ? nullptr : &aLoDs[Case.iDrawn], pContext->GetCurrentMesh())
+            << Case.fDistance << " " << Case.abLoaded[0] << Case.abLoaded[1] << Case.abLoaded[2];
+        m_Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+    }
+    for (eCMeshResource2 & LoD : aLoDs)
+        eCResource2TestAccess::SetState(LoD, eEResourceState_Unloaded);
+}
