@@ -437,12 +437,12 @@ TEST_F(DynamicEntityTest, TheMeshVisualAddsMeshAndIlluminationAndNamesTheFile)
     eCEntityPropertySet * pMesh = pEntity->GetPropertySet(eEPropertySetType_Mesh);
     ASSERT_NE(pMesh, nullptr);
     EXPECT_EQ(pMesh->GetClassName(), "eCMesh_PS");
-    EXPECT_EQ(static_cast<eCMesh_PS *>(pMesh)->m_strMeshFileName, "Barrel_01.xmsh");
+    EXPECT_EQ(static_cast<eCMesh_PS *>(pMesh)->GetMeshFileName(), "Barrel_01.xmsh");
     EXPECT_TRUE(pEntity->HasPropertySet(eEPropertySetType_Illuminated));
     // Again: the components are kept.
     EXPECT_EQ(pEntity->SetMeshVisual(bCString("Other.xmsh"), TSFalse), 10);
     EXPECT_EQ(pEntity->GetPropertySet(eEPropertySetType_Mesh), pMesh);
-    EXPECT_EQ(static_cast<eCMesh_PS *>(pMesh)->m_strMeshFileName, "Other.xmsh");
+    EXPECT_EQ(static_cast<eCMesh_PS *>(pMesh)->GetMeshFileName(), "Other.xmsh");
     // An empty name removes the mesh.
     EXPECT_EQ(pEntity->SetMeshVisual(bCString(), TSTrue), 3);
     EXPECT_FALSE(pEntity->HasPropertySet(eEPropertySetType_Mesh));

@@ -95,7 +95,7 @@ TEST_F(EditorSetTest, SetupBuildsBillboardOrMeshAndAnIlluminationWithoutShadows)
         EXPECT_EQ(pMesh != nullptr, Case.m_bMesh);
         if (pMesh)
         {
-            EXPECT_EQ(pMesh->m_strMeshFileName, Case.m_pcMesh);
+            EXPECT_EQ(pMesh->GetMeshFileName(), Case.m_pcMesh);
         }
         eCBillboard_PS * pBillboard = SetOf<eCBillboard_PS>(*pEntity, eEPropertySetType_Billboard);
         EXPECT_EQ(pBillboard != nullptr, Case.m_bBillboard);
@@ -174,7 +174,7 @@ TEST_F(EditorSetTest, TheMaterialSwitchGoesToTheMeshWhenThereIsOne)
     EXPECT_EQ(pEntity->GetPropertySetCount(), 1);
     pSet->Setup(bCString("rock.xmsh"), bCString());
     pSet->SetMaterialSwitch(4);
-    EXPECT_EQ(SetOf<eCMesh_PS>(*pEntity, eEPropertySetType_Mesh)->m_iMaterialSwitch, 4);
+    EXPECT_EQ(SetOf<eCMesh_PS>(*pEntity, eEPropertySetType_Mesh)->GetMaterialSwitch(), 4);
     pEntity->ReleaseReference();
 }
 

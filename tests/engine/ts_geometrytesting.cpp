@@ -41,12 +41,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCProbe_PS, eCEntityPropertySet)
 TS_IMPLEMENT_PROPERTYOBJECT(gCProbeItem_PS, gCProbe_PS)
 TS_IMPLEMENT_PROPERTYOBJECT(gCProbeParty_PS, gCProbe_PS)
 
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMesh_PS, eCEntityPropertySet)
-{
-    TS_PROPERTY_MEMBER(eCMesh_PS, m_strMeshFileName, "MeshFileName");
-    TS_PROPERTY_MEMBER(eCMesh_PS, m_iMaterialSwitch, "MaterialSwitch");
-}
-
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCBillboard_PS, eCEntityPropertySet)
 {
     TS_PROPERTY_MEMBER(eCBillboard_PS, m_strImageOrMaterial, "ImageOrMaterial");

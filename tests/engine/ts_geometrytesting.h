@@ -16,6 +16,7 @@
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "ts_scenetesting.h"
@@ -107,19 +108,10 @@ class gCProbeParty_PS : public gCProbe_PS
     TS_DECLARE_PROPERTYSET(gCProbeParty_PS, gCProbe_PS, eEPropertySetType_Party)
 };
 
-// Stand-ins of the components the editor's set and the mesh visual make by
-// class name: the mesh (type 2: "MeshFileName", "MaterialSwitch") and the
-// billboard (type 94: "ImageOrMaterial", "Size"). The illumination
-// component is the engine's own.
+// Stand-in of the component the editor's set makes by class name beside
+// the mesh: the billboard (type 94: "ImageOrMaterial", "Size"). The mesh and
+// illumination components are the engine's own.
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
-
-class eCMesh_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(eCMesh_PS, eCEntityPropertySet, eEPropertySetType_Mesh)
-public:
-    bCString m_strMeshFileName;
-    TSI32    m_iMaterialSwitch = 0;
-};
 
 class eCBillboard_PS : public eCEntityPropertySet
 {

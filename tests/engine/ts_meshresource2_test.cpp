@@ -566,7 +566,8 @@ TEST(MeshResource2Header, SubMeshesLightmapNameAndBoundaryTravelInTheHeader)
         SubMesh.SetVertexCount(3);
         SubMesh.SetExtends(bCBox(bCVector(0.0f), bCVector(1.0f + i, 2.0f, 3.0f)));
     }
-    Mesh.UpdateSubMeshes();
+    // The boundary as the importer stores it: the union of the boxes.
+    Mesh.AccessBoundary()     = bCBox(bCVector(0.0f), bCVector(2.0f, 2.0f, 3.0f));
     Mesh.AccessLightmapName() = "Hero";
     bCMemoryStream Stream;
     bCPropertyObjectTypeBase::WriteObject(Stream, &Mesh);
@@ -581,7 +582,7 @@ TEST(MeshResource2Header, SubMeshesLightmapNameAndBoundaryTravelInTheHeader)
     EXPECT_EQ(1u, Read.GetSubMeshes()[1].GetFirstVertex());
     EXPECT_EQ(2.0f, Read.GetSubMeshes()[1].GetExtends().GetMax()[0]);
     EXPECT_EQ(bCString("Hero"), Read.GetLightmapName());
-    EXPECT_EQ(2.0f, Read.GetBoundary().GetMax()[0]); // the merged boxes
+    EXPECT_EQ(2.0f, Read.GetBoundary().GetMax()[0]);
     EXPECT_EQ(3.0f, Read.GetBoundary().GetMax()[2]);
 
     // A new mesh made by its class starts without a boundary.

@@ -8,11 +8,15 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkfile.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -31,6 +35,138 @@ namespace
 {
     char const * const g_pcProjects  = "#K4:/Data/common/projects";
     char const * const g_pcTemplates = "#K4:/Data/common/templates";
+    char const * const g_pcMeshes    = "#K4:/Data/common/meshes";
+
+    // The well's mesh: a box of 100 cm standing on the ground at its origin.
+    char const * const g_pcWellMesh = "Sample_Well._xmsh";
+
+    void PutU16(bCMemoryStream & a_Out, TSU16 a_u16)
+    {
+        a_Out.Write(a_u16);
+    }
+    void PutU32(bCMemoryStream & a_Out, TSU32 a_u32)
+    {
+        a_Out.Write(a_u32);
+    }
+    void PutF32(bCMemoryStream & a_Out, TSF32 a_f)
+    {
+        a_Out.Write(a_f);
+    }
+    void PutElement(bCMemoryStream & a_Out, TSU16 a_u16Stream, TSU16 a_u16Offset, TSU8 a_u8Type, TSU8 a_u8Usage)
+    {
+        PutU16(a_Out, a_u16Stream);
+        PutU16(a_Out, a_u16Offset);
+        a_Out.Write(a_u8Type);
+        a_Out.Write(static_cast<TSU8>(0)); // method
+        a_Out.Write(a_u8Usage);
+        a_Out.Write(static_cast<TSU8>(0)); // usage index
+    }
+
+    // The mesh's data block (revision MS02), field by field: the 204-byte
+    // description (position FLOAT3, normal FLOAT3, texture coordinates
+    // FLOAT2 in one managed stream of 32-byte vertices, 16-bit indices),
+    // the vertices, the indices and the instancing flag (off).
+    void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices)
+    {
+        constexpr TSU8  u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
+        constexpr TSU32 u32Stride = 32;
+        PutElement(a_Out, 0, 0, u8Float3, 0);
+        PutElement(a_Out, 0, 12, u8Float3, 3);
+        PutElement(a_Out, 0, 24, u8Float2, 5);
+        PutElement(a_Out, 255, 0, u8Unused, 0); // the end element, stored twice
+        PutElement(a_Out, 255, 0, u8Unused, 0);
+        for (TSU32 i = 5; i < eCMeshResource2::ms_u32ElementSlots; ++i)
+            PutElement(a_Out, 0, 0, 0, 0);
+        // Six faces of four corners: each face's normal axis, its sign, and
+        // the two axes its corners run along.
+        struct SFace
+        {
+            TSI32 iAxis;
+            TSF32 fSign;
+            TSI32 iU;
+            TSI32 iV;
+        };
+        SFace const aFaces[] = {{0, 1.0f, 2, 1},  {0, -1.0f, 2, 1}, {1, 1.0f, 0, 2},
+                                {1, -1.0f, 0, 2}, {2, 1.0f, 0, 1},  {2, -1.0f, 0, 1}};
+        a_u32Vertices        = 24;
+        a_u32Indices         = 36;
+        PutU32(a_Out, a_u32Vertices * u32Stride); // stream 0: size, usage, format, pool (managed), stride
+        PutU32(a_Out, 0);
+        PutU32(a_Out, 0);
+        PutU32(a_Out, 1);
+        PutU32(a_Out, u32Stride);
+        for (TSI32 i = 0; i < 10; ++i) // streams 1 and 2: none
+            PutU32(a_Out, 0);
+        PutU32(a_Out, a_u32Indices * 2); // indices: size, usage, 16-bit, managed
+        PutU32(a_Out, 0);
+        PutU32(a_Out, 101);
+        PutU32(a_Out, 1);
+        for (SFace const & Face : aFaces)
+            for (TSI32 c = 0; c < 4; ++c)
+            {
+                bCVector vecCorner    = a_Box.GetMin();
+                vecCorner[Face.iAxis] = Face.fSign > 0.0f ? a_Box.GetMax()[Face.iAxis] : a_Box.GetMin()[Face.iAxis];
+                vecCorner[Face.iU]    = (c & 1) ? a_Box.GetMax()[Face.iU] : a_Box.GetMin()[Face.iU];
+                vecCorner[Face.iV]    = (c & 2) ? a_Box.GetMax()[Face.iV] : a_Box.GetMin()[Face.iV];
+                for (TSI32 k = 0; k < 3; ++k)
+                    PutF32(a_Out, vecCorner[k]);
+                for (TSI32 k = 0; k < 3; ++k)
+                    PutF32(a_Out, k == Face.iAxis ? Face.fSign : 0.0f);
+                PutF32(a_Out, (c & 1) ? 1.0f : 0.0f);
+                PutF32(a_Out, (c & 2) ? 1.0f : 0.0f);
+            }
+        for (TSU16 f = 0; f < 6; ++f)
+            for (TSU16 u16Corner : {0, 1, 2, 2, 1, 3})
+                PutU16(a_Out, static_cast<TSU16>(4 * f + u16Corner));
+        a_Out.Write(static_cast<TSU8>(0));
+    }
+
+    // The compiled mesh file: the resource header, the mesh's properties
+    // (one sub-mesh over the whole box, drawn whole, and the boundary) and
+    // the data block.
+    bool WriteWellMesh()
+    {
+        bCBox const    Box(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f));
+        bCMemoryStream Block;
+        TSU32          u32Vertices = 0;
+        TSU32          u32Indices  = 0;
+        WriteBoxBlock(Block, Box, u32Vertices, u32Indices);
+
+        eCMeshResource2 Mesh;
+        Mesh.PostInitializeProperties();
+        eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+        SubMesh.PostInitializeProperties();
+        SubMesh.SetExtends(Box);
+        SubMesh.SetIndexCount(u32Indices);
+        SubMesh.SetVertexCount(u32Vertices);
+        Mesh.AccessBoundary() = Box;
+
+        bCMemoryStream File;
+        TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
+        File.Write(au8Zero, eSResourceFileHeader::Size);
+        eSResourceFileHeader Header;
+        Header.m_u32Magic          = eSResourceFileHeader::Magic;
+        Header.m_u32DataRevision   = eCMeshResource2::GetClassDataRevision();
+        Header.m_u32PropertyOffset = static_cast<TSU32>(File.GetPosition());
+        bCPropertyObjectTypeBase::WriteObject(File, &Mesh);
+        Header.m_u32DataOffset   = static_cast<TSU32>(File.GetPosition());
+        Header.m_u32PropertySize = Header.m_u32DataOffset - Header.m_u32PropertyOffset;
+        Header.m_u32DataSize     = static_cast<TSU32>(Block.GetSize());
+        g_RKGetCurrentFileTime(Header.m_RawTime);
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBlock = Block.GetBuffer(Header.m_u32DataSize);
+        if (!pBlock || File.Write(pBlock, Header.m_u32DataSize) != Header.m_u32DataSize)
+            return false;
+        TSU8 au8Header[eSResourceFileHeader::Size];
+        Header.Encode(au8Header);
+        File.Seek(0, bEStreamSeekMode_Begin);
+        File.Write(au8Header, eSResourceFileHeader::Size);
+        TSU32 const u32Size = static_cast<TSU32>(File.GetSize());
+        File.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pFile = File.GetBuffer(u32Size);
+        return pFile &&
+               eCArchiveManager::GetInstance().SaveFile(bCString(g_pcMeshes) + "/" + g_pcWellMesh, pFile, u32Size);
+    }
 
     bCString WorldDir(char const * a_pcWorld)
     {
@@ -144,6 +280,16 @@ namespace
         return static_cast<bool>(Out);
     }
 
+    // The entity is drawn with the well's mesh.
+    void AddWellMesh(eCDynamicEntity & a_Entity)
+    {
+        eCMesh_PS * pMesh = new eCMesh_PS;
+        pMesh->PostInitializeProperties();
+        pMesh->SetMeshFileName(bCString(g_pcWellMesh));
+        a_Entity.AddPropertySet(pMesh);
+        pMesh->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillVillage(gCDynamicLayer & a_Layer)
     {
         for (int i = 0; i < g_iSampleEntityCount; ++i)
@@ -155,7 +301,23 @@ namespace
             bCMatrix matWorld;
             matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
             pEntity->SetWorldMatrix(matWorld);
+            if (i == 0)
+                AddWellMesh(*pEntity);
         }
+    }
+
+    // "World", where a new game starts, shows the well's mesh in front of
+    // the player's start in its system layer.
+    void FillWorldSystem(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("Sample_Stone"));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
+        pEntity->SetWorldMatrix(matWorld);
+        AddWellMesh(*pEntity);
     }
 
     // The world a new game plays: its fountain, ahead of the start position.
@@ -200,7 +362,7 @@ namespace
 
     // A world with its system sector and, with a fill, the sector
     // "<world>_Village" whose layer the fill makes.
-    bool WriteWorld(char const * a_pcWorld, void (*a_pfnVillage)(gCDynamicLayer &))
+    bool WriteWorld(char const * a_pcWorld, void (*a_pfnSystem)(gCDynamicLayer &), void (*a_pfnVillage)(gCDynamicLayer &))
     {
         bCString const strDir = WorldDir(a_pcWorld);
         bCString const strWorld(a_pcWorld);
@@ -229,7 +391,7 @@ namespace
                                       a_Ini.SetValue(bCString("Camera"), bCString("PositionY"), 500.0f);
                                       a_Ini.SetValue(bCString("Camera"), bCString("PositionZ"), -500.0f);
                                   });
-        bDone = bDone && WriteSector(strDir, strWorld + "_System", true, strWorld + "_SystemLayer", nullptr);
+        bDone = bDone && WriteSector(strDir, strWorld + "_System", true, strWorld + "_SystemLayer", a_pfnSystem);
         if (a_pfnVillage)
             bDone =
                 bDone && WriteSector(strDir, strWorld + "_Village", false, strWorld + "_Village_Dynamic", a_pfnVillage);
@@ -263,11 +425,13 @@ bool g_WriteSampleWorld()
     gCProject * pProject = new gCProject;
     pProject->AddWorldName(bCString("World"));
     pProject->AddWorldName(bCString("K4_Startup"));
-    bool bDone = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects"));
+    // The meshes first: the entities that name them look them up.
+    bool bDone = WriteWellMesh();
+    bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
     pProject->ReleaseData();
     pProject->ReleaseReference();
-    bDone = WriteWorld("World", &FillFountain) && bDone;
-    bDone = WriteWorld("K4_Startup", &FillVillage) && bDone;
+    bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
+    bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
     bDone = WriteFountainSound() && bDone;
     return bDone;

@@ -10,8 +10,11 @@
 //     system layer, and the sector "K4_Startup_Village" whose dynamic layer
 //     holds a few named entities in a row;
 //   - "World" (the world a new game plays): its sector list, its system
-//     sector with an empty layer and the sector "World_Village" whose layer
-//     holds the fountain, which loops the sample sound;
+//     sector, whose layer holds one entity with the sample mesh, and the
+//     sector "World_Village" whose layer holds the fountain, which loops
+//     the sample sound;
+//   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
+//     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero";
 //   - the compiled sample sound that the village's fountain plays.
 // Each world keeps its files in a folder of its own below the projects.

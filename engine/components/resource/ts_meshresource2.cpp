@@ -3,10 +3,12 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_boxtext.h"
+#include "engine/components/resource/ts_collisiondescmesh.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
@@ -414,8 +416,110 @@ void eCMeshResource2::UpdateSubMeshes()
 {
     m_boxBoundary.Invalidate();
     for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
-        if (m_arrSubMeshes[i].GetExtends().IsValid())
-            m_boxBoundary.Merge(m_arrSubMeshes[i].GetExtends());
+    {
+        eCSubMesh & SubMesh = m_arrSubMeshes[i];
+        SubMesh.UpdateExtends(this);
+        SubMesh.UpdateQuadTree(this);
+        if (SubMesh.GetExtends().IsValid())
+            m_boxBoundary.Merge(SubMesh.GetExtends());
+    }
+}
+
+eCVertexBufferArray eCMeshResource2::GetVertexData(TSU8 a_u8Usage, TSU8 a_u8UsageIndex, bool a_bReadOnly) const
+{
+    eCGfxVertexDecl * pDecl = nullptr;
+    if (!m_pVisual || m_pVisual->GetAttachedVertexDecl(pDecl) != bEResult_Ok || !pDecl)
+        return eCVertexBufferArray();
+    SElement aElements[65];
+    TSU32    u32Count = 65;
+    if (pDecl->GetDeclaration(aElements, u32Count) != bEResult_Ok)
+        return eCVertexBufferArray();
+    // The last entry is the end element.
+    for (TSU32 i = 0; i + 1 < u32Count && i < 64; ++i)
+    {
+        SElement const & Element = aElements[i];
+        if (Element.m_u8Usage != a_u8Usage || Element.m_u8UsageIndex != a_u8UsageIndex)
+            continue;
+        eCGfxVertexData * pData = nullptr;
+        if (Element.m_u16Stream > 3 || m_pVisual->GetAttachedVertexData(Element.m_u16Stream, pData) != bEResult_Ok)
+            return eCVertexBufferArray();
+        return eCVertexBufferArray(pData, Element.m_u16Offset, a_bReadOnly);
+    }
+    return eCVertexBufferArray();
+}
+
+eTVertexBufferArray<bCVector> eCMeshResource2::GetPositionData(bool a_bReadOnly) const
+{
+    return eTVertexBufferArray<bCVector>(GetVertexData(ms_u8UsagePosition, 0, a_bReadOnly));
+}
+
+eTVertexBufferArray<bCVector> eCMeshResource2::GetNormalData(bool a_bReadOnly) const
+{
+    return eTVertexBufferArray<bCVector>(GetVertexData(ms_u8UsageNormal, 0, a_bReadOnly));
+}
+
+eTVertexBufferArray<bCVector> eCMeshResource2::GetTangentData(bool a_bReadOnly) const
+{
+    return eTVertexBufferArray<bCVector>(GetVertexData(ms_u8UsageTangent, 0, a_bReadOnly));
+}
+
+eTVertexBufferArray<bCVector2> eCMeshResource2::GetUVData(TSI32 a_iIndex, bool a_bReadOnly) const
+{
+    if (a_iIndex < 0 || a_iIndex > 0xFF)
+        return eTVertexBufferArray<bCVector2>();
+    return eTVertexBufferArray<bCVector2>(GetVertexData(ms_u8UsageTexCoord, static_cast<TSU8>(a_iIndex), a_bReadOnly));
+}
+
+eTVertexBufferArray<bCVector2> eCMeshResource2::GetLightmapUVData(bool a_bReadOnly) const
+{
+    return eTVertexBufferArray<bCVector2>(GetVertexData(ms_u8UsageTexCoord, ms_u8LightmapUVSet, a_bReadOnly));
+}
+
+eTIndexBufferArray<TSU32> eCMeshResource2::GetIndexData(bool a_bReadOnly) const
+{
+    eCGfxIndexData * pIndex = nullptr;
+    if (!m_pVisual || m_pVisual->GetAttachedIndexData(pIndex) != bEResult_Ok)
+        pIndex = nullptr;
+    return eTIndexBufferArray<TSU32>(pIndex, a_bReadOnly);
+}
+
+bool eCMeshResource2::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_matWorld,
+                                    eCCollisionDesc ** a_ppOut) const
+{
+    if (!m_pVisual)
+        return false;
+    eCCollisionDescMesh * pHit = nullptr;
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+    {
+        m_arrSubMeshes[i].IntersectsRay(this, a_Desc, a_matWorld, &pHit, i);
+        if (pHit && a_Desc.m_HitMode == 1)
+            break;
+    }
+    if (pHit)
+        pHit->SetMesh(const_cast<eCMeshResource2 *>(this));
+    if (a_ppOut)
+        *a_ppOut = pHit;
+    else if (pHit)
+        pHit->ReleaseReference();
+    return pHit != nullptr;
+}
+
+bool eCMeshResource2::IntersectsVolume(bCVolume const & a_Volume, bCMatrix const & a_matWorld,
+                                       bTValArray<bCTriangle> * a_pTriangles, bool a_bStopAtFirst) const
+{
+    if (!m_pVisual)
+        return false;
+    bool bHit = false;
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+    {
+        if (m_arrSubMeshes[i].IntersectsVolume(this, a_Volume, a_matWorld, a_pTriangles, a_bStopAtFirst))
+        {
+            bHit = true;
+            if (a_bStopAtFirst)
+                return true;
+        }
+    }
+    return bHit;
 }
 
 bool eCMeshResource2::OnImportData(eCResourceInputStream2 &, eCResourceOutputStream2 &)

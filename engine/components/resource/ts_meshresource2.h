@@ -27,10 +27,15 @@
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/resource/ts_resource2.h"
 #include "engine/components/resource/ts_submesh.h"
+#include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
+class bCTriangle;
+class bCVolume;
+class eCCollisionDesc;
 class eCGfxVisual;
 class eCImageResource2;
+struct eSRayIntersectionDesc;
 
 class ENGINE_EXPORT eCMeshResource2 : public eCResource2
 {
@@ -132,8 +137,43 @@ public:
     eCImageResource2 * GetLightmap(TSI32 a_iSlot) const;
     // The vertices the streams hold (the smallest stream's count), 0 without a visual.
     TSU32 GetVertexCount() const;
-    // Recomputes the boundary from the sub-meshes' boxes (no notification).
+    // Recomputes each sub-mesh's box and hierarchy, then the boundary from
+    // the boxes (no notification).
     void UpdateSubMeshes();
+
+    // --- views of the buffers ------------------------------------------------------------
+
+    // Declaration usages of the channels the mesh reads.
+    static constexpr TSU8 ms_u8UsagePosition = 0;
+    static constexpr TSU8 ms_u8UsageNormal   = 3;
+    static constexpr TSU8 ms_u8UsageTexCoord = 5;
+    static constexpr TSU8 ms_u8UsageTangent  = 6;
+    // The texture-coordinate set of the lightmap coordinates.
+    static constexpr TSU8 ms_u8LightmapUVSet = 6;
+
+    // A view of the first declared element with that usage and usage index
+    // (the end element excluded); an invalid view without a visual, a
+    // declaration or a match.
+    eCVertexBufferArray            GetVertexData(TSU8 a_u8Usage, TSU8 a_u8UsageIndex, bool a_bReadOnly) const;
+    eTVertexBufferArray<bCVector>  GetPositionData(bool a_bReadOnly) const;
+    eTVertexBufferArray<bCVector>  GetNormalData(bool a_bReadOnly) const;
+    eTVertexBufferArray<bCVector>  GetTangentData(bool a_bReadOnly) const;
+    eTVertexBufferArray<bCVector2> GetUVData(TSI32 a_iIndex, bool a_bReadOnly) const;
+    eTVertexBufferArray<bCVector2> GetLightmapUVData(bool a_bReadOnly) const;
+    // The visual's indices; an empty view without a visual or index data.
+    eTIndexBufferArray<TSU32> GetIndexData(bool a_bReadOnly) const;
+
+    // --- ray and volume tests -------------------------------------------------------------
+
+    // The sub-meshes in order on the description's local ray; in first-hit
+    // mode up to the first sub-mesh hit. The hit record (a mesh collision
+    // description naming this mesh) goes to a_ppOut when given; true when
+    // there is one. False without a visual.
+    bool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_matWorld, eCCollisionDesc ** a_ppOut) const;
+    // The OR of the sub-meshes' volume tests (a_bStopAtFirst: true at the
+    // first sub-mesh hit). False without a visual.
+    bool IntersectsVolume(bCVolume const & a_Volume, bCMatrix const & a_matWorld, bTValArray<bCTriangle> * a_pTriangles,
+                          bool a_bStopAtFirst) const;
 
     // --- drawing -------------------------------------------------------------------------
 

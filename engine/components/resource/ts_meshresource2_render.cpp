@@ -41,8 +41,9 @@ namespace
         DrawCall.m_enuPrimitiveType               = eCGfxShared::eEPrimitiveType_TriangleList;
     }
 
-    // The whole sub-mesh (the hierarchy's node 0 covers it).
-    void SetRange(eCGfxVisual & a_Visual, eCSubMesh const & a_SubMesh)
+    // The range of hierarchy node a_u32Node of the sub-mesh: node 0 (and a
+    // node the hierarchy does not hold) is the whole sub-mesh.
+    void SetRange(eCGfxVisual & a_Visual, eCSubMesh const & a_SubMesh, TSU32 a_u32Node = 0)
     {
         eCGfxShared::eSGfxDrawCallDesc & DrawCall = a_Visual.AccessDrawCallDescription();
         DrawCall.m_u32MinVertexIndex              = a_SubMesh.GetFirstVertex();
@@ -50,6 +51,13 @@ namespace
         DrawCall.m_u32StartIndex                  = a_SubMesh.GetFirstIndex();
         DrawCall.m_u32PrimitiveCount              = a_SubMesh.GetIndexCount() / 3;
         DrawCall.m_iBaseVertexIndex               = 0;
+        eCSubMesh::bCHierarchy const & Tree       = a_SubMesh.GetHierarchy();
+        if (a_u32Node != 0 && a_u32Node < Tree.GetNodeCount())
+        {
+            auto const & Node            = Tree.GetNode(a_u32Node);
+            DrawCall.m_u32StartIndex     = a_SubMesh.GetFirstIndex() + Node.m_Value;
+            DrawCall.m_u32PrimitiveCount = (Tree.GetNode(Node.m_u32Skip).m_Value - Node.m_Value) / 3;
+        }
     }
 } // namespace
 
@@ -88,7 +96,7 @@ bool eCMeshResource2::Render(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32 
     return true;
 }
 
-bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32, bool a_bFlag)
+bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32 a_u32Node, bool a_bFlag)
 {
     if (!IsDataLoaded() || !m_pVisual)
         return false;
@@ -107,7 +115,7 @@ bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, T
             pShader->SetWorldMatrix(*a_pWorld, 0);
             pShader->SetGlobalAlpha(1.0f, 0);
         }
-        SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh]);
+        SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh], a_u32Node);
         if (pShader->ExecuteSpecialPass(a_bFlag))
             m_pVisual->Execute();
         return true;
@@ -161,7 +169,7 @@ bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, T
     return true;
 }
 
-bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32)
+bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node)
 {
     if (!IsDataLoaded() || !m_pVisual)
         return false;
@@ -190,7 +198,7 @@ bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_i
     if (!pShader)
         return true;
     pShader->SetWorldMatrix(a_matWorld, 0);
-    SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh]);
+    SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh], a_u32Node);
     if (pShader->ExecuteRadiosityPass(enuType))
         m_pVisual->Execute();
     return true;

@@ -1,0 +1,426 @@
+#include "engine/components/mesh/ts_mesh_ps.h"
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_sphere.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/editor/ts_iterator.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/mesh/ts_rendercontextmesh.h"
+#include "engine/components/resource/ts_collisiondescmesh.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "tests/engine/ts_frustumdatabasetesting.h"
+#include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
+#include "tests/engine/ts_resourcetesting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Places level-of-detail meshes as SetMeshFileName would find them in the
+// resource caches.
+class eCMesh_PSTestAccess
+{
+public:
+    static void SetLoDs(eCMesh_PS & a_Set, std::vector<eCMeshResource2 *> const & a_arrMeshes)
+    {
+        a_Set.ClearLoDs();
+        for (eCMeshResource2 * pMesh : a_arrMeshes)
+            a_Set.m_apLoDs[a_Set.m_u8LoDCount++] = pMesh;
+    }
+};
+
+namespace
+{
+    // A material shader that answers one pass per draw and can be blended.
+    class eCMeshTestShader : public eCShaderBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCMeshTestShader, eCShaderBase)
+
+    public:
+        bool  IsBlended() const override { return m_bBlended; }
+        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+        {
+            return 1;
+        }
+        bool m_bBlended = false;
+    };
+
+    // A geometry entity whose world node sphere a test places.
+    class eCMeshTestEntity : public eCGeometryEntity
+    {
+    public:
+        bCSphere const & GetWorldNodeSphere() const override { return m_Sphere; }
+        bCSphere         m_Sphere = bCSphere(bCVector(0.0f, 0.0f, 0.0f), 10.0f);
+    };
+
+    // Two triangles (one quad) per sub-mesh, sub-meshes one after the other.
+    SMeshBlock Quads(TSU32 a_u32SubMeshes, bool a_bInstancing)
+    {
+        std::vector<TSF32> arrPositions;
+        std::vector<TSF32> arrUVs;
+        std::vector<TSU32> arrIndices;
+        for (TSU32 s = 0; s < a_u32SubMeshes; ++s)
+        {
+            TSU32 const u32Base = static_cast<TSU32>(arrPositions.size() / 3);
+            for (TSU32 v = 0; v < 4; ++v)
+            {
+                arrPositions.insert(arrPositions.end(),
+                                    {static_cast<TSF32>(v & 1), static_cast<TSF32>(v >> 1), static_cast<TSF32>(s)});
+                arrUVs.insert(arrUVs.end(), {static_cast<TSF32>(v & 1), static_cast<TSF32>(v >> 1)});
+            }
+            for (TSU32 i : {0u, 1u, 2u, 2u, 1u, 3u})
+                arrIndices.push_back(u32Base + i);
+        }
+        SMeshBlock Block  = SMeshBlock::Triangles(arrPositions, arrUVs, arrIndices);
+        Block.bInstancing = a_bInstancing;
+        return Block;
+    }
+
+    std::vector<TSU32> Values(bTValArray<eCRenderOp2> const & a_arrOps)
+    {
+        std::vector<TSU32> arrValues;
+        for (TSI32 i = 0; i < a_arrOps.GetCount(); ++i)
+            arrValues.push_back(a_arrOps[i].GetRenderContextDesc());
+        return arrValues;
+    }
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCMeshTestShader, eCShaderBase)
+
+TEST(Mesh_PS, TheLoDTableAnswersTheLastRangeAsUnboundedAndIgnoresLevelsOutsideIt)
+{
+    eCMesh_PS Set;
+    Set.PostInitializeProperties();
+    eCMeshResource2 aMeshes[3];
+    eCMesh_PSTestAccess::SetLoDs(Set, {&aMeshes[0], &aMeshes[1], &aMeshes[2]});
+    Set.SetLoDRange(0, 1000.0f);
+    Set.SetLoDRange(1, 3000.0f);
+    Set.SetLoDRange(2, 5.0f);
+    Set.SetLoDRange(3, 7.0f); // no fourth range: ignored
+    EXPECT_EQ(1000.0f, Set.GetLoDRange(0));
+    EXPECT_EQ(3000.0f, Set.GetLoDRange(1));
+    // The last level covers every distance, whatever its stored range.
+    EXPECT_EQ(3.4028235e38f, Set.GetLoDRange(2));
+    EXPECT_EQ(5.0f, Set.GetLevelOfDetailRange2());
+    EXPECT_EQ(3.4028235e38f, Set.GetLoDRange(7));
+    EXPECT_EQ(&aMeshes[2], Set.GetMeshResource(2));
+    EXPECT_EQ(nullptr, Set.GetMeshResource(3));
+    EXPECT_EQ(nullptr, Set.GetMeshResource(4));
+    EXPECT_EQ(nullptr, Set.LoadMesh(4, eEResourceLoadMode_Direct));
+    EXPECT_EQ(nullptr, Set.LoadMesh(-1, eEResourceLoadMode_Direct));
+
+    // The defaults the component sets itself.
+    EXPECT_EQ(1000, Set.GetMaxSubMeshTriangles());
+    EXPECT_EQ(25.0f, Set.GetUnitsPerLightmapTexel());
+    EXPECT_TRUE(Set.GetEnableDecals());
+    EXPECT_TRUE(Set.GetHitByProjectile());
+    EXPECT_EQ(eEPropertySetType_Mesh, Set.GetPropertySetType());
+    EXPECT_EQ(3, Set.GetVersion());
+}
+
+TEST(Mesh_PS, WithoutAResourceModuleAMeshNameFindsNothingAndCountsOneLevel)
+{
+    eCMesh_PS Set;
+    for (char const * pcName : {"RockL01._xmsh", "Rockl01._xmsh", "Rock._xmsh", ""})
+    {
+        Set.SetMeshFileName(bCString(pcName));
+        EXPECT_EQ(bCString(pcName), Set.GetMeshFileName());
+        EXPECT_EQ(nullptr, Set.GetMeshResource(0)) << pcName;
+        bCBox Box;
+        Set.GetBoundary(Box, TSFalse);
+        EXPECT_FALSE(Box.IsValid()) << pcName;
+        EXPECT_EQ(0, Set.GetRandomPointsOnMesh(nullptr, 3, nullptr, 0.0f)) << pcName;
+    }
+    EXPECT_EQ(1, Set.GetLoDCount());
+}
+
+TEST(Mesh_PS, AVersion2StreamSkipsItsBoxAndVersion3IsWrittenWithoutOne)
+{
+    for (TSU16 u16Version : {TSU16(2), TSU16(3)})
+    {
+        bCMemoryStream Stream;
+        Stream.Write(u16Version);
+        if (u16Version == 2)
+            bCBox(bCVector(1.0f), bCVector(2.0f)) >> Stream;
+        Stream.Write(TSU16(2)); // the component base: version 2, rendering off
+        Stream.Write(false);
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        eCMesh_PS Set;
+        EXPECT_TRUE(Set.OnRead(Stream)) << u16Version;
+        EXPECT_EQ(Stream.GetSize(), Stream.GetPosition()) << u16Version;
+    }
+    eCMesh_PS      Set;
+    bCMemoryStream Written;
+    ASSERT_TRUE(Set.OnWrite(Written));
+    Written.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    Written.Read(u16Version);
+    EXPECT_EQ(3, u16Version);
+    EXPECT_EQ(5, Written.GetSize()); // u16 3, then the base's u16 and flag
+}
+
+class MeshComponentTest : public GfxObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxObjectTest::SetUp();
+        m_pShader = new eCMeshTestShader;
+        m_Material.SetShader(m_pShader);
+        m_pShader->ReleaseReference();
+        eCResource2TestAccess::SetState(m_Material, eEResourceState_Loaded);
+    }
+    void TearDown() override
+    {
+        for (eCMeshTestEntity * pEntity : m_arrEntities)
+        {
+            pEntity->GetFrustumElementItem().SetIlluminationPS(nullptr);
+            pEntity->ReleaseReference();
+        }
+        for (eCRenderContext * pContext : m_arrContexts)
+            delete pContext;
+        for (eCIlluminated_PS * pIlluminated : m_arrIlluminated)
+            pIlluminated->ReleaseReference();
+        m_Mesh.OnUnloadData();
+        eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
+        m_Material.OnUnloadData();
+        m_Database.Destroy();
+        GfxObjectTest::TearDown();
+    }
+    void LoadMesh(TSU32 a_u32SubMeshes, bool a_bInstancing = false)
+    {
+        std::string const strBlock = Quads(a_u32SubMeshes, a_bInstancing).Version2();
+        bCMemoryStream    Stream;
+        Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        ASSERT_TRUE(m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("well._xmsh")));
+        eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+        for (TSU32 s = 0; s < a_u32SubMeshes; ++s)
+        {
+            eCSubMesh & SubMesh = m_Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetMaterial(&m_Material);
+            SubMesh.SetFirstIndex(6 * s);
+            SubMesh.SetIndexCount(6);
+            SubMesh.SetFirstVertex(4 * s);
+            SubMesh.SetVertexCount(4);
+        }
+        m_Mesh.UpdateSubMeshes();
+    }
+    // An entity with a mesh component drawing the mesh, and its context.
+    eCRenderContextMesh * AddEntity(bool a_bIlluminated = false, bool a_bCulling = false)
+    {
+        eCMeshTestEntity * pEntity = new eCMeshTestEntity;
+        pEntity->Create();
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetWorldMatrix(matWorld);
+        eCMesh_PS * pSet = new eCMesh_PS;
+        pSet->PostInitializeProperties();
+        pSet->SetSubMeshCulling(a_bCulling ? TSTrue : TSFalse);
+        eCMesh_PSTestAccess::SetLoDs(*pSet, {&m_Mesh});
+        EXPECT_TRUE(pEntity->AddPropertySet(pSet));
+        pSet->ReleaseReference(); // the entity holds it
+        if (a_bIlluminated)
+        {
+            m_arrIlluminated.push_back(new eCIlluminated_PS);
+            pEntity->GetFrustumElementItem().SetIlluminationPS(m_arrIlluminated.back());
+        }
+        m_arrEntities.push_back(pEntity);
+        eCRenderContext * pContext = pSet->CreateRenderContext();
+        EXPECT_NE(nullptr, pContext);
+        m_arrContexts.push_back(pContext);
+        return static_cast<eCRenderContextMesh *>(pContext);
+    }
+
+    eCMaterialResource2             m_Material;
+    eCMeshTestShader *              m_pShader = nullptr;
+    eCMeshResource2                 m_Mesh;
+    eCFrustumDatabase               m_Database;
+    std::vector<eCMeshTestEntity *> m_arrEntities;
+    std::vector<eCRenderContext *>  m_arrContexts;
+    std::vector<eCIlluminated_PS *> m_arrIlluminated;
+};
+
+TEST_F(MeshComponentTest, AnOpaqueMeshGetsSolidOpsPerSubMeshAndOneMergedDepthOpThatDraw)
+{
+    LoadMesh(2);
+    eCRenderContextMesh * pContext = AddEntity();
+    EXPECT_EQ(&m_Mesh, pContext->GetCurrentMesh());
+    EXPECT_EQ(0x027F, pContext->GetPassMask());
+    // The main view's passes: solid, alpha, depth, shadow, refracted.
+    pContext->RequestRenderOps(m_Database, 1.0f, 0x003F);
+    EXPECT_EQ((std::vector<TSU32>{0, 1}), Values(m_Database.GetRenderElementsSolid()));
+    EXPECT_EQ(std::vector<TSU32>{255}, Values(m_Database.GetRenderElementsZPass()));
+    EXPECT_TRUE(Values(m_Database.GetRenderElementsAlpha()).empty());
+    // The lock taken while requesting is given back.
+    EXPECT_EQ(0u, m_Mesh.GetLockCount());
+
+    // Each solid op draws its own sub-mesh once.
+    d3d9::ClearCalls();
+    for (TSI32 i = 0; i < m_Database.GetRenderElementsSolid().GetCount(); ++i)
+        m_Database.GetRenderElementsSolid()[i].Render(m_Database);
+    ASSERT_EQ(2u, Calls(d3d9::ECall::DrawIndexedPrimitive));
+    std::vector<TSU32> arrStarts;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+            arrStarts.push_back(static_cast<TSU32>(d3d9::GetCallLogEntry(i).m_arrArgs[2]));
+    EXPECT_EQ((std::vector<TSU32>{0, 6}), arrStarts);
+}
+
+TEST_F(MeshComponentTest, AFadingEntityOrABlendedMaterialGivesAlphaOpsOnly)
+{
+    LoadMesh(1);
+    struct SCase
+    {
+        char const * pcWhat;
+        TSF32        fFade;
+        bool         bBlended;
+    };
+    for (SCase const & Case : {SCase{"fading", 0.5f, false}, SCase{"blended", 1.0f, true}})
+    {
+        m_pShader->m_bBlended          = Case.bBlended;
+        eCRenderContextMesh * pContext = AddEntity();
+        m_Database.GetRenderElementsSolid().RemoveAll();
+        m_Database.GetRenderElementsAlpha().RemoveAll();
+        m_Database.GetRenderElementsZPass().RemoveAll();
+        pContext->RequestRenderOps(m_Database, Case.fFade, 0x003F);
+        EXPECT_TRUE(Values(m_Database.GetRenderElementsSolid()).empty()) << Case.pcWhat;
+        EXPECT_TRUE(Values(m_Database.GetRenderElementsZPass()).empty()) << Case.pcWhat;
+        ASSERT_EQ(std::vector<TSU32>{0}, Values(m_Database.GetRenderElementsAlpha())) << Case.pcWhat;
+        EXPECT_EQ(Case.fFade, m_Database.GetRenderElementsAlpha()[0].GetFadeOutValue()) << Case.pcWhat;
+    }
+}
+
+TEST_F(MeshComponentTest, TenEntitiesOfAnInstancedMeshGiveOneSolidOpAndTenInstances)
+{
+    LoadMesh(1, true);
+    ASSERT_TRUE(m_Mesh.IsInstancingEnabled());
+    m_Database.Update(); // a time stamp the mesh has not seen
+    for (TSI32 i = 0; i < 10; ++i)
+        AddEntity(true)->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    EXPECT_EQ(std::vector<TSU32>{0xFFFFFF00u}, Values(m_Database.GetRenderElementsSolid()));
+    EXPECT_EQ(10u, m_Mesh.GetRenderInstanceCount());
+    EXPECT_EQ(m_Database.GetCurrentTimeStamp(), m_Mesh.GetRenderInstancesTimeStamp());
+    // Drawing the op sorts and draws the instances, then clears the stamp.
+    d3d9::ClearCalls();
+    m_Database.GetRenderElementsSolid()[0].Render(m_Database);
+    EXPECT_EQ(0u, m_Mesh.GetRenderInstancesTimeStamp());
+    EXPECT_GE(Calls(d3d9::ECall::DrawIndexedPrimitive), 1u);
+    // The next frame starts the collection again.
+    m_Database.Update();
+    m_Database.GetRenderElementsSolid().RemoveAll();
+    AddEntity(true)->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    EXPECT_EQ(1u, m_Mesh.GetRenderInstanceCount());
+}
+
+TEST_F(MeshComponentTest, WithoutALoadedMeshNothingIsRequestedAndTestsAnswerNothing)
+{
+    LoadMesh(1);
+    eCRenderContextMesh * pContext = AddEntity();
+    eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Failed);
+    pContext->RequestRenderOps(m_Database, 1.0f, 0x027F);
+    EXPECT_TRUE(Values(m_Database.GetRenderElementsSolid()).empty());
+    eSRayIntersectionDesc Desc;
+    Desc.m_LocalRay =
+        bCUnitedRay(bCVector(0.5f, 0.5f, -5.0f), bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+    eCMesh_PS const & Set = static_cast<eCMesh_PS const &>(*pContext->GetPropertySet());
+    EXPECT_FALSE(Set.IntersectsRay(Desc, bCMatrix::GetIdentity(), nullptr));
+    eSRayIntersectionDesc Loaded = Desc;
+    eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+    eCCollisionDesc * pHit = nullptr;
+    bCMatrix          matWorld;
+    matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 100.0f));
+    ASSERT_TRUE(Set.IntersectsRay(Loaded, matWorld, &pHit));
+    ASSERT_NE(nullptr, pHit);
+    // The hit record takes the world matrix: its world polygon lies at z 100.
+    eCCollisionDescMesh * pMeshHit = static_cast<eCCollisionDescMesh *>(pHit);
+    EXPECT_FLOAT_EQ(100.0f, pMeshHit->GetWorldPolygon(0)[0].GetZ());
+    pHit->ReleaseReference();
+}
+
+TEST_F(MeshComponentTest, CullingPiecewiseEmitsTheRootOfAFullyVisibleSubMesh)
+{
+    LoadMesh(1);
+    eCCameraBase * pCamera = g_MakeTestCamera(bCVector(0.5f, 0.5f, -50.0f), 1.5f, 1.0f, 1000.0f);
+    m_Database.SetCamera(pCamera);
+    m_Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+    eCRenderContextMesh * pContext = AddEntity(false, true);
+    EXPECT_EQ(1000, pContext->GetCullingLimit());
+    pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+    // One op per pass for the root (node 0 in bits 8-31).
+    EXPECT_EQ(std::vector<TSU32>{0}, Values(m_Database.GetRenderElementsSolid()));
+    EXPECT_EQ(std::vector<TSU32>{0}, Values(m_Database.GetRenderElementsZPass()));
+    // Looking away, the sub-mesh is culled.
+    m_Database.GetRenderElementsSolid().RemoveAll();
+    m_Database.GetRenderElementsZPass().RemoveAll();
+    eCCameraBase * pAway = g_MakeTestCamera(bCVector(0.5f, 0.5f, 50.0f), 1.5f, 1.0f, 1000.0f);
+    m_Database.GetFrustumFilter().UpdateFrameDependencies(*pAway, TSFalse);
+    pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+    EXPECT_TRUE(Values(m_Database.GetRenderElementsSolid()).empty());
+    m_Database.SetCamera(nullptr);
+    pCamera->ReleaseReference();
+    pAway->ReleaseReference();
+}
+
+TEST(Mesh_PS, TheComponentTravelsAsAPropertyObject)
+{
+    eCMesh_PS Set;
+    Set.PostInitializeProperties();
+    Set.SetMaterialSwitch(2);
+    Set.SetLoDRange(1, 2500.0f);
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, &Set);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    std::unique_ptr<bCObjectBase> pRead(bCPropertyObjectTypeBase::ReadObject(Stream));
+    ASSERT_NE(nullptr, pRead);
+    ASSERT_TRUE(pRead->IsKindOf(&eCMesh_PS::GetThisType()));
+    eCMesh_PS const & Read = static_cast<eCMesh_PS const &>(*pRead);
+    EXPECT_EQ(2, Read.GetMaterialSwitch());
+    EXPECT_EQ(2500.0f, Read.GetLevelOfDetailRange1());
+    EXPECT_EQ(1000, Read.GetMaxSubMeshTriangles());
+}
+
+TEST_F(MeshComponentTest, TheDrawnLevelIsTheFinestLoadedOneWhoseRangeCoversTheCameraDistance)
+{
+    eCMeshResource2       aLoDs[3];
+    eCRenderContextMesh * pContext = AddEntity();
+    eCMesh_PS &           Set      = static_cast<eCMesh_PS &>(*pContext->GetPropertySet());
+    eCMesh_PSTestAccess::SetLoDs(Set, {&aLoDs[0], &aLoDs[1], &aLoDs[2]});
+    Set.SetLoDRange(0, 1000.0f);
+    Set.SetLoDRange(1, 3000.0f);
+    Set.SetLoDRange(2, 1.0f); // the last level covers every distance whatever it holds
+    struct SCase
+    {
+        TSF32 fDistance;
+        bool  abLoaded[3];
+        TSI32 iDrawn; // -1: none
+    };
+    SCase const aCases[] = {
+        {500.0f, {true, true, true}, 0},       {2000.0f, {true, true, true}, 1},   {10000.0f, {true, true, true}, 2},
+        {500.0f, {false, false, true}, 2},     {2000.0f, {true, false, false}, 0}, {500.0f, {false, true, false}, 1},
+        {10000.0f, {false, false, false}, -1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            eCResource2TestAccess::SetState(aLoDs[i],
+                                            Case.abLoaded[i] ? eEResourceState_Loaded : eEResourceState_Unloaded);
+        eCCameraBase * pCamera = g_MakeTestCamera(bCVector(0.0f, 0.0f, -Case.fDistance), 1.5f, 1.0f, 100000.0f);
+        m_Database.SetCamera(pCamera);
+        pContext->UpdateLoD(m_Database);
+        EXPECT_EQ(Case.iDrawn < 0 ? nullptr : &aLoDs[Case.iDrawn], pContext->GetCurrentMesh())
+            << Case.fDistance << " " << Case.abLoaded[0] << Case.abLoaded[1] << Case.abLoaded[2];
+        m_Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+    }
+    for (eCMeshResource2 & LoD : aLoDs)
+        eCResource2TestAccess::SetState(LoD, eEResourceState_Unloaded);
+}
