@@ -153,6 +153,12 @@ public:
     static void   operator delete(void * a_pBlock) noexcept;
     static void * operator new(std::size_t, void * a_pPlace) noexcept { return a_pPlace; }
     static void   operator delete(void *, void *) noexcept {}
+    // Allocation with the allocation information through TS_new: running out
+    // of memory is the fatal "Critical memory error" and ends the process, so
+    // no constructor ever runs on a null block.
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
 
 public:
     // Sets the object up without binding its properties.

@@ -82,6 +82,12 @@ TSU32 bCIStream::Read(bool & a_Value)
     return u32Read;
 }
 
+bCString const & bCIStream::ReadStringRef(bCString & a_strBuffer)
+{
+    Read(a_strBuffer);
+    return a_strBuffer;
+}
+
 TSU32 bCIStream::Read(bCString & a_strValue)
 {
     TSU16 u16Length = 0;

@@ -65,6 +65,13 @@ public:
     // The string form: u16 length n, then n characters. A short read sets the
     // fail flag and leaves the string holding what arrived.
     virtual TSU32 Read(bCString & a_strValue);
+    // The same read, for a reader that only looks at the string: the result
+    // is the string read, either a_strBuffer (filled as Read fills it) or a
+    // string the stream keeps until it is next written to or closed (a
+    // stream whose strings are indices into its own table gives the table's,
+    // without a copy). The bytes consumed and the fail flag are those of
+    // Read.
+    virtual bCString const & ReadStringRef(bCString & a_strBuffer);
     // The raw transfer: copies up to a_u32Count bytes and returns how many it
     // copied. This base has no data: it reads nothing.
     virtual TSU32 Read(void * a_pDestination, TSU32 a_u32Count);

@@ -2,6 +2,7 @@
 // blocks, read tolerantly and kept in step by their size frames.
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <typeinfo>
@@ -78,6 +79,8 @@ namespace
     {
         std::vector<bSPlanEntry> m_arrEntries; // every template, walk order
         TSU32                    m_u32WrittenCount = 0;
+        // The registry's template generation the entries were checked at.
+        TSU32 m_u32TemplateGeneration = 0;
         // The table the read indices belong to.
         TSU32        m_u32ReadGeneration = 0;
         void const * m_pReadTable        = nullptr;
@@ -116,26 +119,39 @@ namespace
 
     bSStreamPlan & GetStreamPlan(bCPropertyObjectTypeBase const * a_pType)
     {
-        // Per thread: objects of one class may be streamed on several threads.
+        // Per thread: objects of one class may be streamed on several
+        // threads. The plans of the last few classes are found without the
+        // map (a stream of entities alternates between a few set classes).
+        struct bSRecent
+        {
+            bCPropertyObjectTypeBase const * m_pType = nullptr;
+            bSStreamPlan *                   m_pPlan = nullptr;
+        };
         thread_local std::unordered_map<bCPropertyObjectTypeBase const *, std::unique_ptr<bSStreamPlan>> t_mapPlans;
-        thread_local bCPropertyObjectTypeBase const * t_pLastType = nullptr;
-        thread_local bSStreamPlan *                   t_pLastPlan = nullptr;
-        bSStreamPlan *                                pPlan       = t_pLastType == a_pType ? t_pLastPlan : nullptr;
-        if (!pPlan)
+        thread_local bSRecent t_arrRecent[16];
+        bSRecent & Recent = t_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pType) * 0x9E3779B97F4A7C15ull) >> 60];
+        if (Recent.m_pType != a_pType)
         {
             std::unique_ptr<bSStreamPlan> & pSlot = t_mapPlans[a_pType];
             if (!pSlot)
             {
                 pSlot = std::make_unique<bSStreamPlan>();
                 pSlot->Build(a_pType);
+                pSlot->m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
             }
-            pPlan       = pSlot.get();
-            t_pLastType = a_pType;
-            t_pLastPlan = pPlan;
+            Recent.m_pType = a_pType;
+            Recent.m_pPlan = pSlot.get();
         }
-        if (!pPlan->Matches(a_pType))
-            pPlan->Build(a_pType);
-        return *pPlan;
+        bSStreamPlan & Plan = *Recent.m_pPlan;
+        // The templates are checked again only after a class or template
+        // registered or left somewhere.
+        if (Plan.m_u32TemplateGeneration != bCPropertyObjectTypeBase::GetTemplateGeneration())
+        {
+            if (!Plan.Matches(a_pType))
+                Plan.Build(a_pType);
+            Plan.m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
+        }
+        return Plan;
     }
 
     // A property-object stream out of legacy mode whose strings are table
@@ -375,6 +391,10 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
     std::size_t       uCursor  = 0; // the next template of the walk in step
     TSBool            bInStep  = TSTrue;
     bCString          strName, strTypeName;
+    // The strings of the entry: the two above, or those a stream with a
+    // string table keeps.
+    bCString const * pName     = &strName;
+    bCString const * pTypeName = &strTypeName;
     // The template of the next entry: in step, the next one of the walk that
     // has the name (skipping the others); once out of step for good, the
     // first of the walk with the name.
@@ -399,6 +419,8 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
             return 0;
         bSPlanEntry const * pFound = nullptr;
         TSBool              bTypeMatches;
+        pName     = &strName;
+        pTypeName = &strTypeName;
         if (pIndexing)
         {
             // Both indices as the stream's string reads would take them.
@@ -425,21 +447,22 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
         }
         else
         {
-            a_Stream.Read(strName);
+            pName = &a_Stream.ReadStringRef(strName);
             if (bTypeNames)
-                a_Stream.Read(strTypeName);
+                pTypeName = &a_Stream.ReadStringRef(strTypeName);
             else
                 strTypeName.Clear();
             if (a_Stream.IsFailed())
                 return 0;
-            pFound       = Locate([&strName](bSPlanEntry const & a_Entry) { return *a_Entry.m_pName == strName; });
-            bTypeMatches = !bTypeNames || (pFound && strTypeName == *pFound->m_pTypeName);
+            bCString const & rName = *pName;
+            pFound       = Locate([&rName](bSPlanEntry const & a_Entry) { return *a_Entry.m_pName == rName; });
+            bTypeMatches = !bTypeNames || (pFound && *pTypeName == *pFound->m_pTypeName);
         }
 
         if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
             pFound->m_pTemplate->PropertyRead(a_Stream, this);
         else
-            bCPropertyTypeBase::PropertyReadSkip(a_Stream, this, strName, strTypeName);
+            bCPropertyTypeBase::PropertyReadSkip(a_Stream, this, *pName, *pTypeName);
     }
     if (a_Stream.IsFailed())
         return 0;

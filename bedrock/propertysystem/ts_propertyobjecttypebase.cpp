@@ -16,6 +16,7 @@
 
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRoot                 = nullptr;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pList                 = nullptr;
+TSU32                      bCPropertyObjectTypeBase::ms_u32TemplateGeneration = 0;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pMap[ms_iBucketCount] = {};
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRegistering          = nullptr;
 
@@ -112,6 +113,7 @@ bCPropertyObjectTypeBase::~bCPropertyObjectTypeBase()
 
 void bCPropertyObjectTypeBase::RegisterType()
 {
+    ++ms_u32TemplateGeneration;
     if (!ms_pRoot)
         ms_pRoot = this;
     if (m_pBase)
@@ -154,6 +156,7 @@ void bCPropertyObjectTypeBase::RegisterType()
 
 void bCPropertyObjectTypeBase::Unlink()
 {
+    ++ms_u32TemplateGeneration;
     // Out of the bucket and the list.
     TSU32 const u32Bucket = GetTypeHash() & 0xFFu;
     for (bCPropertyObjectTypeBase ** ppLink = &ms_pMap[u32Bucket]; *ppLink; ppLink = &(*ppLink)->m_pHashNext)
@@ -271,6 +274,7 @@ TSBool bCPropertyObjectTypeBase::RegisterPropertyTemplate(bCPropertyTypeBase con
         return TSFalse;
     CheckPropertyName(*a_pTemplate);
     m_arrPropertyTypes.Add(a_pTemplate);
+    ++ms_u32TemplateGeneration;
     return TSTrue;
 }
 
@@ -282,6 +286,7 @@ TSBool bCPropertyObjectTypeBase::UnregisterPropertyTemplate(bCPropertyTypeBase c
         if (m_arrPropertyTypes[i] == a_pTemplate)
         {
             m_arrPropertyTypes.RemoveAt(i);
+            ++ms_u32TemplateGeneration;
             return TSTrue;
         }
     return TSFalse;

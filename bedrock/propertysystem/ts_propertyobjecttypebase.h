@@ -188,9 +188,13 @@ public:
     // The first own template of that property name (case-sensitive); bases
     // are not searched.
     bCPropertyTypeBase const * FindPropertyTemplate(bCString const & a_strName) const;
-    bCConstIterator            BeginIterator() const { return m_arrPropertyTypes.Begin(); }
-    bCConstIterator            EndIterator() const { return m_arrPropertyTypes.End(); }
-    void                       InitTypeMap() {}
+    // Moves on whenever a record registers or leaves, or a class's template
+    // list changes: what is worked out from the templates of a class (the
+    // stream's plan of each class) stays valid while it does not move.
+    static TSU32    GetTemplateGeneration() { return ms_u32TemplateGeneration; }
+    bCConstIterator BeginIterator() const { return m_arrPropertyTypes.Begin(); }
+    bCConstIterator EndIterator() const { return m_arrPropertyTypes.End(); }
+    void            InitTypeMap() {}
 
 public:
     // --- registration faults (ts_propertyobjecttypebase.cpp) ---------------
@@ -246,6 +250,7 @@ private:
     static bCPropertyObjectTypeBase * ms_pList;
     static bCPropertyObjectTypeBase * ms_pMap[ms_iBucketCount];
     static bCPropertyObjectTypeBase * ms_pRegistering;
+    static TSU32                      ms_u32TemplateGeneration;
 };
 
 // --- the implement macros ------------------------------------------------------------------

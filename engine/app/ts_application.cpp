@@ -886,6 +886,9 @@ void eCApplication::Destroy()
     // The layers were read at start-up; a start after this one reads them
     // again.
     eCConfigAdmin::GetInstance().DropLayers();
+    // So is the timer: its frame counter, frame times and the limits read
+    // from the configuration.
+    eCTimer::GetInstance().Restart();
     ms_bInitialised = TSFalse;
 }
 

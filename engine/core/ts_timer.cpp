@@ -30,14 +30,38 @@ eCTimer & eCTimer::GetInstance()
 }
 
 eCTimer::eCTimer()
-    : m_u32TimeStamp(0), m_fTotalTime(0.0f), m_u32GameTime(0), m_fLastFrameTime(0.0f), m_fLastFrameTimeInSeconds(0.0f),
-      m_fOOFrameTime(0.0f), m_fOOFrameTimeInSeconds(0.0f), m_fFPS(0.0f), m_fFrameTime(0.0f),
-      m_fFrameTimeInSeconds(0.0f), m_fTimeScaling(1.0f), m_fAverageFPS(30.0f), m_fSingleStepFrameTime(-1.0f),
-      m_fFixedFrameTime(-1.0f), m_fMinFrameTime(-1.0f), m_fMaxFrameTime(-1.0f), m_fSmoothedFrameTime(0.0f),
-      m_u32MasterFrameCounter(0), m_u32FrameOfLastUpdate(0xFFFFFFFFu), m_bSingleStepPending(TSFalse), m_bSmooth(TSTrue),
-      m_pfnClock(&DefaultClock), m_pClockContext(nullptr), m_pfnSleep(&DefaultSleep), m_pSleepContext(nullptr)
 {
-    m_u32TimeStamp = Now();
+    Restart();
+}
+
+void eCTimer::Restart()
+{
+    m_u32TimeStamp            = 0;
+    m_fTotalTime              = 0.0f;
+    m_u32GameTime             = 0;
+    m_fLastFrameTime          = 0.0f;
+    m_fLastFrameTimeInSeconds = 0.0f;
+    m_fOOFrameTime            = 0.0f;
+    m_fOOFrameTimeInSeconds   = 0.0f;
+    m_fFPS                    = 0.0f;
+    m_fFrameTime              = 0.0f;
+    m_fFrameTimeInSeconds     = 0.0f;
+    m_fTimeScaling            = 1.0f;
+    m_fAverageFPS             = 30.0f;
+    m_fSingleStepFrameTime    = -1.0f;
+    m_fFixedFrameTime         = -1.0f;
+    m_fMinFrameTime           = -1.0f;
+    m_fMaxFrameTime           = -1.0f;
+    m_fSmoothedFrameTime      = 0.0f;
+    m_u32MasterFrameCounter   = 0;
+    m_u32FrameOfLastUpdate    = 0xFFFFFFFFu;
+    m_bSingleStepPending      = TSFalse;
+    m_bSmooth                 = TSTrue;
+    m_pfnClock                = &DefaultClock;
+    m_pClockContext           = nullptr;
+    m_pfnSleep                = &DefaultSleep;
+    m_pSleepContext           = nullptr;
+    m_u32TimeStamp            = Now();
 }
 
 eCTimer::~eCTimer() = default;

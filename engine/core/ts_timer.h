@@ -41,7 +41,9 @@ public:
     static constexpr TSU32 ms_u32MaxSleep = 1000;
 
 public:
-    // Made on first use and kept to the end of the process.
+    // Made on first use and kept to the end of the process; the application
+    // restarts it when it shuts down, so a start after that begins as the
+    // first did.
     static eCTimer & GetInstance();
 
     // A timer on the default clock, its time stamp taken now.
@@ -51,6 +53,9 @@ public:
     eCTimer & operator=(eCTimer const &) = delete;
 
 public:
+    // Everything as in a new timer: the default clock and sleep, no frame run,
+    // the counters at 0 and the time stamp taken now.
+    void Restart();
     // Null puts the default back. Setting a clock takes the time stamp from
     // it anew, so the next update measures from now.
     void SetClock(eFClock a_pfnClock, void * a_pContext);

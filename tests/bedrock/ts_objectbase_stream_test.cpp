@@ -227,6 +227,51 @@ TEST(ObjectBaseStream, RecordBytesFieldByField)
     EXPECT_EQ(Contents(Stream), Expected.Vector());
 }
 
+// What is written follows the class's templates as they are at each write:
+// a template that leaves between two writes of the class is no longer
+// written, and one that comes back is written again in its place.
+TEST(ObjectBaseStream, WritesFollowATemplateListThatChangedBetweenThem)
+{
+    ObjectPtr pObject(gCStreamThing::CreateObject());
+    auto *    pThing     = AsThing(pObject);
+    pThing->m_iCount     = 5;
+    pThing->m_strName    = "ab";
+    pThing->m_iBaseValue = -2;
+    auto const Written   = [&]
+    {
+        bCMemoryStream Stream;
+        pThing->Write(Stream);
+        return Contents(Stream);
+    };
+    Bytes Full = ThingData(201, 5, "ab", -2);
+    Bytes FullBody;
+    FullBody.U16(201).U32(Full.Size()).Raw(Full.Stream());
+    ASSERT_EQ(Written(), FullBody.Vector());
+
+    bCPropertyObjectTypeBase &              Type = gCStreamThing::GetThisType();
+    std::vector<bCPropertyTypeBase const *> arrOwn;
+    for (TSI32 i = 0; i < Type.GetPropertyTypeCount(); ++i)
+        arrOwn.push_back(&Type.GetPropertyType(i));
+    bCPropertyTypeBase const * pName = Type.FindPropertyTemplate(bCString("Name"));
+    ASSERT_NE(pName, nullptr);
+    ASSERT_TRUE(Type.UnregisterPropertyTemplate(pName));
+    Bytes Short;
+    Short.U16(201).U32(2);
+    Short.Entry("Count", "long", 4).I32(5);
+    Short.Entry("BaseValue", "long", 4).I32(-2);
+    Short.U16(1);
+    Bytes ShortBody;
+    ShortBody.U16(201).U32(Short.Size()).Raw(Short.Stream());
+    EXPECT_EQ(Written(), ShortBody.Vector());
+
+    // Back in its place, for this test and the others of the process.
+    for (bCPropertyTypeBase const * pOwn : arrOwn)
+        Type.UnregisterPropertyTemplate(pOwn);
+    for (bCPropertyTypeBase const * pOwn : arrOwn)
+        Type.RegisterPropertyTemplate(pOwn);
+    EXPECT_EQ(Written(), FullBody.Vector());
+}
+
 TEST(ObjectBaseStream, RoundTripThroughARecord)
 {
     ObjectPtr pObject(gCStreamThing::CreateObject());

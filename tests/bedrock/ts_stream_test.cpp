@@ -280,6 +280,36 @@ TEST(Stream, TruncatedStringHoldsWhatArrived)
     }
 }
 
+// ReadStringRef of a stream without a string table is Read into the buffer:
+// the same string, bytes and fail flag, and a stream's own string form (an
+// override of Read) is the one taken.
+TEST(Stream, ReadStringRefIsReadIntoTheBufferUnlessTheStreamKeepsItsStrings)
+{
+    bCMemoryStream Stream;
+    Load(Stream, {3, 0, 'a', 'b', 'c', 4, 0, 'x', 'y'});
+    bCString         strBuffer("previous");
+    bCString const & rFirst = Stream.ReadStringRef(strBuffer);
+    EXPECT_EQ(&rFirst, &strBuffer);
+    EXPECT_STREQ(strBuffer.GetText(), "abc");
+    EXPECT_FALSE(Stream.IsFailed());
+    EXPECT_STREQ(Stream.ReadStringRef(strBuffer).GetText(), "xy") << "what arrived";
+    EXPECT_TRUE(Stream.IsFailed());
+    EXPECT_EQ(Stream.GetPosition(), 9);
+
+    class COwnForm : public NullStream
+    {
+    public:
+        TSU32 Read(bCString & a_strValue) override
+        {
+            a_strValue = "own form";
+            return 1;
+        }
+        using bCIStream::Read;
+    };
+    COwnForm Own;
+    EXPECT_STREQ(Own.ReadStringRef(strBuffer).GetText(), "own form");
+}
+
 TEST(Stream, ReadLineSplitsAtLineFeedsAndDropsCarriageReturns)
 {
     bCMemoryStream Stream;

@@ -281,3 +281,34 @@ TEST_F(ApplicationFrame, EachFrameEndsWithTheProfilersStep)
     Frames(3);
     EXPECT_EQ(bCProfileManager::GetFrameCount(), iFrames + 3);
 }
+
+// A game back at its menu starts again in the same process: the shut-down
+// leaves the process's timer as new, with no frame count, frame times or
+// limits of the configuration left from the first start, and on the real
+// clock (a clock the first start set may be gone with it).
+TEST_F(ApplicationFrame, AShutDownRestartsTheTimerForTheNextStart)
+{
+    Start();
+    eCTimer & Timer = eCTimer::GetInstance();
+    EXPECT_EQ(Timer.GetMaxFrameTime(), 100.0f) << "the configured minimum frame rate 10";
+    Frames(3, 40);
+    ASSERT_GT(Timer.GetMasterFrameCounter(), 0u);
+    ASSERT_GT(Timer.GetLastFrameTime(), 0.0f);
+    ASSERT_GT(Timer.GetGameTime(), 0u);
+    m_App.Destroy();
+
+    EXPECT_EQ(Timer.GetMasterFrameCounter(), 0u);
+    EXPECT_EQ(Timer.GetLastFrameTime(), 0.0f);
+    EXPECT_EQ(Timer.GetFrameTime(), 0.0f);
+    EXPECT_EQ(Timer.GetGameTime(), 0u);
+    EXPECT_EQ(Timer.GetMaxFrameTime(), -1.0f);
+    s_u32Now += 1000000;
+    Timer.Update(TSFalse);
+    EXPECT_NE(Timer.GetTotalTime(), s_u32Now) << "the test's clock is no longer asked";
+
+    // The next start reads the configuration again.
+    Timer.SetClock(&TestClock, nullptr);
+    Start();
+    EXPECT_EQ(Timer.GetMaxFrameTime(), 100.0f);
+    EXPECT_EQ(Timer.GetMasterFrameCounter(), 0u);
+}

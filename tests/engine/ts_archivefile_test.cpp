@@ -298,6 +298,51 @@ TEST(ArchiveFile, AnIndexBeyondTheTableReadsEmptyAndFailsTheStream)
     EXPECT_TRUE(Capture.Reported("a string index lies beyond the string table"));
 }
 
+// A reader that only looks at a string gets the table's own string (no copy,
+// the buffer untouched); a bad or short index reads as an empty buffer and
+// fails the stream as Read does; without a table the buffer is filled.
+TEST(ArchiveFile, ReadStringRefGivesTheTablesStringAndFailsAsReadDoes)
+{
+    Bytes           arrFile = MakeArchive({1, 0, 0, 0, 9, 0, 1}, {"first", "second"});
+    CFXMemoryStream Stream(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+    FaultCapture    Capture;
+    eCArchiveFile   File;
+    ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_Read));
+    ASSERT_NE(File.GetStringTable(), nullptr);
+    bCString         strBuffer("untouched");
+    bCString const & rSecond = File.ReadStringRef(strBuffer);
+    EXPECT_EQ(&rSecond, &(*File.GetStringTable())[1]);
+    EXPECT_STREQ(strBuffer.GetText(), "untouched");
+    EXPECT_STREQ(File.ReadStringRef(strBuffer).GetText(), "first");
+    EXPECT_FALSE(File.IsFailed());
+    EXPECT_EQ(File.GetPosition(), 14 + 4);
+
+    bCString const & rBad = File.ReadStringRef(strBuffer);
+    EXPECT_EQ(&rBad, &strBuffer);
+    EXPECT_TRUE(strBuffer.IsEmpty());
+    EXPECT_TRUE(File.IsFailed());
+    EXPECT_TRUE(Capture.Reported("a string index lies beyond the string table"));
+    EXPECT_EQ(File.GetPosition(), 14 + 6) << "the index's two bytes are consumed";
+
+    // One byte is left in the body: a short index.
+    File.ClearFailed();
+    strBuffer = "stale";
+    EXPECT_EQ(&File.ReadStringRef(strBuffer), &strBuffer);
+    EXPECT_TRUE(strBuffer.IsEmpty());
+    EXPECT_TRUE(File.IsFailed());
+
+    // Legacy mode: the string form itself, read into the buffer.
+    Bytes arrPlain;
+    PutString(arrPlain, "plain");
+    CFXMemoryStream PlainStream(arrPlain.data(), static_cast<TSU32>(arrPlain.size()));
+    eCArchiveFile   Plain;
+    ASSERT_TRUE(Plain.OpenFromStream(PlainStream, bEArchiveFileAccessMode_Read));
+    ASSERT_TRUE(Plain.IsInLegacyMode());
+    EXPECT_EQ(&Plain.ReadStringRef(strBuffer), &strBuffer);
+    EXPECT_STREQ(strBuffer.GetText(), "plain");
+    EXPECT_FALSE(Plain.IsFailed());
+}
+
 // A damaged archive fails its open with a fault naming the file, with the
 // dialog library beside the program and without it, and the program goes
 // on.

@@ -20,6 +20,7 @@
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
+#include "engine/core/ts_timer.h"
 #include "fmod/ts_fmodtesthelp.h"
 #include "ts_enginetesting.h"
 
@@ -41,6 +42,8 @@ protected:
         eCTestApplication::SetInitialised(TSFalse);
         m_Components.Destroy();
         eCConfigAdmin::GetInstance().DropLayers();
+        // Tests drive the process's timer on their own clock.
+        eCTimer::GetInstance().Restart();
         FMODTest_Reset();
     }
 

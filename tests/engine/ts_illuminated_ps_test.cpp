@@ -95,8 +95,7 @@ namespace
         void TearDown() override
         {
             m_pWorld->ReleaseReference();
-            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
-            eCTimer::GetInstance().SetSleep(nullptr, nullptr);
+            eCTimer::GetInstance().Restart();
             PortalTest::TearDown();
         }
 

@@ -70,16 +70,14 @@ namespace
         void SetUp() override
         {
             PhysXTest_Reset();
-            // The timer is the process's: an earlier test's application may
-            // have left a longest frame time.
-            eCTimer::GetInstance().SetMinFPS(0);
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
             SetDisabled(false);
         }
         void TearDown() override
         {
             m_Scene.Shutdown();
-            eCTimer::GetInstance().SetMinFPS(0);
+            // A test may set the process's timer a longest frame.
+            eCTimer::GetInstance().Restart();
             eCConfigAdmin::GetInstance().DropLayers();
             PhysXTest_Reset();
         }

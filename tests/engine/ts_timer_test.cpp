@@ -231,6 +231,46 @@ TEST_F(TimerTest, WhileTheGameRunsTheTimerAdvancesOncePerProcessedFrame)
     EXPECT_EQ(m_Timer.GetGameTime(), 50u);
 }
 
+TEST_F(TimerTest, RestartPutsBackEverythingANewTimerHasAndTheDefaultClockAndSleep)
+{
+    m_Timer.SetTimeScaling(0.5f);
+    m_Timer.SetMinFPS(10.0f);
+    m_Timer.SetMaxFPS(50.0f);
+    m_Timer.SetAverageFPS(60.0f);
+    m_Timer.SetTimerIsSmooth(TSFalse);
+    m_Timer.IncreaseMasterFrameCounter();
+    Frame(40);
+    Frame(40);
+    m_Timer.SetFixedFrameTimeSingleStep(33.0f);
+    m_Timer.SetFixedFPS(25.0f);
+    ASSERT_GT(m_Timer.GetLastFrameTime(), 0.0f);
+
+    m_Timer.Restart();
+    eCTimer const Fresh;
+    EXPECT_EQ(m_Timer.GetTimeScaling(), Fresh.GetTimeScaling());
+    EXPECT_EQ(m_Timer.GetAverageFPS(), Fresh.GetAverageFPS());
+    EXPECT_EQ(m_Timer.GetFixedFrameTime(), -1.0f);
+    EXPECT_EQ(m_Timer.GetMaxFrameTime(), -1.0f);
+    EXPECT_EQ(m_Timer.GetMaxFPS(), 1024.0f);
+    EXPECT_EQ(m_Timer.GetFrameTime(), 0.0f);
+    EXPECT_EQ(m_Timer.GetLastFrameTime(), 0.0f);
+    EXPECT_EQ(m_Timer.GetFPS(), 0.0f);
+    EXPECT_EQ(m_Timer.GetGameTime(), 0u);
+    EXPECT_EQ(m_Timer.GetTotalTimeFloat(), 0.0f);
+    EXPECT_EQ(m_Timer.GetMasterFrameCounter(), 0u);
+    EXPECT_FALSE(m_Timer.IsSingleStepPending());
+
+    // The stamp comes from the default clock, and so do the next frames: the
+    // test's clock and sleep are no longer asked.
+    TSU32 const u32Before = bCTimer::GetTimeStamp();
+    EXPECT_LE(m_Timer.GetTotalTime() - u32Before + 1000u, 2000u) << "within a second of the real clock";
+    m_Time.m_u32Now += 500000;
+    m_Timer.SetFixedFPS(1000.0f); // 1 ms: the default sleep, if any, is short
+    m_Timer.Update(TSFalse);
+    EXPECT_LT(m_Timer.GetTotalTime() - u32Before, 1000u);
+    EXPECT_TRUE(m_Time.m_arrSleeps.empty());
+}
+
 TEST(Timer, TheDefaultClockAndSleepHoldAFixedFrameInRealTime)
 {
     eCTimer Timer;

@@ -286,13 +286,9 @@ TEST_F(WrapperTest, WorldMatricesAreReadAndWrittenOnlyWhole)
 
 TEST_F(WrapperTest, RepositioningWithoutAFrameTimeIsZeroAndDegenerateBoundsAreAZeroBox)
 {
-    // The engine timer is the process's: the case without a frame time is
-    // only there while no earlier test of the process has run a frame.
-    if (eCTimer::GetInstance().GetLastFrameTimeInSeconds() <= 0.0f)
-    {
-        m_Wrapper.UpdateRepositioning(TSTrue);
-        EXPECT_EQ(m_Wrapper.GetRepositioningVector(), bCVector(0.0f, 0.0f, 0.0f)) << "no frame time yet: no division";
-    }
+    ASSERT_EQ(eCTimer::GetInstance().GetLastFrameTimeInSeconds(), 0.0f) << "the process's timer has run no frame";
+    m_Wrapper.UpdateRepositioning(TSTrue);
+    EXPECT_EQ(m_Wrapper.GetRepositioningVector(), bCVector(0.0f, 0.0f, 0.0f)) << "no frame time yet: no division";
     // A one-node actor's bounds are a single point.
     WriteActor("dot", *Chain(1));
     eCWrapper_emfx3ActorInstance Dot;

@@ -543,33 +543,49 @@ TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
     return a_u32Count;
 }
 
-TSU32 eCArchiveFile::Read(bCString & a_strValue)
+bCString const * eCArchiveFile::ReadTableString(TSU32 & a_u32Read)
 {
-    if (!m_pStringTable)
-        return bCIOStream::Read(a_strValue);
     TSU16 u16Index = 0;
-    TSU32 u32Read  = Read(&u16Index, 2);
-    if (u32Read < 2)
+    a_u32Read      = Read(&u16Index, 2);
+    if (a_u32Read < 2)
     {
         SetFailed();
-        a_strValue.Clear();
-        return u32Read;
+        return nullptr;
     }
     if (u16Index < m_pStringTable->GetCount())
-    {
-        a_strValue = (*m_pStringTable)[u16Index];
-        return u32Read;
-    }
+        return &(*m_pStringTable)[u16Index];
     // A stale value would pass for data: the string is emptied and the
     // stream failed, so the reader above sees the damage.
-    a_strValue.Clear();
     SetFailed();
     if (!m_bBadIndexReported)
     {
         m_bBadIndexReported = TSTrue;
         ReportFault("eCArchiveFile::Read", "a string index lies beyond the string table", __LINE__);
     }
+    return nullptr;
+}
+
+TSU32 eCArchiveFile::Read(bCString & a_strValue)
+{
+    if (!m_pStringTable)
+        return bCIOStream::Read(a_strValue);
+    TSU32 u32Read = 0;
+    if (bCString const * pString = ReadTableString(u32Read))
+        a_strValue = *pString;
+    else
+        a_strValue.Clear();
     return u32Read;
+}
+
+bCString const & eCArchiveFile::ReadStringRef(bCString & a_strBuffer)
+{
+    if (!m_pStringTable)
+        return bCIOStream::ReadStringRef(a_strBuffer);
+    TSU32 u32Read = 0;
+    if (bCString const * pString = ReadTableString(u32Read))
+        return *pString;
+    a_strBuffer.Clear();
+    return a_strBuffer;
 }
 
 TSU32 eCArchiveFile::Write(bCString const & a_strValue)

@@ -112,11 +112,13 @@ public:
     // --- the stream -------------------------------------------------------------------
 
     TSU32 Read(bCString & a_strValue) override;
-    TSU32 Read(void * a_pDestination, TSU32 a_u32Count) override;
-    TSU32 Write(bCString const & a_strValue) override;
-    TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override;
-    TSI64 GetRemainingSize() const override;
-    TSI64 GetPosition() const override;
+    // In table mode the table's string, not a copy.
+    bCString const & ReadStringRef(bCString & a_strBuffer) override;
+    TSU32            Read(void * a_pDestination, TSU32 a_u32Count) override;
+    TSU32            Write(bCString const & a_strValue) override;
+    TSU32            Write(void const * a_pSource, TSU32 a_u32Count) override;
+    TSI64            GetRemainingSize() const override;
+    TSI64            GetPosition() const override;
     // Modes 0 from the start, 1 from the current position, 2 from the end;
     // any other mode gives false.
     TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override;
@@ -195,7 +197,11 @@ private:
     TSBool FinishOpen(TSU32 a_u32Access, TSBool a_bPostOpen);
     TSBool ReadHeader();
     TSBool WriteTrailer();
-    void   FreeTables();
+    // In table mode: reads a string's index and gives the table's string;
+    // null, with the stream failed, when the index is short or lies beyond
+    // the table.
+    bCString const * ReadTableString(TSU32 & a_u32Read);
+    void             FreeTables();
     // A damaged archive met while opening, and any other refusal.
     void     ReportBroken(char const * a_pcWhat, TSI32 a_iLine);
     void     ReportFault(char const * a_pcFunction, char const * a_pcWhat, TSI32 a_iLine);

@@ -45,16 +45,6 @@ class ENGINE_EXPORT eCWrapper_emfx3ActorInstance : public bCObjectBase
     TS_DECLARE_PROPERTYOBJECT(eCWrapper_emfx3ActorInstance, bCObjectBase)
 
 public:
-    // Allocation with the allocation information through the base library's
-    // TS_new: running out of memory is the fatal "Critical memory error", so
-    // no constructor ever runs on a null block.
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     eCWrapper_emfx3ActorInstance();
     eCWrapper_emfx3ActorInstance(eCWrapper_emfx3ActorInstance const & a_Source);
     eCWrapper_emfx3ActorInstance & operator=(eCWrapper_emfx3ActorInstance const & a_Source);

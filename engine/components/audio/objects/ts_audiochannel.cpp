@@ -19,18 +19,6 @@ namespace
     constexpr FMOD_MODE g_u32LoopBits      = 0x7;
 } // namespace
 
-void * eCAudioChannel::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                                    char const * a_pcFile, TSI32 a_iLine) noexcept
-{
-    return TS_new(a_Size <= UINT32_MAX ? static_cast<TSU32>(a_Size) : UINT32_MAX, a_pcTypeName, a_pcObjectName,
-                  a_pcFile, a_iLine);
-}
-
-void eCAudioChannel::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
-{
-    bCObjectBase::operator delete(a_pBlock);
-}
-
 eCAudioChannel::eCAudioChannel() : m_pHandle(nullptr), m_pEventSink(nullptr) {}
 
 eCAudioChannel::eCAudioChannel(eCAudioChannel const & a_Source)

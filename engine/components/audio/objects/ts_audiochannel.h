@@ -50,13 +50,6 @@ class ENGINE_EXPORT eCAudioChannel : public bCObjectRefBase
     friend class eCAudioSound;
 
 public:
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     eCAudioChannel();
     eCAudioChannel(eCAudioChannel const & a_Source);
     eCAudioChannel & operator=(eCAudioChannel const & a_Source);

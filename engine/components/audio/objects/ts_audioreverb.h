@@ -15,13 +15,6 @@
 class ENGINE_EXPORT eCAudioReverb : public bCObjectRefBase
 {
 public:
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     eCAudioReverb();
     eCAudioReverb(eCAudioReverb const & a_Source);
     eCAudioReverb & operator=(eCAudioReverb const & a_Source);

@@ -48,13 +48,6 @@ public:
     static constexpr TSU8  ms_u8DefaultPriority = 128;
 
 public:
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     eCAudioSound();
     eCAudioSound(eCAudioSound const & a_Source);
     eCAudioSound & operator=(eCAudioSound const & a_Source);

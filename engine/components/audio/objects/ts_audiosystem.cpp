@@ -56,18 +56,6 @@ char const * eCAudioSystem::GetOutputTypeName(TSI32 a_iType)
     return a_iType >= 0 && a_iType < ms_iOutputTypeCount ? g_arrOutputTypes[a_iType] : "";
 }
 
-void * eCAudioSystem::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                                   char const * a_pcFile, TSI32 a_iLine) noexcept
-{
-    return TS_new(a_Size <= UINT32_MAX ? static_cast<TSU32>(a_Size) : UINT32_MAX, a_pcTypeName, a_pcObjectName,
-                  a_pcFile, a_iLine);
-}
-
-void eCAudioSystem::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
-{
-    bCObjectBase::operator delete(a_pBlock);
-}
-
 eCAudioSystem::eCAudioSystem() : m_pHandle(nullptr), m_u32InitFlags(0) {}
 
 eCAudioSystem::eCAudioSystem(eCAudioSystem const & a_Source)

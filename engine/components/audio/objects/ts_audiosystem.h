@@ -54,15 +54,6 @@ public:
     static char const *    GetOutputTypeName(TSI32 a_iType); // "" outside the table
 
 public:
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    // Allocation with source information through the memory admin; a failed
-    // allocation is the fatal "Critical memory error".
-    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     eCAudioSystem();
     // Shallow: the handle and the flags (nothing is transferred).
     eCAudioSystem(eCAudioSystem const & a_Source);

@@ -65,20 +65,6 @@ namespace
 // Construction and life
 // ---------------------------------------------------------------------------
 
-void * eCEntity::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                              char const * a_pcFile, TSI32 a_iLine) noexcept
-{
-    // An object too large for the admin asks for the most it can give, so
-    // it ends in the same fatal report as any other exhausted allocation.
-    return TS_new(a_Size <= UINT32_MAX ? static_cast<TSU32>(a_Size) : UINT32_MAX, a_pcTypeName, a_pcObjectName,
-                  a_pcFile, a_iLine);
-}
-
-void eCEntity::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
-{
-    bCObjectBase::operator delete(a_pBlock);
-}
-
 eCEntity::eCEntity() : m_pIndexMap(nullptr)
 {
     m_DataChangedTimeStamp.Update();

@@ -201,8 +201,9 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         a_Stream.Read(u16SetVersion);
         a_Stream.Read(u16AccessorVersion);
         a_Stream.Read(bPresent);
-        bCString       strClassName;
-        bCObjectBase * pObject = nullptr;
+        bCString         strClassName;
+        bCString const * pClassName = &strClassName; // or the stream's own copy
+        bCObjectBase *   pObject    = nullptr;
         if (bPresent && !a_Stream.IsFailed())
         {
             // The object record, read here so that the class name is known
@@ -212,10 +213,10 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
             a_Stream.Read(u16RecordVersion);
             a_Stream.Read(bRecordPresent);
             if (bRecordPresent)
-                a_Stream.Read(strClassName);
+                pClassName = &a_Stream.ReadStringRef(strClassName);
             if (bRecordPresent && !a_Stream.IsFailed())
             {
-                if (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(strClassName.GetText()))
+                if (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(pClassName->GetText()))
                     pObject = pType->ReadNewObject(a_Stream);
                 else
                     bCPropertyObjectTypeBase::ReadSkipObject(a_Stream);
@@ -229,7 +230,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
             bCObjectBase::DiscardObject(pObject);
             std::snprintf(acText, sizeof(acText),
                           "eCEntity::OnRead - the entity record ends inside propertyset '%.200s' (record %d of %d)",
-                          strClassName.GetText(), static_cast<int>(i + 1), static_cast<int>(iCount));
+                          pClassName->GetText(), static_cast<int>(i + 1), static_cast<int>(iCount));
             return Fail(a_Stream, acText, __LINE__);
         }
         if (u32Marker != ms_u32EndMarker)
@@ -239,7 +240,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
                 acText, sizeof(acText),
                 "eCEntity::OnRead - illegal block detected. Can\xB4t read propertyset '%.200s' of entity. End "
                 "block isn't correct !",
-                strClassName.GetText());
+                pClassName->GetText());
             return Fail(a_Stream, acText, __LINE__);
         }
         if (!pObject)

@@ -178,16 +178,6 @@ public:
     };
 
 public:
-    // Allocation with the allocation information through the base library's
-    // TS_new: running out of memory is the fatal "Critical memory error" and
-    // ends the process, so no constructor ever runs on a null block.
-    using bCObjectBase::operator new;
-    using bCObjectBase::operator delete;
-    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
-                               char const * a_pcFile, TSI32 a_iLine) noexcept;
-    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
-
-public:
     // No entity, rendering enabled, not decaying.
     eCEntityPropertySet();
     // The same, then the properties through CopyFrom.
