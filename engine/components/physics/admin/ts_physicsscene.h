@@ -1,23 +1,17 @@
 #ifndef TS_PHYSICSSCENE_H_INCLUDED
 #define TS_PHYSICSSCENE_H_INCLUDED
 
-// eCPhysicsScene: the engine component that owns the physics of the process;
-// and eCContactIterator, the description of one contact that touch,
-// intersect and damage messages carry.
+// eCPhysicsScene: the engine component that owns the physics of the process.
 //
 // The scene is made at start-up (level 20) and owns the physics SDK and its
 // one scene; everything that needs them checks for null (they are absent
 // when physics is disabled or could not start). Stepping, actors and queries
 // come later: the queries hit nothing yet, and the operations that entities
 // call are virtual so that tests can stand in for them.
-//
-// A contact iterator is either empty or descriptive: a collision type (the
-// property-set type of the component that caused the contact), a position
-// and at most one shape, which GoNextShape visits once until the iterator
-// is reset.
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/core/ts_enginecomponentbase.h"
 
@@ -29,33 +23,6 @@ class eCPhysicQueryReport;
 class NxPhysicsSDK;
 class NxScene;
 template <typename T> class bTValArray;
-
-class ENGINE_EXPORT eCContactIterator
-{
-public:
-    // Type 0, not valid.
-    eCContactIterator();
-    explicit eCContactIterator(eEPropertySetType a_enuType);
-    eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition);
-    eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition, eCCollisionShape * a_pShape);
-
-public:
-    TSBool            IsValid() const { return m_bValid; }
-    eEPropertySetType GetCollisionType() const { return m_enuType; }
-    bCVector const &  GetCollisionPosition() const { return m_vecPosition; }
-    // Type 14 with a shape: true the first time after a reset.
-    TSBool GoNextShape();
-    // Rewinds to before the first shape.
-    void               ResetIterator();
-    eCCollisionShape * GetShape() const { return m_pShape; }
-
-private:
-    eEPropertySetType  m_enuType;
-    bCVector           m_vecPosition;
-    eCCollisionShape * m_pShape;
-    TSBool             m_bValid;
-    TSBool             m_bShapeVisited;
-};
 
 class ENGINE_EXPORT eCPhysicsScene : public eCEngineComponentBase
 {
