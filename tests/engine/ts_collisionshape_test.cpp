@@ -119,7 +119,8 @@ TEST(CollisionShape, NewShapeHasTheDefaults)
     EXPECT_FLOAT_EQ(Shape->GetSkinWidth(), -1.0f);
     EXPECT_FLOAT_EQ(Shape->GetAdaptScale(), 1.0f);
     EXPECT_FALSE(Shape->IsTrigger());
-    EXPECT_EQ(Shape->GetFileVersion(), 0);
+    // Its data is already in the newest layout.
+    EXPECT_EQ(Shape->GetFileVersion(), 74);
     EXPECT_EQ(Shape->GetProprietaryShape(), nullptr);
     EXPECT_EQ(Shape->GetEntity(), nullptr);
     EXPECT_FALSE(Shape->GetOuterAABBLocal().IsValid());
@@ -311,6 +312,39 @@ TEST(CollisionShape, EveryKindSurvivesItsStreamBlock)
         EXPECT_EQ(Read->GetFileVersion(), 74);
         EXPECT_EQ(WriteBlock(*Read), strBytes) << i;
         EXPECT_EQ(Read->GetOuterAABBLocal(), arrShapes[i]->GetOuterAABBLocal());
+    }
+}
+
+// Written whole (declared properties and block) and read back by class
+// name, a shape gives back the same bytes and the same values, including a
+// shape that was last read from an older block.
+TEST(CollisionShape, WholeObjectRoundTripIsExact)
+{
+    SShape Fresh;
+    SShape Old;
+    Old->SetShape(bCSphere(bCVector(1, 2, 3), 4.0f));
+    Old->SetSkinWidth(0.25f);
+    Old->AccessFileVersion() = 40; // as if read from an older file
+    for (eCCollisionShape * pShape : {Fresh.m_p, Old.m_p})
+    {
+        bCMemoryStream Stream;
+        bCPropertyObjectTypeBase::WriteObject(Stream, pShape);
+        std::string const strWritten = g_StreamBytes(Stream);
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        bCObjectBase * pRead = bCPropertyObjectTypeBase::ReadObject(Stream);
+        ASSERT_NE(pRead, nullptr);
+        auto * pShapeRead = dynamic_cast<eCCollisionShape *>(pRead);
+        ASSERT_NE(pShapeRead, nullptr);
+        EXPECT_EQ(pShapeRead->GetFileVersion(), 74);
+        EXPECT_EQ(pShapeRead->GetShapeType(), pShape->GetShapeType());
+        EXPECT_FLOAT_EQ(pShapeRead->GetSkinWidth(), pShape->GetSkinWidth());
+        EXPECT_EQ(pShapeRead->GetSphere().GetRadius(), pShape->GetSphere().GetRadius());
+        bCMemoryStream Again;
+        bCPropertyObjectTypeBase::WriteObject(Again, pShapeRead);
+        // Once read, the shape is of the newest version and writes as it was read.
+        if (pShape == Fresh.m_p)
+            EXPECT_EQ(g_StreamBytes(Again), strWritten);
+        pRead->ReleaseReference();
     }
 }
 

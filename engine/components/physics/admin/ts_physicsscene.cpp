@@ -537,3 +537,16 @@ TSBool eCPhysicsScene::TraceRayFirstHit(bCVector const &, bCVector const &, eCGe
 {
     return TSFalse;
 }
+
+TSBool eCPhysicsScene::TraceRayNearestHit(bCVector const &, bCVector const &, eCGeometryEntity const *, TSU32,
+                                          eCGeometryEntity const *, eEPropertySetType, eEShapeGroup)
+{
+    if (m_pQueryReport)
+        m_pQueryReport->Reset();
+    return TSFalse;
+}
+
+TSU32 eCPhysicsScene::GetCollisionGroupsNotifyFlags(eECollisionGroup, eECollisionGroup) const
+{
+    return 0;
+}

@@ -22,6 +22,7 @@ class eCPhysicObject;
 class eCPhysicQueryReport;
 class NxPhysicsSDK;
 class NxScene;
+enum eECollisionGroup : TSI32;
 template <typename T> class bTValArray;
 
 class ENGINE_EXPORT eCPhysicsScene : public eCEngineComponentBase
@@ -122,6 +123,15 @@ public:
                                     eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
                                     eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
                                     eEShapeGroup a_enuGroup);
+    // The nearest hit of the ray, left in the query report; the same
+    // arguments. Nothing is hit here.
+    virtual TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
+                                      eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
+                                      eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
+                                      eEShapeGroup a_enuGroup);
+    // The notification flags of a pair of collision groups (0x04: the end of
+    // a touch is reported); 0 here, as without an SDK.
+    virtual TSU32 GetCollisionGroupsNotifyFlags(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
 
 protected:
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or

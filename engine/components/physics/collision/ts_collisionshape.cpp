@@ -15,22 +15,10 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "platform/physx/ts_physx.h"
-
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionShape_PS, eCEntityPropertySet)
-{
-    bTPropertyContainer<eEPhysicRangeType>::SetDefault(eEPhysicRangeType_ProcessingRange);
-    TS_PROPERTY_MEMBER(eCCollisionShape_PS, m_enuRange, "Range", "Props",
-                       "determins if this shape exists always, in the processingrange (default), or in the "
-                       "visibility range",
-                       bEPropertyType_Default, 0)
-        .AddEnumValue("eEPhysicRangeType_World", eEPhysicRangeType_World)
-        .AddEnumValue("eEPhysicRangeType_ProcessingRange", eEPhysicRangeType_ProcessingRange)
-        .AddEnumValue("eEPhysicRangeType_VisibilityRange", eEPhysicRangeType_VisibilityRange);
-    TS_PROPERTY_MEMBER(eCCollisionShape_PS, m_bDisableCollision, "DisableCollision");
-}
 
 namespace
 {
@@ -59,36 +47,11 @@ namespace
 
 namespace
 {
-    struct SMaterial
-    {
-        char const * m_pcName;
-        char const * m_pcEffect;
-    };
-    SMaterial const s_arrMaterials[] = {
-        {"eEShapeMaterial_None", "earth"},
-        {"eEShapeMaterial_Wood", "wood"},
-        {"eEShapeMaterial_Metal", "metal"},
-        {"eEShapeMaterial_Water", "water"},
-        {"eEShapeMaterial_Stone", "stone"},
-        {"eEShapeMaterial_Earth", "earth"},
-        {"eEShapeMaterial_Ice", "ice"},
-        {"eEShapeMaterial_Leather", "leather"},
-        {"eEShapeMaterial_Clay", "clay"},
-        {"eEShapeMaterial_Glass", "glass"},
-        {"eEShapeMaterial_Flesh", "flesh"},
-        {"eEShapeMaterial_Snow", "snow"},
-        {"eEShapeMaterial_Debris", "debris"},
-        {"eEShapeMaterial_Foliage", "foliage"},
-        {"eEShapeMaterial_Magic", "magic"},
-        {"eEShapeMaterial_Grass", "grass"},
-        {"eEShapeMaterial_SpringAndDamper1", "earth"},
-        {"eEShapeMaterial_SpringAndDamper2", "earth"},
-        {"eEShapeMaterial_SpringAndDamper3", "earth"},
-        {"eEShapeMaterial_Damage", "damage"},
-        {"eEShapeMaterial_Sand", "sand"},
-        {"eEShapeMaterial_Movement", "movement"},
-        {"eEShapeMaterial_Axe", "axe"},
-    };
+    // The name effects are composed from, by material value.
+    char const * const s_arrMaterialEffectNames[eEShapeMaterial_Count] = {
+        "earth", "wood",  "metal", "water",  "stone",  "earth",    "ice",   "leather",
+        "clay",  "glass", "flesh", "snow",   "debris", "foliage",  "magic", "grass",
+        "earth", "earth", "earth", "damage", "sand",   "movement", "axe"};
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionShape, bCObjectRefBase)
@@ -109,11 +72,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionShape, bCObjectRefBase)
         for (TSI32 i = eEShapeGroup_Static; i <= eEShapeGroup_Door; ++i)
             Group.AddEnumValue(s_arrGroupNames[i], static_cast<eEShapeGroup>(i));
     }
-    {
-        auto & Material = TS_PROPERTY_MEMBER(eCCollisionShape, m_enuMaterial, "Material");
-        for (TSI32 i = eEShapeMaterial_None; i <= eEShapeMaterial_Axe; ++i)
-            Material.AddEnumValue(s_arrMaterials[i].m_pcName, static_cast<eEShapeMaterial>(i));
-    }
+    g_AddShapeMaterialEnumValues(TS_PROPERTY_MEMBER(eCCollisionShape, m_enuMaterial, "Material"));
     TS_PROPERTY_MEMBER(eCCollisionShape, m_enuShapeAABBAdaptMode, "ShapeAABBAdaptMode")
         .AddEnumValue("eEShapeAABBAdapt_None", eEShapeAABBAdapt_None)
         .AddEnumValue("eEShapeAABBAdapt_LocalNode", eEShapeAABBAdapt_LocalNode)
@@ -261,6 +220,10 @@ bEResult eCCollisionShape::PostInitializeProperties()
     m_enuMaterial  = eEShapeMaterial_None;
     m_fSkinWidth   = -1.0f;
     m_fAdaptScale  = 1.0f;
+    // A new shape's data is already in the newest block layout; reading sets
+    // the version the block was actually in. So a new shape written and read
+    // back is the same shape, property for property.
+    m_u16FileVersion = ms_u16Version;
     return bEResult_Ok;
 }
 
@@ -742,7 +705,7 @@ bCString eCCollisionShape::GetMaterialName(eEShapeMaterial a_enuMaterial)
     TSI32 const i = static_cast<TSI32>(a_enuMaterial);
     if (i < 0 || i > eEShapeMaterial_Axe)
         return bCString("earth");
-    return bCString(s_arrMaterials[i].m_pcEffect);
+    return bCString(s_arrMaterialEffectNames[i]);
 }
 
 TSBool eCCollisionShape::OnWrite(bCOStream & a_Stream)
@@ -945,9 +908,9 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
         eCEntity *         pOwner = pOther ? pOther->GetEntity() : nullptr;
         if (!pOwner)
             continue;
-        if (auto * pComponent =
-                dynamic_cast<eCCollisionShape_PS *>(pOwner->GetPropertySet(eEPropertySetType_CollisionShape)))
-            pComponent->RemoveTouchingShape(this);
+        eCEntityPropertySet * const pSet = pOwner->GetPropertySet(eEPropertySetType_CollisionShape);
+        if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
+            static_cast<eCCollisionShape_PS *>(pSet)->RemoveTouchingShape(this);
     }
 }
 
@@ -1038,64 +1001,4 @@ bCMatrix3 & eCCollisionShape::GetRuntimeOrientation()
         for (TSI32 c = 0; c < 3; ++c)
             matOut.AccessElement(c, r) = matSDK.m[r][c];
     return matOut;
-}
-
-eCCollisionShape_PS::eCCollisionShape_PS() = default;
-
-eCCollisionShape_PS::~eCCollisionShape_PS() = default;
-
-TSU16 eCCollisionShape_PS::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCCollisionShape_PS::IsPhysicRelevant() const
-{
-    return TSTrue;
-}
-
-void eCCollisionShape_PS::SetRange(bTPropertyContainer<eEPhysicRangeType> const & a_enuRange)
-{
-    NotifyPropertyValueChangedEnterEx("Range", TSFalse);
-    m_enuRange = a_enuRange;
-    NotifyPropertyValueChangedExitEx("Range", TSFalse);
-}
-
-void eCCollisionShape_PS::SetDisableCollision(bool const & a_bDisable)
-{
-    NotifyPropertyValueChangedEnterEx("DisableCollision", TSFalse);
-    m_bDisableCollision = a_bDisable;
-    NotifyPropertyValueChangedExitEx("DisableCollision", TSFalse);
-}
-
-void eCCollisionShape_PS::OnPreTouch(eCEntity *, eCContactIterator &) {}
-
-void eCCollisionShape_PS::OnPreUntouch(eCEntity *, eCContactIterator &) {}
-
-void eCCollisionShape_PS::OnPostTouch(eCEntity *, eCContactIterator &) {}
-
-TSBool eCCollisionShape_PS::AddTouchingShape(eCCollisionShape * a_pShape)
-{
-    if (!a_pShape)
-        return TSFalse;
-    if (m_arrTouchingShapes.Find(a_pShape) < 0)
-        m_arrTouchingShapes.Add(a_pShape);
-    return TSTrue;
-}
-
-void eCCollisionShape_PS::RemoveTouchingShape(eCCollisionShape * a_pShape)
-{
-    for (TSI32 i = m_arrTouchingShapes.GetCount() - 1; i >= 0; --i)
-        if (m_arrTouchingShapes[i] == a_pShape)
-            m_arrTouchingShapes.RemoveAt(i);
-}
-
-TSU32 eCCollisionShape_PS::GetNumTouchingShapes() const
-{
-    return static_cast<TSU32>(m_arrTouchingShapes.GetCount());
-}
-
-eCCollisionShape * eCCollisionShape_PS::GetTouchingShapeAtIndex(TSU32 a_u32Index) const
-{
-    return a_u32Index < GetNumTouchingShapes() ? m_arrTouchingShapes[static_cast<TSI32>(a_u32Index)] : nullptr;
 }

@@ -2,15 +2,8 @@
 #define TS_COLLISIONSHAPE_H_INCLUDED
 
 // eCCollisionShape: one collision primitive of an entity, with the four
-// enumerations of its classification; eCCollisionShape_PS: the entity
-// component (property-set type 14) that holds an entity's shapes.
-//
-// The component so far answers what entities ask of it: the range rule
-// ("Range") that decides when the entity's physic object exists, the
-// collision switch ("DisableCollision"), the list of other entities' shapes
-// that touch the entity, and the touch hooks the entity calls around its
-// components, which do nothing yet. Its shape list, streaming and editing
-// are still to come.
+// enumerations of its classification. The entity component that holds an
+// entity's shapes is eCCollisionShape_PS (ts_collisionshape_ps.h).
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_string.h"
@@ -18,6 +11,7 @@
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
 class eCContactIterator;
@@ -30,15 +24,6 @@ class bCCapsule;
 class bCRay;
 class eCTemplateEntityProxy;
 template <typename T> class bTObjArray;
-
-// When an entity's physic object exists.
-enum eEPhysicRangeType : TSI32
-{
-    eEPhysicRangeType_World           = 0, // always; kept when leaving the processing range
-    eEPhysicRangeType_ProcessingRange = 1, // while in the processing range
-    eEPhysicRangeType_VisibilityRange = 2  // from cache-in; kept when leaving the processing range
-};
-TS_DECLARE_PROPERTY_ENUM(eEPhysicRangeType)
 
 // The geometry a collision shape holds.
 enum eECollisionShapeType : TSI32
@@ -80,34 +65,6 @@ enum eEShapeGroup : TSI32
     eEShapeGroup_Door              = 20
 };
 
-// The surface material of a collision shape (SDK material index = value + 1).
-enum eEShapeMaterial : TSI32
-{
-    eEShapeMaterial_None             = 0,
-    eEShapeMaterial_Wood             = 1,
-    eEShapeMaterial_Metal            = 2,
-    eEShapeMaterial_Water            = 3,
-    eEShapeMaterial_Stone            = 4,
-    eEShapeMaterial_Earth            = 5,
-    eEShapeMaterial_Ice              = 6,
-    eEShapeMaterial_Leather          = 7,
-    eEShapeMaterial_Clay             = 8,
-    eEShapeMaterial_Glass            = 9,
-    eEShapeMaterial_Flesh            = 10,
-    eEShapeMaterial_Snow             = 11,
-    eEShapeMaterial_Debris           = 12,
-    eEShapeMaterial_Foliage          = 13,
-    eEShapeMaterial_Magic            = 14,
-    eEShapeMaterial_Grass            = 15,
-    eEShapeMaterial_SpringAndDamper1 = 16,
-    eEShapeMaterial_SpringAndDamper2 = 17,
-    eEShapeMaterial_SpringAndDamper3 = 18,
-    eEShapeMaterial_Damage           = 19,
-    eEShapeMaterial_Sand             = 20,
-    eEShapeMaterial_Movement         = 21,
-    eEShapeMaterial_Axe              = 22
-};
-
 // Whether and from which entity box the live shape is resized.
 enum eEShapeAABBAdapt : TSI32
 {
@@ -118,7 +75,6 @@ enum eEShapeAABBAdapt : TSI32
 
 TS_DECLARE_PROPERTY_ENUM(eECollisionShapeType)
 TS_DECLARE_PROPERTY_ENUM(eEShapeGroup)
-TS_DECLARE_PROPERTY_ENUM(eEShapeMaterial)
 TS_DECLARE_PROPERTY_ENUM(eEShapeAABBAdapt)
 
 // One collision primitive of an entity, in the entity's local space
@@ -320,7 +276,7 @@ private:
     bool                                      m_bTriggersOnTouch     = false;
     bool                                      m_bTriggersOnUntouch   = false;
     bool                                      m_bTriggersOnIntersect = false;
-    TSF32                                     m_fSkinWidth           = -1.0f;
+    TSF32                                     m_fSkinWidth           = 0.0f;
     bool                                      m_bIsLazyGenerated     = false;
     TSU16                                     m_u16FileVersion       = 0;
     bool                                      m_bAdaptToAABB         = false;
@@ -335,45 +291,6 @@ private:
     // The geometry and the kind it was made as.
     void *               m_pGeometry       = nullptr;
     eECollisionShapeType m_enuGeometryKind = eECollisionShapeType_None;
-};
-
-class ENGINE_EXPORT eCCollisionShape_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(eCCollisionShape_PS, eCEntityPropertySet, eEPropertySetType_CollisionShape)
-
-public:
-    eCCollisionShape_PS();
-    ~eCCollisionShape_PS() override;
-
-public:
-    TSU16  GetVersion() const override;       // 1
-    TSBool IsPhysicRelevant() const override; // true
-
-    bTPropertyContainer<eEPhysicRangeType> const & GetRange() const { return m_enuRange; }
-    bTPropertyContainer<eEPhysicRangeType> &       AccessRange() { return m_enuRange; }
-    // Between the change notifications of "Range".
-    void         SetRange(bTPropertyContainer<eEPhysicRangeType> const & a_enuRange);
-    bool const & GetDisableCollision() const { return m_bDisableCollision; }
-    bool &       AccessDisableCollision() { return m_bDisableCollision; }
-    // Between the change notifications of "DisableCollision".
-    void SetDisableCollision(bool const & a_bDisable);
-
-    // Called by the entity around the touch and untouch of its components.
-    virtual void OnPreTouch(eCEntity * a_pOther, eCContactIterator & a_Contacts);
-    virtual void OnPreUntouch(eCEntity * a_pOther, eCContactIterator & a_Contacts);
-    virtual void OnPostTouch(eCEntity * a_pOther, eCContactIterator & a_Contacts);
-
-    // The shapes of other entities that touch this entity. Adding null
-    // fails; a shape is listed once.
-    virtual TSBool     AddTouchingShape(eCCollisionShape * a_pShape);
-    virtual void       RemoveTouchingShape(eCCollisionShape * a_pShape);
-    TSU32              GetNumTouchingShapes() const;
-    eCCollisionShape * GetTouchingShapeAtIndex(TSU32 a_u32Index) const;
-
-private:
-    bTPropertyContainer<eEPhysicRangeType> m_enuRange;
-    bool                                   m_bDisableCollision = false;
-    bTPtrArray<eCCollisionShape *>         m_arrTouchingShapes;
 };
 
 #endif
