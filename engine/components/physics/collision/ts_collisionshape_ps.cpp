@@ -986,14 +986,14 @@ TSU32 eCCollisionShape_PS::GetNumTouchingShapes() const
     return static_cast<TSU32>(m_arrTouchingShapes.GetCount());
 }
 
-eCCollisionShape * eCCollisionShape_PS::GetTouchingShapeAtIndex(unsigned long a_uIndex) const
+eCCollisionShape * eCCollisionShape_PS::GetTouchingShapeAtIndex(TSU32 a_uIndex) const
 {
-    return a_uIndex < static_cast<unsigned long>(m_arrTouchingShapes.GetCount())
+    return a_uIndex < static_cast<TSU32>(m_arrTouchingShapes.GetCount())
                ? m_arrTouchingShapes[static_cast<TSI32>(a_uIndex)]
                : nullptr;
 }
 
-NxShape * eCCollisionShape_PS::GetProprietaryTouchingShape(unsigned long a_uIndex) const
+NxShape * eCCollisionShape_PS::GetProprietaryTouchingShape(TSU32 a_uIndex) const
 {
     eCCollisionShape * const pShape = GetTouchingShapeAtIndex(a_uIndex);
     return pShape ? pShape->GetProprietaryShape() : nullptr;

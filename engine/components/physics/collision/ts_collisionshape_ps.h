@@ -217,8 +217,8 @@ public:
     bCString const &  GetTouchingBone() const { return m_strTouchingBone; }
     // Drops the shapes that lost their SDK shape first (when marked dirty).
     TSU32              GetNumTouchingShapes() const;
-    eCCollisionShape * GetTouchingShapeAtIndex(unsigned long a_uIndex) const;
-    NxShape *          GetProprietaryTouchingShape(unsigned long a_uIndex) const;
+    eCCollisionShape * GetTouchingShapeAtIndex(TSU32 a_uIndex) const;
+    NxShape *          GetProprietaryTouchingShape(TSU32 a_uIndex) const;
     void               ClearTouchingShapes();
     // The touching list may hold shapes whose SDK shapes are gone.
     void SetTouchingShapesDirty() { m_bTouchingShapesDirty = TSTrue; }

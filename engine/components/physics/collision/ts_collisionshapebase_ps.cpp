@@ -72,7 +72,7 @@ TSU32 eCCollisionShapeBase_PS::GetNumShapes() const
     return 0;
 }
 
-eCCollisionShape * eCCollisionShapeBase_PS::GetShapeAtIndex(unsigned long) const
+eCCollisionShape * eCCollisionShapeBase_PS::GetShapeAtIndex(TSU32) const
 {
     return nullptr;
 }

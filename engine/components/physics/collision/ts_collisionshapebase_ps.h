@@ -33,8 +33,8 @@ public:
     virtual bEResult           SetShape(eCCollisionShape * a_pShape);
     virtual bEResult           AddShape(bCString const & a_strName);
     virtual bEResult           AddShape(eCCollisionShape * a_pShape);
-    virtual TSU32              GetNumShapes() const;                          // 0
-    virtual eCCollisionShape * GetShapeAtIndex(unsigned long a_uIndex) const; // none
+    virtual TSU32              GetNumShapes() const;                  // 0
+    virtual eCCollisionShape * GetShapeAtIndex(TSU32 a_uIndex) const; // none
     // Back to a component without shapes; nothing here.
     virtual void Invalidate();
 };
