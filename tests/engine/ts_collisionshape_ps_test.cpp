@@ -16,9 +16,11 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
 #include "ts_geometrytesting.h"
@@ -961,4 +963,181 @@ TEST_F(CollisionShapeEntityTest, PointShapesTouchItemsAndWorldButNotNPCs)
         pHit->ReleaseReference();
         pEntity->ReleaseReference();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // Reaches the component's protected gizmo operations through member
+    // pointers taken in a derived class.
+    struct SGizmoAccess : eCCollisionShape_PS
+    {
+        static constexpr auto ms_pfnScaling  = &SGizmoAccess::GetGizmoScaling;
+        static constexpr auto ms_pfnFrame    = &SGizmoAccess::GetGizmoTrafoSpaceWorldMatrix;
+        static constexpr auto ms_pfnSetData  = &SGizmoAccess::SetGizmoData;
+        static constexpr auto ms_pfnGetData  = &SGizmoAccess::GetGizmoData;
+        static constexpr auto ms_pfnEditable = &SGizmoAccess::IsGizmoEditingAllowed;
+    };
+
+    // A translate-and-scale gizmo that is hit where the test says and whose
+    // drag moves its local data along x.
+    class CTestGizmo : public eCGizmoTranslateAndScale
+    {
+    public:
+        TSBool Pick(bCMatrix const & a_matGizmo, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            m_arrPicked.push_back(a_matGizmo.GetTranslation());
+            return a_matGizmo.GetTranslation() == m_vecHit;
+        }
+        TSBool OnMove(bCMatrix const &, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &, TSF32) override
+        {
+            m_matLocal.AccessTranslation() += bCVector(5, 0, 0);
+            return TSTrue;
+        }
+        bCVector              m_vecHit = bCVector(0.0f);
+        std::vector<bCVector> m_arrPicked;
+    };
+
+    void ExpectNear(bCVector const & a_vecA, bCVector const & a_vecB, char const * a_pcWhat)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(a_vecA[i], a_vecB[i], 1e-4f) << a_pcWhat << " [" << i << "]";
+    }
+
+    bCMatrix3 RotationZ90()
+    {
+        bCMatrix3 mat;
+        mat.SetIdentity();
+        mat.SetRow(0, bCVector(0, 1, 0));
+        mat.SetRow(1, bCVector(-1, 0, 0));
+        return mat;
+    }
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, ShapeToGizmoAndBackKeepsTheShapeAndFloorsASphere)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    pEntity->SetWorldPosition(bCVector(100, 0, 0));
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(1, 2, 3), bCVector(4, 5, 6));
+    eCCollisionShape * pBox = pComponent->GetShapeAtIndex(0);
+    pBox->SetOrientation(RotationZ90());
+    eCGizmoTranslateAndScale Gizmo;
+    (pComponent->*SGizmoAccess::ms_pfnSetData)(pBox, &Gizmo);
+    bCMatrix matData;
+    Gizmo.GetLocalData(matData);
+    // The centre in the entity's parent space, the axes scaled by the sizes.
+    ExpectNear(matData.GetTranslation(), bCVector(101, 2, 3), "gizmo centre");
+    ExpectNear(matData.GetXAxis(), bCVector(0, 8, 0), "gizmo x axis");
+    ExpectNear(matData.GetYAxis(), bCVector(-10, 0, 0), "gizmo y axis");
+    ExpectNear(matData.GetZAxis(), bCVector(0, 0, 12), "gizmo z axis");
+
+    // Another shape's values, then back from the gizmo.
+    pBox->SetCenter(bCVector(0.0f));
+    pBox->SetWidth(1), pBox->SetHeight(1), pBox->SetDepth(1);
+    (pComponent->*SGizmoAccess::ms_pfnGetData)(pBox, &Gizmo);
+    ExpectNear(pBox->GetCenter(), bCVector(1, 2, 3), "box centre");
+    ExpectNear(pBox->GetBox().GetExtent(), bCVector(4, 5, 6), "box extent");
+    ExpectNear(pBox->GetOrientation().GetXAxis(), bCVector(0, 1, 0), "box x axis");
+
+    // A sphere scaled to almost nothing keeps a radius of 0.2.
+    pComponent->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(3, 0, 0));
+    eCCollisionShape * pSphere = pComponent->GetShapeAtIndex(1);
+    bCMatrix           matTiny;
+    matTiny.SetIdentity();
+    matTiny.AccessXAxis()       = bCVector(0.01f, 0, 0);
+    matTiny.AccessYAxis()       = bCVector(0, 0.01f, 0);
+    matTiny.AccessZAxis()       = bCVector(0, 0, 0.01f);
+    matTiny.AccessTranslation() = bCVector(100, 0, 0);
+    Gizmo.SetLocalData(matTiny);
+    (pComponent->*SGizmoAccess::ms_pfnGetData)(pSphere, &Gizmo);
+    EXPECT_NEAR(pSphere->GetSphere().GetRadius(), 0.2f, 1e-6f);
+    ExpectNear(pSphere->GetCenter(), bCVector(0.0f), "sphere centre");
+    // Without a camera the gizmo keeps its size; far away it grows.
+    EXPECT_EQ((pComponent->*SGizmoAccess::ms_pfnScaling)(nullptr), 1.0f);
+    EXPECT_TRUE((pComponent->*SGizmoAccess::ms_pfnEditable)());
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CollisionShapeEntityTest, GizmoFrameFollowsTheEntityInLocalSpaceAndTheWorldInWorldSpace)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    bCMatrix              matWorld;
+    matWorld.SetIdentity();
+    matWorld.AccessXAxis()       = bCVector(0, 1, 0);
+    matWorld.AccessYAxis()       = bCVector(-1, 0, 0);
+    matWorld.AccessTranslation() = bCVector(10, 20, 30);
+    pEntity->SetWorldMatrix(matWorld);
+    pComponent->AddPointShape(eEShapeGroup_Static, bCVector(1, 0, 0));
+    eCCollisionShape * pPoint = pComponent->GetShapeAtIndex(0);
+    struct
+    {
+        eETransformSpace m_enuSpace;
+        bCVector         m_vecXAxis;
+        bCVector         m_vecOrigin;
+    } const arrCases[] = {
+        // The shape's centre goes with the entity's rotation, or not.
+        {eETransformSpace_Local, bCVector(0, 1, 0), bCVector(10, 21, 30)},
+        {eETransformSpace_World, bCVector(1, 0, 0), bCVector(11, 20, 30)},
+        // Without a parent the parent's frame is the world's.
+        {eETransformSpace_Parent, bCVector(1, 0, 0), bCVector(11, 20, 30)},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_enuSpace);
+        eCGizmoBase::SetTransformSpace(Case.m_enuSpace);
+        bCMatrix matFrame;
+        matFrame.SetIdentity();
+        (pComponent->*SGizmoAccess::ms_pfnFrame)(nullptr, pPoint, matFrame);
+        ExpectNear(matFrame.GetXAxis(), Case.m_vecXAxis, "x axis");
+        ExpectNear(matFrame.GetTranslation(), Case.m_vecOrigin, "origin");
+    }
+    eCGizmoBase::SetTransformSpace(eETransformSpace_Local);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CollisionShapeEntityTest, PickingRecordsTheShapeAndTheDragMovesIt)
+{
+    CTestGizmo            Gizmo;
+    eCGizmoBase * const   pBefore    = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, &Gizmo);
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->AddPointShape(eEShapeGroup_Static, bCVector(1, 0, 0));
+    pComponent->AddPointShape(eEShapeGroup_Static, bCVector(2, 0, 0));
+    Gizmo.m_vecHit = bCVector(2, 0, 0);
+
+    eSRayIntersectionDesc Desc;
+    eSGizmoPickInfo       Info;
+    EXPECT_FALSE(pComponent->PickGizmo(Desc, nullptr, 0));
+    ASSERT_TRUE(pComponent->PickGizmo(Desc, &Info, 0));
+    // The mesh has no gizmo; the two points are asked in list order.
+    EXPECT_EQ(Gizmo.m_arrPicked, (std::vector<bCVector>{bCVector(1, 0, 0), bCVector(2, 0, 0)}));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TranslateAndScale);
+    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_CollisionShape);
+    EXPECT_EQ(Info.m_Entity.GetEntity(), pEntity);
+    EXPECT_EQ(eCGizmoBase::s_iLastHelperIndex, 2);
+
+    bCPoint const Mouse(0, 0);
+    ASSERT_TRUE(pComponent->OnMoveGizmo(&Info, nullptr, Mouse, 1.0f, 0));
+    ExpectNear(pComponent->GetShapeAtIndex(2)->GetCenter(), bCVector(7, 0, 0), "moved point");
+    ExpectNear(pComponent->GetShapeAtIndex(1)->GetCenter(), bCVector(1, 0, 0), "other point");
+
+    // A stale index, and gizmos switched off, move nothing.
+    pComponent->RemoveShapeAt(2);
+    EXPECT_FALSE(pComponent->OnMoveGizmo(&Info, nullptr, Mouse, 1.0f, 0));
+    eCGizmoBase::s_iLastHelperIndex = 1;
+    eCGizmoBase::EnableGizmoForPropertySets(TSFalse);
+    EXPECT_FALSE(pComponent->OnMoveGizmo(&Info, nullptr, Mouse, 1.0f, 0));
+    EXPECT_FALSE(pComponent->PickGizmo(Desc, &Info, 0));
+    eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+    ExpectNear(pComponent->GetShapeAtIndex(1)->GetCenter(), bCVector(1, 0, 0), "untouched point");
+
+    eCGizmoBase::s_iLastHelperIndex = -1;
+    eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, pBefore);
+    pEntity->ReleaseReference();
 }

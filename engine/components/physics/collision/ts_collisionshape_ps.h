@@ -120,6 +120,18 @@ public:
     void                  OnCacheIn() override;
     void                  OnCacheOut() override;
     void                  OnPrefetch(bCVector const & a_Position) override;
+    // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
+    // point shapes get the gizmo of their kind; a pick records the shape's
+    // index, the drag that follows edits that shape.
+    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIndex) override;
+    TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
+    TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
+                       TSF32 a_fDelta, TSI32 a_iPass) override;
+    TSBool IsEntityListener() const override; // while the editor runs
+    // A component added to a non-template entity takes its template's
+    // IsUnique.
+    TSBool OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // --- the collision-shape interface -----------------------------------------------------
     using eCCollisionShapeBase_PS::AddShape;
@@ -225,6 +237,23 @@ public:
 
 protected:
     void ShrinkTouchingShapes();
+
+    // The gizmo size: the entity's distance in the camera's view space
+    // x 0.002; 1 without a camera.
+    TSF32 GetGizmoScaling(eCCameraBase * a_pCamera) const;
+    // The frame of the shape's gizmo in the world, in the editor's
+    // transform space, with the shape's axes and centre scaled by the gizmo
+    // size.
+    void GetGizmoTrafoSpaceWorldMatrix(eCCameraBase * a_pCamera, eCCollisionShape * a_pShape,
+                                       bCMatrix & a_matOut) const;
+    // Shape to gizmo (an eCGizmoTranslateAndScale) and back; nothing without
+    // a gizmo. Back sets the shape's sizes, centre and orientation (a
+    // sphere's radius floored at 0.2) and, with applying to the template on,
+    // the template's shape at the same index.
+    void SetGizmoData(eCCollisionShape * a_pShape, void * a_pGizmo);
+    void GetGizmoData(eCCollisionShape * a_pShape, void * a_pGizmo);
+    // False for a component that follows a read-only template.
+    TSBool IsGizmoEditingAllowed() const;
 
 private:
     eCPhysicObjectStateBuffer * GetBuffer();
