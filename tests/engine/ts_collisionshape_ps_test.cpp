@@ -1141,3 +1141,65 @@ TEST_F(CollisionShapeEntityTest, PickingRecordsTheShapeAndTheDragMovesIt)
     eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, pBefore);
     pEntity->ReleaseReference();
 }
+
+TEST_F(CollisionShapeEntityTest, EditorEntriesListTheShapesAndNewAddsByName)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    // An entity with an empty local box: 100-unit shapes at the origin.
+    ASSERT_EQ(pComponent->GetNativePropertyCount(), 1);
+    bCPropertyConverterPtr pNew = pComponent->GetNativePropertyAt(0);
+    ASSERT_TRUE(pNew.IsValid());
+    EXPECT_EQ(pNew->GetPropertyName(), bCString("New"));
+    EXPECT_TRUE(pNew->SetValueFromString(bCString("box")));
+    ASSERT_EQ(pComponent->GetNumShapes(), 1u);
+    EXPECT_EQ(pComponent->GetShapeAtIndex(0)->GetBox().GetExtent(), bCVector(100.0f));
+    EXPECT_EQ(pComponent->GetShapeAtIndex(0)->GetCenter(), bCVector(0.0f));
+
+    // With a local box: its centre and half its size.
+    pEntity->SetLocalNodeBoundary(g_Box(0, 0, 0, 20, 40, 60));
+    EXPECT_TRUE(pComponent->AddShapeByChoice(bCString("Sphere")));
+    EXPECT_EQ(pComponent->GetShapeAtIndex(1)->GetCenter(), bCVector(10, 20, 30));
+    EXPECT_EQ(pComponent->GetShapeAtIndex(1)->GetSphere().GetRadius(), 10.0f);
+    EXPECT_TRUE(pComponent->AddShapeByChoice(bCString("POINT")));
+    EXPECT_EQ(pComponent->GetShapeAtIndex(2)->GetPoint(), bCVector(0.0f));
+    EXPECT_TRUE(pComponent->AddShapeByChoice(bCString("ConvexMesh")));
+    EXPECT_EQ(pComponent->GetShapeAtIndex(3)->GetShapeType(), eECollisionShapeType_ConvexHull);
+    // Another text is a resource name; one that names nothing adds nothing.
+    EXPECT_FALSE(pComponent->AddShapeByChoice(bCString("no_such_rock._xcom")));
+    // No tree component: nothing from a tree.
+    EXPECT_FALSE(pComponent->AddShapeByChoice(bCString("From SpeedTree_PS")));
+    ASSERT_EQ(pComponent->GetNumShapes(), 4u);
+
+    char const * const arrNames[] = {"00: Box", "01: Sphere", "02: Point", "03: ConvexMesh", "New"};
+    ASSERT_EQ(pComponent->GetNativePropertyCount(), 5);
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        bCPropertyConverterPtr pEntry = pComponent->GetNativePropertyAt(i);
+        ASSERT_TRUE(pEntry.IsValid()) << i;
+        EXPECT_EQ(pEntry->GetPropertyName(), bCString(arrNames[i])) << i;
+        bCString strCategory;
+        pEntry->GetPropertyCategory(strCategory);
+        EXPECT_EQ(strCategory, bCString("Shapes")) << i;
+    }
+    EXPECT_FALSE(pComponent->GetNativePropertyAt(5).IsValid());
+    EXPECT_FALSE(pComponent->GetNativePropertyAt(-1).IsValid());
+
+    // An entry shows the shape and its properties; it follows IsUnique.
+    bCPropertyConverterPtr pSphere = pComponent->GetNativePropertyAt(1);
+    EXPECT_EQ(pSphere->GetValueObject(), pComponent->GetShapeAtIndex(1));
+    EXPECT_GT(pSphere->GetChildCount(), 0);
+    EXPECT_TRUE(pSphere->IsReadOnly());
+    pComponent->SetIsUnique(true);
+    EXPECT_FALSE(pComponent->GetNativePropertyAt(1)->IsReadOnly());
+    // Through the list: a shape object goes in and out; other values are refused.
+    bCPropertyConverterPtr pList = pSphere->GetParent();
+    ASSERT_TRUE(pList.IsValid());
+    EXPECT_FALSE(pList->AddElement(pComponent->GetNativePropertyAt(4).GetInstance()));
+    EXPECT_TRUE(pList->RemoveElement(pSphere.GetInstance()));
+    EXPECT_EQ(pComponent->GetNumShapes(), 3u);
+    EXPECT_TRUE(pList->AddElement(pSphere.GetInstance()));
+    ASSERT_EQ(pComponent->GetNumShapes(), 4u);
+    EXPECT_EQ(pComponent->GetShapeAtIndex(3)->GetShapeType(), eECollisionShapeType_Sphere);
+    pEntity->ReleaseReference();
+}

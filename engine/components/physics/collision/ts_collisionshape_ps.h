@@ -132,6 +132,17 @@ public:
     // A component added to a non-template entity takes its template's
     // IsUnique.
     TSBool OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
+    // The property editor's entries (ts_collisionshape_ps_nativeproperties.cpp):
+    // one per shape, then "New".
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+    // What the entry "New" does with its text (compared without regard to
+    // case): one of ms_arrNewShapeChoices adds that shape, 100 units or the
+    // size of the entity's local node box; any other text is a resource
+    // name. False when nothing was added.
+    TSBool                    AddShapeByChoice(bCString const & a_strChoice);
+    static constexpr TSI32    ms_iNewShapeChoiceCount = 7;
+    static char const * const ms_arrNewShapeChoices[ms_iNewShapeChoiceCount];
 
     // --- the collision-shape interface -----------------------------------------------------
     using eCCollisionShapeBase_PS::AddShape;

@@ -19,9 +19,9 @@
 
 namespace
 {
-    TSF32 const g_fGizmoScale     = 0.002f;
+    TSF32 const g_fGizmoScale      = 0.002f;
     TSF32 const g_fMinSphereRadius = 0.2f;
-    TSF32 const g_fPointGizmoSize = 10.0f;
+    TSF32 const g_fPointGizmoSize  = 10.0f;
 
     // The gizmo type of a shape kind; none for kinds without one.
     eEGizmoType GizmoTypeOf(eECollisionShapeType a_enuType)
@@ -82,8 +82,8 @@ namespace
         {
             // The gizmo's scaling is the sphere's diameter; the radius stays
             // at 0.2 at least.
-            TSF32 const fSize = a_vecScaling.GetX() < 2.0f * g_fMinSphereRadius ? 2.0f * g_fMinSphereRadius
-                                                                                : a_vecScaling.GetX();
+            TSF32 const fSize =
+                a_vecScaling.GetX() < 2.0f * g_fMinSphereRadius ? 2.0f * g_fMinSphereRadius : a_vecScaling.GetX();
             a_Shape.SetWidth(fSize);
             a_Shape.SetHeight(fSize);
             a_Shape.SetDepth(fSize);
