@@ -607,6 +607,32 @@ protected:
         return pEntity;
     }
 
+    // A new SDK shape of the description on an actor of the entity
+    // (dynamic when a_bDynamic).
+    NxShape * NewSDKShape(NxShapeDesc & a_Shape, eCEntity & a_Entity, TSBool a_bDynamic)
+    {
+        NxBodyDesc  Body;
+        NxActorDesc Actor;
+        Actor.pushShape(&a_Shape);
+        if (a_bDynamic)
+        {
+            Actor.body    = &Body;
+            Actor.density = 1.0f;
+        }
+        NxActor * pActor = m_pSDKScene->createActor(Actor);
+        EXPECT_NE(pActor, nullptr);
+        if (!pActor)
+            return nullptr;
+        pActor->userData = &a_Entity;
+        return pActor->getShapes()[0];
+    }
+    static NxU32 LiveSkeletons()
+    {
+        PhysXTestCounters Counters{};
+        PhysXTest_GetCounters(&Counters);
+        return Counters.ccdSkeletons;
+    }
+
     eCRecordingPhysicsScene * m_pScene = nullptr;
     SAllocator                m_Allocator;
     NxPhysicsSDK *            m_pSDK      = nullptr;
@@ -1202,4 +1228,72 @@ TEST_F(CollisionShapeEntityTest, EditorEntriesListTheShapesAndNewAddsByName)
     ASSERT_EQ(pComponent->GetNumShapes(), 4u);
     EXPECT_EQ(pComponent->GetShapeAtIndex(3)->GetShapeType(), eECollisionShapeType_Sphere);
     pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Continuous collision
+// ---------------------------------------------------------------------------
+
+TEST_F(CollisionShapeEntityTest, AMovementCapsuleKeepsItsSkeletonAcrossSDKShapes)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Movement, bCVector(0.0f), bCVector(30, 100, 0));
+    eCCollisionShape * pShape  = pComponent->GetShapeAtIndex(0);
+    NxU32 const        uBefore = LiveSkeletons();
+
+    NxCapsuleShapeDesc Capsule;
+    NxShape *          pFirst = NewSDKShape(Capsule, *pEntity, TSTrue);
+    ASSERT_NE(pFirst, nullptr);
+    pShape->SetProprietaryShape(pFirst);
+    NxCCDSkeleton * const pSkeleton = pFirst->getCCDSkeleton();
+    ASSERT_NE(pSkeleton, nullptr);
+    EXPECT_EQ(LiveSkeletons(), uBefore + 1);
+    // Unbound and bound to a new SDK shape: the same skeleton, none made.
+    pFirst->setCCDSkeleton(nullptr);
+    pShape->SetProprietaryShape(nullptr);
+    EXPECT_EQ(LiveSkeletons(), uBefore + 1);
+    NxShape * pSecond = NewSDKShape(Capsule, *pEntity, TSTrue);
+    pShape->SetProprietaryShape(pSecond);
+    EXPECT_EQ(pSecond->getCCDSkeleton(), pSkeleton);
+    EXPECT_EQ(LiveSkeletons(), uBefore + 1);
+    pSecond->setCCDSkeleton(nullptr);
+    pShape->SetProprietaryShape(nullptr);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CollisionShapeEntityTest, ContinuousCollisionMakesASkeletonOnlyForDynamicActorsAndDropsItWhenUnbound)
+{
+    struct
+    {
+        char const * m_pcName;
+        TSBool       m_bDynamic;
+        TSBool       m_bEnableCCD;
+        TSBool       m_bSkeleton;
+    } const arrCases[] = {
+        {"dynamic with EnableCCD", TSTrue, TSTrue, TSTrue},
+        {"static with EnableCCD", TSFalse, TSTrue, TSFalse},
+        {"dynamic without EnableCCD", TSTrue, TSFalse, TSFalse},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCCollisionShape_PS * pComponent = nullptr;
+        eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+        eCCollisionShape *    pShape     = AddSphere(*pComponent, eEShapeGroup_Dynamic, 50.0f);
+        pShape->SetEnableCCD(Case.m_bEnableCCD);
+        NxU32 const       uBefore = LiveSkeletons();
+        NxSphereShapeDesc Sphere;
+        Sphere.radius  = 0.5f;
+        NxShape * pSDK = NewSDKShape(Sphere, *pEntity, Case.m_bDynamic);
+        ASSERT_NE(pSDK, nullptr);
+        pShape->SetProprietaryShape(pSDK);
+        EXPECT_EQ(pSDK->getCCDSkeleton() != nullptr, Case.m_bSkeleton);
+        EXPECT_EQ(LiveSkeletons(), uBefore + (Case.m_bSkeleton ? 1 : 0));
+        // Unbound, a shape that is no movement shape gives its skeleton back.
+        pSDK->setCCDSkeleton(nullptr);
+        pShape->SetProprietaryShape(nullptr);
+        EXPECT_EQ(LiveSkeletons(), uBefore);
+        pEntity->ReleaseReference();
+    }
 }

@@ -18,6 +18,8 @@
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_runtimestate.h"
 #include "platform/physx/ts_physx.h"
 
 namespace
@@ -896,22 +898,136 @@ eCEntity * eCCollisionShape::GetEntity() const
     return m_pSource ? m_pSource->GetEntity() : nullptr;
 }
 
+namespace
+{
+    // The box whose corners make a CCD skeleton, in SDK units.
+    NxBox SkeletonBox(NxVec3 const & a_vecCenter, NxVec3 const & a_vecHalf)
+    {
+        NxMat33 matIdentity;
+        matIdentity.id();
+        return NxBox(a_vecCenter, a_vecHalf, matIdentity);
+    }
+
+    // The half sizes of the box around the SDK capsule's world capsule.
+    NxVec3 CapsuleBoxHalf(NxCapsuleShape & a_Capsule)
+    {
+        NxCapsule Capsule;
+        a_Capsule.getWorldCapsule(Capsule);
+        NxBox Box;
+        NxGetUtilLib()->NxCreateBox(Box, Capsule);
+        return Box.extents;
+    }
+
+    NxVec3 BoundsSize(NxShape const & a_Shape)
+    {
+        NxBounds3 Bounds;
+        a_Shape.getWorldBounds(Bounds);
+        return Bounds.isEmpty() ? NxVec3(0.0f) : Bounds.max - Bounds.min;
+    }
+} // namespace
+
 void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
 {
     m_pProprietaryShape = a_pShape;
-    if (a_pShape || !m_pSource)
-        return;
-    // Last to first: removing from another component never touches this list.
-    for (TSI32 i = static_cast<TSI32>(m_pSource->GetNumTouchingShapes()) - 1; i >= 0; --i)
+    if (!a_pShape && m_pSource)
     {
-        eCCollisionShape * pOther = m_pSource->GetTouchingShapeAtIndex(static_cast<TSU32>(i));
-        eCEntity *         pOwner = pOther ? pOther->GetEntity() : nullptr;
-        if (!pOwner)
-            continue;
-        eCEntityPropertySet * const pSet = pOwner->GetPropertySet(eEPropertySetType_CollisionShape);
-        if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
-            static_cast<eCCollisionShape_PS *>(pSet)->RemoveTouchingShape(this);
+        // Last to first: removing from another component never touches this list.
+        for (TSI32 i = static_cast<TSI32>(m_pSource->GetNumTouchingShapes()) - 1; i >= 0; --i)
+        {
+            eCCollisionShape * pOther = m_pSource->GetTouchingShapeAtIndex(static_cast<TSU32>(i));
+            eCEntity *         pOwner = pOther ? pOther->GetEntity() : nullptr;
+            if (!pOwner)
+                continue;
+            eCEntityPropertySet * const pSet = pOwner->GetPropertySet(eEPropertySetType_CollisionShape);
+            if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
+                static_cast<eCCollisionShape_PS *>(pSet)->RemoveTouchingShape(this);
+        }
     }
+    // In the editor only shapes of an entity take part.
+    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+    if (!(pRuntime && pRuntime->IsGameRunning()) && !GetEntity())
+        return;
+    TSBool const bMovement = m_enuGroup == eEShapeGroup_Movement || m_enuGroup == eEShapeGroup_Movement_ZoneNPC;
+    TSBool const bDynamic  = a_pShape && a_pShape->getActor().isDynamic();
+    NxBox        Skeleton;
+    if (bDynamic && m_enuShapeType == eECollisionShapeType_Capsule && bMovement && a_pShape->asCapsule())
+    {
+        // A movement capsule keeps its skeleton across SDK shapes.
+        if (m_pCCDSkeleton)
+        {
+            bCCriticalSection & Lock = eCPhysicsScene::GetCriticalSection();
+            Lock.Acquire();
+            a_pShape->setCCDSkeleton(m_pCCDSkeleton);
+            Lock.Release();
+            return;
+        }
+        Skeleton = SkeletonBox(NxVec3(0.0f), CapsuleBoxHalf(*a_pShape->asCapsule()) * 0.5f);
+    }
+    else if (bDynamic && m_bEnableCCD)
+    {
+        NxVec3 vecCenter(0.0f);
+        NxVec3 vecHalf(0.0f);
+        if (NxCapsuleShape * pCapsule = a_pShape->asCapsule())
+            vecHalf = CapsuleBoxHalf(*pCapsule);
+        else if (NxBoxShape * pBox = a_pShape->asBox())
+            vecHalf = pBox->getDimensions();
+        else if (a_pShape->asSphere())
+            vecHalf = BoundsSize(*a_pShape) * 0.5f;
+        else if (a_pShape->getType() == NX_SHAPE_CONVEX)
+        {
+            eCEntity * const pEntity = GetEntity();
+            if (pEntity && pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+            {
+                bCVector const vecNode = static_cast<eCGeometryEntity *>(pEntity)->GetLocalNodeBoundary().GetCenter();
+                vecCenter = NxVec3(vecNode.GetX(), vecNode.GetY(), vecNode.GetZ()) * eCPhysicsScene::ms_fWorldToSDK;
+            }
+            vecHalf = NxVec3(0.02f);
+        }
+        else
+            vecHalf = BoundsSize(*a_pShape) * 0.35f;
+        Skeleton = SkeletonBox(vecCenter, vecHalf * 0.1f);
+    }
+    else
+    {
+        if (a_pShape && m_bEnableCCD)
+            return;
+        // Only a movement shape keeps its skeleton without an SDK shape.
+        if (m_pCCDSkeleton && !bMovement)
+        {
+            bCCriticalSection & Lock = eCPhysicsScene::GetCriticalSection();
+            Lock.Acquire();
+            if (a_pShape)
+                a_pShape->setCCDSkeleton(nullptr);
+            if (m_pCCDSDK)
+                m_pCCDSDK->releaseCCDSkeleton(*m_pCCDSkeleton);
+            Lock.Release();
+            m_pCCDSkeleton = nullptr;
+            m_pCCDSDK      = nullptr;
+        }
+        return;
+    }
+    // The skeleton: the box's eight corners and twelve triangles.
+    NxVec3 arrPoints[8];
+    NxGetUtilLib()->NxComputeBoxPoints(Skeleton, arrPoints);
+    NxSimpleTriangleMesh Mesh;
+    Mesh.numVertices         = 8;
+    Mesh.numTriangles        = 12;
+    Mesh.pointStrideBytes    = sizeof(NxVec3);
+    Mesh.triangleStrideBytes = 3 * sizeof(NxU32);
+    Mesh.points              = arrPoints;
+    Mesh.triangles           = NxGetUtilLib()->NxGetBoxTriangles();
+    Mesh.flags               = 0;
+    NxPhysicsSDK &      SDK  = a_pShape->getActor().getScene().getPhysicsSDK();
+    bCCriticalSection & Lock = eCPhysicsScene::GetCriticalSection();
+    Lock.Acquire();
+    NxCCDSkeleton * const pSkeleton = SDK.createCCDSkeleton(Mesh);
+    if (pSkeleton)
+    {
+        a_pShape->setCCDSkeleton(pSkeleton);
+        m_pCCDSkeleton = pSkeleton;
+        m_pCCDSDK      = &SDK;
+    }
+    Lock.Release();
 }
 
 bEResult eCCollisionShape::SetByLocalAABB(bCBox const & a_Box)

@@ -18,6 +18,7 @@ class eCContactIterator;
 class eCCollisionShape_PS;
 class NxShape;
 class NxCCDSkeleton;
+class NxPhysicsSDK;
 class bCOrientedBox;
 class bCSphere;
 class bCCapsule;
@@ -286,6 +287,7 @@ private:
     bCBox                                     m_boxOuterLocal;
     NxShape *                                 m_pProprietaryShape = nullptr;
     NxCCDSkeleton *                           m_pCCDSkeleton      = nullptr;
+    NxPhysicsSDK *                            m_pCCDSDK           = nullptr; // the SDK that made the skeleton
     bCVector                                  m_vecLastPosition;
     eCCollisionShape_PS *                     m_pSource = nullptr;
     // The geometry and the kind it was made as.
