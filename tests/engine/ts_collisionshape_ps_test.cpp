@@ -20,6 +20,7 @@
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
@@ -569,9 +570,14 @@ protected:
         ASSERT_NE(m_pSDK, nullptr);
         m_pSDKScene = m_pSDK->createScene(NxSceneDesc());
         ASSERT_NE(m_pSDKScene, nullptr);
+        // The SDK stands for the physics scene's.
+        ms_pSDK = m_pSDK;
+        eCCollisionMeshResource2::SetSDKAccess([]() { return ms_pSDK; });
     }
     void TearDown() override
     {
+        eCCollisionMeshResource2::SetSDKAccess(nullptr);
+        ms_pSDK = nullptr;
         if (m_pSDK && m_pSDKScene)
             m_pSDK->releaseScene(*m_pSDKScene);
         if (m_pSDK)
@@ -633,10 +639,11 @@ protected:
         return Counters.ccdSkeletons;
     }
 
-    eCRecordingPhysicsScene * m_pScene = nullptr;
-    SAllocator                m_Allocator;
-    NxPhysicsSDK *            m_pSDK      = nullptr;
-    NxScene *                 m_pSDKScene = nullptr;
+    static inline NxPhysicsSDK * ms_pSDK  = nullptr;
+    eCRecordingPhysicsScene *    m_pScene = nullptr;
+    SAllocator                   m_Allocator;
+    NxPhysicsSDK *               m_pSDK      = nullptr;
+    NxScene *                    m_pSDKScene = nullptr;
 };
 
 TEST_F(CollisionShapeEntityTest, RangeChangesCreateThePhysicObjectButNeverDestroyIt)
@@ -1294,6 +1301,17 @@ TEST_F(CollisionShapeEntityTest, ContinuousCollisionMakesASkeletonOnlyForDynamic
         pSDK->setCCDSkeleton(nullptr);
         pShape->SetProprietaryShape(nullptr);
         EXPECT_EQ(LiveSkeletons(), uBefore);
+        // Made again and unbound while the scene's SDK is no longer the one
+        // that made it: forgotten, not released through a dead SDK.
+        if (Case.m_bSkeleton)
+        {
+            pShape->SetProprietaryShape(pSDK);
+            pSDK->setCCDSkeleton(nullptr);
+            eCCollisionMeshResource2::SetSDKAccess(nullptr);
+            pShape->SetProprietaryShape(nullptr);
+            EXPECT_EQ(LiveSkeletons(), uBefore + 1);
+            eCCollisionMeshResource2::SetSDKAccess([]() { return ms_pSDK; });
+        }
         pEntity->ReleaseReference();
     }
 }

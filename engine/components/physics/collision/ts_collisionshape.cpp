@@ -16,6 +16,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -998,7 +999,12 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
             Lock.Acquire();
             if (a_pShape)
                 a_pShape->setCCDSkeleton(nullptr);
-            if (m_pCCDSDK)
+            // Given back only while the SDK that made it is known to live (an
+            // SDK shape of it is bound, or it is the physics scene's); an SDK
+            // released before frees its skeletons itself.
+            NxPhysicsSDK * const pLiveSDK =
+                a_pShape ? &a_pShape->getActor().getScene().getPhysicsSDK() : eCCollisionMeshResource2::GetSDK();
+            if (m_pCCDSDK && m_pCCDSDK == pLiveSDK)
                 m_pCCDSDK->releaseCCDSkeleton(*m_pCCDSkeleton);
             Lock.Release();
             m_pCCDSkeleton = nullptr;
