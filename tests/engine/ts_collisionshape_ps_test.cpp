@@ -1315,3 +1315,28 @@ TEST_F(CollisionShapeEntityTest, ContinuousCollisionMakesASkeletonOnlyForDynamic
         pEntity->ReleaseReference();
     }
 }
+
+TEST_F(CollisionShapeEntityTest, AVisibilityRangeObjectLivesFromCacheInToCacheOutOutsideTheProcessingRange)
+{
+    for (TSBool bInRange : {TSFalse, TSTrue})
+    {
+        SCOPED_TRACE(bInRange ? "in the processing range" : "outside the processing range");
+        eCCollisionShape_PS * pComponent = nullptr;
+        eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+        pComponent->AccessRange()        = eEPhysicRangeType_VisibilityRange;
+        pComponent->OnCacheIn();
+        ASSERT_NE(pEntity->GetPhysicObject(), nullptr);
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, bInRange);
+        pComponent->OnCacheOut();
+        // In the processing range the entity owns the object's end.
+        EXPECT_EQ(pEntity->GetPhysicObject() != nullptr, bInRange);
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+        pEntity->ReleaseReference();
+    }
+    // A processing-range component makes none at cache-in.
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    pComponent->OnCacheIn();
+    EXPECT_EQ(pEntity->GetPhysicObject(), nullptr);
+    pEntity->ReleaseReference();
+}
