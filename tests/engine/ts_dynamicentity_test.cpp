@@ -3,7 +3,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/core/ts_processor.h"
 #include "ts_geometrytesting.h"

@@ -7,7 +7,7 @@
 #include "bedrock/math/ts_quaternion.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/ts_faultcapture.h"
-#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/core/ts_contextbase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"

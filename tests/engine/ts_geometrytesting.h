@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "ts_scenetesting.h"
 
@@ -154,9 +157,34 @@ public:
         return m_bHit;
     }
 
-    TSBool                        m_bHit = TSFalse;
-    std::vector<SRay>             m_arrRays;
-    std::vector<eCPhysicObject *> m_arrAdded;
+    // Nearest hits: recorded as rays whose m_iIgnored is the property-set
+    // filter; a hit is answered for the flags that m_mapNearestHits names,
+    // reported with m_vecNearestImpact.
+    TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                              TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType a_enuType,
+                              eEShapeGroup) override
+    {
+        m_arrNearestRays.push_back(SRay{a_vecOrigin, a_vecRay, a_u32Flags, static_cast<TSI32>(a_enuType)});
+        if (!GetQueryReport())
+            Create();
+        eCPhysicQueryReport & Report = *GetQueryReport();
+        Report.Reset();
+        auto const itHit = m_mapNearestHits.find(a_u32Flags);
+        if (itHit == m_mapNearestHits.end())
+            return TSFalse;
+        Report.m_pEntity   = itHit->second;
+        Report.m_vecImpact = m_vecNearestImpact;
+        return TSTrue;
+    }
+    TSU32 GetCollisionGroupsNotifyFlags(eECollisionGroup, eECollisionGroup) const override { return m_u32NotifyFlags; }
+
+    TSBool                              m_bHit = TSFalse;
+    std::vector<SRay>                   m_arrRays;
+    std::vector<SRay>                   m_arrNearestRays;
+    std::map<TSU32, eCGeometryEntity *> m_mapNearestHits;
+    bCVector                            m_vecNearestImpact = bCVector(0.0f);
+    TSU32                               m_u32NotifyFlags   = 0;
+    std::vector<eCPhysicObject *>       m_arrAdded;
 };
 
 // Records the drawings: one line per call.

@@ -1,5 +1,8 @@
 #include "engine/components/editor/ts_gizmobase.h"
 
+TSBool eCGizmoBase::s_bApplyToTemplateEnabled = TSFalse;
+TSI32  eCGizmoBase::s_iLastHelperIndex        = -1;
+
 namespace
 {
     struct SGizmoSettings

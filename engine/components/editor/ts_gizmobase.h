@@ -90,6 +90,13 @@ public:
     static TSBool           IsGizmoForPropertySetEnabled(eEPropertySetType a_enuType);
     static void             SetTransformSpace(eETransformSpace a_enuSpace);
     static eETransformSpace GetTransformSpace();
+
+    // Whether an edit of a component's shape also reaches the same shape of
+    // the entity's template (off at the start).
+    static TSBool s_bApplyToTemplateEnabled;
+    // The list index of the component shape that the last successful pick
+    // hit; read by the drag that follows (-1 at the start).
+    static TSI32 s_iLastHelperIndex;
 };
 
 // The gizmo that moves and scales an object: the user hands it the object's

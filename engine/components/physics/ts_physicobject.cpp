@@ -2,7 +2,7 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
-#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 

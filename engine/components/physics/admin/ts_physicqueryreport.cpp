@@ -7,7 +7,12 @@ eCPhysicQueryReport::eCPhysicQueryReport()
 
 eCPhysicQueryReport::~eCPhysicQueryReport() = default;
 
-void eCPhysicQueryReport::Reset() {}
+void eCPhysicQueryReport::Reset()
+{
+    m_pEntity   = nullptr;
+    m_pShape    = nullptr;
+    m_vecImpact = bCVector(0.0f);
+}
 
 void eCPhysicQueryReport::Invalidate()
 {

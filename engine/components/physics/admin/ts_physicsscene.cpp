@@ -42,48 +42,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCPhysicsScene, eCEngineComponentBase)
 }
 
 // ---------------------------------------------------------------------------
-// eCContactIterator
-// ---------------------------------------------------------------------------
-
-eCContactIterator::eCContactIterator()
-    : m_enuType(eEPropertySetType_StaticLight), m_vecPosition(0.0f), m_pShape(nullptr), m_bValid(TSFalse),
-      m_bShapeVisited(TSFalse)
-{
-}
-
-eCContactIterator::eCContactIterator(eEPropertySetType a_enuType) : eCContactIterator()
-{
-    m_enuType = a_enuType;
-    m_bValid  = TSTrue;
-}
-
-eCContactIterator::eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition)
-    : eCContactIterator(a_enuType)
-{
-    m_vecPosition = a_vecPosition;
-}
-
-eCContactIterator::eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition,
-                                     eCCollisionShape * a_pShape)
-    : eCContactIterator(a_enuType, a_vecPosition)
-{
-    m_pShape = a_pShape;
-}
-
-TSBool eCContactIterator::GoNextShape()
-{
-    if (m_enuType != eEPropertySetType_CollisionShape || !m_pShape || m_bShapeVisited)
-        return TSFalse;
-    m_bShapeVisited = TSTrue;
-    return TSTrue;
-}
-
-void eCContactIterator::ResetIterator()
-{
-    m_bShapeVisited = TSFalse;
-}
-
-// ---------------------------------------------------------------------------
 // eCPhysicsScene
 // ---------------------------------------------------------------------------
 
@@ -913,4 +871,17 @@ TSBool eCPhysicsScene::TraceRayFirstHit(bCVector const &, bCVector const &, eCGe
                                         eCGeometryEntity const *, eEPropertySetType, eEShapeGroup)
 {
     return TSFalse;
+}
+
+TSBool eCPhysicsScene::TraceRayNearestHit(bCVector const &, bCVector const &, eCGeometryEntity const *, TSU32,
+                                          eCGeometryEntity const *, eEPropertySetType, eEShapeGroup)
+{
+    if (m_pQueryReport)
+        m_pQueryReport->Reset();
+    return TSFalse;
+}
+
+TSU32 eCPhysicsScene::GetCollisionGroupsNotifyFlags(eECollisionGroup, eECollisionGroup) const
+{
+    return 0;
 }

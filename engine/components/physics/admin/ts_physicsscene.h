@@ -1,9 +1,7 @@
 #ifndef TS_PHYSICSSCENE_H_INCLUDED
 #define TS_PHYSICSSCENE_H_INCLUDED
 
-// eCPhysicsScene: the engine component that owns the physics of the process;
-// and eCContactIterator, the description of one contact that touch,
-// intersect and damage messages carry.
+// eCPhysicsScene: the engine component that owns the physics of the process.
 //
 // The scene is made at start-up (level 20) and owns the physics SDK and its
 // one scene; everything that needs them checks for null (they are absent
@@ -13,14 +11,10 @@
 // continuous-collision entity lists. The queries hit nothing yet, and the
 // operations that entities call are virtual so that tests can stand in for
 // them.
-//
-// A contact iterator is either empty or descriptive: a collision type (the
-// property-set type of the component that caused the contact), a position
-// and at most one shape, which GoNextShape visits once until the iterator
-// is reset.
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/core/ts_enginecomponentbase.h"
 
@@ -38,34 +32,8 @@ class NxConvexMesh;
 class NxScene;
 class NxTriangleMesh;
 struct NxActorDesc;
+enum eECollisionGroup : TSI32;
 template <typename T> class bTValArray;
-
-class ENGINE_EXPORT eCContactIterator
-{
-public:
-    // Type 0, not valid.
-    eCContactIterator();
-    explicit eCContactIterator(eEPropertySetType a_enuType);
-    eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition);
-    eCContactIterator(eEPropertySetType a_enuType, bCVector const & a_vecPosition, eCCollisionShape * a_pShape);
-
-public:
-    TSBool            IsValid() const { return m_bValid; }
-    eEPropertySetType GetCollisionType() const { return m_enuType; }
-    bCVector const &  GetCollisionPosition() const { return m_vecPosition; }
-    // Type 14 with a shape: true the first time after a reset.
-    TSBool GoNextShape();
-    // Rewinds to before the first shape.
-    void               ResetIterator();
-    eCCollisionShape * GetShape() const { return m_pShape; }
-
-private:
-    eEPropertySetType  m_enuType;
-    bCVector           m_vecPosition;
-    eCCollisionShape * m_pShape;
-    TSBool             m_bValid;
-    TSBool             m_bShapeVisited;
-};
 
 class ENGINE_EXPORT eCPhysicsScene : public eCEngineComponentBase
 {
@@ -214,6 +182,15 @@ public:
                                     eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
                                     eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
                                     eEShapeGroup a_enuGroup);
+    // The nearest hit of the ray, left in the query report; the same
+    // arguments. Nothing is hit here.
+    virtual TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
+                                      eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
+                                      eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
+                                      eEShapeGroup a_enuGroup);
+    // The notification flags of a pair of collision groups (0x04: the end of
+    // a touch is reported); 0 here, as without an SDK.
+    virtual TSU32 GetCollisionGroupsNotifyFlags(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
 
 protected:
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or

@@ -1,0 +1,153 @@
+// The collision-shape component with compiled collision meshes: shapes made
+// from a mesh resource, and the lock that cache-in takes on the first
+// shape's mesh and cache-out gives back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/core/ts_configadmin.h"
+#include "platform/physx/ts_physx.h"
+#include "platform/physx/ts_physxcontrol.h"
+#include "ts_enginetesting.h"
+#include "ts_resourcetesting.h"
+
+namespace
+{
+    class CollisionShapeMeshes : public CResourceFolderTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CResourceFolderTest::SetUp();
+            if (SetUpStopped())
+                return;
+            eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
+            m_pApplication = std::make_unique<eCTestApplication>();
+            eCTestApplication::SetInitialised(TSTrue);
+            ASSERT_EQ(eCResourceModule2::GetInstance(), &m_Module);
+            ASSERT_EQ(bEResult_Ok, m_Module.Initialize());
+            m_Module.SetImmediateMode(true);
+            // A mesh reads its data only while physics has an SDK.
+            PhysXTest_Reset();
+            ms_pSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+            ASSERT_NE(ms_pSDK, nullptr);
+            eCCollisionMeshResource2::SetSDKAccess([]() { return ms_pSDK; });
+        }
+        void TearDown() override
+        {
+            eCCollisionMeshResource2::SetSDKAccess(nullptr);
+            if (ms_pSDK)
+                ms_pSDK->release();
+            ms_pSDK = nullptr;
+            PhysXTest_Reset();
+            m_Module.Shutdown();
+            m_Module.SetImmediateMode(false);
+            m_pApplication.reset();
+            eCConfigAdmin::GetInstance().DropLayers();
+        }
+
+        // A compiled collision mesh of two parts: their boxes and material
+        // bytes.
+        bool WriteMesh(char const * a_pcFile)
+        {
+            eCCollisionMeshResource2 Mesh;
+            bTObjArray<bCBox>        arrParts;
+            arrParts.Add(bCBox(bCVector(0.0f), bCVector(1, 2, 3)));
+            arrParts.Add(bCBox(bCVector(-5.0f), bCVector(5.0f)));
+            Mesh.SetSubBoundaries(arrParts);
+            eCResourceOutputStream2 Data;
+            // No meshes of either kind, two material records: wood plain;
+            // stone with every flag (ignored by rays, no collision, no
+            // response).
+            TSU32 const u32None = 0;
+            Data.Write(&u32None, 4);
+            Data.Write(&u32None, 4);
+            TSU32 const u32Materials = 2;
+            Data.Write(&u32Materials, 4);
+            TSU8 const arrRecords[8] = {1, 0, 0, 0, 4, 1, 1, 1};
+            Data.Write(arrRecords, 8);
+            return eCResource2TestAccess::Save(Mesh, bCString("#K4:/data/") + a_pcFile, "", SRKFileTime{}, Data);
+        }
+
+        eCCollisionShape_PS * NewComponent()
+        {
+            return static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        }
+
+        class CAllocator : public NxUserAllocator
+        {
+        public:
+            void * mallocDEBUG(size_t size, char const *, int) override { return std::malloc(size); }
+            void * malloc(size_t size) override { return std::malloc(size); }
+            void * realloc(void * p, size_t size) override { return std::realloc(p, size); }
+            void   free(void * p) override { std::free(p); }
+        };
+
+        static inline NxPhysicsSDK *       ms_pSDK = nullptr;
+        CAllocator                         m_Allocator;
+        eCResourceModule2                  m_Module;
+        std::unique_ptr<eCTestApplication> m_pApplication;
+    };
+} // namespace
+
+TEST_F(CollisionShapeMeshes, AMeshResourceGivesOneShapePerPartWithItsMaterialBits)
+{
+    ASSERT_TRUE(WriteMesh("rock_COL._xcom"));
+    eCCollisionShape_PS * pComponent = NewComponent();
+    ASSERT_EQ(pComponent->AddShape(bCString("rock_COL._xcom"), true), bEResult_Ok);
+    ASSERT_EQ(pComponent->GetNumShapes(), 2u);
+    eCCollisionShape * pFirst  = pComponent->GetShapeAtIndex(0);
+    eCCollisionShape * pSecond = pComponent->GetShapeAtIndex(1);
+    EXPECT_EQ(pFirst->GetShapeType(), eECollisionShapeType_ConvexHull);
+    EXPECT_EQ(pFirst->GetMeshResourceName(), bCString("rock_COL._xcom"));
+    EXPECT_EQ(pSecond->GetResourceIndex(), 1);
+    EXPECT_EQ(pFirst->GetOuterAABBLocal(), bCBox(bCVector(0.0f), bCVector(1, 2, 3)));
+    EXPECT_EQ(pSecond->GetOuterAABBLocal(), bCBox(bCVector(-5.0f), bCVector(5.0f)));
+    EXPECT_FLOAT_EQ(pFirst->GetSkinWidth(), 0.0001f);
+    EXPECT_EQ(pFirst->GetSourceShapePS(), pComponent);
+    EXPECT_EQ(pFirst->GetMaterial(), eEShapeMaterial_Wood);
+    EXPECT_FALSE(pFirst->GetDisableCollision() || pFirst->GetDisableResponse() || pFirst->GetIgnoredByTraceRay());
+    EXPECT_EQ(pSecond->GetMaterial(), eEShapeMaterial_Stone);
+    EXPECT_TRUE(pSecond->GetDisableCollision());
+    EXPECT_TRUE(pSecond->GetDisableResponse());
+    EXPECT_TRUE(pSecond->GetIgnoredByTraceRay());
+    // A name that no resource has, or of another kind, adds nothing.
+    EXPECT_EQ(pComponent->AddShape(bCString("nothing_COL._xcom"), false), bEResult_False);
+    EXPECT_EQ(pComponent->AddShape(bCString("stone.dds"), false), bEResult_False);
+    EXPECT_EQ(pComponent->GetNumShapes(), 2u);
+    pComponent->ReleaseReference();
+}
+
+TEST_F(CollisionShapeMeshes, CacheOutGivesBackExactlyTheLockThatCacheInTook)
+{
+    ASSERT_TRUE(WriteMesh("rock_COL._xcom"));
+    eCCollisionMeshResource2 * pMesh = eCResource2::GetCollisionMesh(bCString("rock_COL._xcom"));
+    ASSERT_NE(pMesh, nullptr);
+    eCCollisionShape_PS * pComponent = NewComponent();
+    pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->GetShapeAtIndex(0)->SetShape(bCString("rock_COL._xcom"), 0, TSFalse);
+
+    pComponent->OnCacheIn();
+    EXPECT_EQ(pMesh->GetLockCount(), 1u);
+    // A second cache-in takes no second lock.
+    pComponent->OnCacheIn();
+    EXPECT_EQ(pMesh->GetLockCount(), 1u);
+    pComponent->OnCacheOut();
+    EXPECT_EQ(pMesh->GetLockCount(), 0u);
+    // Out again: nothing more to give back.
+    pComponent->OnCacheOut();
+    EXPECT_EQ(pMesh->GetLockCount(), 0u);
+
+    // The list changed in between: the lock taken is still the one given back.
+    pComponent->OnCacheIn();
+    pComponent->RemoveShapes();
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->OnCacheOut();
+    EXPECT_EQ(pMesh->GetLockCount(), 0u);
+    pComponent->ReleaseReference();
+}
