@@ -473,3 +473,19 @@ TEST_F(ScriptAdmin, FrameBudgetAndProfileTicks)
     EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 1u);
     EXPECT_EQ(g_pAdmin->GetProfileLastTicksFirst(), 0u);
 }
+
+// The game's own script library loads through its one entry and unloads
+// again, leaving the admin as it was.
+TEST_F(ScriptAdmin, TheGamesScriptLibraryLoads)
+{
+    char acFolder[4096];
+    g_GetModuleFolder(acFolder, sizeof(acFolder));
+    std::string const strPath = std::string(acFolder) + "/libScript_Saga.so";
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(strPath.c_str()));
+    ASSERT_EQ(g_pAdmin->GetScriptDLLCount(), 1);
+    EXPECT_STREQ(g_pAdmin->GetScriptDLLAt(0)->m_strFileName.GetText(), "libScript_Saga.so");
+    EXPECT_TRUE(g_arrBoxes.empty());
+    EXPECT_TRUE(g_arrFaults.empty());
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libScript_Saga.so")));
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 0);
+}
