@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -488,4 +489,40 @@ TEST_F(ScriptAdmin, TheGamesScriptLibraryLoads)
     EXPECT_TRUE(g_arrFaults.empty());
     EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libScript_Saga.so")));
     EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 0);
+}
+
+// At start-up the admin lists the script folder of the file system: a
+// library whose lower-case name holds "script_" is loaded, any other is
+// passed over without a word.
+TEST(ScriptFolder, StartUpLoadsOnlyScriptLibraries)
+{
+    CGameSandbox Game;
+    Game.Files().Write(
+        "bin/mountlist.ini",
+        g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
+                                   "statistics=data/statistics", "data/common/workspace", "data/common/projects",
+                                   "data/common/templates", "Scripts=data/Scripts"}));
+    Game.Files().MakeFolder("data/Scripts");
+    std::filesystem::copy_file(FixturePath("a"), Game.Files().Path("data/Scripts/Script_Fixture_A.so"));
+    std::filesystem::copy_file(FixturePath("b"), Game.Files().Path("data/Scripts/fixture_b.so"));
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink({&RecordBox, nullptr});
+    g_arrBoxes.clear();
+    eCScriptProxyScript Which(bCString("Fixture_Which"));
+
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetGameRunning(TSTrue);
+    gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_EQ(pAdmin->GetScriptDLLCount(), 1);
+    // Asked for by its lower-case name, found by the file system; its key
+    // is the engine file's own name.
+    EXPECT_TRUE(pAdmin->IsScriptDLLLoaded(bCString("Script_Fixture_A.so")));
+    EXPECT_TRUE(Which.IsScriptValid());
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1) << "only A was loaded";
+    EXPECT_TRUE(g_arrBoxes.empty());
+
+    pAdmin->ClearDLLList();
+    EXPECT_FALSE(Which.IsScriptValid());
+    g_SetMessageBoxSink(Previous);
+    Game.Stop();
 }
