@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bedrock/kernel/ts_messageadmin.h"
@@ -226,7 +227,7 @@ TEST_F(ScriptAdmin, FirstLibraryKeepsANameUntilItIsUnloaded)
     EXPECT_EQ(Talk.GetScript()->m_pScriptModule, pA);
     EXPECT_EQ(pB->m_arrScripts.GetCount(), 0) << "B bound nothing A had";
     EXPECT_EQ(pB->m_arrAIStates.GetCount(), 0);
-    EXPECT_EQ(pA->m_arrScripts.GetCount(), 2) << "Fixture_Which and Fixture_Echo";
+    EXPECT_EQ(pA->m_arrScripts.GetCount(), 3) << "Fixture_Which, Fixture_Echo and Fixture_MakeArgs";
     // Entries without function or name own nothing, and are reported.
     EXPECT_EQ(g_pAdmin->GetScript(bCString("Fixture_NoCode")), nullptr);
     EXPECT_EQ(g_arrFaults.size(), 2u);
@@ -525,4 +526,24 @@ TEST(ScriptFolder, StartUpLoadsOnlyScriptLibraries)
     EXPECT_FALSE(Which.IsScriptValid());
     g_SetMessageBoxSink(Previous);
     Game.Stop();
+}
+
+// A library unloaded while an NPC's stack still owns an argument record made
+// by its code: the record's destructor is still there when the element goes.
+TEST_F(ScriptAdmin, RecordsOfAnUnloadedLibraryCanStillBeDeleted)
+{
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    int                                     iDeleted = 0;
+    std::pair<gSArgsForScriptBase *, int *> Out{nullptr, &iDeleted};
+    gCScriptProcessingUnit                  Unit;
+    EXPECT_EQ(g_pAdmin->RunScriptFromScript(bCString("Fixture_MakeArgs"), &Unit, nullptr, nullptr,
+                                            reinterpret_cast<std::intptr_t>(&Out)),
+              1);
+    ASSERT_NE(Out.first, nullptr);
+    Unit.GetStack().Top().SetArguments(Out.first);
+
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libscript_fixture_a.so")));
+    EXPECT_EQ(g_pAdmin->GetScript(bCString("Fixture_MakeArgs")), nullptr);
+    Unit.Invalidate();
+    EXPECT_EQ(iDeleted, 1);
 }

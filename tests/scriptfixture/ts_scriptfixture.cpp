@@ -4,7 +4,9 @@
 // "noentry" exports no entry; "badrecord" hands out a record whose script
 // array claims more entries than it holds.
 #include <cstdint>
+#include <utility>
 
+#include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptregistry.h"
 
 namespace
@@ -28,6 +30,30 @@ namespace
         return static_cast<TSI32>(a_iArgument);
     }
 
+#if defined(KALDER_SCRIPT_FIXTURE_A)
+    // An argument record whose code lives in this library.
+    struct SFixtureArgs : gSArgsForScriptBase
+    {
+        int * m_pDeleted = nullptr;
+        ~SFixtureArgs() override
+        {
+            if (m_pDeleted)
+                ++*m_pDeleted;
+        }
+    };
+
+    // The argument is the address of {slot for the record, counter of
+    // deletions}: the record is made here and handed back through it.
+    TSI32 Fixture_MakeArgs(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        auto * pOut       = reinterpret_cast<std::pair<gSArgsForScriptBase *, int *> *>(a_iArgument);
+        auto * pArgs      = new SFixtureArgs;
+        pArgs->m_pDeleted = pOut->second;
+        pOut->first       = pArgs;
+        return 1;
+    }
+#endif
+
     template <typename F> gSScriptRegistryEntry Entry(char const * a_pcName, F a_pfnFunction)
     {
         gSScriptRegistryEntry Result;
@@ -46,6 +72,7 @@ namespace
             m_Registry.m_arrScripts.Add(Entry("Fixture_Which", &Fixture_Which));
 #if defined(KALDER_SCRIPT_FIXTURE_A)
             m_Registry.m_arrScripts.Add(Entry("Fixture_Echo", &Fixture_Echo));
+            m_Registry.m_arrScripts.Add(Entry("Fixture_MakeArgs", &Fixture_MakeArgs));
             // Entries that own nothing: no function, no name.
             m_Registry.m_arrScripts.Add(Entry("Fixture_NoCode", static_cast<gFScript>(nullptr)));
             m_Registry.m_arrScripts.Add(Entry("", &Fixture_Echo));
