@@ -52,6 +52,12 @@ bSMessageBoxSink g_SetMessageBoxSink(bSMessageBoxSink a_Sink)
     return Old;
 }
 
+TSBool g_HasMessageBoxSink()
+{
+    std::lock_guard<std::mutex> Guard(s_SinkLock);
+    return s_MessageBoxSink.m_pfnShow != nullptr;
+}
+
 TSI32 g_GetDefaultMessageBoxAnswer(TSU32 a_u32Style)
 {
     switch (a_u32Style & MB_TYPEMASK)
@@ -452,6 +458,13 @@ void * g_LoadModule(char const * a_pcName)
             return nullptr;
     }
     return ::dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void * g_LoadModuleFromPath(char const * a_pcPath)
+{
+    if (!a_pcPath || a_pcPath[0] != '/')
+        return nullptr;
+    return ::dlopen(a_pcPath, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
 TSBool g_UnloadModule(void * a_hModule)

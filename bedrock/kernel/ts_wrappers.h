@@ -62,6 +62,10 @@ struct bSMessageBoxSink
 // Installs a sink (a null function restores the default) and returns the one
 // it replaces.
 BEDROCK_EXPORT bSMessageBoxSink g_SetMessageBoxSink(bSMessageBoxSink a_Sink);
+// True while a sink of someone's own is installed: a box then reaches
+// somebody who answers it. Callers that would otherwise stop an unattended
+// program on the default answer ask this first.
+BEDROCK_EXPORT TSBool g_HasMessageBoxSink();
 
 // The answer nobody pressed: OK for a box that only has OK, No wherever No
 // is offered, Cancel wherever Cancel is offered (and no No), Abort for
@@ -216,6 +220,11 @@ BEDROCK_EXPORT void g_DebugBreak();
 // load "<program folder>/libdialogs.so" (an exact spelling first, then the
 // first spelling that matches without regard to case). Null when absent.
 BEDROCK_EXPORT void * g_LoadModule(char const * a_pcName);
+// Loads the library at an absolute physical path (a relative path, or any
+// path the loader would search for, gives null) and keeps its code mapped
+// for the life of the process: g_UnloadModule then only gives the handle
+// back, so objects made by the library stay usable after it is unloaded.
+BEDROCK_EXPORT void * g_LoadModuleFromPath(char const * a_pcPath);
 // True when the library was released; null gives false.
 BEDROCK_EXPORT TSBool g_UnloadModule(void * a_hModule);
 // The address of an export or null (a null module gives null).

@@ -21,11 +21,11 @@ public:
         g_RegisterEngineComponent(*this, "gCScriptAdmin");
     }
 
-    TSI32 CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, TSI32 a_iParam) override
+    TSI32 CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
     {
         if (!a_pScript || !a_pScript->m_pfnFunction)
             return 0;
-        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(a_iParam);
+        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(static_cast<TSI32>(a_iParam));
     }
 };
 

@@ -23,6 +23,8 @@
 // Main thread only: neither the map, the proxies nor the cached script admin
 // are locked.
 
+#include <cstdint>
+
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -189,13 +191,14 @@ public:
     eCScriptProxyScript & operator=(bCString const & a_strName);
 
     // Calls the script through the script admin with the held entry (null
-    // when none is held); 0 without a script admin.
-    TSI32 operator()(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) const;
-    TSI32 CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) const;
+    // when none is held); 0 without a script admin. The integer is
+    // pointer-wide so that a caller can hand a script an address.
+    TSI32 operator()(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
+    TSI32 CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
 };
 
 // The engine's view of the game's script admin: a module that runs a bound
-// script with two entities and an integer.
+// script with two entities and a pointer-wide integer.
 class ENGINE_EXPORT eCScriptAdminBase : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCScriptAdminBase, eCEngineComponentBase)
@@ -205,7 +208,7 @@ public:
     ~eCScriptAdminBase() override;
 
 public:
-    virtual TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) = 0;
+    virtual TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) = 0;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCScriptProxyScript)

@@ -63,20 +63,20 @@ public:
         g_RegisterEngineComponent(*this, "gCScriptAdmin");
     }
 
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
+    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
     {
         m_arrCalls.push_back({a_pScript, a_pSelf, a_pOther, a_iParam});
         if (!a_pScript || !a_pScript->m_pfnFunction)
             return 0;
-        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(a_iParam);
+        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(static_cast<TSI32>(a_iParam));
     }
 
     struct SCall
     {
-        gSScript * pScript;
-        eCEntity * pSelf;
-        eCEntity * pOther;
-        TSI32      iParam;
+        gSScript *    pScript;
+        eCEntity *    pSelf;
+        eCEntity *    pOther;
+        std::intptr_t iParam;
     };
     std::vector<SCall> m_arrCalls;
 };
@@ -285,10 +285,20 @@ TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
     EXPECT_EQ(pAdmin->m_arrCalls[0].pScript, pEntry);
     EXPECT_EQ(pAdmin->m_arrCalls[0].pSelf, pSelf);
     EXPECT_EQ(pAdmin->m_arrCalls[0].pOther, pOther);
+    EXPECT_EQ(pAdmin->m_arrCalls[0].iParam, 21);
 
     eCScriptProxyScript Empty;
     EXPECT_EQ(Empty(pSelf, pOther, 1), 0);
     EXPECT_EQ(pAdmin->m_arrCalls.back().pScript, nullptr) << "an empty proxy passes no entry";
+
+    // The integer is pointer-wide all the way to the admin: an address
+    // arrives whole, not cut to 32 bits.
+    TSI32               iTarget  = 0;
+    std::intptr_t const iAddress = reinterpret_cast<std::intptr_t>(&iTarget);
+    Empty(pSelf, pOther, iAddress);
+    EXPECT_EQ(pAdmin->m_arrCalls.back().iParam, iAddress);
+    Empty.CallScript(pSelf, pOther, std::intptr_t(1) << 40);
+    EXPECT_EQ(pAdmin->m_arrCalls.back().iParam, std::intptr_t(1) << 40);
     pEntry->m_pfnFunction   = nullptr;
     pEntry->m_pScriptModule = nullptr;
 }

@@ -1,10 +1,10 @@
 #ifndef TS_GAMESCRIPTS_H_INCLUDED
 #define TS_GAMESCRIPTS_H_INCLUDED
 
-// A script admin for the game's tests: registered under the game's script
-// admin's name while it lives, it records every script call by name with its
-// entities and argument and answers 0 (an unbound script's answer), or the
-// answer the test set for that name.
+// A script admin for the game's tests: the game's own, registered while it
+// lives, that records every script call through a proxy with its entities
+// and argument and answers 0 (an unbound script's answer), or the answer the
+// test set for that name, instead of running it.
 
 #include <map>
 #include <string>
@@ -13,18 +13,18 @@
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/script/ts_scriptadmin.h"
 
-class gCScriptAdmin : public eCScriptAdminBase
+// Adds nothing to the class registry: its class name stays
+// "gCScriptAdmin", so the engine's script proxies find it first when it
+// registered before the application made the real one.
+class gCRecordingScriptAdmin : public gCScriptAdmin
 {
-    TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
-
 public:
-    gCScriptAdmin() { g_RegisterGameComponent(*this, "gCScriptAdmin"); }
-
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam) override
+    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
     {
         std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
-        m_arrCalls.push_back({strName, a_pSelf, a_pOther, a_iParam});
+        m_arrCalls.push_back({strName, a_pSelf, a_pOther, static_cast<TSI32>(a_iParam)});
         auto const itAnswer = m_mapAnswers.find(strName);
         return itAnswer == m_mapAnswers.end() ? 0 : itAnswer->second;
     }

@@ -78,12 +78,12 @@ namespace
         }
         bCVector Position() const { return m_pPlayer->GetWorldPosition(); }
 
-        CGameSandbox      m_Game;
-        gCScriptAdmin     m_Scripts;
-        gCSession *       m_pSession  = nullptr;
-        eCDynamicEntity * m_pPlayer   = nullptr;
-        gCActionAdmin *   m_pAdmin    = nullptr;
-        CFloorMovement *  m_pMovement = nullptr;
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        gCSession *            m_pSession  = nullptr;
+        eCDynamicEntity *      m_pPlayer   = nullptr;
+        gCActionAdmin *        m_pAdmin    = nullptr;
+        CFloorMovement *       m_pMovement = nullptr;
     };
 } // namespace
 

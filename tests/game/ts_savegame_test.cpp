@@ -74,9 +74,9 @@ namespace
             return std::string(reinterpret_cast<char const *>(&arrBytes[0]), static_cast<size_t>(arrBytes.GetCount()));
         }
 
-        CGameSandbox  m_Game;
-        gCScriptAdmin m_Scripts;
-        gCSession *   m_pSession = nullptr;
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        gCSession *            m_pSession = nullptr;
     };
 } // namespace
 

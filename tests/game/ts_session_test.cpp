@@ -26,8 +26,6 @@
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
-
 // A stand-in for the inventory component: a character is an entity that has
 // one.
 class gCTestInventory_PS : public eCEntityPropertySet
@@ -68,9 +66,9 @@ namespace
             return pEntity ? pEntity->QueryDynamicEntity() : nullptr;
         }
 
-        CGameSandbox  m_Game;
-        gCScriptAdmin m_Scripts;
-        gCSession *   m_pSession = nullptr;
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        gCSession *            m_pSession = nullptr;
     };
 } // namespace
 

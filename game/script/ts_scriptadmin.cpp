@@ -1,0 +1,612 @@
+#include "game/script/ts_scriptadmin.h"
+
+#include <set>
+#include <string>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_timer.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/admin/ts_gameapp.h"
+#include "game/admin/ts_gamecomponents.h"
+#include "game/admin/ts_gameoptions.h"
+#include "game/movement/ts_characteranimation.h"
+#include "game/script/ts_scriptregistry.h"
+#include "game/script/ts_scriptruntimesinglestate.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
+
+char const * const gCScriptAdmin::ms_pcEntryName = "ScriptInit";
+
+namespace
+{
+    TSBool g_bScriptErrorPrompt = TSTrue;
+
+    // Names already reported while nobody answers prompts.
+    std::set<std::string> & ReportedNames()
+    {
+        static std::set<std::string> s_setNames;
+        return s_setNames;
+    }
+
+    void FaultLine(bCString const & a_strText)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_strText.GetText(), __FILE__, __LINE__);
+    }
+
+    // The library's file name without its folder.
+    bCString FileNameOf(bCString const & a_strPath)
+    {
+        std::string const strPath(a_strPath.GetText());
+        std::size_t const uSlash = strPath.find_last_of("/\\");
+        return bCString(uSlash == std::string::npos ? strPath.c_str() : strPath.c_str() + uSlash + 1);
+    }
+
+    eSScriptBase * RegisterOfKind(eCScriptFunctionMap & a_Map, TSI32 a_iKind, bCString const & a_strName)
+    {
+        switch (a_iKind)
+        {
+        case 0:
+            return a_Map.RegisterScriptAIState(a_strName);
+        case 1:
+            return a_Map.RegisterScriptAIFunction(a_strName);
+        default:
+            return a_Map.RegisterScriptAICallback(a_strName);
+        }
+    }
+
+    void UnRegisterOfKind(eCScriptFunctionMap & a_Map, TSI32 a_iKind, eSScriptBase * a_pEntry)
+    {
+        switch (a_iKind)
+        {
+        case 0:
+            a_Map.UnRegisterScriptAIState(a_pEntry);
+            break;
+        case 1:
+            a_Map.UnRegisterScriptAIFunction(a_pEntry);
+            break;
+        default:
+            a_Map.UnRegisterScriptAICallback(a_pEntry);
+            break;
+        }
+    }
+
+    char const * const g_pcKindNames[] = {"AI state", "AI function", "AI callback", "script"};
+} // namespace
+
+gCScriptAdmin * gCScriptAdmin::GetInstance()
+{
+    static eTModuleAccessor<gCScriptAdmin> s_Accessor("gCScriptAdmin");
+    return s_Accessor.Get();
+}
+
+TSBool gCScriptAdmin::IsScriptErrorPromptEnabled()
+{
+    return g_bScriptErrorPrompt;
+}
+
+void gCScriptAdmin::EnableScriptErrorPrompt(TSBool a_bEnable)
+{
+    g_bScriptErrorPrompt = a_bEnable;
+    if (a_bEnable)
+        ReportedNames().clear();
+}
+
+gCScriptAdmin::gCScriptAdmin()
+{
+    g_RegisterGameComponent(*this, "gCScriptAdmin");
+    m_Processor.SetOwner(this);
+}
+
+gCScriptAdmin::~gCScriptAdmin()
+{
+    ClearDLLList();
+}
+
+bEResult gCScriptAdmin::Initialize()
+{
+    return eCEngineComponentBase::Initialize();
+}
+
+bEResult gCScriptAdmin::PostInitialize()
+{
+    LoadAllScriptDLLs();
+    return bEResult_Ok;
+}
+
+bEResult gCScriptAdmin::Shutdown()
+{
+    gCCharacterAnimation::ClearCache();
+    ClearDLLList();
+    Invalidate();
+    return bEResult_Ok;
+}
+
+void gCScriptAdmin::Process()
+{
+    gCScriptProcessingUnit::sSetNewFrame(eCTimer::GetInstance().GetGameTime());
+    m_u32LastFrameTicks = m_u32FrameTicks;
+    m_u32FrameTicks     = 0;
+}
+
+TSU32 gCScriptAdmin::GetProfileLastTicksFirst() const
+{
+    return m_u32LastFrameTicks;
+}
+
+// --- libraries -------------------------------------------------------------------------------------------
+
+TSBool gCScriptAdmin::LoadAllScriptDLLs()
+{
+    gSGameOptions & Options = gSGameOptions::GetInstance();
+    if (!Options.m_ScriptAutoLoading.Get())
+        return TSTrue;
+    bCString const       strFolder = Options.m_ScriptFolder.Get();
+    bTObjArray<bCString> arrNames;
+    eCVirtualFileSystem::GetInstance().FindFiles(strFolder, bCString("*.so"), arrNames);
+    for (TSI32 i = 0; i < arrNames.GetCount(); ++i)
+    {
+        bCString strLower = arrNames[i];
+        strLower.ToLower();
+        if (strLower.Contains("script_"))
+            LoadScriptDLL(strLower);
+    }
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::UnloadAllScriptDLLs()
+{
+    ClearDLLList();
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::LoadScriptDLL(bCString const & a_strName)
+{
+    if (IsScriptDLLLoaded(a_strName))
+        return TSTrue;
+    bCString strPath = a_strName;
+    bCString strFile = FileNameOf(a_strName);
+    {
+        // The engine file of the name; a name the file system does not know
+        // is tried as it stands (an absolute path loads, nothing else does).
+        eCArchiveFile File;
+        if (eCArchiveManager::GetInstance().GetFile(a_strName, File))
+        {
+            bCString const strPhysical = File.GetPhysicalFilePath();
+            if (!strPhysical.IsEmpty())
+                strPath = strPhysical;
+            strFile = File.GetFileName();
+        }
+    }
+    void * hModule = g_LoadModuleFromPath(strPath.GetText());
+    if (!hModule)
+    {
+        bCString strText;
+        strText.Format("Could not load script module: %s.\nEnter debugger?", strPath.GetText());
+        if (g_HasMessageBoxSink())
+        {
+            if (g_MessageBox(nullptr, strText.GetText(), "gCScriptAdmin::LoadScriptDLL",
+                             MB_YESNO | MB_ICONINFORMATION) == IDYES)
+                g_DebugBreak();
+        }
+        else
+            FaultLine(strText);
+        return TSFalse;
+    }
+    auto               pfnInit   = reinterpret_cast<gFScriptInit>(g_GetProcAddress(hModule, ms_pcEntryName));
+    gSScriptRegistry * pRegistry = pfnInit ? pfnInit() : nullptr;
+    gSScriptDLL *      pDLL      = new gSScriptDLL;
+    pDLL->m_hModule              = hModule;
+    pDLL->m_strFileName          = strFile;
+    if (!pRegistry || !RegisterScriptDLL(*pDLL, *pRegistry))
+    {
+        g_UnloadModule(hModule);
+        delete pDLL;
+        return TSFalse;
+    }
+    m_arrModules.Add(pDLL);
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::RegisterScriptDLL(gSScriptDLL & a_DLL, gSScriptRegistry const & a_Registry)
+{
+    if (!a_Registry.IsReadable())
+    {
+        FaultLine(bCString("gCScriptAdmin: the registration record of \"") + a_DLL.m_strFileName +
+                  "\" cannot be read; nothing of it is registered");
+        return TSFalse;
+    }
+    eCScriptFunctionMap &               Map        = eCScriptFunctionMap::GetInstance();
+    gSScriptRegistryArray const * const arrKinds[] = {&a_Registry.m_arrAIStates, &a_Registry.m_arrAIFunctions,
+                                                      &a_Registry.m_arrAICallbacks, &a_Registry.m_arrScripts};
+    bTPtrArray<eSScriptBase *> * const  arrLists[] = {&a_DLL.m_arrAIStates, &a_DLL.m_arrAIFunctions,
+                                                      &a_DLL.m_arrAICallbacks, &a_DLL.m_arrScripts};
+    for (TSI32 iKind = 0; iKind < 4; ++iKind)
+    {
+        gSScriptRegistryArray const & Array = *arrKinds[iKind];
+        for (TSI32 i = 0; i < Array.m_iCount; ++i)
+        {
+            gSScriptRegistryEntry const & Entry = Array.m_pData[i];
+            if (!Entry.IsUsable())
+            {
+                bCString strText;
+                strText.Format("gCScriptAdmin: %s entry %d of \"%s\" has no %s; skipped", g_pcKindNames[iKind], i,
+                               a_DLL.m_strFileName.GetText(), Entry.m_strName.IsEmpty() ? "name" : "function");
+                FaultLine(strText);
+                continue;
+            }
+            eSScriptBase * pRecord =
+                iKind == 3 ? RegisterScript(Entry.m_strName) : RegisterOfKind(Map, iKind, Entry.m_strName);
+            if (!pRecord)
+                continue;
+            if (pRecord->m_pfnFunction)
+            {
+                // An earlier library keeps the name; this one holds no
+                // reference on it.
+                if (iKind == 3)
+                    UnRegisterScript(pRecord);
+                else
+                    UnRegisterOfKind(Map, iKind, pRecord);
+                continue;
+            }
+            pRecord->m_pScriptModule = &a_DLL;
+            pRecord->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(Entry.m_pfnFunction);
+            pRecord->m_strSourceFile = Entry.m_strSourcePath;
+            arrLists[iKind]->Add(pRecord);
+        }
+    }
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::UnloadScriptDLL(bCString const & a_strName)
+{
+    for (TSI32 i = m_arrModules.GetCount() - 1; i >= 0; --i)
+    {
+        gSScriptDLL * pDLL = m_arrModules[i];
+        if (pDLL->m_strFileName != a_strName)
+            continue;
+        eCScriptFunctionMap &              Map        = eCScriptFunctionMap::GetInstance();
+        bTPtrArray<eSScriptBase *> * const arrLists[] = {&pDLL->m_arrAIStates, &pDLL->m_arrAIFunctions,
+                                                         &pDLL->m_arrAICallbacks, &pDLL->m_arrScripts};
+        for (TSI32 iKind = 0; iKind < 4; ++iKind)
+        {
+            bTPtrArray<eSScriptBase *> & List = *arrLists[iKind];
+            for (TSI32 j = 0; j < List.GetCount(); ++j)
+            {
+                eSScriptBase * pRecord   = List[j];
+                pRecord->m_pScriptModule = nullptr;
+                pRecord->m_pfnFunction   = nullptr;
+                pRecord->m_strSourceFile.Clear();
+                if (iKind == 3)
+                    UnRegisterScript(pRecord);
+                else
+                    UnRegisterOfKind(Map, iKind, pRecord);
+            }
+            List.RemoveAll();
+        }
+        if (pDLL->m_hModule)
+            g_UnloadModule(pDLL->m_hModule);
+        m_arrModules.RemoveAt(i);
+        delete pDLL;
+        return TSTrue;
+    }
+    return TSTrue;
+}
+
+void gCScriptAdmin::ClearDLLList()
+{
+    while (m_arrModules.GetCount() > 0)
+    {
+        TSI32 const iBefore = m_arrModules.GetCount();
+        UnloadScriptDLL(m_arrModules[iBefore - 1]->m_strFileName);
+        if (m_arrModules.GetCount() == iBefore)
+            break;
+    }
+}
+
+TSBool gCScriptAdmin::IsScriptDLLLoaded(bCString const & a_strName) const
+{
+    for (TSI32 i = 0; i < m_arrModules.GetCount(); ++i)
+        if (m_arrModules[i]->m_strFileName == a_strName)
+            return TSTrue;
+    return TSFalse;
+}
+
+TSI32 gCScriptAdmin::GetScriptDLLCount() const
+{
+    return m_arrModules.GetCount();
+}
+
+gSScriptDLL const * gCScriptAdmin::GetScriptDLLAt(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= m_arrModules.GetCount())
+        return nullptr;
+    return m_arrModules[a_iIndex];
+}
+
+// --- registration ----------------------------------------------------------------------------------------
+
+gSScript * gCScriptAdmin::RegisterScript(bCString const & a_strName)
+{
+    return eCScriptFunctionMap::GetInstance().RegisterScript(a_strName);
+}
+
+TSBool gCScriptAdmin::UnRegisterScript(gSScript * a_pScript)
+{
+    return eCScriptFunctionMap::GetInstance().UnRegisterScript(a_pScript);
+}
+
+gSScriptAIState const * gCScriptAdmin::GetScriptAIState(bCString const & a_strName) const
+{
+    return eCScriptFunctionMap::GetInstance().GetScriptAIState(a_strName);
+}
+
+gSScriptAIFunction const * gCScriptAdmin::GetScriptAIFunction(bCString const & a_strName) const
+{
+    return eCScriptFunctionMap::GetInstance().GetScriptAIFunction(a_strName);
+}
+
+gSScriptAICallback const * gCScriptAdmin::GetScriptAICallback(bCString const & a_strName) const
+{
+    return eCScriptFunctionMap::GetInstance().GetScriptAICallback(a_strName);
+}
+
+gSScript const * gCScriptAdmin::GetScript(bCString const & a_strName) const
+{
+    return eCScriptFunctionMap::GetInstance().GetScript(a_strName);
+}
+
+// --- running code ----------------------------------------------------------------------------------------
+
+TSBool gCScriptAdmin::IsEntityProcessingEnabled()
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return pScene && pScene->GetAccessToEntityAdmin().IsProcessingEnabled();
+}
+
+TSBool gCScriptAdmin::IsGameRunning()
+{
+    gCGameApp * pApp = gCGameApp::GetInstance();
+    return pApp && pApp->IsGameRunning();
+}
+
+void gCScriptAdmin::PromptNotRegistered(char const * a_pcPrefix, bCString const & a_strName, char const * a_pcCaption)
+{
+    if (!g_bScriptErrorPrompt)
+        return;
+    bCString const strText = bCString(a_pcPrefix) + a_strName + " !";
+    if (!g_HasMessageBoxSink())
+    {
+        // Nobody answers: the fault goes to the log once per name and the
+        // program goes on.
+        if (ReportedNames().insert(std::string(a_pcCaption) + "|" + a_strName.GetText()).second)
+            FaultLine(strText);
+        return;
+    }
+    switch (g_MessageBox(nullptr, strText.GetText(), a_pcCaption, MB_ABORTRETRYIGNORE | MB_ICONERROR))
+    {
+    case IDABORT:
+        bCErrorAdmin::GetInstance().CallFatalError(strText.GetText(), __FILE__, __LINE__);
+        break;
+    case IDIGNORE:
+        g_bScriptErrorPrompt = TSFalse;
+        break;
+    default:
+        break;
+    }
+}
+
+namespace
+{
+    bCString NameOf(eSScriptBase const * a_pRecord)
+    {
+        return a_pRecord && a_pRecord->m_pName ? *a_pRecord->m_pName : bCString();
+    }
+} // namespace
+
+TSBool gCScriptAdmin::RunScriptState(gSScriptAIState * a_pState, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                     gCScriptProcessingUnit * a_pUnit)
+{
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    if (!a_pState)
+        return TSTrue;
+    if (!a_pState->m_pfnFunction)
+    {
+        PromptNotRegistered("gCScriptAdmin::RunScriptState - Scripted state is not registered: ", NameOf(a_pState),
+                            "gCScriptAdmin::RunScript(..)");
+        return TSTrue;
+    }
+    return reinterpret_cast<gFScriptAIState>(a_pState->m_pfnFunction)(a_Stack, a_pUnit);
+}
+
+TSBool gCScriptAdmin::RunScriptState(bCString const & a_strName, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                     gCScriptProcessingUnit * a_pUnit)
+{
+    eSScriptBase const * pRecord = GetScriptAIState(a_strName);
+    if (pRecord && pRecord->m_pfnFunction)
+        return RunScriptState(const_cast<eSScriptBase *>(pRecord), a_Stack, a_pUnit);
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    PromptNotRegistered("gCScriptAdmin::RunScriptState - Scripted state is not registered: ", a_strName,
+                        "gCScriptAdmin::RunScriptState(..)");
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::RunScriptFunction(gSScriptAIFunction *                    a_pFunction,
+                                        bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                        gCScriptProcessingUnit *                a_pUnit)
+{
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    if (!a_pFunction)
+        return TSTrue;
+    if (!a_pFunction->m_pfnFunction)
+    {
+        PromptNotRegistered("gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: ",
+                            NameOf(a_pFunction), "gCScriptAdmin::RunScript(..)");
+        return TSTrue;
+    }
+    if (!reinterpret_cast<gFScriptAIFunction>(a_pFunction->m_pfnFunction)(a_Stack, a_pUnit))
+        return TSFalse;
+    if (a_pUnit)
+        a_pUnit->ProcessExitScript();
+    if (a_Stack.GetCount() > 1)
+        a_Stack.Pop();
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::RunScriptFunction(bCString const & a_strName, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                        gCScriptProcessingUnit * a_pUnit)
+{
+    eSScriptBase const * pRecord = GetScriptAIFunction(a_strName);
+    if (pRecord && pRecord->m_pfnFunction)
+        return RunScriptFunction(const_cast<eSScriptBase *>(pRecord), a_Stack, a_pUnit);
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    PromptNotRegistered("gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: ", a_strName,
+                        "gCScriptAdmin::RunScript(..)");
+    return TSTrue;
+}
+
+TSBool gCScriptAdmin::RunScriptCallback(gSScriptAICallback * a_pCallback, gCScriptProcessingUnit * a_pUnit)
+{
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    if (!a_pCallback)
+        return TSTrue;
+    if (!a_pCallback->m_pfnFunction)
+    {
+        PromptNotRegistered("gCScriptAdmin::RunScriptCallback - Scripted callback is not registered: ",
+                            NameOf(a_pCallback), "gCScriptAdmin::RunScript(..)");
+        return TSTrue;
+    }
+    return reinterpret_cast<gFScriptAICallback>(a_pCallback->m_pfnFunction)(a_pUnit);
+}
+
+TSBool gCScriptAdmin::RunScriptCallback(bCString const & a_strName, gCScriptProcessingUnit * a_pUnit)
+{
+    eSScriptBase const * pRecord = GetScriptAICallback(a_strName);
+    if (pRecord && pRecord->m_pfnFunction)
+        return RunScriptCallback(const_cast<eSScriptBase *>(pRecord), a_pUnit);
+    if (!IsEntityProcessingEnabled())
+        return TSFalse;
+    PromptNotRegistered("gCScriptAdmin::RunScriptCallback - Scripted callback is not registered: ", a_strName,
+                        "gCScriptAdmin::RunScriptCallback(..)");
+    return TSTrue;
+}
+
+TSI32 gCScriptAdmin::RunScript(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
+{
+    if (!IsEntityProcessingEnabled() || !a_pScript)
+        return 0;
+    if (!a_pScript->m_pfnFunction)
+    {
+        PromptNotRegistered("gCScriptAdmin::RunScript - Script is not registered: ", NameOf(a_pScript),
+                            "gCScriptAdmin::RunScript(..)");
+        return 0;
+    }
+    std::intptr_t const iParam = a_pUnit ? a_pUnit->GetPointerParameter() : 0;
+    return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(a_pUnit, nullptr, nullptr, iParam);
+}
+
+TSI32 gCScriptAdmin::RunScript(bCString const & a_strName, gCScriptProcessingUnit * a_pUnit)
+{
+    eSScriptBase const * pRecord = GetScript(a_strName);
+    if (pRecord && pRecord->m_pfnFunction)
+        return RunScript(const_cast<eSScriptBase *>(pRecord), a_pUnit);
+    if (!IsEntityProcessingEnabled())
+        return 0;
+    PromptNotRegistered(" - Script is not registered: ", a_strName, "gCScriptAdmin::RunScript(..)");
+    return 0;
+}
+
+TSI32 gCScriptAdmin::RunScriptFromScript(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
+                                         void * a_pOther, std::intptr_t a_iParam)
+{
+    if (!IsEntityProcessingEnabled() || !a_pScript || !a_pScript->m_pfnFunction)
+        return 0;
+    return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(a_pUnit, a_pSelf, a_pOther, a_iParam);
+}
+
+TSI32 gCScriptAdmin::RunScriptFromScript(bCString const & a_strName, gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
+                                         void * a_pOther, std::intptr_t a_iParam)
+{
+    eSScriptBase const * pRecord = GetScript(a_strName);
+    if (pRecord && pRecord->m_pfnFunction)
+        return RunScriptFromScript(const_cast<eSScriptBase *>(pRecord), a_pUnit, a_pSelf, a_pOther, a_iParam);
+    if (!IsEntityProcessingEnabled())
+        return 0;
+    PromptNotRegistered(" - Script is not registered: ", a_strName, "gCScriptAdmin::RunScriptFromScript(..)");
+    return 0;
+}
+
+namespace
+{
+    // Keeps the admin unit's call values of an outer call across an inner
+    // one.
+    class CUnitCallScope
+    {
+    public:
+        CUnitCallScope(gCScriptProcessingUnit & a_Unit, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
+            : m_Unit(a_Unit), m_pSelf(a_Unit.GetSelfEntity()), m_pOther(a_Unit.GetOtherEntity()),
+              m_iParam(a_Unit.GetPointerParameter())
+        {
+            m_Unit.SetSelfEntity(a_pSelf);
+            m_Unit.SetOtherEntity(a_pOther);
+            m_Unit.SetIntParameter(a_iParam);
+        }
+        ~CUnitCallScope()
+        {
+            m_Unit.SetSelfEntity(m_pSelf);
+            m_Unit.SetOtherEntity(m_pOther);
+            m_Unit.SetIntParameter(m_iParam);
+        }
+        CUnitCallScope(CUnitCallScope const &)             = delete;
+        CUnitCallScope & operator=(CUnitCallScope const &) = delete;
+
+    private:
+        gCScriptProcessingUnit & m_Unit;
+        eCEntity *               m_pSelf;
+        eCEntity *               m_pOther;
+        std::intptr_t            m_iParam;
+    };
+} // namespace
+
+TSI32 gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
+{
+    if (!IsEntityProcessingEnabled())
+        return 0;
+    CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
+    return RunScript(a_pScript, &m_Unit);
+}
+
+TSI32 gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                std::intptr_t a_iParam)
+{
+    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+        return 0;
+    CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
+    return RunScript(a_strName, &m_Unit);
+}
+
+TSI32 gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam)
+{
+    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+        return 0;
+    return RunScriptFromScript(a_pScript, &m_Unit, a_pSelf, a_pOther, a_iParam);
+}
+
+TSI32 gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t a_iParam)
+{
+    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+        return 0;
+    return RunScriptFromScript(a_strName, &m_Unit, a_pSelf, a_pOther, a_iParam);
+}

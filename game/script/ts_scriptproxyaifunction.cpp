@@ -1,0 +1,51 @@
+#include "game/script/ts_scriptproxyaifunction.h"
+
+gCScriptProxyAIFunction::gCScriptProxyAIFunction() = default;
+
+gCScriptProxyAIFunction::gCScriptProxyAIFunction(bCString const & a_strName)
+{
+    SetScript(a_strName);
+}
+
+gCScriptProxyAIFunction::gCScriptProxyAIFunction(eSScriptBase * a_pEntry)
+{
+    SetScript(a_pEntry);
+}
+
+gCScriptProxyAIFunction::gCScriptProxyAIFunction(gCScriptProxyAIFunction const & a_Source) : eCScriptProxy()
+{
+    CopyFrom(a_Source);
+}
+
+gCScriptProxyAIFunction::~gCScriptProxyAIFunction()
+{
+    Destroy();
+}
+
+eSScriptBase * gCScriptProxyAIFunction::QueryScript(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return nullptr;
+    bCString strTrimmed = a_strName;
+    strTrimmed.TrimLeft();
+    strTrimmed.TrimRight();
+    return eCScriptFunctionMap::GetInstance().RegisterScriptAIFunction(strTrimmed);
+}
+
+void gCScriptProxyAIFunction::ReleaseScript(eSScriptBase * a_pEntry)
+{
+    if (a_pEntry)
+        eCScriptFunctionMap::GetInstance().UnRegisterScriptAIFunction(a_pEntry);
+}
+
+gCScriptProxyAIFunction & gCScriptProxyAIFunction::operator=(gCScriptProxyAIFunction const & a_Source)
+{
+    CopyFrom(a_Source);
+    return *this;
+}
+
+gCScriptProxyAIFunction & gCScriptProxyAIFunction::operator=(bCString const & a_strName)
+{
+    SetScript(a_strName);
+    return *this;
+}

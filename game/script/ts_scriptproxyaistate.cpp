@@ -1,0 +1,51 @@
+#include "game/script/ts_scriptproxyaistate.h"
+
+gCScriptProxyAIState::gCScriptProxyAIState() = default;
+
+gCScriptProxyAIState::gCScriptProxyAIState(bCString const & a_strName)
+{
+    SetScript(a_strName);
+}
+
+gCScriptProxyAIState::gCScriptProxyAIState(eSScriptBase * a_pEntry)
+{
+    SetScript(a_pEntry);
+}
+
+gCScriptProxyAIState::gCScriptProxyAIState(gCScriptProxyAIState const & a_Source) : eCScriptProxy()
+{
+    CopyFrom(a_Source);
+}
+
+gCScriptProxyAIState::~gCScriptProxyAIState()
+{
+    Destroy();
+}
+
+eSScriptBase * gCScriptProxyAIState::QueryScript(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return nullptr;
+    bCString strTrimmed = a_strName;
+    strTrimmed.TrimLeft();
+    strTrimmed.TrimRight();
+    return eCScriptFunctionMap::GetInstance().RegisterScriptAIState(strTrimmed);
+}
+
+void gCScriptProxyAIState::ReleaseScript(eSScriptBase * a_pEntry)
+{
+    if (a_pEntry)
+        eCScriptFunctionMap::GetInstance().UnRegisterScriptAIState(a_pEntry);
+}
+
+gCScriptProxyAIState & gCScriptProxyAIState::operator=(gCScriptProxyAIState const & a_Source)
+{
+    CopyFrom(a_Source);
+    return *this;
+}
+
+gCScriptProxyAIState & gCScriptProxyAIState::operator=(bCString const & a_strName)
+{
+    SetScript(a_strName);
+    return *this;
+}

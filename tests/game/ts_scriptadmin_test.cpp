@@ -1,0 +1,549 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_moduleadmin.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    struct SBox
+    {
+        std::string strText;
+        std::string strCaption;
+        TSU32       u32Style;
+    };
+
+    // What the code under test left behind, read by the tests.
+    std::vector<SBox>          g_arrBoxes;
+    std::vector<std::string>   g_arrFaults;
+    std::vector<std::intptr_t> g_arrExitArguments;
+    std::vector<std::string>   g_arrRuns;
+    TSI32                      g_iBoxAnswer = IDRETRY;
+    gCScriptAdmin *            g_pAdmin     = nullptr;
+
+    TSI32 RecordBox(void *, char const * a_pcText, char const * a_pcCaption, TSU32 a_u32Style)
+    {
+        g_arrBoxes.push_back({a_pcText, a_pcCaption, a_u32Style});
+        return g_iBoxAnswer;
+    }
+
+    TSBool RecordFault(bEMessageTypes a_enuType, char const * a_pcText, char const *, std::uintptr_t, char const *,
+                       TSI32, TSI32)
+    {
+        // A fault error comes as several lines; its message is the one
+        // behind "Module: ".
+        std::string const strLine = a_pcText ? a_pcText : "";
+        if (a_enuType == bEMessageTypes_FaultError && strLine.rfind("Module: ", 0) == 0)
+            g_arrFaults.push_back(strLine.substr(8));
+        return TSFalse;
+    }
+
+    // --- script code of the tests, bound through a record of our own ---
+
+    TSI32 Exit_Record(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    {
+        g_arrExitArguments.push_back(a_iArgument);
+        EXPECT_EQ(a_pUnit->GetPointerParameter(), a_iArgument);
+        return 0;
+    }
+
+    TSI32 Test_Inner(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    {
+        g_arrRuns.push_back("inner " + std::to_string(a_iArgument) + " unit " +
+                            std::to_string(a_pUnit->GetIntParameter()));
+        return 7;
+    }
+
+    TSI32 Test_Outer(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    {
+        TSI32 const iInner = g_pAdmin->CallScript(bCString("Test_Inner"), nullptr, nullptr, 22);
+        g_arrRuns.push_back("outer " + std::to_string(a_iArgument) + " inner " + std::to_string(iInner) +
+                            " unit after " + std::to_string(a_pUnit->GetIntParameter()));
+        return 1;
+    }
+
+    TSBool AF_Finish(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)
+    {
+        g_arrRuns.push_back("AF_Finish");
+        return TSTrue;
+    }
+
+    TSBool AF_Wait(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
+    {
+        g_arrRuns.push_back("AF_Wait");
+        a_Stack.Top().m_iStep = 1;
+        return TSFalse;
+    }
+
+    TSBool CB_Answer(gCScriptProcessingUnit *)
+    {
+        g_arrRuns.push_back("CB_Answer");
+        return TSFalse;
+    }
+
+    struct SArgs : gSArgsForScriptBase
+    {
+        static TSI32 ms_iAlive;
+        SArgs() { ++ms_iAlive; }
+        ~SArgs() override { --ms_iAlive; }
+    };
+    TSI32 SArgs::ms_iAlive = 0;
+
+    template <typename F> gSScriptRegistryEntry Entry(char const * a_pcName, F a_pfnFunction)
+    {
+        gSScriptRegistryEntry Result;
+        Result.m_strName       = a_pcName;
+        Result.m_strSourcePath = __FILE__;
+        Result.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(a_pfnFunction);
+        return Result;
+    }
+
+    std::string FixturePath(char const * a_pcKind)
+    {
+        char acFolder[4096];
+        g_GetModuleFolder(acFolder, sizeof(acFolder));
+        return std::string(acFolder) + "/libscript_fixture_" + a_pcKind + ".so";
+    }
+
+    class ScriptAdmin : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            g_arrBoxes.clear();
+            g_arrFaults.clear();
+            g_arrExitArguments.clear();
+            g_arrRuns.clear();
+            g_iBoxAnswer = IDRETRY;
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+            m_Game.App().SetGameRunning(TSTrue);
+            g_pAdmin = gCScriptAdmin::GetInstance();
+            ASSERT_NE(g_pAdmin, nullptr);
+            m_PreviousSink = g_SetMessageBoxSink({&RecordBox, nullptr});
+            ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordFault, bEMessageCallbackPriority_Low, 0));
+            gCScriptAdmin::EnableScriptErrorPrompt(TSTrue);
+        }
+        void TearDown() override
+        {
+            UnbindOwn();
+            if (g_pAdmin)
+                g_pAdmin->ClearDLLList();
+            gCScriptAdmin::EnableScriptErrorPrompt(TSTrue);
+            bCMessageAdmin::GetInstance().UnregisterCallback(&RecordFault);
+            g_SetMessageBoxSink(m_PreviousSink);
+            g_pAdmin = nullptr;
+            m_Game.Stop();
+        }
+
+        // Binds the tests' own code as a library would.
+        void BindOwn()
+        {
+            m_Own.m_arrScripts.Add(Entry("Exit_Record", &Exit_Record));
+            m_Own.m_arrScripts.Add(Entry("Test_Inner", &Test_Inner));
+            m_Own.m_arrScripts.Add(Entry("Test_Outer", &Test_Outer));
+            m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
+            m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
+            m_Own.m_arrAICallbacks.Add(Entry("CB_Answer", &CB_Answer));
+            ASSERT_TRUE(g_pAdmin->RegisterScriptDLL(m_OwnDLL, m_Own));
+        }
+        // And unbinds it again, so that no test leaves names bound.
+        void UnbindOwn()
+        {
+            eCScriptFunctionMap & Map = eCScriptFunctionMap::GetInstance();
+            for (auto * pList : {&m_OwnDLL.m_arrAIFunctions, &m_OwnDLL.m_arrAICallbacks, &m_OwnDLL.m_arrScripts})
+            {
+                for (TSI32 i = 0; i < pList->GetCount(); ++i)
+                {
+                    eSScriptBase * pRecord   = (*pList)[i];
+                    pRecord->m_pfnFunction   = nullptr;
+                    pRecord->m_pScriptModule = nullptr;
+                    if (pList == &m_OwnDLL.m_arrAIFunctions)
+                        Map.UnRegisterScriptAIFunction(pRecord);
+                    else if (pList == &m_OwnDLL.m_arrAICallbacks)
+                        Map.UnRegisterScriptAICallback(pRecord);
+                    else
+                        Map.UnRegisterScript(pRecord);
+                }
+                pList->RemoveAll();
+            }
+            m_Own.Destroy();
+        }
+
+        CGameSandbox     m_Game;
+        bSMessageBoxSink m_PreviousSink{};
+        gSScriptRegistry m_Own{};
+        gSScriptDLL      m_OwnDLL;
+    };
+} // namespace
+
+TEST_F(ScriptAdmin, IsTheStartUpComponentOfLevel41UnderItsGuid)
+{
+    EXPECT_EQ(g_pAdmin->GetModuleLevel(), 41);
+    EXPECT_STREQ(g_pAdmin->GetClassName().GetText(), "gCScriptAdmin");
+    EXPECT_EQ(eCModuleAdmin::GetInstance().FindModule(bCGuid(bCString("{49A024BA-970A-41a6-993C-458A39DF1B61}"))),
+              g_pAdmin);
+    // No script library in the sandbox: nothing loaded, and the start-up
+    // asked nobody anything.
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 0);
+    EXPECT_TRUE(g_arrBoxes.empty());
+}
+
+// The first library to provide a name keeps it; unloading it leaves the
+// name without function although the other library still provides it, and
+// loading it again binds it again.
+TEST_F(ScriptAdmin, FirstLibraryKeepsANameUntilItIsUnloaded)
+{
+    eCScriptProxyScript  Which(bCString("Fixture_Which"));
+    gCScriptProxyAIState Talk(bCString("ZS_Talk"));
+    EXPECT_FALSE(Which.IsScriptValid());
+
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("b").c_str()));
+    ASSERT_EQ(g_pAdmin->GetScriptDLLCount(), 2);
+    gSScriptDLL const * pA = g_pAdmin->GetScriptDLLAt(0);
+    gSScriptDLL const * pB = g_pAdmin->GetScriptDLLAt(1);
+    ASSERT_NE(pA, nullptr);
+    ASSERT_NE(pB, nullptr);
+    EXPECT_EQ(g_pAdmin->GetScriptDLLAt(2), nullptr);
+    EXPECT_EQ(g_pAdmin->GetScriptDLLAt(-1), nullptr);
+    EXPECT_STREQ(pA->m_strFileName.GetText(), "libscript_fixture_a.so");
+    EXPECT_TRUE(g_pAdmin->IsScriptDLLLoaded(bCString("libscript_fixture_b.so")));
+
+    EXPECT_TRUE(Which.IsScriptValid());
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1) << "library A was first";
+    EXPECT_EQ(Talk.GetScript()->m_pScriptModule, pA);
+    EXPECT_EQ(pB->m_arrScripts.GetCount(), 0) << "B bound nothing A had";
+    EXPECT_EQ(pB->m_arrAIStates.GetCount(), 0);
+    EXPECT_EQ(pA->m_arrScripts.GetCount(), 3) << "Fixture_Which, Fixture_Echo and Fixture_MakeArgs";
+    // Entries without function or name own nothing, and are reported.
+    EXPECT_EQ(g_pAdmin->GetScript(bCString("Fixture_NoCode")), nullptr);
+    EXPECT_EQ(g_arrFaults.size(), 2u);
+
+    // A name already loaded loads nothing again.
+    EXPECT_TRUE(g_pAdmin->LoadScriptDLL(bCString("libscript_fixture_a.so")));
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 2);
+
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libscript_fixture_a.so")));
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 1);
+    EXPECT_FALSE(Which.IsScriptValid()) << "not handed to B";
+    EXPECT_FALSE(Talk.IsScriptValid());
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 0);
+    ASSERT_EQ(g_arrBoxes.size(), 1u);
+    EXPECT_EQ(g_arrBoxes[0].strText, "gCScriptAdmin::RunScript - Script is not registered: Fixture_Which !");
+    EXPECT_EQ(g_arrBoxes[0].strCaption, "gCScriptAdmin::RunScript(..)");
+    EXPECT_EQ(g_arrBoxes[0].u32Style, MB_ABORTRETRYIGNORE | MB_ICONERROR);
+
+    // An unknown name unloads nothing.
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libscript_fixture_x.so")));
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 1);
+
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(g_pAdmin->GetScriptDLLAt(1)->m_strFileName, bCString("libscript_fixture_a.so"));
+}
+
+// A file that does not load is a failure (after its prompt); a library
+// without entry or with a record that cannot be read is released and binds
+// nothing.
+TEST_F(ScriptAdmin, LibrariesThatCannotServeAreRefused)
+{
+    g_iBoxAnswer          = IDNO;
+    std::string const str = FixturePath("missing");
+    EXPECT_FALSE(g_pAdmin->LoadScriptDLL(str.c_str()));
+    ASSERT_EQ(g_arrBoxes.size(), 1u);
+    EXPECT_EQ(g_arrBoxes[0].strText, "Could not load script module: " + str + ".\nEnter debugger?");
+    EXPECT_EQ(g_arrBoxes[0].strCaption, "gCScriptAdmin::LoadScriptDLL");
+    EXPECT_EQ(g_arrBoxes[0].u32Style, MB_YESNO | MB_ICONINFORMATION);
+
+    EXPECT_FALSE(g_pAdmin->LoadScriptDLL(FixturePath("noentry").c_str()));
+    EXPECT_FALSE(g_pAdmin->LoadScriptDLL(FixturePath("badrecord").c_str()));
+    EXPECT_EQ(g_arrBoxes.size(), 1u) << "no prompt for a library without a usable record";
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 0);
+    EXPECT_EQ(g_pAdmin->GetScriptAIState(bCString("ZS_Talk")), nullptr) << "the bad record bound nothing";
+
+    // Unattended, the load is logged and answered No without a box.
+    g_SetMessageBoxSink({nullptr, nullptr});
+    g_arrFaults.clear();
+    EXPECT_FALSE(g_pAdmin->LoadScriptDLL(str.c_str()));
+    EXPECT_EQ(g_arrBoxes.size(), 1u);
+    EXPECT_EQ(g_arrFaults.size(), 1u);
+}
+
+// Each run operation's prompt for a name nothing provides; Ignore silences
+// the prompts for good, and disabled entity processing silences everything.
+TEST_F(ScriptAdmin, NotRegisteredPromptsAndTheirSwitches)
+{
+    gCScriptProcessingUnit                  Unit;
+    bTObjStack<gScriptRunTimeSingleState> & Stack = Unit.GetStack();
+    gCScriptProxyAIState                    State(bCString("ZS_Nobody"));
+    gCScriptProxyAIFunction                 Function(bCString("AF_Nobody"));
+    gCScriptProxyAICallback                 Callback(bCString("CB_Nobody"));
+    eCScriptProxyScript                     Script(bCString("S_Nobody"));
+    struct SCase
+    {
+        std::function<std::intptr_t()> fnRun;
+        std::intptr_t                  iResult;
+        char const *                   pcText;
+        char const *                   pcCaption;
+    };
+    std::vector<SCase> const arrCases = {
+        {[&] { return g_pAdmin->RunScriptState(State.GetScript(), Stack, &Unit); }, 1,
+         "gCScriptAdmin::RunScriptState - Scripted state is not registered: ZS_Nobody !",
+         "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScriptState(bCString("ZS_Nobody"), Stack, &Unit); }, 1,
+         "gCScriptAdmin::RunScriptState - Scripted state is not registered: ZS_Nobody !",
+         "gCScriptAdmin::RunScriptState(..)"},
+        {[&] { return g_pAdmin->RunScriptFunction(Function.GetScript(), Stack, &Unit); }, 1,
+         "gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: AF_Nobody !",
+         "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScriptFunction(bCString("AF_Nobody"), Stack, &Unit); }, 1,
+         "gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: AF_Nobody !",
+         "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScriptCallback(Callback.GetScript(), &Unit); }, 1,
+         "gCScriptAdmin::RunScriptCallback - Scripted callback is not registered: CB_Nobody !",
+         "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScriptCallback(bCString("CB_Nobody"), &Unit); }, 1,
+         "gCScriptAdmin::RunScriptCallback - Scripted callback is not registered: CB_Nobody !",
+         "gCScriptAdmin::RunScriptCallback(..)"},
+        {[&] { return g_pAdmin->RunScript(Script.GetScript(), &Unit); }, 0,
+         "gCScriptAdmin::RunScript - Script is not registered: S_Nobody !", "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScript(bCString("S_Nobody"), &Unit); }, 0, " - Script is not registered: S_Nobody !",
+         "gCScriptAdmin::RunScript(..)"},
+        {[&] { return g_pAdmin->RunScriptFromScript(bCString("S_Nobody"), &Unit, nullptr, nullptr, 0); }, 0,
+         " - Script is not registered: S_Nobody !", "gCScriptAdmin::RunScriptFromScript(..)"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        g_arrBoxes.clear();
+        EXPECT_EQ(Case.fnRun(), Case.iResult) << Case.pcText;
+        ASSERT_EQ(g_arrBoxes.size(), 1u) << Case.pcText;
+        EXPECT_EQ(g_arrBoxes[0].strText, Case.pcText);
+        EXPECT_EQ(g_arrBoxes[0].strCaption, Case.pcCaption);
+        EXPECT_EQ(g_arrBoxes[0].u32Style, MB_ABORTRETRYIGNORE | MB_ICONERROR);
+    }
+
+    // From a script, a record without function is 0 without a prompt; a
+    // null record is finished (true) or 0, without a prompt either.
+    g_arrBoxes.clear();
+    EXPECT_EQ(g_pAdmin->RunScriptFromScript(Script.GetScript(), &Unit, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(g_pAdmin->RunScriptState(static_cast<gSScriptAIState *>(nullptr), Stack, &Unit));
+    EXPECT_EQ(g_pAdmin->RunScript(static_cast<gSScript *>(nullptr), &Unit), 0);
+    EXPECT_TRUE(g_arrBoxes.empty());
+
+    // Processing off: false or 0, and no prompt.
+    eCEntityAdmin & Entities = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    Entities.EnableProcessing(TSFalse);
+    EXPECT_FALSE(g_pAdmin->RunScriptState(State.GetScript(), Stack, &Unit));
+    EXPECT_FALSE(g_pAdmin->RunScriptState(bCString("ZS_Nobody"), Stack, &Unit));
+    EXPECT_EQ(g_pAdmin->RunScript(bCString("S_Nobody"), &Unit), 0);
+    EXPECT_EQ(Script(nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(g_arrBoxes.empty());
+    Entities.EnableProcessing(TSTrue);
+
+    // Ignore turns the prompts off for the rest of the process.
+    g_iBoxAnswer = IDIGNORE;
+    EXPECT_EQ(Script(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(g_arrBoxes.size(), 1u);
+    EXPECT_FALSE(gCScriptAdmin::IsScriptErrorPromptEnabled());
+    EXPECT_EQ(Script(nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(g_pAdmin->RunScriptCallback(bCString("CB_Nobody"), &Unit));
+    EXPECT_EQ(g_arrBoxes.size(), 1u);
+}
+
+// Unattended, a missing name is one fault line per name and the program
+// goes on.
+TEST_F(ScriptAdmin, UnattendedMissingNamesAreLoggedOncePerName)
+{
+    g_SetMessageBoxSink({nullptr, nullptr});
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(g_pAdmin->CallScript(bCString("S_Unattended_A"), nullptr, nullptr, 0), 0);
+        EXPECT_EQ(g_pAdmin->CallScript(bCString("S_Unattended_B"), nullptr, nullptr, 0), 0);
+    }
+    ASSERT_EQ(g_arrFaults.size(), 2u);
+    EXPECT_NE(g_arrFaults[0].find("S_Unattended_A !"), std::string::npos);
+    EXPECT_NE(g_arrFaults[1].find("S_Unattended_B !"), std::string::npos);
+    EXPECT_TRUE(g_arrBoxes.empty());
+    EXPECT_TRUE(gCScriptAdmin::IsScriptErrorPromptEnabled());
+}
+
+// A script called by name while another runs through the admin's unit sees
+// its own integer, and the outer one finds its own again afterwards.
+TEST_F(ScriptAdmin, NestedCallsKeepTheirOwnUnitValues)
+{
+    BindOwn();
+    eCScriptProxyScript Outer(bCString("Test_Outer"));
+    EXPECT_EQ(Outer(nullptr, nullptr, 11), 1);
+    ASSERT_EQ(g_arrRuns.size(), 2u);
+    EXPECT_EQ(g_arrRuns[0], "inner 22 unit 22");
+    EXPECT_EQ(g_arrRuns[1], "outer 11 inner 7 unit after 11");
+
+    // By name, only while the game runs.
+    m_Game.App().SetGameRunning(TSFalse);
+    EXPECT_EQ(g_pAdmin->CallScript(bCString("Test_Inner"), nullptr, nullptr, 5), 0);
+    EXPECT_EQ(g_arrRuns.size(), 2u);
+    EXPECT_EQ(Outer(nullptr, nullptr, 11), 1) << "by record it runs; its inner call by name does not";
+    EXPECT_EQ(g_arrRuns.back(), "outer 11 inner 0 unit after 11");
+}
+
+// AI functions: one that finishes runs its exit script (with the address of
+// its element) and leaves the stack; the base element stays; one that does
+// not finish stays on the stack; setting a state unwinds every element's
+// exit script from the top.
+TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
+{
+    BindOwn();
+    gCScriptProcessingUnit                  Unit;
+    bTObjStack<gScriptRunTimeSingleState> & Stack = Unit.GetStack();
+    ASSERT_EQ(Stack.GetCount(), 1);
+    gCScriptProxyAIFunction Finish(bCString("AF_Finish"));
+    gCScriptProxyAIFunction Wait(bCString("AF_Wait"));
+
+    // Alone on the stack: the exit script runs, the element stays.
+    Unit.AISetExitScript(bCString("Exit_Record"));
+    EXPECT_TRUE(g_pAdmin->RunScriptFunction(Finish.GetScript(), Stack, &Unit));
+    EXPECT_EQ(Stack.GetCount(), 1);
+    ASSERT_EQ(g_arrExitArguments.size(), 1u);
+    EXPECT_EQ(g_arrExitArguments[0], reinterpret_cast<std::intptr_t>(&Stack.Top()));
+    Unit.AISetExitScript(bCString("NULL"));
+    EXPECT_FALSE(Stack.Top().m_ExitScript.IsValid());
+
+    // Finishing at once: true, the stack as it was, the arguments deleted.
+    g_arrExitArguments.clear();
+    Unit.AISetLocalCallback(bCString("CB_Answer"));
+    EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+    EXPECT_EQ(Stack.GetCount(), 1);
+    EXPECT_EQ(SArgs::ms_iAlive, 0);
+
+    // Not finishing: one more element holding the arguments and the local
+    // callback of the element below.
+    EXPECT_FALSE(Unit.CallAIFunction(Wait, new SArgs));
+    ASSERT_EQ(Stack.GetCount(), 2);
+    EXPECT_EQ(SArgs::ms_iAlive, 1);
+    EXPECT_EQ(Stack.Top().m_LocalCallback.GetScript(), Stack[0].m_LocalCallback.GetScript());
+    EXPECT_EQ(Stack.Top().m_iStep, 1);
+    Unit.AISetExitScript(bCString("Exit_Record"));
+    EXPECT_FALSE(Unit.CallAIFunction(Wait, nullptr));
+    ASSERT_EQ(Stack.GetCount(), 3);
+    Unit.AISetExitScript(bCString("Exit_Record"));
+    Stack[0].m_ExitScript.SetScript(bCString("Exit_Record"));
+    std::intptr_t const arrAddresses[] = {reinterpret_cast<std::intptr_t>(&Stack[2]),
+                                          reinterpret_cast<std::intptr_t>(&Stack[1]),
+                                          reinterpret_cast<std::intptr_t>(&Stack[0])};
+
+    // A new state: three exit scripts, top down; one fresh element.
+    EXPECT_EQ(Unit.SetCurrentAIState(bCString("ZS_Next")), bEResult_Ok);
+    ASSERT_EQ(g_arrExitArguments.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g_arrExitArguments[i], arrAddresses[i]) << i;
+    ASSERT_EQ(Stack.GetCount(), 1);
+    EXPECT_EQ(Stack.Top().m_iStep, 0);
+    EXPECT_STREQ(Stack.Top().m_AIState.GetScriptName().GetText(), "ZS_Next");
+    EXPECT_FALSE(Stack.Top().m_AIFunction.IsValid());
+    EXPECT_EQ(SArgs::ms_iAlive, 0);
+}
+
+// Each frame hands the stamp to the units, sets the task-callback budget
+// from the previous frame's checks and moves the profile ticks.
+TEST_F(ScriptAdmin, FrameBudgetAndProfileTicks)
+{
+    gCScriptProcessingUnit::s_u32CurrentTaskCallbacks  = 100;
+    gCScriptProcessingUnit::s_u32CurrentStateCallbacks = 9;
+    gCScriptProcessingUnit::s_u32CalledTaskCallbacks   = 4;
+    g_pAdmin->AddProfileTicks(5);
+    g_pAdmin->AddProfileTicks(2);
+    g_pAdmin->Process();
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 6u);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxStateCallbacks, 9u);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32CalledTaskCallbacks, 0u);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32CurrentTaskCallbacks, 0u);
+    EXPECT_EQ(g_pAdmin->GetProfileLastTicksFirst(), 7u);
+    g_pAdmin->Process();
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 1u);
+    EXPECT_EQ(g_pAdmin->GetProfileLastTicksFirst(), 0u);
+}
+
+// The game's own script library loads through its one entry and unloads
+// again, leaving the admin as it was.
+TEST_F(ScriptAdmin, TheGamesScriptLibraryLoads)
+{
+    char acFolder[4096];
+    g_GetModuleFolder(acFolder, sizeof(acFolder));
+    std::string const strPath = std::string(acFolder) + "/libScript_Saga.so";
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(strPath.c_str()));
+    ASSERT_EQ(g_pAdmin->GetScriptDLLCount(), 1);
+    EXPECT_STREQ(g_pAdmin->GetScriptDLLAt(0)->m_strFileName.GetText(), "libScript_Saga.so");
+    EXPECT_TRUE(g_arrBoxes.empty());
+    EXPECT_TRUE(g_arrFaults.empty());
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libScript_Saga.so")));
+    EXPECT_EQ(g_pAdmin->GetScriptDLLCount(), 0);
+}
+
+// At start-up the admin lists the script folder of the file system: a
+// library whose lower-case name holds "script_" is loaded, any other is
+// passed over without a word.
+TEST(ScriptFolder, StartUpLoadsOnlyScriptLibraries)
+{
+    CGameSandbox Game;
+    Game.Files().Write(
+        "bin/mountlist.ini",
+        g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
+                                   "statistics=data/statistics", "data/common/workspace", "data/common/projects",
+                                   "data/common/templates", "Scripts=data/Scripts"}));
+    Game.Files().MakeFolder("data/Scripts");
+    std::filesystem::copy_file(FixturePath("a"), Game.Files().Path("data/Scripts/Script_Fixture_A.so"));
+    std::filesystem::copy_file(FixturePath("b"), Game.Files().Path("data/Scripts/fixture_b.so"));
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink({&RecordBox, nullptr});
+    g_arrBoxes.clear();
+    eCScriptProxyScript Which(bCString("Fixture_Which"));
+
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetGameRunning(TSTrue);
+    gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_EQ(pAdmin->GetScriptDLLCount(), 1);
+    // Asked for by its lower-case name, found by the file system; its key
+    // is the engine file's own name.
+    EXPECT_TRUE(pAdmin->IsScriptDLLLoaded(bCString("Script_Fixture_A.so")));
+    EXPECT_TRUE(Which.IsScriptValid());
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1) << "only A was loaded";
+    EXPECT_TRUE(g_arrBoxes.empty());
+
+    pAdmin->ClearDLLList();
+    EXPECT_FALSE(Which.IsScriptValid());
+    g_SetMessageBoxSink(Previous);
+    Game.Stop();
+}
+
+// A library unloaded while an NPC's stack still owns an argument record made
+// by its code: the record's destructor is still there when the element goes.
+TEST_F(ScriptAdmin, RecordsOfAnUnloadedLibraryCanStillBeDeleted)
+{
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    int                                     iDeleted = 0;
+    std::pair<gSArgsForScriptBase *, int *> Out{nullptr, &iDeleted};
+    gCScriptProcessingUnit                  Unit;
+    EXPECT_EQ(g_pAdmin->RunScriptFromScript(bCString("Fixture_MakeArgs"), &Unit, nullptr, nullptr,
+                                            reinterpret_cast<std::intptr_t>(&Out)),
+              1);
+    ASSERT_NE(Out.first, nullptr);
+    Unit.GetStack().Top().SetArguments(Out.first);
+
+    EXPECT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libscript_fixture_a.so")));
+    EXPECT_EQ(g_pAdmin->GetScript(bCString("Fixture_MakeArgs")), nullptr);
+    Unit.Invalidate();
+    EXPECT_EQ(iDeleted, 1);
+}
