@@ -15,7 +15,7 @@
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/admin/ts_gameoptions.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/session/ts_session.h"
 #include "platform/winsys/ts_winsys.h"

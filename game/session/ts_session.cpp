@@ -20,18 +20,21 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/character/ts_skills_ps.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/navigation/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
 #include "game/session/ts_savegamemanager.h"
@@ -155,6 +158,14 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
 {
     if (!gCWorld::GetCurrentWorld())
         return TSFalse;
+    if (eCApplication * pApp = eCApplication::GetInstance())
+    {
+        // The console and the debug toggles follow the configured test mode.
+        pApp->SetAdvancedTestMode(eSDebugOptions::GetInstance().m_TestMode.Get());
+        if (!pApp->IsEditorRunning())
+            if (gCMusicModule2 * pMusic = gCMusicModule2::GetInstance())
+                pMusic->Request(bCString("Menue"), gEMusicLocationTheme_Day, 0.0f);
+    }
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->CreateCameraEntity();
     // A loaded game keeps the zones its save restored.
@@ -283,7 +294,9 @@ TSBool gCSession::IsGameRunning() const
 
 eCEntity * gCSession::GetEditorEntity()
 {
-    return nullptr;
+    // No editor works on an entity here: the entity in focus stands in.
+    gCFocusModule2 const * pFocus = gCFocusModule2::GetInstance();
+    return pFocus ? pFocus->GetFocusEntity() : nullptr;
 }
 
 void gCSession::ExitGame()

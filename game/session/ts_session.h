@@ -4,7 +4,10 @@
 // gCSession: the game session, the module (level 40) that starts, pauses,
 // resumes and ends a game in the current world and knows the player.
 //
-//   - Start (a new game or a loaded save) makes the camera entity, compiles
+//   - Start (a new game or a loaded save) sets the application's advanced
+//     test mode from "/Engine/Debug/TestMode", asks the music module (outside
+//     the editor) for the location "Menue", day theme, situation 0, makes
+//     the camera entity, compiles
 //     the navigation scene, sets the world clock of "World_MCP" (the hour of
 //     the "time" option when given, factor 12, running, one step), resets
 //     the weather of a new game, installs the skill-change callback, makes
@@ -24,8 +27,8 @@
 //   - The playing time is the world clock's seconds played.
 //   - Its save chunk: u16 version 1, the player and the original player as
 //     entity references; its preload chunk names the templates it loaded.
-// Subsystems the game does not have yet (camera, navigation, weather, HUD)
-// answer null; the session then does without them.
+// Subsystems the game does not have yet (camera, music, navigation, weather,
+// HUD) answer null; the session then does without them.
 
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -103,7 +106,8 @@ public:
     virtual TSBool IsGameRunning() const;
     // Whether the navigation scene compiled at the last start.
     TSBool IsNavigationCompiled() const { return m_bNavigationCompiled; }
-    // The entity the editor works on; null without one (no editor yet).
+    // The entity the editor works on: without an editor, the focus
+    // module's focus entity; null without either.
     virtual eCEntity * GetEditorEntity();
     // Ends the program: the application's message loop ends and it shuts
     // down in order.

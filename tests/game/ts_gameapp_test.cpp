@@ -4,17 +4,21 @@
 #include <tuple>
 #include <vector>
 
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "game/admin/ts_debuglog.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gameoptions.h"
+#include "game/movement/ts_movementtypes.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/quest/ts_infomodule.h"
 #include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_database.h"
 #include "game/world/ts_workspace.h"
+#include "ts_gamecamera.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -168,6 +172,7 @@ TEST(GameApp, MissingKeysGetTheirDefaultsInTheGlobalLayer)
         {"global:/Game/UserPageMode", "7"},
         {"global:/Game/EnableAchievementGameLog", "true"},
         {"global:/Game/EnableTutorialSystem", "true"},
+        {"global:/Game/AutoSave", "true"},
         {"global:/Game/IgnoreUserOptions", "false"},
     };
     for (auto const & Case : arrCases)
@@ -393,11 +398,74 @@ TEST(FindModule, IsNullBeforeStartFindsAfterAndForgetsAModuleThatWent)
     gCWorkspace * pFirst = g_FindModule<gCWorkspace>();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst, gCWorkspace::GetInstance());
-    // An absent module: null, and kept as null.
+    // An absent module: null.
     EXPECT_EQ(g_FindModule<gCDummyCollectorAdmin>(), nullptr);
     Game.Stop();
     EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     EXPECT_EQ(g_FindModule<gCWorkspace>(), gCWorkspace::GetInstance());
     EXPECT_NE(g_FindModule<gCWorkspace>(), nullptr);
+}
+
+TEST(FindModule, ANullAnswerIsNotKeptSoAModuleMadeLaterIsFound)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    // Asked before the module exists (a page opened early): null, twice.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    {
+        CTestCameraAdmin Camera;
+        EXPECT_EQ(gCCameraAdmin::GetInstance(), &Camera);
+        EXPECT_EQ(gCCameraAdmin::GetInstance(), &Camera);
+    }
+    // The module left: the kept answer is dropped.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    CTestCameraAdmin Again;
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), &Again);
+}
+
+TEST(DebugLog, DiscardsItsTextButHandsItFormattedToACaptureHook)
+{
+    // Without a hook the call does nothing (and must not fault on its format).
+    g_DebugLogF(1, "nobody hears %d", 1);
+    std::vector<std::pair<TSI32, std::string>> arrHeard;
+    g_SetDebugLogCapture(
+        [](TSI32 a_iLevel, char const * a_pcText, void * a_pContext)
+        { static_cast<std::vector<std::pair<TSI32, std::string>> *>(a_pContext)->emplace_back(a_iLevel, a_pcText); },
+        &arrHeard);
+    g_DebugLogF(3, "entity %s at %.1f/%d", "Hero", 2.5, -7);
+    g_DebugLogF(0, "%s", std::string(600, 'x').c_str()); // longer than any fixed buffer
+    g_DebugLogF(2, nullptr);
+    g_SetDebugLogCapture(nullptr, nullptr);
+    g_DebugLogF(1, "after the hook went");
+    ASSERT_EQ(arrHeard.size(), 3u);
+    EXPECT_EQ(arrHeard[0], std::make_pair(TSI32(3), std::string("entity Hero at 2.5/-7")));
+    EXPECT_EQ(arrHeard[1], std::make_pair(TSI32(0), std::string(600, 'x')));
+    EXPECT_EQ(arrHeard[2], std::make_pair(TSI32(2), std::string()));
+}
+
+TEST(CameraAdmin, TheLeastAdminAnswersAsWithoutACameraType)
+{
+    gCCameraAdmin Least;
+    using FSwitch                                                         = TSBool (gCCameraAdmin::*)() const;
+    std::vector<std::tuple<char const *, FSwitch, TSBool>> const arrCases = {
+        {"axis x", &gCCameraAdmin::GetCameraControlEnabledAxisX, TSTrue},
+        {"axis y", &gCCameraAdmin::GetCameraControlEnabledAxisY, TSTrue},
+        {"axis z", &gCCameraAdmin::GetCameraControlEnabledAxisZ, TSTrue},
+        {"move", &gCCameraAdmin::IsCharacterControlMoveEnabled, TSTrue},
+        {"rotation", &gCCameraAdmin::IsCharacterControlRotationEnabled, TSTrue},
+        {"move in camera space", &gCCameraAdmin::IsCharacterMoveInCameraSpaceEnabled, TSFalse},
+        {"rotation in camera space", &gCCameraAdmin::IsCharacterRotationInCameraSpaceEnabled, TSTrue},
+        {"free-fly", &gCCameraAdmin::IsFreeFlyCamEnabled, TSFalse},
+        {"free-fly frozen", &gCCameraAdmin::IsFreeFlyCamFrozen, TSFalse},
+    };
+    for (auto const & Case : arrCases)
+        EXPECT_EQ((Least.*std::get<1>(Case))(), std::get<2>(Case)) << std::get<0>(Case);
+    for (TSU32 u32Kind : {gEActionKind_Pressed, gEActionKind_Released, gEActionKind_Held, gEActionKind_Axis})
+        EXPECT_EQ(Least.OnAction(gSAction(gEActionKey_MoveForward, u32Kind, 0.5f)), -1);
+    bCMatrix matCamera;
+    EXPECT_FALSE(Least.GetCameraMatrix(matCamera));
+    // Not registered: the game still has no camera module.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
 }

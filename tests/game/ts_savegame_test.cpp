@@ -23,6 +23,7 @@
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_savegameblocks.h"
@@ -255,6 +256,46 @@ TEST_F(SaveGame, AFreshStartLoadsTheSavesTemplatesBeforeItsEntities)
     EXPECT_EQ(pLoaded->GetCreator(), pTemplate);
     EXPECT_FLOAT_EQ(pLoaded->GetWorldPosition().GetX(), 40.0f);
     EXPECT_FLOAT_EQ(pLoaded->GetWorldPosition().GetZ(), 77.0f);
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+}
+
+TEST_F(SaveGame, SpawneesShareTheirTemplatesNameAndATemporaryOneStaysOutOfTheSave)
+{
+    {
+        eCTemplateEntity * pCrate = eCTemplateEntity::CreateNewEntity();
+        ASSERT_NE(pCrate, nullptr);
+        pCrate->SetName(bCString("Crate"));
+        ASSERT_EQ(pCrate->Save(bCString("#K4:/Data/common/templates/Crate.tple")), bEResult_Ok);
+        pCrate->ReleaseReference();
+    }
+    bCMatrix matKept, matTemporary;
+    matKept.SetToTranslation(bCVector(10.0f, 0.0f, 10.0f));
+    matTemporary.SetToTranslation(bCVector(-10.0f, 0.0f, -10.0f));
+    eCDynamicEntity * pKept      = m_pSession->SpawnEntity(bCString("Crate"), &matKept, TSFalse);
+    eCDynamicEntity * pTemporary = m_pSession->SpawnEntity(bCString("Crate"), &matTemporary, TSTrue);
+    ASSERT_NE(pKept, nullptr);
+    ASSERT_NE(pTemporary, nullptr);
+    ASSERT_NE(pKept, pTemporary);
+    // Both are named after their template: names need not be unique.
+    EXPECT_STREQ(pKept->GetName().GetText(), "Crate");
+    EXPECT_STREQ(pTemporary->GetName().GetText(), "Crate");
+    bCPropertyID const KeptID = pKept->GetID(), TemporaryID = pTemporary->GetID();
+    gCSaveGame         Info;
+    ASSERT_TRUE(SaveNow("Spawnees", "Spawnees", Info));
+
+    m_pSession->Stop();
+    m_Game.Stop();
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    m_pSession = gCSession::GetInstance();
+    ASSERT_NE(m_pSession, nullptr);
+    ASSERT_TRUE(Manager().Load(bCString("Spawnees")));
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCNode *       pNode  = pScene->GetEntity(KeptID, eEEntityType_Dynamic);
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_NE(pNode->QueryDynamicEntity(), nullptr);
+    EXPECT_FLOAT_EQ(pNode->QueryDynamicEntity()->GetWorldPosition().GetX(), 10.0f);
+    EXPECT_EQ(pScene->GetEntity(TemporaryID, eEEntityType_Dynamic), nullptr);
     ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
 }
 
@@ -558,6 +599,54 @@ namespace
         }
     };
 } // namespace
+
+namespace
+{
+    // A camera that saves a chunk and notes, in order, when it is read back,
+    // reset and asked for its camera entity, and whether the game ran then.
+    class COrderCamera : public CTestCameraAdmin
+    {
+    public:
+        bEResult WriteSaveGame(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(0x5EC0CA3Eu);
+            return bEResult_Ok;
+        }
+        bEResult ReadSaveGame(bCIStream & a_Stream) override
+        {
+            TSU32 u32Value = 0;
+            a_Stream.Read(u32Value);
+            Note(u32Value == 0x5EC0CA3Eu ? "read" : "read-bad");
+            return bEResult_Ok;
+        }
+        void ResetCameraEntity() override { Note("reset"); }
+        void CreateCameraEntity() override { Note("create"); }
+
+        std::vector<std::string> m_arrLog;
+
+    private:
+        void Note(char const * a_pcWhat)
+        {
+            gCSession const * pSession = gCSession::GetInstance();
+            m_arrLog.push_back(std::string(a_pcWhat) + (pSession && pSession->IsGameRunning() ? "+running" : ""));
+        }
+    };
+} // namespace
+
+TEST_F(SaveGame, ModuleChunksAreReadAndTheCameraResetBeforeTheLoadedGameStarts)
+{
+    COrderCamera       Camera;
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostSave(bCString("Ordered"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_TRUE(Manager().Exists(bCString("Kalder_Save_0000")));
+    Camera.m_arrLog.clear();
+    FrontEnd.PostLoad(bCString("Ordered"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    EXPECT_EQ(Camera.m_arrLog, (std::vector<std::string>{"read", "reset", "create"}));
+}
 
 TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)
 {

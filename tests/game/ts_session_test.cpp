@@ -12,6 +12,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/character/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -23,6 +24,8 @@
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamefocus.h"
+#include "ts_gamemusic.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 
@@ -182,6 +185,66 @@ TEST_F(Session, EachFrameTicksThePlayerScriptWhileTheGameRunsAndIsNotPaused)
     m_pSession->Pause();
     m_pSession->Process();
     EXPECT_EQ(m_Scripts.Calls("OnPlayerTick").size(), 1u);
+}
+
+TEST_F(Session, AStartOutsideTheEditorAsksForTheMenuMusicAndEveryStartFollowsTheTestMode)
+{
+    // Without a music module a start does without one.
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    m_pSession->Stop();
+
+    CTestMusicModule Music;
+    struct SCase
+    {
+        gCTestGameApp::EMode enuMode;
+        bool                 bTestMode;
+        size_t               uRequests;
+    } const arrCases[] = {
+        {gCTestGameApp::EMode::FromSession, false, 1},   {gCTestGameApp::EMode::FromSession, true, 1},
+        {gCTestGameApp::EMode::Game, true, 1},           {gCTestGameApp::EMode::Edit, true, 0},
+        {gCTestGameApp::EMode::EditorPlaying, false, 0},
+    };
+    for (size_t i = 0; i < std::size(arrCases); ++i)
+    {
+        SCase const & Case = arrCases[i];
+        Music.m_arrRequests.clear();
+        m_Game.App().SetMode(Case.enuMode);
+        ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Debug/TestMode"),
+                                                          Case.bTestMode));
+        ASSERT_TRUE(m_pSession->Start(i % 2 ? gESession_StartMode_LoadGame : gESession_StartMode_NewGame)) << i;
+        EXPECT_EQ(m_Game.App().IsInAdvancedTestMode(), Case.bTestMode) << i;
+        ASSERT_EQ(Music.m_arrRequests.size(), Case.uRequests) << i;
+        if (Case.uRequests)
+        {
+            EXPECT_EQ(Music.m_arrRequests[0].strLocation, "Menue");
+            EXPECT_EQ(Music.m_arrRequests[0].enuDayTime, gEMusicLocationTheme_Day);
+            EXPECT_EQ(Music.m_arrRequests[0].fSituation, 0.0f);
+        }
+        m_pSession->Stop();
+    }
+    m_Game.App().SetMode(gCTestGameApp::EMode::FromSession);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Debug/TestMode"), false));
+    m_Game.App().SetAdvancedTestMode(TSFalse);
+}
+
+TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
+{
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    // No focus module: no editor entity.
+    EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+    {
+        CTestFocusModule Focus;
+        // A focus module without a focus: still none.
+        EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+        Focus.m_pFocus = pWell;
+        EXPECT_EQ(m_pSession->GetEditorEntity(), pWell);
+        EXPECT_EQ(m_Game.App().GetEditorEntity(), pWell);
+    }
+    EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+    // The least module itself answers as without a focus system.
+    gCFocusModule2 const Least;
+    EXPECT_EQ(Least.GetFocusEntity(), nullptr);
 }
 
 TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOnly)
