@@ -1,5 +1,6 @@
 #include "game/session/ts_session.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -438,6 +439,32 @@ void gCSession::SetSecondsPlayed(TSF64 a_dSeconds)
 {
     if (gCClock_PS * pClock = GetWorldClock())
         pClock->SetSecondsPlayed(a_dSeconds);
+}
+
+TSF32 gCSession::GetPlayingTime() const
+{
+    gCClock_PS const * pClock = GetWorldClock();
+    return pClock ? static_cast<TSF32>(pClock->GetTimeStampInSeconds() / 3600.0) : 0.0f;
+}
+
+TSBool gCSession::SetPlayingTime(TSF32 a_fHours)
+{
+    gCClock_PS * pClock = GetWorldClock();
+    return pClock && pClock->SetTimeStampInSeconds(static_cast<TSF64>(a_fHours) * 3600.0);
+}
+
+TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
+{
+    gCClock_PS * pClock = GetWorldClock();
+    if (!pClock || a_iHour < 0 || a_iHour > 23 || a_iMinute < 0 || a_iMinute > 59)
+        return TSFalse;
+    // In seconds, so that whole minutes stay whole.
+    TSF64 const dDay    = 24.0 * 3600.0;
+    TSF64 const dNow    = pClock->GetTimeStampInSeconds();
+    TSF64 const dOfDay  = std::fmod(dNow, dDay);
+    TSF64 const dTarget = static_cast<TSF64>(a_iHour) * 3600.0 + static_cast<TSF64>(a_iMinute) * 60.0;
+    TSF64 const dAhead  = dOfDay < dTarget ? dTarget - dOfDay : dDay - dOfDay + dTarget;
+    return pClock->SetTimeStampInSeconds(dNow + dAhead);
 }
 
 // --- spawning and cheats -----------------------------------------------------------------------

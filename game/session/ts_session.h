@@ -143,6 +143,17 @@ public:
     // The world clock's seconds played, in hours (0 without a world clock).
     TSF32 GetNumHoursPlayed() const;
     void  SetSecondsPlayed(TSF64 a_dSeconds);
+    // The playing time: the world clock's game time in hours since its
+    // start, from which the time of day follows (0 without a world clock).
+    // Setting it moves the clock; false without a clock or for a negative
+    // or non-finite time.
+    TSF32  GetPlayingTime() const;
+    TSBool SetPlayingTime(TSF32 a_fHours);
+    // Moves the playing time on to the next time the day reaches the hour
+    // and minute (0-23, 0-59): later today, else tomorrow; the present
+    // time of day is a whole day on. False without a world clock or for a
+    // time outside a day.
+    TSBool AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute);
 
     // --- spawning and cheats ----------------------------------------------------------------
     // A new entity of the template (by name, "<name>.tple" loaded on first

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -225,6 +226,51 @@ TEST_F(Session, AStartOutsideTheEditorAsksForTheMenuMusicAndEveryStartFollowsThe
     m_Game.App().SetMode(gCTestGameApp::EMode::FromSession);
     ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Debug/TestMode"), false));
     m_Game.App().SetAdvancedTestMode(TSFalse);
+}
+
+TEST_F(Session, SettingThePlayingTimeMovesTheClocksTimeOfDayIntoTheNextDay)
+{
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetPause(TSTrue);
+    struct SCase
+    {
+        TSI32 iFromHour;
+        TSI32 iToHour, iToMinute;
+        TSF32 fAhead; // hours
+    } const arrCases[] = {
+        {22, 6, 0, 8.0f},
+        {6, 22, 0, 16.0f},
+        {8, 8, 0, 24.0f},
+        {0, 0, 0, 24.0f},
+        {23, 0, 0, 1.0f},
+        {5, 6, 30, 1.5f},
+        {7, 6, 59, 23.0f + 59.0f / 60.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        ASSERT_TRUE(m_pSession->SetPlayingTime(48.0f)); // the third day at midnight
+        pClock->SetHour(Case.iFromHour);
+        TSF32 const fBefore = m_pSession->GetPlayingTime();
+        EXPECT_FLOAT_EQ(fBefore, 48.0f + static_cast<TSF32>(Case.iFromHour));
+        ASSERT_TRUE(m_pSession->AdvanceToTimeOfDay(Case.iToHour, Case.iToMinute)) << Case.iFromHour;
+        EXPECT_NEAR(m_pSession->GetPlayingTime() - fBefore, Case.fAhead, 1e-3f)
+            << Case.iFromHour << " to " << Case.iToHour << ":" << Case.iToMinute;
+        EXPECT_EQ(pClock->GetHour(), static_cast<TSU32>(Case.iToHour));
+        EXPECT_EQ(pClock->GetMinute(), static_cast<TSU32>(Case.iToMinute));
+    }
+    // 22 h to 6 h carries into the next day.
+    ASSERT_TRUE(m_pSession->SetPlayingTime(22.0f));
+    TSU32 const u32Day = pClock->GetDay();
+    ASSERT_TRUE(m_pSession->AdvanceToTimeOfDay(6, 0));
+    EXPECT_EQ(pClock->GetDay(), u32Day + 1);
+    // Bad times change nothing.
+    TSF32 const fNow = m_pSession->GetPlayingTime();
+    for (TSF32 const fBad : {-1.0f, NAN, INFINITY})
+        EXPECT_FALSE(m_pSession->SetPlayingTime(fBad)) << fBad;
+    for (auto const & Bad : {std::pair{24, 0}, std::pair{-1, 0}, std::pair{6, 60}, std::pair{6, -1}})
+        EXPECT_FALSE(m_pSession->AdvanceToTimeOfDay(Bad.first, Bad.second)) << Bad.first << ":" << Bad.second;
+    EXPECT_FLOAT_EQ(m_pSession->GetPlayingTime(), fNow);
 }
 
 TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
