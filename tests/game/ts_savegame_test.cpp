@@ -381,6 +381,40 @@ namespace
 
 // With a graphics device the thumbnail is the screen, stretched, and the
 // save carries it; headless there is none (the save's header says so).
+TEST(SaveGameHeader, ACopyHoldsItsOwnReferenceToTheThumbnail)
+{
+    auto * pThumbnail = new eCGfxImageData;
+    ASSERT_EQ(pThumbnail->GetReferenceCount(), 1u);
+    {
+        gCSaveGame Original;
+        Original.SetThumbnail(pThumbnail);
+        Original.SetAdvanceData(10, 2, 3);
+        EXPECT_EQ(pThumbnail->GetReferenceCount(), 2u);
+        {
+            gCSaveGame Copy(Original);
+            EXPECT_EQ(Copy.GetThumbnail(), pThumbnail);
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 3u);
+            TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
+            Copy.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+            EXPECT_EQ(u32Seconds, 10u);
+            EXPECT_EQ(u32Days, 2u);
+            EXPECT_EQ(u32Chapter, 3u);
+            gCSaveGame Assigned;
+            Assigned = Copy;
+            Assigned = Assigned; // itself: nothing changes
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 4u);
+            Assigned = gCSaveGame(); // a header without a thumbnail lets it go
+            EXPECT_EQ(Assigned.GetThumbnail(), nullptr);
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 3u);
+        }
+        // The copies went; the original's reference stays.
+        EXPECT_EQ(pThumbnail->GetReferenceCount(), 2u);
+        EXPECT_EQ(Original.GetThumbnail(), pThumbnail);
+    }
+    EXPECT_EQ(pThumbnail->GetReferenceCount(), 1u);
+    pThumbnail->ReleaseReference();
+}
+
 TEST(SaveGameThumbnail, IsTheScreenStretchedAndReadsBackFromTheSave)
 {
     CGameSandbox Game;
@@ -646,6 +680,34 @@ TEST_F(SaveGame, ModuleChunksAreReadAndTheCameraResetBeforeTheLoadedGameStarts)
     ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
     EXPECT_TRUE(m_pSession->IsGameRunning());
     EXPECT_EQ(Camera.m_arrLog, (std::vector<std::string>{"read", "reset", "create"}));
+}
+
+TEST_F(SaveGame, AQuickSaveIsTheSaveNamedQuickSaveAndAQuickLoadBringsItBack)
+{
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    bCMatrix matSaved;
+    matSaved.SetToTranslation(bCVector(12.0f, 0.0f, 34.0f));
+    pWell->SetWorldMatrix(matSaved);
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostQuickSave();
+    FrontEnd.OnProcessEvent();
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    ASSERT_TRUE(Manager().Exists(bCString("QuickSave")));
+    EXPECT_TRUE(m_Game.Files().Exists("data/save/QuickSave.save"));
+    EXPECT_STREQ(FrontEnd.GetLatestSaveGame().GetText(), "QuickSave");
+
+    bCMatrix matMoved;
+    matMoved.SetToTranslation(bCVector(-50.0f, 0.0f, -60.0f));
+    pWell->SetWorldMatrix(matMoved);
+    FrontEnd.PostQuickLoad();
+    FrontEnd.OnProcessEvent();
+    EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_QuickLoad);
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetX(), 12.0f);
+    EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetZ(), 34.0f);
 }
 
 TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)

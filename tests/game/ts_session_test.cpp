@@ -273,6 +273,22 @@ TEST_F(Session, SettingThePlayingTimeMovesTheClocksTimeOfDayIntoTheNextDay)
     EXPECT_FLOAT_EQ(m_pSession->GetPlayingTime(), fNow);
 }
 
+TEST_F(Session, ATestMakesAnyEntityThePlayerWithoutStartingAGame)
+{
+    ASSERT_FALSE(m_pSession->IsGameRunning());
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    m_pSession->SetPlayer(eCEntityProxy(pWell));
+    EXPECT_EQ(m_pSession->GetPlayer(), pWell);
+    EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
+    EXPECT_FALSE(m_pSession->IsGameRunning()) << "no game was started for it";
+    // A start keeps the player it was given instead of making "PC_Hero".
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    EXPECT_EQ(m_pSession->GetPlayer(), pWell);
+    m_pSession->SetPlayer(eCEntityProxy());
+    EXPECT_EQ(m_pSession->GetPlayer(), nullptr);
+}
+
 TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
 {
     eCDynamicEntity * pWell = Entity("Sample_Well");
