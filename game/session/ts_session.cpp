@@ -38,6 +38,7 @@
 #include "game/music/ts_musicmodule2.h"
 #include "game/navigation/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
+#include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
@@ -102,10 +103,13 @@ gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemp
 {
     g_RegisterGameComponent(*this, "gCSession");
     m_Processor.SetOwner(this);
+    m_FrameEnd.m_pOwner = this;
+    eCProcessor::GetInstance().Register(&m_FrameEnd);
 }
 
 gCSession::~gCSession()
 {
+    eCProcessor::GetInstance().Unregister(&m_FrameEnd);
     eCProcessor::GetInstance().Unregister(&m_Processor);
     if (gCSkills_PS::GetChangedCallback() == &OnSkillChanged)
         gCSkills_PS::SetChangedCallback(nullptr);
@@ -465,6 +469,26 @@ TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
     TSF64 const dTarget = static_cast<TSF64>(a_iHour) * 3600.0 + static_cast<TSF64>(a_iMinute) * 60.0;
     TSF64 const dAhead  = dOfDay < dTarget ? dTarget - dOfDay : dDay - dOfDay + dTarget;
     return pClock->SetTimeStampInSeconds(dNow + dAhead);
+}
+
+// --- automatic saves ---------------------------------------------------------------------------
+
+TSBool gCSession::RequestAutoSave(bCString const & a_strName)
+{
+    if (!gCSaveGameManager::IsValidFileName(a_strName))
+        return TSFalse;
+    m_strAutoSave = a_strName;
+    return TSTrue;
+}
+
+void gCSession::OnFrameEnd()
+{
+    if (m_strAutoSave.IsEmpty())
+        return;
+    bCString const strName = m_strAutoSave;
+    m_strAutoSave.Clear();
+    gCSaveGame Info;
+    gCSaveGameManager::GetInstance().Save(strName, strName, TSTrue, Info);
 }
 
 // --- spawning and cheats -----------------------------------------------------------------------

@@ -155,6 +155,18 @@ public:
     // time outside a day.
     TSBool AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute);
 
+    // --- automatic saves --------------------------------------------------------------------
+    // A script's save: "#K4:/save/<name>.save", over an existing one, made
+    // at the end of the frame in which it was asked for (the processible of
+    // the last bucket, 255), so that the frame's own changes are in it. A
+    // later request in the same frame replaces the name; false (nothing
+    // changes) for a name the save games refuse (empty, or holding one of
+    // # ? \ / : < > ").
+    TSBool           RequestAutoSave(bCString const & a_strName);
+    bCString const & GetPendingAutoSave() const { return m_strAutoSave; }
+    // Makes the requested save, if any (the frame's end calls it).
+    void OnFrameEnd();
+
     // --- spawning and cheats ----------------------------------------------------------------
     // A new entity of the template (by name, "<name>.tple" loaded on first
     // use) in the current world: at the pose; without one, ms_fSpawnDistance
@@ -199,13 +211,28 @@ private:
     void        ReleaseTemplates();
 
     eTOwnedProcessible<gCSession> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
-    eCEntityProxy                 m_Player;
-    eCEntityProxy                 m_OriginalPlayer;
-    eCEntityProxy                 m_Trader;
-    gCSessionCheats *             m_pCheats             = nullptr;
-    TSBool                        m_bRunning            = TSFalse;
-    TSBool                        m_bPaused             = TSFalse;
-    TSBool                        m_bNavigationCompiled = TSFalse;
+    // The frame's end: the last bucket.
+    class CFrameEnd : public eCProcessible
+    {
+    public:
+        gCSession * m_pOwner = nullptr;
+        TSU8        GetProcessingPriority() const override { return 0xFF; }
+        TSU32       GetProcessingMask() const override { return ms_u32ProcessingMask; }
+        void        OnProcess() override
+        {
+            if (m_pOwner)
+                m_pOwner->OnFrameEnd();
+        }
+    };
+    CFrameEnd         m_FrameEnd;
+    bCString          m_strAutoSave;
+    eCEntityProxy     m_Player;
+    eCEntityProxy     m_OriginalPlayer;
+    eCEntityProxy     m_Trader;
+    gCSessionCheats * m_pCheats             = nullptr;
+    TSBool            m_bRunning            = TSFalse;
+    TSBool            m_bPaused             = TSFalse;
+    TSBool            m_bNavigationCompiled = TSFalse;
     struct gSTemplates;
     gSTemplates * m_pTemplates = nullptr;
 };

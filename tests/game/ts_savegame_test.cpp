@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_processor.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_clock_ps.h"
@@ -708,6 +709,45 @@ TEST_F(SaveGame, AQuickSaveIsTheSaveNamedQuickSaveAndAQuickLoadBringsItBack)
     ASSERT_NE(pWell, nullptr);
     EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetX(), 12.0f);
     EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetZ(), 34.0f);
+}
+
+TEST_F(SaveGame, AScriptsAutoSaveIsMadeAtTheEndOfTheFrameOverAnExistingSave)
+{
+    for (char const * pcBad : {"", "a/b", "a:b", "Auto?"})
+        EXPECT_FALSE(m_pSession->RequestAutoSave(bCString(pcBad))) << pcBad;
+    EXPECT_TRUE(m_pSession->GetPendingAutoSave().IsEmpty());
+
+    // A processible in the middle of the frame still sees the request
+    // waiting; after the frame it is made.
+    struct CMidFrame : public eCProcessible
+    {
+        gCSession * m_pSession = nullptr;
+        std::string m_strSeen;
+        TSU8        GetProcessingPriority() const override { return 0x80; }
+        TSU32       GetProcessingMask() const override { return gCSession::ms_u32ProcessingMask; }
+        void        OnProcess() override { m_strSeen = m_pSession->GetPendingAutoSave().GetText(); }
+    } MidFrame;
+    MidFrame.m_pSession = m_pSession;
+    eCProcessor::GetInstance().Register(&MidFrame);
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Early")));
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Auto_Bridge"))); // the later one in the frame wins
+    eCProcessor::GetInstance().Process(gCSession::ms_u32ProcessingMask);
+    EXPECT_EQ(MidFrame.m_strSeen, "Auto_Bridge");
+    EXPECT_TRUE(m_pSession->GetPendingAutoSave().IsEmpty());
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    EXPECT_TRUE(Manager().GetLastWriteResult());
+    EXPECT_TRUE(m_Game.Files().Exists("data/save/Auto_Bridge.save"));
+    EXPECT_FALSE(m_Game.Files().Exists("data/save/Early.save"));
+    std::string const strFirst = FileBytes("Auto_Bridge.save");
+
+    // The same name again writes over it.
+    m_pSession->SetSecondsPlayed(1234.0);
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Auto_Bridge")));
+    eCProcessor::GetInstance().Process(gCSession::ms_u32ProcessingMask);
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    EXPECT_TRUE(Manager().GetLastWriteResult());
+    EXPECT_NE(FileBytes("Auto_Bridge.save"), strFirst);
+    eCProcessor::GetInstance().Unregister(&MidFrame);
 }
 
 TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)
