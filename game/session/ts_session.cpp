@@ -310,6 +310,16 @@ void gCSession::ExitGame()
         pApp->Terminate(TSTrue);
 }
 
+void gCSession::EndGame()
+{
+    if (!m_bRunning)
+        return;
+    if (m_bPaused)
+        Resume();
+    Stop();
+    SetPlayer(eCEntityProxy());
+}
+
 bCString gCSession::GetDefaultWorldName()
 {
     bCString strWorld;

@@ -112,6 +112,11 @@ public:
     // Ends the program: the application's message loop ends and it shuts
     // down in order.
     void ExitGame();
+    // Ends the running game and keeps the program running (a script opens
+    // a page after it): a paused game resumes first, the game stops (its
+    // end script runs) and the player is forgotten. Nothing without a
+    // running game.
+    void EndGame();
     // The world a new game plays: the "worldfile" option, else "World".
     static bCString GetDefaultWorldName();
 

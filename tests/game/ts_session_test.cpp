@@ -174,6 +174,32 @@ TEST_F(Session, StopRunsTheEndScriptOnceAndOnlyWhileAGameRuns)
     EXPECT_FALSE(m_pSession->IsGameRunning());
 }
 
+TEST_F(Session, EndGameEndsTheRunningGameAndKeepsTheProgramRunning)
+{
+    m_pSession->EndGame();
+    EXPECT_TRUE(m_Scripts.Calls("OnGameEnd").empty()) << "no game: nothing";
+    for (bool const bPaused : {false, true})
+    {
+        m_Scripts.m_arrCalls.clear();
+        ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+        ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+        if (bPaused)
+            m_pSession->Pause();
+        m_pSession->EndGame();
+        EXPECT_FALSE(m_pSession->IsGameRunning()) << bPaused;
+        EXPECT_FALSE(m_pSession->IsPaused()) << bPaused;
+        EXPECT_EQ(m_Game.App().GetAppState(), 0u) << bPaused;
+        EXPECT_EQ(m_pSession->GetPlayer(), nullptr) << bPaused;
+        EXPECT_EQ(m_Scripts.Calls("OnGameEnd").size(), 1u) << bPaused;
+        EXPECT_FALSE(m_Game.App().IsTerminated()) << "the program goes on";
+        m_pSession->EndGame();
+        EXPECT_EQ(m_Scripts.Calls("OnGameEnd").size(), 1u) << "once";
+    }
+    // A new game can start after it.
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    EXPECT_NE(m_pSession->GetPlayer(), nullptr);
+}
+
 TEST_F(Session, EachFrameTicksThePlayerScriptWhileTheGameRunsAndIsNotPaused)
 {
     m_pSession->Process();
