@@ -16,6 +16,7 @@
 #include "game/quest/ts_infomodule.h"
 #include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "game/world/ts_database.h"
 #include "game/world/ts_workspace.h"
 #include "ts_gamecamera.h"
@@ -468,4 +469,42 @@ TEST(CameraAdmin, TheLeastAdminAnswersAsWithoutACameraType)
     EXPECT_FALSE(Least.GetCameraMatrix(matCamera));
     // Not registered: the game still has no camera module.
     EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+}
+
+TEST(TutorialAdmin, TheDefaultHintPositionLivesInTheOptionsLayerOnly)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Game);
+    // Not a game option: no layer gets a default.
+    EXPECT_STREQ(Value("global:/Game/Tutorial/DefaultHintDone").GetText(), "<none>");
+    EXPECT_STREQ(Value("/Game/Tutorial/DefaultHintDone").GetText(), "<none>");
+
+    gCTutorialAdmin Tutorial;
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    EXPECT_FALSE(Tutorial.ReadConfigUser()) << "no key";
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    // Another layer's value is not read.
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Global, bCString("/Game/Tutorial/DefaultHintDone"),
+                                                      bCString("9")));
+    EXPECT_FALSE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/Tutorial/DefaultHintDone"),
+                                                      bCString("5")));
+    EXPECT_TRUE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 5);
+
+    // Written as a string to the options layer, and the user file saved.
+    Tutorial.SetDefaultHintIndex(-1);
+    EXPECT_TRUE(Tutorial.WriteConfigUser());
+    EXPECT_STREQ(Value("options:/Game/Tutorial/DefaultHintDone").GetText(), "-1");
+    EXPECT_STREQ(Value("global:/Game/Tutorial/DefaultHintDone").GetText(), "9") << "the global layer is left alone";
+    Tutorial.SetDefaultHintIndex(12);
+    EXPECT_TRUE(Tutorial.WriteConfigUser());
+    ASSERT_TRUE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
+    std::string const strText = Game.Files().Read("data/appdata/ConfigUser.xml");
+    EXPECT_NE(strText.find("DefaultHintDone=\"12\""), std::string::npos) << strText;
+    Tutorial.SetDefaultHintIndex(0);
+    EXPECT_TRUE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 12);
 }
