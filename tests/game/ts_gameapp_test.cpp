@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -201,6 +202,32 @@ TEST(GameApp, SaveConfigurationWritesTheOptionsLayerUnlessTheEditorRuns)
     Game.Stop();
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     EXPECT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Get());
+}
+
+TEST(GameApp, AUserFileThatCannotBeWrittenLeavesTheOldOneAsItWas)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Game);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), true));
+    ASSERT_TRUE(Game.App().SaveConfiguration());
+    std::string const strOld = Game.Files().Read("data/appdata/ConfigUser.xml");
+    ASSERT_NE(strOld.find("InvertMouseY=\"true\""), std::string::npos) << strOld;
+
+    // The new file is written beside the old one and renamed over it: where
+    // it cannot be written, the old file stays whole and a fault is reported.
+    Game.Files().MakeFolder("data/appdata/ConfigUser.xml.new");
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), false));
+    {
+        FaultCapture Capture;
+        Game.App().SaveConfiguration();
+        EXPECT_TRUE(Capture.Reported("the user options could not be written")) << g_strReport;
+    }
+    EXPECT_EQ(Game.Files().Read("data/appdata/ConfigUser.xml"), strOld);
+    std::filesystem::remove(Game.Files().Path("data/appdata/ConfigUser.xml.new"));
+    ASSERT_TRUE(Game.App().SaveConfiguration());
+    EXPECT_NE(Game.Files().Read("data/appdata/ConfigUser.xml").find("InvertMouseY=\"false\""), std::string::npos);
+    EXPECT_FALSE(Game.Files().Exists("data/appdata/ConfigUser.xml.new"));
 }
 
 // --- answers -------------------------------------------------------------------------------
