@@ -4,8 +4,9 @@
 // g_FindModule<T>: the game's module look-up. It answers null while the
 // application is not initialised. Its first call after that finds the
 // component of T's class name in the module registry, checks with the class
-// registry that it is a T, and keeps the answer, a null answer too, for the
-// calls that follow. The kept answer is dropped when a component leaves a
+// registry that it is a T, and keeps a found module for the calls that
+// follow; a null answer is not kept, so a module made later is found by the
+// next call. The kept answer is dropped when a component leaves a
 // registry (a shut-down), so that a later start in the same process never
 // gets a component that is gone.
 

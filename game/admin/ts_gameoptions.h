@@ -34,6 +34,7 @@ struct GAME_EXPORT gSGameOptions
     eTCfgOption<TSU32> m_UserPageMode;             // "/Game/UserPageMode", 7
     eTCfgOption<bool>  m_EnableAchievementGameLog; // "/Game/EnableAchievementGameLog", true
     eTCfgOption<bool>  m_EnableTutorialSystem;     // "/Game/EnableTutorialSystem", true
+    eTCfgOption<bool>  m_AutoSave;                 // "/Game/AutoSave", true
     // Neither the user file is read nor the options layer written.
     eTCfgOption<bool> m_IgnoreUserOptions; // "/Game/IgnoreUserOptions", false
 

@@ -7,6 +7,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/quest/ts_infomodule.h"
@@ -280,7 +281,12 @@ TSBool gCHUDFileManager::LoadGame(bCString const & a_strFileName)
     if (!Manager.CanLoad(a_strFileName))
         return TSFalse;
     BeginProgress();
+    // The modules' chunks (the camera's among them) are read here, before
+    // the game starts; the camera then looks its entity up in the loaded
+    // world.
     Manager.Load(a_strFileName);
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->ResetCameraEntity();
     if (gCSession * pSession = gCSession::GetInstance())
     {
         pSession->Start(gESession_StartMode_LoadGame);

@@ -1,8 +1,9 @@
 #ifndef TS_HUDFILEMANAGER_H_INCLUDED
 #define TS_HUDFILEMANAGER_H_INCLUDED
 
-// gCHUDFileManager: the front end between the menus and the game's starts,
-// saves and loads. Callers post one request (an event); the front end
+// gCHUDFileManager (game/hud/ts_hudfilemanager.h, .cpp): the stand-in for the
+// game's front end between the menus and the game's starts, saves and
+// loads; the HUD's work replaces this class and its files whole. Callers post one request (an event); the front end
 // carries it out at the start of a later frame from its own processible
 // (bucket 0, every application state but 16), so a start never runs inside
 // the frame that asked for it.
@@ -19,8 +20,10 @@
 //   save:     (display name) the file of the save with that display name,
 //             else the first free "Kalder_Save_%04d"; saved with overwrite;
 //   load:     (display name) when the save can be loaded: stop the session,
-//             load the save, start the session (loaded save), the player to
-//             the loaded position, request state 2;
+//             load the save (the modules' chunks are read then, before the
+//             game starts), the camera admin's ResetCameraEntity, start the
+//             session (loaded save), the player to the loaded position,
+//             request state 2;
 //   auto save (file name; "QuickSave" for a quick save): the save-game
 //             manager's quick save;
 //   quick load: the latest save (the newest, or the one written last).

@@ -15,7 +15,7 @@
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/admin/ts_gameoptions.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/session/ts_session.h"
 #include "platform/winsys/ts_winsys.h"
@@ -44,6 +44,7 @@ namespace
         TSU8  m_u8Use;
     };
     // Key codes: the scan code, bit 8 for the extended keys (the arrows).
+    // The key left of "1" (0x29) opens the console: no binding takes it.
     SBinding const g_arrDefaults[] = {
         {0x11, gEActionKey_MoveForward, 0},
         {0x148, gEActionKey_MoveForward, 1},
@@ -73,7 +74,7 @@ namespace
         {0x08, gEActionKey_QuickUse0 + 7, 0},
         {0x09, gEActionKey_QuickUse0 + 8, 0},
         {0x0A, gEActionKey_QuickUse0 + 9, 0},
-        {0x29, gEActionKey_QuickBar, 0},
+        {0x2C, gEActionKey_QuickBar, 0},
         {0x0F, gEActionKey_Inventory, 0},
         {0x32, gEActionKey_Map, 0},
         {0x26, gEActionKey_Log, 0},

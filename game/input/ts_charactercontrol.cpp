@@ -1,7 +1,7 @@
 #include "game/input/ts_charactercontrol.h"
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"

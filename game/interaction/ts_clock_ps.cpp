@@ -120,6 +120,14 @@ void gCClock_PS::SetHour(TSI32 a_iHour)
                      static_cast<TSF64>(iHour) * g_dSecondsPerHour;
 }
 
+TSBool gCClock_PS::SetTimeStampInSeconds(TSF64 a_dGameSeconds)
+{
+    if (!(a_dGameSeconds >= 0.0) || !std::isfinite(a_dGameSeconds))
+        return TSFalse;
+    m_dGameSeconds = a_dGameSeconds;
+    return TSTrue;
+}
+
 void gCClock_PS::SetFactor(TSF32 a_fFactor)
 {
     m_fFactor = a_fFactor > 0.0f ? a_fFactor : 0.0f;

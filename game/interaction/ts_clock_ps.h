@@ -47,7 +47,10 @@ public:
 
     // Game seconds since the clock's start.
     TSF64 GetTimeStampInSeconds() const { return m_dGameSeconds; }
-    TSF64 GetSecondsPlayed() const { return m_dSecondsPlayed; }
+    // Moves the game time (the time of day and the days follow); negative
+    // times, infinities and NaN are refused (false).
+    TSBool SetTimeStampInSeconds(TSF64 a_dGameSeconds);
+    TSF64  GetSecondsPlayed() const { return m_dSecondsPlayed; }
     // The playing time of a game (the session's one source of it); negative
     // times and NaN count as 0.
     void  SetSecondsPlayed(TSF64 a_dSeconds) { m_dSecondsPlayed = a_dSeconds > 0.0 ? a_dSeconds : 0.0; }

@@ -1,5 +1,6 @@
 #include "game/movement/ts_charactermovement_ps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bedrock/kernel/ts_messageadmin.h"
@@ -12,7 +13,7 @@
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -187,10 +188,12 @@ void gCCharacterMovement_PS::SetMovementMode(gECharMovementMode a_enuMode)
 
 void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
 {
-    m_iForward  = 0;
-    m_iRight    = 0;
-    m_fTurnKeys = 0.0f;
-    m_fTurnAxis = 0.0f;
+    // A stopped character stands still from now on.
+    m_vecLocalVelocity = bCVector(0.0f, 0.0f, 0.0f);
+    m_iForward         = 0;
+    m_iRight           = 0;
+    m_fTurnKeys        = 0.0f;
+    m_fTurnAxis        = 0.0f;
     for (TSBool & bHeld : m_arrHeld)
         bHeld = TSFalse;
     if (!IsFalling())
@@ -382,6 +385,23 @@ void gCCharacterMovement_PS::EnableRotationFromSPU(TSBool a_bOn, bCVector2 const
 {
     m_bRotateFromSPU   = a_bOn;
     m_vecRotationLimit = a_vecLimit;
+    TSF32 const fLeft = a_vecLimit.GetX(), fRight = a_vecLimit.GetY();
+    m_bRotationLimited =
+        a_bOn && std::isfinite(fLeft) && std::isfinite(fRight) && fLeft * fLeft + fRight * fRight > 0.0f;
+    if (!m_bRotationLimited)
+        return;
+    // The facing the entity has at this call, as the steps see it.
+    m_fRotationLimitFrom = m_fYaw;
+    if (eCGeometryEntity * pEntity = GetGeometryEntity())
+    {
+        bCVector const & vecZ = pEntity->GetWorldMatrix().GetZAxis();
+        if (vecZ.GetX() != 0.0f || vecZ.GetZ() != 0.0f)
+        {
+            m_fRotationLimitFrom = std::atan2(vecZ.GetX(), vecZ.GetZ()) * 180.0f / g_fPi;
+            m_fYaw               = m_fRotationLimitFrom;
+            m_bYawKnown          = TSTrue;
+        }
+    }
 }
 
 void gCCharacterMovement_PS::EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityProxy const &, bCVector & a_vecVelocity)
@@ -530,6 +550,17 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             else if (pCamera->IsCharacterRotationInCameraSpaceEnabled() && bWish && !m_bDisableRotation)
                 m_fYaw = fMoveYaw = fCameraYaw;
         }
+    }
+    if (m_bRotationLimited)
+    {
+        // The turn from the facing at the limit's start, in (-180, 180].
+        TSF32 fTurn = std::fmod(m_fYaw - m_fRotationLimitFrom, 360.0f);
+        if (fTurn > 180.0f)
+            fTurn -= 360.0f;
+        else if (fTurn <= -180.0f)
+            fTurn += 360.0f;
+        fTurn  = std::clamp(fTurn, -std::fabs(m_vecRotationLimit.GetX()), std::fabs(m_vecRotationLimit.GetY()));
+        m_fYaw = m_fRotationLimitFrom + fTurn;
     }
     TSF32 const    fMoveRad = fMoveYaw * g_fPi / 180.0f;
     bCVector const vecForward(std::sin(fMoveRad), 0.0f, std::cos(fMoveRad));

@@ -161,6 +161,7 @@ public:
     TSBool             IsRotationFromSPUEnabled() const { return m_bRotateFromSPU; }
     bCVector2 const &  GetRotationLimitFromSPU() const { return m_vecRotationLimit; }
     TSBool             IsSpatialStateInited() const { return m_bSpatialInited; }
+    TSBool             IsRotationLimited() const { return m_bRotationLimited; }
 
     // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
     // The ground's height below the character; its own height without one.
@@ -226,7 +227,15 @@ public:
     // The position and ground are searched again (now, or at the next step).
     virtual void MarkSpatialStateAsUninited(TSBool a_bSearchNow);
     virtual void EnableMovementFromSPU(TSBool a_bOn) { m_bMoveFromSPU = a_bOn; }
-    virtual void EnableRotationFromSPU(TSBool a_bOn) { m_bRotateFromSPU = a_bOn; }
+    // Without a limit the character turns freely again.
+    virtual void EnableRotationFromSPU(TSBool a_bOn)
+    {
+        m_bRotateFromSPU   = a_bOn;
+        m_bRotationLimited = TSFalse;
+    }
+    // On with a limit of non-zero length, the character's own turning (keys,
+    // mouse, camera) stays within the limit around the facing it has now:
+    // up to X degrees to the left and Y degrees to the right.
     virtual void EnableRotationFromSPU(TSBool a_bOn, bCVector2 const & a_vecLimit);
     // Clears the velocity's height and moves the character by it while on.
     virtual void EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityProxy const & a_Target, bCVector & a_vecVelocity);
@@ -309,8 +318,10 @@ private:
     TSBool            m_bMoveFromSPU     = TSFalse;
     TSBool            m_bRotateFromSPU   = TSFalse;
     bCVector2         m_vecRotationLimit{0.0f, 0.0f};
-    TSBool            m_bSpatialInited = TSTrue;
-    TSBool            m_bCombatMove    = TSFalse;
+    TSBool            m_bRotationLimited   = TSFalse;
+    TSF32             m_fRotationLimitFrom = 0.0f; // the facing's yaw at the call
+    TSBool            m_bSpatialInited     = TSTrue;
+    TSBool            m_bCombatMove        = TSFalse;
     bCVector          m_vecCombatVelocity{0.0f, 0.0f, 0.0f};
     TSBool            m_bCombatTurn       = TSFalse;
     TSF32             m_fGroundBias       = 0.0f;

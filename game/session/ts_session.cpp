@@ -1,5 +1,6 @@
 #include "game/session/ts_session.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -20,20 +21,24 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/character/ts_skills_ps.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/navigation/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
+#include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
@@ -98,10 +103,13 @@ gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemp
 {
     g_RegisterGameComponent(*this, "gCSession");
     m_Processor.SetOwner(this);
+    m_FrameEnd.m_pOwner = this;
+    eCProcessor::GetInstance().Register(&m_FrameEnd);
 }
 
 gCSession::~gCSession()
 {
+    eCProcessor::GetInstance().Unregister(&m_FrameEnd);
     eCProcessor::GetInstance().Unregister(&m_Processor);
     if (gCSkills_PS::GetChangedCallback() == &OnSkillChanged)
         gCSkills_PS::SetChangedCallback(nullptr);
@@ -155,6 +163,14 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
 {
     if (!gCWorld::GetCurrentWorld())
         return TSFalse;
+    if (eCApplication * pApp = eCApplication::GetInstance())
+    {
+        // The console and the debug toggles follow the configured test mode.
+        pApp->SetAdvancedTestMode(eSDebugOptions::GetInstance().m_TestMode.Get());
+        if (!pApp->IsEditorRunning())
+            if (gCMusicModule2 * pMusic = gCMusicModule2::GetInstance())
+                pMusic->Request(bCString("Menue"), gEMusicLocationTheme_Day, 0.0f);
+    }
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->CreateCameraEntity();
     // A loaded game keeps the zones its save restored.
@@ -283,13 +299,25 @@ TSBool gCSession::IsGameRunning() const
 
 eCEntity * gCSession::GetEditorEntity()
 {
-    return nullptr;
+    // No editor works on an entity here: the entity in focus stands in.
+    gCFocusModule2 const * pFocus = gCFocusModule2::GetInstance();
+    return pFocus ? pFocus->GetFocusEntity() : nullptr;
 }
 
 void gCSession::ExitGame()
 {
     if (eCApplication * pApp = eCApplication::GetInstance())
         pApp->Terminate(TSTrue);
+}
+
+void gCSession::EndGame()
+{
+    if (!m_bRunning)
+        return;
+    if (m_bPaused)
+        Resume();
+    Stop();
+    SetPlayer(eCEntityProxy());
 }
 
 bCString gCSession::GetDefaultWorldName()
@@ -425,6 +453,52 @@ void gCSession::SetSecondsPlayed(TSF64 a_dSeconds)
 {
     if (gCClock_PS * pClock = GetWorldClock())
         pClock->SetSecondsPlayed(a_dSeconds);
+}
+
+TSF32 gCSession::GetPlayingTime() const
+{
+    gCClock_PS const * pClock = GetWorldClock();
+    return pClock ? static_cast<TSF32>(pClock->GetTimeStampInSeconds() / 3600.0) : 0.0f;
+}
+
+TSBool gCSession::SetPlayingTime(TSF32 a_fHours)
+{
+    gCClock_PS * pClock = GetWorldClock();
+    return pClock && pClock->SetTimeStampInSeconds(static_cast<TSF64>(a_fHours) * 3600.0);
+}
+
+TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
+{
+    gCClock_PS * pClock = GetWorldClock();
+    if (!pClock || a_iHour < 0 || a_iHour > 23 || a_iMinute < 0 || a_iMinute > 59)
+        return TSFalse;
+    // In seconds, so that whole minutes stay whole.
+    TSF64 const dDay    = 24.0 * 3600.0;
+    TSF64 const dNow    = pClock->GetTimeStampInSeconds();
+    TSF64 const dOfDay  = std::fmod(dNow, dDay);
+    TSF64 const dTarget = static_cast<TSF64>(a_iHour) * 3600.0 + static_cast<TSF64>(a_iMinute) * 60.0;
+    TSF64 const dAhead  = dOfDay < dTarget ? dTarget - dOfDay : dDay - dOfDay + dTarget;
+    return pClock->SetTimeStampInSeconds(dNow + dAhead);
+}
+
+// --- automatic saves ---------------------------------------------------------------------------
+
+TSBool gCSession::RequestAutoSave(bCString const & a_strName)
+{
+    if (!gCSaveGameManager::IsValidFileName(a_strName))
+        return TSFalse;
+    m_strAutoSave = a_strName;
+    return TSTrue;
+}
+
+void gCSession::OnFrameEnd()
+{
+    if (m_strAutoSave.IsEmpty())
+        return;
+    bCString const strName = m_strAutoSave;
+    m_strAutoSave.Clear();
+    gCSaveGame Info;
+    gCSaveGameManager::GetInstance().Save(strName, strName, TSTrue, Info);
 }
 
 // --- spawning and cheats -----------------------------------------------------------------------

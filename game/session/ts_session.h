@@ -4,7 +4,10 @@
 // gCSession: the game session, the module (level 40) that starts, pauses,
 // resumes and ends a game in the current world and knows the player.
 //
-//   - Start (a new game or a loaded save) makes the camera entity, compiles
+//   - Start (a new game or a loaded save) sets the application's advanced
+//     test mode from "/Engine/Debug/TestMode", asks the music module (outside
+//     the editor) for the location "Menue", day theme, situation 0, makes
+//     the camera entity, compiles
 //     the navigation scene, sets the world clock of "World_MCP" (the hour of
 //     the "time" option when given, factor 12, running, one step), resets
 //     the weather of a new game, installs the skill-change callback, makes
@@ -24,8 +27,8 @@
 //   - The playing time is the world clock's seconds played.
 //   - Its save chunk: u16 version 1, the player and the original player as
 //     entity references; its preload chunk names the templates it loaded.
-// Subsystems the game does not have yet (camera, navigation, weather, HUD)
-// answer null; the session then does without them.
+// Subsystems the game does not have yet (camera, music, navigation, weather,
+// HUD) answer null; the session then does without them.
 
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -103,11 +106,17 @@ public:
     virtual TSBool IsGameRunning() const;
     // Whether the navigation scene compiled at the last start.
     TSBool IsNavigationCompiled() const { return m_bNavigationCompiled; }
-    // The entity the editor works on; null without one (no editor yet).
+    // The entity the editor works on: without an editor, the focus
+    // module's focus entity; null without either.
     virtual eCEntity * GetEditorEntity();
     // Ends the program: the application's message loop ends and it shuts
     // down in order.
     void ExitGame();
+    // Ends the running game and keeps the program running (a script opens
+    // a page after it): a paused game resumes first, the game stops (its
+    // end script runs) and the player is forgotten. Nothing without a
+    // running game.
+    void EndGame();
     // The world a new game plays: the "worldfile" option, else "World".
     static bCString GetDefaultWorldName();
 
@@ -139,6 +148,29 @@ public:
     // The world clock's seconds played, in hours (0 without a world clock).
     TSF32 GetNumHoursPlayed() const;
     void  SetSecondsPlayed(TSF64 a_dSeconds);
+    // The playing time: the world clock's game time in hours since its
+    // start, from which the time of day follows (0 without a world clock).
+    // Setting it moves the clock; false without a clock or for a negative
+    // or non-finite time.
+    TSF32  GetPlayingTime() const;
+    TSBool SetPlayingTime(TSF32 a_fHours);
+    // Moves the playing time on to the next time the day reaches the hour
+    // and minute (0-23, 0-59): later today, else tomorrow; the present
+    // time of day is a whole day on. False without a world clock or for a
+    // time outside a day.
+    TSBool AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute);
+
+    // --- automatic saves --------------------------------------------------------------------
+    // A script's save: "#K4:/save/<name>.save", over an existing one, made
+    // at the end of the frame in which it was asked for (the processible of
+    // the last bucket, 255), so that the frame's own changes are in it. A
+    // later request in the same frame replaces the name; false (nothing
+    // changes) for a name the save games refuse (empty, or holding one of
+    // # ? \ / : < > ").
+    TSBool           RequestAutoSave(bCString const & a_strName);
+    bCString const & GetPendingAutoSave() const { return m_strAutoSave; }
+    // Makes the requested save, if any (the frame's end calls it).
+    void OnFrameEnd();
 
     // --- spawning and cheats ----------------------------------------------------------------
     // A new entity of the template (by name, "<name>.tple" loaded on first
@@ -184,13 +216,28 @@ private:
     void        ReleaseTemplates();
 
     eTOwnedProcessible<gCSession> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
-    eCEntityProxy                 m_Player;
-    eCEntityProxy                 m_OriginalPlayer;
-    eCEntityProxy                 m_Trader;
-    gCSessionCheats *             m_pCheats             = nullptr;
-    TSBool                        m_bRunning            = TSFalse;
-    TSBool                        m_bPaused             = TSFalse;
-    TSBool                        m_bNavigationCompiled = TSFalse;
+    // The frame's end: the last bucket.
+    class CFrameEnd : public eCProcessible
+    {
+    public:
+        gCSession * m_pOwner = nullptr;
+        TSU8        GetProcessingPriority() const override { return 0xFF; }
+        TSU32       GetProcessingMask() const override { return ms_u32ProcessingMask; }
+        void        OnProcess() override
+        {
+            if (m_pOwner)
+                m_pOwner->OnFrameEnd();
+        }
+    };
+    CFrameEnd         m_FrameEnd;
+    bCString          m_strAutoSave;
+    eCEntityProxy     m_Player;
+    eCEntityProxy     m_OriginalPlayer;
+    eCEntityProxy     m_Trader;
+    gCSessionCheats * m_pCheats             = nullptr;
+    TSBool            m_bRunning            = TSFalse;
+    TSBool            m_bPaused             = TSFalse;
+    TSBool            m_bNavigationCompiled = TSFalse;
     struct gSTemplates;
     gSTemplates * m_pTemplates = nullptr;
 };

@@ -372,6 +372,21 @@ gCSector * gCWorld::GetSector(bCString const & a_strName) const
     return nullptr;
 }
 
+TSBool gCWorld::SetSectorStatus(bCString const & a_strName, TSBool a_bEnabled)
+{
+    gCSector * pSector = GetSector(a_strName);
+    if (!pSector)
+        return TSFalse;
+    pSector->Enable(a_bEnabled);
+    return TSTrue;
+}
+
+TSBool gCWorld::GetSectorStatus(bCString const & a_strName) const
+{
+    gCSector const * pSector = GetSector(a_strName);
+    return pSector && pSector->IsEnabled();
+}
+
 gCSector * gCWorld::GetSectorForEntity(eCEntity const * a_pEntity) const
 {
     if (!a_pEntity)

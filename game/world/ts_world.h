@@ -91,7 +91,12 @@ public:
     // --- sectors and layers ---------------------------------------------------------------
     TSI32      GetSectorCount() const { return m_arrSectors.GetCount(); }
     gCSector * GetSectorAt(TSI32 a_iIndex) const; // null outside
+    // By file base name, letters of either case (ASCII) alike.
     gCSector * GetSector(bCString const & a_strName) const;
+    // Enables or disables the sector of that name; false (nothing changes)
+    // without one. The status of a sector that does not exist is false.
+    TSBool     SetSectorStatus(bCString const & a_strName, TSBool a_bEnabled);
+    TSBool     GetSectorStatus(bCString const & a_strName) const;
     gCSector * GetSectorForEntity(eCEntity const * a_pEntity) const;
     // The first system sector; null before activation.
     gCSector *       GetSystemSector() const;

@@ -185,6 +185,8 @@ TEST_F(KeyBindings, WithoutAValidBindingTheBuiltInDefaultsHold)
     EXPECT_EQ(ActionOf(g_u32Up), static_cast<TSU32>(gEActionKey_MoveForward));
     EXPECT_EQ(UseOf(g_u32Up), 1u);
     EXPECT_EQ(ActionOf(g_u32Esc), static_cast<TSU32>(gEActionKey_Escape));
+    EXPECT_EQ(ActionOf(0x2C), static_cast<TSU32>(gEActionKey_QuickBar));
+    EXPECT_EQ(ActionOf(0x29), 0u) << "the key left of 1 is the console's";
     EXPECT_FALSE(m_pAdmin->LoadKeyBindings());
 }
 

@@ -451,3 +451,78 @@ TEST_F(NpcMovement, ACharacterThatMakesNoHeadwayToItsGoalIsReportedStuckOnce)
     EXPECT_EQ(StuckLines(), 1);
     bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
 }
+
+TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAnswersWhatIsSet)
+{
+    CRecordingMovement       Recorder;
+    gCCharacterMovement_PS & Movement = Recorder;
+    bCVector                 vecVelocity(3.0f, 4.0f, 5.0f);
+    bCVector                 vecDirection(0.0f, 0.0f, -1.0f);
+    Movement.EnableMovementFromSPU(TSFalse);
+    Movement.EnableRotationFromSPU(TSFalse);
+    Movement.EnableRotationFromSPU(TSTrue, bCVector2(20.0f, 40.0f));
+    Movement.EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecVelocity);
+    Movement.EnableCombatRotationFromSPU(TSTrue, vecDirection);
+    Movement.MarkSpatialStateAsUninited(TSFalse);
+    Movement.StopMovement(TSTrue);
+    Movement.SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.25f, 1.5f, 0.75f);
+    EXPECT_EQ(Recorder.Names(),
+              (std::vector<std::string>{"EnableMovementFromSPU", "EnableRotationFromSPU", "EnableRotationFromSPU",
+                                        "EnableCombatMovementFromSPU", "EnableCombatRotationFromSPU",
+                                        "MarkSpatialStateAsUninited", "StopMovement", "SetAdditionalMovementVelo"}));
+    auto const & arrCommands = Recorder.m_arrCommands;
+    ASSERT_EQ(arrCommands.size(), 8u);
+    EXPECT_FALSE(arrCommands[0].m_bFirst);
+    EXPECT_FALSE(arrCommands[1].m_bFirst);
+    EXPECT_FALSE(arrCommands[1].m_bSecond) << "no limit";
+    EXPECT_TRUE(arrCommands[2].m_bFirst);
+    EXPECT_TRUE(arrCommands[2].m_bSecond);
+    EXPECT_FLOAT_EQ(arrCommands[2].m_vecValue.GetX(), 20.0f);
+    EXPECT_FLOAT_EQ(arrCommands[2].m_vecValue.GetY(), 40.0f);
+    EXPECT_TRUE(arrCommands[3].m_bFirst);
+    EXPECT_FLOAT_EQ(arrCommands[3].m_vecValue.GetX(), 3.0f);
+    EXPECT_FLOAT_EQ(arrCommands[3].m_vecValue.GetY(), 4.0f) << "as handed in, before the movement clears the height";
+    EXPECT_FLOAT_EQ(vecVelocity.GetY(), 0.0f) << "then carried out";
+    EXPECT_TRUE(arrCommands[4].m_bFirst);
+    EXPECT_FLOAT_EQ(arrCommands[4].m_vecValue.GetZ(), -1.0f);
+    EXPECT_FALSE(arrCommands[5].m_bFirst);
+    EXPECT_TRUE(arrCommands[6].m_bFirst);
+    EXPECT_FLOAT_EQ(arrCommands[7].m_vecValue.GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(arrCommands[7].m_Times.GetX(), 0.25f);
+    EXPECT_FLOAT_EQ(arrCommands[7].m_Times.GetY(), 1.5f);
+    EXPECT_FLOAT_EQ(arrCommands[7].m_Times.GetZ(), 0.75f);
+    // Carried out: the switches and the velocity took effect.
+    EXPECT_FALSE(Recorder.IsMovementFromSPUEnabled());
+    EXPECT_TRUE(Recorder.IsRotationFromSPUEnabled());
+    EXPECT_TRUE(Recorder.HasAdditionalMovementVelo());
+    EXPECT_FALSE(Recorder.IsSpatialStateInited());
+
+    // Answers: the real ones until the test sets its own.
+    EXPECT_FALSE(Movement.IsFalling());
+    EXPECT_EQ(Movement.GetAlignmentTarget(), nullptr);
+    Movement.SetMovementMode(gECharMovementMode_Walk);
+    EXPECT_EQ(Movement.GetMovementMode(), gECharMovementMode_Walk);
+    EXPECT_EQ(Movement.GetLastMovementMode(), gECharMovementMode_Stand);
+    EXPECT_EQ(Movement.GetLastClimbTestReport().m_iResult, 0);
+    eCEntity * const  pSomebody = reinterpret_cast<eCEntity *>(&Recorder); // compared only, never used
+    gSClimbTestReport Report;
+    Report.m_iResult              = 2;
+    Report.m_iCount               = 7;
+    Recorder.m_optFalling         = TSTrue;
+    Recorder.m_optAlignmentTarget = pSomebody;
+    Recorder.m_optMode            = gECharMovementMode_RagDoll;
+    Recorder.m_optLastMode        = gECharMovementMode_Slide;
+    Recorder.m_optClimbReport     = Report;
+    EXPECT_TRUE(Movement.IsFalling());
+    EXPECT_EQ(Movement.GetAlignmentTarget(), pSomebody);
+    EXPECT_EQ(Movement.GetMovementMode(), gECharMovementMode_RagDoll);
+    EXPECT_EQ(Movement.GetLastMovementMode(), gECharMovementMode_Slide);
+    EXPECT_EQ(Movement.GetLastClimbTestReport().m_iResult, 2);
+    EXPECT_EQ(Movement.GetLastClimbTestReport().m_iCount, 7);
+    // The ground distance answers from the probes in turn.
+    Recorder.m_arrGroundProbes = {12.0f, NAN};
+    TSF32 fDistance            = 0.0f;
+    EXPECT_TRUE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
+    EXPECT_FLOAT_EQ(fDistance, 12.0f);
+    EXPECT_FALSE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
+}

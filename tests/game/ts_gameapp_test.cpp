@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "game/admin/ts_debuglog.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gameoptions.h"
+#include "game/movement/ts_movementtypes.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/quest/ts_infomodule.h"
 #include "game/quest/ts_infosystem.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "game/world/ts_database.h"
 #include "game/world/ts_workspace.h"
+#include "ts_gamecamera.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -168,6 +174,7 @@ TEST(GameApp, MissingKeysGetTheirDefaultsInTheGlobalLayer)
         {"global:/Game/UserPageMode", "7"},
         {"global:/Game/EnableAchievementGameLog", "true"},
         {"global:/Game/EnableTutorialSystem", "true"},
+        {"global:/Game/AutoSave", "true"},
         {"global:/Game/IgnoreUserOptions", "false"},
     };
     for (auto const & Case : arrCases)
@@ -195,6 +202,32 @@ TEST(GameApp, SaveConfigurationWritesTheOptionsLayerUnlessTheEditorRuns)
     Game.Stop();
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     EXPECT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Get());
+}
+
+TEST(GameApp, AUserFileThatCannotBeWrittenLeavesTheOldOneAsItWas)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Game);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), true));
+    ASSERT_TRUE(Game.App().SaveConfiguration());
+    std::string const strOld = Game.Files().Read("data/appdata/ConfigUser.xml");
+    ASSERT_NE(strOld.find("InvertMouseY=\"true\""), std::string::npos) << strOld;
+
+    // The new file is written beside the old one and renamed over it: where
+    // it cannot be written, the old file stays whole and a fault is reported.
+    Game.Files().MakeFolder("data/appdata/ConfigUser.xml.new");
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/InvertMouseY"), false));
+    {
+        FaultCapture Capture;
+        Game.App().SaveConfiguration();
+        EXPECT_TRUE(Capture.Reported("the user options could not be written")) << g_strReport;
+    }
+    EXPECT_EQ(Game.Files().Read("data/appdata/ConfigUser.xml"), strOld);
+    std::filesystem::remove(Game.Files().Path("data/appdata/ConfigUser.xml.new"));
+    ASSERT_TRUE(Game.App().SaveConfiguration());
+    EXPECT_NE(Game.Files().Read("data/appdata/ConfigUser.xml").find("InvertMouseY=\"false\""), std::string::npos);
+    EXPECT_FALSE(Game.Files().Exists("data/appdata/ConfigUser.xml.new"));
 }
 
 // --- answers -------------------------------------------------------------------------------
@@ -393,11 +426,112 @@ TEST(FindModule, IsNullBeforeStartFindsAfterAndForgetsAModuleThatWent)
     gCWorkspace * pFirst = g_FindModule<gCWorkspace>();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst, gCWorkspace::GetInstance());
-    // An absent module: null, and kept as null.
+    // An absent module: null.
     EXPECT_EQ(g_FindModule<gCDummyCollectorAdmin>(), nullptr);
     Game.Stop();
     EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     EXPECT_EQ(g_FindModule<gCWorkspace>(), gCWorkspace::GetInstance());
     EXPECT_NE(g_FindModule<gCWorkspace>(), nullptr);
+}
+
+TEST(FindModule, ANullAnswerIsNotKeptSoAModuleMadeLaterIsFound)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    // Asked before the module exists (a page opened early): null, twice.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    {
+        CTestCameraAdmin Camera;
+        EXPECT_EQ(gCCameraAdmin::GetInstance(), &Camera);
+        EXPECT_EQ(gCCameraAdmin::GetInstance(), &Camera);
+    }
+    // The module left: the kept answer is dropped.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+    CTestCameraAdmin Again;
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), &Again);
+}
+
+TEST(DebugLog, DiscardsItsTextButHandsItFormattedToACaptureHook)
+{
+    // Without a hook the call does nothing (and must not fault on its format).
+    g_DebugLogF(1, "nobody hears %d", 1);
+    std::vector<std::pair<TSI32, std::string>> arrHeard;
+    g_SetDebugLogCapture(
+        [](TSI32 a_iLevel, char const * a_pcText, void * a_pContext)
+        { static_cast<std::vector<std::pair<TSI32, std::string>> *>(a_pContext)->emplace_back(a_iLevel, a_pcText); },
+        &arrHeard);
+    g_DebugLogF(3, "entity %s at %.1f/%d", "Hero", 2.5, -7);
+    g_DebugLogF(0, "%s", std::string(600, 'x').c_str()); // longer than any fixed buffer
+    g_DebugLogF(2, nullptr);
+    g_SetDebugLogCapture(nullptr, nullptr);
+    g_DebugLogF(1, "after the hook went");
+    ASSERT_EQ(arrHeard.size(), 3u);
+    EXPECT_EQ(arrHeard[0], std::make_pair(TSI32(3), std::string("entity Hero at 2.5/-7")));
+    EXPECT_EQ(arrHeard[1], std::make_pair(TSI32(0), std::string(600, 'x')));
+    EXPECT_EQ(arrHeard[2], std::make_pair(TSI32(2), std::string()));
+}
+
+TEST(CameraAdmin, TheLeastAdminAnswersAsWithoutACameraType)
+{
+    gCCameraAdmin Least;
+    using FSwitch                                                         = TSBool (gCCameraAdmin::*)() const;
+    std::vector<std::tuple<char const *, FSwitch, TSBool>> const arrCases = {
+        {"axis x", &gCCameraAdmin::GetCameraControlEnabledAxisX, TSTrue},
+        {"axis y", &gCCameraAdmin::GetCameraControlEnabledAxisY, TSTrue},
+        {"axis z", &gCCameraAdmin::GetCameraControlEnabledAxisZ, TSTrue},
+        {"move", &gCCameraAdmin::IsCharacterControlMoveEnabled, TSTrue},
+        {"rotation", &gCCameraAdmin::IsCharacterControlRotationEnabled, TSTrue},
+        {"move in camera space", &gCCameraAdmin::IsCharacterMoveInCameraSpaceEnabled, TSFalse},
+        {"rotation in camera space", &gCCameraAdmin::IsCharacterRotationInCameraSpaceEnabled, TSTrue},
+        {"free-fly", &gCCameraAdmin::IsFreeFlyCamEnabled, TSFalse},
+        {"free-fly frozen", &gCCameraAdmin::IsFreeFlyCamFrozen, TSFalse},
+    };
+    for (auto const & Case : arrCases)
+        EXPECT_EQ((Least.*std::get<1>(Case))(), std::get<2>(Case)) << std::get<0>(Case);
+    for (TSU32 u32Kind : {gEActionKind_Pressed, gEActionKind_Released, gEActionKind_Held, gEActionKind_Axis})
+        EXPECT_EQ(Least.OnAction(gSAction(gEActionKey_MoveForward, u32Kind, 0.5f)), -1);
+    bCMatrix matCamera;
+    EXPECT_FALSE(Least.GetCameraMatrix(matCamera));
+    // Not registered: the game still has no camera module.
+    EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
+}
+
+TEST(TutorialAdmin, TheDefaultHintPositionLivesInTheOptionsLayerOnly)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Game);
+    // Not a game option: no layer gets a default.
+    EXPECT_STREQ(Value("global:/Game/Tutorial/DefaultHintDone").GetText(), "<none>");
+    EXPECT_STREQ(Value("/Game/Tutorial/DefaultHintDone").GetText(), "<none>");
+
+    gCTutorialAdmin Tutorial;
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    EXPECT_FALSE(Tutorial.ReadConfigUser()) << "no key";
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    // Another layer's value is not read.
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Global, bCString("/Game/Tutorial/DefaultHintDone"),
+                                                      bCString("9")));
+    EXPECT_FALSE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/Tutorial/DefaultHintDone"),
+                                                      bCString("5")));
+    EXPECT_TRUE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 5);
+
+    // Written as a string to the options layer, and the user file saved.
+    Tutorial.SetDefaultHintIndex(-1);
+    EXPECT_TRUE(Tutorial.WriteConfigUser());
+    EXPECT_STREQ(Value("options:/Game/Tutorial/DefaultHintDone").GetText(), "-1");
+    EXPECT_STREQ(Value("global:/Game/Tutorial/DefaultHintDone").GetText(), "9") << "the global layer is left alone";
+    Tutorial.SetDefaultHintIndex(12);
+    EXPECT_TRUE(Tutorial.WriteConfigUser());
+    ASSERT_TRUE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
+    std::string const strText = Game.Files().Read("data/appdata/ConfigUser.xml");
+    EXPECT_NE(strText.find("DefaultHintDone=\"12\""), std::string::npos) << strText;
+    Tutorial.SetDefaultHintIndex(0);
+    EXPECT_TRUE(Tutorial.ReadConfigUser());
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 12);
 }

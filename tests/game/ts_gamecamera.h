@@ -11,7 +11,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "game/admin/ts_gamecomponents.h"
-#include "game/camera/ts_cameraadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_movementtypes.h"
 
 class CTestCameraAdmin : public gCCameraAdmin
@@ -31,11 +31,12 @@ public:
         a_matOut = m_matCamera;
         return m_bHasMatrix;
     }
-    TSBool OnAction(gSAction const & a_Action) override
+    TSI32 OnAction(gSAction const & a_Action) override
     {
         m_arrActions.push_back(a_Action);
-        return TSTrue;
+        return -1;
     }
+    void   ResetCameraEntity() override { ++m_iCameraResets; }
     TSBool IsCharacterControlMoveEnabled() const override { return m_bMove; }
     TSBool IsCharacterControlRotationEnabled() const override { return m_bRotation; }
     TSBool IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
@@ -60,6 +61,7 @@ public:
     TSBool                m_bMoveInCameraSpace     = TSFalse;
     TSBool                m_bRotationInCameraSpace = TSFalse;
     TSI32                 m_iCameraEntities        = 0;
+    TSI32                 m_iCameraResets          = 0;
 };
 
 #endif

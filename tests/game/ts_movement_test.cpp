@@ -510,6 +510,83 @@ TEST(CharacterMovement, ModesSpeedsAndTheMovingStates)
     Movement.SetMovementMode(gECharMovementMode_Walk);
     Movement.SetMovementMode(static_cast<gECharMovementMode>(40));
     EXPECT_EQ(Movement.GetMovementMode(), gECharMovementMode_Walk) << "an unknown mode is refused";
+    // The lowest and the highest mode by their numbers (none and the rag
+    // doll), and the first number past them.
+    struct SNumber
+    {
+        TSI32  iMode;
+        TSBool bKnown;
+    };
+    for (SNumber const & Case : {SNumber{0, TSTrue}, SNumber{16, TSTrue}, SNumber{17, TSFalse}, SNumber{-1, TSFalse}})
+    {
+        Movement.SetMovementMode(gECharMovementMode_Walk);
+        Movement.SetMovementMode(static_cast<gECharMovementMode>(Case.iMode));
+        EXPECT_EQ(static_cast<TSI32>(Movement.GetMovementMode()), Case.bKnown ? Case.iMode : 3) << Case.iMode;
+    }
+    EXPECT_EQ(static_cast<TSI32>(gECharMovementMode_None), 0);
+    EXPECT_EQ(static_cast<TSI32>(gECharMovementMode_RagDoll), 16);
+}
+
+TEST_F(Movement, ARotationLimitKeepsTheTurnsAroundTheFacingAtTheCall)
+{
+    // The player faces +X (yaw 90) when the limit starts: 30 degrees to the
+    // left, 45 to the right.
+    bCMatrix matFacing;
+    matFacing.SetIdentity();
+    matFacing.ModifyXAxis(bCVector(0.0f, 0.0f, -1.0f));
+    matFacing.ModifyZAxis(bCVector(1.0f, 0.0f, 0.0f));
+    m_pPlayer->SetWorldMatrix(matFacing);
+    m_pMovement->EnableRotationFromSPU(TSTrue, bCVector2(30.0f, 45.0f));
+    EXPECT_TRUE(m_pMovement->IsRotationLimited());
+    // Turning right for a second (180 degrees) stops at 90 + 45.
+    winsys::PostKeyDown(nullptr, 'E', g_uScanE);
+    Frames(50);
+    winsys::PostKeyUp(nullptr, 'E', g_uScanE);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 135.0f, 0.01f);
+    // The mouse far to the left stops at 90 - 30.
+    winsys::PostRawMouse(nullptr, -2000, 0);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 60.0f, 0.01f);
+    // Without a limit the turn is free again.
+    m_pMovement->EnableRotationFromSPU(TSTrue);
+    EXPECT_FALSE(m_pMovement->IsRotationLimited());
+    winsys::PostRawMouse(nullptr, -360, 0);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), -30.0f, 0.01f);
+    // A zero limit, or one that is switched off, limits nothing.
+    m_pMovement->EnableRotationFromSPU(TSTrue, bCVector2(0.0f, 0.0f));
+    EXPECT_FALSE(m_pMovement->IsRotationLimited());
+    m_pMovement->EnableRotationFromSPU(TSFalse, bCVector2(10.0f, 10.0f));
+    EXPECT_FALSE(m_pMovement->IsRotationLimited());
+}
+
+TEST_F(Movement, CombatMovementAndRotationMoveAndTurnTheCharacterAndAStopLeavesNoVelocity)
+{
+    m_pMovement->SetKinematicTestMode(TSTrue);
+    bCVector vecVelocity(100.0f, 50.0f, 0.0f);
+    bCVector vecDirection(-1.0f, 0.0f, 0.0f);
+    m_pMovement->EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecVelocity);
+    EXPECT_FLOAT_EQ(vecVelocity.GetY(), 0.0f) << "the height is cleared";
+    m_pMovement->EnableCombatRotationFromSPU(TSTrue, vecDirection);
+    Frames(50);
+    EXPECT_NEAR(Position().GetX(), 100.0f, 0.05f);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f);
+    EXPECT_NEAR(m_pMovement->GetYaw(), -90.0f, 0.01f);
+    EXPECT_NEAR(m_pPlayer->GetWorldMatrix().GetZAxis().GetX(), -1.0f, 1e-4f);
+    EXPECT_GT(m_pMovement->GetLocalAniVelocity().GetMagnitude(), 99.0f);
+    m_pMovement->StopMovement(TSFalse);
+    bCVector const vecStopped = m_pMovement->GetLocalAniVelocity();
+    EXPECT_EQ(vecStopped.GetX(), 0.0f);
+    EXPECT_EQ(vecStopped.GetY(), 0.0f);
+    EXPECT_EQ(vecStopped.GetZ(), 0.0f);
+    // Switched off, the character stays where it is.
+    m_pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecVelocity);
+    m_pMovement->EnableCombatRotationFromSPU(TSFalse, vecDirection);
+    bCVector const vecAt = Position();
+    Frames(10);
+    EXPECT_NEAR(Position().GetX(), vecAt.GetX(), 1e-3f);
+    EXPECT_NEAR(Position().GetZ(), vecAt.GetZ(), 1e-3f);
 }
 
 TEST(CharacterAnimation, CacheMakesOneRecordPerActorAndSetAndTheSwitchToggles)

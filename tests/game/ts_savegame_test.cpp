@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_processor.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_clock_ps.h"
@@ -23,6 +24,7 @@
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_savegameblocks.h"
@@ -258,6 +260,46 @@ TEST_F(SaveGame, AFreshStartLoadsTheSavesTemplatesBeforeItsEntities)
     ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
 }
 
+TEST_F(SaveGame, SpawneesShareTheirTemplatesNameAndATemporaryOneStaysOutOfTheSave)
+{
+    {
+        eCTemplateEntity * pCrate = eCTemplateEntity::CreateNewEntity();
+        ASSERT_NE(pCrate, nullptr);
+        pCrate->SetName(bCString("Crate"));
+        ASSERT_EQ(pCrate->Save(bCString("#K4:/Data/common/templates/Crate.tple")), bEResult_Ok);
+        pCrate->ReleaseReference();
+    }
+    bCMatrix matKept, matTemporary;
+    matKept.SetToTranslation(bCVector(10.0f, 0.0f, 10.0f));
+    matTemporary.SetToTranslation(bCVector(-10.0f, 0.0f, -10.0f));
+    eCDynamicEntity * pKept      = m_pSession->SpawnEntity(bCString("Crate"), &matKept, TSFalse);
+    eCDynamicEntity * pTemporary = m_pSession->SpawnEntity(bCString("Crate"), &matTemporary, TSTrue);
+    ASSERT_NE(pKept, nullptr);
+    ASSERT_NE(pTemporary, nullptr);
+    ASSERT_NE(pKept, pTemporary);
+    // Both are named after their template: names need not be unique.
+    EXPECT_STREQ(pKept->GetName().GetText(), "Crate");
+    EXPECT_STREQ(pTemporary->GetName().GetText(), "Crate");
+    bCPropertyID const KeptID = pKept->GetID(), TemporaryID = pTemporary->GetID();
+    gCSaveGame         Info;
+    ASSERT_TRUE(SaveNow("Spawnees", "Spawnees", Info));
+
+    m_pSession->Stop();
+    m_Game.Stop();
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    m_pSession = gCSession::GetInstance();
+    ASSERT_NE(m_pSession, nullptr);
+    ASSERT_TRUE(Manager().Load(bCString("Spawnees")));
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCNode *       pNode  = pScene->GetEntity(KeptID, eEEntityType_Dynamic);
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_NE(pNode->QueryDynamicEntity(), nullptr);
+    EXPECT_FLOAT_EQ(pNode->QueryDynamicEntity()->GetWorldPosition().GetX(), 10.0f);
+    EXPECT_EQ(pScene->GetEntity(TemporaryID, eEEntityType_Dynamic), nullptr);
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+}
+
 TEST_F(SaveGame, ThePreloadChunkRefusesCountsItCannotHoldAndNamesThatAreNoFileNames)
 {
     auto const Chunk = [](TSU16 a_u16Version, TSU32 a_u32Count, std::vector<std::string> const & a_arrNames)
@@ -340,6 +382,40 @@ namespace
 
 // With a graphics device the thumbnail is the screen, stretched, and the
 // save carries it; headless there is none (the save's header says so).
+TEST(SaveGameHeader, ACopyHoldsItsOwnReferenceToTheThumbnail)
+{
+    auto * pThumbnail = new eCGfxImageData;
+    ASSERT_EQ(pThumbnail->GetReferenceCount(), 1u);
+    {
+        gCSaveGame Original;
+        Original.SetThumbnail(pThumbnail);
+        Original.SetAdvanceData(10, 2, 3);
+        EXPECT_EQ(pThumbnail->GetReferenceCount(), 2u);
+        {
+            gCSaveGame Copy(Original);
+            EXPECT_EQ(Copy.GetThumbnail(), pThumbnail);
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 3u);
+            TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
+            Copy.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+            EXPECT_EQ(u32Seconds, 10u);
+            EXPECT_EQ(u32Days, 2u);
+            EXPECT_EQ(u32Chapter, 3u);
+            gCSaveGame Assigned;
+            Assigned = Copy;
+            Assigned = Assigned; // itself: nothing changes
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 4u);
+            Assigned = gCSaveGame(); // a header without a thumbnail lets it go
+            EXPECT_EQ(Assigned.GetThumbnail(), nullptr);
+            EXPECT_EQ(pThumbnail->GetReferenceCount(), 3u);
+        }
+        // The copies went; the original's reference stays.
+        EXPECT_EQ(pThumbnail->GetReferenceCount(), 2u);
+        EXPECT_EQ(Original.GetThumbnail(), pThumbnail);
+    }
+    EXPECT_EQ(pThumbnail->GetReferenceCount(), 1u);
+    pThumbnail->ReleaseReference();
+}
+
 TEST(SaveGameThumbnail, IsTheScreenStretchedAndReadsBackFromTheSave)
 {
     CGameSandbox Game;
@@ -558,6 +634,121 @@ namespace
         }
     };
 } // namespace
+
+namespace
+{
+    // A camera that saves a chunk and notes, in order, when it is read back,
+    // reset and asked for its camera entity, and whether the game ran then.
+    class COrderCamera : public CTestCameraAdmin
+    {
+    public:
+        bEResult WriteSaveGame(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(0x5EC0CA3Eu);
+            return bEResult_Ok;
+        }
+        bEResult ReadSaveGame(bCIStream & a_Stream) override
+        {
+            TSU32 u32Value = 0;
+            a_Stream.Read(u32Value);
+            Note(u32Value == 0x5EC0CA3Eu ? "read" : "read-bad");
+            return bEResult_Ok;
+        }
+        void ResetCameraEntity() override { Note("reset"); }
+        void CreateCameraEntity() override { Note("create"); }
+
+        std::vector<std::string> m_arrLog;
+
+    private:
+        void Note(char const * a_pcWhat)
+        {
+            gCSession const * pSession = gCSession::GetInstance();
+            m_arrLog.push_back(std::string(a_pcWhat) + (pSession && pSession->IsGameRunning() ? "+running" : ""));
+        }
+    };
+} // namespace
+
+TEST_F(SaveGame, ModuleChunksAreReadAndTheCameraResetBeforeTheLoadedGameStarts)
+{
+    COrderCamera       Camera;
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostSave(bCString("Ordered"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_TRUE(Manager().Exists(bCString("Kalder_Save_0000")));
+    Camera.m_arrLog.clear();
+    FrontEnd.PostLoad(bCString("Ordered"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    EXPECT_EQ(Camera.m_arrLog, (std::vector<std::string>{"read", "reset", "create"}));
+}
+
+TEST_F(SaveGame, AQuickSaveIsTheSaveNamedQuickSaveAndAQuickLoadBringsItBack)
+{
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    bCMatrix matSaved;
+    matSaved.SetToTranslation(bCVector(12.0f, 0.0f, 34.0f));
+    pWell->SetWorldMatrix(matSaved);
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostQuickSave();
+    FrontEnd.OnProcessEvent();
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    ASSERT_TRUE(Manager().Exists(bCString("QuickSave")));
+    EXPECT_TRUE(m_Game.Files().Exists("data/save/QuickSave.save"));
+    EXPECT_STREQ(FrontEnd.GetLatestSaveGame().GetText(), "QuickSave");
+
+    bCMatrix matMoved;
+    matMoved.SetToTranslation(bCVector(-50.0f, 0.0f, -60.0f));
+    pWell->SetWorldMatrix(matMoved);
+    FrontEnd.PostQuickLoad();
+    FrontEnd.OnProcessEvent();
+    EXPECT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_QuickLoad);
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetX(), 12.0f);
+    EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetZ(), 34.0f);
+}
+
+TEST_F(SaveGame, AScriptsAutoSaveIsMadeAtTheEndOfTheFrameOverAnExistingSave)
+{
+    for (char const * pcBad : {"", "a/b", "a:b", "Auto?"})
+        EXPECT_FALSE(m_pSession->RequestAutoSave(bCString(pcBad))) << pcBad;
+    EXPECT_TRUE(m_pSession->GetPendingAutoSave().IsEmpty());
+
+    // A processible in the middle of the frame still sees the request
+    // waiting; after the frame it is made.
+    struct CMidFrame : public eCProcessible
+    {
+        gCSession * m_pSession = nullptr;
+        std::string m_strSeen;
+        TSU8        GetProcessingPriority() const override { return 0x80; }
+        TSU32       GetProcessingMask() const override { return gCSession::ms_u32ProcessingMask; }
+        void        OnProcess() override { m_strSeen = m_pSession->GetPendingAutoSave().GetText(); }
+    } MidFrame;
+    MidFrame.m_pSession = m_pSession;
+    eCProcessor::GetInstance().Register(&MidFrame);
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Early")));
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Auto_Bridge"))); // the later one in the frame wins
+    eCProcessor::GetInstance().Process(gCSession::ms_u32ProcessingMask);
+    EXPECT_EQ(MidFrame.m_strSeen, "Auto_Bridge");
+    EXPECT_TRUE(m_pSession->GetPendingAutoSave().IsEmpty());
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    EXPECT_TRUE(Manager().GetLastWriteResult());
+    EXPECT_TRUE(m_Game.Files().Exists("data/save/Auto_Bridge.save"));
+    EXPECT_FALSE(m_Game.Files().Exists("data/save/Early.save"));
+    std::string const strFirst = FileBytes("Auto_Bridge.save");
+
+    // The same name again writes over it.
+    m_pSession->SetSecondsPlayed(1234.0);
+    ASSERT_TRUE(m_pSession->RequestAutoSave(bCString("Auto_Bridge")));
+    eCProcessor::GetInstance().Process(gCSession::ms_u32ProcessingMask);
+    ASSERT_TRUE(Manager().CompleteDeferredWrite(TSTrue));
+    EXPECT_TRUE(Manager().GetLastWriteResult());
+    EXPECT_NE(FileBytes("Auto_Bridge.save"), strFirst);
+    eCProcessor::GetInstance().Unregister(&MidFrame);
+}
 
 TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -12,6 +13,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/character/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -23,6 +25,8 @@
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamefocus.h"
+#include "ts_gamemusic.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 
@@ -168,6 +172,32 @@ TEST_F(Session, StopRunsTheEndScriptOnceAndOnlyWhileAGameRuns)
     EXPECT_FALSE(m_pSession->IsGameRunning());
 }
 
+TEST_F(Session, EndGameEndsTheRunningGameAndKeepsTheProgramRunning)
+{
+    m_pSession->EndGame();
+    EXPECT_TRUE(m_Scripts.Calls("OnGameEnd").empty()) << "no game: nothing";
+    for (bool const bPaused : {false, true})
+    {
+        m_Scripts.m_arrCalls.clear();
+        ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+        ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+        if (bPaused)
+            m_pSession->Pause();
+        m_pSession->EndGame();
+        EXPECT_FALSE(m_pSession->IsGameRunning()) << bPaused;
+        EXPECT_FALSE(m_pSession->IsPaused()) << bPaused;
+        EXPECT_EQ(m_Game.App().GetAppState(), 0u) << bPaused;
+        EXPECT_EQ(m_pSession->GetPlayer(), nullptr) << bPaused;
+        EXPECT_EQ(m_Scripts.Calls("OnGameEnd").size(), 1u) << bPaused;
+        EXPECT_FALSE(m_Game.App().IsTerminated()) << "the program goes on";
+        m_pSession->EndGame();
+        EXPECT_EQ(m_Scripts.Calls("OnGameEnd").size(), 1u) << "once";
+    }
+    // A new game can start after it.
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    EXPECT_NE(m_pSession->GetPlayer(), nullptr);
+}
+
 TEST_F(Session, EachFrameTicksThePlayerScriptWhileTheGameRunsAndIsNotPaused)
 {
     m_pSession->Process();
@@ -180,6 +210,127 @@ TEST_F(Session, EachFrameTicksThePlayerScriptWhileTheGameRunsAndIsNotPaused)
     m_pSession->Pause();
     m_pSession->Process();
     EXPECT_EQ(m_Scripts.Calls("OnPlayerTick").size(), 1u);
+}
+
+TEST_F(Session, AStartOutsideTheEditorAsksForTheMenuMusicAndEveryStartFollowsTheTestMode)
+{
+    // Without a music module a start does without one.
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    m_pSession->Stop();
+
+    CTestMusicModule Music;
+    struct SCase
+    {
+        gCTestGameApp::EMode enuMode;
+        bool                 bTestMode;
+        size_t               uRequests;
+    } const arrCases[] = {
+        {gCTestGameApp::EMode::FromSession, false, 1},   {gCTestGameApp::EMode::FromSession, true, 1},
+        {gCTestGameApp::EMode::Game, true, 1},           {gCTestGameApp::EMode::Edit, true, 0},
+        {gCTestGameApp::EMode::EditorPlaying, false, 0},
+    };
+    for (size_t i = 0; i < std::size(arrCases); ++i)
+    {
+        SCase const & Case = arrCases[i];
+        Music.m_arrRequests.clear();
+        m_Game.App().SetMode(Case.enuMode);
+        ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Debug/TestMode"),
+                                                          Case.bTestMode));
+        ASSERT_TRUE(m_pSession->Start(i % 2 ? gESession_StartMode_LoadGame : gESession_StartMode_NewGame)) << i;
+        EXPECT_EQ(m_Game.App().IsInAdvancedTestMode(), Case.bTestMode) << i;
+        ASSERT_EQ(Music.m_arrRequests.size(), Case.uRequests) << i;
+        if (Case.uRequests)
+        {
+            EXPECT_EQ(Music.m_arrRequests[0].strLocation, "Menue");
+            EXPECT_EQ(Music.m_arrRequests[0].enuDayTime, gEMusicLocationTheme_Day);
+            EXPECT_EQ(Music.m_arrRequests[0].fSituation, 0.0f);
+        }
+        m_pSession->Stop();
+    }
+    m_Game.App().SetMode(gCTestGameApp::EMode::FromSession);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Debug/TestMode"), false));
+    m_Game.App().SetAdvancedTestMode(TSFalse);
+}
+
+TEST_F(Session, SettingThePlayingTimeMovesTheClocksTimeOfDayIntoTheNextDay)
+{
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetPause(TSTrue);
+    struct SCase
+    {
+        TSI32 iFromHour;
+        TSI32 iToHour, iToMinute;
+        TSF32 fAhead; // hours
+    } const arrCases[] = {
+        {22, 6, 0, 8.0f},
+        {6, 22, 0, 16.0f},
+        {8, 8, 0, 24.0f},
+        {0, 0, 0, 24.0f},
+        {23, 0, 0, 1.0f},
+        {5, 6, 30, 1.5f},
+        {7, 6, 59, 23.0f + 59.0f / 60.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        ASSERT_TRUE(m_pSession->SetPlayingTime(48.0f)); // the third day at midnight
+        pClock->SetHour(Case.iFromHour);
+        TSF32 const fBefore = m_pSession->GetPlayingTime();
+        EXPECT_FLOAT_EQ(fBefore, 48.0f + static_cast<TSF32>(Case.iFromHour));
+        ASSERT_TRUE(m_pSession->AdvanceToTimeOfDay(Case.iToHour, Case.iToMinute)) << Case.iFromHour;
+        EXPECT_NEAR(m_pSession->GetPlayingTime() - fBefore, Case.fAhead, 1e-3f)
+            << Case.iFromHour << " to " << Case.iToHour << ":" << Case.iToMinute;
+        EXPECT_EQ(pClock->GetHour(), static_cast<TSU32>(Case.iToHour));
+        EXPECT_EQ(pClock->GetMinute(), static_cast<TSU32>(Case.iToMinute));
+    }
+    // 22 h to 6 h carries into the next day.
+    ASSERT_TRUE(m_pSession->SetPlayingTime(22.0f));
+    TSU32 const u32Day = pClock->GetDay();
+    ASSERT_TRUE(m_pSession->AdvanceToTimeOfDay(6, 0));
+    EXPECT_EQ(pClock->GetDay(), u32Day + 1);
+    // Bad times change nothing.
+    TSF32 const fNow = m_pSession->GetPlayingTime();
+    for (TSF32 const fBad : {-1.0f, NAN, INFINITY})
+        EXPECT_FALSE(m_pSession->SetPlayingTime(fBad)) << fBad;
+    for (auto const & Bad : {std::pair{24, 0}, std::pair{-1, 0}, std::pair{6, 60}, std::pair{6, -1}})
+        EXPECT_FALSE(m_pSession->AdvanceToTimeOfDay(Bad.first, Bad.second)) << Bad.first << ":" << Bad.second;
+    EXPECT_FLOAT_EQ(m_pSession->GetPlayingTime(), fNow);
+}
+
+TEST_F(Session, ATestMakesAnyEntityThePlayerWithoutStartingAGame)
+{
+    ASSERT_FALSE(m_pSession->IsGameRunning());
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    m_pSession->SetPlayer(eCEntityProxy(pWell));
+    EXPECT_EQ(m_pSession->GetPlayer(), pWell);
+    EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
+    EXPECT_FALSE(m_pSession->IsGameRunning()) << "no game was started for it";
+    // A start keeps the player it was given instead of making "PC_Hero".
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    EXPECT_EQ(m_pSession->GetPlayer(), pWell);
+    m_pSession->SetPlayer(eCEntityProxy());
+    EXPECT_EQ(m_pSession->GetPlayer(), nullptr);
+}
+
+TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
+{
+    eCDynamicEntity * pWell = Entity("Sample_Well");
+    ASSERT_NE(pWell, nullptr);
+    // No focus module: no editor entity.
+    EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+    {
+        CTestFocusModule Focus;
+        // A focus module without a focus: still none.
+        EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+        Focus.m_pFocus = pWell;
+        EXPECT_EQ(m_pSession->GetEditorEntity(), pWell);
+        EXPECT_EQ(m_Game.App().GetEditorEntity(), pWell);
+    }
+    EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
+    // The least module itself answers as without a focus system.
+    gCFocusModule2 const Least;
+    EXPECT_EQ(Least.GetFocusEntity(), nullptr);
 }
 
 TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOnly)

@@ -9,10 +9,17 @@
 //     and whose commands are recorded in order, for the tests of what drives
 //     a character (navigation, scripts, combat). Its movement mode is the
 //     real one (SetMovementMode is recorded and then carried out), so that
-//     IsInMovingState and the mode-change script still follow it.
+//     IsInMovingState and the mode-change script still follow it. The
+//     script-unit switches (the four Enable...FromSPU calls),
+//     MarkSpatialStateAsUninited and SetAdditionalMovementVelo are recorded
+//     with their arguments and then carried out; StopMovement is recorded
+//     only. IsFalling, the alignment target, the movement mode and the last
+//     mode answer what the test sets, when it sets them, as does the last
+//     climb report; the ground distance answers from the probes below.
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +55,7 @@ public:
         bCVector              m_vecValue{0.0f, 0.0f, 0.0f};
         eCEntity const *      m_pEntity = nullptr;
         std::vector<bCMotion> m_arrPoses;
+        bCVector              m_Times{0.0f, 0.0f, 0.0f}; // SetAdditionalMovementVelo: fade-in, duration, fade-out
     };
 
     // --- answers --------------------------------------------------------------------------------
@@ -73,6 +81,13 @@ public:
     std::vector<TSF32>                     m_arrGroundProbes;
     std::function<TSF32(bCVector const &)> m_Ground;
 
+    // Set answers; unset, the real movement answers.
+    std::optional<TSBool>             m_optFalling;
+    std::optional<eCEntity *>         m_optAlignmentTarget;
+    std::optional<gECharMovementMode> m_optMode;
+    std::optional<gECharMovementMode> m_optLastMode;
+    std::optional<gSClimbTestReport>  m_optClimbReport;
+
     std::vector<SCommand> m_arrCommands;
     std::vector<bCVector> m_arrGroundQueries;
 
@@ -97,6 +112,23 @@ public:
     TSBool GetGoalReached(TSBool a_bLatest, TSBool, TSBool) const override
     {
         return a_bLatest ? m_bGoalReachedLatest : m_bGoalReachedCurrent;
+    }
+    TSBool     IsFalling() const override { return m_optFalling ? *m_optFalling : gCCharacterMovement_PS::IsFalling(); }
+    eCEntity * GetAlignmentTarget() const override
+    {
+        return m_optAlignmentTarget ? *m_optAlignmentTarget : gCCharacterMovement_PS::GetAlignmentTarget();
+    }
+    gECharMovementMode GetMovementMode() const override
+    {
+        return m_optMode ? *m_optMode : gCCharacterMovement_PS::GetMovementMode();
+    }
+    gECharMovementMode GetLastMovementMode() const override
+    {
+        return m_optLastMode ? *m_optLastMode : gCCharacterMovement_PS::GetLastMovementMode();
+    }
+    gSClimbTestReport const & GetLastClimbTestReport() const override
+    {
+        return m_optClimbReport ? *m_optClimbReport : gCCharacterMovement_PS::GetLastClimbTestReport();
     }
     bCVector             GetGoalPosition() const override { return m_vecGoal; }
     bCVector const &     GetLatestGoalPosition() const override { return m_vecLatestGoal; }
@@ -155,6 +187,67 @@ public:
         SCommand Command{"StopMovement"};
         Command.m_bFirst = a_bSettle;
         m_arrCommands.push_back(Command);
+    }
+    void EnableMovementFromSPU(TSBool a_bOn) override
+    {
+        SCommand Command{"EnableMovementFromSPU"};
+        Command.m_bFirst = a_bOn;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::EnableMovementFromSPU(a_bOn);
+    }
+    // Without a limit the command's value vector stays zero and its second
+    // flag false; with one, the limit is in X and Y and the flag is true.
+    void EnableRotationFromSPU(TSBool a_bOn) override
+    {
+        SCommand Command{"EnableRotationFromSPU"};
+        Command.m_bFirst = a_bOn;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::EnableRotationFromSPU(a_bOn);
+    }
+    void EnableRotationFromSPU(TSBool a_bOn, bCVector2 const & a_vecLimit) override
+    {
+        SCommand Command{"EnableRotationFromSPU"};
+        Command.m_bFirst   = a_bOn;
+        Command.m_bSecond  = TSTrue;
+        Command.m_vecValue = bCVector(a_vecLimit.GetX(), a_vecLimit.GetY(), 0.0f);
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::EnableRotationFromSPU(a_bOn, a_vecLimit);
+    }
+    void EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityProxy const & a_Target, bCVector & a_vecVelocity) override
+    {
+        SCommand Command{"EnableCombatMovementFromSPU"};
+        Command.m_bFirst   = a_bOn;
+        Command.m_pEntity  = a_Target.GetEntity();
+        Command.m_vecValue = a_vecVelocity;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::EnableCombatMovementFromSPU(a_bOn, a_Target, a_vecVelocity);
+    }
+    void EnableCombatRotationFromSPU(TSBool a_bOn, bCVector & a_vecDirection) override
+    {
+        SCommand Command{"EnableCombatRotationFromSPU"};
+        Command.m_bFirst   = a_bOn;
+        Command.m_vecValue = a_vecDirection;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::EnableCombatRotationFromSPU(a_bOn, a_vecDirection);
+    }
+    void MarkSpatialStateAsUninited(TSBool a_bSearchNow) override
+    {
+        SCommand Command{"MarkSpatialStateAsUninited"};
+        Command.m_bFirst = a_bSearchNow;
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::MarkSpatialStateAsUninited(a_bSearchNow);
+    }
+    // The value is the velocity; the times are the fade-in, the duration
+    // and the fade-out.
+    void SetAdditionalMovementVelo(bCVector const & a_vecVelocity, TSF32 a_fFadeIn, TSF32 a_fDuration,
+                                   TSF32 a_fFadeOut) override
+    {
+        SCommand Command{"SetAdditionalMovementVelo"};
+        Command.m_vecValue = a_vecVelocity;
+        Command.m_fValue   = a_fDuration;
+        Command.m_Times    = bCVector(a_fFadeIn, a_fDuration, a_fFadeOut);
+        m_arrCommands.push_back(Command);
+        gCCharacterMovement_PS::SetAdditionalMovementVelo(a_vecVelocity, a_fFadeIn, a_fDuration, a_fFadeOut);
     }
     void SetHalfSpeedTimer(TSF32 a_fSeconds) override
     {

@@ -427,6 +427,47 @@ TEST_F(World, ContainsEntityAndEnableFollowTheLayers)
     EXPECT_TRUE(Test.Layer("Sector_A")->IsEnabled());
 }
 
+TEST_F(World, SectorStatusFindsTheSectorWithAsciiCaseFoldingAndSetsIt)
+{
+    CTestWorld Test({"Sector_A", "Dungeon_Titan"});
+    gCWorld &  W = Test.World();
+    struct SCase
+    {
+        char const * pcName;
+        TSBool       bEnabled;
+        TSBool       bFound;
+        char const * pcSector; // the sector that changes
+    } const arrCases[] = {
+        {"Dungeon_Titan", TSFalse, TSTrue, "Dungeon_Titan"},
+        {"dungeon_titan", TSTrue, TSTrue, "Dungeon_Titan"},
+        {"DUNGEON_TITAN", TSFalse, TSTrue, "Dungeon_Titan"},
+        {"SECTOR_a", TSFalse, TSTrue, "Sector_A"},
+        {"Sector_A", TSTrue, TSTrue, "Sector_A"},
+        {"Sector_", TSFalse, TSFalse, nullptr},
+        {"Sector_A_", TSFalse, TSFalse, nullptr},
+        {"", TSFalse, TSFalse, nullptr},
+        {"Dungeon\xC4Titan", TSFalse, TSFalse, nullptr},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        TSBool const bTitanBefore = Test.Sector("Dungeon_Titan")->IsEnabled();
+        TSBool const bABefore     = Test.Sector("Sector_A")->IsEnabled();
+        EXPECT_EQ(W.SetSectorStatus(bCString(Case.pcName), Case.bEnabled), Case.bFound) << Case.pcName;
+        std::string const strChanged = Case.pcSector ? Case.pcSector : "";
+        EXPECT_EQ(Test.Sector("Dungeon_Titan")->IsEnabled(),
+                  strChanged == "Dungeon_Titan" ? Case.bEnabled : bTitanBefore)
+            << Case.pcName;
+        EXPECT_EQ(Test.Sector("Sector_A")->IsEnabled(), strChanged == "Sector_A" ? Case.bEnabled : bABefore)
+            << Case.pcName;
+        EXPECT_EQ(W.GetSectorStatus(bCString(Case.pcName)), Case.bFound && Case.bEnabled) << Case.pcName;
+    }
+    // Its layers follow.
+    ASSERT_TRUE(W.SetSectorStatus(bCString("sector_a"), TSFalse));
+    EXPECT_FALSE(Test.Layer("Sector_A")->IsEnabled());
+    ASSERT_TRUE(W.SetSectorStatus(bCString("sector_a"), TSTrue));
+    EXPECT_TRUE(Test.Layer("Sector_A")->IsEnabled());
+}
+
 TEST_F(World, TheLayerDataStartsWithItsMagicAndVersionAndComesBack)
 {
     CTestWorld        Test;

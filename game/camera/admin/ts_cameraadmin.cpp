@@ -1,0 +1,72 @@
+#include "game/camera/admin/ts_cameraadmin.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "game/admin/ts_findmodule.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCCameraAdmin, eCEngineComponentBase)
+
+gCCameraAdmin * gCCameraAdmin::GetInstance()
+{
+    return g_FindModule<gCCameraAdmin>();
+}
+
+gCCameraAdmin::~gCCameraAdmin() = default;
+
+void gCCameraAdmin::CreateCameraEntity() {}
+
+void gCCameraAdmin::ResetCameraEntity() {}
+
+TSBool gCCameraAdmin::IsFreeFlyCamEnabled() const
+{
+    return TSFalse;
+}
+
+TSBool gCCameraAdmin::IsFreeFlyCamFrozen() const
+{
+    return TSFalse;
+}
+
+TSBool gCCameraAdmin::GetCameraMatrix(bCMatrix &) const
+{
+    return TSFalse;
+}
+
+TSI32 gCCameraAdmin::OnAction(gSAction const &)
+{
+    return -1;
+}
+
+TSBool gCCameraAdmin::GetCameraControlEnabledAxisX() const
+{
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::GetCameraControlEnabledAxisY() const
+{
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::GetCameraControlEnabledAxisZ() const
+{
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::IsCharacterControlMoveEnabled() const
+{
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::IsCharacterControlRotationEnabled() const
+{
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::IsCharacterMoveInCameraSpaceEnabled() const
+{
+    return TSFalse;
+}
+
+TSBool gCCameraAdmin::IsCharacterRotationInCameraSpaceEnabled() const
+{
+    return TSTrue;
+}
