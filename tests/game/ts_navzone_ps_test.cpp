@@ -498,3 +498,24 @@ TEST(NavZone, AnEntityScaledToZeroAnswersNotInside)
     pEntity->Destroy();
     pEntity->ReleaseReference();
 }
+
+TEST(NavZone, AWholeStoredBodyReadsBackIntoAnEqualZone)
+{
+    CZone Source;
+    Source.AccessPoint()            = Stakes(g_arrSquare);
+    Source.AccessTopToleranz()      = 42.0f;
+    Source.AccessLinkInnerTopArea() = TSTrue;
+    Source.AccessNavTestResult()    = gENavTestResult_NavZoneIllegalBuild;
+    bCMemoryStream Stream;
+    Source.Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+
+    CZone Copy;
+    ASSERT_EQ(Copy.Read(Stream), bEDoNotOverwriteMethod_True);
+    ASSERT_EQ(Copy.GetPoint().GetCount(), 4);
+    EXPECT_FLOAT_EQ(Copy.GetPoint()[2].GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(Copy.GetTopToleranz(), 42.0f);
+    EXPECT_TRUE(Copy.GetLinkInnerTopArea());
+    EXPECT_EQ(Copy.GetNavTestResult().GetValue(), gENavTestResult_NavZoneIllegalBuild);
+    EXPECT_EQ(Copy.GetStoredDataVersion(), 43);
+}
