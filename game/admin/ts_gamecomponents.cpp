@@ -5,6 +5,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
 
@@ -35,6 +36,7 @@ namespace
         {"gCWorkspace", &gCWorkspace::CreateObject},
         {"gCSession", &gCSession::CreateObject},
         {"gCActionAdmin", &gCActionAdmin::CreateObject},
+        {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
     };
 } // namespace
 

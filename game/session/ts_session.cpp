@@ -32,7 +32,7 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
-#include "game/navigation/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"

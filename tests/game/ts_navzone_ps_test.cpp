@@ -23,6 +23,9 @@ namespace
     class CZone : public gCNavZone_PS
     {
     public:
+        // A new zone as the class registry makes it: bound, then the
+        // initial defaults.
+        CZone() { PostInitializeProperties(); }
         using gCNavZone_PS::GetAngleSums;
     };
 
@@ -453,6 +456,16 @@ TEST(NavZone, ClassFacts)
     EXPECT_TRUE(Zone.IsEntityListener());
     EXPECT_EQ(Zone.GetNavTestResult().GetValue(), gENavTestResult_Succeeded);
     EXPECT_EQ(gCNavZone_PS::GetThisType().GetClassName(), bCString("gCNavZone_PS"));
+
+    // A zone the class registry makes by name holds the initial defaults.
+    bCObjectBase * const pObject = bCPropertyObjectTypeBase::QueryNewObject("gCNavZone_PS");
+    ASSERT_NE(pObject, nullptr);
+    gCNavZone_PS * const pMade = static_cast<gCNavZone_PS *>(pObject);
+    EXPECT_FLOAT_EQ(pMade->GetCostFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(pMade->GetTopToleranz(), 150.0f);
+    EXPECT_FLOAT_EQ(pMade->GetBottomToleranz(), 100.0f);
+    EXPECT_EQ(pMade->GetPoint().GetCount(), 0);
+    pMade->ReleaseReference();
 }
 
 TEST(NavZone, PointTestsUseTheWorldMatrixOfTheMomentTheZoneWasAdded)
@@ -461,7 +474,8 @@ TEST(NavZone, PointTestsUseTheWorldMatrixOfTheMomentTheZoneWasAdded)
     pEntity->Create();
     pEntity->SetWorldMatrix(Translation(1000.0f, 0.0f, 0.0f));
     gCNavZone_PS * const pZone = new gCNavZone_PS;
-    pZone->AccessPoint()       = Stakes(g_arrSquare);
+    pZone->PostInitializeProperties();
+    pZone->AccessPoint() = Stakes(g_arrSquare);
     ASSERT_TRUE(pEntity->AddPropertySet(pZone));
     pZone->ReleaseReference();
     EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(1050.0f, 0.0f, 50.0f), TSFalse));
@@ -487,7 +501,8 @@ TEST(NavZone, AnEntityScaledToZeroAnswersNotInside)
     matFlat.AccessZAxis() = bCVector(0.0f, 0.0f, 0.0f);
     pEntity->SetWorldMatrix(matFlat);
     gCNavZone_PS * const pZone = new gCNavZone_PS;
-    pZone->AccessPoint()       = Stakes(g_arrSquare);
+    pZone->PostInitializeProperties();
+    pZone->AccessPoint() = Stakes(g_arrSquare);
     ASSERT_TRUE(pEntity->AddPropertySet(pZone));
     pZone->ReleaseReference();
     for (bCVector const & vecPoint : {bCVector(0, 0, 0), bCVector(50, 0, 50), bCVector(500, 0, 500)})

@@ -11,6 +11,8 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navregistrationlist.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavZone_PS, eCEntityPropertySet)
 {
@@ -67,26 +69,6 @@ namespace
     {
         TSF32 const fCrossY = a_u.z * a_v.x - a_u.x * a_v.z;
         return fCrossY > 0.0f ? -a_fAngle : a_fAngle;
-    }
-
-    template <typename T> bEResult RegisterIn(bTValArray<T *> & a_arrList, T * a_pObject)
-    {
-        for (TSI32 i = 0; i < a_arrList.GetCount(); ++i)
-            if (a_arrList[i] == a_pObject)
-                return bEResult_False;
-        a_arrList.Add(a_pObject);
-        return bEResult_Ok;
-    }
-
-    template <typename T> bEResult DeregisterFrom(bTValArray<T *> & a_arrList, T * a_pObject)
-    {
-        for (TSI32 i = a_arrList.GetCount() - 1; i >= 0; --i)
-            if (a_arrList[i] == a_pObject)
-            {
-                a_arrList.RemoveAt(i);
-                return bEResult_Ok;
-            }
-        return bEResult_False;
     }
 
     TSBool IsEditorRunning()
@@ -256,13 +238,20 @@ TSBool gCNavZone_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
     if (!GetGeometryEntity())
         return TSTrue;
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
     if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded)
     {
         if (a_Event.GetParameter<eCEntityPropertySet const>() != this)
             return TSFalse;
-        // Registration with the navigation admin joins here once the admin
-        // exists; the inverse matrix is what the point tests need.
+        if (pAdmin)
+            pAdmin->RegisterNavZonePS(this);
         RefreshInverseWorldMatrix();
+    }
+    else if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved &&
+             a_Event.GetParameter<eCEntityPropertySet const>() == this)
+    {
+        if (pAdmin)
+            pAdmin->DeregisterNavZonePS(this);
     }
     return TSTrue;
 }
@@ -483,46 +472,46 @@ void gCNavZone_PS::OnStakesChanged()
 
 bEResult gCNavZone_PS::RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject)
 {
-    return RegisterIn(m_arrNegZoneObjects, a_pObject);
+    return g_NavListRegister(m_arrNegZoneObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::DeregisterNegZonePSObject(gCNegZone_PSObj * a_pObject)
 {
-    return DeregisterFrom(m_arrNegZoneObjects, a_pObject);
+    return g_NavListDeregister(m_arrNegZoneObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::RegisterCollisionCirclePSObject(gCCollisionCircle_PSObj * a_pObject)
 {
-    return RegisterIn(m_arrCircleObjects, a_pObject);
+    return g_NavListRegister(m_arrCircleObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::DeregisterCollisionCirclePSObject(gCCollisionCircle_PSObj * a_pObject)
 {
-    return DeregisterFrom(m_arrCircleObjects, a_pObject);
+    return g_NavListDeregister(m_arrCircleObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::RegisterPrefPathPSObject(gCPrefPath_PSObj * a_pObject)
 {
-    return RegisterIn(m_arrPrefPathObjects, a_pObject);
+    return g_NavListRegister(m_arrPrefPathObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::DeregisterPrefPathPSObject(gCPrefPath_PSObj * a_pObject)
 {
-    return DeregisterFrom(m_arrPrefPathObjects, a_pObject);
+    return g_NavListDeregister(m_arrPrefPathObjects, a_pObject);
 }
 
 bEResult gCNavZone_PS::RegisterDCCPS(gCDynamicCollisionCircle_PS * a_pCircle)
 {
     if (!a_pCircle)
         return bEResult_Ok;
-    return RegisterIn(m_arrDCCs, a_pCircle);
+    return g_NavListRegister(m_arrDCCs, a_pCircle);
 }
 
 bEResult gCNavZone_PS::DeregisterDCCPS(gCDynamicCollisionCircle_PS * a_pCircle)
 {
     if (!a_pCircle)
         return bEResult_Ok;
-    return DeregisterFrom(m_arrDCCs, a_pCircle);
+    return g_NavListDeregister(m_arrDCCs, a_pCircle);
 }
 
 void gCNavZone_PS::ApplyMigrationDefaults(TSU16 a_u16Version)

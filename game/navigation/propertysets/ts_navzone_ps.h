@@ -159,13 +159,15 @@ private:
     void EnsureHeights();
 
 public:
+    // The bound defaults; Create and PostInitializeProperties give cost 1,
+    // top 150 and bottom 100.
     bTValArray<bCVector>                 m_arrPoint;
     TSF32                                m_fRadius              = 0.0f;
     bCVector                             m_vecRadiusOffset      = bCVector(0.0f, 0.0f, 0.0f);
     TSBool                               m_bZoneIsCCW           = TSFalse;
-    TSF32                                m_fCostFactor          = 1.0f;
-    TSF32                                m_fTopToleranz         = 150.0f;
-    TSF32                                m_fBottomToleranz      = 100.0f;
+    TSF32                                m_fCostFactor          = 0.0f;
+    TSF32                                m_fTopToleranz         = 0.0f;
+    TSF32                                m_fBottomToleranz      = 0.0f;
     TSBool                               m_bLinkInnerArea       = TSFalse;
     TSBool                               m_bLinkInnerTopArea    = TSFalse;
     TSBool                               m_bLinkInnerBottomArea = TSFalse;
