@@ -9,6 +9,9 @@
 // the end, keeps the order of the rest and answers 0 when the component is
 // not listed; an interaction also leaves the flee list.
 //
+// Each list has a look-up index beside it, so that the duplicate check of a
+// registration does not scan the list; the list keeps its order.
+//
 // The compiled part (area graph, quad grid) is not built yet: while the quad
 // grid is empty the zone look-up answers failure and writes nothing, as for
 // a map that was never compiled.
@@ -74,6 +77,11 @@ public:
     bool     IsQuadGridEmpty() const { return true; }
 
 private:
+    struct SIndex;
+    template <typename T> bEResult Register(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject);
+    template <typename T> bEResult Deregister(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject);
+
+    SIndex *                              m_pIndex;
     bTValArray<gCNavZone_PS *>            m_arrZones;
     bTValArray<gCNavPath_PS *>            m_arrPaths;
     bTValArray<gCNegZone_PS *>            m_arrNegZones;
