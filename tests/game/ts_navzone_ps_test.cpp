@@ -15,6 +15,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 
 namespace
@@ -533,4 +534,100 @@ TEST(NavZone, AWholeStoredBodyReadsBackIntoAnEqualZone)
     EXPECT_TRUE(Copy.GetLinkInnerTopArea());
     EXPECT_EQ(Copy.GetNavTestResult().GetValue(), gENavTestResult_NavZoneIllegalBuild);
     EXPECT_EQ(Copy.GetStoredDataVersion(), 43);
+}
+
+TEST(NavZone, OtherCharactersCirclesBlockPointsWithinTheSumOfTheRadii)
+{
+    // Own character at the origin (radius 50), another at (200, 0, 0) with
+    // radius 100, both standing in the zone.
+    struct SCharacter
+    {
+        eCDynamicEntity *             pEntity = nullptr;
+        gCDynamicCollisionCircle_PS * pCircle = nullptr;
+    };
+    auto Make = [](TSF32 a_fX, TSF32 a_fRadius, bool a_bCircle)
+    {
+        SCharacter Character;
+        Character.pEntity = new eCDynamicEntity;
+        Character.pEntity->Create();
+        Character.pEntity->SetWorldMatrix(Translation(a_fX, 0.0f, 0.0f));
+        if (a_bCircle)
+        {
+            Character.pCircle = new gCDynamicCollisionCircle_PS;
+            Character.pCircle->SetRadius(a_fRadius);
+            EXPECT_TRUE(Character.pEntity->AddPropertySet(Character.pCircle));
+            Character.pCircle->ReleaseReference();
+        }
+        return Character;
+    };
+    SCharacter const Own     = Make(0.0f, 50.0f, true);
+    SCharacter const Other   = Make(200.0f, 100.0f, true);
+    SCharacter const Without = Make(0.0f, 0.0f, false);
+    CZone            Zone;
+    ASSERT_EQ(Zone.RegisterDCCPS(Own.pCircle), bEResult_Ok);
+    ASSERT_EQ(Zone.RegisterDCCPS(Other.pCircle), bEResult_Ok);
+    EXPECT_EQ(Zone.RegisterDCCPS(Other.pCircle), bEResult_False);
+
+    struct Case
+    {
+        char const * pcWhat;
+        TSF32        fX;
+        bool         bEnabled, bDCCEnabled;
+        bool         bFree;
+    };
+    Case const arrCases[] = {
+        {"inside the sum of the radii", 60.0f, true, true, false},
+        {"the height plays no part either: just inside", 50.5f, true, true, false},
+        {"exactly at the sum is free", 50.0f, true, true, true},
+        {"far away", -100.0f, true, true, true},
+        {"a disabled circle is ignored", 60.0f, false, true, true},
+        {"a circle without DCC is ignored", 60.0f, true, false, true},
+    };
+    for (Case const & Row : arrCases)
+    {
+        Other.pCircle->SetEnabled(Row.bEnabled);
+        Other.pCircle->SetDCCEnabled(Row.bDCCEnabled);
+        EXPECT_EQ(bool(Zone.TestPointAgainstDCCs(bCVector(Row.fX, 500.0f, 0.0f), Own.pEntity)), Row.bFree)
+            << Row.pcWhat;
+    }
+    Other.pCircle->SetEnabled(true);
+    Other.pCircle->SetDCCEnabled(true);
+    // The own circle never blocks, and a character without a circle is
+    // never blocked.
+    EXPECT_TRUE(Zone.TestPointAgainstDCCs(bCVector(0.0f, 0.0f, 0.0f), Own.pEntity));
+    EXPECT_TRUE(Zone.TestPointAgainstDCCs(bCVector(200.0f, 0.0f, 0.0f), Without.pEntity));
+    EXPECT_TRUE(Zone.TestPointAgainstDCCs(bCVector(200.0f, 0.0f, 0.0f), nullptr));
+
+    EXPECT_EQ(Zone.DeregisterDCCPS(Other.pCircle), bEResult_Ok);
+    EXPECT_TRUE(Zone.TestPointAgainstDCCs(bCVector(60.0f, 0.0f, 0.0f), Own.pEntity));
+    for (SCharacter const & Character : {Own, Other, Without})
+    {
+        Character.pEntity->Destroy();
+        Character.pEntity->ReleaseReference();
+    }
+}
+
+TEST(DynamicCollisionCircle, CurrentRadiusAndStoredForm)
+{
+    gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+    EXPECT_EQ(pCircle->GetPropertySetType(), eEPropertySetType_DynamicCollisionCircle);
+    EXPECT_TRUE(pCircle->GetEnabled());
+    EXPECT_TRUE(pCircle->GetDCCEnabled());
+    EXPECT_TRUE(pCircle->IsEntityListener());
+    EXPECT_EQ(pCircle->GetNavigation(), nullptr);
+    EXPECT_EQ(pCircle->GetCollisionCirclePSObject(), nullptr);
+    pCircle->SetRadius(40.0f);
+    EXPECT_FLOAT_EQ(pCircle->GetCurrentRadius(), 40.0f);
+    pCircle->SetDCCEnabled(false);
+    EXPECT_FLOAT_EQ(pCircle->GetCurrentRadius(), 0.01f);
+
+    bCMemoryStream Stream;
+    EXPECT_TRUE(pCircle->OnWrite(Stream));
+    EXPECT_EQ(Contents(Stream), CBytes().U16(37).Get());
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(pCircle->OnRead(Stream));
+    EXPECT_EQ(Stream.GetRemainingSize(), 0);
+    bCMemoryStream Empty;
+    EXPECT_FALSE(pCircle->OnRead(Empty));
+    pCircle->ReleaseReference();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/ts_runtimestate.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavZone_PS, eCEntityPropertySet)
 {
@@ -468,6 +469,32 @@ void gCNavZone_PS::OnStakesChanged()
     if (GetAngleSums(fLeft, fRight) == bEResult_Ok)
         m_bZoneIsCCW = fRight <= fLeft;
     CalcZoneHeights();
+}
+
+TSBool gCNavZone_PS::TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const
+{
+    gCDynamicCollisionCircle_PS const * const pOwn =
+        a_pEntity ? static_cast<gCDynamicCollisionCircle_PS const *>(
+                        a_pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle))
+                  : nullptr;
+    if (!pOwn)
+        return TSTrue;
+    for (TSI32 i = 0; i < m_arrDCCs.GetCount(); ++i)
+    {
+        gCDynamicCollisionCircle_PS * const pOther = m_arrDCCs[i];
+        if (!pOther || pOther == pOwn || !pOther->GetEnabled() || !pOther->GetDCCEnabled())
+            continue;
+        eCGeometryEntity const * const pOtherEntity = pOther->GetGeometryEntity();
+        if (!pOtherEntity)
+            continue;
+        bCVector const & vecOther = pOtherEntity->GetWorldPosition();
+        TSF32 const      fDX      = a_vecPoint.GetX() - vecOther.GetX();
+        TSF32 const      fDZ      = a_vecPoint.GetZ() - vecOther.GetZ();
+        TSF32 const      fReach   = pOther->GetRadius() + pOwn->GetRadius();
+        if (fDX * fDX + fDZ * fDZ < fReach * fReach)
+            return TSFalse;
+    }
+    return TSTrue;
 }
 
 bEResult gCNavZone_PS::RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject)

@@ -84,6 +84,12 @@ public:
     // Centre, radius and winding of the stakes, then the height band.
     void OnStakesChanged();
 
+    // False when the point lies within another character's circle that
+    // stands in this zone (enabled, DCC-enabled, not the entity's own):
+    // closer than the sum of the two radii in the ground plane. An entity
+    // without a circle of its own answers true.
+    TSBool TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const;
+
     bEResult RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject);
     bEResult DeregisterNegZonePSObject(gCNegZone_PSObj * a_pObject);
     bEResult RegisterCollisionCirclePSObject(gCCollisionCircle_PSObj * a_pObject);
