@@ -17,6 +17,7 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 
 namespace
@@ -64,7 +65,19 @@ namespace
             g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + Body(*pZone));
             pZone->ReleaseReference();
         }
+        gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+        pCircle->SetRadius(60.0f);
+        g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
+        pCircle->ReleaseReference();
     }
+
+    // The classes the first byte picks from, in order.
+    enum EClass
+    {
+        EClass_Zone,
+        EClass_DynamicCollisionCircle,
+        EClass_Count
+    };
 
     // Reads the bytes into a new component of the class and, when that
     // works, exercises it and writes it.
@@ -73,7 +86,18 @@ namespace
         bCMemoryStream In;
         In.Write(a_pData, static_cast<TSU32>(a_Size));
         In.SetPosition(0, bEStreamSeekMode_Begin);
-        (void)a_u8Class; // one class so far
+        if (a_u8Class % EClass_Count == EClass_DynamicCollisionCircle)
+        {
+            gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+            TSBool const                        bRead   = pCircle->Read(In) == 1;
+            if (bRead)
+            {
+                pCircle->GetCurrentRadius();
+                a_strWritten = Body(*pCircle);
+            }
+            pCircle->ReleaseReference();
+            return bRead;
+        }
         gCNavZone_PS * const pZone = new gCNavZone_PS;
         TSBool const         bRead = pZone->Read(In) == 1;
         if (bRead)
