@@ -110,3 +110,30 @@ TEST(NavigationAdmin, IsAGameModuleAndZonesRegisterThroughTheirEntity)
     pEntity->Destroy();
     pEntity->ReleaseReference();
 }
+
+TEST(NavigationAdmin, InTheEditorTheZoneFollowsItsEntityAndInTheGameItKeepsThePlaceItWasAddedAt)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    for (gCTestGameApp::EMode enuMode : {gCTestGameApp::EMode::Edit, gCTestGameApp::EMode::Game})
+    {
+        Game.App().SetMode(enuMode);
+        bool const              bEditor = enuMode == gCTestGameApp::EMode::Edit;
+        eCDynamicEntity * const pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        gCNavZone_PS * const pZone = new gCNavZone_PS;
+        for (bCVector const & vecStake : {bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)})
+            pZone->AccessPoint().Add(vecStake);
+        ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+        pZone->ReleaseReference();
+        EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(80.0f, 0.0f, 20.0f), TSFalse));
+        bCMatrix matMoved;
+        matMoved.SetIdentity();
+        matMoved.AccessTranslation() = bCVector(5000.0f, 0.0f, 0.0f);
+        pEntity->SetWorldMatrix(matMoved);
+        EXPECT_EQ(bool(pZone->Test3DPointInZone(bCVector(5080.0f, 0.0f, 20.0f), TSFalse)), bEditor);
+        EXPECT_EQ(bool(pZone->Test3DPointInZone(bCVector(80.0f, 0.0f, 20.0f), TSFalse)), !bEditor);
+        pEntity->Destroy();
+        pEntity->ReleaseReference();
+    }
+}
