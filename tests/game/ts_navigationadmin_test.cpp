@@ -137,3 +137,27 @@ TEST(NavigationAdmin, InTheEditorTheZoneFollowsItsEntityAndInTheGameItKeepsThePl
         pEntity->ReleaseReference();
     }
 }
+
+TEST(NavigationAdmin, AZoneLeavesTheMapWhenItsEntityIsDestroyed)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
+    pEntity->Destroy();
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    pEntity->ReleaseReference();
+
+    // A zone destroyed on its own leaves the map as well.
+    gCNavZone_PS * const pLoose = new gCNavZone_PS;
+    ASSERT_EQ(pAdmin->RegisterNavZonePS(pLoose), bEResult_Ok);
+    pLoose->Destroy();
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    pLoose->ReleaseReference();
+}

@@ -193,6 +193,9 @@ bEResult gCNavZone_PS::Create()
 
 void gCNavZone_PS::Destroy()
 {
+    // A zone that goes without the removal event must not stay listed.
+    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+        pAdmin->DeregisterNavZonePS(this);
     Invalidate();
     eCEntityPropertySet::Destroy();
 }
