@@ -5,6 +5,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
@@ -37,6 +38,7 @@ namespace
         {"gCSession", &gCSession::CreateObject},
         {"gCActionAdmin", &gCActionAdmin::CreateObject},
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
+        {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
     };
 } // namespace
 

@@ -36,7 +36,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/music/ts_musicmodule2.h"
-#include "game/navigation/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/script/ts_gamescript_ps.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"

@@ -1,0 +1,139 @@
+// Reads one navigation component from arbitrary bytes: the first byte picks
+// the class, the rest is the component's stored body (properties, then its
+// own class data). Whatever the counts and versions say, the reader must
+// stay inside the bytes, allocate no more than they can hold and refuse
+// what it cannot read. A component that was read answers its geometric
+// questions without a crash (NaN stakes included) and writes a body that
+// reads back to the same bytes.
+//
+// The seeds are bodies of each class and class-data version, written into
+// the folder named by KALDER_NAVCOMPONENT_SEEDS when that is set:
+//
+//   KALDER_NAVCOMPONENT_SEEDS=fuzz/corpus/navcomponent_read build/test/bin/fuzz_navcomponent_read -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "fuzz/engine/ts_fuzzscene.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+
+namespace
+{
+    // A zone that writes its class data as an older version did.
+    class COldZone : public gCNavZone_PS
+    {
+    public:
+        explicit COldZone(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                a_Stream.Write(static_cast<TSU8>(0));
+                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
+                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
+                    for (TSI32 j = 0; j < 3; ++j)
+                        a_Stream.Write(GetPoint()[i][j]);
+            }
+            if (m_u16Version >= 42)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    std::string Body(bCObjectBase & a_Object)
+    {
+        bCMemoryStream Out;
+        a_Object.Write(Out);
+        return g_FuzzStreamBytes(Out);
+    }
+
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        for (TSU16 u16Version : {36, 37, 38, 41, 42, 43})
+        {
+            COldZone * const pZone = new COldZone(u16Version);
+            for (bCVector const & vecStake : {bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)})
+                pZone->AccessPoint().Add(vecStake);
+            std::string const strName = "zone_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + Body(*pZone));
+            pZone->ReleaseReference();
+        }
+        gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+        pCircle->SetRadius(60.0f);
+        g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
+        pCircle->ReleaseReference();
+    }
+
+    // The classes the first byte picks from, in order.
+    enum EClass
+    {
+        EClass_Zone,
+        EClass_DynamicCollisionCircle,
+        EClass_Count
+    };
+
+    // Reads the bytes into a new component of the class and, when that
+    // works, exercises it and writes it.
+    TSBool ReadAndWrite(TSU8 a_u8Class, void const * a_pData, std::size_t a_Size, std::string & a_strWritten)
+    {
+        bCMemoryStream In;
+        In.Write(a_pData, static_cast<TSU32>(a_Size));
+        In.SetPosition(0, bEStreamSeekMode_Begin);
+        if (a_u8Class % EClass_Count == EClass_DynamicCollisionCircle)
+        {
+            gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+            TSBool const                        bRead   = pCircle->Read(In) == 1;
+            if (bRead)
+            {
+                pCircle->GetCurrentRadius();
+                a_strWritten = Body(*pCircle);
+            }
+            pCircle->ReleaseReference();
+            return bRead;
+        }
+        gCNavZone_PS * const pZone = new gCNavZone_PS;
+        TSBool const         bRead = pZone->Read(In) == 1;
+        if (bRead)
+        {
+            pZone->OnPostRead();
+            pZone->OnStakesChanged();
+            TSBool bInBand = TSFalse, bPriority = TSFalse;
+            pZone->CalcAbsHeightDiffFlagAndPrioFlag(bCVector(1, 2, 3), bInBand, bPriority);
+            pZone->Test3DPointInZone(bCVector(10, 0, 10), TSTrue);
+            pZone->IsZoneIllegal(TSTrue);
+            a_strWritten = Body(*pZone);
+        }
+        pZone->ReleaseReference();
+        return bRead;
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    g_PrepareFuzzScene();
+    if (char const * pcFolder = std::getenv("KALDER_NAVCOMPONENT_SEEDS"))
+        WriteSeeds(pcFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    g_PrepareFuzzScene();
+    if (a_Size == 0)
+        return 0;
+    TSU8 const  u8Class = a_pData[0];
+    std::string strFirst;
+    if (!ReadAndWrite(u8Class, a_pData + 1, a_Size - 1, strFirst))
+        return 0;
+    std::string strSecond;
+    if (!ReadAndWrite(u8Class, strFirst.data(), strFirst.size(), strSecond) || strSecond != strFirst)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "game/navigation/admin/ts_navigationadmin.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_moduleaccess.h"
+#include "game/admin/ts_gamecomponents.h"
+#include "game/navigation/admin/ts_navregistrationlist.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
+
+gCNavigationAdmin * gCNavigationAdmin::GetInstance()
+{
+    static eTModuleAccessor<gCNavigationAdmin> s_Accessor("gCNavigationAdmin");
+    return s_Accessor.Get();
+}
+
+gCNavigationAdmin::gCNavigationAdmin()
+{
+    g_RegisterGameComponent(*this, "gCNavigationAdmin");
+}
+
+gCNavigationAdmin::~gCNavigationAdmin() = default;
+
+TSU16 gCNavigationAdmin::GetVersion() const
+{
+    return 1;
+}
+
+TSI32 gCNavigationAdmin::CompileNavigationScene(TSBool, bCString const &, TSBool)
+{
+    return 0;
+}
+
+bEResult gCNavigationAdmin::RegisterWaterZonePS(gCWaterZone_PS * a_pZone)
+{
+    return g_NavListRegister(m_arrWaterZones, a_pZone);
+}
+
+bEResult gCNavigationAdmin::DeregisterWaterZonePS(gCWaterZone_PS * a_pZone)
+{
+    return g_NavListDeregister(m_arrWaterZones, a_pZone);
+}
+
+bEResult gCNavigationAdmin::RegisterDoorPS(gCDoor_PS * a_pDoor)
+{
+    return g_NavListRegister(m_arrDoors, a_pDoor);
+}
+
+bEResult gCNavigationAdmin::DeregisterDoorPS(gCDoor_PS * a_pDoor)
+{
+    return g_NavListDeregister(m_arrDoors, a_pDoor);
+}
+
+bEResult gCNavigationAdmin::RegisterAnchorPS(gCAnchor_PS * a_pAnchor)
+{
+    return g_NavListRegister(m_arrAnchors, a_pAnchor);
+}
+
+bEResult gCNavigationAdmin::DeregisterAnchorPS(gCAnchor_PS * a_pAnchor)
+{
+    return g_NavListDeregister(m_arrAnchors, a_pAnchor);
+}
+
+bEResult gCNavigationAdmin::RegisterNavigationPS(gCNavigation_PS * a_pNavigation)
+{
+    // The zone look-up that follows while a game runs comes with the
+    // navigation component's zone properties; the map cannot answer it
+    // before its first compilation anyway.
+    return g_NavListRegister(m_arrNavigations, a_pNavigation);
+}
+
+bEResult gCNavigationAdmin::DeregisterNavigationPS(gCNavigation_PS * a_pNavigation)
+{
+    return g_NavListDeregister(m_arrNavigations, a_pNavigation);
+}
+
+bEResult gCNavigationAdmin::RegisterNavigationPSInROI(gCNavigation_PS * a_pNavigation)
+{
+    return g_NavListRegister(m_arrInRange, a_pNavigation);
+}
+
+bEResult gCNavigationAdmin::DeregisterNavigationPSInROI(gCNavigation_PS * a_pNavigation)
+{
+    return g_NavListDeregister(m_arrInRange, a_pNavigation);
+}

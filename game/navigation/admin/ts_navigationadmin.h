@@ -1,0 +1,109 @@
+#ifndef TS_NAVIGATIONADMIN_H_INCLUDED
+#define TS_NAVIGATIONADMIN_H_INCLUDED
+
+// gCNavigationAdmin: the game module (level 40) that owns the navigation map
+// and where every navigation object registers when its entity takes it into
+// the world. The map's registrations are forwarded and answer what the map
+// answers; water zones, doors, anchors, the characters' navigation
+// components and the components in the processing range are kept in lists
+// of the admin's own with the same rule (0 when already listed; removal from
+// the end keeping the order, 0 when not listed). The lists hold pointers
+// they do not own.
+//
+// Only registration is here so far; the per-frame navigation, the
+// compilation and the queries come with the map compiler and the path
+// search.
+
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_string.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "game/navigation/admin/ts_navigationmap.h"
+#include "game_export.h"
+
+class gCWaterZone_PS;
+class gCDoor_PS;
+class gCAnchor_PS;
+class gCNavigation_PS;
+
+class GAME_EXPORT gCNavigationAdmin : public eCEngineComponentBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
+
+public:
+    // Null while the application is not initialised or the admin is absent.
+    static gCNavigationAdmin * GetInstance();
+
+    // Registers with the module registry (level 40).
+    gCNavigationAdmin();
+    ~gCNavigationAdmin() override;
+
+public:
+    TSU16 GetVersion() const override; // 1
+
+    // Compiles the navigation scene of the current world (and binds doors
+    // to their paths); 1 when it compiled. No compiler yet: 0, and the
+    // game starts without a compiled navigation scene.
+    virtual TSI32 CompileNavigationScene(TSBool a_bForce, bCString const & a_strFile, TSBool a_bKeepZones);
+
+    gCNavigationMap &       GetNavigationMap() { return m_Map; }
+    gCNavigationMap const & GetNavigationMap() const { return m_Map; }
+
+    bEResult RegisterNavZonePS(gCNavZone_PS * a_pZone) { return m_Map.RegisterNavZonePS(a_pZone); }
+    bEResult DeregisterNavZonePS(gCNavZone_PS * a_pZone) { return m_Map.DeregisterNavZonePS(a_pZone); }
+    bEResult RegisterNavPathPS(gCNavPath_PS * a_pPath) { return m_Map.RegisterNavPathPS(a_pPath); }
+    bEResult DeregisterNavPathPS(gCNavPath_PS * a_pPath) { return m_Map.DeregisterNavPathPS(a_pPath); }
+    bEResult RegisterNegZonePS(gCNegZone_PS * a_pZone) { return m_Map.RegisterNegZonePS(a_pZone); }
+    bEResult DeregisterNegZonePS(gCNegZone_PS * a_pZone) { return m_Map.DeregisterNegZonePS(a_pZone); }
+    bEResult RegisterCollisionCirclePS(gCCollisionCircle_PS * a_pCircle)
+    {
+        return m_Map.RegisterCollisionCirclePS(a_pCircle);
+    }
+    bEResult DeregisterCollisionCirclePS(gCCollisionCircle_PS * a_pCircle)
+    {
+        return m_Map.DeregisterCollisionCirclePS(a_pCircle);
+    }
+    bEResult RegisterPrefPathPS(gCPrefPath_PS * a_pPath) { return m_Map.RegisterPrefPathPS(a_pPath); }
+    bEResult DeregisterPrefPathPS(gCPrefPath_PS * a_pPath) { return m_Map.DeregisterPrefPathPS(a_pPath); }
+    bEResult RegisterFreePointPS(gCAIHelper_FreePoint_PS * a_pPoint) { return m_Map.RegisterFreePointPS(a_pPoint); }
+    bEResult DeregisterFreePointPS(gCAIHelper_FreePoint_PS * a_pPoint) { return m_Map.DeregisterFreePointPS(a_pPoint); }
+    bEResult RegisterNavOffsetPS(gCNavOffset_PS * a_pOffset) { return m_Map.RegisterNavOffsetPS(a_pOffset); }
+    bEResult DeregisterNavOffsetPS(gCNavOffset_PS * a_pOffset) { return m_Map.DeregisterNavOffsetPS(a_pOffset); }
+    bEResult RegisterInteractionPS(gCInteraction_PS * a_pInteraction)
+    {
+        return m_Map.RegisterInteractionPS(a_pInteraction);
+    }
+    bEResult DeregisterInteractionPS(gCInteraction_PS * a_pInteraction)
+    {
+        return m_Map.DeregisterInteractionPS(a_pInteraction);
+    }
+    bTValArray<gCNavZone_PS *> const & GetNavZonePSList() const { return m_Map.GetNavZonePSList(); }
+
+    bEResult RegisterWaterZonePS(gCWaterZone_PS * a_pZone);
+    bEResult DeregisterWaterZonePS(gCWaterZone_PS * a_pZone);
+    bEResult RegisterDoorPS(gCDoor_PS * a_pDoor);
+    bEResult DeregisterDoorPS(gCDoor_PS * a_pDoor);
+    bEResult RegisterAnchorPS(gCAnchor_PS * a_pAnchor);
+    bEResult DeregisterAnchorPS(gCAnchor_PS * a_pAnchor);
+    // The character's zone is looked up on registration while a game runs;
+    // an uncompiled map finds none.
+    bEResult RegisterNavigationPS(gCNavigation_PS * a_pNavigation);
+    bEResult DeregisterNavigationPS(gCNavigation_PS * a_pNavigation);
+    bEResult RegisterNavigationPSInROI(gCNavigation_PS * a_pNavigation);
+    bEResult DeregisterNavigationPSInROI(gCNavigation_PS * a_pNavigation);
+
+    bTValArray<gCWaterZone_PS *> const &  GetWaterZonePSList() const { return m_arrWaterZones; }
+    bTValArray<gCDoor_PS *> const &       GetDoorPSList() const { return m_arrDoors; }
+    bTValArray<gCAnchor_PS *> const &     GetAnchorPSList() const { return m_arrAnchors; }
+    bTValArray<gCNavigation_PS *> const & GetNavigationPSList() const { return m_arrNavigations; }
+    bTValArray<gCNavigation_PS *> const & GetNavigationPSInROIList() const { return m_arrInRange; }
+
+private:
+    gCNavigationMap               m_Map;
+    bTValArray<gCWaterZone_PS *>  m_arrWaterZones;
+    bTValArray<gCDoor_PS *>       m_arrDoors;
+    bTValArray<gCAnchor_PS *>     m_arrAnchors;
+    bTValArray<gCNavigation_PS *> m_arrNavigations;
+    bTValArray<gCNavigation_PS *> m_arrInRange;
+};
+
+#endif

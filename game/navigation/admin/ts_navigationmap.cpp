@@ -1,0 +1,85 @@
+#include "game/navigation/admin/ts_navigationmap.h"
+
+#include <unordered_set>
+
+#include "game/navigation/admin/ts_navregistrationlist.h"
+
+namespace
+{
+    enum EList
+    {
+        EList_Zones,
+        EList_Paths,
+        EList_NegZones,
+        EList_Circles,
+        EList_PrefPaths,
+        EList_FreePoints,
+        EList_Offsets,
+        EList_Interactions,
+        EList_Count
+    };
+} // namespace
+
+// The registered pointers of each list, for the duplicate check.
+struct gCNavigationMap::SIndex
+{
+    std::unordered_set<void const *> m_arrSets[EList_Count];
+};
+
+gCNavigationMap::gCNavigationMap() : m_pIndex(new SIndex) {}
+
+gCNavigationMap::~gCNavigationMap()
+{
+    delete m_pIndex;
+}
+
+template <typename T> bEResult gCNavigationMap::Register(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject)
+{
+    if (!m_pIndex->m_arrSets[a_iList].insert(a_pObject).second)
+        return bEResult_False;
+    a_arrList.Add(a_pObject);
+    return bEResult_Ok;
+}
+
+template <typename T> bEResult gCNavigationMap::Deregister(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject)
+{
+    if (m_pIndex->m_arrSets[a_iList].erase(a_pObject) == 0)
+        return bEResult_False;
+    return g_NavListDeregister(a_arrList, a_pObject);
+}
+
+#define TS_NAVMAP_REGISTRATION(NAME, TYPE, LIST, INDEX)                                                                \
+    bEResult gCNavigationMap::Register##NAME(TYPE * a_pObject)                                                         \
+    {                                                                                                                  \
+        return Register(INDEX, LIST, a_pObject);                                                                       \
+    }                                                                                                                  \
+    bEResult gCNavigationMap::Deregister##NAME(TYPE * a_pObject)                                                       \
+    {                                                                                                                  \
+        return Deregister(INDEX, LIST, a_pObject);                                                                     \
+    }
+
+TS_NAVMAP_REGISTRATION(NavZonePS, gCNavZone_PS, m_arrZones, EList_Zones)
+TS_NAVMAP_REGISTRATION(NavPathPS, gCNavPath_PS, m_arrPaths, EList_Paths)
+TS_NAVMAP_REGISTRATION(NegZonePS, gCNegZone_PS, m_arrNegZones, EList_NegZones)
+TS_NAVMAP_REGISTRATION(CollisionCirclePS, gCCollisionCircle_PS, m_arrCircles, EList_Circles)
+TS_NAVMAP_REGISTRATION(PrefPathPS, gCPrefPath_PS, m_arrPrefPaths, EList_PrefPaths)
+TS_NAVMAP_REGISTRATION(FreePointPS, gCAIHelper_FreePoint_PS, m_arrFreePoints, EList_FreePoints)
+TS_NAVMAP_REGISTRATION(NavOffsetPS, gCNavOffset_PS, m_arrOffsets, EList_Offsets)
+
+bEResult gCNavigationMap::RegisterInteractionPS(gCInteraction_PS * a_pInteraction)
+{
+    return Register(EList_Interactions, m_arrInteractions, a_pInteraction);
+}
+
+bEResult gCNavigationMap::DeregisterInteractionPS(gCInteraction_PS * a_pInteraction)
+{
+    bEResult const enuResult = Deregister(EList_Interactions, m_arrInteractions, a_pInteraction);
+    g_NavListDeregister(m_arrFlee, a_pInteraction);
+    return enuResult;
+}
+
+bEResult gCNavigationMap::GetZone(bCVector const &, bCPropertyID &, bool &, bool, bool, float) const
+{
+    // Without a compiled quad grid no cell lists a zone.
+    return bEResult_False;
+}

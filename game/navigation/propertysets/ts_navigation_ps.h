@@ -1,0 +1,58 @@
+#ifndef TS_NAVIGATION_PS_H_INCLUDED
+#define TS_NAVIGATION_PS_H_INCLUDED
+
+// gCNavigation_PS: the navigation component of a character (type 5). Only
+// what zones and obstacle records read and write of the asking character is
+// here so far: the stake of the last negative zone passed (-1 for none),
+// the last obstacle met (invalid for none) and the two remembered evasion
+// sides (against static obstacles and against characters). The character
+// navigation work completes the class in place.
+
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game_export.h"
+
+class GAME_EXPORT gCNavigation_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCNavigation_PS, eCEntityPropertySet, eEPropertySetType_Navigation)
+
+public:
+    // The remembered side of an evasion around one obstacle; cleared, the
+    // identifier is invalid and the switch false.
+    struct gSObstacleEvadeSwitch
+    {
+        bCPropertyID m_ObstacleID;
+        bool         m_bSwitch = false;
+        void         Clear()
+        {
+            m_ObstacleID.Invalidate();
+            m_bSwitch = false;
+        }
+    };
+
+public:
+    gCNavigation_PS();
+    ~gCNavigation_PS() override;
+
+public:
+    TSI32                         GetLastNegZoneStake() const { return m_iLastNegZoneStake; }
+    TSI32 &                       AccessLastNegZoneStake() { return m_iLastNegZoneStake; }
+    void                          SetLastNegZoneStake(TSI32 a_iStake) { m_iLastNegZoneStake = a_iStake; }
+    bCPropertyID const &          GetLastObstacleID() const { return m_LastObstacleID; }
+    bCPropertyID &                AccessLastObstacleID() { return m_LastObstacleID; }
+    void                          SetLastObstacleID(bCPropertyID const & a_ID) { m_LastObstacleID = a_ID; }
+    gSObstacleEvadeSwitch const & GetObstacleEvadeSwitch() const { return m_ObstacleEvadeSwitch; }
+    gSObstacleEvadeSwitch &       AccessObstacleEvadeSwitch() { return m_ObstacleEvadeSwitch; }
+    void SetObstacleEvadeSwitch(gSObstacleEvadeSwitch const & a_Switch) { m_ObstacleEvadeSwitch = a_Switch; }
+    gSObstacleEvadeSwitch const & GetNPCEvadeSwitch() const { return m_NPCEvadeSwitch; }
+    gSObstacleEvadeSwitch &       AccessNPCEvadeSwitch() { return m_NPCEvadeSwitch; }
+    void SetNPCEvadeSwitch(gSObstacleEvadeSwitch const & a_Switch) { m_NPCEvadeSwitch = a_Switch; }
+
+private:
+    TSI32                 m_iLastNegZoneStake = -1;
+    bCPropertyID          m_LastObstacleID;
+    gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
+    gSObstacleEvadeSwitch m_NPCEvadeSwitch;
+};
+
+#endif

@@ -1,0 +1,653 @@
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+
+#include <cmath>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_line.h"
+#include "bedrock/math/ts_triangle.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navregistrationlist.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavZone_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_arrPoint, "Point");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_fRadius, "Radius");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_vecRadiusOffset, "RadiusOffset");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_bZoneIsCCW, "ZoneIsCCW");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_fCostFactor, "CostFactor");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_fTopToleranz, "TopToleranz");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_fBottomToleranz, "BottomToleranz");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_bLinkInnerArea, "LinkInnerArea");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_bLinkInnerTopArea, "LinkInnerTopArea");
+    TS_PROPERTY_MEMBER(gCNavZone_PS, m_bLinkInnerBottomArea, "LinkInnerBottomArea");
+    g_AddNavTestResultNames(TS_PROPERTY_MEMBER(gCNavZone_PS, m_enuNavTestResult, "NavTestResult"));
+}
+
+namespace
+{
+    // Angles below this much short of pi count as a straight line through
+    // the query point: the point lies on the edge.
+    TSF32 const g_fOnEdgeAngle = g_fPI - 0.001f;
+
+    TSF32 ClampedArcCos(TSF32 a_fDot)
+    {
+        if (a_fDot > 1.0f)
+            a_fDot = 1.0f;
+        else if (a_fDot < -1.0f)
+            a_fDot = -1.0f;
+        return std::acos(a_fDot);
+    }
+
+    // X and Z of a vector, Y dropped.
+    struct SXZ
+    {
+        TSF32 x;
+        TSF32 z;
+        TSF32 SquareLength() const { return x * x + z * z; }
+        void  Normalise()
+        {
+            TSF32 const fLength = std::sqrt(SquareLength());
+            x /= fLength;
+            z /= fLength;
+        }
+    };
+
+    SXZ Difference(bCVector const & a_vecA, bCVector const & a_vecB)
+    {
+        return SXZ{a_vecA.GetX() - a_vecB.GetX(), a_vecA.GetZ() - a_vecB.GetZ()};
+    }
+
+    // The turn from u to v (both unit): negative when the cross product's Y
+    // is positive.
+    TSF32 SignedTurn(SXZ const & a_u, SXZ const & a_v, TSF32 a_fAngle)
+    {
+        TSF32 const fCrossY = a_u.z * a_v.x - a_u.x * a_v.z;
+        return fCrossY > 0.0f ? -a_fAngle : a_fAngle;
+    }
+
+    TSBool IsEditorRunning()
+    {
+        eCRuntimeState * const pState = eCRuntimeState::GetInstance();
+        return pState && pState->IsEditorRunning();
+    }
+
+    // The current UTC time in the two-second steps the stored times compare by.
+    bCDateTime CurrentTime()
+    {
+        bCDateTime Now;
+        Now.Update();
+        TSU64 const u64Step = 20000000ull;
+        return bCDateTime(Now.GetDateTime() / u64Step * u64Step);
+    }
+} // namespace
+
+gCNavZone_PS::gCNavZone_PS()
+{
+    m_matInverseWorld.SetIdentity();
+    Invalidate();
+}
+
+gCNavZone_PS::gCNavZone_PS(gCNavZone_PS const & a_Source) : eCEntityPropertySet(a_Source)
+{
+    m_matInverseWorld.SetIdentity();
+    Invalidate();
+}
+
+gCNavZone_PS & gCNavZone_PS::operator=(gCNavZone_PS const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCEntityPropertySet::operator=(a_Source);
+    m_arrPoint             = a_Source.m_arrPoint;
+    m_fRadius              = a_Source.m_fRadius;
+    m_vecRadiusOffset      = a_Source.m_vecRadiusOffset;
+    m_bZoneIsCCW           = a_Source.m_bZoneIsCCW;
+    m_fCostFactor          = a_Source.m_fCostFactor;
+    m_fTopToleranz         = a_Source.m_fTopToleranz;
+    m_fBottomToleranz      = a_Source.m_fBottomToleranz;
+    m_bLinkInnerArea       = a_Source.m_bLinkInnerArea;
+    m_bLinkInnerTopArea    = a_Source.m_bLinkInnerTopArea;
+    m_bLinkInnerBottomArea = a_Source.m_bLinkInnerBottomArea;
+    m_enuNavTestResult     = a_Source.m_enuNavTestResult;
+    m_arrNegZoneObjects    = a_Source.m_arrNegZoneObjects;
+    m_arrCircleObjects     = a_Source.m_arrCircleObjects;
+    m_arrPrefPathObjects   = a_Source.m_arrPrefPathObjects;
+    m_arrDCCs              = a_Source.m_arrDCCs;
+    m_pNavigation          = a_Source.m_pNavigation;
+    m_arrSideValues        = a_Source.m_arrSideValues;
+    m_matInverseWorld      = a_Source.m_matInverseWorld;
+    m_bInverseValid        = a_Source.m_bInverseValid;
+    m_fMeanHeight          = a_Source.m_fMeanHeight;
+    m_fTopExtent           = a_Source.m_fTopExtent;
+    m_fBottomExtent        = a_Source.m_fBottomExtent;
+    m_u32NetIndex          = a_Source.m_u32NetIndex;
+    m_LastModificationTime = a_Source.m_LastModificationTime;
+    m_u16StoredDataVersion = a_Source.m_u16StoredDataVersion;
+    return *this;
+}
+
+gCNavZone_PS::~gCNavZone_PS() = default;
+
+TSU16 gCNavZone_PS::GetVersion() const
+{
+    return 1;
+}
+
+TSBool gCNavZone_PS::IsReferencedByTemplate() const
+{
+    return TSFalse;
+}
+
+TSBool gCNavZone_PS::IsEntityListener() const
+{
+    return TSTrue;
+}
+
+void gCNavZone_PS::Invalidate()
+{
+    m_pNavigation = nullptr;
+    m_arrSideValues.RemoveAll();
+    m_arrNegZoneObjects.RemoveAll();
+    m_arrCircleObjects.RemoveAll();
+    m_arrPrefPathObjects.RemoveAll();
+    m_arrDCCs.RemoveAll();
+    m_u32NetIndex   = 0;
+    m_fMeanHeight   = 0.0f;
+    m_fTopExtent    = -1.0f;
+    m_fBottomExtent = -1.0f;
+}
+
+void gCNavZone_PS::GameReset()
+{
+    m_pNavigation = nullptr;
+    m_arrSideValues.RemoveAll();
+    m_arrNegZoneObjects.RemoveAll();
+    m_arrCircleObjects.RemoveAll();
+    m_arrPrefPathObjects.RemoveAll();
+    m_arrDCCs.RemoveAll();
+}
+
+void gCNavZone_PS::ApplyDefaults()
+{
+    m_fCostFactor          = 1.0f;
+    m_fTopToleranz         = 150.0f;
+    m_fBottomToleranz      = 100.0f;
+    m_bLinkInnerArea       = TSFalse;
+    m_bLinkInnerTopArea    = TSFalse;
+    m_bLinkInnerBottomArea = TSFalse;
+}
+
+bEResult gCNavZone_PS::Create()
+{
+    if (!IsValid())
+        ApplyDefaults();
+    return eCEntityPropertySet::Create();
+}
+
+void gCNavZone_PS::Destroy()
+{
+    // A zone that goes without the removal event must not stay listed.
+    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+        pAdmin->DeregisterNavZonePS(this);
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+bEResult gCNavZone_PS::PostInitializeProperties()
+{
+    ApplyDefaults();
+    return eCEntityPropertySet::PostInitializeProperties();
+}
+
+TSBool gCNavZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream && a_pcName)
+    {
+        if (GetGeometryEntity())
+            CalcZoneHeights();
+        m_LastModificationTime = CurrentTime();
+    }
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+void gCNavZone_PS::GetBoundary(bCBox & a_Box, TSBool)
+{
+    a_Box.Invalidate();
+    for (TSI32 i = 0; i < m_arrPoint.GetCount(); ++i)
+        a_Box.Merge(m_arrPoint[i]);
+}
+
+void gCNavZone_PS::RefreshInverseWorldMatrix()
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    bCMatrix const & matWorld = pEntity->GetWorldMatrix();
+    TSF32 const      fDet     = matWorld.GetDeterminant();
+    // A scale of 0 (or a broken matrix) has no inverse: the point tests
+    // then answer "not inside" instead of using a meaningless matrix.
+    m_bInverseValid = std::isfinite(fDet) && fDet != 0.0f;
+    if (m_bInverseValid)
+        m_matInverseWorld = matWorld.GetInverted();
+}
+
+TSBool gCNavZone_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    if (!GetGeometryEntity())
+        return TSTrue;
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded)
+    {
+        if (a_Event.GetParameter<eCEntityPropertySet const>() != this)
+            return TSFalse;
+        if (pAdmin)
+            pAdmin->RegisterNavZonePS(this);
+        RefreshInverseWorldMatrix();
+    }
+    else if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved &&
+             a_Event.GetParameter<eCEntityPropertySet const>() == this)
+    {
+        if (pAdmin)
+            pAdmin->DeregisterNavZonePS(this);
+    }
+    return TSTrue;
+}
+
+TSF32 gCNavZone_PS::GetCosts(bCVector const & a_vecFrom, bCVector const & a_vecTo) const
+{
+    bCVector const vecDelta = a_vecTo - a_vecFrom;
+    return std::sqrt(vecDelta.GetSquareMagnitude()) * m_fCostFactor;
+}
+
+TSBool gCNavZone_PS::Test3DPointInZone(bCVector const & a_vecPoint, TSBool a_bBoundaryAnswer)
+{
+    if (IsEditorRunning() && GetGeometryEntity())
+        RefreshInverseWorldMatrix();
+    TSI32 const iCount = m_arrPoint.GetCount();
+    if (iCount == 0 || !m_bInverseValid)
+        return TSFalse;
+    bCVector const q = m_matInverseWorld * a_vecPoint;
+
+    SXZ u = Difference(m_arrPoint[iCount - 1], q);
+    SXZ v = Difference(m_arrPoint[0], q);
+    if (u.SquareLength() == 0.0f || v.SquareLength() == 0.0f)
+        return a_bBoundaryAnswer;
+    u.Normalise();
+    v.Normalise();
+    TSF32 fAngle = ClampedArcCos(u.x * v.x + u.z * v.z);
+    if (fAngle > g_fOnEdgeAngle)
+        return a_bBoundaryAnswer;
+    TSF32 fSum = SignedTurn(u, v, fAngle);
+    for (TSI32 i = 1; i < iCount; ++i)
+    {
+        u = v;
+        v = Difference(m_arrPoint[i], q);
+        if (v.SquareLength() == 0.0f)
+            return TSTrue;
+        v.Normalise();
+        fAngle = ClampedArcCos(u.x * v.x + u.z * v.z);
+        if (fAngle > g_fOnEdgeAngle)
+            return TSTrue;
+        fSum += SignedTurn(u, v, fAngle);
+    }
+    return std::fabs(fSum) > g_fPI;
+}
+
+bEResult gCNavZone_PS::CalcZoneHeights()
+{
+    m_fMeanHeight      = 0.0f;
+    m_fTopExtent       = 0.0f;
+    m_fBottomExtent    = 0.0f;
+    TSI32 const iCount = m_arrPoint.GetCount();
+    if (iCount < 3)
+        return bEResult_False;
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    TSF32                          fSum    = 0.0f;
+    TSF32                          fMax    = 0.0f;
+    TSF32                          fMin    = 0.0f;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        TSF32 const fY = pEntity ? (pEntity->GetWorldMatrix() * m_arrPoint[i]).GetY() : m_arrPoint[i].GetY();
+        fSum += fY;
+        if (i == 0 || fY > fMax)
+            fMax = fY;
+        if (i == 0 || fY < fMin)
+            fMin = fY;
+    }
+    m_fMeanHeight   = fSum / static_cast<TSF32>(iCount);
+    m_fTopExtent    = fMax - m_fMeanHeight;
+    m_fBottomExtent = m_fMeanHeight - fMin;
+    return bEResult_Ok;
+}
+
+void gCNavZone_PS::EnsureHeights()
+{
+    if (m_fTopExtent < 0.0f || m_fBottomExtent < 0.0f)
+        CalcZoneHeights();
+}
+
+TSF32 gCNavZone_PS::GetZoneTopHeight()
+{
+    EnsureHeights();
+    return m_fMeanHeight + m_fTopExtent + m_fTopToleranz;
+}
+
+TSF32 gCNavZone_PS::GetZoneBottomHeight()
+{
+    EnsureHeights();
+    return m_fMeanHeight - m_fBottomExtent - m_fBottomToleranz;
+}
+
+TSF32 gCNavZone_PS::CalcAbsHeightDiffFlagAndPrioFlag(bCVector const & a_vecPoint, TSBool & a_bInBand,
+                                                     TSBool & a_bPriority)
+{
+    TSF32 const fTop    = GetZoneTopHeight();
+    TSF32 const fBottom = GetZoneBottomHeight();
+    TSF32       fDiff   = 0.0f;
+    if (a_vecPoint.GetY() > fTop)
+        fDiff = a_vecPoint.GetY() - fTop;
+    else if (a_vecPoint.GetY() < fBottom)
+        fDiff = a_vecPoint.GetY() - fBottom;
+    if (fDiff == 0.0f)
+    {
+        a_bInBand   = TSTrue;
+        a_bPriority = m_bLinkInnerArea;
+    }
+    else
+    {
+        a_bInBand   = TSFalse;
+        a_bPriority = fDiff > 0.0f ? m_bLinkInnerTopArea : m_bLinkInnerBottomArea;
+    }
+    return fDiff;
+}
+
+TSBool gCNavZone_PS::IsZoneIllegal(TSBool a_bFewStakesAnswer) const
+{
+    TSI32 const iCount = m_arrPoint.GetCount();
+    if (iCount < 3)
+        return a_bFewStakesAnswer;
+    auto Flat = [this](TSI32 a_iIndex, TSF32 a_fY)
+    { return bCVector(m_arrPoint[a_iIndex].GetX(), a_fY, m_arrPoint[a_iIndex].GetZ()); };
+    // An edge as a triangle standing on it: its section at height 0 is the
+    // edge, so the stretch-triangle test finds edges that cross.
+    auto Crosses = [&](bCStretch const & a_Stretch, TSI32 a_iFrom, TSI32 a_iTo)
+    {
+        bCTriangle const Triangle(Flat(a_iFrom, 0.0f), Flat(a_iTo, 10.0f), Flat(a_iTo, -10.0f));
+        TSF32            fT = 0.0f;
+        return Triangle.Intersects(a_Stretch, fT);
+    };
+    for (TSI32 i = 0; i <= iCount - 2; ++i)
+    {
+        bCStretch const Stretch(Flat(i, 0.0f), Flat(i + 1, 0.0f));
+        for (TSI32 j = i + 2; j <= iCount - 2; ++j)
+            if (Crosses(Stretch, j, j + 1))
+                return TSTrue;
+        // The closing edge touches edge 0 at stake 0 and edge n-2 at stake
+        // n-1; a shared stake is no crossing.
+        if (i != 0 && i != iCount - 2 && Crosses(Stretch, iCount - 1, 0))
+            return TSTrue;
+    }
+    return TSFalse;
+}
+
+bEResult gCNavZone_PS::AddLeftAndRightAngle(bCVector const & a_vecPrevious, bCVector const & a_vecNext, TSF32 & a_fLeft,
+                                            TSF32 & a_fRight) const
+{
+    TSF32 const fPrevious = std::sqrt(a_vecPrevious.GetSquareMagnitude());
+    TSF32 const fNext     = std::sqrt(a_vecNext.GetSquareMagnitude());
+    if (fPrevious == 0.0f || fNext == 0.0f)
+        return bEResult_False;
+    bCVector const a     = a_vecPrevious * (1.0f / fPrevious);
+    bCVector const b     = a_vecNext * (1.0f / fNext);
+    TSF32 const    theta = ClampedArcCos(a.GetDotProduct(b));
+    bCVector const c     = bCVector::CrossProduct(a, b);
+    if (c.GetSquareMagnitude() != 0.0f && c.GetY() < 0.0f)
+    {
+        a_fLeft += theta;
+        a_fRight += 2.0f * g_fPI - theta;
+    }
+    else
+    {
+        a_fLeft += 2.0f * g_fPI - theta;
+        a_fRight += theta;
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCNavZone_PS::GetAngleSums(TSF32 & a_fLeft, TSF32 & a_fRight) const
+{
+    a_fLeft            = 0.0f;
+    a_fRight           = 0.0f;
+    TSI32 const iCount = m_arrPoint.GetCount();
+    if (iCount <= 2)
+        return bEResult_False;
+    bCMatrix matLocal;
+    matLocal.SetIdentity();
+    if (eCGeometryEntity const * const pEntity = GetGeometryEntity())
+        matLocal = pEntity->GetLocalMatrix();
+    auto Vertex = [&](TSI32 a_iPrevious, TSI32 a_iVertex, TSI32 a_iNext)
+    {
+        bCVector const V = matLocal * m_arrPoint[a_iVertex];
+        bCVector       P = matLocal * m_arrPoint[a_iPrevious] - V;
+        bCVector       N = matLocal * m_arrPoint[a_iNext] - V;
+        P.AccessY()      = 0.0f;
+        N.AccessY()      = 0.0f;
+        return AddLeftAndRightAngle(P, N, a_fLeft, a_fRight);
+    };
+    if (Vertex(iCount - 2, iCount - 1, 0) != bEResult_Ok)
+        return bEResult_False;
+    if (Vertex(iCount - 1, 0, 1) != bEResult_Ok)
+        return bEResult_False;
+    for (TSI32 i = 1; i <= iCount - 2; ++i)
+        if (Vertex(i - 1, i, i + 1) != bEResult_Ok)
+            return bEResult_False;
+    return bEResult_Ok;
+}
+
+void gCNavZone_PS::OnStakesChanged()
+{
+    TSI32 const iCount = m_arrPoint.GetCount();
+    bCVector    vecMean(0.0f, 0.0f, 0.0f);
+    for (TSI32 i = 0; i < iCount; ++i)
+        vecMean += m_arrPoint[i];
+    if (iCount > 0)
+        vecMean = vecMean * (1.0f / static_cast<TSF32>(iCount));
+    TSF32 fRadius = 0.0f;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        TSF32 const fDistance = std::sqrt((m_arrPoint[i] - vecMean).GetSquareMagnitude());
+        if (fDistance > fRadius)
+            fRadius = fDistance;
+    }
+    m_vecRadiusOffset = vecMean;
+    m_fRadius         = fRadius;
+    TSF32 fLeft = 0.0f, fRight = 0.0f;
+    if (GetAngleSums(fLeft, fRight) == bEResult_Ok)
+        m_bZoneIsCCW = fRight <= fLeft;
+    CalcZoneHeights();
+}
+
+TSBool gCNavZone_PS::TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const
+{
+    gCDynamicCollisionCircle_PS const * const pOwn =
+        a_pEntity ? static_cast<gCDynamicCollisionCircle_PS const *>(
+                        a_pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle))
+                  : nullptr;
+    if (!pOwn)
+        return TSTrue;
+    for (TSI32 i = 0; i < m_arrDCCs.GetCount(); ++i)
+    {
+        gCDynamicCollisionCircle_PS * const pOther = m_arrDCCs[i];
+        if (!pOther || pOther == pOwn || !pOther->GetEnabled() || !pOther->GetDCCEnabled())
+            continue;
+        eCGeometryEntity const * const pOtherEntity = pOther->GetGeometryEntity();
+        if (!pOtherEntity)
+            continue;
+        bCVector const & vecOther = pOtherEntity->GetWorldPosition();
+        TSF32 const      fDX      = a_vecPoint.GetX() - vecOther.GetX();
+        TSF32 const      fDZ      = a_vecPoint.GetZ() - vecOther.GetZ();
+        TSF32 const      fReach   = pOther->GetRadius() + pOwn->GetRadius();
+        if (fDX * fDX + fDZ * fDZ < fReach * fReach)
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+bEResult gCNavZone_PS::RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject)
+{
+    return g_NavListRegister(m_arrNegZoneObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::DeregisterNegZonePSObject(gCNegZone_PSObj * a_pObject)
+{
+    return g_NavListDeregister(m_arrNegZoneObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::RegisterCollisionCirclePSObject(gCCollisionCircle_PSObj * a_pObject)
+{
+    return g_NavListRegister(m_arrCircleObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::DeregisterCollisionCirclePSObject(gCCollisionCircle_PSObj * a_pObject)
+{
+    return g_NavListDeregister(m_arrCircleObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::RegisterPrefPathPSObject(gCPrefPath_PSObj * a_pObject)
+{
+    return g_NavListRegister(m_arrPrefPathObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::DeregisterPrefPathPSObject(gCPrefPath_PSObj * a_pObject)
+{
+    return g_NavListDeregister(m_arrPrefPathObjects, a_pObject);
+}
+
+bEResult gCNavZone_PS::RegisterDCCPS(gCDynamicCollisionCircle_PS * a_pCircle)
+{
+    if (!a_pCircle)
+        return bEResult_Ok;
+    return g_NavListRegister(m_arrDCCs, a_pCircle);
+}
+
+bEResult gCNavZone_PS::DeregisterDCCPS(gCDynamicCollisionCircle_PS * a_pCircle)
+{
+    if (!a_pCircle)
+        return bEResult_Ok;
+    return g_NavListDeregister(m_arrDCCs, a_pCircle);
+}
+
+void gCNavZone_PS::ApplyMigrationDefaults(TSU16 a_u16Version)
+{
+    if (a_u16Version < 40)
+    {
+        m_fTopToleranz         = 150.0f;
+        m_fBottomToleranz      = 100.0f;
+        m_bLinkInnerArea       = TSFalse;
+        m_bLinkInnerTopArea    = TSFalse;
+        m_bLinkInnerBottomArea = TSFalse;
+    }
+    if (a_u16Version < 41)
+        m_fBottomToleranz = 100.0f;
+    if (a_u16Version < 43)
+        m_fCostFactor = 1.0f;
+}
+
+TSBool gCNavZone_PS::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    if (a_Stream.Read(u16Version) != sizeof(u16Version))
+    {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
+    m_u16StoredDataVersion = u16Version;
+    if (u16Version < 37)
+    {
+        TSU8  u8Ignored = 0;
+        TSU32 u32Count  = 0;
+        a_Stream.Read(u8Ignored);
+        if (a_Stream.Read(u32Count) != sizeof(u32Count))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        // The count comes from outside: it must fit the bytes that are left
+        // before anything is allocated.
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (u32Count > ms_u32MaxLegacyStakes || (i64Left >= 0 && static_cast<TSI64>(u32Count) * 12 > i64Left))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        bTValArray<bCVector> arrStakes;
+        arrStakes.Reserve(static_cast<TSI32>(u32Count));
+        for (TSU32 i = 0; i < u32Count; ++i)
+        {
+            TSF32 arrXYZ[3] = {0.0f, 0.0f, 0.0f};
+            for (TSF32 & fValue : arrXYZ)
+                if (a_Stream.Read(fValue) != sizeof(fValue))
+                {
+                    a_Stream.SetFailed();
+                    return TSFalse;
+                }
+            arrStakes.Add(bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]));
+        }
+        m_arrPoint = arrStakes;
+    }
+    ApplyMigrationDefaults(u16Version);
+    m_LastModificationTime = bCDateTime();
+    if (u16Version >= 42)
+    {
+        bCDateTime Time;
+        if (a_Stream.Read(Time) != 8)
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        m_LastModificationTime = Time;
+    }
+    return !a_Stream.IsFailed();
+}
+
+TSBool gCNavZone_PS::OnWrite(bCOStream & a_Stream)
+{
+    m_u16StoredDataVersion = ms_u16ClassDataVersion;
+    a_Stream.Write(ms_u16ClassDataVersion);
+    a_Stream.Write(m_LastModificationTime);
+    return TSTrue;
+}
+
+void gCNavZone_PS::OnPostRead()
+{
+    GameReset();
+    ApplyMigrationDefaults(m_u16StoredDataVersion);
+    eCEntityPropertySet::OnPostRead();
+}
+
+#define TS_NAVZONE_SETTER(NAME, TYPE, MEMBER)                                                                          \
+    void gCNavZone_PS::Set##NAME(TYPE const & a_Value)                                                                 \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+
+TS_NAVZONE_SETTER(Point, bTValArray<bCVector>, m_arrPoint)
+TS_NAVZONE_SETTER(Radius, TSF32, m_fRadius)
+TS_NAVZONE_SETTER(RadiusOffset, bCVector, m_vecRadiusOffset)
+TS_NAVZONE_SETTER(ZoneIsCCW, TSBool, m_bZoneIsCCW)
+TS_NAVZONE_SETTER(CostFactor, TSF32, m_fCostFactor)
+TS_NAVZONE_SETTER(TopToleranz, TSF32, m_fTopToleranz)
+TS_NAVZONE_SETTER(BottomToleranz, TSF32, m_fBottomToleranz)
+TS_NAVZONE_SETTER(LinkInnerArea, TSBool, m_bLinkInnerArea)
+TS_NAVZONE_SETTER(LinkInnerTopArea, TSBool, m_bLinkInnerTopArea)
+TS_NAVZONE_SETTER(LinkInnerBottomArea, TSBool, m_bLinkInnerBottomArea)
+TS_NAVZONE_SETTER(NavTestResult, bTPropertyContainer<gENavTestResult>, m_enuNavTestResult)

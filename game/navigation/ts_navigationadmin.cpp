@@ -1,8 +1,0 @@
-#include "game/navigation/ts_navigationadmin.h"
-
-gCNavigationAdmin * gCNavigationAdmin::GetInstance()
-{
-    return nullptr;
-}
-
-gCNavigationAdmin::~gCNavigationAdmin() = default;

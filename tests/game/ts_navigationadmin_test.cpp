@@ -1,0 +1,163 @@
+// The navigation admin as a game module: made with the game, found through
+// its accessor, and the registration rule of its lists and of the map's
+// (a second registration answers 0, removal from the end keeps the order,
+// an interaction leaves the flee list with the interaction list). A zone
+// joins the map when its entity takes it and leaves when it is removed.
+
+#include <gtest/gtest.h>
+
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    template <typename T> T * Fake(int & a_iStorage)
+    {
+        return reinterpret_cast<T *>(&a_iStorage);
+    }
+} // namespace
+
+TEST(NavigationAdmin, IsAbsentWithoutAGame)
+{
+    EXPECT_EQ(gCNavigationAdmin::GetInstance(), nullptr);
+}
+
+TEST(NavigationAdmin, ListsFollowTheRegistrationRule)
+{
+    gCNavigationMap Map;
+    int             arrStorage[3] = {};
+    // Every list of the map keeps one rule; a table over three of them and
+    // the interaction list with its flee list below.
+    gCNavZone_PS * const pZoneA = Fake<gCNavZone_PS>(arrStorage[0]);
+    gCNavZone_PS * const pZoneB = Fake<gCNavZone_PS>(arrStorage[1]);
+    gCNavZone_PS * const pZoneC = Fake<gCNavZone_PS>(arrStorage[2]);
+    EXPECT_EQ(Map.RegisterNavZonePS(pZoneA), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterNavZonePS(pZoneB), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterNavZonePS(pZoneC), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterNavZonePS(pZoneB), bEResult_False);
+    EXPECT_EQ(Map.DeregisterNavZonePS(pZoneA), bEResult_Ok);
+    ASSERT_EQ(Map.GetNavZonePSList().GetCount(), 2);
+    EXPECT_EQ(Map.GetNavZonePSList()[0], pZoneB);
+    EXPECT_EQ(Map.GetNavZonePSList()[1], pZoneC);
+    EXPECT_EQ(Map.DeregisterNavZonePS(pZoneA), bEResult_False);
+
+    gCNegZone_PS * const pNeg = Fake<gCNegZone_PS>(arrStorage[0]);
+    EXPECT_EQ(Map.RegisterNegZonePS(pNeg), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterNegZonePS(pNeg), bEResult_False);
+    EXPECT_EQ(Map.DeregisterNegZonePS(pNeg), bEResult_Ok);
+    EXPECT_EQ(Map.DeregisterNegZonePS(pNeg), bEResult_False);
+    gCNavOffset_PS * const pOffset = Fake<gCNavOffset_PS>(arrStorage[1]);
+    EXPECT_EQ(Map.RegisterNavOffsetPS(pOffset), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterNavOffsetPS(pOffset), bEResult_False);
+    EXPECT_EQ(Map.GetNavOffsetPSList().GetCount(), 1);
+
+    gCInteraction_PS * const pUse  = Fake<gCInteraction_PS>(arrStorage[0]);
+    gCInteraction_PS * const pFlee = Fake<gCInteraction_PS>(arrStorage[1]);
+    EXPECT_EQ(Map.RegisterInteractionPS(pUse), bEResult_Ok);
+    EXPECT_EQ(Map.RegisterInteractionPS(pFlee), bEResult_Ok);
+    Map.AccessFleeList().Add(pFlee);
+    EXPECT_EQ(Map.DeregisterInteractionPS(pFlee), bEResult_Ok);
+    EXPECT_EQ(Map.GetFleeList().GetCount(), 0);
+    ASSERT_EQ(Map.GetInteractionPSList().GetCount(), 1);
+    EXPECT_EQ(Map.GetInteractionPSList()[0], pUse);
+    EXPECT_EQ(Map.DeregisterInteractionPS(pFlee), bEResult_False);
+
+    // An uncompiled map finds no zone and writes nothing.
+    bCPropertyID Area;
+    bool         bIsPath = true;
+    EXPECT_EQ(Map.GetZone(bCVector(0, 0, 0), Area, bIsPath, false, true, -1.0f), bEResult_False);
+    EXPECT_TRUE(bIsPath);
+}
+
+TEST(NavigationAdmin, IsAGameModuleAndZonesRegisterThroughTheirEntity)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+
+    int               arrStorage[2] = {};
+    gCDoor_PS * const pDoorA        = Fake<gCDoor_PS>(arrStorage[0]);
+    gCDoor_PS * const pDoorB        = Fake<gCDoor_PS>(arrStorage[1]);
+    EXPECT_EQ(pAdmin->RegisterDoorPS(pDoorA), bEResult_Ok);
+    EXPECT_EQ(pAdmin->RegisterDoorPS(pDoorB), bEResult_Ok);
+    EXPECT_EQ(pAdmin->RegisterDoorPS(pDoorA), bEResult_False);
+    EXPECT_EQ(pAdmin->DeregisterDoorPS(pDoorA), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterDoorPS(pDoorA), bEResult_False);
+    EXPECT_EQ(pAdmin->DeregisterDoorPS(pDoorB), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterDoorPS(pDoorB), bEResult_False) << "an empty list answers 0";
+    gCNavigation_PS * const pNavigation = Fake<gCNavigation_PS>(arrStorage[0]);
+    EXPECT_EQ(pAdmin->RegisterNavigationPS(pNavigation), bEResult_Ok);
+    EXPECT_EQ(pAdmin->RegisterNavigationPS(pNavigation), bEResult_False);
+    EXPECT_EQ(pAdmin->RegisterNavigationPSInROI(pNavigation), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterNavigationPS(pNavigation), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterNavigationPSInROI(pNavigation), bEResult_Ok);
+    EXPECT_EQ(pAdmin->GetNavigationPSList().GetCount(), 0);
+
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
+    EXPECT_EQ(pAdmin->GetNavZonePSList()[0], pZone);
+    EXPECT_EQ(pAdmin->RegisterNavZonePS(pZone), bEResult_False);
+    ASSERT_TRUE(pEntity->RemovePropertySet(pZone));
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    pEntity->Destroy();
+    pEntity->ReleaseReference();
+}
+
+TEST(NavigationAdmin, InTheEditorTheZoneFollowsItsEntityAndInTheGameItKeepsThePlaceItWasAddedAt)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    for (gCTestGameApp::EMode enuMode : {gCTestGameApp::EMode::Edit, gCTestGameApp::EMode::Game})
+    {
+        Game.App().SetMode(enuMode);
+        bool const              bEditor = enuMode == gCTestGameApp::EMode::Edit;
+        eCDynamicEntity * const pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        gCNavZone_PS * const pZone = new gCNavZone_PS;
+        for (bCVector const & vecStake : {bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)})
+            pZone->AccessPoint().Add(vecStake);
+        ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+        pZone->ReleaseReference();
+        EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(80.0f, 0.0f, 20.0f), TSFalse));
+        bCMatrix matMoved;
+        matMoved.SetIdentity();
+        matMoved.AccessTranslation() = bCVector(5000.0f, 0.0f, 0.0f);
+        pEntity->SetWorldMatrix(matMoved);
+        EXPECT_EQ(bool(pZone->Test3DPointInZone(bCVector(5080.0f, 0.0f, 20.0f), TSFalse)), bEditor);
+        EXPECT_EQ(bool(pZone->Test3DPointInZone(bCVector(80.0f, 0.0f, 20.0f), TSFalse)), !bEditor);
+        pEntity->Destroy();
+        pEntity->ReleaseReference();
+    }
+}
+
+TEST(NavigationAdmin, AZoneLeavesTheMapWhenItsEntityIsDestroyed)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
+    pEntity->Destroy();
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    pEntity->ReleaseReference();
+
+    // A zone destroyed on its own leaves the map as well.
+    gCNavZone_PS * const pLoose = new gCNavZone_PS;
+    ASSERT_EQ(pAdmin->RegisterNavZonePS(pLoose), bEResult_Ok);
+    pLoose->Destroy();
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    pLoose->ReleaseReference();
+}
