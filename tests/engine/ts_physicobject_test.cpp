@@ -387,3 +387,69 @@ TEST_F(PhysicObject, TheFrameStepSavesTheBonePosesOfItsLastTwoSteps)
     }
     eCTimer::GetInstance().SetMinFPS(0);
 }
+
+// Hovering: an entity outside the dynamic list gets a new, processed
+// physic object and joins the list; a second call keeps a second entry but
+// rebuilds nothing; a kill takes one entry out.
+TEST_F(PhysicObject, AHoverEntityIsRebuiltOnceJoinsTheDynamicEntitiesAndLeavesTheListWhenKilled)
+{
+    eCModeApplication App(false, true);
+    eCPhysicsScene &  Scene = g_PhysicsScene();
+    Scene.AddHoverEntity(nullptr);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 0);
+
+    m_pEntity->CreatePhysicObject();
+    eCPhysicObject const * const pFirst = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_FALSE(pFirst->IsActivated());
+    Scene.AddHoverEntity(m_pEntity);
+    eCPhysicObject const * const pSecond = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_TRUE(pSecond->IsActivated()) << "the new object is processed once";
+    ASSERT_EQ(Scene.GetDynamicEntityCount(), 1);
+    EXPECT_EQ(Scene.GetDynamicEntityAt(0), m_pEntity);
+    Scene.AddHoverEntity(m_pEntity);
+    EXPECT_EQ(m_pEntity->GetPhysicObject(), pSecond) << "a listed entity with a dynamic actor keeps its object";
+    EXPECT_EQ(Scene.GetDynamicEntityCount(), 1);
+    ASSERT_EQ(Scene.GetHoverEntityCount(), 2);
+    EXPECT_EQ(Scene.GetHoverEntityAt(1), m_pEntity);
+
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 1);
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 0);
+    Scene.RemoveDynamicEntity(m_pEntity);
+    m_pEntity->DestroyPhysicObject();
+}
+
+TEST_F(PhysicObject, EnablingTheEditorSimulationReplacesItsEntitiesAndAKillInTheEditorTakesOneOut)
+{
+    eCModeApplication App(true, false);
+    eCPhysicsScene &  Scene  = g_PhysicsScene();
+    eCDynamicEntity * pOther = NewEntity("Barrel");
+    Scene.AddDynamicEntity(pOther);
+
+    Scene.EnableEditorSimulation(*m_pEntity);
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*pOther));
+    // Whatever the switch says, the dynamic entities make the new list.
+    Scene.EnableEditorSimulation(TSFalse);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*pOther));
+    bTPtrArray<eCGeometryEntity *> arrBoth;
+    arrBoth.Add(m_pEntity);
+    arrBoth.Add(nullptr);
+    arrBoth.Add(m_pEntity);
+    Scene.EnableEditorSimulation(arrBoth);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*pOther));
+    EXPECT_FALSE(Scene.IsEntityFrozen(*m_pEntity));
+    // Listed twice: one kill leaves one entry.
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_TRUE(Scene.IsEntityFrozen(*m_pEntity));
+
+    Scene.RemoveDynamicEntity(pOther);
+    pOther->ReleaseReference();
+}

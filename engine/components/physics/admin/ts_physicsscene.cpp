@@ -161,11 +161,15 @@ namespace
     TSBool s_bDebugRenderZTest        = TSTrue;
     TSBool s_bVisualDebuggerConnected = TSFalse;
 
-    // What the entity admin calls when it kills an entity; the scene's
-    // handling of it (dropping the entity's pairs and lists) comes with the
-    // entity lists.
-    bool g_EntityAdminKillsEntityCallback(eCEntity *)
+    // What the entity admin calls when it kills an entity: a geometry
+    // entity leaves the scene's lists.
+    bool g_EntityAdminKillsEntityCallback(eCEntity * a_pEntity)
     {
+        eCGeometryEntity * const pGeometry = a_pEntity ? a_pEntity->QueryGeometryEntity() : nullptr;
+        if (!pGeometry)
+            return false;
+        if (eCPhysicsScene * pScene = eCPhysicsScene::GetInstance())
+            pScene->EntityAdminKillsEntity(pGeometry);
         return true;
     }
 
@@ -188,6 +192,7 @@ struct eCPhysicsScene::SImpl
     std::vector<NxActor *>                    m_arrPendingReleases;
     std::vector<eCPhysicObject *>             m_arrSkeletons;
     std::vector<eCGeometryEntity *>           m_arrEditorSimulation;
+    std::vector<eCEntityProxy>                m_arrHoverEntities;
 };
 
 eCPhysicsScene * eCPhysicsScene::GetInstance()
@@ -422,6 +427,7 @@ bEResult eCPhysicsScene::WorldActivate()
 bEResult eCPhysicsScene::WorldDeactivate()
 {
     m_pImpl->m_arrDynamicEntities.clear();
+    m_pImpl->m_arrHoverEntities.clear();
     return bEResult_Ok;
 }
 
@@ -446,6 +452,7 @@ bEResult eCPhysicsScene::Shutdown()
     m_pImpl->m_arrTriangles.clear();
     m_pImpl->m_arrDynamicEntities.clear();
     m_pImpl->m_arrCCDEntities.clear();
+    m_pImpl->m_arrHoverEntities.clear();
     m_pImpl->m_arrPendingReleases.clear();
     m_pImpl->m_arrSkeletons.clear();
     delete m_pQueryReport;
@@ -1027,4 +1034,85 @@ TSBool eCPhysicsScene::IsEntityFrozen(eCGeometryEntity & a_Entity) const
     if (!pRuntime || !pRuntime->IsEditorRunning() || pRuntime->IsGameRunning())
         return TSFalse;
     return IsEditorSimulationEntity(a_Entity) ? TSFalse : TSTrue;
+}
+
+void eCPhysicsScene::AddHoverEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity || a_pEntity->IsKilled())
+        return;
+    m_pImpl->m_arrHoverEntities.emplace_back(a_pEntity);
+    eCDynamicEntity * const                pDynamic = a_pEntity->QueryDynamicEntity();
+    std::vector<eCDynamicEntity *> const & arrList  = m_pImpl->m_arrDynamicEntities;
+    bool const                             bListed =
+        pDynamic && std::binary_search(arrList.begin(), arrList.end(), pDynamic, std::less<eCDynamicEntity *>());
+    if (!bListed)
+    {
+        a_pEntity->DestroyPhysicObject();
+        a_pEntity->CreatePhysicObject();
+        if (eCPhysicObject * pObject = a_pEntity->GetPhysicObject())
+            pObject->Process();
+        AddDynamicEntity(pDynamic);
+        return;
+    }
+    eCPhysicObject * const pObject = a_pEntity->GetPhysicObject();
+    NxActor * const        pActor  = pObject ? pObject->GetActor() : nullptr;
+    if (a_pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32InProcessingRange) && pActor && pActor->getGroup() == 1)
+    {
+        a_pEntity->DestroyPhysicObject();
+        a_pEntity->CreatePhysicObject();
+    }
+}
+
+TSI32 eCPhysicsScene::GetHoverEntityCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrHoverEntities.size());
+}
+
+eCEntity * eCPhysicsScene::GetHoverEntityAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetHoverEntityCount() ? m_pImpl->m_arrHoverEntities[a_iIndex].ResolveEntity()
+                                                             : nullptr;
+}
+
+void eCPhysicsScene::EnableEditorSimulation(TSBool)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    std::vector<eCDynamicEntity *> const arrDynamic = m_pImpl->m_arrDynamicEntities;
+    for (eCDynamicEntity * pEntity : arrDynamic)
+        AddEditorSimulationEntity(*pEntity);
+}
+
+void eCPhysicsScene::EnableEditorSimulation(bTPtrArray<eCGeometryEntity *> a_arrEntities)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    for (eCGeometryEntity * pEntity : a_arrEntities)
+        if (pEntity)
+            AddEditorSimulationEntity(*pEntity);
+}
+
+void eCPhysicsScene::EnableEditorSimulation(eCGeometryEntity & a_Entity)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    AddEditorSimulationEntity(a_Entity);
+}
+
+void eCPhysicsScene::EntityAdminKillsEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return;
+    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+    if (pRuntime && pRuntime->IsEditorRunning())
+    {
+        std::vector<eCGeometryEntity *> & arrList = m_pImpl->m_arrEditorSimulation;
+        auto const                        It      = std::find(arrList.rbegin(), arrList.rend(), a_pEntity);
+        if (It != arrList.rend())
+            arrList.erase(std::next(It).base());
+    }
+    std::vector<eCEntityProxy> & arrHover = m_pImpl->m_arrHoverEntities;
+    for (size_t i = 0; i < arrHover.size(); ++i)
+        if (arrHover[i].ResolveEntity() == a_pEntity)
+        {
+            arrHover.erase(arrHover.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
 }

@@ -167,6 +167,22 @@ public:
     void RemoveDynamicEntity(eCDynamicEntity * a_pEntity);
     void AddCCDEntity(eCGeometryEntity * a_pEntity);
     void RemoveCCDEntity(eCGeometryEntity * a_pEntity);
+    // Entities moved by their rigid body's mover: appended (twice when
+    // added twice; null and killed entities are ignored). An entity that is
+    // not yet dynamic gets a new physic object, processed once, and joins
+    // the dynamic entities; one in processing range whose actor is static
+    // gets a new physic object.
+    void       AddHoverEntity(eCGeometryEntity * a_pEntity);
+    TSI32      GetHoverEntityCount() const;
+    eCEntity * GetHoverEntityAt(TSI32 a_iIndex) const; // null once deleted
+    // The editor simulation anew: every dynamic entity, the given entities
+    // (in order) or the one entity.
+    void EnableEditorSimulation(TSBool a_bEnable);
+    void EnableEditorSimulation(bTPtrArray<eCGeometryEntity *> a_arrEntities);
+    void EnableEditorSimulation(eCGeometryEntity & a_Entity);
+    // A killed entity leaves the editor simulation (while the editor runs)
+    // and the hover list.
+    void EntityAdminKillsEntity(eCGeometryEntity * a_pEntity);
     // The lists as they stand, in order, and the actors waiting for release.
     TSI32             GetDynamicEntityCount() const;
     eCDynamicEntity * GetDynamicEntityAt(TSI32 a_iIndex) const;
