@@ -1,21 +1,280 @@
 #include "engine/components/physics/ts_physicobject.h"
 
+#include <cmath>
+
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/kernel/ts_criticalsection.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/core/ts_runtimestate.h"
+#include "platform/physx/ts_physx.h"
+
+namespace
+{
+    TSF32 const g_fToSDK   = eCPhysicsScene::ms_fWorldToSDK;
+    TSF32 const g_fFromSDK = 100.0f;
+    TSF32 const g_fWake    = 0.4f;
+
+    eCCollisionShape_PS * CollisionShapeOf(eCEntity & a_Entity);
+
+    eCPhysicsScene * EnabledScene()
+    {
+        eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+        return pScene && pScene->GetIsPhysicsEnabled() ? pScene : nullptr;
+    }
+
+    bool IsEditorRunning()
+    {
+        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+        return pRuntime && pRuntime->IsEditorRunning();
+    }
+
+    void ClearBodyFlags(NxActor & a_Actor, TSU32 a_u32Mask)
+    {
+        for (TSU32 u32Bit = 1; u32Bit && u32Bit <= a_u32Mask; u32Bit <<= 1)
+            if (a_u32Mask & u32Bit)
+                a_Actor.clearBodyFlag(static_cast<NxBodyFlag>(u32Bit));
+    }
+} // namespace
 
 eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity)
-    : m_pEntity(&a_Entity), m_matWorld(a_Entity.GetWorldMatrix())
+    : m_pEntity(&a_Entity), m_pActor(nullptr), m_bIsValid(false), m_bIsActivated(false),
+      m_matWorld(a_Entity.GetWorldMatrix())
 {
+    // A failure leaves the scene's default actor (or none); the entity goes
+    // on without its own body.
+    Create();
 }
 
-eCPhysicObject::~eCPhysicObject() = default;
+eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity, bTPtrArray<NxActor *> & a_arrActors)
+    : m_pEntity(&a_Entity), m_pActor(nullptr), m_bIsValid(false), m_bIsActivated(false),
+      m_matWorld(a_Entity.GetWorldMatrix())
+{
+    Create(a_arrActors);
+}
+
+eCPhysicObject::~eCPhysicObject()
+{
+    Destroy();
+}
+
+bEResult eCPhysicObject::Create()
+{
+    eCPhysicsScene * const pScene = EnabledScene();
+    if (!pScene)
+        return bEResult_Ok;
+    eCCollisionShape_PS * const pShapes = CollisionShapeOf(*m_pEntity);
+
+    NxActorDesc ActorDesc;
+    NxBodyDesc  BodyDesc;
+    BodyDesc.flags                  = NX_BF_VISUALIZATION | NX_BF_ENERGY_SLEEP_TEST;
+    BodyDesc.contactReportThreshold = 3.4028235e38f;
+
+    // The pose without the entity's scale; the SDK's rotation is the
+    // transpose of ours (it multiplies column vectors).
+    bCMatrix    matWorld = m_pEntity->GetWorldMatrix();
+    TSF32 const fScale   = m_pEntity->GetUniformScaling();
+    if (std::fabs(fScale - 1.0f) > 0.0001f)
+        for (TSI32 iElement = 0; iElement < 9; ++iElement)
+            matWorld.AccessElement(iElement / 3, iElement % 3) /= fScale;
+    for (TSI32 iRow = 0; iRow < 3; ++iRow)
+        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+            ActorDesc.globalPose.M.m[iColumn][iRow] = matWorld.GetElement(iRow, iColumn);
+    bCVector const & vecPosition = matWorld.GetTranslation();
+    ActorDesc.globalPose.t =
+        NxVec3(vecPosition.GetX() * g_fToSDK, vecPosition.GetY() * g_fToSDK, vecPosition.GetZ() * g_fToSDK);
+    ActorDesc.userData = m_pEntity;
+    ActorDesc.name     = m_pEntity->GetName().GetText();
+
+    if (pShapes && pShapes->GetDisableCollision())
+        ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
+    // Without a rigid body the actor is static.
+    ActorDesc.density = 10.0f;
+
+    if (ActorDesc.isValid())
+    {
+        m_pActor   = pScene->CreateActor(ActorDesc);
+        m_bIsValid = m_pActor != nullptr;
+    }
+    else
+    {
+        m_bIsValid = false;
+        m_pActor   = pScene->CreateDefaultActor(*m_pEntity);
+    }
+    OnActorChanged();
+    return m_bIsValid ? bEResult_Ok : ms_enuResultInvalid;
+}
+
+bEResult eCPhysicObject::Create(bTPtrArray<NxActor *> & a_arrActors)
+{
+    eCPhysicsScene * const pScene = EnabledScene();
+    if (!pScene)
+        return bEResult_Ok;
+    m_arrBones.assign(a_arrActors.begin(), a_arrActors.end());
+    m_arrBoneSteps.assign(m_arrBones.size(), SBoneStep{});
+    pScene->AddSkeleton(this);
+    for (size_t i = m_arrBones.size(); i-- > 0;)
+    {
+        if (!m_arrBones[i])
+            continue;
+        m_arrBoneSteps[i].m_Current  = ReadPose(*m_arrBones[i]);
+        m_arrBoneSteps[i].m_Previous = m_arrBoneSteps[i].m_Current;
+    }
+    Process();
+    return bEResult_Ok;
+}
+
+eCPhysicObject::SStepPose eCPhysicObject::ReadPose(NxActor const & a_Actor)
+{
+    NxVec3 const vecPosition = a_Actor.getGlobalPosition();
+    NxQuat const quatSDK     = a_Actor.getGlobalOrientationQuat();
+    SStepPose    Pose;
+    Pose.m_vecPosition  = bCVector(vecPosition.x * g_fFromSDK, vecPosition.y * g_fFromSDK, vecPosition.z * g_fFromSDK);
+    Pose.m_quatRotation = bCQuaternion(quatSDK.x, quatSDK.y, quatSDK.z, quatSDK.w);
+    return Pose;
+}
+
+void eCPhysicObject::Destroy()
+{
+    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+    if (!m_arrBones.empty())
+    {
+        for (NxActor * pBone : m_arrBones)
+            if (pBone && pScene)
+                pScene->ReleaseActor(*pBone);
+        m_arrBones.clear();
+        if (pScene)
+            pScene->RemoveSkeleton(this);
+    }
+    m_arrBoneSteps.clear();
+    if (m_pActor)
+    {
+        m_pActor->userData = nullptr;
+        if (pScene)
+            pScene->ReleaseActor(*m_pActor);
+        m_pActor = nullptr;
+    }
+    m_bIsValid     = false;
+    m_bIsActivated = false;
+}
+
+void eCPhysicObject::Process()
+{
+    eCPhysicsScene * const pScene = EnabledScene();
+    if (!pScene)
+        return;
+    bCCriticalSection & Lock = eCPhysicsScene::GetCriticalSection();
+    if (m_bIsActivated)
+    {
+        if (m_arrBones.empty())
+            return;
+        Lock.Acquire();
+        for (NxActor * pBone : m_arrBones)
+            if (pBone)
+                pBone->wakeUp(g_fWake);
+        Lock.Release();
+        return;
+    }
+    if (pScene->IsEntityFrozen(*m_pEntity))
+        return;
+    m_bIsActivated = true;
+    Lock.Acquire();
+    eCCollisionShape_PS * const pShapes           = CollisionShapeOf(*m_pEntity);
+    bool const                  bEditor           = IsEditorRunning();
+    bool const                  bKeepCollisionOff = pShapes && pShapes->GetDisableCollision();
+    auto const                  Release           = [&](NxActor & a_Actor)
+    {
+        if (bEditor)
+            a_Actor.clearActorFlag(NX_AF_DISABLE_RESPONSE);
+        else if (!bKeepCollisionOff)
+            a_Actor.clearActorFlag(NX_AF_DISABLE_COLLISION);
+    };
+    // The frozen axes a rigid body does not ask for are released with the
+    // rigid body; a default actor stays frozen.
+    if (m_pActor && m_pActor->isDynamic())
+    {
+        if (pShapes)
+            Release(*m_pActor);
+        m_pActor->wakeUp(g_fWake);
+    }
+    for (NxActor * pBone : m_arrBones)
+    {
+        if (!pBone)
+            continue;
+        Release(*pBone);
+        pBone->wakeUp(g_fWake);
+        ClearBodyFlags(*pBone, NX_BF_FROZEN);
+    }
+    Lock.Release();
+}
+
+void eCPhysicObject::SaveStep()
+{
+    for (size_t i = m_arrBones.size(); i-- > 0;)
+    {
+        NxActor * const pBone = m_arrBones[i];
+        if (!pBone || pBone->isSleeping())
+            continue;
+        m_arrBoneSteps[i].m_Previous = m_arrBoneSteps[i].m_Current;
+        m_arrBoneSteps[i].m_Current  = ReadPose(*pBone);
+    }
+}
+
+bCVector eCPhysicObject::GetBonePosition(TSU32 a_u32Bone, TSF32 a_fT) const
+{
+    if (a_u32Bone >= m_arrBoneSteps.size())
+        return bCVector(0.0f, 0.0f, 0.0f);
+    SBoneStep const & Step = m_arrBoneSteps[a_u32Bone];
+    return Step.m_Previous.m_vecPosition * (1.0f - a_fT) + Step.m_Current.m_vecPosition * a_fT;
+}
+
+bCQuaternion eCPhysicObject::GetBoneOrientation(TSU32 a_u32Bone, TSF32 a_fT) const
+{
+    if (a_u32Bone >= m_arrBoneSteps.size())
+        return bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    SBoneStep const & Step = m_arrBoneSteps[a_u32Bone];
+    return Step.m_Previous.m_quatRotation.GetSlerp(Step.m_Current.m_quatRotation, a_fT).GetNormalized();
+}
+
+NxActor * eCPhysicObject::GetBoneActor(TSU32 a_u32Bone) const
+{
+    return a_u32Bone < m_arrBones.size() ? m_arrBones[a_u32Bone] : nullptr;
+}
+
+void eCPhysicObject::OnActorChanged()
+{
+    // The collision shapes and the rigid body take the actor once they
+    // exist as components with SDK counterparts.
+}
 
 void eCPhysicObject::SetWorldMatrix(bCMatrix const & a_matWorld)
 {
     m_matWorld = a_matWorld;
+    if (!m_pActor)
+        return;
+    bCMatrix const matPose =
+        std::fabs(m_pEntity->GetUniformScaling() - 1.0f) > 0.001f ? a_matWorld.GetPureRotation() : a_matWorld;
+    NxMat34 Pose;
+    for (TSI32 iRow = 0; iRow < 3; ++iRow)
+        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+            Pose.M.m[iColumn][iRow] = matPose.GetElement(iRow, iColumn);
+    bCVector const & vecPosition = matPose.GetTranslation();
+    Pose.t = NxVec3(vecPosition.GetX() * g_fToSDK, vecPosition.GetY() * g_fToSDK, vecPosition.GetZ() * g_fToSDK);
+    // Never while a step runs: the change waits for the step's results.
+    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+    if (!pScene || !pScene->BeginSceneChange("eCPhysicObject::SetWorldMatrix"))
+        return;
+    m_pActor->setGlobalPose(Pose);
+    pScene->EndSceneChange();
+}
+
+void eCPhysicObject::Invalidate()
+{
+    m_pActor       = nullptr;
+    m_bIsValid     = false;
+    m_bIsActivated = false;
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -118,11 +119,15 @@ namespace
     TSBool s_bDebugRenderZTest        = TSTrue;
     TSBool s_bVisualDebuggerConnected = TSFalse;
 
-    // What the entity admin calls when it kills an entity; the scene's
-    // handling of it (dropping the entity's pairs and lists) comes with the
-    // entity lists.
-    bool g_EntityAdminKillsEntityCallback(eCEntity *)
+    // What the entity admin calls when it kills an entity: a geometry
+    // entity leaves the scene's lists.
+    bool g_EntityAdminKillsEntityCallback(eCEntity * a_pEntity)
     {
+        eCGeometryEntity * const pGeometry = a_pEntity ? a_pEntity->QueryGeometryEntity() : nullptr;
+        if (!pGeometry)
+            return false;
+        if (eCPhysicsScene * pScene = eCPhysicsScene::GetInstance())
+            pScene->EntityAdminKillsEntity(pGeometry);
         return true;
     }
 
@@ -144,6 +149,8 @@ struct eCPhysicsScene::SImpl
     std::vector<eCEntityProxy>                m_arrCCDEntities;
     std::vector<NxActor *>                    m_arrPendingReleases;
     std::vector<eCPhysicObject *>             m_arrSkeletons;
+    std::vector<eCGeometryEntity *>           m_arrEditorSimulation;
+    std::vector<eCEntityProxy>                m_arrHoverEntities;
 };
 
 eCPhysicsScene * eCPhysicsScene::GetInstance()
@@ -235,6 +242,7 @@ void eCPhysicsScene::Invalidate()
     m_u32LastTicks      = 0;
     m_bInFetch          = TSFalse;
     m_pImpl->m_arrPendingReleases.clear();
+    m_pImpl->m_arrEditorSimulation.clear();
     m_fAccumulator        = 0.0f;
     m_u64RayTicks         = 0;
     m_u32RayCount         = 0;
@@ -377,6 +385,7 @@ bEResult eCPhysicsScene::WorldActivate()
 bEResult eCPhysicsScene::WorldDeactivate()
 {
     m_pImpl->m_arrDynamicEntities.clear();
+    m_pImpl->m_arrHoverEntities.clear();
     return bEResult_Ok;
 }
 
@@ -401,6 +410,7 @@ bEResult eCPhysicsScene::Shutdown()
     m_pImpl->m_arrTriangles.clear();
     m_pImpl->m_arrDynamicEntities.clear();
     m_pImpl->m_arrCCDEntities.clear();
+    m_pImpl->m_arrHoverEntities.clear();
     m_pImpl->m_arrPendingReleases.clear();
     m_pImpl->m_arrSkeletons.clear();
     delete m_pQueryReport;
@@ -438,14 +448,21 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
         m_pScene->releaseActor(*pActor);
     m_fAccumulator = static_cast<TSF32>(m_fAccumulator + eCTimer::GetInstance().GetFrameTimeInSeconds());
     // Whole steps while the float accumulator holds one (0.1 s at 1/60 takes
-    // six: after five subtractions a full step is still left).
-    while (m_fAccumulator >= m_fFixedStep)
+    // six: after five subtractions a full step is still left). The count
+    // that decides which steps save their poses is taken once, in double:
+    // rounding may leave it one below the steps taken, and then the last
+    // three steps save, which keeps at least the last two saving.
+    double const dSteps = std::floor(static_cast<double>(m_fAccumulator) / static_cast<double>(m_fFixedStep));
+    for (double dStep = 1.0; m_fAccumulator >= m_fFixedStep; dStep += 1.0)
     {
         m_fAccumulator -= m_fFixedStep;
         m_pScene->simulate(m_fFixedStep);
         m_pScene->flushStream();
         m_bResultsFetched = TSFalse;
         FetchResults();
+        if (dStep >= dSteps - 1.0)
+            for (eCPhysicObject * pSkeleton : m_pImpl->m_arrSkeletons)
+                pSkeleton->SaveStep();
     }
     Lock.Release();
     m_u32LastTicks           = bCTimer::GetTimeStamp() - u32Start;
@@ -884,4 +901,189 @@ TSBool eCPhysicsScene::TraceRayNearestHit(bCVector const &, bCVector const &, eC
 TSU32 eCPhysicsScene::GetCollisionGroupsNotifyFlags(eECollisionGroup, eECollisionGroup) const
 {
     return 0;
+}
+
+NxActor * eCPhysicsScene::CreateDefaultActor(eCGeometryEntity const & a_Entity)
+{
+    if (!BeginSceneChange("eCPhysicsScene::CreateDefaultActor"))
+        return nullptr;
+    eCEntityPropertySet const * const pSet    = a_Entity.GetPropertySet(eEPropertySetType_CollisionShape);
+    eCCollisionShape_PS const * const pShapes = pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType())
+                                                    ? static_cast<eCCollisionShape_PS const *>(pSet)
+                                                    : nullptr;
+    NxActorDesc                       ActorDesc;
+    NxBodyDesc                        BodyDesc;
+    BodyDesc.wakeUpCounter          = std::bit_cast<TSF32>(0x3ECCCCCCu);
+    BodyDesc.contactReportThreshold = 3.4028235e38f;
+    // Frozen on all axes: the default actor only stands where the entity is.
+    BodyDesc.flags = NX_BF_FROZEN | NX_BF_VISUALIZATION;
+
+    bCMatrix    matWorld = a_Entity.GetWorldMatrix();
+    TSF32 const fScale   = a_Entity.GetUniformScaling();
+    if (std::fabs(fScale - 1.0f) > 0.0001f)
+        for (TSI32 iElement = 0; iElement < 9; ++iElement)
+            matWorld.AccessElement(iElement / 3, iElement % 3) /= fScale;
+    for (TSI32 iRow = 0; iRow < 3; ++iRow)
+        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+            ActorDesc.globalPose.M.m[iColumn][iRow] = matWorld.GetElement(iRow, iColumn);
+    bCVector const & vecPosition = matWorld.GetTranslation();
+    ActorDesc.globalPose.t       = NxVec3(vecPosition.GetX() * ms_fWorldToSDK, vecPosition.GetY() * ms_fWorldToSDK,
+                                          vecPosition.GetZ() * ms_fWorldToSDK);
+    ActorDesc.name               = a_Entity.GetName().GetText();
+    ActorDesc.userData           = const_cast<eCGeometryEntity *>(&a_Entity);
+    if (pShapes && pShapes->GetDisableCollision())
+        ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
+    // No mass from a rigid body: unit mass and inertia.
+    TSF32 const fUnitInertia  = 1.0f / std::sqrt(3.0f);
+    BodyDesc.mass             = 1.0f;
+    BodyDesc.massSpaceInertia = NxVec3(fUnitInertia, fUnitInertia, fUnitInertia);
+    ActorDesc.body            = &BodyDesc;
+    if (!ActorDesc.isValid())
+    {
+        // An entity pose that is not finite, say.
+        BodyDesc.mass             = 1.0f;
+        BodyDesc.massSpaceInertia = NxVec3(fUnitInertia, fUnitInertia, fUnitInertia);
+        ActorDesc.density         = 0.0f;
+    }
+    NxActor * const pActor = ActorDesc.isValid() ? m_pScene->createActor(ActorDesc) : nullptr;
+    EndSceneChange();
+    return pActor;
+}
+
+void eCPhysicsScene::AddEditorSimulationEntity(eCGeometryEntity & a_Entity)
+{
+    bCCriticalSection & Lock = GetCriticalSection();
+    Lock.Acquire();
+    m_pImpl->m_arrEditorSimulation.push_back(&a_Entity);
+    if (a_Entity.GetPhysicObject())
+    {
+        a_Entity.DestroyPhysicObject();
+        a_Entity.CreatePhysicObject();
+        eCPhysicObject * const pObject = a_Entity.GetPhysicObject();
+        NxActor * const        pActor  = pObject ? pObject->GetActor() : nullptr;
+        if (pActor && pActor->isDynamic())
+        {
+            // Without a rigid body no frozen axis is asked for.
+            for (TSU32 u32Bit = NX_BF_FROZEN_POS_X; u32Bit <= NX_BF_FROZEN_ROT_Z; u32Bit <<= 1)
+                pActor->clearBodyFlag(static_cast<NxBodyFlag>(u32Bit));
+            if (a_Entity.GetPropertySet(eEPropertySetType_CollisionShape))
+                pActor->clearActorFlag(NX_AF_DISABLE_RESPONSE);
+            pActor->wakeUp(std::bit_cast<TSF32>(0x3ECCCCCCu));
+        }
+    }
+    Lock.Release();
+}
+
+void eCPhysicsScene::RemoveEditorSimulationEntity(eCGeometryEntity & a_Entity)
+{
+    bCCriticalSection & Lock = GetCriticalSection();
+    Lock.Acquire();
+    std::vector<eCGeometryEntity *> & arrList = m_pImpl->m_arrEditorSimulation;
+    auto const                        It      = std::find(arrList.rbegin(), arrList.rend(), &a_Entity);
+    if (It != arrList.rend())
+        arrList.erase(std::next(It).base());
+    eCPhysicObject * const pObject = a_Entity.GetPhysicObject();
+    NxActor * const        pActor  = pObject ? pObject->GetActor() : nullptr;
+    if (pActor && pActor->isDynamic())
+    {
+        pActor->raiseBodyFlag(NX_BF_FROZEN);
+        pActor->raiseActorFlag(NX_AF_DISABLE_RESPONSE);
+        pActor->putToSleep();
+    }
+    Lock.Release();
+}
+
+TSBool eCPhysicsScene::IsEditorSimulationEntity(eCGeometryEntity & a_Entity) const
+{
+    std::vector<eCGeometryEntity *> const & arrList = m_pImpl->m_arrEditorSimulation;
+    return std::find(arrList.begin(), arrList.end(), &a_Entity) != arrList.end() ? TSTrue : TSFalse;
+}
+
+TSBool eCPhysicsScene::IsEntityFrozen(eCGeometryEntity & a_Entity) const
+{
+    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+    if (!pRuntime || !pRuntime->IsEditorRunning() || pRuntime->IsGameRunning())
+        return TSFalse;
+    return IsEditorSimulationEntity(a_Entity) ? TSFalse : TSTrue;
+}
+
+void eCPhysicsScene::AddHoverEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity || a_pEntity->IsKilled())
+        return;
+    m_pImpl->m_arrHoverEntities.emplace_back(a_pEntity);
+    eCDynamicEntity * const                pDynamic = a_pEntity->QueryDynamicEntity();
+    std::vector<eCDynamicEntity *> const & arrList  = m_pImpl->m_arrDynamicEntities;
+    bool const                             bListed =
+        pDynamic && std::binary_search(arrList.begin(), arrList.end(), pDynamic, std::less<eCDynamicEntity *>());
+    if (!bListed)
+    {
+        a_pEntity->DestroyPhysicObject();
+        a_pEntity->CreatePhysicObject();
+        if (eCPhysicObject * pObject = a_pEntity->GetPhysicObject())
+            pObject->Process();
+        AddDynamicEntity(pDynamic);
+        return;
+    }
+    eCPhysicObject * const pObject = a_pEntity->GetPhysicObject();
+    NxActor * const        pActor  = pObject ? pObject->GetActor() : nullptr;
+    if (a_pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32InProcessingRange) && pActor && pActor->getGroup() == 1)
+    {
+        a_pEntity->DestroyPhysicObject();
+        a_pEntity->CreatePhysicObject();
+    }
+}
+
+TSI32 eCPhysicsScene::GetHoverEntityCount() const
+{
+    return static_cast<TSI32>(m_pImpl->m_arrHoverEntities.size());
+}
+
+eCEntity * eCPhysicsScene::GetHoverEntityAt(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < GetHoverEntityCount() ? m_pImpl->m_arrHoverEntities[a_iIndex].ResolveEntity()
+                                                             : nullptr;
+}
+
+void eCPhysicsScene::EnableEditorSimulation(TSBool)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    std::vector<eCDynamicEntity *> const arrDynamic = m_pImpl->m_arrDynamicEntities;
+    for (eCDynamicEntity * pEntity : arrDynamic)
+        AddEditorSimulationEntity(*pEntity);
+}
+
+void eCPhysicsScene::EnableEditorSimulation(bTPtrArray<eCGeometryEntity *> a_arrEntities)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    for (eCGeometryEntity * pEntity : a_arrEntities)
+        if (pEntity)
+            AddEditorSimulationEntity(*pEntity);
+}
+
+void eCPhysicsScene::EnableEditorSimulation(eCGeometryEntity & a_Entity)
+{
+    m_pImpl->m_arrEditorSimulation.clear();
+    AddEditorSimulationEntity(a_Entity);
+}
+
+void eCPhysicsScene::EntityAdminKillsEntity(eCGeometryEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return;
+    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+    if (pRuntime && pRuntime->IsEditorRunning())
+    {
+        std::vector<eCGeometryEntity *> & arrList = m_pImpl->m_arrEditorSimulation;
+        auto const                        It      = std::find(arrList.rbegin(), arrList.rend(), a_pEntity);
+        if (It != arrList.rend())
+            arrList.erase(std::next(It).base());
+    }
+    std::vector<eCEntityProxy> & arrHover = m_pImpl->m_arrHoverEntities;
+    for (size_t i = 0; i < arrHover.size(); ++i)
+        if (arrHover[i].ResolveEntity() == a_pEntity)
+        {
+            arrHover.erase(arrHover.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
 }

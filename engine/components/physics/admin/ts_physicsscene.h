@@ -98,9 +98,10 @@ public:
     // The frame step: unless forced, nothing while the editor runs; then,
     // under the scene lock, the actors let go of during the last fetch are
     // released and as many whole fixed steps as the accumulated frame time
-    // holds are taken, each fetched before the next. (The dynamic entities
-    // are not yet placed between steps: that needs their rigid bodies' step
-    // poses.)
+    // holds are taken, each fetched before the next; the skeleton objects
+    // save their bone poses after the last two (or three) steps. (The
+    // dynamic entities are not yet placed between steps: that needs their
+    // rigid bodies' step poses.)
     void Simulate(TSBool a_bForce);
     // Simulate(true): steps even while the editor runs.
     void SimulateOnce();
@@ -134,6 +135,22 @@ public:
     void RemoveDynamicEntity(eCDynamicEntity * a_pEntity);
     void AddCCDEntity(eCGeometryEntity * a_pEntity);
     void RemoveCCDEntity(eCGeometryEntity * a_pEntity);
+    // Entities moved by their rigid body's mover: appended (twice when
+    // added twice; null and killed entities are ignored). An entity that is
+    // not yet dynamic gets a new physic object, processed once, and joins
+    // the dynamic entities; one in processing range whose actor is static
+    // gets a new physic object.
+    void       AddHoverEntity(eCGeometryEntity * a_pEntity);
+    TSI32      GetHoverEntityCount() const;
+    eCEntity * GetHoverEntityAt(TSI32 a_iIndex) const; // null once deleted
+    // The editor simulation anew: every dynamic entity, the given entities
+    // (in order) or the one entity.
+    void EnableEditorSimulation(TSBool a_bEnable);
+    void EnableEditorSimulation(bTPtrArray<eCGeometryEntity *> a_arrEntities);
+    void EnableEditorSimulation(eCGeometryEntity & a_Entity);
+    // A killed entity leaves the editor simulation (while the editor runs)
+    // and the hover list.
+    void EntityAdminKillsEntity(eCGeometryEntity * a_pEntity);
     // The lists as they stand, in order, and the actors waiting for release.
     TSI32             GetDynamicEntityCount() const;
     eCDynamicEntity * GetDynamicEntityAt(TSI32 a_iIndex) const;
@@ -172,6 +189,19 @@ public:
     // not pushed back to their physic objects then).
     TSBool IsPlacingEntities() const { return m_bPlacingEntities; }
     void   SetPlacingEntities(TSBool a_bPlacing) { m_bPlacingEntities = a_bPlacing; }
+    // The fallback actor of a physic object whose own description is not
+    // valid: a dynamic, shapeless body frozen on all axes at the entity's
+    // pose (without scale), mass 1 and inertia (1, 1, 1) / sqrt(3) unless
+    // the entity's components give a usable mass; its collision switch from
+    // the collision-shape component. Null without a scene.
+    NxActor * CreateDefaultActor(eCGeometryEntity const & a_Entity);
+    // The entities the editor lets move while the game is not running.
+    void   AddEditorSimulationEntity(eCGeometryEntity & a_Entity);
+    void   RemoveEditorSimulationEntity(eCGeometryEntity & a_Entity);
+    TSBool IsEditorSimulationEntity(eCGeometryEntity & a_Entity) const;
+    // True while the editor runs without the game, for entities outside the
+    // editor simulation: their actors are not to be moved.
+    TSBool IsEntityFrozen(eCGeometryEntity & a_Entity) const;
     // Takes a geometry entity's new physic object into the scene.
     virtual void AddPhysicObject(eCPhysicObject * a_pObject);
     // The entities the next ray query ignores.
@@ -193,6 +223,7 @@ public:
     virtual TSU32 GetCollisionGroupsNotifyFlags(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
 
 protected:
+    friend class eCPhysicObject; // registers its skeletons
     // Back to the state of a new scene: fixed step 1/60, no SDK, scene or
     // query report, physics enabled, the lists empty.
     void Invalidate();

@@ -1,0 +1,455 @@
+// The physic object: the actor it builds for its entity (the scene's default
+// actor when its own description is not valid), the skeleton form with its
+// step poses, activation, release; and the scene's default actor, editor
+// simulation list and frozen test it relies on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_quaternion.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
+#include "platform/physx/ts_physxcontrol.h"
+#include "ts_enginetesting.h"
+#include "ts_geometrytesting.h"
+
+namespace
+{
+    // An application whose editor and game state a test chooses.
+    class eCModeApplication : public eCTestApplication
+    {
+    public:
+        eCModeApplication(bool a_bEditor, bool a_bGame) : m_bEditor(a_bEditor), m_bGame(a_bGame)
+        {
+            // The scene answers only while an application is initialised.
+            SetInitialised(TSTrue);
+        }
+        TSBool IsEditorRunning() override { return m_bEditor; }
+        TSBool IsGameRunning() override { return m_bGame; }
+
+    private:
+        bool m_bEditor, m_bGame;
+    };
+
+    NxU32 LiveActors()
+    {
+        PhysXTestCounters c;
+        PhysXTest_GetCounters(&c);
+        return c.actors;
+    }
+
+    class PhysicObject : public DynamicTest
+    {
+    protected:
+        void SetUp() override
+        {
+            PhysXTest_Reset();
+            DynamicTest::SetUp();
+            eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Global);
+            ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Global, bCString("/Engine/Physics/Disabled"),
+                                                              bCString("false")));
+            ASSERT_EQ(g_PhysicsScene().Initialize(), bEResult_Ok);
+            ASSERT_NE(g_PhysicsScene().GetScene(), nullptr);
+            m_pEntity = NewEntity("Crate");
+        }
+        void TearDown() override
+        {
+            // A test's own application ends the initialised state with it.
+            eCTestApplication::SetInitialised(TSTrue);
+            m_pEntity->ReleaseReference();
+            g_PhysicsScene().Shutdown();
+            eCConfigAdmin::GetInstance().DropLayers();
+            DynamicTest::TearDown();
+            PhysXTest_Reset();
+        }
+
+        // A dynamic box actor of the SDK scene at the position (metres).
+        static NxActor * NewBone(NxVec3 const & a_vecPosition)
+        {
+            NxBodyDesc     Body;
+            NxBoxShapeDesc Box;
+            Box.dimensions = NxVec3(0.1f, 0.1f, 0.1f);
+            NxActorDesc Desc;
+            Desc.body         = &Body;
+            Desc.density      = 1.0f;
+            Desc.globalPose.t = a_vecPosition;
+            Desc.pushShape(&Box);
+            return g_PhysicsScene().GetScene()->createActor(Desc);
+        }
+
+        eCDynamicEntity * m_pEntity = nullptr;
+    };
+
+    void ExpectNear(bCVector const & a_vecActual, bCVector const & a_vecExpected)
+    {
+        EXPECT_NEAR(a_vecActual.GetX(), a_vecExpected.GetX(), 1e-3f);
+        EXPECT_NEAR(a_vecActual.GetY(), a_vecExpected.GetY(), 1e-3f);
+        EXPECT_NEAR(a_vecActual.GetZ(), a_vecExpected.GetZ(), 1e-3f);
+    }
+} // namespace
+
+TEST_F(PhysicObject, WithPhysicsDisabledNothingIsBuiltAndNothingIsReleased)
+{
+    g_PhysicsScene().SetIsPhysicsEnabled(TSFalse);
+    NxU32 const    u32Before = LiveActors();
+    eCPhysicObject Object(*m_pEntity);
+    EXPECT_EQ(Object.GetActor(), nullptr);
+    EXPECT_FALSE(Object.IsValid());
+    EXPECT_EQ(Object.Create(), bEResult_Ok);
+    EXPECT_EQ(LiveActors(), u32Before);
+    bTPtrArray<NxActor *> arrNone;
+    EXPECT_EQ(Object.Create(arrNone), bEResult_Ok);
+    EXPECT_EQ(Object.GetNumBones(), 0u);
+    Object.Process();
+    EXPECT_FALSE(Object.IsActivated());
+    g_PhysicsScene().SetIsPhysicsEnabled(TSTrue);
+}
+
+// An entity without shapes or body cannot be built into an actor of its own:
+// it gets the default actor, a frozen, shapeless body of mass 1 standing
+// where the entity stands (without its scale, in metres).
+TEST_F(PhysicObject, AnEntityWithoutShapesGetsTheFrozenDefaultActorAtItsPose)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        TSF32        m_fScale;
+    } const arrCases[] = {{"unscaled", 1.0f}, {"scaled", 2.5f}};
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        // Turned a quarter about Y: the engine's X axis becomes -Z.
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(static_cast<TSF32>(M_PI / 2.0));
+        for (TSI32 i = 0; i < 9; ++i)
+            matWorld.AccessElement(i / 3, i % 3) *= c.m_fScale;
+        matWorld.AccessElement(3, 0) = 150.0f;
+        matWorld.AccessElement(3, 1) = -20.0f;
+        matWorld.AccessElement(3, 2) = 300.0f;
+        m_pEntity->SetWorldMatrix(matWorld);
+
+        NxU32 const    u32Before = LiveActors();
+        eCPhysicObject Object(*m_pEntity);
+        EXPECT_FALSE(Object.IsValid());
+        NxActor * const pActor = Object.GetActor();
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_TRUE(pActor->isDynamic());
+        EXPECT_EQ(pActor->getNbShapes(), 0u);
+        EXPECT_FLOAT_EQ(pActor->getMass(), 1.0f);
+        NxVec3 const vecInertia = pActor->getMassSpaceInertiaTensor();
+        EXPECT_NEAR(vecInertia.x, 0.57735f, 1e-5f);
+        EXPECT_NEAR(vecInertia.z, 0.57735f, 1e-5f);
+        for (NxBodyFlag f : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_Y, NX_BF_VISUALIZATION})
+            EXPECT_TRUE(pActor->readBodyFlag(f)) << f;
+        EXPECT_EQ(pActor->userData, static_cast<void *>(m_pEntity));
+        EXPECT_STREQ(pActor->getName(), "Crate");
+        NxVec3 const vecPosition = pActor->getGlobalPosition();
+        EXPECT_NEAR(vecPosition.x, 1.5f, 1e-5f);
+        EXPECT_NEAR(vecPosition.y, -0.2f, 1e-5f);
+        EXPECT_NEAR(vecPosition.z, 3.0f, 1e-5f);
+        // The SDK turns column vectors: its X axis image is our X row.
+        NxVec3 const     vecX    = pActor->getGlobalOrientation() * NxVec3(1.0f, 0.0f, 0.0f);
+        bCVector const & vecRowX = matWorld.GetXAxis();
+        EXPECT_NEAR(vecX.x, vecRowX.GetX() / c.m_fScale, 1e-5f);
+        EXPECT_NEAR(vecX.z, vecRowX.GetZ() / c.m_fScale, 1e-5f);
+        EXPECT_NEAR(vecX.magnitude(), 1.0f, 1e-5f) << "the scale stays out of the pose";
+        EXPECT_EQ(LiveActors(), u32Before + 1);
+        // A new build after a release answers the refusal of the entity's
+        // own description.
+        Object.Destroy();
+        EXPECT_EQ(Object.GetActor(), nullptr);
+        EXPECT_EQ(LiveActors(), u32Before);
+        EXPECT_EQ(Object.Create(), eCPhysicObject::ms_enuResultInvalid);
+        EXPECT_NE(Object.GetActor(), nullptr);
+    }
+}
+
+TEST_F(PhysicObject, AnEntityPoseThatIsNotFiniteLeavesTheObjectWithoutAnActor)
+{
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    matWorld.AccessElement(3, 1) = std::numeric_limits<TSF32>::quiet_NaN();
+    m_pEntity->SetWorldMatrix(matWorld);
+    NxU32 const    u32Before = LiveActors();
+    eCPhysicObject Object(*m_pEntity);
+    EXPECT_EQ(Object.GetActor(), nullptr);
+    EXPECT_FALSE(Object.IsValid());
+    EXPECT_EQ(Object.Create(), eCPhysicObject::ms_enuResultInvalid);
+    EXPECT_EQ(LiveActors(), u32Before);
+    // Without an actor a new matrix only is kept.
+    Object.SetWorldMatrix(g_Translation(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(Object.GetWorldMatrix().GetTranslation(), bCVector(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(PhysicObject, DestroyGivesTheActorBackAndForgetsTheEntity)
+{
+    NxU32 const      u32Before = LiveActors();
+    eCPhysicObject * pObject   = new eCPhysicObject(*m_pEntity);
+    NxActor * const  pActor    = pObject->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    EXPECT_EQ(LiveActors(), u32Before + 1);
+    pObject->Destroy();
+    EXPECT_EQ(pObject->GetActor(), nullptr);
+    EXPECT_EQ(LiveActors(), u32Before);
+    delete pObject; // a second release would fail the counter below
+    EXPECT_EQ(LiveActors(), u32Before);
+}
+
+TEST_F(PhysicObject, SetWorldMatrixMovesTheActorWithoutTheEntityScale)
+{
+    eCPhysicObject  Object(*m_pEntity);
+    NxActor * const pActor = Object.GetActor();
+    ASSERT_NE(pActor, nullptr);
+    bCMatrix matWorld;
+    matWorld.SetToScaling(2.0f);
+    matWorld.AccessElement(3, 0) = 400.0f;
+    m_pEntity->SetWorldMatrix(matWorld);
+    Object.SetWorldMatrix(matWorld);
+    EXPECT_NEAR(pActor->getGlobalPosition().x, 4.0f, 1e-5f);
+    NxVec3 const vecX = pActor->getGlobalOrientation() * NxVec3(1.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(vecX.x, 1.0f, 1e-5f);
+}
+
+// The skeleton form seeds both poses of each bone from its actor (metres to
+// centimetres); each step moves the current pose of an awake bone to the
+// previous one; a sleeping bone keeps both.
+TEST_F(PhysicObject, BonesInterpolateBetweenTheirLastTwoStepsAndSleepingBonesKeepTheirPoses)
+{
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSTrue);
+    NxU32 const           u32Before = LiveActors();
+    bTPtrArray<NxActor *> arrBones;
+    arrBones.Add(NewBone(NxVec3(1.0f, 2.0f, 3.0f)));
+    arrBones.Add(NewBone(NxVec3(-1.0f, 0.0f, 0.0f)));
+    ASSERT_NE(arrBones[0], nullptr);
+    ASSERT_NE(arrBones[1], nullptr);
+    {
+        eCPhysicObject Object(*m_pEntity, arrBones);
+        ASSERT_EQ(Object.GetNumBones(), 2u);
+        EXPECT_EQ(g_PhysicsScene().GetSkeletonCount(), 1);
+        EXPECT_EQ(g_PhysicsScene().GetSkeletonAt(0), &Object);
+        EXPECT_FALSE(Object.IsValid());
+        EXPECT_TRUE(Object.IsActivated());
+        ExpectNear(Object.GetBonePosition(0, 0.0f), bCVector(100.0f, 200.0f, 300.0f));
+        ExpectNear(Object.GetBonePosition(0, 1.0f), bCVector(100.0f, 200.0f, 300.0f));
+
+        arrBones[0]->setGlobalPosition(NxVec3(2.0f, 2.0f, 3.0f));
+        NxQuat const quatTurned(0.0f, std::sin(0.5f), 0.0f, std::cos(0.5f)); // 1 radian about Y
+        arrBones[0]->setGlobalOrientationQuat(quatTurned);
+        arrBones[1]->putToSleep();
+        arrBones[1]->setGlobalPosition(NxVec3(5.0f, 5.0f, 5.0f));
+        arrBones[1]->putToSleep();
+        ASSERT_TRUE(arrBones[1]->isSleeping());
+        Object.SaveStep();
+        ExpectNear(Object.GetBonePosition(0, 0.25f), bCVector(125.0f, 200.0f, 300.0f));
+        bCQuaternion const quatHalf = Object.GetBoneOrientation(0, 0.5f);
+        EXPECT_NEAR(quatHalf.GetY(), std::sin(0.25f), 1e-4f);
+        EXPECT_NEAR(quatHalf.GetW(), std::cos(0.25f), 1e-4f);
+        ExpectNear(Object.GetBonePosition(1, 1.0f), bCVector(-100.0f, 0.0f, 0.0f));
+
+        // A bone index beyond the bones answers neutral values.
+        ExpectNear(Object.GetBonePosition(2, 0.5f), bCVector(0.0f, 0.0f, 0.0f));
+        bCQuaternion const quatNone = Object.GetBoneOrientation(7, 0.5f);
+        EXPECT_EQ(quatNone.GetW(), 1.0f);
+        EXPECT_EQ(quatNone.GetY(), 0.0f);
+    }
+    EXPECT_EQ(g_PhysicsScene().GetSkeletonCount(), 0);
+    EXPECT_EQ(LiveActors(), u32Before);
+}
+
+// Activation: the first Process of an object the scene does not hold frozen
+// lifts the restrictions of the bones (collision, frozen axes) and wakes
+// them; in the editor an entity outside the editor simulation stays frozen.
+TEST_F(PhysicObject, ProcessReleasesTheBonesUnlessTheEditorHoldsTheEntityFrozen)
+{
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSTrue);
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bEditor, m_bGame, m_bSimulated;
+        bool         m_bActivated;
+    } const arrCases[] = {
+        {"game", false, true, false, true},
+        {"editor", true, false, false, false},
+        {"editor simulating the entity", true, false, true, true},
+        {"editor with the game", true, true, false, true},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        eCModeApplication App(c.m_bEditor, c.m_bGame);
+        if (c.m_bSimulated)
+            g_PhysicsScene().AddEditorSimulationEntity(*m_pEntity);
+        EXPECT_EQ(g_PhysicsScene().IsEntityFrozen(*m_pEntity) == TSTrue, !c.m_bActivated);
+        bTPtrArray<NxActor *> arrBones;
+        arrBones.Add(NewBone(NxVec3(0.0f, 0.0f, 0.0f)));
+        ASSERT_NE(arrBones[0], nullptr);
+        arrBones[0]->raiseBodyFlag(NX_BF_FROZEN);
+        arrBones[0]->raiseActorFlag(c.m_bEditor ? NX_AF_DISABLE_RESPONSE : NX_AF_DISABLE_COLLISION);
+        arrBones[0]->putToSleep();
+        eCPhysicObject Object(*m_pEntity, arrBones);
+        EXPECT_EQ(Object.IsActivated(), c.m_bActivated);
+        EXPECT_EQ(arrBones[0]->readBodyFlag(NX_BF_FROZEN_ROT_X), !c.m_bActivated);
+        EXPECT_EQ(arrBones[0]->readActorFlag(c.m_bEditor ? NX_AF_DISABLE_RESPONSE : NX_AF_DISABLE_COLLISION),
+                  !c.m_bActivated);
+        EXPECT_EQ(arrBones[0]->isSleeping(), !c.m_bActivated);
+        // Once activated, a later Process only wakes the bones.
+        arrBones[0]->putToSleep();
+        Object.Process();
+        EXPECT_EQ(arrBones[0]->isSleeping(), !c.m_bActivated);
+        Object.Destroy();
+        if (c.m_bSimulated)
+            g_PhysicsScene().RemoveEditorSimulationEntity(*m_pEntity);
+        EXPECT_FALSE(g_PhysicsScene().IsEditorSimulationEntity(*m_pEntity));
+    }
+}
+
+// The editor simulation rebuilds the entity's object and lets its actor
+// move; leaving it freezes the actor again and puts it to sleep.
+TEST_F(PhysicObject, TheEditorSimulationUnfreezesTheEntityActorAndLeavingItFreezesItAgain)
+{
+    eCModeApplication App(true, false);
+    m_pEntity->CreatePhysicObject();
+    eCPhysicObject * const pFirst = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pFirst->GetActor(), nullptr);
+    EXPECT_TRUE(pFirst->GetActor()->readBodyFlag(NX_BF_FROZEN_POS_Y));
+
+    g_PhysicsScene().AddEditorSimulationEntity(*m_pEntity);
+    EXPECT_TRUE(g_PhysicsScene().IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_FALSE(g_PhysicsScene().IsEntityFrozen(*m_pEntity));
+    NxActor * const pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    for (NxBodyFlag f : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_X,
+                         NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z})
+        EXPECT_FALSE(pActor->readBodyFlag(f)) << f;
+    EXPECT_FALSE(pActor->isSleeping());
+
+    g_PhysicsScene().RemoveEditorSimulationEntity(*m_pEntity);
+    EXPECT_FALSE(g_PhysicsScene().IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_TRUE(g_PhysicsScene().IsEntityFrozen(*m_pEntity));
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_Z));
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_TRUE(pActor->isSleeping());
+    m_pEntity->DestroyPhysicObject();
+}
+
+namespace
+{
+    void NextFrame(TSF32 a_fMilliseconds)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetFixedFrameTimeSingleStep(a_fMilliseconds);
+        Timer.Update(TSFalse);
+    }
+} // namespace
+
+// A bone gliding at 1 m/s without gravity: after a frame the two poses of
+// the bone are those after the last two steps (none moves them without a
+// step).
+TEST_F(PhysicObject, TheFrameStepSavesTheBonePosesOfItsLastTwoSteps)
+{
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSTrue);
+    eCTimer::GetInstance().SetMinFPS(0);
+    struct SCase
+    {
+        TSF32 m_fFrameMs;
+        TSF32 m_fPrevious, m_fCurrent; // centimetres along X
+    } const arrCases[] = {
+        {10.0f, 0.0f, 0.0f},
+        {20.0f, 0.0f, 100.0f / 60.0f},
+        {34.0f, 100.0f / 60.0f, 200.0f / 60.0f},
+        {100.0f, 500.0f / 60.0f, 600.0f / 60.0f},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_fFrameMs);
+        g_PhysicsScene().Shutdown();
+        g_PhysicsScene().Destroy(); // an empty accumulator
+        ASSERT_EQ(g_PhysicsScene().Initialize(), bEResult_Ok);
+        NxActor * const pBone = NewBone(NxVec3(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(pBone, nullptr);
+        pBone->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        pBone->setLinearVelocity(NxVec3(1.0f, 0.0f, 0.0f));
+        bTPtrArray<NxActor *> arrBones;
+        arrBones.Add(pBone);
+        eCPhysicObject Object(*m_pEntity, arrBones);
+        NextFrame(c.m_fFrameMs);
+        g_PhysicsScene().Simulate(TSFalse);
+        EXPECT_NEAR(Object.GetBonePosition(0, 0.0f).GetX(), c.m_fPrevious, 1e-2f);
+        EXPECT_NEAR(Object.GetBonePosition(0, 1.0f).GetX(), c.m_fCurrent, 1e-2f);
+        Object.Destroy();
+    }
+    eCTimer::GetInstance().SetMinFPS(0);
+}
+
+// Hovering: an entity outside the dynamic list gets a new, processed
+// physic object and joins the list; a second call keeps a second entry but
+// rebuilds nothing; a kill takes one entry out.
+TEST_F(PhysicObject, AHoverEntityIsRebuiltOnceJoinsTheDynamicEntitiesAndLeavesTheListWhenKilled)
+{
+    eCModeApplication App(false, true);
+    eCPhysicsScene &  Scene = g_PhysicsScene();
+    Scene.AddHoverEntity(nullptr);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 0);
+
+    m_pEntity->CreatePhysicObject();
+    eCPhysicObject const * const pFirst = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_FALSE(pFirst->IsActivated());
+    Scene.AddHoverEntity(m_pEntity);
+    eCPhysicObject const * const pSecond = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_TRUE(pSecond->IsActivated()) << "the new object is processed once";
+    ASSERT_EQ(Scene.GetDynamicEntityCount(), 1);
+    EXPECT_EQ(Scene.GetDynamicEntityAt(0), m_pEntity);
+    Scene.AddHoverEntity(m_pEntity);
+    EXPECT_EQ(m_pEntity->GetPhysicObject(), pSecond) << "a listed entity with a dynamic actor keeps its object";
+    EXPECT_EQ(Scene.GetDynamicEntityCount(), 1);
+    ASSERT_EQ(Scene.GetHoverEntityCount(), 2);
+    EXPECT_EQ(Scene.GetHoverEntityAt(1), m_pEntity);
+
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 1);
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 0);
+    Scene.RemoveDynamicEntity(m_pEntity);
+    m_pEntity->DestroyPhysicObject();
+}
+
+TEST_F(PhysicObject, EnablingTheEditorSimulationReplacesItsEntitiesAndAKillInTheEditorTakesOneOut)
+{
+    eCModeApplication App(true, false);
+    eCPhysicsScene &  Scene  = g_PhysicsScene();
+    eCDynamicEntity * pOther = NewEntity("Barrel");
+    Scene.AddDynamicEntity(pOther);
+
+    Scene.EnableEditorSimulation(*m_pEntity);
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*pOther));
+    // Whatever the switch says, the dynamic entities make the new list.
+    Scene.EnableEditorSimulation(TSFalse);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*pOther));
+    bTPtrArray<eCGeometryEntity *> arrBoth;
+    arrBoth.Add(m_pEntity);
+    arrBoth.Add(nullptr);
+    arrBoth.Add(m_pEntity);
+    Scene.EnableEditorSimulation(arrBoth);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*pOther));
+    EXPECT_FALSE(Scene.IsEntityFrozen(*m_pEntity));
+    // Listed twice: one kill leaves one entry.
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_TRUE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    Scene.EntityAdminKillsEntity(m_pEntity);
+    EXPECT_FALSE(Scene.IsEditorSimulationEntity(*m_pEntity));
+    EXPECT_TRUE(Scene.IsEntityFrozen(*m_pEntity));
+
+    Scene.RemoveDynamicEntity(pOther);
+    pOther->ReleaseReference();
+}
