@@ -109,11 +109,11 @@ namespace
             m_pAdmin->PostProcess();
         }
 
-        CFaultLines     m_Faults;
-        CGameSandbox    m_Game;
-        gCScriptAdmin   m_Scripts;
-        gCActionAdmin * m_pAdmin = nullptr;
-        eCInputAdmin *  m_pInput = nullptr;
+        CFaultLines            m_Faults;
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        gCActionAdmin *        m_pAdmin = nullptr;
+        eCInputAdmin *         m_pInput = nullptr;
     };
 } // namespace
 

@@ -64,10 +64,10 @@ namespace
         }
         bCVector Position() const { return m_pNpc->GetWorldPosition(); }
 
-        CGameSandbox      m_Game;
-        gCScriptAdmin     m_Scripts;
-        eCDynamicEntity * m_pNpc      = nullptr;
-        CFloorMovement *  m_pMovement = nullptr;
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        eCDynamicEntity *      m_pNpc      = nullptr;
+        CFloorMovement *       m_pMovement = nullptr;
     };
 
     void ExpectNear(bCVector const & a_vecIs, bCVector const & a_vecWant, TSF32 a_fTolerance, char const * a_pcWhat)

@@ -23,6 +23,7 @@
 #include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_triggerreport.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
