@@ -135,11 +135,15 @@ namespace
             EXPECT_EQ(a_Set.WriteSaveGame(Stream), bEResult_Ok);
             return g_StreamBytes(Stream);
         }
-        static bEResult Read(eCAnimation_PS & a_Set, std::string const & a_strBytes)
+        // a_pLeft: the bytes the reader left unread.
+        static bEResult Read(eCAnimation_PS & a_Set, std::string const & a_strBytes, TSI64 * a_pLeft = nullptr)
         {
             bCMemoryStream Stream;
             g_FillStream(Stream, a_strBytes);
-            return a_Set.ReadSaveGame(Stream);
+            bEResult const enuResult = a_Set.ReadSaveGame(Stream);
+            if (a_pLeft)
+                *a_pLeft = Stream.GetRemainingSize();
+            return enuResult;
         }
 
         eCMotionResource2 *             m_pWalk = nullptr;
@@ -305,8 +309,12 @@ TEST_F(AnimationComponent, BadSaveGameRecordsFailOrAreRepaired)
     for (SCase const & Case : aCases)
     {
         m_arrTexts.clear();
-        eCAnimation_PS * pSet = AddCharacter();
-        EXPECT_EQ(Read(*pSet, Case.m_strBytes), Case.m_enuResult) << Case.m_pcName;
+        eCAnimation_PS * pSet  = AddCharacter();
+        TSI64            iLeft = -1;
+        EXPECT_EQ(Read(*pSet, Case.m_strBytes, &iLeft), Case.m_enuResult) << Case.m_pcName;
+        if (Case.m_strBytes.size() > 9 && Case.m_strBytes[0] == 2)
+            EXPECT_EQ(iLeft, static_cast<TSI64>(Case.m_strBytes.size()) - 9)
+                << Case.m_pcName << ": a count the bytes cannot hold is refused before any matrix is read";
         EXPECT_EQ((pSet->GetStateFlags() & eCAnimation_PS::ms_u8RagDollPending) != 0, Case.m_bPending != 0)
             << Case.m_pcName;
         EXPECT_FALSE(pSet->HasStaticPose()) << Case.m_pcName;
