@@ -203,7 +203,7 @@ TSBool eCAnimation_PS::ApplyStaticPose()
         !m_Wrapper.SetWorldMatrices(m_arrStaticPose))
     {
         PSDebugText("eCAnimation_PS::RequestResources - %s : STATIC POSE DOES NOT FIT THE ACTOR, DROPPED!\n",
-                  PSEntityName(GetEntity()));
+                    PSEntityName(GetEntity()));
         m_arrStaticPose.RemoveAll();
         m_u8State |= ms_u8RagDollPending;
         return TSFalse;
@@ -631,7 +631,8 @@ bEResult eCAnimation_PS::ReadSaveGame(bCIStream & a_Stream)
     SetBit(m_u8State, ms_u8Dead, bDead);
     if (IsDead() && !(m_u8State & ms_u8RagDollPending) && !HasStaticPose())
     {
-        PSDebugText("eCAnimation_PS::ReadSaveGame - %s : INVALID RAGDOLL STATE ENCOUNTERED!", PSEntityName(GetEntity()));
+        PSDebugText("eCAnimation_PS::ReadSaveGame - %s : INVALID RAGDOLL STATE ENCOUNTERED!",
+                    PSEntityName(GetEntity()));
         m_u8State |= ms_u8RagDollPending;
     }
     bool bFrozen = false;
