@@ -454,3 +454,31 @@ TEST_F(AnimationComponent, EffectEventsStartTheirEffectOnceAtTheStart)
     EXPECT_EQ(Module.m_arrStarted, std::vector<std::string>{"Footstep"});
     pSet->StopMotion(eEMotionType_Primary1, 0.0f);
 }
+
+TEST_F(AnimationComponent, LeavingTheProcessingRangeEndsMotionsAndGivesTheActorBack)
+{
+    eCAnimation_PS * pSet = AddCharacter();
+    EntityOf(pSet)->EnterProcessingRange();
+    pSet->SetMotion(eEMotionType_Overlay1, m_pWalk);
+    pSet->SetMotionOwner(eEMotionType_Overlay1, static_cast<eEMotionOwner>(4));
+    eSMotionPlayBackDesc Desc = Endless();
+    pSet->PlayMotion(eEMotionType_Overlay1, &Desc, TSFalse);
+    EXPECT_EQ(m_pWalk->GetLockCount(), 2u) << "the description and the running instance";
+    // Switching the rag-doll off on a living body changes nothing.
+    pSet->SetRagDollEnabled(TSFalse, TSFalse, nullptr);
+    EXPECT_EQ(pSet->GetStateFlags(), 0x80);
+
+    EntityOf(pSet)->ExitProcessingRange();
+    EXPECT_EQ(pSet->GetActorWrapper().GetInstance(), nullptr);
+    EXPECT_FALSE(pSet->HasMotion(eEMotionType_Overlay1));
+    EXPECT_EQ(pSet->GetMotionOwner(eEMotionType_Overlay1), eEMotionOwner_Engine);
+    EXPECT_EQ(m_pWalk->GetLockCount(), 0u) << "no motion of the body is kept loaded";
+    EXPECT_FALSE(pSet->IsDead());
+
+    // Out of range, the rag-doll switch does nothing at all.
+    pSet->SetRagDollEnabled(TSTrue, TSTrue, nullptr);
+    EXPECT_FALSE(pSet->IsDead());
+    EntityOf(pSet)->EnterProcessingRange();
+    EXPECT_NE(pSet->GetActorWrapper().GetInstance(), nullptr);
+    EXPECT_TRUE(pSet->NeedsDeathAnimation());
+}
