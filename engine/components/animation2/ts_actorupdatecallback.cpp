@@ -1,16 +1,36 @@
 #include "engine/components/animation2/ts_actorupdatecallback.h"
 
+#include "bedrock/math/ts_frustum.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 
 void TSActorUpdateCallBack::OnUpdateVisibilityFlags(AnimKit::ActorInstance *, float) {}
 
-void TSActorUpdateCallBack::OnUpdate(AnimKit::ActorInstance * a_pInstance, float)
+void TSActorUpdateCallBack::OnUpdate(AnimKit::ActorInstance * a_pInstance, float a_fDelta)
 {
     auto const * pWrapper =
         a_pInstance ? static_cast<eCWrapper_emfx3ActorInstance *>(a_pInstance->GetCustomData()) : nullptr;
-    if (!pWrapper || !pWrapper->GetOwnerPS())
+    eCEntityPropertySet * pOwner = pWrapper ? pWrapper->GetOwnerPS() : nullptr;
+    if (!pOwner)
         return;
-    // The animation component and the body part, the two owner kinds, are not built yet.
+    eCGeometryEntity const * pEntity = pOwner->GetGeometryEntity();
+    if (!pEntity)
+        return;
+    if (pOwner->IsKindOf(&eCAnimation_PS::GetThisType()))
+    {
+        ++m_u32ProcessedRoots;
+        // Without the frame's frustum nothing is known of visibility: the component waits.
+        if (!m_pFrustum)
+            return;
+        TSBool const bVisible = m_pFrustum->Intersects(pEntity->GetWorldTreeBoundary());
+        if (bVisible)
+            ++m_u32VisibleRoots;
+        static_cast<eCAnimation_PS *>(pOwner)->Process(a_fDelta, bVisible);
+        return;
+    }
+    // Body parts, the other owner kind, are counted; their own step comes with them.
+    ++m_u32ProcessedAttachments;
 }
 
 void TSActorUpdateCallBack::OnRender(AnimKit::ActorInstance *, float) {}

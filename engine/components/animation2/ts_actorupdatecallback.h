@@ -7,9 +7,12 @@
 // the four counters of the statistics page (processed and visible root
 // actors and attachments).
 //
-// Its dispatch to the owning animation component or body part comes with
-// those components; until then an instance whose wrapper has no owner, or
-// whose owner is of no known kind, is skipped without counting.
+// An instance whose wrapper has no owner, or whose owner has no geometry
+// entity, is skipped without counting. An animation component is counted
+// as a root actor and processed only while a frustum is set (visible when
+// the frustum meets the entity's world tree boundary); any other owner is
+// counted as a processed attachment (body parts, which will also be
+// processed here, are not built yet).
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"

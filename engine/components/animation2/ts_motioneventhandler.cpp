@@ -3,7 +3,12 @@
 #include <map>
 #include <utility>
 
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/core/ts_effectmodulebase.h"
+#include "engine/core/ts_effectsystembase.h"
 
 namespace
 {
@@ -27,9 +32,20 @@ TSMotionEventHandler::TSMotionEventHandler()
         pEvents->RegisterEventType("EFFECT", 0);
 }
 
-void TSMotionEventHandler::OnEvent(float, std::int32_t, char const *, AnimKit::ActorInstance *,
-                                   AnimKit::MotionInstance *, bool)
+void TSMotionEventHandler::OnEvent(float, std::int32_t a_iType, char const * a_pcParameters,
+                                   AnimKit::ActorInstance * a_pActorInstance, AnimKit::MotionInstance *, bool a_bStart)
 {
+    auto const * pWrapper =
+        a_pActorInstance ? static_cast<eCWrapper_emfx3ActorInstance *>(a_pActorInstance->GetCustomData()) : nullptr;
+    eCEntityPropertySet * pOwner = pWrapper ? pWrapper->GetOwnerPS() : nullptr;
+    if (!pOwner || a_iType != 0 || !a_bStart)
+        return;
+    eCEffectModuleBase * pModule = eCEffectModuleBase::Find();
+    eCEffectSystemBase * pSystem = pModule ? pModule->GetSystemBase() : nullptr;
+    if (!pSystem)
+        return;
+    pSystem->StartEffect(bCString(a_pcParameters ? a_pcParameters : ""), pOwner->GetEntity(), nullptr, nullptr,
+                         TSFalse);
 }
 
 void TSMotionEventHandler::OnStartMotionInstance(AnimKit::MotionInstance * a_pInstance)

@@ -8,8 +8,11 @@
 // stop and delete reports unlock it. Instances are keyed by (address,
 // serial), so an instance at an address a deleted one had is a new one.
 //
-// "EFFECT" events start game effects once the game's effect module exists;
-// until then every event is ignored.
+// The start of an "EFFECT" event (type 0) starts the effect named by its
+// parameters on the owner's entity through the game's effect module
+// ("gCEffectModule"); its end, other types, and an instance without owner
+// do nothing, as does everything while the game has no effect module or
+// the module no effect system.
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"

@@ -1,0 +1,642 @@
+#include "engine/components/animation2/ts_animation_ps.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_physicshooks.h"
+#include "platform/emfx/ts_emfx.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCAnimation_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_FUNC_CONV(eCAnimation_PS, GetResourceFilePath, SetResourceFilePath,
+                          bCPropertyTypeConverterAnimationActorResource, "ResourceFilePath", "Actor",
+                          "The actor file to use", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCAnimation_PS, m_iMaterialSwitch, "MaterialSwitch");
+    TS_PROPERTY_MEMBER(eCAnimation_PS, m_bEnableRepositioning, "EnableRepositioning");
+    TS_PROPERTY_MEMBER(eCAnimation_PS, m_fRagDollMass, "RagDollMass");
+}
+
+TSBool eCAnimation_PS::ms_bRenderDebug   = TSFalse;
+TSBool eCAnimation_PS::ms_bRenderDebugCM = TSFalse;
+
+namespace
+{
+    using namespace eAnimShared;
+
+    TSBool IsMotionType(eEMotionType a_enuType)
+    {
+        return a_enuType >= 0 && a_enuType < eEMotionType_Count;
+    }
+
+    bCMatrix PSToMatrix(AnimKit::Mat44 const & a_Matrix)
+    {
+        bCMatrix Result;
+        for (TSI32 i = 0; i < 16; ++i)
+            Result.SetElement(i, (&a_Matrix.m[0][0])[i]);
+        return Result;
+    }
+
+    void PSDebugText(char const * a_pcFormat, bCString const & a_strName)
+    {
+        char acText[512];
+        std::snprintf(acText, sizeof(acText), a_pcFormat, a_strName.GetText());
+        g_OutputDebugString(acText);
+    }
+
+    bCString const & PSEntityName(eCEntity const * a_pEntity)
+    {
+        static bCString const s_strNone;
+        return a_pEntity ? a_pEntity->GetName() : s_strNone;
+    }
+} // namespace
+
+eCAnimation_PS::eCAnimation_PS()
+{
+    Invalidate();
+}
+
+eCAnimation_PS::~eCAnimation_PS()
+{
+    StopRagDoll();
+    m_Wrapper.SetOwnerPS(nullptr);
+}
+
+void eCAnimation_PS::Invalidate()
+{
+    m_CachedBoundary = bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f));
+    m_u8State        = ms_u8LastAmbientLoop;
+    m_iRagDollDelay  = -1;
+    m_arrStaticPose.RemoveAll();
+    m_iLastAnimationVariation = 0;
+    m_iLookAtTargetNode       = -1;
+    m_u8MoreFlags             = ms_u8Visible;
+    for (eSMotionDesc & Desc : m_aMotions)
+    {
+        Desc.SetMotion(static_cast<eCMotionResource2 *>(nullptr));
+        Desc.SetMotionOwner(eEMotionOwner_Engine);
+    }
+}
+
+TSU16 eCAnimation_PS::GetVersion() const
+{
+    return 1;
+}
+
+bEResult eCAnimation_PS::Create()
+{
+    bEResult const enuResult = eCEntityPropertySet::Create();
+    m_Wrapper.SetOwnerPS(this);
+    return enuResult;
+}
+
+void eCAnimation_PS::Destroy()
+{
+    StopRagDoll();
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+TSBool eCAnimation_PS::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    if (a_Source.IsKindOf(&eCAnimation_PS::GetThisType()))
+        m_CachedBoundary = static_cast<eCAnimation_PS const &>(a_Source).m_CachedBoundary;
+    return eCEntityPropertySet::OnCopyFrom(a_Source);
+}
+
+bEResult eCAnimation_PS::PostInitializeProperties()
+{
+    bEResult const enuResult = eCEntityPropertySet::PostInitializeProperties();
+    m_iMaterialSwitch        = 0;
+    m_bEnableRepositioning   = TSFalse;
+    m_fRagDollMass           = 20.0f;
+    return enuResult;
+}
+
+TSBool eCAnimation_PS::IsReferencedByTemplate() const
+{
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::IsVisual() const
+{
+    return TSTrue;
+}
+
+eCEntityPropertySet::eEPSSaveGameRelevance eCAnimation_PS::GetSaveGameRelevance()
+{
+    return eEPSSaveGameRelevance_Data;
+}
+
+void eCAnimation_PS::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> &,
+                                     bTObjArray<eCTemplateEntityProxy> &)
+{
+    if (!m_Wrapper.GetActorName().IsEmpty())
+        a_arrResources.Add(m_Wrapper.GetActorName());
+}
+
+// --- properties --------------------------------------------------------------------------------
+
+bCString eCAnimation_PS::GetResourceFilePath() const
+{
+    return m_Wrapper.GetActorName();
+}
+
+void eCAnimation_PS::SetResourceFilePath(bCString const & a_strPath)
+{
+    m_Wrapper.SetActorName(a_strPath);
+}
+
+void eCAnimation_PS::SetMaterialSwitch(TSI32 const & a_iValue)
+{
+    NotifyPropertyValueChangedEnterEx("MaterialSwitch", TSFalse);
+    m_iMaterialSwitch = a_iValue;
+    NotifyPropertyValueChangedExitEx("MaterialSwitch", TSFalse);
+}
+
+void eCAnimation_PS::SetEnableRepositioning(TSBool const & a_bValue)
+{
+    NotifyPropertyValueChangedEnterEx("EnableRepositioning", TSFalse);
+    m_bEnableRepositioning = a_bValue;
+    NotifyPropertyValueChangedExitEx("EnableRepositioning", TSFalse);
+}
+
+void eCAnimation_PS::SetRagDollMass(TSF32 const & a_fValue)
+{
+    NotifyPropertyValueChangedEnterEx("RagDollMass", TSFalse);
+    m_fRagDollMass = a_fValue;
+    NotifyPropertyValueChangedExitEx("RagDollMass", TSFalse);
+}
+
+// --- actor and resources -----------------------------------------------------------------------
+
+void eCAnimation_PS::DisableProcessing(TSBool a_bDisable)
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    AnimKit::ActorManager *  pManager  = AnimKit::GetActorManager();
+    if (pInstance && pManager)
+        pManager->SetEnabledInUpdateList(pInstance, !a_bDisable);
+}
+
+void eCAnimation_PS::SetActorFrozen(TSBool a_bFrozen)
+{
+    SetBit(m_u8State, ms_u8Frozen, a_bFrozen);
+    DisableProcessing(IsDead() || IsFrozen());
+}
+
+TSBool eCAnimation_PS::ApplyStaticPose()
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return TSFalse;
+    // A pose saved from another actor file cannot stand for this skeleton.
+    if (static_cast<TSU32>(m_arrStaticPose.GetCount()) != pInstance->GetNumNodes() ||
+        !m_Wrapper.SetWorldMatrices(m_arrStaticPose))
+    {
+        PSDebugText("eCAnimation_PS::RequestResources - %s : STATIC POSE DOES NOT FIT THE ACTOR, DROPPED!\n",
+                    PSEntityName(GetEntity()));
+        m_arrStaticPose.RemoveAll();
+        m_u8State |= ms_u8RagDollPending;
+        return TSFalse;
+    }
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::RequestResources()
+{
+    if (m_Wrapper.GetInstance())
+        return TSTrue;
+    m_Wrapper.RequestResources();
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return TSFalse;
+    UpdatePosition();
+    pInstance->UpdateTransformations(0.0f, true);
+    // A pose that does not fit is dropped here and the rag-doll made pending.
+    if (HasStaticPose() && ApplyStaticPose())
+    {
+        m_Wrapper.DeformBodyParts();
+        pInstance->UpdateBounds(static_cast<std::int32_t>(pInstance->GetLod()), AnimKit::ActorInstance::Bounds_Nodes);
+        DisableProcessing(IsDead() || IsFrozen());
+    }
+    else
+        DisableProcessing(TSFalse);
+    if (m_u8State & ms_u8RagDollPending)
+        m_iRagDollDelay = 2;
+    m_Wrapper.UpdateBoundary(-1, eEBoundsType_Nodes);
+    if (eCGeometryEntity * pEntity = GetGeometryEntity())
+        pEntity->UpdateBoundary();
+    if (eCMotionActorResource2 * pResource = m_Wrapper.GetResourceActor())
+        m_CachedBoundary = pResource->GetBoundary();
+    return TSTrue;
+}
+
+void eCAnimation_PS::ReleaseResources()
+{
+    m_Wrapper.ReleaseResources();
+}
+
+void eCAnimation_PS::OnEnterProcessingRange()
+{
+    eCEntityPropertySet::OnEnterProcessingRange();
+    RequestResources();
+}
+
+void eCAnimation_PS::OnExitProcessingRange()
+{
+    eCEntityPropertySet::OnExitProcessingRange();
+    if (!m_Wrapper.GetInstance())
+        return;
+    SetRagDollEnabled(TSFalse, TSFalse, nullptr);
+    StopAllMotions();
+    m_Wrapper.ReleaseResources();
+}
+
+void eCAnimation_PS::UpdatePosition()
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    eCGeometryEntity const * pEntity   = GetGeometryEntity();
+    if (!pInstance || !pEntity)
+        return;
+    bCMatrix const & matSource = pInstance->GetAttachedTo() ? pEntity->GetLocalMatrix() : pEntity->GetWorldMatrix();
+    AnimKit::Mat44   Kit;
+    for (TSI32 i = 0; i < 16; ++i)
+        (&Kit.m[0][0])[i] = matSource.GetElement(i);
+    bCVector const & vecTranslation = matSource.GetTranslation();
+    pInstance->SetPosition(AnimKit::Vec3{vecTranslation.GetX(), vecTranslation.GetY(), vecTranslation.GetZ()});
+    pInstance->SetRotation(AnimKit::Normalized(AnimKit::QuatFromMatrix(Kit)));
+}
+
+void eCAnimation_PS::Process(TSF32 a_fTimeDelta, TSBool a_bVisible)
+{
+    SetBit(m_u8MoreFlags, ms_u8Visible, a_bVisible);
+    TSBool bCreateRagDoll = TSFalse;
+    if (m_u8State & ms_u8RagDollPending)
+        bCreateRagDoll = --m_iRagDollDelay <= 0;
+    if (bCreateRagDoll)
+    {
+        SetRagDollEnabled(TSTrue, TSTrue, nullptr);
+        m_u8State &= ~ms_u8RagDollPending;
+    }
+    else if (CheckRagdollDeathPose())
+    {
+        m_u8State |= ms_u8Frozen;
+        DisableProcessing(TSTrue);
+        return;
+    }
+    if (m_u8State & ms_u8WorldChanged)
+    {
+        m_u8MoreFlags |= ms_u8Visible;
+        m_u8State &= ~ms_u8WorldChanged;
+    }
+    if (m_u8State & ms_u8RagDollActive)
+        m_u8MoreFlags |= ms_u8Visible;
+    TSBool const bVisible = IsVisible();
+    if (bVisible)
+    {
+        // A standing character with a navigation component keeps its last
+        // pose until one of the channels 0, 4 and 5 plays again.
+        eCEntity * pEntity = GetEntity();
+        if (!IsDead() && !m_Wrapper.IsActorPlaying(eEMotionType_Primary1) &&
+            !m_Wrapper.IsActorPlaying(eEMotionType_Overlay1) && !m_Wrapper.IsActorPlaying(eEMotionType_Overlay2) &&
+            pEntity && pEntity->GetPropertySet(eEPropertySetType_Navigation))
+            a_fTimeDelta = 0.0f;
+        m_Wrapper.RunStopPrevention(a_fTimeDelta);
+        m_Wrapper.UpdateRepositioning(m_bEnableRepositioning);
+        UpdatePosition();
+    }
+    m_Wrapper.UpdateTransformations(a_fTimeDelta, bVisible);
+    if (bVisible)
+    {
+        m_Wrapper.UpdateBoundary(-1, eEBoundsType_Nodes);
+        if (eCGeometryEntity * pEntity = GetGeometryEntity())
+            pEntity->UpdateBoundary();
+    }
+}
+
+// --- motions -------------------------------------------------------------------------------
+
+void eCAnimation_PS::SetMotion(eEMotionType a_enuType, eCMotionResource2 * a_pMotion)
+{
+    if (!IsMotionType(a_enuType) || !m_Wrapper.GetInstance())
+        return;
+    if (m_aMotions[a_enuType].IsValid())
+        m_Wrapper.StopMotion(a_enuType, 0.0f, TSFalse);
+    m_aMotions[a_enuType].SetMotion(a_pMotion);
+}
+
+TSBool eCAnimation_PS::HasMotion(eEMotionType a_enuType) const
+{
+    return IsMotionType(a_enuType) && m_aMotions[a_enuType].IsValid();
+}
+
+eCMotionResource2 * eCAnimation_PS::GetMotion(eEMotionType a_enuType)
+{
+    return IsMotionType(a_enuType) ? m_aMotions[a_enuType].GetMotion() : nullptr;
+}
+
+void eCAnimation_PS::PlayMotion(eEMotionType a_enuType, eSMotionPlayBackDesc * a_pDesc, TSBool a_bHold)
+{
+    if (IsDead() || !HasMotion(a_enuType) || !m_Wrapper.GetInstance())
+        return;
+    eCMotionResource2 * pMotion = m_aMotions[a_enuType].GetMotion();
+    pMotion->RequestData(eEResourceLoadMode_Direct);
+    m_Wrapper.PlayMotion(a_enuType, pMotion, a_pDesc, a_bHold);
+}
+
+void eCAnimation_PS::StopMotion(eEMotionType a_enuType, TSF32 a_fFadeTime)
+{
+    if (m_Wrapper.GetInstance() && HasMotion(a_enuType))
+        m_Wrapper.StopMotion(a_enuType, a_fFadeTime, TSFalse);
+}
+
+void eCAnimation_PS::StopAtLoopEnd(eEMotionType a_enuType)
+{
+    if (HasMotion(a_enuType))
+        m_Wrapper.StopAtLoopEnd(a_enuType);
+}
+
+void eCAnimation_PS::SetMotionOwner(eEMotionType a_enuType, eEMotionOwner a_enuOwner)
+{
+    if (IsMotionType(a_enuType))
+        m_aMotions[a_enuType].SetMotionOwner(a_enuOwner);
+}
+
+eEMotionOwner eCAnimation_PS::GetMotionOwner(eEMotionType a_enuType) const
+{
+    return IsMotionType(a_enuType) ? m_aMotions[a_enuType].GetMotionOwner() : eEMotionOwner_Engine;
+}
+
+void eCAnimation_PS::StopAllMotions()
+{
+    TSBool const bActor = m_Wrapper.GetInstance() != nullptr;
+    for (TSI32 i = 0; i < eEMotionType_Count; ++i)
+    {
+        eEMotionType const enuType = static_cast<eEMotionType>(i);
+        m_Wrapper.StopMotion(enuType, 0.0f, TSTrue);
+        m_Wrapper.SetTargetWeight(enuType, 0.0f, 0.0f);
+        m_aMotions[i].SetMotionOwner(eEMotionOwner_Engine);
+        if (!bActor)
+            continue;
+        if (m_aMotions[i].IsValid())
+            m_Wrapper.StopMotion(enuType, 0.0f, TSFalse);
+        m_aMotions[i].SetMotion(static_cast<eCMotionResource2 *>(nullptr));
+    }
+}
+
+bCVector const & eCAnimation_PS::GetRepositioningVector() const
+{
+    static bCVector const s_vecZero(0.0f, 0.0f, 0.0f);
+    return m_bEnableRepositioning ? m_Wrapper.GetRepositioningVector() : s_vecZero;
+}
+
+// --- bones ---------------------------------------------------------------------------------
+
+TSBool eCAnimation_PS::GetBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance || a_iNode < 0 || static_cast<TSU32>(a_iNode) >= pInstance->GetNumNodes())
+        return TSFalse;
+    a_matOut                          = PSToMatrix(pInstance->GetWorldMatrices()[a_iNode]);
+    eCGeometryEntity const * pEntity  = GetGeometryEntity();
+    bCMatrix const           matActor = PSToMatrix(pInstance->GetGlobalMatrix());
+    if (pEntity && !(pEntity->GetWorldMatrix() == matActor))
+    {
+        // The entity moved since the kit's last update: carry the node along.
+        a_matOut = pEntity->GetWorldMatrix() * matActor.GetInverted() * a_matOut;
+    }
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::GetBoneMatrix(bCString const & a_strName, bCMatrix & a_matOut) const
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return TSFalse;
+    std::int32_t const iNode = pInstance->GetActor()->FindNodeIndex(a_strName.GetText());
+    return iNode >= 0 && GetBoneMatrix(static_cast<TSI32>(iNode), a_matOut);
+}
+
+TSBool eCAnimation_PS::GetLocalBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance || a_iNode < 0 || static_cast<TSU32>(a_iNode) >= pInstance->GetNumNodes())
+        return TSFalse;
+    a_matOut = PSToMatrix(pInstance->GetLocalMatrices()[a_iNode]);
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::GetLocalBoneMatrix(bCString const & a_strName, bCMatrix & a_matOut) const
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return TSFalse;
+    std::int32_t const iNode = pInstance->GetActor()->FindNodeIndex(a_strName.GetText());
+    return iNode >= 0 && GetLocalBoneMatrix(static_cast<TSI32>(iNode), a_matOut);
+}
+
+TSI32 eCAnimation_PS::GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection,
+                                            TSF32 a_fTolerance)
+{
+    return m_Wrapper.GetRandomPointsOnMesh(a_pPoints, a_iMaxCount, a_pDirection, a_fTolerance);
+}
+
+// --- space ---------------------------------------------------------------------------------
+
+void eCAnimation_PS::GetBoundary(bCBox & a_Box, TSBool a_bRefresh)
+{
+    if (a_bRefresh)
+        OnUpdateInternals();
+    if (!m_Wrapper.GetBoundary(a_Box))
+    {
+        a_Box = m_CachedBoundary;
+        return;
+    }
+    if (GetRagDollEnabled() || HasStaticPose())
+    {
+        // A lying or tumbling body reaches out of its animated box.
+        bCVector const vecGrow = (a_Box.GetMax() - a_Box.GetMin()) * 0.1f;
+        a_Box                  = bCBox(a_Box.GetMin() - vecGrow, a_Box.GetMax() + vecGrow);
+        return;
+    }
+    a_Box |= m_CachedBoundary;
+}
+
+TSBool eCAnimation_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                     eCCollisionDesc ** a_ppCollision) const
+{
+    auto & Wrapper = const_cast<eCWrapper_emfx3ActorInstance &>(m_Wrapper);
+    if (!Wrapper.IntersectsRay(a_Desc, a_ppCollision))
+        return TSFalse;
+    if (a_ppCollision && *a_ppCollision)
+        static_cast<eCAnimationCollisionDesc *>(*a_ppCollision)->SetLocalToWorldMatrix(a_Matrix);
+    return TSTrue;
+}
+
+void eCAnimation_PS::OnUpdateInternals()
+{
+    eCEntityPropertySet::OnUpdateInternals();
+    if (eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(m_Wrapper.GetActorName()))
+        m_CachedBoundary = pResource->GetBoundary();
+}
+
+void eCAnimation_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old)
+{
+    eCEntityPropertySet::OnUpdatedWorldMatrix(a_New, a_Old);
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (!(Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities()))
+        m_u8State |= ms_u8WorldChanged;
+}
+
+void eCAnimation_PS::OnPrefetch(bCVector const & a_Position)
+{
+    eCEntityPropertySet::OnPrefetch(a_Position);
+    if (!m_Wrapper.GetActorName().IsEmpty())
+        eCResource2::PrefetchResource(m_Wrapper.GetActorName(), m_iMaterialSwitch, eEResourceLoadMode_Lazy, nullptr);
+}
+
+// --- rag-doll and pose -----------------------------------------------------------------------
+
+void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
+{
+    eCEntity const * pEntity = GetEntity();
+    if (!pEntity || !pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32InProcessingRange) ||
+        a_bEnable == GetRagDollEnabled())
+        return;
+    if (!a_bEnable)
+    {
+        StopRagDoll();
+        return;
+    }
+    m_u8State |= ms_u8Dead;
+    // No rag-doll collection is loaded with the actor yet (nor before the
+    // actor was ever requested): the body dies where it stands.
+    PSDebugText("eCAnimation_PS::SetRagDollEnabled - %s : no rag-doll collection\n", PSEntityName(pEntity));
+    StopAllMotions();
+}
+
+void eCAnimation_PS::StopRagDoll()
+{
+    m_u8State &= ~ms_u8RagDollActive;
+}
+
+TSBool eCAnimation_PS::CheckRagdollDeathPose()
+{
+    // Only a running rag-doll comes to rest; none runs without a collection.
+    return TSFalse;
+}
+
+void eCAnimation_PS::Reactivate()
+{
+    SetRagDollEnabled(TSFalse, TSTrue, nullptr);
+    m_u8State &= ~(ms_u8Dead | ms_u8RagDollPending);
+    m_arrStaticPose.RemoveAll();
+    m_u8State &= ~ms_u8Frozen;
+    DisableProcessing(TSFalse);
+}
+
+TSBool eCAnimation_PS::NeedsDeathAnimation() const
+{
+    return !HasStaticPose() && !(m_u8State & ms_u8RagDollPending);
+}
+
+void eCAnimation_PS::SaveStaticPose()
+{
+    if (m_Wrapper.GetInstance())
+        m_Wrapper.GetWorldMatrices(m_arrStaticPose);
+}
+
+void eCAnimation_PS::RestoreStaticPose()
+{
+    if (m_Wrapper.GetInstance() && HasStaticPose())
+        ApplyStaticPose();
+}
+
+void eCAnimation_PS::ClearStaticPose()
+{
+    if (!IsDead())
+        m_arrStaticPose.RemoveAll();
+}
+
+// --- save game -----------------------------------------------------------------------------
+
+bEResult eCAnimation_PS::WriteSaveGame(bCOStream & a_Stream)
+{
+    TSU32 u32State = 0;
+    if (HasStaticPose())
+        u32State = 2;
+    else if (m_u8State & ms_u8RagDollPending)
+        u32State = 1;
+    else
+        u32State = IsDead() ? 1 : 0;
+    a_Stream.Write(u32State);
+    if (u32State == 2)
+    {
+        a_Stream.Write(static_cast<TSU8>(1));
+        a_Stream.Write(static_cast<TSU32>(m_arrStaticPose.GetCount()));
+        for (TSI32 i = 0; i < m_arrStaticPose.GetCount(); ++i)
+            for (TSI32 e = 0; e < 16; ++e)
+                a_Stream.Write(m_arrStaticPose[i].GetElement(e));
+    }
+    a_Stream.Write(static_cast<bool>(IsDead()));
+    a_Stream.Write(static_cast<bool>(IsFrozen()));
+    return bEResult_Ok;
+}
+
+bEResult eCAnimation_PS::ReadSaveGame(bCIStream & a_Stream)
+{
+    TSU32 u32State = 0;
+    a_Stream.Read(u32State);
+    if (a_Stream.IsFailed())
+        return bEResult_False;
+    if (u32State == 1)
+        m_u8State |= ms_u8RagDollPending;
+    else if (u32State == 2)
+    {
+        TSU8  u8Version = 0;
+        TSU32 u32Count  = 0;
+        a_Stream.Read(u8Version);
+        a_Stream.Read(u32Count);
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (a_Stream.IsFailed() || u32Count > ms_u32MaxPoseMatrices ||
+            (i64Left >= 0 && static_cast<TSI64>(u32Count) * 64 > i64Left))
+        {
+            a_Stream.SetFailed();
+            return bEResult_False;
+        }
+        bTValArray<bCMatrix> arrPose;
+        arrPose.SetCount(static_cast<TSI32>(u32Count));
+        for (TSU32 i = 0; i < u32Count; ++i)
+            for (TSI32 e = 0; e < 16; ++e)
+            {
+                TSF32 fValue = 0.0f;
+                a_Stream.Read(fValue);
+                arrPose[static_cast<TSI32>(i)].SetElement(e, fValue);
+            }
+        if (a_Stream.IsFailed())
+            return bEResult_False;
+        m_arrStaticPose = arrPose;
+    }
+    bool bDead = false;
+    a_Stream.Read(bDead);
+    SetBit(m_u8State, ms_u8Dead, bDead);
+    if (IsDead() && !(m_u8State & ms_u8RagDollPending) && !HasStaticPose())
+    {
+        PSDebugText("eCAnimation_PS::ReadSaveGame - %s : INVALID RAGDOLL STATE ENCOUNTERED!",
+                    PSEntityName(GetEntity()));
+        m_u8State |= ms_u8RagDollPending;
+    }
+    bool bFrozen = false;
+    a_Stream.Read(bFrozen);
+    SetBit(m_u8State, ms_u8Frozen, bFrozen);
+    return a_Stream.IsFailed() ? bEResult_False : bEResult_Ok;
+}

@@ -1,0 +1,3 @@
+#include "engine/core/ts_effectsystembase.h"
+
+eCEffectSystemBase::~eCEffectSystemBase() = default;

@@ -1,0 +1,27 @@
+#ifndef TS_EFFECTSYSTEMBASE_H_INCLUDED
+#define TS_EFFECTSYSTEMBASE_H_INCLUDED
+
+// eCEffectSystemBase: the engine's view of the game's effect system (sounds,
+// particles and scripts started by name). The game implements it; the engine
+// reaches it through the effect module (eCEffectModuleBase) and only starts
+// named effects.
+
+#include "bedrock/kernel/ts_types.h"
+#include "engine_export.h"
+
+class bCMatrix;
+class bCString;
+class eCEntity;
+
+class ENGINE_EXPORT eCEffectSystemBase
+{
+public:
+    virtual ~eCEffectSystemBase();
+
+    // Starts the effect of that name on the entity (and towards the target,
+    // placed by the transform when one is given).
+    virtual void StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
+                             bCMatrix const * a_pTransform, TSBool a_bFlag) = 0;
+};
+
+#endif
