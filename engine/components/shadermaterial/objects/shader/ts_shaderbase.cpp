@@ -36,6 +36,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBa
         .AddEnumValue("eEShaderMaterialBlendMode_Darken", eEShaderMaterialBlendMode_Darken)
         .AddEnumValue("eEShaderMaterialBlendMode_Invisible", eEShaderMaterialBlendMode_Invisible);
     TS_PROPERTY_MEMBER(eCShaderBase, m_u8MaskReference, "MaskReference", "", "", bEPropertyType_Default, 0);
+    bTPropertyContainer<eEShaderMaterialVersion>::SetDefault(eEShaderMaterialVersion_3_0);
     TS_PROPERTY_MEMBER(eCShaderBase, m_enuMaxShaderVersion, "MaxShaderVersion", "", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEShaderMaterialVersion_1_1", eEShaderMaterialVersion_1_1)
         .AddEnumValue("eEShaderMaterialVersion_1_4", eEShaderMaterialVersion_1_4)

@@ -18,6 +18,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
 #include "engine/components/shadermaterial/ts_shadermaterialversiontypes.h"
+#include "engine_export.h"
 
 template <typename T> class bTValArray;
 class bCIStream;
