@@ -199,6 +199,9 @@ TEST(ShaderDefault, OnlyVersion3_0ExistsAndTheStoredFormRoundTrips)
     EXPECT_TRUE(pCopy->GetDoubleSided());
     EXPECT_EQ(pCopy->GetInput(eCShaderDefault::EInput_Specular)->GetColorModifier(), 3u);
     EXPECT_NE(pCopy->GetShaderVersion(eEShaderMaterialVersion_3_0), nullptr) << "a read material can draw";
+    EXPECT_STREQ(pCopy->GetVertexShaderConstantPool().GetName().GetText(), "g_vShaderData");
+    EXPECT_EQ(pCopy->GetPixelShaderConstantPool().GetFirst(), 6u);
+    EXPECT_EQ(pCopy->GetPixelShaderConstantPool().GetCount(), 8u);
     pCopy->ReleaseReference();
     pShader->ReleaseReference();
 }

@@ -126,19 +126,27 @@ TSBool eCShaderDefault::OnRead(bCIStream & a_Stream)
                            m_enuTransformationType == eEShaderMaterialTransformation_Morphed ||
                            m_enuTransformationType == eEShaderMaterialTransformation_Skinned_Morphed))
         m_enuBRDFLightingType = eEShaderMaterialBRDFType_WrapAround;
+    // A material read from a file allocates from its pools and draws with
+    // the versions Create gives.
+    if (GetPixelShaderConstantPool().GetName().IsEmpty())
+        CreatePools();
     if (!eCShaderBase::OnRead(a_Stream))
         return TSFalse;
-    // A material read from a file draws with the versions Create gives.
     if (!GetShaderVersion(eEShaderMaterialVersion_3_0))
         CreateShaderVersion(eEShaderMaterialVersion_3_0);
     return TSTrue;
 }
 
-bEResult eCShaderDefault::Create()
+void eCShaderDefault::CreatePools()
 {
     GetVertexShaderConstantPool().Create(bCString("g_vShaderData"), 232, 20, 0);
     GetPixelShaderConstantPool().Create(bCString("g_ShaderData"), 6, 8, 0);
     GetShaderSamplerPool().Create(bCString("g_SamplerData"), 9, 7);
+}
+
+bEResult eCShaderDefault::Create()
+{
+    CreatePools();
     return eCShaderBase::Create();
 }
 

@@ -96,6 +96,11 @@ public:
     void                           SetDoubleSided(bool a_bOn) { m_bDoubleSided = a_bOn; }
 
 private:
+    // "g_vShaderData" (vertex 232 to 251), "g_ShaderData" (pixel 6 to 13),
+    // "g_SamplerData" (samplers 9 to 15).
+    void CreatePools();
+
+private:
     bTPropertyContainer<eEShaderMaterialTransformation> m_enuTransformationType =
         eEShaderMaterialTransformation_Default;
     // The switches bind false; PostInitializeProperties gives the defaults.
