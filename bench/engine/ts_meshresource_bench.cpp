@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bench/engine/ts_benchdx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_meshtesting.h"
 
@@ -40,11 +42,14 @@ namespace
     class eCBenchMeshShader : public eCShaderBase
     {
     public:
-        TSU8  GetMaxInstanceCount() const override { return 64; }
-        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+        TSU8 GetMaxInstanceCount() const override { return 64; }
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool, TSU8) override
         {
-            return 1;
+            a_arrPasses.AddNew();
+            return true;
         }
+        bool ExecutePass(TSI32) override { return true; }
     };
 
     struct SScene

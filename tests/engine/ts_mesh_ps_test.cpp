@@ -1,5 +1,6 @@
 #include "engine/components/mesh/ts_mesh_ps.h"
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -11,6 +12,7 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "tests/engine/ts_frustumdatabasetesting.h"
@@ -45,11 +47,14 @@ namespace
         TS_DECLARE_PROPERTYOBJECT(eCMeshTestShader, eCShaderBase)
 
     public:
-        bool  IsBlended() const override { return m_bBlended; }
-        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+        bool IsBlended() const override { return m_bBlended; }
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool, TSU8) override
         {
-            return 1;
+            a_arrPasses.AddNew();
+            return true;
         }
+        bool ExecutePass(TSI32) override { return true; }
         bool m_bBlended = false;
     };
 

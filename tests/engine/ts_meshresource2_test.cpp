@@ -1,5 +1,6 @@
 #include "engine/components/resource/ts_meshresource2.h"
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -7,6 +8,7 @@
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
@@ -73,13 +75,15 @@ namespace
             m_arrRadiosityTypes.push_back(a_enuType);
             return true;
         }
-        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool a_bInstanced,
-                        TSU8) override
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool a_bInstanced, TSU8) override
         {
             m_arrDraws.push_back(a_bInstanced ? static_cast<TSI32>(m_arrSlots.size()) : -1);
             m_arrSlots.clear();
-            return 1;
+            a_arrPasses.AddNew();
+            return true;
         }
+        bool ExecutePass(TSI32) override { return true; }
 
         bool               m_bBlended   = false;
         bool               m_bMasked    = false;

@@ -1,5 +1,6 @@
 #include "engine/components/resource/ts_submesh.h"
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_volume.h"
@@ -11,6 +12,7 @@
 #include "engine/components/resource/ts_collisiondescmesh.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
@@ -34,10 +36,13 @@ namespace
         TS_DECLARE_PROPERTYOBJECT(eCOnePassShader, eCShaderBase)
 
     public:
-        TSI32 GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool, TSU8) override
         {
-            return 1;
+            a_arrPasses.AddNew();
+            return true;
         }
+        bool ExecutePass(TSI32) override { return true; }
     };
 
     // Small triangles (side 0.2) with their centroids at the given points,

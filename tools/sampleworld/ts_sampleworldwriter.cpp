@@ -11,11 +11,13 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
@@ -39,6 +41,9 @@ namespace
 
     // The well's mesh: a box of 100 cm standing on the ground at its origin.
     char const * const g_pcWellMesh = "Sample_Well._xmsh";
+    // The well's material: the default material.
+    char const * const g_pcMaterials      = "#K4:/Data/common/materials";
+    char const * const g_pcSampleMaterial = "Sample_Default._xmat";
 
     void PutU16(bCMemoryStream & a_Out, TSU16 a_u16)
     {
@@ -121,9 +126,40 @@ namespace
         a_Out.Write(static_cast<TSU8>(0));
     }
 
-    // The compiled mesh file: the resource header, the mesh's properties
-    // (one sub-mesh over the whole box, drawn whole, and the boundary) and
-    // the data block.
+    // A compiled resource file: the header, the resource's properties and
+    // the data block, saved under a_strPath.
+    bool SaveResourceFile(bCString const & a_strPath, bCObjectBase & a_Resource, TSU32 a_u32Revision,
+                          bCMemoryStream & a_Block)
+    {
+        bCMemoryStream File;
+        TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
+        File.Write(au8Zero, eSResourceFileHeader::Size);
+        eSResourceFileHeader Header;
+        Header.m_u32Magic          = eSResourceFileHeader::Magic;
+        Header.m_u32DataRevision   = a_u32Revision;
+        Header.m_u32PropertyOffset = static_cast<TSU32>(File.GetPosition());
+        bCPropertyObjectTypeBase::WriteObject(File, &a_Resource);
+        Header.m_u32DataOffset   = static_cast<TSU32>(File.GetPosition());
+        Header.m_u32PropertySize = Header.m_u32DataOffset - Header.m_u32PropertyOffset;
+        Header.m_u32DataSize     = static_cast<TSU32>(a_Block.GetSize());
+        g_RKGetCurrentFileTime(Header.m_RawTime);
+        a_Block.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBlock = a_Block.GetBuffer(Header.m_u32DataSize);
+        if (!pBlock || File.Write(pBlock, Header.m_u32DataSize) != Header.m_u32DataSize)
+            return false;
+        TSU8 au8Header[eSResourceFileHeader::Size];
+        Header.Encode(au8Header);
+        File.Seek(0, bEStreamSeekMode_Begin);
+        File.Write(au8Header, eSResourceFileHeader::Size);
+        TSU32 const u32Size = static_cast<TSU32>(File.GetSize());
+        File.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pFile = File.GetBuffer(u32Size);
+        return pFile && eCArchiveManager::GetInstance().SaveFile(a_strPath, pFile, u32Size);
+    }
+
+    // The compiled mesh file: the mesh's properties (one sub-mesh over the
+    // whole box, drawn whole with the sample material, and the boundary)
+    // and the data block.
     bool WriteWellMesh()
     {
         bCBox const    Box(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f));
@@ -139,33 +175,28 @@ namespace
         SubMesh.SetExtends(Box);
         SubMesh.SetIndexCount(u32Indices);
         SubMesh.SetVertexCount(u32Vertices);
+        SubMesh.SetMaterialName(bCString(g_pcSampleMaterial));
         Mesh.AccessBoundary() = Box;
+        return SaveResourceFile(bCString(g_pcMeshes) + "/" + g_pcWellMesh, Mesh,
+                                eCMeshResource2::GetClassDataRevision(), Block);
+    }
 
-        bCMemoryStream File;
-        TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
-        File.Write(au8Zero, eSResourceFileHeader::Size);
-        eSResourceFileHeader Header;
-        Header.m_u32Magic          = eSResourceFileHeader::Magic;
-        Header.m_u32DataRevision   = eCMeshResource2::GetClassDataRevision();
-        Header.m_u32PropertyOffset = static_cast<TSU32>(File.GetPosition());
-        bCPropertyObjectTypeBase::WriteObject(File, &Mesh);
-        Header.m_u32DataOffset   = static_cast<TSU32>(File.GetPosition());
-        Header.m_u32PropertySize = Header.m_u32DataOffset - Header.m_u32PropertyOffset;
-        Header.m_u32DataSize     = static_cast<TSU32>(Block.GetSize());
-        g_RKGetCurrentFileTime(Header.m_RawTime);
-        Block.Seek(0, bEStreamSeekMode_Begin);
-        TSU8 const * pBlock = Block.GetBuffer(Header.m_u32DataSize);
-        if (!pBlock || File.Write(pBlock, Header.m_u32DataSize) != Header.m_u32DataSize)
+    // The compiled material file: the material's properties, then its
+    // shader, a default material with no inputs linked.
+    bool WriteSampleMaterial()
+    {
+        eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (!pShader)
             return false;
-        TSU8 au8Header[eSResourceFileHeader::Size];
-        Header.Encode(au8Header);
-        File.Seek(0, bEStreamSeekMode_Begin);
-        File.Write(au8Header, eSResourceFileHeader::Size);
-        TSU32 const u32Size = static_cast<TSU32>(File.GetSize());
-        File.Seek(0, bEStreamSeekMode_Begin);
-        TSU8 const * pFile = File.GetBuffer(u32Size);
-        return pFile &&
-               eCArchiveManager::GetInstance().SaveFile(bCString(g_pcMeshes) + "/" + g_pcWellMesh, pFile, u32Size);
+        pShader->PostInitializeProperties();
+        pShader->Create();
+        bCMemoryStream Block;
+        bCPropertyObjectTypeBase::WriteObject(Block, pShader);
+        pShader->ReleaseReference();
+        eCMaterialResource2 Material;
+        Material.PostInitializeProperties();
+        return SaveResourceFile(bCString(g_pcMaterials) + "/" + g_pcSampleMaterial, Material,
+                                eCMaterialResource2::GetClassDataRevision(), Block);
     }
 
     bCString WorldDir(char const * a_pcWorld)
@@ -362,7 +393,8 @@ namespace
 
     // A world with its system sector and, with a fill, the sector
     // "<world>_Village" whose layer the fill makes.
-    bool WriteWorld(char const * a_pcWorld, void (*a_pfnSystem)(gCDynamicLayer &), void (*a_pfnVillage)(gCDynamicLayer &))
+    bool WriteWorld(char const * a_pcWorld, void (*a_pfnSystem)(gCDynamicLayer &),
+                    void (*a_pfnVillage)(gCDynamicLayer &))
     {
         bCString const strDir = WorldDir(a_pcWorld);
         bCString const strWorld(a_pcWorld);
@@ -426,7 +458,8 @@ bool g_WriteSampleWorld()
     pProject->AddWorldName(bCString("World"));
     pProject->AddWorldName(bCString("K4_Startup"));
     // The meshes first: the entities that name them look them up.
-    bool bDone = WriteWellMesh();
+    bool bDone = WriteSampleMaterial();
+    bDone      = WriteWellMesh() && bDone;
     bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
     pProject->ReleaseData();
     pProject->ReleaseReference();

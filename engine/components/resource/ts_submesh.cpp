@@ -190,8 +190,10 @@ bool eCSubMesh::Render(eCMeshResource2 const * a_pMesh, TSU32 a_u32Node, TSI32 a
     }
     TSI32 const iPasses =
         pShader->GetPasses(a_iPassArgument, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Byte);
+    // A pass whose shaders could not be set up draws nothing.
     for (TSI32 i = 0; i < iPasses; ++i)
-        pVisual->Execute();
+        if (pShader->ExecutePass(i))
+            pVisual->Execute();
     return true;
 }
 

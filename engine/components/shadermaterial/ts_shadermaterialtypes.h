@@ -35,6 +35,33 @@ TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBlendMode)
 
 // The formats a depth or shadow map may be rendered in. The admin answers
 // 9 for a kind of map the device can render in none of them.
+// How the default material transforms its vertices.
+enum eEShaderMaterialTransformation : TSI32
+{
+    eEShaderMaterialTransformation_Default         = 0,
+    eEShaderMaterialTransformation_Instanced       = 1,
+    eEShaderMaterialTransformation_Skinned         = 2,
+    eEShaderMaterialTransformation_Tree_Branches   = 3,
+    eEShaderMaterialTransformation_Tree_Fronds     = 4,
+    eEShaderMaterialTransformation_Tree_LeafCards  = 5,
+    eEShaderMaterialTransformation_Tree_LeafMeshes = 6,
+    eEShaderMaterialTransformation_Billboard       = 7,
+    eEShaderMaterialTransformation_Morphed         = 8,
+    eEShaderMaterialTransformation_Skinned_Morphed = 9,
+    eEShaderMaterialTransformation_Vegetation      = 10,
+    eEShaderMaterialTransformation_Tree_Billboards = 11
+};
+TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialTransformation)
+
+// The default material's lighting model.
+enum eEShaderMaterialBRDFType : TSI32
+{
+    eEShaderMaterialBRDFType_Simple     = 0,
+    eEShaderMaterialBRDFType_Complex    = 1,
+    eEShaderMaterialBRDFType_WrapAround = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBRDFType)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,

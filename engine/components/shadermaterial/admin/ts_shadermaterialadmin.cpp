@@ -15,8 +15,10 @@
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -588,8 +590,9 @@ void eCShaderMaterialAdmin::ExecuteShaderSamplers()
 
 void eCShaderMaterialAdmin::ResetShaderCaches()
 {
-    // The pool's last shaders, the versions' constant caches and the
-    // materials' active pointers join here with the pools and versions.
+    // The pool's last shaders join here with the pools.
+    eCShaderBase::ResetActives();
+    eCShaderVersionBase::ResetConstantCache();
 }
 
 bool eCShaderMaterialAdmin::BeginMaterial()

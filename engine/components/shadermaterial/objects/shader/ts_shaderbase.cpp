@@ -9,15 +9,18 @@
 #include <utility>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
 {
@@ -33,6 +36,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBa
         .AddEnumValue("eEShaderMaterialBlendMode_Darken", eEShaderMaterialBlendMode_Darken)
         .AddEnumValue("eEShaderMaterialBlendMode_Invisible", eEShaderMaterialBlendMode_Invisible);
     TS_PROPERTY_MEMBER(eCShaderBase, m_u8MaskReference, "MaskReference", "", "", bEPropertyType_Default, 0);
+    bTPropertyContainer<eEShaderMaterialVersion>::SetDefault(eEShaderMaterialVersion_3_0);
     TS_PROPERTY_MEMBER(eCShaderBase, m_enuMaxShaderVersion, "MaxShaderVersion", "", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEShaderMaterialVersion_1_1", eEShaderMaterialVersion_1_1)
         .AddEnumValue("eEShaderMaterialVersion_1_4", eEShaderMaterialVersion_1_4)
@@ -62,7 +66,10 @@ eCShaderBase::~eCShaderBase()
 {
     if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
         pAdmin->UnRegisterShader(this);
+    DeleteVersions();
     RemoveAllEllements();
+    if (ms_pActiveShader == this)
+        ms_pActiveShader = nullptr;
 }
 
 TSU16 eCShaderBase::GetVersion() const
@@ -72,6 +79,10 @@ TSU16 eCShaderBase::GetVersion() const
 
 void eCShaderBase::Destroy()
 {
+    for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
+        DestroyShaderVersion(static_cast<eEShaderMaterialVersion>(v));
+    DeleteVersions();
+    m_bFailed = false;
     RemoveAllEllements();
     eCShaderEllementBase::Destroy();
 }
@@ -539,21 +550,6 @@ void eCShaderBase::SetWorldMatrix(bCMatrix const &, TSI32) {}
 
 void eCShaderBase::SetGlobalAlpha(TSF32, TSI32) {}
 
-bool eCShaderBase::ExecuteSpecialPass(bool)
-{
-    return false;
-}
-
-bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType)
-{
-    return false;
-}
-
-TSI32 eCShaderBase::GetPasses(TSI32, eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8)
-{
-    return 0;
-}
-
 namespace
 {
     char const g_acVertexTex[] = "XFX_VS_TEX";
@@ -759,4 +755,236 @@ void eCShaderBase::AutoArangeLayout()
     }
     m_arrArranging.clear();
     PlaceAt(this, g_iRowGap, g_iRowGap + (iTotal > iHeight ? (iTotal - iHeight) / 2 : 0));
+}
+
+// --- versions and passes ---
+
+eCShaderBase *          eCShaderBase::ms_pActiveShader          = nullptr;
+eCShaderConstantsBase * eCShaderBase::ms_pActiveShaderConstants = nullptr;
+
+namespace
+{
+    // The one pass list every material fills; it keeps its storage, so a
+    // frame allocates nothing once it has grown.
+    bTValArray<eSShaderMaterialPass> & AccessPasses()
+    {
+        static bTValArray<eSShaderMaterialPass> s_arrPasses;
+        return s_arrPasses;
+    }
+
+    TSI32 ClampVersion(TSI32 a_iVersion)
+    {
+        return std::clamp<TSI32>(a_iVersion, eEShaderMaterialVersion_1_1, eEShaderMaterialVersion_3_0);
+    }
+
+    // The highest slot the admin allows: its current (or maximum) version;
+    // without an admin every slot.
+    TSI32 AdminVersion(bool a_bMaximum)
+    {
+        eCShaderMaterialAdmin const * pAdmin = eCShaderMaterialAdmin::GetInstance();
+        if (!pAdmin)
+            return eEShaderMaterialVersion_3_0;
+        return ClampVersion(a_bMaximum ? pAdmin->GetMaxShaderVersion() : pAdmin->GetCurrentShaderVersion());
+    }
+} // namespace
+
+bEResult eCShaderBase::Create()
+{
+    for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
+        CreateShaderVersion(static_cast<eEShaderMaterialVersion>(v));
+    return eCShaderEllementBase::Create();
+}
+
+bool eCShaderBase::CreateShaderVersion(eEShaderMaterialVersion)
+{
+    return false;
+}
+
+void eCShaderBase::DestroyShaderVersion(eEShaderMaterialVersion a_enuVersion)
+{
+    SetShaderVersion(a_enuVersion, nullptr);
+}
+
+void eCShaderBase::DeleteVersions()
+{
+    for (eCShaderVersionBase *& pVersion : m_arrVersions)
+    {
+        eCShaderVersionBase * pOld = pVersion;
+        pVersion                   = nullptr;
+        if (pOld)
+            pOld->Destroy();
+        delete pOld;
+    }
+}
+
+void eCShaderBase::SetShaderVersion(eEShaderMaterialVersion a_enuVersion, eCShaderVersionBase * a_pVersion)
+{
+    TSI32 const iSlot = static_cast<TSI32>(a_enuVersion);
+    if (iSlot < eEShaderMaterialVersion_1_1 || iSlot > eEShaderMaterialVersion_3_0)
+    {
+        delete a_pVersion;
+        return;
+    }
+    eCShaderVersionBase * pOld = m_arrVersions[iSlot];
+    m_arrVersions[iSlot]       = a_pVersion;
+    if (pOld && pOld != a_pVersion)
+    {
+        pOld->Destroy();
+        delete pOld;
+    }
+    if (a_pVersion)
+        a_pVersion->Create(this);
+}
+
+eCShaderVersionBase * eCShaderBase::GetShaderVersion(eEShaderMaterialVersion a_enuVersion) const
+{
+    TSI32 const iSlot = static_cast<TSI32>(a_enuVersion);
+    if (iSlot < eEShaderMaterialVersion_1_1 || iSlot > eEShaderMaterialVersion_3_0)
+        return nullptr;
+    return m_arrVersions[iSlot];
+}
+
+eCShaderVersionBase * eCShaderBase::ChooseShaderVersion() const
+{
+    // A stored MaxShaderVersion outside the table is clamped before it
+    // indexes a slot.
+    TSI32 iSlot = std::min(ClampVersion(m_enuMaxShaderVersion), AdminVersion(false));
+    for (; iSlot >= eEShaderMaterialVersion_1_1; --iSlot)
+        if (m_arrVersions[iSlot])
+            return m_arrVersions[iSlot];
+    return nullptr;
+}
+
+bool eCShaderBase::CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_bForce)
+{
+    TSI32 const iVersion = static_cast<TSI32>(a_enuVersion);
+    if (iVersion < eEShaderMaterialVersion_1_1 ||
+        iVersion > std::min(ClampVersion(m_enuMaxShaderVersion), AdminVersion(true)))
+        return false;
+    eCShaderVersionBase * pVersion = m_arrVersions[iVersion];
+    if (!pVersion)
+        return true;
+    pVersion->Compile(a_bForce);
+    // The point-light shadow pass and the radiosity pass compile on demand.
+    for (eEShaderMaterialSpecialPassType enuType :
+         {eEShaderMaterialSpecialPassType_DepthMap, eEShaderMaterialSpecialPassType_ProjectedShadowMap,
+          eEShaderMaterialSpecialPassType_DirectionalShadow, eEShaderMaterialSpecialPassType_DirectionalVariance})
+        for (eEShaderMaterialSpecialPassOption enuOption :
+             {eEShaderMaterialSpecialPassOption_Plain, eEShaderMaterialSpecialPassOption_Instanced})
+            pVersion->CompileSpecialPass(enuType, enuOption, a_bForce);
+    return true;
+}
+
+bool eCShaderBase::CompileAll(bool a_bForce)
+{
+    for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
+        CompileVersion(static_cast<eEShaderMaterialVersion>(v), a_bForce);
+    return true;
+}
+
+bool eCShaderBase::CompileSpecialPass(eEShaderMaterialVersion a_enuVersion, eEShaderMaterialSpecialPassType a_enuType,
+                                      eEShaderMaterialSpecialPassOption a_enuOption)
+{
+    TSI32 const iVersion = static_cast<TSI32>(a_enuVersion);
+    if (iVersion < eEShaderMaterialVersion_1_1 ||
+        iVersion > std::min(ClampVersion(m_enuMaxShaderVersion), AdminVersion(true)))
+        return false;
+    eCShaderVersionBase * pVersion = m_arrVersions[iVersion];
+    if (!pVersion)
+        return true;
+    return pVersion->CompileSpecialPass(a_enuType, a_enuOption, true);
+}
+
+void eCShaderBase::ClearConstantTables()
+{
+    for (eCShaderVersionBase * pVersion : m_arrVersions)
+        if (pVersion)
+            pVersion->Create(this);
+    m_bFailed = false;
+}
+
+bool eCShaderBase::ExecuteSpecialPass(bool a_bFlag)
+{
+    eCShaderVersionBase * pVersion = m_arrVersions[AdminVersion(false)];
+    if (!pVersion)
+        return false;
+    eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance();
+    if (pAdmin)
+    {
+        pAdmin->EnableDepthBias(m_bUseDepthBias);
+        if (m_enuBlendMode == eEShaderMaterialBlendMode_Masked)
+            pAdmin->SetMaskRefrerence(static_cast<TSF32>(m_u8MaskReference) / 256.0f);
+    }
+    return pVersion->ExecuteSpecialPass(a_bFlag);
+}
+
+bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType a_enuType)
+{
+    eCShaderVersionBase * pVersion = m_arrVersions[AdminVersion(false)];
+    return pVersion && pVersion->ExecuteRadiosityPass(a_enuType);
+}
+
+eCShaderConstantsBase * eCShaderBase::GetGlobalShaderConstants()
+{
+    return nullptr;
+}
+
+void eCShaderBase::ExecuteShaderConstants(TSU16 a_u16SamplerMask)
+{
+    eCShaderConstantsBase * pGlobal = GetGlobalShaderConstants();
+    if (pGlobal)
+        pGlobal->Execute(pGlobal != ms_pActiveShaderConstants);
+    ms_pActiveShaderConstants = pGlobal;
+    bool const bForced        = this != ms_pActiveShader;
+    m_VertexPool.Execute(bForced);
+    m_PixelPool.Execute(bForced);
+    m_SamplerPool.Execute(bForced, a_u16SamplerMask);
+    ms_pActiveShader = this;
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->ExecuteShaderConstants(false);
+}
+
+void eCShaderBase::ResetActives()
+{
+    ms_pActiveShader          = nullptr;
+    ms_pActiveShaderConstants = nullptr;
+}
+
+bTValArray<eSShaderMaterialPass> const & eCShaderBase::GetPassList()
+{
+    return AccessPasses();
+}
+
+bool eCShaderBase::OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
+                               eSShaderMaterialIllumination * a_pIllumination,
+                               eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8)
+{
+    eCShaderVersionBase * pVersion = ChooseShaderVersion();
+    if (!pVersion)
+        return false;
+    return pVersion->GetPasses(a_arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced);
+}
+
+TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination * a_pIllumination,
+                              eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays)
+{
+    bTValArray<eSShaderMaterialPass> & arrPasses = AccessPasses();
+    arrPasses.SetCount(0);
+    OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
+    return arrPasses.GetCount();
+}
+
+bool eCShaderBase::ExecutePass(TSI32 a_iPass)
+{
+    bTValArray<eSShaderMaterialPass> const & arrPasses = AccessPasses();
+    if (a_iPass < 0 || a_iPass >= arrPasses.GetCount())
+        return false;
+    eSShaderMaterialPass const Pass = arrPasses[a_iPass];
+    SetSwitch(Pass.m_iSwitchValue);
+    if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+        pAdmin->EnableDepthBias(m_bUseDepthBias);
+    bool const bDone = Pass.m_pVersion && Pass.m_pVersion->ExecutePass(Pass);
+    if (!bDone)
+        m_bFailed = true;
+    return bDone;
 }

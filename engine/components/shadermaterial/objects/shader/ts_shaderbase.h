@@ -18,9 +18,13 @@
 // may use, whether its passes take the admin's depth bias and whether its
 // alpha is ignored for sorting.
 //
-// Still to come of the material: shader versions and passes, the macro
-// list, fallback and overlay materials. Until then those operations answer
-// the empty case: no pass set up.
+// Drawing goes through the material's versions: slots 0 to 3 hold its
+// compiled forms for the shader models 1_1, 1_4, 2_0 and 3_0 (empty where
+// the class offers none). GetPasses fills one pass list shared by every
+// material and ExecutePass(i) has the pass's version run it; a pass that
+// fails marks the material failed. Still to come: the fallback, indicator
+// and overlay materials (a failed material then simply keeps its own
+// passes).
 
 #include <vector>
 
@@ -28,18 +32,17 @@
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
 #include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
+#include "engine/components/shadermaterial/ts_shadermaterialversiontypes.h"
 
 class bCMatrix;
 class eCTemplateEntityProxy;
 struct eSShaderMaterialIllumination;
 struct eSShaderRenderStates;
 class eCShaderMacroList;
-
-// 0: no lightmap bound, 1: the mesh's lightmaps bound.
-typedef TSI32 eEShaderMaterialLightmapCombi;
-// 0 no lightmap, 1 the mesh's lightmaps, 2 a pass's radiosity image; 3 and 4
-// are 0 and 1 for a negative pass number.
-typedef TSI32 eERadiosityLightmapType;
+class eCShaderConstantsBase;
+class eCShaderVersionBase;
+struct eSShaderMaterialPass;
+template <typename T> class bTValArray;
 
 class ENGINE_EXPORT eCShaderBase : public eCShaderEllementBase
 {
@@ -54,10 +57,12 @@ public:
     TSBool OnRead(bCIStream & a_Stream) override;
     TSBool OnWrite(bCOStream & a_Stream) override;
     void   Destroy() override;
-    void   SetSwitch(TSI32 a_iValue) override;
-    void   UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eCShaderConstantPool & a_PixelPool,
-                                 eCShaderSamplerPool & a_Samplers) override;
-    void   CleanupFileNames() override;
+    // Creates the versions the class offers, then the element.
+    bEResult Create() override;
+    void     SetSwitch(TSI32 a_iValue) override;
+    void     UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eCShaderConstantPool & a_PixelPool,
+                                   eCShaderSamplerPool & a_Samplers) override;
+    void     CleanupFileNames() override;
     // MaxShaderVersion 3_0, BlendMode Normal, UseDepthBias and
     // TradeAlphaAsSolid off, RenderPriority 0.
     bEResult PostInitializeProperties() override;
@@ -80,13 +85,61 @@ public:
     // Per-instance constants of instance slot a_iSlot.
     virtual void SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot);
     virtual void SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot);
-    // True when the depth-only pass is set up and the caller is to draw.
+    // True when the depth-only pass is set up and the caller is to draw:
+    // the admin's current version slot (no clamp, no step down) runs it.
     virtual bool ExecuteSpecialPass(bool a_bFlag);
     // True when the radiosity pass of that lightmap type is set up.
     virtual bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType);
-    // The number of passes for that illumination and lightmap combination.
-    virtual TSI32 GetPasses(TSI32 a_iPassArgument, eSShaderMaterialIllumination * a_pIllumination,
-                            eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Byte);
+    // Creating and destroying the version of one slot; the base offers
+    // none (false).
+    virtual bool CreateShaderVersion(eEShaderMaterialVersion a_enuVersion);
+    virtual void DestroyShaderVersion(eEShaderMaterialVersion a_enuVersion);
+    // The constant set shared by the materials of this class; none here.
+    virtual eCShaderConstantsBase * GetGlobalShaderConstants();
+    // Uploads for a pass about to draw: the class's constant set (in full
+    // when another set went last), the material's vertex and pixel pools
+    // and samplers (in full when another material went last, restricted to
+    // the sampler units of a_u16SamplerMask, the ones the pixel shader
+    // uses), then the admin's changed registers.
+    virtual void ExecuteShaderConstants(TSU16 a_u16SamplerMask);
+    // The chosen version's passes, then no overlays yet; false without a
+    // version.
+    virtual bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
+                             eSShaderMaterialIllumination * a_pIllumination,
+                             eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays);
+    // Pass a_iPass of the shared list: the switch elements get its switch
+    // value (last to first), the admin's depth bias follows UseDepthBias,
+    // and the pass's version runs it. A failure marks the material failed;
+    // an index outside the list is false.
+    virtual bool ExecutePass(TSI32 a_iPass);
+
+    // Empties the shared pass list, fills it with this draw's passes and
+    // answers their number.
+    TSI32 GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination * a_pIllumination,
+                    eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays);
+    // The passes of the last GetPasses.
+    static bTValArray<eSShaderMaterialPass> const & GetPassList();
+    // Forgets the material and the constant set that went last, so the
+    // next pass uploads everything.
+    static void ResetActives();
+
+    // --- versions ---
+    // Slot 0 to 3; null when empty or outside.
+    eCShaderVersionBase * GetShaderVersion(eEShaderMaterialVersion a_enuVersion) const;
+    // The version a draw uses: the slot of the smaller of MaxShaderVersion
+    // and the admin's current version, stepping down past empty slots.
+    eCShaderVersionBase * ChooseShaderVersion() const;
+    // False above the smaller of MaxShaderVersion and the admin's maximum;
+    // true for an empty slot; else the version compiles its main variants
+    // and the special passes 0, 2, 3 and 4 with both options.
+    bool CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_bForce);
+    // 1_1, 1_4, 2_0 and 3_0 in turn. True.
+    bool CompileAll(bool a_bForce);
+    bool CompileSpecialPass(eEShaderMaterialVersion a_enuVersion, eEShaderMaterialSpecialPassType a_enuType,
+                            eEShaderMaterialSpecialPassOption a_enuOption);
+    // Every version drops its compiled variants; the failed flag clears.
+    void ClearConstantTables();
+    bool IsFailed() const { return m_bFailed; }
 
 public:
     // --- properties ---
@@ -172,6 +225,10 @@ public:
     TSI32 GetCutLinkCount() const { return m_iCutLinks; }
 
 protected:
+    // Puts a_pVersion (owned from now on) into the slot, replacing and
+    // deleting the one there, and creates it for this material.
+    void SetShaderVersion(eEShaderMaterialVersion a_enuVersion, eCShaderVersionBase * a_pVersion);
+
     // Places a_pEllement's subtree from (x, y); answers the subtree's
     // height.
     TSI32 AutoArangeEllement(eCShaderEllementBase * a_pEllement, TSI32 a_iX, TSI32 a_iY);
@@ -182,6 +239,10 @@ protected:
 
 private:
     void CutCycles();
+    void DeleteVersions();
+
+    static eCShaderBase *          ms_pActiveShader;
+    static eCShaderConstantsBase * ms_pActiveShaderConstants;
 
 private:
     bTPropertyContainer<eEShaderMaterialBlendMode> m_enuBlendMode        = eEShaderMaterialBlendMode_Normal;
@@ -196,7 +257,9 @@ private:
     eCShaderSamplerPool                 m_SamplerPool;
     std::vector<eCShaderEllementBase *> m_arrEllements;
     std::vector<eCShaderEllementBase *> m_arrSwitchEllements;
-    TSI32                               m_iCutLinks = 0;
+    TSI32                               m_iCutLinks      = 0;
+    eCShaderVersionBase *               m_arrVersions[4] = {};
+    bool                                m_bFailed        = false;
     // The elements whose inputs are being laid out.
     std::vector<eCShaderEllementBase *> m_arrArranging;
 };

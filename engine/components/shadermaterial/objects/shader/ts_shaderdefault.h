@@ -1,0 +1,121 @@
+#ifndef TS_SHADERDEFAULT_H_INCLUDED
+#define TS_SHADERDEFAULT_H_INCLUDED
+
+// eCShaderDefault: the lit material of almost every surface. Eight colour
+// inputs, a vertex transformation type, lighting and shadow switches and a
+// lighting model become the definitions its effect file
+// "ts_default_phong.fx" is compiled with. It exists in shader model 3_0
+// only (eCShaderVersionDefault_3_0).
+//
+// The per-object vertex registers (world matrices, global alpha, ...) live
+// in one constant set shared by every default material: vertex registers 31
+// to 231, made by the first material and freed with the last. The
+// material's own pools are "g_vShaderData" (vertex 232 to 251),
+// "g_ShaderData" (pixel 6 to 13) and "g_SamplerData" (samplers 9 to 15).
+//
+// Stream form (version 5): the eight input links, then the material base's
+// form.
+
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+
+class ENGINE_EXPORT eCShaderDefault : public eCShaderBase
+{
+    TS_DECLARE_PROPERTYOBJECT(eCShaderDefault, eCShaderBase)
+
+public:
+    enum EInput
+    {
+        EInput_Diffuse,
+        EInput_Opacity,
+        EInput_SelfIllumination,
+        EInput_Specular,
+        EInput_SpecularPower,
+        EInput_Normal,
+        EInput_Distortion,
+        EInput_LightEmission,
+        EInput_Count
+    };
+    static TSI32 const ms_iMaxInstances = 50;
+
+public:
+    eCShaderDefault();
+    ~eCShaderDefault() override;
+
+public:
+    TSU16                         GetVersion() const override;
+    TSBool                        OnRead(bCIStream & a_Stream) override;
+    TSBool                        OnWrite(bCOStream & a_Stream) override;
+    bEResult                      Create() override;
+    bEResult                      PostInitializeProperties() override;
+    bCString const &              GetEllementTypeName() const override;
+    TSI32                         GetProxyCount() const override;
+    eCShaderEllementProxy const * GetProxyAt(TSI32 a_iIndex) const override;
+    bCString                      GetProxyNameAt(TSI32 a_iIndex) override;
+    bool GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                         bool a_bAdvanced) override;
+    bool CreateShaderVersion(eEShaderMaterialVersion a_enuVersion) override;
+    bool HasOpacity() const override;
+    bool IsRefracted() const override;
+    eCShaderConstantsBase * GetGlobalShaderConstants() override;
+    TSU8                    GetMaxInstanceCount() const override;
+    // World matrix of instance a_iSlot at vertex register 33 + 4 x slot;
+    // global alpha in w of 32 + 4 x slot. Slots outside 0 to 49 are ignored.
+    void  SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot) override;
+    void  SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot) override;
+    TSF32 GetGlobalAlpha(TSI32 a_iSlot) const;
+
+    virtual bCString GetShaderFileName() const;
+
+    // The link of one input; null outside the table.
+    eCColorSrcProxy *       AccessInput(TSI32 a_iInput);
+    eCColorSrcProxy const * GetInput(TSI32 a_iInput) const;
+
+public:
+    eEShaderMaterialTransformation GetTransformationType() const { return m_enuTransformationType; }
+    void                           SetTransformationType(eEShaderMaterialTransformation a_enuType);
+    eEShaderMaterialBRDFType       GetBRDFLightingType() const { return m_enuBRDFLightingType; }
+    void                           SetBRDFLightingType(eEShaderMaterialBRDFType a_enuType);
+    bool                           GetEnableSpecular() const { return m_bEnableSpecular; }
+    void                           SetEnableSpecular(bool a_bOn) { m_bEnableSpecular = a_bOn; }
+    bool                           GetDisableLighting() const { return m_bDisableLighting; }
+    void                           SetDisableLighting(bool a_bOn) { m_bDisableLighting = a_bOn; }
+    bool                           GetDisableFog() const { return m_bDisableFog; }
+    void                           SetDisableFog(bool a_bOn) { m_bDisableFog = a_bOn; }
+    bool                           GetDisableDirLightShadows() const { return m_bDisableDirLightShadows; }
+    void                           SetDisableDirLightShadows(bool a_bOn) { m_bDisableDirLightShadows = a_bOn; }
+    bool                           GetDisablePntLightShadows() const { return m_bDisablePntLightShadows; }
+    void                           SetDisablePntLightShadows(bool a_bOn) { m_bDisablePntLightShadows = a_bOn; }
+    bool                           GetDisableAmbientOcclusion() const { return m_bDisableAmbientOcclusion; }
+    void                           SetDisableAmbientOcclusion(bool a_bOn) { m_bDisableAmbientOcclusion = a_bOn; }
+    bool                           GetCompressedNormalMap() const { return m_bCompressedNormalMap; }
+    void                           SetCompressedNormalMap(bool a_bOn) { m_bCompressedNormalMap = a_bOn; }
+    bool                           GetEnableAlphaZWrite() const { return m_bEnableAlphaZWrite; }
+    void                           SetEnableAlphaZWrite(bool a_bOn) { m_bEnableAlphaZWrite = a_bOn; }
+    bool                           GetDoubleSided() const { return m_bDoubleSided; }
+    void                           SetDoubleSided(bool a_bOn) { m_bDoubleSided = a_bOn; }
+
+private:
+    // "g_vShaderData" (vertex 232 to 251), "g_ShaderData" (pixel 6 to 13),
+    // "g_SamplerData" (samplers 9 to 15).
+    void CreatePools();
+
+private:
+    bTPropertyContainer<eEShaderMaterialTransformation> m_enuTransformationType =
+        eEShaderMaterialTransformation_Default;
+    // The switches bind false; PostInitializeProperties gives the defaults.
+    bool                                          m_bEnableSpecular          = false;
+    bool                                          m_bDisableLighting         = false;
+    bool                                          m_bDisableFog              = false;
+    bool                                          m_bDisableDirLightShadows  = false;
+    bool                                          m_bDisablePntLightShadows  = false;
+    bool                                          m_bDisableAmbientOcclusion = false;
+    bool                                          m_bCompressedNormalMap     = false;
+    bTPropertyContainer<eEShaderMaterialBRDFType> m_enuBRDFLightingType      = eEShaderMaterialBRDFType_Complex;
+    // Neither construction nor the defaults set it; false.
+    bool            m_bEnableAlphaZWrite = false;
+    bool            m_bDoubleSided       = false;
+    eCColorSrcProxy m_arrInputs[EInput_Count];
+};
+
+#endif
