@@ -163,12 +163,12 @@ void eCShaderMaterialAdmin::SetActiveShaderPool(eEShaderPool a_enuPool)
     m_iActivePool = PoolIndex(a_enuPool);
 }
 
-bCPropertyID eCShaderMaterialAdmin::MakeSourceKey(G::eSGfxHLSLShaderSrc const & a_Source)
+bCPropertyID eCShaderMaterialAdmin::MakeSourceKey(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source)
 {
     bCMd5 Digest;
     Digest.Create();
     AppendHead(Digest, a_Source);
-    for (G::eSGfxMacro const * pMacro = a_Source.m_pMacros; pMacro && pMacro->m_pcName; ++pMacro)
+    for (eCGfxShared::eSGfxMacro const * pMacro = a_Source.m_pMacros; pMacro && pMacro->m_pcName; ++pMacro)
     {
         AppendText(Digest, pMacro->m_pcName);
         AppendText(Digest, pMacro->m_pcDefinition);
@@ -176,8 +176,8 @@ bCPropertyID eCShaderMaterialAdmin::MakeSourceKey(G::eSGfxHLSLShaderSrc const & 
     return Finish(Digest);
 }
 
-bCPropertyID eCShaderMaterialAdmin::MakeCodeKey(G::eSGfxHLSLShaderSrc const & a_Source,
-                                                bCString const &              a_strPreprocessed)
+bCPropertyID eCShaderMaterialAdmin::MakeCodeKey(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                                bCString const &                        a_strPreprocessed)
 {
     bCMd5 Digest;
     Digest.Create();
@@ -193,8 +193,9 @@ bCPropertyID eCShaderMaterialAdmin::MakeCodeKey(G::eSGfxHLSLShaderSrc const & a_
     return Finish(Digest);
 }
 
-eCShaderPoolEllement * eCShaderMaterialAdmin::CompileShaderPoolEllement(G::eSGfxHLSLShaderSrc const & a_Source,
-                                                                        eCEllementMap &               a_Map)
+eCShaderPoolEllement *
+eCShaderMaterialAdmin::CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                                 eCEllementMap &                         a_Map)
 {
     eCShaderPoolEllement * pNew = new eCShaderPoolEllement;
     if (pNew->Create(a_Source) != bEResult_Ok)
@@ -212,14 +213,15 @@ eCShaderPoolEllement * eCShaderMaterialAdmin::CompileShaderPoolEllement(G::eSGfx
     return pNew;
 }
 
-eCShaderPoolEllement * eCShaderMaterialAdmin::CompilePreviewShaderPoolEllement(G::eSGfxHLSLShaderSrc const & a_Source)
+eCShaderPoolEllement *
+eCShaderMaterialAdmin::CompilePreviewShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source)
 {
     return CompileShaderPoolEllement(a_Source, Pools().m_Preview);
 }
 
-eCShaderPoolEllement * eCShaderMaterialAdmin::CompileShaderPoolEllement(G::eSGfxHLSLShaderSrc const & a_Source,
-                                                                        eEShaderMaterialVersion,
-                                                                        TSU32 a_u32Dependencies)
+eCShaderPoolEllement *
+eCShaderMaterialAdmin::CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                                 eEShaderMaterialVersion, TSU32 a_u32Dependencies)
 {
     SShaderPools &     P         = Pools();
     bCPropertyID const SourceKey = MakeSourceKey(a_Source);
@@ -419,7 +421,7 @@ bEResult eCShaderMaterialAdmin::WriteShaderPool(bCOStream & a_Stream, eCEllement
     TSU32 u32SubSys = 0, u32Revision = 0;
     if (eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance())
     {
-        G::eSGfxContextDesc Context = {};
+        eCGfxShared::eSGfxContextDesc Context = {};
         if (pGfx->GetAccessToContext().GetContextDescription(Context) == bEResult_Ok)
         {
             u32SubSys   = Context.m_AdapterDesc.m_u32SubSysID;
