@@ -1,5 +1,6 @@
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 
+#include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ eCShaderMaterialAdmin::SetShadowMapBufferRelease(eFShadowMapBufferRelease a_pfnR
 
 bEResult eCShaderMaterialAdmin::ResetResources(TSBool)
 {
+    ResetShaderPool(eEShaderPool_Master);
+    ResetShaderPool(eEShaderPool_User);
     m_RefractSampler.SetImage(nullptr);
     m_DepthSampler.SetImage(nullptr);
     m_ShadowMaskSampler.SetImage(nullptr);
@@ -116,6 +119,8 @@ bEResult eCShaderMaterialAdmin::ResetResources(TSBool)
 
 bEResult eCShaderMaterialAdmin::RestoreResources(TSBool)
 {
+    RestoreShaderPool(eEShaderPool_Master);
+    RestoreShaderPool(eEShaderPool_User);
     return bEResult_Ok;
 }
 
@@ -161,6 +166,7 @@ eCShaderMaterialAdmin::~eCShaderMaterialAdmin()
         m_pInstancingData->ReleaseReference();
     delete m_pViewProjection;
     delete m_pDepthBiasedViewProjection;
+    DestroyShaderPools();
 }
 
 void eCShaderMaterialAdmin::Invalidate()
@@ -325,6 +331,7 @@ void eCShaderMaterialAdmin::ChooseShadowMapFormats()
 
 bEResult eCShaderMaterialAdmin::Shutdown()
 {
+    DestroyShaderPools();
     if (m_pInstancingData)
         m_pInstancingData->ReleaseReference();
     m_pInstancingData = nullptr;
@@ -402,8 +409,8 @@ void eCShaderMaterialAdmin::SetQuality(TSI32 a_iQuality)
 
 void eCShaderMaterialAdmin::ReloadShaderPools()
 {
-    // The compiled-shader pools join here; until then a reload is counted.
     ++m_iPoolReloads;
+    ReadShaderPool();
 }
 
 void eCShaderMaterialAdmin::SetupShaderMacros(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const
@@ -590,9 +597,9 @@ void eCShaderMaterialAdmin::ExecuteShaderSamplers()
 
 void eCShaderMaterialAdmin::ResetShaderCaches()
 {
-    // The pool's last shaders join here with the pools.
     eCShaderBase::ResetActives();
     eCShaderVersionBase::ResetConstantCache();
+    eCShaderPoolEllement::ResetLastShaders();
 }
 
 bool eCShaderMaterialAdmin::BeginMaterial()

@@ -22,16 +22,22 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
+class bCIStream;
 class bCMatrix;
+class bCOStream;
+class bCPropertyID;
 class bCVector;
 class eCGfxFog;
 class eCGfxImageData;
 class eCGfxVertexData;
 class eCShaderBase;
 class eCShaderEllementBase;
+class eCShaderPoolEllement;
 struct eSShaderMaterialDeclaration;
 struct eSShaderRenderStates;
 template <typename T> class bTObjArray;
+template <typename K, typename V> class bTObjMap;
+template <typename K, typename V> class bTValMap;
 
 class ENGINE_EXPORT eCShaderMaterialAdmin : public eCEngineComponentBase
 {
@@ -213,12 +219,57 @@ public:
     eCGfxVertexData * GetHardwareInstancingVertexData();
     TSI32             GetActiveShaderPool() const { return m_iActivePool; }
 
+    // --- compiled-shader pools (Master and User) ---
+    typedef bTValMap<bCPropertyID, eCShaderPoolEllement *> eCEllementMap;
+    typedef bTObjMap<bCPropertyID, bCPropertyID>           eCKeyMap;
+    static constexpr TSU32                                 ms_u32PoolMagic      = 0x4C504D53; // "SMPL"
+    static constexpr TSU16                                 ms_u16PoolVersion    = 2;
+    static constexpr TSU32                                 ms_u32PoolEntryCap   = 65536;
+    static constexpr bEResult                              ms_enuPoolBadMagic   = static_cast<bEResult>(4);
+    static constexpr bEResult                              ms_enuPoolDamaged    = static_cast<bEResult>(5);
+    static constexpr bEResult                              ms_enuPoolBadVersion = static_cast<bEResult>(9);
+    // Source key first, then code key (one preprocessor run), then a
+    // compilation into the active pool; null on failure (a failed source is
+    // remembered while error handling is on). The element gains the bits.
+    eCShaderPoolEllement * CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                                     eEShaderMaterialVersion a_enuVersion, TSU32 a_u32Dependencies);
+    // Compiles into the map, sharing an element of the same element key.
+    eCShaderPoolEllement * CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                                     eCEllementMap &                         a_Map);
+    eCShaderPoolEllement * CompilePreviewShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source);
+    // Master first, then User; null when neither holds the key.
+    eCShaderPoolEllement * GetShaderPoolEllement(bCPropertyID const & a_Key, eEShaderMaterialVersion a_enuVersion);
+    // Empties both pools and reads them again from "ShaderMaterialPool_%s.smp".
+    void ReadShaderPool();
+    // One pool file; with a_bFilter only entries serving the current system
+    // mask are loaded. 1, 4 bad magic, 9 bad version, 5 damaged.
+    bEResult ReadShaderPool(bCIStream & a_Stream, eCEllementMap & a_Ellements, eCKeyMap & a_Sources, bool a_bFilter);
+    bEResult WriteShaderPool(bCOStream & a_Stream, eCEllementMap & a_Ellements, eCKeyMap & a_Sources);
+    // Writes the active pool beside its file, then renames it over the old
+    // one; failure when any step fails.
+    bEResult SaveShaderPool();
+    void     ResetShaderPool(eEShaderPool a_enuPool);
+    void     RestoreShaderPool(eEShaderPool a_enuPool);
+    void     SetActiveShaderPool(eEShaderPool a_enuPool);
+    // (256 << quality) | (1 << version).
+    TSU32               GetCurrentSystemMask() const;
+    eCEllementMap &     AccessShaderPoolEllements(eEShaderPool a_enuPool);
+    eCKeyMap &          AccessShaderPoolSources(eEShaderPool a_enuPool);
+    eCKeyMap &          AccessShaderPoolCodes(eEShaderPool a_enuPool);
+    bool                IsShaderPoolChanged() const;
+    static char const * GetShaderPoolName(TSI32 a_iPool);
+    static bCPropertyID MakeSourceKey(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source);
+    static bCPropertyID MakeCodeKey(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
+                                    bCString const &                        a_strPreprocessed);
+
 protected:
     void Invalidate();
     void ChooseShadowMapFormats();
     void ReloadShaderPools();
     // The shader caches and active pointers forgotten at every bracket.
     void ResetShaderCaches();
+    // Every element of both pools and the preview map let go, the maps emptied.
+    void DestroyShaderPools();
 
 private:
     // Hears the device camera and fog while the admin lives.
@@ -268,6 +319,9 @@ private:
     eCGfxImageData *                    m_pErrorImage      = nullptr;
     TSI32                               m_iQuality         = eEShaderQuality_High;
     TSI32                               m_iPoolReloads     = 0;
+    struct SShaderPools;
+    SShaderPools * m_pPools = nullptr;
+    SShaderPools & Pools() const;
 };
 
 #endif
