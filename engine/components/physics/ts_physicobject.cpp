@@ -25,7 +25,7 @@ namespace
         return pScene && pScene->GetIsPhysicsEnabled() ? pScene : nullptr;
     }
 
-    bool IsEditorRunning()
+    bool IsEditorRunningNow()
     {
         eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
         return pRuntime && pRuntime->IsEditorRunning();
@@ -182,7 +182,7 @@ void eCPhysicObject::Process()
     m_bIsActivated = true;
     Lock.Acquire();
     eCCollisionShape_PS * const pShapes           = CollisionShapeOf(*m_pEntity);
-    bool const                  bEditor           = IsEditorRunning();
+    bool const                  bEditor           = IsEditorRunningNow();
     bool const                  bKeepCollisionOff = pShapes && pShapes->GetDisableCollision();
     auto const                  Release           = [&](NxActor & a_Actor)
     {

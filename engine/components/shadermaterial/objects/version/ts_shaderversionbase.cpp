@@ -7,8 +7,8 @@
 
 namespace
 {
-    TSU16 const g_u16FrameVersion = 1;
-    TSU16 const g_u16ClassVersion = 1;
+    TSU16 const g_u16FrameVersion            = 1;
+    TSU16 const g_u16VersionBaseClassVersion = 1;
 } // namespace
 
 eCShaderConstantsBase * eCShaderVersionBase::ms_pLastConstants = nullptr;
@@ -70,7 +70,7 @@ bool eCShaderVersionBase::Write(bCOStream & a_Stream)
 
 TSU16 eCShaderVersionBase::GetClassVersion() const
 {
-    return g_u16ClassVersion;
+    return g_u16VersionBaseClassVersion;
 }
 
 void eCShaderVersionBase::ResetConstantCache()

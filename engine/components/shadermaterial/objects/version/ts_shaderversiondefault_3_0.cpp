@@ -18,7 +18,7 @@
 
 namespace
 {
-    TSU16 const g_u16ClassVersion = 2;
+    TSU16 const g_u16VersionDefault30ClassVersion = 2;
     // Profile indices of the shader compiler: ps_3_0 and vs_3_0.
     TSU32 const g_u32PixelProfile  = 7;
     TSU32 const g_u32VertexProfile = 11;
@@ -113,7 +113,7 @@ void eCShaderVersionDefault_3_0::Destroy()
 
 TSU16 eCShaderVersionDefault_3_0::GetClassVersion() const
 {
-    return g_u16ClassVersion;
+    return g_u16VersionDefault30ClassVersion;
 }
 
 bool eCShaderVersionDefault_3_0::GetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
