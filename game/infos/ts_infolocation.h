@@ -1,0 +1,26 @@
+#ifndef TS_INFOLOCATION_H_INCLUDED
+#define TS_INFOLOCATION_H_INCLUDED
+
+// gEInfoLocation: the region of the world a quest or a note about a
+// character belongs to, and its location ID ("Main", "Harbor", "Monastery",
+// "Don"), which names quest icons and log captions.
+
+#include "bedrock/kernel/ts_string.h"
+#include "game_export.h"
+
+enum gEInfoLocation : TSI32
+{
+    gEInfoLocation_Main      = 0,
+    gEInfoLocation_Harbor    = 1,
+    gEInfoLocation_Monastery = 2,
+    gEInfoLocation_Don       = 3,
+    gEInfoLocation_Count     = 4
+};
+
+// Indexed by gEInfoLocation.
+GAME_EXPORT extern char const * const g_strInfoLocationID[gEInfoLocation_Count];
+
+// The location ID of a region; the empty text for a value outside the four.
+GAME_EXPORT bCString g_GetInfoLocationID(gEInfoLocation a_Location);
+
+#endif
