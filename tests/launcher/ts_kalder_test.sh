@@ -5,12 +5,14 @@
 # data's mount list an empty command line reads first, a missing
 # configuration and a frame count that is no number; headless saves (two runs
 # of the same frames and step save the same bytes but for the creation
-# time), a load of that save, and the save names and steps it refuses. Each
+# time), a load of that save, and the save names and steps it refuses; the
+# script library, which a run folder's "scripts" gives the program. Each
 # case prints what it saw on failure.
-# Arguments: the program, the sample project's folder.
+# Arguments: the program, the sample project's folder, the script library.
 set -u
 program=$1
 data=$2
+scripts=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
@@ -160,6 +162,24 @@ for bad in 'KALDER_SAVE=a/b' 'KALDER_LOAD=a:b' 'KALDER_FIXED_STEP_MS=abc' 'KALDE
   [ $rc -eq 2 ] || fail "$bad exit code $rc"
   grep -q "${bad%%=*}" "$work/err" || fail "$bad reason: '$(cat "$work/err")'"
 done
+
+# The script library: the program lists its run folder's "scripts" at
+# start-up, loads the library and finds every script the game calls. Without
+# the library the same run reports the scripts it misses.
+mkdir -p "$work/scripted/scripts" && cd "$work/scripted"
+sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
+KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "run without the script library: exit code $rc: $(cat "$work/err")"
+for name in OnGameInit OnGameStart OnPlayerTick; do
+  grep -q "Script is not registered: $name !" "$work/err" ||
+    fail "a run without the script library does not miss $name: '$(head -c 1500 "$work/err")'"
+done
+cp "$scripts" scripts/
+KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "run with the script library: exit code $rc: $(cat "$work/err")"
+grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"
+grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
+  fail "run with the script library: '$(grep -E "is not registered|Could not load script module|registration record" "$work/err" | head -5)'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
