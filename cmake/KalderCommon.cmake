@@ -105,7 +105,7 @@ function(kalder_target target kind)
   if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
     target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)
   endif()
-  if(kind STREQUAL "LIBRARY")
+  if(kind STREQUAL "LIBRARY" OR kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
     kalder_unity(${target})
   endif()
   # Precompiled headers with clang only: gcc's (100 MB for GoogleTest with

@@ -317,6 +317,4 @@ private:
     eCGfxPixelProgram *  m_pPixelProgram  = nullptr;
 };
 
-#undef TS_GFX_EXECUTE_STATICS
-
 #endif
