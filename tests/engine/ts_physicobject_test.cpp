@@ -203,8 +203,12 @@ TEST_F(PhysicObject, DestroyGivesTheActorBackAndForgetsTheEntity)
 
 TEST_F(PhysicObject, SetWorldMatrixMovesTheActorWithoutTheEntityScale)
 {
-    eCPhysicObject  Object(*m_pEntity);
-    NxActor * const pActor = Object.GetActor();
+    // The entity's own object: the pose goes through its state buffer,
+    // which takes the actor from the entity.
+    m_pEntity->CreatePhysicObject();
+    ASSERT_NE(m_pEntity->GetPhysicObject(), nullptr);
+    eCPhysicObject & Object = *m_pEntity->GetPhysicObject();
+    NxActor * const  pActor = Object.GetActor();
     ASSERT_NE(pActor, nullptr);
     bCMatrix matWorld;
     matWorld.SetToScaling(2.0f);
@@ -214,6 +218,7 @@ TEST_F(PhysicObject, SetWorldMatrixMovesTheActorWithoutTheEntityScale)
     EXPECT_NEAR(pActor->getGlobalPosition().x, 4.0f, 1e-5f);
     NxVec3 const vecX = pActor->getGlobalOrientation() * NxVec3(1.0f, 0.0f, 0.0f);
     EXPECT_NEAR(vecX.x, 1.0f, 1e-5f);
+    m_pEntity->DestroyPhysicObject();
 }
 
 // The skeleton form seeds both poses of each bone from its actor (metres to

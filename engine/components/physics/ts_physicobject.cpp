@@ -6,6 +6,7 @@
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/physics/ts_physicobjectstatebuffer.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_runtimestate.h"
@@ -41,7 +42,7 @@ namespace
 
 eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity)
     : m_pEntity(&a_Entity), m_pActor(nullptr), m_bIsValid(false), m_bIsActivated(false),
-      m_matWorld(a_Entity.GetWorldMatrix())
+      m_matWorld(a_Entity.GetWorldMatrix()), m_pBuffer(nullptr)
 {
     // A failure leaves the scene's default actor (or none); the entity goes
     // on without its own body.
@@ -50,7 +51,7 @@ eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity)
 
 eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity, bTPtrArray<NxActor *> & a_arrActors)
     : m_pEntity(&a_Entity), m_pActor(nullptr), m_bIsValid(false), m_bIsActivated(false),
-      m_matWorld(a_Entity.GetWorldMatrix())
+      m_matWorld(a_Entity.GetWorldMatrix()), m_pBuffer(nullptr)
 {
     Create(a_arrActors);
 }
@@ -149,6 +150,13 @@ void eCPhysicObject::Destroy()
             pScene->RemoveSkeleton(this);
     }
     m_arrBoneSteps.clear();
+    if (m_pBuffer)
+    {
+        // Whatever it still holds goes with it.
+        ms_arrBuffers.Remove(m_pBuffer);
+        delete m_pBuffer;
+        m_pBuffer = nullptr;
+    }
     if (m_pActor)
     {
         m_pActor->userData = nullptr;
@@ -245,8 +253,34 @@ NxActor * eCPhysicObject::GetBoneActor(TSU32 a_u32Bone) const
 
 void eCPhysicObject::OnActorChanged()
 {
-    // The collision shapes and the rigid body take the actor once they
-    // exist as components with SDK counterparts.
+    if (m_pBuffer)
+        m_pBuffer->SetEntity(*m_pEntity);
+}
+
+bTPtrArray<eCPhysicObjectStateBuffer *> eCPhysicObject::ms_arrBuffers;
+
+eCPhysicObjectStateBuffer & eCPhysicObject::GetBuffer() const
+{
+    return const_cast<eCPhysicObject *>(this)->GetBuffer();
+}
+
+eCPhysicObjectStateBuffer & eCPhysicObject::GetBuffer()
+{
+    if (!m_pBuffer)
+    {
+        m_pBuffer = new eCPhysicObjectStateBuffer;
+        m_pBuffer->SetEntity(*m_pEntity);
+        ms_arrBuffers.Add(m_pBuffer);
+    }
+    return *m_pBuffer;
+}
+
+void eCPhysicObject::ExecuteBuffers()
+{
+    if (!EnabledScene())
+        return;
+    for (TSI32 i = ms_arrBuffers.GetCount(); i-- > 0;)
+        ms_arrBuffers[i]->Execute();
 }
 
 void eCPhysicObject::SetWorldMatrix(bCMatrix const & a_matWorld)
@@ -254,20 +288,8 @@ void eCPhysicObject::SetWorldMatrix(bCMatrix const & a_matWorld)
     m_matWorld = a_matWorld;
     if (!m_pActor)
         return;
-    bCMatrix const matPose =
-        std::fabs(m_pEntity->GetUniformScaling() - 1.0f) > 0.001f ? a_matWorld.GetPureRotation() : a_matWorld;
-    NxMat34 Pose;
-    for (TSI32 iRow = 0; iRow < 3; ++iRow)
-        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
-            Pose.M.m[iColumn][iRow] = matPose.GetElement(iRow, iColumn);
-    bCVector const & vecPosition = matPose.GetTranslation();
-    Pose.t = NxVec3(vecPosition.GetX() * g_fToSDK, vecPosition.GetY() * g_fToSDK, vecPosition.GetZ() * g_fToSDK);
-    // Never while a step runs: the change waits for the step's results.
-    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-    if (!pScene || !pScene->BeginSceneChange("eCPhysicObject::SetWorldMatrix"))
-        return;
-    m_pActor->setGlobalPose(Pose);
-    pScene->EndSceneChange();
+    GetBuffer().SetPose(std::fabs(m_pEntity->GetUniformScaling() - 1.0f) > 0.001f ? a_matWorld.GetPureRotation()
+                                                                                  : a_matWorld);
 }
 
 void eCPhysicObject::Invalidate()

@@ -11,10 +11,11 @@
 // and keeps the last two simulated poses of each bone for interpolation.
 // Lengths are centimetres here and metres in the SDK.
 //
+// Changes to the body go through the object's state buffer (GetBuffer),
+// which applies them at once or keeps them for the next step.
+//
 // Not built yet: the shapes from the collision-shape component's shape list
-// and group, the body from the rigid-body component, and the state buffer
-// that world-matrix changes go through; until then the world matrix is kept
-// and sent to the actor directly.
+// and group, and the body from the rigid-body component.
 
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine_export.h"
 
 class eCGeometryEntity;
+class eCPhysicObjectStateBuffer;
 class NxActor;
 
 class ENGINE_EXPORT eCPhysicObject
@@ -75,6 +77,15 @@ public:
     // scaled by more than 0.001).
     void             SetWorldMatrix(bCMatrix const & a_matWorld);
     bCMatrix const & GetWorldMatrix() const { return m_matWorld; }
+    // The object's state buffer, made (and listed) on the first call.
+    eCPhysicObjectStateBuffer & GetBuffer();
+    eCPhysicObjectStateBuffer & GetBuffer() const;
+    // Runs every listed buffer, the newest first, while physics is enabled;
+    // the step calls it under the scene's lock.
+    static void ExecuteBuffers();
+
+    // Every buffer made by GetBuffer, oldest first.
+    static bTPtrArray<eCPhysicObjectStateBuffer *> ms_arrBuffers;
 
 protected:
     // Forgets the actor without releasing it.
@@ -93,13 +104,14 @@ private:
     };
     static SStepPose ReadPose(NxActor const & a_Actor);
 
-    eCGeometryEntity *     m_pEntity;
-    NxActor *              m_pActor;
-    bool                   m_bIsValid;
-    bool                   m_bIsActivated;
-    std::vector<NxActor *> m_arrBones;
-    std::vector<SBoneStep> m_arrBoneSteps;
-    bCMatrix               m_matWorld;
+    eCGeometryEntity *          m_pEntity;
+    NxActor *                   m_pActor;
+    bool                        m_bIsValid;
+    bool                        m_bIsActivated;
+    std::vector<NxActor *>      m_arrBones;
+    std::vector<SBoneStep>      m_arrBoneSteps;
+    bCMatrix                    m_matWorld;
+    eCPhysicObjectStateBuffer * m_pBuffer;
 };
 
 #endif

@@ -25,6 +25,7 @@
 #include "engine/components/physics/admin/ts_triggerreport.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/physics/ts_physicobjectstatebuffer.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -442,6 +443,9 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
         Lock.Release();
         return;
     }
+    // Changes recorded while the last step ran reach the actors first.
+    eCPhysicObject::ExecuteBuffers();
+    eCPhysicObjectStateBuffer::ClearDefaultBuffer();
     // Actors let go of while the last step ran go now, in order.
     std::vector<NxActor *> arrReleases;
     arrReleases.swap(m_pImpl->m_arrPendingReleases);
