@@ -293,9 +293,29 @@ TEST(MemoryAdmin, OnlyATrackingAdminSerialisesItsAllocationsOnItsLock)
 }
 
 // Destroying the process's admin is the last act of a program: these run in
-// a child process (a copy of this one) and report by its exit code.
+// a child process and report by its exit code.
+namespace
+{
+    // The leak report counts what the whole process still holds: the child
+    // is a fresh run of this executable with only the one test, so what the
+    // tests before it left in the admin (caches, registries) is not counted.
+    class CFreshChildProcess
+    {
+    public:
+        CFreshChildProcess() : m_strStyle(GTEST_FLAG_GET(death_test_style))
+        {
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+        }
+        ~CFreshChildProcess() { GTEST_FLAG_SET(death_test_style, m_strStyle); }
+
+    private:
+        std::string m_strStyle;
+    };
+} // namespace
+
 TEST(MemoryAdmin, DestroyReportsAndShutsTheProcessAdminDown)
 {
+    CFreshChildProcess const Fresh;
     EXPECT_EXIT(
         {
             bCMemoryAdmin & Admin = bCMemoryAdmin::GetInstance();
