@@ -5,6 +5,11 @@
 // cosine per edge. Baseline: a crossing-number test in float over the same
 // 64 edges.
 //
+// BM_NavZone_IntersectsStretch: 100,000 stretches through the same zone in
+// the full mode (side values, crossings, the choice of the pair).
+// Baseline: a plain segment-segment test of each stretch against all 64
+// edges.
+//
 // BM_NavigationMap_Register20000: 20,000 zones registered with the map and
 // then deregistered in a shuffled order; the duplicate check scans the
 // list. Baseline: std::vector push_back and erase-by-find of the same
@@ -17,15 +22,17 @@
 #include <random>
 #include <vector>
 
+#include "bedrock/math/ts_line.h"
 #include "bench/ts_benchscale.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 
 namespace
 {
-    constexpr int s_iStakes = 64;
-    constexpr int s_iPoints = 1000000 / c_iSizeScale;
-    constexpr int s_iZones  = 20000 / c_iSizeScale;
+    constexpr int s_iStakes    = 64;
+    constexpr int s_iPoints    = 1000000 / c_iSizeScale;
+    constexpr int s_iZones     = 20000 / c_iSizeScale;
+    constexpr int s_iStretches = 100000 / c_iSizeScale;
 
     std::vector<bCVector> const & Star()
     {
@@ -101,6 +108,76 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * s_iPoints);
     }
     BENCHMARK(BM_Baseline_CrossingNumber)->Unit(benchmark::kMillisecond);
+
+    std::vector<bCStretch> const & Stretches()
+    {
+        static std::vector<bCStretch> const s_arrStretches = []
+        {
+            std::mt19937                          Random(9);
+            std::uniform_real_distribution<float> Coordinate(-1100.0f, 1100.0f);
+            std::vector<bCStretch>                arrStretches;
+            arrStretches.reserve(s_iStretches);
+            for (int i = 0; i < s_iStretches; ++i)
+            {
+                bCVector const vecStart(Coordinate(Random), 0.0f, Coordinate(Random));
+                bCVector const vecEnd(Coordinate(Random), 0.0f, Coordinate(Random));
+                arrStretches.push_back(bCStretch(vecStart, vecEnd));
+            }
+            return arrStretches;
+        }();
+        return s_arrStretches;
+    }
+
+    void BM_NavZone_IntersectsStretch(benchmark::State & a_State)
+    {
+        gCNavZone_PS * const pZone = new gCNavZone_PS;
+        for (bCVector const & vecStake : Star())
+            pZone->AccessPoint().Add(vecStake);
+        std::vector<bCStretch> const & arrStretches = Stretches();
+        for (auto _ : a_State)
+        {
+            int   iCrossed  = 0;
+            float fDistance = 0.0f;
+            for (bCStretch const & Stretch : arrStretches)
+                iCrossed += pZone->IntersectsStretch(Stretch, fDistance, nullptr, TSFalse) ? 1 : 0;
+            benchmark::DoNotOptimize(iCrossed);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iStretches);
+        pZone->ReleaseReference();
+    }
+    BENCHMARK(BM_NavZone_IntersectsStretch)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_SegmentTests(benchmark::State & a_State)
+    {
+        std::vector<bCVector> const &  arrStakes    = Star();
+        std::vector<bCStretch> const & arrStretches = Stretches();
+        for (auto _ : a_State)
+        {
+            int iCrossed = 0;
+            for (bCStretch const & Stretch : arrStretches)
+            {
+                float const fAx = Stretch.GetStart().GetX(), fAz = Stretch.GetStart().GetZ();
+                float const fDx = Stretch.GetEnd().GetX() - fAx, fDz = Stretch.GetEnd().GetZ() - fAz;
+                int         iHits = 0;
+                for (int i = 0, j = s_iStakes - 1; i < s_iStakes; j = i++)
+                {
+                    float const fBx = arrStakes[j].GetX(), fBz = arrStakes[j].GetZ();
+                    float const fCx = arrStakes[i].GetX() - fBx, fCz = arrStakes[i].GetZ() - fBz;
+                    float const fDenominator = fDx * fCz - fDz * fCx;
+                    if (fDenominator == 0.0f)
+                        continue;
+                    float const fT = ((fBx - fAx) * fCz - (fBz - fAz) * fCx) / fDenominator;
+                    float const fU = ((fBx - fAx) * fDz - (fBz - fAz) * fDx) / fDenominator;
+                    if (fT >= 0.0f && fT <= 1.0f && fU >= 0.0f && fU <= 1.0f)
+                        ++iHits;
+                }
+                iCrossed += iHits >= 2 ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(iCrossed);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iStretches);
+    }
+    BENCHMARK(BM_Baseline_SegmentTests)->Unit(benchmark::kMillisecond);
 
     // Distinct addresses standing for zones, and a shuffled order to remove
     // them in.

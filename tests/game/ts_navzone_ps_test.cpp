@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
@@ -630,4 +633,199 @@ TEST(DynamicCollisionCircle, CurrentRadiusAndStoredForm)
     bCMemoryStream Empty;
     EXPECT_FALSE(pCircle->OnRead(Empty));
     pCircle->ReleaseReference();
+}
+
+namespace
+{
+    // Opens the evasion's protected steps to the tests.
+    class CStretchZone : public gCNavZone_PS
+    {
+    public:
+        explicit CStretchZone(std::vector<bCVector> const & a_arrStakes)
+        {
+            PostInitializeProperties();
+            AccessPoint() = Stakes(a_arrStakes);
+            OnStakesChanged();
+        }
+        using gCNavZone_PS::GetEvade;
+    };
+
+    bCVector XZ(TSF32 a_fX, TSF32 a_fZ)
+    {
+        return bCVector(a_fX, 0.0f, a_fZ);
+    }
+
+    std::vector<bCVector> Reversed(std::vector<bCVector> a_arrStakes)
+    {
+        std::reverse(a_arrStakes.begin(), a_arrStakes.end());
+        return a_arrStakes;
+    }
+
+    // A zone of width 100 with a notch cut in from X 100 down to X 60
+    // between Z 100 and Z 200.
+    std::vector<bCVector> const g_arrNotch = {XZ(0, 0),    XZ(100, 0),   XZ(100, 100), XZ(60, 100),
+                                              XZ(60, 200), XZ(100, 200), XZ(100, 300), XZ(0, 300)};
+    // The same mirrored: the notch spans X 0 to 40.
+    std::vector<bCVector> const g_arrMirroredNotch = {XZ(100, 0),  XZ(0, 0),   XZ(0, 100), XZ(40, 100),
+                                                      XZ(40, 200), XZ(0, 200), XZ(0, 300), XZ(100, 300)};
+} // namespace
+
+TEST(NavZoneStretch, ASingleCrossingCountsOnlyForTheFirstCrossingMode)
+{
+    CStretchZone    Zone(g_arrSquare);
+    bCStretch const Stretch(XZ(50, 50), XZ(250, 50));
+    TSF32           fDistance = -1.0f;
+    ASSERT_TRUE(Zone.IntersectsStretch(Stretch, fDistance, nullptr, TSTrue));
+    // Half a unit behind the start, which lies in the zone.
+    EXPECT_FLOAT_EQ(Zone.GetEffectiveStart().GetX(), 49.5f);
+    EXPECT_FLOAT_EQ(Zone.GetEffectiveStart().GetY(), 50.0f);
+    EXPECT_NEAR(fDistance, 50.5f, 1e-3f);
+    EXPECT_NEAR(Zone.GetFirstIntersection().m_fT, 50.5f / 200.5f, 1e-6f);
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iFirstStake, 1);
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iSecondStake, 2);
+    EXPECT_NEAR(Zone.GetFirstIntersectionPoint().GetX(), 100.0f, 1e-3f);
+    EXPECT_NEAR(Zone.GetFirstIntersectionPoint().GetY(), 50.0f, 1e-3f);
+    // A leaving without a re-entering is no result for the full mode.
+    fDistance = -1.0f;
+    EXPECT_FALSE(Zone.IntersectsStretch(Stretch, fDistance, nullptr, TSFalse));
+    EXPECT_FLOAT_EQ(fDistance, -1.0f);
+    EXPECT_TRUE(Zone.TestStretchInZone(Stretch));
+}
+
+TEST(NavZoneStretch, StretchesWithoutCrossingsInEitherMode)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        bCStretch    m_Stretch;
+    };
+    SCase const arrCases[] = {
+        {"wholly inside", bCStretch(XZ(10, 10), XZ(90, 80))},
+        {"line misses the polygon", bCStretch(XZ(-50, 150), XZ(250, 150))},
+        {"no length in the plane", bCStretch(bCVector(50, 0, 50), bCVector(50, 80, 50))},
+        {"crossing closer than 0.1 to the end", bCStretch(XZ(50, 50), XZ(100.05f, 50))},
+        {"crossing behind the start", bCStretch(XZ(150, 50), XZ(250, 50))},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        CStretchZone Zone(g_arrSquare);
+        TSF32        fDistance = -1.0f;
+        EXPECT_FALSE(Zone.IntersectsStretch(Case.m_Stretch, fDistance, nullptr, TSTrue));
+        EXPECT_FALSE(Zone.IntersectsStretch(Case.m_Stretch, fDistance, nullptr, TSFalse));
+        EXPECT_TRUE(Zone.TestStretchInZone(Case.m_Stretch));
+        EXPECT_FLOAT_EQ(fDistance, -1.0f);
+    }
+    // 0.2 before the end the crossing counts.
+    CStretchZone Zone(g_arrSquare);
+    TSF32        fDistance = -1.0f;
+    EXPECT_TRUE(Zone.IntersectsStretch(bCStretch(XZ(50, 50), XZ(100.2f, 50)), fDistance, nullptr, TSTrue));
+    EXPECT_NEAR(fDistance, 50.5f, 1e-3f);
+}
+
+TEST(NavZoneStretch, TwoCrossingsRightAtTheStartAreDroppedTogether)
+{
+    // Two slits from the top: a thin one at X 50 to 50.2 and one at X 70 to
+    // 71. The effective start (49.3, 50) is 0.7 and 0.9 before the thin
+    // slit's walls.
+    std::vector<bCVector> const arrSlits = {XZ(0, 0),      XZ(100, 0), XZ(100, 100), XZ(71, 100),
+                                            XZ(71, 10),    XZ(70, 10), XZ(70, 100),  XZ(50.2f, 100),
+                                            XZ(50.2f, 10), XZ(50, 10), XZ(50, 100),  XZ(0, 100)};
+    CStretchZone                Zone(arrSlits);
+    bCStretch const             Stretch(XZ(49.8f, 50), XZ(90, 50));
+    TSF32                       fDistance = 0.0f;
+    ASSERT_TRUE(Zone.IntersectsStretch(Stretch, fDistance, nullptr, TSTrue));
+    EXPECT_NEAR(fDistance, 0.7f, 1e-3f);
+    ASSERT_TRUE(Zone.IntersectsStretch(Stretch, fDistance, nullptr, TSFalse));
+    EXPECT_NEAR(fDistance, 20.7f, 1e-3f);
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iFirstStake, 5);
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iSecondStake, 6);
+    EXPECT_EQ(Zone.GetSecondIntersection().m_iFirstStake, 3);
+    EXPECT_EQ(Zone.GetSecondIntersection().m_iSecondStake, 4);
+}
+
+TEST(NavZoneStretch, EvasionHeadsForTheNearCornerOfTheNotch)
+{
+    struct SCase
+    {
+        char const *                  m_pcName;
+        std::vector<bCVector> const * m_pStakes;
+        bool                          m_bReverse;
+        TSF32                         m_fX;
+        bCVector                      m_vecCorner;
+    };
+    SCase const arrCases[] = {
+        {"notch", &g_arrNotch, false, 80.0f, XZ(60, 100)},
+        {"notch, stakes reversed", &g_arrNotch, true, 80.0f, XZ(60, 100)},
+        {"mirrored notch", &g_arrMirroredNotch, false, 20.0f, XZ(40, 100)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        CStretchZone Zone(Case.m_bReverse ? Reversed(*Case.m_pStakes) : *Case.m_pStakes);
+        if (Case.m_pStakes == &g_arrNotch)
+            EXPECT_EQ(Zone.GetZoneIsCCW(), !Case.m_bReverse);
+        TSF32 fDistance = 0.0f;
+        ASSERT_TRUE(
+            Zone.IntersectsStretch(bCStretch(XZ(Case.m_fX, 50), XZ(Case.m_fX, 250)), fDistance, nullptr, TSFalse));
+        EXPECT_NEAR(fDistance, 50.5f, 1e-3f);
+        EXPECT_NEAR(Zone.GetFirstIntersection().m_fT, 50.5f / 200.5f, 1e-6f);
+        EXPECT_NEAR(Zone.GetSecondIntersection().m_fT, 150.5f / 200.5f, 1e-6f);
+        EXPECT_FALSE(Zone.TestStretchInZone(bCStretch(XZ(Case.m_fX, 50), XZ(Case.m_fX, 250))));
+        ASSERT_TRUE(
+            Zone.IntersectsStretch(bCStretch(XZ(Case.m_fX, 50), XZ(Case.m_fX, 250)), fDistance, nullptr, TSFalse));
+        bCVector const vecEvade = Zone.Get3DEvade();
+        EXPECT_FLOAT_EQ(vecEvade.GetX(), Case.m_vecCorner.GetX());
+        EXPECT_FLOAT_EQ(vecEvade.GetY(), Case.m_vecCorner.GetY());
+        EXPECT_FLOAT_EQ(vecEvade.GetZ(), Case.m_vecCorner.GetZ());
+    }
+    // The notch's crossings in stake terms, and the direction test's answer
+    // that the evasion walks forwards.
+    CStretchZone Zone(g_arrNotch);
+    TSF32        fDistance = 0.0f;
+    ASSERT_TRUE(Zone.IntersectsStretch(bCStretch(XZ(80, 50), XZ(80, 250)), fDistance, nullptr, TSFalse));
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iFirstStake, 2);
+    EXPECT_EQ(Zone.GetFirstIntersection().m_iSecondStake, 3);
+    EXPECT_EQ(Zone.GetSecondIntersection().m_iFirstStake, 4);
+    EXPECT_EQ(Zone.GetSecondIntersection().m_iSecondStake, 5);
+}
+
+TEST(NavZoneStretch, StakesAreTakenInWorldSpace)
+{
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    pEntity->SetWorldMatrix(Translation(1000.0f, 0.0f, 0.0f));
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    pZone->PostInitializeProperties();
+    pZone->AccessPoint() = Stakes(g_arrNotch);
+    pZone->OnStakesChanged();
+    ASSERT_TRUE(pEntity->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    TSF32 fDistance = 0.0f;
+    EXPECT_FALSE(pZone->IntersectsStretch(bCStretch(XZ(80, 50), XZ(80, 250)), fDistance, nullptr, TSFalse));
+    ASSERT_TRUE(pZone->IntersectsStretch(bCStretch(XZ(1080, 50), XZ(1080, 250)), fDistance, nullptr, TSFalse));
+    EXPECT_NEAR(fDistance, 50.5f, 1e-3f);
+    bCVector const vecEvade = pZone->Get3DEvade();
+    EXPECT_FLOAT_EQ(vecEvade.GetX(), 1060.0f);
+    EXPECT_FLOAT_EQ(vecEvade.GetZ(), 100.0f);
+    pEntity->Destroy();
+    pEntity->ReleaseReference();
+}
+
+TEST(NavZoneStretch, CrossingsOfAnEarlierTestThatNoLongerFitTheStakesKeepTheEvadePoint)
+{
+    CStretchZone Zone(g_arrNotch);
+    TSF32        fDistance = 0.0f;
+    ASSERT_TRUE(Zone.IntersectsStretch(bCStretch(XZ(80, 50), XZ(80, 250)), fDistance, nullptr, TSFalse));
+    bCVector const vecFirst = Zone.Get3DEvade();
+    ASSERT_FLOAT_EQ(vecFirst.GetX(), 60.0f);
+    // A later test fails and the stakes shrink to a square: the stored
+    // crossings still name stakes 4 and 5.
+    ASSERT_TRUE(Zone.IntersectsStretch(bCStretch(XZ(80, 50), XZ(80, 250)), fDistance, nullptr, TSFalse));
+    Zone.AccessPoint() = Stakes(g_arrSquare);
+    EXPECT_FALSE(Zone.IntersectsStretch(bCStretch(XZ(50, 50), XZ(250, 50)), fDistance, nullptr, TSFalse));
+    bCVector2 const vecXZ = Zone.GetEvade(4);
+    EXPECT_FLOAT_EQ(vecXZ.GetX(), 60.0f);
+    EXPECT_FLOAT_EQ(vecXZ.GetY(), 100.0f);
+    EXPECT_FLOAT_EQ(Zone.Get3DEvade().GetX(), 60.0f);
 }

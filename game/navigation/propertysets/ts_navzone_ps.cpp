@@ -1,5 +1,6 @@
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -651,3 +652,354 @@ TS_NAVZONE_SETTER(LinkInnerArea, TSBool, m_bLinkInnerArea)
 TS_NAVZONE_SETTER(LinkInnerTopArea, TSBool, m_bLinkInnerTopArea)
 TS_NAVZONE_SETTER(LinkInnerBottomArea, TSBool, m_bLinkInnerBottomArea)
 TS_NAVZONE_SETTER(NavTestResult, bTPropertyContainer<gENavTestResult>, m_enuNavTestResult)
+
+bCVector gCNavZone_PS::GetWorldStake(TSI32 a_iStake) const
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    return pEntity ? pEntity->GetWorldMatrix() * m_arrPoint[a_iStake] : m_arrPoint[a_iStake];
+}
+
+bCVector2 gCNavZone_PS::GetWorldStakeXZ(TSI32 a_iStake) const
+{
+    bCVector const vecStake = GetWorldStake(a_iStake);
+    return bCVector2(vecStake.GetX(), vecStake.GetZ());
+}
+
+TSI32 gCNavZone_PS::__SortIntersections(bSIntersection const & a_First, bSIntersection const & a_Second)
+{
+    if (a_First.m_fT < a_Second.m_fT)
+        return -1;
+    if (a_First.m_fT > a_Second.m_fT)
+        return 1;
+    return 0;
+}
+
+namespace
+{
+    // Parameter of the crossing of the line P0 + D t with the edge from B
+    // along C; worked in double so that nearly parallel edges keep their
+    // digits. A zero divisor gives an infinity or NaN, which the caller's
+    // "in front of the start" rule drops.
+    TSF32 CrossingParameter(bCVector2 const & a_vecP0, bCVector2 const & a_vecD, bCVector2 const & a_vecB,
+                            bCVector2 const & a_vecC)
+    {
+        double const p0x = a_vecP0.GetX(), p0y = a_vecP0.GetY();
+        double const dx = a_vecD.GetX(), dy = a_vecD.GetY();
+        double const bx = a_vecB.GetX(), by = a_vecB.GetY();
+        double const cx = a_vecC.GetX(), cy = a_vecC.GetY();
+        double       t = 0.0;
+        if (cx == 0.0)
+            t = bx == p0x ? 0.0 : (bx - p0x) / dx;
+        else if (cy == 0.0)
+            t = by == p0y ? 0.0 : (by - p0y) / dy;
+        else if (!(bx == p0x && by == p0y))
+            t = ((p0x - bx) / cx - (p0y - by) / cy) / (dy / cy - dx / cx);
+        return static_cast<TSF32>(t);
+    }
+
+    // The signed turn from u to v in the ground plane, or 0 when either has
+    // no length or the two point (nearly) opposite ways.
+    TSF32 TurnTerm(bCVector2 const & a_vecU, bCVector2 const & a_vecV)
+    {
+        if (a_vecU.GetSquareMagnitude() == 0.0f || a_vecV.GetSquareMagnitude() == 0.0f)
+            return 0.0f;
+        SXZ u{a_vecU.GetX(), a_vecU.GetY()};
+        SXZ v{a_vecV.GetX(), a_vecV.GetY()};
+        u.Normalise();
+        v.Normalise();
+        TSF32 const fAngle = ClampedArcCos(u.x * v.x + u.z * v.z);
+        if (!(fAngle < g_fOnEdgeAngle))
+            return 0.0f;
+        return SignedTurn(u, v, fAngle);
+    }
+} // namespace
+
+TSBool gCNavZone_PS::IntersectsStretch(bCStretch const & a_Stretch, TSF32 & a_fDistance,
+                                       gCNavigation_PS * a_pNavigation, TSBool a_bFirstOnly)
+{
+    m_LastStretch = a_Stretch;
+    if (a_pNavigation)
+        m_pNavigation = a_pNavigation;
+    bCVector const & vecStart = a_Stretch.GetStart();
+    bCVector const & vecEnd   = a_Stretch.GetEnd();
+    m_vecStretchStart         = bCVector2(vecStart.GetX(), vecStart.GetZ());
+    m_vecStretchEnd           = bCVector2(vecEnd.GetX(), vecEnd.GetZ());
+    bCVector2 const vecDir    = m_vecStretchEnd - m_vecStretchStart;
+
+    // Half a unit behind the start when that lies in the zone, else half a
+    // unit ahead, else the start itself.
+    bCVector2 const vecHalf   = vecDir.GetNormalized() * -0.5f;
+    bCVector2 const vecBehind = m_vecStretchStart + vecHalf;
+    bCVector2 const vecAhead  = m_vecStretchStart - vecHalf;
+    if (Test3DPointInZone(bCVector(vecBehind.GetX(), 0.0f, vecBehind.GetY()), TSFalse))
+        m_vecEffectiveStart = vecBehind;
+    else if (Test3DPointInZone(bCVector(vecAhead.GetX(), 0.0f, vecAhead.GetY()), TSFalse))
+        m_vecEffectiveStart = vecAhead;
+    else
+        m_vecEffectiveStart = m_vecStretchStart;
+    bCVector2 const & P0 = m_vecEffectiveStart;
+    m_vecDirection       = m_vecStretchEnd - P0;
+    TSF32 const fLength  = m_vecDirection.GetMagnitude();
+
+    bCVector2 vecNormal(vecEnd.GetZ() - vecStart.GetZ(), vecStart.GetX() - vecEnd.GetX());
+    if (!(vecNormal.GetSquareMagnitude() > 0.00001f))
+        return TSFalse;
+    m_vecNormal = vecNormal.GetNormalized();
+
+    TSI32 const iCount = m_arrPoint.GetCount();
+    m_arrSideValues.SetCount(iCount);
+    TSBool bAnyNegative = TSFalse;
+    TSBool bAnyPositive = TSFalse;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        bCVector2 const vecStake = GetWorldStakeXZ(i);
+        TSF32           fSide    = 0.0f;
+        if (!(vecStake.GetX() == P0.GetX() && vecStake.GetY() == P0.GetY()))
+            fSide = (P0 - vecStake).GetDotProduct(m_vecNormal);
+        m_arrSideValues[i] = fSide;
+        bAnyNegative       = bAnyNegative || fSide < 0.0f;
+        bAnyPositive       = bAnyPositive || fSide > 0.0f;
+    }
+    if (!bAnyNegative || !bAnyPositive)
+        return TSFalse;
+
+    m_arrIntersections.RemoveAll();
+    // The closing edge first, then edge k-1 to k.
+    for (TSI32 k = 0; k < iCount; ++k)
+    {
+        TSI32 const iFirst  = k == 0 ? iCount - 1 : k - 1;
+        TSI32 const iSecond = k;
+        TSF32 const a       = m_arrSideValues[iFirst];
+        TSF32 const b       = m_arrSideValues[iSecond];
+        if (a * b > 0.0f)
+            continue;
+        TSBool bCrossed = TSTrue;
+        if (a == 0.0f)
+        {
+            // The stake lies on the line: crossed only when its neighbours
+            // lie on different sides (or on the line).
+            TSI32 const iBefore = iFirst == 0 ? iCount - 1 : iFirst - 1;
+            bCrossed            = m_arrSideValues[iBefore] * b <= 0.0f;
+        }
+        else if (b == 0.0f)
+        {
+            TSI32 const iAfter = iSecond == iCount - 1 ? 0 : iSecond + 1;
+            bCrossed           = a * m_arrSideValues[iAfter] <= 0.0f;
+        }
+        if (!bCrossed)
+            continue;
+        bCVector2 const vecB = GetWorldStakeXZ(iFirst);
+        bCVector2 const vecC = GetWorldStakeXZ(iSecond) - vecB;
+        TSF32           fT   = CrossingParameter(P0, m_vecDirection, vecB, vecC);
+        if (k != 0 && (a == 0.0f || b == 0.0f))
+            fT = 0.0f;
+        TSF32 const fAlong = fT * fLength;
+        if (!(fAlong >= 0.0f && fLength - fAlong >= 0.1f))
+            continue;
+        bSIntersection Crossing;
+        Crossing.m_fT           = fT;
+        Crossing.m_iFirstStake  = iFirst;
+        Crossing.m_iSecondStake = iSecond;
+        m_arrIntersections.Add(Crossing);
+    }
+
+    bSIntersection First;
+    bSIntersection Second;
+    if (!GetNearestIntersections(P0, m_vecDirection, fLength, 1.0f, First, Second, a_bFirstOnly))
+        return TSFalse;
+    m_FirstIntersection    = First;
+    m_vecFirstIntersection = P0 + m_vecDirection * First.m_fT;
+    a_fDistance            = fLength * First.m_fT;
+    if (!a_bFirstOnly)
+    {
+        m_SecondIntersection    = Second;
+        m_vecSecondIntersection = P0 + m_vecDirection * Second.m_fT;
+    }
+    return TSTrue;
+}
+
+TSBool gCNavZone_PS::TestStretchInZone(bCStretch const & a_Stretch)
+{
+    TSF32 fDistance = 0.0f;
+    return !IntersectsStretch(a_Stretch, fDistance, nullptr, TSFalse);
+}
+
+TSBool gCNavZone_PS::GetNearestIntersections(bCVector2 const & a_vecStart, bCVector2 const & a_vecDirection,
+                                             TSF32 a_fLength, TSF32 a_fNear, bSIntersection & a_First,
+                                             bSIntersection & a_Second, TSBool a_bFirstOnly)
+{
+    TSI32 iCount = m_arrIntersections.GetCount();
+    if (iCount == 0 || (!a_bFirstOnly && iCount < 2))
+        return TSFalse;
+    std::stable_sort(&m_arrIntersections[0], &m_arrIntersections[0] + iCount,
+                     [](bSIntersection const & a_A, bSIntersection const & a_B)
+                     { return __SortIntersections(a_A, a_B) < 0; });
+    if (a_bFirstOnly)
+    {
+        a_First = m_arrIntersections[0];
+        return TSTrue;
+    }
+    // A leaving and re-entering right at the start is the start lying on
+    // the boundary: both go.
+    if (m_arrIntersections[0].m_fT * a_fLength < a_fNear && m_arrIntersections[1].m_fT * a_fLength < a_fNear)
+    {
+        m_arrIntersections.RemoveAt(0);
+        m_arrIntersections.RemoveAt(0);
+        iCount -= 2;
+    }
+    if (iCount % 2 == 1)
+    {
+        if (a_fLength - m_arrIntersections[iCount - 1].m_fT * a_fLength < a_fNear)
+            m_arrIntersections.RemoveAt(iCount - 1);
+        else
+            m_arrIntersections.RemoveAt(0);
+        --iCount;
+    }
+    if (iCount < 2)
+        return TSFalse;
+    a_First  = m_arrIntersections[0];
+    a_Second = m_arrIntersections[1];
+    if (iCount == 2)
+        return TSTrue;
+
+    bSIntersection const & Last  = m_arrIntersections[iCount - 1];
+    bCVector2 const        vecE  = a_vecStart + a_vecDirection * a_First.m_fT;
+    bCVector2 const        vecX  = a_vecStart + a_vecDirection * Last.m_fT;
+    TSBool                 bFlag = TSTrue;
+    GetInnerZoneEdgeEvadeDirection(bCVector(vecE.GetX(), 0.0f, vecE.GetY()), bCVector(vecX.GetX(), 0.0f, vecX.GetY()),
+                                   a_First.m_iFirstStake, Last.m_iSecondStake, bFlag);
+    TSI32 const fA     = a_First.m_iFirstStake;
+    TSI32 const fB     = a_First.m_iSecondStake;
+    TSI32 const lA     = Last.m_iFirstStake;
+    TSI32 const lB     = Last.m_iSecondStake;
+    auto const  OnSide = [&](bSIntersection const & a_r)
+    {
+        if (bFlag)
+            return fA <= lB ? (a_r.m_iFirstStake <= fA || a_r.m_iSecondStake >= lB)
+                            : (a_r.m_iFirstStake <= fA && a_r.m_iSecondStake >= lB);
+        return fB < lA ? (a_r.m_iFirstStake >= fA && a_r.m_iSecondStake <= lB)
+                       : (a_r.m_iFirstStake >= fA || a_r.m_iSecondStake <= lB);
+    };
+    TSI32  iFirstOnSide = -1;
+    TSBool bAllOnSide   = TSTrue;
+    for (TSI32 i = 1; i < iCount; ++i)
+    {
+        if (OnSide(m_arrIntersections[i]))
+        {
+            if (iFirstOnSide < 0)
+                iFirstOnSide = i;
+        }
+        else
+            bAllOnSide = TSFalse;
+    }
+    if (bAllOnSide)
+        a_Second = Last;
+    else
+        a_Second = m_arrIntersections[iFirstOnSide < 0 ? 1 : iFirstOnSide];
+    return TSTrue;
+}
+
+TSBool gCNavZone_PS::GetInnerZoneEdgeEvadeDirection(bCVector const & a_vecEntry, bCVector const & a_vecExit,
+                                                    TSI32 a_iEntryStake, TSI32 a_iExitStake, TSBool & a_bFlag)
+{
+    TSI32 const iCount = m_arrPoint.GetCount();
+    if (a_iEntryStake < 0 || a_iEntryStake >= iCount || a_iExitStake < 0 || a_iExitStake >= iCount)
+        return TSTrue;
+    bCVector2 const vecE(a_vecEntry.GetX(), a_vecEntry.GetZ());
+    bCVector2 const vecToExit   = bCVector2(a_vecExit.GetX(), a_vecExit.GetZ()) - vecE;
+    bCVector2       vecPrevious = GetWorldStakeXZ(a_iExitStake) - vecE;
+    TSF32           fSum        = TurnTerm(vecToExit, vecPrevious);
+    for (TSI32 k = a_iExitStake; k != a_iEntryStake;)
+    {
+        k                          = k == iCount - 1 ? 0 : k + 1;
+        bCVector2 const vecToStake = GetWorldStakeXZ(k) - vecE;
+        fSum += TurnTerm(vecPrevious, vecToStake);
+        vecPrevious = vecToStake;
+    }
+    fSum += TurnTerm(vecPrevious, vecToExit);
+    a_bFlag = std::fabs(fSum) <= g_fPI;
+    return TSTrue;
+}
+
+bCVector2 gCNavZone_PS::GetEvade(TSI32 a_iRemaining)
+{
+    TSI32 const iCount  = m_arrPoint.GetCount();
+    auto const  IsStake = [iCount](TSI32 a_iStake) { return a_iStake >= 0 && a_iStake < iCount; };
+    // Crossings of a test made before the stakes changed no longer name
+    // stakes of this zone: the evade point stays.
+    if (!IsStake(m_FirstIntersection.m_iFirstStake) || !IsStake(m_FirstIntersection.m_iSecondStake) ||
+        !IsStake(m_SecondIntersection.m_iFirstStake) || !IsStake(m_SecondIntersection.m_iSecondStake))
+        return m_vecEvadeXZ;
+
+    bCVector const vecE(m_vecFirstIntersection.GetX(), 0.0f, m_vecFirstIntersection.GetY());
+    bCVector const vecX(m_vecSecondIntersection.GetX(), 0.0f, m_vecSecondIntersection.GetY());
+    TSBool         bFlag = TSTrue;
+    GetInnerZoneEdgeEvadeDirection(vecE, vecX, m_FirstIntersection.m_iFirstStake, m_SecondIntersection.m_iSecondStake,
+                                   bFlag);
+    m_vecDirection.Normalize();
+    bCVector2   vecPrevious = m_vecDirection;
+    TSI32 const iStart      = bFlag ? m_FirstIntersection.m_iFirstStake : m_FirstIntersection.m_iSecondStake;
+    TSI32       iBest       = iStart;
+    TSF32       fScore      = 0.0f;
+    bCVector2   r           = GetWorldStakeXZ(iStart) - m_vecEffectiveStart;
+    if (r.GetSquareMagnitude() != 0.0f)
+    {
+        r.Normalize();
+        fScore      = ClampedArcCos(vecPrevious.GetDotProduct(r));
+        vecPrevious = r;
+    }
+    TSF32       fBestScore = fScore;
+    TSI32 const iEnd       = bFlag ? m_SecondIntersection.m_iSecondStake : m_SecondIntersection.m_iFirstStake;
+    for (TSI32 k = iStart; k != iEnd;)
+    {
+        if (bFlag)
+            k = k == 0 ? iCount - 1 : k - 1;
+        else
+            k = k == iCount - 1 ? 0 : k + 1;
+        r = GetWorldStakeXZ(k) - m_vecEffectiveStart;
+        if (r.GetSquareMagnitude() == 0.0f)
+            continue;
+        r.Normalize();
+        TSF32 const  fAlpha   = ClampedArcCos(vecPrevious.GetDotProduct(r));
+        TSF32 const  c        = vecPrevious.GetX() * r.GetY() - vecPrevious.GetY() * r.GetX();
+        TSBool const bWinding = (!m_bZoneIsCCW && c < 0.0f) || (m_bZoneIsCCW && c > 0.0f);
+        // Walking backwards a turn with the winding leads away from the
+        // inside, forwards towards it.
+        if (bFlag)
+            fScore += bWinding ? -fAlpha : fAlpha;
+        else
+            fScore += bWinding ? fAlpha : -fAlpha;
+        vecPrevious = r;
+        if (fScore > fBestScore)
+        {
+            iBest      = k;
+            fBestScore = fScore;
+        }
+    }
+
+    bCVector const vecBest = GetWorldStake(iBest);
+    if (!(vecBest.GetX() == m_vecStretchStart.GetX() && vecBest.GetZ() == m_vecStretchStart.GetY()))
+    {
+        m_vecEvade   = vecBest;
+        m_vecEvadeXZ = bCVector2(vecBest.GetX(), vecBest.GetZ());
+    }
+
+    // Check that the way to the chosen stake stays inside; when it leaves
+    // again, refine from the crossings that check found.
+    bCVector2 const vecCheckStart = m_vecStretchStart;
+    bCVector2       vecCheckEnd   = m_vecEvadeXZ;
+    bCVector2 const vecBack       = (vecCheckStart - vecCheckEnd).GetNormalized() * 0.5f;
+    vecCheckEnd += vecBack;
+    bCStretch const CheckStretch(bCVector(vecCheckStart.GetX(), 0.0f, vecCheckStart.GetY()),
+                                 bCVector(vecCheckEnd.GetX(), 0.0f, vecCheckEnd.GetY()));
+    TSF32           fScratch = 0.0f;
+    if (IntersectsStretch(CheckStretch, fScratch, m_pNavigation, TSFalse) && a_iRemaining > 0)
+        m_vecEvadeXZ = GetEvade(a_iRemaining - 1);
+    return m_vecEvadeXZ;
+}
+
+bCVector gCNavZone_PS::Get3DEvade()
+{
+    GetEvade(4);
+    return m_vecEvade;
+}

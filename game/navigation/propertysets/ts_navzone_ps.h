@@ -21,11 +21,20 @@
 // (stake list below 37, tolerances below 40 and 41, cost below 43, no time
 // below 42); a legacy stake count larger than the bytes left or 65,536
 // fails the read without allocating.
+//
+// The stretch test finds where a stretch crosses the stakes in the ground
+// plane (world space) and keeps the first and second crossing; the evasion
+// then picks the stake a character should head for so that its way stays
+// in the zone. Both keep their working state in the zone: a caller reads
+// the crossings before it tests the same zone again. Stored crossings that
+// no longer fit the stakes leave the evade point as it was.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_datetime.h"
+#include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/math/ts_vector2.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/navigation/propertysets/ts_navtestresult.h"
 #include "game_export.h"
@@ -40,6 +49,16 @@ class eCEntity;
 class GAME_EXPORT gCNavZone_PS : public eCEntityPropertySet
 {
     TS_DECLARE_PROPERTYSET(gCNavZone_PS, eCEntityPropertySet, eEPropertySetType_NavZone)
+
+public:
+    // One crossing of a stretch with an edge: the parameter along the
+    // direction from the effective start, and the edge's two stakes.
+    struct bSIntersection
+    {
+        TSF32 m_fT           = -1.0f;
+        TSI32 m_iFirstStake  = -1;
+        TSI32 m_iSecondStake = -1;
+    };
 
 public:
     // The class data version this build writes.
@@ -110,6 +129,28 @@ public:
     bCDateTime GetLastModificationTime() const { return m_LastModificationTime; }
     TSU16      GetStoredDataVersion() const { return m_u16StoredDataVersion; }
 
+    // Whether the stretch crosses the stakes: with first-only the nearest
+    // crossing in front of the start, otherwise a leaving and a re-entering
+    // crossing. The distance is the first crossing's from the effective
+    // start. The navigation component (may be null) is kept for the
+    // evasion's own stretch tests.
+    TSBool IntersectsStretch(bCStretch const & a_Stretch, TSF32 & a_fDistance, gCNavigation_PS * a_pNavigation,
+                             TSBool a_bFirstOnly);
+    // True when the full stretch test finds nothing.
+    TSBool TestStretchInZone(bCStretch const & a_Stretch);
+    // The stake to head for after a full stretch test that answered true
+    // (up to four refinements).
+    bCVector Get3DEvade();
+    // -1, 0 or 1 as the first crossing's parameter is less, equal, greater.
+    static TSI32 __SortIntersections(bSIntersection const & a_First, bSIntersection const & a_Second);
+
+    bSIntersection const & GetFirstIntersection() const { return m_FirstIntersection; }
+    bSIntersection const & GetSecondIntersection() const { return m_SecondIntersection; }
+    bCVector2 const &      GetFirstIntersectionPoint() const { return m_vecFirstIntersection; }
+    bCVector2 const &      GetSecondIntersectionPoint() const { return m_vecSecondIntersection; }
+    bCVector2 const &      GetEffectiveStart() const { return m_vecEffectiveStart; }
+    bCVector const &       GetEvadePoint() const { return m_vecEvade; }
+
     // Forgets the navigation component and the registered objects; heights,
     // net index and crossings stay.
     void GameReset();
@@ -155,14 +196,28 @@ protected:
     bEResult GetAngleSums(TSF32 & a_fLeft, TSF32 & a_fRight) const;
     bEResult AddLeftAndRightAngle(bCVector const & a_vecPrevious, bCVector const & a_vecNext, TSF32 & a_fLeft,
                                   TSF32 & a_fRight) const;
+    // Picks the first and second crossing from the crossing list.
+    TSBool GetNearestIntersections(bCVector2 const & a_vecStart, bCVector2 const & a_vecDirection, TSF32 a_fLength,
+                                   TSF32 a_fNear, bSIntersection & a_First, bSIntersection & a_Second,
+                                   TSBool a_bFirstOnly);
+    // The XZ evade point (X = world X, Y = world Z).
+    bCVector2 GetEvade(TSI32 a_iRemaining);
+    // Sets the flag to whether the entry point lies outside the polygon of
+    // the exit point and the stakes from the exit stake on to the entry
+    // stake; always true.
+    TSBool GetInnerZoneEdgeEvadeDirection(bCVector const & a_vecEntry, bCVector const & a_vecExit, TSI32 a_iEntryStake,
+                                          TSI32 a_iExitStake, TSBool & a_bFlag);
+
     // Forgets every run-time item and sets the heights to "not computed".
     void Invalidate();
 
 private:
-    void ApplyDefaults();
-    void ApplyMigrationDefaults(TSU16 a_u16Version);
-    void RefreshInverseWorldMatrix();
-    void EnsureHeights();
+    void      ApplyDefaults();
+    void      ApplyMigrationDefaults(TSU16 a_u16Version);
+    void      RefreshInverseWorldMatrix();
+    void      EnsureHeights();
+    bCVector  GetWorldStake(TSI32 a_iStake) const;
+    bCVector2 GetWorldStakeXZ(TSI32 a_iStake) const;
 
 public:
     // The bound defaults; Create and PostInitializeProperties give cost 1,
@@ -186,6 +241,19 @@ private:
     bTValArray<gCDynamicCollisionCircle_PS *> m_arrDCCs;
     gCNavigation_PS *                         m_pNavigation = nullptr;
     bTValArray<TSF32>                         m_arrSideValues;
+    bTValArray<bSIntersection>                m_arrIntersections;
+    bCStretch                                 m_LastStretch;
+    bCVector2                                 m_vecStretchStart   = bCVector2(0.0f, 0.0f);
+    bCVector2                                 m_vecEffectiveStart = bCVector2(0.0f, 0.0f);
+    bCVector2                                 m_vecStretchEnd     = bCVector2(0.0f, 0.0f);
+    bCVector2                                 m_vecDirection      = bCVector2(0.0f, 0.0f);
+    bCVector2                                 m_vecNormal         = bCVector2(0.0f, 0.0f);
+    bSIntersection                            m_FirstIntersection;
+    bSIntersection                            m_SecondIntersection;
+    bCVector2                                 m_vecFirstIntersection  = bCVector2(0.0f, 0.0f);
+    bCVector2                                 m_vecSecondIntersection = bCVector2(0.0f, 0.0f);
+    bCVector                                  m_vecEvade              = bCVector(0.0f, 0.0f, 0.0f);
+    bCVector2                                 m_vecEvadeXZ            = bCVector2(0.0f, 0.0f);
     bCMatrix                                  m_matInverseWorld;
     TSBool                                    m_bInverseValid = TSTrue;
     TSF32                                     m_fMeanHeight   = 0.0f;
