@@ -43,7 +43,11 @@ echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ mo
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
-# The sample scene's areas are drawn every frame.
+# The sample scene's areas are drawn every frame once the new game's load
+# has ended (nothing is drawn while the application is loading, which the
+# first frames of a loaded machine may still be).
+out=$(KALDER_FRAMES=200 "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
