@@ -4,11 +4,15 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
@@ -76,8 +80,9 @@ namespace
             return true;
         }
         bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
-                         eEShaderMaterialLightmapCombi, bool a_bInstanced, TSU8) override
+                         eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8) override
         {
+            m_arrCombinations.push_back(a_enuCombination);
             m_arrDraws.push_back(a_bInstanced ? static_cast<TSI32>(m_arrSlots.size()) : -1);
             m_arrSlots.clear();
             a_arrPasses.AddNew();
@@ -92,6 +97,7 @@ namespace
         std::vector<TSI32> m_arrDraws; // per draw: the instances of the batch, -1 when not instanced
         TSI32              m_iSpecialPasses = 0;
         std::vector<TSI32> m_arrRadiosityTypes;
+        std::vector<TSI32> m_arrCombinations; // per draw: the lightmap combination asked for
     };
 } // namespace
 
@@ -427,6 +433,231 @@ TEST_F(MeshRenderTest, TheRadiosityPassTypeFollowsThePassNumber)
     }
     // A positive pass needs a lightmap name.
     EXPECT_FALSE(m_Mesh.RenderRadiosityPass(bCMatrix(), 3, 0, 0));
+}
+
+// --- drawing with the shader-material admin running --------------------------------------------
+
+// Fills a mesh's lightmap slots directly, as the lookup by name would.
+class eCMeshResource2TestAccess
+{
+public:
+    static void SetLightmap(eCMeshResource2 & a_Mesh, TSI32 a_iSlot, eCImageResource2 * a_pImage)
+    {
+        a_Mesh.m_arrLightmaps[a_iSlot] = a_pImage;
+    }
+};
+
+class MeshAdminRenderTest : public MeshRenderTest
+{
+protected:
+    // The application runs and the admin is registered before the mesh loads.
+    void SetUp() override
+    {
+        m_pApplication = std::make_unique<eCTestApplication>();
+        eCTestApplication::SetInitialised(TSTrue);
+        m_pAdmin = new eCShaderMaterialAdmin;
+        MeshRenderTest::SetUp();
+        ASSERT_EQ(m_pAdmin, eCShaderMaterialAdmin::GetInstance());
+        ASSERT_EQ(bEResult_Ok, m_pAdmin->Create());
+    }
+    void TearDown() override
+    {
+        // The mesh's lightmap images and visual go before the admin and the device.
+        eCMeshResource2TestAccess::SetLightmap(m_Mesh, 0, nullptr);
+        eCMeshResource2TestAccess::SetLightmap(m_Mesh, 1, nullptr);
+        m_Mesh.OnUnloadData();
+        for (eCImageResource2 & Image : m_aImages)
+            Image.SetImageData(nullptr);
+        delete m_pAdmin;
+        m_pAdmin = nullptr;
+        m_pApplication.reset();
+        MeshRenderTest::TearDown();
+    }
+
+    // Lightmap image a_iIndex with a 4x4 texture; the Direct3D texture it binds.
+    TSU64 MakeLightmap(TSI32 a_iIndex)
+    {
+        eCGfxShared::eSGfxLayersDesc Desc;
+        Desc.m_u32Width         = 4;
+        Desc.m_u32Height        = 4;
+        Desc.m_u32MipLevels     = 1;
+        Desc.m_enuFormat        = eCGfxShared::eEColorFormat_A8R8G8B8;
+        Desc.m_enuPool          = eCGfxShared::eEPoolType_Managed;
+        eCGfxImageData * pImage = new eCGfxImageData;
+        EXPECT_EQ(bEResult_Ok, pImage->Create(Desc));
+        m_aImages[a_iIndex].SetImageData(pImage);
+        pImage->ReleaseReference();
+        eCResource2TestAccess::SetState(m_aImages[a_iIndex], eEResourceState_Loaded);
+        // Bound once on a unit of its own to learn its texture.
+        d3d9::ClearCalls();
+        pImage->SetUnitNumber(7);
+        pImage->Execute();
+        TSU64 const u64Texture = Textures(7).empty() ? 0 : Textures(7).back();
+        d3d9::ClearCalls();
+        return u64Texture;
+    }
+
+    // Units 4 and 5 emptied, so that a lightmap bound again is set again.
+    void ClearLightmapUnits()
+    {
+        for (TSU32 u32Unit : {4u, 5u})
+            m_pDevice->SetTextureNULL(u32Unit);
+        for (eCImageResource2 & Image : m_aImages)
+            if (Image.GetImageData())
+                Image.GetImageData()->SetChanged();
+    }
+
+    // The textures set on a sampler unit, in order.
+    static std::vector<TSU64> Textures(TSU32 a_u32Unit)
+    {
+        std::vector<TSU64> arrTextures;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::SetTexture &&
+                d3d9::GetCallLogEntry(i).m_arrArgs[0] == a_u32Unit)
+                arrTextures.push_back(static_cast<TSU64>(d3d9::GetCallLogEntry(i).m_arrArgs[1]));
+        return arrTextures;
+    }
+
+    std::unique_ptr<eCTestApplication> m_pApplication;
+    eCShaderMaterialAdmin *            m_pAdmin = nullptr;
+    eCImageResource2                   m_aImages[2];
+};
+
+TEST_F(MeshAdminRenderTest, AnInstancedMeshFeedsStream3FromTheAdminsInstanceNumbers)
+{
+    eCGfxVertexData * pInstances = m_pAdmin->GetHardwareInstancingVertexData();
+    ASSERT_NE(nullptr, pInstances);
+    SMeshBlock WithElement = Quad();
+    WithElement.arrElements.push_back({3, 0, 0, 0, 5, 4}); // stream 3, FLOAT1, TEXCOORD 4
+    struct SCase
+    {
+        char const * pcWhat;
+        std::string  strBlock;
+        TSU32        u32Revision;
+        bool         bInstanced;
+    };
+    SCase const aCases[] = {
+        {"version 1 with the instancing element", WithElement.Version1(), V1(), true},
+        {"version 2 without the flag", Quad().Version2(), V2(), false},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCMeshResource2 Mesh;
+        ASSERT_TRUE(Load(Mesh, Case.strBlock, Case.u32Revision)) << Case.pcWhat;
+        eCGfxVertexData * pStream3 = nullptr;
+        Mesh.GetVisual()->GetAttachedVertexData(3, pStream3);
+        EXPECT_EQ(Case.bInstanced ? pInstances : nullptr, pStream3) << Case.pcWhat;
+        EXPECT_EQ(Case.bInstanced ? eCMeshResource2::ms_u32InstanceStreamFrequency : 1u,
+                  Mesh.GetVisual()->GetStreamSourceFrequency(3))
+            << Case.pcWhat;
+        // A visual handed over later is fed the same way.
+        eCMeshResource2 Other;
+        Other.SetVisual(Mesh.GetVisual());
+        EXPECT_EQ(Case.bInstanced, Other.IsInstancingEnabled()) << Case.pcWhat;
+        Mesh.GetVisual()->AttachVertexData(3, nullptr);
+        Other.SetVisual(Mesh.GetVisual());
+        Mesh.GetVisual()->GetAttachedVertexData(3, pStream3);
+        EXPECT_EQ(Case.bInstanced ? pInstances : nullptr, pStream3) << Case.pcWhat;
+        Other.SetVisual(nullptr);
+    }
+
+    // The fixture's mesh carries the flag: its batched draw binds stream 3
+    // with the one-float instance numbers, one per instance.
+    AddSubMeshes(1);
+    TSU8 u8Record = 0;
+    for (TSI32 i = 0; i < 3; ++i)
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+    d3d9::ClearCalls();
+    m_Mesh.ExecuteRenderInstances(0);
+    EXPECT_EQ((std::vector<TSI32>{3}), m_pShader->m_arrDraws);
+    ASSERT_EQ(1u, Calls(d3d9::ECall::DrawIndexedPrimitive));
+    bool  bStream3 = false, bFrequency3 = false;
+    TSU32 u32Draw = 0;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+    {
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+        if (Record.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+            u32Draw = i;
+        if (u32Draw == 0 && Record.m_enuCall == d3d9::ECall::SetStreamSource && Record.m_arrArgs[0] == 3)
+            bStream3 = Record.m_arrArgs[1] != 0 && Record.m_arrArgs[3] == sizeof(TSF32);
+        if (u32Draw == 0 && Record.m_enuCall == d3d9::ECall::SetStreamSourceFreq && Record.m_arrArgs[0] == 3)
+            bFrequency3 = Record.m_arrArgs[1] == 0x80000001u;
+    }
+    EXPECT_TRUE(bStream3) << "stream 3 bound to a buffer of floats before the draw";
+    EXPECT_TRUE(bFrequency3) << "stream 3 steps once per instance";
+}
+
+TEST_F(MeshAdminRenderTest, BoundLightmapsAreSetOnTheLightmapSamplersOfTheMaterial)
+{
+    AddSubMeshes(1);
+    TSU64 const au64Textures[2] = {MakeLightmap(0), MakeLightmap(1)};
+    ASSERT_NE(0u, au64Textures[0]);
+    ASSERT_NE(0u, au64Textures[1]);
+    eCImageResource2 Failed;
+    eCResource2TestAccess::SetState(Failed, eEResourceState_Failed);
+    eCImageResource2 Empty; // registered but its data is not there (yet)
+    eCResource2TestAccess::SetState(Empty, eEResourceState_Unloaded);
+    struct SCase
+    {
+        char const *       pcWhat;
+        eCImageResource2 * apSlots[2];
+        TSI32              iCombination;
+        TSU64              au64Units[2]; // what units 4 and 5 receive, 0: nothing
+    };
+    SCase const aCases[] = {
+        {"both slots", {&m_aImages[0], &m_aImages[1]}, 1, {au64Textures[0], au64Textures[1]}},
+        {"second slot Failed", {&m_aImages[0], &Failed}, 1, {au64Textures[0], 0}},
+        {"first slot without data", {&Empty, &m_aImages[1]}, 0, {0, 0}},
+        {"no lightmaps", {nullptr, nullptr}, 0, {0, 0}},
+    };
+    TSU8 u8Record = 0;
+    for (SCase const & Case : aCases)
+    {
+        // Each case starts from empty lightmap samplers and units inside the material bracket.
+        m_pAdmin->SetLightmap(nullptr, 0);
+        m_pAdmin->SetLightmap(nullptr, 1);
+        ASSERT_TRUE(m_pAdmin->BeginMaterial()) << Case.pcWhat;
+        ClearLightmapUnits();
+        eCMeshResource2TestAccess::SetLightmap(m_Mesh, 0, Case.apSlots[0]);
+        eCMeshResource2TestAccess::SetLightmap(m_Mesh, 1, Case.apSlots[1]);
+        m_pShader->m_arrCombinations.clear();
+        m_pShader->m_arrDraws.clear();
+        m_Mesh.ClearRenderInstances();
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+        d3d9::ClearCalls();
+        m_Mesh.ExecuteRenderInstances(0);
+        for (TSU32 u32Slot = 0; u32Slot < 2; ++u32Slot)
+        {
+            std::vector<TSU64> const arrExpected =
+                Case.au64Units[u32Slot] ? std::vector<TSU64>{Case.au64Units[u32Slot]} : std::vector<TSU64>{};
+            EXPECT_EQ(arrExpected, Textures(4 + u32Slot)) << Case.pcWhat << ", lightmap " << u32Slot;
+        }
+        // The material is asked for its lightmap passes exactly when they are bound;
+        // lightmapped copies are drawn one by one.
+        EXPECT_EQ((Case.iCombination ? std::vector<TSI32>{1, 1} : std::vector<TSI32>{0}), m_pShader->m_arrCombinations)
+            << Case.pcWhat;
+        EXPECT_EQ((Case.iCombination ? std::vector<TSI32>{-1, -1} : std::vector<TSI32>{2}), m_pShader->m_arrDraws)
+            << Case.pcWhat;
+        ASSERT_TRUE(m_pAdmin->EndMaterial()) << Case.pcWhat;
+    }
+
+    // The radiosity pass of the mesh's own lightmaps binds them too (type 4 for pass -1).
+    m_pAdmin->SetLightmap(nullptr, 0);
+    m_pAdmin->SetLightmap(nullptr, 1);
+    eCMeshResource2TestAccess::SetLightmap(m_Mesh, 0, &m_aImages[0]);
+    eCMeshResource2TestAccess::SetLightmap(m_Mesh, 1, &m_aImages[1]);
+    ASSERT_TRUE(m_pAdmin->BeginMaterial());
+    ClearLightmapUnits();
+    d3d9::ClearCalls();
+    m_pShader->m_arrRadiosityTypes.clear();
+    EXPECT_TRUE(m_Mesh.RenderRadiosityPass(bCMatrix(), -1, 0, 0));
+    EXPECT_EQ(std::vector<TSI32>{4}, m_pShader->m_arrRadiosityTypes);
+    EXPECT_EQ(std::vector<TSU64>{au64Textures[0]}, Textures(4));
+    EXPECT_EQ(std::vector<TSU64>{au64Textures[1]}, Textures(5));
+    ASSERT_TRUE(m_pAdmin->EndMaterial());
+    m_pAdmin->SetLightmap(nullptr, 0);
+    m_pAdmin->SetLightmap(nullptr, 1);
 }
 
 // --- surface tools ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 
 namespace
 {
@@ -41,6 +42,18 @@ namespace
     {
         return a_Element.m_u16Stream == 3 && a_Element.m_u8Type == 0 && a_Element.m_u8Usage == 5 &&
                a_Element.m_u8UsageIndex == 4;
+    }
+
+    // Feeds stream 3 from the admin's shared instance numbers, one per drawn
+    // copy. Without the admin (no application running) the stream stays
+    // empty and the mesh is drawn one copy at a time.
+    void AttachInstanceStream(eCGfxVisual & a_Visual)
+    {
+        eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance();
+        if (!pAdmin)
+            return;
+        a_Visual.AttachVertexData(3, pAdmin->GetHardwareInstancingVertexData());
+        a_Visual.SetStreamSourceFrequency(3, eCMeshResource2::ms_u32InstanceStreamFrequency);
     }
 
     // The description record of a data block, as read.
@@ -388,8 +401,8 @@ void eCMeshResource2::SetVisual(eCGfxVisual * a_pVisual)
         for (TSU32 i = 0; i < u32Count && i < 64; ++i)
             if (IsInstancingElement(aElements[i]))
                 m_bInstancingEnabled = true;
-    // The instance stream itself comes from the shader-material admin, which
-    // attaches it to stream 3 where it runs.
+    if (m_bInstancingEnabled)
+        AttachInstanceStream(*m_pVisual);
 }
 
 TSU32 eCMeshResource2::GetVertexCount() const
@@ -658,6 +671,8 @@ bool eCMeshResource2::ReadDataBlock(bCIStream & a_Stream, TSU32 a_u32Revision, b
     // The visual holds its own references; the loader's go with Buffers.
     m_pVisual            = pVisual;
     m_bInstancingEnabled = bInstancing;
+    if (m_bInstancingEnabled)
+        AttachInstanceStream(*m_pVisual);
     return true;
 }
 

@@ -216,6 +216,8 @@ public:
     static TSU32 GetWeldBucket(bCVector const & a_vecPosition, TSU32 a_u32Buckets);
 
 private:
+    friend class eCMeshResource2TestAccess;
+
     void ClearLightmaps();
     void ReleaseVisual();
 

@@ -8,6 +8,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 
 namespace
 {
@@ -31,6 +32,13 @@ namespace
     {
         eCMaterialResource2 * pMaterial = a_SubMesh.GetMaterial();
         return pMaterial && pMaterial->IsDataLoaded() ? pMaterial->GetShader() : nullptr;
+    }
+
+    // The shaders read lightmap slot i from the admin's lightmap sampler i.
+    void HandLightmap(eCGfxImageData * a_pImage, TSU8 a_u8Slot)
+    {
+        if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
+            pAdmin->SetLightmap(a_pImage, a_u8Slot);
     }
 
     void ResetDrawCall(eCGfxVisual & a_Visual)
@@ -69,14 +77,15 @@ void eCMeshResource2::SetIlluminationKeyReader(eFIlluminationKeys a_pfnReader)
 eEShaderMaterialLightmapCombi eCMeshResource2::BindLightmaps(eEResourceLoadMode a_enuMode)
 {
     eEShaderMaterialLightmapCombi enuResult = 0;
-    for (eCImageResource2 * pLightmap : m_arrLightmaps)
+    for (TSU8 u8Slot = 0; u8Slot < 2; ++u8Slot)
     {
+        eCImageResource2 * pLightmap = m_arrLightmaps[u8Slot];
         if (!pLightmap || !pLightmap->Exists())
             continue;
         pLightmap->RequestData(a_enuMode);
         if (!pLightmap->GetImageData())
             return 0;
-        // Handing the image to the shaders is the shader-material admin's.
+        HandLightmap(pLightmap->GetImageData(), u8Slot);
         enuResult = 1;
     }
     return enuResult;
@@ -183,6 +192,7 @@ bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_i
         if (!pImage || !pImage->Exists())
             return false;
         pImage->RequestData(eEResourceLoadMode_Direct);
+        HandLightmap(pImage->GetImageData(), 1);
         enuType = 2;
     }
     else
