@@ -1,15 +1,34 @@
 #include "game/hud/ts_hudsystem2.h"
 
-gCHudSystem2 * gCHudSystem2::GetInstance()
+namespace
 {
-    // No HUD module makes one yet.
-    return nullptr;
+    gCHudSystem2 * s_pInstance = nullptr;
 }
 
-gCHudSystem2::~gCHudSystem2() = default;
+gCHudSystem2 * gCHudSystem2::GetInstance()
+{
+    return s_pInstance;
+}
+
+gCHudSystem2::gCHudSystem2()
+{
+    if (!s_pInstance)
+        s_pInstance = this;
+}
+
+gCHudSystem2::~gCHudSystem2()
+{
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
 
 void gCHudSystem2::ReSize(TSI32, TSI32) {}
 
 void gCHudSystem2::OpenPage(bCString const &) {}
 
 void gCHudSystem2::ClosePage(bCString const &) {}
+
+void gCHudSystem2::SetPageMode(gEPageMode const & a_enuMode, bool)
+{
+    m_enuPageMode = a_enuMode;
+}

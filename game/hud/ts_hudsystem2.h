@@ -1,13 +1,32 @@
 #ifndef TS_HUDSYSTEM2_H_INCLUDED
 #define TS_HUDSYSTEM2_H_INCLUDED
 
-// gCHudSystem2: the HUD's windows and their life. Only what the application
-// and the session call is here: the HUD system of the running game (none
+// gCHudSystem2: the HUD's windows and their life. Only what the application,
+// the session and the action admin call is here: the HUD system of the
+// running game (the first one made while none lives; none in the running game
 // yet: the HUD module that owns it is not part of the game so far), its
-// reaction to a new window size and the pages it opens and closes by name.
+// reaction to a new window size, the pages it opens and closes by name and
+// the page mode, a plain value here (None until set).
+//
+// A page mode that takes the keys for the HUD's own use (Lockpick: the
+// lock-picking display reads the movement keys) keeps the actions from the
+// player; the action admin still records every key's state, so the "pressed
+// this frame" flags stay readable for the script that runs the mode.
 
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
+
+// How much of the HUD shows; controls compare the number.
+enum gEPageMode
+{
+    gEPageMode_None      = 0,
+    gEPageMode_Panorama  = 1,
+    gEPageMode_Dialog    = 3,
+    gEPageMode_UserMin   = 4,
+    gEPageMode_Lockpick  = 5,
+    gEPageMode_UserSlots = 6,
+    gEPageMode_UserMax   = 7
+};
 
 class GAME_EXPORT gCHudSystem2
 {
@@ -15,11 +34,23 @@ public:
     // The HUD system; null while there is none.
     static gCHudSystem2 * GetInstance();
 
+    gCHudSystem2();
     virtual ~gCHudSystem2();
+    gCHudSystem2(gCHudSystem2 const &)             = delete;
+    gCHudSystem2 & operator=(gCHudSystem2 const &) = delete;
+
     // The window's client area changed to that size.
     virtual void ReSize(TSI32 a_iWidth, TSI32 a_iHeight);
     virtual void OpenPage(bCString const & a_strPage);
     virtual void ClosePage(bCString const & a_strPage);
+
+    virtual gEPageMode GetPageMode() const { return m_enuPageMode; }
+    virtual void       SetPageMode(gEPageMode const & a_enuMode, bool a_bSetUserMode);
+    // True while the page mode takes the keys for the HUD (Lockpick).
+    TSBool TakesInput() const { return GetPageMode() == gEPageMode_Lockpick; }
+
+private:
+    gEPageMode m_enuPageMode = gEPageMode_None;
 };
 
 #endif

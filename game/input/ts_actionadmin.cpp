@@ -16,6 +16,7 @@
 #include "game/admin/ts_gamecomponents.h"
 #include "game/admin/ts_gameoptions.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/session/ts_session.h"
 #include "platform/winsys/ts_winsys.h"
@@ -87,6 +88,14 @@ namespace
     TSBool IsValidAction(TSU32 a_u32Action)
     {
         return a_u32Action > gEActionKey_Undefined && a_u32Action < gCActionAdmin::ms_u32ActionCount;
+    }
+
+    // The HUD's page mode takes the keys (lock picking): the key states are
+    // kept, the actions do not reach the player.
+    TSBool HudTakesInput()
+    {
+        gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+        return pHud && pHud->TakesInput();
     }
 
     char const * const g_pcSource        = "game/input/ts_actionadmin.cpp";
@@ -330,7 +339,7 @@ void gCActionAdmin::PreProcess(TSF32 a_fSeconds)
         if (m_arrDebugHeld[u])
             RunDebugScript(u, 3);
     gCSession * pSession = gCSession::GetInstance();
-    if (pSession && !(m_u32AppState & ms_u32StateNoAction))
+    if (pSession && !(m_u32AppState & ms_u32StateNoAction) && !HudTakesInput())
         m_pControl->OnFrame(a_fSeconds, pSession->GetPlayer());
 }
 
@@ -348,7 +357,7 @@ void gCActionAdmin::Dispatch(gSAction const & a_Action)
     gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
     if (pCamera)
         pCamera->OnAction(a_Action);
-    if (m_u32AppState & ms_u32StateNoAction)
+    if ((m_u32AppState & ms_u32StateNoAction) || HudTakesInput())
         return;
     if (pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen())
         return;

@@ -7,8 +7,10 @@
 // events and, in its pre-processor (bucket 0x10), dispatches each queued
 // event and one "held" event a frame for each held key: first to the camera
 // (absent so far), then, with a player, unless bit 3 of the application state
-// is set, to the character control. Its post-processor (bucket 0x44) clears
-// the per-frame flags.
+// is set or the HUD's page mode takes the keys (lock picking), to the
+// character control. The key states (held, pressed and double-tapped this
+// frame) are kept in either case, so a script can read them. Its
+// post-processor (bucket 0x44) clears the per-frame flags.
 //
 // Mouse: axis 1 sends TurnRight with the amount and TurnLeft with its
 // negation, axis 2 TurnDown and TurnUp (the sign flipped with

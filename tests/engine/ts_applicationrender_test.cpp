@@ -15,6 +15,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -448,6 +449,21 @@ TEST_F(ApplicationRender, AStillImageStaysUntilEscapeUnlessItCannotBeSkipped)
     d3d9::ClearCalls();
     m_App.PlayVideo(bCString("data/extern/videos/missing.bmp"), TSFalse);
     EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 0u);
+}
+
+TEST_F(ApplicationRender, AVideoWithoutAPlayerIsRecordedAndShowsNothing)
+{
+    Start();
+    m_Sandbox.Files().Write("data/extern/videos/Outro.bik", "not decodable here");
+    eCVideoPlayer::ResetUndecodedRequests();
+    d3d9::ClearCalls();
+    m_App.PlayVideo(m_Sandbox.Files().PathText("data/extern/videos/Outro.bik"), TSTrue);
+    EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 0u);
+    EXPECT_EQ(eCVideoPlayer::GetUndecodedRequestCount(), 1u);
+    std::string const strAsked = eCVideoPlayer::GetLastUndecodedRequest().GetText();
+    EXPECT_NE(strAsked.find("Outro.bik"), std::string::npos) << strAsked;
+    EXPECT_TRUE(m_App.IsEnabled());
+    eCVideoPlayer::ResetUndecodedRequests();
 }
 
 namespace

@@ -123,10 +123,12 @@ namespace
             eCVideoPlayer::SetDecoderFactory(&CreateTestDecoder);
             eCVideoPlayer::SetClock(&TestCounter, 1000000, &TestSleep);
             eCVideoPlayer::ResetSharedDirectSound();
+            eCVideoPlayer::ResetUndecodedRequests();
             s_arrSleeps.clear();
         }
         void TearDown() override
         {
+            eCVideoPlayer::ResetUndecodedRequests();
             eCVideoPlayer::SetDecoderFactory(nullptr);
             eCVideoPlayer::SetAudioOutput(nullptr);
             eCVideoPlayer::SetClock(nullptr, 0, nullptr);
@@ -134,13 +136,17 @@ namespace
     };
 } // namespace
 
-TEST_F(VideoPlayer, WithoutADecoderNothingOpens)
+TEST_F(VideoPlayer, WithoutADecoderNothingOpensAndEachRequestIsRecorded)
 {
     eCVideoPlayer::SetDecoderFactory(nullptr);
     eCVideoPlayer Player;
     CTestTarget   Target(4, 2);
     EXPECT_FALSE(Player.OpenFile(&Target, bCString("/videos/a.bik")));
+    EXPECT_EQ(eCVideoPlayer::GetUndecodedRequestCount(), 1u);
+    EXPECT_STREQ(eCVideoPlayer::GetLastUndecodedRequest().GetText(), "/videos/a.bik");
     EXPECT_FALSE(Player.OpenMemory(&Target, "abc", 3));
+    EXPECT_EQ(eCVideoPlayer::GetUndecodedRequestCount(), 2u);
+    EXPECT_STREQ(eCVideoPlayer::GetLastUndecodedRequest().GetText(), "") << "a video in memory has no path";
     EXPECT_FALSE(Player.IsOpen());
     EXPECT_FALSE(Player.Play());
     Player.Stop(); // without a video: nothing changes
@@ -349,4 +355,22 @@ TEST_F(ApplicationVideos, WithoutLogoIniOrADecoderNoIntroPlays)
     eCVideoPlayer::SetDecoderFactory(nullptr);
     m_App.PlayVideo(bCString("data/extern/videos/a.bik"), TSFalse); // returns at once
     EXPECT_TRUE(m_App.IsEnabled());
+}
+
+TEST_F(ApplicationVideos, AVideoNoDecoderCanShowIsRecordedAndEndsAsAFinishedOne)
+{
+    m_Sandbox.WriteDefaults();
+    ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+    // With a decoder the video plays and nothing is recorded.
+    m_App.PlayVideo(bCString("data/extern/videos/Outro.bik"), TSTrue);
+    ASSERT_FALSE(g_Setup.m_arrCalls.empty());
+    EXPECT_EQ(eCVideoPlayer::GetUndecodedRequestCount(), 0u);
+
+    eCVideoPlayer::SetDecoderFactory(nullptr);
+    m_App.PlayVideo(bCString("data/extern/videos/Outro.bik"), TSTrue);
+    EXPECT_EQ(eCVideoPlayer::GetUndecodedRequestCount(), 1u);
+    std::string const strAsked = eCVideoPlayer::GetLastUndecodedRequest().GetText();
+    EXPECT_NE(strAsked.find("data/extern/videos/Outro.bik"), std::string::npos) << strAsked;
+    EXPECT_NE(strAsked.front(), 'd') << "the physical path is recorded: " << strAsked;
+    EXPECT_TRUE(m_App.IsEnabled()) << "the handler is back as after a finished video";
 }

@@ -310,6 +310,69 @@ TEST_F(KeyBindings, DescriptionsNameTheSystemKeyAndTheMouseByItsText)
     EXPECT_STREQ(gCActionAdmin::GetActionKeyInfo(99).GetDisplayName().GetID().GetText(), "HUD2_ActionKey_Undefined");
 }
 
+TEST_F(KeyBindings, EveryDefaultBindingHasTheSystemNameOfItsKeyAsItsTag)
+{
+    Start(""); // no bindings configured: the built-in defaults
+    struct SCase
+    {
+        gEActionKey  m_enuAction;
+        TSU32        m_u32Use;
+        char const * m_pcTag; // empty: a mouse binding
+    };
+    SCase const arrCases[] = {
+        {gEActionKey_MoveForward, 0, "W"},
+        {gEActionKey_MoveForward, 1, "Up"},
+        {gEActionKey_MoveBackward, 0, "S"},
+        {gEActionKey_MoveBackward, 1, "Down"},
+        {gEActionKey_MoveLeft, 0, "A"},
+        {gEActionKey_MoveRight, 0, "D"},
+        {gEActionKey_MoveUp, 0, "Space"},
+        {gEActionKey_MoveDown, 0, "Ctrl"},
+        {gEActionKey_TurnLeft, 0, "Q"},
+        {gEActionKey_TurnLeft, 1, "Left"},
+        {gEActionKey_TurnRight, 0, "E"},
+        {gEActionKey_TurnRight, 1, "Right"},
+        {gEActionKey_ZoomIn, 0, ""},
+        {gEActionKey_ZoomOut, 0, ""},
+        {gEActionKey_Walk, 0, "Shift"},
+        {gEActionKey_WeaponMode, 0, "R"},
+        {gEActionKey_PrimaryAction, 0, ""},
+        {gEActionKey_SecondaryAction, 0, ""},
+        {gEActionKey_QuickUse0, 0, "0"},
+        {gEActionKey(gEActionKey_QuickUse0 + 1), 0, "1"},
+        {gEActionKey(gEActionKey_QuickUse0 + 2), 0, "2"},
+        {gEActionKey(gEActionKey_QuickUse0 + 3), 0, "3"},
+        {gEActionKey(gEActionKey_QuickUse0 + 4), 0, "4"},
+        {gEActionKey(gEActionKey_QuickUse0 + 5), 0, "5"},
+        {gEActionKey(gEActionKey_QuickUse0 + 6), 0, "6"},
+        {gEActionKey(gEActionKey_QuickUse0 + 7), 0, "7"},
+        {gEActionKey(gEActionKey_QuickUse0 + 8), 0, "8"},
+        {gEActionKey(gEActionKey_QuickUse0 + 9), 0, "9"},
+        {gEActionKey_QuickBar, 0, "Z"},
+        {gEActionKey_Inventory, 0, "Tab"},
+        {gEActionKey_Map, 0, "M"},
+        {gEActionKey_Log, 0, "L"},
+        {gEActionKey_Equipment, 0, "C"},
+        {gEActionKey_Escape, 0, "Esc"},
+        {gEActionKey_QuickSave, 0, "F5"},
+        {gEActionKey_QuickLoad, 0, "F9"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        TSU32 const u32Scan = gCActionAdmin::GetScanCode(Case.m_enuAction, Case.m_u32Use);
+        ASSERT_NE(u32Scan, 0u) << "no default key for " << Case.m_enuAction << "_" << Case.m_u32Use;
+        EXPECT_EQ(Narrow(gCActionAdmin::GetActionKeyTag(Case.m_enuAction, Case.m_u32Use)), Case.m_pcTag)
+            << Case.m_enuAction << "_" << Case.m_u32Use;
+        if (*Case.m_pcTag)
+            EXPECT_EQ(Narrow(gCActionAdmin::GetScanCodeDescription(u32Scan)), Case.m_pcTag) << u32Scan;
+        else
+            EXPECT_GE(u32Scan, static_cast<TSU32>(eEScanCode_MouseLeft)) << "only the mouse has no tag";
+    }
+    // The key left of "1" has its name but no binding: it opens the console.
+    EXPECT_EQ(Narrow(gCActionAdmin::GetScanCodeDescription(0x29)), "`");
+    EXPECT_EQ(ActionOf(0x29), static_cast<TSU32>(gEActionKey_Undefined));
+}
+
 TEST_F(KeyBindings, TheSampleDataShipsTheBuiltInDefaultsWithoutAFault)
 {
     std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/ini/ConfigDefault.xml");

@@ -8,6 +8,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_inputadmin.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/input/ts_charactercontrol.h"
 #include "game/movement/ts_characteranimation.h"
@@ -276,6 +277,62 @@ TEST_F(Movement, TheGameKeyScriptHearsEachActionAndAnAnswerOtherThanZeroConsumes
     Frames(1);
     EXPECT_EQ(m_Scripts.Calls("OnMyKeys").size(), 1u);
     EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+}
+
+TEST_F(Movement, WhileTheHudTakesTheKeysTheirFlagsStayReadableAndThePlayerStaysPut)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    gCHudSystem2 Hud;
+    ASSERT_EQ(gCHudSystem2::GetInstance(), &Hud);
+    Hud.SetPageMode(gEPageMode_Lockpick, false);
+
+    // The keys the lock-picking display reads, one frame each: the flag is
+    // up from the dispatch to the frame's end, for that action alone.
+    struct SCase
+    {
+        UINT        uVirtual, uScan;
+        gEActionKey enuAction;
+    };
+    SCase const       arrCases[] = {{'A', 0x1E, gEActionKey_MoveLeft},
+                                    {'D', 0x20, gEActionKey_MoveRight},
+                                    {'S', g_uScanS, gEActionKey_MoveBackward},
+                                    {VK_ESCAPE, 0x01, gEActionKey_Escape},
+                                    {'W', g_uScanW, gEActionKey_MoveForward}};
+    gEActionKey const arrRead[]  = {gEActionKey_MoveLeft, gEActionKey_MoveRight, gEActionKey_MoveBackward,
+                                    gEActionKey_Escape, gEActionKey_MoveForward};
+    for (SCase const & Case : arrCases)
+    {
+        winsys::PostKeyDown(nullptr, Case.uVirtual, Case.uScan);
+        MSG Msg;
+        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+            eCInputAdmin::GetInstance()->OnHandleMessage(Msg.message, Msg.wParam, Msg.lParam);
+        m_pAdmin->PreProcess(0.02f);
+        m_pMovement->Step(0.02f);
+        for (gEActionKey enuRead : arrRead)
+            EXPECT_EQ(m_pAdmin->WasKeyPressedThisFrame(enuRead), enuRead == Case.enuAction)
+                << "pressed " << Case.enuAction << ", read " << enuRead;
+        EXPECT_TRUE(m_pAdmin->IsKeyPressed(Case.enuAction));
+        m_pAdmin->PostProcess();
+        EXPECT_FALSE(m_pAdmin->WasKeyPressedThisFrame(Case.enuAction)) << "cleared at the frame's end";
+        if (Case.enuAction != gEActionKey_MoveForward)
+        {
+            winsys::PostKeyUp(nullptr, Case.uVirtual, Case.uScan);
+            Frames(1);
+        }
+    }
+    // W stays held: neither the key script nor the character control hear it.
+    Frames(5);
+    EXPECT_TRUE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
+    EXPECT_NEAR(Position().GetX(), 0.0f, 1e-4f);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f) << "the player did not walk while picking the lock";
+
+    // Back in a user mode the held key moves the player again.
+    Hud.SetPageMode(gEPageMode_UserMax, true);
+    Frames(5);
+    EXPECT_FALSE(m_Scripts.Calls("OnPlayerGameKeyPressed").empty());
+    EXPECT_GT(Position().GetZ(), 1.0f);
     winsys::PostKeyUp(nullptr, 'W', g_uScanW);
     Frames(1);
 }

@@ -398,6 +398,8 @@ bEResult eCGfxImageData::CreateImageFromFile(G::eEPoolType a_enuPool, TSU32 a_u3
     {
         if (!m_pVideoPlayer)
             m_pVideoPlayer = eCVideoPlayer::CreatePlayer();
+        if (!m_pVideoPlayer)
+            eCVideoPlayer::RecordUndecodedRequest(strPhysical);
         if (m_pVideoPlayer && m_pVideoPlayer->OpenFile(strPhysical, this))
         {
             File.Close();
@@ -421,6 +423,8 @@ bEResult eCGfxImageData::CreateImageFromFile(G::eEPoolType a_enuPool, TSU32 a_u3
     {
         if (!m_pVideoPlayer)
             m_pVideoPlayer = eCVideoPlayer::CreatePlayer();
+        if (!m_pVideoPlayer && strPhysical.IsEmpty())
+            eCVideoPlayer::RecordUndecodedRequest(bCString()); // a physical file was recorded above
         if (m_pVideoPlayer && m_pVideoPlayer->OpenMemory(arrBytes.data(), u32Read, this))
             return CreateVideoImage();
         delete m_pVideoPlayer;

@@ -16,6 +16,13 @@ namespace
     eCVideoPlayer::eFSleep         s_pfnSleep         = nullptr;
     TSU64                          s_u64Frequency     = 0;
     void *                         s_pDirectSound     = nullptr;
+    TSU32                          s_u32Undecoded     = 0;
+
+    bCString & LastUndecoded()
+    {
+        static bCString s_strLast;
+        return s_strLast;
+    }
 
     TSU64 Counter()
     {
@@ -97,6 +104,28 @@ void eCVideoPlayer::ResetSharedDirectSound()
     s_pDirectSound = nullptr;
 }
 
+void eCVideoPlayer::RecordUndecodedRequest(bCString const & a_strPhysicalPath)
+{
+    ++s_u32Undecoded;
+    LastUndecoded() = a_strPhysicalPath;
+}
+
+TSU32 eCVideoPlayer::GetUndecodedRequestCount()
+{
+    return s_u32Undecoded;
+}
+
+bCString const & eCVideoPlayer::GetLastUndecodedRequest()
+{
+    return LastUndecoded();
+}
+
+void eCVideoPlayer::ResetUndecodedRequests()
+{
+    s_u32Undecoded = 0;
+    LastUndecoded().Clear();
+}
+
 eCVideoPlayer::eCVideoPlayer()
     : m_pDecoder(nullptr), m_pBytes(nullptr), m_pTarget(nullptr), m_pImageTarget(nullptr), m_u64Frequency(0),
       m_iOvershoot(0), m_iAccumulated(0), m_bPlaying(TSFalse)
@@ -130,7 +159,10 @@ eIVideoDecoder * eCVideoPlayer::OpenWith(void const * a_pData, TSU32 a_u32Size, 
 {
     eIVideoDecoder * pDecoder = s_pfnCreateDecoder ? s_pfnCreateDecoder() : nullptr;
     if (!pDecoder)
+    {
+        RecordUndecodedRequest(a_pPath ? *a_pPath : bCString());
         return nullptr;
+    }
     PrepareSoundOutput(*pDecoder);
     TSBool const bOpen = a_pPath ? pDecoder->OpenFile(*a_pPath) : pDecoder->OpenMemory(a_pData, a_u32Size);
     if (bOpen && pDecoder->GetWidth() != 0 && pDecoder->GetHeight() != 0)

@@ -24,6 +24,11 @@
 // layer through the image-data operations: OpenFile and OpenMemory with the
 // image as target, Start, Advance (Update), Stop and Rewind.
 //
+// Without a decoder (or, for an image, without a player) the request is
+// recorded (GetUndecodedRequest) and the open fails, so the caller goes on as
+// after a finished video: a script that plays a video never waits on one
+// that cannot be shown.
+//
 // Main thread only.
 
 #include "bedrock/kernel/ts_string.h"
@@ -94,6 +99,12 @@ public:
     // The DirectSound handle found by an open; null until then.
     static void * GetSharedDirectSound();
     static void   ResetSharedDirectSound();
+    // The videos asked for while no decoder could show them: how many, and
+    // the last one's physical path (empty for a video in memory).
+    static void             RecordUndecodedRequest(bCString const & a_strPhysicalPath);
+    static TSU32            GetUndecodedRequestCount();
+    static bCString const & GetLastUndecodedRequest();
+    static void             ResetUndecodedRequests();
 
 public:
     eCVideoPlayer();
