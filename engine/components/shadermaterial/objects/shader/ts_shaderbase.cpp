@@ -21,6 +21,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionindicator_2_0.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
 {
@@ -792,6 +793,9 @@ bEResult eCShaderBase::Create()
 {
     for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
         CreateShaderVersion(static_cast<eEShaderMaterialVersion>(v));
+    if (!m_pIndicatorVersion)
+        m_pIndicatorVersion = new eCShaderVersionIndicator_2_0;
+    m_pIndicatorVersion->Create(this);
     return eCShaderEllementBase::Create();
 }
 
@@ -815,6 +819,11 @@ void eCShaderBase::DeleteVersions()
             pOld->Destroy();
         delete pOld;
     }
+    eCShaderVersionIndicator_2_0 * pIndicator = m_pIndicatorVersion;
+    m_pIndicatorVersion                       = nullptr;
+    if (pIndicator)
+        pIndicator->Destroy();
+    delete pIndicator;
 }
 
 void eCShaderBase::SetShaderVersion(eEShaderMaterialVersion a_enuVersion, eCShaderVersionBase * a_pVersion)
@@ -900,6 +909,8 @@ void eCShaderBase::ClearConstantTables()
     for (eCShaderVersionBase * pVersion : m_arrVersions)
         if (pVersion)
             pVersion->Create(this);
+    if (m_pIndicatorVersion)
+        m_pIndicatorVersion->Create(this);
     m_bFailed = false;
 }
 
@@ -970,7 +981,24 @@ TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination
 {
     bTValArray<eSShaderMaterialPass> & arrPasses = AccessPasses();
     arrPasses.SetCount(0);
-    OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
+    eCShaderMaterialAdmin *       pAdmin = eCShaderMaterialAdmin::GetInstance();
+    TSI32                         iMode  = pAdmin ? pAdmin->GetOverwriteIndicator() : 0;
+    eEShaderMaterialVersion const enuMaxVersion =
+        static_cast<eEShaderMaterialVersion>(ClampVersion(m_enuMaxShaderVersion));
+    // A failed material shows the error marker, unless a debug view other
+    // than wireframe is on (no fallback materials yet).
+    if (m_bFailed && pAdmin && pAdmin->IsErrorHandlingEnabled() && (iMode == 0 || iMode == 8))
+    {
+        if (m_pIndicatorVersion)
+            m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+                                                    enuMaxVersion, 9);
+        return arrPasses.GetCount();
+    }
+    if (iMode == 0 || iMode == 8)
+        OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
+    if (iMode != 0 && m_pIndicatorVersion)
+        m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+                                                enuMaxVersion, iMode);
     return arrPasses.GetCount();
 }
 

@@ -22,9 +22,11 @@
 // compiled forms for the shader models 1_1, 1_4, 2_0 and 3_0 (empty where
 // the class offers none). GetPasses fills one pass list shared by every
 // material and ExecutePass(i) has the pass's version run it; a pass that
-// fails marks the material failed. Still to come: the fallback, indicator
-// and overlay materials (a failed material then simply keeps its own
-// passes).
+// fails marks the material failed. Every material also owns an indicator
+// version: while the admin shows a debug view it draws the material's
+// passes (after them in wireframe mode 8), and a failed material draws
+// through it as the error marker (mode 9) while error handling is on.
+// Still to come: the fallback and overlay materials.
 
 #include <vector>
 
@@ -41,6 +43,7 @@ struct eSShaderRenderStates;
 class eCShaderMacroList;
 class eCShaderConstantsBase;
 class eCShaderVersionBase;
+class eCShaderVersionIndicator_2_0;
 struct eSShaderMaterialPass;
 template <typename T> class bTValArray;
 
@@ -129,6 +132,8 @@ public:
     // The version a draw uses: the slot of the smaller of MaxShaderVersion
     // and the admin's current version, stepping down past empty slots.
     eCShaderVersionBase * ChooseShaderVersion() const;
+    // The debug-view version every material owns from Create on.
+    eCShaderVersionIndicator_2_0 * GetIndicatorVersion() const { return m_pIndicatorVersion; }
     // False above the smaller of MaxShaderVersion and the admin's maximum;
     // true for an empty slot; else the version compiles its main variants
     // and the special passes 0, 2, 3 and 4 with both options.
@@ -257,9 +262,10 @@ private:
     eCShaderSamplerPool                 m_SamplerPool;
     std::vector<eCShaderEllementBase *> m_arrEllements;
     std::vector<eCShaderEllementBase *> m_arrSwitchEllements;
-    TSI32                               m_iCutLinks      = 0;
-    eCShaderVersionBase *               m_arrVersions[4] = {};
-    bool                                m_bFailed        = false;
+    TSI32                               m_iCutLinks         = 0;
+    eCShaderVersionBase *               m_arrVersions[4]    = {};
+    eCShaderVersionIndicator_2_0 *      m_pIndicatorVersion = nullptr;
+    bool                                m_bFailed           = false;
     // The elements whose inputs are being laid out.
     std::vector<eCShaderEllementBase *> m_arrArranging;
 };
