@@ -2,7 +2,8 @@
 // and the version frame it stands on: its variant keys and macros, the
 // passes it adds, the colour each mode writes into c5 on the recording
 // device, the material handing its passes to it, its effect file compiling
-// every variant, and the frame's special passes.
+// every variant, and the frame's special passes. Then the preview version
+// of one element, compiled from the preview effect file.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,14 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrc_base.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionindicator_2_0.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionpreview_2_0.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
@@ -25,9 +30,9 @@ namespace
 {
     using Indicator = eCShaderVersionIndicator_2_0;
 
-    std::string IndicatorSampleEffect()
+    std::string IndicatorSampleEffect(char const * a_pcName = "ts_default_indicator.fx")
     {
-        std::ifstream In(std::string(KALDER_SAMPLE_DATA) + "/common/effects/ts_default_indicator.fx", std::ios::binary);
+        std::ifstream     In(std::string(KALDER_SAMPLE_DATA) + "/common/effects/" + a_pcName, std::ios::binary);
         std::stringstream Out;
         Out << In.rdbuf();
         return Out.str();
@@ -53,6 +58,9 @@ namespace
             std::string const strEffect = IndicatorSampleEffect();
             ASSERT_FALSE(strEffect.empty());
             m_Sandbox.Write("data/shaders/ts_default_indicator.fx", strEffect);
+            std::string const strPreview = IndicatorSampleEffect("ts_default_preview.fx");
+            ASSERT_FALSE(strPreview.empty());
+            m_Sandbox.Write("data/shaders/ts_default_preview.fx", strPreview);
             ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
             GfxAdminTest::SetUp();
             CreateDevice();
@@ -337,4 +345,108 @@ TEST_F(ShaderIndicatorTest, ASpecialPassRunsOnlyInsideOneAndAFailedSlotStaysOffU
     Version.Destroy();
     EXPECT_FALSE(Version.GetSpecialVertexShader(11)->IsValid());
     EXPECT_EQ(Version.GetSpecialVertexShader(12), nullptr);
+}
+
+// Elements whose code the tests choose.
+class eCPreviewTestColorSrc : public eCColorSrcBase
+{
+    TS_DECLARE_PROPERTYOBJECT(eCPreviewTestColorSrc, eCColorSrcBase)
+
+public:
+    bool GetImplementation(bTObjArray<eSShaderMaterialDeclaration> &, bCString & a_strCode, bool) override
+    {
+        a_strCode = m_strCode;
+        return m_bSucceed;
+    }
+    bCString m_strCode;
+    bool     m_bSucceed = true;
+};
+TS_IMPLEMENT_PROPERTYOBJECT(eCPreviewTestColorSrc, eCColorSrcBase)
+
+class eCPreviewTestTexCoordSrc : public eCTexCoordSrcBase
+{
+    TS_DECLARE_PROPERTYOBJECT(eCPreviewTestTexCoordSrc, eCTexCoordSrcBase)
+
+public:
+    bool GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> &, bCString & a_strCode, TSI32, bool) override
+    {
+        a_strCode = m_strVertex;
+        return !m_strVertex.IsEmpty();
+    }
+    bool GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> &, bCString & a_strCode, TSI32, bool) override
+    {
+        a_strCode = m_strPixel;
+        return !m_strPixel.IsEmpty();
+    }
+    bCString m_strVertex;
+    bCString m_strPixel;
+};
+TS_IMPLEMENT_PROPERTYOBJECT(eCPreviewTestTexCoordSrc, eCTexCoordSrcBase)
+
+namespace
+{
+    template <typename T> T * AddPreviewTestEllement(eCShaderBase & a_Shader)
+    {
+        T * pEllement = static_cast<T *>(T::CreateObject());
+        a_Shader.AddEllement(pEllement);
+        pEllement->ReleaseReference();
+        return pEllement;
+    }
+} // namespace
+
+TEST_F(ShaderIndicatorTest, AColourSourcePreviewsItsCodeAndCodeThatDoesNotCompileKeepsNoPreview)
+{
+    eCShaderDefault *       pShader = NewMaterial();
+    eCPreviewTestColorSrc * pColor  = AddPreviewTestEllement<eCPreviewTestColorSrc>(*pShader);
+    pColor->m_strCode               = "float4( 0.25f, 0.5f, 0.75f, 1.0f )";
+    ASSERT_TRUE(pShader->CreatePreviewShader(pColor, false));
+    eCShaderVersionPreview_2_0 * pPreview = pShader->GetPreviewShader(pColor);
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_EQ(pPreview->GetEllement(), pColor);
+    EXPECT_TRUE(pPreview->GetVertexShader().IsValid());
+    EXPECT_TRUE(pPreview->GetPixelShader().IsValid());
+    d3d9::ClearCalls();
+    EXPECT_TRUE(pShader->ExecutePreviewShader(pColor));
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::SetVertexShader), 1u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::SetPixelShader), 1u);
+
+    // An expression the compiler refuses: the forced remake fails and
+    // leaves no preview behind.
+    pColor->m_strCode = "float4( .xyz.x, 0.0f )";
+    EXPECT_TRUE(pShader->CreatePreviewShader(pColor, false)) << "kept without force";
+    EXPECT_FALSE(pShader->CreatePreviewShader(pColor, true));
+    EXPECT_EQ(pShader->GetPreviewShader(pColor), nullptr);
+    EXPECT_FALSE(pShader->ExecutePreviewShader(pColor));
+
+    // A source whose code fails, and an element of neither family.
+    pColor->m_strCode  = "float4( 1.0f, 1.0f, 1.0f, 1.0f )";
+    pColor->m_bSucceed = false;
+    EXPECT_FALSE(pShader->CreatePreviewShader(pColor, true));
+    EXPECT_FALSE(pShader->CreatePreviewShader(pShader, true));
+    EXPECT_FALSE(pShader->CreatePreviewShader(nullptr, true));
+}
+
+TEST_F(ShaderIndicatorTest, ATexCoordSourcePreviewsWithOrWithoutVertexCodeAndGoesWithItsElement)
+{
+    eCShaderDefault *          pShader = NewMaterial();
+    eCPreviewTestTexCoordSrc * pCoords = AddPreviewTestEllement<eCPreviewTestTexCoordSrc>(*pShader);
+    // No vertex code: no vertex declaration, still a preview.
+    pCoords->m_strPixel = "In.vTex0";
+    EXPECT_TRUE(pShader->CreatePreviewShader(pCoords, true));
+    // Vertex code moving the coordinates.
+    pCoords->m_strVertex = "In.vTexCoord * 2.0f";
+    EXPECT_TRUE(pShader->CreatePreviewShader(pCoords, true));
+    ASSERT_NE(pShader->GetPreviewShader(pCoords), nullptr);
+    // Vertex code that does not compile reaches the vertex shader.
+    pCoords->m_strVertex = "g_vUndeclared.xy";
+    EXPECT_FALSE(pShader->CreatePreviewShader(pCoords, true));
+    // No pixel code: nothing to preview.
+    pCoords->m_strVertex.Clear();
+    pCoords->m_strPixel.Clear();
+    EXPECT_FALSE(pShader->CreatePreviewShader(pCoords, true));
+
+    pCoords->m_strPixel = "In.vTex0";
+    ASSERT_TRUE(pShader->CreatePreviewShader(pCoords, true));
+    ASSERT_TRUE(pShader->RemoveEllement(pCoords));
+    EXPECT_EQ(pShader->GetPreviewShader(pCoords), nullptr) << "the preview goes with its element";
 }

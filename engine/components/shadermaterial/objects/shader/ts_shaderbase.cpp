@@ -22,6 +22,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionindicator_2_0.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionpreview_2_0.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
 {
@@ -154,6 +155,8 @@ bool eCShaderBase::RemoveEllement(eCShaderEllementBase * a_pEllement)
     if (itEllement == m_arrEllements.end())
         return false;
     RemoveSwitchEllement(a_pEllement);
+    // Its preview would point at a freed element.
+    DestroyPreviewShader(a_pEllement);
     m_arrEllements.erase(itEllement);
     a_pEllement->SetOwner(nullptr);
     a_pEllement->ReleaseReference();
@@ -819,6 +822,9 @@ void eCShaderBase::DeleteVersions()
             pOld->Destroy();
         delete pOld;
     }
+    for (auto & Preview : m_arrPreviews)
+        delete Preview.second;
+    m_arrPreviews.clear();
     eCShaderVersionIndicator_2_0 * pIndicator = m_pIndicatorVersion;
     m_pIndicatorVersion                       = nullptr;
     if (pIndicator)
@@ -1015,4 +1021,53 @@ bool eCShaderBase::ExecutePass(TSI32 a_iPass)
     if (!bDone)
         m_bFailed = true;
     return bDone;
+}
+
+eCShaderVersionPreview_2_0 * eCShaderBase::GetPreviewShader(eCShaderEllementBase * a_pEllement) const
+{
+    for (auto const & Preview : m_arrPreviews)
+        if (Preview.first == a_pEllement)
+            return Preview.second;
+    return nullptr;
+}
+
+void eCShaderBase::DestroyPreviewShader(eCShaderEllementBase * a_pEllement)
+{
+    for (auto it = m_arrPreviews.begin(); it != m_arrPreviews.end(); ++it)
+        if (it->first == a_pEllement)
+        {
+            delete it->second;
+            m_arrPreviews.erase(it);
+            return;
+        }
+}
+
+bool eCShaderBase::CreatePreviewShader(eCShaderEllementBase * a_pEllement, bool a_bForce)
+{
+    if (!a_pEllement)
+        return false;
+    if (GetPreviewShader(a_pEllement))
+    {
+        if (!a_bForce)
+            return true;
+        DestroyPreviewShader(a_pEllement);
+    }
+    eCShaderVersionPreview_2_0 * pPreview = new eCShaderVersionPreview_2_0;
+    pPreview->Create(this, a_pEllement);
+    if (!pPreview->Compile(true))
+    {
+        delete pPreview;
+        return false;
+    }
+    m_arrPreviews.emplace_back(a_pEllement, pPreview);
+    return true;
+}
+
+bool eCShaderBase::ExecutePreviewShader(eCShaderEllementBase * a_pEllement)
+{
+    eCShaderVersionPreview_2_0 * pPreview = GetPreviewShader(a_pEllement);
+    if (!pPreview || !pPreview->ExecutePreview())
+        return false;
+    SetPreviewRenderStates();
+    return true;
 }

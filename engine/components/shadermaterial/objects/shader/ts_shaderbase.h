@@ -28,6 +28,7 @@
 // through it as the error marker (mode 9) while error handling is on.
 // Still to come: the fallback and overlay materials.
 
+#include <utility>
 #include <vector>
 
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
@@ -44,6 +45,7 @@ class eCShaderMacroList;
 class eCShaderConstantsBase;
 class eCShaderVersionBase;
 class eCShaderVersionIndicator_2_0;
+class eCShaderVersionPreview_2_0;
 struct eSShaderMaterialPass;
 template <typename T> class bTValArray;
 
@@ -194,6 +196,17 @@ public:
     void SetupShaderMacros(eCShaderMacroList & a_List, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
                            bool a_bRemap);
 
+    // --- element previews ---
+    // Makes (a_bForce: remakes) the preview of one of this material's
+    // elements and compiles it; false, and none kept, when the element
+    // cannot be previewed or its pair does not compile.
+    bool                         CreatePreviewShader(eCShaderEllementBase * a_pEllement, bool a_bForce);
+    void                         DestroyPreviewShader(eCShaderEllementBase * a_pEllement);
+    eCShaderVersionPreview_2_0 * GetPreviewShader(eCShaderEllementBase * a_pEllement) const;
+    // Binds the element's preview and sets the preview render states;
+    // false without a preview or when it does not bind.
+    bool ExecutePreviewShader(eCShaderEllementBase * a_pEllement);
+
     // --- editor ---
     // Lays the graph out left to right: every element back at the origin,
     // then each input's element in a column right of its consumer (64
@@ -265,7 +278,9 @@ private:
     TSI32                               m_iCutLinks         = 0;
     eCShaderVersionBase *               m_arrVersions[4]    = {};
     eCShaderVersionIndicator_2_0 *      m_pIndicatorVersion = nullptr;
-    bool                                m_bFailed           = false;
+    // Element and its preview, one entry per previewed element.
+    std::vector<std::pair<eCShaderEllementBase *, eCShaderVersionPreview_2_0 *>> m_arrPreviews;
+    bool                                                                         m_bFailed = false;
     // The elements whose inputs are being laid out.
     std::vector<eCShaderEllementBase *> m_arrArranging;
 };

@@ -197,13 +197,21 @@ bool eCShaderVersionBase::CompileVariant(eCShaderPoolEllementProxy &            
     m_pShader->GetDeclarations(a_arrDeclarations, iCounter, a_bAdvanced);
     eCShaderMacroList Macros;
     m_pShader->SetupShaderMacros(Macros, a_arrDeclarations, a_bRemap);
+    return CompileSource(a_Proxy, Macros, a_pcFile, a_pcEntry, a_u32Profile, a_bPreview);
+}
+
+bool eCShaderVersionBase::CompileSource(eCShaderPoolEllementProxy & a_Proxy, eCShaderMacroList const & a_Macros,
+                                        char const * a_pcFile, char const * a_pcEntry, TSU32 a_u32Profile,
+                                        bool a_bPreview)
+{
+    a_Proxy.Release();
     bCString const strFile(a_pcFile);
     eCArchiveFile  File;
     if (!eCArchiveManager::GetInstance().GetFile(strFile, File) || !File.IsValid())
         return false;
     eCGfxShared::eSGfxHLSLShaderSrc Source;
     Source.m_strSource       = strFile;
-    Source.m_pMacros         = const_cast<eCGfxShared::eSGfxMacro *>(Macros.GetMacros());
+    Source.m_pMacros         = const_cast<eCGfxShared::eSGfxMacro *>(a_Macros.GetMacros());
     Source.m_strEntryPoint   = bCString(a_pcEntry);
     Source.m_u32ProfileIndex = a_u32Profile;
     Source.m_u32CompileFlags = 0;

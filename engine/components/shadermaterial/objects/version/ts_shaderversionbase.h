@@ -29,6 +29,7 @@ class bCIStream;
 class bCOStream;
 class eCShaderBase;
 class eCShaderConstantsBase;
+class eCShaderMacroList;
 class eCShaderMaterialAdmin;
 class eCShaderVersionBase;
 struct eSShaderMaterialIllumination;
@@ -125,6 +126,9 @@ protected:
     bool CompileVariant(eCShaderPoolEllementProxy &               a_Proxy,
                         bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bool a_bAdvanced, bool a_bRemap,
                         char const * a_pcFile, char const * a_pcEntry, TSU32 a_u32Profile, bool a_bPreview);
+    // The last steps of it: a_pcFile with a ready macro list.
+    bool CompileSource(eCShaderPoolEllementProxy & a_Proxy, eCShaderMacroList const & a_Macros, char const * a_pcFile,
+                       char const * a_pcEntry, TSU32 a_u32Profile, bool a_bPreview);
 
 protected:
     eCShaderMaterialAdmin *   m_pAdmin                                          = nullptr;

@@ -17,6 +17,8 @@
 
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 
+class bCVector4;
+
 class ENGINE_EXPORT eCShaderVersionIndicator_2_0 : public eCShaderVersionBase
 {
 public:
