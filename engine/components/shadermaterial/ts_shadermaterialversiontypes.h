@@ -10,6 +10,11 @@ typedef TSI32 eEShaderMaterialLightmapCombi;
 // 0 no lightmap, 1 the mesh's lightmaps, 2 a pass's radiosity image; 3 and 4
 // are 0 and 1 for a negative pass number.
 typedef TSI32 eERadiosityLightmapType;
+// The admin's debug view, 0 (off) to 9: 1 depth, 2 ambient occlusion, 3
+// directional-light shadows, 4 lightmaps, 5 overdraw, 6 blend mode, 7
+// shader version, 8 wireframe over the material, 9 the failed-material
+// marker.
+typedef TSI32 eEShaderMaterialOverwriteIndicator;
 
 // The kind of depth map a special pass renders.
 enum eEShaderMaterialSpecialPassType : TSI32

@@ -21,6 +21,8 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionindicator_2_0.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionpreview_2_0.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBase)
 {
@@ -153,6 +155,8 @@ bool eCShaderBase::RemoveEllement(eCShaderEllementBase * a_pEllement)
     if (itEllement == m_arrEllements.end())
         return false;
     RemoveSwitchEllement(a_pEllement);
+    // Its preview would point at a freed element.
+    DestroyPreviewShader(a_pEllement);
     m_arrEllements.erase(itEllement);
     a_pEllement->SetOwner(nullptr);
     a_pEllement->ReleaseReference();
@@ -792,6 +796,9 @@ bEResult eCShaderBase::Create()
 {
     for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
         CreateShaderVersion(static_cast<eEShaderMaterialVersion>(v));
+    if (!m_pIndicatorVersion)
+        m_pIndicatorVersion = new eCShaderVersionIndicator_2_0;
+    m_pIndicatorVersion->Create(this);
     return eCShaderEllementBase::Create();
 }
 
@@ -815,6 +822,14 @@ void eCShaderBase::DeleteVersions()
             pOld->Destroy();
         delete pOld;
     }
+    for (auto & Preview : m_arrPreviews)
+        delete Preview.second;
+    m_arrPreviews.clear();
+    eCShaderVersionIndicator_2_0 * pIndicator = m_pIndicatorVersion;
+    m_pIndicatorVersion                       = nullptr;
+    if (pIndicator)
+        pIndicator->Destroy();
+    delete pIndicator;
 }
 
 void eCShaderBase::SetShaderVersion(eEShaderMaterialVersion a_enuVersion, eCShaderVersionBase * a_pVersion)
@@ -900,6 +915,8 @@ void eCShaderBase::ClearConstantTables()
     for (eCShaderVersionBase * pVersion : m_arrVersions)
         if (pVersion)
             pVersion->Create(this);
+    if (m_pIndicatorVersion)
+        m_pIndicatorVersion->Create(this);
     m_bFailed = false;
 }
 
@@ -970,7 +987,24 @@ TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination
 {
     bTValArray<eSShaderMaterialPass> & arrPasses = AccessPasses();
     arrPasses.SetCount(0);
-    OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
+    eCShaderMaterialAdmin *       pAdmin = eCShaderMaterialAdmin::GetInstance();
+    TSI32                         iMode  = pAdmin ? pAdmin->GetOverwriteIndicator() : 0;
+    eEShaderMaterialVersion const enuMaxVersion =
+        static_cast<eEShaderMaterialVersion>(ClampVersion(m_enuMaxShaderVersion));
+    // A failed material shows the error marker, unless a debug view other
+    // than wireframe is on (no fallback materials yet).
+    if (m_bFailed && pAdmin && pAdmin->IsErrorHandlingEnabled() && (iMode == 0 || iMode == 8))
+    {
+        if (m_pIndicatorVersion)
+            m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+                                                    enuMaxVersion, 9);
+        return arrPasses.GetCount();
+    }
+    if (iMode == 0 || iMode == 8)
+        OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
+    if (iMode != 0 && m_pIndicatorVersion)
+        m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+                                                enuMaxVersion, iMode);
     return arrPasses.GetCount();
 }
 
@@ -987,4 +1021,53 @@ bool eCShaderBase::ExecutePass(TSI32 a_iPass)
     if (!bDone)
         m_bFailed = true;
     return bDone;
+}
+
+eCShaderVersionPreview_2_0 * eCShaderBase::GetPreviewShader(eCShaderEllementBase * a_pEllement) const
+{
+    for (auto const & Preview : m_arrPreviews)
+        if (Preview.first == a_pEllement)
+            return Preview.second;
+    return nullptr;
+}
+
+void eCShaderBase::DestroyPreviewShader(eCShaderEllementBase * a_pEllement)
+{
+    for (auto it = m_arrPreviews.begin(); it != m_arrPreviews.end(); ++it)
+        if (it->first == a_pEllement)
+        {
+            delete it->second;
+            m_arrPreviews.erase(it);
+            return;
+        }
+}
+
+bool eCShaderBase::CreatePreviewShader(eCShaderEllementBase * a_pEllement, bool a_bForce)
+{
+    if (!a_pEllement)
+        return false;
+    if (GetPreviewShader(a_pEllement))
+    {
+        if (!a_bForce)
+            return true;
+        DestroyPreviewShader(a_pEllement);
+    }
+    eCShaderVersionPreview_2_0 * pPreview = new eCShaderVersionPreview_2_0;
+    pPreview->Create(this, a_pEllement);
+    if (!pPreview->Compile(true))
+    {
+        delete pPreview;
+        return false;
+    }
+    m_arrPreviews.emplace_back(a_pEllement, pPreview);
+    return true;
+}
+
+bool eCShaderBase::ExecutePreviewShader(eCShaderEllementBase * a_pEllement)
+{
+    eCShaderVersionPreview_2_0 * pPreview = GetPreviewShader(a_pEllement);
+    if (!pPreview || !pPreview->ExecutePreview())
+        return false;
+    SetPreviewRenderStates();
+    return true;
 }

@@ -22,10 +22,13 @@
 // compiled forms for the shader models 1_1, 1_4, 2_0 and 3_0 (empty where
 // the class offers none). GetPasses fills one pass list shared by every
 // material and ExecutePass(i) has the pass's version run it; a pass that
-// fails marks the material failed. Still to come: the fallback, indicator
-// and overlay materials (a failed material then simply keeps its own
-// passes).
+// fails marks the material failed. Every material also owns an indicator
+// version: while the admin shows a debug view it draws the material's
+// passes (after them in wireframe mode 8), and a failed material draws
+// through it as the error marker (mode 9) while error handling is on.
+// Still to come: the fallback and overlay materials.
 
+#include <utility>
 #include <vector>
 
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
@@ -41,6 +44,8 @@ struct eSShaderRenderStates;
 class eCShaderMacroList;
 class eCShaderConstantsBase;
 class eCShaderVersionBase;
+class eCShaderVersionIndicator_2_0;
+class eCShaderVersionPreview_2_0;
 struct eSShaderMaterialPass;
 template <typename T> class bTValArray;
 
@@ -129,6 +134,8 @@ public:
     // The version a draw uses: the slot of the smaller of MaxShaderVersion
     // and the admin's current version, stepping down past empty slots.
     eCShaderVersionBase * ChooseShaderVersion() const;
+    // The debug-view version every material owns from Create on.
+    eCShaderVersionIndicator_2_0 * GetIndicatorVersion() const { return m_pIndicatorVersion; }
     // False above the smaller of MaxShaderVersion and the admin's maximum;
     // true for an empty slot; else the version compiles its main variants
     // and the special passes 0, 2, 3 and 4 with both options.
@@ -188,6 +195,17 @@ public:
     // its strings.
     void SetupShaderMacros(eCShaderMacroList & a_List, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
                            bool a_bRemap);
+
+    // --- element previews ---
+    // Makes (a_bForce: remakes) the preview of one of this material's
+    // elements and compiles it; false, and none kept, when the element
+    // cannot be previewed or its pair does not compile.
+    bool                         CreatePreviewShader(eCShaderEllementBase * a_pEllement, bool a_bForce);
+    void                         DestroyPreviewShader(eCShaderEllementBase * a_pEllement);
+    eCShaderVersionPreview_2_0 * GetPreviewShader(eCShaderEllementBase * a_pEllement) const;
+    // Binds the element's preview and sets the preview render states;
+    // false without a preview or when it does not bind.
+    bool ExecutePreviewShader(eCShaderEllementBase * a_pEllement);
 
     // --- editor ---
     // Lays the graph out left to right: every element back at the origin,
@@ -257,9 +275,12 @@ private:
     eCShaderSamplerPool                 m_SamplerPool;
     std::vector<eCShaderEllementBase *> m_arrEllements;
     std::vector<eCShaderEllementBase *> m_arrSwitchEllements;
-    TSI32                               m_iCutLinks      = 0;
-    eCShaderVersionBase *               m_arrVersions[4] = {};
-    bool                                m_bFailed        = false;
+    TSI32                               m_iCutLinks         = 0;
+    eCShaderVersionBase *               m_arrVersions[4]    = {};
+    eCShaderVersionIndicator_2_0 *      m_pIndicatorVersion = nullptr;
+    // Element and its preview, one entry per previewed element.
+    std::vector<std::pair<eCShaderEllementBase *, eCShaderVersionPreview_2_0 *>> m_arrPreviews;
+    bool                                                                         m_bFailed = false;
     // The elements whose inputs are being laid out.
     std::vector<eCShaderEllementBase *> m_arrArranging;
 };

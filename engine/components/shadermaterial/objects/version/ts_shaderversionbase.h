@@ -11,20 +11,25 @@
 // the passes of the draw being made in one shared list.
 //
 // This frame holds what every version shares: the owning material and the
-// admin, and the twelve special-pass slots (type x 2 + option) with their
-// enabled flags. The special-pass variants themselves, and the compiled
-// pairs of the pool, join with the shader pool.
+// admin, the twelve special-pass slots (type x 2 + option) with their
+// enabled flags and compiled pairs, the common way a variant is compiled
+// (the version's own macros, then the material's, through the admin's
+// shader pool) and the way a compiled pair is bound with its constants.
 
 #include "bedrock/kernel/ts_types.h"
+#include "engine/components/shadermaterial/admin/ts_shaderpoolellementproxy.h"
 #include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
 #include "engine/components/shadermaterial/ts_shadermaterialversiontypes.h"
 #include "engine_export.h"
 
 template <typename T> class bTValArray;
+template <typename T> class bTObjArray;
+struct eSShaderMaterialDeclaration;
 class bCIStream;
 class bCOStream;
 class eCShaderBase;
 class eCShaderConstantsBase;
+class eCShaderMacroList;
 class eCShaderMaterialAdmin;
 class eCShaderVersionBase;
 struct eSShaderMaterialIllumination;
@@ -55,7 +60,7 @@ public:
     // Destroy, then take the material and the admin and enable every
     // special pass again.
     virtual void Create(eCShaderBase * a_pShader);
-    // Drops what was compiled and forgets the material.
+    // Releases the special-pass pairs and forgets the material.
     virtual void Destroy();
     // Appends this draw's passes, each carrying a_iSwitchValue.
     virtual bool GetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
@@ -63,15 +68,21 @@ public:
                            bool a_bInstanced) = 0;
     // False when the pass's shader pair cannot be compiled or bound.
     virtual bool ExecutePass(eSShaderMaterialPass const & a_Pass) = 0;
-    // The variant of the admin's current special pass; false without one.
+    // The variant of the admin's current special pass (compiled on first
+    // use; a slot whose compile failed stays off); false without one.
     virtual bool ExecuteSpecialPass(bool a_bOption);
     virtual bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType);
-    virtual void SetRenderStates(eSShaderMaterialPass const & a_Pass) = 0;
+    // Colour writing on, alpha writing off, depth compare less-or-equal,
+    // the material's blending at its global alpha, depth writing off for
+    // a blended material that does not refract; handed to the admin.
+    virtual void SetRenderStates(eSShaderMaterialPass const & a_Pass);
     // Precompiles the main variants.
     virtual bool Compile(bool a_bForce)                           = 0;
     virtual bool CompilePass(eSShaderMaterialPass const & a_Pass) = 0;
-    // One special-pass pair; false for a slot outside the table or one
-    // whose compile failed before (it stays off until the next Create).
+    // One special-pass pair: without force true at once when the slot's
+    // pair is compiled. The frame itself has no special variants (false);
+    // false too for a slot outside the table or one whose compile failed
+    // before (it stays off until the next Create).
     virtual bool CompileSpecialPass(eEShaderMaterialSpecialPassType   a_enuType,
                                     eEShaderMaterialSpecialPassOption a_enuOption, bool a_bForce);
     // The constants shared by every material of this version's class.
@@ -89,23 +100,46 @@ public:
     eCShaderBase *          GetShader() const { return m_pShader; }
     eCShaderMaterialAdmin * GetAdmin() const { return m_pAdmin; }
     // Slot = type x 2 + option; false outside the table.
-    bool         IsSpecialPassEnabled(TSI32 a_iSlot) const;
-    static TSI32 GetSpecialPassSlot(eEShaderMaterialSpecialPassType   a_enuType,
-                                    eEShaderMaterialSpecialPassOption a_enuOption);
+    bool IsSpecialPassEnabled(TSI32 a_iSlot) const;
+    // The special-pass pair of a slot; null outside the table.
+    eCShaderPoolEllementProxy * GetSpecialVertexShader(TSI32 a_iSlot);
+    eCShaderPoolEllementProxy * GetSpecialPixelShader(TSI32 a_iSlot);
+    static TSI32                GetSpecialPassSlot(eEShaderMaterialSpecialPassType   a_enuType,
+                                                   eEShaderMaterialSpecialPassOption a_enuOption);
 
 protected:
     // Uploads the material's constants, samplers (those of a_u16SamplerMask)
     // and the admin's, then this class's constants: in full when another
     // class's set went last, else their changed ranges.
     void ExecuteShaders(TSU16 a_u16SamplerMask);
+    // The same for a compiled pair: the sampler units are those of the
+    // pixel shader.
+    void ExecuteShaders(eCShaderPoolEllement * a_pVertexShader, eCShaderPoolEllement * a_pPixelShader);
     void DisableSpecialPass(TSI32 a_iSlot);
+    // One variant into a_Proxy: the material allocates its registers, its
+    // declarations (a_bAdvanced) follow a_arrDeclarations (the version's
+    // own), the macro list is built (a_bRemap) and the effect file
+    // a_pcFile is compiled for a_pcEntry and profile a_u32Profile through
+    // the admin's pool (its preview map with a_bPreview). False, and the
+    // proxy empty, without a material, without the file or when the
+    // compile fails.
+    bool CompileVariant(eCShaderPoolEllementProxy &               a_Proxy,
+                        bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bool a_bAdvanced, bool a_bRemap,
+                        char const * a_pcFile, char const * a_pcEntry, TSU32 a_u32Profile, bool a_bPreview);
+    // The last steps of it: a_pcFile with a ready macro list.
+    bool CompileSource(eCShaderPoolEllementProxy & a_Proxy, eCShaderMacroList const & a_Macros, char const * a_pcFile,
+                       char const * a_pcEntry, TSU32 a_u32Profile, bool a_bPreview);
 
 protected:
-    eCShaderMaterialAdmin * m_pAdmin                                          = nullptr;
-    eCShaderBase *          m_pShader                                         = nullptr;
-    bool                    m_arrSpecialPassEnabled[ms_iSpecialPassSlotCount] = {};
+    eCShaderMaterialAdmin *   m_pAdmin                                          = nullptr;
+    eCShaderBase *            m_pShader                                         = nullptr;
+    bool                      m_arrSpecialPassEnabled[ms_iSpecialPassSlotCount] = {};
+    eCShaderPoolEllementProxy m_arrSpecialVertexShaders[ms_iSpecialPassSlotCount];
+    eCShaderPoolEllementProxy m_arrSpecialPixelShaders[ms_iSpecialPassSlotCount];
 
 private:
+    void ExecuteVersionConstants();
+
     static eCShaderConstantsBase * ms_pLastConstants;
 };
 
