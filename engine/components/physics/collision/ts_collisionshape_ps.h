@@ -120,6 +120,11 @@ public:
     void                  OnCacheIn() override;
     void                  OnCacheOut() override;
     void                  OnPrefetch(bCVector const & a_Position) override;
+    // Outside the editor: the description's (local) ray against the box and
+    // sphere shapes; the hit record of the last shape hit (list order) goes
+    // out. None while IgnoredByTraceRay is set. The matrix is not used.
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCCollisionDesc ** a_ppCollision) const override;
     // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
     // point shapes get the gizmo of their kind; a pick records the shape's
     // index, the drag that follows edits that shape.
@@ -234,6 +239,12 @@ public:
     TSBool IsClimbable() const;
     // Whether any shape's SDK shape is hit by the ray (list order).
     TSBool TraceRayFirstHit(bCRay & a_Ray);
+
+    // The animation component sits above physics; it installs how its
+    // skeleton's collision is switched (called with the entity's component of
+    // type 82, whatever its class). Without it the switch is skipped.
+    using FEnableSkeletonCollision = void (*)(eCEntityPropertySet & a_Animation, TSBool a_bEnable);
+    static void SetEnableSkeletonCollisionHook(FEnableSkeletonCollision a_pHook);
 
     // --- touching ---------------------------------------------------------------------------
     eEPropertySetType GetTouchType() const { return m_enuTouchType; }
