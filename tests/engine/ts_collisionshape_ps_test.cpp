@@ -1297,6 +1297,118 @@ TEST_F(CollisionShapeEntityTest, PickingRecordsTheShapeAndTheDragMovesIt)
     pEntity->ReleaseReference();
 }
 
+namespace
+{
+    class eCEditorModeApplication : public eCTestApplication
+    {
+    public:
+        eCEditorModeApplication(bool a_bEditor, bool a_bGame) : m_bEditor(a_bEditor), m_bGame(a_bGame)
+        {
+            SetInitialised(TSTrue);
+        }
+        TSBool IsEditorRunning() override { return m_bEditor; }
+        TSBool IsGameRunning() override { return m_bGame; }
+
+    private:
+        bool m_bEditor, m_bGame;
+    };
+} // namespace
+
+namespace
+{
+    // A shape gizmo that is hit where the test says, at the distance of its
+    // frame's origin along x.
+    class CShapeTestGizmo : public eCGizmoTranslateAndScale
+    {
+    public:
+        TSBool PickShape(bCMatrix const &           a_matGizmo, eSRayIntersectionDesc &,
+                         eCPrimitiveCollisionDesc & a_Collision) override
+        {
+            m_arrAsked.push_back(a_matGizmo.GetTranslation());
+            for (bCVector const & vecHit : m_arrHits)
+                if (a_matGizmo.GetTranslation() == vecHit)
+                {
+                    a_Collision.GetIntersectionDistances().Add(vecHit.GetX());
+                    return TSTrue;
+                }
+            return TSFalse;
+        }
+        std::vector<bCVector> m_arrHits;
+        std::vector<bCVector> m_arrAsked;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, RayTestInTheEditorAsksTheShapeGizmosAndAnswersTheLastHit)
+{
+    eCEditorModeApplication Application(true, false);
+    CShapeTestGizmo         Gizmo;
+    eEGizmoType const arrKinds[] = {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TransformCapsuleCollisionShape,
+                                    eEGizmoType_TransformSphereCollisionShape, eEGizmoType_TranslateAndScale};
+    std::vector<eCGizmoBase *> arrBefore;
+    for (eEGizmoType enuKind : arrKinds)
+        arrBefore.push_back(eCGizmoBase::SetInstance(enuKind, &Gizmo));
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    AddSphere(*pComponent, eEShapeGroup_Static, 1.0f)->SetCenter(bCVector(10, 0, 0));
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(20, 0, 0), bCVector(1.0f));
+    pComponent->AddPointShape(eEShapeGroup_Static, bCVector(30, 0, 0));
+    pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(40, 0, 0), bCVector(1, 4, 0));
+    pComponent->AccessIgnoredByTraceRay() = true; // counts only outside the editor
+
+    auto Test = [&](std::vector<bCVector> const & a_arrHits)
+    {
+        Gizmo.m_arrHits = a_arrHits;
+        Gizmo.m_arrAsked.clear();
+        eSRayIntersectionDesc   Desc;
+        eCCollisionDesc * const pStale = reinterpret_cast<eCCollisionDesc *>(&Desc);
+        eCCollisionDesc *       pOut   = pStale;
+        TSBool const            bHit   = pComponent->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pOut);
+        std::vector<TSF32>      arrDistances;
+        if (pOut == pStale)
+        {
+            ADD_FAILURE() << "output left as it was";
+            return arrDistances;
+        }
+        EXPECT_EQ(bHit, pOut != nullptr);
+        if (pOut)
+        {
+            for (TSU32 i = 0; i < static_cast<eCPrimitiveCollisionDesc *>(pOut)->GetIntersectionCount(); ++i)
+                arrDistances.push_back(
+                    static_cast<eCPrimitiveCollisionDesc *>(pOut)->GetIntersectionDistance(static_cast<TSI32>(i)));
+            pOut->ReleaseReference();
+        }
+        return arrDistances;
+    };
+    struct
+    {
+        char const *          m_pcName;
+        std::vector<bCVector> m_arrHits;
+        std::vector<TSF32>    m_arrDistances;
+    } const arrCases[] = {
+        {"the box only", {bCVector(20, 0, 0)}, {20.0f}},
+        {"sphere and capsule: the capsule, last in the list", {bCVector(10, 0, 0), bCVector(40, 0, 0)}, {40.0f}},
+        {"the point's gizmo is not asked", {bCVector(30, 0, 0)}, {}},
+        {"nothing", {}, {}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        EXPECT_EQ(Test(Case.m_arrHits), Case.m_arrDistances);
+        EXPECT_EQ(Gizmo.m_arrAsked,
+                  (std::vector<bCVector>{bCVector(10, 0, 0), bCVector(20, 0, 0), bCVector(40, 0, 0)}));
+    }
+
+    // Gizmos switched off: none, and no gizmo is asked.
+    eCGizmoBase::EnableGizmoForPropertySets(TSFalse);
+    EXPECT_TRUE(Test({bCVector(20, 0, 0)}).empty());
+    EXPECT_TRUE(Gizmo.m_arrAsked.empty());
+    eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+
+    for (std::size_t i = 0; i < arrBefore.size(); ++i)
+        eCGizmoBase::SetInstance(arrKinds[i], arrBefore[i]);
+    pEntity->ReleaseReference();
+}
+
 TEST_F(CollisionShapeEntityTest, EditorEntriesListTheShapesAndNewAddsByName)
 {
     eCCollisionShape_PS * pComponent = nullptr;
@@ -1437,23 +1549,6 @@ TEST_F(CollisionShapeEntityTest, ContinuousCollisionMakesASkeletonOnlyForDynamic
         pEntity->ReleaseReference();
     }
 }
-
-namespace
-{
-    class eCEditorModeApplication : public eCTestApplication
-    {
-    public:
-        eCEditorModeApplication(bool a_bEditor, bool a_bGame) : m_bEditor(a_bEditor), m_bGame(a_bGame)
-        {
-            SetInitialised(TSTrue);
-        }
-        TSBool IsEditorRunning() override { return m_bEditor; }
-        TSBool IsGameRunning() override { return m_bGame; }
-
-    private:
-        bool m_bEditor, m_bGame;
-    };
-} // namespace
 
 TEST_F(CollisionShapeEntityTest, AnEntityTheEditorHoldsStillGetsNoSkeleton)
 {

@@ -862,9 +862,9 @@ TSBool eCCollisionShape_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatr
         return TSFalse;
     *a_ppCollision                  = nullptr;
     eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-    // The editor picks shapes through their gizmos, which offer no shape
-    // test yet: nothing is hit there.
-    if ((pRuntime && pRuntime->IsEditorRunning()) || m_bIgnoredByTraceRay)
+    if (pRuntime && pRuntime->IsEditorRunning())
+        return IntersectsRayInEditor(a_Desc, a_ppCollision);
+    if (m_bIgnoredByTraceRay)
         return TSFalse;
     constexpr TSU32            u32NearestHit = 2;
     eCPrimitiveCollisionDesc * pLast         = nullptr;

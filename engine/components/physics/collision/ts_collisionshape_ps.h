@@ -123,6 +123,8 @@ public:
     // Outside the editor: the description's (local) ray against the box and
     // sphere shapes; the hit record of the last shape hit (list order) goes
     // out. None while IgnoredByTraceRay is set. The matrix is not used.
+    // While the editor runs the box, capsule and sphere gizmos test their
+    // shapes instead (see IntersectsRayInEditor).
     TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
                          eCCollisionDesc ** a_ppCollision) const override;
     // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
@@ -259,6 +261,11 @@ public:
 
 protected:
     void ShrinkTouchingShapes();
+    // The editor's ray test (ts_collisionshape_ps_gizmo.cpp): none while the
+    // component gizmos are off, or for an entity with a visual (or none);
+    // else every box, capsule and sphere shape is set on its gizmo and the
+    // gizmo tests the shape; the record of the last hit goes out.
+    TSBool IntersectsRayInEditor(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision) const;
 
     // The gizmo size: the entity's distance in the camera's view space
     // x 0.002; 1 without a camera.
