@@ -931,6 +931,53 @@ TEST_F(CollisionShapeEntityTest, RayTestOutsideTheEditorHitsBoxesAndSpheresAndAn
     pEntity->ReleaseReference();
 }
 
+namespace
+{
+    class eCExposedShapes : public eCCollisionShape_PS
+    {
+    public:
+        using eCCollisionShape_PS::EnableShapeGroupCollisionInternal;
+        using eCCollisionShape_PS::SetShapeGroupInternal;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, TheSDKSideOfGroupAndCollisionChangesReachesOnlyTheMatchingShapes)
+{
+    eCDynamicEntity * pEntity    = NewEntity();
+    auto *            pComponent = new eCExposedShapes;
+    pComponent->PostInitializeProperties();
+    pComponent->Create();
+    ASSERT_TRUE(pEntity->AddPropertySet(pComponent));
+    pComponent->ReleaseReference();
+    eCCollisionShape * pStatic  = AddSphere(*pComponent, eEShapeGroup_Static);
+    eCCollisionShape * pDynamic = AddSphere(*pComponent, eEShapeGroup_Dynamic);
+    eCCollisionShape * pUnbound = AddSphere(*pComponent, eEShapeGroup_Static);
+    Bind(*pStatic, *pEntity);
+    Bind(*pDynamic, *pEntity);
+    NxShape * const pStaticSDK  = pStatic->GetProprietaryShape();
+    NxShape * const pDynamicSDK = pDynamic->GetProprietaryShape();
+    ASSERT_TRUE(pStaticSDK && pDynamicSDK);
+    ASSERT_EQ(pUnbound->GetProprietaryShape(), nullptr);
+    pStaticSDK->setGroup(static_cast<NxCollisionGroup>(eEShapeGroup_Static));
+    pDynamicSDK->setGroup(static_cast<NxCollisionGroup>(eEShapeGroup_Dynamic));
+
+    // By the engine shape's group; the unbound shape is passed over.
+    pComponent->EnableShapeGroupCollisionInternal(eEShapeGroup_Static, false, 7);
+    EXPECT_TRUE(pStaticSDK->getFlag(NX_SF_DISABLE_COLLISION));
+    EXPECT_FALSE(pDynamicSDK->getFlag(NX_SF_DISABLE_COLLISION));
+    pComponent->EnableShapeGroupCollisionInternal(eEShapeGroup_Static, true, 0);
+    EXPECT_FALSE(pStaticSDK->getFlag(NX_SF_DISABLE_COLLISION));
+
+    // By the SDK shape's own group, whatever the engine shape says.
+    pComponent->SetShapeGroupInternal(eEShapeGroup_Dynamic, eEShapeGroup_Movement);
+    EXPECT_EQ(pDynamicSDK->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Movement));
+    EXPECT_EQ(pStaticSDK->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Static));
+    EXPECT_EQ(pDynamic->GetGroup(), eEShapeGroup_Dynamic);
+    pStatic->SetProprietaryShape(nullptr);
+    pDynamic->SetProprietaryShape(nullptr);
+    pEntity->ReleaseReference();
+}
+
 TEST_F(CollisionShapeEntityTest, AfterATouchTheListKeepsOnlyPairsThatReportTheirEnd)
 {
     struct

@@ -855,6 +855,23 @@ TSBool eCCollisionShape_PS::IsClimbable() const
     return m_bIsClimbable;
 }
 
+void eCCollisionShape_PS::EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32)
+{
+    for (eCCollisionShape * pShape : m_arrShapes)
+        if (pShape && pShape->GetGroup() == a_enuGroup && pShape->GetProprietaryShape())
+            pShape->GetProprietaryShape()->setFlag(NX_SF_DISABLE_COLLISION, !a_bEnable);
+}
+
+void eCCollisionShape_PS::SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo)
+{
+    for (eCCollisionShape * pShape : m_arrShapes)
+    {
+        NxShape * const pSDK = pShape ? pShape->GetProprietaryShape() : nullptr;
+        if (pSDK && pSDK->getGroup() == static_cast<NxCollisionGroup>(a_enuFrom))
+            pSDK->setGroup(static_cast<NxCollisionGroup>(a_enuTo));
+    }
+}
+
 TSBool eCCollisionShape_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
                                           eCCollisionDesc **      a_ppCollision) const
 {

@@ -260,6 +260,14 @@ public:
     void SetTouchingShapesDirty() { m_bTouchingShapesDirty = TSTrue; }
 
 protected:
+    // The SDK side of the state buffer's shape commands, called by the
+    // buffer under the scene's lock. Every shape of the group that has an
+    // SDK shape gets that shape's collision switched (a_iExtra is not used);
+    // every SDK shape of SDK group a_enuFrom moves to a_enuTo.
+    friend class eCPhysicObjectStateBuffer;
+    virtual void EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra);
+    virtual void SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo);
+
     void ShrinkTouchingShapes();
     // The editor's ray test (ts_collisionshape_ps_gizmo.cpp): none while the
     // component gizmos are off, or for an entity with a visual (or none);
