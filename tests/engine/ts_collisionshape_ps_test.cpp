@@ -12,10 +12,13 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -809,6 +812,172 @@ TEST_F(CollisionShapeEntityTest, TouchingListTakesEachShapeOnceAndDropsTheOthers
     pOther->ReleaseReference();
 }
 
+namespace
+{
+    // An animation component that records what its skeleton is told.
+    class eCSkeletonRecorder : public eCAnimation_PS
+    {
+    public:
+        void                EnableSkeletonCollision(TSBool a_bEnable) override { m_arrCalls.push_back(a_bEnable); }
+        std::vector<TSBool> m_arrCalls;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, DisableCollisionSwitchesTheSkeletonOfTheAnimationComponent)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    // Without an animation component only the shapes are switched.
+    pComponent->SetDisableCollision(true);
+    pComponent->SetDisableCollision(false);
+
+    auto * pAnimation = new eCSkeletonRecorder;
+    pAnimation->PostInitializeProperties();
+    pAnimation->Create();
+    ASSERT_TRUE(pEntity->AddPropertySet(pAnimation));
+    pAnimation->ReleaseReference();
+    pComponent->SetDisableCollision(true);
+    pComponent->SetDisableCollision(false);
+    // Another property leaves the skeleton alone.
+    pComponent->SetDisableResponse(true);
+    EXPECT_EQ(pAnimation->m_arrCalls, (std::vector<TSBool>{TSFalse, TSTrue}));
+    // A value read from a stream is no change to react to.
+    pComponent->NotifyPropertyValueChangedExitEx("DisableCollision", TSTrue);
+    EXPECT_EQ(pAnimation->m_arrCalls.size(), 2u);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CollisionShapeEntityTest, RayTestOutsideTheEditorHitsBoxesAndSpheresAndAnswersTheLastHit)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    // A sphere of radius 10 at y = 100; a 100 x 40 x 40 box at z = 500
+    // turned so that its long axis runs along z (it spans z 450 to 550);
+    // a capsule on the x axis, which the test skips.
+    bCVector const arrRows[3] = {bCVector(0, 0, 1), bCVector(0, 1, 0), bCVector(-1, 0, 0)};
+    bCOrientedBox  Box(g_Box(-50, -20, -20, 50, 20, 20), bCMatrix3(arrRows));
+    Box.SetCenter(bCVector(0, 0, 500));
+    ASSERT_EQ(Box.GetExtent(), bCVector(50, 20, 20));
+    eCCollisionShape * pSphere = AddSphere(*pComponent, eEShapeGroup_Static, 10.0f);
+    pSphere->SetCenter(bCVector(0, 100, 0));
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(10.0f));
+    ASSERT_EQ(pComponent->GetShapeAtIndex(1)->SetShape(Box), bEResult_Ok);
+    pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(300, 0, 0), bCVector(30, 100, 0));
+    ASSERT_EQ(pComponent->GetNumShapes(), 3u);
+
+    auto Test = [&](bCVector const & a_vecDirection, TSU32 a_u32Mode, eSRayIntersectionDesc & a_Desc)
+    {
+        a_Desc.m_LocalRay = bCUnitedRay(bCVector(0.0f), a_vecDirection, bCUnitedRay::bERayExtension_Positive);
+        a_Desc.m_WorldRay = a_Desc.m_LocalRay;
+        a_Desc.m_HitMode  = a_u32Mode;
+        // The output must be overwritten, hit or not.
+        eCCollisionDesc * const pStale = reinterpret_cast<eCCollisionDesc *>(&a_Desc);
+        eCCollisionDesc *       pOut   = pStale;
+        TSBool const            bHit   = pComponent->IntersectsRay(a_Desc, bCMatrix::GetIdentity(), &pOut);
+        std::vector<TSF32>      arrDistances;
+        if (pOut == pStale)
+        {
+            ADD_FAILURE() << "output left as it was";
+            return arrDistances;
+        }
+        EXPECT_EQ(bHit, pOut != nullptr);
+        if (pOut)
+        {
+            EXPECT_EQ(pOut->GetCollisionDescType(), eCCollisionDesc::eECollisionDescType_Primitive);
+            auto * pPrimitive = static_cast<eCPrimitiveCollisionDesc *>(pOut);
+            for (TSU32 i = 0; i < pPrimitive->GetIntersectionCount(); ++i)
+                arrDistances.push_back(pPrimitive->GetIntersectionDistance(static_cast<TSI32>(i)));
+            pOut->ReleaseReference();
+        }
+        return arrDistances;
+    };
+    struct
+    {
+        char const *       m_pcName;
+        bCVector           m_vecDirection;
+        std::vector<TSF32> m_arrDistances;
+    } const arrCases[] = {
+        {"the sphere", bCVector(0, 1, 0), {90.0f}},
+        {"the turned box, along its long axis", bCVector(0, 0, 1), {450.0f}},
+        {"the capsule is skipped", bCVector(1, 0, 0), {}},
+        {"nothing", bCVector(0, -1, 0), {}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eSRayIntersectionDesc Desc;
+        std::vector<TSF32>    arrDistances = Test(Case.m_vecDirection, 0, Desc);
+        ASSERT_EQ(arrDistances.size(), Case.m_arrDistances.size());
+        for (std::size_t i = 0; i < arrDistances.size(); ++i)
+            EXPECT_NEAR(arrDistances[i], Case.m_arrDistances[i], 1e-3f);
+        EXPECT_EQ(Desc.m_fMaxDistance, g_fPosInfinity); // kept outside the nearest-hit mode
+    }
+
+    // Nearest-hit mode writes the distance to the description too; with two
+    // shapes on the ray the last one in the list answers.
+    eSRayIntersectionDesc Nearest;
+    EXPECT_EQ(Test(bCVector(0, 0, 1), 2, Nearest).size(), 1u);
+    EXPECT_NEAR(Nearest.m_fMaxDistance, 450.0f, 1e-3f);
+    AddSphere(*pComponent, eEShapeGroup_Static, 10.0f)->SetCenter(bCVector(0, 0, 50));
+    eSRayIntersectionDesc Both;
+    std::vector<TSF32>    arrBoth = Test(bCVector(0, 0, 1), 0, Both);
+    ASSERT_EQ(arrBoth.size(), 1u);
+    EXPECT_NEAR(arrBoth[0], 40.0f, 1e-3f);
+
+    // Ignored by traces: nothing at all.
+    pComponent->AccessIgnoredByTraceRay() = true;
+    eSRayIntersectionDesc Ignored;
+    EXPECT_TRUE(Test(bCVector(0, 1, 0), 0, Ignored).empty());
+    pEntity->ReleaseReference();
+}
+
+namespace
+{
+    class eCExposedShapes : public eCCollisionShape_PS
+    {
+    public:
+        using eCCollisionShape_PS::EnableShapeGroupCollisionInternal;
+        using eCCollisionShape_PS::SetShapeGroupInternal;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, TheSDKSideOfGroupAndCollisionChangesReachesOnlyTheMatchingShapes)
+{
+    eCDynamicEntity * pEntity    = NewEntity();
+    auto *            pComponent = new eCExposedShapes;
+    pComponent->PostInitializeProperties();
+    pComponent->Create();
+    ASSERT_TRUE(pEntity->AddPropertySet(pComponent));
+    pComponent->ReleaseReference();
+    eCCollisionShape * pStatic  = AddSphere(*pComponent, eEShapeGroup_Static);
+    eCCollisionShape * pDynamic = AddSphere(*pComponent, eEShapeGroup_Dynamic);
+    eCCollisionShape * pUnbound = AddSphere(*pComponent, eEShapeGroup_Static);
+    Bind(*pStatic, *pEntity);
+    Bind(*pDynamic, *pEntity);
+    NxShape * const pStaticSDK  = pStatic->GetProprietaryShape();
+    NxShape * const pDynamicSDK = pDynamic->GetProprietaryShape();
+    ASSERT_TRUE(pStaticSDK && pDynamicSDK);
+    ASSERT_EQ(pUnbound->GetProprietaryShape(), nullptr);
+    pStaticSDK->setGroup(static_cast<NxCollisionGroup>(eEShapeGroup_Static));
+    pDynamicSDK->setGroup(static_cast<NxCollisionGroup>(eEShapeGroup_Dynamic));
+
+    // By the engine shape's group; the unbound shape is passed over.
+    pComponent->EnableShapeGroupCollisionInternal(eEShapeGroup_Static, false, 7);
+    EXPECT_TRUE(pStaticSDK->getFlag(NX_SF_DISABLE_COLLISION));
+    EXPECT_FALSE(pDynamicSDK->getFlag(NX_SF_DISABLE_COLLISION));
+    pComponent->EnableShapeGroupCollisionInternal(eEShapeGroup_Static, true, 0);
+    EXPECT_FALSE(pStaticSDK->getFlag(NX_SF_DISABLE_COLLISION));
+
+    // By the SDK shape's own group, whatever the engine shape says.
+    pComponent->SetShapeGroupInternal(eEShapeGroup_Dynamic, eEShapeGroup_Movement);
+    EXPECT_EQ(pDynamicSDK->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Movement));
+    EXPECT_EQ(pStaticSDK->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Static));
+    EXPECT_EQ(pDynamic->GetGroup(), eEShapeGroup_Dynamic);
+    pStatic->SetProprietaryShape(nullptr);
+    pDynamic->SetProprietaryShape(nullptr);
+    pEntity->ReleaseReference();
+}
+
 TEST_F(CollisionShapeEntityTest, AfterATouchTheListKeepsOnlyPairsThatReportTheirEnd)
 {
     struct
@@ -1175,6 +1344,118 @@ TEST_F(CollisionShapeEntityTest, PickingRecordsTheShapeAndTheDragMovesIt)
     pEntity->ReleaseReference();
 }
 
+namespace
+{
+    class eCEditorModeApplication : public eCTestApplication
+    {
+    public:
+        eCEditorModeApplication(bool a_bEditor, bool a_bGame) : m_bEditor(a_bEditor), m_bGame(a_bGame)
+        {
+            SetInitialised(TSTrue);
+        }
+        TSBool IsEditorRunning() override { return m_bEditor; }
+        TSBool IsGameRunning() override { return m_bGame; }
+
+    private:
+        bool m_bEditor, m_bGame;
+    };
+} // namespace
+
+namespace
+{
+    // A shape gizmo that is hit where the test says, at the distance of its
+    // frame's origin along x.
+    class CShapeTestGizmo : public eCGizmoTranslateAndScale
+    {
+    public:
+        TSBool PickShape(bCMatrix const &           a_matGizmo, eSRayIntersectionDesc &,
+                         eCPrimitiveCollisionDesc & a_Collision) override
+        {
+            m_arrAsked.push_back(a_matGizmo.GetTranslation());
+            for (bCVector const & vecHit : m_arrHits)
+                if (a_matGizmo.GetTranslation() == vecHit)
+                {
+                    a_Collision.GetIntersectionDistances().Add(vecHit.GetX());
+                    return TSTrue;
+                }
+            return TSFalse;
+        }
+        std::vector<bCVector> m_arrHits;
+        std::vector<bCVector> m_arrAsked;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, RayTestInTheEditorAsksTheShapeGizmosAndAnswersTheLastHit)
+{
+    eCEditorModeApplication Application(true, false);
+    CShapeTestGizmo         Gizmo;
+    eEGizmoType const arrKinds[] = {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TransformCapsuleCollisionShape,
+                                    eEGizmoType_TransformSphereCollisionShape, eEGizmoType_TranslateAndScale};
+    std::vector<eCGizmoBase *> arrBefore;
+    for (eEGizmoType enuKind : arrKinds)
+        arrBefore.push_back(eCGizmoBase::SetInstance(enuKind, &Gizmo));
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    AddSphere(*pComponent, eEShapeGroup_Static, 1.0f)->SetCenter(bCVector(10, 0, 0));
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(20, 0, 0), bCVector(1.0f));
+    pComponent->AddPointShape(eEShapeGroup_Static, bCVector(30, 0, 0));
+    pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(40, 0, 0), bCVector(1, 4, 0));
+    pComponent->AccessIgnoredByTraceRay() = true; // counts only outside the editor
+
+    auto Test = [&](std::vector<bCVector> const & a_arrHits)
+    {
+        Gizmo.m_arrHits = a_arrHits;
+        Gizmo.m_arrAsked.clear();
+        eSRayIntersectionDesc   Desc;
+        eCCollisionDesc * const pStale = reinterpret_cast<eCCollisionDesc *>(&Desc);
+        eCCollisionDesc *       pOut   = pStale;
+        TSBool const            bHit   = pComponent->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pOut);
+        std::vector<TSF32>      arrDistances;
+        if (pOut == pStale)
+        {
+            ADD_FAILURE() << "output left as it was";
+            return arrDistances;
+        }
+        EXPECT_EQ(bHit, pOut != nullptr);
+        if (pOut)
+        {
+            for (TSU32 i = 0; i < static_cast<eCPrimitiveCollisionDesc *>(pOut)->GetIntersectionCount(); ++i)
+                arrDistances.push_back(
+                    static_cast<eCPrimitiveCollisionDesc *>(pOut)->GetIntersectionDistance(static_cast<TSI32>(i)));
+            pOut->ReleaseReference();
+        }
+        return arrDistances;
+    };
+    struct
+    {
+        char const *          m_pcName;
+        std::vector<bCVector> m_arrHits;
+        std::vector<TSF32>    m_arrDistances;
+    } const arrCases[] = {
+        {"the box only", {bCVector(20, 0, 0)}, {20.0f}},
+        {"sphere and capsule: the capsule, last in the list", {bCVector(10, 0, 0), bCVector(40, 0, 0)}, {40.0f}},
+        {"the point's gizmo is not asked", {bCVector(30, 0, 0)}, {}},
+        {"nothing", {}, {}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        EXPECT_EQ(Test(Case.m_arrHits), Case.m_arrDistances);
+        EXPECT_EQ(Gizmo.m_arrAsked,
+                  (std::vector<bCVector>{bCVector(10, 0, 0), bCVector(20, 0, 0), bCVector(40, 0, 0)}));
+    }
+
+    // Gizmos switched off: none, and no gizmo is asked.
+    eCGizmoBase::EnableGizmoForPropertySets(TSFalse);
+    EXPECT_TRUE(Test({bCVector(20, 0, 0)}).empty());
+    EXPECT_TRUE(Gizmo.m_arrAsked.empty());
+    eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+
+    for (std::size_t i = 0; i < arrBefore.size(); ++i)
+        eCGizmoBase::SetInstance(arrKinds[i], arrBefore[i]);
+    pEntity->ReleaseReference();
+}
+
 TEST_F(CollisionShapeEntityTest, EditorEntriesListTheShapesAndNewAddsByName)
 {
     eCCollisionShape_PS * pComponent = nullptr;
@@ -1312,6 +1593,49 @@ TEST_F(CollisionShapeEntityTest, ContinuousCollisionMakesASkeletonOnlyForDynamic
             EXPECT_EQ(LiveSkeletons(), uBefore + 1);
             eCCollisionMeshResource2::SetSDKAccess([]() { return ms_pSDK; });
         }
+        pEntity->ReleaseReference();
+    }
+}
+
+TEST_F(CollisionShapeEntityTest, AnEntityTheEditorHoldsStillGetsNoSkeleton)
+{
+    struct
+    {
+        char const * m_pcName;
+        bool         m_bGame;
+        bool         m_bSimulated;
+        TSBool       m_bSkeleton;
+    } const arrCases[] = {
+        {"editor, not simulated: frozen", false, false, TSFalse},
+        {"editor, simulated", false, true, TSTrue},
+        {"game inside the editor", true, false, TSTrue},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCEditorModeApplication Application(true, Case.m_bGame);
+        eCCollisionShape_PS *   pComponent = nullptr;
+        eCDynamicEntity *       pEntity    = NewShapedEntity(pComponent);
+        eCCollisionShape *      pShape     = AddSphere(*pComponent, eEShapeGroup_Dynamic, 50.0f);
+        pShape->SetEnableCCD(TSTrue);
+        if (Case.m_bSimulated)
+            m_pScene->AddEditorSimulationEntity(*pEntity);
+        ASSERT_EQ(m_pScene->IsEntityFrozen(*pEntity), !Case.m_bGame && !Case.m_bSimulated);
+        NxU32 const       uBefore = LiveSkeletons();
+        NxSphereShapeDesc Sphere;
+        Sphere.radius  = 0.5f;
+        NxShape * pSDK = NewSDKShape(Sphere, *pEntity, TSTrue);
+        ASSERT_NE(pSDK, nullptr);
+        pShape->SetProprietaryShape(pSDK);
+        // Bound either way; only the skeleton depends on the freeze.
+        EXPECT_EQ(pShape->GetProprietaryShape(), pSDK);
+        EXPECT_EQ(pSDK->getCCDSkeleton() != nullptr, Case.m_bSkeleton);
+        EXPECT_EQ(LiveSkeletons(), uBefore + (Case.m_bSkeleton ? 1 : 0));
+        pSDK->setCCDSkeleton(nullptr);
+        pShape->SetProprietaryShape(nullptr);
+        EXPECT_EQ(LiveSkeletons(), uBefore);
+        if (Case.m_bSimulated)
+            m_pScene->RemoveEditorSimulationEntity(*pEntity);
         pEntity->ReleaseReference();
     }
 }

@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -522,6 +523,34 @@ void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
     // actor was ever requested): the body dies where it stands.
     PSDebugText("eCAnimation_PS::SetRagDollEnabled - %s : no rag-doll collection\n", PSEntityName(pEntity));
     StopAllMotions();
+}
+
+namespace
+{
+    // A collision-shape component's "DisableCollision" reaches the skeleton
+    // of its entity's animation component through this.
+    void EnableSkeletonCollisionOf(eCEntityPropertySet & a_Animation, TSBool a_bEnable)
+    {
+        if (a_Animation.IsKindOf(&eCAnimation_PS::GetThisType()))
+            static_cast<eCAnimation_PS &>(a_Animation).EnableSkeletonCollision(a_bEnable);
+    }
+    struct SSkeletonCollisionRegistrar
+    {
+        SSkeletonCollisionRegistrar()
+        {
+            eCCollisionShape_PS::SetEnableSkeletonCollisionHook(&EnableSkeletonCollisionOf);
+        }
+    } const s_SkeletonCollisionRegistrar;
+} // namespace
+
+void eCAnimation_PS::EnableSkeletonCollision(TSBool)
+{
+    // No rag-doll controller is loaded with the actor yet: nothing to switch.
+}
+
+void eCAnimation_PS::EnableSkeletonCollisionWith(eCGeometryEntity *, TSBool)
+{
+    // No rag-doll controller is loaded with the actor yet: nothing to switch.
 }
 
 void eCAnimation_PS::StopRagDoll()

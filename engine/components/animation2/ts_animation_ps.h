@@ -36,6 +36,7 @@
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
+class eCGeometryEntity;
 class eCMotionResource2;
 
 class ENGINE_EXPORT eCAnimation_PS : public eCEntityPropertySet
@@ -157,8 +158,14 @@ public:
     TSI32  GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection, TSF32 a_fTolerance);
 
     // --- rag-doll and pose ---
-    void                         SetRagDollEnabled(TSBool a_bEnable, TSBool a_bUnused, bCVector * a_pInitialVelocity);
-    TSBool                       GetRagDollEnabled() const { return (m_u8State & ms_u8RagDollActive) != 0; }
+    void   SetRagDollEnabled(TSBool a_bEnable, TSBool a_bUnused, bCVector * a_pInitialVelocity);
+    TSBool GetRagDollEnabled() const { return (m_u8State & ms_u8RagDollActive) != 0; }
+    // Whether the rag-doll's bodies collide at all, and whether they collide
+    // with another entity's physics actor: passed to the rag-doll controller
+    // when there is one, otherwise ignored. Virtual so that an entity's other
+    // components can be tested against a recording stand-in.
+    virtual void                 EnableSkeletonCollision(TSBool a_bEnable);
+    virtual void                 EnableSkeletonCollisionWith(eCGeometryEntity * a_pOther, TSBool a_bEnable);
     void                         StopRagDoll();
     void                         Reactivate();
     TSBool                       NeedsDeathAnimation() const;

@@ -40,6 +40,11 @@ TSBool eCGizmoBase::Pick(bCMatrix const &, eSRayIntersectionDesc &, eSGizmoPickI
     return TSFalse;
 }
 
+TSBool eCGizmoBase::PickShape(bCMatrix const &, eSRayIntersectionDesc &, eCPrimitiveCollisionDesc &)
+{
+    return TSFalse;
+}
+
 TSBool eCGizmoBase::OnMove(bCMatrix const &, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &, TSF32)
 {
     return TSFalse;

@@ -28,6 +28,7 @@ class bCPoint;
 class eCCameraBase;
 struct eSGizmoPickInfo;
 struct eSRayIntersectionDesc;
+class eCPrimitiveCollisionDesc;
 enum eEPropertySetType : TSI32;
 
 enum eEGizmoType : TSI32
@@ -65,6 +66,11 @@ public:
 public:
     // Whether a handle is hit; the hit handle's index goes to the record.
     virtual TSBool Pick(bCMatrix const & a_matGizmo, eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo);
+    // Whether the shape the gizmo stands for (not a handle) is hit; a gizmo
+    // that tests its shape puts the hit distance into the description. False
+    // here: the base has no shape.
+    virtual TSBool PickShape(bCMatrix const & a_matGizmo, eSRayIntersectionDesc & a_Desc,
+                             eCPrimitiveCollisionDesc & a_Collision);
     // Drags the picked handle by the mouse movement; false here.
     virtual TSBool OnMove(bCMatrix const & a_matGizmo, eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
                           bCPoint const & a_Delta, TSF32 a_fFactor);

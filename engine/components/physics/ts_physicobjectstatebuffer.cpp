@@ -5,12 +5,23 @@
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "platform/physx/ts_physx.h"
 
 namespace
 {
+    // The collision-shape component of the entity, which applies the shape
+    // commands to its SDK shapes; null without one.
+    eCCollisionShape_PS * ShapeComponentOf(eCGeometryEntity * a_pEntity)
+    {
+        eCEntityPropertySet * const pSet =
+            a_pEntity ? a_pEntity->GetPropertySet(eEPropertySetType_CollisionShape) : nullptr;
+        return pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()) ? static_cast<eCCollisionShape_PS *>(pSet)
+                                                                           : nullptr;
+    }
+
     eCPhysicObjectStateBuffer s_BufferDefault;
     bCCriticalSection         s_csExecuteBuffer;
 
@@ -445,9 +456,15 @@ void eCPhysicObjectStateBuffer::Run(TSI32 a_iKind)
         m_arrRemoveShapeTypes.clear();
         break;
     case Kind_ShapeCollision:
+        if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+            for (SShapeCollision const & Item : m_arrShapeCollisionChanges)
+                pComponent->EnableShapeGroupCollisionInternal(Item.m_enuGroup, Item.m_bEnable, Item.m_iExtra);
         m_arrShapeCollisionChanges.clear();
         break;
     case Kind_ShapeGroup:
+        if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+            for (SShapeGroupChange const & Item : m_arrShapeGroupChanges)
+                pComponent->SetShapeGroupInternal(Item.m_enuFrom, Item.m_enuTo);
         m_arrShapeGroupChanges.clear();
         break;
     default:
@@ -682,12 +699,15 @@ void eCPhysicObjectStateBuffer::RemoveShapes(eECollisionShapeType a_enuType)
 void eCPhysicObjectStateBuffer::EnableShapeCollision(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra)
 {
     TS_EACH_COMMAND(Kind_ShapeCollision, m_arrShapeCollisionChanges, (SShapeCollision{a_enuGroup, a_bEnable, a_iExtra}),
-                    (void)Item)
+                    if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+                        pComponent->EnableShapeGroupCollisionInternal(Item.m_enuGroup, Item.m_bEnable, Item.m_iExtra))
 }
 
 void eCPhysicObjectStateBuffer::SetShapeGroup(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo)
 {
-    TS_EACH_COMMAND(Kind_ShapeGroup, m_arrShapeGroupChanges, (SShapeGroupChange{a_enuFrom, a_enuTo}), (void)Item)
+    TS_EACH_COMMAND(Kind_ShapeGroup, m_arrShapeGroupChanges, (SShapeGroupChange{a_enuFrom, a_enuTo}),
+                    if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+                        pComponent->SetShapeGroupInternal(Item.m_enuFrom, Item.m_enuTo))
 }
 
 #undef TS_EACH_COMMAND

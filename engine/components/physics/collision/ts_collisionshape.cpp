@@ -944,10 +944,19 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
                 static_cast<eCCollisionShape_PS *>(pSet)->RemoveTouchingShape(this);
         }
     }
-    // In the editor only shapes of an entity take part.
+    // In the editor only shapes of an entity take part, and none of an
+    // entity the editor holds still (it is not simulated).
     eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-    if (!(pRuntime && pRuntime->IsGameRunning()) && !GetEntity())
-        return;
+    if (!(pRuntime && pRuntime->IsGameRunning()))
+    {
+        eCEntity * const pEntity = GetEntity();
+        if (!pEntity)
+            return;
+        eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+        if (pScene && pEntity->IsKindOf(&eCGeometryEntity::GetThisType()) &&
+            pScene->IsEntityFrozen(*static_cast<eCGeometryEntity *>(pEntity)))
+            return;
+    }
     TSBool const bMovement = m_enuGroup == eEShapeGroup_Movement || m_enuGroup == eEShapeGroup_Movement_ZoneNPC;
     TSBool const bDynamic  = a_pShape && a_pShape->getActor().isDynamic();
     NxBox        Skeleton;

@@ -3,11 +3,14 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
@@ -18,6 +21,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_runtimestate.h"
 #include "platform/physx/ts_physx.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCollisionShape_PS, eCCollisionShapeBase_PS)
@@ -222,6 +226,16 @@ TS_COLLISIONSHAPEPS_SETTER(bool, IsClimbable, m_bIsClimbable)
 TS_COLLISIONSHAPEPS_SETTER(bool, HitByProjectile, m_bHitByProjectile)
 #undef TS_COLLISIONSHAPEPS_SETTER
 
+namespace
+{
+    eCCollisionShape_PS::FEnableSkeletonCollision s_pEnableSkeletonCollision = nullptr;
+} // namespace
+
+void eCCollisionShape_PS::SetEnableSkeletonCollisionHook(FEnableSkeletonCollision a_pHook)
+{
+    s_pEnableSkeletonCollision = a_pHook;
+}
+
 TSBool eCCollisionShape_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
     eCGeometryEntity * const pEntity = GetGeometryEntity();
@@ -238,6 +252,9 @@ TSBool eCCollisionShape_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pc
     }
     else if (strName == "DisableCollision")
     {
+        eCEntityPropertySet * const pAnimation = pEntity->GetPropertySet(eEPropertySetType_Animation);
+        if (pAnimation && s_pEnableSkeletonCollision)
+            s_pEnableSkeletonCollision(*pAnimation, !m_bDisableCollision);
         Buffer.EnableCollisionDetection(!m_bDisableCollision);
         ClearTouchingShapes();
     }
@@ -836,6 +853,70 @@ TSBool eCCollisionShape_PS::IsClimbable() const
     if (pEntity && !pEntity->GetCreator())
         return TSTrue;
     return m_bIsClimbable;
+}
+
+void eCCollisionShape_PS::EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32)
+{
+    for (eCCollisionShape * pShape : m_arrShapes)
+        if (pShape && pShape->GetGroup() == a_enuGroup && pShape->GetProprietaryShape())
+            pShape->GetProprietaryShape()->setFlag(NX_SF_DISABLE_COLLISION, !a_bEnable);
+}
+
+void eCCollisionShape_PS::SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo)
+{
+    for (eCCollisionShape * pShape : m_arrShapes)
+    {
+        NxShape * const pSDK = pShape ? pShape->GetProprietaryShape() : nullptr;
+        if (pSDK && pSDK->getGroup() == static_cast<NxCollisionGroup>(a_enuFrom))
+            pSDK->setGroup(static_cast<NxCollisionGroup>(a_enuTo));
+    }
+}
+
+TSBool eCCollisionShape_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
+                                          eCCollisionDesc **      a_ppCollision) const
+{
+    if (!a_ppCollision)
+        return TSFalse;
+    *a_ppCollision                  = nullptr;
+    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
+    if (pRuntime && pRuntime->IsEditorRunning())
+        return IntersectsRayInEditor(a_Desc, a_ppCollision);
+    if (m_bIgnoredByTraceRay)
+        return TSFalse;
+    constexpr TSU32            u32NearestHit = 2;
+    eCPrimitiveCollisionDesc * pLast         = nullptr;
+    for (eCCollisionShape const * pShape : m_arrShapes)
+    {
+        if (!pShape)
+            continue;
+        TSF32  fDistance = 0.0f;
+        TSBool bHit      = TSFalse;
+        if (pShape->GetShapeType() == eECollisionShapeType_Box)
+        {
+            // Into the box's own frame about its centre, where it spans
+            // -extent to +extent (a rotation keeps distances along the ray).
+            bCOrientedBox const & Box = pShape->GetBox();
+            bCUnitedRay           Ray = a_Desc.m_LocalRay;
+            Ray.SetOrigin(Ray.GetOrigin() - Box.GetCenter());
+            Ray.InvTransform(Box.GetOrientation());
+            bHit = bCBox(-Box.GetExtent(), Box.GetExtent()).Intersects(Ray, fDistance);
+        }
+        else if (pShape->GetShapeType() == eECollisionShapeType_Sphere)
+            bHit = pShape->GetSphere().Intersects(a_Desc.m_LocalRay, fDistance);
+        if (!bHit)
+            continue;
+        eCPrimitiveCollisionDesc * const pCollision = new eCPrimitiveCollisionDesc;
+        pCollision->Create();
+        bTValArray<TSF32> & arrDistances = pCollision->GetIntersectionDistances();
+        if (a_Desc.m_HitMode == u32NearestHit)
+            a_Desc.m_fMaxDistance = fDistance;
+        arrDistances.Add(fDistance);
+        if (pLast)
+            pLast->ReleaseReference();
+        pLast = pCollision;
+    }
+    *a_ppCollision = pLast;
+    return pLast != nullptr;
 }
 
 TSBool eCCollisionShape_PS::TraceRayFirstHit(bCRay & a_Ray)

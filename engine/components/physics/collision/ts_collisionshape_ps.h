@@ -120,6 +120,13 @@ public:
     void                  OnCacheIn() override;
     void                  OnCacheOut() override;
     void                  OnPrefetch(bCVector const & a_Position) override;
+    // Outside the editor: the description's (local) ray against the box and
+    // sphere shapes; the hit record of the last shape hit (list order) goes
+    // out. None while IgnoredByTraceRay is set. The matrix is not used.
+    // While the editor runs the box, capsule and sphere gizmos test their
+    // shapes instead (see IntersectsRayInEditor).
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCCollisionDesc ** a_ppCollision) const override;
     // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
     // point shapes get the gizmo of their kind; a pick records the shape's
     // index, the drag that follows edits that shape.
@@ -235,6 +242,12 @@ public:
     // Whether any shape's SDK shape is hit by the ray (list order).
     TSBool TraceRayFirstHit(bCRay & a_Ray);
 
+    // The animation component sits above physics; it installs how its
+    // skeleton's collision is switched (called with the entity's component of
+    // type 82, whatever its class). Without it the switch is skipped.
+    using FEnableSkeletonCollision = void (*)(eCEntityPropertySet & a_Animation, TSBool a_bEnable);
+    static void SetEnableSkeletonCollisionHook(FEnableSkeletonCollision a_pHook);
+
     // --- touching ---------------------------------------------------------------------------
     eEPropertySetType GetTouchType() const { return m_enuTouchType; }
     bCString const &  GetTouchingBone() const { return m_strTouchingBone; }
@@ -247,7 +260,20 @@ public:
     void SetTouchingShapesDirty() { m_bTouchingShapesDirty = TSTrue; }
 
 protected:
+    // The SDK side of the state buffer's shape commands, called by the
+    // buffer under the scene's lock. Every shape of the group that has an
+    // SDK shape gets that shape's collision switched (a_iExtra is not used);
+    // every SDK shape of SDK group a_enuFrom moves to a_enuTo.
+    friend class eCPhysicObjectStateBuffer;
+    virtual void EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra);
+    virtual void SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo);
+
     void ShrinkTouchingShapes();
+    // The editor's ray test (ts_collisionshape_ps_gizmo.cpp): none while the
+    // component gizmos are off, or for an entity with a visual (or none);
+    // else every box, capsule and sphere shape is set on its gizmo and the
+    // gizmo tests the shape; the record of the last hit goes out.
+    TSBool IntersectsRayInEditor(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision) const;
 
     // The gizmo size: the entity's distance in the camera's view space
     // x 0.002; 1 without a camera.

@@ -8,6 +8,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -283,6 +284,42 @@ TSBool eCCollisionShape_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPic
         return TSTrue;
     }
     return TSFalse;
+}
+
+TSBool eCCollisionShape_PS::IntersectsRayInEditor(eSRayIntersectionDesc & a_Desc,
+                                                  eCCollisionDesc **      a_ppCollision) const
+{
+    *a_ppCollision                         = nullptr;
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    if (!GizmosOn() || !pEntity || pEntity->HasVisual())
+        return TSFalse;
+    // Setting a shape on its gizmo changes only the gizmo.
+    eCCollisionShape_PS * const pThis = const_cast<eCCollisionShape_PS *>(this);
+    eCPrimitiveCollisionDesc *  pLast = nullptr;
+    for (TSI32 i = 0; i < m_arrShapes.GetCount(); ++i)
+    {
+        eCCollisionShape * const pShape = m_arrShapes[i];
+        if (!pShape || pShape->GetShapeType() == eECollisionShapeType_Point)
+            continue;
+        eCGizmoBase * const pGizmo = GizmoFor(*pShape);
+        if (!pGizmo)
+            continue;
+        bCMatrix matFrame = GizmoIdentity();
+        GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, pShape, matFrame);
+        pThis->SetGizmoData(pShape, pGizmo);
+        eCPrimitiveCollisionDesc * const pCollision = new eCPrimitiveCollisionDesc;
+        pCollision->Create();
+        if (!pGizmo->PickShape(matFrame, a_Desc, *pCollision))
+        {
+            pCollision->ReleaseReference();
+            continue;
+        }
+        if (pLast)
+            pLast->ReleaseReference();
+        pLast = pCollision;
+    }
+    *a_ppCollision = pLast;
+    return pLast != nullptr;
 }
 
 TSBool eCCollisionShape_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
