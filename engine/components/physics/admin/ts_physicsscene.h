@@ -12,6 +12,8 @@
 // operations that entities call are virtual so that tests can stand in for
 // them.
 
+#include <atomic>
+
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
@@ -257,14 +259,16 @@ private:
     TSF32                 m_fFixedStep;
     TSU32                 m_u32LastTicks;
     TSBool                m_bWarmUpPending;
-    TSBool                m_bResultsFetched;
-    TSBool                m_bInFetch;
-    TSF32                 m_fAccumulator;
-    TSU64                 m_u64RayTicks;
-    TSU32                 m_u32RayCount;
-    TSU32                 m_u32RaysLastFrame;
-    TSU32                 m_u32RayTimeLastFrame;
-    SImpl *               m_pImpl; // the processible, the lists
+    // Read by IsLocked from any thread (the reports, a step held on another
+    // thread) while the step that writes them runs.
+    std::atomic<bool> m_bResultsFetched;
+    std::atomic<bool> m_bInFetch;
+    TSF32             m_fAccumulator;
+    TSU64             m_u64RayTicks;
+    TSU32             m_u32RayCount;
+    TSU32             m_u32RaysLastFrame;
+    TSU32             m_u32RayTimeLastFrame;
+    SImpl *           m_pImpl; // the processible, the lists
 };
 
 #endif
