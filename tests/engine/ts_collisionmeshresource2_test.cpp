@@ -352,7 +352,7 @@ TEST_F(CollisionMeshFromMesh, EachPartBecomesAMeshInMetresThatARayHits)
     ASSERT_EQ(m_Resource.GetNumTriangleMeshes(), 2);
     EXPECT_EQ(m_Resource.GetNumConvexMeshes(), 0);
     EXPECT_FALSE(m_Resource.GetIsConvex());
-    // Part 1's indices are its own: less its first vertex.
+    // Sub-mesh 1's indices are its own: less its first vertex.
     NxTriangleMesh * pPart = m_Resource.GetTriangleMesh(1);
     ASSERT_EQ(pPart->getCount(0, 0), 3u);
     EXPECT_EQ(pPart->getVertices()[1], NxVec3(1, 2, 1));
@@ -408,7 +408,7 @@ TEST_F(CollisionMeshFromMesh, TheWholeMeshIsOnePartAndAGivenListReplacesTheRecor
 
 TEST_F(CollisionMeshFromMesh, AMeshItCannotUseLeavesTheResourceEmpty)
 {
-    // Part 1 names vertex 3, below its first vertex 4 (the mesh itself loads).
+    // Sub-mesh 1 names vertex 3, below its first vertex 4 (the mesh itself loads).
     ASSERT_TRUE(LoadMesh(3));
     ASSERT_TRUE(m_Resource.CreateFromMesh(&m_Mesh, false, true, nullptr)); // the whole mesh is sound
     EXPECT_FALSE(m_Resource.CreateFromMesh(&m_Mesh, false, false, nullptr));
