@@ -40,6 +40,10 @@ public:
     // Set when the application's window exists during start-up, cleared at
     // the end of the shut-down. Module accessors answer null while it is off.
     static TSBool IsInitialised() { return ms_bInitialised; }
+    // The installed state's answers for callers that may run without one:
+    // false and null when none is installed.
+    static TSBool         sIsEditorRunning() { return ms_pInstance && ms_pInstance->IsEditorRunning(); }
+    static eCCameraBase * sGetCurrentCamera() { return ms_pInstance ? ms_pInstance->GetCurrentCamera() : nullptr; }
 
 public:
     virtual TSBool IsEditorRunning() = 0;

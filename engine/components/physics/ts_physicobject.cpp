@@ -26,12 +26,6 @@ namespace
         return pScene && pScene->GetIsPhysicsEnabled() ? pScene : nullptr;
     }
 
-    bool IsEditorRunningNow()
-    {
-        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-        return pRuntime && pRuntime->IsEditorRunning();
-    }
-
     void ClearBodyFlags(NxActor & a_Actor, TSU32 a_u32Mask)
     {
         for (TSU32 u32Bit = 1; u32Bit && u32Bit <= a_u32Mask; u32Bit <<= 1)
@@ -190,7 +184,7 @@ void eCPhysicObject::Process()
     m_bIsActivated = true;
     Lock.Acquire();
     eCCollisionShape_PS * const pShapes           = CollisionShapeOf(*m_pEntity);
-    bool const                  bEditor           = IsEditorRunningNow();
+    bool const                  bEditor           = eCRuntimeState::sIsEditorRunning();
     bool const                  bKeepCollisionOff = pShapes && pShapes->GetDisableCollision();
     auto const                  Release           = [&](NxActor & a_Actor)
     {

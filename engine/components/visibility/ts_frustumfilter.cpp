@@ -36,11 +36,6 @@ namespace
         return (a_Left.GetPosition() - a_Right.GetPosition()).GetSquareMagnitude() <= fReach * fReach;
     }
 
-    eCCameraBase * CurrentCamera()
-    {
-        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
-        return pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
-    }
 } // namespace
 
 eCFrustumFilter::eCFrustumFilter() : m_OccluderView(*this)
@@ -88,13 +83,13 @@ void eCFrustumFilter::Destroy()
 
 void eCFrustumFilter::UpdateFrameDependencies(eCFrustumDatabase & a_Database)
 {
-    if (eCCameraBase * pCamera = CurrentCamera())
+    if (eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera())
         UpdateFrameDependencies(*pCamera, a_Database.GetCaps().EnablePortalCulling);
 }
 
 void eCFrustumFilter::UpdateCameraObject()
 {
-    if (eCCameraBase * pCamera = CurrentCamera())
+    if (eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera())
         UpdateCameraObject(*pCamera);
 }
 

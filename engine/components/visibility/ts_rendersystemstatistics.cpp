@@ -31,9 +31,8 @@ namespace
     // when it stands in none.
     TSBool FindCameraRoomName(bCString & a_strName)
     {
-        eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
-        eCCameraBase *   pCamera  = pRuntime ? pRuntime->GetCurrentCamera() : nullptr;
-        eCPortalAdmin *  pPortals = eCPortalAdmin::GetInstance();
+        eCCameraBase *  pCamera  = eCRuntimeState::sGetCurrentCamera();
+        eCPortalAdmin * pPortals = eCPortalAdmin::GetInstance();
         if (!pCamera || !pPortals)
             return TSFalse;
         eCPortalRoom_PS * pRoom   = pPortals->FindPortalRoom(pCamera->GetPosition());

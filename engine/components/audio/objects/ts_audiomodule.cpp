@@ -56,12 +56,6 @@ namespace
         return a_enuGroup >= 0 && a_enuGroup < eEAudioChannelGroup_Count;
     }
 
-    eCCameraBase * CurrentCamera()
-    {
-        eCRuntimeState * pState = eCRuntimeState::GetInstance();
-        return pState ? pState->GetCurrentCamera() : nullptr;
-    }
-
     // The cell as a portal room; null for another kind of cell.
     eCPortalRoom_PS * AsRoom(eCPortalCell_PS * a_pCell)
     {
@@ -383,7 +377,7 @@ void eCAudioModule::Process()
 
 void eCAudioModule::UpdateListener()
 {
-    eCCameraBase * pCamera = CurrentCamera();
+    eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera();
     if (!m_pSystem || !pCamera)
         return;
     bCMatrix const matSpace = pCamera->GetAudioListenerSpace();
@@ -403,7 +397,7 @@ void eCAudioModule::UpdateListener()
 void eCAudioModule::UpdateReverb()
 {
     eCPortalAdmin * pPortals = eCPortalAdmin::GetInstance();
-    eCCameraBase *  pCamera  = CurrentCamera();
+    eCCameraBase *  pCamera  = eCRuntimeState::sGetCurrentCamera();
     if (!m_pSystem || !m_pSystem->GetHandle() || !m_pReverb || !pPortals || !pCamera)
         return;
     bCVector vecListener;

@@ -877,9 +877,8 @@ TSBool eCCollisionShape_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatr
 {
     if (!a_ppCollision)
         return TSFalse;
-    *a_ppCollision                  = nullptr;
-    eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-    if (pRuntime && pRuntime->IsEditorRunning())
+    *a_ppCollision = nullptr;
+    if (eCRuntimeState::sIsEditorRunning())
         return IntersectsRayInEditor(a_Desc, a_ppCollision);
     if (m_bIgnoredByTraceRay)
         return TSFalse;

@@ -55,12 +55,6 @@ namespace
         return eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType_CollisionShape);
     }
 
-    TSBool IsEditorRunning()
-    {
-        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-        return pRuntime && pRuntime->IsEditorRunning();
-    }
-
     bCMatrix GizmoIdentity()
     {
         bCMatrix mat;
@@ -345,12 +339,12 @@ TSBool eCCollisionShape_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCamer
 
 TSBool eCCollisionShape_PS::IsEntityListener() const
 {
-    return IsEditorRunning();
+    return eCRuntimeState::sIsEditorRunning();
 }
 
 TSBool eCCollisionShape_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
-    if (!IsEditorRunning() || a_Event.m_enuEvent != eSEntityListenerEvent::eEEvent_PropertySetAdded ||
+    if (!eCRuntimeState::sIsEditorRunning() || a_Event.m_enuEvent != eSEntityListenerEvent::eEEvent_PropertySetAdded ||
         !GetGeometryEntity())
         return TSTrue;
     if (a_Event.GetParameter<eCEntityPropertySet>() != this)

@@ -26,12 +26,6 @@ namespace
     // The hit mode of a ray query that keeps only the nearest hit.
     constexpr TSU32 g_u32NearestHit = 2;
 
-    TSBool IsEditorRunning()
-    {
-        eCRuntimeState * const pRuntime = eCRuntimeState::GetInstance();
-        return pRuntime && pRuntime->IsEditorRunning();
-    }
-
     // The box gizmo, when component gizmos of areas are shown and it exists.
     eCGizmoTranslateAndScaleBox * GetBoxGizmo()
     {
@@ -319,7 +313,7 @@ TSBool eCArea_StringProperty_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, b
     if (!a_ppCollision)
         return TSFalse;
     *a_ppCollision = nullptr;
-    if (IsEditorRunning())
+    if (eCRuntimeState::sIsEditorRunning())
     {
         bCMatrix matBox;
         if (!GetDebugMatrix(matBox))
