@@ -405,6 +405,9 @@ namespace
         }
         pthread_attr_destroy(&Attributes);
     }
+
+    // The alternate signal stack of this thread (see below).
+    thread_local void * t_pAltStack = nullptr;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -589,8 +592,7 @@ TSBool g_PrepareCrashHandlerThread()
     }
     // Only the kernel holds the stack otherwise: kept here, it counts as
     // reachable (no leak report at the process's end).
-    thread_local void * t_pAltStack = nullptr;
-    t_pAltStack                     = pStack;
+    t_pAltStack = pStack;
     return TSTrue;
 }
 

@@ -23,7 +23,8 @@ namespace
     constexpr std::size_t c_uSilentLogBufferSize = 4096;
     thread_local char     t_acSilentLogBuffer[c_uSilentLogBufferSize];
 
-    void WriteSilentLogLine(std::FILE * a_pStream, char const * a_pcFormat, va_list a_Arguments)
+    __attribute__((format(printf, 2, 0))) void WriteSilentLogLine(std::FILE * a_pStream, char const * a_pcFormat,
+                                                                  va_list a_Arguments)
     {
         if (!a_pcFormat)
             a_pcFormat = "";

@@ -8,13 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
 
 namespace
 {
-    constexpr int c_iBoxes = 1000000;
+    constexpr int c_iBoxes = 1000000 / c_iSizeScale;
 
     struct RawBox
     {

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ts_benchscale.h"
+
 // The octree against a simple uniform grid of the same boxes (64³ cells of
 // 16 units, each box listed in every cell it touches): 100k entries in a
 // world of 1024³, 10k moves and 10k box queries per iteration. A linear scan
@@ -15,8 +17,8 @@
 
 namespace
 {
-    constexpr int   c_iEntries = 100000;
-    constexpr int   c_iBatch   = 10000;
+    constexpr int   c_iEntries = 100000 / c_iSizeScale;
+    constexpr int   c_iBatch   = 10000 / c_iSizeScale;
     constexpr float c_fWorld   = 1024.0f;
 
     struct Lcg

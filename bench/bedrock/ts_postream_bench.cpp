@@ -72,7 +72,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCBenchRecord, bCObjectRefBase)
 
 namespace
 {
-    constexpr int c_iObjectCount = 100000;
+    constexpr int c_iObjectCount = 100000 / c_iSizeScale;
     // The strings hold 16 characters each.
     constexpr std::size_t c_FieldBytes = 12 * 4 + 4 * 4 + 4 * 16;
 

@@ -22,7 +22,9 @@
 
 namespace
 {
-    constexpr int ms_iPoints = 1000000 / c_iSizeScale;
+    // The hull test per point is the slowest loop under the sanitizers: a
+    // debug tree takes a hundredth of the points.
+    constexpr int ms_iPoints = 1000000 / (c_iSizeScale * c_iSizeScale);
 
     // A closed sphere of radius 100 around the origin: poles and rings, each
     // triangle wound so that (p1 - p0) x (p2 - p0) points out.
@@ -171,7 +173,9 @@ BENCHMARK(BM_Baseline_AllHullPlanes)->Unit(benchmark::kMillisecond);
 
 static void BM_Occluder_BuildFrom10000Triangles(benchmark::State & a_State)
 {
-    static eSPortalMeshData const s_Mesh    = Sphere(71, 71); // 9,940 triangles
+    // 9,940 triangles; a debug tree builds about a tenth (the build is
+    // quadratic in a shape's size).
+    static eSPortalMeshData const s_Mesh    = c_iSizeScale == 1 ? Sphere(71, 71) : Sphere(23, 23);
     eCOccluder_PS *               pOccluder = static_cast<eCOccluder_PS *>(eCOccluder_PS::CreateObject());
     for (auto _ : a_State)
     {
@@ -203,10 +207,11 @@ namespace
         {
             for (int i = 0; i < 50; ++i)
             {
-                eSPortalMeshData const Mesh      = Sphere(24, 21,
-                                                          bCVector(static_cast<TSF32>(i % 10) * 300.0f - 1500.0f,
-                                                                   static_cast<TSF32>(i / 10) * 300.0f - 700.0f, 2000.0f));
-                eCOccluder_PS *        pOccluder = static_cast<eCOccluder_PS *>(eCOccluder_PS::CreateObject());
+                // 960 triangles each; a debug tree takes about a tenth.
+                eSPortalMeshData const Mesh = Sphere(c_iSizeScale == 1 ? 24 : 8, c_iSizeScale == 1 ? 21 : 7,
+                                                     bCVector(static_cast<TSF32>(i % 10) * 300.0f - 1500.0f,
+                                                              static_cast<TSF32>(i / 10) * 300.0f - 700.0f, 2000.0f));
+                eCOccluder_PS * pOccluder = static_cast<eCOccluder_PS *>(eCOccluder_PS::CreateObject());
                 pOccluder->BuildFromMesh(Mesh, bCMatrix::GetIdentity());
                 m_arrOccluders.push_back(pOccluder);
             }

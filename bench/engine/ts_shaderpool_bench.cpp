@@ -17,6 +17,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/ts_benchscale.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
@@ -26,7 +27,7 @@ namespace
 {
     typedef eCShaderMaterialAdmin A;
 
-    TSU32 const g_u32Hits    = 100000;
+    TSU32 const g_u32Hits    = 100000 / c_iSizeScale;
     TSU32 const g_u32Entries = 2000;
 
     class CBenchContexts : public eCGfxContextAdmin

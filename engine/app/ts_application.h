@@ -68,6 +68,10 @@ class ENGINE_EXPORT eCApplication : public eCWindow, public eCRuntimeState
     TS_DECLARE_PROPERTYOBJECT(eCApplication, eCWindow)
 
 public:
+    // The window's own creation stays callable beside the start-up's
+    // overloads below.
+    using eCWindow::Create;
+
     // What the start-up asks of the window and the display.
     struct eSSetupWindow
     {

@@ -1084,15 +1084,41 @@ namespace d3d9
         TSU32 const u32Bytes = a_Depth.BytesPerBlock();
         TSU32 const u32Mask  = (bDepth ? u32DepthMask : 0) | (bStencil ? u32StencilMask : 0);
         TSU32 const u32Value = ((bDepth ? u32Depth : 0) | (bStencil ? (a_u32Stencil & u32StencilMask) : 0)) & u32Mask;
+        // Every frame clears the whole buffer: the pixel size is fixed per
+        // loop so that each pixel is one load and store, not a library call.
+        if (u32Bytes == 4)
+            ClearDepthRows<TSU32>(a_Depth, a_Rect, u32Mask, u32Value);
+        else if (u32Bytes == 2)
+            ClearDepthRows<TSU16>(a_Depth, a_Rect, u32Mask, u32Value);
+    }
+
+    template <typename T>
+    void CDevice::ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value)
+    {
+        T const tMask  = static_cast<T>(a_u32Mask);
+        T const tValue = static_cast<T>(a_u32Value);
+        if (tMask == static_cast<T>(~T(0)) && a_Rect.top < a_Rect.bottom)
+        {
+            // Every bit replaced: one row, then copies of it.
+            std::size_t const uRowBytes = static_cast<std::size_t>(a_Rect.right - a_Rect.left) * sizeof(T);
+            TSU8 * const      pFirst    = a_Depth.Bits() + static_cast<std::size_t>(a_Rect.top) * a_Depth.Pitch() +
+                                  static_cast<std::size_t>(a_Rect.left) * sizeof(T);
+            for (std::size_t uOffset = 0; uOffset < uRowBytes; uOffset += sizeof(T))
+                std::memcpy(pFirst + uOffset, &tValue, sizeof(T));
+            for (TSI32 y = a_Rect.top + 1; y < a_Rect.bottom; ++y)
+                std::memcpy(pFirst + static_cast<std::size_t>(y - a_Rect.top) * a_Depth.Pitch(), pFirst, uRowBytes);
+            return;
+        }
         for (TSI32 y = a_Rect.top; y < a_Rect.bottom; ++y)
         {
             TSU8 * pRow = a_Depth.Bits() + static_cast<std::size_t>(y) * a_Depth.Pitch();
             for (TSI32 x = a_Rect.left; x < a_Rect.right; ++x)
             {
-                TSU32 u32Pixel = 0;
-                std::memcpy(&u32Pixel, pRow + static_cast<std::size_t>(x) * u32Bytes, u32Bytes);
-                u32Pixel = (u32Pixel & ~u32Mask) | u32Value;
-                std::memcpy(pRow + static_cast<std::size_t>(x) * u32Bytes, &u32Pixel, u32Bytes);
+                TSU8 * pPixel = pRow + static_cast<std::size_t>(x) * sizeof(T);
+                T      tPixel;
+                std::memcpy(&tPixel, pPixel, sizeof(T));
+                tPixel = static_cast<T>((tPixel & static_cast<T>(~tMask)) | tValue);
+                std::memcpy(pPixel, &tPixel, sizeof(T));
             }
         }
     }

@@ -487,7 +487,9 @@ namespace d3d9
         // device's) and the matching Get..., which adds a reference.
         template <typename T, typename I> HRESULT SetBound(ECall a_enuCall, I * a_pObject, T *& a_pSlot);
         template <typename I, typename T> HRESULT GetBound(ECall a_enuCall, I ** a_ppObject, T * a_pBound);
-        void    ClearDepth(CSurface & a_Depth, tagRECT a_Rect, TSU32 a_u32Flags, TSF32 a_fZ, TSU32 a_u32Stencil);
+        void ClearDepth(CSurface & a_Depth, tagRECT a_Rect, TSU32 a_u32Flags, TSF32 a_fZ, TSU32 a_u32Stencil);
+        template <typename T>
+        void    ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
         HRESULT CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount);
         HRESULT CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
                              TSU32 a_u32MinIndex, TSU32 a_u32VertexCount);

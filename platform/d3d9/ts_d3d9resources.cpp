@@ -143,12 +143,17 @@ namespace d3d9
         TSU8 arrPixel[8];
         for (TSU32 i = 0; i < 8; ++i)
             arrPixel[i] = static_cast<TSU8>(a_u64Pixel >> (8 * i));
-        for (TSI32 y = iTop; y < iBottom; ++y)
-        {
-            TSU8 * pRow = m_arrBits.data() + static_cast<std::size_t>(y) * m_u32Pitch;
-            for (TSI32 x = iLeft; x < iRight; ++x)
-                std::memcpy(pRow + static_cast<std::size_t>(x) * m_u32BlockBytes, arrPixel, m_u32BlockBytes);
-        }
+        if (iTop >= iBottom || iLeft >= iRight)
+            return;
+        // The first row pixel by pixel, the others copied from it: a whole
+        // target is cleared every frame.
+        std::size_t const uRowBytes = static_cast<std::size_t>(iRight - iLeft) * m_u32BlockBytes;
+        TSU8 * const      pFirst    = m_arrBits.data() + static_cast<std::size_t>(iTop) * m_u32Pitch +
+                              static_cast<std::size_t>(iLeft) * m_u32BlockBytes;
+        for (std::size_t uOffset = 0; uOffset < uRowBytes; uOffset += m_u32BlockBytes)
+            std::memcpy(pFirst + uOffset, arrPixel, m_u32BlockBytes);
+        for (TSI32 y = iTop + 1; y < iBottom; ++y)
+            std::memcpy(pFirst + static_cast<std::size_t>(y - iTop) * m_u32Pitch, pFirst, uRowBytes);
     }
 
     // --- textures ------------------------------------------------------------------

@@ -351,6 +351,37 @@ namespace
         pDepth->Release();
     }
 
+    // A clear fills its rectangle row by row from the first: the pixels
+    // just outside each edge keep their value.
+    TEST_F(D3D9Device, DepthClearOfARectangleLeavesThePixelsAroundIt)
+    {
+        IDirect3DSurface9 * pDepth = nullptr;
+        ASSERT_EQ(m_pDevice->CreateDepthStencilSurface(8, 5, D3DFMT_D32F_LOCKABLE, D3DMULTISAMPLE_NONE, 0, 0, &pDepth,
+                                                       nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepth), D3D_OK);
+        D3DVIEWPORT9 const Whole = {0, 0, 8, 5, 0.0f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetViewport(&Whole), D3D_OK);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        D3DVIEWPORT9 const Inner = {2, 1, 3, 3, 0.0f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetViewport(&Inner), D3D_OK);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0), D3D_OK);
+
+        D3DLOCKED_RECT Locked;
+        ASSERT_EQ(pDepth->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        for (TSI32 y = 0; y < 5; ++y)
+            for (TSI32 x = 0; x < 8; ++x)
+            {
+                TSF32 fDepth;
+                std::memcpy(&fDepth, static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + x * 4, 4);
+                bool const bInside = x >= 2 && x < 5 && y >= 1 && y < 4;
+                EXPECT_EQ(fDepth, bInside ? 0.25f : 1.0f) << "at " << x << ", " << y;
+            }
+        pDepth->UnlockRect();
+        ASSERT_EQ(m_pDevice->SetDepthStencilSurface(nullptr), D3D_OK);
+        pDepth->Release();
+    }
+
     TEST_F(D3D9Device, SettingAFirstRenderTargetResetsViewportAndScissor)
     {
         IDirect3DSurface9 * pTarget = nullptr;

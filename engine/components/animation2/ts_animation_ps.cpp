@@ -47,10 +47,12 @@ namespace
         return Result;
     }
 
-    void PSDebugText(char const * a_pcFormat, bCString const & a_strName)
+    // "<where> - <entity> : <what>": the text around the entity's name is the
+    // caller's own, never a format.
+    void PSDebugText(char const * a_pcWhere, bCString const & a_strName, char const * a_pcWhat)
     {
         char acText[512];
-        std::snprintf(acText, sizeof(acText), a_pcFormat, a_strName.GetText());
+        std::snprintf(acText, sizeof(acText), "%s - %s : %s", a_pcWhere, a_strName.GetText(), a_pcWhat);
         g_OutputDebugString(acText);
     }
 
@@ -203,8 +205,8 @@ TSBool eCAnimation_PS::ApplyStaticPose()
     if (static_cast<TSU32>(m_arrStaticPose.GetCount()) != pInstance->GetNumNodes() ||
         !m_Wrapper.SetWorldMatrices(m_arrStaticPose))
     {
-        PSDebugText("eCAnimation_PS::RequestResources - %s : STATIC POSE DOES NOT FIT THE ACTOR, DROPPED!\n",
-                    PSEntityName(GetEntity()));
+        PSDebugText("eCAnimation_PS::RequestResources", PSEntityName(GetEntity()),
+                    "STATIC POSE DOES NOT FIT THE ACTOR, DROPPED!\n");
         m_arrStaticPose.RemoveAll();
         m_u8State |= ms_u8RagDollPending;
         return TSFalse;
@@ -521,7 +523,7 @@ void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
     m_u8State |= ms_u8Dead;
     // No rag-doll collection is loaded with the actor yet (nor before the
     // actor was ever requested): the body dies where it stands.
-    PSDebugText("eCAnimation_PS::SetRagDollEnabled - %s : no rag-doll collection\n", PSEntityName(pEntity));
+    PSDebugText("eCAnimation_PS::SetRagDollEnabled", PSEntityName(pEntity), "no rag-doll collection\n");
     StopAllMotions();
 }
 
@@ -660,8 +662,7 @@ bEResult eCAnimation_PS::ReadSaveGame(bCIStream & a_Stream)
     SetBit(m_u8State, ms_u8Dead, bDead);
     if (IsDead() && !(m_u8State & ms_u8RagDollPending) && !HasStaticPose())
     {
-        PSDebugText("eCAnimation_PS::ReadSaveGame - %s : INVALID RAGDOLL STATE ENCOUNTERED!",
-                    PSEntityName(GetEntity()));
+        PSDebugText("eCAnimation_PS::ReadSaveGame", PSEntityName(GetEntity()), "INVALID RAGDOLL STATE ENCOUNTERED!");
         m_u8State |= ms_u8RagDollPending;
     }
     bool bFrozen = false;

@@ -27,6 +27,10 @@ class ENGINE_EXPORT eCGfxAdmin : public eCEngineComponentBase
     TS_DECLARE_PROPERTYOBJECT(eCGfxAdmin, eCEngineComponentBase)
 
 public:
+    // The component's own creation stays callable beside the one for an
+    // interface type below.
+    using eCEngineComponentBase::Create;
+
     typedef eCGfxShared G;
 
     // The registered graphics module; null while the application is not

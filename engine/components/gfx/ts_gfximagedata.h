@@ -112,7 +112,7 @@ public:
     // Red to alpha, green kept, red and blue 0, then DXT5.
     bEResult CompressNormalMapToDXT5InPlace();
 
-    bEResult Execute();
+    bEResult Execute() override;
 
     static void             sSetMasterImageData(TSU32 a_u32Unit, eCGfxImageData * a_pImage);
     static eCGfxImageData * sGetMasterImageData(TSU32 a_u32Unit);

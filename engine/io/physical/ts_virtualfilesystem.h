@@ -41,8 +41,11 @@ class bCCommandLine;
 class IRKFileChangeListener2;
 // Declared with its export, as its definition is: a source that sees this
 // declaration first (several sources in one unity batch) would otherwise give
-// the library's explicit instantiations hidden visibility.
+// the library's explicit instantiations hidden visibility. After the
+// definition the declaration is not needed, and its export would be ignored.
+#ifndef TS_CONFIGFILE_H_INCLUDED
 template <typename S> class ENGINE_EXPORT eTConfigFileSectionObject;
+#endif
 class eCConfigFile;
 
 struct eSMount

@@ -2,7 +2,7 @@
 
 #include "platform/physx/ts_physx.h"
 
-ENGINE_EXPORT eCContactIterator const g_InvalidContact;
+eCContactIterator const g_InvalidContact;
 
 namespace
 {
