@@ -1521,9 +1521,16 @@ namespace d3d9
         TSI64 const i64First    = static_cast<TSI64>(a_iBaseVertex) + a_u32MinIndex;
         if (u64IndexEnd > pIndices->Desc().Size || i64First < 0 || i64First > 0xFFFFFFFFll)
             return Call.Invalid();
-        HRESULT Result =
-            CheckIndices(Call, pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2), b32Bit,
-                         u32Indices, a_u32MinIndex, a_u32VertexCount);
+        TSU64 const u64Range  = (static_cast<TSU64>(a_u32StartIndex) << 32) | u32Indices;
+        TSU64 const u64Bounds = (static_cast<TSU64>(a_u32MinIndex) << 32) | a_u32VertexCount;
+        HRESULT     Result    = D3D_OK;
+        if (!pIndices->IsCheckedRange(u64Range, u64Bounds))
+        {
+            Result = CheckIndices(Call, pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2),
+                                  b32Bit, u32Indices, a_u32MinIndex, a_u32VertexCount);
+            if (SUCCEEDED(Result))
+                pIndices->SetCheckedRange(u64Range, u64Bounds);
+        }
         if (SUCCEEDED(Result))
             Result = CheckVertexStreams(Call, static_cast<TSU32>(i64First), a_u32VertexCount);
         return FAILED(Result) ? Result : Call.Done(D3D_OK);

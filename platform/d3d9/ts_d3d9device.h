@@ -198,6 +198,22 @@ namespace d3d9
         TSU32        GetLockCount() const { return m_u32LockCount; }
         TSU32        GetLastLockFlags() const { return m_u32LastLockFlags; }
 
+        // The last index range a draw found in bounds (a key of its start,
+        // count, least index and vertex count): a mesh drawn again and again
+        // is checked once. A lock forgets it; a locked buffer is checked
+        // every time.
+        bool IsCheckedRange(TSU64 a_u64Range, TSU64 a_u64Bounds) const
+        {
+            return m_bChecked && m_u32LockCount == 0 && m_u64CheckedRange == a_u64Range &&
+                   m_u64CheckedBounds == a_u64Bounds;
+        }
+        void SetCheckedRange(TSU64 a_u64Range, TSU64 a_u64Bounds)
+        {
+            m_u64CheckedRange  = a_u64Range;
+            m_u64CheckedBounds = a_u64Bounds;
+            m_bChecked         = m_u32LockCount == 0;
+        }
+
     private:
         DESC              m_Desc;
         ECall             m_enuLock;
@@ -206,6 +222,9 @@ namespace d3d9
         TSU32             m_u32LockCount     = 0;
         TSU32             m_u32LastLockFlags = 0;
         CReadOnlyWatch    m_Watch;
+        TSU64             m_u64CheckedRange  = 0;
+        TSU64             m_u64CheckedBounds = 0;
+        bool              m_bChecked         = false;
     };
 
     typedef TBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC> CVertexBuffer;

@@ -460,6 +460,25 @@ namespace
         EXPECT_EQ(d3d9::GetInvalidCallCount(), 6u);
     }
 
+    // A range found in bounds is not read again on the next draw, but new
+    // indices written through a lock are.
+    TEST_F(D3D9Draws, IndicesWrittenAfterAGoodDrawAreCheckedAgain)
+    {
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3D_OK);
+        TSU16 * pIndices = nullptr;
+        ASSERT_EQ(m_pIndices->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+        pIndices[5] = 6; // outside [2, 6)
+        // Drawn while locked: no range is taken as checked.
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+        ASSERT_EQ(m_pIndices->Unlock(), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 5, 0, 2), D3D_OK);
+        // The same indices with a narrower vertex range are checked anew.
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+        EXPECT_EQ(d3d9::GetInvalidCallCount(), 3u);
+    }
+
     TEST_F(D3D9Draws, InstancedStreamsAreCheckedPerInstance)
     {
         IDirect3DVertexBuffer9 * pInstances = nullptr;
