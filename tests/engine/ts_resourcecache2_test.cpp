@@ -78,6 +78,12 @@ namespace
         {
             m_pCache.reset();
             eCResourceCache2::SetImmediateMode(false);
+            // The file system's module goes, and with it its read thread, here:
+            // left running into the process's exit, the thread would still
+            // release streams while the memory admin goes away. The next
+            // test starts a fresh module.
+            m_System.UnmountDirectory(Virtual());
+            m_System.Shutdown();
         }
         static eSResourceCache Description(TSU32 a_u32Soft, TSU32 a_u32Hard)
         {
