@@ -14,6 +14,8 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/combat/ts_damage_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -27,16 +29,77 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertyS
 
 namespace
 {
-    constexpr TSU16 g_u16Version     = 1;
-    constexpr TSU16 g_u16SaveVersion = 1;
-    // u16 version, mode, last mode (i32 each), fall distance, yaw (f32), u8 gravity.
-    constexpr TSU32 g_u32SaveSize = 2 + 4 + 4 + 4 + 4 + 1;
-    constexpr TSF32 g_fPi         = 3.14159265358979f;
+    constexpr TSU16 g_u16Version = 1;
+    // Version 1: u16 version, mode, last mode (i32 each), fall distance, yaw
+    // (f32), u8 gravity. Version 2 adds the state a character carries from
+    // frame to frame (see WriteSaveGame) and a jump's remaining poses.
+    constexpr TSU16 g_u16SaveVersion    = 2;
+    constexpr TSU32 g_u32SaveSizeV1     = 2 + 4 + 4 + 4 + 4 + 1;
+    constexpr TSU32 g_u32SaveSizeV2More = 4 + 1 + (1 + 1 + 12) + (1 + 12 + 16) + 4 + 4 + 4 + 12 + (1 + 12 + 16) + 4 + 4;
+    constexpr TSU32 g_u32PoseSize       = 12 + 16;
+    constexpr TSF32 g_fPi               = 3.14159265358979f;
+    constexpr TSF32 g_fBoundsSlack      = 0.01f; // cm
 
     TSBool IsKnownMode(TSI32 a_iMode)
     {
         return a_iMode >= gECharMovementMode_None && a_iMode < gECharMovementMode_Count;
     }
+
+    void WriteVector(bCOStream & a_Stream, bCVector const & a_vecValue)
+    {
+        a_Stream.Write(a_vecValue.GetX());
+        a_Stream.Write(a_vecValue.GetY());
+        a_Stream.Write(a_vecValue.GetZ());
+    }
+
+    void WriteMotion(bCOStream & a_Stream, bCMotion const & a_Pose)
+    {
+        WriteVector(a_Stream, a_Pose.GetPosition());
+        bCQuaternion const & quatRotation = a_Pose.GetRotation();
+        a_Stream.Write(quatRotation.GetX());
+        a_Stream.Write(quatRotation.GetY());
+        a_Stream.Write(quatRotation.GetZ());
+        a_Stream.Write(quatRotation.GetW());
+    }
+
+    // Reads a chunk's values and remembers whether each was sound: finite
+    // floats, flags of 0 or 1.
+    class CChunkReader
+    {
+    public:
+        explicit CChunkReader(bCIStream & a_Stream) : m_Stream(a_Stream) {}
+        TSF32 Float()
+        {
+            TSF32 fValue = 0.0f;
+            m_Stream.Read(fValue);
+            m_bSound = m_bSound && std::isfinite(fValue);
+            return m_bSound ? fValue : 0.0f;
+        }
+        TSBool Flag()
+        {
+            TSU8 u8Value = 0;
+            m_Stream.Read(u8Value);
+            m_bSound = m_bSound && u8Value <= 1;
+            return u8Value == 1;
+        }
+        bCVector Vector()
+        {
+            TSF32 const fX = Float(), fY = Float(), fZ = Float();
+            return bCVector(fX, fY, fZ);
+        }
+        bCMotion Motion()
+        {
+            bCVector const vecPosition = Vector();
+            TSF32 const    fX = Float(), fY = Float(), fZ = Float(), fW = Float();
+            return bCMotion(vecPosition, bCQuaternion(fX, fY, fZ, fW));
+        }
+        void   Refuse() { m_bSound = TSFalse; }
+        TSBool IsSound() const { return m_bSound && !m_Stream.IsFailed(); }
+
+    private:
+        bCIStream & m_Stream;
+        TSBool      m_bSound = TSTrue;
+    };
 } // namespace
 
 gCCharacterMovement_PS::gCCharacterMovement_PS()
@@ -84,38 +147,124 @@ bEResult gCCharacterMovement_PS::WriteSaveGame(bCOStream & a_Stream)
     a_Stream.Write(m_fFallDistance);
     a_Stream.Write(m_fYaw);
     a_Stream.Write(static_cast<TSU8>(m_bGravitation ? 1 : 0));
+    // Version 2: the fall, the goals, the ground bias, the half-speed timer,
+    // the slide, the look-at, the additional velocity and a jump's poses.
+    a_Stream.Write(m_fFallSpeed);
+    a_Stream.Write(static_cast<TSU8>(m_bFloorFixed ? 1 : 0));
+    a_Stream.Write(static_cast<TSU8>(m_bHasGoal ? 1 : 0));
+    a_Stream.Write(static_cast<TSU8>(m_bOnTheWay ? 1 : 0));
+    WriteVector(a_Stream, m_vecGoal);
+    a_Stream.Write(static_cast<TSU8>(m_bHasLatest ? 1 : 0));
+    WriteMotion(a_Stream, m_LatestGoal);
+    a_Stream.Write(m_fGroundBias);
+    a_Stream.Write(m_fHalfSpeedTimer);
+    a_Stream.Write(m_fSlideDistance);
+    WriteVector(a_Stream, m_vecAlignLookAt);
+    a_Stream.Write(static_cast<TSU8>(m_AddVelo.m_bActive ? 1 : 0));
+    WriteVector(a_Stream, m_AddVelo.m_vecVelocity);
+    a_Stream.Write(m_AddVelo.m_fFadeIn);
+    a_Stream.Write(m_AddVelo.m_fDuration);
+    a_Stream.Write(m_AddVelo.m_fFadeOut);
+    a_Stream.Write(m_AddVelo.m_fAge);
+    a_Stream.Write(static_cast<TSI32>(m_iJumpPose));
+    a_Stream.Write(static_cast<TSU32>(m_arrJumpPoses.GetCount()));
+    for (TSI32 i = 0; i < static_cast<TSI32>(m_arrJumpPoses.GetCount()); ++i)
+        WriteMotion(a_Stream, m_arrJumpPoses[i]);
     return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
 }
 
 bEResult gCCharacterMovement_PS::ReadSaveGame(bCIStream & a_Stream)
 {
-    if (a_Stream.GetRemainingSize() < g_u32SaveSize)
+    // Everything is read into a copy first: a refused chunk changes nothing.
+    auto Refuse = [&a_Stream]()
     {
         a_Stream.SetFailed();
         return bEResult_False;
-    }
+    };
+    if (a_Stream.GetRemainingSize() < static_cast<TSI64>(g_u32SaveSizeV1))
+        return Refuse();
     TSU16 u16Version = 0;
     TSI32 iMode = 0, iLastMode = 0;
-    TSF32 fFall = 0.0f, fYaw = 0.0f;
-    TSU8  u8Gravity = 0;
     a_Stream.Read(u16Version);
+    if (u16Version < 1 || u16Version > g_u16SaveVersion)
+        return Refuse();
+    if (u16Version >= 2 && a_Stream.GetRemainingSize() < static_cast<TSI64>(g_u32SaveSizeV1 - 2 + g_u32SaveSizeV2More))
+        return Refuse();
     a_Stream.Read(iMode);
     a_Stream.Read(iLastMode);
-    a_Stream.Read(fFall);
-    a_Stream.Read(fYaw);
-    a_Stream.Read(u8Gravity);
-    if (u16Version != g_u16SaveVersion || !IsKnownMode(iMode) || !IsKnownMode(iLastMode) || !std::isfinite(fFall) ||
-        !std::isfinite(fYaw) || u8Gravity > 1)
+    CChunkReader Reader(a_Stream);
+    TSF32 const  fFall    = Reader.Float();
+    TSF32 const  fYaw     = Reader.Float();
+    TSBool const bGravity = Reader.Flag();
+    if (!IsKnownMode(iMode) || !IsKnownMode(iLastMode))
+        Reader.Refuse();
+    // An old chunk leaves the rest as a new character has it.
+    TSF32                fFallSpeed = 0.0f, fBias = 0.0f, fHalfSpeed = 0.0f, fSlide = 0.0f;
+    TSBool               bFloorFixed = TSTrue, bHasGoal = TSFalse, bOnTheWay = TSFalse, bHasLatest = TSFalse;
+    bCVector             vecGoal(0.0f, 0.0f, 0.0f), vecLookAt(0.0f, 0.0f, 0.0f);
+    bCMotion             Latest(bCVector(0.0f, 0.0f, 0.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    SAddVelo             AddVelo;
+    TSI32                iJumpPose = -1;
+    bTValArray<bCMotion> arrPoses;
+    if (u16Version >= 2)
     {
-        a_Stream.SetFailed();
-        return bEResult_False;
+        fFallSpeed            = Reader.Float();
+        bFloorFixed           = Reader.Flag();
+        bHasGoal              = Reader.Flag();
+        bOnTheWay             = Reader.Flag();
+        vecGoal               = Reader.Vector();
+        bHasLatest            = Reader.Flag();
+        Latest                = Reader.Motion();
+        fBias                 = Reader.Float();
+        fHalfSpeed            = Reader.Float();
+        fSlide                = Reader.Float();
+        vecLookAt             = Reader.Vector();
+        AddVelo.m_bActive     = Reader.Flag();
+        AddVelo.m_vecVelocity = Reader.Vector();
+        AddVelo.m_fFadeIn     = Reader.Float();
+        AddVelo.m_fDuration   = Reader.Float();
+        AddVelo.m_fFadeOut    = Reader.Float();
+        AddVelo.m_fAge        = Reader.Float();
+        TSU32 u32Poses        = 0;
+        a_Stream.Read(iJumpPose);
+        a_Stream.Read(u32Poses);
+        // The count is checked against the bytes left before anything is
+        // allocated; the pose in progress must be one of them.
+        TSI64 const iLeft = a_Stream.GetRemainingSize();
+        if (!Reader.IsSound() || iLeft < 0 ||
+            static_cast<TSU64>(u32Poses) * g_u32PoseSize > static_cast<TSU64>(iLeft) ||
+            (u32Poses == 0 ? iJumpPose != -1 : (iJumpPose < 0 || static_cast<TSU32>(iJumpPose) >= u32Poses)))
+            return Refuse();
+        for (TSU32 i = 0; i < u32Poses; ++i)
+            arrPoses.Add(Reader.Motion());
+        if (fFallSpeed < 0.0f || fHalfSpeed < 0.0f || fSlide < 0.0f || AddVelo.m_fFadeIn < 0.0f ||
+            AddVelo.m_fDuration < 0.0f || AddVelo.m_fFadeOut < 0.0f || AddVelo.m_fAge < 0.0f)
+            Reader.Refuse();
+        if (!AddVelo.m_bActive)
+            AddVelo = SAddVelo{};
     }
-    m_enuMode       = static_cast<gECharMovementMode>(iMode);
-    m_enuLastMode   = static_cast<gECharMovementMode>(iLastMode);
-    m_fFallDistance = fFall;
-    m_fYaw          = std::fmod(fYaw, 360.0f);
-    m_bYawKnown     = TSTrue;
-    m_bGravitation  = u8Gravity != 0;
+    if (!Reader.IsSound())
+        return Refuse();
+    m_enuMode         = static_cast<gECharMovementMode>(iMode);
+    m_enuLastMode     = static_cast<gECharMovementMode>(iLastMode);
+    m_fFallDistance   = fFall;
+    m_fYaw            = std::fmod(fYaw, 360.0f);
+    m_bYawKnown       = TSTrue;
+    m_bGravitation    = bGravity;
+    m_fFallSpeed      = std::fmin(fFallSpeed, ms_fMaxFallSpeed);
+    m_bFloorFixed     = bFloorFixed;
+    m_bHasGoal        = bHasGoal;
+    m_bOnTheWay       = bOnTheWay;
+    m_vecGoal         = vecGoal;
+    m_bHasLatest      = bHasLatest;
+    m_LatestGoal      = Latest;
+    m_fGroundBias     = fBias;
+    m_fHalfSpeedTimer = fHalfSpeed;
+    m_fSlideDistance  = fSlide;
+    m_vecAlignLookAt  = vecLookAt;
+    m_AddVelo         = AddVelo;
+    m_iJumpPose       = iJumpPose;
+    m_arrJumpPoses    = arrPoses;
     return bEResult_Ok;
 }
 
@@ -182,6 +331,22 @@ void gCCharacterMovement_PS::SetMovementMode(gECharMovementMode a_enuMode)
     // Climbing and the end of an additional velocity stop it at once.
     if (a_enuMode == gECharMovementMode_JumpUp || a_enuMode == gECharMovementMode_EndVelo)
         m_AddVelo = SAddVelo{};
+    // A climb starts with mode 7 after a climb test that found a ledge; each
+    // test starts at most one.
+    m_iClimbStage = 0;
+    if (a_enuMode == gECharMovementMode_JumpUp && m_bClimbReady)
+        if (eCGeometryEntity * pEntity = GetGeometryEntity())
+        {
+            m_iClimbStage  = 1;
+            m_vecClimbFrom = pEntity->GetWorldPosition();
+        }
+    m_bClimbReady = TSFalse;
+    if (a_enuMode == gECharMovementMode_Levitate)
+    {
+        m_bLevitationAloft  = TSFalse;
+        m_bLevitationBounds = TSFalse;
+        m_fLevitationUp     = 0.0f;
+    }
     static eCScriptProxyScript const s_ModeChanged(bCString("OnMovementModeChanged"));
     s_ModeChanged.CallScript(GetEntity(), nullptr, 0);
 }
@@ -235,6 +400,18 @@ void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fS
     // Logged as a warning of the game.
     bCMessageAdmin::GetInstance().OnMessage(static_cast<bEMessageTypes>(2), strLine.GetText(), nullptr, nullptr, 0,
                                             __LINE__);
+    WantJumpToNextNavPoint();
+}
+
+void gCCharacterMovement_PS::WantJumpToNextNavPoint()
+{
+    // Without a navigation component, or without a running goto, nobody
+    // moves the character on: the log line is all.
+    eCEntity * pEntity = GetEntity();
+    auto *     pNavigation =
+        pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+    if (pNavigation && pNavigation->GetGotoStatus() == gEGotoStatus_GotoRunning)
+        pNavigation->SetJumpToNextNavPointWanted(TSTrue);
 }
 
 void gCCharacterMovement_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest)
@@ -480,6 +657,12 @@ TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const &, TSF32 & a_fDist
     return TSTrue;
 }
 
+eCEntity * gCCharacterMovement_PS::GetGroundEntity(bCVector const &)
+{
+    // The same ray query as GetDistToGround: it names no entity yet.
+    return nullptr;
+}
+
 void gCCharacterMovement_PS::OnAction(gSAction const & a_Action)
 {
     TSU32 const u32Key = a_Action.m_u32ActionKey;
@@ -510,6 +693,10 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         return;
     m_bProcessing            = TSTrue;
     TSBool const bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    // A lift lives on calls: none since the last step ends it.
+    if (m_Lift.m_bActive && !m_Lift.m_bCalled)
+        m_Lift = SLift{};
+    TSBool const bOwnMotion = m_Lift.m_bActive || m_iClimbStage != 0;
     if (!m_bSpatialInited)
         MarkSpatialStateAsUninited(TSTrue);
     bCMatrix matWorld = pEntity->GetWorldMatrix();
@@ -570,7 +757,11 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     bCVector       vecPos   = vecStart;
     TSBool const   bKeys    = m_iForward != 0 || m_iRight != 0;
     TSBool const   bJump    = IsInFreeNavigationJump();
-    if (bJump)
+    if (bOwnMotion)
+    {
+        // The lift or the climb moves the character.
+    }
+    else if (bJump)
         StepTowardsGoal(vecPos, a_fSeconds);
     else if (!IsFalling() && !bKeys && m_bHasGoal && !GetMovementIsControledByPlayer())
     {
@@ -580,12 +771,18 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     else if (!IsFalling())
     {
         TSBool const bMoving = bKeys && !m_bDisableTranslation;
-        SetMovementMode(bMoving ? (m_bWalk ? gECharMovementMode_Walk : gECharMovementMode_Run)
-                                : gECharMovementMode_Stand);
+        // Jumps, climbs, levitation and the rag-doll keep the mode their
+        // scripts gave; levitating, the keys move at walking speed.
+        TSBool const bScriptMode = m_enuMode == gECharMovementMode_Jump || m_enuMode == gECharMovementMode_JumpUp ||
+                                   m_enuMode == gECharMovementMode_Levitate || m_enuMode == gECharMovementMode_RagDoll;
+        if (!bScriptMode)
+            SetMovementMode(bMoving ? (m_bWalk ? gECharMovementMode_Walk : gECharMovementMode_Run)
+                                    : gECharMovementMode_Stand);
         if (bMoving)
         {
             TSF32 const fScale = (m_iForward != 0 && m_iRight != 0) ? 0.70710678f : 1.0f;
-            TSF32 const fDist  = GetSpeedByMode(m_enuMode) * SpeedFactor() * a_fSeconds * fScale;
+            TSF32 const fSpeed = GetSpeedByMode(IsLevitating() ? gECharMovementMode_Walk : m_enuMode);
+            TSF32 const fDist  = fSpeed * SpeedFactor() * a_fSeconds * fScale;
             vecPos += vecForward * (static_cast<TSF32>(m_iForward) * fDist);
             vecPos += vecRight * (static_cast<TSF32>(m_iRight) * fDist);
         }
@@ -614,13 +811,22 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         if (vecFace.GetX() != 0.0f || vecFace.GetZ() != 0.0f)
             m_fYaw = std::atan2(vecFace.GetX(), vecFace.GetZ()) * 180.0f / g_fPi;
     }
-    if (!m_bKinematicTest && !bJump)
+    TSBool bPlaced = TSFalse;
+    if (m_iClimbStage != 0)
+        bPlaced = StepClimb(vecPos, a_fSeconds);
+    else if (m_Lift.m_bActive)
+        bPlaced = StepLift(vecPos, a_fSeconds);
+    else if (IsLevitating() && !m_bKinematicTest)
+        bPlaced = StepLevitation(vecPos, a_fSeconds);
+    eCEntity * pFloor = nullptr;
+    if (!m_bKinematicTest && !bJump && !bPlaced)
     {
         TSF32        fGround = 0.0f;
         TSBool const bGround = GetDistToGround(vecPos, fGround, TSTrue) && std::isfinite(fGround);
         if (bGround && fGround <= m_fStepHeight)
         {
             vecPos.AccessY() -= fGround;
+            pFloor = GetGroundEntity(vecPos);
             if (IsFalling())
             {
                 // The last part of a fall counts to its distance.
@@ -661,6 +867,8 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     matWorld.ModifyZAxis(vecFaceZ);
     matWorld.AccessTranslation() = vecPos;
     pEntity->SetWorldMatrix(matWorld);
+    m_FloorEntity.SetEntity(pFloor);
+    StepFloorDamage(pFloor, a_fSeconds);
     WatchProgress(vecPos, a_fSeconds);
     // The frame it started in runs at half speed in full.
     m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
@@ -820,6 +1028,7 @@ gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
 {
     m_ClimbReport              = gSClimbTestReport{};
     m_fClimbFlight             = 0.0f;
+    m_bClimbReady              = TSFalse;
     eCGeometryEntity * pEntity = GetGeometryEntity();
     if (!pEntity)
         return gEClimbMode_None;
@@ -850,6 +1059,7 @@ gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
     m_ClimbReport.m_iResult          = enuMode;
     m_ClimbReport.m_vecClimbPosition = vecLedge;
     m_fClimbFlight                   = std::sqrt(2.0f * fBest / ms_fGravity);
+    m_bClimbReady                    = TSTrue;
     return enuMode;
 }
 
@@ -863,4 +1073,130 @@ TSI32 gCCharacterMovement_PS::DetectJumpMode(gEDirection)
     m_fJumpFlight     = 2.0f * std::sqrt(2.0f * ms_fJumpHeight / ms_fGravity);
     m_bJumpEndReached = TSFalse;
     return 1;
+}
+
+TSBool gCCharacterMovement_PS::StepClimb(bCVector & a_vecPos, TSF32 a_fSeconds)
+{
+    bCVector const & vecLedge = m_ClimbReport.m_vecClimbPosition;
+    if (m_iClimbStage == 1)
+    {
+        // Up over the flight time, straight above where the climb started.
+        TSF32 const fHeight = vecLedge.GetY() - m_vecClimbFrom.GetY();
+        TSF32 const fSpeed  = m_fClimbFlight > 0.0f ? std::fmax(fHeight, 0.0f) / m_fClimbFlight : ms_fClimbSpeed;
+        TSF32 const fLeft   = vecLedge.GetY() - a_vecPos.GetY();
+        TSF32 const fRise   = std::fmin(std::fmax(fLeft, 0.0f), fSpeed * a_fSeconds);
+        a_vecPos.AccessY() += fRise;
+        if (fLeft - fRise <= 0.0f)
+        {
+            a_vecPos.AccessY() = std::fmax(a_vecPos.GetY(), vecLedge.GetY());
+            m_iClimbStage      = 2;
+        }
+        return TSTrue;
+    }
+    // Onto the ledge, horizontally.
+    TSF32 const fDX = vecLedge.GetX() - a_vecPos.GetX(), fDZ = vecLedge.GetZ() - a_vecPos.GetZ();
+    TSF32 const fWay  = std::sqrt(fDX * fDX + fDZ * fDZ);
+    TSF32 const fStep = std::fmin(fWay, ms_fClimbSpeed * a_fSeconds);
+    if (fWay > 0.0f)
+    {
+        a_vecPos.AccessX() += fDX / fWay * fStep;
+        a_vecPos.AccessZ() += fDZ / fWay * fStep;
+    }
+    if (fWay - fStep <= ms_fExactGoalRadius)
+    {
+        a_vecPos      = bCVector(vecLedge.GetX(), a_vecPos.GetY(), vecLedge.GetZ());
+        m_iClimbStage = 0;
+        // A settled goal (the climb starts with one) moves up with the
+        // character: it would walk back down to it otherwise.
+        if (m_bHasGoal && !m_bOnTheWay)
+            m_vecGoal = a_vecPos;
+    }
+    m_fFallSpeed = 0.0f;
+    return TSTrue;
+}
+
+TSBool gCCharacterMovement_PS::LiftUpToMinHeightAndMoveFwd(TSF32 a_fMinHeight, TSF32 a_fUpSpeed, TSF32 a_fForwardSpeed,
+                                                           TSBool a_bStart)
+{
+    TSBool const bSound = std::isfinite(a_fMinHeight) && std::isfinite(a_fUpSpeed) && std::isfinite(a_fForwardSpeed) &&
+                          a_fMinHeight >= 0.0f && a_fUpSpeed >= 0.0f && a_fForwardSpeed >= 0.0f;
+    if (!bSound || !GetGeometryEntity() || (!a_bStart && !m_Lift.m_bActive))
+        return TSFalse;
+    m_Lift = SLift{TSTrue, TSTrue, a_fMinHeight, a_fUpSpeed, a_fForwardSpeed};
+    return TSTrue;
+}
+
+TSBool gCCharacterMovement_PS::StepLift(bCVector & a_vecPos, TSF32 a_fSeconds)
+{
+    m_Lift.m_bCalled = TSFalse;
+    TSF32 const fRad = m_fYaw * g_fPi / 180.0f;
+    a_vecPos += bCVector(std::sin(fRad), 0.0f, std::cos(fRad)) * (m_Lift.m_fForwardSpeed * a_fSeconds);
+    // Up while lower than the height over the ground; over no ground it only
+    // moves forward.
+    TSF32 fGround = 0.0f;
+    if (GetDistToGround(a_vecPos, fGround, TSTrue) && std::isfinite(fGround) && fGround < m_Lift.m_fMinHeight)
+        a_vecPos.AccessY() += std::fmin(m_Lift.m_fMinHeight - fGround, m_Lift.m_fUpSpeed * a_fSeconds);
+    m_fFallSpeed  = 0.0f;
+    m_bFloorFixed = TSFalse;
+    return TSTrue;
+}
+
+TSBool gCCharacterMovement_PS::StepLevitation(bCVector & a_vecPos, TSF32 a_fSeconds)
+{
+    m_fLevitationUp = 0.0f;
+    m_fFallSpeed    = 0.0f;
+    m_bFloorFixed   = TSFalse;
+    TSF32 fGround   = 0.0f;
+    if (!GetDistToGround(a_vecPos, fGround, TSTrue) || !std::isfinite(fGround))
+    {
+        // Nothing below to measure the bounds from: they count as reached.
+        m_bLevitationBounds = TSTrue;
+        return TSTrue;
+    }
+    if (fGround > m_fStepHeight)
+        m_bLevitationAloft = TSTrue;
+    if (m_arrHeld[gEActionKey_MoveUp] && !m_bDisableTranslation)
+    {
+        // Within a hundredth of a centimetre of the bounds is at them (the
+        // sums of the steps are not exact).
+        TSF32 const fRoom = ms_fLevitationMaxHeight - fGround;
+        TSF32 const fRise = fRoom > g_fBoundsSlack ? std::fmin(ms_fLevitationUpSpeed * a_fSeconds, fRoom) : 0.0f;
+        a_vecPos.AccessY() += fRise;
+        m_fLevitationUp     = fRise / (ms_fLevitationUpSpeed * a_fSeconds);
+        m_bLevitationBounds = fRoom - fRise <= g_fBoundsSlack;
+        return TSTrue;
+    }
+    TSF32 const fSink = ms_fLevitationSinkSpeed * a_fSeconds;
+    if (fGround > fSink)
+    {
+        a_vecPos.AccessY() -= fSink;
+        m_bLevitationBounds = fGround - fSink >= ms_fLevitationMaxHeight - g_fBoundsSlack;
+        return TSTrue;
+    }
+    m_bLevitationBounds = TSFalse;
+    // On the ground: a character that had been aloft has landed.
+    a_vecPos.AccessY() -= fGround;
+    m_bFloorFixed = TSTrue;
+    if (m_bLevitationAloft)
+        SetMovementMode(gECharMovementMode_Run);
+    return TSTrue;
+}
+
+void gCCharacterMovement_PS::StepFloorDamage(eCEntity * a_pFloor, TSF32 a_fSeconds)
+{
+    eCEntity * pSelf   = GetEntity();
+    auto *     pDamage = a_pFloor && a_pFloor != pSelf
+                             ? dynamic_cast<gCDamage_PS *>(a_pFloor->GetPropertySet(eEPropertySetType_Damage))
+                             : nullptr;
+    if (!pDamage)
+    {
+        m_fFloorDamageTime = 0.0f;
+        return;
+    }
+    // The first hit after a full second on the floor, then every second.
+    m_fFloorDamageTime += a_fSeconds;
+    if (m_fFloorDamageTime < ms_fFloorDamageInterval)
+        return;
+    m_fFloorDamageTime -= ms_fFloorDamageInterval;
+    pDamage->DoDamage(pSelf, a_pFloor);
 }

@@ -35,9 +35,25 @@
 // surroundings count as free. The way to a goal is walkable when the goal's
 // position has ground and a free line of sight.
 //
+// Climbing (mode 7 after a climb test found a ledge) rises to the ledge's
+// height, then moves onto it; levitation (mode 13) rises while MoveUp is
+// held, up to its bounds, sinks otherwise and ends (mode 4) when the
+// character lands after having been aloft; a lift raises the character to
+// a height above the ground while moving it forward. A character standing
+// on a floor entity with a damage component is hurt by it once a second. A
+// stuck character whose navigation runs a goto is marked to be placed at
+// its next goal.
+//
 // Queries and commands are virtual, so tests put a recording or answering
-// component in its place. Its save chunk: u16 version 1, the mode, the last
-// mode, the fall distance, the yaw and the auto-gravity switch.
+// component in its place. Its save chunk (version 2; version 1 is read
+// too): u16 version, the mode, the last mode (i32), the fall distance, the
+// yaw (f32), the gravity switch (u8); then the fall speed (f32), floor
+// fixed (u8), has goal, on the way (u8), the goal (3 f32), has latest goal
+// (u8), the latest goal pose (3 + 4 f32), the ground bias, the half-speed
+// timer, the slide distance (f32), the look-at (3 f32), the additional
+// velocity's switch (u8), velocity (3 f32), fade-in, duration, fade-out
+// and age (f32), the jump's pose in progress (i32, -1 none), the count of
+// its poses (u32) and the poses (3 + 4 f32 each).
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_motion.h"
@@ -85,6 +101,16 @@ public:
     static constexpr TSF32 ms_fStuckDistance  = 1.0f; // cm
     // A jump's hop height (cm).
     static constexpr TSF32 ms_fJumpHeight = 50.0f;
+    // A climb rises over its flight time (at this speed without one) and
+    // then moves onto the ledge at this speed.
+    static constexpr TSF32 ms_fClimbSpeed = 200.0f; // cm/s
+    // Levitation: held MoveUp rises at the up speed, else the character
+    // sinks; the bounds are this height above the ground.
+    static constexpr TSF32 ms_fLevitationUpSpeed   = 200.0f; // cm/s
+    static constexpr TSF32 ms_fLevitationSinkSpeed = 50.0f;  // cm/s
+    static constexpr TSF32 ms_fLevitationMaxHeight = 800.0f; // cm
+    // A damaging floor hurts a character standing on it once a second.
+    static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
 
 public:
     gCCharacterMovement_PS();
@@ -196,9 +222,32 @@ public:
     TSF32          GetLastJTRJumpFlightDuration() const { return m_fJumpFlight; }
     void           SetClimbBeginPlayed(TSBool a_bPlayed) { m_bClimbBeginPlayed = a_bPlayed; }
     // The distance slid in mode 14 since the last reset.
-    TSF32          GetSlideDistance() const { return m_fSlideDistance; }
-    void           ResetSlideDistance() { m_fSlideDistance = 0.0f; }
-    TSBool         IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+    TSF32  GetSlideDistance() const { return m_fSlideDistance; }
+    void   ResetSlideDistance() { m_fSlideDistance = 0.0f; }
+    TSBool IsLevitating() const { return m_enuMode == gECharMovementMode_Levitate; }
+    // At (or over) ms_fLevitationMaxHeight above the ground, or without
+    // ground below, while levitating.
+    virtual TSBool HasReachedLevitationBounds() const { return IsLevitating() && m_bLevitationBounds; }
+    // The last step's rise in parts of ms_fLevitationUpSpeed (0 to 1); 0
+    // unless levitating.
+    virtual TSF32 GetLevitationUpVeloPercentage() const { return IsLevitating() ? m_fLevitationUp : 0.0f; }
+    // A climb in mode 7 first rises to the ledge's height above where it
+    // started (the jump target), then moves onto the ledge (the final
+    // target); true when no climb runs.
+    virtual TSBool HasReachedClimbJumpTarget() const { return m_iClimbStage != 1; }
+    virtual TSBool HasReachedClimbFinalTarget() const { return m_iClimbStage == 0; }
+    // Lifts the character until it is at least the height above the ground
+    // (rising at the up speed) while it moves forward at the forward speed
+    // (cm and cm/s), without gravity. Start begins a lift; a lift goes on
+    // while it is called again before every step (start false continues a
+    // running one only) and ends at the first step without a call. False
+    // for bad values or when nothing runs.
+    virtual TSBool LiftUpToMinHeightAndMoveFwd(TSF32 a_fMinHeight, TSF32 a_fUpSpeed, TSF32 a_fForwardSpeed,
+                                               TSBool a_bStart);
+    TSBool         IsLifting() const { return m_Lift.m_bActive; }
+    // The entity whose ground the character stood on at the last step
+    // (null when unknown or not on ground).
+    eCEntity *     GetFloorEntity() const { return m_FloorEntity.GetEntity(); }
     virtual TSBool IsStuck() const { return m_bStuck; }
 
     // --- commands -----------------------------------------------------------------------------
@@ -268,7 +317,26 @@ private:
     bCVector WorldDirection(gEDirection a_enuDirection) const;
     // The ground searched from far above the point down to far below it.
     TSBool FindGroundY(bCVector const & a_vecPoint, TSF32 & a_fY);
-    void   WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
+    // The climb, lift and levitation steps; true when they placed the
+    // character this step (no ground search or fall then).
+    TSBool StepClimb(bCVector & a_vecPos, TSF32 a_fSeconds);
+    TSBool StepLift(bCVector & a_vecPos, TSF32 a_fSeconds);
+    TSBool StepLevitation(bCVector & a_vecPos, TSF32 a_fSeconds);
+    // Hurts the character once a second while it stands on a floor with a
+    // damage component.
+    void StepFloorDamage(eCEntity * a_pFloor, TSF32 a_fSeconds);
+    // A stuck character whose goto runs asks its navigation to place it at
+    // its next goal.
+    void WantJumpToNextNavPoint();
+
+protected:
+    // The entity whose surface the ground query found below the point; null
+    // when it tells none. The physics' ray query answers no hit yet (see
+    // GetDistToGround), so this answers null until it does.
+    virtual eCEntity * GetGroundEntity(bCVector const & a_vecPoint);
+
+private:
+    void WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
 
     eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
     // Properties.
@@ -334,6 +402,20 @@ private:
     TSF32             m_fStuckTime = 0.0f;
     TSBool            m_bStuck     = TSFalse;
     bCVector          m_vecCombatDirection{0.0f, 0.0f, 0.0f};
+    // Climb: 0 none or done, 1 rising, 2 onto the ledge.
+    TSI32    m_iClimbStage = 0;
+    TSBool   m_bClimbReady = TSFalse; // a climb test found a ledge
+    bCVector m_vecClimbFrom{0.0f, 0.0f, 0.0f};
+    TSBool   m_bLevitationBounds = TSFalse;
+    TSBool   m_bLevitationAloft  = TSFalse; // has been above the step height
+    TSF32    m_fLevitationUp     = 0.0f;
+    struct SLift
+    {
+        TSBool m_bActive = TSFalse, m_bCalled = TSFalse;
+        TSF32  m_fMinHeight = 0.0f, m_fUpSpeed = 0.0f, m_fForwardSpeed = 0.0f;
+    } m_Lift;
+    eCEntityProxy m_FloorEntity;
+    TSF32         m_fFloorDamageTime = 0.0f;
     struct SAddVelo
     {
         TSBool   m_bActive = TSFalse;

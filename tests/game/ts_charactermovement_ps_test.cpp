@@ -14,7 +14,9 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/combat/ts_damage_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -450,6 +452,201 @@ TEST_F(NpcMovement, ACharacterThatMakesNoHeadwayToItsGoalIsReportedStuckOnce)
     EXPECT_FALSE(m_pMovement->IsStuck()) << "standing at its goal";
     EXPECT_EQ(StuckLines(), 1);
     bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+}
+
+TEST_F(NpcMovement, AClimbRisesToTheLedgeOverItsFlightTimeThenMovesOntoIt)
+{
+    // Nothing climbed yet, or mode 7 without a climb test: both targets
+    // count as reached, so a script waiting for them goes on.
+    EXPECT_TRUE(m_pMovement->HasReachedClimbJumpTarget());
+    EXPECT_TRUE(m_pMovement->HasReachedClimbFinalTarget());
+    m_pMovement->SetMovementMode(gECharMovementMode_JumpUp);
+    EXPECT_TRUE(m_pMovement->HasReachedClimbFinalTarget());
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+
+    // A ledge 100 cm high from 30 cm ahead: the climb position is the first
+    // probe on it, 40 cm ahead.
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() >= 30.0f ? 100.0f : 0.0f; };
+    ASSERT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), gEClimbMode_Standard1);
+    TSF32 const fFlight = m_pMovement->GetLastCTRClimbFlightDuration();
+    ASSERT_GT(fFlight, 0.3f);
+    ASSERT_LT(fFlight, 0.5f);
+    // As the climbing script does: the goal becomes the position, the
+    // movement stops, no gravity, mode 7.
+    m_pMovement->StopMovement(TSTrue);
+    m_pMovement->EnableGravitation(TSFalse);
+    m_pMovement->SetMovementMode(gECharMovementMode_JumpUp);
+    EXPECT_FALSE(m_pMovement->HasReachedClimbJumpTarget());
+    EXPECT_FALSE(m_pMovement->HasReachedClimbFinalTarget());
+    Steps(1, 0.1f);
+    EXPECT_NEAR(Position().GetY(), 100.0f * 0.1f / fFlight, 1e-2f) << "rising at the flight's pace";
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f) << "straight up";
+    Steps(4, 0.1f);
+    EXPECT_NEAR(Position().GetY(), 100.0f, 1e-3f);
+    EXPECT_TRUE(m_pMovement->HasReachedClimbJumpTarget());
+    EXPECT_FALSE(m_pMovement->HasReachedClimbFinalTarget());
+    Steps(1, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 100.0f, 20.0f), 1e-3f, "onto the ledge at 200 cm/s");
+    Steps(1, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 100.0f, 40.0f), 1e-3f, "at the climb position");
+    EXPECT_TRUE(m_pMovement->HasReachedClimbFinalTarget());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_JumpUp) << "the script ends the climb";
+    EXPECT_TRUE(m_pMovement->PutToGround());
+    EXPECT_NEAR(Position().GetY(), 100.0f, 1e-3f);
+
+    // One climb test starts one climb: mode 7 again climbs nothing.
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    m_pMovement->SetMovementMode(gECharMovementMode_JumpUp);
+    EXPECT_TRUE(m_pMovement->HasReachedClimbFinalTarget());
+    // The settled goal came up with it: it does not walk back down.
+    m_pMovement->EnableGravitation(TSTrue);
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    Steps(5, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 100.0f, 40.0f), 1e-3f, "stays on the ledge");
+}
+
+TEST_F(NpcMovement, ALiftRisesToItsHeightMovingForwardWhileItIsCalledAndEndsWithoutACall)
+{
+    // Refused: bad values, and a continuation without a running lift.
+    EXPECT_FALSE(m_pMovement->LiftUpToMinHeightAndMoveFwd(150.0f, 1000.0f, 600.0f, TSFalse));
+    for (TSF32 fBad : {-1.0f, NAN, INFINITY})
+        EXPECT_FALSE(m_pMovement->LiftUpToMinHeightAndMoveFwd(fBad, 1000.0f, 600.0f, TSTrue)) << fBad;
+    EXPECT_FALSE(m_pMovement->IsLifting());
+
+    ASSERT_TRUE(m_pMovement->LiftUpToMinHeightAndMoveFwd(150.0f, 1000.0f, 600.0f, TSTrue));
+    Steps(1, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 100.0f, 60.0f), 1e-3f, "up at 1000 cm/s, forward at 600 cm/s");
+    ASSERT_TRUE(m_pMovement->LiftUpToMinHeightAndMoveFwd(150.0f, 1000.0f, 600.0f, TSFalse));
+    Steps(1, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 150.0f, 120.0f), 1e-3f, "no higher than asked");
+    ASSERT_TRUE(m_pMovement->LiftUpToMinHeightAndMoveFwd(150.0f, 1000.0f, 600.0f, TSFalse));
+    Steps(1, 0.1f);
+    ExpectNear(Position(), bCVector(0.0f, 150.0f, 180.0f), 1e-3f, "held: on at that height");
+    EXPECT_NE(m_pMovement->GetMovementMode(), gECharMovementMode_Fall) << "no gravity while lifted";
+    // No call before the step: the lift is over and the character falls.
+    Steps(1, 0.1f);
+    EXPECT_FALSE(m_pMovement->IsLifting());
+    EXPECT_TRUE(m_pMovement->IsFalling());
+    EXPECT_LT(Position().GetY(), 150.0f);
+    EXPECT_NEAR(Position().GetZ(), 180.0f, 1e-3f) << "no longer moved forward";
+}
+
+TEST_F(NpcMovement, LevitationRisesWhileMoveUpIsHeldUpToItsBoundsAndEndsOnLanding)
+{
+    m_pMovement->SetMovementMode(gECharMovementMode_Levitate);
+    ASSERT_TRUE(m_pMovement->IsLevitating());
+    Steps(3, 0.1f);
+    EXPECT_TRUE(m_pMovement->IsLevitating()) << "standing on the ground is no landing";
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(m_pMovement->GetLevitationUpVeloPercentage(), 0.0f);
+
+    m_pMovement->OnAction(gSAction(gEActionKey_MoveUp, gEActionKind_Pressed, 0.0f));
+    Steps(1, 0.5f);
+    EXPECT_NEAR(Position().GetY(), 100.0f, 1e-3f) << "up at 200 cm/s";
+    EXPECT_FLOAT_EQ(m_pMovement->GetLevitationUpVeloPercentage(), 1.0f);
+    EXPECT_FALSE(m_pMovement->HasReachedLevitationBounds());
+    Steps(1, 0.4f);
+    Steps(6, 0.5f);
+    EXPECT_NEAR(Position().GetY(), 780.0f, 1e-3f);
+    EXPECT_FALSE(m_pMovement->HasReachedLevitationBounds());
+    Steps(1, 0.5f);
+    EXPECT_NEAR(Position().GetY(), 800.0f, 1e-3f) << "no higher than the bounds";
+    EXPECT_NEAR(m_pMovement->GetLevitationUpVeloPercentage(), 0.2f, 1e-4f) << "a fifth of a full rise";
+    EXPECT_TRUE(m_pMovement->HasReachedLevitationBounds());
+    Steps(1, 0.5f);
+    EXPECT_FLOAT_EQ(m_pMovement->GetLevitationUpVeloPercentage(), 0.0f) << "no more rise";
+    EXPECT_TRUE(m_pMovement->HasReachedLevitationBounds());
+
+    // Released: it sinks at 50 cm/s and lands running.
+    m_pMovement->OnAction(gSAction(gEActionKey_MoveUp, gEActionKind_Released, 0.0f));
+    Steps(1, 1.0f);
+    EXPECT_NEAR(Position().GetY(), 750.0f, 1e-3f);
+    EXPECT_FALSE(m_pMovement->HasReachedLevitationBounds());
+    Place(0.0f, 30.0f, 0.0f);
+    Steps(1, 1.0f);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f);
+    EXPECT_FALSE(m_pMovement->IsLevitating());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+    EXPECT_FALSE(m_pMovement->HasReachedLevitationBounds()) << "only while levitating";
+
+    // Over no ground the bounds count as reached, and nothing rises.
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    m_pMovement->SetMovementMode(gECharMovementMode_Levitate);
+    m_pMovement->OnAction(gSAction(gEActionKey_MoveUp, gEActionKind_Pressed, 0.0f));
+    Steps(1, 0.1f);
+    EXPECT_TRUE(m_pMovement->HasReachedLevitationBounds());
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-4f);
+}
+
+TEST_F(NpcMovement, ADamagingFloorHurtsTheCharacterOnItOnceASecondWithTheFloorAsAggressor)
+{
+    eCDynamicEntity * pFloor = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pFloor, nullptr);
+    auto * pDamage = new gCDamage_PS;
+    ASSERT_TRUE(pFloor->AddPropertySet(pDamage));
+    pDamage->ReleaseReference(); // the floor holds it
+    pDamage->AccessDamageScript() = bCString("Floor_Burns");
+    eSScriptBase * pEntry         = pDamage->AccessDamageScript().GetScript();
+    ASSERT_NE(pEntry, nullptr);
+    int iLibrary            = 0;
+    pEntry->m_pScriptModule = &iLibrary;
+
+    // Quarter-second steps (exact in binary): the first hit after a second
+    // on the floor, then one every second.
+    m_pMovement->m_pGround = pFloor;
+    Steps(3, 0.25f);
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), pFloor);
+    EXPECT_TRUE(m_Scripts.Calls("Floor_Burns").empty()) << "0.75 s";
+    Steps(1, 0.25f);
+    ASSERT_EQ(m_Scripts.Calls("Floor_Burns").size(), 1u);
+    auto const Hit = m_Scripts.Calls("Floor_Burns")[0];
+    EXPECT_EQ(Hit.pSelf, pFloor) << "the floor deals it";
+    EXPECT_EQ(Hit.pOther, m_pNpc);
+    EXPECT_EQ(Hit.iParam, 10);
+    EXPECT_EQ(pDamage->GetAgressor().GetEntity(), pFloor) << "and is the aggressor";
+    Steps(4, 0.25f);
+    EXPECT_EQ(m_Scripts.Calls("Floor_Burns").size(), 2u);
+
+    // Off the floor the count starts again; a floor without a damage
+    // component and the air hurt nobody.
+    eCDynamicEntity * pStone = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    m_pMovement->m_pGround   = pStone;
+    Steps(8, 0.25f);
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), pStone);
+    m_pMovement->m_pGround = pFloor;
+    Steps(3, 0.25f);
+    EXPECT_EQ(m_Scripts.Calls("Floor_Burns").size(), 2u);
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    Steps(8, 0.25f);
+    EXPECT_TRUE(m_pMovement->IsFalling());
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), nullptr) << "nothing below";
+    EXPECT_EQ(m_Scripts.Calls("Floor_Burns").size(), 2u);
+    pEntry->m_pScriptModule = nullptr;
+}
+
+TEST_F(NpcMovement, AStuckCharacterWhoseGotoRunsIsMarkedToJumpToItsNextNavPoint)
+{
+    auto * pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference(); // the character holds it
+    struct SCase
+    {
+        gEGotoStatus m_enuStatus;
+        TSBool       m_bMarked;
+    };
+    for (SCase const & Case : {SCase{gEGotoStatus_GotoIdle, TSFalse}, SCase{gEGotoStatus_GotoFree, TSFalse},
+                               SCase{gEGotoStatus_GotoRunning, TSTrue}})
+    {
+        pNavigation->SetJumpToNextNavPointWanted(TSFalse);
+        pNavigation->SetGotoStatus(Case.m_enuStatus);
+        m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 5000.0f), TSFalse, TSTrue);
+        m_pMovement->SetDisableTranslation(TSTrue);
+        Steps(19);
+        EXPECT_FALSE(pNavigation->GetJumpToNextNavPointWanted()) << Case.m_enuStatus << ": not stuck yet";
+        Steps(2);
+        ASSERT_TRUE(m_pMovement->IsStuck()) << Case.m_enuStatus;
+        EXPECT_EQ(pNavigation->GetJumpToNextNavPointWanted(), Case.m_bMarked) << Case.m_enuStatus;
+    }
 }
 
 TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAnswersWhatIsSet)

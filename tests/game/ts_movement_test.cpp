@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
@@ -542,6 +544,172 @@ TEST(CharacterMovement, SaveChunkRoundTripsAndRefusesShortOrBadData)
     Bad.Seek(0, bEStreamSeekMode_Begin);
     gCCharacterMovement_PS Target;
     EXPECT_EQ(Target.ReadSaveGame(Bad), bEResult_False);
+}
+
+namespace
+{
+    std::string StreamBytes(bCMemoryStream & a_Stream)
+    {
+        a_Stream.Seek(0, bEStreamSeekMode_Begin);
+        TSU32 const  u32Size = static_cast<TSU32>(a_Stream.GetSize());
+        TSU8 const * pBytes  = u32Size ? a_Stream.GetBuffer(u32Size) : nullptr;
+        return pBytes ? std::string(reinterpret_cast<char const *>(pBytes), u32Size) : std::string();
+    }
+
+    bEResult ReadChunk(std::string const & a_strBytes, gCCharacterMovement_PS & a_Target)
+    {
+        bCMemoryStream Stream;
+        if (!a_strBytes.empty())
+            Stream.Write(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return a_Target.ReadSaveGame(Stream);
+    }
+
+    template <typename T> void Patch(std::string & a_strBytes, std::size_t a_Offset, T a_Value)
+    {
+        std::memcpy(&a_strBytes[a_Offset], &a_Value, sizeof(T));
+    }
+} // namespace
+
+TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1StillReads)
+{
+    bCQuaternion const     quatTurn(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    gCCharacterMovement_PS Written;
+    Written.SetGoalPose(bCMotion(bCVector(1.0f, 2.0f, 3.0f), quatTurn), TSTrue, TSTrue);
+    Written.SetGoalPose(bCMotion(bCVector(4.0f, 5.0f, 6.0f), quatTurn), TSTrue, TSFalse);
+    Written.SetGroundBias(7.5f);
+    Written.SetHalfSpeedTimer(1.5f);
+    Written.SetAlignmentLookAt(bCVector(0.0f, 0.0f, 1.0f), TSFalse);
+    Written.SetAdditionalMovementVelo(bCVector(100.0f, 30.0f, 50.0f), 0.25f, 1.0f, 0.5f);
+    bTValArray<bCMotion> arrPoses;
+    arrPoses.Add(bCMotion(bCVector(10.0f, 20.0f, 30.0f), quatTurn));
+    arrPoses.Add(bCMotion(bCVector(40.0f, 50.0f, 60.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f)));
+    ASSERT_TRUE(Written.ActivateFreeNavigationJump(arrPoses));
+    bCMemoryStream Stream;
+    ASSERT_EQ(Written.WriteSaveGame(Stream), bEResult_Ok);
+    std::string const strChunk = StreamBytes(Stream);
+
+    // The stored form, field by field.
+    bCMemoryStream Want;
+    auto           Vector = [&Want](TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        Want.Write(a_fX);
+        Want.Write(a_fY);
+        Want.Write(a_fZ);
+    };
+    auto Rotation = [&Want](bCQuaternion const & a_quat)
+    {
+        for (TSF32 fPart : {a_quat.GetX(), a_quat.GetY(), a_quat.GetZ(), a_quat.GetW()})
+            Want.Write(fPart);
+    };
+    Want.Write(static_cast<TSU16>(2));
+    Want.Write(static_cast<TSI32>(gECharMovementMode_Jump));
+    Want.Write(static_cast<TSI32>(gECharMovementMode_Stand));
+    Want.Write(0.0f);                 // fall distance
+    Want.Write(0.0f);                 // yaw
+    Want.Write(static_cast<TSU8>(1)); // gravity
+    Want.Write(0.0f);                 // fall speed
+    Want.Write(static_cast<TSU8>(1)); // floor fixed
+    Want.Write(static_cast<TSU8>(1)); // has goal
+    Want.Write(static_cast<TSU8>(1)); // on the way
+    Vector(4.0f, 5.0f, 6.0f);
+    Want.Write(static_cast<TSU8>(1)); // has latest
+    Vector(1.0f, 2.0f, 3.0f);
+    Rotation(quatTurn);
+    Want.Write(7.5f);
+    Want.Write(1.5f);
+    Want.Write(0.0f); // slide
+    Vector(0.0f, 0.0f, 1.0f);
+    Want.Write(static_cast<TSU8>(1));
+    Vector(100.0f, 0.0f, 50.0f); // horizontal only
+    for (TSF32 fTime : {0.25f, 1.0f, 0.5f, 0.0f})
+        Want.Write(fTime);
+    Want.Write(static_cast<TSI32>(0));
+    Want.Write(static_cast<TSU32>(2));
+    Vector(10.0f, 20.0f, 30.0f);
+    Rotation(quatTurn);
+    Vector(40.0f, 50.0f, 60.0f);
+    Rotation(bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(strChunk.size(), 128u + 2u * 28u);
+    EXPECT_EQ(strChunk, StreamBytes(Want));
+
+    // Read back: the same state, and it writes the same bytes.
+    gCCharacterMovement_PS Read;
+    ASSERT_EQ(ReadChunk(strChunk, Read), bEResult_Ok);
+    EXPECT_EQ(Read.GetMovementMode(), gECharMovementMode_Jump);
+    EXPECT_FLOAT_EQ(Read.GetCurGoalPosition().GetZ(), 6.0f);
+    EXPECT_FLOAT_EQ(Read.GetLatestGoalPosition().GetX(), 1.0f);
+    EXPECT_FLOAT_EQ(Read.GetLatestGoalRotation().GetY(), quatTurn.GetY());
+    EXPECT_FLOAT_EQ(Read.GetGroundBias(), 7.5f);
+    EXPECT_FLOAT_EQ(Read.GetHalfSpeedTimer(), 1.5f);
+    EXPECT_FLOAT_EQ(Read.GetAlignmentLookAt().GetZ(), 1.0f);
+    EXPECT_TRUE(Read.HasAdditionalMovementVelo());
+    EXPECT_TRUE(Read.IsInFreeNavigationJump());
+    bCMemoryStream Again;
+    ASSERT_EQ(Read.WriteSaveGame(Again), bEResult_Ok);
+    EXPECT_EQ(StreamBytes(Again), strChunk);
+
+    // A chunk of version 1 still reads; the rest is as a new character's.
+    bCMemoryStream Old;
+    Old.Write(static_cast<TSU16>(1));
+    Old.Write(static_cast<TSI32>(gECharMovementMode_Walk));
+    Old.Write(static_cast<TSI32>(gECharMovementMode_Stand));
+    Old.Write(12.5f);
+    Old.Write(90.0f);
+    Old.Write(static_cast<TSU8>(0));
+    gCCharacterMovement_PS FromOld;
+    FromOld.SetGroundBias(3.0f);
+    ASSERT_EQ(ReadChunk(StreamBytes(Old), FromOld), bEResult_Ok);
+    EXPECT_EQ(FromOld.GetMovementMode(), gECharMovementMode_Walk);
+    EXPECT_FLOAT_EQ(FromOld.GetFallDistance(), 12.5f);
+    EXPECT_FLOAT_EQ(FromOld.GetYaw(), 90.0f);
+    EXPECT_FALSE(FromOld.IsGravitationEnabled());
+    EXPECT_FLOAT_EQ(FromOld.GetGroundBias(), 0.0f);
+    EXPECT_FALSE(FromOld.IsInFreeNavigationJump());
+    EXPECT_FALSE(FromOld.HasAdditionalMovementVelo());
+
+    // Refused, leaving the target as it was: every cut, and each fault.
+    for (std::size_t Cut = 0; Cut < strChunk.size(); ++Cut)
+    {
+        gCCharacterMovement_PS Target;
+        EXPECT_EQ(ReadChunk(strChunk.substr(0, Cut), Target), bEResult_False) << Cut;
+        EXPECT_EQ(Target.GetMovementMode(), gECharMovementMode_Stand) << Cut;
+    }
+    struct SFault
+    {
+        char const *                       m_pcWhat;
+        std::function<void(std::string &)> m_Patch;
+    };
+    SFault const arrFaults[] = {
+        {"a later version", [](std::string & a_str) { Patch(a_str, 0, static_cast<TSU16>(3)); }},
+        {"version 0", [](std::string & a_str) { Patch(a_str, 0, static_cast<TSU16>(0)); }},
+        {"a flag of 2", [](std::string & a_str) { Patch(a_str, 23, static_cast<TSU8>(2)); }},
+        {"a goal that is no position", [](std::string & a_str) { Patch(a_str, 26, NAN); }},
+        {"a negative half-speed timer", [](std::string & a_str) { Patch(a_str, 71, -1.0f); }},
+        {"an endless fade-in", [](std::string & a_str) { Patch(a_str, 104, INFINITY); }},
+        {"more poses than bytes", [](std::string & a_str) { Patch(a_str, 124, static_cast<TSU32>(3)); }},
+        {"a huge pose count", [](std::string & a_str) { Patch(a_str, 124, static_cast<TSU32>(0xFFFFFFFFu)); }},
+        {"a pose in progress past the poses", [](std::string & a_str) { Patch(a_str, 120, static_cast<TSI32>(2)); }},
+        {"no pose in progress with poses", [](std::string & a_str) { Patch(a_str, 120, static_cast<TSI32>(-1)); }},
+        {"a pose that is no rotation", [](std::string & a_str) { Patch(a_str, 128 + 12, NAN); }},
+    };
+    for (SFault const & Fault : arrFaults)
+    {
+        std::string strBad = strChunk;
+        Fault.m_Patch(strBad);
+        gCCharacterMovement_PS Target;
+        Target.SetGroundBias(3.0f);
+        EXPECT_EQ(ReadChunk(strBad, Target), bEResult_False) << Fault.m_pcWhat;
+        EXPECT_EQ(Target.GetMovementMode(), gECharMovementMode_Stand) << Fault.m_pcWhat;
+        EXPECT_FLOAT_EQ(Target.GetGroundBias(), 3.0f) << Fault.m_pcWhat;
+    }
+    // No poses and none in progress is a chunk without a jump.
+    std::string strNoJump = strChunk.substr(0, 128);
+    Patch(strNoJump, 120, static_cast<TSI32>(-1));
+    Patch(strNoJump, 124, static_cast<TSU32>(0));
+    gCCharacterMovement_PS NoJump;
+    ASSERT_EQ(ReadChunk(strNoJump, NoJump), bEResult_Ok);
+    EXPECT_FALSE(NoJump.IsInFreeNavigationJump());
 }
 
 TEST(CharacterMovement, ModesSpeedsAndTheMovingStates)

@@ -4,7 +4,7 @@
 // Character movement components for the game's tests:
 //   - CFloorMovement: the real movement over a floor the test describes (the
 //     floor's height at a point, NaN for none; a floor more than a step
-//     above is a wall);
+//     above is a wall) and the entity that floor belongs to (null: none);
 //   - CRecordingMovement: a movement whose answers are fields the test sets
 //     and whose commands are recorded in order, for the tests of what drives
 //     a character (navigation, scripts, combat). Its movement mode is the
@@ -38,6 +38,9 @@ public:
         a_fDistance = a_vecPoint.GetY() - fFloor;
         return a_fDistance >= -GetStepHeight();
     }
+
+    eCEntity * m_pGround = nullptr;
+    eCEntity * GetGroundEntity(bCVector const &) override { return m_pGround; }
 };
 
 class CRecordingMovement : public gCCharacterMovement_PS

@@ -5,12 +5,35 @@
 // what zones and obstacle records read and write of the asking character is
 // here so far: the stake of the last negative zone passed (-1 for none),
 // the last obstacle met (invalid for none) and the two remembered evasion
-// sides (against static obstacles and against characters). The character
-// navigation work completes the class in place.
+// sides (against static obstacles and against characters); the goto's
+// status and the stuck character's wish to be placed at its next goal,
+// which the character movement sets. The character navigation work
+// completes the class in place.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
+
+// Where a character's goto stands.
+enum gEGotoStatus : TSI32
+{
+    gEGotoStatus_GotoIdle                   = 0,
+    gEGotoStatus_GotoRunning                = 1,
+    gEGotoStatus_GotoRunningToSpecialTarget = 2,
+    gEGotoStatus_GotoRunningToPlayer        = 3,
+    gEGotoStatus_GotoReset                  = 4,
+    gEGotoStatus_GotoFree                   = 5,
+    gEGotoStatus_GotoBlockedAtTarget        = 6,
+    gEGotoStatus_GotoStartOutsideArea       = 7,
+    gEGotoStatus_GotoTargetOutsideArea      = 8,
+    gEGotoStatus_GotoTargetInOtherNet       = 9,
+    gEGotoStatus_GotoNoWay                  = 10,
+    gEGotoStatus_GotoArrivedTooFar          = 11,
+    gEGotoStatus_GotoNoMovement             = 12,
+    gEGotoStatus_GotoNoTarget               = 13,
+    gEGotoStatus_GotoCancelled              = 14,
+    gEGotoStatus_GotoKilledByDeadlock       = 15
+};
 
 class GAME_EXPORT gCNavigation_PS : public eCEntityPropertySet
 {
@@ -48,8 +71,16 @@ public:
     gSObstacleEvadeSwitch &       AccessNPCEvadeSwitch() { return m_NPCEvadeSwitch; }
     void SetNPCEvadeSwitch(gSObstacleEvadeSwitch const & a_Switch) { m_NPCEvadeSwitch = a_Switch; }
 
+    gEGotoStatus GetGotoStatus() const { return m_enuGotoStatus; }
+    void         SetGotoStatus(gEGotoStatus a_enuStatus) { m_enuGotoStatus = a_enuStatus; }
+    TSBool       GetJumpToNextNavPointWanted() const { return m_bJumpToNextNavPointWanted; }
+    TSBool &     AccessJumpToNextNavPointWanted() { return m_bJumpToNextNavPointWanted; }
+    void         SetJumpToNextNavPointWanted(TSBool a_bWanted) { m_bJumpToNextNavPointWanted = a_bWanted; }
+
 private:
-    TSI32                 m_iLastNegZoneStake = -1;
+    TSI32                 m_iLastNegZoneStake         = -1;
+    gEGotoStatus          m_enuGotoStatus             = gEGotoStatus_GotoIdle;
+    TSBool                m_bJumpToNextNavPointWanted = TSFalse;
     bCPropertyID          m_LastObstacleID;
     gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
     gSObstacleEvadeSwitch m_NPCEvadeSwitch;
