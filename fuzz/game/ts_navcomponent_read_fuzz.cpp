@@ -16,9 +16,12 @@
 #include <string>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_line.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 
 namespace
 {
@@ -47,6 +50,31 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A negative zone that writes its class data as an older version did.
+    class COldNegZone : public gCNegZone_PS
+    {
+    public:
+        explicit COldNegZone(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                a_Stream.Write(static_cast<TSU8>(0));
+                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
+                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
+                    for (TSI32 j = 0; j < 3; ++j)
+                        a_Stream.Write(GetPoint()[i][j]);
+            }
+            if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
     std::string Body(bCObjectBase & a_Object)
     {
         bCMemoryStream Out;
@@ -65,6 +93,15 @@ namespace
             g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + Body(*pZone));
             pZone->ReleaseReference();
         }
+        for (TSU16 u16Version : {36, 37, 38, 39})
+        {
+            COldNegZone * const pHole = new COldNegZone(u16Version);
+            for (bCVector const & vecStake : {bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)})
+                pHole->AccessPoint().Add(vecStake);
+            std::string const strName = "negzone_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x02') + Body(*pHole));
+            pHole->ReleaseReference();
+        }
         gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
         pCircle->SetRadius(60.0f);
         g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
@@ -76,6 +113,7 @@ namespace
     {
         EClass_Zone,
         EClass_DynamicCollisionCircle,
+        EClass_NegZone,
         EClass_Count
     };
 
@@ -96,6 +134,29 @@ namespace
                 a_strWritten = Body(*pCircle);
             }
             pCircle->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_NegZone)
+        {
+            gCNegZone_PS * const pHole = new gCNegZone_PS;
+            TSBool const         bRead = pHole->Read(In) == 1;
+            if (bRead)
+            {
+                pHole->OnStakesChanged();
+                pHole->Test3DPointInZone(bCVector(10, 0, 10), TSTrue);
+                pHole->IsZoneIllegal(TSTrue);
+                pHole->CreatePSObject();
+                if (gCNegZone_PSObj * const pRecord = pHole->GetPSObject())
+                {
+                    TSF32 fDistance = 0.0f;
+                    pRecord->TestPoint(bCVector(10, 0, 10), TSTrue);
+                    if (pRecord->IntersectsStretch(bCStretch(bCVector(-50, 0, 20), bCVector(150, 0, 20)), fDistance,
+                                                   nullptr, TSFalse))
+                        pRecord->Get3DEvade();
+                }
+                a_strWritten = Body(*pHole);
+            }
+            pHole->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;

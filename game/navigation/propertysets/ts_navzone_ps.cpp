@@ -10,10 +10,13 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
+#include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavZone_PS, eCEntityPropertySet)
@@ -499,6 +502,168 @@ TSBool gCNavZone_PS::TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity 
             return TSFalse;
     }
     return TSTrue;
+}
+
+TSBool gCNavZone_PS::Test3DPointInInternalNegZone(bCVector const & a_vecPoint) const
+{
+    for (TSI32 i = 0; i < m_arrNegZoneObjects.GetCount(); ++i)
+    {
+        gCNegZone_PSObj const * const pHole = m_arrNegZoneObjects[i];
+        if (!pHole)
+            continue;
+        bCVector const & vecMid  = pHole->GetWorldRadiusOffset();
+        TSF32 const      fDX     = a_vecPoint.GetX() - vecMid.GetX();
+        TSF32 const      fDZ     = a_vecPoint.GetZ() - vecMid.GetZ();
+        TSF32 const      fRadius = pHole->GetRadius();
+        if (fDX * fDX + fDZ * fDZ <= fRadius * fRadius && pHole->Test3DPointInZone(a_vecPoint, TSTrue))
+            return TSTrue;
+    }
+    return TSFalse;
+}
+
+TSBool gCNavZone_PS::TestPointAgainstNegZones(bCVector const & a_vecPoint, TSBool a_bFlag) const
+{
+    for (TSI32 i = 0; i < m_arrNegZoneObjects.GetCount(); ++i)
+        if (m_arrNegZoneObjects[i] && !m_arrNegZoneObjects[i]->TestPoint(a_vecPoint, a_bFlag))
+            return TSFalse;
+    return TSTrue;
+}
+
+TSBool gCNavZone_PS::TestStretchAgainstNegZones(bCStretch const & a_Stretch) const
+{
+    for (TSI32 i = 0; i < m_arrNegZoneObjects.GetCount(); ++i)
+        if (m_arrNegZoneObjects[i] && !m_arrNegZoneObjects[i]->TestStretch(a_Stretch))
+            return TSFalse;
+    return TSTrue;
+}
+
+TSBool gCNavZone_PS::TestStretchAgainstCollCircles(bCStretch const & a_Stretch, TSBool a_bShrink,
+                                                   TSBool a_bIgnoreNPCCircles)
+{
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pCircle = m_arrCircleObjects[i];
+        if (!pCircle || !pCircle->GetEnabled() || (a_bIgnoreNPCCircles && pCircle->GetNPCCircle()))
+            continue;
+        if (!pCircle->TestStretch(a_Stretch, a_bShrink))
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+TSBool gCNavZone_PS::TestPointAgainstCollCircles(bCVector const & a_vecPoint, TSBool a_bShrink,
+                                                 TSBool * a_pIsInteraction, TSBool a_bIgnoreNPCCircles)
+{
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pCircle = m_arrCircleObjects[i];
+        if (!pCircle || !pCircle->GetEnabled() || (a_bIgnoreNPCCircles && pCircle->GetNPCCircle()))
+            continue;
+        if (pCircle->TestPoint(a_vecPoint, a_bShrink))
+            continue;
+        if (a_pIsInteraction)
+        {
+            *a_pIsInteraction = TSFalse;
+            eCEntityProxy Proxy;
+            Proxy.SetEntity(pCircle->GetEntityID());
+            if (eCGeometryEntity * const pEntity = Proxy.GetGeometryEntity())
+                *a_pIsInteraction = pEntity->GetPropertySet(eEPropertySetType_Interaction) != nullptr;
+        }
+        return TSFalse;
+    }
+    return TSTrue;
+}
+
+void gCNavZone_PS::AddCollisionCircleOffset(bTValArray<bCMotion> & a_arrPoses, bCVector const & a_vecFrom,
+                                            bCVector const & a_vecTo, TSBool a_bUseFrom)
+{
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pCircle = m_arrCircleObjects[i];
+        if (!pCircle || !pCircle->GetEnabled() || pCircle->TestPoint(a_vecFrom, TSFalse))
+            continue;
+        if (!pCircle->GetNPCCircle())
+            pCircle->AddCollisionCircleOffset(a_arrPoses, a_vecFrom, a_vecTo, a_bUseFrom);
+        return;
+    }
+}
+
+TSBool gCNavZone_PS::DetectCollisionCircleGateway(bCMatrix const & a_matPose, bCVector & a_vecPoint, TSI32 a_iSide)
+{
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pCircle = m_arrCircleObjects[i];
+        if (!pCircle || !pCircle->GetEnabled() || pCircle->TestPoint(a_matPose.GetTranslation(), TSTrue))
+            continue;
+        bCVector vecCandidate;
+        if (!pCircle->DetectCollisionCircleGateway(a_matPose, vecCandidate, a_iSide))
+            return TSFalse;
+        if (!Test3DPointInZone(vecCandidate, TSTrue) || Test3DPointInInternalNegZone(vecCandidate))
+            return TSFalse;
+        a_vecPoint = vecCandidate;
+        return TSTrue;
+    }
+    return TSFalse;
+}
+
+bEResult gCNavZone_PS::BuildClusterLists()
+{
+    eCEntity const * const pEntity = GetEntity();
+    bCPropertyID const     Zone    = pEntity ? pEntity->GetID() : bCPropertyID();
+    TSI32 const            iCount  = m_arrCircleObjects.GetCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        gCCollisionCircle_PSObj * const pFirst = m_arrCircleObjects[i];
+        if (!pFirst || !pFirst->GetEnabled())
+            continue;
+        for (TSI32 j = i + 1; j < iCount; ++j)
+        {
+            gCCollisionCircle_PSObj * const pSecond = m_arrCircleObjects[j];
+            if (!pSecond || !pSecond->GetEnabled() || !pFirst->Intersects(pSecond))
+                continue;
+            pFirst->AddAndAccessClusteredCollisionCirclePSObj(Zone).Add(pSecond);
+            pSecond->AddAndAccessClusteredCollisionCirclePSObj(Zone).Add(pFirst);
+        }
+    }
+    return bEResult_Ok;
+}
+
+void gCNavZone_PS::DynAttachCollisionCirclePSObj(gCCollisionCircle_PSObj * a_pCircle)
+{
+    if (!a_pCircle)
+        return;
+    eCEntity const * const pEntity = GetEntity();
+    bCPropertyID const     Zone    = pEntity ? pEntity->GetID() : bCPropertyID();
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pListed = m_arrCircleObjects[i];
+        if (!pListed || !pListed->Intersects(a_pCircle))
+            continue;
+        pListed->AddAndAccessClusteredCollisionCirclePSObj(Zone).Add(a_pCircle);
+        a_pCircle->AddAndAccessClusteredCollisionCirclePSObj(Zone).Add(pListed);
+    }
+    m_arrCircleObjects.Add(a_pCircle);
+}
+
+void gCNavZone_PS::DynDeattachCollisionCirclePSObj(gCCollisionCircle_PSObj * a_pCircle)
+{
+    for (TSI32 i = m_arrCircleObjects.GetCount() - 1; i >= 0; --i)
+        if (m_arrCircleObjects[i] == a_pCircle)
+            m_arrCircleObjects.RemoveAt(i);
+    eCEntity const * const pEntity = GetEntity();
+    bCPropertyID const     Zone    = pEntity ? pEntity->GetID() : bCPropertyID();
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        if (!m_arrCircleObjects[i])
+            continue;
+        bTValArray<gCCollisionCircle_PSObj *> * const pCluster =
+            m_arrCircleObjects[i]->AccessClusteredCollisionCirclePSObj(Zone);
+        if (!pCluster)
+            continue;
+        for (TSI32 j = pCluster->GetCount() - 1; j >= 0; --j)
+            if ((*pCluster)[j] == a_pCircle)
+                pCluster->RemoveAt(j);
+    }
 }
 
 bEResult gCNavZone_PS::RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject)

@@ -33,6 +33,7 @@
 #include "bedrock/kernel/ts_datetime.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
@@ -108,6 +109,37 @@ public:
     // closer than the sum of the two radii in the ground plane. An entity
     // without a circle of its own answers true.
     TSBool TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const;
+
+    // True when the point lies in one of the listed negative zones (within
+    // its bounding circle and inside its stakes, boundary counting).
+    TSBool Test3DPointInInternalNegZone(bCVector const & a_vecPoint) const;
+    // True when every listed negative zone lets the point (the stretch)
+    // pass; stops at the first that does not.
+    TSBool TestPointAgainstNegZones(bCVector const & a_vecPoint, TSBool a_bFlag) const;
+    TSBool TestStretchAgainstNegZones(bCStretch const & a_Stretch) const;
+
+    // The listed obstacle circles in order, disabled ones skipped (and the
+    // characters' circles on request): false at the first the stretch (the
+    // point) does not pass. At a blocking circle the optional flag tells
+    // whether its entity has an interaction component.
+    TSBool TestStretchAgainstCollCircles(bCStretch const & a_Stretch, TSBool a_bShrink, TSBool a_bIgnoreNPCCircles);
+    TSBool TestPointAgainstCollCircles(bCVector const & a_vecPoint, TSBool a_bShrink, TSBool * a_pIsInteraction,
+                                       TSBool a_bIgnoreNPCCircles);
+    // At the first enabled circle that holds the start point: its poses
+    // round it (not for a character's circle).
+    void AddCollisionCircleOffset(bTValArray<bCMotion> & a_arrPoses, bCVector const & a_vecFrom,
+                                  bCVector const & a_vecTo, TSBool a_bUseFrom);
+    // At the first enabled circle that holds the pose: its gateway, when that
+    // lies in this zone and in none of its negative zones.
+    TSBool DetectCollisionCircleGateway(bCMatrix const & a_matPose, bCVector & a_vecPoint, TSI32 a_iSide);
+    // Enabled listed circles that overlap join each other's cluster for this
+    // zone. Always 1.
+    bEResult BuildClusterLists();
+    // A moving circle joins the clusters of every listed circle it overlaps
+    // (enabled or not) and the list; detaching takes every occurrence out
+    // of both.
+    void DynAttachCollisionCirclePSObj(gCCollisionCircle_PSObj * a_pCircle);
+    void DynDeattachCollisionCirclePSObj(gCCollisionCircle_PSObj * a_pCircle);
 
     bEResult RegisterNegZonePSObject(gCNegZone_PSObj * a_pObject);
     bEResult DeregisterNegZonePSObject(gCNegZone_PSObj * a_pObject);
