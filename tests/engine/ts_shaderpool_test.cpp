@@ -506,8 +506,17 @@ TEST_F(ShaderPoolTest, SavedPoolIsLoadedOnReloadAndFoundWithoutCompiling)
     // A quality change reloads the pools from the files.
     m_pAdmin->SetQuality(1);
     EXPECT_EQ(User().GetCount(), 0) << "quality 1 is not served";
+    static std::vector<std::string> s_arrTrace;
+    s_arrTrace.clear();
+    eCShaderMaterialAdmin::eFTraceLine const pfnOld =
+        m_pAdmin->SetTraceSink([](bCString const & a_strLine) { s_arrTrace.push_back(a_strLine.GetText()); });
     m_pAdmin->SetQuality(2);
+    m_pAdmin->SetTraceSink(pfnOld);
     ASSERT_EQ(User().GetCount(), 1);
+    // Only the user pool has a file; its load is traced.
+    EXPECT_EQ(s_arrTrace, (std::vector<std::string>{
+                              "eCShaderMaterialAdmin::ReadShaderPool - Begin load shader pool for sm: 2_0 !",
+                              "eCShaderMaterialAdmin::ReadShaderPool - Shader pool: User loaded 1 shaders!"}));
     TSU64 const                  u64Compiles = Compiles(), u64Preprocesses = Preprocesses();
     eCShaderPoolEllement * const pFound = Compile(SSource());
     ASSERT_NE(pFound, nullptr);
