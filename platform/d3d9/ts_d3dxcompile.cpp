@@ -310,8 +310,9 @@ namespace d3d9
                     Global();
             }
 
-            // The uniforms the entry function reaches, in declaration order.
-            std::vector<SUniform> UsedUniforms(std::string const & a_strEntry) const
+            // The functions and globals the entry function reaches, itself
+            // included; an error when it has no body.
+            std::set<std::string> Reached(std::string const & a_strEntry) const
             {
                 auto const itEntry = m_mapFunctions.find(a_strEntry);
                 if (itEntry == m_mapFunctions.end() || !itEntry->second)
@@ -329,7 +330,66 @@ namespace d3d9
                         if (setReached.insert(strUsed).second)
                             arrOpen.push_back(strUsed);
                 }
-                std::vector<SUniform> arrUsed;
+                return setReached;
+            }
+
+            // A hash of the code the entry function reaches: the entry's
+            // name, then the tokens of every global declaration that
+            // declares a reached function or global, and of every structure
+            // such code names (and the structures those name), in text order.
+            // White space, comments and unreached declarations take no part,
+            // so sources that differ only there give the same function.
+            TSU64 ReachedCodeHash(std::string const & a_strEntry) const
+            {
+                std::set<std::string> const setReached = Reached(a_strEntry);
+                std::vector<bool>           arrTaken(m_arrItems.size(), false);
+                std::vector<size_t>         arrOpen;
+                for (size_t i = 0; i < m_arrItems.size(); ++i)
+                    for (std::string const & strName : m_arrItems[i].m_arrNames)
+                        if (!m_mapStructs.count(strName) && setReached.count(strName))
+                        {
+                            arrTaken[i] = true;
+                            arrOpen.push_back(i);
+                            break;
+                        }
+                std::set<std::string> setStructs;
+                while (!arrOpen.empty())
+                {
+                    SItem const & Item = m_arrItems[arrOpen.back()];
+                    arrOpen.pop_back();
+                    for (size_t t = Item.m_uBegin; t < Item.m_uEnd; ++t)
+                    {
+                        SToken const & Token = m_arrTokens[t];
+                        if (Token.m_enuKind != ETok::Ident || !m_mapStructs.count(Token.m_strText) ||
+                            !setStructs.insert(Token.m_strText).second)
+                            continue;
+                        for (size_t i = 0; i < m_arrItems.size(); ++i)
+                            if (!arrTaken[i] &&
+                                std::find(m_arrItems[i].m_arrNames.begin(), m_arrItems[i].m_arrNames.end(),
+                                          Token.m_strText) != m_arrItems[i].m_arrNames.end())
+                            {
+                                arrTaken[i] = true;
+                                arrOpen.push_back(i);
+                            }
+                    }
+                }
+                std::string strCode = a_strEntry;
+                strCode += '\n';
+                for (size_t i = 0; i < m_arrItems.size(); ++i)
+                    if (arrTaken[i])
+                        for (size_t t = m_arrItems[i].m_uBegin; t < m_arrItems[i].m_uEnd; ++t)
+                        {
+                            strCode += m_arrTokens[t].m_strText;
+                            strCode += ' ';
+                        }
+                return HashShaderSource(strCode.data(), strCode.size());
+            }
+
+            // The uniforms the entry function reaches, in declaration order.
+            std::vector<SUniform> UsedUniforms(std::string const & a_strEntry) const
+            {
+                std::set<std::string> const setReached = Reached(a_strEntry);
+                std::vector<SUniform>       arrUsed;
                 for (SUniform const & Uniform : m_arrUniforms)
                     if (setReached.count(Uniform.m_strName))
                     {
@@ -492,6 +552,7 @@ namespace d3d9
                         m_mapStructs.count(a_strName))
                         Throw(a_u32Line, "redefinition of '" + a_strName + "'");
                     m_setGlobals.insert(a_strName);
+                    m_arrItemNames.push_back(a_strName);
                     return;
                 }
                 if (!m_arrScopes.back().insert(a_strName).second)
@@ -524,7 +585,16 @@ namespace d3d9
                     SkipBalanced("{", "}");
                     return;
                 }
+                // Each global declaration is kept with the names it declares,
+                // so that the code hash can take only what the entry reaches.
+                SItem Item;
+                Item.m_uBegin = m_uPos;
+                m_arrItemNames.clear();
                 Declaration();
+                Item.m_uEnd     = m_uPos;
+                Item.m_arrNames = std::move(m_arrItemNames);
+                m_arrItemNames.clear();
+                m_arrItems.push_back(std::move(Item));
             }
 
             // A structure (with names of its type after it), or modifiers, a
@@ -788,6 +858,7 @@ namespace d3d9
                     Throw(u32Line, "redefinition of '" + strName + "'");
                 // Overloads and prototypes share the name.
                 bool & bDefined = m_mapFunctions[strName];
+                m_arrItemNames.push_back(strName);
                 Expect("(");
                 m_arrScopes.emplace_back();
                 if (!(Is("void") && Ahead(1).m_strText == ")") && !Is(")"))
@@ -1225,6 +1296,15 @@ namespace d3d9
             std::map<std::string, std::set<std::string>> m_mapUses;
             std::string                                  m_strUser;
             std::vector<SUniform>                        m_arrUniforms;
+            // The global declarations in text order: their tokens and names.
+            struct SItem
+            {
+                size_t                   m_uBegin = 0;
+                size_t                   m_uEnd   = 0;
+                std::vector<std::string> m_arrNames;
+            };
+            std::vector<SItem>       m_arrItems;
+            std::vector<std::string> m_arrItemNames;
         };
 
         // --- registers ------------------------------------------------------------------
@@ -1388,7 +1468,7 @@ namespace d3d9
             std::vector<SShaderConstant> arrConstants;
             AssignRegisters(*pProfile, Compiler.UsedUniforms(a_pcEntry ? a_pcEntry : ""), arrConstants);
             a_arrCode = BuildShaderCode(pProfile->m_u32Version, arrConstants,
-                                        HashShaderSource(a_strText.data(), a_strText.size()));
+                                        Compiler.ReachedCodeHash(a_pcEntry ? a_pcEntry : ""));
             return true;
         }
         catch (SCompileError const & Error)

@@ -57,8 +57,13 @@
 //                     count, u16 class, u16 type, u16 rows, u16 columns, u16
 //                     elements (0 when not an array); then the zero-ended
 //                     names, padded with zeros to a whole token
-//   comment "HASH"    FNV-1a 64-bit hash of the preprocessed text (low token
-//                     first)
+//   comment "HASH"    FNV-1a 64-bit hash (low token first) of the code the
+//                     entry function reaches: its name and the tokens of
+//                     the global declarations it uses, directly or through
+//                     the functions it calls, and of the structures they
+//                     name. Unreached helpers, unused uniforms, white space
+//                     and comments take no part, so two texts that differ
+//                     only there compile to the same bytes.
 //   end token         0x0000FFFF
 //
 // A comment is the token 0x0000FFFE | n << 16 followed by its n tokens, the

@@ -6,7 +6,9 @@
 //
 //   version token     0xFFFE0000 | major << 8 | minor (vertex), 0xFFFF…. (pixel)
 //   comment "CTAB"    the constant table (below)
-//   comment "HASH"    a 64-bit hash of the preprocessed source (two tokens)
+//   comment "HASH"    a 64-bit hash of the source (two tokens): the compiler
+//                     hashes the code its entry function reaches, the
+//                     assembler the whole text
 //   end token         0x0000FFFF
 //
 // A comment is the token 0x0000FFFE | n << 16 followed by n tokens, the

@@ -326,6 +326,80 @@ TEST(D3DXCompileShader, WritesTheVersionOfTheProfileAndIsDeterministic)
     EXPECT_EQ(NoInclude.m_Result, E_FAIL);
 }
 
+TEST(D3DXCompileShader, TheFunctionDependsOnlyOnTheCodeTheEntryReaches)
+{
+    // A helper the entry does not call, the uniform only it reads and a
+    // structure nobody names may change freely; what the
+    // entry reaches (its own body, a called function, a used global and the
+    // structure it returns) may not.
+    std::string const strSource = "struct VS_OUT { float4 pos : POSITION; float4 col : COLOR0; };\n"
+                                  "struct UNUSED_T { float4 x; UNUSED_FIELD };\n"
+                                  "float4 used : register(c2);\n"
+                                  "float4 onlyHelper : register(c5);\n"
+                                  "static const float scale = SCALE;\n"
+                                  "float4 Helper() { return onlyHelper * HELPER; } // a note\n"
+                                  "float4 Shade(float4 v) { return v * scale + SHADE; }\n"
+                                  "VS_OUT main(float4 p : POSITION)\n"
+                                  "{ VS_OUT o; o.pos = p; o.col = Shade(used); return o; }\n";
+    struct SCase
+    {
+        char const *                                     m_pcWhat;
+        std::vector<std::pair<std::string, std::string>> m_arrMacros;
+        bool                                             m_bSame;
+    };
+    std::vector<std::pair<std::string, std::string>> const arrBase = {
+        {"SCALE", "2.0f"}, {"HELPER", "1.0f"}, {"SHADE", "0.0f"}, {"UNUSED_FIELD", "float y;"}};
+    auto const With = [&](char const * a_pcName, char const * a_pcValue)
+    {
+        std::vector<std::pair<std::string, std::string>> arrMacros = arrBase;
+        for (auto & Macro : arrMacros)
+            if (Macro.first == a_pcName)
+                Macro.second = a_pcValue;
+        return arrMacros;
+    };
+    SCase const arrCases[] = {
+        {"the same text", arrBase, true},
+        {"the unreached helper's body", With("HELPER", "4.0f"), true},
+        {"an unnamed structure's field", With("UNUSED_FIELD", "float z; float w;"), true},
+        {"a called function's body", With("SHADE", "1.0f"), false},
+        {"a used static global's value", With("SCALE", "3.0f"), false},
+    };
+    auto const Build = [&](std::vector<std::pair<std::string, std::string>> const & a_arrMacros)
+    {
+        std::vector<D3DXMACRO> arrDefines;
+        for (auto const & Macro : a_arrMacros)
+            arrDefines.push_back({Macro.first.c_str(), Macro.second.c_str()});
+        arrDefines.push_back({nullptr, nullptr});
+        return Compile(strSource, "main", "vs_3_0", arrDefines.data());
+    };
+    SCompiled const Base = Build(arrBase);
+    ASSERT_EQ(Base.m_Result, D3D_OK) << Base.m_strErrors;
+    EXPECT_EQ(Registers(Base.m_arrCode), (std::vector<std::string>{"used c2 1"})) << "the helper's uniform is stripped";
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        SCompiled const Compiled = Build(Case.m_arrMacros);
+        ASSERT_EQ(Compiled.m_Result, D3D_OK) << Compiled.m_strErrors;
+        EXPECT_EQ(Compiled.m_arrCode == Base.m_arrCode, Case.m_bSame);
+    }
+    // The structure the entry returns is part of its code.
+    std::string strChanged = strSource;
+    strChanged.replace(strChanged.find("float4 col : COLOR0;"), 20, "float3 col : COLOR0;");
+    std::vector<D3DXMACRO> arrDefines;
+    for (auto const & Macro : arrBase)
+        arrDefines.push_back({Macro.first.c_str(), Macro.second.c_str()});
+    arrDefines.push_back({nullptr, nullptr});
+    SCompiled const Changed = Compile(strChanged, "main", "vs_3_0", arrDefines.data());
+    ASSERT_EQ(Changed.m_Result, D3D_OK) << Changed.m_strErrors;
+    EXPECT_NE(Changed.m_arrCode, Base.m_arrCode);
+    // Another entry of the same text is another function.
+    SCompiled const OtherEntry = Compile(strSource + "VS_OUT main2(float4 p : POSITION)\n"
+                                                     "{ VS_OUT o; o.pos = p; o.col = Shade(used); return o; }\n",
+                                         "main2", "vs_3_0", arrDefines.data());
+    ASSERT_EQ(OtherEntry.m_Result, D3D_OK) << OtherEntry.m_strErrors;
+    EXPECT_NE(OtherEntry.m_arrCode, Base.m_arrCode);
+}
+
 TEST(D3DXCompileShader, HandsOutTheConstantTableOnRequest)
 {
     std::string const    strSource = "float4 a; float4 main() : POSITION { return a; }";

@@ -21,7 +21,11 @@ public:
     bool IsBlended() const override { return m_bBlended; }
     bool IsRefracted() const override { return m_bBlended; }
     bool IsVertexTexCoordUsed(TSI32 a_iChannel, bool) const override { return a_iChannel == m_iChannel; }
-    void Prefetch(TSI32 a_iParam) override { m_iPrefetched = a_iParam; }
+    bool Prefetch(TSI32 a_iParam) override
+    {
+        m_iPrefetched = a_iParam;
+        return true;
+    }
     void GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObjArray<bCString> &,
                          bTObjArray<eCTemplateEntityProxy> &) override
     {

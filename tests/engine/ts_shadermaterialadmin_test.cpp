@@ -220,8 +220,20 @@ TEST_F(ShaderMaterialAdminTest, VersionsAreParsedAndClampedAndQualityIsKeptWithi
     EXPECT_STREQ(eCShaderMaterialAdmin::GetShaderVersionName(2), "2_0");
 
     TSI32 const iReloads = Admin.GetPoolReloadCount();
+    // A version outside the allowed range is replaced, and says so.
+    static std::vector<std::string> s_arrTrace;
+    s_arrTrace.clear();
+    eCShaderMaterialAdmin::eFTraceLine const pfnOld = eCShaderMaterialAdmin::SetTraceSink(
+        [](bCString const & a_strLine) { s_arrTrace.push_back(a_strLine.GetText()); });
     Admin.SetCurrentShaderVersion(9);
+    eCShaderMaterialAdmin::SetTraceSink(pfnOld);
     EXPECT_EQ(Admin.GetCurrentShaderVersion(), Admin.GetMaxShaderVersion());
+    EXPECT_EQ(s_arrTrace,
+              (std::vector<std::string>{
+                  std::string("eCShaderMaterialAdmin::SetCurrentShaderVersion - Can't set shader version:  "
+                              "forced to shader version:") +
+                  eCShaderMaterialAdmin::GetShaderVersionName(Admin.GetMaxShaderVersion()) + " ( min:1_1 max:" +
+                  eCShaderMaterialAdmin::GetShaderVersionName(Admin.GetMaxShaderVersion()) + " )"}));
     Admin.SetCurrentShaderVersion(-4);
     EXPECT_EQ(Admin.GetCurrentShaderVersion(), eEShaderMaterialVersion_1_1);
     EXPECT_EQ(Admin.GetPoolReloadCount(), iReloads + 2);

@@ -125,6 +125,10 @@ namespace
         {
             m_Sandbox.Write("data/shaders/pooltest.fx", s_acEffect);
             m_Sandbox.Write("data/shaders/broken.fx", "float4 PS_Main() : COLOR0 { return undeclared; }\n");
+            m_Sandbox.Write("data/shaders/helpers.fx",
+                            "float4 tint : register(c6);\n"
+                            "float4 Unused() { return tint * HELPER; }\n"
+                            "float4 PS_Main(float2 uv : TEXCOORD0) : COLOR0 { return tint * SHADE; }\n");
             ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
             GfxAdminTest::SetUp();
             CreateDevice();
@@ -232,6 +236,37 @@ TEST_F(ShaderPoolTest, SourceKeyThenCodeKeyThenElementKeyShareOneCompiledShader)
     EXPECT_EQ(m_pAdmin->GetShaderPoolEllement(pFirst->GetKey(), eEShaderMaterialVersion_2_0), pFirst);
 }
 
+TEST_F(ShaderPoolTest, SourcesDifferingOnlyInUnreachedCodeShareOneElement)
+{
+    // HELPER changes only a function the entry never calls: the
+    // preprocessed texts differ (no source or code key in common), the
+    // compiled functions do not, so the second compile finds the first
+    // element by its element key.
+    struct SCase
+    {
+        char const * m_pcHelper;
+        char const * m_pcShade;
+        bool         m_bShared;
+    };
+    SCase const                  arrCases[] = {{"2.0f", "1.0f", true}, {"3.0f", "1.0f", true}, {"2.0f", "0.5f", false}};
+    SSource const                First({{"HELPER", "1.0f"}, {"SHADE", "1.0f"}}, "helpers.fx");
+    eCShaderPoolEllement * const pFirst = Compile(First);
+    ASSERT_NE(pFirst, nullptr);
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(std::string("HELPER ") + Case.m_pcHelper + ", SHADE " + Case.m_pcShade);
+        SSource const                Source({{"HELPER", Case.m_pcHelper}, {"SHADE", Case.m_pcShade}}, "helpers.fx");
+        TSU64 const                  u64Compiles = Compiles();
+        eCShaderPoolEllement * const pFound      = Compile(Source);
+        ASSERT_NE(pFound, nullptr);
+        EXPECT_EQ(Compiles() - u64Compiles, 1u) << "neither the source nor the code key was known";
+        EXPECT_EQ(pFound == pFirst, Case.m_bShared);
+    }
+    EXPECT_EQ(User().GetCount(), 2) << "one element for the shared code, one for the changed";
+    EXPECT_EQ(UserSources().GetCount(), 4);
+    EXPECT_EQ(m_pAdmin->AccessShaderPoolCodes(A::eEShaderPool_User).GetCount(), 4);
+}
+
 TEST_F(ShaderPoolTest, AFailedSourceIsRememberedOnlyWhileErrorHandlingIsOn)
 {
     SSource const Broken({}, "broken.fx");
@@ -241,10 +276,24 @@ TEST_F(ShaderPoolTest, AFailedSourceIsRememberedOnlyWhileErrorHandlingIsOn)
         m_pAdmin->EnableErrorHandling(bErrorHandling);
         SSource const Other({{"XFX_RUN", bErrorHandling ? "1" : "0"}}, "broken.fx");
         TSU64 const   u64Compiles = Compiles();
+        TSI32 const   iFailed     = m_pAdmin->GetFailedCompileCount();
+        TSI32 const   iSources    = m_pAdmin->GetFailedSourceCount();
         EXPECT_EQ(Compile(Other), nullptr);
         EXPECT_EQ(Compile(Other), nullptr);
         EXPECT_EQ(Compiles() - u64Compiles, bErrorHandling ? 1u : 2u);
+        EXPECT_EQ(m_pAdmin->GetFailedCompileCount() - iFailed, bErrorHandling ? 1 : 2);
+        EXPECT_EQ(m_pAdmin->GetFailedSourceCount() - iSources, bErrorHandling ? 1 : 0);
     }
+    // The failed function is traced with its definitions.
+    static std::vector<std::string> s_arrTrace;
+    s_arrTrace.clear();
+    eCShaderMaterialAdmin::eFTraceLine const pfnOld =
+        m_pAdmin->SetTraceSink([](bCString const & a_strLine) { s_arrTrace.push_back(a_strLine.GetText()); });
+    EXPECT_EQ(Compile(SSource({{"XFX_A", "1"}, {"XFX_B", "two"}}, "broken.fx")), nullptr);
+    m_pAdmin->SetTraceSink(pfnOld);
+    EXPECT_EQ(s_arrTrace, (std::vector<std::string>{"eCShaderPoolEllement::Create - Could not compile function: "
+                                                    "PS_Main in shader:broken.fx! With following definitions!",
+                                                    "Macro1: XFX_A 1", "Macro2: XFX_B two"}));
     // A device failure is a failure too; the pool holds nothing for it.
     m_pAdmin->EnableErrorHandling(true);
     d3d9::FailNext(ECall::D3DXCompileShader, E_FAIL);
@@ -457,8 +506,17 @@ TEST_F(ShaderPoolTest, SavedPoolIsLoadedOnReloadAndFoundWithoutCompiling)
     // A quality change reloads the pools from the files.
     m_pAdmin->SetQuality(1);
     EXPECT_EQ(User().GetCount(), 0) << "quality 1 is not served";
+    static std::vector<std::string> s_arrTrace;
+    s_arrTrace.clear();
+    eCShaderMaterialAdmin::eFTraceLine const pfnOld =
+        m_pAdmin->SetTraceSink([](bCString const & a_strLine) { s_arrTrace.push_back(a_strLine.GetText()); });
     m_pAdmin->SetQuality(2);
+    m_pAdmin->SetTraceSink(pfnOld);
     ASSERT_EQ(User().GetCount(), 1);
+    // Only the user pool has a file; its load is traced.
+    EXPECT_EQ(s_arrTrace, (std::vector<std::string>{
+                              "eCShaderMaterialAdmin::ReadShaderPool - Begin load shader pool for sm: 2_0 !",
+                              "eCShaderMaterialAdmin::ReadShaderPool - Shader pool: User loaded 1 shaders!"}));
     TSU64 const                  u64Compiles = Compiles(), u64Preprocesses = Preprocesses();
     eCShaderPoolEllement * const pFound = Compile(SSource());
     ASSERT_NE(pFound, nullptr);

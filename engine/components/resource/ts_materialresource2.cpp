@@ -3,6 +3,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMaterialResource2, eCResource2)
@@ -13,6 +14,33 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMaterialResource2, eCResource2)
     TS_PROPERTY_MEMBER(eCMaterialResource2, m_bDisableCollision, "DisableCollision");
     TS_PROPERTY_MEMBER(eCMaterialResource2, m_bDisableResponse, "DisableResponse");
 }
+
+namespace
+{
+    // How a material shader reaches the material resources it names (its
+    // fallback and overlays): by name through the material cache.
+    eCMaterialResource2 * FindMaterialForShader(bCString const & a_strName)
+    {
+        return eCResource2::GetMaterial(a_strName);
+    }
+
+    eCShaderBase * ShaderOfMaterial(eCMaterialResource2 * a_pMaterial, bool a_bWait)
+    {
+        if (!a_pMaterial)
+            return nullptr;
+        if (!a_pMaterial->IsStatic())
+            a_pMaterial->RequestData(a_bWait ? eEResourceLoadMode_Direct : eEResourceLoadMode_Lazy);
+        return a_pMaterial->IsDataLoaded() || a_pMaterial->IsStatic() ? a_pMaterial->GetShader() : nullptr;
+    }
+
+    bCString NameOfMaterial(eCMaterialResource2 const * a_pMaterial)
+    {
+        return a_pMaterial ? a_pMaterial->GetFileName() : bCString();
+    }
+
+    [[maybe_unused]] bool const g_bShaderHooksInstalled =
+        (eCShaderBase::SetMaterialHooks({&FindMaterialForShader, &ShaderOfMaterial, &NameOfMaterial}), true);
+} // namespace
 
 TSU32 eCMaterialResource2::ms_u32NextMaterialID = 0;
 
@@ -101,6 +129,9 @@ bool eCMaterialResource2::IsMapChannelUsed(TSI32 a_iChannel, bool a_bFlag) const
 void eCMaterialResource2::CompileShaders()
 {
     RequestData(eEResourceLoadMode_Direct);
+    eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance();
+    if (pAdmin && m_pShader && (IsDataLoaded() || IsStatic()))
+        pAdmin->CompileAllSystemDependencies(m_pShader);
 }
 
 bool eCMaterialResource2::OnImportData(eCResourceInputStream2 &, eCResourceOutputStream2 &)

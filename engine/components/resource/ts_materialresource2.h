@@ -75,8 +75,9 @@ public:
     bool IsRefracted() const;
     bool IsMapChannelUsed(TSI32 a_iChannel, bool a_bFlag) const;
 
-    // Loads the data at once. Compiling the element's shader variants is the
-    // shader-material admin's, which the engine does not run yet.
+    // Loads the data at once, then has the shader-material admin compile
+    // the shader's variants for every quality and version (nothing without
+    // an admin or a shader).
     void CompileShaders();
 
 private:

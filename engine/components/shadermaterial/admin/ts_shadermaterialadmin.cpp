@@ -4,6 +4,8 @@
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "bedrock/container/array/ts_objarray.h"
@@ -392,9 +394,39 @@ char const * eCShaderMaterialAdmin::GetShaderVersionName(TSI32 a_iVersion)
     return a_iVersion >= 0 && a_iVersion < 4 ? g_arrVersionNames[a_iVersion] : "";
 }
 
+namespace
+{
+    eCShaderMaterialAdmin::eFTraceLine g_pfnTrace = nullptr;
+} // namespace
+
+eCShaderMaterialAdmin::eFTraceLine eCShaderMaterialAdmin::SetTraceSink(eFTraceLine a_pfnSink)
+{
+    eFTraceLine const pfnOld = g_pfnTrace;
+    g_pfnTrace               = a_pfnSink;
+    return pfnOld;
+}
+
+void eCShaderMaterialAdmin::Trace(char const * a_pcFormat, ...)
+{
+    if (!g_pfnTrace || !a_pcFormat)
+        return;
+    va_list Arguments;
+    va_start(Arguments, a_pcFormat);
+    char      acLine[1024];
+    int const iLength = std::vsnprintf(acLine, sizeof(acLine), a_pcFormat, Arguments);
+    va_end(Arguments);
+    if (iLength >= 0)
+        g_pfnTrace(bCString(acLine));
+}
+
 void eCShaderMaterialAdmin::SetCurrentShaderVersion(TSI32 a_iVersion)
 {
     TSI32 const iVersion = std::clamp(a_iVersion, m_iMinShaderVersion, m_iMaxShaderVersion);
+    if (iVersion != a_iVersion)
+        Trace("eCShaderMaterialAdmin::SetCurrentShaderVersion - Can't set shader version: %s forced to shader "
+              "version:%s ( min:%s max:%s )",
+              GetShaderVersionName(a_iVersion), GetShaderVersionName(iVersion),
+              GetShaderVersionName(m_iMinShaderVersion), GetShaderVersionName(m_iMaxShaderVersion));
     if (iVersion == m_iCurrentShaderVersion)
         return;
     m_iCurrentShaderVersion = iVersion;
@@ -411,6 +443,20 @@ void eCShaderMaterialAdmin::ReloadShaderPools()
 {
     ++m_iPoolReloads;
     ReadShaderPool();
+}
+
+void eCShaderMaterialAdmin::CompileAllSystemDependencies(eCShaderBase * a_pShader)
+{
+    if (!a_pShader)
+        return;
+    TSI32 const iQuality = m_iQuality;
+    for (TSI32 q = eEShaderQuality_Low; q <= eEShaderQuality_High; ++q)
+    {
+        m_iQuality = q;
+        for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
+            a_pShader->CompileVersion(static_cast<eEShaderMaterialVersion>(v), true);
+    }
+    m_iQuality = iQuality;
 }
 
 void eCShaderMaterialAdmin::SetupShaderMacros(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const

@@ -99,6 +99,14 @@ public:
     bEResult ResetResources(TSBool a_bFull) override;
     bEResult RestoreResources(TSBool a_bFull) override;
 
+    // The trace lines of the shader system (a replaced shader version, a
+    // function that did not compile and its definitions, the pool loads,
+    // the version compiles) go to this sink; none by default, which
+    // discards them. Answers the one replaced.
+    typedef void (*eFTraceLine)(bCString const & a_strLine);
+    static eFTraceLine SetTraceSink(eFTraceLine a_pfnSink);
+    static void        Trace(char const * a_pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
     // The lighting installs what lets its shadow-map buffer go on device
     // loss; without it there is none to let go. Answers the one replaced.
     typedef void (*eFShadowMapBufferRelease)();
@@ -118,6 +126,11 @@ public:
     // Clamped to 0-2; reloads the pools.
     void  SetQuality(TSI32 a_iQuality);
     TSU32 GetSystemDependencies() const { return 256u << m_iQuality; }
+    // Compiles every version of the material for each quality 0 to 2 in
+    // turn (the quality is set for the compile alone, without reloading the
+    // pools), so that each variant lands in the active pool tagged with
+    // every quality and version it serves; the quality is restored after.
+    void CompileAllSystemDependencies(eCShaderBase * a_pShader);
     // Appends ("XFX_QUALITY", quality).
     void SetupShaderMacros(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const;
     // How often the pools were read again (a version or quality change).
@@ -237,6 +250,11 @@ public:
     eCShaderPoolEllement * CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source,
                                                      eCEllementMap &                         a_Map);
     eCShaderPoolEllement * CompilePreviewShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc const & a_Source);
+    // How many finds ended in a failed preprocessor run or compile since
+    // the admin was made (a source remembered as failed is not counted
+    // again); the failed sources remembered now.
+    TSI32 GetFailedCompileCount() const { return m_iFailedCompiles; }
+    TSI32 GetFailedSourceCount() const;
     // Master first, then User; null when neither holds the key.
     eCShaderPoolEllement * GetShaderPoolEllement(bCPropertyID const & a_Key, eEShaderMaterialVersion a_enuVersion);
     // Empties both pools and reads them again from "ShaderMaterialPool_%s.smp".
@@ -319,6 +337,7 @@ private:
     eCGfxImageData *                    m_pErrorImage      = nullptr;
     TSI32                               m_iQuality         = eEShaderQuality_High;
     TSI32                               m_iPoolReloads     = 0;
+    TSI32                               m_iFailedCompiles  = 0;
     struct SShaderPools;
     SShaderPools * m_pPools = nullptr;
     SShaderPools & Pools() const;

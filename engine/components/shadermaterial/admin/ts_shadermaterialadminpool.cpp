@@ -16,6 +16,7 @@
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 struct eCShaderMaterialAdmin::SShaderPools
@@ -245,7 +246,10 @@ eCShaderMaterialAdmin::CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc
     eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
     bCString     strCode;
     if (!pGfx || pGfx->GetAccessToAssistant().PreprocessShader(a_Source, strCode) != bEResult_Ok)
+    {
+        ++m_iFailedCompiles;
         return nullptr;
+    }
     bCPropertyID const CodeKey = MakeCodeKey(a_Source, strCode);
     for (TSI32 i = 0; i < 2; ++i)
     {
@@ -265,6 +269,7 @@ eCShaderMaterialAdmin::CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc
     eCShaderPoolEllement * pEllement = CompileShaderPoolEllement(a_Source, P.m_arrEllements[iActive]);
     if (!pEllement)
     {
+        ++m_iFailedCompiles;
         if (m_bErrorHandling)
             P.m_Failed.SetAt(SourceKey, 1);
         return nullptr;
@@ -274,6 +279,11 @@ eCShaderMaterialAdmin::CompileShaderPoolEllement(eCGfxShared::eSGfxHLSLShaderSrc
     P.m_arrCodes[iActive].SetAt(CodeKey, pEllement->GetKey());
     P.m_bChanged = true;
     return pEllement;
+}
+
+TSI32 eCShaderMaterialAdmin::GetFailedSourceCount() const
+{
+    return m_pPools ? m_pPools->m_Failed.GetCount() : 0;
 }
 
 eCShaderPoolEllement * eCShaderMaterialAdmin::GetShaderPoolEllement(bCPropertyID const & a_Key, eEShaderMaterialVersion)
@@ -289,8 +299,10 @@ eCShaderPoolEllement * eCShaderMaterialAdmin::GetShaderPoolEllement(bCPropertyID
 
 void eCShaderMaterialAdmin::ReadShaderPool()
 {
-    // The live materials drop their compiled variants here once they hold
-    // them (their versions' proxies keep elements alive until then).
+    // The live materials drop their compiled variants first, so the next
+    // frame finds or compiles them for the new setting.
+    for (eCShaderBase * pShader : m_arrShaders)
+        pShader->ClearConstantTables();
     SShaderPools & P = Pools();
     for (TSI32 i = 0; i < 2; ++i)
     {
@@ -308,8 +320,12 @@ void eCShaderMaterialAdmin::ReadShaderPool()
             continue;
         if (!File.Open(bEArchiveFileAccessMode_Read, TSTrue))
             continue;
+        char const * const pcVersion = GetShaderVersionName(m_iCurrentShaderVersion);
+        Trace("eCShaderMaterialAdmin::ReadShaderPool - Begin load shader pool for sm: %s !", pcVersion);
         ReadShaderPool(File, P.m_arrEllements[i], P.m_arrSources[i], true);
         File.Close();
+        Trace("eCShaderMaterialAdmin::ReadShaderPool - Shader pool: %s loaded %i shaders!", g_arrPoolNames[i],
+              P.m_arrEllements[i].GetCount());
     }
 }
 

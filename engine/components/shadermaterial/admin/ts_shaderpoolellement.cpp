@@ -4,6 +4,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "engine/components/gfx/ts_gfxhlslshader.h"
 #include "engine/components/gfx/ts_gfxshadersource.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 namespace
@@ -91,6 +92,13 @@ bEResult eCShaderPoolEllement::Create(G::eSGfxHLSLShaderSrc const & a_Source)
     if (enuMade != bEResult_Ok)
     {
         pShader->ReleaseReference();
+        eCShaderMaterialAdmin::Trace(
+            "eCShaderPoolEllement::Create - Could not compile function: %s in shader:%s! With following definitions!",
+            a_Source.m_strEntryPoint.GetText(), a_Source.m_strSource.GetText());
+        TSI32 iMacro = 1;
+        for (G::eSGfxMacro const * pMacro = a_Source.m_pMacros; pMacro && pMacro->m_pcName; ++pMacro, ++iMacro)
+            eCShaderMaterialAdmin::Trace("Macro%i: %s %s", iMacro, pMacro->m_pcName,
+                                         pMacro->m_pcDefinition ? pMacro->m_pcDefinition : "");
         return enuMade;
     }
     void * pCode   = nullptr;

@@ -47,10 +47,14 @@ TSU32 eCShaderPoolEllementProxy::GetVersionDependencies(TSI32 a_iVersion, TSI32 
 bool eCShaderPoolEllementProxy::Compile(eCShaderBase * a_pMaterial, G::eSGfxHLSLShaderSrc const & a_Source,
                                         eEShaderMaterialVersion a_enuVersion, TSU32 a_u32Dependencies)
 {
-    // The material's own version slots join with the versions; until a
-    // material has them, none of its slots is taken.
-    TSI32 const iMax    = a_pMaterial ? static_cast<TSI32>(a_pMaterial->GetMaxShaderVersion()) : 3;
-    TSU32 const u32Mask = a_u32Dependencies | GetVersionDependencies(static_cast<TSI32>(a_enuVersion), iMax, nullptr);
+    // A higher version the material has a version object of its own for
+    // compiles its own variants; the others fall back on this one.
+    TSI32 const iMax          = a_pMaterial ? static_cast<TSI32>(a_pMaterial->GetMaxShaderVersion()) : 3;
+    bool        arrHasSlot[4] = {};
+    for (TSI32 v = 0; a_pMaterial && v < 4; ++v)
+        arrHasSlot[v] = a_pMaterial->GetShaderVersion(static_cast<eEShaderMaterialVersion>(v)) != nullptr;
+    TSU32 const u32Mask =
+        a_u32Dependencies | GetVersionDependencies(static_cast<TSI32>(a_enuVersion), iMax, arrHasSlot);
     eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance();
     Set(pAdmin ? pAdmin->CompileShaderPoolEllement(a_Source, a_enuVersion, u32Mask) : nullptr);
     return IsValid();

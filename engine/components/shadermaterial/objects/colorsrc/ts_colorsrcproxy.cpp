@@ -1,18 +1,60 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 
+namespace
+{
+    char const * const g_arrSwizzles[eCColorSrcProxy::ms_u32ComponentCount] = {"", ".rgb", ".r", ".g", ".b", ".a"};
+    char const * const g_arrModifiers[eCColorSrcProxy::ms_u32ModifierCount] = {"",     "-",     "1-",  "saturate",
+                                                                               "ceil", "floor", "abs", "frac"};
+} // namespace
+
+eCColorSrcProxy::~eCColorSrcProxy()
+{
+    m_u32Component = 0;
+    m_u32Modifier  = 0;
+}
+
 void eCColorSrcProxy::Read(bCIStream & a_Stream)
 {
     TSU32 u32First = 0;
     a_Stream.Read(u32First);
-    TSU32 u32Modifier = 0;
-    if (u32First == ms_u32Marker)
+    // Below the marker: the older form, the component alone.
+    if (u32First >= ms_u32Marker)
     {
+        TSU32 u32Modifier = 0;
         a_Stream.Read(u32First);
         a_Stream.Read(u32Modifier);
+        SetColorModifier(u32Modifier);
     }
     SetColorComponent(u32First);
-    SetColorModifier(u32Modifier);
     eTShaderEllementProxy<eCColorSrcBase>::Read(a_Stream);
+}
+
+bCString eCColorSrcProxy::GetSwizzle() const
+{
+    return bCString(g_arrSwizzles[m_u32Component < ms_u32ComponentCount ? m_u32Component : 0]);
+}
+
+bCString eCColorSrcProxy::GetModifier() const
+{
+    return bCString(g_arrModifiers[m_u32Modifier < ms_u32ModifierCount ? m_u32Modifier : 0]);
+}
+
+bool eCColorSrcProxy::GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                                        bCString & a_strCode, bool a_bAdvanced) const
+{
+    eCColorSrcBase * pSource = GetInstance();
+    if (!pSource)
+        return false;
+    bCString strInner;
+    if (!pSource->GetImplementation(a_arrDeclarations, strInner, a_bAdvanced))
+        return false;
+    bCString strCode = GetModifier();
+    strCode += "(";
+    strCode += strInner;
+    strCode += ")";
+    strCode += GetSwizzle();
+    a_strCode = strCode;
+    return true;
 }
 
 void eCColorSrcProxy::Write(bCOStream & a_Stream)

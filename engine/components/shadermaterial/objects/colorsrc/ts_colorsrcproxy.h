@@ -6,9 +6,14 @@
 // the modifier applied to it (none, negate, one minus, saturate, ceil,
 // floor, abs, frac).
 //
+// The input's expression is the linked source's, shaped by both:
+// modifier + "(" + the source's expression + ")" + swizzle, so an owner may
+// splice it into any larger expression.
+//
 // Stream form: u32 666, u32 component, u32 modifier, the token (32 bytes).
-// The older form starts with the component (a number below 666) and has no
-// modifier. Stored numbers outside the tables read as 0.
+// The older form starts with the component (a number below 666), has no
+// modifier and leaves the modifier as it was. Stored numbers outside the
+// tables read as 0.
 
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_tshaderellementproxy.h"
@@ -22,6 +27,8 @@ public:
 
 public:
     eCColorSrcProxy() = default;
+    // Linked to a_pEllement (its token copied); null leaves it unconnected.
+    explicit eCColorSrcProxy(eCColorSrcBase * a_pEllement) { SetShaderEllement(a_pEllement); }
     eCColorSrcProxy(eCColorSrcProxy const & a_Source)
         : eTShaderEllementProxy<eCColorSrcBase>(a_Source), m_u32Component(a_Source.m_u32Component),
           m_u32Modifier(a_Source.m_u32Modifier)
@@ -34,6 +41,15 @@ public:
         m_u32Modifier  = a_Source.m_u32Modifier;
         return *this;
     }
+    ~eCColorSrcProxy() override;
+
+    // Token, component and modifier equal.
+    bool operator==(eCColorSrcProxy const & a_Other) const
+    {
+        return GetToken() == a_Other.GetToken() && m_u32Component == a_Other.m_u32Component &&
+               m_u32Modifier == a_Other.m_u32Modifier;
+    }
+    bool operator!=(eCColorSrcProxy const & a_Other) const { return !(*this == a_Other); }
 
 public:
     void Read(bCIStream & a_Stream) override;
@@ -43,6 +59,15 @@ public:
     void  SetColorComponent(TSU32 a_u32Component);
     TSU32 GetColorModifier() const { return m_u32Modifier; }
     void  SetColorModifier(TSU32 a_u32Modifier);
+    // The component's suffix ("", ".rgb", ".r", ".g", ".b", ".a") and the
+    // modifier's prefix ("", "-", "1-", "saturate", "ceil", "floor", "abs",
+    // "frac").
+    bCString GetSwizzle() const;
+    bCString GetModifier() const;
+    // The input's expression into a_strCode; false, and a_strCode left as
+    // it is, while no source is linked or when the source has none.
+    bool GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
+                           bool a_bAdvanced) const;
 
 private:
     TSU32 m_u32Component = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -44,17 +45,36 @@ TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(eCShaderBase, eCShaderEllementBa
         .AddEnumValue("eEShaderMaterialVersion_1_4", eEShaderMaterialVersion_1_4)
         .AddEnumValue("eEShaderMaterialVersion_2_0", eEShaderMaterialVersion_2_0)
         .AddEnumValue("eEShaderMaterialVersion_3_0", eEShaderMaterialVersion_3_0);
+    TS_PROPERTY_MEMBER(eCShaderBase, m_strFallbackMaterial, "FallbackMaterial", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCShaderBase, m_bUseDepthBias, "UseDepthBias", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCShaderBase, m_bTradeAlphaAsSolid, "TradeAlphaAsSolid", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCShaderBase, m_iRenderPriority, "RenderPriority", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCShaderBase, GetFrozenOverlayMaterialName, SetFrozenOverlayMaterialName, "FrozenOverlayMaterial",
+                     "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCShaderBase, GetBurnedOverlayMaterialName, SetBurnedOverlayMaterialName, "BurnedOverlayMaterial",
+                     "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCShaderBase, GetHighlightedOverlayMaterialName, SetHighlightedOverlayMaterialName,
+                     "HighlightedOverlayMaterial", "", "", bEPropertyType_Default, 0);
 }
 
 namespace
 {
+    eCShaderBase::SMaterialHooks g_MaterialHooks;
+
     TSU16 const g_u16ShaderStreamVersion = 1;
     // The least an element record takes: its u16 version and present flag.
     TSI64 const g_iMinEllementRecordSize = 3;
 } // namespace
+
+void eCShaderBase::SetMaterialHooks(SMaterialHooks const & a_Hooks)
+{
+    g_MaterialHooks = a_Hooks;
+}
+
+eCShaderBase::SMaterialHooks const & eCShaderBase::GetMaterialHooks()
+{
+    return g_MaterialHooks;
+}
 
 eCShaderBase::eCShaderBase()
     : m_VertexPool(eCShaderConstantRegisters::EKind_Vertex), m_PixelPool(eCShaderConstantRegisters::EKind_Pixel)
@@ -372,6 +392,97 @@ void eCShaderBase::SetRenderPriority(TSI32 const & a_iPriority)
     NotifyPropertyValueChangedExitEx("RenderPriority", TSFalse);
 }
 
+void eCShaderBase::SetFallbackMaterial(bCString const & a_strName)
+{
+    NotifyPropertyValueChangedEnterEx("FallbackMaterial", TSFalse);
+    m_strFallbackMaterial = a_strName;
+    NotifyPropertyValueChangedExitEx("FallbackMaterial", TSFalse);
+}
+
+eCMaterialResource2 * eCShaderBase::FindMaterial(bCString const & a_strName)
+{
+    return !a_strName.IsEmpty() && g_MaterialHooks.m_pfnFind ? g_MaterialHooks.m_pfnFind(a_strName) : nullptr;
+}
+
+eCMaterialResource2 * eCShaderBase::GetFallbackMaterialResource() const
+{
+    return FindMaterial(m_strFallbackMaterial);
+}
+
+eCShaderBase * eCShaderBase::GetFallbackShader() const
+{
+    eCMaterialResource2 * pFallback = GetFallbackMaterialResource();
+    if (!pFallback || !g_MaterialHooks.m_pfnShader)
+        return nullptr;
+    return g_MaterialHooks.m_pfnShader(pFallback, true);
+}
+
+void eCShaderBase::SetOverlay(EOverlay a_enuOverlay, eCMaterialResource2 * a_pMaterial)
+{
+    m_arrOverlayNames[a_enuOverlay] =
+        a_pMaterial && g_MaterialHooks.m_pfnName ? g_MaterialHooks.m_pfnName(a_pMaterial) : bCString();
+}
+
+eCMaterialResource2 * eCShaderBase::GetFrozenOverlayMaterial() const
+{
+    return FindMaterial(m_arrOverlayNames[EOverlay_Frozen]);
+}
+
+void eCShaderBase::SetFrozenOverlayMaterial(eCMaterialResource2 * a_pMaterial)
+{
+    SetOverlay(EOverlay_Frozen, a_pMaterial);
+}
+
+bCString eCShaderBase::GetFrozenOverlayMaterialName() const
+{
+    return m_arrOverlayNames[EOverlay_Frozen];
+}
+
+void eCShaderBase::SetFrozenOverlayMaterialName(bCString const & a_strName)
+{
+    m_arrOverlayNames[EOverlay_Frozen] = a_strName;
+}
+
+eCMaterialResource2 * eCShaderBase::GetBurnedOverlayMaterial() const
+{
+    return FindMaterial(m_arrOverlayNames[EOverlay_Burned]);
+}
+
+void eCShaderBase::SetBurnedOverlayMaterial(eCMaterialResource2 * a_pMaterial)
+{
+    SetOverlay(EOverlay_Burned, a_pMaterial);
+}
+
+bCString eCShaderBase::GetBurnedOverlayMaterialName() const
+{
+    return m_arrOverlayNames[EOverlay_Burned];
+}
+
+void eCShaderBase::SetBurnedOverlayMaterialName(bCString const & a_strName)
+{
+    m_arrOverlayNames[EOverlay_Burned] = a_strName;
+}
+
+eCMaterialResource2 * eCShaderBase::GetHighlightedOverlayMaterial() const
+{
+    return FindMaterial(m_arrOverlayNames[EOverlay_Highlighted]);
+}
+
+void eCShaderBase::SetHighlightedOverlayMaterial(eCMaterialResource2 * a_pMaterial)
+{
+    SetOverlay(EOverlay_Highlighted, a_pMaterial);
+}
+
+bCString eCShaderBase::GetHighlightedOverlayMaterialName() const
+{
+    return m_arrOverlayNames[EOverlay_Highlighted];
+}
+
+void eCShaderBase::SetHighlightedOverlayMaterialName(bCString const & a_strName)
+{
+    m_arrOverlayNames[EOverlay_Highlighted] = a_strName;
+}
+
 bool eCShaderBase::HasOpacity() const
 {
     return true;
@@ -543,7 +654,10 @@ bool eCShaderBase::IsRefracted() const
     return false;
 }
 
-void eCShaderBase::Prefetch(TSI32) {}
+bool eCShaderBase::Prefetch(TSI32 a_iParam)
+{
+    return eCShaderEllementBase::Prefetch(ChooseShaderVersionSlot() >= eEShaderMaterialVersion_2_0, a_iParam);
+}
 
 TSU8 eCShaderBase::GetMaxInstanceCount() const
 {
@@ -553,6 +667,24 @@ TSU8 eCShaderBase::GetMaxInstanceCount() const
 void eCShaderBase::SetWorldMatrix(bCMatrix const &, TSI32) {}
 
 void eCShaderBase::SetGlobalAlpha(TSF32, TSI32) {}
+
+TSF32 eCShaderBase::GetGlobalAlpha(TSI32) const
+{
+    return 0.0f;
+}
+
+TSI32 eCShaderBase::GetMaxBoneMatrixCount() const
+{
+    return 0;
+}
+
+void eCShaderBase::SetBoneMatrix(TSI32, bCMatrix const &) {}
+
+void eCShaderBase::SetMorphTargetWeights(bCVector const &) {}
+
+void eCShaderBase::SetSpeedTreeInstanceData(bCVector2 const &, TSI32) {}
+
+void eCShaderBase::SetVegationAlpha(TSF32, TSF32) {}
 
 namespace
 {
@@ -859,6 +991,14 @@ eCShaderVersionBase * eCShaderBase::GetShaderVersion(eEShaderMaterialVersion a_e
     return m_arrVersions[iSlot];
 }
 
+eEShaderMaterialVersion eCShaderBase::ChooseShaderVersionSlot() const
+{
+    TSI32 iSlot = std::min(ClampVersion(m_enuMaxShaderVersion), AdminVersion(false));
+    while (iSlot > eEShaderMaterialVersion_1_1 && !m_arrVersions[iSlot])
+        --iSlot;
+    return static_cast<eEShaderMaterialVersion>(iSlot);
+}
+
 eCShaderVersionBase * eCShaderBase::ChooseShaderVersion() const
 {
     // A stored MaxShaderVersion outside the table is clamped before it
@@ -879,6 +1019,8 @@ bool eCShaderBase::CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_b
     eCShaderVersionBase * pVersion = m_arrVersions[iVersion];
     if (!pVersion)
         return true;
+    char const * const pcVersion = eCShaderMaterialAdmin::GetShaderVersionName(iVersion);
+    eCShaderMaterialAdmin::Trace("eCShaderBase::CompileVersion - Compiling shader material version %s!", pcVersion);
     pVersion->Compile(a_bForce);
     // The point-light shadow pass and the radiosity pass compile on demand.
     for (eEShaderMaterialSpecialPassType enuType :
@@ -887,6 +1029,8 @@ bool eCShaderBase::CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_b
         for (eEShaderMaterialSpecialPassOption enuOption :
              {eEShaderMaterialSpecialPassOption_Plain, eEShaderMaterialSpecialPassOption_Instanced})
             pVersion->CompileSpecialPass(enuType, enuOption, a_bForce);
+    eCShaderMaterialAdmin::Trace("eCShaderBase::CompileVersion - Compiling shader material version finisched %s!",
+                                 pcVersion);
     return true;
 }
 
@@ -974,12 +1118,25 @@ bTValArray<eSShaderMaterialPass> const & eCShaderBase::GetPassList()
 
 bool eCShaderBase::OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
                                eSShaderMaterialIllumination * a_pIllumination,
-                               eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8)
+                               eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays)
 {
     eCShaderVersionBase * pVersion = ChooseShaderVersion();
     if (!pVersion)
         return false;
-    return pVersion->GetPasses(a_arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced);
+    bool const bResult =
+        pVersion->GetPasses(a_arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced);
+    // Bit 0 burned, 1 frozen, 2 highlighted; an overlay's data is asked for
+    // in the background and its passes join once it is there.
+    for (EOverlay enuOverlay : {EOverlay_Burned, EOverlay_Frozen, EOverlay_Highlighted})
+    {
+        if (!(a_u8Overlays & (1u << enuOverlay)) || !g_MaterialHooks.m_pfnShader)
+            continue;
+        eCMaterialResource2 * pOverlay = FindMaterial(m_arrOverlayNames[enuOverlay]);
+        eCShaderBase *        pShader  = pOverlay ? g_MaterialHooks.m_pfnShader(pOverlay, false) : nullptr;
+        if (pShader && pShader != this)
+            pShader->OnGetPasses(a_arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, 0);
+    }
+    return bResult;
 }
 
 TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination * a_pIllumination,
@@ -987,24 +1144,47 @@ TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination
 {
     bTValArray<eSShaderMaterialPass> & arrPasses = AccessPasses();
     arrPasses.SetCount(0);
-    eCShaderMaterialAdmin *       pAdmin = eCShaderMaterialAdmin::GetInstance();
-    TSI32                         iMode  = pAdmin ? pAdmin->GetOverwriteIndicator() : 0;
-    eEShaderMaterialVersion const enuMaxVersion =
-        static_cast<eEShaderMaterialVersion>(ClampVersion(m_enuMaxShaderVersion));
-    // A failed material shows the error marker, unless a debug view other
-    // than wireframe is on (no fallback materials yet).
-    if (m_bFailed && pAdmin && pAdmin->IsErrorHandlingEnabled() && (iMode == 0 || iMode == 8))
+    eCShaderMaterialAdmin * pAdmin    = eCShaderMaterialAdmin::GetInstance();
+    TSI32 const             iMode     = pAdmin ? pAdmin->GetOverwriteIndicator() : 0;
+    eCShaderBase *          pMaterial = this;
+    // The failed materials passed on the way along a fallback chain; a
+    // chain that comes back to one of them ends here.
+    std::vector<eCShaderBase const *> arrVisited;
+    while (pMaterial->m_bFailed)
     {
-        if (m_pIndicatorVersion)
-            m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
-                                                    enuMaxVersion, 9);
-        return arrPasses.GetCount();
+        eCShaderBase * pFallback = nullptr;
+        if (pAdmin && pAdmin->IsFallbackEnabled())
+            pFallback = pMaterial->GetFallbackShader();
+        bool const bCycle = pFallback && (pFallback == pMaterial || std::find(arrVisited.begin(), arrVisited.end(),
+                                                                              pFallback) != arrVisited.end());
+        if (pFallback && !bCycle)
+        {
+            arrVisited.push_back(pMaterial);
+            pMaterial    = pFallback;
+            a_u8Overlays = 0;
+            continue;
+        }
+        if (pAdmin && pAdmin->IsErrorHandlingEnabled() && (iMode == 0 || iMode == 8))
+        {
+            if (pMaterial->m_pIndicatorVersion)
+                pMaterial->m_pIndicatorVersion->GetIndicatorPasses(
+                    arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+                    static_cast<eEShaderMaterialVersion>(ClampVersion(pMaterial->m_enuMaxShaderVersion)), 9);
+            return arrPasses.GetCount();
+        }
+        // A cycle with no error marker to show draws nothing of the
+        // material (a debug view still draws its own passes).
+        if (bCycle && (iMode == 0 || iMode == 8))
+            return 0;
+        break;
     }
     if (iMode == 0 || iMode == 8)
-        OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced, a_u8Overlays);
-    if (iMode != 0 && m_pIndicatorVersion)
-        m_pIndicatorVersion->GetIndicatorPasses(arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
-                                                enuMaxVersion, iMode);
+        pMaterial->OnGetPasses(arrPasses, a_iSwitchValue, a_pIllumination, a_enuCombination, a_bInstanced,
+                               a_u8Overlays);
+    if (iMode != 0 && pMaterial->m_pIndicatorVersion)
+        pMaterial->m_pIndicatorVersion->GetIndicatorPasses(
+            arrPasses, a_pIllumination, a_enuCombination, a_bInstanced,
+            static_cast<eEShaderMaterialVersion>(ClampVersion(pMaterial->m_enuMaxShaderVersion)), iMode);
     return arrPasses.GetCount();
 }
 

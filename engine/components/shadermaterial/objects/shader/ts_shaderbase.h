@@ -24,9 +24,21 @@
 // material and ExecutePass(i) has the pass's version run it; a pass that
 // fails marks the material failed. Every material also owns an indicator
 // version: while the admin shows a debug view it draws the material's
-// passes (after them in wireframe mode 8), and a failed material draws
-// through it as the error marker (mode 9) while error handling is on.
-// Still to come: the fallback and overlay materials.
+// passes (after them in wireframe mode 8). A failed material draws its
+// fallback material instead while fallbacks are on and the fallback has a
+// shader (a fallback that failed too hands on to its own fallback; a chain
+// that comes back to a material it passed ends at the error marker), else
+// its indicator draws the error marker (mode 9) while error handling is
+// on. The overlay materials (burned, frozen, highlighted) add their passes
+// after the material's own when the draw asks for them and their data is
+// loaded; they are asked for in the background, so the first frame may
+// draw without them.
+//
+// Material resources live in a later engine folder: the resource system
+// installs the hooks through which a material finds a material resource by
+// name, asks for its shader and names it. Without hooks there is no
+// fallback and no overlay. The names are kept as given, so a name whose
+// resource is missing is still written back, and looked up when needed.
 
 #include <utility>
 #include <vector>
@@ -38,6 +50,9 @@
 #include "engine/components/shadermaterial/ts_shadermaterialversiontypes.h"
 
 class bCMatrix;
+class bCVector;
+class bCVector2;
+class eCMaterialResource2;
 class eCTemplateEntityProxy;
 struct eSShaderMaterialIllumination;
 struct eSShaderRenderStates;
@@ -52,6 +67,21 @@ template <typename T> class bTValArray;
 class ENGINE_EXPORT eCShaderBase : public eCShaderEllementBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCShaderBase, eCShaderEllementBase)
+
+public:
+    struct SMaterialHooks
+    {
+        // The material resource of a name; null for none.
+        eCMaterialResource2 * (*m_pfnFind)(bCString const & a_strName) = nullptr;
+        // Asks for the resource's data, at once (a_bWait) or in the
+        // background, and answers its shader: null while its data is not
+        // there or when it has none.
+        eCShaderBase * (*m_pfnShader)(eCMaterialResource2 * a_pMaterial, bool a_bWait) = nullptr;
+        // The resource's file name.
+        bCString (*m_pfnName)(eCMaterialResource2 const * a_pMaterial) = nullptr;
+    };
+    static void                   SetMaterialHooks(SMaterialHooks const & a_Hooks);
+    static SMaterialHooks const & GetMaterialHooks();
 
 public:
     eCShaderBase();
@@ -84,12 +114,23 @@ public:
     virtual bool IsBlended() const;
     virtual bool IsMasked() const;
     virtual bool IsRefracted() const;
-    virtual void Prefetch(TSI32 a_iParam);
+    // Prefetches what the elements linked to the inputs need, for the
+    // version a draw would take (advanced from 2_0 on). True when all of it
+    // is there.
+    virtual bool Prefetch(TSI32 a_iParam);
     // How many copies one instanced draw may hold.
     virtual TSU8 GetMaxInstanceCount() const;
     // Per-instance constants of instance slot a_iSlot.
-    virtual void SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot);
-    virtual void SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot);
+    virtual void  SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot);
+    virtual void  SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot);
+    virtual TSF32 GetGlobalAlpha(TSI32 a_iSlot) const;
+    // Per-object constants of skinned, morphed, tree and vegetation
+    // materials; none here (0 bones, nothing written).
+    virtual TSI32 GetMaxBoneMatrixCount() const;
+    virtual void  SetBoneMatrix(TSI32 a_iBone, bCMatrix const & a_matBone);
+    virtual void  SetMorphTargetWeights(bCVector const & a_vecWeights);
+    virtual void  SetSpeedTreeInstanceData(bCVector2 const & a_vecData, TSI32 a_iSlot);
+    virtual void  SetVegationAlpha(TSF32 a_fNear, TSF32 a_fFar);
     // True when the depth-only pass is set up and the caller is to draw:
     // the admin's current version slot (no clamp, no step down) runs it.
     virtual bool ExecuteSpecialPass(bool a_bFlag);
@@ -107,8 +148,10 @@ public:
     // the sampler units of a_u16SamplerMask, the ones the pixel shader
     // uses), then the admin's changed registers.
     virtual void ExecuteShaderConstants(TSU16 a_u16SamplerMask);
-    // The chosen version's passes, then no overlays yet; false without a
-    // version.
+    // The chosen version's passes, then those of the overlays a_u8Overlays
+    // names (bit 0 burned, 1 frozen, 2 highlighted) whose shader is loaded,
+    // with the same switch value and no overlays of their own; false
+    // without a version.
     virtual bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
                              eSShaderMaterialIllumination * a_pIllumination,
                              eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays);
@@ -119,7 +162,8 @@ public:
     virtual bool ExecutePass(TSI32 a_iPass);
 
     // Empties the shared pass list, fills it with this draw's passes and
-    // answers their number.
+    // answers their number: a failed material's fallback or error marker
+    // (see above), else its own passes and the debug view's.
     TSI32 GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination * a_pIllumination,
                     eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays);
     // The passes of the last GetPasses.
@@ -134,6 +178,8 @@ public:
     // The version a draw uses: the slot of the smaller of MaxShaderVersion
     // and the admin's current version, stepping down past empty slots.
     eCShaderVersionBase * ChooseShaderVersion() const;
+    // The slot ChooseShaderVersion takes; 1_1 when there is none.
+    eEShaderMaterialVersion ChooseShaderVersionSlot() const;
     // The debug-view version every material owns from Create on.
     eCShaderVersionIndicator_2_0 * GetIndicatorVersion() const { return m_pIndicatorVersion; }
     // False above the smaller of MaxShaderVersion and the admin's maximum;
@@ -170,6 +216,30 @@ public:
     TSI32 const &           GetRenderPriority() const { return m_iRenderPriority; }
     TSI32 &                 AccessRenderPriority() { return m_iRenderPriority; }
     void                    SetRenderPriority(TSI32 const & a_iPriority);
+    // The name of the material drawn instead once this one failed.
+    bCString const & GetFallbackMaterial() const { return m_strFallbackMaterial; }
+    bCString &       AccessFallbackMaterial() { return m_strFallbackMaterial; }
+    void             SetFallbackMaterial(bCString const & a_strName);
+    // The fallback's resource, looked up by its name through the hooks on
+    // every call (a material keeps no pointer into the resource caches, so
+    // a resource that goes never leaves one behind); null without one.
+    eCMaterialResource2 * GetFallbackMaterialResource() const;
+
+    // --- overlay materials ---
+    // Kept by name as given (an empty name: none) and looked up like the
+    // fallback; a resource set by pointer is kept by its file name.
+    eCMaterialResource2 * GetFrozenOverlayMaterial() const;
+    void                  SetFrozenOverlayMaterial(eCMaterialResource2 * a_pMaterial);
+    bCString              GetFrozenOverlayMaterialName() const;
+    void                  SetFrozenOverlayMaterialName(bCString const & a_strName);
+    eCMaterialResource2 * GetBurnedOverlayMaterial() const;
+    void                  SetBurnedOverlayMaterial(eCMaterialResource2 * a_pMaterial);
+    bCString              GetBurnedOverlayMaterialName() const;
+    void                  SetBurnedOverlayMaterialName(bCString const & a_strName);
+    eCMaterialResource2 * GetHighlightedOverlayMaterial() const;
+    void                  SetHighlightedOverlayMaterial(eCMaterialResource2 * a_pMaterial);
+    bCString              GetHighlightedOverlayMaterialName() const;
+    void                  SetHighlightedOverlayMaterialName(bCString const & a_strName);
 
     // --- render states ---
     // The blending fields of a_States for this material's blend mode; an
@@ -256,8 +326,20 @@ protected:
     void RemoveAllEllements();
 
 private:
-    void CutCycles();
-    void DeleteVersions();
+    enum EOverlay
+    {
+        EOverlay_Burned,
+        EOverlay_Frozen,
+        EOverlay_Highlighted,
+        EOverlay_Count
+    };
+    void                         CutCycles();
+    void                         DeleteVersions();
+    static eCMaterialResource2 * FindMaterial(bCString const & a_strName);
+    void                         SetOverlay(EOverlay a_enuOverlay, eCMaterialResource2 * a_pMaterial);
+    // The shader this failed material hands its passes to: its fallback's,
+    // with the data asked for at once; null without one.
+    eCShaderBase * GetFallbackShader() const;
 
     static eCShaderBase *          ms_pActiveShader;
     static eCShaderConstantsBase * ms_pActiveShaderConstants;
@@ -266,10 +348,12 @@ private:
     bTPropertyContainer<eEShaderMaterialBlendMode> m_enuBlendMode        = eEShaderMaterialBlendMode_Normal;
     TSU8                                           m_u8MaskReference     = 0;
     bTPropertyContainer<eEShaderMaterialVersion>   m_enuMaxShaderVersion = eEShaderMaterialVersion_3_0;
-    bool                                           m_bUseDepthBias       = false;
-    bool                                           m_bTradeAlphaAsSolid  = false;
-    TSI32                                          m_iRenderPriority     = 0;
+    bCString                                       m_strFallbackMaterial;
+    bool                                           m_bUseDepthBias      = false;
+    bool                                           m_bTradeAlphaAsSolid = false;
+    TSI32                                          m_iRenderPriority    = 0;
 
+    bCString                            m_arrOverlayNames[EOverlay_Count];
     eCShaderConstantPool                m_VertexPool;
     eCShaderConstantPool                m_PixelPool;
     eCShaderSamplerPool                 m_SamplerPool;

@@ -1,7 +1,12 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 
+#include <cmath>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_vector.h"
+#include "bedrock/math/ts_vector2.h"
+#include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
@@ -55,6 +60,9 @@ namespace
     TSU8 const  g_u8GlobalFirst   = 31;
     TSU8 const  g_u8GlobalCount   = 201;
     TSU32 const g_u32InstanceBase = 32;
+    // Morph weights and the vegetation fade.
+    TSU32 const g_u32ObjectRegister = 31;
+    TSI32 const g_iMaxBones         = 66;
 
     char const * const g_arrInputNames[eCShaderDefault::EInput_Count] = {
         "Diffuse", "Opacity", "SelfIllumination", "Specular", "SpecularPower", "Normal", "Distortion", "LightEmission"};
@@ -228,8 +236,35 @@ bool eCShaderDefault::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & 
             bCString::GetFormattedString("%i", static_cast<TSI32>(m_enuBRDFLightingType)));
     if (m_bDoubleSided)
         Declare(a_arrDeclarations, "XFX_DOUBLESIDED", strTrue);
-    // The inputs' code joins with the colour sources' implementations; an
-    // input adds nothing until its link can give its code.
+    // Each linked input defines its pixel code: the source's own
+    // definitions (made in a list of their own, with a copy of the
+    // counter) follow the input's, and only an input that gave its code
+    // keeps the counter the source moved on. The normal map needs the
+    // advanced form and brings the tangent space along.
+    static char const * const s_arrInputNames[EInput_Count] = {
+        "XFX_PS_DIFFUSE",       "XFX_PS_OPACITY", "XFX_PS_SELFILLUMINATION", "XFX_PS_SPECULAR",
+        "XFX_PS_SPECULARPOWER", "XFX_PS_NORMAL",  "XFX_PS_DISTORTION",       "XFX_PS_EMISSION"};
+    for (TSI32 i = 0; i < EInput_Count; ++i)
+    {
+        eCColorSrcProxy const & Input   = m_arrInputs[i];
+        eCColorSrcBase *        pSource = Input.GetInstance();
+        if (!pSource || (i == EInput_Normal && !a_bAdvanced))
+            continue;
+        bool const                              bAdvanced = i == EInput_Normal ? true : a_bAdvanced;
+        bTObjArray<eSShaderMaterialDeclaration> arrLocal;
+        TSI32                                   iCounter = a_iCounter;
+        if (!pSource->GetDeclarations(arrLocal, iCounter, bAdvanced))
+            continue;
+        bCString strCode;
+        if (!Input.GetImplementation(a_arrDeclarations, strCode, bAdvanced))
+            continue;
+        Declare(a_arrDeclarations, s_arrInputNames[i], strCode);
+        for (TSI32 d = 0; d < arrLocal.GetCount(); ++d)
+            a_arrDeclarations.Add(arrLocal[d]);
+        a_iCounter = iCounter;
+        if (i == EInput_Normal)
+            Declare(a_arrDeclarations, "XFX_TANGENTSPACE", bCString("1"));
+    }
     return eCShaderBase::GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
 }
 
@@ -291,6 +326,84 @@ TSF32 eCShaderDefault::GetGlobalAlpha(TSI32 a_iSlot) const
     bCVector4 const * pRegister =
         g_pGlobalConstants->GetVertexRegisters().GetRegister(g_u32InstanceBase + 4 * static_cast<TSU32>(a_iSlot));
     return pRegister ? (*pRegister)[3] : 0.0f;
+}
+
+bool eCShaderDefault::Prefetch(TSI32 a_iParam)
+{
+    bool const bAdvanced = ChooseShaderVersionSlot() >= eEShaderMaterialVersion_2_0;
+    for (TSI32 i : {EInput_Diffuse, EInput_Opacity, EInput_SelfIllumination, EInput_Specular})
+        if (eCColorSrcBase * pSource = m_arrInputs[i].GetInstance())
+            pSource->Prefetch(bAdvanced, a_iParam);
+    if (bAdvanced)
+        for (TSI32 i : {EInput_SpecularPower, EInput_Normal, EInput_Distortion})
+            if (eCColorSrcBase * pSource = m_arrInputs[i].GetInstance())
+                pSource->Prefetch(true, a_iParam);
+    return true;
+}
+
+TSI32 eCShaderDefault::GetMaxBoneMatrixCount() const
+{
+    return g_iMaxBones;
+}
+
+void eCShaderDefault::SetBoneMatrix(TSI32 a_iBone, bCMatrix const & a_matBone)
+{
+    if (a_iBone < 0 || a_iBone >= g_iMaxBones || !g_pGlobalConstants)
+        return;
+    g_pGlobalConstants->AccessVertexRegisters().SetMatrix3x4Transposed(
+        g_u32InstanceBase + 1 + 3 * static_cast<TSU32>(a_iBone), a_matBone);
+}
+
+void eCShaderDefault::SetMorphTargetWeights(bCVector const & a_vecWeights)
+{
+    if (g_pGlobalConstants)
+        g_pGlobalConstants->AccessVertexRegisters().SetRegister(g_u32ObjectRegister, a_vecWeights);
+}
+
+void eCShaderDefault::SetSpeedTreeInstanceData(bCVector2 const & a_vecData, TSI32 a_iSlot)
+{
+    if (a_iSlot < 0 || a_iSlot >= ms_iMaxInstances || !g_pGlobalConstants)
+        return;
+    TSU32 const                 u32Register = g_u32InstanceBase + 4 * static_cast<TSU32>(a_iSlot);
+    eCShaderConstantRegisters & Block       = g_pGlobalConstants->AccessVertexRegisters();
+    bCVector4 const *           pOld        = Block.GetRegister(u32Register);
+    if (!pOld || ((*pOld)[0] == a_vecData[0] && (*pOld)[1] == a_vecData[1]))
+        return;
+    bCVector4 vecNew = *pOld;
+    vecNew[0]        = a_vecData[0];
+    vecNew[1]        = a_vecData[1];
+    Block.SetRegister(u32Register, vecNew);
+}
+
+void eCShaderDefault::SetSpeedTreeBillboardTexCoords(bCVector4 const & a_vecCoords, TSI32 a_iIndex)
+{
+    if (a_iIndex < 0 || !g_pGlobalConstants)
+        return;
+    g_pGlobalConstants->AccessVertexRegisters().SetRegister(g_u32InstanceBase + static_cast<TSU32>(a_iIndex),
+                                                            a_vecCoords);
+}
+
+void eCShaderDefault::SetVegationAlpha(TSF32 a_fNear, TSF32 a_fFar)
+{
+    if (!g_pGlobalConstants)
+        return;
+    TSF32 const fMask  = static_cast<TSF32>(GetMaskReference()) / 256.0f;
+    TSF32 const fScale = (a_fFar - a_fNear) / (1.0f - fMask);
+    if (fScale != 0.0f && std::isfinite(fScale) && std::isfinite(a_fNear))
+    {
+        TSF32 const                 fX    = -1.0f / fScale;
+        TSF32 const                 fY    = (a_fNear + fScale) / fScale;
+        eCShaderConstantRegisters & Block = g_pGlobalConstants->AccessVertexRegisters();
+        bCVector4 const *           pOld  = Block.GetRegister(g_u32ObjectRegister);
+        if (pOld && ((*pOld)[0] != fX || (*pOld)[1] != fY))
+        {
+            bCVector4 vecNew = *pOld;
+            vecNew[0]        = fX;
+            vecNew[1]        = fY;
+            Block.SetRegister(g_u32ObjectRegister, vecNew);
+        }
+    }
+    SetGlobalAlpha(1.0f, 0);
 }
 
 bCString eCShaderDefault::GetShaderFileName() const

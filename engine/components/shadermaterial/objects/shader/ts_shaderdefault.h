@@ -19,6 +19,8 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
+class bCVector4;
+
 class ENGINE_EXPORT eCShaderDefault : public eCShaderBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCShaderDefault, eCShaderBase)
@@ -59,11 +61,33 @@ public:
     bool IsRefracted() const override;
     eCShaderConstantsBase * GetGlobalShaderConstants() override;
     TSU8                    GetMaxInstanceCount() const override;
+    // Diffuse, Opacity, SelfIllumination and Specular prefetch in the form
+    // of the version a draw takes (advanced from 2_0 on); from 2_0 on
+    // SpecularPower, Normal and Distortion too (advanced). LightEmission
+    // does not. True.
+    bool Prefetch(TSI32 a_iParam) override;
+    using eCShaderBase::Prefetch;
     // World matrix of instance a_iSlot at vertex register 33 + 4 x slot;
     // global alpha in w of 32 + 4 x slot. Slots outside 0 to 49 are ignored.
     void  SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot) override;
     void  SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot) override;
-    TSF32 GetGlobalAlpha(TSI32 a_iSlot) const;
+    TSF32 GetGlobalAlpha(TSI32 a_iSlot) const override;
+    // 66 bones, bone b at vertex register 33 + 3 x b; others are ignored.
+    TSI32 GetMaxBoneMatrixCount() const override;
+    void  SetBoneMatrix(TSI32 a_iBone, bCMatrix const & a_matBone) override;
+    // x, y and z of register 31.
+    void SetMorphTargetWeights(bCVector const & a_vecWeights) override;
+    // x and y of register 32 + 4 x slot (slots 0 to 49), unless both hold
+    // them already.
+    void SetSpeedTreeInstanceData(bCVector2 const & a_vecData, TSI32 a_iSlot) override;
+    // Register 32 + a_iIndex whole; outside the set it is ignored.
+    void SetSpeedTreeBillboardTexCoords(bCVector4 const & a_vecCoords, TSI32 a_iIndex);
+    // The fade of vegetation between two distances: with m = MaskReference
+    // / 256 and s = (far - near) / (1 - m), register 31 gets x = -1 / s and
+    // y = (near + s) / s, so that x * distance + y falls from 1 at near to
+    // m at far; an empty or unusable range (near = far, not finite) writes
+    // nothing there. Instance 0's global alpha becomes 1 either way.
+    void SetVegationAlpha(TSF32 a_fNear, TSF32 a_fFar) override;
 
     virtual bCString GetShaderFileName() const;
 

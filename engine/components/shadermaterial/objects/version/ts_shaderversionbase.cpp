@@ -10,6 +10,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/version/ts_lightingshaderconstants.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
@@ -131,6 +132,7 @@ TSU16 eCShaderVersionBase::GetClassVersion() const
 void eCShaderVersionBase::ResetConstantCache()
 {
     ms_pLastConstants = nullptr;
+    eCLightingShaderConstants::ResetCache();
 }
 
 eCShaderPoolEllementProxy * eCShaderVersionBase::GetSpecialVertexShader(TSI32 a_iSlot)

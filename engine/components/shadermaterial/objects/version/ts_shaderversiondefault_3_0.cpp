@@ -4,17 +4,13 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
-#include "engine/components/gfx/ts_gfxhlslshader.h"
-#include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderrenderstates.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
-#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/version/ts_lightingshaderconstants.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
-#include "engine/io/archivesystem/ts_archivefile.h"
-#include "engine/io/archivesystem/ts_archivemanager.h"
 
 namespace
 {
@@ -30,30 +26,6 @@ namespace
         eSShaderMaterialDeclaration & Declaration = a_arrDeclarations.AddNew();
         Declaration.m_strName                     = bCString(a_pcName);
         Declaration.m_strValue                    = a_strValue;
-    }
-
-    // The sampler units the compiled shader reads: every register of a used
-    // sampler constant (an array spans first to last used element).
-    TSU16 SamplerMask(eCGfxHLSLShader & a_Shader)
-    {
-        void * pTable = a_Shader.CreateConstantTable();
-        if (!pTable)
-            return 0;
-        TSU16 u16Mask  = 0;
-        TSU32 u32Count = 0;
-        a_Shader.GetConstantCount(pTable, u32Count);
-        for (TSU32 i = 0; i < u32Count; ++i)
-        {
-            eCGfxShared::eSGfxHLSLConstantDesc Desc;
-            if (a_Shader.GetConstantDescription(pTable, nullptr, i, Desc, false) != bEResult_Ok ||
-                Desc.m_u32RegisterSet != 3)
-                continue;
-            for (TSU32 r = Desc.m_u32RegisterIndex; r < Desc.m_u32RegisterIndex + Desc.m_u32RegisterCount && r < 16;
-                 ++r)
-                u16Mask = static_cast<TSU16>(u16Mask | (1u << r));
-        }
-        a_Shader.DestroyConstantTable(pTable);
-        return u16Mask;
     }
 } // namespace
 
@@ -78,11 +50,22 @@ TSI32 eCShaderVersionDefault_3_0::GetPixelIndex(TSU32 a_u32Key)
     return static_cast<TSI32>(((u32Directional * 2 + u32Lightmap) * 3 + u32Kind) * 4 + GetPointLights(a_u32Key));
 }
 
-eCShaderVersionDefault_3_0::eCShaderVersionDefault_3_0() = default;
+eCShaderVersionDefault_3_0::eCShaderVersionDefault_3_0() : m_pLighting(eCLightingShaderConstants::Enter()) {}
 
 eCShaderVersionDefault_3_0::~eCShaderVersionDefault_3_0()
 {
     ReleaseVariants();
+    for (TSI32 i = 0; i < ms_iRadiosityTypes; ++i)
+    {
+        m_arrRadiosityVertexShaders[i].Release();
+        m_arrRadiosityPixelShaders[i].Release();
+    }
+    eCLightingShaderConstants::Leave();
+}
+
+eCShaderConstantsBase * eCShaderVersionDefault_3_0::GetShaderConstants()
+{
+    return m_pLighting;
 }
 
 eEShaderMaterialVersion eCShaderVersionDefault_3_0::GetMaterialVersion() const
@@ -92,17 +75,10 @@ eEShaderMaterialVersion eCShaderVersionDefault_3_0::GetMaterialVersion() const
 
 void eCShaderVersionDefault_3_0::ReleaseVariants()
 {
-    for (eCGfxHLSLShader *& pShader : m_arrVertexShaders)
-    {
-        delete pShader;
-        pShader = nullptr;
-    }
-    for (TSI32 i = 0; i < ms_iPixelVariants; ++i)
-    {
-        delete m_arrPixelShaders[i];
-        m_arrPixelShaders[i] = nullptr;
-        m_arrSamplerMasks[i] = 0;
-    }
+    for (eCShaderPoolEllementProxy & Shader : m_arrVertexShaders)
+        Shader.Release();
+    for (eCShaderPoolEllementProxy & Shader : m_arrPixelShaders)
+        Shader.Release();
 }
 
 void eCShaderVersionDefault_3_0::Destroy()
@@ -181,14 +157,17 @@ bool eCShaderVersionDefault_3_0::GetPasses(bTValArray<eSShaderMaterialPass> & a_
 
 bool eCShaderVersionDefault_3_0::ExecutePass(eSShaderMaterialPass const & a_Pass)
 {
-    TSI32 const iVertex = GetVertexIndex(a_Pass.m_u32Key);
-    TSI32 const iPixel  = GetPixelIndex(a_Pass.m_u32Key);
-    if ((!m_arrVertexShaders[iVertex] || !m_arrPixelShaders[iPixel]) && !CompilePass(a_Pass))
+    TSI32 const                 iVertex = GetVertexIndex(a_Pass.m_u32Key);
+    TSI32 const                 iPixel  = GetPixelIndex(a_Pass.m_u32Key);
+    eCShaderPoolEllementProxy & Vertex  = m_arrVertexShaders[iVertex];
+    eCShaderPoolEllementProxy & Pixel   = m_arrPixelShaders[iPixel];
+    if ((!Vertex.IsValid() && !CompileVertexShader(iVertex)) || (!Pixel.IsValid() && !CompilePixelShader(iPixel)))
         return false;
-    if (m_arrVertexShaders[iVertex]->Execute() != bEResult_Ok || m_arrPixelShaders[iPixel]->Execute() != bEResult_Ok)
+    m_pLighting->SetLighting(a_Pass);
+    if (!Vertex.Execute() || !Pixel.Execute())
         return false;
     SetRenderStates(a_Pass);
-    ExecuteShaders(m_arrSamplerMasks[iPixel]);
+    ExecuteShaders(Vertex.Get(), Pixel.Get());
     return true;
 }
 
@@ -232,7 +211,7 @@ bool eCShaderVersionDefault_3_0::Compile(bool a_bForce)
     if (!pMaterial)
         return false;
     for (TSI32 i = 0; i < ms_iVertexVariants; ++i)
-        if (a_bForce || !m_arrVertexShaders[i])
+        if (a_bForce || !m_arrVertexShaders[i].IsValid())
             CompileVertexShader(i);
     bool const bPrePass = pMaterial->GetEnableAlphaZWrite() && pMaterial->IsBlended();
     for (TSU32 d = 0; d < 2; ++d)
@@ -244,7 +223,7 @@ bool eCShaderVersionDefault_3_0::Compile(bool a_bForce)
                         k == 1 || (k == 2 && !bPrePass) || (l == 1 && p > 1))
                         continue;
                     TSI32 const iPixel = GetPixelIndex(MakeKey(d, p, l, k, 0, 0));
-                    if (a_bForce || !m_arrPixelShaders[iPixel])
+                    if (a_bForce || !m_arrPixelShaders[iPixel].IsValid())
                         CompilePixelShader(iPixel);
                 }
     return true;
@@ -297,70 +276,169 @@ void eCShaderVersionDefault_3_0::GetPixelMacros(TSI32                           
 
 bool eCShaderVersionDefault_3_0::IsVertexCompiled(TSI32 a_iIndex) const
 {
-    return a_iIndex >= 0 && a_iIndex < ms_iVertexVariants && m_arrVertexShaders[a_iIndex];
+    return GetVertexShader(a_iIndex) != nullptr;
 }
 
 bool eCShaderVersionDefault_3_0::IsPixelCompiled(TSI32 a_iIndex) const
 {
-    return a_iIndex >= 0 && a_iIndex < ms_iPixelVariants && m_arrPixelShaders[a_iIndex];
+    return GetPixelShader(a_iIndex) != nullptr;
+}
+
+eCShaderPoolEllement * eCShaderVersionDefault_3_0::GetVertexShader(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < ms_iVertexVariants ? m_arrVertexShaders[a_iIndex].Get() : nullptr;
+}
+
+eCShaderPoolEllement * eCShaderVersionDefault_3_0::GetPixelShader(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < ms_iPixelVariants ? m_arrPixelShaders[a_iIndex].Get() : nullptr;
 }
 
 bool eCShaderVersionDefault_3_0::CompileVertexShader(TSI32 a_iIndex)
 {
-    if (a_iIndex < 0 || a_iIndex >= ms_iVertexVariants)
+    eCShaderDefault const * pMaterial = static_cast<eCShaderDefault const *>(m_pShader);
+    if (!pMaterial || a_iIndex < 0 || a_iIndex >= ms_iVertexVariants)
         return false;
-    delete m_arrVertexShaders[a_iIndex];
-    m_arrVertexShaders[a_iIndex] = nullptr;
     bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
     GetVertexMacros(a_iIndex, arrDeclarations);
-    m_arrVertexShaders[a_iIndex] = CompileVariant(arrDeclarations, "VS_Default", g_u32VertexProfile);
-    return m_arrVertexShaders[a_iIndex] != nullptr;
+    return CompileVariant(m_arrVertexShaders[a_iIndex], arrDeclarations, true, true,
+                          pMaterial->GetShaderFileName().GetText(), "VS_Default", g_u32VertexProfile, false);
 }
 
 bool eCShaderVersionDefault_3_0::CompilePixelShader(TSI32 a_iIndex)
 {
-    if (a_iIndex < 0 || a_iIndex >= ms_iPixelVariants)
+    eCShaderDefault const * pMaterial = static_cast<eCShaderDefault const *>(m_pShader);
+    if (!pMaterial || a_iIndex < 0 || a_iIndex >= ms_iPixelVariants)
         return false;
-    delete m_arrPixelShaders[a_iIndex];
-    m_arrPixelShaders[a_iIndex] = nullptr;
-    m_arrSamplerMasks[a_iIndex] = 0;
     bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
     GetPixelMacros(a_iIndex, arrDeclarations);
-    m_arrPixelShaders[a_iIndex] = CompileVariant(arrDeclarations, "PS_Default", g_u32PixelProfile);
-    if (!m_arrPixelShaders[a_iIndex])
+    return CompileVariant(m_arrPixelShaders[a_iIndex], arrDeclarations, true, true,
+                          pMaterial->GetShaderFileName().GetText(), "PS_Default", g_u32PixelProfile, false);
+}
+
+namespace
+{
+    // The own macros of the special passes by type (0 depth map, 1 point
+    // light, 2 packed or spot light, 3 directional light, 4 directional
+    // variance, 5 radiosity); other types take the depth pass's.
+    void SpecialPassMacros(TSI32 a_iType, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations)
+    {
+        bCString const strTrue("true");
+        switch (a_iType)
+        {
+        case 1:
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS", strTrue);
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS_POINT", strTrue);
+            break;
+        case 2:
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS", strTrue);
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS_PROJECTED", strTrue);
+            break;
+        case 3:
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS", strTrue);
+            break;
+        case 4:
+            Declare(a_arrDeclarations, "XFX_SHADOWMAPPASS", strTrue);
+            Declare(a_arrDeclarations, "XFX_VARIANCESHADOWMAP", strTrue);
+            break;
+        case 5:
+            Declare(a_arrDeclarations, "XFX_LIGHTMAP", strTrue);
+            Declare(a_arrDeclarations, "XFX_STATICSHADOWS", bCString("false"));
+            break;
+        default:
+            Declare(a_arrDeclarations, "XFX_ZPASS", strTrue);
+            break;
+        }
+    }
+} // namespace
+
+bool eCShaderVersionDefault_3_0::CompileSpecialPass(eEShaderMaterialSpecialPassType   a_enuType,
+                                                    eEShaderMaterialSpecialPassOption a_enuOption, bool a_bForce)
+{
+    TSI32 const iSlot = GetSpecialPassSlot(a_enuType, a_enuOption);
+    if (!IsSpecialPassEnabled(iSlot))
         return false;
-    m_arrSamplerMasks[a_iIndex] = SamplerMask(*m_arrPixelShaders[a_iIndex]);
+    eCShaderPoolEllementProxy & Vertex = m_arrSpecialVertexShaders[iSlot];
+    eCShaderPoolEllementProxy & Pixel  = m_arrSpecialPixelShaders[iSlot];
+    if (!a_bForce && Vertex.IsValid() && Pixel.IsValid())
+        return true;
+    eCShaderDefault const * pMaterial = static_cast<eCShaderDefault const *>(m_pShader);
+    if (!pMaterial)
+        return false;
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    SpecialPassMacros(static_cast<TSI32>(a_enuType), arrDeclarations);
+    bCString const strTrue("true");
+    bool const     bOption = a_enuOption != eEShaderMaterialSpecialPassOption_Plain;
+    if (pMaterial->GetTransformationType() == eEShaderMaterialTransformation_Tree_Billboards)
+        Declare(arrDeclarations, bOption ? "XFX_ST_BILLBOARDS_VERT1" : "XFX_ST_BILLBOARDS_VERT2", strTrue);
+    else if (bOption)
+        Declare(arrDeclarations, "XFX_INSTANCED", strTrue);
+    bool const                              bRadiosity = a_enuType == eEShaderMaterialSpecialPassType_Radiosity;
+    bCString const                          strFile    = pMaterial->GetShaderFileName();
+    bTObjArray<eSShaderMaterialDeclaration> arrPixel(arrDeclarations);
+    if (!CompileVariant(Vertex, arrDeclarations, false, true, strFile.GetText(),
+                        bRadiosity ? "VS_Default" : "VS_DefaultZPass", g_u32VertexProfile, false) ||
+        !CompileVariant(Pixel, arrPixel, false, true, strFile.GetText(),
+                        bRadiosity ? "PS_DefaultRadiosityPass" : "PS_DefaultZPass", g_u32PixelProfile, false))
+    {
+        Vertex.Release();
+        Pixel.Release();
+        return false;
+    }
     return true;
 }
 
-eCGfxHLSLShader *
-eCShaderVersionDefault_3_0::CompileVariant(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                           char const * a_pcEntry, TSU32 a_u32Profile)
+bool eCShaderVersionDefault_3_0::CompileRadiosityPass(eERadiosityLightmapType a_enuType)
 {
-    eCShaderDefault * pMaterial = static_cast<eCShaderDefault *>(m_pShader);
+    TSI32 const iType = static_cast<TSI32>(a_enuType);
+    if (iType < 0 || iType >= ms_iRadiosityTypes)
+        return false;
+    eCShaderPoolEllementProxy & Vertex = m_arrRadiosityVertexShaders[iType];
+    eCShaderPoolEllementProxy & Pixel  = m_arrRadiosityPixelShaders[iType];
+    if (Vertex.IsValid() && Pixel.IsValid())
+        return true;
+    eCShaderDefault const * pMaterial = static_cast<eCShaderDefault const *>(m_pShader);
     if (!pMaterial)
-        return nullptr;
-    pMaterial->UpdateShaderConstants();
-    TSI32 iCounter = 0;
-    pMaterial->GetDeclarations(a_arrDeclarations, iCounter, true);
-    eCShaderMacroList Macros;
-    pMaterial->SetupShaderMacros(Macros, a_arrDeclarations, true);
-    bCString const strFile = pMaterial->GetShaderFileName();
-    eCArchiveFile  File;
-    if (!eCArchiveManager::GetInstance().GetFile(strFile, File) || !File.IsValid())
-        return nullptr;
-    eCGfxShared::eSGfxHLSLShaderSrc Source;
-    Source.m_strSource        = strFile;
-    Source.m_pMacros          = const_cast<eCGfxShared::eSGfxMacro *>(Macros.GetMacros());
-    Source.m_strEntryPoint    = bCString(a_pcEntry);
-    Source.m_u32ProfileIndex  = a_u32Profile;
-    Source.m_u32CompileFlags  = 0;
-    Source.m_bFromFile        = true;
-    eCGfxHLSLShader * pShader = new eCGfxHLSLShader;
-    if (pShader->Create(Source) != bEResult_Ok)
+        return false;
+    bCString const                          strTrue("true");
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    if (iType == 1 || iType == 4)
+        Declare(arrDeclarations, "XFX_LIGHTMAP", strTrue);
+    if (iType == 2)
+        Declare(arrDeclarations, "XFX_RADIOSITYLIGHTMAP", strTrue);
+    if (iType == 3 || iType == 4)
+        Declare(arrDeclarations, "XFX_RADIOSITY_FINALGATHER", strTrue);
+    bCString const                          strFile = pMaterial->GetShaderFileName();
+    bTObjArray<eSShaderMaterialDeclaration> arrPixel(arrDeclarations);
+    if (!CompileVariant(Vertex, arrDeclarations, false, true, strFile.GetText(), "VS_Default", g_u32VertexProfile,
+                        false) ||
+        !CompileVariant(Pixel, arrPixel, false, true, strFile.GetText(), "PS_DefaultRadiosityPass", g_u32PixelProfile,
+                        false))
     {
-        delete pShader;
-        return nullptr;
+        Vertex.Release();
+        Pixel.Release();
+        return false;
     }
-    return pShader;
+    return true;
+}
+
+bool eCShaderVersionDefault_3_0::ExecuteRadiosityPass(eERadiosityLightmapType a_enuType)
+{
+    TSI32 const iType = static_cast<TSI32>(a_enuType);
+    if (iType < 0 || iType >= ms_iRadiosityTypes)
+        return false;
+    eCShaderPoolEllementProxy & Vertex = m_arrRadiosityVertexShaders[iType];
+    eCShaderPoolEllementProxy & Pixel  = m_arrRadiosityPixelShaders[iType];
+    if ((!Vertex.IsValid() || !Pixel.IsValid()) && !CompileRadiosityPass(a_enuType))
+        return false;
+    if (!Vertex.Execute() || !Pixel.Execute())
+        return false;
+    ExecuteShaders(Vertex.Get(), Pixel.Get());
+    return true;
+}
+
+bool eCShaderVersionDefault_3_0::IsRadiosityCompiled(TSI32 a_iType) const
+{
+    return a_iType >= 0 && a_iType < ms_iRadiosityTypes && m_arrRadiosityVertexShaders[a_iType].IsValid() &&
+           m_arrRadiosityPixelShaders[a_iType].IsValid();
 }

@@ -10,11 +10,12 @@
 // 1 additive light pass, 2 depth pre-pass), 9 not instanced, 10-11
 // tree-billboard half. Six vertex variants (not instanced x 3 + half) and
 // 48 pixel variants (((directional x 2 + lightmap) x 3 + kind) x 4 +
-// points) are compiled on first use and kept until the next Create.
+// points) are compiled on first use through the admin's shader pool, held
+// by counted handles until the next Create.
 
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 
-class eCGfxHLSLShader;
+class eCLightingShaderConstants;
 struct eSShaderMaterialDeclaration;
 template <typename T> class bTObjArray;
 
@@ -52,6 +53,20 @@ public:
     bool                    Compile(bool a_bForce) override;
     bool                    CompilePass(eSShaderMaterialPass const & a_Pass) override;
     TSU16                   GetClassVersion() const override;
+    // The lighting constants every default version shares.
+    eCShaderConstantsBase * GetShaderConstants() override;
+    // The depth, shadow-map and radiosity pairs of a special-pass slot:
+    // the type's own macros (the depth pass's for types without any), the
+    // billboard half of a tree-billboard material or, for option 1, the
+    // instancing; entries VS_DefaultZPass/PS_DefaultZPass (radiosity:
+    // VS_Default/PS_DefaultRadiosityPass).
+    bool CompileSpecialPass(eEShaderMaterialSpecialPassType a_enuType, eEShaderMaterialSpecialPassOption a_enuOption,
+                            bool a_bForce) override;
+    // The radiosity pair of a lightmap type (0 to 4), compiled on first use
+    // and kept until the version is deleted (a Create keeps it).
+    bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType) override;
+    bool CompileRadiosityPass(eERadiosityLightmapType a_enuType);
+    bool IsRadiosityCompiled(TSI32 a_iType) const;
 
     // The macros of one variant, for the compile and for tests.
     void GetVertexMacros(TSI32 a_iIndex, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const;
@@ -60,19 +75,23 @@ public:
     bool IsVertexCompiled(TSI32 a_iIndex) const;
     bool IsPixelCompiled(TSI32 a_iIndex) const;
 
+    // The pool elements a variant holds; null while not compiled.
+    eCShaderPoolEllement * GetVertexShader(TSI32 a_iIndex) const;
+    eCShaderPoolEllement * GetPixelShader(TSI32 a_iIndex) const;
+
 private:
     bool CompileVertexShader(TSI32 a_iIndex);
     bool CompilePixelShader(TSI32 a_iIndex);
-    // The shader compiled from the material's effect file with those
-    // macros; null when the file is missing or the compile fails.
-    eCGfxHLSLShader * CompileVariant(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                     char const * a_pcEntry, TSU32 a_u32Profile);
-    void              ReleaseVariants();
+    void ReleaseVariants();
 
 private:
-    eCGfxHLSLShader * m_arrVertexShaders[ms_iVertexVariants] = {};
-    eCGfxHLSLShader * m_arrPixelShaders[ms_iPixelVariants]   = {};
-    TSU16             m_arrSamplerMasks[ms_iPixelVariants]   = {};
+    static TSI32 const ms_iRadiosityTypes = 5;
+
+    eCShaderPoolEllementProxy   m_arrVertexShaders[ms_iVertexVariants];
+    eCShaderPoolEllementProxy   m_arrPixelShaders[ms_iPixelVariants];
+    eCShaderPoolEllementProxy   m_arrRadiosityVertexShaders[ms_iRadiosityTypes];
+    eCShaderPoolEllementProxy   m_arrRadiosityPixelShaders[ms_iRadiosityTypes];
+    eCLightingShaderConstants * m_pLighting = nullptr;
 };
 
 #endif
