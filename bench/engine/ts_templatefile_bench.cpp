@@ -6,9 +6,9 @@
 // file against reading the file's bytes straight from the disk (the same
 // file, one read into a buffer).
 //
-// Spawning and killing 10,000 entities: each a dynamic entity made from a
-// template of the two sets and attached under one root, then every one
-// killed and deleted by the entity admin. Baseline: the same 10,000 bare
+// Spawning and killing 1,000 · 10,000 entities: each a dynamic entity
+// attached under one root and made from a template of the two sets, then
+// every one killed and deleted by the entity admin. Baseline: as many bare
 // dynamic entities attached under a root and deleted with it.
 
 #include <benchmark/benchmark.h>
@@ -194,25 +194,29 @@ namespace
     }
     BENCHMARK(BM_Baseline_TemplateFile_ReadBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-    constexpr TSI32 g_iSpawned = 10000 / c_iSizeScale;
-
-    void BM_Template_SpawnKill10000(benchmark::State & a_State)
+    // Spawned as the game spawns: a new entity goes under its parent first
+    // and is then made from the template (which places it and updates the
+    // boxes upwards); every one is killed and KillEntities deletes them, from
+    // the last killed, each removal updating the parent's box. At 1,000 and
+    // 10,000 children of one root, so that the two times give the exponent.
+    void BM_Template_SpawnKill(benchmark::State & a_State)
     {
         PrepareFolder();
+        TSI32 const              iSpawned  = Scaled(a_State);
         eCEntityAdmin &          Admin     = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
         eCTemplateEntity * const pTemplate = MakeChild(7);
         eCDynamicEntity * const  pRoot     = new eCDynamicEntity;
         pRoot->Create();
         for (auto _ : a_State)
         {
-            for (TSI32 i = 0; i < g_iSpawned; ++i)
+            for (TSI32 i = 0; i < iSpawned; ++i)
             {
                 eCDynamicEntity * const pEntity = new eCDynamicEntity;
                 pEntity->Create();
-                if (!pEntity->CreateFromTemplate(*pTemplate))
-                    a_State.SkipWithError("an entity was not made from the template");
                 pRoot->AttachChild(pEntity);
                 pEntity->ReleaseReference();
+                if (!pEntity->CreateFromTemplate(*pTemplate))
+                    a_State.SkipWithError("an entity was not made from the template");
             }
             // Killing only marks: the children leave the root in KillEntities.
             for (eCNode * pChild = pRoot->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
@@ -226,18 +230,19 @@ namespace
         }
         pRoot->ReleaseReference();
         pTemplate->ReleaseReference();
-        a_State.SetItemsProcessed(a_State.iterations() * g_iSpawned);
+        a_State.SetItemsProcessed(a_State.iterations() * iSpawned);
     }
-    BENCHMARK(BM_Template_SpawnKill10000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Template_SpawnKill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-    void BM_Baseline_BareEntities10000(benchmark::State & a_State)
+    void BM_Baseline_BareEntities(benchmark::State & a_State)
     {
         PrepareFolder();
+        TSI32 const iSpawned = Scaled(a_State);
         for (auto _ : a_State)
         {
             eCDynamicEntity * const pRoot = new eCDynamicEntity;
             pRoot->Create();
-            for (TSI32 i = 0; i < g_iSpawned; ++i)
+            for (TSI32 i = 0; i < iSpawned; ++i)
             {
                 eCDynamicEntity * const pEntity = new eCDynamicEntity;
                 pEntity->Create();
@@ -246,7 +251,7 @@ namespace
             }
             pRoot->ReleaseReference();
         }
-        a_State.SetItemsProcessed(a_State.iterations() * g_iSpawned);
+        a_State.SetItemsProcessed(a_State.iterations() * iSpawned);
     }
-    BENCHMARK(BM_Baseline_BareEntities10000)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_Baseline_BareEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/ts_faultcapture.h"
@@ -263,6 +267,122 @@ TEST_F(DynamicEntityTest, AChildSharingAFaceRecomputesItsParentsUpToTheContextBo
         pContext->SetGraph(nullptr);
     }
     pContext->ReleaseReference();
+}
+
+TEST_F(DynamicEntityTest, ARootsTreeBoxIsItsChildrenMergedInOrderThroughAttachesChangesMovesAndRemovals)
+{
+    // Two roots swap children, children come, change their boxes and go, in
+    // a fixed pseudo-random order; after each step each root's recomputed
+    // tree box must be bit for bit the boxes of its children merged one by
+    // one in child order. The coordinates are few, so that faces are often
+    // shared by several children, and hold both zeros (the merge keeps the
+    // first of equal values, so a -0 and a 0 at one face are told apart).
+    TSF32 const afValues[] = {-2.0f, -1.0f, -0.0f, 0.0f, 1.0f, 2.0f};
+    TSU32       u32Seed    = 12345;
+    auto const  Next       = [&u32Seed](TSU32 a_u32Range)
+    {
+        u32Seed = u32Seed * 1664525u + 1013904223u;
+        return (u32Seed >> 8) % a_u32Range;
+    };
+    auto const RandomBox = [&]()
+    {
+        bCBox Box;
+        if (Next(12) == 0)
+        {
+            Box.Invalidate();
+            return Box;
+        }
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            Box.SetCoordinate(i, afValues[Next(3)]);         // -2, -1 or -0
+            Box.SetCoordinate(i + 3, afValues[3 + Next(3)]); // 0, 1 or 2
+        }
+        return Box;
+    };
+    auto const MergedChildren = [](eCDynamicEntity * a_pRoot)
+    {
+        bCBox Box;
+        Box.Invalidate();
+        for (eCNode * pChild = a_pRoot->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            Box.Merge(pChild->QueryGeometryEntity()->GetWorldTreeBoundary());
+        return Box;
+    };
+    auto const Children = [](eCDynamicEntity * a_pRoot)
+    {
+        std::vector<eCDynamicEntity *> arrChildren;
+        for (eCNode * pChild = a_pRoot->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            arrChildren.push_back(pChild->QueryDynamicEntity());
+        return arrChildren;
+    };
+
+    eCDynamicEntity * apRoots[2] = {NewEntity(), NewEntity()};
+    for (TSI32 iStep = 0; iStep < 600; ++iStep)
+    {
+        eCDynamicEntity * const        pRoot       = apRoots[Next(2)];
+        std::vector<eCDynamicEntity *> arrChildren = Children(pRoot);
+        TSU32 const                    u32Kind     = arrChildren.empty() ? 0 : Next(4);
+        if (u32Kind == 0)
+        {
+            eCDynamicEntity * const pChild = NewEntity();
+            pRoot->AttachChild(pChild);
+            pChild->ReleaseReference();
+            pChild->SetWorldTreeBoundary(RandomBox());
+        }
+        else
+        {
+            eCDynamicEntity * const pChild = arrChildren[Next(static_cast<TSU32>(arrChildren.size()))];
+            if (u32Kind == 1)
+                pRoot->DetachChild(pChild);
+            else if (u32Kind == 2)
+                pChild->SetWorldTreeBoundary(RandomBox());
+            else
+                apRoots[pRoot == apRoots[0] ? 1 : 0]->AttachChild(pChild);
+        }
+        for (eCDynamicEntity * pEach : apRoots)
+        {
+            pEach->UpdateBoundary();
+            bCBox const Expected = MergedChildren(pEach);
+            for (TSI32 i = 0; i < 6; ++i)
+            {
+                TSF32 const fHeld = pEach->GetWorldTreeBoundary().GetCoordinate(i);
+                TSF32 const fWant = Expected.GetCoordinate(i);
+                ASSERT_EQ(std::memcmp(&fHeld, &fWant, sizeof(TSF32)), 0)
+                    << "step " << iStep << ", coordinate " << i << ": " << fHeld << " where " << fWant;
+            }
+        }
+    }
+    for (eCDynamicEntity * pEach : apRoots)
+        pEach->ReleaseReference();
+}
+
+TEST_F(DynamicEntityTest, TheZeroTheMergeKeptFirstStaysWhenItsTwinOfTheOtherSignGoes)
+{
+    // Min x of A is -0 and of B 0: merged in order the root keeps -0; with
+    // A gone, B's 0; with A back (now last), B's 0 still.
+    eCDynamicEntity * pRoot = NewEntity();
+    eCDynamicEntity * pA    = NewEntity();
+    eCDynamicEntity * pB    = NewEntity();
+    for (eCDynamicEntity * pChild : {pA, pB})
+        pRoot->AttachChild(pChild);
+    pA->SetWorldTreeBoundary(g_Box(-0.0f, 0, 0, 1, 1, 1));
+    pB->SetWorldTreeBoundary(g_Box(0.0f, 0, 0, 2, 1, 1));
+    auto const MinXIsNegative = [pRoot]()
+    {
+        pRoot->UpdateBoundary();
+        return std::signbit(pRoot->GetWorldTreeBoundary().GetCoordinate(0));
+    };
+    EXPECT_TRUE(MinXIsNegative());
+    pRoot->DetachChild(pA); // kept by its creation reference
+    EXPECT_FALSE(MinXIsNegative());
+    pRoot->AttachChild(pA);
+    EXPECT_FALSE(MinXIsNegative());
+    // B, now first, changes to -0 while A holds 0: the first in order wins.
+    pA->SetWorldTreeBoundary(g_Box(0.0f, 0, 0, 1, 1, 1));
+    pB->SetWorldTreeBoundary(g_Box(-0.0f, 0, 0, 1, 1, 1));
+    EXPECT_TRUE(MinXIsNegative()) << "B is first";
+    pA->ReleaseReference();
+    pB->ReleaseReference();
+    pRoot->ReleaseReference();
 }
 
 TEST_F(DynamicEntityTest, WithoutBoundariesOfItsSetsTheNodeBoxIsTheUnitCubeAroundTheTranslation)

@@ -153,6 +153,26 @@ TEST_F(EntityAdminTest, AnEntityDestroyedBeforeTheEndOfTheFrameLeavesTheList)
     pAlive->ReleaseReference();
 }
 
+TEST_F(EntityAdminTest, AnEntityLeavesTheListByItsLastOccurrenceWhichTheLastEntryTakesOver)
+{
+    m_pAdmin->SetKilledEntityCallback(&HeardByA, TSFalse);
+    eCTestEntity * pW = new eCTestEntity("W");
+    eCTestEntity * pX = new eCTestEntity("X");
+    eCTestEntity * pY = new eCTestEntity("Y");
+    pW->Kill();
+    pX->Kill();
+    m_pAdmin->AddKilledEntity(pW); // listed twice: W X W
+    pY->Kill();                    // W X W Y
+    // The W at index 2 goes and Y takes its place: W X Y, worked off from
+    // the end. Taking the first W out would leave Y X W.
+    m_pAdmin->RemoveEarlyKilledEntity(pW);
+    EXPECT_EQ(m_pAdmin->GetKilledEntityCount(), 3);
+    m_pAdmin->KillEntities();
+    EXPECT_EQ(g_arrHeard, (std::vector<std::string>{"AY", "AX", "AW"}));
+    for (eCTestEntity * pEntity : {pW, pX, pY})
+        pEntity->ReleaseReference();
+}
+
 TEST_F(EntityAdminTest, EntitiesKilledWhileTheListIsWorkedOffWaitForTheNextCall)
 {
     struct Case

@@ -221,6 +221,81 @@ TEST_F(NodeTest, RemoveFromParentAndReleasingARootTakeTheWholeTree)
     EXPECT_EQ(eCLogNode::ms_iAlive, 0);
 }
 
+TEST_F(NodeTest, ChildrenLeaveFromAnyPlaceAndTheListStaysWholeBothWays)
+{
+    // Each step takes the named child out (D: DetachChild on the parent, F:
+    // RemoveFromParent on the child); the list after it, then a new last
+    // child must land at the end.
+    struct Case
+    {
+        std::vector<std::string> arrSteps;
+        std::vector<std::string> arrLists;
+    };
+    for (Case const & Test : {
+             Case{{"DA", "FB", "DC", "FD", "DE"}, {"B,C,D,E", "C,D,E", "D,E", "E", ""}},
+             Case{{"FE", "DD", "FC", "DB", "FA"}, {"A,B,C,D", "A,B,C", "A,B", "A", ""}},
+             Case{{"DC", "FB", "DD", "FA", "DE"}, {"A,B,D,E", "A,D,E", "A,E", "E", ""}},
+             Case{{"FB", "DD", "FA", "DE", "FC"}, {"A,C,D,E", "A,C,E", "C,E", "C", ""}},
+         })
+    {
+        eCLogNode *              pRoot = new eCLogNode("R");
+        std::vector<eCLogNode *> arrChildren;
+        for (char const * pcName : {"A", "B", "C", "D", "E"})
+            arrChildren.push_back(Add(pRoot, pcName));
+        for (std::size_t i = 0; i < Test.arrSteps.size(); ++i)
+        {
+            std::string const & strStep = Test.arrSteps[i];
+            eCLogNode * const   pChild  = arrChildren[static_cast<std::size_t>(strStep[1] - 'A')];
+            if (strStep[0] == 'D')
+                EXPECT_TRUE(pRoot->DetachChild(pChild));
+            else
+                pChild->RemoveFromParent();
+            EXPECT_EQ(Children(pRoot), Test.arrLists[i]) << strStep;
+            // The list read from its end agrees with the list read forwards.
+            std::string strTail =
+                Test.arrLists[i].empty() ? "null" : Test.arrLists[i].substr(Test.arrLists[i].size() - 1);
+            EXPECT_EQ(eCLogNode::Name(pRoot->GetLastChild()), strTail) << strStep;
+            Add(pRoot, "N");
+            EXPECT_EQ(Children(pRoot), Test.arrLists[i] + (Test.arrLists[i].empty() ? "N" : ",N")) << strStep;
+            pRoot->DetachChild(pRoot->GetLastChild());
+        }
+        EXPECT_EQ(pRoot->GetFirstChild(), nullptr);
+        pRoot->ReleaseReference();
+    }
+    EXPECT_EQ(eCLogNode::ms_iAlive, 0);
+}
+
+TEST_F(NodeTest, ANodeWhoseParentLinkWasSetWithoutTheListIsNoChildToDetach)
+{
+    eCLogNode * pRoot  = new eCLogNode("R");
+    eCLogNode * pA     = Add(pRoot, "A");
+    eCLogNode * pB     = Add(pRoot, "B");
+    eCLogNode * pAlone = new eCLogNode("X");
+    eCLogNode * pA1    = Add(pA, "A1");
+    Add(pA, "A2");
+
+    // Linked to the root by SetParent alone: neither detaching it from the
+    // root nor removing it from its parent touches the root's list.
+    pAlone->SetParent(pRoot);
+    EXPECT_TRUE(pRoot->DetachChild(pAlone));
+    pAlone->RemoveFromParent();
+    EXPECT_EQ(Children(pRoot), "A,B");
+    EXPECT_EQ(pAlone->GetReferenceCount(), 1u);
+
+    // Listed under A, its parent link pointed at B: B does not list it.
+    pA1->SetParent(pB);
+    EXPECT_TRUE(pB->DetachChild(pA1));
+    EXPECT_EQ(Children(pA), "A1,A2");
+    pA1->SetParent(pA);
+    EXPECT_TRUE(pA->DetachChild(pA1));
+    EXPECT_EQ(Children(pA), "A2");
+
+    pAlone->SetParent(nullptr);
+    pAlone->ReleaseReference();
+    pRoot->ReleaseReference();
+    EXPECT_EQ(eCLogNode::ms_iAlive, 0);
+}
+
 TEST_F(NodeTest, TreeQueries)
 {
     eCLogNode * pRoot = new eCLogNode("R");

@@ -7,13 +7,21 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_runtimestate.h"
 
+#include <unordered_map>
+
+struct eCEntityAdmin::SListed
+{
+    std::unordered_map<eCEntity const *, TSU32> m_mapCounts;
+};
+
 void eCEntityAdmin::CProcessor::OnProcess()
 {
     if (m_pAdmin)
         m_pAdmin->OnProcess();
 }
 
-eCEntityAdmin::eCEntityAdmin() : m_Statistics(), m_bProcessingEnabled(TSFalse), m_bKilling(TSFalse)
+eCEntityAdmin::eCEntityAdmin()
+    : m_Statistics(), m_bProcessingEnabled(TSFalse), m_bKilling(TSFalse), m_pListed(new SListed)
 {
     m_Processor.m_pAdmin    = this;
     eCProcessor & Processor = eCProcessor::GetInstance();
@@ -26,6 +34,7 @@ eCEntityAdmin::~eCEntityAdmin()
 {
     m_Processor.m_pAdmin = nullptr;
     eCProcessor::GetInstance().Unregister(&m_Processor);
+    delete m_pListed;
 }
 
 bEResult eCEntityAdmin::Create()
@@ -43,7 +52,7 @@ void eCEntityAdmin::Invalidate()
 
 void eCEntityAdmin::Destroy()
 {
-    m_arrKilled.RemoveAll();
+    ForgetAll(m_arrKilled);
     Invalidate();
 }
 
@@ -53,12 +62,32 @@ void eCEntityAdmin::Destroy()
 
 TSBool eCEntityAdmin::RemoveLast(bTPtrArray<eCEntity *> & a_arrList, eCEntity * a_pEntity)
 {
-    TSI32 const iIndex = a_arrList.Find(a_pEntity);
+    auto const itCount = m_pListed->m_mapCounts.find(a_pEntity);
+    if (itCount == m_pListed->m_mapCounts.end())
+        return TSFalse;
+    // The last occurrence, searched from the end: KillEntities works the
+    // list off from its end, so the entity it deletes is found at once.
+    TSI32 iIndex = a_arrList.GetCount() - 1;
+    while (iIndex >= 0 && a_arrList[iIndex] != a_pEntity)
+        --iIndex;
     if (iIndex < 0)
         return TSFalse;
     a_arrList[iIndex] = a_arrList.GetLast();
     a_arrList.SetCount(a_arrList.GetCount() - 1);
+    if (--itCount->second == 0)
+        m_pListed->m_mapCounts.erase(itCount);
     return TSTrue;
+}
+
+void eCEntityAdmin::ForgetAll(bTPtrArray<eCEntity *> & a_arrList)
+{
+    for (TSI32 i = 0; i < a_arrList.GetCount(); ++i)
+    {
+        auto const itCount = m_pListed->m_mapCounts.find(a_arrList[i]);
+        if (itCount != m_pListed->m_mapCounts.end() && --itCount->second == 0)
+            m_pListed->m_mapCounts.erase(itCount);
+    }
+    a_arrList.RemoveAll();
 }
 
 void eCEntityAdmin::AddKilledEntity(eCEntity * a_pEntity)
@@ -66,6 +95,7 @@ void eCEntityAdmin::AddKilledEntity(eCEntity * a_pEntity)
     if (!a_pEntity)
         return;
     m_arrKilled.Add(a_pEntity);
+    ++m_pListed->m_mapCounts[a_pEntity];
     ++m_Statistics.m_u32KilledLastFrame;
 }
 
@@ -106,7 +136,7 @@ void eCEntityAdmin::KillEntities()
     for (TSI32 i = m_arrWorking.GetCount() - 1; i >= 0; --i)
         if (i < m_arrWorking.GetCount())
             NotifyDeleteEntities(m_arrWorking[i]);
-    m_arrWorking.RemoveAll();
+    ForgetAll(m_arrWorking);
     m_bKilling = TSFalse;
 }
 

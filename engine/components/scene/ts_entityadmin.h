@@ -13,6 +13,10 @@
 // entities killed meanwhile (by a callback or by a deletion) go onto a
 // fresh list for the next call, so that none is dropped. A KillEntities
 // reached from inside another does nothing.
+//
+// Beside the two lists the admin counts how often each entity stands on
+// them, so that asking for an entity that is on neither (every deleted
+// entity is asked for again as it is destroyed) costs no search.
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -94,7 +98,13 @@ public:
     void OnProcess();
 
 private:
-    static TSBool RemoveLast(bTPtrArray<eCEntity *> & a_arrList, eCEntity * a_pEntity);
+    struct SListed;
+
+    // Takes the entity's last occurrence out of the list (the last entry
+    // takes its place); false when it is not there.
+    TSBool RemoveLast(bTPtrArray<eCEntity *> & a_arrList, eCEntity * a_pEntity);
+    // The entries of the list leave the counts; the list is emptied.
+    void ForgetAll(bTPtrArray<eCEntity *> & a_arrList);
 
     CProcessor                         m_Processor;
     bTPtrArray<eCEntity *>             m_arrKilled;
@@ -104,6 +114,8 @@ private:
     // The list KillEntities is working off.
     bTPtrArray<eCEntity *> m_arrWorking;
     TSBool                 m_bKilling;
+    // How often each entity stands on the two lists together.
+    SListed * m_pListed;
 };
 
 #endif

@@ -30,11 +30,15 @@ namespace
     }
 } // namespace
 
-eCNode::eCNode() : m_pParent(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr), m_pLastChild(nullptr) {}
+eCNode::eCNode()
+    : m_pParent(nullptr), m_pNextSibling(nullptr), m_pPrevSibling(nullptr), m_pFirstChild(nullptr),
+      m_pLastChild(nullptr)
+{
+}
 
 eCNode::eCNode(eCNode const & a_Source)
-    : bCObjectRefBase(a_Source), m_pParent(nullptr), m_pNextSibling(nullptr), m_pFirstChild(nullptr),
-      m_pLastChild(nullptr)
+    : bCObjectRefBase(a_Source), m_pParent(nullptr), m_pNextSibling(nullptr), m_pPrevSibling(nullptr),
+      m_pFirstChild(nullptr), m_pLastChild(nullptr)
 {
     CopyFrom(a_Source, TSFalse);
 }
@@ -158,6 +162,10 @@ void eCNode::UpdateParentBoundaries() {}
 
 void eCNode::UpdateChildDependencies() {}
 
+void eCNode::OnChildLinked(eCNode *) {}
+
+void eCNode::OnChildUnlinked(eCNode *) {}
+
 eCNode * eCNode::DoClone() const
 {
     // A plain node has no class of its own to make: improper use, and no
@@ -232,12 +240,14 @@ TSBool eCNode::AttachChild(eCNode * a_pChild)
     a_pChild->m_pParent = this;
     a_pChild->OnParentChanged(this);
     a_pChild->m_pNextSibling = nullptr;
+    a_pChild->m_pPrevSibling = m_pLastChild;
     if (m_pLastChild)
         m_pLastChild->m_pNextSibling = a_pChild;
     else
         m_pFirstChild = a_pChild;
     m_pLastChild = a_pChild;
     a_pChild->AddReference();
+    OnChildLinked(a_pChild);
     OnAttachChild(a_pChild);
     return TSTrue;
 }
@@ -256,14 +266,31 @@ TSBool eCNode::MoveToNode(eCNode * a_pNewParent)
     return bAttached;
 }
 
-void eCNode::Unlink(eCNode * a_pChild, eCNode * a_pPrevious)
+TSBool eCNode::IsListedChild(eCNode const * a_pChild) const
 {
-    if (a_pPrevious)
-        a_pPrevious->m_pNextSibling = a_pChild->m_pNextSibling;
+    // The parent link alone does not say it (SetParent sets it without the
+    // list); the neighbour before the child, or the list's head, does.
+    if (!a_pChild || a_pChild->m_pParent != this)
+        return TSFalse;
+    eCNode const * const pPrevious = a_pChild->m_pPrevSibling;
+    return pPrevious ? pPrevious->m_pParent == this && pPrevious->m_pNextSibling == a_pChild
+                     : m_pFirstChild == a_pChild;
+}
+
+void eCNode::Unlink(eCNode * a_pChild)
+{
+    eCNode * const pPrevious = a_pChild->m_pPrevSibling;
+    eCNode * const pNext     = a_pChild->m_pNextSibling;
+    if (pPrevious)
+        pPrevious->m_pNextSibling = pNext;
     else
-        m_pFirstChild = a_pChild->m_pNextSibling;
-    if (m_pLastChild == a_pChild)
-        m_pLastChild = a_pPrevious;
+        m_pFirstChild = pNext;
+    if (pNext)
+        pNext->m_pPrevSibling = pPrevious;
+    else
+        m_pLastChild = pPrevious;
+    a_pChild->m_pPrevSibling = nullptr;
+    OnChildUnlinked(a_pChild);
 }
 
 void eCNode::FinishDetach(eCNode * a_pChild)
@@ -271,6 +298,7 @@ void eCNode::FinishDetach(eCNode * a_pChild)
     a_pChild->m_pParent = nullptr;
     a_pChild->OnParentChanged(nullptr);
     a_pChild->m_pNextSibling = nullptr;
+    a_pChild->m_pPrevSibling = nullptr;
     OnDetachChild(a_pChild);
     ReleaseChild(a_pChild);
 }
@@ -279,31 +307,22 @@ TSBool eCNode::DetachChild(eCNode * a_pChild)
 {
     if (!a_pChild)
         return TSFalse;
-    eCNode * pPrevious = nullptr;
-    for (eCNode * pNode = m_pFirstChild; pNode; pPrevious = pNode, pNode = pNode->m_pNextSibling)
-        if (pNode == a_pChild)
-        {
-            Unlink(a_pChild, pPrevious);
-            FinishDetach(a_pChild);
-            return TSTrue;
-        }
+    if (IsListedChild(a_pChild))
+    {
+        Unlink(a_pChild);
+        FinishDetach(a_pChild);
+    }
     return TSTrue;
 }
 
 void eCNode::RemoveFromParent()
 {
     eCNode * const pParent = m_pParent;
-    if (!pParent)
+    if (!pParent || !pParent->IsListedChild(this))
         return;
-    eCNode * pPrevious = nullptr;
-    for (eCNode * pNode = pParent->m_pFirstChild; pNode; pPrevious = pNode, pNode = pNode->m_pNextSibling)
-        if (pNode == this)
-        {
-            pParent->Unlink(this, pPrevious);
-            // May destroy this node: nothing of it is touched afterwards.
-            pParent->FinishDetach(this);
-            return;
-        }
+    pParent->Unlink(this);
+    // May destroy this node: nothing of it is touched afterwards.
+    pParent->FinishDetach(this);
 }
 
 void eCNode::RemoveAllChildren()
@@ -315,6 +334,11 @@ void eCNode::RemoveAllChildren()
     // walks it never meets a child that is already released.
     m_pFirstChild = nullptr;
     m_pLastChild  = nullptr;
+    for (TSI32 i = 0; i < arrChildren.GetCount(); ++i)
+    {
+        arrChildren[i]->m_pPrevSibling = nullptr;
+        OnChildUnlinked(arrChildren[i]);
+    }
     for (TSI32 i = 0; i < arrChildren.GetCount(); ++i)
         FinishDetach(arrChildren[i]);
     UpdateParentBoundaries();
@@ -330,6 +354,7 @@ void eCNode::Invalidate()
 {
     m_pParent      = nullptr;
     m_pNextSibling = nullptr;
+    m_pPrevSibling = nullptr;
     m_pFirstChild  = nullptr;
     m_pLastChild   = nullptr;
 }

@@ -28,6 +28,9 @@
 // links are not streamed. The class is registered as "eCNode" and streamed
 // only through its own OnRead/OnWrite.
 //
+// The child list is linked both ways, so a child leaves it in one step: a
+// parent with many children loses each in constant time, in any order.
+//
 // Main thread only; reference counts are plain.
 
 #include "bedrock/kernel/ts_objectbase.h"
@@ -120,6 +123,11 @@ public:
     virtual void OnDetachChild(eCNode * a_pChild);
     virtual void UpdateParentBoundaries();
     virtual void UpdateChildDependencies();
+    // The moments the child list itself changes: a child was linked in (at
+    // the end) or unlinked, before any other hook hears of it. A node that
+    // keeps something per child list keeps it exact here. Nothing here.
+    virtual void OnChildLinked(eCNode * a_pChild);
+    virtual void OnChildUnlinked(eCNode * a_pChild);
     // A new, empty object of the node's own class, or null for a class that
     // cannot be cloned (this one).
     virtual eCNode * DoClone() const;
@@ -179,9 +187,10 @@ protected:
     void Invalidate();
 
 private:
-    // Takes the child out of this node's list, given its predecessor (null
-    // for the first child).
-    void Unlink(eCNode * a_pChild, eCNode * a_pPrevious);
+    // Whether the node stands in this node's child list.
+    TSBool IsListedChild(eCNode const * a_pChild) const;
+    // Takes a listed child out of this node's list.
+    void Unlink(eCNode * a_pChild);
     // The steps after unlinking: the child forgets the parent, hears of it,
     // the parent hears of it, the parent's reference goes.
     void FinishDetach(eCNode * a_pChild);
@@ -190,6 +199,7 @@ private:
 
     eCNode * m_pParent;
     eCNode * m_pNextSibling;
+    eCNode * m_pPrevSibling;
     eCNode * m_pFirstChild;
     // The list's end, so that appending does not walk the list.
     eCNode * m_pLastChild;

@@ -422,19 +422,18 @@ void eCDynamicEntity::UpdateChildBoundaries()
     }
     else
         Box.Invalidate();
+    // The children's boxes as merging each in child order gives them, kept
+    // by the union: a root losing its children one by one does not merge the
+    // rest again each time.
     bCBox Tree = Box;
-    for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-        if (eCGeometryEntity const * pGeometry = pChild->QueryGeometryEntity())
-            Tree.Merge(pGeometry->GetWorldTreeBoundary());
+    Tree.Merge(GetChildTreeUnion());
     SetWorldTreeBoundary(Tree);
 }
 
 void eCDynamicEntity::UpdateParentBoundaries()
 {
     bCBox Tree = m_boxWorldNode;
-    for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-        if (eCGeometryEntity const * pGeometry = pChild->QueryGeometryEntity())
-            Tree.Merge(pGeometry->GetWorldTreeBoundary());
+    Tree.Merge(GetChildTreeUnion());
     // The box this entity has now: the callers have recomputed it before,
     // so a child that moved inside its parent leaves the parent's box as it
     // was.

@@ -120,6 +120,15 @@ eCGeometryEntity & eCGeometryEntity::operator=(eCGeometryEntity const & a_Source
 
 eCGeometryEntity::~eCGeometryEntity()
 {
+    // The node's own destructor lets listed children go without this class's
+    // hooks: none may keep pointing here, and a parent still counting this
+    // box gives its union up.
+    for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+        if (eCGeometryEntity * pGeometry = pChild->QueryGeometryEntity(); pGeometry && pGeometry->m_pCountedIn == this)
+            pGeometry->m_pCountedIn = nullptr;
+    if (m_pCountedIn)
+        m_pCountedIn->m_ChildBoxes.Reset();
+    m_pCountedIn = nullptr;
     // Freed without Destroy: the physic object goes with the entity.
     DeletePhysicObject(m_pPhysicObject);
     m_pPhysicObject = nullptr;
@@ -132,7 +141,9 @@ void eCGeometryEntity::Invalidate()
 {
     m_pPhysicObject = nullptr;
     m_matWorld.SetIdentity();
-    m_boxWorldTree.Invalidate();
+    bCBox Invalid;
+    Invalid.Invalidate();
+    AssignWorldTreeBoundary(Invalid);
     m_sphWorldTree.Clear();
     m_fRenderAlphaValue = 1.0f;
     m_fViewRange        = 0.0f;
@@ -221,6 +232,50 @@ void eCGeometryEntity::OnDetachChild(eCNode * a_pChild)
     if (eCGeometryEntity * pChild = a_pChild ? a_pChild->QueryGeometryEntity() : nullptr)
         pChild->SetContext(nullptr);
     eCEntity::OnDetachChild(a_pChild);
+}
+
+void eCGeometryEntity::OnChildLinked(eCNode * a_pChild)
+{
+    eCEntity::OnChildLinked(a_pChild);
+    eCGeometryEntity * const pChild = a_pChild ? a_pChild->QueryGeometryEntity() : nullptr;
+    if (!pChild)
+        return;
+    // A new child is the last: its box merges in child order.
+    m_ChildBoxes.Add(pChild->m_boxWorldTree, TSTrue);
+    pChild->m_pCountedIn = this;
+}
+
+void eCGeometryEntity::OnChildUnlinked(eCNode * a_pChild)
+{
+    eCGeometryEntity * const pChild = a_pChild ? a_pChild->QueryGeometryEntity() : nullptr;
+    if (pChild && pChild->m_pCountedIn == this)
+    {
+        m_ChildBoxes.Remove(pChild->m_boxWorldTree);
+        pChild->m_pCountedIn = nullptr;
+    }
+    eCEntity::OnChildUnlinked(a_pChild);
+}
+
+bCBox const & eCGeometryEntity::GetChildTreeUnion()
+{
+    if (!m_ChildBoxes.IsValid())
+    {
+        m_ChildBoxes.Start();
+        for (eCNode * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            if (eCGeometryEntity * pGeometry = pChild->QueryGeometryEntity())
+            {
+                m_ChildBoxes.Add(pGeometry->m_boxWorldTree, TSTrue);
+                pGeometry->m_pCountedIn = this;
+            }
+    }
+    return m_ChildBoxes.GetBox();
+}
+
+void eCGeometryEntity::AssignWorldTreeBoundary(bCBox const & a_Box)
+{
+    if (m_pCountedIn)
+        m_pCountedIn->m_ChildBoxes.Replace(m_boxWorldTree, a_Box);
+    m_boxWorldTree = a_Box;
 }
 
 void eCGeometryEntity::SetContext(eCContextBase * a_pContext)
@@ -380,7 +435,7 @@ void eCGeometryEntity::MoveToLocalNode(eCGeometryEntity * a_pNewParent)
 
 void eCGeometryEntity::StoreWorldTreeBoundary(bCBox const & a_Box)
 {
-    m_boxWorldTree = a_Box;
+    AssignWorldTreeBoundary(a_Box);
     g_SphereAroundBox(m_boxWorldTree, m_sphWorldTree);
 }
 
@@ -524,7 +579,7 @@ void eCGeometryEntity::CopyEntityPrivateData(eCEntity const & a_Source, TSBool a
     m_fViewRange        = pSource->m_fViewRange;
     m_fCacheInRange     = pSource->m_fCacheInRange;
     m_matWorld          = pSource->m_matWorld;
-    m_boxWorldTree      = pSource->m_boxWorldTree;
+    AssignWorldTreeBoundary(pSource->m_boxWorldTree);
     m_sphWorldTree      = pSource->m_sphWorldTree;
     TSU32 const u32Bits = eSEntityFlags::ms_u32LocalNodeBoundaryValid | eSEntityFlags::ms_u32WorldNodeBoundaryValid |
                           eSEntityFlags::ms_u32WorldTreeBoundaryValid;
@@ -653,8 +708,8 @@ TSBool eCGeometryEntity::OnRead(bCIStream & a_Stream)
             "eCGeometryEntity::OnRead - the entity record holds a matrix, box or sphere that is not finite: the box "
             "is read as invalid and the matrix as the identity",
             g_pcSource, __LINE__);
-    m_matWorld          = matWorld;
-    m_boxWorldTree      = Box;
+    m_matWorld = matWorld;
+    AssignWorldTreeBoundary(Box);
     m_sphWorldTree      = Sphere;
     m_fRenderAlphaValue = fAlpha;
     m_fViewRange        = fViewRange;

@@ -35,6 +35,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
+#include "engine/components/scene/entity/ts_childboxunion.h"
 #include "engine/components/scene/entity/ts_entity.h"
 
 class bCQuaternion;
@@ -81,6 +82,9 @@ public:
     // The child takes this entity's context; a detached child loses it.
     void OnAttachChild(eCNode * a_pChild) override;
     void OnDetachChild(eCNode * a_pChild) override;
+    // Keep the children's box union (GetChildTreeUnion) in step with the list.
+    void OnChildLinked(eCNode * a_pChild) override;
+    void OnChildUnlinked(eCNode * a_pChild) override;
     // The entity's recursive Enable, then the prefetch admin hears of it.
     void             Enable(TSBool a_bEnable) override;
     bCString const & GetName() const override; // the shared default string
@@ -248,9 +252,18 @@ protected:
                 a_Func(*pSet);
     }
     static eCPrefetchAdmin * GetPrefetchAdmin();
+    // The world tree boxes of the geometry children merged in child order
+    // (the invalid box without any): what merging every child's box one by
+    // one gives, kept up to date as children come, go and change their box,
+    // so that a parent of many children does not merge them all again after
+    // each change of one.
+    bCBox const & GetChildTreeUnion();
 
 private:
     void SetPhysicObject(eCPhysicObject * a_pObject);
+    // Every change of the world tree box goes through here: the parent that
+    // counts the box in its union hears of it.
+    void AssignWorldTreeBoundary(bCBox const & a_Box);
 
     eCPhysicObject *       m_pPhysicObject;
     bCMatrix               m_matWorld;
@@ -262,6 +275,10 @@ private:
     eCFrustumElementItem * m_pFrustumElementItem;
     eCContextBase *        m_pContext;
     TSU32                  m_u32PrefetchSphere;
+    // The union of the children's boxes, and the parent whose union counts
+    // this entity's box (set while the entity is listed under it).
+    eCChildBoxUnion    m_ChildBoxes;
+    eCGeometryEntity * m_pCountedIn = nullptr;
 };
 
 // The sphere around a box: its centre and half the length of its diagonal;
