@@ -6,8 +6,15 @@
 # A bounded run saves the game after its last frame (the save "run") and a
 # second run loads that save and plays the same number of frames; with
 # KALDER_SAVE or KALDER_LOAD set, or without a limit, the program runs once.
+# Each frame advances the engine's clock by 16 ms (KALDER_FIXED_STEP_MS,
+# empty for the wall clock): a headless frame takes well under a
+# millisecond, and the game shows its world only once the loading screen has
+# stood for two seconds of that clock, so a wall-clock run of 600 frames
+# would end before anything is drawn.
 # Further arguments reach the program's command line.
 set -euo pipefail
+export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
+[ -n "$KALDER_FIXED_STEP_MS" ] || unset KALDER_FIXED_STEP_MS
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 build=${KALDER_RELEASE_DIR:-$root/build/release}

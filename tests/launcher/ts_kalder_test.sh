@@ -44,9 +44,10 @@ echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ mo
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
 # The sample scene's areas are drawn every frame once the new game's load
-# has ended (nothing is drawn while the application is loading, which the
-# first frames of a loaded machine may still be).
-out=$(KALDER_FRAMES=200 "$program" 2>"$work/err"); rc=$?
+# has ended and the loading screen has stood for two seconds of the engine's
+# clock (nothing is drawn before). Fixed steps make that frame 80 however
+# fast the frames run.
+out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
 # The registry value names the save folder.
