@@ -1162,3 +1162,15 @@ bCString gCInfo::Validate()
     IsValidCondSeq(strReport, *this);
     return strReport;
 }
+
+bool gCInfo::UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnconfirmed, int & a_iOrder,
+                         int & a_iSerial) const
+{
+    for (TSI32 i = 0; i < m_arrCommands.GetCount(); ++i)
+        if (m_arrCommands[i])
+            m_arrCommands[i]->UpdateTable(a_Table, a_mapUnconfirmed, a_iOrder, a_iSerial, *this);
+    for (TSI32 i = 0; i < m_arrChildInfos.GetCount(); ++i)
+        if (m_arrChildInfos[i])
+            m_arrChildInfos[i]->UpdateTable(a_Table, a_mapUnconfirmed, a_iOrder, a_iSerial);
+    return true;
+}

@@ -34,6 +34,7 @@
 #include "game/infos/ts_infocommandtype.h"
 #include "game_export.h"
 
+class CFXTable;
 class bCIStream;
 class bCOStream;
 class bCPropertyID;
@@ -45,6 +46,7 @@ class gCInfoSystem;
 class gCNPC_PS;
 class gCRuntimeInfo;
 struct SDialogDescription;
+template <typename K, typename V> class bTObjMap;
 
 // How an info is offered.
 enum gEInfoType : TSI32
@@ -313,6 +315,10 @@ public:
     bCUnicodeString GetTitle() const;
     bCUnicodeString GetDialogDescription(SDialogDescription * a_pDescription);
     bCString        Validate();
+    // Every command's rows of the info localisation table, then those of
+    // every child info, in list order; true.
+    bool UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnconfirmed, int & a_iOrder,
+                     int & a_iSerial) const;
 
 protected:
     gEInfoCommand GetComSeqCommand(bCString const & a_strName);

@@ -1,7 +1,18 @@
 #include "game/infos/ts_infocommand.h"
 
+#include <charconv>
 #include <initializer_list>
 #include <vector>
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/map/ts_objmap.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "game/character/ts_npc_ps.h"
+#include "game/infos/ts_info.h"
+#include "winframe/ts_table.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -66,6 +77,19 @@ namespace
             if (iType == a_iType)
                 return true;
         return false;
+    }
+
+    // A cell that holds a non-negative 32-bit decimal number, and only that.
+    bool ParseSerial(bCString const & a_strCell, TSI64 & a_iValue)
+    {
+        char const * pcBegin  = a_strCell.GetText();
+        char const * pcEnd    = pcBegin + a_strCell.GetLength();
+        TSU32        u32Value = 0;
+        auto const   Result   = std::from_chars(pcBegin, pcEnd, u32Value);
+        if (Result.ec != std::errc() || Result.ptr != pcEnd || pcBegin == pcEnd)
+            return false;
+        a_iValue = u32Value;
+        return true;
     }
 
     bool IsInfoText(bCPropertyTypeBase const & a_Property)
@@ -283,6 +307,173 @@ gCInfoLocString gCInfoCommand::GetText()
     if (!pProperty || !IsInfoText(*pProperty))
         return gCInfoLocString();
     return gCInfoLocString(PropertyText(*this, "Text"));
+}
+
+bool gCInfoCommand::GetTableValue(bCString const & a_strKey, ETableLanguageColumn a_enuColumn, gCInfo const & a_Info,
+                                  bCString const & a_strLanguage, bCString & a_strResult)
+{
+    if (a_enuColumn != ETableLanguageColumn_WaveFile)
+        return false;
+    bCString const strKeyword = GetEntity1();
+    if (strKeyword.IsEmpty())
+        return false;
+    eCEntity * pTemplate = a_Info.GetTemplateEntityByKeyword(strKeyword);
+    if (!pTemplate)
+    {
+        g_DebugWarnF("gCInfoCommand::GetTableValue -> command '%s': no template entity for '%s'.",
+                     GetCommandName().GetText(), strKeyword.GetText());
+        return false;
+    }
+    eCEntityPropertySet * pNPC     = pTemplate->GetPropertySet(eEPropertySetType_NPC);
+    bCString const        strVoice = pNPC ? PropertyText(*pNPC, "Voice") : bCString();
+    if (!pNPC || strVoice.IsEmpty())
+    {
+        g_DebugWarnF("gCInfoCommand::GetTableValue -> command '%s': template '%s' has no %s.",
+                     GetCommandName().GetText(), strKeyword.GetText(), pNPC ? "voice" : "NPC component");
+        return false;
+    }
+    a_strResult.Format("%s_%s_%s_%%_%s.wav", a_strKey.GetText(), strVoice.GetText(), a_strLanguage.GetText(),
+                       pTemplate->GetName().GetText());
+    return true;
+}
+
+bool gCInfoCommand::GetTableValue(bCString const &, ETableAppendixColumn a_enuColumn, gCInfo const & a_Info,
+                                  int a_iOrder, bCString & a_strResult)
+{
+    switch (a_enuColumn)
+    {
+    case ETableAppendixColumn_Voice:
+    case ETableAppendixColumn_Role:
+    {
+        eCEntity *            pTemplate = a_Info.GetTemplateEntityByKeyword(GetEntity1());
+        eCEntityPropertySet * pNPC      = pTemplate ? pTemplate->GetPropertySet(eEPropertySetType_NPC) : nullptr;
+        if (!pNPC)
+            return false;
+        if (a_enuColumn == ETableAppendixColumn_Voice)
+            a_strResult = PropertyText(*pNPC, "Voice");
+        else
+            a_strResult.Format("%s (%s)", pTemplate->GetName().GetText(),
+                               PropertyText(*pNPC, "RoleDescription").GetText());
+        return true;
+    }
+    case ETableAppendixColumn_Info:
+        a_strResult = a_Info.GetName();
+        return true;
+    case ETableAppendixColumn_InfoType:
+        if (bCPropertyTypeBase const * pType = FindProperty(a_Info, "Type"))
+            return pType->GetValueAsText(&a_Info, a_strResult);
+        return false;
+    case ETableAppendixColumn_Quest:
+        a_strResult = a_Info.GetQuest();
+        return true;
+    case ETableAppendixColumn_Order:
+        a_strResult.Format("%d", a_iOrder);
+        return true;
+    case ETableAppendixColumn_InfoFolder:
+    {
+        bCString strFolder;
+        if (!eCArchiveManager::GetInstance().SplitPath(a_Info.GetRawFilePath(), &strFolder, nullptr, nullptr))
+            return false;
+        a_strResult = strFolder;
+        return true;
+    }
+    case ETableAppendixColumn_Parent:
+        a_strResult = a_Info.GetParent();
+        return true;
+    case ETableAppendixColumn_Owner:
+        a_strResult = a_Info.GetOwner();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool gCInfoCommand::UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnconfirmed, int & a_iOrder,
+                                int & a_iSerial, gCInfo const & a_Info)
+{
+    bTObjArray<bCString> arrKeys;
+    GetTableKeys(arrKeys);
+    bool                bResult = true;
+    eCLocAdmin2 const & Admin   = eCLocAdmin2::GetInstance();
+    for (TSI32 iKey = 0; iKey < arrKeys.GetCount(); ++iKey)
+    {
+        bCString const & strKey = arrKeys[iKey];
+        TSI32 const      iRow   = a_Table.InsertKey(strKey.GetUnicodeText());
+        if (iRow < 0)
+        {
+            g_DebugWarnF("gCInfoCommand::UpdateTable -> Could not insert key '%s' into info table.", strKey.GetText());
+            bResult = false;
+            continue;
+        }
+        for (TSI32 iLanguage = 0; iLanguage < Admin.GetLanguageCount(); ++iLanguage)
+        {
+            bCString const strLanguage = Admin.FindLanguage(iLanguage);
+            for (TSI32 iColumn = 0; iColumn < ETableLanguageColumn_Count; ++iColumn)
+            {
+                auto const     enuColumn = static_cast<ETableLanguageColumn>(iColumn);
+                bCString const strLabel  = strLanguage + GetLanguageColumnSuffix(enuColumn);
+                TSI32 const    iIndex    = a_Table.AddColumn(strLabel.GetUnicodeText());
+                if (iIndex < 0)
+                {
+                    g_DebugWarnF("gCInfoCommand::UpdateTable -> Could not insert column '%s' into info table.",
+                                 strLabel.GetText());
+                    bResult = false;
+                    continue;
+                }
+                bCString strValue;
+                if (GetTableValue(strKey, enuColumn, a_Info, strLanguage, strValue))
+                    a_Table.SetValue(iIndex, iRow, strValue.GetUnicodeText());
+            }
+        }
+        for (TSI32 iColumn = 0; iColumn < ETableAppendixColumn_Count; ++iColumn)
+        {
+            auto const     enuColumn = static_cast<ETableAppendixColumn>(iColumn);
+            bCString const strLabel(GetAppendixColumnName(enuColumn));
+            TSI32 const    iIndex = a_Table.AddColumn(strLabel.GetUnicodeText());
+            if (iIndex < 0)
+            {
+                g_DebugWarnF("gCInfoCommand::UpdateTable -> Could not insert column '%s' into info table.",
+                             strLabel.GetText());
+                bResult = false;
+                continue;
+            }
+            if (enuColumn == ETableAppendixColumn_SerialNumber)
+            {
+                bCUnicodeString strCell;
+                if (a_Table.LookupValue(iIndex, iRow, strCell) && !bCString(strCell).IsEmpty())
+                    continue;
+                if (a_iSerial < 0)
+                {
+                    TSI64 iLargest = -1;
+                    for (TSI32 iOther = 0; iOther < a_Table.GetKeyCount(); ++iOther)
+                    {
+                        bCUnicodeString strOther;
+                        TSI64           iNumber = 0;
+                        if (a_Table.LookupValue(iIndex, iOther, strOther) && ParseSerial(bCString(strOther), iNumber) &&
+                            iNumber > iLargest)
+                            iLargest = iNumber;
+                    }
+                    // A column that already holds the largest number cannot
+                    // be counted past: the counter stays at its top.
+                    a_iSerial = static_cast<int>(iLargest + 1 > 0x7FFFFFFF ? 0x7FFFFFFF : iLargest + 1);
+                }
+                bCString strSerial;
+                strSerial.Format("%d", a_iSerial);
+                a_Table.SetValue(iIndex, iRow, strSerial.GetUnicodeText());
+                if (a_iSerial < 0x7FFFFFFF)
+                    ++a_iSerial;
+                continue;
+            }
+            bCString strValue;
+            if (GetTableValue(strKey, enuColumn, a_Info, a_iOrder, strValue))
+                a_Table.SetValue(iIndex, iRow, strValue.GetUnicodeText());
+        }
+        bCString strLower = strKey;
+        strLower.ToLower();
+        a_mapUnconfirmed.Remove(strLower);
+        ++a_iOrder;
+    }
+    return bResult;
 }
 
 bool gCInfoCommand::StartScriptState(bCString a_strStateName)

@@ -17,12 +17,14 @@
 #include "game/infos/ts_infocommandtype.h"
 #include "game_export.h"
 
+class CFXTable;
 class eCEntityProxy;
 class gCInfo;
 class gCInfoLocString;
 class gCRuntimeInfo;
 struct SDialogDescription;
 template <typename T> class bTObjArray;
+template <typename K, typename V> class bTObjMap;
 
 // The target of a boost of attributes (the command that boosts sets its
 // default, Intelligence).
@@ -146,6 +148,26 @@ public:
     bCString        GetEntity1();
     bCString        GetEntity2();
     gCInfoLocString GetText();
+
+    // One cell of the info localisation table for the key: a language
+    // column has a value only for "_WaveFile" (key, voice, language and
+    // template name: "%s_%s_%s_%%_%s.wav", a literal percent sign); the
+    // appendix columns as their names say ("Serial Number" has none: the
+    // table update numbers it). False, with the result untouched, when there
+    // is no value.
+    bool GetTableValue(bCString const & a_strKey, ETableLanguageColumn a_enuColumn, gCInfo const & a_Info,
+                       bCString const & a_strLanguage, bCString & a_strResult);
+    bool GetTableValue(bCString const & a_strKey, ETableAppendixColumn a_enuColumn, gCInfo const & a_Info, int a_iOrder,
+                       bCString & a_strResult);
+    // Writes the rows of the command's keys into the table: the language
+    // cells of every language, the appendix cells, a serial number for a
+    // row without one (a negative counter first rises above the largest
+    // number in the column; cells that are no non-negative 32-bit number
+    // are passed over). Each key leaves the map of unconfirmed keys (lower
+    // case) and counts one order. False when a key or column could not be
+    // added (the others are still written).
+    bool UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnconfirmed, int & a_iOrder, int & a_iSerial,
+                     gCInfo const & a_Info);
 
     // Hands the state name to the info system (OnInfoStarted) and answers
     // true; false, doing nothing, without an info system.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/io/physical/ts_locadmin2.h"
@@ -11,6 +12,7 @@
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "ts_infotesting.h"
+#include "winframe/ts_table.h"
 
 namespace
 {
@@ -229,5 +231,77 @@ TEST_F(InfoCommandText, SayTakesTheLastOtherSpeakerWhenInsertedAndChecksSpeakerA
     gCRuntimeInfo RuntimeInfo;
     EXPECT_EQ(pClone->GetEntityProxy1(RuntimeInfo).GetEntity(), nullptr);
     pClone->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+namespace
+{
+    std::string Cell(CFXTable const & a_Table, char const * a_pcColumn, char const * a_pcKey)
+    {
+        TSI32 const     iColumn = a_Table.FindColumnIndex(bCString(a_pcColumn).GetUnicodeText());
+        TSI32 const     iRow    = a_Table.FindRowIndex(bCString(a_pcKey).GetUnicodeText());
+        bCUnicodeString strValue;
+        if (iColumn < 0 || iRow < 0 || !a_Table.LookupValue(iColumn, iRow, strValue))
+            return "<none>";
+        return g_Narrow(strValue);
+    }
+} // namespace
+
+TEST_F(InfoCommandText, TheTableUpdateWritesTheAppendixAndNumbersRowsAboveTheLargestSerial)
+{
+    CFXTable Table;
+    Table.AddColumn(bCString("ID").GetUnicodeText());
+    TSI32 const iSerial = Table.AddColumn(bCString("Serial Number").GetUnicodeText());
+    // 3, 7, an empty cell, and cells that are no 32-bit number.
+    struct SRow
+    {
+        char const * pcKey;
+        char const * pcSerial;
+    };
+    for (SRow const & Row :
+         {SRow{"A", "3"}, SRow{"B", "7"}, SRow{"C", ""}, SRow{"D", "99999999999"}, SRow{"E", "12x"}, SRow{"F", "-40"}})
+    {
+        TSI32 const iRow = Table.InsertKey(bCString(Row.pcKey).GetUnicodeText());
+        ASSERT_GE(iRow, 0);
+        Table.SetValue(iSerial, iRow, bCString(Row.pcSerial).GetUnicodeText());
+    }
+
+    gCInfo * pInfo = NewInfo("Info_Table");
+    pInfo->SetOwner(bCString("Trader"));
+    pInfo->SetQuest(bCString("Q1"));
+    pInfo->SetParent(bCString("Info_Top"));
+    for (char const * pcKey : {"INFO_New", "B"})
+    {
+        auto * pProbe = NewObject<gCInfoCommandTestProbe>();
+        pProbe->m_Text.SetID(bCString(pcKey));
+        pInfo->InsertComSeqItem(pProbe);
+        pProbe->ReleaseReference();
+    }
+    bTObjMap<bCString, int> mapUnconfirmed;
+    mapUnconfirmed.SetAt(bCString("info_new"), 1);
+    mapUnconfirmed.SetAt(bCString("other"), 1);
+    int iOrder       = 0;
+    int iSerialCount = -1;
+    EXPECT_TRUE(pInfo->UpdateTable(Table, mapUnconfirmed, iOrder, iSerialCount));
+
+    EXPECT_EQ(Cell(Table, "Serial Number", "INFO_New"), "8") << "one above 7";
+    EXPECT_EQ(Cell(Table, "Serial Number", "B"), "7") << "a numbered row keeps its number";
+    EXPECT_EQ(iSerialCount, 9);
+    EXPECT_EQ(iOrder, 2);
+    EXPECT_EQ(Cell(Table, "Order", "INFO_New"), "0");
+    EXPECT_EQ(Cell(Table, "Order", "B"), "1");
+    EXPECT_EQ(Cell(Table, "Info", "INFO_New"), "Info_Table");
+    EXPECT_EQ(Cell(Table, "Info Type", "INFO_New"), "gEInfoType_Info");
+    EXPECT_EQ(Cell(Table, "Quest", "INFO_New"), "Q1");
+    EXPECT_EQ(Cell(Table, "Parent", "INFO_New"), "Info_Top");
+    EXPECT_EQ(Cell(Table, "Owner", "INFO_New"), "Trader");
+    EXPECT_EQ(Cell(Table, "Info Folder", "INFO_New"), "#K4:/data/raw/infos/");
+    // The language's three columns exist; the wave file needs a speaker
+    // template with a voice, which this command has not.
+    for (char const * pcColumn : {"English_Text", "English_StageDir", "English_WaveFile"})
+        EXPECT_GE(Table.FindColumnIndex(bCString(pcColumn).GetUnicodeText()), 0) << pcColumn;
+    EXPECT_EQ(Cell(Table, "English_WaveFile", "INFO_New"), "");
+    EXPECT_FALSE(mapUnconfirmed.Contains(bCString("info_new")));
+    EXPECT_TRUE(mapUnconfirmed.Contains(bCString("other")));
     pInfo->ReleaseReference();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "game/admin/ts_trace.h"
@@ -26,7 +27,13 @@ class gCInfoCommandTestProbe : public gCInfoCommand
 public:
     gEInfoCommand GetCommandType() override { return gEInfoCommand_AddLogText; }
     bool          Execute(gCRuntimeInfo &, bool) override { return true; }
-    bool          IsValid(bCString & a_strMessages, gCInfo const &) const override
+    // The text's key, when it has one.
+    void GetTableKeys(bTObjArray<bCString> & a_arrKeys) override
+    {
+        if (!m_Text.GetID().IsEmpty())
+            a_arrKeys.Add(m_Text.GetID());
+    }
+    bool IsValid(bCString & a_strMessages, gCInfo const &) const override
     {
         if (m_strWord.IsEmpty())
             a_strMessages += "Probe needs a word\n";
