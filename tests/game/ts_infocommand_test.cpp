@@ -10,6 +10,7 @@
 #include "engine/ts_loctesting.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "ts_infotesting.h"
 #include "winframe/ts_table.h"
@@ -303,5 +304,36 @@ TEST_F(InfoCommandText, TheTableUpdateWritesTheAppendixAndNumbersRowsAboveTheLar
     EXPECT_EQ(Cell(Table, "English_WaveFile", "INFO_New"), "");
     EXPECT_FALSE(mapUnconfirmed.Contains(bCString("info_new")));
     EXPECT_TRUE(mapUnconfirmed.Contains(bCString("other")));
+    pInfo->ReleaseReference();
+}
+
+TEST_F(InfoCommandText, ThinkIsMadeByClassNameOnlyUsesTheGenericLineAndChecksAsSayDoes)
+{
+    gCInfo * pInfo = NewInfo();
+    pInfo->SetOwner(bCString("Diego"));
+    EXPECT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Think), -1) << "not creatable by id";
+    EXPECT_EQ(pInfo->InsertComSeqItem(bCString("Think")), -1) << "not in the name table";
+    auto * pThink = static_cast<gCInfoCommandThink *>(bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandThink"));
+    ASSERT_NE(pThink, nullptr);
+    EXPECT_EQ(pThink->GetCommandType(), gEInfoCommand_Think);
+    EXPECT_EQ(pThink->GetCommandTypeForScript(), gEInfoCommand_Think);
+    EXPECT_STREQ(pThink->GetCommandName().GetText(), "Think");
+    pThink->FromString(bCString("npc \"Hmm\" gEInfoGesture_Secret"));
+    EXPECT_STREQ(pThink->GetSpeaker().GetText(), "npc");
+    EXPECT_EQ(g_Narrow(pThink->GetText().GetPlainText()), "Hmm");
+    EXPECT_EQ(pThink->GetGesture(), gEInfoGesture_Secret);
+    EXPECT_STREQ(pThink->ToString().GetText(), "npc \"Hmm\" gEInfoGesture_Secret ");
+
+    pThink->SetSpeaker(bCString("Owner"));
+    pThink->AccessText().SetID(bCString("INFO_Gone"));
+    bCString strMessages;
+    EXPECT_FALSE(pThink->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Speaker (Diego) doesn't exist for command 'Think'\n"
+                                        "Text-ID 'INFO_Gone' for command 'Think' doesn't exist in string table\n");
+
+    gCRuntimeInfo RuntimeInfo;
+    EXPECT_TRUE(pThink->Execute(RuntimeInfo, false)) << "no info system: nothing is played";
+    EXPECT_FALSE(pThink->Execute(RuntimeInfo, true));
+    pThink->ReleaseReference();
     pInfo->ReleaseReference();
 }
