@@ -868,3 +868,27 @@ TEST_F(InfoWithSystem, RunInfoNamesTheNextInfoOnlyWithAnInfoSystem)
     m_pSystem = m_pModule->GetSystem();
     pLoose->ReleaseReference();
 }
+
+TEST(Info, ACopyClonesConditionsAndCommandsIntoObjectsOfItsOwn)
+{
+    gCInfo * pInfo = NewStockedInfo("Info_Source");
+    auto *   pCopy = static_cast<gCInfo *>(pInfo->Clone());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_STREQ(pCopy->GetOwner().GetText(), "Trader");
+    ASSERT_EQ(pCopy->GetComSeqItemCount(), 2);
+    ASSERT_EQ(pCopy->GetCondSeqItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(pCopy->GetComSeqItem(i), pInfo->GetComSeqItem(i));
+        EXPECT_EQ(pCopy->GetComSeqItem(i)->GetReferenceCount(), 1u);
+        EXPECT_STREQ(pCopy->GetComSeqItem(i)->ToString().GetText(), pInfo->GetComSeqItem(i)->ToString().GetText());
+        EXPECT_NE(pCopy->GetCondSeqItem(i), pInfo->GetCondSeqItem(i));
+    }
+    EXPECT_FALSE(static_cast<gCInfoConditionTestSwitch *>(pCopy->GetCondSeqItem(1))->m_bHolds);
+    EXPECT_TRUE(static_cast<gCInfoConditionTestSwitch *>(pCopy->GetCondSeqItem(0))->m_bHolds);
+    // The copy is independent: releasing the source leaves it whole.
+    pInfo->ReleaseReference();
+    ASSERT_EQ(pCopy->GetComSeqItemCount(), 2);
+    EXPECT_STREQ(static_cast<gCInfoCommandSay *>(pCopy->GetComSeqItem(1))->GetListener().GetText(), "npc");
+    pCopy->ReleaseReference();
+}
