@@ -97,6 +97,63 @@ void gCInfoSystem::RefreshParentChildInfos()
         pInfo->RefreshParentChildInfos();
 }
 
+gCInfo * gCInfoSystem::CreateInfo(bCString const & a_strName)
+{
+    bCString strName = a_strName;
+    for (TSI32 iCounter = 0; GetInfoPS(strName); ++iCounter)
+        strName.Format("%s%d", a_strName.GetText(), iCounter);
+    auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+    if (!pInfo)
+        return nullptr;
+    pInfo->SetFileTitleA(strName);
+    pInfo->SetName(strName);
+    pInfo->SetSortID(GetHighestSortID() + 1);
+    m_Library.Add(pInfo);
+    pInfo->ReleaseReference();
+    return pInfo;
+}
+
+bool gCInfoSystem::RemoveInfo(bCString const & a_strName)
+{
+    gCInfo * pInfo = GetInfoPS(a_strName);
+    if (!pInfo)
+        return false;
+    for (gCInfo * pOther : m_Library)
+    {
+        if (pOther->GetParent() != a_strName)
+            continue;
+        pOther->SetParent(bCString());
+        pOther->RefreshParentChildInfos();
+    }
+    pInfo->SetParent(bCString());
+    pInfo->RefreshParentChildInfos();
+    return m_Library.Remove(pInfo->GetFileKey());
+}
+
+bool gCInfoSystem::SwapInfos(bCString const & a_strFirst, bCString const & a_strSecond)
+{
+    gCInfo * pFirst  = GetInfoPS(a_strFirst);
+    gCInfo * pSecond = GetInfoPS(a_strSecond);
+    if (!pFirst || !pSecond || pFirst == pSecond)
+        return false;
+    if (pFirst->GetType() != pSecond->GetType() || pFirst->GetConditionType() != pSecond->GetConditionType() ||
+        pFirst->IsOwnerPlayer() != pSecond->IsOwnerPlayer() || pFirst->GetSortID() == pSecond->GetSortID())
+        return false;
+    TSU32 const u32First = pFirst->GetSortID();
+    pFirst->SetSortID(pSecond->GetSortID());
+    pSecond->SetSortID(u32First);
+    return true;
+}
+
+TSU32 gCInfoSystem::GetHighestSortID() const
+{
+    TSU32 u32Highest = 0;
+    for (gCInfo * pInfo : m_Library)
+        if (pInfo->GetSortID() > u32Highest)
+            u32Highest = pInfo->GetSortID();
+    return u32Highest;
+}
+
 gCRuntimeInfo * gCInfoSystem::CreateInfo(gCInfo const & a_Info)
 {
     if (!a_Info.IsValid())

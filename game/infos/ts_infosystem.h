@@ -57,6 +57,22 @@ public:
     // Links every info of the library to its parent.
     void RefreshParentChildInfos();
 
+    // --- editing the library ---
+
+    // A new info under the first free name of name, name0, name1, ...,
+    // sorted behind every other (SortID one above the highest); the library
+    // holds it.
+    gCInfo * CreateInfo(bCString const & a_strName);
+    // The children's parent is emptied and their links refreshed, then the
+    // info's own; then the library releases it. False for an unknown name.
+    bool RemoveInfo(bCString const & a_strName);
+    // Exchanges the SortIDs of two different infos of the same type,
+    // condition type and player ownership whose SortIDs differ; otherwise
+    // false and nothing changes.
+    bool SwapInfos(bCString const & a_strFirst, bCString const & a_strSecond);
+    // The largest SortID of the library; 0 for an empty one.
+    TSU32 GetHighestSortID() const;
+
     // --- running infos ---
 
     // A new running info for the info, reset and listed; null for an info

@@ -892,3 +892,53 @@ TEST(Info, ACopyClonesConditionsAndCommandsIntoObjectsOfItsOwn)
     EXPECT_STREQ(static_cast<gCInfoCommandSay *>(pCopy->GetComSeqItem(1))->GetListener().GetText(), "npc");
     pCopy->ReleaseReference();
 }
+
+TEST_F(InfoWithSystem, EditingTheLibraryNamesNewInfosFreelyRemovesWithChildrenAndSwapsOnlyLikeInfos)
+{
+    EXPECT_EQ(m_pSystem->GetHighestSortID(), 0u);
+    gCInfo * pX  = m_pSystem->CreateInfo(bCString("X"));
+    gCInfo * pX0 = m_pSystem->CreateInfo(bCString("X"));
+    gCInfo * pX1 = m_pSystem->CreateInfo(bCString("x"));
+    ASSERT_NE(pX, nullptr);
+    ASSERT_NE(pX0, nullptr);
+    ASSERT_NE(pX1, nullptr);
+    EXPECT_STREQ(pX->GetName().GetText(), "X");
+    EXPECT_STREQ(pX0->GetName().GetText(), "X0");
+    EXPECT_STREQ(pX1->GetName().GetText(), "x1") << "the given name, then the counter";
+    EXPECT_EQ(pX->GetSortID(), 1u);
+    EXPECT_EQ(pX0->GetSortID(), 2u);
+    EXPECT_EQ(pX1->GetSortID(), 3u);
+    EXPECT_EQ(m_pSystem->GetHighestSortID(), 3u);
+    EXPECT_EQ(pX->GetConditionType(), gEInfoCondType_Open) << "a new info";
+
+    // Swapping: the same type, condition type and ownership, different
+    // SortIDs, two different infos.
+    EXPECT_TRUE(m_pSystem->SwapInfos(bCString("X"), bCString("X0")));
+    EXPECT_EQ(pX->GetSortID(), 2u);
+    EXPECT_EQ(pX0->GetSortID(), 1u);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X")));
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("Nothing")));
+    pX1->SetType(gEInfoType_News);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1")));
+    pX1->SetType(gEInfoType_Info);
+    pX1->SetConditionType(gEInfoCondType_General);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1")));
+    pX1->SetConditionType(gEInfoCondType_Open);
+    pX1->SetSortID(2);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1"))) << "equal SortIDs";
+    EXPECT_EQ(pX->GetSortID(), 2u);
+    EXPECT_EQ(pX1->GetSortID(), 2u);
+
+    // Removing a parent frees its children first.
+    pX0->SetParent(bCString("X"));
+    pX1->SetParent(bCString("X"));
+    m_pSystem->RefreshParentChildInfos();
+    ASSERT_EQ(pX->GetChildInfos().GetCount(), 2);
+    EXPECT_FALSE(m_pSystem->RemoveInfo(bCString("Nothing")));
+    EXPECT_TRUE(m_pSystem->RemoveInfo(bCString("X")));
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString("X")), nullptr);
+    EXPECT_EQ(m_pSystem->GetAllInfos().GetCount(), 2);
+    EXPECT_TRUE(pX0->GetParent().IsEmpty());
+    EXPECT_EQ(pX0->GetParentInfo(), nullptr);
+    EXPECT_EQ(pX1->GetParentInfo(), nullptr);
+}
