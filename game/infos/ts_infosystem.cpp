@@ -3,9 +3,12 @@
 #include <map>
 #include <string>
 
+#include "bedrock/container/map/ts_objmap.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "winframe/ts_locstring.h"
+#include "winframe/ts_table.h"
 
 struct gCInfoSystem::gSVariables
 {
@@ -152,6 +155,43 @@ TSU32 gCInfoSystem::GetHighestSortID() const
         if (pInfo->GetSortID() > u32Highest)
             u32Highest = pInfo->GetSortID();
     return u32Highest;
+}
+
+bool gCInfoSystem::UpdateTable()
+{
+    CFXLocTable *         pTables   = CFXLocTable::FindInstance();
+    bCUnicodeString const strPrefix = bCString("info").GetUnicodeText();
+    CFXTable *            pTable    = pTables ? pTables->FindTableByPrefix(strPrefix) : nullptr;
+    if (!pTable)
+        return false;
+    bTObjMap<bCString, int> mapUnconfirmed;
+    for (TSI32 iRow = 0; iRow < pTable->GetKeyCount(); ++iRow)
+    {
+        bCUnicodeString strKey;
+        if (!pTable->GetKey(iRow, strKey))
+            continue;
+        bCString strLower(strKey);
+        strLower.ToLower();
+        mapUnconfirmed.SetAt(strLower, iRow);
+    }
+    int iOrder  = 0;
+    int iSerial = -1;
+    for (gCInfo * pInfo : m_Library)
+        if (!pInfo->IsChildInfo())
+            pInfo->UpdateTable(*pTable, mapUnconfirmed, iOrder, iSerial);
+    // Keys that no command confirmed: their rows go, last first.
+    for (TSI32 iRow = pTable->GetKeyCount(); iRow-- > 0;)
+    {
+        bCUnicodeString strKey;
+        if (!pTable->GetKey(iRow, strKey))
+            continue;
+        bCString strLower(strKey);
+        strLower.ToLower();
+        if (mapUnconfirmed.Contains(strLower))
+            pTable->DeleteRow(iRow);
+    }
+    pTables->ExportTable(strPrefix);
+    return true;
 }
 
 gCRuntimeInfo * gCInfoSystem::CreateInfo(gCInfo const & a_Info)

@@ -72,6 +72,11 @@ public:
     bool SwapInfos(bCString const & a_strFirst, bCString const & a_strSecond);
     // The largest SortID of the library; 0 for an empty one.
     TSU32 GetHighestSortID() const;
+    // The localisation export: every top-level info (library order) writes
+    // its commands' rows, and those of its children, into the "info" table;
+    // keys no command confirmed leave the table, which is then exported.
+    // False without an "info" table.
+    bool UpdateTable();
 
     // --- running infos ---
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_filesandbox.h"
+#include "engine/ts_loctesting.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infosystem.h"
@@ -81,4 +83,50 @@ TEST_F(InfoLibrary, LoadReadsEveryInfoDocumentNamedAfterItsFileAndSkipsABrokenOn
     EXPECT_EQ(Again.GetAllInfos().GetCount(), 2);
     ASSERT_NE(Again.GetInfoPS(bCString("trader_hello")), nullptr);
     EXPECT_EQ(Again.GetInfoPS(bCString("trader_hello"))->GetComSeqItemCount(), 1);
+}
+
+namespace
+{
+    class InfoTableExport : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(g_MountLocSandbox(m_Sandbox, g_LocIni("info"),
+                                          "ID|English_Text\r\nINFO_Line|Hi\r\nINFO_Stale|Old\r\nOther_Stale|Gone\r\n"));
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+        }
+        void TearDown() override { eCLocAdmin2::Shutdown(); }
+
+        CEngineFileSandbox m_Sandbox;
+    };
+} // namespace
+
+TEST_F(InfoTableExport, TheExportWritesEveryConfirmedKeyDropsTheRestAndWritesTheFile)
+{
+    gCInfoSystem System;
+    gCInfo *     pInfo = NewInfo("Info_Export");
+    pInfo->SetFileTitleA(bCString("Info_Export"));
+    for (char const * pcKey : {"INFO_Line", "INFO_Fresh"})
+    {
+        auto * pProbe = NewObject<gCInfoCommandTestProbe>();
+        pProbe->m_Text.SetID(bCString(pcKey));
+        pInfo->InsertComSeqItem(pProbe);
+        pProbe->ReleaseReference();
+    }
+    System.GetAllInfos().Add(pInfo);
+    pInfo->ReleaseReference();
+    ASSERT_TRUE(System.UpdateTable());
+
+    std::string const strFile = m_Sandbox.Read("data/loc/doc.csv");
+    EXPECT_NE(strFile.find("INFO_Line"), std::string::npos);
+    EXPECT_NE(strFile.find("INFO_Fresh"), std::string::npos);
+    EXPECT_EQ(strFile.find("INFO_Stale"), std::string::npos) << "no command confirmed it";
+    EXPECT_EQ(strFile.find("Other_Stale"), std::string::npos);
+    EXPECT_NE(strFile.find("Serial Number"), std::string::npos);
+    EXPECT_NE(strFile.find("Info_Export"), std::string::npos);
+
+    // Without an "info" table there is nothing to export.
+    eCLocAdmin2::Shutdown();
+    EXPECT_FALSE(System.UpdateTable());
 }
