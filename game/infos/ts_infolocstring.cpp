@@ -37,6 +37,11 @@ bCUnicodeString gCInfoLocString::GetStageDirection() const
     return GetText(StageDirectionColumn());
 }
 
+bCUnicodeString gCInfoLocString::GetPlainStageDirection() const
+{
+    return GetPlainText(StageDirectionColumn());
+}
+
 void gCInfoLocString::SetStageDirection(bCUnicodeString const & a_strStageDirection)
 {
     CFXLocString Cell(GetID());

@@ -10,6 +10,8 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/core/ts_locstring.h"
 #include "game_export.h"
 
@@ -29,10 +31,30 @@ public:
     // the selected column's label with "_Text" replaced by "_StageDir". With
     // no "info" table or no selected column the column name is empty.
     bCUnicodeString GetStageDirection() const;
+    // The same, or the empty text when the table holds no stage direction
+    // of the key.
+    bCUnicodeString GetPlainStageDirection() const;
     void            SetStageDirection(bCUnicodeString const & a_strStageDirection);
 
 private:
     static bCString StageDirectionColumn();
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCInfoLocString)
+
+// The text form of an info text property is its key (the raw documents
+// store the key; the text itself lives in the localisation table).
+template <> class bTPropertyTypeConverter<gCInfoLocString>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void   ValueToText(gCInfoLocString const & a_Value, bCString & a_strText) { a_strText = a_Value.GetID(); }
+    static TSBool TextToValue(bCString const & a_strText, gCInfoLocString & a_Value)
+    {
+        a_Value.SetID(a_strText);
+        return TSTrue;
+    }
 };
 
 #endif

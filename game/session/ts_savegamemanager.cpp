@@ -19,7 +19,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
-#include "game/quest/ts_questmanager.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_project.h"

@@ -1,8 +1,8 @@
 #include "game/world/ts_database.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "game/quest/ts_infomodule.h"
-#include "game/quest/ts_infosystem.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCDatabase, eCProcessibleElement)
 

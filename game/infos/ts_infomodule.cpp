@@ -1,9 +1,9 @@
-#include "game/quest/ts_infomodule.h"
+#include "game/infos/ts_infomodule.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "game/admin/ts_gamecomponents.h"
-#include "game/quest/ts_infosystem.h"
+#include "game/infos/ts_infosystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCInfoModule, eCEngineComponentBase)
 

@@ -6,8 +6,11 @@
 // save then records chapter 0. The quests' own work replaces this
 // declaration.
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 #include "game_export.h"
+
+class gCQuest;
 
 class GAME_EXPORT gCQuestManager
 {
@@ -21,6 +24,8 @@ public:
     virtual TSU32 GetCurrentChapter() const = 0;
     // Reads the quests afresh (a new game in the world that is current).
     virtual TSBool ReadQuests() = 0;
+    // The quest of the name; none here (no quest library is read yet).
+    virtual gCQuest * GetQuest(bCString const & a_strName) const;
 };
 
 #endif

@@ -1,0 +1,226 @@
+#include "game/infos/ts_infocommandsay.h"
+
+#include <vector>
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_runtimeinfo.h"
+#include "game/session/ts_session.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSay, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_strSpeaker, "Speaker", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_strListener, "Listener", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_Text, "Text", "", "", bEPropertyType_Default, 0);
+    bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);
+    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
+        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me)
+        .AddEnumValue("gEInfoGesture_You", gEInfoGesture_You)
+        .AddEnumValue("gEInfoGesture_Threaten", gEInfoGesture_Threaten)
+        .AddEnumValue("gEInfoGesture_Yes", gEInfoGesture_Yes)
+        .AddEnumValue("gEInfoGesture_No", gEInfoGesture_No)
+        .AddEnumValue("gEInfoGesture_All", gEInfoGesture_All)
+        .AddEnumValue("gEInfoGesture_Back", gEInfoGesture_Back)
+        .AddEnumValue("gEInfoGesture_Tell", gEInfoGesture_Tell)
+        .AddEnumValue("gEInfoGesture_Admonish", gEInfoGesture_Admonish)
+        .AddEnumValue("gEInfoGesture_Secret", gEInfoGesture_Secret)
+        .AddEnumValue("gEInfoGesture_Recall", gEInfoGesture_Recall)
+        .AddEnumValue("gEInfoGesture_YouAndMe", gEInfoGesture_YouAndMe);
+}
+
+namespace
+{
+    // The text split at every double quote, each piece trimmed.
+    std::vector<bCString> SplitAtQuotes(bCString const & a_strText)
+    {
+        std::vector<bCString> arrPieces;
+        char const *          pcText = a_strText.GetText();
+        TSI32 const           iCount = a_strText.GetLength();
+        TSI32                 iStart = 0;
+        for (TSI32 i = 0; i <= iCount; ++i)
+        {
+            if (i < iCount && pcText[i] != '"')
+                continue;
+            bCString strPiece(pcText + iStart, i - iStart);
+            strPiece.Trim();
+            arrPieces.push_back(strPiece);
+            iStart = i + 1;
+        }
+        return arrPieces;
+    }
+} // namespace
+
+gCInfoCommandSay::gCInfoCommandSay() = default;
+
+gCInfoCommandSay::gCInfoCommandSay(gCInfoCommandSay const & a_Source) : gCInfoCommand()
+{
+    CopyFrom(a_Source, TSFalse);
+    m_SpeakerProxy  = a_Source.m_SpeakerProxy;
+    m_ListenerProxy = a_Source.m_ListenerProxy;
+}
+
+gCInfoCommandSay & gCInfoCommandSay::operator=(gCInfoCommandSay const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        CopyFrom(a_Source, TSFalse);
+        m_SpeakerProxy  = a_Source.m_SpeakerProxy;
+        m_ListenerProxy = a_Source.m_ListenerProxy;
+    }
+    return *this;
+}
+
+gCInfoCommandSay::~gCInfoCommandSay() = default;
+
+gEInfoCommand gCInfoCommandSay::GetCommandType()
+{
+    return gEInfoCommand_Say;
+}
+
+gEInfoCommand gCInfoCommandSay::GetCommandTypeForScript()
+{
+    return gEInfoCommand_Say;
+}
+
+eCEntityProxy & gCInfoCommandSay::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (!m_SpeakerProxy.GetEntity() && !m_strSpeaker.IsEmpty())
+        m_SpeakerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strSpeaker));
+    return m_SpeakerProxy;
+}
+
+eCEntityProxy & gCInfoCommandSay::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (m_ListenerProxy.GetEntity())
+        return m_ListenerProxy;
+    if (!m_strListener.IsEmpty())
+    {
+        m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strListener));
+        return m_ListenerProxy;
+    }
+    // No listener named: the other dialogue partner.
+    eCEntity * pSpeaker = GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    bool const bPlayer  = pSpeaker && pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
+    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
+    return m_ListenerProxy;
+}
+
+void gCInfoCommandSay::ResetProxies()
+{
+    m_SpeakerProxy.Clear();
+    m_ListenerProxy.Clear();
+}
+
+void gCInfoCommandSay::GetTableKeys(bTObjArray<bCString> & a_arrKeys)
+{
+    if (!m_Text.ExistsID())
+        m_Text.GenerateID();
+    a_arrKeys.Add(m_Text.GetID());
+}
+
+bool gCInfoCommandSay::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
+{
+    if (a_bResumed)
+        return false;
+    GetEntityProxy1(a_RuntimeInfo);
+    if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
+        return true;
+    // The line is spoken by the script state, which reports completion.
+    return false;
+}
+
+bool gCInfoCommandSay::IsValid(bCString & a_strMessages, gCInfo const & a_Info) const
+{
+    if (m_strSpeaker.CompareNoCase("owner") == 0)
+        const_cast<gCInfoCommandSay *>(this)->SetSpeaker(a_Info.GetOwner());
+    bool bValid = true;
+    if (!a_Info.IsValidEntityKeyword(m_strSpeaker))
+    {
+        a_strMessages +=
+            bCString::GetFormattedString("Speaker (%s) doesn't exist for command 'Say'\n", m_strSpeaker.GetText());
+        bValid = false;
+    }
+    if (!m_Text.ExistsID())
+    {
+        a_strMessages += bCString::GetFormattedString("Text-ID '%s' for command 'Say' doesn't exist in string table\n",
+                                                      m_Text.GetID().GetText());
+        bValid = false;
+    }
+    return bValid;
+}
+
+void gCInfoCommandSay::OnAttachedToInfo(gCInfo const & a_Info)
+{
+    bCString strSpeaker("player");
+    for (int i = a_Info.GetComSeqItemCount(); i-- > 0;)
+    {
+        gCInfoCommand * pCommand = a_Info.GetComSeqItem(i);
+        if (pCommand && pCommand != this && pCommand->IsKindOf(&gCInfoCommandSay::GetThisType()))
+        {
+            strSpeaker = static_cast<gCInfoCommandSay *>(pCommand)->GetSpeaker();
+            break;
+        }
+    }
+    SetSpeaker(strSpeaker);
+}
+
+bCString gCInfoCommandSay::ToString()
+{
+    return m_strSpeaker + " \"" + bCString(m_Text.GetPlainText()) + "\" \"" +
+           bCString(m_Text.GetPlainStageDirection()) + "\"";
+}
+
+void gCInfoCommandSay::FromString(bCString const & a_strText)
+{
+    TSI32 const iBlank = a_strText.Find(' ');
+    bCString    strSpeaker(a_strText.GetText(), iBlank < 0 ? a_strText.GetLength() : iBlank);
+    strSpeaker.Trim();
+    SetSpeaker(strSpeaker);
+    std::vector<bCString> const arrPieces = SplitAtQuotes(a_strText);
+    if (arrPieces.size() > 1)
+    {
+        bCString strLine = arrPieces[1];
+        strLine.Trim('"');
+        m_Text.InsertText(strLine);
+    }
+    if (arrPieces.size() > 3)
+    {
+        bCString strStageDirection = arrPieces[3];
+        strStageDirection.Trim('"');
+        m_Text.SetStageDirection(strStageDirection.GetUnicodeText());
+    }
+}
+
+void gCInfoCommandSay::Destroy() {}
+
+void gCInfoCommandSay::SetSpeaker(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Speaker", TSFalse);
+    m_strSpeaker = a_strValue;
+    NotifyPropertyValueChangedExitEx("Speaker", TSFalse);
+}
+
+void gCInfoCommandSay::SetListener(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Listener", TSFalse);
+    m_strListener = a_strValue;
+    NotifyPropertyValueChangedExitEx("Listener", TSFalse);
+}
+
+void gCInfoCommandSay::SetText(gCInfoLocString const & a_Value)
+{
+    NotifyPropertyValueChangedEnterEx("Text", TSFalse);
+    m_Text = a_Value;
+    NotifyPropertyValueChangedExitEx("Text", TSFalse);
+}
+
+void gCInfoCommandSay::SetGesture(bTPropertyContainer<gEInfoGesture> const & a_enuValue)
+{
+    NotifyPropertyValueChangedEnterEx("Gesture", TSFalse);
+    m_enuGesture = a_enuValue;
+    NotifyPropertyValueChangedExitEx("Gesture", TSFalse);
+}

@@ -1,0 +1,39 @@
+#ifndef TS_INFOCONDITION_H_INCLUDED
+#define TS_INFOCONDITION_H_INCLUDED
+
+// gCInfoCondition: the base of the conditions an info lists; every one of
+// them must hold for the info to be offered. The base declares no
+// properties; the condition classes override IsSatisfied and IsValid. An
+// info holds one reference on each of its conditions.
+
+#include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/kernel/ts_string.h"
+#include "game_export.h"
+
+class gCInfo;
+
+class GAME_EXPORT gCInfoCondition : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoCondition, bCObjectRefBase)
+
+public:
+    gCInfoCondition();
+    ~gCInfoCondition() override;
+
+public:
+    using bCObjectRefBase::IsValid;
+
+    // The class name without "gCInfoCondition" ("PlayerKnows").
+    virtual bCString GetConditionName();
+    // The base reports improper use on the developer trace and answers
+    // false; every condition class overrides both.
+    virtual bool IsSatisfied(gCInfo const & a_Info);
+    virtual bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const;
+    // A new condition of the same class with this one's properties (one
+    // reference for the caller); null when the class cannot be created.
+    virtual gCInfoCondition * Clone() const;
+
+    void Destroy() override;
+};
+
+#endif

@@ -1,0 +1,944 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "game/admin/ts_trace.h"
+#include "game/infos/ts_dialogdescription.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandruninfo.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocondition.h"
+#include "game/infos/ts_infolocstring.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
+#include "game/infos/ts_runtimeinfo.h"
+#include "game/session/ts_session.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+#include "ts_infotesting.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandTestProbe, m_Text, "Text", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandTestProbe, m_strWord, "Word", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandTestProbe, m_iCount, "Count", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandTestProbe, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
+        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me);
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTestSwitch, gCInfoCondition)
+{
+    TS_PROPERTY_MEMBER(gCInfoConditionTestSwitch, m_bHolds, "Holds", "", "", bEPropertyType_Default, 0);
+}
+
+namespace
+{
+    // A started game with the info module made and initialised.
+    class InfoWithSystem : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+            m_pModule = new gCInfoModule;
+            ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+            m_pSystem = m_pModule->GetSystem();
+            ASSERT_NE(m_pSystem, nullptr);
+        }
+        void TearDown() override
+        {
+            if (m_pModule)
+            {
+                m_pModule->Shutdown();
+                m_pModule->ReleaseReference();
+            }
+        }
+        // Adds a new info to the library, which then holds the only
+        // reference.
+        gCInfo * AddInfo(char const * a_pcName, char const * a_pcParent = "")
+        {
+            gCInfo * pInfo = NewInfo(a_pcName);
+            pInfo->SetParent(bCString(a_pcParent));
+            m_pSystem->GetAllInfos().Add(pInfo);
+            pInfo->ReleaseReference();
+            return pInfo;
+        }
+
+        CGameSandbox   m_Game;
+        gCInfoModule * m_pModule = nullptr;
+        gCInfoSystem * m_pSystem = nullptr;
+    };
+} // namespace
+
+// --- the document -------------------------------------------------------------------
+
+TEST(Info, DeclaresItsEighteenPropertiesInOrderWithTheirTextsAndANewInfoIsAnOpenInfo)
+{
+    struct SProperty
+    {
+        char const * pcName;
+        char const * pcCategory;
+        char const * pcDescription;
+        bool         bReadOnly;
+    };
+    SProperty const arrExpected[] = {
+        {"Name", "Intern", "", true},
+        {"MainSortID", "SortID", "The main sort ID for infos", false},
+        {"SortID", "Intern", "", true},
+        {"Owner", "", "The info owner entity", false},
+        {"InfoGiven", "Intern", "", true},
+        {"Parent", "Intern", "", true},
+        {"Quest", "", "The quest where the info belongs to", false},
+        {"ConditionType", "", "The condition type of the info", false},
+        {"Type", "", "The type of the info", false},
+        {"GoldCost", "", "The cost of the info", false},
+        {"LearnPointCost", "", "The learn point cost of the info", false},
+        {"ClearChildren", "", "Determines if the children would be cleared", false},
+        {"Permanent", "", "Determines if the info is permanent", false},
+        {"Folder", "Intern", "", true},
+        {"CurrentInfoCommandIndex", "Intern", "", true},
+        {"InfoIsRunnig", "Intern", "", true},
+        {"StartChapter", "Chapter", "The first chapter to run this quest", false},
+        {"EndChapter", "Chapter", "The last chapter to run this quest", false},
+    };
+    bCPropertyObjectTypeBase const & Type = gCInfo::GetThisType();
+    ASSERT_EQ(Type.GetPropertyTypeCount(), 18);
+    for (TSI32 i = 0; i < 18; ++i)
+    {
+        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
+        EXPECT_STREQ(Property.GetPropertyName().GetText(), arrExpected[i].pcName) << i;
+        EXPECT_STREQ(Property.GetPropertyCategory().GetText(), arrExpected[i].pcCategory) << i;
+        EXPECT_STREQ(Property.GetPropertyDescription().GetText(), arrExpected[i].pcDescription) << i;
+        EXPECT_EQ(Property.IsReadOnly() != 0, arrExpected[i].bReadOnly) << i;
+    }
+    EXPECT_STREQ(Type.GetBaseClassName().GetText(), "eCDocObject");
+
+    gCInfo * pInfo = static_cast<gCInfo *>(bCPropertyObjectTypeBase::QueryNewObject("gCInfo"));
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->GetConditionType(), gEInfoCondType_Open);
+    EXPECT_EQ(pInfo->GetType(), gEInfoType_Info);
+    EXPECT_EQ(pInfo->GetStartChapter(), -1);
+    EXPECT_EQ(pInfo->GetEndChapter(), -1);
+    EXPECT_EQ(pInfo->GetMainSortID(), 0);
+    EXPECT_EQ(pInfo->GetGoldCost(), 0);
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 0);
+    EXPECT_EQ(pInfo->GetVersion(), 1);
+    EXPECT_STREQ(pInfo->GetRawExt().GetText(), ".xinf");
+    EXPECT_STREQ(pInfo->GetRawPath().GetText(), "#K4:/data/raw/infos/");
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, NPCStatusWordsMapBothWaysAndAnythingElseIsInvalid)
+{
+    char const * const arrWords[] = {"Alive", "UnHarmed", "Defeated", "Dead", "TalkedToPlayer", "NotTalkedToPlayer"};
+    for (TSI32 i = 0; i < 6; ++i)
+    {
+        EXPECT_STREQ(gCInfo::NPCstatusToString(static_cast<gEInfoNPCStatus>(i)).GetText(), arrWords[i]);
+        EXPECT_EQ(gCInfo::StringToNPCstatus(bCString(arrWords[i])), i);
+    }
+    EXPECT_STREQ(gCInfo::NPCstatusToString(static_cast<gEInfoNPCStatus>(6)).GetText(), "<invalid>");
+    EXPECT_STREQ(gCInfo::NPCstatusToString(static_cast<gEInfoNPCStatus>(-1)).GetText(), "<invalid>");
+    EXPECT_EQ(gCInfo::StringToNPCstatus(bCString("dead")), -1) << "the comparison is exact";
+    EXPECT_EQ(gCInfo::StringToNPCstatus(bCString("")), -1);
+}
+
+TEST(Info, AnInfoWithoutCommandsOrConditionsWritesItsClassBlockAndTheRuntimeRecordIsEightBytes)
+{
+    gCInfo *       pInfo = NewInfo();
+    bCMemoryStream Block;
+    ASSERT_TRUE(pInfo->OnWrite(Block));
+    EXPECT_EQ(StreamBytes(Block), std::string("\x01\x00"
+                                              "\x01\x00\x00\x00\x00\x00"
+                                              "\x01\x00\x00\x00\x00\x00",
+                                              14));
+
+    pInfo->SetInfoGiven(true);
+    pInfo->SetCurrentInfoCommandIndex(0x01020304);
+    bCMemoryStream Record;
+    ASSERT_EQ(pInfo->WriteRuntimeData(Record), bEResult_Ok);
+    EXPECT_EQ(StreamBytes(Record), std::string("\x01\x00\x01\x04\x03\x02\x01\x00", 8));
+
+    // Read back into a fresh info; the version is not judged.
+    std::string strOther = StreamBytes(Record);
+    strOther[0]          = '\x07';
+    strOther[7]          = '\x01';
+    bCMemoryStream Other;
+    Other.Write(strOther.data(), static_cast<TSU32>(strOther.size()));
+    Other.Seek(0, bEStreamSeekMode_Begin);
+    gCInfo * pRead = NewInfo("Info_Read");
+    ASSERT_EQ(pRead->ReadRuntimeData(Other), bEResult_Ok);
+    EXPECT_TRUE(pRead->GetInfoGiven());
+    EXPECT_EQ(pRead->GetCurrentInfoCommandIndex(), 0x01020304);
+    EXPECT_TRUE(pRead->GetInfoIsRunnig());
+
+    // A short record fails the stream and leaves every field as it was.
+    for (std::size_t uCut : {0u, 1u, 3u, 7u})
+    {
+        bCMemoryStream Short;
+        if (uCut > 0)
+            Short.Write(strOther.data(), static_cast<TSU32>(uCut));
+        Short.Seek(0, bEStreamSeekMode_Begin);
+        gCInfo * pTarget = NewInfo("Info_Short");
+        pTarget->SetCurrentInfoCommandIndex(5);
+        EXPECT_EQ(pTarget->ReadRuntimeData(Short), bEResult_Ok) << uCut;
+        EXPECT_TRUE(Short.IsFailed()) << uCut;
+        EXPECT_FALSE(pTarget->GetInfoGiven()) << uCut;
+        EXPECT_EQ(pTarget->GetCurrentInfoCommandIndex(), 5) << uCut;
+        EXPECT_FALSE(pTarget->GetInfoIsRunnig()) << uCut;
+        pTarget->ReleaseReference();
+    }
+    pRead->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+namespace
+{
+    // An info with two Say commands (the second with a listener) and two
+    // conditions, written as a library writes a document (the optional
+    // object record).
+    gCInfo * NewStockedInfo(char const * a_pcName)
+    {
+        gCInfo * pInfo = NewInfo(a_pcName);
+        pInfo->SetOwner(bCString("Trader"));
+        pInfo->SetGoldCost(25);
+        pInfo->SetConditionType(gEInfoCondType_General);
+        for (char const * pcListener : {"", "npc"})
+        {
+            auto * pSay = NewObject<gCInfoCommandSay>();
+            pSay->SetListener(bCString(pcListener));
+            pInfo->InsertComSeqItem(pSay);
+            pSay->ReleaseReference();
+        }
+        for (bool bHolds : {true, false})
+        {
+            auto * pSwitch    = NewObject<gCInfoConditionTestSwitch>();
+            pSwitch->m_bHolds = bHolds;
+            pInfo->InsertCondSeqItem(pSwitch);
+            pSwitch->ReleaseReference();
+        }
+        return pInfo;
+    }
+
+    std::string WriteRecord(gCInfo & a_Info)
+    {
+        bCMemoryStream Stream;
+        bCAccessorPropertyObject(static_cast<bCObjectBase *>(&a_Info)).Write(Stream);
+        return StreamBytes(Stream);
+    }
+
+    // The offset of the command sequence's version in a written record:
+    // the class block stands at the end, behind it only the sequences.
+    std::size_t CommandSequenceOffset(gCInfo & a_Info, std::string const & a_strRecord)
+    {
+        std::size_t uTail = 2 + 4 + 2 + 4; // the two sequences' heads
+        for (int i = 0; i < a_Info.GetComSeqItemCount(); ++i)
+        {
+            bCMemoryStream Object;
+            bCPropertyObjectTypeBase::WriteObject(Object, a_Info.GetComSeqItem(i));
+            uTail += static_cast<std::size_t>(Object.GetSize());
+        }
+        for (int i = 0; i < a_Info.GetCondSeqItemCount(); ++i)
+        {
+            bCMemoryStream Object;
+            bCPropertyObjectTypeBase::WriteObject(Object, a_Info.GetCondSeqItem(i));
+            uTail += static_cast<std::size_t>(Object.GetSize());
+        }
+        return a_strRecord.size() - uTail;
+    }
+
+    bCMemoryStream StreamOf(std::string const & a_strBytes)
+    {
+        bCMemoryStream Stream;
+        Stream.Write(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        return Stream;
+    }
+} // namespace
+
+TEST(Info, TheCompiledFormRoundTripsPropertiesCommandsAndConditions)
+{
+    gCInfo *          pInfo     = NewStockedInfo("Info_Stocked");
+    std::string const strRecord = WriteRecord(*pInfo);
+    // The class block: own version, then the command sequence's head.
+    std::size_t const uOffset = CommandSequenceOffset(*pInfo, strRecord);
+    EXPECT_EQ(strRecord.substr(uOffset - 2, 8), std::string("\x01\x00\x01\x00\x02\x00\x00\x00", 8));
+
+    bCMemoryStream Stream = StreamOf(strRecord);
+    gCInfo *       pRead  = gCInfo::LoadBinary(Stream);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_STREQ(pRead->GetOwner().GetText(), "Trader");
+    EXPECT_EQ(pRead->GetGoldCost(), 25);
+    EXPECT_EQ(pRead->GetConditionType(), gEInfoCondType_General);
+    ASSERT_EQ(pRead->GetComSeqItemCount(), 2);
+    ASSERT_EQ(pRead->GetCondSeqItemCount(), 2);
+    auto * pSay = static_cast<gCInfoCommandSay *>(pRead->GetComSeqItem(1));
+    ASSERT_TRUE(pSay->IsKindOf(&gCInfoCommandSay::GetThisType()));
+    EXPECT_STREQ(pSay->GetListener().GetText(), "npc");
+    // Read commands are not told they were attached: their speaker is what
+    // was stored (the insertion preset "player").
+    EXPECT_STREQ(pSay->GetSpeaker().GetText(), "player");
+    EXPECT_TRUE(static_cast<gCInfoConditionTestSwitch *>(pRead->GetCondSeqItem(0))->m_bHolds);
+    EXPECT_FALSE(static_cast<gCInfoConditionTestSwitch *>(pRead->GetCondSeqItem(1))->m_bHolds);
+    // The sequences hold the only reference.
+    EXPECT_EQ(pSay->GetReferenceCount(), 1u);
+    // Writing the read info gives the same bytes.
+    EXPECT_EQ(WriteRecord(*pRead), strRecord);
+    pRead->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, ASequenceOfAnotherVersionEndsTheInfosOwnBlockAndTheNextDocumentStillReads)
+{
+    gCInfo *    pInfo     = NewStockedInfo("Info_Version");
+    std::string strRecord = WriteRecord(*pInfo);
+    std::size_t uOffset   = CommandSequenceOffset(*pInfo, strRecord);
+    ASSERT_EQ(strRecord.substr(uOffset, 2), std::string("\x01\x00", 2));
+    strRecord[uOffset]        = '\x02';
+    gCInfo *          pNext   = NewStockedInfo("Info_Next");
+    std::string const strNext = WriteRecord(*pNext);
+    bCMemoryStream    Stream  = StreamOf(strRecord + strNext);
+    gCInfo *          pRead   = gCInfo::LoadBinary(Stream);
+    ASSERT_NE(pRead, nullptr) << "the info with its properties still loads";
+    EXPECT_STREQ(pRead->GetOwner().GetText(), "Trader");
+    EXPECT_EQ(pRead->GetComSeqItemCount(), 0);
+    EXPECT_EQ(pRead->GetCondSeqItemCount(), 0) << "no conditions read from inside the commands' data";
+    gCInfo * pReadNext = gCInfo::LoadBinary(Stream);
+    ASSERT_NE(pReadNext, nullptr) << "the size frame put the stream behind the info";
+    EXPECT_EQ(pReadNext->GetComSeqItemCount(), 2);
+    EXPECT_EQ(pReadNext->GetCondSeqItemCount(), 2);
+
+    // Directly: version 2 leaves the command sequence empty.
+    bCMemoryStream Direct;
+    Direct.Write(static_cast<TSU16>(2));
+    Direct.Write(static_cast<TSI32>(1));
+    Direct.Seek(0, bEStreamSeekMode_Begin);
+    pReadNext->ReadCompiledComSeq(Direct);
+    EXPECT_EQ(pReadNext->GetComSeqItemCount(), 0);
+
+    pReadNext->ReleaseReference();
+    pRead->ReleaseReference();
+    pNext->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, ACountThatCannotBeThereFailsTheDocumentAndTheLibraryGoesOnWithTheNext)
+{
+    gCInfo *          pInfo     = NewStockedInfo("Info_Count");
+    std::string const strRecord = WriteRecord(*pInfo);
+    std::size_t const uOffset   = CommandSequenceOffset(*pInfo, strRecord);
+    gCInfo *          pNext     = NewStockedInfo("Info_Next");
+    std::string const strNext   = WriteRecord(*pNext);
+    for (TSI32 iCount : {-1, 0x7FFFFFFF, 100000})
+    {
+        std::string strBad = strRecord;
+        std::memcpy(&strBad[uOffset + 2], &iCount, 4);
+        bCMemoryStream Stream = StreamOf(strBad + strNext);
+        gCInfo *       pRead  = gCInfo::LoadBinary(Stream);
+        EXPECT_EQ(pRead, nullptr) << iCount;
+        if (pRead)
+            pRead->ReleaseReference();
+        gCInfo * pReadNext = gCInfo::LoadBinary(Stream);
+        ASSERT_NE(pReadNext, nullptr) << iCount;
+        EXPECT_EQ(pReadNext->GetComSeqItemCount(), 2) << iCount;
+        pReadNext->ReleaseReference();
+    }
+    // The sequence read on its own: the fail flag and an empty sequence.
+    bCMemoryStream Direct;
+    Direct.Write(static_cast<TSU16>(1));
+    Direct.Write(static_cast<TSI32>(-5));
+    Direct.Seek(0, bEStreamSeekMode_Begin);
+    pNext->ReadCompiledCondSeq(Direct);
+    EXPECT_TRUE(Direct.IsFailed());
+    EXPECT_EQ(pNext->GetCondSeqItemCount(), 0);
+    pNext->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, TheRawFormHoldsCommandThenConditionNodesAndReadingAgainReplacesTheSequences)
+{
+    gCInfo *        pInfo = NewStockedInfo("Info_Raw");
+    bCXMLParserNode Root;
+    ASSERT_TRUE(pInfo->Serialize(&Root));
+    std::vector<std::string> arrTags;
+    for (bCXMLParserNode * pChild = Root.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        arrTags.emplace_back(pChild->GetTag().GetText());
+    EXPECT_EQ(arrTags, (std::vector<std::string>{"Command", "Command", "Condition", "Condition"}));
+
+    // A node of an unknown class, and a command in a condition node, are
+    // dropped.
+    bCXMLParserNode * pUnknown = Root.InsertChild();
+    pUnknown->SetTag(bCString("Command"));
+    pUnknown->SetAttribute(bCString("ClassName"), "gCInfoCommandNoSuchThing");
+    bCXMLParserNode * pWrongKind = Root.InsertChild();
+    pWrongKind->SetTag(bCString("Condition"));
+    {
+        auto * pSay = NewObject<gCInfoCommandSay>();
+        pSay->Serialize(pWrongKind);
+        pSay->ReleaseReference();
+    }
+    pWrongKind->SetTag(bCString("Condition"));
+
+    gCInfo * pRead = NewInfo("Info_RawRead");
+    ASSERT_TRUE(pRead->Deserialize(&Root));
+    EXPECT_EQ(pRead->GetComSeqItemCount(), 2);
+    EXPECT_EQ(pRead->GetCondSeqItemCount(), 2);
+    EXPECT_STREQ(pRead->GetOwner().GetText(), "Trader");
+    // A reload reads the same document again: nothing doubles.
+    ASSERT_TRUE(pRead->Deserialize(&Root));
+    EXPECT_EQ(pRead->GetComSeqItemCount(), 2);
+    EXPECT_EQ(pRead->GetCondSeqItemCount(), 2);
+    pRead->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+// --- the sequences ------------------------------------------------------------------
+
+TEST(Info, CommandsAreInsertedByObjectIdAndNameOnlyWhereTheTableAndTheFactoryAllow)
+{
+    gCInfo * pInfo = NewInfo();
+    EXPECT_EQ(pInfo->InsertComSeqItem(static_cast<gCInfoCommand *>(nullptr)), -1);
+    struct SCase
+    {
+        TSI32 iType;
+        int   iExpected;
+    };
+    // 27 has its class; 2 is in the table but has no class yet (a failed
+    // creation); 6 has a class name but no table entry; 0, 36, 59, 61 and
+    // 67 name no creatable command.
+    for (SCase const & Case : {SCase{27, 0}, SCase{2, -1}, SCase{6, -1}, SCase{0, -1}, SCase{36, -1}, SCase{59, -1},
+                               SCase{61, -1}, SCase{67, -1}, SCase{-3, -1}})
+        EXPECT_EQ(pInfo->InsertComSeqItem(static_cast<gEInfoCommand>(Case.iType)), Case.iExpected) << Case.iType;
+    ASSERT_EQ(pInfo->GetComSeqItemCount(), 1);
+    EXPECT_EQ(pInfo->GetComSeqItem(0)->GetCommandType(), gEInfoCommand_Say);
+    EXPECT_EQ(pInfo->GetComSeqItem(0)->GetReferenceCount(), 1u) << "the sequence holds the creation's reference";
+
+    struct SNameCase
+    {
+        char const * pcName;
+        int          iExpected;
+    };
+    // The empty name is Say; case is ignored; RunAIScript is known but lies
+    // above 58; an unknown name changes nothing.
+    for (SNameCase const & Case : {SNameCase{"", 1}, SNameCase{"sAY", 2}, SNameCase{"RunAIScript", -1},
+                                   SNameCase{"StartTutorial", -1}, SNameCase{"Talk", -1}})
+        EXPECT_EQ(pInfo->InsertComSeqItem(bCString(Case.pcName)), Case.iExpected) << Case.pcName;
+    EXPECT_EQ(pInfo->GetComSeqItemCount(), 3);
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, SequenceEditingKeepsReferencesAndRefusesWhatIsNotThere)
+{
+    gCInfo *                     pInfo = NewInfo();
+    std::vector<gCInfoCommand *> arrCommands;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto * pCommand    = NewObject<gCInfoCommandTestProbe>();
+        pCommand->m_iCount = i;
+        EXPECT_EQ(pInfo->InsertComSeqItem(pCommand), i);
+        EXPECT_EQ(pCommand->GetReferenceCount(), 2u) << "the info took its own reference";
+        arrCommands.push_back(pCommand);
+    }
+    auto Order = [&]()
+    {
+        std::vector<int> arrOrder;
+        for (int i = 0; i < pInfo->GetComSeqItemCount(); ++i)
+        {
+            auto * pProbe = static_cast<gCInfoCommandTestProbe *>(pInfo->GetComSeqItem(i));
+            arrOrder.push_back(pProbe ? pProbe->m_iCount : -1);
+        }
+        return arrOrder;
+    };
+    EXPECT_EQ(pInfo->GetComSeqItem(3), nullptr);
+    EXPECT_EQ(pInfo->GetComSeqItem(-1), nullptr);
+    EXPECT_FALSE(pInfo->IsValidComSeqIndex(3));
+
+    EXPECT_TRUE(pInfo->ExchangeComSeqItems(0, 0));
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(pInfo->ExchangeComSeqItems(0, 3)) << "an index equal to the count";
+    EXPECT_TRUE(pInfo->ExchangeComSeqItems(0, 2));
+    EXPECT_EQ(Order(), (std::vector<int>{2, 1, 0}));
+
+    EXPECT_FALSE(pInfo->SetComSeqItemIndex(arrCommands[1], 1)) << "already there";
+    EXPECT_TRUE(pInfo->SetComSeqItemIndex(arrCommands[2], 99)) << "clamped to the end";
+    EXPECT_EQ(Order(), (std::vector<int>{1, 0, 2}));
+    EXPECT_TRUE(pInfo->SetComSeqItemIndex(arrCommands[2], -4));
+    EXPECT_EQ(Order(), (std::vector<int>{2, 1, 0}));
+
+    // The same command twice: its index is the last occurrence, and
+    // removing it by object removes that one.
+    pInfo->InsertComSeqItem(arrCommands[2]);
+    EXPECT_EQ(pInfo->GetComSeqItemIndex(arrCommands[2]), 3);
+    EXPECT_TRUE(pInfo->RemoveComSeqItem(arrCommands[2]));
+    EXPECT_EQ(Order(), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(arrCommands[2]->GetReferenceCount(), 2u);
+
+    // Shrinking releases the cut commands; growing adds empty slots.
+    pInfo->SetComSeqItemCount(1);
+    EXPECT_EQ(arrCommands[0]->GetReferenceCount(), 1u);
+    EXPECT_EQ(arrCommands[1]->GetReferenceCount(), 1u);
+    pInfo->SetComSeqItemCount(3);
+    EXPECT_EQ(Order(), (std::vector<int>{2, -1, -1}));
+    EXPECT_FALSE(pInfo->RemoveComSeqItem(3));
+    EXPECT_TRUE(pInfo->RemoveComSeqItem(1));
+    EXPECT_FALSE(pInfo->RemoveComSeqItem(arrCommands[0]));
+    pInfo->RemoveAllComSeqItems();
+    EXPECT_EQ(pInfo->GetComSeqItemCount(), 0);
+    for (gCInfoCommand * pCommand : arrCommands)
+    {
+        EXPECT_EQ(pCommand->GetReferenceCount(), 1u);
+        pCommand->ReleaseReference();
+    }
+
+    // Conditions: the same operations, no notification on insertion.
+    auto * pSwitch = NewObject<gCInfoConditionTestSwitch>();
+    EXPECT_EQ(pInfo->InsertCondSeqItem(nullptr), -1);
+    EXPECT_EQ(pInfo->InsertCondSeqItem(pSwitch), 0);
+    EXPECT_TRUE(pInfo->ExchangeCondSeqItems(0, 0));
+    EXPECT_FALSE(pInfo->ExchangeCondSeqItems(0, 1));
+    EXPECT_FALSE(pInfo->SetCondSeqItemIndex(pSwitch, 0));
+    pInfo->SetCondSeqItemCount(0);
+    EXPECT_EQ(pSwitch->GetReferenceCount(), 1u);
+    pSwitch->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+// --- texts --------------------------------------------------------------------------
+
+TEST(Info, TheTitleNamesOwnerQuestOrAQuestionMarkAndTheConditionType)
+{
+    gCInfo * pInfo = NewInfo();
+    pInfo->SetOwner(bCString("Trader"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    EXPECT_EQ(bCString(pInfo->GetTitle()), bCString("Trader: ? - General"));
+    pInfo->SetQuest(bCString("Q1"));
+    pInfo->SetConditionType(gEInfoCondType_NotYetFinished);
+    EXPECT_EQ(bCString(pInfo->GetTitle()), bCString("Trader: Q1 - NotYetFinished"));
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, WithoutAnInfoSystemTheDescriptionSaysSoAndValidationStopsBeforeTheSequences)
+{
+    gCInfo * pInfo = NewInfo("");
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(nullptr)),
+              bCString("missing dialog description ( info system is not available )."));
+    pInfo->SetQuest(bCString("Q1"));
+    auto * pSwitch = NewObject<gCInfoConditionTestSwitch>();
+    pInfo->InsertCondSeqItem(pSwitch);
+    pSwitch->ReleaseReference();
+    // Open needs a quest, which does not exist; the condition is off. No
+    // info system: no sequence messages, although there is no command.
+    EXPECT_STREQ(pInfo->Validate().GetText(), "InfoName is empty\n"
+                                              "Owner '' not found\n"
+                                              "Quest 'Q1' doesn't exist\n"
+                                              "Invalid condition:0switch is off\n"
+                                              "A valid quest is required for the selected condition type\n");
+    bCString strMessages;
+    EXPECT_TRUE(pInfo->IsValidCondSeq(strMessages, *pInfo)) << "always true";
+    EXPECT_STREQ(strMessages.GetText(), "switch is off\n");
+    pInfo->ReleaseReference();
+}
+
+TEST(Info, WithoutAnInfoSystemNothingIsAvailableAndNoRunningInfoIsMade)
+{
+    gCInfo * pInfo = NewInfo();
+    pInfo->SetConditionType(gEInfoCondType_General);
+    EXPECT_FALSE(pInfo->IsAvailable());
+    pInfo->CreateRuntimeInfo(true);
+    EXPECT_EQ(pInfo->GetRuntimeInfo(), nullptr);
+    EXPECT_STREQ(pInfo->GetName().GetText(), "Info_Test") << "the name is kept";
+    EXPECT_EQ(pInfo->GetEntityByKeyword(bCString("player")), nullptr) << "no game runs";
+    EXPECT_TRUE(pInfo->IsValidEntityKeyword(bCString("NPC")));
+    EXPECT_TRUE(pInfo->IsValidEntityKeyword(bCString("Player")));
+    EXPECT_FALSE(pInfo->IsValidEntityKeyword(bCString("")));
+    EXPECT_EQ(pInfo->GetTemplateEntityByKeyword(bCString("npc")), nullptr);
+    EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(bCString("Anyone")), 99999.0f);
+    pInfo->ReleaseReference();
+}
+
+TEST_F(InfoWithSystem, TheDescriptionJoinsBothCostsInOneParenthesisAndAnEmptyFirstSlotHasNoText)
+{
+    gCInfo * pInfo = AddInfo("Info_Teacher");
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(nullptr)),
+              bCString("missing dialog description ( command sequence count zero )."));
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Say), 0);
+    pInfo->SetGoldCost(10);
+    pInfo->SetLearnPointCost(2);
+    // No localisation table here: the cost words and the line are empty.
+    SDialogDescription Description;
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(&Description)), bCString(" ( 10   2  )"));
+    EXPECT_EQ(Description.m_iGoldCost, 0) << "no command filled the record";
+    pInfo->SetLearnPointCost(0);
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(nullptr)), bCString(" ( 10  )"));
+    pInfo->SetGoldCost(-1);
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), -1) << "no teaching command: the negative cost stands";
+    pInfo->SetLearnPointCost(2);
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(nullptr)), bCString("  ( 2  )"));
+
+    // The editor's resizing may leave the first slot empty.
+    pInfo->RemoveAllComSeqItems();
+    pInfo->SetComSeqItemCount(2);
+    ASSERT_EQ(pInfo->GetComSeqItem(0), nullptr);
+    EXPECT_EQ(bCString(pInfo->GetDialogDescription(&Description)), bCString("  ( 2  )"));
+}
+
+TEST_F(InfoWithSystem, ValidationWithAnInfoSystemChecksTheParentAndAppendsTheSequenceMessages)
+{
+    gCInfo * pInfo = AddInfo("Info_Child", "Info_Missing");
+    pInfo->SetOwner(bCString("Nobody"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    auto * pProbe = NewObject<gCInfoCommandTestProbe>();
+    pInfo->InsertComSeqItem(pProbe);
+    pProbe->ReleaseReference();
+    EXPECT_STREQ(pInfo->Validate().GetText(), "Owner 'Nobody' not found\n"
+                                              "Parent Info 'Info_Missing' doesn't exist\n"
+                                              "Probe needs a word\n");
+    AddInfo("Info_Missing");
+    pInfo->RemoveAllComSeqItems();
+    EXPECT_STREQ(pInfo->Validate().GetText(), "Owner 'Nobody' not found\n"
+                                              "CommandSequence is empty\n");
+}
+
+TEST_F(InfoWithSystem, ParentsAndChildrenAreLinkedThroughTheLibraryAndUnlinkWhenAnInfoGoes)
+{
+    struct SChange
+    {
+        gCInfo * pInfo;
+        gCInfo * pOld;
+        gCInfo * pNew;
+    };
+    static std::vector<SChange> s_arrChanges;
+    s_arrChanges.clear();
+    m_pSystem->SetInfoParentChangedCallback(
+        [](gCInfo * a_pInfo, gCInfo * a_pOld, gCInfo * a_pNew) {
+            s_arrChanges.push_back({a_pInfo, a_pOld, a_pNew});
+        });
+
+    gCInfo * pParent = AddInfo("Info_Parent");
+    gCInfo * pOther  = AddInfo("Info_Other");
+    gCInfo * pChild  = AddInfo("Info_Child", "  INFO_PARENT ");
+    m_pSystem->RefreshParentChildInfos();
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString(" Info_Parent")), pParent) << "trimmed and lower-cased";
+    EXPECT_EQ(pChild->GetParentInfo(), pParent);
+    ASSERT_EQ(pParent->GetChildInfos().GetCount(), 1);
+    EXPECT_EQ(pParent->GetChildInfos()[0], pChild);
+    ASSERT_EQ(s_arrChanges.size(), 1u);
+    EXPECT_EQ(s_arrChanges[0].pInfo, pChild);
+    EXPECT_EQ(s_arrChanges[0].pOld, nullptr);
+    EXPECT_EQ(s_arrChanges[0].pNew, pParent);
+    // Unchanged: nothing is reported.
+    pChild->RefreshParentChildInfos();
+    EXPECT_EQ(s_arrChanges.size(), 1u);
+
+    pChild->SetParent(bCString("Info_Other"));
+    pChild->RefreshParentChildInfos();
+    EXPECT_EQ(pParent->GetChildInfos().GetCount(), 0);
+    ASSERT_EQ(pOther->GetChildInfos().GetCount(), 1);
+    ASSERT_EQ(s_arrChanges.size(), 2u);
+    EXPECT_EQ(s_arrChanges[1].pOld, pParent);
+    EXPECT_EQ(s_arrChanges[1].pNew, pOther);
+
+    // The parent goes: the child's pointer is cleared, nothing dangles.
+    ASSERT_TRUE(m_pSystem->GetAllInfos().Remove(bCString("info_other")));
+    EXPECT_EQ(pChild->GetParentInfo(), nullptr);
+    m_pSystem->SetInfoParentChangedCallback(nullptr);
+}
+
+TEST_F(InfoWithSystem, RunningInfosAreMadeOnceAndForgottenWhenStopped)
+{
+    gCInfo * pInfo = AddInfo("Info_Run");
+    pInfo->CreateRuntimeInfo(false);
+    gCRuntimeInfo * pRuntimeInfo = pInfo->GetRuntimeInfo();
+    ASSERT_NE(pRuntimeInfo, nullptr);
+    EXPECT_EQ(pRuntimeInfo->GetInfoPS(), pInfo);
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    pInfo->CreateRuntimeInfo(false);
+    EXPECT_EQ(pInfo->GetRuntimeInfo(), pRuntimeInfo) << "one running info per info";
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_TRUE(m_pSystem->StopInfo(pRuntimeInfo));
+    EXPECT_EQ(pInfo->GetRuntimeInfo(), nullptr) << "the running info made its info forget it";
+    EXPECT_FALSE(m_pSystem->StopInfo(pRuntimeInfo)) << "no longer listed";
+
+    // An info that is not valid as an object gets none, and loses its name.
+    auto * pBare = new gCInfo;
+    pBare->SetName(bCString("Info_Bare"));
+    pBare->CreateRuntimeInfo(false);
+    EXPECT_EQ(pBare->GetRuntimeInfo(), nullptr);
+    EXPECT_TRUE(pBare->GetName().IsEmpty());
+    pBare->ReleaseReference();
+
+    // An info that goes stops its running info.
+    gCInfo * pGoing = NewInfo("Info_Going");
+    EXPECT_TRUE(pGoing->StartRuntimeInfo());
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    pGoing->ReleaseReference();
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+}
+
+TEST_F(InfoWithSystem, WithoutAnOwnerInTheSceneNothingIsAvailable)
+{
+    gCInfo * pInfo = AddInfo("Info_NoOwner");
+    pInfo->SetOwner(bCString("Nobody"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    CTraceCapture Traces;
+    EXPECT_FALSE(pInfo->IsAvailable());
+    EXPECT_TRUE(Traces.Has("Owner not found"));
+}
+
+namespace
+{
+    // A new game in the sample project's start world (the player "PC_Hero"
+    // is there), with the info module.
+    class InfoInGame : public InfoWithSystem
+    {
+    protected:
+        void SetUp() override
+        {
+            InfoWithSystem::SetUp();
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_pSession = gCSession::GetInstance();
+            ASSERT_NE(m_pSession, nullptr);
+            ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+            ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+        }
+        void TearDown() override
+        {
+            if (m_pSession)
+                m_pSession->Stop();
+            InfoWithSystem::TearDown();
+        }
+        gCInfo * AddPlayerInfo(char const * a_pcName, gEInfoCondType a_enuCondition)
+        {
+            gCInfo * pInfo = AddInfo(a_pcName);
+            pInfo->SetOwner(bCString("PC_Hero"));
+            pInfo->SetConditionType(a_enuCondition);
+            return pInfo;
+        }
+
+        gCRecordingScriptAdmin m_Scripts;
+        gCSession *            m_pSession = nullptr;
+    };
+} // namespace
+
+TEST_F(InfoInGame, AvailabilityFollowsGivenChapterRangeConditionsAndChildren)
+{
+    gCInfo * pInfo = AddPlayerInfo("Info_General", gEInfoCondType_General);
+    EXPECT_TRUE(pInfo->IsOwnerPlayer());
+    EXPECT_TRUE(pInfo->IsAvailable());
+
+    // Without a quest manager the chapter is 0.
+    struct SRange
+    {
+        TSI32 iStart;
+        TSI32 iEnd;
+        bool  bAvailable;
+    };
+    for (SRange const & Range : {SRange{1, -1, false}, SRange{0, -1, true}, SRange{-1, -1, true}, SRange{-1, 0, true},
+                                 SRange{-5, -2, false}, SRange{-1, 7, true}})
+    {
+        pInfo->SetStartChapter(Range.iStart);
+        pInfo->SetEndChapter(Range.iEnd);
+        EXPECT_EQ(pInfo->IsAvailable(), Range.bAvailable) << Range.iStart << ".." << Range.iEnd;
+    }
+    pInfo->SetStartChapter(-1);
+    pInfo->SetEndChapter(-1);
+
+    pInfo->SetInfoGiven(true);
+    EXPECT_FALSE(pInfo->IsAvailable());
+    pInfo->SetInfoGiven(false);
+
+    // Conditions in order; an empty slot is passed over.
+    auto * pOn    = NewObject<gCInfoConditionTestSwitch>();
+    pOn->m_bHolds = true;
+    pInfo->InsertCondSeqItem(pOn);
+    pInfo->SetCondSeqItemCount(2);
+    EXPECT_TRUE(pInfo->IsAvailable());
+    auto * pOff = NewObject<gCInfoConditionTestSwitch>();
+    pInfo->InsertCondSeqItem(pOff);
+    EXPECT_FALSE(pInfo->IsAvailable());
+    pOff->m_bHolds = true;
+    EXPECT_TRUE(pInfo->IsAvailable());
+    pOn->ReleaseReference();
+    pOff->ReleaseReference();
+
+    // A Parent info: only with a child that is available and no Back info.
+    pInfo->SetType(gEInfoType_Parent);
+    EXPECT_FALSE(pInfo->IsAvailable()) << "no children";
+    gCInfo * pBack = AddPlayerInfo("Info_Back", gEInfoCondType_Back);
+    pBack->SetParent(bCString("Info_General"));
+    m_pSystem->RefreshParentChildInfos();
+    EXPECT_TRUE(pBack->IsAvailable());
+    EXPECT_FALSE(pInfo->IsAvailable()) << "a Back child does not count";
+    gCInfo * pChild = AddPlayerInfo("Info_Child", gEInfoCondType_Duel);
+    pChild->SetParent(bCString("Info_General"));
+    m_pSystem->RefreshParentChildInfos();
+    EXPECT_TRUE(pInfo->IsAvailable());
+    pChild->SetInfoGiven(true);
+    EXPECT_FALSE(pInfo->IsAvailable());
+}
+
+TEST_F(InfoInGame, QuestAndPartnerRowsFailWithoutTheirQuestOrPartner)
+{
+    // A named quest that does not exist.
+    gCInfo * pInfo = AddPlayerInfo("Info_Quest", gEInfoCondType_General);
+    pInfo->SetQuest(bCString("Q1"));
+    {
+        CTraceCapture Traces;
+        EXPECT_FALSE(pInfo->IsAvailable());
+        EXPECT_TRUE(Traces.Has("Info PC_Hero: Q1 - General is not valid: Quest with specified name doesn't exist"));
+    }
+    pInfo->SetQuest(bCString(""));
+    // The rows that need the quest, with none named.
+    for (gEInfoCondType enuType :
+         {gEInfoCondType_Overtime, gEInfoCondType_Open, gEInfoCondType_Activator, gEInfoCondType_Running,
+          gEInfoCondType_Delivery, gEInfoCondType_PartDelivery, gEInfoCondType_Success, gEInfoCondType_DoCancel,
+          gEInfoCondType_Failed, gEInfoCondType_Cancelled, gEInfoCondType_Ready, gEInfoCondType_Lost,
+          gEInfoCondType_Reactivator, gEInfoCondType_Won, gEInfoCondType_NotYetFinished, gEInfoCondType_Finished})
+    {
+        pInfo->SetConditionType(enuType);
+        CTraceCapture Traces;
+        EXPECT_FALSE(pInfo->IsAvailable()) << enuType;
+        EXPECT_TRUE(Traces.Has("is not valid: Quest missing")) << enuType;
+    }
+    // The rows that read the partner's components: no dialogue, no partner.
+    for (gEInfoCondType enuType :
+         {gEInfoCondType_Crime, gEInfoCondType_Join, gEInfoCondType_MobJoin, gEInfoCondType_SlaveJoin,
+          gEInfoCondType_Dismiss, gEInfoCondType_MobDismiss, gEInfoCondType_Wait, gEInfoCondType_Trade,
+          gEInfoCondType_PickPocket, gEInfoCondType_FirstWarn, gEInfoCondType_SecondWarn, gEInfoCondType_MasterThief,
+          gEInfoCondType_LongTimeNoSee, gEInfoCondType_PoliticalCrime, gEInfoCondType_Heal, gEInfoCondType_Hello})
+    {
+        pInfo->SetConditionType(enuType);
+        EXPECT_FALSE(pInfo->IsAvailable()) << enuType;
+    }
+    // Every other value passes its built-in test.
+    for (TSI32 iType : {1, 3, 16, 24, 25, 31, 36, 49, 50, 51, 52})
+    {
+        pInfo->SetConditionType(static_cast<gEInfoCondType>(iType));
+        EXPECT_TRUE(pInfo->IsAvailable()) << iType;
+    }
+}
+
+TEST_F(InfoInGame, KeywordsResolveThePlayerThePartnerAndSceneEntities)
+{
+    gCInfo *          pInfo   = AddPlayerInfo("Info_Keywords", gEInfoCondType_General);
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    for (char const * pcKeyword : {"player", "PLAYER", "Player", "PC_Hero"})
+        EXPECT_EQ(pInfo->GetEntityByKeyword(bCString(pcKeyword)), pPlayer) << pcKeyword;
+    EXPECT_EQ(pInfo->GetEntityByKeyword(bCString("NPC")), nullptr) << "no dialogue partner";
+    EXPECT_EQ(pInfo->GetEntityByKeyword(bCString("Nobody")), nullptr);
+    EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(bCString("PC_Hero")), 0.0f);
+    EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(bCString("Nobody")), 99999.0f);
+    EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(pPlayer->GetID()), 0.0f);
+    EXPECT_FALSE(pInfo->IsDead(pPlayer));
+    EXPECT_TRUE(pInfo->IsDead(nullptr));
+}
+
+TEST_F(InfoWithSystem, RunInfoNamesTheNextInfoOnlyWithAnInfoSystem)
+{
+    gCInfo * pInfo = AddInfo("Info_Runner");
+    ASSERT_EQ(pInfo->InsertComSeqItem(bCString("runinfo")), 0);
+    auto * pRunInfo = static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(0));
+    ASSERT_TRUE(pRunInfo->IsKindOf(&gCInfoCommandRunInfo::GetThisType()));
+    EXPECT_EQ(pRunInfo->GetCommandTypeForScript(), gEInfoCommand_None);
+    pRunInfo->FromString(bCString("Info_Next"));
+    EXPECT_STREQ(pRunInfo->ToString().GetText(), "Info_Next ");
+    bCString strMessages;
+    EXPECT_TRUE(pRunInfo->IsValid(strMessages, *pInfo));
+    gCRuntimeInfo RuntimeInfo;
+    EXPECT_TRUE(pRunInfo->Execute(RuntimeInfo, false));
+    EXPECT_STREQ(m_pSystem->GetForcedNextInfo().GetText(), "Info_Next");
+
+    // Without the info system it finishes without acting.
+    auto * pLoose = NewObject<gCInfoCommandRunInfo>();
+    pLoose->SetInfo(bCString("Info_Other"));
+    m_pModule->Shutdown();
+    EXPECT_TRUE(pLoose->Execute(RuntimeInfo, false));
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pLoose->ReleaseReference();
+}
+
+TEST(Info, ACopyClonesConditionsAndCommandsIntoObjectsOfItsOwn)
+{
+    gCInfo * pInfo = NewStockedInfo("Info_Source");
+    auto *   pCopy = static_cast<gCInfo *>(pInfo->Clone());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_STREQ(pCopy->GetOwner().GetText(), "Trader");
+    ASSERT_EQ(pCopy->GetComSeqItemCount(), 2);
+    ASSERT_EQ(pCopy->GetCondSeqItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(pCopy->GetComSeqItem(i), pInfo->GetComSeqItem(i));
+        EXPECT_EQ(pCopy->GetComSeqItem(i)->GetReferenceCount(), 1u);
+        EXPECT_STREQ(pCopy->GetComSeqItem(i)->ToString().GetText(), pInfo->GetComSeqItem(i)->ToString().GetText());
+        EXPECT_NE(pCopy->GetCondSeqItem(i), pInfo->GetCondSeqItem(i));
+    }
+    EXPECT_FALSE(static_cast<gCInfoConditionTestSwitch *>(pCopy->GetCondSeqItem(1))->m_bHolds);
+    EXPECT_TRUE(static_cast<gCInfoConditionTestSwitch *>(pCopy->GetCondSeqItem(0))->m_bHolds);
+    // The copy is independent: releasing the source leaves it whole.
+    pInfo->ReleaseReference();
+    ASSERT_EQ(pCopy->GetComSeqItemCount(), 2);
+    EXPECT_STREQ(static_cast<gCInfoCommandSay *>(pCopy->GetComSeqItem(1))->GetListener().GetText(), "npc");
+    pCopy->ReleaseReference();
+}
+
+TEST_F(InfoWithSystem, EditingTheLibraryNamesNewInfosFreelyRemovesWithChildrenAndSwapsOnlyLikeInfos)
+{
+    EXPECT_EQ(m_pSystem->GetHighestSortID(), 0u);
+    gCInfo * pX  = m_pSystem->CreateInfo(bCString("X"));
+    gCInfo * pX0 = m_pSystem->CreateInfo(bCString("X"));
+    gCInfo * pX1 = m_pSystem->CreateInfo(bCString("x"));
+    ASSERT_NE(pX, nullptr);
+    ASSERT_NE(pX0, nullptr);
+    ASSERT_NE(pX1, nullptr);
+    EXPECT_STREQ(pX->GetName().GetText(), "X");
+    EXPECT_STREQ(pX0->GetName().GetText(), "X0");
+    EXPECT_STREQ(pX1->GetName().GetText(), "x1") << "the given name, then the counter";
+    EXPECT_EQ(pX->GetSortID(), 1u);
+    EXPECT_EQ(pX0->GetSortID(), 2u);
+    EXPECT_EQ(pX1->GetSortID(), 3u);
+    EXPECT_EQ(m_pSystem->GetHighestSortID(), 3u);
+    EXPECT_EQ(pX->GetConditionType(), gEInfoCondType_Open) << "a new info";
+
+    // Swapping: the same type, condition type and ownership, different
+    // SortIDs, two different infos.
+    EXPECT_TRUE(m_pSystem->SwapInfos(bCString("X"), bCString("X0")));
+    EXPECT_EQ(pX->GetSortID(), 2u);
+    EXPECT_EQ(pX0->GetSortID(), 1u);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X")));
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("Nothing")));
+    pX1->SetType(gEInfoType_News);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1")));
+    pX1->SetType(gEInfoType_Info);
+    pX1->SetConditionType(gEInfoCondType_General);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1")));
+    pX1->SetConditionType(gEInfoCondType_Open);
+    pX1->SetSortID(2);
+    EXPECT_FALSE(m_pSystem->SwapInfos(bCString("X"), bCString("X1"))) << "equal SortIDs";
+    EXPECT_EQ(pX->GetSortID(), 2u);
+    EXPECT_EQ(pX1->GetSortID(), 2u);
+
+    // Removing a parent frees its children first.
+    pX0->SetParent(bCString("X"));
+    pX1->SetParent(bCString("X"));
+    m_pSystem->RefreshParentChildInfos();
+    ASSERT_EQ(pX->GetChildInfos().GetCount(), 2);
+    EXPECT_FALSE(m_pSystem->RemoveInfo(bCString("Nothing")));
+    EXPECT_TRUE(m_pSystem->RemoveInfo(bCString("X")));
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString("X")), nullptr);
+    EXPECT_EQ(m_pSystem->GetAllInfos().GetCount(), 2);
+    EXPECT_TRUE(pX0->GetParent().IsEmpty());
+    EXPECT_EQ(pX0->GetParentInfo(), nullptr);
+    EXPECT_EQ(pX1->GetParentInfo(), nullptr);
+}
