@@ -48,7 +48,7 @@ namespace
             ms_pActive = nullptr;
         }
         static TSBool Message(bEMessageTypes a_enuType, char const * a_pcText, char const *, std::uintptr_t,
-                              char const *, TSI32                    a_iLine, TSI32)
+                              char const *, TSI32, TSI32)
         {
             if (ms_pActive && a_enuType == bEMessageTypes_FaultError)
                 ms_pActive->m_arrLines.push_back(a_pcText ? a_pcText : "");

@@ -948,3 +948,54 @@ TEST_F(PhysicsQuery, CollisionGroupNotificationsGoThroughTheSceneAndDisabledRead
     m_pScene->SetCollisionGroupNotifications(a, b, StartOnly);
     EXPECT_TRUE(m_pScene->GetCollisionGroupNotifications(a, b) == eCCollisionPairNotification());
 }
+
+// Whether two entities can collide: both in processing range, their
+// collision groups' pair not ignored, both with shapes, the pair allowed
+// when asked, and some pair of their shape groups colliding.
+TEST_F(PhysicsQuery, EntitiesCanCollideByRangeGroupsPairsAndShapeGroups)
+{
+    eCDynamicEntity * pA        = Entity("A");
+    eCDynamicEntity * pB        = Entity("B");
+    eCDynamicEntity * pBare     = Entity("Bare");
+    auto const        AddShapes = [](eCDynamicEntity & a_Entity, eEShapeGroup a_enuGroup)
+    {
+        eCCollisionShape_PS * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pShapes));
+        pShapes->ReleaseReference();
+        EXPECT_EQ(pShapes->AddShape(eECollisionShapeType_Box, a_enuGroup, bCVector(0.0f), bCVector(10.0f)),
+                  bEResult_Ok);
+        return pShapes;
+    };
+    eCCollisionShape_PS * pShapesA = AddShapes(*pA, eEShapeGroup_Static);
+    AddShapes(*pB, eEShapeGroup_Dynamic);
+    pShapesA->SetGroup(eECollisionGroup_Static);
+    for (eCDynamicEntity * p : {pA, pB, pBare})
+        p->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    EXPECT_TRUE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSTrue));
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pBare, TSFalse));
+    // Shape groups that do not collide.
+    m_pScene->SetGroupsCanCollide(eEShapeGroup_Static, eEShapeGroup_Dynamic, TSFalse);
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSFalse));
+    m_pScene->SetGroupsCanCollide(eEShapeGroup_Static, eEShapeGroup_Dynamic, TSTrue);
+    // A remembered pair, only when asked for.
+    m_pScene->SetEntitiesCanCollide(*pA, *pB, TSFalse, TSTrue);
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSTrue));
+    EXPECT_TRUE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSFalse));
+    m_pScene->SetEntitiesCanCollide(*pA, *pB, TSTrue, TSTrue);
+    // The collision groups' pair ignored.
+    m_pScene->GetScene()->setActorGroupPairFlags(eECollisionGroup_Static, eECollisionGroup_Static, NX_IGNORE_PAIR);
+    EXPECT_TRUE(m_pScene->GetCollisionGroupNotifications(eECollisionGroup_Static, eECollisionGroup_Static).m_bDisabled);
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSTrue));
+    m_pScene->GetScene()->setActorGroupPairFlags(eECollisionGroup_Static, eECollisionGroup_Static, 0);
+    EXPECT_TRUE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSTrue));
+    // Out of processing range, even with colliding groups.
+    pB->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSFalse));
+    pB->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    // Without an SDK.
+    m_pScene->Shutdown();
+    EXPECT_FALSE(m_pScene->GetEntitiesCanCollide(*pA, *pB, TSFalse));
+    // An entity leaves the processing range before it goes.
+    for (eCDynamicEntity * p : {pA, pB, pBare})
+        p->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+}
