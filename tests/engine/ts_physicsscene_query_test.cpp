@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_matrix3.h"
@@ -23,6 +24,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/admin/ts_tracerayflags.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "platform/physx/ts_physxcontrol.h"
 #include "ts_geometrytesting.h"
 
@@ -998,4 +1000,61 @@ TEST_F(PhysicsQuery, EntitiesCanCollideByRangeGroupsPairsAndShapeGroups)
     // An entity leaves the processing range before it goes.
     for (eCDynamicEntity * p : {pA, pB, pBare})
         p->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+}
+
+namespace
+{
+    // Collects the debug output while it lives.
+    class CQueryDebugCapture
+    {
+    public:
+        CQueryDebugCapture() { m_Old = g_SetDebugOutputSink(bSDebugOutputSink{&CQueryDebugCapture::Write, this}); }
+        ~CQueryDebugCapture() { g_SetDebugOutputSink(m_Old); }
+        static void Write(void * a_pContext, char const * a_pcText)
+        {
+            static_cast<CQueryDebugCapture *>(a_pContext)->m_strText += a_pcText;
+        }
+        std::string m_strText;
+
+    private:
+        bSDebugOutputSink m_Old;
+    };
+} // namespace
+
+// The groups of the world's collision-shape components against those meant
+// for level content: each forbidden one with its entity, then the groups
+// seen, in the order first seen.
+TEST_F(PhysicsQuery, DumpPhysicsGroupsNamesForbiddenGroupsThenTheGroupsSeen)
+{
+    eCEntityDynamicContext * pContext = static_cast<eCEntityDynamicContext *>(eCEntityDynamicContext::CreateObject());
+    pContext->Create();
+    eCDynamicEntity * pRoot = NewEntity("Root");
+    auto const        Child =
+        [pRoot](char const * a_pcName, eECollisionGroup a_enuGroup, std::vector<eEShapeGroup> const & a_arrShapes)
+    {
+        eCDynamicEntity * pChild = NewEntity(a_pcName);
+        pRoot->AttachChild(pChild);
+        pChild->ReleaseReference();
+        eCCollisionShape_PS * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        EXPECT_TRUE(pChild->AddPropertySet(pShapes));
+        pShapes->ReleaseReference();
+        pShapes->SetGroup(a_enuGroup);
+        for (eEShapeGroup enuShape : a_arrShapes)
+            pShapes->AddShape(eECollisionShapeType_Box, enuShape, bCVector(0.0f), bCVector(10.0f));
+    };
+    Child("Good", eECollisionGroup_Static, {eEShapeGroup_Static});
+    Child("Bad", eECollisionGroup_Player, {eEShapeGroup_Dynamic, eEShapeGroup_Shield});
+    pContext->SetGraph(pRoot);
+    pRoot->ReleaseReference();
+    CQueryDebugCapture Capture;
+    m_pScene->DumpPhysicsGroups();
+    EXPECT_EQ(Capture.m_strText, "eCPhysicsScene::DumpPhysicsGroups - Entity 'Bad' has forbidden collision group 3\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - Entity 'Bad' has forbidden shape group 3\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - CollisionGroup (Nr.  0) : Enum =  1\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - CollisionGroup (Nr.  1) : Enum =  3\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - ShapeGroup (Nr.  0) : Enum =  1\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - ShapeGroup (Nr.  1) : Enum =  2\n"
+                                 "eCPhysicsScene::DumpPhysicsGroups - ShapeGroup (Nr.  2) : Enum =  3\n");
+    pContext->Destroy();
+    pContext->ReleaseReference();
 }
