@@ -538,7 +538,14 @@ eCDynamicEntity * gCWorld::CreateWorldMCP()
     }
     for (SWorldComponent const & Component : g_arrWorldComponents)
         if (!pEntity->HasPropertySet(Component.m_enuType))
+        {
             AddComponent(*pEntity, Component.m_pfnCreate());
+            // A world whose files lack the physics settings still hands
+            // them (and physics.ini) to the physics scene, as a read one does.
+            if (Component.m_enuType == eEPropertySetType_PhysicsScene)
+                if (eCEntityPropertySet * pSet = pEntity->GetPropertySet(eEPropertySetType_PhysicsScene))
+                    pSet->OnPostRead();
+        }
     pEntity->UpdateAll(TSFalse);
     return pEntity;
 }

@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
@@ -536,11 +537,19 @@ namespace
         if (a_Animation.IsKindOf(&eCAnimation_PS::GetThisType()))
             static_cast<eCAnimation_PS &>(a_Animation).EnableSkeletonCollision(a_bEnable);
     }
+    // An entity pair of the physics scene reaches the skeleton through this.
+    void EnableSkeletonCollisionWithOf(eCEntityPropertySet & a_Animation, eCGeometryEntity * a_pOther,
+                                       TSBool a_bCollide)
+    {
+        if (a_Animation.IsKindOf(&eCAnimation_PS::GetThisType()))
+            static_cast<eCAnimation_PS &>(a_Animation).EnableSkeletonCollisionWith(a_pOther, a_bCollide);
+    }
     struct SSkeletonCollisionRegistrar
     {
         SSkeletonCollisionRegistrar()
         {
             eCCollisionShape_PS::SetEnableSkeletonCollisionHook(&EnableSkeletonCollisionOf);
+            eCPhysicsScene::SetSkeletonCollisionWithHook(&EnableSkeletonCollisionWithOf);
         }
     } const s_SkeletonCollisionRegistrar;
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/physics/admin/ts_contactreport.h"
+#include "engine/components/physics/admin/ts_entitypairmap.h"
 #include "engine/components/physics/admin/ts_myallocator.h"
 #include "engine/components/physics/admin/ts_myoutputstream.h"
 #include "engine/components/physics/admin/ts_novodexmeshdatastream.h"
@@ -153,6 +154,14 @@ struct eCPhysicsScene::SImpl
     std::vector<eCPhysicObject *>             m_arrSkeletons;
     std::vector<eCGeometryEntity *>           m_arrEditorSimulation;
     std::vector<eCEntityProxy>                m_arrHoverEntities;
+    // Entity pairs set while the scene was locked, applied by the next step.
+    struct SPendingPair
+    {
+        eCGeometryEntity * m_pA;
+        eCGeometryEntity * m_pB;
+        TSBool             m_bCollide;
+    };
+    std::vector<SPendingPair> m_arrPendingPairs;
 };
 
 eCPhysicsScene * eCPhysicsScene::GetInstance()
@@ -181,7 +190,8 @@ eCPhysicsScene::eCPhysicsScene()
     : m_bPlacingEntities(TSFalse), m_bIsPhysicsEnabled(TSFalse), m_pSDK(nullptr), m_pScene(nullptr),
       m_pQueryReport(nullptr), m_fFixedStep(1.0f / 60.0f), m_u32LastTicks(0), m_bWarmUpPending(TSTrue),
       m_bResultsFetched(TSFalse), m_bInFetch(TSFalse), m_fAccumulator(0.0f), m_u64RayTicks(0), m_u32RayCount(0),
-      m_u32RaysLastFrame(0), m_u32RayTimeLastFrame(0), m_pImpl(new SImpl)
+      m_u32RaysLastFrame(0), m_u32RayTimeLastFrame(0), m_pImpl(new SImpl), m_pfnQueryFilter(nullptr),
+      m_bFirstHitMode(TSFalse), m_bShowRays(TSFalse), m_bInQuery(TSFalse), m_pEntityPairs(new eCEntityPairMap)
 {
     Invalidate();
     // A constructed object holds the registered default (false); a made one
@@ -206,6 +216,7 @@ eCPhysicsScene::~eCPhysicsScene()
         m_pSDK->release();
     }
     delete m_pQueryReport;
+    delete m_pEntityPairs;
     delete m_pImpl;
 }
 
@@ -251,6 +262,9 @@ void eCPhysicsScene::Invalidate()
     m_u32RaysLastFrame    = 0;
     m_u32RayTimeLastFrame = 0;
     m_arrQueryIgnoreEntities.RemoveAll();
+    m_pfnQueryFilter = nullptr;
+    m_bFirstHitMode  = TSFalse;
+    m_pImpl->m_arrPendingPairs.clear();
     m_pImpl->m_arrLines[0].RemoveAll();
     m_pImpl->m_arrLines[1].RemoveAll();
 }
@@ -446,6 +460,11 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
     // Changes recorded while the last step ran reach the actors first.
     eCPhysicObject::ExecuteBuffers();
     eCPhysicObjectStateBuffer::ClearDefaultBuffer();
+    // Entity pairs set while the last step ran.
+    std::vector<SImpl::SPendingPair> arrPairs;
+    arrPairs.swap(m_pImpl->m_arrPendingPairs);
+    for (SImpl::SPendingPair const & Pair : arrPairs)
+        SetEntitiesCanCollideInternal(*Pair.m_pA, *Pair.m_pB, Pair.m_bCollide);
     // Actors let go of while the last step ran go now, in order.
     std::vector<NxActor *> arrReleases;
     arrReleases.swap(m_pImpl->m_arrPendingReleases);
@@ -556,8 +575,6 @@ TSF32 eCPhysicsScene::GetStateAlpha() const
 {
     return m_fAccumulator / m_fFixedStep;
 }
-
-void eCPhysicsScene::DumpPhysicsGroups() {}
 
 void eCPhysicsScene::OnEndRenderSolid()
 {
@@ -884,28 +901,14 @@ TSI32 eCPhysicsScene::GetPendingActorReleaseCount() const
 
 void eCPhysicsScene::AddPhysicObject(eCPhysicObject *) {}
 
+void eCPhysicsScene::QueuePendingPair(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCollide)
+{
+    m_pImpl->m_arrPendingPairs.push_back(SImpl::SPendingPair{&a_A, &a_B, a_bCollide});
+}
+
 void eCPhysicsScene::SetQueryIgnoreEntities(bTPtrArray<eCGeometryEntity *> & a_arrEntities)
 {
     m_arrQueryIgnoreEntities = a_arrEntities;
-}
-
-TSBool eCPhysicsScene::TraceRayFirstHit(bCVector const &, bCVector const &, eCGeometryEntity const *, TSU32,
-                                        eCGeometryEntity const *, eEPropertySetType, eEShapeGroup)
-{
-    return TSFalse;
-}
-
-TSBool eCPhysicsScene::TraceRayNearestHit(bCVector const &, bCVector const &, eCGeometryEntity const *, TSU32,
-                                          eCGeometryEntity const *, eEPropertySetType, eEShapeGroup)
-{
-    if (m_pQueryReport)
-        m_pQueryReport->Reset();
-    return TSFalse;
-}
-
-TSU32 eCPhysicsScene::GetCollisionGroupsNotifyFlags(eECollisionGroup, eECollisionGroup) const
-{
-    return 0;
 }
 
 NxActor * eCPhysicsScene::CreateDefaultActor(eCGeometryEntity const & a_Entity)
@@ -1084,6 +1087,11 @@ void eCPhysicsScene::EntityAdminKillsEntity(eCGeometryEntity * a_pEntity)
         if (It != arrList.rend())
             arrList.erase(std::next(It).base());
     }
+    // Its entity pairs go with it, here and in the pairs still to apply.
+    m_pEntityPairs->RemoveEntity(a_pEntity);
+    std::vector<SImpl::SPendingPair> & arrPairs = m_pImpl->m_arrPendingPairs;
+    std::erase_if(arrPairs, [a_pEntity](SImpl::SPendingPair const & a_Pair)
+                  { return a_Pair.m_pA == a_pEntity || a_Pair.m_pB == a_pEntity; });
     std::vector<eCEntityProxy> & arrHover = m_pImpl->m_arrHoverEntities;
     for (size_t i = 0; i < arrHover.size(); ++i)
         if (arrHover[i].ResolveEntity() == a_pEntity)

@@ -8,7 +8,10 @@
 // when physics is disabled or could not start). Each frame it advances the
 // SDK scene by whole fixed steps and fetches each before going on; it makes
 // and releases the SDK actors and meshes and keeps the dynamic and
-// continuous-collision entity lists. The queries hit nothing yet, and the
+// continuous-collision entity lists. It answers the game's ray, sweep and
+// overlap queries against the SDK scene (centimetres in and out; the
+// details of the last query stay in its query report), and keeps the
+// collision-group tables and the entity pairs that must not collide. The
 // operations that entities call are virtual so that tests can stand in for
 // them.
 
@@ -20,8 +23,17 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/core/ts_enginecomponentbase.h"
 
+class bCBox;
+class bCCapsule;
 class bCCriticalSection;
+class bCMatrix;
+class bCOrientedBox;
+class bCSphere;
 class bCTriangle;
+class eCCollisionPairNotification;
+class eCCollisionShape_PS;
+class eCEntityPairMap;
+class eIPhysicsSweepCallback;
 class eCDynamicEntity;
 class eCEntity;
 class eCGeometryEntity;
@@ -36,6 +48,7 @@ class NxTriangleMesh;
 struct NxActorDesc;
 enum eECollisionGroup : TSI32;
 template <typename T> class bTValArray;
+template <typename T> class bTObjArray;
 
 class ENGINE_EXPORT eCPhysicsScene : public eCEngineComponentBase
 {
@@ -94,7 +107,8 @@ public:
     void     SetIsPhysicsEnabled(TSBool const & a_bEnabled);
 
     // The fixed step in seconds (1/60 until set) and the query report.
-    TSF32                 GetFixedStep() const { return m_fFixedStep; }
+    TSF32 GetFixedStep() const { return m_fFixedStep; }
+    // Null before Create and after Shutdown.
     eCPhysicQueryReport * GetQueryReport() const { return m_pQueryReport; }
 
     // The frame step: unless forced, nothing while the editor runs; then,
@@ -165,8 +179,108 @@ public:
     // The rays of the last frame and their time in milliseconds.
     TSU32 GetNumRaysCasted() const { return m_u32RaysLastFrame; }
     TSU32 GetRayProcessingTime() const { return m_u32RayTimeLastFrame; }
-    // The group tables' dump; for now it writes nothing.
+    // Checks the groups the world's collision-shape components use against
+    // those meant for level content and writes the findings to the debug
+    // output: each forbidden group with its entity, then the groups seen.
     void DumpPhysicsGroups();
+
+    // --- Queries -----------------------------------------------------------
+    //
+    // Every query answers false (picking null) without an SDK scene and
+    // leaves the query report alone then. Origins, directions, motions and
+    // shapes that are not finite answer false without asking the SDK, as
+    // does a shape group of 32 or more. A query started from inside another
+    // one (a filter callback, AcceptHit) answers false: the reports it would
+    // use belong to the outer query.
+
+    // Excludes a hit when it answers true; for the next ray trace only.
+    typedef bool (*eFQueryFilter)(eCGeometryEntity *, eCCollisionShape *);
+    void SetQueryFilterCallback(eFQueryFilter a_pfnFilter) { m_pfnQueryFilter = a_pfnFilter; }
+    // The entities the entity must not collide with, copied into the array
+    // (left unchanged when it has none).
+    void GetIgnoreEntities(eCGeometryEntity & a_Entity, bTPtrArray<eCGeometryEntity *> & a_arrOut) const;
+    // Flips the drawing of the nearest-hit rays.
+    void ToggleRenderRaycasts() { m_bShowRays = !m_bShowRays; }
+
+    // Ray traces: the direction's length is the ray's length unless
+    // eETraceRayFlag_Unbounded is set (then it is a unit vector and the ray
+    // has no limit). Hits on the ignore entity, on entities that must not
+    // collide with the pair entity, and on entities without a component of
+    // the given type (when not 0) are skipped; a shape group restricts the
+    // shapes to that group (0: all). The filter callback and the ignore
+    // entities set before apply to the one trace that reaches the SDK.
+    TSBool TraceRayAllHits(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const * a_pIgnore,
+                           TSU32 a_u32Flags, eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
+                           eEShapeGroup a_enuGroup);
+
+    // Linear sweeps by the motion; the first entity hit (of the groups, when
+    // given, and accepted by the callback, when given) and the distance
+    // travelled before it go to the query report.
+    TSBool SweepTestCapsule(bCCapsule const & a_Capsule, bCVector const & a_vecMotion,
+                            eCGeometryEntity const * a_pIgnore, bTValArray<eEShapeGroup> const * a_pGroups,
+                            eIPhysicsSweepCallback * a_pCallback) const;
+    TSBool SweepTestOBB(bCOrientedBox const & a_Box, bCVector const & a_vecMotion, eCGeometryEntity const * a_pIgnore,
+                        bTValArray<eEShapeGroup> const * a_pGroups, eIPhysicsSweepCallback * a_pCallback) const;
+
+    // Overlaps: whether entities meet the volume (exactly, or by bounds
+    // with a_bBoundsOnly); with a_pOut each accepted entity is appended once
+    // per overlapping shape. The group mask selects shape groups (bit g; 0:
+    // all).
+    TSBool CollectEntitiesInSphere(bCSphere const & a_Sphere, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
+                                   bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
+                                   eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
+    TSBool CollectEntitiesInCapsule(bCCapsule const & a_Capsule, TSBool a_bBoundsOnly,
+                                    eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
+                                    TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
+                                    TSU32 a_u32GroupMask) const;
+    TSBool CollectEntitiesInOBB(bCOrientedBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
+                                bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
+                                eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
+    TSBool CollectEntitiesInAABB(bCBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
+                                 bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
+                                 eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
+
+    // Whether the entity (or one of its shapes) would stand free at the pose
+    // (its own when null), its shapes scaled by a_fScale; an entity without
+    // a collision-shape component, and a scale that is not positive, is not
+    // free.
+    TSBool HasEntityFreePlace(eCGeometryEntity & a_Entity, bCMatrix * a_pPose, TSBool a_bBoundsOnly,
+                              TSBool a_bStaticOnly, TSF32 a_fScale) const;
+    TSBool HasShapeFreePlace(eCCollisionShape const & a_Shape, eCGeometryEntity const & a_Entity, bCMatrix * a_pPose,
+                             TSBool a_bBoundsOnly, TSBool a_bStaticOnly, TSF32 a_fScale) const;
+    // The static mesh triangles meeting the box, in centimetres.
+    TSBool CollectPolysInAABB(bCBox const & a_Box, bTObjArray<bCTriangle> * a_pOut) const;
+
+    // The entity or SDK actor under the screen point of the current camera;
+    // the point hit goes to a_vecHit. The float is not used.
+    eCGeometryEntity * PickEntity(TSI32 a_iX, TSI32 a_iY, TSF32, bCVector & a_vecHit);
+    NxActor *          PickActor(TSI32 a_iX, TSI32 a_iY, TSF32, bCVector & a_vecHit);
+
+    // --- Collision groups and entity pairs -----------------------------------
+
+    // Shape groups (< 32; others are ignored with a warning, or answer false).
+    void   SetGroupsCanCollide(eEShapeGroup a_enuA, eEShapeGroup a_enuB, TSBool a_bCollide);
+    TSBool GetGroupsCanCollide(eEShapeGroup a_enuA, eEShapeGroup a_enuB) const;
+    // The notifications of a pair of collision groups: nothing is set
+    // without an SDK; the default notification is answered then.
+    void                        SetCollisionGroupNotifications(eECollisionGroup a_enuA, eECollisionGroup a_enuB,
+                                                               eCCollisionPairNotification const & a_Notification);
+    eCCollisionPairNotification GetCollisionGroupNotifications(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
+    // True without an SDK; otherwise unless the pair's flags ignore it.
+    TSBool GetCollisionGroupsCanCollide(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
+    // False when b is one of the entities a must not collide with.
+    TSBool GetEntityPairsCanCollide(eCGeometryEntity & a_A, eCGeometryEntity & a_B) const;
+    // Both in processing range, their collision groups not ignored, both
+    // with shapes, the pair allowed (with a_bCheckPairs), and some shape
+    // group of a colliding with some of b.
+    TSBool GetEntitiesCanCollide(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCheckPairs) const;
+    // Remembers (with a_bRemember) and applies whether the two collide.
+    void SetEntitiesCanCollide(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCollide, TSBool a_bRemember);
+    // How an entity pair reaches the animation components of the two
+    // entities (type 82): the animation layer installs it; none: nothing.
+    using FSkeletonCollisionWith = void (*)(eCEntityPropertySet & a_Animation, eCGeometryEntity * a_pOther,
+                                            TSBool a_bCollide);
+    static void SetSkeletonCollisionWithHook(FSkeletonCollisionWith a_pHook);
 
     // Debug switches: parameter 39 (shapes) on or off with parameter 9 (scale)
     // 1; parameter 39 flipped; the remote debugger connected to the local
@@ -208,20 +322,28 @@ public:
     virtual void AddPhysicObject(eCPhysicObject * a_pObject);
     // The entities the next ray query ignores.
     virtual void SetQueryIgnoreEntities(bTPtrArray<eCGeometryEntity *> & a_arrEntities);
-    // Whether the ray from the origin along the vector (its length is the
-    // ray's length) hits a shape the flags select; nothing here.
+    // Whether the ray hits a shape the flags select; with a filter (bits 2,
+    // 3, 4 or 14, an ignore or pair entity, a property-set type, ignore
+    // entities or a filter callback) through the all-hits trace stopped at
+    // the first accepted hit, else the SDK's any-hit cast (water and camera
+    // obstacles count there).
     virtual TSBool TraceRayFirstHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
                                     eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
                                     eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
                                     eEShapeGroup a_enuGroup);
     // The nearest hit of the ray, left in the query report; the same
-    // arguments. Nothing is hit here.
+    // arguments. With a filter (bits 2, 3, 4, an ignore or pair entity, a
+    // property-set type, ignore entities or a filter callback) the nearest
+    // accepted hit of the all-hits trace (the first of equal distances; the
+    // normal before the face normal; the distance always), else the SDK's
+    // closest-hit cast (the face normal before the normal; the distance with
+    // eETraceRayFlag_Distance).
     virtual TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
                                       eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
                                       eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
                                       eEShapeGroup a_enuGroup);
     // The notification flags of a pair of collision groups (0x04: the end of
-    // a touch is reported); 0 here, as without an SDK.
+    // a touch is reported); 0 without an SDK.
     virtual TSU32 GetCollisionGroupsNotifyFlags(eECollisionGroup a_enuA, eECollisionGroup a_enuB) const;
 
 protected:
@@ -246,6 +368,16 @@ protected:
     TSBool BeginSceneChange(char const * a_pcCaller);
     void   EndSceneChange();
 
+    // The components of collision shapes under the dynamic contexts' roots.
+    TSBool CollectCollisionPS(bTValArray<eCCollisionShape_PS *> & a_arrOut);
+    void   CollectCollisionPSRecurse(eCGeometryEntity * a_pNode, bTValArray<eCCollisionShape_PS *> & a_arrOut);
+    TSBool GetShowRays() const { return m_bShowRays; }
+    // Under the scene lock: the actor-pair flag 0x01 of the two entities'
+    // actors, when both have one and are in processing range.
+    void SetEntitiesCanCollideInternal(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCollide);
+    // Keeps an entity pair for the next step (the scene is locked now).
+    void QueuePendingPair(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCollide);
+
     bTPtrArray<eCGeometryEntity *> m_arrQueryIgnoreEntities;
     TSBool                         m_bPlacingEntities;
 
@@ -269,6 +401,26 @@ private:
     TSU32             m_u32RaysLastFrame;
     TSU32             m_u32RayTimeLastFrame;
     SImpl *           m_pImpl; // the processible, the lists
+    eFQueryFilter     m_pfnQueryFilter;
+    TSBool            m_bFirstHitMode;
+    TSBool            m_bShowRays;
+    // True while a query runs: the process-wide reports are in use.
+    mutable TSBool    m_bInQuery;
+    eCEntityPairMap * m_pEntityPairs;
+
+    // The ray set-up: shapes from bits 0 and 1, the unit direction and the
+    // SDK's maximum distance; false for no shape type, a zero length or
+    // values that are not finite.
+    static TSBool PrepareRay(bCVector const & a_vecRay, TSU32 a_u32Flags, TSU32 & a_u32Types, bCVector & a_vecDir,
+                             TSF32 & a_fMaxDist);
+    TSBool        TraceRayAllHitsInternal(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
+                                          eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags,
+                                          eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
+                                          eEShapeGroup a_enuGroup);
+    TSBool        CollectOverlaps(TSI32 a_iKind, void const * a_pShape, TSBool a_bBoundsOnly,
+                                  eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
+                                  TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
+                                  TSU32 a_u32GroupMask) const;
 };
 
 #endif
