@@ -548,7 +548,7 @@ TEST(CharacterMovement, SaveChunkRoundTripsAndRefusesShortOrBadData)
 
 namespace
 {
-    std::string StreamBytes(bCMemoryStream & a_Stream)
+    std::string ChunkBytes(bCMemoryStream & a_Stream)
     {
         a_Stream.Seek(0, bEStreamSeekMode_Begin);
         TSU32 const  u32Size = static_cast<TSU32>(a_Stream.GetSize());
@@ -587,7 +587,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
     ASSERT_TRUE(Written.ActivateFreeNavigationJump(arrPoses));
     bCMemoryStream Stream;
     ASSERT_EQ(Written.WriteSaveGame(Stream), bEResult_Ok);
-    std::string const strChunk = StreamBytes(Stream);
+    std::string const strChunk = ChunkBytes(Stream);
 
     // The stored form, field by field.
     bCMemoryStream Want;
@@ -631,7 +631,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
     Vector(40.0f, 50.0f, 60.0f);
     Rotation(bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_EQ(strChunk.size(), 128u + 2u * 28u);
-    EXPECT_EQ(strChunk, StreamBytes(Want));
+    EXPECT_EQ(strChunk, ChunkBytes(Want));
 
     // Read back: the same state, and it writes the same bytes.
     gCCharacterMovement_PS Read;
@@ -647,7 +647,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
     EXPECT_TRUE(Read.IsInFreeNavigationJump());
     bCMemoryStream Again;
     ASSERT_EQ(Read.WriteSaveGame(Again), bEResult_Ok);
-    EXPECT_EQ(StreamBytes(Again), strChunk);
+    EXPECT_EQ(ChunkBytes(Again), strChunk);
 
     // A chunk of version 1 still reads; the rest is as a new character's.
     bCMemoryStream Old;
@@ -659,7 +659,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
     Old.Write(static_cast<TSU8>(0));
     gCCharacterMovement_PS FromOld;
     FromOld.SetGroundBias(3.0f);
-    ASSERT_EQ(ReadChunk(StreamBytes(Old), FromOld), bEResult_Ok);
+    ASSERT_EQ(ReadChunk(ChunkBytes(Old), FromOld), bEResult_Ok);
     EXPECT_EQ(FromOld.GetMovementMode(), gECharMovementMode_Walk);
     EXPECT_FLOAT_EQ(FromOld.GetFallDistance(), 12.5f);
     EXPECT_FLOAT_EQ(FromOld.GetYaw(), 90.0f);
