@@ -267,7 +267,29 @@ protected:
     friend class eCPhysicObjectStateBuffer;
     virtual void EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra);
     virtual void SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo);
+    // (ts_collisionshape_ps_sdk.cpp) The SDK shapes of the entity's actor go
+    // away: all of them, those of a shape group, those of the SDK kind a
+    // shape kind makes, or one. The last shapes of a static actor stay; the
+    // entity is cached out instead.
+    virtual void RemoveShapesInternal();
+    virtual void RemoveShapesInternal(eEShapeGroup a_enuGroup);
+    virtual void RemoveShapesInternal(eECollisionShapeType a_enuType);
+    virtual void RemoveShapesInternal(NxShape * a_pShape);
+    // Makes the SDK shapes the list's shapes lack (each once); an entity
+    // without a physic object gets one instead. Nothing with physics
+    // disabled.
+    void SetProprietaryShapes();
+    // After the actor's shapes changed: the mass of a dynamic actor with
+    // shapes is spread anew (keeping its total), the actor takes the
+    // component's group, and the scene takes the physic object again.
+    void OnProprietaryShapesChanged();
 
+public:
+    // The actor's i-th SDK shape (counting the actor's shapes); null outside
+    // the processing range, without a physic object or beyond the count.
+    NxShape * GetProprietaryShapeAtIndex(TSU32 a_uIndex) const;
+
+protected:
     void ShrinkTouchingShapes();
     // The editor's ray test (ts_collisionshape_ps_gizmo.cpp): none while the
     // component gizmos are off, or for an entity with a visual (or none);
