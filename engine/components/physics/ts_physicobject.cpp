@@ -7,6 +7,9 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_criticalsection.h"
+#include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_sphere.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobjectstatebuffer.h"
