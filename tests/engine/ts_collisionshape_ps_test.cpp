@@ -1575,6 +1575,49 @@ namespace
     };
 } // namespace
 
+TEST_F(CollisionShapeEntityTest, DebugDrawingOutlinesTheShapesOfAnEntityWithoutVisualOutsideTheGame)
+{
+    CCountingGizmo    Gizmo;
+    eEGizmoType const arrKinds[] = {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TransformCapsuleCollisionShape,
+                                    eEGizmoType_TransformSphereCollisionShape, eEGizmoType_TranslateAndScale};
+    std::vector<eCGizmoBase *> arrBefore;
+    for (eEGizmoType enuKind : arrKinds)
+        arrBefore.push_back(eCGizmoBase::SetInstance(enuKind, &Gizmo));
+    struct
+    {
+        char const * m_pcName;
+        bool         m_bGame;
+        TSBool       m_bGizmos;
+        TSI32        m_iOutlines;
+    } const arrCases[] = {
+        // A box, a capsule and a sphere; the point and the mesh have none.
+        {"editor", false, TSTrue, 3},
+        {"game running", true, TSTrue, 0},
+        {"gizmos off", false, TSFalse, 0},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCEditorModeApplication Application(true, Case.m_bGame);
+        eCCollisionShape_PS *   pComponent = nullptr;
+        eCDynamicEntity *       pEntity    = NewShapedEntity(pComponent);
+        pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+        pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(0.0f), bCVector(1, 4, 0));
+        pComponent->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(1, 0, 0));
+        pComponent->AddPointShape(eEShapeGroup_Static, bCVector(0.0f));
+        pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+        eCGizmoBase::EnableGizmoForPropertySets(Case.m_bGizmos);
+        Gizmo.Reset();
+        pComponent->OnRenderDebug();
+        EXPECT_EQ(Gizmo.m_iOutlines, Case.m_iOutlines);
+        EXPECT_EQ(Gizmo.m_iHandles, 0);
+        eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+        pEntity->ReleaseReference();
+    }
+    for (std::size_t i = 0; i < arrBefore.size(); ++i)
+        eCGizmoBase::SetInstance(arrKinds[i], arrBefore[i]);
+}
+
 TEST_F(CollisionShapeEntityTest, RayTestInTheEditorAsksTheShapeGizmosAndAnswersTheLastHit)
 {
     eCEditorModeApplication Application(true, false);

@@ -130,7 +130,12 @@ public:
     // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
     // point shapes get the gizmo of their kind; a pick records the shape's
     // index, the drag that follows edits that shape.
-    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    // Outside the game, with the component gizmos on, for an entity without
+    // a visual: the outline of every box, capsule and sphere shape through
+    // its gizmo, sized for the current camera. (The gizmos take no colour
+    // yet: the outlines draw in the gizmo's own.)
+    void   OnRenderDebug() override;
     void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIndex) override;
     TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
     TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
