@@ -790,3 +790,28 @@ TEST_F(PhysicObject, TheFrameRunsMoversUntilTheyArriveAndTurnsARestingContinuous
     m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
     m_pEntity->DestroyPhysicObject();
 }
+
+// A body whose mass is not a usable number cannot be built: the object
+// answers 5 and the scene's default actor stands in.
+TEST_F(PhysicObject, ABodyWithAMassThatIsNotANumberGetsTheDefaultActor)
+{
+    TSF32 const arrMasses[] = {std::numeric_limits<TSF32>::quiet_NaN(), std::numeric_limits<TSF32>::infinity(), -1.0f};
+    for (TSF32 fMass : arrMasses)
+    {
+        SCOPED_TRACE(fMass);
+        eCDynamicEntity *     pEntity = NewEntity("Keg");
+        eCCollisionShape_PS * pShapes = AttachShapes(*pEntity);
+        pShapes->AccessGroup()        = eECollisionGroup_Dynamic;
+        pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
+        AttachBody(*pEntity)->AccessTotalMass() = fMass;
+        eCPhysicObject Object(*pEntity);
+        EXPECT_FALSE(Object.IsValid());
+        // Built again: the same answer.
+        Object.Destroy();
+        EXPECT_EQ(Object.Create(), eCPhysicObject::ms_enuResultInvalid);
+        ASSERT_NE(Object.GetActor(), nullptr);
+        EXPECT_TRUE(Object.GetActor()->readBodyFlag(NX_BF_FROZEN_POS_X));
+        Object.Destroy();
+        pEntity->ReleaseReference();
+    }
+}
