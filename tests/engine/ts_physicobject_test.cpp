@@ -815,3 +815,24 @@ TEST_F(PhysicObject, ABodyWithAMassThatIsNotANumberGetsTheDefaultActor)
         pEntity->ReleaseReference();
     }
 }
+
+// A static actor keeps its last shape: removing it caches the entity out
+// instead of leaving an actor without shapes.
+TEST_F(PhysicObject, RemovingTheLastShapeOfAStaticActorCachesTheEntityOut)
+{
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSTrue);
+    m_pEntity->CreatePhysicObject();
+    NxActor * pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_FALSE(pActor->isDynamic());
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+    pShapes->RemoveShapes(eECollisionShapeType_Sphere);
+    EXPECT_EQ(pShapes->GetNumShapes(), 0u);
+    EXPECT_EQ(pActor->getNbShapes(), 1u);
+    EXPECT_FALSE(m_pEntity->IsCachedIn());
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
+}
