@@ -3,8 +3,8 @@
 // binary, so every frame takes exactly two), against the stand-in's own
 // simulate, flush and polled fetch of the same two steps on the same scene.
 // The difference is the engine's per-frame cost around the steps (the
-// lock, the accumulator, the fetch loop and the statistics; the dynamic
-// entities are not placed between steps yet).
+// lock, the accumulator, the fetch loop and the statistics; the boxes are
+// raw actors without entities, so there is nothing to place between steps).
 
 #include <benchmark/benchmark.h>
 

@@ -151,3 +151,37 @@ TEST_F(CollisionShapeMeshes, CacheOutGivesBackExactlyTheLockThatCacheInTook)
     EXPECT_EQ(pMesh->GetLockCount(), 0u);
     pComponent->ReleaseReference();
 }
+
+TEST_F(CollisionShapeMeshes, PrefetchLoadsTheMeshOfEveryMeshShapeAndNoOther)
+{
+    for (char const * pcFile : {"rock_COL._xcom", "stone_CV._xcom", "boulder_COL._xcom"})
+        ASSERT_TRUE(WriteMesh(pcFile));
+    eCCollisionMeshResource2 * pRock    = eCResource2::GetCollisionMesh(bCString("rock_COL._xcom"));
+    eCCollisionMeshResource2 * pStone   = eCResource2::GetCollisionMesh(bCString("stone_CV._xcom"));
+    eCCollisionMeshResource2 * pBoulder = eCResource2::GetCollisionMesh(bCString("boulder_COL._xcom"));
+    ASSERT_TRUE(pRock && pStone && pBoulder);
+    ASSERT_EQ(pRock->GetResourceState(), eEResourceState_Unloaded);
+    ASSERT_EQ(pStone->GetResourceState(), eEResourceState_Unloaded);
+
+    // A box first, then a convex and a mesh shape further down the list, and
+    // a mesh shape whose resource does not exist.
+    eCCollisionShape_PS * pComponent = NewComponent();
+    pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->AddShape(eECollisionShapeType_ConvexHull, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->GetShapeAtIndex(1)->SetShape(bCString("stone_CV._xcom"), 0, TSTrue);
+    pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->GetShapeAtIndex(2)->SetShape(bCString("rock_COL._xcom"), 0, TSFalse);
+    pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pComponent->GetShapeAtIndex(3)->SetShape(bCString("gone_COL._xcom"), 0, TSFalse);
+
+    // The module loads at once here, so a prefetched mesh is loaded when the
+    // call returns; nothing is locked by a prefetch.
+    pComponent->OnPrefetch(bCVector(0.0f));
+    EXPECT_TRUE(pRock->IsDataLoaded());
+    EXPECT_TRUE(pStone->IsDataLoaded());
+    EXPECT_EQ(pBoulder->GetResourceState(), eEResourceState_Unloaded);
+    EXPECT_EQ(pRock->GetLockCount(), 0u);
+    EXPECT_EQ(pStone->GetLockCount(), 0u);
+    EXPECT_EQ(pComponent->GetNumShapes(), 4u);
+    pComponent->ReleaseReference();
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -25,8 +26,10 @@
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
+#include "ts_filesandbox.h"
 #include "ts_geometrytesting.h"
 
 // A probe that stands for a rigid body (type 13).
@@ -1346,6 +1349,193 @@ TEST_F(CollisionShapeEntityTest, PickingRecordsTheShapeAndTheDragMovesIt)
 
 namespace
 {
+    // A template of the name with a collision-shape component; the shapes
+    // are boxes at the centres given. The caller releases the template.
+    eCTemplateEntity * NewShapedTemplate(char const * a_pcName, std::vector<bCVector> const & a_arrCenters)
+    {
+        eCTemplateEntity * const    pTemplate  = new eCTemplateEntity;
+        eCCollisionShape_PS * const pComponent = NewComponent();
+        pTemplate->SetName(bCString(a_pcName));
+        EXPECT_TRUE(pTemplate->AddPropertySet(pComponent));
+        pComponent->ReleaseReference();
+        for (bCVector const & vecCenter : a_arrCenters)
+            pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, vecCenter, bCVector(1.0f));
+        return pTemplate;
+    }
+
+    eCCollisionShape_PS * ShapesOf(eCEntity & a_Entity)
+    {
+        return static_cast<eCCollisionShape_PS *>(a_Entity.GetPropertySet(eEPropertySetType_CollisionShape));
+    }
+
+    // A gizmo that counts what it is asked and is hit by every pick.
+    class CCountingGizmo : public eCGizmoTranslateAndScale
+    {
+    public:
+        TSBool Pick(bCMatrix const &, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            ++m_iPicks;
+            return TSTrue;
+        }
+        TSBool OnMove(bCMatrix const &, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &, TSF32) override
+        {
+            ++m_iMoves;
+            return TSTrue;
+        }
+        void  RenderAlpha(bCMatrix const &) override { ++m_iHandles; }
+        void  RenderShape(bCMatrix const &) override { ++m_iOutlines; }
+        void  Reset() { m_iPicks = m_iMoves = m_iHandles = m_iOutlines = 0; }
+        TSI32 m_iPicks = 0, m_iMoves = 0, m_iHandles = 0, m_iOutlines = 0;
+    };
+} // namespace
+
+TEST_F(CollisionShapeEntityTest, AGizmoEditReachesTheTemplateShapeOfTheSameIndexOnlyWhenAskedTo)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    // The entity is placed away from the origin: the template takes the
+    // shape's own centre, not the centre in the entity's parent space.
+    pEntity->SetWorldPosition(bCVector(100, 0, 0));
+    for (TSF32 fX : {1.0f, 2.0f, 3.0f})
+        pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(fX, 0, 0), bCVector(1.0f));
+    // The gizmo's edit: centre (7, 8, 9) in the parent's space, turned a
+    // quarter about z, sized 4 by 6 by 8.
+    bCMatrix matEdit;
+    matEdit.SetIdentity();
+    matEdit.AccessXAxis()       = bCVector(0, 4, 0);
+    matEdit.AccessYAxis()       = bCVector(-6, 0, 0);
+    matEdit.AccessZAxis()       = bCVector(0, 0, 8);
+    matEdit.AccessTranslation() = bCVector(107, 8, 9);
+    eCGizmoTranslateAndScale Gizmo;
+
+    struct
+    {
+        char const *          m_pcName;
+        TSBool                m_bApply;
+        std::vector<bCVector> m_arrTemplateCenters;
+        TSBool                m_bThirdFollows;
+    } const arrCases[] = {
+        {"applied, the template has a third shape",
+         TSTrue,
+         {bCVector(-1.0f), bCVector(-2.0f), bCVector(-3.0f)},
+         TSTrue},
+        {"not applied", TSFalse, {bCVector(-1.0f), bCVector(-2.0f), bCVector(-3.0f)}, TSFalse},
+        {"applied, the template has two shapes", TSTrue, {bCVector(-1.0f), bCVector(-2.0f)}, TSFalse},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCTemplateEntity * pTemplate = NewShapedTemplate("Crate", Case.m_arrTemplateCenters);
+        pEntity->SetCreator(pTemplate);
+        ASSERT_EQ(pEntity->GetCreator(), pTemplate);
+        eCGizmoBase::s_bApplyToTemplateEnabled = Case.m_bApply;
+        Gizmo.SetLocalData(matEdit);
+        (pComponent->*SGizmoAccess::ms_pfnGetData)(pComponent->GetShapeAtIndex(2), &Gizmo);
+        eCGizmoBase::s_bApplyToTemplateEnabled = TSFalse;
+
+        // The entity's own shape always takes the edit.
+        eCCollisionShape * pOwn = pComponent->GetShapeAtIndex(2);
+        ExpectNear(pOwn->GetCenter(), bCVector(7, 8, 9), "own centre");
+        ExpectNear(pOwn->GetBox().GetExtent(), bCVector(2, 3, 4), "own extent");
+
+        eCCollisionShape_PS * pTemplateShapes = ShapesOf(*pTemplate);
+        ASSERT_NE(pTemplateShapes, nullptr);
+        ASSERT_EQ(pTemplateShapes->GetNumShapes(), Case.m_arrTemplateCenters.size());
+        // Only the shape at the same index follows; the others keep theirs.
+        for (TSU32 i = 0; i < pTemplateShapes->GetNumShapes(); ++i)
+        {
+            eCCollisionShape * pShape   = pTemplateShapes->GetShapeAtIndex(static_cast<TSI32>(i));
+            TSBool const       bFollows = Case.m_bThirdFollows && i == 2;
+            ExpectNear(pShape->GetCenter(), bFollows ? bCVector(7, 8, 9) : Case.m_arrTemplateCenters[i],
+                       "template centre");
+            ExpectNear(pShape->GetBox().GetExtent(), bFollows ? bCVector(2, 3, 4) : bCVector(1.0f), "template extent");
+            ExpectNear(pShape->GetOrientation().GetXAxis(), bFollows ? bCVector(0, 1, 0) : bCVector(1, 0, 0),
+                       "template x axis");
+        }
+        // Back to the entity's starting shape for the next case.
+        pOwn->SetCenter(bCVector(3, 0, 0));
+        pEntity->SetCreator(nullptr);
+        pTemplate->ReleaseReference();
+    }
+    pEntity->ReleaseReference();
+}
+
+TEST_F(CollisionShapeEntityTest, ANonUniqueComponentOfAReadOnlyTemplateIsNeitherPickedNorMovedAndDrawsOnlyOutlines)
+{
+    // Template files in a mounted data folder; the locked ones read-only.
+    CEngineFileSandbox Sandbox;
+    Sandbox.MakeFolder("data/templates");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+
+    CCountingGizmo             Gizmo;
+    eEGizmoType const          arrKinds[] = {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TranslateAndScale};
+    std::vector<eCGizmoBase *> arrBefore;
+    for (eEGizmoType enuKind : arrKinds)
+        arrBefore.push_back(eCGizmoBase::SetInstance(enuKind, &Gizmo));
+
+    struct
+    {
+        char const * m_pcName;
+        char const * m_pcTemplate; // null: no creator
+        TSBool       m_bUnique;
+        TSBool       m_bEditable;
+    } const arrCases[] = {
+        {"no template", nullptr, TSFalse, TSTrue},
+        {"writable template", "Open.tple", TSFalse, TSTrue},
+        {"read-only template, following it", "LockedFollowing.tple", TSFalse, TSFalse},
+        {"read-only template, unique", "LockedUnique.tple", TSTrue, TSTrue},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCCollisionShape_PS * pComponent = nullptr;
+        eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+        eCTemplateEntity *    pTemplate  = nullptr;
+        if (Case.m_pcTemplate)
+        {
+            pTemplate                   = NewShapedTemplate(Case.m_pcTemplate, {bCVector(0.0f)});
+            std::string const strFile   = std::string("data/templates/") + Case.m_pcTemplate;
+            bool const        bReadOnly = !Case.m_bEditable || Case.m_bUnique;
+            ASSERT_EQ(pTemplate->Save(bCString(("#K4:/" + strFile).c_str())), bEResult_Ok);
+            if (bReadOnly)
+                ASSERT_EQ(::chmod(Sandbox.Path(strFile).c_str(), 0444), 0);
+            ASSERT_EQ(pTemplate->IsReadOnly(), bReadOnly);
+            pEntity->SetCreator(pTemplate);
+        }
+        pComponent->SetIsUnique(Case.m_bUnique);
+        pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(1, 0, 0), bCVector(1.0f));
+        pComponent->AddPointShape(eEShapeGroup_Static, bCVector(2, 0, 0));
+        Gizmo.Reset();
+        EXPECT_EQ((pComponent->*SGizmoAccess::ms_pfnEditable)(), Case.m_bEditable);
+
+        eSRayIntersectionDesc Desc;
+        eSGizmoPickInfo       Info;
+        eCGizmoBase::s_iLastHelperIndex = 0;
+        EXPECT_EQ(pComponent->PickGizmo(Desc, &Info, 0), Case.m_bEditable);
+        EXPECT_EQ(Gizmo.m_iPicks, Case.m_bEditable ? 1 : 0);
+        eCGizmoBase::s_iLastHelperIndex = 0;
+        bCPoint const Mouse(0, 0);
+        EXPECT_EQ(pComponent->OnMoveGizmo(&Info, nullptr, Mouse, 1.0f, 0), Case.m_bEditable);
+        EXPECT_EQ(Gizmo.m_iMoves, Case.m_bEditable ? 1 : 0);
+
+        // Drawing: the box always shows its outline, its handles only where
+        // it may be edited; the point's gizmo has no outline and always draws.
+        pComponent->RenderGizmo(nullptr, 0);
+        EXPECT_EQ(Gizmo.m_iOutlines, 1);
+        EXPECT_EQ(Gizmo.m_iHandles, Case.m_bEditable ? 2 : 1);
+
+        pEntity->SetCreator(nullptr);
+        pEntity->ReleaseReference();
+        if (pTemplate)
+            pTemplate->ReleaseReference();
+    }
+    eCGizmoBase::s_iLastHelperIndex = -1;
+    for (std::size_t i = 0; i < arrBefore.size(); ++i)
+        eCGizmoBase::SetInstance(arrKinds[i], arrBefore[i]);
+}
+
+namespace
+{
     class eCEditorModeApplication : public eCTestApplication
     {
     public:
@@ -1384,6 +1574,49 @@ namespace
         std::vector<bCVector> m_arrAsked;
     };
 } // namespace
+
+TEST_F(CollisionShapeEntityTest, DebugDrawingOutlinesTheShapesOfAnEntityWithoutVisualOutsideTheGame)
+{
+    CCountingGizmo    Gizmo;
+    eEGizmoType const arrKinds[] = {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TransformCapsuleCollisionShape,
+                                    eEGizmoType_TransformSphereCollisionShape, eEGizmoType_TranslateAndScale};
+    std::vector<eCGizmoBase *> arrBefore;
+    for (eEGizmoType enuKind : arrKinds)
+        arrBefore.push_back(eCGizmoBase::SetInstance(enuKind, &Gizmo));
+    struct
+    {
+        char const * m_pcName;
+        bool         m_bGame;
+        TSBool       m_bGizmos;
+        TSI32        m_iOutlines;
+    } const arrCases[] = {
+        // A box, a capsule and a sphere; the point and the mesh have none.
+        {"editor", false, TSTrue, 3},
+        {"game running", true, TSTrue, 0},
+        {"gizmos off", false, TSFalse, 0},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCEditorModeApplication Application(true, Case.m_bGame);
+        eCCollisionShape_PS *   pComponent = nullptr;
+        eCDynamicEntity *       pEntity    = NewShapedEntity(pComponent);
+        pComponent->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+        pComponent->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(0.0f), bCVector(1, 4, 0));
+        pComponent->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(1, 0, 0));
+        pComponent->AddPointShape(eEShapeGroup_Static, bCVector(0.0f));
+        pComponent->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+        eCGizmoBase::EnableGizmoForPropertySets(Case.m_bGizmos);
+        Gizmo.Reset();
+        pComponent->OnRenderDebug();
+        EXPECT_EQ(Gizmo.m_iOutlines, Case.m_iOutlines);
+        EXPECT_EQ(Gizmo.m_iHandles, 0);
+        eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+        pEntity->ReleaseReference();
+    }
+    for (std::size_t i = 0; i < arrBefore.size(); ++i)
+        eCGizmoBase::SetInstance(arrKinds[i], arrBefore[i]);
+}
 
 TEST_F(CollisionShapeEntityTest, RayTestInTheEditorAsksTheShapeGizmosAndAnswersTheLastHit)
 {

@@ -11,7 +11,11 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_quaternion.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/physics/ts_physicobjectstatebuffer.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
@@ -349,6 +353,8 @@ namespace
     void NextFrame(TSF32 a_fMilliseconds)
     {
         eCTimer & Timer = eCTimer::GetInstance();
+        // While the game runs the timer moves once per processed frame.
+        Timer.IncreaseMasterFrameCounter();
         Timer.SetFixedFrameTimeSingleStep(a_fMilliseconds);
         Timer.Update(TSFalse);
     }
@@ -457,4 +463,376 @@ TEST_F(PhysicObject, EnablingTheEditorSimulationReplacesItsEntitiesAndAKillInThe
 
     Scene.RemoveDynamicEntity(pOther);
     pOther->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Shapes and body from the entity's components
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    eCCollisionShape_PS * AttachShapes(eCEntity & a_Entity)
+    {
+        auto * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pShapes));
+        pShapes->ReleaseReference();
+        return pShapes;
+    }
+
+    eCRigidBody_PS * AttachBody(eCEntity & a_Entity)
+    {
+        auto * pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pBody));
+        pBody->ReleaseReference();
+        return pBody;
+    }
+
+    // The actor's SDK shape whose user data is the collision shape.
+    NxShape * SDKShapeOf(NxActor & a_Actor, eCCollisionShape * a_pShape)
+    {
+        for (NxU32 u = 0; u < a_Actor.getNbShapes(); ++u)
+            if (a_Actor.getShapes()[u]->userData == a_pShape)
+                return a_Actor.getShapes()[u];
+        return nullptr;
+    }
+} // namespace
+
+TEST_F(PhysicObject, EachShapeOfTheComponentBecomesAnSDKShapeOfItsKindSizeAndFlags)
+{
+    eCCollisionShape_PS * pShapes      = AttachShapes(*m_pEntity);
+    pShapes->AccessGroup()             = eECollisionGroup_Interactable;
+    pShapes->AccessIgnoredByTraceRay() = true;
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(100, 0, 0), bCVector(50, 60, 70));
+    eCCollisionShape * pBox = pShapes->GetShapeAtIndex(0);
+    pBox->SetMaterial(eEShapeMaterial_Stone);
+    pBox->SetTriggersOnTouch(true);
+    pShapes->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 80, 0));
+    eCCollisionShape * pCapsule = pShapes->GetShapeAtIndex(1);
+    pCapsule->SetMaterial(eEShapeMaterial_Movement);
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0, 0, -50), bCVector(20, 0, 0));
+    pShapes->AddPointShape(eEShapeGroup_Static, bCVector(1.0f));
+    // A mesh whose resource does not exist gets no SDK shape.
+    pShapes->AddShape(eECollisionShapeType_TriMesh, eEShapeGroup_Static, bCVector(0.0f), bCVector(1.0f));
+    pShapes->GetShapeAtIndex(4)->SetShape(bCString("nowhere_COL._xcom"), 0, TSFalse);
+
+    m_pEntity->CreatePhysicObject();
+    eCPhysicObject * pObject = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_TRUE(pObject->IsValid());
+    NxActor * pActor = pObject->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    // Without a rigid body the actor is static; it takes the group.
+    EXPECT_FALSE(pActor->isDynamic());
+    EXPECT_EQ(pActor->getGroup(), static_cast<NxActorGroup>(eECollisionGroup_Interactable));
+    ASSERT_EQ(pActor->getNbShapes(), 3u);
+
+    NxShape * pSDKBox = SDKShapeOf(*pActor, pBox);
+    ASSERT_NE(pSDKBox, nullptr);
+    ASSERT_TRUE(pSDKBox->isBox());
+    EXPECT_EQ(pBox->GetProprietaryShape(), pSDKBox);
+    EXPECT_TRUE(pBox->GetIsCachedIn());
+    NxVec3 const vecDims = pSDKBox->asBox()->getDimensions();
+    EXPECT_NEAR(vecDims.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(vecDims.y, 0.6f, 1e-6f);
+    EXPECT_NEAR(vecDims.z, 0.7f, 1e-6f);
+    EXPECT_NEAR(pSDKBox->getLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_EQ(pSDKBox->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Dynamic));
+    EXPECT_EQ(pSDKBox->getMaterial(), static_cast<NxMaterialIndex>(eEShapeMaterial_Stone + 1));
+    EXPECT_TRUE(pSDKBox->getFlag(NX_TRIGGER_ON_ENTER));
+    EXPECT_TRUE(pSDKBox->getFlag(NX_SF_VISUALIZATION));
+    // The component's IgnoredByTraceRay reaches every shape.
+    EXPECT_TRUE(pSDKBox->getFlag(NX_SF_DISABLE_RAYCASTING));
+    EXPECT_FALSE(pSDKBox->getFlag(NX_SF_DISABLE_COLLISION));
+
+    // A movement capsule is swept and turned half about z.
+    NxShape * pSDKCapsule = SDKShapeOf(*pActor, pCapsule);
+    ASSERT_NE(pSDKCapsule, nullptr);
+    ASSERT_TRUE(pSDKCapsule->isCapsule());
+    EXPECT_EQ(pSDKCapsule->asCapsule()->getFlags2(), static_cast<NxU32>(NX_SWEPT_SHAPE));
+    EXPECT_NEAR(pSDKCapsule->asCapsule()->getRadius(), 0.1f, 1e-6f);
+    EXPECT_NEAR(pSDKCapsule->asCapsule()->getHeight(), 0.8f, 1e-6f);
+    NxMat34 const matCapsule = pSDKCapsule->getLocalPose();
+    EXPECT_NEAR(matCapsule.M.m[0][0], -1.0f, 1e-6f);
+    EXPECT_NEAR(matCapsule.M.m[1][1], -1.0f, 1e-6f);
+    EXPECT_NEAR(matCapsule.M.m[2][2], 1.0f, 1e-6f);
+
+    NxShape * pSDKSphere = SDKShapeOf(*pActor, pShapes->GetShapeAtIndex(2));
+    ASSERT_NE(pSDKSphere, nullptr);
+    EXPECT_NEAR(pSDKSphere->asSphere()->getRadius(), 0.2f, 1e-6f);
+    EXPECT_NEAR(pSDKSphere->getLocalPosition().z, -0.5f, 1e-6f);
+    // Points and missing meshes stay out.
+    EXPECT_FALSE(pShapes->GetShapeAtIndex(3)->GetIsCachedIn());
+    EXPECT_FALSE(pShapes->GetShapeAtIndex(4)->GetIsCachedIn());
+    EXPECT_EQ(pShapes->GetShapeAtIndex(4)->GetProprietaryShape(), nullptr);
+
+    // Destroying the object unlinks every shape.
+    m_pEntity->DestroyPhysicObject();
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(pShapes->GetShapeAtIndex(i)->GetProprietaryShape(), nullptr) << i;
+        EXPECT_FALSE(pShapes->GetShapeAtIndex(i)->GetIsCachedIn()) << i;
+    }
+}
+
+TEST_F(PhysicObject, AScaledEntityScalesItsShapesAndTheirPlaces)
+{
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(100, 0, 0), bCVector(50.0f));
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    matWorld.AccessXAxis() = bCVector(2, 0, 0);
+    matWorld.AccessYAxis() = bCVector(0, 2, 0);
+    matWorld.AccessZAxis() = bCVector(0, 0, 2);
+    m_pEntity->SetWorldMatrix(matWorld);
+    ASSERT_NEAR(m_pEntity->GetUniformScaling(), 2.0f, 1e-6f);
+    m_pEntity->CreatePhysicObject();
+    NxActor * pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+    NxShape * pSDKBox = pActor->getShapes()[0];
+    EXPECT_NEAR(pSDKBox->asBox()->getDimensions().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(pSDKBox->getLocalPosition().x, 2.0f, 1e-6f);
+    m_pEntity->DestroyPhysicObject();
+}
+
+TEST_F(PhysicObject, TheRigidBodyMakesADynamicActorUnlessItIsAStaticBodyOfTheRunningGame)
+{
+    struct
+    {
+        char const * m_pcName;
+        bool         m_bGame;
+        bool         m_bItem;
+        bool         m_bDynamic;
+        bool         m_bResponseOff;
+        bool         m_bCollisionOff;
+    } const arrCases[] = {
+        // Outside the game the body is held (frozen, collision off).
+        {"body outside the game", false, false, true, false, true},
+        // In the game a static-group body does not move and does not respond.
+        {"static body in the game", true, false, false, true, false},
+        // An item lying in the world: a static actor without collision.
+        {"static item in the game", true, true, false, true, true},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCModeApplication     Application(false, Case.m_bGame);
+        eCDynamicEntity *     pEntity = NewEntity("Barrel");
+        eCCollisionShape_PS * pShapes = AttachShapes(*pEntity);
+        pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
+        eCRigidBody_PS * pBody   = AttachBody(*pEntity);
+        pBody->AccessTotalMass() = 3.0f;
+        if (Case.m_bItem)
+        {
+            auto * pItem = static_cast<gCProbeItem_PS *>(gCProbeItem_PS::CreateObject());
+            EXPECT_TRUE(pEntity->AddPropertySet(pItem));
+            pItem->ReleaseReference();
+        }
+        pEntity->CreatePhysicObject();
+        NxActor * pActor = pEntity->GetPhysicObject()->GetActor();
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_EQ(pActor->isDynamic(), Case.m_bDynamic);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE), Case.m_bResponseOff);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_COLLISION), Case.m_bCollisionOff);
+        if (Case.m_bDynamic && !Case.m_bItem)
+        {
+            EXPECT_NEAR(pActor->getMass(), 3.0f, 1e-5f);
+            EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_POS_X));
+            EXPECT_EQ(pBody->GetActor(), pActor);
+        }
+        pEntity->DestroyPhysicObject();
+        EXPECT_EQ(pBody->GetActor(), nullptr);
+        pEntity->ReleaseReference();
+    }
+}
+
+TEST_F(PhysicObject, ShapeCommandsOfALiveEntityChangeItsSDKShapesAtOnce)
+{
+    eCCollisionShape_PS * pShapes                    = AttachShapes(*m_pEntity);
+    AttachBody(*m_pEntity)->AccessMassSpaceInertia() = bCVector(1.0f);
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    m_pEntity->CreatePhysicObject();
+    NxActor * pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_TRUE(pActor->isDynamic());
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+
+    // Added shapes reach the actor at once, each once.
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(20.0f));
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(50.0f), bCVector(20.0f));
+    ASSERT_EQ(pActor->getNbShapes(), 3u);
+    EXPECT_EQ(pShapes->GetProprietaryShapeAtIndex(2), pActor->getShapes()[2]);
+    EXPECT_EQ(pShapes->GetProprietaryShapeAtIndex(3), nullptr);
+    // The mass stays the body's while the shapes change.
+    EXPECT_NEAR(pActor->getMass(), 10.0f, 1e-4f);
+    // A group goes, by the SDK shapes' group.
+    pShapes->RemoveShapes(eEShapeGroup_Dynamic);
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+    EXPECT_TRUE(pActor->getShapes()[0]->isSphere());
+    EXPECT_EQ(pShapes->GetNumShapes(), 1u);
+    // A shape by index; the last one of a dynamic actor goes too.
+    pShapes->AddShape(eECollisionShapeType_Capsule, eEShapeGroup_Static, bCVector(0.0f), bCVector(5, 10, 0));
+    ASSERT_EQ(pActor->getNbShapes(), 2u);
+    pShapes->RemoveShapeAt(0);
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+    EXPECT_TRUE(pActor->getShapes()[0]->isCapsule());
+    pShapes->RemoveShapes(eECollisionShapeType_Capsule);
+    EXPECT_EQ(pActor->getNbShapes(), 0u);
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
+}
+
+// ---------------------------------------------------------------------------
+// The frame's passes and the placement of dynamic entities
+// ---------------------------------------------------------------------------
+
+// A body gliding at 100 cm/s without gravity or damping: a 34 ms frame
+// takes two steps of 1/60 s, both save, and the entity is placed between
+// them by the fraction of a step left over.
+TEST_F(PhysicObject, TheFramePlacesADynamicEntityBetweenItsBodysLastTwoSteps)
+{
+    eCModeApplication App(false, true);
+    eCTimer::GetInstance().SetMinFPS(0);
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AccessGroup()        = eECollisionGroup_Dynamic;
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
+    eCRigidBody_PS * pBody        = AttachBody(*m_pEntity);
+    pBody->AccessBodyFlag()       = eERigidbody_Flag_DISABLE_GRAVITY;
+    pBody->AccessLinearDamping()  = 0.0f;
+    pBody->AccessAngularDamping() = 0.0f;
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    m_pEntity->CreatePhysicObject();
+    ASSERT_TRUE(m_pEntity->GetPhysicObject()->GetActor()->isDynamic());
+    m_pEntity->GetPhysicObject()->Process();
+    pBody->OnEnterProcessingRange();
+    ASSERT_EQ(g_PhysicsScene().GetDynamicEntityCount(), 1);
+    pBody->SetLinearVelocity(bCVector(100, 0, 0));
+
+    NextFrame(34.0f);
+    g_PhysicsScene().Simulate(TSFalse);
+    TSF32 const fStep  = 100.0f / 60.0f;
+    TSF32 const fAlpha = g_PhysicsScene().GetStateAlpha();
+    EXPECT_NEAR(fAlpha, 0.04f, 0.01f);
+    EXPECT_NEAR(pBody->GetStepTranslation(0.0f).GetX(), fStep, 1e-2f);
+    EXPECT_NEAR(pBody->GetStepTranslation(1.0f).GetX(), 2.0f * fStep, 1e-2f);
+    EXPECT_NEAR(m_pEntity->GetWorldPosition().GetX(), fStep * (1.0f + fAlpha), 1e-2f);
+    EXPECT_FALSE(g_PhysicsScene().IsPlacingEntities());
+
+    // An AI-moved body is left where it is unless it asks for the update.
+    pBody->EnableMovementControlByAI(true, true, false);
+    bCVector const vecBefore = m_pEntity->GetWorldPosition();
+    pBody->SetLinearVelocity(bCVector(100, 0, 0));
+    NextFrame(34.0f);
+    g_PhysicsScene().Simulate(TSFalse);
+    EXPECT_EQ(m_pEntity->GetWorldPosition(), vecBefore);
+
+    pBody->OnExitProcessingRange();
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
+}
+
+TEST_F(PhysicObject, TheFrameRunsMoversUntilTheyArriveAndTurnsARestingContinuousBodyStatic)
+{
+    eCModeApplication App(false, true);
+    eCTimer::GetInstance().SetMinFPS(0);
+    eCPhysicsScene & Scene = g_PhysicsScene();
+
+    // A mover far from its goal stays in the list and is driven there.
+    eCRigidBody_PS * pBody          = AttachBody(*m_pEntity);
+    pBody->AccessBodyFlag()         = eERigidbody_Flag_DISABLE_GRAVITY;
+    pBody->AccessMassSpaceInertia() = bCVector(1.0f);
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    m_pEntity->CreatePhysicObject();
+    Scene.AddHoverEntity(m_pEntity);
+    ASSERT_EQ(Scene.GetHoverEntityCount(), 1);
+    pBody->SetMoverGoal(bCVector(1000, 0, 0), 300.0f);
+    NextFrame(34.0f);
+    Scene.Simulate(TSFalse);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 1);
+    EXPECT_GT(pBody->GetPosition().GetX(), 1.0f);
+    // Arrived (here: a run that cannot start), it leaves the list.
+    pBody->SetMoverGoal(bCVector(1000, 0, 0), -1.0f);
+    NextFrame(34.0f);
+    Scene.Simulate(TSFalse);
+    EXPECT_EQ(Scene.GetHoverEntityCount(), 0);
+    Scene.RemoveDynamicEntity(m_pEntity);
+
+    // A continuous-collision body that fell asleep comes to rest as a
+    // static object (in the game a static-group body has no body).
+    eCDynamicEntity *     pOther  = NewEntity("Arrow");
+    eCCollisionShape_PS * pShapes = AttachShapes(*pOther);
+    pShapes->AccessGroup()        = eECollisionGroup_Dynamic;
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
+    eCRigidBody_PS * pArrow = AttachBody(*pOther);
+    pOther->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    pOther->CreatePhysicObject();
+    ASSERT_TRUE(pOther->GetPhysicObject()->GetActor()->isDynamic());
+    Scene.AddCCDEntity(pOther);
+    ASSERT_EQ(Scene.GetCCDEntityCount(), 1);
+    // Awake, it stays.
+    NextFrame(10.0f);
+    Scene.Simulate(TSFalse);
+    EXPECT_EQ(Scene.GetCCDEntityCount(), 1);
+    pArrow->SetIsSleeping(true);
+    ASSERT_TRUE(pArrow->GetIsSleeping());
+    NextFrame(10.0f);
+    Scene.Simulate(TSFalse);
+    EXPECT_EQ(Scene.GetCCDEntityCount(), 0);
+    EXPECT_EQ(pShapes->GetGroup(), eECollisionGroup_Static);
+    ASSERT_NE(pOther->GetPhysicObject(), nullptr);
+    ASSERT_NE(pOther->GetPhysicObject()->GetActor(), nullptr);
+    EXPECT_FALSE(pOther->GetPhysicObject()->GetActor()->isDynamic());
+
+    pOther->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    pOther->DestroyPhysicObject();
+    pOther->ReleaseReference();
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
+}
+
+// A body whose mass is not a usable number cannot be built: the object
+// answers 5 and the scene's default actor stands in.
+TEST_F(PhysicObject, ABodyWithAMassThatIsNotANumberGetsTheDefaultActor)
+{
+    TSF32 const arrMasses[] = {std::numeric_limits<TSF32>::quiet_NaN(), std::numeric_limits<TSF32>::infinity(), -1.0f};
+    for (TSF32 fMass : arrMasses)
+    {
+        SCOPED_TRACE(fMass);
+        eCDynamicEntity *     pEntity = NewEntity("Keg");
+        eCCollisionShape_PS * pShapes = AttachShapes(*pEntity);
+        pShapes->AccessGroup()        = eECollisionGroup_Dynamic;
+        pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
+        AttachBody(*pEntity)->AccessTotalMass() = fMass;
+        eCPhysicObject Object(*pEntity);
+        EXPECT_FALSE(Object.IsValid());
+        // Built again: the same answer.
+        Object.Destroy();
+        EXPECT_EQ(Object.Create(), eCPhysicObject::ms_enuResultInvalid);
+        ASSERT_NE(Object.GetActor(), nullptr);
+        EXPECT_TRUE(Object.GetActor()->readBodyFlag(NX_BF_FROZEN_POS_X));
+        Object.Destroy();
+        pEntity->ReleaseReference();
+    }
+}
+
+// A static actor keeps its last shape: removing it caches the entity out
+// instead of leaving an actor without shapes.
+TEST_F(PhysicObject, RemovingTheLastShapeOfAStaticActorCachesTheEntityOut)
+{
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSTrue);
+    m_pEntity->CreatePhysicObject();
+    NxActor * pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_FALSE(pActor->isDynamic());
+    ASSERT_EQ(pActor->getNbShapes(), 1u);
+    pShapes->RemoveShapes(eECollisionShapeType_Sphere);
+    EXPECT_EQ(pShapes->GetNumShapes(), 0u);
+    EXPECT_EQ(pActor->getNbShapes(), 1u);
+    EXPECT_FALSE(m_pEntity->IsCachedIn());
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
 }

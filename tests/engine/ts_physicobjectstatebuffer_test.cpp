@@ -13,6 +13,7 @@
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/physics/ts_physicobjectstatebuffer.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -298,4 +299,47 @@ TEST_F(PhysicObjectStateBufferThread, TheSimulationStepExecutesRecordedWorldMatr
     ASSERT_GE(eCPhysicObject::ms_arrBuffers.Find(m_pBuffer), 0);
     m_pEntity->DestroyPhysicObject();
     EXPECT_LT(eCPhysicObject::ms_arrBuffers.Find(m_pBuffer), 0);
+}
+
+// Shape commands recorded while a step runs reach the SDK when the next step
+// walks the buffer: removals and group changes at their place, the new
+// shapes made after the walk.
+TEST_F(PhysicObjectStateBufferThread, RecordedShapeCommandsChangeTheSDKShapesWhenTheStepExecutesThem)
+{
+    auto * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+    ASSERT_TRUE(m_pEntity->AddPropertySet(pShapes));
+    pShapes->ReleaseReference();
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    ASSERT_EQ(&eCPhysicObjectStateBuffer::GetBuffer(*m_pEntity), m_pBuffer);
+    NxU32 const u32Before = m_pActor->getNbShapes();
+
+    Hold();
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(20.0f));
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    EXPECT_TRUE(m_pBuffer->HasPendingCommands());
+    Release();
+    EXPECT_EQ(m_pActor->getNbShapes(), u32Before);
+    ExecuteAsTheStepDoes();
+    ASSERT_EQ(m_pActor->getNbShapes(), u32Before + 2);
+    EXPECT_NE(pShapes->GetShapeAtIndex(0)->GetProprietaryShape(), nullptr);
+    EXPECT_NE(pShapes->GetShapeAtIndex(1)->GetProprietaryShape(), nullptr);
+
+    // A group change waits for the step too.
+    Hold();
+    pShapes->SetShapeGroup(eEShapeGroup_Static, eEShapeGroup_Dynamic);
+    Release();
+    NxShape * const pSDKSphere = pShapes->GetShapeAtIndex(1)->GetProprietaryShape();
+    EXPECT_EQ(pSDKSphere->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Static));
+    ExecuteAsTheStepDoes();
+    EXPECT_EQ(pSDKSphere->getGroup(), static_cast<NxCollisionGroup>(eEShapeGroup_Dynamic));
+
+    Hold();
+    pShapes->RemoveShapes(eECollisionShapeType_Box);
+    Release();
+    EXPECT_EQ(m_pActor->getNbShapes(), u32Before + 2);
+    ExecuteAsTheStepDoes();
+    ASSERT_EQ(m_pActor->getNbShapes(), u32Before + 1);
+    EXPECT_TRUE(m_pActor->getShapes()[u32Before]->isSphere());
+    EXPECT_FALSE(m_pBuffer->HasPendingCommands());
+    m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
 }

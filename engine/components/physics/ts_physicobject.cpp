@@ -1,12 +1,21 @@
 #include "engine/components/physics/ts_physicobject.h"
 
 #include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_criticalsection.h"
+#include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_sphere.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobjectstatebuffer.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_runtimestate.h"
@@ -19,6 +28,12 @@ namespace
     TSF32 const g_fWake    = 0.4f;
 
     eCCollisionShape_PS * CollisionShapeOf(eCEntity & a_Entity);
+
+    eCRigidBody_PS * RigidBodyOf(eCEntity & a_Entity)
+    {
+        eCEntityPropertySet * const pSet = a_Entity.GetPropertySet(eEPropertySetType_RigidBody);
+        return pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()) ? static_cast<eCRigidBody_PS *>(pSet) : nullptr;
+    }
 
     eCPhysicsScene * EnabledScene()
     {
@@ -83,10 +98,68 @@ bEResult eCPhysicObject::Create()
     ActorDesc.userData = m_pEntity;
     ActorDesc.name     = m_pEntity->GetName().GetText();
 
-    if (pShapes && pShapes->GetDisableCollision())
+    eCRigidBody_PS const * const pBody    = RigidBodyOf(*m_pEntity);
+    eCRuntimeState * const       pRuntime = eCRuntimeState::GetInstance();
+    bool const                   bGame    = pRuntime && pRuntime->IsGameRunning();
+    // A rigid body of the static group in the running game does not move.
+    bool const bStaticBody = pShapes && pBody && pShapes->GetGroup() == eECollisionGroup_Static && bGame;
+    if (pShapes)
+    {
+        if (pShapes->GetDisableResponse() || bStaticBody)
+            ActorDesc.flags |= NX_AF_DISABLE_RESPONSE;
+        if (pShapes->GetDisableCollision())
+            ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
+        ActorDesc.group = static_cast<NxActorGroup>(pShapes->GetGroup().GetValue());
+    }
+
+    // One SDK shape per collision shape that has one; the descriptions live
+    // until the actor is made.
+    std::vector<std::unique_ptr<NxShapeDesc>> arrShapeDescs;
+    if (pShapes)
+        for (eCCollisionShape * pShape : pShapes->GetShapes())
+        {
+            if (!pShape)
+                continue;
+            std::unique_ptr<NxShapeDesc> pDesc(NewShapeDesc(*pShape, *m_pEntity, pShapes->GetIgnoredByTraceRay()));
+            if (!pDesc || !ActorDesc.pushShape(pDesc.get()))
+                continue;
+            pShape->SetIsCachedIn(TSTrue);
+            arrShapeDescs.push_back(std::move(pDesc));
+        }
+
+    if (bStaticBody && m_pEntity->GetPropertySet(eEPropertySetType_Item))
+    {
+        // An item lying in the world: no body, no collision.
         ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
-    // Without a rigid body the actor is static.
-    ActorDesc.density = 10.0f;
+    }
+    else if (!pBody || bStaticBody)
+    {
+        ActorDesc.density = 10.0f;
+    }
+    else
+    {
+        BodyDesc.mass                = pBody->GetTotalMass();
+        BodyDesc.linearDamping       = pBody->GetLinearDamping();
+        BodyDesc.angularDamping      = pBody->GetAngularDamping();
+        bCVector const & vecVelocity = pBody->GetStartVelocity();
+        BodyDesc.linearVelocity =
+            NxVec3(vecVelocity.GetX() * g_fToSDK, vecVelocity.GetY() * g_fToSDK, vecVelocity.GetZ() * g_fToSDK);
+        bCVector const & vecInertia = pBody->GetMassSpaceInertia();
+        BodyDesc.massSpaceInertia   = NxVec3(vecInertia.GetX(), vecInertia.GetY(), vecInertia.GetZ());
+        bCVector const & vecCenter  = pBody->GetCenterOfMass();
+        BodyDesc.massLocalPose.t =
+            NxVec3(vecCenter.GetX() * g_fToSDK, vecCenter.GetY() * g_fToSDK, vecCenter.GetZ() * g_fToSDK);
+        BodyDesc.flags =
+            (static_cast<TSU32>(pBody->GetBodyFlag().GetValue()) & ~static_cast<TSU32>(NX_BF_ENERGY_SLEEP_TEST)) |
+            NX_BF_VISUALIZATION | NX_BF_FILTER_SLEEP_VEL;
+        if (!bGame)
+        {
+            // Held still until the game runs (Process lifts this).
+            BodyDesc.flags |= NX_BF_FROZEN;
+            ActorDesc.flags |= eCRuntimeState::sIsEditorRunning() ? NX_AF_DISABLE_RESPONSE : NX_AF_DISABLE_COLLISION;
+        }
+        ActorDesc.body = &BodyDesc;
+    }
 
     if (ActorDesc.isValid())
     {
@@ -157,6 +230,15 @@ void eCPhysicObject::Destroy()
         if (pScene)
             pScene->ReleaseActor(*m_pActor);
         m_pActor = nullptr;
+        if (eCRigidBody_PS * pBody = RigidBodyOf(*m_pEntity))
+            pBody->SetActor(nullptr);
+        if (eCCollisionShape_PS * pShapes = CollisionShapeOf(*m_pEntity))
+            for (TSI32 i = static_cast<TSI32>(pShapes->GetNumShapes()); i-- > 0;)
+                if (eCCollisionShape * pShape = pShapes->GetShapeAtIndex(i))
+                {
+                    pShape->SetProprietaryShape(nullptr);
+                    pShape->SetIsCachedIn(TSFalse);
+                }
     }
     m_bIsValid     = false;
     m_bIsActivated = false;
@@ -197,6 +279,8 @@ void eCPhysicObject::Process()
     // rigid body; a default actor stays frozen.
     if (m_pActor && m_pActor->isDynamic())
     {
+        if (eCRigidBody_PS const * pBody = RigidBodyOf(*m_pEntity))
+            ClearBodyFlags(*m_pActor, NX_BF_FROZEN & ~static_cast<TSU32>(pBody->GetBodyFlag().GetValue()));
         if (pShapes)
             Release(*m_pActor);
         m_pActor->wakeUp(g_fWake);
@@ -245,8 +329,133 @@ NxActor * eCPhysicObject::GetBoneActor(TSU32 a_u32Bone) const
     return a_u32Bone < m_arrBones.size() ? m_arrBones[a_u32Bone] : nullptr;
 }
 
+NxShapeDesc * eCPhysicObject::NewShapeDesc(eCCollisionShape & a_Shape, eCGeometryEntity const & a_Entity,
+                                           bool a_bIgnoredByTraceRay)
+{
+    TSF32 const   fScale   = a_Entity.GetUniformScaling();
+    bool const    bScaled  = std::fabs(fScale - 1.0f) > 0.0001f;
+    TSF32 const   fSize    = g_fToSDK * fScale;
+    bool          bOwnTurn = true;
+    NxShapeDesc * pDesc    = nullptr;
+    switch (a_Shape.GetShapeType().GetValue())
+    {
+    case eECollisionShapeType_TriMesh:
+    case eECollisionShapeType_ConvexHull:
+    {
+        // Cooked meshes cannot be scaled.
+        if (bScaled)
+            return nullptr;
+        eCCollisionMeshResource2 * const pMesh = eCResource2::GetCollisionMesh(a_Shape.GetMeshResourceName());
+        if (!pMesh || pMesh->GetResourceState() == eEResourceState_Failed)
+            return nullptr;
+        pMesh->RequestData(eEResourceLoadMode_Direct);
+        if (a_Shape.GetShapeType() == eECollisionShapeType_TriMesh)
+        {
+            NxTriangleMesh * const pData = pMesh->GetTriangleMesh(a_Shape.GetResourceIndex());
+            if (!pData)
+                return nullptr;
+            auto * const pMeshDesc = new NxTriangleMeshShapeDesc;
+            pMeshDesc->meshData    = pData;
+            pDesc                  = pMeshDesc;
+        }
+        else
+        {
+            // A missing convex mesh leaves a description the validity test
+            // refuses.
+            auto * const pConvexDesc = new NxConvexShapeDesc;
+            pConvexDesc->meshData    = pMesh->GetConvexMesh(a_Shape.GetResourceIndex());
+            pDesc                    = pConvexDesc;
+        }
+        break;
+    }
+    case eECollisionShapeType_Box:
+    {
+        auto * const     pBoxDesc = new NxBoxShapeDesc;
+        bCVector const & vecHalf  = a_Shape.GetBox().GetExtent();
+        pBoxDesc->dimensions      = NxVec3(vecHalf.GetX() * fSize, vecHalf.GetY() * fSize, vecHalf.GetZ() * fSize);
+        pDesc                     = pBoxDesc;
+        break;
+    }
+    case eECollisionShapeType_Capsule:
+    {
+        auto * const pCapsuleDesc = new NxCapsuleShapeDesc;
+        pCapsuleDesc->radius      = a_Shape.GetCapsule().GetRadius() * fSize;
+        pCapsuleDesc->height      = a_Shape.GetCapsule().GetHeight() * fSize;
+        // Spring materials make a swept capsule turned half about z.
+        if (a_Shape.GetMaterial().GetValue() >= eEShapeMaterial_SpringAndDamper1)
+        {
+            pCapsuleDesc->flags = NX_SWEPT_SHAPE;
+            bOwnTurn            = false;
+        }
+        pDesc = pCapsuleDesc;
+        break;
+    }
+    case eECollisionShapeType_Sphere:
+    {
+        auto * const pSphereDesc = new NxSphereShapeDesc;
+        pSphereDesc->radius      = a_Shape.GetSphere().GetRadius() * fSize;
+        pDesc                    = pSphereDesc;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+
+    if (bOwnTurn)
+    {
+        bCMatrix3 const & matTurn = a_Shape.GetOrientation();
+        for (TSI32 iRow = 0; iRow < 3; ++iRow)
+            for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+                pDesc->localPose.M.m[iColumn][iRow] = matTurn.GetElement(iRow, iColumn);
+    }
+    else
+    {
+        pDesc->localPose.M.id();
+        pDesc->localPose.M.m[0][0] = -1.0f;
+        pDesc->localPose.M.m[1][1] = -1.0f;
+    }
+    bCVector const & vecCenter = a_Shape.GetCenter();
+    TSF32 const      fPosition = bScaled ? fSize : g_fToSDK;
+    pDesc->localPose.t =
+        NxVec3(vecCenter.GetX() * fPosition, vecCenter.GetY() * fPosition, vecCenter.GetZ() * fPosition);
+    pDesc->group         = static_cast<NxCollisionGroup>(a_Shape.GetGroup().GetValue());
+    pDesc->materialIndex = static_cast<NxMaterialIndex>(a_Shape.GetMaterial().GetValue() + 1);
+    pDesc->skinWidth     = a_Shape.GetSkinWidth();
+    pDesc->userData      = &a_Shape;
+    NxU32 u32Flags       = NX_SF_VISUALIZATION;
+    if (a_Shape.GetTriggersOnTouch())
+        u32Flags |= NX_TRIGGER_ON_ENTER;
+    if (a_Shape.GetTriggersOnUntouch())
+        u32Flags |= NX_TRIGGER_ON_LEAVE;
+    if (a_Shape.GetTriggersOnIntersect())
+        u32Flags |= NX_TRIGGER_ON_STAY;
+    if (a_Shape.GetDisableCollision())
+        u32Flags |= NX_SF_DISABLE_COLLISION;
+    if (a_Shape.GetIgnoredByTraceRay() || a_bIgnoredByTraceRay)
+        u32Flags |= NX_SF_DISABLE_RAYCASTING;
+    if (a_Shape.GetDisableResponse())
+        u32Flags |= NX_SF_DISABLE_RESPONSE;
+    pDesc->shapeFlags = u32Flags;
+    return pDesc;
+}
+
 void eCPhysicObject::OnActorChanged()
 {
+    // Each collision shape learns its SDK shape.
+    eCCollisionShape_PS * const pShapes = m_pActor ? CollisionShapeOf(*m_pEntity) : nullptr;
+    if (pShapes)
+    {
+        std::unordered_set<void const *> setShapes;
+        for (eCCollisionShape * pShape : pShapes->GetShapes())
+            setShapes.insert(pShape);
+        NxShape * const * const ppShapes = m_pActor->getShapes();
+        for (NxU32 u = m_pActor->getNbShapes(); u-- > 0;)
+            if (ppShapes[u]->userData && setShapes.count(ppShapes[u]->userData))
+                static_cast<eCCollisionShape *>(ppShapes[u]->userData)->SetProprietaryShape(ppShapes[u]);
+    }
+    if (m_pActor)
+        if (eCRigidBody_PS * pBody = RigidBodyOf(*m_pEntity))
+            pBody->SetActor(m_pActor);
     if (m_pBuffer)
         m_pBuffer->SetEntity(*m_pEntity);
 }

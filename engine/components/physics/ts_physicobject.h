@@ -14,8 +14,10 @@
 // Changes to the body go through the object's state buffer (GetBuffer),
 // which applies them at once or keeps them for the next step.
 //
-// Not built yet: the shapes from the collision-shape component's shape list
-// and group, and the body from the rigid-body component.
+// The actor takes its shapes, group and switches from the entity's
+// collision-shape component and its body from the rigid-body component: an
+// entity without a rigid body (or a static-group body in the running game)
+// gets a static actor.
 
 #include <vector>
 
@@ -26,9 +28,11 @@
 #include "bedrock/math/ts_vector.h"
 #include "engine_export.h"
 
+class eCCollisionShape;
 class eCGeometryEntity;
 class eCPhysicObjectStateBuffer;
 class NxActor;
+struct NxShapeDesc;
 
 class ENGINE_EXPORT eCPhysicObject
 {
@@ -83,6 +87,16 @@ public:
     // Runs every listed buffer, the newest first, while physics is enabled;
     // the step calls it under the scene's lock.
     static void ExecuteBuffers();
+
+    // A new SDK shape description of the collision shape on the entity (the
+    // caller deletes it): sizes times the entity's uniform scaling, the
+    // centre scaled too when the scaling differs from 1 by more than
+    // 0.0001; the shape's group, material + 1, skin width and flags (ray
+    // casts off for a_bIgnoredByTraceRay too), the shape as user data. Null
+    // for kinds without an SDK shape, for a mesh on a scaled entity and for a
+    // mesh whose resource is missing, failed or lacks the triangle mesh.
+    static NxShapeDesc * NewShapeDesc(eCCollisionShape & a_Shape, eCGeometryEntity const & a_Entity,
+                                      bool a_bIgnoredByTraceRay);
 
     // Every buffer made by GetBuffer, oldest first.
     static bTPtrArray<eCPhysicObjectStateBuffer *> ms_arrBuffers;

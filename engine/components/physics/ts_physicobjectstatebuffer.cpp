@@ -239,9 +239,20 @@ void eCPhysicObjectStateBuffer::Execute()
         return ClearAll();
     std::vector<TSI32> arrOrder;
     arrOrder.swap(m_arrCommandOrder);
+    bool bRebuild = false, bShapesChanged = false;
     for (TSI32 iKind : arrOrder)
+    {
+        bRebuild       = bRebuild || iKind == Kind_AddShape;
+        bShapesChanged = bShapesChanged || (iKind >= Kind_AddShape && iKind <= Kind_RemoveShapeType);
         Run(iKind);
+    }
     m_u64PendingCommands = 0;
+    // The new shapes are made once, after every removal of the walk.
+    eCCollisionShape_PS * const pComponent = bShapesChanged ? ShapeComponentOf(m_pEntity) : nullptr;
+    if (pComponent && bRebuild)
+        pComponent->SetProprietaryShapes();
+    if (pComponent)
+        pComponent->OnProprietaryShapesChanged();
 }
 
 eCPhysicObjectStateBuffer::EMode eCPhysicObjectStateBuffer::Begin()
@@ -444,29 +455,69 @@ void eCPhysicObjectStateBuffer::Run(TSI32 a_iKind)
     case Kind_LocalAABB:
         DrainNewestFirst(m_arrLocalAABBChanges, [](SLocalAABB const & c) { c.m_pShape->SetByLocalAABB(c.m_Box); });
         break;
-    // The shape-list kinds wait for the collision-shape component's SDK
-    // binding; their lists are emptied so that nothing piles up.
+    // The shape-list kinds go to the collision-shape component (the one
+    // that sent them); the rebuild and the notification follow the walk.
+    case Kind_AddShape:
+        break;
+    case Kind_RemoveAllShapes:
+        if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+            pComponent->RemoveShapesInternal();
+        break;
     case Kind_RemoveShapeGroup:
-        m_arrRemoveShapeGroups.clear();
+    {
+        eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity);
+        DrainNewestFirst(m_arrRemoveShapeGroups,
+                         [&](eEShapeGroup g)
+                         {
+                             if (pComponent)
+                                 pComponent->RemoveShapesInternal(g);
+                         });
         break;
+    }
     case Kind_RemoveSdkShape:
-        m_arrRemoveSdkShapes.clear();
+    {
+        eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity);
+        DrainNewestFirst(m_arrRemoveSdkShapes,
+                         [&](NxShape * p)
+                         {
+                             if (pComponent)
+                                 pComponent->RemoveShapesInternal(p);
+                         });
         break;
+    }
     case Kind_RemoveShapeType:
-        m_arrRemoveShapeTypes.clear();
+    {
+        eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity);
+        DrainNewestFirst(m_arrRemoveShapeTypes,
+                         [&](eECollisionShapeType t)
+                         {
+                             if (pComponent)
+                                 pComponent->RemoveShapesInternal(t);
+                         });
         break;
+    }
     case Kind_ShapeCollision:
-        if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
-            for (SShapeCollision const & Item : m_arrShapeCollisionChanges)
-                pComponent->EnableShapeGroupCollisionInternal(Item.m_enuGroup, Item.m_bEnable, Item.m_iExtra);
-        m_arrShapeCollisionChanges.clear();
+    {
+        eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity);
+        DrainNewestFirst(m_arrShapeCollisionChanges,
+                         [&](SShapeCollision const & c)
+                         {
+                             if (pComponent)
+                                 pComponent->EnableShapeGroupCollisionInternal(c.m_enuGroup, c.m_bEnable, c.m_iExtra);
+                         });
         break;
+    }
     case Kind_ShapeGroup:
-        if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
-            for (SShapeGroupChange const & Item : m_arrShapeGroupChanges)
-                pComponent->SetShapeGroupInternal(Item.m_enuFrom, Item.m_enuTo);
-        m_arrShapeGroupChanges.clear();
+    {
+        eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity);
+        DrainNewestFirst(m_arrShapeGroupChanges,
+                         [&](SShapeGroupChange const & c)
+                         {
+                             if (pComponent)
+                                 pComponent->SetShapeGroupInternal(c.m_enuFrom, c.m_enuTo);
+                         });
         break;
+    }
     default:
         break;
     }
@@ -560,9 +611,19 @@ void eCPhysicObjectStateBuffer::EnableCollisionResponse(bool a_bEnable)
 
 void eCPhysicObjectStateBuffer::AddShape(eCCollisionShape *)
 {
-    // Rebuilding the SDK shapes belongs to the collision-shape component's
-    // SDK binding; until then the command is only ordered.
-    TS_ONCE_COMMAND(Kind_AddShape, (void)0)
+    // The component makes the SDK shapes its list lacks; recorded, once
+    // after the next step's walk.
+    EMode const enuMode = Begin();
+    if (enuMode == EMode_Ignore)
+        return;
+    if (enuMode == EMode_Record)
+        return RecordOnce(Kind_AddShape);
+    if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+    {
+        pComponent->SetProprietaryShapes();
+        pComponent->OnProprietaryShapesChanged();
+    }
+    End();
 }
 
 #undef TS_ONCE_COMMAND
@@ -670,31 +731,46 @@ void eCPhysicObjectStateBuffer::SetShapeByLocalAABB(eCCollisionShape * a_pShape,
                     Item.m_pShape->SetByLocalAABB(Item.m_Box))
 }
 
-// The shape-list commands below are ordered like the others; applying them
-// needs the collision-shape component's SDK binding.
+// The shape removals: the component's SDK side at once, then the
+// notification; recorded, each at its place in the next step's walk.
 void eCPhysicObjectStateBuffer::RemoveShapes()
 {
     EMode const enuMode = Begin();
+    if (enuMode == EMode_Ignore)
+        return;
     if (enuMode == EMode_Record)
-        RecordEach(Kind_RemoveAllShapes);
-    else if (enuMode == EMode_Apply)
-        End();
+        return RecordEach(Kind_RemoveAllShapes);
+    if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity))
+    {
+        pComponent->RemoveShapesInternal();
+        pComponent->OnProprietaryShapesChanged();
+    }
+    End();
 }
+
+#define TS_REMOVE_COMMAND(KIND, LIST, ITEM)                                                                            \
+    TS_EACH_COMMAND(                                                                                                   \
+        KIND, LIST, ITEM, if (eCCollisionShape_PS * const pComponent = ShapeComponentOf(m_pEntity)) {                  \
+            pComponent->RemoveShapesInternal(Item);                                                                    \
+            pComponent->OnProprietaryShapesChanged();                                                                  \
+        })
 
 void eCPhysicObjectStateBuffer::RemoveShapes(eEShapeGroup a_enuGroup)
 {
-    TS_EACH_COMMAND(Kind_RemoveShapeGroup, m_arrRemoveShapeGroups, a_enuGroup, (void)Item)
+    TS_REMOVE_COMMAND(Kind_RemoveShapeGroup, m_arrRemoveShapeGroups, a_enuGroup)
 }
 
 void eCPhysicObjectStateBuffer::RemoveShape(NxShape * a_pShape)
 {
-    TS_EACH_COMMAND(Kind_RemoveSdkShape, m_arrRemoveSdkShapes, a_pShape, (void)Item)
+    TS_REMOVE_COMMAND(Kind_RemoveSdkShape, m_arrRemoveSdkShapes, a_pShape)
 }
 
 void eCPhysicObjectStateBuffer::RemoveShapes(eECollisionShapeType a_enuType)
 {
-    TS_EACH_COMMAND(Kind_RemoveShapeType, m_arrRemoveShapeTypes, a_enuType, (void)Item)
+    TS_REMOVE_COMMAND(Kind_RemoveShapeType, m_arrRemoveShapeTypes, a_enuType)
 }
+
+#undef TS_REMOVE_COMMAND
 
 void eCPhysicObjectStateBuffer::EnableShapeCollision(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra)
 {

@@ -12,9 +12,10 @@
 // first entry. A buffer without an actor (the shared default buffer, which
 // stands for entities that cannot take changes) ignores everything.
 //
-// Not applied yet: the shape-list commands (add, remove, shape-group and
-// shape-collision changes) need the collision-shape component's SDK shape
-// binding; they are ordered and drained but change nothing.
+// The shape-list commands (add, remove, shape-group and shape-collision
+// changes) go to the entity's collision-shape component, which changes its
+// SDK shapes; after a walk that held any of them the component rebuilds the
+// missing SDK shapes (for an add) and is told that the shapes changed.
 
 #include <vector>
 

@@ -27,6 +27,7 @@
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
 #include "engine/components/physics/ts_physicobjectstatebuffer.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -449,6 +450,8 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
     eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
     if (!a_bForce && pRuntime && pRuntime->IsEditorRunning())
         return;
+    ProcessHoverEntities();
+    ProcessCCDEntities();
     bCCriticalSection & Lock = GetCriticalSection();
     Lock.Acquire();
     TSU32 const u32Start = bCTimer::GetTimeStamp();
@@ -485,16 +488,145 @@ void eCPhysicsScene::Simulate(TSBool a_bForce)
         m_bResultsFetched = TSFalse;
         FetchResults();
         if (dStep >= dSteps - 1.0)
+        {
+            SaveDynamicSteps();
             for (eCPhysicObject * pSkeleton : m_pImpl->m_arrSkeletons)
                 pSkeleton->SaveStep();
+        }
     }
     Lock.Release();
+    PlaceEntities();
     m_u32LastTicks           = bCTimer::GetTimeStamp() - u32Start;
     TSU64 const u64Frequency = bCTimer::QueryPerformanceFrequency();
     m_u32RayTimeLastFrame    = u64Frequency ? static_cast<TSU32>(m_u64RayTicks * 1000u / u64Frequency) : 0u;
     m_u32RaysLastFrame       = m_u32RayCount;
     m_u64RayTicks            = 0;
     m_u32RayCount            = 0;
+}
+
+namespace
+{
+    // The rigid body of a live entity (not killed, in the processing range).
+    eCRigidBody_PS * LiveRigidBodyOf(eCEntity * a_pEntity)
+    {
+        if (!a_pEntity || a_pEntity->IsKilled() || !a_pEntity->IsInProcessingRange())
+            return nullptr;
+        eCEntityPropertySet * const pSet = a_pEntity->GetPropertySet(eEPropertySetType_RigidBody);
+        return pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()) ? static_cast<eCRigidBody_PS *>(pSet) : nullptr;
+    }
+} // namespace
+
+void eCPhysicsScene::ProcessHoverEntities()
+{
+    // Movers that have not arrived take their frame; the others leave.
+    std::vector<eCEntityProxy> & arrList = m_pImpl->m_arrHoverEntities;
+    for (std::size_t i = arrList.size(); i-- > 0;)
+    {
+        eCRigidBody_PS * const pBody = LiveRigidBodyOf(arrList[i].ResolveEntity());
+        if (pBody && !pBody->GetMoverGoalReached())
+            pBody->ProcessMovement();
+        else
+            arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void eCPhysicsScene::ProcessCCDEntities()
+{
+    // A body with continuous collision that came to rest becomes static.
+    std::vector<eCEntityProxy> & arrList = m_pImpl->m_arrCCDEntities;
+    for (std::size_t i = arrList.size(); i-- > 0;)
+    {
+        eCEntity * const pEntity = arrList[i].ResolveEntity();
+        if (!pEntity || pEntity->IsKilled() || !pEntity->IsInProcessingRange() ||
+            !pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+        {
+            arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        eCRigidBody_PS * const pBody = LiveRigidBodyOf(pEntity);
+        if (pBody && !pBody->GetIsSleeping())
+            continue;
+        arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
+        eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_CollisionShape);
+        if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
+            static_cast<eCCollisionShape_PS *>(pSet)->AccessGroup() = eECollisionGroup_Static;
+        eCGeometryEntity * const pGeometry = static_cast<eCGeometryEntity *>(pEntity);
+        pGeometry->DestroyPhysicObject();
+        pGeometry->CreatePhysicObject();
+        if (pEntity->IsKindOf(&eCDynamicEntity::GetThisType()))
+            RemoveDynamicEntity(static_cast<eCDynamicEntity *>(pEntity));
+    }
+}
+
+void eCPhysicsScene::SaveDynamicSteps()
+{
+    std::vector<eCDynamicEntity *> const & arrList = m_pImpl->m_arrDynamicEntities;
+    for (std::size_t i = arrList.size(); i-- > 0;)
+    {
+        eCDynamicEntity * const     pEntity = arrList[i];
+        eCEntityPropertySet * const pSet =
+            pEntity->GetPhysicObject() ? pEntity->GetPropertySet(eEPropertySetType_RigidBody) : nullptr;
+        if (pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()) &&
+            !static_cast<eCRigidBody_PS *>(pSet)->GetIsSleeping())
+            static_cast<eCRigidBody_PS *>(pSet)->SaveStep();
+    }
+}
+
+void eCPhysicsScene::PlaceEntities()
+{
+    eCRuntimeState * const pRuntime    = eCRuntimeState::GetInstance();
+    bool const             bEditorOnly = pRuntime && pRuntime->IsEditorRunning() && !pRuntime->IsGameRunning();
+    m_bPlacingEntities                 = TSTrue;
+    bCCriticalSection & Lock           = GetCriticalSection();
+    Lock.Acquire();
+    TSF32 fAlpha = GetStateAlpha();
+    if (fAlpha < g_fEpsilon)
+        fAlpha = 0.0f;
+    // A copy: placing an entity may change the list.
+    std::vector<eCDynamicEntity *> const arrList = m_pImpl->m_arrDynamicEntities;
+    for (std::size_t i = arrList.size(); i-- > 0;)
+    {
+        eCDynamicEntity * const pEntity = arrList[i];
+        if (!pEntity->GetPhysicObject() || (bEditorOnly && !IsEditorSimulationEntity(*pEntity)))
+            continue;
+        eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_RigidBody);
+        if (!pSet || !pSet->IsKindOf(&eCRigidBody_PS::GetThisType()))
+            continue;
+        eCRigidBody_PS & Body = *static_cast<eCRigidBody_PS *>(pSet);
+        if (Body.IsMovementControledByAI() && !Body.UpdateEntityIfControlledByAI())
+            continue;
+        if (Body.GetIsSleeping())
+        {
+            if (!Body.GetIsSleepingToggled())
+            {
+                // A sleeping body only keeps its locked rotation.
+                if (Body.IsBodyRotationDisabled())
+                {
+                    bCMatrix matWorld = pEntity->GetWorldMatrix();
+                    matWorld.SetMatrix(Body.GetRotationQuat(), bCVector(matWorld.GetTranslation()));
+                    pEntity->SetToWorldMatrix(matWorld);
+                }
+                continue;
+            }
+            Body.SetIsSleepingToggled(false);
+        }
+        bCVector const     vecPosition = Body.ContainsBodyFlag(static_cast<eERigidbody_Flag>(NX_BF_FROZEN_POS))
+                                             ? Body.GetPosition()
+                                             : Body.GetStepTranslation(fAlpha);
+        bCQuaternion const quatTurn    = Body.ContainsBodyFlag(static_cast<eERigidbody_Flag>(NX_BF_FROZEN_ROT))
+                                             ? Body.GetRotationQuat()
+                                             : Body.GetStepRotation(fAlpha);
+        bCMatrix           matWorld;
+        matWorld.SetIdentity();
+        TSF32 const fScale = pEntity->GetUniformScaling();
+        if (fScale != 1.0f)
+            matWorld.SetMatrix(vecPosition, quatTurn, bCVector(fScale));
+        else
+            matWorld.SetMatrix(quatTurn, vecPosition);
+        pEntity->SetToWorldMatrix(matWorld);
+    }
+    Lock.Release();
+    m_bPlacingEntities = TSFalse;
 }
 
 void eCPhysicsScene::FetchResults()

@@ -115,9 +115,8 @@ public:
     // under the scene lock, the actors let go of during the last fetch are
     // released and as many whole fixed steps as the accumulated frame time
     // holds are taken, each fetched before the next; the skeleton objects
-    // save their bone poses after the last two (or three) steps. (The
-    // dynamic entities are not yet placed between steps: that needs their
-    // rigid bodies' step poses.)
+    // save their bone poses after the last two (or three) steps, and the
+    // dynamic entities are placed between their bodies' last two steps.
     void Simulate(TSBool a_bForce);
     // Simulate(true): steps even while the editor runs.
     void SimulateOnce();
@@ -367,6 +366,19 @@ protected:
     // running step; EndSceneChange releases the lock.
     TSBool BeginSceneChange(char const * a_pcCaller);
     void   EndSceneChange();
+    // The frame's passes before the steps: the movers of the hover list
+    // (arrived, dead or out of range ones leave it) and the continuous-
+    // collision entities (one whose body sleeps or has none becomes a
+    // static object and leaves both lists).
+    void ProcessHoverEntities();
+    void ProcessCCDEntities();
+    // After the last steps of a frame: the awake rigid bodies of the dynamic
+    // entities keep their step poses.
+    void SaveDynamicSteps();
+    // Puts every dynamic entity between its body's last two steps (only the
+    // editor simulation while the editor runs without the game); AI-moved
+    // bodies only when they ask for it, sleeping ones once after a toggle.
+    void PlaceEntities();
 
     // The components of collision shapes under the dynamic contexts' roots.
     TSBool CollectCollisionPS(bTValArray<eCCollisionShape_PS *> & a_arrOut);

@@ -130,7 +130,12 @@ public:
     // Editing (ts_collisionshape_ps_gizmo.cpp): box, capsule, sphere and
     // point shapes get the gizmo of their kind; a pick records the shape's
     // index, the drag that follows edits that shape.
-    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    // Outside the game, with the component gizmos on, for an entity without
+    // a visual: the outline of every box, capsule and sphere shape through
+    // its gizmo, sized for the current camera. (The gizmos take no colour
+    // yet: the outlines draw in the gizmo's own.)
+    void   OnRenderDebug() override;
     void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIndex) override;
     TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
     TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
@@ -267,7 +272,29 @@ protected:
     friend class eCPhysicObjectStateBuffer;
     virtual void EnableShapeGroupCollisionInternal(eEShapeGroup a_enuGroup, bool a_bEnable, TSI32 a_iExtra);
     virtual void SetShapeGroupInternal(eEShapeGroup a_enuFrom, eEShapeGroup a_enuTo);
+    // (ts_collisionshape_ps_sdk.cpp) The SDK shapes of the entity's actor go
+    // away: all of them, those of a shape group, those of the SDK kind a
+    // shape kind makes, or one. The last shapes of a static actor stay; the
+    // entity is cached out instead.
+    virtual void RemoveShapesInternal();
+    virtual void RemoveShapesInternal(eEShapeGroup a_enuGroup);
+    virtual void RemoveShapesInternal(eECollisionShapeType a_enuType);
+    virtual void RemoveShapesInternal(NxShape * a_pShape);
+    // Makes the SDK shapes the list's shapes lack (each once); an entity
+    // without a physic object gets one instead. Nothing with physics
+    // disabled.
+    void SetProprietaryShapes();
+    // After the actor's shapes changed: the mass of a dynamic actor with
+    // shapes is spread anew (keeping its total), the actor takes the
+    // component's group, and the scene takes the physic object again.
+    void OnProprietaryShapesChanged();
 
+public:
+    // The actor's i-th SDK shape (counting the actor's shapes); null outside
+    // the processing range, without a physic object or beyond the count.
+    NxShape * GetProprietaryShapeAtIndex(TSU32 a_uIndex) const;
+
+protected:
     void ShrinkTouchingShapes();
     // The editor's ray test (ts_collisionshape_ps_gizmo.cpp): none while the
     // component gizmos are off, or for an entity with a visual (or none);

@@ -257,6 +257,28 @@ void eCCollisionShape_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIn
         pGizmo->RenderShape(matFrame);
 }
 
+void eCCollisionShape_PS::OnRenderDebug()
+{
+    eCCollisionShapeBase_PS::OnRenderDebug();
+    eCRuntimeState * const         pRuntime = eCRuntimeState::GetInstance();
+    eCGeometryEntity const * const pEntity  = GetGeometryEntity();
+    if ((pRuntime && pRuntime->IsGameRunning()) || !GizmosOn() || !pEntity || pEntity->HasVisual())
+        return;
+    eCCameraBase * const pCamera = eCRuntimeState::sGetCurrentCamera();
+    for (eCCollisionShape * pShape : m_arrShapes)
+    {
+        if (!pShape || pShape->GetShapeType() == eECollisionShapeType_Point)
+            continue;
+        eCGizmoBase * const pGizmo = GizmoFor(*pShape);
+        if (!pGizmo)
+            continue;
+        bCMatrix matFrame = GizmoIdentity();
+        GetGizmoTrafoSpaceWorldMatrix(pCamera, pShape, matFrame);
+        SetGizmoData(pShape, pGizmo);
+        pGizmo->RenderShape(matFrame);
+    }
+}
+
 TSBool eCCollisionShape_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
 {
     if (!GizmosOn() || !a_pInfo || !IsGizmoEditingAllowed())
