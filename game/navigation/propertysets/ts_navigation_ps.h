@@ -5,10 +5,13 @@
 // what zones and obstacle records read and write of the asking character is
 // here so far: the stake of the last negative zone passed (-1 for none),
 // the last obstacle met (invalid for none) and the two remembered evasion
-// sides (against static obstacles and against characters). The character
-// navigation work completes the class in place.
+// sides (against static obstacles and against characters), and what a
+// script's combat move resets: the reached-destination flag and the
+// interaction object. The character navigation work completes the class in
+// place.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
 
@@ -48,11 +51,22 @@ public:
     gSObstacleEvadeSwitch &       AccessNPCEvadeSwitch() { return m_NPCEvadeSwitch; }
     void SetNPCEvadeSwitch(gSObstacleEvadeSwitch const & a_Switch) { m_NPCEvadeSwitch = a_Switch; }
 
+    TSBool GetIsOnDestination() const { return m_bIsOnDestination; }
+    void   SetIsOnDestination(TSBool a_bOnDestination) { m_bIsOnDestination = a_bOnDestination; }
+    // The object the character walks to for an interaction; none by default.
+    eCEntity * GetInteractObject() const { return m_InteractObject.GetEntity(); }
+    void       SetInteractObject(eCEntity * a_pObject) { m_InteractObject.SetEntity(a_pObject); }
+    // Tells the interaction object that the character's approach changed;
+    // nothing to tell before interactions exist.
+    virtual void UpdateInteractObject();
+
 private:
     TSI32                 m_iLastNegZoneStake = -1;
     bCPropertyID          m_LastObstacleID;
     gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
     gSObstacleEvadeSwitch m_NPCEvadeSwitch;
+    TSBool                m_bIsOnDestination = TSFalse;
+    eCEntityProxy         m_InteractObject;
 };
 
 #endif
