@@ -24,6 +24,8 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
@@ -75,6 +77,9 @@ namespace
         SSetup()
         {
             Components.CreateEngineComponents();
+            // Entities are processed, as in a running game.
+            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
             pAdmin = new gCScriptAdmin;
             // As many scripts as the game's library registers.
             for (int i = 0; i < 1157; ++i)
@@ -117,9 +122,14 @@ namespace
     {
         Setup();
         eCScriptProxyScript const Proxy(bCString("Bench_Echo"));
-        if (!Proxy.IsScriptValid() || Proxy(nullptr, nullptr, 41) != 41)
+        if (!Proxy.IsScriptValid())
         {
             a_State.SkipWithError("the script is not bound");
+            return;
+        }
+        if (Proxy(nullptr, nullptr, 41) != 41)
+        {
+            a_State.SkipWithError("the script does not run");
             return;
         }
         TSU32 u32Sum = 0;

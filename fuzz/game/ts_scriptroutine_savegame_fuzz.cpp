@@ -7,6 +7,7 @@
 // set (fuzz/corpus/scriptroutine_savegame).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -56,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     std::string const  strFirst = Written(Routine);
     gCScriptRoutine_PS Again;
     Check(Read(Again, strFirst.data(), strFirst.size(), bFailed) == bEResult_Ok && !bFailed);
-    Check(Written(Again) == strFirst);
+    std::string const strSecond = Written(Again);
+    if (strSecond != strFirst && std::getenv("KALDER_FUZZ_DEBUG"))
+    {
+        for (char c : strFirst)
+            std::fprintf(stderr, "%02x", static_cast<unsigned char>(c));
+        std::fprintf(stderr, "\n");
+        for (char c : strSecond)
+            std::fprintf(stderr, "%02x", static_cast<unsigned char>(c));
+        std::fprintf(stderr, "\n");
+    }
+    Check(strSecond == strFirst);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gameapp.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -156,6 +157,13 @@ void gCScriptProcessingUnit::SetOtherEntity(eCEntity * a_pEntity)
 eCEntity * gCScriptProcessingUnit::GetOtherEntity() const
 {
     return m_OtherEntity.GetEntity();
+}
+
+eCEntity * gCScriptProcessingUnit::GetTargetEntity() const
+{
+    eCEntity *   pSelf = GetSelfEntity();
+    auto const * pNPC  = pSelf ? static_cast<gCNPC_PS const *>(pSelf->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    return pNPC ? pNPC->GetCurrentTargetEntity().GetEntity() : nullptr;
 }
 
 gCScriptRoutine_PS * gCScriptProcessingUnit::GetRoutine() const

@@ -176,6 +176,9 @@ public:
     void          SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
     TSI32         GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
     std::intptr_t GetPointerParameter() const { return m_iIntParameter; }
+    // The self entity's character component's current target; null without
+    // either.
+    eCEntity * GetTargetEntity() const;
 
     bTObjStack<gScriptRunTimeSingleState> &       GetStack() { return m_Stack; }
     bTObjStack<gScriptRunTimeSingleState> const & GetStack() const { return m_Stack; }

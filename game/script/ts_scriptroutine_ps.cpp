@@ -14,6 +14,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_effectmodulebase.h"
 #include "engine/core/ts_effectsystembase.h"
+#include "game/script/ts_entitynametext.h"
 #include "game/script/ts_scriptadmin.h"
 
 template class bTPropertyContainer<gEAniState>;
@@ -39,38 +40,6 @@ char const * g_GetAmbientActionString(TSI32 a_iValue)
 {
     return a_iValue >= 0 && a_iValue < gEAmbientAction_Count ? g_pstrAmbientActionString[a_iValue] : "";
 }
-
-namespace
-{
-    // The text form of the action target: the entity's name, empty for none.
-    // From text: empty clears the target; a name takes the entity of that
-    // name, and a name no entity has is refused.
-    class gCActionTargetText
-    {
-    public:
-        static constexpr bool ms_bHasTextForm = true;
-
-        static void ValueToText(eCEntityProxy const & a_Proxy, bCString & a_strText)
-        {
-            eCEntity const * pEntity = a_Proxy.GetEntity();
-            a_strText                = pEntity ? pEntity->GetName() : bCString();
-        }
-        static TSBool TextToValue(bCString const & a_strText, eCEntityProxy & a_Proxy)
-        {
-            if (a_strText.IsEmpty())
-            {
-                a_Proxy.SetEntity(nullptr);
-                return TSTrue;
-            }
-            eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
-            eCEntity *     pEntity = pScene ? pScene->GetEntityByName(a_strText) : nullptr;
-            if (!pEntity)
-                return TSFalse;
-            a_Proxy.SetEntity(pEntity);
-            return TSTrue;
-        }
-    };
-} // namespace
 
 char const * const gCScriptRoutine_PS::ms_pcDefaultRoutine = "ContinueRoutine";
 TSBool             gCScriptRoutine_PS::ms_bClassProcessing = TSTrue;
@@ -114,7 +83,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCScriptRoutine_PS, eCEntityPropertySet)
     }
     TS_PROPERTY_MEMBER(gCScriptRoutine_PS, m_strActionString, "ActionString", "Intern", "", bEPropertyType_Default,
                        u8ReadOnly);
-    TS_PROPERTY_MEMBER_CONV(gCScriptRoutine_PS, m_ActionTarget, gCActionTargetText, "ActionTarget", "Intern", "",
+    TS_PROPERTY_MEMBER_CONV(gCScriptRoutine_PS, m_ActionTarget, gCEntityNameText, "ActionTarget", "Intern", "",
                             bEPropertyType_Default, u8ReadOnly);
     bTPropertyContainer<gEAmbientAction>::SetDefault(gEAmbientAction_Ambient);
     TS_PROPERTY_MEMBER(gCScriptRoutine_PS, m_enuAmbientAction, "AmbientAction", "Intern", "", bEPropertyType_Default,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -649,4 +650,23 @@ TEST_F(ScriptUnit, WorldTimeComesFromTheWorldClock)
     ASSERT_NE(pClock, nullptr);
     ASSERT_TRUE(pClock->SetTimeStampInSeconds(9 * 3600));
     EXPECT_NEAR(Unit.GetWorldTime(), 9.0001f, 1e-5f);
+}
+
+// The target scripts see: the character component's current target; none
+// without self entity or character component.
+TEST_F(ScriptUnit, TheTargetIsTheCharactersCurrentTarget)
+{
+    eCDynamicEntity *        pEntity  = nullptr;
+    gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    eCDynamicEntity *        pTarget  = nullptr;
+    MakeNPC(&pTarget);
+    EXPECT_EQ(Unit.GetTargetEntity(), nullptr) << "no character component";
+    auto * pNPC = new gCNPC_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_EQ(Unit.GetTargetEntity(), nullptr) << "no target";
+    pNPC->SetCurrentTargetEntity(eCEntityProxy(pTarget));
+    EXPECT_EQ(Unit.GetTargetEntity(), pTarget);
+    EXPECT_EQ(gCScriptProcessingUnit().GetTargetEntity(), nullptr) << "no self entity";
 }
