@@ -343,6 +343,9 @@ eSScriptBase * eCScriptProxyScript::QueryScript(bCString const & a_strName)
     bCString strTrimmed = a_strName;
     strTrimmed.TrimLeft();
     strTrimmed.TrimRight();
+    // A name of blanks names nothing.
+    if (strTrimmed.IsEmpty())
+        return nullptr;
     return eCScriptFunctionMap::GetInstance().RegisterScript(strTrimmed);
 }
 

@@ -1,10 +1,16 @@
 #include "game/character/ts_npc_ps.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/script/ts_entitynametext.h"
 #include "game/script/ts_scriptroutine_ps.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCNPC_PS, eCEntityPropertySet)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_CurrentTargetEntity, gCEntityNameText, "CurrentTargetEntity", "Memory", "",
+                            bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeReadOnly);
+}
 
 namespace
 {
@@ -44,4 +50,11 @@ bool gCNPC_PS::IsDead() const
 bool gCNPC_PS::IsDown() const
 {
     return HasAIMode(*this, gEAIMode_Down);
+}
+
+void gCNPC_PS::SetCurrentTargetEntity(eCEntityProxy const & a_Target)
+{
+    NotifyPropertyValueChangedEnterEx("CurrentTargetEntity", TSFalse);
+    m_CurrentTargetEntity = a_Target;
+    NotifyPropertyValueChangedExitEx("CurrentTargetEntity", TSFalse);
 }

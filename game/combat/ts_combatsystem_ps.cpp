@@ -28,3 +28,16 @@ void gCCombatSystem_PS::OnAction(gSAction const &)
 {
     // No combat move runs before the combat moves exist.
 }
+
+void gCCombatSystem_PS::StartMove(gECombatMove) {}
+
+void gCCombatSystem_PS::StartStumble(eCEntity *, gECombatMove, gECombatMove) {}
+
+void gCCombatSystem_PS::StartStumble(eCEntity *) {}
+
+gCCombatMove * gCCombatSystem_PS::GetCurrentMove() const
+{
+    return nullptr;
+}
+
+void gCCombatSystem_PS::StopCurrentMove() {}

@@ -2,15 +2,25 @@
 #define TS_COMBATSYSTEM_PS_H_INCLUDED
 
 // gCCombatSystem_PS: a fighter's combat component (type 96). Only what the
-// character control asks of it is here so far: the player's actions reach
-// it after the movement component, and it hands them to the current combat
-// move, of which there is none yet, so an action changes nothing. Its own
-// stream data: u16 1, then the base's.
+// character control and the script processing unit ask of it is here so
+// far: the player's actions reach it after the movement component, and it
+// hands them to the current combat move; the processing unit's combat-move
+// instruction starts moves and stumbles and waits for the current move to
+// end. No combat move exists yet, so starting one leaves none current and
+// an action changes nothing. Its own stream data: u16 1, then the base's.
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
 
+class eCEntity;
+class gCCombatMove;
 struct gSAction;
+
+// The combat moves: 0 none, 1 to 5 the attacks; the stumbles among the rest.
+enum gECombatMove : TSI32
+{
+    gECombatMove_None = 0
+};
 
 class GAME_EXPORT gCCombatSystem_PS : public eCEntityPropertySet
 {
@@ -23,6 +33,15 @@ public:
 
     // To the current combat move; nothing without one.
     virtual void OnAction(gSAction const & a_Action);
+
+    // Start a move, or a stumble against the attacker (with the move and
+    // the move after it, or the plain stumble); none starts yet.
+    virtual void StartMove(gECombatMove a_enuMove);
+    virtual void StartStumble(eCEntity * a_pAttacker, gECombatMove a_enuMove, gECombatMove a_enuSecondMove);
+    virtual void StartStumble(eCEntity * a_pAttacker);
+    // The move in progress; null while none runs.
+    virtual gCCombatMove * GetCurrentMove() const;
+    virtual void           StopCurrentMove();
 };
 
 #endif

@@ -504,7 +504,14 @@ TSBool gCScriptAdmin::RunScriptCallback(bCString const & a_strName, gCScriptProc
 
 TSI32 gCScriptAdmin::RunScript(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
 {
-    if (!IsEntityProcessingEnabled() || !a_pScript)
+    if (!IsEntityProcessingEnabled())
+        return 0;
+    return RunScriptProcessing(a_pScript, a_pUnit);
+}
+
+TSI32 gCScriptAdmin::RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
+{
+    if (!a_pScript)
         return 0;
     if (!a_pScript->m_pfnFunction)
     {
@@ -558,20 +565,20 @@ namespace
             : m_Unit(a_Unit), m_pSelf(a_Unit.GetSelfEntity()), m_pOther(a_Unit.GetOtherEntity()),
               m_iParam(a_Unit.GetPointerParameter())
         {
-            m_Unit.SetSelfEntity(a_pSelf);
-            m_Unit.SetOtherEntity(a_pOther);
-            m_Unit.SetIntParameter(a_iParam);
+            Set(a_pSelf, a_pOther, a_iParam);
         }
-        ~CUnitCallScope()
-        {
-            m_Unit.SetSelfEntity(m_pSelf);
-            m_Unit.SetOtherEntity(m_pOther);
-            m_Unit.SetIntParameter(m_iParam);
-        }
+        ~CUnitCallScope() { Set(m_pSelf, m_pOther, m_iParam); }
         CUnitCallScope(CUnitCallScope const &)             = delete;
         CUnitCallScope & operator=(CUnitCallScope const &) = delete;
 
     private:
+        void Set(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
+        {
+            m_Unit.SetSelfEntity(a_pSelf);
+            m_Unit.SetOtherEntity(a_pOther);
+            m_Unit.SetIntParameter(a_iParam);
+        }
+
         gCScriptProcessingUnit & m_Unit;
         eCEntity *               m_pSelf;
         eCEntity *               m_pOther;
@@ -584,7 +591,7 @@ TSI32 gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEnti
     if (!IsEntityProcessingEnabled())
         return 0;
     CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
-    return RunScript(a_pScript, &m_Unit);
+    return RunScriptProcessing(a_pScript, &m_Unit);
 }
 
 TSI32 gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,

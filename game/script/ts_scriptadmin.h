@@ -148,6 +148,8 @@ protected:
 
 private:
     static TSBool IsEntityProcessingEnabled();
+    // RunScript once entity processing is known to be on.
+    TSI32         RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit);
     static TSBool IsGameRunning();
     // The not-registered prompt (see the class comment for unattended runs).
     static void PromptNotRegistered(char const * a_pcPrefix, bCString const & a_strName, char const * a_pcCaption);

@@ -29,6 +29,9 @@ eSScriptBase * gCScriptProxyAIState::QueryScript(bCString const & a_strName)
     bCString strTrimmed = a_strName;
     strTrimmed.TrimLeft();
     strTrimmed.TrimRight();
+    // A name of blanks names nothing.
+    if (strTrimmed.IsEmpty())
+        return nullptr;
     return eCScriptFunctionMap::GetInstance().RegisterScriptAIState(strTrimmed);
 }
 

@@ -8,7 +8,19 @@
 //
 // The element owns its argument record (deleted with it); it is moved, never
 // copied, so a record has exactly one owner.
+//
+// The AI run-time stack (bTObjStack<gScriptRunTimeSingleState>) keeps every
+// element at one address for the element's whole life: a state or function
+// that calls an AI function in the middle of a step pushes onto the stack it
+// runs on, and a reference to its own element taken before the call is still
+// good after it. The stack's array holds the elements' addresses and grows as
+// every array does (the capacities it reports follow the array rule); an
+// element is made when it is pushed and destroyed when it is popped.
 
+#include <utility>
+
+#include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/container/ts_objstack.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/script/ts_scriptproxyaicallback.h"
 #include "game/script/ts_scriptproxyaifunction.h"
@@ -36,6 +48,81 @@ struct GAME_EXPORT gScriptRunTimeSingleState
 
     // Gives the element a new argument record, deleting the old one.
     void SetArguments(gSArgsForScriptBase * a_pArguments);
+};
+
+template <> class bTObjStack<gScriptRunTimeSingleState>
+{
+    using T = gScriptRunTimeSingleState;
+
+public:
+    bTObjStack()                               = default;
+    bTObjStack(bTObjStack const &)             = delete;
+    bTObjStack & operator=(bTObjStack const &) = delete;
+    ~bTObjStack() { RemoveAll(); }
+
+    TSI32  GetCount() const { return m_arrElements.GetCount(); }
+    TSI32  GetCapacity() const { return m_arrElements.GetCapacity(); }
+    TSBool IsEmpty() const { return m_arrElements.GetCount() == 0; }
+
+    // No range check: the index must be below the count (0 is the bottom).
+    T &       operator[](TSI32 a_iIndex) { return *m_arrElements[a_iIndex]; }
+    T const & operator[](TSI32 a_iIndex) const { return *m_arrElements[a_iIndex]; }
+    // The top element; the stack must not be empty.
+    T &       Top() { return *m_arrElements[m_arrElements.GetCount() - 1]; }
+    T const & Top() const { return *m_arrElements[m_arrElements.GetCount() - 1]; }
+    T &       GetLast() { return Top(); }
+    T const & GetLast() const { return Top(); }
+
+    // Pushes a fresh element and returns it.
+    T & PushNew()
+    {
+        // The slot first, so that a failing allocation leaks no element.
+        m_arrElements.Reserve(m_arrElements.GetCount() + 1);
+        T * pElement = new T;
+        m_arrElements.Add(pElement);
+        return *pElement;
+    }
+    T & Push(T && a_Value)
+    {
+        T & Element = PushNew();
+        Element     = std::move(a_Value);
+        return Element;
+    }
+
+    // Destroys the top element (after it has left the stack); nothing on an
+    // empty stack.
+    void Pop()
+    {
+        TSI32 const iCount = m_arrElements.GetCount();
+        if (iCount == 0)
+            return;
+        T * pElement = m_arrElements[iCount - 1];
+        m_arrElements.RemoveAt(iCount - 1);
+        delete pElement;
+    }
+    // Moves the top element out and removes it; false on an empty stack.
+    TSBool Pop(T & a_Out)
+    {
+        if (IsEmpty())
+            return TSFalse;
+        a_Out = std::move(Top());
+        Pop();
+        return TSTrue;
+    }
+
+    // Room for that many elements (growth as the array's Reserve).
+    void Reserve(TSI32 a_iNeeded, TSI32 a_iGrow = 0) { m_arrElements.Reserve(a_iNeeded, a_iGrow); }
+    // Destroys every element, top first, and frees the storage.
+    void RemoveAll()
+    {
+        while (!IsEmpty())
+            Pop();
+        m_arrElements.RemoveAll();
+    }
+    void Swap(bTObjStack & a_Other) { m_arrElements.Swap(a_Other.m_arrElements); }
+
+private:
+    bTPtrArray<T *> m_arrElements;
 };
 
 #endif

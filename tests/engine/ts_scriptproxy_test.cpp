@@ -100,6 +100,11 @@ TEST(ScriptFunctionMap, NamesWithBlanksShareTheEntryAndItGoesWithItsLastHolder)
         EXPECT_NE(Padded, Plain);
     }
     EXPECT_EQ(Map().GetScript(bCString("OnTestOpen")), nullptr);
+    // A name of blanks names nothing: no nameless entry, and the proxy
+    // streams as empty (so a stream read back writes the same bytes).
+    eCScriptProxyScript Blank(bCString(" \r\t "));
+    EXPECT_FALSE(Blank.IsValid());
+    EXPECT_EQ(Map().GetScript(bCString("")), nullptr);
 }
 
 TEST(ScriptFunctionMap, SettingTheNameItHoldsKeepsTheEntry)

@@ -29,6 +29,16 @@ TEST(ScriptProxyAI, TrimsTheName)
 
     gCScriptProxyAIState Empty(bCString(""));
     EXPECT_FALSE(Empty.IsValid());
+    // A name of blanks names nothing in any kind (no nameless record).
+    gCScriptProxyAIState    BlankState(bCString(" \r\t"));
+    gCScriptProxyAIFunction BlankFunction(bCString("  "));
+    gCScriptProxyAICallback BlankCallback(bCString("\r"));
+    EXPECT_FALSE(BlankState.IsValid());
+    EXPECT_FALSE(BlankFunction.IsValid());
+    EXPECT_FALSE(BlankCallback.IsValid());
+    EXPECT_EQ(Map().GetScriptAIState(""), nullptr);
+    EXPECT_EQ(Map().GetScriptAIFunction(""), nullptr);
+    EXPECT_EQ(Map().GetScriptAICallback(""), nullptr);
 }
 
 // Each class registers in its own kind's map: one name, three records, and

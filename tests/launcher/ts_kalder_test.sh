@@ -180,7 +180,8 @@ KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "run without the script library: exit code $rc: $(cat "$work/err")"
 grep -q "Script is not registered: OnPlayerTick !" "$work/err" ||
   fail "a run without the script library does not miss OnPlayerTick: '$(head -c 1500 "$work/err")'"
-cp "$scripts" scripts/
+# The library needs the scripting library's stand-in beside it.
+cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
 KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "run with the script library: exit code $rc: $(cat "$work/err")"
 grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"

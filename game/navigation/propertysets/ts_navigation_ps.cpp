@@ -12,3 +12,5 @@ gCNavigation_PS::gCNavigation_PS()
 }
 
 gCNavigation_PS::~gCNavigation_PS() = default;
+
+void gCNavigation_PS::UpdateInteractObject() {}

@@ -7,10 +7,12 @@
 // the last obstacle met (invalid for none) and the two remembered evasion
 // sides (against static obstacles and against characters); the goto's
 // status and the stuck character's wish to be placed at its next goal,
-// which the character movement sets. The character navigation work
-// completes the class in place.
+// which the character movement sets; and what a script's combat move
+// resets: the reached-destination flag and the interaction object. The
+// character navigation work completes the class in place.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
 
@@ -77,6 +79,15 @@ public:
     TSBool &     AccessJumpToNextNavPointWanted() { return m_bJumpToNextNavPointWanted; }
     void         SetJumpToNextNavPointWanted(TSBool a_bWanted) { m_bJumpToNextNavPointWanted = a_bWanted; }
 
+    TSBool GetIsOnDestination() const { return m_bIsOnDestination; }
+    void   SetIsOnDestination(TSBool a_bOnDestination) { m_bIsOnDestination = a_bOnDestination; }
+    // The object the character walks to for an interaction; none by default.
+    eCEntity * GetInteractObject() const { return m_InteractObject.GetEntity(); }
+    void       SetInteractObject(eCEntity * a_pObject) { m_InteractObject.SetEntity(a_pObject); }
+    // Tells the interaction object that the character's approach changed;
+    // nothing to tell before interactions exist.
+    virtual void UpdateInteractObject();
+
 private:
     TSI32                 m_iLastNegZoneStake         = -1;
     gEGotoStatus          m_enuGotoStatus             = gEGotoStatus_GotoIdle;
@@ -84,6 +95,8 @@ private:
     bCPropertyID          m_LastObstacleID;
     gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
     gSObstacleEvadeSwitch m_NPCEvadeSwitch;
+    TSBool                m_bIsOnDestination = TSFalse;
+    eCEntityProxy         m_InteractObject;
 };
 
 #endif

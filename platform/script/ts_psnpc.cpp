@@ -1,0 +1,21 @@
+#include "platform/script/ts_psnpc.h"
+
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/character/ts_npc_ps.h"
+
+PSNpc::PSNpc(Entity const & a_Entity)
+    : m_pComponent(a_Entity.GetInstance()
+                       ? static_cast<gCNPC_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC))
+                       : nullptr)
+{
+}
+
+bool PSNpc::IsDead() const
+{
+    return m_pComponent && m_pComponent->IsDead();
+}
+
+bool PSNpc::IsDown() const
+{
+    return m_pComponent && m_pComponent->IsDown();
+}

@@ -1,0 +1,69 @@
+#ifndef TS_PSROUTINE_H_INCLUDED
+#define TS_PSROUTINE_H_INCLUDED
+
+// PSRoutine: the scripting library's wrapper of an entity's script routine
+// component: its properties (Property<Name>) and the AI operations scripts
+// start on it. IsValid tells whether the entity carries the component; the
+// operations of an invalid wrapper do nothing.
+
+#include "game/script/ts_scriptroutine_ps.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptproperty.h"
+#include "script_export.h"
+
+class SCRIPT_EXPORT PSRoutine
+{
+public:
+    explicit PSRoutine(Entity const & a_Entity);
+    PSRoutine(PSRoutine const &)             = delete;
+    PSRoutine & operator=(PSRoutine const &) = delete;
+
+public:
+    bool                 IsValid() const { return m_pComponent != nullptr; }
+    gCScriptRoutine_PS * GetComponent() const { return m_pComponent; }
+
+    void AISetState(bCString const & a_strName);
+    void AISetTask(bCString const & a_strName);
+    void AIContinueRoutine();
+    void AIFullStop();
+    void AISetTaskCallback(bCString const & a_strName);
+    void AISetLocalCallback(bCString const & a_strName);
+
+private:
+    gCScriptRoutine_PS * m_pComponent;
+
+#define TS_SCRIPT_PROPERTY(TYPE, NAME)                                                                                 \
+    bTScriptProperty<gCScriptRoutine_PS, TYPE, &gCScriptRoutine_PS::Get##NAME, &gCScriptRoutine_PS::Set##NAME>         \
+        Property##NAME{m_pComponent};
+#define TS_SCRIPT_ENUM_PROPERTY(ENUM, NAME)                                                                            \
+    bTScriptEnumProperty<gCScriptRoutine_PS, ENUM, &gCScriptRoutine_PS::Get##NAME, &gCScriptRoutine_PS::Set##NAME>     \
+        Property##NAME{m_pComponent};
+
+public:
+    TS_SCRIPT_PROPERTY(bCString, CurrentTask)
+    TS_SCRIPT_PROPERTY(TSF32, TaskTime)
+    TS_SCRIPT_PROPERTY(TSI32, TaskPosition)
+    TS_SCRIPT_PROPERTY(TSF32, StateTime)
+    TS_SCRIPT_PROPERTY(TSI32, StatePosition)
+    TS_SCRIPT_PROPERTY(TSI32, CommandTime)
+    TS_SCRIPT_PROPERTY(bool, LockAIInterrupt)
+    TS_SCRIPT_PROPERTY(bool, LockAIResult)
+    TS_SCRIPT_PROPERTY(TSI32, AIDelay)
+    TS_SCRIPT_PROPERTY(bCString, LastTask)
+    TS_SCRIPT_PROPERTY(bCString, CurrentState)
+    TS_SCRIPT_PROPERTY(TSI32, CurrentBreakBlock)
+    TS_SCRIPT_ENUM_PROPERTY(gEAniState, AniState)
+    TS_SCRIPT_ENUM_PROPERTY(gEAniState, FallbackAniState)
+    TS_SCRIPT_PROPERTY(bCString, ActionString)
+    TS_SCRIPT_ENUM_PROPERTY(gEAmbientAction, AmbientAction)
+    TS_SCRIPT_ENUM_PROPERTY(gEAIMode, AIMode)
+    TS_SCRIPT_ENUM_PROPERTY(gEAIMode, LastAIMode)
+    TS_SCRIPT_PROPERTY(TSF32, EndAttackTimestamp)
+    TS_SCRIPT_ENUM_PROPERTY(gEHitDirection, HitDirection)
+    TS_SCRIPT_PROPERTY(bool, RoutineChanged)
+
+#undef TS_SCRIPT_PROPERTY
+#undef TS_SCRIPT_ENUM_PROPERTY
+};
+
+#endif

@@ -1,0 +1,227 @@
+#include "platform/script/ts_scriptentity.h"
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_random.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+
+Entity const None;
+
+namespace
+{
+    typedef std::pair<eCEntity *, eCEntity *> SPair;
+
+    // What tests decided; made on first use and kept to the end.
+    struct STestControls
+    {
+        std::deque<int>                  m_arrNumbers;
+        std::map<eCEntity *, eCEntity *> m_mapRooms;
+        std::map<SPair, bool>            m_mapInView;
+        std::map<SPair, bool>            m_mapBlocked;
+    };
+
+    STestControls & Controls()
+    {
+        static STestControls * const s_pControls = new STestControls;
+        return *s_pControls;
+    }
+
+    eCGeometryEntity const * Geometry(eCEntity const * a_pEntity)
+    {
+        if (!a_pEntity || !a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+            return nullptr;
+        return static_cast<eCGeometryEntity const *>(a_pEntity);
+    }
+
+    SPair Ordered(eCEntity * a_pFirst, eCEntity * a_pSecond)
+    {
+        return a_pFirst < a_pSecond ? SPair(a_pFirst, a_pSecond) : SPair(a_pSecond, a_pFirst);
+    }
+
+    // Half the opening of the field of view, in degrees.
+    constexpr float g_fHalfFOVDegrees = 60.0f;
+    constexpr float g_fFarAway        = 3.4e38f;
+} // namespace
+
+Entity::Entity() = default;
+
+Entity::Entity(eCEntity * a_pEntity)
+{
+    AttachTo(a_pEntity);
+}
+
+Entity::Entity(Entity const & a_Source)
+{
+    AttachTo(a_Source.GetInstance());
+}
+
+Entity & Entity::operator=(Entity const & a_Source)
+{
+    AttachTo(a_Source.GetInstance());
+    return *this;
+}
+
+Entity::~Entity() = default;
+
+void Entity::AttachTo(eCEntity * a_pEntity)
+{
+    m_Entity.SetEntity(a_pEntity);
+}
+
+eCEntity * Entity::GetInstance() const
+{
+    return m_Entity.GetEntity();
+}
+
+// --- the world -------------------------------------------------------------------------------------------
+
+Entity Entity::GetPlayer()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return Entity(pSession ? pSession->GetPlayer() : nullptr);
+}
+
+Entity Entity::GetEntity(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return Entity(pScene ? pScene->GetEntityByName(a_strName) : nullptr);
+}
+
+float Entity::GetPlayingTimeInSeconds()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession ? pSession->GetPlayingTime() : 0.0f;
+}
+
+float Entity::GetWorldTime()
+{
+    eCEntity *   pWorld = GetEntity(bCString(gCWorld::ms_pcWorldEntityName)).GetInstance();
+    auto const * pClock =
+        pWorld ? static_cast<gCClock_PS const *>(pWorld->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(pClock->GetHour()) + static_cast<float>(pClock->GetMinute()) / 60.0f;
+}
+
+int Entity::GetRandomNumber(int a_iCount)
+{
+    if (a_iCount <= 0)
+        return 0;
+    std::deque<int> & arrNumbers = Controls().m_arrNumbers;
+    if (!arrNumbers.empty())
+    {
+        int const iNumber = arrNumbers.front();
+        arrNumbers.pop_front();
+        int const iModulo = iNumber % a_iCount;
+        return iModulo < 0 ? iModulo + a_iCount : iModulo;
+    }
+    return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
+}
+
+// --- test controls ---------------------------------------------------------------------------------------
+
+void Entity::SetRandomSeed(unsigned int a_uSeed)
+{
+    bCMersenneTwister::SetSeed(a_uSeed);
+}
+
+void Entity::PlayRandomNumbers(std::vector<int> const & a_arrNumbers)
+{
+    Controls().m_arrNumbers.assign(a_arrNumbers.begin(), a_arrNumbers.end());
+}
+
+void Entity::SetRoom(Entity const & a_Entity, Entity const & a_Room)
+{
+    Controls().m_mapRooms[a_Entity.GetInstance()] = a_Room.GetInstance();
+}
+
+void Entity::SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView)
+{
+    Controls().m_mapInView[SPair(a_Viewer.GetInstance(), a_Target.GetInstance())] = a_bInView;
+}
+
+void Entity::BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked)
+{
+    Controls().m_mapBlocked[Ordered(a_First.GetInstance(), a_Second.GetInstance())] = a_bBlocked;
+}
+
+void Entity::ResetTestControls()
+{
+    STestControls & Test = Controls();
+    Test.m_arrNumbers.clear();
+    Test.m_mapRooms.clear();
+    Test.m_mapInView.clear();
+    Test.m_mapBlocked.clear();
+}
+
+// --- questions of one entity -----------------------------------------------------------------------------
+
+float Entity::GetDistanceTo(Entity const & a_Other) const
+{
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return g_fFarAway;
+    return std::sqrt((pOther->GetWorldPosition() - pSelf->GetWorldPosition()).GetSquareMagnitude());
+}
+
+bCVector Entity::GetDirectionTo(Entity const & a_Other) const
+{
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return bCVector(0.0f);
+    return pOther->GetWorldPosition() - pSelf->GetWorldPosition();
+}
+
+bool Entity::HasInFOV(Entity const & a_Other) const
+{
+    auto const & mapInView = Controls().m_mapInView;
+    auto const   It        = mapInView.find(SPair(GetInstance(), a_Other.GetInstance()));
+    if (It != mapInView.end())
+        return It->second;
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return false;
+    bCVector const vecTo      = pOther->GetWorldPosition() - pSelf->GetWorldPosition();
+    float const    fToSquared = vecTo.GetSquareMagnitude();
+    if (fToSquared <= 0.0f)
+        return true;
+    bCVector const vecForward = pSelf->GetWorldMatrix().GetZAxis();
+    float const    fForward   = std::sqrt(vecForward.GetSquareMagnitude());
+    if (fForward <= 0.0f)
+        return false;
+    float const fCos = vecForward.GetDotProduct(vecTo) / (fForward * std::sqrt(fToSquared));
+    return fCos >= std::cos(g_fHalfFOVDegrees * 3.14159265f / 180.0f);
+}
+
+bool Entity::IsFreeLOS(Entity const & a_Other, bool) const
+{
+    auto const & mapBlocked = Controls().m_mapBlocked;
+    auto const   It         = mapBlocked.find(Ordered(GetInstance(), a_Other.GetInstance()));
+    return It == mapBlocked.end() || !It->second;
+}
+
+bool Entity::IsPlayer() const
+{
+    return GetInstance() && GetInstance() == GetPlayer().GetInstance();
+}
+
+Entity Entity::GetRoom() const
+{
+    auto const & mapRooms = Controls().m_mapRooms;
+    auto const   It       = mapRooms.find(GetInstance());
+    return It == mapRooms.end() ? None : Entity(It->second);
+}

@@ -1,0 +1,82 @@
+#ifndef TS_SCRIPTENTITY_H_INCLUDED
+#define TS_SCRIPTENTITY_H_INCLUDED
+
+// Entity: the scripting library's value handle of one world entity, or of
+// none (None, also what default construction gives). Handles compare by the
+// entity they refer to; a handle whose entity was destroyed refers to none.
+//
+// Beside the handle, the world questions script code asks:
+// - GetPlayer: the session's player; GetEntity: the entity of that name.
+// - GetPlayingTimeInSeconds: the session's playing time (the world clock's
+//   seconds played), the clock of every time stamp scripts keep.
+// - GetWorldTime: the hour of "World_MCP"'s clock, 0 to 24, minutes as
+//   fractions of the hour; 0 without a world.
+// - GetRandomNumber(n): 0 ... n - 1 from the base library's shared
+//   generator (0 for n <= 0); tests seed it or have it play a sequence.
+// - GetDistanceTo: the distance in centimetres between the two entities'
+//   world positions; 3.4e38 when either handle refers to none, so that a
+//   missing entity is never near.
+// - HasInFOV: our own rule, a cone of 60 degrees either side of the
+//   entity's forward axis (its world matrix's z axis); an entity at the same
+//   place is in view. Tests may decide a pair either way.
+// - IsFreeLOS: true unless a test blocked the pair (either order).
+// - GetRoom: the room a test gave the entity; None by default.
+//
+// Main thread only.
+
+#include <vector>
+
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "script_export.h"
+
+class bCString;
+class eCEntity;
+
+class SCRIPT_EXPORT Entity
+{
+public:
+    Entity();
+    Entity(eCEntity * a_pEntity);
+    Entity(Entity const & a_Source);
+    Entity & operator=(Entity const & a_Source);
+    ~Entity();
+
+public:
+    static Entity GetPlayer();
+    static Entity GetEntity(bCString const & a_strName);
+    static float  GetPlayingTimeInSeconds();
+    static float  GetWorldTime();
+    static int    GetRandomNumber(int a_iCount);
+
+    // --- test controls ------------------------------------------------------------------------------
+    static void SetRandomSeed(unsigned int a_uSeed);
+    // The next numbers GetRandomNumber gives (each taken modulo its count).
+    static void PlayRandomNumbers(std::vector<int> const & a_arrNumbers);
+    static void SetRoom(Entity const & a_Entity, Entity const & a_Room);
+    static void SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView);
+    static void BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked);
+    // Forgets every test control.
+    static void ResetTestControls();
+
+public:
+    void       AttachTo(eCEntity * a_pEntity);
+    eCEntity * GetInstance() const;
+               operator eCEntity *() const { return GetInstance(); }
+    bool       operator==(Entity const & a_Other) const { return GetInstance() == a_Other.GetInstance(); }
+    bool       operator!=(Entity const & a_Other) const { return !(*this == a_Other); }
+
+    float    GetDistanceTo(Entity const & a_Other) const;
+    bCVector GetDirectionTo(Entity const & a_Other) const;
+    bool     HasInFOV(Entity const & a_Other) const;
+    bool     IsFreeLOS(Entity const & a_Other, bool a_bFlag) const;
+    bool     IsPlayer() const;
+    Entity   GetRoom() const;
+
+private:
+    eCEntityProxy m_Entity;
+};
+
+SCRIPT_EXPORT extern Entity const None;
+
+#endif

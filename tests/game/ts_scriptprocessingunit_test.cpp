@@ -1,0 +1,688 @@
+// The processing unit's frame: the stepping protocol of AI states and
+// functions on a real routine component, task-callback throttling, task and
+// routine selection, stopping instructions, the world time, and the wait,
+// output and combat-move instructions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/character/ts_npc_ps.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
+#include "game/script/ts_scriptroutine_ps.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    using SStack = bTObjStack<gScriptRunTimeSingleState>;
+
+    std::vector<std::string> g_arrUnitRuns;
+    TSF32                    g_fFrameSeconds = 0.1f;
+    // How the test states behave.
+    TSI32 g_iFinishAtStep = 0;
+
+    TSF32 UnitFrameSeconds()
+    {
+        return g_fFrameSeconds;
+    }
+
+    void UnitNote(std::string const & a_strWhat)
+    {
+        g_arrUnitRuns.push_back(a_strWhat);
+    }
+
+    // A state that finishes on every call.
+    TSBool ZS_Loop(SStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        UnitNote("ZS_Loop@" + std::to_string(a_Stack.Top().m_iStep));
+        return TSTrue;
+    }
+
+    // A state of steps 0, 1, 2, 3: it waits in step g_iFinishAtStep - 1 (so
+    // it is resumed there) and finishes when it passes that step again.
+    TSBool ZS_Steps(SStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        UnitNote("ZS_Steps@" + std::to_string(a_Stack.Top().m_iStep));
+        for (TSI32 iStep = 0; iStep < 4; ++iStep)
+        {
+            if (a_Stack.Top().m_iStep > iStep)
+                continue;
+            a_Stack.Top().m_iStep = iStep + 1;
+            if (iStep == 2)
+                return TSFalse; // waits here once
+        }
+        return TSTrue;
+    }
+
+    // A function that finishes at once; one that never does; one that sets a
+    // new state in its last step.
+    TSBool AF_Done(SStack &, gCScriptProcessingUnit *)
+    {
+        UnitNote("AF_Done");
+        return TSTrue;
+    }
+
+    TSBool AF_Hold(SStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        UnitNote("AF_Hold");
+        a_Stack.Top().m_iStep = 1;
+        return TSFalse;
+    }
+
+    TSBool AF_SwitchState(SStack &, gCScriptProcessingUnit * a_pUnit)
+    {
+        UnitNote("AF_SwitchState");
+        a_pUnit->AISetState(bCString("ZS_Loop"));
+        return TSTrue;
+    }
+
+    // A state that calls AF_Done then AF_Hold, holding a reference to its own
+    // element across both calls (and across the stack's growth).
+    TSBool ZS_Caller(SStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gScriptRunTimeSingleState & Mine = a_Stack.Top();
+        UnitNote("ZS_Caller@" + std::to_string(Mine.m_iStep));
+        if (Mine.m_iStep == 0)
+        {
+            Mine.m_iStep = 1;
+            if (!a_pUnit->CallAIFunction(gCScriptProxyAIFunction(bCString("AF_Done")), a_Stack, a_pUnit, nullptr))
+                return TSFalse;
+            Mine.m_iStep = 2;
+            if (!a_pUnit->CallAIFunction(gCScriptProxyAIFunction(bCString("AF_Hold")), a_Stack, a_pUnit, nullptr))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    // The routine script: chooses "ZS_Loop" and stops what runs, through
+    // its character's routine component as scripts do.
+    TSI32 Test_Routine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
+    {
+        UnitNote("Test_Routine");
+        eCEntity * pSelf = a_pSelf ? static_cast<eCEntity *>(a_pSelf) : a_pUnit->GetSelfEntity();
+        auto *     pRoutine =
+            pSelf ? static_cast<gCScriptRoutine_PS *>(pSelf->GetPropertySet(eEPropertySetType_ScriptRoutine)) : nullptr;
+        if (!pRoutine)
+            return 0;
+        pRoutine->AISetTask(bCString("ZS_Loop"));
+        pRoutine->AIFullStop();
+        return 1;
+    }
+
+    std::vector<gCScriptProcessingUnit *> g_arrCallbackUnits;
+
+    TSBool CB_Task(gCScriptProcessingUnit * a_pUnit)
+    {
+        UnitNote("CB_Task");
+        g_arrCallbackUnits.push_back(a_pUnit);
+        return TSTrue;
+    }
+
+    TSBool CB_Local(gCScriptProcessingUnit *)
+    {
+        UnitNote("CB_Local");
+        return TSTrue;
+    }
+
+    template <typename F> gSScriptRegistryEntry UnitEntry(char const * a_pcName, F a_pfnFunction)
+    {
+        gSScriptRegistryEntry Result;
+        Result.m_strName       = a_pcName;
+        Result.m_strSourcePath = __FILE__;
+        Result.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(a_pfnFunction);
+        return Result;
+    }
+
+    // A combat system that records how moves were started and keeps a move
+    // current until the test ends it.
+    class gCRecordingCombat_PS : public gCCombatSystem_PS
+    {
+    public:
+        std::vector<std::string> m_arrCalls;
+        bool                     m_bMoving = false;
+
+        void StartMove(gECombatMove a_enuMove) override
+        {
+            m_arrCalls.push_back("StartMove " + std::to_string(a_enuMove));
+            m_bMoving = true;
+        }
+        void StartStumble(eCEntity * a_pAttacker, gECombatMove a_enuMove, gECombatMove a_enuSecond) override
+        {
+            m_arrCalls.push_back(std::string("StartStumble ") + (a_pAttacker ? "other " : "none ") +
+                                 std::to_string(a_enuMove) + " " + std::to_string(a_enuSecond));
+            m_bMoving = true;
+        }
+        void StartStumble(eCEntity * a_pAttacker) override
+        {
+            m_arrCalls.push_back(std::string("StartStumble ") + (a_pAttacker ? "other" : "none"));
+            m_bMoving = true;
+        }
+        gCCombatMove * GetCurrentMove() const override
+        {
+            // Any non-null address stands for "a move runs".
+            return m_bMoving ? reinterpret_cast<gCCombatMove *>(const_cast<gCRecordingCombat_PS *>(this)) : nullptr;
+        }
+        void StopCurrentMove() override
+        {
+            m_arrCalls.push_back("StopCurrentMove");
+            m_bMoving = false;
+        }
+    };
+
+    class ScriptUnit : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            g_arrUnitRuns.clear();
+            g_fFrameSeconds = 0.1f;
+            g_iFinishAtStep = 0;
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+            m_Game.App().SetGameRunning(TSTrue);
+            m_pAdmin = gCScriptAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            gCScriptProcessingUnit::SetFrameSecondsSource(&UnitFrameSeconds);
+            // Counts of earlier frames do not carry over.
+            gCScriptProcessingUnit::sSetNewFrame(0);
+            gCScriptProcessingUnit::sSetNewFrame(0);
+            m_Own.m_arrAIStates.Add(UnitEntry("ZS_Loop", &ZS_Loop));
+            m_Own.m_arrAIStates.Add(UnitEntry("ZS_Steps", &ZS_Steps));
+            m_Own.m_arrAIStates.Add(UnitEntry("ZS_Caller", &ZS_Caller));
+            m_Own.m_arrAIFunctions.Add(UnitEntry("AF_Done", &AF_Done));
+            m_Own.m_arrAIFunctions.Add(UnitEntry("AF_Hold", &AF_Hold));
+            m_Own.m_arrAIFunctions.Add(UnitEntry("AF_SwitchState", &AF_SwitchState));
+            m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Task", &CB_Task));
+            m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Local", &CB_Local));
+            m_Own.m_arrScripts.Add(UnitEntry("Test_Routine", &Test_Routine));
+            ASSERT_TRUE(m_pAdmin->RegisterScriptDLL(m_OwnDLL, m_Own));
+            m_OwnDLL.m_strFileName = "own";
+        }
+        void TearDown() override
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            m_arrEntities.clear();
+            Unbind();
+            gCScriptProcessingUnit::SetFrameSecondsSource(nullptr);
+            m_Game.Stop();
+        }
+
+        void Unbind()
+        {
+            eCScriptFunctionMap &              Map        = eCScriptFunctionMap::GetInstance();
+            bTPtrArray<eSScriptBase *> * const arrLists[] = {&m_OwnDLL.m_arrAIStates, &m_OwnDLL.m_arrAIFunctions,
+                                                             &m_OwnDLL.m_arrAICallbacks, &m_OwnDLL.m_arrScripts};
+            for (TSI32 iKind = 0; iKind < 4; ++iKind)
+            {
+                for (TSI32 i = 0; i < arrLists[iKind]->GetCount(); ++i)
+                {
+                    eSScriptBase * pRecord   = (*arrLists[iKind])[i];
+                    pRecord->m_pfnFunction   = nullptr;
+                    pRecord->m_pScriptModule = nullptr;
+                    if (iKind == 0)
+                        Map.UnRegisterScriptAIState(pRecord);
+                    else if (iKind == 1)
+                        Map.UnRegisterScriptAIFunction(pRecord);
+                    else if (iKind == 2)
+                        Map.UnRegisterScriptAICallback(pRecord);
+                    else
+                        Map.UnRegisterScript(pRecord);
+                }
+                arrLists[iKind]->RemoveAll();
+            }
+            m_Own.Destroy();
+        }
+
+        // A character in memory with a routine component whose routine is
+        // the test's; its unit knows it as self.
+        gCScriptRoutine_PS * MakeNPC(eCDynamicEntity ** a_ppEntity = nullptr)
+        {
+            eCDynamicEntity * pEntity = new eCDynamicEntity;
+            pEntity->Create();
+            auto * pRoutine = new gCScriptRoutine_PS;
+            EXPECT_TRUE(pEntity->AddPropertySet(pRoutine));
+            pRoutine->ReleaseReference();
+            pRoutine->SetRoutine(eCScriptProxyScript(bCString("Test_Routine")));
+            pRoutine->GetSPU().SetSelfEntity(pEntity);
+            m_arrEntities.push_back(pEntity);
+            if (a_ppEntity)
+                *a_ppEntity = pEntity;
+            return pRoutine;
+        }
+
+        // One frame: the admin's new frame, then the units.
+        void Frame(std::vector<gCScriptRoutine_PS *> const & a_arrRoutines)
+        {
+            m_pAdmin->Process();
+            for (gCScriptRoutine_PS * pRoutine : a_arrRoutines)
+                pRoutine->GetSPU().ProcessScript();
+        }
+
+        CGameSandbox                   m_Game;
+        gCScriptAdmin *                m_pAdmin = nullptr;
+        gSScriptRegistry               m_Own{};
+        gSScriptDLL                    m_OwnDLL;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+
+    TSI32 UnitCount(char const * a_pcWhat)
+    {
+        TSI32 iCount = 0;
+        for (std::string const & strRun : g_arrUnitRuns)
+            iCount += strRun == a_pcWhat ? 1 : 0;
+        return iCount;
+    }
+} // namespace
+
+// With nothing to run the routine script is asked; it sets a task whose
+// state then runs once per frame, firing the task callback each time it is
+// due, and the unit's times reach the component.
+TEST_F(ScriptUnit, ALoopingStateRunsOncePerFrameAfterTheRoutineChoseIt)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"Test_Routine"}));
+    EXPECT_STREQ(pRoutine->GetCurrentTask().GetText(), "ZS_Loop");
+    EXPECT_STREQ(pRoutine->GetCurrentState().GetText(), "ZS_Loop");
+    EXPECT_STREQ(Unit.GetCurrentTask().GetText(), "ZS_Loop");
+
+    Unit.AISetTaskCallback(bCString("CB_Task"));
+    g_arrUnitRuns.clear();
+    for (int i = 0; i < 3; ++i)
+        Frame({pRoutine});
+    EXPECT_EQ(UnitCount("ZS_Loop@0"), 3);
+    // Due at once, then every 1000 ms: frames of 100 ms run it once.
+    EXPECT_EQ(UnitCount("CB_Task"), 1);
+    EXPECT_EQ(Unit.GetStack().GetCount(), 1);
+    EXPECT_NEAR(pRoutine->GetTaskTime(), 0.3f, 1e-4f);
+    EXPECT_NEAR(pRoutine->GetStateTime(), 0.3f, 1e-4f);
+
+    // "NULL" clears the callback; the game not running stops everything.
+    Unit.AISetTaskCallback(bCString("NULL"));
+    EXPECT_TRUE(Unit.AIGetTaskCallback().IsEmpty());
+    m_Game.App().SetGameRunning(TSFalse);
+    g_arrUnitRuns.clear();
+    Frame({pRoutine});
+    EXPECT_TRUE(g_arrUnitRuns.empty());
+    EXPECT_NEAR(pRoutine->GetTaskTime(), 0.3f, 1e-4f);
+}
+
+// A state resumed in the middle that finishes runs once more from step 0 in
+// the same frame; one that starts at 0 and finishes runs once.
+TEST_F(ScriptUnit, AStateResumedMidwayAndFinishingRunsTwiceInItsFrame)
+{
+    gCScriptRoutine_PS * pRoutine = MakeNPC();
+    pRoutine->AISetTask(bCString("ZS_Steps"));
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Steps@0"}));
+    EXPECT_EQ(pRoutine->GetSPU().GetStack().Top().m_iStep, 3);
+    EXPECT_EQ(pRoutine->GetCurrentBreakBlock(), 0) << "the cursor as it was when the state started";
+
+    g_arrUnitRuns.clear();
+    Frame({pRoutine});
+    // Resumed at 3, finished; from 0 it waits at step 2 again.
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Steps@3", "ZS_Steps@0"}));
+    EXPECT_EQ(pRoutine->GetSPU().GetStack().Top().m_iStep, 3);
+}
+
+// CallAIFunction: finishing at once leaves the stack as it was; a function
+// that holds adds one element, and its caller resumes only after it. The
+// caller's element keeps its address although the stack grows.
+TEST_F(ScriptUnit, CalledFunctionsStackAndTheCallersElementStaysPut)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    SStack &                 Stack    = Unit.GetStack();
+    pRoutine->AISetTask(bCString("ZS_Caller"));
+    gScriptRunTimeSingleState * pBase = &Stack.Top();
+    EXPECT_EQ(Stack.GetCapacity(), 5);
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Caller@0", "AF_Done", "AF_Hold"}));
+    ASSERT_EQ(Stack.GetCount(), 2);
+    EXPECT_EQ(&Stack[0], pBase);
+    EXPECT_EQ(pBase->m_iStep, 2);
+
+    // Growing past the reserved room moves no element; the capacities are
+    // the array rule's (5, then 6 + 4).
+    gCScriptProxyAIFunction const            Hold(bCString("AF_Hold"));
+    std::vector<gScriptRunTimeSingleState *> arrAddresses;
+    for (TSI32 i = 0; i < Stack.GetCount(); ++i)
+        arrAddresses.push_back(&Stack[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Unit.CallAIFunction(Hold, nullptr));
+    ASSERT_EQ(Stack.GetCount(), 6);
+    EXPECT_EQ(Stack.GetCapacity(), 10);
+    for (std::size_t i = 0; i < arrAddresses.size(); ++i)
+        EXPECT_EQ(&Stack[static_cast<TSI32>(i)], arrAddresses[i]) << i;
+
+    // The held functions run (top only) while the state waits.
+    g_arrUnitRuns.clear();
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"AF_Hold"}));
+}
+
+// A chain of finishing functions unwinds within one frame, and a function
+// that sets a new state in its last step leaves exactly that state.
+TEST_F(ScriptUnit, FinishingFunctionsUnwindAndANewStateReplacesTheStack)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    SStack &                 Stack    = Unit.GetStack();
+    pRoutine->AISetTask(bCString("ZS_Steps"));
+    // Two functions pushed by hand above the state, the top one finishing.
+    Stack.PushNew().m_AIFunction.SetScript(bCString("AF_Done"));
+    Stack.PushNew().m_AIFunction.SetScript(bCString("AF_Done"));
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"AF_Done", "AF_Done", "ZS_Steps@0"}));
+    EXPECT_EQ(Stack.GetCount(), 1);
+
+    Stack.PushNew().m_AIFunction.SetScript(bCString("AF_SwitchState"));
+    g_arrUnitRuns.clear();
+    Frame({pRoutine});
+    // The function finished on top of the new state, which resumes at once.
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"AF_SwitchState", "ZS_Loop@0"}));
+    ASSERT_EQ(Stack.GetCount(), 1);
+    EXPECT_STREQ(Stack.Top().m_AIState.GetScriptName().GetText(), "ZS_Loop");
+    EXPECT_EQ(Stack.Top().m_iStep, 0);
+    EXPECT_STREQ(pRoutine->GetCurrentState().GetText(), "ZS_Loop");
+    g_arrUnitRuns.clear();
+    Frame({pRoutine});
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Loop@0"}));
+}
+
+// 100 units with due task callbacks: in the next frame at most 100 / 20 + 1
+// run; one that has waited 2000 ms runs whatever the budget.
+TEST_F(ScriptUnit, TaskCallbacksAreThrottledWithATwoSecondCeiling)
+{
+    std::vector<gCScriptRoutine_PS *> arrRoutines;
+    for (int i = 0; i < 100; ++i)
+    {
+        gCScriptRoutine_PS * pRoutine = MakeNPC();
+        pRoutine->AISetTask(bCString("ZS_Loop"));
+        arrRoutines.push_back(pRoutine);
+    }
+    g_fFrameSeconds = 0.0f;
+    Frame(arrRoutines); // no budget yet beyond 1: the checks are counted
+    EXPECT_EQ(UnitCount("CB_Task"), 0);
+    for (gCScriptRoutine_PS * pRoutine : arrRoutines)
+        pRoutine->AISetTaskCallback(bCString("CB_Task"));
+    g_arrUnitRuns.clear();
+    Frame(arrRoutines);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 1u);
+    EXPECT_EQ(UnitCount("CB_Task"), 1);
+    g_arrUnitRuns.clear();
+    Frame(arrRoutines);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 6u);
+    EXPECT_EQ(UnitCount("CB_Task"), 6);
+
+    // Frames of two seconds: the budget still lets 6 due callbacks run,
+    // then every callback that has waited 2000 ms runs whatever the budget;
+    // over the two frames each unit's callback runs exactly once.
+    g_fFrameSeconds = 2.0f;
+    g_arrUnitRuns.clear();
+    g_arrCallbackUnits.clear();
+    Frame(arrRoutines);
+    EXPECT_EQ(UnitCount("CB_Task"), 6);
+    Frame(arrRoutines);
+    EXPECT_EQ(gCScriptProcessingUnit::s_u32MaxTaskCallbacks, 6u);
+    EXPECT_EQ(UnitCount("CB_Task"), 100);
+    std::sort(g_arrCallbackUnits.begin(), g_arrCallbackUnits.end());
+    EXPECT_EQ(std::unique(g_arrCallbackUnits.begin(), g_arrCallbackUnits.end()), g_arrCallbackUnits.end());
+}
+
+// The wait: 0 or less finishes in its start call; a wait runs over frames,
+// and while it runs the scripts do not. AIFullStop stops only the
+// instruction its value names (0 and values above 7 any), and nothing while
+// the routine is being detected.
+TEST_F(ScriptUnit, WaitsAndTheStopTable)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    pRoutine->AISetTask(bCString("ZS_Loop"));
+    eCEntity * pSelf = Unit.GetSelfEntity();
+    for (TSI32 iDuration : {0, -5})
+    {
+        gSAIWaitInstrArgs Args{pSelf, iDuration};
+        EXPECT_TRUE(gCScriptProcessingUnit::sAIWaitInstr(&Args, &Unit, false)) << iDuration;
+        EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    }
+    gSAIWaitInstrArgs Wait{pSelf, 250};
+    EXPECT_FALSE(gCScriptProcessingUnit::sAIWaitInstr(&Wait, &Unit, false));
+    EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIWaitInstr);
+    EXPECT_EQ(Unit.GetInstructionEntity(), pSelf);
+    Frame({pRoutine}); // 100 ms
+    Frame({pRoutine}); // 200 ms
+    EXPECT_TRUE(g_arrUnitRuns.empty());
+    Frame({pRoutine}); // 300 ms: done, and the state resumes in this frame
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Loop@0"}));
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    EXPECT_EQ(Unit.GetInstructionEntity(), nullptr);
+    gSAIWaitInstrArgs Any{pSelf, 0};
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIHUDWaitInstr(&Any, &Unit, false));
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIHUDWaitInstr(nullptr, &Unit, false));
+
+    struct
+    {
+        TSI32 iValue;
+        bool  bStops;
+    } const arrCases[] = {{0, true},  {1, true},  {2, false}, {3, false}, {4, false},
+                          {5, false}, {6, false}, {7, false}, {8, true},  {42, true}};
+    for (auto const & Case : arrCases)
+    {
+        gSAIWaitInstrArgs Long{pSelf, 100000};
+        ASSERT_FALSE(gCScriptProcessingUnit::sAIWaitInstr(&Long, &Unit, false));
+        Unit.AIFullStop(static_cast<gCScriptProcessingUnit::gEAIInstruction>(Case.iValue));
+        EXPECT_EQ(Unit.GetCurrentInstruction() == nullptr, Case.bStops) << Case.iValue;
+    }
+    // The routine script's AIFullStop (Test_Routine) is ignored while
+    // detecting: the wait goes on, and only the caught task changes.
+    gSAIWaitInstrArgs Long{pSelf, 100000};
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIWaitInstr(&Long, &Unit, false));
+    pRoutine->SetCurrentTask(bCString("ZS_Steps"));
+    Unit.AISetTask(bCString("ZS_Steps"), false);
+    EXPECT_EQ(Unit.DetectDailyRoutineTask(true), bEResult_Ok);
+    EXPECT_STREQ(Unit.GetCaughtTask().GetText(), "ZS_Loop");
+    EXPECT_STREQ(pRoutine->GetCurrentTask().GetText(), "ZS_Steps");
+    EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIWaitInstr);
+    // Not detecting: the routine applies its task and its stop.
+    EXPECT_EQ(Unit.DetectDailyRoutineTask(false), bEResult_Ok);
+    EXPECT_STREQ(pRoutine->GetCurrentTask().GetText(), "ZS_Loop");
+    EXPECT_STREQ(pRoutine->GetLastTask().GetText(), "ZS_Steps");
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+}
+
+// Without a routine script a library provides, the routine gives no task:
+// the unit asks again each frame and nothing runs.
+TEST_F(ScriptUnit, ARoutineNoLibraryProvidesGivesNoTask)
+{
+    gCScriptRoutine_PS * pRoutine = MakeNPC();
+    pRoutine->SetRoutine(eCScriptProxyScript(bCString("Nobody_Routine")));
+    EXPECT_TRUE(pRoutine->GetRoutine().IsValid());
+    EXPECT_FALSE(pRoutine->GetRoutine().IsScriptValid());
+    EXPECT_EQ(pRoutine->GetSPU().DetectDailyRoutineTask(false), bEResult_False);
+    Frame({pRoutine});
+    Frame({pRoutine});
+    EXPECT_TRUE(g_arrUnitRuns.empty());
+    EXPECT_TRUE(pRoutine->GetCurrentTask().IsEmpty());
+    gCScriptProcessingUnit Loose;
+    EXPECT_EQ(Loose.DetectDailyRoutineTask(false), bEResult_False) << "no self entity";
+}
+
+// The output of a sound that does not exist lasts as long as its text
+// (length * 100 + 1000 ms); one without a speaker ends at once.
+TEST_F(ScriptUnit, AnOutputWithoutItsSoundIsAPauseOfTheTextsLength)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    pRoutine->AISetTask(bCString("ZS_Loop"));
+    gSAIOutputInstrArgs Nobody;
+    Nobody.m_strText = "SVM_Nobody";
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIOutputInstr(&Nobody, &Unit, false));
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+
+    // An empty text still gets its second.
+    gSAIOutputInstrArgs Empty;
+    Empty.m_pSpeaker = Unit.GetSelfEntity();
+    EXPECT_FALSE(gCScriptProcessingUnit::sAIOutputInstr(&Empty, &Unit, false));
+    EXPECT_FLOAT_EQ(Unit.GetInstructionTimeLimit(), 1000.0f);
+    Unit.AIFullStop(gCScriptProcessingUnit::gEAIInstruction_Output);
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+
+    gSAIOutputInstrArgs Args;
+    Args.m_pSpeaker = Unit.GetSelfEntity();
+    Args.m_strText  = "SVM_Missing_Line_020"; // 20 characters
+    ASSERT_EQ(Args.m_strText.GetLength(), 20);
+    EXPECT_FALSE(gCScriptProcessingUnit::sAIOutputInstr(&Args, &Unit, false));
+    EXPECT_FLOAT_EQ(Unit.GetInstructionTimeLimit(), 3000.0f);
+    EXPECT_FALSE(Unit.IsOutputPlaying());
+    g_fFrameSeconds = 0.5f;
+    for (int i = 0; i < 5; ++i)
+        Frame({pRoutine});
+    EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIOutputInstr) << "2500 ms";
+    EXPECT_TRUE(g_arrUnitRuns.empty());
+    Frame({pRoutine});
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr) << "3000 ms";
+    EXPECT_TRUE(Unit.GetInstructionText().IsEmpty());
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Loop@0"}));
+
+    // Stopped: at once, through the speaker's output.
+    EXPECT_FALSE(gCScriptProcessingUnit::sAIOutputInstr(&Args, &Unit, false));
+    pRoutine->AIStopOutput();
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+}
+
+// The combat move's four start forms, its end when the move is over, and
+// its stop.
+TEST_F(ScriptUnit, CombatMovesStartInTheirFourFormsAndEndWithTheMove)
+{
+    eCDynamicEntity *        pEntity  = nullptr;
+    gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    eCDynamicEntity *        pOther   = nullptr;
+    MakeNPC(&pOther);
+    gCScriptProcessingUnit::gFInstruction const pfnMove = &gCScriptProcessingUnit::sAICombatMoveInstr;
+
+    // Without entity or combat component it ends at once.
+    gSAICombatMoveInstrArgs None;
+    EXPECT_TRUE(pfnMove(&None, &Unit, false));
+    gSAICombatMoveInstrArgs NoCombat{pEntity, nullptr, gECombatMove(3), gECombatMove(0)};
+    EXPECT_TRUE(pfnMove(&NoCombat, &Unit, false));
+
+    auto * pCombat = new gCRecordingCombat_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pCombat));
+    pCombat->ReleaseReference();
+    auto * pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    struct
+    {
+        eCEntity *   pOther;
+        TSI32        iMove;
+        TSI32        iSecond;
+        char const * pcCall;
+    } const arrCases[] = {
+        {nullptr, 3, 0, "StartMove 3"},
+        {pOther, 26, 27, "StartStumble other 26 27"},
+        {pOther, 0, 0, "StartStumble other"},
+        {pOther, 0, 32, "StartStumble other 0 32"},
+    };
+    for (auto const & Case : arrCases)
+    {
+        pCombat->m_arrCalls.clear();
+        pNavigation->SetIsOnDestination(TSTrue);
+        pNavigation->SetInteractObject(pOther);
+        gSAICombatMoveInstrArgs Args{pEntity, Case.pOther, gECombatMove(Case.iMove), gECombatMove(Case.iSecond)};
+        EXPECT_FALSE(pfnMove(&Args, &Unit, false)) << Case.pcCall;
+        EXPECT_EQ(pCombat->m_arrCalls, (std::vector<std::string>{Case.pcCall}));
+        EXPECT_FALSE(pNavigation->GetIsOnDestination());
+        EXPECT_EQ(pNavigation->GetInteractObject(), nullptr);
+        // Runs while the move does, ends with it.
+        EXPECT_FALSE(pfnMove(nullptr, &Unit, false));
+        pCombat->m_bMoving = false;
+        EXPECT_TRUE(pfnMove(nullptr, &Unit, false));
+        EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    }
+    gSAICombatMoveInstrArgs Args{pEntity, nullptr, gECombatMove(1), gECombatMove(0)};
+    ASSERT_FALSE(pfnMove(&Args, &Unit, false));
+    pRoutine->AIStopCombatMove();
+    EXPECT_EQ(pCombat->m_arrCalls.back(), "StopCurrentMove");
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+}
+
+// The world time from "World_MCP"'s clock: hour + minute / 100 + 0.0001; 0
+// without a world; a new world is found again.
+TEST_F(ScriptUnit, WorldTimeComesFromTheWorldClock)
+{
+    gCScriptProcessingUnit Unit;
+    EXPECT_EQ(Unit.GetWorldTime(), 0.0f);
+    struct
+    {
+        TSF64 dSeconds;
+        TSF32 fTime;
+    } const arrCases[] = {{6 * 3600 + 5 * 60, 6.0501f}, {14 * 3600 + 30 * 60, 14.3001f}, {0, 0.0001f}};
+    {
+        CTestWorld World;
+        ASSERT_TRUE(World.IsActivated());
+        auto * pClock =
+            static_cast<gCClock_PS *>(World.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+        ASSERT_NE(pClock, nullptr);
+        for (auto const & Case : arrCases)
+        {
+            ASSERT_TRUE(pClock->SetTimeStampInSeconds(Case.dSeconds));
+            EXPECT_NEAR(Unit.GetWorldTime(), Case.fTime, 1e-5f) << Case.dSeconds;
+        }
+    }
+    EXPECT_EQ(Unit.GetWorldTime(), 0.0f) << "the world is gone";
+    CTestWorld Other({"Sector_B"}, "OtherWorld");
+    auto * pClock = static_cast<gCClock_PS *>(Other.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pClock, nullptr);
+    ASSERT_TRUE(pClock->SetTimeStampInSeconds(9 * 3600));
+    EXPECT_NEAR(Unit.GetWorldTime(), 9.0001f, 1e-5f);
+}
+
+// The target scripts see: the character component's current target; none
+// without self entity or character component.
+TEST_F(ScriptUnit, TheTargetIsTheCharactersCurrentTarget)
+{
+    eCDynamicEntity *        pEntity  = nullptr;
+    gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    eCDynamicEntity *        pTarget  = nullptr;
+    MakeNPC(&pTarget);
+    EXPECT_EQ(Unit.GetTargetEntity(), nullptr) << "no character component";
+    auto * pNPC = new gCNPC_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_EQ(Unit.GetTargetEntity(), nullptr) << "no target";
+    pNPC->SetCurrentTargetEntity(eCEntityProxy(pTarget));
+    EXPECT_EQ(Unit.GetTargetEntity(), pTarget);
+    EXPECT_EQ(gCScriptProcessingUnit().GetTargetEntity(), nullptr) << "no self entity";
+}
+
+// An idle unit (no task, nothing on its stack) keeps its task and state times
+// at 0, whatever the frames; the times start with the task.
+TEST_F(ScriptUnit, AnIdleUnitsTimesStandStill)
+{
+    gCScriptRoutine_PS * pRoutine = MakeNPC();
+    pRoutine->SetRoutine(eCScriptProxyScript(bCString("Nobody_Routine")));
+    for (int i = 0; i < 3; ++i)
+        Frame({pRoutine});
+    EXPECT_EQ(pRoutine->GetTaskTime(), 0.0f);
+    EXPECT_EQ(pRoutine->GetStateTime(), 0.0f);
+    pRoutine->AISetTask(bCString("ZS_Loop"));
+    Frame({pRoutine});
+    EXPECT_NEAR(pRoutine->GetTaskTime(), 0.1f, 1e-5f);
+    EXPECT_NEAR(pRoutine->GetStateTime(), 0.1f, 1e-5f);
+}

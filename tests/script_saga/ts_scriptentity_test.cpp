@@ -1,0 +1,199 @@
+// The scripting library's frame: entity handles, the world questions with
+// their test controls, and the routine wrapper's properties.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/ts_gametesting.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_scriptentity.h"
+
+namespace
+{
+    class ScriptFrame : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            Entity::ResetTestControls();
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+        }
+        void TearDown() override
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            Entity::ResetTestControls();
+            m_Game.Stop();
+        }
+
+        // An entity at the position, looking along +z turned by the angle
+        // (degrees, about the y axis).
+        eCDynamicEntity * Place(bCVector const & a_vecPosition, float a_fYawDegrees = 0.0f)
+        {
+            eCDynamicEntity * pEntity = new eCDynamicEntity;
+            pEntity->Create();
+            bCMatrix matWorld;
+            matWorld.SetToRotationAxisY(a_fYawDegrees * 3.14159265f / 180.0f);
+            matWorld.ModifyTranslation(a_vecPosition);
+            pEntity->SetWorldMatrix(matWorld);
+            m_arrEntities.push_back(pEntity);
+            return pEntity;
+        }
+
+        CGameSandbox                   m_Game;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+} // namespace
+
+TEST_F(ScriptFrame, HandlesCompareByEntityAndNoneIsEmpty)
+{
+    eCDynamicEntity * pA = Place(bCVector(0.0f));
+    Entity            A(pA);
+    Entity            Copy = A;
+    EXPECT_EQ(Copy, A);
+    EXPECT_EQ(Copy.GetInstance(), pA);
+    EXPECT_NE(A, None);
+    EXPECT_EQ(Entity(), None);
+    EXPECT_EQ(None.GetInstance(), nullptr);
+    Copy.AttachTo(nullptr);
+    EXPECT_EQ(Copy, None);
+    EXPECT_FALSE(A.IsPlayer());
+    EXPECT_EQ(Entity::GetEntity(bCString("Nobody")), None);
+    EXPECT_EQ(Entity::GetWorldTime(), 0.0f) << "no world";
+}
+
+// Distances and directions between world positions; a missing entity is
+// never near.
+TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
+{
+    Entity Self(Place(bCVector(0.0f)));
+    Entity Ahead(Place(bCVector(0.0f, 0.0f, 300.0f)));
+    Entity Side(Place(bCVector(400.0f, 0.0f, 0.0f)));
+    Entity Behind(Place(bCVector(0.0f, 0.0f, -100.0f)));
+    EXPECT_FLOAT_EQ(Self.GetDistanceTo(Ahead), 300.0f);
+    EXPECT_FLOAT_EQ(Ahead.GetDistanceTo(Side), 500.0f);
+    EXPECT_GT(Self.GetDistanceTo(None), 1e30f);
+    bCVector const vecDirection = Self.GetDirectionTo(Side);
+    EXPECT_FLOAT_EQ(vecDirection.GetX(), 400.0f);
+    EXPECT_FLOAT_EQ(vecDirection.GetZ(), 0.0f);
+
+    // The cone: 60 degrees either side of forward.
+    struct
+    {
+        bCVector vecTarget;
+        bool     bInView;
+    } const arrCases[] = {
+        {bCVector(0.0f, 0.0f, 300.0f), true},   {bCVector(100.0f, 0.0f, 100.0f), true},
+        {bCVector(170.0f, 0.0f, 100.0f), true}, {bCVector(175.0f, 0.0f, 100.0f), false},
+        {bCVector(400.0f, 0.0f, 0.0f), false},  {bCVector(0.0f, 0.0f, -100.0f), false},
+        {bCVector(0.0f, 0.0f, 0.0f), true},
+    };
+    for (auto const & Case : arrCases)
+        EXPECT_EQ(Self.HasInFOV(Entity(Place(Case.vecTarget))), Case.bInView)
+            << Case.vecTarget.GetX() << " " << Case.vecTarget.GetZ();
+    // Turned a quarter, one side is ahead and the old forward is not.
+    Entity Turned(Place(bCVector(0.0f), 90.0f));
+    Entity Opposite(Place(bCVector(-400.0f, 0.0f, 0.0f)));
+    EXPECT_NE(Turned.HasInFOV(Side), Turned.HasInFOV(Opposite));
+    EXPECT_FALSE(Turned.HasInFOV(Ahead));
+    EXPECT_FALSE(Self.HasInFOV(None));
+    // A test decides a pair, one way only.
+    Entity::SetInFOV(Self, Behind, true);
+    EXPECT_TRUE(Self.HasInFOV(Behind));
+    Entity::SetInFOV(Behind, Self, false);
+    EXPECT_FALSE(Behind.HasInFOV(Self));
+    EXPECT_TRUE(Self.HasInFOV(Behind));
+    Entity::SetInFOV(Self, Ahead, false);
+    EXPECT_FALSE(Self.HasInFOV(Ahead));
+
+    // Sight is free unless blocked, in both directions.
+    EXPECT_TRUE(Self.IsFreeLOS(Side, false));
+    Entity::BlockLOS(Side, Self, true);
+    EXPECT_FALSE(Self.IsFreeLOS(Side, false));
+    EXPECT_FALSE(Side.IsFreeLOS(Self, true));
+    Entity::BlockLOS(Self, Side, false);
+    EXPECT_TRUE(Self.IsFreeLOS(Side, false));
+
+    EXPECT_EQ(Self.GetRoom(), None);
+    Entity::SetRoom(Self, Ahead);
+    EXPECT_EQ(Self.GetRoom(), Ahead);
+}
+
+// Random numbers: seeded, reproducible, within 0 ... n - 1; a played
+// sequence comes first.
+TEST_F(ScriptFrame, RandomNumbersAreSeededOrPlayed)
+{
+    Entity::SetRandomSeed(1234);
+    std::vector<int> arrFirst;
+    for (int i = 0; i < 50; ++i)
+        arrFirst.push_back(Entity::GetRandomNumber(7));
+    Entity::SetRandomSeed(1234);
+    for (int i = 0; i < 50; ++i)
+    {
+        int const iNumber = Entity::GetRandomNumber(7);
+        EXPECT_EQ(iNumber, arrFirst[static_cast<std::size_t>(i)]) << i;
+        EXPECT_GE(iNumber, 0);
+        EXPECT_LT(iNumber, 7);
+    }
+    EXPECT_EQ(Entity::GetRandomNumber(0), 0);
+    EXPECT_EQ(Entity::GetRandomNumber(-3), 0);
+    Entity::PlayRandomNumbers({2, 9, -1});
+    EXPECT_EQ(Entity::GetRandomNumber(5), 2);
+    EXPECT_EQ(Entity::GetRandomNumber(5), 4);
+    EXPECT_EQ(Entity::GetRandomNumber(5), 4);
+}
+
+// The routine wrapper reads and writes the component's properties (with
+// enumerations as themselves) and does nothing on an entity without one.
+TEST_F(ScriptFrame, RoutineWrapperPropertiesReadAndWrite)
+{
+    eCDynamicEntity * pEntity  = Place(bCVector(0.0f));
+    auto *            pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    Entity    Self(pEntity);
+    PSRoutine Routine(Self);
+    ASSERT_TRUE(Routine.IsValid());
+    EXPECT_FALSE(PSNpc(Self).IsValid());
+    EXPECT_EQ(static_cast<gEAIMode>(Routine.PropertyAIMode), gEAIMode_None);
+    Routine.PropertyAIMode = gEAIMode_Attack;
+    EXPECT_EQ(pRoutine->GetAIMode().GetValue(), gEAIMode_Attack);
+    Routine.PropertyLastAIMode = Routine.PropertyAIMode.Get();
+    EXPECT_EQ(pRoutine->GetLastAIMode().GetValue(), gEAIMode_Attack);
+    EXPECT_EQ(static_cast<gEAniState>(Routine.PropertyAniState), gEAniState_Stand);
+    Routine.PropertyActionString = bCString("Fight");
+    EXPECT_STREQ(pRoutine->GetActionString().GetText(), "Fight");
+    Routine.PropertyAIDelay = 1500;
+    EXPECT_EQ(static_cast<TSI32>(Routine.PropertyAIDelay), 1500);
+    Routine.PropertyLockAIResult = true;
+    EXPECT_TRUE(pRoutine->GetLockAIResult());
+
+    Entity    Bare(Place(bCVector(0.0f)));
+    PSRoutine Missing(Bare);
+    EXPECT_FALSE(Missing.IsValid());
+    Missing.PropertyAIMode = gEAIMode_Dead;
+    EXPECT_EQ(static_cast<gEAIMode>(Missing.PropertyAIMode), gEAIMode_None);
+    Missing.AISetTask(bCString("ZS_Anything"));
+    EXPECT_FALSE(PSRoutine(None).IsValid());
+}
+
+// The world entity and its clock: hours with the minutes as a fraction.
+TEST_F(ScriptFrame, WorldEntityAndWorldTime)
+{
+    CTestWorld World;
+    ASSERT_TRUE(World.IsActivated());
+    Entity WorldEntity = Entity::GetEntity(bCString("World_MCP"));
+    ASSERT_NE(WorldEntity, None);
+    auto * pClock = static_cast<gCClock_PS *>(WorldEntity.GetInstance()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pClock, nullptr);
+    ASSERT_TRUE(pClock->SetTimeStampInSeconds(14 * 3600 + 30 * 60));
+    EXPECT_FLOAT_EQ(Entity::GetWorldTime(), 14.5f);
+}
