@@ -14,6 +14,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -89,6 +90,14 @@ namespace
             m_Map.RegisterNegZonePS(pNegZone);
             m_arrNegZones.push_back(pNegZone);
             return *pNegZone;
+        }
+
+        // Takes the zone off its entity (and so out of the admin's map).
+        void RemoveZone(gCNavZone_PS & a_Zone)
+        {
+            m_Map.DeregisterNavZonePS(&a_Zone);
+            m_arrZones.erase(std::find(m_arrZones.begin(), m_arrZones.end(), &a_Zone));
+            EXPECT_TRUE(a_Zone.GetEntity()->RemovePropertySet(&a_Zone));
         }
 
         gCNavigationMap & Map() { return m_Map; }
@@ -348,4 +357,23 @@ TEST(NavigationMap, TheZoneChosenAmongGivenZonesIsTheSmallestThatHoldsThePoint)
         }
     }
     EXPECT_FALSE(Same.GetEntity()->GetID() == Small.GetEntity()->GetID());
+}
+
+TEST(NavigationMapTester, TheAdminsTesterSeesTheZonesOfTheAdminsMapComeAndGo)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    gCNavigationMapTester & Tester = pAdmin->GetNavigationMapTester();
+    CSmallMap               Map;
+    gCNavZone_PS &          First  = Map.AddZone(ZoneSquare(0, 0, 100));
+    gCNavZone_PS &          Second = Map.AddZone(ZoneSquare(50, 50, 100));
+    // The zones came to the admin's map through their entities.
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 2);
+    EXPECT_EQ(Tester.TestNavZone(First), gENavTestResult_NavZoneInConflict);
+    Map.RemoveZone(Second);
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
+    EXPECT_EQ(Tester.TestNavZone(First), gENavTestResult_Succeeded);
 }
