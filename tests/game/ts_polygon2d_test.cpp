@@ -281,3 +281,23 @@ TEST(Polygon2D, AConvexPolygonOfAThousandEdgesBuildsAChainAsDeepAsItsEdges)
     Circle.Difference(Circle, Result);
     EXPECT_EQ(Result.GetEdgeCount(), 0);
 }
+
+TEST(Polygon2D, AHoleCutOutIsALoopOfItsOwn)
+{
+    gCPolygon2D Ring;
+    PolySquare(0, 0, 10, 10).Difference(PolySquare(3, 3, 7, 7), Ring);
+    ExpectPolyLocations(Ring, {{5, 5, 1}, {1, 1, -1}, {8, 5, -1}, {3, 5, 0}, {7, 7, 0}, {11, 5, 1}});
+
+    // A square within the hole meets nothing of the ring; one across the
+    // hole's side meets the ring in the part outside the hole.
+    gCPolygon2D Result;
+    Ring.Intersection(PolySquare(4, 4, 6, 6), Result);
+    EXPECT_EQ(Result.GetVertexCount(), 0);
+    Ring.Intersection(PolySquare(5, 4, 9, 6), Result);
+    EXPECT_EQ(PolyEdges(Result),
+              (std::set<std::vector<double>>{{7, 4, 9, 4}, {9, 4, 9, 6}, {9, 6, 7, 6}, {7, 6, 7, 4}}));
+
+    // Filling the hole again gives back the whole square.
+    Ring.Union(PolySquare(3, 3, 7, 7), Result);
+    ExpectPolyLocations(Result, {{5, 5, -1}, {3, 5, -1}, {1, 1, -1}, {10, 5, 0}, {11, 5, 1}});
+}
