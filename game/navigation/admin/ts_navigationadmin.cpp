@@ -3,6 +3,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
@@ -13,12 +14,15 @@ gCNavigationAdmin * gCNavigationAdmin::GetInstance()
     return s_Accessor.Get();
 }
 
-gCNavigationAdmin::gCNavigationAdmin()
+gCNavigationAdmin::gCNavigationAdmin() : m_pTester(new gCNavigationMapTester(m_Map))
 {
     g_RegisterGameComponent(*this, "gCNavigationAdmin");
 }
 
-gCNavigationAdmin::~gCNavigationAdmin() = default;
+gCNavigationAdmin::~gCNavigationAdmin()
+{
+    delete m_pTester;
+}
 
 TSU16 gCNavigationAdmin::GetVersion() const
 {

@@ -24,6 +24,7 @@ class gCWaterZone_PS;
 class gCDoor_PS;
 class gCAnchor_PS;
 class gCNavigation_PS;
+class gCNavigationMapTester;
 
 class GAME_EXPORT gCNavigationAdmin : public eCEngineComponentBase
 {
@@ -47,6 +48,8 @@ public:
 
     gCNavigationMap &       GetNavigationMap() { return m_Map; }
     gCNavigationMap const & GetNavigationMap() const { return m_Map; }
+    // The tester of the admin's map.
+    gCNavigationMapTester & GetNavigationMapTester() { return *m_pTester; }
 
     bEResult RegisterNavZonePS(gCNavZone_PS * a_pZone) { return m_Map.RegisterNavZonePS(a_pZone); }
     bEResult DeregisterNavZonePS(gCNavZone_PS * a_pZone) { return m_Map.DeregisterNavZonePS(a_pZone); }
@@ -99,6 +102,7 @@ public:
 
 private:
     gCNavigationMap               m_Map;
+    gCNavigationMapTester *       m_pTester;
     bTValArray<gCWaterZone_PS *>  m_arrWaterZones;
     bTValArray<gCDoor_PS *>       m_arrDoors;
     bTValArray<gCAnchor_PS *>     m_arrAnchors;

@@ -2,6 +2,13 @@
 
 #include <unordered_set>
 
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+
 #include "game/navigation/admin/ts_navregistrationlist.h"
 
 namespace
@@ -82,4 +89,57 @@ bEResult gCNavigationMap::GetZone(bCVector const &, bCPropertyID &, bool &, bool
 {
     // Without a compiled quad grid no cell lists a zone.
     return bEResult_False;
+}
+
+bEResult gCNavigationMap::GetZoneFromLists(bTValArray<gCNavZone_PS *> const & a_arrZones,
+                                           bTValArray<gCNavPath_PS *> const &, bCVector const & a_vecPoint,
+                                           bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
+                                           bool a_bRejectInternalNegZones, float a_fMinimumRadius) const
+{
+    a_Area                         = bCPropertyID();
+    gCNavZone_PS * pBest           = nullptr;
+    TSF32          fBestRadius     = -1.0f;
+    TSBool         bBestIsPriority = TSFalse;
+    for (TSI32 i = 0; i < a_arrZones.GetCount(); ++i)
+    {
+        gCNavZone_PS * const pZone = a_arrZones[i];
+        if (!pZone)
+            continue;
+        TSF32 const fRadius = pZone->GetRadius();
+        if (a_fMinimumRadius > 0.0f && a_fMinimumRadius >= fRadius)
+            continue;
+        TSBool bInBand   = TSFalse;
+        TSBool bPriority = TSFalse;
+        pZone->CalcAbsHeightDiffFlagAndPrioFlag(a_vecPoint, bInBand, bPriority);
+        if (!bPriority && !(bInBand && !bBestIsPriority))
+            continue;
+        // The smaller zone wins; of two equal radii the earlier one stays.
+        if (pBest && fBestRadius <= fRadius)
+            continue;
+        bCVector vecCentre = pZone->GetRadiusOffset();
+        if (eCGeometryEntity const * const pGeometry = pZone->GetGeometryEntity())
+            vecCentre = pGeometry->GetWorldMatrix() * vecCentre;
+        TSF32 const fDX = a_vecPoint.GetX() - vecCentre.GetX();
+        TSF32 const fDZ = a_vecPoint.GetZ() - vecCentre.GetZ();
+        if (fDX * fDX + fDZ * fDZ > fRadius * fRadius)
+            continue;
+        if (!pZone->Test3DPointInZone(a_vecPoint, TSTrue))
+            continue;
+        eCEntity const * const pEntity = pZone->GetEntity();
+        pBest                          = pZone;
+        a_Area                         = pEntity ? pEntity->GetID() : bCPropertyID();
+        bBestIsPriority                = bPriority;
+        fBestRadius                    = fRadius;
+    }
+    TSBool bInInternalNegZone = TSFalse;
+    if (!a_bZonesOnly && pBest)
+        bInInternalNegZone = pBest->Test3DPointInInternalNegZone(a_vecPoint);
+    // Paths take over here when their components exist; none can be
+    // registered yet, so the path list is always empty.
+    if (a_bRejectInternalNegZones && pBest &&
+        (bInInternalNegZone || (a_bZonesOnly && pBest->Test3DPointInInternalNegZone(a_vecPoint))))
+        a_Area = bCPropertyID();
+    if (pBest)
+        a_bIsPath = false;
+    return bEResult_Ok;
 }

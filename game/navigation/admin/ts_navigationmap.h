@@ -74,6 +74,15 @@ public:
     // quad grid is empty (an uncompiled map).
     bEResult GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
                      bool a_bRejectInternalNegZones, float a_fMinimumRadius) const;
+    // The same choice among the given zones and paths: the smallest zone
+    // (by "Radius") whose band, bounding circle and stakes hold the point,
+    // a zone of priority before others; with a_bRejectInternalNegZones a
+    // point in one of its negative zones finds no zone. Success, the area
+    // invalid when nothing holds the point.
+    bEResult GetZoneFromLists(bTValArray<gCNavZone_PS *> const & a_arrZones,
+                              bTValArray<gCNavPath_PS *> const & a_arrPaths, bCVector const & a_vecPoint,
+                              bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
+                              bool a_bRejectInternalNegZones, float a_fMinimumRadius) const;
     bool     IsQuadGridEmpty() const { return true; }
 
 private:

@@ -1,0 +1,243 @@
+#include "game/navigation/admin/ts_navigationmaptester.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/navigation/admin/ts_navigationmap.h"
+#include "game/navigation/admin/ts_polygon2d.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
+
+namespace
+{
+    // World extent of a set of stakes.
+    struct SExtent
+    {
+        TSF32 m_fMinX = 0.0f, m_fMinY = 0.0f, m_fMinZ = 0.0f;
+        TSF32 m_fMaxX = 0.0f, m_fMaxY = 0.0f, m_fMaxZ = 0.0f;
+        bool  m_bValid = false;
+
+        void Add(bCVector const & a_vecPoint)
+        {
+            if (!m_bValid)
+            {
+                m_fMinX = m_fMaxX = a_vecPoint.GetX();
+                m_fMinY = m_fMaxY = a_vecPoint.GetY();
+                m_fMinZ = m_fMaxZ = a_vecPoint.GetZ();
+                m_bValid          = true;
+                return;
+            }
+            m_fMinX = std::min(m_fMinX, a_vecPoint.GetX());
+            m_fMaxX = std::max(m_fMaxX, a_vecPoint.GetX());
+            m_fMinY = std::min(m_fMinY, a_vecPoint.GetY());
+            m_fMaxY = std::max(m_fMaxY, a_vecPoint.GetY());
+            m_fMinZ = std::min(m_fMinZ, a_vecPoint.GetZ());
+            m_fMaxZ = std::max(m_fMaxZ, a_vecPoint.GetZ());
+        }
+
+        bool Meets(SExtent const & a_Other) const
+        {
+            return m_bValid && a_Other.m_bValid && m_fMinX <= a_Other.m_fMaxX && a_Other.m_fMinX <= m_fMaxX &&
+                   m_fMinY <= a_Other.m_fMaxY && a_Other.m_fMinY <= m_fMaxY && m_fMinZ <= a_Other.m_fMaxZ &&
+                   a_Other.m_fMinZ <= m_fMaxZ;
+        }
+    };
+
+    // The stakes in world space (the entity's matrix; identity without one).
+    template <typename TZone> std::vector<bCVector> WorldStakes(TZone const & a_Zone)
+    {
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        if (eCGeometryEntity const * const pGeometry = a_Zone.GetGeometryEntity())
+            matWorld = pGeometry->GetWorldMatrix();
+        std::vector<bCVector> arrWorld;
+        arrWorld.reserve(static_cast<std::size_t>(a_Zone.GetPoint().GetCount()));
+        for (TSI32 i = 0; i < a_Zone.GetPoint().GetCount(); ++i)
+            arrWorld.push_back(matWorld * a_Zone.GetPoint()[i]);
+        return arrWorld;
+    }
+
+    template <typename TZone> SExtent StakeExtent(TZone const & a_Zone)
+    {
+        SExtent Extent;
+        for (bCVector const & vecStake : WorldStakes(a_Zone))
+            Extent.Add(vecStake);
+        return Extent;
+    }
+
+    // The horizontal polygon of the stakes: edges from each stake to the
+    // next (the last to the first), reversed for a clockwise zone; an edge
+    // from a vertex to itself is left out.
+    template <typename TZone> void BuildPolygon(TZone const & a_Zone, gCPolygon2D & a_Polygon)
+    {
+        a_Polygon                            = gCPolygon2D();
+        std::vector<bCVector> const arrWorld = WorldStakes(a_Zone);
+        std::vector<TSI32>          arrIndices;
+        for (bCVector const & vecStake : arrWorld)
+        {
+            TSI32 const iIndex = a_Polygon.InsertVertex(gSPolygonVertex{vecStake.GetX(), vecStake.GetZ()});
+            // A stake that is not a number leaves no polygon.
+            if (iIndex < 0)
+            {
+                a_Polygon = gCPolygon2D();
+                return;
+            }
+            arrIndices.push_back(iIndex);
+        }
+        TSBool const bCCW = a_Zone.GetZoneIsCCW();
+        for (std::size_t i = 0; i < arrIndices.size(); ++i)
+        {
+            TSI32 const iPrevious = arrIndices[(i + arrIndices.size() - 1) % arrIndices.size()];
+            TSI32 const iCurrent  = arrIndices[i];
+            if (iPrevious == iCurrent)
+                continue;
+            a_Polygon.InsertEdge(bCCW ? gSPolygonEdge{iPrevious, iCurrent} : gSPolygonEdge{iCurrent, iPrevious});
+        }
+        a_Polygon.Finalize();
+    }
+
+    bCVector EntityPosition(eCEntityPropertySet const & a_PropertySet)
+    {
+        if (eCGeometryEntity const * const pGeometry = a_PropertySet.GetGeometryEntity())
+            return pGeometry->GetWorldMatrix().GetTranslation();
+        return bCVector(0.0f, 0.0f, 0.0f);
+    }
+} // namespace
+
+gCNavigationMapTester::gCNavigationMapTester(gCNavigationMap & a_Map) : m_Map(a_Map) {}
+
+gCNavigationMapTester::~gCNavigationMapTester() = default;
+
+bEResult gCNavigationMapTester::GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath,
+                                        bool a_bZonesOnly, bool a_bNegZonesOutside, float a_fMaxDistance) const
+{
+    // In the editor the map may not be compiled: the zones whose extent the
+    // vertical line through the point meets are asked directly.
+    eCRuntimeState * const pState = eCRuntimeState::GetInstance();
+    if (pState && pState->IsEditorRunning() && !pState->IsGameRunning())
+    {
+        bTValArray<gCNavZone_PS *> arrZones;
+        for (gCNavZone_PS * const pZone : m_Map.GetNavZonePSList())
+        {
+            if (!pZone)
+                continue;
+            SExtent const Extent = StakeExtent(*pZone);
+            if (Extent.m_bValid && Extent.m_fMinX <= a_vecPoint.GetX() && a_vecPoint.GetX() <= Extent.m_fMaxX &&
+                Extent.m_fMinZ <= a_vecPoint.GetZ() && a_vecPoint.GetZ() <= Extent.m_fMaxZ)
+                arrZones.Add(pZone);
+        }
+        m_Map.GetZoneFromLists(arrZones, m_Map.GetNavPathPSList(), a_vecPoint, a_Area, a_bIsPath, a_bZonesOnly,
+                               a_bNegZonesOutside, a_fMaxDistance);
+        return bEResult_Ok;
+    }
+    return m_Map.GetZone(a_vecPoint, a_Area, a_bIsPath, a_bZonesOnly, a_bNegZonesOutside, a_fMaxDistance);
+}
+
+gENavTestResult gCNavigationMapTester::TestNavZone(gCNavZone_PS const & a_Zone)
+{
+    if (a_Zone.IsZoneIllegal(TSTrue))
+        return gENavTestResult_NavZoneIllegalBuild;
+    if (IsNavZoneInConflict(a_Zone))
+        return gENavTestResult_NavZoneInConflict;
+    return gENavTestResult_Succeeded;
+}
+
+gENavTestResult gCNavigationMapTester::TestNegZone(gCNegZone_PS const & a_NegZone, bCPropertyID * a_pZoneID)
+{
+    if (a_NegZone.IsZoneIllegal(TSTrue))
+        return gENavTestResult_NegZoneIllegalBuild;
+    if (IsNegZoneOutsider(a_NegZone, a_pZoneID))
+        return gENavTestResult_NegZoneOutOfNavZone;
+    return gENavTestResult_Succeeded;
+}
+
+TSBool gCNavigationMapTester::BelongsTo(gCNegZone_PS const & a_NegZone, gCNavZone_PS const & a_Zone) const
+{
+    eCEntity const * const pZoneEntity = a_Zone.GetEntity();
+    if (!pZoneEntity)
+        return TSFalse;
+    bCPropertyID Found;
+    bool         bIsPath = false;
+    if (GetZone(EntityPosition(a_NegZone), Found, bIsPath, true, false, a_NegZone.GetRadius()) != bEResult_Ok)
+        return TSFalse;
+    return !bIsPath && Found == pZoneEntity->GetID();
+}
+
+void gCNavigationMapTester::WalkableArea(gCNavZone_PS const & a_Zone, gCPolygon2D & a_Area)
+{
+    // The heights are worked out on first use; the zone itself is not
+    // changed otherwise.
+    gCNavZone_PS & Zone = const_cast<gCNavZone_PS &>(a_Zone);
+    SExtent        Box  = StakeExtent(a_Zone);
+    Box.m_fMinY         = Zone.GetZoneBottomHeight();
+    Box.m_fMaxY         = Zone.GetZoneTopHeight();
+    BuildPolygon(a_Zone, a_Area);
+    for (gCNegZone_PS * const pNegZone : m_Map.GetNegZonePSList())
+    {
+        if (!pNegZone || pNegZone->GetPoint().GetCount() <= 2 || !Box.Meets(StakeExtent(*pNegZone)) ||
+            !BelongsTo(*pNegZone, a_Zone))
+            continue;
+        gCPolygon2D Hole;
+        gCPolygon2D Rest;
+        BuildPolygon(*pNegZone, Hole);
+        a_Area.Difference(Hole, Rest);
+        a_Area = std::move(Rest);
+    }
+}
+
+TSBool gCNavigationMapTester::IsNavZoneInConflict(gCNavZone_PS const & a_Zone)
+{
+    if (!a_Zone.GetEntity() || a_Zone.GetPoint().GetCount() <= 3)
+        return TSFalse;
+    gCNavZone_PS & Zone = const_cast<gCNavZone_PS &>(a_Zone);
+    SExtent        Box  = StakeExtent(a_Zone);
+    Box.m_fMinY         = Zone.GetZoneBottomHeight();
+    Box.m_fMaxY         = Zone.GetZoneTopHeight();
+    gCPolygon2D Area;
+    WalkableArea(a_Zone, Area);
+    for (gCNavZone_PS * const pOther : m_Map.GetNavZonePSList())
+    {
+        if (!pOther || pOther == &a_Zone || pOther->GetPoint().GetCount() <= 2 || !Box.Meets(StakeExtent(*pOther)))
+            continue;
+        gCPolygon2D OtherArea;
+        gCPolygon2D Overlap;
+        WalkableArea(*pOther, OtherArea);
+        OtherArea.Intersection(Area, Overlap);
+        if (Overlap.GetVertexCount() > 0)
+            return TSTrue;
+    }
+    return TSFalse;
+}
+
+TSBool gCNavigationMapTester::IsNegZoneOutsider(gCNegZone_PS const & a_NegZone, bCPropertyID * a_pZoneID)
+{
+    bCPropertyID   ZoneID;
+    bool           bIsPath  = false;
+    bEResult const enuFound = GetZone(EntityPosition(a_NegZone), ZoneID, bIsPath, true, false, a_NegZone.GetRadius());
+    if (a_pZoneID)
+        *a_pZoneID = ZoneID;
+    // None found: a failed look-up, or (in the editor) an invalid area.
+    if (enuFound != bEResult_Ok || !ZoneID.IsValid() || bIsPath)
+        return TSTrue;
+    if (a_NegZone.GetPoint().GetCount() == 0)
+        return TSFalse;
+    gCNavZone_PS const * pZone = nullptr;
+    for (gCNavZone_PS * const pCandidate : m_Map.GetNavZonePSList())
+        if (pCandidate && pCandidate->GetEntity() && pCandidate->GetEntity()->GetID() == ZoneID)
+            pZone = pCandidate;
+    if (!pZone)
+        return TSTrue;
+    gCPolygon2D Hole;
+    gCPolygon2D Zone;
+    gCPolygon2D Rest;
+    BuildPolygon(a_NegZone, Hole);
+    BuildPolygon(*pZone, Zone);
+    Hole.Difference(Zone, Rest);
+    return Rest.GetVertexCount() > 0 ? TSTrue : TSFalse;
+}

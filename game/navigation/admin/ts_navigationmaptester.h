@@ -1,0 +1,64 @@
+#ifndef TS_NAVIGATIONMAPTESTER_H_INCLUDED
+#define TS_NAVIGATIONMAPTESTER_H_INCLUDED
+
+// gCNavigationMapTester: checks the navigation objects that level designers
+// place for build errors and answers a gENavTestResult for each; the
+// compiler and the editor store the answer in the object's "NavTestResult".
+// It holds the map it was made with and nothing else.
+//
+// Zones and negative zones are tested here: a zone whose stakes cross is
+// illegal, a zone whose walkable area (its polygon less its own negative
+// zones) overlaps another's is in conflict; a negative zone whose stakes
+// cross is illegal, one that lies in no zone or sticks out of its zone is an
+// outsider. The other objects (paths, preferred paths, free points, offsets)
+// are tested when their components exist.
+//
+// The neighbours of a zone are the zones and negative zones registered with
+// the map whose stakes meet the zone's search box (its stakes' extent, in
+// height its band). Which zone a negative zone belongs to is the zone
+// look-up at its entity's position: in the editor (no game running) the
+// map's choice among the registered zones whose extent holds the point,
+// since the map may not be compiled there; otherwise the map's own look-up,
+// which finds none in a map that was never compiled.
+
+#include "bedrock/kernel/ts_result.h"
+#include "game/navigation/propertysets/ts_navtestresult.h"
+#include "game_export.h"
+
+class bCPropertyID;
+class bCVector;
+class gCNavigationMap;
+class gCNavZone_PS;
+class gCNegZone_PS;
+class gCPolygon2D;
+
+class GAME_EXPORT gCNavigationMapTester
+{
+public:
+    explicit gCNavigationMapTester(gCNavigationMap & a_Map);
+    virtual ~gCNavigationMapTester();
+    gCNavigationMapTester(gCNavigationMapTester const &)             = delete;
+    gCNavigationMapTester & operator=(gCNavigationMapTester const &) = delete;
+
+public:
+    gENavTestResult TestNavZone(gCNavZone_PS const & a_Zone);
+    // Also answers the zone the negative zone belongs to (may be null).
+    gENavTestResult TestNegZone(gCNegZone_PS const & a_NegZone, bCPropertyID * a_pZoneID);
+
+protected:
+    bEResult GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
+                     bool a_bNegZonesOutside, float a_fMaxDistance) const;
+    TSBool   IsNavZoneInConflict(gCNavZone_PS const & a_Zone);
+    TSBool   IsNegZoneOutsider(gCNegZone_PS const & a_NegZone, bCPropertyID * a_pZoneID);
+
+private:
+    // The zone's walkable area: its polygon less its own negative zones.
+    void WalkableArea(gCNavZone_PS const & a_Zone, gCPolygon2D & a_Area);
+    // Whether the negative zone belongs to the zone (the zone found at its
+    // position within its radius).
+    TSBool BelongsTo(gCNegZone_PS const & a_NegZone, gCNavZone_PS const & a_Zone) const;
+
+    gCNavigationMap & m_Map;
+};
+
+#endif
