@@ -15,10 +15,17 @@ threaded='Thread|Watch'
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded" -DKALDER_UNITY=ON
+# The target list is read whole first: a grep that stops at its first match
+# would end the build tool with SIGPIPE, and under pipefail every target
+# after the first would then be dropped without a word.
+known=$(cmake --build "$build" --target help)
 targets=()
 for t in physx_tests corekit_tests archivist_tests winframe_tests engine_tests; do
-  if cmake --build "$build" --target help | grep -q "^$t:"; then
+  if grep -q "^$t:" <<<"$known"; then
     targets+=(--target "$t")
+  else
+    # An executable with no threaded test file is not made in this tree.
+    echo "tsan: $t has no threaded test here"
   fi
 done
 kalder_build tsan "$build" -j"$jobs" "${targets[@]}"
