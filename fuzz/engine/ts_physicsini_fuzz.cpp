@@ -15,7 +15,7 @@ namespace
     class CFuzzPhysicsSettings : public eCPhysicsScene_PS
     {
     public:
-        void Read(std::uint8_t const * a_pData, std::size_t a_Size)
+        void ReadIni(std::uint8_t const * a_pData, std::size_t a_Size)
         {
             bCMemoryStream Stream;
             Stream.Write(a_pData, static_cast<TSU32>(a_Size));
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     (void)s_bPrepared;
     CFuzzPhysicsSettings * pSettings = new CFuzzPhysicsSettings;
     pSettings->PostInitializeProperties();
-    pSettings->Read(a_pData, a_Size);
+    pSettings->ReadIni(a_pData, a_Size);
     for (TSI32 i = 0; i < eCPhysicsScene_PS::ms_iShapeGroups; ++i)
         for (TSI32 j = 0; j < eCPhysicsScene_PS::ms_iShapeGroups; ++j)
             if (pSettings->GetGroupsCanCollide(static_cast<eEShapeGroup>(i), static_cast<eEShapeGroup>(j)) !=

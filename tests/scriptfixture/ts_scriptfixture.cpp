@@ -25,12 +25,12 @@ namespace
 #endif
     }
 
+#if defined(KALDER_SCRIPT_FIXTURE_A)
     TSI32 Fixture_Echo(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         return static_cast<TSI32>(a_iArgument);
     }
 
-#if defined(KALDER_SCRIPT_FIXTURE_A)
     // An argument record whose code lives in this library.
     struct SFixtureArgs : gSArgsForScriptBase
     {

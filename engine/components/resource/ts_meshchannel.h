@@ -19,7 +19,6 @@ class eCMeshChannel
 {
 public:
     eCMeshChannel(eCGfxVisual const * a_pVisual, TSU8 a_u8Usage, TSU8 a_u8UsageIndex, TSU32 a_u32Floats)
-        : m_u32Floats(a_u32Floats)
     {
         eCGfxVertexDecl * pDecl = nullptr;
         if (!a_pVisual || a_pVisual->GetAttachedVertexDecl(pDecl) != bEResult_Ok || !pDecl)
@@ -88,7 +87,6 @@ private:
     TSU8 const *      m_pBytes    = nullptr;
     TSU32             m_u32Stride = 0;
     TSU32             m_u32Count  = 0;
-    TSU32             m_u32Floats = 0;
 };
 
 // The index list as 32-bit values; empty without index data, or when an
