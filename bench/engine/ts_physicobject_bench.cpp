@@ -40,6 +40,13 @@ namespace
         return pScene && pScene->GetScene() ? pScene : nullptr;
     }
 
+    // Ends the SDK a benchmark started: the SDK is one per process, and the
+    // later benchmarks of the binary that make their own scene need it free.
+    void StopPhysics(eCPhysicsScene * a_pScene)
+    {
+        a_pScene->Shutdown();
+    }
+
     // A dynamic entity with a rigid body and eight shapes.
     eCDynamicEntity * NewShapedEntity()
     {
@@ -104,6 +111,7 @@ static void BM_PhysicObject_BuildActor8Shapes(benchmark::State & a_State)
         pScene->SimulateOnce();
     }
     pEntity->ReleaseReference();
+    StopPhysics(pScene);
 }
 BENCHMARK(BM_PhysicObject_BuildActor8Shapes)->Unit(benchmark::kMicrosecond);
 
@@ -128,6 +136,7 @@ static void BM_Baseline_CreateActor8Shapes(benchmark::State & a_State)
         pScene->SimulateOnce();
     }
     pEntity->ReleaseReference();
+    StopPhysics(pScene);
 }
 BENCHMARK(BM_Baseline_CreateActor8Shapes)->Unit(benchmark::kMicrosecond);
 
@@ -228,6 +237,7 @@ static void BM_PhysicObjectStateBuffer_Record10000AndExecute(benchmark::State & 
         Lock.Release();
     }
     ReleaseLiveBody(pEntity);
+    StopPhysics(pScene);
 }
 BENCHMARK(BM_PhysicObjectStateBuffer_Record10000AndExecute)->Unit(benchmark::kMicrosecond);
 
@@ -245,5 +255,6 @@ static void BM_Baseline_ApplyDirectly10000(benchmark::State & a_State)
         for (int i = 0; i < g_iCommands; ++i)
             Direct(Actor, i);
     ReleaseLiveBody(pEntity);
+    StopPhysics(pScene);
 }
 BENCHMARK(BM_Baseline_ApplyDirectly10000)->Unit(benchmark::kMicrosecond);
