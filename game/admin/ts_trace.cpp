@@ -9,7 +9,8 @@ namespace
     gFTraceCapture s_fnTraceCapture = nullptr;
     void *         s_pTraceContext  = nullptr;
 
-    void CaptureTrace(gETraceKind a_enuKind, char const * a_pcFormat, va_list a_Args) TS_TRACE_FORMAT(2, 0);
+    void CaptureTrace(gETraceKind a_enuKind, char const * a_pcFormat, va_list a_Args)
+        __attribute__((format(printf, 2, 0)));
     void CaptureTrace(gETraceKind a_enuKind, char const * a_pcFormat, va_list a_Args)
     {
         if (!a_pcFormat)
