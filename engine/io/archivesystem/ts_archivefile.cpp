@@ -556,7 +556,7 @@ TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
 bCString const * eCArchiveFile::ReadTableString(TSU32 & a_u32Read)
 {
     TSU16 u16Index = 0;
-    a_u32Read      = Read(&u16Index, 2);
+    a_u32Read      = bCIOStream::Read(u16Index);
     if (a_u32Read < 2)
     {
         SetFailed();
