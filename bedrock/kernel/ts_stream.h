@@ -150,7 +150,7 @@ public:
     // to that many.
     char const * PeekWindow(TSU32 a_u32Count) const
     {
-        return static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Count ? m_pcReadNext : nullptr;
+        return m_pcReadNext && static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Count ? m_pcReadNext : nullptr;
     }
     void SkipInWindow(TSU32 a_u32Count) { m_pcReadNext += a_u32Count; }
 
@@ -176,7 +176,8 @@ protected:
 private:
     TSU32 ReadNumber(void * a_pValue, TSU32 a_u32Size)
     {
-        if (static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Size)
+        // (Without a window both ends are null: nothing is copied from there.)
+        if (m_pcReadNext && static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Size)
         {
             std::memcpy(a_pValue, m_pcReadNext, a_u32Size);
             m_pcReadNext += a_u32Size;
@@ -262,7 +263,7 @@ public:
     // the stream has no window).
     TSBool WriteInWindow(void const * a_pSource, TSU32 a_u32Count)
     {
-        if (static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) < a_u32Count)
+        if (!m_pcWriteNext || static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) < a_u32Count)
             return TSFalse;
         std::memcpy(m_pcWriteNext, a_pSource, a_u32Count);
         m_pcWriteNext += a_u32Count;
@@ -286,7 +287,7 @@ protected:
 private:
     TSU32 WriteNumber(void const * a_pValue, TSU32 a_u32Size)
     {
-        if (static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) >= a_u32Size)
+        if (m_pcWriteNext && static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) >= a_u32Size)
         {
             std::memcpy(m_pcWriteNext, a_pValue, a_u32Size);
             m_pcWriteNext += a_u32Size;
