@@ -8,6 +8,11 @@
 # that sizes run at the smallest while modes, flags and thread counts all
 # run. Each kept run makes one pass of its loop (the shortest minimum time
 # Google Benchmark takes). Times are printed, never judged.
+# First, every benchmark of the executable must be named in its pairs file
+# (bench/pairs_<executable without "bench_">.txt, which bench/run_pairs.py
+# measures from), by its name before the first '/': the sizes differ between
+# trees (sanitizer trees run smaller ones), the names do not. A benchmark
+# left out of the file is never measured, so the run fails.
 # Usage: tools/bench-smoke.sh <benchmark-executable> [more arguments]
 set -euo pipefail
 bench=$1
@@ -15,6 +20,26 @@ shift
 list=$("$bench" --benchmark_list_tests=true)
 [ -n "$list" ] || {
   echo "bench-smoke: $bench lists no benchmark" >&2
+  exit 1
+}
+name=$(basename "$bench")
+pairs=$(cd "$(dirname "$0")/.." && pwd)/bench/pairs_${name#bench_}.txt
+[ -f "$pairs" ] || {
+  echo "bench-smoke: $name has no pairs file ($pairs)" >&2
+  exit 1
+}
+unpaired=$(printf '%s\n' "$list" | awk -v pairs="$pairs" '
+  BEGIN {
+    while ((getline line < pairs) > 0) {
+      sub(/#.*/, "", line)
+      n = split(line, field, " ")
+      for (i = 1; i <= n && i <= 2; i++) { split(field[i], part, "/"); named[part[1]] = 1 }
+    }
+  }
+  { split($0, part, "/"); if (!(part[1] in named)) print part[1] }' | sort -u)
+[ -z "$unpaired" ] || {
+  echo "bench-smoke: $name has benchmarks its pairs file $pairs does not name:" >&2
+  printf '  %s\n' $unpaired >&2
   exit 1
 }
 # Prints "<kept> <of>" on its first line, then the filter.

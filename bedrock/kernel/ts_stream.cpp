@@ -73,15 +73,6 @@ bCIOStream * bCIStream::AsSeekable()
     return nullptr;
 }
 
-TSU32 bCIStream::Read(bool & a_Value)
-{
-    // A bool may only hold 0 or 1, so the byte goes through an integer.
-    TSU8  u8Byte  = a_Value ? 1 : 0;
-    TSU32 u32Read = ReadNumber(&u8Byte, 1);
-    a_Value       = u8Byte != 0;
-    return u32Read;
-}
-
 bCString const & bCIStream::ReadStringRef(bCString & a_strBuffer)
 {
     Read(a_strBuffer);
@@ -91,7 +82,7 @@ bCString const & bCIStream::ReadStringRef(bCString & a_strBuffer)
 TSU32 bCIStream::Read(bCString & a_strValue)
 {
     TSU16 u16Length = 0;
-    TSU32 u32Prefix = Read(&u16Length, 2);
+    TSU32 u32Prefix = ReadNumber(&u16Length, 2);
     if (u32Prefix < 2)
     {
         SetFailed();
@@ -109,9 +100,7 @@ TSU32 bCIStream::Read(bCString & a_strValue)
         SetFailed();
         return u32Prefix;
     }
-    TSU32 u32Text = Read(pcBuffer, u16Length);
-    if (u32Text < u16Length)
-        SetFailed();
+    TSU32 u32Text = ReadNumber(pcBuffer, u16Length);
     // The string holds exactly what arrived.
     a_strValue.ReleaseBuffer(static_cast<TSI32>(u32Text));
     return u32Prefix + u32Text;
@@ -120,7 +109,7 @@ TSU32 bCIStream::Read(bCString & a_strValue)
 TSU32 bCIStream::Read(bCUnicodeString & a_strValue)
 {
     TSU16 u16Bytes  = 0;
-    TSU32 u32Prefix = Read(&u16Bytes, 2);
+    TSU32 u32Prefix = ReadNumber(&u16Bytes, 2);
     if (u32Prefix < 2)
     {
         SetFailed();
@@ -142,7 +131,7 @@ TSU32 bCIStream::Read(bCUnicodeString & a_strValue)
             SetFailed();
             return u32Prefix;
         }
-        u32Text = Read(pBuffer, static_cast<TSU32>(iUnits) * 2);
+        u32Text = ReadNumber(pBuffer, static_cast<TSU32>(iUnits) * 2);
         // Only whole units count; a unit cut by the end of the data is dropped.
         a_strValue.ReleaseBuffer(static_cast<TSI32>(u32Text / 2));
     }
@@ -237,21 +226,6 @@ void bCIStream::SetStreamVersion(TSU16 a_u16Version)
     m_u16StreamVersion = a_u16Version;
 }
 
-TSBool bCIStream::IsFailed() const
-{
-    return m_bFailed;
-}
-
-void bCIStream::SetFailed()
-{
-    m_bFailed = TSTrue;
-}
-
-void bCIStream::ClearFailed()
-{
-    m_bFailed = TSFalse;
-}
-
 // ---------------------------------------------------------------------------
 // bCOStream
 
@@ -275,12 +249,6 @@ bCIOStream * bCOStream::AsSeekable()
 TSU32 bCOStream::Write(void const *, TSU32)
 {
     return 0;
-}
-
-TSU32 bCOStream::Write(bool a_Value)
-{
-    TSU8 u8Byte = a_Value ? 1 : 0;
-    return WriteNumber(&u8Byte, 1);
 }
 
 TSU32 bCOStream::Write(bCString const & a_strValue)
@@ -327,21 +295,6 @@ TSU32 bCOStream::WriteLine(bCString const & a_strLine)
         u32Written = WriteNumber(a_strLine.GetText(), u32Length);
     char const cLineFeed = '\n';
     return u32Written + WriteNumber(&cLineFeed, 1);
-}
-
-TSBool bCOStream::IsWriteFailed() const
-{
-    return m_bWriteFailed;
-}
-
-void bCOStream::SetWriteFailed()
-{
-    m_bWriteFailed = TSTrue;
-}
-
-void bCOStream::ClearWriteFailed()
-{
-    m_bWriteFailed = TSFalse;
 }
 
 // ---------------------------------------------------------------------------

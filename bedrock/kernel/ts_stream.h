@@ -28,6 +28,18 @@
 // A derived stream that overrides the raw Read or Write hides the typed
 // overloads of the same name: it repeats `using bCIStream::Read;` and
 // `using bCOStream::Write;`.
+//
+// A stream that holds its bytes in a block of memory may hand the block to
+// the typed operations as a window (SetReadWindow, SetWriteWindow): a typed
+// read or write that fits the window copies its bytes there and moves the
+// window on, without a call of the raw transfer; one that does not fit goes
+// through the raw transfer as always. The stream forms are the same either
+// way. The stream that set a window reads back where it stands
+// (GetReadWindowNext, GetWriteWindowNext) before it moves its own position,
+// and closes the window (null, null) whenever its block changes. A stream
+// that sets no window sees every transfer, as before.
+
+#include <cstring>
 
 #include "bedrock/kernel/ts_types.h"
 
@@ -97,7 +109,15 @@ public:
     TSU32 Read(TSU32 & a_Value) { return ReadNumber(&a_Value, 4); }
     TSU32 Read(TSI64 & a_Value) { return ReadNumber(&a_Value, 8); }
     TSU32 Read(TSU64 & a_Value) { return ReadNumber(&a_Value, 8); }
-    TSU32 Read(bool & a_Value); // any byte other than 0 reads as true
+    // Any byte other than 0 reads as true.
+    TSU32 Read(bool & a_Value)
+    {
+        // A bool may only hold 0 or 1, so the byte goes through an integer.
+        TSU8        u8Byte  = a_Value ? 1 : 0;
+        TSU32 const u32Read = ReadNumber(&u8Byte, 1);
+        a_Value             = u8Byte != 0;
+        return u32Read;
+    }
     TSU32 Read(TSF32 & a_Value) { return ReadNumber(&a_Value, 4); }
     TSU32 Read(TSF64 & a_Value) { return ReadNumber(&a_Value, 8); }
     // The wide form: u16 byte count m, then m / 2 code units. An odd count is
@@ -124,18 +144,45 @@ public:
     // The same on 16-bit little-endian code units.
     TSU32 ReadLine(bCUnicodeString & a_strLine);
 
+    // For readers that know a form's size: the next a_u32Count bytes when
+    // the read window holds them all, without consuming them; null when it
+    // does not (or the stream has no window). SkipInWindow then consumes up
+    // to that many.
+    char const * PeekWindow(TSU32 a_u32Count) const
+    {
+        return m_pcReadNext && static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Count ? m_pcReadNext : nullptr;
+    }
+    void SkipInWindow(TSU32 a_u32Count) { m_pcReadNext += a_u32Count; }
+
     TSU16 GetStreamVersion() const;
 
-    TSBool IsFailed() const;
-    void   SetFailed();
-    void   ClearFailed();
+    TSBool IsFailed() const { return m_bFailed; }
+    void   SetFailed() { m_bFailed = TSTrue; }
+    void   ClearFailed() { m_bFailed = TSFalse; }
 
 protected:
     void SetStreamVersion(TSU16 a_u16Version);
 
+    // The read window: the bytes [a_pcNext, a_pcEnd) are the stream's next
+    // ones. A copy of a stream starts without a window; an assignment leaves
+    // the target's own.
+    void SetReadWindow(char const * a_pcNext, char const * a_pcEnd)
+    {
+        m_pcReadNext = a_pcNext;
+        m_pcReadEnd  = a_pcEnd;
+    }
+    char const * GetReadWindowNext() const { return m_pcReadNext; }
+
 private:
     TSU32 ReadNumber(void * a_pValue, TSU32 a_u32Size)
     {
+        // (Without a window both ends are null: nothing is copied from there.)
+        if (m_pcReadNext && static_cast<TSU64>(m_pcReadEnd - m_pcReadNext) >= a_u32Size)
+        {
+            std::memcpy(a_pValue, m_pcReadNext, a_u32Size);
+            m_pcReadNext += a_u32Size;
+            return a_u32Size;
+        }
         TSU32 u32Read = Read(a_pValue, a_u32Size);
         if (u32Read < a_u32Size)
             m_bFailed = TSTrue;
@@ -143,8 +190,10 @@ private:
     }
 
 private:
-    TSU16  m_u16StreamVersion;
-    TSBool m_bFailed;
+    char const * m_pcReadNext = nullptr;
+    char const * m_pcReadEnd  = nullptr;
+    TSU16        m_u16StreamVersion;
+    TSBool       m_bFailed;
 };
 
 class BEDROCK_EXPORT bCOStream
@@ -178,7 +227,11 @@ public:
     TSU32 Write(TSU32 a_Value) { return WriteNumber(&a_Value, 4); }
     TSU32 Write(TSI64 a_Value) { return WriteNumber(&a_Value, 8); }
     TSU32 Write(TSU64 a_Value) { return WriteNumber(&a_Value, 8); }
-    TSU32 Write(bool a_Value);
+    TSU32 Write(bool a_Value)
+    {
+        TSU8 const u8Byte = a_Value ? 1 : 0;
+        return WriteNumber(&u8Byte, 1);
+    }
     TSU32 Write(TSF32 a_Value) { return WriteNumber(&a_Value, 4); }
     TSU32 Write(TSF64 a_Value) { return WriteNumber(&a_Value, 8); }
     // A wide string longer than 32767 code units (65535 bytes) is refused
@@ -205,13 +258,41 @@ public:
     // The characters of the line, then one line feed (0x0A); no length prefix.
     TSU32 WriteLine(bCString const & a_strLine);
 
-    TSBool IsWriteFailed() const;
-    void   SetWriteFailed();
-    void   ClearWriteFailed();
+    // Copies the bytes into the write window when they all fit there, as a
+    // write of them would; false, with nothing written, when they do not (or
+    // the stream has no window).
+    TSBool WriteInWindow(void const * a_pSource, TSU32 a_u32Count)
+    {
+        if (!m_pcWriteNext || static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) < a_u32Count)
+            return TSFalse;
+        std::memcpy(m_pcWriteNext, a_pSource, a_u32Count);
+        m_pcWriteNext += a_u32Count;
+        return TSTrue;
+    }
+
+    TSBool IsWriteFailed() const { return m_bWriteFailed; }
+    void   SetWriteFailed() { m_bWriteFailed = TSTrue; }
+    void   ClearWriteFailed() { m_bWriteFailed = TSFalse; }
+
+protected:
+    // The write window: the bytes [a_pcNext, a_pcEnd) take the stream's next
+    // ones. Copies and assignments treat it as the read window.
+    void SetWriteWindow(char * a_pcNext, char * a_pcEnd)
+    {
+        m_pcWriteNext = a_pcNext;
+        m_pcWriteEnd  = a_pcEnd;
+    }
+    char * GetWriteWindowNext() const { return m_pcWriteNext; }
 
 private:
     TSU32 WriteNumber(void const * a_pValue, TSU32 a_u32Size)
     {
+        if (m_pcWriteNext && static_cast<TSU64>(m_pcWriteEnd - m_pcWriteNext) >= a_u32Size)
+        {
+            std::memcpy(m_pcWriteNext, a_pValue, a_u32Size);
+            m_pcWriteNext += a_u32Size;
+            return a_u32Size;
+        }
         TSU32 u32Written = Write(a_pValue, a_u32Size);
         if (u32Written < a_u32Size)
             m_bWriteFailed = TSTrue;
@@ -219,6 +300,8 @@ private:
     }
 
 private:
+    char * m_pcWriteNext = nullptr;
+    char * m_pcWriteEnd  = nullptr;
     TSBool m_bWriteFailed;
 };
 

@@ -503,3 +503,112 @@ TEST(Stream, FaultReportsReachTheStandardErrorByDefault)
     EXPECT_NE(std::string::npos, Output.find("65535")) << Output;
     EXPECT_NE(std::string::npos, Output.find("ts_stream")) << Output;
 }
+
+namespace
+{
+    // A stream that hands the typed operations a window over a few bytes of
+    // its own and counts the calls that reach its raw transfer, which reads
+    // 0xEE bytes and takes whatever it is given.
+    class WindowStream : public bCIStream, public bCOStream
+    {
+    public:
+        using bCIStream::GetReadWindowNext;
+        using bCIStream::Read;
+        using bCOStream::GetWriteWindowNext;
+        using bCOStream::Write;
+
+        void OpenRead(std::vector<char> const & a_arrBytes)
+        {
+            m_arrRead = a_arrBytes;
+            SetReadWindow(m_arrRead.data(), m_arrRead.data() + m_arrRead.size());
+        }
+        void OpenWrite(TSU32 a_u32Room)
+        {
+            m_arrWrite.assign(a_u32Room, 0);
+            SetWriteWindow(m_arrWrite.data(), m_arrWrite.data() + a_u32Room);
+        }
+        TSU32 Read(void * a_pDestination, TSU32 a_u32Count) override
+        {
+            ++m_iRawReads;
+            std::memset(a_pDestination, 0xEE, a_u32Count);
+            return a_u32Count;
+        }
+        TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override
+        {
+            ++m_iRawWrites;
+            char const * pcSource = static_cast<char const *>(a_pSource);
+            m_arrRaw.insert(m_arrRaw.end(), pcSource, pcSource + a_u32Count);
+            return a_u32Count;
+        }
+        TSU32 ReadOffset() const { return static_cast<TSU32>(GetReadWindowNext() - m_arrRead.data()); }
+        TSU32 WriteOffset() const { return static_cast<TSU32>(GetWriteWindowNext() - m_arrWrite.data()); }
+
+        std::vector<char> m_arrRead, m_arrWrite, m_arrRaw;
+        TSI32             m_iRawReads = 0, m_iRawWrites = 0;
+    };
+} // namespace
+
+// A typed value that fits the window is copied there without a raw call and
+// moves the window on; one that does not fit goes through the raw transfer
+// whole and leaves the window where it was. The forms are the same.
+TEST(Stream, TypedTransfersUseTheWindowAndTheRawTransferBeyondIt)
+{
+    WindowStream In;
+    In.OpenRead({0x34, 0x12, 0x07, 0x78, 0x56, 0x34, 0x12, 0x02, 0x00, 'h', 'i'});
+    TSU16    u16 = 0;
+    bool     b   = false;
+    TSU32    u32 = 0;
+    bCString str;
+    In >> u16 >> b >> u32 >> str;
+    EXPECT_EQ(u16, 0x1234);
+    EXPECT_TRUE(b); // any byte other than 0
+    EXPECT_EQ(u32, 0x12345678u);
+    EXPECT_STREQ(str.GetText(), "hi");
+    EXPECT_EQ(In.ReadOffset(), 11u);
+    EXPECT_EQ(In.m_iRawReads, 0);
+    In.OpenRead({'h', 'i'});
+    EXPECT_EQ(In.ReadOffset(), 0u);
+    TSU32 u32Wide = 0;
+    EXPECT_EQ(In.Read(u32Wide), 4u);
+    EXPECT_EQ(u32Wide, 0xEEEEEEEEu);
+    EXPECT_EQ(In.m_iRawReads, 1);
+    EXPECT_EQ(In.ReadOffset(), 0u);
+    EXPECT_FALSE(In.IsFailed());
+
+    WindowStream Out;
+    Out.OpenWrite(9);
+    Out << static_cast<TSU16>(0x1234) << true << static_cast<TSI32>(-2) << bCString("hi");
+    EXPECT_EQ(Out.m_iRawWrites, 1); // the string's text did not fit the two bytes left
+    EXPECT_EQ(Out.WriteOffset(), 9u);
+    EXPECT_EQ(Out.m_arrWrite, (std::vector<char>{0x34, 0x12, 0x01, -2, -1, -1, -1, 0x02, 0x00}));
+    EXPECT_EQ(Out.m_arrRaw, (std::vector<char>{'h', 'i'}));
+    Out << static_cast<TSU8>(9);
+    EXPECT_EQ(Out.m_iRawWrites, 2);
+    EXPECT_FALSE(Out.IsWriteFailed());
+}
+
+// A copy starts without a window (it would point into the source's bytes);
+// an assignment leaves the target's own window.
+TEST(Stream, CopiesStartWithoutAWindowAndAssignmentKeepsTheTargets)
+{
+    WindowStream Stream;
+    Stream.OpenRead({1, 2, 3, 4});
+    Stream.OpenWrite(4);
+    WindowStream Copy(Stream);
+    EXPECT_EQ(Copy.GetReadWindowNext(), nullptr);
+    EXPECT_EQ(Copy.GetWriteWindowNext(), nullptr);
+    TSU16 u16 = 0;
+    Copy >> u16;
+    EXPECT_EQ(u16, 0xEEEE);
+    Copy << static_cast<TSU16>(5);
+    EXPECT_EQ(Copy.m_iRawReads, 1);
+    EXPECT_EQ(Copy.m_iRawWrites, 1);
+
+    WindowStream Other;
+    Other.OpenRead({9, 9});
+    char const * const pcOwn        = Other.GetReadWindowNext();
+    static_cast<bCIStream &>(Other) = Stream;
+    static_cast<bCOStream &>(Other) = Stream;
+    EXPECT_EQ(Other.GetReadWindowNext(), pcOwn);
+    EXPECT_EQ(Other.GetWriteWindowNext(), nullptr);
+}

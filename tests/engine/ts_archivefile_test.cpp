@@ -6,6 +6,7 @@
 
 #include "../bedrock/ts_faultcapture.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivefileformat.h"
 #include "support/ts_datafaulttesting.h"
@@ -14,6 +15,25 @@
 #include "winframe/ts_virtualfilesystem.h"
 
 #include "archivist/ts_filestream.h"
+
+// Numbers whose values a property frame holds as raw bytes, and a string.
+class gCArchiveProbe : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCArchiveProbe, bCObjectRefBase)
+public:
+    TSI32    m_iCount = 0;
+    TSF32    m_fScale = 0;
+    TSF64    m_dSpan  = 0;
+    bCString m_strName;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCArchiveProbe, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER(gCArchiveProbe, m_iCount, "Count");
+    TS_PROPERTY_MEMBER(gCArchiveProbe, m_fScale, "Scale");
+    TS_PROPERTY_MEMBER(gCArchiveProbe, m_strName, "Name");
+    TS_PROPERTY_MEMBER(gCArchiveProbe, m_dSpan, "Span");
+}
 
 namespace
 {
@@ -250,6 +270,98 @@ TEST(ArchiveFile, RecordsAcrossItsBlocksGiveTheFieldByFieldBytes)
     TSI64 i64Position = -1;
     ASSERT_TRUE(Stream.GetPosition(i64Position));
     EXPECT_EQ(i64Position, i64Stop);
+}
+
+// A file open for writing also reads: values written, read back after a
+// seek into the bytes still gathered, overwritten in the middle, read again
+// and extended at the end give the bytes of the last writes, and the reader
+// sees each value as it stood when it read it.
+TEST(ArchiveFile, ReadsAndWritesInOneOpenFileSeeTheSameBytes)
+{
+    CFXMemoryStream Stream;
+    {
+        eCArchiveFile File;
+        ASSERT_TRUE(File.OpenFromStream(Stream, bEArchiveFileAccessMode_ReadWrite));
+        TSI64 const i64Body = File.GetPosition();
+        File << static_cast<TSU32>(0x11111111) << static_cast<TSU16>(0x2222) << true << static_cast<TSU32>(0x33333333);
+        ASSERT_TRUE(File.Seek(i64Body, bEStreamSeekMode_Begin));
+        TSU32 u32First = 0;
+        TSU16 u16      = 0;
+        File >> u32First >> u16;
+        EXPECT_EQ(u32First, 0x11111111u);
+        EXPECT_EQ(u16, 0x2222);
+        // Write where the reader stands, then read on past it.
+        File << false;
+        TSU32 u32Last = 0;
+        File >> u32Last;
+        EXPECT_EQ(u32Last, 0x33333333u);
+        EXPECT_EQ(File.GetPosition(), i64Body + 11);
+        ASSERT_TRUE(File.Seek(i64Body + 6, bEStreamSeekMode_Begin));
+        bool bFlag = true;
+        File >> bFlag;
+        EXPECT_FALSE(bFlag);
+        ASSERT_TRUE(File.Seek(0, bEStreamSeekMode_End));
+        File << static_cast<TSU16>(0x4444);
+        EXPECT_FALSE(File.IsFailed());
+        EXPECT_TRUE(File.Close());
+    }
+    Bytes arrBody;
+    Put32(arrBody, 0x11111111);
+    Put16(arrBody, 0x2222);
+    arrBody.push_back(0);
+    Put32(arrBody, 0x33333333);
+    Put16(arrBody, 0x4444);
+    EXPECT_EQ(Content(Stream), MakeArchive(arrBody, {}));
+}
+
+// Property objects written through an archive file without header (plain
+// strings) give the bytes a memory stream gets, with the numbers' frames
+// falling at every offset of the archive's blocks, and read back the same.
+TEST(ArchiveFile, PropertyObjectsGiveTheMemoryStreamsBytesAcrossItsBlocks)
+{
+    constexpr TSI32 c_iObjects = 6000;
+    auto const      Fill       = [](gCArchiveProbe & a_Probe, TSI32 a_i)
+    {
+        a_Probe.m_iCount  = a_i * 7 - 3;
+        a_Probe.m_fScale  = static_cast<TSF32>(a_i) / 8.0f;
+        a_Probe.m_dSpan   = a_i * 1.0e-3;
+        a_Probe.m_strName = bCString(std::string(static_cast<std::size_t>(a_i % 13), 'n').c_str());
+    };
+    bCMemoryStream  Plain;
+    CFXMemoryStream Stream;
+    {
+        eCArchiveFile Writer;
+        ASSERT_TRUE(Writer.OpenFromStream(Stream, bEArchiveFileAccessMode_Write, TSFalse));
+        for (TSI32 i = 0; i < c_iObjects; ++i)
+        {
+            gCArchiveProbe Probe;
+            Fill(Probe, i);
+            bCPropertyObjectTypeBase::WriteObject(Plain, &Probe);
+            bCPropertyObjectTypeBase::WriteObject(Writer, &Probe);
+        }
+        EXPECT_TRUE(Writer.Close());
+    }
+    ASSERT_GT(Stream.GetSize(), 4u * 64 * 1024);
+    ASSERT_EQ(static_cast<TSI64>(Stream.GetSize()), Plain.GetSize());
+    Plain.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * const pPlain = Plain.GetBuffer(Stream.GetSize());
+    ASSERT_NE(pPlain, nullptr);
+    ASSERT_EQ(std::memcmp(Stream.GetData(), pPlain, Stream.GetSize()), 0);
+
+    eCArchiveFile Reader;
+    ASSERT_TRUE(Reader.OpenFromStream(Stream, bEArchiveFileAccessMode_Read, TSFalse));
+    for (TSI32 i = 0; i < c_iObjects; ++i)
+    {
+        gCArchiveProbe Expected, Probe;
+        Fill(Expected, i);
+        ASSERT_TRUE(bCPropertyObjectTypeBase::ReadObject(Reader, Probe)) << i;
+        ASSERT_EQ(Probe.m_iCount, Expected.m_iCount) << i;
+        ASSERT_EQ(Probe.m_fScale, Expected.m_fScale) << i;
+        ASSERT_EQ(Probe.m_dSpan, Expected.m_dSpan) << i;
+        ASSERT_EQ(Probe.m_strName, Expected.m_strName) << i;
+    }
+    EXPECT_FALSE(Reader.IsFailed());
+    EXPECT_EQ(Reader.GetRemainingSize(), 0);
 }
 
 TEST(ArchiveFile, OpenRefusesAnEmptyPathAndUnknownModes)

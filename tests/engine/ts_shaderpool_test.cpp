@@ -43,11 +43,15 @@ namespace
 
     TSU32 const s_u32PS20 = 4;
 
+    // Macro names and values. A single pair in braces is spelt with this
+    // name: bare, {{"A", "1"}} also reads as two character pointers taken
+    // for an iterator range, and the call is ambiguous.
+    using SMacroTexts = std::vector<std::pair<std::string, std::string>>;
+
     // A source record with its own macro storage.
     struct SSource
     {
-        explicit SSource(std::vector<std::pair<std::string, std::string>> a_arrMacros = {},
-                         char const *                                     a_pcFile    = "pooltest.fx")
+        explicit SSource(SMacroTexts a_arrMacros = {}, char const * a_pcFile = "pooltest.fx")
             : m_arrTexts(std::move(a_arrMacros))
         {
             for (auto const & Macro : m_arrTexts)
@@ -297,7 +301,7 @@ TEST_F(ShaderPoolTest, AFailedSourceIsRememberedOnlyWhileErrorHandlingIsOn)
     // A device failure is a failure too; the pool holds nothing for it.
     m_pAdmin->EnableErrorHandling(true);
     d3d9::FailNext(ECall::D3DXCompileShader, E_FAIL);
-    EXPECT_EQ(Compile(SSource({{"XFX_DETAIL", "1"}})), nullptr);
+    EXPECT_EQ(Compile(SSource(SMacroTexts{{"XFX_DETAIL", "1"}})), nullptr);
     EXPECT_EQ(User().GetCount(), 0);
 }
 
@@ -365,7 +369,7 @@ TEST_F(ShaderPoolTest, EntriesOfOtherVersionsAreSkippedBySizeAndDamageIsReported
     // Three elements serving quality 2 and version 2_0, the middle one
     // something else.
     eCShaderPoolEllement * const p1 = Compile(SSource(), 0x404);
-    eCShaderPoolEllement * const p2 = Compile(SSource({{"XFX_DETAIL", "1"}}), 0x404);
+    eCShaderPoolEllement * const p2 = Compile(SSource(SMacroTexts{{"XFX_DETAIL", "1"}}), 0x404);
     ASSERT_NE(p1, nullptr);
     ASSERT_NE(p2, nullptr);
     std::string const strGood = WrittenPool();
@@ -560,7 +564,7 @@ TEST_F(ShaderPoolTest, MasterIsSearchedFirstAndHandlesKeepElementsAcrossAReload)
 TEST_F(ShaderPoolTest, ExecuteBindsOnlyWhatIsNotAlreadyBoundUntilTheCachesAreReset)
 {
     eCShaderPoolEllement * const pA = Compile(SSource(), 0x404);
-    eCShaderPoolEllement * const pB = Compile(SSource({{"XFX_DETAIL", "1"}}), 0x404);
+    eCShaderPoolEllement * const pB = Compile(SSource(SMacroTexts{{"XFX_DETAIL", "1"}}), 0x404);
     ASSERT_NE(pA, nullptr);
     ASSERT_NE(pB, nullptr);
     TSU64 const u64Sets = d3d9::GetCallCount(ECall::SetPixelShader);

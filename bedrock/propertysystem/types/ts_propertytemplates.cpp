@@ -174,17 +174,23 @@ bCXMLParserNode * bCPropertyTemplateSupport::NextArrayItem(bCXMLParserNode const
 
 TSBool bCPropertyTemplateSupport::WriteRawValue(bCOStream & a_Stream, void const * a_pValue, TSU32 a_u32Size)
 {
+    if (a_u32Size > 8)
+        return TSFalse;
+    TSU8        abFrame[14];
+    TSU16 const u16Version = bCPropertyTypeBase::ms_u16PropertyVersion;
+    std::memcpy(abFrame, &u16Version, 2);
+    std::memcpy(abFrame + 2, &a_u32Size, 4);
+    std::memcpy(abFrame + 6, a_pValue, a_u32Size);
+    // A stream that gathers its bytes in a window of its own takes the
+    // frame there.
+    if (a_Stream.WriteInWindow(abFrame, 6 + a_u32Size))
+        return TSTrue;
     std::type_info const & Type = typeid(a_Stream);
-    if ((Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream)) || a_u32Size > 8)
+    if (Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream))
         return TSFalse;
     bCMemoryStream & Stream = Type == typeid(bCPOStream)
                                   ? static_cast<bCMemoryStream &>(static_cast<bCPOStream &>(a_Stream))
                                   : static_cast<bCMemoryStream &>(a_Stream);
-    TSU8             abFrame[14];
-    TSU16 const      u16Version = bCPropertyTypeBase::ms_u16PropertyVersion;
-    std::memcpy(abFrame, &u16Version, 2);
-    std::memcpy(abFrame + 2, &a_u32Size, 4);
-    std::memcpy(abFrame + 6, a_pValue, a_u32Size);
     if (Stream.bCMemoryStream::Write(abFrame, 6 + a_u32Size) < 6 + a_u32Size)
         Stream.SetWriteFailed();
     return TSTrue;
@@ -193,6 +199,17 @@ TSBool bCPropertyTemplateSupport::WriteRawValue(bCOStream & a_Stream, void const
 TSBool bCPropertyTemplateSupport::ReadRawValue(bCIStream & a_Stream, TSU32 a_u32Size, TSU16 & a_u16Version,
                                                void const *& a_pValue)
 {
+    if (char const * pcFrame = a_Stream.PeekWindow(6 + a_u32Size))
+    {
+        TSU32 u32Size = 0;
+        std::memcpy(&u32Size, pcFrame + 2, 4);
+        if (u32Size != a_u32Size)
+            return TSFalse;
+        std::memcpy(&a_u16Version, pcFrame, 2);
+        a_pValue = pcFrame + 6;
+        a_Stream.SkipInWindow(6 + a_u32Size);
+        return TSTrue;
+    }
     std::type_info const & Type = typeid(a_Stream);
     if (Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream))
         return TSFalse;

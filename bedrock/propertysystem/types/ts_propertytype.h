@@ -163,14 +163,16 @@ public:
 
     // The framed form of a value of a_u32Size raw bytes (u16 30, u32 size,
     // the bytes) in one transfer, when the stream is a plain memory stream
-    // (a property-object stream or a bCMemoryStream itself); false, with
-    // nothing written, for any other stream.
+    // (a property-object stream or a bCMemoryStream itself) or its write
+    // window has room for the frame; false, with nothing written, for any
+    // other stream.
     static TSBool WriteRawValue(bCOStream & a_Stream, void const * a_pValue, TSU32 a_u32Size);
-    // The reading side: when the stream is a plain memory stream holding a
-    // framed value of exactly a_u32Size bytes, reads the version and the
-    // size, points a_pValue at the value's bytes (the caller copies them
-    // before it reads on) and moves past it; false, with nothing read, for
-    // any other stream or frame.
+    // The reading side: when the stream is a plain memory stream, or its
+    // read window holds the frame, and the frame holds a value of exactly
+    // a_u32Size bytes, reads the version and the size, points a_pValue at
+    // the value's bytes (the caller copies them before it reads on) and
+    // moves past it; false, with nothing read, for any other stream or
+    // frame.
     static TSBool ReadRawValue(bCIStream & a_Stream, TSU32 a_u32Size, TSU16 & a_u16Version, void const *& a_pValue);
 
     // The XML form of a value: one attribute named after the property.

@@ -18,8 +18,6 @@ namespace
 
     constexpr TSU32 s_u32ShareReadWrite = 3;
     constexpr TSU32 s_u32NormalFile     = 128;
-    // The bytes the block holds; a transfer at least this long bypasses it.
-    constexpr TSU32 s_u32BlockSize = 64 * 1024;
 
     // Copies a value's few bytes without a library call (the typed reads and
     // writes move 1 to 8 bytes at a time); longer runs go to memcpy.
@@ -120,7 +118,7 @@ struct eCArchiveFile::SStringIndex
 eCArchiveFile::eCArchiveFile()
     : m_pStream(nullptr), m_u32Access(eEAccess_None), m_pStringTable(nullptr), m_pStringIndex(nullptr),
       m_bWriteRefused(TSFalse), m_bBadIndexReported(TSFalse), m_pcBlock(nullptr), m_enuBlock(eEBlock_Empty),
-      m_i64BlockStart(0), m_u32BlockCursor(0), m_u32BlockFill(0), m_i64ReadLength(-1)
+      m_i64BlockStart(0), m_u32BlockFill(0), m_i64ReadLength(-1)
 {
 }
 
@@ -404,18 +402,32 @@ void eCArchiveFile::FreeTables()
 
 // --- the block ------------------------------------------------------------------------------
 
+void eCArchiveFile::SetBlock(eEBlock a_enuBlock, TSU32 a_u32Fill) const
+{
+    auto * pThis   = const_cast<eCArchiveFile *>(this);
+    m_enuBlock     = a_enuBlock;
+    m_u32BlockFill = a_u32Fill;
+    pThis->SetReadWindow(nullptr, nullptr);
+    pThis->SetWriteWindow(nullptr, nullptr);
+    if (a_enuBlock == eEBlock_Reading)
+        pThis->SetReadWindow(m_pcBlock, m_pcBlock + a_u32Fill);
+    else if (a_enuBlock == eEBlock_Writing)
+        pThis->SetWriteWindow(m_pcBlock, m_pcBlock + ms_u32BlockSize);
+}
+
 TSBool eCArchiveFile::FlushBlock() const
 {
     if (!m_pStream)
         return TSTrue;
     TSBool      bWritten    = TSTrue;
     TSI64 const i64Position = GetBlockPosition();
+    TSU32 const u32Fill     = GetBlockFill();
     TSI64       i64Stream   = m_i64BlockStart; // where the stream stands now
-    if (m_enuBlock == eEBlock_Writing && m_u32BlockFill)
+    if (m_enuBlock == eEBlock_Writing && u32Fill)
     {
-        TSU32 const u32Written = m_pStream->Write(m_pcBlock, m_u32BlockFill);
+        TSU32 const u32Written = m_pStream->Write(m_pcBlock, u32Fill);
         i64Stream += u32Written;
-        if (u32Written < m_u32BlockFill)
+        if (u32Written < u32Fill)
         {
             // The file is incomplete: Close reports it.
             bWritten = TSFalse;
@@ -423,22 +435,18 @@ TSBool eCArchiveFile::FlushBlock() const
         }
     }
     else if (m_enuBlock == eEBlock_Reading)
-        i64Stream += m_u32BlockFill;
+        i64Stream += u32Fill;
     if (i64Stream != i64Position)
         m_pStream->SetPosition(i64Position, ERKFileSeek_Begin);
-    m_enuBlock       = eEBlock_Empty;
-    m_i64BlockStart  = i64Position;
-    m_u32BlockCursor = 0;
-    m_u32BlockFill   = 0;
+    SetBlock(eEBlock_Empty, 0);
+    m_i64BlockStart = i64Position;
     return bWritten;
 }
 
 void eCArchiveFile::ForgetBlock()
 {
-    m_enuBlock       = eEBlock_Empty;
-    m_i64BlockStart  = 0;
-    m_u32BlockCursor = 0;
-    m_u32BlockFill   = 0;
+    SetBlock(eEBlock_Empty, 0);
+    m_i64BlockStart = 0;
 }
 
 // --- the stream ---------------------------------------------------------------------------
@@ -446,11 +454,15 @@ void eCArchiveFile::ForgetBlock()
 TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
 {
     // Most reads are a value's few bytes from the block.
-    if (m_enuBlock == eEBlock_Reading && a_u32Count <= m_u32BlockFill - m_u32BlockCursor)
+    if (m_enuBlock == eEBlock_Reading)
     {
-        CopyBytes(static_cast<char *>(a_pDestination), m_pcBlock + m_u32BlockCursor, a_u32Count);
-        m_u32BlockCursor += a_u32Count;
-        return a_u32Count;
+        TSU32 const u32Cursor = GetBlockCursor();
+        if (a_u32Count <= m_u32BlockFill - u32Cursor)
+        {
+            CopyBytes(static_cast<char *>(a_pDestination), m_pcBlock + u32Cursor, a_u32Count);
+            SetBlockCursor(u32Cursor + a_u32Count);
+            return a_u32Count;
+        }
     }
     if (!m_pStream || !(m_u32Access & eEAccess_Read) || a_u32Count == 0)
         return 0;
@@ -462,21 +474,22 @@ TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
     {
         if (m_enuBlock == eEBlock_Reading)
         {
-            TSU32 const u32Part = std::min(m_u32BlockFill - m_u32BlockCursor, a_u32Count - u32Taken);
-            std::memcpy(pcOut + u32Taken, m_pcBlock + m_u32BlockCursor, u32Part);
-            m_u32BlockCursor += u32Part;
+            TSU32 const u32Cursor = GetBlockCursor();
+            TSU32 const u32Part   = std::min(m_u32BlockFill - u32Cursor, a_u32Count - u32Taken);
+            std::memcpy(pcOut + u32Taken, m_pcBlock + u32Cursor, u32Part);
             u32Taken += u32Part;
             if (u32Taken == a_u32Count)
+            {
+                SetBlockCursor(u32Cursor + u32Part);
                 return u32Taken;
+            }
             // The block is used up; the stream stands at its end.
             m_i64BlockStart += m_u32BlockFill;
-            m_u32BlockCursor = 0;
-            m_u32BlockFill   = 0;
-            m_enuBlock       = eEBlock_Empty;
+            SetBlock(eEBlock_Empty, 0);
         }
         TSU32 const u32Rest = a_u32Count - u32Taken;
         TSU32       u32Got  = 0;
-        if (u32Rest >= s_u32BlockSize)
+        if (u32Rest >= ms_u32BlockSize)
         {
             u32Got = m_pStream->Read(pcOut + u32Taken, u32Rest);
             m_i64BlockStart += u32Got;
@@ -485,13 +498,10 @@ TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
         else
         {
             if (!m_pcBlock)
-                m_pcBlock = new char[s_u32BlockSize];
-            u32Got = m_pStream->Read(m_pcBlock, s_u32BlockSize);
+                m_pcBlock = new char[ms_u32BlockSize];
+            u32Got = m_pStream->Read(m_pcBlock, ms_u32BlockSize);
             if (u32Got)
-            {
-                m_enuBlock     = eEBlock_Reading;
-                m_u32BlockFill = u32Got;
-            }
+                SetBlock(eEBlock_Reading, u32Got);
         }
         // A read error of the file is this stream's: every reader above sees it.
         if (m_pStream->IsFailed())
@@ -499,7 +509,7 @@ TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
             m_pStream->ClearFailed();
             SetFailed();
         }
-        if (u32Got == 0 || u32Rest >= s_u32BlockSize)
+        if (u32Got == 0 || u32Rest >= ms_u32BlockSize)
             return u32Taken;
     }
 }
@@ -507,18 +517,18 @@ TSU32 eCArchiveFile::Read(void * a_pDestination, TSU32 a_u32Count)
 TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
 {
     // Most writes are a value's few bytes into the block.
-    if (m_enuBlock == eEBlock_Writing && a_u32Count <= s_u32BlockSize - m_u32BlockCursor)
+    if (m_enuBlock == eEBlock_Writing && a_u32Count <= ms_u32BlockSize - GetBlockCursor())
     {
-        CopyBytes(m_pcBlock + m_u32BlockCursor, static_cast<char const *>(a_pSource), a_u32Count);
-        m_u32BlockCursor += a_u32Count;
-        m_u32BlockFill = std::max(m_u32BlockFill, m_u32BlockCursor);
+        char * const pcNext = GetWriteWindowNext();
+        CopyBytes(pcNext, static_cast<char const *>(a_pSource), a_u32Count);
+        SetWriteWindow(pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
         return a_u32Count;
     }
     if (!m_pStream || !(m_u32Access & eEAccess_Write))
         return 0;
     if (m_enuBlock == eEBlock_Reading)
         FlushBlock();
-    if (a_u32Count >= s_u32BlockSize)
+    if (a_u32Count >= ms_u32BlockSize)
     {
         FlushBlock();
         TSU32 const u32Written = m_pStream->Write(a_pSource, a_u32Count);
@@ -529,24 +539,24 @@ TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
             SetWriteFailed();
         return u32Written;
     }
-    if (m_enuBlock == eEBlock_Writing && m_u32BlockCursor + a_u32Count > s_u32BlockSize)
+    if (m_enuBlock == eEBlock_Writing && GetBlockCursor() + a_u32Count > ms_u32BlockSize)
         FlushBlock();
     if (m_enuBlock == eEBlock_Empty)
     {
         if (!m_pcBlock)
-            m_pcBlock = new char[s_u32BlockSize];
-        m_enuBlock = eEBlock_Writing;
+            m_pcBlock = new char[ms_u32BlockSize];
+        SetBlock(eEBlock_Writing, 0);
     }
-    CopyBytes(m_pcBlock + m_u32BlockCursor, static_cast<char const *>(a_pSource), a_u32Count);
-    m_u32BlockCursor += a_u32Count;
-    m_u32BlockFill = std::max(m_u32BlockFill, m_u32BlockCursor);
+    char * const pcNext = GetWriteWindowNext();
+    CopyBytes(pcNext, static_cast<char const *>(a_pSource), a_u32Count);
+    SetWriteWindow(pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
     return a_u32Count;
 }
 
 bCString const * eCArchiveFile::ReadTableString(TSU32 & a_u32Read)
 {
     TSU16 u16Index = 0;
-    a_u32Read      = Read(&u16Index, 2);
+    a_u32Read      = bCIOStream::Read(u16Index);
     if (a_u32Read < 2)
     {
         SetFailed();
@@ -679,9 +689,9 @@ TSBool eCArchiveFile::Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
     // Inside the block (a size frame patched behind its data, a header read
     // again): only the cursor moves.
     if (m_enuBlock != eEBlock_Empty && i64Target >= m_i64BlockStart &&
-        i64Target <= m_i64BlockStart + static_cast<TSI64>(m_u32BlockFill))
+        i64Target <= m_i64BlockStart + static_cast<TSI64>(GetBlockFill()))
     {
-        m_u32BlockCursor = static_cast<TSU32>(i64Target - m_i64BlockStart);
+        SetBlockCursor(static_cast<TSU32>(i64Target - m_i64BlockStart));
         return TSTrue;
     }
     FlushBlock();

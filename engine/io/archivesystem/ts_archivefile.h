@@ -27,8 +27,9 @@
 // stream's bytes a block at a time and hand them out from memory, writes
 // gather in the block until it is full, the position leaves it or the file
 // is closed, so the stream underneath sees block-sized transfers instead of
-// one call per value. A seek inside the block (a size frame patched after
-// its data) stays in memory. A write error of the stream shows when the
+// one call per value. The block is the stream base's window, so a typed
+// value that fits it is copied without a call. A seek inside the block (a
+// size frame patched after its data) stays in memory. A write error of the stream shows when the
 // block is passed on: Close then reports failure. GetHandle's stream is the
 // file's own; reading it beside the archive file sees the position of the
 // block's end, not the archive file's.
@@ -175,6 +176,9 @@ public:
 private:
     struct SStringIndex;
 
+    // The bytes the block holds; a transfer at least this long bypasses it.
+    static constexpr TSU32 ms_u32BlockSize = 64 * 1024;
+
     // The block: nothing in it, bytes read ahead, or bytes not yet written.
     enum eEBlock : TSU32
     {
@@ -187,8 +191,42 @@ private:
     // at the archive file's position. False when the stream took less.
     TSBool FlushBlock() const;
     // The position of the archive file, whatever the block holds.
-    TSI64 GetBlockPosition() const { return m_i64BlockStart + m_u32BlockCursor; }
+    TSI64 GetBlockPosition() const { return m_i64BlockStart + GetBlockCursor(); }
     void  ForgetBlock();
+    // The archive file's position in the block: the window's next byte.
+    TSU32 GetBlockCursor() const
+    {
+        if (m_enuBlock == eEBlock_Reading)
+            return static_cast<TSU32>(GetReadWindowNext() - m_pcBlock);
+        if (m_enuBlock == eEBlock_Writing)
+            return static_cast<TSU32>(GetWriteWindowNext() - m_pcBlock);
+        return 0;
+    }
+    // The bytes of the block that hold data: while writing, at least up to
+    // the cursor.
+    TSU32 GetBlockFill() const
+    {
+        if (m_enuBlock != eEBlock_Writing)
+            return m_u32BlockFill;
+        TSU32 const u32Cursor = GetBlockCursor();
+        return u32Cursor > m_u32BlockFill ? u32Cursor : m_u32BlockFill;
+    }
+    // Puts the cursor at a_u32Cursor (at most the fill) and the window there.
+    void SetBlockCursor(TSU32 a_u32Cursor) const
+    {
+        auto * pThis = const_cast<eCArchiveFile *>(this);
+        if (m_enuBlock == eEBlock_Reading)
+            pThis->SetReadWindow(m_pcBlock + a_u32Cursor, m_pcBlock + m_u32BlockFill);
+        else if (m_enuBlock == eEBlock_Writing)
+        {
+            // The bytes written up to the old cursor stay in the fill.
+            m_u32BlockFill = GetBlockFill();
+            pThis->SetWriteWindow(m_pcBlock + a_u32Cursor, m_pcBlock + ms_u32BlockSize);
+        }
+    }
+    // The block takes a state, with its cursor at its start; the window
+    // follows.
+    void SetBlock(eEBlock a_enuBlock, TSU32 a_u32Fill) const;
 
     TSBool TestAttribute(TSU32 a_u32Bit) const;
     // Named by a path outside the volume (no '#' first), and closed.
@@ -216,13 +254,14 @@ private:
     TSBool                 m_bBadIndexReported;
     // The block, made at the first transfer and freed at Close. Reading:
     // bytes [0, fill) came from the stream at m_i64BlockStart, which stands
-    // at their end. Writing: bytes [0, fill) go to the stream at
-    // m_i64BlockStart, where it stands. The cursor is the archive file's
-    // position in the block (at most fill).
+    // at their end; the read window runs from the cursor to the fill.
+    // Writing: bytes [0, fill) go to the stream at m_i64BlockStart, where it
+    // stands; the write window runs from the cursor to the block's end, and
+    // the fill grows to the cursor when the cursor next moves or is read.
+    // The cursor is the archive file's position in the block (at most fill).
     mutable char *  m_pcBlock;
     mutable eEBlock m_enuBlock;
     mutable TSI64   m_i64BlockStart;
-    mutable TSU32   m_u32BlockCursor;
     mutable TSU32   m_u32BlockFill;
     mutable TSI64   m_i64ReadLength; // a file opened for reading only: its length once known, else -1
 };
