@@ -29,7 +29,7 @@
 #include "game/admin/ts_gameapp.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/quests/ts_questmanager.h"
-#include "game/script/ts_gamescript_ps.h"
+#include "game/npc/ts_gamescript_ps.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"

@@ -14,7 +14,7 @@
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/admin/ts_trace.h"
-#include "game/character/ts_npc_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocondition.h"

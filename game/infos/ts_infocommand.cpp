@@ -10,7 +10,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_locadmin2.h"
-#include "game/character/ts_npc_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/infos/ts_info.h"
 #include "winframe/ts_table.h"
 

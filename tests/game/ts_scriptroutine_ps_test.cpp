@@ -15,7 +15,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
 #include "game/script/ts_scriptadmin.h"
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "ts_gametesting.h"
 
 namespace

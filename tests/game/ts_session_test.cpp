@@ -15,7 +15,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
-#include "game/character/ts_skills_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"

@@ -1,10 +1,10 @@
-#include "game/character/ts_npc_ps.h"
+#include "game/npc/ts_npc_ps.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/script/ts_entitynametext.h"
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
 {

@@ -1,4 +1,4 @@
-#include "game/character/ts_skills_ps.h"
+#include "game/npc/ts_skills_ps.h"
 
 namespace
 {
