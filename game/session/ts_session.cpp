@@ -328,7 +328,7 @@ bCString gCSession::GetDefaultWorldName()
     return bCString("World");
 }
 
-void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill)
+void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, gESkill a_enuSkill)
 {
     gCSession * pSession = GetInstance();
     if (!a_pSkills || !pSession)
@@ -341,7 +341,7 @@ void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill)
     if (pEntity != pPlayer && pEntity != pOriginal)
         return;
     eCScriptProxyScript const Script{bCString("OnSkillChangedCallback")};
-    Script.CallScript(pEntity, nullptr, a_iSkill);
+    Script.CallScript(pEntity, nullptr, a_enuSkill);
 }
 
 void gCSession::EngineMessageProc(eSEngineMessage & a_Message)
