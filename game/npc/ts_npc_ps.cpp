@@ -3,8 +3,8 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
-#include "game/script/ts_entitynametext.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_entitynametext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
 {

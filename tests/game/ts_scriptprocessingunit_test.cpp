@@ -19,14 +19,14 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/ts_resourcetesting.h"
 #include "fmod/ts_fmodtesthelp.h"
-#include "game/npc/ts_npc_ps.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "game/npc/ts_scriptroutine_ps.h"
 #include "ts_gametesting.h"
 
 namespace
