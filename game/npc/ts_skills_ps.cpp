@@ -1,6 +1,7 @@
 #include "game/npc/ts_skills_ps.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_unicodestring.h"
@@ -207,9 +208,9 @@ bCString gCSkills_PS::FindNextSkill(bCString const & a_strCurrent, bCString cons
     for (TSI32 i = 0; i < gESkill_Count; ++i)
     {
         bCString const & strTag = GetSkillTag(static_cast<gESkill>(i));
-        if (!a_strPrefix.IsEmpty() &&
-            (strTag.GetLength() < a_strPrefix.GetLength() ||
-             std::char_traits<char>::compare(strTag.GetText(), a_strPrefix.GetText(), a_strPrefix.GetLength()) != 0))
+        if (!a_strPrefix.IsEmpty() && (strTag.GetLength() < a_strPrefix.GetLength() ||
+                                       std::strncmp(strTag.GetText(), a_strPrefix.GetText(),
+                                                    static_cast<std::size_t>(a_strPrefix.GetLength())) != 0))
             continue;
         if (strTag.CompareNoCase(a_strCurrent) <= 0)
             continue;

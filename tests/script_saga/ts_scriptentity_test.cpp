@@ -185,6 +185,44 @@ TEST_F(ScriptFrame, RoutineWrapperPropertiesReadAndWrite)
     EXPECT_FALSE(PSRoutine(None).IsValid());
 }
 
+// The character wrapper: PropertyGuild is the component's Guild, and the
+// other properties read and write theirs; dead and down come from the
+// routine component's AI mode.
+TEST_F(ScriptFrame, CharacterWrapperPropertiesReadAndWrite)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+    auto *            pNPC    = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    Entity Self(pEntity);
+    PSNpc  NPC(Self);
+    ASSERT_TRUE(NPC.IsValid());
+    EXPECT_EQ(static_cast<gEGuild>(NPC.PropertyGuild), gEGuild_None);
+    NPC.PropertyGuild = gEGuild_Pir;
+    EXPECT_EQ(pNPC->GetGuild().GetValue(), gEGuild_Pir);
+    NPC.PropertyReason = gEReason_Theft;
+    EXPECT_EQ(pNPC->GetReason().GetValue(), gEReason_Theft);
+    NPC.PropertyGroup = bCString("Bandits");
+    EXPECT_STREQ(pNPC->GetGroup().GetText(), "Bandits");
+    NPC.PropertyLastFightTimestamp = 12.5f;
+    EXPECT_EQ(pNPC->GetLastFightTimestamp(), 12.5f);
+    NPC.PropertyCurrentTargetEntity = eCEntityProxy(pEntity);
+    EXPECT_EQ(pNPC->GetCurrentTargetEntity().GetEntity(), pEntity);
+    EXPECT_FALSE(NPC.IsDead());
+    auto * pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_TRUE(NPC.IsDead());
+    EXPECT_FALSE(NPC.IsDown());
+
+    PSNpc Missing(None);
+    EXPECT_FALSE(Missing.IsValid());
+    Missing.PropertyGuild = gEGuild_Mag;
+    EXPECT_EQ(static_cast<gEGuild>(Missing.PropertyGuild), gEGuild_None);
+    EXPECT_FALSE(Missing.IsDead());
+}
+
 // The world entity and its clock: hours with the minutes as a fraction.
 TEST_F(ScriptFrame, WorldEntityAndWorldTime)
 {
