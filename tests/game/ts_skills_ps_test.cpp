@@ -12,6 +12,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/npc/ts_skills_ps.h"
