@@ -1,5 +1,8 @@
 #include "game/npc/ts_partyadmin.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -7,6 +10,11 @@
 #include "game/npc/ts_party_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCPartyAdmin, eCEngineComponentBase)
+
+struct gCPartyAdmin::SNameIndex
+{
+    std::unordered_map<std::string, gCParty *> m_mapParties;
+};
 
 // --- gCParty -----------------------------------------------------------------------------------------------
 
@@ -74,7 +82,7 @@ gCPartyAdmin * gCPartyAdmin::GetInstance()
     return s_Accessor.Get();
 }
 
-gCPartyAdmin::gCPartyAdmin()
+gCPartyAdmin::gCPartyAdmin() : m_pIndex(std::make_unique<SNameIndex>())
 {
     g_RegisterGameComponent(*this, "gCPartyAdmin");
 }
@@ -96,6 +104,7 @@ void gCPartyAdmin::Destroy()
     for (TSI32 i = 0; i < m_arrParties.GetCount(); ++i)
         delete m_arrParties[i];
     m_arrParties.RemoveAll();
+    m_pIndex->m_mapParties.clear();
     eCEngineComponentBase::Destroy();
 }
 
@@ -117,10 +126,8 @@ bEResult gCPartyAdmin::Shutdown()
 
 gCParty * gCPartyAdmin::FindParty(bCString const & a_strName) const
 {
-    for (TSI32 i = 0; i < m_arrParties.GetCount(); ++i)
-        if (m_arrParties[i]->GetName() == a_strName)
-            return m_arrParties[i];
-    return nullptr;
+    auto const itParty = m_pIndex->m_mapParties.find(std::string(a_strName.GetText(), a_strName.GetLength()));
+    return itParty == m_pIndex->m_mapParties.end() ? nullptr : itParty->second;
 }
 
 gCParty * gCPartyAdmin::FindParty(bCString const & a_strName, TSU32 a_u32Serial) const
@@ -159,6 +166,7 @@ gCParty * gCPartyAdmin::QueryParty(bCString const & a_strName, eCEntityProxy con
         return nullptr;
     auto * pParty = new gCParty(a_strName, m_u32NextSerial++);
     m_arrParties.Add(pParty);
+    m_pIndex->m_mapParties.emplace(std::string(a_strName.GetText(), a_strName.GetLength()), pParty);
     pParty->AddMember(a_Member);
     return pParty;
 }
@@ -178,6 +186,7 @@ gCParty * gCPartyAdmin::ReleaseParty(bCString const & a_strName, eCEntityProxy c
             m_arrParties.RemoveAt(i);
             break;
         }
+    m_pIndex->m_mapParties.erase(std::string(pParty->GetName().GetText(), pParty->GetName().GetLength()));
     delete pParty;
     return nullptr;
 }

@@ -13,10 +13,15 @@
 // nothing. A party exists from its first member's enrolment (QueryParty)
 // until its last member is released (ReleaseParty).
 //
+// Parties are found by name through an index beside the list, so finding
+// one does not grow with their number.
+//
 // Each party also carries a serial of its own that the admin never gives
 // twice: the party components find their party by name and serial through
 // the admin, so a component never reaches a party the admin has deleted
 // (at its shut-down, or after the last member left) and finds none instead.
+
+#include <memory>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -97,8 +102,12 @@ public:
     bTPtrArray<gCParty *> const & GetParties() const { return m_arrParties; }
 
 private:
-    bTPtrArray<gCParty *> m_arrParties;
-    TSU32                 m_u32NextSerial = 1;
+    // The parties by name beside the list (the list keeps their order).
+    struct SNameIndex;
+
+    bTPtrArray<gCParty *>       m_arrParties;
+    std::unique_ptr<SNameIndex> m_pIndex;
+    TSU32                       m_u32NextSerial = 1;
 };
 
 #endif
