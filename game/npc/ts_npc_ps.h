@@ -46,6 +46,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
 class eCGeometryEntity;
@@ -330,53 +331,38 @@ public:
     void             SetCurrentMovementAni(bCString const & a_strAni) { m_strCurrentMovementAni = a_strAni; }
 
     // --- properties (SetX notifies under the property's name) ---------------------------------------
-#define TS_NPC_PROPERTY(TYPE, NAME, MEMBER)                                                                            \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value)                                                                               \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-    TS_NPC_PROPERTY(bCString, Voice, m_strVoice)
-    TS_NPC_PROPERTY(bCString, RoleDescription, m_strRoleDescription)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEGender>, Gender, m_enuGender)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEBraveryOverride>, BraveryOverride, m_enuBraveryOverride)
-    TS_NPC_PROPERTY(bTPropertyContainer<gESpecies>, Species, m_enuSpecies)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEAttitude>, AttitudeLock, m_enuAttitudeLock)
-    TS_NPC_PROPERTY(bTPropertyContainer<gECrime>, LastPlayerCrime, m_enuLastPlayerCrime)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEComment>, LastPlayerComment, m_enuLastPlayerComment)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEReason>, Reason, m_enuReason)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEReason>, LastReason, m_enuLastReason)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEReason>, LastPlayerAR, m_enuLastPlayerAR)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEFight>, LastFightAgainstPlayer, m_enuLastFightAgainstPlayer)
-    TS_NPC_PROPERTY(TSF32, LastFightTimestamp, m_fLastFightTimestamp)
-    TS_NPC_PROPERTY(TSF32, PlayerWeaponTimestamp, m_fPlayerWeaponTimestamp)
-    TS_NPC_PROPERTY(TSF32, LastDistToTarget, m_fLastDistToTarget)
-    TS_NPC_PROPERTY(bool, DefeatedByPlayer, m_bDefeatedByPlayer)
-    TS_NPC_PROPERTY(bool, Ransacked, m_bRansacked)
-    TS_NPC_PROPERTY(bool, Discovered, m_bDiscovered)
-    TS_NPC_PROPERTY(eCEntityProxy, CurrentTargetEntity, m_CurrentTargetEntity)
-    TS_NPC_PROPERTY(eCEntityProxy, CurrentAttackerEntity, m_CurrentAttackerEntity)
-    TS_NPC_PROPERTY(eCEntityProxy, LastAttackerEntity, m_LastAttackerEntity)
-    TS_NPC_PROPERTY(eCEntityProxy, GuardPoint, m_GuardPoint)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEGuardStatus>, GuardStatus, m_enuGuardStatus)
-    TS_NPC_PROPERTY(TSF32, LastDistToGuardPoint, m_fLastDistToGuardPoint)
-    TS_NPC_PROPERTY(bCString, AnimationBearing, m_strAnimationBearing)
-    TS_NPC_PROPERTY(eCEntityProxy, SpellTarget, m_SpellTarget)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEDamageCalculationType>, DamageCalculationType, m_enuDamageCalculationType)
-    TS_NPC_PROPERTY(bTPropertyContainer<gEGuild>, Guild, m_enuGuild)
-    TS_NPC_PROPERTY(bCString, Group, m_strGroup)
-    TS_NPC_PROPERTY(bCString, EffectSpecies, m_strEffectSpecies)
-    TS_NPC_PROPERTY(bCString, EffectMaterial, m_strEffectMaterial)
-#undef TS_NPC_PROPERTY
+    TS_COMPONENT_PROPERTY(bCString, Voice, m_strVoice)
+    TS_COMPONENT_PROPERTY(bCString, RoleDescription, m_strRoleDescription)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEGender>, Gender, m_enuGender)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEBraveryOverride>, BraveryOverride, m_enuBraveryOverride)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gESpecies>, Species, m_enuSpecies)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAttitude>, AttitudeLock, m_enuAttitudeLock)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECrime>, LastPlayerCrime, m_enuLastPlayerCrime)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEComment>, LastPlayerComment, m_enuLastPlayerComment)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEReason>, Reason, m_enuReason)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEReason>, LastReason, m_enuLastReason)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEReason>, LastPlayerAR, m_enuLastPlayerAR)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEFight>, LastFightAgainstPlayer, m_enuLastFightAgainstPlayer)
+    TS_COMPONENT_PROPERTY(TSF32, LastFightTimestamp, m_fLastFightTimestamp)
+    TS_COMPONENT_PROPERTY(TSF32, PlayerWeaponTimestamp, m_fPlayerWeaponTimestamp)
+    TS_COMPONENT_PROPERTY(TSF32, LastDistToTarget, m_fLastDistToTarget)
+    TS_COMPONENT_PROPERTY(bool, DefeatedByPlayer, m_bDefeatedByPlayer)
+    TS_COMPONENT_PROPERTY(bool, Ransacked, m_bRansacked)
+    TS_COMPONENT_PROPERTY(bool, Discovered, m_bDiscovered)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, CurrentTargetEntity, m_CurrentTargetEntity)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, CurrentAttackerEntity, m_CurrentAttackerEntity)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, LastAttackerEntity, m_LastAttackerEntity)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, GuardPoint, m_GuardPoint)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEGuardStatus>, GuardStatus, m_enuGuardStatus)
+    TS_COMPONENT_PROPERTY(TSF32, LastDistToGuardPoint, m_fLastDistToGuardPoint)
+    TS_COMPONENT_PROPERTY(bCString, AnimationBearing, m_strAnimationBearing)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, SpellTarget, m_SpellTarget)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEDamageCalculationType>, DamageCalculationType,
+                          m_enuDamageCalculationType)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEGuild>, Guild, m_enuGuild)
+    TS_COMPONENT_PROPERTY(bCString, Group, m_strGroup)
+    TS_COMPONENT_PROPERTY(bCString, EffectSpecies, m_strEffectSpecies)
+    TS_COMPONENT_PROPERTY(bCString, EffectMaterial, m_strEffectMaterial)
 
 protected:
     void ProcessStatusEffects();

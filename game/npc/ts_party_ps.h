@@ -23,6 +23,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
 class gCParty;
@@ -79,26 +80,10 @@ public:
     // The party's members; one shared empty list when in none.
     bTObjArray<eCEntityProxy> const & GetMembers() const;
 
-#define TS_PARTY_PROPERTY(TYPE, NAME, MEMBER)                                                                          \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value)                                                                               \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-    TS_PARTY_PROPERTY(bTPropertyContainer<gEPartyMemberType>, PartyMemberType, m_enuPartyMemberType)
-    TS_PARTY_PROPERTY(bool, Waiting, m_bWaiting)
-    TS_PARTY_PROPERTY(bool, AutoRejoin, m_bAutoRejoin)
-    TS_PARTY_PROPERTY(bCString, PartyArea, m_strPartyArea)
-#undef TS_PARTY_PROPERTY
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEPartyMemberType>, PartyMemberType, m_enuPartyMemberType)
+    TS_COMPONENT_PROPERTY(bool, Waiting, m_bWaiting)
+    TS_COMPONENT_PROPERTY(bool, AutoRejoin, m_bAutoRejoin)
+    TS_COMPONENT_PROPERTY(bCString, PartyArea, m_strPartyArea)
 
 protected:
     // Forgets the party without leaving it.

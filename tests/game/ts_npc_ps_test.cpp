@@ -206,6 +206,25 @@ TEST(NPC, PropertiesDefaultsEnumerationsAndTables)
     EXPECT_STREQ(Noted.GetCurrentMovementAni().GetText(), "Walk");
 }
 
+// A copy takes every property but no status effect and none of the members
+// that are no properties.
+TEST(NPC, ACopyTakesThePropertiesOnly)
+{
+    CNewNPC NPC;
+    NPC->SetGuild(gEGuild_Mag);
+    NPC->SetVoice(bCString("Voice_01"));
+    NPC->SetGuardStatus(gEGuardStatus_Behind);
+    NPC->SetLastCommentTimestamp(5.0f);
+    NPC->SetCurrentMovementAni(bCString("Run"));
+    gCNPC_PS const Copy(*NPC.m_pNPC);
+    EXPECT_EQ(Copy.GetGuild().GetValue(), gEGuild_Mag);
+    EXPECT_STREQ(Copy.GetVoice().GetText(), "Voice_01");
+    EXPECT_EQ(Copy.GetGuardStatus().GetValue(), gEGuardStatus_Behind);
+    EXPECT_EQ(Copy.GetLastCommentTimestamp(), 0.0f);
+    EXPECT_TRUE(Copy.GetCurrentMovementAni().IsEmpty());
+    EXPECT_TRUE(Copy.GetStatusEffects().IsEmpty());
+}
+
 // Dead and down are the routine component's AI mode; without one neither.
 TEST(NPC, DeadAndDownComeFromTheRoutine)
 {
