@@ -9,6 +9,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_entitynametext.h"
 #include "game/world/ts_world.h"
@@ -416,6 +417,14 @@ bool gCNPC_PS::IsDead() const
 bool gCNPC_PS::IsDown() const
 {
     return NPCHasAIMode(GetEntity(), gEAIMode_Down);
+}
+
+eCGeometryEntity * gCNPC_PS::GetWeapon(bool a_bRightHand) const
+{
+    eCEntity const * pEntity = GetEntity();
+    auto const *     pInventory =
+        pEntity ? static_cast<gCInventory_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+    return pInventory ? pInventory->GetStackFromSlot(a_bRightHand ? gESlot_RightHand : gESlot_LeftHand) : nullptr;
 }
 
 void gCNPC_PS::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> &,

@@ -307,6 +307,9 @@ public:
 
     bool IsDead() const;
     bool IsDown() const;
+    // The item in the right hand (true) or the left hand of the entity's
+    // inventory; null without entity or inventory.
+    eCGeometryEntity * GetWeapon(bool a_bRightHand) const;
 
     // --- status effects ----------------------------------------------------------------------------
     // Every bit of the kind runs (kind 0: true).

@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
@@ -225,7 +226,23 @@ TEST(NPC, ACopyTakesThePropertiesOnly)
     EXPECT_TRUE(Copy.GetStatusEffects().IsEmpty());
 }
 
+namespace
+{
+    // An inventory holding one entity in each hand.
+    class CHandsInventory : public gCInventory_PS
+    {
+    public:
+        eCGeometryEntity * GetStackFromSlot(gESlot a_enuSlot) const override
+        {
+            return a_enuSlot == gESlot_RightHand ? m_pRight : a_enuSlot == gESlot_LeftHand ? m_pLeft : nullptr;
+        }
+        eCGeometryEntity * m_pRight = nullptr;
+        eCGeometryEntity * m_pLeft  = nullptr;
+    };
+} // namespace
+
 // Dead and down are the routine component's AI mode; without one neither.
+// The weapons are the inventory's hand slots.
 TEST(NPC, DeadAndDownComeFromTheRoutine)
 {
     CGameSandbox Game;
@@ -254,6 +271,26 @@ TEST(NPC, DeadAndDownComeFromTheRoutine)
     bTObjArray<eCTemplateEntityProxy> arrTemplates;
     pNPC->GetDependencies(arrResources, arrFiles, arrTemplates);
     EXPECT_EQ(arrResources.GetCount() + arrFiles.GetCount() + arrTemplates.GetCount(), 0) << "no bearing, nothing";
+
+    EXPECT_EQ(pNPC->GetWeapon(true), nullptr) << "no inventory";
+    auto * pInventory = new CHandsInventory;
+    ASSERT_TRUE(pEntity->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    EXPECT_EQ(pNPC->GetWeapon(true), nullptr) << "empty hands";
+    auto * pSword  = new eCDynamicEntity;
+    auto * pShield = new eCDynamicEntity;
+    pSword->Create();
+    pShield->Create();
+    pInventory->m_pRight = pSword;
+    pInventory->m_pLeft  = pShield;
+    EXPECT_EQ(pNPC->GetWeapon(true), pSword);
+    EXPECT_EQ(pNPC->GetWeapon(false), pShield);
+    EXPECT_EQ(gCInventory_PS().GetStackFromSlot(gESlot_RightHand), nullptr) << "the inventory holds no stacks yet";
+    for (eCDynamicEntity * pItem : {pSword, pShield})
+    {
+        pItem->Destroy();
+        pItem->ReleaseReference();
+    }
     pEntity->Destroy();
     pEntity->ReleaseReference();
 }
