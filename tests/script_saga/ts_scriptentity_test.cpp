@@ -10,6 +10,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -221,6 +222,48 @@ TEST_F(ScriptFrame, CharacterWrapperPropertiesReadAndWrite)
     Missing.PropertyGuild = gEGuild_Mag;
     EXPECT_EQ(static_cast<gEGuild>(Missing.PropertyGuild), gEGuild_None);
     EXPECT_FALSE(Missing.IsDead());
+}
+
+// The party wrapper: the member settings as properties, and joining,
+// leading and listing through the party component; nothing without one.
+TEST_F(ScriptFrame, PartyWrapperPropertiesAndOperations)
+{
+    std::vector<Entity> arrHandles;
+    for (char const * pcName : {"Boss", "Grunt"})
+    {
+        eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+        pEntity->SetName(bCString(pcName));
+        auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+        ASSERT_TRUE(pEntity->AddPropertySet(pParty));
+        pParty->ReleaseReference();
+        arrHandles.emplace_back(pEntity);
+    }
+    PSParty Boss(arrHandles[0]);
+    PSParty Grunt(arrHandles[1]);
+    ASSERT_TRUE(Boss.IsValid());
+    Grunt.PropertyPartyMemberType = gEPartyMemberType_Mob;
+    Grunt.PropertyWaiting         = true;
+    Grunt.PropertyPartyArea       = bCString("Camp");
+    EXPECT_EQ(Grunt.GetComponent()->GetPartyMemberType().GetValue(), gEPartyMemberType_Mob);
+    EXPECT_TRUE(static_cast<bool>(Grunt.PropertyWaiting));
+    EXPECT_FALSE(static_cast<bool>(Grunt.PropertyAutoRejoin));
+    EXPECT_STREQ(Grunt.GetComponent()->GetPartyArea().GetText(), "Camp");
+
+    Grunt.SetPartyLeader(arrHandles[0]);
+    EXPECT_STREQ(Grunt.GetPartyName().GetText(), "Boss_0");
+    EXPECT_TRUE(Boss.IsLeader());
+    EXPECT_EQ(Grunt.GetPartyLeader(), arrHandles[0]);
+    EXPECT_EQ(Boss.GetMembers(), arrHandles);
+    Grunt.SetPartyName(bCString());
+    EXPECT_EQ(Boss.GetMembers(), std::vector<Entity>{arrHandles[0]});
+
+    PSParty Missing(None);
+    EXPECT_FALSE(Missing.IsValid());
+    Missing.PropertyWaiting = true;
+    EXPECT_FALSE(static_cast<bool>(Missing.PropertyWaiting));
+    EXPECT_TRUE(Missing.GetPartyName().IsEmpty());
+    EXPECT_FALSE(Missing.AddToParty(arrHandles[0]));
+    EXPECT_TRUE(Missing.GetMembers().empty());
 }
 
 // The world entity and its clock: hours with the minutes as a fraction.
