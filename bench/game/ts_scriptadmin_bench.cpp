@@ -27,9 +27,9 @@
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/admin/ts_gameapp.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "game/script/ts_scriptroutine_ps.h"
 
 namespace
 {

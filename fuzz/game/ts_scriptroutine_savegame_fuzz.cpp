@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "engine/core/ts_componenttable.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/npc/ts_partyadmin.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
@@ -39,6 +40,7 @@ namespace
         {"gCActionAdmin", &gCActionAdmin::CreateObject},
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
+        {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
     };
 } // namespace
 

@@ -32,3 +32,13 @@ void gCHudSystem2::SetPageMode(gEPageMode const & a_enuMode, bool)
 {
     m_enuPageMode = a_enuMode;
 }
+
+bool gCHudSystem2::PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, void *, bool,
+                                char const *)
+{
+    gSGameLogLine Line;
+    Line.m_strText = a_strText;
+    Line.m_enuType = a_enuType;
+    m_arrGameLog.Add(Line);
+    return true;
+}

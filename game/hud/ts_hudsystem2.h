@@ -13,7 +13,9 @@
 // player; the action admin still records every key's state, so the "pressed
 // this frame" flags stay readable for the script that runs the mode.
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game_export.h"
 
 // How much of the HUD shows; controls compare the number.
@@ -26,6 +28,19 @@ enum gEPageMode
     gEPageMode_Lockpick  = 5,
     gEPageMode_UserSlots = 6,
     gEPageMode_UserMax   = 7
+};
+
+// The kind of a game-log line; the log's look is the HUD's (the skills
+// report their raises as 2).
+enum gELogMessageType : TSI32
+{
+};
+
+// One line of the game log as it was printed.
+struct GAME_EXPORT gSGameLogLine
+{
+    bCUnicodeString  m_strText;
+    gELogMessageType m_enuType = gELogMessageType(0);
 };
 
 class GAME_EXPORT gCHudSystem2
@@ -49,8 +64,15 @@ public:
     // True while the page mode takes the keys for the HUD (Lockpick).
     TSBool TakesInput() const { return GetPageMode() == gEPageMode_Lockpick; }
 
+    // Adds a line to the game log (kept in the order printed until the HUD
+    // shows it); the bitmap, flag and extra text are the HUD's and not kept.
+    virtual bool PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, void * a_pBitmap,
+                              bool a_bFlag, char const * a_pcExtra);
+    bTObjArray<gSGameLogLine> const & GetGameLog() const { return m_arrGameLog; }
+
 private:
-    gEPageMode m_enuPageMode = gEPageMode_None;
+    gEPageMode                m_enuPageMode = gEPageMode_None;
+    bTObjArray<gSGameLogLine> m_arrGameLog;
 };
 
 #endif

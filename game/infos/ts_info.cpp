@@ -14,7 +14,6 @@
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/admin/ts_trace.h"
-#include "game/character/ts_npc_ps.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocondition.h"
@@ -22,6 +21,7 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 

@@ -10,8 +10,8 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_locadmin2.h"
-#include "game/character/ts_npc_ps.h"
 #include "game/infos/ts_info.h"
+#include "game/npc/ts_npc_ps.h"
 #include "winframe/ts_table.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"

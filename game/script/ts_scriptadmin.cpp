@@ -48,35 +48,6 @@ namespace
         return bCString(uSlash == std::string::npos ? strPath.c_str() : strPath.c_str() + uSlash + 1);
     }
 
-    eSScriptBase * RegisterOfKind(eCScriptFunctionMap & a_Map, TSI32 a_iKind, bCString const & a_strName)
-    {
-        switch (a_iKind)
-        {
-        case 0:
-            return a_Map.RegisterScriptAIState(a_strName);
-        case 1:
-            return a_Map.RegisterScriptAIFunction(a_strName);
-        default:
-            return a_Map.RegisterScriptAICallback(a_strName);
-        }
-    }
-
-    void UnRegisterOfKind(eCScriptFunctionMap & a_Map, TSI32 a_iKind, eSScriptBase * a_pEntry)
-    {
-        switch (a_iKind)
-        {
-        case 0:
-            a_Map.UnRegisterScriptAIState(a_pEntry);
-            break;
-        case 1:
-            a_Map.UnRegisterScriptAIFunction(a_pEntry);
-            break;
-        default:
-            a_Map.UnRegisterScriptAICallback(a_pEntry);
-            break;
-        }
-    }
-
     char const * const g_pcKindNames[] = {"AI state", "AI function", "AI callback", "script"};
 } // namespace
 
@@ -222,7 +193,6 @@ TSBool gCScriptAdmin::RegisterScriptDLL(gSScriptDLL & a_DLL, gSScriptRegistry co
                   "\" cannot be read; nothing of it is registered");
         return TSFalse;
     }
-    eCScriptFunctionMap &               Map        = eCScriptFunctionMap::GetInstance();
     gSScriptRegistryArray const * const arrKinds[] = {&a_Registry.m_arrAIStates, &a_Registry.m_arrAIFunctions,
                                                       &a_Registry.m_arrAICallbacks, &a_Registry.m_arrScripts};
     bTPtrArray<eSScriptBase *> * const  arrLists[] = {&a_DLL.m_arrAIStates, &a_DLL.m_arrAIFunctions,
@@ -241,18 +211,14 @@ TSBool gCScriptAdmin::RegisterScriptDLL(gSScriptDLL & a_DLL, gSScriptRegistry co
                 FaultLine(strText);
                 continue;
             }
-            eSScriptBase * pRecord =
-                iKind == 3 ? RegisterScript(Entry.m_strName) : RegisterOfKind(Map, iKind, Entry.m_strName);
+            eSScriptBase * pRecord = RegisterOfKind(iKind, Entry.m_strName);
             if (!pRecord)
                 continue;
             if (pRecord->m_pfnFunction)
             {
                 // An earlier library keeps the name; this one holds no
                 // reference on it.
-                if (iKind == 3)
-                    UnRegisterScript(pRecord);
-                else
-                    UnRegisterOfKind(Map, iKind, pRecord);
+                UnRegisterOfKind(iKind, pRecord);
                 continue;
             }
             pRecord->m_pScriptModule = &a_DLL;
@@ -271,7 +237,6 @@ TSBool gCScriptAdmin::UnloadScriptDLL(bCString const & a_strName)
         gSScriptDLL * pDLL = m_arrModules[i];
         if (pDLL->m_strFileName != a_strName)
             continue;
-        eCScriptFunctionMap &              Map        = eCScriptFunctionMap::GetInstance();
         bTPtrArray<eSScriptBase *> * const arrLists[] = {&pDLL->m_arrAIStates, &pDLL->m_arrAIFunctions,
                                                          &pDLL->m_arrAICallbacks, &pDLL->m_arrScripts};
         for (TSI32 iKind = 0; iKind < 4; ++iKind)
@@ -283,10 +248,7 @@ TSBool gCScriptAdmin::UnloadScriptDLL(bCString const & a_strName)
                 pRecord->m_pScriptModule = nullptr;
                 pRecord->m_pfnFunction   = nullptr;
                 pRecord->m_strSourceFile.Clear();
-                if (iKind == 3)
-                    UnRegisterScript(pRecord);
-                else
-                    UnRegisterOfKind(Map, iKind, pRecord);
+                UnRegisterOfKind(iKind, pRecord);
             }
             List.RemoveAll();
         }
@@ -340,6 +302,70 @@ gSScript * gCScriptAdmin::RegisterScript(bCString const & a_strName)
 TSBool gCScriptAdmin::UnRegisterScript(gSScript * a_pScript)
 {
     return eCScriptFunctionMap::GetInstance().UnRegisterScript(a_pScript);
+}
+
+gSScriptAIState * gCScriptAdmin::RegisterScriptAIState(bCString const & a_strName)
+{
+    return eCScriptFunctionMap::GetInstance().RegisterScriptAIState(a_strName);
+}
+
+gSScriptAIFunction * gCScriptAdmin::RegisterScriptAIFunction(bCString const & a_strName)
+{
+    return eCScriptFunctionMap::GetInstance().RegisterScriptAIFunction(a_strName);
+}
+
+gSScriptAICallback * gCScriptAdmin::RegisterScriptAICallback(bCString const & a_strName)
+{
+    return eCScriptFunctionMap::GetInstance().RegisterScriptAICallback(a_strName);
+}
+
+TSBool gCScriptAdmin::UnRegisterScriptAIState(gSScriptAIState * a_pState)
+{
+    return eCScriptFunctionMap::GetInstance().UnRegisterScriptAIState(a_pState);
+}
+
+TSBool gCScriptAdmin::UnRegisterScriptAIFunction(gSScriptAIFunction * a_pFunction)
+{
+    return eCScriptFunctionMap::GetInstance().UnRegisterScriptAIFunction(a_pFunction);
+}
+
+TSBool gCScriptAdmin::UnRegisterScriptAICallback(gSScriptAICallback * a_pCallback)
+{
+    return eCScriptFunctionMap::GetInstance().UnRegisterScriptAICallback(a_pCallback);
+}
+
+eSScriptBase * gCScriptAdmin::RegisterOfKind(TSI32 a_iKind, bCString const & a_strName)
+{
+    switch (a_iKind)
+    {
+    case 0:
+        return RegisterScriptAIState(a_strName);
+    case 1:
+        return RegisterScriptAIFunction(a_strName);
+    case 2:
+        return RegisterScriptAICallback(a_strName);
+    default:
+        return RegisterScript(a_strName);
+    }
+}
+
+void gCScriptAdmin::UnRegisterOfKind(TSI32 a_iKind, eSScriptBase * a_pRecord)
+{
+    switch (a_iKind)
+    {
+    case 0:
+        UnRegisterScriptAIState(a_pRecord);
+        break;
+    case 1:
+        UnRegisterScriptAIFunction(a_pRecord);
+        break;
+    case 2:
+        UnRegisterScriptAICallback(a_pRecord);
+        break;
+    default:
+        UnRegisterScript(a_pRecord);
+        break;
+    }
 }
 
 gSScriptAIState const * gCScriptAdmin::GetScriptAIState(bCString const & a_strName) const

@@ -146,8 +146,22 @@ protected:
     TSBool LoadAllScriptDLLs(); // always true
     TSBool UnloadAllScriptDLLs();
 
+    // The record of the name in its kind's map (made when missing), with one
+    // more reference; and the release of one reference (the map deletes a
+    // record at zero).
+    gSScriptAIState *    RegisterScriptAIState(bCString const & a_strName);
+    gSScriptAIFunction * RegisterScriptAIFunction(bCString const & a_strName);
+    gSScriptAICallback * RegisterScriptAICallback(bCString const & a_strName);
+    TSBool               UnRegisterScriptAIState(gSScriptAIState * a_pState);
+    TSBool               UnRegisterScriptAIFunction(gSScriptAIFunction * a_pFunction);
+    TSBool               UnRegisterScriptAICallback(gSScriptAICallback * a_pCallback);
+
 private:
-    static TSBool IsEntityProcessingEnabled();
+    // The forwarders above by kind (0 states, 1 functions, 2 callbacks, 3
+    // scripts).
+    eSScriptBase * RegisterOfKind(TSI32 a_iKind, bCString const & a_strName);
+    void           UnRegisterOfKind(TSI32 a_iKind, eSScriptBase * a_pRecord);
+    static TSBool  IsEntityProcessingEnabled();
     // RunScript once entity processing is known to be on.
     TSI32         RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit);
     static TSBool IsGameRunning();

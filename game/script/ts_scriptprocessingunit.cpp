@@ -9,14 +9,14 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gameapp.h"
-#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
-#include "game/script/ts_scriptroutine_ps.h"
 #include "game/world/ts_world.h"
 
 TSU32 gCScriptProcessingUnit::s_u32CurrentTimeStamp      = 0;

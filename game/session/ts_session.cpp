@@ -28,8 +28,6 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/camera/admin/ts_cameraadmin.h"
-#include "game/character/ts_npc_ps.h"
-#include "game/character/ts_skills_ps.h"
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -37,7 +35,9 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
-#include "game/script/ts_gamescript_ps.h"
+#include "game/npc/ts_gamescript_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"
@@ -328,7 +328,7 @@ bCString gCSession::GetDefaultWorldName()
     return bCString("World");
 }
 
-void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill)
+void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, gESkill a_enuSkill)
 {
     gCSession * pSession = GetInstance();
     if (!a_pSkills || !pSession)
@@ -341,7 +341,7 @@ void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill)
     if (pEntity != pPlayer && pEntity != pOriginal)
         return;
     eCScriptProxyScript const Script{bCString("OnSkillChangedCallback")};
-    Script.CallScript(pEntity, nullptr, a_iSkill);
+    Script.CallScript(pEntity, nullptr, a_enuSkill);
 }
 
 void gCSession::EngineMessageProc(eSEngineMessage & a_Message)

@@ -43,6 +43,7 @@ class gCClock_PS;
 class gCGameScript_PS;
 class gCSessionCheats;
 class gCSkills_PS;
+enum gESkill : TSI32;
 
 enum gESession_StartMode : TSI32
 {
@@ -209,7 +210,7 @@ public:
     static gCGameScript_PS * GetWorldGameScript();
 
 private:
-    static void OnSkillChanged(gCSkills_PS * a_pSkills, TSI32 a_iSkill);
+    static void OnSkillChanged(gCSkills_PS * a_pSkills, gESkill a_enuSkill);
     TSBool      EnsurePlayer();
     static void EnsurePlayerMovement(eCDynamicEntity * a_pPlayer);
     bCString    WriteStatistics(TSU32 a_u32Sections);

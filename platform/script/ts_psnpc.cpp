@@ -1,7 +1,7 @@
 #include "platform/script/ts_psnpc.h"
 
 #include "engine/components/scene/entity/ts_entity.h"
-#include "game/character/ts_npc_ps.h"
+#include "game/npc/ts_npc_ps.h"
 
 PSNpc::PSNpc(Entity const & a_Entity)
     : m_pComponent(a_Entity.GetInstance()

@@ -1,14 +1,16 @@
 #ifndef TS_PSNPC_H_INCLUDED
 #define TS_PSNPC_H_INCLUDED
 
-// PSNpc: the scripting library's wrapper of an entity's character component.
-// The component has none of its script-facing properties yet; the wrapper
-// tells whether the entity carries one, and whether it is dead or down.
+// PSNpc: the scripting library's wrapper of an entity's character
+// component: its properties (Property<Name>, PropertyGuild the component's
+// Guild) and whether the character is dead or down. IsValid tells whether
+// the entity carries the component; without it properties read as their
+// types' defaults and take no writes.
 
+#include "game/npc/ts_npc_ps.h"
 #include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptproperty.h"
 #include "script_export.h"
-
-class gCNPC_PS;
 
 class SCRIPT_EXPORT PSNpc
 {
@@ -25,6 +27,47 @@ public:
 
 private:
     gCNPC_PS * m_pComponent;
+
+#define TS_SCRIPT_PROPERTY(TYPE, NAME)                                                                                 \
+    bTScriptProperty<gCNPC_PS, TYPE, &gCNPC_PS::Get##NAME, &gCNPC_PS::Set##NAME> Property##NAME{m_pComponent};
+#define TS_SCRIPT_ENUM_PROPERTY(ENUM, NAME)                                                                            \
+    bTScriptEnumProperty<gCNPC_PS, ENUM, &gCNPC_PS::Get##NAME, &gCNPC_PS::Set##NAME> Property##NAME{m_pComponent};
+
+public:
+    TS_SCRIPT_PROPERTY(bCString, Voice)
+    TS_SCRIPT_PROPERTY(bCString, RoleDescription)
+    TS_SCRIPT_ENUM_PROPERTY(gEGender, Gender)
+    TS_SCRIPT_ENUM_PROPERTY(gEBraveryOverride, BraveryOverride)
+    TS_SCRIPT_ENUM_PROPERTY(gESpecies, Species)
+    TS_SCRIPT_ENUM_PROPERTY(gEAttitude, AttitudeLock)
+    TS_SCRIPT_ENUM_PROPERTY(gECrime, LastPlayerCrime)
+    TS_SCRIPT_ENUM_PROPERTY(gEComment, LastPlayerComment)
+    TS_SCRIPT_ENUM_PROPERTY(gEReason, Reason)
+    TS_SCRIPT_ENUM_PROPERTY(gEReason, LastReason)
+    TS_SCRIPT_ENUM_PROPERTY(gEReason, LastPlayerAR)
+    TS_SCRIPT_ENUM_PROPERTY(gEFight, LastFightAgainstPlayer)
+    TS_SCRIPT_PROPERTY(TSF32, LastFightTimestamp)
+    TS_SCRIPT_PROPERTY(TSF32, PlayerWeaponTimestamp)
+    TS_SCRIPT_PROPERTY(TSF32, LastDistToTarget)
+    TS_SCRIPT_PROPERTY(bool, DefeatedByPlayer)
+    TS_SCRIPT_PROPERTY(bool, Ransacked)
+    TS_SCRIPT_PROPERTY(bool, Discovered)
+    TS_SCRIPT_PROPERTY(eCEntityProxy, CurrentTargetEntity)
+    TS_SCRIPT_PROPERTY(eCEntityProxy, CurrentAttackerEntity)
+    TS_SCRIPT_PROPERTY(eCEntityProxy, LastAttackerEntity)
+    TS_SCRIPT_PROPERTY(eCEntityProxy, GuardPoint)
+    TS_SCRIPT_ENUM_PROPERTY(gEGuardStatus, GuardStatus)
+    TS_SCRIPT_PROPERTY(TSF32, LastDistToGuardPoint)
+    TS_SCRIPT_PROPERTY(bCString, AnimationBearing)
+    TS_SCRIPT_PROPERTY(eCEntityProxy, SpellTarget)
+    TS_SCRIPT_ENUM_PROPERTY(gEDamageCalculationType, DamageCalculationType)
+    TS_SCRIPT_ENUM_PROPERTY(gEGuild, Guild)
+    TS_SCRIPT_PROPERTY(bCString, Group)
+    TS_SCRIPT_PROPERTY(bCString, EffectSpecies)
+    TS_SCRIPT_PROPERTY(bCString, EffectMaterial)
+
+#undef TS_SCRIPT_PROPERTY
+#undef TS_SCRIPT_ENUM_PROPERTY
 };
 
 #endif

@@ -6,7 +6,7 @@
 // start on it. IsValid tells whether the entity carries the component; the
 // operations of an invalid wrapper do nothing.
 
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptproperty.h"
 #include "script_export.h"

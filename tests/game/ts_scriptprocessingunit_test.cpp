@@ -9,15 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/audio/objects/ts_audiochannel.h"
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
-#include "game/character/ts_npc_ps.h"
+#include "engine/ts_resourcetesting.h"
+#include "fmod/ts_fmodtesthelp.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "game/script/ts_scriptroutine_ps.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -685,4 +694,139 @@ TEST_F(ScriptUnit, AnIdleUnitsTimesStandStill)
     Frame({pRoutine});
     EXPECT_NEAR(pRoutine->GetTaskTime(), 0.1f, 1e-5f);
     EXPECT_NEAR(pRoutine->GetStateTime(), 0.1f, 1e-5f);
+}
+
+namespace
+{
+    // The 3D settings a started output channel shows: group, volume,
+    // distances, spread and pan level, and where it plays.
+    struct SOutputChannel
+    {
+        eEAudioChannelGroup enuGroup = eEAudioChannelGroup_Master;
+        TSF32               fVolume = 0.0f, fMin = 0.0f, fMax = 0.0f, fSpread = -1.0f, fPan = -1.0f;
+        bCVector            vecAt{0.0f};
+    };
+
+    SOutputChannel ReadOutputChannel(eCAudioChannel & a_Channel)
+    {
+        SOutputChannel Result;
+        a_Channel.GetVolume(Result.fVolume);
+        a_Channel.GetMinMaxDistance(Result.fMin, Result.fMax);
+        a_Channel.Get3DPanLevel(Result.fPan);
+        a_Channel.GetLocation(Result.vecAt);
+        FMOD::Channel * pHandle = a_Channel.GetHandle();
+        if (!pHandle)
+            return Result;
+        pHandle->get3DSpread(&Result.fSpread);
+        FMOD::ChannelGroup * pGroup = nullptr;
+        pHandle->getChannelGroup(&pGroup);
+        eCAudioModule * pAudio = eCAudioModule::GetInstance();
+        for (TSI32 i = 0; pAudio && i < eEAudioChannelGroup_Count; ++i)
+        {
+            eCAudioChannelGroup * pOwn = pAudio->GetChannelGroup(static_cast<eEAudioChannelGroup>(i));
+            if (pOwn && pOwn->GetHandle() == pGroup)
+                Result.enuGroup = static_cast<eEAudioChannelGroup>(i);
+        }
+        return Result;
+    }
+} // namespace
+
+// A speaker's output plays as a 3D sound whose settings follow the output
+// type (types outside 1 to 3 as 0), 150 above the speaker or, for type 2, 25
+// in front of the listener; the channel follows the speaker each frame, and
+// an output whose sound has ended ends its instruction.
+TEST_F(ScriptUnit, OutputSoundsFollowTheTypeTableAndEndWithTheirSound)
+{
+    eCAudioModule *     pAudio     = eCAudioModule::GetInstance();
+    eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    ASSERT_NE(pResources, nullptr);
+    ASSERT_NE(pAudio->GetSystem(), nullptr);
+    FMOD::System * pLibrary = pAudio->GetSystem()->GetHandle();
+    FMOD_System_SetClock(pLibrary, nullptr, nullptr);
+    pResources->SetImmediateMode(true);
+    {
+        eCSoundResource2 Resource;
+        eCResource2TestAccess::SetName(Resource, "SVM_Test_Line");
+        fmodtest::Bytes const   Wav = fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f));
+        eCResourceOutputStream2 Data;
+        Data.Write(Wav.data(), static_cast<TSU32>(Wav.size()));
+        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/SVM_Test_Line._xsnd"), "",
+                                                SRKFileTime{}, Data));
+    }
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+        bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+
+    eCDynamicEntity *        pEntity  = nullptr;
+    gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    pEntity->SetWorldPosition(bCVector(100.0f, 0.0f, 300.0f));
+    bCVector const vecListener(1000.0f, 50.0f, 0.0f), vecForward(0.0f, 0.0f, 1.0f), vecUp(0.0f, 1.0f, 0.0f);
+    ASSERT_EQ(pAudio->GetSystem()->SetListenerAttributes(0, &vecListener, nullptr, &vecForward, &vecUp),
+              eEAudioResult_Ok);
+
+    bCVector const vecRaised(100.0f, 150.0f, 300.0f);
+    bCVector const vecFront(1000.0f, 50.0f, 25.0f);
+    struct
+    {
+        TSI32               iType;
+        eEAudioChannelGroup enuGroup;
+        TSF32               fVolume, fMin, fMax, fSpread, fPan;
+        bCVector            vecAt;
+    } const arrCases[] = {
+        {0, eEAudioChannelGroup_SVM, 0.75f, 200.0f, 2000.0f, 0.0f, 1.0f, vecRaised},
+        {1, eEAudioChannelGroup_Voice_NoOcclusion, 1.0f, 500.0f, 4000.0f, 45.0f, 0.5f, vecRaised},
+        {2, eEAudioChannelGroup_Voice_NoOcclusion, 1.0f, 500.0f, 4000.0f, 90.0f, 0.1f, vecFront},
+        {3, eEAudioChannelGroup_Voice_NoOcclusion, 1.0f, 1000.0f, 4000.0f, 45.0f, 0.5f, vecRaised},
+        {4, eEAudioChannelGroup_SVM, 0.75f, 200.0f, 2000.0f, 0.0f, 1.0f, vecRaised},
+        {-1, eEAudioChannelGroup_SVM, 0.75f, 200.0f, 2000.0f, 0.0f, 1.0f, vecRaised},
+    };
+    for (auto const & Case : arrCases)
+    {
+        ASSERT_TRUE(Unit.StartOutput(bCString("SVM_Test_Line"), gEOutputType(Case.iType))) << Case.iType;
+        EXPECT_TRUE(Unit.IsOutputPlaying());
+        EXPECT_EQ(Unit.GetSoundChannel(), nullptr) << "it plays from the next update on";
+        Frame({pRoutine});
+        ASSERT_NE(Unit.GetSoundChannel(), nullptr) << Case.iType;
+        SOutputChannel const Seen = ReadOutputChannel(*Unit.GetSoundChannel());
+        EXPECT_EQ(Seen.enuGroup, Case.enuGroup) << Case.iType;
+        EXPECT_FLOAT_EQ(Seen.fVolume, Case.fVolume) << Case.iType;
+        EXPECT_FLOAT_EQ(Seen.fMin, Case.fMin) << Case.iType;
+        EXPECT_FLOAT_EQ(Seen.fMax, Case.fMax) << Case.iType;
+        EXPECT_FLOAT_EQ(Seen.fSpread, Case.fSpread) << Case.iType;
+        EXPECT_FLOAT_EQ(Seen.fPan, Case.fPan) << Case.iType;
+        EXPECT_EQ(Seen.vecAt, Case.vecAt) << Case.iType;
+        EXPECT_TRUE(Unit.StopOutput());
+        EXPECT_FALSE(Unit.IsOutputPlaying());
+        EXPECT_EQ(Unit.GetSoundChannel(), nullptr);
+    }
+
+    // The output instruction: the sound starts, follows its speaker and, once
+    // it has ended, the instruction ends although its time limit is far off.
+    pRoutine->AISetTask(bCString("ZS_Loop"));
+    g_arrUnitRuns.clear();
+    g_fFrameSeconds = 0.01f;
+    gSAIOutputInstrArgs Args;
+    Args.m_pSpeaker = pEntity;
+    Args.m_strText  = "SVM_Test_Line";
+    Args.m_enuType  = gEOutputType(1);
+    EXPECT_FALSE(gCScriptProcessingUnit::sAIOutputInstr(&Args, &Unit, false));
+    Frame({pRoutine});
+    ASSERT_NE(Unit.GetSoundChannel(), nullptr);
+    pEntity->SetWorldPosition(bCVector(-50.0f, 10.0f, 0.0f));
+    Frame({pRoutine});
+    bCVector vecAt(0.0f);
+    Unit.GetSoundChannel()->GetLocation(vecAt);
+    EXPECT_EQ(vecAt, bCVector(-50.0f, 160.0f, 0.0f)) << "moved with the speaker";
+    EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIOutputInstr);
+    ASSERT_EQ(FMODTest_Advance(pLibrary, 400), FMOD_OK);
+    ASSERT_EQ(pLibrary->update(), FMOD_OK);
+    Frame({pRoutine}); // the channel has stopped: the output ends
+    EXPECT_FALSE(Unit.IsOutputPlaying());
+    EXPECT_TRUE(g_arrUnitRuns.empty());
+    Frame({pRoutine}); // and the instruction with it; the state resumes
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Loop@0"}));
+    EXPECT_LT(Unit.GetInstructionTime(), Unit.GetInstructionTimeLimit()) << "the sound, not the limit, ended it";
+    pResources->SetImmediateMode(false);
 }

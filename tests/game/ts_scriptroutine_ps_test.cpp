@@ -14,8 +14,8 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
-#include "game/script/ts_scriptroutine_ps.h"
 #include "ts_gametesting.h"
 
 namespace

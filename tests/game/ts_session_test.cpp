@@ -15,12 +15,12 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
-#include "game/character/ts_skills_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
@@ -333,6 +333,30 @@ TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
     EXPECT_EQ(Least.GetFocusEntity(), nullptr);
 }
 
+namespace
+{
+    // Raises the experience of the entity's skills component (made when it
+    // has none; a component of no entity for null), which tells the change
+    // callback of skill 3.
+    void SessionRaiseXP(eCEntity * a_pEntity)
+    {
+        gCSkills_PS * pSkills =
+            a_pEntity ? static_cast<gCSkills_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+        {
+            pSkills = static_cast<gCSkills_PS *>(gCSkills_PS::CreateObject());
+            if (a_pEntity)
+            {
+                EXPECT_TRUE(a_pEntity->AddPropertySet(pSkills));
+                pSkills->ReleaseReference();
+            }
+        }
+        pSkills->SetSkillBaseValue(gESkill_Stat_XP, pSkills->GetSkillBaseValue(gESkill_Stat_XP) + 1);
+        if (!a_pEntity)
+            pSkills->ReleaseReference();
+    }
+} // namespace
+
 TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOnly)
 {
     ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
@@ -351,11 +375,10 @@ TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOn
     for (SCase const & Case : arrCases)
     {
         m_Scripts.m_arrCalls.clear();
-        gCSkills_PS Skills(Case.pEntity);
         if (Case.bNull)
-            gCSkills_PS::GetChangedCallback()(nullptr, 3);
+            gCSkills_PS::GetChangedCallback()(nullptr, gESkill_Stat_XP);
         else
-            Skills.NotifyChanged(3);
+            SessionRaiseXP(Case.pEntity);
         auto const arrCalls = m_Scripts.Calls("OnSkillChangedCallback");
         ASSERT_EQ(arrCalls.size(), Case.uCalls);
         if (Case.uCalls)
@@ -371,8 +394,8 @@ TEST_F(Session, TheSkillCallbackCallsItsScriptForThePlayerAndTheOriginalPlayerOn
     EXPECT_EQ(m_pSession->GetPlayer(), pOther);
     EXPECT_EQ(m_pSession->GetOriginalPlayer(), pPlayer);
     m_Scripts.m_arrCalls.clear();
-    gCSkills_PS(pPlayer).NotifyChanged(1);
-    gCSkills_PS(pOther).NotifyChanged(2);
+    SessionRaiseXP(pPlayer);
+    SessionRaiseXP(pOther);
     EXPECT_EQ(m_Scripts.Calls("OnSkillChangedCallback").size(), 2u);
 
     // Control back to the player's own entity forgets the original.

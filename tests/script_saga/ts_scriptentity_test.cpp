@@ -10,6 +10,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -183,6 +184,86 @@ TEST_F(ScriptFrame, RoutineWrapperPropertiesReadAndWrite)
     EXPECT_EQ(static_cast<gEAIMode>(Missing.PropertyAIMode), gEAIMode_None);
     Missing.AISetTask(bCString("ZS_Anything"));
     EXPECT_FALSE(PSRoutine(None).IsValid());
+}
+
+// The character wrapper: PropertyGuild is the component's Guild, and the
+// other properties read and write theirs; dead and down come from the
+// routine component's AI mode.
+TEST_F(ScriptFrame, CharacterWrapperPropertiesReadAndWrite)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+    auto *            pNPC    = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    Entity Self(pEntity);
+    PSNpc  NPC(Self);
+    ASSERT_TRUE(NPC.IsValid());
+    EXPECT_EQ(static_cast<gEGuild>(NPC.PropertyGuild), gEGuild_None);
+    NPC.PropertyGuild = gEGuild_Pir;
+    EXPECT_EQ(pNPC->GetGuild().GetValue(), gEGuild_Pir);
+    NPC.PropertyReason = gEReason_Theft;
+    EXPECT_EQ(pNPC->GetReason().GetValue(), gEReason_Theft);
+    NPC.PropertyGroup = bCString("Bandits");
+    EXPECT_STREQ(pNPC->GetGroup().GetText(), "Bandits");
+    NPC.PropertyLastFightTimestamp = 12.5f;
+    EXPECT_EQ(pNPC->GetLastFightTimestamp(), 12.5f);
+    NPC.PropertyCurrentTargetEntity = eCEntityProxy(pEntity);
+    EXPECT_EQ(pNPC->GetCurrentTargetEntity().GetEntity(), pEntity);
+    EXPECT_FALSE(NPC.IsDead());
+    auto * pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_TRUE(NPC.IsDead());
+    EXPECT_FALSE(NPC.IsDown());
+
+    PSNpc Missing(None);
+    EXPECT_FALSE(Missing.IsValid());
+    Missing.PropertyGuild = gEGuild_Mag;
+    EXPECT_EQ(static_cast<gEGuild>(Missing.PropertyGuild), gEGuild_None);
+    EXPECT_FALSE(Missing.IsDead());
+}
+
+// The party wrapper: the member settings as properties, and joining,
+// leading and listing through the party component; nothing without one.
+TEST_F(ScriptFrame, PartyWrapperPropertiesAndOperations)
+{
+    std::vector<Entity> arrHandles;
+    for (char const * pcName : {"Boss", "Grunt"})
+    {
+        eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+        pEntity->SetName(bCString(pcName));
+        auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+        ASSERT_TRUE(pEntity->AddPropertySet(pParty));
+        pParty->ReleaseReference();
+        arrHandles.emplace_back(pEntity);
+    }
+    PSParty Boss(arrHandles[0]);
+    PSParty Grunt(arrHandles[1]);
+    ASSERT_TRUE(Boss.IsValid());
+    Grunt.PropertyPartyMemberType = gEPartyMemberType_Mob;
+    Grunt.PropertyWaiting         = true;
+    Grunt.PropertyPartyArea       = bCString("Camp");
+    EXPECT_EQ(Grunt.GetComponent()->GetPartyMemberType().GetValue(), gEPartyMemberType_Mob);
+    EXPECT_TRUE(static_cast<bool>(Grunt.PropertyWaiting));
+    EXPECT_FALSE(static_cast<bool>(Grunt.PropertyAutoRejoin));
+    EXPECT_STREQ(Grunt.GetComponent()->GetPartyArea().GetText(), "Camp");
+
+    Grunt.SetPartyLeader(arrHandles[0]);
+    EXPECT_STREQ(Grunt.GetPartyName().GetText(), "Boss_0");
+    EXPECT_TRUE(Boss.IsLeader());
+    EXPECT_EQ(Grunt.GetPartyLeader(), arrHandles[0]);
+    EXPECT_EQ(Boss.GetMembers(), arrHandles);
+    Grunt.SetPartyName(bCString());
+    EXPECT_EQ(Boss.GetMembers(), std::vector<Entity>{arrHandles[0]});
+
+    PSParty Missing(None);
+    EXPECT_FALSE(Missing.IsValid());
+    Missing.PropertyWaiting = true;
+    EXPECT_FALSE(static_cast<bool>(Missing.PropertyWaiting));
+    EXPECT_TRUE(Missing.GetPartyName().IsEmpty());
+    EXPECT_FALSE(Missing.AddToParty(arrHandles[0]));
+    EXPECT_TRUE(Missing.GetMembers().empty());
 }
 
 // The world entity and its clock: hours with the minutes as a fraction.

@@ -29,6 +29,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game_export.h"
 
@@ -221,51 +222,32 @@ public:
     TSBool IsProcessorRegistered() const { return m_Processor.IsRegistered(); }
 
     // --- properties (SetX wraps the change in the change notifications) ------------------------------
-#define TS_ROUTINE_PROPERTY(TYPE, NAME, MEMBER)                                                                        \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value)                                                                               \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-    TS_ROUTINE_PROPERTY(eCScriptProxyScript, Routine, m_Routine)
-    TS_ROUTINE_PROPERTY(bCString, CurrentTask, m_strCurrentTask)
-    TS_ROUTINE_PROPERTY(TSF32, TaskTime, m_fTaskTime)
-    TS_ROUTINE_PROPERTY(TSI32, TaskPosition, m_iTaskPosition)
-    TS_ROUTINE_PROPERTY(TSF32, StateTime, m_fStateTime)
-    TS_ROUTINE_PROPERTY(TSI32, StatePosition, m_iStatePosition)
-    TS_ROUTINE_PROPERTY(TSI32, CommandTime, m_iCommandTime)
-    TS_ROUTINE_PROPERTY(bool, LockAIInterrupt, m_bLockAIInterrupt)
-    TS_ROUTINE_PROPERTY(bool, LockAIResult, m_bLockAIResult)
-    TS_ROUTINE_PROPERTY(TSI32, AIDelay, m_iAIDelay)
-    TS_ROUTINE_PROPERTY(bCString, LastTask, m_strLastTask)
-    TS_ROUTINE_PROPERTY(bCString, CurrentState, m_strCurrentState)
-    TS_ROUTINE_PROPERTY(TSI32, CurrentBreakBlock, m_iCurrentBreakBlock)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEAniState>, AniState, m_enuAniState)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEAniState>, FallbackAniState, m_enuFallbackAniState)
-    TS_ROUTINE_PROPERTY(bCString, ActionString, m_strActionString)
-    TS_ROUTINE_PROPERTY(eCEntityProxy, ActionTarget, m_ActionTarget)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEAmbientAction>, AmbientAction, m_enuAmbientAction)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEAIMode>, AIMode, m_enuAIMode)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEAIMode>, LastAIMode, m_enuLastAIMode)
-    TS_ROUTINE_PROPERTY(TSF32, EndAttackTimestamp, m_fEndAttackTimestamp)
-    TS_ROUTINE_PROPERTY(bTPropertyContainer<gEHitDirection>, HitDirection, m_enuHitDirection)
-    TS_ROUTINE_PROPERTY(bool, RoutineChanged, m_bRoutineChanged)
-#undef TS_ROUTINE_PROPERTY
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, Routine, m_Routine)
+    TS_COMPONENT_PROPERTY(bCString, CurrentTask, m_strCurrentTask)
+    TS_COMPONENT_PROPERTY(TSF32, TaskTime, m_fTaskTime)
+    TS_COMPONENT_PROPERTY(TSI32, TaskPosition, m_iTaskPosition)
+    TS_COMPONENT_PROPERTY(TSF32, StateTime, m_fStateTime)
+    TS_COMPONENT_PROPERTY(TSI32, StatePosition, m_iStatePosition)
+    TS_COMPONENT_PROPERTY(TSI32, CommandTime, m_iCommandTime)
+    TS_COMPONENT_PROPERTY(bool, LockAIInterrupt, m_bLockAIInterrupt)
+    TS_COMPONENT_PROPERTY(bool, LockAIResult, m_bLockAIResult)
+    TS_COMPONENT_PROPERTY(TSI32, AIDelay, m_iAIDelay)
+    TS_COMPONENT_PROPERTY(bCString, LastTask, m_strLastTask)
+    TS_COMPONENT_PROPERTY(bCString, CurrentState, m_strCurrentState)
+    TS_COMPONENT_PROPERTY(TSI32, CurrentBreakBlock, m_iCurrentBreakBlock)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAniState>, AniState, m_enuAniState)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAniState>, FallbackAniState, m_enuFallbackAniState)
+    TS_COMPONENT_PROPERTY(bCString, ActionString, m_strActionString)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, ActionTarget, m_ActionTarget)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAmbientAction>, AmbientAction, m_enuAmbientAction)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAIMode>, AIMode, m_enuAIMode)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAIMode>, LastAIMode, m_enuLastAIMode)
+    TS_COMPONENT_PROPERTY(TSF32, EndAttackTimestamp, m_fEndAttackTimestamp)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEHitDirection>, HitDirection, m_enuHitDirection)
+    TS_COMPONENT_PROPERTY(bool, RoutineChanged, m_bRoutineChanged)
 
     // The AI mode as an enumeration (the dead and down questions).
-    void SetAIMode(gEAIMode a_enuMode)
-    {
-        SetAIMode(bTPropertyContainer<gEAIMode>(a_enuMode));
-    }
+    void SetAIMode(gEAIMode a_enuMode) { SetAIMode(bTPropertyContainer<gEAIMode>(a_enuMode)); }
 
 private:
     static TSBool ms_bClassProcessing;

@@ -1,4 +1,4 @@
-#include "game/script/ts_gamescript_ps.h"
+#include "game/npc/ts_gamescript_ps.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_scriptproxy.h"

@@ -1,4 +1,4 @@
-#include "game/script/ts_scriptroutine_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
