@@ -8,6 +8,9 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/admin/ts_tracerayflags.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
@@ -26,6 +29,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertyS
     TS_PROPERTY_MEMBER(gCCharacterMovement_PS, m_bDisableRotation, "DisableRotation");
     TS_PROPERTY_MEMBER(gCCharacterMovement_PS, m_bDisableTranslation, "DisableTranslation");
 }
+
+static_assert(gCCharacterMovement_PS::ms_u32GroundRayFlags ==
+                  (eETraceRayFlag_Static | eETraceRayFlag_Dynamic | eETraceRayFlag_Impact | eETraceRayFlag_Distance),
+              "the ground ray's flags");
 
 namespace
 {
@@ -647,20 +654,53 @@ TSBool gCCharacterMovement_PS::CanWalkToGoal(bCMotion const & a_Pose, eCEntity c
     return a_Way.m_enuMode != gECharMovementMode_Fall && IsFreeLOSAndSurrounding(vecFrom, vecTo, TSFalse, a_pTarget);
 }
 
-TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const &, TSF32 & a_fDistance, TSBool)
+TSBool gCCharacterMovement_PS::TraceGround(bCVector const & a_vecPoint, TSBool a_bIgnoreSelf, TSF32 & a_fDistance,
+                                           eCEntity ** a_ppEntity)
 {
-    // The physics scene's ray query tells neither where it hit nor (so far)
-    // that it hit at all: a character asking it would fall through every
-    // floor. Until it answers with a hit point, the ground is where the
-    // character stands.
-    a_fDistance = 0.0f;
+    if (a_ppEntity)
+        *a_ppEntity = nullptr;
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    if (!pScene || !pScene->GetScene())
+    {
+        // Without physics there is nothing to stand on but where the
+        // character is: it keeps its height rather than falling for ever.
+        a_fDistance = 0.0f;
+        return TSTrue;
+    }
+    if (!std::isfinite(a_vecPoint.GetX()) || !std::isfinite(a_vecPoint.GetY()) || !std::isfinite(a_vecPoint.GetZ()))
+        return TSFalse;
+    // From a step above the point: a ground the character can step up onto
+    // answers a negative distance.
+    TSF32 const              fLift = std::isfinite(m_fStepHeight) ? std::fmax(m_fStepHeight, 0.0f) : 0.0f;
+    bCVector const           vecFrom(a_vecPoint.GetX(), a_vecPoint.GetY() + fLift, a_vecPoint.GetZ());
+    eCGeometryEntity const * pIgnore = a_bIgnoreSelf ? GetGeometryEntity() : nullptr;
+    if (!pScene->TraceRayNearestHit(vecFrom, bCVector(0.0f, -(ms_fGroundRayLength + fLift), 0.0f), pIgnore,
+                                    ms_u32GroundRayFlags, nullptr, static_cast<eEPropertySetType>(0),
+                                    static_cast<eEShapeGroup>(0)))
+        return TSFalse;
+    eCPhysicQueryReport const * pReport = pScene->GetQueryReport();
+    if (!pReport || !std::isfinite(pReport->m_fDistance))
+        return TSFalse;
+    a_fDistance = pReport->m_fDistance - fLift;
+    if (a_ppEntity)
+        *a_ppEntity = pReport->m_pEntity;
     return TSTrue;
 }
 
-eCEntity * gCCharacterMovement_PS::GetGroundEntity(bCVector const &)
+TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf)
 {
-    // The same ray query as GetDistToGround: it names no entity yet.
-    return nullptr;
+    TSF32 fDistance = 0.0f;
+    if (!TraceGround(a_vecPoint, a_bIgnoreSelf, fDistance, nullptr))
+        return TSFalse;
+    a_fDistance = fDistance;
+    return TSTrue;
+}
+
+eCEntity * gCCharacterMovement_PS::GetGroundEntity(bCVector const & a_vecPoint)
+{
+    TSF32      fDistance = 0.0f;
+    eCEntity * pEntity   = nullptr;
+    return TraceGround(a_vecPoint, TSTrue, fDistance, &pEntity) ? pEntity : nullptr;
 }
 
 void gCCharacterMovement_PS::OnAction(gSAction const & a_Action)

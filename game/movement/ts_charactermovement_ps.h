@@ -9,10 +9,12 @@
 // a unit), and is placed on the ground the ray down finds: a ground within
 // StepHeight below or above is stepped onto; without a ground the character
 // falls (mode 15) under gravity until a ground is found, then runs (mode 4).
-// The ground answer of this component is "the floor is where the character
-// stands" (the physics' ray query answers no hit point yet), so it keeps its
-// height; components that know the floor answer GetDistToGround. "DisableTranslation" and
-// "DisableRotation" hold the character's position and turn.
+// The ground is the nearest surface the physics scene's ray finds below (the
+// character's own shapes ignored), cast from a step above the point so that
+// a ground the character can step up onto answers a negative distance;
+// without a physics scene the floor is where the character stands, so it
+// keeps its height. "DisableTranslation" and "DisableRotation" hold the
+// character's position and turn.
 //
 // Goals: a character that is not the player walks to its current goal pose
 // at the speed of its mode (run unless a moving mode is set), facing its
@@ -109,6 +111,10 @@ public:
     static constexpr TSF32 ms_fLevitationUpSpeed   = 200.0f; // cm/s
     static constexpr TSF32 ms_fLevitationSinkSpeed = 50.0f;  // cm/s
     static constexpr TSF32 ms_fLevitationMaxHeight = 800.0f; // cm
+    // The ground ray reaches this far below the point (cm), and looks at
+    // static and dynamic shapes for the hit's distance and impact.
+    static constexpr TSF32 ms_fGroundRayLength  = 10000.0f;
+    static constexpr TSU32 ms_u32GroundRayFlags = 0x183;
     // A damaging floor hurts a character standing on it once a second.
     static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
 
@@ -143,8 +149,9 @@ public:
     virtual TSBool             GetMovementIsControledByPlayer() const;
     virtual TSBool             GetMovementIsSelfControled() const { return m_bSelfControlled; }
     virtual TSBool             IsFloorFixed() const { return m_bFloorFixed; }
-    // The distance from the point down to the ground; false when there is
-    // none (distance unchanged). Here: the ground is at the point.
+    // The distance from the point down to the ground (negative for a
+    // ground up to a step above it); false when there is none (distance
+    // unchanged). Without a physics scene the ground is at the point.
     virtual TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf);
     // A copy; (0, 0, 0) without a goal.
     virtual bCVector GetGoalPosition() const { return m_bHasGoal ? m_vecGoal : bCVector(0.0f, 0.0f, 0.0f); }
@@ -330,10 +337,12 @@ private:
     void WantJumpToNextNavPoint();
 
 protected:
-    // The entity whose surface the ground query found below the point; null
-    // when it tells none. The physics' ray query answers no hit yet (see
-    // GetDistToGround), so this answers null until it does.
+    // The entity whose surface the ground ray found below the point; null
+    // without one or without a physics scene.
     virtual eCEntity * GetGroundEntity(bCVector const & a_vecPoint);
+    // The ground ray: true with the distance (and the entity hit, when
+    // asked) when ground lies below the point.
+    TSBool TraceGround(bCVector const & a_vecPoint, TSBool a_bIgnoreSelf, TSF32 & a_fDistance, eCEntity ** a_ppEntity);
 
 private:
     void WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
