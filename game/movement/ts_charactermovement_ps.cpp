@@ -11,12 +11,14 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/admin/ts_tracerayflags.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/session/ts_session.h"
@@ -387,7 +389,7 @@ void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fS
 {
     TSF32 const  fDX = a_vecPos.GetX() - m_vecStuckFrom.GetX(), fDZ = a_vecPos.GetZ() - m_vecStuckFrom.GetZ();
     TSBool const bPending = m_bHasGoal && !GetMovementIsControledByPlayer() && !IsInFreeNavigationJump() &&
-                            !GetGoalReached(TSFalse, TSTrue, TSTrue);
+                            !GetGoalReached(TSFalse, TSTrue, TSTrue) && !IsOwnerDead();
     if (!bPending || fDX * fDX + fDZ * fDZ >= ms_fStuckDistance * ms_fStuckDistance)
     {
         m_vecStuckFrom = a_vecPos;
@@ -559,7 +561,7 @@ void gCCharacterMovement_PS::MarkSpatialStateAsUninited(TSBool a_bSearchNow)
                 bCMatrix matWorld = pEntity->GetWorldMatrix();
                 vecPos.AccessY() -= fGround;
                 matWorld.AccessTranslation() = vecPos;
-                pEntity->SetWorldMatrix(matWorld);
+                PlaceEntity(*pEntity, matWorld);
             }
             m_bSpatialInited = TSTrue;
         }
@@ -731,8 +733,25 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     eCGeometryEntity * pEntity = GetGeometryEntity();
     if (!pEntity || !(a_fSeconds > 0.0f) || a_fSeconds > 1.0f)
         return;
-    m_bProcessing            = TSTrue;
-    TSBool const bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    m_bProcessing                = TSTrue;
+    TSBool const     bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    eCRigidBody_PS * pBody       = GetRigidBody();
+    if (pBody && m_enuMode == gECharMovementMode_RagDoll)
+    {
+        // The simulation moves a rag-doll's body; the movement leaves it.
+        SyncBody(*pBody, pEntity->GetWorldPosition());
+        return;
+    }
+    // A dead character wishes nothing: no keys, turns, goals or pushes; it
+    // still lies on the ground or falls onto it.
+    TSBool const bDead = IsOwnerDead();
+    if (bDead)
+    {
+        for (TSBool & bHeld : m_arrHeld)
+            bHeld = TSFalse;
+        m_fTurnAxis = 0.0f;
+        m_AddVelo   = SAddVelo{};
+    }
     // A lift lives on calls: none since the last step ends it.
     if (m_Lift.m_bActive && !m_Lift.m_bCalled)
         m_Lift = SLift{};
@@ -803,6 +822,10 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     }
     else if (bJump)
         StepTowardsGoal(vecPos, a_fSeconds);
+    else if (bDead)
+    {
+        // Nothing moves a dead character but its fall.
+    }
     else if (!IsFalling() && !bKeys && m_bHasGoal && !GetMovementIsControledByPlayer())
     {
         if (!m_bDisableTranslation)
@@ -827,7 +850,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             vecPos += vecRight * (static_cast<TSF32>(m_iRight) * fDist);
         }
     }
-    if (!m_bDisableTranslation)
+    if (!m_bDisableTranslation && !bDead)
     {
         vecPos += TakeAdditionalVelocity(a_fSeconds);
         if (m_bCombatMove)
@@ -836,7 +859,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     else
         TakeAdditionalVelocity(a_fSeconds);
     // Turning to the alignment while standing, or to the combat direction.
-    if (!m_bDisableRotation)
+    if (!m_bDisableRotation && !bDead)
     {
         bCVector vecFace(0.0f, 0.0f, 0.0f);
         if (m_bCombatTurn)
@@ -906,10 +929,12 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     matWorld.ModifyYAxis(bCVector(0.0f, 1.0f, 0.0f));
     matWorld.ModifyZAxis(vecFaceZ);
     matWorld.AccessTranslation() = vecPos;
-    pEntity->SetWorldMatrix(matWorld);
+    PlaceEntity(*pEntity, matWorld);
     m_FloorEntity.SetEntity(pFloor);
     StepFloorDamage(pFloor, a_fSeconds);
     WatchProgress(vecPos, a_fSeconds);
+    if (pBody)
+        SyncBody(*pBody, vecPos);
     // The frame it started in runs at half speed in full.
     m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
 }
@@ -1028,7 +1053,7 @@ TSBool gCCharacterMovement_PS::PlaceOnGround(bCVector const & a_vecOffset, TSBoo
     bCVector vecPos   = matWorld.GetTranslation();
     vecPos.AccessY() -= fDistance - m_fGroundBias;
     matWorld.AccessTranslation() = vecPos + a_vecOffset;
-    pEntity->SetWorldMatrix(matWorld);
+    PlaceEntity(*pEntity, matWorld);
     m_fFallSpeed  = 0.0f;
     m_bFloorFixed = TSTrue;
     if (IsFalling())
@@ -1239,4 +1264,87 @@ void gCCharacterMovement_PS::StepFloorDamage(eCEntity * a_pFloor, TSF32 a_fSecon
         return;
     m_fFloorDamageTime -= ms_fFloorDamageInterval;
     pDamage->DoDamage(pSelf, a_pFloor);
+}
+
+TSBool gCCharacterMovement_PS::IsOwnerDead() const
+{
+    eCEntity const * pEntity = GetEntity();
+    auto const *     pNpc =
+        pEntity ? dynamic_cast<gCNPC_PS const *>(const_cast<eCEntity *>(pEntity)->GetPropertySet(eEPropertySetType_NPC))
+                    : nullptr;
+    return pNpc && pNpc->IsDead();
+}
+
+eCRigidBody_PS * gCCharacterMovement_PS::GetRigidBody()
+{
+    eCEntity * pEntity = GetEntity();
+    return pEntity ? dynamic_cast<eCRigidBody_PS *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
+}
+
+void gCCharacterMovement_PS::SyncBody(eCRigidBody_PS & a_Body, bCVector const & a_vecPos)
+{
+    // Only what differs is sent: the flags go to the actor as commands.
+    auto Flags = [&a_Body](TSU32 a_u32Flags, TSBool a_bOn)
+    {
+        auto const enuFlags = static_cast<eERigidbody_Flag>(a_u32Flags);
+        if (a_bOn && !a_Body.ContainsBodyFlag(enuFlags))
+            a_Body.AddBodyFlag(enuFlags);
+        else if (!a_bOn && (static_cast<TSU32>(a_Body.GetBodyFlag().GetValue()) & a_u32Flags) != 0)
+            a_Body.RemoveBodyFlag(enuFlags);
+    };
+    if (m_enuMode == gECharMovementMode_RagDoll)
+    {
+        // The simulation has the body: free axes, gravity, its own turns.
+        Flags(ms_u32BodyFrozenPositions | ms_u32BodyFrozenRotations, TSFalse);
+        if (!a_Body.GetGravityEnabled())
+            a_Body.SetGravityEnabled(true);
+        a_Body.SetBodyRotationDisabled(false);
+        return;
+    }
+    // The movement places the character: the body never turns by itself
+    // and falls only as the movement lets it.
+    Flags(ms_u32BodyFrozenRotations, TSTrue);
+    if (a_Body.GetGravityEnabled())
+        a_Body.SetGravityEnabled(false);
+    a_Body.SetBodyRotationDisabled(true);
+    TSBool const bStill =
+        m_vecLocalVelocity.GetX() == 0.0f && m_vecLocalVelocity.GetY() == 0.0f && m_vecLocalVelocity.GetZ() == 0.0f;
+    if (m_bFloorFixed && bStill)
+        Flags(ms_u32BodyFrozenPositions, TSTrue);
+    else if (m_bFloorFixed)
+    {
+        // Walking on the ground: free on the ground, held at its height.
+        Flags(ms_u32BodyFrozenPositions & ~ms_u32BodyFrozenHeight, TSFalse);
+        Flags(ms_u32BodyFrozenHeight, TSTrue);
+    }
+    else
+        Flags(ms_u32BodyFrozenPositions, TSFalse);
+    // The step poses the scene blends stay where the movement put it.
+    a_Body.SetFixedStepTranslation(a_vecPos);
+}
+
+void gCCharacterMovement_PS::PlaceEntity(eCGeometryEntity & a_Entity, bCMatrix const & a_matWorld)
+{
+    m_bPlacing = TSTrue;
+    a_Entity.SetWorldMatrix(a_matWorld);
+    m_bPlacing = TSFalse;
+}
+
+void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old)
+{
+    eCEntityPropertySet::OnUpdatedWorldMatrix(a_New, a_Old);
+    if (m_bPlacing)
+        return;
+    // The physics scene's placement (a body the simulation moves) keeps the
+    // movement's state; any other move (a teleport, a script) makes it
+    // search the ground and read the facing anew, ends a fall's speed and
+    // starts the stuck watch at the new place.
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities())
+        return;
+    MarkSpatialStateAsUninited(TSFalse);
+    m_fFallSpeed   = 0.0f;
+    m_vecStuckFrom = a_New.GetTranslation();
+    m_fStuckTime   = 0.0f;
+    m_bStuck       = TSFalse;
 }

@@ -46,6 +46,13 @@
 // stuck character whose navigation runs a goto is marked to be placed at
 // its next goal.
 //
+// A dead character (its NPC component says so) takes no keys, goals,
+// turns or pushes and still falls onto the ground. A character with a rigid
+// body keeps it as the movement places it (see SyncBody); in the rag-doll
+// mode the simulation moves it and the movement leaves it alone. A move of
+// the entity by anyone else than this component or the physics scene's
+// placement is a teleport: the ground and facing are searched again.
+//
 // Queries and commands are virtual, so tests put a recording or answering
 // component in its place. Its save chunk (version 2; version 1 is read
 // too): u16 version, the mode, the last mode (i32), the fall distance, the
@@ -67,7 +74,9 @@
 #include "game/movement/ts_movementtypes.h"
 #include "game_export.h"
 
+class bCMatrix;
 class eCGeometryEntity;
+class eCRigidBody_PS;
 
 // What CanWalkToGoal found of the way: its horizontal length, the goal's
 // height over the start and the mode the character would have at the goal.
@@ -115,6 +124,11 @@ public:
     // static and dynamic shapes for the hit's distance and impact.
     static constexpr TSF32 ms_fGroundRayLength  = 10000.0f;
     static constexpr TSU32 ms_u32GroundRayFlags = 0x183;
+    // The body flags a character's rigid body is held with (frozen height,
+    // all positions, all rotations).
+    static constexpr TSU32 ms_u32BodyFrozenHeight    = 4;
+    static constexpr TSU32 ms_u32BodyFrozenPositions = 14;
+    static constexpr TSU32 ms_u32BodyFrozenRotations = 112;
     // A damaging floor hurts a character standing on it once a second.
     static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
 
@@ -130,6 +144,11 @@ public:
     bEResult              WriteSaveGame(bCOStream & a_Stream) override;
     eEPSSaveGameRelevance GetSaveGameRelevance() override; // data
     void                  OnProcess() override;
+    // A move of the entity by anyone but this component and the physics
+    // scene's placement (a teleport): the ground and the facing are searched
+    // again at the next step, a fall's speed ends and the stuck watch starts
+    // there.
+    void OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     // ForwardSpeedMax 400 cm/s, StepHeight 50 cm.
     bEResult PostInitializeProperties() override;
 
@@ -335,6 +354,17 @@ private:
     // A stuck character whose goto runs asks its navigation to place it at
     // its next goal.
     void WantJumpToNextNavPoint();
+    // The entity's NPC component says it is dead.
+    TSBool           IsOwnerDead() const;
+    eCRigidBody_PS * GetRigidBody();
+    // Holds the entity's rigid body as the movement places it: rotations
+    // frozen, locked and without gravity; all positions frozen while it
+    // stands, its height while it walks on the ground, none while it falls
+    // or rises; its step poses at the placed position. A rag-doll's body is
+    // the simulation's: free, with gravity and its own rotation.
+    void SyncBody(eCRigidBody_PS & a_Body, bCVector const & a_vecPos);
+    // Sets the entity's matrix as the movement's own move.
+    void PlaceEntity(eCGeometryEntity & a_Entity, bCMatrix const & a_matWorld);
 
 protected:
     // The entity whose surface the ground ray found below the point; null
@@ -425,6 +455,7 @@ private:
     } m_Lift;
     eCEntityProxy m_FloorEntity;
     TSF32         m_fFloorDamageTime = 0.0f;
+    TSBool        m_bPlacing         = TSFalse; // the movement sets the matrix
     struct SAddVelo
     {
         TSBool   m_bActive = TSFalse;

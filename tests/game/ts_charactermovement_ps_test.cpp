@@ -13,10 +13,14 @@
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -722,4 +726,139 @@ TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAn
     EXPECT_TRUE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
     EXPECT_FLOAT_EQ(fDistance, 12.0f);
     EXPECT_FALSE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
+}
+
+TEST_F(NpcMovement, ADeadCharacterTakesNoGoalTurnOrPushButStillFallsOntoTheGround)
+{
+    g_arrLogLines.clear();
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
+    auto * pNpc = new gCNPC_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNpc));
+    pNpc->ReleaseReference();
+    auto * pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    ASSERT_TRUE(pNpc->IsDead());
+
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 500.0f), TSFalse, TSTrue);
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.0f, 5.0f, 0.0f);
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    gSAction const Forward(gEActionKey_MoveForward, gEActionKind_Pressed, 0.0f);
+    m_pMovement->OnAction(Forward);
+    Steps(30);
+    ExpectNear(Position(), bCVector(0.0f, 0.0f, 0.0f), 1e-3f, "no goal, key, velocity");
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f) << "no turn to the look-at";
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo()) << "dropped";
+    EXPECT_EQ(StuckLines(), 0) << "a dead character is not stuck";
+    // The floor drops away: the body falls and lands.
+    m_pMovement->m_Floor = [](bCVector const &) { return -100.0f; };
+    Steps(20);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    EXPECT_NEAR(Position().GetY(), -100.0f, 1e-3f);
+
+    // Alive again, it walks to its goal.
+    pRoutine->SetAIMode(gEAIMode_Routine);
+    Steps(2);
+    EXPECT_GT(Position().GetZ(), 1.0f);
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+}
+
+TEST_F(NpcMovement, ARigidBodyIsHeldAsTheMovementPlacesItAndLeftToTheSimulationAsARagDoll)
+{
+    auto * pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pBody));
+    pBody->ReleaseReference();
+    auto            Flags      = [pBody]() { return static_cast<TSU32>(pBody->GetBodyFlag().GetValue()); };
+    constexpr TSU32 u32Gravity = 1, u32Height = 4, u32Positions = 14, u32Rotations = 112;
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSU32        m_u32Set;   // every bit set
+        TSU32        m_u32Clear; // every bit clear
+    };
+    // Standing on the ground.
+    Steps(1);
+    SCase const Standing{"standing", u32Gravity | u32Positions | u32Rotations, 0};
+    // Walking to a goal: free on the ground, held at its height.
+    SCase const Walking{"walking", u32Gravity | u32Height | u32Rotations, u32Positions & ~u32Height};
+    // Falling: no position held.
+    SCase const Falling{"falling", u32Gravity | u32Rotations, u32Positions};
+    auto        Check = [&](SCase const & a_Case)
+    {
+        EXPECT_EQ(Flags() & a_Case.m_u32Set, a_Case.m_u32Set) << a_Case.m_pcWhat;
+        EXPECT_EQ(Flags() & a_Case.m_u32Clear, 0u) << a_Case.m_pcWhat;
+        EXPECT_TRUE(pBody->IsBodyRotationDisabled()) << a_Case.m_pcWhat;
+        EXPECT_FALSE(pBody->GetGravityEnabled()) << a_Case.m_pcWhat;
+        ExpectNear(pBody->GetCurrentStepPose().m_vecPosition, Position(), 1e-3f, a_Case.m_pcWhat);
+        ExpectNear(pBody->GetPreviousStepPose().m_vecPosition, Position(), 1e-3f, a_Case.m_pcWhat);
+    };
+    Check(Standing);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    Steps(2);
+    ASSERT_GT(Position().GetZ(), 1.0f);
+    Check(Walking);
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    Steps(2);
+    ASSERT_TRUE(m_pMovement->IsFalling());
+    Check(Falling);
+    m_pMovement->m_Floor = [](bCVector const &) { return 0.0f; };
+    Place(0.0f, 0.0f, 0.0f);
+    m_pMovement->StopMovement(TSFalse);
+    Steps(1);
+    Check(Standing);
+
+    // A rag-doll: the body is free, with gravity and its own rotation, and
+    // the movement leaves the entity where the simulation puts it.
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    m_pMovement->SetMovementMode(gECharMovementMode_RagDoll);
+    Place(0.0f, 200.0f, 0.0f);
+    Steps(5);
+    ExpectNear(Position(), bCVector(0.0f, 200.0f, 0.0f), 0.0f, "not placed by the movement");
+    EXPECT_EQ(Flags() & (u32Positions | u32Rotations), 0u);
+    EXPECT_TRUE(pBody->GetGravityEnabled());
+    EXPECT_FALSE(pBody->IsBodyRotationDisabled());
+    // Up again: the movement has the body once more; it falls 2 m and
+    // stands.
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    m_pMovement->StopMovement(TSFalse);
+    Steps(1);
+    Check(Falling);
+    Steps(20);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f) << "fell back onto the ground";
+    Steps(1);
+    Check(Standing);
+}
+
+TEST_F(NpcMovement, AMoveByAnyoneElseIsSearchedAgainButThePhysicsPlacementIsNot)
+{
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    // Turned to +X by a look-at, which is then cleared.
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    Steps(1);
+    ASSERT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f);
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+    // The physics scene's placement moves the entity (facing +Z): the
+    // movement keeps its facing and places it again.
+    pScene->SetPlacingEntities(TSTrue);
+    Place(10.0f, 0.0f, 0.0f);
+    pScene->SetPlacingEntities(TSFalse);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
+    Steps(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f) << "kept";
+    EXPECT_NEAR(Position().GetX(), 10.0f, 1e-3f);
+    // A teleport (facing +Z, 30 cm above the floor): searched again, the
+    // facing read from the new matrix, set down on the floor.
+    Place(50.0f, 30.0f, 0.0f);
+    EXPECT_FALSE(m_pMovement->IsSpatialStateInited());
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f) << "the teleport's facing";
+    ExpectNear(Position(), bCVector(50.0f, 0.0f, 0.0f), 1e-3f, "on the floor");
+    // The movement's own steps are no teleport.
+    m_pMovement->SetGoalPose(Pose(50.0f, 0.0f, 100.0f), TSFalse, TSTrue);
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
 }
