@@ -169,15 +169,53 @@ eCLocString gSActionKeyInfo::GetDisplayName() const
     return eCLocString(bCString("HUD2_ActionKey_") + m_pcName);
 }
 
-struct gCActionAdmin::SPost : public eCProcessible
+namespace
 {
-    gCActionAdmin * m_pOwner;
-    explicit SPost(gCActionAdmin * a_pOwner) : m_pOwner(a_pOwner) { eCProcessor::GetInstance().Register(this); }
-    ~SPost() override { eCProcessor::GetInstance().Unregister(this); }
-    TSU8  GetProcessingPriority() const override { return gCActionAdmin::ms_u8PostPriority; }
-    TSU32 GetProcessingMask() const override { return gCActionAdmin::ms_u32ProcessMask; }
-    void  OnProcess() override { m_pOwner->PostProcess(); }
-};
+    // Unregisters when it had an owner, takes the new one and registers.
+    template <typename TProcessible>
+    void ActionAdminSetOwner(TProcessible & a_Processible, gCActionAdmin *& a_pOwner, gCActionAdmin * a_pNew)
+    {
+        if (a_Processible.IsRegistered())
+            eCProcessor::GetInstance().Unregister(&a_Processible);
+        a_pOwner = a_pNew;
+        if (a_pNew)
+            eCProcessor::GetInstance().Register(&a_Processible);
+    }
+} // namespace
+
+gCActionAdmin::CPreProcessor::~CPreProcessor()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void gCActionAdmin::CPreProcessor::SetOwner(gCActionAdmin * a_pOwner)
+{
+    ActionAdminSetOwner(*this, m_pOwner, a_pOwner);
+}
+
+void gCActionAdmin::CPreProcessor::OnProcess()
+{
+    if (m_pOwner)
+        m_pOwner->OnProcess();
+}
+
+gCActionAdmin::CPostProcessor::~CPostProcessor()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void gCActionAdmin::CPostProcessor::SetOwner(gCActionAdmin * a_pOwner)
+{
+    ActionAdminSetOwner(*this, m_pOwner, a_pOwner);
+}
+
+void gCActionAdmin::CPostProcessor::OnProcess()
+{
+    if (m_pOwner)
+        m_pOwner->PostProcess();
+}
 
 gCActionAdmin * gCActionAdmin::GetInstance()
 {
@@ -185,12 +223,12 @@ gCActionAdmin * gCActionAdmin::GetInstance()
 }
 
 gCActionAdmin::gCActionAdmin()
-    : m_pPost(new SPost(this)), m_pControl(new gCCharacterControl),
-      m_ActionKeyScript(bCString("OnPlayerGameKeyPressed")),
+    : m_pControl(new gCCharacterControl), m_ActionKeyScript(bCString("OnPlayerGameKeyPressed")),
       m_PauseActionKeyScript(bCString("OnPlayerGameKeyPressedPaused"))
 {
     g_RegisterGameComponent(*this, "gCActionAdmin");
     m_PreProcessor.SetOwner(this);
+    m_PostProcessor.SetOwner(this);
     if (!s_pInstance)
         s_pInstance = this;
 }
@@ -202,8 +240,8 @@ gCActionAdmin::~gCActionAdmin()
             pInput->SetInputReceiver(nullptr);
     if (s_pInstance == this)
         s_pInstance = nullptr;
-    eCProcessor::GetInstance().Unregister(&m_PreProcessor);
-    delete m_pPost;
+    m_PreProcessor.SetOwner(nullptr);
+    m_PostProcessor.SetOwner(nullptr);
     delete m_pControl;
 }
 

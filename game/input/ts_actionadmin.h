@@ -76,6 +76,39 @@ public:
     // Null while no action admin is made.
     static gCActionAdmin * GetInstance();
 
+    // The admin's two processibles: the pre-processor dispatches the frame's
+    // actions (PreProcess with the frame time), the post-processor clears
+    // the per-frame flags (PostProcess). Made without an owner they do
+    // nothing; SetOwner registers them with the processor.
+    class GAME_EXPORT CPreProcessor : public eCProcessible
+    {
+    public:
+        CPreProcessor() = default;
+        ~CPreProcessor() override;
+        TSU8            GetProcessingPriority() const override { return ms_u8PrePriority; }
+        TSU32           GetProcessingMask() const override { return ms_u32ProcessMask; }
+        void            OnProcess() override;
+        void            SetOwner(gCActionAdmin * a_pOwner);
+        gCActionAdmin * GetOwner() const { return m_pOwner; }
+
+    private:
+        gCActionAdmin * m_pOwner = nullptr;
+    };
+    class GAME_EXPORT CPostProcessor : public eCProcessible
+    {
+    public:
+        CPostProcessor() = default;
+        ~CPostProcessor() override;
+        TSU8            GetProcessingPriority() const override { return ms_u8PostPriority; }
+        TSU32           GetProcessingMask() const override { return ms_u32ProcessMask; }
+        void            OnProcess() override;
+        void            SetOwner(gCActionAdmin * a_pOwner);
+        gCActionAdmin * GetOwner() const { return m_pOwner; }
+
+    private:
+        gCActionAdmin * m_pOwner = nullptr;
+    };
+
 public:
     gCActionAdmin();
     ~gCActionAdmin() override;
@@ -179,9 +212,8 @@ private:
     TSBool MayBind(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex) const;
     void   LoadDebugKeys(eCInputAdmin & a_Input);
 
-    eTOwnedProcessible<gCActionAdmin> m_PreProcessor{ms_u8PrePriority, ms_u32ProcessMask};
-    struct SPost;
-    SPost *              m_pPost;
+    CPreProcessor        m_PreProcessor;
+    CPostProcessor       m_PostProcessor;
     gCCharacterControl * m_pControl;
     SKeyState            m_arrKeys[ms_u32ActionCount];
     bTValArray<gSAction> m_arrQueue;
@@ -196,8 +228,10 @@ private:
     TSBool   m_arrDebugHeld[ms_u32DebugCount] = {};
 
 public:
-    // The pre-processor's entry.
-    void OnProcess();
+    // The pre-processor's entry: PreProcess with the timer's frame time.
+    void             OnProcess();
+    CPreProcessor &  GetPreProcessor() { return m_PreProcessor; }
+    CPostProcessor & GetPostProcessor() { return m_PostProcessor; }
 };
 
 #endif

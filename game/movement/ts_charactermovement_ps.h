@@ -132,6 +132,13 @@ public:
     // A damaging floor hurts a character standing on it once a second.
     static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
 
+    // The component's processible: the movement's step of each frame.
+    class GAME_EXPORT CProcessor : public eTOwnedProcessible<gCCharacterMovement_PS>
+    {
+    public:
+        CProcessor() : eTOwnedProcessible(ms_u8ProcessingPriority, ms_u32ProcessingMask) {}
+    };
+
 public:
     gCCharacterMovement_PS();
     ~gCCharacterMovement_PS() override;
@@ -377,7 +384,7 @@ protected:
 private:
     void WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
 
-    eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
+    CProcessor m_Processor;
     // Properties.
     // Zero as constructed (the property defaults); PostInitializeProperties
     // sets ms_fDefaultSpeed and ms_fDefaultStepHeight.

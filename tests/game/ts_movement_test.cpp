@@ -834,3 +834,53 @@ TEST(CharacterAnimation, CacheMakesOneRecordPerActorAndSetAndTheSwitchToggles)
     gCCharacterAnimation::ToggleWalkAnimationMixing();
     EXPECT_EQ(gCCharacterAnimation::IsWalkAnimationMixingEnabled(), bStart);
 }
+
+namespace
+{
+    TSBool MovementTestIsInBucket(eCProcessible const * a_pProcessible, TSI32 a_iBucket)
+    {
+        for (eCProcessible const * p = eCProcessor::GetInstance().FindHead(a_iBucket); p; p = p->GetNext())
+            if (p == a_pProcessible)
+                return TSTrue;
+        return TSFalse;
+    }
+} // namespace
+
+TEST_F(Movement, TheProcessiblesSitInTheirBucketsWithTheirOwnersAndDoNothingWithoutOne)
+{
+    // Made without an owner: their bucket and mask, unregistered, idle.
+    gCActionAdmin::CPreProcessor       Pre;
+    gCActionAdmin::CPostProcessor      Post;
+    gCCharacterMovement_PS::CProcessor Step;
+    struct SCase
+    {
+        eCProcessible * m_pProcessible;
+        TSU8            m_u8Priority;
+        TSU32           m_u32Mask;
+    } const arrCases[] = {{&Pre, 0x10, 0xFFFFFFEF}, {&Post, 0x44, 0xFFFFFFEF}, {&Step, 0x41, 0x10}};
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(Case.m_pProcessible->GetProcessingPriority(), Case.m_u8Priority);
+        EXPECT_EQ(Case.m_pProcessible->GetProcessingMask(), Case.m_u32Mask);
+        EXPECT_FALSE(Case.m_pProcessible->IsRegistered());
+        Case.m_pProcessible->OnProcess();
+    }
+    EXPECT_EQ(Pre.GetOwner(), nullptr);
+    EXPECT_EQ(Post.GetOwner(), nullptr);
+
+    // The admin's own are registered in their buckets with it as owner, and
+    // run it: the pre-processor dispatches a queued press, the
+    // post-processor clears the press flag.
+    EXPECT_EQ(m_pAdmin->GetPreProcessor().GetOwner(), m_pAdmin);
+    EXPECT_EQ(m_pAdmin->GetPostProcessor().GetOwner(), m_pAdmin);
+    EXPECT_TRUE(MovementTestIsInBucket(&m_pAdmin->GetPreProcessor(), 0x10));
+    EXPECT_TRUE(MovementTestIsInBucket(&m_pAdmin->GetPostProcessor(), 0x44));
+    m_pAdmin->KeyPressed(gEActionKey_MoveForward);
+    m_pAdmin->GetPreProcessor().OnProcess();
+    EXPECT_TRUE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveForward));
+    EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32ActionKey, static_cast<TSU32>(gEActionKey_MoveForward));
+    m_pAdmin->GetPostProcessor().OnProcess();
+    EXPECT_FALSE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveForward));
+    EXPECT_TRUE(m_pAdmin->IsKeyPressed(gEActionKey_MoveForward));
+    m_pAdmin->KeyReleased(gEActionKey_MoveForward);
+}
