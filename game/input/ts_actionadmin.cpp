@@ -301,15 +301,19 @@ void gCActionAdmin::KeyReleased(TSU32 a_u32Action)
 
 void gCActionAdmin::AnalogInput(TSU32 a_u32AxisAction, TSI32 a_iValue)
 {
-    TSF32 fValue = static_cast<TSF32>(a_iValue);
+    TSF32                  fValue = static_cast<TSF32>(a_iValue);
+    eSMouseOptions const & Mouse  = eSMouseOptions::GetInstance();
     if (a_u32AxisAction == 1)
     {
+        if (Mouse.m_InvertX.Get())
+            fValue = -fValue;
         m_arrQueue.Add(gSAction(gEActionKey_TurnRight, gEActionKind_Axis, 0.0f, fValue));
         m_arrQueue.Add(gSAction(gEActionKey_TurnLeft, gEActionKind_Axis, 0.0f, -fValue));
     }
     else if (a_u32AxisAction == 2)
     {
-        if (gSGameOptions::GetInstance().m_InvertMouseY.Get())
+        // Inverted when either the game's or the mouse's switch asks.
+        if (gSGameOptions::GetInstance().m_InvertMouseY.Get() || Mouse.m_InvertY.Get())
             fValue = -fValue;
         m_arrQueue.Add(gSAction(gEActionKey_TurnDown, gEActionKind_Axis, 0.0f, fValue));
         m_arrQueue.Add(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, -fValue));

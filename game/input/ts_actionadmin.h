@@ -13,8 +13,9 @@
 // post-processor (bucket 0x44) clears the per-frame flags.
 //
 // Mouse: axis 1 sends TurnRight with the amount and TurnLeft with its
-// negation, axis 2 TurnDown and TurnUp (the sign flipped with
-// "/Game/InvertMouseY"); axes above 2 are ignored. Debug indices from 128
+// negation (the sign flipped with "/Engine/Input/Mouse/InvertX"), axis 2
+// TurnDown and TurnUp (the sign flipped with "/Game/InvertMouseY" or
+// "/Engine/Input/Mouse/InvertY"); axes above 2 are ignored. Debug indices from 128
 // are ignored. A double tap is a press of the last released key that was
 // held under 0.2 s and up under 0.2 s.
 //

@@ -8,7 +8,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_inputadmin.h"
+#include "game/admin/ts_gameoptions.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/input/ts_actionadmin.h"
@@ -883,4 +885,55 @@ TEST_F(Movement, TheProcessiblesSitInTheirBucketsWithTheirOwnersAndDoNothingWith
     EXPECT_FALSE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveForward));
     EXPECT_TRUE(m_pAdmin->IsKeyPressed(gEActionKey_MoveForward));
     m_pAdmin->KeyReleased(gEActionKey_MoveForward);
+}
+
+TEST_F(Movement, TheMouseTurnsByItsSensitivityAndItsInversionSwitches)
+{
+    eSMouseOptions const & Mouse = eSMouseOptions::GetInstance();
+    struct SCase
+    {
+        TSF32  m_fSensitivity;
+        TSBool m_bInvertX;
+        TSF32  m_fYaw; // after 360 units to the left
+    } const arrCases[] = {
+        {0.5f, TSFalse, -90.0f},  // the default: as it is
+        {1.0f, TSFalse, -180.0f}, // doubled
+        {0.25f, TSFalse, -45.0f}, // halved
+        {-1.0f, TSFalse, -90.0f}, // below 0: the default
+        {0.5f, TSTrue, 90.0f},    // inverted
+    };
+    for (SCase const & Case : arrCases)
+    {
+        ASSERT_TRUE(Mouse.m_SensitivityX.Set(eECfgLayer_Options, Case.m_fSensitivity));
+        ASSERT_TRUE(Mouse.m_InvertX.Set(eECfgLayer_Options, Case.m_bInvertX));
+        bCMatrix matStart;
+        matStart.SetIdentity();
+        m_pPlayer->SetWorldMatrix(matStart);
+        Frames(1);
+        ASSERT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f);
+        winsys::PostRawMouse(nullptr, -360, 0);
+        Frames(1);
+        EXPECT_NEAR(m_pMovement->GetYaw(), Case.m_fYaw, 0.01f) << Case.m_fSensitivity << " " << Case.m_bInvertX;
+    }
+    ASSERT_TRUE(Mouse.m_SensitivityX.Set(eECfgLayer_Options, 0.5f));
+    ASSERT_TRUE(Mouse.m_InvertX.Set(eECfgLayer_Options, TSFalse));
+
+    // Up and down: either switch inverts; the action event carries the sign.
+    struct SVertical
+    {
+        TSBool m_bGame, m_bMouse;
+        TSF32  m_fTurnDown;
+    } const arrVertical[] = {
+        {TSFalse, TSFalse, 10.0f}, {TSTrue, TSFalse, -10.0f}, {TSFalse, TSTrue, -10.0f}, {TSTrue, TSTrue, -10.0f}};
+    for (SVertical const & Case : arrVertical)
+    {
+        ASSERT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Set(eECfgLayer_Options, Case.m_bGame));
+        ASSERT_TRUE(Mouse.m_InvertY.Set(eECfgLayer_Options, Case.m_bMouse));
+        m_pAdmin->AnalogInput(2, 10);
+        m_pAdmin->PreProcess(0.02f);
+        EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32ActionKey, static_cast<TSU32>(gEActionKey_TurnUp));
+        EXPECT_FLOAT_EQ(m_pAdmin->GetCurrentActionEvent().m_fValue, -Case.m_fTurnDown);
+    }
+    ASSERT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Set(eECfgLayer_Options, TSFalse));
+    ASSERT_TRUE(Mouse.m_InvertY.Set(eECfgLayer_Options, TSFalse));
 }
