@@ -48,6 +48,7 @@ namespace
     constexpr TSU32 g_u32PoseSize       = 12 + 16;
     constexpr TSF32 g_fPi               = 3.14159265358979f;
     constexpr TSF32 g_fBoundsSlack      = 0.01f; // cm
+    constexpr TSF32 g_fCeilingRayLift   = 1.0f;  // cm
 
     TSBool IsKnownMode(TSI32 a_iMode)
     {
@@ -378,8 +379,19 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
     if (a_bSettle)
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
         {
-            m_vecGoal  = pEntity->GetWorldPosition();
-            m_bHasGoal = TSTrue;
+            // The goal pose is where the character stands, as it faces, and
+            // its body is placed there at rest.
+            bCMatrix const & matWorld = pEntity->GetWorldMatrix();
+            m_vecGoal                 = matWorld.GetTranslation();
+            m_bHasGoal                = TSTrue;
+            m_LatestGoal              = bCMotion(m_vecGoal, bCQuaternion(matWorld.GetRotation()));
+            m_bHasLatest              = TSTrue;
+            if (eCRigidBody_PS * pBody = GetRigidBody())
+            {
+                pBody->SetPose(matWorld);
+                pBody->StopMotion();
+                pBody->SetFixedStepTranslation(m_vecGoal);
+            }
         }
     if (!a_bSettle)
         m_bHasGoal = TSFalse;
@@ -1027,6 +1039,26 @@ TSF32 gCCharacterMovement_PS::GetFloorY()
     if (!GetDistToGround(vecPos, fDistance, TSTrue) || !std::isfinite(fDistance))
         return vecPos.GetY();
     return vecPos.GetY() - fDistance;
+}
+
+TSF32 gCCharacterMovement_PS::GetCeilingY()
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return ms_fGroundRayLength;
+    bCVector const   vecPos = pEntity->GetWorldPosition();
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    // From just above the feet: the ground the character stands on is no
+    // ceiling.
+    bCVector const vecFrom(vecPos.GetX(), vecPos.GetY() + g_fCeilingRayLift, vecPos.GetZ());
+    if (pScene && pScene->GetScene() &&
+        pScene->TraceRayNearestHit(vecFrom, bCVector(0.0f, ms_fGroundRayLength, 0.0f), pEntity, ms_u32GroundRayFlags,
+                                   nullptr, static_cast<eEPropertySetType>(0), static_cast<eEShapeGroup>(0)))
+        if (eCPhysicQueryReport const * pReport = pScene->GetQueryReport())
+            if (std::isfinite(pReport->m_fDistance))
+                return vecFrom.GetY() + pReport->m_fDistance;
+    // Nothing above within the ray's reach.
+    return vecPos.GetY() + ms_fGroundRayLength;
 }
 
 TSF32 gCCharacterMovement_PS::GetDistanceToGround()

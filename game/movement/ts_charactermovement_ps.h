@@ -225,6 +225,10 @@ public:
     // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
     // The ground's height below the character; its own height without one.
     virtual TSF32 GetFloorY();
+    // The height of the nearest surface the physics scene's ray finds above
+    // the character (its own shapes ignored); without one (or without a
+    // physics scene) its height plus ms_fGroundRayLength.
+    virtual TSF32 GetCeilingY();
     // The distance down to the ground; a negative value without one.
     virtual TSF32 GetDistanceToGround();
     // Onto the ground below at any depth (plus the ground bias); false, and
@@ -286,7 +290,9 @@ public:
     // --- commands -----------------------------------------------------------------------------
     // Changes the mode; the previous becomes the last mode.
     virtual void SetMovementMode(gECharMovementMode a_enuMode);
-    // Stops every wish; settle also makes the goal the current position.
+    // Stops every wish; settle also makes the goal pose the current position
+    // and facing (the current and the latest goal) and places the rigid body
+    // there at rest.
     virtual void StopMovement(TSBool a_bSettle);
     virtual void EnableGravitation(TSBool a_bEnable) { m_bGravitation = a_bEnable; }
     // The next goal; on the way: more goals follow (no stop there); latest:

@@ -799,6 +799,25 @@ TEST_F(NpcMovement, ARigidBodyIsHeldAsTheMovementPlacesItAndLeftToTheSimulationA
     Steps(2);
     ASSERT_GT(Position().GetZ(), 1.0f);
     Check(Walking);
+    // A settling stop on the way: the goal pose (current and latest) is
+    // where it stands, as it faces, and the body is placed there.
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    m_pMovement->StopMovement(TSTrue);
+    Steps(1);
+    m_pMovement->StopMovement(TSTrue);
+    ExpectNear(m_pMovement->GetLatestGoalPosition(), Position(), 0.0f, "latest goal");
+    ExpectNear(m_pMovement->GetCurGoalPosition(), Position(), 0.0f, "current goal");
+    bCQuaternion const   quatFacing(m_pNpc->GetWorldMatrix().GetRotation());
+    bCQuaternion const & quatGoal = m_pMovement->GetLatestGoalRotation();
+    EXPECT_NEAR(std::fabs(quatGoal.GetX() * quatFacing.GetX() + quatGoal.GetY() * quatFacing.GetY() +
+                          quatGoal.GetZ() * quatFacing.GetZ() + quatGoal.GetW() * quatFacing.GetW()),
+                1.0f, 1e-4f)
+        << "the facing";
+    EXPECT_NEAR(std::fabs(quatGoal.GetY()), std::sin(45.0f * 3.14159265f / 180.0f), 1e-3f) << "turned to +X";
+    ExpectNear(pBody->GetCurrentStepPose().m_vecPosition, Position(), 1e-3f, "body placed");
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    Steps(1);
     m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
     Steps(2);
     ASSERT_TRUE(m_pMovement->IsFalling());

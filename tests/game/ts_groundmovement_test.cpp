@@ -234,3 +234,15 @@ TEST_F(GroundMovement, ThePlayerStepsUpOntoABoxFallsOffAHighOneAndFallsWithoutGr
     EXPECT_FALSE(m_pMovement->GetDistToGround(Position(), fDistance, TSTrue));
     EXPECT_LT(m_pMovement->GetDistanceToGround(), 0.0f);
 }
+
+TEST_F(GroundMovement, TheCeilingIsTheNearestSurfaceAboveTheCharacter)
+{
+    bCVector const vecStart = Position();
+    EXPECT_NEAR(m_pMovement->GetCeilingY(), vecStart.GetY() + gCCharacterMovement_PS::ms_fGroundRayLength, 0.01f)
+        << "nothing above";
+    // A slab whose underside is 2.5 m up, over the player; the player itself
+    // is no ceiling.
+    ASSERT_NE(AddBox("Test_Slab", vecStart.GetX(), 260.0f, vecStart.GetZ(), bCVector(100.0f, 5.0f, 100.0f)), nullptr);
+    EXPECT_NEAR(m_pMovement->GetCeilingY(), 250.0f, 0.01f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 0.0f, 0.01f) << "the floor below it is the ground";
+}
