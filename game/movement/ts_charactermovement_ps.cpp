@@ -1374,9 +1374,11 @@ void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatr
     eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
     if (Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities())
         return;
-    MarkSpatialStateAsUninited(TSFalse);
-    m_fFallSpeed   = 0.0f;
-    m_vecStuckFrom = a_New.GetTranslation();
-    m_fStuckTime   = 0.0f;
-    m_bStuck       = TSFalse;
+    // Not the virtual command: nobody asked for it from outside.
+    m_bSpatialInited = TSFalse;
+    m_bYawKnown      = TSFalse;
+    m_fFallSpeed     = 0.0f;
+    m_vecStuckFrom   = a_New.GetTranslation();
+    m_fStuckTime     = 0.0f;
+    m_bStuck         = TSFalse;
 }
