@@ -7,6 +7,8 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_inputadmin.h"
@@ -936,4 +938,40 @@ TEST_F(Movement, TheMouseTurnsByItsSensitivityAndItsInversionSwitches)
     }
     ASSERT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Set(eECfgLayer_Options, TSFalse));
     ASSERT_TRUE(Mouse.m_InvertY.Set(eECfgLayer_Options, TSFalse));
+}
+
+// The importer makes the component by its class name; its five properties
+// are reached by name through the property system.
+TEST(CharacterMovement, IsMadeByItsClassNameAndItsPropertiesAreReachedByName)
+{
+    auto * pMovement =
+        dynamic_cast<gCCharacterMovement_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCCharacterMovement_PS"));
+    ASSERT_NE(pMovement, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pMovement->GetPropertySetType()), 21);
+    pMovement->PostInitializeProperties();
+    EXPECT_FLOAT_EQ(pMovement->GetForwardSpeedMax(), 400.0f);
+    EXPECT_FLOAT_EQ(pMovement->GetStepHeight(), 50.0f);
+    struct SCase
+    {
+        char const * m_pcName;
+        char const * m_pcType;
+        char const * m_pcSet;
+    } const arrCases[] = {
+        {"ForwardSpeedMax", "float", "250"},      {"StepHeight", "float", "30"},
+        {"ForceGroundAlignment", "bool", "true"}, {"DisableRotation", "bool", "true"},
+        {"DisableTranslation", "bool", "true"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCPropertyTypeBase const * pProperty =
+            gCCharacterMovement_PS::GetThisType().FindPropertyTemplate(bCString(Case.m_pcName));
+        ASSERT_NE(pProperty, nullptr) << Case.m_pcName;
+        EXPECT_EQ(pProperty->GetValueTypeName(), bCString(Case.m_pcType)) << Case.m_pcName;
+        EXPECT_TRUE(pProperty->SetValueFromText(pMovement, bCString(Case.m_pcSet))) << Case.m_pcName;
+    }
+    EXPECT_FLOAT_EQ(pMovement->GetForwardSpeedMax(), 250.0f);
+    EXPECT_FLOAT_EQ(pMovement->GetStepHeight(), 30.0f);
+    EXPECT_TRUE(pMovement->GetDisableRotation());
+    EXPECT_TRUE(pMovement->GetDisableTranslation());
+    pMovement->ReleaseReference();
 }
