@@ -11,6 +11,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/admin/ts_tracerayflags.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -1142,7 +1143,8 @@ gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
         if (!FindGroundY(vecProbe, fY))
             continue;
         TSF32 const fHeight = fY - vecPos.GetY();
-        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight)
+        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight &&
+            IsClimbableGround(bCVector(vecProbe.GetX(), fY, vecProbe.GetZ())))
         {
             fBest    = fHeight;
             vecLedge = bCVector(vecProbe.GetX(), fY, vecProbe.GetZ());
@@ -1381,4 +1383,13 @@ void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatr
     m_vecStuckFrom   = a_New.GetTranslation();
     m_fStuckTime     = 0.0f;
     m_bStuck         = TSFalse;
+}
+
+TSBool gCCharacterMovement_PS::IsClimbableGround(bCVector const & a_vecPoint)
+{
+    eCEntity * pGround = GetGroundEntity(a_vecPoint);
+    auto *     pShapes =
+        pGround ? dynamic_cast<eCCollisionShape_PS *>(pGround->GetPropertySet(eEPropertySetType_CollisionShape))
+                    : nullptr;
+    return !pShapes || pShapes->IsClimbable();
 }

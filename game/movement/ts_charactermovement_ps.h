@@ -244,9 +244,12 @@ public:
     // On fixed ground, not falling, jumping, climbing or in a jump.
     virtual TSBool CanJump();
     // The climb mode for a ledge in the direction (relative to the facing;
-    // none is forward): the highest ground within ms_fClimbReach ahead and
-    // ms_fClimbMaxHeight up; 0 when it is within the step height, higher
-    // than the reach or absent. Fills the climb test report.
+    // none is forward): the highest climbable ground within ms_fClimbReach
+    // ahead and ms_fClimbMaxHeight up; 0 when it is within the step height,
+    // higher than the reach or absent. Ground of an entity whose collision
+    // shapes answer IsClimbable false (an object of a template not marked
+    // "IsClimbable"; level geometry is climbable) is no ledge; ground whose
+    // entity the ground query does not name is. Fills the climb test report.
     virtual gEClimbMode DetectClimbMode(gEDirection a_enuDirection);
     // 1 when the character can jump (CanJump; the direction is not looked
     // at), 0 otherwise; the flight time of the hop is kept, and the jump's
@@ -367,6 +370,9 @@ private:
     // A stuck character whose goto runs asks its navigation to place it at
     // its next goal.
     void WantJumpToNextNavPoint();
+    // The ground at the point belongs to no entity with collision shapes
+    // that are not climbable.
+    TSBool IsClimbableGround(bCVector const & a_vecPoint);
     // The entity's NPC component says it is dead.
     TSBool           IsOwnerDead() const;
     eCRigidBody_PS * GetRigidBody();

@@ -12,6 +12,7 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_inputadmin.h"
 #include "engine/core/ts_timer.h"
@@ -245,4 +246,46 @@ TEST_F(GroundMovement, TheCeilingIsTheNearestSurfaceAboveTheCharacter)
     ASSERT_NE(AddBox("Test_Slab", vecStart.GetX(), 260.0f, vecStart.GetZ(), bCVector(100.0f, 5.0f, 100.0f)), nullptr);
     EXPECT_NEAR(m_pMovement->GetCeilingY(), 250.0f, 0.01f);
     EXPECT_NEAR(m_pMovement->GetFloorY(), 0.0f, 0.01f) << "the floor below it is the ground";
+}
+
+TEST_F(GroundMovement, OnlyAClimbableEntityOffersALedge)
+{
+    bCVector const vecStart = Position();
+    // A 1 m block from 40 cm ahead: higher than a step, low enough to climb.
+    eCDynamicEntity * pBlock =
+        AddBox("Test_Block", vecStart.GetX(), 100.0f, vecStart.GetZ() + 90.0f, bCVector(100.0f, 50.0f, 50.0f));
+    ASSERT_NE(pBlock, nullptr);
+    auto * pShapes = dynamic_cast<eCCollisionShape_PS *>(pBlock->GetPropertySet(eEPropertySetType_CollisionShape));
+    ASSERT_NE(pShapes, nullptr);
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    // Level geometry (made from no template) is climbable; an object of a
+    // template only when its shapes say so.
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bFromTemplate;
+        TSBool       m_bMarked;
+        gEClimbMode  m_enuMode;
+    } const arrCases[] = {
+        {"level geometry", TSFalse, TSFalse, gEClimbMode_Standard1},
+        {"an object not marked", TSTrue, TSFalse, gEClimbMode_None},
+        {"an object marked climbable", TSTrue, TSTrue, gEClimbMode_Standard1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pBlock->SetCreator(Case.m_bFromTemplate ? pTemplate : nullptr);
+        pShapes->SetIsClimbable(Case.m_bMarked);
+        EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), Case.m_enuMode) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbEdgeDetected(), Case.m_enuMode != gEClimbMode_None) << Case.m_pcWhat;
+        if (Case.m_enuMode != gEClimbMode_None)
+        {
+            EXPECT_NEAR(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetY(), 100.0f, 0.01f);
+            EXPECT_GE(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetZ(), vecStart.GetZ() + 40.0f);
+        }
+    }
+    // Behind the character there is only the ground.
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Backward), gEClimbMode_None);
+    pBlock->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
 }
