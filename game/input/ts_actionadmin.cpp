@@ -169,46 +169,26 @@ eCLocString gSActionKeyInfo::GetDisplayName() const
     return eCLocString(bCString("HUD2_ActionKey_") + m_pcName);
 }
 
-namespace
-{
-    // Unregisters when it had an owner, takes the new one and registers.
-    template <typename TProcessible>
-    void ActionAdminSetOwner(TProcessible & a_Processible, gCActionAdmin *& a_pOwner, gCActionAdmin * a_pNew)
-    {
-        if (a_Processible.IsRegistered())
-            eCProcessor::GetInstance().Unregister(&a_Processible);
-        a_pOwner = a_pNew;
-        if (a_pNew)
-            eCProcessor::GetInstance().Register(&a_Processible);
-    }
-} // namespace
-
-gCActionAdmin::CPreProcessor::~CPreProcessor()
+gCActionAdmin::CProcessorBase::~CProcessorBase()
 {
     if (IsRegistered())
         eCProcessor::GetInstance().Unregister(this);
 }
 
-void gCActionAdmin::CPreProcessor::SetOwner(gCActionAdmin * a_pOwner)
+void gCActionAdmin::CProcessorBase::SetOwner(gCActionAdmin * a_pOwner)
 {
-    ActionAdminSetOwner(*this, m_pOwner, a_pOwner);
+    // Unregisters when it had an owner, takes the new one and registers.
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+    m_pOwner = a_pOwner;
+    if (a_pOwner)
+        eCProcessor::GetInstance().Register(this);
 }
 
 void gCActionAdmin::CPreProcessor::OnProcess()
 {
     if (m_pOwner)
         m_pOwner->OnProcess();
-}
-
-gCActionAdmin::CPostProcessor::~CPostProcessor()
-{
-    if (IsRegistered())
-        eCProcessor::GetInstance().Unregister(this);
-}
-
-void gCActionAdmin::CPostProcessor::SetOwner(gCActionAdmin * a_pOwner)
-{
-    ActionAdminSetOwner(*this, m_pOwner, a_pOwner);
 }
 
 void gCActionAdmin::CPostProcessor::OnProcess()

@@ -81,33 +81,28 @@ public:
     // actions (PreProcess with the frame time), the post-processor clears
     // the per-frame flags (PostProcess). Made without an owner they do
     // nothing; SetOwner registers them with the processor.
-    class GAME_EXPORT CPreProcessor : public eCProcessible
+    class GAME_EXPORT CProcessorBase : public eCProcessible
     {
     public:
-        CPreProcessor() = default;
-        ~CPreProcessor() override;
-        TSU8            GetProcessingPriority() const override { return ms_u8PrePriority; }
+        ~CProcessorBase() override;
         TSU32           GetProcessingMask() const override { return ms_u32ProcessMask; }
-        void            OnProcess() override;
         void            SetOwner(gCActionAdmin * a_pOwner);
         gCActionAdmin * GetOwner() const { return m_pOwner; }
 
-    private:
+    protected:
         gCActionAdmin * m_pOwner = nullptr;
     };
-    class GAME_EXPORT CPostProcessor : public eCProcessible
+    class GAME_EXPORT CPreProcessor : public CProcessorBase
     {
     public:
-        CPostProcessor() = default;
-        ~CPostProcessor() override;
-        TSU8            GetProcessingPriority() const override { return ms_u8PostPriority; }
-        TSU32           GetProcessingMask() const override { return ms_u32ProcessMask; }
-        void            OnProcess() override;
-        void            SetOwner(gCActionAdmin * a_pOwner);
-        gCActionAdmin * GetOwner() const { return m_pOwner; }
-
-    private:
-        gCActionAdmin * m_pOwner = nullptr;
+        TSU8 GetProcessingPriority() const override { return ms_u8PrePriority; }
+        void OnProcess() override;
+    };
+    class GAME_EXPORT CPostProcessor : public CProcessorBase
+    {
+    public:
+        TSU8 GetProcessingPriority() const override { return ms_u8PostPriority; }
+        void OnProcess() override;
     };
 
 public:
