@@ -21,7 +21,9 @@
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -429,11 +431,34 @@ void gCCharacterMovement_PS::WantJumpToNextNavPoint()
 {
     // Without a navigation component, or without a running goto, nobody
     // moves the character on: the log line is all.
-    eCEntity * pEntity = GetEntity();
-    auto *     pNavigation =
-        pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+    gCNavigation_PS * pNavigation = GetNavigation();
     if (pNavigation && pNavigation->GetGotoStatus() == gEGotoStatus_GotoRunning)
         pNavigation->SetJumpToNextNavPointWanted(TSTrue);
+}
+
+gCNavigation_PS * gCCharacterMovement_PS::GetNavigation()
+{
+    eCEntity * pEntity = GetEntity();
+    return pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+}
+
+void gCCharacterMovement_PS::DetectWater(bCVector const & a_vecPosition)
+{
+    // The navigation admin tests the water for the character's navigation
+    // component; a character without one (or without the admin) touches no
+    // water. A zone that touches it decides whether it wades.
+    gCNavigation_PS *   pNavigation = GetNavigation();
+    gCNavigationAdmin * pAdmin      = pNavigation ? gCNavigationAdmin::GetInstance() : nullptr;
+    m_bWaterContact                 = pAdmin && pAdmin->DetectWaterContact(pNavigation, a_vecPosition, nullptr);
+    eCEntity *   pWater = m_bWaterContact ? pNavigation->GetLastWaterContactEntityProxy().GetEntity() : nullptr;
+    auto const * pZone =
+        pWater ? dynamic_cast<gCWaterZone_PS const *>(pWater->GetPropertySet(eEPropertySetType_WaterZone)) : nullptr;
+    m_bWading = pZone && pZone->GetUseWadeMovement();
+}
+
+gECharMovementMode gCCharacterMovement_PS::GetMovingMode(TSBool a_bWalk) const
+{
+    return a_bWalk || m_bWading ? gECharMovementMode_Walk : gECharMovementMode_Run;
 }
 
 void gCCharacterMovement_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest)
@@ -576,6 +601,7 @@ void gCCharacterMovement_PS::MarkSpatialStateAsUninited(TSBool a_bSearchNow)
                 matWorld.AccessTranslation() = vecPos;
                 PlaceEntity(*pEntity, matWorld);
             }
+            DetectWater(vecPos);
             m_bSpatialInited = TSTrue;
         }
 }
@@ -608,9 +634,11 @@ void gCCharacterMovement_PS::EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityP
     a_vecVelocity.AccessY() = 0.0f;
     m_bCombatMove           = a_bOn;
     m_vecCombatVelocity     = a_bOn ? a_vecVelocity : bCVector(0.0f, 0.0f, 0.0f);
-    // Off, the navigation's zone ids are searched again.
+    // Off, the navigation looks the character's zone up again: the combat
+    // move may have carried it into another.
     if (!a_bOn)
-        m_bSpatialInited = TSFalse;
+        if (gCNavigation_PS * pNavigation = GetNavigation())
+            pNavigation->UpdateZoneIDs(TSFalse);
 }
 
 void gCCharacterMovement_PS::EnableCombatRotationFromSPU(TSBool a_bOn, bCVector & a_vecDirection)
@@ -772,6 +800,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     if (!m_bSpatialInited)
         MarkSpatialStateAsUninited(TSTrue);
     bCMatrix matWorld = pEntity->GetWorldMatrix();
+    DetectWater(matWorld.GetTranslation());
     if (!m_bYawKnown)
     {
         bCVector const & vecZ = matWorld.GetZAxis();
@@ -852,8 +881,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         TSBool const bScriptMode = m_enuMode == gECharMovementMode_Jump || m_enuMode == gECharMovementMode_JumpUp ||
                                    m_enuMode == gECharMovementMode_Levitate || m_enuMode == gECharMovementMode_RagDoll;
         if (!bScriptMode)
-            SetMovementMode(bMoving ? (m_bWalk ? gECharMovementMode_Walk : gECharMovementMode_Run)
-                                    : gECharMovementMode_Stand);
+            SetMovementMode(bMoving ? GetMovingMode(m_bWalk) : gECharMovementMode_Stand);
         if (bMoving)
         {
             TSF32 const fScale = (m_iForward != 0 && m_iRight != 0) ? 0.70710678f : 1.0f;
@@ -996,8 +1024,13 @@ TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSec
             SetMovementMode(gECharMovementMode_Stand);
         return TSFalse;
     }
-    if (!IsInMovingState())
+    // Wading, a running character walks; out of the water it runs again.
+    if (!IsInMovingState() ||
+        (m_bWading && (m_enuMode == gECharMovementMode_Run || m_enuMode == gECharMovementMode_Sprint)))
+        SetMovementMode(GetMovingMode(TSFalse));
+    else if (!m_bWading && m_bWadeWalk && m_enuMode == gECharMovementMode_Walk)
         SetMovementMode(gECharMovementMode_Run);
+    m_bWadeWalk       = m_bWading && m_enuMode == gECharMovementMode_Walk;
     TSF32 const fStep = std::fmin(fWay, GetSpeedByMode(m_enuMode) * SpeedFactor() * a_fSeconds);
     a_vecPos.AccessX() += fDX / fWay * fStep;
     a_vecPos.AccessZ() += fDZ / fWay * fStep;

@@ -46,6 +46,14 @@
 // stuck character whose navigation runs a goto is marked to be placed at
 // its next goal.
 //
+// Water: each step (and each search of the spatial state now) asks the
+// navigation admin's water test for the character's navigation component;
+// a character touching water whose zone says "UseWadeMovement" wades: it
+// walks (mode 3) where it would run or sprint, and a character walking to
+// its goal only because it waded runs again once out of the water. The end
+// of a combat move asks the navigation to look the character's zone up
+// again.
+//
 // A dead character (its NPC component says so) takes no keys, goals,
 // turns or pushes and still falls onto the ground. A character with a rigid
 // body keeps it as the movement places it (see SyncBody); in the rag-doll
@@ -76,6 +84,7 @@
 
 class bCMatrix;
 class eCGeometryEntity;
+class gCNavigation_PS;
 class eCRigidBody_PS;
 
 // What CanWalkToGoal found of the way: its horizontal length, the goal's
@@ -220,7 +229,11 @@ public:
     TSBool             IsRotationFromSPUEnabled() const { return m_bRotateFromSPU; }
     bCVector2 const &  GetRotationLimitFromSPU() const { return m_vecRotationLimit; }
     TSBool             IsSpatialStateInited() const { return m_bSpatialInited; }
-    TSBool             IsRotationLimited() const { return m_bRotationLimited; }
+    // The navigation's water test found the character in water at the last
+    // step (or search), and that water's zone makes it wade.
+    virtual TSBool HasWaterContact() const { return m_bWaterContact; }
+    virtual TSBool IsWading() const { return m_bWading; }
+    TSBool         IsRotationLimited() const { return m_bRotationLimited; }
 
     // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
     // The ground's height below the character; its own height without one.
@@ -370,6 +383,14 @@ private:
     // A stuck character whose goto runs asks its navigation to place it at
     // its next goal.
     void WantJumpToNextNavPoint();
+    // The entity's navigation component; null without one.
+    gCNavigation_PS * GetNavigation();
+    // Asks the navigation admin whether the character at the position
+    // touches water and whether that water makes it wade.
+    void DetectWater(bCVector const & a_vecPosition);
+    // The mode a moving character takes: walk when asked to or wading, run
+    // otherwise.
+    gECharMovementMode GetMovingMode(TSBool a_bWalk) const;
     // The ground at the point belongs to no entity with collision shapes
     // that are not climbable.
     TSBool IsClimbableGround(bCVector const & a_vecPoint);
@@ -447,6 +468,9 @@ private:
     TSBool            m_bRotationLimited   = TSFalse;
     TSF32             m_fRotationLimitFrom = 0.0f; // the facing's yaw at the call
     TSBool            m_bSpatialInited     = TSTrue;
+    TSBool            m_bWaterContact      = TSFalse;
+    TSBool            m_bWading            = TSFalse;
+    TSBool            m_bWadeWalk          = TSFalse; // walking to a goal because it wades
     TSBool            m_bCombatMove        = TSFalse;
     bCVector          m_vecCombatVelocity{0.0f, 0.0f, 0.0f};
     TSBool            m_bCombatTurn       = TSFalse;

@@ -19,7 +19,9 @@
 #include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -651,6 +653,197 @@ TEST_F(NpcMovement, AStuckCharacterWhoseGotoRunsIsMarkedToJumpToItsNextNavPoint)
         ASSERT_TRUE(m_pMovement->IsStuck()) << Case.m_enuStatus;
         EXPECT_EQ(pNavigation->GetJumpToNextNavPointWanted(), Case.m_bMarked) << Case.m_enuStatus;
     }
+}
+
+namespace
+{
+    // A body of water of one surface at height 0 over the square from
+    // (-100, -100) to (100, 500) (x and z), as the navigation admin's test
+    // asks it: the rectangle, the radius (wide enough) and the polygon (the
+    // square) hold inside the square, the depth is the height over the
+    // surface.
+    class CMovementTestWater : public gCWaterZone_PS
+    {
+    public:
+        TSI32  GetSubZoneCount() const override { return 1; }
+        TSBool Test3DPointInWaterRadius(TSI32 a_iSub, bCVector const &) const override { return a_iSub == 0; }
+        TSBool Test3DPointInWaterAABBox(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+        {
+            return a_iSub == 0 && a_vecPoint.GetX() >= -100.0f && a_vecPoint.GetX() <= 100.0f &&
+                   a_vecPoint.GetZ() >= -100.0f && a_vecPoint.GetZ() <= 500.0f;
+        }
+        TSBool Test3DPointInCoveringZone(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+        {
+            return Test3DPointInWaterAABBox(a_iSub, a_vecPoint);
+        }
+        TSF32 GetUnderWaterDepth(TSI32, bCVector const & a_vecPoint) const override { return a_vecPoint.GetY(); }
+    };
+
+    // A navigation component that counts the zone look-ups asked of it.
+    class CMovementZoneNavigation : public gCNavigation_PS
+    {
+    public:
+        void UpdateZoneIDs(TSBool a_bInsertPassed) override { m_arrAsked.push_back(a_bInsertPassed); }
+
+        std::vector<TSBool> m_arrAsked;
+    };
+} // namespace
+
+// The water the navigation admin finds decides: a character of a zone that
+// makes it wade walks to its goal at walking speed and runs again on
+// leaving the water; one of a zone that does not, or above the surface,
+// deeper than the zone reaches, or without a navigation component, runs.
+TEST_F(NpcMovement, WaterOfAWadingZoneMakesTheCharacterWalkUntilItLeavesTheWater)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    auto * const            pWater = new CMovementTestWater;
+    ASSERT_TRUE(pLake->AddPropertySet(pWater));
+    pWater->ReleaseReference();
+    EXPECT_TRUE(pWater->GetUseWadeMovement()) << "a new zone makes characters wade";
+    EXPECT_FLOAT_EQ(pWater->GetDepthRange(), 200.0f);
+    // Without a navigation component the admin is not asked: no water.
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    Place(0.0f, -50.0f, 0.0f);
+    m_pMovement->m_Floor = [](bCVector const &) { return -50.0f; };
+    m_pMovement->SetGoalPose(Pose(0.0f, -50.0f, 2000.0f), TSFalse, TSTrue);
+    Steps(1);
+    EXPECT_FALSE(m_pMovement->HasWaterContact());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+
+    auto * const pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        TSF32              m_fFloor; // the ground and the character's height
+        TSBool             m_bWade;  // the zone's switch
+        TSBool             m_bContact;
+        gECharMovementMode m_enuMode;
+    };
+    for (SCase const & Case :
+         {SCase{"in the water", -50.0f, TSTrue, TSTrue, gECharMovementMode_Walk},
+          SCase{"in water that does not make it wade", -50.0f, TSFalse, TSTrue, gECharMovementMode_Run},
+          SCase{"above the surface", 10.0f, TSTrue, TSFalse, gECharMovementMode_Run},
+          SCase{"deeper than the zone reaches", -250.0f, TSTrue, TSFalse, gECharMovementMode_Run}})
+    {
+        pWater->SetUseWadeMovement(Case.m_bWade);
+        TSF32 const fFloor   = Case.m_fFloor;
+        m_pMovement->m_Floor = [fFloor](bCVector const &) { return fFloor; };
+        m_pMovement->StopMovement(TSFalse);
+        m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+        Place(0.0f, fFloor, 0.0f);
+        m_pMovement->SetGoalPose(Pose(0.0f, fFloor, 2000.0f), TSFalse, TSTrue);
+        Steps(1);
+        EXPECT_EQ(m_pMovement->HasWaterContact(), Case.m_bContact) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->IsWading(), Case.m_bContact && Case.m_bWade) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->GetMovementMode(), Case.m_enuMode) << Case.m_pcWhat;
+        EXPECT_NEAR(Position().GetZ(), m_pMovement->GetSpeedByMode(Case.m_enuMode) * 0.1f, 0.01f) << Case.m_pcWhat;
+        // The admin's test leaves the depth and the zone with the character.
+        EXPECT_FLOAT_EQ(pNavigation->GetUnderWaterDepth(), Case.m_bContact ? fFloor : 0.0f) << Case.m_pcWhat;
+        if (Case.m_bContact)
+        {
+            EXPECT_EQ(pNavigation->GetLastWaterContactEntityProxy().GetEntity(), pLake) << Case.m_pcWhat;
+        }
+    }
+
+    // Wading across: it walks while in the water (to z 500) and runs again
+    // beyond it.
+    pWater->SetUseWadeMovement(TSTrue);
+    m_pMovement->m_Floor = [](bCVector const & a_vecAt) { return a_vecAt.GetZ() <= 500.0f ? -50.0f : 0.0f; };
+    m_pMovement->StopMovement(TSFalse);
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    Place(0.0f, -50.0f, 0.0f);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 2000.0f), TSFalse, TSTrue);
+    Steps(20);
+    EXPECT_TRUE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+    EXPECT_NEAR(Position().GetZ(), 400.0f, 0.1f) << "20 steps at 200 cm/s";
+    Steps(10);
+    EXPECT_FALSE(m_pMovement->HasWaterContact());
+    EXPECT_FALSE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << "out of the water";
+    EXPECT_FLOAT_EQ(pNavigation->GetUnderWaterDepth(), 0.0f);
+    // A character that walks by its own choice keeps walking out of the
+    // water.
+    m_pMovement->SetMovementMode(gECharMovementMode_Walk);
+    Steps(2);
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+
+    // A search of the spatial state now asks for the water too.
+    Place(0.0f, -50.0f, 100.0f);
+    m_pMovement->MarkSpatialStateAsUninited(TSTrue);
+    EXPECT_TRUE(m_pMovement->HasWaterContact());
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
+    m_pMovement->MarkSpatialStateAsUninited(TSTrue);
+    EXPECT_FALSE(m_pMovement->HasWaterContact()) << "no water zone, no water";
+}
+
+// The navigation admin's water test itself: zones in registration order,
+// the first touched answers; the depth pointer and the component are
+// optional.
+TEST_F(NpcMovement, TheNavigationAdminsWaterTestAnswersTheFirstZoneTouched)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pEmpty = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    auto * const            pNone  = new gCWaterZone_PS; // no surface yet
+    auto * const            pWater = new CMovementTestWater;
+    ASSERT_TRUE(pEmpty->AddPropertySet(pNone));
+    ASSERT_TRUE(pLake->AddPropertySet(pWater));
+    pNone->ReleaseReference();
+    pWater->ReleaseReference();
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pNone), bEResult_Ok);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    gCNavigation_PS Navigation;
+    TSF32           fDepth = 1.0f;
+    EXPECT_TRUE(pAdmin->DetectWaterContact(&Navigation, bCVector(50.0f, -30.0f, 50.0f), &fDepth));
+    EXPECT_FLOAT_EQ(fDepth, -30.0f);
+    EXPECT_FLOAT_EQ(Navigation.GetUnderWaterDepth(), -30.0f);
+    EXPECT_EQ(Navigation.GetLastWaterContactEntityProxy().GetEntity(), pLake);
+    EXPECT_TRUE(pAdmin->DetectWaterContact(nullptr, bCVector(50.0f, -199.0f, 50.0f), nullptr)) << "within the range";
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecAt;
+    };
+    for (SCase const & Case : {SCase{"on the surface", bCVector(50.0f, 0.0f, 50.0f)},
+                               SCase{"at the depth range", bCVector(50.0f, -200.0f, 50.0f)},
+                               SCase{"beside the water", bCVector(150.0f, -30.0f, 50.0f)}})
+    {
+        fDepth = 1.0f;
+        EXPECT_FALSE(pAdmin->DetectWaterContact(&Navigation, Case.m_vecAt, &fDepth)) << Case.m_pcWhat;
+        EXPECT_EQ(fDepth, 0.0f) << Case.m_pcWhat;
+        EXPECT_EQ(Navigation.GetUnderWaterDepth(), 0.0f) << Case.m_pcWhat;
+        EXPECT_EQ(Navigation.GetLastWaterContactEntityProxy().GetEntity(), pLake)
+            << Case.m_pcWhat << ": the last zone touched stays";
+    }
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pNone), bEResult_Ok);
+    EXPECT_FALSE(pAdmin->DetectWaterContact(&Navigation, bCVector(50.0f, -30.0f, 50.0f), &fDepth));
+}
+
+// The end of a combat move, and only its end, asks the navigation to look
+// the character's zone up again.
+TEST_F(NpcMovement, TheEndOfACombatMoveAsksTheNavigationForTheZoneAgain)
+{
+    bCVector vecVelocity(100.0f, 0.0f, 0.0f);
+    m_pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecVelocity); // no navigation: nothing asked
+    auto * const pNavigation = new CMovementZoneNavigation;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    m_pMovement->EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecVelocity);
+    Steps(2);
+    EXPECT_TRUE(pNavigation->m_arrAsked.empty()) << "while it runs";
+    m_pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecVelocity);
+    EXPECT_EQ(pNavigation->m_arrAsked, std::vector<TSBool>{TSFalse});
+    // The plain component looks nothing up before the map is compiled.
+    gCNavigation_PS Plain;
+    Plain.UpdateZoneIDs(TSFalse);
+    EXPECT_EQ(Plain.GetUnderWaterDepth(), 0.0f);
 }
 
 TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAnswersWhatIsSet)
