@@ -6,6 +6,7 @@
 #include "bedrock/math/ts_range.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
@@ -109,6 +110,12 @@ void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
         eCTimer::GetInstance().SetClock(nullptr, nullptr);
     else
         eCTimer::GetInstance().SetClock(&FixedClock, this);
+    // A fixed step loads every resource the moment it is asked for: a read
+    // on the file system's thread would reach the game at whatever frame the
+    // wall clock lets it, and with it the frame a load ends and the loading
+    // screen's two seconds begin.
+    if (eCResourceModule2 * pResources = eCResourceModule2::GetInstance())
+        pResources->SetImmediateMode(a_u32Milliseconds != 0);
 }
 
 void aCZuvivEridApp::OnRun()

@@ -9,8 +9,8 @@
 // frame for the summary the program prints at exit. With a frame limit it closes its window after that
 // many frames, through the message queue, so the shut-down runs as it does
 // for any other close. With a fixed step the engine timer's clock advances
-// exactly that many milliseconds per frame, so two runs of the same frames
-// compute the same world.
+// exactly that many milliseconds per frame and resources load at once, so
+// two runs of the same frames compute the same world.
 
 #include <vector>
 
@@ -37,8 +37,9 @@ public:
 
     // 0: no limit.
     void SetFrameLimit(TSU32 a_u32Frames) { m_u32FrameLimit = a_u32Frames; }
-    // Milliseconds per frame of the timer's clock from now on; 0 gives the
-    // timer its own clock back.
+    // Milliseconds per frame of the timer's clock from now on, the resource
+    // module in immediate mode; 0 gives the timer its own clock back and the
+    // resources their reads in the background.
     void  SetFixedStep(TSU32 a_u32Milliseconds);
     TSU32 GetFramesRun() const { return m_u32Frames; }
     // The forward key (W) goes down through the window's queue before the

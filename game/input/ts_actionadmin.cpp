@@ -169,15 +169,33 @@ eCLocString gSActionKeyInfo::GetDisplayName() const
     return eCLocString(bCString("HUD2_ActionKey_") + m_pcName);
 }
 
-struct gCActionAdmin::SPost : public eCProcessible
+gCActionAdmin::CProcessorBase::~CProcessorBase()
 {
-    gCActionAdmin * m_pOwner;
-    explicit SPost(gCActionAdmin * a_pOwner) : m_pOwner(a_pOwner) { eCProcessor::GetInstance().Register(this); }
-    ~SPost() override { eCProcessor::GetInstance().Unregister(this); }
-    TSU8  GetProcessingPriority() const override { return gCActionAdmin::ms_u8PostPriority; }
-    TSU32 GetProcessingMask() const override { return gCActionAdmin::ms_u32ProcessMask; }
-    void  OnProcess() override { m_pOwner->PostProcess(); }
-};
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void gCActionAdmin::CProcessorBase::SetOwner(gCActionAdmin * a_pOwner)
+{
+    // Unregisters when it had an owner, takes the new one and registers.
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+    m_pOwner = a_pOwner;
+    if (a_pOwner)
+        eCProcessor::GetInstance().Register(this);
+}
+
+void gCActionAdmin::CPreProcessor::OnProcess()
+{
+    if (m_pOwner)
+        m_pOwner->OnProcess();
+}
+
+void gCActionAdmin::CPostProcessor::OnProcess()
+{
+    if (m_pOwner)
+        m_pOwner->PostProcess();
+}
 
 gCActionAdmin * gCActionAdmin::GetInstance()
 {
@@ -185,12 +203,12 @@ gCActionAdmin * gCActionAdmin::GetInstance()
 }
 
 gCActionAdmin::gCActionAdmin()
-    : m_pPost(new SPost(this)), m_pControl(new gCCharacterControl),
-      m_ActionKeyScript(bCString("OnPlayerGameKeyPressed")),
+    : m_pControl(new gCCharacterControl), m_ActionKeyScript(bCString("OnPlayerGameKeyPressed")),
       m_PauseActionKeyScript(bCString("OnPlayerGameKeyPressedPaused"))
 {
     g_RegisterGameComponent(*this, "gCActionAdmin");
     m_PreProcessor.SetOwner(this);
+    m_PostProcessor.SetOwner(this);
     if (!s_pInstance)
         s_pInstance = this;
 }
@@ -202,8 +220,8 @@ gCActionAdmin::~gCActionAdmin()
             pInput->SetInputReceiver(nullptr);
     if (s_pInstance == this)
         s_pInstance = nullptr;
-    eCProcessor::GetInstance().Unregister(&m_PreProcessor);
-    delete m_pPost;
+    m_PreProcessor.SetOwner(nullptr);
+    m_PostProcessor.SetOwner(nullptr);
     delete m_pControl;
 }
 
@@ -263,15 +281,19 @@ void gCActionAdmin::KeyReleased(TSU32 a_u32Action)
 
 void gCActionAdmin::AnalogInput(TSU32 a_u32AxisAction, TSI32 a_iValue)
 {
-    TSF32 fValue = static_cast<TSF32>(a_iValue);
+    TSF32                  fValue = static_cast<TSF32>(a_iValue);
+    eSMouseOptions const & Mouse  = eSMouseOptions::GetInstance();
     if (a_u32AxisAction == 1)
     {
+        if (Mouse.m_InvertX.Get())
+            fValue = -fValue;
         m_arrQueue.Add(gSAction(gEActionKey_TurnRight, gEActionKind_Axis, 0.0f, fValue));
         m_arrQueue.Add(gSAction(gEActionKey_TurnLeft, gEActionKind_Axis, 0.0f, -fValue));
     }
     else if (a_u32AxisAction == 2)
     {
-        if (gSGameOptions::GetInstance().m_InvertMouseY.Get())
+        // Inverted when either the game's or the mouse's switch asks.
+        if (gSGameOptions::GetInstance().m_InvertMouseY.Get() || Mouse.m_InvertY.Get())
             fValue = -fValue;
         m_arrQueue.Add(gSAction(gEActionKey_TurnDown, gEActionKind_Axis, 0.0f, fValue));
         m_arrQueue.Add(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, -fValue));

@@ -13,8 +13,9 @@
 // post-processor (bucket 0x44) clears the per-frame flags.
 //
 // Mouse: axis 1 sends TurnRight with the amount and TurnLeft with its
-// negation, axis 2 TurnDown and TurnUp (the sign flipped with
-// "/Game/InvertMouseY"); axes above 2 are ignored. Debug indices from 128
+// negation (the sign flipped with "/Engine/Input/Mouse/InvertX"), axis 2
+// TurnDown and TurnUp (the sign flipped with "/Game/InvertMouseY" or
+// "/Engine/Input/Mouse/InvertY"); axes above 2 are ignored. Debug indices from 128
 // are ignored. A double tap is a press of the last released key that was
 // held under 0.2 s and up under 0.2 s.
 //
@@ -75,6 +76,34 @@ public:
 
     // Null while no action admin is made.
     static gCActionAdmin * GetInstance();
+
+    // The admin's two processibles: the pre-processor dispatches the frame's
+    // actions (PreProcess with the frame time), the post-processor clears
+    // the per-frame flags (PostProcess). Made without an owner they do
+    // nothing; SetOwner registers them with the processor.
+    class GAME_EXPORT CProcessorBase : public eCProcessible
+    {
+    public:
+        ~CProcessorBase() override;
+        TSU32           GetProcessingMask() const override { return ms_u32ProcessMask; }
+        void            SetOwner(gCActionAdmin * a_pOwner);
+        gCActionAdmin * GetOwner() const { return m_pOwner; }
+
+    protected:
+        gCActionAdmin * m_pOwner = nullptr;
+    };
+    class GAME_EXPORT CPreProcessor : public CProcessorBase
+    {
+    public:
+        TSU8 GetProcessingPriority() const override { return ms_u8PrePriority; }
+        void OnProcess() override;
+    };
+    class GAME_EXPORT CPostProcessor : public CProcessorBase
+    {
+    public:
+        TSU8 GetProcessingPriority() const override { return ms_u8PostPriority; }
+        void OnProcess() override;
+    };
 
 public:
     gCActionAdmin();
@@ -179,9 +208,8 @@ private:
     TSBool MayBind(TSU32 a_u32Scan, TSU32 a_u32Action, TSU32 a_u32UseIndex) const;
     void   LoadDebugKeys(eCInputAdmin & a_Input);
 
-    eTOwnedProcessible<gCActionAdmin> m_PreProcessor{ms_u8PrePriority, ms_u32ProcessMask};
-    struct SPost;
-    SPost *              m_pPost;
+    CPreProcessor        m_PreProcessor;
+    CPostProcessor       m_PostProcessor;
     gCCharacterControl * m_pControl;
     SKeyState            m_arrKeys[ms_u32ActionCount];
     bTValArray<gSAction> m_arrQueue;
@@ -196,8 +224,10 @@ private:
     TSBool   m_arrDebugHeld[ms_u32DebugCount] = {};
 
 public:
-    // The pre-processor's entry.
-    void OnProcess();
+    // The pre-processor's entry: PreProcess with the timer's frame time.
+    void             OnProcess();
+    CPreProcessor &  GetPreProcessor() { return m_PreProcessor; }
+    CPostProcessor & GetPostProcessor() { return m_PostProcessor; }
 };
 
 #endif

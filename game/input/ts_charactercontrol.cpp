@@ -1,5 +1,9 @@
 #include "game/input/ts_charactercontrol.h"
 
+#include <cmath>
+
+#include "engine/core/ts_engineoptions.h"
+
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -10,6 +14,20 @@
 TSBool gCCharacterControl::IsMovementAction(TSU32 a_u32Action)
 {
     return a_u32Action >= gEActionKey_MoveForward && a_u32Action <= gEActionKey_TurnDown;
+}
+
+gSAction gCCharacterControl::ScaleAxis(gSAction const & a_Action)
+{
+    eSMouseOptions const & Mouse = eSMouseOptions::GetInstance();
+    TSBool const           bX =
+        a_Action.m_u32ActionKey == gEActionKey_TurnLeft || a_Action.m_u32ActionKey == gEActionKey_TurnRight;
+    TSF32 fSensitivity = bX ? Mouse.m_SensitivityX.Get() : Mouse.m_SensitivityY.Get();
+    // A sensitivity that is no number or below 0 counts as the default.
+    if (!std::isfinite(fSensitivity) || fSensitivity < 0.0f)
+        fSensitivity = ms_fDefaultSensitivity;
+    gSAction Scaled = a_Action;
+    Scaled.m_fValue *= fSensitivity / ms_fDefaultSensitivity;
+    return Scaled;
 }
 
 TSBool gCCharacterControl::OnAction(gSAction const & a_Action)
@@ -47,9 +65,10 @@ TSBool gCCharacterControl::OnAction(gSAction const & a_Action, eCDynamicEntity *
         m_bAutoRun = TSFalse;
     if (!pMovement)
         return TSFalse;
-    pMovement->OnAction(a_Action);
+    gSAction const Action = a_Action.m_u32Kind == gEActionKind_Axis ? ScaleAxis(a_Action) : a_Action;
+    pMovement->OnAction(Action);
     if (auto * pCombat = static_cast<gCCombatSystem_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CombatSystem)))
-        pCombat->OnAction(a_Action);
+        pCombat->OnAction(Action);
     return TSTrue;
 }
 

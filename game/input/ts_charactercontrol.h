@@ -6,7 +6,10 @@
 // its combat component. While the session says the player
 // cannot move, movement and turn actions are dropped, and so are movement
 // actions while the camera type disables character moves and turn actions
-// while it disables character rotation (releases always pass). Auto-run keeps the
+// while it disables character rotation (releases always pass). A mouse axis
+// amount is scaled by the mouse options' sensitivity ("/Engine/Input/Mouse/
+// SensitivityX" for the turns left and right, "...Y" for up and down; the
+// default 0.5 leaves it as it is, 1 doubles it). Auto-run keeps the
 // player moving forward until it is toggled off or a backward key is
 // pressed.
 
@@ -29,6 +32,10 @@ public:
     TSBool IsAutoRunEnabled() const { return m_bAutoRun; }
 
     static TSBool IsMovementAction(TSU32 a_u32Action);
+    // The axis action scaled by the mouse sensitivity of its axis.
+    static gSAction ScaleAxis(gSAction const & a_Action);
+
+    static constexpr TSF32 ms_fDefaultSensitivity = 0.5f;
 
 private:
     TSBool m_bAutoRun     = TSFalse;

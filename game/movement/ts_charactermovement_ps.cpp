@@ -8,14 +8,22 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/admin/ts_tracerayflags.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
@@ -26,6 +34,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertyS
     TS_PROPERTY_MEMBER(gCCharacterMovement_PS, m_bDisableRotation, "DisableRotation");
     TS_PROPERTY_MEMBER(gCCharacterMovement_PS, m_bDisableTranslation, "DisableTranslation");
 }
+
+static_assert(gCCharacterMovement_PS::ms_u32GroundRayFlags ==
+                  (eETraceRayFlag_Static | eETraceRayFlag_Dynamic | eETraceRayFlag_Impact | eETraceRayFlag_Distance),
+              "the ground ray's flags");
 
 namespace
 {
@@ -39,6 +51,7 @@ namespace
     constexpr TSU32 g_u32PoseSize       = 12 + 16;
     constexpr TSF32 g_fPi               = 3.14159265358979f;
     constexpr TSF32 g_fBoundsSlack      = 0.01f; // cm
+    constexpr TSF32 g_fCeilingRayLift   = 1.0f;  // cm
 
     TSBool IsKnownMode(TSI32 a_iMode)
     {
@@ -369,8 +382,19 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
     if (a_bSettle)
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
         {
-            m_vecGoal  = pEntity->GetWorldPosition();
-            m_bHasGoal = TSTrue;
+            // The goal pose is where the character stands, as it faces, and
+            // its body is placed there at rest.
+            bCMatrix const & matWorld = pEntity->GetWorldMatrix();
+            m_vecGoal                 = matWorld.GetTranslation();
+            m_bHasGoal                = TSTrue;
+            m_LatestGoal              = bCMotion(m_vecGoal, bCQuaternion(matWorld.GetRotation()));
+            m_bHasLatest              = TSTrue;
+            if (eCRigidBody_PS * pBody = GetRigidBody())
+            {
+                pBody->SetPose(matWorld);
+                pBody->StopMotion();
+                pBody->SetFixedStepTranslation(m_vecGoal);
+            }
         }
     if (!a_bSettle)
         m_bHasGoal = TSFalse;
@@ -380,7 +404,7 @@ void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fS
 {
     TSF32 const  fDX = a_vecPos.GetX() - m_vecStuckFrom.GetX(), fDZ = a_vecPos.GetZ() - m_vecStuckFrom.GetZ();
     TSBool const bPending = m_bHasGoal && !GetMovementIsControledByPlayer() && !IsInFreeNavigationJump() &&
-                            !GetGoalReached(TSFalse, TSTrue, TSTrue);
+                            !GetGoalReached(TSFalse, TSTrue, TSTrue) && !IsOwnerDead();
     if (!bPending || fDX * fDX + fDZ * fDZ >= ms_fStuckDistance * ms_fStuckDistance)
     {
         m_vecStuckFrom = a_vecPos;
@@ -407,11 +431,34 @@ void gCCharacterMovement_PS::WantJumpToNextNavPoint()
 {
     // Without a navigation component, or without a running goto, nobody
     // moves the character on: the log line is all.
-    eCEntity * pEntity = GetEntity();
-    auto *     pNavigation =
-        pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+    gCNavigation_PS * pNavigation = GetNavigation();
     if (pNavigation && pNavigation->GetGotoStatus() == gEGotoStatus_GotoRunning)
         pNavigation->SetJumpToNextNavPointWanted(TSTrue);
+}
+
+gCNavigation_PS * gCCharacterMovement_PS::GetNavigation()
+{
+    eCEntity * pEntity = GetEntity();
+    return pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+}
+
+void gCCharacterMovement_PS::DetectWater(bCVector const & a_vecPosition)
+{
+    // The navigation admin tests the water for the character's navigation
+    // component; a character without one (or without the admin) touches no
+    // water. A zone that touches it decides whether it wades.
+    gCNavigation_PS *   pNavigation = GetNavigation();
+    gCNavigationAdmin * pAdmin      = pNavigation ? gCNavigationAdmin::GetInstance() : nullptr;
+    m_bWaterContact                 = pAdmin && pAdmin->DetectWaterContact(pNavigation, a_vecPosition, nullptr);
+    eCEntity *   pWater = m_bWaterContact ? pNavigation->GetLastWaterContactEntityProxy().GetEntity() : nullptr;
+    auto const * pZone =
+        pWater ? dynamic_cast<gCWaterZone_PS const *>(pWater->GetPropertySet(eEPropertySetType_WaterZone)) : nullptr;
+    m_bWading = pZone && pZone->GetUseWadeMovement();
+}
+
+gECharMovementMode gCCharacterMovement_PS::GetMovingMode(TSBool a_bWalk) const
+{
+    return a_bWalk || m_bWading ? gECharMovementMode_Walk : gECharMovementMode_Run;
 }
 
 void gCCharacterMovement_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bOnTheWay, TSBool a_bLatest)
@@ -552,8 +599,9 @@ void gCCharacterMovement_PS::MarkSpatialStateAsUninited(TSBool a_bSearchNow)
                 bCMatrix matWorld = pEntity->GetWorldMatrix();
                 vecPos.AccessY() -= fGround;
                 matWorld.AccessTranslation() = vecPos;
-                pEntity->SetWorldMatrix(matWorld);
+                PlaceEntity(*pEntity, matWorld);
             }
+            DetectWater(vecPos);
             m_bSpatialInited = TSTrue;
         }
 }
@@ -586,9 +634,11 @@ void gCCharacterMovement_PS::EnableCombatMovementFromSPU(TSBool a_bOn, eCEntityP
     a_vecVelocity.AccessY() = 0.0f;
     m_bCombatMove           = a_bOn;
     m_vecCombatVelocity     = a_bOn ? a_vecVelocity : bCVector(0.0f, 0.0f, 0.0f);
-    // Off, the navigation's zone ids are searched again.
+    // Off, the navigation looks the character's zone up again: the combat
+    // move may have carried it into another.
     if (!a_bOn)
-        m_bSpatialInited = TSFalse;
+        if (gCNavigation_PS * pNavigation = GetNavigation())
+            pNavigation->UpdateZoneIDs(TSFalse);
 }
 
 void gCCharacterMovement_PS::EnableCombatRotationFromSPU(TSBool a_bOn, bCVector & a_vecDirection)
@@ -647,20 +697,53 @@ TSBool gCCharacterMovement_PS::CanWalkToGoal(bCMotion const & a_Pose, eCEntity c
     return a_Way.m_enuMode != gECharMovementMode_Fall && IsFreeLOSAndSurrounding(vecFrom, vecTo, TSFalse, a_pTarget);
 }
 
-TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const &, TSF32 & a_fDistance, TSBool)
+TSBool gCCharacterMovement_PS::TraceGround(bCVector const & a_vecPoint, TSBool a_bIgnoreSelf, TSF32 & a_fDistance,
+                                           eCEntity ** a_ppEntity)
 {
-    // The physics scene's ray query tells neither where it hit nor (so far)
-    // that it hit at all: a character asking it would fall through every
-    // floor. Until it answers with a hit point, the ground is where the
-    // character stands.
-    a_fDistance = 0.0f;
+    if (a_ppEntity)
+        *a_ppEntity = nullptr;
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    if (!pScene || !pScene->GetScene())
+    {
+        // Without physics there is nothing to stand on but where the
+        // character is: it keeps its height rather than falling for ever.
+        a_fDistance = 0.0f;
+        return TSTrue;
+    }
+    if (!std::isfinite(a_vecPoint.GetX()) || !std::isfinite(a_vecPoint.GetY()) || !std::isfinite(a_vecPoint.GetZ()))
+        return TSFalse;
+    // From a step above the point: a ground the character can step up onto
+    // answers a negative distance.
+    TSF32 const              fLift = std::isfinite(m_fStepHeight) ? std::fmax(m_fStepHeight, 0.0f) : 0.0f;
+    bCVector const           vecFrom(a_vecPoint.GetX(), a_vecPoint.GetY() + fLift, a_vecPoint.GetZ());
+    eCGeometryEntity const * pIgnore = a_bIgnoreSelf ? GetGeometryEntity() : nullptr;
+    if (!pScene->TraceRayNearestHit(vecFrom, bCVector(0.0f, -(ms_fGroundRayLength + fLift), 0.0f), pIgnore,
+                                    ms_u32GroundRayFlags, nullptr, static_cast<eEPropertySetType>(0),
+                                    static_cast<eEShapeGroup>(0)))
+        return TSFalse;
+    eCPhysicQueryReport const * pReport = pScene->GetQueryReport();
+    if (!pReport || !std::isfinite(pReport->m_fDistance))
+        return TSFalse;
+    a_fDistance = pReport->m_fDistance - fLift;
+    if (a_ppEntity)
+        *a_ppEntity = pReport->m_pEntity;
     return TSTrue;
 }
 
-eCEntity * gCCharacterMovement_PS::GetGroundEntity(bCVector const &)
+TSBool gCCharacterMovement_PS::GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf)
 {
-    // The same ray query as GetDistToGround: it names no entity yet.
-    return nullptr;
+    TSF32 fDistance = 0.0f;
+    if (!TraceGround(a_vecPoint, a_bIgnoreSelf, fDistance, nullptr))
+        return TSFalse;
+    a_fDistance = fDistance;
+    return TSTrue;
+}
+
+eCEntity * gCCharacterMovement_PS::GetGroundEntity(bCVector const & a_vecPoint)
+{
+    TSF32      fDistance = 0.0f;
+    eCEntity * pEntity   = nullptr;
+    return TraceGround(a_vecPoint, TSTrue, fDistance, &pEntity) ? pEntity : nullptr;
 }
 
 void gCCharacterMovement_PS::OnAction(gSAction const & a_Action)
@@ -691,8 +774,25 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     eCGeometryEntity * pEntity = GetGeometryEntity();
     if (!pEntity || !(a_fSeconds > 0.0f) || a_fSeconds > 1.0f)
         return;
-    m_bProcessing            = TSTrue;
-    TSBool const bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    m_bProcessing                = TSTrue;
+    TSBool const     bWasJumping = m_enuMode == gECharMovementMode_Jump;
+    eCRigidBody_PS * pBody       = GetRigidBody();
+    if (pBody && m_enuMode == gECharMovementMode_RagDoll)
+    {
+        // The simulation moves a rag-doll's body; the movement leaves it.
+        SyncBody(*pBody, pEntity->GetWorldPosition());
+        return;
+    }
+    // A dead character wishes nothing: no keys, turns, goals or pushes; it
+    // still lies on the ground or falls onto it.
+    TSBool const bDead = IsOwnerDead();
+    if (bDead)
+    {
+        for (TSBool & bHeld : m_arrHeld)
+            bHeld = TSFalse;
+        m_fTurnAxis = 0.0f;
+        m_AddVelo   = SAddVelo{};
+    }
     // A lift lives on calls: none since the last step ends it.
     if (m_Lift.m_bActive && !m_Lift.m_bCalled)
         m_Lift = SLift{};
@@ -700,6 +800,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     if (!m_bSpatialInited)
         MarkSpatialStateAsUninited(TSTrue);
     bCMatrix matWorld = pEntity->GetWorldMatrix();
+    DetectWater(matWorld.GetTranslation());
     if (!m_bYawKnown)
     {
         bCVector const & vecZ = matWorld.GetZAxis();
@@ -763,6 +864,10 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     }
     else if (bJump)
         StepTowardsGoal(vecPos, a_fSeconds);
+    else if (bDead)
+    {
+        // Nothing moves a dead character but its fall.
+    }
     else if (!IsFalling() && !bKeys && m_bHasGoal && !GetMovementIsControledByPlayer())
     {
         if (!m_bDisableTranslation)
@@ -776,8 +881,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         TSBool const bScriptMode = m_enuMode == gECharMovementMode_Jump || m_enuMode == gECharMovementMode_JumpUp ||
                                    m_enuMode == gECharMovementMode_Levitate || m_enuMode == gECharMovementMode_RagDoll;
         if (!bScriptMode)
-            SetMovementMode(bMoving ? (m_bWalk ? gECharMovementMode_Walk : gECharMovementMode_Run)
-                                    : gECharMovementMode_Stand);
+            SetMovementMode(bMoving ? GetMovingMode(m_bWalk) : gECharMovementMode_Stand);
         if (bMoving)
         {
             TSF32 const fScale = (m_iForward != 0 && m_iRight != 0) ? 0.70710678f : 1.0f;
@@ -787,7 +891,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             vecPos += vecRight * (static_cast<TSF32>(m_iRight) * fDist);
         }
     }
-    if (!m_bDisableTranslation)
+    if (!m_bDisableTranslation && !bDead)
     {
         vecPos += TakeAdditionalVelocity(a_fSeconds);
         if (m_bCombatMove)
@@ -796,7 +900,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     else
         TakeAdditionalVelocity(a_fSeconds);
     // Turning to the alignment while standing, or to the combat direction.
-    if (!m_bDisableRotation)
+    if (!m_bDisableRotation && !bDead)
     {
         bCVector vecFace(0.0f, 0.0f, 0.0f);
         if (m_bCombatTurn)
@@ -866,10 +970,12 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     matWorld.ModifyYAxis(bCVector(0.0f, 1.0f, 0.0f));
     matWorld.ModifyZAxis(vecFaceZ);
     matWorld.AccessTranslation() = vecPos;
-    pEntity->SetWorldMatrix(matWorld);
+    PlaceEntity(*pEntity, matWorld);
     m_FloorEntity.SetEntity(pFloor);
     StepFloorDamage(pFloor, a_fSeconds);
     WatchProgress(vecPos, a_fSeconds);
+    if (pBody)
+        SyncBody(*pBody, vecPos);
     // The frame it started in runs at half speed in full.
     m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
 }
@@ -918,8 +1024,13 @@ TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSec
             SetMovementMode(gECharMovementMode_Stand);
         return TSFalse;
     }
-    if (!IsInMovingState())
+    // Wading, a running character walks; out of the water it runs again.
+    if (!IsInMovingState() ||
+        (m_bWading && (m_enuMode == gECharMovementMode_Run || m_enuMode == gECharMovementMode_Sprint)))
+        SetMovementMode(GetMovingMode(TSFalse));
+    else if (!m_bWading && m_bWadeWalk && m_enuMode == gECharMovementMode_Walk)
         SetMovementMode(gECharMovementMode_Run);
+    m_bWadeWalk       = m_bWading && m_enuMode == gECharMovementMode_Walk;
     TSF32 const fStep = std::fmin(fWay, GetSpeedByMode(m_enuMode) * SpeedFactor() * a_fSeconds);
     a_vecPos.AccessX() += fDX / fWay * fStep;
     a_vecPos.AccessZ() += fDZ / fWay * fStep;
@@ -964,6 +1075,26 @@ TSF32 gCCharacterMovement_PS::GetFloorY()
     return vecPos.GetY() - fDistance;
 }
 
+TSF32 gCCharacterMovement_PS::GetCeilingY()
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return ms_fGroundRayLength;
+    bCVector const   vecPos = pEntity->GetWorldPosition();
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    // From just above the feet: the ground the character stands on is no
+    // ceiling.
+    bCVector const vecFrom(vecPos.GetX(), vecPos.GetY() + g_fCeilingRayLift, vecPos.GetZ());
+    if (pScene && pScene->GetScene() &&
+        pScene->TraceRayNearestHit(vecFrom, bCVector(0.0f, ms_fGroundRayLength, 0.0f), pEntity, ms_u32GroundRayFlags,
+                                   nullptr, static_cast<eEPropertySetType>(0), static_cast<eEShapeGroup>(0)))
+        if (eCPhysicQueryReport const * pReport = pScene->GetQueryReport())
+            if (std::isfinite(pReport->m_fDistance))
+                return vecFrom.GetY() + pReport->m_fDistance;
+    // Nothing above within the ray's reach.
+    return vecPos.GetY() + ms_fGroundRayLength;
+}
+
 TSF32 gCCharacterMovement_PS::GetDistanceToGround()
 {
     eCGeometryEntity * pEntity   = GetGeometryEntity();
@@ -988,7 +1119,7 @@ TSBool gCCharacterMovement_PS::PlaceOnGround(bCVector const & a_vecOffset, TSBoo
     bCVector vecPos   = matWorld.GetTranslation();
     vecPos.AccessY() -= fDistance - m_fGroundBias;
     matWorld.AccessTranslation() = vecPos + a_vecOffset;
-    pEntity->SetWorldMatrix(matWorld);
+    PlaceEntity(*pEntity, matWorld);
     m_fFallSpeed  = 0.0f;
     m_bFloorFixed = TSTrue;
     if (IsFalling())
@@ -1045,7 +1176,8 @@ gEClimbMode gCCharacterMovement_PS::DetectClimbMode(gEDirection a_enuDirection)
         if (!FindGroundY(vecProbe, fY))
             continue;
         TSF32 const fHeight = fY - vecPos.GetY();
-        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight)
+        if (fHeight > fBest && fHeight <= ms_fClimbMaxHeight &&
+            IsClimbableGround(bCVector(vecProbe.GetX(), fY, vecProbe.GetZ())))
         {
             fBest    = fHeight;
             vecLedge = bCVector(vecProbe.GetX(), fY, vecProbe.GetZ());
@@ -1199,4 +1331,98 @@ void gCCharacterMovement_PS::StepFloorDamage(eCEntity * a_pFloor, TSF32 a_fSecon
         return;
     m_fFloorDamageTime -= ms_fFloorDamageInterval;
     pDamage->DoDamage(pSelf, a_pFloor);
+}
+
+TSBool gCCharacterMovement_PS::IsOwnerDead() const
+{
+    eCEntity const * pEntity = GetEntity();
+    auto const *     pNpc =
+        pEntity ? dynamic_cast<gCNPC_PS const *>(const_cast<eCEntity *>(pEntity)->GetPropertySet(eEPropertySetType_NPC))
+                    : nullptr;
+    return pNpc && pNpc->IsDead();
+}
+
+eCRigidBody_PS * gCCharacterMovement_PS::GetRigidBody()
+{
+    eCEntity * pEntity = GetEntity();
+    return pEntity ? dynamic_cast<eCRigidBody_PS *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
+}
+
+void gCCharacterMovement_PS::SyncBody(eCRigidBody_PS & a_Body, bCVector const & a_vecPos)
+{
+    // Only what differs is sent: the flags go to the actor as commands.
+    auto Flags = [&a_Body](TSU32 a_u32Flags, TSBool a_bOn)
+    {
+        auto const enuFlags = static_cast<eERigidbody_Flag>(a_u32Flags);
+        if (a_bOn && !a_Body.ContainsBodyFlag(enuFlags))
+            a_Body.AddBodyFlag(enuFlags);
+        else if (!a_bOn && (static_cast<TSU32>(a_Body.GetBodyFlag().GetValue()) & a_u32Flags) != 0)
+            a_Body.RemoveBodyFlag(enuFlags);
+    };
+    if (m_enuMode == gECharMovementMode_RagDoll)
+    {
+        // The simulation has the body: free axes, gravity, its own turns.
+        Flags(ms_u32BodyFrozenPositions | ms_u32BodyFrozenRotations, TSFalse);
+        if (!a_Body.GetGravityEnabled())
+            a_Body.SetGravityEnabled(true);
+        a_Body.SetBodyRotationDisabled(false);
+        return;
+    }
+    // The movement places the character: the body never turns by itself
+    // and falls only as the movement lets it.
+    Flags(ms_u32BodyFrozenRotations, TSTrue);
+    if (a_Body.GetGravityEnabled())
+        a_Body.SetGravityEnabled(false);
+    a_Body.SetBodyRotationDisabled(true);
+    TSBool const bStill =
+        m_vecLocalVelocity.GetX() == 0.0f && m_vecLocalVelocity.GetY() == 0.0f && m_vecLocalVelocity.GetZ() == 0.0f;
+    if (m_bFloorFixed && bStill)
+        Flags(ms_u32BodyFrozenPositions, TSTrue);
+    else if (m_bFloorFixed)
+    {
+        // Walking on the ground: free on the ground, held at its height.
+        Flags(ms_u32BodyFrozenPositions & ~ms_u32BodyFrozenHeight, TSFalse);
+        Flags(ms_u32BodyFrozenHeight, TSTrue);
+    }
+    else
+        Flags(ms_u32BodyFrozenPositions, TSFalse);
+    // The step poses the scene blends stay where the movement put it.
+    a_Body.SetFixedStepTranslation(a_vecPos);
+}
+
+void gCCharacterMovement_PS::PlaceEntity(eCGeometryEntity & a_Entity, bCMatrix const & a_matWorld)
+{
+    m_bPlacing = TSTrue;
+    a_Entity.SetWorldMatrix(a_matWorld);
+    m_bPlacing = TSFalse;
+}
+
+void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old)
+{
+    eCEntityPropertySet::OnUpdatedWorldMatrix(a_New, a_Old);
+    if (m_bPlacing)
+        return;
+    // The physics scene's placement (a body the simulation moves) keeps the
+    // movement's state; any other move (a teleport, a script) makes it
+    // search the ground and read the facing anew, ends a fall's speed and
+    // starts the stuck watch at the new place.
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities())
+        return;
+    // Not the virtual command: nobody asked for it from outside.
+    m_bSpatialInited = TSFalse;
+    m_bYawKnown      = TSFalse;
+    m_fFallSpeed     = 0.0f;
+    m_vecStuckFrom   = a_New.GetTranslation();
+    m_fStuckTime     = 0.0f;
+    m_bStuck         = TSFalse;
+}
+
+TSBool gCCharacterMovement_PS::IsClimbableGround(bCVector const & a_vecPoint)
+{
+    eCEntity * pGround = GetGroundEntity(a_vecPoint);
+    auto *     pShapes =
+        pGround ? dynamic_cast<eCCollisionShape_PS *>(pGround->GetPropertySet(eEPropertySetType_CollisionShape))
+                    : nullptr;
+    return !pShapes || pShapes->IsClimbable();
 }

@@ -9,10 +9,12 @@
 // a unit), and is placed on the ground the ray down finds: a ground within
 // StepHeight below or above is stepped onto; without a ground the character
 // falls (mode 15) under gravity until a ground is found, then runs (mode 4).
-// The ground answer of this component is "the floor is where the character
-// stands" (the physics' ray query answers no hit point yet), so it keeps its
-// height; components that know the floor answer GetDistToGround. "DisableTranslation" and
-// "DisableRotation" hold the character's position and turn.
+// The ground is the nearest surface the physics scene's ray finds below (the
+// character's own shapes ignored), cast from a step above the point so that
+// a ground the character can step up onto answers a negative distance;
+// without a physics scene the floor is where the character stands, so it
+// keeps its height. "DisableTranslation" and "DisableRotation" hold the
+// character's position and turn.
 //
 // Goals: a character that is not the player walks to its current goal pose
 // at the speed of its mode (run unless a moving mode is set), facing its
@@ -44,6 +46,21 @@
 // stuck character whose navigation runs a goto is marked to be placed at
 // its next goal.
 //
+// Water: each step (and each search of the spatial state now) asks the
+// navigation admin's water test for the character's navigation component;
+// a character touching water whose zone says "UseWadeMovement" wades: it
+// walks (mode 3) where it would run or sprint, and a character walking to
+// its goal only because it waded runs again once out of the water. The end
+// of a combat move asks the navigation to look the character's zone up
+// again.
+//
+// A dead character (its NPC component says so) takes no keys, goals,
+// turns or pushes and still falls onto the ground. A character with a rigid
+// body keeps it as the movement places it (see SyncBody); in the rag-doll
+// mode the simulation moves it and the movement leaves it alone. A move of
+// the entity by anyone else than this component or the physics scene's
+// placement is a teleport: the ground and facing are searched again.
+//
 // Queries and commands are virtual, so tests put a recording or answering
 // component in its place. Its save chunk (version 2; version 1 is read
 // too): u16 version, the mode, the last mode (i32), the fall distance, the
@@ -65,7 +82,10 @@
 #include "game/movement/ts_movementtypes.h"
 #include "game_export.h"
 
+class bCMatrix;
 class eCGeometryEntity;
+class gCNavigation_PS;
+class eCRigidBody_PS;
 
 // What CanWalkToGoal found of the way: its horizontal length, the goal's
 // height over the start and the mode the character would have at the goal.
@@ -109,8 +129,24 @@ public:
     static constexpr TSF32 ms_fLevitationUpSpeed   = 200.0f; // cm/s
     static constexpr TSF32 ms_fLevitationSinkSpeed = 50.0f;  // cm/s
     static constexpr TSF32 ms_fLevitationMaxHeight = 800.0f; // cm
+    // The ground ray reaches this far below the point (cm), and looks at
+    // static and dynamic shapes for the hit's distance and impact.
+    static constexpr TSF32 ms_fGroundRayLength  = 10000.0f;
+    static constexpr TSU32 ms_u32GroundRayFlags = 0x183;
+    // The body flags a character's rigid body is held with (frozen height,
+    // all positions, all rotations).
+    static constexpr TSU32 ms_u32BodyFrozenHeight    = 4;
+    static constexpr TSU32 ms_u32BodyFrozenPositions = 14;
+    static constexpr TSU32 ms_u32BodyFrozenRotations = 112;
     // A damaging floor hurts a character standing on it once a second.
     static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
+
+    // The component's processible: the movement's step of each frame.
+    class GAME_EXPORT CProcessor : public eTOwnedProcessible<gCCharacterMovement_PS>
+    {
+    public:
+        CProcessor() : eTOwnedProcessible(ms_u8ProcessingPriority, ms_u32ProcessingMask) {}
+    };
 
 public:
     gCCharacterMovement_PS();
@@ -124,6 +160,11 @@ public:
     bEResult              WriteSaveGame(bCOStream & a_Stream) override;
     eEPSSaveGameRelevance GetSaveGameRelevance() override; // data
     void                  OnProcess() override;
+    // A move of the entity by anyone but this component and the physics
+    // scene's placement (a teleport): the ground and the facing are searched
+    // again at the next step, a fall's speed ends and the stuck watch starts
+    // there.
+    void OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     // ForwardSpeedMax 400 cm/s, StepHeight 50 cm.
     bEResult PostInitializeProperties() override;
 
@@ -143,8 +184,9 @@ public:
     virtual TSBool             GetMovementIsControledByPlayer() const;
     virtual TSBool             GetMovementIsSelfControled() const { return m_bSelfControlled; }
     virtual TSBool             IsFloorFixed() const { return m_bFloorFixed; }
-    // The distance from the point down to the ground; false when there is
-    // none (distance unchanged). Here: the ground is at the point.
+    // The distance from the point down to the ground (negative for a
+    // ground up to a step above it); false when there is none (distance
+    // unchanged). Without a physics scene the ground is at the point.
     virtual TSBool GetDistToGround(bCVector const & a_vecPoint, TSF32 & a_fDistance, TSBool a_bIgnoreSelf);
     // A copy; (0, 0, 0) without a goal.
     virtual bCVector GetGoalPosition() const { return m_bHasGoal ? m_vecGoal : bCVector(0.0f, 0.0f, 0.0f); }
@@ -187,11 +229,19 @@ public:
     TSBool             IsRotationFromSPUEnabled() const { return m_bRotateFromSPU; }
     bCVector2 const &  GetRotationLimitFromSPU() const { return m_vecRotationLimit; }
     TSBool             IsSpatialStateInited() const { return m_bSpatialInited; }
-    TSBool             IsRotationLimited() const { return m_bRotationLimited; }
+    // The navigation's water test found the character in water at the last
+    // step (or search), and that water's zone makes it wade.
+    virtual TSBool HasWaterContact() const { return m_bWaterContact; }
+    virtual TSBool IsWading() const { return m_bWading; }
+    TSBool         IsRotationLimited() const { return m_bRotationLimited; }
 
     // --- ground, jumps and climbs (the scripts' operations) -----------------------------------
     // The ground's height below the character; its own height without one.
     virtual TSF32 GetFloorY();
+    // The height of the nearest surface the physics scene's ray finds above
+    // the character (its own shapes ignored); without one (or without a
+    // physics scene) its height plus ms_fGroundRayLength.
+    virtual TSF32 GetCeilingY();
     // The distance down to the ground; a negative value without one.
     virtual TSF32 GetDistanceToGround();
     // Onto the ground below at any depth (plus the ground bias); false, and
@@ -207,9 +257,12 @@ public:
     // On fixed ground, not falling, jumping, climbing or in a jump.
     virtual TSBool CanJump();
     // The climb mode for a ledge in the direction (relative to the facing;
-    // none is forward): the highest ground within ms_fClimbReach ahead and
-    // ms_fClimbMaxHeight up; 0 when it is within the step height, higher
-    // than the reach or absent. Fills the climb test report.
+    // none is forward): the highest climbable ground within ms_fClimbReach
+    // ahead and ms_fClimbMaxHeight up; 0 when it is within the step height,
+    // higher than the reach or absent. Ground of an entity whose collision
+    // shapes answer IsClimbable false (an object of a template not marked
+    // "IsClimbable"; level geometry is climbable) is no ledge; ground whose
+    // entity the ground query does not name is. Fills the climb test report.
     virtual gEClimbMode DetectClimbMode(gEDirection a_enuDirection);
     // 1 when the character can jump (CanJump; the direction is not looked
     // at), 0 otherwise; the flight time of the hop is kept, and the jump's
@@ -253,7 +306,9 @@ public:
     // --- commands -----------------------------------------------------------------------------
     // Changes the mode; the previous becomes the last mode.
     virtual void SetMovementMode(gECharMovementMode a_enuMode);
-    // Stops every wish; settle also makes the goal the current position.
+    // Stops every wish; settle also makes the goal pose the current position
+    // and facing (the current and the latest goal) and places the rigid body
+    // there at rest.
     virtual void StopMovement(TSBool a_bSettle);
     virtual void EnableGravitation(TSBool a_bEnable) { m_bGravitation = a_bEnable; }
     // The next goal; on the way: more goals follow (no stop there); latest:
@@ -328,17 +383,41 @@ private:
     // A stuck character whose goto runs asks its navigation to place it at
     // its next goal.
     void WantJumpToNextNavPoint();
+    // The entity's navigation component; null without one.
+    gCNavigation_PS * GetNavigation();
+    // Asks the navigation admin whether the character at the position
+    // touches water and whether that water makes it wade.
+    void DetectWater(bCVector const & a_vecPosition);
+    // The mode a moving character takes: walk when asked to or wading, run
+    // otherwise.
+    gECharMovementMode GetMovingMode(TSBool a_bWalk) const;
+    // The ground at the point belongs to no entity with collision shapes
+    // that are not climbable.
+    TSBool IsClimbableGround(bCVector const & a_vecPoint);
+    // The entity's NPC component says it is dead.
+    TSBool           IsOwnerDead() const;
+    eCRigidBody_PS * GetRigidBody();
+    // Holds the entity's rigid body as the movement places it: rotations
+    // frozen, locked and without gravity; all positions frozen while it
+    // stands, its height while it walks on the ground, none while it falls
+    // or rises; its step poses at the placed position. A rag-doll's body is
+    // the simulation's: free, with gravity and its own rotation.
+    void SyncBody(eCRigidBody_PS & a_Body, bCVector const & a_vecPos);
+    // Sets the entity's matrix as the movement's own move.
+    void PlaceEntity(eCGeometryEntity & a_Entity, bCMatrix const & a_matWorld);
 
 protected:
-    // The entity whose surface the ground query found below the point; null
-    // when it tells none. The physics' ray query answers no hit yet (see
-    // GetDistToGround), so this answers null until it does.
+    // The entity whose surface the ground ray found below the point; null
+    // without one or without a physics scene.
     virtual eCEntity * GetGroundEntity(bCVector const & a_vecPoint);
+    // The ground ray: true with the distance (and the entity hit, when
+    // asked) when ground lies below the point.
+    TSBool TraceGround(bCVector const & a_vecPoint, TSBool a_bIgnoreSelf, TSF32 & a_fDistance, eCEntity ** a_ppEntity);
 
 private:
     void WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds);
 
-    eTOwnedProcessible<gCCharacterMovement_PS> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
+    CProcessor m_Processor;
     // Properties.
     // Zero as constructed (the property defaults); PostInitializeProperties
     // sets ms_fDefaultSpeed and ms_fDefaultStepHeight.
@@ -389,6 +468,9 @@ private:
     TSBool            m_bRotationLimited   = TSFalse;
     TSF32             m_fRotationLimitFrom = 0.0f; // the facing's yaw at the call
     TSBool            m_bSpatialInited     = TSTrue;
+    TSBool            m_bWaterContact      = TSFalse;
+    TSBool            m_bWading            = TSFalse;
+    TSBool            m_bWadeWalk          = TSFalse; // walking to a goal because it wades
     TSBool            m_bCombatMove        = TSFalse;
     bCVector          m_vecCombatVelocity{0.0f, 0.0f, 0.0f};
     TSBool            m_bCombatTurn       = TSFalse;
@@ -416,6 +498,7 @@ private:
     } m_Lift;
     eCEntityProxy m_FloorEntity;
     TSF32         m_fFloorDamageTime = 0.0f;
+    TSBool        m_bPlacing         = TSFalse; // the movement sets the matrix
     struct SAddVelo
     {
         TSBool   m_bActive = TSFalse;

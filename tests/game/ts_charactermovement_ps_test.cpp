@@ -13,10 +13,16 @@
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
+#include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -649,6 +655,197 @@ TEST_F(NpcMovement, AStuckCharacterWhoseGotoRunsIsMarkedToJumpToItsNextNavPoint)
     }
 }
 
+namespace
+{
+    // A body of water of one surface at height 0 over the square from
+    // (-100, -100) to (100, 500) (x and z), as the navigation admin's test
+    // asks it: the rectangle, the radius (wide enough) and the polygon (the
+    // square) hold inside the square, the depth is the height over the
+    // surface.
+    class CMovementTestWater : public gCWaterZone_PS
+    {
+    public:
+        TSI32  GetSubZoneCount() const override { return 1; }
+        TSBool Test3DPointInWaterRadius(TSI32 a_iSub, bCVector const &) const override { return a_iSub == 0; }
+        TSBool Test3DPointInWaterAABBox(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+        {
+            return a_iSub == 0 && a_vecPoint.GetX() >= -100.0f && a_vecPoint.GetX() <= 100.0f &&
+                   a_vecPoint.GetZ() >= -100.0f && a_vecPoint.GetZ() <= 500.0f;
+        }
+        TSBool Test3DPointInCoveringZone(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+        {
+            return Test3DPointInWaterAABBox(a_iSub, a_vecPoint);
+        }
+        TSF32 GetUnderWaterDepth(TSI32, bCVector const & a_vecPoint) const override { return a_vecPoint.GetY(); }
+    };
+
+    // A navigation component that counts the zone look-ups asked of it.
+    class CMovementZoneNavigation : public gCNavigation_PS
+    {
+    public:
+        void UpdateZoneIDs(TSBool a_bInsertPassed) override { m_arrAsked.push_back(a_bInsertPassed); }
+
+        std::vector<TSBool> m_arrAsked;
+    };
+} // namespace
+
+// The water the navigation admin finds decides: a character of a zone that
+// makes it wade walks to its goal at walking speed and runs again on
+// leaving the water; one of a zone that does not, or above the surface,
+// deeper than the zone reaches, or without a navigation component, runs.
+TEST_F(NpcMovement, WaterOfAWadingZoneMakesTheCharacterWalkUntilItLeavesTheWater)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    auto * const            pWater = new CMovementTestWater;
+    ASSERT_TRUE(pLake->AddPropertySet(pWater));
+    pWater->ReleaseReference();
+    EXPECT_TRUE(pWater->GetUseWadeMovement()) << "a new zone makes characters wade";
+    EXPECT_FLOAT_EQ(pWater->GetDepthRange(), 200.0f);
+    // Without a navigation component the admin is not asked: no water.
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    Place(0.0f, -50.0f, 0.0f);
+    m_pMovement->m_Floor = [](bCVector const &) { return -50.0f; };
+    m_pMovement->SetGoalPose(Pose(0.0f, -50.0f, 2000.0f), TSFalse, TSTrue);
+    Steps(1);
+    EXPECT_FALSE(m_pMovement->HasWaterContact());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+
+    auto * const pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        TSF32              m_fFloor; // the ground and the character's height
+        TSBool             m_bWade;  // the zone's switch
+        TSBool             m_bContact;
+        gECharMovementMode m_enuMode;
+    };
+    for (SCase const & Case :
+         {SCase{"in the water", -50.0f, TSTrue, TSTrue, gECharMovementMode_Walk},
+          SCase{"in water that does not make it wade", -50.0f, TSFalse, TSTrue, gECharMovementMode_Run},
+          SCase{"above the surface", 10.0f, TSTrue, TSFalse, gECharMovementMode_Run},
+          SCase{"deeper than the zone reaches", -250.0f, TSTrue, TSFalse, gECharMovementMode_Run}})
+    {
+        pWater->SetUseWadeMovement(Case.m_bWade);
+        TSF32 const fFloor   = Case.m_fFloor;
+        m_pMovement->m_Floor = [fFloor](bCVector const &) { return fFloor; };
+        m_pMovement->StopMovement(TSFalse);
+        m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+        Place(0.0f, fFloor, 0.0f);
+        m_pMovement->SetGoalPose(Pose(0.0f, fFloor, 2000.0f), TSFalse, TSTrue);
+        Steps(1);
+        EXPECT_EQ(m_pMovement->HasWaterContact(), Case.m_bContact) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->IsWading(), Case.m_bContact && Case.m_bWade) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->GetMovementMode(), Case.m_enuMode) << Case.m_pcWhat;
+        EXPECT_NEAR(Position().GetZ(), m_pMovement->GetSpeedByMode(Case.m_enuMode) * 0.1f, 0.01f) << Case.m_pcWhat;
+        // The admin's test leaves the depth and the zone with the character.
+        EXPECT_FLOAT_EQ(pNavigation->GetUnderWaterDepth(), Case.m_bContact ? fFloor : 0.0f) << Case.m_pcWhat;
+        if (Case.m_bContact)
+        {
+            EXPECT_EQ(pNavigation->GetLastWaterContactEntityProxy().GetEntity(), pLake) << Case.m_pcWhat;
+        }
+    }
+
+    // Wading across: it walks while in the water (to z 500) and runs again
+    // beyond it.
+    pWater->SetUseWadeMovement(TSTrue);
+    m_pMovement->m_Floor = [](bCVector const & a_vecAt) { return a_vecAt.GetZ() <= 500.0f ? -50.0f : 0.0f; };
+    m_pMovement->StopMovement(TSFalse);
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    Place(0.0f, -50.0f, 0.0f);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 2000.0f), TSFalse, TSTrue);
+    Steps(20);
+    EXPECT_TRUE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+    EXPECT_NEAR(Position().GetZ(), 400.0f, 0.1f) << "20 steps at 200 cm/s";
+    Steps(10);
+    EXPECT_FALSE(m_pMovement->HasWaterContact());
+    EXPECT_FALSE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << "out of the water";
+    EXPECT_FLOAT_EQ(pNavigation->GetUnderWaterDepth(), 0.0f);
+    // A character that walks by its own choice keeps walking out of the
+    // water.
+    m_pMovement->SetMovementMode(gECharMovementMode_Walk);
+    Steps(2);
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+
+    // A search of the spatial state now asks for the water too.
+    Place(0.0f, -50.0f, 100.0f);
+    m_pMovement->MarkSpatialStateAsUninited(TSTrue);
+    EXPECT_TRUE(m_pMovement->HasWaterContact());
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
+    m_pMovement->MarkSpatialStateAsUninited(TSTrue);
+    EXPECT_FALSE(m_pMovement->HasWaterContact()) << "no water zone, no water";
+}
+
+// The navigation admin's water test itself: zones in registration order,
+// the first touched answers; the depth pointer and the component are
+// optional.
+TEST_F(NpcMovement, TheNavigationAdminsWaterTestAnswersTheFirstZoneTouched)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCDynamicEntity * const pEmpty = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    auto * const            pNone  = new gCWaterZone_PS; // no surface yet
+    auto * const            pWater = new CMovementTestWater;
+    ASSERT_TRUE(pEmpty->AddPropertySet(pNone));
+    ASSERT_TRUE(pLake->AddPropertySet(pWater));
+    pNone->ReleaseReference();
+    pWater->ReleaseReference();
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pNone), bEResult_Ok);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    gCNavigation_PS Navigation;
+    TSF32           fDepth = 1.0f;
+    EXPECT_TRUE(pAdmin->DetectWaterContact(&Navigation, bCVector(50.0f, -30.0f, 50.0f), &fDepth));
+    EXPECT_FLOAT_EQ(fDepth, -30.0f);
+    EXPECT_FLOAT_EQ(Navigation.GetUnderWaterDepth(), -30.0f);
+    EXPECT_EQ(Navigation.GetLastWaterContactEntityProxy().GetEntity(), pLake);
+    EXPECT_TRUE(pAdmin->DetectWaterContact(nullptr, bCVector(50.0f, -199.0f, 50.0f), nullptr)) << "within the range";
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecAt;
+    };
+    for (SCase const & Case : {SCase{"on the surface", bCVector(50.0f, 0.0f, 50.0f)},
+                               SCase{"at the depth range", bCVector(50.0f, -200.0f, 50.0f)},
+                               SCase{"beside the water", bCVector(150.0f, -30.0f, 50.0f)}})
+    {
+        fDepth = 1.0f;
+        EXPECT_FALSE(pAdmin->DetectWaterContact(&Navigation, Case.m_vecAt, &fDepth)) << Case.m_pcWhat;
+        EXPECT_EQ(fDepth, 0.0f) << Case.m_pcWhat;
+        EXPECT_EQ(Navigation.GetUnderWaterDepth(), 0.0f) << Case.m_pcWhat;
+        EXPECT_EQ(Navigation.GetLastWaterContactEntityProxy().GetEntity(), pLake)
+            << Case.m_pcWhat << ": the last zone touched stays";
+    }
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pNone), bEResult_Ok);
+    EXPECT_FALSE(pAdmin->DetectWaterContact(&Navigation, bCVector(50.0f, -30.0f, 50.0f), &fDepth));
+}
+
+// The end of a combat move, and only its end, asks the navigation to look
+// the character's zone up again.
+TEST_F(NpcMovement, TheEndOfACombatMoveAsksTheNavigationForTheZoneAgain)
+{
+    bCVector vecVelocity(100.0f, 0.0f, 0.0f);
+    m_pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecVelocity); // no navigation: nothing asked
+    auto * const pNavigation = new CMovementZoneNavigation;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    m_pMovement->EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecVelocity);
+    Steps(2);
+    EXPECT_TRUE(pNavigation->m_arrAsked.empty()) << "while it runs";
+    m_pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecVelocity);
+    EXPECT_EQ(pNavigation->m_arrAsked, std::vector<TSBool>{TSFalse});
+    // The plain component looks nothing up before the map is compiled.
+    gCNavigation_PS Plain;
+    Plain.UpdateZoneIDs(TSFalse);
+    EXPECT_EQ(Plain.GetUnderWaterDepth(), 0.0f);
+}
+
 TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAnswersWhatIsSet)
 {
     CRecordingMovement       Recorder;
@@ -722,4 +919,158 @@ TEST(RecordingMovement, RecordsTheScriptUnitSwitchesAndVelocityCallsInOrderAndAn
     EXPECT_TRUE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
     EXPECT_FLOAT_EQ(fDistance, 12.0f);
     EXPECT_FALSE(Movement.GetDistToGround(bCVector(0.0f, 0.0f, 0.0f), fDistance, TSTrue));
+}
+
+TEST_F(NpcMovement, ADeadCharacterTakesNoGoalTurnOrPushButStillFallsOntoTheGround)
+{
+    g_arrLogLines.clear();
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
+    auto * pNpc = new gCNPC_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pNpc));
+    pNpc->ReleaseReference();
+    auto * pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    ASSERT_TRUE(pNpc->IsDead());
+
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 500.0f), TSFalse, TSTrue);
+    m_pMovement->SetAdditionalMovementVelo(bCVector(100.0f, 0.0f, 0.0f), 0.0f, 5.0f, 0.0f);
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    gSAction const Forward(gEActionKey_MoveForward, gEActionKind_Pressed, 0.0f);
+    m_pMovement->OnAction(Forward);
+    Steps(30);
+    ExpectNear(Position(), bCVector(0.0f, 0.0f, 0.0f), 1e-3f, "no goal, key, velocity");
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f) << "no turn to the look-at";
+    EXPECT_FALSE(m_pMovement->HasAdditionalMovementVelo()) << "dropped";
+    EXPECT_EQ(StuckLines(), 0) << "a dead character is not stuck";
+    // The floor drops away: the body falls and lands.
+    m_pMovement->m_Floor = [](bCVector const &) { return -100.0f; };
+    Steps(20);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    EXPECT_NEAR(Position().GetY(), -100.0f, 1e-3f);
+
+    // Alive again, it walks to its goal.
+    pRoutine->SetAIMode(gEAIMode_Routine);
+    Steps(2);
+    EXPECT_GT(Position().GetZ(), 1.0f);
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+}
+
+TEST_F(NpcMovement, ARigidBodyIsHeldAsTheMovementPlacesItAndLeftToTheSimulationAsARagDoll)
+{
+    auto * pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+    ASSERT_TRUE(m_pNpc->AddPropertySet(pBody));
+    pBody->ReleaseReference();
+    auto            Flags      = [pBody]() { return static_cast<TSU32>(pBody->GetBodyFlag().GetValue()); };
+    constexpr TSU32 u32Gravity = 1, u32Height = 4, u32Positions = 14, u32Rotations = 112;
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSU32        m_u32Set;   // every bit set
+        TSU32        m_u32Clear; // every bit clear
+    };
+    // Standing on the ground.
+    Steps(1);
+    SCase const Standing{"standing", u32Gravity | u32Positions | u32Rotations, 0};
+    // Walking to a goal: free on the ground, held at its height.
+    SCase const Walking{"walking", u32Gravity | u32Height | u32Rotations, u32Positions & ~u32Height};
+    // Falling: no position held.
+    SCase const Falling{"falling", u32Gravity | u32Rotations, u32Positions};
+    auto        Check = [&](SCase const & a_Case)
+    {
+        EXPECT_EQ(Flags() & a_Case.m_u32Set, a_Case.m_u32Set) << a_Case.m_pcWhat;
+        EXPECT_EQ(Flags() & a_Case.m_u32Clear, 0u) << a_Case.m_pcWhat;
+        EXPECT_TRUE(pBody->IsBodyRotationDisabled()) << a_Case.m_pcWhat;
+        EXPECT_FALSE(pBody->GetGravityEnabled()) << a_Case.m_pcWhat;
+        ExpectNear(pBody->GetCurrentStepPose().m_vecPosition, Position(), 1e-3f, a_Case.m_pcWhat);
+        ExpectNear(pBody->GetPreviousStepPose().m_vecPosition, Position(), 1e-3f, a_Case.m_pcWhat);
+    };
+    Check(Standing);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    Steps(2);
+    ASSERT_GT(Position().GetZ(), 1.0f);
+    Check(Walking);
+    // A settling stop on the way: the goal pose (current and latest) is
+    // where it stands, as it faces, and the body is placed there.
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    m_pMovement->StopMovement(TSTrue);
+    Steps(1);
+    m_pMovement->StopMovement(TSTrue);
+    ExpectNear(m_pMovement->GetLatestGoalPosition(), Position(), 0.0f, "latest goal");
+    ExpectNear(m_pMovement->GetCurGoalPosition(), Position(), 0.0f, "current goal");
+    bCQuaternion const   quatFacing(m_pNpc->GetWorldMatrix().GetRotation());
+    bCQuaternion const & quatGoal = m_pMovement->GetLatestGoalRotation();
+    EXPECT_NEAR(std::fabs(quatGoal.GetX() * quatFacing.GetX() + quatGoal.GetY() * quatFacing.GetY() +
+                          quatGoal.GetZ() * quatFacing.GetZ() + quatGoal.GetW() * quatFacing.GetW()),
+                1.0f, 1e-4f)
+        << "the facing";
+    EXPECT_NEAR(std::fabs(quatGoal.GetY()), std::sin(45.0f * 3.14159265f / 180.0f), 1e-3f) << "turned to +X";
+    ExpectNear(pBody->GetCurrentStepPose().m_vecPosition, Position(), 1e-3f, "body placed");
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    Steps(1);
+    m_pMovement->m_Floor = [](bCVector const &) { return NAN; };
+    Steps(2);
+    ASSERT_TRUE(m_pMovement->IsFalling());
+    Check(Falling);
+    m_pMovement->m_Floor = [](bCVector const &) { return 0.0f; };
+    Place(0.0f, 0.0f, 0.0f);
+    m_pMovement->StopMovement(TSFalse);
+    Steps(1);
+    Check(Standing);
+
+    // A rag-doll: the body is free, with gravity and its own rotation, and
+    // the movement leaves the entity where the simulation puts it.
+    m_pMovement->SetGoalPose(Pose(0.0f, 0.0f, 1000.0f), TSFalse, TSTrue);
+    m_pMovement->SetMovementMode(gECharMovementMode_RagDoll);
+    Place(0.0f, 200.0f, 0.0f);
+    Steps(5);
+    ExpectNear(Position(), bCVector(0.0f, 200.0f, 0.0f), 0.0f, "not placed by the movement");
+    EXPECT_EQ(Flags() & (u32Positions | u32Rotations), 0u);
+    EXPECT_TRUE(pBody->GetGravityEnabled());
+    EXPECT_FALSE(pBody->IsBodyRotationDisabled());
+    // Up again: the movement has the body once more; it falls 2 m and
+    // stands.
+    m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+    m_pMovement->StopMovement(TSFalse);
+    Steps(1);
+    Check(Falling);
+    Steps(20);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f) << "fell back onto the ground";
+    Steps(1);
+    Check(Standing);
+}
+
+TEST_F(NpcMovement, AMoveByAnyoneElseIsSearchedAgainButThePhysicsPlacementIsNot)
+{
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    // Turned to +X by a look-at, which is then cleared.
+    m_pMovement->SetAlignmentLookAt(bCVector(1.0f, 0.0f, 0.0f), TSFalse);
+    Steps(1);
+    ASSERT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f);
+    m_pMovement->SetAlignmentLookAt(bCVector(0.0f, 0.0f, 0.0f), TSFalse);
+    // The physics scene's placement moves the entity (facing +Z): the
+    // movement keeps its facing and places it again.
+    pScene->SetPlacingEntities(TSTrue);
+    Place(10.0f, 0.0f, 0.0f);
+    pScene->SetPlacingEntities(TSFalse);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
+    Steps(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 1e-3f) << "kept";
+    EXPECT_NEAR(Position().GetX(), 10.0f, 1e-3f);
+    // A teleport (facing +Z, 30 cm above the floor): searched again, the
+    // facing read from the new matrix, set down on the floor.
+    Place(50.0f, 30.0f, 0.0f);
+    EXPECT_FALSE(m_pMovement->IsSpatialStateInited());
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f) << "the teleport's facing";
+    ExpectNear(Position(), bCVector(50.0f, 0.0f, 0.0f), 1e-3f, "on the floor");
+    // The movement's own steps are no teleport.
+    m_pMovement->SetGoalPose(Pose(50.0f, 0.0f, 100.0f), TSFalse, TSTrue);
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsSpatialStateInited());
 }

@@ -7,8 +7,12 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_inputadmin.h"
+#include "game/admin/ts_gameoptions.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/input/ts_actionadmin.h"
@@ -833,4 +837,141 @@ TEST(CharacterAnimation, CacheMakesOneRecordPerActorAndSetAndTheSwitchToggles)
     EXPECT_EQ(gCCharacterAnimation::IsWalkAnimationMixingEnabled(), !bStart);
     gCCharacterAnimation::ToggleWalkAnimationMixing();
     EXPECT_EQ(gCCharacterAnimation::IsWalkAnimationMixingEnabled(), bStart);
+}
+
+namespace
+{
+    TSBool MovementTestIsInBucket(eCProcessible const * a_pProcessible, TSI32 a_iBucket)
+    {
+        for (eCProcessible const * p = eCProcessor::GetInstance().FindHead(a_iBucket); p; p = p->GetNext())
+            if (p == a_pProcessible)
+                return TSTrue;
+        return TSFalse;
+    }
+} // namespace
+
+TEST_F(Movement, TheProcessiblesSitInTheirBucketsWithTheirOwnersAndDoNothingWithoutOne)
+{
+    // Made without an owner: their bucket and mask, unregistered, idle.
+    gCActionAdmin::CPreProcessor       Pre;
+    gCActionAdmin::CPostProcessor      Post;
+    gCCharacterMovement_PS::CProcessor Step;
+    struct SCase
+    {
+        eCProcessible * m_pProcessible;
+        TSU8            m_u8Priority;
+        TSU32           m_u32Mask;
+    } const arrCases[] = {{&Pre, 0x10, 0xFFFFFFEF}, {&Post, 0x44, 0xFFFFFFEF}, {&Step, 0x41, 0x10}};
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(Case.m_pProcessible->GetProcessingPriority(), Case.m_u8Priority);
+        EXPECT_EQ(Case.m_pProcessible->GetProcessingMask(), Case.m_u32Mask);
+        EXPECT_FALSE(Case.m_pProcessible->IsRegistered());
+        Case.m_pProcessible->OnProcess();
+    }
+    EXPECT_EQ(Pre.GetOwner(), nullptr);
+    EXPECT_EQ(Post.GetOwner(), nullptr);
+
+    // The admin's own are registered in their buckets with it as owner, and
+    // run it: the pre-processor dispatches a queued press, the
+    // post-processor clears the press flag.
+    EXPECT_EQ(m_pAdmin->GetPreProcessor().GetOwner(), m_pAdmin);
+    EXPECT_EQ(m_pAdmin->GetPostProcessor().GetOwner(), m_pAdmin);
+    EXPECT_TRUE(MovementTestIsInBucket(&m_pAdmin->GetPreProcessor(), 0x10));
+    EXPECT_TRUE(MovementTestIsInBucket(&m_pAdmin->GetPostProcessor(), 0x44));
+    m_pAdmin->KeyPressed(gEActionKey_MoveForward);
+    m_pAdmin->GetPreProcessor().OnProcess();
+    EXPECT_TRUE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveForward));
+    EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32ActionKey, static_cast<TSU32>(gEActionKey_MoveForward));
+    m_pAdmin->GetPostProcessor().OnProcess();
+    EXPECT_FALSE(m_pAdmin->WasKeyPressedThisFrame(gEActionKey_MoveForward));
+    EXPECT_TRUE(m_pAdmin->IsKeyPressed(gEActionKey_MoveForward));
+    m_pAdmin->KeyReleased(gEActionKey_MoveForward);
+}
+
+TEST_F(Movement, TheMouseTurnsByItsSensitivityAndItsInversionSwitches)
+{
+    eSMouseOptions const & Mouse = eSMouseOptions::GetInstance();
+    struct SCase
+    {
+        TSF32  m_fSensitivity;
+        TSBool m_bInvertX;
+        TSF32  m_fYaw; // after 360 units to the left
+    } const arrCases[] = {
+        {0.5f, TSFalse, -90.0f},  // the default: as it is
+        {1.0f, TSFalse, -180.0f}, // doubled
+        {0.25f, TSFalse, -45.0f}, // halved
+        {-1.0f, TSFalse, -90.0f}, // below 0: the default
+        {0.5f, TSTrue, 90.0f},    // inverted
+    };
+    for (SCase const & Case : arrCases)
+    {
+        ASSERT_TRUE(Mouse.m_SensitivityX.Set(eECfgLayer_Options, Case.m_fSensitivity));
+        ASSERT_TRUE(Mouse.m_InvertX.Set(eECfgLayer_Options, Case.m_bInvertX));
+        bCMatrix matStart;
+        matStart.SetIdentity();
+        m_pPlayer->SetWorldMatrix(matStart);
+        Frames(1);
+        ASSERT_NEAR(m_pMovement->GetYaw(), 0.0f, 1e-3f);
+        winsys::PostRawMouse(nullptr, -360, 0);
+        Frames(1);
+        EXPECT_NEAR(m_pMovement->GetYaw(), Case.m_fYaw, 0.01f) << Case.m_fSensitivity << " " << Case.m_bInvertX;
+    }
+    ASSERT_TRUE(Mouse.m_SensitivityX.Set(eECfgLayer_Options, 0.5f));
+    ASSERT_TRUE(Mouse.m_InvertX.Set(eECfgLayer_Options, TSFalse));
+
+    // Up and down: either switch inverts; the action event carries the sign.
+    struct SVertical
+    {
+        TSBool m_bGame, m_bMouse;
+        TSF32  m_fTurnDown;
+    } const arrVertical[] = {
+        {TSFalse, TSFalse, 10.0f}, {TSTrue, TSFalse, -10.0f}, {TSFalse, TSTrue, -10.0f}, {TSTrue, TSTrue, -10.0f}};
+    for (SVertical const & Case : arrVertical)
+    {
+        ASSERT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Set(eECfgLayer_Options, Case.m_bGame));
+        ASSERT_TRUE(Mouse.m_InvertY.Set(eECfgLayer_Options, Case.m_bMouse));
+        m_pAdmin->AnalogInput(2, 10);
+        m_pAdmin->PreProcess(0.02f);
+        EXPECT_EQ(m_pAdmin->GetCurrentActionEvent().m_u32ActionKey, static_cast<TSU32>(gEActionKey_TurnUp));
+        EXPECT_FLOAT_EQ(m_pAdmin->GetCurrentActionEvent().m_fValue, -Case.m_fTurnDown);
+    }
+    ASSERT_TRUE(gSGameOptions::GetInstance().m_InvertMouseY.Set(eECfgLayer_Options, TSFalse));
+    ASSERT_TRUE(Mouse.m_InvertY.Set(eECfgLayer_Options, TSFalse));
+}
+
+// The importer makes the component by its class name; its five properties
+// are reached by name through the property system.
+TEST(CharacterMovement, IsMadeByItsClassNameAndItsPropertiesAreReachedByName)
+{
+    auto * pMovement =
+        dynamic_cast<gCCharacterMovement_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCCharacterMovement_PS"));
+    ASSERT_NE(pMovement, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pMovement->GetPropertySetType()), 21);
+    pMovement->PostInitializeProperties();
+    EXPECT_FLOAT_EQ(pMovement->GetForwardSpeedMax(), 400.0f);
+    EXPECT_FLOAT_EQ(pMovement->GetStepHeight(), 50.0f);
+    struct SCase
+    {
+        char const * m_pcName;
+        char const * m_pcType;
+        char const * m_pcSet;
+    } const arrCases[] = {
+        {"ForwardSpeedMax", "float", "250"},      {"StepHeight", "float", "30"},
+        {"ForceGroundAlignment", "bool", "true"}, {"DisableRotation", "bool", "true"},
+        {"DisableTranslation", "bool", "true"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCPropertyTypeBase const * pProperty =
+            gCCharacterMovement_PS::GetThisType().FindPropertyTemplate(bCString(Case.m_pcName));
+        ASSERT_NE(pProperty, nullptr) << Case.m_pcName;
+        EXPECT_EQ(pProperty->GetValueTypeName(), bCString(Case.m_pcType)) << Case.m_pcName;
+        EXPECT_TRUE(pProperty->SetValueFromText(pMovement, bCString(Case.m_pcSet))) << Case.m_pcName;
+    }
+    EXPECT_FLOAT_EQ(pMovement->GetForwardSpeedMax(), 250.0f);
+    EXPECT_FLOAT_EQ(pMovement->GetStepHeight(), 30.0f);
+    EXPECT_TRUE(pMovement->GetDisableRotation());
+    EXPECT_TRUE(pMovement->GetDisableTranslation());
+    pMovement->ReleaseReference();
 }

@@ -5,9 +5,10 @@
 # data's mount list an empty command line reads first, a missing
 # configuration and a frame count that is no number; headless saves (two runs
 # of the same frames and step save the same bytes but for the creation
-# time), a load of that save, and the save names and steps it refuses; the
-# script library, which a run folder's "scripts" gives the program. Each
-# case prints what it saw on failure.
+# time, also when they play past the loading screen), a load of that save,
+# and the save names and steps it refuses; the script library, which a run
+# folder's "scripts" gives the program. Each case prints what it saw on
+# failure.
 # Arguments: the program, the sample project's folder, the script library.
 set -u
 program=$1
@@ -45,8 +46,8 @@ echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ mo
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
 # The sample scene's areas are drawn every frame once the new game's load
 # has ended and the loading screen has stood for two seconds of the engine's
-# clock (nothing is drawn before). Fixed steps make that frame 80 however
-# fast the frames run.
+# clock (nothing is drawn before). Fixed steps make that frame 84 however
+# fast the frames run and however late the machine's reads end.
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
@@ -130,6 +131,16 @@ grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$
 # own, write the same bytes but for the info block's creation time (the
 # eight bytes after the save's name and its world's name).
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+# The offsets at which two saves named "run" differ, but for the creation
+# time; one line each.
+save_differences()
+{
+  local time_at=$((24 + 4 + 2 + 3 + 2 + 5)) # header, info size, "run", "World"
+  [ "$(stat -c %s "$1")" = "$(stat -c %s "$2")" ] || echo "the sizes differ"
+  cmp -l "$1" "$2" | while read -r at _ _; do
+    [ "$at" -gt "$time_at" ] && [ "$at" -le $((time_at + 8)) ] || echo "byte $at"
+  done
+}
 for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
@@ -139,11 +150,7 @@ done
 first=$work/run1/Kalder/Save/run.save
 second=$work/run2/Kalder/Save/run.save
 if [ -s "$first" ] && [ -s "$second" ]; then
-  [ "$(stat -c %s "$first")" = "$(stat -c %s "$second")" ] || fail "the two saves differ in size"
-  time_at=$((24 + 4 + 2 + 3 + 2 + 5)) # header, info size, "run", "World"
-  cmp -l "$first" "$second" | while read -r at _ _; do
-    [ "$at" -gt "$time_at" ] && [ "$at" -le $((time_at + 8)) ] || echo "byte $at"
-  done >"$work/diff"
+  save_differences "$first" "$second" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
   # The world block (after the info block and the preload chunks) is there.
   at=$((28 + $(u32 "$first" 24)))
@@ -152,6 +159,29 @@ if [ -s "$first" ] && [ -s "$second" ]; then
   [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
 else
   fail "the save runs wrote no save"
+fi
+# Two runs that play past the loading screen, the player walking, end in the
+# same frame of the same world: the loading ends in the same frame however
+# long the machine takes to read the data (a loaded machine reads late), so
+# the game starts and the walk begins in the same frame, and the player ends
+# at the same place, in the summary and in the save.
+for run in 1 2; do
+  mkdir -p "$work/walk$run"
+  out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "walking run $run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), saved run ' ||
+    fail "walking run $run summary: '$out'"
+  # The new game puts the player at (0/0/300).
+  echo "$out" | grep -q 'player at (0\.0/0\.0/300\.0)' && fail "walking run $run: the player did not walk: '$out'"
+  echo "$out" | sed 's/mean frame time [0-9.]* ms//' >"$work/walk$run/summary"
+done
+cmp -s "$work/walk1/summary" "$work/walk2/summary" ||
+  fail "two walking runs end apart: '$(cat "$work/walk1/summary")' and '$(cat "$work/walk2/summary")'"
+if [ -s "$work/walk1/Kalder/Save/run.save" ] && [ -s "$work/walk2/Kalder/Save/run.save" ]; then
+  save_differences "$work/walk1/Kalder/Save/run.save" "$work/walk2/Kalder/Save/run.save" >"$work/diff"
+  [ ! -s "$work/diff" ] || fail "the saves of two walking runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+else
+  fail "the walking runs wrote no save"
 fi
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?

@@ -11,6 +11,7 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
@@ -32,6 +33,8 @@ int const          g_iSampleEntityCount     = 4;
 char const * const g_pcSampleFountainName   = "Sample_Fountain";
 char const * const g_pcSampleSoundName      = "Sample_Fountain";
 char const * const g_pcSampleSoundPath      = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
+char const * const g_pcSampleGroundName     = "Sample_Ground";
+float const        g_fSampleGroundHalfSize  = 5000.0f;
 
 namespace
 {
@@ -337,10 +340,32 @@ namespace
         }
     }
 
+    // The ground the player stands and walks on: a static box whose top is
+    // the plane y 0, 100 m square around the origin, 1 m deep.
+    void AddGround(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleGroundName));
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetWorldMatrix(matWorld);
+        auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        pShapes->AccessGroup() = eECollisionGroup_Static;
+        // In the physics scene from the load on, wherever the camera is.
+        pShapes->AccessRange() = eEPhysicRangeType_World;
+        pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f, -50.0f, 0.0f),
+                          bCVector(g_fSampleGroundHalfSize, 50.0f, g_fSampleGroundHalfSize));
+        pEntity->AddPropertySet(pShapes);
+        pShapes->ReleaseReference(); // the entity holds its own reference
+    }
+
     // "World", where a new game starts, shows the well's mesh in front of
-    // the player's start in its system layer.
+    // the player's start in its system layer, on the ground.
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
+        AddGround(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;

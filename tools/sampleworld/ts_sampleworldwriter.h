@@ -10,7 +10,9 @@
 //     system layer, and the sector "K4_Startup_Village" whose dynamic layer
 //     holds a few named entities in a row;
 //   - "World" (the world a new game plays): its sector list, its system
-//     sector, whose layer holds one entity with the sample mesh, and the
+//     sector, whose layer holds the ground (a static collision box whose
+//     top is the plane y 0, reaching g_fSampleGroundHalfSize around the
+//     origin) and one entity with the sample mesh, and the
 //     sector "World_Village" whose layer holds the fountain, which loops
 //     the sample sound;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
@@ -32,5 +34,8 @@ extern int const          g_iSampleEntityCount;
 extern char const * const g_pcSampleFountainName;
 extern char const * const g_pcSampleSoundName;
 extern char const * const g_pcSampleSoundPath;
+// The ground entity of "World" and the half of its side (cm).
+extern char const * const g_pcSampleGroundName;
+extern float const        g_fSampleGroundHalfSize;
 
 #endif

@@ -5,6 +5,8 @@
 #include "game/admin/ts_gamecomponents.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
 
@@ -85,4 +87,38 @@ bEResult gCNavigationAdmin::RegisterNavigationPSInROI(gCNavigation_PS * a_pNavig
 bEResult gCNavigationAdmin::DeregisterNavigationPSInROI(gCNavigation_PS * a_pNavigation)
 {
     return g_NavListDeregister(m_arrInRange, a_pNavigation);
+}
+
+TSBool gCNavigationAdmin::DetectWaterContact(gCNavigation_PS * a_pNavigation, bCVector const & a_vecPosition,
+                                             TSF32 * a_pDepth)
+{
+    for (TSI32 i = 0; i < m_arrWaterZones.GetCount(); ++i)
+    {
+        gCWaterZone_PS * pZone = m_arrWaterZones[i];
+        if (!pZone)
+            continue;
+        for (TSI32 iSub = 0; iSub < pZone->GetSubZoneCount(); ++iSub)
+        {
+            if (!pZone->Test3DPointInWaterAABBox(iSub, a_vecPosition) ||
+                !pZone->Test3DPointInWaterRadius(iSub, a_vecPosition))
+                continue;
+            TSF32 const fDepth = pZone->GetUnderWaterDepth(iSub, a_vecPosition);
+            if (!(fDepth < 0.0f) || !(pZone->GetDepthRange() > -fDepth) ||
+                !pZone->Test3DPointInCoveringZone(iSub, a_vecPosition))
+                continue;
+            if (a_pNavigation)
+            {
+                a_pNavigation->SetUnderWaterDepth(fDepth);
+                a_pNavigation->SetLastWaterContactEntityProxy(eCEntityProxy(pZone->GetEntity()));
+            }
+            if (a_pDepth)
+                *a_pDepth = fDepth;
+            return TSTrue;
+        }
+    }
+    if (a_pNavigation)
+        a_pNavigation->SetUnderWaterDepth(0.0f);
+    if (a_pDepth)
+        *a_pDepth = 0.0f;
+    return TSFalse;
 }

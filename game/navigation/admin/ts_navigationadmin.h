@@ -10,9 +10,9 @@
 // the end keeping the order, 0 when not listed). The lists hold pointers
 // they do not own.
 //
-// Only registration is here so far; the per-frame navigation, the
-// compilation and the queries come with the map compiler and the path
-// search.
+// Registration and the water test are here so far; the per-frame
+// navigation, the compilation and the other queries come with the map
+// compiler and the path search.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_string.h"
@@ -20,6 +20,7 @@
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game_export.h"
 
+class bCVector;
 class gCWaterZone_PS;
 class gCDoor_PS;
 class gCAnchor_PS;
@@ -93,6 +94,16 @@ public:
     bEResult DeregisterNavigationPS(gCNavigation_PS * a_pNavigation);
     bEResult RegisterNavigationPSInROI(gCNavigation_PS * a_pNavigation);
     bEResult DeregisterNavigationPSInROI(gCNavigation_PS * a_pNavigation);
+
+    // The water test of a point: the water zones are visited in
+    // registration order and each zone's surfaces in index order; a surface
+    // is touched when the point passes its rectangle and radius tests, lies
+    // below it (depth d < 0) by less than the zone's depth range, and passes
+    // its polygon test. For the first one touched the component (when
+    // given) keeps d and the zone's entity, the depth (when asked) is d, and
+    // the answer true. Without contact the component's depth and the depth
+    // are 0, and the answer false.
+    TSBool DetectWaterContact(gCNavigation_PS * a_pNavigation, bCVector const & a_vecPosition, TSF32 * a_pDepth);
 
     bTValArray<gCWaterZone_PS *> const &  GetWaterZonePSList() const { return m_arrWaterZones; }
     bTValArray<gCDoor_PS *> const &       GetDoorPSList() const { return m_arrDoors; }

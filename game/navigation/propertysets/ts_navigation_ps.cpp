@@ -14,3 +14,5 @@ gCNavigation_PS::gCNavigation_PS()
 gCNavigation_PS::~gCNavigation_PS() = default;
 
 void gCNavigation_PS::UpdateInteractObject() {}
+
+void gCNavigation_PS::UpdateZoneIDs(TSBool) {}

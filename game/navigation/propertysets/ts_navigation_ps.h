@@ -8,8 +8,9 @@
 // sides (against static obstacles and against characters); the goto's
 // status and the stuck character's wish to be placed at its next goal,
 // which the character movement sets; and what a script's combat move
-// resets: the reached-destination flag and the interaction object. The
-// character navigation work completes the class in place.
+// resets: the reached-destination flag and the interaction object; the
+// water test's depth and zone, and the zone look-up a combat move's end
+// asks for. The character navigation work completes the class in place.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -88,6 +89,19 @@ public:
     // nothing to tell before interactions exist.
     virtual void UpdateInteractObject();
 
+    // The character's depth below the water surface at the last water test
+    // of the navigation admin (negative under the surface, 0 outside
+    // water) and the entity of the water zone it last touched.
+    TSF32                 GetUnderWaterDepth() const { return m_fUnderWaterDepth; }
+    void                  SetUnderWaterDepth(TSF32 a_fDepth) { m_fUnderWaterDepth = a_fDepth; }
+    eCEntityProxy const & GetLastWaterContactEntityProxy() const { return m_LastWaterContact; }
+    void                  SetLastWaterContactEntityProxy(eCEntityProxy const & a_Zone) { m_LastWaterContact = a_Zone; }
+    // Looks the zone or path the character stands in up again (insert
+    // passed: the zone left joins the passed ones). Only a compiled map
+    // finds one, and none is compiled before the map compiler exists:
+    // nothing changes.
+    virtual void UpdateZoneIDs(TSBool a_bInsertPassed);
+
 private:
     TSI32                 m_iLastNegZoneStake         = -1;
     gEGotoStatus          m_enuGotoStatus             = gEGotoStatus_GotoIdle;
@@ -97,6 +111,8 @@ private:
     gSObstacleEvadeSwitch m_NPCEvadeSwitch;
     TSBool                m_bIsOnDestination = TSFalse;
     eCEntityProxy         m_InteractObject;
+    TSF32                 m_fUnderWaterDepth = 0.0f;
+    eCEntityProxy         m_LastWaterContact;
 };
 
 #endif

@@ -1,0 +1,291 @@
+// The player of a new game on the sample world, in the application's own
+// frames: the window system's key and mouse input reaches the action admin,
+// and the player's own movement component walks it over the physics
+// scene's ground (the sample's ground box and boxes the tests add), steps
+// up, falls off an edge and lands, and falls where there is no ground.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_inputadmin.h"
+#include "engine/core/ts_timer.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/input/ts_actionadmin.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "platform/winsys/ts_winsys.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+
+namespace
+{
+    constexpr UINT  g_uGroundScanW    = 0x11;
+    constexpr UINT  g_uGroundScanE    = 0x12;
+    constexpr TSU32 g_u32GroundStepMs = 20;
+
+    TSU32 s_u32GroundClock = 1000;
+    TSU32 GroundClock(void *)
+    {
+        return s_u32GroundClock;
+    }
+    void NoSleep(TSU32, void *) {}
+
+    class GroundMovement : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            // Every frame is 20 ms of the test's clock; nothing sleeps.
+            eCTimer::GetInstance().SetClock(&GroundClock, nullptr);
+            eCTimer::GetInstance().SetSleep(&NoSleep, nullptr);
+            eCTimer::GetInstance().SetFixedFrameTime(static_cast<TSF32>(g_u32GroundStepMs));
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_pSession = gCSession::GetInstance();
+            ASSERT_NE(m_pSession, nullptr);
+            // The front end's new game: "World" is loaded, and the frames
+            // run on through the loading screen until the game runs.
+            m_pSession->StartGame();
+            gCHUDFileManager::GetInstance().OnProcessEvent();
+            ASSERT_STREQ(gCWorld::GetCurrentWorld()->GetFileBaseName().GetText(), "World");
+            ASSERT_EQ(m_Game.App().GetRequestedAppState(), static_cast<TSU32>(eCRuntimeState::eEAppState_Loading));
+            Frames(1);
+            for (TSI32 i = 0; i < 500 && m_Game.App().GetAppState() != 0; ++i)
+                Frames(1);
+            ASSERT_EQ(m_Game.App().GetAppState(), 0u) << "the game runs";
+            m_pPlayer = m_pSession->GetPlayer();
+            ASSERT_NE(m_pPlayer, nullptr);
+            m_pMovement =
+                dynamic_cast<gCCharacterMovement_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement));
+            ASSERT_NE(m_pMovement, nullptr);
+            eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+            ASSERT_NE(pScene, nullptr);
+            ASSERT_NE(pScene->GetScene(), nullptr) << "the headless game has its physics";
+            m_pGround = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleGroundName));
+            ASSERT_NE(m_pGround, nullptr);
+            Frames(2);
+        }
+        void TearDown() override
+        {
+            if (m_pSession)
+                m_pSession->Stop();
+            m_Game.Stop();
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            eCTimer::GetInstance().SetSleep(nullptr, nullptr);
+            eCTimer::GetInstance().SetClock(nullptr, nullptr);
+        }
+        // The application's frames, each 20 ms of the clock, with the input
+        // the window system queued handed to the input admin first.
+        void Frames(TSI32 a_iCount)
+        {
+            for (TSI32 i = 0; i < a_iCount; ++i)
+            {
+                MSG Msg;
+                while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+                    eCInputAdmin::GetInstance()->OnHandleMessage(Msg.message, Msg.wParam, Msg.lParam);
+                s_u32GroundClock += g_u32GroundStepMs;
+                m_Game.App().OnIdle(0, 0);
+            }
+        }
+        void Place(bCVector const & a_vecAt)
+        {
+            bCMatrix matPose;
+            matPose.SetIdentity();
+            matPose.AccessTranslation() = a_vecAt;
+            m_pPlayer->SetWorldMatrix(matPose);
+            m_pMovement->MarkSpatialStateAsUninited(TSFalse);
+        }
+        // A static box of the given half sizes whose top is at the height,
+        // centred at x and z.
+        eCDynamicEntity * AddBox(char const * a_pcName, TSF32 a_fX, TSF32 a_fTop, TSF32 a_fZ,
+                                 bCVector const & a_vecHalf)
+        {
+            eCDynamicEntity * pBox = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            EXPECT_NE(pBox, nullptr);
+            if (!pBox)
+                return nullptr;
+            pBox->SetName(bCString(a_pcName));
+            bCMatrix matPose;
+            matPose.SetIdentity();
+            matPose.AccessTranslation() = bCVector(a_fX, a_fTop - a_vecHalf.GetY(), a_fZ);
+            pBox->SetWorldMatrix(matPose);
+            auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+            pShapes->AccessGroup() = eECollisionGroup_Static;
+            pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f, 0.0f, 0.0f), a_vecHalf);
+            EXPECT_TRUE(pBox->AddPropertySet(pShapes));
+            pShapes->ReleaseReference();
+            pBox->CreatePhysicObject();
+            return pBox;
+        }
+        bCVector Position() const { return m_pPlayer->GetWorldPosition(); }
+
+        CGameSandbox             m_Game;
+        gCRecordingScriptAdmin   m_Scripts;
+        gCSession *              m_pSession  = nullptr;
+        eCDynamicEntity *        m_pPlayer   = nullptr;
+        gCCharacterMovement_PS * m_pMovement = nullptr;
+        eCEntity *               m_pGround   = nullptr;
+    };
+} // namespace
+
+TEST_F(GroundMovement, ThePlayerWalksAKnownDistanceOverTheGroundTurnsAndStops)
+{
+    bCVector const vecStart = Position();
+    EXPECT_NEAR(vecStart.GetY(), 0.0f, 0.01f) << "stands on the ground's top";
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), m_pGround);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    TSF32 fDistance = -1.0f;
+    ASSERT_TRUE(m_pMovement->GetDistToGround(vecStart + bCVector(0.0f, 75.0f, 0.0f), fDistance, TSTrue));
+    EXPECT_NEAR(fDistance, 75.0f, 0.01f) << "the ray's distance down to the box";
+
+    // W held for 50 frames of 20 ms: the press frame and every held frame
+    // move 8 cm at the default 400 cm/s.
+    winsys::PostKeyDown(nullptr, 'W', g_uGroundScanW);
+    Frames(50);
+    EXPECT_NEAR(Position().GetZ() - vecStart.GetZ(), 400.0f, 0.05f);
+    EXPECT_NEAR(Position().GetX(), vecStart.GetX(), 0.01f);
+    EXPECT_NEAR(Position().GetY(), 0.0f, 0.01f);
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run);
+    winsys::PostKeyUp(nullptr, 'W', g_uGroundScanW);
+    Frames(5);
+    bCVector const vecStopped = Position();
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
+
+    // E held for 25 frames turns right by 90 degrees; W then walks along +X.
+    winsys::PostKeyDown(nullptr, 'E', g_uGroundScanE);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'E', g_uGroundScanE);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 90.0f, 0.01f);
+    winsys::PostKeyDown(nullptr, 'W', g_uGroundScanW);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'W', g_uGroundScanW);
+    Frames(5);
+    EXPECT_NEAR(Position().GetX() - vecStopped.GetX(), 200.0f, 0.05f);
+    EXPECT_NEAR(Position().GetZ(), vecStopped.GetZ(), 0.05f);
+    // The mouse: 360 units to the left turn back by 90 degrees.
+    winsys::PostRawMouse(nullptr, -360, 0);
+    Frames(1);
+    EXPECT_NEAR(m_pMovement->GetYaw(), 0.0f, 0.01f);
+    bCVector const vecStill = Position();
+    Frames(10);
+    EXPECT_NEAR(Position().GetX(), vecStill.GetX(), 1e-3f) << "nothing held: no step";
+    EXPECT_NEAR(Position().GetZ(), vecStill.GetZ(), 1e-3f);
+}
+
+TEST_F(GroundMovement, ThePlayerStepsUpOntoABoxFallsOffAHighOneAndFallsWithoutGround)
+{
+    bCVector const vecStart = Position();
+    // A 30 cm step 100 cm ahead (within the 50 cm step height).
+    eCDynamicEntity * pStep =
+        AddBox("Test_Step", vecStart.GetX(), 30.0f, vecStart.GetZ() + 200.0f, bCVector(100.0f, 15.0f, 100.0f));
+    ASSERT_NE(pStep, nullptr);
+    winsys::PostKeyDown(nullptr, 'W', g_uGroundScanW);
+    Frames(25);
+    winsys::PostKeyUp(nullptr, 'W', g_uGroundScanW);
+    Frames(1);
+    EXPECT_NEAR(Position().GetZ() - vecStart.GetZ(), 200.0f, 0.05f);
+    EXPECT_NEAR(Position().GetY(), 30.0f, 0.01f) << "stepped up";
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), pStep);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+
+    // On a 2 m high box, walking off its far edge: a fall of 2 m onto the
+    // ground, which ends running.
+    eCDynamicEntity * pHigh =
+        AddBox("Test_High", vecStart.GetX(), 200.0f, vecStart.GetZ() + 1000.0f, bCVector(100.0f, 100.0f, 100.0f));
+    ASSERT_NE(pHigh, nullptr);
+    Place(bCVector(vecStart.GetX(), 200.0f, vecStart.GetZ() + 1000.0f));
+    Frames(2);
+    EXPECT_NEAR(Position().GetY(), 200.0f, 0.01f);
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), pHigh);
+    m_pMovement->ResetFallDistance();
+    winsys::PostKeyDown(nullptr, 'W', g_uGroundScanW);
+    TSBool bFell = TSFalse;
+    for (TSI32 i = 0; i < 100 && !bFell; ++i)
+    {
+        Frames(1);
+        bFell = m_pMovement->IsFalling();
+    }
+    EXPECT_TRUE(bFell) << "no ground within the step below the edge";
+    winsys::PostKeyUp(nullptr, 'W', g_uGroundScanW);
+    Frames(100);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    EXPECT_NEAR(Position().GetY(), 0.0f, 0.01f) << "landed on the ground, never below it";
+    EXPECT_NEAR(m_pMovement->GetFallDistance(), 200.0f, 0.05f);
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), m_pGround);
+    EXPECT_TRUE(m_Scripts.Calls("OnMovementModeChanged").size() >= 2u);
+
+    // Beyond the ground's edge nothing is below: the player falls on.
+    Place(bCVector(g_fSampleGroundHalfSize + 500.0f, 0.0f, 0.0f));
+    Frames(10);
+    EXPECT_TRUE(m_pMovement->IsFalling());
+    EXPECT_LT(Position().GetY(), -1.0f);
+    EXPECT_EQ(m_pMovement->GetFloorEntity(), nullptr);
+    TSF32 fDistance = 0.0f;
+    EXPECT_FALSE(m_pMovement->GetDistToGround(Position(), fDistance, TSTrue));
+    EXPECT_LT(m_pMovement->GetDistanceToGround(), 0.0f);
+}
+
+TEST_F(GroundMovement, TheCeilingIsTheNearestSurfaceAboveTheCharacter)
+{
+    bCVector const vecStart = Position();
+    EXPECT_NEAR(m_pMovement->GetCeilingY(), vecStart.GetY() + gCCharacterMovement_PS::ms_fGroundRayLength, 0.01f)
+        << "nothing above";
+    // A slab whose underside is 2.5 m up, over the player; the player itself
+    // is no ceiling.
+    ASSERT_NE(AddBox("Test_Slab", vecStart.GetX(), 260.0f, vecStart.GetZ(), bCVector(100.0f, 5.0f, 100.0f)), nullptr);
+    EXPECT_NEAR(m_pMovement->GetCeilingY(), 250.0f, 0.01f);
+    EXPECT_NEAR(m_pMovement->GetFloorY(), 0.0f, 0.01f) << "the floor below it is the ground";
+}
+
+TEST_F(GroundMovement, OnlyAClimbableEntityOffersALedge)
+{
+    bCVector const vecStart = Position();
+    // A 1 m block from 40 cm ahead: higher than a step, low enough to climb.
+    eCDynamicEntity * pBlock =
+        AddBox("Test_Block", vecStart.GetX(), 100.0f, vecStart.GetZ() + 90.0f, bCVector(100.0f, 50.0f, 50.0f));
+    ASSERT_NE(pBlock, nullptr);
+    auto * pShapes = dynamic_cast<eCCollisionShape_PS *>(pBlock->GetPropertySet(eEPropertySetType_CollisionShape));
+    ASSERT_NE(pShapes, nullptr);
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    // Level geometry (made from no template) is climbable; an object of a
+    // template only when its shapes say so.
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bFromTemplate;
+        TSBool       m_bMarked;
+        gEClimbMode  m_enuMode;
+    } const arrCases[] = {
+        {"level geometry", TSFalse, TSFalse, gEClimbMode_Standard1},
+        {"an object not marked", TSTrue, TSFalse, gEClimbMode_None},
+        {"an object marked climbable", TSTrue, TSTrue, gEClimbMode_Standard1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pBlock->SetCreator(Case.m_bFromTemplate ? pTemplate : nullptr);
+        pShapes->SetIsClimbable(Case.m_bMarked);
+        EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), Case.m_enuMode) << Case.m_pcWhat;
+        EXPECT_EQ(m_pMovement->GetLastCTRClimbEdgeDetected(), Case.m_enuMode != gEClimbMode_None) << Case.m_pcWhat;
+        if (Case.m_enuMode != gEClimbMode_None)
+        {
+            EXPECT_NEAR(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetY(), 100.0f, 0.01f);
+            EXPECT_GE(m_pMovement->GetLastClimbTestReport().m_vecClimbPosition.GetZ(), vecStart.GetZ() + 40.0f);
+        }
+    }
+    // Behind the character there is only the ground.
+    EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Backward), gEClimbMode_None);
+    pBlock->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
+}
