@@ -19,11 +19,11 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
-#include "game/character/ts_npc_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCharacterMovement_PS, eCEntityPropertySet)
