@@ -20,7 +20,6 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
-#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
@@ -657,28 +656,6 @@ TEST_F(NpcMovement, AStuckCharacterWhoseGotoRunsIsMarkedToJumpToItsNextNavPoint)
 
 namespace
 {
-    // A body of water of one surface at height 0 over the square from
-    // (-100, -100) to (100, 500) (x and z), as the navigation admin's test
-    // asks it: the rectangle, the radius (wide enough) and the polygon (the
-    // square) hold inside the square, the depth is the height over the
-    // surface.
-    class CMovementTestWater : public gCWaterZone_PS
-    {
-    public:
-        TSI32  GetSubZoneCount() const override { return 1; }
-        TSBool Test3DPointInWaterRadius(TSI32 a_iSub, bCVector const &) const override { return a_iSub == 0; }
-        TSBool Test3DPointInWaterAABBox(TSI32 a_iSub, bCVector const & a_vecPoint) const override
-        {
-            return a_iSub == 0 && a_vecPoint.GetX() >= -100.0f && a_vecPoint.GetX() <= 100.0f &&
-                   a_vecPoint.GetZ() >= -100.0f && a_vecPoint.GetZ() <= 500.0f;
-        }
-        TSBool Test3DPointInCoveringZone(TSI32 a_iSub, bCVector const & a_vecPoint) const override
-        {
-            return Test3DPointInWaterAABBox(a_iSub, a_vecPoint);
-        }
-        TSF32 GetUnderWaterDepth(TSI32, bCVector const & a_vecPoint) const override { return a_vecPoint.GetY(); }
-    };
-
     // A navigation component that counts the zone look-ups asked of it.
     class CMovementZoneNavigation : public gCNavigation_PS
     {
@@ -698,7 +675,7 @@ TEST_F(NpcMovement, WaterOfAWadingZoneMakesTheCharacterWalkUntilItLeavesTheWater
     gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
     ASSERT_NE(pAdmin, nullptr);
     eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
-    auto * const            pWater = new CMovementTestWater;
+    auto * const            pWater = new CTestWaterZone;
     ASSERT_TRUE(pLake->AddPropertySet(pWater));
     pWater->ReleaseReference();
     EXPECT_TRUE(pWater->GetUseWadeMovement()) << "a new zone makes characters wade";
@@ -791,7 +768,7 @@ TEST_F(NpcMovement, TheNavigationAdminsWaterTestAnswersTheFirstZoneTouched)
     eCDynamicEntity * const pEmpty = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     auto * const            pNone  = new gCWaterZone_PS; // no surface yet
-    auto * const            pWater = new CMovementTestWater;
+    auto * const            pWater = new CTestWaterZone;
     ASSERT_TRUE(pEmpty->AddPropertySet(pNone));
     ASSERT_TRUE(pLake->AddPropertySet(pWater));
     pNone->ReleaseReference();

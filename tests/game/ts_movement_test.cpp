@@ -19,7 +19,10 @@
 #include "game/input/ts_charactercontrol.h"
 #include "game/movement/ts_characteranimation.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
 #include "platform/winsys/ts_winsys.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
@@ -111,6 +114,45 @@ TEST_F(Movement, HeldForwardKeyWalksAKnownDistanceThenTheReleaseStops)
     EXPECT_EQ(m_pMovement->GetLastMovementMode(), gECharMovementMode_Run);
     EXPECT_EQ(m_pAdmin->GetLastKeyUp().m_u32ActionKey, static_cast<TSU32>(gEActionKey_MoveForward));
     EXPECT_NEAR(m_pAdmin->GetLastKeyUp().m_fTime, 0.98f, 1e-3f) << "held through 49 frame steps";
+}
+
+// Held forward in water that makes characters wade, the player walks (half
+// the speed) and runs again once it is out; the player has the navigation
+// component the water test needs.
+TEST_F(Movement, HeldForwardKeyInWadingWaterWalksAndRunsAgainOutOfIt)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    if (!m_pPlayer->GetPropertySet(eEPropertySetType_Navigation))
+    {
+        auto * pNavigation = new gCNavigation_PS;
+        ASSERT_TRUE(m_pPlayer->AddPropertySet(pNavigation));
+        pNavigation->ReleaseReference();
+    }
+    eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    auto * const            pWater = new CTestWaterZone;
+    ASSERT_TRUE(pLake->AddPropertySet(pWater));
+    pWater->ReleaseReference();
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    // The player stands on the water's floor, 50 below its surface up to
+    // z 500, a step below the land beyond.
+    m_pMovement->SetStepHeight(50.0f);
+    m_pMovement->m_Floor = [](bCVector const & a_vecAt) { return a_vecAt.GetZ() <= 500.0f ? -50.0f : 0.0f; };
+    bCMatrix matStart;
+    matStart.SetToTranslation(bCVector(0.0f, -50.0f, 0.0f));
+    m_pPlayer->SetWorldMatrix(matStart);
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(50);
+    EXPECT_TRUE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Walk);
+    EXPECT_NEAR(Position().GetZ(), 200.0f, 0.05f) << "1 s at the walking speed";
+    Frames(100);
+    EXPECT_FALSE(m_pMovement->IsWading());
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << "out of the water";
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
 }
 
 TEST_F(Movement, WalkKeyHalvesTheSpeedAndTurnKeyAndMouseTurnThePlayer)

@@ -15,7 +15,12 @@
 //     with their arguments and then carried out; StopMovement is recorded
 //     only. IsFalling, the alignment target, the movement mode and the last
 //     mode answer what the test sets, when it sets them, as does the last
-//     climb report; the ground distance answers from the probes below.
+//     climb report; the ground distance answers from the probes below;
+//   - CTestWaterZone: a body of water of one surface at height 0 over the
+//     square from (-100, -100) to (100, 500) (x and z), as the navigation
+//     admin's water test asks it: the rectangle, the radius (wide enough)
+//     and the polygon (the square) hold inside the square, the depth is the
+//     height over the surface.
 
 #include <cmath>
 #include <functional>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 
 class CFloorMovement : public gCCharacterMovement_PS
 {
@@ -283,6 +289,23 @@ public:
         m_arrCommands.push_back(Command);
         gCCharacterMovement_PS::SetAlignmentTarget(a_pTarget, a_bStop);
     }
+};
+
+class CTestWaterZone : public gCWaterZone_PS
+{
+public:
+    TSI32  GetSubZoneCount() const override { return 1; }
+    TSBool Test3DPointInWaterRadius(TSI32 a_iSub, bCVector const &) const override { return a_iSub == 0; }
+    TSBool Test3DPointInWaterAABBox(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+    {
+        return a_iSub == 0 && a_vecPoint.GetX() >= -100.0f && a_vecPoint.GetX() <= 100.0f &&
+               a_vecPoint.GetZ() >= -100.0f && a_vecPoint.GetZ() <= 500.0f;
+    }
+    TSBool Test3DPointInCoveringZone(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+    {
+        return Test3DPointInWaterAABBox(a_iSub, a_vecPoint);
+    }
+    TSF32 GetUnderWaterDepth(TSI32, bCVector const & a_vecPoint) const override { return a_vecPoint.GetY(); }
 };
 
 #endif
