@@ -12,7 +12,8 @@
 //   - "World" (the world a new game plays): its sector list, its system
 //     sector, whose layer holds one entity with the sample mesh, and the
 //     sector "World_Village" whose layer holds the fountain, which loops
-//     the sample sound;
+//     the sample sound, a navigation zone from the start to beyond the
+//     stone and a negative zone round the fountain;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
 //     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero";
@@ -32,5 +33,8 @@ extern int const          g_iSampleEntityCount;
 extern char const * const g_pcSampleFountainName;
 extern char const * const g_pcSampleSoundName;
 extern char const * const g_pcSampleSoundPath;
+// The navigation zone of "World" and the negative zone round its fountain.
+extern char const * const g_pcSampleNavZoneName;
+extern char const * const g_pcSampleNegZoneName;
 
 #endif
