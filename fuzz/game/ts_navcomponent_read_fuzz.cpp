@@ -16,10 +16,12 @@
 #include <string>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_line.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 
@@ -106,6 +108,17 @@ namespace
         pCircle->SetRadius(60.0f);
         g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
         pCircle->ReleaseReference();
+        gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
+        for (TSF32 fX : {100.0f, -50.0f, 0.0f})
+        {
+            bCMotion Pose;
+            Pose.AccessPosition() = bCVector(fX, 0.0f, 30.0f);
+            Pose.AccessRotation() = bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+            pOffset->AccessOffsetPose().Add(Pose);
+        }
+        pOffset->AccessAniDirection().Add(gEDirection_Left);
+        g_WriteFuzzSeed(a_pcFolder, "navoffset_1", std::string(1, '\x03') + Body(*pOffset));
+        pOffset->ReleaseReference();
     }
 
     // The classes the first byte picks from, in order.
@@ -114,6 +127,7 @@ namespace
         EClass_Zone,
         EClass_DynamicCollisionCircle,
         EClass_NegZone,
+        EClass_NavOffset,
         EClass_Count
     };
 
@@ -157,6 +171,19 @@ namespace
                 a_strWritten = Body(*pHole);
             }
             pHole->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_NavOffset)
+        {
+            gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
+            TSBool const           bRead   = pOffset->Read(In) == 1;
+            if (bRead)
+            {
+                bCBox Box;
+                pOffset->GetBoundary(Box, TSFalse);
+                a_strWritten = Body(*pOffset);
+            }
+            pOffset->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;
