@@ -20,10 +20,12 @@
 #include "bedrock/math/ts_line.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/navigation/propertysets/ts_prefpath_ps.h"
 
 namespace
 {
@@ -77,6 +79,35 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A preferred path that writes its class data as an older version did.
+    class COldPrefPath : public gCPrefPath_PS
+    {
+    public:
+        explicit COldPrefPath(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                a_Stream.Write(static_cast<TSU8>(1));
+                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
+                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
+                    for (TSI32 j = 0; j < 3; ++j)
+                        a_Stream.Write(GetPoint()[i][j]);
+                a_Stream.Write(static_cast<TSU8>(1));
+                a_Stream.Write(static_cast<TSU32>(GetPointRadius().GetCount()));
+                for (TSI32 i = 0; i < GetPointRadius().GetCount(); ++i)
+                    a_Stream.Write(GetPointRadius()[i]);
+            }
+            if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
     std::string Body(bCObjectBase & a_Object)
     {
         bCMemoryStream Out;
@@ -108,6 +139,18 @@ namespace
         pCircle->SetRadius(60.0f);
         g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
         pCircle->ReleaseReference();
+        for (TSU16 u16Version : {36, 37, 38, 39})
+        {
+            COldPrefPath * const pPath = new COldPrefPath(u16Version);
+            for (bCVector const & vecPoint : {bCVector(0, 0, 0), bCVector(500, 0, 0), bCVector(500, 0, 400)})
+            {
+                pPath->AccessPoint().Add(vecPoint);
+                pPath->AccessPointRadius().Add(80.0f);
+            }
+            std::string const strName = "prefpath_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x04') + Body(*pPath));
+            pPath->ReleaseReference();
+        }
         gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
         for (TSF32 fX : {100.0f, -50.0f, 0.0f})
         {
@@ -128,6 +171,7 @@ namespace
         EClass_DynamicCollisionCircle,
         EClass_NegZone,
         EClass_NavOffset,
+        EClass_PrefPath,
         EClass_Count
     };
 
@@ -184,6 +228,29 @@ namespace
                 a_strWritten = Body(*pOffset);
             }
             pOffset->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_PrefPath)
+        {
+            gCPrefPath_PS * const pPath = new gCPrefPath_PS;
+            TSBool const          bRead = pPath->Read(In) == 1;
+            if (bRead)
+            {
+                bCBox Box;
+                pPath->GetBoundary(Box, TSFalse);
+                pPath->Test3DPointOnPath(bCVector(250, 0, 10));
+                pPath->IsPathIllegal(TSTrue);
+                pPath->CreatePSObject();
+                if (gCPrefPath_PSObj * const pRecord = pPath->GetPSObject())
+                {
+                    TSF32 fDistance = 0.0f;
+                    pRecord->ContainsPosition(bCVector(250, 0, 10));
+                    pRecord->TestPreferredPathUse(bCStretch(bCVector(-300, 0, 50), bCVector(900, 0, 500)), fDistance,
+                                                  bCVector(900, 0, 500));
+                }
+                a_strWritten = Body(*pPath);
+            }
+            pPath->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;
