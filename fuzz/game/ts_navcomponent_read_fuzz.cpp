@@ -19,8 +19,10 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_line.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -108,6 +110,35 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A collision circle that writes its class data as an older version did.
+    class COldCircle : public gCCollisionCircle_PS
+    {
+    public:
+        explicit COldCircle(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                a_Stream.Write(static_cast<TSU8>(1));
+                a_Stream.Write(static_cast<TSU32>(GetOffset().GetCount()));
+                for (TSI32 i = 0; i < GetOffset().GetCount(); ++i)
+                    for (TSI32 j = 0; j < 3; ++j)
+                        a_Stream.Write(GetOffset()[i][j]);
+                a_Stream.Write(static_cast<TSU8>(1));
+                a_Stream.Write(static_cast<TSU32>(GetRadius().GetCount()));
+                for (TSI32 i = 0; i < GetRadius().GetCount(); ++i)
+                    a_Stream.Write(GetRadius()[i]);
+            }
+            if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
     std::string Body(bCObjectBase & a_Object)
     {
         bCMemoryStream Out;
@@ -151,6 +182,18 @@ namespace
             g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x04') + Body(*pPath));
             pPath->ReleaseReference();
         }
+        for (TSU16 u16Version : {36, 37, 38, 39, 40})
+        {
+            COldCircle * const pCircle = new COldCircle(u16Version);
+            pCircle->Create();
+            pCircle->AccessOffset().Add(bCVector(100, 0, 0));
+            pCircle->AccessOffset().Add(bCVector(-100, 0, 50));
+            pCircle->AccessRadius().Add(60.0f);
+            pCircle->AccessRadius().Add(90.0f);
+            std::string const strName = "circle_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x05') + Body(*pCircle));
+            pCircle->ReleaseReference();
+        }
         gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
         for (TSF32 fX : {100.0f, -50.0f, 0.0f})
         {
@@ -172,6 +215,7 @@ namespace
         EClass_NegZone,
         EClass_NavOffset,
         EClass_PrefPath,
+        EClass_CollisionCircle,
         EClass_Count
     };
 
@@ -251,6 +295,28 @@ namespace
                 a_strWritten = Body(*pPath);
             }
             pPath->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_CollisionCircle)
+        {
+            gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+            TSBool const                 bRead   = pCircle->Read(In) == 1;
+            if (bRead)
+            {
+                pCircle->OnPostRead();
+                bCBox Box;
+                pCircle->GetBoundary(Box, TSFalse);
+                pCircle->CreatePSObject();
+                if (gCCollisionCircle_PSObj * const pRecord = pCircle->GetPSObject())
+                {
+                    TSF32 fDistance = 0.0f;
+                    pRecord->TestPoint(bCVector(10, 0, 10), TSFalse);
+                    pRecord->IntersectsStretch(bCStretch(bCVector(-300, 0, 20), bCVector(300, 0, 20)), fDistance,
+                                               TSFalse);
+                }
+                a_strWritten = Body(*pCircle);
+            }
+            pCircle->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;

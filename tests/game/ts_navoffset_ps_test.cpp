@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"

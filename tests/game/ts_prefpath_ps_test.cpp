@@ -11,6 +11,7 @@
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
