@@ -25,6 +25,7 @@
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/navigation/propertysets/ts_prefpath_ps.h"
@@ -139,6 +140,38 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A navigation path that writes its class data as an older version did.
+    class COldNavPath : public gCNavPath_PS
+    {
+    public:
+        explicit COldNavPath(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                a_Stream.Write(static_cast<TSU8>(1));
+                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
+                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
+                    for (TSI32 j = 0; j < 3; ++j)
+                        a_Stream.Write(GetPoint()[i][j]);
+                for (TSI32 k = 0; k < 2; ++k)
+                {
+                    a_Stream.Write(static_cast<TSU8>(1));
+                    a_Stream.Write(static_cast<TSU32>(GetRadius().GetCount()));
+                    for (TSI32 i = 0; i < GetRadius().GetCount(); ++i)
+                        a_Stream.Write(GetRadius()[i]);
+                }
+            }
+            if (m_u16Version >= 40)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
     std::string Body(bCObjectBase & a_Object)
     {
         bCMemoryStream Out;
@@ -194,6 +227,19 @@ namespace
             g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x05') + Body(*pCircle));
             pCircle->ReleaseReference();
         }
+        for (TSU16 u16Version : {36, 37, 38, 39, 40, 41, 42, 43})
+        {
+            COldNavPath * const pPath = new COldNavPath(u16Version);
+            pPath->Create();
+            for (bCVector const & vecPoint : {bCVector(0, 0, 0), bCVector(600, 50, 0), bCVector(1200, 0, 300)})
+            {
+                pPath->AccessPoint().Add(vecPoint);
+                pPath->AccessRadius().Add(100.0f);
+            }
+            std::string const strName = "navpath_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x06') + Body(*pPath));
+            pPath->ReleaseReference();
+        }
         gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
         for (TSF32 fX : {100.0f, -50.0f, 0.0f})
         {
@@ -216,6 +262,7 @@ namespace
         EClass_NavOffset,
         EClass_PrefPath,
         EClass_CollisionCircle,
+        EClass_NavPath,
         EClass_Count
     };
 
@@ -317,6 +364,31 @@ namespace
                 a_strWritten = Body(*pCircle);
             }
             pCircle->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_NavPath)
+        {
+            gCNavPath_PS * const pPath = new gCNavPath_PS;
+            TSBool const         bRead = pPath->Read(In) == 1;
+            if (bRead)
+            {
+                pPath->OnPostRead();
+                bCBox Box;
+                pPath->GetBoundary(Box, TSFalse);
+                TSI32 iSegment  = -1;
+                TSF32 fPosition = -1.0f;
+                pPath->Test3DPointOnPath(bCVector(300, 20, 10), &iSegment, &fPosition);
+                TSBool bInBand = TSFalse, bPriority = TSFalse;
+                pPath->CalcAbsHeightDiffFlagAndPrioFlag(bCVector(300, 20, 10), bInBand, bPriority);
+                pPath->GetCosts();
+                pPath->GetCosts(bCVector(0, 0, 0), bCVector(1200, 0, 300));
+                pPath->CalcNearestPathPoint(bCVector(300, 0, 200));
+                bCMatrix matWorld;
+                TSI32    iFirst = -1, iLast = -1;
+                pPath->UseNavigationPath(bCVector(0, 0, 0), bCVector(1200, 0, 300), matWorld, iFirst, iLast);
+                a_strWritten = Body(*pPath);
+            }
+            pPath->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;

@@ -473,28 +473,7 @@ void gCNavZone_PS::OnStakesChanged()
 
 TSBool gCNavZone_PS::TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const
 {
-    gCDynamicCollisionCircle_PS const * const pOwn =
-        a_pEntity ? static_cast<gCDynamicCollisionCircle_PS const *>(
-                        a_pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle))
-                  : nullptr;
-    if (!pOwn)
-        return TSTrue;
-    for (TSI32 i = 0; i < m_arrDCCs.GetCount(); ++i)
-    {
-        gCDynamicCollisionCircle_PS * const pOther = m_arrDCCs[i];
-        if (!pOther || pOther == pOwn || !pOther->GetEnabled() || !pOther->GetDCCEnabled())
-            continue;
-        eCGeometryEntity const * const pOtherEntity = pOther->GetGeometryEntity();
-        if (!pOtherEntity)
-            continue;
-        bCVector const & vecOther = pOtherEntity->GetWorldPosition();
-        TSF32 const      fDX      = a_vecPoint.GetX() - vecOther.GetX();
-        TSF32 const      fDZ      = a_vecPoint.GetZ() - vecOther.GetZ();
-        TSF32 const      fReach   = pOther->GetRadius() + pOwn->GetRadius();
-        if (fDX * fDX + fDZ * fDZ < fReach * fReach)
-            return TSFalse;
-    }
-    return TSTrue;
+    return gCDynamicCollisionCircle_PS::TestPointAgainstCircles(m_arrDCCs, a_vecPoint, a_pEntity);
 }
 
 TSBool gCNavZone_PS::Test3DPointInInternalNegZone(bCVector const & a_vecPoint) const
