@@ -12,6 +12,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/session/ts_session.h"
@@ -169,7 +170,7 @@ TEST(NavigationAdmin, AZoneLeavesTheMapWhenItsEntityIsDestroyed)
     pLoose->ReleaseReference();
 }
 
-TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneAndTheHoleRoundTheFountain)
+TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainAndTheStonesCircle)
 {
     CGameSandbox Game;
     ASSERT_EQ(Game.Start(""), bEResult_Ok);
@@ -206,4 +207,17 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneAndTheHoleRoundTheFounta
     EXPECT_TRUE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 1200.0f), TSFalse));
     EXPECT_FALSE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse));
     EXPECT_EQ(pHole->GetPSObject(), nullptr) << "no compilation has run";
+
+    // The stone is an obstacle of one circle.
+    eCEntity * const pStone = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Stone"));
+    ASSERT_NE(pStone, nullptr);
+    auto * const pCircle =
+        static_cast<gCCollisionCircle_PS *>(pStone->GetPropertySet(eEPropertySetType_CollisionCircle));
+    ASSERT_NE(pCircle, nullptr);
+    ASSERT_EQ(pAdmin->GetNavigationMap().GetCollisionCirclePSList().GetCount(), 1);
+    EXPECT_EQ(pAdmin->GetNavigationMap().GetCollisionCirclePSList()[0], pCircle);
+    EXPECT_TRUE(pCircle->GetEnabledAsObstacle());
+    EXPECT_EQ(pCircle->GetCircleCount(), 1u);
+    ASSERT_EQ(pCircle->GetRadius().GetCount(), 1);
+    EXPECT_EQ(pCircle->GetRadius()[0], 80.0f);
 }

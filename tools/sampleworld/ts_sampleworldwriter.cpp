@@ -22,6 +22,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/world/ts_project.h"
@@ -353,6 +354,20 @@ namespace
         matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
         pEntity->SetLocalMatrix(matWorld);
         AddWellMesh(*pEntity);
+        // Characters walk round the stone: one circle about its middle.
+        auto * pCircle = static_cast<gCCollisionCircle_PS *>(gCCollisionCircle_PS::CreateObject());
+        if (!pEntity->AddPropertySet(pCircle))
+        {
+            pCircle->ReleaseReference();
+            return;
+        }
+        pCircle->ReleaseReference(); // the entity holds its own reference
+        bTValArray<bCVector> arrOffset;
+        arrOffset.Add(bCVector(0.0f, 0.0f, 0.0f));
+        bTValArray<TSF32> arrRadius;
+        arrRadius.Add(80.0f);
+        pCircle->SetOffset(arrOffset);
+        pCircle->SetRadius(arrRadius);
     }
 
     // A component of stakes (local coordinates), added to the entity first so
