@@ -32,6 +32,23 @@
 
 namespace
 {
+    // An old value array of class data: a byte, the count, the elements.
+    void WriteOldArray(bCOStream & a_Stream, TSU8 a_u8Byte, bTValArray<bCVector> const & a_arrValues)
+    {
+        a_Stream.Write(a_u8Byte);
+        a_Stream.Write(static_cast<TSU32>(a_arrValues.GetCount()));
+        for (TSI32 i = 0; i < a_arrValues.GetCount(); ++i)
+            for (TSI32 j = 0; j < 3; ++j)
+                a_Stream.Write(a_arrValues[i][j]);
+    }
+    void WriteOldArray(bCOStream & a_Stream, TSU8 a_u8Byte, bTValArray<TSF32> const & a_arrValues)
+    {
+        a_Stream.Write(a_u8Byte);
+        a_Stream.Write(static_cast<TSU32>(a_arrValues.GetCount()));
+        for (TSI32 i = 0; i < a_arrValues.GetCount(); ++i)
+            a_Stream.Write(a_arrValues[i]);
+    }
+
     // A zone that writes its class data as an older version did.
     class COldZone : public gCNavZone_PS
     {
@@ -42,11 +59,7 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(0));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
+                WriteOldArray(a_Stream, 0, GetPoint());
             }
             if (m_u16Version >= 42)
                 a_Stream.Write(GetLastModificationTime());
@@ -67,11 +80,7 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(0));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
+                WriteOldArray(a_Stream, 0, GetPoint());
             }
             if (m_u16Version >= 38)
                 a_Stream.Write(GetLastModificationTime());
@@ -92,15 +101,8 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(1));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
-                a_Stream.Write(static_cast<TSU8>(1));
-                a_Stream.Write(static_cast<TSU32>(GetPointRadius().GetCount()));
-                for (TSI32 i = 0; i < GetPointRadius().GetCount(); ++i)
-                    a_Stream.Write(GetPointRadius()[i]);
+                WriteOldArray(a_Stream, 1, GetPoint());
+                WriteOldArray(a_Stream, 1, GetPointRadius());
             }
             if (m_u16Version >= 38)
                 a_Stream.Write(GetLastModificationTime());
@@ -121,15 +123,8 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(1));
-                a_Stream.Write(static_cast<TSU32>(GetOffset().GetCount()));
-                for (TSI32 i = 0; i < GetOffset().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetOffset()[i][j]);
-                a_Stream.Write(static_cast<TSU8>(1));
-                a_Stream.Write(static_cast<TSU32>(GetRadius().GetCount()));
-                for (TSI32 i = 0; i < GetRadius().GetCount(); ++i)
-                    a_Stream.Write(GetRadius()[i]);
+                WriteOldArray(a_Stream, 1, GetOffset());
+                WriteOldArray(a_Stream, 1, GetRadius());
             }
             if (m_u16Version >= 38)
                 a_Stream.Write(GetLastModificationTime());
@@ -150,18 +145,10 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(1));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
-                for (TSI32 k = 0; k < 2; ++k)
-                {
-                    a_Stream.Write(static_cast<TSU8>(1));
-                    a_Stream.Write(static_cast<TSU32>(GetRadius().GetCount()));
-                    for (TSI32 i = 0; i < GetRadius().GetCount(); ++i)
-                        a_Stream.Write(GetRadius()[i]);
-                }
+                WriteOldArray(a_Stream, 1, GetPoint());
+                // The radii, and a third array the reader drops.
+                WriteOldArray(a_Stream, 1, GetRadius());
+                WriteOldArray(a_Stream, 1, GetRadius());
             }
             if (m_u16Version >= 40)
                 a_Stream.Write(GetLastModificationTime());

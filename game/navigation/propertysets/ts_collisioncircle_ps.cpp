@@ -352,17 +352,8 @@ TSBool gCCollisionCircle_PS::OnRead(bCIStream & a_Stream)
         m_arrOffset = arrOffsets;
         m_arrRadius = arrRadii;
     }
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 38)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 38, m_LastModificationTime))
+        return TSFalse;
     if (u16Version < 39)
     {
         m_arrZoneEntityProxies.RemoveAll();

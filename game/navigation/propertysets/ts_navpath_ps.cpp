@@ -640,17 +640,8 @@ TSBool gCNavPath_PS::OnRead(bCIStream & a_Stream)
         m_bLinkInnerBottomArea = TSFalse;
     }
     ApplyMigrationDefaults(u16Version);
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 40)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 40, m_LastModificationTime))
+        return TSFalse;
     if (u16Version < 41)
     {
         // Data without a retired identifier gets an empty proxy.

@@ -710,17 +710,8 @@ TSBool gCNavZone_PS::OnRead(bCIStream & a_Stream)
     if (u16Version < 37 && !g_ReadNavLegacyArray(a_Stream, m_arrPoint))
         return TSFalse;
     ApplyMigrationDefaults(u16Version);
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 42)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 42, m_LastModificationTime))
+        return TSFalse;
     return !a_Stream.IsFailed();
 }
 

@@ -15,6 +15,7 @@
 #include "game/navigation/propertysets/ts_navlegacyarray.h"
 #include "game/navigation/propertysets/ts_navmodificationtime.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_navzonedetach.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNegZone_PS, eCEntityPropertySet)
 {
@@ -89,15 +90,7 @@ void gCNegZone_PS::DestroyPSObject()
 {
     if (!m_pObject)
         return;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        bTValArray<gCNavZone_PS *> const & arrZones = pAdmin->GetNavigationMap().GetNavZonePSList();
-        for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
-            if (arrZones[i])
-                while (arrZones[i]->DeregisterNegZonePSObject(m_pObject) == bEResult_Ok)
-                {
-                }
-    }
+    g_DeregisterFromEveryNavZone(m_pObject, &gCNavZone_PS::DeregisterNegZonePSObject);
     delete m_pObject;
     m_pObject = nullptr;
 }
@@ -250,17 +243,8 @@ TSBool gCNegZone_PS::OnRead(bCIStream & a_Stream)
     m_u16StoredDataVersion = u16Version;
     if (u16Version < 37 && !g_ReadNavLegacyArray(a_Stream, m_arrPoint))
         return TSFalse;
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 38)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 38, m_LastModificationTime))
+        return TSFalse;
     if (u16Version < 39)
     {
         // Data without the retired identifier gets an empty proxy.

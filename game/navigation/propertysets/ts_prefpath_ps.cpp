@@ -16,6 +16,7 @@
 #include "game/navigation/propertysets/ts_navlegacyarray.h"
 #include "game/navigation/propertysets/ts_navmodificationtime.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_navzonedetach.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCPrefPath_PS, eCEntityPropertySet)
 {
@@ -88,15 +89,7 @@ void gCPrefPath_PS::DestroyPSObject()
 {
     if (!m_pObject)
         return;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        bTValArray<gCNavZone_PS *> const & arrZones = pAdmin->GetNavigationMap().GetNavZonePSList();
-        for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
-            if (arrZones[i])
-                while (arrZones[i]->DeregisterPrefPathPSObject(m_pObject) == bEResult_Ok)
-                {
-                }
-    }
+    g_DeregisterFromEveryNavZone(m_pObject, &gCNavZone_PS::DeregisterPrefPathPSObject);
     delete m_pObject;
     m_pObject = nullptr;
 }
@@ -242,17 +235,8 @@ TSBool gCPrefPath_PS::OnRead(bCIStream & a_Stream)
         m_arrPoint       = arrPoints;
         m_arrPointRadius = arrRadii;
     }
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 38)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 38, m_LastModificationTime))
+        return TSFalse;
     if (u16Version < 39)
     {
         // Data without the retired identifier gets an empty proxy.
