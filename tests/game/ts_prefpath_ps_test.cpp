@@ -154,7 +154,7 @@ TEST(PrefPath, TheRecordIsBuiltInWorldCoordinatesAndLeavesItsZonesBeforeItGoes)
     bCPropertyID const PathID = g_NavRandomID();
     pEntity->SetID(PathID);
     pEntity->SetWorldMatrix(g_NavTranslation(1000, 0, 0));
-    gCPrefPath_PS * const pPath = new gCPrefPath_PS;
+    CPrefPath * const pPath = new CPrefPath;
     MakeCorridor(*pPath);
     pPath->AccessRadius()       = 600.0f;
     pPath->AccessRadiusOffset() = bCVector(500, 0, 0);
@@ -193,7 +193,7 @@ TEST(PrefPath, TheRecordIsBuiltInWorldCoordinatesAndLeavesItsZonesBeforeItGoes)
     // Invalidate, Destroy and the removal from the entity: the record leaves
     // the zone each time and the component holds none.
     ASSERT_EQ(pZone->RegisterPrefPathPSObject(pPath->GetPSObject()), bEResult_Ok);
-    static_cast<CPrefPath *>(pPath)->Invalidate();
+    pPath->Invalidate();
     EXPECT_EQ(pPath->GetPSObject(), nullptr);
     EXPECT_EQ(pZone->GetPrefPathPSObjects().GetCount(), 0);
     pPath->CreatePSObject();
@@ -217,6 +217,11 @@ TEST(PrefPath, TheRecordIsBuiltInWorldCoordinatesAndLeavesItsZonesBeforeItGoes)
     Target = Source;
     EXPECT_EQ(Target.GetPSObject(), nullptr);
     EXPECT_EQ(Target.GetPoint().GetCount(), 2);
+    Target.CreatePSObject();
+    gCPrefPath_PSObj const * const pOwn = Target.GetPSObject();
+    Target                              = Source;
+    EXPECT_EQ(Target.GetPSObject(), pOwn) << "each keeps its own record";
+    EXPECT_NE(Target.GetPSObject(), Source.GetPSObject());
 
     pEntity->Destroy();
     pEntity->ReleaseReference();
