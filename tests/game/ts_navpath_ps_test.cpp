@@ -17,6 +17,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "ts_gametesting.h"
 #include "ts_navtesting.h"
@@ -429,9 +430,23 @@ TEST(NavPath, RegistersThroughItsEntityAndKeepsTheMatrixOfThatMomentInTheGame)
         pEntity->SetWorldMatrix(g_NavTranslation(5000, 0, 0));
         EXPECT_EQ(bool(pPath->Test3DPointOnPath(bCVector(5500, 0, 50))), bEditor);
         EXPECT_EQ(bool(pPath->Test3DPointOnPath(bCVector(1500, 0, 50))), !bEditor);
+        // Characters walking on it or planning across it let go of it when
+        // it leaves; another path stays.
+        gCNavigation_PS * const pWalker = new gCNavigation_PS;
+        ASSERT_EQ(pAdmin->RegisterNavigationPS(pWalker), bEResult_Ok);
+        CNavPath Other;
+        pWalker->SetNavigationPath(pPath);
+        pWalker->AccessCurrentNavPath().Add(pPath);
+        pWalker->AccessCurrentNavPath().Add(&Other);
+        pWalker->AccessCurrentNavPath().Add(pPath);
         pPath->AddReference();
         ASSERT_TRUE(pEntity->RemovePropertySet(pPath));
         EXPECT_EQ(pAdmin->GetNavigationMap().GetNavPathPSList().GetCount(), 0);
+        EXPECT_EQ(pWalker->GetNavigationPath(), nullptr);
+        ASSERT_EQ(pWalker->GetCurrentNavPath().GetCount(), 1);
+        EXPECT_EQ(pWalker->GetCurrentNavPath()[0], &Other);
+        EXPECT_EQ(pAdmin->DeregisterNavigationPS(pWalker), bEResult_Ok);
+        pWalker->ReleaseReference();
         pPath->ReleaseReference();
         pEntity->Destroy();
         pEntity->ReleaseReference();

@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_prefpath_ps.h"
 #include "ts_gametesting.h"
@@ -190,12 +191,23 @@ TEST(PrefPath, TheRecordIsBuiltInWorldCoordinatesAndLeavesItsZonesBeforeItGoes)
     EXPECT_EQ(pPath->GetPSObject()->GetWorldPoint()[1], bCVector(3000, 0, 0));
     EXPECT_EQ(pPath->GetPSObject()->GetPointRadius()[0], 100.0f);
 
+    // A character that follows the record lets go of it when it goes.
+    gCNavigation_PS * const pFollower = new gCNavigation_PS;
+    ASSERT_EQ(pAdmin->RegisterNavigationPS(pFollower), bEResult_Ok);
+    pFollower->SetPreferredPathPSObject(pPath->GetPSObject());
+    pPath->CreatePSObject();
+    EXPECT_EQ(pFollower->GetPreferredPathPSObject(), nullptr);
+    pFollower->SetPreferredPathPSObject(pPath->GetPSObject());
+
     // Invalidate, Destroy and the removal from the entity: the record leaves
     // the zone each time and the component holds none.
     ASSERT_EQ(pZone->RegisterPrefPathPSObject(pPath->GetPSObject()), bEResult_Ok);
     pPath->Invalidate();
     EXPECT_EQ(pPath->GetPSObject(), nullptr);
     EXPECT_EQ(pZone->GetPrefPathPSObjects().GetCount(), 0);
+    EXPECT_EQ(pFollower->GetPreferredPathPSObject(), nullptr);
+    EXPECT_EQ(pAdmin->DeregisterNavigationPS(pFollower), bEResult_Ok);
+    pFollower->ReleaseReference();
     pPath->CreatePSObject();
     ASSERT_EQ(pZone->RegisterPrefPathPSObject(pPath->GetPSObject()), bEResult_Ok);
     pPath->AddReference();

@@ -7,14 +7,20 @@
 // the last obstacle met (invalid for none) and the two remembered evasion
 // sides (against static obstacles and against characters); the goto's
 // status and the stuck character's wish to be placed at its next goal,
-// which the character movement sets; and what a script's combat move
-// resets: the reached-destination flag and the interaction object. The
+// which the character movement sets; what a script's combat move resets:
+// the reached-destination flag and the interaction object; and the
+// preferred path's record and the paths the character walks on, which the
+// paths and records clear as they go. The
 // character navigation work completes the class in place.
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
+
+class gCPrefPath_PSObj;
+class gCNavPath_PS;
 
 // Where a character's goto stands.
 enum gEGotoStatus : TSI32
@@ -88,15 +94,29 @@ public:
     // nothing to tell before interactions exist.
     virtual void UpdateInteractObject();
 
+    // The preferred path's record the character follows, the path it walks
+    // on and the paths its way crosses; none of them owned. A record or a
+    // path that goes is taken out of every character's here first.
+    gCPrefPath_PSObj * GetPreferredPathPSObject() const { return m_pPreferredPathPSObject; }
+    void               SetPreferredPathPSObject(gCPrefPath_PSObj * a_pPath) { m_pPreferredPathPSObject = a_pPath; }
+    gCNavPath_PS *     GetNavigationPath() const { return m_pNavigationPath; }
+    void               SetNavigationPath(gCNavPath_PS * a_pPath) { m_pNavigationPath = a_pPath; }
+    bTValArray<gCNavPath_PS *> const & GetCurrentNavPath() const { return m_arrCurrentNavPath; }
+    bTValArray<gCNavPath_PS *> &       AccessCurrentNavPath() { return m_arrCurrentNavPath; }
+    void SetCurrentNavPath(bTValArray<gCNavPath_PS *> const & a_arrPaths) { m_arrCurrentNavPath = a_arrPaths; }
+
 private:
-    TSI32                 m_iLastNegZoneStake         = -1;
-    gEGotoStatus          m_enuGotoStatus             = gEGotoStatus_GotoIdle;
-    TSBool                m_bJumpToNextNavPointWanted = TSFalse;
-    bCPropertyID          m_LastObstacleID;
-    gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
-    gSObstacleEvadeSwitch m_NPCEvadeSwitch;
-    TSBool                m_bIsOnDestination = TSFalse;
-    eCEntityProxy         m_InteractObject;
+    TSI32                      m_iLastNegZoneStake         = -1;
+    gEGotoStatus               m_enuGotoStatus             = gEGotoStatus_GotoIdle;
+    TSBool                     m_bJumpToNextNavPointWanted = TSFalse;
+    bCPropertyID               m_LastObstacleID;
+    gSObstacleEvadeSwitch      m_ObstacleEvadeSwitch;
+    gSObstacleEvadeSwitch      m_NPCEvadeSwitch;
+    TSBool                     m_bIsOnDestination = TSFalse;
+    eCEntityProxy              m_InteractObject;
+    gCPrefPath_PSObj *         m_pPreferredPathPSObject = nullptr;
+    gCNavPath_PS *             m_pNavigationPath        = nullptr;
+    bTValArray<gCNavPath_PS *> m_arrCurrentNavPath;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "game/navigation/admin/ts_navregistrationlist.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_naventityproxyconverter.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navlegacyarray.h"
 #include "game/navigation/propertysets/ts_navmodificationtime.h"
 
@@ -175,6 +176,7 @@ void gCNavPath_PS::GameReset()
 
 void gCNavPath_PS::Destroy()
 {
+    ForgetInNavigations();
     Invalidate();
     eCEntityPropertySet::Destroy();
 }
@@ -569,8 +571,32 @@ TSBool gCNavPath_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
         RefreshInverseWorldMatrix();
     }
     else if (pAdmin)
+    {
         pAdmin->DeregisterNavPathPS(this);
+        ForgetInNavigations();
+    }
     return TSTrue;
+}
+
+void gCNavPath_PS::ForgetInNavigations()
+{
+    // No character may walk on, or plan across, a path that is gone.
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    if (!pAdmin)
+        return;
+    bTValArray<gCNavigation_PS *> const & arrNavigations = pAdmin->GetNavigationPSList();
+    for (TSI32 i = 0; i < arrNavigations.GetCount(); ++i)
+    {
+        gCNavigation_PS * const pNavigation = arrNavigations[i];
+        if (!pNavigation)
+            continue;
+        if (pNavigation->GetNavigationPath() == this)
+            pNavigation->SetNavigationPath(nullptr);
+        bTValArray<gCNavPath_PS *> & arrCrossed = pNavigation->AccessCurrentNavPath();
+        for (TSI32 j = arrCrossed.GetCount() - 1; j >= 0; --j)
+            if (arrCrossed[j] == this)
+                arrCrossed.RemoveAt(j);
+    }
 }
 
 TSBool gCNavPath_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)

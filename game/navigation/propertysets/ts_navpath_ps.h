@@ -19,6 +19,9 @@
 // fresh on every test while the editor runs); an owner with a singular
 // matrix has nothing on its path.
 //
+// A path that leaves its entity is taken out of every character's
+// navigation that walks on it or plans across it.
+//
 // Its own stream data is u16 43 and the 8-byte modification time; the
 // engine base's data is not written. Older data is migrated on reading (and
 // after it, by the version read): three legacy arrays below 37, tolerances
@@ -188,8 +191,10 @@ protected:
     void GameReset();
 
 private:
-    void     ApplyDefaults();
-    void     ApplyMigrationDefaults(TSU16 a_u16Version);
+    void ApplyDefaults();
+    void ApplyMigrationDefaults(TSU16 a_u16Version);
+    // Takes the path out of every character's navigation that holds it.
+    void     ForgetInNavigations();
     void     RefreshInverseWorldMatrix();
     void     EnsureHeights();
     TSI32    Count() const;

@@ -13,6 +13,7 @@
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_naventityproxyconverter.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navlegacyarray.h"
 #include "game/navigation/propertysets/ts_navmodificationtime.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -90,6 +91,14 @@ void gCPrefPath_PS::DestroyPSObject()
     if (!m_pObject)
         return;
     g_DeregisterFromEveryNavZone(m_pObject, &gCNavZone_PS::DeregisterPrefPathPSObject);
+    // No character may follow a record that is gone.
+    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+    {
+        bTValArray<gCNavigation_PS *> const & arrNavigations = pAdmin->GetNavigationPSList();
+        for (TSI32 i = 0; i < arrNavigations.GetCount(); ++i)
+            if (arrNavigations[i] && arrNavigations[i]->GetPreferredPathPSObject() == m_pObject)
+                arrNavigations[i]->SetPreferredPathPSObject(nullptr);
+    }
     delete m_pObject;
     m_pObject = nullptr;
 }
