@@ -430,23 +430,41 @@ TEST(NavPath, RegistersThroughItsEntityAndKeepsTheMatrixOfThatMomentInTheGame)
         pEntity->SetWorldMatrix(g_NavTranslation(5000, 0, 0));
         EXPECT_EQ(bool(pPath->Test3DPointOnPath(bCVector(5500, 0, 50))), bEditor);
         EXPECT_EQ(bool(pPath->Test3DPointOnPath(bCVector(1500, 0, 50))), !bEditor);
-        // Characters walking on it or planning across it let go of it when
-        // it leaves; another path stays.
-        gCNavigation_PS * const pWalker = new gCNavigation_PS;
-        ASSERT_EQ(pAdmin->RegisterNavigationPS(pWalker), bEResult_Ok);
-        CNavPath Other;
+        // The goto of a character walking on it, and of one planning across
+        // it, ends when it leaves; a character on another path goes on.
+        gCNavigation_PS * const pWalker  = new gCNavigation_PS;
+        gCNavigation_PS * const pPlanner = new gCNavigation_PS;
+        gCNavigation_PS * const pOther   = new gCNavigation_PS;
+        CNavPath                Other;
+        for (gCNavigation_PS * pNavigation : {pWalker, pPlanner, pOther})
+        {
+            ASSERT_EQ(pAdmin->RegisterNavigationPS(pNavigation), bEResult_Ok);
+            pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+            pNavigation->SetLastNegZoneStake(3);
+        }
         pWalker->SetNavigationPath(pPath);
-        pWalker->AccessCurrentNavPath().Add(pPath);
-        pWalker->AccessCurrentNavPath().Add(&Other);
-        pWalker->AccessCurrentNavPath().Add(pPath);
+        pPlanner->AccessCurrentNavPath().Add(&Other);
+        pPlanner->AccessCurrentNavPath().Add(pPath);
+        pOther->SetNavigationPath(&Other);
+        pOther->AccessCurrentNavPath().Add(&Other);
         pPath->AddReference();
         ASSERT_TRUE(pEntity->RemovePropertySet(pPath));
         EXPECT_EQ(pAdmin->GetNavigationMap().GetNavPathPSList().GetCount(), 0);
-        EXPECT_EQ(pWalker->GetNavigationPath(), nullptr);
-        ASSERT_EQ(pWalker->GetCurrentNavPath().GetCount(), 1);
-        EXPECT_EQ(pWalker->GetCurrentNavPath()[0], &Other);
-        EXPECT_EQ(pAdmin->DeregisterNavigationPS(pWalker), bEResult_Ok);
-        pWalker->ReleaseReference();
+        for (gCNavigation_PS * pNavigation : {pWalker, pPlanner})
+        {
+            EXPECT_EQ(pNavigation->GetNavigationPath(), nullptr);
+            EXPECT_EQ(pNavigation->GetCurrentNavPath().GetCount(), 0);
+            EXPECT_EQ(pNavigation->GetGotoStatus(), gEGotoStatus_GotoReset);
+            EXPECT_EQ(pNavigation->GetLastNegZoneStake(), -1);
+        }
+        EXPECT_EQ(pOther->GetNavigationPath(), &Other);
+        EXPECT_EQ(pOther->GetCurrentNavPath().GetCount(), 1);
+        EXPECT_EQ(pOther->GetGotoStatus(), gEGotoStatus_GotoRunning);
+        for (gCNavigation_PS * pNavigation : {pWalker, pPlanner, pOther})
+        {
+            EXPECT_EQ(pAdmin->DeregisterNavigationPS(pNavigation), bEResult_Ok);
+            pNavigation->ReleaseReference();
+        }
         pPath->ReleaseReference();
         pEntity->Destroy();
         pEntity->ReleaseReference();
@@ -618,5 +636,35 @@ TEST(NavPath, BadStoredDataFailsTheReadWithoutAllocatingOrChangingThePoints)
         EXPECT_TRUE(Stream.IsFailed()) << Row.pcWhat;
         EXPECT_EQ(Path.GetPoint().GetCount(), 2) << Row.pcWhat;
         EXPECT_EQ(Path.GetRadius().GetCount(), 2) << Row.pcWhat;
+    }
+}
+
+TEST(NavPath, AGotoThatEndsLetsGoOfItsPathsAndClearsTheSwitchesAsAsked)
+{
+    for (int iCase = 0; iCase < 4; ++iCase)
+    {
+        bool const                             bZones    = (iCase & 1) != 0;
+        bool const                             bObstacle = (iCase & 2) != 0;
+        gCNavigation_PS * const                pNav      = new gCNavigation_PS;
+        gCNavigation_PS::gSObstacleEvadeSwitch Switch;
+        Switch.m_ObstacleID = g_NavRandomID();
+        Switch.m_bSwitch    = true;
+        pNav->SetObstacleEvadeSwitch(Switch);
+        pNav->SetNPCEvadeSwitch(Switch);
+        pNav->SetLastObstacleID(Switch.m_ObstacleID);
+        pNav->SetIsOnDestination(TSTrue);
+        CNavPath Path;
+        pNav->SetNavigationPath(&Path);
+        pNav->AccessCurrentNavPath().Add(&Path);
+        pNav->Reset(TSFalse, bZones, bObstacle);
+        EXPECT_EQ(pNav->GetGotoStatus(), gEGotoStatus_GotoReset) << iCase;
+        EXPECT_EQ(pNav->GetNavigationPath(), nullptr) << iCase;
+        EXPECT_EQ(pNav->GetCurrentNavPath().GetCount(), 0) << iCase;
+        EXPECT_EQ(pNav->GetPreferredPathPSObject(), nullptr) << iCase;
+        EXPECT_FALSE(pNav->GetLastObstacleID().IsValid()) << iCase;
+        EXPECT_FALSE(pNav->GetIsOnDestination()) << iCase;
+        EXPECT_EQ(pNav->GetObstacleEvadeSwitch().m_bSwitch, !bObstacle) << iCase;
+        EXPECT_EQ(pNav->GetNPCEvadeSwitch().m_bSwitch, !bZones) << iCase;
+        pNav->ReleaseReference();
     }
 }

@@ -94,6 +94,13 @@ public:
     // nothing to tell before interactions exist.
     virtual void UpdateInteractObject();
 
+    // Ends the goto: the paths and the preferred path's record are let go
+    // of, the last negative-zone stake and obstacle forgotten, the character
+    // is no longer at its destination and the status is "reset" (4); the
+    // obstacle switch is cleared on request, the characters' one with the
+    // zones. What else a goto holds comes with the character navigation.
+    void Reset(TSBool a_bClearPassed, TSBool a_bUpdateZones, TSBool a_bClearObstacleSwitch);
+
     // The preferred path's record the character follows, the path it walks
     // on and the paths its way crosses; none of them owned. A record or a
     // path that goes is taken out of every character's here first.

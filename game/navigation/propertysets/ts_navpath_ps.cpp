@@ -590,12 +590,12 @@ void gCNavPath_PS::ForgetInNavigations()
         gCNavigation_PS * const pNavigation = arrNavigations[i];
         if (!pNavigation)
             continue;
-        if (pNavigation->GetNavigationPath() == this)
-            pNavigation->SetNavigationPath(nullptr);
-        bTValArray<gCNavPath_PS *> & arrCrossed = pNavigation->AccessCurrentNavPath();
-        for (TSI32 j = arrCrossed.GetCount() - 1; j >= 0; --j)
-            if (arrCrossed[j] == this)
-                arrCrossed.RemoveAt(j);
+        bool bUsed = pNavigation->GetNavigationPath() == this;
+        for (TSI32 j = 0; !bUsed && j < pNavigation->GetCurrentNavPath().GetCount(); ++j)
+            bUsed = pNavigation->GetCurrentNavPath()[j] == this;
+        // A goto whose way used the path ends; it lets go of every path.
+        if (bUsed)
+            pNavigation->Reset(TSFalse, TSTrue, TSTrue);
     }
 }
 

@@ -19,8 +19,8 @@
 // fresh on every test while the editor runs); an owner with a singular
 // matrix has nothing on its path.
 //
-// A path that leaves its entity is taken out of every character's
-// navigation that walks on it or plans across it.
+// A path that leaves its entity ends the goto of every character that walks
+// on it or plans across it (the goto lets go of its paths).
 //
 // Its own stream data is u16 43 and the 8-byte modification time; the
 // engine base's data is not written. Older data is migrated on reading (and
@@ -193,7 +193,7 @@ protected:
 private:
     void ApplyDefaults();
     void ApplyMigrationDefaults(TSU16 a_u16Version);
-    // Takes the path out of every character's navigation that holds it.
+    // Ends the goto of every character whose way uses the path.
     void     ForgetInNavigations();
     void     RefreshInverseWorldMatrix();
     void     EnsureHeights();
