@@ -1,6 +1,7 @@
 // Reads one navigation component from arbitrary bytes: the first byte picks
-// the class, the rest is the component's stored body (properties, then its
-// own class data). Whatever the counts and versions say, the reader must
+// the class (modulo 7: zone, dynamic collision circle, negative zone,
+// offset, preferred path, collision circle, path), the rest is the
+// component's stored body (properties, then its own class data). Whatever the counts and versions say, the reader must
 // stay inside the bytes, allocate no more than they can hold and refuse
 // what it cannot read. A component that was read answers its geometric
 // questions without a crash (NaN stakes included) and writes a body that
