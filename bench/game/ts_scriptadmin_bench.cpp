@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/ts_startupcomponents.h"
+#include "bench/game/ts_benchgameenv.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -35,14 +35,6 @@ namespace
 {
     constexpr int s_iCalls      = 1000;
     constexpr int s_iCharacters = 1000;
-
-    // The game application as a running game sees it.
-    class gCBenchGameApp : public gCGameApp
-    {
-    public:
-        gCBenchGameApp() { ms_bInitialised = TSTrue; }
-        TSBool IsGameRunning() override { return TSTrue; }
-    };
 
     __attribute__((noinline)) TSI32 Bench_Echo(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
@@ -76,7 +68,7 @@ namespace
     {
         SSetup()
         {
-            Components.CreateEngineComponents();
+            g_BenchGameEnvironment();
             // Entities are processed, as in a running game.
             if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
                 pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
@@ -103,8 +95,6 @@ namespace
                 arrEntities.push_back(pEntity);
             }
         }
-        gCBenchGameApp                    App;
-        eCStartupComponents               Components;
         gCScriptAdmin *                   pAdmin = nullptr;
         gSScriptRegistry                  Registry{};
         gSScriptDLL                       DLL;

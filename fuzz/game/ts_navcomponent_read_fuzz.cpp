@@ -1,6 +1,7 @@
 // Reads one navigation component from arbitrary bytes: the first byte picks
-// the class, the rest is the component's stored body (properties, then its
-// own class data). Whatever the counts and versions say, the reader must
+// the class (modulo 7: zone, dynamic collision circle, negative zone,
+// offset, preferred path, collision circle, path), the rest is the
+// component's stored body (properties, then its own class data). Whatever the counts and versions say, the reader must
 // stay inside the bytes, allocate no more than they can hold and refuse
 // what it cannot read. A component that was read answers its geometric
 // questions without a crash (NaN stakes included) and writes a body that
@@ -16,15 +17,39 @@
 #include <string>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_line.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/navigation/propertysets/ts_prefpath_ps.h"
 
 namespace
 {
+    // An old value array of class data: a byte, the count, the elements.
+    void WriteOldArray(bCOStream & a_Stream, TSU8 a_u8Byte, bTValArray<bCVector> const & a_arrValues)
+    {
+        a_Stream.Write(a_u8Byte);
+        a_Stream.Write(static_cast<TSU32>(a_arrValues.GetCount()));
+        for (TSI32 i = 0; i < a_arrValues.GetCount(); ++i)
+            for (TSI32 j = 0; j < 3; ++j)
+                a_Stream.Write(a_arrValues[i][j]);
+    }
+    void WriteOldArray(bCOStream & a_Stream, TSU8 a_u8Byte, bTValArray<TSF32> const & a_arrValues)
+    {
+        a_Stream.Write(a_u8Byte);
+        a_Stream.Write(static_cast<TSU32>(a_arrValues.GetCount()));
+        for (TSI32 i = 0; i < a_arrValues.GetCount(); ++i)
+            a_Stream.Write(a_arrValues[i]);
+    }
+
     // A zone that writes its class data as an older version did.
     class COldZone : public gCNavZone_PS
     {
@@ -35,11 +60,7 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(0));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
+                WriteOldArray(a_Stream, 0, GetPoint());
             }
             if (m_u16Version >= 42)
                 a_Stream.Write(GetLastModificationTime());
@@ -60,13 +81,77 @@ namespace
             a_Stream.Write(m_u16Version);
             if (m_u16Version < 37)
             {
-                a_Stream.Write(static_cast<TSU8>(0));
-                a_Stream.Write(static_cast<TSU32>(GetPoint().GetCount()));
-                for (TSI32 i = 0; i < GetPoint().GetCount(); ++i)
-                    for (TSI32 j = 0; j < 3; ++j)
-                        a_Stream.Write(GetPoint()[i][j]);
+                WriteOldArray(a_Stream, 0, GetPoint());
             }
             if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    // A preferred path that writes its class data as an older version did.
+    class COldPrefPath : public gCPrefPath_PS
+    {
+    public:
+        explicit COldPrefPath(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                WriteOldArray(a_Stream, 1, GetPoint());
+                WriteOldArray(a_Stream, 1, GetPointRadius());
+            }
+            if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    // A collision circle that writes its class data as an older version did.
+    class COldCircle : public gCCollisionCircle_PS
+    {
+    public:
+        explicit COldCircle(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                WriteOldArray(a_Stream, 1, GetOffset());
+                WriteOldArray(a_Stream, 1, GetRadius());
+            }
+            if (m_u16Version >= 38)
+                a_Stream.Write(GetLastModificationTime());
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    // A navigation path that writes its class data as an older version did.
+    class COldNavPath : public gCNavPath_PS
+    {
+    public:
+        explicit COldNavPath(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37)
+            {
+                WriteOldArray(a_Stream, 1, GetPoint());
+                // The radii, and a third array the reader drops.
+                WriteOldArray(a_Stream, 1, GetRadius());
+                WriteOldArray(a_Stream, 1, GetRadius());
+            }
+            if (m_u16Version >= 40)
                 a_Stream.Write(GetLastModificationTime());
             return TSTrue;
         }
@@ -106,6 +191,54 @@ namespace
         pCircle->SetRadius(60.0f);
         g_WriteFuzzSeed(a_pcFolder, "dcc_37", std::string(1, '\x01') + Body(*pCircle));
         pCircle->ReleaseReference();
+        for (TSU16 u16Version : {36, 37, 38, 39})
+        {
+            COldPrefPath * const pPath = new COldPrefPath(u16Version);
+            for (bCVector const & vecPoint : {bCVector(0, 0, 0), bCVector(500, 0, 0), bCVector(500, 0, 400)})
+            {
+                pPath->AccessPoint().Add(vecPoint);
+                pPath->AccessPointRadius().Add(80.0f);
+            }
+            std::string const strName = "prefpath_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x04') + Body(*pPath));
+            pPath->ReleaseReference();
+        }
+        for (TSU16 u16Version : {36, 37, 38, 39, 40})
+        {
+            COldCircle * const pCircle = new COldCircle(u16Version);
+            pCircle->Create();
+            pCircle->AccessOffset().Add(bCVector(100, 0, 0));
+            pCircle->AccessOffset().Add(bCVector(-100, 0, 50));
+            pCircle->AccessRadius().Add(60.0f);
+            pCircle->AccessRadius().Add(90.0f);
+            std::string const strName = "circle_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x05') + Body(*pCircle));
+            pCircle->ReleaseReference();
+        }
+        for (TSU16 u16Version : {36, 37, 38, 39, 40, 41, 42, 43})
+        {
+            COldNavPath * const pPath = new COldNavPath(u16Version);
+            pPath->Create();
+            for (bCVector const & vecPoint : {bCVector(0, 0, 0), bCVector(600, 50, 0), bCVector(1200, 0, 300)})
+            {
+                pPath->AccessPoint().Add(vecPoint);
+                pPath->AccessRadius().Add(100.0f);
+            }
+            std::string const strName = "navpath_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x06') + Body(*pPath));
+            pPath->ReleaseReference();
+        }
+        gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
+        for (TSF32 fX : {100.0f, -50.0f, 0.0f})
+        {
+            bCMotion Pose;
+            Pose.AccessPosition() = bCVector(fX, 0.0f, 30.0f);
+            Pose.AccessRotation() = bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+            pOffset->AccessOffsetPose().Add(Pose);
+        }
+        pOffset->AccessAniDirection().Add(gEDirection_Left);
+        g_WriteFuzzSeed(a_pcFolder, "navoffset_1", std::string(1, '\x03') + Body(*pOffset));
+        pOffset->ReleaseReference();
     }
 
     // The classes the first byte picks from, in order.
@@ -114,6 +247,10 @@ namespace
         EClass_Zone,
         EClass_DynamicCollisionCircle,
         EClass_NegZone,
+        EClass_NavOffset,
+        EClass_PrefPath,
+        EClass_CollisionCircle,
+        EClass_NavPath,
         EClass_Count
     };
 
@@ -157,6 +294,89 @@ namespace
                 a_strWritten = Body(*pHole);
             }
             pHole->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_NavOffset)
+        {
+            gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
+            TSBool const           bRead   = pOffset->Read(In) == 1;
+            if (bRead)
+            {
+                bCBox Box;
+                pOffset->GetBoundary(Box, TSFalse);
+                a_strWritten = Body(*pOffset);
+            }
+            pOffset->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_PrefPath)
+        {
+            gCPrefPath_PS * const pPath = new gCPrefPath_PS;
+            TSBool const          bRead = pPath->Read(In) == 1;
+            if (bRead)
+            {
+                bCBox Box;
+                pPath->GetBoundary(Box, TSFalse);
+                pPath->Test3DPointOnPath(bCVector(250, 0, 10));
+                pPath->IsPathIllegal(TSTrue);
+                pPath->CreatePSObject();
+                if (gCPrefPath_PSObj * const pRecord = pPath->GetPSObject())
+                {
+                    TSF32 fDistance = 0.0f;
+                    pRecord->ContainsPosition(bCVector(250, 0, 10));
+                    pRecord->TestPreferredPathUse(bCStretch(bCVector(-300, 0, 50), bCVector(900, 0, 500)), fDistance,
+                                                  bCVector(900, 0, 500));
+                }
+                a_strWritten = Body(*pPath);
+            }
+            pPath->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_CollisionCircle)
+        {
+            gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+            TSBool const                 bRead   = pCircle->Read(In) == 1;
+            if (bRead)
+            {
+                pCircle->OnPostRead();
+                bCBox Box;
+                pCircle->GetBoundary(Box, TSFalse);
+                pCircle->CreatePSObject();
+                if (gCCollisionCircle_PSObj * const pRecord = pCircle->GetPSObject())
+                {
+                    TSF32 fDistance = 0.0f;
+                    pRecord->TestPoint(bCVector(10, 0, 10), TSFalse);
+                    pRecord->IntersectsStretch(bCStretch(bCVector(-300, 0, 20), bCVector(300, 0, 20)), fDistance,
+                                               TSFalse);
+                }
+                a_strWritten = Body(*pCircle);
+            }
+            pCircle->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_NavPath)
+        {
+            gCNavPath_PS * const pPath = new gCNavPath_PS;
+            TSBool const         bRead = pPath->Read(In) == 1;
+            if (bRead)
+            {
+                pPath->OnPostRead();
+                bCBox Box;
+                pPath->GetBoundary(Box, TSFalse);
+                TSI32 iSegment  = -1;
+                TSF32 fPosition = -1.0f;
+                pPath->Test3DPointOnPath(bCVector(300, 20, 10), &iSegment, &fPosition);
+                TSBool bInBand = TSFalse, bPriority = TSFalse;
+                pPath->CalcAbsHeightDiffFlagAndPrioFlag(bCVector(300, 20, 10), bInBand, bPriority);
+                pPath->GetCosts();
+                pPath->GetCosts(bCVector(0, 0, 0), bCVector(1200, 0, 300));
+                pPath->CalcNearestPathPoint(bCVector(300, 0, 200));
+                bCMatrix matWorld;
+                TSI32    iFirst = -1, iLast = -1;
+                pPath->UseNavigationPath(bCVector(0, 0, 0), bCVector(1200, 0, 300), matWorld, iFirst, iLast);
+                a_strWritten = Body(*pPath);
+            }
+            pPath->ReleaseReference();
             return bRead;
         }
         gCNavZone_PS * const pZone = new gCNavZone_PS;

@@ -28,3 +28,10 @@ void gCDummyCollectorAdmin::OnDestroyWorkspace()
 {
     ++m_iWorkspaceDestroyed;
 }
+
+void gCDummyCollectorAdmin::RemoveEntity(eCDynamicEntity &)
+{
+    ++m_iEntitiesRemoved;
+}
+
+void gCDummyCollectorAdmin::OnUpdatedWorldMatrix(eCDynamicEntity &) {}

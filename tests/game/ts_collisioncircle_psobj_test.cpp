@@ -11,11 +11,24 @@
 
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
+
+// Stands in for an interaction component: a circle whose entity has one
+// blocks as an interaction.
+class gCTestNavInteraction_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCTestNavInteraction_PS, eCEntityPropertySet, eEPropertySetType_Interaction)
+
+public:
+    TSU16 GetVersion() const override { return 1; }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCTestNavInteraction_PS, eCEntityPropertySet)
 
 namespace
 {
@@ -268,6 +281,27 @@ TEST(CollisionCircleObject, AZoneTestsItsCirclesBuildsClustersAndLetsAMovingCirc
     TSBool bInteraction = TSTrue;
     EXPECT_FALSE(pZone->TestPointAgainstCollCircles(bCVector(0, 0, 0), TSFalse, &bInteraction, TSFalse));
     EXPECT_FALSE(bInteraction) << "a circle without an entity is no interaction";
+    {
+        eCDynamicEntity * const pUser = new eCDynamicEntity;
+        pUser->Create();
+        bCPropertyID UserID;
+        ASSERT_TRUE(UserID.CreateRandom());
+        pUser->SetID(UserID);
+        pA->SetEntityID(UserID);
+        bInteraction = TSTrue;
+        EXPECT_FALSE(pZone->TestPointAgainstCollCircles(bCVector(0, 0, 0), TSFalse, &bInteraction, TSFalse));
+        EXPECT_FALSE(bInteraction) << "an entity without an interaction";
+        gCTestNavInteraction_PS * const pUse = new gCTestNavInteraction_PS;
+        ASSERT_TRUE(pUser->AddPropertySet(pUse));
+        pUse->ReleaseReference();
+        EXPECT_FALSE(pZone->TestPointAgainstCollCircles(bCVector(0, 0, 0), TSFalse, &bInteraction, TSFalse));
+        EXPECT_TRUE(bInteraction);
+        EXPECT_TRUE(pZone->TestPointAgainstCollCircles(bCVector(0, 0, 250), TSFalse, &bInteraction, TSFalse));
+        EXPECT_TRUE(bInteraction) << "a point no circle holds leaves the flag alone";
+        pA->SetEntityID(bCPropertyID());
+        pUser->Destroy();
+        pUser->ReleaseReference();
+    }
     pC->SetNPCCircle(TSTrue);
     EXPECT_TRUE(pZone->TestPointAgainstCollCircles(bCVector(600, 0, 0), TSFalse, nullptr, TSTrue));
     EXPECT_FALSE(pZone->TestStretchAgainstCollCircles(bCStretch(bCVector(500, 0, -500), bCVector(700, 0, 500)), TSFalse,

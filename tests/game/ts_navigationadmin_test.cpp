@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -160,4 +168,56 @@ TEST(NavigationAdmin, AZoneLeavesTheMapWhenItsEntityIsDestroyed)
     pLoose->Destroy();
     EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
     pLoose->ReleaseReference();
+}
+
+TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainAndTheStonesCircle)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    // The generator's own zone left with its entities.
+    EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName()), nullptr);
+
+    eCEntity * const pZoneEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleNavZoneName));
+    eCEntity * const pHoleEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleNegZoneName));
+    ASSERT_NE(pZoneEntity, nullptr);
+    ASSERT_NE(pHoleEntity, nullptr);
+    auto * const pZone = static_cast<gCNavZone_PS *>(pZoneEntity->GetPropertySet(eEPropertySetType_NavZone));
+    auto * const pHole = static_cast<gCNegZone_PS *>(pHoleEntity->GetPropertySet(eEPropertySetType_NegZone));
+    ASSERT_NE(pZone, nullptr);
+    ASSERT_NE(pHole, nullptr);
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
+    EXPECT_EQ(pAdmin->GetNavZonePSList()[0], pZone);
+    ASSERT_EQ(pAdmin->GetNavigationMap().GetNegZonePSList().GetCount(), 1);
+    EXPECT_EQ(pAdmin->GetNavigationMap().GetNegZonePSList()[0], pHole);
+    EXPECT_EQ(pHole->GetZoneEntityProxy().GetEntity(), pZoneEntity);
+
+    // The stake update ran before the zone was written: centre, radius and
+    // winding came along; the start position and the stone lie in the zone,
+    // the fountain in the hole.
+    EXPECT_TRUE(pZone->GetZoneIsCCW());
+    EXPECT_NEAR(pZone->GetRadius(), std::sqrt(1000.0f * 1000.0f * 2.0f), 0.01f);
+    EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse));
+    EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 1500.0f), TSFalse));
+    EXPECT_FALSE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 2500.0f), TSFalse));
+    EXPECT_FLOAT_EQ(pZone->GetZoneTopHeight(), 150.0f);
+    EXPECT_TRUE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 1200.0f), TSFalse));
+    EXPECT_FALSE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse));
+    EXPECT_EQ(pHole->GetPSObject(), nullptr) << "no compilation has run";
+
+    // The stone is an obstacle of one circle.
+    eCEntity * const pStone = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Stone"));
+    ASSERT_NE(pStone, nullptr);
+    auto * const pCircle =
+        static_cast<gCCollisionCircle_PS *>(pStone->GetPropertySet(eEPropertySetType_CollisionCircle));
+    ASSERT_NE(pCircle, nullptr);
+    ASSERT_EQ(pAdmin->GetNavigationMap().GetCollisionCirclePSList().GetCount(), 1);
+    EXPECT_EQ(pAdmin->GetNavigationMap().GetCollisionCirclePSList()[0], pCircle);
+    EXPECT_TRUE(pCircle->GetEnabledAsObstacle());
+    EXPECT_EQ(pCircle->GetCircleCount(), 1u);
+    ASSERT_EQ(pCircle->GetRadius().GetCount(), 1);
+    EXPECT_EQ(pCircle->GetRadius()[0], 80.0f);
 }

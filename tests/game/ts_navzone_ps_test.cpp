@@ -16,10 +16,12 @@
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector2.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 
 namespace
 {
@@ -470,6 +472,80 @@ TEST(NavZone, ClassFacts)
     EXPECT_FLOAT_EQ(pMade->GetBottomToleranz(), 100.0f);
     EXPECT_EQ(pMade->GetPoint().GetCount(), 0);
     pMade->ReleaseReference();
+}
+
+TEST(NavZone, PropertiesInOrderAndTheVerdictsTextForms)
+{
+    struct SClass
+    {
+        char const *             m_pcName;
+        std::vector<std::string> m_arrProperties;
+    };
+    SClass const arrClasses[] = {
+        {"gCNavZone_PS",
+         {"Point", "Radius", "RadiusOffset", "ZoneIsCCW", "CostFactor", "TopToleranz", "BottomToleranz",
+          "LinkInnerArea", "LinkInnerTopArea", "LinkInnerBottomArea", "NavTestResult"}},
+        {"gCNegZone_PS", {"Point", "Radius", "RadiusOffset", "ZoneIsCCW", "ZoneEntityProxy", "NavTestResult"}},
+    };
+    // Every value in order; 15 has no name and shows the type's.
+    struct SVerdict
+    {
+        TSI32        m_iValue;
+        char const * m_pcText;
+    };
+    SVerdict const arrVerdicts[] = {
+        {0, "gENavTestResult_Succeeded"},
+        {1, "gENavTestResult_NavPathWithOneDeadEnd"},
+        {2, "gENavTestResult_NavPathWithTwoDeadEnds"},
+        {3, "gENavTestResult_NavPathBlockedByCollisionCircle"},
+        {4, "gENavTestResult_NavPathIllegalBuild"},
+        {5, "gENavTestResult_PrefPathOutOfNavZone"},
+        {6, "gENavTestResult_PrefPathBlockedByCollisionCircle"},
+        {7, "gENavTestResult_PrefPathIllegalBuild"},
+        {8, "gENavTestResult_NavZoneInConflict"},
+        {9, "gENavTestResult_NavZoneIllegalBuild"},
+        {10, "gENavTestResult_NegZoneOutOfNavZone"},
+        {11, "gENavTestResult_NegZoneIllegalBuild"},
+        {12, "gENavTestResult_FreePointOutOfNavArea"},
+        {13, "gENavTestResult_FreePointInNegZone"},
+        {14, "gENavTestResult_FreePointInCollisionCircle"},
+        {16, "gENavTestResult_NavOffsetOutOfNavArea"},
+    };
+    for (SClass const & Class : arrClasses)
+    {
+        SCOPED_TRACE(Class.m_pcName);
+        bCPropertyObjectTypeBase const * const pType = bCPropertyObjectTypeBase::FromName(Class.m_pcName);
+        ASSERT_NE(pType, nullptr);
+        ASSERT_EQ(pType->GetPropertyTypeCount(), static_cast<TSI32>(Class.m_arrProperties.size()));
+        for (TSI32 i = 0; i < pType->GetPropertyTypeCount(); ++i)
+            EXPECT_EQ(std::string(pType->GetPropertyType(i).GetPropertyName().GetText()), Class.m_arrProperties[i]);
+
+        bCPropertyTypeBase const * const pVerdict = pType->FindPropertyTemplate(bCString("NavTestResult"));
+        ASSERT_NE(pVerdict, nullptr);
+        ASSERT_EQ(pVerdict->GetEnumCount(), 16);
+        for (TSI32 i = 0; i < 16; ++i)
+        {
+            EXPECT_EQ(pVerdict->GetEnumEntry(i)->m_iValue, arrVerdicts[i].m_iValue);
+            EXPECT_STREQ(pVerdict->GetEnumEntry(i)->m_strName.GetText(), arrVerdicts[i].m_pcText);
+        }
+
+        bCAccessorCreator  Creator{bCString(Class.m_pcName)};
+        bCAccessorProperty Verdict(Creator, bCString("NavTestResult"));
+        ASSERT_TRUE(Verdict.IsValid());
+        EXPECT_EQ(Verdict.ConvertValueToString(), "gENavTestResult_Succeeded") << "the default";
+        for (SVerdict const & Case : arrVerdicts)
+        {
+            EXPECT_TRUE(Verdict.ConvertStringToValue(bCString(Case.m_pcText)));
+            EXPECT_EQ(Verdict.ConvertValueToString(), Case.m_pcText);
+        }
+    }
+    // The unnamed value 15 shows the enumeration's type name.
+    CZone Zone;
+    Zone.AccessNavTestResult() = static_cast<gENavTestResult>(15);
+    bCAccessorCreator  Creator(&Zone);
+    bCAccessorProperty Verdict(Creator, bCString("NavTestResult"));
+    ASSERT_TRUE(Verdict.IsValid());
+    EXPECT_EQ(Verdict.ConvertValueToString(), "enum gENavTestResult");
 }
 
 TEST(NavZone, PointTestsUseTheWorldMatrixOfTheMomentTheZoneWasAdded)

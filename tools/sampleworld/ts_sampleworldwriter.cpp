@@ -23,6 +23,9 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -35,6 +38,8 @@ char const * const g_pcSampleSoundName      = "Sample_Fountain";
 char const * const g_pcSampleSoundPath      = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
 char const * const g_pcSampleGroundName     = "Sample_Ground";
 float const        g_fSampleGroundHalfSize  = 5000.0f;
+char const * const g_pcSampleNavZoneName    = "Sample_NavZone";
+char const * const g_pcSampleNegZoneName    = "Sample_NegZone";
 
 namespace
 {
@@ -334,7 +339,7 @@ namespace
             pEntity->SetName(bCString(g_arrSampleEntityNames[i]));
             bCMatrix matWorld;
             matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
-            pEntity->SetWorldMatrix(matWorld);
+            pEntity->SetLocalMatrix(matWorld);
             if (i == 0)
                 AddWellMesh(*pEntity);
         }
@@ -350,7 +355,7 @@ namespace
         pEntity->SetName(bCString(g_pcSampleGroundName));
         bCMatrix matWorld;
         matWorld.SetIdentity();
-        pEntity->SetWorldMatrix(matWorld);
+        pEntity->SetLocalMatrix(matWorld);
         auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
         pShapes->AccessGroup() = eECollisionGroup_Static;
         // In the physics scene from the load on, wherever the camera is.
@@ -372,11 +377,47 @@ namespace
         pEntity->SetName(bCString("Sample_Stone"));
         bCMatrix matWorld;
         matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
-        pEntity->SetWorldMatrix(matWorld);
+        pEntity->SetLocalMatrix(matWorld);
         AddWellMesh(*pEntity);
+        // Characters walk round the stone: one circle about its middle.
+        auto * pCircle = static_cast<gCCollisionCircle_PS *>(gCCollisionCircle_PS::CreateObject());
+        if (!pEntity->AddPropertySet(pCircle))
+        {
+            pCircle->ReleaseReference();
+            return;
+        }
+        pCircle->ReleaseReference(); // the entity holds its own reference
+        bTValArray<bCVector> arrOffset;
+        arrOffset.Add(bCVector(0.0f, 0.0f, 0.0f));
+        bTValArray<TSF32> arrRadius;
+        arrRadius.Add(80.0f);
+        pCircle->SetOffset(arrOffset);
+        pCircle->SetRadius(arrRadius);
     }
 
-    // The world a new game plays: its fountain, ahead of the start position.
+    // A component of stakes (local coordinates), added to the entity first so
+    // that the stake update finds the entity's matrices.
+    template <typename ZONE> ZONE * AddStakes(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)
+    {
+        auto * pZone = new ZONE;
+        pZone->PostInitializeProperties();
+        if (!a_Entity.AddPropertySet(pZone))
+        {
+            delete pZone;
+            return nullptr;
+        }
+        pZone->ReleaseReference(); // the entity holds its own reference
+        bTValArray<bCVector> arrStakes;
+        for (bCVector const & vecStake : a_arrStakes)
+            arrStakes.Add(vecStake);
+        pZone->SetPoint(arrStakes);
+        pZone->OnStakesChanged();
+        return pZone;
+    }
+
+    // The world a new game plays: its fountain, ahead of the start position,
+    // in walkable ground from the start to beyond the stone, with a hole
+    // round the fountain.
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -385,8 +426,30 @@ namespace
         pEntity->SetName(bCString(g_pcSampleFountainName));
         bCMatrix matWorld;
         matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
-        pEntity->SetWorldMatrix(matWorld);
+        pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
+
+        eCDynamicEntity * pZoneEntity = a_Layer.CreateDynamicEntity();
+        if (!pZoneEntity)
+            return;
+        pZoneEntity->SetName(bCString(g_pcSampleNavZoneName));
+        AddStakes<gCNavZone_PS>(*pZoneEntity, {bCVector(-1000.0f, 0.0f, 0.0f), bCVector(1000.0f, 0.0f, 0.0f),
+                                               bCVector(1000.0f, 0.0f, 2000.0f), bCVector(-1000.0f, 0.0f, 2000.0f)});
+
+        eCDynamicEntity * pHoleEntity = a_Layer.CreateDynamicEntity();
+        if (!pHoleEntity)
+            return;
+        pHoleEntity->SetName(bCString(g_pcSampleNegZoneName));
+        pHoleEntity->SetLocalMatrix(matWorld);
+        gCNegZone_PS * pHole =
+            AddStakes<gCNegZone_PS>(*pHoleEntity, {bCVector(-150.0f, 0.0f, -150.0f), bCVector(150.0f, 0.0f, -150.0f),
+                                                   bCVector(150.0f, 0.0f, 150.0f), bCVector(-150.0f, 0.0f, 150.0f)});
+        if (pHole)
+        {
+            eCEntityProxy Zone;
+            Zone.SetEntity(pZoneEntity);
+            pHole->SetZoneEntityProxy(Zone);
+        }
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,

@@ -14,7 +14,8 @@
 //     top is the plane y 0, reaching g_fSampleGroundHalfSize around the
 //     origin) and one entity with the sample mesh, and the
 //     sector "World_Village" whose layer holds the fountain, which loops
-//     the sample sound;
+//     the sample sound, a navigation zone from the start to beyond the
+//     stone and a negative zone round the fountain;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
 //     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero";
@@ -37,5 +38,8 @@ extern char const * const g_pcSampleSoundPath;
 // The ground entity of "World" and the half of its side (cm).
 extern char const * const g_pcSampleGroundName;
 extern float const        g_fSampleGroundHalfSize;
+// The navigation zone of "World" and the negative zone round its fountain.
+extern char const * const g_pcSampleNavZoneName;
+extern char const * const g_pcSampleNegZoneName;
 
 #endif

@@ -4,6 +4,8 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCDynamicCollisionCircle_PS, eCEntityPropertySet)
 {
@@ -74,4 +76,32 @@ void gCDynamicCollisionCircle_PS::DestroyCollisionCirclePSObject()
 {
     m_pObstacle     = nullptr;
     m_pObstacleZone = nullptr;
+}
+
+TSBool
+gCDynamicCollisionCircle_PS::TestPointAgainstCircles(bTValArray<gCDynamicCollisionCircle_PS *> const & a_arrCircles,
+                                                     bCVector const & a_vecPoint, eCEntity const * a_pEntity)
+{
+    gCDynamicCollisionCircle_PS const * const pOwn =
+        a_pEntity ? static_cast<gCDynamicCollisionCircle_PS const *>(
+                        a_pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle))
+                  : nullptr;
+    if (!pOwn)
+        return TSTrue;
+    for (TSI32 i = 0; i < a_arrCircles.GetCount(); ++i)
+    {
+        gCDynamicCollisionCircle_PS const * const pOther = a_arrCircles[i];
+        if (!pOther || pOther == pOwn || !pOther->GetEnabled() || !pOther->GetDCCEnabled())
+            continue;
+        eCGeometryEntity const * const pOtherEntity = pOther->GetGeometryEntity();
+        if (!pOtherEntity)
+            continue;
+        bCVector const & vecOther = pOtherEntity->GetWorldPosition();
+        TSF32 const      fDX      = a_vecPoint.GetX() - vecOther.GetX();
+        TSF32 const      fDZ      = a_vecPoint.GetZ() - vecOther.GetZ();
+        TSF32 const      fReach   = pOther->GetRadius() + pOwn->GetRadius();
+        if (fDX * fDX + fDZ * fDZ < fReach * fReach)
+            return TSFalse;
+    }
+    return TSTrue;
 }

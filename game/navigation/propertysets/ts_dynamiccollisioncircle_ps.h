@@ -21,6 +21,7 @@ class gCNavigation_PS;
 class gCCharacterMovement_PS;
 class gCCollisionCircle_PSObj;
 class gCNavZone_PS;
+class eCEntity;
 
 class GAME_EXPORT gCDynamicCollisionCircle_PS : public eCEntityPropertySet
 {
@@ -44,6 +45,13 @@ public:
 
     // "Radius", or 0.01 while the DCC-enabled flag is false.
     TSF32 GetCurrentRadius() const;
+
+    // False when the point lies within one of the listed circles other than
+    // the entity's own (present, enabled, DCC-enabled): closer in the ground
+    // plane than the two radii together. An entity without a circle of its
+    // own answers true.
+    static TSBool TestPointAgainstCircles(bTValArray<gCDynamicCollisionCircle_PS *> const & a_arrCircles,
+                                          bCVector const & a_vecPoint, eCEntity const * a_pEntity);
 
     TSF32 const & GetRadius() const { return m_fRadius; }
     TSF32 &       AccessRadius() { return m_fRadius; }

@@ -7,6 +7,7 @@
 // text clears the reference and an identifier names the entity; any other
 // text is refused and leaves the reference as it was.
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -33,6 +34,17 @@ public:
         a_Value.SetEntity(ID);
         return TSTrue;
     }
+};
+
+// A list of such references: each item has the text form above, the list
+// none of its own.
+class gCNavEntityProxyListConverter
+{
+public:
+    typedef gCNavEntityProxyConverter bCElementConverter;
+
+    static void   ValueToText(bTObjArray<eCEntityProxy> const &, bCString & a_strText) { a_strText.Clear(); }
+    static TSBool TextToValue(bCString const &, bTObjArray<eCEntityProxy> &) { return TSFalse; }
 };
 
 #endif

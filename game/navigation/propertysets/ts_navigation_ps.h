@@ -7,15 +7,21 @@
 // the last obstacle met (invalid for none) and the two remembered evasion
 // sides (against static obstacles and against characters); the goto's
 // status and the stuck character's wish to be placed at its next goal,
-// which the character movement sets; and what a script's combat move
-// resets: the reached-destination flag and the interaction object; the
-// water test's depth and zone, and the zone look-up a combat move's end
-// asks for. The character navigation work completes the class in place.
+// which the character movement sets; what a script's combat move resets:
+// the reached-destination flag and the interaction object; the preferred
+// path's record and the paths the character walks on, which the paths and
+// records clear as they go; and the water test's depth and zone, and the
+// zone look-up a combat move's end asks for. The character navigation work
+// completes the class in place.
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
+
+class gCPrefPath_PSObj;
+class gCNavPath_PS;
 
 // Where a character's goto stands.
 enum gEGotoStatus : TSI32
@@ -102,17 +108,38 @@ public:
     // nothing changes.
     virtual void UpdateZoneIDs(TSBool a_bInsertPassed);
 
+    // Ends the goto: the paths and the preferred path's record are let go
+    // of, the last negative-zone stake and obstacle forgotten, the character
+    // is no longer at its destination and the status is "reset" (4); the
+    // obstacle switch is cleared on request, the characters' one with the
+    // zones. What else a goto holds comes with the character navigation.
+    void Reset(TSBool a_bClearPassed, TSBool a_bUpdateZones, TSBool a_bClearObstacleSwitch);
+
+    // The preferred path's record the character follows, the path it walks
+    // on and the paths its way crosses; none of them owned. A record or a
+    // path that goes is taken out of every character's here first.
+    gCPrefPath_PSObj * GetPreferredPathPSObject() const { return m_pPreferredPathPSObject; }
+    void               SetPreferredPathPSObject(gCPrefPath_PSObj * a_pPath) { m_pPreferredPathPSObject = a_pPath; }
+    gCNavPath_PS *     GetNavigationPath() const { return m_pNavigationPath; }
+    void               SetNavigationPath(gCNavPath_PS * a_pPath) { m_pNavigationPath = a_pPath; }
+    bTValArray<gCNavPath_PS *> const & GetCurrentNavPath() const { return m_arrCurrentNavPath; }
+    bTValArray<gCNavPath_PS *> &       AccessCurrentNavPath() { return m_arrCurrentNavPath; }
+    void SetCurrentNavPath(bTValArray<gCNavPath_PS *> const & a_arrPaths) { m_arrCurrentNavPath = a_arrPaths; }
+
 private:
-    TSI32                 m_iLastNegZoneStake         = -1;
-    gEGotoStatus          m_enuGotoStatus             = gEGotoStatus_GotoIdle;
-    TSBool                m_bJumpToNextNavPointWanted = TSFalse;
-    bCPropertyID          m_LastObstacleID;
-    gSObstacleEvadeSwitch m_ObstacleEvadeSwitch;
-    gSObstacleEvadeSwitch m_NPCEvadeSwitch;
-    TSBool                m_bIsOnDestination = TSFalse;
-    eCEntityProxy         m_InteractObject;
-    TSF32                 m_fUnderWaterDepth = 0.0f;
-    eCEntityProxy         m_LastWaterContact;
+    TSI32                      m_iLastNegZoneStake         = -1;
+    gEGotoStatus               m_enuGotoStatus             = gEGotoStatus_GotoIdle;
+    TSBool                     m_bJumpToNextNavPointWanted = TSFalse;
+    bCPropertyID               m_LastObstacleID;
+    gSObstacleEvadeSwitch      m_ObstacleEvadeSwitch;
+    gSObstacleEvadeSwitch      m_NPCEvadeSwitch;
+    TSBool                     m_bIsOnDestination = TSFalse;
+    eCEntityProxy              m_InteractObject;
+    gCPrefPath_PSObj *         m_pPreferredPathPSObject = nullptr;
+    gCNavPath_PS *             m_pNavigationPath        = nullptr;
+    bTValArray<gCNavPath_PS *> m_arrCurrentNavPath;
+    TSF32                      m_fUnderWaterDepth = 0.0f;
+    eCEntityProxy              m_LastWaterContact;
 };
 
 #endif

@@ -18,6 +18,8 @@
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navlegacyarray.h"
+#include "game/navigation/propertysets/ts_navmodificationtime.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavZone_PS, eCEntityPropertySet)
 {
@@ -80,15 +82,6 @@ namespace
     {
         eCRuntimeState * const pState = eCRuntimeState::GetInstance();
         return pState && pState->IsEditorRunning();
-    }
-
-    // The current UTC time in the two-second steps the stored times compare by.
-    bCDateTime CurrentTime()
-    {
-        bCDateTime Now;
-        Now.Update();
-        TSU64 const u64Step = 20000000ull;
-        return bCDateTime(Now.GetDateTime() / u64Step * u64Step);
     }
 } // namespace
 
@@ -216,7 +209,7 @@ TSBool gCNavZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, T
     {
         if (GetGeometryEntity())
             CalcZoneHeights();
-        m_LastModificationTime = CurrentTime();
+        m_LastModificationTime = g_NavModificationTime();
     }
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
@@ -480,28 +473,7 @@ void gCNavZone_PS::OnStakesChanged()
 
 TSBool gCNavZone_PS::TestPointAgainstDCCs(bCVector const & a_vecPoint, eCEntity * a_pEntity) const
 {
-    gCDynamicCollisionCircle_PS const * const pOwn =
-        a_pEntity ? static_cast<gCDynamicCollisionCircle_PS const *>(
-                        a_pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle))
-                  : nullptr;
-    if (!pOwn)
-        return TSTrue;
-    for (TSI32 i = 0; i < m_arrDCCs.GetCount(); ++i)
-    {
-        gCDynamicCollisionCircle_PS * const pOther = m_arrDCCs[i];
-        if (!pOther || pOther == pOwn || !pOther->GetEnabled() || !pOther->GetDCCEnabled())
-            continue;
-        eCGeometryEntity const * const pOtherEntity = pOther->GetGeometryEntity();
-        if (!pOtherEntity)
-            continue;
-        bCVector const & vecOther = pOtherEntity->GetWorldPosition();
-        TSF32 const      fDX      = a_vecPoint.GetX() - vecOther.GetX();
-        TSF32 const      fDZ      = a_vecPoint.GetZ() - vecOther.GetZ();
-        TSF32 const      fReach   = pOther->GetRadius() + pOwn->GetRadius();
-        if (fDX * fDX + fDZ * fDZ < fReach * fReach)
-            return TSFalse;
-    }
-    return TSTrue;
+    return gCDynamicCollisionCircle_PS::TestPointAgainstCircles(m_arrDCCs, a_vecPoint, a_pEntity);
 }
 
 TSBool gCNavZone_PS::Test3DPointInInternalNegZone(bCVector const & a_vecPoint) const
@@ -735,51 +707,11 @@ TSBool gCNavZone_PS::OnRead(bCIStream & a_Stream)
         return TSFalse;
     }
     m_u16StoredDataVersion = u16Version;
-    if (u16Version < 37)
-    {
-        TSU8  u8Ignored = 0;
-        TSU32 u32Count  = 0;
-        a_Stream.Read(u8Ignored);
-        if (a_Stream.Read(u32Count) != sizeof(u32Count))
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        // The count comes from outside: it must fit the bytes that are left
-        // before anything is allocated.
-        TSI64 const i64Left = a_Stream.GetRemainingSize();
-        if (u32Count > ms_u32MaxLegacyStakes || (i64Left >= 0 && static_cast<TSI64>(u32Count) * 12 > i64Left))
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        bTValArray<bCVector> arrStakes;
-        arrStakes.Reserve(static_cast<TSI32>(u32Count));
-        for (TSU32 i = 0; i < u32Count; ++i)
-        {
-            TSF32 arrXYZ[3] = {0.0f, 0.0f, 0.0f};
-            for (TSF32 & fValue : arrXYZ)
-                if (a_Stream.Read(fValue) != sizeof(fValue))
-                {
-                    a_Stream.SetFailed();
-                    return TSFalse;
-                }
-            arrStakes.Add(bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]));
-        }
-        m_arrPoint = arrStakes;
-    }
+    if (u16Version < 37 && !g_ReadNavLegacyArray(a_Stream, m_arrPoint))
+        return TSFalse;
     ApplyMigrationDefaults(u16Version);
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 42)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 42, m_LastModificationTime))
+        return TSFalse;
     return !a_Stream.IsFailed();
 }
 

@@ -12,7 +12,10 @@
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_naventityproxyconverter.h"
+#include "game/navigation/propertysets/ts_navlegacyarray.h"
+#include "game/navigation/propertysets/ts_navmodificationtime.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_navzonedetach.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNegZone_PS, eCEntityPropertySet)
 {
@@ -23,18 +26,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNegZone_PS, eCEntityPropertySet)
     TS_PROPERTY_MEMBER_CONV(gCNegZone_PS, m_ZoneEntityProxy, gCNavEntityProxyConverter, "ZoneEntityProxy");
     g_AddNavTestResultNames(TS_PROPERTY_MEMBER(gCNegZone_PS, m_enuNavTestResult, "NavTestResult"));
 }
-
-namespace
-{
-    // The current UTC time in the two-second steps stored times compare by.
-    bCDateTime NegZoneCurrentTime()
-    {
-        bCDateTime Now;
-        Now.Update();
-        TSU64 const u64Step = 20000000ull;
-        return bCDateTime(Now.GetDateTime() / u64Step * u64Step);
-    }
-} // namespace
 
 gCNegZone_PS::gCNegZone_PS() = default;
 
@@ -99,15 +90,7 @@ void gCNegZone_PS::DestroyPSObject()
 {
     if (!m_pObject)
         return;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        bTValArray<gCNavZone_PS *> const & arrZones = pAdmin->GetNavigationMap().GetNavZonePSList();
-        for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
-            if (arrZones[i])
-                while (arrZones[i]->DeregisterNegZonePSObject(m_pObject) == bEResult_Ok)
-                {
-                }
-    }
+    g_DeregisterFromEveryNavZone(m_pObject, &gCNavZone_PS::DeregisterNegZonePSObject);
     delete m_pObject;
     m_pObject = nullptr;
 }
@@ -228,7 +211,7 @@ TSBool gCNegZone_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 TSBool gCNegZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
     if (!a_bFromStream && a_pcName)
-        m_LastModificationTime = NegZoneCurrentTime();
+        m_LastModificationTime = g_NavModificationTime();
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
@@ -258,50 +241,10 @@ TSBool gCNegZone_PS::OnRead(bCIStream & a_Stream)
         return TSFalse;
     }
     m_u16StoredDataVersion = u16Version;
-    if (u16Version < 37)
-    {
-        TSU8  u8Ignored = 0;
-        TSU32 u32Count  = 0;
-        a_Stream.Read(u8Ignored);
-        if (a_Stream.Read(u32Count) != sizeof(u32Count))
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        // The count comes from outside: it must fit the bytes left before
-        // anything is allocated.
-        TSI64 const i64Left = a_Stream.GetRemainingSize();
-        if (u32Count > ms_u32MaxLegacyStakes || (i64Left >= 0 && static_cast<TSI64>(u32Count) * 12 > i64Left))
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        bTValArray<bCVector> arrStakes;
-        arrStakes.Reserve(static_cast<TSI32>(u32Count));
-        for (TSU32 i = 0; i < u32Count; ++i)
-        {
-            TSF32 arrXYZ[3] = {0.0f, 0.0f, 0.0f};
-            for (TSF32 & fValue : arrXYZ)
-                if (a_Stream.Read(fValue) != sizeof(fValue))
-                {
-                    a_Stream.SetFailed();
-                    return TSFalse;
-                }
-            arrStakes.Add(bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]));
-        }
-        m_arrPoint = arrStakes;
-    }
-    m_LastModificationTime = bCDateTime();
-    if (u16Version >= 38)
-    {
-        bCDateTime Time;
-        if (a_Stream.Read(Time) != 8)
-        {
-            a_Stream.SetFailed();
-            return TSFalse;
-        }
-        m_LastModificationTime = Time;
-    }
+    if (u16Version < 37 && !g_ReadNavLegacyArray(a_Stream, m_arrPoint))
+        return TSFalse;
+    if (!g_ReadNavModificationTime(a_Stream, u16Version >= 38, m_LastModificationTime))
+        return TSFalse;
     if (u16Version < 39)
     {
         // Data without the retired identifier gets an empty proxy.
