@@ -930,3 +930,114 @@ TEST_F(PhysicObject, ADroppedWorldItemIsPutBackOntoTheGroundWhenItsActorGoes)
     g_PhysicsScene().m_mapNearestHits.clear();
     pGround->ReleaseReference();
 }
+
+// The default actor takes what the entity's components say of it: the rigid
+// body's mass, inertia and flags (still frozen on every axis), the collision
+// shape component's flags and group; a mass that cannot be used falls back to
+// a unit mass and inertia.
+TEST_F(PhysicObject, TheDefaultActorTakesTheComponentsMassFlagsAndGroup)
+{
+    TSF32 const fUnit = 1.0f / std::sqrt(3.0f);
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bBody;
+        TSF32        m_fMass;
+        bCVector     m_vecInertia;
+        bool         m_bShapes;
+        bool         m_bWithShape;
+        TSF32        m_fExpectedMass;
+        NxVec3       m_vecExpectedInertia;
+        bool         m_bResponse, m_bCollision; // the actor flags expected
+        NxActorGroup m_u16Group;
+    } const arrCases[] = {
+        {"no components", false, 0, bCVector(0.0f), false, false, 1.0f, NxVec3(fUnit), false, false, 0},
+        {"body with mass", true, 5, bCVector(1, 2, 3), false, false, 5.0f, NxVec3(1, 2, 3), false, false, 0},
+        {"body without mass", true, 0, bCVector(0.0f), false, false, 1.0f, NxVec3(fUnit), false, false, 0},
+        {"body, mass NaN", true, std::numeric_limits<TSF32>::quiet_NaN(), bCVector(1.0f), false, false, 1.0f,
+         NxVec3(fUnit), false, false, 0},
+        {"shapes component", false, 0, bCVector(0.0f), true, true, 1.0f, NxVec3(fUnit), true, true,
+         NxActorGroup(eECollisionGroup_Interactable)},
+        {"empty shapes component", false, 0, bCVector(0.0f), true, false, 1.0f, NxVec3(fUnit), true, true,
+         NxActorGroup(eECollisionGroup_Interactable)},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        eCDynamicEntity * pEntity = NewEntity("Default");
+        pEntity->SetWorldPosition(bCVector(100, 200, 300));
+        if (c.m_bBody)
+        {
+            eCRigidBody_PS * pBody          = AttachBody(*pEntity);
+            pBody->AccessTotalMass()        = c.m_fMass;
+            pBody->AccessMassSpaceInertia() = c.m_vecInertia;
+            pBody->AccessBodyFlag()         = static_cast<eERigidbody_Flag>(NX_BF_DISABLE_GRAVITY);
+        }
+        if (c.m_bShapes)
+        {
+            eCCollisionShape_PS * pShapes     = AttachShapes(*pEntity);
+            pShapes->AccessGroup()            = eECollisionGroup_Interactable;
+            pShapes->AccessDisableResponse()  = true;
+            pShapes->AccessDisableCollision() = true;
+            if (c.m_bWithShape)
+                pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f),
+                                  bCVector(10, 0, 0));
+        }
+        NxActor * pActor = g_PhysicsScene().CreateDefaultActor(*pEntity);
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_TRUE(pActor->isDynamic());
+        EXPECT_EQ(pActor->getNbShapes(), 0u);
+        EXPECT_NEAR(pActor->getMass(), c.m_fExpectedMass, 1e-5f);
+        NxVec3 const vecInertia = pActor->getMassSpaceInertiaTensor();
+        EXPECT_NEAR(vecInertia.x, c.m_vecExpectedInertia.x, 1e-5f);
+        EXPECT_NEAR(vecInertia.y, c.m_vecExpectedInertia.y, 1e-5f);
+        EXPECT_NEAR(vecInertia.z, c.m_vecExpectedInertia.z, 1e-5f);
+        for (NxU32 u32Bit = NX_BF_FROZEN_POS_X; u32Bit <= NX_BF_FROZEN_ROT_Z; u32Bit <<= 1)
+            EXPECT_TRUE(pActor->readBodyFlag(static_cast<NxBodyFlag>(u32Bit))) << u32Bit;
+        EXPECT_EQ(pActor->readBodyFlag(NX_BF_DISABLE_GRAVITY), c.m_bBody);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE), c.m_bResponse);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_COLLISION), c.m_bCollision);
+        EXPECT_EQ(pActor->getGroup(), c.m_u16Group);
+        EXPECT_NEAR(pActor->getGlobalPosition().y, 2.0f, 1e-6f);
+        g_PhysicsScene().ReleaseActor(*pActor);
+        pEntity->ReleaseReference();
+    }
+}
+
+// In the editor's simulation a body keeps the frozen axes its rigid body asks
+// for, and a static entity moves with the dynamic group (actor and shapes)
+// until it leaves the simulation.
+TEST_F(PhysicObject, TheEditorSimulationKeepsTheBodysFrozenAxesAndMovesAStaticEntityAsDynamic)
+{
+    eCModeApplication     App(true, false);
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AccessGroup()        = eECollisionGroup_Static;
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 10, 10));
+    AttachBody(*m_pEntity)->AccessBodyFlag() = static_cast<eERigidbody_Flag>(NX_BF_FROZEN_ROT_X | NX_BF_FROZEN_ROT_Z);
+    m_pEntity->CreatePhysicObject();
+    ASSERT_NE(m_pEntity->GetPhysicObject(), nullptr);
+
+    g_PhysicsScene().AddEditorSimulationEntity(*m_pEntity);
+    NxActor * const pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_TRUE(pActor->isDynamic());
+    for (NxBodyFlag f : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_Y})
+        EXPECT_FALSE(pActor->readBodyFlag(f)) << f;
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_X));
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_Z));
+    EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Dynamic));
+    ASSERT_EQ(pActor->getNbShapes(), 2u);
+    for (NxU32 u = 0; u < pActor->getNbShapes(); ++u)
+        EXPECT_EQ(pActor->getShapes()[u]->getGroup(), NxCollisionGroup(eECollisionGroup_Dynamic));
+
+    g_PhysicsScene().RemoveEditorSimulationEntity(*m_pEntity);
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_POS_Y));
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Static));
+    for (NxU32 u = 0; u < pActor->getNbShapes(); ++u)
+        EXPECT_EQ(pActor->getShapes()[u]->getGroup(), NxCollisionGroup(eECollisionGroup_Static));
+    EXPECT_TRUE(pActor->isSleeping());
+    m_pEntity->DestroyPhysicObject();
+}
