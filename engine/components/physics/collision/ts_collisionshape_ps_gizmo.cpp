@@ -20,7 +20,10 @@
 
 namespace
 {
-    TSF32 const g_fGizmoScale      = 0.002f;
+    TSF32 const g_fGizmoScale = 0.002f;
+    // ARGB: the debug drawing and the outline of a shape being edited.
+    TSU32 const g_u32DebugColour   = 0x3FFF0000;
+    TSU32 const g_u32OutlineColour = 0x3FFF00FF;
     TSF32 const g_fMinSphereRadius = 0.2f;
     TSF32 const g_fPointGizmoSize  = 10.0f;
 
@@ -254,7 +257,7 @@ void eCCollisionShape_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIn
     if (pShape->GetShapeType() == eECollisionShapeType_Point || IsGizmoEditingAllowed())
         pGizmo->RenderAlpha(matFrame);
     if (pShape->GetShapeType() != eECollisionShapeType_Point)
-        pGizmo->RenderShape(matFrame);
+        pGizmo->RenderShape(matFrame, g_u32OutlineColour);
 }
 
 void eCCollisionShape_PS::OnRenderDebug()
@@ -275,7 +278,7 @@ void eCCollisionShape_PS::OnRenderDebug()
         bCMatrix matFrame = GizmoIdentity();
         GetGizmoTrafoSpaceWorldMatrix(pCamera, pShape, matFrame);
         SetGizmoData(pShape, pGizmo);
-        pGizmo->RenderShape(matFrame);
+        pGizmo->RenderShape(matFrame, g_u32DebugColour);
     }
 }
 
