@@ -1910,3 +1910,44 @@ TEST_F(CollisionShapeEntityTest, AVisibilityRangeObjectLivesFromCacheInToCacheOu
     EXPECT_EQ(pEntity->GetPhysicObject(), nullptr);
     pEntity->ReleaseReference();
 }
+
+// In the editor a component added to an entity takes the unique flag of its
+// template's component; other events, other components, template entities
+// and runs outside the editor change nothing.
+TEST_F(CollisionShapeEntityTest, InTheEditorAnAddedComponentTakesTheUniqueFlagOfItsTemplates)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    eCTemplateEntity *    pTemplate  = NewShapedTemplate("Crate", {bCVector(0.0f)});
+    eCCollisionShape_PS * pOwn       = ShapesOf(*pTemplate);
+    pOwn->AccessIsUnique()           = true;
+    pEntity->SetCreator(pTemplate);
+    typedef eSEntityListenerEvent E;
+    E const                       Added(E::eEEvent_PropertySetAdded, pComponent);
+    {
+        eCEditorModeApplication Application(false, true);
+        EXPECT_FALSE(pComponent->IsEntityListener());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(Added));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+    }
+    {
+        eCEditorModeApplication Application(true, false);
+        EXPECT_TRUE(pComponent->IsEntityListener());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(E(E::eEEvent_NameChanged, pComponent)));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+        EXPECT_FALSE(pComponent->OnListenEntityEvent(E(E::eEEvent_PropertySetAdded, pOwn)));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(Added));
+        EXPECT_TRUE(pComponent->GetIsUnique());
+        // The template's own component follows nothing.
+        pOwn->AccessIsUnique() = false;
+        EXPECT_TRUE(pOwn->OnListenEntityEvent(E(E::eEEvent_PropertySetAdded, pOwn)));
+        EXPECT_FALSE(pOwn->GetIsUnique());
+    }
+    // The applications above ended the initialised state with them; the
+    // scene admin answers only while it holds.
+    eCTestApplication::SetInitialised(TSTrue);
+    pEntity->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
+    pEntity->ReleaseReference();
+}

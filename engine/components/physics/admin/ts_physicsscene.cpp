@@ -560,8 +560,7 @@ void eCPhysicsScene::ProcessCCDEntities()
     for (std::size_t i = arrList.size(); i-- > 0;)
     {
         eCEntity * const pEntity = arrList[i].ResolveEntity();
-        if (!pEntity || pEntity->IsKilled() || !pEntity->IsInProcessingRange() ||
-            !pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+        if (!pEntity || pEntity->IsKilled() || !pEntity->IsInProcessingRange() || !pEntity->QueryGeometryEntity())
         {
             arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -573,11 +572,11 @@ void eCPhysicsScene::ProcessCCDEntities()
         eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_CollisionShape);
         if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
             static_cast<eCCollisionShape_PS *>(pSet)->AccessGroup() = eECollisionGroup_Static;
-        eCGeometryEntity * const pGeometry = static_cast<eCGeometryEntity *>(pEntity);
+        eCGeometryEntity * const pGeometry = pEntity->QueryGeometryEntity();
         pGeometry->DestroyPhysicObject();
         pGeometry->CreatePhysicObject();
-        if (pEntity->IsKindOf(&eCDynamicEntity::GetThisType()))
-            RemoveDynamicEntity(static_cast<eCDynamicEntity *>(pEntity));
+        if (eCDynamicEntity * const pDynamic = pEntity->QueryDynamicEntity())
+            RemoveDynamicEntity(pDynamic);
     }
 }
 
@@ -1056,7 +1055,7 @@ TSI32 eCPhysicsScene::GetPendingActorReleaseCount() const
 
 void eCPhysicsScene::AddPhysicObject(eCPhysicObject * a_pObject)
 {
-    if (!a_pObject || !a_pObject->GetEntity().IsKindOf(&eCDynamicEntity::GetThisType()))
+    if (!a_pObject || !a_pObject->GetEntity().QueryDynamicEntity())
         return;
     eCGeometryEntity & Entity = a_pObject->GetEntity();
     // Remembered pairs apply to the new actor; a copy, since the pair

@@ -132,10 +132,10 @@ void eCCollisionShape_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase * a_pCamera
         break;
     case eETransformSpace_Parent:
     {
-        eCNode const * const pParent = pEntity->GetParent();
-        a_matOut                     = GizmoIdentity();
-        if (pParent && pParent->IsKindOf(&eCGeometryEntity::GetThisType()))
-            a_matOut = static_cast<eCGeometryEntity const *>(pParent)->GetWorldMatrix();
+        eCNode * const pParent = const_cast<eCNode *>(pEntity->GetParent());
+        a_matOut               = GizmoIdentity();
+        if (eCGeometryEntity const * const pGeometry = pParent ? pParent->QueryGeometryEntity() : nullptr)
+            a_matOut = pGeometry->GetWorldMatrix();
         a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
         break;
     }
@@ -375,12 +375,15 @@ TSBool eCCollisionShape_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_
     if (a_Event.GetParameter<eCEntityPropertySet>() != this)
         return TSFalse;
     eCEntity * const pEntity = GetEntity();
-    if (pEntity->IsKindOf(&eCTemplateEntity::GetThisType()))
+    // The entity classes share one class record, so the kind is asked of the
+    // entity itself.
+    if (pEntity->QueryTemplateEntity())
         return TSTrue;
     eCTemplateEntity const * const pTemplate = pEntity->GetCreator();
     eCEntityPropertySet const *    pSet =
         pTemplate ? pTemplate->GetPropertySet(eEPropertySetType_CollisionShape) : nullptr;
     if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
         SetIsUnique(static_cast<eCCollisionShape_PS const *>(pSet)->GetIsUnique());
+
     return TSTrue;
 }
