@@ -15,6 +15,8 @@
 #include "engine/core/ts_configadmin.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
+#include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
 #include "ts_enginetesting.h"
 #include "ts_resourcetesting.h"
 
@@ -263,4 +265,96 @@ TEST_F(CollisionShapeMeshes, TheEditorsMeshNameNeedsAnExistingMeshOfTheShapesKin
     // The failed conversion left no generated file behind.
     eCCollisionMeshResource2 * const pGenerated = eCResource2::GetCollisionMesh(bCString("statue_CV._xcom"));
     EXPECT_TRUE(!pGenerated || pGenerated->GetResourceState() == eEResourceState_Failed);
+}
+
+namespace
+{
+    // The editor runs and the common physics folder is "#K4:/data/physics/"
+    // while one is alive.
+    class eCConvexEditorApplication : public eCTestApplication
+    {
+    public:
+        eCConvexEditorApplication() { SetInitialised(TSTrue); }
+        TSBool   IsEditorRunning() override { return TSTrue; }
+        bCString GetCommonPhysicPath() override { return bCString("#K4:/data/physics/"); }
+    };
+
+    // The mesh fixture with a graphics device, so that render meshes load
+    // their buffers.
+    class CollisionShapeRenderMeshes : public CollisionShapeMeshes
+    {
+    protected:
+        void SetUp() override
+        {
+            CollisionShapeMeshes::SetUp();
+            if (HasFatalFailure() || SetUpStopped())
+                return;
+            d3d9::ResetSystem();
+            m_pDevice = eCRecordingDX9Device::Make();
+            ASSERT_NE(m_pDevice, nullptr);
+            eCTestContextAdmin::SetDevice(m_pDevice);
+        }
+        void TearDown() override
+        {
+            if (m_pDevice)
+            {
+                m_Module.Shutdown();
+                eCTestContextAdmin::SetDevice(nullptr);
+                m_pDevice->Release();
+                eCTestDX9Device::sFinit();
+                d3d9::ResetSystem();
+            }
+            CollisionShapeMeshes::TearDown();
+        }
+
+        // A compiled render mesh of one sub-mesh, a tetrahedron of 1 m edges
+        // (centimetres).
+        bool WriteRenderMesh(char const * a_pcFile)
+        {
+            eCMeshResource2 Mesh;
+            eCSubMesh &     Part = Mesh.AccessSubMeshes().AddNew();
+            Part.SetFirstIndex(0);
+            Part.SetIndexCount(12);
+            Part.SetFirstVertex(0);
+            Part.SetVertexCount(4);
+            std::string const strBlock =
+                SMeshBlock::Triangles({0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100}, std::vector<TSF32>(8, 0.0f),
+                                      {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2})
+                    .Version2();
+            eCResourceOutputStream2 Data;
+            Data.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+            return eCResource2TestAccess::Save(Mesh, bCString("#K4:/data/") + a_pcFile, "", SRKFileTime{}, Data);
+        }
+
+        eCRecordingDX9Device * m_pDevice = nullptr;
+    };
+} // namespace
+
+// A convex shape given a render mesh in the editor gets a convex collision
+// mesh made from it, saved as "<stem>_CV._xcom" under the common physics
+// folder, and names that.
+TEST_F(CollisionShapeRenderMeshes, AConvexShapeGivenARenderMeshInTheEditorNamesTheConvexMeshMadeFromIt)
+{
+    ASSERT_TRUE(WriteRenderMesh("statue._xmsh"));
+    eCResource2 * const pRender = eCResource2::GetResource(bCString("statue._xmsh"));
+    ASSERT_NE(pRender, nullptr);
+    ASSERT_NE(pRender->QueryMesh(), nullptr);
+    m_pApplication.reset();
+    m_pApplication = std::make_unique<eCConvexEditorApplication>();
+
+    SShapeHolder Convex, Mesh;
+    Convex->SetShape(bCString("old_CV._xcom"), 0, TSTrue);
+    Mesh->SetShape(bCString("old_COL._xcom"), 0, TSFalse);
+    Convex->SetMeshResourceName(bCString("art/statue._xmsh"));
+    EXPECT_EQ(Convex->GetMeshResourceName(), bCString("statue_CV._xcom"));
+    // A triangle-mesh shape takes no render mesh.
+    Mesh->SetMeshResourceName(bCString("statue._xmsh"));
+    EXPECT_EQ(Mesh->GetMeshResourceName(), bCString("old_COL._xcom"));
+
+    EXPECT_NE(ReadFile("physics/statue_CV._xcom"), "<missing>");
+    eCCollisionMeshResource2 * const pConvex = eCResource2::GetCollisionMesh(bCString("statue_CV._xcom"));
+    ASSERT_NE(pConvex, nullptr);
+    pConvex->RequestData(eEResourceLoadMode_Direct);
+    EXPECT_TRUE(pConvex->GetIsConvex());
+    EXPECT_EQ(pConvex->GetNumConvexMeshes(), 1);
 }
