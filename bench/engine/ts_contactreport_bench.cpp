@@ -12,12 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/engine/ts_benchapplication.h"
-#include "engine/components/physics/admin/ts_physicsscene.h"
-#include "engine/components/physics/collision/ts_collisionshape_ps.h"
-#include "engine/components/physics/ts_physicobject.h"
-#include "engine/components/physics/ts_rigidbody_ps.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "bench/engine/ts_benchphysics.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
 
@@ -44,6 +39,7 @@ namespace
     // cannot start.
     struct SContactBenchScene
     {
+        SBenchPhysics                  m_Physics; // goes last
         eCPhysicsScene *               m_pScene        = nullptr;
         NxActor *                      m_pGround       = nullptr;
         eCBenchGeometry *              m_pGroundEntity = nullptr;
@@ -51,15 +47,9 @@ namespace
 
         SContactBenchScene()
         {
-            eCBenchApplication::OpenScene();
-            m_pScene = eCPhysicsScene::GetInstance();
-            if (m_pScene && !m_pScene->GetScene())
-                m_pScene->Initialize();
-            if (!m_pScene || !m_pScene->GetScene())
-            {
-                m_pScene = nullptr;
+            m_pScene = m_Physics.m_pScene;
+            if (!m_pScene)
                 return;
-            }
             NxScene & Scene = *m_pScene->GetScene();
             // The ground: a static actor of a plain geometry entity, group 1.
             m_pGroundEntity = new eCBenchGeometry;
@@ -76,22 +66,12 @@ namespace
                                          NX_NOTIFY_ON_TOUCH);
             for (int i = 0; i < g_iContactBenchSide * g_iContactBenchSide; ++i)
             {
-                eCDynamicEntity * const pEntity = new eCDynamicEntity;
-                pEntity->Create();
-                pEntity->SetWorldPosition(bCVector(TSF32(i % g_iContactBenchSide) * 400.0f - 6200.0f, 50.0f,
-                                                   TSF32(i / g_iContactBenchSide) * 400.0f - 6200.0f));
-                auto * const pShapes   = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
-                pShapes->AccessGroup() = static_cast<eECollisionGroup>(g_iContactBenchGroup);
-                pEntity->AddPropertySet(pShapes);
-                pShapes->ReleaseReference();
-                pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(50.0f));
-                auto * const pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
-                pEntity->AddPropertySet(pBody);
-                pBody->ReleaseReference();
-                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
-                pEntity->CreatePhysicObject();
-                if (eCPhysicObject * pObject = pEntity->GetPhysicObject())
-                    pObject->Process();
+                eCRigidBody_PS *        pBody = nullptr;
+                eCDynamicEntity * const pEntity =
+                    g_BenchNewBoxBody(bCVector(TSF32(i % g_iContactBenchSide) * 400.0f - 6200.0f, 50.0f,
+                                               TSF32(i / g_iContactBenchSide) * 400.0f - 6200.0f),
+                                      static_cast<eECollisionGroup>(g_iContactBenchGroup), pBody);
+                g_BenchBringIntoRange(*pEntity);
                 m_arrEntities.push_back(pEntity);
             }
             // Settle: the boxes touch the ground from here on.
@@ -101,11 +81,7 @@ namespace
         ~SContactBenchScene()
         {
             for (eCDynamicEntity * pEntity : m_arrEntities)
-            {
-                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
-                pEntity->DestroyPhysicObject();
-                pEntity->ReleaseReference();
-            }
+                g_BenchReleaseBody(pEntity);
             if (m_pScene && m_pGround)
                 m_pScene->ReleaseActor(*m_pGround);
             if (m_pScene)

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_criticalsection.h"
-#include "bench/engine/ts_benchapplication.h"
+#include "bench/engine/ts_benchphysics.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
@@ -29,16 +29,6 @@
 namespace
 {
     constexpr int g_iCommands = 10000;
-
-    // The engine's physics scene with its SDK; null when it cannot start.
-    eCPhysicsScene * StartPhysics()
-    {
-        eCBenchApplication::OpenScene();
-        eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-        if (pScene && !pScene->GetScene())
-            pScene->Initialize();
-        return pScene && pScene->GetScene() ? pScene : nullptr;
-    }
 
     // A dynamic entity with a rigid body and eight shapes.
     eCDynamicEntity * NewShapedEntity()
@@ -88,7 +78,8 @@ namespace
 
 static void BM_PhysicObject_BuildActor8Shapes(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -109,7 +100,8 @@ BENCHMARK(BM_PhysicObject_BuildActor8Shapes)->Unit(benchmark::kMicrosecond);
 
 static void BM_Baseline_CreateActor8Shapes(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -195,7 +187,8 @@ namespace
 
 static void BM_PhysicObjectStateBuffer_Record10000AndExecute(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -233,7 +226,8 @@ BENCHMARK(BM_PhysicObjectStateBuffer_Record10000AndExecute)->Unit(benchmark::kMi
 
 static void BM_Baseline_ApplyDirectly10000(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");

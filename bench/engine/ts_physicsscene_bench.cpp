@@ -18,12 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/engine/ts_benchapplication.h"
+#include "bench/engine/ts_benchphysics.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
-#include "engine/components/physics/collision/ts_collisionshape_ps.h"
-#include "engine/components/physics/ts_physicobject.h"
-#include "engine/components/physics/ts_rigidbody_ps.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "platform/physx/ts_physx.h"
 
@@ -106,45 +102,30 @@ BENCHMARK(BM_Baseline_PhysXSimulateFetch300Bodies)->Unit(benchmark::kMicrosecond
 namespace
 {
     // The engine's physics scene with 300 gliding dynamic entities (a rigid
-    // body and a 1 m box each, 2 m/s along z, no gravity or damping), a step of 1/64 s
-    // and a frame of 31.25 ms; empty when physics cannot start.
+    // body and a 1 m box each, 2 m/s along z, no gravity or damping), a
+    // step of 1/64 s and a frame of 31.25 ms; empty when physics cannot
+    // start.
     struct SEntityScene
     {
+        SBenchPhysics                  m_Physics; // goes last
         eCPhysicsScene *               m_pScene = nullptr;
         std::vector<eCDynamicEntity *> m_arrEntities;
 
         SEntityScene()
         {
-            eCBenchApplication::OpenScene();
-            m_pScene = eCPhysicsScene::GetInstance();
-            if (m_pScene && !m_pScene->GetScene())
-                m_pScene->Initialize();
-            if (!m_pScene || !m_pScene->GetScene())
-            {
-                m_pScene = nullptr;
+            m_pScene = m_Physics.m_pScene;
+            if (!m_pScene)
                 return;
-            }
             eCTimer::GetInstance().SetMinFPS(10);
             m_pScene->SetSimulationFPS(64.0f);
             for (int i = 0; i < g_iBodies; ++i)
             {
-                eCDynamicEntity * const pEntity = new eCDynamicEntity;
-                pEntity->Create();
-                pEntity->SetWorldPosition(bCVector(TSF32(i % 20) * 300.0f, TSF32(i / 20) * 300.0f, 0.0f));
-                auto * const pShapes   = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
-                pShapes->AccessGroup() = eECollisionGroup_Dynamic;
-                pEntity->AddPropertySet(pShapes);
-                pShapes->ReleaseReference();
-                pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(50.0f));
-                auto * const pBody           = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+                eCRigidBody_PS *        pBody   = nullptr;
+                eCDynamicEntity * const pEntity = g_BenchNewBoxBody(
+                    bCVector(TSF32(i % 20) * 300.0f, TSF32(i / 20) * 300.0f, 0.0f), eECollisionGroup_Dynamic, pBody);
                 pBody->AccessBodyFlag()      = static_cast<eERigidbody_Flag>(NX_BF_DISABLE_GRAVITY);
                 pBody->AccessLinearDamping() = 0.0f; // glides on at one speed
-                pEntity->AddPropertySet(pBody);
-                pBody->ReleaseReference();
-                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
-                pEntity->CreatePhysicObject();
-                if (eCPhysicObject * pObject = pEntity->GetPhysicObject())
-                    pObject->Process();
+                g_BenchBringIntoRange(*pEntity);
                 // Set once the body is live: a body built outside the game
                 // starts frozen, which takes its velocity.
                 pBody->SetLinearVelocity(bCVector(0.0f, 0.0f, 200.0f));
@@ -162,9 +143,7 @@ namespace
             {
                 if (m_pScene)
                     m_pScene->RemoveDynamicEntity(pEntity);
-                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
-                pEntity->DestroyPhysicObject();
-                pEntity->ReleaseReference();
+                g_BenchReleaseBody(pEntity);
             }
             if (m_pScene)
                 m_pScene->SimulateOnce();
