@@ -21,6 +21,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "platform/physx/ts_physx.h"
 
 namespace
@@ -40,7 +41,13 @@ namespace
     {
         SContacts()
         {
-            m_pSDK   = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+            // One SDK per process: when an earlier benchmark started the
+            // engine's physics scene, its SDK takes this scene too.
+            m_pSDK    = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+            m_bOwnSDK = m_pSDK != nullptr;
+            if (!m_pSDK)
+                if (eCPhysicsScene * pEngine = eCPhysicsScene::GetInstance())
+                    m_pSDK = pEngine->GetSDK();
             m_pScene = m_pSDK ? m_pSDK->createScene(NxSceneDesc()) : nullptr;
             if (!m_pScene)
                 std::abort();
@@ -86,10 +93,12 @@ namespace
         ~SContacts()
         {
             m_pSDK->releaseScene(*m_pScene);
-            m_pSDK->release();
+            if (m_bOwnSDK)
+                m_pSDK->release();
         }
         CAllocator             m_Allocator;
         NxPhysicsSDK *         m_pSDK           = nullptr;
+        bool                   m_bOwnSDK        = false;
         NxScene *              m_pScene         = nullptr;
         int                    m_arrEntities[2] = {};
         std::vector<NxShape *> m_arrShapes;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_criticalsection.h"
-#include "bench/engine/ts_benchapplication.h"
+#include "bench/engine/ts_benchphysics.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobject.h"
@@ -29,23 +29,6 @@
 namespace
 {
     constexpr int g_iCommands = 10000;
-
-    // The engine's physics scene with its SDK; null when it cannot start.
-    eCPhysicsScene * StartPhysics()
-    {
-        eCBenchApplication::OpenScene();
-        eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-        if (pScene && !pScene->GetScene())
-            pScene->Initialize();
-        return pScene && pScene->GetScene() ? pScene : nullptr;
-    }
-
-    // Ends the SDK a benchmark started: the SDK is one per process, and the
-    // later benchmarks of the binary that make their own scene need it free.
-    void StopPhysics(eCPhysicsScene * a_pScene)
-    {
-        a_pScene->Shutdown();
-    }
 
     // A dynamic entity with a rigid body and eight shapes.
     eCDynamicEntity * NewShapedEntity()
@@ -95,7 +78,8 @@ namespace
 
 static void BM_PhysicObject_BuildActor8Shapes(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -111,13 +95,13 @@ static void BM_PhysicObject_BuildActor8Shapes(benchmark::State & a_State)
         pScene->SimulateOnce();
     }
     pEntity->ReleaseReference();
-    StopPhysics(pScene);
 }
 BENCHMARK(BM_PhysicObject_BuildActor8Shapes)->Unit(benchmark::kMicrosecond);
 
 static void BM_Baseline_CreateActor8Shapes(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -136,7 +120,6 @@ static void BM_Baseline_CreateActor8Shapes(benchmark::State & a_State)
         pScene->SimulateOnce();
     }
     pEntity->ReleaseReference();
-    StopPhysics(pScene);
 }
 BENCHMARK(BM_Baseline_CreateActor8Shapes)->Unit(benchmark::kMicrosecond);
 
@@ -204,7 +187,8 @@ namespace
 
 static void BM_PhysicObjectStateBuffer_Record10000AndExecute(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -237,13 +221,13 @@ static void BM_PhysicObjectStateBuffer_Record10000AndExecute(benchmark::State & 
         Lock.Release();
     }
     ReleaseLiveBody(pEntity);
-    StopPhysics(pScene);
 }
 BENCHMARK(BM_PhysicObjectStateBuffer_Record10000AndExecute)->Unit(benchmark::kMicrosecond);
 
 static void BM_Baseline_ApplyDirectly10000(benchmark::State & a_State)
 {
-    eCPhysicsScene * const pScene = StartPhysics();
+    SBenchPhysics          Physics;
+    eCPhysicsScene * const pScene = Physics.m_pScene;
     if (!pScene)
     {
         a_State.SkipWithError("no physics scene");
@@ -255,6 +239,5 @@ static void BM_Baseline_ApplyDirectly10000(benchmark::State & a_State)
         for (int i = 0; i < g_iCommands; ++i)
             Direct(Actor, i);
     ReleaseLiveBody(pEntity);
-    StopPhysics(pScene);
 }
 BENCHMARK(BM_Baseline_ApplyDirectly10000)->Unit(benchmark::kMicrosecond);

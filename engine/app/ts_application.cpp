@@ -35,6 +35,7 @@
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_configadmin.h"
@@ -180,6 +181,21 @@ namespace
         if (pOld)
             pOld->ReleaseReference();
     }
+
+    // Collision meshes the editor generates are saved under the
+    // application's common physics folder.
+    struct SCommonPhysicPathRegistrar
+    {
+        SCommonPhysicPathRegistrar()
+        {
+            eCCollisionShape::SetCommonPhysicPathHook(
+                []()
+                {
+                    eCApplication * const pApplication = eCApplication::GetInstance();
+                    return pApplication ? pApplication->GetCommonPhysicPath() : bCString();
+                });
+        }
+    } const s_CommonPhysicPathRegistrar;
 } // namespace
 
 eCApplication::eCApplication()

@@ -1382,10 +1382,20 @@ namespace
             ++m_iMoves;
             return TSTrue;
         }
-        void  RenderAlpha(bCMatrix const &) override { ++m_iHandles; }
-        void  RenderShape(bCMatrix const &) override { ++m_iOutlines; }
-        void  Reset() { m_iPicks = m_iMoves = m_iHandles = m_iOutlines = 0; }
-        TSI32 m_iPicks = 0, m_iMoves = 0, m_iHandles = 0, m_iOutlines = 0;
+        void RenderAlpha(bCMatrix const &) override { ++m_iHandles; }
+        using eCGizmoTranslateAndScale::RenderShape;
+        void RenderShape(bCMatrix const &, TSU32 a_u32Colour) override
+        {
+            ++m_iOutlines;
+            m_arrColours.push_back(a_u32Colour);
+        }
+        void Reset()
+        {
+            m_iPicks = m_iMoves = m_iHandles = m_iOutlines = 0;
+            m_arrColours.clear();
+        }
+        TSI32              m_iPicks = 0, m_iMoves = 0, m_iHandles = 0, m_iOutlines = 0;
+        std::vector<TSU32> m_arrColours; // of the outlines, in order
     };
 } // namespace
 
@@ -1522,6 +1532,7 @@ TEST_F(CollisionShapeEntityTest, ANonUniqueComponentOfAReadOnlyTemplateIsNeither
         // it may be edited; the point's gizmo has no outline and always draws.
         pComponent->RenderGizmo(nullptr, 0);
         EXPECT_EQ(Gizmo.m_iOutlines, 1);
+        EXPECT_EQ(Gizmo.m_arrColours, std::vector<TSU32>{0x3FFF00FF}); // the editing outline
         EXPECT_EQ(Gizmo.m_iHandles, Case.m_bEditable ? 2 : 1);
 
         pEntity->SetCreator(nullptr);
@@ -1610,6 +1621,8 @@ TEST_F(CollisionShapeEntityTest, DebugDrawingOutlinesTheShapesOfAnEntityWithoutV
         Gizmo.Reset();
         pComponent->OnRenderDebug();
         EXPECT_EQ(Gizmo.m_iOutlines, Case.m_iOutlines);
+        // Debug drawing is red.
+        EXPECT_EQ(Gizmo.m_arrColours, std::vector<TSU32>(static_cast<std::size_t>(Case.m_iOutlines), 0x3FFF0000));
         EXPECT_EQ(Gizmo.m_iHandles, 0);
         eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
         pEntity->ReleaseReference();
@@ -1895,5 +1908,46 @@ TEST_F(CollisionShapeEntityTest, AVisibilityRangeObjectLivesFromCacheInToCacheOu
     eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
     pComponent->OnCacheIn();
     EXPECT_EQ(pEntity->GetPhysicObject(), nullptr);
+    pEntity->ReleaseReference();
+}
+
+// In the editor a component added to an entity takes the unique flag of its
+// template's component; other events, other components, template entities
+// and runs outside the editor change nothing.
+TEST_F(CollisionShapeEntityTest, InTheEditorAnAddedComponentTakesTheUniqueFlagOfItsTemplates)
+{
+    eCCollisionShape_PS * pComponent = nullptr;
+    eCDynamicEntity *     pEntity    = NewShapedEntity(pComponent);
+    eCTemplateEntity *    pTemplate  = NewShapedTemplate("Crate", {bCVector(0.0f)});
+    eCCollisionShape_PS * pOwn       = ShapesOf(*pTemplate);
+    pOwn->AccessIsUnique()           = true;
+    pEntity->SetCreator(pTemplate);
+    typedef eSEntityListenerEvent E;
+    E const                       Added(E::eEEvent_PropertySetAdded, pComponent);
+    {
+        eCEditorModeApplication Application(false, true);
+        EXPECT_FALSE(pComponent->IsEntityListener());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(Added));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+    }
+    {
+        eCEditorModeApplication Application(true, false);
+        EXPECT_TRUE(pComponent->IsEntityListener());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(E(E::eEEvent_NameChanged, pComponent)));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+        EXPECT_FALSE(pComponent->OnListenEntityEvent(E(E::eEEvent_PropertySetAdded, pOwn)));
+        EXPECT_FALSE(pComponent->GetIsUnique());
+        EXPECT_TRUE(pComponent->OnListenEntityEvent(Added));
+        EXPECT_TRUE(pComponent->GetIsUnique());
+        // The template's own component follows nothing.
+        pOwn->AccessIsUnique() = false;
+        EXPECT_TRUE(pOwn->OnListenEntityEvent(E(E::eEEvent_PropertySetAdded, pOwn)));
+        EXPECT_FALSE(pOwn->GetIsUnique());
+    }
+    // The applications above ended the initialised state with them; the
+    // scene admin answers only while it holds.
+    eCTestApplication::SetInitialised(TSTrue);
+    pEntity->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
     pEntity->ReleaseReference();
 }

@@ -18,6 +18,7 @@
 #include "bedrock/math/ts_orientedbox.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "platform/physx/ts_physx.h"
@@ -253,6 +254,67 @@ TEST(CollisionShape, OnlyMeshShapesNameAResource)
     EXPECT_STREQ(arrResources[1].GetText(), "Cliff_CV._xcom");
     EXPECT_EQ(arrFiles.GetCount(), 0);
     EXPECT_EQ(arrTemplates.GetCount(), 0);
+}
+
+TEST(CollisionShape, NativePropertiesAreTheGeometryOfItsKind)
+{
+    SShape None, Plane, Mesh, Convex, Box, Capsule, Sphere, Point;
+    Plane->SetShapeType(eECollisionShapeType_Plane);
+    Mesh->SetShape(bCString("Rock_COL._xcom"), 2, TSFalse);
+    Convex->SetShape(bCString("Cliff_CV._xcom"), 0, TSTrue);
+    Box->SetShape(bCOrientedBox(bCBox(bCVector(-1.0f), bCVector(1.0f)), bCMatrix3::GetIdentity()));
+    Capsule->SetShape(bCCapsule());
+    Sphere->SetShape(bCSphere(bCVector(0.0f), 1.0f));
+    Point->SetShape(bCVector(1, 2, 3));
+    struct
+    {
+        SShape *                  m_pShape;
+        std::vector<char const *> m_arrNames; // null: an empty entry
+    } const arrCases[] = {{&None, {nullptr}},
+                          {&Plane, {nullptr}},
+                          {&Mesh, {"CollisionMesh", "SubMeshIndex"}},
+                          {&Convex, {"CollisionMesh", "SubMeshIndex"}},
+                          {&Box, {"Box"}},
+                          {&Capsule, {"Capsule"}},
+                          {&Sphere, {"Sphere"}},
+                          {&Point, {"Point"}}};
+    for (auto const & Case : arrCases)
+    {
+        eCCollisionShape & Shape = **Case.m_pShape;
+        SCOPED_TRACE(static_cast<int>(Shape.GetShapeType().GetValue()));
+        ASSERT_EQ(Shape.GetNativePropertyCount(), static_cast<TSI32>(Case.m_arrNames.size()));
+        for (std::size_t i = 0; i < Case.m_arrNames.size(); ++i)
+        {
+            bCPropertyConverterPtr pEntry = Shape.GetNativePropertyAt(static_cast<TSI32>(i));
+            if (!Case.m_arrNames[i])
+            {
+                EXPECT_FALSE(pEntry);
+                continue;
+            }
+            ASSERT_TRUE(pEntry);
+            EXPECT_EQ(pEntry->GetPropertyName(), bCString(Case.m_arrNames[i]));
+            EXPECT_FALSE(pEntry->IsReadOnly());
+        }
+        EXPECT_FALSE(Shape.GetNativePropertyAt(static_cast<TSI32>(Case.m_arrNames.size())));
+    }
+
+    // The entries read and write the shape itself.
+    bCPropertyConverterPtr pName = Mesh->GetNativePropertyAt(0);
+    bCString               strText;
+    ASSERT_TRUE(pName->GetValueAsString(strText));
+    EXPECT_EQ(strText, bCString("Rock_COL._xcom"));
+    bCPropertyConverterPtr pIndex = Mesh->GetNativePropertyAt(1);
+    ASSERT_TRUE(pIndex->GetValueAsString(strText));
+    EXPECT_EQ(strText, bCString("2"));
+    EXPECT_TRUE(pIndex->SetValueFromString(bCString("7")));
+    EXPECT_EQ(Mesh->GetResourceIndex(), 7);
+    bCPropertyConverterPtr pPoint = Point->GetNativePropertyAt(0);
+    EXPECT_TRUE(pPoint->SetValueFromString(bCString("4; 5; 6")));
+    EXPECT_EQ(Point->GetPoint(), bCVector(4, 5, 6));
+    EXPECT_EQ(Point->GetOuterAABBLocal(), bCBox(bCVector(0.0f), bCVector(0.0f)));
+    // Without the editor the mesh name is not changed through its entry.
+    pName->SetValueFromString(bCString("Other_COL._xcom"));
+    EXPECT_EQ(Mesh->GetMeshResourceName(), bCString("Rock_COL._xcom"));
 }
 
 TEST(CollisionShape, CopyOfASphereIsIndependent)

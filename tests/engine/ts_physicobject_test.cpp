@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_quaternion.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -88,6 +90,19 @@ namespace
         }
 
         eCDynamicEntity * m_pEntity = nullptr;
+    };
+
+    // What reaches the debug output while one is alive.
+    struct SPhysicObjectDebugLines
+    {
+        SPhysicObjectDebugLines() : m_Before(g_SetDebugOutputSink({&Write, this})) {}
+        ~SPhysicObjectDebugLines() { g_SetDebugOutputSink(m_Before); }
+        static void Write(void * a_pContext, char const * a_pcText)
+        {
+            static_cast<SPhysicObjectDebugLines *>(a_pContext)->m_strText += a_pcText;
+        }
+        bSDebugOutputSink m_Before;
+        std::string       m_strText;
     };
 
     void ExpectNear(bCVector const & a_vecActual, bCVector const & a_vecExpected)
@@ -804,8 +819,11 @@ TEST_F(PhysicObject, ABodyWithAMassThatIsNotANumberGetsTheDefaultActor)
         pShapes->AccessGroup()        = eECollisionGroup_Dynamic;
         pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(10, 0, 0));
         AttachBody(*pEntity)->AccessTotalMass() = fMass;
-        eCPhysicObject Object(*pEntity);
+        SPhysicObjectDebugLines Lines;
+        eCPhysicObject          Object(*pEntity);
         EXPECT_FALSE(Object.IsValid());
+        EXPECT_EQ(Lines.m_strText, "eCPhysicObject::eCPhysicObject -> could not create physic object: actor "
+                                   "descriptor is invalid for entity Keg!\n");
         // Built again: the same answer.
         Object.Destroy();
         EXPECT_EQ(Object.Create(), eCPhysicObject::ms_enuResultInvalid);
@@ -834,5 +852,192 @@ TEST_F(PhysicObject, RemovingTheLastShapeOfAStaticActorCachesTheEntityOut)
     EXPECT_EQ(pActor->getNbShapes(), 1u);
     EXPECT_FALSE(m_pEntity->IsCachedIn());
     m_pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    m_pEntity->DestroyPhysicObject();
+}
+
+// A dropped item lying in the world goes back onto the ground when its actor
+// goes: one ray straight down from the top of its box over static shapes;
+// when that finds nothing, nearest-hit rays from 100, 300, ... 9,900 units
+// higher, and the item is put 5 units over the first impact (and stays
+// without one). Killed items and other groups send no ray.
+TEST_F(PhysicObject, ADroppedWorldItemIsPutBackOntoTheGroundWhenItsActorGoes)
+{
+    TSU32 const       u32NearestFlags = 161; // static shapes, face normal, impact
+    bCVector const    vecDown(0, -50000, 0);
+    bCVector const    vecImpact(118, -3, -41);
+    eCDynamicEntity * pGround = NewEntity("Ground");
+    struct SCase
+    {
+        char const *     m_pcName;
+        eECollisionGroup m_enuGroup;
+        bool             m_bKilled;
+        bool             m_bGroundBelow; // the first ray finds ground
+        bool             m_bNearestHit;  // the raised rays find ground
+        size_t           m_uFirstRays;
+        size_t           m_uNearestRays;
+        bCVector         m_vecExpected;
+    } const arrCases[] = {
+        {"ground below", eECollisionGroup_Item_World, false, true, true, 1, 0, bCVector(120, -1000, -40)},
+        {"fell through", eECollisionGroup_Item_World, false, false, true, 1, 1, vecImpact + bCVector(0, 5, 0)},
+        {"nothing anywhere", eECollisionGroup_Item_World, false, false, false, 1, 50, bCVector(120, -1000, -40)},
+        {"killed", eECollisionGroup_Item_World, true, false, true, 0, 0, bCVector(120, -1000, -40)},
+        {"not an item", eECollisionGroup_Dynamic, false, false, true, 0, 0, bCVector(120, -1000, -40)},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        eCDynamicEntity *     pItem   = NewEntity("Coin");
+        eCCollisionShape_PS * pShapes = AttachShapes(*pItem);
+        pShapes->AccessGroup()        = c.m_enuGroup;
+        pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(5, 0, 0));
+        pItem->SetWorldPosition(bCVector(120, -1000, -40));
+        pItem->CreatePhysicObject();
+        ASSERT_NE(pItem->GetPhysicObject(), nullptr);
+        bCBox const &             boxNode = pItem->GetLocalNodeBoundary();
+        TSF32 const               fStartY = -1000.0f + (boxNode.IsValid() ? boxNode.GetHeight() : 5.0f);
+        eCRecordingPhysicsScene & Scene   = g_PhysicsScene();
+        Scene.m_arrRays.clear();
+        Scene.m_arrNearestRays.clear();
+        Scene.m_mapNearestHits.clear();
+        Scene.m_bHit = c.m_bGroundBelow;
+        if (c.m_bNearestHit)
+            Scene.m_mapNearestHits[u32NearestFlags] = pGround;
+        Scene.m_vecNearestImpact = vecImpact;
+        if (c.m_bKilled)
+            pItem->GetEntityFlags().Set(eSEntityFlags::ms_u32Killed, TSTrue);
+        pItem->DestroyPhysicObject();
+
+        ExpectNear(pItem->GetWorldPosition(), c.m_vecExpected);
+        ASSERT_EQ(Scene.m_arrRays.size(), c.m_uFirstRays);
+        if (c.m_uFirstRays)
+        {
+            ExpectNear(Scene.m_arrRays[0].m_vecOrigin, bCVector(120, fStartY, -40));
+            ExpectNear(Scene.m_arrRays[0].m_vecRay, vecDown);
+            EXPECT_EQ(Scene.m_arrRays[0].m_u32Flags, 1u);
+        }
+        ASSERT_EQ(Scene.m_arrNearestRays.size(), c.m_uNearestRays);
+        for (size_t k = 0; k < Scene.m_arrNearestRays.size(); ++k)
+        {
+            ExpectNear(Scene.m_arrNearestRays[k].m_vecOrigin,
+                       bCVector(120, fStartY + 100.0f * static_cast<TSF32>(2 * k + 1), -40));
+            ExpectNear(Scene.m_arrNearestRays[k].m_vecRay, vecDown);
+            EXPECT_EQ(Scene.m_arrNearestRays[k].m_u32Flags, u32NearestFlags);
+        }
+        pItem->GetEntityFlags().Set(eSEntityFlags::ms_u32Killed, TSFalse);
+        pItem->ReleaseReference();
+    }
+    g_PhysicsScene().m_bHit = TSFalse;
+    g_PhysicsScene().m_mapNearestHits.clear();
+    pGround->ReleaseReference();
+}
+
+// The default actor takes what the entity's components say of it: the rigid
+// body's mass, inertia and flags (still frozen on every axis), the collision
+// shape component's flags and group; a mass that cannot be used falls back to
+// a unit mass and inertia.
+TEST_F(PhysicObject, TheDefaultActorTakesTheComponentsMassFlagsAndGroup)
+{
+    TSF32 const fUnit = 1.0f / std::sqrt(3.0f);
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bBody;
+        TSF32        m_fMass;
+        bCVector     m_vecInertia;
+        bool         m_bShapes;
+        bool         m_bWithShape;
+        TSF32        m_fExpectedMass;
+        NxVec3       m_vecExpectedInertia;
+        bool         m_bResponse, m_bCollision; // the actor flags expected
+        NxActorGroup m_u16Group;
+    } const arrCases[] = {
+        {"no components", false, 0, bCVector(0.0f), false, false, 1.0f, NxVec3(fUnit), false, false, 0},
+        {"body with mass", true, 5, bCVector(1, 2, 3), false, false, 5.0f, NxVec3(1, 2, 3), false, false, 0},
+        {"body without mass", true, 0, bCVector(0.0f), false, false, 1.0f, NxVec3(fUnit), false, false, 0},
+        {"body, mass NaN", true, std::numeric_limits<TSF32>::quiet_NaN(), bCVector(1.0f), false, false, 1.0f,
+         NxVec3(fUnit), false, false, 0},
+        {"shapes component", false, 0, bCVector(0.0f), true, true, 1.0f, NxVec3(fUnit), true, true,
+         NxActorGroup(eECollisionGroup_Interactable)},
+        {"empty shapes component", false, 0, bCVector(0.0f), true, false, 1.0f, NxVec3(fUnit), true, true,
+         NxActorGroup(eECollisionGroup_Interactable)},
+    };
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        eCDynamicEntity * pEntity = NewEntity("Default");
+        pEntity->SetWorldPosition(bCVector(100, 200, 300));
+        if (c.m_bBody)
+        {
+            eCRigidBody_PS * pBody          = AttachBody(*pEntity);
+            pBody->AccessTotalMass()        = c.m_fMass;
+            pBody->AccessMassSpaceInertia() = c.m_vecInertia;
+            pBody->AccessBodyFlag()         = static_cast<eERigidbody_Flag>(NX_BF_DISABLE_GRAVITY);
+        }
+        if (c.m_bShapes)
+        {
+            eCCollisionShape_PS * pShapes     = AttachShapes(*pEntity);
+            pShapes->AccessGroup()            = eECollisionGroup_Interactable;
+            pShapes->AccessDisableResponse()  = true;
+            pShapes->AccessDisableCollision() = true;
+            if (c.m_bWithShape)
+                pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Dynamic, bCVector(0.0f),
+                                  bCVector(10, 0, 0));
+        }
+        NxActor * pActor = g_PhysicsScene().CreateDefaultActor(*pEntity);
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_TRUE(pActor->isDynamic());
+        EXPECT_EQ(pActor->getNbShapes(), 0u);
+        EXPECT_NEAR(pActor->getMass(), c.m_fExpectedMass, 1e-5f);
+        NxVec3 const vecInertia = pActor->getMassSpaceInertiaTensor();
+        EXPECT_NEAR(vecInertia.x, c.m_vecExpectedInertia.x, 1e-5f);
+        EXPECT_NEAR(vecInertia.y, c.m_vecExpectedInertia.y, 1e-5f);
+        EXPECT_NEAR(vecInertia.z, c.m_vecExpectedInertia.z, 1e-5f);
+        for (NxU32 u32Bit = NX_BF_FROZEN_POS_X; u32Bit <= NX_BF_FROZEN_ROT_Z; u32Bit <<= 1)
+            EXPECT_TRUE(pActor->readBodyFlag(static_cast<NxBodyFlag>(u32Bit))) << u32Bit;
+        EXPECT_EQ(pActor->readBodyFlag(NX_BF_DISABLE_GRAVITY), c.m_bBody);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE), c.m_bResponse);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_COLLISION), c.m_bCollision);
+        EXPECT_EQ(pActor->getGroup(), c.m_u16Group);
+        EXPECT_NEAR(pActor->getGlobalPosition().y, 2.0f, 1e-6f);
+        g_PhysicsScene().ReleaseActor(*pActor);
+        pEntity->ReleaseReference();
+    }
+}
+
+// In the editor's simulation a body keeps the frozen axes its rigid body asks
+// for, and a static entity moves with the dynamic group (actor and shapes)
+// until it leaves the simulation.
+TEST_F(PhysicObject, TheEditorSimulationKeepsTheBodysFrozenAxesAndMovesAStaticEntityAsDynamic)
+{
+    eCModeApplication     App(true, false);
+    eCCollisionShape_PS * pShapes = AttachShapes(*m_pEntity);
+    pShapes->AccessGroup()        = eECollisionGroup_Static;
+    pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 10, 10));
+    AttachBody(*m_pEntity)->AccessBodyFlag() = static_cast<eERigidbody_Flag>(NX_BF_FROZEN_ROT_X | NX_BF_FROZEN_ROT_Z);
+    m_pEntity->CreatePhysicObject();
+    ASSERT_NE(m_pEntity->GetPhysicObject(), nullptr);
+
+    g_PhysicsScene().AddEditorSimulationEntity(*m_pEntity);
+    NxActor * const pActor = m_pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_TRUE(pActor->isDynamic());
+    for (NxBodyFlag f : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_Y})
+        EXPECT_FALSE(pActor->readBodyFlag(f)) << f;
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_X));
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_Z));
+    EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Dynamic));
+    ASSERT_EQ(pActor->getNbShapes(), 2u);
+    for (NxU32 u = 0; u < pActor->getNbShapes(); ++u)
+        EXPECT_EQ(pActor->getShapes()[u]->getGroup(), NxCollisionGroup(eECollisionGroup_Dynamic));
+
+    g_PhysicsScene().RemoveEditorSimulationEntity(*m_pEntity);
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_FROZEN_POS_Y));
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Static));
+    for (NxU32 u = 0; u < pActor->getNbShapes(); ++u)
+        EXPECT_EQ(pActor->getShapes()[u]->getGroup(), NxCollisionGroup(eECollisionGroup_Static));
+    EXPECT_TRUE(pActor->isSleeping());
     m_pEntity->DestroyPhysicObject();
 }

@@ -687,6 +687,27 @@ TEST_F(PhysicsQuery, AnOverlapOfShapesWithoutEntityIsTrueWithAnEmptyList)
     EXPECT_TRUE(arrOut.IsEmpty());
 }
 
+// The other half of the same counting: a shape whose entity cannot collide
+// with the ignored entity (here: neither is in the processing range) is not
+// listed, but still counts, so the answer is an overlap; the ignored entity's
+// own shapes do not count.
+TEST_F(PhysicsQuery, AnOverlapOfAnEntityThatCannotCollideWithTheIgnoredOneStillCounts)
+{
+    eCDynamicEntity * pIgnore = Entity("Ignored");
+    eCDynamicEntity * pOther  = Entity("Other");
+    AddBox(pOther, bCVector(0.0f), 20);
+    AddBox(pIgnore, bCVector(200, 0, 0), 20);
+    ASSERT_FALSE(m_pScene->GetEntitiesCanCollide(*pOther, *pIgnore, TSTrue));
+    bTPtrArray<eCGeometryEntity *> arrOut;
+    EXPECT_TRUE(m_pScene->CollectEntitiesInSphere(bCSphere(bCVector(0.0f), 30), TSFalse, pIgnore, &arrOut,
+                                                  g_u32QueryBoth, TSFalse, eEPropertySetType_StaticLight, 0));
+    EXPECT_TRUE(arrOut.IsEmpty());
+    EXPECT_TRUE(m_pScene->CollectEntitiesInSphere(bCSphere(bCVector(0.0f), 30), TSFalse, pIgnore, nullptr,
+                                                  g_u32QueryBoth, TSTrue, eEPropertySetType_StaticLight, 0));
+    EXPECT_FALSE(m_pScene->CollectEntitiesInSphere(bCSphere(bCVector(200, 0, 0), 30), TSFalse, pIgnore, &arrOut,
+                                                   g_u32QueryBoth, TSFalse, eEPropertySetType_StaticLight, 0));
+}
+
 // The group mask is 32 bits wide: groups 16 to 20 can be selected.
 TEST_F(PhysicsQuery, OverlapGroupMasksReachEveryGroup)
 {

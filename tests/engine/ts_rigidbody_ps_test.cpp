@@ -19,6 +19,7 @@
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
 #include "ts_geometrytesting.h"
@@ -638,4 +639,59 @@ TEST_F(RigidBodyLiveTest, EnteringTheProcessingRangeMakesTheEntityDynamicInTheSc
     m_pEntity->DestroyPhysicObject();
     EXPECT_EQ(m_pBody->GetActor(), nullptr);
     EXPECT_TRUE(m_pBody->GetIsSleeping());
+}
+
+// A physic object taken into the scene gets the pairs remembered for its
+// entity, and the body's start velocity and force act once and are spent.
+TEST_F(RigidBodyLiveTest, ANewPhysicObjectGetsTheRememberedPairsAndSpendsTheStartVelocityAndForce)
+{
+    eCRigidBody_PS *  pOtherBody         = nullptr;
+    eCDynamicEntity * pOther             = NewBodyEntity(pOtherBody);
+    pOtherBody->AccessMassSpaceInertia() = bCVector(1.0f);
+    pOther->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+    pOther->CreatePhysicObject();
+    ASSERT_NE(pOther->GetPhysicObject(), nullptr);
+    NxActor * const pOtherActor = pOther->GetPhysicObject()->GetActor();
+    ASSERT_NE(pOtherActor, nullptr);
+    eCPhysicsScene & Scene = g_PhysicsScene();
+    Scene.SetEntitiesCanCollide(*m_pEntity, *pOther, TSFalse, TSTrue);
+
+    // A new actor knows nothing of the pair until the scene takes it in.
+    m_pEntity->DestroyPhysicObject();
+    m_pBody->AccessStartVelocity() = bCVector(100, 0, 0);
+    m_pBody->AccessStartForce()    = bCVector(0, 600, 0);
+    m_pEntity->CreatePhysicObject();
+    eCPhysicObject * const pObject = m_pEntity->GetPhysicObject();
+    ASSERT_NE(pObject, nullptr);
+    pObject->Process();
+    NxActor * const pActor = pObject->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    // The build already took the start velocity; the scene sets it again.
+    pActor->setLinearVelocity(NxVec3(0.0f));
+    EXPECT_EQ(Scene.GetScene()->getActorPairFlags(*pActor, *pOtherActor) & NX_IGNORE_PAIR, 0u);
+
+    Scene.eCPhysicsScene::AddPhysicObject(pObject);
+    EXPECT_EQ(Scene.GetScene()->getActorPairFlags(*pActor, *pOtherActor) & NX_IGNORE_PAIR, NxU32(NX_IGNORE_PAIR));
+    EXPECT_EQ(m_pBody->GetStartVelocity(), bCVector(0.0f));
+    EXPECT_EQ(m_pBody->GetStartForce(), bCVector(0.0f));
+    NxVec3 const vecVelocity = pActor->getLinearVelocity();
+    EXPECT_NEAR(vecVelocity.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(vecVelocity.y, 0.0f, 1e-5f);
+    // One step of 1/60 s under the force (6 N on 10 kg, no gravity).
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(0);
+    Timer.SetFixedFrameTimeSingleStep(20.0f);
+    Timer.Update(TSFalse);
+    Scene.SimulateOnce();
+    Timer.SetFixedFrameTimeSingleStep(0.0f);
+    EXPECT_NEAR(pActor->getLinearVelocity().y, 6.0f / 10.0f / 60.0f, 1e-3f);
+
+    // Spent: a second hand-over changes nothing.
+    pActor->setLinearVelocity(NxVec3(0.0f));
+    Scene.eCPhysicsScene::AddPhysicObject(pObject);
+    EXPECT_NEAR(pActor->getLinearVelocity().x, 0.0f, 1e-6f);
+
+    pOther->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    pOther->DestroyPhysicObject();
+    pOther->ReleaseReference();
 }

@@ -56,6 +56,11 @@ void eCGizmoBase::RenderAlpha(bCMatrix const &) {}
 
 void eCGizmoBase::RenderShape(bCMatrix const &) {}
 
+void eCGizmoBase::RenderShape(bCMatrix const & a_matGizmo, TSU32)
+{
+    RenderShape(a_matGizmo);
+}
+
 void eCGizmoBase::Destroy() {}
 
 TSBool eCGizmoBase::Create()

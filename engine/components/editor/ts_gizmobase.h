@@ -77,6 +77,9 @@ public:
     virtual void   Render(bCMatrix const & a_matGizmo);
     virtual void   RenderAlpha(bCMatrix const & a_matGizmo);
     virtual void   RenderShape(bCMatrix const & a_matGizmo);
+    // The shape in a colour of the user's (ARGB); a gizmo without colours
+    // draws it as the plain form does.
+    virtual void   RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour);
     virtual void   Destroy();
     virtual TSBool Create();
 
@@ -133,7 +136,7 @@ public:
     ~eCGizmoTranslateAndScaleBox() override;
 
 public:
-    virtual void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour);
+    void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override;
     using eCGizmoTranslateAndScale::RenderShape;
 
     void          SetBox(bCBox const & a_Box, TSF32 a_fScaling);
@@ -157,7 +160,7 @@ public:
     ~eCGizmoTranslateAndScaleSphere() override;
 
 public:
-    virtual void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour);
+    void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override;
     using eCGizmoTranslateAndScale::RenderShape;
 
     void             SetSphere(bCSphere const & a_Sphere, TSF32 a_fScaling);

@@ -7,10 +7,13 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_criticalsection.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
 #include "bedrock/math/ts_sphere.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/admin/ts_tracerayflags.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_physicobjectstatebuffer.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
@@ -41,6 +44,44 @@ namespace
         return pScene && pScene->GetIsPhysicsEnabled() ? pScene : nullptr;
     }
 
+    // A dropped item lying in the world goes back onto the ground when its
+    // actor goes: it stays where it is when a ray straight down from the top
+    // of its box finds static ground; otherwise it is lifted onto the first
+    // surface found from 100, 300, ... 9,900 units above that point, 5 units
+    // above the impact. Without any hit it stays.
+    void PutDroppedItemOnGround(eCPhysicsScene & a_Scene, eCGeometryEntity & a_Entity)
+    {
+        bCBox const & boxNode  = a_Entity.GetLocalNodeBoundary();
+        bCVector      vecStart = a_Entity.GetWorldPosition();
+        vecStart.AccessY() += boxNode.IsValid() ? boxNode.GetHeight() : 5.0f;
+        bCVector const          vecDown(0.0f, -50000.0f, 0.0f);
+        eEPropertySetType const enuAnyType = static_cast<eEPropertySetType>(0);
+        if (a_Scene.TraceRayFirstHit(vecStart, vecDown, &a_Entity, eETraceRayFlag_Static, nullptr, enuAnyType,
+                                     eEShapeGroup_Undefined))
+            return;
+        TSU32 const u32Flags = eETraceRayFlag_Static | eETraceRayFlag_FaceNormal | eETraceRayFlag_Impact;
+        for (TSI32 k = 1; k <= 99; k += 2)
+        {
+            bCVector vecFrom = vecStart;
+            vecFrom.AccessY() += 100.0f * static_cast<TSF32>(k);
+            if (!a_Scene.TraceRayNearestHit(vecFrom, vecDown, &a_Entity, u32Flags, nullptr, enuAnyType,
+                                            eEShapeGroup_Undefined))
+                continue;
+            eCPhysicQueryReport const * const pReport = a_Scene.GetQueryReport();
+            if (!pReport)
+                return;
+            a_Entity.SetWorldPosition(pReport->m_vecImpact + bCVector(0.0f, 5.0f, 0.0f));
+            return;
+        }
+    }
+
+    // Diagnostics of the actor build go to the debug output.
+    void ReportBuild(bCString a_strLine)
+    {
+        a_strLine += "\n";
+        g_OutputDebugString(a_strLine.GetText());
+    }
+
     void ClearBodyFlags(NxActor & a_Actor, TSU32 a_u32Mask)
     {
         for (TSU32 u32Bit = 1; u32Bit && u32Bit <= a_u32Mask; u32Bit <<= 1)
@@ -55,7 +96,14 @@ eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity)
 {
     // A failure leaves the scene's default actor (or none); the entity goes
     // on without its own body.
-    Create();
+    if (Create() == ms_enuResultInvalid)
+    {
+        bCString strLine;
+        strLine.Format("eCPhysicObject::eCPhysicObject -> could not create physic object: actor descriptor is "
+                       "invalid for entity %s!",
+                       a_Entity.GetName().GetText());
+        ReportBuild(strLine);
+    }
 }
 
 eCPhysicObject::eCPhysicObject(eCGeometryEntity & a_Entity, bTPtrArray<NxActor *> & a_arrActors)
@@ -233,12 +281,16 @@ void eCPhysicObject::Destroy()
         if (eCRigidBody_PS * pBody = RigidBodyOf(*m_pEntity))
             pBody->SetActor(nullptr);
         if (eCCollisionShape_PS * pShapes = CollisionShapeOf(*m_pEntity))
+        {
             for (TSI32 i = static_cast<TSI32>(pShapes->GetNumShapes()); i-- > 0;)
                 if (eCCollisionShape * pShape = pShapes->GetShapeAtIndex(i))
                 {
                     pShape->SetProprietaryShape(nullptr);
                     pShape->SetIsCachedIn(TSFalse);
                 }
+            if (pScene && pShapes->GetGroup() == eECollisionGroup_Item_World && !m_pEntity->IsKilled())
+                PutDroppedItemOnGround(*pScene, *m_pEntity);
+        }
     }
     m_bIsValid     = false;
     m_bIsActivated = false;
@@ -342,18 +394,39 @@ NxShapeDesc * eCPhysicObject::NewShapeDesc(eCCollisionShape & a_Shape, eCGeometr
     case eECollisionShapeType_TriMesh:
     case eECollisionShapeType_ConvexHull:
     {
+        bool const                       bTriMesh = a_Shape.GetShapeType() == eECollisionShapeType_TriMesh;
+        eCCollisionMeshResource2 * const pMesh    = eCResource2::GetCollisionMesh(a_Shape.GetMeshResourceName());
         // Cooked meshes cannot be scaled.
         if (bScaled)
+        {
+            // Said only of a mesh that exists.
+            if (!pMesh || pMesh->GetResourceState() == eEResourceState_Failed)
+                return nullptr;
+            bCString strLine;
+            if (bTriMesh)
+                strLine.Format("eCPhysicObject::Create -> Cannot create scaled triangle mesh: %s",
+                               pMesh->GetFileName().GetText());
+            else
+                strLine.Format("eCPhysicObject::Create -> Cannot create scaled convex hull: %s",
+                               pMesh->GetFileName().GetText());
+            ReportBuild(strLine);
             return nullptr;
-        eCCollisionMeshResource2 * const pMesh = eCResource2::GetCollisionMesh(a_Shape.GetMeshResourceName());
+        }
         if (!pMesh || pMesh->GetResourceState() == eEResourceState_Failed)
             return nullptr;
         pMesh->RequestData(eEResourceLoadMode_Direct);
-        if (a_Shape.GetShapeType() == eECollisionShapeType_TriMesh)
+        if (bTriMesh)
         {
             NxTriangleMesh * const pData = pMesh->GetTriangleMesh(a_Shape.GetResourceIndex());
             if (!pData)
+            {
+                bCString strLine;
+                strLine.Format("eCPhysicObject::Create -> Proprietary mesh data (%s) does not exist for entity %s, "
+                               "collision will be disabled!",
+                               a_Shape.GetMeshResourceName().GetText(), a_Entity.GetName().GetText());
+                ReportBuild(strLine);
                 return nullptr;
+            }
             auto * const pMeshDesc = new NxTriangleMeshShapeDesc;
             pMeshDesc->meshData    = pData;
             pDesc                  = pMeshDesc;

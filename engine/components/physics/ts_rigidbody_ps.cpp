@@ -120,9 +120,7 @@ namespace
 
     eCDynamicEntity * AsDynamic(eCEntity * a_pEntity)
     {
-        return a_pEntity && a_pEntity->IsKindOf(&eCDynamicEntity::GetThisType())
-                   ? static_cast<eCDynamicEntity *>(a_pEntity)
-                   : nullptr;
+        return a_pEntity ? a_pEntity->QueryDynamicEntity() : nullptr;
     }
 
     eERigidbody_Flag Flags(TSU32 a_u32Flags)

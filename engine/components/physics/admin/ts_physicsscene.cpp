@@ -141,6 +141,29 @@ namespace
     {
         return s_pSDKOwner ? s_pSDKOwner->GetSDK() : nullptr;
     }
+
+    eCCollisionShape_PS * SceneShapesOf(eCEntity const & a_Entity)
+    {
+        eCEntityPropertySet * const pSet =
+            const_cast<eCEntity &>(a_Entity).GetPropertySet(eEPropertySetType_CollisionShape);
+        return pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()) ? static_cast<eCCollisionShape_PS *>(pSet)
+                                                                           : nullptr;
+    }
+
+    eCRigidBody_PS * SceneBodyOf(eCEntity const & a_Entity)
+    {
+        eCEntityPropertySet * const pSet = const_cast<eCEntity &>(a_Entity).GetPropertySet(eEPropertySetType_RigidBody);
+        return pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()) ? static_cast<eCRigidBody_PS *>(pSet) : nullptr;
+    }
+
+    // The actor's group and that of every shape of it.
+    void SetSceneActorGroup(NxActor & a_Actor, eECollisionGroup a_enuGroup)
+    {
+        a_Actor.setGroup(static_cast<NxActorGroup>(a_enuGroup));
+        NxShape * const * const ppShapes = a_Actor.getShapes();
+        for (NxU32 u = 0; u < a_Actor.getNbShapes(); ++u)
+            ppShapes[u]->setGroup(static_cast<NxCollisionGroup>(a_enuGroup));
+    }
 } // namespace
 
 struct eCPhysicsScene::SImpl
@@ -537,8 +560,7 @@ void eCPhysicsScene::ProcessCCDEntities()
     for (std::size_t i = arrList.size(); i-- > 0;)
     {
         eCEntity * const pEntity = arrList[i].ResolveEntity();
-        if (!pEntity || pEntity->IsKilled() || !pEntity->IsInProcessingRange() ||
-            !pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+        if (!pEntity || pEntity->IsKilled() || !pEntity->IsInProcessingRange() || !pEntity->QueryGeometryEntity())
         {
             arrList.erase(arrList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -550,11 +572,11 @@ void eCPhysicsScene::ProcessCCDEntities()
         eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_CollisionShape);
         if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
             static_cast<eCCollisionShape_PS *>(pSet)->AccessGroup() = eECollisionGroup_Static;
-        eCGeometryEntity * const pGeometry = static_cast<eCGeometryEntity *>(pEntity);
+        eCGeometryEntity * const pGeometry = pEntity->QueryGeometryEntity();
         pGeometry->DestroyPhysicObject();
         pGeometry->CreatePhysicObject();
-        if (pEntity->IsKindOf(&eCDynamicEntity::GetThisType()))
-            RemoveDynamicEntity(static_cast<eCDynamicEntity *>(pEntity));
+        if (eCDynamicEntity * const pDynamic = pEntity->QueryDynamicEntity())
+            RemoveDynamicEntity(pDynamic);
     }
 }
 
@@ -1031,7 +1053,36 @@ TSI32 eCPhysicsScene::GetPendingActorReleaseCount() const
     return static_cast<TSI32>(m_pImpl->m_arrPendingReleases.size());
 }
 
-void eCPhysicsScene::AddPhysicObject(eCPhysicObject *) {}
+void eCPhysicsScene::AddPhysicObject(eCPhysicObject * a_pObject)
+{
+    if (!a_pObject || !a_pObject->GetEntity().QueryDynamicEntity())
+        return;
+    eCGeometryEntity & Entity = a_pObject->GetEntity();
+    // Remembered pairs apply to the new actor; a copy, since the pair
+    // operations may reach the map.
+    if (bTPtrArray<eCGeometryEntity *> const * pPairs = m_pEntityPairs ? m_pEntityPairs->Find(&Entity) : nullptr)
+    {
+        std::vector<eCGeometryEntity *> const arrOthers(pPairs->begin(), pPairs->end());
+        for (eCGeometryEntity * pOther : arrOthers)
+            if (pOther)
+                SetEntitiesCanCollide(Entity, *pOther, TSFalse, TSFalse);
+    }
+    // The body's start velocity and force act once, then are spent.
+    if (eCRigidBody_PS * const pBody = SceneBodyOf(Entity))
+    {
+        bCVector const vecZero(0.0f);
+        if (pBody->GetStartVelocity() != vecZero)
+        {
+            pBody->SetLinearVelocity(pBody->GetStartVelocity());
+            pBody->SetStartVelocity(vecZero);
+        }
+        if (pBody->GetStartForce() != vecZero)
+        {
+            pBody->AddForce(pBody->GetStartForce(), static_cast<eEForceMode>(0));
+            pBody->SetStartForce(vecZero);
+        }
+    }
+}
 
 void eCPhysicsScene::QueuePendingPair(eCGeometryEntity & a_A, eCGeometryEntity & a_B, TSBool a_bCollide)
 {
@@ -1047,10 +1098,8 @@ NxActor * eCPhysicsScene::CreateDefaultActor(eCGeometryEntity const & a_Entity)
 {
     if (!BeginSceneChange("eCPhysicsScene::CreateDefaultActor"))
         return nullptr;
-    eCEntityPropertySet const * const pSet    = a_Entity.GetPropertySet(eEPropertySetType_CollisionShape);
-    eCCollisionShape_PS const * const pShapes = pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType())
-                                                    ? static_cast<eCCollisionShape_PS const *>(pSet)
-                                                    : nullptr;
+    eCCollisionShape_PS const * const pShapes = SceneShapesOf(a_Entity);
+    eCRigidBody_PS const * const      pBody   = SceneBodyOf(a_Entity);
     NxActorDesc                       ActorDesc;
     NxBodyDesc                        BodyDesc;
     BodyDesc.wakeUpCounter          = std::bit_cast<TSF32>(0x3ECCCCCCu);
@@ -1071,16 +1120,43 @@ NxActor * eCPhysicsScene::CreateDefaultActor(eCGeometryEntity const & a_Entity)
                                           vecPosition.GetZ() * ms_fWorldToSDK);
     ActorDesc.name               = a_Entity.GetName().GetText();
     ActorDesc.userData           = const_cast<eCGeometryEntity *>(&a_Entity);
-    if (pShapes && pShapes->GetDisableCollision())
-        ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
-    // No mass from a rigid body: unit mass and inertia.
-    TSF32 const fUnitInertia  = 1.0f / std::sqrt(3.0f);
-    BodyDesc.mass             = 1.0f;
-    BodyDesc.massSpaceInertia = NxVec3(fUnitInertia, fUnitInertia, fUnitInertia);
-    ActorDesc.body            = &BodyDesc;
+    ActorDesc.body               = &BodyDesc;
+
+    // The rigid body's own mass, inertia and flags, still frozen on all axes.
+    if (pBody)
+    {
+        if (pBody->GetTotalMass() >= 0.0f)
+            BodyDesc.mass = pBody->GetTotalMass();
+        bCVector const & vecInertia = pBody->GetMassSpaceInertia();
+        if (vecInertia != bCVector(0.0f))
+            BodyDesc.massSpaceInertia = NxVec3(vecInertia.GetX(), vecInertia.GetY(), vecInertia.GetZ());
+        BodyDesc.flags = static_cast<TSU32>(pBody->GetBodyFlag().GetValue()) | NX_BF_FROZEN | NX_BF_VISUALIZATION;
+    }
+    if (pShapes)
+    {
+        if (pShapes->GetDisableResponse())
+            ActorDesc.flags |= NX_AF_DISABLE_RESPONSE;
+        if (pShapes->GetDisableCollision())
+            ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
+        ActorDesc.group = static_cast<NxActorGroup>(pShapes->GetGroup().GetValue());
+    }
+    // Without a mass of the rigid body's: unit mass and inertia, or the
+    // density of a component that has shapes.
+    TSF32 const fUnitInertia = 1.0f / std::sqrt(3.0f);
+    if (!pBody || !(pBody->GetTotalMass() > 0.0f))
+    {
+        if (!pShapes)
+        {
+            BodyDesc.mass             = 1.0f;
+            BodyDesc.massSpaceInertia = NxVec3(fUnitInertia, fUnitInertia, fUnitInertia);
+        }
+        else if (pShapes->GetNumShapes() != 0)
+            ActorDesc.density = 1.0f;
+    }
     if (!ActorDesc.isValid())
     {
-        // An entity pose that is not finite, say.
+        // A shapeless actor with a density, a mass or inertia that is not
+        // finite, an entity pose that is not finite, say.
         BodyDesc.mass             = 1.0f;
         BodyDesc.massSpaceInertia = NxVec3(fUnitInertia, fUnitInertia, fUnitInertia);
         ActorDesc.density         = 0.0f;
@@ -1103,11 +1179,21 @@ void eCPhysicsScene::AddEditorSimulationEntity(eCGeometryEntity & a_Entity)
         NxActor * const        pActor  = pObject ? pObject->GetActor() : nullptr;
         if (pActor && pActor->isDynamic())
         {
-            // Without a rigid body no frozen axis is asked for.
+            // The frozen axes the rigid body does not ask for (all of them
+            // without one) are freed.
+            eCRigidBody_PS const * const pBody   = SceneBodyOf(a_Entity);
+            TSU32 const                  u32Kept = pBody ? static_cast<TSU32>(pBody->GetBodyFlag().GetValue()) : 0u;
             for (TSU32 u32Bit = NX_BF_FROZEN_POS_X; u32Bit <= NX_BF_FROZEN_ROT_Z; u32Bit <<= 1)
-                pActor->clearBodyFlag(static_cast<NxBodyFlag>(u32Bit));
-            if (a_Entity.GetPropertySet(eEPropertySetType_CollisionShape))
-                pActor->clearActorFlag(NX_AF_DISABLE_RESPONSE);
+                if (!(u32Kept & u32Bit))
+                    pActor->clearBodyFlag(static_cast<NxBodyFlag>(u32Bit));
+            if (eCCollisionShape_PS const * const pShapes = SceneShapesOf(a_Entity))
+            {
+                if (!pShapes->GetDisableResponse())
+                    pActor->clearActorFlag(NX_AF_DISABLE_RESPONSE);
+                // A static entity moves as a dynamic one while it is simulated.
+                if (pShapes->GetGroup() == eECollisionGroup_Static)
+                    SetSceneActorGroup(*pActor, eECollisionGroup_Dynamic);
+            }
             pActor->wakeUp(std::bit_cast<TSF32>(0x3ECCCCCCu));
         }
     }
@@ -1128,6 +1214,9 @@ void eCPhysicsScene::RemoveEditorSimulationEntity(eCGeometryEntity & a_Entity)
     {
         pActor->raiseBodyFlag(NX_BF_FROZEN);
         pActor->raiseActorFlag(NX_AF_DISABLE_RESPONSE);
+        if (eCCollisionShape_PS const * const pShapes = SceneShapesOf(a_Entity))
+            if (pShapes->GetGroup() == eECollisionGroup_Static)
+                SetSceneActorGroup(*pActor, eECollisionGroup_Static);
         pActor->putToSleep();
     }
     Lock.Release();

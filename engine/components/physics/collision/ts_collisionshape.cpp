@@ -953,8 +953,7 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
         if (!pEntity)
             return;
         eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-        if (pScene && pEntity->IsKindOf(&eCGeometryEntity::GetThisType()) &&
-            pScene->IsEntityFrozen(*static_cast<eCGeometryEntity *>(pEntity)))
+        if (pScene && pEntity->QueryGeometryEntity() && pScene->IsEntityFrozen(*pEntity->QueryGeometryEntity()))
             return;
     }
     TSBool const bMovement = m_enuGroup == eEShapeGroup_Movement || m_enuGroup == eEShapeGroup_Movement_ZoneNPC;
@@ -986,9 +985,9 @@ void eCCollisionShape::SetProprietaryShape(NxShape * a_pShape)
         else if (a_pShape->getType() == NX_SHAPE_CONVEX)
         {
             eCEntity * const pEntity = GetEntity();
-            if (pEntity && pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+            if (eCGeometryEntity * const pGeometry = pEntity ? pEntity->QueryGeometryEntity() : nullptr)
             {
-                bCVector const vecNode = static_cast<eCGeometryEntity *>(pEntity)->GetLocalNodeBoundary().GetCenter();
+                bCVector const vecNode = pGeometry->GetLocalNodeBoundary().GetCenter();
                 vecCenter = NxVec3(vecNode.GetX(), vecNode.GetY(), vecNode.GetZ()) * eCPhysicsScene::ms_fWorldToSDK;
             }
             vecHalf = NxVec3(0.02f);

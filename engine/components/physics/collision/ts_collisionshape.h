@@ -114,6 +114,11 @@ public:
     void     Destroy() override;
     TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
     bEResult PostInitializeProperties() override;
+    // The geometry as editable values: "CollisionMesh" and "SubMeshIndex"
+    // for mesh shapes, "Box", "Capsule", "Sphere" or "Point" for the others
+    // (one each), and one empty entry for None and Plane.
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
 
     // Releases the geometry; nothing without one.
     void DestroyShape();
@@ -141,6 +146,18 @@ public:
     bCVector &            GetPoint();
     bCString const &      GetMeshResourceName() const;
     bCString &            GetMeshResourceName();
+    // The editor's mesh name ("CollisionMesh"): a TriMesh takes the name of
+    // an existing collision mesh whose name holds "_COL"; a ConvexHull takes
+    // that of one holding "_CV", or of a render mesh, from which a convex
+    // collision mesh "<stem>_CV._xcom" is generated and saved under the
+    // common physics folder (the saved name is taken). Anything else keeps
+    // the old name. Only while the editor runs: in a game run it does
+    // nothing, so no file is ever written there.
+    void SetMeshResourceName(bCString const & a_strName);
+    // The common physics folder (ends with a separator; empty without an
+    // application). The application installs it.
+    typedef bCString (*FCommonPhysicPath)();
+    static void SetCommonPhysicPathHook(FCommonPhysicPath a_pHook);
     // Overwrite held geometry of that kind (nothing for another kind), then
     // recompute the outer local box.
     void SetBox(bCOrientedBox const & a_Box);

@@ -94,9 +94,7 @@ namespace
 
     eCDynamicEntity * AsDynamic(eCEntity * a_pEntity)
     {
-        return a_pEntity && a_pEntity->IsKindOf(&eCDynamicEntity::GetThisType())
-                   ? static_cast<eCDynamicEntity *>(a_pEntity)
-                   : nullptr;
+        return a_pEntity ? a_pEntity->QueryDynamicEntity() : nullptr;
     }
 
     // The entity flag that lets an entity be triggered by touches (the

@@ -20,7 +20,10 @@
 
 namespace
 {
-    TSF32 const g_fGizmoScale      = 0.002f;
+    TSF32 const g_fGizmoScale = 0.002f;
+    // ARGB: the debug drawing and the outline of a shape being edited.
+    TSU32 const g_u32DebugColour   = 0x3FFF0000;
+    TSU32 const g_u32OutlineColour = 0x3FFF00FF;
     TSF32 const g_fMinSphereRadius = 0.2f;
     TSF32 const g_fPointGizmoSize  = 10.0f;
 
@@ -129,10 +132,10 @@ void eCCollisionShape_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase * a_pCamera
         break;
     case eETransformSpace_Parent:
     {
-        eCNode const * const pParent = pEntity->GetParent();
-        a_matOut                     = GizmoIdentity();
-        if (pParent && pParent->IsKindOf(&eCGeometryEntity::GetThisType()))
-            a_matOut = static_cast<eCGeometryEntity const *>(pParent)->GetWorldMatrix();
+        eCNode * const pParent = const_cast<eCNode *>(pEntity->GetParent());
+        a_matOut               = GizmoIdentity();
+        if (eCGeometryEntity const * const pGeometry = pParent ? pParent->QueryGeometryEntity() : nullptr)
+            a_matOut = pGeometry->GetWorldMatrix();
         a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
         break;
     }
@@ -254,7 +257,7 @@ void eCCollisionShape_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIn
     if (pShape->GetShapeType() == eECollisionShapeType_Point || IsGizmoEditingAllowed())
         pGizmo->RenderAlpha(matFrame);
     if (pShape->GetShapeType() != eECollisionShapeType_Point)
-        pGizmo->RenderShape(matFrame);
+        pGizmo->RenderShape(matFrame, g_u32OutlineColour);
 }
 
 void eCCollisionShape_PS::OnRenderDebug()
@@ -275,7 +278,7 @@ void eCCollisionShape_PS::OnRenderDebug()
         bCMatrix matFrame = GizmoIdentity();
         GetGizmoTrafoSpaceWorldMatrix(pCamera, pShape, matFrame);
         SetGizmoData(pShape, pGizmo);
-        pGizmo->RenderShape(matFrame);
+        pGizmo->RenderShape(matFrame, g_u32DebugColour);
     }
 }
 
@@ -372,12 +375,15 @@ TSBool eCCollisionShape_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_
     if (a_Event.GetParameter<eCEntityPropertySet>() != this)
         return TSFalse;
     eCEntity * const pEntity = GetEntity();
-    if (pEntity->IsKindOf(&eCTemplateEntity::GetThisType()))
+    // The entity classes share one class record, so the kind is asked of the
+    // entity itself.
+    if (pEntity->QueryTemplateEntity())
         return TSTrue;
     eCTemplateEntity const * const pTemplate = pEntity->GetCreator();
     eCEntityPropertySet const *    pSet =
         pTemplate ? pTemplate->GetPropertySet(eEPropertySetType_CollisionShape) : nullptr;
     if (pSet && pSet->IsKindOf(&eCCollisionShape_PS::GetThisType()))
         SetIsUnique(static_cast<eCCollisionShape_PS const *>(pSet)->GetIsUnique());
+
     return TSTrue;
 }
