@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -232,6 +233,72 @@ TEST(ShaderDefault, OnlyVersion3_0ExistsAndTheStoredFormRoundTrips)
     EXPECT_EQ(pCopy->GetPixelShaderConstantPool().GetCount(), 8u);
     pCopy->ReleaseReference();
     pShader->ReleaseReference();
+}
+
+TEST(ShaderDefault, OlderStreamsNameTheOverlaysByTransformationAndLightSkinnedMaterialsWrappingAround)
+{
+    struct SCase
+    {
+        TSU16                          m_u16Version;
+        eEShaderMaterialTransformation m_enuType;
+        char const *                   m_pcSuffix; // null: the overlays stay as stored
+        eEShaderMaterialBRDFType       m_enuBRDF;
+    };
+    SCase const arrCases[] = {
+        {3, eEShaderMaterialTransformation_Skinned, "Skinned", eEShaderMaterialBRDFType_WrapAround},
+        {3, eEShaderMaterialTransformation_Default, "Default", eEShaderMaterialBRDFType_Simple},
+        {1, eEShaderMaterialTransformation_Skinned_Morphed, "SkinnedMorphed", eEShaderMaterialBRDFType_WrapAround},
+        {2, eEShaderMaterialTransformation_Morphed, "Morphed", eEShaderMaterialBRDFType_WrapAround},
+        {3, eEShaderMaterialTransformation_Vegetation, nullptr, eEShaderMaterialBRDFType_Simple},
+        {4, eEShaderMaterialTransformation_Skinned, nullptr, eEShaderMaterialBRDFType_WrapAround},
+        {5, eEShaderMaterialTransformation_Skinned, nullptr, eEShaderMaterialBRDFType_Simple},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_u16Version);
+        SCOPED_TRACE(static_cast<TSI32>(Case.m_enuType));
+        eCShaderDefault * pShader = NewDefault();
+        pShader->SetTransformationType(Case.m_enuType);
+        pShader->SetBRDFLightingType(eEShaderMaterialBRDFType_Simple);
+        pShader->SetFrozenOverlayMaterialName(bCString("Stored_Frozen._xmat"));
+        // The native part: the version, the links (version 1 has six,
+        // version 2 seven, of 32 bytes each), then the base's form. The
+        // declared properties came before it and are set on the reader.
+        bCMemoryStream Native;
+        ASSERT_TRUE(pShader->OnWrite(Native));
+        TSU32 const u32Size = static_cast<TSU32>(Native.GetSize());
+        Native.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const *      pBytes = Native.GetBuffer(u32Size);
+        std::vector<TSU8> arrBytes(pBytes, pBytes + u32Size);
+        ASSERT_EQ(arrBytes[0], 5);
+        arrBytes[0]          = static_cast<TSU8>(Case.m_u16Version);
+        TSU32 const u32Links = Case.m_u16Version <= 1 ? 6 : Case.m_u16Version == 2 ? 7 : 8;
+        arrBytes.erase(arrBytes.begin() + 2 + 32 * u32Links, arrBytes.begin() + 2 + 32 * 8);
+        bCMemoryStream Patched;
+        Patched.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        Patched.Seek(0, bEStreamSeekMode_Begin);
+        eCShaderDefault * pOld = NewDefault();
+        pOld->SetTransformationType(Case.m_enuType);
+        pOld->SetBRDFLightingType(eEShaderMaterialBRDFType_Simple);
+        pOld->SetFrozenOverlayMaterialName(bCString("Stored_Frozen._xmat"));
+        ASSERT_TRUE(pOld->OnRead(Patched));
+        EXPECT_EQ(Patched.GetRemainingSize(), 0);
+        EXPECT_EQ(pOld->GetBRDFLightingType(), Case.m_enuBRDF);
+        if (Case.m_pcSuffix)
+        {
+            std::string const strTail = std::string(Case.m_pcSuffix) + "._xmat";
+            EXPECT_EQ(pOld->GetFrozenOverlayMaterialName(), ("Special_Overlay_Frozen_" + strTail).c_str());
+            EXPECT_EQ(pOld->GetBurnedOverlayMaterialName(), ("Special_Overlay_Burned_" + strTail).c_str());
+            EXPECT_EQ(pOld->GetHighlightedOverlayMaterialName(), ("Special_Overlay_Highlighted_" + strTail).c_str());
+        }
+        else
+        {
+            EXPECT_EQ(pOld->GetFrozenOverlayMaterialName(), "Stored_Frozen._xmat");
+            EXPECT_EQ(pOld->GetBurnedOverlayMaterialName(), "");
+        }
+        pOld->ReleaseReference();
+        pShader->ReleaseReference();
+    }
 }
 
 // A colour source whose expression and own definitions a test chooses.

@@ -62,6 +62,15 @@ enum eEShaderMaterialBRDFType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBRDFType)
 
+// How a switched colour source maps switch values beyond its list.
+enum eEColorSrcSwitchRepeat : TSI32
+{
+    eEColorSrcSwitchRepeat_Repeat   = 0,
+    eEColorSrcSwitchRepeat_Clamp    = 1,
+    eEColorSrcSwitchRepeat_PingPong = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEColorSrcSwitchRepeat)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,
