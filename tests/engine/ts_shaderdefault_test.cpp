@@ -29,6 +29,7 @@
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstantswitch.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
@@ -909,5 +910,75 @@ TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersi
     SubMesh.Render(&Mesh, 0, 0, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0);
     EXPECT_EQ(Calls(d3d9::ECall::DrawIndexedPrimitive), 0u);
     EXPECT_TRUE(pOther->IsFailed());
+    SubMesh.SetMaterial(nullptr);
+}
+
+TEST_F(ShaderDefaultTest, ADrawsSwitchValueReachesTheSwitchedColourBeforeItsRegisterIsUploaded)
+{
+    eCMeshResource2 Mesh;
+    bCMemoryStream  MeshFile;
+    ASSERT_TRUE(ReadResourceFile("Sample_Well._xmsh", Mesh, MeshFile));
+    ASSERT_TRUE(Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")));
+    ASSERT_EQ(Mesh.GetSubMeshes().GetCount(), 1);
+    eCSubMesh & SubMesh = Mesh.AccessSubMeshes()[0];
+
+    // A default material whose diffuse colour is switched among three.
+    eCShaderDefault *          pShader = NewDefault();
+    eCColorSrcConstantSwitch * pSwitch =
+        static_cast<eCColorSrcConstantSwitch *>(eCColorSrcConstantSwitch::CreateObject());
+    bTValArray<bCFloatAlphaColor> arrColors;
+    arrColors.Add(bCFloatAlphaColor(1.0f, 0.0f, 0.0f, 1.0f));
+    arrColors.Add(bCFloatAlphaColor(0.0f, 1.0f, 0.0f, 1.0f));
+    arrColors.Add(bCFloatAlphaColor(0.0f, 0.0f, 1.0f, 0.5f));
+    pSwitch->SetColors(arrColors);
+    ASSERT_TRUE(pShader->AddEllement(pSwitch));
+    pSwitch->ReleaseReference();
+    ASSERT_EQ(pShader->GetSwitchEllementCount(), 1);
+    pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pSwitch);
+    pShader->UpdateShaderConstants();
+    eCMaterialResource2 Material;
+    Material.SetShader(pShader);
+    pShader->ReleaseReference();
+    eCResource2TestAccess::SetState(Material, eEResourceState_Loaded);
+    SubMesh.SetMaterial(&Material);
+
+    // The diffuse input's code names the switched colour's register.
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    TSI32                                   iCounter = 0;
+    ASSERT_TRUE(pShader->GetDeclarations(arrDeclarations, iCounter, true));
+    bool bDiffuse = false;
+    for (TSI32 i = 0; i < arrDeclarations.GetCount(); ++i)
+        if (arrDeclarations[i].m_strName == "XFX_PS_DIFFUSE")
+        {
+            bDiffuse = true;
+            EXPECT_EQ(arrDeclarations[i].m_strValue, "(g_ShaderData[0])");
+        }
+    EXPECT_TRUE(bDiffuse);
+
+    // The first draw compiles the variants, and compiling updates the
+    // material's constants: the register holds the first colour then.
+    d3d9::ClearCalls();
+    ASSERT_TRUE(SubMesh.Render(&Mesh, 0, 2, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0));
+    eCShaderConstantPool const & Pixel = pShader->GetPixelShaderConstantPool();
+    EXPECT_EQ(Pixel.GetRegister(6)->GetX(), 1.0f);
+
+    // The mesh hands its material switch with each draw; the pass sets it
+    // on the switch elements before the material's changed registers are
+    // uploaded, so the register has gone to the device by the draw's end.
+    for (TSI32 iSwitch : {2, 1, 4, -1})
+    {
+        SCOPED_TRACE(iSwitch);
+        d3d9::ClearCalls();
+        ASSERT_TRUE(
+            SubMesh.Render(&Mesh, 0, iSwitch, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0));
+        EXPECT_EQ(Calls(d3d9::ECall::DrawIndexedPrimitive), 1u);
+        EXPECT_FALSE(pShader->IsFailed());
+        bCFloatAlphaColor const & Expected = arrColors[(iSwitch % 3 + 3) % 3];
+        bCVector4 const *         pValue   = Pixel.GetRegister(6);
+        EXPECT_EQ(
+            (std::vector<TSF32>{pValue->GetX(), pValue->GetY(), pValue->GetZ(), pValue->GetW()}),
+            (std::vector<TSF32>{Expected.GetRed(), Expected.GetGreen(), Expected.GetBlue(), Expected.GetAlpha()}));
+        EXPECT_GT(Pixel.GetChangedFrom(), Pixel.GetChangedTo()) << "uploaded";
+    }
     SubMesh.SetMaterial(nullptr);
 }
