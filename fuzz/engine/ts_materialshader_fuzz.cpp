@@ -2,7 +2,10 @@
 // object, of any registered class. A material shader that comes out of it
 // must answer the walks over its element graph (which end, since every
 // link that would close a cycle is cut) and must write a form that reads
-// back to a shader writing the very same bytes again.
+// back to a shader writing the very same bytes again. What a damaged input
+// loses on its first read (an element whose record failed, while a link
+// still names it) is lost from the first copy on, so the copies of the
+// copy are compared.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,13 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     bCMemoryStream First;
     bCPropertyObjectTypeBase::WriteObject(First, pShader);
     pShader->ReleaseReference();
-    eCShaderBase * pAgain = ReadShader(First);
-    if (!pAgain)
-        std::abort();
     bCMemoryStream Second;
-    bCPropertyObjectTypeBase::WriteObject(Second, pAgain);
-    pAgain->ReleaseReference();
-    if (!SameBytes(First, Second))
+    bCMemoryStream Third;
+    for (bCMemoryStream * pOut : {&Second, &Third})
+    {
+        eCShaderBase * pAgain = ReadShader(pOut == &Second ? First : Second);
+        if (!pAgain)
+            std::abort();
+        bCPropertyObjectTypeBase::WriteObject(*pOut, pAgain);
+        pAgain->ReleaseReference();
+    }
+    if (!SameBytes(Second, Third))
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorscale.h"
 
 #include <cmath>
+#include <utility>
 
 #include "bedrock/kernel/ts_stream.h"
 
@@ -57,7 +58,7 @@ TSI32 eCColorScale::InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Co
     Key.m_fGreen    = a_Color.GetGreen();
     Key.m_fBlue     = a_Color.GetBlue();
     Key.m_fAlpha    = a_Color.GetAlpha();
-    m_arrKeys.InsertAt(iIndex, Key);
+    m_arrKeys.insert(m_arrKeys.begin() + iIndex, Key);
     return iIndex;
 }
 
@@ -151,7 +152,7 @@ bool eCColorScale::Read(bCIStream & a_Stream)
             }
             u32Skip -= u32Part;
         }
-        m_arrKeys.RemoveAll();
+        m_arrKeys.clear();
         return true;
     }
     if (!u32Size)
@@ -164,11 +165,9 @@ bool eCColorScale::Read(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return false;
     }
-    bTValArray<SKey> arrKeys;
-    arrKeys.SetCountExact(static_cast<TSI32>(u32Count));
-    for (TSU32 i = 0; i < u32Count; ++i)
+    std::vector<SKey> arrKeys(u32Count);
+    for (SKey & Key : arrKeys)
     {
-        SKey & Key = arrKeys[static_cast<TSI32>(i)];
         a_Stream.Read(Key.m_fPosition);
         a_Stream.Read(Key.m_fRed);
         a_Stream.Read(Key.m_fGreen);
@@ -177,6 +176,6 @@ bool eCColorScale::Read(bCIStream & a_Stream)
     }
     if (a_Stream.IsFailed())
         return false;
-    m_arrKeys = arrKeys;
+    m_arrKeys = std::move(arrKeys);
     return true;
 }

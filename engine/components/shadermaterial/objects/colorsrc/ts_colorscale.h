@@ -11,7 +11,8 @@
 // size is not 0, u32 key count and the keys as five floats each. The wrap
 // mode is not streamed. A stored size of 0 leaves the keys held before.
 
-#include "bedrock/container/array/ts_valarray.h"
+#include <vector>
+
 #include "bedrock/math/ts_color.h"
 #include "engine_export.h"
 
@@ -53,9 +54,9 @@ public:
     // The index of the new key, or -1 when the position lies outside
     // [0, 1] (NaN included) or a key already sits exactly there.
     TSI32        InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Color);
-    TSI32        GetItemCount() const { return m_arrKeys.GetCount(); }
+    TSI32        GetItemCount() const { return static_cast<TSI32>(m_arrKeys.size()); }
     SKey const & GetItem(TSI32 a_iIndex) const { return m_arrKeys[a_iIndex]; }
-    void         RemoveAll() { m_arrKeys.RemoveAll(); }
+    void         RemoveAll() { m_arrKeys.clear(); }
 
     eEWrapMode GetWrapMode() const { return m_enuWrapMode; }
     void       SetWrapMode(eEWrapMode a_enuMode) { m_enuWrapMode = a_enuMode; }
@@ -70,8 +71,8 @@ public:
     bool Read(bCIStream & a_Stream);
 
 private:
-    bTValArray<SKey> m_arrKeys;
-    eEWrapMode       m_enuWrapMode = eEWrapMode_Clamp;
+    std::vector<SKey> m_arrKeys;
+    eEWrapMode        m_enuWrapMode = eEWrapMode_Clamp;
 };
 
 #endif
