@@ -66,6 +66,8 @@ namespace
     // A solid material that draws nothing.
     class eCMeshBenchShader : public eCShaderBase
     {
+    public:
+        bool IsBlended() const override { return false; }
     };
 
     class eCMeshBenchEntity : public eCGeometryEntity
@@ -208,7 +210,7 @@ namespace
             m_Database.GetRenderElementsZPass().RemoveAll();
             m_Database.GetRenderElementsAlpha().RemoveAll();
         }
-        TSI32 Ops() const
+        TSI32 Ops()
         {
             return m_Database.GetRenderElementsSolid().GetCount() + m_Database.GetRenderElementsZPass().GetCount();
         }
@@ -224,10 +226,6 @@ namespace
         bool                               m_bReady = false;
     };
 
-    // The number of operations one request of every entity gives, for the
-    // baseline.
-    TSI32 g_iOpsPerPass = 0;
-
     void BM_Mesh_RequestRenderOpsCulled1000(benchmark::State & a_State)
     {
         SMeshScene Scene;
@@ -240,18 +238,25 @@ namespace
                 pContext->RequestRenderOps(Scene.m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
             benchmark::DoNotOptimize(Scene.Ops());
         }
-        g_iOpsPerPass                  = Scene.Ops();
-        a_State.counters["ops/pass"]   = static_cast<double>(g_iOpsPerPass);
-        a_State.counters["ops/entity"] = static_cast<double>(g_iOpsPerPass) / Entities();
+        a_State.counters["ops/pass"]   = static_cast<double>(Scene.Ops());
+        a_State.counters["ops/entity"] = static_cast<double>(Scene.Ops()) / Entities();
         a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * Entities());
     }
     BENCHMARK(BM_Mesh_RequestRenderOpsCulled1000)->Unit(benchmark::kMicrosecond);
 
     void BM_Baseline_PushBackRenderOps1000(benchmark::State & a_State)
     {
-        // As many operations as the culled request gave (run it first);
-        // without it, as many as a sub-mesh culled into 16 pieces would.
-        TSI32 const iOps = g_iOpsPerPass ? g_iOpsPerPass : static_cast<TSI32>(Entities() * g_u32SubMeshes * 16);
+        // As many operations as the culled request gives, counted on the
+        // same scene before the timing.
+        TSI32 iOps = 0;
+        {
+            SMeshScene Scene;
+            if (!Scene.Ready(a_State))
+                return;
+            for (eCRenderContextMesh * pContext : Scene.m_arrContexts)
+                pContext->RequestRenderOps(Scene.m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+            iOps = Scene.Ops();
+        }
         std::vector<eCRenderOp2> arrOps;
         for (auto _ : a_State)
         {

@@ -15,6 +15,7 @@
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/ts_benchscale.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
@@ -30,7 +31,10 @@
 
 namespace
 {
-    TSU32 const g_u32Draws = 10000;
+    TSU32 Draws()
+    {
+        return 10000u / static_cast<TSU32>(c_iSizeScale);
+    }
 
     class CBenchPassContexts : public eCGfxContextAdmin
     {
@@ -60,6 +64,7 @@ namespace
             g_RegisterEngineComponent(*m_pGfx, "eCGfxAdmin");
             m_pGfx->GetAccessToMixer().Create();
             m_pGfx->GetAccessToAssistant().Create();
+            m_pcWhy = "the file system did not start";
             if (!m_System.Startup())
                 return;
             m_System.CreateVolume(bCString("K4"));
@@ -67,6 +72,11 @@ namespace
             if (!m_System.RemountDirectory(bCString("#K4:/data"), bCString(KALDER_SAMPLE_DATA "/common/effects"),
                                            RK_MOUNT_NO_WATCH))
                 return;
+            // Found by name, as the archive manager looks effect files up.
+            m_System.EnableCache(true);
+            m_System.RemountDirectory(bCString("#K4:/data"), bCString(KALDER_SAMPLE_DATA "/common/effects"),
+                                      RK_MOUNT_NO_WATCH);
+            m_pcWhy  = "the first draw did not execute both passes";
             m_pAdmin = new eCShaderMaterialAdmin;
             m_pAdmin->Create();
             m_pAdmin->SetQuality(2);
@@ -88,7 +98,8 @@ namespace
             m_Illumination.m_fOutdoorFactor     = 0.75f;
 
             m_pAdmin->BeginMaterial();
-            m_bReady = Draw() == 2 && !m_pShader->IsFailed();
+            m_iFirstDraw = Draw();
+            m_bReady     = m_iFirstDraw == 2 && !m_pShader->IsFailed();
         }
         ~SPassScene()
         {
@@ -130,7 +141,7 @@ namespace
         bool Ready(benchmark::State & a_State)
         {
             if (!m_bReady)
-                a_State.SkipWithError("no device, no effect file or no compiled variant");
+                a_State.SkipWithError(bCString::GetFormattedString("%s (%i passes)", m_pcWhy, m_iFirstDraw).GetText());
             return m_bReady;
         }
 
@@ -141,7 +152,9 @@ namespace
         eCShaderDefault *            m_pShader = nullptr;
         eSShaderMaterialLightList    m_List;
         eSShaderMaterialIllumination m_Illumination;
-        bool                         m_bReady = false;
+        char const *                 m_pcWhy      = "no device";
+        TSI32                        m_iFirstDraw = 0;
+        bool                         m_bReady     = false;
     };
 
     TSU64 DeviceCalls()
@@ -162,11 +175,11 @@ namespace
         for (auto _ : a_State)
         {
             TSU64 const u64Before = DeviceCalls();
-            for (TSU32 i = 0; i < g_u32Draws; ++i)
+            for (TSU32 i = 0; i < Draws(); ++i)
                 u64Passes += static_cast<TSU64>(Scene.Draw());
             u64Calls += DeviceCalls() - u64Before;
         }
-        double const dDraws             = static_cast<double>(a_State.iterations()) * g_u32Draws;
+        double const dDraws             = static_cast<double>(a_State.iterations()) * Draws();
         a_State.counters["passes/draw"] = static_cast<double>(u64Passes) / dDraws;
         a_State.counters["calls/pass"]  = static_cast<double>(u64Calls) / static_cast<double>(u64Passes);
         a_State.SetItemsProcessed(static_cast<std::int64_t>(dDraws));
@@ -181,7 +194,7 @@ namespace
         std::vector<bCVector4> arrDevice(u32Registers);
         for (auto _ : a_State)
         {
-            for (TSU32 i = 0; i < g_u32Draws * u32Passes; ++i)
+            for (TSU32 i = 0; i < Draws() * u32Passes; ++i)
             {
                 arrSource[i % u32Registers][0] = static_cast<TSF32>(i);
                 std::memcpy(arrDevice.data(), arrSource.data(), u32Registers * sizeof(bCVector4));
@@ -189,7 +202,7 @@ namespace
             }
             benchmark::ClobberMemory();
         }
-        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * g_u32Draws);
+        a_State.SetItemsProcessed(static_cast<std::int64_t>(a_State.iterations()) * Draws());
     }
     BENCHMARK(BM_Baseline_MemcpyLightingRegisters10k)->Unit(benchmark::kMillisecond);
 } // namespace
