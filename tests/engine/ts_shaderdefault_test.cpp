@@ -157,6 +157,15 @@ namespace
             return true;
         }
 
+        // The sample well's mesh with its data, one sub-mesh.
+        bool ReadSampleWell(eCMeshResource2 & a_Mesh)
+        {
+            bCMemoryStream MeshFile;
+            return ReadResourceFile("Sample_Well._xmsh", a_Mesh, MeshFile) &&
+                   a_Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")) &&
+                   a_Mesh.GetSubMeshes().GetCount() == 1;
+        }
+
         CWFTestFolder           m_Folder;
         CFXVirtualFileSystem &  m_System      = CFXVirtualFileSystem::GetInstance();
         TSU32                   m_u32Revision = 0;
@@ -876,10 +885,7 @@ TEST_F(ShaderDefaultTest, TheLeafMaterialKeepsPixelRegisterSixForItsBackLightAnd
 TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersion)
 {
     eCMeshResource2 Mesh;
-    bCMemoryStream  MeshFile;
-    ASSERT_TRUE(ReadResourceFile("Sample_Well._xmsh", Mesh, MeshFile));
-    ASSERT_TRUE(Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")));
-    ASSERT_EQ(Mesh.GetSubMeshes().GetCount(), 1);
+    ASSERT_TRUE(ReadSampleWell(Mesh));
     eCSubMesh & SubMesh = Mesh.AccessSubMeshes()[0];
     EXPECT_STREQ(SubMesh.GetMaterialName().GetText(), "Sample_Default._xmat");
 
@@ -916,10 +922,7 @@ TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersi
 TEST_F(ShaderDefaultTest, ADrawsSwitchValueReachesTheSwitchedColourBeforeItsRegisterIsUploaded)
 {
     eCMeshResource2 Mesh;
-    bCMemoryStream  MeshFile;
-    ASSERT_TRUE(ReadResourceFile("Sample_Well._xmsh", Mesh, MeshFile));
-    ASSERT_TRUE(Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")));
-    ASSERT_EQ(Mesh.GetSubMeshes().GetCount(), 1);
+    ASSERT_TRUE(ReadSampleWell(Mesh));
     eCSubMesh & SubMesh = Mesh.AccessSubMeshes()[0];
 
     // A default material whose diffuse colour is switched among three.
