@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_vector4.h"
@@ -21,6 +24,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstantanimation.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstantswitch.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "platform/heap/ts_heap.h"
 
 namespace
 {
@@ -485,4 +489,31 @@ TEST(ColorSrcConstantSwitch, TheRegisterHoldsTheFirstColourAfterAnUpdateAndThenT
     EXPECT_EQ(pRepeat->GetEnumEntry(2)->m_strName, "eEColorSrcSwitchRepeat_PingPong");
     EXPECT_EQ(pRepeat->GetEnumEntry(2)->m_iValue, 2);
     pSwitch->ReleaseReference();
+}
+
+// An element the memory admin has no block for is never constructed: the
+// allocation ends the process with the fatal report under the element
+// base's module path, with the source information when there is some.
+TEST(ColorSrcConstantDeathTest, AnExhaustedElementAllocationEndsTheProcessWithItsReport)
+{
+    bCMemoryAdmin::GetInstance();
+    EXPECT_EXIT(
+        {
+            bCErrorAdmin::GetInstance();
+            hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+            auto * pConstant = new ("eCColorSrcConstant", "Tint", "material.cpp", 12) eCColorSrcConstant;
+            std::exit(pConstant ? 0 : 3);
+        },
+        testing::ExitedWithCode(100),
+        "Module: Constructor: Tint \\(eCColorSrcConstant\\) -> couldn.t allocate the specified object using new "
+        "operator\\. File: material\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*"
+        "Filename:<engine.components.shadermaterial.objects.shader.ts_shaderellement_base>, Line:#49");
+    EXPECT_EXIT(
+        {
+            bCErrorAdmin::GetInstance();
+            hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+            bCObjectBase * pSwitch = eCColorSrcConstantSwitch::CreateObject();
+            std::exit(pSwitch ? 0 : 3);
+        },
+        testing::ExitedWithCode(100), "Constructor: \\(null\\) \\(\\(null\\)\\) -> couldn.t allocate");
 }
