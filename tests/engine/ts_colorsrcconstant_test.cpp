@@ -218,6 +218,16 @@ TEST(ColorScale, TheStreamFormCarriesTagSizeCountAndKeysAndBadRecordsLeaveTheKey
     }
 }
 
+TEST(ColorSrcConstant, TheFamilyBaseAnswersTrueAndLeavesTheCodeAsItWas)
+{
+    bCObjectBase * pObject = eCColorSrcBase::CreateObject();
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_TRUE(pObject->IsKindOf(&eCColorSrcBase::GetThisType()));
+    EXPECT_EQ(static_cast<eCColorSrcBase *>(pObject)->GetVersion(), 1);
+    EXPECT_EQ(ColorConstCode(*static_cast<eCColorSrcBase *>(pObject)), "untouched");
+    pObject->ReleaseReference();
+}
+
 TEST(ColorSrcConstant, ANewConstantIsWhiteAndEveryEditReachesItsRegisterAtOnce)
 {
     eCColorSrcConstant * pConstant = ColorConstNew<eCColorSrcConstant>();
