@@ -71,6 +71,17 @@ enum eEColorSrcSwitchRepeat : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEColorSrcSwitchRepeat)
 
+// Which pixel-shader direction a reflecting texture-coordinate source maps.
+enum eEReflectType : TSI32
+{
+    eEReflectType_Reflect       = 0,
+    eEReflectType_WorldEye      = 1,
+    eEReflectType_WorldNormal   = 2,
+    eEReflectType_TangentNormal = 3,
+    eEReflectType_TangentEye    = 4
+};
+TS_DECLARE_PROPERTY_ENUM(eEReflectType)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,

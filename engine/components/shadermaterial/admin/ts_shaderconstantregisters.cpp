@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 
 eCShaderConstantRegisters::eCShaderConstantRegisters() = default;
@@ -101,6 +102,18 @@ TSU32 eCShaderConstantRegisters::SetRegister(TSU32 a_u32Register, bCVector const
     vecRegister[0]          = a_vecValue[0];
     vecRegister[1]          = a_vecValue[1];
     vecRegister[2]          = a_vecValue[2];
+    Widen(static_cast<TSU32>(iIndex), static_cast<TSU32>(iIndex) + 1);
+    return static_cast<TSU32>(iIndex) + 1;
+}
+
+TSU32 eCShaderConstantRegisters::SetVector2(TSU32 a_u32Register, bCVector2 const & a_vecValue)
+{
+    TSI32 const iIndex = IndexOf(a_u32Register, 1);
+    if (iIndex < 0)
+        return 0;
+    bCVector4 & vecRegister = m_pRegisters[iIndex];
+    vecRegister[0]          = a_vecValue[0];
+    vecRegister[1]          = a_vecValue[1];
     Widen(static_cast<TSU32>(iIndex), static_cast<TSU32>(iIndex) + 1);
     return static_cast<TSU32>(iIndex) + 1;
 }

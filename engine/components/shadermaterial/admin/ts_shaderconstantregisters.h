@@ -18,6 +18,7 @@
 
 class bCMatrix;
 class bCVector;
+class bCVector2;
 
 class ENGINE_EXPORT eCShaderConstantRegisters
 {
@@ -47,6 +48,8 @@ public:
     TSU32 SetRegisters(TSU32 a_u32Register, TSU32 a_u32Count, bCVector4 const * a_pValues);
     // x, y and z; w stays.
     TSU32 SetRegister(TSU32 a_u32Register, bCVector const & a_vecValue);
+    // x and y; z and w stay.
+    TSU32 SetVector2(TSU32 a_u32Register, bCVector2 const & a_vecValue);
     // Register k gets column k of the matrix (rows 0 to 3).
     TSU32 SetMatrix4x4Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue);
     TSU32 SetMatrix3x4Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue);

@@ -1,9 +1,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
 
 #include "bedrock/kernel/ts_stream.h"
-#include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCColorSrcBase, eCShaderEllementBase)
 
@@ -28,21 +26,4 @@ TSBool eCColorSrcBase::OnWrite(bCOStream & a_Stream)
 {
     a_Stream.Write(static_cast<TSU16>(1));
     return eCShaderEllementBase::OnWrite(a_Stream);
-}
-
-void eCColorSrcBase::eSRegister::Take(eCShaderConstantPool & a_Pool)
-{
-    m_pPool     = &a_Pool;
-    m_iRegister = a_Pool.AllocRegisters(1);
-}
-
-void eCColorSrcBase::eSRegister::Write(bCVector4 const & a_vecValue) const
-{
-    if (IsSet())
-        m_pPool->SetRegister(static_cast<TSU32>(m_iRegister), a_vecValue);
-}
-
-bCString eCColorSrcBase::eSRegister::GetName() const
-{
-    return IsSet() ? m_pPool->GetRegisterName(m_iRegister) : bCString();
 }

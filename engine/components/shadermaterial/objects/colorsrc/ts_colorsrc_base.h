@@ -11,8 +11,7 @@
 // its native data, then this one; readers take any version number.
 
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellement_base.h"
-
-class bCVector4;
+#include "engine/components/shadermaterial/objects/shader/ts_shaderregisterreference.h"
 
 class ENGINE_EXPORT eCColorSrcBase : public eCShaderEllementBase
 {
@@ -28,22 +27,8 @@ public:
                                    bool a_bAdvanced);
 
 public:
-    // The pixel register a source keeps its numbers in: the pool of the
-    // material that last updated the source (not owned) and the register
-    // in it, -1 for none. Copies share it until their own update.
-    struct ENGINE_EXPORT eSRegister
-    {
-        eCShaderConstantPool * m_pPool     = nullptr;
-        TSI32                  m_iRegister = -1;
-
-        // One register of a_Pool, or none when it is full.
-        void Take(eCShaderConstantPool & a_Pool);
-        bool IsSet() const { return m_pPool && m_iRegister >= 0; }
-        // Nothing while no register is held.
-        void Write(bCVector4 const & a_vecValue) const;
-        // "pool[index]", or the empty string while no register is held.
-        bCString GetName() const;
-    };
+    // The pixel register a source keeps its numbers in.
+    typedef eSShaderRegisterReference eSRegister;
 };
 
 #endif

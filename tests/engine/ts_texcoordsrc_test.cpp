@@ -1,0 +1,362 @@
+// Texture-coordinate sources: the family's link (its texts while
+// unconnected, vertex-set usage, stream form, copies and equality) and the
+// non-animated sources (scale, colour, reflection, bump offset): their
+// registers, expressions and stream forms.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_vector4.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
+#include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcbumpoffset.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrccolor.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcreflect.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
+
+namespace
+{
+    typedef bTObjArray<eSShaderMaterialDeclaration> CTexCoordDeclarations;
+
+    // The default material's pools, allocated afresh for each update.
+    struct STexCoordPools
+    {
+        STexCoordPools()
+        {
+            m_Vertex.Create(bCString("g_vShaderData"), 232, 20, 0);
+            m_Pixel.Create(bCString("g_ShaderData"), 6, 8, 0);
+            m_Samplers.Create(bCString("g_SamplerData"), 9, 7);
+        }
+        void Update(eCShaderEllementBase & a_Ellement)
+        {
+            m_Vertex.ResetAllocation();
+            m_Pixel.ResetAllocation();
+            a_Ellement.UpdateShaderConstants(m_Vertex, m_Pixel, m_Samplers);
+        }
+        static std::vector<float> Values(eCShaderConstantPool const & a_Pool, TSU32 a_u32Register)
+        {
+            bCVector4 const * pValue = a_Pool.GetRegister(a_u32Register);
+            return {pValue->GetX(), pValue->GetY(), pValue->GetZ(), pValue->GetW()};
+        }
+
+        eCShaderConstantPool m_Vertex{eCShaderConstantRegisters::EKind_Vertex};
+        eCShaderConstantPool m_Pixel{eCShaderConstantRegisters::EKind_Pixel};
+        eCShaderSamplerPool  m_Samplers;
+    };
+
+    template <typename T> T * TexCoordNew()
+    {
+        return static_cast<T *>(T::CreateObject());
+    }
+
+    std::string VSCode(eCTexCoordSrcBase & a_Source, bool * a_pbAnswer = nullptr)
+    {
+        CTexCoordDeclarations arrDeclarations;
+        bCString              strCode;
+        bool const            bAnswer = a_Source.GetVSImplementation(arrDeclarations, strCode, 0, true);
+        if (a_pbAnswer)
+            *a_pbAnswer = bAnswer;
+        return strCode.GetText();
+    }
+
+    std::string PSCode(eCTexCoordSrcBase & a_Source, TSI32 a_iInterpolator, bool a_bAdvanced, bool * a_pbAnswer)
+    {
+        CTexCoordDeclarations arrDeclarations;
+        bCString              strCode;
+        *a_pbAnswer = a_Source.GetPSImplementation(arrDeclarations, strCode, a_iInterpolator, a_bAdvanced);
+        return strCode.GetText();
+    }
+
+    template <typename T> T * TexCoordRoundTrip(T & a_Source)
+    {
+        bCMemoryStream Stream;
+        bCPropertyObjectTypeBase::WriteObject(Stream, &a_Source);
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        bCObjectBase * pRead = bCPropertyObjectTypeBase::ReadObject(Stream);
+        if (!pRead || !pRead->IsKindOf(&T::GetThisType()))
+            return nullptr;
+        return static_cast<T *>(pRead);
+    }
+} // namespace
+
+TEST(TexCoordSrcProxy, AnUnconnectedLinkStandsForItsVertexSetAndTheConsumersInterpolator)
+{
+    eCTexCoordSrcProxy Link;
+    Link.SetVertexTexCoord(2);
+    CTexCoordDeclarations arrDeclarations;
+    TSI32                 iCounter = 4;
+    EXPECT_TRUE(Link.GetDeclarations(arrDeclarations, iCounter, true));
+    EXPECT_EQ(arrDeclarations.GetCount(), 0);
+    bCString strCode;
+    ASSERT_TRUE(Link.GetVSImplementation(arrDeclarations, strCode, 4, true));
+    EXPECT_EQ(strCode, "XFX_VS_INPUT_TEX2");
+    ASSERT_TRUE(Link.GetPSImplementation(arrDeclarations, strCode, 4, true));
+    EXPECT_EQ(strCode, "XFX_PS_TEX4");
+    EXPECT_TRUE(Link.IsVertexTexCoordUsed(2, true));
+    EXPECT_FALSE(Link.IsVertexTexCoordUsed(0, true));
+
+    // Linked, the source answers; through a scale the chain still reports
+    // the set at its unconnected end.
+    eCTexCoordSrcScale * pScale = TexCoordNew<eCTexCoordSrcScale>();
+    pScale->GetTexCoordSrc().SetVertexTexCoord(1);
+    ASSERT_TRUE(Link.SetShaderEllement(pScale));
+    EXPECT_TRUE(Link.IsVertexTexCoordUsed(1, false));
+    EXPECT_FALSE(Link.IsVertexTexCoordUsed(2, false));
+    ASSERT_TRUE(Link.GetVSImplementation(arrDeclarations, strCode, 0, true));
+    EXPECT_EQ(strCode, "( XFX_VS_INPUT_TEX1 * .xy )") << "never updated: no register name";
+
+    // Only the family links.
+    eCColorSrcConstant * pColor = TexCoordNew<eCColorSrcConstant>();
+    EXPECT_FALSE(Link.SetShaderEllement(pColor));
+    EXPECT_EQ(Link.GetShaderEllement(), pScale);
+    pColor->ReleaseReference();
+    Link.SetShaderEllement(nullptr);
+    pScale->ReleaseReference();
+}
+
+TEST(TexCoordSrcProxy, TheLinkTravelsAsVertexSetAndTokenAndComparesByBoth)
+{
+    eCTexCoordSrcScale * pScale = TexCoordNew<eCTexCoordSrcScale>();
+    eCTexCoordSrcProxy   Link(pScale);
+    Link.SetVertexTexCoord(3);
+    bCMemoryStream Stream;
+    Link.Write(Stream);
+    ASSERT_EQ(Stream.GetSize(), 24);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    TSU32 u32Set = 0;
+    Stream.Read(u32Set);
+    EXPECT_EQ(u32Set, 3u);
+    bCGuid Token;
+    Stream.Read(Token);
+    EXPECT_EQ(Token, pScale->GetToken());
+
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    eCTexCoordSrcProxy Read;
+    Read.Read(Stream);
+    EXPECT_EQ(Read.GetShaderEllement(), nullptr) << "unresolved until the material resolves it";
+    EXPECT_TRUE(Read == Link);
+    Read.SetVertexTexCoord(0);
+    EXPECT_TRUE(Read != Link) << "same token, other vertex set";
+
+    eCTexCoordSrcProxy Copy(Link);
+    EXPECT_EQ(Copy.GetShaderEllement(), nullptr);
+    EXPECT_TRUE(Copy == Link);
+    eCTexCoordSrcProxy Assigned;
+    Assigned = Link;
+    EXPECT_EQ(Assigned.GetShaderEllement(), nullptr);
+    EXPECT_EQ(Assigned.GetVertexTexCoord(), 3);
+    Link.SetShaderEllement(nullptr);
+    pScale->ReleaseReference();
+}
+
+TEST(TexCoordSrc, EverySourceNamesItsInputsAndAnswersNothingOutsideThem)
+{
+    struct SCase
+    {
+        eCTexCoordSrcBase *      m_pSource;
+        char const *             m_pcCaption;
+        std::vector<std::string> m_arrInputs;
+    };
+    SCase const arrCases[] = {
+        {TexCoordNew<eCTexCoordSrcScale>(), "Scale", {"TexCoord"}},
+        {TexCoordNew<eCTexCoordSrcColor>(), "UV Color", {"ColorU", "ColorV"}},
+        {TexCoordNew<eCTexCoordSrcReflect>(), "Reflect", {}},
+        {TexCoordNew<eCTexCoordSrcBumpOffset>(), "Bump Offset", {"TexCoord", "Height"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcCaption);
+        EXPECT_EQ(Case.m_pSource->GetEllementTypeName(), Case.m_pcCaption);
+        EXPECT_EQ(Case.m_pSource->GetVersion(), 1);
+        ASSERT_EQ(Case.m_pSource->GetProxyCount(), static_cast<TSI32>(Case.m_arrInputs.size()));
+        for (TSI32 i = 0; i < Case.m_pSource->GetProxyCount(); ++i)
+        {
+            EXPECT_EQ(Case.m_pSource->GetProxyNameAt(i), Case.m_arrInputs[i].c_str());
+            EXPECT_NE(Case.m_pSource->GetProxyAt(i), nullptr);
+        }
+        EXPECT_EQ(Case.m_pSource->GetProxyNameAt(5), "");
+        EXPECT_EQ(Case.m_pSource->GetProxyAt(5), nullptr);
+        EXPECT_FALSE(Case.m_pSource->IsTimed());
+        Case.m_pSource->ReleaseReference();
+    }
+}
+
+TEST(TexCoordSrcScale, TheFactorSitsInItsVertexRegisterAndTheExpressionNamesIt)
+{
+    eCTexCoordSrcScale * pScale = TexCoordNew<eCTexCoordSrcScale>();
+    EXPECT_EQ(pScale->GetScale()[0], 1.0f);
+    EXPECT_EQ(pScale->GetScale()[1], 1.0f);
+    STexCoordPools Pools;
+    Pools.m_Vertex.SetRegister(232, bCVector4(9.0f, 9.0f, 7.0f, 8.0f));
+    Pools.Update(*pScale);
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Vertex, 232), (std::vector<float>{1, 1, 7, 8})) << "z and w stay";
+    EXPECT_EQ(VSCode(*pScale), "( XFX_VS_INPUT_TEX0 * g_vShaderData[0].xy )");
+    bool bAnswer = false;
+    EXPECT_EQ(PSCode(*pScale, 3, true, &bAnswer), "XFX_PS_TEX3") << "the input's pixel expression";
+    EXPECT_TRUE(bAnswer);
+
+    pScale->SetScale(bCVector2(2.0f, 0.5f));
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Vertex, 232), (std::vector<float>{2, 0.5f, 7, 8}));
+
+    // A copy writes into the same register until its own update.
+    eCTexCoordSrcScale * pCopy = TexCoordNew<eCTexCoordSrcScale>();
+    *pCopy                     = *pScale;
+    pCopy->SetScale(bCVector2(4.0f, 4.0f));
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Vertex, 232), (std::vector<float>{4, 4, 7, 8}));
+
+    // The factor and the link's vertex set travel with the source.
+    pScale->GetTexCoordSrc().SetVertexTexCoord(1);
+    eCTexCoordSrcScale * pRead = TexCoordRoundTrip(*pScale);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetScale()[1], 0.5f);
+    EXPECT_EQ(pRead->GetTexCoordSrc().GetVertexTexCoord(), 1);
+    EXPECT_EQ(pRead->GetToken(), pScale->GetToken());
+    pRead->ReleaseReference();
+
+    // A full vertex pool: an empty place where the name belongs.
+    while (Pools.m_Vertex.AllocRegisters(1) >= 0)
+    {
+    }
+    pScale->UpdateShaderConstants(Pools.m_Vertex, Pools.m_Pixel, Pools.m_Samplers);
+    EXPECT_EQ(pScale->GetRegister().m_iRegister, -1);
+    EXPECT_EQ(VSCode(*pScale), "( XFX_VS_INPUT_TEX1 * .xy )");
+    pCopy->ReleaseReference();
+    pScale->ReleaseReference();
+}
+
+TEST(TexCoordSrcColor, ACoordinateFromTwoColourSourcesWithZeroForAnUnconnectedOne)
+{
+    eCTexCoordSrcColor * pColor  = TexCoordNew<eCTexCoordSrcColor>();
+    bool                 bAnswer = false;
+    EXPECT_EQ(PSCode(*pColor, 0, true, &bAnswer), "float2( 0.0f, 0.0f )");
+    EXPECT_TRUE(bAnswer);
+    EXPECT_EQ(VSCode(*pColor, &bAnswer), "") << "no vertex expression, no interpolator";
+    EXPECT_TRUE(bAnswer);
+
+    eCColorSrcConstant * pU = TexCoordNew<eCColorSrcConstant>();
+    STexCoordPools       Pools;
+    Pools.Update(*pU);
+    ASSERT_TRUE(pColor->GetColorSrcU().SetShaderEllement(pU));
+    pColor->GetColorSrcU().SetColorComponent(2);
+    EXPECT_EQ(PSCode(*pColor, 0, true, &bAnswer), "float2( (g_ShaderData[0]).r, 0.0f )");
+
+    // A V link whose token names nothing resolved gives no text: the
+    // coordinate cannot be built.
+    eCColorSrcConstant * pV = TexCoordNew<eCColorSrcConstant>();
+    pColor->GetColorSrcV().SetShaderEllement(pV);
+    pColor->GetColorSrcV().Cut();
+    EXPECT_EQ(PSCode(*pColor, 0, true, &bAnswer), "");
+    EXPECT_FALSE(bAnswer);
+
+    eCTexCoordSrcColor * pRead = TexCoordRoundTrip(*pColor);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(pRead->GetColorSrcU() == pColor->GetColorSrcU());
+    EXPECT_TRUE(pRead->GetColorSrcV() == pColor->GetColorSrcV());
+    pRead->ReleaseReference();
+    pColor->GetColorSrcU().SetShaderEllement(nullptr);
+    pV->ReleaseReference();
+    pU->ReleaseReference();
+    pColor->ReleaseReference();
+}
+
+TEST(TexCoordSrcReflect, EachTypeMapsItsDirectionAndAnUnknownOneLeavesTheCode)
+{
+    eCTexCoordSrcReflect * pReflect = TexCoordNew<eCTexCoordSrcReflect>();
+    struct SCase
+    {
+        TSI32        m_iType;
+        char const * m_pcCode;
+    };
+    SCase const arrCases[] = {
+        {0, "( XFX_PS_REFLECT.xy * 0.5f + 0.5f )"},
+        {1, "( XFX_PS_WORLDEYE.xy * 0.5f + 0.5f )"},
+        {2, "( XFX_PS_WORLDNORMAL.xy * 0.5f + 0.5f )"},
+        {3, "( XFX_PS_TANGENTNORMAL.xy * 0.5f + 0.5f )"},
+        {4, "( XFX_PS_TANGENTEYE.xy * 0.5f + 0.5f )"},
+        {5, "kept"},
+        {-1, "kept"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pReflect->SetReflectType(bTPropertyContainer<eEReflectType>(static_cast<eEReflectType>(Case.m_iType)));
+        CTexCoordDeclarations arrDeclarations;
+        bCString              strCode("kept");
+        EXPECT_TRUE(pReflect->GetPSImplementation(arrDeclarations, strCode, 0, true));
+        EXPECT_EQ(strCode, Case.m_pcCode) << Case.m_iType;
+    }
+    bool bAnswer = true;
+    EXPECT_EQ(VSCode(*pReflect, &bAnswer), "");
+    EXPECT_FALSE(bAnswer) << "no vertex expression";
+    pReflect->ReleaseReference();
+}
+
+TEST(TexCoordSrcBumpOffset, AnAdvancedCompileShiftsByTheAlphaOfItsHeight)
+{
+    eCTexCoordSrcBumpOffset * pBump = TexCoordNew<eCTexCoordSrcBumpOffset>();
+    EXPECT_FLOAT_EQ(pBump->GetOffsetAmount(), 0.05f);
+    EXPECT_TRUE(pBump->IsVertexTangentUsed());
+    eCColorSrcConstant * pHeight = TexCoordNew<eCColorSrcConstant>();
+    STexCoordPools       Pools;
+    Pools.m_Pixel.ResetAllocation();
+    pHeight->UpdateShaderConstants(Pools.m_Vertex, Pools.m_Pixel, Pools.m_Samplers);
+    pBump->UpdateShaderConstants(Pools.m_Vertex, Pools.m_Pixel, Pools.m_Samplers);
+    ASSERT_EQ(pBump->GetRegister().m_iRegister, 7);
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Pixel, 7), (std::vector<float>{0.05f, -0.05f, -0.025f, 0.025f}));
+    pBump->SetOffsetAmount(0.2f);
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Pixel, 7), (std::vector<float>{0.2f, -0.2f, -0.1f, 0.1f}));
+
+    // Not advanced: the input's coordinate unshifted, no declarations.
+    bool bAnswer = false;
+    EXPECT_EQ(PSCode(*pBump, 2, false, &bAnswer), "XFX_PS_TEX2");
+    EXPECT_TRUE(bAnswer);
+    CTexCoordDeclarations arrDeclarations;
+    TSI32                 iCounter = 0;
+    EXPECT_TRUE(pBump->GetDeclarations(arrDeclarations, iCounter, false));
+    EXPECT_EQ(arrDeclarations.GetCount(), 0);
+
+    // Advanced without a height: nothing to shift by.
+    EXPECT_FALSE(pBump->GetDeclarations(arrDeclarations, iCounter, true));
+    EXPECT_EQ(PSCode(*pBump, 2, true, &bAnswer), "");
+    EXPECT_FALSE(bAnswer);
+
+    // A height taking the whole value fails the declarations until the
+    // pixel expression has made it take alpha.
+    ASSERT_TRUE(pBump->GetHeightSrc().SetShaderEllement(pHeight));
+    EXPECT_FALSE(pBump->GetDeclarations(arrDeclarations, iCounter, true));
+    EXPECT_EQ(PSCode(*pBump, 2, true, &bAnswer),
+              "(( (g_ShaderData[0]).a * g_ShaderData[1].xy + g_ShaderData[1].zw ) * XFX_PS_TANGENTEYE + XFX_PS_TEX2 )");
+    EXPECT_TRUE(bAnswer);
+    EXPECT_EQ(pBump->GetHeightSrc().GetColorComponent(), 5u);
+    ASSERT_TRUE(pBump->GetDeclarations(arrDeclarations, iCounter, true));
+    ASSERT_EQ(arrDeclarations.GetCount(), 2);
+    EXPECT_EQ(arrDeclarations[0].m_strName, "XFX_TANGENTSPACE");
+    EXPECT_EQ(arrDeclarations[1].m_strName, "XFX_TANGENTSPACE_EYE");
+    EXPECT_EQ(arrDeclarations[1].m_strValue, "1");
+
+    // The height link travels first, then the coordinate link.
+    pBump->GetTexCoordSrc().SetVertexTexCoord(1);
+    bCMemoryStream Native;
+    ASSERT_TRUE(pBump->OnWrite(Native));
+    Native.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Version = 0;
+    TSU32 u32Marker  = 0;
+    Native.Read(u16Version);
+    Native.Read(u32Marker);
+    EXPECT_EQ(u16Version, 1);
+    EXPECT_EQ(u32Marker, 666u);
+    eCTexCoordSrcBumpOffset * pRead = TexCoordRoundTrip(*pBump);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_FLOAT_EQ(pRead->GetOffsetAmount(), 0.2f);
+    EXPECT_EQ(pRead->GetHeightSrc().GetColorComponent(), 5u);
+    EXPECT_EQ(pRead->GetTexCoordSrc().GetVertexTexCoord(), 1);
+    pRead->ReleaseReference();
+    pBump->GetHeightSrc().SetShaderEllement(nullptr);
+    pHeight->ReleaseReference();
+    pBump->ReleaseReference();
+}
