@@ -19,6 +19,7 @@
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrccolor.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcreflect.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscroller.h"
 
 namespace
 {
@@ -162,12 +163,14 @@ TEST(TexCoordSrc, EverySourceNamesItsInputsAndAnswersNothingOutsideThem)
         eCTexCoordSrcBase *      m_pSource;
         char const *             m_pcCaption;
         std::vector<std::string> m_arrInputs;
+        bool                     m_bTimed;
     };
     SCase const arrCases[] = {
-        {TexCoordNew<eCTexCoordSrcScale>(), "Scale", {"TexCoord"}},
-        {TexCoordNew<eCTexCoordSrcColor>(), "UV Color", {"ColorU", "ColorV"}},
-        {TexCoordNew<eCTexCoordSrcReflect>(), "Reflect", {}},
-        {TexCoordNew<eCTexCoordSrcBumpOffset>(), "Bump Offset", {"TexCoord", "Height"}},
+        {TexCoordNew<eCTexCoordSrcScale>(), "Scale", {"TexCoord"}, false},
+        {TexCoordNew<eCTexCoordSrcScroller>(), "Scroller", {"TexCoord"}, true},
+        {TexCoordNew<eCTexCoordSrcColor>(), "UV Color", {"ColorU", "ColorV"}, false},
+        {TexCoordNew<eCTexCoordSrcReflect>(), "Reflect", {}, false},
+        {TexCoordNew<eCTexCoordSrcBumpOffset>(), "Bump Offset", {"TexCoord", "Height"}, false},
     };
     for (SCase const & Case : arrCases)
     {
@@ -182,7 +185,7 @@ TEST(TexCoordSrc, EverySourceNamesItsInputsAndAnswersNothingOutsideThem)
         }
         EXPECT_EQ(Case.m_pSource->GetProxyNameAt(5), "");
         EXPECT_EQ(Case.m_pSource->GetProxyAt(5), nullptr);
-        EXPECT_FALSE(Case.m_pSource->IsTimed());
+        EXPECT_EQ(Case.m_pSource->IsTimed(), Case.m_bTimed);
         Case.m_pSource->ReleaseReference();
     }
 }
@@ -359,4 +362,56 @@ TEST(TexCoordSrcBumpOffset, AnAdvancedCompileShiftsByTheAlphaOfItsHeight)
     pBump->GetHeightSrc().SetShaderEllement(nullptr);
     pHeight->ReleaseReference();
     pBump->ReleaseReference();
+}
+
+TEST(TexCoordSrcScroller, TheShiftWrapsIntoOneTurnOf1024AndReachesTheRegisterAtTheNextTime)
+{
+    eCTexCoordSrcScroller * pScroller = TexCoordNew<eCTexCoordSrcScroller>();
+    struct SCase
+    {
+        float m_fDirectionX;
+        float m_fRate;
+        float m_fSeconds;
+        float m_fX;
+    };
+    SCase const arrCases[] = {
+        {1.0f, 0.01f, 10.0f, 0.1f}, // the defaults
+        {1.0f, 1.0f, 1030.0f, 6.0f},
+        {-1.0f, 1.0f, 1.0f, 1023.0f},
+        {1.0f, -1.0f, 2049.0f, 1023.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pScroller->SetDirection(bCVector2(Case.m_fDirectionX, 0.0f));
+        pScroller->SetRate(Case.m_fRate);
+        bCVector2 const vecValue = pScroller->GetValueAt(Case.m_fSeconds);
+        EXPECT_NEAR(vecValue[0], Case.m_fX, 1e-3f)
+            << Case.m_fDirectionX << " " << Case.m_fRate << " " << Case.m_fSeconds;
+        EXPECT_EQ(vecValue[1], 0.0f);
+    }
+
+    // An update only takes the register; the next time fills it, plus the
+    // offset.
+    STexCoordPools Pools;
+    Pools.m_Vertex.SetRegister(232, bCVector4(5.0f, 5.0f, 5.0f, 5.0f));
+    pScroller->SetTime(3.0f); // no register yet: computed, nothing written
+    Pools.Update(*pScroller);
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Vertex, 232), (std::vector<float>{5, 5, 5, 5}));
+    EXPECT_EQ(VSCode(*pScroller), "( XFX_VS_INPUT_TEX0 + g_vShaderData[0].xy )");
+    pScroller->SetDirection(bCVector2(1.0f, 2.0f));
+    pScroller->SetRate(1.0f);
+    pScroller->SetScrollOffset(bCVector2(0.5f, 0.25f));
+    pScroller->SetTime(3.0f);
+    EXPECT_EQ(STexCoordPools::Values(Pools.m_Vertex, 232), (std::vector<float>{3.5f, 6.25f, 5, 5}));
+
+    pScroller->GetTexCoordSrc().SetVertexTexCoord(2);
+    eCTexCoordSrcScroller * pRead = TexCoordRoundTrip(*pScroller);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(pRead->IsTimed());
+    EXPECT_EQ(pRead->GetRate(), 1.0f);
+    EXPECT_EQ(pRead->GetDirection()[1], 2.0f);
+    EXPECT_EQ(pRead->GetScrollOffset()[0], 0.5f);
+    EXPECT_EQ(pRead->GetTexCoordSrc().GetVertexTexCoord(), 2);
+    pRead->ReleaseReference();
+    pScroller->ReleaseReference();
 }

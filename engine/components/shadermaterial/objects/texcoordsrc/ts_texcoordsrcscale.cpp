@@ -1,37 +1,13 @@
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
 
-#include <cstdio>
-
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-
-namespace
-{
-    // A factor's text: "%g; %g".
-    class eCScaleText
-    {
-    public:
-        static constexpr bool ms_bHasTextForm = true;
-
-        static void ValueToText(bCVector2 const & a_vecValue, bCString & a_strText)
-        {
-            a_strText.Format("%g; %g", static_cast<double>(a_vecValue[0]), static_cast<double>(a_vecValue[1]));
-        }
-        static TSBool TextToValue(bCString const & a_strText, bCVector2 & a_vecValue)
-        {
-            float arrValues[2] = {0.0f, 0.0f};
-            if (std::sscanf(a_strText.GetText(), " %f ; %f", &arrValues[0], &arrValues[1]) != 2)
-                return TSFalse;
-            a_vecValue = bCVector2(arrValues[0], arrValues[1]);
-            return TSTrue;
-        }
-    };
-} // namespace
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcScale, eCTexCoordSrcBase)
 {
-    TS_PROPERTY_MEMBER_CONV(eCTexCoordSrcScale, m_vecScale, eCScaleText, "Scale");
+    TS_PROPERTY_MEMBER_CONV(eCTexCoordSrcScale, m_vecScale, eCTexCoordVector2Text, "Scale");
 }
 
 eCTexCoordSrcScale::eCTexCoordSrcScale() = default;
