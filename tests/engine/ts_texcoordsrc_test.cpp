@@ -18,6 +18,7 @@
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcbumpoffset.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrccolor.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcreflect.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcrotator.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscroller.h"
 
@@ -168,6 +169,7 @@ TEST(TexCoordSrc, EverySourceNamesItsInputsAndAnswersNothingOutsideThem)
     SCase const arrCases[] = {
         {TexCoordNew<eCTexCoordSrcScale>(), "Scale", {"TexCoord"}, false},
         {TexCoordNew<eCTexCoordSrcScroller>(), "Scroller", {"TexCoord"}, true},
+        {TexCoordNew<eCTexCoordSrcRotator>(), "Rotator", {"TexCoord"}, true},
         {TexCoordNew<eCTexCoordSrcColor>(), "UV Color", {"ColorU", "ColorV"}, false},
         {TexCoordNew<eCTexCoordSrcReflect>(), "Reflect", {}, false},
         {TexCoordNew<eCTexCoordSrcBumpOffset>(), "Bump Offset", {"TexCoord", "Height"}, false},
@@ -414,4 +416,103 @@ TEST(TexCoordSrcScroller, TheShiftWrapsIntoOneTurnOf1024AndReachesTheRegisterAtT
     EXPECT_EQ(pRead->GetTexCoordSrc().GetVertexTexCoord(), 2);
     pRead->ReleaseReference();
     pScroller->ReleaseReference();
+}
+
+namespace
+{
+    // (u, v, 1) through a transform, as the vertex shader applies it.
+    std::vector<float> TexCoordThrough(bCMatrix3 const & a_matTransform, float a_fU, float a_fV)
+    {
+        std::vector<float> arrOut(2);
+        for (TSI32 j = 0; j < 2; ++j)
+            arrOut[j] = a_fU * a_matTransform.GetElement(0, j) + a_fV * a_matTransform.GetElement(1, j) +
+                        a_matTransform.GetElement(2, j);
+        return arrOut;
+    }
+} // namespace
+
+TEST(TexCoordSrcRotator, TheCoordinateTurnsAboutTheOffsetAsTheTypeSays)
+{
+    eCTexCoordSrcRotator * pRotator = TexCoordNew<eCTexCoordSrcRotator>();
+    EXPECT_EQ(static_cast<TSI32>(pRotator->GetRotationType()), eETexCoordSrcRotatorType_Constant)
+        << "a created rotator turns constantly";
+    EXPECT_EQ(pRotator->GetOffset()[0], 0.5f);
+    bCPropertyTypeBase const * pRate = eCTexCoordSrcRotator::GetThisType().FindPropertyTemplate(bCString("Rate"));
+    ASSERT_NE(pRate, nullptr);
+    EXPECT_EQ(pRate->GetPropertyCategory(), "Oscillate");
+
+    float const fQuarter = 1.5707964f;
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        TSI32              m_iType;
+        bCEulerAngles      m_eaAngle;
+        float              m_fSeconds;
+        std::vector<float> m_arrOut; // where (1, 0.5) goes
+    };
+    SCase const arrCases[] = {
+        {"once, a quarter turn about the centre", 0, bCEulerAngles(0.0f, 0.0f, fQuarter), 7.0f, {0.5f, 1.0f}},
+        {"constant, a quarter turn after one second", 1, bCEulerAngles(0.0f, 0.0f, fQuarter), 1.0f, {0.5f, 1.0f}},
+        {"constant, nothing at time 0", 1, bCEulerAngles(0.0f, 0.0f, fQuarter), 0.0f, {1.0f, 0.5f}},
+        {"a type outside the table turns nothing", 3, bCEulerAngles(0.0f, 0.0f, fQuarter), 1.0f, {1.0f, 0.5f}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        pRotator->SetRotationType(
+            bTPropertyContainer<eETexCoordSrcRotatorType>(static_cast<eETexCoordSrcRotatorType>(Case.m_iType)));
+        pRotator->SetAngle(Case.m_eaAngle);
+        std::vector<float> const arrOut = TexCoordThrough(pRotator->GetTransformAt(Case.m_fSeconds), 1.0f, 0.5f);
+        EXPECT_NEAR(arrOut[0], Case.m_arrOut[0], 1e-5f);
+        EXPECT_NEAR(arrOut[1], Case.m_arrOut[1], 1e-5f);
+    }
+
+    // Oscillating: the roll swings by amplitude × sin(2π frac(rate t) + phase)
+    // about the angle; at a quarter cycle with no phase, a full amplitude.
+    pRotator->SetRotationType(bTPropertyContainer<eETexCoordSrcRotatorType>(eETexCoordSrcRotatorType_Oscillate));
+    pRotator->SetAngle(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    pRotator->SetRate(bCEulerAngles(0.0f, 0.0f, 0.25f));
+    pRotator->SetAmplitude(bCEulerAngles(0.0f, 0.0f, fQuarter));
+    pRotator->SetPhase(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    std::vector<float> const arrSwung = TexCoordThrough(pRotator->GetTransformAt(1.0f), 1.0f, 0.5f);
+    EXPECT_NEAR(arrSwung[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(arrSwung[1], 1.0f, 1e-5f);
+
+    // Three registers, written at each time; the expression rebuilds the
+    // matrix from them.
+    STexCoordPools Pools;
+    Pools.Update(*pRotator);
+    ASSERT_EQ(pRotator->GetRegister().m_iRegister, 232);
+    EXPECT_EQ(VSCode(*pRotator), "mul( float3( XFX_VS_INPUT_TEX0, 1.0f ), transpose( float3x3( g_vShaderData[0].xyz, "
+                                 "g_vShaderData[1].xyz, g_vShaderData[2].xyz ) ) ).xy");
+    pRotator->SetTime(1.0f);
+    bCMatrix3 const matWritten = pRotator->GetTransformAt(1.0f);
+    for (TSU32 j = 0; j < 3; ++j)
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_EQ((*Pools.m_Vertex.GetRegister(232 + j))[i], matWritten.GetElement(i, static_cast<TSI32>(j)))
+                << "column " << j;
+
+    // Six rotators fill 18 of the pool's 19 registers; a seventh gets none.
+    Pools.m_Vertex.ResetAllocation();
+    std::vector<eCTexCoordSrcRotator *> arrMore;
+    for (TSI32 i = 0; i < 7; ++i)
+    {
+        arrMore.push_back(TexCoordNew<eCTexCoordSrcRotator>());
+        arrMore.back()->UpdateShaderConstants(Pools.m_Vertex, Pools.m_Pixel, Pools.m_Samplers);
+    }
+    EXPECT_EQ(arrMore[5]->GetRegister().m_iRegister, 232 + 15);
+    EXPECT_EQ(arrMore[6]->GetRegister().m_iRegister, -1);
+    EXPECT_EQ(VSCode(*arrMore[6]),
+              "mul( float3( XFX_VS_INPUT_TEX0, 1.0f ), transpose( float3x3( .xyz, .xyz, .xyz ) ) ).xy");
+    for (eCTexCoordSrcRotator * pMore : arrMore)
+        pMore->ReleaseReference();
+
+    // The stored type comes back as stored.
+    pRotator->SetRotationType(bTPropertyContainer<eETexCoordSrcRotatorType>(eETexCoordSrcRotatorType_Once));
+    eCTexCoordSrcRotator * pRead = TexCoordRoundTrip(*pRotator);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pRead->GetRotationType()), eETexCoordSrcRotatorType_Once);
+    EXPECT_EQ(pRead->GetAmplitude().GetRoll(), fQuarter);
+    pRead->ReleaseReference();
+    pRotator->ReleaseReference();
 }

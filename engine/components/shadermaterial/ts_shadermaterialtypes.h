@@ -82,6 +82,15 @@ enum eEReflectType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEReflectType)
 
+// How a rotating texture-coordinate source's angle follows time.
+enum eETexCoordSrcRotatorType : TSI32
+{
+    eETexCoordSrcRotatorType_Once      = 0,
+    eETexCoordSrcRotatorType_Constant  = 1,
+    eETexCoordSrcRotatorType_Oscillate = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcRotatorType)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,

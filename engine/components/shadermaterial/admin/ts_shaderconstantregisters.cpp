@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 
@@ -143,6 +144,16 @@ TSU32 eCShaderConstantRegisters::SetMatrix3x4Transposed(TSU32 a_u32Register, bCM
 }
 
 TSU32 eCShaderConstantRegisters::SetMatrix4x3Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue)
+{
+    return SetColumns3(a_u32Register, a_matValue);
+}
+
+TSU32 eCShaderConstantRegisters::SetMatrix3x3Transposed(TSU32 a_u32Register, bCMatrix3 const & a_matValue)
+{
+    return SetColumns3(a_u32Register, a_matValue);
+}
+
+template <typename M> TSU32 eCShaderConstantRegisters::SetColumns3(TSU32 a_u32Register, M const & a_matValue)
 {
     TSI32 const iIndex = IndexOf(a_u32Register, 3);
     if (iIndex < 0)

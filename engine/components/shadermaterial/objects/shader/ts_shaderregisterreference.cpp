@@ -22,6 +22,12 @@ void eSShaderRegisterReference::Write(bCVector2 const & a_vecValue) const
         m_pPool->SetVector2(static_cast<TSU32>(m_iRegister), a_vecValue);
 }
 
+void eSShaderRegisterReference::Write(bCMatrix3 const & a_matValue) const
+{
+    if (IsSet())
+        m_pPool->SetMatrix3x3Transposed(static_cast<TSU32>(m_iRegister), a_matValue);
+}
+
 bCString eSShaderRegisterReference::GetName(TSI32 a_iOffset) const
 {
     return IsSet() ? m_pPool->GetRegisterName(m_iRegister + a_iOffset) : bCString();

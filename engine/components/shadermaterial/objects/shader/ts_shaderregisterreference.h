@@ -9,6 +9,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine_export.h"
 
+class bCMatrix3;
 class bCVector2;
 class bCVector4;
 class eCShaderConstantPool;
@@ -25,6 +26,8 @@ struct ENGINE_EXPORT eSShaderRegisterReference
     // and leaves z and w.
     void Write(bCVector4 const & a_vecValue) const;
     void Write(bCVector2 const & a_vecValue) const;
+    // Column k of the matrix into x, y and z of register k; w stays.
+    void Write(bCMatrix3 const & a_matValue) const;
     // "pool[index]" of the register a_iOffset after the first, or the empty
     // string while no register is held.
     bCString GetName(TSI32 a_iOffset = 0) const;

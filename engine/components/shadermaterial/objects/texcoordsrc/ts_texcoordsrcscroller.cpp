@@ -18,7 +18,7 @@ namespace
 {
     // The distance wrapped into [0, 1024): the fraction of the distance in
     // units of 1024, taken in double precision.
-    TSF32 Wrapped(TSF32 a_fDistance)
+    TSF32 ScrollerWrapped(TSF32 a_fDistance)
     {
         TSF32 const fUnits = a_fDistance / 1024.0f;
         TSF32 const fFrac  = static_cast<TSF32>(static_cast<double>(fUnits) - std::floor(static_cast<double>(fUnits)));
@@ -75,8 +75,8 @@ void eCTexCoordSrcScroller::SetRate(TSF32 const & a_fRate)
 bCVector2 eCTexCoordSrcScroller::GetValueAt(TSF32 a_fSeconds) const
 {
     TSF32 const fDistance = m_fRate * a_fSeconds;
-    return bCVector2(Wrapped(m_vecDirection[0] * fDistance) + m_vecScrollOffset[0],
-                     Wrapped(m_vecDirection[1] * fDistance) + m_vecScrollOffset[1]);
+    return bCVector2(ScrollerWrapped(m_vecDirection[0] * fDistance) + m_vecScrollOffset[0],
+                     ScrollerWrapped(m_vecDirection[1] * fDistance) + m_vecScrollOffset[1]);
 }
 
 TSU16 eCTexCoordSrcScroller::GetVersion() const

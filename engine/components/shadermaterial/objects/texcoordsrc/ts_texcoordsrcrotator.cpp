@@ -1,0 +1,235 @@
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcrotator.h"
+
+#include <cmath>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcRotator, eCTexCoordSrcBase)
+{
+    bTPropertyContainer<eETexCoordSrcRotatorType>::SetDefault(eETexCoordSrcRotatorType_Once);
+    TS_PROPERTY_MEMBER(eCTexCoordSrcRotator, m_enuRotationType, "RotationType")
+        .AddEnumValue("eETexCoordSrcRotatorType_Once", eETexCoordSrcRotatorType_Once)
+        .AddEnumValue("eETexCoordSrcRotatorType_Constant", eETexCoordSrcRotatorType_Constant)
+        .AddEnumValue("eETexCoordSrcRotatorType_Oscillate", eETexCoordSrcRotatorType_Oscillate);
+    TS_PROPERTY_MEMBER(eCTexCoordSrcRotator, m_eaAngle, "Angle");
+    TS_PROPERTY_MEMBER_CONV(eCTexCoordSrcRotator, m_vecOffset, eCTexCoordVector2Text, "Offset");
+    TS_PROPERTY_MEMBER(eCTexCoordSrcRotator, m_eaRate, "Rate", "Oscillate", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCTexCoordSrcRotator, m_eaAmplitude, "Amplitude", "Oscillate", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCTexCoordSrcRotator, m_eaPhase, "Phase", "Oscillate", "", bEPropertyType_Default, 0);
+}
+
+namespace
+{
+    // 2π in single precision.
+    TSF32 const g_fRotator2PI = 6.2831855f;
+
+    // The identity with (a, b, 1) as its last row: a shift by (a, b).
+    bCMatrix3 RotatorShift(TSF32 a_fA, TSF32 a_fB)
+    {
+        bCMatrix3 matShift;
+        matShift.SetIdentity();
+        matShift.AccessElement(2, 0) = a_fA;
+        matShift.AccessElement(2, 1) = a_fB;
+        return matShift;
+    }
+
+    // The ordinary product A·B: with row vectors, A acts first.
+    bCMatrix3 RotatorProduct(bCMatrix3 const & a_matA, bCMatrix3 const & a_matB)
+    {
+        bCMatrix3 matOut;
+        for (TSI32 i = 0; i < 3; ++i)
+            for (TSI32 j = 0; j < 3; ++j)
+            {
+                TSF32 fSum = 0.0f;
+                for (TSI32 k = 0; k < 3; ++k)
+                    fSum += a_matA.GetElement(i, k) * a_matB.GetElement(k, j);
+                matOut.AccessElement(i, j) = fSum;
+            }
+        return matOut;
+    }
+
+    TSF32 RotatorFrac(TSF32 a_fValue)
+    {
+        return static_cast<TSF32>(static_cast<double>(a_fValue) - std::floor(static_cast<double>(a_fValue)));
+    }
+
+    // One angle's swing: amplitude × sin(2π × frac(rate × t) + phase).
+    TSF32 RotatorSwing(TSF32 a_fRate, TSF32 a_fAmplitude, TSF32 a_fPhase, TSF32 a_fSeconds)
+    {
+        return a_fAmplitude * g_sinf(g_fRotator2PI * RotatorFrac(a_fRate * a_fSeconds) + a_fPhase);
+    }
+} // namespace
+
+eCTexCoordSrcRotator::eCTexCoordSrcRotator() = default;
+
+eCTexCoordSrcRotator::eCTexCoordSrcRotator(eCTexCoordSrcRotator const & a_Source)
+    : eCTexCoordSrcBase(a_Source), m_enuRotationType(a_Source.m_enuRotationType), m_eaAngle(a_Source.m_eaAngle),
+      m_vecOffset(a_Source.m_vecOffset), m_eaRate(a_Source.m_eaRate), m_eaAmplitude(a_Source.m_eaAmplitude),
+      m_eaPhase(a_Source.m_eaPhase), m_TexCoord(a_Source.m_TexCoord), m_Register(a_Source.m_Register)
+{
+}
+
+eCTexCoordSrcRotator & eCTexCoordSrcRotator::operator=(eCTexCoordSrcRotator const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        eCTexCoordSrcBase::operator=(a_Source);
+        m_enuRotationType = a_Source.m_enuRotationType;
+        m_eaAngle         = a_Source.m_eaAngle;
+        m_vecOffset       = a_Source.m_vecOffset;
+        m_eaRate          = a_Source.m_eaRate;
+        m_eaAmplitude     = a_Source.m_eaAmplitude;
+        m_eaPhase         = a_Source.m_eaPhase;
+        m_TexCoord        = a_Source.m_TexCoord;
+        m_Register        = a_Source.m_Register;
+    }
+    return *this;
+}
+
+eCTexCoordSrcRotator::~eCTexCoordSrcRotator() = default;
+
+#define TS_ROTATOR_SETTER(NAME, TYPE, MEMBER)                                                                          \
+    void eCTexCoordSrcRotator::Set##NAME(TYPE const & a_Value)                                                         \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+TS_ROTATOR_SETTER(RotationType, bTPropertyContainer<eETexCoordSrcRotatorType>, m_enuRotationType)
+TS_ROTATOR_SETTER(Angle, bCEulerAngles, m_eaAngle)
+TS_ROTATOR_SETTER(Offset, bCVector2, m_vecOffset)
+TS_ROTATOR_SETTER(Rate, bCEulerAngles, m_eaRate)
+TS_ROTATOR_SETTER(Amplitude, bCEulerAngles, m_eaAmplitude)
+TS_ROTATOR_SETTER(Phase, bCEulerAngles, m_eaPhase)
+#undef TS_ROTATOR_SETTER
+
+bCMatrix3 eCTexCoordSrcRotator::GetTransformAt(TSF32 a_fSeconds) const
+{
+    bCMatrix3 matRotation;
+    matRotation.SetIdentity();
+    switch (static_cast<TSI32>(m_enuRotationType))
+    {
+    case eETexCoordSrcRotatorType_Once:
+        matRotation.SetToRotation(m_eaAngle);
+        break;
+    case eETexCoordSrcRotatorType_Constant:
+        matRotation.SetToRotation(bCEulerAngles(m_eaAngle.GetYaw() * a_fSeconds, m_eaAngle.GetPitch() * a_fSeconds,
+                                                m_eaAngle.GetRoll() * a_fSeconds));
+        break;
+    case eETexCoordSrcRotatorType_Oscillate:
+        matRotation.SetToRotation(bCEulerAngles(
+            RotatorSwing(m_eaRate.GetYaw(), m_eaAmplitude.GetYaw(), m_eaPhase.GetYaw(), a_fSeconds) +
+                m_eaAngle.GetYaw(),
+            RotatorSwing(m_eaRate.GetPitch(), m_eaAmplitude.GetPitch(), m_eaPhase.GetPitch(), a_fSeconds) +
+                m_eaAngle.GetPitch(),
+            RotatorSwing(m_eaRate.GetRoll(), m_eaAmplitude.GetRoll(), m_eaPhase.GetRoll(), a_fSeconds) +
+                m_eaAngle.GetRoll()));
+        break;
+    default:
+        break;
+    }
+    if (m_vecOffset[0] != 0.0f || m_vecOffset[1] != 0.0f)
+        matRotation = RotatorProduct(RotatorProduct(RotatorShift(-m_vecOffset[0], -m_vecOffset[1]), matRotation),
+                                     RotatorShift(m_vecOffset[0], m_vecOffset[1]));
+    return matRotation;
+}
+
+TSU16 eCTexCoordSrcRotator::GetVersion() const
+{
+    return 1;
+}
+
+TSBool eCTexCoordSrcRotator::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    m_TexCoord.Read(a_Stream);
+    return eCTexCoordSrcBase::OnRead(a_Stream);
+}
+
+TSBool eCTexCoordSrcRotator::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(static_cast<TSU16>(1));
+    m_TexCoord.Write(a_Stream);
+    return eCTexCoordSrcBase::OnWrite(a_Stream);
+}
+
+bEResult eCTexCoordSrcRotator::Create()
+{
+    SetIsTimed(true);
+    return eCTexCoordSrcBase::Create();
+}
+
+bEResult eCTexCoordSrcRotator::PostInitializeProperties()
+{
+    m_enuRotationType = eETexCoordSrcRotatorType_Constant;
+    m_eaAngle         = bCEulerAngles(0.1f, 0.0f, 0.0f);
+    m_vecOffset       = bCVector2(0.5f, 0.5f);
+    m_eaRate          = bCEulerAngles(1.0f, 0.0f, 0.0f);
+    m_eaAmplitude     = bCEulerAngles(0.3f, 0.3f, 0.3f);
+    m_eaPhase         = bCEulerAngles(0.3f, 0.3f, 0.3f);
+    return eCTexCoordSrcBase::PostInitializeProperties();
+}
+
+bCString const & eCTexCoordSrcRotator::GetEllementTypeName() const
+{
+    static bCString const s_strName("Rotator");
+    return s_strName;
+}
+
+TSI32 eCTexCoordSrcRotator::GetProxyCount() const
+{
+    return 1;
+}
+
+eCShaderEllementProxy const * eCTexCoordSrcRotator::GetProxyAt(TSI32 a_iIndex) const
+{
+    return a_iIndex == 0 ? &m_TexCoord : nullptr;
+}
+
+bCString eCTexCoordSrcRotator::GetProxyNameAt(TSI32 a_iIndex)
+{
+    return a_iIndex == 0 ? bCString("TexCoord") : bCString();
+}
+
+void eCTexCoordSrcRotator::SetTime(TSF32 a_fSeconds)
+{
+    m_Register.Write(GetTransformAt(a_fSeconds));
+}
+
+void eCTexCoordSrcRotator::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool,
+                                                 eCShaderConstantPool & a_PixelPool, eCShaderSamplerPool & a_Samplers)
+{
+    m_Register.Take(a_VertexPool, 3);
+    eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
+}
+
+bool eCTexCoordSrcRotator::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                                           TSI32 & a_iCounter, bool a_bAdvanced)
+{
+    return m_TexCoord.GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
+}
+
+bool eCTexCoordSrcRotator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                                               bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
+{
+    bCString strInput;
+    if (!m_TexCoord.GetVSImplementation(a_arrDeclarations, strInput, a_iIndex, a_bAdvanced))
+        return false;
+    bCString strMatrix;
+    strMatrix.Format("transpose( float3x3( %s.xyz, %s.xyz, %s.xyz ) )", m_Register.GetName(0).GetText(),
+                     m_Register.GetName(1).GetText(), m_Register.GetName(2).GetText());
+    a_strCode.Format("mul( float3( %s, 1.0f ), %s ).xy", strInput.GetText(), strMatrix.GetText());
+    return true;
+}
+
+bool eCTexCoordSrcRotator::GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                                               bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
+{
+    return m_TexCoord.GetPSImplementation(a_arrDeclarations, a_strCode, a_iIndex, a_bAdvanced);
+}
