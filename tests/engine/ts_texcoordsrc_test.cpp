@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
@@ -17,6 +19,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcbumpoffset.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrccolor.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcoscillator.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcreflect.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcrotator.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
@@ -170,6 +173,7 @@ TEST(TexCoordSrc, EverySourceNamesItsInputsAndAnswersNothingOutsideThem)
         {TexCoordNew<eCTexCoordSrcScale>(), "Scale", {"TexCoord"}, false},
         {TexCoordNew<eCTexCoordSrcScroller>(), "Scroller", {"TexCoord"}, true},
         {TexCoordNew<eCTexCoordSrcRotator>(), "Rotator", {"TexCoord"}, true},
+        {TexCoordNew<eCTexCoordSrcOscillator>(), "Oscillator", {"TexCoord"}, true},
         {TexCoordNew<eCTexCoordSrcColor>(), "UV Color", {"ColorU", "ColorV"}, false},
         {TexCoordNew<eCTexCoordSrcReflect>(), "Reflect", {}, false},
         {TexCoordNew<eCTexCoordSrcBumpOffset>(), "Bump Offset", {"TexCoord", "Height"}, false},
@@ -515,4 +519,83 @@ TEST(TexCoordSrcRotator, TheCoordinateTurnsAboutTheOffsetAsTheTypeSays)
     EXPECT_EQ(pRead->GetAmplitude().GetRoll(), fQuarter);
     pRead->ReleaseReference();
     pRotator->ReleaseReference();
+}
+
+TEST(TexCoordSrcOscillator, EachAxisPansStretchesOrJittersAndTheOffsetShiftsAsTheVTypeSays)
+{
+    typedef eCTexCoordSrcOscillator::CType CType;
+    eCTexCoordSrcOscillator *              pOscillator = TexCoordNew<eCTexCoordSrcOscillator>();
+    bCMatrix3                              matOut      = pOscillator->StepTransform(0.0f);
+    EXPECT_NEAR(matOut.GetElement(2, 0), 0.5878f, 1e-4f) << "the defaults pan by sin(0.2 pi)";
+    EXPECT_NEAR(matOut.GetElement(2, 1), 0.5878f, 1e-4f);
+    EXPECT_EQ(matOut.GetElement(0, 0), 1.0f);
+    EXPECT_EQ(matOut.GetElement(1, 1), 1.0f);
+
+    pOscillator->SetRate(bCVector2(1.0f, 1.0f));
+    pOscillator->SetPhase(bCVector2(0.0f, 0.0f));
+    pOscillator->SetAmplitude(bCVector2(0.5f, 0.5f));
+    pOscillator->SetOscillatorTypeU(CType(eETexCoordSrcOscillatorType_Stretch));
+    EXPECT_NEAR(pOscillator->StepTransform(0.25f).GetElement(0, 0), 1.5f, 1e-5f);
+    pOscillator->SetOscillatorTypeU(CType(eETexCoordSrcOscillatorType_StretchRepeat));
+    EXPECT_NEAR(pOscillator->StepTransform(0.25f).GetElement(0, 0), 1.0f + 0.5f * std::sin(3.14159265f / 8.0f), 1e-5f);
+    pOscillator->SetOscillatorTypeU(CType(static_cast<eETexCoordSrcOscillatorType>(9)));
+    matOut = pOscillator->StepTransform(0.25f);
+    EXPECT_EQ(matOut.GetElement(0, 0), 1.0f) << "a type outside the table leaves u alone";
+    EXPECT_EQ(matOut.GetElement(2, 0), 0.0f);
+
+    // The offset: shifted before the transform, and back after it only when
+    // v is not panning.
+    pOscillator->SetAmplitude(bCVector2(1.0f, 0.0f));
+    pOscillator->SetOscillatorTypeU(CType(eETexCoordSrcOscillatorType_Stretch));
+    pOscillator->SetOscillatorTypeV(CType(eETexCoordSrcOscillatorType_Pan));
+    pOscillator->SetOffset(bCVector2(0.5f, 0.0f));
+    EXPECT_NEAR(TexCoordThrough(pOscillator->StepTransform(0.25f), 1.0f, 0.0f)[0], 3.0f, 1e-5f);
+    pOscillator->SetOscillatorTypeV(CType(eETexCoordSrcOscillatorType_Stretch));
+    EXPECT_NEAR(TexCoordThrough(pOscillator->StepTransform(0.25f), 1.0f, 0.0f)[0], 2.5f, 1e-5f);
+    pOscillator->ReleaseReference();
+}
+
+TEST(TexCoordSrcOscillator, AJitteringAxisDrawsANewShiftOncePerCycleFromTheSharedGenerator)
+{
+    typedef eCTexCoordSrcOscillator::CType CType;
+    eCTexCoordSrcOscillator *              pOscillator = TexCoordNew<eCTexCoordSrcOscillator>();
+    pOscillator->SetOscillatorTypeU(CType(eETexCoordSrcOscillatorType_Jitter));
+    pOscillator->SetRate(bCVector2(1.0f, 0.1f));
+    pOscillator->SetPhase(bCVector2(0.5f, 0.1f));
+    pOscillator->SetAmplitude(bCVector2(2.0f, 1.0f));
+    bCMersenneTwister::SetSeed(4711);
+    bCMersenneTwister::GetInstance();
+    for (float fSeconds : {0.0f, 0.5f, 0.99f, 1.0f, 2.0f, 2.5f})
+        EXPECT_EQ(pOscillator->StepTransform(fSeconds).GetElement(2, 0), 0.0f) << fSeconds;
+    float const        fDraws[] = {2.6f, 3.0f, 3.4f, 3.6f};
+    std::vector<float> arrShifts;
+    for (float fSeconds : fDraws)
+        arrShifts.push_back(pOscillator->StepTransform(fSeconds).GetElement(2, 0));
+    // The same seed gives the same draws: one at 2.6, the next at 3.6.
+    bCMersenneTwister::SetSeed(4711);
+    float const fFirst  = 2.0f * bCMersenneTwister::GetInstance().RandF();
+    float const fSecond = 2.0f * bCMersenneTwister::GetInstance().RandF();
+    EXPECT_EQ(arrShifts, (std::vector<float>{fFirst, fFirst, fFirst, fSecond}));
+    EXPECT_GE(fFirst, 0.0f);
+    EXPECT_LE(fFirst, 2.0f);
+
+    // The jitter is no property: a copy read back starts without it.
+    eCTexCoordSrcOscillator * pRead = TexCoordRoundTrip(*pOscillator);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetJitterValue()[0], 0.0f);
+    EXPECT_EQ(static_cast<TSI32>(pRead->GetOscillatorTypeU()), eETexCoordSrcOscillatorType_Jitter);
+    EXPECT_EQ(pRead->GetPhase()[0], 0.5f);
+    pRead->ReleaseReference();
+
+    // Registered: three registers and the transform's expression.
+    STexCoordPools Pools;
+    Pools.Update(*pOscillator);
+    EXPECT_EQ(pOscillator->GetRegister().m_iRegister, 232);
+    EXPECT_EQ(VSCode(*pOscillator), "mul( float3( XFX_VS_INPUT_TEX0, 1.0f ), transpose( float3x3( "
+                                    "g_vShaderData[0].xyz, g_vShaderData[1].xyz, g_vShaderData[2].xyz ) ) ).xy");
+    pOscillator->SetTime(3.7f);
+    EXPECT_EQ((*Pools.m_Vertex.GetRegister(232))[2], fSecond) << "column 0, its third row: the u shift";
+    pOscillator->Destroy();
+    EXPECT_EQ(pOscillator->GetJitterValue()[0], 0.0f);
+    pOscillator->ReleaseReference();
 }

@@ -82,6 +82,16 @@ enum eEReflectType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEReflectType)
 
+// What an oscillating texture-coordinate source does along one axis.
+enum eETexCoordSrcOscillatorType : TSI32
+{
+    eETexCoordSrcOscillatorType_Pan           = 0,
+    eETexCoordSrcOscillatorType_Stretch       = 1,
+    eETexCoordSrcOscillatorType_StretchRepeat = 2,
+    eETexCoordSrcOscillatorType_Jitter        = 3
+};
+TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcOscillatorType)
+
 // How a rotating texture-coordinate source's angle follows time.
 enum eETexCoordSrcRotatorType : TSI32
 {

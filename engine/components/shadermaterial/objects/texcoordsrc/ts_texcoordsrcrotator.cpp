@@ -1,12 +1,11 @@
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcrotator.h"
 
-#include <cmath>
-
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcmath.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcRotator, eCTexCoordSrcBase)
@@ -25,43 +24,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcRotator, eCTexCoordSrcBase)
 
 namespace
 {
-    // 2π in single precision.
-    TSF32 const g_fRotator2PI = 6.2831855f;
-
-    // The identity with (a, b, 1) as its last row: a shift by (a, b).
-    bCMatrix3 RotatorShift(TSF32 a_fA, TSF32 a_fB)
-    {
-        bCMatrix3 matShift;
-        matShift.SetIdentity();
-        matShift.AccessElement(2, 0) = a_fA;
-        matShift.AccessElement(2, 1) = a_fB;
-        return matShift;
-    }
-
-    // The ordinary product A·B: with row vectors, A acts first.
-    bCMatrix3 RotatorProduct(bCMatrix3 const & a_matA, bCMatrix3 const & a_matB)
-    {
-        bCMatrix3 matOut;
-        for (TSI32 i = 0; i < 3; ++i)
-            for (TSI32 j = 0; j < 3; ++j)
-            {
-                TSF32 fSum = 0.0f;
-                for (TSI32 k = 0; k < 3; ++k)
-                    fSum += a_matA.GetElement(i, k) * a_matB.GetElement(k, j);
-                matOut.AccessElement(i, j) = fSum;
-            }
-        return matOut;
-    }
-
-    TSF32 RotatorFrac(TSF32 a_fValue)
-    {
-        return static_cast<TSF32>(static_cast<double>(a_fValue) - std::floor(static_cast<double>(a_fValue)));
-    }
-
     // One angle's swing: amplitude × sin(2π × frac(rate × t) + phase).
     TSF32 RotatorSwing(TSF32 a_fRate, TSF32 a_fAmplitude, TSF32 a_fPhase, TSF32 a_fSeconds)
     {
-        return a_fAmplitude * g_sinf(g_fRotator2PI * RotatorFrac(a_fRate * a_fSeconds) + a_fPhase);
+        return a_fAmplitude * g_sinf(g_fTexCoord2PI * g_TexCoordFrac(a_fRate * a_fSeconds) + a_fPhase);
     }
 } // namespace
 
@@ -134,8 +100,9 @@ bCMatrix3 eCTexCoordSrcRotator::GetTransformAt(TSF32 a_fSeconds) const
         break;
     }
     if (m_vecOffset[0] != 0.0f || m_vecOffset[1] != 0.0f)
-        matRotation = RotatorProduct(RotatorProduct(RotatorShift(-m_vecOffset[0], -m_vecOffset[1]), matRotation),
-                                     RotatorShift(m_vecOffset[0], m_vecOffset[1]));
+        matRotation =
+            g_TexCoordProduct(g_TexCoordProduct(g_TexCoordShift(-m_vecOffset[0], -m_vecOffset[1]), matRotation),
+                              g_TexCoordShift(m_vecOffset[0], m_vecOffset[1]));
     return matRotation;
 }
 
@@ -221,10 +188,7 @@ bool eCTexCoordSrcRotator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclar
     bCString strInput;
     if (!m_TexCoord.GetVSImplementation(a_arrDeclarations, strInput, a_iIndex, a_bAdvanced))
         return false;
-    bCString strMatrix;
-    strMatrix.Format("transpose( float3x3( %s.xyz, %s.xyz, %s.xyz ) )", m_Register.GetName(0).GetText(),
-                     m_Register.GetName(1).GetText(), m_Register.GetName(2).GetText());
-    a_strCode.Format("mul( float3( %s, 1.0f ), %s ).xy", strInput.GetText(), strMatrix.GetText());
+    a_strCode = g_TexCoordTransformCode(strInput, m_Register);
     return true;
 }
 
