@@ -9,6 +9,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcmath.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcsingleinput.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcOscillator, eCTexCoordSrcBase)
@@ -137,26 +138,6 @@ bCMatrix3 eCTexCoordSrcOscillator::StepTransform(TSF32 a_fSeconds)
     return matOut;
 }
 
-TSU16 eCTexCoordSrcOscillator::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCTexCoordSrcOscillator::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_TexCoord.Read(a_Stream);
-    return eCTexCoordSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCTexCoordSrcOscillator::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_TexCoord.Write(a_Stream);
-    return eCTexCoordSrcBase::OnWrite(a_Stream);
-}
-
 bEResult eCTexCoordSrcOscillator::Create()
 {
     SetIsTimed(true);
@@ -186,21 +167,6 @@ bCString const & eCTexCoordSrcOscillator::GetEllementTypeName() const
     return s_strName;
 }
 
-TSI32 eCTexCoordSrcOscillator::GetProxyCount() const
-{
-    return 1;
-}
-
-eCShaderEllementProxy const * eCTexCoordSrcOscillator::GetProxyAt(TSI32 a_iIndex) const
-{
-    return a_iIndex == 0 ? &m_TexCoord : nullptr;
-}
-
-bCString eCTexCoordSrcOscillator::GetProxyNameAt(TSI32 a_iIndex)
-{
-    return a_iIndex == 0 ? bCString("TexCoord") : bCString();
-}
-
 void eCTexCoordSrcOscillator::SetTime(TSF32 a_fSeconds)
 {
     bCMatrix3 const matTransform = StepTransform(a_fSeconds);
@@ -215,12 +181,6 @@ void eCTexCoordSrcOscillator::UpdateShaderConstants(eCShaderConstantPool & a_Ver
     eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
 }
 
-bool eCTexCoordSrcOscillator::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                              TSI32 & a_iCounter, bool a_bAdvanced)
-{
-    return m_TexCoord.GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
-}
-
 bool eCTexCoordSrcOscillator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
                                                   bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
 {
@@ -231,8 +191,4 @@ bool eCTexCoordSrcOscillator::GetVSImplementation(bTObjArray<eSShaderMaterialDec
     return true;
 }
 
-bool eCTexCoordSrcOscillator::GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                                  bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
-{
-    return m_TexCoord.GetPSImplementation(a_arrDeclarations, a_strCode, a_iIndex, a_bAdvanced);
-}
+TS_TEXCOORDSRC_SINGLE_INPUT(eCTexCoordSrcOscillator)

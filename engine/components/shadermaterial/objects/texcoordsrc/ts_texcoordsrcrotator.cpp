@@ -6,6 +6,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcmath.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcsingleinput.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcRotator, eCTexCoordSrcBase)
@@ -106,26 +107,6 @@ bCMatrix3 eCTexCoordSrcRotator::GetTransformAt(TSF32 a_fSeconds) const
     return matRotation;
 }
 
-TSU16 eCTexCoordSrcRotator::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCTexCoordSrcRotator::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_TexCoord.Read(a_Stream);
-    return eCTexCoordSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCTexCoordSrcRotator::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_TexCoord.Write(a_Stream);
-    return eCTexCoordSrcBase::OnWrite(a_Stream);
-}
-
 bEResult eCTexCoordSrcRotator::Create()
 {
     SetIsTimed(true);
@@ -149,21 +130,6 @@ bCString const & eCTexCoordSrcRotator::GetEllementTypeName() const
     return s_strName;
 }
 
-TSI32 eCTexCoordSrcRotator::GetProxyCount() const
-{
-    return 1;
-}
-
-eCShaderEllementProxy const * eCTexCoordSrcRotator::GetProxyAt(TSI32 a_iIndex) const
-{
-    return a_iIndex == 0 ? &m_TexCoord : nullptr;
-}
-
-bCString eCTexCoordSrcRotator::GetProxyNameAt(TSI32 a_iIndex)
-{
-    return a_iIndex == 0 ? bCString("TexCoord") : bCString();
-}
-
 void eCTexCoordSrcRotator::SetTime(TSF32 a_fSeconds)
 {
     m_Register.Write(GetTransformAt(a_fSeconds));
@@ -176,12 +142,6 @@ void eCTexCoordSrcRotator::UpdateShaderConstants(eCShaderConstantPool & a_Vertex
     eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
 }
 
-bool eCTexCoordSrcRotator::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                           TSI32 & a_iCounter, bool a_bAdvanced)
-{
-    return m_TexCoord.GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
-}
-
 bool eCTexCoordSrcRotator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
                                                bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
 {
@@ -192,8 +152,4 @@ bool eCTexCoordSrcRotator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclar
     return true;
 }
 
-bool eCTexCoordSrcRotator::GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                               bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
-{
-    return m_TexCoord.GetPSImplementation(a_arrDeclarations, a_strCode, a_iIndex, a_bAdvanced);
-}
+TS_TEXCOORDSRC_SINGLE_INPUT(eCTexCoordSrcRotator)

@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcsingleinput.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcScale, eCTexCoordSrcBase)
@@ -39,26 +40,6 @@ void eCTexCoordSrcScale::SetScale(bCVector2 const & a_vecScale)
     NotifyPropertyValueChangedExitEx("Scale", TSFalse);
 }
 
-TSU16 eCTexCoordSrcScale::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCTexCoordSrcScale::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_TexCoord.Read(a_Stream);
-    return eCTexCoordSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCTexCoordSrcScale::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_TexCoord.Write(a_Stream);
-    return eCTexCoordSrcBase::OnWrite(a_Stream);
-}
-
 bEResult eCTexCoordSrcScale::PostInitializeProperties()
 {
     m_vecScale = bCVector2(1.0f, 1.0f);
@@ -77,33 +58,12 @@ bCString const & eCTexCoordSrcScale::GetEllementTypeName() const
     return s_strName;
 }
 
-TSI32 eCTexCoordSrcScale::GetProxyCount() const
-{
-    return 1;
-}
-
-eCShaderEllementProxy const * eCTexCoordSrcScale::GetProxyAt(TSI32 a_iIndex) const
-{
-    return a_iIndex == 0 ? &m_TexCoord : nullptr;
-}
-
-bCString eCTexCoordSrcScale::GetProxyNameAt(TSI32 a_iIndex)
-{
-    return a_iIndex == 0 ? bCString("TexCoord") : bCString();
-}
-
 void eCTexCoordSrcScale::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eCShaderConstantPool & a_PixelPool,
                                                eCShaderSamplerPool & a_Samplers)
 {
     m_Register.Take(a_VertexPool);
     m_Register.Write(m_vecScale);
     eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
-}
-
-bool eCTexCoordSrcScale::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                         TSI32 & a_iCounter, bool a_bAdvanced)
-{
-    return m_TexCoord.GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
 }
 
 bool eCTexCoordSrcScale::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
@@ -118,8 +78,4 @@ bool eCTexCoordSrcScale::GetVSImplementation(bTObjArray<eSShaderMaterialDeclarat
     return true;
 }
 
-bool eCTexCoordSrcScale::GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                             bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
-{
-    return m_TexCoord.GetPSImplementation(a_arrDeclarations, a_strCode, a_iIndex, a_bAdvanced);
-}
+TS_TEXCOORDSRC_SINGLE_INPUT(eCTexCoordSrcScale)

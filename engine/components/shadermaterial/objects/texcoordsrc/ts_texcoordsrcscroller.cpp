@@ -5,6 +5,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcsingleinput.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrctext.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcScroller, eCTexCoordSrcBase)
@@ -79,26 +80,6 @@ bCVector2 eCTexCoordSrcScroller::GetValueAt(TSF32 a_fSeconds) const
                      ScrollerWrapped(m_vecDirection[1] * fDistance) + m_vecScrollOffset[1]);
 }
 
-TSU16 eCTexCoordSrcScroller::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCTexCoordSrcScroller::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_TexCoord.Read(a_Stream);
-    return eCTexCoordSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCTexCoordSrcScroller::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_TexCoord.Write(a_Stream);
-    return eCTexCoordSrcBase::OnWrite(a_Stream);
-}
-
 bEResult eCTexCoordSrcScroller::Create()
 {
     SetIsTimed(true);
@@ -119,21 +100,6 @@ bCString const & eCTexCoordSrcScroller::GetEllementTypeName() const
     return s_strName;
 }
 
-TSI32 eCTexCoordSrcScroller::GetProxyCount() const
-{
-    return 1;
-}
-
-eCShaderEllementProxy const * eCTexCoordSrcScroller::GetProxyAt(TSI32 a_iIndex) const
-{
-    return a_iIndex == 0 ? &m_TexCoord : nullptr;
-}
-
-bCString eCTexCoordSrcScroller::GetProxyNameAt(TSI32 a_iIndex)
-{
-    return a_iIndex == 0 ? bCString("TexCoord") : bCString();
-}
-
 void eCTexCoordSrcScroller::SetTime(TSF32 a_fSeconds)
 {
     m_Register.Write(GetValueAt(a_fSeconds));
@@ -144,12 +110,6 @@ void eCTexCoordSrcScroller::UpdateShaderConstants(eCShaderConstantPool & a_Verte
 {
     m_Register.Take(a_VertexPool);
     eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
-}
-
-bool eCTexCoordSrcScroller::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                            TSI32 & a_iCounter, bool a_bAdvanced)
-{
-    return m_TexCoord.GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
 }
 
 bool eCTexCoordSrcScroller::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
@@ -164,8 +124,4 @@ bool eCTexCoordSrcScroller::GetVSImplementation(bTObjArray<eSShaderMaterialDecla
     return true;
 }
 
-bool eCTexCoordSrcScroller::GetPSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                                bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
-{
-    return m_TexCoord.GetPSImplementation(a_arrDeclarations, a_strCode, a_iIndex, a_bAdvanced);
-}
+TS_TEXCOORDSRC_SINGLE_INPUT(eCTexCoordSrcScroller)
