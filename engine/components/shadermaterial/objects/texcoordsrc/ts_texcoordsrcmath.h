@@ -56,4 +56,24 @@ inline bCString g_TexCoordTransformCode(bCString const & a_strInput, eSShaderReg
     return strCode;
 }
 
+// The members a source with one "TexCoord" input and a 3 x 3 transform in
+// three vertex registers defines alike: the registers taken at each update
+// (written at the next time) and the vertex expression applying them.
+#define TS_TEXCOORDSRC_TRANSFORM(CLASS)                                                                                \
+    void CLASS::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eCShaderConstantPool & a_PixelPool,         \
+                                      eCShaderSamplerPool & a_Samplers)                                                \
+    {                                                                                                                  \
+        m_Register.Take(a_VertexPool, 3);                                                                              \
+        eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);                               \
+    }                                                                                                                  \
+    bool CLASS::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode, \
+                                    TSI32 a_iIndex, bool a_bAdvanced)                                                  \
+    {                                                                                                                  \
+        bCString strInput;                                                                                             \
+        if (!m_TexCoord.GetVSImplementation(a_arrDeclarations, strInput, a_iIndex, a_bAdvanced))                       \
+            return false;                                                                                              \
+        a_strCode = g_TexCoordTransformCode(strInput, m_Register);                                                     \
+        return true;                                                                                                   \
+    }
+
 #endif

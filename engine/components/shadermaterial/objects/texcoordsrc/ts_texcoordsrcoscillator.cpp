@@ -173,22 +173,5 @@ void eCTexCoordSrcOscillator::SetTime(TSF32 a_fSeconds)
     m_Register.Write(matTransform);
 }
 
-void eCTexCoordSrcOscillator::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool,
-                                                    eCShaderConstantPool & a_PixelPool,
-                                                    eCShaderSamplerPool &  a_Samplers)
-{
-    m_Register.Take(a_VertexPool, 3);
-    eCTexCoordSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
-}
-
-bool eCTexCoordSrcOscillator::GetVSImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                                  bCString & a_strCode, TSI32 a_iIndex, bool a_bAdvanced)
-{
-    bCString strInput;
-    if (!m_TexCoord.GetVSImplementation(a_arrDeclarations, strInput, a_iIndex, a_bAdvanced))
-        return false;
-    a_strCode = g_TexCoordTransformCode(strInput, m_Register);
-    return true;
-}
-
 TS_TEXCOORDSRC_SINGLE_INPUT(eCTexCoordSrcOscillator)
+TS_TEXCOORDSRC_TRANSFORM(eCTexCoordSrcOscillator)
