@@ -13,13 +13,13 @@
 
 namespace
 {
-    constexpr int s_iCharacters = 10000;
+    constexpr int s_iSkillCharacters = 10000;
 
     struct SSkillsSetup
     {
         SSkillsSetup()
         {
-            for (int i = 0; i < s_iCharacters; ++i)
+            for (int i = 0; i < s_iSkillCharacters; ++i)
             {
                 auto * pSkills = static_cast<gCSkills_PS *>(gCSkills_PS::CreateObject());
                 pSkills->SetSkillModifyValue(gESkill_Stat_STR, i % 7);
@@ -46,7 +46,7 @@ namespace
                     iSum += pSkills->GetSkillValue(static_cast<gESkill>(s));
             benchmark::DoNotOptimize(iSum);
         }
-        a_State.SetItemsProcessed(a_State.iterations() * s_iCharacters * gESkill_Count);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iSkillCharacters * gESkill_Count);
     }
     BENCHMARK(BM_Skills_GetSkillValue10000);
 
@@ -59,13 +59,13 @@ namespace
         };
         int                 arrMax[gESkill_Count];
         int                 arrMin[gESkill_Count];
-        std::vector<SPlain> arrPlain(s_iCharacters);
+        std::vector<SPlain> arrPlain(s_iSkillCharacters);
         for (int s = 0; s < gESkill_Count; ++s)
         {
             arrMax[s] = gCSkills_PS::GetSkillInfoRow(static_cast<gESkill>(s)).m_iMaxValue;
             arrMin[s] = gCSkills_PS::GetSkillInfoRow(static_cast<gESkill>(s)).m_iMinValue;
         }
-        for (int i = 0; i < s_iCharacters; ++i)
+        for (int i = 0; i < s_iSkillCharacters; ++i)
             for (int s = 0; s < gESkill_Count; ++s)
             {
                 arrPlain[i].m_arrBase[s]   = gCSkills_PS::GetSkillInfoRow(static_cast<gESkill>(s)).m_iDefault;
@@ -83,7 +83,7 @@ namespace
                 }
             benchmark::DoNotOptimize(iSum);
         }
-        a_State.SetItemsProcessed(a_State.iterations() * s_iCharacters * gESkill_Count);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iSkillCharacters * gESkill_Count);
     }
     BENCHMARK(BM_Baseline_AddAndClamp10000);
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_mathtypenames.h"
 #include "ts_scenetesting.h"
 
 // A set whose boundary, decay, save-game answers and save data a test sets;
@@ -114,7 +115,6 @@ class gCProbeParty_PS : public gCProbe_PS
 // Stand-in of the component the editor's set makes by class name beside
 // the mesh: the billboard (type 94: "ImageOrMaterial", "Size"). The mesh and
 // illumination components are the engine's own.
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
 
 class eCBillboard_PS : public eCEntityPropertySet
 {

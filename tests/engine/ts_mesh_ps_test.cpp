@@ -48,14 +48,16 @@ namespace
 
     public:
         bool IsBlended() const override { return m_bBlended; }
-        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
-                         eEShaderMaterialLightmapCombi, bool, TSU8) override
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
+                         eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
         {
             a_arrPasses.AddNew();
+            m_arrSwitchValues.push_back(a_iSwitchValue);
             return true;
         }
-        bool ExecutePass(TSI32) override { return true; }
-        bool m_bBlended = false;
+        bool               ExecutePass(TSI32) override { return true; }
+        bool               m_bBlended = false;
+        std::vector<TSI32> m_arrSwitchValues;
     };
 
     // A geometry entity whose world node sphere a test places.
@@ -220,7 +222,7 @@ protected:
         m_Mesh.UpdateSubMeshes();
     }
     // An entity with a mesh component drawing the mesh, and its context.
-    eCRenderContextMesh * AddEntity(bool a_bIlluminated = false, bool a_bCulling = false)
+    eCRenderContextMesh * AddEntity(bool a_bIlluminated = false, bool a_bCulling = false, TSI32 a_iMaterialSwitch = 0)
     {
         eCMeshTestEntity * pEntity = new eCMeshTestEntity;
         pEntity->Create();
@@ -230,6 +232,7 @@ protected:
         eCMesh_PS * pSet = new eCMesh_PS;
         pSet->PostInitializeProperties();
         pSet->SetSubMeshCulling(a_bCulling ? TSTrue : TSFalse);
+        pSet->SetMaterialSwitch(a_iMaterialSwitch);
         eCMesh_PSTestAccess::SetLoDs(*pSet, {&m_Mesh});
         EXPECT_TRUE(pEntity->AddPropertySet(pSet));
         pSet->ReleaseReference(); // the entity holds it
@@ -278,6 +281,18 @@ TEST_F(MeshComponentTest, AnOpaqueMeshGetsSolidOpsPerSubMeshAndOneMergedDepthOpT
         if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
             arrStarts.push_back(static_cast<TSU32>(d3d9::GetCallLogEntry(i).m_arrArgs[2]));
     EXPECT_EQ((std::vector<TSU32>{0, 6}), arrStarts);
+}
+
+TEST_F(MeshComponentTest, EachDrawAsksTheMaterialForPassesWithTheComponentsMaterialSwitch)
+{
+    LoadMesh(2);
+    eCRenderContextMesh * pContext = AddEntity(false, false, 2);
+    pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    ASSERT_EQ((std::vector<TSU32>{0, 1}), Values(m_Database.GetRenderElementsSolid()));
+    m_pShader->m_arrSwitchValues.clear();
+    for (TSI32 i = 0; i < m_Database.GetRenderElementsSolid().GetCount(); ++i)
+        m_Database.GetRenderElementsSolid()[i].Render(m_Database);
+    EXPECT_EQ((std::vector<TSI32>{2, 2}), m_pShader->m_arrSwitchValues);
 }
 
 TEST_F(MeshComponentTest, AFadingEntityOrABlendedMaterialGivesAlphaOpsOnly)

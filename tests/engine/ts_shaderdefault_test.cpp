@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstantswitch.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
@@ -155,6 +157,15 @@ namespace
             return true;
         }
 
+        // The sample well's mesh with its data, one sub-mesh.
+        bool ReadSampleWell(eCMeshResource2 & a_Mesh)
+        {
+            bCMemoryStream MeshFile;
+            return ReadResourceFile("Sample_Well._xmsh", a_Mesh, MeshFile) &&
+                   a_Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")) &&
+                   a_Mesh.GetSubMeshes().GetCount() == 1;
+        }
+
         CWFTestFolder           m_Folder;
         CFXVirtualFileSystem &  m_System      = CFXVirtualFileSystem::GetInstance();
         TSU32                   m_u32Revision = 0;
@@ -232,6 +243,72 @@ TEST(ShaderDefault, OnlyVersion3_0ExistsAndTheStoredFormRoundTrips)
     EXPECT_EQ(pCopy->GetPixelShaderConstantPool().GetCount(), 8u);
     pCopy->ReleaseReference();
     pShader->ReleaseReference();
+}
+
+TEST(ShaderDefault, OlderStreamsNameTheOverlaysByTransformationAndLightSkinnedMaterialsWrappingAround)
+{
+    struct SCase
+    {
+        TSU16                          m_u16Version;
+        eEShaderMaterialTransformation m_enuType;
+        char const *                   m_pcSuffix; // null: the overlays stay as stored
+        eEShaderMaterialBRDFType       m_enuBRDF;
+    };
+    SCase const arrCases[] = {
+        {3, eEShaderMaterialTransformation_Skinned, "Skinned", eEShaderMaterialBRDFType_WrapAround},
+        {3, eEShaderMaterialTransformation_Default, "Default", eEShaderMaterialBRDFType_Simple},
+        {1, eEShaderMaterialTransformation_Skinned_Morphed, "SkinnedMorphed", eEShaderMaterialBRDFType_WrapAround},
+        {2, eEShaderMaterialTransformation_Morphed, "Morphed", eEShaderMaterialBRDFType_WrapAround},
+        {3, eEShaderMaterialTransformation_Vegetation, nullptr, eEShaderMaterialBRDFType_Simple},
+        {4, eEShaderMaterialTransformation_Skinned, nullptr, eEShaderMaterialBRDFType_WrapAround},
+        {5, eEShaderMaterialTransformation_Skinned, nullptr, eEShaderMaterialBRDFType_Simple},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_u16Version);
+        SCOPED_TRACE(static_cast<TSI32>(Case.m_enuType));
+        eCShaderDefault * pShader = NewDefault();
+        pShader->SetTransformationType(Case.m_enuType);
+        pShader->SetBRDFLightingType(eEShaderMaterialBRDFType_Simple);
+        pShader->SetFrozenOverlayMaterialName(bCString("Stored_Frozen._xmat"));
+        // The native part: the version, the links (version 1 has six,
+        // version 2 seven, of 32 bytes each), then the base's form. The
+        // declared properties came before it and are set on the reader.
+        bCMemoryStream Native;
+        ASSERT_TRUE(pShader->OnWrite(Native));
+        TSU32 const u32Size = static_cast<TSU32>(Native.GetSize());
+        Native.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const *      pBytes = Native.GetBuffer(u32Size);
+        std::vector<TSU8> arrBytes(pBytes, pBytes + u32Size);
+        ASSERT_EQ(arrBytes[0], 5);
+        arrBytes[0]          = static_cast<TSU8>(Case.m_u16Version);
+        TSU32 const u32Links = Case.m_u16Version <= 1 ? 6 : Case.m_u16Version == 2 ? 7 : 8;
+        arrBytes.erase(arrBytes.begin() + 2 + 32 * u32Links, arrBytes.begin() + 2 + 32 * 8);
+        bCMemoryStream Patched;
+        Patched.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        Patched.Seek(0, bEStreamSeekMode_Begin);
+        eCShaderDefault * pOld = NewDefault();
+        pOld->SetTransformationType(Case.m_enuType);
+        pOld->SetBRDFLightingType(eEShaderMaterialBRDFType_Simple);
+        pOld->SetFrozenOverlayMaterialName(bCString("Stored_Frozen._xmat"));
+        ASSERT_TRUE(pOld->OnRead(Patched));
+        EXPECT_EQ(Patched.GetRemainingSize(), 0);
+        EXPECT_EQ(pOld->GetBRDFLightingType(), Case.m_enuBRDF);
+        if (Case.m_pcSuffix)
+        {
+            std::string const strTail = std::string(Case.m_pcSuffix) + "._xmat";
+            EXPECT_EQ(pOld->GetFrozenOverlayMaterialName(), ("Special_Overlay_Frozen_" + strTail).c_str());
+            EXPECT_EQ(pOld->GetBurnedOverlayMaterialName(), ("Special_Overlay_Burned_" + strTail).c_str());
+            EXPECT_EQ(pOld->GetHighlightedOverlayMaterialName(), ("Special_Overlay_Highlighted_" + strTail).c_str());
+        }
+        else
+        {
+            EXPECT_EQ(pOld->GetFrozenOverlayMaterialName(), "Stored_Frozen._xmat");
+            EXPECT_EQ(pOld->GetBurnedOverlayMaterialName(), "");
+        }
+        pOld->ReleaseReference();
+        pShader->ReleaseReference();
+    }
 }
 
 // A colour source whose expression and own definitions a test chooses.
@@ -808,10 +885,7 @@ TEST_F(ShaderDefaultTest, TheLeafMaterialKeepsPixelRegisterSixForItsBackLightAnd
 TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersion)
 {
     eCMeshResource2 Mesh;
-    bCMemoryStream  MeshFile;
-    ASSERT_TRUE(ReadResourceFile("Sample_Well._xmsh", Mesh, MeshFile));
-    ASSERT_TRUE(Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString("Sample_Well._xmsh")));
-    ASSERT_EQ(Mesh.GetSubMeshes().GetCount(), 1);
+    ASSERT_TRUE(ReadSampleWell(Mesh));
     eCSubMesh & SubMesh = Mesh.AccessSubMeshes()[0];
     EXPECT_STREQ(SubMesh.GetMaterialName().GetText(), "Sample_Default._xmat");
 
@@ -842,5 +916,72 @@ TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersi
     SubMesh.Render(&Mesh, 0, 0, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0);
     EXPECT_EQ(Calls(d3d9::ECall::DrawIndexedPrimitive), 0u);
     EXPECT_TRUE(pOther->IsFailed());
+    SubMesh.SetMaterial(nullptr);
+}
+
+TEST_F(ShaderDefaultTest, ADrawsSwitchValueReachesTheSwitchedColourBeforeItsRegisterIsUploaded)
+{
+    eCMeshResource2 Mesh;
+    ASSERT_TRUE(ReadSampleWell(Mesh));
+    eCSubMesh & SubMesh = Mesh.AccessSubMeshes()[0];
+
+    // A default material whose diffuse colour is switched among three.
+    eCShaderDefault *          pShader = NewDefault();
+    eCColorSrcConstantSwitch * pSwitch =
+        static_cast<eCColorSrcConstantSwitch *>(eCColorSrcConstantSwitch::CreateObject());
+    bTValArray<bCFloatAlphaColor> arrColors;
+    arrColors.Add(bCFloatAlphaColor(1.0f, 0.0f, 0.0f, 1.0f));
+    arrColors.Add(bCFloatAlphaColor(0.0f, 1.0f, 0.0f, 1.0f));
+    arrColors.Add(bCFloatAlphaColor(0.0f, 0.0f, 1.0f, 0.5f));
+    pSwitch->SetColors(arrColors);
+    ASSERT_TRUE(pShader->AddEllement(pSwitch));
+    pSwitch->ReleaseReference();
+    ASSERT_EQ(pShader->GetSwitchEllementCount(), 1);
+    pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pSwitch);
+    pShader->UpdateShaderConstants();
+    eCMaterialResource2 Material;
+    Material.SetShader(pShader);
+    pShader->ReleaseReference();
+    eCResource2TestAccess::SetState(Material, eEResourceState_Loaded);
+    SubMesh.SetMaterial(&Material);
+
+    // The diffuse input's code names the switched colour's register.
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    TSI32                                   iCounter = 0;
+    ASSERT_TRUE(pShader->GetDeclarations(arrDeclarations, iCounter, true));
+    bool bDiffuse = false;
+    for (TSI32 i = 0; i < arrDeclarations.GetCount(); ++i)
+        if (arrDeclarations[i].m_strName == "XFX_PS_DIFFUSE")
+        {
+            bDiffuse = true;
+            EXPECT_EQ(arrDeclarations[i].m_strValue, "(g_ShaderData[0])");
+        }
+    EXPECT_TRUE(bDiffuse);
+
+    // The first draw compiles the variants, and compiling updates the
+    // material's constants: the register holds the first colour then.
+    d3d9::ClearCalls();
+    ASSERT_TRUE(SubMesh.Render(&Mesh, 0, 2, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0));
+    eCShaderConstantPool const & Pixel = pShader->GetPixelShaderConstantPool();
+    EXPECT_EQ(Pixel.GetRegister(6)->GetX(), 1.0f);
+
+    // The mesh hands its material switch with each draw; the pass sets it
+    // on the switch elements before the material's changed registers are
+    // uploaded, so the register has gone to the device by the draw's end.
+    for (TSI32 iSwitch : {2, 1, 4, -1})
+    {
+        SCOPED_TRACE(iSwitch);
+        d3d9::ClearCalls();
+        ASSERT_TRUE(
+            SubMesh.Render(&Mesh, 0, iSwitch, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0));
+        EXPECT_EQ(Calls(d3d9::ECall::DrawIndexedPrimitive), 1u);
+        EXPECT_FALSE(pShader->IsFailed());
+        bCFloatAlphaColor const & Expected = arrColors[(iSwitch % 3 + 3) % 3];
+        bCVector4 const *         pValue   = Pixel.GetRegister(6);
+        EXPECT_EQ(
+            (std::vector<TSF32>{pValue->GetX(), pValue->GetY(), pValue->GetZ(), pValue->GetW()}),
+            (std::vector<TSF32>{Expected.GetRed(), Expected.GetGreen(), Expected.GetBlue(), Expected.GetAlpha()}));
+        EXPECT_GT(Pixel.GetChangedFrom(), Pixel.GetChangedTo()) << "uploaded";
+    }
     SubMesh.SetMaterial(nullptr);
 }

@@ -176,11 +176,19 @@ TEST_F(ShaderEllementTest, TheElementFormIsVersionTokenRectangleAndFlagAndVersio
     pSource->GetEditorLayout().m_bFlag   = true;
 
     bCMemoryStream Data;
-    pSource->OnWrite(Data);
+    pSource->eCShaderEllementBase::OnWrite(Data);
     bCMemoryStream Guid;
     Guid.Write(pSource->GetToken());
     // u16 2, the token, four i32, one bool.
     ASSERT_EQ(Data.GetSize(), 2 + Guid.GetSize() + 16 + 1);
+    // The family's form puts its own u16 1 before it.
+    bCMemoryStream Family;
+    pSource->OnWrite(Family);
+    ASSERT_EQ(Family.GetSize(), Data.GetSize() + 2);
+    Family.Seek(0, bEStreamSeekMode_Begin);
+    TSU16 u16Family = 0;
+    Family.Read(u16Family);
+    EXPECT_EQ(u16Family, 1);
     std::vector<TSU8> arrBytes(Data.GetSize());
     Data.Seek(0, bEStreamSeekMode_Begin);
     Data.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
@@ -198,7 +206,7 @@ TEST_F(ShaderEllementTest, TheElementFormIsVersionTokenRectangleAndFlagAndVersio
     Old.Seek(0, bEStreamSeekMode_Begin);
     eCTestTexCoordSrc * pRead        = New<eCTestTexCoordSrc>();
     pRead->GetEditorLayout().m_bFlag = true;
-    EXPECT_TRUE(pRead->OnRead(Old));
+    EXPECT_TRUE(pRead->eCShaderEllementBase::OnRead(Old));
     EXPECT_TRUE(pRead->GetToken() == pSource->GetToken());
     EXPECT_EQ(pRead->GetEditorLayout().m_rctRect.GetBottom(), 8);
     EXPECT_FALSE(pRead->GetEditorLayout().m_bFlag);
@@ -211,7 +219,7 @@ TEST_F(ShaderEllementTest, TheElementFormIsVersionTokenRectangleAndFlagAndVersio
         Newer.Write(iValue);
     Newer.Write(true);
     Newer.Seek(0, bEStreamSeekMode_Begin);
-    EXPECT_FALSE(pRead->OnRead(Newer));
+    EXPECT_FALSE(pRead->eCShaderEllementBase::OnRead(Newer));
     pRead->ReleaseReference();
     pSource->ReleaseReference();
 }

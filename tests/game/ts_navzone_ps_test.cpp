@@ -18,6 +18,7 @@
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"

@@ -18,7 +18,10 @@
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
@@ -49,9 +52,15 @@ namespace
 
     // The well's mesh: a box of 100 cm standing on the ground at its origin.
     char const * const g_pcWellMesh = "Sample_Well._xmsh";
-    // The well's material: the default material.
+    // The well's material: the default material with a constant colour.
     char const * const g_pcMaterials      = "#K4:/Data/common/materials";
     char const * const g_pcSampleMaterial = "Sample_Default._xmat";
+    // The lantern's hedge: a mesh with a finer and a coarser level of
+    // detail, drawn with the leaf material.
+    char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
+    char const * const g_pcHedgeMeshFar  = "Sample_HedgeL02._xmsh";
+    char const * const g_pcLeafMaterial  = "Sample_Leafs._xmat";
+    TSF32 const        g_fHedgeNearRange = 2000.0f;
 
     void PutU16(bCMemoryStream & a_Out, TSU16 a_u16)
     {
@@ -165,46 +174,87 @@ namespace
         return pFile && eCArchiveManager::GetInstance().SaveFile(a_strPath, pFile, u32Size);
     }
 
-    // The compiled mesh file: the mesh's properties (one sub-mesh over the
-    // whole box, drawn whole with the sample material, and the boundary)
-    // and the data block.
-    bool WriteWellMesh()
+    // A compiled mesh file: the mesh's properties (one sub-mesh over the
+    // whole box, drawn whole with a_pcMaterial, and the boundary) and the
+    // data block.
+    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial)
     {
-        bCBox const    Box(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f));
         bCMemoryStream Block;
         TSU32          u32Vertices = 0;
         TSU32          u32Indices  = 0;
-        WriteBoxBlock(Block, Box, u32Vertices, u32Indices);
+        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices);
 
         eCMeshResource2 Mesh;
         Mesh.PostInitializeProperties();
         eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
         SubMesh.PostInitializeProperties();
-        SubMesh.SetExtends(Box);
+        SubMesh.SetExtends(a_Box);
         SubMesh.SetIndexCount(u32Indices);
         SubMesh.SetVertexCount(u32Vertices);
-        SubMesh.SetMaterialName(bCString(g_pcSampleMaterial));
-        Mesh.AccessBoundary() = Box;
-        return SaveResourceFile(bCString(g_pcMeshes) + "/" + g_pcWellMesh, Mesh,
-                                eCMeshResource2::GetClassDataRevision(), Block);
+        SubMesh.SetMaterialName(bCString(a_pcMaterial));
+        Mesh.AccessBoundary() = a_Box;
+        return SaveResourceFile(bCString(g_pcMeshes) + "/" + a_pcName, Mesh, eCMeshResource2::GetClassDataRevision(),
+                                Block);
     }
 
-    // The compiled material file: the material's properties, then its
-    // shader, a default material with no inputs linked.
-    bool WriteSampleMaterial()
+    bool WriteWellMesh()
     {
-        eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
-        if (!pShader)
+        return WriteBoxMesh(g_pcWellMesh, bCBox(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f)),
+                            g_pcSampleMaterial);
+    }
+
+    // The hedge's two levels: the same long low box, the far one in the
+    // coarser file of the series.
+    bool WriteHedgeMeshes()
+    {
+        bCBox const Box(bCVector(-80.0f, 0.0f, -20.0f), bCVector(80.0f, 60.0f, 20.0f));
+        bool const  bNear = WriteBoxMesh(g_pcHedgeMesh, Box, g_pcLeafMaterial);
+        return WriteBoxMesh(g_pcHedgeMeshFar, Box, g_pcLeafMaterial) && bNear;
+    }
+
+    // A constant colour linked to the material's diffuse input.
+    void LinkDiffuseColor(eCShaderDefault & a_Shader, bCFloatColor const & a_Color)
+    {
+        eCColorSrcConstant * pColor = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject());
+        if (!pColor)
+            return;
+        pColor->SetColor(a_Color);
+        a_Shader.AddEllement(pColor);
+        a_Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pColor);
+        pColor->ReleaseReference(); // the material holds it
+        a_Shader.AutoArangeLayout();
+    }
+
+    // A compiled material file: the material's properties, then its shader.
+    bool WriteMaterial(char const * a_pcName, eCShaderDefault * a_pShader)
+    {
+        if (!a_pShader)
             return false;
-        pShader->PostInitializeProperties();
-        pShader->Create();
         bCMemoryStream Block;
-        bCPropertyObjectTypeBase::WriteObject(Block, pShader);
-        pShader->ReleaseReference();
+        bCPropertyObjectTypeBase::WriteObject(Block, a_pShader);
+        a_pShader->ReleaseReference();
         eCMaterialResource2 Material;
         Material.PostInitializeProperties();
-        return SaveResourceFile(bCString(g_pcMaterials) + "/" + g_pcSampleMaterial, Material,
+        return SaveResourceFile(bCString(g_pcMaterials) + "/" + a_pcName, Material,
                                 eCMaterialResource2::GetClassDataRevision(), Block);
+    }
+
+    // The sample material: a default material whose diffuse colour is a
+    // constant; the leaf material likewise, with its back light.
+    bool WriteSampleMaterials()
+    {
+        eCShaderDefault * pDefault = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (pDefault)
+            LinkDiffuseColor(*pDefault, bCFloatColor(0.62f, 0.55f, 0.45f));
+        bool const      bDefault = WriteMaterial(g_pcSampleMaterial, pDefault);
+        eCShaderLeafs * pLeafs   = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
+        if (pLeafs)
+        {
+            LinkDiffuseColor(*pLeafs, bCFloatColor(0.2f, 0.45f, 0.15f));
+            pLeafs->SetLeafBackDiffuseColor(bCFloatColor(0.4f, 0.6f, 0.2f));
+            pLeafs->SetLeafBackViewFactor(0.5f);
+        }
+        return WriteMaterial(g_pcLeafMaterial, pLeafs) && bDefault;
     }
 
     bCString WorldDir(char const * a_pcWorld)
@@ -319,14 +369,23 @@ namespace
         return static_cast<bool>(Out);
     }
 
-    // The entity is drawn with the well's mesh.
-    void AddWellMesh(eCDynamicEntity & a_Entity)
+    // The entity is drawn with a_pcMesh (the first of its level-of-detail
+    // series when its title ends in "L01"; the finer level up to
+    // a_fNearRange, when one is given).
+    void AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
     {
         eCMesh_PS * pMesh = new eCMesh_PS;
         pMesh->PostInitializeProperties();
-        pMesh->SetMeshFileName(bCString(g_pcWellMesh));
+        pMesh->SetMeshFileName(bCString(a_pcMesh));
+        if (a_fNearRange > 0.0f)
+            pMesh->SetLoDRange(0, a_fNearRange);
         a_Entity.AddPropertySet(pMesh);
         pMesh->ReleaseReference(); // the entity holds its own reference
+    }
+
+    void AddWellMesh(eCDynamicEntity & a_Entity)
+    {
+        AddMesh(a_Entity, g_pcWellMesh);
     }
 
     void FillVillage(gCDynamicLayer & a_Layer)
@@ -342,6 +401,8 @@ namespace
             pEntity->SetLocalMatrix(matWorld);
             if (i == 0)
                 AddWellMesh(*pEntity);
+            else if (i == 1)
+                AddMesh(*pEntity, g_pcHedgeMesh, g_fHedgeNearRange);
         }
     }
 
@@ -546,8 +607,9 @@ bool g_WriteSampleWorld()
     pProject->AddWorldName(bCString("World"));
     pProject->AddWorldName(bCString("K4_Startup"));
     // The meshes first: the entities that name them look them up.
-    bool bDone = WriteSampleMaterial();
+    bool bDone = WriteSampleMaterials();
     bDone      = WriteWellMesh() && bDone;
+    bDone      = WriteHedgeMeshes() && bDone;
     bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
     pProject->ReleaseData();
     pProject->ReleaseReference();

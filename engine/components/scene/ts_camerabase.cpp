@@ -19,10 +19,10 @@
 #include "engine/components/scene/ts_numbertext.h"
 #include "engine/components/scene/ts_visibilityhooks.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRect)
 
 namespace

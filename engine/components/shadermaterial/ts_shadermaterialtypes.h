@@ -62,6 +62,45 @@ enum eEShaderMaterialBRDFType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEShaderMaterialBRDFType)
 
+// How a switched colour source maps switch values beyond its list.
+enum eEColorSrcSwitchRepeat : TSI32
+{
+    eEColorSrcSwitchRepeat_Repeat   = 0,
+    eEColorSrcSwitchRepeat_Clamp    = 1,
+    eEColorSrcSwitchRepeat_PingPong = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEColorSrcSwitchRepeat)
+
+// Which pixel-shader direction a reflecting texture-coordinate source maps.
+enum eEReflectType : TSI32
+{
+    eEReflectType_Reflect       = 0,
+    eEReflectType_WorldEye      = 1,
+    eEReflectType_WorldNormal   = 2,
+    eEReflectType_TangentNormal = 3,
+    eEReflectType_TangentEye    = 4
+};
+TS_DECLARE_PROPERTY_ENUM(eEReflectType)
+
+// What an oscillating texture-coordinate source does along one axis.
+enum eETexCoordSrcOscillatorType : TSI32
+{
+    eETexCoordSrcOscillatorType_Pan           = 0,
+    eETexCoordSrcOscillatorType_Stretch       = 1,
+    eETexCoordSrcOscillatorType_StretchRepeat = 2,
+    eETexCoordSrcOscillatorType_Jitter        = 3
+};
+TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcOscillatorType)
+
+// How a rotating texture-coordinate source's angle follows time.
+enum eETexCoordSrcRotatorType : TSI32
+{
+    eETexCoordSrcRotatorType_Once      = 0,
+    eETexCoordSrcRotatorType_Constant  = 1,
+    eETexCoordSrcRotatorType_Oscillate = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcRotatorType)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_vector2.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 
 eCShaderConstantRegisters::eCShaderConstantRegisters() = default;
@@ -105,6 +107,18 @@ TSU32 eCShaderConstantRegisters::SetRegister(TSU32 a_u32Register, bCVector const
     return static_cast<TSU32>(iIndex) + 1;
 }
 
+TSU32 eCShaderConstantRegisters::SetVector2(TSU32 a_u32Register, bCVector2 const & a_vecValue)
+{
+    TSI32 const iIndex = IndexOf(a_u32Register, 1);
+    if (iIndex < 0)
+        return 0;
+    bCVector4 & vecRegister = m_pRegisters[iIndex];
+    vecRegister[0]          = a_vecValue[0];
+    vecRegister[1]          = a_vecValue[1];
+    Widen(static_cast<TSU32>(iIndex), static_cast<TSU32>(iIndex) + 1);
+    return static_cast<TSU32>(iIndex) + 1;
+}
+
 TSU32 eCShaderConstantRegisters::SetMatrix4x4Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue)
 {
     TSI32 const iIndex = IndexOf(a_u32Register, 4);
@@ -130,6 +144,16 @@ TSU32 eCShaderConstantRegisters::SetMatrix3x4Transposed(TSU32 a_u32Register, bCM
 }
 
 TSU32 eCShaderConstantRegisters::SetMatrix4x3Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue)
+{
+    return SetColumns3(a_u32Register, a_matValue);
+}
+
+TSU32 eCShaderConstantRegisters::SetMatrix3x3Transposed(TSU32 a_u32Register, bCMatrix3 const & a_matValue)
+{
+    return SetColumns3(a_u32Register, a_matValue);
+}
+
+template <typename M> TSU32 eCShaderConstantRegisters::SetColumns3(TSU32 a_u32Register, M const & a_matValue)
 {
     TSI32 const iIndex = IndexOf(a_u32Register, 3);
     if (iIndex < 0)

@@ -17,7 +17,9 @@
 #include "engine_export.h"
 
 class bCMatrix;
+class bCMatrix3;
 class bCVector;
+class bCVector2;
 
 class ENGINE_EXPORT eCShaderConstantRegisters
 {
@@ -47,11 +49,14 @@ public:
     TSU32 SetRegisters(TSU32 a_u32Register, TSU32 a_u32Count, bCVector4 const * a_pValues);
     // x, y and z; w stays.
     TSU32 SetRegister(TSU32 a_u32Register, bCVector const & a_vecValue);
+    // x and y; z and w stay.
+    TSU32 SetVector2(TSU32 a_u32Register, bCVector2 const & a_vecValue);
     // Register k gets column k of the matrix (rows 0 to 3).
     TSU32 SetMatrix4x4Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue);
     TSU32 SetMatrix3x4Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue);
     // x, y, z of register k get rows 0 to 2 of column k; w stays.
     TSU32 SetMatrix4x3Transposed(TSU32 a_u32Register, bCMatrix const & a_matValue);
+    TSU32 SetMatrix3x3Transposed(TSU32 a_u32Register, bCMatrix3 const & a_matValue);
 
     // Widens the changed range to the register.
     bCVector4 *       AccessRegister(TSU32 a_u32Register);
@@ -74,8 +79,10 @@ protected:
     // The block index of a device register, or -1 (counted) when n
     // registers from there do not fit.
     TSI32 IndexOf(TSU32 a_u32Register, TSU32 a_u32Count);
-    void  Widen(TSU32 a_u32From, TSU32 a_u32To);
-    void  Upload(TSU32 a_u32From, TSU32 a_u32To);
+    // x, y, z of register k get rows 0 to 2 of column k of a_matValue.
+    template <typename M> TSU32 SetColumns3(TSU32 a_u32Register, M const & a_matValue);
+    void                        Widen(TSU32 a_u32From, TSU32 a_u32To);
+    void                        Upload(TSU32 a_u32From, TSU32 a_u32To);
 
 protected:
     TSU32       m_u32Kind        = EKind_Vertex;

@@ -650,6 +650,7 @@ void eCShaderMaterialAdmin::ResetShaderCaches()
 
 bool eCShaderMaterialAdmin::BeginMaterial()
 {
+    eCShaderBase::AssertRenderThread();
     if (m_bInExecution || m_bInSpecialPass)
         return false;
     if (eCGfxMixerAdmin * pMixer = Mixer())
@@ -686,6 +687,7 @@ bool eCShaderMaterialAdmin::EndMaterial()
 
 bool eCShaderMaterialAdmin::BeginZPass(bool a_bZWrite, bool a_bColorWrite)
 {
+    eCShaderBase::AssertRenderThread();
     if (m_bInExecution || m_bInSpecialPass)
         return false;
     eSShaderRenderStates States;
@@ -733,6 +735,7 @@ bool eCShaderMaterialAdmin::EndZPass()
 
 bool eCShaderMaterialAdmin::BeginRadiosityPass(TSU32 a_u32DepthCompare)
 {
+    eCShaderBase::AssertRenderThread();
     if (m_bInExecution || m_bInSpecialPass)
         return false;
     eSShaderRenderStates States;

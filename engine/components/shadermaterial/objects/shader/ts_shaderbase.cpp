@@ -1,10 +1,12 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1066,6 +1068,7 @@ void eCShaderBase::ClearConstantTables()
 
 bool eCShaderBase::ExecuteSpecialPass(bool a_bFlag)
 {
+    AssertRenderThread();
     eCShaderVersionBase * pVersion = m_arrVersions[AdminVersion(false)];
     if (!pVersion)
         return false;
@@ -1081,6 +1084,7 @@ bool eCShaderBase::ExecuteSpecialPass(bool a_bFlag)
 
 bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType a_enuType)
 {
+    AssertRenderThread();
     eCShaderVersionBase * pVersion = m_arrVersions[AdminVersion(false)];
     return pVersion && pVersion->ExecuteRadiosityPass(a_enuType);
 }
@@ -1103,6 +1107,14 @@ void eCShaderBase::ExecuteShaderConstants(TSU16 a_u16SamplerMask)
     ms_pActiveShader = this;
     if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
         pAdmin->ExecuteShaderConstants(false);
+}
+
+void eCShaderBase::AssertRenderThread()
+{
+#ifndef NDEBUG
+    static std::thread::id const s_Thread = std::this_thread::get_id();
+    assert(s_Thread == std::this_thread::get_id() && "materials draw on one thread");
+#endif
 }
 
 void eCShaderBase::ResetActives()
@@ -1142,6 +1154,7 @@ bool eCShaderBase::OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, T
 TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination * a_pIllumination,
                               eEShaderMaterialLightmapCombi a_enuCombination, bool a_bInstanced, TSU8 a_u8Overlays)
 {
+    AssertRenderThread();
     bTValArray<eSShaderMaterialPass> & arrPasses = AccessPasses();
     arrPasses.SetCount(0);
     eCShaderMaterialAdmin * pAdmin    = eCShaderMaterialAdmin::GetInstance();
@@ -1190,6 +1203,7 @@ TSI32 eCShaderBase::GetPasses(TSI32 a_iSwitchValue, eSShaderMaterialIllumination
 
 bool eCShaderBase::ExecutePass(TSI32 a_iPass)
 {
+    AssertRenderThread();
     bTValArray<eSShaderMaterialPass> const & arrPasses = AccessPasses();
     if (a_iPass < 0 || a_iPass >= arrPasses.GetCount())
         return false;

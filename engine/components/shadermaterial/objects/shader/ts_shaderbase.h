@@ -171,6 +171,10 @@ public:
     // Forgets the material and the constant set that went last, so the
     // next pass uploads everything.
     static void ResetActives();
+    // The pass list and the active pointers are shared by every material
+    // and unguarded: debug builds stop when a material draws on another
+    // thread than the one that drew first.
+    static void AssertRenderThread();
 
     // --- versions ---
     // Slot 0 to 3; null when empty or outside.

@@ -129,6 +129,35 @@ TSBool eCShaderDefault::OnRead(bCIStream & a_Stream)
     }
     if (a_Stream.IsFailed())
         return TSFalse;
+    // Older materials name their overlays by their transformation.
+    if (u16Version < 4)
+    {
+        char const * pcSuffix = nullptr;
+        switch (static_cast<TSI32>(m_enuTransformationType))
+        {
+        case eEShaderMaterialTransformation_Default:
+            pcSuffix = "Default";
+            break;
+        case eEShaderMaterialTransformation_Skinned:
+            pcSuffix = "Skinned";
+            break;
+        case eEShaderMaterialTransformation_Morphed:
+            pcSuffix = "Morphed";
+            break;
+        case eEShaderMaterialTransformation_Skinned_Morphed:
+            pcSuffix = "SkinnedMorphed";
+            break;
+        default:
+            break;
+        }
+        if (pcSuffix)
+        {
+            bCString const strTail = bCString(pcSuffix) + "._xmat";
+            SetFrozenOverlayMaterialName(bCString("Special_Overlay_Frozen_") + strTail);
+            SetBurnedOverlayMaterialName(bCString("Special_Overlay_Burned_") + strTail);
+            SetHighlightedOverlayMaterialName(bCString("Special_Overlay_Highlighted_") + strTail);
+        }
+    }
     // Older skinned and morphed materials light with the wrap-around model.
     if (u16Version < 5 && (m_enuTransformationType == eEShaderMaterialTransformation_Skinned ||
                            m_enuTransformationType == eEShaderMaterialTransformation_Morphed ||

@@ -5,6 +5,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderellementproxy.h"
+#include "engine/core/ts_objectallocation.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCShaderEllementBase, bCObjectRefBase)
 
@@ -17,6 +18,31 @@ namespace
 void eCShaderEllementBase::SetTimedRegistry(eFTimedRegistry a_pfnRegistry)
 {
     g_pfnTimedRegistry = a_pfnRegistry;
+}
+
+char const * const eCShaderEllementBase::ms_pcModulePath =
+    "engine\\components\\shadermaterial\\objects\\shader\\ts_shaderellement_base";
+
+void * eCShaderEllementBase::operator new(std::size_t a_Size) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, nullptr, nullptr, nullptr, 0, ms_pcModulePath, ms_iAllocationFailureLine);
+}
+
+void eCShaderEllementBase::operator delete(void * a_pBlock) noexcept
+{
+    bCObjectRefBase::operator delete(a_pBlock);
+}
+
+void * eCShaderEllementBase::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                                          char const * a_pcFile, TSI32 a_iLine) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine, ms_pcModulePath,
+                            ms_iAllocationFailureLine);
+}
+
+void eCShaderEllementBase::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
+{
+    bCObjectRefBase::operator delete(a_pBlock);
 }
 
 eCShaderEllementBase::eCShaderEllementBase() = default;

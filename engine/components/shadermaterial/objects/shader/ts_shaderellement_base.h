@@ -11,6 +11,8 @@
 // The graph a material holds after reading has no cycles: the material cuts
 // every link that would close one, so these walks always end.
 
+#include <cstddef>
+
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/math/ts_rect.h"
@@ -36,6 +38,23 @@ public:
         bCRect m_rctRect = bCRect(0, 0, 240, 168);
         bool   m_bFlag   = false;
     };
+
+public:
+    // Elements come from the memory admin; when it has no block the fatal
+    // "Critical memory error" ends the process, so no element is ever
+    // constructed on a null block (CreateObject allocates without source
+    // information, which the report then names "(null)").
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
+    static void * operator new(std::size_t, void * a_pPlace) noexcept { return a_pPlace; }
+    static void   operator delete(void *, void *) noexcept {}
+
+    // The module path and line the allocation failure is reported under.
+    static char const * const ms_pcModulePath;
+    static constexpr TSI32    ms_iAllocationFailureLine = 49;
 
 public:
     eCShaderEllementBase();

@@ -11,12 +11,8 @@
 // read before the material is created reaches the register at Create
 // instead of being lost.
 
-#include "bedrock/math/ts_color.h"
-#include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
-
-// The stored name of a colour property.
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCFloatColor)
 
 class ENGINE_EXPORT eCShaderLeafs : public eCShaderDefault
 {

@@ -1,0 +1,181 @@
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorscale.h"
+
+#include <cmath>
+#include <utility>
+
+#include "bedrock/kernel/ts_stream.h"
+
+namespace
+{
+    TSU32 const g_u32ColorScaleTag = 1;
+    TSU32 const g_u32KeySize       = 20;
+
+    bCFloatAlphaColor ColorOf(eCColorScale::SKey const & a_Key)
+    {
+        return bCFloatAlphaColor(a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
+    }
+
+    bCFloatAlphaColor Mix(eCColorScale::SKey const & a_A, eCColorScale::SKey const & a_B, TSF32 a_fFactor)
+    {
+        return bCFloatAlphaColor(a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
+                                 a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
+                                 a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
+                                 a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
+    }
+
+    TSF32 Wrapped(TSF32 a_fValue)
+    {
+        TSF32 const fValue = std::fmod(a_fValue, 1.0f);
+        return fValue < 0.0f ? fValue + 1.0f : fValue;
+    }
+} // namespace
+
+bool eCColorScale::operator==(eCColorScale const & a_Other) const
+{
+    if (m_enuWrapMode != a_Other.m_enuWrapMode || GetItemCount() != a_Other.GetItemCount())
+        return false;
+    for (TSI32 i = 0; i < GetItemCount(); ++i)
+        if (!(m_arrKeys[i] == a_Other.m_arrKeys[i]))
+            return false;
+    return true;
+}
+
+TSI32 eCColorScale::InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Color)
+{
+    if (!(a_fPosition >= 0.0f && a_fPosition <= 1.0f))
+        return -1;
+    TSI32 iIndex = 0;
+    for (; iIndex < GetItemCount(); ++iIndex)
+    {
+        if (m_arrKeys[iIndex].m_fPosition == a_fPosition)
+            return -1;
+        if (m_arrKeys[iIndex].m_fPosition > a_fPosition)
+            break;
+    }
+    SKey Key;
+    Key.m_fPosition = a_fPosition;
+    Key.m_fRed      = a_Color.GetRed();
+    Key.m_fGreen    = a_Color.GetGreen();
+    Key.m_fBlue     = a_Color.GetBlue();
+    Key.m_fAlpha    = a_Color.GetAlpha();
+    m_arrKeys.insert(m_arrKeys.begin() + iIndex, Key);
+    return iIndex;
+}
+
+void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const
+{
+    TSI32 const iCount = GetItemCount();
+    if (iCount == 0)
+    {
+        a_Color = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
+    SKey const & First = m_arrKeys[0];
+    SKey const & Last  = m_arrKeys[iCount - 1];
+    if (a_fPosition < First.m_fPosition || a_fPosition > Last.m_fPosition || a_fPosition != a_fPosition)
+    {
+        if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
+        {
+            a_Color = ColorOf(a_fPosition > Last.m_fPosition ? Last : First);
+            return;
+        }
+        // From the last key across 1 to the first.
+        TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
+        if (fSpan == 0.0f)
+        {
+            a_Color = ColorOf(Last);
+            return;
+        }
+        a_Color = Mix(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan);
+        return;
+    }
+    // The last key at or below the position, and the next.
+    TSI32 iLow = 0;
+    while (iLow + 1 < iCount && m_arrKeys[iLow + 1].m_fPosition <= a_fPosition)
+        ++iLow;
+    SKey const & Low = m_arrKeys[iLow];
+    if (Low.m_fPosition == a_fPosition || iLow + 1 == iCount)
+    {
+        a_Color = ColorOf(Low);
+        return;
+    }
+    SKey const & High  = m_arrKeys[iLow + 1];
+    TSF32 const  fSpan = High.m_fPosition - Low.m_fPosition;
+    a_Color            = fSpan == 0.0f ? ColorOf(Low) : Mix(Low, High, (a_fPosition - Low.m_fPosition) / fSpan);
+}
+
+void eCColorScale::Write(bCOStream & a_Stream) const
+{
+    TSU32 const u32Count = static_cast<TSU32>(GetItemCount());
+    a_Stream.Write(g_u32ColorScaleTag);
+    a_Stream.Write(u32Count * g_u32KeySize);
+    if (!u32Count)
+        return;
+    a_Stream.Write(u32Count);
+    for (TSI32 i = 0; i < GetItemCount(); ++i)
+    {
+        SKey const & Key = m_arrKeys[i];
+        a_Stream.Write(Key.m_fPosition);
+        a_Stream.Write(Key.m_fRed);
+        a_Stream.Write(Key.m_fGreen);
+        a_Stream.Write(Key.m_fBlue);
+        a_Stream.Write(Key.m_fAlpha);
+    }
+}
+
+bool eCColorScale::Read(bCIStream & a_Stream)
+{
+    TSU32 u32Tag  = 0;
+    TSU32 u32Size = 0;
+    a_Stream.Read(u32Tag);
+    a_Stream.Read(u32Size);
+    if (a_Stream.IsFailed())
+        return false;
+    TSI64 const i64Left = a_Stream.GetRemainingSize();
+    if (u32Tag != g_u32ColorScaleTag)
+    {
+        // Another format: its bytes are passed over and the keys go.
+        if (i64Left >= 0 && u32Size > i64Left)
+        {
+            a_Stream.SetFailed();
+            return false;
+        }
+        TSU8  arrChunk[256];
+        TSU32 u32Skip = u32Size;
+        while (u32Skip)
+        {
+            TSU32 const u32Part = u32Skip < sizeof(arrChunk) ? u32Skip : static_cast<TSU32>(sizeof(arrChunk));
+            if (a_Stream.Read(arrChunk, u32Part) != u32Part)
+            {
+                a_Stream.SetFailed();
+                return false;
+            }
+            u32Skip -= u32Part;
+        }
+        m_arrKeys.clear();
+        return true;
+    }
+    if (!u32Size)
+        return true;
+    TSU32 u32Count = 0;
+    a_Stream.Read(u32Count);
+    if (a_Stream.IsFailed() || u32Count > ms_u32MaxKeys || u32Count * g_u32KeySize != u32Size ||
+        (i64Left >= 0 && static_cast<TSI64>(u32Size) + 4 > i64Left))
+    {
+        a_Stream.SetFailed();
+        return false;
+    }
+    std::vector<SKey> arrKeys(u32Count);
+    for (SKey & Key : arrKeys)
+    {
+        a_Stream.Read(Key.m_fPosition);
+        a_Stream.Read(Key.m_fRed);
+        a_Stream.Read(Key.m_fGreen);
+        a_Stream.Read(Key.m_fBlue);
+        a_Stream.Read(Key.m_fAlpha);
+    }
+    if (a_Stream.IsFailed())
+        return false;
+    m_arrKeys = std::move(arrKeys);
+    return true;
+}

@@ -1,0 +1,78 @@
+#ifndef TS_COLORSCALE_H_INCLUDED
+#define TS_COLORSCALE_H_INCLUDED
+
+// eCColorScale: a colour gradient over [0, 1]. Keys (position, red, green,
+// blue, alpha) are kept sorted by position; a colour between two keys is
+// interpolated channel by channel. Outside the keys the clamping mode gives
+// the nearer end key's colour, the wrapping mode runs from the last key to
+// the first across 1.
+//
+// Stream form: u32 format tag 1, u32 byte size (20 per key), then, when the
+// size is not 0, u32 key count and the keys as five floats each. The wrap
+// mode is not streamed. A stored size of 0 leaves the keys held before.
+
+#include <vector>
+
+#include "bedrock/math/ts_color.h"
+#include "engine_export.h"
+
+class bCIStream;
+class bCOStream;
+
+class ENGINE_EXPORT eCColorScale
+{
+public:
+    enum eEWrapMode : TSI32
+    {
+        eEWrapMode_Clamp = 0,
+        eEWrapMode_Wrap  = 1
+    };
+
+    struct SKey
+    {
+        TSF32 m_fPosition = 0.0f;
+        TSF32 m_fRed      = 0.0f;
+        TSF32 m_fGreen    = 0.0f;
+        TSF32 m_fBlue     = 0.0f;
+        TSF32 m_fAlpha    = 0.0f;
+
+        bool operator==(SKey const & a_Other) const = default;
+    };
+
+    // Keys a stream may hold; a count above it is refused.
+    static TSU32 const ms_u32MaxKeys = 65536;
+
+public:
+    eCColorScale()                                 = default;
+    eCColorScale(eCColorScale const &)             = default;
+    eCColorScale & operator=(eCColorScale const &) = default;
+    ~eCColorScale()                                = default;
+
+    bool operator==(eCColorScale const & a_Other) const;
+
+public:
+    // The index of the new key, or -1 when the position lies outside
+    // [0, 1] (NaN included) or a key already sits exactly there.
+    TSI32        InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Color);
+    TSI32        GetItemCount() const { return static_cast<TSI32>(m_arrKeys.size()); }
+    SKey const & GetItem(TSI32 a_iIndex) const { return m_arrKeys[a_iIndex]; }
+    void         RemoveAll() { m_arrKeys.clear(); }
+
+    eEWrapMode GetWrapMode() const { return m_enuWrapMode; }
+    void       SetWrapMode(eEWrapMode a_enuMode) { m_enuWrapMode = a_enuMode; }
+
+    // White without keys.
+    void CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const;
+
+    void Write(bCOStream & a_Stream) const;
+    // False, the keys untouched and the stream marked failed, when the
+    // stored count does not match the size or the bytes left cannot hold
+    // what the record claims.
+    bool Read(bCIStream & a_Stream);
+
+private:
+    std::vector<SKey> m_arrKeys;
+    eEWrapMode        m_enuWrapMode = eEWrapMode_Clamp;
+};
+
+#endif

@@ -1,0 +1,88 @@
+// Reads arbitrary bytes as a material document's shader: one property
+// object, of any registered class. A material shader that comes out of it
+// must answer the walks over its element graph (which end, since every
+// link that would close a cycle is cut) and must write a form that reads
+// back to a shader writing the very same bytes again. What a damaged input
+// loses on its first read (an element whose record failed, while a link
+// still names it) is lost from the first copy on, so the copies of the
+// copy are compared.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+#include "fuzz/bedrock/ts_fuzzclasses.h"
+
+namespace
+{
+    // The shader a_Stream holds, or null (anything else is released).
+    eCShaderBase * ReadShader(bCMemoryStream & a_Stream)
+    {
+        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+        if (!pObject)
+            return nullptr;
+        if (!pObject->IsKindOf(&eCShaderBase::GetThisType()))
+        {
+            pObject->ReleaseReference();
+            return nullptr;
+        }
+        return static_cast<eCShaderBase *>(pObject);
+    }
+
+    bool SameBytes(bCMemoryStream & a_A, bCMemoryStream & a_B)
+    {
+        TSU32 const u32Size = static_cast<TSU32>(a_A.GetSize());
+        if (a_B.GetSize() != a_A.GetSize())
+            return false;
+        a_A.SetPosition(0, bEStreamSeekMode_Begin);
+        a_B.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * pA = a_A.GetBuffer(u32Size);
+        TSU8 const * pB = a_B.GetBuffer(u32Size);
+        return u32Size == 0 || (pA && pB && std::memcmp(pA, pB, u32Size) == 0);
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
+{
+    g_PrepareFuzzRun();
+    bCMemoryStream Stream;
+    if (a_uSize)
+        Stream.Write(a_pData, static_cast<TSU32>(a_uSize));
+    eCShaderBase * pShader = ReadShader(Stream);
+    if (!pShader)
+        return 0;
+
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+    TSI32                                   iCounter = 0;
+    pShader->GetDeclarations(arrDeclarations, iCounter, true);
+    eCShaderMacroList Macros;
+    pShader->SetupShaderMacros(Macros, arrDeclarations, true);
+    pShader->UpdateShaderConstants();
+    pShader->GetPreviewSize(bCPoint(64, 64));
+    pShader->IsVertexTangentUsed();
+
+    bCMemoryStream First;
+    bCPropertyObjectTypeBase::WriteObject(First, pShader);
+    pShader->ReleaseReference();
+    bCMemoryStream Second;
+    bCMemoryStream Third;
+    for (bCMemoryStream * pOut : {&Second, &Third})
+    {
+        eCShaderBase * pAgain = ReadShader(pOut == &Second ? First : Second);
+        if (!pAgain)
+            std::abort();
+        bCPropertyObjectTypeBase::WriteObject(*pOut, pAgain);
+        pAgain->ReleaseReference();
+    }
+    if (!SameBytes(Second, Third))
+        std::abort();
+    return 0;
+}
