@@ -37,11 +37,11 @@ namespace
         return *s_pControls;
     }
 
+    // The entity classes share their nodes' class record, so the kind is
+    // asked of the node itself.
     eCGeometryEntity const * Geometry(eCEntity const * a_pEntity)
     {
-        if (!a_pEntity || !a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
-            return nullptr;
-        return static_cast<eCGeometryEntity const *>(a_pEntity);
+        return a_pEntity ? const_cast<eCEntity *>(a_pEntity)->QueryGeometryEntity() : nullptr;
     }
 
     SPair Ordered(eCEntity * a_pFirst, eCEntity * a_pSecond)

@@ -7,6 +7,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
@@ -82,6 +83,16 @@ TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
     EXPECT_FLOAT_EQ(Self.GetDistanceTo(Ahead), 300.0f);
     EXPECT_FLOAT_EQ(Ahead.GetDistanceTo(Side), 500.0f);
     EXPECT_GT(Self.GetDistanceTo(None), 1e30f);
+    // A template has no place in the world: as far as a missing entity.
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    {
+        Entity Template(pTemplate);
+        EXPECT_GT(Self.GetDistanceTo(Template), 1e30f);
+        EXPECT_GT(Template.GetDistanceTo(Self), 1e30f);
+        EXPECT_EQ(Self.GetDirectionTo(Template).GetSquareMagnitude(), 0.0f);
+        EXPECT_FALSE(Self.HasInFOV(Template));
+    }
+    pTemplate->ReleaseReference();
     bCVector const vecDirection = Self.GetDirectionTo(Side);
     EXPECT_FLOAT_EQ(vecDirection.GetX(), 400.0f);
     EXPECT_FLOAT_EQ(vecDirection.GetZ(), 0.0f);
