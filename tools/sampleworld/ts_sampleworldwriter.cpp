@@ -22,6 +22,8 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -436,12 +438,18 @@ namespace
         if (!pTemplate)
             return false;
         pTemplate->SetName(bCString("PC_Hero"));
-        // The player walks by its movement component.
-        auto * pMovement = new gCCharacterMovement_PS;
-        pMovement->PostInitializeProperties();
-        if (!pTemplate->AddPropertySet(pMovement))
+        // The player walks by its movement component and, as every
+        // character, has a character component and its skills.
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS};
+        bool                        bAdded    = true;
+        for (eCEntityPropertySet * pSet : arrSets)
         {
-            delete pMovement;
+            pSet->PostInitializeProperties();
+            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
+            pSet->ReleaseReference();
+        }
+        if (!bAdded)
+        {
             pTemplate->ReleaseReference();
             return false;
         }
