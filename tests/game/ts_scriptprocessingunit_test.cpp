@@ -917,6 +917,7 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheHeadBoneTrustedNearTheRaisedPointWhileNo
         eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString(Case.pcActor));
         ASSERT_NE(pActor, nullptr) << strCase;
         ASSERT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded) << strCase;
+        // The factory makes instances of registered master actors only.
         eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
         ASSERT_TRUE(pAnimation->RequestResources()) << strCase;
         pAnimation->Process(0.0f, Case.bDrawn);
