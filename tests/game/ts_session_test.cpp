@@ -21,6 +21,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
@@ -95,7 +96,7 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     EXPECT_EQ(Entity("PC_Hero"), pPlayer);
     EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
     // The player is a character: its template gives it a character
-    // component and skills at their table's defaults.
+    // component, skills at their table's defaults and a routine.
     auto const * pNPC = static_cast<gCNPC_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_NPC));
     ASSERT_NE(pNPC, nullptr);
     EXPECT_TRUE(pNPC->IsKindOf(&gCNPC_PS::GetThisType()));
@@ -105,6 +106,11 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     EXPECT_TRUE(pSkills->IsKindOf(&gCSkills_PS::GetThisType()));
     EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_HP), 2000);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LV), 1);
+    auto const * pRoutine =
+        static_cast<gCScriptRoutine_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    ASSERT_NE(pRoutine, nullptr);
+    EXPECT_TRUE(pRoutine->IsKindOf(&gCScriptRoutine_PS::GetThisType()));
+    EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "ContinueRoutine");
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
     EXPECT_FALSE(pClock->IsPaused());
     // No navigation module compiles a scene yet.

@@ -23,6 +23,7 @@
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
@@ -439,8 +440,9 @@ namespace
             return false;
         pTemplate->SetName(bCString("PC_Hero"));
         // The player walks by its movement component and, as every
-        // character, has a character component and its skills.
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS};
+        // character, has a character component, its skills and a routine.
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS,
+                                                 new gCScriptRoutine_PS};
         bool                        bAdded    = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {
