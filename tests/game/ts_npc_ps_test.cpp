@@ -12,14 +12,20 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
+#include "engine/ts_resourcetesting.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
+#include "platform/emfx/ts_emfx.h"
+#include "platform/emfx/ts_emfxfile.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -273,6 +279,26 @@ TEST(NPC, DeadAndDownComeFromTheRoutine)
     EXPECT_EQ(arrResources.GetCount() + arrFiles.GetCount() + arrTemplates.GetCount(), 0) << "no bearing, nothing";
 
     EXPECT_EQ(pNPC->GetWeapon(true), nullptr) << "no inventory";
+    EXPECT_EQ(pNPC->GetWeapon(false), nullptr) << "no inventory";
+    {
+        // The inventory as it stands holds no stacks: a character carrying
+        // it has no weapon in either hand, as one without an inventory.
+        auto * pCarrier = new eCDynamicEntity;
+        pCarrier->Create();
+        auto * pCarrierNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+        ASSERT_TRUE(pCarrier->AddPropertySet(pCarrierNPC));
+        pCarrierNPC->ReleaseReference();
+        auto * pLeast = new gCInventory_PS;
+        ASSERT_TRUE(pCarrier->AddPropertySet(pLeast));
+        pLeast->ReleaseReference();
+        ASSERT_EQ(pCarrier->GetPropertySet(eEPropertySetType_Inventory), pLeast);
+        EXPECT_EQ(pCarrierNPC->GetWeapon(true), nullptr) << "an inventory without stacks";
+        EXPECT_EQ(pCarrierNPC->GetWeapon(false), nullptr) << "an inventory without stacks";
+        for (TSI32 iSlot = gESlot_None; iSlot <= gESlot_Magic; ++iSlot)
+            EXPECT_EQ(pLeast->GetStackFromSlot(static_cast<gESlot>(iSlot)), nullptr) << iSlot;
+        pCarrier->Destroy();
+        pCarrier->ReleaseReference();
+    }
     auto * pInventory = new CHandsInventory;
     ASSERT_TRUE(pEntity->AddPropertySet(pInventory));
     pInventory->ReleaseReference();
@@ -290,6 +316,82 @@ TEST(NPC, DeadAndDownComeFromTheRoutine)
     {
         pItem->Destroy();
         pItem->ReleaseReference();
+    }
+    pEntity->Destroy();
+    pEntity->ReleaseReference();
+}
+
+// The motion files of the animation bearing: every motion the animation
+// module finds by that prefix (case-blind, in the module's order) is
+// appended to the resources under its file's own name, after what they held and duplicates kept; the
+// other two lists stay as they were, and a bearing without motions adds
+// nothing.
+TEST(NPC, TheBearingsMotionFilesAreItsDependencies)
+{
+    CGameSandbox Game;
+    Game.Files().MakeFolder("data/compiled/animations/hum");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    eCAnimation2Admin * pAdmin = eCAnimation2Admin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    {
+        auto *                       pMotion = AnimKit::New<AnimKit::SkeletalMotion>(AnimKit::MemoryCategory_Default);
+        AnimKit::SkeletalSubMotion & Sub     = pMotion->AddSubMotion("Bone_Root");
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, AnimKit::Vec3(0, 0, 0)});
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{1.0f, AnimKit::Vec3(0, 10, 0)});
+        ASSERT_TRUE(pMotion->Finalize());
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteSkeletalMotion(*pMotion, arrBytes);
+        AnimKit::Delete(pMotion);
+        for (char const * pcFile :
+             {"animations/hum/Hum_Walk_01._xmot", "animations/hum/hum_run._xmot", "animations/orc_walk._xmot",
+              "animations/hum/hum_jump._xmot", "animations/xhum_sit._xmot"})
+        {
+            eCMotionResource2       Resource;
+            eCResourceOutputStream2 Data;
+            Data.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/") + pcFile, "",
+                                                    SRKFileTime{}, Data))
+                << pcFile;
+        }
+    }
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+        bCString("#K4:/data/compiled"), Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+    ASSERT_EQ(pAdmin->PostInitialize(), bEResult_Ok);
+    ASSERT_EQ(pAdmin->GetMotionCount(), 5);
+
+    auto * pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    struct
+    {
+        char const *             pcBearing;
+        std::vector<std::string> arrAdded;
+    } const arrCases[] = {
+        {"HUM", {"hum_jump._xmot", "hum_run._xmot", "Hum_Walk_01._xmot"}},
+        {"hum_w", {"Hum_Walk_01._xmot"}},
+        {"Orc", {"orc_walk._xmot"}},
+        {"elf", {}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        pNPC->SetAnimationBearing(bCString(Case.pcBearing));
+        bTObjArray<bCString>              arrResources, arrFiles;
+        bTObjArray<eCTemplateEntityProxy> arrTemplates;
+        arrTemplates.Add(eCTemplateEntityProxy());
+        arrResources.Add(bCString("hum_run._xmot"));
+        arrFiles.Add(bCString("kept"));
+        pNPC->GetDependencies(arrResources, arrFiles, arrTemplates);
+        std::vector<std::string> arrSeen;
+        for (TSI32 i = 0; i < arrResources.GetCount(); ++i)
+            arrSeen.emplace_back(arrResources[i].GetText());
+        std::vector<std::string> arrExpected{"hum_run._xmot"};
+        arrExpected.insert(arrExpected.end(), Case.arrAdded.begin(), Case.arrAdded.end());
+        EXPECT_EQ(arrSeen, arrExpected) << Case.pcBearing;
+        ASSERT_EQ(arrFiles.GetCount(), 1) << Case.pcBearing;
+        EXPECT_STREQ(arrFiles[0].GetText(), "kept");
+        EXPECT_EQ(arrTemplates.GetCount(), 1) << Case.pcBearing;
     }
     pEntity->Destroy();
     pEntity->ReleaseReference();

@@ -111,7 +111,12 @@ TEST_F(SaveGame, NoGameIsSavedWhileThePlayerIsDead)
     eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
     ASSERT_NE(pPlayer, nullptr);
     gCSaveGame Info;
-    // Without a character component the player is not dead.
+    // The player's template gives it a character component; without one
+    // the player is not dead.
+    eCEntityPropertySet * pOwn = pPlayer->GetPropertySet(eEPropertySetType_NPC);
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_TRUE(pPlayer->RemovePropertySet(pOwn));
+    ASSERT_EQ(pPlayer->GetPropertySet(eEPropertySetType_NPC), nullptr);
     EXPECT_FALSE(m_pSession->IsPlayerDead());
     // The entity takes its own reference of each component.
     auto * pNPC = new gCNPC_PS;

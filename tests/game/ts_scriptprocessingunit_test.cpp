@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
 #include "engine/components/audio/objects/ts_audiochannel.h"
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/resource/ts_soundresource2.h"
@@ -27,6 +31,8 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
+#include "platform/emfx/ts_emfx.h"
+#include "platform/emfx/ts_emfxfile.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -276,6 +282,24 @@ namespace
             m_pAdmin->Process();
             for (gCScriptRoutine_PS * pRoutine : a_arrRoutines)
                 pRoutine->GetSPU().ProcessScript();
+        }
+
+        // Saves a compiled resource file of the kind under data/compiled;
+        // RemountCompiled makes the files written so far known.
+        template <typename TKind, typename TBytes>
+        void WriteCompiled(std::string const & a_strFile, TBytes const & a_Bytes)
+        {
+            TKind Resource;
+            eCResource2TestAccess::SetName(Resource, a_strFile.substr(0, a_strFile.find('.')).c_str());
+            eCResourceOutputStream2 Data;
+            Data.Write(a_Bytes.data(), static_cast<TSU32>(a_Bytes.size()));
+            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/") + a_strFile.c_str(), "",
+                                                    SRKFileTime{}, Data));
+        }
+        void RemountCompiled()
+        {
+            ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+                bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
         }
 
         CGameSandbox                   m_Game;
@@ -745,17 +769,8 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheTypeTableAndEndWithTheirSound)
     FMOD::System * pLibrary = pAudio->GetSystem()->GetHandle();
     FMOD_System_SetClock(pLibrary, nullptr, nullptr);
     pResources->SetImmediateMode(true);
-    {
-        eCSoundResource2 Resource;
-        eCResource2TestAccess::SetName(Resource, "SVM_Test_Line");
-        fmodtest::Bytes const   Wav = fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f));
-        eCResourceOutputStream2 Data;
-        Data.Write(Wav.data(), static_cast<TSU32>(Wav.size()));
-        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/SVM_Test_Line._xsnd"), "",
-                                                SRKFileTime{}, Data));
-    }
-    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
-        bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+    WriteCompiled<eCSoundResource2>("SVM_Test_Line._xsnd", fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f)));
+    RemountCompiled();
 
     eCDynamicEntity *        pEntity  = nullptr;
     gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
@@ -828,5 +843,99 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheTypeTableAndEndWithTheirSound)
     EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
     EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"ZS_Loop@0"}));
     EXPECT_LT(Unit.GetInstructionTime(), Unit.GetInstructionTimeLimit()) << "the sound, not the limit, ended it";
+    pResources->SetImmediateMode(false);
+}
+
+// The speech follows the speaker's head bone. A speaker not drawn last frame
+// may hold a stale pose, so its bone counts only within 200 of the point 150
+// above the speaker; a drawn speaker's bone counts wherever it is, and a
+// speaker without that bone speaks from the raised point.
+TEST_F(ScriptUnit, OutputSoundsFollowTheHeadBoneTrustedNearTheRaisedPointWhileNotDrawn)
+{
+    eCAudioModule *     pAudio     = eCAudioModule::GetInstance();
+    eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
+    ASSERT_NE(pAudio, nullptr);
+    ASSERT_NE(pResources, nullptr);
+    ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
+    ASSERT_TRUE(AnimKit::IsSystemStarted());
+    pResources->SetImmediateMode(true);
+    WriteCompiled<eCSoundResource2>("SVM_Test_Line._xsnd", fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f)));
+
+    // Speakers whose head bone sits at a height above their feet: 190 and
+    // 340 are 40 and 190 from the raised point, 360 is 210 from it.
+    struct SSpeaker
+    {
+        char const * pcActor;
+        char const * pcHead;
+        TSF32        fHeight;
+    } const arrSpeakers[] = {{"spk_near", "Bone_Head_Head_1", 190.0f},
+                             {"spk_edge", "Bone_Head_Head_1", 340.0f},
+                             {"spk_far", "Bone_Head_Head_1", 360.0f},
+                             {"spk_low", "Bone_Head_Head_1", -80.0f},
+                             {"spk_other", "bone_head_head_1", 190.0f}};
+    std::vector<AnimKit::Actor *> arrActors;
+    for (SSpeaker const & Speaker : arrSpeakers)
+    {
+        auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+        arrActors.push_back(pActor);
+        pActor->AddNode("Bone_Root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        pActor->AddNode(Speaker.pcHead, 0, AnimKit::Vec3(0.0f, Speaker.fHeight, 0.0f));
+        ASSERT_TRUE(pActor->Finalize());
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteActor(*pActor, arrBytes);
+        WriteCompiled<eCMotionActorResource2>(std::string(Speaker.pcActor) + "._xmac", arrBytes);
+    }
+    for (AnimKit::Actor * pActor : arrActors)
+        AnimKit::Delete(pActor);
+    RemountCompiled();
+
+    bCVector const vecRaised(100.0f, 150.0f, 300.0f);
+    struct
+    {
+        char const * pcActor;
+        TSBool       bDrawn;
+        bCVector     vecAt;
+    } const arrCases[] = {
+        {"spk_near", TSFalse, bCVector(100.0f, 190.0f, 300.0f)}, {"spk_near", TSTrue, bCVector(100.0f, 190.0f, 300.0f)},
+        {"spk_edge", TSFalse, bCVector(100.0f, 340.0f, 300.0f)}, {"spk_far", TSFalse, vecRaised},
+        {"spk_far", TSTrue, bCVector(100.0f, 360.0f, 300.0f)},   {"spk_low", TSFalse, vecRaised},
+        {"spk_low", TSTrue, bCVector(100.0f, -80.0f, 300.0f)},   {"spk_other", TSTrue, vecRaised},
+    };
+    for (auto const & Case : arrCases)
+    {
+        std::string const        strCase  = std::string(Case.pcActor) + (Case.bDrawn ? " drawn" : " not drawn");
+        eCDynamicEntity *        pEntity  = nullptr;
+        gCScriptRoutine_PS *     pRoutine = MakeNPC(&pEntity);
+        gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+        pEntity->SetWorldPosition(bCVector(100.0f, 0.0f, 300.0f));
+        auto * pAnimation = new eCAnimation_PS;
+        pAnimation->PostInitializeProperties();
+        pAnimation->Create();
+        pAnimation->SetResourceFilePath(bCString(Case.pcActor));
+        ASSERT_TRUE(pEntity->AddPropertySet(pAnimation));
+        pAnimation->ReleaseReference();
+        eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString(Case.pcActor));
+        ASSERT_NE(pActor, nullptr) << strCase;
+        ASSERT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded) << strCase;
+        // The factory makes instances of registered master actors only.
+        eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+        ASSERT_TRUE(pAnimation->RequestResources()) << strCase;
+        pAnimation->Process(0.0f, Case.bDrawn);
+        ASSERT_EQ(pAnimation->IsVisible(), Case.bDrawn) << strCase;
+
+        ASSERT_TRUE(Unit.StartOutput(bCString("SVM_Test_Line"), gEOutputType(1))) << strCase;
+        Frame({pRoutine});
+        ASSERT_NE(Unit.GetSoundChannel(), nullptr) << strCase;
+        bCVector vecAt(0.0f);
+        Unit.GetSoundChannel()->GetLocation(vecAt);
+        EXPECT_EQ(vecAt, Case.vecAt) << strCase << ": where it starts";
+        // The speaker moves on: the channel follows the bone (or the point).
+        pEntity->SetWorldPosition(bCVector(-100.0f, 0.0f, 300.0f));
+        Frame({pRoutine});
+        Unit.GetSoundChannel()->GetLocation(vecAt);
+        EXPECT_EQ(vecAt, Case.vecAt - bCVector(200.0f, 0.0f, 0.0f)) << strCase << ": where it moves";
+        EXPECT_TRUE(Unit.StopOutput());
+        pAnimation->ReleaseResources();
+    }
     pResources->SetImmediateMode(false);
 }

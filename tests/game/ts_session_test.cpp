@@ -20,6 +20,8 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
@@ -93,6 +95,22 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     EXPECT_STREQ(pPlayer->GetName().GetText(), "PC_Hero");
     EXPECT_EQ(Entity("PC_Hero"), pPlayer);
     EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
+    // The player is a character: its template gives it a character
+    // component, skills at their table's defaults and a routine.
+    auto const * pNPC = static_cast<gCNPC_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_NPC));
+    ASSERT_NE(pNPC, nullptr);
+    EXPECT_TRUE(pNPC->IsKindOf(&gCNPC_PS::GetThisType()));
+    EXPECT_EQ(pNPC->GetGuild(), gEGuild_None);
+    auto const * pSkills = static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    EXPECT_TRUE(pSkills->IsKindOf(&gCSkills_PS::GetThisType()));
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_HP), 2000);
+    EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LV), 1);
+    auto const * pRoutine =
+        static_cast<gCScriptRoutine_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    ASSERT_NE(pRoutine, nullptr);
+    EXPECT_TRUE(pRoutine->IsKindOf(&gCScriptRoutine_PS::GetThisType()));
+    EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "ContinueRoutine");
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
     EXPECT_FALSE(pClock->IsPaused());
     // No navigation module compiles a scene yet.

@@ -29,6 +29,9 @@
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -585,12 +588,19 @@ namespace
         if (!pTemplate)
             return false;
         pTemplate->SetName(bCString("PC_Hero"));
-        // The player walks by its movement component.
-        auto * pMovement = new gCCharacterMovement_PS;
-        pMovement->PostInitializeProperties();
-        if (!pTemplate->AddPropertySet(pMovement))
+        // The player walks by its movement component and, as every
+        // character, has a character component, its skills and a routine.
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS,
+                                                 new gCScriptRoutine_PS};
+        bool                        bAdded    = true;
+        for (eCEntityPropertySet * pSet : arrSets)
         {
-            delete pMovement;
+            pSet->PostInitializeProperties();
+            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
+            pSet->ReleaseReference();
+        }
+        if (!bAdded)
+        {
             pTemplate->ReleaseReference();
             return false;
         }
