@@ -8,6 +8,10 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
 {
+    TSU8 const u8Patchable = bCPropertyTypeBase::ms_u8AttributePatchable;
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_strVoice, "Voice", "Basics", "", bEPropertyType_Default, u8Patchable);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_strRoleDescription, "RoleDescription", "Basics", "", bEPropertyType_Default,
+                       u8Patchable);
     TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_CurrentTargetEntity, gCEntityNameText, "CurrentTargetEntity", "Memory", "",
                             bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeReadOnly);
 }
@@ -57,4 +61,18 @@ void gCNPC_PS::SetCurrentTargetEntity(eCEntityProxy const & a_Target)
     NotifyPropertyValueChangedEnterEx("CurrentTargetEntity", TSFalse);
     m_CurrentTargetEntity = a_Target;
     NotifyPropertyValueChangedExitEx("CurrentTargetEntity", TSFalse);
+}
+
+void gCNPC_PS::SetVoice(bCString const & a_strVoice)
+{
+    NotifyPropertyValueChangedEnterEx("Voice", TSFalse);
+    m_strVoice = a_strVoice;
+    NotifyPropertyValueChangedExitEx("Voice", TSFalse);
+}
+
+void gCNPC_PS::SetRoleDescription(bCString const & a_strRoleDescription)
+{
+    NotifyPropertyValueChangedEnterEx("RoleDescription", TSFalse);
+    m_strRoleDescription = a_strRoleDescription;
+    NotifyPropertyValueChangedExitEx("RoleDescription", TSFalse);
 }

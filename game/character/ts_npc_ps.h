@@ -6,9 +6,12 @@
 // down, which its script routine component's AI mode tells (false without an
 // entity or routine component), and its current target (property
 // "CurrentTargetEntity", category "Memory", read-only, no entity at first),
-// which the script processing unit hands to scripts. The characters' work
-// completes it. Its own stream data: u16 1, then the base's.
+// which the script processing unit hands to scripts, and the voice and role
+// the info localisation table names ("Voice", "RoleDescription", category
+// "Basics", patchable, empty at first). The characters' work completes it.
+// Its own stream data: u16 1, then the base's.
 
+#include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
@@ -25,11 +28,20 @@ public:
     bool IsDead() const;
     bool IsDown() const;
 
+    bCString const & GetVoice() const { return m_strVoice; }
+    bCString &       AccessVoice() { return m_strVoice; }
+    void             SetVoice(bCString const & a_strVoice);
+    bCString const & GetRoleDescription() const { return m_strRoleDescription; }
+    bCString &       AccessRoleDescription() { return m_strRoleDescription; }
+    void             SetRoleDescription(bCString const & a_strRoleDescription);
+
     eCEntityProxy const & GetCurrentTargetEntity() const { return m_CurrentTargetEntity; }
     eCEntityProxy &       AccessCurrentTargetEntity() { return m_CurrentTargetEntity; }
     void                  SetCurrentTargetEntity(eCEntityProxy const & a_Target);
 
 private:
+    bCString      m_strVoice;
+    bCString      m_strRoleDescription;
     eCEntityProxy m_CurrentTargetEntity;
 };
 

@@ -20,8 +20,10 @@
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 
@@ -40,8 +42,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfo, eCDocObject)
     TS_PROPERTY_MEMBER(gCInfo, m_strOwner, "Owner", "", "The info owner entity", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfo, m_bInfoGiven, "InfoGiven", "Intern", "", bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCInfo, m_strParent, "Parent", "Intern", "", bEPropertyType_Default, u8ReadOnly);
-    TS_PROPERTY_MEMBER(gCInfo, m_strQuest, "Quest", "", "The quest where the info belongs to", bEPropertyType_Default,
-                       0);
+    TS_PROPERTY_MEMBER_CONV(gCInfo, m_strQuest, gCPropertyTypeConverterQuestName, "Quest", "",
+                            "The quest where the info belongs to", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfo, m_enuConditionType, "ConditionType", "", "The condition type of the info",
                        bEPropertyType_Default, 0)
         .AddEnumValue("gEInfoCondType_Crime", gEInfoCondType_Crime)
@@ -970,9 +972,14 @@ bool gCInfo::IsConditionTypeFulfilled()
         // is not there fails the test.
         return false;
     case gEInfoCondType_Hello:
-        // The owner's dialogue component, which no entity carries yet: a
-        // component the entity lacks fails the test.
-        return false;
+    {
+        // The owner's dialogue component, not the partner's; an owner
+        // without one fails.
+        eCEntity *          pOwner = GetEntityByName(m_strOwner);
+        gCDialog_PS const * pDialog =
+            pOwner ? static_cast<gCDialog_PS const *>(pOwner->GetPropertySet(eEPropertySetType_Dialog)) : nullptr;
+        return pDialog && !pDialog->GetTalkedToPlayer();
+    }
     default:
         return true;
     }

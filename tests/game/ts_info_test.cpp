@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
@@ -10,7 +11,11 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
@@ -21,11 +26,13 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/session/ts_session.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_infotesting.h"
+#include "winframe/ts_table.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
 {
@@ -35,6 +42,26 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
     TS_PROPERTY_MEMBER(gCInfoCommandTestProbe, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
         .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
         .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me);
+}
+
+// A command of the Give type (its first entity is "Entity1") that names one
+// key for the localisation table.
+class gCInfoCommandTestGiver : public gCInfoCommand
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandTestGiver, gCInfoCommand)
+
+public:
+    gEInfoCommand GetCommandType() override { return gEInfoCommand_Give; }
+    bool          Execute(gCRuntimeInfo &, bool) override { return true; }
+    void          GetTableKeys(bTObjArray<bCString> & a_arrKeys) override { a_arrKeys.Add(m_strKey); }
+
+    bCString m_strEntity1;
+    bCString m_strKey;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestGiver, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandTestGiver, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
 }
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTestSwitch, gCInfoCondition)
@@ -816,7 +843,7 @@ TEST_F(InfoInGame, QuestAndPartnerRowsFailWithoutTheirQuestOrPartner)
          {gEInfoCondType_Crime, gEInfoCondType_Join, gEInfoCondType_MobJoin, gEInfoCondType_SlaveJoin,
           gEInfoCondType_Dismiss, gEInfoCondType_MobDismiss, gEInfoCondType_Wait, gEInfoCondType_Trade,
           gEInfoCondType_PickPocket, gEInfoCondType_FirstWarn, gEInfoCondType_SecondWarn, gEInfoCondType_MasterThief,
-          gEInfoCondType_LongTimeNoSee, gEInfoCondType_PoliticalCrime, gEInfoCondType_Heal, gEInfoCondType_Hello})
+          gEInfoCondType_LongTimeNoSee, gEInfoCondType_PoliticalCrime, gEInfoCondType_Heal})
     {
         pInfo->SetConditionType(enuType);
         EXPECT_FALSE(pInfo->IsAvailable()) << enuType;
@@ -827,6 +854,70 @@ TEST_F(InfoInGame, QuestAndPartnerRowsFailWithoutTheirQuestOrPartner)
         pInfo->SetConditionType(static_cast<gEInfoCondType>(iType));
         EXPECT_TRUE(pInfo->IsAvailable()) << iType;
     }
+}
+
+// Hello reads the owner's dialogue component, not the partner's: the
+// owner is the player here and no dialogue runs.
+TEST_F(InfoInGame, HelloIsOfferedWhileTheOwnerHasNotTalkedToThePlayer)
+{
+    gCInfo * pInfo = AddPlayerInfo("Info_Hello", gEInfoCondType_Hello);
+    EXPECT_FALSE(pInfo->IsAvailable()) << "an owner without a dialogue component";
+    auto * pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pDialog));
+    pDialog->ReleaseReference(); // the player holds it
+    EXPECT_TRUE(pInfo->IsAvailable());
+    pDialog->SetTalkedToPlayer(true);
+    EXPECT_FALSE(pInfo->IsAvailable());
+}
+
+// The wave file and voice columns come from the speaker's template: its NPC
+// component's voice and role, and the template's name.
+TEST_F(InfoInGame, TheTableNamesTheWaveFileVoiceAndRoleOfTheSpeakersTemplate)
+{
+    eCTemplateEntity * pDiego = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pDiego, nullptr);
+    pDiego->SetName(bCString("Diego"));
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    pNPC->SetVoice(bCString("Voice_Diego"));
+    pNPC->SetRoleDescription(bCString("Fisher"));
+    ASSERT_TRUE(pDiego->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    gCInfo * pInfo = AddPlayerInfo("Info_Wave", gEInfoCondType_General);
+    for (char const * pcSpeaker : {"Diego", "npc"})
+    {
+        auto * pLine        = NewObject<gCInfoCommandTestGiver>();
+        pLine->m_strEntity1 = bCString(pcSpeaker);
+        pLine->m_strKey     = bCString(pcSpeaker[0] == 'D' ? "INFO_Wave" : "INFO_Mute");
+        pInfo->InsertComSeqItem(pLine);
+        pLine->ReleaseReference();
+    }
+
+    CFXTable                Table;
+    bTObjMap<bCString, int> mapUnconfirmed;
+    int                     iOrder  = 0;
+    int                     iSerial = -1;
+    EXPECT_TRUE(pInfo->UpdateTable(Table, mapUnconfirmed, iOrder, iSerial));
+    auto Cell = [&Table](char const * a_pcColumn, char const * a_pcKey)
+    {
+        TSI32 const     iColumn = Table.FindColumnIndex(bCString(a_pcColumn).GetUnicodeText());
+        TSI32 const     iRow    = Table.FindRowIndex(bCString(a_pcKey).GetUnicodeText());
+        bCUnicodeString strValue;
+        if (iColumn < 0 || iRow < 0 || !Table.LookupValue(iColumn, iRow, strValue))
+            return std::string("<none>");
+        return g_Narrow(strValue);
+    };
+    bCString const strLanguage = eCLocAdmin2::GetInstance().GetTextLanguage();
+    ASSERT_FALSE(strLanguage.IsEmpty());
+    std::string const strWave = std::string(strLanguage.GetText()) + "_WaveFile";
+    EXPECT_EQ(Cell(strWave.c_str(), "INFO_Wave"),
+              "INFO_Wave_Voice_Diego_" + std::string(strLanguage.GetText()) + "_%_Diego.wav");
+    EXPECT_EQ(Cell("Voice", "INFO_Wave"), "Voice_Diego");
+    EXPECT_EQ(Cell("Role", "INFO_Wave"), "Diego (Fisher)");
+    // "npc" names no template: no wave file, voice or role.
+    EXPECT_EQ(Cell(strWave.c_str(), "INFO_Mute"), "");
+    EXPECT_EQ(Cell("Voice", "INFO_Mute"), "");
+    EXPECT_EQ(Cell("Role", "INFO_Mute"), "");
+    pDiego->ReleaseReference();
 }
 
 TEST_F(InfoInGame, KeywordsResolveThePlayerThePartnerAndSceneEntities)

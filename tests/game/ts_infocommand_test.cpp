@@ -5,12 +5,15 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypemember.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
+#include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "ts_infotesting.h"
 #include "winframe/ts_table.h"
@@ -336,4 +339,32 @@ TEST_F(InfoCommandText, ThinkIsMadeByClassNameOnlyUsesTheGenericLineAndChecksAsS
     EXPECT_FALSE(pThink->Execute(RuntimeInfo, true));
     pThink->ReleaseReference();
     pInfo->ReleaseReference();
+}
+
+// The speaker and quest names are declared with their name converters, whose
+// text form is the name itself; the speaker's suggests two keywords.
+TEST(InfoCommand, SpeakerAndQuestNamesUseTheirNameConvertersAndReadAsPlainText)
+{
+    using CSaySpeaker   = bTPropertyTypeMember<gCInfoCommandSay, bCString, gCPropertyTypeConverterInfoEntityName>;
+    using CThinkSpeaker = bTPropertyTypeMember<gCInfoCommandThink, bCString, gCPropertyTypeConverterInfoEntityName>;
+    using CInfoQuest    = bTPropertyTypeMember<gCInfo, bCString, gCPropertyTypeConverterQuestName>;
+    bCPropertyTypeBase const * pSay   = gCInfoCommandSay::GetThisType().FindPropertyTemplate(bCString("Speaker"));
+    bCPropertyTypeBase const * pThink = gCInfoCommandThink::GetThisType().FindPropertyTemplate(bCString("Speaker"));
+    bCPropertyTypeBase const * pQuest = gCInfo::GetThisType().FindPropertyTemplate(bCString("Quest"));
+    EXPECT_NE(dynamic_cast<CSaySpeaker const *>(pSay), nullptr);
+    EXPECT_NE(dynamic_cast<CThinkSpeaker const *>(pThink), nullptr);
+    EXPECT_NE(dynamic_cast<CInfoQuest const *>(pQuest), nullptr);
+
+    auto * pCommand = NewObject<gCInfoCommandSay>();
+    ASSERT_TRUE(pSay->SetValueFromText(pCommand, bCString("Owner words")));
+    EXPECT_STREQ(pCommand->GetSpeaker().GetText(), "Owner words");
+    bCString strText;
+    ASSERT_TRUE(pSay->GetValueAsText(pCommand, strText));
+    EXPECT_STREQ(strText.GetText(), "Owner words");
+    pCommand->ReleaseReference();
+
+    EXPECT_STREQ(gCPropertyTypeConverterInfoEntityName::GetChoice(0), "Player");
+    EXPECT_STREQ(gCPropertyTypeConverterInfoEntityName::GetChoice(1), "Owner");
+    EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(2), nullptr);
+    EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(-1), nullptr);
 }
