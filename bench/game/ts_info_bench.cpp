@@ -1,4 +1,5 @@
-// The compiled read of the infos.
+// The compiled read, the localisation export and the availability of the
+// infos.
 //
 // BM_Info_LoadBinary5000: 5,000 infos, each with 4 Say commands and 2
 // conditions, read one after another with gCInfo::LoadBinary from one
@@ -11,12 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bench/ts_benchscale.h"
+#include "engine/app/ts_startupcomponents.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "game/admin/ts_gameapp.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocondition.h"
+#include "game/infos/ts_infomodule.h"
+#include "winframe/ts_locstring.h"
+#include "winframe/ts_table.h"
 
 namespace
 {
@@ -93,4 +104,231 @@ namespace
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<int64_t>(strBytes.size()));
     }
     BENCHMARK(BM_Baseline_InfoBytesMemcpy)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// The localisation export of the infos.
+//
+// BM_Info_UpdateTable2000: gCInfo::UpdateTable of 2,000 infos, each with 5
+// Say commands, into the "info" table with the two languages the
+// localisation admin offers without tables of its own: per key the row, the
+// three language columns of each language and the ten appendix columns
+// (values for Info, Info Type, Quest, Order, Serial Number, Info Folder,
+// Parent and Owner; the speakers name no template, so there is no wave
+// file, voice or role). Baseline: the same keys and the same eight values
+// written directly with CFXTable::InsertKey and SetValue.
+namespace
+{
+    constexpr int s_iTableInfos    = 2000 / c_iSizeScale;
+    constexpr int s_iLinesPerInfo  = 5;
+    constexpr int s_iTableKeys     = s_iTableInfos * s_iLinesPerInfo;
+    constexpr int s_iAppendixCells = 8;
+
+    struct SInfoTableBench
+    {
+        SInfoTableBench()
+        {
+            eCLocAdmin2::GetInstance();
+            CFXLocTable * pTables = &CFXLocTable::GetInstance();
+            pTables->RegisterPrefixPath(bCString("info").GetUnicodeText(), bCString("#K4:/data/loc/bench_info.csv"),
+                                        bCString("#K4:/data/loc/bench_info.bin"));
+            pTable = pTables->FindTableByPrefix(bCString("info").GetUnicodeText());
+            if (!pTable)
+                return;
+            pTable->AddColumn(bCString("ID").GetUnicodeText());
+            for (int i = 0; i < s_iTableInfos; ++i)
+            {
+                auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+                pInfo->SetName(bCString::GetFormattedString("Info_%05d", i));
+                pInfo->SetOwner(bCString("Trader"));
+                pInfo->SetQuest(bCString("Quest_Bench"));
+                for (int j = 0; j < s_iLinesPerInfo; ++j)
+                {
+                    auto *         pSay   = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
+                    bCString const strKey = bCString::GetFormattedString("INFO_Bench_%05d_%d", i, j);
+                    pTable->InsertKey(strKey.GetUnicodeText());
+                    pSay->AccessText().SetID(strKey);
+                    pSay->SetSpeaker(bCString("npc"));
+                    pInfo->InsertComSeqItem(pSay);
+                    pSay->ReleaseReference();
+                    arrKeys.push_back(strKey.GetUnicodeText());
+                }
+                arrInfos.push_back(pInfo);
+            }
+        }
+        CFXTable *                   pTable = nullptr;
+        std::vector<gCInfo *>        arrInfos;
+        std::vector<bCUnicodeString> arrKeys;
+    };
+
+    SInfoTableBench & InfoTableBench()
+    {
+        static SInfoTableBench * s_pBench = new SInfoTableBench;
+        return *s_pBench;
+    }
+
+    void BM_Info_UpdateTable2000(benchmark::State & a_State)
+    {
+        SInfoTableBench & Bench = InfoTableBench();
+        if (!Bench.pTable || eCLocAdmin2::GetInstance().GetLanguageCount() != 2)
+        {
+            a_State.SkipWithError("no info table with two languages");
+            return;
+        }
+        for (auto _ : a_State)
+        {
+            bTObjMap<bCString, int> mapUnconfirmed;
+            int                     iOrder  = 0;
+            int                     iSerial = -1;
+            for (gCInfo * pInfo : Bench.arrInfos)
+                pInfo->UpdateTable(*Bench.pTable, mapUnconfirmed, iOrder, iSerial);
+            if (iOrder != s_iTableKeys)
+                a_State.SkipWithError("a key was not written");
+            benchmark::DoNotOptimize(iOrder);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iTableKeys);
+    }
+    BENCHMARK(BM_Info_UpdateTable2000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_InfoTableInsertKeySetValue(benchmark::State & a_State)
+    {
+        SInfoTableBench & Bench = InfoTableBench();
+        if (!Bench.pTable)
+        {
+            a_State.SkipWithError("no info table");
+            return;
+        }
+        CFXTable &         Table                        = *Bench.pTable;
+        char const * const arrColumns[s_iAppendixCells] = {"Info",          "Info Type",   "Quest",  "Order",
+                                                           "Serial Number", "Info Folder", "Parent", "Owner"};
+        TSI32              arrColumn[s_iAppendixCells];
+        for (int i = 0; i < s_iAppendixCells; ++i)
+            arrColumn[i] = Table.AddColumn(bCString(arrColumns[i]).GetUnicodeText());
+        bCUnicodeString const strValue = bCString("Info_00000").GetUnicodeText();
+        for (auto _ : a_State)
+        {
+            int iWritten = 0;
+            for (bCUnicodeString const & strKey : Bench.arrKeys)
+            {
+                TSI32 const iRow = Table.InsertKey(strKey);
+                for (TSI32 iColumn : arrColumn)
+                    iWritten += Table.SetValue(iColumn, iRow, strValue) ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(iWritten);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iTableKeys);
+    }
+    BENCHMARK(BM_Baseline_InfoTableInsertKeySetValue)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// The availability of the infos.
+//
+// BM_Info_IsAvailable10000: IsAvailable of 10,000 General infos, each with
+// two conditions that hold, owned by one dynamic entity of the scene: the
+// given flag, the chapter range, the info system, the owner found by name
+// as a geometry entity, the built-in test and both conditions. Baseline:
+// 10,000 bare eCSceneAdmin::GetEntityByName calls of the owner's name, the
+// first step of every availability test.
+// A condition that holds.
+class gCInfoConditionBenchHolds : public gCInfoCondition
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoConditionBenchHolds, gCInfoCondition)
+
+public:
+    bool IsSatisfied(gCInfo const &) override { return true; }
+    bool IsValid(bCString &, gCInfo const &) const override { return true; }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCInfoConditionBenchHolds, gCInfoCondition)
+
+namespace
+{
+    constexpr int s_iAvailableInfos = 10000 / c_iSizeScale;
+
+    // The game application as a running game sees it.
+    class gCInfoBenchGameApp : public gCGameApp
+    {
+    public:
+        gCInfoBenchGameApp() { ms_bInitialised = TSTrue; }
+        TSBool IsGameRunning() override { return TSTrue; }
+    };
+
+    struct SInfoAvailabilityBench
+    {
+        SInfoAvailabilityBench()
+        {
+            Components.CreateEngineComponents();
+            pModule = new gCInfoModule;
+            pModule->Initialize();
+            pOwner = new eCDynamicEntity;
+            pOwner->Create();
+            pOwner->SetName(bCString("Trader"));
+            for (int i = 0; i < s_iAvailableInfos; ++i)
+            {
+                auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+                pInfo->SetName(bCString::GetFormattedString("Info_%05d", i));
+                pInfo->SetOwner(bCString("Trader"));
+                pInfo->SetConditionType(gEInfoCondType_General);
+                for (int j = 0; j < 2; ++j)
+                {
+                    auto * pCondition = static_cast<gCInfoCondition *>(gCInfoConditionBenchHolds::CreateObject());
+                    pInfo->InsertCondSeqItem(pCondition);
+                    pCondition->ReleaseReference();
+                }
+                arrInfos.push_back(pInfo);
+            }
+        }
+        gCInfoBenchGameApp    App;
+        eCStartupComponents   Components;
+        gCInfoModule *        pModule = nullptr;
+        eCDynamicEntity *     pOwner  = nullptr;
+        std::vector<gCInfo *> arrInfos;
+    };
+
+    SInfoAvailabilityBench & InfoAvailabilityBench()
+    {
+        static SInfoAvailabilityBench * s_pBench = new SInfoAvailabilityBench;
+        return *s_pBench;
+    }
+
+    void BM_Info_IsAvailable10000(benchmark::State & a_State)
+    {
+        SInfoAvailabilityBench & Bench = InfoAvailabilityBench();
+        if (!gCInfoModule::GetInstance() || !Bench.arrInfos.front()->IsAvailable())
+        {
+            a_State.SkipWithError("the infos are not available");
+            return;
+        }
+        for (auto _ : a_State)
+        {
+            int iAvailable = 0;
+            for (gCInfo * pInfo : Bench.arrInfos)
+                iAvailable += pInfo->IsAvailable() ? 1 : 0;
+            if (iAvailable != s_iAvailableInfos)
+                a_State.SkipWithError("an info was not available");
+            benchmark::DoNotOptimize(iAvailable);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iAvailableInfos);
+    }
+    BENCHMARK(BM_Info_IsAvailable10000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_InfoOwnerByName10000(benchmark::State & a_State)
+    {
+        InfoAvailabilityBench();
+        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+        if (!pScene || !pScene->GetEntityByName(bCString("Trader")))
+        {
+            a_State.SkipWithError("the owner is not in the scene");
+            return;
+        }
+        bCString const strOwner("Trader");
+        for (auto _ : a_State)
+        {
+            int iFound = 0;
+            for (int i = 0; i < s_iAvailableInfos; ++i)
+                iFound += pScene->GetEntityByName(strOwner) ? 1 : 0;
+            benchmark::DoNotOptimize(iFound);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * s_iAvailableInfos);
+    }
+    BENCHMARK(BM_Baseline_InfoOwnerByName10000)->Unit(benchmark::kMillisecond);
 } // namespace
