@@ -1,19 +1,39 @@
 #include "game/infos/ts_infosystem.h"
 
-#include <map>
-#include <string>
+#include <vector>
 
+#include "bedrock/container/map/ts_arraymap.h"
 #include "bedrock/container/map/ts_objmap.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/session/ts_session.h"
 #include "winframe/ts_locstring.h"
 #include "winframe/ts_table.h"
 
+// The state that needs heavier types than the header names.
 struct gCInfoSystem::gSVariables
 {
-    std::map<std::string, int> m_mapValues;
+    bTArrayMap<bCString, TSI32> m_mapValues;
+    eCEntityProxy               m_FirstPartner;
+    eCEntityProxy               m_SecondPartner;
+    std::vector<gSNPCInfo>      m_arrNPCInfos;
 };
+
+bool gSNPCInfo::operator==(gSNPCInfo const & a_Other) const
+{
+    if (m_enuLocation != a_Other.m_enuLocation || m_enuType != a_Other.m_enuType)
+        return false;
+    eCEntity const * pThis  = m_Entity.GetEntity();
+    eCEntity const * pOther = a_Other.m_Entity.GetEntity();
+    return pThis && pOther && pThis->GetName() == pOther->GetName();
+}
 
 gCInfoSystem::gCInfoSystem() : m_pVariables(new gSVariables) {}
 
@@ -30,10 +50,17 @@ bool gCInfoSystem::Load()
 {
     DeleteRunningInfos();
     m_Library.RemoveAll();
-    m_bRunning        = false;
-    m_fnParentChanged = nullptr;
+    m_iCurrentIndex    = 0;
+    m_bChildMode       = false;
+    m_bRunning         = false;
+    m_bEndAfterInfo    = false;
+    m_bInDialogueState = false;
+    m_fnParentChanged  = nullptr;
     m_strForcedNextInfo.Clear();
     ClearGameVariables();
+    m_pVariables->m_arrNPCInfos.clear();
+    m_pVariables->m_FirstPartner.Clear();
+    m_pVariables->m_SecondPartner.Clear();
     LoadInfos(false);
     RefreshParentChildInfos();
     return true;
@@ -78,8 +105,15 @@ bool gCInfoSystem::LoadInfos(bool a_bImportRaw)
 void gCInfoSystem::Reset()
 {
     m_bRunning = false;
-    DeleteRunningInfos();
     ClearGameVariables();
+    for (gCInfo * pInfo : m_Library)
+    {
+        pInfo->ResetRuntimeInfo();
+        pInfo->SetInfoGiven(false);
+        pInfo->SetCurrentInfoCommandIndex(0);
+        pInfo->SetInfoIsRunnig(false);
+    }
+    DeleteRunningInfos();
 }
 
 gCInfo * gCInfoSystem::GetInfoPS(bCString const & a_strName) const
@@ -249,25 +283,311 @@ bool gCInfoSystem::ForceAsNextInfo(bCString const & a_strName)
 
 bool gCInfoSystem::SetGameVariable(bCString const & a_strName, int a_iValue)
 {
-    m_pVariables->m_mapValues[a_strName.GetText()] = a_iValue;
+    m_pVariables->m_mapValues.AccessAt(a_strName) = a_iValue;
     return true;
 }
 
 bool gCInfoSystem::GetGameVariable(bCString const & a_strName, int & a_iValue) const
 {
-    auto const It = m_pVariables->m_mapValues.find(a_strName.GetText());
-    if (It == m_pVariables->m_mapValues.end())
+    TSI32 iValue = 0;
+    if (!m_pVariables->m_mapValues.Lookup(a_strName, iValue))
         return false;
-    a_iValue = It->second;
+    a_iValue = iValue;
     return true;
 }
 
 bool gCInfoSystem::GameVariableExists(bCString const & a_strName) const
 {
-    return m_pVariables->m_mapValues.count(a_strName.GetText()) != 0;
+    return m_pVariables->m_mapValues.Find(a_strName) != nullptr;
+}
+
+bool gCInfoSystem::RemoveGameVariable(bCString const & a_strName)
+{
+    return m_pVariables->m_mapValues.Remove(a_strName);
 }
 
 void gCInfoSystem::ClearGameVariables()
 {
-    m_pVariables->m_mapValues.clear();
+    m_pVariables->m_mapValues.RemoveAll();
+}
+
+bTArrayMap<bCString, TSI32> const & gCInfoSystem::GetGameVariables() const
+{
+    return m_pVariables->m_mapValues;
+}
+
+// --- partners ---------------------------------------------------------------------
+
+eCEntity * gCInfoSystem::GetDialogPartner1() const
+{
+    return m_pVariables->m_FirstPartner.GetEntity();
+}
+
+eCEntity * gCInfoSystem::GetDialogPartner2() const
+{
+    return m_pVariables->m_SecondPartner.GetEntity();
+}
+
+eCEntity * gCInfoSystem::GetDialogPartnerNPC() const
+{
+    eCEntity * pFirst = GetDialogPartner1();
+    if (pFirst && pFirst == static_cast<eCEntity *>(gCInfo::GetPlayer()))
+        return GetDialogPartner2();
+    return pFirst;
+}
+
+gCRuntimeInfo * gCInfoSystem::GetRunningInfo(int a_iIndex) const
+{
+    if (a_iIndex < 0 || static_cast<std::size_t>(a_iIndex) >= m_arrRunningInfos.size())
+        return nullptr;
+    return m_arrRunningInfos[static_cast<std::size_t>(a_iIndex)];
+}
+
+// --- notes about characters -------------------------------------------------------
+
+void gCInfoSystem::AddNPCInfo(gSNPCInfo const & a_Info)
+{
+    std::vector<gSNPCInfo> & arrInfos = m_pVariables->m_arrNPCInfos;
+    for (std::size_t i = arrInfos.size(); i-- > 0;)
+    {
+        if (!(arrInfos[i] == a_Info))
+            continue;
+        arrInfos[i].m_Description = a_Info.m_Description;
+        return;
+    }
+    arrInfos.push_back(a_Info);
+}
+
+void gCInfoSystem::RemoveNPCInfo(gSNPCInfo const & a_Info)
+{
+    std::vector<gSNPCInfo> & arrInfos = m_pVariables->m_arrNPCInfos;
+    for (std::size_t i = arrInfos.size(); i-- > 0;)
+    {
+        if (!(arrInfos[i] == a_Info))
+            continue;
+        arrInfos.erase(arrInfos.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+bool gCInfoSystem::OnNPCKilled(eCEntity const & a_Entity)
+{
+    std::vector<gSNPCInfo> & arrInfos = m_pVariables->m_arrNPCInfos;
+    for (std::size_t i = arrInfos.size(); i-- > 0;)
+        if (arrInfos[i].m_Entity.GetEntity() == &a_Entity)
+            arrInfos.erase(arrInfos.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+}
+
+unsigned int gCInfoSystem::GetNPCInfoCount() const
+{
+    return static_cast<unsigned int>(m_pVariables->m_arrNPCInfos.size());
+}
+
+gSNPCInfo const & gCInfoSystem::GetNPCInfo(int a_iIndex) const
+{
+    return m_pVariables->m_arrNPCInfos[static_cast<std::size_t>(a_iIndex)];
+}
+
+// --- the save-game block ----------------------------------------------------------
+
+namespace
+{
+    constexpr TSU16 g_u16InfoSystemBlockVersion = 1;
+    constexpr TSU8  g_u8InfoVariablesVersion    = 1;
+    constexpr TSU8  g_u8InfoVariablesArray      = 1;
+
+    // What a block holds, read whole before any of it is used.
+    struct SInfoSaveRecord
+    {
+        bCString m_strName;
+        bool     m_bGiven   = false;
+        TSI32    m_iIndex   = 0;
+        bool     m_bRunning = false;
+    };
+    struct SInfoSaveBlock
+    {
+        std::vector<SInfoSaveRecord> arrInfos;
+        std::vector<bCString>        arrRunning;
+        bCPropertyID                 FirstPartner;
+        bCPropertyID                 SecondPartner;
+        TSI32                        iCurrentIndex    = 0;
+        bool                         bChildMode       = false;
+        bool                         bRunning         = false;
+        bool                         bEndAfterInfo    = false;
+        bool                         bInDialogueState = false;
+        std::vector<bCString>        arrVariableNames;
+        std::vector<TSI32>           arrVariableValues;
+        bool                         bVariablesUnsorted = false;
+        std::vector<gSNPCInfo>       arrNPCInfos;
+    };
+
+    // A count the rest of the stream can hold, each element taking at least
+    // the bytes given; false (and the stream failed) otherwise.
+    bool ReadCount(bCIStream & a_Stream, TSU32 a_u32SmallestElement, TSU32 & a_u32Count)
+    {
+        a_u32Count = 0;
+        a_Stream.Read(a_u32Count);
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (a_Stream.IsFailed() || i64Left < 0 || a_u32Count > static_cast<TSU64>(i64Left) / a_u32SmallestElement)
+        {
+            a_Stream.SetFailed();
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadInfoSaveBlock(bCIStream & a_Stream, SInfoSaveBlock & a_Block)
+    {
+        TSU16 u16Version = 0;
+        a_Stream.Read(u16Version);
+        TSU32 u32Count = 0;
+        // A name is at least its length word, a runtime record 8 bytes.
+        if (!ReadCount(a_Stream, 2 + 8, u32Count))
+            return false;
+        a_Block.arrInfos.resize(u32Count);
+        for (SInfoSaveRecord & Record : a_Block.arrInfos)
+        {
+            TSU16 u16RecordVersion = 0;
+            a_Stream.Read(Record.m_strName);
+            a_Stream.Read(u16RecordVersion);
+            a_Stream.Read(Record.m_bGiven);
+            a_Stream.Read(Record.m_iIndex);
+            a_Stream.Read(Record.m_bRunning);
+        }
+        if (!ReadCount(a_Stream, 2, u32Count))
+            return false;
+        a_Block.arrRunning.resize(u32Count);
+        for (bCString & strName : a_Block.arrRunning)
+            a_Stream.Read(strName);
+        a_Block.FirstPartner.Read(a_Stream);
+        a_Block.SecondPartner.Read(a_Stream);
+        a_Stream.Read(a_Block.iCurrentIndex);
+        a_Stream.Read(a_Block.bChildMode);
+        a_Stream.Read(a_Block.bRunning);
+        a_Stream.Read(a_Block.bEndAfterInfo);
+        a_Stream.Read(a_Block.bInDialogueState);
+        TSU8 u8Version = 0;
+        a_Stream.Read(u8Version);
+        a_Stream.Read(u8Version);
+        // A variable is at least a name's length word and its value.
+        if (!ReadCount(a_Stream, 2 + 4, u32Count))
+            return false;
+        a_Block.arrVariableNames.resize(u32Count);
+        a_Block.arrVariableValues.resize(u32Count);
+        for (TSU32 i = 0; i < u32Count; ++i)
+        {
+            a_Stream.Read(a_Block.arrVariableNames[i]);
+            a_Stream.Read(a_Block.arrVariableValues[i]);
+        }
+        a_Stream.Read(a_Block.bVariablesUnsorted);
+        // A note is at least an empty proxy (3 bytes), two words and a key's
+        // length word.
+        if (!ReadCount(a_Stream, 3 + 8 + 2, u32Count))
+            return false;
+        a_Block.arrNPCInfos.resize(u32Count);
+        for (gSNPCInfo & Info : a_Block.arrNPCInfos)
+        {
+            TSU32 u32Location = 0;
+            TSU32 u32Type     = 0;
+            Info.m_Entity.Read(a_Stream);
+            a_Stream.Read(u32Location);
+            a_Stream.Read(u32Type);
+            Info.m_Description.Read(a_Stream);
+            Info.m_enuLocation = static_cast<gEInfoLocation>(u32Location);
+            Info.m_enuType     = static_cast<gEInfoNPCType>(u32Type);
+        }
+        return !a_Stream.IsFailed();
+    }
+
+    void WritePartner(bCOStream & a_Stream, eCEntity const * a_pPartner)
+    {
+        bCPropertyID const Empty;
+        (a_pPartner ? a_pPartner->GetID() : Empty).Write(a_Stream);
+    }
+} // namespace
+
+bEResult gCInfoSystem::WriteSaveGame(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16InfoSystemBlockVersion);
+    a_Stream.Write(static_cast<TSU32>(m_Library.GetCount()));
+    for (gCInfo * pInfo : m_Library)
+    {
+        a_Stream.Write(pInfo->GetName());
+        pInfo->WriteRuntimeData(a_Stream);
+    }
+    a_Stream.Write(static_cast<TSU32>(m_arrRunningInfos.size()));
+    for (gCRuntimeInfo * pRunning : m_arrRunningInfos)
+        a_Stream.Write(pRunning->GetInfoPS() ? pRunning->GetInfoPS()->GetName() : bCString());
+    WritePartner(a_Stream, GetDialogPartner1());
+    WritePartner(a_Stream, GetDialogPartner2());
+    a_Stream.Write(static_cast<TSI32>(m_iCurrentIndex));
+    a_Stream.Write(m_bChildMode);
+    a_Stream.Write(m_bRunning);
+    a_Stream.Write(m_bEndAfterInfo);
+    a_Stream.Write(m_bInDialogueState);
+    bTArrayMap<bCString, TSI32> const & mapVariables = m_pVariables->m_mapValues;
+    a_Stream.Write(g_u8InfoVariablesVersion);
+    a_Stream.Write(g_u8InfoVariablesArray);
+    a_Stream.Write(static_cast<TSU32>(mapVariables.GetCount()));
+    for (auto const & Pair : mapVariables)
+    {
+        a_Stream.Write(Pair.GetKey());
+        a_Stream.Write(Pair.GetValue());
+    }
+    a_Stream.Write(!mapVariables.IsSorted());
+    a_Stream.Write(static_cast<TSU32>(m_pVariables->m_arrNPCInfos.size()));
+    for (gSNPCInfo const & Info : m_pVariables->m_arrNPCInfos)
+    {
+        Info.m_Entity.Write(a_Stream);
+        a_Stream.Write(static_cast<TSU32>(Info.m_enuLocation));
+        a_Stream.Write(static_cast<TSU32>(Info.m_enuType));
+        Info.m_Description.Write(a_Stream);
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCInfoSystem::ReadSaveGame(bCIStream & a_Stream)
+{
+    SInfoSaveBlock Block;
+    if (!ReadInfoSaveBlock(a_Stream, Block))
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(
+            "gCInfoSystem::ReadSaveGame - the dialogue block is damaged; the dialogue state is kept", __FILE__,
+            __LINE__);
+        return bEResult_False;
+    }
+    Reset();
+    for (SInfoSaveRecord const & Record : Block.arrInfos)
+    {
+        gCInfo * pInfo = GetInfoPS(Record.m_strName);
+        if (!pInfo)
+            continue;
+        pInfo->SetInfoGiven(Record.m_bGiven);
+        pInfo->SetCurrentInfoCommandIndex(Record.m_iIndex);
+        pInfo->SetInfoIsRunnig(Record.m_bRunning);
+    }
+    for (bCString const & strName : Block.arrRunning)
+        if (gCInfo * pInfo = GetInfoPS(strName))
+            pInfo->CreateRuntimeInfo(false);
+    m_pVariables->m_FirstPartner.Clear();
+    m_pVariables->m_SecondPartner.Clear();
+    if (Block.FirstPartner.IsValid())
+        m_pVariables->m_FirstPartner.SetEntity(Block.FirstPartner);
+    if (Block.SecondPartner.IsValid())
+        m_pVariables->m_SecondPartner.SetEntity(Block.SecondPartner);
+    m_iCurrentIndex                            = Block.iCurrentIndex;
+    m_bChildMode                               = Block.bChildMode;
+    m_bRunning                                 = Block.bRunning;
+    m_bEndAfterInfo                            = Block.bEndAfterInfo;
+    m_bInDialogueState                         = Block.bInDialogueState;
+    bTArrayMap<bCString, TSI32> & mapVariables = m_pVariables->m_mapValues;
+    mapVariables.RemoveAll();
+    for (std::size_t i = 0; i < Block.arrVariableNames.size(); ++i)
+        mapVariables.AccessAt(Block.arrVariableNames[i]) = Block.arrVariableValues[i];
+    // Pairs that were stored sorted are sorted again (nothing moves).
+    if (!Block.bVariablesUnsorted)
+        mapVariables.Sort();
+    m_pVariables->m_arrNPCInfos = std::move(Block.arrNPCInfos);
+    return bEResult_Ok;
 }

@@ -5,21 +5,42 @@
 // through gCInfoModule::GetInstance()->GetSystem(). What is here: the
 // library of infos (by their lower-case name), the running infos that infos
 // create and stop, the parent-changed callback, the children test, the
-// forced next info, and the game variables. No dialogue runs yet: there are
-// no partners, OnInfoStarted has no world entity to set a state on, and Load
-// does not read a library (it empties the state and answers true, as it
-// does when its library cannot be read). The dialogue flow completes the
-// class. Main thread only.
+// forced next info, the game variables, the notes about characters (NPC
+// infos) and the save-game block. No dialogue is started yet: the partners
+// come only from a save game, and OnInfoStarted has no world entity to set a
+// state on. The dialogue flow completes the class. Main thread only.
+//
+// Save-game block (little-endian):
+//   u16 1 (not checked on reading)
+//   u32 info count; per info its name (string) and runtime record
+//   u32 running count; per running info the name of its info
+//   the first and the second partner as identifiers (empty for none)
+//   i32 current index; bool child mode, running, end after info, in
+//   dialogue state
+//   u8 1 (variables), u8 1, u32 count, per variable name and i32 value in
+//   the variables' array order, then bool unsorted
+//   u32 NPC info count; per note the entity proxy, u32 location, u32 kind
+//   and the description's key
+// Reading parses the whole block first: a block that is cut short or holds
+// a count that cannot be there fails with a fault report and leaves the
+// state as it was. Otherwise the system is reset and takes the block: an
+// info of an unknown name is passed over, so is an unknown running info,
+// and a partner no scene entity has is none.
 
 #include <vector>
 
+#include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/archivesystem/ts_docobjectmap.h"
 #include "game_export.h"
 
+class bCIStream;
+class bCOStream;
 class eCEntity;
 class gCInfo;
 class gCRuntimeInfo;
+struct gSNPCInfo;
+template <typename K, typename V> class bTArrayMap;
 
 class GAME_EXPORT gCInfoSystem
 {
@@ -31,6 +52,11 @@ public:
     gCInfoSystem();
     gCInfoSystem(gCInfoSystem const &)             = delete;
     gCInfoSystem & operator=(gCInfoSystem const &) = delete;
+
+    // The block above. Reading a damaged block is reported and fails, the
+    // state kept; writing always succeeds.
+    virtual bEResult ReadSaveGame(bCIStream & a_Stream);
+    virtual bEResult WriteSaveGame(bCOStream & a_Stream);
     virtual ~gCInfoSystem();
 
 public:
@@ -41,8 +67,10 @@ public:
     // Imports the raw documents again and links parents and children;
     // false, with the library unchanged, when the import fails.
     bool ReloadRawInfos();
-    // For a new game and before a save is read: the game variables go and
-    // no dialogue runs.
+    // For a new game and before a save is read: the game variables go, every
+    // info forgets its running info and is neither given nor running nor
+    // past its first command, and the running infos are deleted. The NPC
+    // infos stay.
     void Reset();
     // No dialogue runs while the library is not read.
     bool IsRunning() const { return m_bRunning; }
@@ -105,18 +133,42 @@ public:
     // Stores the info to run after the current one; true.
     bool             ForceAsNextInfo(bCString const & a_strName);
     bCString const & GetForcedNextInfo() const { return m_strForcedNextInfo; }
-    // The dialogue partners; none while no dialogue runs.
-    eCEntity * GetDialogPartner1() const { return nullptr; }
-    eCEntity * GetDialogPartner2() const { return nullptr; }
-    // The partner that is not the player; none while no dialogue runs.
-    eCEntity * GetDialogPartnerNPC() const { return nullptr; }
+    // The dialogue partners (the player first when it takes part); none
+    // while no dialogue runs or when the entity is gone.
+    eCEntity * GetDialogPartner1() const;
+    eCEntity * GetDialogPartner2() const;
+    // The partner that is not the player: the second when the first is the
+    // player, else the first.
+    eCEntity * GetDialogPartnerNPC() const;
+    int        GetCurrentIndex() const { return m_iCurrentIndex; }
+    bool       IsChildMode() const { return m_bChildMode; }
+    bool       IsEndAfterInfo() const { return m_bEndAfterInfo; }
+    bool       IsInDialogueState() const { return m_bInDialogueState; }
+    // The running info at that position; null out of range.
+    gCRuntimeInfo * GetRunningInfo(int a_iIndex) const;
 
     // --- game variables: names compare case-sensitively ---
 
     bool SetGameVariable(bCString const & a_strName, int a_iValue); // true
+    // False, with the value untouched, for an unknown name.
     bool GetGameVariable(bCString const & a_strName, int & a_iValue) const;
     bool GameVariableExists(bCString const & a_strName) const;
+    // False for an unknown name.
+    bool RemoveGameVariable(bCString const & a_strName);
     void ClearGameVariables();
+    // In array order: insertion order until a search sorts them by name.
+    bTArrayMap<bCString, TSI32> const & GetGameVariables() const;
+
+    // --- notes about characters ---
+
+    // Replaces the description of the last equal note, or appends.
+    void AddNPCInfo(gSNPCInfo const & a_Info);
+    // Removes the last equal note.
+    void RemoveNPCInfo(gSNPCInfo const & a_Info);
+    // Removes every note of that character; true.
+    bool              OnNPCKilled(eCEntity const & a_Entity);
+    unsigned int      GetNPCInfoCount() const;
+    gSNPCInfo const & GetNPCInfo(int a_iIndex) const; // the index below the count
 
 protected:
     // Reads the archive (imports the raw documents with a_bImportRaw); on
@@ -127,8 +179,12 @@ protected:
 
 private:
     struct gSVariables;
-    gSVariables *                m_pVariables = nullptr;
-    bool                         m_bRunning   = false;
+    gSVariables *                m_pVariables       = nullptr;
+    bool                         m_bRunning         = false;
+    int                          m_iCurrentIndex    = 0;
+    bool                         m_bChildMode       = false;
+    bool                         m_bEndAfterInfo    = false;
+    bool                         m_bInDialogueState = false;
     eTDocObjectMap<gCInfo>       m_Library;
     std::vector<gCRuntimeInfo *> m_arrRunningInfos;
     gFInfoParentChanged          m_fnParentChanged = nullptr;

@@ -9,6 +9,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -25,6 +26,7 @@
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/session/ts_session.h"
@@ -1032,4 +1034,234 @@ TEST_F(InfoWithSystem, EditingTheLibraryNamesNewInfosFreelyRemovesWithChildrenAn
     EXPECT_TRUE(pX0->GetParent().IsEmpty());
     EXPECT_EQ(pX0->GetParentInfo(), nullptr);
     EXPECT_EQ(pX1->GetParentInfo(), nullptr);
+}
+
+namespace
+{
+    // The writers of the save block's fields, for the bytes the tests
+    // expect.
+    class CInfoBlockBytes
+    {
+    public:
+        CInfoBlockBytes & U8(TSU8 a_u8Value)
+        {
+            m_Stream.Write(a_u8Value);
+            return *this;
+        }
+        CInfoBlockBytes & U16(TSU16 a_u16Value)
+        {
+            m_Stream.Write(a_u16Value);
+            return *this;
+        }
+        CInfoBlockBytes & U32(TSU32 a_u32Value)
+        {
+            m_Stream.Write(a_u32Value);
+            return *this;
+        }
+        CInfoBlockBytes & Text(char const * a_pcText)
+        {
+            m_Stream.Write(bCString(a_pcText));
+            return *this;
+        }
+        // The runtime record: u16 1, given, index, running.
+        CInfoBlockBytes & Record(bool a_bGiven, TSI32 a_iIndex, bool a_bRunning)
+        {
+            U16(1).U8(a_bGiven ? 1 : 0);
+            m_Stream.Write(a_iIndex);
+            return U8(a_bRunning ? 1 : 0);
+        }
+        // An empty identifier: 16 zero bytes and the count.
+        CInfoBlockBytes & NoPartner()
+        {
+            for (int i = 0; i < 5; ++i)
+                U32(0);
+            return *this;
+        }
+        std::string Bytes() { return StreamBytes(m_Stream); }
+
+    private:
+        bCMemoryStream m_Stream;
+    };
+
+    std::string InfoBlockOf(gCInfoSystem & a_System)
+    {
+        bCMemoryStream Stream;
+        EXPECT_EQ(a_System.WriteSaveGame(Stream), bEResult_Ok);
+        return StreamBytes(Stream);
+    }
+} // namespace
+
+// The block built field by field: the infos in library order with their
+// runtime records, the running infos by name, no partners, the flags, the
+// variables in array order with the unsorted flag, and the notes.
+TEST_F(InfoWithSystem, TheSaveBlockHoldsInfosRunningInfosFlagsVariablesAndNotesInOrder)
+{
+    gCInfo * pA = AddInfo("Info_A");
+    gCInfo * pB = AddInfo("Info_B");
+    pA->SetInfoGiven(true);
+    pA->SetCurrentInfoCommandIndex(2);
+    pB->CreateRuntimeInfo(false);
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    m_pSystem->SetGameVariable(bCString("b"), 2);
+    m_pSystem->SetGameVariable(bCString("a"), -1);
+    gSNPCInfo Note;
+    Note.m_enuLocation = gEInfoLocation_Monastery;
+    Note.m_enuType     = gEInfoNPCType_Teacher;
+    Note.m_Description = gCNPCInfoLocString(bCString("NPCINFO_Smith"));
+    m_pSystem->AddNPCInfo(Note);
+
+    CInfoBlockBytes Expected;
+    Expected.U16(1).U32(2);
+    for (gCInfo * pInfo : m_pSystem->GetAllInfos())
+        Expected.Text(pInfo->GetName().GetText()).Record(pInfo == pA, pInfo == pA ? 2 : 0, false);
+    Expected.U32(1).Text("Info_B");
+    Expected.NoPartner().NoPartner();
+    Expected.U32(0).U8(0).U8(0).U8(0).U8(0);
+    Expected.U8(1).U8(1).U32(2).Text("b").U32(2).Text("a").U32(0xFFFFFFFFu).U8(1);
+    Expected.U32(1).U16(1).U8(0).U32(2).U32(1).Text("NPCINFO_Smith");
+    std::string const strBlock = InfoBlockOf(*m_pSystem);
+    EXPECT_EQ(strBlock, Expected.Bytes());
+
+    // Read back into a changed state: the block's state returns.
+    pA->SetInfoGiven(false);
+    pB->SetInfoGiven(true);
+    m_pSystem->DeleteRunningInfos();
+    m_pSystem->SetGameVariable(bCString("c"), 5);
+    bCMemoryStream In;
+    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
+    EXPECT_TRUE(pA->GetInfoGiven());
+    EXPECT_EQ(pA->GetCurrentInfoCommandIndex(), 2);
+    EXPECT_FALSE(pB->GetInfoGiven());
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_EQ(m_pSystem->GetRunningInfo(0)->GetInfoPS(), pB);
+    EXPECT_EQ(pB->GetRuntimeInfo(), m_pSystem->GetRunningInfo(0));
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("c")));
+    int iValue = 0;
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("a"), iValue));
+    EXPECT_EQ(iValue, -1);
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 1u);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuLocation, gEInfoLocation_Monastery);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuType, gEInfoNPCType_Teacher);
+    EXPECT_STREQ(m_pSystem->GetNPCInfo(0).m_Description.GetID().GetText(), "NPCINFO_Smith");
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), nullptr);
+    // The search just made sorted the variables: the next block says so.
+    std::string const strAgain = InfoBlockOf(*m_pSystem);
+    EXPECT_NE(strAgain.find(std::string("\x01\x01\x02\x00\x00\x00\x01\x00"
+                                        "a",
+                                        9)),
+              std::string::npos);
+}
+
+// Infos and running infos the library no longer has are passed over; the
+// others still read.
+TEST_F(InfoWithSystem, ASaveBlockNamingInfosThatLeftTheLibraryStillReads)
+{
+    gCInfo *        pKept = AddInfo("Info_Kept");
+    CInfoBlockBytes Block;
+    Block.U16(1).U32(2).Text("Info_Gone").Record(true, 4, true).Text("Info_Kept").Record(true, 1, false);
+    Block.U32(2).Text("Info_Gone").Text("Info_Kept");
+    Block.NoPartner().NoPartner().U32(0).U8(1).U8(1).U8(0).U8(1);
+    Block.U8(1).U8(1).U32(0).U8(0).U32(0);
+    std::string const strBlock = Block.Bytes();
+    bCMemoryStream    In;
+    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
+    EXPECT_EQ(In.GetRemainingSize(), 0) << "the whole block was read";
+    EXPECT_TRUE(pKept->GetInfoGiven());
+    EXPECT_EQ(pKept->GetCurrentInfoCommandIndex(), 1);
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_EQ(m_pSystem->GetRunningInfo(0)->GetInfoPS(), pKept);
+    EXPECT_TRUE(m_pSystem->IsChildMode());
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    EXPECT_FALSE(m_pSystem->IsEndAfterInfo());
+    EXPECT_TRUE(m_pSystem->IsInDialogueState());
+}
+
+// A block cut short, or one whose count cannot be there, is reported and
+// changes nothing.
+TEST_F(InfoWithSystem, ADamagedSaveBlockIsReportedAndTheStateIsKept)
+{
+    gCInfo * pInfo = AddInfo("Info_Kept");
+    pInfo->SetInfoGiven(true);
+    m_pSystem->SetGameVariable(bCString("Gate"), 3);
+    std::string const strBlock = InfoBlockOf(*m_pSystem);
+    pInfo->SetInfoGiven(false);
+    m_pSystem->SetGameVariable(bCString("Gate"), 7);
+
+    CInfoBlockBytes Huge;
+    Huge.U16(1).U32(0x7FFFFFFFu);
+    for (std::string const & strDamaged :
+         {strBlock.substr(0, strBlock.size() - 3), strBlock.substr(0, 4), Huge.Bytes()})
+    {
+        FaultCapture   Capture;
+        bCMemoryStream In;
+        In.Write(strDamaged.data(), static_cast<TSU32>(strDamaged.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_EQ(m_pSystem->ReadSaveGame(In), bEResult_False) << strDamaged.size();
+        EXPECT_TRUE(Capture.Reported("the dialogue block is damaged")) << g_strReport;
+        EXPECT_FALSE(pInfo->GetInfoGiven());
+        int iValue = 0;
+        EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Gate"), iValue));
+        EXPECT_EQ(iValue, 7);
+    }
+}
+
+TEST_F(InfoWithSystem, GameVariablesAreCaseSensitiveAndAnUnknownNameLeavesTheOutputAlone)
+{
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->SetGameVariable(bCString("Gate"), 4);
+    int iValue = 99;
+    EXPECT_FALSE(m_pSystem->GetGameVariable(bCString("gate"), iValue));
+    EXPECT_EQ(iValue, 99);
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Gate"), iValue));
+    EXPECT_EQ(iValue, 4);
+    EXPECT_EQ(m_pSystem->GetGameVariables().GetCount(), 1);
+    EXPECT_FALSE(m_pSystem->RemoveGameVariable(bCString("GATE")));
+    EXPECT_TRUE(m_pSystem->RemoveGameVariable(bCString("Gate")));
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("Gate")));
+}
+
+// Notes are equal by region, kind and the name of their character; Reset
+// keeps them while it forgets what the infos did.
+TEST_F(InfoInGame, NotesAboutCharactersReplaceEqualOnesAndGoWithTheirCharacter)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    gSNPCInfo         Vendor;
+    Vendor.m_Entity.SetEntity(pPlayer);
+    Vendor.m_Description = gCNPCInfoLocString(bCString("NPCINFO_First"));
+    m_pSystem->AddNPCInfo(Vendor);
+    Vendor.m_Description = gCNPCInfoLocString(bCString("NPCINFO_Second"));
+    m_pSystem->AddNPCInfo(Vendor);
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 1u) << "an equal note has its description replaced";
+    EXPECT_STREQ(m_pSystem->GetNPCInfo(0).m_Description.GetID().GetText(), "NPCINFO_Second");
+    gSNPCInfo Teacher = Vendor;
+    Teacher.m_enuType = gEInfoNPCType_Teacher;
+    m_pSystem->AddNPCInfo(Teacher);
+    gSNPCInfo Nobody;
+    m_pSystem->AddNPCInfo(Nobody);
+    m_pSystem->AddNPCInfo(Nobody);
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 4u) << "a note without a character equals none";
+    m_pSystem->RemoveNPCInfo(Teacher);
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    gCInfo * pInfo = AddPlayerInfo("Info_Reset", gEInfoCondType_General);
+    pInfo->SetInfoGiven(true);
+    pInfo->SetInfoIsRunnig(true);
+    pInfo->SetCurrentInfoCommandIndex(3);
+    pInfo->CreateRuntimeInfo(false);
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->Reset();
+    EXPECT_FALSE(pInfo->GetInfoGiven());
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig());
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 0);
+    EXPECT_EQ(pInfo->GetRuntimeInfo(), nullptr);
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("Gate")));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    EXPECT_TRUE(m_pSystem->OnNPCKilled(*pPlayer));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "only the notes without a character are left";
 }
