@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/script/ts_scriptadmin.h"
@@ -39,6 +40,7 @@ namespace
         {"gCActionAdmin", &gCActionAdmin::CreateObject},
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
+        {"gCInfoModule", &gCInfoModule::CreateObject},
     };
 } // namespace
 

@@ -116,6 +116,18 @@ void gCInfoSystem::Reset()
     DeleteRunningInfos();
 }
 
+void gCInfoSystem::Process()
+{
+    if (!m_bRunning)
+        return;
+    gCRuntimeInfo * pCurrent = GetRunningInfo(m_iCurrentIndex);
+    gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
+    if (!pInfo || !pCurrent->IsProcessingEnabled())
+        return;
+    if (pInfo->GetType() != gEInfoType_Info && pInfo->GetType() != gEInfoType_Parent)
+        pCurrent->Process();
+}
+
 gCInfo * gCInfoSystem::GetInfoPS(bCString const & a_strName) const
 {
     if (m_Library.IsEmpty())

@@ -74,6 +74,11 @@ public:
     void Reset();
     // No dialogue runs while the library is not read.
     bool IsRunning() const { return m_bRunning; }
+    // The frame: while a dialogue runs, the running info at the current
+    // index is processed when its info is neither an Info nor a Parent info
+    // (those advance through their commands alone) and its processing is
+    // on.
+    void Process();
 
     // --- the library ---
 

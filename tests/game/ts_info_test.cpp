@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
@@ -80,18 +82,10 @@ namespace
         void SetUp() override
         {
             ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            m_pModule = new gCInfoModule;
-            ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+            m_pModule = gCInfoModule::GetInstance();
+            ASSERT_NE(m_pModule, nullptr) << "the game starts it";
             m_pSystem = m_pModule->GetSystem();
             ASSERT_NE(m_pSystem, nullptr);
-        }
-        void TearDown() override
-        {
-            if (m_pModule)
-            {
-                m_pModule->Shutdown();
-                m_pModule->ReleaseReference();
-            }
         }
         // Adds a new info to the library, which then holds the only
         // reference.
@@ -1264,4 +1258,84 @@ TEST_F(InfoInGame, NotesAboutCharactersReplaceEqualOnesAndGoWithTheirCharacter)
 
     EXPECT_TRUE(m_pSystem->OnNPCKilled(*pPlayer));
     EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "only the notes without a character are left";
+}
+
+// The module drives the system each frame through its processor, writes the
+// component's (empty) data and the system's block, and shows the counts and
+// the game variables on its statistics page.
+TEST_F(InfoWithSystem, TheModuleProcessesSavesAndShowsTheInfoSystem)
+{
+    EXPECT_EQ(m_pModule->GetSystem(), m_pSystem);
+
+    // The save chunk is the system's block.
+    gCInfo * pInfo = AddInfo("Info_Saved");
+    pInfo->SetInfoGiven(true);
+    m_pSystem->SetGameVariable(bCString("Gate"), 2);
+    m_pSystem->SetGameVariable(bCString("Bridge"), 5);
+    bCMemoryStream Chunk;
+    ASSERT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->WriteSaveGame(Chunk), bEResult_Ok);
+    EXPECT_EQ(StreamBytes(Chunk), InfoBlockOf(*m_pSystem));
+    pInfo->SetInfoGiven(false);
+    Chunk.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->ReadSaveGame(Chunk), bEResult_Ok);
+    EXPECT_TRUE(pInfo->GetInfoGiven());
+
+    // The statistics page.
+    std::unique_ptr<eCStatistic> pPage(m_pModule->CreateStatistics());
+    auto *                       pText = dynamic_cast<eCStatisticText *>(pPage.get());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(pText->GetTitle().GetText(), "Infos");
+    pInfo->CreateRuntimeInfo(false);
+    pText->Update();
+    struct SLine
+    {
+        char const * pcText;
+        TSU32        u32Color;
+        TSI32        iIndent;
+    };
+    SLine const arrLines[] = {{"Infos:", 0xFFFFFFFFu, 0},
+                              {"Count: 1", 0xFFFFFF00u, 20},
+                              {"Running: 1", 0xFFFFFF00u, 20},
+                              {"Available: 1", 0xFFFFFF00u, 20},
+                              {"NPC Infos: 0", 0xFFFFFF00u, 20}};
+    ASSERT_EQ(pText->GetItemCount(), 5);
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        EXPECT_STREQ(pText->GetItemAt(i).m_strText.GetText(), arrLines[i].pcText) << i;
+        EXPECT_EQ(pText->GetItemAt(i).m_u32Color, arrLines[i].u32Color) << i;
+        EXPECT_EQ(pText->GetItemAt(i).m_iIndent, arrLines[i].iIndent) << i;
+    }
+    auto * pList = dynamic_cast<eCStatisticList *>(pText->GetFirstChild());
+    ASSERT_NE(pList, nullptr);
+    EXPECT_STREQ(pList->GetTitle().GetText(), "GameVariables");
+    ASSERT_EQ(pList->GetColumnCount(), 3);
+    EXPECT_STREQ(pList->GetColumnName(0).GetText(), "Nr.");
+    EXPECT_STREQ(pList->GetColumnName(1).GetText(), "Name");
+    EXPECT_STREQ(pList->GetColumnName(2).GetText(), "Value");
+    bTObjArray<eSStatisticRow> arrRows;
+    pList->BuildRows(arrRows);
+    ASSERT_EQ(arrRows.GetCount(), 2);
+    // The variables' array order: as set, since no search sorted them.
+    EXPECT_STREQ(arrRows[0].m_arrTexts[0].GetText(), "0");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[1].GetText(), "Gate");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[2].GetText(), "2");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[0].GetText(), "1");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[1].GetText(), "Bridge");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[2].GetText(), "5");
+    m_pSystem->ClearGameVariables();
+    pList->BuildRows(arrRows);
+    EXPECT_EQ(arrRows.GetCount(), 0);
+
+    // Without a system the chunk is the component's data alone, and the
+    // frame does nothing.
+    m_pModule->Shutdown();
+    bCMemoryStream Empty;
+    EXPECT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->WriteSaveGame(Empty), bEResult_Ok);
+    EXPECT_EQ(Empty.GetSize(), 0);
+    EXPECT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->ReadSaveGame(Empty), bEResult_Ok);
+    m_pModule->Process();
+    pText->Update();
+    EXPECT_STREQ(pText->GetItemAt(1).m_strText.GetText(), "Count: 0");
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
 }
