@@ -13,6 +13,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_trace.h"
 #include "game/character/ts_npc_ps.h"
 #include "game/infos/ts_dialogdescription.h"
@@ -120,6 +121,35 @@ namespace
     {
         gCInfoModule * pModule = gCInfoModule::GetInstance();
         return pModule ? pModule->GetSystem() : nullptr;
+    }
+
+    // The dialogue partner that is not the player; none without a dialogue.
+    eCEntity * DialoguePartner()
+    {
+        gCInfoModule * pModule = gCInfoModule::GetInstance();
+        gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr;
+        return pSystem ? pSystem->GetDialogPartnerNPC() : nullptr;
+    }
+
+    gCDialog_PS const * PartnerDialog()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCDialog_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Dialog))
+                        : nullptr;
+    }
+
+    // The script of the name with the partner's NPC entity as self, no other
+    // entity and 0; true when it answers other than 0. No partner, or one
+    // without an NPC component, fails.
+    bool PartnerScriptAnswers(char const * a_pcScript)
+    {
+        eCEntity *            pPartner = DialoguePartner();
+        eCEntityPropertySet * pNPC     = pPartner ? pPartner->GetPropertySet(eEPropertySetType_NPC) : nullptr;
+        eCEntity *            pSelf    = pNPC ? pNPC->GetEntity() : nullptr;
+        if (!pSelf)
+            return false;
+        eCScriptProxyScript const Script{bCString(a_pcScript)};
+        return Script(pSelf, nullptr, 0) != 0;
     }
 
     gCQuest * FindQuest(bCString const & a_strName)
@@ -952,24 +982,35 @@ bool gCInfo::IsConditionTypeFulfilled()
         // The quest manager reads no quest library yet, so no quest is ever
         // found and the status tests are not reached.
         return false;
-    case gEInfoCondType_Crime:
+    case gEInfoCondType_Trade:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        return pDialog && pDialog->GetTradeEnabled();
+    }
+    case gEInfoCondType_MasterThief:
+        return PartnerScriptAnswers("HasMasterThiefInfo");
+    case gEInfoCondType_LongTimeNoSee:
+        return PartnerScriptAnswers("HasLongTimeNoSeeInfo");
+    case gEInfoCondType_PoliticalCrime:
+        return PartnerScriptAnswers("HasBossNews");
+    case gEInfoCondType_Heal:
+        return PartnerScriptAnswers("HasHealInfo");
     case gEInfoCondType_Join:
     case gEInfoCondType_MobJoin:
     case gEInfoCondType_SlaveJoin:
     case gEInfoCondType_Dismiss:
     case gEInfoCondType_MobDismiss:
     case gEInfoCondType_Wait:
-    case gEInfoCondType_Trade:
     case gEInfoCondType_PickPocket:
+        // These read the partner's party component or the player's skills
+        // component, which no entity carries yet: a component the entity
+        // lacks fails the test.
+        return false;
+    case gEInfoCondType_Crime:
     case gEInfoCondType_FirstWarn:
     case gEInfoCondType_SecondWarn:
-    case gEInfoCondType_MasterThief:
-    case gEInfoCondType_LongTimeNoSee:
-    case gEInfoCondType_PoliticalCrime:
-    case gEInfoCondType_Heal:
-        // The partner rows read the dialogue partner's components. No
-        // dialogue runs yet, so there is no partner, and a component that
-        // is not there fails the test.
+        // These read the partner's crime and guard memory, which the NPC
+        // component does not hold yet.
         return false;
     case gEInfoCondType_Hello:
     {

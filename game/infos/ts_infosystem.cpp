@@ -1,5 +1,8 @@
 #include "game/infos/ts_infosystem.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bedrock/container/map/ts_arraymap.h"
@@ -9,21 +12,28 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "game/admin/ts_trace.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
 #include "winframe/ts_locstring.h"
 #include "winframe/ts_table.h"
 
 // The state that needs heavier types than the header names.
 struct gCInfoSystem::gSVariables
 {
-    bTArrayMap<bCString, TSI32> m_mapValues;
-    eCEntityProxy               m_FirstPartner;
-    eCEntityProxy               m_SecondPartner;
-    std::vector<gSNPCInfo>      m_arrNPCInfos;
+    bTArrayMap<bCString, TSI32>                  m_mapValues;
+    std::map<std::string, std::vector<gCInfo *>> m_mapInfosByOwner;
+    eCEntityProxy                                m_FirstPartner;
+    eCEntityProxy                                m_SecondPartner;
+    std::vector<gSNPCInfo>                       m_arrNPCInfos;
 };
 
 bool gSNPCInfo::operator==(gSNPCInfo const & a_Other) const
@@ -61,8 +71,11 @@ bool gCInfoSystem::Load()
     m_pVariables->m_arrNPCInfos.clear();
     m_pVariables->m_FirstPartner.Clear();
     m_pVariables->m_SecondPartner.Clear();
+    m_arrEndScripts.clear();
     LoadInfos(false);
     RefreshParentChildInfos();
+    if (!eCRuntimeState::sIsEditorRunning())
+        BuildMapInfosByOwners();
     return true;
 }
 
@@ -71,6 +84,10 @@ bool gCInfoSystem::ReloadRawInfos()
     if (!LoadInfos(true))
         return false;
     RefreshParentChildInfos();
+    // The lists by owner pointed to the infos that went: they are made of
+    // the new ones.
+    if (!eCRuntimeState::sIsEditorRunning())
+        BuildMapInfosByOwners();
     return true;
 }
 
@@ -86,8 +103,10 @@ bool gCInfoSystem::LoadInfos(bool a_bImportRaw)
     Archive.Create(Config);
     if (!(a_bImportRaw ? Archive.ImportRaw() : Archive.Load()))
         return false;
-    // The running infos belong to the infos that go.
+    // The running infos belong to the infos that go, and so do the lists by
+    // owner.
     DeleteRunningInfos();
+    m_pVariables->m_mapInfosByOwner.clear();
     m_Library.RemoveAll();
     bTRefPropertyArray<eCDocObject *> const & arrDocuments = Archive.GetDocuments();
     for (TSI32 i = arrDocuments.GetCount(); i-- > 0;)
@@ -120,6 +139,11 @@ void gCInfoSystem::Process()
 {
     if (!m_bRunning)
         return;
+    if (m_arrRunningInfos.empty())
+    {
+        EndInfoSystem(nullptr, false);
+        return;
+    }
     gCRuntimeInfo * pCurrent = GetRunningInfo(m_iCurrentIndex);
     gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
     if (!pInfo || !pCurrent->IsProcessingEnabled())
@@ -176,6 +200,9 @@ bool gCInfoSystem::RemoveInfo(bCString const & a_strName)
     }
     pInfo->SetParent(bCString());
     pInfo->RefreshParentChildInfos();
+    // The lists by owner must not keep the info the library releases.
+    for (auto & Entry : m_pVariables->m_mapInfosByOwner)
+        Entry.second.erase(std::remove(Entry.second.begin(), Entry.second.end(), pInfo), Entry.second.end());
     return m_Library.Remove(pInfo->GetFileKey());
 }
 
@@ -285,7 +312,326 @@ void gCInfoSystem::NotifyParentChanged(gCInfo * a_pInfo, gCInfo * a_pOld, gCInfo
         m_fnParentChanged(a_pInfo, a_pOld, a_pNew);
 }
 
-void gCInfoSystem::OnInfoStarted(bCString const &) {}
+// --- the offer -------------------------------------------------------------------
+
+namespace
+{
+    bool IsDialogChoice(gCInfo const & a_Info)
+    {
+        return a_Info.GetType() == gEInfoType_Info || a_Info.GetType() == gEInfoType_Parent;
+    }
+
+    // The order of the offer: main sort ID between two dialogue choices,
+    // else the type; the condition type; infos of other owners before the
+    // player's; the sort ID.
+    int CompareOfferedInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
+    {
+        if (!a_pLeft || !a_pRight)
+            return 0;
+        bool const  bChoices = IsDialogChoice(*a_pLeft) && IsDialogChoice(*a_pRight);
+        TSI32 const iLeft    = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
+        TSI32 const iRight   = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
+        if (iLeft != iRight)
+            return iLeft < iRight ? -1 : 1;
+        if (a_pLeft->GetConditionType() != a_pRight->GetConditionType())
+            return a_pLeft->GetConditionType() < a_pRight->GetConditionType() ? -1 : 1;
+        bool const bLeftPlayer  = a_pLeft->IsOwnerPlayer();
+        bool const bRightPlayer = a_pRight->IsOwnerPlayer();
+        if (bLeftPlayer != bRightPlayer)
+            return bLeftPlayer ? 1 : -1;
+        if (a_pLeft->GetSortID() != a_pRight->GetSortID())
+            return a_pLeft->GetSortID() < a_pRight->GetSortID() ? -1 : 1;
+        return 0;
+    }
+
+    void SortOfferedInfos(std::vector<gCInfo *> & a_arrInfos)
+    {
+        if (a_arrInfos.size() > 1)
+            std::stable_sort(a_arrInfos.begin(), a_arrInfos.end(),
+                             [](gCInfo const * a_pLeft, gCInfo const * a_pRight)
+                             { return CompareOfferedInfos(a_pLeft, a_pRight) < 0; });
+    }
+
+    // Keeps the first info of the condition type.
+    void RemoveDuplicatedInfos(std::vector<gCInfo *> & a_arrInfos, gEInfoCondType a_enuType)
+    {
+        bool bSeen = false;
+        a_arrInfos.erase(std::remove_if(a_arrInfos.begin(), a_arrInfos.end(),
+                                        [&bSeen, a_enuType](gCInfo const * a_pInfo)
+                                        {
+                                            if (a_pInfo->GetConditionType() != a_enuType)
+                                                return false;
+                                            bool const bLater = bSeen;
+                                            bSeen             = true;
+                                            return bLater;
+                                        }),
+                         a_arrInfos.end());
+    }
+
+    gCScriptRoutine_PS * WorldEntityRoutine()
+    {
+        gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+        eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+        return pEntity ? static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                       : nullptr;
+    }
+
+    bCString EntityName(eCEntity const * a_pEntity)
+    {
+        return a_pEntity ? a_pEntity->GetName() : bCString();
+    }
+} // namespace
+
+void gCInfoSystem::BuildMapInfosByOwners()
+{
+    std::map<std::string, std::vector<gCInfo *>> & mapByOwner = m_pVariables->m_mapInfosByOwner;
+    mapByOwner.clear();
+    for (gCInfo * pInfo : m_Library)
+        mapByOwner[pInfo->GetOwner().GetText()].push_back(pInfo);
+    auto const itPlayer = mapByOwner.find(gCSession::ms_pcPlayerName);
+    if (itPlayer == mapByOwner.end())
+        return;
+    std::vector<gCInfo *> const arrPlayerInfos = itPlayer->second;
+    for (auto & Entry : mapByOwner)
+        if (Entry.first != gCSession::ms_pcPlayerName)
+            Entry.second.insert(Entry.second.end(), arrPlayerInfos.begin(), arrPlayerInfos.end());
+}
+
+void gCInfoSystem::GetInfoList(bCString const & a_strFirst, bCString const & a_strSecond, bool a_bChildMode,
+                               bool a_bWithRefuse, bool a_bWithImportant, bool a_bWithNews)
+{
+    std::map<std::string, std::vector<gCInfo *>> const & mapByOwner = m_pVariables->m_mapInfosByOwner;
+    auto                                                 itList     = mapByOwner.find(a_strSecond.GetText());
+    if (itList == mapByOwner.end())
+        itList = mapByOwner.find(a_strFirst.GetText());
+    if (itList == mapByOwner.end())
+        return;
+    std::vector<gCInfo *> arrOffered;
+    bool                  bRefuse    = false;
+    bool                  bImportant = false;
+    for (gCInfo * pInfo : itList->second)
+    {
+        if (pInfo->IsChildInfo() != a_bChildMode)
+            continue;
+        gEInfoType const enuType = pInfo->GetType();
+        bool const       bWanted = (enuType == gEInfoType_Refuse && a_bWithRefuse && !bRefuse) ||
+                             (enuType == gEInfoType_Important && a_bWithImportant && !bImportant) ||
+                             (enuType == gEInfoType_News && a_bWithNews) || IsDialogChoice(*pInfo);
+        if (!bWanted || !pInfo->IsAvailable())
+            continue;
+        bRefuse    = bRefuse || enuType == gEInfoType_Refuse;
+        bImportant = bImportant || enuType == gEInfoType_Important;
+        arrOffered.push_back(pInfo);
+    }
+    SortOfferedInfos(arrOffered);
+    for (gEInfoCondType enuType :
+         {gEInfoCondType_End, gEInfoCondType_Trade, gEInfoCondType_MasterThief, gEInfoCondType_NothingToSay,
+          gEInfoCondType_Join, gEInfoCondType_Dismiss, gEInfoCondType_Wait, gEInfoCondType_MobJoin,
+          gEInfoCondType_MobDismiss, gEInfoCondType_SlaveJoin})
+        RemoveDuplicatedInfos(arrOffered, enuType);
+    bool const bOtherKind = std::any_of(arrOffered.begin(), arrOffered.end(),
+                                        [](gCInfo const * a_pInfo)
+                                        {
+                                            return a_pInfo->GetConditionType() != gEInfoCondType_End &&
+                                                   a_pInfo->GetConditionType() != gEInfoCondType_NothingToSay;
+                                        });
+    if (bOtherKind)
+        arrOffered.erase(std::remove_if(arrOffered.begin(), arrOffered.end(),
+                                        [](gCInfo const * a_pInfo)
+                                        { return a_pInfo->GetConditionType() == gEInfoCondType_NothingToSay; }),
+                         arrOffered.end());
+    for (gCInfo * pInfo : arrOffered)
+        pInfo->CreateRuntimeInfo(false);
+}
+
+void gCInfoSystem::GetChildInfoList(gCInfo const & a_Parent)
+{
+    bCString const strFirst  = EntityName(GetDialogPartner1());
+    bCString const strSecond = EntityName(GetDialogPartner2());
+    for (gCInfo * pChild : a_Parent.GetChildInfos())
+        if (pChild && pChild->GetType() == gEInfoType_Info &&
+            (pChild->GetOwner() == strFirst || pChild->GetOwner() == strSecond) && pChild->IsAvailable())
+            pChild->CreateRuntimeInfo(false);
+    if (m_arrRunningInfos.size() > 1)
+        std::stable_sort(m_arrRunningInfos.begin(), m_arrRunningInfos.end(),
+                         [](gCRuntimeInfo const * a_pLeft, gCRuntimeInfo const * a_pRight)
+                         {
+                             return CompareOfferedInfos(a_pLeft ? a_pLeft->GetInfoPS() : nullptr,
+                                                        a_pRight ? a_pRight->GetInfoPS() : nullptr) < 0;
+                         });
+}
+
+bool gCInfoSystem::AreOnlyEndInfosAvailable() const
+{
+    for (gCRuntimeInfo const * pRunning : m_arrRunningInfos)
+        if (!pRunning->GetInfoPS() || pRunning->GetInfoPS()->GetConditionType() != gEInfoCondType_End)
+            return false;
+    return true;
+}
+
+gCInfo * gCInfoSystem::GetAvailableInfo(int a_iIndex) const
+{
+    gCRuntimeInfo * pRunning = GetRunningInfo(a_iIndex);
+    return pRunning ? pRunning->GetInfoPS() : nullptr;
+}
+
+bool gCInfoSystem::IsDialogInfo(gCInfo const & a_Info) const
+{
+    return IsDialogChoice(a_Info);
+}
+
+bool gCInfoSystem::IsParentInfoAvailable(gCInfo & a_Info) const
+{
+    return a_Info.GetType() == gEInfoType_Parent && a_Info.IsAvailable();
+}
+
+// --- the dialogue ---------------------------------------------------------------
+
+bool gCInfoSystem::StartInfoSystem(eCEntity & a_First, eCEntity & a_Second)
+{
+    ResetInfoSystemEndScriptList();
+    eCEntity * pFirst  = &a_First;
+    eCEntity * pSecond = &a_Second;
+    if (pSecond == static_cast<eCEntity *>(gCInfo::GetPlayer()))
+        std::swap(pFirst, pSecond);
+    m_pVariables->m_FirstPartner.SetEntity(pFirst);
+    m_pVariables->m_SecondPartner.SetEntity(pSecond);
+    m_iCurrentIndex = 0;
+    m_bRunning      = true;
+    m_strForcedNextInfo.Clear();
+    DeleteRunningInfos();
+    GetInfoList(EntityName(pFirst), EntityName(pSecond), false, true, true, true);
+    g_TraceInfo("gCInfoSystem::StartInfoSystem: Available infos: %d", static_cast<int>(m_arrRunningInfos.size()));
+    if (m_arrRunningInfos.empty())
+    {
+        EndInfoSystem(nullptr, false);
+        return false;
+    }
+    if (AreOnlyEndInfosAvailable())
+    {
+        EndInfoSystem(nullptr, false);
+        return m_bRunning;
+    }
+    gCInfo const * pFirstInfo = m_arrRunningInfos.front()->GetInfoPS();
+    if ((pFirstInfo && !IsDialogChoice(*pFirstInfo)) || m_arrRunningInfos.size() == 1)
+    {
+        m_iCurrentIndex = 0;
+        m_arrRunningInfos.front()->Process();
+        return true;
+    }
+    ShowDialogManager();
+    return true;
+}
+
+void gCInfoSystem::ProcessOffer()
+{
+    m_iCurrentIndex = 0;
+    if (AreOnlyEndInfosAvailable())
+    {
+        // Only the first End info is kept.
+        while (m_arrRunningInfos.size() > 1)
+            StopInfo(m_arrRunningInfos.back());
+        m_arrRunningInfos.front()->Process();
+        return;
+    }
+    gCInfo const * pFirstInfo = m_arrRunningInfos.front()->GetInfoPS();
+    if (m_arrRunningInfos.size() == 1 || (pFirstInfo && !IsDialogChoice(*pFirstInfo)))
+        m_arrRunningInfos.front()->Process();
+    else
+        ShowDialogManager();
+}
+
+void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
+{
+    if (m_bChildMode && !m_bEndAfterInfo && !a_bForce)
+    {
+        // Back to the top-level choices, when there are any.
+        m_bChildMode = false;
+        DeleteRunningInfos();
+        GetInfoList(EntityName(GetDialogPartner1()), EntityName(GetDialogPartner2()), false, false, false, false);
+        m_iCurrentIndex = 0;
+        if (!m_arrRunningInfos.empty())
+        {
+            ProcessOffer();
+            return;
+        }
+    }
+    eCEntity *  pPlayer  = gCInfo::GetPlayer();
+    gCSession * pSession = gCSession::GetInstance();
+    for (eCEntity * pPartner : {GetDialogPartner1(), GetDialogPartner2()})
+    {
+        if (!pPartner || pPartner == pPlayer)
+            continue;
+        if (auto * pDialog = static_cast<gCDialog_PS *>(pPartner->GetPropertySet(eEPropertySetType_Dialog)))
+        {
+            pDialog->SetTalkedToPlayer(true);
+            pDialog->SetEndDialogTimestamp(pSession ? pSession->GetNumHoursPlayed() : 0.0f);
+        }
+    }
+    gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();
+    if (!pRoutine)
+        return;
+    pRoutine->AIFullStop();
+    pRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    m_iCurrentIndex = 0;
+    m_pVariables->m_FirstPartner.Clear();
+    m_pVariables->m_SecondPartner.Clear();
+    m_bRunning      = false;
+    m_bEndAfterInfo = false;
+    DeleteRunningInfos();
+    ProcessInfoSystemEndScriptList();
+}
+
+void gCInfoSystem::ShowDialogManager()
+{
+    // The choices are shown on the dialogue page of the HUD, which the game
+    // does not have yet; the world entity's state is set all the same.
+    gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();
+    if (!pRoutine)
+        return;
+    pRoutine->AIFullStop();
+    pRoutine->AISetState(bCString("IS_2_Running_SelectInfo"));
+}
+
+void gCInfoSystem::OnInfoStarted(bCString const & a_strState)
+{
+    gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();
+    if (!pRoutine)
+        return;
+    pRoutine->AIFullStop();
+    pRoutine->AISetState(a_strState);
+    m_bInDialogueState = a_strState == "IS_2_Running_ProcessInfo" || a_strState == "IS_2_Running_SelectInfo";
+}
+
+bool gCInfoSystem::AddInfoSystemEndScript(gSInfoSytemEndScript & a_Script)
+{
+    m_arrEndScripts.push_back(a_Script);
+    return true;
+}
+
+bool gCInfoSystem::ProcessInfoSystemEndScriptList()
+{
+    // A script may add to the list; only those there now run.
+    std::vector<gSInfoSytemEndScript> arrScripts;
+    arrScripts.swap(m_arrEndScripts);
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    for (gSInfoSytemEndScript const & Script : arrScripts)
+    {
+        if (!Script.m_Script.IsScriptValid())
+            continue;
+        eCEntity * pSelf  = pScene ? pScene->GetEntityByName(Script.m_strSelf) : nullptr;
+        eCEntity * pOther = pScene ? pScene->GetEntityByName(Script.m_strOther) : nullptr;
+        Script.m_Script(pSelf, pOther, Script.m_iParameter);
+    }
+    m_arrEndScripts.clear();
+    return true;
+}
+
+bool gCInfoSystem::ResetInfoSystemEndScriptList()
+{
+    m_arrEndScripts.clear();
+    return true;
+}
 
 bool gCInfoSystem::ForceAsNextInfo(bCString const & a_strName)
 {

@@ -6,9 +6,11 @@
 // library of infos (by their lower-case name), the running infos that infos
 // create and stop, the parent-changed callback, the children test, the
 // forced next info, the game variables, the notes about characters (NPC
-// infos) and the save-game block. No dialogue is started yet: the partners
-// come only from a save game, and OnInfoStarted has no world entity to set a
-// state on. The dialogue flow completes the class. Main thread only.
+// infos), the end scripts, the save-game block, and the start and end of a
+// dialogue with the offer of infos it builds. The game has no HUD yet, so
+// no dialogue page is opened or closed (the world entity's dialogue state
+// is set all the same), and running infos do not step through their
+// commands yet. Main thread only.
 //
 // Save-game block (little-endian):
 //   u16 1 (not checked on reading)
@@ -31,6 +33,7 @@
 
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_docobjectmap.h"
 #include "game_export.h"
 
@@ -45,6 +48,16 @@ template <typename K, typename V> class bTArrayMap;
 class GAME_EXPORT gCInfoSystem
 {
 public:
+    // A script to run when the dialogue ends, with the entities of the two
+    // names and the parameter.
+    struct gSInfoSytemEndScript
+    {
+        eCScriptProxyScript m_Script;
+        bCString            m_strSelf;
+        bCString            m_strOther;
+        TSI32               m_iParameter = 0;
+    };
+
     // Told when an info's parent changes (info, old parent, new parent).
     using gFInfoParentChanged = void (*)(gCInfo * a_pInfo, gCInfo * a_pOld, gCInfo * a_pNew);
 
@@ -132,8 +145,45 @@ public:
 
     // --- the dialogue ---
 
-    // Sets the dialogue script state on the world entity; there is no world
-    // entity to set it on yet, so nothing happens.
+    // Starts a dialogue of the two (the player becomes the first partner):
+    // the end scripts left over go, the offer is built (the first available
+    // Refuse and Important info, every News, Info and Parent info of the
+    // second partner, else of the first). No info: the dialogue ends, false.
+    // Only End infos: the dialogue ends; the result is whether it still
+    // runs. A first info that is no dialogue choice, or a single one, is
+    // processed at once; otherwise the choices are shown. True.
+    bool StartInfoSystem(eCEntity & a_First, eCEntity & a_Second);
+    // Ends the dialogue. In child mode (unless forced or ending after the
+    // info) it goes back to the top-level choices first, when there are
+    // any. Otherwise the partners that are not the player have talked to
+    // the player (their dialogue components), the world entity's dialogue
+    // state becomes "IS_2_Idle_Closed" and, with a world entity, the
+    // dialogue state is cleared and the end scripts run.
+    void EndInfoSystem(gCInfo * a_pInfo, bool a_bForce);
+    // The End command's mark: the dialogue ends after the current info.
+    void OnEndInfoSystem() { m_bEndAfterInfo = true; }
+    void SetChildMode(bool a_bChildMode) { m_bChildMode = a_bChildMode; }
+    // The running info at the current index; null when there is none.
+    gCRuntimeInfo * GetCurrentInfo() const { return GetRunningInfo(m_iCurrentIndex); }
+    // The infos on offer are the running infos.
+    int      GetAvailableInfoCount() const { return GetRunningInfoCount(); }
+    gCInfo * GetAvailableInfo(int a_iIndex) const;
+    // Info and Parent infos are dialogue choices.
+    bool IsDialogInfo(gCInfo const & a_Info) const;
+    bool IsParentInfoAvailable(gCInfo & a_Info) const;
+
+    // Appends a copy; true.
+    bool AddInfoSystemEndScript(gSInfoSytemEndScript & a_Script);
+    // Runs the scripts in order with the entities of their names, then
+    // empties the list; true.
+    bool ProcessInfoSystemEndScriptList();
+    bool ResetInfoSystemEndScriptList(); // true
+    int  GetInfoSystemEndScriptCount() const { return static_cast<int>(m_arrEndScripts.size()); }
+
+    // Stops the world entity's script unit and sets the dialogue state on
+    // it, remembering whether it is one of the two running states
+    // ("IS_2_Running_ProcessInfo", "IS_2_Running_SelectInfo"); nothing
+    // without a world entity with a routine.
     void OnInfoStarted(bCString const & a_strState);
     // Stores the info to run after the current one; true.
     bool             ForceAsNextInfo(bCString const & a_strName);
@@ -176,6 +226,29 @@ public:
     gSNPCInfo const & GetNPCInfo(int a_iIndex) const; // the index below the count
 
 protected:
+    // The lists of infos by owner name, in library order; the player's
+    // infos are appended to every other owner's list.
+    void BuildMapInfosByOwners();
+    // Appends a running info for each info offered by the owner named
+    // second (else first): of those whose child state is the one asked and
+    // which are available, the first Refuse and the first Important info
+    // when asked, every News info when asked, and every Info and Parent
+    // info; sorted, with one of each of End, Trade, MasterThief,
+    // NothingToSay, Join, Dismiss, Wait, MobJoin, MobDismiss and SlaveJoin,
+    // and without NothingToSay infos while another kind is offered.
+    void GetInfoList(bCString const & a_strFirst, bCString const & a_strSecond, bool a_bChildMode, bool a_bWithRefuse,
+                     bool a_bWithImportant, bool a_bWithNews);
+    // Appends a running info for each available Info child of the parent
+    // owned by a partner; sorted when more than one.
+    void GetChildInfoList(gCInfo const & a_Parent);
+    // Every running info is of condition type End (true for none).
+    bool AreOnlyEndInfosAvailable() const;
+    // With the world entity's routine: stops it, sets the selection state.
+    void ShowDialogManager();
+    // The first running info processed when it is the only End info left,
+    // the only one, or no dialogue choice; otherwise the choices shown.
+    void ProcessOffer();
+
     // Reads the archive (imports the raw documents with a_bImportRaw); on
     // success the library holds its infos, each named after its file title,
     // taken from the last document to the first; on failure it is
@@ -184,16 +257,17 @@ protected:
 
 private:
     struct gSVariables;
-    gSVariables *                m_pVariables       = nullptr;
-    bool                         m_bRunning         = false;
-    int                          m_iCurrentIndex    = 0;
-    bool                         m_bChildMode       = false;
-    bool                         m_bEndAfterInfo    = false;
-    bool                         m_bInDialogueState = false;
-    eTDocObjectMap<gCInfo>       m_Library;
-    std::vector<gCRuntimeInfo *> m_arrRunningInfos;
-    gFInfoParentChanged          m_fnParentChanged = nullptr;
-    bCString                     m_strForcedNextInfo;
+    gSVariables *                     m_pVariables       = nullptr;
+    bool                              m_bRunning         = false;
+    int                               m_iCurrentIndex    = 0;
+    bool                              m_bChildMode       = false;
+    bool                              m_bEndAfterInfo    = false;
+    bool                              m_bInDialogueState = false;
+    eTDocObjectMap<gCInfo>            m_Library;
+    std::vector<gCRuntimeInfo *>      m_arrRunningInfos;
+    std::vector<gSInfoSytemEndScript> m_arrEndScripts;
+    gFInfoParentChanged               m_fnParentChanged = nullptr;
+    bCString                          m_strForcedNextInfo;
 };
 
 #endif

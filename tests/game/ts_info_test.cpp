@@ -31,7 +31,9 @@
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/script/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -1338,4 +1340,235 @@ TEST_F(InfoWithSystem, TheModuleProcessesSavesAndShowsTheInfoSystem)
     EXPECT_STREQ(pText->GetItemAt(1).m_strText.GetText(), "Count: 0");
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
+}
+
+namespace
+{
+    // Reaches the info system's protected rebuild of the lists by owner,
+    // which loading the library makes.
+    struct CInfoSystemAccess : gCInfoSystem
+    {
+        static void BuildByOwners(gCInfoSystem & a_System)
+        {
+            (a_System.*(&CInfoSystemAccess::BuildMapInfosByOwners))();
+        }
+    };
+
+    // A game with a character "Trader" with a dialogue component.
+    class InfoDialogue : public InfoInGame
+    {
+    protected:
+        void SetUp() override
+        {
+            InfoInGame::SetUp();
+            m_pTrader = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_NE(m_pTrader, nullptr);
+            m_pTrader->SetName(bCString("Trader"));
+            m_pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+            ASSERT_TRUE(m_pTrader->AddPropertySet(m_pDialog));
+            m_pDialog->ReleaseReference();
+            gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+            eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+            m_pWorldRoutine =
+                pEntity ? static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                        : nullptr;
+            ASSERT_NE(m_pWorldRoutine, nullptr);
+        }
+        gCInfo * TraderInfo(char const * a_pcName, gEInfoType a_enuType, gEInfoCondType a_enuCondition,
+                            char const * a_pcOwner = "Trader")
+        {
+            gCInfo * pInfo = AddInfo(a_pcName);
+            pInfo->SetOwner(bCString(a_pcOwner));
+            pInfo->SetType(a_enuType);
+            pInfo->SetConditionType(a_enuCondition);
+            return pInfo;
+        }
+        bool Start()
+        {
+            CInfoSystemAccess::BuildByOwners(*m_pSystem);
+            return m_pSystem->StartInfoSystem(*m_pTrader, *m_pSession->GetPlayer());
+        }
+        std::string Offer() const
+        {
+            std::string strNames;
+            for (int i = 0; i < m_pSystem->GetAvailableInfoCount(); ++i)
+                strNames += std::string(i ? " " : "") + m_pSystem->GetAvailableInfo(i)->GetName().GetText();
+            return strNames;
+        }
+        std::string WorldState() const
+        {
+            auto const & Stack = m_pWorldRoutine->GetSPU().GetStack();
+            return Stack.GetCount() > 0 ? Stack.Top().m_AIState.GetScriptName().GetText() : "";
+        }
+
+        eCDynamicEntity *    m_pTrader       = nullptr;
+        gCDialog_PS *        m_pDialog       = nullptr;
+        gCScriptRoutine_PS * m_pWorldRoutine = nullptr;
+    };
+} // namespace
+
+TEST_F(InfoDialogue, WithoutInfosOrWithOnlyEndInfosTheDialogueEndsAndTheTraderHasTalkedToThePlayer)
+{
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), nullptr);
+
+    m_pDialog->SetTalkedToPlayer(false);
+    TraderInfo("Info_End", gEInfoType_Info, gEInfoCondType_End);
+    TraderInfo("Info_End2", gEInfoType_Info, gEInfoCondType_End);
+    EXPECT_FALSE(Start()) << "the result is whether the dialogue still runs";
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+}
+
+TEST_F(InfoDialogue, OneChoiceOrAFirstInfoThatIsNoChoiceRunsAtOnceAndSeveralChoicesAreShown)
+{
+    TraderInfo("Info_Buy", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    EXPECT_EQ(Offer(), "Info_Buy");
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), static_cast<eCEntity *>(m_pSession->GetPlayer())) << "the player first";
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_pSystem->GetDialogPartnerNPC(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_NE(WorldState(), "IS_2_Running_SelectInfo") << "a single choice is not shown";
+
+    TraderInfo("Info_Sell", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+
+    // A Refuse info goes first and runs at once; only the first Refuse and
+    // the first Important info are offered.
+    m_pWorldRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    TraderInfo("Info_Refuse", gEInfoType_Refuse, gEInfoCondType_General);
+    TraderInfo("Info_Refuse2", gEInfoType_Refuse, gEInfoCondType_General);
+    TraderInfo("Info_Important", gEInfoType_Important, gEInfoCondType_General);
+    TraderInfo("Info_Important2", gEInfoType_Important, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 4);
+    EXPECT_EQ(m_pSystem->GetAvailableInfo(0)->GetType(), gEInfoType_Refuse);
+    EXPECT_EQ(m_pSystem->GetAvailableInfo(1)->GetType(), gEInfoType_Important);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed") << "not shown: the Refuse info runs";
+}
+
+// The order: main sort ID among choices, then condition type, the player's
+// own infos after the others, then SortID; one info of each closing kind;
+// no NothingToSay while there is something else to say; no Comment infos.
+TEST_F(InfoDialogue, TheOfferIsSortedKeepsOneOfEachClosingKindAndDropsNothingToSay)
+{
+    struct SInfo
+    {
+        char const *   pcName;
+        TSI32          iMainSortID;
+        gEInfoCondType enuCondition;
+        char const *   pcOwner;
+        TSU32          u32SortID;
+    };
+    for (SInfo const & Row :
+         {SInfo{"Info_Late", 5, gEInfoCondType_General, "Trader", 1},
+          SInfo{"Info_Early", 1, gEInfoCondType_General, "Trader", 9},
+          SInfo{"Info_Hero", 1, gEInfoCondType_General, "PC_Hero", 2},
+          SInfo{"Info_Duel", 1, gEInfoCondType_Duel, "Trader", 8},
+          SInfo{"Info_Second", 1, gEInfoCondType_General, "Trader", 10},
+          SInfo{"Info_Trade", 2, gEInfoCondType_Trade, "Trader", 3},
+          SInfo{"Info_Trade2", 2, gEInfoCondType_Trade, "Trader", 4},
+          SInfo{"Info_End", 9, gEInfoCondType_End, "Trader", 5}, SInfo{"Info_End2", 9, gEInfoCondType_End, "Trader", 6},
+          SInfo{"Info_Nothing", 9, gEInfoCondType_NothingToSay, "Trader", 7}})
+    {
+        gCInfo * pInfo = TraderInfo(Row.pcName, gEInfoType_Info, Row.enuCondition, Row.pcOwner);
+        pInfo->SetMainSortID(Row.iMainSortID);
+        pInfo->SetSortID(Row.u32SortID);
+    }
+    TraderInfo("Info_Comment", gEInfoType_Comment, gEInfoCondType_General);
+    // The trade infos pass only with the partner's trade flag.
+    m_pDialog->SetTradeEnabled(true);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Offer(), "Info_Duel Info_Early Info_Second Info_Hero Info_Trade Info_Late Info_End");
+
+    // Only End and NothingToSay left: NothingToSay stays.
+    for (char const * pcName : {"Info_Late", "Info_Early", "Info_Hero", "Info_Duel", "Info_Second", "Info_Trade",
+                                "Info_Trade2", "Info_Comment"})
+        ASSERT_TRUE(m_pSystem->RemoveInfo(bCString(pcName))) << pcName;
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Offer(), "Info_Nothing Info_End") << "NothingToSay (50) sorts before End (51)";
+}
+
+// The partner rows read the partner: the trade flag of its dialogue
+// component, and the four scripts with its NPC entity as self.
+TEST_F(InfoDialogue, ThePartnerRowsReadTheDialoguePartner)
+{
+    gCInfo * pTrade  = TraderInfo("Info_Trade", gEInfoType_Info, gEInfoCondType_Trade);
+    gCInfo * pThief  = TraderInfo("Info_Thief", gEInfoType_Info, gEInfoCondType_MasterThief);
+    gCInfo * pHealer = TraderInfo("Info_Heal", gEInfoType_Info, gEInfoCondType_Heal);
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(pTrade->IsAvailable());
+    EXPECT_FALSE(pThief->IsAvailable()) << "no NPC component";
+    m_pDialog->SetTradeEnabled(true);
+    EXPECT_TRUE(pTrade->IsAvailable());
+
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    m_Scripts.m_mapAnswers["HasMasterThiefInfo"] = 1;
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pThief->IsAvailable());
+    EXPECT_FALSE(pHealer->IsAvailable()) << "the script answers 0";
+    auto const arrCalls = m_Scripts.Calls("HasMasterThiefInfo");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(arrCalls[0].pOther, nullptr);
+    EXPECT_EQ(arrCalls[0].iParam, 0);
+    EXPECT_EQ(m_Scripts.Calls("HasHealInfo").size(), 1u);
+}
+
+// Ending a dialogue in child mode goes back to the top-level choices unless
+// forced; the end scripts run once at the end and are dropped.
+TEST_F(InfoDialogue, EndingInChildModeGoesBackToTheTopLevelUnlessForced)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    gCInfoSystem::gSInfoSytemEndScript Script;
+    Script.m_Script     = bCString("OnDialogueEnd");
+    Script.m_strSelf    = "Trader";
+    Script.m_strOther   = "PC_Hero";
+    Script.m_iParameter = 7;
+    m_pSystem->AddInfoSystemEndScript(Script);
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 1);
+
+    m_pSystem->SetChildMode(true);
+    m_pSystem->EndInfoSystem(nullptr, false);
+    EXPECT_TRUE(m_pSystem->IsRunning()) << "back to the top level";
+    EXPECT_FALSE(m_pSystem->IsChildMode());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 1);
+
+    m_pSystem->SetChildMode(true);
+    m_pSystem->EndInfoSystem(nullptr, true);
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0);
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), nullptr);
+
+    // A new dialogue drops end scripts left over.
+    m_pSystem->AddInfoSystemEndScript(Script);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0);
+}
+
+// A removed info leaves the lists by owner as well: the next offer does not
+// reach the released info.
+TEST_F(InfoDialogue, ARemovedInfoIsNoLongerOffered)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    CInfoSystemAccess::BuildByOwners(*m_pSystem);
+    ASSERT_TRUE(m_pSystem->RemoveInfo(bCString("Info_B")));
+    ASSERT_TRUE(m_pSystem->StartInfoSystem(*m_pTrader, *m_pSession->GetPlayer()));
+    EXPECT_EQ(Offer(), "Info_A");
 }
