@@ -326,8 +326,9 @@ namespace
     // player's; the sort ID.
     int CompareOfferedInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
     {
+        // Empty elements go last, so that the order stays a strict one.
         if (!a_pLeft || !a_pRight)
-            return 0;
+            return a_pLeft == a_pRight ? 0 : (a_pLeft ? -1 : 1);
         bool const  bChoices = IsDialogChoice(*a_pLeft) && IsDialogChoice(*a_pRight);
         TSI32 const iLeft    = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
         TSI32 const iRight   = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
@@ -568,11 +569,13 @@ void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
             pDialog->SetEndDialogTimestamp(pSession ? pSession->GetNumHoursPlayed() : 0.0f);
         }
     }
-    gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();
-    if (!pRoutine)
-        return;
-    pRoutine->AIFullStop();
-    pRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    // Without a world entity only its state is left out: the dialogue still
+    // ends, so that it does not run on for ever with its end scripts held.
+    if (gCScriptRoutine_PS * pRoutine = WorldEntityRoutine())
+    {
+        pRoutine->AIFullStop();
+        pRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    }
     m_iCurrentIndex = 0;
     m_pVariables->m_FirstPartner.Clear();
     m_pVariables->m_SecondPartner.Clear();
@@ -744,7 +747,12 @@ unsigned int gCInfoSystem::GetNPCInfoCount() const
 
 gSNPCInfo const & gCInfoSystem::GetNPCInfo(int a_iIndex) const
 {
-    return m_pVariables->m_arrNPCInfos[static_cast<std::size_t>(a_iIndex)];
+    // An index outside the list gives one shared empty note.
+    static gSNPCInfo const         s_Empty;
+    std::vector<gSNPCInfo> const & arrInfos = m_pVariables->m_arrNPCInfos;
+    if (a_iIndex < 0 || static_cast<std::size_t>(a_iIndex) >= arrInfos.size())
+        return s_Empty;
+    return arrInfos[static_cast<std::size_t>(a_iIndex)];
 }
 
 // --- the save-game block ----------------------------------------------------------

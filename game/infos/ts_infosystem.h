@@ -157,8 +157,8 @@ public:
     // info) it goes back to the top-level choices first, when there are
     // any. Otherwise the partners that are not the player have talked to
     // the player (their dialogue components), the world entity's dialogue
-    // state becomes "IS_2_Idle_Closed" and, with a world entity, the
-    // dialogue state is cleared and the end scripts run.
+    // state becomes "IS_2_Idle_Closed" (when there is one), the dialogue
+    // state is cleared and the end scripts run.
     void EndInfoSystem(gCInfo * a_pInfo, bool a_bForce);
     // The End command's mark: the dialogue ends after the current info.
     void OnEndInfoSystem() { m_bEndAfterInfo = true; }
@@ -221,9 +221,10 @@ public:
     // Removes the last equal note.
     void RemoveNPCInfo(gSNPCInfo const & a_Info);
     // Removes every note of that character; true.
-    bool              OnNPCKilled(eCEntity const & a_Entity);
-    unsigned int      GetNPCInfoCount() const;
-    gSNPCInfo const & GetNPCInfo(int a_iIndex) const; // the index below the count
+    bool         OnNPCKilled(eCEntity const & a_Entity);
+    unsigned int GetNPCInfoCount() const;
+    // A shared empty note for an index outside the list.
+    gSNPCInfo const & GetNPCInfo(int a_iIndex) const;
 
 protected:
     // The lists of infos by owner name, in library order; the player's

@@ -1260,6 +1260,34 @@ TEST_F(InfoInGame, NotesAboutCharactersReplaceEqualOnesAndGoWithTheirCharacter)
 
     EXPECT_TRUE(m_pSystem->OnNPCKilled(*pPlayer));
     EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "only the notes without a character are left";
+    // Outside the list: one shared empty note.
+    for (int iIndex : {-1, 2, 1000})
+    {
+        EXPECT_TRUE(m_pSystem->GetNPCInfo(iIndex).m_Description.GetID().IsEmpty()) << iIndex;
+        EXPECT_EQ(m_pSystem->GetNPCInfo(iIndex).m_Entity.GetEntity(), nullptr) << iIndex;
+    }
+}
+
+// A running dialogue with nothing on offer ends in the frame, also without a
+// world entity to set the closing state on: it does not run on for ever.
+TEST_F(InfoWithSystem, ADialogueWithNothingOnOfferEndsEvenWithoutAWorldEntity)
+{
+    CInfoBlockBytes Block;
+    Block.U16(1).U32(0).U32(0).NoPartner().NoPartner().U32(0).U8(0).U8(1).U8(0).U8(0);
+    Block.U8(1).U8(1).U32(0).U8(0).U32(0);
+    std::string const strBlock = Block.Bytes();
+    bCMemoryStream    In;
+    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
+    ASSERT_TRUE(m_pSystem->IsRunning());
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    gCInfoSystem::gSInfoSytemEndScript Script;
+    Script.m_Script = bCString("OnDialogueEnd");
+    m_pSystem->AddInfoSystemEndScript(Script);
+    m_pModule->Process();
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0) << "the end scripts ran";
 }
 
 // The module drives the system each frame through its processor, writes the
