@@ -146,6 +146,11 @@ void gCInfoSystem::Process()
     }
     gCRuntimeInfo * pCurrent = GetRunningInfo(m_iCurrentIndex);
     gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
+    if (pCurrent && pCurrent->IsRefusedWithoutState())
+    {
+        pCurrent->OnCommandCompleted(true);
+        return;
+    }
     if (!pInfo || !pCurrent->IsProcessingEnabled())
         return;
     if (pInfo->GetType() != gEInfoType_Info && pInfo->GetType() != gEInfoType_Parent)
@@ -284,6 +289,7 @@ bool gCInfoSystem::StopInfo(gCRuntimeInfo * a_pRuntimeInfo)
         if (m_arrRunningInfos[i] != a_pRuntimeInfo)
             continue;
         m_arrRunningInfos.erase(m_arrRunningInfos.begin() + static_cast<std::ptrdiff_t>(i));
+        ++m_u32RunningRebuilds;
         delete a_pRuntimeInfo;
         return true;
     }
@@ -294,8 +300,42 @@ void gCInfoSystem::DeleteRunningInfos()
 {
     std::vector<gCRuntimeInfo *> arrRunningInfos;
     arrRunningInfos.swap(m_arrRunningInfos);
+    ++m_u32RunningRebuilds;
     for (gCRuntimeInfo * pRuntimeInfo : arrRunningInfos)
         delete pRuntimeInfo;
+}
+
+bool gCInfoSystem::IsRunningInfo(gCRuntimeInfo const * a_pRuntimeInfo) const
+{
+    return a_pRuntimeInfo &&
+           std::find(m_arrRunningInfos.begin(), m_arrRunningInfos.end(), a_pRuntimeInfo) != m_arrRunningInfos.end();
+}
+
+bool gCInfoSystem::ProcessInfo(gCRuntimeInfo * a_pRuntimeInfo)
+{
+    if (!IsRunningInfo(a_pRuntimeInfo))
+        return false;
+    if (!a_pRuntimeInfo->IsProcessingEnabled())
+        a_pRuntimeInfo->Process();
+    return true;
+}
+
+bool gCInfoSystem::EnableInfoProcessing(gCRuntimeInfo * a_pRuntimeInfo, bool a_bEnable)
+{
+    if (!IsRunningInfo(a_pRuntimeInfo))
+        return false;
+    a_pRuntimeInfo->EnableProcessing(a_bEnable);
+    return true;
+}
+
+bool gCInfoSystem::IsValid(gCRuntimeInfo const * a_pRuntimeInfo, bCString & a_strMessages) const
+{
+    if (!IsRunningInfo(a_pRuntimeInfo))
+    {
+        a_strMessages += "gCInfoSystem: Info is not available!";
+        return false;
+    }
+    return a_pRuntimeInfo->IsValid(a_strMessages);
 }
 
 bool gCInfoSystem::AreChildInfosAvailable(gCInfo const & a_Info)
@@ -583,6 +623,132 @@ void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
     m_bEndAfterInfo = false;
     DeleteRunningInfos();
     ProcessInfoSystemEndScriptList();
+}
+
+bool gCInfoSystem::ExecuteDialogInfo(gCInfo * a_pInfo)
+{
+    auto const itRunning = std::find_if(m_arrRunningInfos.begin(), m_arrRunningInfos.end(),
+                                        [a_pInfo](gCRuntimeInfo const * a_pRunning)
+                                        { return a_pInfo && a_pRunning->GetInfoPS() == a_pInfo; });
+    if (itRunning == m_arrRunningInfos.end())
+        return false;
+    m_iCurrentIndex = static_cast<int>(itRunning - m_arrRunningInfos.begin());
+    (*itRunning)->Process();
+    // The library holds the info whatever the running info did; the script
+    // gets the address of its name.
+    eCScriptProxyScript const OnInfo{bCString("OnInfo")};
+    OnInfo(nullptr, nullptr, reinterpret_cast<std::intptr_t>(&a_pInfo->GetName()));
+    return true;
+}
+
+void gCInfoSystem::OnInfoFinished(gCRuntimeInfo const * a_pRuntimeInfo)
+{
+    gCInfo * pInfo = nullptr;
+    if (IsRunningInfo(a_pRuntimeInfo))
+    {
+        pInfo = a_pRuntimeInfo->GetInfoPS();
+        if (pInfo && m_bInDialogueState)
+            const_cast<gCRuntimeInfo *>(a_pRuntimeInfo)->OnEndInfo();
+    }
+    if (!m_strForcedNextInfo.IsEmpty())
+    {
+        gCInfo * pNext = GetInfoPS(m_strForcedNextInfo);
+        m_strForcedNextInfo.Clear();
+        if (pNext)
+        {
+            m_bEndAfterInfo = false;
+            DeleteRunningInfos();
+            m_iCurrentIndex = 0;
+            pNext->CreateRuntimeInfo(true);
+            return;
+        }
+    }
+    if (m_bEndAfterInfo)
+    {
+        EndInfoSystem(pInfo, false);
+        m_bEndAfterInfo = false;
+        return;
+    }
+    if (pInfo &&
+        (pInfo->GetConditionType() == gEInfoCondType_End || pInfo->GetConditionType() == gEInfoCondType_NothingToSay ||
+         pInfo->GetConditionType() == gEInfoCondType_MasterThief || pInfo->GetType() == gEInfoType_Refuse))
+    {
+        EndInfoSystem(pInfo, false);
+        return;
+    }
+    if (pInfo && m_bChildMode && m_bInDialogueState && pInfo->GetClearChildren() && !pInfo->GetParent().IsEmpty())
+        for (gCRuntimeInfo * pOther : m_arrRunningInfos)
+            if (pOther != a_pRuntimeInfo && pOther->GetInfoPS() &&
+                pOther->GetInfoPS()->GetParent() == pInfo->GetParent())
+                pOther->GetInfoPS()->SetInfoGiven(true);
+    gCInfo * pParent = pInfo ? pInfo->GetParentInfo() : nullptr;
+    if (pInfo && m_bInDialogueState && AreChildInfosAvailable(*pInfo))
+    {
+        DeleteRunningInfos();
+        GetChildInfoList(*pInfo);
+        m_bChildMode = true;
+    }
+    else if (m_bChildMode && pInfo && pInfo->GetConditionType() != gEInfoCondType_Back && pParent &&
+             AreChildInfosAvailable(*pParent))
+    {
+        DeleteRunningInfos();
+        GetChildInfoList(*pParent);
+        m_bChildMode = true;
+    }
+    else
+    {
+        DeleteRunningInfos();
+        GetInfoList(EntityName(GetDialogPartner1()), EntityName(GetDialogPartner2()), false, false, false, true);
+        m_bChildMode = false;
+    }
+    if (m_arrRunningInfos.empty())
+    {
+        EndInfoSystem(pInfo, false);
+        return;
+    }
+    if (AreOnlyEndInfosAvailable())
+        g_TraceInfo("gCInfoSystem::OnInfoFinished: Executing End Info directly...");
+    ProcessOffer();
+}
+
+bool gCInfoSystem::StartComment(eCEntity * a_pNPC)
+{
+    if (!a_pNPC)
+        return false;
+    for (gCInfo * pInfo : m_Library)
+    {
+        if (pInfo->GetType() != gEInfoType_Comment || pInfo->GetOwner() != a_pNPC->GetName() || !pInfo->IsAvailable())
+            continue;
+        m_pVariables->m_FirstPartner.SetEntity(gCInfo::GetPlayer());
+        m_pVariables->m_SecondPartner.SetEntity(a_pNPC);
+        m_iCurrentIndex = 0;
+        m_bRunning      = true;
+        m_bEndAfterInfo = true;
+        DeleteRunningInfos();
+        pInfo->StartRuntimeInfo();
+        return true;
+    }
+    return false;
+}
+
+eCEntity * gCInfoSystem::GetCurrentSelf() const
+{
+    gCRuntimeInfo * pCurrent = GetCurrentInfo();
+    gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
+    eCEntity *      pSecond  = GetDialogPartner2();
+    if (pInfo && pSecond && pInfo->GetOwner() == pSecond->GetName())
+        return pSecond;
+    return GetDialogPartner1();
+}
+
+eCEntity * gCInfoSystem::GetCurrentOther() const
+{
+    gCRuntimeInfo * pCurrent = GetCurrentInfo();
+    gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
+    eCEntity *      pSecond  = GetDialogPartner2();
+    if (pInfo && pSecond && pInfo->GetOwner() == pSecond->GetName())
+        return GetDialogPartner1();
+    return pSecond;
 }
 
 void gCInfoSystem::ShowDialogManager()

@@ -87,10 +87,11 @@ public:
     void Reset();
     // No dialogue runs while the library is not read.
     bool IsRunning() const { return m_bRunning; }
-    // The frame: while a dialogue runs, the running info at the current
-    // index is processed when its info is neither an Info nor a Parent info
-    // (those advance through their commands alone) and its processing is
-    // on.
+    // The frame: while a dialogue runs, an empty offer ends it, a current
+    // running info refused without a state is finished as a refusal, and
+    // otherwise the current running info is processed when its info is
+    // neither an Info nor a Parent info (those advance through their
+    // commands alone) and its processing is on.
     void Process();
 
     // --- the library ---
@@ -135,6 +136,18 @@ public:
     // Stops every running info.
     void DeleteRunningInfos();
     int  GetRunningInfoCount() const { return static_cast<int>(m_arrRunningInfos.size()); }
+    // The running info is listed.
+    bool IsRunningInfo(gCRuntimeInfo const * a_pRuntimeInfo) const;
+    // Counts every change of the running list: a caller that holds a
+    // running info across a call that may rebuild the list compares it.
+    TSU32 GetRunningInfoRebuildCount() const { return m_u32RunningRebuilds; }
+    // Processes a listed running info whose processing is off; false for
+    // one not listed.
+    bool ProcessInfo(gCRuntimeInfo * a_pRuntimeInfo);
+    bool EnableInfoProcessing(gCRuntimeInfo * a_pRuntimeInfo, bool a_bEnable);
+    // The running info's check; an unknown one appends "gCInfoSystem: Info
+    // is not available!" and gives false.
+    bool IsValid(gCRuntimeInfo const * a_pRuntimeInfo, bCString & a_strMessages) const;
 
     // Some child of the info is available and is not a Back info.
     bool AreChildInfosAvailable(gCInfo const & a_Info);
@@ -160,6 +173,21 @@ public:
     // state becomes "IS_2_Idle_Closed" (when there is one), the dialogue
     // state is cleared and the end scripts run.
     void EndInfoSystem(gCInfo * a_pInfo, bool a_bForce);
+    // The player chose the info: its running info becomes current and is
+    // processed, then the script "OnInfo" gets the address of the info's
+    // name. False when the info is not on offer.
+    bool ExecuteDialogInfo(gCInfo * a_pInfo);
+    // The running info has finished: its consequences (in a dialogue
+    // state), then a forced next info, the end of the dialogue, or the next
+    // offer (children, the parent's children, or the top level).
+    void OnInfoFinished(gCRuntimeInfo const * a_pRuntimeInfo);
+    // Starts the first available Comment info of the character, ending the
+    // dialogue after it; false when it has none.
+    bool StartComment(eCEntity * a_pNPC);
+    // The speaker of the current info (the partner that owns it) and the
+    // one spoken to.
+    eCEntity * GetCurrentSelf() const;
+    eCEntity * GetCurrentOther() const;
     // The End command's mark: the dialogue ends after the current info.
     void OnEndInfoSystem() { m_bEndAfterInfo = true; }
     void SetChildMode(bool a_bChildMode) { m_bChildMode = a_bChildMode; }
@@ -258,12 +286,13 @@ protected:
 
 private:
     struct gSVariables;
-    gSVariables *                     m_pVariables       = nullptr;
-    bool                              m_bRunning         = false;
-    int                               m_iCurrentIndex    = 0;
-    bool                              m_bChildMode       = false;
-    bool                              m_bEndAfterInfo    = false;
-    bool                              m_bInDialogueState = false;
+    gSVariables *                     m_pVariables         = nullptr;
+    bool                              m_bRunning           = false;
+    int                               m_iCurrentIndex      = 0;
+    bool                              m_bChildMode         = false;
+    bool                              m_bEndAfterInfo      = false;
+    bool                              m_bInDialogueState   = false;
+    TSU32                             m_u32RunningRebuilds = 0;
     eTDocObjectMap<gCInfo>            m_Library;
     std::vector<gCRuntimeInfo *>      m_arrRunningInfos;
     std::vector<gSInfoSytemEndScript> m_arrEndScripts;

@@ -70,6 +70,23 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestGiver, gCInfoCommand)
     TS_PROPERTY_MEMBER(gCInfoCommandTestGiver, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
 }
 
+// A command of the Description type that counts how often it runs.
+class gCInfoCommandTestDescription : public gCInfoCommand
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandTestDescription, gCInfoCommand)
+
+public:
+    static inline int ms_iRuns = 0;
+    gEInfoCommand     GetCommandType() override { return gEInfoCommand_Description; }
+    bool              Execute(gCRuntimeInfo &, bool) override
+    {
+        ++ms_iRuns;
+        return true;
+    }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCInfoCommandTestDescription, gCInfoCommand)
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTestSwitch, gCInfoCondition)
 {
     TS_PROPERTY_MEMBER(gCInfoConditionTestSwitch, m_bHolds, "Holds", "", "", bEPropertyType_Default, 0);
@@ -1599,4 +1616,178 @@ TEST_F(InfoDialogue, ARemovedInfoIsNoLongerOffered)
     ASSERT_TRUE(m_pSystem->RemoveInfo(bCString("Info_B")));
     ASSERT_TRUE(m_pSystem->StartInfoSystem(*m_pTrader, *m_pSession->GetPlayer()));
     EXPECT_EQ(Offer(), "Info_A");
+}
+
+namespace
+{
+    void AddCommands(gCInfo & a_Info, std::initializer_list<gEInfoCommand> a_Types)
+    {
+        for (gEInfoCommand enuType : a_Types)
+        {
+            if (enuType == gEInfoCommand_Description)
+            {
+                // The description class is made with its own work; this one
+                // only counts its runs.
+                auto * pDescription = NewObject<gCInfoCommandTestDescription>();
+                a_Info.InsertComSeqItem(pDescription);
+                pDescription->ReleaseReference();
+                continue;
+            }
+            ASSERT_GE(a_Info.InsertComSeqItem(enuType), 0) << enuType;
+        }
+    }
+} // namespace
+
+// The commands run in order: a spoken line waits for the dialogue state's
+// completion; the next command runs at once; after the last the info is
+// given and the dialogue goes on with the next offer, here the end.
+TEST_F(InfoDialogue, AnInfoRunsItsCommandsInOrderAndTheDialogueGoesOnWhenItIsDone)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the first line is being spoken";
+    EXPECT_TRUE(pInfo->GetInfoIsRunnig());
+    EXPECT_TRUE(pInfo->GetInfoGiven()) << "given when its first command starts";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_TRUE(m_pSystem->IsInDialogueState());
+    m_pSystem->Process();
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 0) << "an Info is not driven by the frame";
+
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1);
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 1);
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the second line is being spoken";
+
+    // The last line done: the end of the sequence.
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig());
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 0);
+    EXPECT_FALSE(m_pSystem->IsRunning()) << "nothing else to offer: the dialogue ended";
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+}
+
+// Infos that are no dialogue choice are driven by the frame, which passes
+// over an empty slot.
+TEST_F(InfoDialogue, TheFrameDrivesANewsInfoPastAnEmptySlot)
+{
+    gCInfo * pNews = TraderInfo("Info_News", gEInfoType_News, gEInfoCondType_General);
+    pNews->SetComSeqItemCount(1);
+    AddCommands(*pNews, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1) << "the empty slot was passed over";
+    EXPECT_FALSE(pRunning->IsWaiting());
+    m_pSystem->Process();
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    // A disabled running info is not driven; ProcessInfo runs it then.
+    EXPECT_TRUE(m_pSystem->EnableInfoProcessing(pRunning, false));
+    EXPECT_TRUE(m_pSystem->ProcessInfo(pRunning));
+    gCRuntimeInfo Loose;
+    EXPECT_FALSE(m_pSystem->ProcessInfo(&Loose));
+    bCString strMessages;
+    EXPECT_FALSE(m_pSystem->IsValid(&Loose, strMessages));
+    EXPECT_STREQ(strMessages.GetText(), "gCInfoSystem: Info is not available!");
+}
+
+// Descriptions right after a finished command are passed over; RunInfo
+// ends its info where it stands, and the named info runs next.
+TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
+{
+    gCInfo * pNext = TraderInfo("Info_Next", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pNext, {gEInfoCommand_Say});
+    pNext->SetInfoGiven(true); // not on offer, but it can be named
+    gCInfo * pInfo = TraderInfo("Info_Runner", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Description, gEInfoCommand_RunInfo});
+    static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(2))->SetInfo(bCString("Info_Next"));
+    gCInfoCommandTestDescription::ms_iRuns = 0;
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+    pRunning->OnCommandCompleted(false);
+    EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 0);
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 2) << "RunInfo does not advance";
+    ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
+    EXPECT_EQ(m_pSystem->GetCurrentInfo()->GetInfoPS(), pNext);
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_TRUE(m_pSystem->GetCurrentInfo()->IsWaiting()) << "its line is being spoken";
+    EXPECT_TRUE(m_pSystem->GetForcedNextInfo().IsEmpty());
+
+    // A description in first position runs like any command.
+    gCInfo * pDescribed = TraderInfo("Info_Described", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pDescribed, {gEInfoCommand_Description, gEInfoCommand_Say});
+    m_pSystem->EndInfoSystem(nullptr, true);
+    pInfo->SetInfoGiven(true);
+    pNext->SetInfoGiven(true);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 1);
+}
+
+// A priced info cannot be paid for while the player has no inventory or
+// skills: it is refused without a refusal state, and the next frame
+// finishes it as a refusal instead of leaving the dialogue waiting.
+TEST_F(InfoDialogue, AnInfoThatCannotBePaidForIsFinishedAsARefusalInTheNextFrame)
+{
+    gCInfo * pPriced = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pPriced, {gEInfoCommand_Say});
+    pPriced->SetGoldCost(10);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsAborted());
+    EXPECT_TRUE(pRunning->IsRefusedWithoutState());
+    EXPECT_FALSE(pPriced->GetInfoGiven()) << "nothing was charged or given";
+    EXPECT_NE(WorldState(), "IS_2_Running_ProcessInfo") << "no line was started";
+    // The frame finishes it; the same info is offered again and refused
+    // again, one frame at a time, never in a loop within one call.
+    m_pSystem->Process();
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
+    EXPECT_TRUE(m_pSystem->GetCurrentInfo()->IsRefusedWithoutState());
+
+    // With a second choice the list is shown again after the refusal.
+    m_pSystem->EndInfoSystem(nullptr, true);
+    TraderInfo("Info_Free", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_TRUE(m_pSystem->ExecuteDialogInfo(pPriced));
+    m_pSystem->Process();
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+}
+
+// A Join info the partner refuses sets the refusal state; its completion
+// with the abort flag finishes the info, which is not given.
+TEST_F(InfoDialogue, AJoinThePartnerRefusesSetsTheRefusalStateAndFinishesOnItsCompletion)
+{
+    gCInfo * pJoin = TraderInfo("Info_Join", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pJoin, {gEInfoCommand_Say});
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    // Join's own availability needs the party component; the refusal is
+    // reached by turning the running info into a Join info.
+    pJoin->SetConditionType(gEInfoCondType_Join);
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pJoin));
+    ASSERT_EQ(m_Scripts.Calls("CanJoinPlayerParty").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("CanJoinPlayerParty")[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(WorldState(), "IS_2_Running_NoParty");
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsAborted());
+    EXPECT_FALSE(pRunning->IsRefusedWithoutState());
+    EXPECT_FALSE(pJoin->GetInfoGiven());
+    // The script of the player's choice got the address of the info's name.
+    auto const arrOnInfo = m_Scripts.Calls("OnInfo");
+    ASSERT_EQ(arrOnInfo.size(), 1u);
+    EXPECT_EQ(static_cast<std::intptr_t>(arrOnInfo[0].iParam),
+              static_cast<std::intptr_t>(static_cast<TSI32>(reinterpret_cast<std::intptr_t>(&pJoin->GetName()))));
+    EXPECT_FALSE(pRunning->OnCommandCompleted(true));
+    EXPECT_EQ(m_Scripts.Calls("JoinPlayerParty").size(), 0u) << "a refused join has no consequences";
 }
