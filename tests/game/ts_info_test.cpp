@@ -22,6 +22,8 @@
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandgivexp.h"
+#include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocondition.h"
@@ -1790,4 +1792,70 @@ TEST_F(InfoDialogue, AJoinThePartnerRefusesSetsTheRefusalStateAndFinishesOnItsCo
               static_cast<std::intptr_t>(static_cast<TSI32>(reinterpret_cast<std::intptr_t>(&pJoin->GetName()))));
     EXPECT_FALSE(pRunning->OnCommandCompleted(true));
     EXPECT_EQ(m_Scripts.Calls("JoinPlayerParty").size(), 0u) << "a refused join has no consequences";
+}
+
+// GiveXP hands its amount to the script with the player as the other
+// entity and is done; Heal leaves the healing to the dialogue state and
+// waits on every resumed call; an empty second entity is the other partner.
+TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
+{
+    gCInfo * pInfo = TraderInfo("Info_Reward", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(bCString("GiveXP")), 0);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    auto * pXP   = dynamic_cast<gCInfoCommandGiveXP *>(pInfo->GetComSeqItem(0));
+    auto * pHeal = dynamic_cast<gCInfoCommandHeal *>(pInfo->GetComSeqItem(1));
+    ASSERT_NE(pXP, nullptr);
+    ASSERT_NE(pHeal, nullptr);
+    EXPECT_EQ(pXP->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pHeal->GetCommandTypeForScript(), gEInfoCommand_Heal);
+
+    bCString strMessages;
+    EXPECT_FALSE(pXP->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Command 'GiveXP' requires an amount greater than zero\n");
+    pXP->SetAmount(250);
+    strMessages.Clear();
+    EXPECT_TRUE(pXP->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(pHeal->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(Start());
+    auto const arrCalls = m_Scripts.Calls("GiveXP");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, nullptr);
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(arrCalls[0].iParam, 250);
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1) << "GiveXP was done at once, Heal waits";
+    EXPECT_TRUE(pRunning->IsWaiting());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pHeal->Execute(*pRunning, true));
+
+    struct SCase
+    {
+        char const * pcEntity1;
+        eCEntity *   pExpected;
+    };
+    for (SCase const & Case : {SCase{"npc", m_pSession->GetPlayer()}, SCase{"player", m_pTrader}})
+    {
+        pHeal->SetEntity1(bCString(Case.pcEntity1));
+        pHeal->ResetProxies();
+        EXPECT_EQ(pHeal->GetEntityProxy2(*pRunning).GetEntity(), Case.pExpected) << Case.pcEntity1;
+    }
+
+    // Without an info system neither acts: both are done at once.
+    auto * pLooseXP   = NewObject<gCInfoCommandGiveXP>();
+    auto * pLooseHeal = NewObject<gCInfoCommandHeal>();
+    pLooseXP->SetAmount(5);
+    m_pModule->Shutdown();
+    m_Scripts.m_arrCalls.clear();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pLooseXP->Execute(Loose, false));
+    EXPECT_TRUE(m_Scripts.Calls("GiveXP").empty());
+    EXPECT_TRUE(pLooseHeal->Execute(Loose, false));
+    pLooseXP->ReleaseReference();
+    pLooseHeal->ReleaseReference();
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
 }
