@@ -772,6 +772,129 @@ void gCInfoSystem::OnInfoStarted(bCString const & a_strState)
     m_bInDialogueState = a_strState == "IS_2_Running_ProcessInfo" || a_strState == "IS_2_Running_SelectInfo";
 }
 
+namespace
+{
+    // Sets the partners for the questions and puts the former ones back.
+    class CInfoQuestionPartners
+    {
+    public:
+        CInfoQuestionPartners(eCEntityProxy & a_First, eCEntityProxy & a_Second, eCEntity * a_pNPC)
+            : m_First(a_First), m_Second(a_Second), m_OldFirst(a_First), m_OldSecond(a_Second)
+        {
+            m_First.SetEntity(gCInfo::GetPlayer());
+            m_Second.SetEntity(a_pNPC);
+        }
+        ~CInfoQuestionPartners()
+        {
+            m_First  = m_OldFirst;
+            m_Second = m_OldSecond;
+        }
+        CInfoQuestionPartners(CInfoQuestionPartners const &)             = delete;
+        CInfoQuestionPartners & operator=(CInfoQuestionPartners const &) = delete;
+
+    private:
+        eCEntityProxy & m_First;
+        eCEntityProxy & m_Second;
+        eCEntityProxy   m_OldFirst;
+        eCEntityProxy   m_OldSecond;
+    };
+
+    void TraceQuestion(char const * a_pcQuestion, eCEntity const * a_pNPC, bool a_bResult)
+    {
+        g_TraceInfo("gCInfoSystem::%s: NPC = '%s', result = %s", a_pcQuestion, EntityName(a_pNPC).GetText(),
+                    a_bResult ? "true" : "false");
+    }
+} // namespace
+
+std::vector<gCInfo *> const * gCInfoSystem::InfosOfOwner(eCEntity const * a_pNPC) const
+{
+    std::map<std::string, std::vector<gCInfo *>> const & mapByOwner = m_pVariables->m_mapInfosByOwner;
+    auto                                                 itList     = mapByOwner.find(EntityName(a_pNPC).GetText());
+    if (itList == mapByOwner.end())
+        itList = mapByOwner.find(gCSession::ms_pcPlayerName);
+    return itList == mapByOwner.end() ? nullptr : &itList->second;
+}
+
+bool gCInfoSystem::HasImportantInfo(eCEntity * a_pNPC)
+{
+    std::vector<gCInfo *> const * pList = InfosOfOwner(a_pNPC);
+    if (!pList)
+        return false;
+    CInfoQuestionPartners Partners(m_pVariables->m_FirstPartner, m_pVariables->m_SecondPartner, a_pNPC);
+    bool                  bImportant = false;
+    for (gCInfo * pInfo : *pList)
+    {
+        if (pInfo->GetType() == gEInfoType_Important && pInfo->IsAvailable())
+            bImportant = true;
+        else if (!bImportant && pInfo->GetType() == gEInfoType_Refuse &&
+                 pInfo->GetConditionType() != gEInfoCondType_NothingToSay &&
+                 pInfo->GetOwner() != gCSession::ms_pcPlayerName && pInfo->IsAvailable())
+            return false; // a refusal before anything important
+    }
+    return bImportant;
+}
+
+bool gCInfoSystem::HasInfos(eCEntity * a_pNPC)
+{
+    std::vector<gCInfo *> const * pList = InfosOfOwner(a_pNPC);
+    if (!pList)
+        return false;
+    CInfoQuestionPartners Partners(m_pVariables->m_FirstPartner, m_pVariables->m_SecondPartner, a_pNPC);
+    for (gCInfo * pInfo : *pList)
+        if (pInfo->GetType() != gEInfoType_Comment && pInfo->GetConditionType() != gEInfoCondType_Back &&
+            pInfo->GetConditionType() != gEInfoCondType_End && !pInfo->IsChildInfo() && pInfo->IsAvailable())
+            return true;
+    return false;
+}
+
+bool gCInfoSystem::HasInfoOfType(eCEntity * a_pNPC, int a_iType)
+{
+    std::vector<gCInfo *> const * pList = InfosOfOwner(a_pNPC);
+    if (!pList)
+        return false;
+    CInfoQuestionPartners Partners(m_pVariables->m_FirstPartner, m_pVariables->m_SecondPartner, a_pNPC);
+    for (gCInfo * pInfo : *pList)
+        if (pInfo->GetType() == a_iType && pInfo->IsAvailable())
+            return true;
+    return false;
+}
+
+bool gCInfoSystem::HasCommentInfo(eCEntity * a_pNPC)
+{
+    bool const bResult = !HasImportantInfo(a_pNPC) && HasInfoOfType(a_pNPC, gEInfoType_Comment);
+    TraceQuestion("HasCommentInfo", a_pNPC, bResult);
+    return bResult;
+}
+
+bool gCInfoSystem::HasNewsInfo(eCEntity * a_pNPC)
+{
+    bool const bResult = HasInfoOfType(a_pNPC, gEInfoType_News);
+    TraceQuestion("HasNewsInfo", a_pNPC, bResult);
+    return bResult;
+}
+
+bool gCInfoSystem::HasRefuseInfo(eCEntity * a_pNPC)
+{
+    bool const bResult = HasInfoOfType(a_pNPC, gEInfoType_Refuse);
+    TraceQuestion("HasRefuseInfo", a_pNPC, bResult);
+    return bResult;
+}
+
+void gCInfoSystem::SyncronizeToChapter(TSU32 a_u32Chapter)
+{
+    TSI64 const iChapter = a_u32Chapter;
+    for (std::size_t i = m_arrRunningInfos.size(); i-- > 0;)
+    {
+        gCInfo const * pInfo = m_arrRunningInfos[i]->GetInfoPS();
+        if (!pInfo)
+            continue;
+        bool const bBefore = pInfo->GetStartChapter() != -1 && pInfo->GetStartChapter() > iChapter;
+        bool const bAfter  = pInfo->GetEndChapter() != -1 && pInfo->GetEndChapter() < iChapter;
+        if (bBefore || bAfter)
+            StopInfo(m_arrRunningInfos[i]);
+    }
+}
+
 bool gCInfoSystem::AddInfoSystemEndScript(gSInfoSytemEndScript & a_Script)
 {
     m_arrEndScripts.push_back(a_Script);

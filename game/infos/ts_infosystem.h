@@ -230,6 +230,24 @@ public:
     // The running info at that position; null out of range.
     gCRuntimeInfo * GetRunningInfo(int a_iIndex) const;
 
+    // --- questions about a character's infos ---
+    // Each walks the character's list by owner (the player's when it has
+    // none) with the player and the character as partners for the
+    // availability tests, and restores the partners before it answers.
+
+    // An available Important info, unless an available Refuse info that is
+    // no NothingToSay and not the player's own comes first.
+    bool HasImportantInfo(eCEntity * a_pNPC);
+    // An available top-level info that is no Comment, Back or End info.
+    bool HasInfos(eCEntity * a_pNPC);
+    // An available Comment info, when there is no important one.
+    bool HasCommentInfo(eCEntity * a_pNPC);
+    bool HasNewsInfo(eCEntity * a_pNPC);
+    bool HasRefuseInfo(eCEntity * a_pNPC);
+    // The chapter changed: running infos whose chapter range (-1: no bound)
+    // leaves it out are removed, last first.
+    void SyncronizeToChapter(TSU32 a_u32Chapter);
+
     // --- game variables: names compare case-sensitively ---
 
     bool SetGameVariable(bCString const & a_strName, int a_iValue); // true
@@ -272,6 +290,10 @@ protected:
     void GetChildInfoList(gCInfo const & a_Parent);
     // Every running info is of condition type End (true for none).
     bool AreOnlyEndInfosAvailable() const;
+    // The character's list by owner, else the player's; null without one.
+    std::vector<gCInfo *> const * InfosOfOwner(eCEntity const * a_pNPC) const;
+    // An available info of the type in the character's list.
+    bool HasInfoOfType(eCEntity * a_pNPC, int a_iType);
     // With the world entity's routine: stops it, sets the selection state.
     void ShowDialogManager();
     // The first running info processed when it is the only End info left,

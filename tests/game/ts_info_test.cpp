@@ -1859,3 +1859,80 @@ TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
 }
+
+// The questions about a character use its list with the player and the
+// character as partners, and put the partners of a running dialogue back.
+TEST_F(InfoDialogue, QuestionsAboutACharactersInfosFollowTheListOrderAndRestoreThePartners)
+{
+    gCInfo * pRefuse    = TraderInfo("Info_Refuse", gEInfoType_Refuse, gEInfoCondType_General);
+    gCInfo * pImportant = TraderInfo("Info_Important", gEInfoType_Important, gEInfoCondType_General);
+    gCInfo * pComment   = TraderInfo("Info_Comment", gEInfoType_Comment, gEInfoCondType_General);
+    gCInfo * pBack      = TraderInfo("Info_Back", gEInfoType_Info, gEInfoCondType_Back);
+    CInfoSystemAccess::BuildByOwners(*m_pSystem);
+    // The library's order decides which comes first in the list.
+    bool const bRefuseFirst = [&]
+    {
+        for (gCInfo * pInfo : m_pSystem->GetAllInfos())
+            if (pInfo == pRefuse || pInfo == pImportant)
+                return pInfo == pRefuse;
+        return false;
+    }();
+    EXPECT_EQ(m_pSystem->HasImportantInfo(m_pTrader), !bRefuseFirst);
+    pRefuse->SetConditionType(gEInfoCondType_NothingToSay);
+    EXPECT_TRUE(m_pSystem->HasImportantInfo(m_pTrader)) << "a NothingToSay refusal does not count";
+    {
+        CTraceCapture Traces;
+        EXPECT_FALSE(m_pSystem->HasCommentInfo(m_pTrader)) << "something important comes first";
+        EXPECT_TRUE(Traces.Has("gCInfoSystem::HasCommentInfo: NPC = 'Trader', result = false"));
+    }
+    pImportant->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasImportantInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasCommentInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasRefuseInfo(m_pTrader));
+    EXPECT_FALSE(m_pSystem->HasNewsInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasInfos(m_pTrader)) << "the refusal counts";
+    pRefuse->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasInfos(m_pTrader)) << "Comment and Back infos do not count";
+    pComment->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasCommentInfo(m_pTrader));
+    (void)pBack;
+
+    // Asked during a dialogue, the dialogue's partners come back.
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    pOther->SetName(bCString("Smith"));
+    m_pSystem->HasInfos(pOther);
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+}
+
+TEST_F(InfoWithSystem, AChapterChangeRemovesTheRunningInfosOutsideTheirRange)
+{
+    struct SRange
+    {
+        char const * pcName;
+        TSI32        iStart;
+        TSI32        iEnd;
+        bool         bKept;
+    };
+    SRange const arrRanges[] = {{"Info_Open", -1, -1, true},
+                                {"Info_Later", 4, -1, false},
+                                {"Info_Now", 3, 3, true},
+                                {"Info_Past", -1, 2, false},
+                                {"Info_Span", 1, 5, true}};
+    for (SRange const & Range : arrRanges)
+    {
+        gCInfo * pInfo = AddInfo(Range.pcName);
+        pInfo->SetStartChapter(Range.iStart);
+        pInfo->SetEndChapter(Range.iEnd);
+        pInfo->CreateRuntimeInfo(false);
+    }
+    m_pSystem->SyncronizeToChapter(3);
+    std::string strKept;
+    for (int i = 0; i < m_pSystem->GetRunningInfoCount(); ++i)
+        strKept += std::string(i ? " " : "") + m_pSystem->GetAvailableInfo(i)->GetName().GetText();
+    EXPECT_EQ(strKept, "Info_Open Info_Now Info_Span");
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString("Info_Later"))->GetRuntimeInfo(), nullptr);
+}
