@@ -11,6 +11,8 @@
 #include "engine/ts_loctesting.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infopropertyconverters.h"
@@ -367,4 +369,39 @@ TEST(InfoCommand, SpeakerAndQuestNamesUseTheirNameConvertersAndReadAsPlainText)
     EXPECT_STREQ(gCPropertyTypeConverterInfoEntityName::GetChoice(1), "Owner");
     EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(2), nullptr);
     EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(-1), nullptr);
+}
+
+// The by-type accessors reach the keyword and text properties of any
+// command; a type without the property gets a shared value, the keyword
+// emptied on every call.
+TEST(InfoCommand, TheWritableByTypeAccessorsReachTheCommandsOwnPropertiesOrASharedValue)
+{
+    auto *          pSay   = NewObject<gCInfoCommandSay>();
+    auto *          pHeal  = NewObject<gCInfoCommandHeal>();
+    auto *          pRun   = NewObject<gCInfoCommandRunInfo>();
+    auto *          pThink = NewObject<gCInfoCommandThink>();
+    gCInfoCommand & Say    = *pSay;
+    Say.AccessEntity1()    = "Diego";
+    Say.AccessEntity2()    = "player";
+    Say.AccessText().SetID(bCString("INFO_Access"));
+    EXPECT_STREQ(pSay->GetSpeaker().GetText(), "Diego");
+    EXPECT_STREQ(pSay->GetListener().GetText(), "player");
+    EXPECT_STREQ(pSay->GetText().GetID().GetText(), "INFO_Access");
+    static_cast<gCInfoCommand *>(pHeal)->AccessEntity1() = "npc";
+    static_cast<gCInfoCommand *>(pHeal)->AccessEntity2() = "Smith";
+    EXPECT_STREQ(pHeal->GetEntity1().GetText(), "npc");
+    EXPECT_STREQ(pHeal->GetEntity2().GetText(), "Smith");
+
+    // RunInfo has no keyword, Think no table text of its own here.
+    bCString & strShared = pRun->AccessEntity1();
+    strShared            = "junk";
+    EXPECT_STREQ(pRun->AccessEntity2().GetText(), "") << "emptied again";
+    EXPECT_EQ(&pRun->AccessEntity1(), &pThink->AccessEntity2()) << "one shared value";
+    EXPECT_STREQ(pRun->GetEntity1().GetText(), "");
+    gCInfoLocString & Shared = static_cast<gCInfoCommand *>(pThink)->AccessText();
+    EXPECT_EQ(&Shared, &pRun->AccessText());
+    EXPECT_EQ(&Say.AccessText(), &pSay->AccessText()) << "Say's own text";
+    for (gCInfoCommand * pCommand : {static_cast<gCInfoCommand *>(pSay), static_cast<gCInfoCommand *>(pHeal),
+                                     static_cast<gCInfoCommand *>(pRun), static_cast<gCInfoCommand *>(pThink)})
+        pCommand->ReleaseReference();
 }
