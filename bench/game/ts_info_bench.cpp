@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 #include "winframe/ts_locstring.h"
 #include "winframe/ts_table.h"
 
@@ -331,4 +334,245 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * s_iAvailableInfos);
     }
     BENCHMARK(BM_Baseline_InfoOwnerByName10000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// The info system.
+//
+// BM_InfoSystem_StartInfoSystem500: StartInfoSystem for a character whose
+// list by owner holds 200 infos of its own and 300 of the player's, all
+// available, of mixed types and sort keys: the offer collected, sorted,
+// rid of duplicates and given a running info each. Baseline:
+// std::stable_sort of the same 500 pointers with the same order.
+//
+// BM_InfoSystem_GameVariables: 10,000 SetGameVariable, then 100,000
+// GetGameVariable and GameVariableExists in turn. Baseline: the same on a
+// std::map<std::string, int>.
+//
+// BM_InfoSystem_SaveBlock10000: the save block of 10,000 infos and 2,000
+// variables written and read back. Baseline: memcpy of as many bytes.
+namespace
+{
+    constexpr int s_iOwnInfos    = 200 / c_iSizeScale;
+    constexpr int s_iPlayerInfos = 300 / c_iSizeScale;
+
+    struct CInfoBenchSystemAccess : gCInfoSystem
+    {
+        static void BuildByOwners(gCInfoSystem & a_System)
+        {
+            (a_System.*(&CInfoBenchSystemAccess::BuildMapInfosByOwners))();
+        }
+    };
+
+    int CompareBenchInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
+    {
+        bool const bChoices = (a_pLeft->GetType() == gEInfoType_Info || a_pLeft->GetType() == gEInfoType_Parent) &&
+                              (a_pRight->GetType() == gEInfoType_Info || a_pRight->GetType() == gEInfoType_Parent);
+        TSI32 const iLeft  = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
+        TSI32 const iRight = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
+        if (iLeft != iRight)
+            return iLeft < iRight ? -1 : 1;
+        if (a_pLeft->GetConditionType() != a_pRight->GetConditionType())
+            return a_pLeft->GetConditionType() < a_pRight->GetConditionType() ? -1 : 1;
+        bool const bLeftPlayer  = a_pLeft->IsOwnerPlayer();
+        bool const bRightPlayer = a_pRight->IsOwnerPlayer();
+        if (bLeftPlayer != bRightPlayer)
+            return bLeftPlayer ? 1 : -1;
+        if (a_pLeft->GetSortID() != a_pRight->GetSortID())
+            return a_pLeft->GetSortID() < a_pRight->GetSortID() ? -1 : 1;
+        return 0;
+    }
+
+    struct SInfoStartBench
+    {
+        SInfoStartBench()
+        {
+            SInfoAvailabilityBench & Base = InfoAvailabilityBench();
+            pSystem                       = Base.pModule->GetSystem();
+            pHero                         = new eCDynamicEntity;
+            pHero->Create();
+            pHero->SetName(bCString("PC_Hero"));
+            gEInfoType const arrTypes[] = {gEInfoType_Info, gEInfoType_Info, gEInfoType_Info, gEInfoType_News,
+                                           gEInfoType_Info};
+            for (int i = 0; i < s_iOwnInfos + s_iPlayerInfos; ++i)
+            {
+                auto *         pInfo   = static_cast<gCInfo *>(gCInfo::CreateObject());
+                bCString const strName = bCString::GetFormattedString("Start_%05d", i);
+                pInfo->SetName(strName);
+                pInfo->SetFileTitleA(strName);
+                pInfo->SetOwner(bCString(i < s_iOwnInfos ? "Trader" : "PC_Hero"));
+                pInfo->SetType(arrTypes[i % 5]);
+                pInfo->SetConditionType(gEInfoCondType_General);
+                pInfo->SetMainSortID((i * 7919) % 97);
+                pInfo->SetSortID(static_cast<TSU32>(i + 1));
+                pSystem->GetAllInfos().Add(pInfo);
+                arrInfos.push_back(pInfo);
+                pInfo->ReleaseReference();
+            }
+            CInfoBenchSystemAccess::BuildByOwners(*pSystem);
+        }
+        gCInfoSystem *        pSystem = nullptr;
+        eCDynamicEntity *     pHero   = nullptr;
+        std::vector<gCInfo *> arrInfos;
+    };
+
+    SInfoStartBench & InfoStartBench()
+    {
+        static SInfoStartBench * s_pBench = new SInfoStartBench;
+        return *s_pBench;
+    }
+
+    void BM_InfoSystem_StartInfoSystem500(benchmark::State & a_State)
+    {
+        SInfoStartBench & Bench  = InfoStartBench();
+        eCDynamicEntity & Trader = *InfoAvailabilityBench().pOwner;
+        if (!Bench.pSystem->StartInfoSystem(*Bench.pHero, Trader) ||
+            Bench.pSystem->GetAvailableInfoCount() != s_iOwnInfos + s_iPlayerInfos)
+        {
+            a_State.SkipWithError("the offer is not whole");
+            return;
+        }
+        for (auto _ : a_State)
+        {
+            Bench.pSystem->StartInfoSystem(*Bench.pHero, Trader);
+            benchmark::DoNotOptimize(Bench.pSystem->GetAvailableInfoCount());
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * (s_iOwnInfos + s_iPlayerInfos));
+    }
+    BENCHMARK(BM_InfoSystem_StartInfoSystem500)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_StableSortInfos500(benchmark::State & a_State)
+    {
+        SInfoStartBench &     Bench = InfoStartBench();
+        std::vector<gCInfo *> arrSorted;
+        for (auto _ : a_State)
+        {
+            arrSorted = Bench.arrInfos;
+            std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                             [](gCInfo const * a_pLeft, gCInfo const * a_pRight)
+                             { return CompareBenchInfos(a_pLeft, a_pRight) < 0; });
+            benchmark::DoNotOptimize(arrSorted.data());
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * (s_iOwnInfos + s_iPlayerInfos));
+    }
+    BENCHMARK(BM_Baseline_StableSortInfos500)->Unit(benchmark::kMicrosecond);
+
+    constexpr int s_iVariables = 10000 / c_iSizeScale;
+    constexpr int s_iQueries   = 100000 / c_iSizeScale;
+
+    std::vector<bCString> const & VariableNames()
+    {
+        static std::vector<bCString> const s_arrNames = []
+        {
+            std::vector<bCString> arrNames;
+            for (int i = 0; i < s_iVariables; ++i)
+                arrNames.push_back(bCString::GetFormattedString("Var_%05d", (i * 7919) % s_iVariables));
+            return arrNames;
+        }();
+        return s_arrNames;
+    }
+
+    void BM_InfoSystem_GameVariables(benchmark::State & a_State)
+    {
+        std::vector<bCString> const & arrNames = VariableNames();
+        for (auto _ : a_State)
+        {
+            gCInfoSystem System;
+            for (int i = 0; i < s_iVariables; ++i)
+                System.SetGameVariable(arrNames[static_cast<std::size_t>(i)], i);
+            int iFound = 0;
+            for (int i = 0; i < s_iQueries; ++i)
+            {
+                bCString const & strName = arrNames[static_cast<std::size_t>(i % s_iVariables)];
+                int              iValue  = 0;
+                iFound += (i & 1) ? (System.GetGameVariable(strName, iValue) ? 1 : 0)
+                                  : (System.GameVariableExists(strName) ? 1 : 0);
+            }
+            if (iFound != s_iQueries)
+                a_State.SkipWithError("a variable was not found");
+            benchmark::DoNotOptimize(iFound);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * (s_iVariables + s_iQueries));
+    }
+    BENCHMARK(BM_InfoSystem_GameVariables)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_StdMapGameVariables(benchmark::State & a_State)
+    {
+        std::vector<std::string> arrNames;
+        for (bCString const & strName : VariableNames())
+            arrNames.emplace_back(strName.GetText());
+        for (auto _ : a_State)
+        {
+            std::map<std::string, int> mapValues;
+            for (int i = 0; i < s_iVariables; ++i)
+                mapValues[arrNames[static_cast<std::size_t>(i)]] = i;
+            int iFound = 0;
+            for (int i = 0; i < s_iQueries; ++i)
+            {
+                std::string const & strName = arrNames[static_cast<std::size_t>(i % s_iVariables)];
+                auto const          it      = mapValues.find(strName);
+                iFound += it != mapValues.end() ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(iFound);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * (s_iVariables + s_iQueries));
+    }
+    BENCHMARK(BM_Baseline_StdMapGameVariables)->Unit(benchmark::kMillisecond);
+
+    constexpr int s_iBlockInfos     = 10000 / c_iSizeScale;
+    constexpr int s_iBlockVariables = 2000 / c_iSizeScale;
+
+    gCInfoSystem & SaveBlockSystem()
+    {
+        static gCInfoSystem * const s_pSystem = []
+        {
+            auto * pSystem = new gCInfoSystem;
+            for (int i = 0; i < s_iBlockInfos; ++i)
+            {
+                auto *         pInfo   = static_cast<gCInfo *>(gCInfo::CreateObject());
+                bCString const strName = bCString::GetFormattedString("Saved_%05d", i);
+                pInfo->SetName(strName);
+                pInfo->SetFileTitleA(strName);
+                pInfo->SetInfoGiven((i & 3) == 0);
+                pSystem->GetAllInfos().Add(pInfo);
+                pInfo->ReleaseReference();
+            }
+            for (int i = 0; i < s_iBlockVariables; ++i)
+                pSystem->SetGameVariable(bCString::GetFormattedString("Var_%05d", i), i);
+            return pSystem;
+        }();
+        return *s_pSystem;
+    }
+
+    void BM_InfoSystem_SaveBlock10000(benchmark::State & a_State)
+    {
+        gCInfoSystem & System = SaveBlockSystem();
+        std::size_t    uBytes = 0;
+        for (auto _ : a_State)
+        {
+            bCMemoryStream Stream;
+            System.WriteSaveGame(Stream);
+            uBytes = static_cast<std::size_t>(Stream.GetSize());
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            if (System.ReadSaveGame(Stream) != bEResult_Ok)
+                a_State.SkipWithError("the block did not read back");
+        }
+        a_State.SetBytesProcessed(a_State.iterations() * static_cast<int64_t>(uBytes));
+    }
+    BENCHMARK(BM_InfoSystem_SaveBlock10000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_SaveBlockBytesMemcpy(benchmark::State & a_State)
+    {
+        bCMemoryStream Stream;
+        SaveBlockSystem().WriteSaveGame(Stream);
+        std::vector<char> arrSource(static_cast<std::size_t>(Stream.GetSize()), 'x');
+        std::vector<char> arrTarget(arrSource.size());
+        for (auto _ : a_State)
+        {
+            std::memcpy(arrTarget.data(), arrSource.data(), arrSource.size());
+            benchmark::DoNotOptimize(arrTarget.data());
+            benchmark::ClobberMemory();
+        }
+        a_State.SetBytesProcessed(a_State.iterations() * static_cast<int64_t>(arrSource.size()));
+    }
+    BENCHMARK(BM_Baseline_SaveBlockBytesMemcpy)->Unit(benchmark::kMillisecond);
 } // namespace
