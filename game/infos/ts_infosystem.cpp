@@ -191,6 +191,55 @@ gCInfo * gCInfoSystem::CreateInfo(bCString const & a_strName)
     return pInfo;
 }
 
+gCInfo * gCInfoSystem::GetInfo(bCString const & a_strName) const
+{
+    if (!m_Library.IsEmpty())
+    {
+        bCString strKey = a_strName;
+        strKey.ToLower();
+        return m_Library.Find(strKey);
+    }
+    for (gCRuntimeInfo const * pRunning : m_arrRunningInfos)
+        if (pRunning->GetInfoPS() && pRunning->GetInfoPS()->GetName() == a_strName)
+            return pRunning->GetInfoPS();
+    return nullptr;
+}
+
+gCInfo * gCInfoSystem::LoadRawInfo(bCString const & a_strName, bool a_bReload)
+{
+    if (gCInfo * pInfo = GetInfoPS(a_strName))
+    {
+        if (a_bReload)
+            pInfo->ReloadRaw();
+        return pInfo;
+    }
+    gCInfo * pLoaded = gCInfo::LoadRaw(gCInfo::GetClassRawPath() + a_strName + gCInfo::GetClassRawExt());
+    if (!pLoaded)
+        return nullptr;
+    if (GetInfoPS(pLoaded->GetName()))
+    {
+        pLoaded->ReleaseReference();
+        return nullptr;
+    }
+    pLoaded->SetFileTitleA(a_strName);
+    m_Library.Add(pLoaded);
+    pLoaded->ReleaseReference();
+    pLoaded->SetName(a_strName);
+    return pLoaded;
+}
+
+bool gCInfoSystem::SaveRawInfo(bCString const & a_strName) const
+{
+    gCInfo * pInfo = GetInfoPS(a_strName);
+    return pInfo && pInfo->SaveRaw();
+}
+
+bool gCInfoSystem::SaveRawInfoAs(bCString const & a_strName, bCString const & a_strFolder) const
+{
+    gCInfo * pInfo = GetInfoPS(a_strName);
+    return pInfo && pInfo->SaveRawAs(pInfo->GetFileTitleA(), a_strFolder);
+}
+
 bool gCInfoSystem::RemoveInfo(bCString const & a_strName)
 {
     gCInfo * pInfo = GetInfoPS(a_strName);

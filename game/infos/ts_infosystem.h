@@ -117,6 +117,15 @@ public:
     // condition type and player ownership whose SortIDs differ; otherwise
     // false and nothing changes.
     bool SwapInfos(bCString const & a_strFirst, bCString const & a_strSecond);
+    // The info of the name, its raw document read again when asked; else
+    // the raw document of that title is loaded and added under the name.
+    // Null when there is none, or when an info of the document's own Name
+    // is in the library already.
+    gCInfo * LoadRawInfo(bCString const & a_strName, bool a_bReload);
+    // Save the info's raw document (into the folder given); false for an
+    // unknown name.
+    bool SaveRawInfo(bCString const & a_strName) const;
+    bool SaveRawInfoAs(bCString const & a_strName, bCString const & a_strFolder) const;
     // The largest SortID of the library; 0 for an empty one.
     TSU32 GetHighestSortID() const;
     // The localisation export: every top-level info (library order) writes
@@ -273,6 +282,10 @@ public:
     gSNPCInfo const & GetNPCInfo(int a_iIndex) const;
 
 protected:
+    // With a library: the info of the lower-cased name (not trimmed); with
+    // an empty one: the info of the first running info of exactly that
+    // name.
+    gCInfo * GetInfo(bCString const & a_strName) const;
     // The lists of infos by owner name, in library order; the player's
     // infos are appended to every other owner's list.
     void BuildMapInfosByOwners();

@@ -1399,6 +1399,10 @@ namespace
         {
             (a_System.*(&CInfoSystemAccess::BuildMapInfosByOwners))();
         }
+        static gCInfo * Info(gCInfoSystem const & a_System, char const * a_pcName)
+        {
+            return (a_System.*(&CInfoSystemAccess::GetInfo))(bCString(a_pcName));
+        }
     };
 
     // A game with a character "Trader" with a dialogue component.
@@ -1906,6 +1910,25 @@ TEST_F(InfoDialogue, QuestionsAboutACharactersInfosFollowTheListOrderAndRestoreT
     m_pSystem->HasInfos(pOther);
     EXPECT_EQ(m_pSystem->GetDialogPartner2(), static_cast<eCEntity *>(m_pTrader));
     EXPECT_EQ(m_pSystem->GetDialogPartner1(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+}
+
+// The protected look-up: the lower-cased name in the library (no
+// trimming); with an empty library the running infos by exact name.
+TEST_F(InfoWithSystem, TheLibraryLookUpWithoutTrimmingAndTheRunningInfosOfAnEmptyLibrary)
+{
+    gCInfo * pInfo = AddInfo("Info_Look");
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "INFO_LOOK"), pInfo);
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, " Info_Look "), nullptr);
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString(" Info_Look ")), pInfo) << "the public look-up trims";
+
+    // Kept alive by a reference of the test while the library lets go.
+    pInfo->AddReference();
+    pInfo->CreateRuntimeInfo(false);
+    m_pSystem->GetAllInfos().RemoveAll();
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "Info_Look"), pInfo);
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "info_look"), nullptr) << "exactly the name";
+    m_pSystem->DeleteRunningInfos();
+    pInfo->ReleaseReference();
 }
 
 TEST_F(InfoWithSystem, AChapterChangeRemovesTheRunningInfosOutsideTheirRange)
