@@ -16,6 +16,8 @@
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_trace.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
@@ -466,6 +468,19 @@ namespace
                        : nullptr;
     }
 
+    // The HUD's system; null without the HUD module or its system.
+    gCHudSystem2 * InfoHud()
+    {
+        gCHudModule2 * pModule = gCHudModule2::GetInstance();
+        return pModule ? pModule->GetSystem() : nullptr;
+    }
+
+    void CloseDialogPage()
+    {
+        if (gCHudSystem2 * pHud = InfoHud())
+            pHud->Close(gEHudPage_Dialog);
+    }
+
     bCString EntityName(eCEntity const * a_pEntity)
     {
         return a_pEntity ? a_pEntity->GetName() : bCString();
@@ -658,6 +673,7 @@ void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
             pDialog->SetEndDialogTimestamp(pSession ? pSession->GetNumHoursPlayed() : 0.0f);
         }
     }
+    CloseDialogPage();
     // Without a world entity only its state is left out: the dialogue still
     // ends, so that it does not run on for ever with its end scripts held.
     if (gCScriptRoutine_PS * pRoutine = WorldEntityRoutine())
@@ -681,6 +697,7 @@ bool gCInfoSystem::ExecuteDialogInfo(gCInfo * a_pInfo)
                                         { return a_pInfo && a_pRunning->GetInfoPS() == a_pInfo; });
     if (itRunning == m_arrRunningInfos.end())
         return false;
+    CloseDialogPage();
     m_iCurrentIndex = static_cast<int>(itRunning - m_arrRunningInfos.begin());
     (*itRunning)->Process();
     // The library holds the info whatever the running info did; the script
@@ -802,13 +819,20 @@ eCEntity * gCInfoSystem::GetCurrentOther() const
 
 void gCInfoSystem::ShowDialogManager()
 {
-    // The choices are shown on the dialogue page of the HUD, which the game
-    // does not have yet; the world entity's state is set all the same.
+    // The choices are shown on the HUD's dialogue page while the world
+    // entity waits in the selection state; without either nothing happens.
+    gCHudSystem2 *       pHud     = InfoHud();
     gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();
-    if (!pRoutine)
+    if (!pHud || !pRoutine)
         return;
     pRoutine->AIFullStop();
     pRoutine->AISetState(bCString("IS_2_Running_SelectInfo"));
+    pHud->Open(gEHudPage_Dialog);
+}
+
+void gCInfoSystem::HideDialogManager()
+{
+    CloseDialogPage();
 }
 
 void gCInfoSystem::OnInfoStarted(bCString const & a_strState)
@@ -819,6 +843,7 @@ void gCInfoSystem::OnInfoStarted(bCString const & a_strState)
     pRoutine->AIFullStop();
     pRoutine->AISetState(a_strState);
     m_bInDialogueState = a_strState == "IS_2_Running_ProcessInfo" || a_strState == "IS_2_Running_SelectInfo";
+    CloseDialogPage();
 }
 
 namespace

@@ -7,10 +7,9 @@
 // create and stop, the parent-changed callback, the children test, the
 // forced next info, the game variables, the notes about characters (NPC
 // infos), the end scripts, the save-game block, and the start and end of a
-// dialogue with the offer of infos it builds. The game has no HUD yet, so
-// no dialogue page is opened or closed (the world entity's dialogue state
-// is set all the same), and running infos do not step through their
-// commands yet. Main thread only.
+// dialogue with the offer of infos it builds. The choices are shown on the
+// HUD's dialogue page (11); the game has no HUD module yet, so the running
+// game shows none. Main thread only.
 //
 // Save-game block (little-endian):
 //   u16 1 (not checked on reading)
@@ -307,8 +306,11 @@ protected:
     std::vector<gCInfo *> const * InfosOfOwner(eCEntity const * a_pNPC) const;
     // An available info of the type in the character's list.
     bool HasInfoOfType(eCEntity * a_pNPC, int a_iType);
-    // With the world entity's routine: stops it, sets the selection state.
+    // With the HUD and the world entity's routine: stops the routine, sets
+    // the selection state and opens the dialogue page; else nothing.
     void ShowDialogManager();
+    // Closes the dialogue page when there is a HUD.
+    void HideDialogManager();
     // The first running info processed when it is the only End info left,
     // the only one, or no dialogue choice; otherwise the choices shown.
     void ProcessOffer();

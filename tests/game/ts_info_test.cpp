@@ -19,6 +19,8 @@
 #include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
 #include "game/character/ts_npc_ps.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
@@ -1424,6 +1426,20 @@ namespace
                 pEntity ? static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
                         : nullptr;
             ASSERT_NE(m_pWorldRoutine, nullptr);
+            // The game has no HUD module yet: the dialogue gets one here.
+            m_pHudModule = new gCHudModule2;
+            ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            ASSERT_EQ(gCHudModule2::GetInstance(), m_pHudModule);
+            m_pHud = m_pHudModule->GetSystem();
+        }
+        void TearDown() override
+        {
+            if (m_pHudModule)
+            {
+                m_pHudModule->Shutdown();
+                m_pHudModule->ReleaseReference();
+            }
+            InfoInGame::TearDown();
         }
         gCInfo * TraderInfo(char const * a_pcName, gEInfoType a_enuType, gEInfoCondType a_enuCondition,
                             char const * a_pcOwner = "Trader")
@@ -1455,6 +1471,8 @@ namespace
         eCDynamicEntity *    m_pTrader       = nullptr;
         gCDialog_PS *        m_pDialog       = nullptr;
         gCScriptRoutine_PS * m_pWorldRoutine = nullptr;
+        gCHudModule2 *       m_pHudModule    = nullptr;
+        gCHudSystem2 *       m_pHud          = nullptr;
     };
 } // namespace
 
@@ -1485,10 +1503,17 @@ TEST_F(InfoDialogue, OneChoiceOrAFirstInfoThatIsNoChoiceRunsAtOnceAndSeveralChoi
     EXPECT_EQ(m_pSystem->GetDialogPartnerNPC(), static_cast<eCEntity *>(m_pTrader));
     EXPECT_NE(WorldState(), "IS_2_Running_SelectInfo") << "a single choice is not shown";
 
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
     TraderInfo("Info_Sell", gEInfoType_Info, gEInfoCondType_General);
     EXPECT_TRUE(Start());
     EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
     EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_TRUE(m_pHud->IsPageOpen(gEHudPage_Dialog)) << "the choices are on the dialogue page";
+    // The player's choice closes the page.
+    EXPECT_TRUE(m_pSystem->ExecuteDialogInfo(m_pSystem->GetAvailableInfo(1)));
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
+    EXPECT_EQ(m_pSystem->GetCurrentIndex(), 1);
+    EXPECT_FALSE(m_pSystem->ExecuteDialogInfo(nullptr));
 
     // A Refuse info goes first and runs at once; only the first Refuse and
     // the first Important info are offered.
@@ -1958,4 +1983,24 @@ TEST_F(InfoWithSystem, AChapterChangeRemovesTheRunningInfosOutsideTheirRange)
         strKept += std::string(i ? " " : "") + m_pSystem->GetAvailableInfo(i)->GetName().GetText();
     EXPECT_EQ(strKept, "Info_Open Info_Now Info_Span");
     EXPECT_EQ(m_pSystem->GetInfoPS(bCString("Info_Later"))->GetRuntimeInfo(), nullptr);
+}
+
+// Without the HUD module the choices are not shown: neither the page nor the
+// selection state.
+TEST_F(InfoDialogue, WithoutAHudTheChoicesAreNotShown)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    m_pHudModule->Shutdown();
+    m_pWorldRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+    // A blocking window keeps the page from opening; the state is set.
+    m_pHud = m_pHudModule->GetSystem();
+    m_pHud->SetBlockingWindowVisible(true);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
 }
