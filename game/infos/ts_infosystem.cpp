@@ -16,6 +16,7 @@
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_trace.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
@@ -828,6 +829,12 @@ void gCInfoSystem::ShowDialogManager()
     pRoutine->AIFullStop();
     pRoutine->AISetState(bCString("IS_2_Running_SelectInfo"));
     pHud->Open(gEHudPage_Dialog);
+    eCEntity *      pPlayer = gCInfo::GetPlayer();
+    eCEntity *      pFirst  = GetDialogPartner1();
+    eCEntity *      pSecond = GetDialogPartner2();
+    gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
+    if (pCamera && pPlayer && (pFirst == pPlayer || pSecond == pPlayer))
+        pCamera->SetDialogRoles(pFirst, pSecond, true, false);
 }
 
 void gCInfoSystem::HideDialogManager()

@@ -39,6 +39,7 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_infotesting.h"
@@ -1473,6 +1474,7 @@ namespace
         gCScriptRoutine_PS * m_pWorldRoutine = nullptr;
         gCHudModule2 *       m_pHudModule    = nullptr;
         gCHudSystem2 *       m_pHud          = nullptr;
+        CTestCameraAdmin     m_Camera;
     };
 } // namespace
 
@@ -1509,6 +1511,11 @@ TEST_F(InfoDialogue, OneChoiceOrAFirstInfoThatIsNoChoiceRunsAtOnceAndSeveralChoi
     EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
     EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
     EXPECT_TRUE(m_pHud->IsPageOpen(gEHudPage_Dialog)) << "the choices are on the dialogue page";
+    ASSERT_EQ(m_Camera.m_arrDialogRoles.size(), 1u) << "the player takes part";
+    EXPECT_EQ(m_Camera.m_arrDialogRoles[0].pFirst, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles[0].pSecond, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_TRUE(m_Camera.m_arrDialogRoles[0].bFirstFlag);
+    EXPECT_FALSE(m_Camera.m_arrDialogRoles[0].bSecondFlag);
     // The player's choice closes the page.
     EXPECT_TRUE(m_pSystem->ExecuteDialogInfo(m_pSystem->GetAvailableInfo(1)));
     EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
