@@ -413,28 +413,9 @@ namespace
         return a_Info.GetType() == gEInfoType_Info || a_Info.GetType() == gEInfoType_Parent;
     }
 
-    // The order of the offer: main sort ID between two dialogue choices,
-    // else the type; the condition type; infos of other owners before the
-    // player's; the sort ID.
     int CompareOfferedInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
     {
-        // Empty elements go last, so that the order stays a strict one.
-        if (!a_pLeft || !a_pRight)
-            return a_pLeft == a_pRight ? 0 : (a_pLeft ? -1 : 1);
-        bool const  bChoices = IsDialogChoice(*a_pLeft) && IsDialogChoice(*a_pRight);
-        TSI32 const iLeft    = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
-        TSI32 const iRight   = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
-        if (iLeft != iRight)
-            return iLeft < iRight ? -1 : 1;
-        if (a_pLeft->GetConditionType() != a_pRight->GetConditionType())
-            return a_pLeft->GetConditionType() < a_pRight->GetConditionType() ? -1 : 1;
-        bool const bLeftPlayer  = a_pLeft->IsOwnerPlayer();
-        bool const bRightPlayer = a_pRight->IsOwnerPlayer();
-        if (bLeftPlayer != bRightPlayer)
-            return bLeftPlayer ? 1 : -1;
-        if (a_pLeft->GetSortID() != a_pRight->GetSortID())
-            return a_pLeft->GetSortID() < a_pRight->GetSortID() ? -1 : 1;
-        return 0;
+        return gCInfoSystem::CompareInfos(a_pLeft, a_pRight);
     }
 
     void SortOfferedInfos(std::vector<gCInfo *> & a_arrInfos)
@@ -487,6 +468,27 @@ namespace
         return a_pEntity ? a_pEntity->GetName() : bCString();
     }
 } // namespace
+
+int gCInfoSystem::CompareInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
+{
+    // Empty elements go last, so that the order stays a strict one.
+    if (!a_pLeft || !a_pRight)
+        return a_pLeft == a_pRight ? 0 : (a_pLeft ? -1 : 1);
+    bool const  bChoices = IsDialogChoice(*a_pLeft) && IsDialogChoice(*a_pRight);
+    TSI32 const iLeft    = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
+    TSI32 const iRight   = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
+    if (iLeft != iRight)
+        return iLeft < iRight ? -1 : 1;
+    if (a_pLeft->GetConditionType() != a_pRight->GetConditionType())
+        return a_pLeft->GetConditionType() < a_pRight->GetConditionType() ? -1 : 1;
+    bool const bLeftPlayer  = a_pLeft->IsOwnerPlayer();
+    bool const bRightPlayer = a_pRight->IsOwnerPlayer();
+    if (bLeftPlayer != bRightPlayer)
+        return bLeftPlayer ? 1 : -1;
+    if (a_pLeft->GetSortID() != a_pRight->GetSortID())
+        return a_pLeft->GetSortID() < a_pRight->GetSortID() ? -1 : 1;
+    return 0;
+}
 
 void gCInfoSystem::BuildMapInfosByOwners()
 {

@@ -238,6 +238,12 @@ public:
     // The running info at that position; null out of range.
     gCRuntimeInfo * GetRunningInfo(int a_iIndex) const;
 
+    // The order of the offer: between two dialogue choices (Info, Parent)
+    // the main sort ID, else the type; then the condition type; an info of
+    // another owner before the player's; then the SortID. -1, 0 or 1; an
+    // empty element comes last.
+    static int CompareInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight);
+
     // --- questions about a character's infos ---
     // Each walks the character's list by owner (the player's when it has
     // none) with the player and the character as partners for the

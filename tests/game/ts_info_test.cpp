@@ -1107,6 +1107,18 @@ namespace
         EXPECT_EQ(a_System.WriteSaveGame(Stream), bEResult_Ok);
         return StreamBytes(Stream);
     }
+
+    // Reads the block into the system; the bytes left unread come back.
+    bEResult ReadInfoBlock(gCInfoSystem & a_System, std::string const & a_strBlock, TSI64 * a_pLeft = nullptr)
+    {
+        bCMemoryStream In;
+        In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        bEResult const enuResult = a_System.ReadSaveGame(In);
+        if (a_pLeft)
+            *a_pLeft = In.GetRemainingSize();
+        return enuResult;
+    }
 } // namespace
 
 // The block built field by field: the infos in library order with their
@@ -1145,10 +1157,7 @@ TEST_F(InfoWithSystem, TheSaveBlockHoldsInfosRunningInfosFlagsVariablesAndNotesI
     pB->SetInfoGiven(true);
     m_pSystem->DeleteRunningInfos();
     m_pSystem->SetGameVariable(bCString("c"), 5);
-    bCMemoryStream In;
-    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
-    In.Seek(0, bEStreamSeekMode_Begin);
-    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, strBlock), bEResult_Ok);
     EXPECT_TRUE(pA->GetInfoGiven());
     EXPECT_EQ(pA->GetCurrentInfoCommandIndex(), 2);
     EXPECT_FALSE(pB->GetInfoGiven());
@@ -1182,12 +1191,9 @@ TEST_F(InfoWithSystem, ASaveBlockNamingInfosThatLeftTheLibraryStillReads)
     Block.U32(2).Text("Info_Gone").Text("Info_Kept");
     Block.NoPartner().NoPartner().U32(0).U8(1).U8(1).U8(0).U8(1);
     Block.U8(1).U8(1).U32(0).U8(0).U32(0);
-    std::string const strBlock = Block.Bytes();
-    bCMemoryStream    In;
-    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
-    In.Seek(0, bEStreamSeekMode_Begin);
-    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
-    EXPECT_EQ(In.GetRemainingSize(), 0) << "the whole block was read";
+    TSI64 iLeft = -1;
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, Block.Bytes(), &iLeft), bEResult_Ok);
+    EXPECT_EQ(iLeft, 0) << "the whole block was read";
     EXPECT_TRUE(pKept->GetInfoGiven());
     EXPECT_EQ(pKept->GetCurrentInfoCommandIndex(), 1);
     ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
@@ -1214,11 +1220,8 @@ TEST_F(InfoWithSystem, ADamagedSaveBlockIsReportedAndTheStateIsKept)
     for (std::string const & strDamaged :
          {strBlock.substr(0, strBlock.size() - 3), strBlock.substr(0, 4), Huge.Bytes()})
     {
-        FaultCapture   Capture;
-        bCMemoryStream In;
-        In.Write(strDamaged.data(), static_cast<TSU32>(strDamaged.size()));
-        In.Seek(0, bEStreamSeekMode_Begin);
-        EXPECT_EQ(m_pSystem->ReadSaveGame(In), bEResult_False) << strDamaged.size();
+        FaultCapture Capture;
+        EXPECT_EQ(ReadInfoBlock(*m_pSystem, strDamaged), bEResult_False) << strDamaged.size();
         EXPECT_TRUE(Capture.Reported("the dialogue block is damaged")) << g_strReport;
         EXPECT_FALSE(pInfo->GetInfoGiven());
         int iValue = 0;
@@ -1297,11 +1300,7 @@ TEST_F(InfoWithSystem, ADialogueWithNothingOnOfferEndsEvenWithoutAWorldEntity)
     CInfoBlockBytes Block;
     Block.U16(1).U32(0).U32(0).NoPartner().NoPartner().U32(0).U8(0).U8(1).U8(0).U8(0);
     Block.U8(1).U8(1).U32(0).U8(0).U32(0);
-    std::string const strBlock = Block.Bytes();
-    bCMemoryStream    In;
-    In.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
-    In.Seek(0, bEStreamSeekMode_Begin);
-    ASSERT_EQ(m_pSystem->ReadSaveGame(In), bEResult_Ok);
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, Block.Bytes()), bEResult_Ok);
     ASSERT_TRUE(m_pSystem->IsRunning());
     ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
     gCInfoSystem::gSInfoSytemEndScript Script;
