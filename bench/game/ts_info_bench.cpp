@@ -363,25 +363,6 @@ namespace
         }
     };
 
-    int CompareBenchInfos(gCInfo const * a_pLeft, gCInfo const * a_pRight)
-    {
-        bool const bChoices = (a_pLeft->GetType() == gEInfoType_Info || a_pLeft->GetType() == gEInfoType_Parent) &&
-                              (a_pRight->GetType() == gEInfoType_Info || a_pRight->GetType() == gEInfoType_Parent);
-        TSI32 const iLeft  = bChoices ? a_pLeft->GetMainSortID() : static_cast<TSI32>(a_pLeft->GetType());
-        TSI32 const iRight = bChoices ? a_pRight->GetMainSortID() : static_cast<TSI32>(a_pRight->GetType());
-        if (iLeft != iRight)
-            return iLeft < iRight ? -1 : 1;
-        if (a_pLeft->GetConditionType() != a_pRight->GetConditionType())
-            return a_pLeft->GetConditionType() < a_pRight->GetConditionType() ? -1 : 1;
-        bool const bLeftPlayer  = a_pLeft->IsOwnerPlayer();
-        bool const bRightPlayer = a_pRight->IsOwnerPlayer();
-        if (bLeftPlayer != bRightPlayer)
-            return bLeftPlayer ? 1 : -1;
-        if (a_pLeft->GetSortID() != a_pRight->GetSortID())
-            return a_pLeft->GetSortID() < a_pRight->GetSortID() ? -1 : 1;
-        return 0;
-    }
-
     struct SInfoStartBench
     {
         SInfoStartBench()
@@ -449,7 +430,7 @@ namespace
             arrSorted = Bench.arrInfos;
             std::stable_sort(arrSorted.begin(), arrSorted.end(),
                              [](gCInfo const * a_pLeft, gCInfo const * a_pRight)
-                             { return CompareBenchInfos(a_pLeft, a_pRight) < 0; });
+                             { return gCInfoSystem::CompareInfos(a_pLeft, a_pRight) < 0; });
             benchmark::DoNotOptimize(arrSorted.data());
         }
         a_State.SetItemsProcessed(a_State.iterations() * (s_iOwnInfos + s_iPlayerInfos));
