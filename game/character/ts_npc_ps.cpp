@@ -6,14 +6,37 @@
 #include "game/script/ts_entitynametext.h"
 #include "game/script/ts_scriptroutine_ps.h"
 
+template class bTPropertyContainer<gECrime>;
+template class bTPropertyContainer<gEGuardStatus>;
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
 {
     TSU8 const u8Patchable = bCPropertyTypeBase::ms_u8AttributePatchable;
     TS_PROPERTY_MEMBER(gCNPC_PS, m_strVoice, "Voice", "Basics", "", bEPropertyType_Default, u8Patchable);
     TS_PROPERTY_MEMBER(gCNPC_PS, m_strRoleDescription, "RoleDescription", "Basics", "", bEPropertyType_Default,
                        u8Patchable);
+    TSU8 const u8ReadOnly = bCPropertyTypeBase::ms_u8AttributeReadOnly;
+    bTPropertyContainer<gECrime>::SetDefault(gECrime_None);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_enuLastPlayerCrime, "LastPlayerCrime", "Memory", "", bEPropertyType_Default,
+                       u8ReadOnly)
+        .AddEnumValue("gECrime_None", gECrime_None)
+        .AddEnumValue("gECrime_MurderLivestock", gECrime_MurderLivestock)
+        .AddEnumValue("gECrime_Theft", gECrime_Theft)
+        .AddEnumValue("gECrime_Murder", gECrime_Murder)
+        .AddEnumValue("gECrime_Count", gECrime_Count);
     TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_CurrentTargetEntity, gCEntityNameText, "CurrentTargetEntity", "Memory", "",
-                            bEPropertyType_Default, bCPropertyTypeBase::ms_u8AttributeReadOnly);
+                            bEPropertyType_Default, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_GuardPoint, gCEntityNameText, "GuardPoint", "Memory", "",
+                            bEPropertyType_Default, 0);
+    bTPropertyContainer<gEGuardStatus>::SetDefault(gEGuardStatus_Active);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_enuGuardStatus, "GuardStatus", "Memory", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gEGuardStatus_Active", gEGuardStatus_Active)
+        .AddEnumValue("gEGuardStatus_FirstWarnGiven", gEGuardStatus_FirstWarnGiven)
+        .AddEnumValue("gEGuardStatus_SecondWarnGiven", gEGuardStatus_SecondWarnGiven)
+        .AddEnumValue("gEGuardStatus_Inactive", gEGuardStatus_Inactive)
+        .AddEnumValue("gEGuardStatus_Behind", gEGuardStatus_Behind);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_fLastDistToGuardPoint, "LastDistToGuardPoint", "Memory", "", bEPropertyType_Default,
+                       u8ReadOnly);
 }
 
 namespace
@@ -75,4 +98,32 @@ void gCNPC_PS::SetRoleDescription(bCString const & a_strRoleDescription)
     NotifyPropertyValueChangedEnterEx("RoleDescription", TSFalse);
     m_strRoleDescription = a_strRoleDescription;
     NotifyPropertyValueChangedExitEx("RoleDescription", TSFalse);
+}
+
+void gCNPC_PS::SetLastPlayerCrime(gECrime a_enuCrime)
+{
+    NotifyPropertyValueChangedEnterEx("LastPlayerCrime", TSFalse);
+    m_enuLastPlayerCrime.SetValue(a_enuCrime);
+    NotifyPropertyValueChangedExitEx("LastPlayerCrime", TSFalse);
+}
+
+void gCNPC_PS::SetGuardPoint(eCEntityProxy const & a_GuardPoint)
+{
+    NotifyPropertyValueChangedEnterEx("GuardPoint", TSFalse);
+    m_GuardPoint = a_GuardPoint;
+    NotifyPropertyValueChangedExitEx("GuardPoint", TSFalse);
+}
+
+void gCNPC_PS::SetGuardStatus(gEGuardStatus a_enuStatus)
+{
+    NotifyPropertyValueChangedEnterEx("GuardStatus", TSFalse);
+    m_enuGuardStatus.SetValue(a_enuStatus);
+    NotifyPropertyValueChangedExitEx("GuardStatus", TSFalse);
+}
+
+void gCNPC_PS::SetLastDistToGuardPoint(TSF32 const & a_fDistance)
+{
+    NotifyPropertyValueChangedEnterEx("LastDistToGuardPoint", TSFalse);
+    m_fLastDistToGuardPoint = a_fDistance;
+    NotifyPropertyValueChangedExitEx("LastDistToGuardPoint", TSFalse);
 }

@@ -131,6 +131,12 @@ namespace
         return pSystem ? pSystem->GetDialogPartnerNPC() : nullptr;
     }
 
+    gCNPC_PS const * PartnerNPC()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCNPC_PS const *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    }
+
     gCDialog_PS const * PartnerDialog()
     {
         eCEntity * pPartner = DialoguePartner();
@@ -1007,11 +1013,32 @@ bool gCInfo::IsConditionTypeFulfilled()
         // lacks fails the test.
         return false;
     case gEInfoCondType_Crime:
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        return pNPC && pNPC->GetLastPlayerCrime() == gECrime_None;
+    }
     case gEInfoCondType_FirstWarn:
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        return pNPC && pNPC->GetGuardPoint().GetEntity() && pNPC->GetGuardStatus() == gEGuardStatus_Active;
+    }
     case gEInfoCondType_SecondWarn:
-        // These read the partner's crime and guard memory, which the NPC
-        // component does not hold yet.
-        return false;
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        if (!pNPC || !pNPC->GetGuardPoint().GetEntity() || pNPC->GetGuardStatus() != gEGuardStatus_FirstWarnGiven)
+            return false;
+        eCGeometryEntity const * pGuardPoint = pNPC->GetGuardPoint().GetGeometryEntity();
+        eCDynamicEntity const *  pPlayer     = GetPlayer();
+        if (!pGuardPoint)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: Guard point not found!");
+            return false;
+        }
+        if (!pPlayer)
+            return false;
+        TSF32 const fDistance = (pPlayer->GetWorldPosition() - pGuardPoint->GetWorldPosition()).GetMagnitude();
+        return fDistance < pNPC->GetLastDistToGuardPoint() - 80.0f;
+    }
     case gEInfoCondType_Hello:
     {
         // The owner's dialogue component, not the partner's; an owner

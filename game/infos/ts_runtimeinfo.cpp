@@ -3,8 +3,11 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/admin/ts_trace.h"
+#include "game/character/ts_npc_ps.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infomodule.h"
@@ -305,11 +308,29 @@ void gCRuntimeInfo::OnEndInfo()
     case gEInfoCondType_Wait:
         CallPartnerScript("WaitPlayerParty", pPartner);
         break;
+    case gEInfoCondType_FirstWarn:
+    case gEInfoCondType_SecondWarn:
+    {
+        // The guard remembers the warning and how far the player stood
+        // from its post.
+        auto * pNPC = pPartner ? static_cast<gCNPC_PS *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+        if (!pNPC)
+            break;
+        pNPC->SetGuardStatus(m_pInfo->GetConditionType() == gEInfoCondType_FirstWarn ? gEGuardStatus_FirstWarnGiven
+                                                                                     : gEGuardStatus_SecondWarnGiven);
+        eCGeometryEntity const * pGuardPoint = pNPC->GetGuardPoint().GetGeometryEntity();
+        eCDynamicEntity const *  pPlayer     = gCInfo::GetPlayer();
+        if (pGuardPoint && pPlayer)
+            pNPC->SetLastDistToGuardPoint(
+                (pPlayer->GetWorldPosition() - pGuardPoint->GetWorldPosition()).GetMagnitude());
+        else
+            g_TraceWarning("gCRuntimeInfo::OnEndInfo: Guard Point not found!");
+        break;
+    }
     default:
-        // Duel and the guard warnings change the partner's fight and guard
-        // memory, which the NPC component does not hold yet; the quest
-        // consequences and log entries need a quest, which no info finds
-        // yet.
+        // Duel changes the partner's fight and comment memory, which the NPC
+        // component does not hold yet; the quest consequences and log
+        // entries need a quest, which no info finds yet.
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -2009,4 +2010,63 @@ TEST_F(InfoDialogue, WithoutAHudTheChoicesAreNotShown)
     EXPECT_TRUE(Start());
     EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
     EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
+}
+
+// Crime and the guard warnings read the partner's memory: no crime; a guard
+// post and the guard's status; for the second warning the player nearer to
+// the post than the remembered distance less 80 (exactly at it fails). A
+// finished warning is remembered with the player's distance.
+TEST_F(InfoDialogue, CrimeAndGuardWarningsReadAndChangeThePartnersMemory)
+{
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    gCInfo * pCrime  = TraderInfo("Info_Crime", gEInfoType_Info, gEInfoCondType_Crime);
+    gCInfo * pFirst  = TraderInfo("Info_FirstWarn", gEInfoType_Info, gEInfoCondType_FirstWarn);
+    gCInfo * pSecond = TraderInfo("Info_SecondWarn", gEInfoType_Info, gEInfoCondType_SecondWarn);
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+
+    EXPECT_TRUE(pCrime->IsAvailable());
+    pNPC->SetLastPlayerCrime(gECrime_Theft);
+    EXPECT_FALSE(pCrime->IsAvailable());
+
+    EXPECT_FALSE(pFirst->IsAvailable()) << "no guard post";
+    eCDynamicEntity * pPost = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pPost, nullptr);
+    bCMatrix matPost;
+    matPost.SetToTranslation(m_pSession->GetPlayer()->GetWorldPosition() + bCVector(600.0f, 0.0f, 800.0f));
+    pPost->SetWorldMatrix(matPost);
+    pNPC->SetGuardPoint(eCEntityProxy(pPost));
+    EXPECT_TRUE(pFirst->IsAvailable());
+    EXPECT_FALSE(pSecond->IsAvailable()) << "no first warning yet";
+
+    pNPC->SetGuardStatus(gEGuardStatus_FirstWarnGiven);
+    EXPECT_FALSE(pFirst->IsAvailable());
+    struct SCase
+    {
+        TSF32 fRemembered;
+        bool  bAvailable;
+    };
+    // The player stands 1000 from the post.
+    for (SCase const & Case : {SCase{1080.0f, false}, SCase{1081.0f, true}, SCase{500.0f, false}})
+    {
+        pNPC->SetLastDistToGuardPoint(Case.fRemembered);
+        EXPECT_EQ(pSecond->IsAvailable(), Case.bAvailable) << Case.fRemembered;
+    }
+
+    // A finished warning: the status and the player's distance.
+    pNPC->SetGuardStatus(gEGuardStatus_Active);
+    pFirst->CreateRuntimeInfo(false);
+    ASSERT_NE(pFirst->GetRuntimeInfo(), nullptr);
+    pFirst->GetRuntimeInfo()->OnEndInfo();
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+    EXPECT_FLOAT_EQ(pNPC->GetLastDistToGuardPoint(), 1000.0f);
+    pNPC->SetGuardPoint(eCEntityProxy());
+    {
+        CTraceCapture Traces;
+        pFirst->GetRuntimeInfo()->OnEndInfo();
+        EXPECT_TRUE(Traces.Has("Guard Point not found!"));
+    }
+    EXPECT_FLOAT_EQ(pNPC->GetLastDistToGuardPoint(), 1000.0f) << "kept without a post";
 }
