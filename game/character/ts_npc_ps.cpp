@@ -7,6 +7,8 @@
 #include "game/script/ts_scriptroutine_ps.h"
 
 template class bTPropertyContainer<gECrime>;
+template class bTPropertyContainer<gEComment>;
+template class bTPropertyContainer<gEFight>;
 template class bTPropertyContainer<gEGuardStatus>;
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
@@ -24,6 +26,23 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNPC_PS, eCEntityPropertySet)
         .AddEnumValue("gECrime_Theft", gECrime_Theft)
         .AddEnumValue("gECrime_Murder", gECrime_Murder)
         .AddEnumValue("gECrime_Count", gECrime_Count);
+    bTPropertyContainer<gEComment>::SetDefault(gEComment_None);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_enuLastPlayerComment, "LastPlayerComment", "Memory", "", bEPropertyType_Default,
+                       u8ReadOnly)
+        .AddEnumValue("gEComment_None", gEComment_None)
+        .AddEnumValue("gEComment_DefeatInquisition", gEComment_DefeatInquisition)
+        .AddEnumValue("gEComment_Theft", gEComment_Theft)
+        .AddEnumValue("gEComment_Livestock", gEComment_Livestock)
+        .AddEnumValue("gEComment_Defeat", gEComment_Defeat)
+        .AddEnumValue("gEComment_Count", gEComment_Count);
+    bTPropertyContainer<gEFight>::SetDefault(gEFight_None);
+    TS_PROPERTY_MEMBER(gCNPC_PS, m_enuLastFightAgainstPlayer, "LastFightAgainstPlayer", "Memory", "",
+                       bEPropertyType_Default, u8ReadOnly)
+        .AddEnumValue("gEFight_None", gEFight_None)
+        .AddEnumValue("gEFight_Lost", gEFight_Lost)
+        .AddEnumValue("gEFight_Won", gEFight_Won)
+        .AddEnumValue("gEFight_Cancel", gEFight_Cancel)
+        .AddEnumValue("gEFight_Running", gEFight_Running);
     TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_CurrentTargetEntity, gCEntityNameText, "CurrentTargetEntity", "Memory", "",
                             bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER_CONV(gCNPC_PS, m_GuardPoint, gCEntityNameText, "GuardPoint", "Memory", "",
@@ -126,4 +145,18 @@ void gCNPC_PS::SetLastDistToGuardPoint(TSF32 const & a_fDistance)
     NotifyPropertyValueChangedEnterEx("LastDistToGuardPoint", TSFalse);
     m_fLastDistToGuardPoint = a_fDistance;
     NotifyPropertyValueChangedExitEx("LastDistToGuardPoint", TSFalse);
+}
+
+void gCNPC_PS::SetLastPlayerComment(gEComment a_enuComment)
+{
+    NotifyPropertyValueChangedEnterEx("LastPlayerComment", TSFalse);
+    m_enuLastPlayerComment.SetValue(a_enuComment);
+    NotifyPropertyValueChangedExitEx("LastPlayerComment", TSFalse);
+}
+
+void gCNPC_PS::SetLastFightAgainstPlayer(gEFight a_enuFight)
+{
+    NotifyPropertyValueChangedEnterEx("LastFightAgainstPlayer", TSFalse);
+    m_enuLastFightAgainstPlayer.SetValue(a_enuFight);
+    NotifyPropertyValueChangedExitEx("LastFightAgainstPlayer", TSFalse);
 }

@@ -9,8 +9,9 @@
 // which the script processing unit hands to scripts, the voice and role
 // the info localisation table names ("Voice", "RoleDescription", category
 // "Basics", patchable, empty at first), and the memory of the player's last
-// crime and of the character's guard post the dialogue reads
-// ("LastPlayerCrime", read-only; "GuardPoint", "GuardStatus";
+// crime, comment and fight and of the character's guard post the dialogue
+// reads ("LastPlayerCrime", "LastPlayerComment", "LastFightAgainstPlayer",
+// read-only; "GuardPoint", "GuardStatus";
 // "LastDistToGuardPoint", read-only; category "Memory"). The characters'
 // work completes it.
 // Its own stream data: u16 1, then the base's.
@@ -32,6 +33,29 @@ enum gECrime : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(gECrime)
 
+// What the character last said to the player about a deed of the player's.
+enum gEComment : TSI32
+{
+    gEComment_None              = 0,
+    gEComment_DefeatInquisition = 1,
+    gEComment_Theft             = 2,
+    gEComment_Livestock         = 3,
+    gEComment_Defeat            = 4,
+    gEComment_Count             = 5
+};
+TS_DECLARE_PROPERTY_ENUM(gEComment)
+
+// How the character's last fight against the player went.
+enum gEFight : TSI32
+{
+    gEFight_None    = 0,
+    gEFight_Lost    = 1,
+    gEFight_Won     = 2,
+    gEFight_Cancel  = 3,
+    gEFight_Running = 4
+};
+TS_DECLARE_PROPERTY_ENUM(gEFight)
+
 // How far a guard has got with warning the player off its post.
 enum gEGuardStatus : TSI32
 {
@@ -45,6 +69,8 @@ TS_DECLARE_PROPERTY_ENUM(gEGuardStatus)
 
 // Their containers are made once, in the game library.
 extern template class GAME_EXPORT bTPropertyContainer<gECrime>;
+extern template class GAME_EXPORT bTPropertyContainer<gEComment>;
+extern template class GAME_EXPORT bTPropertyContainer<gEFight>;
 extern template class GAME_EXPORT bTPropertyContainer<gEGuardStatus>;
 
 class GAME_EXPORT gCNPC_PS : public eCEntityPropertySet
@@ -66,8 +92,12 @@ public:
     bCString &       AccessRoleDescription() { return m_strRoleDescription; }
     void             SetRoleDescription(bCString const & a_strRoleDescription);
 
-    gECrime GetLastPlayerCrime() const { return m_enuLastPlayerCrime.GetValue(); }
-    void    SetLastPlayerCrime(gECrime a_enuCrime);
+    gECrime   GetLastPlayerCrime() const { return m_enuLastPlayerCrime.GetValue(); }
+    void      SetLastPlayerCrime(gECrime a_enuCrime);
+    gEComment GetLastPlayerComment() const { return m_enuLastPlayerComment.GetValue(); }
+    void      SetLastPlayerComment(gEComment a_enuComment);
+    gEFight   GetLastFightAgainstPlayer() const { return m_enuLastFightAgainstPlayer.GetValue(); }
+    void      SetLastFightAgainstPlayer(gEFight a_enuFight);
 
     eCEntityProxy const & GetGuardPoint() const { return m_GuardPoint; }
     eCEntityProxy &       AccessGuardPoint() { return m_GuardPoint; }
@@ -85,6 +115,8 @@ private:
     bCString                           m_strVoice;
     bCString                           m_strRoleDescription;
     bTPropertyContainer<gECrime>       m_enuLastPlayerCrime;
+    bTPropertyContainer<gEComment>     m_enuLastPlayerComment;
+    bTPropertyContainer<gEFight>       m_enuLastFightAgainstPlayer;
     eCEntityProxy                      m_CurrentTargetEntity;
     eCEntityProxy                      m_GuardPoint;
     bTPropertyContainer<gEGuardStatus> m_enuGuardStatus;

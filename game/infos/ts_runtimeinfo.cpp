@@ -327,10 +327,17 @@ void gCRuntimeInfo::OnEndInfo()
             g_TraceWarning("gCRuntimeInfo::OnEndInfo: Guard Point not found!");
         break;
     }
+    case gEInfoCondType_Duel:
+        // The duel is talked over: the fight and the comment are forgotten.
+        if (auto * pNPC = pPartner ? static_cast<gCNPC_PS *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr)
+        {
+            pNPC->SetLastFightAgainstPlayer(gEFight_None);
+            pNPC->SetLastPlayerComment(gEComment_None);
+        }
+        break;
     default:
-        // Duel changes the partner's fight and comment memory, which the NPC
-        // component does not hold yet; the quest consequences and log
-        // entries need a quest, which no info finds yet.
+        // The quest consequences and log entries need a quest, which no
+        // info finds yet.
         break;
     }
 }

@@ -69,7 +69,8 @@ public:
     bool OnDelivery();
     // The consequences of a finished dialogue info: the party scripts of
     // the Join, Dismiss, MobJoin, SlaveJoin, MobDismiss and Wait infos with
-    // the partner.
+    // the partner, a Duel's fight and comment forgotten, a warning's guard
+    // status and distance.
     void OnEndInfo();
     // Refused before its first command without a refusal state: the info
     // system finishes it as a refusal in its next frame.

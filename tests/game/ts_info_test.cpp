@@ -2069,4 +2069,14 @@ TEST_F(InfoDialogue, CrimeAndGuardWarningsReadAndChangeThePartnersMemory)
         EXPECT_TRUE(Traces.Has("Guard Point not found!"));
     }
     EXPECT_FLOAT_EQ(pNPC->GetLastDistToGuardPoint(), 1000.0f) << "kept without a post";
+
+    // A finished duel info forgets the fight and the comment.
+    pNPC->SetLastFightAgainstPlayer(gEFight_Won);
+    pNPC->SetLastPlayerComment(gEComment_Defeat);
+    gCInfo * pDuel = TraderInfo("Info_Duel", gEInfoType_Info, gEInfoCondType_Duel);
+    pDuel->CreateRuntimeInfo(false);
+    ASSERT_NE(pDuel->GetRuntimeInfo(), nullptr);
+    pDuel->GetRuntimeInfo()->OnEndInfo();
+    EXPECT_EQ(pNPC->GetLastFightAgainstPlayer(), gEFight_None);
+    EXPECT_EQ(pNPC->GetLastPlayerComment(), gEComment_None);
 }
