@@ -25,6 +25,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "fuzz/engine/ts_fuzzfolder.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "fuzz/engine/ts_fuzzvolume.h"
 #include "tests/support/ts_headlessmountlist.h"
 
 // Property sets of two types with several kinds of value, one of them of an
@@ -61,21 +62,7 @@ namespace
     // The volume over the private folder, once per process.
     std::string const & Prepare()
     {
-        static std::string const s_strFolder = []
-        {
-            std::string const strFolder = g_FuzzFolder("templatefile");
-            std::filesystem::create_directories(strFolder + "/bin");
-            std::filesystem::create_directories(strFolder + "/data");
-            std::ofstream(strFolder + "/bin/mountlist.ini") << g_HeadlessMountList();
-            // The volume is built from the working folder; the run's own
-            // paths stay relative to the folder it was started in.
-            std::filesystem::path const Previous = std::filesystem::current_path();
-            std::filesystem::current_path(strFolder + "/bin");
-            eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
-            std::filesystem::current_path(Previous);
-            g_PrepareFuzzScene();
-            return strFolder;
-        }();
+        static std::string const s_strFolder = g_MountFuzzVolume("templatefile", {"data"});
         return s_strFolder;
     }
 

@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/npc/ts_partyadmin.h"
@@ -41,6 +42,7 @@ namespace
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
+        {"gCInfoModule", &gCInfoModule::CreateObject},
     };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "game/hud/ts_hudsystem2.h"
 
+#include <algorithm>
+
 namespace
 {
     gCHudSystem2 * s_pInstance = nullptr;
@@ -33,12 +35,32 @@ void gCHudSystem2::SetPageMode(gEPageMode const & a_enuMode, bool)
     m_enuPageMode = a_enuMode;
 }
 
-bool gCHudSystem2::PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, void *, bool,
-                                char const *)
+bool gCHudSystem2::Open(gEHudPage a_enuPage)
+{
+    if (m_bBlockingWindow)
+        return false;
+    if (!IsPageOpen(a_enuPage))
+        m_arrOpenPages.push_back(a_enuPage);
+    return true;
+}
+
+void gCHudSystem2::Close(gEHudPage a_enuPage)
+{
+    m_arrOpenPages.erase(std::remove(m_arrOpenPages.begin(), m_arrOpenPages.end(), a_enuPage), m_arrOpenPages.end());
+}
+
+bool gCHudSystem2::IsPageOpen(gEHudPage a_enuPage) const
+{
+    return std::find(m_arrOpenPages.begin(), m_arrOpenPages.end(), a_enuPage) != m_arrOpenPages.end();
+}
+
+bool gCHudSystem2::PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, IRKGuiBitmap2 * a_pIcon,
+                                bool, char *)
 {
     gSGameLogLine Line;
     Line.m_strText = a_strText;
     Line.m_enuType = a_enuType;
+    Line.m_pIcon   = a_pIcon;
     m_arrGameLog.Add(Line);
     return true;
 }

@@ -2,16 +2,20 @@
 #define TS_HUDSYSTEM2_H_INCLUDED
 
 // gCHudSystem2: the HUD's windows and their life. Only what the application,
-// the session and the action admin call is here: the HUD system of the
-// running game (the first one made while none lives; none in the running game
-// yet: the HUD module that owns it is not part of the game so far), its
-// reaction to a new window size, the pages it opens and closes by name and
-// the page mode, a plain value here (None until set).
+// the session, the action admin and the dialogue call is here: the HUD
+// system of the running game (the first one made while none lives; none in
+// the running game yet: the HUD module that owns it is not part of the game
+// so far), its reaction to a new window size, the pages it opens and closes
+// by name, the numbered pages it switches to (Open answers false while a
+// blocking window is up, and then opens nothing) and closes, the lines of
+// the game log, and the page mode, a plain value here (None until set).
 //
 // A page mode that takes the keys for the HUD's own use (Lockpick: the
 // lock-picking display reads the movement keys) keeps the actions from the
 // player; the action admin still records every key's state, so the "pressed
 // this frame" flags stay readable for the script that runs the mode.
+
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
@@ -30,6 +34,15 @@ enum gEPageMode
     gEPageMode_UserMax   = 7
 };
 
+// The numbered pages (10 trade, 11 dialogue).
+enum gEHudPage : TSI32
+{
+    gEHudPage_Trade  = 10,
+    gEHudPage_Dialog = 11
+};
+
+class IRKGuiBitmap2;
+
 // The kind of a game-log line; the log's look is the HUD's (the skills
 // report their raises as 2).
 enum gELogMessageType : TSI32
@@ -41,6 +54,7 @@ struct GAME_EXPORT gSGameLogLine
 {
     bCUnicodeString  m_strText;
     gELogMessageType m_enuType = gELogMessageType(0);
+    IRKGuiBitmap2 *  m_pIcon   = nullptr;
 };
 
 class GAME_EXPORT gCHudSystem2
@@ -59,19 +73,28 @@ public:
     virtual void OpenPage(bCString const & a_strPage);
     virtual void ClosePage(bCString const & a_strPage);
 
+    // Switches to the page; false, opening nothing, while a blocking window
+    // is up.
+    virtual bool Open(gEHudPage a_enuPage);
+    virtual void Close(gEHudPage a_enuPage);
+    bool         IsPageOpen(gEHudPage a_enuPage) const;
+    void         SetBlockingWindowVisible(bool a_bVisible) { m_bBlockingWindow = a_bVisible; }
+    // Adds a line to the game log (kept in the order printed until the HUD
+    // shows it); true. The size flag and the effect are the HUD's and not
+    // kept.
+    virtual bool PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, IRKGuiBitmap2 * a_pIcon,
+                              bool a_bLarge, char * a_pcEffect);
+    bTObjArray<gSGameLogLine> const & GetGameLog() const { return m_arrGameLog; }
+
     virtual gEPageMode GetPageMode() const { return m_enuPageMode; }
     virtual void       SetPageMode(gEPageMode const & a_enuMode, bool a_bSetUserMode);
     // True while the page mode takes the keys for the HUD (Lockpick).
     TSBool TakesInput() const { return GetPageMode() == gEPageMode_Lockpick; }
 
-    // Adds a line to the game log (kept in the order printed until the HUD
-    // shows it); the bitmap, flag and extra text are the HUD's and not kept.
-    virtual bool PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, void * a_pBitmap,
-                              bool a_bFlag, char const * a_pcExtra);
-    bTObjArray<gSGameLogLine> const & GetGameLog() const { return m_arrGameLog; }
-
 private:
-    gEPageMode                m_enuPageMode = gEPageMode_None;
+    gEPageMode                m_enuPageMode     = gEPageMode_None;
+    bool                      m_bBlockingWindow = false;
+    std::vector<TSI32>        m_arrOpenPages;
     bTObjArray<gSGameLogLine> m_arrGameLog;
 };
 

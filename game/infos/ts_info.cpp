@@ -13,14 +13,17 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
@@ -40,8 +43,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfo, eCDocObject)
     TS_PROPERTY_MEMBER(gCInfo, m_strOwner, "Owner", "", "The info owner entity", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfo, m_bInfoGiven, "InfoGiven", "Intern", "", bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCInfo, m_strParent, "Parent", "Intern", "", bEPropertyType_Default, u8ReadOnly);
-    TS_PROPERTY_MEMBER(gCInfo, m_strQuest, "Quest", "", "The quest where the info belongs to", bEPropertyType_Default,
-                       0);
+    TS_PROPERTY_MEMBER_CONV(gCInfo, m_strQuest, gCPropertyTypeConverterQuestName, "Quest", "",
+                            "The quest where the info belongs to", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfo, m_enuConditionType, "ConditionType", "", "The condition type of the info",
                        bEPropertyType_Default, 0)
         .AddEnumValue("gEInfoCondType_Crime", gEInfoCondType_Crime)
@@ -118,6 +121,41 @@ namespace
     {
         gCInfoModule * pModule = gCInfoModule::GetInstance();
         return pModule ? pModule->GetSystem() : nullptr;
+    }
+
+    // The dialogue partner that is not the player; none without a dialogue.
+    eCEntity * DialoguePartner()
+    {
+        gCInfoModule * pModule = gCInfoModule::GetInstance();
+        gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr;
+        return pSystem ? pSystem->GetDialogPartnerNPC() : nullptr;
+    }
+
+    gCNPC_PS const * PartnerNPC()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCNPC_PS const *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    }
+
+    gCDialog_PS const * PartnerDialog()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCDialog_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Dialog))
+                        : nullptr;
+    }
+
+    // The script of the name with the partner's NPC entity as self, no other
+    // entity and 0; true when it answers other than 0. No partner, or one
+    // without an NPC component, fails.
+    bool PartnerScriptAnswers(char const * a_pcScript)
+    {
+        eCEntity *            pPartner = DialoguePartner();
+        eCEntityPropertySet * pNPC     = pPartner ? pPartner->GetPropertySet(eEPropertySetType_NPC) : nullptr;
+        eCEntity *            pSelf    = pNPC ? pNPC->GetEntity() : nullptr;
+        if (!pSelf)
+            return false;
+        eCScriptProxyScript const Script{bCString(a_pcScript)};
+        return Script(pSelf, nullptr, 0) != 0;
     }
 
     gCQuest * FindQuest(bCString const & a_strName)
@@ -950,29 +988,66 @@ bool gCInfo::IsConditionTypeFulfilled()
         // The quest manager reads no quest library yet, so no quest is ever
         // found and the status tests are not reached.
         return false;
-    case gEInfoCondType_Crime:
+    case gEInfoCondType_Trade:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        return pDialog && pDialog->GetTradeEnabled();
+    }
+    case gEInfoCondType_MasterThief:
+        return PartnerScriptAnswers("HasMasterThiefInfo");
+    case gEInfoCondType_LongTimeNoSee:
+        return PartnerScriptAnswers("HasLongTimeNoSeeInfo");
+    case gEInfoCondType_PoliticalCrime:
+        return PartnerScriptAnswers("HasBossNews");
+    case gEInfoCondType_Heal:
+        return PartnerScriptAnswers("HasHealInfo");
     case gEInfoCondType_Join:
     case gEInfoCondType_MobJoin:
     case gEInfoCondType_SlaveJoin:
     case gEInfoCondType_Dismiss:
     case gEInfoCondType_MobDismiss:
     case gEInfoCondType_Wait:
-    case gEInfoCondType_Trade:
     case gEInfoCondType_PickPocket:
+        // These read the partner's party component or the player's skills
+        // component, which no entity carries yet: a component the entity
+        // lacks fails the test.
+        return false;
+    case gEInfoCondType_Crime:
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        return pNPC && pNPC->GetLastPlayerCrime() == gECrime_None;
+    }
     case gEInfoCondType_FirstWarn:
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        return pNPC && pNPC->GetGuardPoint().GetEntity() && pNPC->GetGuardStatus() == gEGuardStatus_Active;
+    }
     case gEInfoCondType_SecondWarn:
-    case gEInfoCondType_MasterThief:
-    case gEInfoCondType_LongTimeNoSee:
-    case gEInfoCondType_PoliticalCrime:
-    case gEInfoCondType_Heal:
-        // The partner rows read the dialogue partner's components. No
-        // dialogue runs yet, so there is no partner, and a component that
-        // is not there fails the test.
-        return false;
+    {
+        gCNPC_PS const * pNPC = PartnerNPC();
+        if (!pNPC || !pNPC->GetGuardPoint().GetEntity() || pNPC->GetGuardStatus() != gEGuardStatus_FirstWarnGiven)
+            return false;
+        eCGeometryEntity const * pGuardPoint = pNPC->GetGuardPoint().GetGeometryEntity();
+        eCDynamicEntity const *  pPlayer     = GetPlayer();
+        if (!pGuardPoint)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: Guard point not found!");
+            return false;
+        }
+        if (!pPlayer)
+            return false;
+        TSF32 const fDistance = (pPlayer->GetWorldPosition() - pGuardPoint->GetWorldPosition()).GetMagnitude();
+        return fDistance < pNPC->GetLastDistToGuardPoint() - 80.0f;
+    }
     case gEInfoCondType_Hello:
-        // The owner's dialogue component, which no entity carries yet: a
-        // component the entity lacks fails the test.
-        return false;
+    {
+        // The owner's dialogue component, not the partner's; an owner
+        // without one fails.
+        eCEntity *          pOwner = GetEntityByName(m_strOwner);
+        gCDialog_PS const * pDialog =
+            pOwner ? static_cast<gCDialog_PS const *>(pOwner->GetPropertySet(eEPropertySetType_Dialog)) : nullptr;
+        return pDialog && !pDialog->GetTalkedToPlayer();
+    }
     default:
         return true;
     }

@@ -298,6 +298,69 @@ bCString gCInfoCommand::GetEntity2()
     return bCString();
 }
 
+namespace
+{
+    // The name of the property that holds a command type's first or second
+    // entity keyword; null for a type without one.
+    char const * Entity1PropertyName(TSI32 a_iType)
+    {
+        if (IsOneOf(a_iType, {1, 3, 9, 10, 13, 14, 16, 21, 34, 35, 37, 38, 39, 40, 41, 43, 44, 45, 48, 49, 51, 52}))
+            return "Entity1";
+        if (IsOneOf(a_iType, {22, 27, 28, 29, 30, 31, 32}))
+            return "Speaker";
+        return a_iType == gEInfoCommand_Trigger ? "TargetEntity" : nullptr;
+    }
+
+    char const * Entity2PropertyName(TSI32 a_iType)
+    {
+        if (IsOneOf(a_iType, {1, 9, 10, 14, 16, 21, 38, 41, 45}))
+            return "Entity2";
+        return IsOneOf(a_iType, {22, 27, 28, 29, 30, 32}) ? "Listener" : nullptr;
+    }
+
+    // The value of the object's property of that name when its stored type
+    // is the one given; null otherwise.
+    void * PropertyValueAddress(bCObjectBase & a_Object, char const * a_pcName, char const * a_pcValueType)
+    {
+        bCPropertyTypeBase const * pProperty = a_pcName ? FindProperty(a_Object, a_pcName) : nullptr;
+        if (!pProperty || pProperty->GetValueTypeName() != a_pcValueType)
+            return nullptr;
+        bCPropertyConverterPtr pConverter = pProperty->GetConverter(&a_Object);
+        return pConverter ? pConverter->GetValueAddress() : nullptr;
+    }
+
+    bCString & SharedScratchKeyword()
+    {
+        static bCString s_strScratch;
+        s_strScratch.Clear();
+        return s_strScratch;
+    }
+} // namespace
+
+bCString & gCInfoCommand::AccessEntity1()
+{
+    if (void * pValue = PropertyValueAddress(*this, Entity1PropertyName(GetCommandType()), "bCString"))
+        return *static_cast<bCString *>(pValue);
+    return SharedScratchKeyword();
+}
+
+bCString & gCInfoCommand::AccessEntity2()
+{
+    if (void * pValue = PropertyValueAddress(*this, Entity2PropertyName(GetCommandType()), "bCString"))
+        return *static_cast<bCString *>(pValue);
+    return SharedScratchKeyword();
+}
+
+gCInfoLocString & gCInfoCommand::AccessText()
+{
+    TSI32 const iType = GetCommandType();
+    if (IsOneOf(iType, {gEInfoCommand_Description, gEInfoCommand_ShowSubtitle, gEInfoCommand_Say}))
+        if (void * pValue = PropertyValueAddress(*this, "Text", "gCInfoLocString"))
+            return *static_cast<gCInfoLocString *>(pValue);
+    static gCInfoLocString s_Empty;
+    return s_Empty;
+}
+
 gCInfoLocString gCInfoCommand::GetText()
 {
     TSI32 const iType = GetCommandType();

@@ -148,6 +148,12 @@ public:
     bCString        GetEntity1();
     bCString        GetEntity2();
     gCInfoLocString GetText();
+    // The same properties to write; a type without the property gets a
+    // shared value (the keyword emptied first), which callers must not
+    // keep.
+    bCString &        AccessEntity1();
+    bCString &        AccessEntity2();
+    gCInfoLocString & AccessText();
 
     // One cell of the info localisation table for the key: a language
     // column has a value only for "_WaveFile" (key, voice, language and

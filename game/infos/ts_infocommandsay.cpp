@@ -7,12 +7,14 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSay, gCInfoCommand)
 {
-    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_strSpeaker, "Speaker", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCInfoCommandSay, m_strSpeaker, gCPropertyTypeConverterInfoEntityName, "Speaker", "", "",
+                            bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandSay, m_strListener, "Listener", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandSay, m_Text, "Text", "", "", bEPropertyType_Default, 0);
     bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);

@@ -4,11 +4,13 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandThink, gCInfoCommand)
 {
-    TS_PROPERTY_MEMBER(gCInfoCommandThink, m_strSpeaker, "Speaker", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCInfoCommandThink, m_strSpeaker, gCPropertyTypeConverterInfoEntityName, "Speaker", "", "",
+                            bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandThink, m_Text, "Text", "", "", bEPropertyType_Default, 0);
     bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);
     TS_PROPERTY_MEMBER(gCInfoCommandThink, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)

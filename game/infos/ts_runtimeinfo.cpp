@@ -1,8 +1,43 @@
 #include "game/infos/ts_runtimeinfo.h"
 
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/admin/ts_trace.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
+#include "game/quests/ts_questmanager.h"
+
+namespace
+{
+    gCInfoSystem * RuntimeInfoSystem()
+    {
+        gCInfoModule * pModule = gCInfoModule::GetInstance();
+        return pModule ? pModule->GetSystem() : nullptr;
+    }
+
+    // Calls the script with the entity as self, no other entity and 0;
+    // its answer.
+    TSI32 CallPartnerScript(char const * a_pcScript, eCEntity * a_pPartner)
+    {
+        eCScriptProxyScript const Script{bCString(a_pcScript)};
+        return Script(a_pPartner, nullptr, 0);
+    }
+
+    // Sets a property of a command from its text form.
+    void SetCommandProperty(gCInfoCommand & a_Command, char const * a_pcProperty, char const * a_pcValue)
+    {
+        if (bCPropertyTypeBase const * pProperty =
+                a_Command.GetObjectType()->FindPropertyTemplate(bCString(a_pcProperty)))
+            pProperty->SetValueFromText(&a_Command, bCString(a_pcValue));
+    }
+} // namespace
 
 gCRuntimeInfo::gCRuntimeInfo() = default;
 
@@ -21,6 +56,7 @@ void gCRuntimeInfo::Reset()
     m_iCurrentCommandIndex = 0;
     m_bWaiting             = false;
     m_bAborted             = false;
+    m_bRefusedWithoutState = false;
     if (!m_pInfo || !m_pInfo->IsValidComSeqIndex(0))
         return;
     for (int i = 0; i < m_pInfo->GetComSeqItemCount(); ++i)
@@ -69,7 +105,247 @@ bool gCRuntimeInfo::IsValid(bCString & a_strMessages) const
     return m_pInfo->IsValidComSeq(a_strMessages, *m_pInfo);
 }
 
-void gCRuntimeInfo::Process() {}
+void gCRuntimeInfo::Advance()
+{
+    ++m_iCurrentCommandIndex;
+    if (m_pInfo)
+        m_pInfo->SetCurrentInfoCommandIndex(m_iCurrentCommandIndex);
+}
+
+bool gCRuntimeInfo::PrepareExecute(bool & a_bOk)
+{
+    gCInfoSystem * pSystem = RuntimeInfoSystem();
+    if (!pSystem || !m_pInfo)
+        return false;
+    // Trade and loot infos close with the trade or loot screen, once.
+    gEInfoCondType const enuCondition = m_pInfo->GetConditionType();
+    if ((enuCondition == gEInfoCondType_Trade || enuCondition == gEInfoCondType_MasterThief) &&
+        m_pInfo->GetComSeqItemCount() > 0)
+    {
+        gCInfoCommand * pLast = m_pInfo->GetComSeqItem(m_pInfo->GetComSeqItemCount() - 1);
+        TSI32 const     iLast = pLast ? pLast->GetCommandType() : -1;
+        if (iLast != gEInfoCommand_DoTrade && iLast != gEInfoCommand_DoLoot)
+        {
+            int const iIndex = m_pInfo->InsertComSeqItem(
+                enuCondition == gEInfoCondType_MasterThief ? gEInfoCommand_DoLoot : gEInfoCommand_DoTrade);
+            if (gCInfoCommand * pClosing = m_pInfo->GetComSeqItem(iIndex))
+            {
+                SetCommandProperty(*pClosing, "Entity1", "player");
+                SetCommandProperty(*pClosing, "Entity2", "npc");
+            }
+        }
+    }
+    eCEntity * pPartner = pSystem->GetDialogPartnerNPC();
+    // The party checks come before the price, so that a refused service
+    // costs nothing.
+    if (enuCondition == gEInfoCondType_Join && CallPartnerScript("CanJoinPlayerParty", pPartner) == 0)
+    {
+        pSystem->OnInfoStarted(bCString("IS_2_Running_NoParty"));
+        a_bOk = false;
+        return false;
+    }
+    // The party area of Join, MobJoin and SlaveJoin infos is the partner's
+    // party component's, which no entity carries yet: nothing to refuse.
+    // The price: gold needs the player's inventory stacks, learning points
+    // the player's skills; neither component is there yet, so a priced info
+    // cannot run and no refusal state can say why.
+    if (m_pInfo->GetCurrentGoldCost() != 0 || m_pInfo->GetLearnPointCost() != 0)
+        return false;
+    return true;
+}
+
+bool gCRuntimeInfo::Execute(gCInfoCommand * a_pCommand, bool a_bResumed)
+{
+    if (!m_pInfo)
+        return false;
+    m_pInfo->SetInfoIsRunnig(true);
+    if (m_iCurrentCommandIndex == 0 && !a_bResumed)
+    {
+        bool bOk = true;
+        if (!PrepareExecute(bOk))
+        {
+            m_bAborted             = true;
+            m_bRefusedWithoutState = bOk;
+            return true;
+        }
+        if (!IsPermanent())
+            m_pInfo->SetInfoGiven(true);
+    }
+    if (!a_pCommand)
+        return true;
+    if (!a_bResumed)
+        a_pCommand->ResetProxies();
+    return a_pCommand->Execute(*this, a_bResumed);
+}
+
+void gCRuntimeInfo::Process()
+{
+    if (!m_pInfo || m_bAborted || !m_pInfo->IsValidComSeqIndex(m_iCurrentCommandIndex))
+    {
+        m_bWaiting = false;
+        return;
+    }
+    gCInfoCommand * pCommand = m_pInfo->GetComSeqItem(m_iCurrentCommandIndex);
+    if (!pCommand)
+    {
+        Advance();
+        if (gCInfoCommand * pNext = m_pInfo->GetComSeqItem(m_iCurrentCommandIndex))
+            pNext->ResetProxies();
+        m_bWaiting = false;
+        return;
+    }
+    if (!Execute(pCommand, m_bWaiting))
+    {
+        m_bWaiting = true;
+        return;
+    }
+    if (m_bAborted)
+    {
+        m_bWaiting = false;
+        return;
+    }
+    // Finishing may rebuild the offer and delete this running info; a new
+    // one may even take its address. The rebuild count tells.
+    gCInfoSystem * pSystem     = RuntimeInfoSystem();
+    TSU32 const    u32Rebuilds = pSystem ? pSystem->GetRunningInfoRebuildCount() : 0;
+    bool const     bGoesOn     = OnCommandCompleted(false);
+    pSystem                    = RuntimeInfoSystem();
+    if (!pSystem || pSystem->GetRunningInfoRebuildCount() != u32Rebuilds || !pSystem->IsRunningInfo(this))
+        return;
+    // Going on, the command now current stays marked as in progress, so
+    // that the next frame resumes it.
+    m_bWaiting = bGoesOn;
+}
+
+bool gCRuntimeInfo::OnCommandCompleted(bool a_bAbort)
+{
+    gCInfoSystem * pSystem = RuntimeInfoSystem();
+    if (a_bAbort)
+    {
+        if (m_pInfo && (!m_pInfo->GetInfoIsRunnig() || m_iCurrentCommandIndex >= m_pInfo->GetComSeqItemCount()))
+            m_pInfo->SetInfoIsRunnig(false);
+        if (pSystem)
+            pSystem->OnInfoFinished(this);
+        return false;
+    }
+    if (m_pInfo)
+    {
+        // RunInfo named the next info: this one ends where it is.
+        gCInfoCommand * pCurrent = m_pInfo->GetComSeqItem(m_iCurrentCommandIndex);
+        if (pCurrent && pCurrent->GetCommandType() == gEInfoCommand_RunInfo)
+        {
+            if (pSystem)
+                pSystem->OnInfoFinished(this);
+            return false;
+        }
+    }
+    Advance();
+    m_bWaiting = false;
+    // Descriptions only describe the info in the list: passed over.
+    while (m_pInfo)
+    {
+        gCInfoCommand * pNext = m_pInfo->GetComSeqItem(m_iCurrentCommandIndex);
+        if (!pNext || pNext->GetCommandType() != gEInfoCommand_Description)
+            break;
+        Advance();
+    }
+    if (m_iCurrentCommandIndex == 1 && !m_bAborted)
+        OnDelivery();
+    if (!m_pInfo)
+        return true;
+    if (m_pInfo->GetInfoIsRunnig() && m_iCurrentCommandIndex < m_pInfo->GetComSeqItemCount())
+    {
+        if (!m_pInfo->GetComSeqItem(m_iCurrentCommandIndex) || !pSystem)
+            return true;
+        Process();
+        return true;
+    }
+    m_pInfo->SetInfoIsRunnig(false);
+    m_pInfo->SetCurrentInfoCommandIndex(0);
+    if (pSystem)
+        pSystem->OnInfoFinished(this);
+    return true;
+}
+
+bool gCRuntimeInfo::OnDelivery()
+{
+    if (!m_pInfo)
+        return false;
+    gEInfoCondType const enuCondition = m_pInfo->GetConditionType();
+    if (enuCondition != gEInfoCondType_Delivery && enuCondition != gEInfoCondType_PartDelivery)
+        return false;
+    gCQuestManager * pManager = GetQuestManager();
+    if (!pManager || m_pInfo->GetQuest().IsEmpty() || !pManager->GetQuest(m_pInfo->GetQuest()))
+        return false;
+    // The quest's delivery entities come with the quests' own work, which
+    // gives the items; the quest manager finds no quest before it.
+    return false;
+}
+
+void gCRuntimeInfo::OnEndInfo()
+{
+    gCInfoSystem * pSystem = RuntimeInfoSystem();
+    if (!pSystem || !m_pInfo)
+        return;
+    eCEntity * pPartner = pSystem->GetDialogPartnerNPC();
+    switch (m_pInfo->GetConditionType())
+    {
+    case gEInfoCondType_Join:
+        CallPartnerScript("JoinPlayerParty", pPartner);
+        break;
+    case gEInfoCondType_Dismiss:
+        CallPartnerScript("DismissPlayerParty", pPartner);
+        break;
+    case gEInfoCondType_MobJoin:
+        CallPartnerScript("JoinPlayerMob", pPartner);
+        break;
+    case gEInfoCondType_SlaveJoin:
+        CallPartnerScript("JoinPlayerSlavery", pPartner);
+        break;
+    case gEInfoCondType_MobDismiss:
+        CallPartnerScript("DismissPlayerMob", pPartner);
+        break;
+    case gEInfoCondType_Wait:
+        CallPartnerScript("WaitPlayerParty", pPartner);
+        break;
+    case gEInfoCondType_FirstWarn:
+    case gEInfoCondType_SecondWarn:
+    {
+        // The guard remembers the warning and how far the player stood
+        // from its post.
+        auto * pNPC = pPartner ? static_cast<gCNPC_PS *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+        if (!pNPC)
+            break;
+        pNPC->SetGuardStatus(m_pInfo->GetConditionType() == gEInfoCondType_FirstWarn ? gEGuardStatus_FirstWarnGiven
+                                                                                     : gEGuardStatus_SecondWarnGiven);
+        eCGeometryEntity const * pGuardPoint = pNPC->GetGuardPoint().GetGeometryEntity();
+        eCDynamicEntity const *  pPlayer     = gCInfo::GetPlayer();
+        if (pGuardPoint && pPlayer)
+            pNPC->SetLastDistToGuardPoint(
+                (pPlayer->GetWorldPosition() - pGuardPoint->GetWorldPosition()).GetMagnitude());
+        else
+            g_TraceWarning("gCRuntimeInfo::OnEndInfo: Guard Point not found!");
+        break;
+    }
+    case gEInfoCondType_Duel:
+        // The duel is talked over: the fight and the comment are forgotten.
+        if (auto * pNPC = pPartner ? static_cast<gCNPC_PS *>(pPartner->GetPropertySet(eEPropertySetType_NPC)) : nullptr)
+        {
+            pNPC->SetLastFightAgainstPlayer(gEFight_None);
+            pNPC->SetLastPlayerComment(gEComment_None);
+        }
+        break;
+    default:
+        // The quest consequences and log entries need a quest, which no
+        // info finds yet.
+        break;
+    }
+}
+
+gCQuestManager * gCRuntimeInfo::GetQuestManager() const
+{
+    return RuntimeInfoSystem() ? gCQuestManager::GetInstance() : nullptr;
+}
 
 eCEntity * gCRuntimeInfo::GetEntityByKeyword(bCString const & a_strKeyword) const
 {
@@ -80,6 +356,15 @@ eCEntity * gCRuntimeInfo::GetEntity(bCString const & a_strName) const
 {
     eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
     return pScene ? pScene->GetEntityByName(a_strName) : nullptr;
+}
+
+eCEntity * gCRuntimeInfo::GetEntity(bCPropertyID const & a_ID) const
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return nullptr;
+    eCNode * pNode = pScene->GetEntity(a_ID, eEEntityType_Dynamic);
+    return pNode && pNode->IsKindOf(&eCEntity::GetThisType()) ? static_cast<eCEntity *>(pNode) : nullptr;
 }
 
 eCEntity * gCRuntimeInfo::GetOwnerEntity() const

@@ -8,15 +8,26 @@
 // running info and forgets it when the running info is destroyed. No
 // reference is held on the info (the library owns it).
 //
-// What is here: construction, Reset/Invalidate/Destroy, the info link, the
-// permanence and validity questions and the entity look-ups. Process does
-// not step through the commands yet (the dialogue flow completes it).
+// Process executes the command at the current position; a command that
+// finishes is followed by the next at once (OnCommandCompleted), one in
+// progress leaves the running info waiting until the dialogue script state
+// reports completion. Before the first command the info's checks and price
+// run (PrepareExecute); a refusal sets a refusal state whose completion
+// (with the abort flag) finishes the info. A refusal that can set no state
+// (no player, or no inventory or skills for a price) is finished in the
+// info system's next frame as a refusal, so that the dialogue never waits
+// for a completion that cannot come. Gold and learning-point prices are
+// refused that way until the inventory and skills components are there.
+// Quest deliveries and quest consequences wait for the quest library.
 
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
 
+class bCPropertyID;
 class eCEntity;
 class gCInfo;
+class gCInfoCommand;
+class gCQuestManager;
 
 class GAME_EXPORT gCRuntimeInfo
 {
@@ -48,18 +59,40 @@ public:
     // The info's command sequence check; true without an info.
     bool IsValid(bCString & a_strMessages) const;
 
-    // Not driven yet: nothing happens.
+    // Executes the command at the current position (see above).
     void Process();
+    // The current command finished (abort: a refusal state finished).
+    // False when the info was finished here without going on.
+    bool OnCommandCompleted(bool a_bAbort);
+    // The quest items of a delivery info, after its first command; false
+    // when the info has no quest of its own (no quest library yet).
+    bool OnDelivery();
+    // The consequences of a finished dialogue info: the party scripts of
+    // the Join, Dismiss, MobJoin, SlaveJoin, MobDismiss and Wait infos with
+    // the partner, a Duel's fight and comment forgotten, a warning's guard
+    // status and distance.
+    void OnEndInfo();
+    // Refused before its first command without a refusal state: the info
+    // system finishes it as a refusal in its next frame.
+    bool             IsRefusedWithoutState() const { return m_bRefusedWithoutState; }
+    gCQuestManager * GetQuestManager() const;
 
     // The info's keyword resolution ("player", "npc", an entity name); null
     // without an info.
     eCEntity * GetEntityByKeyword(bCString const & a_strKeyword) const;
     // The scene entity of the name; null without a scene.
     eCEntity * GetEntity(bCString const & a_strName) const;
+    eCEntity * GetEntity(bCPropertyID const & a_ID) const;
     // The scene entity named by the info's Owner; null without an info.
     eCEntity * GetOwnerEntity() const;
 
 protected:
+    // The checks and price before the first command: false when the info
+    // may not run; a refusal state set clears a_bOk.
+    bool PrepareExecute(bool & a_bOk);
+    // One command: the first of a fresh run checks first (a failure aborts
+    // the info and counts as finished); true when the command finished.
+    bool Execute(gCInfoCommand * a_pCommand, bool a_bResumed);
     // Position 0, not waiting, not aborted; the commands' proxies reset.
     void Reset();
     // Processing on, no info, Reset; the info is not told.
@@ -73,6 +106,10 @@ private:
     bool     m_bAborted             = false;
     gCInfo * m_pInfo                = nullptr;
     bool     m_bProcessingEnabled   = true;
+    bool     m_bRefusedWithoutState = false;
+
+    // One position on, mirrored in the info.
+    void Advance();
 };
 
 #endif

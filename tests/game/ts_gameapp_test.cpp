@@ -52,20 +52,15 @@ TEST(GameApp, StartsHeadlessImportsItsWorkspaceAndCountsItCreated)
     EXPECT_NE(gCWorkspace::GetInstance()->GetCurrentDatabase(), nullptr);
 }
 
-TEST(GameApp, MakingTheWorkspaceDatabaseLoadsTheInfoSystemWhenTheInfoModuleExists)
+TEST(GameApp, TheGameStartsTheInfoModuleAndMakingTheWorkspaceDatabaseLoadsTheInfoSystem)
 {
     CGameSandbox Game;
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
     ASSERT_NE(pWorkspace, nullptr);
-    // The game starts no info module yet: importing goes on without it.
-    EXPECT_EQ(gCInfoModule::GetInstance(), nullptr);
-    EXPECT_TRUE(pWorkspace->Import(bCString("Workspace")));
-
-    auto * pModule = new gCInfoModule;
-    ASSERT_EQ(gCInfoModule::GetInstance(), pModule);
-    EXPECT_EQ(pModule->GetSystem(), nullptr);
-    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    // The game starts the info module with its system.
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
     gCInfoSystem * pSystem = pModule->GetSystem();
     ASSERT_NE(pSystem, nullptr);
     pSystem->SetGameVariable(bCString("Gate_Open"), 1);
@@ -84,10 +79,12 @@ TEST(GameApp, MakingTheWorkspaceDatabaseLoadsTheInfoSystemWhenTheInfoModuleExist
     EXPECT_FALSE(pWorkspace->Import(bCString("NoSuchWorkspace")));
     EXPECT_TRUE(pSystem->GameVariableExists(bCString("Gate_Open")));
 
+    // Without its system the library is not loaded, and importing goes on.
     pModule->Shutdown();
     EXPECT_EQ(pModule->GetSystem(), nullptr);
-    pModule->ReleaseReference();
-    EXPECT_EQ(gCInfoModule::GetInstance(), nullptr);
+    EXPECT_TRUE(pWorkspace->Import(bCString("Workspace")));
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    EXPECT_NE(pModule->GetSystem(), nullptr);
 }
 
 TEST(GameApp, TheWorkspaceNameComesFromTheOptions)

@@ -41,6 +41,10 @@ public:
     TSBool IsCharacterControlRotationEnabled() const override { return m_bRotation; }
     TSBool IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
     TSBool IsCharacterRotationInCameraSpaceEnabled() const override { return m_bRotationInCameraSpace; }
+    void   SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag) override
+    {
+        m_arrDialogRoles.push_back({a_pFirst, a_pSecond, a_bFirstFlag, a_bSecondFlag});
+    }
 
     // The camera looks along the yaw (degrees, turning right is positive).
     void LookAlong(TSF32 a_fYawDegrees)
@@ -51,17 +55,25 @@ public:
         m_matCamera.ModifyZAxis(bCVector(std::sin(fRad), 0.0f, std::cos(fRad)));
     }
 
-    std::vector<gSAction> m_arrActions;
-    bCMatrix              m_matCamera;
-    TSBool                m_bHasMatrix             = TSTrue;
-    TSBool                m_bFreeFly               = TSFalse;
-    TSBool                m_bFrozen                = TSFalse;
-    TSBool                m_bMove                  = TSTrue;
-    TSBool                m_bRotation              = TSTrue;
-    TSBool                m_bMoveInCameraSpace     = TSFalse;
-    TSBool                m_bRotationInCameraSpace = TSFalse;
-    TSI32                 m_iCameraEntities        = 0;
-    TSI32                 m_iCameraResets          = 0;
+    struct SDialogRoles
+    {
+        eCEntity * pFirst;
+        eCEntity * pSecond;
+        bool       bFirstFlag;
+        bool       bSecondFlag;
+    };
+    std::vector<SDialogRoles> m_arrDialogRoles;
+    std::vector<gSAction>     m_arrActions;
+    bCMatrix                  m_matCamera;
+    TSBool                    m_bHasMatrix             = TSTrue;
+    TSBool                    m_bFreeFly               = TSFalse;
+    TSBool                    m_bFrozen                = TSFalse;
+    TSBool                    m_bMove                  = TSTrue;
+    TSBool                    m_bRotation              = TSTrue;
+    TSBool                    m_bMoveInCameraSpace     = TSFalse;
+    TSBool                    m_bRotationInCameraSpace = TSFalse;
+    TSI32                     m_iCameraEntities        = 0;
+    TSI32                     m_iCameraResets          = 0;
 };
 
 #endif

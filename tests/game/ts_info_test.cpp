@@ -1,31 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_statistic.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandgivexp.h"
+#include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_infotesting.h"
+#include "winframe/ts_table.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
 {
@@ -36,6 +55,43 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
         .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
         .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me);
 }
+
+// A command of the Give type (its first entity is "Entity1") that names one
+// key for the localisation table.
+class gCInfoCommandTestGiver : public gCInfoCommand
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandTestGiver, gCInfoCommand)
+
+public:
+    gEInfoCommand GetCommandType() override { return gEInfoCommand_Give; }
+    bool          Execute(gCRuntimeInfo &, bool) override { return true; }
+    void          GetTableKeys(bTObjArray<bCString> & a_arrKeys) override { a_arrKeys.Add(m_strKey); }
+
+    bCString m_strEntity1;
+    bCString m_strKey;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestGiver, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandTestGiver, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
+}
+
+// A command of the Description type that counts how often it runs.
+class gCInfoCommandTestDescription : public gCInfoCommand
+{
+    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandTestDescription, gCInfoCommand)
+
+public:
+    static inline int ms_iRuns = 0;
+    gEInfoCommand     GetCommandType() override { return gEInfoCommand_Description; }
+    bool              Execute(gCRuntimeInfo &, bool) override
+    {
+        ++ms_iRuns;
+        return true;
+    }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCInfoCommandTestDescription, gCInfoCommand)
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTestSwitch, gCInfoCondition)
 {
@@ -51,18 +107,10 @@ namespace
         void SetUp() override
         {
             ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            m_pModule = new gCInfoModule;
-            ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+            m_pModule = gCInfoModule::GetInstance();
+            ASSERT_NE(m_pModule, nullptr) << "the game starts it";
             m_pSystem = m_pModule->GetSystem();
             ASSERT_NE(m_pSystem, nullptr);
-        }
-        void TearDown() override
-        {
-            if (m_pModule)
-            {
-                m_pModule->Shutdown();
-                m_pModule->ReleaseReference();
-            }
         }
         // Adds a new info to the library, which then holds the only
         // reference.
@@ -816,7 +864,7 @@ TEST_F(InfoInGame, QuestAndPartnerRowsFailWithoutTheirQuestOrPartner)
          {gEInfoCondType_Crime, gEInfoCondType_Join, gEInfoCondType_MobJoin, gEInfoCondType_SlaveJoin,
           gEInfoCondType_Dismiss, gEInfoCondType_MobDismiss, gEInfoCondType_Wait, gEInfoCondType_Trade,
           gEInfoCondType_PickPocket, gEInfoCondType_FirstWarn, gEInfoCondType_SecondWarn, gEInfoCondType_MasterThief,
-          gEInfoCondType_LongTimeNoSee, gEInfoCondType_PoliticalCrime, gEInfoCondType_Heal, gEInfoCondType_Hello})
+          gEInfoCondType_LongTimeNoSee, gEInfoCondType_PoliticalCrime, gEInfoCondType_Heal})
     {
         pInfo->SetConditionType(enuType);
         EXPECT_FALSE(pInfo->IsAvailable()) << enuType;
@@ -827,6 +875,70 @@ TEST_F(InfoInGame, QuestAndPartnerRowsFailWithoutTheirQuestOrPartner)
         pInfo->SetConditionType(static_cast<gEInfoCondType>(iType));
         EXPECT_TRUE(pInfo->IsAvailable()) << iType;
     }
+}
+
+// Hello reads the owner's dialogue component, not the partner's: the
+// owner is the player here and no dialogue runs.
+TEST_F(InfoInGame, HelloIsOfferedWhileTheOwnerHasNotTalkedToThePlayer)
+{
+    gCInfo * pInfo = AddPlayerInfo("Info_Hello", gEInfoCondType_Hello);
+    EXPECT_FALSE(pInfo->IsAvailable()) << "an owner without a dialogue component";
+    auto * pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pDialog));
+    pDialog->ReleaseReference(); // the player holds it
+    EXPECT_TRUE(pInfo->IsAvailable());
+    pDialog->SetTalkedToPlayer(true);
+    EXPECT_FALSE(pInfo->IsAvailable());
+}
+
+// The wave file and voice columns come from the speaker's template: its NPC
+// component's voice and role, and the template's name.
+TEST_F(InfoInGame, TheTableNamesTheWaveFileVoiceAndRoleOfTheSpeakersTemplate)
+{
+    eCTemplateEntity * pDiego = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pDiego, nullptr);
+    pDiego->SetName(bCString("Diego"));
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    pNPC->SetVoice(bCString("Voice_Diego"));
+    pNPC->SetRoleDescription(bCString("Fisher"));
+    ASSERT_TRUE(pDiego->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    gCInfo * pInfo = AddPlayerInfo("Info_Wave", gEInfoCondType_General);
+    for (char const * pcSpeaker : {"Diego", "npc"})
+    {
+        auto * pLine        = NewObject<gCInfoCommandTestGiver>();
+        pLine->m_strEntity1 = bCString(pcSpeaker);
+        pLine->m_strKey     = bCString(pcSpeaker[0] == 'D' ? "INFO_Wave" : "INFO_Mute");
+        pInfo->InsertComSeqItem(pLine);
+        pLine->ReleaseReference();
+    }
+
+    CFXTable                Table;
+    bTObjMap<bCString, int> mapUnconfirmed;
+    int                     iOrder  = 0;
+    int                     iSerial = -1;
+    EXPECT_TRUE(pInfo->UpdateTable(Table, mapUnconfirmed, iOrder, iSerial));
+    auto Cell = [&Table](char const * a_pcColumn, char const * a_pcKey)
+    {
+        TSI32 const     iColumn = Table.FindColumnIndex(bCString(a_pcColumn).GetUnicodeText());
+        TSI32 const     iRow    = Table.FindRowIndex(bCString(a_pcKey).GetUnicodeText());
+        bCUnicodeString strValue;
+        if (iColumn < 0 || iRow < 0 || !Table.LookupValue(iColumn, iRow, strValue))
+            return std::string("<none>");
+        return g_Narrow(strValue);
+    };
+    bCString const strLanguage = eCLocAdmin2::GetInstance().GetTextLanguage();
+    ASSERT_FALSE(strLanguage.IsEmpty());
+    std::string const strWave = std::string(strLanguage.GetText()) + "_WaveFile";
+    EXPECT_EQ(Cell(strWave.c_str(), "INFO_Wave"),
+              "INFO_Wave_Voice_Diego_" + std::string(strLanguage.GetText()) + "_%_Diego.wav");
+    EXPECT_EQ(Cell("Voice", "INFO_Wave"), "Voice_Diego");
+    EXPECT_EQ(Cell("Role", "INFO_Wave"), "Diego (Fisher)");
+    // "npc" names no template: no wave file, voice or role.
+    EXPECT_EQ(Cell(strWave.c_str(), "INFO_Mute"), "");
+    EXPECT_EQ(Cell("Voice", "INFO_Mute"), "");
+    EXPECT_EQ(Cell("Role", "INFO_Mute"), "");
+    pDiego->ReleaseReference();
 }
 
 TEST_F(InfoInGame, KeywordsResolveThePlayerThePartnerAndSceneEntities)
@@ -941,4 +1053,1030 @@ TEST_F(InfoWithSystem, EditingTheLibraryNamesNewInfosFreelyRemovesWithChildrenAn
     EXPECT_TRUE(pX0->GetParent().IsEmpty());
     EXPECT_EQ(pX0->GetParentInfo(), nullptr);
     EXPECT_EQ(pX1->GetParentInfo(), nullptr);
+}
+
+namespace
+{
+    // The writers of the save block's fields, for the bytes the tests
+    // expect.
+    class CInfoBlockBytes
+    {
+    public:
+        CInfoBlockBytes & U8(TSU8 a_u8Value)
+        {
+            m_Stream.Write(a_u8Value);
+            return *this;
+        }
+        CInfoBlockBytes & U16(TSU16 a_u16Value)
+        {
+            m_Stream.Write(a_u16Value);
+            return *this;
+        }
+        CInfoBlockBytes & U32(TSU32 a_u32Value)
+        {
+            m_Stream.Write(a_u32Value);
+            return *this;
+        }
+        CInfoBlockBytes & Text(char const * a_pcText)
+        {
+            m_Stream.Write(bCString(a_pcText));
+            return *this;
+        }
+        // The runtime record: u16 1, given, index, running.
+        CInfoBlockBytes & Record(bool a_bGiven, TSI32 a_iIndex, bool a_bRunning)
+        {
+            U16(1).U8(a_bGiven ? 1 : 0);
+            m_Stream.Write(a_iIndex);
+            return U8(a_bRunning ? 1 : 0);
+        }
+        // An empty identifier: 16 zero bytes and the count.
+        CInfoBlockBytes & NoPartner()
+        {
+            for (int i = 0; i < 5; ++i)
+                U32(0);
+            return *this;
+        }
+        std::string Bytes() { return StreamBytes(m_Stream); }
+
+    private:
+        bCMemoryStream m_Stream;
+    };
+
+    std::string InfoBlockOf(gCInfoSystem & a_System)
+    {
+        bCMemoryStream Stream;
+        EXPECT_EQ(a_System.WriteSaveGame(Stream), bEResult_Ok);
+        return StreamBytes(Stream);
+    }
+
+    // Reads the block into the system; the bytes left unread come back.
+    bEResult ReadInfoBlock(gCInfoSystem & a_System, std::string const & a_strBlock, TSI64 * a_pLeft = nullptr)
+    {
+        bCMemoryStream In;
+        In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        bEResult const enuResult = a_System.ReadSaveGame(In);
+        if (a_pLeft)
+            *a_pLeft = In.GetRemainingSize();
+        return enuResult;
+    }
+} // namespace
+
+// The block built field by field: the infos in library order with their
+// runtime records, the running infos by name, no partners, the flags, the
+// variables in array order with the unsorted flag, and the notes.
+TEST_F(InfoWithSystem, TheSaveBlockHoldsInfosRunningInfosFlagsVariablesAndNotesInOrder)
+{
+    gCInfo * pA = AddInfo("Info_A");
+    gCInfo * pB = AddInfo("Info_B");
+    pA->SetInfoGiven(true);
+    pA->SetCurrentInfoCommandIndex(2);
+    pB->CreateRuntimeInfo(false);
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    m_pSystem->SetGameVariable(bCString("b"), 2);
+    m_pSystem->SetGameVariable(bCString("a"), -1);
+    gSNPCInfo Note;
+    Note.m_enuLocation = gEInfoLocation_Monastery;
+    Note.m_enuType     = gEInfoNPCType_Teacher;
+    Note.m_Description = gCNPCInfoLocString(bCString("NPCINFO_Smith"));
+    m_pSystem->AddNPCInfo(Note);
+
+    CInfoBlockBytes Expected;
+    Expected.U16(1).U32(2);
+    for (gCInfo * pInfo : m_pSystem->GetAllInfos())
+        Expected.Text(pInfo->GetName().GetText()).Record(pInfo == pA, pInfo == pA ? 2 : 0, false);
+    Expected.U32(1).Text("Info_B");
+    Expected.NoPartner().NoPartner();
+    Expected.U32(0).U8(0).U8(0).U8(0).U8(0);
+    Expected.U8(1).U8(1).U32(2).Text("b").U32(2).Text("a").U32(0xFFFFFFFFu).U8(1);
+    Expected.U32(1).U16(1).U8(0).U32(2).U32(1).Text("NPCINFO_Smith");
+    std::string const strBlock = InfoBlockOf(*m_pSystem);
+    EXPECT_EQ(strBlock, Expected.Bytes());
+
+    // Read back into a changed state: the block's state returns.
+    pA->SetInfoGiven(false);
+    pB->SetInfoGiven(true);
+    m_pSystem->DeleteRunningInfos();
+    m_pSystem->SetGameVariable(bCString("c"), 5);
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, strBlock), bEResult_Ok);
+    EXPECT_TRUE(pA->GetInfoGiven());
+    EXPECT_EQ(pA->GetCurrentInfoCommandIndex(), 2);
+    EXPECT_FALSE(pB->GetInfoGiven());
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_EQ(m_pSystem->GetRunningInfo(0)->GetInfoPS(), pB);
+    EXPECT_EQ(pB->GetRuntimeInfo(), m_pSystem->GetRunningInfo(0));
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("c")));
+    int iValue = 0;
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("a"), iValue));
+    EXPECT_EQ(iValue, -1);
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 1u);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuLocation, gEInfoLocation_Monastery);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuType, gEInfoNPCType_Teacher);
+    EXPECT_STREQ(m_pSystem->GetNPCInfo(0).m_Description.GetID().GetText(), "NPCINFO_Smith");
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), nullptr);
+    // The search just made sorted the variables: the next block says so.
+    std::string const strAgain = InfoBlockOf(*m_pSystem);
+    EXPECT_NE(strAgain.find(std::string("\x01\x01\x02\x00\x00\x00\x01\x00"
+                                        "a",
+                                        9)),
+              std::string::npos);
+}
+
+// Infos and running infos the library no longer has are passed over; the
+// others still read.
+TEST_F(InfoWithSystem, ASaveBlockNamingInfosThatLeftTheLibraryStillReads)
+{
+    gCInfo *        pKept = AddInfo("Info_Kept");
+    CInfoBlockBytes Block;
+    Block.U16(1).U32(2).Text("Info_Gone").Record(true, 4, true).Text("Info_Kept").Record(true, 1, false);
+    Block.U32(2).Text("Info_Gone").Text("Info_Kept");
+    Block.NoPartner().NoPartner().U32(0).U8(1).U8(1).U8(0).U8(1);
+    Block.U8(1).U8(1).U32(0).U8(0).U32(0);
+    TSI64 iLeft = -1;
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, Block.Bytes(), &iLeft), bEResult_Ok);
+    EXPECT_EQ(iLeft, 0) << "the whole block was read";
+    EXPECT_TRUE(pKept->GetInfoGiven());
+    EXPECT_EQ(pKept->GetCurrentInfoCommandIndex(), 1);
+    ASSERT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_EQ(m_pSystem->GetRunningInfo(0)->GetInfoPS(), pKept);
+    EXPECT_TRUE(m_pSystem->IsChildMode());
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    EXPECT_FALSE(m_pSystem->IsEndAfterInfo());
+    EXPECT_TRUE(m_pSystem->IsInDialogueState());
+}
+
+// A block cut short, or one whose count cannot be there, is reported and
+// changes nothing.
+TEST_F(InfoWithSystem, ADamagedSaveBlockIsReportedAndTheStateIsKept)
+{
+    gCInfo * pInfo = AddInfo("Info_Kept");
+    pInfo->SetInfoGiven(true);
+    m_pSystem->SetGameVariable(bCString("Gate"), 3);
+    std::string const strBlock = InfoBlockOf(*m_pSystem);
+    pInfo->SetInfoGiven(false);
+    m_pSystem->SetGameVariable(bCString("Gate"), 7);
+
+    CInfoBlockBytes Huge;
+    Huge.U16(1).U32(0x7FFFFFFFu);
+    for (std::string const & strDamaged :
+         {strBlock.substr(0, strBlock.size() - 3), strBlock.substr(0, 4), Huge.Bytes()})
+    {
+        FaultCapture Capture;
+        EXPECT_EQ(ReadInfoBlock(*m_pSystem, strDamaged), bEResult_False) << strDamaged.size();
+        EXPECT_TRUE(Capture.Reported("the dialogue block is damaged")) << g_strReport;
+        EXPECT_FALSE(pInfo->GetInfoGiven());
+        int iValue = 0;
+        EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Gate"), iValue));
+        EXPECT_EQ(iValue, 7);
+    }
+}
+
+TEST_F(InfoWithSystem, GameVariablesAreCaseSensitiveAndAnUnknownNameLeavesTheOutputAlone)
+{
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->SetGameVariable(bCString("Gate"), 4);
+    int iValue = 99;
+    EXPECT_FALSE(m_pSystem->GetGameVariable(bCString("gate"), iValue));
+    EXPECT_EQ(iValue, 99);
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Gate"), iValue));
+    EXPECT_EQ(iValue, 4);
+    EXPECT_EQ(m_pSystem->GetGameVariables().GetCount(), 1);
+    EXPECT_FALSE(m_pSystem->RemoveGameVariable(bCString("GATE")));
+    EXPECT_TRUE(m_pSystem->RemoveGameVariable(bCString("Gate")));
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("Gate")));
+}
+
+// Notes are equal by region, kind and the name of their character; Reset
+// keeps them while it forgets what the infos did.
+TEST_F(InfoInGame, NotesAboutCharactersReplaceEqualOnesAndGoWithTheirCharacter)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    gSNPCInfo         Vendor;
+    Vendor.m_Entity.SetEntity(pPlayer);
+    Vendor.m_Description = gCNPCInfoLocString(bCString("NPCINFO_First"));
+    m_pSystem->AddNPCInfo(Vendor);
+    Vendor.m_Description = gCNPCInfoLocString(bCString("NPCINFO_Second"));
+    m_pSystem->AddNPCInfo(Vendor);
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 1u) << "an equal note has its description replaced";
+    EXPECT_STREQ(m_pSystem->GetNPCInfo(0).m_Description.GetID().GetText(), "NPCINFO_Second");
+    gSNPCInfo Teacher = Vendor;
+    Teacher.m_enuType = gEInfoNPCType_Teacher;
+    m_pSystem->AddNPCInfo(Teacher);
+    gSNPCInfo Nobody;
+    m_pSystem->AddNPCInfo(Nobody);
+    m_pSystem->AddNPCInfo(Nobody);
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 4u) << "a note without a character equals none";
+    m_pSystem->RemoveNPCInfo(Teacher);
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    gCInfo * pInfo = AddPlayerInfo("Info_Reset", gEInfoCondType_General);
+    pInfo->SetInfoGiven(true);
+    pInfo->SetInfoIsRunnig(true);
+    pInfo->SetCurrentInfoCommandIndex(3);
+    pInfo->CreateRuntimeInfo(false);
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->Reset();
+    EXPECT_FALSE(pInfo->GetInfoGiven());
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig());
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 0);
+    EXPECT_EQ(pInfo->GetRuntimeInfo(), nullptr);
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_FALSE(m_pSystem->GameVariableExists(bCString("Gate")));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    EXPECT_TRUE(m_pSystem->OnNPCKilled(*pPlayer));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "only the notes without a character are left";
+    // Outside the list: one shared empty note.
+    for (int iIndex : {-1, 2, 1000})
+    {
+        EXPECT_TRUE(m_pSystem->GetNPCInfo(iIndex).m_Description.GetID().IsEmpty()) << iIndex;
+        EXPECT_EQ(m_pSystem->GetNPCInfo(iIndex).m_Entity.GetEntity(), nullptr) << iIndex;
+    }
+}
+
+// A running dialogue with nothing on offer ends in the frame, also without a
+// world entity to set the closing state on: it does not run on for ever.
+TEST_F(InfoWithSystem, ADialogueWithNothingOnOfferEndsEvenWithoutAWorldEntity)
+{
+    CInfoBlockBytes Block;
+    Block.U16(1).U32(0).U32(0).NoPartner().NoPartner().U32(0).U8(0).U8(1).U8(0).U8(0);
+    Block.U8(1).U8(1).U32(0).U8(0).U32(0);
+    ASSERT_EQ(ReadInfoBlock(*m_pSystem, Block.Bytes()), bEResult_Ok);
+    ASSERT_TRUE(m_pSystem->IsRunning());
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    gCInfoSystem::gSInfoSytemEndScript Script;
+    Script.m_Script = bCString("OnDialogueEnd");
+    m_pSystem->AddInfoSystemEndScript(Script);
+    m_pModule->Process();
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0) << "the end scripts ran";
+}
+
+// The module drives the system each frame through its processor, writes the
+// component's (empty) data and the system's block, and shows the counts and
+// the game variables on its statistics page.
+TEST_F(InfoWithSystem, TheModuleProcessesSavesAndShowsTheInfoSystem)
+{
+    EXPECT_EQ(m_pModule->GetSystem(), m_pSystem);
+
+    // The save chunk is the system's block.
+    gCInfo * pInfo = AddInfo("Info_Saved");
+    pInfo->SetInfoGiven(true);
+    m_pSystem->SetGameVariable(bCString("Gate"), 2);
+    m_pSystem->SetGameVariable(bCString("Bridge"), 5);
+    bCMemoryStream Chunk;
+    ASSERT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->WriteSaveGame(Chunk), bEResult_Ok);
+    EXPECT_EQ(StreamBytes(Chunk), InfoBlockOf(*m_pSystem));
+    pInfo->SetInfoGiven(false);
+    Chunk.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->ReadSaveGame(Chunk), bEResult_Ok);
+    EXPECT_TRUE(pInfo->GetInfoGiven());
+
+    // The statistics page.
+    std::unique_ptr<eCStatistic> pPage(m_pModule->CreateStatistics());
+    auto *                       pText = dynamic_cast<eCStatisticText *>(pPage.get());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(pText->GetTitle().GetText(), "Infos");
+    pInfo->CreateRuntimeInfo(false);
+    pText->Update();
+    struct SLine
+    {
+        char const * pcText;
+        TSU32        u32Color;
+        TSI32        iIndent;
+    };
+    SLine const arrLines[] = {{"Infos:", 0xFFFFFFFFu, 0},
+                              {"Count: 1", 0xFFFFFF00u, 20},
+                              {"Running: 1", 0xFFFFFF00u, 20},
+                              {"Available: 1", 0xFFFFFF00u, 20},
+                              {"NPC Infos: 0", 0xFFFFFF00u, 20}};
+    ASSERT_EQ(pText->GetItemCount(), 5);
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        EXPECT_STREQ(pText->GetItemAt(i).m_strText.GetText(), arrLines[i].pcText) << i;
+        EXPECT_EQ(pText->GetItemAt(i).m_u32Color, arrLines[i].u32Color) << i;
+        EXPECT_EQ(pText->GetItemAt(i).m_iIndent, arrLines[i].iIndent) << i;
+    }
+    auto * pList = dynamic_cast<eCStatisticList *>(pText->GetFirstChild());
+    ASSERT_NE(pList, nullptr);
+    EXPECT_STREQ(pList->GetTitle().GetText(), "GameVariables");
+    ASSERT_EQ(pList->GetColumnCount(), 3);
+    EXPECT_STREQ(pList->GetColumnName(0).GetText(), "Nr.");
+    EXPECT_STREQ(pList->GetColumnName(1).GetText(), "Name");
+    EXPECT_STREQ(pList->GetColumnName(2).GetText(), "Value");
+    bTObjArray<eSStatisticRow> arrRows;
+    pList->BuildRows(arrRows);
+    ASSERT_EQ(arrRows.GetCount(), 2);
+    // The variables' array order: as set, since no search sorted them.
+    EXPECT_STREQ(arrRows[0].m_arrTexts[0].GetText(), "0");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[1].GetText(), "Gate");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[2].GetText(), "2");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[0].GetText(), "1");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[1].GetText(), "Bridge");
+    EXPECT_STREQ(arrRows[1].m_arrTexts[2].GetText(), "5");
+    m_pSystem->ClearGameVariables();
+    pList->BuildRows(arrRows);
+    EXPECT_EQ(arrRows.GetCount(), 0);
+
+    // Without a system the chunk is the component's data alone, and the
+    // frame does nothing.
+    m_pModule->Shutdown();
+    bCMemoryStream Empty;
+    EXPECT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->WriteSaveGame(Empty), bEResult_Ok);
+    EXPECT_EQ(Empty.GetSize(), 0);
+    EXPECT_EQ(static_cast<eCEngineComponentBase *>(m_pModule)->ReadSaveGame(Empty), bEResult_Ok);
+    m_pModule->Process();
+    pText->Update();
+    EXPECT_STREQ(pText->GetItemAt(1).m_strText.GetText(), "Count: 0");
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+}
+
+namespace
+{
+    // Reaches the info system's protected rebuild of the lists by owner,
+    // which loading the library makes.
+    struct CInfoSystemAccess : gCInfoSystem
+    {
+        static void BuildByOwners(gCInfoSystem & a_System)
+        {
+            (a_System.*(&CInfoSystemAccess::BuildMapInfosByOwners))();
+        }
+        static gCInfo * Info(gCInfoSystem const & a_System, char const * a_pcName)
+        {
+            return (a_System.*(&CInfoSystemAccess::GetInfo))(bCString(a_pcName));
+        }
+    };
+
+    // A game with a character "Trader" with a dialogue component.
+    class InfoDialogue : public InfoInGame
+    {
+    protected:
+        void SetUp() override
+        {
+            InfoInGame::SetUp();
+            m_pTrader = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_NE(m_pTrader, nullptr);
+            m_pTrader->SetName(bCString("Trader"));
+            m_pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+            ASSERT_TRUE(m_pTrader->AddPropertySet(m_pDialog));
+            m_pDialog->ReleaseReference();
+            gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+            eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+            m_pWorldRoutine =
+                pEntity ? static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                        : nullptr;
+            ASSERT_NE(m_pWorldRoutine, nullptr);
+            // The game has no HUD module yet: the dialogue gets one here.
+            m_pHudModule = new gCHudModule2;
+            ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            ASSERT_EQ(gCHudModule2::GetInstance(), m_pHudModule);
+            m_pHud = m_pHudModule->GetSystem();
+        }
+        void TearDown() override
+        {
+            if (m_pHudModule)
+            {
+                m_pHudModule->Shutdown();
+                m_pHudModule->ReleaseReference();
+            }
+            InfoInGame::TearDown();
+        }
+        gCInfo * TraderInfo(char const * a_pcName, gEInfoType a_enuType, gEInfoCondType a_enuCondition,
+                            char const * a_pcOwner = "Trader")
+        {
+            gCInfo * pInfo = AddInfo(a_pcName);
+            pInfo->SetOwner(bCString(a_pcOwner));
+            pInfo->SetType(a_enuType);
+            pInfo->SetConditionType(a_enuCondition);
+            return pInfo;
+        }
+        bool Start()
+        {
+            CInfoSystemAccess::BuildByOwners(*m_pSystem);
+            return m_pSystem->StartInfoSystem(*m_pTrader, *m_pSession->GetPlayer());
+        }
+        std::string Offer() const
+        {
+            std::string strNames;
+            for (int i = 0; i < m_pSystem->GetAvailableInfoCount(); ++i)
+                strNames += std::string(i ? " " : "") + m_pSystem->GetAvailableInfo(i)->GetName().GetText();
+            return strNames;
+        }
+        std::string WorldState() const
+        {
+            auto const & Stack = m_pWorldRoutine->GetSPU().GetStack();
+            return Stack.GetCount() > 0 ? Stack.Top().m_AIState.GetScriptName().GetText() : "";
+        }
+
+        eCDynamicEntity *    m_pTrader       = nullptr;
+        gCDialog_PS *        m_pDialog       = nullptr;
+        gCScriptRoutine_PS * m_pWorldRoutine = nullptr;
+        gCHudModule2 *       m_pHudModule    = nullptr;
+        gCHudSystem2 *       m_pHud          = nullptr;
+        CTestCameraAdmin     m_Camera;
+    };
+} // namespace
+
+TEST_F(InfoDialogue, WithoutInfosOrWithOnlyEndInfosTheDialogueEndsAndTheTraderHasTalkedToThePlayer)
+{
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), nullptr);
+
+    m_pDialog->SetTalkedToPlayer(false);
+    TraderInfo("Info_End", gEInfoType_Info, gEInfoCondType_End);
+    TraderInfo("Info_End2", gEInfoType_Info, gEInfoCondType_End);
+    EXPECT_FALSE(Start()) << "the result is whether the dialogue still runs";
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+}
+
+TEST_F(InfoDialogue, OneChoiceOrAFirstInfoThatIsNoChoiceRunsAtOnceAndSeveralChoicesAreShown)
+{
+    TraderInfo("Info_Buy", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    EXPECT_EQ(Offer(), "Info_Buy");
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), static_cast<eCEntity *>(m_pSession->GetPlayer())) << "the player first";
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_pSystem->GetDialogPartnerNPC(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_NE(WorldState(), "IS_2_Running_SelectInfo") << "a single choice is not shown";
+
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
+    TraderInfo("Info_Sell", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_TRUE(m_pHud->IsPageOpen(gEHudPage_Dialog)) << "the choices are on the dialogue page";
+    ASSERT_EQ(m_Camera.m_arrDialogRoles.size(), 1u) << "the player takes part";
+    EXPECT_EQ(m_Camera.m_arrDialogRoles[0].pFirst, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles[0].pSecond, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_TRUE(m_Camera.m_arrDialogRoles[0].bFirstFlag);
+    EXPECT_FALSE(m_Camera.m_arrDialogRoles[0].bSecondFlag);
+    // The player's choice closes the page.
+    EXPECT_TRUE(m_pSystem->ExecuteDialogInfo(m_pSystem->GetAvailableInfo(1)));
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
+    EXPECT_EQ(m_pSystem->GetCurrentIndex(), 1);
+    EXPECT_FALSE(m_pSystem->ExecuteDialogInfo(nullptr));
+
+    // A Refuse info goes first and runs at once; only the first Refuse and
+    // the first Important info are offered.
+    m_pWorldRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    TraderInfo("Info_Refuse", gEInfoType_Refuse, gEInfoCondType_General);
+    TraderInfo("Info_Refuse2", gEInfoType_Refuse, gEInfoCondType_General);
+    TraderInfo("Info_Important", gEInfoType_Important, gEInfoCondType_General);
+    TraderInfo("Info_Important2", gEInfoType_Important, gEInfoCondType_General);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 4);
+    EXPECT_EQ(m_pSystem->GetAvailableInfo(0)->GetType(), gEInfoType_Refuse);
+    EXPECT_EQ(m_pSystem->GetAvailableInfo(1)->GetType(), gEInfoType_Important);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed") << "not shown: the Refuse info runs";
+}
+
+// The order: main sort ID among choices, then condition type, the player's
+// own infos after the others, then SortID; one info of each closing kind;
+// no NothingToSay while there is something else to say; no Comment infos.
+TEST_F(InfoDialogue, TheOfferIsSortedKeepsOneOfEachClosingKindAndDropsNothingToSay)
+{
+    struct SInfo
+    {
+        char const *   pcName;
+        TSI32          iMainSortID;
+        gEInfoCondType enuCondition;
+        char const *   pcOwner;
+        TSU32          u32SortID;
+    };
+    for (SInfo const & Row :
+         {SInfo{"Info_Late", 5, gEInfoCondType_General, "Trader", 1},
+          SInfo{"Info_Early", 1, gEInfoCondType_General, "Trader", 9},
+          SInfo{"Info_Hero", 1, gEInfoCondType_General, "PC_Hero", 2},
+          SInfo{"Info_Duel", 1, gEInfoCondType_Duel, "Trader", 8},
+          SInfo{"Info_Second", 1, gEInfoCondType_General, "Trader", 10},
+          SInfo{"Info_Trade", 2, gEInfoCondType_Trade, "Trader", 3},
+          SInfo{"Info_Trade2", 2, gEInfoCondType_Trade, "Trader", 4},
+          SInfo{"Info_End", 9, gEInfoCondType_End, "Trader", 5}, SInfo{"Info_End2", 9, gEInfoCondType_End, "Trader", 6},
+          SInfo{"Info_Nothing", 9, gEInfoCondType_NothingToSay, "Trader", 7}})
+    {
+        gCInfo * pInfo = TraderInfo(Row.pcName, gEInfoType_Info, Row.enuCondition, Row.pcOwner);
+        pInfo->SetMainSortID(Row.iMainSortID);
+        pInfo->SetSortID(Row.u32SortID);
+    }
+    TraderInfo("Info_Comment", gEInfoType_Comment, gEInfoCondType_General);
+    // The trade infos pass only with the partner's trade flag.
+    m_pDialog->SetTradeEnabled(true);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Offer(), "Info_Duel Info_Early Info_Second Info_Hero Info_Trade Info_Late Info_End");
+
+    // Only End and NothingToSay left: NothingToSay stays.
+    for (char const * pcName : {"Info_Late", "Info_Early", "Info_Hero", "Info_Duel", "Info_Second", "Info_Trade",
+                                "Info_Trade2", "Info_Comment"})
+        ASSERT_TRUE(m_pSystem->RemoveInfo(bCString(pcName))) << pcName;
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Offer(), "Info_Nothing Info_End") << "NothingToSay (50) sorts before End (51)";
+}
+
+// The partner rows read the partner: the trade flag of its dialogue
+// component, and the four scripts with its NPC entity as self.
+TEST_F(InfoDialogue, ThePartnerRowsReadTheDialoguePartner)
+{
+    gCInfo * pTrade  = TraderInfo("Info_Trade", gEInfoType_Info, gEInfoCondType_Trade);
+    gCInfo * pThief  = TraderInfo("Info_Thief", gEInfoType_Info, gEInfoCondType_MasterThief);
+    gCInfo * pHealer = TraderInfo("Info_Heal", gEInfoType_Info, gEInfoCondType_Heal);
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(pTrade->IsAvailable());
+    EXPECT_FALSE(pThief->IsAvailable()) << "no NPC component";
+    m_pDialog->SetTradeEnabled(true);
+    EXPECT_TRUE(pTrade->IsAvailable());
+
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    m_Scripts.m_mapAnswers["HasMasterThiefInfo"] = 1;
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pThief->IsAvailable());
+    EXPECT_FALSE(pHealer->IsAvailable()) << "the script answers 0";
+    auto const arrCalls = m_Scripts.Calls("HasMasterThiefInfo");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(arrCalls[0].pOther, nullptr);
+    EXPECT_EQ(arrCalls[0].iParam, 0);
+    EXPECT_EQ(m_Scripts.Calls("HasHealInfo").size(), 1u);
+}
+
+// Ending a dialogue in child mode goes back to the top-level choices unless
+// forced; the end scripts run once at the end and are dropped.
+TEST_F(InfoDialogue, EndingInChildModeGoesBackToTheTopLevelUnlessForced)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    gCInfoSystem::gSInfoSytemEndScript Script;
+    Script.m_Script     = bCString("OnDialogueEnd");
+    Script.m_strSelf    = "Trader";
+    Script.m_strOther   = "PC_Hero";
+    Script.m_iParameter = 7;
+    m_pSystem->AddInfoSystemEndScript(Script);
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 1);
+
+    m_pSystem->SetChildMode(true);
+    m_pSystem->EndInfoSystem(nullptr, false);
+    EXPECT_TRUE(m_pSystem->IsRunning()) << "back to the top level";
+    EXPECT_FALSE(m_pSystem->IsChildMode());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 1);
+
+    m_pSystem->SetChildMode(true);
+    m_pSystem->EndInfoSystem(nullptr, true);
+    EXPECT_FALSE(m_pSystem->IsRunning());
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 0);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0);
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), nullptr);
+
+    // A new dialogue drops end scripts left over.
+    m_pSystem->AddInfoSystemEndScript(Script);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetInfoSystemEndScriptCount(), 0);
+}
+
+// A removed info leaves the lists by owner as well: the next offer does not
+// reach the released info.
+TEST_F(InfoDialogue, ARemovedInfoIsNoLongerOffered)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    CInfoSystemAccess::BuildByOwners(*m_pSystem);
+    ASSERT_TRUE(m_pSystem->RemoveInfo(bCString("Info_B")));
+    ASSERT_TRUE(m_pSystem->StartInfoSystem(*m_pTrader, *m_pSession->GetPlayer()));
+    EXPECT_EQ(Offer(), "Info_A");
+}
+
+namespace
+{
+    void AddCommands(gCInfo & a_Info, std::initializer_list<gEInfoCommand> a_Types)
+    {
+        for (gEInfoCommand enuType : a_Types)
+        {
+            if (enuType == gEInfoCommand_Description)
+            {
+                // The description class is made with its own work; this one
+                // only counts its runs.
+                auto * pDescription = NewObject<gCInfoCommandTestDescription>();
+                a_Info.InsertComSeqItem(pDescription);
+                pDescription->ReleaseReference();
+                continue;
+            }
+            ASSERT_GE(a_Info.InsertComSeqItem(enuType), 0) << enuType;
+        }
+    }
+} // namespace
+
+// The commands run in order: a spoken line waits for the dialogue state's
+// completion; the next command runs at once; after the last the info is
+// given and the dialogue goes on with the next offer, here the end.
+TEST_F(InfoDialogue, AnInfoRunsItsCommandsInOrderAndTheDialogueGoesOnWhenItIsDone)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the first line is being spoken";
+    EXPECT_TRUE(pInfo->GetInfoIsRunnig());
+    EXPECT_TRUE(pInfo->GetInfoGiven()) << "given when its first command starts";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_TRUE(m_pSystem->IsInDialogueState());
+    m_pSystem->Process();
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 0) << "an Info is not driven by the frame";
+
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1);
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 1);
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the second line is being spoken";
+
+    // The last line done: the end of the sequence.
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig());
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 0);
+    EXPECT_FALSE(m_pSystem->IsRunning()) << "nothing else to offer: the dialogue ended";
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    EXPECT_TRUE(m_pDialog->GetTalkedToPlayer());
+}
+
+// Infos that are no dialogue choice are driven by the frame, which passes
+// over an empty slot.
+TEST_F(InfoDialogue, TheFrameDrivesANewsInfoPastAnEmptySlot)
+{
+    gCInfo * pNews = TraderInfo("Info_News", gEInfoType_News, gEInfoCondType_General);
+    pNews->SetComSeqItemCount(1);
+    AddCommands(*pNews, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1) << "the empty slot was passed over";
+    EXPECT_FALSE(pRunning->IsWaiting());
+    m_pSystem->Process();
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    // A disabled running info is not driven; ProcessInfo runs it then.
+    EXPECT_TRUE(m_pSystem->EnableInfoProcessing(pRunning, false));
+    EXPECT_TRUE(m_pSystem->ProcessInfo(pRunning));
+    gCRuntimeInfo Loose;
+    EXPECT_FALSE(m_pSystem->ProcessInfo(&Loose));
+    bCString strMessages;
+    EXPECT_FALSE(m_pSystem->IsValid(&Loose, strMessages));
+    EXPECT_STREQ(strMessages.GetText(), "gCInfoSystem: Info is not available!");
+}
+
+// Descriptions right after a finished command are passed over; RunInfo
+// ends its info where it stands, and the named info runs next.
+TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
+{
+    gCInfo * pNext = TraderInfo("Info_Next", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pNext, {gEInfoCommand_Say});
+    pNext->SetInfoGiven(true); // not on offer, but it can be named
+    gCInfo * pInfo = TraderInfo("Info_Runner", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Description, gEInfoCommand_RunInfo});
+    static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(2))->SetInfo(bCString("Info_Next"));
+    gCInfoCommandTestDescription::ms_iRuns = 0;
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+    pRunning->OnCommandCompleted(false);
+    EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 0);
+    EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 2) << "RunInfo does not advance";
+    ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
+    EXPECT_EQ(m_pSystem->GetCurrentInfo()->GetInfoPS(), pNext);
+    EXPECT_EQ(m_pSystem->GetRunningInfoCount(), 1);
+    EXPECT_TRUE(m_pSystem->GetCurrentInfo()->IsWaiting()) << "its line is being spoken";
+    EXPECT_TRUE(m_pSystem->GetForcedNextInfo().IsEmpty());
+
+    // A description in first position runs like any command.
+    gCInfo * pDescribed = TraderInfo("Info_Described", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pDescribed, {gEInfoCommand_Description, gEInfoCommand_Say});
+    m_pSystem->EndInfoSystem(nullptr, true);
+    pInfo->SetInfoGiven(true);
+    pNext->SetInfoGiven(true);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 1);
+}
+
+// A priced info cannot be paid for while the player has no inventory or
+// skills: it is refused without a refusal state, and the next frame
+// finishes it as a refusal instead of leaving the dialogue waiting.
+TEST_F(InfoDialogue, AnInfoThatCannotBePaidForIsFinishedAsARefusalInTheNextFrame)
+{
+    gCInfo * pPriced = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pPriced, {gEInfoCommand_Say});
+    pPriced->SetGoldCost(10);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsAborted());
+    EXPECT_TRUE(pRunning->IsRefusedWithoutState());
+    EXPECT_FALSE(pPriced->GetInfoGiven()) << "nothing was charged or given";
+    EXPECT_NE(WorldState(), "IS_2_Running_ProcessInfo") << "no line was started";
+    // The frame finishes it; the same info is offered again and refused
+    // again, one frame at a time, never in a loop within one call.
+    m_pSystem->Process();
+    EXPECT_TRUE(m_pSystem->IsRunning());
+    ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
+    EXPECT_TRUE(m_pSystem->GetCurrentInfo()->IsRefusedWithoutState());
+
+    // With a second choice the list is shown again after the refusal.
+    m_pSystem->EndInfoSystem(nullptr, true);
+    TraderInfo("Info_Free", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_TRUE(m_pSystem->ExecuteDialogInfo(pPriced));
+    m_pSystem->Process();
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+}
+
+// A Join info the partner refuses sets the refusal state; its completion
+// with the abort flag finishes the info, which is not given.
+TEST_F(InfoDialogue, AJoinThePartnerRefusesSetsTheRefusalStateAndFinishesOnItsCompletion)
+{
+    gCInfo * pJoin = TraderInfo("Info_Join", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pJoin, {gEInfoCommand_Say});
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    // Join's own availability needs the party component; the refusal is
+    // reached by turning the running info into a Join info.
+    pJoin->SetConditionType(gEInfoCondType_Join);
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pJoin));
+    ASSERT_EQ(m_Scripts.Calls("CanJoinPlayerParty").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("CanJoinPlayerParty")[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(WorldState(), "IS_2_Running_NoParty");
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsAborted());
+    EXPECT_FALSE(pRunning->IsRefusedWithoutState());
+    EXPECT_FALSE(pJoin->GetInfoGiven());
+    // The script of the player's choice got the address of the info's name.
+    auto const arrOnInfo = m_Scripts.Calls("OnInfo");
+    ASSERT_EQ(arrOnInfo.size(), 1u);
+    EXPECT_EQ(static_cast<std::intptr_t>(arrOnInfo[0].iParam),
+              static_cast<std::intptr_t>(static_cast<TSI32>(reinterpret_cast<std::intptr_t>(&pJoin->GetName()))));
+    EXPECT_FALSE(pRunning->OnCommandCompleted(true));
+    EXPECT_EQ(m_Scripts.Calls("JoinPlayerParty").size(), 0u) << "a refused join has no consequences";
+}
+
+// GiveXP hands its amount to the script with the player as the other
+// entity and is done; Heal leaves the healing to the dialogue state and
+// waits on every resumed call; an empty second entity is the other partner.
+TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
+{
+    gCInfo * pInfo = TraderInfo("Info_Reward", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(bCString("GiveXP")), 0);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    auto * pXP   = dynamic_cast<gCInfoCommandGiveXP *>(pInfo->GetComSeqItem(0));
+    auto * pHeal = dynamic_cast<gCInfoCommandHeal *>(pInfo->GetComSeqItem(1));
+    ASSERT_NE(pXP, nullptr);
+    ASSERT_NE(pHeal, nullptr);
+    EXPECT_EQ(pXP->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pHeal->GetCommandTypeForScript(), gEInfoCommand_Heal);
+
+    bCString strMessages;
+    EXPECT_FALSE(pXP->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Command 'GiveXP' requires an amount greater than zero\n");
+    pXP->SetAmount(250);
+    strMessages.Clear();
+    EXPECT_TRUE(pXP->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(pHeal->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(Start());
+    auto const arrCalls = m_Scripts.Calls("GiveXP");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, nullptr);
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(arrCalls[0].iParam, 250);
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 1) << "GiveXP was done at once, Heal waits";
+    EXPECT_TRUE(pRunning->IsWaiting());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pHeal->Execute(*pRunning, true));
+
+    struct SCase
+    {
+        char const * pcEntity1;
+        eCEntity *   pExpected;
+    };
+    for (SCase const & Case : {SCase{"npc", m_pSession->GetPlayer()}, SCase{"player", m_pTrader}})
+    {
+        pHeal->SetEntity1(bCString(Case.pcEntity1));
+        pHeal->ResetProxies();
+        EXPECT_EQ(pHeal->GetEntityProxy2(*pRunning).GetEntity(), Case.pExpected) << Case.pcEntity1;
+    }
+
+    // Without an info system neither acts: both are done at once.
+    auto * pLooseXP   = NewObject<gCInfoCommandGiveXP>();
+    auto * pLooseHeal = NewObject<gCInfoCommandHeal>();
+    pLooseXP->SetAmount(5);
+    m_pModule->Shutdown();
+    m_Scripts.m_arrCalls.clear();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pLooseXP->Execute(Loose, false));
+    EXPECT_TRUE(m_Scripts.Calls("GiveXP").empty());
+    EXPECT_TRUE(pLooseHeal->Execute(Loose, false));
+    pLooseXP->ReleaseReference();
+    pLooseHeal->ReleaseReference();
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+}
+
+// The questions about a character use its list with the player and the
+// character as partners, and put the partners of a running dialogue back.
+TEST_F(InfoDialogue, QuestionsAboutACharactersInfosFollowTheListOrderAndRestoreThePartners)
+{
+    gCInfo * pRefuse    = TraderInfo("Info_Refuse", gEInfoType_Refuse, gEInfoCondType_General);
+    gCInfo * pImportant = TraderInfo("Info_Important", gEInfoType_Important, gEInfoCondType_General);
+    gCInfo * pComment   = TraderInfo("Info_Comment", gEInfoType_Comment, gEInfoCondType_General);
+    gCInfo * pBack      = TraderInfo("Info_Back", gEInfoType_Info, gEInfoCondType_Back);
+    CInfoSystemAccess::BuildByOwners(*m_pSystem);
+    // The library's order decides which comes first in the list.
+    bool const bRefuseFirst = [&]
+    {
+        for (gCInfo * pInfo : m_pSystem->GetAllInfos())
+            if (pInfo == pRefuse || pInfo == pImportant)
+                return pInfo == pRefuse;
+        return false;
+    }();
+    EXPECT_EQ(m_pSystem->HasImportantInfo(m_pTrader), !bRefuseFirst);
+    pRefuse->SetConditionType(gEInfoCondType_NothingToSay);
+    EXPECT_TRUE(m_pSystem->HasImportantInfo(m_pTrader)) << "a NothingToSay refusal does not count";
+    {
+        CTraceCapture Traces;
+        EXPECT_FALSE(m_pSystem->HasCommentInfo(m_pTrader)) << "something important comes first";
+        EXPECT_TRUE(Traces.Has("gCInfoSystem::HasCommentInfo: NPC = 'Trader', result = false"));
+    }
+    pImportant->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasImportantInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasCommentInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasRefuseInfo(m_pTrader));
+    EXPECT_FALSE(m_pSystem->HasNewsInfo(m_pTrader));
+    EXPECT_TRUE(m_pSystem->HasInfos(m_pTrader)) << "the refusal counts";
+    pRefuse->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasInfos(m_pTrader)) << "Comment and Back infos do not count";
+    pComment->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->HasCommentInfo(m_pTrader));
+    (void)pBack;
+
+    // Asked during a dialogue, the dialogue's partners come back.
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    pOther->SetName(bCString("Smith"));
+    m_pSystem->HasInfos(pOther);
+    EXPECT_EQ(m_pSystem->GetDialogPartner2(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_pSystem->GetDialogPartner1(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+}
+
+// The protected look-up: the lower-cased name in the library (no
+// trimming); with an empty library the running infos by exact name.
+TEST_F(InfoWithSystem, TheLibraryLookUpWithoutTrimmingAndTheRunningInfosOfAnEmptyLibrary)
+{
+    gCInfo * pInfo = AddInfo("Info_Look");
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "INFO_LOOK"), pInfo);
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, " Info_Look "), nullptr);
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString(" Info_Look ")), pInfo) << "the public look-up trims";
+
+    // Kept alive by a reference of the test while the library lets go.
+    pInfo->AddReference();
+    pInfo->CreateRuntimeInfo(false);
+    m_pSystem->GetAllInfos().RemoveAll();
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "Info_Look"), pInfo);
+    EXPECT_EQ(CInfoSystemAccess::Info(*m_pSystem, "info_look"), nullptr) << "exactly the name";
+    m_pSystem->DeleteRunningInfos();
+    pInfo->ReleaseReference();
+}
+
+TEST_F(InfoWithSystem, AChapterChangeRemovesTheRunningInfosOutsideTheirRange)
+{
+    struct SRange
+    {
+        char const * pcName;
+        TSI32        iStart;
+        TSI32        iEnd;
+        bool         bKept;
+    };
+    SRange const arrRanges[] = {{"Info_Open", -1, -1, true},
+                                {"Info_Later", 4, -1, false},
+                                {"Info_Now", 3, 3, true},
+                                {"Info_Past", -1, 2, false},
+                                {"Info_Span", 1, 5, true}};
+    for (SRange const & Range : arrRanges)
+    {
+        gCInfo * pInfo = AddInfo(Range.pcName);
+        pInfo->SetStartChapter(Range.iStart);
+        pInfo->SetEndChapter(Range.iEnd);
+        pInfo->CreateRuntimeInfo(false);
+    }
+    m_pSystem->SyncronizeToChapter(3);
+    std::string strKept;
+    for (int i = 0; i < m_pSystem->GetRunningInfoCount(); ++i)
+        strKept += std::string(i ? " " : "") + m_pSystem->GetAvailableInfo(i)->GetName().GetText();
+    EXPECT_EQ(strKept, "Info_Open Info_Now Info_Span");
+    EXPECT_EQ(m_pSystem->GetInfoPS(bCString("Info_Later"))->GetRuntimeInfo(), nullptr);
+}
+
+// Without the HUD module the choices are not shown: neither the page nor the
+// selection state.
+TEST_F(InfoDialogue, WithoutAHudTheChoicesAreNotShown)
+{
+    TraderInfo("Info_A", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_B", gEInfoType_Info, gEInfoCondType_General);
+    m_pHudModule->Shutdown();
+    m_pWorldRoutine->AISetState(bCString("IS_2_Idle_Closed"));
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
+    ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+    // A blocking window keeps the page from opening; the state is set.
+    m_pHud = m_pHudModule->GetSystem();
+    m_pHud->SetBlockingWindowVisible(true);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
+}
+
+// Crime and the guard warnings read the partner's memory: no crime; a guard
+// post and the guard's status; for the second warning the player nearer to
+// the post than the remembered distance less 80 (exactly at it fails). A
+// finished warning is remembered with the player's distance.
+TEST_F(InfoDialogue, CrimeAndGuardWarningsReadAndChangeThePartnersMemory)
+{
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    gCInfo * pCrime  = TraderInfo("Info_Crime", gEInfoType_Info, gEInfoCondType_Crime);
+    gCInfo * pFirst  = TraderInfo("Info_FirstWarn", gEInfoType_Info, gEInfoCondType_FirstWarn);
+    gCInfo * pSecond = TraderInfo("Info_SecondWarn", gEInfoType_Info, gEInfoCondType_SecondWarn);
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+
+    EXPECT_TRUE(pCrime->IsAvailable());
+    pNPC->SetLastPlayerCrime(gECrime_Theft);
+    EXPECT_FALSE(pCrime->IsAvailable());
+
+    EXPECT_FALSE(pFirst->IsAvailable()) << "no guard post";
+    eCDynamicEntity * pPost = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pPost, nullptr);
+    bCMatrix matPost;
+    matPost.SetToTranslation(m_pSession->GetPlayer()->GetWorldPosition() + bCVector(600.0f, 0.0f, 800.0f));
+    pPost->SetWorldMatrix(matPost);
+    pNPC->SetGuardPoint(eCEntityProxy(pPost));
+    EXPECT_TRUE(pFirst->IsAvailable());
+    EXPECT_FALSE(pSecond->IsAvailable()) << "no first warning yet";
+
+    pNPC->SetGuardStatus(gEGuardStatus_FirstWarnGiven);
+    EXPECT_FALSE(pFirst->IsAvailable());
+    struct SCase
+    {
+        TSF32 fRemembered;
+        bool  bAvailable;
+    };
+    // The player stands 1000 from the post.
+    for (SCase const & Case : {SCase{1080.0f, false}, SCase{1081.0f, true}, SCase{500.0f, false}})
+    {
+        pNPC->SetLastDistToGuardPoint(Case.fRemembered);
+        EXPECT_EQ(pSecond->IsAvailable(), Case.bAvailable) << Case.fRemembered;
+    }
+
+    // A finished warning: the status and the player's distance.
+    pNPC->SetGuardStatus(gEGuardStatus_Active);
+    pFirst->CreateRuntimeInfo(false);
+    ASSERT_NE(pFirst->GetRuntimeInfo(), nullptr);
+    pFirst->GetRuntimeInfo()->OnEndInfo();
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+    EXPECT_FLOAT_EQ(pNPC->GetLastDistToGuardPoint(), 1000.0f);
+    pNPC->SetGuardPoint(eCEntityProxy());
+    {
+        CTraceCapture Traces;
+        pFirst->GetRuntimeInfo()->OnEndInfo();
+        EXPECT_TRUE(Traces.Has("Guard Point not found!"));
+    }
+    EXPECT_FLOAT_EQ(pNPC->GetLastDistToGuardPoint(), 1000.0f) << "kept without a post";
+
+    // A finished duel info forgets the fight and the comment.
+    pNPC->SetLastFightAgainstPlayer(gEFight_Won);
+    pNPC->SetLastPlayerComment(gEComment_Defeat);
+    gCInfo * pDuel = TraderInfo("Info_Duel", gEInfoType_Info, gEInfoCondType_Duel);
+    pDuel->CreateRuntimeInfo(false);
+    ASSERT_NE(pDuel->GetRuntimeInfo(), nullptr);
+    pDuel->GetRuntimeInfo()->OnEndInfo();
+    EXPECT_EQ(pNPC->GetLastFightAgainstPlayer(), gEFight_None);
+    EXPECT_EQ(pNPC->GetLastPlayerComment(), gEComment_None);
 }

@@ -5,12 +5,17 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypemember.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
+#include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "ts_infotesting.h"
 #include "winframe/ts_table.h"
@@ -336,4 +341,67 @@ TEST_F(InfoCommandText, ThinkIsMadeByClassNameOnlyUsesTheGenericLineAndChecksAsS
     EXPECT_FALSE(pThink->Execute(RuntimeInfo, true));
     pThink->ReleaseReference();
     pInfo->ReleaseReference();
+}
+
+// The speaker and quest names are declared with their name converters, whose
+// text form is the name itself; the speaker's suggests two keywords.
+TEST(InfoCommand, SpeakerAndQuestNamesUseTheirNameConvertersAndReadAsPlainText)
+{
+    using CSaySpeaker   = bTPropertyTypeMember<gCInfoCommandSay, bCString, gCPropertyTypeConverterInfoEntityName>;
+    using CThinkSpeaker = bTPropertyTypeMember<gCInfoCommandThink, bCString, gCPropertyTypeConverterInfoEntityName>;
+    using CInfoQuest    = bTPropertyTypeMember<gCInfo, bCString, gCPropertyTypeConverterQuestName>;
+    bCPropertyTypeBase const * pSay   = gCInfoCommandSay::GetThisType().FindPropertyTemplate(bCString("Speaker"));
+    bCPropertyTypeBase const * pThink = gCInfoCommandThink::GetThisType().FindPropertyTemplate(bCString("Speaker"));
+    bCPropertyTypeBase const * pQuest = gCInfo::GetThisType().FindPropertyTemplate(bCString("Quest"));
+    EXPECT_NE(dynamic_cast<CSaySpeaker const *>(pSay), nullptr);
+    EXPECT_NE(dynamic_cast<CThinkSpeaker const *>(pThink), nullptr);
+    EXPECT_NE(dynamic_cast<CInfoQuest const *>(pQuest), nullptr);
+
+    auto * pCommand = NewObject<gCInfoCommandSay>();
+    ASSERT_TRUE(pSay->SetValueFromText(pCommand, bCString("Owner words")));
+    EXPECT_STREQ(pCommand->GetSpeaker().GetText(), "Owner words");
+    bCString strText;
+    ASSERT_TRUE(pSay->GetValueAsText(pCommand, strText));
+    EXPECT_STREQ(strText.GetText(), "Owner words");
+    pCommand->ReleaseReference();
+
+    EXPECT_STREQ(gCPropertyTypeConverterInfoEntityName::GetChoice(0), "Player");
+    EXPECT_STREQ(gCPropertyTypeConverterInfoEntityName::GetChoice(1), "Owner");
+    EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(2), nullptr);
+    EXPECT_EQ(gCPropertyTypeConverterInfoEntityName::GetChoice(-1), nullptr);
+}
+
+// The by-type accessors reach the keyword and text properties of any
+// command; a type without the property gets a shared value, the keyword
+// emptied on every call.
+TEST(InfoCommand, TheWritableByTypeAccessorsReachTheCommandsOwnPropertiesOrASharedValue)
+{
+    auto *          pSay   = NewObject<gCInfoCommandSay>();
+    auto *          pHeal  = NewObject<gCInfoCommandHeal>();
+    auto *          pRun   = NewObject<gCInfoCommandRunInfo>();
+    auto *          pThink = NewObject<gCInfoCommandThink>();
+    gCInfoCommand & Say    = *pSay;
+    Say.AccessEntity1()    = "Diego";
+    Say.AccessEntity2()    = "player";
+    Say.AccessText().SetID(bCString("INFO_Access"));
+    EXPECT_STREQ(pSay->GetSpeaker().GetText(), "Diego");
+    EXPECT_STREQ(pSay->GetListener().GetText(), "player");
+    EXPECT_STREQ(pSay->GetText().GetID().GetText(), "INFO_Access");
+    static_cast<gCInfoCommand *>(pHeal)->AccessEntity1() = "npc";
+    static_cast<gCInfoCommand *>(pHeal)->AccessEntity2() = "Smith";
+    EXPECT_STREQ(pHeal->GetEntity1().GetText(), "npc");
+    EXPECT_STREQ(pHeal->GetEntity2().GetText(), "Smith");
+
+    // RunInfo has no keyword, Think no table text of its own here.
+    bCString & strShared = pRun->AccessEntity1();
+    strShared            = "junk";
+    EXPECT_STREQ(pRun->AccessEntity2().GetText(), "") << "emptied again";
+    EXPECT_EQ(&pRun->AccessEntity1(), &pThink->AccessEntity2()) << "one shared value";
+    EXPECT_STREQ(pRun->GetEntity1().GetText(), "");
+    gCInfoLocString & Shared = static_cast<gCInfoCommand *>(pThink)->AccessText();
+    EXPECT_EQ(&Shared, &pRun->AccessText());
+    EXPECT_EQ(&Say.AccessText(), &pSay->AccessText()) << "Say's own text";
+    for (gCInfoCommand * pCommand : {static_cast<gCInfoCommand *>(pSay), static_cast<gCInfoCommand *>(pHeal),
+                                     static_cast<gCInfoCommand *>(pRun), static_cast<gCInfoCommand *>(pThink)})
+        pCommand->ReleaseReference();
 }

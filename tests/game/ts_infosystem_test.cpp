@@ -130,3 +130,37 @@ TEST_F(InfoTableExport, TheExportWritesEveryConfirmedKeyDropsTheRestAndWritesThe
     eCLocAdmin2::Shutdown();
     EXPECT_FALSE(System.UpdateTable());
 }
+
+// An info's raw document loaded into the library under its title, found
+// again, read again on request and saved; a missing document or one whose
+// own name is taken gives none.
+TEST_F(InfoLibrary, RawInfosAreLoadedUnderTheirTitleAndSavedByName)
+{
+    SaveInfo("Trader_Hello", "Trader");
+    gCInfoSystem System;
+    gCInfo *     pInfo = System.LoadRawInfo(bCString("Trader_Hello"), false);
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_STREQ(pInfo->GetName().GetText(), "Trader_Hello");
+    EXPECT_STREQ(pInfo->GetOwner().GetText(), "Trader");
+    EXPECT_EQ(System.GetAllInfos().GetCount(), 1);
+    EXPECT_EQ(System.LoadRawInfo(bCString("trader_hello"), false), pInfo) << "the one in the library";
+    EXPECT_EQ(System.LoadRawInfo(bCString("Trader_Hello"), true), pInfo);
+    EXPECT_EQ(pInfo->GetComSeqItemCount(), 1) << "read again, nothing doubled";
+    EXPECT_EQ(System.LoadRawInfo(bCString("Missing"), false), nullptr);
+
+    // A document whose own Name is that of an info in the library.
+    gCInfo * pCopy = NewInfo("Trader_Hello");
+    EXPECT_TRUE(pCopy->SaveRawAs(bCString("Copy"), bCString(g_pcRawFolder)));
+    pCopy->ReleaseReference();
+    EXPECT_EQ(System.LoadRawInfo(bCString("Copy"), false), nullptr);
+    EXPECT_EQ(System.GetAllInfos().GetCount(), 1);
+
+    pInfo->SetOwner(bCString("Smith"));
+    EXPECT_TRUE(System.SaveRawInfo(bCString("Trader_Hello")));
+    EXPECT_FALSE(System.SaveRawInfo(bCString("Missing")));
+    EXPECT_FALSE(System.SaveRawInfoAs(bCString("Missing"), bCString(g_pcRawFolder)));
+    gCInfo * pSaved = gCInfo::LoadRaw(bCString(g_pcRawFolder) + "Trader_Hello.xinf");
+    ASSERT_NE(pSaved, nullptr);
+    EXPECT_STREQ(pSaved->GetOwner().GetText(), "Smith");
+    pSaved->ReleaseReference();
+}

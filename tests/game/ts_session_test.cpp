@@ -702,8 +702,8 @@ TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenP
 // new game that moves to another world leaves them to that world's start.
 TEST_F(Session, ANewGameInTheCurrentWorldResetsTheInfoSystem)
 {
-    auto * pModule = new gCInfoModule;
-    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    ASSERT_NE(pModule, nullptr) << "the game starts it";
     gCInfoSystem * pSystem = pModule->GetSystem();
     ASSERT_NE(pSystem, nullptr);
     gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
@@ -724,9 +724,6 @@ TEST_F(Session, ANewGameInTheCurrentWorldResetsTheInfoSystem)
     EXPECT_FALSE(pSystem->IsRunning());
     EXPECT_TRUE(m_pSession->IsGameRunning());
     FrontEnd.OnAppStateChanged(0, 2);
-
-    pModule->Shutdown();
-    pModule->ReleaseReference();
 }
 
 TEST_F(Session, APrefetchWaitsWhileTheGameIsPausedAndRunsNoStartScripts)

@@ -8,15 +8,28 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptinfosystem.h"
 
 namespace
 {
+    // Reaches the info system's protected rebuild of its lists by owner.
+    struct CScriptInfoSystemAccess : gCInfoSystem
+    {
+        static void BuildByOwners(gCInfoSystem & a_System)
+        {
+            (a_System.*(&CScriptInfoSystemAccess::BuildMapInfosByOwners))();
+        }
+    };
+
     class ScriptFrame : public testing::Test
     {
     protected:
@@ -288,4 +301,52 @@ TEST_F(ScriptFrame, WorldEntityAndWorldTime)
     ASSERT_NE(pClock, nullptr);
     ASSERT_TRUE(pClock->SetTimeStampInSeconds(14 * 3600 + 30 * 60));
     EXPECT_FLOAT_EQ(Entity::GetWorldTime(), 14.5f);
+}
+
+// The scripting library's info-system access reaches the game's info
+// system: game variables (0 for an unknown one), a dialogue's start and
+// end, its partner and its current command.
+TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
+{
+    ASSERT_NE(gCInfoModule::GetInstance(), nullptr);
+    InfoSystem::SetGameVariable(bCString("Gate"), 3);
+    EXPECT_EQ(InfoSystem::GetGameVariable(bCString("Gate")), 3);
+    EXPECT_EQ(InfoSystem::GetGameVariable(bCString("Nothing")), 0);
+    EXPECT_TRUE(InfoSystem::ExistsGameVariable(bCString("Gate")));
+    EXPECT_TRUE(InfoSystem::RemoveGameVariable(bCString("Gate")));
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("Gate")));
+
+    // Two characters without infos: the dialogue ends at once.
+    eCDynamicEntity * pSmith = Place(bCVector(0.0f));
+    Entity            A(pSmith);
+    Entity            B(Place(bCVector(100.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(InfoSystem::StartInfoSystem(A, B));
+    EXPECT_FALSE(InfoSystem::IsRunning());
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandIsValid());
+    EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_None));
+    EXPECT_FALSE(InfoSystem::GetCurrentInfoIsComment());
+    EXPECT_FALSE(InfoSystem::OnCommandCompleted(false)) << "no current info";
+    EXPECT_EQ(InfoSystem::GetNPC(), Entity());
+    EXPECT_FALSE(InfoSystem::StartInfoSystem(A, Entity())) << "no second entity";
+
+    // A character with a line of its own: the line is the current command.
+    pSmith->SetName(bCString("Smith"));
+    auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+    pInfo->SetName(bCString("Info_Script"));
+    pInfo->SetFileTitleA(bCString("Info_Script"));
+    pInfo->SetOwner(bCString("Smith"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    pInfo->InsertComSeqItem(gEInfoCommand_Say);
+    gCInfoSystem * pSystem = gCInfoModule::GetInstance()->GetSystem();
+    pSystem->GetAllInfos().Add(pInfo);
+    pInfo->ReleaseReference();
+    CScriptInfoSystemAccess::BuildByOwners(*pSystem);
+    EXPECT_TRUE(InfoSystem::StartInfoSystem(A, B));
+    EXPECT_TRUE(InfoSystem::IsRunning());
+    EXPECT_TRUE(InfoSystem::GetCurrentCommandIsValid());
+    EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_Say));
+    EXPECT_EQ(InfoSystem::GetNPC(), A) << "no player takes part: the first partner";
+    EXPECT_TRUE(InfoSystem::OnCommandCompleted(false));
+    EXPECT_FALSE(InfoSystem::IsRunning()) << "the line was the last command and nothing else is offered";
+    EXPECT_TRUE(pInfo->GetInfoGiven());
 }

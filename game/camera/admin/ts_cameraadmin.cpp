@@ -70,3 +70,5 @@ TSBool gCCameraAdmin::IsCharacterRotationInCameraSpaceEnabled() const
 {
     return TSTrue;
 }
+
+void gCCameraAdmin::SetDialogRoles(eCEntity *, eCEntity *, bool, bool) {}

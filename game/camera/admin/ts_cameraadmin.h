@@ -16,6 +16,7 @@
 #include "game_export.h"
 
 class bCMatrix;
+class eCEntity;
 struct gSAction;
 
 class GAME_EXPORT gCCameraAdmin : public eCEngineComponentBase
@@ -53,6 +54,9 @@ public:
     virtual TSBool IsCharacterControlRotationEnabled() const;
     virtual TSBool IsCharacterMoveInCameraSpaceEnabled() const;
     virtual TSBool IsCharacterRotationInCameraSpaceEnabled() const;
+    // Gives the dialogue camera its two roles (the flags select its
+    // setting); nothing here, without a dialogue camera.
+    virtual void SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag);
 };
 
 #endif

@@ -1,0 +1,111 @@
+#include "game/infos/ts_infocommandheal.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_runtimeinfo.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandHeal, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandHeal, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandHeal, m_strEntity2, "Entity2", "", "", bEPropertyType_Default, 0);
+}
+
+gCInfoCommandHeal::gCInfoCommandHeal() = default;
+
+gCInfoCommandHeal::gCInfoCommandHeal(gCInfoCommandHeal const & a_Source) : gCInfoCommand()
+{
+    CopyFrom(a_Source, TSFalse);
+    m_Proxy1 = a_Source.m_Proxy1;
+    m_Proxy2 = a_Source.m_Proxy2;
+}
+
+gCInfoCommandHeal & gCInfoCommandHeal::operator=(gCInfoCommandHeal const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        CopyFrom(a_Source, TSFalse);
+        m_Proxy1 = a_Source.m_Proxy1;
+        m_Proxy2 = a_Source.m_Proxy2;
+    }
+    return *this;
+}
+
+gCInfoCommandHeal::~gCInfoCommandHeal() = default;
+
+gEInfoCommand gCInfoCommandHeal::GetCommandType()
+{
+    return gEInfoCommand_Heal;
+}
+
+gEInfoCommand gCInfoCommandHeal::GetCommandTypeForScript()
+{
+    return gEInfoCommand_Heal;
+}
+
+eCEntityProxy & gCInfoCommandHeal::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (!m_Proxy1.GetEntity() && !m_strEntity1.IsEmpty())
+        m_Proxy1.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity1));
+    return m_Proxy1;
+}
+
+eCEntityProxy & gCInfoCommandHeal::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (m_Proxy2.GetEntity())
+        return m_Proxy2;
+    if (!m_strEntity2.IsEmpty())
+    {
+        m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity2));
+        return m_Proxy2;
+    }
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    if (!pModule || !pModule->GetSystem())
+        return m_Proxy2;
+    // No one named: the other dialogue partner.
+    eCEntity * pHealer = GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    bool const bPlayer = pHealer && pHealer == static_cast<eCEntity *>(gCInfo::GetPlayer());
+    m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
+    return m_Proxy2;
+}
+
+void gCInfoCommandHeal::ResetProxies()
+{
+    Invalidate();
+}
+
+void gCInfoCommandHeal::Invalidate()
+{
+    m_Proxy1.Clear();
+    m_Proxy2.Clear();
+}
+
+bool gCInfoCommandHeal::Execute(gCRuntimeInfo &, bool a_bResumed)
+{
+    if (a_bResumed)
+        return false;
+    return !StartScriptState(bCString("IS_2_Running_ProcessInfo"));
+}
+
+bool gCInfoCommandHeal::IsValid(bCString &, gCInfo const &) const
+{
+    return true;
+}
+
+void gCInfoCommandHeal::Destroy() {}
+
+void gCInfoCommandHeal::SetEntity1(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Entity1", TSFalse);
+    m_strEntity1 = a_strValue;
+    NotifyPropertyValueChangedExitEx("Entity1", TSFalse);
+}
+
+void gCInfoCommandHeal::SetEntity2(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Entity2", TSFalse);
+    m_strEntity2 = a_strValue;
+    NotifyPropertyValueChangedExitEx("Entity2", TSFalse);
+}

@@ -1,0 +1,36 @@
+#ifndef TS_INFOPROPERTYCONVERTERS_H_INCLUDED
+#define TS_INFOPROPERTYCONVERTERS_H_INCLUDED
+
+// The converters of the name properties of infos and info commands. Both
+// store, stream and convert the value exactly as a plain string does (the
+// text form is the name itself, the XML form an attribute of that text), so
+// a property declared with them has the bytes of a plain string property.
+// They differ only in what they name, which the editor uses for its
+// suggestions:
+//   gCPropertyTypeConverterQuestName       the name of a quest (the info's
+//                                          "Quest", the quest commands'
+//                                          "QuestName");
+//   gCPropertyTypeConverterInfoEntityName  an entity keyword of a speaker,
+//                                          with the two fixed suggestions
+//                                          "Player" and "Owner" (other
+//                                          keywords can still be typed).
+
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+
+class gCPropertyTypeConverterQuestName : public bTPropertyTypeConverter<bCString>
+{
+};
+
+class gCPropertyTypeConverterInfoEntityName : public bTPropertyTypeConverter<bCString>
+{
+public:
+    static constexpr int ms_iChoiceCount = 2;
+    // "Player", "Owner", in this order.
+    static char const * GetChoice(int a_iIndex)
+    {
+        static char const * const s_arrChoices[ms_iChoiceCount] = {"Player", "Owner"};
+        return a_iIndex >= 0 && a_iIndex < ms_iChoiceCount ? s_arrChoices[a_iIndex] : nullptr;
+    }
+};
+
+#endif

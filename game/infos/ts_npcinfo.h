@@ -1,0 +1,33 @@
+#ifndef TS_NPCINFO_H_INCLUDED
+#define TS_NPCINFO_H_INCLUDED
+
+// gSNPCInfo: a note about a character the player has heard of (a vendor, a
+// teacher, someone important), kept by the info system and written into
+// save games: the character, the region it is found in, the kind of note
+// and its localised description. Two notes are equal when their region and
+// kind are equal and both characters resolve to entities of the same name.
+
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "game/infos/ts_infolocation.h"
+#include "game/infos/ts_npcinfolocstring.h"
+#include "game_export.h"
+
+// The kind of a note (default Vendor).
+enum gEInfoNPCType : TSI32
+{
+    gEInfoNPCType_Vendor  = 0,
+    gEInfoNPCType_Teacher = 1,
+    gEInfoNPCType_VIP     = 2
+};
+
+struct GAME_EXPORT gSNPCInfo
+{
+    eCEntityProxy      m_Entity;
+    gEInfoLocation     m_enuLocation = gEInfoLocation_Main;
+    gEInfoNPCType      m_enuType     = gEInfoNPCType_Vendor;
+    gCNPCInfoLocString m_Description;
+
+    bool operator==(gSNPCInfo const & a_Other) const;
+};
+
+#endif

@@ -1,0 +1,89 @@
+#ifndef TS_DIALOG_PS_H_INCLUDED
+#define TS_DIALOG_PS_H_INCLUDED
+
+// gCDialog_PS: the component (type 55) that makes an NPC a dialogue partner
+// of the player: whether it trades and teaches and at what price factors,
+// whether it may join the player's party or mob or be enslaved, whether the
+// player has talked to it or picked its pocket, and when its last dialogue
+// with the player ended. Plain data: the dialogue, the info conditions and
+// commands, the trade screens and the scripts read and change it.
+//
+// Properties in stream order (category; read-only marked):
+//   EndDialogTimestamp  float 0       (read-only)
+//   SaleModifier        float 1       "Trade"
+//   PurchaseModifier    float 1       "Trade"
+//   TradeEnabled        bool          "Trade"
+//   TeachEnabled        bool          "Teach"
+//   TalkedToPlayer      bool          (read-only)
+//   PartyEnabled        bool          "Party"
+//   MobEnabled          bool          "Party"
+//   SlaveryEnabled      bool          "Party"
+//   PickedPocket        bool          (read-only)
+// Its own stream data is one u16 (1 written, not checked on reading). The
+// save game keeps the whole property object.
+//
+// Not here yet: the list of skills it teaches (the skill ranges come with
+// the skills' own work) and the talking-to relations.
+
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game_export.h"
+
+class GAME_EXPORT gCDialog_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(gCDialog_PS, eCEntityPropertySet, eEPropertySetType_Dialog)
+
+public:
+    TSU16                 GetVersion() const override; // 1
+    TSBool                OnRead(bCIStream & a_Stream) override;
+    TSBool                OnWrite(bCOStream & a_Stream) override;
+    bEResult              Create() override;
+    void                  Destroy() override;
+    bEResult              PostInitializeProperties() override;
+    eEPSSaveGameRelevance GetSaveGameRelevance() override; // the whole object
+
+public:
+    TSF32 const & GetEndDialogTimestamp() const { return m_fEndDialogTimestamp; }
+    TSF32 &       AccessEndDialogTimestamp() { return m_fEndDialogTimestamp; }
+    void          SetEndDialogTimestamp(TSF32 const & a_fValue);
+    TSF32 const & GetSaleModifier() const { return m_fSaleModifier; }
+    TSF32 &       AccessSaleModifier() { return m_fSaleModifier; }
+    void          SetSaleModifier(TSF32 const & a_fValue);
+    TSF32 const & GetPurchaseModifier() const { return m_fPurchaseModifier; }
+    TSF32 &       AccessPurchaseModifier() { return m_fPurchaseModifier; }
+    void          SetPurchaseModifier(TSF32 const & a_fValue);
+    bool const &  GetTradeEnabled() const { return m_bTradeEnabled; }
+    bool &        AccessTradeEnabled() { return m_bTradeEnabled; }
+    void          SetTradeEnabled(bool const & a_bValue);
+    bool const &  GetTeachEnabled() const { return m_bTeachEnabled; }
+    bool &        AccessTeachEnabled() { return m_bTeachEnabled; }
+    void          SetTeachEnabled(bool const & a_bValue);
+    bool const &  GetTalkedToPlayer() const { return m_bTalkedToPlayer; }
+    bool &        AccessTalkedToPlayer() { return m_bTalkedToPlayer; }
+    void          SetTalkedToPlayer(bool const & a_bValue);
+    bool const &  GetPartyEnabled() const { return m_bPartyEnabled; }
+    bool &        AccessPartyEnabled() { return m_bPartyEnabled; }
+    void          SetPartyEnabled(bool const & a_bValue);
+    bool const &  GetMobEnabled() const { return m_bMobEnabled; }
+    bool &        AccessMobEnabled() { return m_bMobEnabled; }
+    void          SetMobEnabled(bool const & a_bValue);
+    bool const &  GetSlaveryEnabled() const { return m_bSlaveryEnabled; }
+    bool &        AccessSlaveryEnabled() { return m_bSlaveryEnabled; }
+    void          SetSlaveryEnabled(bool const & a_bValue);
+    bool const &  GetPickedPocket() const { return m_bPickedPocket; }
+    bool &        AccessPickedPocket() { return m_bPickedPocket; }
+    void          SetPickedPocket(bool const & a_bValue);
+
+private:
+    TSF32 m_fEndDialogTimestamp = 0.0f;
+    TSF32 m_fSaleModifier       = 0.0f;
+    TSF32 m_fPurchaseModifier   = 0.0f;
+    bool  m_bTradeEnabled       = false;
+    bool  m_bTeachEnabled       = false;
+    bool  m_bTalkedToPlayer     = false;
+    bool  m_bPartyEnabled       = false;
+    bool  m_bMobEnabled         = false;
+    bool  m_bSlaveryEnabled     = false;
+    bool  m_bPickedPocket       = false;
+};
+
+#endif
