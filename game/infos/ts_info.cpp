@@ -168,9 +168,9 @@ namespace
 
     eCGeometryEntity * AsGeometryEntity(eCEntity * a_pEntity)
     {
-        if (!a_pEntity || !a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
-            return nullptr;
-        return static_cast<eCGeometryEntity *>(a_pEntity);
+        // The entity classes share their nodes' class record: the node
+        // tells its own kind.
+        return a_pEntity ? a_pEntity->QueryGeometryEntity() : nullptr;
     }
 
     bool GameRuns()
@@ -372,11 +372,12 @@ gCNPC_PS * gCInfo::GetNPC(bCString const & a_strName)
 
 gCNPC_PS * gCInfo::GetNPC(bCPropertyID const & a_ID)
 {
-    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-    eCNode *       pNode  = pScene ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
-    if (!pNode || !pNode->IsKindOf(&eCEntity::GetThisType()))
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCNode *       pNode   = pScene ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
+    eCEntity *     pEntity = pNode ? pNode->QueryEntity() : nullptr;
+    if (!pEntity)
         return nullptr;
-    return static_cast<gCNPC_PS *>(static_cast<eCEntity *>(pNode)->GetPropertySet(eEPropertySetType_NPC));
+    return static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC));
 }
 
 eCDynamicEntity * gCInfo::GetPlayer()
@@ -1124,20 +1125,22 @@ float gCInfo::GetDistOwnerToEntity(bCString const & a_strName) const
 
 float gCInfo::GetDistOwnerToEntity(bCPropertyID const & a_ID) const
 {
-    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-    eCNode *       pNode  = pScene ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
-    if (!pNode || !pNode->IsKindOf(&eCEntity::GetThisType()))
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCNode *       pNode   = pScene ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
+    eCEntity *     pEntity = pNode ? pNode->QueryEntity() : nullptr;
+    if (!pEntity)
         return 99999.0f;
-    return GetDistOwnerToEntity(*static_cast<eCEntity *>(pNode));
+    return GetDistOwnerToEntity(*pEntity);
 }
 
 float gCInfo::GetDistOwnerToEntity(eCEntity const & a_Entity) const
 {
     // Either one not a geometry entity of the scene: as the name form.
     eCGeometryEntity * pOwner = AsGeometryEntity(GetEntityByName(m_strOwner));
-    if (!pOwner || !a_Entity.IsKindOf(&eCGeometryEntity::GetThisType()))
+    eCGeometryEntity * pOther = const_cast<eCEntity &>(a_Entity).QueryGeometryEntity();
+    if (!pOwner || !pOther)
         return 99999.0f;
-    return pOwner->GetDistanceToEntity(static_cast<eCGeometryEntity const &>(a_Entity));
+    return pOwner->GetDistanceToEntity(*pOther);
 }
 
 int gCInfo::GetCurrentGoldCost() const

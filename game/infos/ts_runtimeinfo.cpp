@@ -7,11 +7,11 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_trace.h"
-#include "game/npc/ts_npc_ps.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_questmanager.h"
 
 namespace
@@ -364,7 +364,7 @@ eCEntity * gCRuntimeInfo::GetEntity(bCPropertyID const & a_ID) const
     if (!pScene)
         return nullptr;
     eCNode * pNode = pScene->GetEntity(a_ID, eEEntityType_Dynamic);
-    return pNode && pNode->IsKindOf(&eCEntity::GetThisType()) ? static_cast<eCEntity *>(pNode) : nullptr;
+    return pNode ? pNode->QueryEntity() : nullptr;
 }
 
 eCEntity * gCRuntimeInfo::GetOwnerEntity() const

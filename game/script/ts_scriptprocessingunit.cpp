@@ -796,10 +796,11 @@ namespace
 
 bCVector gCScriptProcessingUnit::GetOutputPosition()
 {
-    eCEntity * pSelf = GetSelfEntity();
-    bCVector   vecRaised(0.0f);
-    if (pSelf && pSelf->IsKindOf(&eCGeometryEntity::GetThisType()))
-        vecRaised = static_cast<eCGeometryEntity *>(pSelf)->GetWorldPosition() + bCVector(0.0f, 150.0f, 0.0f);
+    eCEntity *         pSelf = GetSelfEntity();
+    bCVector           vecRaised(0.0f);
+    eCGeometryEntity * pPlaced = pSelf ? pSelf->QueryGeometryEntity() : nullptr;
+    if (pPlaced)
+        vecRaised = pPlaced->GetWorldPosition() + bCVector(0.0f, 150.0f, 0.0f);
     if (static_cast<TSI32>(m_enuSoundOutputType) == 2)
     {
         eCAudioModule * pAudio = eCAudioModule::GetInstance();

@@ -19,7 +19,6 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
-#include "game/npc/ts_npc_ps.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_dialogdescription.h"
@@ -36,6 +35,7 @@
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -952,6 +952,10 @@ TEST_F(InfoInGame, KeywordsResolveThePlayerThePartnerAndSceneEntities)
     EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(bCString("PC_Hero")), 0.0f);
     EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(bCString("Nobody")), 99999.0f);
     EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(pPlayer->GetID()), 0.0f);
+    // A template has no place: as far as a missing entity.
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    EXPECT_FLOAT_EQ(pInfo->GetDistOwnerToEntity(*pTemplate), 99999.0f);
+    pTemplate->ReleaseReference();
     EXPECT_FALSE(pInfo->IsDead(pPlayer));
     EXPECT_TRUE(pInfo->IsDead(nullptr));
 }
