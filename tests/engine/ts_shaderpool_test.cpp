@@ -297,7 +297,7 @@ TEST_F(ShaderPoolTest, AFailedSourceIsRememberedOnlyWhileErrorHandlingIsOn)
     // A device failure is a failure too; the pool holds nothing for it.
     m_pAdmin->EnableErrorHandling(true);
     d3d9::FailNext(ECall::D3DXCompileShader, E_FAIL);
-    EXPECT_EQ(Compile(SSource({{"XFX_DETAIL", "1"}})), nullptr);
+    EXPECT_EQ(Compile(SSource({{"XFX_DETAIL", "1"}}, "pooltest.fx")), nullptr);
     EXPECT_EQ(User().GetCount(), 0);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ShaderPoolTest, EntriesOfOtherVersionsAreSkippedBySizeAndDamageIsReported
     // Three elements serving quality 2 and version 2_0, the middle one
     // something else.
     eCShaderPoolEllement * const p1 = Compile(SSource(), 0x404);
-    eCShaderPoolEllement * const p2 = Compile(SSource({{"XFX_DETAIL", "1"}}), 0x404);
+    eCShaderPoolEllement * const p2 = Compile(SSource({{"XFX_DETAIL", "1"}}, "pooltest.fx"), 0x404);
     ASSERT_NE(p1, nullptr);
     ASSERT_NE(p2, nullptr);
     std::string const strGood = WrittenPool();
@@ -560,7 +560,7 @@ TEST_F(ShaderPoolTest, MasterIsSearchedFirstAndHandlesKeepElementsAcrossAReload)
 TEST_F(ShaderPoolTest, ExecuteBindsOnlyWhatIsNotAlreadyBoundUntilTheCachesAreReset)
 {
     eCShaderPoolEllement * const pA = Compile(SSource(), 0x404);
-    eCShaderPoolEllement * const pB = Compile(SSource({{"XFX_DETAIL", "1"}}), 0x404);
+    eCShaderPoolEllement * const pB = Compile(SSource({{"XFX_DETAIL", "1"}}, "pooltest.fx"), 0x404);
     ASSERT_NE(pA, nullptr);
     ASSERT_NE(pB, nullptr);
     TSU64 const u64Sets = d3d9::GetCallCount(ECall::SetPixelShader);

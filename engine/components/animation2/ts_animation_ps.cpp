@@ -10,12 +10,15 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCAnimation_PS, eCEntityPropertySet)
@@ -72,6 +75,12 @@ eCAnimation_PS::eCAnimation_PS()
 eCAnimation_PS::~eCAnimation_PS()
 {
     StopRagDoll();
+    // The parts are not this component's, but they must not keep an owner that is gone.
+    while (!m_arrBodyParts.IsEmpty())
+        RemoveBodyPart(m_arrBodyParts[m_arrBodyParts.GetCount() - 1]);
+    for (TSI32 i = 0; i < m_arrAttachments.GetCount(); ++i)
+        m_arrAttachments[i].Destroy();
+    m_arrAttachments.RemoveAll();
     m_Wrapper.SetOwnerPS(nullptr);
 }
 
@@ -223,12 +232,15 @@ TSBool eCAnimation_PS::RequestResources()
     AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
     if (!pInstance)
         return TSFalse;
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->RequestResources();
     UpdatePosition();
     pInstance->UpdateTransformations(0.0f, true);
     // A pose that does not fit is dropped here and the rag-doll made pending.
     if (HasStaticPose() && ApplyStaticPose())
     {
         m_Wrapper.DeformBodyParts();
+        UpdateAttachments();
         pInstance->UpdateBounds(static_cast<std::int32_t>(pInstance->GetLod()), AnimKit::ActorInstance::Bounds_Nodes);
         DisableProcessing(IsDead() || IsFrozen());
     }
@@ -244,8 +256,15 @@ TSBool eCAnimation_PS::RequestResources()
     return TSTrue;
 }
 
+void eCAnimation_PS::ReleaseBodyParts()
+{
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->ReleaseResources();
+}
+
 void eCAnimation_PS::ReleaseResources()
 {
+    ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
 
@@ -262,6 +281,7 @@ void eCAnimation_PS::OnExitProcessingRange()
         return;
     SetRagDollEnabled(TSFalse, TSFalse, nullptr);
     StopAllMotions();
+    ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
 
@@ -324,6 +344,7 @@ void eCAnimation_PS::Process(TSF32 a_fTimeDelta, TSBool a_bVisible)
         m_Wrapper.UpdateBoundary(-1, eEBoundsType_Nodes);
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
             pEntity->UpdateBoundary();
+        UpdateAttachments();
     }
 }
 
@@ -451,7 +472,15 @@ TSBool eCAnimation_PS::GetLocalBoneMatrix(bCString const & a_strName, bCMatrix &
 TSI32 eCAnimation_PS::GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection,
                                             TSF32 a_fTolerance)
 {
-    return m_Wrapper.GetRandomPointsOnMesh(a_pPoints, a_iMaxCount, a_pDirection, a_fTolerance);
+    TSI32 iFound = m_Wrapper.GetRandomPointsOnMesh(a_pPoints, a_iMaxCount, a_pDirection, a_fTolerance);
+    for (TSI32 i = 0; i < m_arrBodyParts.GetCount() && iFound < a_iMaxCount; ++i)
+    {
+        TSI32 const iMore = m_arrBodyParts[i]->GetActorWrapper().GetRandomPointsOnMesh(
+            a_pPoints + iFound, a_iMaxCount - iFound, a_pDirection, a_fTolerance);
+        if (iMore > 0)
+            iFound += iMore;
+    }
+    return iFound;
 }
 
 // --- space ---------------------------------------------------------------------------------
@@ -473,13 +502,24 @@ void eCAnimation_PS::GetBoundary(bCBox & a_Box, TSBool a_bRefresh)
         return;
     }
     a_Box |= m_CachedBoundary;
+    for (TSI32 i = 0; i < m_arrBodyParts.GetCount(); ++i)
+        m_arrBodyParts[i]->GetBoundary(a_Box);
 }
 
 TSBool eCAnimation_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
                                      eCCollisionDesc ** a_ppCollision) const
 {
     auto & Wrapper = const_cast<eCWrapper_emfx3ActorInstance &>(m_Wrapper);
-    if (!Wrapper.IntersectsRay(a_Desc, a_ppCollision))
+    TSBool bHit    = Wrapper.IntersectsRay(a_Desc, a_ppCollision);
+    for (TSI32 i = 0; !bHit && i < m_arrBodyParts.GetCount(); ++i)
+        if (m_arrBodyParts[i]->GetActorWrapper().IntersectsRay(a_Desc, a_ppCollision))
+        {
+            bHit = TSTrue;
+            // Only the first-hit mode ends the search at the first part hit.
+            for (TSI32 j = i + 1; a_Desc.m_HitMode != 1 && j < m_arrBodyParts.GetCount(); ++j)
+                m_arrBodyParts[j]->GetActorWrapper().IntersectsRay(a_Desc, a_ppCollision);
+        }
+    if (!bHit)
         return TSFalse;
     if (a_ppCollision && *a_ppCollision)
         static_cast<eCAnimationCollisionDesc *>(*a_ppCollision)->SetLocalToWorldMatrix(a_Matrix);
@@ -506,6 +546,142 @@ void eCAnimation_PS::OnPrefetch(bCVector const & a_Position)
     eCEntityPropertySet::OnPrefetch(a_Position);
     if (!m_Wrapper.GetActorName().IsEmpty())
         eCResource2::PrefetchResource(m_Wrapper.GetActorName(), m_iMaterialSwitch, eEResourceLoadMode_Lazy, nullptr);
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->OnPrefetch(a_Position);
+}
+
+TSBool eCAnimation_PS::IsEntityListener() const
+{
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved &&
+        a_Event.GetParameter<eCEntityPropertySet const>() == this)
+        while (!m_arrBodyParts.IsEmpty())
+            RemoveBodyPart(m_arrBodyParts[m_arrBodyParts.GetCount() - 1]);
+    return TSTrue;
+}
+
+// --- body parts and attachments --------------------------------------------------------------
+
+TSBool eCAnimation_PS::AddBodyPart(eCBodyPart_PS * a_pPart)
+{
+    if (!a_pPart || m_arrBodyParts.Find(a_pPart) >= 0)
+        return TSTrue;
+    m_arrBodyParts.Add(a_pPart);
+    a_pPart->Attach(this);
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::RemoveBodyPart(eCBodyPart_PS * a_pPart)
+{
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        if (m_arrBodyParts[i] == a_pPart)
+        {
+            m_arrBodyParts.RemoveAt(i);
+            a_pPart->Detach();
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+eCBodyPart_PS * eCAnimation_PS::GetBodyPart(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrBodyParts.GetCount() ? m_arrBodyParts[a_iIndex] : nullptr;
+}
+
+eCWrapper_emfx3ActorInstance * eCAnimation_PS::GetBodyPartActorWrapper(TSI32 a_iIndex) const
+{
+    eCBodyPart_PS * pPart = GetBodyPart(a_iIndex);
+    return pPart ? &pPart->GetActorWrapper() : nullptr;
+}
+
+TSBool eCAnimation_PS::AddAttachmentOf(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                                       TSU32 a_u32LifeTime, TSBool a_bOwned,
+                                       eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    RemoveAttachment(a_pEntity);
+    eCActorAttachment & Attachment = m_arrAttachments.AddNew();
+    Attachment.Create(this,
+                      a_pEntity && a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType())
+                          ? static_cast<eCGeometryEntity *>(a_pEntity)
+                          : nullptr,
+                      a_strBone, a_pOffset, a_u32LifeTime, a_bOwned);
+    if (a_pfnCallback)
+        Attachment.SetUpdateCallback(a_pfnCallback);
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::BoneNameOf(TSU32 a_u32Node, bCString & a_strName) const
+{
+    eCMotionActorResource2 const * pResource = m_Wrapper.GetResourceActor();
+    AnimKit::Actor const *         pActor    = pResource ? pResource->GetActor() : nullptr;
+    if (!pActor || a_u32Node >= pActor->GetNumNodes())
+        return TSFalse;
+    a_strName = bCString(pActor->GetNode(a_u32Node).GetName());
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                                     TSU32 a_u32LifeTime, TSBool a_bOwned)
+{
+    return AddAttachmentOf(a_pEntity, a_strBone, a_pOffset, a_u32LifeTime, a_bOwned, nullptr);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone,
+                                     eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    return AddAttachmentOf(a_pEntity, a_strBone, nullptr, 0, TSFalse, a_pfnCallback);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, bCMatrix const * a_pOffset,
+                                     TSU32 a_u32LifeTime, TSBool a_bOwned)
+{
+    bCString strBone;
+    return BoneNameOf(a_u32Node, strBone) &&
+           AddAttachmentOf(a_pEntity, strBone, a_pOffset, a_u32LifeTime, a_bOwned, nullptr);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node,
+                                     eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    bCString strBone;
+    return BoneNameOf(a_u32Node, strBone) && AddAttachmentOf(a_pEntity, strBone, nullptr, 0, TSFalse, a_pfnCallback);
+}
+
+TSBool eCAnimation_PS::RemoveAttachment(eCEntity * a_pEntity)
+{
+    for (TSI32 i = 0; i < m_arrAttachments.GetCount(); ++i)
+        if (m_arrAttachments[i].GetEntity().GetEntity() == a_pEntity)
+        {
+            m_arrAttachments[i].Destroy();
+            m_arrAttachments.RemoveAt(i);
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+eCActorAttachment const * eCAnimation_PS::GetAttachment(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrAttachments.GetCount() ? &m_arrAttachments[a_iIndex] : nullptr;
+}
+
+void eCAnimation_PS::UpdateAttachments()
+{
+    TSU32 const u32GameTime = eCTimer::GetInstance().GetGameTime();
+    for (TSI32 i = m_arrAttachments.GetCount() - 1; i >= 0; --i)
+    {
+        if (i >= m_arrAttachments.GetCount())
+            continue;
+        m_arrAttachments[i].Process(u32GameTime);
+        if (!m_arrAttachments[i].IsEntityValid())
+        {
+            m_arrAttachments[i].Destroy();
+            m_arrAttachments.RemoveAt(i);
+        }
+    }
 }
 
 // --- rag-doll and pose -----------------------------------------------------------------------

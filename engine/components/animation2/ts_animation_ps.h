@@ -21,21 +21,30 @@
 // allocating; a static pose that does not have one matrix per node of the
 // actor is dropped and the rag-doll made pending instead.
 //
-// Not here yet: body parts, actor attachments, look-at controllers, the
-// rag-doll controller and the hardware-skinned render context. Without a
-// rag-doll collection switching the rag-doll on makes the body dead with its
-// motions stopped and no physics, which is all that switch does for now.
+// Body parts (further skins on other entities, not owned) follow the
+// skeleton; attachments (entities glued to bones) are kept by value. List
+// accesses by index answer null outside the list, and a node-index
+// attachment needs a node below the actor's node count.
+//
+// Not here yet: look-at controllers, the rag-doll controller and the
+// hardware-skinned render context. Without a rag-doll collection switching
+// the rag-doll on makes the body dead with its motions stopped and no
+// physics, which is all that switch does for now.
 
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/animation2/ts_actorattachment.h"
 #include "engine/components/animation2/ts_animationshared.h"
 #include "engine/components/animation2/ts_motiondesc.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
+class eCBodyPart_PS;
 class eCGeometryEntity;
 class eCMotionResource2;
 
@@ -87,6 +96,8 @@ public:
     void                  OnUpdateInternals() override;
     void                  OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     void                  OnPrefetch(bCVector const & a_Position) override;
+    TSBool                IsEntityListener() const override; // true: its removal lets the body parts go
+    TSBool                OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // --- properties ---
     bCString       GetResourceFilePath() const;
@@ -157,6 +168,30 @@ public:
     TSBool GetLocalBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const;
     TSI32  GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection, TSF32 a_fTolerance);
 
+    // --- body parts and attachments ---
+    // Appends the part (once) and attaches it; always true.
+    TSBool AddBodyPart(eCBodyPart_PS * a_pPart);
+    // Searches from the end; false when the part is not listed.
+    TSBool                         RemoveBodyPart(eCBodyPart_PS * a_pPart);
+    TSI32                          GetNumBodyParts() const { return m_arrBodyParts.GetCount(); }
+    eCBodyPart_PS *                GetBodyPart(TSI32 a_iIndex) const;
+    eCWrapper_emfx3ActorInstance * GetBodyPartActorWrapper(TSI32 a_iIndex) const;
+    // Replaces an attachment of the same entity. The node forms need the
+    // actor: false without it or for a node at or above the node count.
+    TSBool AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                         TSU32 a_u32LifeTime, TSBool a_bOwned);
+    TSBool AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone,
+                         eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    TSBool AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, bCMatrix const * a_pOffset, TSU32 a_u32LifeTime,
+                         TSBool a_bOwned);
+    TSBool AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    // Destroys and removes the first attachment of the entity; false when there is none.
+    TSBool                    RemoveAttachment(eCEntity * a_pEntity);
+    TSU32                     GetNumAttachments() const { return static_cast<TSU32>(m_arrAttachments.GetCount()); }
+    eCActorAttachment const * GetAttachment(TSI32 a_iIndex) const;
+    // Places every attachment (last first) at the game time and drops those whose entity went.
+    void UpdateAttachments();
+
     // --- rag-doll and pose ---
     void   SetRagDollEnabled(TSBool a_bEnable, TSBool a_bUnused, bCVector * a_pInitialVelocity);
     TSBool GetRagDollEnabled() const { return (m_u8State & ms_u8RagDollActive) != 0; }
@@ -195,24 +230,30 @@ private:
     // have one matrix per node is dropped and the rag-doll made pending.
     TSBool ApplyStaticPose();
     void   SetWorldChangedUnlessPlacing();
+    TSBool AddAttachmentOf(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                           TSU32 a_u32LifeTime, TSBool a_bOwned, eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    TSBool BoneNameOf(TSU32 a_u32Node, bCString & a_strName) const;
+    void   ReleaseBodyParts();
 
     static TSBool ms_bRenderDebug;
     static TSBool ms_bRenderDebugCM;
 
     // The property system's defaults of their types; PostInitializeProperties
     // gives the component's own (rag-doll mass 20).
-    TSI32                        m_iMaterialSwitch      = 0;
-    TSBool                       m_bEnableRepositioning = TSFalse;
-    TSF32                        m_fRagDollMass         = 0.0f;
-    eCWrapper_emfx3ActorInstance m_Wrapper;
-    bCBox                        m_CachedBoundary;
-    eAnimShared::eSMotionDesc    m_aMotions[eAnimShared::eEMotionType_Count];
-    TSI32                        m_iRagDollDelay = -1;
-    bTValArray<bCMatrix>         m_arrStaticPose;
-    TSI32                        m_iLookAtTargetNode       = -1;
-    TSI32                        m_iLastAnimationVariation = 0;
-    TSU8                         m_u8State                 = ms_u8LastAmbientLoop;
-    TSU8                         m_u8MoreFlags             = ms_u8Visible;
+    TSI32                         m_iMaterialSwitch      = 0;
+    TSBool                        m_bEnableRepositioning = TSFalse;
+    TSF32                         m_fRagDollMass         = 0.0f;
+    eCWrapper_emfx3ActorInstance  m_Wrapper;
+    bCBox                         m_CachedBoundary;
+    eAnimShared::eSMotionDesc     m_aMotions[eAnimShared::eEMotionType_Count];
+    TSI32                         m_iRagDollDelay = -1;
+    bTObjArray<eCActorAttachment> m_arrAttachments;
+    bTPtrArray<eCBodyPart_PS *>   m_arrBodyParts;
+    bTValArray<bCMatrix>          m_arrStaticPose;
+    TSI32                         m_iLookAtTargetNode       = -1;
+    TSI32                         m_iLastAnimationVariation = 0;
+    TSU8                          m_u8State                 = ms_u8LastAmbientLoop;
+    TSU8                          m_u8MoreFlags             = ms_u8Visible;
 };
 
 #endif
