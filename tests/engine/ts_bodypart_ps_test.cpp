@@ -1,5 +1,6 @@
 // Body parts (further skins that follow a character's skeleton, blink and
-// play motions of their own) and actor attachments (entities glued to bones).
+// play motions of their own), actor attachments (entities glued to bones)
+// and look-at controllers (nodes turned toward another entity).
 #include "engine/components/animation2/ts_bodypart_ps.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/animation2/ts_actorupdatecallback.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_lookatcontroller.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -409,4 +411,119 @@ TEST_F(BodyPartTest, AttachmentsDecayAfterTheirLifeTimeOrWhenTheirCallbackSaysSo
     pOwner->UpdateAttachments();
     EXPECT_EQ(pOwner->GetNumAttachments(), 1u);
     EXPECT_FLOAT_EQ(pStatue->GetWorldMatrix().GetTranslation().GetX(), 0.0f) << "never placed";
+}
+
+// ---------------------------------------------------------------------------
+// Look-at
+// ---------------------------------------------------------------------------
+
+TEST_F(BodyPartTest, LookAtControllersAreMadeFromTheConstraintsOnTheFirstTargetAndFadeInAndOut)
+{
+    eCAnimation_PS *         pLooker   = AddCharacter();
+    eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString("hero"));
+    pResource->AccessLookAtConstraints().Add(
+        eSLookAtConstraintData{bCString("b2"), 2.0f, bCVector(-1.0f, -0.5f, -0.2f), bCVector(1.0f, 0.3f, 0.4f)});
+    pResource->AccessLookAtConstraints().Add(
+        eSLookAtConstraintData{bCString("neck"), 1.0f, bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f)});
+    eCDynamicEntity * pTarget = NewEntity<eCDynamicEntity>(bCVector(0.0f, 0.0f, 100.0f));
+    pLooker->SetLookAtTarget(pTarget, bCString(""));
+    EXPECT_EQ(pLooker->GetLookAtTarget(), nullptr) << "no actor: nothing happens";
+    EXPECT_FALSE(pLooker->AddLookAtController(bCString("b2"), bCVector(0.0f), bCVector(0.0f), 1.0f));
+
+    Enter(pLooker);
+    AnimKit::ActorInstance * pInstance = pLooker->GetActorWrapper().GetInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_FALSE(pLooker->AddLookAtController(bCString("B2"), bCVector(0.0f), bCVector(0.0f), 1.0f))
+        << "names are case-sensitive";
+    EXPECT_EQ(pInstance->GetNumControllers(), 0u);
+
+    // The first target makes one controller per constraint whose node exists, each activated.
+    pLooker->SetLookAtTarget(pTarget, bCString("no such bone"));
+    EXPECT_EQ(pLooker->GetLookAtTarget(), pTarget);
+    EXPECT_EQ(pLooker->GetLookAtTargetNode(), -1);
+    ASSERT_EQ(pLooker->GetNumLookAtControllers(), 1);
+    eCLookAtController * pController = pLooker->GetLookAtController(0);
+    EXPECT_EQ(pLooker->GetLookAtController(1), nullptr);
+    EXPECT_EQ(pInstance->GetNumControllers(), 1u);
+    EXPECT_EQ(pController->GetNode(), 2u);
+    EXPECT_TRUE(pController->IsEngineActive());
+    EXPECT_FLOAT_EQ(pController->GetInterpolationSpeed(), 2.0f);
+    EXPECT_EQ(pController->GetLimitType(), AnimKit::LookAtController::LimitType_Euler);
+    EXPECT_FLOAT_EQ(pController->GetSwingMiddle().y, -0.1f);
+    EXPECT_FLOAT_EQ(pController->GetSwingHalfRange().x, 1.0f);
+    EXPECT_FLOAT_EQ(pController->GetSwingHalfRange().y, 0.4f);
+    EXPECT_FLOAT_EQ(pController->GetTwistMin(), -0.2f);
+    EXPECT_FLOAT_EQ(pController->GetTwistMax(), 0.4f);
+    // The post-rotation turns -0.25 rad about Y: (0, sin(-0.125), 0, cos(-0.125)).
+    AnimKit::Quat const & Post = pController->GetPostRotation();
+    EXPECT_NEAR(Post.y, std::sin(-0.125f), 1e-6f);
+    EXPECT_NEAR(Post.w, std::cos(-0.125f), 1e-6f);
+    EXPECT_NEAR(Post.x, 0.0f, 1e-6f);
+
+    // Every visible frame aims at the target's centre; the weight fades in over 0.3 s.
+    pLooker->Process(0.15f, TSTrue);
+    bCVector const & vecCentre = pTarget->GetWorldNodeSphere().GetPosition();
+    EXPECT_FLOAT_EQ(pController->GetGoal().z, vecCentre.GetZ());
+    EXPECT_NEAR(pController->GetWeight(), 0.5f, 1e-5f);
+    // The same target and bone again activate nothing anew: the fade goes on as it was.
+    pLooker->SetLookAtTarget(pTarget, bCString("no such bone"));
+    pLooker->Process(0.15f, TSTrue);
+    EXPECT_NEAR(pController->GetWeight(), 1.0f, 1e-5f);
+
+    // Clearing fades the controllers out and leaves them; the next target reuses them.
+    pLooker->SetLookAtTarget(nullptr, bCString(""));
+    EXPECT_FALSE(pController->IsEngineActive());
+    pLooker->Process(0.3f, TSTrue);
+    EXPECT_FLOAT_EQ(pController->GetWeight(), 0.0f);
+    EXPECT_EQ(pLooker->GetNumLookAtControllers(), 1);
+    pLooker->SetLookAtTarget(pTarget, bCString(""));
+    EXPECT_EQ(pLooker->GetNumLookAtControllers(), 1);
+    EXPECT_EQ(pInstance->GetNumControllers(), 1u);
+    EXPECT_TRUE(pController->IsEngineActive());
+
+    // Leaving the processing range removes and deletes them.
+    pLooker->GetGeometryEntity()->ExitProcessingRange();
+    EXPECT_EQ(pLooker->GetNumLookAtControllers(), 0);
+    pResource->AccessLookAtConstraints().RemoveAll();
+}
+
+TEST_F(BodyPartTest, ABoneOfTheLookersSkeletonNamesTheNodeOfTheSameIndexInTheTarget)
+{
+    eCAnimation_PS * pLooker = AddCharacter();
+    Enter(pLooker);
+    ASSERT_TRUE(pLooker->AddLookAtController(bCString("b2"), bCVector(-3.0f), bCVector(3.0f), 1.0f));
+    eCLookAtController * pController = pLooker->GetLookAtController(0);
+
+    // A plain entity has no skeleton: with the bone's index set it is not tracked.
+    eCDynamicEntity * pPlain = NewEntity<eCDynamicEntity>(bCVector(0.0f, 0.0f, 300.0f));
+    pLooker->SetLookAtTarget(pPlain, bCString("b1"));
+    EXPECT_EQ(pLooker->GetLookAtTargetNode(), 1);
+    pController->SetGoal(AnimKit::Vec3(1.0f, 2.0f, 3.0f));
+    pLooker->Process(0.1f, TSTrue);
+    EXPECT_FLOAT_EQ(pController->GetGoal().z, 3.0f) << "the goal stays";
+
+    // A target with an animation component: its node 1 is the goal.
+    eCDynamicEntity * pOther = NewEntity<eCDynamicEntity>(bCVector(0.0f, 40.0f, 0.0f));
+    auto *            pSet   = new eCAnimation_PS;
+    pSet->PostInitializeProperties();
+    pSet->Create();
+    pSet->SetResourceFilePath(bCString("hero"));
+    ASSERT_TRUE(pOther->AddPropertySet(pSet));
+    pSet->ReleaseReference();
+    ASSERT_TRUE(pSet->RequestResources());
+    pLooker->SetLookAtTarget(pOther, bCString("b1"));
+    pLooker->Process(0.1f, TSTrue);
+    EXPECT_FLOAT_EQ(pController->GetGoal().x, 10.0f);
+    EXPECT_FLOAT_EQ(pController->GetGoal().y, 40.0f);
+
+    // The looking node turns toward the goal by min(1, speed * dt * 6) of the way each frame.
+    AnimKit::Quat const Before = pController->GetCurrentRotation();
+    pLooker->Process(1.0f, TSTrue);
+    AnimKit::Quat const After = pController->GetCurrentRotation();
+    pLooker->Process(1.0f, TSTrue);
+    AnimKit::Quat const Still = pController->GetCurrentRotation();
+    EXPECT_GT(std::fabs(Before.x - After.x) + std::fabs(Before.y - After.y) + std::fabs(Before.w - After.w), 1e-3f);
+    EXPECT_NEAR(std::fabs(After.x * Still.x + After.y * Still.y + After.z * Still.z + After.w * Still.w), 1.0f, 1e-5f)
+        << "a whole step reaches the aim at once";
+    pSet->ReleaseResources();
 }

@@ -11,6 +11,7 @@
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/animation2/ts_lookatcontroller.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -281,6 +282,7 @@ void eCAnimation_PS::OnExitProcessingRange()
         return;
     SetRagDollEnabled(TSFalse, TSFalse, nullptr);
     StopAllMotions();
+    RemoveLookAtControllers();
     ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
@@ -335,6 +337,7 @@ void eCAnimation_PS::Process(TSF32 a_fTimeDelta, TSBool a_bVisible)
             pEntity && pEntity->GetPropertySet(eEPropertySetType_Navigation))
             a_fTimeDelta = 0.0f;
         m_Wrapper.RunStopPrevention(a_fTimeDelta);
+        UpdateLookAtControllers();
         m_Wrapper.UpdateRepositioning(m_bEnableRepositioning);
         UpdatePosition();
     }
@@ -562,6 +565,106 @@ TSBool eCAnimation_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event
         while (!m_arrBodyParts.IsEmpty())
             RemoveBodyPart(m_arrBodyParts[m_arrBodyParts.GetCount() - 1]);
     return TSTrue;
+}
+
+// --- look-at ----------------------------------------------------------------------------------
+
+TSBool eCAnimation_PS::AddLookAtController(bCString const & a_strNode, bCVector const & a_vecMinAngles,
+                                           bCVector const & a_vecMaxAngles, TSF32 a_fSpeed)
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    std::int32_t const       iNode     = pInstance ? pInstance->GetActor()->FindNodeIndex(a_strNode.GetText()) : -1;
+    if (iNode < 0)
+        return TSFalse;
+    auto * pController =
+        AnimKit::New<eCLookAtController>(AnimKit::MemoryCategory_Default, pInstance, static_cast<std::uint32_t>(iNode));
+    pController->SetInterpolationSpeed(a_fSpeed);
+    // The head's forward axis sits a little off the node's own.
+    pController->SetPostRotation(AnimKit::FromAxisAngle(AnimKit::Vec3(0.0f, 1.0f, 0.0f), -0.25f));
+    pController->SetEulerLimits(AnimKit::Vec3(a_vecMinAngles.GetX(), a_vecMinAngles.GetY(), a_vecMinAngles.GetZ()),
+                                AnimKit::Vec3(a_vecMaxAngles.GetX(), a_vecMaxAngles.GetY(), a_vecMaxAngles.GetZ()));
+    pController->SetLimitType(AnimKit::LookAtController::LimitType_Euler);
+    pInstance->AddController(pController);
+    m_arrLookAt.Add(pController);
+    return TSTrue;
+}
+
+eCLookAtController * eCAnimation_PS::GetLookAtController(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrLookAt.GetCount() ? m_arrLookAt[a_iIndex] : nullptr;
+}
+
+void eCAnimation_PS::SetLookAtTarget(eCEntity * a_pTarget, bCString const & a_strBone)
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return;
+    // The name only gives an index: the node of that index in the target's skeleton is looked at.
+    std::int32_t const iNode = pInstance->GetActor()->FindNodeIndex(a_strBone.GetText());
+    if (a_pTarget == m_LookAtTarget.GetEntity() && (iNode < 0 || iNode == m_iLookAtTargetNode))
+        return;
+    m_LookAtTarget.SetEntity(a_pTarget);
+    m_iLookAtTargetNode = static_cast<TSI32>(iNode);
+    if (!a_pTarget)
+    {
+        for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+            if (m_arrLookAt[i]->IsEngineActive())
+                m_arrLookAt[i]->Deactivate(0.3f);
+        return;
+    }
+    eCMotionActorResource2 * pResource = m_Wrapper.GetResourceActor();
+    if (m_arrLookAt.IsEmpty() && pResource)
+    {
+        bTObjArray<eSLookAtConstraintData> const & arrConstraints = pResource->GetLookAtConstraints();
+        for (TSI32 i = 0; i < arrConstraints.GetCount(); ++i)
+            AddLookAtController(arrConstraints[i].m_strNodeName, arrConstraints[i].m_vecMinAngles,
+                                arrConstraints[i].m_vecMaxAngles, arrConstraints[i].m_fSpeed);
+    }
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+    {
+        eCLookAtController * pController = m_arrLookAt[i];
+        pController->SetCurrentRotation(AnimKit::QuatFromMatrix(pInstance->GetWorldMatrices()[pController->GetNode()]));
+        pController->Activate(0.3f);
+    }
+}
+
+void eCAnimation_PS::UpdateLookAtControllers()
+{
+    if (m_arrLookAt.IsEmpty())
+        return;
+    eCEntity * pTarget = m_LookAtTarget.GetEntity();
+    if (!pTarget)
+        return;
+    bCVector vecGoal;
+    if (m_iLookAtTargetNode < 0)
+    {
+        if (!pTarget->IsKindOf(&eCGeometryEntity::GetThisType()))
+            return;
+        vecGoal = static_cast<eCGeometryEntity *>(pTarget)->GetWorldNodeSphere().GetPosition();
+    }
+    else
+    {
+        eCEntityPropertySet *          pSet   = pTarget->GetPropertySet(eEPropertySetType_Animation);
+        AnimKit::ActorInstance const * pOther = nullptr;
+        if (pSet && pSet->IsKindOf(&eCAnimation_PS::GetThisType()))
+            pOther = static_cast<eCAnimation_PS *>(pSet)->GetActorWrapper().GetInstance();
+        // A target without a skeleton of that size keeps the last goal.
+        if (!pOther || static_cast<TSU32>(m_iLookAtTargetNode) >= pOther->GetNumNodes())
+            return;
+        AnimKit::Vec3 const Point = AnimKit::Translation(pOther->GetWorldMatrices()[m_iLookAtTargetNode]);
+        vecGoal                   = bCVector(Point.x, Point.y, Point.z);
+    }
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+        m_arrLookAt[i]->SetGoal(AnimKit::Vec3(vecGoal.GetX(), vecGoal.GetY(), vecGoal.GetZ()));
+}
+
+void eCAnimation_PS::RemoveLookAtControllers()
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+        if (pInstance && pInstance->RemoveController(m_arrLookAt[i]))
+            AnimKit::Delete(m_arrLookAt[i]);
+    m_arrLookAt.RemoveAll();
 }
 
 // --- body parts and attachments --------------------------------------------------------------

@@ -26,8 +26,12 @@
 // accesses by index answer null outside the list, and a node-index
 // attachment needs a node below the actor's node count.
 //
-// Not here yet: look-at controllers, the rag-doll controller and the
-// hardware-skinned render context. Without a rag-doll collection switching
+// Look-at: one kit controller per look-at constraint of the resource, made
+// on the first target; a target entity's centre, or the node of the same
+// index in the target's own skeleton, is the goal of every visible frame.
+//
+// Not here yet: the rag-doll controller and the hardware-skinned render
+// context. Without a rag-doll collection switching
 // the rag-doll on makes the body dead with its motions stopped and no
 // physics, which is all that switch does for now.
 
@@ -45,6 +49,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
 class eCBodyPart_PS;
+class eCLookAtController;
 class eCGeometryEntity;
 class eCMotionResource2;
 
@@ -192,6 +197,18 @@ public:
     // Places every attachment (last first) at the game time and drops those whose entity went.
     void UpdateAttachments();
 
+    // --- look-at ---
+    // A controller for the node of exactly that name; false without the actor or such a node.
+    TSBool AddLookAtController(bCString const & a_strNode, bCVector const & a_vecMinAngles,
+                               bCVector const & a_vecMaxAngles, TSF32 a_fSpeed);
+    // Null stops looking (the controllers fade out and stay).
+    void                 SetLookAtTarget(eCEntity * a_pTarget, bCString const & a_strBone);
+    void                 UpdateLookAtControllers();
+    TSI32                GetNumLookAtControllers() const { return m_arrLookAt.GetCount(); }
+    eCLookAtController * GetLookAtController(TSI32 a_iIndex) const;
+    TSI32                GetLookAtTargetNode() const { return m_iLookAtTargetNode; }
+    eCEntity *           GetLookAtTarget() const { return m_LookAtTarget.GetEntity(); }
+
     // --- rag-doll and pose ---
     void   SetRagDollEnabled(TSBool a_bEnable, TSBool a_bUnused, bCVector * a_pInitialVelocity);
     TSBool GetRagDollEnabled() const { return (m_u8State & ms_u8RagDollActive) != 0; }
@@ -234,26 +251,29 @@ private:
                            TSU32 a_u32LifeTime, TSBool a_bOwned, eCActorAttachment::eFUpdateCallback a_pfnCallback);
     TSBool BoneNameOf(TSU32 a_u32Node, bCString & a_strName) const;
     void   ReleaseBodyParts();
+    void   RemoveLookAtControllers();
 
     static TSBool ms_bRenderDebug;
     static TSBool ms_bRenderDebugCM;
 
     // The property system's defaults of their types; PostInitializeProperties
     // gives the component's own (rag-doll mass 20).
-    TSI32                         m_iMaterialSwitch      = 0;
-    TSBool                        m_bEnableRepositioning = TSFalse;
-    TSF32                         m_fRagDollMass         = 0.0f;
-    eCWrapper_emfx3ActorInstance  m_Wrapper;
-    bCBox                         m_CachedBoundary;
-    eAnimShared::eSMotionDesc     m_aMotions[eAnimShared::eEMotionType_Count];
-    TSI32                         m_iRagDollDelay = -1;
-    bTObjArray<eCActorAttachment> m_arrAttachments;
-    bTPtrArray<eCBodyPart_PS *>   m_arrBodyParts;
-    bTValArray<bCMatrix>          m_arrStaticPose;
-    TSI32                         m_iLookAtTargetNode       = -1;
-    TSI32                         m_iLastAnimationVariation = 0;
-    TSU8                          m_u8State                 = ms_u8LastAmbientLoop;
-    TSU8                          m_u8MoreFlags             = ms_u8Visible;
+    TSI32                            m_iMaterialSwitch      = 0;
+    TSBool                           m_bEnableRepositioning = TSFalse;
+    TSF32                            m_fRagDollMass         = 0.0f;
+    eCWrapper_emfx3ActorInstance     m_Wrapper;
+    bCBox                            m_CachedBoundary;
+    eAnimShared::eSMotionDesc        m_aMotions[eAnimShared::eEMotionType_Count];
+    TSI32                            m_iRagDollDelay = -1;
+    bTObjArray<eCActorAttachment>    m_arrAttachments;
+    bTPtrArray<eCBodyPart_PS *>      m_arrBodyParts;
+    bTValArray<bCMatrix>             m_arrStaticPose;
+    bTPtrArray<eCLookAtController *> m_arrLookAt;
+    eCEntityProxy                    m_LookAtTarget;
+    TSI32                            m_iLookAtTargetNode       = -1;
+    TSI32                            m_iLastAnimationVariation = 0;
+    TSU8                             m_u8State                 = ms_u8LastAmbientLoop;
+    TSU8                             m_u8MoreFlags             = ms_u8Visible;
 };
 
 #endif

@@ -4,11 +4,14 @@
 // The resource kind of motion actors: its class, compiled extension "._xmac"
 // and data revision "MA02". Its data block is an animation-kit actor file;
 // loading it makes the kit actor (null until then) and sets the boundary
-// from the actor's bind pose, unloading deletes it. The rest of the
-// resource (its materials, rag-dolls, look-at constraints and the render
-// hook) is not built yet: EnsureMaterial answers null.
+// from the actor's bind pose, unloading deletes it. The look-at
+// constraints are kept with the resource (filled by its import). The rest
+// of the resource (its materials, rag-dolls and the render hook) is not
+// built yet: EnsureMaterial answers null.
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_box.h"
+#include "engine/components/resource/ts_lookatconstraintdata.h"
 #include "engine/components/resource/ts_resource2.h"
 
 namespace AnimKit
@@ -46,7 +49,12 @@ public:
     void             SetBoundary(bCBox const & a_Boundary);
     void             GetInitialBoundary(bCBox & a_Boundary) const { a_Boundary = m_Boundary; }
     // The node whose matrix is the mesh's (the level-0 mesh node); negative when there is none.
-    TSI32 GetMeshNodeIndex() const;
+    TSI32                                                   GetMeshNodeIndex() const;
+    bTObjArray<eAnimShared::eSLookAtConstraintData> const & GetLookAtConstraints() const
+    {
+        return m_arrLookAtConstraints;
+    }
+    bTObjArray<eAnimShared::eSLookAtConstraintData> & AccessLookAtConstraints() { return m_arrLookAtConstraints; }
     // Null: materials of motion actors are not made yet.
     eCMaterialResource2 * EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
 
@@ -54,8 +62,9 @@ private:
     // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
     friend class eCWrapperTestAccess;
 
-    AnimKit::Actor * m_pActor = nullptr;
-    bCBox            m_Boundary;
+    AnimKit::Actor *                                m_pActor = nullptr;
+    bCBox                                           m_Boundary;
+    bTObjArray<eAnimShared::eSLookAtConstraintData> m_arrLookAtConstraints;
 };
 
 #endif
