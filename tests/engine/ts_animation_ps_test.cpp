@@ -313,8 +313,10 @@ TEST_F(AnimationComponent, BadSaveGameRecordsFailOrAreRepaired)
         TSI64            iLeft = -1;
         EXPECT_EQ(Read(*pSet, Case.m_strBytes, &iLeft), Case.m_enuResult) << Case.m_pcName;
         if (Case.m_strBytes.size() > 9 && Case.m_strBytes[0] == 2)
+        {
             EXPECT_EQ(iLeft, static_cast<TSI64>(Case.m_strBytes.size()) - 9)
                 << Case.m_pcName << ": a count the bytes cannot hold is refused before any matrix is read";
+        }
         EXPECT_EQ((pSet->GetStateFlags() & eCAnimation_PS::ms_u8RagDollPending) != 0, Case.m_bPending != 0)
             << Case.m_pcName;
         EXPECT_FALSE(pSet->HasStaticPose()) << Case.m_pcName;

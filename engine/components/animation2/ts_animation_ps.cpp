@@ -9,9 +9,11 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_hardrenderactor2.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/animation2/ts_lookatcontroller.h"
+#include "engine/components/animation2/ts_rendercontextanimation2.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -19,6 +21,7 @@
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
 
@@ -551,6 +554,45 @@ void eCAnimation_PS::OnPrefetch(bCVector const & a_Position)
         eCResource2::PrefetchResource(m_Wrapper.GetActorName(), m_iMaterialSwitch, eEResourceLoadMode_Lazy, nullptr);
     for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
         m_arrBodyParts[i]->OnPrefetch(a_Position);
+}
+
+eCRenderContext * eCAnimation_PS::CreateRenderContext()
+{
+    eCEntity * pEntity = GetEntity();
+    if (!pEntity || !pEntity->QueryGeometryEntity())
+        return nullptr;
+    auto * pContext = new eCRenderContextAnimation2;
+    pContext->Create(pEntity->QueryGeometryEntity(), this);
+    return pContext;
+}
+
+void eCAnimation_PS::Render(TSU16 a_u16BodyPart, TSU16 a_u16Primitive, TSBool a_bZPass, TSF32 a_fOpacity)
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    eSEntityFlags const &          Flags    = pEntity->GetEntityFlags();
+    TSU8 const                     u8Visual = static_cast<TSU8>((Flags.Has(eSEntityFlags::ms_u32Burned) ? 1 : 0) |
+                                            (Flags.Has(eSEntityFlags::ms_u32Frozen) ? 2 : 0) |
+                                            (Flags.Has(eSEntityFlags::ms_u32Highlighted) ? 4 : 0));
+    eCWrapper_emfx3ActorInstance * pWrapper = &m_Wrapper;
+    TSI32                          iSwitch  = m_iMaterialSwitch;
+    if (a_u16BodyPart != 0)
+    {
+        // The part may have gone between the request and the draw.
+        eCBodyPart_PS * pPart = GetBodyPart(static_cast<TSI32>(a_u16BodyPart) - 1);
+        if (!pPart)
+            return;
+        pWrapper = &pPart->GetActorWrapper();
+        iSwitch  = pPart->GetMaterialSwitch();
+    }
+    eCMotionActorResource2 *       pResource = pWrapper->GetResourceActor();
+    eCAnimation_HardRenderActor2 * pHook     = pResource ? pResource->GetAnimationRenderHook() : nullptr;
+    eCAnimation2Admin *            pAdmin    = eCAnimation2Admin::GetInstance();
+    if (!pHook || !pWrapper->UpdateRenderMatrices(pAdmin ? pAdmin->GetFrameSync() : 0))
+        return;
+    pHook->Render(*pWrapper, a_u16Primitive, pEntity->GetFrustumElementItem().GetIlluminationPS(), iSwitch, u8Visual,
+                  a_bZPass != 0, a_fOpacity);
 }
 
 TSBool eCAnimation_PS::IsEntityListener() const

@@ -30,8 +30,11 @@
 // on the first target; a target entity's centre, or the node of the same
 // index in the target's own skeleton, is the goal of every visible frame.
 //
-// Not here yet: the rag-doll controller and the hardware-skinned render
-// context. Without a rag-doll collection switching
+// Drawing goes through the render context this component makes and the
+// render hook of the actor's resource; a body-part index that no longer
+// names a part draws nothing.
+//
+// Not here yet: the rag-doll controller. Without a rag-doll collection switching
 // the rag-doll on makes the body dead with its motions stopped and no
 // physics, which is all that switch does for now.
 
@@ -102,6 +105,7 @@ public:
     void                  OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     void                  OnPrefetch(bCVector const & a_Position) override;
     TSBool                IsEntityListener() const override; // true: its removal lets the body parts go
+    eCRenderContext *     CreateRenderContext() override;
     TSBool                OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // --- properties ---
@@ -172,6 +176,10 @@ public:
     TSBool GetLocalBoneMatrix(bCString const & a_strName, bCMatrix & a_matOut) const;
     TSBool GetLocalBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const;
     TSI32  GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection, TSF32 a_fTolerance);
+
+    // --- drawing ---
+    // One primitive of the main actor (0) or of body part index - 1.
+    void Render(TSU16 a_u16BodyPart, TSU16 a_u16Primitive, TSBool a_bZPass, TSF32 a_fOpacity);
 
     // --- body parts and attachments ---
     // Appends the part (once) and attaches it; always true.

@@ -2,10 +2,38 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "platform/emfx/ts_emfxfile.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCMotionActorResource2, eCResource2)
+
+namespace
+{
+    eCMotionActorResource2::eFCreateRenderHook  g_pfnCreateRenderHook  = nullptr;
+    eCMotionActorResource2::eFDestroyRenderHook g_pfnDestroyRenderHook = nullptr;
+} // namespace
+
+void eCMotionActorResource2::SetRenderHookMaker(eFCreateRenderHook a_pfnCreate, eFDestroyRenderHook a_pfnDestroy)
+{
+    g_pfnCreateRenderHook  = a_pfnCreate;
+    g_pfnDestroyRenderHook = a_pfnDestroy;
+}
+
+bool eCMotionActorResource2::CreateRenderHook()
+{
+    DestroyRenderHook();
+    if (m_pActor && g_pfnCreateRenderHook)
+        m_pRenderHook = g_pfnCreateRenderHook(*this);
+    return m_pRenderHook != nullptr;
+}
+
+void eCMotionActorResource2::DestroyRenderHook()
+{
+    if (m_pRenderHook && g_pfnDestroyRenderHook)
+        g_pfnDestroyRenderHook(m_pRenderHook);
+    m_pRenderHook = nullptr;
+}
 
 eCMotionActorResource2::eCMotionActorResource2()
 {
@@ -42,6 +70,7 @@ bool eCMotionActorResource2::OnLoadData(eCResourceInputStream2 & a_Data)
         bCVector const      vecPoint(Point.x, Point.y, Point.z);
         m_Boundary.Merge(vecPoint);
     }
+    CreateRenderHook();
     return true;
 }
 
@@ -56,6 +85,7 @@ void eCMotionActorResource2::OnSaveData(eCResourceOutputStream2 & a_Out)
 
 void eCMotionActorResource2::OnUnloadData()
 {
+    DestroyRenderHook();
     AnimKit::Delete(m_pActor);
     m_pActor = nullptr;
 }
@@ -72,7 +102,20 @@ TSI32 eCMotionActorResource2::GetMeshNodeIndex() const
     return m_pActor ? m_pActor->GetLod(0).m_iMeshNode : -1;
 }
 
-eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32, TSU16)
+eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level)
 {
-    return nullptr;
+    if (!m_pActor || a_u16Level >= m_pActor->GetNumLods() || a_u32Material >= m_pActor->GetMaterials().size())
+        return nullptr;
+    AnimKit::Material const & Material = m_pActor->GetMaterials()[a_u32Material];
+    // Only the kit's standard material becomes an engine material.
+    if (Material.m_u32Type != 1)
+        return nullptr;
+    eCMaterialResource2 * pMaterial =
+        eCResource2::GetMaterial(bCString::GetFormattedString("%s._xmat", Material.m_strName.c_str()));
+    return pMaterial && pMaterial->GetResourceState() != eEResourceState_Failed ? pMaterial : nullptr;
+}
+
+TSU32 eCMotionActorResource2::GetNumMorphTargets(TSU16 a_u16Level) const
+{
+    return m_pActor && a_u16Level == 0 ? static_cast<TSU32>(m_pActor->GetMorphTargets().size()) : 0;
 }

@@ -5,9 +5,13 @@
 // and data revision "MA02". Its data block is an animation-kit actor file;
 // loading it makes the kit actor (null until then) and sets the boundary
 // from the actor's bind pose, unloading deletes it. The look-at
-// constraints are kept with the resource (filled by its import). The rest
-// of the resource (its materials, rag-dolls and the render hook) is not
-// built yet: EnsureMaterial answers null.
+// constraints are kept with the resource (filled by its import). Loading
+// also builds the actor's render hook (the GPU buffers of its meshes)
+// through the maker the animation layer installs; a failed hook leaves the
+// actor loaded without one. EnsureMaterial finds the compiled material
+// "<material name>._xmat" of one of the actor's standard materials; making
+// a missing one is not done yet (null). Rag-doll collections are not kept
+// yet.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_box.h"
@@ -18,6 +22,7 @@ namespace AnimKit
 {
     class Actor;
 }
+class eCAnimation_HardRenderActor2;
 class eCMaterialResource2;
 
 class ENGINE_EXPORT eCMotionActorResource2 : public eCResource2
@@ -55,14 +60,28 @@ public:
         return m_arrLookAtConstraints;
     }
     bTObjArray<eAnimShared::eSLookAtConstraintData> & AccessLookAtConstraints() { return m_arrLookAtConstraints; }
-    // Null: materials of motion actors are not made yet.
+    // The standard material (kit type 1) of that number as the loaded
+    // material resource of its name; null for another type, an unknown
+    // number or no such material.
     eCMaterialResource2 * EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
+    // Morph targets of the level (the kit keeps them for the first level only).
+    TSU32                          GetNumMorphTargets(TSU16 a_u16Level) const;
+    eCAnimation_HardRenderActor2 * GetAnimationRenderHook() const { return m_pRenderHook; }
+
+    // The animation layer makes and deletes render hooks (it sits above resources).
+    typedef eCAnimation_HardRenderActor2 * (*eFCreateRenderHook)(eCMotionActorResource2 & a_Resource);
+    typedef void (*eFDestroyRenderHook)(eCAnimation_HardRenderActor2 * a_pHook);
+    static void SetRenderHookMaker(eFCreateRenderHook a_pfnCreate, eFDestroyRenderHook a_pfnDestroy);
+    // Builds the hook anew (after a graphics device came, say); false without one.
+    bool CreateRenderHook();
+    void DestroyRenderHook();
 
 private:
     // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
     friend class eCWrapperTestAccess;
 
-    AnimKit::Actor *                                m_pActor = nullptr;
+    AnimKit::Actor *                                m_pActor      = nullptr;
+    eCAnimation_HardRenderActor2 *                  m_pRenderHook = nullptr;
     bCBox                                           m_Boundary;
     bTObjArray<eAnimShared::eSLookAtConstraintData> m_arrLookAtConstraints;
 };
