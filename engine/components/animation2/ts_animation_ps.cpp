@@ -12,6 +12,7 @@
 #include "engine/components/animation2/ts_animation_hardrenderactor2.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/animation2/ts_controllerphysx.h"
 #include "engine/components/animation2/ts_lookatcontroller.h"
 #include "engine/components/animation2/ts_rendercontextanimation2.h"
 #include "engine/components/editor/ts_iterator.h"
@@ -22,6 +23,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
 
@@ -268,6 +270,9 @@ void eCAnimation_PS::ReleaseBodyParts()
 
 void eCAnimation_PS::ReleaseResources()
 {
+    // The kit deletes the controllers it lists with the instance: none may be kept past it.
+    StopRagDoll();
+    RemoveLookAtControllers();
     ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
@@ -283,6 +288,11 @@ void eCAnimation_PS::OnExitProcessingRange()
     eCEntityPropertySet::OnExitProcessingRange();
     if (!m_Wrapper.GetInstance())
         return;
+    // A body lying in its death pose comes back frozen in it; one still tumbling falls anew.
+    if (m_pRagDoll && m_pRagDoll->IsDeathPose())
+        SaveStaticPose();
+    else if (m_pRagDoll)
+        m_u8State |= ms_u8RagDollPending;
     SetRagDollEnabled(TSFalse, TSFalse, nullptr);
     StopAllMotions();
     RemoveLookAtControllers();
@@ -831,7 +841,7 @@ void eCAnimation_PS::UpdateAttachments()
 
 // --- rag-doll and pose -----------------------------------------------------------------------
 
-void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
+void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector * a_pInitialVelocity)
 {
     eCEntity const * pEntity = GetEntity();
     if (!pEntity || !pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32InProcessingRange) ||
@@ -839,14 +849,38 @@ void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
         return;
     if (!a_bEnable)
     {
-        StopRagDoll();
+        if (m_pRagDoll)
+        {
+            m_pRagDoll->Deactivate(0.3f);
+            StopRagDoll();
+        }
+        m_u8State &= ~ms_u8RagDollActive;
         return;
     }
     m_u8State |= ms_u8Dead;
-    // No rag-doll collection is loaded with the actor yet (nor before the
-    // actor was ever requested): the body dies where it stands.
-    PSDebugText("eCAnimation_PS::SetRagDollEnabled", PSEntityName(pEntity), "no rag-doll collection\n");
+    // The resource exists only once the actor was requested; before that, as
+    // without a collection or bodies, the body dies where it stands.
+    AnimKit::ActorInstance *    pInstance   = m_Wrapper.GetInstance();
+    eCMotionActorResource2 *    pResource   = m_Wrapper.GetResourceActor();
+    NXU::NxuPhysicsCollection * pCollection = pResource ? pResource->GetPhysicsCollection() : nullptr;
+    TSU32 const                 u32Bodies   = pResource ? pResource->GetNumOfRagDollActors() : 0;
+    if (!pInstance || !pCollection || u32Bodies == 0)
+    {
+        PSDebugText("eCAnimation_PS::SetRagDollEnabled", PSEntityName(pEntity), "no rag-doll collection\n");
+        StopAllMotions();
+        return;
+    }
+    m_pRagDoll = AnimKit::New<eCControllerPhysX>(AnimKit::MemoryCategory_Default, pInstance, a_pInitialVelocity,
+                                                 m_fRagDollMass / static_cast<TSF32>(u32Bodies));
+    pInstance->AddController(m_pRagDoll);
+    m_pRagDoll->Init(pCollection, 0.0f);
+    m_u8State |= ms_u8RagDollActive;
     StopAllMotions();
+}
+
+TSBool eCAnimation_PS::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition)
+{
+    return m_pRagDoll && m_pRagDoll->AddForceAtPos(a_vecForce, a_vecPosition);
 }
 
 namespace
@@ -875,25 +909,42 @@ namespace
     } const s_SkeletonCollisionRegistrar;
 } // namespace
 
-void eCAnimation_PS::EnableSkeletonCollision(TSBool)
+void eCAnimation_PS::EnableSkeletonCollision(TSBool a_bEnable)
 {
-    // No rag-doll controller is loaded with the actor yet: nothing to switch.
+    if (m_pRagDoll)
+        m_pRagDoll->EnableSkeletonCollision(a_bEnable);
 }
 
-void eCAnimation_PS::EnableSkeletonCollisionWith(eCGeometryEntity *, TSBool)
+void eCAnimation_PS::EnableSkeletonCollisionWith(eCGeometryEntity * a_pOther, TSBool a_bEnable)
 {
-    // No rag-doll controller is loaded with the actor yet: nothing to switch.
+    if (m_pRagDoll)
+        m_pRagDoll->EnableSkeletonCollisionWith(a_pOther, a_bEnable);
 }
 
 void eCAnimation_PS::StopRagDoll()
 {
+    if (m_pRagDoll)
+    {
+        // The kit gives the controller back rather than deleting it.
+        if (AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance())
+            pInstance->RemoveController(m_pRagDoll);
+        AnimKit::Delete(m_pRagDoll);
+        m_pRagDoll = nullptr;
+    }
     m_u8State &= ~ms_u8RagDollActive;
 }
 
 TSBool eCAnimation_PS::CheckRagdollDeathPose()
 {
-    // Only a running rag-doll comes to rest; none runs without a collection.
-    return TSFalse;
+    if (!m_pRagDoll || !m_pRagDoll->IsAtRest())
+        return TSFalse;
+    SaveStaticPose();
+    SetRagDollEnabled(TSFalse, TSTrue, nullptr);
+    // Resolved once and kept for the life of the program.
+    static eCScriptProxyScript * const s_pAutoLoot = new eCScriptProxyScript(bCString("CheckAutoLootRagdoll"));
+    if (s_pAutoLoot->IsScriptValid())
+        s_pAutoLoot->CallScript(GetEntity(), nullptr, 0);
+    return TSTrue;
 }
 
 void eCAnimation_PS::Reactivate()
@@ -937,6 +988,12 @@ bEResult eCAnimation_PS::WriteSaveGame(bCOStream & a_Stream)
         u32State = 2;
     else if (m_u8State & ms_u8RagDollPending)
         u32State = 1;
+    else if (m_pRagDoll)
+    {
+        if (m_pRagDoll->IsDeathPose())
+            SaveStaticPose();
+        u32State = HasStaticPose() ? 2 : 1;
+    }
     else
         u32State = IsDead() ? 1 : 0;
     a_Stream.Write(u32State);

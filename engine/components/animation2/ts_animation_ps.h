@@ -34,7 +34,12 @@
 // render hook of the actor's resource; a body-part index that no longer
 // names a part draws nothing.
 //
-// Not here yet: the rag-doll controller. Without a rag-doll collection switching
+// The rag-doll: switching it on makes the body dead and, when the actor's
+// resource has a rag-doll collection with bodies, hands the skeleton to a
+// rag-doll controller; without an actor, a resource, a collection or any
+// body the body dies where it stands with its motions stopped. Once the
+// controller reports rest the pose is kept as the static pose and the
+// script "CheckAutoLootRagdoll" runs on the entity. Without a rag-doll collection switching
 // the rag-doll on makes the body dead with its motions stopped and no
 // physics, which is all that switch does for now.
 
@@ -52,6 +57,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
 class eCBodyPart_PS;
+class eCControllerPhysX;
 class eCLookAtController;
 class eCGeometryEntity;
 class eCMotionResource2;
@@ -226,6 +232,8 @@ public:
     // components can be tested against a recording stand-in.
     virtual void                 EnableSkeletonCollision(TSBool a_bEnable);
     virtual void                 EnableSkeletonCollisionWith(eCGeometryEntity * a_pOther, TSBool a_bEnable);
+    TSBool                       AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition);
+    eCControllerPhysX *          GetRagDollController() const { return m_pRagDoll; }
     void                         StopRagDoll();
     void                         Reactivate();
     TSBool                       NeedsDeathAnimation() const;
@@ -273,6 +281,7 @@ private:
     bCBox                            m_CachedBoundary;
     eAnimShared::eSMotionDesc        m_aMotions[eAnimShared::eEMotionType_Count];
     TSI32                            m_iRagDollDelay = -1;
+    eCControllerPhysX *              m_pRagDoll      = nullptr;
     bTObjArray<eCActorAttachment>    m_arrAttachments;
     bTPtrArray<eCBodyPart_PS *>      m_arrBodyParts;
     bTValArray<bCMatrix>             m_arrStaticPose;

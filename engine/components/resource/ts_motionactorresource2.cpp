@@ -5,6 +5,7 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "platform/emfx/ts_emfxfile.h"
+#include "platform/physx/ts_nxu.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCMotionActorResource2, eCResource2)
 
@@ -83,9 +84,18 @@ void eCMotionActorResource2::OnSaveData(eCResourceOutputStream2 & a_Out)
     a_Out.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
 }
 
+void eCMotionActorResource2::SetPhysicsCollection(NXU::NxuPhysicsCollection * a_pCollection, TSU32 a_u32Bodies)
+{
+    if (m_pRagDolls != a_pCollection)
+        NXU::releaseCollection(m_pRagDolls);
+    m_pRagDolls        = a_pCollection;
+    m_u32RagDollActors = a_pCollection ? a_u32Bodies : 0;
+}
+
 void eCMotionActorResource2::OnUnloadData()
 {
     DestroyRenderHook();
+    SetPhysicsCollection(nullptr, 0);
     AnimKit::Delete(m_pActor);
     m_pActor = nullptr;
 }

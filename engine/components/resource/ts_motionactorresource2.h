@@ -10,8 +10,9 @@
 // through the maker the animation layer installs; a failed hook leaves the
 // actor loaded without one. EnsureMaterial finds the compiled material
 // "<material name>._xmat" of one of the actor's standard materials; making
-// a missing one is not done yet (null). Rag-doll collections are not kept
-// yet.
+// a missing one is not done yet (null). The rag-doll collection (already
+// converted to the engine's conventions) and its body count are kept while
+// the data is loaded; the resource owns the collection.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_box.h"
@@ -21,6 +22,10 @@
 namespace AnimKit
 {
     class Actor;
+}
+namespace NXU
+{
+    class NxuPhysicsCollection;
 }
 class eCAnimation_HardRenderActor2;
 class eCMaterialResource2;
@@ -63,7 +68,12 @@ public:
     // The standard material (kit type 1) of that number as the loaded
     // material resource of its name; null for another type, an unknown
     // number or no such material.
-    eCMaterialResource2 * EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
+    eCMaterialResource2 *       EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
+    NXU::NxuPhysicsCollection * GetRagDolls() const { return m_pRagDolls; }
+    NXU::NxuPhysicsCollection * GetPhysicsCollection() const { return m_pRagDolls; }
+    TSU32                       GetNumOfRagDollActors() const { return m_u32RagDollActors; }
+    // Takes the collection (releasing the one held) and its body count.
+    void SetPhysicsCollection(NXU::NxuPhysicsCollection * a_pCollection, TSU32 a_u32Bodies);
     // Morph targets of the level (the kit keeps them for the first level only).
     TSU32                          GetNumMorphTargets(TSU16 a_u16Level) const;
     eCAnimation_HardRenderActor2 * GetAnimationRenderHook() const { return m_pRenderHook; }
@@ -80,8 +90,10 @@ private:
     // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
     friend class eCWrapperTestAccess;
 
-    AnimKit::Actor *                                m_pActor      = nullptr;
-    eCAnimation_HardRenderActor2 *                  m_pRenderHook = nullptr;
+    AnimKit::Actor *                                m_pActor           = nullptr;
+    eCAnimation_HardRenderActor2 *                  m_pRenderHook      = nullptr;
+    NXU::NxuPhysicsCollection *                     m_pRagDolls        = nullptr;
+    TSU32                                           m_u32RagDollActors = 0;
     bCBox                                           m_Boundary;
     bTObjArray<eAnimShared::eSLookAtConstraintData> m_arrLookAtConstraints;
 };
