@@ -15,6 +15,7 @@
 #include "engine/components/animation2/ts_controllerphysx.h"
 #include "engine/components/animation2/ts_lookatcontroller.h"
 #include "engine/components/animation2/ts_rendercontextanimation2.h"
+#include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -564,6 +565,124 @@ void eCAnimation_PS::OnPrefetch(bCVector const & a_Position)
         eCResource2::PrefetchResource(m_Wrapper.GetActorName(), m_iMaterialSwitch, eEResourceLoadMode_Lazy, nullptr);
     for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
         m_arrBodyParts[i]->OnPrefetch(a_Position);
+}
+
+// --- debug drawing ------------------------------------------------------------------------------
+
+void eCAnimation_PS::OnRenderDebug()
+{
+    eCEntityPropertySet::OnRenderDebug();
+    if (ms_bRenderDebug)
+        DrawSkeleton();
+    if (ms_bRenderDebugCM)
+        DrawCollisionMesh();
+}
+
+void eCAnimation_PS::DrawNodeAxesDebug(bCMatrix const & a_matNode, TSF32 a_fLength)
+{
+    eIDebugDrawSink * pSink = g_GetDebugDrawSink();
+    if (!pSink)
+        return;
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    bCVector const & vecOrigin = a_matNode.GetTranslation();
+    bCVector const   vecX      = bCVector(a_matNode.GetXAxis()).NormalizeApprox();
+    bCVector const   vecY      = bCVector(a_matNode.GetYAxis()).NormalizeApprox();
+    bCVector const   vecZ      = bCVector(a_matNode.GetZAxis()).NormalizeApprox();
+    struct SAxis
+    {
+        bCVector m_vecAxis, m_vecFirst, m_vecSecond;
+        TSU32    m_u32Colour;
+    } const aAxes[] = {
+        {vecY, vecX, vecZ, 0xFF00FF00u}, {vecZ, vecX, vecY, 0xFF0000FFu}, {vecX, vecZ, vecY, 0xFFFF0000u}};
+    TSF32 const fHead = a_fLength / 4.0f;
+    for (SAxis const & Axis : aAxes)
+    {
+        bCVector const       vecTip = vecOrigin + Axis.m_vecAxis * a_fLength;
+        bTValArray<bCVector> arrPoints;
+        arrPoints.Add(vecOrigin);
+        arrPoints.Add(vecTip);
+        for (bCVector const * pSide : {&Axis.m_vecFirst, &Axis.m_vecSecond})
+            for (TSF32 fSign : {1.0f, -1.0f})
+            {
+                arrPoints.Add(vecTip);
+                arrPoints.Add(vecTip + *pSide * (fSign * fHead) - Axis.m_vecAxis * fHead);
+            }
+        pSink->DrawLineList(arrPoints, Axis.m_u32Colour, TSFalse, TSFalse);
+    }
+}
+
+void eCAnimation_PS::DrawSkeleton()
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    eIDebugDrawSink *              pSink     = g_GetDebugDrawSink();
+    if (!pInstance || !pSink)
+        return;
+    auto const IsDrawn = [](char const * a_pcName)
+    { return std::strstr(a_pcName, "Bone") != nullptr || std::strstr(a_pcName, "Slot") != nullptr; };
+    AnimKit::Actor const & Actor    = *pInstance->GetActor();
+    bCMatrix const *       pWorld   = m_Wrapper.GetWorldMatrices();
+    std::uint8_t const     u8LodBit = static_cast<std::uint8_t>(1u << (pInstance->GetLod() & 7u));
+    bTValArray<bCVector>   arrActive;
+    bTValArray<bCVector>   arrOther;
+    for (TSU32 n = 0; n < pInstance->GetNumNodes(); ++n)
+    {
+        AnimKit::Node const & Node    = Actor.GetNode(n);
+        std::int32_t const    iParent = Node.GetParentIndex();
+        if (iParent >= 0 && IsDrawn(Node.GetName()) && IsDrawn(Actor.GetNode(static_cast<TSU32>(iParent)).GetName()))
+        {
+            bTValArray<bCVector> & arrList = (Node.m_u8LodMask & u8LodBit) ? arrActive : arrOther;
+            arrList.Add(pWorld[iParent].GetTranslation());
+            arrList.Add(pWorld[n].GetTranslation());
+        }
+        if (std::strstr(Node.GetName(), "Slot_"))
+            DrawNodeAxesDebug(pWorld[n], 10.0f);
+    }
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    if (arrActive.GetCount() > 1)
+        pSink->DrawLineList(arrActive, 0xFFFFFFFFu, TSFalse, TSFalse);
+    if (arrOther.GetCount() > 1)
+        pSink->DrawLineList(arrOther, 0xFFFF00FFu, TSFalse, TSFalse);
+}
+
+void eCAnimation_PS::DrawCollisionMesh()
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    eIDebugDrawSink *        pSink     = g_GetDebugDrawSink();
+    if (!pInstance || !pSink)
+        return;
+    pInstance->UpdateMeshDeformers(0.0f);
+    TSU32 const u32Lod = pInstance->GetLod();
+    if (u32Lod >= pInstance->GetActor()->GetNumLods())
+        return;
+    // The kit's collision positions are in world space already (the entity's placement included).
+    AnimKit::Array<AnimKit::Vec3> const & arrPositions = pInstance->GetCollisionPositions(u32Lod);
+    AnimKit::Array<std::uint32_t> const & arrIndices   = pInstance->GetActor()->GetLod(u32Lod).m_Collision.m_arrIndices;
+    bTValArray<bCVector>                  arrLines;
+    auto const                            At = [&](std::uint32_t a_u32Index)
+    {
+        AnimKit::Vec3 const & Point = arrPositions[a_u32Index];
+        return bCVector(Point.x, Point.y, Point.z);
+    };
+    for (std::size_t t = 0; t + 2 < arrIndices.size(); t += 3)
+    {
+        std::uint32_t const a = arrIndices[t], b = arrIndices[t + 1], c = arrIndices[t + 2];
+        if (a >= arrPositions.size() || b >= arrPositions.size() || c >= arrPositions.size())
+            continue;
+        for (auto const & Edge : {std::pair{a, b}, std::pair{a, c}, std::pair{b, c}})
+        {
+            arrLines.Add(At(Edge.first));
+            arrLines.Add(At(Edge.second));
+        }
+    }
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    if (!arrLines.IsEmpty())
+        pSink->DrawLineList(arrLines, 0xFFFFFFFFu, TSFalse, TSFalse);
 }
 
 eCRenderContext * eCAnimation_PS::CreateRenderContext()

@@ -110,9 +110,11 @@ public:
     void                  OnUpdateInternals() override;
     void                  OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     void                  OnPrefetch(bCVector const & a_Position) override;
-    TSBool                IsEntityListener() const override; // true: its removal lets the body parts go
-    eCRenderContext *     CreateRenderContext() override;
-    TSBool                OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
+    // The skeleton with ms_bRenderDebug, the collision meshes with ms_bRenderDebugCM.
+    void              OnRenderDebug() override;
+    TSBool            IsEntityListener() const override; // true: its removal lets the body parts go
+    eCRenderContext * CreateRenderContext() override;
+    TSBool            OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // --- properties ---
     bCString       GetResourceFilePath() const;
@@ -249,6 +251,14 @@ public:
     static void   SetRenderDebugCM(TSBool a_bValue) { ms_bRenderDebugCM = a_bValue; }
 
 protected:
+    // Lines between the parents and children whose names both hold "Bone" or
+    // "Slot" (white for nodes of the present detail level, magenta for the
+    // others) and axes on the "Slot_" nodes.
+    void DrawSkeleton();
+    // The present level's collision mesh, edge by edge, in white.
+    void DrawCollisionMesh();
+    // Y green, Z blue, X red, each with a four-line head.
+    void   DrawNodeAxesDebug(bCMatrix const & a_matNode, TSF32 a_fLength);
     void   DisableProcessing(TSBool a_bDisable);
     void   StopAllMotions();
     TSBool CheckRagdollDeathPose();
