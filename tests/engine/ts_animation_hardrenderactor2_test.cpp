@@ -296,7 +296,16 @@ TEST_F(SkinnedRenderTest, LoadingAnActorBuildsItsVerticesIndicesPrimitivesAndPal
     eCMotionActorResource2 *       pResource = Loaded("skin");
     eCAnimation_HardRenderActor2 * pHook     = pResource->GetAnimationRenderHook();
     ASSERT_NE(pHook, nullptr);
-    EXPECT_EQ(Loaded("bare")->GetAnimationRenderHook(), nullptr) << "an actor without a mesh draws nothing";
+    // Loading registers the actor as a master actor, with a hook or without; unloading takes it off.
+    eCMotionActorResource2 * pBare = eCResource2::GetMotionActor(bCString("bare"));
+    ASSERT_NE(pBare, nullptr);
+    ASSERT_EQ(pBare->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+    EXPECT_EQ(pBare->GetAnimationRenderHook(), nullptr) << "an actor without a mesh draws nothing";
+    AnimKit::Actor const * pBareActor = pBare->GetActor();
+    EXPECT_GE(AnimKit::GetActorManager()->FindActorIndex(pBareActor), 0);
+    TSU32 const u32Registered = AnimKit::GetActorManager()->GetNumActors();
+    pBare->OnUnloadData();
+    EXPECT_EQ(AnimKit::GetActorManager()->GetNumActors(), u32Registered - 1);
     EXPECT_EQ(pHook->GetNumLevels(), 1u);
     EXPECT_EQ(pHook->GetNumOfPrimitives(0), 2);
     EXPECT_EQ(pHook->GetNumOfPrimitives(1), 0);

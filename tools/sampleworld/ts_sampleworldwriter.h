@@ -16,7 +16,11 @@
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
 //     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero";
-//   - the compiled sample sound that the village's fountain plays.
+//   - the compiled sample sound that the village's fountain plays;
+//   - the animated walker beside the fountain: its actor "Sample_Walker"
+//     (three bones skinning a box, the sample material, a blink target)
+//     and its two motions "Sample_Walker_Sway" and "Sample_Walker_Nod",
+//     in "data/common/meshes".
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -32,5 +36,6 @@ extern int const          g_iSampleEntityCount;
 extern char const * const g_pcSampleFountainName;
 extern char const * const g_pcSampleSoundName;
 extern char const * const g_pcSampleSoundPath;
+extern char const * const g_pcSampleWalkerName;
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
@@ -60,9 +61,12 @@ namespace
         HardUse_Colour       = 10
     };
 
-    // The resource system makes render hooks through these (it sits below this layer).
+    // The resource system prepares a loaded actor through these (it sits
+    // below this layer): the actor becomes a master actor of the factory,
+    // whatever becomes of its render hook, which is built next.
     eCAnimation_HardRenderActor2 * HardMakeHook(eCMotionActorResource2 & a_Resource)
     {
+        eCAnimationActorFactory::RegisterMasterActor(a_Resource.GetActor());
         auto * pHook = new eCAnimation_HardRenderActor2;
         if (pHook->Create(&a_Resource) == bEResult_Ok)
             return pHook;

@@ -26,6 +26,7 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine_export.h"

@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine_export.h"
 #include "platform/emfx/ts_emfx.h"

@@ -96,6 +96,9 @@ void eCMotionActorResource2::OnUnloadData()
 {
     DestroyRenderHook();
     SetPhysicsCollection(nullptr, 0);
+    // A master actor leaves the kit's actor list with the actor.
+    if (AnimKit::ActorManager * pManager = m_pActor ? AnimKit::GetActorManager() : nullptr)
+        pManager->UnregisterActor(m_pActor);
     AnimKit::Delete(m_pActor);
     m_pActor = nullptr;
 }

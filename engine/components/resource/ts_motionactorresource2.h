@@ -6,9 +6,10 @@
 // loading it makes the kit actor (null until then) and sets the boundary
 // from the actor's bind pose, unloading deletes it. The look-at
 // constraints are kept with the resource (filled by its import). Loading
-// also builds the actor's render hook (the GPU buffers of its meshes)
-// through the maker the animation layer installs; a failed hook leaves the
-// actor loaded without one. EnsureMaterial finds the compiled material
+// also registers the actor as a master actor of the animation layer and
+// builds its render hook (the GPU buffers of its meshes) through the maker
+// that layer installs; a failed hook leaves the actor loaded without one.
+// Unloading takes the actor off the kit's actor list. EnsureMaterial finds the compiled material
 // "<material name>._xmat" of one of the actor's standard materials; making
 // a missing one is not done yet (null). The rag-doll collection (already
 // converted to the engine's conventions) and its body count are kept while
