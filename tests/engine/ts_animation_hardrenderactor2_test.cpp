@@ -237,18 +237,8 @@ namespace
         eCAnimation_PS * AddCharacter(char const * a_pcActor, bCVector const & a_vecPosition)
         {
             Loaded(a_pcActor);
-            auto * pEntity = new eCSkinTestEntity;
-            pEntity->Create();
-            bCMatrix matWorld;
-            matWorld.SetIdentity();
-            matWorld.SetRow(3, a_vecPosition);
-            pEntity->SetWorldMatrix(matWorld);
-            auto * pSet = new eCAnimation_PS;
-            pSet->PostInitializeProperties();
-            pSet->Create();
-            pSet->SetResourceFilePath(bCString(a_pcActor));
-            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
-            pSet->ReleaseReference();
+            eCSkinTestEntity * pEntity = nullptr;
+            eCAnimation_PS *   pSet    = g_NewAnimatedEntity(a_pcActor, a_vecPosition, pEntity);
             m_arrEntities.push_back(pEntity);
             pEntity->EnterProcessingRange();
             m_arrContexts.push_back(pSet->CreateRenderContext());

@@ -105,18 +105,8 @@ namespace
         // An entity at the world position with an animation component for "hero".
         eCAnimation_PS * AddCharacter(bCVector const & a_vecPosition = bCVector(0.0f, 0.0f, 0.0f))
         {
-            auto * pEntity = new eCAnimTestEntity;
-            pEntity->Create();
-            bCMatrix matWorld;
-            matWorld.SetIdentity();
-            matWorld.SetRow(3, a_vecPosition);
-            pEntity->SetWorldMatrix(matWorld);
-            auto * pSet = new eCAnimation_PS;
-            pSet->PostInitializeProperties();
-            pSet->Create();
-            pSet->SetResourceFilePath(bCString("hero"));
-            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
-            pSet->ReleaseReference();
+            eCAnimTestEntity * pEntity = nullptr;
+            eCAnimation_PS *   pSet    = g_NewAnimatedEntity("hero", a_vecPosition, pEntity);
             m_arrEntities.push_back(pEntity);
             return pSet;
         }
@@ -528,7 +518,9 @@ TEST_F(AnimationComponent, DebugDrawingShowsBoneAndSlotLinksSlotAxesAndTheCollis
     {
         EXPECT_EQ(arrKinds[i].first, arrExpected[i].first) << i;
         if (arrExpected[i].first == "lines")
+        {
             EXPECT_EQ(arrKinds[i].second, arrExpected[i].second) << i;
+        }
     }
     // The Y axis of the slot at (20, 0, 0): the shaft and a head a quarter long.
     std::vector<bCVector> const arrY = {bCVector(20, 0, 0),       bCVector(20, 10, 0),      bCVector(20, 10, 0),

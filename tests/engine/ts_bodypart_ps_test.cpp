@@ -109,13 +109,9 @@ namespace
         }
         eCAnimation_PS * AddCharacter(bCVector const & a_vecPosition = bCVector(0.0f, 0.0f, 0.0f))
         {
-            eCBodyPartTestEntity * pEntity = NewEntity<eCBodyPartTestEntity>(a_vecPosition);
-            auto *                 pSet    = new eCAnimation_PS;
-            pSet->PostInitializeProperties();
-            pSet->Create();
-            pSet->SetResourceFilePath(bCString("hero"));
-            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
-            pSet->ReleaseReference();
+            eCBodyPartTestEntity * pEntity = nullptr;
+            eCAnimation_PS *       pSet    = g_NewAnimatedEntity("hero", a_vecPosition, pEntity);
+            m_arrEntities.push_back(pEntity);
             return pSet;
         }
         eCBodyPart_PS * AddPart(char const * a_pcActor)

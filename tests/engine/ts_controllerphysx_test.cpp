@@ -93,18 +93,8 @@ namespace
         }
         eCAnimation_PS * AddCharacter(bCVector const & a_vecPosition)
         {
-            auto * pEntity = new eCRagDollTestEntity;
-            pEntity->Create();
-            bCMatrix matWorld;
-            matWorld.SetIdentity();
-            matWorld.SetRow(3, a_vecPosition);
-            pEntity->SetWorldMatrix(matWorld);
-            auto * pSet = new eCAnimation_PS;
-            pSet->PostInitializeProperties();
-            pSet->Create();
-            pSet->SetResourceFilePath(bCString("hero"));
-            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
-            pSet->ReleaseReference();
+            eCRagDollTestEntity * pEntity = nullptr;
+            eCAnimation_PS *      pSet    = g_NewAnimatedEntity("hero", a_vecPosition, pEntity);
             m_arrEntities.push_back(pEntity);
             pEntity->EnterProcessingRange();
             return pSet;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
@@ -365,8 +366,13 @@ TSI32 eCAnimation_HardRenderActor2::FillBuffers(eSHardVertex * a_pVertices, TSU3
     AnimKit::Mesh const & Mesh     = *pMesh;
     bool const            bSkinned = Mesh.HasSkinning();
     TSU32                 u32Index = 0;
+    // Node -> position in the present sub-mesh's bone list (255 for none).
+    std::vector<TSU8> arrPaletteOf(a_Actor.GetNumNodes(), ms_u8NoPalette);
     for (AnimKit::SubMesh const & Sub : Mesh.m_arrSubMeshes)
     {
+        for (std::size_t b = Sub.m_arrBones.size(); b-- > 0;)
+            if (b < ms_u8NoPalette && Sub.m_arrBones[b] < arrPaletteOf.size())
+                arrPaletteOf[Sub.m_arrBones[b]] = static_cast<TSU8>(b);
         for (TSU32 k = 0; k < Sub.m_u32NumVertices; ++k)
         {
             TSU32 const           v        = Sub.m_u32StartVertex + k;
@@ -418,14 +424,8 @@ TSI32 eCAnimation_HardRenderActor2::FillBuffers(eSHardVertex * a_pVertices, TSU3
             {
                 AnimKit::SkinInfluence const & Influence = Mesh.m_arrInfluences[u32First + s];
                 Vertex.m_afWeights[s]                    = Influence.m_fWeight;
-                TSU8 u8Palette                           = ms_u8NoPalette;
-                for (std::size_t b = 0; b < Sub.m_arrBones.size() && b < ms_u8NoPalette; ++b)
-                    if (Sub.m_arrBones[b] == Influence.m_u32Node)
-                    {
-                        u8Palette = static_cast<TSU8>(b);
-                        break;
-                    }
-                Vertex.m_au8Indices[s] = u8Palette;
+                Vertex.m_au8Indices[s] =
+                    Influence.m_u32Node < arrPaletteOf.size() ? arrPaletteOf[Influence.m_u32Node] : ms_u8NoPalette;
             }
         }
         for (TSU32 i = 0; i < Sub.m_u32NumIndices; ++i)
@@ -439,7 +439,11 @@ TSI32 eCAnimation_HardRenderActor2::FillBuffers(eSHardVertex * a_pVertices, TSU3
         Primitive.m_u16FirstPalette  = static_cast<TSU16>(m_arrBonePalette.GetCount());
         Primitive.m_u16PaletteLength = static_cast<TSU16>(Sub.m_arrBones.size());
         for (std::uint32_t u32Bone : Sub.m_arrBones)
+        {
             m_arrBonePalette.Add(static_cast<TSU16>(u32Bone));
+            if (u32Bone < arrPaletteOf.size())
+                arrPaletteOf[u32Bone] = ms_u8NoPalette;
+        }
         m_arrPrimitives.Add(Primitive);
     }
     return iNode;
@@ -582,35 +586,46 @@ void eCAnimation_HardRenderActor2::RenderPrimitive(eSHardPrimitive const & a_Pri
             Draw(a_Primitive, a_iLevel);
 }
 
+void eCAnimation_HardRenderActor2::ChooseMorphTargets(TSF32 const * a_pfWeights, TSU32 a_u32Targets,
+                                                      TSU32 (&a_au32Target)[3], TSF32 (&a_afWeight)[3])
+{
+    for (TSU32 k = 0; k < 3; ++k)
+    {
+        a_au32Target[k] = 0;
+        a_afWeight[k]   = 0.0f;
+    }
+    // The entry to replace changes only when an entry is replaced.
+    TSU32 u32Smallest = 0;
+    for (TSU32 t = 0; t < a_u32Targets; ++t)
+    {
+        if (!(a_pfWeights[t] > a_afWeight[u32Smallest]))
+            continue;
+        a_au32Target[u32Smallest] = t;
+        a_afWeight[u32Smallest]   = a_pfWeights[t];
+        u32Smallest               = 0;
+        for (TSU32 e = 1; e < 3; ++e)
+            if (a_afWeight[e] < a_afWeight[u32Smallest])
+                u32Smallest = e;
+    }
+}
+
 void eCAnimation_HardRenderActor2::SetupMorphTargets(eCWrapper_emfx3ActorInstance & a_Wrapper, TSU16 a_u16Level,
                                                      bCVector & a_vecWeights)
 {
     AnimKit::ActorInstance * pInstance = a_Wrapper.GetInstance();
     if (!pInstance || a_u16Level >= m_u32LevelCount || !m_pVisual)
         return;
-    struct SEntry
-    {
-        TSU32 m_u32Target = 0;
-        TSF32 m_fWeight   = 0.0f;
-    } aTop[3];
     AnimKit::MorphSetupInstance & Morph = pInstance->GetMorphSetup();
     TSU32 const u32Targets = Morph.GetNumTargets() < m_u32MorphTargets ? Morph.GetNumTargets() : m_u32MorphTargets;
-    for (TSU32 t = 0; t < u32Targets; ++t)
-    {
-        TSU32 u32Smallest = 0;
-        for (TSU32 e = 1; e < 3; ++e)
-            if (aTop[e].m_fWeight < aTop[u32Smallest].m_fWeight)
-                u32Smallest = e;
-        TSF32 const fWeight = Morph.GetWeight(t);
-        if (fWeight > aTop[u32Smallest].m_fWeight)
-            aTop[u32Smallest] = SEntry{t, fWeight};
-    }
+    TSU32       au32Target[3];
+    TSF32       afWeight[3];
+    ChooseMorphTargets(Morph.GetWeights(), u32Targets, au32Target, afWeight);
     eSLevel const & Level = m_aLevels[a_u16Level];
-    a_vecWeights          = bCVector(aTop[0].m_fWeight, aTop[1].m_fWeight, aTop[2].m_fWeight);
+    a_vecWeights          = bCVector(afWeight[0], afWeight[1], afWeight[2]);
     for (TSU32 k = 0; k < 3; ++k)
         m_pVisual->SetStreamOffset(
-            k + 1, (m_u32MorphTargets * Level.m_u32FirstVertex + aTop[k].m_u32Target * Level.m_u32VertexCount) *
-                       g_u32MorphStride);
+            k + 1,
+            (m_u32MorphTargets * Level.m_u32FirstVertex + au32Target[k] * Level.m_u32VertexCount) * g_u32MorphStride);
 }
 
 bool eCAnimation_HardRenderActor2::Prefetch(TSI32 a_iUserValue)

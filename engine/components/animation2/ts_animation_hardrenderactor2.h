@@ -120,6 +120,11 @@ public:
     // The three targets of the largest weights; their weights, and streams
     // 1 to 3 offset to them.
     void SetupMorphTargets(eCWrapper_emfx3ActorInstance & a_Wrapper, TSU16 a_u16Level, bCVector & a_vecWeights);
+    // The choice itself among the first a_u32Targets weights: a table of
+    // three (target, weight) entries from (0, 0); a target takes the entry
+    // of the smallest weight (the first among equal ones) when it weighs more.
+    static void ChooseMorphTargets(TSF32 const * a_pfWeights, TSU32 a_u32Targets, TSU32 (&a_au32Target)[3],
+                                   TSF32 (&a_afWeight)[3]);
 
     bool Prefetch(TSI32 a_iUserValue);
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
