@@ -304,12 +304,17 @@ void eCControllerPhysX::Update(float a_fDelta)
     AnimKit::ActorInstance & Instance = *m_pInstance;
     AnimKit::Actor const &   Actor    = *Instance.GetActor();
     std::uint32_t const      u32Nodes = Instance.GetNumNodes();
+    // Every body's pose is read once a frame; the samples take their positions from it.
+    std::vector<NxActor *> const & arrBodies = m_Collector.m_arrBodies;
+    m_arrPoses.resize(arrBodies.size());
+    for (std::size_t b = 0; b < arrBodies.size(); ++b)
+        if (arrBodies[b])
+            m_arrPoses[b] = arrBodies[b]->getGlobalPose();
     if (m_arrBodyOfNode.size() == u32Nodes)
     {
         for (std::uint32_t n = 0; n < u32Nodes; ++n)
-            if (TSI32 const iBody = m_arrBodyOfNode[n]; iBody >= 0)
-                if (NxActor * pBody = m_Collector.m_arrBodies[static_cast<std::size_t>(iBody)])
-                    Instance.SetWorldMatrix(n, RagDollMatrixOf(pBody->getGlobalPose()));
+            if (TSI32 const iBody = m_arrBodyOfNode[n]; iBody >= 0 && arrBodies[static_cast<std::size_t>(iBody)])
+                Instance.SetWorldMatrix(n, RagDollMatrixOf(m_arrPoses[static_cast<std::size_t>(iBody)]));
         for (std::uint32_t n = 0; n < u32Nodes; ++n)
         {
             std::int32_t const iParent = Actor.GetNode(n).GetParentIndex();
@@ -323,10 +328,10 @@ void eCControllerPhysX::Update(float a_fDelta)
         eCGeometryEntity *    pEntity  = pOwner ? pOwner->GetGeometryEntity() : nullptr;
         if (pEntity && m_iRootNode >= 0 && m_arrBodyOfNode[static_cast<std::size_t>(m_iRootNode)] >= 0)
         {
-            NxActor * pRoot = m_Collector.m_arrBodies[static_cast<std::size_t>(m_arrBodyOfNode[m_iRootNode])];
-            if (pRoot)
+            std::size_t const Root = static_cast<std::size_t>(m_arrBodyOfNode[static_cast<std::size_t>(m_iRootNode)]);
+            if (arrBodies[Root])
             {
-                NxVec3 const Position = pRoot->getGlobalPosition();
+                NxVec3 const Position = m_arrPoses[Root].t;
                 bCMatrix     matWorld = pEntity->GetWorldMatrix();
                 matWorld.SetRow(3, bCVector(Position.x * 100.0f, Position.y * 100.0f, Position.z * 100.0f));
                 pEntity->SetWorldMatrix(matWorld);
@@ -366,11 +371,12 @@ void eCControllerPhysX::Update(float a_fDelta)
     TSF32       fMovement  = 0.0f;
     bool        bAllAsleep = true;
     std::size_t s          = 0;
-    for (NxActor * pBody : m_Collector.m_arrBodies)
+    for (std::size_t b = 0; b < arrBodies.size(); ++b)
     {
+        NxActor * pBody = arrBodies[b];
         if (!pBody)
             continue;
-        NxVec3 const Position = pBody->getGlobalPosition();
+        NxVec3 const & Position = m_arrPoses[b].t;
         if (bSampling && s < m_arrSamples.size())
         {
             NxVec3 const Moved = Position - m_arrSamples[s];

@@ -89,22 +89,23 @@ public:
 private:
     TSI32 FindRoot(std::uint32_t a_u32Node) const;
 
-    bCVector            m_vecInitialVelocity;
-    TSF32               m_fElapsed        = 0.0f;
-    TSF32               m_fLastSample     = 0.0f;
-    TSF32               m_fSleepInterval  = 0.5f;
-    TSF32               m_fSleepThreshold = 0.0005f;
-    TSF32               m_fDeathThreshold = 1.0f;
-    TSF32               m_fDampThreshold  = 1.0f;
-    TSF32               m_fCurrentDamping = 0.5f;
-    TSF32               m_fStartDamping   = 20.0f;
-    TSF32               m_fDampPerSecond  = 10.0f;
-    TSF32               m_fMaxDamping     = 100.0f;
-    TSU8                m_u8State         = 0;
-    TSI32               m_iRootNode       = -1;
-    PhysXCollector      m_Collector;
-    std::vector<TSI32>  m_arrBodyOfNode, m_arrNodeOfBody, m_arrJointOfNode, m_arrNodeOfJoint;
-    std::vector<NxVec3> m_arrSamples;
+    bCVector             m_vecInitialVelocity;
+    TSF32                m_fElapsed        = 0.0f;
+    TSF32                m_fLastSample     = 0.0f;
+    TSF32                m_fSleepInterval  = 0.5f;
+    TSF32                m_fSleepThreshold = 0.0005f;
+    TSF32                m_fDeathThreshold = 1.0f;
+    TSF32                m_fDampThreshold  = 1.0f;
+    TSF32                m_fCurrentDamping = 0.5f;
+    TSF32                m_fStartDamping   = 20.0f;
+    TSF32                m_fDampPerSecond  = 10.0f;
+    TSF32                m_fMaxDamping     = 100.0f;
+    TSU8                 m_u8State         = 0;
+    TSI32                m_iRootNode       = -1;
+    PhysXCollector       m_Collector;
+    std::vector<TSI32>   m_arrBodyOfNode, m_arrNodeOfBody, m_arrJointOfNode, m_arrNodeOfJoint;
+    std::vector<NxVec3>  m_arrSamples;
+    std::vector<NxMat34> m_arrPoses; // this frame's body poses
 };
 
 #endif
