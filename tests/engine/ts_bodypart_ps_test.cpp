@@ -13,7 +13,9 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/animation2/ts_actorupdatecallback.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/animation2/ts_lookatcontroller.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -69,10 +71,29 @@ namespace
             ASSERT_TRUE(pHead->Finalize());
             WriteActor("head", *pHead);
             WriteActor("plain", *Chain(2, 10.0f));
+            // A shell: the chain's names, a triangle as mesh and as collision mesh at z 50.
+            AnimKit::Actor * pShell    = Chain(3, 10.0f);
+            auto *           pMesh     = AnimKit::New<AnimKit::Mesh>(AnimKit::MemoryCategory_Default);
+            pMesh->m_u32NumOrgVertices = 3;
+            pMesh->m_arrPositions      = {AnimKit::Vec3(-100, -100, 50), AnimKit::Vec3(100, -100, 50),
+                                          AnimKit::Vec3(0, 100, 50)};
+            pMesh->m_arrOrgVertices    = {0, 1, 2};
+            pMesh->m_arrIndices        = {0, 1, 2};
+            AnimKit::SubMesh Sub;
+            Sub.m_u32NumVertices = 3;
+            Sub.m_u32NumIndices  = 3;
+            pMesh->m_arrSubMeshes.push_back(Sub);
+            ASSERT_TRUE(pShell->SetMesh(0, 0, pMesh));
+            AnimKit::CollisionMesh & Collision = pShell->AccessCollisionMesh(0);
+            Collision.m_iNode                  = 0;
+            Collision.m_arrPositions           = pMesh->m_arrPositions;
+            Collision.m_arrIndices             = {0, 1, 2};
+            ASSERT_TRUE(pShell->Finalize());
+            WriteActor("shell", *pShell);
             WriteMotion("chew", *Slide("jaw", 1.0f));
             m_pChew = LoadedMotion("chew");
             ASSERT_NE(m_pChew, nullptr);
-            for (char const * pcName : {"hero", "head", "plain"})
+            for (char const * pcName : {"hero", "head", "plain", "shell"})
             {
                 eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString(pcName));
                 ASSERT_NE(pResource, nullptr) << pcName;
@@ -522,4 +543,48 @@ TEST_F(BodyPartTest, ABoneOfTheLookersSkeletonNamesTheNodeOfTheSameIndexInTheTar
     EXPECT_NEAR(std::fabs(After.x * Still.x + After.y * Still.y + After.z * Still.z + After.w * Still.w), 1.0f, 1e-5f)
         << "a whole step reaches the aim at once";
     pSet->ReleaseResources();
+}
+
+TEST_F(BodyPartTest, RayTestsAndRandomPointsReachTheBodyPartsWhenTheMainActorHasNone)
+{
+    eCAnimation_PS * pOwner = AddCharacter();
+    Enter(pOwner);
+    eCBodyPart_PS * pFirst  = AddPart("shell");
+    eCBodyPart_PS * pSecond = AddPart("shell");
+    pOwner->AddBodyPart(pFirst);
+    pOwner->AddBodyPart(pSecond);
+    bCMatrix matLocalToWorld;
+    matLocalToWorld.SetIdentity();
+    matLocalToWorld.SetRow(3, bCVector(1.0f, 2.0f, 3.0f));
+    struct SCase
+    {
+        TSU32 m_u32Mode;
+        TSU32 m_u32Records; // one per part hit
+    };
+    // The first-hit mode ends at the first part; the all-hits mode asks both.
+    for (SCase const & Case : {SCase{1, 1}, SCase{0, 2}})
+    {
+        eSRayIntersectionDesc Desc;
+        Desc.m_WorldRay        = bCUnitedRay(bCVector(0, 0, 0), bCVector(0, 0, 100), bCUnitedRay::bERayExtension_None);
+        Desc.m_HitMode         = Case.m_u32Mode;
+        eCCollisionDesc * pHit = nullptr;
+        ASSERT_TRUE(pOwner->IntersectsRay(Desc, matLocalToWorld, &pHit)) << Case.m_u32Mode;
+        ASSERT_NE(pHit, nullptr);
+        auto & Record = static_cast<eCAnimationCollisionDesc &>(*pHit);
+        EXPECT_EQ(Record.GetIntersectionCount(), Case.m_u32Records) << Case.m_u32Mode;
+        EXPECT_NEAR(Record.GetIntersectionDistance(0), 0.5f, 1e-4f);
+        EXPECT_FLOAT_EQ(Record.GetLocalToWorldMatrix().GetTranslation().GetY(), 2.0f);
+        pHit->ReleaseReference();
+    }
+    eSRayIntersectionDesc Miss;
+    Miss.m_WorldRay       = bCUnitedRay(bCVector(500, 0, 0), bCVector(0, 0, 100), bCUnitedRay::bERayExtension_None);
+    eCCollisionDesc * pNo = nullptr;
+    EXPECT_FALSE(pOwner->IntersectsRay(Miss, matLocalToWorld, &pNo));
+    EXPECT_EQ(pNo, nullptr);
+
+    // The main actor has no mesh: the points come from the first part.
+    bCVector aPoints[6];
+    EXPECT_EQ(pOwner->GetRandomPointsOnMesh(aPoints, 6, nullptr, 0.0f), 6);
+    for (bCVector const & vecPoint : aPoints)
+        EXPECT_NEAR(vecPoint.GetZ(), 50.0f, 1e-3f);
 }
