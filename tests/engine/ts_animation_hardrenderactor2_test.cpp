@@ -158,7 +158,7 @@ namespace
             {
                 pMesh->m_arrPositions.push_back(AnimKit::Vec3(static_cast<float>(v), 1.0f, 2.0f));
                 pMesh->m_arrNormals.push_back(AnimKit::Vec3(0, 1, 0));
-                pMesh->m_arrTangents.push_back(AnimKit::Vec4(1, 0, 0, v == 0 ? -1.0f : 1.0f));
+                pMesh->m_arrTangents.push_back(AnimKit::Vec4{1, 0, 0, v == 0 ? -1.0f : 1.0f});
                 pMesh->m_arrUVs.push_back(0.25f * static_cast<float>(v));
                 pMesh->m_arrUVs.push_back(0.5f);
                 pMesh->m_arrOrgVertices.push_back(v);

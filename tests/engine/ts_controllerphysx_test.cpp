@@ -322,6 +322,17 @@ TEST_F(RagDollTest, SwitchingTheRagDollOnMapsBodiesToNodesAndStartsThemAtThePose
     EXPECT_FLOAT_EQ(pRagDoll->GetBodies()[2]->getLinearVelocity().magnitude(), 0.0f);
     EXPECT_FLOAT_EQ(pRagDoll->GetCurrentDamping(), 0.5f);
 
+    // A clone for another instance: same mass, no velocity, the activation taken over, no bodies yet.
+    eCControllerPhysX * pClone = pRagDoll->Clone(pSet->GetActorWrapper().GetInstance());
+    EXPECT_FLOAT_EQ(pClone->GetMassPerBody(), 5.0f);
+    EXPECT_TRUE(pClone->GetBodies().empty());
+    EXPECT_FLOAT_EQ(pClone->GetInitialVelocity().GetMagnitude(), 0.0f);
+    EXPECT_EQ(pClone->IsActive(), pRagDoll->IsActive());
+    EXPECT_FLOAT_EQ(pClone->GetWeight(), pRagDoll->GetWeight());
+    AnimKit::Delete(pClone);
+    NxActor * pAny = pRagDoll->GetBodies()[2];
+    EXPECT_EQ(pSet->GetChildByActor(pAny), pSet);
+
     // Init on an active controller changes nothing.
     pRagDoll->GetBodies()[1]->setLinearDamping(7.0f);
     pRagDoll->Init(m_pResource->GetPhysicsCollection(), 0.0f);

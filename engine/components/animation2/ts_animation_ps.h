@@ -56,6 +56,7 @@
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
+class NxActor;
 class eCBodyPart_PS;
 class eCControllerPhysX;
 class eCLookAtController;
@@ -132,12 +133,14 @@ public:
     // --- actor and resources ---
     eCWrapper_emfx3ActorInstance &       GetActorWrapper() { return m_Wrapper; }
     eCWrapper_emfx3ActorInstance const & GetActorWrapper() const { return m_Wrapper; }
-    TSBool                               RequestResources();
-    void                                 ReleaseResources();
-    TSBool                               IsDead() const { return (m_u8State & ms_u8Dead) != 0; }
-    TSBool                               IsFrozen() const { return (m_u8State & ms_u8Frozen) != 0; }
-    TSBool                               IsVisible() const { return (m_u8MoreFlags & ms_u8Visible) != 0; }
-    void                                 SetActorFrozen(TSBool a_bFrozen);
+    // Every physics actor of the rag-doll belongs to this component.
+    eCAnimation_PS * GetChildByActor(NxActor *) { return this; }
+    TSBool           RequestResources();
+    void             ReleaseResources();
+    TSBool           IsDead() const { return (m_u8State & ms_u8Dead) != 0; }
+    TSBool           IsFrozen() const { return (m_u8State & ms_u8Frozen) != 0; }
+    TSBool           IsVisible() const { return (m_u8MoreFlags & ms_u8Visible) != 0; }
+    void             SetActorFrozen(TSBool a_bFrozen);
     // The per-frame step (see the kit's update callback).
     void Process(TSF32 a_fTimeDelta, TSBool a_bVisible);
     // Copies the entity's transform into the kit instance (the local matrix

@@ -88,7 +88,9 @@ public:
 
     // The per-frame step of the kit's update callback; whether the owner is visible.
     TSBool Process(TSF32 a_fTimeDelta);
-    // Merges the actor's boundary and the cached boundary into the box.
+    // Merges the actor's boundary and the cached boundary into the box (a
+    // plain member the owner calls; the component's boundary stays the base's).
+    using eCEntityPropertySet::GetBoundary;
     void GetBoundary(bCBox & a_Box);
 
     // The blink: the morph target's index in the instance's morph setup (-1 none), the timer and phase.
