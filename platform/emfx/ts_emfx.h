@@ -592,6 +592,8 @@ namespace AnimKit
     public:
         std::uint32_t GetNumTargets() const { return static_cast<std::uint32_t>(m_arrWeights.size()); }
         float         GetWeight(std::uint32_t a_u32Target) const { return m_arrWeights[a_u32Target]; }
+        // The weights of every target in target order.
+        float const * GetWeights() const { return m_arrWeights.data(); }
         void          SetWeight(std::uint32_t a_u32Target, float a_fWeight);
         // Under manual control a morph motion does not change the weight.
         bool IsManualMode(std::uint32_t a_u32Target) const { return m_arrManual[a_u32Target] != 0; }

@@ -106,6 +106,9 @@ namespace physx_impl
         NxU32  getReferenceCount() override { return m_u32References; }
         NxReal m_fSmallestHalfSize = 0;
         NxU32  m_u32References     = 0;
+        // As given, for the serialisation kit and the test side.
+        std::vector<NxVec3> m_arrPoints;
+        std::vector<NxU32>  m_arrTriangles;
     };
 
     class CMaterial : public NxMaterial

@@ -785,9 +785,32 @@ NxCCDSkeleton * CSDK::createCCDSkeleton(NxSimpleTriangleMesh const & m)
             return nullptr;
         Bounds.include(p);
     }
+    // A skeleton whose points all coincide has nothing to sweep.
+    if (Bounds.max.x == Bounds.min.x && Bounds.max.y == Bounds.min.y && Bounds.max.z == Bounds.min.z)
+        return nullptr;
     CCCDSkeleton * p       = new CCCDSkeleton;
     NxVec3 const   Half    = (Bounds.max - Bounds.min) * 0.5f;
     p->m_fSmallestHalfSize = std::min(Half.x, std::min(Half.y, Half.z));
+    for (NxU32 i = 0; i < m.numVertices; ++i)
+    {
+        NxF32 v[3];
+        std::memcpy(v, static_cast<char const *>(m.points) + size_t(i) * m.pointStrideBytes, sizeof(v));
+        p->m_arrPoints.push_back(NxVec3(v[0], v[1], v[2]));
+    }
+    for (NxU32 i = 0; m.triangles && i < m.numTriangles; ++i)
+    {
+        char const * pTriangle = static_cast<char const *>(m.triangles) + size_t(i) * m.triangleStrideBytes;
+        NxU32        t[3];
+        if (m.flags & NX_MF_16_BIT_INDICES)
+        {
+            NxU16 h[3];
+            std::memcpy(h, pTriangle, sizeof(h));
+            t[0] = h[0], t[1] = h[1], t[2] = h[2];
+        }
+        else
+            std::memcpy(t, pTriangle, sizeof(t));
+        p->m_arrTriangles.insert(p->m_arrTriangles.end(), {t[0], t[1], t[2]});
+    }
     m_arrSkeletons.push_back(p);
     Count(&PhysXTestCounters::ccdSkeletons);
     return p;

@@ -22,6 +22,7 @@
 #include "engine/core/ts_moduleadmin.h"
 
 #include "ts_animationtesting.h"
+#include "ts_geometrytesting.h"
 #include "ts_scenetesting.h"
 
 using namespace eAnimShared;
@@ -104,18 +105,8 @@ namespace
         // An entity at the world position with an animation component for "hero".
         eCAnimation_PS * AddCharacter(bCVector const & a_vecPosition = bCVector(0.0f, 0.0f, 0.0f))
         {
-            auto * pEntity = new eCAnimTestEntity;
-            pEntity->Create();
-            bCMatrix matWorld;
-            matWorld.SetIdentity();
-            matWorld.SetRow(3, a_vecPosition);
-            pEntity->SetWorldMatrix(matWorld);
-            auto * pSet = new eCAnimation_PS;
-            pSet->PostInitializeProperties();
-            pSet->Create();
-            pSet->SetResourceFilePath(bCString("hero"));
-            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
-            pSet->ReleaseReference();
+            eCAnimTestEntity * pEntity = nullptr;
+            eCAnimation_PS *   pSet    = g_NewAnimatedEntity("hero", a_vecPosition, pEntity);
             m_arrEntities.push_back(pEntity);
             return pSet;
         }
@@ -313,8 +304,10 @@ TEST_F(AnimationComponent, BadSaveGameRecordsFailOrAreRepaired)
         TSI64            iLeft = -1;
         EXPECT_EQ(Read(*pSet, Case.m_strBytes, &iLeft), Case.m_enuResult) << Case.m_pcName;
         if (Case.m_strBytes.size() > 9 && Case.m_strBytes[0] == 2)
+        {
             EXPECT_EQ(iLeft, static_cast<TSI64>(Case.m_strBytes.size()) - 9)
                 << Case.m_pcName << ": a count the bytes cannot hold is refused before any matrix is read";
+        }
         EXPECT_EQ((pSet->GetStateFlags() & eCAnimation_PS::ms_u8RagDollPending) != 0, Case.m_bPending != 0)
             << Case.m_pcName;
         EXPECT_FALSE(pSet->HasStaticPose()) << Case.m_pcName;
@@ -481,4 +474,73 @@ TEST_F(AnimationComponent, LeavingTheProcessingRangeEndsMotionsAndGivesTheActorB
     EntityOf(pSet)->EnterProcessingRange();
     EXPECT_NE(pSet->GetActorWrapper().GetInstance(), nullptr);
     EXPECT_TRUE(pSet->NeedsDeathAnimation());
+}
+
+TEST_F(AnimationComponent, DebugDrawingShowsBoneAndSlotLinksSlotAxesAndTheCollisionMesh)
+{
+    auto * pRig = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+    m_arrActors.push_back(pRig);
+    pRig->AddNode("Bone_Pelvis", -1, AnimKit::Vec3(0, 0, 0));
+    pRig->AddNode("Bone_Spine", 0, AnimKit::Vec3(10, 0, 0));
+    pRig->AddNode("Slot_Hand", 1, AnimKit::Vec3(10, 0, 0));
+    pRig->AddNode("Tail", 1, AnimKit::Vec3(0, 10, 0));
+    pRig->AccessNode(2).m_u8LodMask    = 0x0E; // not at the first level
+    AnimKit::CollisionMesh & Collision = pRig->AccessCollisionMesh(0);
+    Collision.m_iNode                  = 0;
+    Collision.m_arrPositions           = {AnimKit::Vec3(0, 0, 0), AnimKit::Vec3(10, 0, 0), AnimKit::Vec3(0, 10, 0)};
+    Collision.m_arrIndices             = {0, 1, 2};
+    ASSERT_TRUE(pRig->Finalize());
+    WriteActor("rig", *pRig);
+    eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString("rig"));
+    ASSERT_NE(pResource, nullptr);
+    ASSERT_EQ(pResource->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+    eCAnimationActorFactory::RegisterMasterActor(pResource->GetActor());
+    eCAnimation_PS * pSet = AddCharacter();
+    pSet->SetResourceFilePath(bCString("rig"));
+    EntityOf(pSet)->EnterProcessingRange();
+    ASSERT_NE(pSet->GetActorWrapper().GetInstance(), nullptr);
+
+    eCRecordingDebugSink Sink;
+    pSet->OnRenderDebug();
+    EXPECT_TRUE(Sink.m_arrCalls.empty()) << "both switches are off at start";
+
+    eCAnimation_PS::SetRenderDebug(TSTrue);
+    pSet->OnRenderDebug();
+    eCAnimation_PS::SetRenderDebug(TSFalse);
+    std::vector<std::pair<std::string, TSU32>> arrKinds;
+    for (auto const & Call : Sink.m_arrCalls)
+        arrKinds.emplace_back(Call.m_strKind, Call.m_u32Colour);
+    std::vector<std::pair<std::string, TSU32>> const arrExpected = {
+        {"world identity", 0}, {"lines", 0xFF00FF00u}, {"lines", 0xFF0000FFu}, {"lines", 0xFFFF0000u},
+        {"world identity", 0}, {"lines", 0xFFFFFFFFu}, {"lines", 0xFFFF00FFu}};
+    ASSERT_EQ(arrKinds.size(), arrExpected.size());
+    for (std::size_t i = 0; i < arrExpected.size(); ++i)
+    {
+        EXPECT_EQ(arrKinds[i].first, arrExpected[i].first) << i;
+        if (arrExpected[i].first == "lines")
+        {
+            EXPECT_EQ(arrKinds[i].second, arrExpected[i].second) << i;
+        }
+    }
+    // The Y axis of the slot at (20, 0, 0): the shaft and a head a quarter long.
+    std::vector<bCVector> const arrY = {bCVector(20, 0, 0),       bCVector(20, 10, 0),      bCVector(20, 10, 0),
+                                        bCVector(22.5f, 7.5f, 0), bCVector(20, 10, 0),      bCVector(17.5f, 7.5f, 0),
+                                        bCVector(20, 10, 0),      bCVector(20, 7.5f, 2.5f), bCVector(20, 10, 0),
+                                        bCVector(20, 7.5f, -2.5f)};
+    ASSERT_EQ(Sink.m_arrCalls[1].m_arrPoints.size(), arrY.size());
+    for (std::size_t i = 0; i < arrY.size(); ++i)
+        EXPECT_LT((Sink.m_arrCalls[1].m_arrPoints[i] - arrY[i]).GetMagnitude(), 0.05f) << i;
+    // The spine's link is at the drawn level; the hand's is not; the tail's name is neither.
+    EXPECT_EQ(Sink.m_arrCalls[5].m_arrPoints, (std::vector<bCVector>{bCVector(0, 0, 0), bCVector(10, 0, 0)}));
+    EXPECT_EQ(Sink.m_arrCalls[6].m_arrPoints, (std::vector<bCVector>{bCVector(10, 0, 0), bCVector(20, 0, 0)}));
+
+    Sink.m_arrCalls.clear();
+    eCAnimation_PS::SetRenderDebugCM(TSTrue);
+    pSet->OnRenderDebug();
+    eCAnimation_PS::SetRenderDebugCM(TSFalse);
+    ASSERT_EQ(Sink.m_arrCalls.size(), 2u);
+    EXPECT_EQ(Sink.m_arrCalls[1].m_u32Colour, 0xFFFFFFFFu);
+    EXPECT_EQ(Sink.m_arrCalls[1].m_arrPoints,
+              (std::vector<bCVector>{bCVector(0, 0, 0), bCVector(10, 0, 0), bCVector(0, 0, 0), bCVector(0, 10, 0),
+                                     bCVector(10, 0, 0), bCVector(0, 10, 0)}));
 }

@@ -11,13 +11,36 @@
 
 #include "bedrock/math/ts_random.h"
 #include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "ts_enginetesting.h"
 #include "ts_resourcetesting.h"
+
+// A new entity of the class at the position with an animation component
+// for the actor (the entity holds the component; the caller holds the
+// entity and releases it).
+template <typename TEntity>
+eCAnimation_PS * g_NewAnimatedEntity(char const * a_pcActor, bCVector const & a_vecPosition, TEntity *& a_pEntity)
+{
+    a_pEntity = new TEntity;
+    a_pEntity->Create();
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    matWorld.SetRow(3, a_vecPosition);
+    a_pEntity->SetWorldMatrix(matWorld);
+    auto * pSet = new eCAnimation_PS;
+    pSet->PostInitializeProperties();
+    pSet->Create();
+    pSet->SetResourceFilePath(bCString(a_pcActor));
+    EXPECT_TRUE(a_pEntity->AddPropertySet(pSet));
+    pSet->ReleaseReference();
+    return pSet;
+}
 
 class eCAnimationTestApplication : public eCTestApplication
 {

@@ -9,11 +9,14 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "corekit/ts_rkfile.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -35,6 +38,7 @@
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
+#include "platform/emfx/ts_emfxfile.h"
 #include "winframe/ts_inifile.h"
 
 char const * const g_arrSampleEntityNames[] = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
@@ -46,6 +50,7 @@ char const * const g_pcSampleGroundName     = "Sample_Ground";
 float const        g_fSampleGroundHalfSize  = 5000.0f;
 char const * const g_pcSampleNavZoneName    = "Sample_NavZone";
 char const * const g_pcSampleNegZoneName    = "Sample_NegZone";
+char const * const g_pcSampleWalkerName     = "Sample_Walker";
 
 namespace
 {
@@ -376,6 +381,135 @@ namespace
     // series when its title ends in "L01"; the finer level up to
     // a_fNearRange, when one is given).
     void AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
+        // --- the animated walker ---------------------------------------------------------------
+
+        bool SaveKitBytes(bCString const & a_strPath, bCObjectBase & a_Resource, TSU32 a_u32Revision,
+                          AnimKit::ByteArray const & a_arrBytes)
+    {
+        bCMemoryStream Block;
+        Block.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
+        return SaveResourceFile(a_strPath, a_Resource, a_u32Revision, Block);
+    }
+
+    // A pelvis, a spine and a head 50 and 40 cm above it, skinning a box of
+    // 40 x 90 x 20 cm (its lower half on the pelvis, its upper half shared by
+    // spine and head), drawn with the sample material, with a blink target.
+    bool WriteWalkerActor()
+    {
+        AnimKit::Actor Actor;
+        Actor.SetName(g_pcSampleWalkerName);
+        Actor.AddNode("Bone_Pelvis", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        Actor.AddNode("Bone_Spine", 0, AnimKit::Vec3(0.0f, 50.0f, 0.0f));
+        Actor.AddNode("Bone_Head", 1, AnimKit::Vec3(0.0f, 40.0f, 0.0f));
+        auto * pMesh               = AnimKit::New<AnimKit::Mesh>(AnimKit::MemoryCategory_Default);
+        pMesh->m_u32NumOrgVertices = 8;
+        for (std::uint32_t v = 0; v < 8; ++v)
+        {
+            AnimKit::Vec3 const Corner((v & 1) ? 20.0f : -20.0f, (v & 2) ? 90.0f : 0.0f, (v & 4) ? 10.0f : -10.0f);
+            pMesh->m_arrPositions.push_back(Corner);
+            pMesh->m_arrNormals.push_back(AnimKit::Normalized(Corner - AnimKit::Vec3(0.0f, 45.0f, 0.0f)));
+            pMesh->m_arrUVs.push_back((v & 1) ? 1.0f : 0.0f);
+            pMesh->m_arrUVs.push_back((v & 2) ? 0.0f : 1.0f);
+            pMesh->m_arrOrgVertices.push_back(v);
+            if (v & 2)
+            {
+                AnimKit::SkinInfluence const aUpper[] = {{0.5f, 1}, {0.5f, 2}};
+                pMesh->AddInfluences(aUpper, 2);
+            }
+            else
+            {
+                AnimKit::SkinInfluence const Lower = {1.0f, 0};
+                pMesh->AddInfluences(&Lower, 1);
+            }
+        }
+        // Two triangles per face of the box, outward.
+        std::uint32_t const aFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                            {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (auto const & Face : aFaces)
+            for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                pMesh->m_arrIndices.push_back(Face[i]);
+        AnimKit::SubMesh Sub;
+        Sub.m_u32NumVertices = 8;
+        Sub.m_u32NumIndices  = static_cast<std::uint32_t>(pMesh->m_arrIndices.size());
+        Sub.m_arrBones       = {0, 1, 2};
+        pMesh->m_arrSubMeshes.push_back(Sub);
+        if (!Actor.SetMesh(0, 0, pMesh))
+        {
+            AnimKit::Delete(pMesh);
+            return false;
+        }
+        AnimKit::Material Material;
+        Material.m_u32Type = 1;
+        Material.m_strName = "Sample_Default";
+        Actor.AccessMaterials().push_back(Material);
+        AnimKit::MorphTarget Blink;
+        Blink.m_strName = "BS_Blink";
+        Blink.m_fMin    = -2.0f;
+        Blink.m_fMax    = 2.0f;
+        AnimKit::MorphDelta Delta;
+        Delta.m_u32Vertex       = 6;
+        Delta.m_au16Position[0] = Delta.m_au16Position[2] = 32768;
+        Delta.m_au16Position[1]                           = 0;
+        Delta.m_au8Normal[0] = Delta.m_au8Normal[1] = Delta.m_au8Normal[2] = 128;
+        Blink.m_arrDeltas.push_back(Delta);
+        Actor.AccessMorphTargets().push_back(Blink);
+        if (!Actor.Finalize())
+            return false;
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteActor(Actor, arrBytes);
+        eCMotionActorResource2 Resource;
+        bCBox                  Box(bCVector(-20.0f, 0.0f, -10.0f), bCVector(20.0f, 90.0f, 10.0f));
+        Resource.AccessBoundary() = Box;
+        return SaveKitBytes(bCString(g_pcMeshes) + "/" + g_pcSampleWalkerName +
+                                eCMotionActorResource2::GetClassCompiledExt(),
+                            Resource, eCMotionActorResource2::GetClassDataRevision(), arrBytes);
+    }
+
+    // A motion that turns the node about the axis from 0 to the angle and back over the length.
+    bool WriteWalkerMotion(char const * a_pcName, char const * a_pcNode, AnimKit::Vec3 const & a_Axis, float a_fAngle,
+                           float a_fLength)
+    {
+        AnimKit::SkeletalMotion Motion;
+        Motion.SetName(a_pcName);
+        AnimKit::SkeletalSubMotion & Sub = Motion.AddSubMotion(a_pcNode);
+        for (int k = 0; k <= 2; ++k)
+            Sub.m_arrRotKeys.push_back(AnimKit::RotationKey{a_fLength * 0.5f * static_cast<float>(k),
+                                                            AnimKit::FromAxisAngle(a_Axis, k == 1 ? a_fAngle : 0.0f)});
+        if (!Motion.Finalize())
+            return false;
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteSkeletalMotion(Motion, arrBytes);
+        eCMotionResource2 Resource;
+        return SaveKitBytes(bCString(g_pcMeshes) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(), Resource,
+                            eCMotionResource2::GetClassDataRevision(), arrBytes);
+    }
+
+    bool WriteWalker()
+    {
+        return WriteWalkerActor() &&
+               WriteWalkerMotion("Sample_Walker_Sway", "Bone_Spine", AnimKit::Vec3(0.0f, 0.0f, 1.0f), 0.2f, 2.0f) &&
+               WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f);
+    }
+
+    // The walker stands beside the fountain with its animated actor.
+    void AddWalker(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleWalkerName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(200.0f, 0.0f, 1200.0f));
+        pEntity->SetWorldMatrix(matWorld);
+        auto * pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        pAnimation->PostInitializeProperties();
+        pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
+        pEntity->AddPropertySet(pAnimation);
+        pAnimation->ReleaseReference(); // the entity holds its own reference
+    }
+
+    // The entity is drawn with the well's mesh.
+    void AddWellMesh(eCDynamicEntity & a_Entity)
     {
         eCMesh_PS * pMesh = new eCMesh_PS;
         pMesh->PostInitializeProperties();
@@ -514,6 +648,7 @@ namespace
             Zone.SetEntity(pZoneEntity);
             pHole->SetZoneEntityProxy(Zone);
         }
+        AddWalker(a_Layer);
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,
@@ -620,6 +755,7 @@ bool g_WriteSampleWorld()
     bool bDone = WriteSampleMaterials();
     bDone      = WriteWellMesh() && bDone;
     bDone      = WriteHedgeMeshes() && bDone;
+    bDone      = WriteWalker() && bDone;
     bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
     pProject->ReleaseData();
     pProject->ReleaseReference();

@@ -19,7 +19,11 @@
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
 //     must be mounted too), which the village's well shows as well;
 //   - the player's template "PC_Hero";
-//   - the compiled sample sound that the village's fountain plays.
+//   - the compiled sample sound that the village's fountain plays;
+//   - the animated walker beside the fountain: its actor "Sample_Walker"
+//     (three bones skinning a box, the sample material, a blink target)
+//     and its two motions "Sample_Walker_Sway" and "Sample_Walker_Nod",
+//     in "data/common/meshes".
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -41,5 +45,6 @@ extern float const        g_fSampleGroundHalfSize;
 // The navigation zone of "World" and the negative zone round its fountain.
 extern char const * const g_pcSampleNavZoneName;
 extern char const * const g_pcSampleNegZoneName;
+extern char const * const g_pcSampleWalkerName;
 
 #endif

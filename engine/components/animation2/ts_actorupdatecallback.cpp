@@ -2,6 +2,7 @@
 
 #include "bedrock/math/ts_frustum.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 
@@ -29,8 +30,9 @@ void TSActorUpdateCallBack::OnUpdate(AnimKit::ActorInstance * a_pInstance, float
         static_cast<eCAnimation_PS *>(pOwner)->Process(a_fDelta, bVisible);
         return;
     }
-    // Body parts, the other owner kind, are counted; their own step comes with them.
     ++m_u32ProcessedAttachments;
+    if (pOwner->IsKindOf(&eCBodyPart_PS::GetThisType()) && static_cast<eCBodyPart_PS *>(pOwner)->Process(a_fDelta))
+        ++m_u32VisibleAttachments;
 }
 
 void TSActorUpdateCallBack::OnRender(AnimKit::ActorInstance *, float) {}

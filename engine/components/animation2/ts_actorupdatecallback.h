@@ -11,8 +11,8 @@
 // entity, is skipped without counting. An animation component is counted
 // as a root actor and processed only while a frustum is set (visible when
 // the frustum meets the entity's world tree boundary); any other owner is
-// counted as a processed attachment (body parts, which will also be
-// processed here, are not built yet).
+// counted as a processed attachment, and a body part among them is
+// processed whatever the frustum and counted visible when its owner is.
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"

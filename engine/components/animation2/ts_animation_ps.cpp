@@ -9,13 +9,23 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_hardrenderactor2.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
+#include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/animation2/ts_controllerphysx.h"
+#include "engine/components/animation2/ts_lookatcontroller.h"
+#include "engine/components/animation2/ts_rendercontextanimation2.h"
+#include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCAnimation_PS, eCEntityPropertySet)
@@ -72,6 +82,12 @@ eCAnimation_PS::eCAnimation_PS()
 eCAnimation_PS::~eCAnimation_PS()
 {
     StopRagDoll();
+    // The parts are not this component's, but they must not keep an owner that is gone.
+    while (!m_arrBodyParts.IsEmpty())
+        RemoveBodyPart(m_arrBodyParts[m_arrBodyParts.GetCount() - 1]);
+    for (TSI32 i = 0; i < m_arrAttachments.GetCount(); ++i)
+        m_arrAttachments[i].Destroy();
+    m_arrAttachments.RemoveAll();
     m_Wrapper.SetOwnerPS(nullptr);
 }
 
@@ -223,12 +239,15 @@ TSBool eCAnimation_PS::RequestResources()
     AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
     if (!pInstance)
         return TSFalse;
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->RequestResources();
     UpdatePosition();
     pInstance->UpdateTransformations(0.0f, true);
     // A pose that does not fit is dropped here and the rag-doll made pending.
     if (HasStaticPose() && ApplyStaticPose())
     {
         m_Wrapper.DeformBodyParts();
+        UpdateAttachments();
         pInstance->UpdateBounds(static_cast<std::int32_t>(pInstance->GetLod()), AnimKit::ActorInstance::Bounds_Nodes);
         DisableProcessing(IsDead() || IsFrozen());
     }
@@ -244,8 +263,18 @@ TSBool eCAnimation_PS::RequestResources()
     return TSTrue;
 }
 
+void eCAnimation_PS::ReleaseBodyParts()
+{
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->ReleaseResources();
+}
+
 void eCAnimation_PS::ReleaseResources()
 {
+    // The kit deletes the controllers it lists with the instance: none may be kept past it.
+    StopRagDoll();
+    RemoveLookAtControllers();
+    ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
 
@@ -260,8 +289,15 @@ void eCAnimation_PS::OnExitProcessingRange()
     eCEntityPropertySet::OnExitProcessingRange();
     if (!m_Wrapper.GetInstance())
         return;
+    // A body lying in its death pose comes back frozen in it; one still tumbling falls anew.
+    if (m_pRagDoll && m_pRagDoll->IsDeathPose())
+        SaveStaticPose();
+    else if (m_pRagDoll)
+        m_u8State |= ms_u8RagDollPending;
     SetRagDollEnabled(TSFalse, TSFalse, nullptr);
     StopAllMotions();
+    RemoveLookAtControllers();
+    ReleaseBodyParts();
     m_Wrapper.ReleaseResources();
 }
 
@@ -315,6 +351,7 @@ void eCAnimation_PS::Process(TSF32 a_fTimeDelta, TSBool a_bVisible)
             pEntity && pEntity->GetPropertySet(eEPropertySetType_Navigation))
             a_fTimeDelta = 0.0f;
         m_Wrapper.RunStopPrevention(a_fTimeDelta);
+        UpdateLookAtControllers();
         m_Wrapper.UpdateRepositioning(m_bEnableRepositioning);
         UpdatePosition();
     }
@@ -324,6 +361,7 @@ void eCAnimation_PS::Process(TSF32 a_fTimeDelta, TSBool a_bVisible)
         m_Wrapper.UpdateBoundary(-1, eEBoundsType_Nodes);
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
             pEntity->UpdateBoundary();
+        UpdateAttachments();
     }
 }
 
@@ -451,7 +489,15 @@ TSBool eCAnimation_PS::GetLocalBoneMatrix(bCString const & a_strName, bCMatrix &
 TSI32 eCAnimation_PS::GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection,
                                             TSF32 a_fTolerance)
 {
-    return m_Wrapper.GetRandomPointsOnMesh(a_pPoints, a_iMaxCount, a_pDirection, a_fTolerance);
+    TSI32 iFound = m_Wrapper.GetRandomPointsOnMesh(a_pPoints, a_iMaxCount, a_pDirection, a_fTolerance);
+    for (TSI32 i = 0; i < m_arrBodyParts.GetCount() && iFound < a_iMaxCount; ++i)
+    {
+        TSI32 const iMore = m_arrBodyParts[i]->GetActorWrapper().GetRandomPointsOnMesh(
+            a_pPoints + iFound, a_iMaxCount - iFound, a_pDirection, a_fTolerance);
+        if (iMore > 0)
+            iFound += iMore;
+    }
+    return iFound;
 }
 
 // --- space ---------------------------------------------------------------------------------
@@ -473,13 +519,24 @@ void eCAnimation_PS::GetBoundary(bCBox & a_Box, TSBool a_bRefresh)
         return;
     }
     a_Box |= m_CachedBoundary;
+    for (TSI32 i = 0; i < m_arrBodyParts.GetCount(); ++i)
+        m_arrBodyParts[i]->GetBoundary(a_Box);
 }
 
 TSBool eCAnimation_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
                                      eCCollisionDesc ** a_ppCollision) const
 {
     auto & Wrapper = const_cast<eCWrapper_emfx3ActorInstance &>(m_Wrapper);
-    if (!Wrapper.IntersectsRay(a_Desc, a_ppCollision))
+    TSBool bHit    = Wrapper.IntersectsRay(a_Desc, a_ppCollision);
+    for (TSI32 i = 0; !bHit && i < m_arrBodyParts.GetCount(); ++i)
+        if (m_arrBodyParts[i]->GetActorWrapper().IntersectsRay(a_Desc, a_ppCollision))
+        {
+            bHit = TSTrue;
+            // Only the first-hit mode ends the search at the first part hit.
+            for (TSI32 j = i + 1; a_Desc.m_HitMode != 1 && j < m_arrBodyParts.GetCount(); ++j)
+                m_arrBodyParts[j]->GetActorWrapper().IntersectsRay(a_Desc, a_ppCollision);
+        }
+    if (!bHit)
         return TSFalse;
     if (a_ppCollision && *a_ppCollision)
         static_cast<eCAnimationCollisionDesc *>(*a_ppCollision)->SetLocalToWorldMatrix(a_Matrix);
@@ -506,11 +563,404 @@ void eCAnimation_PS::OnPrefetch(bCVector const & a_Position)
     eCEntityPropertySet::OnPrefetch(a_Position);
     if (!m_Wrapper.GetActorName().IsEmpty())
         eCResource2::PrefetchResource(m_Wrapper.GetActorName(), m_iMaterialSwitch, eEResourceLoadMode_Lazy, nullptr);
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        m_arrBodyParts[i]->OnPrefetch(a_Position);
+}
+
+// --- debug drawing ------------------------------------------------------------------------------
+
+void eCAnimation_PS::OnRenderDebug()
+{
+    eCEntityPropertySet::OnRenderDebug();
+    if (ms_bRenderDebug)
+        DrawSkeleton();
+    if (ms_bRenderDebugCM)
+        DrawCollisionMesh();
+}
+
+void eCAnimation_PS::DrawNodeAxesDebug(bCMatrix const & a_matNode, TSF32 a_fLength)
+{
+    eIDebugDrawSink * pSink = g_GetDebugDrawSink();
+    if (!pSink)
+        return;
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    bCVector const & vecOrigin = a_matNode.GetTranslation();
+    bCVector const   vecX      = bCVector(a_matNode.GetXAxis()).NormalizeApprox();
+    bCVector const   vecY      = bCVector(a_matNode.GetYAxis()).NormalizeApprox();
+    bCVector const   vecZ      = bCVector(a_matNode.GetZAxis()).NormalizeApprox();
+    struct SAxis
+    {
+        bCVector m_vecAxis, m_vecFirst, m_vecSecond;
+        TSU32    m_u32Colour;
+    } const aAxes[] = {
+        {vecY, vecX, vecZ, 0xFF00FF00u}, {vecZ, vecX, vecY, 0xFF0000FFu}, {vecX, vecZ, vecY, 0xFFFF0000u}};
+    TSF32 const fHead = a_fLength / 4.0f;
+    for (SAxis const & Axis : aAxes)
+    {
+        bCVector const       vecTip = vecOrigin + Axis.m_vecAxis * a_fLength;
+        bTValArray<bCVector> arrPoints;
+        arrPoints.Add(vecOrigin);
+        arrPoints.Add(vecTip);
+        for (bCVector const * pSide : {&Axis.m_vecFirst, &Axis.m_vecSecond})
+            for (TSF32 fSign : {1.0f, -1.0f})
+            {
+                arrPoints.Add(vecTip);
+                arrPoints.Add(vecTip + *pSide * (fSign * fHead) - Axis.m_vecAxis * fHead);
+            }
+        pSink->DrawLineList(arrPoints, Axis.m_u32Colour, TSFalse, TSFalse);
+    }
+}
+
+void eCAnimation_PS::DrawSkeleton()
+{
+    AnimKit::ActorInstance const * pInstance = m_Wrapper.GetInstance();
+    eIDebugDrawSink *              pSink     = g_GetDebugDrawSink();
+    if (!pInstance || !pSink)
+        return;
+    auto const IsDrawn = [](char const * a_pcName)
+    { return std::strstr(a_pcName, "Bone") != nullptr || std::strstr(a_pcName, "Slot") != nullptr; };
+    AnimKit::Actor const & Actor    = *pInstance->GetActor();
+    bCMatrix const *       pWorld   = m_Wrapper.GetWorldMatrices();
+    std::uint8_t const     u8LodBit = static_cast<std::uint8_t>(1u << (pInstance->GetLod() & 7u));
+    bTValArray<bCVector>   arrActive;
+    bTValArray<bCVector>   arrOther;
+    for (TSU32 n = 0; n < pInstance->GetNumNodes(); ++n)
+    {
+        AnimKit::Node const & Node    = Actor.GetNode(n);
+        std::int32_t const    iParent = Node.GetParentIndex();
+        if (iParent >= 0 && IsDrawn(Node.GetName()) && IsDrawn(Actor.GetNode(static_cast<TSU32>(iParent)).GetName()))
+        {
+            bTValArray<bCVector> & arrList = (Node.m_u8LodMask & u8LodBit) ? arrActive : arrOther;
+            arrList.Add(pWorld[iParent].GetTranslation());
+            arrList.Add(pWorld[n].GetTranslation());
+        }
+        if (std::strstr(Node.GetName(), "Slot_"))
+            DrawNodeAxesDebug(pWorld[n], 10.0f);
+    }
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    if (arrActive.GetCount() > 1)
+        pSink->DrawLineList(arrActive, 0xFFFFFFFFu, TSFalse, TSFalse);
+    if (arrOther.GetCount() > 1)
+        pSink->DrawLineList(arrOther, 0xFFFF00FFu, TSFalse, TSFalse);
+}
+
+void eCAnimation_PS::DrawCollisionMesh()
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    eIDebugDrawSink *        pSink     = g_GetDebugDrawSink();
+    if (!pInstance || !pSink)
+        return;
+    pInstance->UpdateMeshDeformers(0.0f);
+    TSU32 const u32Lod = pInstance->GetLod();
+    if (u32Lod >= pInstance->GetActor()->GetNumLods())
+        return;
+    // The kit's collision positions are in world space already (the entity's placement included).
+    AnimKit::Array<AnimKit::Vec3> const & arrPositions = pInstance->GetCollisionPositions(u32Lod);
+    AnimKit::Array<std::uint32_t> const & arrIndices   = pInstance->GetActor()->GetLod(u32Lod).m_Collision.m_arrIndices;
+    bTValArray<bCVector>                  arrLines;
+    auto const                            At = [&](std::uint32_t a_u32Index)
+    {
+        AnimKit::Vec3 const & Point = arrPositions[a_u32Index];
+        return bCVector(Point.x, Point.y, Point.z);
+    };
+    for (std::size_t t = 0; t + 2 < arrIndices.size(); t += 3)
+    {
+        std::uint32_t const a = arrIndices[t], b = arrIndices[t + 1], c = arrIndices[t + 2];
+        if (a >= arrPositions.size() || b >= arrPositions.size() || c >= arrPositions.size())
+            continue;
+        for (auto const & Edge : {std::pair{a, b}, std::pair{a, c}, std::pair{b, c}})
+        {
+            arrLines.Add(At(Edge.first));
+            arrLines.Add(At(Edge.second));
+        }
+    }
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pSink->SetWorldMatrix(matIdentity);
+    if (!arrLines.IsEmpty())
+        pSink->DrawLineList(arrLines, 0xFFFFFFFFu, TSFalse, TSFalse);
+}
+
+eCRenderContext * eCAnimation_PS::CreateRenderContext()
+{
+    eCEntity * pEntity = GetEntity();
+    if (!pEntity || !pEntity->QueryGeometryEntity())
+        return nullptr;
+    auto * pContext = new eCRenderContextAnimation2;
+    pContext->Create(pEntity->QueryGeometryEntity(), this);
+    return pContext;
+}
+
+void eCAnimation_PS::Render(TSU16 a_u16BodyPart, TSU16 a_u16Primitive, TSBool a_bZPass, TSF32 a_fOpacity)
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    eSEntityFlags const &          Flags    = pEntity->GetEntityFlags();
+    TSU8 const                     u8Visual = static_cast<TSU8>((Flags.Has(eSEntityFlags::ms_u32Burned) ? 1 : 0) |
+                                            (Flags.Has(eSEntityFlags::ms_u32Frozen) ? 2 : 0) |
+                                            (Flags.Has(eSEntityFlags::ms_u32Highlighted) ? 4 : 0));
+    eCWrapper_emfx3ActorInstance * pWrapper = &m_Wrapper;
+    TSI32                          iSwitch  = m_iMaterialSwitch;
+    if (a_u16BodyPart != 0)
+    {
+        // The part may have gone between the request and the draw.
+        eCBodyPart_PS * pPart = GetBodyPart(static_cast<TSI32>(a_u16BodyPart) - 1);
+        if (!pPart)
+            return;
+        pWrapper = &pPart->GetActorWrapper();
+        iSwitch  = pPart->GetMaterialSwitch();
+    }
+    eCMotionActorResource2 *       pResource = pWrapper->GetResourceActor();
+    eCAnimation_HardRenderActor2 * pHook     = pResource ? pResource->GetAnimationRenderHook() : nullptr;
+    eCAnimation2Admin *            pAdmin    = eCAnimation2Admin::GetInstance();
+    if (!pHook || !pWrapper->UpdateRenderMatrices(pAdmin ? pAdmin->GetFrameSync() : 0))
+        return;
+    pHook->Render(*pWrapper, a_u16Primitive, pEntity->GetFrustumElementItem().GetIlluminationPS(), iSwitch, u8Visual,
+                  a_bZPass != 0, a_fOpacity);
+}
+
+TSBool eCAnimation_PS::IsEntityListener() const
+{
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    if (a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved &&
+        a_Event.GetParameter<eCEntityPropertySet const>() == this)
+        while (!m_arrBodyParts.IsEmpty())
+            RemoveBodyPart(m_arrBodyParts[m_arrBodyParts.GetCount() - 1]);
+    return TSTrue;
+}
+
+// --- look-at ----------------------------------------------------------------------------------
+
+TSBool eCAnimation_PS::AddLookAtController(bCString const & a_strNode, bCVector const & a_vecMinAngles,
+                                           bCVector const & a_vecMaxAngles, TSF32 a_fSpeed)
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    std::int32_t const       iNode     = pInstance ? pInstance->GetActor()->FindNodeIndex(a_strNode.GetText()) : -1;
+    if (iNode < 0)
+        return TSFalse;
+    auto * pController =
+        AnimKit::New<eCLookAtController>(AnimKit::MemoryCategory_Default, pInstance, static_cast<std::uint32_t>(iNode));
+    pController->SetInterpolationSpeed(a_fSpeed);
+    // The head's forward axis sits a little off the node's own.
+    pController->SetPostRotation(AnimKit::FromAxisAngle(AnimKit::Vec3(0.0f, 1.0f, 0.0f), -0.25f));
+    pController->SetEulerLimits(AnimKit::Vec3(a_vecMinAngles.GetX(), a_vecMinAngles.GetY(), a_vecMinAngles.GetZ()),
+                                AnimKit::Vec3(a_vecMaxAngles.GetX(), a_vecMaxAngles.GetY(), a_vecMaxAngles.GetZ()));
+    pController->SetLimitType(AnimKit::LookAtController::LimitType_Euler);
+    pInstance->AddController(pController);
+    m_arrLookAt.Add(pController);
+    return TSTrue;
+}
+
+eCLookAtController * eCAnimation_PS::GetLookAtController(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrLookAt.GetCount() ? m_arrLookAt[a_iIndex] : nullptr;
+}
+
+void eCAnimation_PS::SetLookAtTarget(eCEntity * a_pTarget, bCString const & a_strBone)
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    if (!pInstance)
+        return;
+    // The name only gives an index: the node of that index in the target's skeleton is looked at.
+    std::int32_t const iNode = pInstance->GetActor()->FindNodeIndex(a_strBone.GetText());
+    if (a_pTarget == m_LookAtTarget.GetEntity() && (iNode < 0 || iNode == m_iLookAtTargetNode))
+        return;
+    m_LookAtTarget.SetEntity(a_pTarget);
+    m_iLookAtTargetNode = static_cast<TSI32>(iNode);
+    if (!a_pTarget)
+    {
+        for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+            if (m_arrLookAt[i]->IsEngineActive())
+                m_arrLookAt[i]->Deactivate(0.3f);
+        return;
+    }
+    eCMotionActorResource2 * pResource = m_Wrapper.GetResourceActor();
+    if (m_arrLookAt.IsEmpty() && pResource)
+    {
+        bTObjArray<eSLookAtConstraintData> const & arrConstraints = pResource->GetLookAtConstraints();
+        for (TSI32 i = 0; i < arrConstraints.GetCount(); ++i)
+            AddLookAtController(arrConstraints[i].m_strNodeName, arrConstraints[i].m_vecMinAngles,
+                                arrConstraints[i].m_vecMaxAngles, arrConstraints[i].m_fSpeed);
+    }
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+    {
+        eCLookAtController * pController = m_arrLookAt[i];
+        pController->SetCurrentRotation(AnimKit::QuatFromMatrix(pInstance->GetWorldMatrices()[pController->GetNode()]));
+        pController->Activate(0.3f);
+    }
+}
+
+void eCAnimation_PS::UpdateLookAtControllers()
+{
+    if (m_arrLookAt.IsEmpty())
+        return;
+    eCEntity * pTarget = m_LookAtTarget.GetEntity();
+    if (!pTarget)
+        return;
+    bCVector vecGoal;
+    if (m_iLookAtTargetNode < 0)
+    {
+        if (!pTarget->IsKindOf(&eCGeometryEntity::GetThisType()))
+            return;
+        vecGoal = static_cast<eCGeometryEntity *>(pTarget)->GetWorldNodeSphere().GetPosition();
+    }
+    else
+    {
+        eCEntityPropertySet *          pSet   = pTarget->GetPropertySet(eEPropertySetType_Animation);
+        AnimKit::ActorInstance const * pOther = nullptr;
+        if (pSet && pSet->IsKindOf(&eCAnimation_PS::GetThisType()))
+            pOther = static_cast<eCAnimation_PS *>(pSet)->GetActorWrapper().GetInstance();
+        // A target without a skeleton of that size keeps the last goal.
+        if (!pOther || static_cast<TSU32>(m_iLookAtTargetNode) >= pOther->GetNumNodes())
+            return;
+        AnimKit::Vec3 const Point = AnimKit::Translation(pOther->GetWorldMatrices()[m_iLookAtTargetNode]);
+        vecGoal                   = bCVector(Point.x, Point.y, Point.z);
+    }
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+        m_arrLookAt[i]->SetGoal(AnimKit::Vec3(vecGoal.GetX(), vecGoal.GetY(), vecGoal.GetZ()));
+}
+
+void eCAnimation_PS::RemoveLookAtControllers()
+{
+    AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance();
+    for (TSI32 i = 0; i < m_arrLookAt.GetCount(); ++i)
+        if (pInstance && pInstance->RemoveController(m_arrLookAt[i]))
+            AnimKit::Delete(m_arrLookAt[i]);
+    m_arrLookAt.RemoveAll();
+}
+
+// --- body parts and attachments --------------------------------------------------------------
+
+TSBool eCAnimation_PS::AddBodyPart(eCBodyPart_PS * a_pPart)
+{
+    if (!a_pPart || m_arrBodyParts.Find(a_pPart) >= 0)
+        return TSTrue;
+    m_arrBodyParts.Add(a_pPart);
+    a_pPart->Attach(this);
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::RemoveBodyPart(eCBodyPart_PS * a_pPart)
+{
+    for (TSI32 i = m_arrBodyParts.GetCount() - 1; i >= 0; --i)
+        if (m_arrBodyParts[i] == a_pPart)
+        {
+            m_arrBodyParts.RemoveAt(i);
+            a_pPart->Detach();
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+eCBodyPart_PS * eCAnimation_PS::GetBodyPart(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrBodyParts.GetCount() ? m_arrBodyParts[a_iIndex] : nullptr;
+}
+
+eCWrapper_emfx3ActorInstance * eCAnimation_PS::GetBodyPartActorWrapper(TSI32 a_iIndex) const
+{
+    eCBodyPart_PS * pPart = GetBodyPart(a_iIndex);
+    return pPart ? &pPart->GetActorWrapper() : nullptr;
+}
+
+TSBool eCAnimation_PS::AddAttachmentOf(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                                       TSU32 a_u32LifeTime, TSBool a_bOwned,
+                                       eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    RemoveAttachment(a_pEntity);
+    eCActorAttachment & Attachment = m_arrAttachments.AddNew();
+    Attachment.Create(this,
+                      a_pEntity && a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType())
+                          ? static_cast<eCGeometryEntity *>(a_pEntity)
+                          : nullptr,
+                      a_strBone, a_pOffset, a_u32LifeTime, a_bOwned);
+    if (a_pfnCallback)
+        Attachment.SetUpdateCallback(a_pfnCallback);
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::BoneNameOf(TSU32 a_u32Node, bCString & a_strName) const
+{
+    eCMotionActorResource2 const * pResource = m_Wrapper.GetResourceActor();
+    AnimKit::Actor const *         pActor    = pResource ? pResource->GetActor() : nullptr;
+    if (!pActor || a_u32Node >= pActor->GetNumNodes())
+        return TSFalse;
+    a_strName = bCString(pActor->GetNode(a_u32Node).GetName());
+    return TSTrue;
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                                     TSU32 a_u32LifeTime, TSBool a_bOwned)
+{
+    return AddAttachmentOf(a_pEntity, a_strBone, a_pOffset, a_u32LifeTime, a_bOwned, nullptr);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone,
+                                     eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    return AddAttachmentOf(a_pEntity, a_strBone, nullptr, 0, TSFalse, a_pfnCallback);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, bCMatrix const * a_pOffset,
+                                     TSU32 a_u32LifeTime, TSBool a_bOwned)
+{
+    bCString strBone;
+    return BoneNameOf(a_u32Node, strBone) &&
+           AddAttachmentOf(a_pEntity, strBone, a_pOffset, a_u32LifeTime, a_bOwned, nullptr);
+}
+
+TSBool eCAnimation_PS::AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node,
+                                     eCActorAttachment::eFUpdateCallback a_pfnCallback)
+{
+    bCString strBone;
+    return BoneNameOf(a_u32Node, strBone) && AddAttachmentOf(a_pEntity, strBone, nullptr, 0, TSFalse, a_pfnCallback);
+}
+
+TSBool eCAnimation_PS::RemoveAttachment(eCEntity * a_pEntity)
+{
+    for (TSI32 i = 0; i < m_arrAttachments.GetCount(); ++i)
+        if (m_arrAttachments[i].GetEntity().GetEntity() == a_pEntity)
+        {
+            m_arrAttachments[i].Destroy();
+            m_arrAttachments.RemoveAt(i);
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+eCActorAttachment const * eCAnimation_PS::GetAttachment(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_arrAttachments.GetCount() ? &m_arrAttachments[a_iIndex] : nullptr;
+}
+
+void eCAnimation_PS::UpdateAttachments()
+{
+    TSU32 const u32GameTime = eCTimer::GetInstance().GetGameTime();
+    for (TSI32 i = m_arrAttachments.GetCount() - 1; i >= 0; --i)
+    {
+        if (i >= m_arrAttachments.GetCount())
+            continue;
+        m_arrAttachments[i].Process(u32GameTime);
+        if (!m_arrAttachments[i].IsEntityValid())
+        {
+            m_arrAttachments[i].Destroy();
+            m_arrAttachments.RemoveAt(i);
+        }
+    }
 }
 
 // --- rag-doll and pose -----------------------------------------------------------------------
 
-void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
+void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector * a_pInitialVelocity)
 {
     eCEntity const * pEntity = GetEntity();
     if (!pEntity || !pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32InProcessingRange) ||
@@ -518,14 +968,38 @@ void eCAnimation_PS::SetRagDollEnabled(TSBool a_bEnable, TSBool, bCVector *)
         return;
     if (!a_bEnable)
     {
-        StopRagDoll();
+        if (m_pRagDoll)
+        {
+            m_pRagDoll->Deactivate(0.3f);
+            StopRagDoll();
+        }
+        m_u8State &= ~ms_u8RagDollActive;
         return;
     }
     m_u8State |= ms_u8Dead;
-    // No rag-doll collection is loaded with the actor yet (nor before the
-    // actor was ever requested): the body dies where it stands.
-    PSDebugText("eCAnimation_PS::SetRagDollEnabled", PSEntityName(pEntity), "no rag-doll collection\n");
+    // The resource exists only once the actor was requested; before that, as
+    // without a collection or bodies, the body dies where it stands.
+    AnimKit::ActorInstance *    pInstance   = m_Wrapper.GetInstance();
+    eCMotionActorResource2 *    pResource   = m_Wrapper.GetResourceActor();
+    NXU::NxuPhysicsCollection * pCollection = pResource ? pResource->GetPhysicsCollection() : nullptr;
+    TSU32 const                 u32Bodies   = pResource ? pResource->GetNumOfRagDollActors() : 0;
+    if (!pInstance || !pCollection || u32Bodies == 0)
+    {
+        PSDebugText("eCAnimation_PS::SetRagDollEnabled", PSEntityName(pEntity), "no rag-doll collection\n");
+        StopAllMotions();
+        return;
+    }
+    m_pRagDoll = AnimKit::New<eCControllerPhysX>(AnimKit::MemoryCategory_Default, pInstance, a_pInitialVelocity,
+                                                 m_fRagDollMass / static_cast<TSF32>(u32Bodies));
+    pInstance->AddController(m_pRagDoll);
+    m_pRagDoll->Init(pCollection, 0.0f);
+    m_u8State |= ms_u8RagDollActive;
     StopAllMotions();
+}
+
+TSBool eCAnimation_PS::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition)
+{
+    return m_pRagDoll && m_pRagDoll->AddForceAtPos(a_vecForce, a_vecPosition);
 }
 
 namespace
@@ -554,25 +1028,42 @@ namespace
     } const s_SkeletonCollisionRegistrar;
 } // namespace
 
-void eCAnimation_PS::EnableSkeletonCollision(TSBool)
+void eCAnimation_PS::EnableSkeletonCollision(TSBool a_bEnable)
 {
-    // No rag-doll controller is loaded with the actor yet: nothing to switch.
+    if (m_pRagDoll)
+        m_pRagDoll->EnableSkeletonCollision(a_bEnable);
 }
 
-void eCAnimation_PS::EnableSkeletonCollisionWith(eCGeometryEntity *, TSBool)
+void eCAnimation_PS::EnableSkeletonCollisionWith(eCGeometryEntity * a_pOther, TSBool a_bEnable)
 {
-    // No rag-doll controller is loaded with the actor yet: nothing to switch.
+    if (m_pRagDoll)
+        m_pRagDoll->EnableSkeletonCollisionWith(a_pOther, a_bEnable);
 }
 
 void eCAnimation_PS::StopRagDoll()
 {
+    if (m_pRagDoll)
+    {
+        // The kit gives the controller back rather than deleting it.
+        if (AnimKit::ActorInstance * pInstance = m_Wrapper.GetInstance())
+            pInstance->RemoveController(m_pRagDoll);
+        AnimKit::Delete(m_pRagDoll);
+        m_pRagDoll = nullptr;
+    }
     m_u8State &= ~ms_u8RagDollActive;
 }
 
 TSBool eCAnimation_PS::CheckRagdollDeathPose()
 {
-    // Only a running rag-doll comes to rest; none runs without a collection.
-    return TSFalse;
+    if (!m_pRagDoll || !m_pRagDoll->IsAtRest())
+        return TSFalse;
+    SaveStaticPose();
+    SetRagDollEnabled(TSFalse, TSTrue, nullptr);
+    // Resolved once and kept for the life of the program.
+    static eCScriptProxyScript * const s_pAutoLoot = new eCScriptProxyScript(bCString("CheckAutoLootRagdoll"));
+    if (s_pAutoLoot->IsScriptValid())
+        s_pAutoLoot->CallScript(GetEntity(), nullptr, 0);
+    return TSTrue;
 }
 
 void eCAnimation_PS::Reactivate()
@@ -616,6 +1107,12 @@ bEResult eCAnimation_PS::WriteSaveGame(bCOStream & a_Stream)
         u32State = 2;
     else if (m_u8State & ms_u8RagDollPending)
         u32State = 1;
+    else if (m_pRagDoll)
+    {
+        if (m_pRagDoll->IsDeathPose())
+            SaveStaticPose();
+        u32State = HasStaticPose() ? 2 : 1;
+    }
     else
         u32State = IsDead() ? 1 : 0;
     a_Stream.Write(u32State);

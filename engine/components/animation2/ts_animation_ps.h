@@ -21,21 +21,45 @@
 // allocating; a static pose that does not have one matrix per node of the
 // actor is dropped and the rag-doll made pending instead.
 //
-// Not here yet: body parts, actor attachments, look-at controllers, the
-// rag-doll controller and the hardware-skinned render context. Without a
-// rag-doll collection switching the rag-doll on makes the body dead with its
-// motions stopped and no physics, which is all that switch does for now.
+// Body parts (further skins on other entities, not owned) follow the
+// skeleton; attachments (entities glued to bones) are kept by value. List
+// accesses by index answer null outside the list, and a node-index
+// attachment needs a node below the actor's node count.
+//
+// Look-at: one kit controller per look-at constraint of the resource, made
+// on the first target; a target entity's centre, or the node of the same
+// index in the target's own skeleton, is the goal of every visible frame.
+//
+// Drawing goes through the render context this component makes and the
+// render hook of the actor's resource; a body-part index that no longer
+// names a part draws nothing.
+//
+// The rag-doll: switching it on makes the body dead and, when the actor's
+// resource has a rag-doll collection with bodies, hands the skeleton to a
+// rag-doll controller; without an actor, a resource, a collection or any
+// body the body dies where it stands with its motions stopped. Once the
+// controller reports rest the pose is kept as the static pose and the
+// script "CheckAutoLootRagdoll" runs on the entity. Without a rag-doll collection switching
+// the rag-doll on makes the body dead with its motions stopped and no
+// physics, which is all that switch does for now.
 
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/animation2/ts_actorattachment.h"
 #include "engine/components/animation2/ts_animationshared.h"
 #include "engine/components/animation2/ts_motiondesc.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
+class NxActor;
+class eCBodyPart_PS;
+class eCControllerPhysX;
+class eCLookAtController;
 class eCGeometryEntity;
 class eCMotionResource2;
 
@@ -87,6 +111,11 @@ public:
     void                  OnUpdateInternals() override;
     void                  OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     void                  OnPrefetch(bCVector const & a_Position) override;
+    // The skeleton with ms_bRenderDebug, the collision meshes with ms_bRenderDebugCM.
+    void              OnRenderDebug() override;
+    TSBool            IsEntityListener() const override; // true: its removal lets the body parts go
+    eCRenderContext * CreateRenderContext() override;
+    TSBool            OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // --- properties ---
     bCString       GetResourceFilePath() const;
@@ -104,12 +133,14 @@ public:
     // --- actor and resources ---
     eCWrapper_emfx3ActorInstance &       GetActorWrapper() { return m_Wrapper; }
     eCWrapper_emfx3ActorInstance const & GetActorWrapper() const { return m_Wrapper; }
-    TSBool                               RequestResources();
-    void                                 ReleaseResources();
-    TSBool                               IsDead() const { return (m_u8State & ms_u8Dead) != 0; }
-    TSBool                               IsFrozen() const { return (m_u8State & ms_u8Frozen) != 0; }
-    TSBool                               IsVisible() const { return (m_u8MoreFlags & ms_u8Visible) != 0; }
-    void                                 SetActorFrozen(TSBool a_bFrozen);
+    // Every physics actor of the rag-doll belongs to this component.
+    eCAnimation_PS * GetChildByActor(NxActor *) { return this; }
+    TSBool           RequestResources();
+    void             ReleaseResources();
+    TSBool           IsDead() const { return (m_u8State & ms_u8Dead) != 0; }
+    TSBool           IsFrozen() const { return (m_u8State & ms_u8Frozen) != 0; }
+    TSBool           IsVisible() const { return (m_u8MoreFlags & ms_u8Visible) != 0; }
+    void             SetActorFrozen(TSBool a_bFrozen);
     // The per-frame step (see the kit's update callback).
     void Process(TSF32 a_fTimeDelta, TSBool a_bVisible);
     // Copies the entity's transform into the kit instance (the local matrix
@@ -157,6 +188,46 @@ public:
     TSBool GetLocalBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const;
     TSI32  GetRandomPointsOnMesh(bCVector * a_pPoints, TSI32 a_iMaxCount, bCVector * a_pDirection, TSF32 a_fTolerance);
 
+    // --- drawing ---
+    // One primitive of the main actor (0) or of body part index - 1.
+    void Render(TSU16 a_u16BodyPart, TSU16 a_u16Primitive, TSBool a_bZPass, TSF32 a_fOpacity);
+
+    // --- body parts and attachments ---
+    // Appends the part (once) and attaches it; always true.
+    TSBool AddBodyPart(eCBodyPart_PS * a_pPart);
+    // Searches from the end; false when the part is not listed.
+    TSBool                         RemoveBodyPart(eCBodyPart_PS * a_pPart);
+    TSI32                          GetNumBodyParts() const { return m_arrBodyParts.GetCount(); }
+    eCBodyPart_PS *                GetBodyPart(TSI32 a_iIndex) const;
+    eCWrapper_emfx3ActorInstance * GetBodyPartActorWrapper(TSI32 a_iIndex) const;
+    // Replaces an attachment of the same entity. The node forms need the
+    // actor: false without it or for a node at or above the node count.
+    TSBool AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                         TSU32 a_u32LifeTime, TSBool a_bOwned);
+    TSBool AddAttachment(eCEntity * a_pEntity, bCString const & a_strBone,
+                         eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    TSBool AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, bCMatrix const * a_pOffset, TSU32 a_u32LifeTime,
+                         TSBool a_bOwned);
+    TSBool AddAttachment(eCEntity * a_pEntity, TSU32 a_u32Node, eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    // Destroys and removes the first attachment of the entity; false when there is none.
+    TSBool                    RemoveAttachment(eCEntity * a_pEntity);
+    TSU32                     GetNumAttachments() const { return static_cast<TSU32>(m_arrAttachments.GetCount()); }
+    eCActorAttachment const * GetAttachment(TSI32 a_iIndex) const;
+    // Places every attachment (last first) at the game time and drops those whose entity went.
+    void UpdateAttachments();
+
+    // --- look-at ---
+    // A controller for the node of exactly that name; false without the actor or such a node.
+    TSBool AddLookAtController(bCString const & a_strNode, bCVector const & a_vecMinAngles,
+                               bCVector const & a_vecMaxAngles, TSF32 a_fSpeed);
+    // Null stops looking (the controllers fade out and stay).
+    void                 SetLookAtTarget(eCEntity * a_pTarget, bCString const & a_strBone);
+    void                 UpdateLookAtControllers();
+    TSI32                GetNumLookAtControllers() const { return m_arrLookAt.GetCount(); }
+    eCLookAtController * GetLookAtController(TSI32 a_iIndex) const;
+    TSI32                GetLookAtTargetNode() const { return m_iLookAtTargetNode; }
+    eCEntity *           GetLookAtTarget() const { return m_LookAtTarget.GetEntity(); }
+
     // --- rag-doll and pose ---
     void   SetRagDollEnabled(TSBool a_bEnable, TSBool a_bUnused, bCVector * a_pInitialVelocity);
     TSBool GetRagDollEnabled() const { return (m_u8State & ms_u8RagDollActive) != 0; }
@@ -166,6 +237,8 @@ public:
     // components can be tested against a recording stand-in.
     virtual void                 EnableSkeletonCollision(TSBool a_bEnable);
     virtual void                 EnableSkeletonCollisionWith(eCGeometryEntity * a_pOther, TSBool a_bEnable);
+    TSBool                       AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition);
+    eCControllerPhysX *          GetRagDollController() const { return m_pRagDoll; }
     void                         StopRagDoll();
     void                         Reactivate();
     TSBool                       NeedsDeathAnimation() const;
@@ -181,6 +254,14 @@ public:
     static void   SetRenderDebugCM(TSBool a_bValue) { ms_bRenderDebugCM = a_bValue; }
 
 protected:
+    // Lines between the parents and children whose names both hold "Bone" or
+    // "Slot" (white for nodes of the present detail level, magenta for the
+    // others) and axes on the "Slot_" nodes.
+    void DrawSkeleton();
+    // The present level's collision mesh, edge by edge, in white.
+    void DrawCollisionMesh();
+    // Y green, Z blue, X red, each with a four-line head.
+    void   DrawNodeAxesDebug(bCMatrix const & a_matNode, TSF32 a_fLength);
     void   DisableProcessing(TSBool a_bDisable);
     void   StopAllMotions();
     TSBool CheckRagdollDeathPose();
@@ -195,24 +276,34 @@ private:
     // have one matrix per node is dropped and the rag-doll made pending.
     TSBool ApplyStaticPose();
     void   SetWorldChangedUnlessPlacing();
+    TSBool AddAttachmentOf(eCEntity * a_pEntity, bCString const & a_strBone, bCMatrix const * a_pOffset,
+                           TSU32 a_u32LifeTime, TSBool a_bOwned, eCActorAttachment::eFUpdateCallback a_pfnCallback);
+    TSBool BoneNameOf(TSU32 a_u32Node, bCString & a_strName) const;
+    void   ReleaseBodyParts();
+    void   RemoveLookAtControllers();
 
     static TSBool ms_bRenderDebug;
     static TSBool ms_bRenderDebugCM;
 
     // The property system's defaults of their types; PostInitializeProperties
     // gives the component's own (rag-doll mass 20).
-    TSI32                        m_iMaterialSwitch      = 0;
-    TSBool                       m_bEnableRepositioning = TSFalse;
-    TSF32                        m_fRagDollMass         = 0.0f;
-    eCWrapper_emfx3ActorInstance m_Wrapper;
-    bCBox                        m_CachedBoundary;
-    eAnimShared::eSMotionDesc    m_aMotions[eAnimShared::eEMotionType_Count];
-    TSI32                        m_iRagDollDelay = -1;
-    bTValArray<bCMatrix>         m_arrStaticPose;
-    TSI32                        m_iLookAtTargetNode       = -1;
-    TSI32                        m_iLastAnimationVariation = 0;
-    TSU8                         m_u8State                 = ms_u8LastAmbientLoop;
-    TSU8                         m_u8MoreFlags             = ms_u8Visible;
+    TSI32                            m_iMaterialSwitch      = 0;
+    TSBool                           m_bEnableRepositioning = TSFalse;
+    TSF32                            m_fRagDollMass         = 0.0f;
+    eCWrapper_emfx3ActorInstance     m_Wrapper;
+    bCBox                            m_CachedBoundary;
+    eAnimShared::eSMotionDesc        m_aMotions[eAnimShared::eEMotionType_Count];
+    TSI32                            m_iRagDollDelay = -1;
+    eCControllerPhysX *              m_pRagDoll      = nullptr;
+    bTObjArray<eCActorAttachment>    m_arrAttachments;
+    bTPtrArray<eCBodyPart_PS *>      m_arrBodyParts;
+    bTValArray<bCMatrix>             m_arrStaticPose;
+    bTPtrArray<eCLookAtController *> m_arrLookAt;
+    eCEntityProxy                    m_LookAtTarget;
+    TSI32                            m_iLookAtTargetNode       = -1;
+    TSI32                            m_iLastAnimationVariation = 0;
+    TSU8                             m_u8State                 = ms_u8LastAmbientLoop;
+    TSU8                             m_u8MoreFlags             = ms_u8Visible;
 };
 
 #endif

@@ -2,10 +2,39 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "platform/emfx/ts_emfxfile.h"
+#include "platform/physx/ts_nxu.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCMotionActorResource2, eCResource2)
+
+namespace
+{
+    eCMotionActorResource2::eFCreateRenderHook  g_pfnCreateRenderHook  = nullptr;
+    eCMotionActorResource2::eFDestroyRenderHook g_pfnDestroyRenderHook = nullptr;
+} // namespace
+
+void eCMotionActorResource2::SetRenderHookMaker(eFCreateRenderHook a_pfnCreate, eFDestroyRenderHook a_pfnDestroy)
+{
+    g_pfnCreateRenderHook  = a_pfnCreate;
+    g_pfnDestroyRenderHook = a_pfnDestroy;
+}
+
+bool eCMotionActorResource2::CreateRenderHook()
+{
+    DestroyRenderHook();
+    if (m_pActor && g_pfnCreateRenderHook)
+        m_pRenderHook = g_pfnCreateRenderHook(*this);
+    return m_pRenderHook != nullptr;
+}
+
+void eCMotionActorResource2::DestroyRenderHook()
+{
+    if (m_pRenderHook && g_pfnDestroyRenderHook)
+        g_pfnDestroyRenderHook(m_pRenderHook);
+    m_pRenderHook = nullptr;
+}
 
 eCMotionActorResource2::eCMotionActorResource2()
 {
@@ -42,6 +71,7 @@ bool eCMotionActorResource2::OnLoadData(eCResourceInputStream2 & a_Data)
         bCVector const      vecPoint(Point.x, Point.y, Point.z);
         m_Boundary.Merge(vecPoint);
     }
+    CreateRenderHook();
     return true;
 }
 
@@ -54,8 +84,21 @@ void eCMotionActorResource2::OnSaveData(eCResourceOutputStream2 & a_Out)
     a_Out.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
 }
 
+void eCMotionActorResource2::SetPhysicsCollection(NXU::NxuPhysicsCollection * a_pCollection, TSU32 a_u32Bodies)
+{
+    if (m_pRagDolls != a_pCollection)
+        NXU::releaseCollection(m_pRagDolls);
+    m_pRagDolls        = a_pCollection;
+    m_u32RagDollActors = a_pCollection ? a_u32Bodies : 0;
+}
+
 void eCMotionActorResource2::OnUnloadData()
 {
+    DestroyRenderHook();
+    SetPhysicsCollection(nullptr, 0);
+    // A master actor leaves the kit's actor list with the actor.
+    if (AnimKit::ActorManager * pManager = m_pActor ? AnimKit::GetActorManager() : nullptr)
+        pManager->UnregisterActor(m_pActor);
     AnimKit::Delete(m_pActor);
     m_pActor = nullptr;
 }
@@ -72,7 +115,20 @@ TSI32 eCMotionActorResource2::GetMeshNodeIndex() const
     return m_pActor ? m_pActor->GetLod(0).m_iMeshNode : -1;
 }
 
-eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32, TSU16)
+eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level)
 {
-    return nullptr;
+    if (!m_pActor || a_u16Level >= m_pActor->GetNumLods() || a_u32Material >= m_pActor->GetMaterials().size())
+        return nullptr;
+    AnimKit::Material const & Material = m_pActor->GetMaterials()[a_u32Material];
+    // Only the kit's standard material becomes an engine material.
+    if (Material.m_u32Type != 1)
+        return nullptr;
+    eCMaterialResource2 * pMaterial =
+        eCResource2::GetMaterial(bCString::GetFormattedString("%s._xmat", Material.m_strName.c_str()));
+    return pMaterial && pMaterial->GetResourceState() != eEResourceState_Failed ? pMaterial : nullptr;
+}
+
+TSU32 eCMotionActorResource2::GetNumMorphTargets(TSU16 a_u16Level) const
+{
+    return m_pActor && a_u16Level == 0 ? static_cast<TSU32>(m_pActor->GetMorphTargets().size()) : 0;
 }
