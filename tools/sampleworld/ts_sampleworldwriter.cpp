@@ -377,14 +377,10 @@ namespace
         return static_cast<bool>(Out);
     }
 
-    // The entity is drawn with a_pcMesh (the first of its level-of-detail
-    // series when its title ends in "L01"; the finer level up to
-    // a_fNearRange, when one is given).
-    void AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
-        // --- the animated walker ---------------------------------------------------------------
+    // --- the animated walker ---------------------------------------------------------------
 
-        bool SaveKitBytes(bCString const & a_strPath, bCObjectBase & a_Resource, TSU32 a_u32Revision,
-                          AnimKit::ByteArray const & a_arrBytes)
+    bool SaveKitBytes(bCString const & a_strPath, bCObjectBase & a_Resource, TSU32 a_u32Revision,
+                      AnimKit::ByteArray const & a_arrBytes)
     {
         bCMemoryStream Block;
         Block.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
@@ -508,8 +504,10 @@ namespace
         pAnimation->ReleaseReference(); // the entity holds its own reference
     }
 
-    // The entity is drawn with the well's mesh.
-    void AddWellMesh(eCDynamicEntity & a_Entity)
+    // The entity is drawn with a_pcMesh (the first of its level-of-detail
+    // series when its title ends in "L01"; the finer level up to
+    // a_fNearRange, when one is given).
+    void AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
     {
         eCMesh_PS * pMesh = new eCMesh_PS;
         pMesh->PostInitializeProperties();
