@@ -496,7 +496,7 @@ namespace
         pEntity->SetName(bCString(g_pcSampleWalkerName));
         bCMatrix matWorld;
         matWorld.SetToTranslation(bCVector(200.0f, 0.0f, 1200.0f));
-        pEntity->SetWorldMatrix(matWorld);
+        pEntity->SetLocalMatrix(matWorld);
         auto * pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
         pAnimation->PostInitializeProperties();
         pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
