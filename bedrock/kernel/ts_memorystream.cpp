@@ -99,7 +99,7 @@ void bCMemoryStream::OpenWindow(EWindow a_enuWindow) const
     if (a_enuWindow == EWindow_Read)
         pThis->SetReadWindow(pcData + m_i64Position, pcData + m_iSize);
     else
-        pThis->SetWriteWindow(pcData + m_i64Position, pcData + m_iCapacity);
+        pThis->SetWriteWindow(pcData, pcData + m_i64Position, pcData + m_iCapacity); // the block from position 0
 }
 
 void bCMemoryStream::Clear()
