@@ -48,12 +48,15 @@ namespace
     }
 } // namespace
 
-bCMemoryStream::bCMemoryStream() : m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0) {}
+bCMemoryStream::bCMemoryStream()
+    : m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0), m_enuWindow(EWindow_None)
+{
+}
 
 bCMemoryStream::bCMemoryStream(bCMemoryStream const & a_Source)
-    : bCIOStream(a_Source), m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0)
+    : bCIOStream(a_Source), m_pData(nullptr), m_iSize(0), m_iCapacity(0), m_i64Position(0), m_enuWindow(EWindow_None)
 {
-    a_Source.FoldSize();
+    a_Source.Sync();
     if (a_Source.m_iSize > 0 && Reserve(a_Source.m_iSize))
     {
         std::memcpy(m_pData, a_Source.m_pData, static_cast<size_t>(a_Source.m_iSize));
@@ -64,11 +67,11 @@ bCMemoryStream::bCMemoryStream(bCMemoryStream const & a_Source)
 
 bCMemoryStream & bCMemoryStream::operator=(bCMemoryStream const & a_Source)
 {
-    a_Source.FoldSize();
+    a_Source.Sync();
     if (this == &a_Source)
         return *this;
     bCIOStream::operator=(a_Source);
-    Clear();
+    Clear(); // closes the window: the block is another one
     if (a_Source.m_iSize > 0 && Reserve(a_Source.m_iSize))
     {
         std::memcpy(m_pData, a_Source.m_pData, static_cast<size_t>(a_Source.m_iSize));
@@ -83,8 +86,25 @@ bCMemoryStream::~bCMemoryStream()
     Clear();
 }
 
+void bCMemoryStream::OpenWindow(EWindow a_enuWindow) const
+{
+    bCMemoryStream * pThis = const_cast<bCMemoryStream *>(this);
+    pThis->SetReadWindow(nullptr, nullptr);
+    pThis->SetWriteWindow(nullptr, nullptr);
+    m_enuWindow = EWindow_None;
+    if (!m_pData || a_enuWindow == EWindow_None)
+        return;
+    m_enuWindow   = a_enuWindow;
+    char * pcData = reinterpret_cast<char *>(m_pData);
+    if (a_enuWindow == EWindow_Read)
+        pThis->SetReadWindow(pcData + m_i64Position, pcData + m_iSize);
+    else
+        pThis->SetWriteWindow(pcData, pcData + m_i64Position, pcData + m_iCapacity); // the block from position 0
+}
+
 void bCMemoryStream::Clear()
 {
+    OpenWindow(EWindow_None);
     if (m_pData)
         bCMemoryAdmin::GetInstance().Free(m_pData);
     m_pData       = nullptr;
@@ -100,8 +120,9 @@ void bCMemoryStream::Destroy()
 
 void bCMemoryStream::Invalidate()
 {
-    FoldSize();
+    Sync();
     m_i64Position = 0;
+    OpenWindow(m_enuWindow);
 }
 
 // Makes the block hold at least a_i64Size bytes. The capacity grows by half
@@ -130,30 +151,32 @@ TSBool bCMemoryStream::Reserve(TSI64 a_i64Size)
 
 TSI64 bCMemoryStream::GetSize() const
 {
-    FoldSize();
+    Sync();
     return m_iSize;
 }
 
 TSI64 bCMemoryStream::GetPosition() const
 {
+    Sync();
     return m_i64Position;
 }
 
 TSBool bCMemoryStream::GetPosition(TSI64 & a_i64Position) const
 {
+    Sync();
     a_i64Position = m_i64Position;
     return TSTrue;
 }
 
 TSI64 bCMemoryStream::GetRemainingSize() const
 {
-    FoldSize();
+    Sync();
     return m_iSize - m_i64Position;
 }
 
 TSBool bCMemoryStream::SetPosition(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
 {
-    FoldSize();
+    Sync();
     // The offsets are checked before they are added, so that no sum overflows.
     TSI64 i64Target = m_i64Position;
     switch (a_enuMode)
@@ -177,6 +200,9 @@ TSBool bCMemoryStream::SetPosition(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode
     if (i64Target < 0 || i64Target > m_iSize)
         return TSFalse;
     m_i64Position = i64Target;
+    // A stream that seeks is mostly written (a size patched behind its
+    // data); the first raw read opens the read window instead.
+    OpenWindow(m_enuWindow == EWindow_Read ? EWindow_Read : EWindow_Write);
     return TSTrue;
 }
 
@@ -187,38 +213,47 @@ TSBool bCMemoryStream::Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode)
 
 TSU32 bCMemoryStream::Read(void * a_pDestination, TSU32 a_u32Count)
 {
-    FoldSize();
+    Sync();
     TSI64 i64Left = m_iSize - m_i64Position;
     TSU32 u32Copy = a_u32Count < i64Left ? a_u32Count : static_cast<TSU32>(i64Left);
-    if (u32Copy == 0)
-        return 0;
-    CopyBytes(a_pDestination, m_pData + m_i64Position, u32Copy);
-    m_i64Position += u32Copy;
+    if (u32Copy != 0)
+    {
+        CopyBytes(a_pDestination, m_pData + m_i64Position, u32Copy);
+        m_i64Position += u32Copy;
+    }
+    OpenWindow(EWindow_Read);
     return u32Copy;
 }
 
 TSU8 * bCMemoryStream::AccessBuffer(TSU32 a_u32Count)
 {
-    FoldSize();
+    Sync();
     TSI64 i64End = m_i64Position + a_u32Count;
     if (i64End > m_iSize)
     {
         if (i64End >= s_i64SizeLimit || !Reserve(i64End))
+        {
+            OpenWindow(m_enuWindow);
             return nullptr;
+        }
         m_iSize = static_cast<TSI32>(i64End);
     }
     if (!m_pData)
         return nullptr; // nothing reserved on an empty stream: no address to give
     TSU8 * pResult = m_pData + m_i64Position;
     m_i64Position  = i64End;
+    OpenWindow(EWindow_Write);
     return pResult;
 }
 
 TSU32 bCMemoryStream::Write(void const * a_pSource, TSU32 a_u32Count)
 {
-    FoldSize();
+    Sync();
     if (a_u32Count == 0)
+    {
+        OpenWindow(EWindow_Write);
         return 0;
+    }
     // The common case first: the bytes fit the block as it is.
     TSI64 i64End = m_i64Position + a_u32Count;
     if (i64End <= m_iCapacity)
@@ -227,65 +262,55 @@ TSU32 bCMemoryStream::Write(void const * a_pSource, TSU32 a_u32Count)
         m_i64Position = i64End;
         if (i64End > m_iSize)
             m_iSize = static_cast<TSI32>(i64End);
+        OpenWindow(EWindow_Write);
         return a_u32Count;
     }
-    TSU8 * pTarget = AccessBuffer(a_u32Count);
+    TSU8 * pTarget = AccessBuffer(a_u32Count); // opens the write window
     if (!pTarget)
         return 0;
     std::memcpy(pTarget, a_pSource, a_u32Count);
     return a_u32Count;
 }
 
-TSU32 bCMemoryStream::ReadChecked(void * a_pValue, TSU32 a_u32Size)
-{
-    TSU32 const u32Read = Read(a_pValue, a_u32Size);
-    if (u32Read < a_u32Size)
-        SetFailed();
-    return u32Read;
-}
-
-TSU32 bCMemoryStream::WriteChecked(void const * a_pValue, TSU32 a_u32Size)
-{
-    TSU32 const u32Written = Write(a_pValue, a_u32Size);
-    if (u32Written < a_u32Size)
-        SetWriteFailed();
-    return u32Written;
-}
-
 TSU8 const * bCMemoryStream::GetBuffer(TSU32 a_u32Count) const
 {
-    FoldSize();
+    Sync();
     if (m_i64Position + a_u32Count > m_iSize || !m_pData)
         return nullptr;
     TSU8 const * pResult = m_pData + m_i64Position;
     m_i64Position += a_u32Count;
+    OpenWindow(EWindow_Read);
     return pResult;
 }
 
 void bCMemoryStream::SetCount(TSU32 a_u32Count)
 {
-    FoldSize();
+    Sync();
     TSI64 i64Count = a_u32Count;
     if (i64Count > m_iSize)
     {
         if (!Reserve(i64Count))
+        {
+            OpenWindow(m_enuWindow);
             return;
+        }
         std::memset(m_pData + m_iSize, 0, static_cast<size_t>(i64Count - m_iSize));
     }
     m_iSize = static_cast<TSI32>(i64Count);
     if (m_i64Position > m_iSize)
         m_i64Position = m_iSize;
+    OpenWindow(m_enuWindow);
 }
 
 TSBool bCMemoryStream::Encrypt()
 {
-    FoldSize();
+    Sync();
     return Encrypt(m_pData, static_cast<TSU32>(m_iSize));
 }
 
 TSBool bCMemoryStream::Decrypt()
 {
-    FoldSize();
+    Sync();
     return Decrypt(m_pData, static_cast<TSU32>(m_iSize));
 }
 

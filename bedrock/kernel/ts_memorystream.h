@@ -8,10 +8,15 @@
 // written; the block behind it grows geometrically so that a stream written
 // in many small pieces is not copied once per piece.
 //
-// The raw transfer is final here, so a typed read or write on a stream known
-// to be a memory stream (its own overloads and operators, below) copies the
-// value's bytes inline while they fit, instead of one virtual call per
-// value. The bytes, the results and the fail flags are those of the typed
+// The block is handed to the typed operations of the base streams as their
+// window (one direction at a time: the read window over the bytes behind the
+// position after a raw read, the write window over the reserved room after a
+// raw write or a seek), so that a typed read or write through a plain
+// bCIStream or bCOStream reference copies the value's bytes inline while
+// they fit, instead of one virtual call per value. While a window is open its
+// next byte is the position: every member brings the position (and the size,
+// see FoldSize) up from it first, and opens the window again behind its own
+// change. The bytes, the results and the fail flags are those of the typed
 // transfers of the base streams.
 
 #include "bedrock/kernel/ts_stream.h"
@@ -46,39 +51,6 @@ public:
     // Writes the bytes at the position (overwriting, then extending); returns
     // the count, or 0 with nothing changed when the end would reach 2^31.
     TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override final;
-
-    // The typed transfers, inline (see above).
-    TSU32 Read(char & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSI8 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSU8 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSI16 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSU16 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSI32 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSU32 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSI64 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSU64 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSF32 & a_Value) { return ReadValue(a_Value); }
-    TSU32 Read(TSF64 & a_Value) { return ReadValue(a_Value); }
-    // Any byte other than 0 reads as true.
-    TSU32 Read(bool & a_Value)
-    {
-        TSU8        u8Byte  = a_Value ? 1 : 0;
-        TSU32 const u32Read = ReadValue(u8Byte);
-        a_Value             = u8Byte != 0;
-        return u32Read;
-    }
-    TSU32 Write(char a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSI8 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSU8 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSI16 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSU16 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSI32 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSU32 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSI64 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSU64 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSF32 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(TSF64 a_Value) { return WriteValue(a_Value); }
-    TSU32 Write(bool a_Value) { return WriteValue(static_cast<TSU8>(a_Value ? 1 : 0)); }
 
     template <typename T>
     bCMemoryStream & operator>>(T & a_Value) requires requires(bCMemoryStream & a_Stream, T & a_Target)
@@ -131,52 +103,41 @@ protected:
 private:
     TSBool Reserve(TSI64 a_i64Size);
 
-    template <typename T> TSU32 ReadValue(T & a_Value)
+    enum EWindow : TSU8
     {
-        TSI64 const i64Position = m_i64Position;
-        if (i64Position + static_cast<TSI64>(sizeof(T)) <= m_iSize)
-        {
-            TSU8 const * const pData = m_pData;
-            m_i64Position            = i64Position + static_cast<TSI64>(sizeof(T));
-            __builtin_memcpy(&a_Value, pData + i64Position, sizeof(T));
-            return sizeof(T);
-        }
-        return ReadChecked(&a_Value, sizeof(T));
-    }
-    // An inline write moves the position only (see FoldSize); the fields
-    // are read before the bytes are stored, since a byte store may alias
-    // them and a reload would wait on it.
-    template <typename T> TSU32 WriteValue(T a_Value)
+        EWindow_None,
+        EWindow_Read,
+        EWindow_Write
+    };
+    // Brings the position up from the open window's next byte, and the size
+    // up to the position.
+    void Sync() const
     {
-        TSI64 const i64Position = m_i64Position;
-        TSI64 const i64End      = i64Position + static_cast<TSI64>(sizeof(T));
-        if (i64End <= m_iCapacity)
-        {
-            TSU8 * const pData = m_pData;
-            m_i64Position      = i64End;
-            __builtin_memcpy(pData + i64Position, &a_Value, sizeof(T));
-            return sizeof(T);
-        }
-        return WriteChecked(&a_Value, sizeof(T));
+        if (m_enuWindow == EWindow_Read)
+            m_i64Position = reinterpret_cast<TSU8 const *>(GetReadWindowNext()) - m_pData;
+        else if (m_enuWindow == EWindow_Write)
+            m_i64Position = reinterpret_cast<TSU8 const *>(GetWriteWindowNext()) - m_pData;
+        FoldSize();
     }
-    // The size is the larger of m_iSize and the position: the inline writes
-    // leave m_iSize behind when they extend the stream, and every other
-    // member brings it up first. (A read at the position never needs it: the
-    // bytes it may read lie below m_iSize in any case.)
+    // Opens the window of that direction at the position (closing the
+    // other); none closes both. The const members that move the position
+    // open it again as well.
+    void OpenWindow(EWindow a_enuWindow) const;
+    // The size is the larger of m_iSize and the position: writes through the
+    // write window leave m_iSize behind when they extend the stream, and
+    // every other member brings it up first (Sync).
     void FoldSize() const
     {
         if (m_i64Position > m_iSize)
             m_iSize = static_cast<TSI32>(m_i64Position);
     }
-    // The raw transfer with the fail flag set when it falls short.
-    TSU32 ReadChecked(void * a_pValue, TSU32 a_u32Size);
-    TSU32 WriteChecked(void const * a_pValue, TSU32 a_u32Size);
 
 private:
-    TSU8 *        m_pData;
-    mutable TSI32 m_iSize; // see FoldSize
-    TSI32         m_iCapacity;
-    mutable TSI64 m_i64Position; // GetBuffer is const and still advances it
+    TSU8 *          m_pData;
+    mutable TSI32   m_iSize; // see FoldSize
+    TSI32           m_iCapacity;
+    mutable TSI64   m_i64Position; // GetBuffer is const and still advances it; stale while a window is open
+    mutable EWindow m_enuWindow;
 };
 
 #endif

@@ -270,6 +270,18 @@ public:
         return TSTrue;
     }
 
+    // For a writer that patches bytes it wrote before (a size behind its
+    // data): the address of the byte a_u64Back bytes before the next one
+    // when the write window holds it as the stream's own, else null. Bytes
+    // stored there are the stream's at that position, as a seek back and a
+    // write would make them.
+    char * GetWrittenInWindow(TSU64 a_u64Back) const
+    {
+        if (!m_pcWriteNext || static_cast<TSU64>(m_pcWriteNext - m_pcWriteBegin) < a_u64Back)
+            return nullptr;
+        return m_pcWriteNext - a_u64Back;
+    }
+
     TSBool IsWriteFailed() const { return m_bWriteFailed; }
     void   SetWriteFailed() { m_bWriteFailed = TSTrue; }
     void   ClearWriteFailed() { m_bWriteFailed = TSFalse; }
@@ -277,10 +289,15 @@ public:
 protected:
     // The write window: the bytes [a_pcNext, a_pcEnd) take the stream's next
     // ones. Copies and assignments treat it as the read window.
-    void SetWriteWindow(char * a_pcNext, char * a_pcEnd)
+    void SetWriteWindow(char * a_pcNext, char * a_pcEnd) { SetWriteWindow(a_pcNext, a_pcNext, a_pcEnd); }
+    // The same, with the bytes [a_pcBegin, a_pcNext) the stream's last ones
+    // before the window's next, which a writer may patch in place
+    // (GetWrittenInWindow) as long as the window stays open.
+    void SetWriteWindow(char * a_pcBegin, char * a_pcNext, char * a_pcEnd)
     {
-        m_pcWriteNext = a_pcNext;
-        m_pcWriteEnd  = a_pcEnd;
+        m_pcWriteBegin = a_pcBegin;
+        m_pcWriteNext  = a_pcNext;
+        m_pcWriteEnd   = a_pcEnd;
     }
     char * GetWriteWindowNext() const { return m_pcWriteNext; }
 
@@ -300,8 +317,9 @@ private:
     }
 
 private:
-    char * m_pcWriteNext = nullptr;
-    char * m_pcWriteEnd  = nullptr;
+    char * m_pcWriteBegin = nullptr;
+    char * m_pcWriteNext  = nullptr;
+    char * m_pcWriteEnd   = nullptr;
     TSBool m_bWriteFailed;
 };
 

@@ -528,39 +528,59 @@ void bCXMLParserNode::SetAttributes(char const ** a_ppcAttributes, bSXMLStringCa
         char const * pcValue = a_ppcAttributes[2 * a_iPair + 1] ? a_ppcAttributes[2 * a_iPair + 1] : "";
         return std::strcmp(pcValue, "(null)") == 0 ? "" : pcValue;
     };
-    if (iCount <= 2)
+    auto const NameOf = [a_ppcAttributes](TSI32 a_iPair) { return a_ppcAttributes[2 * a_iPair]; };
+    if (iCount == 0)
+        return;
+    m_mapAttributes.Reserve(iCount);
+    if (iCount == 1)
     {
-        for (TSI32 i = 0; i < iCount; ++i)
-            SetAttribute(MakeString(a_pCache, a_ppcAttributes[2 * i]), MakeString(a_pCache, ValueOf(i)));
+        m_mapAttributes.AccessAt(MakeString(a_pCache, NameOf(0))) = MakeString(a_pCache, ValueOf(0));
         return;
     }
 
     // The result of storing the pairs one after another by SetAttribute,
     // built with one sort: each name once with its last value; every lookup
     // sorts the pairs, so all stand in name order, except that the last pair
-    // stays at the end when its name is new (no lookup followed it).
-    std::vector<TSI32> arrOrder(static_cast<std::size_t>(iCount));
+    // stays at the end when its name is new (no lookup followed it). The
+    // order of an element's few pairs is kept on the stack and sorted by
+    // insertion (stable, as the list order of equal names must stay).
+    constexpr TSI32    c_iStackOrder = 16;
+    TSI32              arrStackOrder[c_iStackOrder];
+    std::vector<TSI32> arrHeapOrder;
+    TSI32 *            pOrder = arrStackOrder;
+    if (iCount > c_iStackOrder)
+    {
+        arrHeapOrder.resize(static_cast<std::size_t>(iCount));
+        pOrder = arrHeapOrder.data();
+    }
     for (TSI32 i = 0; i < iCount; ++i)
-        arrOrder[static_cast<std::size_t>(i)] = i;
-    auto const NameOf = [a_ppcAttributes](TSI32 a_iPair) { return a_ppcAttributes[2 * a_iPair]; };
-    std::stable_sort(arrOrder.begin(), arrOrder.end(),
-                     [&NameOf](TSI32 a_iLeft, TSI32 a_iRight)
-                     { return std::strcmp(NameOf(a_iLeft), NameOf(a_iRight)) < 0; });
+        pOrder[i] = i;
+    auto const Less = [&NameOf](TSI32 a_iLeft, TSI32 a_iRight)
+    { return std::strcmp(NameOf(a_iLeft), NameOf(a_iRight)) < 0; };
+    if (iCount > c_iStackOrder)
+        std::stable_sort(pOrder, pOrder + iCount, Less);
+    else
+        for (TSI32 i = 1; i < iCount; ++i)
+        {
+            TSI32 const iPair = pOrder[i];
+            TSI32       j     = i;
+            for (; j > 0 && Less(iPair, pOrder[j - 1]); --j)
+                pOrder[j] = pOrder[j - 1];
+            pOrder[j] = iPair;
+        }
     TSI32 const iLast      = iCount - 1;
     TSBool      bLastIsNew = TSTrue;
     for (TSI32 i = 0; i + 1 < iCount; ++i)
-        if (std::strcmp(NameOf(arrOrder[static_cast<std::size_t>(i)]),
-                        NameOf(arrOrder[static_cast<std::size_t>(i) + 1])) == 0 &&
-            (arrOrder[static_cast<std::size_t>(i)] == iLast || arrOrder[static_cast<std::size_t>(i) + 1] == iLast))
+        if ((pOrder[i] == iLast || pOrder[i + 1] == iLast) &&
+            std::strcmp(NameOf(pOrder[i]), NameOf(pOrder[i + 1])) == 0)
             bLastIsNew = TSFalse;
-    m_mapAttributes.Reserve(iCount);
     for (TSI32 i = 0; i < iCount; ++i)
     {
         // Of equal names (kept in list order) the last one gives the value.
-        TSI32 const iPair = arrOrder[static_cast<std::size_t>(i)];
-        if (i + 1 < iCount && std::strcmp(NameOf(iPair), NameOf(arrOrder[static_cast<std::size_t>(i) + 1])) == 0)
-            continue;
+        TSI32 const iPair = pOrder[i];
         if (bLastIsNew && iPair == iLast)
+            continue;
+        if (i + 1 < iCount && std::strcmp(NameOf(iPair), NameOf(pOrder[i + 1])) == 0)
             continue;
         m_mapAttributes.AccessAt(MakeString(a_pCache, NameOf(iPair))) = MakeString(a_pCache, ValueOf(iPair));
     }

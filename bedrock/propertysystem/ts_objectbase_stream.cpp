@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
@@ -299,7 +300,8 @@ void bCObjectBase::WriteData(bCOStream & a_Stream)
                 pBytes += 2, u32Size -= 2;
             if (Entry.m_iWriteType < 0)
                 u32Size -= 2;
-            if (u32Size && pIndexing->bCMemoryStream::Write(pBytes, u32Size) < u32Size)
+            if (u32Size && !pIndexing->WriteInWindow(pBytes, u32Size) &&
+                pIndexing->bCMemoryStream::Write(pBytes, u32Size) < u32Size)
                 pIndexing->SetWriteFailed();
         }
         Entry.m_pTemplate->PropertyWrite(a_Stream, this);
@@ -426,8 +428,15 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
             // Both indices as the stream's string reads would take them.
             TSU16       au16Index[2] = {0, 0};
             TSU32 const u32Want      = bTypeNames ? 4 : 2;
-            TSU32 const u32Read      = pIndexing->bCMemoryStream::Read(au16Index, u32Want);
-            TSI32 const iTableCount  = bCPOStream::ms_parrStringList->GetCount();
+            TSU32       u32Read      = u32Want;
+            if (char const * pcIndices = pIndexing->PeekWindow(u32Want))
+            {
+                std::memcpy(au16Index, pcIndices, u32Want);
+                pIndexing->SkipInWindow(u32Want);
+            }
+            else
+                u32Read = pIndexing->bCMemoryStream::Read(au16Index, u32Want);
+            TSI32 const iTableCount = bCPOStream::ms_parrStringList->GetCount();
             if (u32Read < u32Want || au16Index[0] >= iTableCount || (bTypeNames && au16Index[1] >= iTableCount))
             {
                 a_Stream.SetFailed();

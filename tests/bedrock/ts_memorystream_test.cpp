@@ -1,5 +1,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_string.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -400,4 +403,132 @@ TEST(MemoryStream, EveryMemberSeesTheSizeThatTypedWritesReached)
         Stream.Decrypt();
         EXPECT_EQ(AllBytes(Stream)[42], 'y');
     }
+}
+
+// The block is the window of the base streams' typed transfers, one
+// direction at a time. Typed reads and writes through the base interfaces,
+// raw transfers, seeks and every in-place member interleaved at random must
+// keep the bytes, the position, the size and the results of a plain model.
+TEST(MemoryStream, TypedTransfersThroughTheWindowFollowEveryOtherMember)
+{
+    bCMemoryStream    Stream;
+    bCIStream &       In  = Stream;
+    bCOStream &       Out = Stream;
+    std::vector<TSU8> arrModel;
+    std::size_t       uPosition = 0;
+    std::size_t       uLargest  = 0;
+    std::uint32_t     u32Seed   = 2024;
+    auto const        Next      = [&u32Seed](std::uint32_t a_u32Range)
+    {
+        u32Seed = u32Seed * 1664525u + 1013904223u;
+        return (u32Seed >> 8) % a_u32Range;
+    };
+    auto const ModelWrite = [&](void const * a_pBytes, std::size_t a_uCount)
+    {
+        if (uPosition + a_uCount > arrModel.size())
+            arrModel.resize(uPosition + a_uCount);
+        std::memcpy(arrModel.data() + uPosition, a_pBytes, a_uCount);
+        uPosition += a_uCount;
+    };
+    for (int iStep = 0; iStep < 20000; ++iStep)
+    {
+        std::size_t const uLeft = arrModel.size() - uPosition;
+        switch (Next(9))
+        {
+        case 0:
+        case 1: // a typed write through the base
+        {
+            TSU32 const u32Value = u32Seed;
+            ASSERT_EQ(Out.Write(u32Value), 4u);
+            ModelWrite(&u32Value, 4);
+            break;
+        }
+        case 2: // a typed read through the base, short ones included
+        {
+            TSU16       u16Value = 0xEEEE;
+            TSU32 const u32Read  = In.Read(u16Value);
+            ASSERT_EQ(u32Read, uLeft < 2 ? uLeft : 2u) << iStep;
+            TSU16 u16Expected = 0xEEEE;
+            std::memcpy(&u16Expected, arrModel.data() + uPosition, u32Read);
+            ASSERT_EQ(u16Value, u16Expected) << iStep;
+            ASSERT_EQ(In.IsFailed(), u32Read < 2);
+            In.ClearFailed();
+            uPosition += u32Read;
+            break;
+        }
+        case 3: // the string form through the base, then read back
+        {
+            bCString const strText("window");
+            ASSERT_EQ(Out.Write(strText), 8u);
+            TSU16 const u16Length = 6;
+            ModelWrite(&u16Length, 2);
+            ModelWrite("window", 6);
+            ASSERT_TRUE(Stream.Seek(-8, bEStreamSeekMode_Current));
+            bCString strRead;
+            ASSERT_EQ(In.Read(strRead), 8u);
+            ASSERT_EQ(strRead, strText);
+            break;
+        }
+        case 4: // raw transfers
+        {
+            TSU8 abBytes[3] = {static_cast<TSU8>(iStep), 0x5A, 0xA5};
+            if (Next(2))
+            {
+                ASSERT_EQ(Stream.Write(abBytes, 3), 3u);
+                ModelWrite(abBytes, 3);
+            }
+            else
+            {
+                TSU32 const u32Read = Stream.Read(abBytes, 3);
+                ASSERT_EQ(u32Read, uLeft < 3 ? uLeft : 3u);
+                ASSERT_EQ(std::memcmp(abBytes, arrModel.data() + uPosition, u32Read), 0);
+                uPosition += u32Read;
+            }
+            break;
+        }
+        case 5: // a seek anywhere inside
+            uPosition = Next(static_cast<std::uint32_t>(arrModel.size()) + 1);
+            ASSERT_TRUE(Stream.Seek(static_cast<TSI64>(uPosition), bEStreamSeekMode_Begin));
+            break;
+        case 6: // in place: reading and writing
+            if (Next(2) && uLeft >= 2)
+            {
+                TSU8 const * pBytes = Stream.GetBuffer(2);
+                ASSERT_NE(pBytes, nullptr);
+                ASSERT_EQ(std::memcmp(pBytes, arrModel.data() + uPosition, 2), 0);
+                uPosition += 2;
+            }
+            else
+            {
+                TSU8 * pBytes = Stream.AccessBuffer(5);
+                ASSERT_NE(pBytes, nullptr);
+                std::memset(pBytes, 0x33, 5);
+                TSU8 const abFive[5] = {0x33, 0x33, 0x33, 0x33, 0x33};
+                ModelWrite(abFive, 5);
+            }
+            break;
+        case 7: // the size set, shrinking now and then
+        {
+            std::size_t const uCount = Next(32) ? arrModel.size() + Next(9) : arrModel.size() / 2;
+            Stream.SetCount(static_cast<TSU32>(uCount));
+            arrModel.resize(uCount, 0);
+            if (uPosition > uCount)
+                uPosition = uCount;
+            break;
+        }
+        default: // a copy mid-stream carries the same state
+        {
+            bCMemoryStream Copy(Stream);
+            ASSERT_EQ(Copy.GetPosition(), static_cast<TSI64>(uPosition));
+            ASSERT_EQ(AllBytes(Copy), arrModel);
+            break;
+        }
+        }
+        ASSERT_EQ(Stream.GetPosition(), static_cast<TSI64>(uPosition)) << iStep;
+        ASSERT_EQ(Stream.GetSize(), static_cast<TSI64>(arrModel.size())) << iStep;
+        ASSERT_EQ(Stream.GetRemainingSize(), static_cast<TSI64>(arrModel.size() - uPosition)) << iStep;
+        uLargest = std::max(uLargest, arrModel.size());
+    }
+    EXPECT_GT(uLargest, 512u); // past several block growths from the first 64 bytes
+    EXPECT_EQ(AllBytes(Stream), arrModel);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -582,17 +583,60 @@ namespace
         }
         std::vector<TSU8> m_arrBytes;
     };
+
+    // Seeks back to patch each size, with no window to patch it in.
+    class bCSeekingStream : public bCIOStream
+    {
+    public:
+        using bCIOStream::Read;
+        using bCIOStream::Write;
+        TSU32 Read(void *, TSU32) override { return 0; }
+        TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override
+        {
+            TSU8 const * pBytes = static_cast<TSU8 const *>(a_pSource);
+            if (m_uPosition + a_u32Count > m_arrBytes.size())
+                m_arrBytes.resize(m_uPosition + a_u32Count);
+            std::copy(pBytes, pBytes + a_u32Count, m_arrBytes.begin() + static_cast<std::ptrdiff_t>(m_uPosition));
+            m_uPosition += a_u32Count;
+            return a_u32Count;
+        }
+        TSI64  GetPosition() const override { return static_cast<TSI64>(m_uPosition); }
+        TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override
+        {
+            if (a_enuMode != bEStreamSeekMode_Begin || a_i64Offset < 0 ||
+                a_i64Offset > static_cast<TSI64>(m_arrBytes.size()))
+                return TSFalse;
+            m_uPosition = static_cast<std::size_t>(a_i64Offset);
+            ++m_iSeeks;
+            return TSTrue;
+        }
+        std::vector<TSU8> m_arrBytes;
+        std::size_t       m_uPosition = 0;
+        TSI32             m_iSeeks    = 0;
+    };
 } // namespace
 
+// A memory stream patches each size in its block; a stream without a window
+// seeks back to it, and one that cannot seek gathers each framed value
+// first: all three get the same bytes, several objects in a row included.
 TEST(ObjectBaseStream, StreamsThatCannotSeekGetTheSameBytes)
 {
     ObjectPtr pObject(gCStreamThing::CreateObject());
     AsThing(pObject)->m_strName = "same";
     bCMemoryStream     Memory;
     bCAppendOnlyStream AppendOnly;
-    bCPropertyObjectTypeBase::WriteObject(Memory, pObject.get());
-    bCPropertyObjectTypeBase::WriteObject(AppendOnly, pObject.get());
+    bCSeekingStream    Seeking;
+    for (int i = 0; i < 3; ++i)
+    {
+        AsThing(pObject)->m_iCount = i;
+        bCPropertyObjectTypeBase::WriteObject(Memory, pObject.get());
+        bCPropertyObjectTypeBase::WriteObject(AppendOnly, pObject.get());
+        bCPropertyObjectTypeBase::WriteObject(Seeking, pObject.get());
+    }
     EXPECT_EQ(AppendOnly.m_arrBytes, Contents(Memory));
+    EXPECT_EQ(Seeking.m_arrBytes, Contents(Memory));
+    EXPECT_GT(Seeking.m_iSeeks, 0);
+    EXPECT_FALSE(Memory.IsWriteFailed() || AppendOnly.IsWriteFailed() || Seeking.IsWriteFailed());
 }
 
 TEST(ObjectBaseStream, StreamOperatorsWriteAndReadTheBody)

@@ -548,6 +548,25 @@ namespace
     };
 } // namespace
 
+// A writer may patch what it wrote in the window since it was set, and
+// nothing before that or without a window.
+TEST(Stream, WrittenBytesArePatchedInTheWindowSinceItWasSet)
+{
+    WindowStream Out;
+    EXPECT_EQ(Out.GetWrittenInWindow(0), nullptr);
+    Out.OpenWrite(16);
+    EXPECT_EQ(Out.GetWrittenInWindow(1), nullptr);
+    Out.Write(TSU32(0));
+    Out.Write(TSU16(0x0102));
+    char * pcSlot = Out.GetWrittenInWindow(6);
+    ASSERT_EQ(pcSlot, Out.m_arrWrite.data());
+    EXPECT_EQ(Out.GetWrittenInWindow(7), nullptr);
+    TSU32 const u32Size = 2;
+    std::memcpy(pcSlot, &u32Size, 4);
+    EXPECT_EQ(Out.m_arrWrite, (std::vector<char>{2, 0, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Out.m_iRawWrites, 0);
+}
+
 // A typed value that fits the window is copied there without a raw call and
 // moves the window on; one that does not fit goes through the raw transfer
 // whole and leaves the window where it was. The forms are the same.

@@ -693,6 +693,8 @@ namespace
             {},
             {{"b", "1"}},
             {{"b", "1"}, {"a", "2"}},
+            {{"a", "1"}, {"a", "2"}},
+            {{"a", "1"}, {"(null)", "(null)"}},
             {{"c", "1"}, {"b", "2"}, {"a", "3"}},
             {{"a", "1"}, {"b", "2"}, {"c", "3"}},
             {{"c", "1"}, {"a", "2"}, {"b", "3"}, {"a", "4"}},
@@ -700,6 +702,15 @@ namespace
             {{"d", "1"}, {"d", "2"}, {"d", "3"}},
             {{"z", "1"}, {"y", "2"}, {"x", "3"}, {"y", "4"}, {"w", "(null)"}},
         };
+        // Sixteen pairs sort in a small table of their own, seventeen take
+        // the general sort: both sides of that edge, names repeating.
+        for (int iCount : {15, 16, 17})
+        {
+            std::vector<std::pair<std::string, std::string>> arrList;
+            for (int i = 0; i < iCount; ++i)
+                arrList.emplace_back("k" + std::to_string((i * 5) % 11), std::to_string(i));
+            arrLists.push_back(arrList);
+        }
         std::uint32_t u32Seed = 12345;
         for (int iList = 0; iList < 40; ++iList)
         {

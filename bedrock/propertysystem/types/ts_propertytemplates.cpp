@@ -271,17 +271,25 @@ TSBool bCPropertyValueWriteFrame::Close()
     m_pStream          = nullptr;
     if (m_pSeekable)
     {
-        TSI64 const i64End   = m_pSeekable->GetPosition();
-        TSI64 const i64Count = i64End - (m_i64SizePosition + 4);
-        if (i64Count < 0 || i64Count > static_cast<TSI64>(UINT32_MAX) ||
-            !m_pSeekable->Seek(m_i64SizePosition, bEStreamSeekMode_Begin))
+        TSI64 const  i64End   = m_pSeekable->GetPosition();
+        TSI64 const  i64Count = i64End - (m_i64SizePosition + 4);
+        TSBool const bFits    = i64Count >= 0 && i64Count <= static_cast<TSI64>(UINT32_MAX);
+        TSU32 const  u32Count = static_cast<TSU32>(i64Count);
+        // A size slot the write window still holds is patched there, without
+        // the seeks.
+        if (char * pcSlot = bFits ? Stream.GetWrittenInWindow(static_cast<TSU64>(i64End - m_i64SizePosition)) : nullptr)
+        {
+            std::memcpy(pcSlot, &u32Count, sizeof(u32Count));
+            return !Stream.IsWriteFailed();
+        }
+        if (!bFits || !m_pSeekable->Seek(m_i64SizePosition, bEStreamSeekMode_Begin))
         {
             Stream.SetWriteFailed();
             ReportFrameFault("bCPropertyValueWriteFrame::Close - the size of a framed value cannot be written back",
                              __LINE__);
             return TSFalse;
         }
-        Stream.Write(static_cast<TSU32>(i64Count));
+        Stream.Write(u32Count);
         m_pSeekable->Seek(i64End, bEStreamSeekMode_Begin);
         return !Stream.IsWriteFailed();
     }

@@ -412,7 +412,7 @@ void eCArchiveFile::SetBlock(eEBlock a_enuBlock, TSU32 a_u32Fill) const
     if (a_enuBlock == eEBlock_Reading)
         pThis->SetReadWindow(m_pcBlock, m_pcBlock + a_u32Fill);
     else if (a_enuBlock == eEBlock_Writing)
-        pThis->SetWriteWindow(m_pcBlock, m_pcBlock + ms_u32BlockSize);
+        pThis->SetWriteWindow(m_pcBlock, m_pcBlock, m_pcBlock + ms_u32BlockSize);
 }
 
 TSBool eCArchiveFile::FlushBlock() const
@@ -521,7 +521,7 @@ TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
     {
         char * const pcNext = GetWriteWindowNext();
         CopyBytes(pcNext, static_cast<char const *>(a_pSource), a_u32Count);
-        SetWriteWindow(pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
+        SetWriteWindow(m_pcBlock, pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
         return a_u32Count;
     }
     if (!m_pStream || !(m_u32Access & eEAccess_Write))
@@ -549,7 +549,7 @@ TSU32 eCArchiveFile::Write(void const * a_pSource, TSU32 a_u32Count)
     }
     char * const pcNext = GetWriteWindowNext();
     CopyBytes(pcNext, static_cast<char const *>(a_pSource), a_u32Count);
-    SetWriteWindow(pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
+    SetWriteWindow(m_pcBlock, pcNext + a_u32Count, m_pcBlock + ms_u32BlockSize);
     return a_u32Count;
 }
 

@@ -221,7 +221,7 @@ private:
         {
             // The bytes written up to the old cursor stay in the fill.
             m_u32BlockFill = GetBlockFill();
-            pThis->SetWriteWindow(m_pcBlock + a_u32Cursor, m_pcBlock + ms_u32BlockSize);
+            pThis->SetWriteWindow(m_pcBlock, m_pcBlock + a_u32Cursor, m_pcBlock + ms_u32BlockSize);
         }
     }
     // The block takes a state, with its cursor at its start; the window
@@ -258,6 +258,8 @@ private:
     // Writing: bytes [0, fill) go to the stream at m_i64BlockStart, where it
     // stands; the write window runs from the cursor to the block's end, and
     // the fill grows to the cursor when the cursor next moves or is read.
+    // The bytes from the block's start to the cursor are the window's written
+    // ones: a size frame patches its slot there as a seek back would.
     // The cursor is the archive file's position in the block (at most fill).
     mutable char *  m_pcBlock;
     mutable eEBlock m_enuBlock;
