@@ -65,18 +65,44 @@ namespace
         return pBench;
     }
 
+    // Takes the rag-dolls' instances out of the kit's update list and ends
+    // their scene: the benchmarks after this one update every listed
+    // instance and start physics scenes of their own.
+    void FreeRagDolls(SRagDollBench * a_pBench)
+    {
+        AnimKit::ActorManager * pManager = AnimKit::IsSystemStarted() ? AnimKit::GetActorManager() : nullptr;
+        for (eCControllerPhysX * pRagDoll : a_pBench->m_arrRagDolls)
+        {
+            AnimKit::ActorInstance * pInstance = pRagDoll->GetActorInstance();
+            pRagDoll->Release();
+            if (pManager && pInstance)
+                pManager->DestroyActorInstance(pInstance);
+        }
+        if (pManager && a_pBench->m_pActor)
+            pManager->UnregisterActor(a_pBench->m_pActor);
+        if (a_pBench->m_pActor)
+            AnimKit::Delete(a_pBench->m_pActor);
+        if (a_pBench->m_pCollection)
+            NXU::releaseCollection(a_pBench->m_pCollection);
+        if (a_pBench->m_pScene)
+            a_pBench->m_pScene->Shutdown();
+        delete a_pBench;
+    }
+
     void BM_ControllerPhysX_Update100RagDolls(benchmark::State & a_State)
     {
-        static SRagDollBench * const s_pBench = MakeRagDolls();
-        if (s_pBench->m_arrRagDolls.size() != static_cast<std::size_t>(g_iRagDolls) ||
-            s_pBench->m_arrRagDolls[0]->GetBodies().size() != static_cast<std::size_t>(g_iRagDollBodies))
+        SRagDollBench * const pBench = MakeRagDolls();
+        if (pBench->m_arrRagDolls.size() != static_cast<std::size_t>(g_iRagDolls) ||
+            pBench->m_arrRagDolls[0]->GetBodies().size() != static_cast<std::size_t>(g_iRagDollBodies))
         {
             a_State.SkipWithError("the rag-dolls could not be made");
+            FreeRagDolls(pBench);
             return;
         }
         for (auto _ : a_State)
-            for (eCControllerPhysX * pRagDoll : s_pBench->m_arrRagDolls)
+            for (eCControllerPhysX * pRagDoll : pBench->m_arrRagDolls)
                 pRagDoll->Update(1.0f / 60.0f);
+        FreeRagDolls(pBench);
     }
     BENCHMARK(BM_ControllerPhysX_Update100RagDolls);
 

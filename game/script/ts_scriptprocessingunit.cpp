@@ -179,13 +179,8 @@ bEResult gCScriptProcessingUnit::ProcessScript()
     if (!pApp || !pApp->IsGameRunning())
         return bEResult_Ok;
     TSF32 const fFrameMs = FrameSeconds() * 1000.0f;
-    // Time in the task and in the state counts while there is one: an idle
-    // unit (no task, nothing on its stack) keeps 0, so what it saves does not
-    // depend on how many frames passed before anything was given to it.
-    if (!m_strCurrentTask.IsEmpty())
-        m_fTaskTime += fFrameMs;
-    if (m_Stack.GetCount() > 0 && (m_Stack.Top().m_AIState.IsValid() || m_Stack.Top().m_AIFunction.IsValid()))
-        m_fStateTime += fFrameMs;
+    m_fTaskTime += fFrameMs;
+    m_fStateTime += fFrameMs;
     m_fInstructionTime += fFrameMs;
     m_fInstructionTotalTime += fFrameMs;
 

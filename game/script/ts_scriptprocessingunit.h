@@ -12,9 +12,7 @@
 // finishes. The stack always holds at least one element, and each element
 // keeps its address while it lives (see gScriptRunTimeSingleState).
 //
-// Per frame (ProcessScript): the timers move on by the frame time (the
-// task's only while there is a task, the state's while the stack holds a
-// state or function: an idle unit's times stay 0); a
+// Per frame (ProcessScript): the timers move on by the frame time; a
 // built-in instruction in progress (wait, goto, output, ...) is called
 // instead of the scripts, and while it runs only the local and the task
 // callback do; otherwise the stack runs (a state at most twice, a chain of

@@ -704,16 +704,16 @@ TEST_F(ScriptUnit, TheTargetIsTheCharactersCurrentTarget)
     EXPECT_EQ(gCScriptProcessingUnit().GetTargetEntity(), nullptr) << "no self entity";
 }
 
-// An idle unit (no task, nothing on its stack) keeps its task and state times
-// at 0, whatever the frames; the times start with the task.
-TEST_F(ScriptUnit, AnIdleUnitsTimesStandStill)
+// The task and state times move on by every game frame, an idle unit's (no
+// task, nothing on its stack) too; a new task starts both again.
+TEST_F(ScriptUnit, TheTaskAndStateTimesMoveOnEveryFrame)
 {
     gCScriptRoutine_PS * pRoutine = MakeNPC();
     pRoutine->SetRoutine(eCScriptProxyScript(bCString("Nobody_Routine")));
     for (int i = 0; i < 3; ++i)
         Frame({pRoutine});
-    EXPECT_EQ(pRoutine->GetTaskTime(), 0.0f);
-    EXPECT_EQ(pRoutine->GetStateTime(), 0.0f);
+    EXPECT_NEAR(pRoutine->GetTaskTime(), 0.3f, 1e-5f);
+    EXPECT_NEAR(pRoutine->GetStateTime(), 0.3f, 1e-5f);
     pRoutine->AISetTask(bCString("ZS_Loop"));
     Frame({pRoutine});
     EXPECT_NEAR(pRoutine->GetTaskTime(), 0.1f, 1e-5f);
