@@ -653,3 +653,44 @@ TEST_F(SamplerTest, CubeAndSkyDomeSamplersWriteOnlyTheTextureOfTheirSampler)
     eCColorSrcSkydomeSampler::SetSkydomeImageSource(nullptr);
     EXPECT_EQ(Shown(), "sky.dds");
 }
+
+TEST_F(SamplerTest, TheSequenceTypeEntersAndLeavesTheTimedListAndTheMaterialsSwitchList)
+{
+    AddSequence(m_Images, "lava_a", 2);
+    AddSequence(m_Images, "door_s", 2);
+    m_Images.Add("rock.tga");
+    static std::vector<std::pair<eCShaderEllementBase *, bool>> s_arrTimed;
+    s_arrTimed.clear();
+    eCShaderEllementBase::SetTimedRegistry([](eCShaderEllementBase * a_pEllement, bool a_bAdd)
+                                           { s_arrTimed.emplace_back(a_pEllement, a_bAdd); });
+    eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    m_arrSources.push_back(pShader);
+    eCColorSrcSampler * pSampler = New<eCColorSrcSampler>();
+    pShader->AddEllement(pSampler);
+    struct SCase
+    {
+        char const * m_pcPath;
+        bool         m_bTimed;
+        TSI32        m_iSwitchList;
+    };
+    SCase const arrCases[] = {{"lava_a1.tga", true, 0}, {"door_s1.tga", false, 1}, {"door_s1.tga", false, 1},
+                              {"rock.tga", false, 0},   {"lava_a1.tga", true, 0},  {"", false, 0}};
+    bool        bTimed     = false;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcPath);
+        s_arrTimed.clear();
+        pSampler->SetImageFilePath(bCString(Case.m_pcPath));
+        EXPECT_EQ(pShader->GetSwitchEllementCount(), Case.m_iSwitchList) << "listed once at most";
+        std::vector<std::pair<eCShaderEllementBase *, bool>> arrExpected;
+        if (Case.m_bTimed != bTimed)
+            arrExpected.emplace_back(pSampler, Case.m_bTimed);
+        EXPECT_EQ(s_arrTimed, arrExpected);
+        bTimed = Case.m_bTimed;
+    }
+    pSampler->SetImageFilePath(bCString("lava_a1.tga"));
+    s_arrTimed.clear();
+    pSampler->SetImageResource(nullptr);
+    EXPECT_EQ(s_arrTimed, (std::vector<std::pair<eCShaderEllementBase *, bool>>{{pSampler, false}}));
+    eCShaderEllementBase::SetTimedRegistry(nullptr);
+}
