@@ -14,7 +14,11 @@
 //     sector "World_Village" whose layer holds the fountain, which loops
 //     the sample sound;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
-//     must be mounted too), which the village's well shows as well;
+//     must be mounted too), which the village's well shows as well, its
+//     material "Sample_Default._xmat" (and the leaf material
+//     "Sample_Leafs._xmat") in "data/common/materials" and the stone texture
+//     that material samples, "Sample_Stone._ximg", in "data/common/images"
+//     (both mounted as well);
 //   - the player's template "PC_Hero";
 //   - the compiled sample sound that the village's fountain plays.
 // Each world keeps its files in a folder of its own below the projects.
