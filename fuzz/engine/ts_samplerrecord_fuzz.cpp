@@ -19,6 +19,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
+#include "fuzz/engine/ts_fuzzobjectcopies.h"
 
 namespace
 {
@@ -29,31 +30,9 @@ namespace
                a_Object.IsKindOf(&eCColorSrcSkydomeSampler::GetThisType());
     }
 
-    // The sampler a_Stream holds, or null (anything else is released).
     eCColorSrcBase * ReadSampler(bCMemoryStream & a_Stream)
     {
-        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
-        bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
-        if (!pObject)
-            return nullptr;
-        if (!IsSampler(*pObject))
-        {
-            pObject->ReleaseReference();
-            return nullptr;
-        }
-        return static_cast<eCColorSrcBase *>(pObject);
-    }
-
-    bool SameBytes(bCMemoryStream & a_A, bCMemoryStream & a_B)
-    {
-        TSU32 const u32Size = static_cast<TSU32>(a_A.GetSize());
-        if (a_B.GetSize() != a_A.GetSize())
-            return false;
-        a_A.SetPosition(0, bEStreamSeekMode_Begin);
-        a_B.SetPosition(0, bEStreamSeekMode_Begin);
-        TSU8 const * pA = a_A.GetBuffer(u32Size);
-        TSU8 const * pB = a_B.GetBuffer(u32Size);
-        return u32Size == 0 || (pA && pB && std::memcmp(pA, pB, u32Size) == 0);
+        return g_FuzzReadObject<eCColorSrcBase>(a_Stream, &IsSampler);
     }
 
     void Exercise(eCColorSrcBase & a_Sampler, std::uint8_t const * a_pData, std::size_t a_uSize)
@@ -114,20 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         return 0;
     Exercise(*pSampler, a_pData, a_uSize);
 
-    bCMemoryStream First;
-    bCPropertyObjectTypeBase::WriteObject(First, pSampler);
-    pSampler->ReleaseReference();
-    bCMemoryStream Second;
-    bCMemoryStream Third;
-    for (bCMemoryStream * pOut : {&Second, &Third})
-    {
-        eCColorSrcBase * pAgain = ReadSampler(pOut == &Second ? First : Second);
-        if (!pAgain)
-            std::abort();
-        bCPropertyObjectTypeBase::WriteObject(*pOut, pAgain);
-        pAgain->ReleaseReference();
-    }
-    if (!SameBytes(Second, Third))
+    if (!g_FuzzCopiesAgree(pSampler, &IsSampler))
         std::abort();
     return 0;
 }

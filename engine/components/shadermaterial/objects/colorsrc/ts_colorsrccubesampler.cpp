@@ -7,6 +7,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/admin/ts_shadersampler.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsamplerimages.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcversion1.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcCubeSampler, eCColorSrcBase)
 {
@@ -147,23 +148,7 @@ void eCColorSrcCubeSampler::CleanupFileNames()
         SetImageFilePath(strBare);
 }
 
-TSU16 eCColorSrcCubeSampler::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCColorSrcCubeSampler::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    return eCColorSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCColorSrcCubeSampler::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    return eCColorSrcBase::OnWrite(a_Stream);
-}
+TS_COLORSRC_VERSION1_STREAM(eCColorSrcCubeSampler)
 
 // --- the sky-dome sampler -------------------------------------------------------------------
 
@@ -247,20 +232,4 @@ bool eCColorSrcSkydomeSampler::Prefetch()
     return true;
 }
 
-TSU16 eCColorSrcSkydomeSampler::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCColorSrcSkydomeSampler::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    return eCColorSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCColorSrcSkydomeSampler::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    return eCColorSrcBase::OnWrite(a_Stream);
-}
+TS_COLORSRC_VERSION1_STREAM(eCColorSrcSkydomeSampler)
