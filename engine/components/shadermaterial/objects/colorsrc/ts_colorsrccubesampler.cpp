@@ -76,7 +76,7 @@ TSBool eCColorSrcCubeSampler::OnNotifyPropertyValueChangedExitEx(char const * a_
     if (bCString(a_pcName) == bCString("ImageFilePath"))
     {
         // Not checked for existence: a missing cube shows the error image.
-        m_pImage = m_strImageFilePath.IsEmpty() ? nullptr : SColorSrcSamplerImages::Find(m_strImageFilePath);
+        m_pImage = m_strImageFilePath.IsEmpty() ? nullptr : eSColorSrcSamplerImages::Find(m_strImageFilePath);
         ShowCubeImage(m_Sampler, m_pImage);
     }
     return eCColorSrcBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
@@ -105,7 +105,7 @@ bCString eCColorSrcCubeSampler::GetProxyNameAt(TSI32)
 
 bCPoint eCColorSrcCubeSampler::GetPreviewSize(bCPoint const & a_ptSize)
 {
-    return SColorSrcSamplerImages::PreviewSize(m_pImage, a_ptSize);
+    return eSColorSrcSamplerImages::PreviewSize(m_pImage, a_ptSize);
 }
 
 void eCColorSrcCubeSampler::UpdateShaderConstants(eCShaderConstantPool & a_VertexPool,
@@ -129,7 +129,7 @@ bool eCColorSrcCubeSampler::GetImplementation(bTObjArray<eSShaderMaterialDeclara
 
 bool eCColorSrcCubeSampler::Prefetch(bool a_bAdvanced, TSI32 a_iSwitchValue)
 {
-    SColorSrcSamplerImages::Prefetch(m_pImage);
+    eSColorSrcSamplerImages::Prefetch(m_pImage);
     return eCColorSrcBase::Prefetch(a_bAdvanced, a_iSwitchValue);
 }
 
@@ -144,7 +144,7 @@ void eCColorSrcCubeSampler::GetDependencies(bTObjArray<bCString> & a_arrFiles, b
 void eCColorSrcCubeSampler::CleanupFileNames()
 {
     bCString strBare;
-    if (SColorSrcSamplerImages::BareFileName(m_strImageFilePath, strBare))
+    if (eSColorSrcSamplerImages::BareFileName(m_strImageFilePath, strBare))
         SetImageFilePath(strBare);
 }
 

@@ -134,8 +134,8 @@ void eCColorSrcSampler::SetSamplerType(eEColorSrcSamplerType a_enuType)
 void eCColorSrcSampler::BuildImageList()
 {
     m_arrImages.RemoveAll();
-    SColorSrcSamplerImages::SSequence Sequence;
-    SColorSrcSamplerImages::Resolve(m_strImageFilePath, ms_iMaxSequenceImages, Sequence);
+    eSColorSrcSamplerImages::SSequence Sequence;
+    eSColorSrcSamplerImages::Resolve(m_strImageFilePath, ms_iMaxSequenceImages, Sequence);
     m_arrImages.Reserve(static_cast<TSI32>(Sequence.m_arrImages.size()));
     for (eCImageResource2 * pImage : Sequence.m_arrImages)
         m_arrImages.Add(pImage);
@@ -210,7 +210,7 @@ void eCColorSrcSampler::SetTime(TSF32 a_fSeconds)
     TSI32 const iCount = m_arrImages.GetCount();
     if (m_enuSamplerType != eEColorSrcSamplerType_Animated || iCount <= 0 || !m_Sampler.IsValid())
         return;
-    ShowImage(m_arrImages[SColorSrcSamplerImages::AnimationIndex(m_fAnimationSpeed * a_fSeconds, iCount)]);
+    ShowImage(m_arrImages[eSColorSrcSamplerImages::AnimationIndex(m_fAnimationSpeed * a_fSeconds, iCount)]);
 }
 
 void eCColorSrcSampler::SetSwitch(TSI32 a_iValue)
@@ -291,14 +291,14 @@ bool eCColorSrcSampler::Prefetch(bool a_bAdvanced, TSI32 a_iSwitchValue)
     {
     case eEColorSrcSamplerType_Animated:
         for (TSI32 i = 0; i < m_arrImages.GetCount(); ++i)
-            SColorSrcSamplerImages::Prefetch(m_arrImages[i]);
+            eSColorSrcSamplerImages::Prefetch(m_arrImages[i]);
         break;
     case eEColorSrcSamplerType_Switched:
-        SColorSrcSamplerImages::Prefetch(GetSwitchImage(a_iSwitchValue));
+        eSColorSrcSamplerImages::Prefetch(GetSwitchImage(a_iSwitchValue));
         break;
     default:
         if (m_arrImages.GetCount())
-            SColorSrcSamplerImages::Prefetch(m_arrImages[0]);
+            eSColorSrcSamplerImages::Prefetch(m_arrImages[0]);
         break;
     }
     return eCColorSrcBase::Prefetch(a_bAdvanced, a_iSwitchValue);
@@ -322,13 +322,13 @@ void eCColorSrcSampler::GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObj
 void eCColorSrcSampler::CleanupFileNames()
 {
     bCString strBare;
-    if (SColorSrcSamplerImages::BareFileName(m_strImageFilePath, strBare))
+    if (eSColorSrcSamplerImages::BareFileName(m_strImageFilePath, strBare))
         SetImageFilePath(strBare);
 }
 
 bCPoint eCColorSrcSampler::GetPreviewSize(bCPoint const & a_ptSize)
 {
-    return SColorSrcSamplerImages::PreviewSize(m_arrImages.GetCount() ? m_arrImages[0] : nullptr, a_ptSize);
+    return eSColorSrcSamplerImages::PreviewSize(m_arrImages.GetCount() ? m_arrImages[0] : nullptr, a_ptSize);
 }
 
 // --- life -----------------------------------------------------------------------------------

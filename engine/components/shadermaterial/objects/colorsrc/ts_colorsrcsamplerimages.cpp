@@ -4,19 +4,19 @@
 #include "engine/components/shadermaterial/admin/ts_shadersampler.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
-eCImageResource2 * SColorSrcSamplerImages::Find(bCString const & a_strFile)
+eCImageResource2 * eSColorSrcSamplerImages::Find(bCString const & a_strFile)
 {
     eSShaderSampler::SImageHooks const & Hooks = eSShaderSampler::GetImageHooks();
     return Hooks.m_pfnFind ? Hooks.m_pfnFind(a_strFile) : nullptr;
 }
 
-bool SColorSrcSamplerImages::Exists(eCImageResource2 * a_pImage)
+bool eSColorSrcSamplerImages::Exists(eCImageResource2 * a_pImage)
 {
     eSShaderSampler::SImageHooks const & Hooks = eSShaderSampler::GetImageHooks();
     return a_pImage && Hooks.m_pfnExists && Hooks.m_pfnExists(a_pImage);
 }
 
-void SColorSrcSamplerImages::Resolve(bCString const & a_strFile, TSI32 a_iMaxImages, SSequence & a_Sequence)
+void eSColorSrcSamplerImages::Resolve(bCString const & a_strFile, TSI32 a_iMaxImages, SSequence & a_Sequence)
 {
     a_Sequence.m_arrImages.clear();
     a_Sequence.m_enuType = eEColorSrcSamplerType_Single;
@@ -47,20 +47,20 @@ void SColorSrcSamplerImages::Resolve(bCString const & a_strFile, TSI32 a_iMaxIma
         a_Sequence.m_enuType = eEColorSrcSamplerType_Single;
 }
 
-TSI32 SColorSrcSamplerImages::AnimationIndex(TSF32 a_fProduct, TSI32 a_iCount)
+TSI32 eSColorSrcSamplerImages::AnimationIndex(TSF32 a_fProduct, TSI32 a_iCount)
 {
     TSI64 const i64Index = g_TruncToI32(a_fProduct);
     return static_cast<TSI32>(((i64Index % a_iCount) + a_iCount) % a_iCount);
 }
 
-void SColorSrcSamplerImages::Prefetch(eCImageResource2 * a_pImage)
+void eSColorSrcSamplerImages::Prefetch(eCImageResource2 * a_pImage)
 {
     eSShaderSampler::SImageHooks const & Hooks = eSShaderSampler::GetImageHooks();
     if (a_pImage && Hooks.m_pfnPrefetch)
         Hooks.m_pfnPrefetch(a_pImage);
 }
 
-bool SColorSrcSamplerImages::BareFileName(bCString const & a_strFile, bCString & a_strBare)
+bool eSColorSrcSamplerImages::BareFileName(bCString const & a_strFile, bCString & a_strBare)
 {
     TSI32 const iLast = a_strFile.ReverseFindOneOf("\\/");
     if (a_strFile.IsEmpty() || iLast < 0)
@@ -69,7 +69,7 @@ bool SColorSrcSamplerImages::BareFileName(bCString const & a_strFile, bCString &
     return true;
 }
 
-bCPoint SColorSrcSamplerImages::PreviewSize(eCImageResource2 * a_pImage, bCPoint const & a_ptSize)
+bCPoint eSColorSrcSamplerImages::PreviewSize(eCImageResource2 * a_pImage, bCPoint const & a_ptSize)
 {
     bCPoint                              ptSize = a_ptSize;
     eSShaderSampler::SImageHooks const & Hooks  = eSShaderSampler::GetImageHooks();

@@ -15,7 +15,7 @@
 class bCPoint;
 class eCImageResource2;
 
-struct ENGINE_EXPORT SColorSrcSamplerImages
+struct ENGINE_EXPORT eSColorSrcSamplerImages
 {
     struct SSequence
     {
