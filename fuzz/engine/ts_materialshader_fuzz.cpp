@@ -19,34 +19,18 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shadermacrolist.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
+#include "fuzz/engine/ts_fuzzobjectcopies.h"
 
 namespace
 {
-    // The shader a_Stream holds, or null (anything else is released).
-    eCShaderBase * ReadShader(bCMemoryStream & a_Stream)
+    bool IsShader(bCObjectBase const & a_Object)
     {
-        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
-        bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
-        if (!pObject)
-            return nullptr;
-        if (!pObject->IsKindOf(&eCShaderBase::GetThisType()))
-        {
-            pObject->ReleaseReference();
-            return nullptr;
-        }
-        return static_cast<eCShaderBase *>(pObject);
+        return a_Object.IsKindOf(&eCShaderBase::GetThisType());
     }
 
-    bool SameBytes(bCMemoryStream & a_A, bCMemoryStream & a_B)
+    eCShaderBase * ReadShader(bCMemoryStream & a_Stream)
     {
-        TSU32 const u32Size = static_cast<TSU32>(a_A.GetSize());
-        if (a_B.GetSize() != a_A.GetSize())
-            return false;
-        a_A.SetPosition(0, bEStreamSeekMode_Begin);
-        a_B.SetPosition(0, bEStreamSeekMode_Begin);
-        TSU8 const * pA = a_A.GetBuffer(u32Size);
-        TSU8 const * pB = a_B.GetBuffer(u32Size);
-        return u32Size == 0 || (pA && pB && std::memcmp(pA, pB, u32Size) == 0);
+        return g_FuzzReadObject<eCShaderBase>(a_Stream, &IsShader);
     }
 } // namespace
 
@@ -69,20 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     pShader->GetPreviewSize(bCPoint(64, 64));
     pShader->IsVertexTangentUsed();
 
-    bCMemoryStream First;
-    bCPropertyObjectTypeBase::WriteObject(First, pShader);
-    pShader->ReleaseReference();
-    bCMemoryStream Second;
-    bCMemoryStream Third;
-    for (bCMemoryStream * pOut : {&Second, &Third})
-    {
-        eCShaderBase * pAgain = ReadShader(pOut == &Second ? First : Second);
-        if (!pAgain)
-            std::abort();
-        bCPropertyObjectTypeBase::WriteObject(*pOut, pAgain);
-        pAgain->ReleaseReference();
-    }
-    if (!SameBytes(Second, Third))
+    if (!g_FuzzCopiesAgree(pShader, &IsShader))
         std::abort();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
@@ -31,6 +32,7 @@
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstantswitch.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
@@ -101,7 +103,8 @@ namespace
             };
             ::mkdir(m_Folder.Path("data").GetText(), 0755);
             for (char const * pcFile : {"common/effects/ts_default_phong.fx", "common/effects/ts_default_leafs.fx",
-                                        "common/meshes/Sample_Well._xmsh", "common/materials/Sample_Default._xmat"})
+                                        "common/meshes/Sample_Well._xmsh", "common/materials/Sample_Default._xmat",
+                                        "common/images/Sample_Stone._ximg"})
             {
                 std::string const strContent = SampleFile(pcFile);
                 ASSERT_FALSE(strContent.empty()) << pcFile;
@@ -898,6 +901,25 @@ TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersi
     EXPECT_TRUE(Material.GetShader()->IsKindOf(&eCShaderDefault::GetThisType()));
     eCResource2TestAccess::SetState(Material, eEResourceState_Loaded);
     SubMesh.SetMaterial(&Material);
+    // Its diffuse colour is the sample's stone texture on the first
+    // coordinate set.
+    eCShaderDefault *      pSample  = static_cast<eCShaderDefault *>(Material.GetShader());
+    eCShaderEllementBase * pDiffuse = pSample->AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement();
+    ASSERT_TRUE(pDiffuse && pDiffuse->IsKindOf(&eCColorSrcSampler::GetThisType()));
+    eCColorSrcSampler const * pTexture = static_cast<eCColorSrcSampler const *>(pDiffuse);
+    EXPECT_STREQ(pTexture->GetImageFilePath().GetText(), "Sample_Stone._ximg");
+    EXPECT_EQ(pTexture->GetTexCoordSrc().GetVertexTexCoord(), 0);
+    // The image it names is the sample's own: an 8 x 8 image whose data
+    // block the device takes.
+    eCImageResource2 Stone;
+    bCMemoryStream   StoneFile;
+    ASSERT_TRUE(ReadResourceFile("Sample_Stone._ximg", Stone, StoneFile));
+    EXPECT_EQ(m_u32Revision, eCImageResource2::GetClassDataRevision());
+    EXPECT_EQ(Stone.GetWidth(), 8);
+    EXPECT_EQ(Stone.GetHeight(), 8);
+    TSU32 const u32Block = static_cast<TSU32>(StoneFile.GetSize() - StoneFile.GetPosition());
+    ASSERT_TRUE(Stone.ReadDataBlock(StoneFile.GetBuffer(u32Block), u32Block));
+    ASSERT_NE(Stone.GetImageData(), nullptr);
 
     d3d9::ClearCalls();
     ASSERT_TRUE(SubMesh.Render(&Mesh, 0, 0, eEShaderMaterialLightmapCombi(0), nullptr, nullptr, nullptr, false, 0));
@@ -905,6 +927,16 @@ TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersi
     EXPECT_GE(Calls(d3d9::ECall::SetVertexShader), 1u);
     EXPECT_GE(Calls(d3d9::ECall::SetPixelShader), 1u);
     EXPECT_FALSE(Material.GetShader()->IsFailed());
+    // The texture took the material's first sampler (unit 9) and wrote its
+    // record there: wrap, linear magnification and mips, the user's filter
+    // to come for minification.
+    EXPECT_EQ(pTexture->GetSamplerHandle().m_i16Index, 0);
+    eSShaderSampler const & Record = pSample->GetShaderSamplerPool().GetSampler(0);
+    EXPECT_EQ(pSample->GetShaderSamplerPool().GetFirstUnit(), 9u);
+    EXPECT_EQ(Record.m_u32AddressU, 1u);
+    EXPECT_EQ(Record.m_u32MagFilter, 2u);
+    EXPECT_EQ(Record.m_u32MinFilter, 0xABABABABu);
+    EXPECT_EQ(Record.m_u32MipFilter, 2u);
 
     // Without its effect file the material cannot compile: the pass fails,
     // nothing is drawn and the material is marked failed.

@@ -112,16 +112,17 @@ class CGameSandbox
 public:
     CGameSandbox()
     {
-        for (char const * pcFolder : {"data/common/workspace", "data/common/projects", "data/common/templates",
-                                      "data/common/meshes", "data/common/materials", "data/common/effects",
-                                      "data/compiled", "data/appdata", "data/save", "data/statistics"})
+        for (char const * pcFolder :
+             {"data/common/workspace", "data/common/projects", "data/common/templates", "data/common/meshes",
+              "data/common/materials", "data/common/images", "data/common/effects", "data/compiled", "data/appdata",
+              "data/save", "data/statistics"})
             m_Sandbox.Files().MakeFolder(pcFolder);
         m_Sandbox.Files().Write(
             "bin/mountlist.ini",
             g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
                                        "statistics=data/statistics", "data/common/workspace", "data/common/projects",
                                        "data/common/templates", "data/common/meshes", "data/common/materials",
-                                       "data/common/effects", "data/compiled"}));
+                                       "data/common/images", "data/common/effects", "data/compiled"}));
         m_Sandbox.WriteDefaults();
     }
     ~CGameSandbox() { m_pApp.reset(); }

@@ -13,6 +13,7 @@
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
@@ -23,6 +24,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
@@ -60,9 +62,13 @@ namespace
 
     // The well's mesh: a box of 100 cm standing on the ground at its origin.
     char const * const g_pcWellMesh = "Sample_Well._xmsh";
-    // The well's material: the default material with a constant colour.
+    // The well's material: the default material sampling a stone texture
+    // for its diffuse colour, with a faint constant glow.
     char const * const g_pcMaterials      = "#K4:/Data/common/materials";
     char const * const g_pcSampleMaterial = "Sample_Default._xmat";
+    char const * const g_pcImages         = "#K4:/Data/common/images";
+    char const * const g_pcStoneImage     = "Sample_Stone._ximg";
+    TSU32 const        g_u32StoneSide     = 8;
     // The lantern's hedge: a mesh with a finer and a coarser level of
     // detail, drawn with the leaf material.
     char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
@@ -220,17 +226,90 @@ namespace
         return WriteBoxMesh(g_pcHedgeMeshFar, Box, g_pcLeafMaterial) && bNear;
     }
 
-    // A constant colour linked to the material's diffuse input.
-    void LinkDiffuseColor(eCShaderDefault & a_Shader, bCFloatColor const & a_Color)
+    // A constant colour linked to one of the material's inputs, through the
+    // link's component (0 all four, 1 .rgb).
+    void LinkColor(eCShaderDefault & a_Shader, eCShaderDefault::EInput a_enuInput, bCFloatColor const & a_Color,
+                   TSU32 a_u32Component)
     {
         eCColorSrcConstant * pColor = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject());
         if (!pColor)
             return;
         pColor->SetColor(a_Color);
         a_Shader.AddEllement(pColor);
-        a_Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pColor);
+        a_Shader.AccessInput(a_enuInput)->SetShaderEllement(pColor);
+        a_Shader.AccessInput(a_enuInput)->SetColorComponent(a_u32Component);
         pColor->ReleaseReference(); // the material holds it
         a_Shader.AutoArangeLayout();
+    }
+
+    // A texture sampler on the mesh's first coordinate set, its colour
+    // linked to the diffuse input.
+    void LinkDiffuseTexture(eCShaderDefault & a_Shader, char const * a_pcImage)
+    {
+        eCColorSrcSampler * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject());
+        if (!pSampler)
+            return;
+        pSampler->PostInitializeProperties();
+        pSampler->SetImageFilePath(bCString(a_pcImage));
+        a_Shader.AddEllement(pSampler);
+        a_Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pSampler);
+        a_Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->SetColorComponent(1); // .rgb
+        pSampler->ReleaseReference();
+        a_Shader.AutoArangeLayout();
+    }
+
+    void PutDDSU32(std::vector<TSU8> & a_arrOut, TSU32 a_u32)
+    {
+        for (TSI32 i = 0; i < 4; ++i)
+            a_arrOut.push_back(static_cast<TSU8>(a_u32 >> (8 * i)));
+    }
+
+    // The stone texture: an 8 x 8 A8R8G8B8 image of one level in the DDS
+    // form (the 124-byte header after "DDS ", then the rows), two grey
+    // tones in a checker of 2 x 2 blocks.
+    std::vector<TSU8> StoneDDS()
+    {
+        std::vector<TSU8> arrDDS  = {'D', 'D', 'S', ' '};
+        TSU32 const       u32Side = g_u32StoneSide;
+        PutDDSU32(arrDDS, 124);
+        PutDDSU32(arrDDS, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000); // caps, height, width, pitch, pixel format
+        PutDDSU32(arrDDS, u32Side);
+        PutDDSU32(arrDDS, u32Side);
+        PutDDSU32(arrDDS, u32Side * 4); // pitch
+        PutDDSU32(arrDDS, 0);           // depth
+        PutDDSU32(arrDDS, 1);           // levels
+        for (TSI32 i = 0; i < 11; ++i)
+            PutDDSU32(arrDDS, 0);
+        PutDDSU32(arrDDS, 32);         // pixel format: size
+        PutDDSU32(arrDDS, 0x40 | 0x1); // RGB with alpha
+        PutDDSU32(arrDDS, 0);          // no four-character code
+        PutDDSU32(arrDDS, 32);
+        PutDDSU32(arrDDS, 0xFF0000u);
+        PutDDSU32(arrDDS, 0xFF00u);
+        PutDDSU32(arrDDS, 0xFFu);
+        PutDDSU32(arrDDS, 0xFF000000u);
+        PutDDSU32(arrDDS, 0x1000); // a texture
+        for (TSI32 i = 0; i < 4; ++i)
+            PutDDSU32(arrDDS, 0);
+        for (TSU32 y = 0; y < u32Side; ++y)
+            for (TSU32 x = 0; x < u32Side; ++x)
+                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? 0xFF9C8C78u : 0xFF7A6E60u);
+        return arrDDS;
+    }
+
+    // A compiled image file: its header (size, format) and the DDS block.
+    bool WriteStoneImage()
+    {
+        std::vector<TSU8> const arrDDS = StoneDDS();
+        bCMemoryStream          Block;
+        Block.Write(arrDDS.data(), static_cast<TSU32>(arrDDS.size()));
+        eCImageResource2 Image;
+        Image.PostInitializeProperties();
+        Image.AccessWidth()       = static_cast<TSI32>(g_u32StoneSide);
+        Image.AccessHeight()      = static_cast<TSI32>(g_u32StoneSide);
+        Image.AccessPixelFormat() = eCGfxShared::eEColorFormat_A8R8G8B8;
+        return SaveResourceFile(bCString(g_pcImages) + "/" + g_pcStoneImage, Image,
+                                eCImageResource2::GetClassDataRevision(), Block);
     }
 
     // A compiled material file: the material's properties, then its shader.
@@ -247,18 +326,22 @@ namespace
                                 eCMaterialResource2::GetClassDataRevision(), Block);
     }
 
-    // The sample material: a default material whose diffuse colour is a
-    // constant; the leaf material likewise, with its back light.
+    // The sample material: a default material whose diffuse colour is the
+    // stone texture, with a constant self-illumination; the leaf material's
+    // diffuse colour is a constant, with its back light.
     bool WriteSampleMaterials()
     {
         eCShaderDefault * pDefault = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
         if (pDefault)
-            LinkDiffuseColor(*pDefault, bCFloatColor(0.62f, 0.55f, 0.45f));
+        {
+            LinkDiffuseTexture(*pDefault, g_pcStoneImage);
+            LinkColor(*pDefault, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
+        }
         bool const      bDefault = WriteMaterial(g_pcSampleMaterial, pDefault);
         eCShaderLeafs * pLeafs   = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
         if (pLeafs)
         {
-            LinkDiffuseColor(*pLeafs, bCFloatColor(0.2f, 0.45f, 0.15f));
+            LinkColor(*pLeafs, eCShaderDefault::EInput_Diffuse, bCFloatColor(0.2f, 0.45f, 0.15f), 0);
             pLeafs->SetLeafBackDiffuseColor(bCFloatColor(0.4f, 0.6f, 0.2f));
             pLeafs->SetLeafBackViewFactor(0.5f);
         }
@@ -750,7 +833,8 @@ bool g_WriteSampleWorld()
     pProject->AddWorldName(bCString("World"));
     pProject->AddWorldName(bCString("K4_Startup"));
     // The meshes first: the entities that name them look them up.
-    bool bDone = WriteSampleMaterials();
+    bool bDone = WriteStoneImage();
+    bDone      = WriteSampleMaterials() && bDone;
     bDone      = WriteWellMesh() && bDone;
     bDone      = WriteHedgeMeshes() && bDone;
     bDone      = WriteWalker() && bDone;

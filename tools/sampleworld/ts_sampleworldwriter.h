@@ -17,7 +17,11 @@
 //     the sample sound, a navigation zone from the start to beyond the
 //     stone and a negative zone round the fountain;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
-//     must be mounted too), which the village's well shows as well;
+//     must be mounted too), which the village's well shows as well, its
+//     material "Sample_Default._xmat" (and the leaf material
+//     "Sample_Leafs._xmat") in "data/common/materials" and the stone texture
+//     that material samples, "Sample_Stone._ximg", in "data/common/images"
+//     (both mounted as well);
 //   - the player's template "PC_Hero";
 //   - the compiled sample sound that the village's fountain plays;
 //   - the animated walker beside the fountain: its actor "Sample_Walker"

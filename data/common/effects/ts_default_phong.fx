@@ -49,6 +49,11 @@ struct VS_INPUT
     float2 vTexCoord : TEXCOORD0;
 };
 
+// The inputs' texture coordinates: XFX_VS_TEX<i> is the vertex expression
+// of interpolator i (over the vertex's coordinate sets XFX_VS_INPUT_TEX<n>),
+// XFX_PS_TEX<i> what the pixel shader reads of it.
+#define XFX_VS_INPUT_TEX0 In.vTexCoord
+
 struct VS_OUTPUT
 {
     float4 vPosition : POSITION;
@@ -56,6 +61,14 @@ struct VS_OUTPUT
     float2 vTexCoord : TEXCOORD1;
     float4 vData : TEXCOORD2;
     float3 vWorldPos : TEXCOORD3;
+#ifdef XFX_VS_TEX0
+    float2 vTex0 : TEXCOORD4;
+#define XFX_PS_TEX0 In.vTex0
+#endif
+#ifdef XFX_VS_TEX1
+    float2 vTex1 : TEXCOORD5;
+#define XFX_PS_TEX1 In.vTex1
+#endif
 };
 
 struct VS_ZOUTPUT
@@ -99,6 +112,12 @@ VS_OUTPUT VS_Default(VS_INPUT In)
     Out.vTexCoord = In.vTexCoord;
     Out.vData = g_vInstanceData[0];
     Out.vWorldPos = vWorld.xyz;
+#ifdef XFX_VS_TEX0
+    Out.vTex0 = XFX_VS_TEX0;
+#endif
+#ifdef XFX_VS_TEX1
+    Out.vTex1 = XFX_VS_TEX1;
+#endif
     return Out;
 }
 
@@ -125,7 +144,11 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
 #ifdef XFX_DISABLELIGHTING
     vLight = float3(1.0f, 1.0f, 1.0f);
 #endif
-    return float4(vColor * vLight, In.vData.w);
+    float3 vSelf = float3(0.0f, 0.0f, 0.0f);
+#ifdef XFX_PS_SELFILLUMINATION
+    vSelf = XFX_PS_SELFILLUMINATION;
+#endif
+    return float4(vColor * vLight + vSelf, In.vData.w);
 }
 
 VS_ZOUTPUT VS_DefaultZPass(VS_INPUT In)

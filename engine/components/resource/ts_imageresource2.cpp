@@ -91,8 +91,38 @@ namespace
         return pImage ? pImage : a_pResource->GetPlaceHolderImageData(static_cast<TSI32>(a_u32Unit));
     }
 
+    // The samplers look their images up by name through these.
+    eCImageResource2 * FindForSampler(bCString const & a_strFile)
+    {
+        return eCResource2::GetImage(a_strFile);
+    }
+
+    bool ExistsForSampler(eCImageResource2 * a_pImage)
+    {
+        return a_pImage->Exists();
+    }
+
+    bCString FileNameForSampler(eCImageResource2 * a_pImage)
+    {
+        return a_pImage->GetFileName();
+    }
+
+    void SizeForSampler(eCImageResource2 * a_pImage, TSI32 & a_iWidth, TSI32 & a_iHeight)
+    {
+        a_iWidth  = a_pImage->GetWidth();
+        a_iHeight = a_pImage->GetHeight();
+    }
+
+    void PrefetchForSampler(eCImageResource2 * a_pImage)
+    {
+        a_pImage->PrefetchData(0, nullptr, eEResourceLoadMode_Lazy);
+    }
+
     [[maybe_unused]] bool const g_bSamplerHooksInstalled =
-        (eSShaderSampler::SetResourceHooks({&ReferenceForSampler, &ImageForSampler}), true);
+        (eSShaderSampler::SetResourceHooks({&ReferenceForSampler, &ImageForSampler}),
+         eSShaderSampler::SetImageHooks(
+             {&FindForSampler, &ExistsForSampler, &FileNameForSampler, &SizeForSampler, &PrefetchForSampler}),
+         true);
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCImageResource2, eCResource2)

@@ -71,6 +71,23 @@ enum eEColorSrcSwitchRepeat : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEColorSrcSwitchRepeat)
 
+// How a texture sampler addresses coordinates outside [0, 1].
+enum eEColorSrcSampleTexRepeat : TSI32
+{
+    eEColorSrcSampleTexRepeat_Wrap   = 0,
+    eEColorSrcSampleTexRepeat_Clamp  = 1,
+    eEColorSrcSampleTexRepeat_Mirror = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEColorSrcSampleTexRepeat)
+
+// What a texture sampler's file name resolved to.
+enum eEColorSrcSamplerType : TSI32
+{
+    eEColorSrcSamplerType_Single   = 0,
+    eEColorSrcSamplerType_Animated = 1,
+    eEColorSrcSamplerType_Switched = 2
+};
+
 // Which pixel-shader direction a reflecting texture-coordinate source maps.
 enum eEReflectType : TSI32
 {

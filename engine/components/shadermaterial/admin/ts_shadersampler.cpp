@@ -6,6 +6,7 @@
 namespace
 {
     eSShaderSampler::SResourceHooks g_ResourceHooks;
+    eSShaderSampler::SImageHooks    g_ImageHooks;
     eCGfxImageData *                g_pErrorImage = nullptr;
 
     // The device's sampler-state identifiers the slot sets, in order.
@@ -29,6 +30,16 @@ void eSShaderSampler::SetResourceHooks(SResourceHooks const & a_Hooks)
 eSShaderSampler::SResourceHooks const & eSShaderSampler::GetResourceHooks()
 {
     return g_ResourceHooks;
+}
+
+void eSShaderSampler::SetImageHooks(SImageHooks const & a_Hooks)
+{
+    g_ImageHooks = a_Hooks;
+}
+
+eSShaderSampler::SImageHooks const & eSShaderSampler::GetImageHooks()
+{
+    return g_ImageHooks;
 }
 
 void eSShaderSampler::SetErrorImage(eCGfxImageData * a_pImage)

@@ -12,7 +12,7 @@
 // device image (or its place-holder while it loads). Without hooks a slot
 // holds no resource.
 
-#include "bedrock/kernel/ts_types.h"
+#include "bedrock/kernel/ts_string.h"
 #include "engine_export.h"
 
 class eCGfxImageData;
@@ -30,6 +30,22 @@ struct ENGINE_EXPORT eSShaderSampler
     };
     static void                   SetResourceHooks(SResourceHooks const & a_Hooks);
     static SResourceHooks const & GetResourceHooks();
+    // How the samplers of a material find the images they name; without
+    // hooks no name finds an image.
+    struct SImageHooks
+    {
+        // The image resource of a file name, or null.
+        eCImageResource2 * (*m_pfnFind)(bCString const & a_strFile) = nullptr;
+        // False for a resource whose file could not be found or read.
+        bool (*m_pfnExists)(eCImageResource2 * a_pImage) = nullptr;
+        // The image's title with its compiled extension.
+        bCString (*m_pfnFileName)(eCImageResource2 * a_pImage)                              = nullptr;
+        void (*m_pfnSize)(eCImageResource2 * a_pImage, TSI32 & a_iWidth, TSI32 & a_iHeight) = nullptr;
+        // Queues an asynchronous load of the image's data.
+        void (*m_pfnPrefetch)(eCImageResource2 * a_pImage) = nullptr;
+    };
+    static void                SetImageHooks(SImageHooks const & a_Hooks);
+    static SImageHooks const & GetImageHooks();
     // The image bound where a slot has none (the admin's error image).
     static void             SetErrorImage(eCGfxImageData * a_pImage);
     static eCGfxImageData * GetErrorImage();

@@ -1,4 +1,5 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcversion1.h"
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_vector4.h"
@@ -93,20 +94,4 @@ TSBool eCColorSrcConstant::OnNotifyPropertyValueChangedExitEx(char const * a_pcN
     return eCColorSrcBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
-TSU16 eCColorSrcConstant::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCColorSrcConstant::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    return eCColorSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCColorSrcConstant::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    return eCColorSrcBase::OnWrite(a_Stream);
-}
+TS_COLORSRC_VERSION1_STREAM(eCColorSrcConstant)

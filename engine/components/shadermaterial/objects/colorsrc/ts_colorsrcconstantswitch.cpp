@@ -5,6 +5,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcversion1.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcConstantSwitch, eCColorSrcBase)
 {
@@ -134,20 +135,4 @@ bEResult eCColorSrcConstantSwitch::PostInitializeProperties()
     return eCColorSrcBase::PostInitializeProperties();
 }
 
-TSU16 eCColorSrcConstantSwitch::GetVersion() const
-{
-    return 1;
-}
-
-TSBool eCColorSrcConstantSwitch::OnRead(bCIStream & a_Stream)
-{
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    return eCColorSrcBase::OnRead(a_Stream);
-}
-
-TSBool eCColorSrcConstantSwitch::OnWrite(bCOStream & a_Stream)
-{
-    a_Stream.Write(static_cast<TSU16>(1));
-    return eCColorSrcBase::OnWrite(a_Stream);
-}
+TS_COLORSRC_VERSION1_STREAM(eCColorSrcConstantSwitch)
