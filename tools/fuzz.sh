@@ -2,13 +2,15 @@
 # Builds the fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in the test tree and runs each on a copy of its seed corpus, as many at a
 # time as there are cores: libFuzzer replays every seed first, then fuzzes
-# until KALDER_FUZZ_SECONDS have passed (default 5; CI takes 1);
-# KALDER_FUZZ_BUILD_DIR names another tree than the test tree.
+# until KALDER_FUZZ_SECONDS have passed (default 5; CI takes 1) or, when
+# KALDER_FUZZ_RUNS is set (CI: 500), that many inputs have run, whichever
+# comes first; KALDER_FUZZ_BUILD_DIR names another tree than the test tree.
 set -euo pipefail
 source "$(dirname "$0")/test-tree.sh"
 build=${KALDER_FUZZ_BUILD_DIR:-$build}
 "$root/tools/install-deps.sh"
 seconds=${KALDER_FUZZ_SECONDS:-5}
+runs=${KALDER_FUZZ_RUNS:-}
 kalder_configure_test_tree
 kalder_build fuzz "$build" -j"$jobs" --target fuzz_targets
 work=$(mktemp -d)
@@ -26,12 +28,14 @@ run_one()
   if [ -d "$root/fuzz/corpus/$name" ]; then
     cp -r "$root/fuzz/corpus/$name/." "$corpus/"
   fi
-  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" >"$work/$name.log" 2>&1; then
+  local limits=(-max_total_time="$seconds")
+  [ -z "$runs" ] || limits+=(-runs="$runs")
+  if ! "$target" "${limits[@]}" -print_final_stats=0 "$corpus" >"$work/$name.log" 2>&1; then
     touch "$work/$name.failed"
   fi
 }
 export -f run_one
-export work root seconds
+export work root seconds runs
 
 shopt -s nullglob
 targets=("$build"/bin/fuzz_*)
