@@ -417,6 +417,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     // A thread started and joined first, so that helper threads of the
     // runtime (a sanitizer's) are counted before as well as after.
     std::thread([] {}).join();
+    g_StartRuntimeThreads();
     const int iThreadsBefore = g_CountThreads();
 
     IRKModuleArchivist * pModule = RKArchivist_QueryModule();

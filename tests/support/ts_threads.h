@@ -22,6 +22,15 @@ template <class Predicate> bool g_WaitFor(Predicate a_Predicate)
     return true;
 }
 
+// Makes and joins one thread. A sanitizer's run-time starts a thread of its
+// own with the first thread a process makes, so a count taken before any
+// thread was made would not hold it and a later count would: call this
+// before the count a test compares with.
+inline void g_StartRuntimeThreads()
+{
+    std::thread([] {}).join();
+}
+
 // The threads of this process; -1 when they cannot be counted.
 inline int g_CountThreads()
 {
