@@ -15,6 +15,7 @@
 
 #include "platform/physx/ts_physx.h"
 #include "platform/physx/ts_physxcontrol.h"
+#include "platform/physx/ts_physxmemorystream.h"
 
 namespace physxtest
 {
@@ -52,63 +53,7 @@ namespace physxtest
     };
 
     // Bytes with one read position; reads past the end give zeros.
-    class CMemoryStream : public NxStream
-    {
-    public:
-        NxU8 readByte() const override
-        {
-            NxU8 b = 0;
-            readBuffer(&b, 1);
-            return b;
-        }
-        NxU16 readWord() const override
-        {
-            NxU16 w = 0;
-            readBuffer(&w, 2);
-            return w;
-        }
-        NxU32 readDword() const override
-        {
-            NxU32 d = 0;
-            readBuffer(&d, 4);
-            return d;
-        }
-        NxF32 readFloat() const override
-        {
-            NxF32 f = 0;
-            readBuffer(&f, 4);
-            return f;
-        }
-        NxF64 readDouble() const override
-        {
-            NxF64 f = 0;
-            readBuffer(&f, 8);
-            return f;
-        }
-        void readBuffer(void * buffer, NxU32 size) const override
-        {
-            for (NxU32 i = 0; i < size; ++i)
-                static_cast<NxU8 *>(buffer)[i] = m_u32Read < m_arrBytes.size() ? m_arrBytes[m_u32Read++] : 0;
-        }
-        NxStream & storeByte(NxU8 b) override { return storeBuffer(&b, 1); }
-        NxStream & storeWord(NxU16 w) override { return storeBuffer(&w, 2); }
-        NxStream & storeDword(NxU32 d) override { return storeBuffer(&d, 4); }
-        NxStream & storeFloat(NxF32 f) override { return storeBuffer(&f, 4); }
-        NxStream & storeDouble(NxF64 f) override { return storeBuffer(&f, 8); }
-        NxStream & storeBuffer(void const * buffer, NxU32 size) override
-        {
-            auto const * p = static_cast<NxU8 const *>(buffer);
-            m_arrBytes.insert(m_arrBytes.end(), p, p + size);
-            return *this;
-        }
-        NxU32 getRemaining() const override
-        {
-            return m_u32Read < m_arrBytes.size() ? NxU32(m_arrBytes.size() - m_u32Read) : 0;
-        }
-
-        std::vector<NxU8> m_arrBytes;
-        mutable NxU32     m_u32Read = 0;
-    };
+    using CMemoryStream = PhysXMemoryStream;
 
     // The two-triangle square of half size `half` at height y, facing up.
     inline NxTriangleMesh * MakePlane(NxPhysicsSDK & sdk, NxReal half, NxReal y = 0)
