@@ -365,7 +365,9 @@ TEST(ArrayMap, PairOrderMatchesAFullSortBeforeEverySearch)
             auto         it    = FindModel(strKey);
             ASSERT_EQ(pPair != nullptr, it != Model.end());
             if (pPair)
+            {
                 EXPECT_EQ(pPair->GetValue(), it->second);
+            }
             break;
         }
         case 4:
@@ -405,7 +407,9 @@ TEST(ArrayMap, AgreesWithAnOrderedMap)
     {
         int const iKey = static_cast<int>(Random() % 200);
         if (Random() % 4 == 0)
+        {
             ASSERT_EQ(Map.Remove(iKey), Reference.erase(iKey) == 1);
+        }
         else
         {
             Map[iKey]       = i;

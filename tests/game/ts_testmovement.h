@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/movement/ts_charactermovement_ps.h"
@@ -55,6 +56,8 @@ public:
     // One recorded command: its name and its arguments.
     struct SCommand
     {
+        explicit SCommand(std::string a_strName) : m_strName(std::move(a_strName)) {}
+
         std::string           m_strName;
         bCMotion              m_Pose;
         TSBool                m_bFirst  = TSFalse;
