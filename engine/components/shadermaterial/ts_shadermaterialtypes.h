@@ -118,6 +118,36 @@ enum eETexCoordSrcRotatorType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcRotatorType)
 
+// The operation a combining colour source joins its two inputs with.
+enum eEColorSrcCombinerType : TSI32
+{
+    eEColorSrcCombinerType_Add      = 0,
+    eEColorSrcCombinerType_Subtract = 1,
+    eEColorSrcCombinerType_Multiply = 2,
+    eEColorSrcCombinerType_Max      = 3,
+    eEColorSrcCombinerType_Min      = 4
+};
+TS_DECLARE_PROPERTY_ENUM(eEColorSrcCombinerType)
+
+// Which distance a camera-distance colour source maps.
+enum eEDistanceType : TSI32
+{
+    eEDistanceType_Src   = 0,
+    eEDistanceType_Dest  = 1,
+    eEDistanceType_Delta = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEDistanceType)
+
+// The curve a Fresnel colour source applies to one minus the Fresnel term;
+// the type's default is Quadric.
+enum eEFresnelTerm : TSI32
+{
+    eEFresnelTerm_Simple  = 0,
+    eEFresnelTerm_Quadric = 1,
+    eEFresnelTerm_Power   = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEFresnelTerm)
+
 enum eEDepthMapFormat : TSI32
 {
     eEDepthMapFormat_A8R8G8B8   = 0,
