@@ -123,7 +123,7 @@ bEResult eCShaderLightStreaks::PostInitializeProperties()
     SetMaxShaderVersion(eEShaderMaterialVersion_2_0);
     m_bEnableFading   = false;
     m_fFadeWaveLenght = 10.0f;
-    // The default reaches c38.x at once.
+    // The default reaches the own register at once.
     WriteFadeWaveLenght();
     return enuResult;
 }

@@ -10,10 +10,13 @@
 // Vertex registers c31 to c41 are one set shared by every light-streak
 // material: the world matrix (c31-c33), the pass's directional light
 // (c34-c36) and its point light (c37-c40). The material's own pools are
-// "g_vShaderData" (c38 to c58; c38 is the material's own: x the fade wave
-// length, y the time, so its elements allocate from c39), "g_ShaderData"
-// (pixel c6 to c13) and "g_SamplerData" (s9 to s15). The material is timed.
-// c38.x follows FadeWaveLenght on the exit notification of every property
+// "g_vShaderData" (c42 to c62; c42 is the material's own: x the fade wave
+// length, y the time, so its elements allocate from c43), "g_ShaderData"
+// (pixel c6 to c13) and "g_SamplerData" (s9 to s15). The vertex pool starts
+// above the shared set: from c38 its own register and its elements' would
+// share registers with the point light, and whichever is uploaded last
+// would overwrite the other. The material is timed.
+// c42.x follows FadeWaveLenght on the exit notification of every property
 // change and once when the defaults are set.
 //
 // Stream form: u16 1, the Diffuse link, then the material base's form.
@@ -31,7 +34,7 @@ public:
     static constexpr TSU32 ms_u32WorldRegister       = 31;
     static constexpr TSU32 ms_u32DirectionalRegister = 34;
     static constexpr TSU32 ms_u32PointLightRegister  = 37;
-    static constexpr TSU32 ms_u32OwnRegister         = 38;
+    static constexpr TSU32 ms_u32OwnRegister         = 42;
 
 public:
     eCShaderLightStreaks();
@@ -61,7 +64,7 @@ public:
     bool                          HasOpacity() const override;
     bool                          IsVertexDiffuseUsed(bool a_bFlag) const override;
     bool                          IsVertexTexCoordUsed(TSI32 a_iIndex, bool a_bFlag) const override;
-    // Into c38.y.
+    // Into c42.y.
     void SetTime(TSF32 a_fSeconds) override;
     void SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot) override;
     // The Diffuse input as "XFX_PS_DIFFUSE". True.
