@@ -15,7 +15,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCShaderSkyDome, eCShaderBase)
     TS_PROPERTY_MEMBER_CONV(eCShaderSkyDome, m_SkyColor, eCFloatColorText, "SkyColor");
     TS_PROPERTY_MEMBER_CONV(eCShaderSkyDome, m_SunColor, eCFloatColorText, "SunColor");
     TS_PROPERTY_MEMBER_CONV(eCShaderSkyDome, m_HazeColor, eCFloatColorText, "HazeColor");
-    TS_PROPERTY_MEMBER(eCShaderSkyDome, m_vecSunNormal, "SunNormal");
+    TS_PROPERTY_MEMBER_CONV(eCShaderSkyDome, m_vecSunNormal, eCDirectionText, "SunNormal");
     TS_PROPERTY_MEMBER(eCShaderSkyDome, m_bSunOcclusion, "SunOcclusion");
 }
 
