@@ -112,7 +112,8 @@ namespace
         std::vector<std::string> m_arrDeclarations;
     };
 
-    SOperatorAnswer OperatorCode(eCColorSrcBase & a_Source, bTObjArray<eSShaderMaterialDeclaration> * a_pGiven = nullptr)
+    SOperatorAnswer OperatorCode(eCColorSrcBase &                          a_Source,
+                                 bTObjArray<eSShaderMaterialDeclaration> * a_pGiven = nullptr)
     {
         SOperatorAnswer                         Answer;
         bCString                                strCode("untouched");
@@ -127,7 +128,7 @@ namespace
         SOperatorAnswer                         Answer;
         bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
         TSI32                                   iCounter = 0;
-        Answer.m_bAnswer = a_Source.GetDeclarations(arrDeclarations, iCounter, true);
+        Answer.m_bAnswer                                 = a_Source.GetDeclarations(arrDeclarations, iCounter, true);
         for (TSI32 i = 0; i < arrDeclarations.GetCount(); ++i)
             Answer.m_arrDeclarations.push_back(std::string(arrDeclarations[i].m_strName.GetText()) + "=" +
                                                arrDeclarations[i].m_strValue.GetText());
@@ -210,9 +211,8 @@ TEST(ColorSrcOperators, TheTextsOfEveryOperatorWithTheRegistersTheyName)
         char const * m_pcExpected;
     };
     SCombine const arrCombines[] = {
-        {0, "(A) + (B)"},          {1, "(A) - (B)"},          {2, "(A) * (B)"},
-        {3, "max( (A), (B) )"},    {4, "min( (A), (B) )"},    {7, "untouched"},
-        {-1, "untouched"},
+        {0, "(A) + (B)"},       {1, "(A) - (B)"}, {2, "(A) * (B)"},  {3, "max( (A), (B) )"},
+        {4, "min( (A), (B) )"}, {7, "untouched"}, {-1, "untouched"},
     };
     for (SCombine const & Case : arrCombines)
     {
@@ -232,10 +232,8 @@ TEST(ColorSrcOperators, TheTextsOfEveryOperatorWithTheRegistersTheyName)
         TSI32       m_iType;
         std::string m_strTerm;
     };
-    SDistance const arrDistances[] = {{0, "XFX_PS_CAMDISTANCE"},
-                                      {1, "XFX_PS_SCENEDEPTH"},
-                                      {2, "(XFX_PS_SCENEDEPTH - XFX_PS_PROJDISTANCE)"},
-                                      {3, ""}};
+    SDistance const arrDistances[] = {
+        {0, "XFX_PS_CAMDISTANCE"}, {1, "XFX_PS_SCENEDEPTH"}, {2, "(XFX_PS_SCENEDEPTH - XFX_PS_PROJDISTANCE)"}, {3, ""}};
     for (SDistance const & Case : arrDistances)
     {
         pDistance->AccessDistanceType() = static_cast<eEDistanceType>(Case.m_iType);
@@ -279,16 +277,15 @@ TEST(ColorSrcOperators, TheTextsOfEveryOperatorWithTheRegistersTheyName)
     eCColorSrcFresnel * pUnplaced = OperatorNew<eCColorSrcFresnel>();
     EXPECT_EQ(OperatorCode(*pUnplaced).m_strCode, ".x+.y*((1.0f-XFX_PS_FRESNEL)*(1.0f-XFX_PS_FRESNEL))");
 
-    for (eCShaderEllementBase * pEllement :
-         std::vector<eCShaderEllementBase *>{pBlend, pCombiner, pDistance, pFresnel, pMask, pVertex, pUnplaced, pA,
-                                             pB, pT})
+    for (eCShaderEllementBase * pEllement : std::vector<eCShaderEllementBase *>{pBlend, pCombiner, pDistance, pFresnel,
+                                                                                pMask, pVertex, pUnplaced, pA, pB, pT})
         pEllement->ReleaseReference();
 }
 
 TEST(ColorSrcOperators, AnUnconnectedInputMakesTheSourceGiveUpWithoutAskingAnyElement)
 {
-    eCOperatorTestColorSrc * pA = OperatorSource("A");
-    eCOperatorTestColorSrc * pB = OperatorSource("B");
+    eCOperatorTestColorSrc * pA     = OperatorSource("A");
+    eCOperatorTestColorSrc * pB     = OperatorSource("B");
     eCColorSrcBlend *        pBlend = OperatorNew<eCColorSrcBlend>();
     pBlend->GetColorSrc1().SetShaderEllement(pA);
     pBlend->GetColorSrc2().SetShaderEllement(pB);
@@ -319,9 +316,9 @@ TEST(ColorSrcOperators, AnUnconnectedInputMakesTheSourceGiveUpWithoutAskingAnyEl
 
     // A linked element whose text fails: false, the code left as it was,
     // and the inputs after it are not asked.
-    pB->m_bGivesCode         = false;
-    TSI32 const iAskedBefore = pT->m_iAsked;
-    SOperatorAnswer const Coded = OperatorCode(*pBlend);
+    pB->m_bGivesCode                   = false;
+    TSI32 const           iAskedBefore = pT->m_iAsked;
+    SOperatorAnswer const Coded        = OperatorCode(*pBlend);
     EXPECT_FALSE(Coded.m_bAnswer);
     EXPECT_EQ(Coded.m_strCode, "untouched");
     EXPECT_EQ(pT->m_iAsked, iAskedBefore);
@@ -458,16 +455,17 @@ TEST(ColorSrcOperators, TheCameraObstacleFadesOnlyInTheDepthPassAtHighQuality)
         SOperatorAnswer const Answer = OperatorCode(*pObstacle, &arrGiven);
         EXPECT_TRUE(Answer.m_bAnswer);
         EXPECT_EQ(Answer.m_strCode, Case.m_bFades ? strFading : std::string("1.0f"))
-            << Case.m_iQuality << " " << (Case.m_pcName ? Case.m_pcName : "-") << "=" << (Case.m_pcValue ? Case.m_pcValue : "");
+            << Case.m_iQuality << " " << (Case.m_pcName ? Case.m_pcName : "-") << "="
+            << (Case.m_pcValue ? Case.m_pcValue : "");
     }
     pObstacle->ReleaseReference();
 }
 
 TEST(ColorSrcOperators, StoredFormsCarryTheLinksBeforeTheFamilyFormAndReadBack)
 {
-    eCOperatorTestColorSrc * pA     = OperatorSource("A");
-    eCOperatorTestColorSrc * pB     = OperatorSource("B");
-    eCColorSrcVertexColor *  pPlain = OperatorNew<eCColorSrcVertexColor>();
+    eCOperatorTestColorSrc * pA       = OperatorSource("A");
+    eCOperatorTestColorSrc * pB       = OperatorSource("B");
+    eCColorSrcVertexColor *  pPlain   = OperatorNew<eCColorSrcVertexColor>();
     std::vector<TSU8> const  arrPlain = OperatorNative(*pPlain);
     ASSERT_GE(arrPlain.size(), 4u);
     EXPECT_EQ(arrPlain[0], 1u);
@@ -523,7 +521,7 @@ TEST(ColorSrcOperators, StoredFormsCarryTheLinksBeforeTheFamilyFormAndReadBack)
     // The numbers' sources have no native data of their own; a stored
     // enumeration outside its table reads back as stored.
     eCColorSrcCamDistance * pDistance = OperatorNew<eCColorSrcCamDistance>();
-    pDistance->AccessDistanceType() = static_cast<eEDistanceType>(3);
+    pDistance->AccessDistanceType()   = static_cast<eEDistanceType>(3);
     pDistance->SetPower(4.0f);
     eCColorSrcFresnel * pFresnel = OperatorNew<eCColorSrcFresnel>();
     pFresnel->SetTerm(eEFresnelTerm_Power);
@@ -560,7 +558,7 @@ TEST(ColorSrcOperators, StoredFormsCarryTheLinksBeforeTheFamilyFormAndReadBack)
 
 TEST(ColorSrcOperators, InADefaultMaterialTheSourcesTakeThePoolsRegistersInInputOrder)
 {
-    eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    eCShaderDefault *        pShader  = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
     eCColorSrcFresnel *      pFresnel = OperatorNew<eCColorSrcFresnel>();
     eCColorSrcFresnel *      pSecond  = OperatorNew<eCColorSrcFresnel>();
     eCColorSrcMask *         pMask    = OperatorNew<eCColorSrcMask>();
@@ -589,10 +587,10 @@ TEST(ColorSrcOperators, InADefaultMaterialTheSourcesTakeThePoolsRegistersInInput
             arrInputs.push_back(strName + "=" + arrDeclarations[i].m_strValue.GetText());
         iFresnels += strName == "XFX_FRESNEL" ? 1 : 0;
     }
-    EXPECT_EQ(arrInputs, (std::vector<std::string>{
-                             "XFX_PS_DIFFUSE=(g_ShaderData[0].x+g_ShaderData[0].y*pow(1.0f-XFX_PS_FRESNEL,g_"
-                             "ShaderData[0].z))",
-                             "XFX_PS_OPACITY=(( (X) > g_ShaderData[1].x ) ? 1.0f : 0.0f)"}));
+    EXPECT_EQ(arrInputs,
+              (std::vector<std::string>{"XFX_PS_DIFFUSE=(g_ShaderData[0].x+g_ShaderData[0].y*pow(1.0f-XFX_PS_FRESNEL,g_"
+                                        "ShaderData[0].z))",
+                                        "XFX_PS_OPACITY=(( (X) > g_ShaderData[1].x ) ? 1.0f : 0.0f)"}));
     EXPECT_EQ(iFresnels, 2) << "every Fresnel defines it; the macro list keeps the first";
     pShader->ReleaseReference();
 }

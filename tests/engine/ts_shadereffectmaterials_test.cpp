@@ -87,8 +87,8 @@ namespace
             m_List.m_u8PointLightCount      = 2;
             for (TSI32 i = 0; i < eSShaderMaterialLightList::ms_iPointLightVectorCount; ++i)
             {
-                m_List.m_arrPointLights[i] = bCVector4(10.0f + static_cast<TSF32>(i / 4), 0.0f, 0.0f,
-                                                       static_cast<TSF32>(i % 4));
+                m_List.m_arrPointLights[i] =
+                    bCVector4(10.0f + static_cast<TSF32>(i / 4), 0.0f, 0.0f, static_cast<TSF32>(i % 4));
                 m_Illumination.m_arrStaticLights[i] =
                     bCVector4(20.0f + static_cast<TSF32>(i / 4), 0.0f, 0.0f, static_cast<TSF32>(i % 4));
             }
@@ -113,8 +113,7 @@ namespace
         bool  m_bLit;
         bool  operator==(SEffectPass const & a_Other) const
         {
-            return m_u32Key == a_Other.m_u32Key && m_u8FirstLight == a_Other.m_u8FirstLight &&
-                   m_bLit == a_Other.m_bLit;
+            return m_u32Key == a_Other.m_u32Key && m_u8FirstLight == a_Other.m_u8FirstLight && m_bLit == a_Other.m_bLit;
         }
     };
 
@@ -205,7 +204,7 @@ TEST(ShaderLightStreaks, DefaultsPoolsAndTheOwnRegisterOfFadeAndTime)
     EXPECT_EQ(Global.GetFirst(), 31);
     EXPECT_EQ(Global.GetCount(), 11);
     EXPECT_LT(Global.GetFirst() + Global.GetCount() - 1, Vertex.GetFirst());
-    bCMatrix matWorld = bCMatrix::GetIdentity();
+    bCMatrix matWorld            = bCMatrix::GetIdentity();
     matWorld.AccessTranslation() = bCVector(5.0f, 6.0f, 7.0f);
     pOther->SetWorldMatrix(matWorld, 0);
     EXPECT_EQ(EffectRegister(Global, 31), (VEffectFloats{1.0f, 0.0f, 0.0f, 5.0f}));
@@ -223,7 +222,7 @@ TEST(ShaderLightStreaks, OnePassPerLightListFirstAndEachPassWritesItsLight)
     eSShaderMaterialIllumination Unlit;
     EXPECT_TRUE(EffectPasses(*pShader, &Unlit).empty()) << "no light list";
 
-    SEffectLights Lights;
+    SEffectLights                  Lights;
     std::vector<SEffectPass> const arrExpected = {
         {Version::MakeKey(0, 0), 0, true},
         {Version::MakeKey(3, 0), 0, true},
@@ -235,9 +234,9 @@ TEST(ShaderLightStreaks, OnePassPerLightListFirstAndEachPassWritesItsLight)
     // Each pass's light into the shared set before it binds: the
     // directional light in c34-c36, a point light in c37-c40, the list's
     // point lights before the illumination's own.
-    auto *                      pVersion = static_cast<Version *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
-    eCShaderConstantRegisters & Global   = pShader->GetGlobalShaderConstants()->AccessVertexRegisters();
-    TSI32 const                 iPasses  = pShader->GetPasses(0, &Lights.m_Illumination, 0, false, 0);
+    auto * pVersion                    = static_cast<Version *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
+    eCShaderConstantRegisters & Global = pShader->GetGlobalShaderConstants()->AccessVertexRegisters();
+    TSI32 const                 iPasses = pShader->GetPasses(0, &Lights.m_Illumination, 0, false, 0);
     pVersion->SetLighting(eCShaderBase::GetPassList()[0]);
     EXPECT_EQ(EffectRegister(Global, 34), EffectFloats(Lights.m_List.m_vecDirectionalDiffuse));
     EXPECT_EQ(EffectRegister(Global, 36), EffectFloats(Lights.m_List.m_vecDirectionalVector));
@@ -393,9 +392,9 @@ TEST(ShaderSkyDome, DefinitionsForOcclusionAndTheLinkedInputsThenTheMaterialBase
     pShader->GetColorSrcAbsorbation().SetShaderEllement(pClouds);
     pShader->SetBlendMode(eEShaderMaterialBlendMode_Masked);
     pShader->UpdateShaderConstants();
-    EXPECT_EQ(EffectDeclarations(*pShader), (std::vector<std::string>{"XFX_SUN_OCCLUSION_BILLBOARD=1",
-                                                                       "XFX_PS_ABSORBATION=(g_ShaderData[2])",
-                                                                       "XFX_MASKED=true"}));
+    EXPECT_EQ(EffectDeclarations(*pShader),
+              (std::vector<std::string>{"XFX_SUN_OCCLUSION_BILLBOARD=1", "XFX_PS_ABSORBATION=(g_ShaderData[2])",
+                                        "XFX_MASKED=true"}));
     EXPECT_EQ(pClouds->GetRegister().m_iRegister, 8);
 
     eCShaderSkyDome * pRead = EffectRoundTrip(*pShader);
@@ -403,8 +402,7 @@ TEST(ShaderSkyDome, DefinitionsForOcclusionAndTheLinkedInputsThenTheMaterialBase
     EXPECT_TRUE(pRead->GetSunOcclusion());
     EXPECT_TRUE(pRead->GetColorSrcAbsorbation() == pShader->GetColorSrcAbsorbation());
     EXPECT_FALSE(pRead->GetColorSrcClouds().GetToken().IsValid());
-    EXPECT_EQ(EffectRegister(pRead->GetVertexShaderConstantPool(), 33),
-              (VEffectFloats{0.65f, 0.79f, 0.94f, 1.0f}));
+    EXPECT_EQ(EffectRegister(pRead->GetVertexShaderConstantPool(), 33), (VEffectFloats{0.65f, 0.79f, 0.94f, 1.0f}));
     pRead->ReleaseReference();
     pClouds->ReleaseReference();
     pShader->ReleaseReference();
@@ -460,7 +458,7 @@ TEST(ShaderParticle, OnePassLitByUpToFourLightsOwnFirstAndUnlitWithoutALightList
     EXPECT_EQ(EffectPasses(*pShader, &Lights.m_Illumination),
               (std::vector<SEffectPass>{{Version::MakeKey(1, 1, 1, 4), 0, true}}));
 
-    auto * pVersion = static_cast<Version *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
+    auto * pVersion                    = static_cast<Version *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
     eCShaderConstantRegisters & Global = pShader->GetGlobalShaderConstants()->AccessVertexRegisters();
     pShader->GetPasses(0, &Lights.m_Illumination, 0, false, 0);
     pVersion->SetLighting(eCShaderBase::GetPassList()[0]);
@@ -520,8 +518,7 @@ TEST(ShaderParticle, VariantMacrosAndTheStoredFormWithoutTheRefractionLink)
     {
         bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
         Version::GetPixelMacros(iFog, arrDeclarations);
-        EXPECT_EQ(EffectNames(arrDeclarations),
-                  (std::vector<std::string>{iFog ? "XFX_FOG=true" : "XFX_FOG=false"}));
+        EXPECT_EQ(EffectNames(arrDeclarations), (std::vector<std::string>{iFog ? "XFX_FOG=true" : "XFX_FOG=false"}));
     }
 
     eCShaderParticle *      pShader = EffectNew<eCShaderParticle>();
@@ -668,7 +665,8 @@ TEST_F(ShaderEffectMaterialsTest, TheParticleEffectCompilesEveryVariantAndDrawsL
     pShader->AddEllement(pColor);
     pShader->GetColorSrcDiffuse().SetShaderEllement(pColor);
     pColor->ReleaseReference();
-    auto * pVersion = static_cast<eCShaderVersionParticle_2_0 *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
+    auto * pVersion =
+        static_cast<eCShaderVersionParticle_2_0 *>(pShader->GetShaderVersion(eEShaderMaterialVersion_2_0));
     EXPECT_TRUE(pShader->CompileVersion(eEShaderMaterialVersion_2_0, true));
     for (TSI32 i = 0; i < eCShaderVersionParticle_2_0::ms_iVertexVariants; ++i)
         EXPECT_TRUE(pVersion->IsVertexCompiled(i)) << i;

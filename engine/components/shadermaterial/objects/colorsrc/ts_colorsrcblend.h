@@ -29,10 +29,10 @@ public:
     TSI32                         GetProxyCount() const override;
     eCShaderEllementProxy const * GetProxyAt(TSI32 a_iIndex) const override;
     bCString                      GetProxyNameAt(TSI32 a_iIndex) override;
-    bool GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
-                         bool a_bAdvanced) override;
-    bool GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
+    bool   GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
                            bool a_bAdvanced) override;
+    bool   GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
+                             bool a_bAdvanced) override;
     TSU16  GetVersion() const override;
     TSBool OnRead(bCIStream & a_Stream) override;
     TSBool OnWrite(bCOStream & a_Stream) override;

@@ -93,8 +93,7 @@ void eCColorSrcCamDistance::UpdateShaderConstants(eCShaderConstantPool & a_Verte
     eCColorSrcBase::UpdateShaderConstants(a_VertexPool, a_PixelPool, a_Samplers);
 }
 
-bool eCColorSrcCamDistance::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 &,
-                                            bool)
+bool eCColorSrcCamDistance::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 &, bool)
 {
     if (m_enuDistanceType == eEDistanceType_Dest || m_enuDistanceType == eEDistanceType_Delta)
     {

@@ -29,25 +29,25 @@ public:
 public:
     bTPropertyContainer<eEDistanceType> const & GetDistanceType() const { return m_enuDistanceType; }
     bTPropertyContainer<eEDistanceType> &       AccessDistanceType() { return m_enuDistanceType; }
-    void          SetDistanceType(bTPropertyContainer<eEDistanceType> const & a_enuType);
-    TSF32 const & GetBias() const { return m_fBias; }
-    TSF32 &       AccessBias() { return m_fBias; }
-    void          SetBias(TSF32 const & a_fBias);
-    TSF32 const & GetScale() const { return m_fScale; }
-    TSF32 &       AccessScale() { return m_fScale; }
-    void          SetScale(TSF32 const & a_fScale);
-    TSF32 const & GetPower() const { return m_fPower; }
-    TSF32 &       AccessPower() { return m_fPower; }
-    void          SetPower(TSF32 const & a_fPower);
+    void                                        SetDistanceType(bTPropertyContainer<eEDistanceType> const & a_enuType);
+    TSF32 const &                               GetBias() const { return m_fBias; }
+    TSF32 &                                     AccessBias() { return m_fBias; }
+    void                                        SetBias(TSF32 const & a_fBias);
+    TSF32 const &                               GetScale() const { return m_fScale; }
+    TSF32 &                                     AccessScale() { return m_fScale; }
+    void                                        SetScale(TSF32 const & a_fScale);
+    TSF32 const &                               GetPower() const { return m_fPower; }
+    TSF32 &                                     AccessPower() { return m_fPower; }
+    void                                        SetPower(TSF32 const & a_fPower);
 
     bCString const & GetEllementTypeName() const override;
     void             UpdateShaderConstants(eCShaderConstantPool & a_VertexPool, eCShaderConstantPool & a_PixelPool,
                                            eCShaderSamplerPool & a_Samplers) override;
     // ("XFX_SCENEDEPTH", "1") for the scene-depth types. True.
-    bool GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
-                         bool a_bAdvanced) override;
-    bool GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
-                           bool a_bAdvanced) override;
+    bool     GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                             bool a_bAdvanced) override;
+    bool     GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
+                               bool a_bAdvanced) override;
     bEResult PostInitializeProperties() override;
     TSBool   OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
     TSU16    GetVersion() const override;

@@ -89,16 +89,16 @@ bool eCColorSrcCamObstacle::GetDeclarations(bTObjArray<eSShaderMaterialDeclarati
 }
 
 bool eCColorSrcCamObstacle::GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
-                                              bCString & a_strCode, bool)
+                                              bCString &                                a_strCode, bool)
 {
-    eCShaderMaterialAdmin const * pAdmin   = eCShaderMaterialAdmin::GetInstance();
-    bool                          bFading  = pAdmin && pAdmin->GetQuality() == eCShaderMaterialAdmin::eEShaderQuality_High;
-    bool                          bZPass   = false;
-    bCString const                strZPass("XFX_ZPASS");
-    bCString const                strTrue("true");
+    eCShaderMaterialAdmin const * pAdmin = eCShaderMaterialAdmin::GetInstance();
+    bool           bFading = pAdmin && pAdmin->GetQuality() == eCShaderMaterialAdmin::eEShaderQuality_High;
+    bool           bZPass  = false;
+    bCString const strZPass("XFX_ZPASS");
+    bCString const strTrue("true");
     for (TSI32 i = 0; bFading && !bZPass && i < a_arrDeclarations.GetCount(); ++i)
-        bZPass = a_arrDeclarations[i].m_strName == strZPass &&
-                 a_arrDeclarations[i].m_strValue.CompareNoCaseFast(strTrue);
+        bZPass =
+            a_arrDeclarations[i].m_strName == strZPass && a_arrDeclarations[i].m_strValue.CompareNoCaseFast(strTrue);
     if (!bFading || !bZPass)
     {
         a_strCode = "1.0f";
@@ -108,8 +108,7 @@ bool eCColorSrcCamObstacle::GetImplementation(bTObjArray<eSShaderMaterialDeclara
     char const * const pcC         = strRegister.GetText();
     char const * const pcV         = "( XFX_PS_VIEWPOS.xy * XFX_PS_VIEWPOS.w * 0.2f )";
     a_strCode.Format("lerp( saturate( %s * %s.x + %s.y ), 1.0f, saturate( dot( %s * %s.xy, %s * %s.xy ) + %s.z ) )",
-                     "XFX_PS_CAMDISTANCE", "g_CamObstacleDistances", "g_CamObstacleDistances", pcV, pcC, pcV, pcC,
-                     pcC);
+                     "XFX_PS_CAMDISTANCE", "g_CamObstacleDistances", "g_CamObstacleDistances", pcV, pcC, pcV, pcC, pcC);
     return true;
 }
 

@@ -10,8 +10,8 @@
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCShaderLightStreaks, eCShaderBase)
 {
     TS_PROPERTY_MEMBER(eCShaderLightStreaks, m_bEnableFading, "EnableFading", "Fading", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCShaderLightStreaks, m_fFadeWaveLenght, "FadeWaveLenght", "Fading", "",
-                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCShaderLightStreaks, m_fFadeWaveLenght, "FadeWaveLenght", "Fading", "", bEPropertyType_Default,
+                       0);
 }
 
 class eCShaderLightStreaks::eCGlobalShaderConstantsLightStreaks : public eCShaderConstantsBase
@@ -78,26 +78,13 @@ TSU16 eCShaderLightStreaks::GetVersion() const
 
 TSBool eCShaderLightStreaks::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_Diffuse.Write(a_Stream);
-    return eCShaderBase::OnWrite(a_Stream);
+    return WriteLinkedForm(a_Stream, {&m_Diffuse});
 }
 
 TSBool eCShaderLightStreaks::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_Diffuse.Read(a_Stream);
-    if (a_Stream.IsFailed())
+    if (!ReadLinkedForm(a_Stream, {&m_Diffuse}, eEShaderMaterialVersion_2_0))
         return TSFalse;
-    // A material read into an object that was never created allocates from
-    // its pools and draws with the version Create gives.
-    if (GetVertexShaderConstantPool().GetName().IsEmpty())
-        CreatePools();
-    if (!eCShaderBase::OnRead(a_Stream))
-        return TSFalse;
-    if (!GetShaderVersion(eEShaderMaterialVersion_2_0))
-        CreateShaderVersion(eEShaderMaterialVersion_2_0);
     WriteFadeWaveLenght();
     return TSTrue;
 }

@@ -51,14 +51,14 @@ public:
     void              SetFadeWaveLenght(TSF32 const & a_fLength);
     eCColorSrcProxy & GetColorSrcDiffuse() { return m_Diffuse; }
 
-    TSU16                         GetVersion() const override;
-    TSBool                        OnRead(bCIStream & a_Stream) override;
-    TSBool                        OnWrite(bCOStream & a_Stream) override;
-    bEResult                      Create() override;
-    bEResult                      PostInitializeProperties() override;
-    TSBool                        OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
-    bCString const &              GetEllementTypeName() const override;
-    TSI32                         GetProxyCount() const override;
+    TSU16            GetVersion() const override;
+    TSBool           OnRead(bCIStream & a_Stream) override;
+    TSBool           OnWrite(bCOStream & a_Stream) override;
+    bEResult         Create() override;
+    bEResult         PostInitializeProperties() override;
+    TSBool           OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    bCString const & GetEllementTypeName() const override;
+    TSI32            GetProxyCount() const override;
     eCShaderEllementProxy const * GetProxyAt(TSI32 a_iIndex) const override;
     bCString                      GetProxyNameAt(TSI32 a_iIndex) override;
     bool                          HasOpacity() const override;
@@ -73,8 +73,10 @@ public:
     eCShaderConstantsBase * GetGlobalShaderConstants() override;
     bool                    CreateShaderVersion(eEShaderMaterialVersion a_enuVersion) override;
 
+protected:
+    void CreatePools() override;
+
 private:
-    void CreatePools();
     void WriteFadeWaveLenght();
 
 private:

@@ -68,27 +68,12 @@ TSU16 eCShaderParticle::GetVersion() const
 
 TSBool eCShaderParticle::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_Diffuse.Write(a_Stream);
-    return eCShaderBase::OnWrite(a_Stream);
+    return WriteLinkedForm(a_Stream, {&m_Diffuse});
 }
 
 TSBool eCShaderParticle::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_Diffuse.Read(a_Stream);
-    if (a_Stream.IsFailed())
-        return TSFalse;
-    // A material read into an object that was never created allocates from
-    // its pools and draws with the version Create gives.
-    if (GetVertexShaderConstantPool().GetName().IsEmpty())
-        CreatePools();
-    if (!eCShaderBase::OnRead(a_Stream))
-        return TSFalse;
-    if (!GetShaderVersion(eEShaderMaterialVersion_2_0))
-        CreateShaderVersion(eEShaderMaterialVersion_2_0);
-    return TSTrue;
+    return ReadLinkedForm(a_Stream, {&m_Diffuse}, eEShaderMaterialVersion_2_0);
 }
 
 void eCShaderParticle::CreatePools()

@@ -73,9 +73,10 @@ public:
     eCShaderConstantsBase * GetGlobalShaderConstants() override;
     bool                    CreateShaderVersion(eEShaderMaterialVersion a_enuVersion) override;
 
-private:
-    void CreatePools();
+protected:
+    void CreatePools() override;
 
+private:
 private:
     bool            m_bEnableFog = false;
     eCColorSrcProxy m_Diffuse;

@@ -111,28 +111,13 @@ TSU16 eCShaderSkyDome::GetVersion() const
 
 TSBool eCShaderSkyDome::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(static_cast<TSU16>(1));
-    m_Clouds.Write(a_Stream);
-    m_Absorbation.Write(a_Stream);
-    return eCShaderBase::OnWrite(a_Stream);
+    return WriteLinkedForm(a_Stream, {&m_Clouds, &m_Absorbation});
 }
 
 TSBool eCShaderSkyDome::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    m_Clouds.Read(a_Stream);
-    m_Absorbation.Read(a_Stream);
-    if (a_Stream.IsFailed())
+    if (!ReadLinkedForm(a_Stream, {&m_Clouds, &m_Absorbation}, eEShaderMaterialVersion_2_0))
         return TSFalse;
-    // A material read into an object that was never created allocates from
-    // its pools and draws with the version Create gives.
-    if (GetVertexShaderConstantPool().GetName().IsEmpty())
-        CreatePools();
-    if (!eCShaderBase::OnRead(a_Stream))
-        return TSFalse;
-    if (!GetShaderVersion(eEShaderMaterialVersion_2_0))
-        CreateShaderVersion(eEShaderMaterialVersion_2_0);
     WriteConstants();
     return TSTrue;
 }

@@ -55,14 +55,14 @@ public:
     eCColorSrcProxy &         GetColorSrcClouds() { return m_Clouds; }
     eCColorSrcProxy &         GetColorSrcAbsorbation() { return m_Absorbation; }
 
-    TSU16                         GetVersion() const override;
-    TSBool                        OnRead(bCIStream & a_Stream) override;
-    TSBool                        OnWrite(bCOStream & a_Stream) override;
-    bEResult                      Create() override;
-    bEResult                      PostInitializeProperties() override;
-    TSBool                        OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
-    bCString const &              GetEllementTypeName() const override;
-    TSI32                         GetProxyCount() const override;
+    TSU16            GetVersion() const override;
+    TSBool           OnRead(bCIStream & a_Stream) override;
+    TSBool           OnWrite(bCOStream & a_Stream) override;
+    bEResult         Create() override;
+    bEResult         PostInitializeProperties() override;
+    TSBool           OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    bCString const & GetEllementTypeName() const override;
+    TSI32            GetProxyCount() const override;
     eCShaderEllementProxy const * GetProxyAt(TSI32 a_iIndex) const override;
     bCString                      GetProxyNameAt(TSI32 a_iIndex) override;
     bool                          HasOpacity() const override;
@@ -76,16 +76,18 @@ public:
                          bool a_bAdvanced) override;
     bool CreateShaderVersion(eEShaderMaterialVersion a_enuVersion) override;
 
+protected:
+    void CreatePools() override;
+
 private:
-    void CreatePools();
     void WriteConstants();
 
 private:
     bCFloatColor      m_SkyColor;
     bCFloatColor      m_SunColor;
     bCFloatColor      m_HazeColor;
-    bCFloatAlphaColor m_CloudColor = bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 0.0f);
-    bCVector          m_vecSunNormal = bCVector(0.0f, 0.0f, 0.0f);
+    bCFloatAlphaColor m_CloudColor    = bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 0.0f);
+    bCVector          m_vecSunNormal  = bCVector(0.0f, 0.0f, 0.0f);
     bool              m_bSunOcclusion = false;
     eCColorSrcProxy   m_Clouds;
     eCColorSrcProxy   m_Absorbation;

@@ -84,7 +84,7 @@ bool eCShaderVersionLightStreaks_2_0::GetPasses(bTValArray<eSShaderMaterialPass>
         return false;
     if (!a_pIllumination || !a_pIllumination->m_pLightList)
         return true;
-    eSShaderMaterialLightList const & List  = *a_pIllumination->m_pLightList;
+    eSShaderMaterialLightList const & List    = *a_pIllumination->m_pLightList;
     TSU32 const                       u32Fade = pMaterial->GetEnableFading() ? 1u : 0u;
     auto const                        Append  = [&](TSU32 a_u32Type, TSU32 a_u32First)
     {
@@ -98,8 +98,8 @@ bool eCShaderVersionLightStreaks_2_0::GetPasses(bTValArray<eSShaderMaterialPass>
     // The counts are clamped to the slots the records hold.
     TSU32 const u32Listed =
         std::min<TSU32>(List.m_u8PointLightCount, eSShaderMaterialLightList::ms_iPointLightSlotCount);
-    TSU32 const u32Own = std::min<TSU32>(a_pIllumination->m_u8StaticLightCount,
-                                         eSShaderMaterialIllumination::ms_iStaticLightSlotCount);
+    TSU32 const u32Own =
+        std::min<TSU32>(a_pIllumination->m_u8StaticLightCount, eSShaderMaterialIllumination::ms_iStaticLightSlotCount);
     if (List.m_u8HasDirectionalLight)
         Append(ms_u32Directional, 0);
     for (TSU32 i = 0; i < u32Listed; ++i)
@@ -127,15 +127,16 @@ void eCShaderVersionLightStreaks_2_0::SetLighting(eSShaderMaterialPass const & a
     // The list's point lights come first here, the illumination's own after.
     TSU32 const u32Listed =
         std::min<TSU32>(List.m_u8PointLightCount, eSShaderMaterialLightList::ms_iPointLightSlotCount);
-    TSU32 const u32Own = std::min<TSU32>(pIllumination->m_u8StaticLightCount,
-                                         eSShaderMaterialIllumination::ms_iStaticLightSlotCount);
+    TSU32 const u32Own =
+        std::min<TSU32>(pIllumination->m_u8StaticLightCount, eSShaderMaterialIllumination::ms_iStaticLightSlotCount);
     TSU32 const       u32Light = a_Pass.m_u8FirstLight;
     bCVector4 const * pLight   = nullptr;
     if (u32Light < u32Listed)
         pLight = &List.m_arrPointLights[u32Light * eSShaderMaterialLightList::ms_iVectorsPerPointLight];
     else if (u32Light - u32Listed < u32Own)
-        pLight = &pIllumination
-                      ->m_arrStaticLights[(u32Light - u32Listed) * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
+        pLight =
+            &pIllumination
+                 ->m_arrStaticLights[(u32Light - u32Listed) * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
     if (pLight)
         Block.SetRegisters(eCShaderLightStreaks::ms_u32PointLightRegister, 4, pLight);
 }

@@ -112,9 +112,10 @@ bool eCShaderVersionParticle_2_0::GetPasses(bTValArray<eSShaderMaterialPass> & a
     if (a_pIllumination && a_pIllumination->m_pLightList)
     {
         eSShaderMaterialLightList const & List = *a_pIllumination->m_pLightList;
-        TSU32 const u32Points = std::min(ParticleListedLights(List) + ParticleOwnLights(*a_pIllumination), ms_u32MaxLights);
-        Pass.m_u32Key         = MakeKey(u32Fog, 1, List.m_u8HasDirectionalLight ? 1u : 0u, u32Points);
-        Pass.m_pIllumination  = a_pIllumination;
+        TSU32 const                       u32Points =
+            std::min(ParticleListedLights(List) + ParticleOwnLights(*a_pIllumination), ms_u32MaxLights);
+        Pass.m_u32Key        = MakeKey(u32Fog, 1, List.m_u8HasDirectionalLight ? 1u : 0u, u32Points);
+        Pass.m_pIllumination = a_pIllumination;
     }
     else
     {
