@@ -11,9 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "archivist/ts_physicalfolder.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/ts_benchscale.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
@@ -155,6 +159,49 @@ inline TSU64 g_BenchDeviceCalls()
     for (TSU32 i = 0; i < static_cast<TSU32>(d3d9::ECall::Count); ++i)
         u64Calls += d3d9::GetCallCount(static_cast<d3d9::ECall>(i));
     return u64Calls;
+}
+
+// a_u32Draws draws of one material of the class T at a_enuVersion, every
+// pass each gives executed; counts the passes a draw and the calls that
+// reach the stand-in a pass.
+template <typename T>
+void g_BenchMaterialPasses(benchmark::State & a_State, eEShaderMaterialVersion a_enuVersion, TSI32 a_iPasses,
+                           TSU32 a_u32Draws)
+{
+    SBenchMaterialPassScene<T> Scene(a_enuVersion, a_iPasses);
+    if (!Scene.Ready(a_State))
+        return;
+    TSU64 u64Passes = 0;
+    TSU64 u64Calls  = 0;
+    for (auto _ : a_State)
+    {
+        TSU64 const u64Before = g_BenchDeviceCalls();
+        for (TSU32 i = 0; i < a_u32Draws; ++i)
+            u64Passes += static_cast<TSU64>(Scene.Draw());
+        u64Calls += g_BenchDeviceCalls() - u64Before;
+    }
+    double const dDraws             = static_cast<double>(a_State.iterations()) * a_u32Draws;
+    a_State.counters["passes/draw"] = static_cast<double>(u64Passes) / dDraws;
+    a_State.counters["calls/pass"]  = static_cast<double>(u64Calls) / static_cast<double>(u64Passes);
+    a_State.SetItemsProcessed(static_cast<std::int64_t>(dDraws));
+}
+
+// The baseline: a_u32Copies memcpy of a_u32Registers registers, one
+// register changed before each.
+inline void g_BenchMemcpyRegisters(benchmark::State & a_State, TSU32 a_u32Registers, TSU32 a_u32Copies)
+{
+    std::vector<bCVector4> arrSource(a_u32Registers, bCVector4(1.0f, 2.0f, 3.0f, 4.0f));
+    std::vector<bCVector4> arrDevice(a_u32Registers);
+    for (auto _ : a_State)
+    {
+        for (TSU32 i = 0; i < a_u32Copies; ++i)
+        {
+            arrSource[i % a_u32Registers][0] = static_cast<TSF32>(i);
+            std::memcpy(arrDevice.data(), arrSource.data(), a_u32Registers * sizeof(bCVector4));
+            benchmark::DoNotOptimize(arrDevice.data());
+        }
+        benchmark::ClobberMemory();
+    }
 }
 
 #endif
