@@ -20,6 +20,7 @@
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccamdistance.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderlightstreaks.h"
@@ -144,6 +145,21 @@ namespace
         std::vector<TSU8> arrBytes(pBytes, pBytes + u32Size);
         a_Stream.Seek(0, bEStreamSeekMode_Begin);
         return arrBytes;
+    }
+
+    // The material's own part starts with u16 1 and the Diffuse link, the
+    // material base's form after them.
+    void EffectExpectNativeStart(eCShaderBase & a_Shader, eCColorSrcProxy & a_Diffuse)
+    {
+        bCMemoryStream Native;
+        a_Shader.OnWrite(Native);
+        bCMemoryStream Expected;
+        Expected.Write(static_cast<TSU16>(1));
+        a_Diffuse.Write(Expected);
+        std::vector<TSU8> const arrNative   = EffectBytes(Native);
+        std::vector<TSU8> const arrExpected = EffectBytes(Expected);
+        ASSERT_GT(arrNative.size(), arrExpected.size());
+        EXPECT_EQ(std::vector<TSU8>(arrNative.begin(), arrNative.begin() + arrExpected.size()), arrExpected);
     }
 
     template <typename T> T * EffectRoundTrip(T & a_Source)
@@ -304,15 +320,7 @@ TEST(ShaderLightStreaks, TheStoredFormHoldsTheDiffuseLinkBeforeTheMaterialsForm)
     pShader->SetFadeWaveLenght(3.0f);
     pShader->SetEnableFading(true);
 
-    bCMemoryStream Native;
-    pShader->OnWrite(Native);
-    bCMemoryStream Expected;
-    Expected.Write(static_cast<TSU16>(1));
-    pShader->GetColorSrcDiffuse().Write(Expected);
-    std::vector<TSU8> const arrNative   = EffectBytes(Native);
-    std::vector<TSU8> const arrExpected = EffectBytes(Expected);
-    ASSERT_GT(arrNative.size(), arrExpected.size());
-    EXPECT_EQ(std::vector<TSU8>(arrNative.begin(), arrNative.begin() + arrExpected.size()), arrExpected);
+    EffectExpectNativeStart(*pShader, pShader->GetColorSrcDiffuse());
 
     eCShaderLightStreaks * pRead = EffectRoundTrip(*pShader);
     ASSERT_NE(pRead, nullptr);
@@ -534,15 +542,7 @@ TEST(ShaderParticle, VariantMacrosAndTheStoredFormWithoutTheRefractionLink)
               (std::vector<std::string>{"XFX_PS_DIFFUSE=(XFX_PS_VERTEXCOLOR)", "XFX_PS_REFRACT=(g_ShaderData[0])"}));
     EXPECT_TRUE(pShader->IsVertexDiffuseUsed(false));
 
-    bCMemoryStream Native;
-    pShader->OnWrite(Native);
-    bCMemoryStream Expected;
-    Expected.Write(static_cast<TSU16>(1));
-    pShader->GetColorSrcDiffuse().Write(Expected);
-    std::vector<TSU8> const arrNative   = EffectBytes(Native);
-    std::vector<TSU8> const arrExpected = EffectBytes(Expected);
-    ASSERT_GT(arrNative.size(), arrExpected.size());
-    EXPECT_EQ(std::vector<TSU8>(arrNative.begin(), arrNative.begin() + arrExpected.size()), arrExpected);
+    EffectExpectNativeStart(*pShader, pShader->GetColorSrcDiffuse());
     eCShaderParticle * pRead = EffectRoundTrip(*pShader);
     ASSERT_NE(pRead, nullptr);
     EXPECT_TRUE(pRead->GetEnableFog());
@@ -677,6 +677,30 @@ TEST_F(ShaderEffectMaterialsTest, TheParticleEffectCompilesEveryVariantAndDrawsL
     EXPECT_EQ(Draw(*pShader, &Lights.m_Illumination), 1);
     EXPECT_EQ(Draw(*pShader, nullptr), 1);
     pShader->SetEnableFog(true);
+    EXPECT_EQ(Draw(*pShader, nullptr), 1);
+    EXPECT_FALSE(pShader->IsFailed());
+    pShader->ReleaseReference();
+}
+
+TEST_F(ShaderEffectMaterialsTest, AStoredDistanceTypeOutsideItsTableLeavesAnExpressionThatFailsToCompile)
+{
+    // A camera distance whose stored type is 3 gives an empty distance
+    // term, "(pow(  * R.x + R.y, R.z ))": the variant does not compile, the
+    // pass fails and the material marks itself failed (and draws its
+    // fallback where it has one).
+    eCShaderParticle *      pShader   = EffectNew<eCShaderParticle>();
+    eCColorSrcCamDistance * pDistance = EffectNew<eCColorSrcCamDistance>();
+    pDistance->AccessDistanceType()   = static_cast<eEDistanceType>(3);
+    pShader->AddEllement(pDistance);
+    pShader->GetColorSrcDiffuse().SetShaderEllement(pDistance);
+    pDistance->ReleaseReference();
+    EXPECT_EQ(Draw(*pShader, nullptr), 0);
+    EXPECT_TRUE(pShader->IsFailed());
+    // The pixel's distance from the camera compiles once the tables are
+    // cleared.
+    pDistance->SetDistanceType(eEDistanceType_Src);
+    pShader->ClearConstantTables();
+    EXPECT_FALSE(pShader->IsFailed());
     EXPECT_EQ(Draw(*pShader, nullptr), 1);
     EXPECT_FALSE(pShader->IsFailed());
     pShader->ReleaseReference();

@@ -2,7 +2,8 @@
 // directional light and up to four point lights. The engine compiles it
 // with XFX_AMBIENTLIGHT, XFX_DIRLIGHT, XFX_PNTLIGHTCOUNT (0 to 4), XFX_FOG
 // ("true" or "false") and the inputs' XFX_PS_DIFFUSE and XFX_PS_REFRACT;
-// entries VS and PS.
+// entries VS and PS. The inputs may read the vertex colour and the
+// distance from the camera.
 
 // Globals of the shader admin (vertex c0-c30, pixel c0-c5).
 float4x4 g_matViewProj : register(c0);
@@ -59,7 +60,10 @@ struct VS_OUTPUT
 #endif
 };
 
+// What colour sources read of the pixel: its colour and its distance from
+// the camera.
 #define XFX_PS_VERTEXCOLOR In.vColor
+#define XFX_PS_CAMDISTANCE In.vData.y
 
 float3 PointLight(float3 vPosition, int iLight)
 {
@@ -96,7 +100,8 @@ VS_OUTPUT VS(VS_INPUT In)
     vLight += PointLight(vWorld.xyz, 3);
 #endif
     Out.vColor = float4(In.vColor.xyz * vLight, In.vColor.w * g_vGlobalAlpha.w);
-    Out.vData = float4(saturate(Out.vPosition.z * g_vFogParams.y), 0.0f, 0.0f, 1.0f);
+    Out.vData = float4(saturate(Out.vPosition.z * g_vFogParams.y), distance(vWorld.xyz, g_vCameraPosition.xyz), 0.0f,
+                       1.0f);
 #ifdef XFX_VS_TEX0
     Out.vTex0 = XFX_VS_TEX0;
 #endif
