@@ -1,9 +1,10 @@
 #ifndef TS_SHADERMATERIALTYPES_H_INCLUDED
 #define TS_SHADERMATERIALTYPES_H_INCLUDED
 
-// The enumerations a material stores in its properties: its blend mode and
-// the highest shader model it may use. The value names are the stored
-// ones; each enumeration's default is 0.
+// The enumerations a material and its elements store in their properties:
+// the blend mode, the highest shader model, the settings of the colour and
+// texture-coordinate sources. The value names are the stored ones; each
+// enumeration's default is 0 but the Fresnel curve's (Quadric, 1).
 
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
