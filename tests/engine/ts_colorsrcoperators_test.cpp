@@ -22,6 +22,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccamdistance.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccamobstacle.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcfresnel.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcmask.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
@@ -593,4 +594,41 @@ TEST(ColorSrcOperators, InADefaultMaterialTheSourcesTakeThePoolsRegistersInInput
                                         "XFX_PS_OPACITY=(( (X) > g_ShaderData[1].x ) ? 1.0f : 0.0f)"}));
     EXPECT_EQ(iFresnels, 2) << "every Fresnel defines it; the macro list keeps the first";
     pShader->ReleaseReference();
+}
+
+TEST(ColorSrcOperators, TheElementWalksReachTheLinkedSourcesInInputOrder)
+{
+    // A blend over three constants takes no register of its own; the
+    // constants take theirs in the order Color1, Color2, Blend, and a
+    // vertex colour behind a combiner tells the material it needs the
+    // vertices' colour.
+    SOperatorPools       Pools;
+    eCColorSrcConstant * pFirst  = OperatorNew<eCColorSrcConstant>();
+    eCColorSrcConstant * pSecond = OperatorNew<eCColorSrcConstant>();
+    eCColorSrcConstant * pFactor = OperatorNew<eCColorSrcConstant>();
+    eCColorSrcBlend *    pBlend  = OperatorNew<eCColorSrcBlend>();
+    pBlend->GetBlendSrc().SetShaderEllement(pFactor);
+    pBlend->GetColorSrc2().SetShaderEllement(pSecond);
+    pBlend->GetColorSrc1().SetShaderEllement(pFirst);
+    for (eCShaderEllementBase * pEllement : std::vector<eCShaderEllementBase *>{pFirst, pSecond, pFactor})
+        pEllement->SetConstantsPending(true);
+    Pools.Update(*pBlend);
+    EXPECT_EQ(pFirst->GetRegister().m_iRegister, 6);
+    EXPECT_EQ(pSecond->GetRegister().m_iRegister, 7);
+    EXPECT_EQ(pFactor->GetRegister().m_iRegister, 8);
+    EXPECT_EQ(OperatorCode(*pBlend).m_strCode, "lerp( (g_ShaderData[0]), (g_ShaderData[1]), (g_ShaderData[2]) )");
+
+    eCColorSrcCombiner *    pCombiner = OperatorNew<eCColorSrcCombiner>();
+    eCColorSrcVertexColor * pVertex   = OperatorNew<eCColorSrcVertexColor>();
+    EXPECT_FALSE(pCombiner->IsVertexDiffuseUsed(false));
+    pCombiner->GetColorSrc2().SetShaderEllement(pVertex);
+    EXPECT_TRUE(pCombiner->IsVertexDiffuseUsed(false));
+    EXPECT_STREQ(pCombiner->GetProxyNameAt(1).GetText(), "Color2");
+    EXPECT_EQ(pCombiner->GetProxyAt(2), nullptr);
+    EXPECT_STREQ(pBlend->GetProxyNameAt(2).GetText(), "Blend");
+    EXPECT_EQ(pBlend->GetProxyCount(), 3);
+
+    for (eCShaderEllementBase * pEllement :
+         std::vector<eCShaderEllementBase *>{pBlend, pFirst, pSecond, pFactor, pCombiner, pVertex})
+        pEllement->ReleaseReference();
 }
