@@ -1,9 +1,10 @@
 #ifndef TS_SHADERMATERIALTYPES_H_INCLUDED
 #define TS_SHADERMATERIALTYPES_H_INCLUDED
 
-// The enumerations a material stores in its properties: its blend mode and
-// the highest shader model it may use. The value names are the stored
-// ones; each enumeration's default is 0.
+// The enumerations a material and its elements store in their properties:
+// the blend mode, the highest shader model, the settings of the colour and
+// texture-coordinate sources. The value names are the stored ones; each
+// enumeration's default is 0 but the Fresnel curve's (Quadric, 1).
 
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
@@ -117,6 +118,36 @@ enum eETexCoordSrcRotatorType : TSI32
     eETexCoordSrcRotatorType_Oscillate = 2
 };
 TS_DECLARE_PROPERTY_ENUM(eETexCoordSrcRotatorType)
+
+// The operation a combining colour source joins its two inputs with.
+enum eEColorSrcCombinerType : TSI32
+{
+    eEColorSrcCombinerType_Add      = 0,
+    eEColorSrcCombinerType_Subtract = 1,
+    eEColorSrcCombinerType_Multiply = 2,
+    eEColorSrcCombinerType_Max      = 3,
+    eEColorSrcCombinerType_Min      = 4
+};
+TS_DECLARE_PROPERTY_ENUM(eEColorSrcCombinerType)
+
+// Which distance a camera-distance colour source maps.
+enum eEDistanceType : TSI32
+{
+    eEDistanceType_Src   = 0,
+    eEDistanceType_Dest  = 1,
+    eEDistanceType_Delta = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEDistanceType)
+
+// The curve a Fresnel colour source applies to one minus the Fresnel term;
+// the type's default is Quadric.
+enum eEFresnelTerm : TSI32
+{
+    eEFresnelTerm_Simple  = 0,
+    eEFresnelTerm_Quadric = 1,
+    eEFresnelTerm_Power   = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEFresnelTerm)
 
 enum eEDepthMapFormat : TSI32
 {

@@ -40,6 +40,12 @@ TSU32 eCShaderConstantsBase::Release()
 void eCShaderConstantsBase::SetLightingRegisters(TSU32                                a_u32Register,
                                                  eSShaderMaterialIllumination const & a_Illumination)
 {
+    SetLightingRegisters(m_PixelRegisters, a_u32Register, a_Illumination);
+}
+
+void eCShaderConstantsBase::SetLightingRegisters(eCShaderConstantRegisters & a_Block, TSU32 a_u32Register,
+                                                 eSShaderMaterialIllumination const & a_Illumination)
+{
     eSShaderMaterialLightList const * pList = a_Illumination.m_pLightList;
     if (!pList)
         return;
@@ -59,5 +65,5 @@ void eCShaderConstantsBase::SetLightingRegisters(TSU32                          
             for (TSI32 c = 0; c < 4; ++c)
                 arrRegisters[i][c] += a_Illumination.m_arrStaticSH[i][c];
     }
-    m_PixelRegisters.SetRegisters(a_u32Register, iCount, arrRegisters);
+    a_Block.SetRegisters(a_u32Register, iCount, arrRegisters);
 }

@@ -30,6 +30,10 @@ public:
     // ambient red, green and blue, plus the record's own harmonics when it
     // has them. Without a light list nothing is written.
     void SetLightingRegisters(TSU32 a_u32Register, eSShaderMaterialIllumination const & a_Illumination);
+    // The same seven registers into a_Block (a set that lights per vertex
+    // keeps them in its vertex block).
+    static void SetLightingRegisters(eCShaderConstantRegisters & a_Block, TSU32 a_u32Register,
+                                     eSShaderMaterialIllumination const & a_Illumination);
 
     eCShaderConstantRegisters &       AccessPixelRegisters() { return m_PixelRegisters; }
     eCShaderConstantRegisters &       AccessVertexRegisters() { return m_VertexRegisters; }
@@ -42,5 +46,22 @@ protected:
     eCShaderConstantRegisters m_VertexRegisters;
     TSU32                     m_u32References = 0;
 };
+
+// The set a material class shares among its materials: the first material
+// made creates it (a T, which sets up its blocks), each one counts itself
+// in, and the last one gone frees it.
+template <typename T> T * g_EnterSharedShaderConstants(T *& a_pShared)
+{
+    if (!a_pShared)
+        a_pShared = new T;
+    a_pShared->AddReference();
+    return a_pShared;
+}
+
+template <typename T> void g_LeaveSharedShaderConstants(T *& a_pShared)
+{
+    if (a_pShared && a_pShared->Release() == 0)
+        a_pShared = nullptr;
+}
 
 #endif

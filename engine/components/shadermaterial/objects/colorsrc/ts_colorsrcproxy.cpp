@@ -1,5 +1,8 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 
+#include "bedrock/container/array/ts_objarray.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
+
 namespace
 {
     char const * const g_arrSwizzles[eCColorSrcProxy::ms_u32ComponentCount] = {"", ".rgb", ".r", ".g", ".b", ".a"};
@@ -73,4 +76,38 @@ void eCColorSrcProxy::SetColorComponent(TSU32 a_u32Component)
 void eCColorSrcProxy::SetColorModifier(TSU32 a_u32Modifier)
 {
     m_u32Modifier = a_u32Modifier < ms_u32ModifierCount ? a_u32Modifier : 0;
+}
+
+bool eCColorSrcProxy::DeclareInput(char const * a_pcMacro, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                                   TSI32 & a_iCounter, bool a_bAdvanced) const
+{
+    eCColorSrcBase * pSource = GetInstance();
+    if (!pSource)
+        return false;
+    bTObjArray<eSShaderMaterialDeclaration> arrLocal;
+    TSI32                                   iCounter = a_iCounter;
+    if (!pSource->GetDeclarations(arrLocal, iCounter, a_bAdvanced))
+        return false;
+    bCString strCode;
+    if (!GetImplementation(a_arrDeclarations, strCode, a_bAdvanced))
+        return false;
+    eSShaderMaterialDeclaration & Declaration = a_arrDeclarations.AddNew();
+    Declaration.m_strName                     = bCString(a_pcMacro);
+    Declaration.m_strValue                    = strCode;
+    for (TSI32 d = 0; d < arrLocal.GetCount(); ++d)
+        a_arrDeclarations.Add(arrLocal[d]);
+    a_iCounter = iCounter;
+    return true;
+}
+
+bool eCColorSrcProxy::DeclareLinked(std::initializer_list<eCColorSrcProxy const *> a_Links,
+                                    bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                                    bool a_bAdvanced)
+{
+    for (eCColorSrcProxy const * pLink : a_Links)
+        if (!pLink->GetInstance())
+            return false;
+    for (eCColorSrcProxy const * pLink : a_Links)
+        pLink->GetInstance()->GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);
+    return true;
 }

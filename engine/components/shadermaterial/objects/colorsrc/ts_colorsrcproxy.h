@@ -15,6 +15,8 @@
 // modifier and leaves the modifier as it was. Stored numbers outside the
 // tables read as 0.
 
+#include <initializer_list>
+
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
 #include "engine/components/shadermaterial/objects/shader/ts_tshaderellementproxy.h"
 
@@ -68,6 +70,21 @@ public:
     // it is, while no source is linked or when the source has none.
     bool GetImplementation(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, bCString & a_strCode,
                            bool a_bAdvanced) const;
+
+    // A material input's definitions: nothing while no source is linked or
+    // when the source gives no definitions or no code; else (a_pcMacro,
+    // the input's expression), then the source's own definitions (made in
+    // a list of their own from a copy of the counter, which the input
+    // keeps only when it gave its code). True when it defined a_pcMacro.
+    bool DeclareInput(char const * a_pcMacro, bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations,
+                      TSI32 & a_iCounter, bool a_bAdvanced) const;
+    // The definitions of a source whose inputs are all required: false,
+    // asking no element, when any of a_Links links nothing; else each
+    // linked source's definitions in turn (their answers not looked at)
+    // and true.
+    static bool DeclareLinked(std::initializer_list<eCColorSrcProxy const *> a_Links,
+                              bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations, TSI32 & a_iCounter,
+                              bool a_bAdvanced);
 
 private:
     TSU32 m_u32Component = 0;

@@ -10,6 +10,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_vector.h"
 
 class eCFloatColorText
 {
@@ -49,6 +50,28 @@ public:
                         &arrValues[3]) != 4)
             return TSFalse;
         a_Color = bCFloatAlphaColor(arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
+        return TSTrue;
+    }
+};
+
+// A direction whose default is a normalised vector: "%.9g; %.9g; %.9g",
+// nine digits, so that its text reads back to the same floats.
+class eCDirectionText
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void ValueToText(bCVector const & a_vecValue, bCString & a_strText)
+    {
+        a_strText.Format("%.9g; %.9g; %.9g", static_cast<double>(a_vecValue.GetX()),
+                         static_cast<double>(a_vecValue.GetY()), static_cast<double>(a_vecValue.GetZ()));
+    }
+    static TSBool TextToValue(bCString const & a_strText, bCVector & a_vecValue)
+    {
+        float arrValues[3] = {0.0f, 0.0f, 0.0f};
+        if (std::sscanf(a_strText.GetText(), " %f ; %f ; %f", &arrValues[0], &arrValues[1], &arrValues[2]) != 3)
+            return TSFalse;
+        a_vecValue = bCVector(arrValues[0], arrValues[1], arrValues[2]);
         return TSTrue;
     }
 };

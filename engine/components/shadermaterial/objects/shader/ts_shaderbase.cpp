@@ -128,6 +128,34 @@ TSBool eCShaderBase::OnWrite(bCOStream & a_Stream)
     return TSTrue;
 }
 
+void eCShaderBase::CreatePools() {}
+
+TSBool eCShaderBase::WriteLinkedForm(bCOStream & a_Stream, std::initializer_list<eCShaderEllementProxy *> a_Links)
+{
+    a_Stream.Write(static_cast<TSU16>(1));
+    for (eCShaderEllementProxy * pLink : a_Links)
+        pLink->Write(a_Stream);
+    return eCShaderBase::OnWrite(a_Stream);
+}
+
+TSBool eCShaderBase::ReadLinkedForm(bCIStream & a_Stream, std::initializer_list<eCShaderEllementProxy *> a_Links,
+                                    eEShaderMaterialVersion a_enuVersion)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    for (eCShaderEllementProxy * pLink : a_Links)
+        pLink->Read(a_Stream);
+    if (a_Stream.IsFailed())
+        return TSFalse;
+    if (m_VertexPool.GetName().IsEmpty())
+        CreatePools();
+    if (!eCShaderBase::OnRead(a_Stream))
+        return TSFalse;
+    if (!GetShaderVersion(a_enuVersion))
+        CreateShaderVersion(a_enuVersion);
+    return TSTrue;
+}
+
 TSBool eCShaderBase::OnRead(bCIStream & a_Stream)
 {
     RemoveAllEllements();

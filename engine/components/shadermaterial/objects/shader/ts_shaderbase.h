@@ -40,6 +40,7 @@
 // fallback and no overlay. The names are kept as given, so a name whose
 // resource is missing is still written back, and looked up when needed.
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -317,6 +318,19 @@ public:
     TSI32 GetCutLinkCount() const { return m_iCutLinks; }
 
 protected:
+    // The material's pools; none here. A class whose pools hold fixed
+    // registers creates them in Create and before a read into an object
+    // that was never created.
+    virtual void CreatePools();
+    // The stored form of a material class whose own part is u16 1 and its
+    // input links, before the material base's form. Reading takes any
+    // version number, creates the pools when they are missing and, after
+    // the base's form, the version a_enuVersion when its slot is empty;
+    // false when the stream fails.
+    TSBool WriteLinkedForm(bCOStream & a_Stream, std::initializer_list<eCShaderEllementProxy *> a_Links);
+    TSBool ReadLinkedForm(bCIStream & a_Stream, std::initializer_list<eCShaderEllementProxy *> a_Links,
+                          eEShaderMaterialVersion a_enuVersion);
+
     // Puts a_pVersion (owned from now on) into the slot, replacing and
     // deleting the one there, and creates it for this material.
     void SetShaderVersion(eEShaderMaterialVersion a_enuVersion, eCShaderVersionBase * a_pVersion);

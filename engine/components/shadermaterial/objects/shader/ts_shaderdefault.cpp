@@ -275,23 +275,11 @@ bool eCShaderDefault::GetDeclarations(bTObjArray<eSShaderMaterialDeclaration> & 
         "XFX_PS_SPECULARPOWER", "XFX_PS_NORMAL",  "XFX_PS_DISTORTION",       "XFX_PS_EMISSION"};
     for (TSI32 i = 0; i < EInput_Count; ++i)
     {
-        eCColorSrcProxy const & Input   = m_arrInputs[i];
-        eCColorSrcBase *        pSource = Input.GetInstance();
-        if (!pSource || (i == EInput_Normal && !a_bAdvanced))
+        if (i == EInput_Normal && !a_bAdvanced)
             continue;
-        bool const                              bAdvanced = i == EInput_Normal ? true : a_bAdvanced;
-        bTObjArray<eSShaderMaterialDeclaration> arrLocal;
-        TSI32                                   iCounter = a_iCounter;
-        if (!pSource->GetDeclarations(arrLocal, iCounter, bAdvanced))
-            continue;
-        bCString strCode;
-        if (!Input.GetImplementation(a_arrDeclarations, strCode, bAdvanced))
-            continue;
-        Declare(a_arrDeclarations, s_arrInputNames[i], strCode);
-        for (TSI32 d = 0; d < arrLocal.GetCount(); ++d)
-            a_arrDeclarations.Add(arrLocal[d]);
-        a_iCounter = iCounter;
-        if (i == EInput_Normal)
+        bool const bAdvanced = i == EInput_Normal ? true : a_bAdvanced;
+        if (m_arrInputs[i].DeclareInput(s_arrInputNames[i], a_arrDeclarations, a_iCounter, bAdvanced) &&
+            i == EInput_Normal)
             Declare(a_arrDeclarations, "XFX_TANGENTSPACE", bCString("1"));
     }
     return eCShaderBase::GetDeclarations(a_arrDeclarations, a_iCounter, a_bAdvanced);

@@ -119,10 +119,10 @@ public:
     bool                           GetDoubleSided() const { return m_bDoubleSided; }
     void                           SetDoubleSided(bool a_bOn) { m_bDoubleSided = a_bOn; }
 
-private:
+protected:
     // "g_vShaderData" (vertex 232 to 251), "g_ShaderData" (pixel 6 to 13),
     // "g_SamplerData" (samplers 9 to 15).
-    void CreatePools();
+    void CreatePools() override;
 
 private:
     bTPropertyContainer<eEShaderMaterialTransformation> m_enuTransformationType =

@@ -10,6 +10,7 @@
 #include "engine_export.h"
 
 class bCMatrix3;
+class bCVector;
 class bCVector2;
 class bCVector4;
 class eCShaderConstantPool;
@@ -26,6 +27,10 @@ struct ENGINE_EXPORT eSShaderRegisterReference
     // and leaves z and w.
     void Write(bCVector4 const & a_vecValue) const;
     void Write(bCVector2 const & a_vecValue) const;
+    // x, y and z; w stays.
+    void Write(bCVector const & a_vecValue) const;
+    // x alone, in place (the changed range widens to the register).
+    void WriteX(TSF32 a_fValue) const;
     // Column k of the matrix into x, y and z of register k; w stays.
     void Write(bCMatrix3 const & a_matValue) const;
     // "pool[index]" of the register a_iOffset after the first, or the empty

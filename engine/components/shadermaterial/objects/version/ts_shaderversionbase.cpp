@@ -80,15 +80,20 @@ bool eCShaderVersionBase::ExecuteRadiosityPass(eERadiosityLightmapType)
 
 void eCShaderVersionBase::SetRenderStates(eSShaderMaterialPass const &)
 {
+    // The versions drawn through this form serve materials without a
+    // per-object alpha: they blend at full alpha.
+    SetBaseRenderStates(1.0f);
+}
+
+void eCShaderVersionBase::SetBaseRenderStates(TSF32 a_fAlpha)
+{
     if (!m_pShader || !m_pAdmin)
         return;
     eSShaderRenderStates States;
     States.m_u8ColorWriting  = 1;
     States.m_u8AlphaWriting  = 0;
     States.m_u32DepthCompare = 4;
-    // The versions drawn through this form serve materials without a
-    // per-object alpha: they blend at full alpha.
-    m_pShader->FillBlendingRenderStates(States, false, 1.0f);
+    m_pShader->FillBlendingRenderStates(States, false, a_fAlpha);
     States.m_u32DepthWrite = (m_pShader->IsBlended() && !m_pShader->IsRefracted()) ? 1 : 0;
     States.m_u32RenderMode = 0;
     m_pAdmin->SetCurrentRenderStates(States);

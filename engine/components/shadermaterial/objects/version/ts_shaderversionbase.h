@@ -73,8 +73,8 @@ public:
     virtual bool ExecuteSpecialPass(bool a_bOption);
     virtual bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType);
     // Colour writing on, alpha writing off, depth compare less-or-equal,
-    // the material's blending at its global alpha, depth writing off for
-    // a blended material that does not refract; handed to the admin.
+    // the material's blending at full alpha, depth writing off for a
+    // blended material that does not refract; handed to the admin.
     virtual void SetRenderStates(eSShaderMaterialPass const & a_Pass);
     // Precompiles the main variants.
     virtual bool Compile(bool a_bForce)                           = 0;
@@ -116,6 +116,9 @@ protected:
     // pixel shader.
     void ExecuteShaders(eCShaderPoolEllement * a_pVertexShader, eCShaderPoolEllement * a_pPixelShader);
     void DisableSpecialPass(TSI32 a_iSlot);
+    // The render states of SetRenderStates, blending at a_fAlpha (a
+    // version whose material has a per-object alpha hands it in).
+    void SetBaseRenderStates(TSF32 a_fAlpha);
     // One variant into a_Proxy: the material allocates its registers, its
     // declarations (a_bAdvanced) follow a_arrDeclarations (the version's
     // own), the macro list is built (a_bRemap) and the effect file
