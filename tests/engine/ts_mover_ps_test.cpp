@@ -305,9 +305,11 @@ TEST_F(Mover, RemovingAPlayingAnimationStopsItAndAnotherMoverTakesItOver)
     EXPECT_TRUE(pAnimation->Start());
     EXPECT_TRUE(pAnimation->Stop());
     EXPECT_EQ(pMover->GetPlayingCount(), 0);
-    // Added to a mover while another holds it: it moves, count and all.
-    pMover->AddAnimation(pAnimation);
+    // Started without an owner and then added: it counts.
     pAnimation->Start();
+    pMover->AddAnimation(pAnimation);
+    EXPECT_EQ(pMover->GetPlayingCount(), 1);
+    // Added to a mover while another holds it: it moves, count and all.
     eCMover_PS * pOther = static_cast<eCMover_PS *>(eCMover_PS::CreateObject());
     pOther->AddAnimation(pAnimation);
     EXPECT_EQ(pMover->GetAnimationCount(), 0);

@@ -264,6 +264,9 @@ void eCMover_PS::AddAnimation(eCMoverAnimationBase * a_pAnimation)
     if (eCMover_PS * pPrevious = a_pAnimation->GetMover())
         pPrevious->RemoveAnimation(a_pAnimation);
     a_pAnimation->SetMover(this);
+    // One started while it had no owner counts from now on.
+    if (a_pAnimation->IsPlaying())
+        ChangePlayingCount(1);
     m_arrAnimations.Add(a_pAnimation);
     a_pAnimation->ReleaseReference();
 }
@@ -372,23 +375,27 @@ void eCMover_PS::OnProcess()
     if (!m_strDefaultAnimation.IsEmpty() && m_iPlayingCount == 0)
         if (eCMoverAnimationBase * pDefault = GetAnimation(m_strDefaultAnimation))
             pDefault->Start();
-    bCMatrix matLocal = m_matBase;
-    if (m_iPlayingCount > 0)
+    bCMatrix     matLocal = m_matBase;
+    TSBool const bPlaying = m_iPlayingCount > 0;
+    bCQuaternion quatRotation(0.0f, 0.0f, 0.0f, 1.0f);
+    bCVector     vecPosition(0.0f, 0.0f, 0.0f);
+    // The clocks run even when nothing plays: a skeletal animation stops its
+    // motion on the entity's actor on the first frame its clock does not run,
+    // and with the last animation stopped that frame would never come.
+    for (TSI32 i = m_arrAnimations.GetCount() - 1; i >= 0; --i)
     {
-        bCQuaternion quatRotation(0.0f, 0.0f, 0.0f, 1.0f);
-        bCVector     vecPosition(0.0f, 0.0f, 0.0f);
-        for (TSI32 i = m_arrAnimations.GetCount() - 1; i >= 0; --i)
-        {
-            // An animation may leave the list while it is processed (a
-            // skeletal one reaching into the entity): hold it for the call.
-            eCMoverAnimationBase * pAnimation = GetAnimationAt(i);
-            if (!pAnimation)
-                continue;
-            pAnimation->AddReference();
-            if (pAnimation->UpdateTime())
-                pAnimation->UpdateMotion(vecPosition, quatRotation);
-            pAnimation->ReleaseReference();
-        }
+        // An animation may leave the list while it is processed (a
+        // skeletal one reaching into the entity): hold it for the call.
+        eCMoverAnimationBase * pAnimation = GetAnimationAt(i);
+        if (!pAnimation)
+            continue;
+        pAnimation->AddReference();
+        if (pAnimation->UpdateTime() && bPlaying)
+            pAnimation->UpdateMotion(vecPosition, quatRotation);
+        pAnimation->ReleaseReference();
+    }
+    if (bPlaying)
+    {
         bCMatrix matMotion;
         matMotion.SetMatrix(quatRotation, vecPosition);
         matLocal *= matMotion;

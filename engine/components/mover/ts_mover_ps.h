@@ -16,12 +16,15 @@
 //   non-additive ones), and the local matrix becomes motion · base (the
 //   motion acts in the base matrix's own frame: a key at (100, 0, 0) moves the
 //   entity 100 along the base's X axis). The mover's own write of the local
-//   matrix does not reach its OnUpdatedLocalMatrix.
+//   matrix does not reach its OnUpdatedLocalMatrix. The clocks of the
+//   animations are asked every frame even when nothing plays, so a stopped
+//   skeletal animation ends its motion on the actor at once.
 // - Look-ups by name find the first animation of that name, by pointer the
 //   last entry; GetAnimationAt answers null outside the list.
 // - An animation belongs to one mover: adding it to another moves it, and
 //   removing it stops it first, so the playing count stays true and the
-//   animation never reaches a mover it has left.
+//   animation never reaches a mover it has left; one that was started while
+//   it had no owner counts as playing once it is added.
 //
 // Stream form: the DefaultAnimation property, then u16 2, u32 animation
 // count, each animation as an accessor property object (u16 1, u8 present,
