@@ -9,6 +9,8 @@
 
 #include "../bedrock/ts_faultcapture.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 
 namespace
 {
@@ -464,4 +466,36 @@ TEST(Interpolator, TheTextNamesTheKeyCountAndReadsBackOnlyThatCount)
     EXPECT_TRUE(CText::TextToValue(strText, Rotation));
     EXPECT_EQ(Rotation.GetKeyCount(), 2);
     EXPECT_FALSE(CText::TextToValue(bCString("Positions[3]"), Rotation));
+}
+
+TEST(Interpolator, TheEditorsKeyListAddsRemovesAndLabelsKeys)
+{
+    bCTCBRotationInterpolator Rotation;
+    EXPECT_EQ(Rotation.AddEditorKey(nullptr), 0); // at 0 s, the identity
+    EXPECT_EQ(Rotation.AddEditorKey(nullptr), 1); // 1 s after the last key
+    EXPECT_EQ(Rotation.GetKeyTime(1), 1.0f);
+    EXPECT_EQ(Rotation.GetKeyValue(1), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    bSKeyFrameTCBEx<bCQuaternion> Key{};
+    Key.Time  = 0.5f;
+    Key.Value = TurnZ(1.0f);
+    EXPECT_EQ(Rotation.AddEditorKey(&Key), 1); // through SetKey: in time order
+    EXPECT_STREQ(Rotation.GetEditorKeyLabel(2).GetText(), "00:00:01");
+    // A rotation key shows its Euler angles: a turn about Z is a roll.
+    bCEulerAngles Angles;
+    ASSERT_TRUE(bTPropertyTypeConverter<bCEulerAngles>::TextToValue(Rotation.GetEditorKeyText(1), Angles));
+    EXPECT_NEAR(Angles.GetYaw(), 0.0f, 1e-5f);
+    EXPECT_NEAR(Angles.GetPitch(), 0.0f, 1e-5f);
+    EXPECT_NEAR(Angles.GetRoll(), 1.0f, 1e-5f);
+    EXPECT_TRUE(Rotation.GetEditorKeyText(7).IsEmpty());
+    EXPECT_EQ(Rotation.RemoveEditorKey(0.5f), 1);
+    EXPECT_EQ(Rotation.RemoveEditorKey(0.25f), -1);
+    EXPECT_EQ(Rotation.GetKeyCount(), 2);
+
+    bCBezierPositionInterpolator Position;
+    Position.SetKey(0.0f, Vec(1));
+    bSKeyFrameBezier<bCVector> Bezier = Position.GetKey(0);
+    Bezier.SetControlPointIn(Vec(0));
+    Bezier.SetControlPointOut(Vec(3));
+    ExpectVector(Bezier.TangentIn, Vec(3));
+    ExpectVector(Bezier.TangentOut, Vec(6));
 }

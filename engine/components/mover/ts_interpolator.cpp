@@ -6,6 +6,8 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "corekit/ts_rkthread.h"
 
 namespace
@@ -31,6 +33,29 @@ namespace
     void ZeroValue(bCQuaternion & a_quatValue)
     {
         a_quatValue.SetQuaternion(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    // The value of a key the editor appends without data.
+    bCVector EditorDefaultValue(bCVector const *)
+    {
+        return bCVector(0.0f, 0.0f, 0.0f);
+    }
+    bCQuaternion EditorDefaultValue(bCQuaternion const *)
+    {
+        return bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+
+    bCString EditorValueText(bCVector const & a_vecValue)
+    {
+        bCString strText;
+        bTPropertyTypeConverter<bCVector>::ValueToText(a_vecValue, strText);
+        return strText;
+    }
+    bCString EditorValueText(bCQuaternion const & a_quatValue)
+    {
+        bCString strText;
+        bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles(a_quatValue), strText);
+        return strText;
     }
 
     void WriteValue(bCOStream & a_Stream, bCVector const & a_vecValue)
@@ -617,6 +642,37 @@ template <typename T, typename K>
 void bTInterpolatorGeneric<T, K>::InterpolateSegment(TSF32 a_fT, T & a_Out, K const & a_KeyA, K const & a_KeyB)
 {
     Segment(a_fT, a_Out, a_KeyA, a_KeyB);
+}
+
+template <typename T, typename K> TSI32 bTInterpolatorGeneric<T, K>::AddEditorKey(K const * a_pKey)
+{
+    if (a_pKey)
+        return this->SetKey(a_pKey->Time, a_pKey->Value);
+    TSF32 const fTime = m_arrKeys.IsEmpty() ? 0.0f : m_arrKeys.GetLast().Time + 1.0f;
+    return this->SetKey(fTime, EditorDefaultValue(static_cast<T const *>(nullptr)));
+}
+
+template <typename T, typename K> TSI32 bTInterpolatorGeneric<T, K>::RemoveEditorKey(TSF32 a_fTime)
+{
+    TSI32 const iIndex = FindKey(a_fTime);
+    if (iIndex >= 0)
+        this->RemoveKey(iIndex);
+    return iIndex;
+}
+
+template <typename T, typename K> bCString bTInterpolatorGeneric<T, K>::GetEditorKeyLabel(TSI32 a_iIndex) const
+{
+    bCString strText;
+    if (a_iIndex >= 0 && a_iIndex < m_arrKeys.GetCount())
+        bCPropertyTypeConverterTimeInSec::ValueToText(m_arrKeys[a_iIndex].Time, strText);
+    return strText;
+}
+
+template <typename T, typename K> bCString bTInterpolatorGeneric<T, K>::GetEditorKeyText(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= m_arrKeys.GetCount())
+        return bCString();
+    return EditorValueText(m_arrKeys[a_iIndex].Value);
 }
 
 // --- bTInterpolatorLinear, bTInterpolatorBezier --------------------------------------------

@@ -61,6 +61,18 @@ template <typename T> struct bSKeyFrameBezier
     T     TangentOut; // 3 × (ControlPointOut − Value): used where it starts one
     T     ControlPointIn;
     T     ControlPointOut;
+
+    // The editor's accessors: a control point and the tangent it gives.
+    void SetControlPointIn(T const & a_Point)
+    {
+        ControlPointIn = a_Point;
+        TangentIn      = (Value - ControlPointIn) * 3.0f;
+    }
+    void SetControlPointOut(T const & a_Point)
+    {
+        ControlPointOut = a_Point;
+        TangentOut      = (ControlPointOut - Value) * 3.0f;
+    }
 };
 
 template <typename T> struct bSKeyFrameHermitEx
@@ -169,6 +181,18 @@ public:
     // is after it; the first or last key at the ends; -1 when there is none.
     TSI32 FindSegment(TSF32 a_fTime) const;
     TSI32 GetCachedSegment() const { return m_iSegment; }
+
+    // What the editor's key list does: a key given there goes in through
+    // SetKey; a key without data is appended 1 s after the last key (at 0
+    // without keys) with a zero vector or the identity rotation; a removal
+    // finds the key by its exact time. The index of the key, or -1.
+    TSI32 AddEditorKey(K const * a_pKey);
+    TSI32 RemoveEditorKey(TSF32 a_fTime);
+    // The label of a key in that list (its time in seconds, as the time
+    // converter shows it) and the text of its value (a rotation as Euler
+    // angles); empty outside the keys.
+    bCString GetEditorKeyLabel(TSI32 a_iIndex) const;
+    bCString GetEditorKeyText(TSI32 a_iIndex) const;
 
 protected:
     // The generic insertion: the index of the replaced or new key, and
