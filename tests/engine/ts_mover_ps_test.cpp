@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
+#include "ts_geometrytesting.h"
 
 namespace
 {
@@ -519,4 +520,30 @@ TEST_F(Mover, TheRotationTurnsOnceEachLengthAboutTheAxisOfYawAndPitch)
     EXPECT_EQ(pSpin->GetMotion(0.5f, vecPosition, quatRotation), eEAnimationUpdate_None);
     EXPECT_TRUE(quatRotation == quatBefore);
     pSpin->ReleaseReference();
+}
+
+TEST_F(Mover, TheEditorDrawsEachKeyPathInRedInTheBaseSpace)
+{
+    bCMatrix matBase;
+    matBase.SetToTranslation(V(0, 0, 500));
+    eCMover_PS *             pMover = NewMover(matBase);
+    eCMoverAnimationLinear * pPath  = NewLinear("path");
+    pPath->AccessPosition().SetKey(3.0f, V(100, 50));
+    pMover->AddAnimation(pPath);
+    pPath->ReleaseReference();
+    eCMoverAnimationLinear * pSingle = NewLinear("single");
+    pSingle->AccessPosition().RemoveKey(1); // one key: no path
+    pMover->AddAnimation(pSingle);
+    pSingle->ReleaseReference();
+    eCRecordingDebugSink Sink;
+    pMover->OnRenderDebug();
+    ASSERT_EQ(Sink.m_arrCalls.size(), 2u);
+    EXPECT_EQ(Sink.m_arrCalls[0].m_strKind, "world other"); // the base matrix
+    EXPECT_EQ(Sink.m_arrCalls[1].m_strKind, "lines");
+    EXPECT_EQ(Sink.m_arrCalls[1].m_u32Colour, 0xFFFF0000u);
+    // Three keys, two segments: key i to key i + 1.
+    std::vector<bCVector> const arrExpected = {V(0), V(100), V(100), V(100, 50)};
+    ASSERT_EQ(Sink.m_arrCalls[1].m_arrPoints.size(), arrExpected.size());
+    for (std::size_t i = 0; i < arrExpected.size(); ++i)
+        EXPECT_TRUE(Sink.m_arrCalls[1].m_arrPoints[i] == arrExpected[i]) << i;
 }

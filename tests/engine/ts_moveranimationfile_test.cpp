@@ -137,6 +137,13 @@ TEST_F(MoverFileAnimation, ATrackWithRotationKeysOnlyTurnsAndEndsAtItsLastRotati
     Frame(0.5f);
     EXPECT_TRUE(pFile->UpdateTime());
     EXPECT_EQ(pFile->GetElapsedTime(), 0.0f);
+    // Prefetching asks for the motion's data (the module loads at once here).
+    eCMotionResource2 * pWalk = eCResource2::GetMotion(bCString("walk"));
+    ASSERT_NE(pWalk, nullptr);
+    ASSERT_NE(pWalk->GetResourceState(), eEResourceState_Loaded);
+    pFile->SetAnimationFileName(bCString("walk"));
+    pFile->Prefetch();
+    EXPECT_EQ(pWalk->GetResourceState(), eEResourceState_Loaded);
     // A missing resource: nothing, no report.
     pFile->SetAnimationFileName(bCString("nowhere"));
     EXPECT_EQ(pFile->GetEMFXMotion(), nullptr);

@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
+#include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/mover/ts_interpolator.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
@@ -481,11 +482,15 @@ void eCMover_PS::OnRenderDebug()
 {
     if (IsMoverGameRunning())
         return;
-    eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
-    if (!pMixer)
+    eIDebugDrawSink * pSink = g_GetDebugDrawSink();
+    if (!pSink)
         return;
-    bCMatrix matSaved;
-    pMixer->GetWorldMatrix(matSaved);
+    // The world matrix of the draws after this one is put back as it was
+    // (the render mixer's, when there is one).
+    bCMatrix          matSaved;
+    eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
+    if (pMixer)
+        pMixer->GetWorldMatrix(matSaved);
     bCMatrix   matWorld = m_matBase;
     eCEntity * pEntity  = GetEntity();
     eCNode *   pParent  = pEntity ? pEntity->GetParent() : nullptr;
@@ -495,9 +500,10 @@ void eCMover_PS::OnRenderDebug()
         matWorld = pParentEntity->GetWorldMatrix();
         matWorld *= m_matBase;
     }
-    pMixer->SetWorldMatrix(matWorld);
+    pSink->SetWorldMatrix(matWorld);
     for (TSI32 i = 0; i < m_arrAnimations.GetCount(); ++i)
         if (eCMoverAnimationBase * pAnimation = m_arrAnimations.GetAt(i))
             pAnimation->OnRenderDebug();
-    pMixer->SetWorldMatrix(matSaved);
+    if (pMixer)
+        pSink->SetWorldMatrix(matSaved);
 }

@@ -8,7 +8,7 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/mover/ts_interpolator.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/core/ts_timer.h"
@@ -376,8 +376,8 @@ void eCMoverAnimationKFBase::OnRenderDebug()
     bTInterpolatorBase<bCVector> const * pPosition = GetPositionInterpolator();
     if (!pPosition || pPosition->GetKeyCount() < 2 || !IsLinear())
         return;
-    eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
-    if (!pMixer)
+    eIDebugDrawSink * pSink = g_GetDebugDrawSink();
+    if (!pSink)
         return;
     bTValArray<bCVector> arrPoints;
     TSI32 const          iCount = pPosition->GetKeyCount();
@@ -387,5 +387,6 @@ void eCMoverAnimationKFBase::OnRenderDebug()
         arrPoints.Add(pPosition->GetKeyValue(i));
         arrPoints.Add(pPosition->GetKeyValue(i + 1));
     }
-    pMixer->DrawLineList(arrPoints, 0xFFFF0000u, true, true);
+    // Opaque red, in the mover's base space (the mover set the world matrix).
+    pSink->DrawLineList(arrPoints, 0xFFFF0000u, TSTrue, TSTrue);
 }

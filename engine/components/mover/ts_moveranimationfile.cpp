@@ -21,7 +21,8 @@ void eCMoverAnimationFile::PrefetchMotion(bCString const & a_strName)
 {
     if (a_strName.IsEmpty())
         return;
-    if (eCResource2 * pResource = eCResource2::GetResource(a_strName))
+    // The name is a motion's title (no extension names its kind).
+    if (eCMotionResource2 * pResource = eCResource2::GetMotion(a_strName))
         pResource->PrefetchData(0, nullptr, eEResourceLoadMode_Lazy);
 }
 
