@@ -14,24 +14,24 @@
 
 namespace
 {
-    bCVector Vec(TSF32 a_fX, TSF32 a_fY = 0.0f, TSF32 a_fZ = 0.0f)
+    bCVector InterpVec(TSF32 a_fX, TSF32 a_fY = 0.0f, TSF32 a_fZ = 0.0f)
     {
         return bCVector(a_fX, a_fY, a_fZ);
     }
 
     // The quaternion of a turn about Z.
-    bCQuaternion TurnZ(TSF32 a_fAngle)
+    bCQuaternion InterpTurnZ(TSF32 a_fAngle)
     {
         return bCQuaternion(0.0f, 0.0f, std::sin(a_fAngle * 0.5f), std::cos(a_fAngle * 0.5f));
     }
 
-    template <typename I> bCVector PositionAt(I & a_Interpolator, TSF32 a_fTime)
+    template <typename I> bCVector InterpPositionAt(I & a_Interpolator, TSF32 a_fTime)
     {
         a_Interpolator.SetTime(a_fTime);
         return a_Interpolator.GetValue();
     }
 
-    std::string Bytes(bCMemoryStream & a_Stream)
+    std::string InterpBytes(bCMemoryStream & a_Stream)
     {
         TSU32 const u32Size = static_cast<TSU32>(a_Stream.GetSize());
         a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
@@ -39,14 +39,14 @@ namespace
         return std::string(reinterpret_cast<char const *>(pBytes), u32Size);
     }
 
-    template <typename I> std::string Written(I const & a_Interpolator)
+    template <typename I> std::string InterpWritten(I const & a_Interpolator)
     {
         bCMemoryStream Stream;
         a_Interpolator.Write(Stream);
-        return Bytes(Stream);
+        return InterpBytes(Stream);
     }
 
-    void ExpectVector(bCVector const & a_vecActual, bCVector const & a_vecExpected, TSF32 a_fTolerance = 1e-5f)
+    void InterpExpectVector(bCVector const & a_vecActual, bCVector const & a_vecExpected, TSF32 a_fTolerance = 1e-5f)
     {
         EXPECT_NEAR(a_vecActual.GetX(), a_vecExpected.GetX(), a_fTolerance);
         EXPECT_NEAR(a_vecActual.GetY(), a_vecExpected.GetY(), a_fTolerance);
@@ -72,8 +72,8 @@ TEST(Interpolator, LinearKeysEaseOnlyByTheFlagsOfTheSegmentsEndKey)
     for (SCase const & Case : arrCases)
     {
         bCLinearPositionInterpolator Position;
-        Position.SetKey(0.0f, Vec(0));
-        Position.SetKey(2.0f, Vec(10));
+        Position.SetKey(0.0f, InterpVec(0));
+        Position.SetKey(2.0f, InterpVec(10));
         bSKeyFrameLinearEx<bCVector> KeyA = Position.GetKey(0);
         bSKeyFrameLinearEx<bCVector> KeyB = Position.GetKey(1);
         KeyA.EaseIn                       = Case.bEaseInA;
@@ -82,7 +82,7 @@ TEST(Interpolator, LinearKeysEaseOnlyByTheFlagsOfTheSegmentsEndKey)
         KeyB.EaseOut                      = Case.bEaseOutB;
         Position.SetKeyAt(0, KeyA);
         Position.SetKeyAt(1, KeyB);
-        ExpectVector(PositionAt(Position, 1.0f), Vec(Case.fExpected), 1e-4f);
+        InterpExpectVector(InterpPositionAt(Position, 1.0f), InterpVec(Case.fExpected), 1e-4f);
     }
 }
 
@@ -90,15 +90,15 @@ TEST(Interpolator, TheEndsClampAndOneKeyGivesItsValueEverywhere)
 {
     bCLinearPositionInterpolator Position;
     EXPECT_FALSE(Position.IsValid());
-    bCVector vecOut = Vec(7, 7, 7);
+    bCVector vecOut = InterpVec(7, 7, 7);
     Position.Interpolate(1.0f, vecOut);
-    ExpectVector(vecOut, Vec(7, 7, 7)); // no keys: the value stays
-    Position.SetKey(1.0f, Vec(3, 4, 5));
+    InterpExpectVector(vecOut, InterpVec(7, 7, 7)); // no keys: the value stays
+    Position.SetKey(1.0f, InterpVec(3, 4, 5));
     for (TSF32 fTime : {-10.0f, 1.0f, 1.5f, 1e9f})
-        ExpectVector(PositionAt(Position, fTime), Vec(3, 4, 5));
-    Position.SetKey(3.0f, Vec(5, 4, 5));
-    ExpectVector(PositionAt(Position, 0.0f), Vec(3, 4, 5));
-    ExpectVector(PositionAt(Position, 9.0f), Vec(5, 4, 5));
+        InterpExpectVector(InterpPositionAt(Position, fTime), InterpVec(3, 4, 5));
+    Position.SetKey(3.0f, InterpVec(5, 4, 5));
+    InterpExpectVector(InterpPositionAt(Position, 0.0f), InterpVec(3, 4, 5));
+    InterpExpectVector(InterpPositionAt(Position, 9.0f), InterpVec(5, 4, 5));
     EXPECT_EQ(Position.GetStartTime(), 1.0f);
     EXPECT_EQ(Position.GetEndTime(), 3.0f);
 }
@@ -106,13 +106,13 @@ TEST(Interpolator, TheEndsClampAndOneKeyGivesItsValueEverywhere)
 TEST(Interpolator, SetKeyReplacesAnEqualTimeAndInsertsInTimeOrder)
 {
     bCLinearPositionInterpolator Position;
-    EXPECT_EQ(Position.SetKey(2.0f, Vec(2)), 0);
-    EXPECT_EQ(Position.SetKey(0.0f, Vec(0)), 0);
-    EXPECT_EQ(Position.SetKey(1.0f, Vec(1)), 1);
-    EXPECT_EQ(Position.SetKey(1.0f, Vec(9)), 1);
+    EXPECT_EQ(Position.SetKey(2.0f, InterpVec(2)), 0);
+    EXPECT_EQ(Position.SetKey(0.0f, InterpVec(0)), 0);
+    EXPECT_EQ(Position.SetKey(1.0f, InterpVec(1)), 1);
+    EXPECT_EQ(Position.SetKey(1.0f, InterpVec(9)), 1);
     ASSERT_EQ(Position.GetKeyCount(), 3);
     EXPECT_EQ(Position.GetKeyTime(2), 2.0f);
-    ExpectVector(Position.GetKeyValue(1), Vec(9));
+    InterpExpectVector(Position.GetKeyValue(1), InterpVec(9));
     EXPECT_EQ(Position.FindKey(2.0f), 2);
     EXPECT_EQ(Position.FindKey(2.5f), -1);
     Position.RemoveKey(5); // outside: nothing
@@ -120,19 +120,19 @@ TEST(Interpolator, SetKeyReplacesAnEqualTimeAndInsertsInTimeOrder)
     EXPECT_EQ(Position.GetKeyCount(), 3);
     Position.SetKeyTime(0, 5.0f); // sorted again
     EXPECT_EQ(Position.GetKeyTime(2), 5.0f);
-    ExpectVector(Position.GetKeyValue(2), Vec(0));
+    InterpExpectVector(Position.GetKeyValue(2), InterpVec(0));
 }
 
 TEST(Interpolator, ConsecutiveEvaluationsGiveWhatAFreshLookUpGives)
 {
     bCLinearPositionInterpolator Cached;
     for (TSI32 i = 0; i < 50; ++i)
-        Cached.SetKey(static_cast<TSF32>(i), Vec(static_cast<TSF32>(i * i)));
+        Cached.SetKey(static_cast<TSF32>(i), InterpVec(static_cast<TSF32>(i * i)));
     for (TSF32 fTime : {0.25f, 3.5f, 3.75f, 48.5f, 10.1f, 9.9f, 0.0f, 49.0f, 25.5f})
     {
         bCLinearPositionInterpolator Fresh = Cached;
         Fresh.SetTime(0.0f); // another cached segment
-        ExpectVector(PositionAt(Cached, fTime), PositionAt(Fresh, fTime));
+        InterpExpectVector(InterpPositionAt(Cached, fTime), InterpPositionAt(Fresh, fTime));
         TSI32 const iSegment = Cached.GetCachedSegment();
         EXPECT_LE(Cached.GetKeyTime(iSegment), fTime);
     }
@@ -142,13 +142,13 @@ TEST(Interpolator, UnsortedOrNaNTimesStayInsideTheKeysAndLeaveTheValue)
 {
     TSF32 const                  fNaN = std::numeric_limits<TSF32>::quiet_NaN();
     bCLinearPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(0));
-    Position.SetKey(1.0f, Vec(1));
-    Position.SetKey(2.0f, Vec(2));
+    Position.SetKey(0.0f, InterpVec(0));
+    Position.SetKey(1.0f, InterpVec(1));
+    Position.SetKey(2.0f, InterpVec(2));
     // A NaN time has no segment.
-    bCVector vecOut = Vec(-5);
+    bCVector vecOut = InterpVec(-5);
     Position.Interpolate(fNaN, vecOut);
-    ExpectVector(vecOut, Vec(-5));
+    InterpExpectVector(vecOut, InterpVec(-5));
     EXPECT_EQ(Position.GetCachedSegment(), -1);
     // Keys out of order (as a stream may hold them): a time between them finds no segment.
     bSKeyFrameLinearEx<bCVector> Key = Position.GetKey(1);
@@ -166,18 +166,18 @@ TEST(Interpolator, UnsortedOrNaNTimesStayInsideTheKeysAndLeaveTheValue)
     }
     Stream.SetPosition(0, bEStreamSeekMode_Begin);
     ASSERT_TRUE(Position.Read(Stream));
-    ExpectVector(PositionAt(Position, 1.0f), Vec(1)); // from 0 s (0) to 5 s (5)
-    ExpectVector(PositionAt(Position, 3.0f), Vec(2)); // at or after the last key's time
+    InterpExpectVector(InterpPositionAt(Position, 1.0f), InterpVec(1)); // from 0 s (0) to 5 s (5)
+    InterpExpectVector(InterpPositionAt(Position, 3.0f), InterpVec(2)); // at or after the last key's time
     // A single key with a NaN time: no crash, no segment.
     bCLinearPositionInterpolator Single;
     Key.Time = fNaN;
-    Single.SetKey(0.0f, Vec(1));
+    Single.SetKey(0.0f, InterpVec(1));
     Single.SetKeyAt(0, Key);
-    vecOut = Vec(-5);
+    vecOut = InterpVec(-5);
     Single.Interpolate(1.0f, vecOut);
-    ExpectVector(vecOut, Vec(-5));
+    InterpExpectVector(vecOut, InterpVec(-5));
     // Sorting puts NaN times last.
-    Position.SetKey(7.0f, Vec(7));
+    Position.SetKey(7.0f, InterpVec(7));
     Position.SetKeyAt(0, Key);
     EXPECT_TRUE(std::isnan(Position.GetKeyTime(Position.GetKeyCount() - 1)));
     EXPECT_EQ(Position.GetKeyTime(0), 2.0f);
@@ -186,78 +186,79 @@ TEST(Interpolator, UnsortedOrNaNTimesStayInsideTheKeysAndLeaveTheValue)
 TEST(Interpolator, AZeroLengthSegmentUsesTheUndividedTimeDifference)
 {
     bCLinearPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(0));
-    Position.SetKey(1.0f, Vec(10));
+    Position.SetKey(0.0f, InterpVec(0));
+    Position.SetKey(1.0f, InterpVec(10));
     bSKeyFrameLinearEx<bCVector> Key = Position.GetKey(1);
     Key.Time                         = 0.0f;
     Position.SetKeyAt(1, Key);
-    Position.SetKey(1.0f, Vec(20));
+    Position.SetKey(1.0f, InterpVec(20));
     // Keys 0 s (0), 0 s (10), 1 s (20): the lookup places 0.5 in the last segment.
-    ExpectVector(PositionAt(Position, 0.5f), Vec(15));
+    InterpExpectVector(InterpPositionAt(Position, 0.5f), InterpVec(15));
 }
 
 TEST(Interpolator, BezierKeysSetWithoutControlPointsHaveZeroTangents)
 {
     bCBezierPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(0));
-    Position.SetKey(1.0f, Vec(10));
+    Position.SetKey(0.0f, InterpVec(0));
+    Position.SetKey(1.0f, InterpVec(10));
     for (TSI32 i = 0; i < 2; ++i)
     {
-        ExpectVector(Position.GetKey(i).TangentIn, Vec(0));
-        ExpectVector(Position.GetKey(i).TangentOut, Vec(0));
+        InterpExpectVector(Position.GetKey(i).TangentIn, InterpVec(0));
+        InterpExpectVector(Position.GetKey(i).TangentOut, InterpVec(0));
     }
     for (TSF32 fT : {0.25f, 0.5f, 0.75f})
-        ExpectVector(PositionAt(Position, fT), Vec(10.0f * (3.0f * fT * fT - 2.0f * fT * fT * fT)));
+        InterpExpectVector(InterpPositionAt(Position, fT), InterpVec(10.0f * (3.0f * fT * fT - 2.0f * fT * fT * fT)));
     // Replacing a key's value recomputes its tangents from its unchanged control points.
     bSKeyFrameBezier<bCVector> Key = Position.GetKey(1);
-    Key.ControlPointIn             = Vec(8);
+    Key.ControlPointIn             = InterpVec(8);
     Position.SetKeyAt(1, Key);
-    Position.SetKey(1.0f, Vec(12));
-    ExpectVector(Position.GetKey(1).TangentIn, Vec(12));
-    ExpectVector(Position.GetKey(1).TangentOut, Vec(-6)); // control point out still at the old value 10
+    Position.SetKey(1.0f, InterpVec(12));
+    InterpExpectVector(Position.GetKey(1).TangentIn, InterpVec(12));
+    InterpExpectVector(Position.GetKey(1).TangentOut, InterpVec(-6)); // control point out still at the old value 10
     // Quaternion keys: de Casteljau over the control points, ends exact.
     bCBezierRotationInterpolator Rotation;
-    Rotation.SetKey(0.0f, TurnZ(0.0f));
-    Rotation.SetKey(1.0f, TurnZ(1.0f));
+    Rotation.SetKey(0.0f, InterpTurnZ(0.0f));
+    Rotation.SetKey(1.0f, InterpTurnZ(1.0f));
     Rotation.SetTime(0.5f);
     // Half way turns half the angle (the short spherical steps blend linearly, so the length is not 1).
     EXPECT_NEAR(2.0f * std::atan2(Rotation.GetValue().GetZ(), Rotation.GetValue().GetW()), 0.5f, 1e-3f);
     Rotation.SetTime(1.0f);
-    EXPECT_EQ(Rotation.GetValue(), TurnZ(1.0f));
+    EXPECT_EQ(Rotation.GetValue(), InterpTurnZ(1.0f));
 }
 
 TEST(Interpolator, HermiteTangentsPairTheInTangentWithTheFollowingInterval)
 {
     bCHermitPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(0));
-    Position.SetKey(1.0f, Vec(2));
-    Position.SetKey(3.0f, Vec(4));
+    Position.SetKey(0.0f, InterpVec(0));
+    Position.SetKey(1.0f, InterpVec(2));
+    Position.SetKey(3.0f, InterpVec(4));
     // T = (2 - 0) × 0.5 + (4 - 2) × 0.5 = 2; in × 2·2/3, out × 2·1/3.
     bSKeyFrameHermitEx<bCVector> const & Middle = Position.GetKey(1);
     EXPECT_FLOAT_EQ(Middle.TangentIn.GetX(), 2.0f * (4.0f / 3.0f));
     EXPECT_FLOAT_EQ(Middle.TangentOut.GetX(), 2.0f * (2.0f / 3.0f));
-    ExpectVector(Position.GetKey(0).TangentOut, Vec(0));
-    ExpectVector(Position.GetKey(2).TangentIn, Vec(0));
+    InterpExpectVector(Position.GetKey(0).TangentOut, InterpVec(0));
+    InterpExpectVector(Position.GetKey(2).TangentIn, InterpVec(0));
     // New keys are linear: a plain blend until Linear is cleared.
     EXPECT_TRUE(Position.GetKey(0).Linear);
-    ExpectVector(PositionAt(Position, 0.5f), Vec(1));
+    InterpExpectVector(InterpPositionAt(Position, 0.5f), InterpVec(1));
     bSKeyFrameHermitEx<bCVector> Key = Position.GetKey(0);
     Key.Linear                       = false;
     Position.SetKeyAt(0, Key);
     TSF32 const fT = 0.5f, fT2 = fT * fT, fT3 = fT2 * fT;
-    ExpectVector(PositionAt(Position, 0.5f), Vec(2.0f * (3 * fT2 - 2 * fT3) + Middle.TangentIn.GetX() * (fT3 - fT2)));
+    InterpExpectVector(InterpPositionAt(Position, 0.5f),
+                       InterpVec(2.0f * (3 * fT2 - 2 * fT3) + Middle.TangentIn.GetX() * (fT3 - fT2)));
     // Removing the middle key leaves two end keys without tangents.
     Position.RemoveKey(1);
-    ExpectVector(Position.GetKey(0).TangentOut, Vec(0));
-    ExpectVector(Position.GetKey(1).TangentIn, Vec(0));
+    InterpExpectVector(Position.GetKey(0).TangentOut, InterpVec(0));
+    InterpExpectVector(Position.GetKey(1).TangentIn, InterpVec(0));
 }
 
 TEST(Interpolator, TCBTangentsVanishWithTensionOneAndAtTheEnds)
 {
     bCTCBPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(0));
-    Position.SetKey(1.0f, Vec(2));
-    Position.SetKey(3.0f, Vec(8));
+    Position.SetKey(0.0f, InterpVec(0));
+    Position.SetKey(1.0f, InterpVec(2));
+    Position.SetKey(3.0f, InterpVec(8));
     EXPECT_FALSE(Position.GetKey(1).Linear);
     // A = 2, B = 6. With tension, continuity and bias 0 the TCB rule is the
     // Hermite rule: T = 4, in × 2·2/3, out × 2·1/3.
@@ -266,8 +267,8 @@ TEST(Interpolator, TCBTangentsVanishWithTensionOneAndAtTheEnds)
     bSKeyFrameTCBEx<bCVector> Key = Position.GetKey(1);
     Key.Tension                   = 1.0f;
     Position.SetKeyAt(1, Key);
-    ExpectVector(Position.GetKey(1).TangentIn, Vec(0));
-    ExpectVector(Position.GetKey(1).TangentOut, Vec(0));
+    InterpExpectVector(Position.GetKey(1).TangentIn, InterpVec(0));
+    InterpExpectVector(Position.GetKey(1).TangentOut, InterpVec(0));
     struct SCase
     {
         TSF32 fContinuity, fBias, fIn, fOut;
@@ -290,8 +291,8 @@ TEST(Interpolator, TCBTangentsVanishWithTensionOneAndAtTheEnds)
     // Moving the interior key to the end leaves it without tangents.
     Position.SetKeyTime(1, 10.0f);
     ASSERT_EQ(Position.GetKeyTime(2), 10.0f);
-    ExpectVector(Position.GetKey(2).TangentIn, Vec(0));
-    ExpectVector(Position.GetKey(2).TangentOut, Vec(0));
+    InterpExpectVector(Position.GetKey(2).TangentIn, InterpVec(0));
+    InterpExpectVector(Position.GetKey(2).TangentOut, InterpVec(0));
 }
 
 TEST(Interpolator, HermiteQuaternionsPassThroughTheirKeys)
@@ -302,9 +303,9 @@ TEST(Interpolator, HermiteQuaternionsPassThroughTheirKeys)
         bCTCBRotationInterpolator          TCB;
         bTInterpolatorBase<bCQuaternion> & Rotation =
             iKind == 0 ? static_cast<bTInterpolatorBase<bCQuaternion> &>(Hermite) : TCB;
-        Rotation.SetKey(0.0f, TurnZ(0.0f));
-        Rotation.SetKey(1.0f, TurnZ(0.5f));
-        Rotation.SetKey(2.0f, TurnZ(1.0f));
+        Rotation.SetKey(0.0f, InterpTurnZ(0.0f));
+        Rotation.SetKey(1.0f, InterpTurnZ(0.5f));
+        Rotation.SetKey(2.0f, InterpTurnZ(1.0f));
         bSKeyFrameHermitEx<bCQuaternion> Key = Hermite.GetKey(0);
         Key.Linear                           = false;
         if (iKind == 0)
@@ -313,7 +314,7 @@ TEST(Interpolator, HermiteQuaternionsPassThroughTheirKeys)
         {
             Rotation.SetTime(fTime);
             // The same rotation: q or -q.
-            EXPECT_NEAR(std::fabs(Rotation.GetValue().GetDotProduct(TurnZ(fTime * 0.5f))), 1.0f, 1e-4f)
+            EXPECT_NEAR(std::fabs(Rotation.GetValue().GetDotProduct(InterpTurnZ(fTime * 0.5f))), 1.0f, 1e-4f)
                 << iKind << " " << fTime;
         }
         // Between the keys the squad result is a unit quaternion turning about Z.
@@ -354,7 +355,7 @@ TEST(Interpolator, KeysStreamFieldByFieldInTheirSizes)
 
     // A linear vector key and a TCB quaternion key, byte for byte.
     bCLinearPositionInterpolator Linear;
-    Linear.SetKey(1.5f, Vec(1, 2, 3));
+    Linear.SetKey(1.5f, InterpVec(1, 2, 3));
     bSKeyFrameLinearEx<bCVector> LinearKey = Linear.GetKey(0);
     LinearKey.EaseOut                      = true;
     Linear.SetKeyAt(0, LinearKey);
@@ -365,7 +366,7 @@ TEST(Interpolator, KeysStreamFieldByFieldInTheirSizes)
         Expected.Write(f);
     Expected.Write(static_cast<TSU8>(0));
     Expected.Write(static_cast<TSU8>(1));
-    EXPECT_EQ(Written(Linear), Bytes(Expected));
+    EXPECT_EQ(InterpWritten(Linear), InterpBytes(Expected));
 
     bCTCBRotationInterpolator TCB;
     TCB.SetKey(2.0f, bCQuaternion(0.0f, 0.0f, 0.6f, 0.8f));
@@ -381,20 +382,20 @@ TEST(Interpolator, KeysStreamFieldByFieldInTheirSizes)
     for (TSF32 f : {2.0f, 0.0f, 0.0f, 0.6f, 0.8f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.5f, 0.75f})
         ExpectedTCB.Write(f);
     ExpectedTCB.Write(static_cast<TSU8>(1));
-    EXPECT_EQ(Written(TCB), Bytes(ExpectedTCB));
+    EXPECT_EQ(InterpWritten(TCB), InterpBytes(ExpectedTCB));
 }
 
 TEST(Interpolator, ReadingKeepsTheStoredTangents)
 {
     bCHermitPositionInterpolator Hermite;
-    Hermite.SetKey(0.0f, Vec(0));
-    Hermite.SetKey(1.0f, Vec(2));
-    Hermite.SetKey(3.0f, Vec(4));
+    Hermite.SetKey(0.0f, InterpVec(0));
+    Hermite.SetKey(1.0f, InterpVec(2));
+    Hermite.SetKey(3.0f, InterpVec(4));
     bSKeyFrameHermitEx<bCVector> Key = Hermite.GetKey(1);
     bCMemoryStream               Stream;
     Hermite.Write(Stream);
     // The middle key's in-tangent (after time and value) made to (9, 9, 9).
-    std::string strBytes = Bytes(Stream);
+    std::string strBytes = InterpBytes(Stream);
     TSU32 const u32At    = 5 + bCHermitPositionInterpolator::GetKeyStreamSize() + 4 + 12;
     for (TSU32 i = 0; i < 3; ++i)
     {
@@ -407,26 +408,26 @@ TEST(Interpolator, ReadingKeepsTheStoredTangents)
     bCHermitPositionInterpolator Read;
     ASSERT_TRUE(Read.Read(Edited));
     ASSERT_EQ(Read.GetKeyCount(), 3);
-    ExpectVector(Read.GetKey(1).TangentIn, Vec(9, 9, 9));
-    ExpectVector(Read.GetKey(1).TangentOut, Key.TangentOut);
+    InterpExpectVector(Read.GetKey(1).TangentIn, InterpVec(9, 9, 9));
+    InterpExpectVector(Read.GetKey(1).TangentOut, Key.TangentOut);
 
     bCBezierPositionInterpolator Bezier;
-    Bezier.SetKey(0.0f, Vec(1));
+    Bezier.SetKey(0.0f, InterpVec(1));
     bSKeyFrameBezier<bCVector> BezierKey = Bezier.GetKey(0);
-    BezierKey.TangentIn                  = Vec(5); // not 3 × (value − control point)
+    BezierKey.TangentIn                  = InterpVec(5); // not 3 × (value − control point)
     Bezier.SetKeyAt(0, BezierKey);
     bCMemoryStream BezierStream;
     Bezier.Write(BezierStream);
     BezierStream.SetPosition(0, bEStreamSeekMode_Begin);
     bCBezierPositionInterpolator BezierRead;
     ASSERT_TRUE(BezierRead.Read(BezierStream));
-    ExpectVector(BezierRead.GetKey(0).TangentIn, Vec(5));
+    InterpExpectVector(BezierRead.GetKey(0).TangentIn, InterpVec(5));
 }
 
 TEST(Interpolator, AKeyCountBeyondTheBytesLeftFailsBeforeAnythingIsResized)
 {
     bCLinearPositionInterpolator Position;
-    Position.SetKey(4.0f, Vec(4));
+    Position.SetKey(4.0f, InterpVec(4));
     for (TSU32 u32Count : {2u, 0x7FFFFFFFu, 0xFFFFFFFFu})
     {
         bCMemoryStream Stream;
@@ -458,8 +459,8 @@ TEST(Interpolator, TheTextNamesTheKeyCountAndReadsBackOnlyThatCount)
 {
     typedef bTPropertyTypeConverterInterpolatorGeneric<bCQuaternion, bSKeyFrameTCBEx<bCQuaternion>> CText;
     bCTCBRotationInterpolator                                                                       Rotation;
-    Rotation.SetKey(0.0f, TurnZ(0.0f));
-    Rotation.SetKey(1.0f, TurnZ(1.0f));
+    Rotation.SetKey(0.0f, InterpTurnZ(0.0f));
+    Rotation.SetKey(1.0f, InterpTurnZ(1.0f));
     bCString strText;
     CText::ValueToText(Rotation, strText);
     EXPECT_STREQ(strText.GetText(), "Positions[2]");
@@ -477,7 +478,7 @@ TEST(Interpolator, TheEditorsKeyListAddsRemovesAndLabelsKeys)
     EXPECT_EQ(Rotation.GetKeyValue(1), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     bSKeyFrameTCBEx<bCQuaternion> Key{};
     Key.Time  = 0.5f;
-    Key.Value = TurnZ(1.0f);
+    Key.Value = InterpTurnZ(1.0f);
     EXPECT_EQ(Rotation.AddEditorKey(&Key), 1); // through SetKey: in time order
     EXPECT_STREQ(Rotation.GetEditorKeyLabel(2).GetText(), "00:00:01");
     // A rotation key shows its Euler angles: a turn about Z is a roll.
@@ -492,10 +493,10 @@ TEST(Interpolator, TheEditorsKeyListAddsRemovesAndLabelsKeys)
     EXPECT_EQ(Rotation.GetKeyCount(), 2);
 
     bCBezierPositionInterpolator Position;
-    Position.SetKey(0.0f, Vec(1));
+    Position.SetKey(0.0f, InterpVec(1));
     bSKeyFrameBezier<bCVector> Bezier = Position.GetKey(0);
-    Bezier.SetControlPointIn(Vec(0));
-    Bezier.SetControlPointOut(Vec(3));
-    ExpectVector(Bezier.TangentIn, Vec(3));
-    ExpectVector(Bezier.TangentOut, Vec(6));
+    Bezier.SetControlPointIn(InterpVec(0));
+    Bezier.SetControlPointOut(InterpVec(3));
+    InterpExpectVector(Bezier.TangentIn, InterpVec(3));
+    InterpExpectVector(Bezier.TangentOut, InterpVec(6));
 }

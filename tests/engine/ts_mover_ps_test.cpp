@@ -30,7 +30,7 @@ namespace
         return std::string(reinterpret_cast<char const *>(pBytes), u32Size);
     }
 
-    bCVector V(TSF32 a_fX, TSF32 a_fY = 0.0f, TSF32 a_fZ = 0.0f)
+    bCVector MoverV(TSF32 a_fX, TSF32 a_fY = 0.0f, TSF32 a_fZ = 0.0f)
     {
         return bCVector(a_fX, a_fY, a_fZ);
     }
@@ -59,8 +59,8 @@ namespace
         {
             auto * pAnimation        = static_cast<eCMoverAnimationLinear *>(eCMoverAnimationLinear::CreateObject());
             pAnimation->AccessName() = a_pcName;
-            pAnimation->AccessPosition().SetKey(0.0f, V(0));
-            pAnimation->AccessPosition().SetKey(a_fEnd, V(a_fTo));
+            pAnimation->AccessPosition().SetKey(0.0f, MoverV(0));
+            pAnimation->AccessPosition().SetKey(a_fEnd, MoverV(a_fTo));
             return pAnimation;
         }
 
@@ -80,7 +80,7 @@ namespace
     };
 
     // The clock of one animation over frames of 0.5 s; Time after each frame.
-    struct SClockCase
+    struct SMoverClockCase
     {
         eEMoverPlayBackMode enuMode;
         TSI32               iLoops;
@@ -92,7 +92,7 @@ namespace
 
 TEST_F(Mover, TheClockFollowsThePlayBackModeAndRestsWhenThePassesAreUsedUp)
 {
-    SClockCase const arrCases[] = {
+    SMoverClockCase const arrCases[] = {
         {eEMoverPlayBackMode_Forward, 0, 1.0f, {0.5f, 1.0f, 1.5f, 2.0f, 2.0f, 2.0f, 2.0f}, {0, 0, 0, 0, 0, 0, 0}},
         {eEMoverPlayBackMode_Backward, 0, 1.0f, {1.5f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f}, {0, 0, 0, 0, 0, 0, 0}},
         {eEMoverPlayBackMode_PingPong, -1, 1.0f, {0.5f, 1.0f, 1.5f, 2.0f, 1.5f, 1.0f, 0.5f}, {0, 0, 0, 0, 0, 0, 0}},
@@ -103,7 +103,7 @@ TEST_F(Mover, TheClockFollowsThePlayBackModeAndRestsWhenThePassesAreUsedUp)
         // A negative speed makes the elapsed time fall; negative remainders clamp to 0.
         {eEMoverPlayBackMode_Forward, -1, -1.0f, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {0, 0, 0, 0, 0, 0, 0}},
     };
-    for (SClockCase const & Case : arrCases)
+    for (SMoverClockCase const & Case : arrCases)
     {
         eCMoverAnimationLinear * pAnimation = NewLinear("clock");
         pAnimation->AccessPlayBackMode()    = Case.enuMode;
@@ -215,12 +215,12 @@ TEST_F(Mover, TheMotionActsInTheBaseMatrixsOwnFrame)
     // The base turned a quarter about Z (its X axis along world +Y) and moved to (5, 0, 0).
     bCMatrix matBase;
     matBase.SetToRotationAxisZ(1.5707964f);
-    matBase.ModifyTranslation(V(5));
+    matBase.ModifyTranslation(MoverV(5));
     eCMover_PS * pMover = NewMover(matBase);
     EXPECT_TRUE(pMover->GetBaseMatrix() == matBase); // taken from the entity when it was added
     auto * pAnimation        = static_cast<eCMoverAnimationLinear *>(eCMoverAnimationLinear::CreateObject());
     pAnimation->AccessName() = "slide";
-    pAnimation->AccessPosition().SetKey(0.0f, V(100));
+    pAnimation->AccessPosition().SetKey(0.0f, MoverV(100));
     pMover->AddAnimation(pAnimation);
     pAnimation->ReleaseReference();
     ASSERT_TRUE(pMover->StartAnimation(bCString("slide")));
@@ -329,7 +329,7 @@ TEST_F(Mover, DraggingFollowsTheEntityOrWritesAnAutoKey)
     pAnimation->ReleaseReference();
     bCMatrix matDragged;
     matDragged.SetToRotationAxisZ(0.5f);
-    matDragged.ModifyTranslation(V(1, 2, 3));
+    matDragged.ModifyTranslation(MoverV(1, 2, 3));
 
     // Off: the base matrix follows.
     m_pEntity->SetLocalMatrix(matDragged);
@@ -341,7 +341,7 @@ TEST_F(Mover, DraggingFollowsTheEntityOrWritesAnAutoKey)
     pMover->SetAutoKeyFrameAnimation(0);
     pMover->SetAutoKeyFrameTime(1.0f);
     bCMatrix matFurther = matDragged;
-    matFurther.ModifyTranslation(V(11, 2, 3));
+    matFurther.ModifyTranslation(MoverV(11, 2, 3));
     m_pEntity->SetLocalMatrix(matFurther);
     EXPECT_TRUE(pMover->GetBaseMatrix() == matBase);
     ASSERT_EQ(pAnimation->GetPosition().GetKeyCount(), 3);
@@ -356,7 +356,7 @@ TEST_F(Mover, DraggingFollowsTheEntityOrWritesAnAutoKey)
     for (TSI32 iIndex : {1, -1})
     {
         pMover->SetAutoKeyFrameAnimation(iIndex);
-        matFurther.ModifyTranslation(V(static_cast<TSF32>(20 + iIndex)));
+        matFurther.ModifyTranslation(MoverV(static_cast<TSF32>(20 + iIndex)));
         m_pEntity->SetLocalMatrix(matFurther);
         EXPECT_TRUE(pMover->GetBaseMatrix() == matFurther) << iIndex;
     }
@@ -375,7 +375,7 @@ TEST_F(Mover, TheStreamHoldsTheAnimationsTheBaseMatrixAndTheBaseData)
     eCMover_PS * pMover = NewMover();
     bCMatrix     matBase;
     matBase.SetToRotationAxisY(0.25f);
-    matBase.ModifyTranslation(V(1, 2, 3));
+    matBase.ModifyTranslation(MoverV(1, 2, 3));
     pMover->SetBaseMatrix(matBase);
     eCMoverAnimationLinear * pAnimation = NewLinear("stored");
     pMover->AddAnimation(pAnimation);
@@ -525,10 +525,10 @@ TEST_F(Mover, TheRotationTurnsOnceEachLengthAboutTheAxisOfYawAndPitch)
 TEST_F(Mover, TheEditorDrawsEachKeyPathInRedInTheBaseSpace)
 {
     bCMatrix matBase;
-    matBase.SetToTranslation(V(0, 0, 500));
+    matBase.SetToTranslation(MoverV(0, 0, 500));
     eCMover_PS *             pMover = NewMover(matBase);
     eCMoverAnimationLinear * pPath  = NewLinear("path");
-    pPath->AccessPosition().SetKey(3.0f, V(100, 50));
+    pPath->AccessPosition().SetKey(3.0f, MoverV(100, 50));
     pMover->AddAnimation(pPath);
     pPath->ReleaseReference();
     eCMoverAnimationLinear * pSingle = NewLinear("single");
@@ -542,7 +542,7 @@ TEST_F(Mover, TheEditorDrawsEachKeyPathInRedInTheBaseSpace)
     EXPECT_EQ(Sink.m_arrCalls[1].m_strKind, "lines");
     EXPECT_EQ(Sink.m_arrCalls[1].m_u32Colour, 0xFFFF0000u);
     // Three keys, two segments: key i to key i + 1.
-    std::vector<bCVector> const arrExpected = {V(0), V(100), V(100), V(100, 50)};
+    std::vector<bCVector> const arrExpected = {MoverV(0), MoverV(100), MoverV(100), MoverV(100, 50)};
     ASSERT_EQ(Sink.m_arrCalls[1].m_arrPoints.size(), arrExpected.size());
     for (std::size_t i = 0; i < arrExpected.size(); ++i)
         EXPECT_TRUE(Sink.m_arrCalls[1].m_arrPoints[i] == arrExpected[i]) << i;

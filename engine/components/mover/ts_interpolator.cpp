@@ -10,7 +10,8 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "corekit/ts_rkthread.h"
 
-namespace
+// Named, not anonymous: in a unity batch the helpers meet other files' own.
+namespace moverinterpolator
 {
     // The most keys one interpolator stream may hold, whatever the bytes left.
     constexpr TSU32 c_u32InterpolatorMaxKeys = 1u << 20;
@@ -363,7 +364,7 @@ namespace
         a_Key.TangentOut = quatK * ((quatO - quatA) * 0.5f).GetExp();
         a_Key.TangentIn  = quatK * ((quatB - quatL) * 0.5f).GetExp();
     }
-} // namespace
+} // namespace moverinterpolator
 
 // --- bCInterpolatorBase --------------------------------------------------------------------
 
@@ -373,7 +374,7 @@ bCInterpolatorBase::~bCInterpolatorBase() = default;
 
 template <typename T> bTInterpolatorBase<T>::bTInterpolatorBase()
 {
-    ZeroValue(m_Value);
+    moverinterpolator::ZeroValue(m_Value);
 }
 
 template <typename T> bTInterpolatorBase<T>::~bTInterpolatorBase() = default;
@@ -410,7 +411,7 @@ template <typename T> bCIStream & bTInterpolatorBase<T>::operator<<(bCIStream & 
 
 template <typename T, typename K> TSU32 bTInterpolatorGeneric<T, K>::GetKeyStreamSize()
 {
-    return KeyStreamSize(static_cast<K const *>(nullptr));
+    return moverinterpolator::KeyStreamSize(static_cast<K const *>(nullptr));
 }
 
 template <typename T, typename K> bTInterpolatorGeneric<T, K>::bTInterpolatorGeneric() = default;
@@ -470,7 +471,7 @@ template <typename T, typename K> T const & bTInterpolatorGeneric<T, K>::GetKeyV
     static T const s_Zero = []
     {
         T Value;
-        ZeroValue(Value);
+        moverinterpolator::ZeroValue(Value);
         return Value;
     }();
     return s_Zero;
@@ -481,7 +482,7 @@ template <typename T, typename K> T & bTInterpolatorGeneric<T, K>::AccessKeyValu
     if (a_iIndex >= 0 && a_iIndex < m_arrKeys.GetCount())
         return m_arrKeys[a_iIndex].Value;
     static T s_Scratch;
-    ZeroValue(s_Scratch);
+    moverinterpolator::ZeroValue(s_Scratch);
     return s_Scratch;
 }
 
@@ -507,10 +508,10 @@ TSI32 bTInterpolatorGeneric<T, K>::InsertKey(TSF32 a_fTime, T const & a_Value, T
             iInsert = i + 1;
     }
     K Key{};
-    ZeroValue(Key.Value);
+    moverinterpolator::ZeroValue(Key.Value);
     Key.Time  = a_fTime;
     Key.Value = a_Value;
-    InitNewKey(Key);
+    moverinterpolator::InitNewKey(Key);
     m_arrKeys.InsertAt(iInsert, Key);
     a_bNew = TSTrue;
     return iInsert;
@@ -576,7 +577,8 @@ template <typename T, typename K> TSBool bTInterpolatorGeneric<T, K>::Read(bCISt
         return TSFalse;
     TSI64 const i64Left  = a_Stream.GetRemainingSize();
     TSU64 const u64Bytes = static_cast<TSU64>(u32Count) * GetKeyStreamSize();
-    if (u32Count > c_u32InterpolatorMaxKeys || (i64Left >= 0 && u64Bytes > static_cast<TSU64>(i64Left)))
+    if (u32Count > moverinterpolator::c_u32InterpolatorMaxKeys ||
+        (i64Left >= 0 && u64Bytes > static_cast<TSU64>(i64Left)))
     {
         bCString strText;
         strText.Format("bTInterpolatorGeneric::Read - %u keys of %u bytes do not fit the %" PRId64 " bytes left",
@@ -587,7 +589,7 @@ template <typename T, typename K> TSBool bTInterpolatorGeneric<T, K>::Read(bCISt
     }
     m_arrKeys.SetCount(static_cast<TSI32>(u32Count));
     for (TSU32 i = 0; i < u32Count; ++i)
-        ReadKey(a_Stream, m_arrKeys[static_cast<TSI32>(i)]);
+        moverinterpolator::ReadKey(a_Stream, m_arrKeys[static_cast<TSI32>(i)]);
     return !a_Stream.IsFailed();
 }
 
@@ -596,7 +598,7 @@ template <typename T, typename K> void bTInterpolatorGeneric<T, K>::Write(bCOStr
     a_Stream.Write(static_cast<TSU8>(1));
     a_Stream.Write(static_cast<TSU32>(m_arrKeys.GetCount()));
     for (K const & Key : m_arrKeys)
-        WriteKey(a_Stream, Key);
+        moverinterpolator::WriteKey(a_Stream, Key);
 }
 
 template <typename T, typename K> void bTInterpolatorGeneric<T, K>::CopyFrom(bTInterpolatorBase<T> const & a_Source)
@@ -624,7 +626,7 @@ template <typename T, typename K> K const & bTInterpolatorGeneric<T, K>::GetKey(
     static K const s_Zero = []
     {
         K Key{};
-        ZeroValue(Key.Value);
+        moverinterpolator::ZeroValue(Key.Value);
         return Key;
     }();
     return s_Zero;
@@ -641,7 +643,7 @@ template <typename T, typename K> void bTInterpolatorGeneric<T, K>::SetKeyAt(TSI
 template <typename T, typename K>
 void bTInterpolatorGeneric<T, K>::InterpolateSegment(TSF32 a_fT, T & a_Out, K const & a_KeyA, K const & a_KeyB)
 {
-    Segment(a_fT, a_Out, a_KeyA, a_KeyB);
+    moverinterpolator::Segment(a_fT, a_Out, a_KeyA, a_KeyB);
 }
 
 template <typename T, typename K> TSI32 bTInterpolatorGeneric<T, K>::AddEditorKey(K const * a_pKey)
@@ -649,7 +651,7 @@ template <typename T, typename K> TSI32 bTInterpolatorGeneric<T, K>::AddEditorKe
     if (a_pKey)
         return this->SetKey(a_pKey->Time, a_pKey->Value);
     TSF32 const fTime = m_arrKeys.IsEmpty() ? 0.0f : m_arrKeys.GetLast().Time + 1.0f;
-    return this->SetKey(fTime, EditorDefaultValue(static_cast<T const *>(nullptr)));
+    return this->SetKey(fTime, moverinterpolator::EditorDefaultValue(static_cast<T const *>(nullptr)));
 }
 
 template <typename T, typename K> TSI32 bTInterpolatorGeneric<T, K>::RemoveEditorKey(TSF32 a_fTime)
@@ -672,7 +674,7 @@ template <typename T, typename K> bCString bTInterpolatorGeneric<T, K>::GetEdito
 {
     if (a_iIndex < 0 || a_iIndex >= m_arrKeys.GetCount())
         return bCString();
-    return EditorValueText(m_arrKeys[a_iIndex].Value);
+    return moverinterpolator::EditorValueText(m_arrKeys[a_iIndex].Value);
 }
 
 // --- bTInterpolatorLinear, bTInterpolatorBezier --------------------------------------------
@@ -735,8 +737,8 @@ template <typename T, typename K> void bTInterpolatorHermit<T, K>::UpdateTangent
     K & Key = this->m_arrKeys[a_iIndex];
     if (a_iIndex == 0 || a_iIndex == iCount - 1)
     {
-        ZeroValue(Key.TangentIn);
-        ZeroValue(Key.TangentOut);
+        moverinterpolator::ZeroValue(Key.TangentIn);
+        moverinterpolator::ZeroValue(Key.TangentOut);
         return;
     }
     K const &   Prev = this->m_arrKeys[a_iIndex - 1];
@@ -744,7 +746,7 @@ template <typename T, typename K> void bTInterpolatorHermit<T, K>::UpdateTangent
     TSF32 const fDp  = Key.Time - Prev.Time;
     TSF32 const fDn  = Next.Time - Key.Time;
     TSF32 const fS   = fDp + fDn;
-    InteriorTangents(Prev, Key, Next, fDp, fDn, fS, static_cast<T const *>(nullptr));
+    moverinterpolator::InteriorTangents(Prev, Key, Next, fDp, fDn, fS, static_cast<T const *>(nullptr));
 }
 
 // --- the instances -------------------------------------------------------------------------
