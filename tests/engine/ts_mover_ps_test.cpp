@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
+#include "ts_enginetesting.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -77,6 +78,17 @@ namespace
         }
 
         eCDynamicEntity * m_pEntity = nullptr;
+    };
+
+    // An application whose editor or game the test switches on.
+    class eCMoverTestApplication : public eCTestApplication
+    {
+    public:
+        TSBool IsEditorRunning() override { return m_bEditor; }
+        TSBool IsGameRunning() override { return m_bGame; }
+
+        TSBool m_bEditor = TSFalse;
+        TSBool m_bGame   = TSFalse;
     };
 
     // The clock of one animation over frames of 0.5 s; Time after each frame.
@@ -546,4 +558,31 @@ TEST_F(Mover, TheEditorDrawsEachKeyPathInRedInTheBaseSpace)
     ASSERT_EQ(Sink.m_arrCalls[1].m_arrPoints.size(), arrExpected.size());
     for (std::size_t i = 0; i < arrExpected.size(); ++i)
         EXPECT_TRUE(Sink.m_arrCalls[1].m_arrPoints[i] == arrExpected[i]) << i;
+}
+
+TEST_F(Mover, TheBoundaryHoldsTheKeysOnlyInTheEditorAndTheGameDrawsNoPaths)
+{
+    eCMoverTestApplication Application;
+    eCMover_PS *           pMover = NewMover();
+    for (TSF32 fTo : {100.0f, -40.0f})
+    {
+        eCMoverAnimationLinear * pAnimation = NewLinear("path", 2.0f, fTo);
+        pMover->AddAnimation(pAnimation);
+        pAnimation->ReleaseReference();
+    }
+    auto * pSpin = static_cast<eCMoverAnimationRotate *>(eCMoverAnimationRotate::CreateObject());
+    pMover->AddAnimation(pSpin); // no keys: no box of its own
+    pSpin->ReleaseReference();
+    bCBox Box;
+    pMover->GetBoundary(Box, TSTrue);
+    EXPECT_FALSE(Box.IsValid());
+    Application.m_bEditor = TSTrue;
+    pMover->GetBoundary(Box, TSTrue);
+    ASSERT_TRUE(Box.IsValid());
+    EXPECT_FLOAT_EQ(Box.GetMin().GetX(), -40.0f);
+    EXPECT_FLOAT_EQ(Box.GetMax().GetX(), 100.0f);
+    Application.m_bGame = TSTrue;
+    eCRecordingDebugSink Sink;
+    pMover->OnRenderDebug();
+    EXPECT_TRUE(Sink.m_arrCalls.empty());
 }
