@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"

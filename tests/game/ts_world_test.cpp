@@ -15,12 +15,14 @@
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/session/ts_session.h"
@@ -819,6 +821,43 @@ TEST_F(SampleWorldSound, TheFountainsEmitterPlaysTheSampleSoundThroughTheMixer)
     ASSERT_EQ(pLibrary->update(), FMOD_OK);
     EXPECT_TRUE(pEmitter->GetAudioChannel()->IsPlaying());
     EXPECT_EQ(pEmitter->GetSpawnCount(), 1);
+}
+
+TEST_F(SampleWorld, TheTurningStonesMoverSpinsItOnceTheProcessingRangeReachesIt)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCEntity * pTurner = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleTurnerName));
+    ASSERT_NE(pTurner, nullptr);
+    auto * pMover = static_cast<eCMover_PS *>(pTurner->GetPropertySet(eEPropertySetType_Mover));
+    ASSERT_NE(pMover, nullptr);
+    EXPECT_STREQ(pMover->GetDefaultAnimation().GetText(), "Spin");
+    ASSERT_EQ(pMover->GetAnimationCount(), 2);
+    auto *         pGeometry = static_cast<eCGeometryEntity *>(pTurner);
+    bCMatrix const matBase   = pMover->GetBaseMatrix();
+    EXPECT_TRUE(pGeometry->GetLocalMatrix() == matBase);
+    eCPrefetchAdmin & Prefetch = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    Prefetch.CacheEntities(pGeometry->GetWorldPosition(), 0, TSTrue, TSTrue);
+    Prefetch.UpdateProcessingRange(pGeometry->GetWorldPosition());
+    ASSERT_TRUE(pMover->GetProcessor().IsRegistered()) << "the stone lies in the processing range";
+    // Two seconds of an eight-second turn: a quarter turn about the vertical axis, in place.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetSleep([](TSU32, void *) {}, nullptr);
+    Timer.SetFixedFrameTime(100.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        Timer.IncreaseMasterFrameCounter();
+        Timer.Update(TSFalse);
+        eCProcessor::GetInstance().Process(eCMover_PS::CProcessor::ms_u32Mask);
+    }
+    Timer.SetFixedFrameTime(0.0f);
+    Timer.SetSleep(nullptr, nullptr);
+    EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Spin")));
+    bCMatrix const & matNow = pGeometry->GetLocalMatrix();
+    EXPECT_NEAR(matNow.GetTranslation().GetX(), matBase.GetTranslation().GetX(), 1e-3f);
+    EXPECT_NEAR(matNow.GetTranslation().GetZ(), matBase.GetTranslation().GetZ(), 1e-3f);
+    EXPECT_NEAR(matNow.GetYAxis().GetY(), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(matNow.GetXAxis().GetZ()), 1.0f, 1e-3f);
 }
 
 TEST_F(World, AProjectOrWorldWithoutFilesDoesNotStart)

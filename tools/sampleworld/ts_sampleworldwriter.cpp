@@ -12,6 +12,9 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/mover/ts_mover_ps.h"
+#include "engine/components/mover/ts_moveranimationkeyframed.h"
+#include "engine/components/mover/ts_moveranimationrotate.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -53,6 +56,7 @@ float const        g_fSampleGroundHalfSize  = 5000.0f;
 char const * const g_pcSampleNavZoneName    = "Sample_NavZone";
 char const * const g_pcSampleNegZoneName    = "Sample_NegZone";
 char const * const g_pcSampleWalkerName     = "Sample_Walker";
+char const * const g_pcSampleTurnerName     = "Sample_Turner";
 
 namespace
 {
@@ -606,6 +610,49 @@ namespace
         AddMesh(a_Entity, g_pcWellMesh);
     }
 
+    // A stone behind the fountain that turns once every eight seconds for
+    // ever: a mover whose default animation ("Spin") turns it about the
+    // vertical axis; its second animation ("Rise", a rise and fall of 20 cm
+    // added on top) plays when the game starts it.
+    void AddTurner(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleTurnerName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1600.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        AddWellMesh(*pEntity);
+        auto * pMover = static_cast<eCMover_PS *>(eCMover_PS::CreateObject());
+        if (!pEntity->AddPropertySet(pMover))
+        {
+            pMover->ReleaseReference();
+            return;
+        }
+        pMover->ReleaseReference(); // the entity holds its own reference
+        pMover->SetDefaultAnimation(bCString("Spin"));
+        auto * pSpin = static_cast<eCMoverAnimationRotate *>(eCMoverAnimationRotate::CreateObject());
+        pSpin->PostInitializeProperties();
+        pSpin->AccessName()      = "Spin";
+        pSpin->AccessLoopCount() = -1;
+        pSpin->AccessLength()    = 8.0f;
+        // Yaw and pitch of the axis (0, 1, 0): pitch -90 degrees.
+        pSpin->AccessAxis().SetEulerAngles(0.0f, -1.5707964f, 0.0f);
+        pMover->AddAnimation(pSpin);
+        pSpin->ReleaseReference();
+        auto * pRise = static_cast<eCMoverAnimationHermit *>(eCMoverAnimationHermit::CreateObject());
+        pRise->PostInitializeProperties();
+        pRise->AccessName()          = "Rise";
+        pRise->AccessLoopCount()     = -1;
+        pRise->AccessBlendAdditive() = true;
+        pRise->AccessPlayBackMode()  = eEMoverPlayBackMode_PingPong;
+        pRise->AccessPosition().SetKey(0.0f, bCVector(0.0f, 0.0f, 0.0f));
+        pRise->AccessPosition().SetKey(2.0f, bCVector(0.0f, 20.0f, 0.0f));
+        pMover->AddAnimation(pRise);
+        pRise->ReleaseReference();
+    }
+
     void FillVillage(gCDynamicLayer & a_Layer)
     {
         for (int i = 0; i < g_iSampleEntityCount; ++i)
@@ -730,6 +777,7 @@ namespace
             pHole->SetZoneEntityProxy(Zone);
         }
         AddWalker(a_Layer);
+        AddTurner(a_Layer);
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,

@@ -27,7 +27,9 @@
 //   - the animated walker beside the fountain: its actor "Sample_Walker"
 //     (three bones skinning a box, the sample material, a blink target)
 //     and its two motions "Sample_Walker_Sway" and "Sample_Walker_Nod",
-//     in "data/common/meshes".
+//     in "data/common/meshes";
+//   - the turning stone behind the fountain: the sample mesh on a mover
+//     that spins it about the vertical axis (its default animation).
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -50,5 +52,6 @@ extern float const        g_fSampleGroundHalfSize;
 extern char const * const g_pcSampleNavZoneName;
 extern char const * const g_pcSampleNegZoneName;
 extern char const * const g_pcSampleWalkerName;
+extern char const * const g_pcSampleTurnerName;
 
 #endif
