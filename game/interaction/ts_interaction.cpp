@@ -110,6 +110,8 @@ TSBool gCInteraction::BeginInteraction(eCEntity * a_pUser, TSI32 a_iParameter)
     if (!pObject->GetTemplateEntity())
         pObject->SetCurrentUser(a_pUser);
     pUser->SetCurrentInteractionTarget(pObject->GetGeometryEntity(), this, a_iParameter);
+    // The unit acts for its own entity, also before its first frame.
+    pRoutine->GetSPU().SetSelfEntity(a_pUser);
     pRoutine->AISetState(bCString("ZS_Interact_PreInteract"));
     ReleaseReference();
     return TSTrue;

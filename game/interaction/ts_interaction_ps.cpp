@@ -13,6 +13,7 @@
 #include "engine/core/ts_locstring.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_naventityproxyconverter.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInteraction_PS, eCEntityPropertySet)
 {
@@ -99,11 +100,12 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInteraction_PS, eCEntityPropertySet)
                        "The world offset to display the focus name", bEPropertyType_Default, u8Patchable);
     TS_PROPERTY_MEMBER(gCInteraction_PS, m_FocusPriorityScript, "FocusPriorityScript", "Focus",
                        "A script that is called to get custom focus priority", bEPropertyType_Default, u8Patchable);
-    TS_PROPERTY_MEMBER(gCInteraction_PS, m_arrSlots, "Slots", "Interact",
-                       "Slots for attaching items to this interact object", bEPropertyType_Default, u8Patchable);
+    TS_PROPERTY_MEMBER_CONV(gCInteraction_PS, m_arrSlots, gCInteractionSlotListText, "Slots", "Interact",
+                            "Slots for attaching items to this interact object", bEPropertyType_Default, u8Patchable);
     TS_PROPERTY_MEMBER(gCInteraction_PS, m_iInteractionCounter, "InteractionCounter", "Intern", "",
                        bEPropertyType_Default, u8ReadOnly);
-    TS_PROPERTY_MEMBER(gCInteraction_PS, m_Owner, "Owner", "Intern", "", bEPropertyType_Default, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCInteraction_PS, m_Owner, gCNavEntityProxyConverter, "Owner", "Intern", "",
+                            bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCInteraction_PS, m_Spell, "Spell", "Intern", "", bEPropertyType_Default, u8ReadOnly);
 }
 

@@ -8,9 +8,8 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_numbertext.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/propertysets/ts_naventityproxyconverter.h"
 #include "game/world/ts_world.h"
-
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
 
 namespace
 {
@@ -20,14 +19,14 @@ namespace
     public:
         static constexpr bool ms_bHasTextForm = true;
 
-        static void ValueToText(bCMatrix const & a_matValue, bCString & a_strText)
+        static void ValueToText(gCInteractionSlotOffset const & a_matValue, bCString & a_strText)
         {
             TSF32 arrNumbers[16];
             for (TSI32 i = 0; i < 16; ++i)
                 arrNumbers[i] = a_matValue[i];
             g_NumbersToText(arrNumbers, 16, a_strText);
         }
-        static TSBool TextToValue(bCString const & a_strText, bCMatrix & a_matValue)
+        static TSBool TextToValue(bCString const & a_strText, gCInteractionSlotOffset & a_matValue)
         {
             TSF32 arrNumbers[16];
             if (!g_TextToNumbers(a_strText, arrNumbers, 16))
@@ -44,13 +43,35 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInteractionSlot, bCObjectBase)
     TS_PROPERTY_MEMBER_CONV(gCInteractionSlot, m_matOffset, gCInteractionSlotMatrixText, "Offset", "Slot",
                             "The local offset where the item should be positioned if it would be attached to",
                             bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCInteractionSlot, m_Item, "Item", "Slot", "The attached item", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCInteractionSlot, m_Item, gCNavEntityProxyConverter, "Item", "Slot", "The attached item",
+                            bEPropertyType_Default, 0);
 }
 
-gCInteractionSlot::gCInteractionSlot()
+void gCInteractionSlotText::ValueToText(gCInteractionSlot const & a_Slot, bCString & a_strText)
 {
-    m_matOffset.SetIdentity();
+    gCInteractionSlotMatrixText::ValueToText(a_Slot.m_matOffset, a_strText);
+    bCString strItem;
+    gCNavEntityProxyConverter::ValueToText(a_Slot.m_Item, strItem);
+    if (!strItem.IsEmpty())
+        a_strText += bCString("|") + strItem;
 }
+
+TSBool gCInteractionSlotText::TextToValue(bCString const & a_strText, gCInteractionSlot & a_Slot)
+{
+    TSI32 const             iBar = a_strText.Find('|');
+    bCString const          strOffset(a_strText.GetText(), iBar < 0 ? a_strText.GetLength() : iBar);
+    bCString const          strItem(iBar < 0 ? "" : a_strText.GetText() + iBar + 1);
+    gCInteractionSlotOffset matOffset;
+    eCEntityProxy           Item;
+    if (!gCInteractionSlotMatrixText::TextToValue(strOffset, matOffset) ||
+        !gCNavEntityProxyConverter::TextToValue(strItem, Item))
+        return TSFalse;
+    a_Slot.m_matOffset = matOffset;
+    a_Slot.m_Item      = Item;
+    return TSTrue;
+}
+
+gCInteractionSlot::gCInteractionSlot() = default;
 
 gCInteractionSlot::gCInteractionSlot(gCInteractionSlot const & a_Source)
     : bCObjectBase(), m_matOffset(a_Source.m_matOffset), m_Item(a_Source.m_Item)

@@ -14,6 +14,7 @@
 // owner (an item moved elsewhere stays where it is). The slot never
 // destroys its item.
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
@@ -23,6 +24,17 @@
 class eCEntity;
 class eCTemplateEntity;
 class gCInteraction_PS;
+
+// The slot's offset: a matrix whose reset (binding, a new slot) is the
+// identity. Stored as "class bCMatrix".
+class gCInteractionSlotOffset : public bCMatrix
+{
+public:
+    gCInteractionSlotOffset() { SetIdentity(); }
+    gCInteractionSlotOffset(bCMatrix const & a_matSource) : bCMatrix(a_matSource) {}
+    void Clear() { SetIdentity(); }
+};
+TS_DECLARE_PROPERTY_TYPENAME(gCInteractionSlotOffset, "class bCMatrix")
 
 class GAME_EXPORT gCInteractionSlot : public bCObjectBase
 {
@@ -56,10 +68,30 @@ public:
     void                  SetItem(eCEntityProxy const & a_Value);
 
 private:
-    bCMatrix      m_matOffset;
-    eCEntityProxy m_Item;
+    friend class gCInteractionSlotText;
+    gCInteractionSlotOffset m_matOffset;
+    eCEntityProxy           m_Item;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCInteractionSlot)
+
+// The text of a slot in the editor and the XML form: the offset's sixteen
+// numbers, then "|" and the item's identifier when it has one.
+class GAME_EXPORT gCInteractionSlotText
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+    static void           ValueToText(gCInteractionSlot const & a_Slot, bCString & a_strText);
+    static TSBool         TextToValue(bCString const & a_strText, gCInteractionSlot & a_Slot);
+};
+
+// The "Slots" property: its items have the text above, the list none.
+class gCInteractionSlotListText
+{
+public:
+    typedef gCInteractionSlotText bCElementConverter;
+    static void   ValueToText(bTObjArray<gCInteractionSlot> const &, bCString & a_strText) { a_strText.Clear(); }
+    static TSBool TextToValue(bCString const &, bTObjArray<gCInteractionSlot> &) { return TSFalse; }
+};
 
 #endif
