@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
@@ -444,6 +445,116 @@ TSBool gCInteraction_PS::IsVisual() const
 TSBool gCInteraction_PS::IsEntityListener() const
 {
     return TSTrue;
+}
+
+// --- editor entries --------------------------------------------------------------------------------------------
+
+namespace
+{
+    // The text forms of the editor entries: a wide text byte for byte, an
+    // interaction as its class name (not read from text), a name as itself.
+    struct gCInteractionNativeText
+    {
+        static constexpr bool ms_bHasTextForm = true;
+        static void           ValueToText(bCUnicodeString const & a_strValue, bCString & a_strText)
+        {
+            a_strText = bCString(a_strValue);
+        }
+        static TSBool TextToValue(bCString const & a_strText, bCUnicodeString & a_strValue)
+        {
+            a_strValue = a_strText.GetUnicodeText();
+            return TSTrue;
+        }
+        static void ValueToText(gCInteraction * const & a_pValue, bCString & a_strText)
+        {
+            a_strText = a_pValue ? a_pValue->GetClassName() : bCString();
+        }
+        static TSBool TextToValue(bCString const &, gCInteraction *&) { return TSFalse; }
+        static void   ValueToText(bCString const & a_strValue, bCString & a_strText) { a_strText = a_strValue; }
+        static TSBool TextToValue(bCString const & a_strText, bCString & a_strValue)
+        {
+            a_strValue = a_strText;
+            return TSTrue;
+        }
+    };
+
+    // One editor entry of the component: fixed texts, the value read and
+    // written through the component for the entry's index.
+    template <typename T> class gTInteractionNativeEntry : public bTPropertyConverter<T, gCInteractionNativeText>
+    {
+    public:
+        typedef T (*gFGet)(gCInteraction_PS &, TSI32);
+        typedef void (*gFSet)(gCInteraction_PS &, TSI32, T const &);
+
+        gTInteractionNativeEntry(gCInteraction_PS & a_Owner, TSI32 a_iIndex, bCString const & a_strName,
+                                 char const * a_pcCategory, char const * a_pcDescription, gFGet a_pfnGet,
+                                 gFSet a_pfnSet)
+            : m_Owner(a_Owner), m_iIndex(a_iIndex), m_strName(a_strName), m_pcCategory(a_pcCategory),
+              m_pcDescription(a_pcDescription), m_pfnGet(a_pfnGet), m_pfnSet(a_pfnSet), m_Value()
+        {
+        }
+
+        bCString GetPropertyName() const override { return m_strName; }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = m_pcCategory; }
+        void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcDescription; }
+        TSBool IsReadOnly() const override { return TSFalse; }
+        TSBool IsPatchable() const override { return TSFalse; }
+        T *    AccessTypedValue() override
+        {
+            m_Value = m_pfnGet(m_Owner, m_iIndex);
+            return &m_Value;
+        }
+        void SetTypedValue(T const & a_Value) override { m_pfnSet(m_Owner, m_iIndex, a_Value); }
+
+    private:
+        gCInteraction_PS & m_Owner;
+        TSI32              m_iIndex;
+        bCString           m_strName;
+        char const *       m_pcCategory;
+        char const *       m_pcDescription;
+        gFGet              m_pfnGet;
+        gFSet              m_pfnSet;
+        T                  m_Value;
+    };
+} // namespace
+
+TSI32 gCInteraction_PS::GetNativePropertyCount() const
+{
+    return GetInteractionCount() + 2;
+}
+
+bCPropertyConverterPtr gCInteraction_PS::GetNativePropertyAt(TSI32 a_iIndex)
+{
+    TSI32 const iCount = GetInteractionCount();
+    if (a_iIndex == 0)
+        return bCPropertyConverterPtr(new gTInteractionNativeEntry<bCUnicodeString>(
+            *this, 0, bCString("FocusName"), "", "",
+            [](gCInteraction_PS & a_Owner, TSI32) { return a_Owner.GetPlainFocusName(); },
+            [](gCInteraction_PS & a_Owner, TSI32, bCUnicodeString const & a_strText)
+            { a_Owner.SetFocusName(a_strText); }));
+    if (a_iIndex >= 1 && a_iIndex <= iCount)
+        return bCPropertyConverterPtr(new gTInteractionNativeEntry<gCInteraction *>(
+            *this, a_iIndex - 1, bCString::GetFormattedString("%02i: Interaction", a_iIndex), "Interactions",
+            "An interaction", [](gCInteraction_PS & a_Owner, TSI32 a_iAt) { return a_Owner.GetInteractionAt(a_iAt); },
+            [](gCInteraction_PS & a_Owner, TSI32 a_iAt, gCInteraction * const & a_pInteraction)
+            {
+                if (a_pInteraction && a_pInteraction != a_Owner.GetInteractionAt(a_iAt))
+                    a_Owner.AddInteraction(a_pInteraction);
+            }));
+    if (a_iIndex == iCount + 1)
+        return bCPropertyConverterPtr(new gTInteractionNativeEntry<bCString>(
+            *this, a_iIndex, bCString("New:"), "Interactions", "Insert a new interaction",
+            [](gCInteraction_PS &, TSI32) { return bCString(); },
+            [](gCInteraction_PS & a_Owner, TSI32, bCString const & a_strName)
+            {
+                auto * pNew = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+                if (!pNew)
+                    return;
+                pNew->SetInteractScript(gCScriptProxyAIFunction(a_strName));
+                a_Owner.AddInteraction(pNew);
+                pNew->ReleaseReference();
+            }));
+    return bCPropertyConverterPtr();
 }
 
 // --- the interaction list --------------------------------------------------------------------------------------

@@ -48,6 +48,7 @@
 
 class eCTemplateEntity;
 class gCInteractionAdmin;
+class bCPropertyConverterPtr;
 
 enum gEFocusPriority : TSI32
 {
@@ -162,20 +163,25 @@ public:
     ~gCInteraction_PS() override;
 
 public:
-    TSU16                 GetVersion() const override; // 88
-    TSBool                OnRead(bCIStream & a_Stream) override;
-    TSBool                OnWrite(bCOStream & a_Stream) override;
-    bEResult              Create() override;
-    void                  Destroy() override;
-    TSBool                OnCopyFrom(bCObjectBase const & a_Source) override;
-    bEResult              PostInitializeProperties() override;
-    TSBool                OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bReading) override;
-    TSBool                IsReferencedByTemplate() const override; // true
-    TSBool                IsVisual() const override;               // true
-    TSBool                IsEntityListener() const override;       // true
-    bEResult              ReadSaveGame(bCIStream & a_Stream) override;
-    bEResult              WriteSaveGame(bCOStream & a_Stream) override;
-    eEPSSaveGameRelevance GetSaveGameRelevance() override; // its own block
+    TSU16    GetVersion() const override; // 88
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult Create() override;
+    void     Destroy() override;
+    TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
+    bEResult PostInitializeProperties() override;
+    TSBool   OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bReading) override;
+    // The editor's entries: 0 "FocusName", 1 … n "%02i: Interaction" (the
+    // interactions; assigning one moves it here), n + 1 "New:" (a name makes
+    // a new interaction with that "InteractScript"); any other index empty.
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+    TSBool                 IsReferencedByTemplate() const override; // true
+    TSBool                 IsVisual() const override;               // true
+    TSBool                 IsEntityListener() const override;       // true
+    bEResult               ReadSaveGame(bCIStream & a_Stream) override;
+    bEResult               WriteSaveGame(bCOStream & a_Stream) override;
+    eEPSSaveGameRelevance  GetSaveGameRelevance() override; // its own block
 
     void   OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;
     void   OnUntrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;

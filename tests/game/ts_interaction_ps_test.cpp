@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
@@ -703,4 +704,45 @@ TEST_F(InteractionUse, SlotsRefuseWhatTheyCannotTake)
     EXPECT_EQ(arrCalls[0].pOther, m_pUser);
     EXPECT_EQ(arrCalls[0].iParam, 1);
     EXPECT_TRUE(Object()->GetSlots()[1].IsFree());
+}
+
+// The editor's entries: "FocusName", one per interaction, "New:", which
+// makes an interaction running the entered AI function; other indices are
+// empty.
+TEST(InteractionComponent, EditorEntriesNameTheInteractionsAndInsertNewOnes)
+{
+    CInteractionRef Component;
+    for (int i = 0; i < 3; ++i)
+    {
+        gCInteraction * pInteraction = NewInteraction();
+        Component->AddInteraction(pInteraction);
+        pInteraction->ReleaseReference();
+    }
+    ASSERT_EQ(Component->GetNativePropertyCount(), 5);
+    char const * const arrNames[] = {"FocusName", "01: Interaction", "02: Interaction", "03: Interaction", "New:"};
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        bCPropertyConverterPtr Entry = Component->GetNativePropertyAt(i);
+        ASSERT_TRUE(Entry.IsValid()) << i;
+        EXPECT_EQ(Entry->GetPropertyName(), arrNames[i]) << i;
+        bCString strCategory, strDescription;
+        Entry->GetPropertyCategory(strCategory);
+        Entry->GetPropertyDescription(strDescription);
+        if (i >= 1 && i <= 3)
+        {
+            EXPECT_EQ(strCategory, "Interactions");
+            EXPECT_EQ(strDescription, "An interaction");
+            EXPECT_EQ(Entry->GetValueObject(), Component->GetInteractionAt(i - 1));
+        }
+    }
+    bCPropertyConverterPtr New = Component->GetNativePropertyAt(4);
+    bCString               strDescription;
+    New->GetPropertyDescription(strDescription);
+    EXPECT_EQ(strDescription, "Insert a new interaction");
+    ASSERT_TRUE(New->SetValueFromString(bCString("Use_Bench")));
+    ASSERT_EQ(Component->GetInteractionCount(), 4);
+    EXPECT_STREQ(Component->GetInteractionAt(3)->GetInteractScript().GetScriptName().GetText(), "Use_Bench");
+    EXPECT_EQ(Component->GetInteractionAt(3)->GetInteractiveObject(), Component.m_p);
+    EXPECT_FALSE(Component->GetNativePropertyAt(6).IsValid());
+    EXPECT_FALSE(Component->GetNativePropertyAt(-1).IsValid());
 }
