@@ -17,6 +17,8 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
@@ -745,4 +747,77 @@ TEST(InteractionComponent, EditorEntriesNameTheInteractionsAndInsertNewOnes)
     EXPECT_EQ(Component->GetInteractionAt(3)->GetInteractiveObject(), Component.m_p);
     EXPECT_FALSE(Component->GetNativePropertyAt(6).IsValid());
     EXPECT_FALSE(Component->GetNativePropertyAt(-1).IsValid());
+}
+
+namespace
+{
+    // An entity named without a scene admin.
+    class CInteractionNamedEntity : public eCDynamicEntity
+    {
+    public:
+        explicit CInteractionNamedEntity(char const * a_pcName) : m_strName(a_pcName) {}
+        bCString const & GetName() const override { return m_strName; }
+
+    private:
+        bCString m_strName;
+    };
+
+    // The localisation tables "focus" and "focus_unique".
+    class InteractionFocusName : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_Sandbox.Write("data/loc/focus_unique.csv", "ID|English_Text\r\nFO_Chest|The captain's chest\r\n");
+            std::string const strIni = g_LocIni("focus") +
+                                       "[unique]\r\nprefix=focus_unique\r\ncsv=#K4:/data/loc/focus_unique.csv\r\n"
+                                       "bin=#K4:/data/loc/focus_unique.bin\r\n";
+            ASSERT_TRUE(
+                g_MountLocSandbox(m_Sandbox, strIni, "ID|English_Text\r\nFO_Chest|A chest\r\nFO_Bench|A bench\r\n"));
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+        }
+        void TearDown() override
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            eCLocAdmin2::Shutdown();
+        }
+        gCInteraction_PS * Named(char const * a_pcName)
+        {
+            auto * pEntity = new CInteractionNamedEntity(a_pcName);
+            pEntity->Create();
+            auto * pComponent = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+            EXPECT_TRUE(pEntity->AddPropertySet(pComponent));
+            pComponent->ReleaseReference();
+            m_arrEntities.push_back(pEntity);
+            return pComponent;
+        }
+
+        CEngineFileSandbox             m_Sandbox;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+} // namespace
+
+// The unique key wins over the shared one; a name without either has no
+// focus name; SetFocusName writes the shared table only.
+TEST_F(InteractionFocusName, TheUniqueKeyFirstThenTheSharedOne)
+{
+    EXPECT_EQ(g_Narrow(Named("Chest")->GetPlainFocusName()), "The captain's chest");
+    EXPECT_EQ(g_Narrow(Named("Bench")->GetPlainFocusName()), "A bench");
+    EXPECT_EQ(g_Narrow(Named("Bench")->GetFocusName()), "A bench");
+    gCInteraction_PS * pStool = Named("Stool");
+    EXPECT_TRUE(pStool->GetPlainFocusName().IsEmpty());
+    pStool->SetFocusName(bCString("A stool").GetUnicodeText());
+    EXPECT_EQ(g_Narrow(pStool->GetPlainFocusName()), "A stool");
+    EXPECT_TRUE(eCLocAdmin2::GetInstance().ExistsID(bCString("focus:FO_Stool")));
+    EXPECT_FALSE(eCLocAdmin2::GetInstance().ExistsID(bCString("focus_unique:FO_Stool")));
+    // The editor's first entry reads and writes the same name.
+    bCPropertyConverterPtr Entry = pStool->GetNativePropertyAt(0);
+    ASSERT_TRUE(Entry->SetValueFromString(bCString("A small stool")));
+    bCString strText;
+    ASSERT_TRUE(Entry->GetValueAsString(strText));
+    EXPECT_STREQ(strText.GetText(), "A small stool");
 }

@@ -703,6 +703,11 @@ namespace
     {
         auto * pUse           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
         pUse->AccessUseType() = gEInteractionUseType_Fountain;
+        // The sample's script library has no processing-range or focus
+        // scripts: the fountain names none.
+        pUse->AccessEnterROIScript().Clear();
+        pUse->AccessExitROIScript().Clear();
+        pUse->AccessFocusPriorityScript().Clear();
         for (gEInteractionType enuType : {gEInteractionType_Interact_NPC, gEInteractionType_Interact_Player})
         {
             auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
