@@ -101,29 +101,31 @@ namespace
 
     void BM_Baseline_VectorPerUseType(benchmark::State & a_State)
     {
-        SInteractionList &                           List = InteractionList();
-        std::vector<std::vector<gCInteraction_PS *>> arrLists(gEInteractionUseType_Count);
-        std::vector<std::size_t>                     arrIndex(List.arrComponents.size());
+        // Each list element is the component with its number, and each
+        // number's stored index is its place in its list.
+        struct SListed
+        {
+            gCInteraction_PS * pComponent;
+            int                iNumber;
+        };
+        SInteractionList &                List = InteractionList();
+        std::vector<std::vector<SListed>> arrLists(gEInteractionUseType_Count);
+        std::vector<std::size_t>          arrIndex(List.arrComponents.size());
         for (std::size_t i = 0; i < List.arrComponents.size(); ++i)
         {
             arrIndex[i] = arrLists[List.arrTypes[i]].size();
-            arrLists[List.arrTypes[i]].push_back(List.arrComponents[i]);
+            arrLists[List.arrTypes[i]].push_back({List.arrComponents[i], static_cast<int>(i)});
         }
-        // The stored index of a component, found from the pointer's slot.
-        std::unordered_map<gCInteraction_PS *, std::size_t> mapSlot;
-        for (std::size_t i = 0; i < List.arrComponents.size(); ++i)
-            mapSlot[List.arrComponents[i]] = i;
         for (auto _ : a_State)
             for (int iPick : List.arrPicks)
             {
-                std::vector<gCInteraction_PS *> & arrList = arrLists[List.arrTypes[iPick]];
-                std::size_t const                 uAt     = arrIndex[iPick];
-                gCInteraction_PS *                pLast   = arrList.back();
-                arrList[uAt]                              = pLast;
-                arrIndex[mapSlot[pLast]]                  = uAt;
+                std::vector<SListed> & arrList = arrLists[List.arrTypes[iPick]];
+                std::size_t const      uAt     = arrIndex[iPick];
+                arrList[uAt]                   = arrList.back();
+                arrIndex[arrList[uAt].iNumber] = uAt;
                 arrList.pop_back();
                 arrIndex[iPick] = arrList.size();
-                arrList.push_back(List.arrComponents[iPick]);
+                arrList.push_back({List.arrComponents[iPick], iPick});
             }
         benchmark::DoNotOptimize(arrLists.data());
         a_State.SetItemsProcessed(a_State.iterations() * s_iChurn);
@@ -265,7 +267,10 @@ namespace
             Tables.RegisterPrefixPath(bCString("focus").GetUnicodeText(), bCString("#K4:/data/loc/bench_focus.csv"),
                                       bCString("#K4:/data/loc/bench_focus.bin"));
             if (CFXTable * pTable = Tables.FindTableByPrefix(bCString("focus").GetUnicodeText()))
+            {
                 pTable->AddColumn(bCString("ID").GetUnicodeText());
+                pTable->SelectColumn(pTable->AddColumn(bCString("English_Text").GetUnicodeText()));
+            }
             for (int i = 0; i < s_iNamed; ++i)
             {
                 bCString const strName = bCString::GetFormattedString("Bench_Object_%04d", i);

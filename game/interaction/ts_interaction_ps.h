@@ -253,6 +253,11 @@ public:
     // zone-is-path flag; the interactions stay.
     void Invalidate();
 
+    // The admin's list as its iterator walks it: the next listed component
+    // and the use type this one is listed under (-1 while unlisted).
+    gCInteraction_PS * GetNextListed() const { return m_pNextListed; }
+    TSI32              GetListedUseType() const { return m_iListedUseType; }
+
 public:
     bTPropertyContainer<gEInteractionUseType> const & GetUseType() const { return m_enuUseType; }
     bTPropertyContainer<gEInteractionUseType> &       AccessUseType() { return m_enuUseType; }

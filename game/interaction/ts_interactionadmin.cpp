@@ -38,7 +38,7 @@ TSBool gCInteractionAdmin::AddInteractionInROI(gCInteraction_PS * a_pInteraction
     if (!a_pInteraction)
         return TSTrue;
     // Listed once: a second listing first takes it out.
-    if (a_pInteraction->m_iListedUseType >= 0)
+    if (a_pInteraction->GetListedUseType() >= 0)
         RemoveInteractionInROI(a_pInteraction);
     TSI32 const iType = static_cast<TSI32>(a_pInteraction->GetUseType());
     if (iType < 0 || iType >= gEInteractionUseType_Count)
@@ -165,17 +165,6 @@ gCInteractionAdmin::gCIterator::gCIterator(gEInteractionUseType a_enuUseType)
         m_pCurrent = InteractionAdminWalk().GetFirstInteractionInROI();
     else if (m_iUseType < 0 || m_iUseType > gEInteractionUseType_Count)
         m_pCurrent = nullptr;
-}
-
-gCInteractionAdmin::gCIterator & gCInteractionAdmin::gCIterator::operator++()
-{
-    if (!m_pCurrent)
-        return *this;
-    gCInteraction_PS * pNext = m_pCurrent->m_pNextListed;
-    if (m_iUseType != gEInteractionUseType_Count && pNext && pNext->m_iListedUseType != m_iUseType)
-        pNext = nullptr;
-    m_pCurrent = pNext;
-    return *this;
 }
 
 gCInteractionAdmin::gCIterator gCInteractionAdmin::gCIterator::operator++(int)

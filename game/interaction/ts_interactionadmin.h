@@ -56,8 +56,19 @@ public:
 
         TSBool              IsValid() const { return m_pCurrent != nullptr; }
         gCInteraction_PS *& operator*() { return m_pCurrent; }
-        gCIterator &        operator++();
-        gCIterator          operator++(int);
+        // Past the run of its use type the iterator is invalid.
+        gCIterator & operator++()
+        {
+            if (m_pCurrent)
+            {
+                gCInteraction_PS * pNext = m_pCurrent->GetNextListed();
+                if (m_iUseType != gEInteractionUseType_Count && pNext && pNext->GetListedUseType() != m_iUseType)
+                    pNext = nullptr;
+                m_pCurrent = pNext;
+            }
+            return *this;
+        }
+        gCIterator operator++(int);
         // The current components only, not the filters.
         TSBool operator==(gCIterator const & a_Other) const { return m_pCurrent == a_Other.m_pCurrent; }
         TSBool operator!=(gCIterator const & a_Other) const { return m_pCurrent != a_Other.m_pCurrent; }
