@@ -9,46 +9,19 @@
 //
 //   KALDER_INFOCOMMAND_FROMSTRING_SEEDS=fuzz/corpus/infocommand_fromstring \
 //       build/test/bin/fuzz_infocommand_fromstring -runs=0
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "fuzz/engine/ts_fuzzscene.h"
-#include "game/infos/ts_infocommand.h"
-#include "game/infos/ts_infocommandsay.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
 
 namespace
 {
-    std::vector<bCPropertyObjectTypeBase *> const & CommandClasses()
-    {
-        static std::vector<bCPropertyObjectTypeBase *> const s_arrClasses = []
-        {
-            std::vector<bCPropertyObjectTypeBase *> arrClasses;
-            gCInfoCommandSay::GetThisType();
-            for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
-                 pType                            = pType->GetListNext())
-                if (pType->IsDerivedFrom(&gCInfoCommand::GetThisType()) && pType->GetFactory())
-                    arrClasses.push_back(pType);
-            // By name, so that a byte picks the same class in every build.
-            std::sort(arrClasses.begin(), arrClasses.end(),
-                      [](bCPropertyObjectTypeBase const * a_pA, bCPropertyObjectTypeBase const * a_pB)
-                      { return a_pA->GetClassName() < a_pB->GetClassName(); });
-            return arrClasses;
-        }();
-        return s_arrClasses;
-    }
-
     void WriteSeeds(char const * a_pcFolder)
     {
-        std::vector<bCPropertyObjectTypeBase *> const & arrClasses = CommandClasses();
-        char                                            cSay       = 0;
-        for (std::size_t i = 0; i < arrClasses.size(); ++i)
-            if (arrClasses[i] == &gCInfoCommandSay::GetThisType())
-                cSay = static_cast<char>(i);
+        char const         cSay       = g_FuzzSayByte();
         char const * const arrLines[] = {"player",
                                          "npc \"Hello",
                                          "npc \"Hello\"",
@@ -71,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         return true;
     }();
     (void)s_bSeeds;
-    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = CommandClasses();
+    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
     if (a_uSize < 1 || a_uSize > 1 << 12 || arrClasses.empty())
         return 0;
     bCPropertyObjectTypeBase * pType    = arrClasses[a_pData[0] % arrClasses.size()];

@@ -9,66 +9,24 @@
 // named by KALDER_INFOCOMMAND_READ_SEEDS when that is set:
 //
 //   KALDER_INFOCOMMAND_READ_SEEDS=fuzz/corpus/infocommand_read build/test/bin/fuzz_infocommand_read -runs=0
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "bedrock/kernel/ts_memorystream.h"
-#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "fuzz/engine/ts_fuzzscene.h"
-#include "game/infos/ts_infocommand.h"
-#include "game/infos/ts_infocommandsay.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
 
 namespace
 {
-    void Check(bool a_bCondition)
-    {
-        if (!a_bCondition)
-            std::abort();
-    }
-
-    std::vector<bCPropertyObjectTypeBase *> const & CommandClasses()
-    {
-        static std::vector<bCPropertyObjectTypeBase *> const s_arrClasses = []
-        {
-            std::vector<bCPropertyObjectTypeBase *> arrClasses;
-            gCInfoCommandSay::GetThisType();
-            for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
-                 pType                            = pType->GetListNext())
-                if (pType->IsDerivedFrom(&gCInfoCommand::GetThisType()) && pType->GetFactory())
-                    arrClasses.push_back(pType);
-            // By name, so that a byte picks the same class in every build.
-            std::sort(arrClasses.begin(), arrClasses.end(),
-                      [](bCPropertyObjectTypeBase const * a_pA, bCPropertyObjectTypeBase const * a_pB)
-                      { return a_pA->GetClassName() < a_pB->GetClassName(); });
-            return arrClasses;
-        }();
-        return s_arrClasses;
-    }
-
-    std::string Body(bCObjectBase & a_Object)
-    {
-        bCMemoryStream Out;
-        a_Object.Write(Out);
-        return g_FuzzStreamBytes(Out);
-    }
-
     void WriteSeeds(char const * a_pcFolder)
     {
-        std::vector<bCPropertyObjectTypeBase *> const & arrClasses = CommandClasses();
-        char                                            cSay       = 0;
-        for (std::size_t i = 0; i < arrClasses.size(); ++i)
-            if (arrClasses[i] == &gCInfoCommandSay::GetThisType())
-                cSay = static_cast<char>(i);
-        auto * pSay = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
+        char const cSay = g_FuzzSayByte();
+        auto *     pSay = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
         pSay->SetSpeaker(bCString("npc"));
         pSay->SetListener(bCString("player"));
         pSay->AccessText().SetID(bCString("INFO_Seed_Line"));
-        std::string strBody = Body(*pSay);
+        std::string strBody = g_FuzzBody(*pSay);
         pSay->ReleaseReference();
         g_WriteFuzzSeed(a_pcFolder, "say", std::string(1, cSay) + strBody);
         // The older form: the line's type name was "eCLocString".
@@ -97,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         return true;
     }();
     (void)s_bSeeds;
-    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = CommandClasses();
+    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
     if (a_uSize < 1 || a_uSize > 1 << 16 || arrClasses.empty())
         return 0;
     bCPropertyObjectTypeBase * pType    = arrClasses[a_pData[0] % arrClasses.size()];
@@ -108,16 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     In.Write(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
     In.SetPosition(0, bEStreamSeekMode_Begin);
     if (pCommand->Read(In) && !In.IsFailed())
-    {
-        std::string const strFirst = Body(*pCommand);
-        bCObjectBase *    pAgain   = pType->CreateNewObject();
-        bCMemoryStream    Again;
-        Again.Write(strFirst.data(), static_cast<TSU32>(strFirst.size()));
-        Again.SetPosition(0, bEStreamSeekMode_Begin);
-        Check(pAgain->Read(Again) && !Again.IsFailed());
-        Check(Body(*pAgain) == strFirst);
-        pAgain->ReleaseReference();
-    }
+        g_FuzzCheckBodyReadsBack(*pCommand);
     pCommand->ReleaseReference();
     return 0;
 }

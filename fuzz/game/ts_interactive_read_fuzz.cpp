@@ -17,18 +17,12 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "fuzz/engine/ts_fuzzscene.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 
 namespace
 {
-    void Check(bool a_bCondition)
-    {
-        if (!a_bCondition)
-            std::abort();
-    }
-
     // A component that writes its class data as an older version did.
     class COldInteraction : public gCInteraction_PS
     {
@@ -52,13 +46,6 @@ namespace
         TSU16 m_u16Version;
     };
 
-    std::string Body(bCObjectBase & a_Object)
-    {
-        bCMemoryStream Out;
-        a_Object.Write(Out);
-        return g_FuzzStreamBytes(Out);
-    }
-
     void WriteSeeds(char const * a_pcFolder)
     {
         for (TSU16 u16Version : {85, 86, 87, 88})
@@ -77,7 +64,7 @@ namespace
                     pInteraction->ReleaseReference();
                 }
                 std::string const strName = "interaction_" + std::to_string(u16Version) + "_" + std::to_string(iCount);
-                g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + Body(*pComponent));
+                g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + g_FuzzBody(*pComponent));
                 pComponent->ReleaseReference();
             }
     }
@@ -107,20 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     bool const bRead      = pObject->Read(In) && !In.IsFailed();
     auto *     pComponent = static_cast<gCInteraction_PS *>(pObject);
     // Each interaction takes at least its record head in the bytes.
-    Check(static_cast<std::size_t>(pComponent->GetInteractionCount()) * 10 <= a_uSize);
+    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetInteractionCount()) * 10 <= a_uSize);
     for (TSI32 i = 0; i < pComponent->GetInteractionCount(); ++i)
-        Check(pComponent->GetInteractionAt(i)->GetInteractiveObject() == pComponent);
+        g_FuzzCheck(pComponent->GetInteractionAt(i)->GetInteractiveObject() == pComponent);
     if (bRead)
-    {
-        std::string const strFirst = Body(*pObject);
-        bCObjectBase *    pAgain   = NewComponent(a_pData[0]);
-        bCMemoryStream    Again;
-        Again.Write(strFirst.data(), static_cast<TSU32>(strFirst.size()));
-        Again.SetPosition(0, bEStreamSeekMode_Begin);
-        Check(pAgain->Read(Again) && !Again.IsFailed());
-        Check(Body(*pAgain) == strFirst);
-        pAgain->ReleaseReference();
-    }
+        g_FuzzCheckBodyReadsBack(*pObject);
     pObject->ReleaseReference();
     return 0;
 }

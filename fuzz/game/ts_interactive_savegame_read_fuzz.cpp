@@ -16,21 +16,15 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
-#include "fuzz/engine/ts_fuzzscene.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
 #include "game/interaction/ts_interaction_ps.h"
 
 namespace
 {
-    void Check(bool a_bCondition)
-    {
-        if (!a_bCondition)
-            std::abort();
-    }
-
     std::string Block(eCEntityPropertySet & a_Component)
     {
         bCMemoryStream Out;
-        Check(a_Component.WriteSaveGame(Out) == bEResult_Ok);
+        g_FuzzCheck(a_Component.WriteSaveGame(Out) == bEResult_Ok);
         return g_FuzzStreamBytes(Out);
     }
 
@@ -85,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     std::string const  strBefore  = Block(*pComponent);
     TSBool             bFailed    = TSFalse;
     bEResult const     enuResult  = Read(*pComponent, a_pData + 1, a_uSize - 1, bFailed);
-    Check((enuResult == bEResult_Ok) != static_cast<bool>(bFailed));
+    g_FuzzCheck((enuResult == bEResult_Ok) != static_cast<bool>(bFailed));
     // Each slot takes at least 6 bytes of the block.
-    Check(static_cast<std::size_t>(pComponent->GetSlots().GetCount()) * 6 <= a_uSize);
+    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetSlots().GetCount()) * 6 <= a_uSize);
     if (enuResult != bEResult_Ok)
-        Check(Block(*pComponent) == strBefore);
+        g_FuzzCheck(Block(*pComponent) == strBefore);
     else
     {
         std::string const  strFirst = Block(*pComponent);
         gCInteraction_PS * pAgain   = NewComponent(a_pData[0]);
-        Check(Read(*pAgain, strFirst.data(), strFirst.size(), bFailed) == bEResult_Ok && !bFailed);
-        Check(Block(*pAgain) == strFirst);
+        g_FuzzCheck(Read(*pAgain, strFirst.data(), strFirst.size(), bFailed) == bEResult_Ok && !bFailed);
+        g_FuzzCheck(Block(*pAgain) == strFirst);
         pAgain->ReleaseReference();
     }
     pComponent->ReleaseReference();

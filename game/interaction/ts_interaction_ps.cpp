@@ -322,8 +322,7 @@ TSBool gCInteraction_PS::OnRead(bCIStream & a_Stream)
             bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
             if (a_Stream.IsFailed())
             {
-                if (pObject)
-                    pObject->ReleaseReference();
+                bCObjectBase::DiscardObject(pObject);
                 return TSFalse;
             }
             if (!pObject)
@@ -335,7 +334,7 @@ TSBool gCInteraction_PS::OnRead(bCIStream & a_Stream)
                 m_arrInteractions.Add(pInteraction); // the reading's reference
             }
             else
-                pObject->ReleaseReference();
+                bCObjectBase::DiscardObject(pObject);
         }
     }
     // The counter came with version 87; the list reader above is newer.
@@ -797,34 +796,38 @@ TSBool gCInteraction_PS::IsOutOfNavigationArea() const
 
 // --- use -------------------------------------------------------------------------------------------------------
 
+namespace
+{
+    // The target's interactions of the type in list order, until one of them
+    // agrees to the step (admission or start).
+    template <typename STEP>
+    TSBool InteractionWalk(eCEntity * a_pTarget, gEInteractionType a_enuType, STEP const & a_Step)
+    {
+        gCInteraction_PS * pTarget = InteractionOf(a_pTarget);
+        if (!pTarget)
+            return TSFalse;
+        for (TSI32 i = 0; i < pTarget->GetInteractionCount(); ++i)
+        {
+            gCInteraction * pInteraction = pTarget->GetInteractionAt(i);
+            if (static_cast<TSI32>(pInteraction->GetType()) == a_enuType && a_Step(*pInteraction))
+                return TSTrue;
+        }
+        return TSFalse;
+    }
+} // namespace
+
 TSBool gCInteraction_PS::CanInteractWith(eCEntity * a_pTarget, gEInteractionType a_enuType, TSI32 a_iParameter)
 {
-    gCInteraction_PS * pTarget = InteractionOf(a_pTarget);
-    if (!pTarget)
-        return TSFalse;
-    for (TSI32 i = 0; i < pTarget->GetInteractionCount(); ++i)
-    {
-        gCInteraction * pInteraction = pTarget->GetInteractionAt(i);
-        if (static_cast<TSI32>(pInteraction->GetType()) == a_enuType &&
-            pInteraction->CanInteractWith(GetEntity(), a_iParameter))
-            return TSTrue;
-    }
-    return TSFalse;
+    return InteractionWalk(a_pTarget, a_enuType,
+                           [&](gCInteraction & a_Interaction)
+                           { return a_Interaction.CanInteractWith(GetEntity(), a_iParameter); });
 }
 
 TSBool gCInteraction_PS::BeginInteraction(eCEntity * a_pTarget, gEInteractionType a_enuType, TSI32 a_iParameter)
 {
-    gCInteraction_PS * pTarget = InteractionOf(a_pTarget);
-    if (!pTarget)
-        return TSFalse;
-    for (TSI32 i = 0; i < pTarget->GetInteractionCount(); ++i)
-    {
-        gCInteraction * pInteraction = pTarget->GetInteractionAt(i);
-        if (static_cast<TSI32>(pInteraction->GetType()) == a_enuType &&
-            pInteraction->BeginInteraction(GetEntity(), a_iParameter))
-            return TSTrue;
-    }
-    return TSFalse;
+    return InteractionWalk(a_pTarget, a_enuType,
+                           [&](gCInteraction & a_Interaction)
+                           { return a_Interaction.BeginInteraction(GetEntity(), a_iParameter); });
 }
 
 TSBool gCInteraction_PS::EndInteraction()

@@ -139,30 +139,16 @@ gCInteraction_PS * gCInteractionAdmin::GetNextInteractionInROI(gCInteraction_PS 
 
 // --- the iterator ------------------------------------------------------------------------------------------------
 
-namespace
+gCInteractionAdmin::gCIterator::gCIterator() : m_pCurrent(gCInteractionAdmin::GetInstance().GetFirstInteractionInROI())
 {
-    // The admin's protected walk, for the iterator.
-    class gCInteractionAdminWalk : public gCInteractionAdmin
-    {
-    public:
-        using gCInteractionAdmin::GetFirstInteractionInROI;
-        using gCInteractionAdmin::GetNextInteractionInROI;
-    };
-
-    gCInteractionAdminWalk const & InteractionAdminWalk()
-    {
-        return static_cast<gCInteractionAdminWalk const &>(gCInteractionAdmin::GetInstance());
-    }
-} // namespace
-
-gCInteractionAdmin::gCIterator::gCIterator() : m_pCurrent(InteractionAdminWalk().GetFirstInteractionInROI()) {}
+}
 
 gCInteractionAdmin::gCIterator::gCIterator(gEInteractionUseType a_enuUseType)
-    : m_pCurrent(InteractionAdminWalk().GetFirstInteractionInROI(a_enuUseType)),
+    : m_pCurrent(gCInteractionAdmin::GetInstance().GetFirstInteractionInROI(a_enuUseType)),
       m_iUseType(static_cast<TSI32>(a_enuUseType))
 {
     if (m_iUseType == gEInteractionUseType_Count)
-        m_pCurrent = InteractionAdminWalk().GetFirstInteractionInROI();
+        m_pCurrent = gCInteractionAdmin::GetInstance().GetFirstInteractionInROI();
     else if (m_iUseType < 0 || m_iUseType > gEInteractionUseType_Count)
         m_pCurrent = nullptr;
 }
