@@ -15,6 +15,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/physical/ts_locadmin2.h"
@@ -22,6 +23,7 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -820,4 +822,176 @@ TEST_F(InteractionFocusName, TheUniqueKeyFirstThenTheSharedOne)
     bCString strText;
     ASSERT_TRUE(Entry->GetValueAsString(strText));
     EXPECT_STREQ(strText.GetText(), "A small stool");
+}
+
+// In a world, a slot makes its item from a template with an interaction
+// component, places it at the owner's matrix with the offset in the
+// owner's frame and hangs it under the owner; the slot script may refuse;
+// an item moved elsewhere is released where it is.
+TEST_F(InteractionUse, SlotsAttachItemsInTheOwnersFrameAndReleaseThem)
+{
+    CTestWorld World;
+    ASSERT_TRUE(World.IsActivated());
+    eCDynamicEntity * pTable = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pTable, nullptr);
+    bCMatrix matTable            = bCMatrix::GetIdentity();
+    matTable.AccessTranslation() = bCVector(100.0f, 0.0f, 0.0f);
+    pTable->SetToWorldMatrix(matTable);
+    auto * pOwner = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+    ASSERT_TRUE(pTable->AddPropertySet(pOwner));
+    pOwner->ReleaseReference();
+    pOwner->AccessSlots().SetCount(2);
+    pOwner->AccessSlots()[0].AccessOffset().AccessTranslation() = bCVector(0.0f, 0.0f, 50.0f);
+    pOwner->AccessAttachedSlotScript()                          = bCString("Attached");
+    pOwner->AccessDetachedSlotScript()                          = bCString("Detached");
+
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    EXPECT_FALSE(pOwner->CanAttach(pTemplate)) << "a template without an interaction component";
+    auto * pTemplateUse = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+    ASSERT_TRUE(pTemplate->AddPropertySet(pTemplateUse));
+    pTemplateUse->ReleaseReference();
+    EXPECT_FALSE(pTemplate->GetPropertySet(eEPropertySetType_Interaction) == nullptr);
+
+    // The slot script refuses: nothing is made, the second slot is not tried.
+    pOwner->AccessCanAttachSlotScript() = bCString("CanAttach");
+    m_Scripts.m_mapAnswers["CanAttach"] = 0;
+    EXPECT_EQ(pOwner->Attach(pTemplate), nullptr);
+    ASSERT_EQ(m_Scripts.Calls("CanAttach").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("CanAttach")[0].iParam, 0);
+    m_Scripts.m_mapAnswers["CanAttach"] = 1;
+
+    eCEntity * pCup = pOwner->Attach(pTemplate);
+    ASSERT_NE(pCup, nullptr);
+    auto * pCupGeometry = pCup->QueryGeometryEntity();
+    ASSERT_NE(pCupGeometry, nullptr);
+    EXPECT_EQ(pCupGeometry->GetWorldPosition(), bCVector(100.0f, 0.0f, 50.0f));
+    EXPECT_EQ(pCupGeometry->GetParent(), static_cast<eCNode *>(pTable));
+    EXPECT_TRUE(pOwner->IsAttached(pCup));
+    ASSERT_EQ(m_Scripts.Calls("Attached").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("Attached")[0].pOther, pCup);
+    EXPECT_EQ(m_Scripts.Calls("Attached")[0].iParam, 0);
+    EXPECT_EQ(pOwner->AccessSlots()[0].Attach(pOwner, pTemplate), nullptr) << "occupied";
+    eCEntity * pPlate = pOwner->Attach(pTemplate);
+    ASSERT_NE(pPlate, nullptr);
+    EXPECT_EQ(m_Scripts.Calls("Attached")[1].iParam, 1);
+    EXPECT_EQ(pOwner->Attach(pTemplate), nullptr) << "every slot holds an item";
+
+    // Moved elsewhere: the owner hears its child go, the slot lets go and the
+    // item stays where it was moved.
+    pCupGeometry->MoveToWorldNode(m_pUser);
+    EXPECT_TRUE(pOwner->GetSlots()[0].IsFree());
+    EXPECT_EQ(pCupGeometry->GetParent(), static_cast<eCNode *>(m_pUser));
+    ASSERT_EQ(m_Scripts.Calls("Detached").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("Detached")[0].pOther, pCup);
+    EXPECT_EQ(m_Scripts.Calls("Detached")[0].iParam, 0);
+    EXPECT_FALSE(pOwner->Detach(pCup)) << "no slot holds it any more";
+    // Detached by the owner: the item goes to its tree's root.
+    EXPECT_TRUE(pOwner->Detach(pPlate));
+    EXPECT_TRUE(pOwner->GetSlots()[1].IsFree());
+    EXPECT_NE(pPlate->QueryGeometryEntity()->GetParent(), static_cast<eCNode *>(pTable));
+    EXPECT_EQ(m_Scripts.Calls("Detached").size(), 2u);
+    pTemplate->ReleaseReference();
+}
+
+// The event scripts take the other entity (else the entity), the touching
+// entity, the damager with its amount and the room's entity; a script is
+// called only when its handle names one.
+TEST_F(InteractionUse, EventScriptsPassTheirEntitiesAndTheDamage)
+{
+    eCContactIterator Contacts;
+    Object()->OnTrigger(m_pUser, nullptr);
+    EXPECT_TRUE(m_Scripts.m_arrCalls.empty()) << "no trigger script";
+    Object()->AccessTriggerScript()     = bCString("Trigger");
+    Object()->AccessUntriggerScript()   = bCString("Untrigger");
+    Object()->AccessTouchScript()       = bCString("Touch");
+    Object()->AccessDamageScript()      = bCString("Damage");
+    Object()->AccessRoomChangedScript() = bCString("Room");
+    eCDynamicEntity * pOther            = MakeEntity("Milten", TSFalse);
+    Object()->OnTrigger(m_pUser, pOther);
+    Object()->OnUntrigger(m_pUser, nullptr);
+    Object()->OnTouch(pOther, Contacts);
+    Object()->OnDamage(pOther, m_pUser, 17, 1, Contacts);
+    Object()->OnListenEntityEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PortalRoomChanged, pOther));
+    struct SCase
+    {
+        char const * m_pcName;
+        eCEntity *   m_pOther;
+        TSI32        m_iParam;
+    };
+    for (SCase const & Case : {SCase{"Trigger", pOther, 0}, SCase{"Untrigger", m_pUser, 0}, SCase{"Touch", pOther, 0},
+                               SCase{"Damage", pOther, 17}, SCase{"Room", pOther, 0}})
+    {
+        auto const arrCalls = m_Scripts.Calls(Case.m_pcName);
+        ASSERT_EQ(arrCalls.size(), 1u) << Case.m_pcName;
+        EXPECT_EQ(arrCalls[0].pSelf, m_pObject) << Case.m_pcName;
+        EXPECT_EQ(arrCalls[0].pOther, Case.m_pOther) << Case.m_pcName;
+        EXPECT_EQ(arrCalls[0].iParam, Case.m_iParam) << Case.m_pcName;
+    }
+}
+
+// Added to a placed entity the component registers as an interaction point
+// of the navigation admin and leaves it when it is removed; the listener's
+// answer is false only for another component's coming and going.
+TEST_F(InteractionUse, ThePlacedComponentRegistersWithTheNavigationAdmin)
+{
+    gCNavigationAdmin * pNavigation = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pNavigation, nullptr);
+    auto const Registered = [pNavigation](gCInteraction_PS * a_pComponent)
+    {
+        bTValArray<gCInteraction_PS *> const & arrList = pNavigation->GetNavigationMap().GetInteractionPSList();
+        for (TSI32 i = 0; i < arrList.GetCount(); ++i)
+            if (arrList[i] == a_pComponent)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Registered(Object()));
+    auto * pRoutine = static_cast<eCEntityPropertySet *>(gCScriptRoutine_PS::CreateObject());
+    EXPECT_FALSE(Object()->OnListenEntityEvent(
+        eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_PropertySetAdded, pRoutine)));
+    EXPECT_TRUE(
+        Object()->OnListenEntityEvent(eSEntityListenerEvent(eSEntityListenerEvent::eEEvent_NameChanged, nullptr)));
+    pRoutine->ReleaseReference();
+    gCInteraction_PS * pGone = Object();
+    EXPECT_TRUE(m_pObject->RemovePropertySet(pGone));
+    EXPECT_FALSE(Registered(pGone));
+}
+
+namespace
+{
+    std::vector<std::string> g_arrInteractionNotes;
+
+    // Records the change notifications its setters send.
+    class CNotedInteraction : public gCInteraction_PS
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrInteractionNotes.push_back(std::string("enter ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return TSTrue;
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrInteractionNotes.push_back(std::string("exit ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return gCInteraction_PS::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bReading);
+        }
+    };
+} // namespace
+
+// Every setter announces its property before and after, also for an
+// unchanged value; the Access form announces nothing.
+TEST(InteractionComponent, SettersAnnounceTheirPropertyAndAccessNothing)
+{
+    CNotedInteraction Noted;
+    g_arrInteractionNotes.clear();
+    Noted.SetUseType(Noted.GetUseType());
+    Noted.SetFocusNameBone(bCString("Head"));
+    Noted.SetGroundBias(true);
+    Noted.SetSlots(Noted.GetSlots());
+    Noted.SetSpell(Noted.GetSpell());
+    Noted.AccessFocusNameBone() = bCString("Neck");
+    EXPECT_EQ(g_arrInteractionNotes,
+              (std::vector<std::string>{"enter UseType 0", "exit UseType 0", "enter FocusNameBone 0",
+                                        "exit FocusNameBone 0", "enter GroundBias 0", "exit GroundBias 0",
+                                        "enter Slots 0", "exit Slots 0", "enter Spell 0", "exit Spell 0"}));
 }
