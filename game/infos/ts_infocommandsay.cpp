@@ -109,7 +109,7 @@ eCEntityProxy & gCInfoCommandSay::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
     // No listener named: the other dialogue partner.
     eCEntity * pSpeaker = GetEntityProxy1(a_RuntimeInfo).GetEntity();
     bool const bPlayer  = pSpeaker && pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
+    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? g_pcInfoNPC : g_pcInfoPlayer)));
     return m_ListenerProxy;
 }
 
@@ -165,7 +165,7 @@ bool gCInfoCommandSay::IsValid(bCString & a_strMessages, gCInfo const & a_Info) 
 
 void gCInfoCommandSay::OnAttachedToInfo(gCInfo const & a_Info)
 {
-    bCString strSpeaker("player");
+    bCString strSpeaker(g_pcInfoPlayer);
     for (int i = a_Info.GetComSeqItemCount(); i-- > 0;)
     {
         gCInfoCommand * pCommand = a_Info.GetComSeqItem(i);
