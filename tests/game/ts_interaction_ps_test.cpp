@@ -277,7 +277,13 @@ TEST(InteractionComponent, OwnDataBlockAndItsOlderVersions)
     bCMemoryStream    Other;
     gCInteractionSlot Slot;
     bCPropertyObjectTypeBase::WriteObject(Other, &Slot);
-    std::string const strOther = InteractionBytes(Other);
+    std::string const strSlot = InteractionBytes(Other);
+    // And one of a class nobody registered is passed over by its frame.
+    std::string       strUnknown = strSlot;
+    std::size_t const uName      = strUnknown.find("gCInteractionSlot");
+    ASSERT_NE(uName, std::string::npos);
+    strUnknown.replace(uName, 17, "gCInteractionSlox");
+    std::string const strOther = strSlot + strUnknown;
 
     struct SCase
     {
@@ -291,7 +297,7 @@ TEST(InteractionComponent, OwnDataBlockAndItsOlderVersions)
         InteractionPut<TSU16>(strBytes, Case.m_u16Version);
         if (Case.m_u16Version >= 86)
         {
-            InteractionPut<TSU32>(strBytes, 3);
+            InteractionPut<TSU32>(strBytes, 4);
             strBytes +=
                 strRecords.substr(0, strRecords.size() / 2) + strOther + strRecords.substr(strRecords.size() / 2);
         }
