@@ -43,6 +43,7 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interactionslot.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game/script/ts_scriptproxyaistate.h"
 #include "game_export.h"
 
@@ -259,45 +260,32 @@ public:
     TSI32              GetListedUseType() const { return m_iListedUseType; }
 
 public:
-    bTPropertyContainer<gEInteractionUseType> const & GetUseType() const { return m_enuUseType; }
-    bTPropertyContainer<gEInteractionUseType> &       AccessUseType() { return m_enuUseType; }
-    void SetUseType(bTPropertyContainer<gEInteractionUseType> const & a_enuValue);
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEInteractionUseType>, UseType, m_enuUseType)
 
-#define TS_INTERACTION_PS_ACCESSORS(NAME, TYPE, MEMBER)                                                                \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value);
-    TS_INTERACTION_PS_ACCESSORS(EnterROIScript, eCScriptProxyScript, m_EnterROIScript)
-    TS_INTERACTION_PS_ACCESSORS(ExitROIScript, eCScriptProxyScript, m_ExitROIScript)
-    TS_INTERACTION_PS_ACCESSORS(TouchScript, eCScriptProxyScript, m_TouchScript)
-    TS_INTERACTION_PS_ACCESSORS(IntersectScript, eCScriptProxyScript, m_IntersectScript)
-    TS_INTERACTION_PS_ACCESSORS(UntouchScript, eCScriptProxyScript, m_UntouchScript)
-    TS_INTERACTION_PS_ACCESSORS(TriggerScript, eCScriptProxyScript, m_TriggerScript)
-    TS_INTERACTION_PS_ACCESSORS(UntriggerScript, eCScriptProxyScript, m_UntriggerScript)
-    TS_INTERACTION_PS_ACCESSORS(DamageScript, eCScriptProxyScript, m_DamageScript)
-    TS_INTERACTION_PS_ACCESSORS(CanAttachSlotScript, eCScriptProxyScript, m_CanAttachSlotScript)
-    TS_INTERACTION_PS_ACCESSORS(AttachedSlotScript, eCScriptProxyScript, m_AttachedSlotScript)
-    TS_INTERACTION_PS_ACCESSORS(DetachedSlotScript, eCScriptProxyScript, m_DetachedSlotScript)
-    TS_INTERACTION_PS_ACCESSORS(RoomChangedScript, eCScriptProxyScript, m_RoomChangedScript)
-    TS_INTERACTION_PS_ACCESSORS(RoutineTask, gCScriptProxyAIState, m_RoutineTask)
-    TS_INTERACTION_PS_ACCESSORS(GroundBias, bool, m_bGroundBias)
-    TS_INTERACTION_PS_ACCESSORS(FocusPriority, bTPropertyContainer<gEFocusPriority>, m_enuFocusPriority)
-    TS_INTERACTION_PS_ACCESSORS(FocusNameType, bTPropertyContainer<gEFocusNameType>, m_enuFocusNameType)
-    TS_INTERACTION_PS_ACCESSORS(FocusNameBone, bCString, m_strFocusNameBone)
-    TS_INTERACTION_PS_ACCESSORS(FocusViewOffset, bCVector, m_vecFocusViewOffset)
-    TS_INTERACTION_PS_ACCESSORS(FocusWorldOffset, bCVector, m_vecFocusWorldOffset)
-    TS_INTERACTION_PS_ACCESSORS(FocusPriorityScript, eCScriptProxyScript, m_FocusPriorityScript)
-    TS_INTERACTION_PS_ACCESSORS(Slots, bTObjArray<gCInteractionSlot>, m_arrSlots)
-    TS_INTERACTION_PS_ACCESSORS(InteractionCounter, bTPropertyInt<0>, m_iInteractionCounter)
-    TS_INTERACTION_PS_ACCESSORS(Owner, eCEntityProxy, m_Owner)
-    TS_INTERACTION_PS_ACCESSORS(Spell, eCTemplateEntityProxy, m_Spell)
-#undef TS_INTERACTION_PS_ACCESSORS
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, EnterROIScript, m_EnterROIScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, ExitROIScript, m_ExitROIScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, TouchScript, m_TouchScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, IntersectScript, m_IntersectScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, UntouchScript, m_UntouchScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, TriggerScript, m_TriggerScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, UntriggerScript, m_UntriggerScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, DamageScript, m_DamageScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, CanAttachSlotScript, m_CanAttachSlotScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, AttachedSlotScript, m_AttachedSlotScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, DetachedSlotScript, m_DetachedSlotScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, RoomChangedScript, m_RoomChangedScript)
+    TS_COMPONENT_PROPERTY(gCScriptProxyAIState, RoutineTask, m_RoutineTask)
+    TS_COMPONENT_PROPERTY(bool, GroundBias, m_bGroundBias)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEFocusPriority>, FocusPriority, m_enuFocusPriority)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEFocusNameType>, FocusNameType, m_enuFocusNameType)
+    TS_COMPONENT_PROPERTY(bCString, FocusNameBone, m_strFocusNameBone)
+    TS_COMPONENT_PROPERTY(bCVector, FocusViewOffset, m_vecFocusViewOffset)
+    TS_COMPONENT_PROPERTY(bCVector, FocusWorldOffset, m_vecFocusWorldOffset)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, FocusPriorityScript, m_FocusPriorityScript)
+    TS_COMPONENT_PROPERTY(bTObjArray<gCInteractionSlot>, Slots, m_arrSlots)
+    TS_COMPONENT_PROPERTY(bTPropertyInt<0>, InteractionCounter, m_iInteractionCounter)
+    TS_COMPONENT_PROPERTY(eCEntityProxy, Owner, m_Owner)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, Spell, m_Spell)
 
 protected:
     friend class gCInteraction;
