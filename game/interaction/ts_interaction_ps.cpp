@@ -961,7 +961,7 @@ TSBool gCInteraction_PS::GetFocusNameOffsets(bCVector & a_vecWorld, bCVector & a
 
 void gCInteraction_PS::OnRenderDebug()
 {
-    // The screen messages of the GUI's entity renderer come with the HUD;
-    // until then nothing queues them, and the offsets are worked out only
-    // when there is something to draw.
+    // The focus name is queued as a screen message of the GUI's entity
+    // renderer (the offsets of GetFocusNameOffsets, white, factor 1); the
+    // game has no such renderer yet, so there is nothing to queue it with.
 }

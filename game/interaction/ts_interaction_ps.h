@@ -31,6 +31,11 @@
 // interaction admin under its use type; it leaves every list that points
 // at it (the admin, the navigation admin, its anchor, a current target's
 // user) before it goes away.
+//
+// Not here yet: the anchor's own list of interaction points and its user
+// limit (no entity carries an anchor component yet, so the anchor point
+// stays empty and the admission test knows no limit), and the debug
+// drawing of the focus name (the game has no GUI entity renderer yet).
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
