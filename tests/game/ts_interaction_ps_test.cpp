@@ -317,6 +317,43 @@ TEST(InteractionComponent, OwnDataBlockAndItsOlderVersions)
     }
 }
 
+// Reading appends: a second read into one component doubles its list (the
+// stored form's own rule; readers read into fresh components). A priority
+// the older numbering did not have is kept as it was read.
+TEST(InteractionComponent, ReadingAppendsAndKeepsAnUnknownOlderPriority)
+{
+    CInteractionRef Source;
+    Source->AccessFocusPriority() = gEFocusPriority_Highest;
+    gCInteraction * pInteraction  = NewInteraction();
+    Source->AddInteraction(pInteraction);
+    pInteraction->ReleaseReference();
+    bCMemoryStream Data;
+    Source->WriteData(Data);
+    std::string const strData = InteractionBytes(Data);
+
+    CInteractionRef Twice;
+    for (int i = 0; i < 2; ++i)
+    {
+        bCMemoryStream In;
+        InteractionLoad(In, strData);
+        EXPECT_NE(Twice->ReadData(In), 0);
+    }
+    EXPECT_EQ(Twice->GetInteractionCount(), 2);
+
+    // The same data as version 87: 5 is no number of the older numbering.
+    bCMemoryStream Records;
+    bCPropertyObjectTypeBase::WriteObject(Records, pInteraction);
+    std::size_t const uOwn       = 2 + 4 + InteractionBytes(Records).size();
+    std::string       strOld     = strData;
+    strOld[strOld.size() - uOwn] = 87;
+    bCMemoryStream In;
+    InteractionLoad(In, strOld);
+    CInteractionRef Old;
+    EXPECT_NE(Old->ReadData(In), 0);
+    EXPECT_EQ(static_cast<TSI32>(Old->GetFocusPriority()), gEFocusPriority_Highest);
+    EXPECT_EQ(Old->GetInteractionCount(), 1);
+}
+
 // Counts beyond the bytes left or the cap fail the read before anything
 // is made, with a fault report.
 TEST(InteractionComponent, BadInteractionCountsFailTheRead)
