@@ -251,9 +251,8 @@ TSBool gCHUDFileManager::NewGame()
     if (!pWorld)
         return TSFalse;
     BeginProgress();
-    if (gCInteractionAdmin * pInteractions = gCInteractionAdmin::GetInstance())
-        if (gCInteractionAdmin::gCIterator(*pInteractions).IsValid())
-            pInteractions->Invalidate();
+    if (gCInteractionAdmin::gCIterator().IsValid())
+        gCInteractionAdmin::GetInstance().Invalidate();
     // The same world again: its quests and dialogues start afresh (its
     // restart does the rest); another world: the current one goes.
     gCWorld * pCurrent = gCWorld::GetCurrentWorld();

@@ -6,6 +6,8 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
@@ -107,7 +109,7 @@ eCEntityProxy & gCInfoCommandSay::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
     // No listener named: the other dialogue partner.
     eCEntity * pSpeaker = GetEntityProxy1(a_RuntimeInfo).GetEntity();
     bool const bPlayer  = pSpeaker && pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
+    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? g_pcInfoNPC : g_pcInfoPlayer)));
     return m_ListenerProxy;
 }
 
@@ -131,6 +133,12 @@ bool gCInfoCommandSay::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
     GetEntityProxy1(a_RuntimeInfo);
     if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
         return true;
+    eCEntity * pSpeaker  = m_SpeakerProxy.GetEntity();
+    eCEntity * pListener = GetEntityProxy2(a_RuntimeInfo).GetEntity();
+    eCEntity * pPlayer   = gCInfo::GetPlayer();
+    if (pSpeaker && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
+        if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
     // The line is spoken by the script state, which reports completion.
     return false;
 }
@@ -157,7 +165,7 @@ bool gCInfoCommandSay::IsValid(bCString & a_strMessages, gCInfo const & a_Info) 
 
 void gCInfoCommandSay::OnAttachedToInfo(gCInfo const & a_Info)
 {
-    bCString strSpeaker("player");
+    bCString strSpeaker(g_pcInfoPlayer);
     for (int i = a_Info.GetComSeqItemCount(); i-- > 0;)
     {
         gCInfoCommand * pCommand = a_Info.GetComSeqItem(i);
@@ -198,6 +206,31 @@ void gCInfoCommandSay::FromString(bCString const & a_strText)
 }
 
 void gCInfoCommandSay::Destroy() {}
+
+TSBool gCInfoCommandSay::HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
+                                                  bCIStream & a_Stream)
+{
+    if (!(a_strName == "Text") || !(a_strTypeName == "eCLocString"))
+        return TSFalse;
+    m_Text.eCLocString::Read(a_Stream);
+    return TSTrue;
+}
+
+void gCInfoCommandSay::Invalidate()
+{
+    m_SpeakerProxy.Clear();
+    m_ListenerProxy.Clear();
+}
+
+bool gCInfoCommandSay::IsNearAndCanSee(eCGeometryEntity const * a_pFirst, eCGeometryEntity const * a_pSecond)
+{
+    if (!a_pFirst || !a_pSecond)
+        return true;
+    bCVector const vecApart = a_pFirst->GetWorldPosition() - a_pSecond->GetWorldPosition();
+    TSF32 const    fSquared =
+        vecApart.GetX() * vecApart.GetX() + vecApart.GetY() * vecApart.GetY() + vecApart.GetZ() * vecApart.GetZ();
+    return fSquared <= 640.0f;
+}
 
 void gCInfoCommandSay::SetSpeaker(bCString const & a_strValue)
 {

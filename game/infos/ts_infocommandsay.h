@@ -8,14 +8,16 @@
 // dialogue partner. Inserted into an info, it takes the speaker of the
 // info's last other Say command ("player" when there is none).
 //
-// Not here yet: the dialogue camera roles at the start of the line (the
-// camera admin has no dialogue roles yet) and the reading of the older
-// stored form of the text.
+// When the line starts and one of speaker and listener is the player, the
+// dialogue camera takes the two as its roles. Older documents stored the
+// line as a "Text" of type "eCLocString"; it is read into the text.
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infolocstring.h"
+
+class eCGeometryEntity;
 
 class GAME_EXPORT gCInfoCommandSay : public gCInfoCommand
 {
@@ -47,6 +49,15 @@ public:
     // the line and the stage direction (missing pieces change nothing).
     void FromString(bCString const & a_strText) override;
     void Destroy() override;
+    // "Text" of the type "eCLocString": the key, read into the text.
+    TSBool HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
+                                    bCIStream & a_Stream) override;
+
+    // Empties both proxies.
+    void Invalidate();
+    // False only when both are given and their world positions lie more
+    // than the root of 640 apart.
+    static bool IsNearAndCanSee(eCGeometryEntity const * a_pFirst, eCGeometryEntity const * a_pSecond);
 
 public:
     bCString const &                           GetSpeaker() const { return m_strSpeaker; }

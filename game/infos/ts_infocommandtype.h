@@ -78,6 +78,13 @@ enum gEInfoCommand : TSI32
     gEInfoCommand_StartTutorial          = 66
 };
 
+// The template name of the gold item (the info system gives gold as stacks
+// of it and an info's gold cost is taken from the player in it), and the
+// two fixed entity keywords of the commands.
+inline constexpr char const * g_pcInfoGoldItem = "It_Gold";
+inline constexpr char const * g_pcInfoPlayer   = "player";
+inline constexpr char const * g_pcInfoNPC      = "npc";
+
 // One pair of the command-name table.
 struct gSInfoCommandName
 {

@@ -52,3 +52,16 @@ gCScriptProxyAIFunction & gCScriptProxyAIFunction::operator=(bCString const & a_
     SetScript(a_strName);
     return *this;
 }
+
+void bTPropertyTypeConverter<gCScriptProxyAIFunction>::ValueToText(gCScriptProxyAIFunction const & a_Value,
+                                                                   bCString &                      a_strText)
+{
+    a_strText = a_Value.GetScriptName();
+}
+
+TSBool bTPropertyTypeConverter<gCScriptProxyAIFunction>::TextToValue(bCString const &          a_strText,
+                                                                     gCScriptProxyAIFunction & a_Value)
+{
+    a_Value.SetScript(a_strText);
+    return TSTrue;
+}

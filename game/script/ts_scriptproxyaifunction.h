@@ -32,4 +32,15 @@ public:
     gCScriptProxyAIFunction & operator=(bCString const & a_strName);
 };
 
+// As a property value: stored as "class gCScriptProxyAIFunction", its text form
+// the name.
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCScriptProxyAIFunction)
+
+template <> class GAME_EXPORT bTPropertyTypeConverter<gCScriptProxyAIFunction>
+{
+public:
+    static void   ValueToText(gCScriptProxyAIFunction const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, gCScriptProxyAIFunction & a_Value);
+};
+
 #endif

@@ -52,3 +52,16 @@ gCScriptProxyAIState & gCScriptProxyAIState::operator=(bCString const & a_strNam
     SetScript(a_strName);
     return *this;
 }
+
+void bTPropertyTypeConverter<gCScriptProxyAIState>::ValueToText(gCScriptProxyAIState const & a_Value,
+                                                                bCString &                   a_strText)
+{
+    a_strText = a_Value.GetScriptName();
+}
+
+TSBool bTPropertyTypeConverter<gCScriptProxyAIState>::TextToValue(bCString const &       a_strText,
+                                                                  gCScriptProxyAIState & a_Value)
+{
+    a_Value.SetScript(a_strText);
+    return TSTrue;
+}

@@ -32,4 +32,15 @@ public:
     gCScriptProxyAIState & operator=(bCString const & a_strName);
 };
 
+// As a property value: stored as "class gCScriptProxyAIState", its text form
+// the name.
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCScriptProxyAIState)
+
+template <> class GAME_EXPORT bTPropertyTypeConverter<gCScriptProxyAIState>
+{
+public:
+    static void   ValueToText(gCScriptProxyAIState const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, gCScriptProxyAIState & a_Value);
+};
+
 #endif

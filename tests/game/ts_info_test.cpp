@@ -2084,3 +2084,51 @@ TEST_F(InfoDialogue, CrimeAndGuardWarningsReadAndChangeThePartnersMemory)
     EXPECT_EQ(pNPC->GetLastFightAgainstPlayer(), gEFight_None);
     EXPECT_EQ(pNPC->GetLastPlayerComment(), gEComment_None);
 }
+
+// A Say starts its line with the dialogue camera's roles when the player
+// speaks or is spoken to (an empty listener is the other partner), and
+// sets none between two others; it waits until the script state is done.
+TEST_F(InfoDialogue, ASayGivesTheDialogueCameraItsRolesOnlyWhenThePlayerTakesPart)
+{
+    eCDynamicEntity * pGuard = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pGuard, nullptr);
+    pGuard->SetName(bCString("Guard"));
+    gCInfo * pInfo = TraderInfo("Info_Lines", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Say, gEInfoCommand_Say});
+    auto * pTraderLine = static_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(0));
+    auto * pPlayerLine = static_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(1));
+    auto * pOthersLine = static_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(2));
+    pTraderLine->SetSpeaker(bCString("Trader"));
+    pPlayerLine->SetSpeaker(bCString("PLAYER"));
+    pOthersLine->SetSpeaker(bCString("Trader"));
+    pOthersLine->SetListener(bCString("Guard"));
+
+    auto const LineRoles = [this]()
+    {
+        std::vector<CTestCameraAdmin::SDialogRoles> arrRoles;
+        for (auto const & Roles : m_Camera.m_arrDialogRoles)
+            if (!Roles.bFirstFlag && !Roles.bSecondFlag)
+                arrRoles.push_back(Roles);
+        return arrRoles;
+    };
+    eCEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(LineRoles().size(), 1u);
+    EXPECT_EQ(LineRoles()[0].pFirst, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(LineRoles()[0].pSecond, pPlayer) << "no listener: the player";
+    EXPECT_FALSE(pTraderLine->Execute(*pRunning, true)) << "waits for the script state";
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 0);
+
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    ASSERT_EQ(LineRoles().size(), 2u);
+    EXPECT_EQ(LineRoles()[1].pFirst, pPlayer);
+    EXPECT_EQ(LineRoles()[1].pSecond, static_cast<eCEntity *>(m_pTrader)) << "the player speaks: the other partner";
+
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_EQ(pRunning->GetCurrentCommandIndex(), 2);
+    EXPECT_EQ(LineRoles().size(), 2u) << "two others: no roles";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    pRunning->OnCommandCompleted(false);
+}

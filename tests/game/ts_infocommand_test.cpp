@@ -4,8 +4,11 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/map/ts_objmap.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypemember.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
@@ -404,4 +407,65 @@ TEST(InfoCommand, TheWritableByTypeAccessorsReachTheCommandsOwnPropertiesOrAShar
     for (gCInfoCommand * pCommand : {static_cast<gCInfoCommand *>(pSay), static_cast<gCInfoCommand *>(pHeal),
                                      static_cast<gCInfoCommand *>(pRun), static_cast<gCInfoCommand *>(pThink)})
         pCommand->ReleaseReference();
+}
+
+// An older document's line, a "Text" of type "eCLocString", is read into
+// the text; any other unknown entry is not taken.
+TEST(InfoCommand, SayReadsTheOlderStoredFormOfItsLine)
+{
+    auto * pSay = NewObject<gCInfoCommandSay>();
+    pSay->SetSpeaker(bCString("npc"));
+    pSay->AccessText().SetID(bCString("INFO_Old_Line"));
+    bCMemoryStream Out;
+    pSay->WriteData(Out);
+    std::string       strBytes = StreamBytes(Out);
+    std::string const strNew   = std::string("\x0F\x00", 2) + "gCInfoLocString";
+    std::string const strOld   = std::string("\x0B\x00", 2) + "eCLocString";
+    std::size_t const uAt      = strBytes.find(strNew);
+    ASSERT_NE(uAt, std::string::npos);
+    strBytes.replace(uAt, strNew.size(), strOld);
+
+    auto *         pRead = NewObject<gCInfoCommandSay>();
+    bCMemoryStream In;
+    In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_NE(pRead->ReadData(In), 0);
+    EXPECT_FALSE(In.IsFailed());
+    EXPECT_STREQ(pRead->GetText().GetID().GetText(), "INFO_Old_Line");
+    EXPECT_STREQ(pRead->GetSpeaker().GetText(), "npc");
+    bCMemoryStream Empty;
+    EXPECT_FALSE(pRead->HandleDeprecatedProperty(bCString("Text"), bCString("bCString"), Empty));
+    EXPECT_FALSE(pRead->HandleDeprecatedProperty(bCString("Line"), bCString("eCLocString"), Empty));
+    pRead->ReleaseReference();
+    pSay->ReleaseReference();
+}
+
+// Near enough to see: only two given entities more than the root of 640
+// apart are not.
+TEST(InfoCommand, SayIsNearAndCanSeeWithinTheSquaredDistance640)
+{
+    eCDynamicEntity First, Second;
+    First.Create();
+    Second.Create();
+    auto const Place = [](eCDynamicEntity & a_Entity, TSF32 a_fX)
+    {
+        bCMatrix matPose            = bCMatrix::GetIdentity();
+        matPose.AccessTranslation() = bCVector(a_fX, 0.0f, 0.0f);
+        a_Entity.SetWorldMatrix(matPose);
+    };
+    Place(First, 0.0f);
+    struct SCase
+    {
+        TSF32 m_fApart;
+        bool  m_bNear;
+    };
+    for (SCase const & Case : {SCase{25.0f, true}, SCase{26.0f, false}, SCase{-25.2f, true}, SCase{0.0f, true}})
+    {
+        Place(Second, Case.m_fApart);
+        EXPECT_EQ(gCInfoCommandSay::IsNearAndCanSee(&First, &Second), Case.m_bNear) << Case.m_fApart;
+    }
+    EXPECT_TRUE(gCInfoCommandSay::IsNearAndCanSee(nullptr, &Second));
+    EXPECT_TRUE(gCInfoCommandSay::IsNearAndCanSee(&First, nullptr));
+    First.Destroy();
+    Second.Destroy();
 }

@@ -60,3 +60,68 @@ TEST(InfoCommandNames, TheTableHoldsFortyNineDistinctIdsAndOnlyThoseAreCreatable
         EXPECT_EQ(g_IsCreatableInfoCommand(iType) != TSFalse, bExpected) << iType;
     }
 }
+
+// The table's pairs in their order.
+TEST(InfoCommandNames, ThePairsStandInTheirOrder)
+{
+    char const * const        arrNames[] = {"Back",
+                                            "End",
+                                            "Description",
+                                            "Say",
+                                            "SaySVM",
+                                            "SaySound",
+                                            "SayKeepItUp",
+                                            "SayConfirm",
+                                            "SayHoldingPosition",
+                                            "PickPocket",
+                                            "Attack",
+                                            "GiveXP",
+                                            "Give",
+                                            "Wear",
+                                            "Use",
+                                            "Heal",
+                                            "Sleep",
+                                            "SetTeachEnabled",
+                                            "SetTradeEnabled",
+                                            "SetPartyEnabled",
+                                            "SetMobEnabled",
+                                            "SetSlaveryEnabled",
+                                            "SetSleepingPoint",
+                                            "SetWorkingPoint",
+                                            "SetRelaxingPoint",
+                                            "FullStop",
+                                            "SetRoutine",
+                                            "SetGuardStatus",
+                                            "SetGameEvent",
+                                            "ClearGameEvent",
+                                            "MoveTo",
+                                            "SetSectorStatus",
+                                            "RunQuest",
+                                            "CloseQuest",
+                                            "SucceedQuest",
+                                            "StartEffect",
+                                            "DoTrade",
+                                            "DoLoot",
+                                            "ShowPicture",
+                                            "ShowSubtitle",
+                                            "PlayMusic",
+                                            "InfoWait",
+                                            "EndGame",
+                                            "BoostAttribs",
+                                            "Trigger",
+                                            "RunInfo",
+                                            "RunAIScript",
+                                            "AddInfoSystemEndScript",
+                                            "StartTutorial"};
+    TSI32 const               arrTypes[] = {2,  11, 7,  27, 32, 31, 30, 28, 29, 22, 1,  15, 14, 52, 51, 16, 48,
+                                            43, 44, 37, 35, 40, 41, 45, 38, 13, 39, 34, 33, 4,  21, 42, 25, 5,
+                                            50, 49, 10, 9,  46, 47, 23, 17, 12, 3,  55, 56, 64, 65, 66};
+    TSI32                     iCount     = 0;
+    gSInfoCommandName const * pPairs     = g_GetInfoCommandNames(iCount);
+    ASSERT_EQ(iCount, 49);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        EXPECT_STREQ(pPairs[i].m_pcName, arrNames[i]) << i;
+        EXPECT_EQ(pPairs[i].m_Type, arrTypes[i]) << arrNames[i];
+    }
+}

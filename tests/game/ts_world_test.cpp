@@ -25,6 +25,8 @@
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_interactionadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
@@ -1006,4 +1008,29 @@ TEST_F(SampleWorld, SavedEntitiesComeBackAfterARestart)
         EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_arrSampleEntityNames[i])), nullptr);
     // The world entity was saved with the system layer and is found again.
     EXPECT_NE(pWorld->GetWorldEntity(), nullptr);
+}
+
+// The sample's fountain is an interactive object: it comes with the world
+// a new game plays and is listed as a fountain while it is in the
+// processing range.
+TEST_F(SampleWorld, TheFountainIsAnInteractiveObjectListedInTheProcessingRange)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCEntity * pFountain = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleFountainName));
+    ASSERT_NE(pFountain, nullptr);
+    auto * pUse = static_cast<gCInteraction_PS *>(pFountain->GetPropertySet(eEPropertySetType_Interaction));
+    ASSERT_NE(pUse, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pUse->GetUseType()), gEInteractionUseType_Fountain);
+    ASSERT_EQ(pUse->GetInteractionCount(), 2);
+    EXPECT_EQ(static_cast<TSI32>(pUse->GetInteractionAt(1)->GetType()), gEInteractionType_Interact_Player);
+    EXPECT_EQ(pUse->GetInteractionAt(0)->GetInteractiveObject(), pUse);
+
+    auto *            pGeometry = static_cast<eCGeometryEntity *>(pFountain);
+    eCPrefetchAdmin & Prefetch  = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    Prefetch.CacheEntities(pGeometry->GetWorldPosition(), 0, TSTrue, TSTrue);
+    Prefetch.UpdateProcessingRange(pGeometry->GetWorldPosition());
+    gCInteractionAdmin::gCIterator It(gEInteractionUseType_Fountain);
+    ASSERT_TRUE(It.IsValid());
+    EXPECT_EQ(*It, pUse);
 }

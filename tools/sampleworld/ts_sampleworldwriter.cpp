@@ -32,6 +32,8 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
@@ -741,6 +743,29 @@ namespace
         return pZone;
     }
 
+    // The fountain is an interactive object: characters and the player use
+    // it (one interaction each way), and it is listed as a fountain while
+    // it is in the processing range.
+    void AddFountainUse(eCDynamicEntity & a_Entity)
+    {
+        auto * pUse           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        pUse->AccessUseType() = gEInteractionUseType_Fountain;
+        // The sample's script library has no processing-range or focus
+        // scripts: the fountain names none.
+        pUse->AccessEnterROIScript().Clear();
+        pUse->AccessExitROIScript().Clear();
+        pUse->AccessFocusPriorityScript().Clear();
+        for (gEInteractionType enuType : {gEInteractionType_Interact_NPC, gEInteractionType_Interact_Player})
+        {
+            auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+            pInteraction->AccessType() = enuType;
+            pUse->AddInteraction(pInteraction);
+            pInteraction->ReleaseReference();
+        }
+        a_Entity.AddPropertySet(pUse);
+        pUse->ReleaseReference(); // the entity holds its own reference
+    }
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
@@ -754,6 +779,7 @@ namespace
         matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
         pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
+        AddFountainUse(*pEntity);
 
         eCDynamicEntity * pZoneEntity = a_Layer.CreateDynamicEntity();
         if (!pZoneEntity)

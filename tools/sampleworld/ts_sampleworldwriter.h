@@ -14,7 +14,8 @@
 //     top is the plane y 0, reaching g_fSampleGroundHalfSize around the
 //     origin) and one entity with the sample mesh, and the
 //     sector "World_Village" whose layer holds the fountain, which loops
-//     the sample sound, a navigation zone from the start to beyond the
+//     the sample sound and is an interactive object (use type Fountain,
+//     one interaction for characters and one for the player), a navigation zone from the start to beyond the
 //     stone and a negative zone round the fountain;
 //   - the sample mesh "Sample_Well._xmsh" in "data/common/meshes" (which
 //     must be mounted too), which the village's well shows as well, its

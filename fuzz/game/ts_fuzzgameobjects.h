@@ -1,0 +1,76 @@
+#ifndef TS_FUZZGAMEOBJECTS_H_INCLUDED
+#define TS_FUZZGAMEOBJECTS_H_INCLUDED
+
+// What the fuzz targets of the game's stored objects share: the info
+// command classes a byte picks from (by class name, so that a byte picks
+// the same class in every build), and the check that an object that read
+// writes a body which reads back into the same bytes.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "fuzz/engine/ts_fuzzscene.h"
+#include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandsay.h"
+
+inline void g_FuzzCheck(bool a_bCondition)
+{
+    if (!a_bCondition)
+        std::abort();
+}
+
+inline std::vector<bCPropertyObjectTypeBase *> const & g_FuzzInfoCommandClasses()
+{
+    static std::vector<bCPropertyObjectTypeBase *> const s_arrClasses = []
+    {
+        std::vector<bCPropertyObjectTypeBase *> arrClasses;
+        gCInfoCommandSay::GetThisType();
+        for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
+             pType                            = pType->GetListNext())
+            if (pType->IsDerivedFrom(&gCInfoCommand::GetThisType()) && pType->GetFactory())
+                arrClasses.push_back(pType);
+        std::sort(arrClasses.begin(), arrClasses.end(),
+                  [](bCPropertyObjectTypeBase const * a_pA, bCPropertyObjectTypeBase const * a_pB)
+                  { return a_pA->GetClassName() < a_pB->GetClassName(); });
+        return arrClasses;
+    }();
+    return s_arrClasses;
+}
+
+// The byte that picks the Say command.
+inline char g_FuzzSayByte()
+{
+    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
+    for (std::size_t i = 0; i < arrClasses.size(); ++i)
+        if (arrClasses[i] == &gCInfoCommandSay::GetThisType())
+            return static_cast<char>(i);
+    return 0;
+}
+
+inline std::string g_FuzzBody(bCObjectBase & a_Object)
+{
+    bCMemoryStream Out;
+    a_Object.Write(Out);
+    return g_FuzzStreamBytes(Out);
+}
+
+// The object's body, read into a new object of the same class, reads
+// without failure and writes the same bytes again.
+inline void g_FuzzCheckBodyReadsBack(bCObjectBase & a_Object)
+{
+    std::string const strFirst = g_FuzzBody(a_Object);
+    bCObjectBase *    pAgain   = a_Object.GetObjectType()->CreateNewObject();
+    g_FuzzCheck(pAgain != nullptr);
+    bCMemoryStream Again;
+    Again.Write(strFirst.data(), static_cast<TSU32>(strFirst.size()));
+    Again.SetPosition(0, bEStreamSeekMode_Begin);
+    g_FuzzCheck(pAgain->Read(Again) && !Again.IsFailed());
+    g_FuzzCheck(g_FuzzBody(*pAgain) == strFirst);
+    bCObjectBase::DiscardObject(pAgain);
+}
+
+#endif

@@ -1,0 +1,61 @@
+// Reads arbitrary text into one info command through its one-line form
+// (FromString), as the editor's command line does: the first byte picks the
+// command class (among the registered command classes with a factory, by
+// class name), the rest is the line. Nothing may fail or read outside
+// the text, and the command takes its own line again.
+//
+// Seeds: Say lines with 0 to 5 double quotes, written into the folder named
+// by KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set:
+//
+//   KALDER_INFOCOMMAND_FROMSTRING_SEEDS=fuzz/corpus/infocommand_fromstring \
+//       build/test/bin/fuzz_infocommand_fromstring -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/game/ts_fuzzgameobjects.h"
+
+namespace
+{
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        char const         cSay       = g_FuzzSayByte();
+        char const * const arrLines[] = {"player",
+                                         "npc \"Hello",
+                                         "npc \"Hello\"",
+                                         "Diego \"Who are you?\" \"(angry",
+                                         "Diego \"Who are you?\" \"(angry)\"",
+                                         "owner \"a\" \"b\" \"c"};
+        for (std::size_t i = 0; i < sizeof(arrLines) / sizeof(arrLines[0]); ++i)
+            g_WriteFuzzSeed(a_pcFolder, ("say_quotes_" + std::to_string(i)).c_str(),
+                            std::string(1, cSay) + arrLines[i]);
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
+{
+    g_PrepareFuzzScene();
+    static bool const s_bSeeds = []
+    {
+        if (char const * pcFolder = std::getenv("KALDER_INFOCOMMAND_FROMSTRING_SEEDS"))
+            WriteSeeds(pcFolder);
+        return true;
+    }();
+    (void)s_bSeeds;
+    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
+    if (a_uSize < 1 || a_uSize > 1 << 12 || arrClasses.empty())
+        return 0;
+    bCPropertyObjectTypeBase * pType    = arrClasses[a_pData[0] % arrClasses.size()];
+    auto *                     pCommand = static_cast<gCInfoCommand *>(pType->CreateNewObject());
+    if (!pCommand)
+        return 0;
+    std::string const strText(reinterpret_cast<char const *>(a_pData + 1), a_uSize - 1);
+    pCommand->FromString(bCString(strText.c_str()));
+    bCString const strLine = pCommand->ToString();
+    pCommand->FromString(strLine);
+    (void)pCommand->ToString();
+    pCommand->ReleaseReference();
+    return 0;
+}

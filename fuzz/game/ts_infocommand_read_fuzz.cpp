@@ -1,0 +1,72 @@
+// Reads one info command from arbitrary bytes: the first byte picks the
+// command class (among the registered command classes with a factory, by
+// class name), the rest is the command's stored body. The reader stays
+// inside the bytes and refuses what it cannot read; a command that was
+// read writes a body that reads back to the same bytes.
+//
+// Seeds: a Say with its line stored in the older form (a "Text" of type
+// "eCLocString") and one in the current form, written into the folder
+// named by KALDER_INFOCOMMAND_READ_SEEDS when that is set:
+//
+//   KALDER_INFOCOMMAND_READ_SEEDS=fuzz/corpus/infocommand_read build/test/bin/fuzz_infocommand_read -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/game/ts_fuzzgameobjects.h"
+
+namespace
+{
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        char const cSay = g_FuzzSayByte();
+        auto *     pSay = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
+        pSay->SetSpeaker(bCString("npc"));
+        pSay->SetListener(bCString("player"));
+        pSay->AccessText().SetID(bCString("INFO_Seed_Line"));
+        std::string strBody = g_FuzzBody(*pSay);
+        pSay->ReleaseReference();
+        g_WriteFuzzSeed(a_pcFolder, "say", std::string(1, cSay) + strBody);
+        // The older form: the line's type name was "eCLocString".
+        std::string const strNew = std::string("\x0F\x00", 2) + "gCInfoLocString";
+        std::size_t const uAt    = strBody.find(strNew);
+        if (uAt != std::string::npos)
+        {
+            strBody.replace(uAt, strNew.size(), std::string("\x0B\x00", 2) + "eCLocString");
+            // The body's size frame follows its version word.
+            TSU32 u32Size = 0;
+            std::memcpy(&u32Size, strBody.data() + 2, 4);
+            u32Size -= 4;
+            std::memcpy(strBody.data() + 2, &u32Size, 4);
+            g_WriteFuzzSeed(a_pcFolder, "say_old_text", std::string(1, cSay) + strBody);
+        }
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
+{
+    g_PrepareFuzzScene();
+    static bool const s_bSeeds = []
+    {
+        if (char const * pcFolder = std::getenv("KALDER_INFOCOMMAND_READ_SEEDS"))
+            WriteSeeds(pcFolder);
+        return true;
+    }();
+    (void)s_bSeeds;
+    std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
+    if (a_uSize < 1 || a_uSize > 1 << 16 || arrClasses.empty())
+        return 0;
+    bCPropertyObjectTypeBase * pType    = arrClasses[a_pData[0] % arrClasses.size()];
+    bCObjectBase *             pCommand = pType->CreateNewObject();
+    if (!pCommand)
+        return 0;
+    bCMemoryStream In;
+    In.Write(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
+    In.SetPosition(0, bEStreamSeekMode_Begin);
+    if (pCommand->Read(In) && !In.IsFailed())
+        g_FuzzCheckBodyReadsBack(*pCommand);
+    pCommand->ReleaseReference();
+    return 0;
+}

@@ -1,0 +1,104 @@
+// Reads one interactive-object component from arbitrary bytes: the first
+// byte picks the class (the interaction component so far), the rest is the
+// component's stored body (properties, then its own class data). Whatever
+// the counts and versions say, the reader stays inside the bytes, makes no
+// more interactions than the bytes can hold and refuses what it cannot
+// read; a component that was read writes a body that reads back to the
+// same bytes.
+//
+// The seeds are bodies with class data 85, 86, 87 and 88, with none and
+// with three interactions, written into the folder named by
+// KALDER_INTERACTIVE_SEEDS when that is set:
+//
+//   KALDER_INTERACTIVE_SEEDS=fuzz/corpus/interactive_read build/test/bin/fuzz_interactive_read -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
+
+namespace
+{
+    // A component that writes its class data as an older version did.
+    class COldInteraction : public gCInteraction_PS
+    {
+    public:
+        explicit COldInteraction(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            if (m_u16Version >= 88)
+                return gCInteraction_PS::OnWrite(a_Stream);
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version >= 86)
+            {
+                a_Stream.Write(static_cast<TSU32>(GetInteractionCount()));
+                for (TSI32 i = 0; i < GetInteractionCount(); ++i)
+                    bCPropertyObjectTypeBase::WriteObject(a_Stream, GetInteractionAt(i));
+            }
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        for (TSU16 u16Version : {85, 86, 87, 88})
+            for (TSI32 iCount : {0, 3})
+            {
+                auto * pComponent                      = new COldInteraction(u16Version);
+                pComponent->AccessFocusPriority()      = static_cast<gEFocusPriority>(u16Version < 88 ? 2 : 4);
+                pComponent->AccessInteractionCounter() = 3;
+                pComponent->AccessSlots().SetCount(1);
+                for (TSI32 i = 0; i < iCount; ++i)
+                {
+                    auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+                    pInteraction->AccessType() = static_cast<gEInteractionType>(i);
+                    pInteraction->AccessPostInteractScript() = bCString("PostUse");
+                    pComponent->AddInteraction(pInteraction);
+                    pInteraction->ReleaseReference();
+                }
+                std::string const strName = "interaction_" + std::to_string(u16Version) + "_" + std::to_string(iCount);
+                g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + g_FuzzBody(*pComponent));
+                pComponent->ReleaseReference();
+            }
+    }
+
+    bCObjectBase * NewComponent(std::uint8_t)
+    {
+        return gCInteraction_PS::CreateObject();
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
+{
+    g_PrepareFuzzScene();
+    static bool const s_bSeeds = []
+    {
+        if (char const * pcFolder = std::getenv("KALDER_INTERACTIVE_SEEDS"))
+            WriteSeeds(pcFolder);
+        return true;
+    }();
+    (void)s_bSeeds;
+    if (a_uSize < 1 || a_uSize > 1 << 16)
+        return 0;
+    bCObjectBase * pObject = NewComponent(a_pData[0]);
+    bCMemoryStream In;
+    In.Write(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
+    In.SetPosition(0, bEStreamSeekMode_Begin);
+    bool const bRead      = pObject->Read(In) && !In.IsFailed();
+    auto *     pComponent = static_cast<gCInteraction_PS *>(pObject);
+    // Each interaction takes at least its record head in the bytes.
+    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetInteractionCount()) * 10 <= a_uSize);
+    for (TSI32 i = 0; i < pComponent->GetInteractionCount(); ++i)
+        g_FuzzCheck(pComponent->GetInteractionAt(i)->GetInteractiveObject() == pComponent);
+    if (bRead)
+        g_FuzzCheckBodyReadsBack(*pObject);
+    pObject->ReleaseReference();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// Reads an interactive-object component's save block from arbitrary bytes:
+// the first byte picks the class (the interaction component so far), the
+// rest goes to ReadSaveGame. The reader stays inside the bytes, makes no
+// more slots than they can hold, answers failure exactly when the stream
+// failed, and changes nothing then; a block that reads writes a block that
+// reads back into the same bytes.
+//
+// The seeds are "FUC2" and "FUC1" blocks, the oldest form and cut blocks,
+// written into the folder named by KALDER_INTERACTIVE_SAVEGAME_SEEDS:
+//
+//   KALDER_INTERACTIVE_SAVEGAME_SEEDS=fuzz/corpus/interactive_savegame_read \
+//       build/test/bin/fuzz_interactive_savegame_read -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/interaction/ts_interaction_ps.h"
+
+namespace
+{
+    std::string Block(eCEntityPropertySet & a_Component)
+    {
+        bCMemoryStream Out;
+        g_FuzzCheck(a_Component.WriteSaveGame(Out) == bEResult_Ok);
+        return g_FuzzStreamBytes(Out);
+    }
+
+    bEResult Read(eCEntityPropertySet & a_Component, void const * a_pData, std::size_t a_uSize, TSBool & a_bFailed)
+    {
+        bCMemoryStream In;
+        if (a_uSize)
+            In.Write(a_pData, static_cast<TSU32>(a_uSize));
+        In.SetPosition(0, bEStreamSeekMode_Begin);
+        bEResult const enuResult = a_Component.ReadSaveGame(In);
+        a_bFailed                = In.IsFailed();
+        return enuResult;
+    }
+
+    gCInteraction_PS * NewComponent(std::uint8_t)
+    {
+        return static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+    }
+
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        gCInteraction_PS * pComponent          = NewComponent(0);
+        pComponent->AccessFocusNameType()      = gEFocusNameType_Bone;
+        pComponent->AccessFocusPriority()      = gEFocusPriority_High;
+        pComponent->AccessInteractionCounter() = 12;
+        pComponent->AccessSlots().SetCount(2);
+        pComponent->AccessSlots()[1].AccessOffset()[13] = 40.0f;
+        std::string const strBlock                      = Block(*pComponent);
+        pComponent->ReleaseReference();
+        std::string const strHead(1, '\0');
+        g_WriteFuzzSeed(a_pcFolder, "fuc2", strHead + strBlock);
+        g_WriteFuzzSeed(a_pcFolder, "fuc1", strHead + std::string("FUC1", 4) + strBlock.substr(16));
+        g_WriteFuzzSeed(a_pcFolder, "oldest", strHead + std::string("\x0C\x00\x00\x00", 4));
+        g_WriteFuzzSeed(a_pcFolder, "cut_slots", strHead + strBlock.substr(0, strBlock.size() - 5));
+        g_WriteFuzzSeed(a_pcFolder, "cut_head", strHead + strBlock.substr(0, 9));
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
+{
+    g_PrepareFuzzScene();
+    static bool const s_bSeeds = []
+    {
+        if (char const * pcFolder = std::getenv("KALDER_INTERACTIVE_SAVEGAME_SEEDS"))
+            WriteSeeds(pcFolder);
+        return true;
+    }();
+    (void)s_bSeeds;
+    if (a_uSize < 1 || a_uSize > 1 << 16)
+        return 0;
+    gCInteraction_PS * pComponent = NewComponent(a_pData[0]);
+    std::string const  strBefore  = Block(*pComponent);
+    TSBool             bFailed    = TSFalse;
+    bEResult const     enuResult  = Read(*pComponent, a_pData + 1, a_uSize - 1, bFailed);
+    g_FuzzCheck((enuResult == bEResult_Ok) != static_cast<bool>(bFailed));
+    // Each slot takes at least 6 bytes of the block.
+    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetSlots().GetCount()) * 6 <= a_uSize);
+    if (enuResult != bEResult_Ok)
+        g_FuzzCheck(Block(*pComponent) == strBefore);
+    else
+    {
+        std::string const  strFirst = Block(*pComponent);
+        gCInteraction_PS * pAgain   = NewComponent(a_pData[0]);
+        g_FuzzCheck(Read(*pAgain, strFirst.data(), strFirst.size(), bFailed) == bEResult_Ok && !bFailed);
+        g_FuzzCheck(Block(*pAgain) == strFirst);
+        pAgain->ReleaseReference();
+    }
+    pComponent->ReleaseReference();
+    return 0;
+}
