@@ -78,6 +78,8 @@ namespace
         return AnimKit::SkinInfluence{a_fWeight, a_u32Node};
     }
 
+    std::vector<std::string> * g_pSkinLines = nullptr;
+
     class SkinnedRenderTest : public CAnimationTest
     {
     protected:
@@ -281,10 +283,30 @@ namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCSkinTestShader, eCShaderBase)
 
+TEST_F(SkinnedRenderTest, InAGameRunTheActorKeepsOnlyTheHardwareMesh)
+{
+    std::vector<std::string> arrLines;
+    auto                     pfnOld = eCMotionActorResource2::SetTraceSink([](bCString const & a_strLine)
+                                                       { g_pSkinLines->push_back(a_strLine.GetText()); });
+    g_pSkinLines                    = &arrLines;
+    eCMotionActorResource2 * pSkin  = Loaded("skin");
+    eCMotionActorResource2::SetTraceSink(pfnOld);
+    g_pSkinLines = nullptr;
+    ASSERT_NE(pSkin->GetAnimationRenderHook(), nullptr);
+    EXPECT_EQ(pSkin->GetMeshNodeIndex(), 0);
+    EXPECT_EQ(pSkin->GetActor()->GetLod(0).m_pMesh, nullptr) << "the CPU mesh is released once the hook holds it";
+    ASSERT_FALSE(arrLines.empty());
+    EXPECT_EQ(arrLines.back(),
+              "eCMotionActorResource2::CreateMesh -> Registering master actor (skin): hardware mesh only");
+}
+
 TEST_F(SkinnedRenderTest, LoadingAnActorBuildsItsVerticesIndicesPrimitivesAndPalette)
 {
-    eCMotionActorResource2 *       pResource = Loaded("skin");
-    eCAnimation_HardRenderActor2 * pHook     = pResource->GetAnimationRenderHook();
+    // The editor keeps the CPU meshes beside the hook: the buffers are filled again from them below.
+    m_pApplication->m_bEditor          = TSTrue;
+    eCMotionActorResource2 * pResource = Loaded("skin");
+    EXPECT_NE(pResource->GetActor()->GetLod(0).m_pMesh, nullptr);
+    eCAnimation_HardRenderActor2 * pHook = pResource->GetAnimationRenderHook();
     ASSERT_NE(pHook, nullptr);
     // Loading registers the actor as a master actor, with a hook or without; unloading takes it off.
     eCMotionActorResource2 * pBare = eCResource2::GetMotionActor(bCString("bare"));
