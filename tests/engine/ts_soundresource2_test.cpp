@@ -240,8 +240,7 @@ namespace
         bool Import(char const * a_pcFile, fmodtest::Bytes const & a_Bytes, eCSoundResource2 & a_Resource,
                     std::string & a_strBlock)
         {
-            m_Folder.Write((std::string("data/") + a_pcFile).c_str(),
-                           std::string(a_Bytes.begin(), a_Bytes.end()));
+            m_Folder.Write((std::string("data/") + a_pcFile).c_str(), std::string(a_Bytes.begin(), a_Bytes.end()));
             m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH);
             eCResourceInputStream2 Raw;
             EXPECT_TRUE(Raw.Open(bCString("#K4:/data/") + a_pcFile)) << a_pcFile;
@@ -380,9 +379,9 @@ TEST(LameMp3Codec, TheThreeFormsHoldTheirRatesAndNoEncoderIsBuilt)
     EXPECT_EQ(Constant.GetBitRate(), 160);
     EXPECT_EQ(Constant.GetHighestBitRate(), 0);
     EXPECT_FALSE(Constant.IsVariableBitRate());
-    eCLameMp3Codec           Variable(96, 256, 0.7f);
-    eCResourceOutputStream2  Out;
-    short const              asPCM[4] = {};
+    eCLameMp3Codec          Variable(96, 256, 0.7f);
+    eCResourceOutputStream2 Out;
+    short const             asPCM[4] = {};
     EXPECT_TRUE(Variable.IsVariableBitRate());
     EXPECT_EQ(Variable.GetHighestBitRate(), 256);
     EXPECT_FALSE(Variable.Encode(asPCM, sizeof(asPCM), 44100, 1, Out));
