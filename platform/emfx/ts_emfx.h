@@ -137,10 +137,14 @@ namespace AnimKit
         String        m_strFileName;
     };
 
+    // A material: type 1 is the standard material, whose specular colour
+    // and shine (0 to 100) the engine's material takes.
     struct Material
     {
         std::uint32_t        m_u32Type = 0;
         String               m_strName;
+        Vec3                 m_Specular;
+        float                m_fShine = 0.0f;
         Array<MaterialLayer> m_arrLayers;
     };
 
