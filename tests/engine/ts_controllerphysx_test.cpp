@@ -500,3 +500,49 @@ TEST_F(RagDollTest, LeavingTheRangeWhileTumblingMakesTheRagDollPending)
     pSet->Process(0.01f, TSTrue);
     EXPECT_NE(pSet->GetRagDollController(), nullptr);
 }
+
+namespace
+{
+    TSU32 g_u32RagDollClock = 0;
+    TSU32 RagDollClock(void *)
+    {
+        return g_u32RagDollClock;
+    }
+    void RagDollNoSleep(TSU32, void *) {}
+} // namespace
+
+// A rag-doll switched on while a motion moves the skeleton starts each body
+// with the speed its node had over one kit step of the last frame's length.
+TEST_F(RagDollTest, TheBodiesStartWithTheSpeedTheMotionGaveTheirNodes)
+{
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetClock(&RagDollClock, nullptr);
+    Timer.SetSleep(&RagDollNoSleep, nullptr);
+    Timer.SetFixedFrameTime(50.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        g_u32RagDollClock += 50;
+        Timer.Update(TSFalse);
+    }
+    ASSERT_FLOAT_EQ(Timer.GetLastFrameTimeInSeconds(), 0.05f);
+    eCAnimation_PS * pSet = AddCharacter(bCVector(0.0f, 0.0f, 0.0f));
+    // b1 (and b2 with it) moves up at 100 cm per second.
+    WriteMotion("lift", *Slide("b1", 1.0f, 100.0f));
+    pSet->SetMotion(eAnimShared::eEMotionType_Primary1, LoadedMotion("lift"));
+    eAnimShared::eSMotionPlayBackDesc Desc;
+    Desc.m_fBlendInTime = 0.0f;
+    pSet->PlayMotion(eAnimShared::eEMotionType_Primary1, &Desc, TSFalse);
+    pSet->GetActorWrapper().UpdateTransformations(0.1f, TSTrue);
+    m_pResource->SetPhysicsCollection(Load(g_strRagDoll), 4);
+    pSet->SetRagDollEnabled(TSTrue, TSFalse, nullptr);
+    eCControllerPhysX * pRagDoll = pSet->GetRagDollController();
+    Timer.SetFixedFrameTime(-1.0f);
+    Timer.Restart();
+    ASSERT_NE(pRagDoll, nullptr);
+    ASSERT_GE(pRagDoll->GetBodies().size(), 3u);
+    // 100 cm/s is 1 m/s on the physics side.
+    EXPECT_NEAR(pRagDoll->GetBodies()[0]->getLinearVelocity().magnitude(), 0.0f, 1e-4f) << "the root stands still";
+    EXPECT_NEAR(pRagDoll->GetBodies()[1]->getLinearVelocity().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(pRagDoll->GetBodies()[2]->getLinearVelocity().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(pRagDoll->GetBodies()[1]->getLinearVelocity().x, 0.0f, 1e-4f);
+}
