@@ -81,7 +81,9 @@ public:
     bCString GetRawAnimationPath() override { return m_strRaw; }
     bCString GetCompiledAnimationPath() override { return m_strCompiled; }
     TSBool   IsEditorRunning() override { return m_bEditor; }
+    bCString GetMaterialPath() override { return m_strMaterials; }
 
+    bCString m_strMaterials;
     bCString m_strRaw;
     bCString m_strCompiled;
     TSBool   m_bEditor = TSFalse;

@@ -5,12 +5,18 @@
 // flags and the dependencies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_resourcecache2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "platform/physx/ts_nxu.h"
@@ -512,4 +518,151 @@ TEST_F(MotionResource, PrefetchAndDependenciesAskTheEffectSystemForEveryEffect)
     EXPECT_STREQ(arrFiles[0].GetText(), "Step.fx");
     EXPECT_STREQ(arrFiles[1].GetText(), "Splash.fx");
     eCModuleAdmin::GetInstance().UnregisterModule(Module);
+}
+
+// --- the materials of an actor ---------------------------------------------------------------
+
+namespace
+{
+    class ActorMaterial : public MotionActorResource
+    {
+    protected:
+        // One node with a mesh-less level and the materials.
+        eCMotionActorResource2 * Loaded(char const * a_pcName, std::vector<AnimKit::Material> const & a_arrMaterials,
+                                        bool a_bMorph = false)
+        {
+            AnimKit::Actor * pActor = Chain(1);
+            for (AnimKit::Material const & Material : a_arrMaterials)
+                pActor->AccessMaterials().push_back(Material);
+            if (a_bMorph)
+            {
+                AnimKit::MorphTarget Blink;
+                Blink.m_strName = "BS_Blink";
+                pActor->AccessMorphTargets().push_back(Blink);
+            }
+            EXPECT_TRUE(pActor->Finalize());
+            WriteActor(a_pcName, *pActor);
+            eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString(a_pcName));
+            EXPECT_NE(pResource, nullptr);
+            if (pResource)
+                EXPECT_EQ(pResource->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            return pResource;
+        }
+        static AnimKit::Material Standard(char const * a_pcName, std::vector<AnimKit::MaterialLayer> a_arrLayers,
+                                          float a_fShine = 5.0f)
+        {
+            AnimKit::Material Material;
+            Material.m_u32Type  = 1;
+            Material.m_strName  = a_pcName;
+            Material.m_Specular = AnimKit::Vec3(0.25f, 0.5f, 0.75f);
+            Material.m_fShine   = a_fShine;
+            Material.m_arrLayers.assign(a_arrLayers.begin(), a_arrLayers.end());
+            return Material;
+        }
+        template <typename T> static T * Input(eCShaderDefault & a_Shader, eCShaderDefault::EInput a_enuInput)
+        {
+            eCShaderEllementBase * pElement = a_Shader.AccessInput(a_enuInput)->GetShaderEllement();
+            return pElement && pElement->IsKindOf(&T::GetThisType()) ? static_cast<T *>(pElement) : nullptr;
+        }
+        static TSU32 Component(eCShaderDefault & a_Shader, eCShaderDefault::EInput a_enuInput)
+        {
+            return a_Shader.AccessInput(a_enuInput)->GetColorComponent();
+        }
+    };
+} // namespace
+
+TEST_F(ActorMaterial, OnlyAStandardMaterialOfAKnownNumberAndLevelBecomesAnEngineMaterial)
+{
+    AnimKit::Material Other;
+    Other.m_u32Type                 = 3;
+    Other.m_strName                 = "Glass";
+    eCMotionActorResource2 * pActor = Loaded("mixed", {Other, Standard("Skin", {})});
+    ASSERT_NE(pActor, nullptr);
+    EXPECT_EQ(pActor->EnsureMaterial(0, 0), nullptr) << "not a standard material";
+    EXPECT_EQ(pActor->EnsureMaterial(2, 0), nullptr) << "no such material";
+    EXPECT_EQ(pActor->EnsureMaterial(1, 1), nullptr) << "no such level";
+    EXPECT_NE(pActor->EnsureMaterial(1, 0), nullptr);
+    EXPECT_EQ(eCMotionActorResource2().EnsureMaterial(0, 0), nullptr) << "nothing loaded";
+}
+
+TEST_F(ActorMaterial, AMissingMaterialIsMadeFromTheLayersAndKeptInMemoryInAGame)
+{
+    using Layer                     = AnimKit::MaterialLayer;
+    eCMotionActorResource2 * pActor = Loaded(
+        "hero", {Standard("Skin", {Layer{2, "skin_d.tga"}, Layer{4, "skin_a.tga"}, Layer{5, "skin_n.tga"}}, 7.0f),
+                 Standard("Hair", {Layer{2, "hair.tga"}, Layer{4, "hair.tga"}}, 3.0f), Standard("Eyes", {}, 20.0f)});
+    ASSERT_NE(pActor, nullptr);
+    eCMaterialResource2 * pSkin = pActor->EnsureMaterial(0, 0);
+    ASSERT_NE(pSkin, nullptr);
+    EXPECT_TRUE(pSkin->IsStatic()) << "a game run writes no file";
+    EXPECT_EQ(pActor->EnsureMaterial(0, 0), pSkin) << "made once";
+    ASSERT_NE(pSkin->GetShader(), nullptr);
+    ASSERT_TRUE(pSkin->GetShader()->IsKindOf(&eCShaderDefault::GetThisType()));
+    auto & Shader = *static_cast<eCShaderDefault *>(pSkin->GetShader());
+    EXPECT_EQ(Shader.GetTransformationType(), eEShaderMaterialTransformation_Skinned);
+    EXPECT_EQ(Shader.GetBlendMode(), eEShaderMaterialBlendMode_Normal);
+    auto * pDiffuse = Input<eCColorSrcSampler>(Shader, eCShaderDefault::EInput_Diffuse);
+    ASSERT_NE(pDiffuse, nullptr);
+    EXPECT_STREQ(pDiffuse->GetImageFilePath().GetText(), "skin_d.tga");
+    EXPECT_EQ(pDiffuse->GetTexCoordSrc().GetVertexTexCoord(), 0);
+    auto * pOpacity = Input<eCColorSrcSampler>(Shader, eCShaderDefault::EInput_Opacity);
+    ASSERT_NE(pOpacity, nullptr);
+    EXPECT_STREQ(pOpacity->GetImageFilePath().GetText(), "skin_a.tga");
+    EXPECT_EQ(Component(Shader, eCShaderDefault::EInput_Opacity), 5u);
+    auto * pNormal = Input<eCColorSrcSampler>(Shader, eCShaderDefault::EInput_Normal);
+    ASSERT_NE(pNormal, nullptr);
+    EXPECT_STREQ(pNormal->GetImageFilePath().GetText(), "skin_n.tga");
+    auto * pPower = Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_SpecularPower);
+    ASSERT_NE(pPower, nullptr);
+    EXPECT_EQ(Component(Shader, eCShaderDefault::EInput_SpecularPower), 5u);
+    EXPECT_FLOAT_EQ(pPower->GetAlpha(), 0.7f) << "shine 7";
+    EXPECT_FLOAT_EQ(pPower->GetColor().GetGreen(), 0.5f);
+    EXPECT_EQ(Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_Specular), pPower);
+
+    // An opacity map naming the colour map's file blends by its alpha, with no sampler of its own.
+    eCMaterialResource2 * pHair = pActor->EnsureMaterial(1, 0);
+    ASSERT_NE(pHair, nullptr);
+    auto & Hair = *static_cast<eCShaderDefault *>(pHair->GetShader());
+    EXPECT_EQ(Hair.GetBlendMode(), eEShaderMaterialBlendMode_AlphaBlend);
+    EXPECT_EQ(Hair.AccessInput(eCShaderDefault::EInput_Opacity)->GetShaderEllement(), nullptr);
+    EXPECT_FLOAT_EQ(Input<eCColorSrcConstant>(Hair, eCShaderDefault::EInput_SpecularPower)->GetAlpha(), 0.5f)
+        << "shine 3";
+    eCMaterialResource2 * pEyes = pActor->EnsureMaterial(2, 0);
+    ASSERT_NE(pEyes, nullptr);
+    auto & Eyes = *static_cast<eCShaderDefault *>(pEyes->GetShader());
+    EXPECT_FLOAT_EQ(Input<eCColorSrcConstant>(Eyes, eCShaderDefault::EInput_SpecularPower)->GetAlpha(), 1.0f)
+        << "shine 20";
+    EXPECT_EQ(Eyes.AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement(), nullptr);
+
+    // A compiled material of the name wins; an actor with morph targets makes morphed skinning.
+    eCMotionActorResource2 * pMorph = Loaded("blinker", {Standard("Face", {})}, true);
+    ASSERT_NE(pMorph, nullptr);
+    eCMaterialResource2 * pFace = pMorph->EnsureMaterial(0, 0);
+    ASSERT_NE(pFace, nullptr);
+    EXPECT_EQ(static_cast<eCShaderDefault *>(pFace->GetShader())->GetTransformationType(),
+              eEShaderMaterialTransformation_Skinned_Morphed);
+
+    eCResourceCache2 * pMaterials = m_Resources.GetCache(eEResourceType_Material);
+    ASSERT_NE(pMaterials, nullptr);
+    EXPECT_EQ(pMaterials->GetStaticCount(), 4);
+    pActor->OnUnloadData();
+    pMorph->OnUnloadData();
+    EXPECT_EQ(pMaterials->GetStaticCount(), 0) << "the made materials go with the data";
+}
+
+TEST_F(ActorMaterial, TheEditorWritesWhatItMadeUnderTheMaterialPath)
+{
+    m_pApplication->m_bEditor      = TSTrue;
+    m_pApplication->m_strMaterials = bCString("#K4:/data/materials/");
+    WriteRaw("materials/keep.txt", "");
+    eCMotionActorResource2 * pActor = Loaded("hero", {Standard("Skin", {AnimKit::MaterialLayer{2, "skin_d.tga"}})});
+    ASSERT_NE(pActor, nullptr);
+    eCMaterialResource2 * pSkin = pActor->EnsureMaterial(0, 0);
+    ASSERT_NE(pSkin, nullptr);
+    EXPECT_FALSE(pSkin->IsStatic());
+    EXPECT_EQ(pSkin, eCResource2::GetMaterial(bCString("Skin._xmat")));
+    EXPECT_NE(ReadFile("materials/Skin._xmat"), "<missing>");
+    ASSERT_EQ(pSkin->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+    ASSERT_NE(pSkin->GetShader(), nullptr);
+    EXPECT_EQ(m_Resources.GetCache(eEResourceType_Material)->GetStaticCount(), 0);
 }

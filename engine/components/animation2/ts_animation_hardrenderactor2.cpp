@@ -550,7 +550,8 @@ void eCAnimation_HardRenderActor2::Render(eCWrapper_emfx3ActorInstance & a_Wrapp
         return;
     pMaterial->RequestData(eEResourceLoadMode_Lazy);
     eCShaderBase * pShader = pMaterial->GetShader();
-    if (!pMaterial->IsDataLoaded() || !pShader)
+    // A material made in memory (Static) holds its shader as a loaded one does.
+    if (!(pMaterial->IsDataLoaded() || pMaterial->IsStatic()) || !pShader)
         return;
     bTValArray<bCMatrix> const & arrMatrices = a_Wrapper.GetRenderMatrices();
     bool                         bFits =

@@ -11,6 +11,9 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "platform/emfx/ts_emfxfile.h"
@@ -393,6 +396,7 @@ void eCMotionActorResource2::SetPhysicsCollection(NXU::NxuPhysicsCollection * a_
 void eCMotionActorResource2::OnUnloadData()
 {
     DestroyRenderHook();
+    ReleaseBuiltMaterials();
     SetPhysicsCollection(nullptr, 0);
     // A master actor leaves the kit's actor list with the actor.
     if (AnimKit::ActorManager * pManager = m_pActor ? AnimKit::GetActorManager() : nullptr)
@@ -410,6 +414,43 @@ void eCMotionActorResource2::SetBoundary(bCBox const & a_Boundary)
     NotifyPropertyValueChangedExitEx("Boundary", false);
 }
 
+namespace
+{
+    // The first layer of the kit's material with that type; null when none.
+    AnimKit::MaterialLayer const * MotionActorLayer(AnimKit::Material const & a_Material, TSU32 a_u32Type)
+    {
+        for (AnimKit::MaterialLayer const & Layer : a_Material.m_arrLayers)
+            if (Layer.m_u32Type == a_u32Type)
+                return &Layer;
+        return nullptr;
+    }
+
+    // A sampler of the file on the vertex texture coordinate set, added to the shader.
+    eCColorSrcSampler * MotionActorSampler(eCShaderDefault & a_Shader, AnimKit::MaterialLayer const & a_Layer,
+                                           TSI32 a_iSet)
+    {
+        auto * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject());
+        if (!pSampler)
+            return nullptr;
+        pSampler->PostInitializeProperties();
+        pSampler->SetImageFilePath(bCString(a_Layer.m_strFileName.c_str()));
+        pSampler->GetTexCoordSrc().SetVertexTexCoord(a_iSet);
+        a_Shader.AddEllement(pSampler);
+        pSampler->ReleaseReference(); // the shader holds it
+        return pSampler;
+    }
+
+    void MotionActorLink(eCShaderDefault & a_Shader, eCShaderDefault::EInput a_enuInput, eCColorSrcBase * a_pSource,
+                         TSU32 a_u32Component)
+    {
+        if (!a_pSource)
+            return;
+        a_Shader.AccessInput(a_enuInput)->SetShaderEllement(a_pSource);
+        if (a_u32Component)
+            a_Shader.AccessInput(a_enuInput)->SetColorComponent(a_u32Component);
+    }
+} // namespace
+
 eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level)
 {
     if (!m_pActor || a_u16Level >= m_pActor->GetNumLods() || a_u32Material >= m_pActor->GetMaterials().size())
@@ -418,9 +459,84 @@ eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material
     // Only the kit's standard material becomes an engine material.
     if (Material.m_u32Type != 1)
         return nullptr;
-    eCMaterialResource2 * pMaterial =
-        eCResource2::GetMaterial(bCString::GetFormattedString("%s._xmat", Material.m_strName.c_str()));
-    return pMaterial && pMaterial->GetResourceState() != eEResourceState_Failed ? pMaterial : nullptr;
+    bCString const        strName   = bCString::GetFormattedString("%s._xmat", Material.m_strName.c_str());
+    eCMaterialResource2 * pExisting = eCResource2::GetMaterial(strName);
+    if (pExisting && pExisting->GetResourceState() != eEResourceState_Failed)
+        return pExisting;
+    for (TSI32 i = 0; i < m_arrBuiltMaterials.GetCount(); ++i)
+        if (m_arrBuiltMaterials[i].m_strName == strName)
+            return m_arrBuiltMaterials[i].m_pMaterial;
+
+    eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
+    auto *                pShader   = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    if (!pMaterial || !pShader)
+    {
+        if (pShader)
+            pShader->ReleaseReference();
+        eCResource2::ReleaseResource(pMaterial);
+        return nullptr;
+    }
+    pShader->PostInitializeProperties();
+    pShader->SetTransformationType(GetNumMorphTargets(0) > 0 ? eEShaderMaterialTransformation_Skinned_Morphed
+                                                             : eEShaderMaterialTransformation_Skinned);
+    // The kit's layer types: 2 colour, 4 opacity, 5 normal, 6 a second colour
+    // on the second coordinate set, 7 specular. The second colour and the
+    // specular map are multiplied in by a colour combiner, which the shader
+    // elements do not offer yet: the colour map alone gives the diffuse
+    // colour, and the specular constant alone the specular colour.
+    AnimKit::MaterialLayer const * pColour  = MotionActorLayer(Material, 2);
+    AnimKit::MaterialLayer const * pOpacity = MotionActorLayer(Material, 4);
+    AnimKit::MaterialLayer const * pNormal  = MotionActorLayer(Material, 5);
+    if (pColour)
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Diffuse, MotionActorSampler(*pShader, *pColour, 0), 0);
+    // An opacity map that is the colour map's own file is its alpha channel:
+    // alpha blending instead of a sampler. Without a colour map the opacity
+    // map has its own sampler.
+    if (pOpacity && pColour && pOpacity->m_strFileName == pColour->m_strFileName)
+        pShader->SetBlendMode(eEShaderMaterialBlendMode_AlphaBlend);
+    else if (pOpacity)
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Opacity, MotionActorSampler(*pShader, *pOpacity, 0), 5);
+    if (pNormal)
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Normal, MotionActorSampler(*pShader, *pNormal, 0), 0);
+    if (auto * pConstant = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject()))
+    {
+        TSF32 fPower = Material.m_fShine / 10.0f;
+        fPower       = fPower < 0.5f ? 0.5f : (fPower > 1.0f ? 1.0f : fPower);
+        if (!(fPower == fPower))
+            fPower = 0.5f;
+        pConstant->SetColor(bCFloatColor(Material.m_Specular.x, Material.m_Specular.y, Material.m_Specular.z));
+        pConstant->SetAlpha(fPower);
+        pShader->AddEllement(pConstant);
+        MotionActorLink(*pShader, eCShaderDefault::EInput_SpecularPower, pConstant, 5);
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Specular, pConstant, 0);
+        pConstant->ReleaseReference();
+    }
+    pShader->AutoArangeLayout();
+    pMaterial->SetShader(pShader);
+    pShader->ReleaseReference();
+
+    // Tools and the editor keep what they made as a compiled material under
+    // the application's material path; a game run keeps it in memory and
+    // writes nothing.
+    eCRuntimeState * pRuntime  = eCRuntimeState::GetInstance();
+    bCString const   strFolder = pRuntime && pRuntime->IsEditorRunning() ? pRuntime->GetMaterialPath() : bCString();
+    if (!strFolder.IsEmpty() && pMaterial->SaveCopyAs(strFolder + strName))
+    {
+        eCResource2::ReleaseResource(pMaterial);
+        return eCResource2::GetMaterial(strName);
+    }
+    SBuiltMaterial Built;
+    Built.m_strName   = strName;
+    Built.m_pMaterial = pMaterial;
+    m_arrBuiltMaterials.Add(Built);
+    return pMaterial;
+}
+
+void eCMotionActorResource2::ReleaseBuiltMaterials()
+{
+    for (TSI32 i = 0; i < m_arrBuiltMaterials.GetCount(); ++i)
+        eCResource2::ReleaseResource(m_arrBuiltMaterials[i].m_pMaterial);
+    m_arrBuiltMaterials.RemoveAll();
 }
 
 TSU32 eCMotionActorResource2::GetNumMorphTargets(TSU16 a_u16Level) const

@@ -28,9 +28,14 @@
 // master actor. A failed hook leaves the actor loaded without one.
 // Unloading takes the actor off the kit's actor list.
 //
-// EnsureMaterial finds the compiled material "<material name>._xmat" of
-// one of the actor's standard materials; making a missing one is not done
-// yet (null).
+// EnsureMaterial answers the compiled material "<material name>._xmat" of
+// one of the actor's standard materials (kit type 1), or makes one: a
+// default material, skinned (morphed too when the actor has morph targets),
+// its colour, opacity and normal maps sampled, its specular colour and its
+// shine / 10 (0.5 to 1.0) as specular power; an opacity map that names the
+// colour map's file makes it alpha-blended. The editor writes what it made
+// under the application's material path and answers the material of that
+// file; a game run keeps it in memory until the data is unloaded.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -112,9 +117,8 @@ public:
         return m_arrLookAtConstraints;
     }
     bTObjArray<eAnimShared::eSLookAtConstraintData> & AccessLookAtConstraints() { return m_arrLookAtConstraints; }
-    // The standard material (kit type 1) of that number as the loaded
-    // material resource of its name; null for another type, an unknown
-    // number or no such material.
+    // The engine material of the actor's standard material (see above);
+    // null for another type, an unknown number or level.
     eCMaterialResource2 *       EnsureMaterial(TSU32 a_u32Material, TSU16 a_u16Level);
     NXU::NxuPhysicsCollection * GetRagDolls() const { return m_pRagDolls; }
     NXU::NxuPhysicsCollection * GetPhysicsCollection() const { return m_pRagDolls; }
@@ -159,6 +163,14 @@ private:
     // Builds the render hook for the mesh node (none without one), releases
     // the CPU meshes outside the editor and registers the master actor.
     bool CreateMesh(TSI32 a_iMeshNode);
+    void ReleaseBuiltMaterials();
+
+    // A material made in memory by EnsureMaterial, under its file name.
+    struct SBuiltMaterial
+    {
+        bCString              m_strName;
+        eCMaterialResource2 * m_pMaterial = nullptr;
+    };
 
     // White-box benchmarks give a resource a kit actor without a file through it; the product has no such class.
     friend class eCWrapperTestAccess;
@@ -170,6 +182,7 @@ private:
     TSI32                                           m_iMeshNode        = -1;
     bCBox                                           m_Boundary         = bCBox(bCVector(0.0f), bCVector(0.0f));
     bTObjArray<eAnimShared::eSLookAtConstraintData> m_arrLookAtConstraints;
+    bTObjArray<SBuiltMaterial>                      m_arrBuiltMaterials;
 };
 
 #endif
