@@ -522,3 +522,28 @@ TEST_F(SkinnedRenderTest, ADrawSetsThePalettesSkinningMatricesTheTopThreeMorphsA
     pSet->Render(0, 2, TSFalse, 1.0f);
     EXPECT_TRUE(Draws().empty());
 }
+
+// The motion actor's prefetch and dependencies reach its render hook: the
+// materials of the hook's primitives are queued and listed, once per primitive.
+TEST_F(SkinnedRenderTest, TheActorsPrefetchAndDependenciesAreItsPrimitivesMaterials)
+{
+    eCMotionActorResource2 * pResource = Loaded("skin");
+    ASSERT_NE(pResource->GetAnimationRenderHook(), nullptr);
+    eCMaterialResource2 * pSkin = eCResource2::GetMaterial(bCString("Skin._xmat"));
+    ASSERT_NE(pSkin, nullptr);
+    m_Resources.GetCache(eEResourceType_Material)->Flush();
+    ASSERT_FALSE(pSkin->IsDataLoaded());
+    pResource->OnPrefetchData(3);
+    EXPECT_TRUE(pSkin->IsDataLoaded()) << "queued (the test module loads at once)";
+    EXPECT_TRUE(pResource->GetAnimationRenderHook()->Prefetch(3));
+    bTObjArray<bCString>              arrFiles;
+    bTObjArray<bCString>              arrMore;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pResource->GetDependencies(arrFiles, arrMore, arrTemplates);
+    std::vector<std::string> arrNames;
+    for (TSI32 i = 0; i < arrFiles.GetCount(); ++i)
+        arrNames.push_back(arrFiles[i].GetText());
+    // Two primitives of the one material; the title "skin" has no second word, so no motions.
+    EXPECT_EQ(arrNames, (std::vector<std::string>{"Skin._xmat", "Skin._xmat"}));
+    EXPECT_EQ(arrMore.GetCount(), 0);
+}
