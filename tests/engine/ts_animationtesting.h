@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -53,6 +54,27 @@ public:
     std::vector<eCEntity *>  m_arrEntities;
     std::vector<std::string> m_arrPrefetched;
 };
+
+// The bytes a memory stream holds, from its start.
+inline std::string g_AnimationStreamBytes(bCMemoryStream & a_Stream)
+{
+    std::string strBytes(static_cast<std::size_t>(a_Stream.GetSize()), '\0');
+    a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    if (!strBytes.empty())
+        a_Stream.Read(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+    return strBytes;
+}
+
+// The resource's ReadDataBlock over the bytes of a block.
+template <typename TResource>
+bool g_ReadAnimationBlock(TResource & a_Resource, std::string const & a_strBlock, char const * a_pcSource)
+{
+    bCMemoryStream In;
+    if (!a_strBlock.empty())
+        In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+    In.SetPosition(0, bEStreamSeekMode_Begin);
+    return a_Resource.ReadDataBlock(In, bCString(a_pcSource));
+}
 
 // A new entity of the class at the position with an animation component
 // for the actor (the entity holds the component; the caller holds the

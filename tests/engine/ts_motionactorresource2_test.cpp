@@ -32,15 +32,6 @@ namespace
             g_pMotionActorLines->push_back(a_strLine.GetText());
     }
 
-    std::string MotionActorBytes(bCMemoryStream & a_Stream)
-    {
-        std::string strBytes(static_cast<std::size_t>(a_Stream.GetSize()), '\0');
-        a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
-        if (!strBytes.empty())
-            a_Stream.Read(strBytes.data(), static_cast<TSU32>(strBytes.size()));
-        return strBytes;
-    }
-
     class MotionActorResource : public CAnimationTest
     {
     protected:
@@ -74,15 +65,11 @@ namespace
             bCMemoryStream Out;
             eCMotionActorResource2::WriteDataBlock(a_strActor.data(), static_cast<TSU32>(a_strActor.size()),
                                                    a_pRagDolls, a_u32RagDolls, a_arrConstraints, Out);
-            return MotionActorBytes(Out);
+            return g_AnimationStreamBytes(Out);
         }
         static bool Read(eCMotionActorResource2 & a_Resource, std::string const & a_strBlock)
         {
-            bCMemoryStream In;
-            if (!a_strBlock.empty())
-                In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
-            In.SetPosition(0, bEStreamSeekMode_Begin);
-            return a_Resource.ReadDataBlock(In, bCString("test._xmac"));
+            return g_ReadAnimationBlock(a_Resource, a_strBlock, "test._xmac");
         }
         static NXU::NxuPhysicsCollection * TwoBodies()
         {
@@ -279,7 +266,7 @@ TEST_F(MotionActorResource, ImportWritesTheRawActorItsConstraintsAndTheBindPoseB
     EXPECT_EQ(m_arrLines.back(),
               "eCMotionActorResource2::OnImportData -> Writing compiled motion actor (0 rag-dolls, 1 "
               "look-at-constraints): Hero_Body");
-    std::string const strBlock = MotionActorBytes(Out);
+    std::string const strBlock = g_AnimationStreamBytes(Out);
     EXPECT_EQ(strBlock.substr(4, strActor.size()), strActor) << "the raw file unchanged";
     EXPECT_EQ(AnimKit::GetActorManager()->GetNumActors(), 0u) << "the import's master actor is gone";
     eCMotionActorResource2 Loaded;
@@ -340,15 +327,11 @@ namespace
         {
             bCMemoryStream Out;
             eCMotionResource2::WriteDataBlock(a_u32Type, a_strFile.data(), static_cast<TSU32>(a_strFile.size()), Out);
-            return MotionActorBytes(Out);
+            return g_AnimationStreamBytes(Out);
         }
         static bool Read(eCMotionResource2 & a_Resource, std::string const & a_strBlock)
         {
-            bCMemoryStream In;
-            if (!a_strBlock.empty())
-                In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
-            In.SetPosition(0, bEStreamSeekMode_Begin);
-            return a_Resource.ReadDataBlock(In, bCString("test._xmot"));
+            return g_ReadAnimationBlock(a_Resource, a_strBlock, "test._xmot");
         }
         std::string SlideFile()
         {
@@ -479,7 +462,7 @@ TEST_F(MotionResource, ImportReadsTheMotionByItsExtensionAndTheEventsBesideIt)
             continue;
         }
         EXPECT_EQ(Effects(Resource.GetEffects()), Case.arrEffects) << Case.pcPath;
-        std::string const strBlock = MotionActorBytes(Out);
+        std::string const strBlock = g_AnimationStreamBytes(Out);
         ASSERT_GE(strBlock.size(), 8u);
         TSU32 au32[2] = {};
         std::memcpy(au32, strBlock.data(), 8);

@@ -42,18 +42,11 @@ namespace
         {
             bCMemoryStream Out;
             eCSpeedTreeResource2::WriteDataBlock(a_strTree.data(), static_cast<TSU32>(a_strTree.size()), Out);
-            std::string strBlock(static_cast<std::size_t>(Out.GetSize()), '\0');
-            Out.SetPosition(0, bEStreamSeekMode_Begin);
-            Out.Read(strBlock.data(), static_cast<TSU32>(strBlock.size()));
-            return strBlock;
+            return g_AnimationStreamBytes(Out);
         }
         static bool Read(eCSpeedTreeResource2 & a_Resource, std::string const & a_strBlock)
         {
-            bCMemoryStream In;
-            if (!a_strBlock.empty())
-                In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
-            In.SetPosition(0, bEStreamSeekMode_Begin);
-            return a_Resource.ReadDataBlock(In, bCString("oak._xspt"));
+            return g_ReadAnimationBlock(a_Resource, a_strBlock, "oak._xspt");
         }
         void WriteMaterial(char const * a_pcName)
         {
@@ -94,9 +87,7 @@ TEST_F(TreeResource, ImportTakesTheComputedBoxAndWritesTheRawFileBehindItsSize)
     // The kit computes in centimetres.
     EXPECT_EQ(Resource.GetBoundary().GetMin(), bCVector(-100.0f, 0.0f, -200.0f));
     EXPECT_EQ(Resource.GetBoundary().GetMax(), bCVector(100.0f, 800.0f, 200.0f));
-    std::string strBlock(static_cast<std::size_t>(Out.GetSize()), '\0');
-    Out.SetPosition(0, bEStreamSeekMode_Begin);
-    Out.Read(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+    std::string const strBlock = g_AnimationStreamBytes(Out);
     EXPECT_EQ(strBlock, TreeBlock(strTree));
     TSU32 u32Size = 0;
     std::memcpy(&u32Size, strBlock.data(), 4);
