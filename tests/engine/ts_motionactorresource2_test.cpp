@@ -228,15 +228,16 @@ TEST_F(MotionActorResource, LookAtConstraintsComeFromTheNamedSectionsInRadians)
     EXPECT_EQ(Parse("; only the unnamed section\nInterpolationSpeed=3\n").GetCount(), 0);
     bTObjArray<eAnimShared::eSLookAtConstraintData> const arrConstraints =
         Parse("Lead=1\n[Bip01 Head]\nInterpolationSpeed=2.5\nMinConstraints=(-45,-30,-10)\n"
-              "MaxConstraints=(45.0f,30,10)\n[Bip01 Neck]\n[Bip01 Spine]\nMinConstraints=broken\n");
-    ASSERT_EQ(arrConstraints.GetCount(), 3);
+              "MaxConstraints=(45.0f,30,10)\n[Bip01 Neck]\n[Bip01 Spine]\nMinConstraints=broken\n"
+              "[Bip01 Jaw]\nInterpolationSpeed=nan\nMinConstraints=(inf,0,0)\nMaxConstraints=(nan,1,1)\n");
+    ASSERT_EQ(arrConstraints.GetCount(), 4);
     EXPECT_STREQ(arrConstraints[0].m_strNodeName.GetText(), "Bip01 Head");
     EXPECT_FLOAT_EQ(arrConstraints[0].m_fSpeed, 2.5f);
     EXPECT_FLOAT_EQ(arrConstraints[0].m_vecMinAngles.GetX(), -45.0f * g_fMotionActorDegree);
     EXPECT_FLOAT_EQ(arrConstraints[0].m_vecMinAngles.GetZ(), -10.0f * g_fMotionActorDegree);
     EXPECT_FLOAT_EQ(arrConstraints[0].m_vecMaxAngles.GetY(), 30.0f * g_fMotionActorDegree);
-    // A section without keys, or with a value that does not parse, takes the defaults.
-    for (TSI32 i : {1, 2})
+    // A section without keys, or with a value that does not parse or is no finite number, takes the defaults.
+    for (TSI32 i : {1, 2, 3})
     {
         EXPECT_FLOAT_EQ(arrConstraints[i].m_fSpeed, 1.0f) << i;
         EXPECT_FLOAT_EQ(arrConstraints[i].m_vecMinAngles.GetX(), -360.0f * g_fMotionActorDegree) << i;

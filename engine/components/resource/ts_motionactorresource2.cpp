@@ -1,5 +1,6 @@
 #include "engine/components/resource/ts_motionactorresource2.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -53,7 +54,7 @@ namespace
         {
             char * pcEnd = nullptr;
             a_af[i]      = std::strtof(p, &pcEnd);
-            if (pcEnd == p)
+            if (pcEnd == p || !std::isfinite(a_af[i]))
                 return false;
             p = pcEnd;
             if (*p == 'f' || *p == 'F')
@@ -168,7 +169,7 @@ void eCMotionActorResource2::ReadLookAtConstraints(eCConfigFile &               
         bCString const strMax   = pSection ? pSection->GetValue(bCString("MaxConstraints")) : "";
         eAnimShared::eSLookAtConstraintData Constraint;
         Constraint.m_strNodeName = strSection;
-        if (std::sscanf(strSpeed.GetText(), "%f", &Constraint.m_fSpeed) != 1)
+        if (std::sscanf(strSpeed.GetText(), "%f", &Constraint.m_fSpeed) != 1 || !std::isfinite(Constraint.m_fSpeed))
             Constraint.m_fSpeed = 1.0f;
         Constraint.m_vecMinAngles = MotionActorAngles(strMin, "(-360.0f,-360.0f,0.0)");
         Constraint.m_vecMaxAngles = MotionActorAngles(strMax, "(360.0f,360.0f,0.0)");
