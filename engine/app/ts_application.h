@@ -171,7 +171,7 @@ public:
     TSBool             IsGameRunning() override;   // false
     // Where the game keeps its compiled and raw data: empty here.
     virtual bCString GetCompiledMeshPath();
-    virtual bCString GetMaterialPath();
+    bCString         GetMaterialPath() override;
     virtual bCString GetCompiledAnimationPath();
     virtual bCString GetRawAnimationPath();
     virtual bCString GetCompiledImagePath();

@@ -6,3 +6,5 @@ void eCEffectSystemBase::GetEffectDependencies(bCString const &, bTObjArray<bCSt
                                                bTObjArray<eCTemplateEntityProxy> &)
 {
 }
+
+void eCEffectSystemBase::PrefetchEffect(bCString const &) {}

@@ -25,6 +25,9 @@ public:
     virtual void StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
                              bCMatrix const * a_pTransform, TSBool a_bFlag) = 0;
 
+    // Queues what the effect of that name needs; nothing here.
+    virtual void PrefetchEffect(bCString const & a_strName);
+
     // Adds the resources, files and templates the effect of that name needs
     // to the lists; nothing here (a system without prefetching).
     virtual void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,

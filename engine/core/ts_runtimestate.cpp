@@ -1,5 +1,7 @@
 #include "engine/core/ts_runtimestate.h"
 
+#include "bedrock/kernel/ts_string.h"
+
 TSBool           eCRuntimeState::ms_bInitialised = TSFalse;
 eCRuntimeState * eCRuntimeState::ms_pInstance    = nullptr;
 
@@ -12,4 +14,9 @@ void eCRuntimeState::Leave()
 {
     if (ms_pInstance == this)
         ms_pInstance = nullptr;
+}
+
+bCString eCRuntimeState::GetMaterialPath()
+{
+    return bCString();
 }

@@ -19,6 +19,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class bCString;
 class eCCameraBase;
 struct eSEngineMessage;
 
@@ -47,7 +48,9 @@ public:
 
 public:
     virtual TSBool IsEditorRunning() = 0;
-    virtual TSBool IsGameRunning()   = 0;
+    // Where tools and the editor write the materials they make; empty here.
+    virtual bCString GetMaterialPath();
+    virtual TSBool   IsGameRunning() = 0;
 
     virtual TSU32 GetAppState() const               = 0;
     virtual void  SetAppState(TSU32 a_u32State)     = 0;

@@ -137,10 +137,14 @@ namespace AnimKit
         String        m_strFileName;
     };
 
+    // A material: type 1 is the standard material, whose specular colour
+    // and shine (0 to 100) the engine's material takes.
     struct Material
     {
         std::uint32_t        m_u32Type = 0;
         String               m_strName;
+        Vec3                 m_Specular;
+        float                m_fShine = 0.0f;
         Array<MaterialLayer> m_arrLayers;
     };
 
@@ -186,8 +190,11 @@ namespace AnimKit
         void SetNumLods(std::uint32_t a_u32Count);
         // Gives the mesh of a level to a node; the actor owns the mesh. False
         // when the level holds a mesh of another node already or a number is out of range.
-        bool                 SetMesh(std::uint32_t a_u32Lod, std::int32_t a_iNode, Mesh * a_pMesh);
-        CollisionMesh &      AccessCollisionMesh(std::uint32_t a_u32Lod) { return m_arrLods[a_u32Lod].m_Collision; }
+        bool            SetMesh(std::uint32_t a_u32Lod, std::int32_t a_iNode, Mesh * a_pMesh);
+        CollisionMesh & AccessCollisionMesh(std::uint32_t a_u32Lod) { return m_arrLods[a_u32Lod].m_Collision; }
+        // Deletes the meshes of every level (once their copies live
+        // elsewhere); each level keeps its mesh node and collision mesh.
+        void                 ReleaseMeshes();
         Array<Material> &    AccessMaterials() { return m_arrMaterials; }
         Array<MorphTarget> & AccessMorphTargets() { return m_arrMorphTargets; }
         void                 SetName(char const * a_pcName) { m_strName = a_pcName; }

@@ -112,6 +112,15 @@ namespace AnimKit
         m_bFinalized = false;
     }
 
+    void Actor::ReleaseMeshes()
+    {
+        for (Lod & Level : m_arrLods)
+        {
+            Delete(Level.m_pMesh);
+            Level.m_pMesh = nullptr;
+        }
+    }
+
     bool Actor::SetMesh(std::uint32_t a_u32Lod, std::int32_t a_iNode, Mesh * a_pMesh)
     {
         if (a_u32Lod >= m_arrLods.size() || a_iNode < 0 || static_cast<std::uint32_t>(a_iNode) >= m_arrNodes.size() ||

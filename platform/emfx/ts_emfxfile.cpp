@@ -10,9 +10,11 @@ namespace AnimKit
 {
     namespace
     {
-        constexpr std::uint32_t g_u32Version   = 1;
-        constexpr std::uint32_t g_u32MaxText   = 1024;
-        constexpr std::uint32_t g_u32MaxTracks = 4096;
+        constexpr std::uint32_t g_u32Version = 1;
+        // Actor files of version 2 give each material its specular colour and shine.
+        constexpr std::uint32_t g_u32ActorVersion = 2;
+        constexpr std::uint32_t g_u32MaxText      = 1024;
+        constexpr std::uint32_t g_u32MaxTracks    = 4096;
 
         // Reads little-endian values; any read past the end fails the reader for good.
         class Reader
@@ -117,19 +119,20 @@ namespace AnimKit
                     return Fail(a_pcWhat, a_u32Out);
                 return true;
             }
-            bool Header(char const * a_pcMagic)
+            bool Header(char const * a_pcMagic, std::uint32_t a_u32Newest = g_u32Version)
             {
                 char acMagic[4] = {};
                 if (!Bytes(acMagic, 4))
                     return false;
                 if (std::memcmp(acMagic, a_pcMagic, 4) != 0)
                     return Fail("the magic is wrong");
-                std::uint32_t const u32Version = U32();
-                if (!m_bFailed && u32Version != g_u32Version)
-                    return Fail("the version is unknown", u32Version);
+                m_u32Version = U32();
+                if (!m_bFailed && (m_u32Version < 1 || m_u32Version > a_u32Newest))
+                    return Fail("the version is unknown", m_u32Version);
                 return !m_bFailed;
             }
-            bool AtEnd()
+            std::uint32_t GetVersion() const { return m_u32Version; }
+            bool          AtEnd()
             {
                 if (!m_bFailed && Left() != 0)
                     return Fail("bytes follow the end of the data", Left());
@@ -141,7 +144,8 @@ namespace AnimKit
             std::size_t          m_Size;
             std::size_t          m_Pos = 0;
             String *             m_pError;
-            bool                 m_bFailed = false;
+            bool                 m_bFailed    = false;
+            std::uint32_t        m_u32Version = 0;
         };
 
         class Writer
@@ -191,10 +195,10 @@ namespace AnimKit
                 U16(static_cast<std::uint16_t>(Length));
                 Bytes(a_str.data(), Length);
             }
-            void Header(char const * a_pcMagic)
+            void Header(char const * a_pcMagic, std::uint32_t a_u32Version = g_u32Version)
             {
                 Bytes(a_pcMagic, 4);
-                U32(g_u32Version);
+                U32(a_u32Version);
             }
 
         private:
@@ -417,7 +421,7 @@ namespace AnimKit
     Actor * LoadActor(void const * a_pData, std::size_t a_Size, String * a_pError)
     {
         Reader In(a_pData, a_Size, a_pError);
-        if (!In.Header("KXAC"))
+        if (!In.Header("KXAC", g_u32ActorVersion))
             return nullptr;
         Actor * pActor = nullptr;
         try
@@ -505,6 +509,11 @@ namespace AnimKit
                 {
                     Mat.m_u32Type = In.U32();
                     In.Text(Mat.m_strName);
+                    if (In.GetVersion() >= 2)
+                    {
+                        Mat.m_Specular = In.V3();
+                        Mat.m_fShine   = In.F32();
+                    }
                     std::uint32_t u32Layers = 0;
                     if (!In.Count(u32Layers, 6, g_u32MaxCount, "the layer count exceeds the bytes left"))
                         break;
@@ -558,7 +567,7 @@ namespace AnimKit
     void WriteActor(Actor const & a_Actor, ByteArray & a_Out)
     {
         Writer Out(a_Out);
-        Out.Header("KXAC");
+        Out.Header("KXAC", g_u32ActorVersion);
         Out.Text(String(a_Actor.GetName()));
         Out.I32(a_Actor.GetRepositioningNode());
         Out.U32(a_Actor.GetNumNodes());
@@ -596,6 +605,8 @@ namespace AnimKit
         {
             Out.U32(Mat.m_u32Type);
             Out.Text(Mat.m_strName);
+            Out.V3(Mat.m_Specular);
+            Out.F32(Mat.m_fShine);
             Out.U32(static_cast<std::uint32_t>(Mat.m_arrLayers.size()));
             for (MaterialLayer const & Layer : Mat.m_arrLayers)
             {

@@ -6,7 +6,8 @@
 // (at most 1,024). A reader checks every count against the bytes left and
 // against its cap before it allocates, and fails on any index out of range.
 //
-// Actor ("KXAC", version 1):
+// Actor ("KXAC", version 2; version 1 files, without the materials'
+// specular colour and shine, still load):
 //   magic, u32 version, text name, i32 repositioning node (-1 none),
 //   u32 node count (1..4,096), per node: text name, i32 parent (-1 or below
 //     the node's own index), 3 f32 position, 4 f32 rotation (x y z w),
@@ -14,7 +15,8 @@
 //   u32 level count (1..4), per level: i32 mesh node (-1 none) and when it
 //     is not -1 a mesh; i32 collision node (-1 none) and when it is not -1 a
 //     collision mesh;
-//   u32 material count, per material: u32 type, text name, u32 layer count,
+//   u32 material count, per material: u32 type, text name, (version 2) 3
+//     f32 specular colour and f32 shine, u32 layer count,
 //     per layer: u32 type, text file name;
 //   u32 morph target count, per target: text name, f32 min, f32 max, u32
 //     delta count, per delta: u32 vertex (level-0 mesh), 3 u16 position, 3 u8 normal.

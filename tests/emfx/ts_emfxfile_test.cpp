@@ -39,10 +39,10 @@ namespace
     }
 
     // An actor of two nodes with one level, no mesh, no materials, no targets, built by hand.
-    Bytes HandActor(std::int32_t a_iSecondParent = 0)
+    Bytes HandActor(std::int32_t a_iSecondParent = 0, std::uint32_t a_u32Version = 2)
     {
         Bytes b{'K', 'X', 'A', 'C'};
-        Put32(b, 1);
+        Put32(b, a_u32Version);
         PutText(b, "hero");
         Put32(b, static_cast<std::uint32_t>(-1));
         Put32(b, 2);
@@ -98,8 +98,10 @@ namespace
             pActor->AccessCollisionMesh(1).m_arrPositions = {Vec3(0, 0, 0), Vec3(5, 0, 0), Vec3(0, 5, 0)};
             pActor->AccessCollisionMesh(1).m_arrIndices   = {0, 2, 1};
             Material Mat;
-            Mat.m_u32Type = 1;
-            Mat.m_strName = "skin";
+            Mat.m_u32Type  = 1;
+            Mat.m_strName  = "skin";
+            Mat.m_Specular = Vec3(0.25f, 0.5f, 0.75f);
+            Mat.m_fShine   = 7.0f;
             Mat.m_arrLayers.push_back(MaterialLayer{2, String("skin_diffuse.tga")});
             pActor->AccessMaterials().push_back(Mat);
             MorphTarget Blink;
@@ -149,6 +151,8 @@ TEST_F(EmfxFile, AnActorRoundTripsWithEveryPartAndDerivesItsInverseBindPose)
     EXPECT_EQ(pRead->GetMesh(0, 0), nullptr);
     EXPECT_EQ(pRead->GetMesh(0, 1)->m_arrInfluences.size(), 3u);
     EXPECT_STREQ(pRead->GetMaterials()[0].m_arrLayers[0].m_strFileName.c_str(), "skin_diffuse.tga");
+    EXPECT_EQ(pRead->GetMaterials()[0].m_Specular.y, 0.5f);
+    EXPECT_EQ(pRead->GetMaterials()[0].m_fShine, 7.0f);
     EXPECT_EQ(pRead->GetMorphTargets()[0].m_arrDeltas[0].m_au8Normal[2], 200);
     // The inverse bind matrix undoes the bind world matrix.
     Vec3 const Point(4, 5, 6);
@@ -205,6 +209,29 @@ TEST_F(EmfxFile, EveryCutOfAValidFileFailsWithAReason)
     EXPECT_NE(strError.find("bytes follow"), String::npos) << strError;
 }
 
+TEST_F(EmfxFile, AVersionOneActorLoadsItsMaterialsWithoutSpecularAndShine)
+{
+    Bytes b = HandActor(0, 1);
+    b.resize(b.size() - 8); // the counts of materials and morph targets
+    Put32(b, 1);            // one material: type, name, no layers
+    Put32(b, 1);
+    PutText(b, "skin");
+    Put32(b, 0);
+    Put32(b, 0); // morph targets
+    String  strError;
+    Actor * pActor = Keep(Load(b, &strError));
+    ASSERT_NE(pActor, nullptr) << strError;
+    ASSERT_EQ(pActor->GetMaterials().size(), 1u);
+    EXPECT_EQ(pActor->GetMaterials()[0].m_strName, "skin");
+    EXPECT_EQ(pActor->GetMaterials()[0].m_Specular.x, 0.0f);
+    EXPECT_EQ(pActor->GetMaterials()[0].m_fShine, 0.0f);
+    // Written again it is a version 2 file that holds them.
+    ByteArray Written;
+    WriteActor(*pActor, Written);
+    EXPECT_EQ(Written[4], 2);
+    EXPECT_EQ(Written.size(), b.size() + 16);
+}
+
 TEST_F(EmfxFile, BadActorsFailWithTheReasonNamed)
 {
     struct Case
@@ -216,7 +243,7 @@ TEST_F(EmfxFile, BadActorsFailWithTheReasonNamed)
     Bytes Wrong   = HandActor();
     Wrong[0]      = 'X';
     Bytes Version = HandActor();
-    Version[4]    = 2;
+    Version[4]    = 3;
     Bytes Huge{'K', 'X', 'A', 'C'};
     Put32(Huge, 1);
     PutText(Huge, "x");

@@ -78,6 +78,8 @@ namespace
         return AnimKit::SkinInfluence{a_fWeight, a_u32Node};
     }
 
+    std::vector<std::string> * g_pSkinLines = nullptr;
+
     class SkinnedRenderTest : public CAnimationTest
     {
     protected:
@@ -281,10 +283,30 @@ namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCSkinTestShader, eCShaderBase)
 
+TEST_F(SkinnedRenderTest, InAGameRunTheActorKeepsOnlyTheHardwareMesh)
+{
+    std::vector<std::string> arrLines;
+    auto                     pfnOld = eCMotionActorResource2::SetTraceSink([](bCString const & a_strLine)
+                                                       { g_pSkinLines->push_back(a_strLine.GetText()); });
+    g_pSkinLines                    = &arrLines;
+    eCMotionActorResource2 * pSkin  = Loaded("skin");
+    eCMotionActorResource2::SetTraceSink(pfnOld);
+    g_pSkinLines = nullptr;
+    ASSERT_NE(pSkin->GetAnimationRenderHook(), nullptr);
+    EXPECT_EQ(pSkin->GetMeshNodeIndex(), 0);
+    EXPECT_EQ(pSkin->GetActor()->GetLod(0).m_pMesh, nullptr) << "the CPU mesh is released once the hook holds it";
+    ASSERT_FALSE(arrLines.empty());
+    EXPECT_EQ(arrLines.back(),
+              "eCMotionActorResource2::CreateMesh -> Registering master actor (skin): hardware mesh only");
+}
+
 TEST_F(SkinnedRenderTest, LoadingAnActorBuildsItsVerticesIndicesPrimitivesAndPalette)
 {
-    eCMotionActorResource2 *       pResource = Loaded("skin");
-    eCAnimation_HardRenderActor2 * pHook     = pResource->GetAnimationRenderHook();
+    // The editor keeps the CPU meshes beside the hook: the buffers are filled again from them below.
+    m_pApplication->m_bEditor          = TSTrue;
+    eCMotionActorResource2 * pResource = Loaded("skin");
+    EXPECT_NE(pResource->GetActor()->GetLod(0).m_pMesh, nullptr);
+    eCAnimation_HardRenderActor2 * pHook = pResource->GetAnimationRenderHook();
     ASSERT_NE(pHook, nullptr);
     // Loading registers the actor as a master actor, with a hook or without; unloading takes it off.
     eCMotionActorResource2 * pBare = eCResource2::GetMotionActor(bCString("bare"));
@@ -499,4 +521,29 @@ TEST_F(SkinnedRenderTest, ADrawSetsThePalettesSkinningMatricesTheTopThreeMorphsA
     pSet->Render(1, 0, TSFalse, 1.0f);
     pSet->Render(0, 2, TSFalse, 1.0f);
     EXPECT_TRUE(Draws().empty());
+}
+
+// The motion actor's prefetch and dependencies reach its render hook: the
+// materials of the hook's primitives are queued and listed, once per primitive.
+TEST_F(SkinnedRenderTest, TheActorsPrefetchAndDependenciesAreItsPrimitivesMaterials)
+{
+    eCMotionActorResource2 * pResource = Loaded("skin");
+    ASSERT_NE(pResource->GetAnimationRenderHook(), nullptr);
+    eCMaterialResource2 * pSkin = eCResource2::GetMaterial(bCString("Skin._xmat"));
+    ASSERT_NE(pSkin, nullptr);
+    m_Resources.GetCache(eEResourceType_Material)->Flush();
+    ASSERT_FALSE(pSkin->IsDataLoaded());
+    pResource->OnPrefetchData(3);
+    EXPECT_TRUE(pSkin->IsDataLoaded()) << "queued (the test module loads at once)";
+    EXPECT_TRUE(pResource->GetAnimationRenderHook()->Prefetch(3));
+    bTObjArray<bCString>              arrFiles;
+    bTObjArray<bCString>              arrMore;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pResource->GetDependencies(arrFiles, arrMore, arrTemplates);
+    std::vector<std::string> arrNames;
+    for (TSI32 i = 0; i < arrFiles.GetCount(); ++i)
+        arrNames.push_back(arrFiles[i].GetText());
+    // Two primitives of the one material; the title "skin" has no second word, so no motions.
+    EXPECT_EQ(arrNames, (std::vector<std::string>{"Skin._xmat", "Skin._xmat"}));
+    EXPECT_EQ(arrMore.GetCount(), 0);
 }

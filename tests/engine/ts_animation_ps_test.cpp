@@ -27,26 +27,7 @@
 
 using namespace eAnimShared;
 
-// The game's effect module as the engine sees it: it records the effects started.
-class gCEffectModule : public eCEffectModuleBase, public eCEffectSystemBase
-{
-    TS_DECLARE_PROPERTYOBJECT(gCEffectModule, eCEffectModuleBase)
-
-public:
-    eCEffectSystemBase * GetSystemBase() override { return m_bHasSystem ? this : nullptr; }
-    void                 StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
-                                     bCMatrix const * a_pTransform, TSBool a_bFlag) override
-    {
-        m_arrStarted.push_back(a_strName.GetText());
-        m_arrEntities.push_back(a_pEntity);
-        EXPECT_EQ(a_pTarget, nullptr);
-        EXPECT_EQ(a_pTransform, nullptr);
-        EXPECT_FALSE(a_bFlag);
-    }
-    TSBool                   m_bHasSystem = TSTrue;
-    std::vector<std::string> m_arrStarted;
-    std::vector<eCEntity *>  m_arrEntities;
-};
+// The test effect module (ts_animationtesting.h) is reflective: its class is made here.
 TS_IMPLEMENT_PROPERTYOBJECT(gCEffectModule, eCEffectModuleBase)
 
 namespace

@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -17,9 +19,62 @@
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_effectmodulebase.h"
+#include "engine/core/ts_effectsystembase.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "ts_enginetesting.h"
 #include "ts_resourcetesting.h"
+
+// The game's effect module as the engine sees it (registered by the class
+// name "gCEffectModule"): it records the effects started, prefetched and
+// asked for their dependencies (each adds "<name>.fx" to the files).
+class gCEffectModule : public eCEffectModuleBase, public eCEffectSystemBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCEffectModule, eCEffectModuleBase)
+
+public:
+    eCEffectSystemBase * GetSystemBase() override { return m_bHasSystem ? this : nullptr; }
+    void                 StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
+                                     bCMatrix const * a_pTransform, TSBool a_bFlag) override
+    {
+        m_arrStarted.push_back(a_strName.GetText());
+        m_arrEntities.push_back(a_pEntity);
+        EXPECT_EQ(a_pTarget, nullptr);
+        EXPECT_EQ(a_pTransform, nullptr);
+        EXPECT_FALSE(a_bFlag);
+    }
+    void PrefetchEffect(bCString const & a_strName) override { m_arrPrefetched.push_back(a_strName.GetText()); }
+    void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,
+                               bTObjArray<bCString> &, bTObjArray<eCTemplateEntityProxy> &) override
+    {
+        a_arrResources.Add(a_strName + ".fx");
+    }
+    TSBool                   m_bHasSystem = TSTrue;
+    std::vector<std::string> m_arrStarted;
+    std::vector<eCEntity *>  m_arrEntities;
+    std::vector<std::string> m_arrPrefetched;
+};
+
+// The bytes a memory stream holds, from its start.
+inline std::string g_AnimationStreamBytes(bCMemoryStream & a_Stream)
+{
+    std::string strBytes(static_cast<std::size_t>(a_Stream.GetSize()), '\0');
+    a_Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    if (!strBytes.empty())
+        a_Stream.Read(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+    return strBytes;
+}
+
+// The resource's ReadDataBlock over the bytes of a block.
+template <typename TResource>
+bool g_ReadAnimationBlock(TResource & a_Resource, std::string const & a_strBlock, char const * a_pcSource)
+{
+    bCMemoryStream In;
+    if (!a_strBlock.empty())
+        In.Write(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+    In.SetPosition(0, bEStreamSeekMode_Begin);
+    return a_Resource.ReadDataBlock(In, bCString(a_pcSource));
+}
 
 // A new entity of the class at the position with an animation component
 // for the actor (the entity holds the component; the caller holds the
@@ -48,7 +103,9 @@ public:
     bCString GetRawAnimationPath() override { return m_strRaw; }
     bCString GetCompiledAnimationPath() override { return m_strCompiled; }
     TSBool   IsEditorRunning() override { return m_bEditor; }
+    bCString GetMaterialPath() override { return m_strMaterials; }
 
+    bCString m_strMaterials;
     bCString m_strRaw;
     bCString m_strCompiled;
     TSBool   m_bEditor = TSFalse;
@@ -84,26 +141,39 @@ protected:
         CResourceFolderTest::TearDown();
     }
 
-    // Writes <name>._xmac with the actor as its data block.
+    // Writes <name>._xmac: a data block of the actor alone (no rag-doll,
+    // no constraints), with the box of its bind-pose node positions as
+    // its boundary.
     void WriteActor(char const * a_pcName, AnimKit::Actor const & a_Actor)
     {
         AnimKit::ByteArray arrBytes;
         AnimKit::WriteActor(a_Actor, arrBytes);
-        Write<eCMotionActorResource2>(std::string(a_pcName) + "._xmac", arrBytes);
+        eCMotionActorResource2  Resource;
+        eCResourceOutputStream2 Data;
+        eCMotionActorResource2::WriteDataBlock(arrBytes.data(), static_cast<TSU32>(arrBytes.size()), nullptr, 0,
+                                               bTObjArray<eAnimShared::eSLookAtConstraintData>(), Data);
+        bCBox Boundary;
+        Boundary.Invalidate();
+        for (TSU32 i = 0; i < a_Actor.GetNumNodes(); ++i)
+        {
+            AnimKit::Vec3 const Point = AnimKit::Translation(a_Actor.GetBindWorldMatrix(i));
+            Boundary.Merge(bCVector(Point.x, Point.y, Point.z));
+        }
+        Resource.AccessBoundary() = Boundary;
+        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/") + a_pcName + "._xmac", "",
+                                                SRKFileTime{}, Data));
+        Rescan();
     }
     void WriteMotion(char const * a_pcName, AnimKit::SkeletalMotion const & a_Motion)
     {
         AnimKit::ByteArray arrBytes;
         AnimKit::WriteSkeletalMotion(a_Motion, arrBytes);
-        Write<eCMotionResource2>(std::string(a_pcName) + "._xmot", arrBytes);
-    }
-    template <typename TKind> void Write(std::string const & a_strFile, AnimKit::ByteArray const & a_arrBytes)
-    {
-        TKind                   Resource;
+        eCMotionResource2       Resource;
         eCResourceOutputStream2 Data;
-        Data.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
-        ASSERT_TRUE(
-            eCResource2TestAccess::Save(Resource, bCString("#K4:/data/") + a_strFile.c_str(), "", SRKFileTime{}, Data));
+        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                          static_cast<TSU32>(arrBytes.size()), Data);
+        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/") + a_pcName + "._xmot", "",
+                                                SRKFileTime{}, Data));
         Rescan();
     }
 

@@ -15,6 +15,8 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_physxconvert3dsmax.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
@@ -499,4 +501,96 @@ TEST_F(RagDollTest, LeavingTheRangeWhileTumblingMakesTheRagDollPending)
     EXPECT_EQ(pSet->GetRagDollController(), nullptr);
     pSet->Process(0.01f, TSTrue);
     EXPECT_NE(pSet->GetRagDollController(), nullptr);
+}
+
+namespace
+{
+    TSU32 g_u32RagDollClock = 0;
+    TSU32 RagDollClock(void *)
+    {
+        return g_u32RagDollClock;
+    }
+    void RagDollNoSleep(TSU32, void *) {}
+} // namespace
+
+// A rag-doll switched on while a motion moves the skeleton starts each body
+// with the speed its node had over one kit step of the last frame's length.
+TEST_F(RagDollTest, TheBodiesStartWithTheSpeedTheMotionGaveTheirNodes)
+{
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetClock(&RagDollClock, nullptr);
+    Timer.SetSleep(&RagDollNoSleep, nullptr);
+    Timer.SetFixedFrameTime(50.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        g_u32RagDollClock += 50;
+        Timer.Update(TSFalse);
+    }
+    ASSERT_FLOAT_EQ(Timer.GetLastFrameTimeInSeconds(), 0.05f);
+    eCAnimation_PS * pSet = AddCharacter(bCVector(0.0f, 0.0f, 0.0f));
+    // b1 (and b2 with it) moves up at 100 cm per second.
+    WriteMotion("lift", *Slide("b1", 1.0f, 100.0f));
+    pSet->SetMotion(eAnimShared::eEMotionType_Primary1, LoadedMotion("lift"));
+    eAnimShared::eSMotionPlayBackDesc Desc;
+    Desc.m_fBlendInTime = 0.0f;
+    pSet->PlayMotion(eAnimShared::eEMotionType_Primary1, &Desc, TSFalse);
+    pSet->GetActorWrapper().UpdateTransformations(0.1f, TSTrue);
+    m_pResource->SetPhysicsCollection(Load(g_strRagDoll), 4);
+    pSet->SetRagDollEnabled(TSTrue, TSFalse, nullptr);
+    eCControllerPhysX * pRagDoll = pSet->GetRagDollController();
+    Timer.SetFixedFrameTime(-1.0f);
+    Timer.Restart();
+    ASSERT_NE(pRagDoll, nullptr);
+    ASSERT_GE(pRagDoll->GetBodies().size(), 3u);
+    // 100 cm/s is 1 m/s on the physics side.
+    EXPECT_NEAR(pRagDoll->GetBodies()[0]->getLinearVelocity().magnitude(), 0.0f, 1e-4f) << "the root stands still";
+    EXPECT_NEAR(pRagDoll->GetBodies()[1]->getLinearVelocity().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(pRagDoll->GetBodies()[2]->getLinearVelocity().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(pRagDoll->GetBodies()[1]->getLinearVelocity().x, 0.0f, 1e-4f);
+}
+
+// Switching the collision between a rag-doll and another entity's physics
+// body sets or clears the ignore flag of every rag-doll body with it, asked
+// directly or through the physics scene's entity pairs.
+TEST_F(RagDollTest, CollisionWithAnotherEntitySwitchesTheIgnoreFlagOfEveryBody)
+{
+    eCAnimation_PS * pSet = AddCharacter(bCVector(0.0f, 0.0f, 0.0f));
+    m_pResource->SetPhysicsCollection(Load(g_strRagDoll), 4);
+    pSet->SetRagDollEnabled(TSTrue, TSFalse, nullptr);
+    eCControllerPhysX * pRagDoll = pSet->GetRagDollController();
+    ASSERT_NE(pRagDoll, nullptr);
+    auto * pWall = new eCDynamicEntity;
+    pWall->Create();
+    pWall->CreatePhysicObject();
+    ASSERT_NE(pWall->GetPhysicObject(), nullptr);
+    NxActor * pWallActor = pWall->GetPhysicObject()->GetActor();
+    ASSERT_NE(pWallActor, nullptr);
+    NxScene & Scene   = *m_Physics.GetScene();
+    auto      Ignored = [&]
+    {
+        std::vector<bool> arrIgnored;
+        for (NxActor * pBody : pRagDoll->GetBodies())
+            arrIgnored.push_back((Scene.getActorPairFlags(*pWallActor, *pBody) & NX_IGNORE_PAIR) != 0);
+        return arrIgnored;
+    };
+    std::vector<bool> const arrAll(pRagDoll->GetBodies().size(), true);
+    std::vector<bool> const arrNone(pRagDoll->GetBodies().size(), false);
+    ASSERT_EQ(Ignored(), arrNone);
+    pSet->EnableSkeletonCollisionWith(pWall, TSFalse);
+    EXPECT_EQ(Ignored(), arrAll);
+    pSet->EnableSkeletonCollisionWith(pWall, TSTrue);
+    EXPECT_EQ(Ignored(), arrNone);
+    m_Physics.SetEntitiesCanCollide(*pSet->GetGeometryEntity(), *pWall, TSFalse, TSTrue);
+    EXPECT_EQ(Ignored(), arrAll) << "through the scene's entity pairs";
+    m_Physics.SetEntitiesCanCollide(*pWall, *pSet->GetGeometryEntity(), TSTrue, TSTrue);
+    EXPECT_EQ(Ignored(), arrNone);
+    // An entity without a physics body changes nothing.
+    auto * pGhost = new eCDynamicEntity;
+    pGhost->Create();
+    pSet->EnableSkeletonCollisionWith(pGhost, TSFalse);
+    pSet->EnableSkeletonCollisionWith(nullptr, TSFalse);
+    EXPECT_EQ(Ignored(), arrNone);
+    pGhost->ReleaseReference();
+    pWall->DestroyPhysicObject();
+    pWall->ReleaseReference();
 }

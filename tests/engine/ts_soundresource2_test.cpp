@@ -1,6 +1,7 @@
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiosound.h"
 #include "engine/components/audio/presets/ts_audiorolloffpreset.h"
+#include "engine/components/resource/ts_audiocodec.h"
 #include "ts_soundtesting.h"
 
 namespace
@@ -228,4 +229,161 @@ TEST_F(SoundResource, Play2DPlaysOnceAtTheVolumeInTheGroup)
     Advance(30);
     EXPECT_GT(Peak(), 0.0f);
     EXPECT_FALSE(eCSoundResource2::Play2D(bCString("nosuchsound"), eEAudioChannelGroup_GUI, 1.0f, nullptr));
+}
+
+namespace
+{
+    // Writes a raw file into the mounted data folder and opens it as an import reads it.
+    class SoundImport : public SoundTest
+    {
+    protected:
+        bool Import(char const * a_pcFile, fmodtest::Bytes const & a_Bytes, eCSoundResource2 & a_Resource,
+                    std::string & a_strBlock)
+        {
+            m_Folder.Write((std::string("data/") + a_pcFile).c_str(), std::string(a_Bytes.begin(), a_Bytes.end()));
+            m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH);
+            eCResourceInputStream2 Raw;
+            EXPECT_TRUE(Raw.Open(bCString("#K4:/data/") + a_pcFile)) << a_pcFile;
+            eCResourceOutputStream2 Out;
+            bool const              bImported = a_Resource.OnImportData(Raw, Out);
+            a_strBlock.assign(static_cast<std::size_t>(Out.GetSize()), '\0');
+            Out.SetPosition(0, bEStreamSeekMode_Begin);
+            if (!a_strBlock.empty())
+                Out.Read(a_strBlock.data(), static_cast<TSU32>(a_strBlock.size()));
+            return bImported;
+        }
+        // A tone of the milliseconds with a cue point named at the sample frame.
+        static fmodtest::Bytes CuedTone(unsigned int a_uMilliseconds, char const * a_pcName, std::uint32_t a_u32Frame)
+        {
+            fmodtest::Bytes Data;
+            for (unsigned int i = 0; i < a_uMilliseconds * 48u; ++i)
+            {
+                float const   fValue = 0.25f;
+                std::uint32_t u32    = 0;
+                std::memcpy(&u32, &fValue, 4);
+                fmodtest::Put32(Data, u32);
+            }
+            fmodtest::Bytes Cue;
+            fmodtest::Put32(Cue, 1);
+            fmodtest::Put32(Cue, 7); // the point's id
+            fmodtest::Put32(Cue, 0);
+            fmodtest::PutTag(Cue, "data");
+            fmodtest::Put32(Cue, 0);
+            fmodtest::Put32(Cue, 0);
+            fmodtest::Put32(Cue, a_u32Frame);
+            fmodtest::Bytes Label;
+            fmodtest::Put32(Label, 7);
+            for (char const * pc = a_pcName; *pc; ++pc)
+                Label.push_back(static_cast<unsigned char>(*pc));
+            Label.push_back(0);
+            fmodtest::Bytes List;
+            fmodtest::PutTag(List, "adtl");
+            fmodtest::Bytes const Labl = fmodtest::Chunk("labl", Label);
+            List.insert(List.end(), Labl.begin(), Labl.end());
+            return fmodtest::Riff({fmodtest::Chunk("fmt ", fmodtest::Fmt(3, 1, 48000, 32)),
+                                   fmodtest::Chunk("data", Data), fmodtest::Chunk("cue ", Cue),
+                                   fmodtest::Chunk("LIST", List)});
+        }
+    };
+} // namespace
+
+TEST_F(SoundImport, AWavKeepsItsBytesWithFlagsFromItsPassiveNameAndLinksOnlyWhenFlat)
+{
+    fmodtest::Bytes const Cued = CuedTone(1000, "Hit", 24000);
+    struct SCase
+    {
+        char const * pcFile;
+        TSU8         u8Flags;
+        size_t       nLinks;
+    } const arrCases[] = {
+        {"step%_2d.wav", 3, 1},
+        {"step%_SW.wav", 2, 0},
+        {"step.wav", 0, 0},
+        {"step_2d.wav", 0, 0}, // "_2d" outside the passive part counts for nothing
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCSoundResource2 Resource;
+        std::string      strBlock;
+        ASSERT_TRUE(Import(Case.pcFile, Cued, Resource, strBlock)) << Case.pcFile;
+        EXPECT_EQ(Resource.GetDuration(), 1000u) << Case.pcFile;
+        EXPECT_EQ(Resource.GetFlags(), Case.u8Flags) << Case.pcFile;
+        EXPECT_EQ(strBlock, std::string(Cued.begin(), Cued.end())) << "the PCM WAV as it is: " << Case.pcFile;
+        ASSERT_EQ(static_cast<size_t>(Resource.GetLinks().GetCount()), Case.nLinks) << Case.pcFile;
+        if (Case.nLinks)
+        {
+            EXPECT_STREQ(Resource.GetLinks()[0].m_strName.GetText(), "Hit");
+            EXPECT_EQ(Resource.GetLinks()[0].m_u32Position, 500u);
+        }
+    }
+    // A flat sound without sync points imports with no links.
+    eCSoundResource2 Plain;
+    std::string      strBlock;
+    ASSERT_TRUE(Import("plain%_2d.wav", Tone(100), Plain, strBlock));
+    EXPECT_EQ(Plain.GetLinks().GetCount(), 0);
+    EXPECT_EQ(Plain.GetDuration(), 100u);
+}
+
+TEST_F(SoundImport, AnImportedWavLoadsAndPlaysFromItsBlock)
+{
+    eCSoundResource2 Imported;
+    std::string      strBlock;
+    ASSERT_TRUE(Import("hum.wav", Tone(200), Imported, strBlock));
+    ASSERT_TRUE(WriteSound("hum",
+                           fmodtest::Bytes(reinterpret_cast<unsigned char const *>(strBlock.data()),
+                                           reinterpret_cast<unsigned char const *>(strBlock.data()) + strBlock.size()),
+                           Imported.GetFlags()));
+    eCSoundResource2 * pHum = eCResource2::GetSound(bCString("hum"));
+    ASSERT_NE(pHum, nullptr);
+    EXPECT_TRUE(pHum->Play2D(static_cast<eEAudioChannelGroup>(4), 1.0f, nullptr));
+    Advance(50);
+    EXPECT_GT(Peak(), 0.1f);
+}
+
+TEST_F(SoundImport, AnMpegFileIsItsOwnBlockAndWhatIsNoSoundDoesNotImport)
+{
+    if (FMODTest_CanDecodeMpeg())
+    {
+        fmodtest::Bytes Mp3;
+        for (int i = 0; i < 40; ++i)
+        {
+            Mp3.insert(Mp3.end(), {0xFF, 0xFB, 0x90, 0x64}); // silent layer III frames
+            Mp3.resize(Mp3.size() + 413, 0);
+        }
+        eCSoundResource2 Resource;
+        std::string      strBlock;
+        ASSERT_TRUE(Import("music.mp3", Mp3, Resource, strBlock));
+        EXPECT_EQ(strBlock, std::string(Mp3.begin(), Mp3.end()));
+        EXPECT_GT(Resource.GetDuration(), 0u);
+    }
+    fmodtest::Bytes const Empty =
+        fmodtest::Riff({fmodtest::Chunk("fmt ", fmodtest::Fmt(3, 1, 48000, 32)), fmodtest::Chunk("data", {})});
+    fmodtest::Bytes const Garbage(64, 0x33);
+    for (auto const & Case : {std::make_pair("silence.wav", Empty), std::make_pair("noise.wav", Garbage)})
+    {
+        eCSoundResource2 Resource;
+        std::string      strBlock;
+        EXPECT_FALSE(Import(Case.first, Case.second, Resource, strBlock)) << Case.first;
+        EXPECT_TRUE(strBlock.empty()) << Case.first;
+    }
+}
+
+TEST(LameMp3Codec, TheThreeFormsHoldTheirRatesAndNoEncoderIsBuilt)
+{
+    eCLameMp3Codec const Default;
+    EXPECT_EQ(Default.GetBitRate(), 128);
+    EXPECT_EQ(Default.GetHighestBitRate(), 192);
+    EXPECT_FLOAT_EQ(Default.GetQuality(), 0.4f);
+    EXPECT_TRUE(Default.IsVariableBitRate());
+    eCLameMp3Codec const Constant(160);
+    EXPECT_EQ(Constant.GetBitRate(), 160);
+    EXPECT_EQ(Constant.GetHighestBitRate(), 0);
+    EXPECT_FALSE(Constant.IsVariableBitRate());
+    eCLameMp3Codec          Variable(96, 256, 0.7f);
+    eCResourceOutputStream2 Out;
+    short const             asPCM[4] = {};
+    EXPECT_TRUE(Variable.IsVariableBitRate());
+    EXPECT_EQ(Variable.GetHighestBitRate(), 256);
+    EXPECT_FALSE(Variable.Encode(asPCM, sizeof(asPCM), 44100, 1, Out));
+    EXPECT_EQ(Out.GetSize(), 0) << "nothing written";
 }

@@ -90,10 +90,10 @@ TEST_F(WrapperTest, RequestResourcesMakesTheInstanceFromTheLoadedResource)
     eCMotionActorResource2 * pResource = m_Wrapper.GetResourceActor();
     EXPECT_EQ(pResource->GetLockCount(), 1u);
     EXPECT_TRUE(m_Wrapper.RequestResources()) << "an instance exists";
+    // The loaded actor leaves its root out of the bounds: the one child is a point, no box.
     bCBox Box;
     m_Wrapper.UpdateBoundary(0, eEBoundsType_Nodes);
-    ASSERT_TRUE(m_Wrapper.GetBoundary(Box));
-    EXPECT_EQ(Box.GetMax(), bCVector(10.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_Wrapper.GetBoundary(Box));
     EXPECT_TRUE(m_Wrapper.ReleaseResources());
     EXPECT_EQ(m_Wrapper.GetInstance(), nullptr);
     EXPECT_EQ(pResource->GetLockCount(), 0u);
@@ -300,13 +300,20 @@ TEST_F(WrapperTest, RepositioningWithoutAFrameTimeIsZeroAndDegenerateBoundsAreAZ
     Dot.UpdateBoundary(-1, eEBoundsType_Nodes);
     bCBox Box;
     EXPECT_FALSE(Dot.GetBoundary(Box));
-    // Bounds come back in the instance's own space, whatever its placement.
-    m_Wrapper.GetInstance()->SetPosition(AnimKit::Vec3(100.0f, 0.0f, 0.0f));
-    m_Wrapper.UpdateTransformations(0.0f, TSTrue);
-    m_Wrapper.UpdateBoundary(-1, eEBoundsType_Nodes);
-    ASSERT_TRUE(m_Wrapper.GetBoundary(Box));
-    EXPECT_NEAR(Box.GetMin().GetX(), 0.0f, 1e-4f);
-    EXPECT_NEAR(Box.GetMax().GetX(), 10.0f, 1e-4f);
+    // Bounds come back in the instance's own space, whatever its placement
+    // (the root of the three-node line is left out: b1 and b2).
+    WriteActor("line", *Chain(3));
+    eCWrapper_emfx3ActorInstance Line;
+    Line.SetActorName(bCString("line"));
+    ASSERT_EQ(eCResource2::GetMotionActor(bCString("line"))->RequestData(eEResourceLoadMode_Direct),
+              eEResourceState_Loaded);
+    ASSERT_TRUE(Line.RequestResources());
+    Line.GetInstance()->SetPosition(AnimKit::Vec3(100.0f, 0.0f, 0.0f));
+    Line.UpdateTransformations(0.0f, TSTrue);
+    Line.UpdateBoundary(-1, eEBoundsType_Nodes);
+    ASSERT_TRUE(Line.GetBoundary(Box));
+    EXPECT_NEAR(Box.GetMin().GetX(), 10.0f, 1e-4f);
+    EXPECT_NEAR(Box.GetMax().GetX(), 20.0f, 1e-4f);
 }
 
 namespace

@@ -881,8 +881,14 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheHeadBoneTrustedNearTheRaisedPointWhileNo
         pActor->AddNode("Bone_Root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
         pActor->AddNode(Speaker.pcHead, 0, AnimKit::Vec3(0.0f, Speaker.fHeight, 0.0f));
         ASSERT_TRUE(pActor->Finalize());
-        AnimKit::ByteArray arrBytes;
-        AnimKit::WriteActor(*pActor, arrBytes);
+        AnimKit::ByteArray arrActor;
+        AnimKit::WriteActor(*pActor, arrActor);
+        bCMemoryStream Block;
+        eCMotionActorResource2::WriteDataBlock(arrActor.data(), static_cast<TSU32>(arrActor.size()), nullptr, 0,
+                                               bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
+        std::vector<TSU8> arrBytes(static_cast<std::size_t>(Block.GetSize()));
+        Block.SetPosition(0, bEStreamSeekMode_Begin);
+        Block.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
         WriteCompiled<eCMotionActorResource2>(std::string(Speaker.pcActor) + "._xmac", arrBytes);
     }
     for (AnimKit::Actor * pActor : arrActors)

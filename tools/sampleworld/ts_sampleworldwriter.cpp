@@ -468,14 +468,6 @@ namespace
 
     // --- the animated walker ---------------------------------------------------------------
 
-    bool SaveKitBytes(bCString const & a_strPath, bCObjectBase & a_Resource, TSU32 a_u32Revision,
-                      AnimKit::ByteArray const & a_arrBytes)
-    {
-        bCMemoryStream Block;
-        Block.Write(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size()));
-        return SaveResourceFile(a_strPath, a_Resource, a_u32Revision, Block);
-    }
-
     // A pelvis, a spine and a head 50 and 40 cm above it, skinning a box of
     // 40 x 90 x 20 cm (its lower half on the pelvis, its upper half shared by
     // spine and head), drawn with the sample material, with a blink target.
@@ -545,9 +537,12 @@ namespace
         eCMotionActorResource2 Resource;
         bCBox                  Box(bCVector(-20.0f, 0.0f, -10.0f), bCVector(20.0f, 90.0f, 10.0f));
         Resource.AccessBoundary() = Box;
-        return SaveKitBytes(bCString(g_pcMeshes) + "/" + g_pcSampleWalkerName +
-                                eCMotionActorResource2::GetClassCompiledExt(),
-                            Resource, eCMotionActorResource2::GetClassDataRevision(), arrBytes);
+        bCMemoryStream Block;
+        eCMotionActorResource2::WriteDataBlock(arrBytes.data(), static_cast<TSU32>(arrBytes.size()), nullptr, 0,
+                                               bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
+        return SaveResourceFile(bCString(g_pcMeshes) + "/" + g_pcSampleWalkerName +
+                                    eCMotionActorResource2::GetClassCompiledExt(),
+                                Resource, eCMotionActorResource2::GetClassDataRevision(), Block);
     }
 
     // A motion that turns the node about the axis from 0 to the angle and back over the length.
@@ -565,8 +560,11 @@ namespace
         AnimKit::ByteArray arrBytes;
         AnimKit::WriteSkeletalMotion(Motion, arrBytes);
         eCMotionResource2 Resource;
-        return SaveKitBytes(bCString(g_pcMeshes) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(), Resource,
-                            eCMotionResource2::GetClassDataRevision(), arrBytes);
+        bCMemoryStream    Block;
+        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                          static_cast<TSU32>(arrBytes.size()), Block);
+        return SaveResourceFile(bCString(g_pcMeshes) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(),
+                                Resource, eCMotionResource2::GetClassDataRevision(), Block);
     }
 
     bool WriteWalker()

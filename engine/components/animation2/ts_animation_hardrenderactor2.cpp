@@ -7,7 +7,9 @@
 
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/animation2/ts_physxconvert3dsmax.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
@@ -63,11 +65,10 @@ namespace
     };
 
     // The resource system prepares a loaded actor through these (it sits
-    // below this layer): the actor becomes a master actor of the factory,
-    // whatever becomes of its render hook, which is built next.
+    // below this layer): the render hook is built, then the actor becomes a
+    // master actor of the factory, whatever became of its hook.
     eCAnimation_HardRenderActor2 * HardMakeHook(eCMotionActorResource2 & a_Resource)
     {
-        eCAnimationActorFactory::RegisterMasterActor(a_Resource.GetActor());
         auto * pHook = new eCAnimation_HardRenderActor2;
         if (pHook->Create(&a_Resource) == bEResult_Ok)
             return pHook;
@@ -78,9 +79,42 @@ namespace
     {
         delete a_pHook;
     }
+    void HardRegisterMasterActor(AnimKit::Actor * a_pActor)
+    {
+        eCAnimationActorFactory::RegisterMasterActor(a_pActor);
+    }
+    void HardFindMotions(bCString const & a_strPrefix, bTValArray<eCMotionResource2 *> & a_arrMotions)
+    {
+        if (eCAnimation2Admin const * pAdmin = eCAnimation2Admin::GetInstance())
+            pAdmin->FindAllMotions(a_strPrefix, a_arrMotions);
+    }
+    NXU::NxuPhysicsCollection * HardConvertRagDoll(void const * a_pData, TSU32 a_u32Size, TSU32 & a_u32Actors)
+    {
+        eCPhysXConvert3DSMax Convert;
+        return Convert.Convert(a_pData, a_u32Size, a_u32Actors);
+    }
+    void HardPrefetch(eCAnimation_HardRenderActor2 & a_Hook, TSI32 a_iParam)
+    {
+        a_Hook.Prefetch(a_iParam);
+    }
+    void HardDependencies(eCAnimation_HardRenderActor2 & a_Hook, bTObjArray<bCString> & a_arrFiles,
+                          bTObjArray<bCString> & a_arrMoreFiles, bTObjArray<eCTemplateEntityProxy> & a_arrTemplates)
+    {
+        a_Hook.GetDependencies(a_arrFiles, a_arrMoreFiles, a_arrTemplates);
+    }
     struct SHardHookRegistrar
     {
-        SHardHookRegistrar() { eCMotionActorResource2::SetRenderHookMaker(&HardMakeHook, &HardDeleteHook); }
+        SHardHookRegistrar()
+        {
+            eCMotionActorResource2::SetRenderHookMaker(&HardMakeHook, &HardDeleteHook);
+            eCMotionActorResource2::SAnimationHooks Hooks;
+            Hooks.m_pfnRegisterMasterActor = &HardRegisterMasterActor;
+            Hooks.m_pfnFindMotions         = &HardFindMotions;
+            Hooks.m_pfnConvertRagDoll      = &HardConvertRagDoll;
+            Hooks.m_pfnPrefetchHook        = &HardPrefetch;
+            Hooks.m_pfnHookDependencies    = &HardDependencies;
+            eCMotionActorResource2::SetAnimationHooks(Hooks);
+        }
     } const s_HardHookRegistrar;
 
     template <typename T> void HardRelease(T *& a_pObject)
@@ -516,7 +550,8 @@ void eCAnimation_HardRenderActor2::Render(eCWrapper_emfx3ActorInstance & a_Wrapp
         return;
     pMaterial->RequestData(eEResourceLoadMode_Lazy);
     eCShaderBase * pShader = pMaterial->GetShader();
-    if (!pMaterial->IsDataLoaded() || !pShader)
+    // A material made in memory (Static) holds its shader as a loaded one does.
+    if (!(pMaterial->IsDataLoaded() || pMaterial->IsStatic()) || !pShader)
         return;
     bTValArray<bCMatrix> const & arrMatrices = a_Wrapper.GetRenderMatrices();
     bool                         bFits =

@@ -304,6 +304,10 @@ void eCControllerPhysX::Update(float a_fDelta)
     AnimKit::ActorInstance & Instance = *m_pInstance;
     AnimKit::Actor const &   Actor    = *Instance.GetActor();
     std::uint32_t const      u32Nodes = Instance.GetNumNodes();
+    // The bodies are read, tested for sleep and damped under the scene's
+    // lock, which a step holds while the physics kit moves them on its own
+    // thread.
+    bCLockSystem const SceneLock(eCPhysicsScene::GetCriticalSection());
     // Every body's pose is read once a frame; the samples take their positions from it.
     std::vector<NxActor *> const & arrBodies = m_Collector.m_arrBodies;
     m_arrPoses.resize(arrBodies.size());
@@ -463,6 +467,8 @@ TSBool eCControllerPhysX::AddForceAtPos(bCVector const & a_vecForce, bCVector co
         n = static_cast<std::size_t>(iSpread);
     if (n == 0)
         return TSFalse;
+    // The bodies are read and pushed under the scene's lock (see Update).
+    bCLockSystem const SceneLock(eCPhysicsScene::GetCriticalSection());
     struct SNear
     {
         TSI32 m_iBody     = -1;

@@ -315,7 +315,9 @@ void eCResourceModule2::CreateCaches()
 
 void eCResourceModule2::DestroyCaches()
 {
-    for (TSI32 i = 0; i < m_arrCaches.GetCount(); ++i)
+    // Last kind first: a kind may hold resources of the kinds before it (a
+    // motion actor the materials it made), which must outlive it.
+    for (TSI32 i = m_arrCaches.GetCount() - 1; i >= 0; --i)
         delete m_arrCaches[i];
     m_arrCaches.RemoveAll();
     m_mapExtensions.RemoveAll();

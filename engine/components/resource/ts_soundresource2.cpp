@@ -6,6 +6,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/resource/ts_audiocodec.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/core/ts_engineoptions.h"
 #include "platform/fmod/ts_fmod.h"
@@ -177,6 +178,102 @@ void eCSoundResource2::SetLinks(bTObjArray<SLink> const & a_arrLinks)
     NotifyPropertyValueChangedEnterEx("Links", TSFalse);
     m_arrLinks = a_arrLinks;
     NotifyPropertyValueChangedExitEx("Links", TSFalse);
+}
+
+bool eCSoundResource2::OnImportData(eCResourceInputStream2 & a_Raw, eCResourceOutputStream2 & a_Out)
+{
+    SAudioHooks const & Hooks   = SoundHooks();
+    TSU32 const         u32Size = a_Raw.GetDataSize();
+    void const *        pRaw    = a_Raw.GetBuffer();
+    if (!Hooks.m_pfnCreateSound || !Hooks.m_pfnDeleteSound || !Hooks.m_pfnGetHandle || !pRaw || u32Size == 0)
+        return false;
+    // The library sounds of this import, released on every path.
+    struct SOpened
+    {
+        SAudioHooks const & m_Hooks;
+        eCAudioSound *      m_pSound = nullptr;
+        ~SOpened()
+        {
+            if (m_pSound)
+                m_Hooks.m_pfnDeleteSound(m_pSound);
+        }
+    };
+    SOpened       Stream{Hooks, Hooks.m_pfnCreateSound(pRaw, u32Size, 0x100040CAu)};
+    FMOD::Sound * pStream = Stream.m_pSound ? Hooks.m_pfnGetHandle(Stream.m_pSound) : nullptr;
+    if (!pStream)
+        return false;
+    unsigned int u32Length = 0;
+    if (pStream->getLength(&u32Length, FMOD_TIMEUNIT_MS) != FMOD_OK || u32Length == 0)
+        return false;
+    SetDuration(u32Length);
+
+    bCString const strPassive = a_Raw.GetPassiveNamePart();
+    TSU8           u8Flags    = 0;
+    if (NameContainsNoCase(strPassive, "_2d"))
+        u8Flags |= 3;
+    else if (NameContainsNoCase(strPassive, "_sw"))
+        u8Flags |= 2;
+    SetFlags(u8Flags);
+
+    bTObjArray<SLink> arrLinks;
+    if (u8Flags & 1)
+    {
+        int iPoints = 0;
+        pStream->getNumSyncPoints(&iPoints);
+        for (int i = 0; i < iPoints; ++i)
+        {
+            FMOD_SYNCPOINT * pPoint      = nullptr;
+            char             acName[256] = {};
+            unsigned int     u32Offset   = 0;
+            if (pStream->getSyncPoint(i, &pPoint) != FMOD_OK ||
+                pStream->getSyncPointInfo(pPoint, acName, static_cast<int>(sizeof(acName)), &u32Offset,
+                                          FMOD_TIMEUNIT_MS) != FMOD_OK)
+                continue;
+            SLink Link;
+            Link.m_strName     = acName;
+            Link.m_u32Position = u32Offset;
+            arrLinks.Add(Link);
+        }
+    }
+    SetLinks(arrLinks);
+
+    FMOD_SOUND_TYPE   enuType   = FMOD_SOUND_TYPE_UNKNOWN;
+    FMOD_SOUND_FORMAT enuFormat = FMOD_SOUND_FORMAT_NONE;
+    int               iChannels = 0;
+    int               iBits     = 0;
+    if (pStream->getFormat(&enuType, &enuFormat, &iChannels, &iBits) != FMOD_OK)
+        return false;
+    if (enuType == FMOD_SOUND_TYPE_MPEG || enuType == FMOD_SOUND_TYPE_XMA)
+        return a_Out.Write(pRaw, u32Size) == u32Size;
+
+    SOpened       Sample{Hooks, Hooks.m_pfnCreateSound(pRaw, u32Size, 0x494Au)};
+    FMOD::Sound * pSample = Sample.m_pSound ? Hooks.m_pfnGetHandle(Sample.m_pSound) : nullptr;
+    if (!pSample)
+        return false;
+    // A PCM WAV file is kept as it is (its header records the format).
+    if (enuType == FMOD_SOUND_TYPE_WAV)
+        return a_Out.Write(pRaw, u32Size) == u32Size;
+    unsigned int u32Samples = 0;
+    unsigned int u32Bytes   = 0;
+    unsigned int u32Ms      = 0;
+    pSample->getLength(&u32Samples, FMOD_TIMEUNIT_PCM);
+    pSample->getLength(&u32Bytes, FMOD_TIMEUNIT_PCMBYTES);
+    pSample->getLength(&u32Ms, FMOD_TIMEUNIT_MS);
+    TSU32 const u32Rate =
+        u32Ms ? static_cast<TSU32>(static_cast<TSU64>(u32Samples) * 1000u / static_cast<TSU64>(u32Ms)) : 0;
+    void *       pPart1  = nullptr;
+    void *       pPart2  = nullptr;
+    unsigned int u32Len1 = 0;
+    unsigned int u32Len2 = 0;
+    if (pSample->lock(0, u32Bytes, &pPart1, &pPart2, &u32Len1, &u32Len2) != FMOD_OK)
+        return false;
+    bool bEncoded = false;
+    if (u8Flags & 1)
+        bEncoded = eCLameMp3Codec(160).Encode(pPart1, u32Len1, u32Rate, iChannels, a_Out);
+    else
+        bEncoded = eCLameMp3Codec(128, 192, 0.4f).Encode(pPart1, u32Len1, u32Rate, iChannels, a_Out);
+    pSample->unlock(pPart1, pPart2, u32Len1, u32Len2);
+    return bEncoded;
 }
 
 bool eCSoundResource2::OnLoadData(eCResourceInputStream2 & a_Data)

@@ -27,10 +27,19 @@
 //   volume when asked) from the audio module's preset of that name, and
 //   keeps its own when there is none.
 //
+// Import (a raw ".wav", ".mp3" or ".xma" file): the duration in
+// milliseconds (a sound of no length does not import), the flags from the
+// file's passive name part ("_2d" gives 2D and software, else "_sw"
+// software; no regard to case), the links from the sync points of a 2D
+// sound (none for a 3D sound). MPEG and XMA files are the data block as
+// they are. A PCM WAV file is too, once the library decoded it: its header
+// records its format, and the library plays it from memory as it plays
+// MPEG. Any other format would go through the MP3 encoder, which this
+// program does not have: its import fails.
+//
 // The audio objects sit above the resources: the audio folder installs
 // SAudioHooks (engine/components/audio/objects/ts_audiosound.cpp). Without
-// them no sound loads and none plays. Importing raw sound files is not
-// built: compiled sound files are made outside the program.
+// them no sound imports, loads or plays.
 //
 // Main thread only.
 
@@ -45,6 +54,10 @@ class bCIStream;
 class bCOStream;
 class eCAudioChannel;
 class eCAudioSound;
+namespace FMOD
+{
+    class Sound;
+}
 enum eEAudioChannelGroup : TSI32;
 enum eEAudioChannelFallOff : TSI32;
 
@@ -93,6 +106,8 @@ public:
         eCAudioSound * (*m_pfnCreateSound)(void const * a_pData, TSU32 a_u32Size, TSU32 a_u32Mode) = nullptr;
         // Frees a sound that m_pfnCreateSound made.
         void (*m_pfnDeleteSound)(eCAudioSound * a_pSound) = nullptr;
+        // The library's handle of such a sound.
+        FMOD::Sound * (*m_pfnGetHandle)(eCAudioSound * a_pSound) = nullptr;
         // Starts the resource's loaded sound paused in the group on the
         // channel (a temporary one when null), marks the channel as the
         // resource's (user data, end callback and a lock), sets the volume
@@ -134,6 +149,7 @@ public:
     bCString           GetCompiledExt() const override { return GetClassCompiledExt(); }
     TSU32              GetDataRevision() const override { return GetClassDataRevision(); }
     eCSoundResource2 * QuerySound() override { return this; }
+    bool               OnImportData(eCResourceInputStream2 & a_Raw, eCResourceOutputStream2 & a_Out) override;
     bool               OnLoadData(eCResourceInputStream2 & a_Data) override;
     void               OnUnloadData() override;
 

@@ -382,6 +382,11 @@ namespace
         a_pSound->ReleaseReference();
     }
 
+    FMOD::Sound * ResourceSoundHandle(eCAudioSound * a_pSound)
+    {
+        return a_pSound ? a_pSound->GetHandle() : nullptr;
+    }
+
     bool PlayResourceSound(eCSoundResource2 & a_Resource, eEAudioChannelGroup a_enuGroup, eCAudioChannel * a_pChannel,
                            TSF32 a_fVolume, eCSoundResource2::SPlay3D const * a_pPlay3D)
     {
@@ -444,6 +449,7 @@ namespace
             eCSoundResource2::SAudioHooks Hooks;
             Hooks.m_pfnCreateSound = &CreateResourceSound;
             Hooks.m_pfnDeleteSound = &DeleteResourceSound;
+            Hooks.m_pfnGetHandle   = &ResourceSoundHandle;
             Hooks.m_pfnPlay        = &PlayResourceSound;
             eCSoundResource2::SetAudioHooks(Hooks);
         }
