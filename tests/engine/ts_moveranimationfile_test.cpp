@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_quaternion.h"
 #include "bedrock/math/ts_vector.h"
