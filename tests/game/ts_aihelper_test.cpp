@@ -76,7 +76,9 @@ TEST(AIHelper, LabelAndFreePointAreMarksWithOneU16OfClassData)
         ASSERT_GE(strBody.size(), 8u);
         EXPECT_EQ(strBody.substr(strBody.size() - 2), CNavBytes().U16(1).Get()) << pcClass;
         if (bFree)
+        {
             EXPECT_EQ(strBody.substr(strBody.size() - 8), CNavBytes().U16(201).U32(0).U16(1).Get());
+        }
         pObject->ReleaseReference();
     }
 }
