@@ -4,6 +4,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navselfregistration.h"
 
 template class bTPropertyContainer<gEDoorStatus>;
 
@@ -43,20 +44,9 @@ TSBool gCDoor_PS::IsEntityListener() const
 
 TSBool gCDoor_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
-    bool const bAdded   = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded;
-    bool const bRemoved = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved;
-    if ((!bAdded && !bRemoved) || !GetGeometryEntity())
-        return TSTrue;
-    if (a_Event.GetParameter<eCEntityPropertySet const>() != this)
-        return TSFalse;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        if (bAdded)
-            pAdmin->RegisterDoorPS(this);
-        else
-            pAdmin->DeregisterDoorPS(this);
-    }
-    return TSTrue;
+    return g_NavRegisterOnOwnEvent(
+        *this, a_Event, [this](gCNavigationAdmin & a_Admin) { a_Admin.RegisterDoorPS(this); },
+        [this](gCNavigationAdmin & a_Admin) { a_Admin.DeregisterDoorPS(this); });
 }
 
 void gCDoor_PS::SetStatus(bTPropertyContainer<gEDoorStatus> const & a_enuStatus)

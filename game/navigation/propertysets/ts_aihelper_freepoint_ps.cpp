@@ -7,6 +7,7 @@
 #include "engine/core/ts_runtimestate.h"
 #include "game/hud/ts_guientityrenderer.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navselfregistration.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCAIHelper_FreePoint_PS, gCAIHelper_Label_PS)
 {
@@ -88,20 +89,9 @@ void gCAIHelper_FreePoint_PS::GetBoundary(bCBox & a_Box, TSBool a_bWorld)
 
 TSBool gCAIHelper_FreePoint_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
-    bool const bAdded   = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded;
-    bool const bRemoved = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved;
-    if ((!bAdded && !bRemoved) || !GetGeometryEntity())
-        return TSTrue;
-    if (a_Event.GetParameter<eCEntityPropertySet const>() != this)
-        return TSFalse;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        if (bAdded)
-            pAdmin->RegisterFreePointPS(this);
-        else
-            pAdmin->DeregisterFreePointPS(this);
-    }
-    return TSTrue;
+    return g_NavRegisterOnOwnEvent(
+        *this, a_Event, [this](gCNavigationAdmin & a_Admin) { a_Admin.RegisterFreePointPS(this); },
+        [this](gCNavigationAdmin & a_Admin) { a_Admin.DeregisterFreePointPS(this); });
 }
 
 void gCAIHelper_FreePoint_PS::SetNavTestResult(bTPropertyContainer<gENavTestResult> const & a_enuResult)

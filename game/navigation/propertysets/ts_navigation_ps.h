@@ -301,7 +301,7 @@ public:
     void         SetLastUseableNavPosition();
     // Places a stranded character back on the map; false while no game
     // runs, and false until the free navigation exists.
-    TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
+    virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
     void   RunHeightCorrectionInProcessingRange();
 
 public:
