@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
@@ -76,23 +77,34 @@ namespace
         a_vecValue = bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]);
     }
 
+    // A pose as one block of its seven floats (position, then rotation),
+    // little-endian as the host holds them.
+    struct gSNavPoseBlock
+    {
+        TSF32 m_arrValues[7];
+    };
+    static_assert(sizeof(gSNavPoseBlock) == 28, "a stored pose is 28 bytes");
+
     void g_NavWritePose(bCOStream & a_Stream, bCMotion const & a_Pose)
     {
-        g_NavWriteVector(a_Stream, a_Pose.GetPosition());
+        bCVector const &     vecPosition  = a_Pose.GetPosition();
         bCQuaternion const & quatRotation = a_Pose.GetRotation();
-        a_Stream.Write(quatRotation.GetX());
-        a_Stream.Write(quatRotation.GetY());
-        a_Stream.Write(quatRotation.GetZ());
-        a_Stream.Write(quatRotation.GetW());
+        gSNavPoseBlock const Block = {{vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), quatRotation.GetX(),
+                                       quatRotation.GetY(), quatRotation.GetZ(), quatRotation.GetW()}};
+        a_Stream.Write(&Block, sizeof(Block));
     }
 
     void g_NavReadPose(bCIStream & a_Stream, bCMotion & a_Pose)
     {
-        g_NavReadVector(a_Stream, a_Pose.AccessPosition());
-        TSF32 arrXYZW[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        for (TSF32 & fValue : arrXYZW)
-            a_Stream.Read(fValue);
-        a_Pose.AccessRotation() = bCQuaternion(arrXYZW[0], arrXYZW[1], arrXYZW[2], arrXYZW[3]);
+        gSNavPoseBlock Block = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
+        if (a_Stream.Read(&Block, sizeof(Block)) != sizeof(Block))
+        {
+            a_Stream.SetFailed();
+            return;
+        }
+        TSF32 const * const pValues = Block.m_arrValues;
+        a_Pose.AccessPosition()     = bCVector(pValues[0], pValues[1], pValues[2]);
+        a_Pose.AccessRotation()     = bCQuaternion(pValues[3], pValues[4], pValues[5], pValues[6]);
     }
 
     // The header of a stored record array: the count, refused (the stream
@@ -135,9 +147,9 @@ namespace
             // Only the newest elements are kept.
             if (static_cast<TSU32>(arrRead.GetCount()) == a_u32Keep)
                 arrRead.RemoveAt(0);
-            arrRead.Add(Element);
+            arrRead.Add(std::move(Element));
         }
-        a_arrTarget = arrRead;
+        a_arrTarget = std::move(arrRead);
     }
 
     // The text form of a routine: its name and the identifiers of its three
@@ -415,24 +427,42 @@ bCIStream & gCNavigation_PS::gSVisitedNavCluster::operator<<(bCIStream & a_Strea
     return a_Stream;
 }
 
+// A trail element goes as one block of its 35 bytes: u16 version, the
+// pose's seven floats, i32 mode, u8 flag (little-endian, as the host holds
+// them); trails are long, and one transfer per element keeps them cheap.
 bCOStream & gCNavigation_PS::gSTrailElement::operator>>(bCOStream & a_Stream) const
 {
-    a_Stream.Write(g_u16NavElementVersion);
-    g_NavWritePose(a_Stream, m_Pose);
-    a_Stream.Write(static_cast<TSI32>(m_enuMovementMode));
-    a_Stream.Write(m_bFlag);
+    TSU8                 arrBytes[g_i64NavTrailLeastBytes];
+    bCVector const &     vecPosition  = m_Pose.GetPosition();
+    bCQuaternion const & quatRotation = m_Pose.GetRotation();
+    TSF32 const arrPose[7] = {vecPosition.GetX(),  vecPosition.GetY(),  vecPosition.GetZ(), quatRotation.GetX(),
+                              quatRotation.GetY(), quatRotation.GetZ(), quatRotation.GetW()};
+    TSI32 const iMode      = static_cast<TSI32>(m_enuMovementMode);
+    std::memcpy(arrBytes, &g_u16NavElementVersion, 2);
+    std::memcpy(arrBytes + 2, arrPose, 28);
+    std::memcpy(arrBytes + 30, &iMode, 4);
+    arrBytes[34] = m_bFlag ? 1 : 0;
+    a_Stream.Write(arrBytes, sizeof(arrBytes));
     return a_Stream;
 }
 
 bCIStream & gCNavigation_PS::gSTrailElement::operator<<(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    TSI32 iMode      = 0;
-    a_Stream.Read(u16Version);
-    g_NavReadPose(a_Stream, m_Pose);
-    a_Stream.Read(iMode);
-    a_Stream.Read(m_bFlag);
-    m_enuMovementMode = static_cast<gECharMovementMode>(iMode);
+    // Other element versions are read with this layout.
+    TSU8 arrBytes[g_i64NavTrailLeastBytes];
+    if (a_Stream.Read(arrBytes, sizeof(arrBytes)) != sizeof(arrBytes))
+    {
+        a_Stream.SetFailed();
+        return a_Stream;
+    }
+    TSF32 arrPose[7];
+    TSI32 iMode = 0;
+    std::memcpy(arrPose, arrBytes + 2, 28);
+    std::memcpy(&iMode, arrBytes + 30, 4);
+    m_Pose.AccessPosition() = bCVector(arrPose[0], arrPose[1], arrPose[2]);
+    m_Pose.AccessRotation() = bCQuaternion(arrPose[3], arrPose[4], arrPose[5], arrPose[6]);
+    m_enuMovementMode       = static_cast<gECharMovementMode>(iMode);
+    m_bFlag                 = arrBytes[34] != 0;
     return a_Stream;
 }
 

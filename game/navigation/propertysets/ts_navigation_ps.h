@@ -302,7 +302,7 @@ public:
     // Places a stranded character back on the map; false while no game
     // runs, and false until the free navigation exists.
     virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
-    void   RunHeightCorrectionInProcessingRange();
+    void           RunHeightCorrectionInProcessingRange();
 
 public:
     // --- the properties ---
