@@ -12,6 +12,7 @@
 // Its own stream data so far: u16 1, then the base's.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"

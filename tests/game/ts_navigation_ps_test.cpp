@@ -20,6 +20,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -452,6 +453,53 @@ TEST(Navigation, AComponentReadWithoutRoutinesGetsStart)
     EXPECT_EQ(Navigation.GetCurrentRoutine(), 0);
 }
 
+TEST(Navigation, AStoredTrailOrRoutineCountTheBytesCannotHoldIsRefusedAndReported)
+{
+    // A trail of three elements whose count is then raised past the bytes.
+    gCNavigation_PS Writer;
+    Writer.PostInitializeProperties();
+    for (TSF32 fX : {1.0f, 2.0f, 3.0f})
+    {
+        gCNavigation_PS::gSTrailElement Element;
+        Element.m_Pose.AccessPosition() = bCVector(fX, 0, 0);
+        Writer.AccessBackTrail().Add(Element);
+    }
+    std::string const strBody  = NavBody(Writer);
+    std::string const strTrail = CNavBytes().U8(1).U32(3).U16(1).Bytes(NavPose(1)).Get();
+    std::size_t const uAt      = strBody.find(strTrail.substr(0, strTrail.size() - 28));
+    ASSERT_NE(uAt, std::string::npos);
+    std::string const strRoutine = CNavBytes().U8(1).U32(1).U16(1).Bytes(NavString("Start")).Get();
+    std::size_t const uRoutineAt = strBody.find(strRoutine);
+    ASSERT_NE(uRoutineAt, std::string::npos);
+    {
+        gCNavigation_PS Copy;
+        bCMemoryStream  Stream;
+        g_NavFill(Stream, strBody);
+        ASSERT_EQ(Copy.Read(Stream), bEDoNotOverwriteMethod_True);
+        EXPECT_EQ(Copy.GetBackTrail().GetCount(), 3);
+    }
+    for (std::size_t uCount : {uAt + 1, uRoutineAt + 1})
+        for (TSU32 u32Count : {4u, 2000u, 0x7FFFFFFFu})
+        {
+            std::string strBad = strBody;
+            strBad.replace(uCount, 4, CNavBytes().U32(u32Count).Get());
+            FaultCapture    Capture;
+            gCNavigation_PS Copy;
+            bCMemoryStream  Stream;
+            g_NavFill(Stream, strBad);
+            // The property's frame keeps the object's read in step; the value
+            // is refused and reported.
+            Copy.Read(Stream);
+            EXPECT_TRUE(Capture.Reported("a stored array counts") || Capture.Reported("took")) << u32Count;
+            if (u32Count != 4u)
+            {
+                EXPECT_EQ(Copy.GetBackTrail().GetCount(), uCount == uAt + 1 ? 0 : 3) << u32Count;
+                EXPECT_EQ(Copy.GetRoutines().GetCount(), uCount == uAt + 1 ? 1 : 0) << u32Count;
+                EXPECT_TRUE(Capture.Reported("a stored array counts")) << u32Count;
+            }
+        }
+}
+
 TEST(Navigation, OldClassDataRebuildsTheRoutinesFromItsOwnRetiredProperties)
 {
     CGameSandbox Game; // entity references need the scene
@@ -706,9 +754,12 @@ TEST(Navigation, ASaveBlockThatIsCutShortOrCountsTooMuchFails)
     std::string const strWhole = Save.Head(40) + SNavSave::Clusters() + SNavSave::Trail();
     for (std::size_t uCut : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(40), strWhole.size() - 1})
     {
+        FaultCapture    Capture;
         gCNavigation_PS Navigation;
         EXPECT_EQ(NavReadSave(Navigation, strWhole.substr(0, uCut)), bEResult_False) << uCut;
+        EXPECT_TRUE(Capture.Reported("is cut short or corrupt")) << uCut;
     }
+    FaultCapture Capture;
     // Routine counts: above the bytes left, above the cap.
     std::string const strStart = CNavBytes().U16(40).Vec(0, 0, 0).U32(0).Get();
     for (TSU32 u32Count : {2u, 1025u, 0xFFFFFFFFu})
@@ -718,6 +769,7 @@ TEST(Navigation, ASaveBlockThatIsCutShortOrCountsTooMuchFails)
         // Enough bytes for 1,025 of the least routines, so the cap decides.
         strBytes += std::string(u32Count == 1025u ? 1025 * 13 : 13, '\0');
         EXPECT_EQ(NavReadSave(Navigation, strBytes), bEResult_False) << u32Count;
+        EXPECT_TRUE(Capture.Reported("a stored array counts")) << u32Count;
     }
     // Cluster and trail counts above the bytes left or the cap.
     std::string const strBeforeNets = Save.Head(40);

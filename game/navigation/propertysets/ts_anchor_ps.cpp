@@ -1,5 +1,8 @@
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 
+#include <cstdio>
+
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -77,6 +80,12 @@ TSBool gCAnchor_PS::OnRead(bCIStream & a_Stream)
     if (u32Count > ms_u32OldReferenceCap ||
         (i64Left >= 0 && static_cast<TSI64>(u32Count) * g_i64AnchorLeastReferenceBytes > i64Left))
     {
+        char acText[200];
+        std::snprintf(acText, sizeof(acText),
+                      "gCAnchor_PS::OnRead - an old anchor lists %u entities, more than its %lld bytes left can hold: "
+                      "the data is corrupt",
+                      u32Count, static_cast<long long>(i64Left));
+        bCErrorAdmin::GetInstance().CallFaultError(acText, "game/navigation/propertysets/ts_anchor_ps", __LINE__);
         a_Stream.SetFailed();
         return TSFalse;
     }

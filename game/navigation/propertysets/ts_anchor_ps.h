@@ -18,6 +18,7 @@
 // world positions: a mixed frame, kept as it is, for the editor's picking.
 
 #include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
 

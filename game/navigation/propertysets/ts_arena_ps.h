@@ -8,6 +8,7 @@
 // stream data is one u16 (1), without the base's; reading accepts any value
 // there.
 
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game_export.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
@@ -110,6 +111,8 @@ namespace
     // The header of a stored record array: the count, refused (the stream
     // failed) when the bytes left cannot hold that many elements of the
     // least size, or when it lies above the cap (0: no cap).
+    char const * const g_pcNavSource = "game/navigation/propertysets/ts_navigation_ps";
+
     TSBool g_NavReadRecordCount(bCIStream & a_Stream, TSI64 a_i64LeastBytes, TSU32 a_u32Cap, TSU32 & a_u32Count)
     {
         TSU8 u8Version = 0;
@@ -123,6 +126,12 @@ namespace
         if ((a_u32Cap && a_u32Count > a_u32Cap) ||
             (i64Left >= 0 && static_cast<TSI64>(a_u32Count) * a_i64LeastBytes > i64Left))
         {
+            char acText[200];
+            std::snprintf(acText, sizeof(acText),
+                          "gCNavigation_PS - a stored array counts %u elements, more than its %lld bytes left or its "
+                          "cap of %u can hold: the data is corrupt",
+                          a_u32Count, static_cast<long long>(i64Left), a_u32Cap);
+            bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcNavSource, __LINE__);
             a_Stream.SetFailed();
             return TSFalse;
         }
@@ -1440,7 +1449,16 @@ bEResult gCNavigation_PS::ReadSaveGame(bCIStream & a_Stream)
         m_arrBackTrail << a_Stream;
     m_bRestoredFromSaveGame = TSTrue;
     // A block cut short or refused is no success.
-    return a_Stream.IsFailed() ? bEResult_False : bEResult_Ok;
+    if (!a_Stream.IsFailed())
+        return bEResult_Ok;
+    eCEntity const * const pEntity = GetEntity();
+    char                   acText[300];
+    std::snprintf(acText, sizeof(acText),
+                  "gCNavigation_PS::ReadSaveGame - the save block (version %u) of entity '%.200s' is cut short or "
+                  "corrupt",
+                  static_cast<unsigned>(u16Version), pEntity ? pEntity->GetName().GetText() : "");
+    bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcNavSource, __LINE__);
+    return bEResult_False;
 }
 
 // --- property setters ------------------------------------------------------------------------

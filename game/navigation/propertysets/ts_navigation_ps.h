@@ -43,6 +43,7 @@
 #include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_processor.h"
