@@ -1,5 +1,6 @@
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -82,9 +83,10 @@ TSBool gCAnchor_PS::OnRead(bCIStream & a_Stream)
     {
         char acText[200];
         std::snprintf(acText, sizeof(acText),
-                      "gCAnchor_PS::OnRead - an old anchor lists %u entities, more than its %lld bytes left can hold: "
+                      "gCAnchor_PS::OnRead - an old anchor lists %u entities, more than its %" PRId64
+                      " bytes left can hold: "
                       "the data is corrupt",
-                      u32Count, static_cast<long long>(i64Left));
+                      u32Count, i64Left);
         bCErrorAdmin::GetInstance().CallFaultError(acText, "game/navigation/propertysets/ts_anchor_ps", __LINE__);
         a_Stream.SetFailed();
         return TSFalse;

@@ -1,5 +1,6 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,9 +129,10 @@ namespace
         {
             char acText[200];
             std::snprintf(acText, sizeof(acText),
-                          "gCNavigation_PS - a stored array counts %u elements, more than its %lld bytes left or its "
+                          "gCNavigation_PS - a stored array counts %u elements, more than its %" PRId64
+                          " bytes left or its "
                           "cap of %u can hold: the data is corrupt",
-                          a_u32Count, static_cast<long long>(i64Left), a_u32Cap);
+                          a_u32Count, i64Left, a_u32Cap);
             bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcNavSource, __LINE__);
             a_Stream.SetFailed();
             return TSFalse;
