@@ -3,11 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -87,7 +87,7 @@ TSBool gCAnchor_PS::OnRead(bCIStream & a_Stream)
                       " bytes left can hold: "
                       "the data is corrupt",
                       u32Count, i64Left);
-        bCErrorAdmin::GetInstance().CallFaultError(acText, "game/navigation/propertysets/ts_anchor_ps", __LINE__);
+        g_RKReportDataFault(acText, "game/navigation/propertysets/ts_anchor_ps", __LINE__);
         a_Stream.SetFailed();
         return TSFalse;
     }

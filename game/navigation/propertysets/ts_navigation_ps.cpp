@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -87,15 +87,6 @@ namespace
     };
     static_assert(sizeof(gSNavPoseBlock) == 28, "a stored pose is 28 bytes");
 
-    void g_NavWritePose(bCOStream & a_Stream, bCMotion const & a_Pose)
-    {
-        bCVector const &     vecPosition  = a_Pose.GetPosition();
-        bCQuaternion const & quatRotation = a_Pose.GetRotation();
-        gSNavPoseBlock const Block = {{vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), quatRotation.GetX(),
-                                       quatRotation.GetY(), quatRotation.GetZ(), quatRotation.GetW()}};
-        a_Stream.Write(&Block, sizeof(Block));
-    }
-
     void g_NavReadPose(bCIStream & a_Stream, bCMotion & a_Pose)
     {
         gSNavPoseBlock Block = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
@@ -133,7 +124,7 @@ namespace
                           " bytes left or its "
                           "cap of %u can hold: the data is corrupt",
                           a_u32Count, i64Left, a_u32Cap);
-            bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcNavSource, __LINE__);
+            g_RKReportDataFault(acText, g_pcNavSource, __LINE__);
             a_Stream.SetFailed();
             return TSFalse;
         }
@@ -1459,7 +1450,7 @@ bEResult gCNavigation_PS::ReadSaveGame(bCIStream & a_Stream)
                   "gCNavigation_PS::ReadSaveGame - the save block (version %u) of entity '%.200s' is cut short or "
                   "corrupt",
                   static_cast<unsigned>(u16Version), pEntity ? pEntity->GetName().GetText() : "");
-    bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcNavSource, __LINE__);
+    g_RKReportDataFault(acText, g_pcNavSource, __LINE__);
     return bEResult_False;
 }
 
