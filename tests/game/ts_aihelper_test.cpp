@@ -1,8 +1,9 @@
 // Labels, free points and the AI helper admin: the classes and their stored
 // forms (one u16 of class data, written once), the boundary, the free
 // point's registration with the navigation admin through its entity's
-// events, its visibility in the three modes, its screen message, and the
-// admin's label-rendering switch.
+// events, its visibility in the three modes, its screen message, the map
+// tester's verdict for it (the nameless 15 in an interactive object's
+// circle), and the admin's label-rendering switch.
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,23 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/hud/ts_guientityrenderer.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
+#include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_aihelper_label_ps.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "ts_gametesting.h"
 #include "ts_navtesting.h"
 
@@ -199,4 +208,95 @@ TEST(AIHelper, TheAdminIsALevel30ComponentWhoseSwitchFollowsTheEditor)
     }
     eCAIHelperAdmin Fresh;
     EXPECT_FALSE(Fresh.IsLabelRenderingEnabled()) << "false at construction";
+}
+
+TEST(AIHelper, TheTesterJudgesAFreePointByTheZoneHoleOrCircleAtItsPlace)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    std::vector<eCDynamicEntity *> arrEntities;
+    auto                           Entity = [&](TSF32 a_fX, TSF32 a_fZ)
+    {
+        eCDynamicEntity * const pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        matWorld.AccessTranslation() = bCVector(a_fX, 0.0f, a_fZ);
+        pEntity->SetLocalMatrix(matWorld);
+        arrEntities.push_back(pEntity);
+        return pEntity;
+    };
+    // A zone of 1,000 by 1,000 with a hole round (200, 200) and two circles
+    // of 50: one of an interactive object at (600, 600), one of a plain
+    // obstacle at (600, 200).
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    pZone->PostInitializeProperties();
+    for (bCVector const & vecStake :
+         {bCVector(0, 0, 0), bCVector(1000, 0, 0), bCVector(1000, 0, 1000), bCVector(0, 0, 1000)})
+        pZone->AccessPoint().Add(vecStake);
+    ASSERT_TRUE(Entity(0, 0)->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    pZone->OnStakesChanged();
+    gCNegZone_PS * const pHole = new gCNegZone_PS;
+    for (bCVector const & vecStake :
+         {bCVector(-50, 0, -50), bCVector(50, 0, -50), bCVector(50, 0, 50), bCVector(-50, 0, 50)})
+        pHole->AccessPoint().Add(vecStake);
+    ASSERT_TRUE(Entity(200, 200)->AddPropertySet(pHole));
+    pHole->ReleaseReference();
+    pHole->OnStakesChanged();
+    pHole->CreatePSObject();
+    ASSERT_NE(pHole->GetPSObject(), nullptr);
+    EXPECT_EQ(pZone->RegisterNegZonePSObject(pHole->GetPSObject()), bEResult_Ok);
+    for (bool bInteractive : {true, false})
+    {
+        eCDynamicEntity * const      pOwner  = Entity(600, bInteractive ? 600.0f : 200.0f);
+        gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+        pCircle->Create();
+        pCircle->AccessOffset().Add(bCVector(0, 0, 0));
+        pCircle->AccessRadius().Add(50.0f);
+        ASSERT_TRUE(pOwner->AddPropertySet(pCircle));
+        pCircle->ReleaseReference();
+        if (bInteractive)
+        {
+            gCInteraction_PS * const pInteraction = new gCInteraction_PS;
+            ASSERT_TRUE(pOwner->AddPropertySet(pInteraction));
+            pInteraction->ReleaseReference();
+        }
+        pCircle->CreatePSObject();
+        ASSERT_NE(pCircle->GetPSObject(), nullptr);
+        EXPECT_EQ(pZone->RegisterCollisionCirclePSObject(pCircle->GetPSObject()), bEResult_Ok);
+    }
+
+    struct SCase
+    {
+        char const * pcWhere;
+        TSF32        fX, fZ;
+        TSI32        iVerdict;
+    };
+    SCase const             arrCases[] = {{"open ground", 400, 800, 0},
+                                          {"outside every zone", 2000, 2000, 12},
+                                          {"in the hole", 210, 190, 13},
+                                          {"in the plain obstacle", 610, 190, 14},
+                                          {"in the interactive object's circle", 590, 610, 15}};
+    gCNavigationMapTester & Tester     = pAdmin->GetNavigationMapTester();
+    for (SCase const & Case : arrCases)
+    {
+        gCAIHelper_FreePoint_PS * const pPoint = new gCAIHelper_FreePoint_PS;
+        ASSERT_TRUE(Entity(Case.fX, Case.fZ)->AddPropertySet(pPoint));
+        pPoint->ReleaseReference();
+        bCPropertyID Found;
+        bool         bIsPath = true;
+        EXPECT_EQ(static_cast<TSI32>(Tester.TestFreePoint(*pPoint, &Found, &bIsPath)), Case.iVerdict) << Case.pcWhere;
+        EXPECT_FALSE(bIsPath) << Case.pcWhere;
+        EXPECT_EQ(Found == pZone->GetEntity()->GetID(), Case.iVerdict != 12) << Case.pcWhere;
+        EXPECT_EQ(static_cast<TSI32>(Tester.TestFreePoint(*pPoint, nullptr, nullptr)), Case.iVerdict) << Case.pcWhere;
+    }
+    for (auto it = arrEntities.rbegin(); it != arrEntities.rend(); ++it)
+    {
+        (*it)->Destroy();
+        (*it)->ReleaseReference();
+    }
 }
