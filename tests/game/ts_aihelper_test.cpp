@@ -21,6 +21,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
@@ -294,6 +295,67 @@ TEST(AIHelper, TheTesterJudgesAFreePointByTheZoneHoleOrCircleAtItsPlace)
         EXPECT_EQ(Found == pZone->GetEntity()->GetID(), Case.iVerdict != 12) << Case.pcWhere;
         EXPECT_EQ(static_cast<TSI32>(Tester.TestFreePoint(*pPoint, nullptr, nullptr)), Case.iVerdict) << Case.pcWhere;
     }
+    for (auto it = arrEntities.rbegin(); it != arrEntities.rend(); ++it)
+    {
+        (*it)->Destroy();
+        (*it)->ReleaseReference();
+    }
+}
+
+TEST(AIHelper, CandidatePointsKeepTheirDistanceFromTheFreePointsOfTheirArea)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    gCNavigationMap const &        Map = pAdmin->GetNavigationMap();
+    std::vector<eCDynamicEntity *> arrEntities;
+    auto                           Entity = [&](TSF32 a_fX)
+    {
+        eCDynamicEntity * const pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        matWorld.AccessTranslation() = bCVector(a_fX, 0.0f, 0.0f);
+        pEntity->SetLocalMatrix(matWorld);
+        arrEntities.push_back(pEntity);
+        return pEntity;
+    };
+    eCDynamicEntity * const pAreaA = Entity(0);
+    eCDynamicEntity * const pAreaB = Entity(0);
+    // A free point of an interactive object in area A at x 100, and a bare
+    // free point (no interaction) at x 400.
+    eCDynamicEntity * const pBench = Entity(100);
+    for (eCDynamicEntity * pOwner : {pBench, Entity(400)})
+    {
+        gCAIHelper_FreePoint_PS * const pPoint = new gCAIHelper_FreePoint_PS;
+        ASSERT_TRUE(pOwner->AddPropertySet(pPoint));
+        pPoint->ReleaseReference();
+    }
+    gCInteraction_PS * const pInteraction = new gCInteraction_PS;
+    ASSERT_TRUE(pBench->AddPropertySet(pInteraction));
+    pInteraction->ReleaseReference();
+    pInteraction->SetNavigationZone(pAreaA);
+    ASSERT_EQ(Map.GetFreePointPSList().GetCount(), 2);
+
+    struct SCase
+    {
+        TSF32            fX, fZ;
+        eCEntity const * pArea;
+        bool             bPasses;
+    };
+    SCase const arrCases[] = {
+        {150, 0, pAreaA, false},                             // 50 from the bench
+        {100, 99, pAreaA, false},  {100, 100, pAreaA, true}, // exactly the distance: not closer
+        {250, 0, pAreaA, true},    {150, 0, pAreaB, true},   // the bench stands in another area
+        {150, 0, nullptr, true},                             // no area: nothing is refused
+        {400, 10, pAreaA, true},                             // the bare free point is skipped
+        {150, 5000, pAreaA, true},                           // height does not count, the ground plane does
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(bool(Map.TestPointAgainstFreepoints(bCVector(Case.fX, 300.0f, Case.fZ), Case.pArea, 100.0f)),
+                  Case.bPasses)
+            << Case.fX << ", " << Case.fZ;
     for (auto it = arrEntities.rbegin(); it != arrEntities.rend(); ++it)
     {
         (*it)->Destroy();
