@@ -33,6 +33,7 @@
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -976,6 +977,25 @@ TEST_F(NavigationZoneChange, InTheGameTheCircleMovesAndContactsAndScriptsAreTold
     EXPECT_EQ(g_arrNavScriptCalls,
               (std::vector<std::string>{"OnEnterArea Walker Meadow 0", "OnLeaveArea Walker Meadow 0",
                                         "OnEnterArea Walker Square 0"}));
+
+    // A path is told apart from a zone on the character's side (10).
+    CNavContactEntity * const pTrail = new CNavContactEntity;
+    pTrail->Create();
+    pTrail->SetName(bCString("Trail"));
+    gCNavPath_PS * const pPath = new gCNavPath_PS;
+    ASSERT_TRUE(pTrail->AddPropertySet(pPath));
+    pPath->ReleaseReference();
+    m_arrAreas.push_back(pTrail);
+    pTrail->GetEntityFlags().Set(0x20000, TSTrue);
+    m_pCharacter->m_arrContacts.clear();
+    MoveTo(pTrail);
+    EXPECT_EQ(m_arrZones[1]->GetDCCPSs().GetCount(), 0);
+    ASSERT_EQ(pPath->GetDCCPSs().GetCount(), 1);
+    EXPECT_EQ(pTrail->m_arrContacts, std::vector<std::string>{"touch Walker 5"});
+    EXPECT_EQ(m_pCharacter->m_arrContacts, (std::vector<std::string>{"untouch Square 8", "touch Trail 10"}));
+    MoveTo(m_arrAreas[1]);
+    EXPECT_EQ(pPath->GetDCCPSs().GetCount(), 0);
+    EXPECT_EQ(m_pCharacter->m_arrContacts.back(), "touch Square 8");
 
     // Removing the circle's component makes the character forget it.
     m_pNavigation->DeregisterDCC();
