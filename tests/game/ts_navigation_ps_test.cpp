@@ -35,6 +35,7 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
@@ -1000,6 +1001,24 @@ TEST_F(NavigationZoneChange, InTheGameTheCircleMovesAndContactsAndScriptsAreTold
     // Removing the circle's component makes the character forget it.
     m_pNavigation->DeregisterDCC();
     EXPECT_EQ(m_arrZones[1]->GetDCCPSs().GetCount(), 0);
+}
+
+TEST_F(NavigationZoneChange, TheSpeciesDecidesOnLimitedPathsAndTheCircleFollowsTheEnabledFlag)
+{
+    EXPECT_FALSE(m_pNavigation->GetDontUseLimitedNavPaths()) << "no NPC component";
+    gCNPC_PS * const pNPC = new gCNPC_PS;
+    ASSERT_TRUE(m_pCharacter->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    for (gESpecies enuSpecies : {gESpecies_Human, gESpecies_Zezarodizev, gESpecies_Wolf_Tame})
+    {
+        pNPC->AccessSpecies() = enuSpecies;
+        EXPECT_EQ(bool(m_pNavigation->GetDontUseLimitedNavPaths()), enuSpecies == gESpecies_Zezarodizev) << enuSpecies;
+    }
+    ASSERT_EQ(m_pNavigation->GetDCC(), m_pCircle);
+    m_pNavigation->SetEnabled(TSFalse);
+    EXPECT_FALSE(m_pCircle->GetEnabled());
+    m_pNavigation->SetEnabled(TSTrue);
+    EXPECT_TRUE(m_pCircle->GetEnabled());
 }
 
 TEST_F(NavigationZoneChange, InTheEditorOnlyTheCircleMoves)
