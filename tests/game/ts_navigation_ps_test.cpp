@@ -24,6 +24,7 @@
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
@@ -440,6 +441,25 @@ namespace
     };
 } // namespace
 
+TEST(Navigation, ACopyKeepsTheSourcesPropertiesAndStartsUnbound)
+{
+    gCNavigation_PS Source;
+    Source.PostInitializeProperties();
+    Source.AccessStartPosition() = bCVector(1, 2, 3);
+    gCNavigation_PS::gSVisitedNavCluster Net;
+    Net.m_iNetIndex = 5;
+    Source.AccessVisitedNavClusters().Add(Net);
+    Source.SetGotoStatus(gEGotoStatus_GotoKilledByDeadlock);
+    gCNavigation_PS const Copy(Source);
+    EXPECT_EQ(Copy.GetStartPosition(), bCVector(1, 2, 3));
+    ASSERT_EQ(Copy.GetVisitedNavClusters().GetCount(), 1);
+    EXPECT_EQ(Copy.GetVisitedNavClusters()[0].m_iNetIndex, 5);
+    ASSERT_EQ(Copy.GetRoutines().GetCount(), 1);
+    EXPECT_EQ(Copy.GetRoutine(), bCString("Start"));
+    EXPECT_EQ(Copy.GetGotoStatus(), gEGotoStatus_GotoIdle) << "run-time state is not copied";
+    EXPECT_FALSE(Copy.GetKilledByDeadlock());
+}
+
 TEST(Navigation, AComponentReadWithoutRoutinesGetsStart)
 {
     CNavWriter Writer;
@@ -838,6 +858,15 @@ TEST(Navigation, TheFirstRangeEntryAfterALoadKeepsThePlaceAndTheNextTeleports)
     pNavigation->ExitProcessingRange();
     EXPECT_FALSE(pNavigation->IsProcessorAttached());
     EXPECT_EQ(pAdmin->GetNavigationPSInROIList().GetCount(), 0);
+
+    // A template's component registers nowhere.
+    eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    gCNavigation_PS * const pOnTemplate = new gCNavigation_PS;
+    ASSERT_TRUE(pTemplate->AddPropertySet(pOnTemplate));
+    pOnTemplate->ReleaseReference();
+    EXPECT_EQ(pAdmin->GetNavigationPSList().GetCount(), 1);
+    pTemplate->ReleaseReference();
 
     pNavigation->OnEnterProcessingRange();
     pNavigation->AddReference();

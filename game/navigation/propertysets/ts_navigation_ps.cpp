@@ -526,7 +526,10 @@ gCNavigation_PS::gCNavigation_PS(gCNavigation_PS const & a_Source) : eCEntityPro
     m_LastObstacleID.Invalidate();
     m_ObstacleEvadeSwitch.Clear();
     m_NPCEvadeSwitch.Clear();
+    // The unbound state first, then the source's properties: the reset does
+    // not take back what was copied.
     Invalidate();
+    CopyFrom(a_Source, TSFalse);
 }
 
 gCNavigation_PS::~gCNavigation_PS()
