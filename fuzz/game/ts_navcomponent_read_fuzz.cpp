@@ -1,6 +1,8 @@
 // Reads one navigation component from arbitrary bytes: the first byte picks
-// the class (modulo 7: zone, dynamic collision circle, negative zone,
-// offset, preferred path, collision circle, path), the rest is the
+// the class (modulo 14: zone, dynamic collision circle, negative zone,
+// offset, preferred path, collision circle, path, the characters'
+// navigation component, anchor, label, free point, arena, navigation helper,
+// AI zone), the rest is the
 // component's stored body (properties, then its own class data). Whatever the counts and versions say, the reader must
 // stay inside the bytes, allocate no more than they can hold and refuse
 // what it cannot read. A component that was read answers its geometric
@@ -19,12 +21,20 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_line.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
+#include "game/navigation/propertysets/ts_aihelper_label_ps.h"
+#include "game/navigation/propertysets/ts_aizone_ps.h"
+#include "game/navigation/propertysets/ts_anchor_ps.h"
+#include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navhelper_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -160,6 +170,57 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A navigation component that writes its class data as an older version
+    // did: the four old arrays below 37 (one pose or point each).
+    class COldNavigation : public gCNavigation_PS
+    {
+    public:
+        explicit COldNavigation(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            if (m_u16Version < 37 && m_u16Version != 1)
+                for (TSI32 i = 0; i < 4; ++i)
+                {
+                    a_Stream.Write(static_cast<TSU8>(1));
+                    a_Stream.Write(static_cast<TSU32>(1));
+                    for (TSI32 j = 0; j < (i % 2 ? 3 : 7); ++j)
+                        a_Stream.Write(static_cast<TSF32>(j == 6 ? 1.0f : 10.0f * j));
+                }
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    // An anchor of the old form: its class data lists entity references.
+    class COldAnchor : public gCAnchor_PS
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(1));
+            a_Stream.Write(static_cast<TSU8>(1));
+            a_Stream.Write(static_cast<TSU32>(2));
+            eCEntityProxy None;
+            None >> a_Stream;
+            None >> a_Stream;
+            return TSTrue;
+        }
+    };
+
+    // A navigation helper of version 37.
+    class COldNavHelper : public gCNavHelper_PS
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(37));
+            return TSTrue;
+        }
+    };
+
     std::string Body(bCObjectBase & a_Object)
     {
         bCMemoryStream Out;
@@ -239,6 +300,45 @@ namespace
         pOffset->AccessAniDirection().Add(gEDirection_Left);
         g_WriteFuzzSeed(a_pcFolder, "navoffset_1", std::string(1, '\x03') + Body(*pOffset));
         pOffset->ReleaseReference();
+        for (TSU16 u16Version : {1, 36, 37, 38, 40})
+        {
+            COldNavigation * const pNavigation = new COldNavigation(u16Version);
+            pNavigation->PostInitializeProperties();
+            gCNavigation_PS::gSTrailElement Element;
+            Element.m_enuMovementMode = gECharMovementMode_Jump;
+            pNavigation->AccessBackTrail().Add(Element);
+            gCNavigation_PS::gSVisitedNavCluster Net;
+            Net.m_iNetIndex = 2;
+            pNavigation->AccessVisitedNavClusters().Add(Net);
+            std::string const strName = "navigation_" + std::to_string(u16Version);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\x07') + Body(*pNavigation));
+            pNavigation->ReleaseReference();
+        }
+        gCAnchor_PS * const pAnchor = new gCAnchor_PS;
+        pAnchor->SetMaxUsers(2);
+        g_WriteFuzzSeed(a_pcFolder, "anchor_2", std::string(1, '\x08') + Body(*pAnchor));
+        pAnchor->ReleaseReference();
+        COldAnchor * const pOldAnchor = new COldAnchor;
+        g_WriteFuzzSeed(a_pcFolder, "anchor_1", std::string(1, '\x08') + Body(*pOldAnchor));
+        pOldAnchor->ReleaseReference();
+        struct SSimple
+        {
+            char const * pcName;
+            char         cClass;
+            char const * pcClassName;
+        };
+        for (SSimple const & Simple :
+             {SSimple{"label_1", '\x09', "gCAIHelper_Label_PS"},
+              SSimple{"freepoint_1", '\x0A', "gCAIHelper_FreePoint_PS"}, SSimple{"arena_1", '\x0B', "gCArena_PS"},
+              SSimple{"navhelper_38", '\x0C', "gCNavHelper_PS"}, SSimple{"aizone_1", '\x0D', "gCAIZone_PS"}})
+        {
+            bCObjectBase * const pObject = bCPropertyObjectTypeBase::QueryNewObject(Simple.pcClassName);
+            g_WriteFuzzSeed(a_pcFolder, Simple.pcName, std::string(1, Simple.cClass) + Body(*pObject));
+            pObject->ReleaseReference();
+        }
+        COldNavHelper * const pOldHelper = new COldNavHelper;
+        g_WriteFuzzSeed(a_pcFolder, "navhelper_37", std::string(1, '\x0C') + Body(*pOldHelper));
+        pOldHelper->ReleaseReference();
     }
 
     // The classes the first byte picks from, in order.
@@ -251,6 +351,13 @@ namespace
         EClass_PrefPath,
         EClass_CollisionCircle,
         EClass_NavPath,
+        EClass_Navigation,
+        EClass_Anchor,
+        EClass_Label,
+        EClass_FreePoint,
+        EClass_Arena,
+        EClass_NavHelper,
+        EClass_AIZone,
         EClass_Count
     };
 
@@ -271,6 +378,38 @@ namespace
                 a_strWritten = Body(*pCircle);
             }
             pCircle->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count == EClass_Navigation)
+        {
+            gCNavigation_PS * const pNavigation = new gCNavigation_PS;
+            TSBool const            bRead       = pNavigation->Read(In) == 1 && !In.IsFailed();
+            if (bRead)
+            {
+                pNavigation->OnPostRead();
+                pNavigation->GetRoutine();
+                pNavigation->HasRoutinePointRoamOrPatrol();
+                pNavigation->GetCurrentWorkingPoint();
+                a_strWritten = Body(*pNavigation);
+            }
+            pNavigation->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count >= EClass_Anchor)
+        {
+            char const * const   arrClasses[] = {"gCAnchor_PS", "gCAIHelper_Label_PS", "gCAIHelper_FreePoint_PS",
+                                                 "gCArena_PS",  "gCNavHelper_PS",      "gCAIZone_PS"};
+            bCObjectBase * const pObject =
+                bCPropertyObjectTypeBase::QueryNewObject(arrClasses[a_u8Class % EClass_Count - EClass_Anchor]);
+            eCEntityPropertySet * const pSet  = static_cast<eCEntityPropertySet *>(pObject);
+            TSBool const                bRead = pSet->Read(In) == 1 && !In.IsFailed();
+            if (bRead)
+            {
+                bCBox Box;
+                pSet->GetBoundary(Box, TSFalse);
+                a_strWritten = Body(*pSet);
+            }
+            pObject->ReleaseReference();
             return bRead;
         }
         if (a_u8Class % EClass_Count == EClass_NegZone)

@@ -6,6 +6,7 @@
 #include "engine/core/ts_componenttable.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/npc/ts_partyadmin.h"
 #include "game/script/ts_scriptadmin.h"
@@ -41,6 +42,7 @@ namespace
         {"gCActionAdmin", &gCActionAdmin::CreateObject},
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
+        {"eCAIHelperAdmin", &eCAIHelperAdmin::CreateObject},
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},
     };

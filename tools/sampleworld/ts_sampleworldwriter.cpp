@@ -37,6 +37,7 @@
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
@@ -877,9 +878,10 @@ namespace
             return false;
         pTemplate->SetName(bCString("PC_Hero"));
         // The player walks by its movement component and, as every
-        // character, has a character component, its skills and a routine.
+        // character, has a character component, its skills, a routine and a
+        // navigation component (its routines and its place on the map).
         eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS,
-                                                 new gCScriptRoutine_PS};
+                                                 new gCScriptRoutine_PS, new gCNavigation_PS};
         bool                        bAdded    = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {

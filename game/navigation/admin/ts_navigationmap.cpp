@@ -7,6 +7,8 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 
 #include "game/navigation/admin/ts_navregistrationlist.h"
@@ -83,6 +85,29 @@ bEResult gCNavigationMap::DeregisterInteractionPS(gCInteraction_PS * a_pInteract
     bEResult const enuResult = Deregister(EList_Interactions, m_arrInteractions, a_pInteraction);
     g_NavListDeregister(m_arrFlee, a_pInteraction);
     return enuResult;
+}
+
+TSBool gCNavigationMap::TestPointAgainstFreepoints(bCVector const & a_vecPoint, eCEntity const * a_pArea,
+                                                   TSF32 a_fDistance) const
+{
+    if (!a_pArea)
+        return TSTrue;
+    for (gCAIHelper_FreePoint_PS * const pPoint : m_arrFreePoints)
+    {
+        eCGeometryEntity const * const pEntity = pPoint ? pPoint->GetGeometryEntity() : nullptr;
+        if (!pEntity)
+            continue;
+        gCInteraction_PS const * const pInteraction =
+            static_cast<gCInteraction_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pInteraction || pInteraction->GetNavigationZone() != a_pArea)
+            continue;
+        bCVector const & vecPoint = pEntity->GetWorldPosition();
+        TSF32 const      fX       = vecPoint.GetX() - a_vecPoint.GetX();
+        TSF32 const      fZ       = vecPoint.GetZ() - a_vecPoint.GetZ();
+        if (fX * fX + fZ * fZ < a_fDistance * a_fDistance)
+            return TSFalse;
+    }
+    return TSTrue;
 }
 
 bEResult gCNavigationMap::GetZone(bCVector const &, bCPropertyID &, bool &, bool, bool, float) const

@@ -28,6 +28,7 @@ class gCNegZone_PS;
 class gCCollisionCircle_PS;
 class gCPrefPath_PS;
 class gCAIHelper_FreePoint_PS;
+class eCEntity;
 class gCNavOffset_PS;
 class gCInteraction_PS;
 
@@ -69,6 +70,12 @@ public:
     bTValArray<gCInteraction_PS *> const &        GetFleeList() const { return m_arrFlee; }
     // The compiler fills the flee list from the interaction list.
     bTValArray<gCInteraction_PS *> & AccessFleeList() { return m_arrFlee; }
+
+    // False when a registered free point whose interactive object stands in
+    // the area lies closer to the point than the distance on the ground
+    // plane; free points without an entity or an interaction are skipped,
+    // and without an area every point passes.
+    TSBool TestPointAgainstFreepoints(bCVector const & a_vecPoint, eCEntity const * a_pArea, TSF32 a_fDistance) const;
 
     // The zone or path at the point: failure with nothing written while the
     // quad grid is empty (an uncompiled map).

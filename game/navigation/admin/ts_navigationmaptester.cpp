@@ -7,10 +7,14 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_polygon2d.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
+#include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 
@@ -137,6 +141,49 @@ bEResult gCNavigationMapTester::GetZone(bCVector const & a_vecPoint, bCPropertyI
         return bEResult_Ok;
     }
     return m_Map.GetZone(a_vecPoint, a_Area, a_bIsPath, a_bZonesOnly, a_bNegZonesOutside, a_fMaxDistance);
+}
+
+gENavTestResult gCNavigationMapTester::TestFreePoint(gCAIHelper_FreePoint_PS const & a_Point, bCPropertyID * a_pZoneID,
+                                                     bool * a_pIsPath)
+{
+    bCVector const vecPoint = EntityPosition(a_Point);
+    bCPropertyID   Area;
+    bool           bIsPath = false;
+    TSBool const   bFound  = GetZone(vecPoint, Area, bIsPath, false, false, 0.0f) == bEResult_Ok && Area.IsValid();
+    if (a_pZoneID)
+        *a_pZoneID = bFound ? Area : bCPropertyID();
+    if (a_pIsPath)
+        *a_pIsPath = bFound && bIsPath;
+    if (!bFound)
+        return gENavTestResult_FreePointOutOfNavArea;
+    if (bIsPath)
+        return gENavTestResult_Succeeded;
+    gCNavZone_PS const * pZone = nullptr;
+    for (gCNavZone_PS * const pCandidate : m_Map.GetNavZonePSList())
+        if (pCandidate && pCandidate->GetEntity() && pCandidate->GetEntity()->GetID() == Area)
+            pZone = pCandidate;
+    if (!pZone)
+        return gENavTestResult_Succeeded;
+    for (gCNegZone_PSObj * const pHole : pZone->GetNegZonePSObjects())
+        if (pHole && !pHole->TestPoint(vecPoint, TSTrue))
+            return gENavTestResult_FreePointInNegZone;
+    for (gCCollisionCircle_PSObj * const pCircle : pZone->GetCollisionCirclePSObjects())
+    {
+        if (!pCircle || !pCircle->GetEnabled() || pCircle->GetNPCCircle() || pCircle->TestPoint(vecPoint, TSFalse))
+            continue;
+        // The verdict without a name: the circle of an interactive object.
+        eCEntityProxy    Owner;
+        eCEntity const * pOwner = nullptr;
+        if (pCircle->GetEntityID().IsValid())
+        {
+            Owner.SetEntity(pCircle->GetEntityID());
+            pOwner = Owner.GetEntity();
+        }
+        return pOwner && pOwner->GetPropertySet(eEPropertySetType_Interaction)
+                   ? static_cast<gENavTestResult>(15)
+                   : gENavTestResult_FreePointInCollisionCircle;
+    }
+    return gENavTestResult_Succeeded;
 }
 
 gENavTestResult gCNavigationMapTester::TestNavZone(gCNavZone_PS const & a_Zone)

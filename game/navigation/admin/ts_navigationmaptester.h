@@ -10,8 +10,11 @@
 // illegal, a zone whose walkable area (its polygon less its own negative
 // zones) overlaps another's is in conflict; a negative zone whose stakes
 // cross is illegal, one that lies in no zone or sticks out of its zone is an
-// outsider. The other objects (paths, preferred paths, free points, offsets)
-// are tested when their components exist.
+// outsider. A free point's verdict follows the zone or path at its
+// entity's position: none (12), a hole of its zone (13), an enabled circle
+// of its zone that is no character's (15 when the circle's entity is an
+// interactive object, else 14), otherwise 0. The other objects (paths,
+// preferred paths, offsets) are tested when their components exist.
 //
 // The neighbours of a zone are the zones and negative zones registered with
 // the map whose stakes meet the zone's search box (its stakes' extent, in
@@ -28,6 +31,7 @@
 class bCPropertyID;
 class bCVector;
 class gCNavigationMap;
+class gCAIHelper_FreePoint_PS;
 class gCNavZone_PS;
 class gCNegZone_PS;
 class gCPolygon2D;
@@ -44,6 +48,9 @@ public:
     gENavTestResult TestNavZone(gCNavZone_PS const & a_Zone);
     // Also answers the zone the negative zone belongs to (may be null).
     gENavTestResult TestNegZone(gCNegZone_PS const & a_NegZone, bCPropertyID * a_pZoneID);
+    // Also answers the zone or path found and which it is (either may be
+    // null).
+    gENavTestResult TestFreePoint(gCAIHelper_FreePoint_PS const & a_Point, bCPropertyID * a_pZoneID, bool * a_pIsPath);
 
 protected:
     bEResult GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,

@@ -1,34 +1,1484 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
+#include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/physics/admin/ts_contactiterator.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_anchor_ps.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_naventityproxyconverter.h"
+#include "game/navigation/propertysets/ts_navlegacyarray.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/session/ts_session.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCNavigation_PS, eCEntityPropertySet)
+template class bTPropertyContainer<gEWalkMode>;
 
-gCNavigation_PS::gCNavigation_PS()
+namespace
 {
+    // The least stored bytes of one element: a routine (u16 version, an
+    // empty name, three empty references), a net (version, index, vector),
+    // a trail element (version, pose, mode, flag) and an old trail pose.
+    constexpr TSI64 g_i64NavRoutineLeastBytes = 2 + 2 + 3 * 3;
+    constexpr TSI64 g_i64NavClusterLeastBytes = 2 + 4 + 12;
+    constexpr TSI64 g_i64NavTrailLeastBytes   = 2 + 28 + 4 + 1;
+    constexpr TSI64 g_i64NavOldTrailBytes     = 28;
+    constexpr TSU16 g_u16NavElementVersion    = 1;
+    constexpr TSU32 g_u32NavEntityFlagContact = 0x20000;
+
+    enum ENavRoutinePoint
+    {
+        ENavRoutinePoint_Working,
+        ENavRoutinePoint_Relaxing,
+        ENavRoutinePoint_Sleeping
+    };
+
+    TSBool g_NavIsGameRunning()
+    {
+        eCRuntimeState * const pState = eCRuntimeState::GetInstance();
+        return pState && pState->IsGameRunning();
+    }
+
+    void g_NavWriteVector(bCOStream & a_Stream, bCVector const & a_vecValue)
+    {
+        a_Stream.Write(a_vecValue.GetX());
+        a_Stream.Write(a_vecValue.GetY());
+        a_Stream.Write(a_vecValue.GetZ());
+    }
+
+    void g_NavReadVector(bCIStream & a_Stream, bCVector & a_vecValue)
+    {
+        TSF32 arrXYZ[3] = {0.0f, 0.0f, 0.0f};
+        for (TSF32 & fValue : arrXYZ)
+            a_Stream.Read(fValue);
+        a_vecValue = bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]);
+    }
+
+    // A pose as one block of its seven floats (position, then rotation),
+    // little-endian as the host holds them.
+    struct gSNavPoseBlock
+    {
+        TSF32 m_arrValues[7];
+    };
+    static_assert(sizeof(gSNavPoseBlock) == 28, "a stored pose is 28 bytes");
+
+    void g_NavReadPose(bCIStream & a_Stream, bCMotion & a_Pose)
+    {
+        gSNavPoseBlock Block = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
+        if (a_Stream.Read(&Block, sizeof(Block)) != sizeof(Block))
+        {
+            a_Stream.SetFailed();
+            return;
+        }
+        TSF32 const * const pValues = Block.m_arrValues;
+        a_Pose.AccessPosition()     = bCVector(pValues[0], pValues[1], pValues[2]);
+        a_Pose.AccessRotation()     = bCQuaternion(pValues[3], pValues[4], pValues[5], pValues[6]);
+    }
+
+    // The header of a stored record array: the count, refused (the stream
+    // failed) when the bytes left cannot hold that many elements of the
+    // least size, or when it lies above the cap (0: no cap).
+    char const * const g_pcNavSource = "game/navigation/propertysets/ts_navigation_ps";
+
+    TSBool g_NavReadRecordCount(bCIStream & a_Stream, TSI64 a_i64LeastBytes, TSU32 a_u32Cap, TSU32 & a_u32Count)
+    {
+        TSU8 u8Version = 0;
+        a_Stream.Read(u8Version);
+        if (a_Stream.Read(a_u32Count) != sizeof(a_u32Count))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if ((a_u32Cap && a_u32Count > a_u32Cap) ||
+            (i64Left >= 0 && static_cast<TSI64>(a_u32Count) * a_i64LeastBytes > i64Left))
+        {
+            char acText[200];
+            std::snprintf(acText, sizeof(acText),
+                          "gCNavigation_PS - a stored array counts %u elements, more than its %" PRId64
+                          " bytes left or its "
+                          "cap of %u can hold: the data is corrupt",
+                          a_u32Count, i64Left, a_u32Cap);
+            g_RKReportDataFault(acText, g_pcNavSource, __LINE__);
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    template <typename T>
+    void g_NavReadRecords(bCIStream & a_Stream, TSI64 a_i64LeastBytes, TSU32 a_u32Cap, TSU32 a_u32Keep,
+                          bTObjArray<T> & a_arrTarget)
+    {
+        TSU32 u32Count = 0;
+        if (!g_NavReadRecordCount(a_Stream, a_i64LeastBytes, a_u32Cap, u32Count))
+            return;
+        bTObjArray<T> arrRead;
+        arrRead.Reserve(static_cast<TSI32>(u32Count < a_u32Keep ? u32Count : a_u32Keep));
+        for (TSU32 i = 0; i < u32Count; ++i)
+        {
+            T Element;
+            Element << a_Stream;
+            if (a_Stream.IsFailed())
+                return;
+            // Only the newest elements are kept.
+            if (static_cast<TSU32>(arrRead.GetCount()) == a_u32Keep)
+                arrRead.RemoveAt(0);
+            arrRead.Add(std::move(Element));
+        }
+        a_arrTarget = std::move(arrRead);
+    }
+
+    // The text form of a routine: its name and the identifiers of its three
+    // points ("" for none), joined by "|"; read from the right, so that a
+    // name may hold the bar.
+    class gCNavRoutineConverter
+    {
+    public:
+        typedef gCNavRoutineConverter bCElementConverter;
+
+        static void ValueToText(gCNavigation_PS::gSRoutine const & a_Value, bCString & a_strText)
+        {
+            a_strText = a_Value.m_strName;
+            for (eCEntityProxy const * pPoint :
+                 {&a_Value.m_WorkingPoint, &a_Value.m_RelaxingPoint, &a_Value.m_SleepingPoint})
+            {
+                a_strText += "|";
+                if (pPoint->IsEntityIDValid())
+                    a_strText += pPoint->GetEntityID().GetText();
+            }
+        }
+        static TSBool TextToValue(bCString const & a_strText, gCNavigation_PS::gSRoutine & a_Value)
+        {
+            std::string strText(a_strText.GetText(), static_cast<std::size_t>(a_strText.GetLength()));
+            std::string arrParts[3];
+            for (TSI32 i = 2; i >= 0; --i)
+            {
+                std::size_t const uBar = strText.rfind('|');
+                if (uBar == std::string::npos)
+                    return TSFalse;
+                arrParts[i] = strText.substr(uBar + 1);
+                strText.resize(uBar);
+            }
+            bCPropertyID arrIDs[3];
+            for (TSI32 i = 0; i < 3; ++i)
+                if (!arrParts[i].empty() && !arrIDs[i].SetText(bCString(arrParts[i].c_str())))
+                    return TSFalse;
+            a_Value.m_strName                  = bCString(strText.c_str());
+            eCEntityProxy * const arrPoints[3] = {&a_Value.m_WorkingPoint, &a_Value.m_RelaxingPoint,
+                                                  &a_Value.m_SleepingPoint};
+            for (TSI32 i = 0; i < 3; ++i)
+            {
+                if (arrIDs[i].IsValid())
+                    arrPoints[i]->SetEntity(arrIDs[i]);
+                else
+                    arrPoints[i]->Destroy();
+            }
+            return TSTrue;
+        }
+        static void ValueToText(bTObjArray<gCNavigation_PS::gSRoutine> const &, bCString & a_strText)
+        {
+            a_strText.Clear();
+        }
+        static TSBool TextToValue(bCString const &, bTObjArray<gCNavigation_PS::gSRoutine> &) { return TSFalse; }
+    };
+
+    // Numbers joined by "; ", "%.9g"; read back exactly that many.
+    TSBool g_NavParseNumbers(bCString const & a_strText, TSF64 * a_pValues, TSI32 a_iCount)
+    {
+        char const * pcText = a_strText.GetText();
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            char * pcEnd = nullptr;
+            a_pValues[i] = std::strtod(pcText, &pcEnd);
+            if (pcEnd == pcText)
+                return TSFalse;
+            pcText = pcEnd;
+            if (i + 1 < a_iCount)
+            {
+                if (pcText[0] != ';' || pcText[1] != ' ')
+                    return TSFalse;
+                pcText += 2;
+            }
+        }
+        return *pcText == '\0';
+    }
+
+    void g_NavFormatNumbers(TSF64 const * a_pValues, TSI32 a_iCount, bCString & a_strText)
+    {
+        a_strText.Clear();
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            char acNumber[40];
+            std::snprintf(acNumber, sizeof(acNumber), i ? "; %.9g" : "%.9g", a_pValues[i]);
+            a_strText += acNumber;
+        }
+    }
+
+    // A net as "index; x; y; z".
+    class gCNavClusterConverter
+    {
+    public:
+        typedef gCNavClusterConverter bCElementConverter;
+
+        static void ValueToText(gCNavigation_PS::gSVisitedNavCluster const & a_Value, bCString & a_strText)
+        {
+            TSF64 const arrValues[4] = {static_cast<TSF64>(a_Value.m_iNetIndex), a_Value.m_vecPosition.GetX(),
+                                        a_Value.m_vecPosition.GetY(), a_Value.m_vecPosition.GetZ()};
+            g_NavFormatNumbers(arrValues, 4, a_strText);
+        }
+        static TSBool TextToValue(bCString const & a_strText, gCNavigation_PS::gSVisitedNavCluster & a_Value)
+        {
+            TSF64 arrValues[4] = {};
+            if (!g_NavParseNumbers(a_strText, arrValues, 4) || arrValues[0] < -2147483648.0 ||
+                arrValues[0] > 2147483647.0)
+                return TSFalse;
+            a_Value.m_iNetIndex   = static_cast<TSI32>(arrValues[0]);
+            a_Value.m_vecPosition = bCVector(static_cast<TSF32>(arrValues[1]), static_cast<TSF32>(arrValues[2]),
+                                             static_cast<TSF32>(arrValues[3]));
+            return TSTrue;
+        }
+        static void ValueToText(bTObjArray<gCNavigation_PS::gSVisitedNavCluster> const &, bCString & a_strText)
+        {
+            a_strText.Clear();
+        }
+        static TSBool TextToValue(bCString const &, bTObjArray<gCNavigation_PS::gSVisitedNavCluster> &)
+        {
+            return TSFalse;
+        }
+    };
+
+    // A trail element as its pose's seven numbers, the mode and the flag
+    // (0 or 1).
+    class gCNavTrailConverter
+    {
+    public:
+        typedef gCNavTrailConverter bCElementConverter;
+
+        static void ValueToText(gCNavigation_PS::gSTrailElement const & a_Value, bCString & a_strText)
+        {
+            bCVector const &     vecPosition  = a_Value.m_Pose.GetPosition();
+            bCQuaternion const & quatRotation = a_Value.m_Pose.GetRotation();
+            TSF64 const          arrValues[9] = {vecPosition.GetX(),         vecPosition.GetY(),
+                                                 vecPosition.GetZ(),         quatRotation.GetX(),
+                                                 quatRotation.GetY(),        quatRotation.GetZ(),
+                                                 quatRotation.GetW(),        static_cast<TSF64>(a_Value.m_enuMovementMode),
+                                        a_Value.m_bFlag ? 1.0 : 0.0};
+            g_NavFormatNumbers(arrValues, 9, a_strText);
+        }
+        static TSBool TextToValue(bCString const & a_strText, gCNavigation_PS::gSTrailElement & a_Value)
+        {
+            TSF64 arrValues[9] = {};
+            if (!g_NavParseNumbers(a_strText, arrValues, 9) || arrValues[7] < -2147483648.0 ||
+                arrValues[7] > 2147483647.0)
+                return TSFalse;
+            a_Value.m_Pose.AccessPosition() = bCVector(
+                static_cast<TSF32>(arrValues[0]), static_cast<TSF32>(arrValues[1]), static_cast<TSF32>(arrValues[2]));
+            a_Value.m_Pose.AccessRotation() =
+                bCQuaternion(static_cast<TSF32>(arrValues[3]), static_cast<TSF32>(arrValues[4]),
+                             static_cast<TSF32>(arrValues[5]), static_cast<TSF32>(arrValues[6]));
+            a_Value.m_enuMovementMode = static_cast<gECharMovementMode>(static_cast<TSI32>(arrValues[7]));
+            a_Value.m_bFlag           = arrValues[8] != 0.0;
+            return TSTrue;
+        }
+        static void ValueToText(bTObjArray<gCNavigation_PS::gSTrailElement> const &, bCString & a_strText)
+        {
+            a_strText.Clear();
+        }
+        static TSBool TextToValue(bCString const &, bTObjArray<gCNavigation_PS::gSTrailElement> &) { return TSFalse; }
+    };
+
+    // "StartRoutine": the current routine's name, "<invalid>" for an invalid
+    // index; set by name (the first routine of it), refused for an unknown
+    // one. Not stored.
+    class gCNavStartRoutineProperty : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
+    {
+    public:
+        explicit gCNavStartRoutineProperty(gCNavigation_PS * a_pOwner) : m_pOwner(a_pOwner) {}
+
+        bCString GetPropertyName() const override { return bCString("StartRoutine"); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = "Routine"; }
+        void     GetPropertyDescription(bCString & a_strDescription) const override
+        {
+            a_strDescription = "The routine to starts with";
+        }
+        TSBool     IsReadOnly() const override { return TSFalse; }
+        TSBool     IsPatchable() const override { return TSFalse; }
+        TSBool     SetValueFromString(bCString const & a_strText) override { return m_pOwner->SetRoutine(a_strText); }
+        bCString * AccessTypedValue() override
+        {
+            TSI32 const iRoutine = m_pOwner->GetCurrentRoutine();
+            m_strValue           = iRoutine >= 0 && iRoutine < m_pOwner->GetRoutines().GetCount()
+                                       ? m_pOwner->GetRoutines()[iRoutine].m_strName
+                                       : bCString("<invalid>");
+            return &m_strValue;
+        }
+        void SetTypedValue(bCString const & a_strValue) override { m_pOwner->SetRoutine(a_strValue); }
+
+    private:
+        gCNavigation_PS * m_pOwner;
+        bCString          m_strValue;
+    };
+} // namespace
+
+TSBool gCNavigation_PS::ms_bClassProcessingEnabled = TSTrue;
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavigation_PS, eCEntityPropertySet)
+{
+    TSU8 const u8ReadOnly  = bCPropertyTypeBase::ms_u8AttributeReadOnly;
+    TSU8 const u8Patchable = bCPropertyTypeBase::ms_u8AttributePatchable;
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_OnEnterWater, "OnEnterWater", "Water", "", bEPropertyType_Category,
+                       u8Patchable);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_OnLeaveWater, "OnLeaveWater", "Water", "", bEPropertyType_Category,
+                       u8Patchable);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_OnWater, "OnWater", "Water", "", bEPropertyType_Category, u8Patchable);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_vecStartPosition, "StartPosition", "Intern", "", bEPropertyType_Category,
+                       u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_iCurrentRoutine, "CurrentRoutine", "Intern", "", bEPropertyType_Category,
+                       u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_arrRoutines, gCNavRoutineConverter, "Routines", "Routine",
+                            "The routine points for this entity!", bEPropertyType_Category, 0);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_CurrentDestinationPointProxy, gCNavEntityProxyConverter,
+                            "CurrentDestinationPointProxy", "Intern", "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_CurrentZoneEntityProxy, gCNavEntityProxyConverter,
+                            "CurrentZoneEntityProxy", "Intern", "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_LastZoneEntityProxy, gCNavEntityProxyConverter, "LastZoneEntityProxy",
+                            "Intern", "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_vecLastUseableNavigationPosition, "LastUseableNavigationPosition", "Intern",
+                       "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_LastUseableNavigationZoneProxy, gCNavEntityProxyConverter,
+                            "LastUseableNavigationZoneProxy", "Intern", "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_bLastUseableNavigationZoneIsPath, "LastUseableNavigationZoneIsPath", "Intern",
+                       "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_arrVisitedNavClusters, gCNavClusterConverter, "VisitedNavClusters",
+                            "Intern", "", bEPropertyType_Category, u8ReadOnly);
+    TS_PROPERTY_MEMBER_CONV(gCNavigation_PS, m_arrBackTrail, gCNavTrailConverter, "BackTrail", "Intern", "",
+                            bEPropertyType_Category, u8ReadOnly);
+    bTPropertyContainer<gEWalkMode>::SetDefault(gEWalkMode_Run);
+    TS_PROPERTY_MEMBER(gCNavigation_PS, m_enuGuideWalkMode, "GuideWalkMode", "Intern", "", bEPropertyType_Category,
+                       u8ReadOnly)
+        .AddEnumValue("gEWalkMode_Run", gEWalkMode_Run)
+        .AddEnumValue("gEWalkMode_Sneak", gEWalkMode_Sneak)
+        .AddEnumValue("gEWalkMode_Walk", gEWalkMode_Walk)
+        .AddEnumValue("gEWalkMode_Sprint", gEWalkMode_Sprint);
+}
+
+// --- records ---------------------------------------------------------------------------------
+
+bCOStream & gCNavigation_PS::gSRoutine::operator>>(bCOStream & a_Stream) const
+{
+    a_Stream.Write(g_u16NavElementVersion);
+    a_Stream.Write(m_strName);
+    m_WorkingPoint >> a_Stream;
+    m_RelaxingPoint >> a_Stream;
+    m_SleepingPoint >> a_Stream;
+    return a_Stream;
+}
+
+bCIStream & gCNavigation_PS::gSRoutine::operator<<(bCIStream & a_Stream)
+{
+    // Other element versions are read with this layout.
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(m_strName);
+    for (eCEntityProxy * pPoint : {&m_WorkingPoint, &m_RelaxingPoint, &m_SleepingPoint})
+        if (!a_Stream.IsFailed() && !pPoint->Read(a_Stream))
+            a_Stream.SetFailed();
+    return a_Stream;
+}
+
+bCOStream & gCNavigation_PS::gSVisitedNavCluster::operator>>(bCOStream & a_Stream) const
+{
+    a_Stream.Write(g_u16NavElementVersion);
+    a_Stream.Write(m_iNetIndex);
+    g_NavWriteVector(a_Stream, m_vecPosition);
+    return a_Stream;
+}
+
+bCIStream & gCNavigation_PS::gSVisitedNavCluster::operator<<(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    a_Stream.Read(m_iNetIndex);
+    g_NavReadVector(a_Stream, m_vecPosition);
+    return a_Stream;
+}
+
+// A trail element goes as one block of its 35 bytes: u16 version, the
+// pose's seven floats, i32 mode, u8 flag (little-endian, as the host holds
+// them); trails are long, and one transfer per element keeps them cheap.
+bCOStream & gCNavigation_PS::gSTrailElement::operator>>(bCOStream & a_Stream) const
+{
+    TSU8                 arrBytes[g_i64NavTrailLeastBytes];
+    bCVector const &     vecPosition  = m_Pose.GetPosition();
+    bCQuaternion const & quatRotation = m_Pose.GetRotation();
+    TSF32 const arrPose[7] = {vecPosition.GetX(),  vecPosition.GetY(),  vecPosition.GetZ(), quatRotation.GetX(),
+                              quatRotation.GetY(), quatRotation.GetZ(), quatRotation.GetW()};
+    TSI32 const iMode      = static_cast<TSI32>(m_enuMovementMode);
+    std::memcpy(arrBytes, &g_u16NavElementVersion, 2);
+    std::memcpy(arrBytes + 2, arrPose, 28);
+    std::memcpy(arrBytes + 30, &iMode, 4);
+    arrBytes[34] = m_bFlag ? 1 : 0;
+    a_Stream.Write(arrBytes, sizeof(arrBytes));
+    return a_Stream;
+}
+
+bCIStream & gCNavigation_PS::gSTrailElement::operator<<(bCIStream & a_Stream)
+{
+    // Other element versions are read with this layout.
+    TSU8 arrBytes[g_i64NavTrailLeastBytes];
+    if (a_Stream.Read(arrBytes, sizeof(arrBytes)) != sizeof(arrBytes))
+    {
+        a_Stream.SetFailed();
+        return a_Stream;
+    }
+    TSF32 arrPose[7];
+    TSI32 iMode = 0;
+    std::memcpy(arrPose, arrBytes + 2, 28);
+    std::memcpy(&iMode, arrBytes + 30, 4);
+    m_Pose.AccessPosition() = bCVector(arrPose[0], arrPose[1], arrPose[2]);
+    m_Pose.AccessRotation() = bCQuaternion(arrPose[3], arrPose[4], arrPose[5], arrPose[6]);
+    m_enuMovementMode       = static_cast<gECharMovementMode>(iMode);
+    m_bFlag                 = arrBytes[34] != 0;
+    return a_Stream;
+}
+
+template <> bCIStream & bTObjArray<gCNavigation_PS::gSRoutine>::operator<<(bCIStream & a_Stream)
+{
+    g_NavReadRecords(a_Stream, g_i64NavRoutineLeastBytes, gCNavigation_PS::ms_u32RoutineCap,
+                     gCNavigation_PS::ms_u32RoutineCap, *this);
+    return a_Stream;
+}
+
+template <> bCIStream & bTObjArray<gCNavigation_PS::gSVisitedNavCluster>::operator<<(bCIStream & a_Stream)
+{
+    g_NavReadRecords(a_Stream, g_i64NavClusterLeastBytes, gCNavigation_PS::ms_u32VisitedClusterCap,
+                     gCNavigation_PS::ms_u32VisitedClusterCap, *this);
+    return a_Stream;
+}
+
+template <> bCIStream & bTObjArray<gCNavigation_PS::gSTrailElement>::operator<<(bCIStream & a_Stream)
+{
+    // A longer trail is read whole (the bytes bound it) and keeps its
+    // newest elements.
+    g_NavReadRecords(a_Stream, g_i64NavTrailLeastBytes, 0, gCNavigation_PS::ms_u32BackTrailCap, *this);
+    return a_Stream;
+}
+
+void gCNavigation_PS::gSRetired::Clear()
+{
+    m_WorkingPoint.Invalidate();
+    m_RelaxingPoint.Invalidate();
+    m_SleepingPoint.Invalidate();
+    m_LastUseableNavigationZoneID.Invalidate();
+    m_strRoutine.Clear();
+    m_arrWorkingPoints.RemoveAll();
+    m_arrSleepingPoints.RemoveAll();
+    m_arrRelaxingPoints.RemoveAll();
+    m_arrRoutineNames.RemoveAll();
+}
+
+void gCNavigation_PS::CProcessor::OnProcess()
+{
+    if (gCNavigation_PS::ms_bClassProcessingEnabled)
+        m_Owner.OnProcess();
+}
+
+// --- life cycle ------------------------------------------------------------------------------
+
+gCNavigation_PS::gCNavigation_PS() : m_Processor(*this)
+{
+    m_Retired.Clear();
     m_LastObstacleID.Invalidate();
     m_ObstacleEvadeSwitch.Clear();
     m_NPCEvadeSwitch.Clear();
+    Invalidate();
 }
 
-gCNavigation_PS::~gCNavigation_PS() = default;
+gCNavigation_PS::gCNavigation_PS(gCNavigation_PS const & a_Source) : eCEntityPropertySet(a_Source), m_Processor(*this)
+{
+    m_Retired.Clear();
+    m_LastObstacleID.Invalidate();
+    m_ObstacleEvadeSwitch.Clear();
+    m_NPCEvadeSwitch.Clear();
+    // The unbound state first, then the source's properties: the reset does
+    // not take back what was copied.
+    Invalidate();
+    CopyFrom(a_Source, TSFalse);
+}
 
-void gCNavigation_PS::UpdateInteractObject() {}
+gCNavigation_PS::~gCNavigation_PS()
+{
+    if (m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+}
+
+TSU16 gCNavigation_PS::GetVersion() const
+{
+    return ms_u16ClassDataVersion;
+}
+
+bEResult gCNavigation_PS::Create()
+{
+    if (!IsValid())
+        eCEntityPropertySet::Create();
+    return bEResult_Ok;
+}
+
+void gCNavigation_PS::Destroy()
+{
+    DeregisterDCC();
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+bEResult gCNavigation_PS::PostInitializeProperties()
+{
+    gSRoutine Start;
+    Start.m_strName = "Start";
+    m_arrRoutines.Add(Start);
+    m_iCurrentRoutine        = 0;
+    m_enuCurrentAniDirection = gEDirection_Forward;
+    m_enuNextAniDirection    = gEDirection_Forward;
+    m_arrVisitedNavClusters.RemoveAll();
+    return eCEntityPropertySet::PostInitializeProperties();
+}
+
+void gCNavigation_PS::OnPostRead()
+{
+    GameReset();
+    if (m_arrRoutines.IsEmpty())
+    {
+        gSRoutine Start;
+        Start.m_strName = "Start";
+        m_arrRoutines.Add(Start);
+    }
+    eCEntityPropertySet::OnPostRead();
+}
+
+void gCNavigation_PS::OnSaveGameEntityPostRead()
+{
+    GameReset();
+    if (m_arrRoutines.IsEmpty())
+    {
+        gSRoutine Start;
+        Start.m_strName = "Start";
+        m_arrRoutines.Add(Start);
+    }
+    eCEntityPropertySet::OnSaveGameEntityPostRead();
+}
+
+void gCNavigation_PS::OnPostCopy(eCEntityPropertySet const & a_Source)
+{
+    Reset(TSFalse, TSTrue, TSTrue);
+    eCEntityPropertySet::OnPostCopy(a_Source);
+}
+
+TSBool gCNavigation_PS::IsReferencedByTemplate() const
+{
+    return TSFalse;
+}
+
+TSBool gCNavigation_PS::IsEntityListener() const
+{
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::SupportsRenderDebugOutput() const
+{
+    return TSTrue;
+}
+
+eCEntityPropertySet::eEPSSaveGameRelevance gCNavigation_PS::GetSaveGameRelevance()
+{
+    return eEPSSaveGameRelevance_Data;
+}
+
+TSBool gCNavigation_PS::IsClassProcessible() const
+{
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::IsClassProcessingEnabled() const
+{
+    return ms_bClassProcessingEnabled;
+}
+
+void gCNavigation_PS::EnableClassProcessing(TSBool a_bEnable)
+{
+    ms_bClassProcessingEnabled = a_bEnable;
+}
+
+void gCNavigation_PS::GetBoundary(bCBox & a_Box, TSBool)
+{
+    a_Box.Invalidate();
+}
+
+TSI32 gCNavigation_PS::GetNativePropertyCount() const
+{
+    return 1;
+}
+
+bCPropertyConverterPtr gCNavigation_PS::GetNativePropertyAt(TSI32 a_iIndex)
+{
+    if (a_iIndex == 0)
+        return bCPropertyConverterPtr(new gCNavStartRoutineProperty(this));
+    return eCEntityPropertySet::GetNativePropertyAt(a_iIndex);
+}
+
+bCVector gCNavigation_PS::GetOwnPosition() const
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    return pEntity ? pEntity->GetWorldPosition() : bCVector(0.0f, 0.0f, 0.0f);
+}
+
+void gCNavigation_PS::InvalidateRunTimeState()
+{
+    m_iLastNegZoneStake = -1;
+    m_vecCurrentTarget  = GetOwnPosition();
+    m_vecStartPosition  = bCVector(0.0f, 0.0f, 0.0f);
+    m_arrCurrentDestination.RemoveAll();
+    m_arrCurrentDestinationID.RemoveAll();
+    m_arrCurrentNavPath.RemoveAll();
+    m_arrCurrentInterPose.RemoveAll();
+    m_arrFreeGotoTrail.RemoveAll();
+    m_bOnTheWay               = TSFalse;
+    m_bFinalTargetDetected    = TSFalse;
+    m_bHasFinalTarget         = TSFalse;
+    m_bNewInterPose           = TSFalse;
+    m_bGoalPoseValid          = TSFalse;
+    m_bGoalPending            = TSFalse;
+    m_bIsInProcessingRange    = TSFalse;
+    m_bIsFloorDetectionFailed = TSFalse;
+    m_bKilledByDeadlock       = TSFalse;
+    m_bHasWaterContact        = TSFalse;
+    m_pPreferredPathPSObject  = nullptr;
+    m_pNavigationPath         = nullptr;
+    m_pDCC                    = nullptr;
+    m_pCharacterMovement      = nullptr;
+    m_InteractObject.Destroy();
+    m_fSimpleMovementTime   = 0.0f;
+    m_fUnderWaterDepth      = 0.0f;
+    m_enuWishedMovementMode = gECharMovementMode_Run;
+    m_enuGotoStatus         = gEGotoStatus_GotoIdle;
+    m_LastWaterContact.Destroy();
+    m_ObstacleEvadeSwitch.Clear();
+    m_NPCEvadeSwitch.Clear();
+    m_bZoneEntryPending       = TSTrue;
+    m_u32FreeNavigationTicket = 0;
+    m_iWantedNetIndex         = -1;
+}
+
+void gCNavigation_PS::Invalidate()
+{
+    InvalidateRunTimeState();
+    m_arrVisitedNavClusters.RemoveAll();
+    m_bResetWanted              = TSFalse;
+    m_bJumpToNextNavPointWanted = TSFalse;
+    m_bNavigateBackModusActive  = TSFalse;
+    m_bRestoredFromSaveGame     = TSFalse;
+    m_bEnabled                  = TSTrue;
+}
+
+void gCNavigation_PS::GameReset()
+{
+    if (m_pDCC)
+        m_pDCC->DestroyCollisionCirclePSObject();
+    InvalidateRunTimeState();
+    m_bIsOnDestination            = TSTrue;
+    m_u32IsOnDestinationTimeStamp = 0;
+    m_arrDestination.RemoveAll();
+    m_arrEvade.RemoveAll();
+    m_arrNext.RemoveAll();
+    m_arrPassed.RemoveAll();
+    m_LastObstacleID.Invalidate();
+    m_WishedTargetEntityProxy.Destroy();
+    m_ReachedTargetEntityProxy.Destroy();
+    m_enuCurrentAniDirection = gEDirection_Forward;
+}
+
+void gCNavigation_PS::Reset(TSBool a_bClearPassed, TSBool a_bUpdateZones, TSBool a_bClearObstacleSwitch)
+{
+    m_arrDestination.RemoveAll();
+    m_arrNext.RemoveAll();
+    m_arrEvade.RemoveAll();
+    m_arrCurrentDestination.RemoveAll();
+    m_arrCurrentDestinationID.RemoveAll();
+    m_arrCurrentNavPath.RemoveAll();
+    m_arrCurrentInterPose.RemoveAll();
+    m_bNewInterPose          = TSFalse;
+    m_iLastNegZoneStake      = -1;
+    m_bOnTheWay              = TSFalse;
+    m_bGoalPending           = TSFalse;
+    m_pPreferredPathPSObject = nullptr;
+    m_pNavigationPath        = nullptr;
+    m_WishedTargetEntityProxy.Destroy();
+    SetIsOnDestination(TSFalse);
+    m_enuGotoStatus = gEGotoStatus_GotoReset;
+    m_LastObstacleID.Invalidate();
+    m_bNavigateBackModusActive = TSFalse;
+    if (a_bClearObstacleSwitch)
+        m_ObstacleEvadeSwitch.Clear();
+    if (a_bClearPassed)
+        m_arrPassed.RemoveAll();
+    m_vecCurrentTarget = GetOwnPosition();
+    if (a_bUpdateZones)
+    {
+        UpdateZoneIDs(TSTrue);
+        m_NPCEvadeSwitch.Clear();
+    }
+}
+
+void gCNavigation_PS::ForgetArea(gCNavPath_PS const * a_pPath)
+{
+    if (!a_pPath)
+        return;
+    TSBool bUsed = m_pNavigationPath == a_pPath;
+    for (TSI32 i = 0; !bUsed && i < m_arrCurrentNavPath.GetCount(); ++i)
+        bUsed = m_arrCurrentNavPath[i] == a_pPath;
+    // A goto whose way used the path ends; it lets go of every path.
+    if (bUsed)
+        Reset(TSFalse, TSTrue, TSTrue);
+}
+
+void gCNavigation_PS::ForgetArea(gCPrefPath_PSObj const * a_pRecord)
+{
+    if (a_pRecord && m_pPreferredPathPSObject == a_pRecord)
+        m_pPreferredPathPSObject = nullptr;
+}
+
+// --- the goto --------------------------------------------------------------------------------
+
+void gCNavigation_PS::SetGotoStatus(gEGotoStatus a_enuStatus)
+{
+    m_enuGotoStatus = a_enuStatus;
+    if (a_enuStatus == gEGotoStatus_GotoKilledByDeadlock)
+        m_bKilledByDeadlock = TSTrue;
+}
+
+void gCNavigation_PS::SetEnabled(TSBool a_bEnabled)
+{
+    m_bEnabled = a_bEnabled;
+    if (m_pDCC)
+        m_pDCC->SetEnabled(a_bEnabled);
+}
+
+void gCNavigation_PS::SetGoalPose(bCMotion const & a_Pose, TSBool a_bReached)
+{
+    m_GoalPose       = a_Pose;
+    m_bGoalPoseValid = TSTrue;
+    m_bGoalPending   = !a_bReached;
+}
+
+void gCNavigation_PS::UpdateSimpleMovementTime(TSF32 a_fSeconds, TSBool a_bClear)
+{
+    if (m_bGoalPoseValid && m_bGoalPending && !a_bClear)
+        m_fSimpleMovementTime += a_fSeconds;
+    else
+        m_fSimpleMovementTime = 0.0f;
+}
+
+void gCNavigation_PS::SetIsOnDestination(TSBool a_bOnDestination)
+{
+    m_bIsOnDestination = a_bOnDestination;
+    UpdateInteractObject();
+}
+
+void gCNavigation_PS::UpdateInteractObject()
+{
+    m_InteractObject.Destroy();
+    if (!m_bIsOnDestination)
+        return;
+    eCEntity * const pPoint = m_CurrentDestinationPointProxy.GetEntity();
+    if (pPoint && pPoint->GetPropertySet(eEPropertySetType_Interaction) &&
+        pPoint->GetPropertySet(eEPropertySetType_CollisionCircle))
+        m_InteractObject.SetEntity(pPoint);
+}
+
+TSBool gCNavigation_PS::CanCorrectTarget(bCVector const &)
+{
+    // The admin's corrections come with its queries; until then none.
+    return TSFalse;
+}
+
+TSBool gCNavigation_PS::GetDontUseLimitedNavPaths() const
+{
+    eCEntity const * const pEntity = GetEntity();
+    gCNPC_PS const * const pNPC =
+        pEntity ? static_cast<gCNPC_PS const *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    return pNPC && pNPC->GetSpecies().GetValue() == gESpecies_Zezarodizev;
+}
+
+TSBool gCNavigation_PS::GetLastUseableNavZoneID(bCPropertyID & a_ID) const
+{
+    a_ID = m_LastUseableNavigationZoneProxy.GetEntityID();
+    return m_bLastUseableNavigationZoneIsPath;
+}
 
 void gCNavigation_PS::UpdateZoneIDs(TSBool) {}
 
-void gCNavigation_PS::Reset(TSBool, TSBool a_bUpdateZones, TSBool a_bClearObstacleSwitch)
+void gCNavigation_PS::SetLastUseableNavPosition() {}
+
+TSBool gCNavigation_PS::RunNPCTeleportToNavArea(TSI32)
 {
-    m_arrCurrentNavPath.RemoveAll();
-    m_iLastNegZoneStake      = -1;
-    m_pPreferredPathPSObject = nullptr;
-    m_pNavigationPath        = nullptr;
-    m_bIsOnDestination       = TSFalse;
-    SetInteractObject(nullptr);
-    m_enuGotoStatus = gEGotoStatus_GotoReset;
-    m_LastObstacleID.Invalidate();
-    if (a_bClearObstacleSwitch)
-        m_ObstacleEvadeSwitch.Clear();
-    if (a_bUpdateZones)
-        m_NPCEvadeSwitch.Clear();
+    return TSFalse;
 }
+
+void gCNavigation_PS::RunHeightCorrectionInProcessingRange() {}
+
+void gCNavigation_PS::OnProcess() {}
+
+// --- the other components --------------------------------------------------------------------
+
+gCCharacterMovement_PS * gCNavigation_PS::GetCharacterMovement()
+{
+    if (!m_pCharacterMovement)
+        if (eCEntity * const pEntity = GetEntity())
+            m_pCharacterMovement =
+                static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    return m_pCharacterMovement;
+}
+
+gCDynamicCollisionCircle_PS * gCNavigation_PS::GetDCC()
+{
+    if (m_pDCC)
+        return m_pDCC;
+    eCEntity * const               pEntity   = GetEntity();
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pEntity || !pMovement)
+        return nullptr;
+    m_pDCC =
+        static_cast<gCDynamicCollisionCircle_PS *>(pEntity->GetPropertySet(eEPropertySetType_DynamicCollisionCircle));
+    if (m_pDCC)
+    {
+        m_pDCC->SetCharacterMovement(pMovement);
+        m_pDCC->SetNavigation(this);
+    }
+    return m_pDCC;
+}
+
+void gCNavigation_PS::DeregisterDCC()
+{
+    eCEntity * const pZone = m_CurrentZoneEntityProxy.GetEntity();
+    if (!GetEntity() || !m_pDCC || !pZone)
+        return;
+    if (gCNavZone_PS * const pNavZone = static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone)))
+        pNavZone->DeregisterDCCPS(m_pDCC);
+    if (gCNavPath_PS * const pPath = static_cast<gCNavPath_PS *>(pZone->GetPropertySet(eEPropertySetType_NavPath)))
+        pPath->DeregisterDCCPS(m_pDCC);
+    m_pDCC = nullptr;
+}
+
+// --- routines --------------------------------------------------------------------------------
+
+bCString const & gCNavigation_PS::GetRoutine() const
+{
+    static bCString const s_strNone;
+    return m_iCurrentRoutine >= 0 && m_iCurrentRoutine < m_arrRoutines.GetCount()
+               ? m_arrRoutines[m_iCurrentRoutine].m_strName
+               : s_strNone;
+}
+
+TSBool gCNavigation_PS::SetRoutine(bCString const & a_strName)
+{
+    for (TSI32 i = 0; i < m_arrRoutines.GetCount(); ++i)
+        if (m_arrRoutines[i].m_strName == a_strName)
+        {
+            SetCurrentRoutine(i);
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+eCEntityProxy const * gCNavigation_PS::GetRoutinePoint(TSI32 a_iWhich) const
+{
+    if (m_iCurrentRoutine < 0 || m_iCurrentRoutine >= m_arrRoutines.GetCount())
+        return nullptr;
+    gSRoutine const & Routine = m_arrRoutines[m_iCurrentRoutine];
+    return a_iWhich == ENavRoutinePoint_Working    ? &Routine.m_WorkingPoint
+           : a_iWhich == ENavRoutinePoint_Relaxing ? &Routine.m_RelaxingPoint
+                                                   : &Routine.m_SleepingPoint;
+}
+
+TSBool gCNavigation_PS::SetRoutinePoint(TSI32 a_iWhich, eCEntity * a_pPoint)
+{
+    eCEntityProxy const * const pPoint = GetRoutinePoint(a_iWhich);
+    if (!pPoint)
+        return TSFalse;
+    const_cast<eCEntityProxy *>(pPoint)->SetEntity(a_pPoint);
+    return TSTrue;
+}
+
+eCEntity * gCNavigation_PS::GetCurrentWorkingPoint() const
+{
+    eCEntityProxy const * const pPoint = GetRoutinePoint(ENavRoutinePoint_Working);
+    return pPoint ? pPoint->GetEntity() : nullptr;
+}
+
+eCEntity * gCNavigation_PS::GetCurrentRelaxingPoint() const
+{
+    eCEntityProxy const * const pPoint = GetRoutinePoint(ENavRoutinePoint_Relaxing);
+    return pPoint ? pPoint->GetEntity() : nullptr;
+}
+
+eCEntity * gCNavigation_PS::GetCurrentSleepingPoint() const
+{
+    eCEntityProxy const * const pPoint = GetRoutinePoint(ENavRoutinePoint_Sleeping);
+    return pPoint ? pPoint->GetEntity() : nullptr;
+}
+
+TSBool gCNavigation_PS::SetCurrentWorkingPoint(eCEntity * a_pPoint)
+{
+    return SetRoutinePoint(ENavRoutinePoint_Working, a_pPoint);
+}
+
+TSBool gCNavigation_PS::SetCurrentRelaxingPoint(eCEntity * a_pPoint)
+{
+    return SetRoutinePoint(ENavRoutinePoint_Relaxing, a_pPoint);
+}
+
+TSBool gCNavigation_PS::SetCurrentSleepingPoint(eCEntity * a_pPoint)
+{
+    return SetRoutinePoint(ENavRoutinePoint_Sleeping, a_pPoint);
+}
+
+namespace
+{
+    // The point's own anchor, else its interaction's anchor point's, is a
+    // roam or patrol anchor.
+    TSBool g_NavIsRoamOrPatrolPoint(eCEntity * a_pPoint)
+    {
+        if (!a_pPoint)
+            return TSFalse;
+        gCAnchor_PS * pAnchor = static_cast<gCAnchor_PS *>(a_pPoint->GetPropertySet(eEPropertySetType_Anchor));
+        if (!pAnchor)
+        {
+            gCInteraction_PS * const pInteraction =
+                static_cast<gCInteraction_PS *>(a_pPoint->GetPropertySet(eEPropertySetType_Interaction));
+            eCEntity * const pAnchorPoint = pInteraction ? pInteraction->GetAnchorPoint() : nullptr;
+            pAnchor = pAnchorPoint ? static_cast<gCAnchor_PS *>(pAnchorPoint->GetPropertySet(eEPropertySetType_Anchor))
+                                   : nullptr;
+        }
+        if (!pAnchor)
+            return TSFalse;
+        gEAnchorType const enuType = pAnchor->GetAnchorType().GetValue();
+        return enuType == gEAnchorType_Roam || enuType == gEAnchorType_Patrol;
+    }
+} // namespace
+
+TSBool gCNavigation_PS::HasRoutinePointRoamOrPatrol() const
+{
+    return g_NavIsRoamOrPatrolPoint(GetCurrentRelaxingPoint()) || g_NavIsRoamOrPatrolPoint(GetCurrentWorkingPoint()) ||
+           g_NavIsRoamOrPatrolPoint(GetCurrentSleepingPoint());
+}
+
+// --- change reactions and events -------------------------------------------------------------
+
+TSBool gCNavigation_PS::OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCNavigation_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream && a_pcName && std::strcmp(a_pcName, "CurrentZoneEntityProxy") == 0)
+        OnZoneChanged();
+    // A change of "CurrentRoutine" changes the routine points; nothing keeps
+    // them apart from the routine.
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+namespace
+{
+    // The area entity's zone or path component, and which it is.
+    eCEntityPropertySet * g_NavAreaOf(eCEntity * a_pArea, TSBool & a_bIsPath)
+    {
+        a_bIsPath = TSFalse;
+        if (!a_pArea)
+            return nullptr;
+        if (eCEntityPropertySet * const pZone = a_pArea->GetPropertySet(eEPropertySetType_NavZone))
+            return pZone;
+        a_bIsPath = TSTrue;
+        return a_pArea->GetPropertySet(eEPropertySetType_NavPath);
+    }
+
+    // The contact events between the character and an area, each side
+    // told only when its entity asks for contacts.
+    void g_NavTellContact(eCEntity * a_pCharacter, eCEntity * a_pArea, TSBool a_bIsPath, TSBool a_bTouch)
+    {
+        eCDynamicEntity * const pArea      = a_pArea->QueryDynamicEntity();
+        eCDynamicEntity * const pCharacter = a_pCharacter ? a_pCharacter->QueryDynamicEntity() : nullptr;
+        if (pArea && (pArea->GetEntityFlags().m_u32Bits & g_u32NavEntityFlagContact))
+        {
+            eCContactIterator Contacts(eEPropertySetType_Navigation);
+            if (a_bTouch)
+                pArea->OnTouch(a_pCharacter, Contacts);
+            else
+                pArea->OnUntouch(a_pCharacter, Contacts);
+        }
+        if (pCharacter && (pCharacter->GetEntityFlags().m_u32Bits & g_u32NavEntityFlagContact))
+        {
+            eCContactIterator Contacts(a_bIsPath ? eEPropertySetType_NavPath : eEPropertySetType_NavZone);
+            if (a_bTouch)
+                pCharacter->OnTouch(a_pArea, Contacts);
+            else
+                pCharacter->OnUntouch(a_pArea, Contacts);
+        }
+        if (gCScriptAdmin::GetInstance())
+        {
+            eCScriptProxyScript const Script(bCString(a_bTouch ? "OnEnterArea" : "OnLeaveArea"));
+            Script.CallScript(a_pCharacter, a_pArea, 0);
+        }
+    }
+} // namespace
+
+void gCNavigation_PS::OnZoneChanged()
+{
+    eCEntity * const pNew = m_CurrentZoneEntityProxy.GetEntity();
+    eCEntity * const pOld = m_LastZoneEntityProxy.GetEntity();
+    if (pNew == pOld)
+        return;
+    eCEntity * const pCharacter = GetEntity();
+    TSBool const     bGame      = g_NavIsGameRunning();
+    TSBool           bIsPath    = TSFalse;
+    if (eCEntityPropertySet * const pArea = g_NavAreaOf(pOld, bIsPath))
+    {
+        if (gCDynamicCollisionCircle_PS * const pCircle = GetDCC())
+        {
+            if (bIsPath)
+                static_cast<gCNavPath_PS *>(pArea)->DeregisterDCCPS(pCircle);
+            else
+                static_cast<gCNavZone_PS *>(pArea)->DeregisterDCCPS(pCircle);
+        }
+        if (bGame)
+            g_NavTellContact(pCharacter, pOld, bIsPath, TSFalse);
+    }
+    if (eCEntityPropertySet * const pArea = g_NavAreaOf(pNew, bIsPath))
+    {
+        gCDynamicCollisionCircle_PS * pCircle = GetDCC();
+        if (!pCircle && pCharacter)
+        {
+            pCircle = static_cast<gCDynamicCollisionCircle_PS *>(
+                pCharacter->GetPropertySet(eEPropertySetType_DynamicCollisionCircle));
+            m_pDCC = pCircle;
+        }
+        if (pCircle)
+        {
+            if (bIsPath)
+                static_cast<gCNavPath_PS *>(pArea)->RegisterDCCPS(pCircle);
+            else
+                static_cast<gCNavZone_PS *>(pArea)->RegisterDCCPS(pCircle);
+        }
+        if (bGame)
+            g_NavTellContact(pCharacter, pNew, bIsPath, TSTrue);
+    }
+}
+
+TSBool gCNavigation_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
+{
+    bool const bAdded   = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded;
+    bool const bRemoved = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved;
+    if ((!bAdded && !bRemoved) || !GetGeometryEntity())
+        return TSTrue;
+    eCEntityPropertySet const * const pSet   = a_Event.GetParameter<eCEntityPropertySet const>();
+    gCNavigationAdmin * const         pAdmin = gCNavigationAdmin::GetInstance();
+    if (bAdded)
+    {
+        if (pSet != this)
+            return TSFalse;
+        if (!IsTemplateEntityAttached() && pAdmin)
+            pAdmin->RegisterNavigationPS(this);
+        m_vecLastUseableNavigationPosition = GetOwnPosition();
+        return TSTrue;
+    }
+    if (pSet == this)
+    {
+        DeregisterDCC();
+        if (pAdmin)
+        {
+            pAdmin->DeregisterNavigationPSInROI(this);
+            pAdmin->DeregisterNavigationPS(this);
+        }
+        return TSTrue;
+    }
+    if (pSet && pSet == m_pDCC)
+        DeregisterDCC();
+    return TSFalse;
+}
+
+// --- processing range ------------------------------------------------------------------------
+
+void gCNavigation_PS::EnterProcessingRange()
+{
+    if (!m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Register(&m_Processor);
+    eCEntityPropertySet::EnterProcessingRange();
+}
+
+void gCNavigation_PS::ExitProcessingRange()
+{
+    if (m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+    eCEntityPropertySet::ExitProcessingRange();
+}
+
+namespace
+{
+    TSBool g_NavIsOriginalPlayer(eCEntity const * a_pEntity)
+    {
+        gCSession * const pSession = gCSession::GetInstance();
+        if (!a_pEntity || !pSession)
+            return TSFalse;
+        // While the player steers its own entity the session names no
+        // original player apart from the player.
+        eCEntity const * const pOriginal = pSession->GetOriginalPlayer();
+        return a_pEntity == (pOriginal ? pOriginal : pSession->GetPlayer());
+    }
+} // namespace
+
+void gCNavigation_PS::OnEnterProcessingRange()
+{
+    if (!m_bIsInProcessingRange)
+    {
+        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+            pAdmin->RegisterNavigationPSInROI(this);
+        if (!g_NavIsOriginalPlayer(GetEntity()))
+        {
+            // The first entry after a load keeps the place the save game gave.
+            if (!m_bRestoredFromSaveGame)
+                RunNPCTeleportToNavArea(-1);
+            m_bRestoredFromSaveGame = TSFalse;
+        }
+    }
+    m_bIsInProcessingRange    = TSTrue;
+    m_bIsFloorDetectionFailed = TSTrue;
+}
+
+void gCNavigation_PS::OnExitProcessingRange()
+{
+    if (m_bIsInProcessingRange)
+    {
+        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+            pAdmin->DeregisterNavigationPSInROI(this);
+        m_fUnderWaterDepth = 0.0f;
+        if (!g_NavIsOriginalPlayer(GetEntity()))
+            RunNPCTeleportToNavArea(-1);
+    }
+    m_bIsInProcessingRange = TSFalse;
+    if (!g_NavIsGameRunning())
+        return;
+    if (gCDynamicCollisionCircle_PS * const pCircle = GetDCC())
+        pCircle->DestroyCollisionCirclePSObject();
+    gCCharacterMovement_PS * const pMovement = GetGeometryEntity() ? GetCharacterMovement() : nullptr;
+    if (!pMovement)
+        return;
+    m_bGoalPending = !pMovement->GetGoalReached(TSTrue, TSFalse, TSFalse);
+    gCScriptRoutine_PS const * const pRoutine =
+        static_cast<gCScriptRoutine_PS const *>(GetEntity()->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    if (pRoutine && pRoutine->GetAIMode().GetValue() == gEAIMode_Dead)
+        m_bGoalPending = TSFalse;
+    pMovement->StopMovement(TSTrue);
+    pMovement->ResetIsProcessing();
+}
+
+// --- debug drawing ---------------------------------------------------------------------------
+
+void gCNavigation_PS::OnRenderDebug()
+{
+    eIDebugDrawSink * const pSink = g_GetDebugDrawSink();
+    if (!pSink)
+        return;
+    pSink->SetWorldMatrix(bCMatrix::GetIdentity());
+    eCCameraBase const * const pCamera = eCRuntimeState::sGetCurrentCamera();
+    if (!pCamera || !pCamera->GetFrustumDatabase().GetCaps().EnableRenderDebug)
+        return;
+    struct SLine
+    {
+        eCEntity *    pPoint;
+        TSU32 const * pColors;
+    };
+    SLine const    arrLines[3] = {{GetCurrentSleepingPoint(), ms_arrSleepingColors},
+                                  {GetCurrentWorkingPoint(), ms_arrWorkingColors},
+                                  {GetCurrentRelaxingPoint(), ms_arrRelaxingColors}};
+    bCVector const vecFrom     = GetOwnPosition();
+    for (TSI32 iPass = 0; iPass < 2; ++iPass)
+        for (SLine const & Line : arrLines)
+        {
+            eCGeometryEntity * const pPoint = Line.pPoint ? Line.pPoint->QueryGeometryEntity() : nullptr;
+            if (!pPoint)
+                continue;
+            bTValArray<bCVector> arrPoints;
+            arrPoints.Add(vecFrom);
+            arrPoints.Add(pPoint->GetWorldPosition());
+            pSink->DrawLineList(arrPoints, Line.pColors[iPass], TSTrue, TSTrue);
+        }
+}
+
+// --- stored forms ----------------------------------------------------------------------------
+
+bEDoNotOverwriteMethod gCNavigation_PS::Read(bCIStream & a_Stream)
+{
+    // The retired values belong to this read alone.
+    m_Retired.Clear();
+    return eCEntityPropertySet::Read(a_Stream);
+}
+
+TSBool gCNavigation_PS::HandleDeprecatedProperty(bCString const & a_strName, bCString const &, bCIStream & a_Stream)
+{
+    struct SID
+    {
+        char const *   pcName;
+        bCPropertyID * pID;
+    };
+    SID const arrIDs[] = {{"WorkingPoint", &m_Retired.m_WorkingPoint},
+                          {"RelaxingPoint", &m_Retired.m_RelaxingPoint},
+                          {"SleepingPoint", &m_Retired.m_SleepingPoint},
+                          {"LastUseableNavigationZoneID", &m_Retired.m_LastUseableNavigationZoneID}};
+    for (SID const & ID : arrIDs)
+        if (a_strName == ID.pcName)
+        {
+            a_Stream >> *ID.pID;
+            return TSTrue;
+        }
+    if (a_strName == "Routine")
+    {
+        a_Stream.Read(m_Retired.m_strRoutine);
+        return TSTrue;
+    }
+    struct SIDs
+    {
+        char const *               pcName;
+        bTObjArray<bCPropertyID> * pIDs;
+    };
+    SIDs const arrLists[] = {{"WorkingPoints", &m_Retired.m_arrWorkingPoints},
+                             {"SleepingPoints", &m_Retired.m_arrSleepingPoints},
+                             {"RelaxingPoints", &m_Retired.m_arrRelaxingPoints}};
+    for (SIDs const & List : arrLists)
+        if (a_strName == List.pcName)
+        {
+            TSU32 u32Count = 0;
+            if (!g_NavReadRecordCount(a_Stream, 20, g_u32NavLegacyArrayCap, u32Count))
+                return TSTrue;
+            List.pIDs->RemoveAll();
+            List.pIDs->Reserve(static_cast<TSI32>(u32Count));
+            for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+            {
+                bCPropertyID ID;
+                a_Stream >> ID;
+                List.pIDs->Add(ID);
+            }
+            return TSTrue;
+        }
+    if (a_strName == "RoutineNames")
+    {
+        // Each name is at least its u16 length.
+        TSU32 u32Count = 0;
+        if (!g_NavReadRecordCount(a_Stream, 2, ms_u32RoutineCap, u32Count))
+            return TSTrue;
+        m_Retired.m_arrRoutineNames.RemoveAll();
+        for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+        {
+            bCString strName;
+            a_Stream.Read(strName);
+            m_Retired.m_arrRoutineNames.Add(strName);
+        }
+        return TSTrue;
+    }
+    return TSFalse;
+}
+
+void gCNavigation_PS::RebuildRoutinesFromRetired()
+{
+    m_arrRoutines.RemoveAll();
+    struct SPoints
+    {
+        bCPropertyID const *             pFirst;
+        bTObjArray<bCPropertyID> const * pList;
+    };
+    SPoints const arrPoints[3] = {{&m_Retired.m_WorkingPoint, &m_Retired.m_arrWorkingPoints},
+                                  {&m_Retired.m_RelaxingPoint, &m_Retired.m_arrRelaxingPoints},
+                                  {&m_Retired.m_SleepingPoint, &m_Retired.m_arrSleepingPoints}};
+    for (TSI32 i = 0; i < m_Retired.m_arrRoutineNames.GetCount(); ++i)
+    {
+        gSRoutine Routine;
+        Routine.m_strName                  = m_Retired.m_arrRoutineNames[i];
+        eCEntityProxy * const arrTarget[3] = {&Routine.m_WorkingPoint, &Routine.m_RelaxingPoint,
+                                              &Routine.m_SleepingPoint};
+        for (TSI32 j = 0; j < 3; ++j)
+        {
+            // A point is taken only while its list reaches the routine's
+            // index; the first routine's comes from the single property.
+            if (i >= arrPoints[j].pList->GetCount())
+                continue;
+            bCPropertyID const & ID = i == 0 ? *arrPoints[j].pFirst : (*arrPoints[j].pList)[i];
+            if (ID.IsValid())
+                arrTarget[j]->SetEntity(ID);
+        }
+        m_arrRoutines.Add(Routine);
+    }
+    m_iCurrentRoutine = 0;
+    for (TSI32 i = 0; i < m_Retired.m_arrRoutineNames.GetCount(); ++i)
+        if (m_Retired.m_arrRoutineNames[i] == m_Retired.m_strRoutine)
+        {
+            m_iCurrentRoutine = i;
+            break;
+        }
+    if (m_Retired.m_LastUseableNavigationZoneID.IsValid())
+        m_LastUseableNavigationZoneProxy.SetEntity(m_Retired.m_LastUseableNavigationZoneID);
+    else
+        m_LastUseableNavigationZoneProxy.Destroy();
+}
+
+TSBool gCNavigation_PS::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    if (a_Stream.Read(u16Version) != sizeof(u16Version))
+    {
+        a_Stream.SetFailed();
+        m_Retired.Clear();
+        return TSFalse;
+    }
+    if (u16Version != 1)
+    {
+        if (u16Version < 37 &&
+            (!g_ReadNavLegacyArray(a_Stream, m_arrDestination) || !g_ReadNavLegacyArray(a_Stream, m_arrEvade) ||
+             !g_ReadNavLegacyArray(a_Stream, m_arrNext) || !g_ReadNavLegacyArray(a_Stream, m_arrPassed)))
+        {
+            m_Retired.Clear();
+            return TSFalse;
+        }
+        if (u16Version < 38)
+            RebuildRoutinesFromRetired();
+    }
+    m_Retired.Clear();
+    return !a_Stream.IsFailed();
+}
+
+TSBool gCNavigation_PS::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(ms_u16ClassDataVersion);
+    return TSTrue;
+}
+
+bEResult gCNavigation_PS::WriteSaveGame(bCOStream & a_Stream)
+{
+    a_Stream.Write(ms_u16ClassDataVersion);
+    g_NavWriteVector(a_Stream, m_vecStartPosition);
+    a_Stream.Write(m_iCurrentRoutine);
+    m_arrRoutines >> a_Stream;
+    m_CurrentDestinationPointProxy >> a_Stream;
+    m_CurrentZoneEntityProxy >> a_Stream;
+    m_LastZoneEntityProxy >> a_Stream;
+    g_NavWriteVector(a_Stream, m_vecLastUseableNavigationPosition);
+    m_LastUseableNavigationZoneProxy >> a_Stream;
+    a_Stream.Write(m_bLastUseableNavigationZoneIsPath);
+    a_Stream.Write(m_bHasWaterContact);
+    m_arrVisitedNavClusters >> a_Stream;
+    m_arrBackTrail >> a_Stream;
+    return bEResult_Ok;
+}
+
+bEResult gCNavigation_PS::ReadSaveGame(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    g_NavReadVector(a_Stream, m_vecStartPosition);
+    a_Stream.Read(m_iCurrentRoutine);
+    m_arrRoutines << a_Stream;
+    for (eCEntityProxy * pProxy : {&m_CurrentDestinationPointProxy, &m_CurrentZoneEntityProxy, &m_LastZoneEntityProxy})
+        if (!a_Stream.IsFailed() && !pProxy->Read(a_Stream))
+            a_Stream.SetFailed();
+    g_NavReadVector(a_Stream, m_vecLastUseableNavigationPosition);
+    if (!a_Stream.IsFailed() && !m_LastUseableNavigationZoneProxy.Read(a_Stream))
+        a_Stream.SetFailed();
+    a_Stream.Read(m_bLastUseableNavigationZoneIsPath);
+    a_Stream.Read(m_bHasWaterContact);
+    if (u16Version < 40)
+        m_arrVisitedNavClusters.RemoveAll();
+    else if (!a_Stream.IsFailed())
+        m_arrVisitedNavClusters << a_Stream;
+    if (u16Version < 39)
+    {
+        // The old trail: poses alone.
+        TSU32 u32Count = 0;
+        if (!a_Stream.IsFailed() && g_NavReadRecordCount(a_Stream, g_i64NavOldTrailBytes, 0, u32Count))
+        {
+            bTObjArray<gSTrailElement> arrTrail;
+            for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+            {
+                gSTrailElement Element;
+                g_NavReadPose(a_Stream, Element.m_Pose);
+                if (static_cast<TSU32>(arrTrail.GetCount()) == ms_u32BackTrailCap)
+                    arrTrail.RemoveAt(0);
+                arrTrail.Add(Element);
+            }
+            if (!a_Stream.IsFailed())
+                m_arrBackTrail = arrTrail;
+        }
+    }
+    else if (!a_Stream.IsFailed())
+        m_arrBackTrail << a_Stream;
+    m_bRestoredFromSaveGame = TSTrue;
+    // A block cut short or refused is no success.
+    if (!a_Stream.IsFailed())
+        return bEResult_Ok;
+    eCEntity const * const pEntity = GetEntity();
+    char                   acText[300];
+    std::snprintf(acText, sizeof(acText),
+                  "gCNavigation_PS::ReadSaveGame - the save block (version %u) of entity '%.200s' is cut short or "
+                  "corrupt",
+                  static_cast<unsigned>(u16Version), pEntity ? pEntity->GetName().GetText() : "");
+    g_RKReportDataFault(acText, g_pcNavSource, __LINE__);
+    return bEResult_False;
+}
+
+// --- property setters ------------------------------------------------------------------------
+
+#define TS_NAVIGATION_SETTER(NAME, TYPE, MEMBER)                                                                       \
+    void gCNavigation_PS::Set##NAME(TYPE const & a_Value)                                                              \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+
+TS_NAVIGATION_SETTER(OnEnterWater, eCScriptProxyScript, m_OnEnterWater)
+TS_NAVIGATION_SETTER(OnLeaveWater, eCScriptProxyScript, m_OnLeaveWater)
+TS_NAVIGATION_SETTER(OnWater, eCScriptProxyScript, m_OnWater)
+TS_NAVIGATION_SETTER(StartPosition, bCVector, m_vecStartPosition)
+TS_NAVIGATION_SETTER(CurrentRoutine, TSI32, m_iCurrentRoutine)
+TS_NAVIGATION_SETTER(Routines, bTObjArray<gSRoutine>, m_arrRoutines)
+TS_NAVIGATION_SETTER(CurrentDestinationPointProxy, eCEntityProxy, m_CurrentDestinationPointProxy)
+TS_NAVIGATION_SETTER(CurrentZoneEntityProxy, eCEntityProxy, m_CurrentZoneEntityProxy)
+TS_NAVIGATION_SETTER(LastZoneEntityProxy, eCEntityProxy, m_LastZoneEntityProxy)
+TS_NAVIGATION_SETTER(LastUseableNavigationPosition, bCVector, m_vecLastUseableNavigationPosition)
+TS_NAVIGATION_SETTER(LastUseableNavigationZoneProxy, eCEntityProxy, m_LastUseableNavigationZoneProxy)
+TS_NAVIGATION_SETTER(LastUseableNavigationZoneIsPath, TSBool, m_bLastUseableNavigationZoneIsPath)
+TS_NAVIGATION_SETTER(VisitedNavClusters, bTObjArray<gSVisitedNavCluster>, m_arrVisitedNavClusters)
+TS_NAVIGATION_SETTER(BackTrail, bTObjArray<gSTrailElement>, m_arrBackTrail)
+TS_NAVIGATION_SETTER(GuideWalkMode, bTPropertyContainer<gEWalkMode>, m_enuGuideWalkMode)

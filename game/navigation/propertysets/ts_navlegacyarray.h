@@ -3,13 +3,14 @@
 
 // Old class data of navigation components carries value arrays of its own:
 // one byte (not checked), a u32 count, then the elements back to back as
-// little-endian floats (a vector is three). The count comes from outside: a
+// little-endian floats (a vector is three, a pose seven). The count comes from outside: a
 // count above the cap or larger than the bytes left fails the stream before
 // anything is allocated, and so does an array cut short; the target keeps
 // its value then.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_vector.h"
 
 // The most elements an old array may hold.
@@ -28,6 +29,17 @@ namespace gNavLegacyArray
             if (!ReadElement(a_Stream, fValue))
                 return TSFalse;
         a_vecValue = bCVector(arrXYZ[0], arrXYZ[1], arrXYZ[2]);
+        return TSTrue;
+    }
+    inline TSBool ReadElement(bCIStream & a_Stream, bCMotion & a_Pose)
+    {
+        TSF32 arrXYZW[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (!ReadElement(a_Stream, a_Pose.AccessPosition()))
+            return TSFalse;
+        for (TSF32 & fValue : arrXYZW)
+            if (!ReadElement(a_Stream, fValue))
+                return TSFalse;
+        a_Pose.AccessRotation() = bCQuaternion(arrXYZW[0], arrXYZW[1], arrXYZW[2], arrXYZW[3]);
         return TSTrue;
     }
     template <typename T> constexpr TSI64 ElementBytes()

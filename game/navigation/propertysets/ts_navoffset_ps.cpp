@@ -7,6 +7,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navselfregistration.h"
 #include "game/navigation/propertysets/ts_navoffsetconverter.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCNavOffset_PS, eCEntityPropertySet)
@@ -74,20 +75,9 @@ void gCNavOffset_PS::GetBoundary(bCBox & a_Box, TSBool)
 
 TSBool gCNavOffset_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
-    bool const bAdded   = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetAdded;
-    bool const bRemoved = a_Event.m_enuEvent == eSEntityListenerEvent::eEEvent_PropertySetRemoved;
-    if ((!bAdded && !bRemoved) || !GetGeometryEntity())
-        return TSTrue;
-    if (a_Event.GetParameter<eCEntityPropertySet const>() != this)
-        return TSFalse;
-    if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-    {
-        if (bAdded)
-            pAdmin->RegisterNavOffsetPS(this);
-        else
-            pAdmin->DeregisterNavOffsetPS(this);
-    }
-    return TSTrue;
+    return g_NavRegisterOnOwnEvent(
+        *this, a_Event, [this](gCNavigationAdmin & a_Admin) { a_Admin.RegisterNavOffsetPS(this); },
+        [this](gCNavigationAdmin & a_Admin) { a_Admin.DeregisterNavOffsetPS(this); });
 }
 
 TSBool gCNavOffset_PS::OnRead(bCIStream & a_Stream)

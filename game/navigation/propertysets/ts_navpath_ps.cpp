@@ -587,15 +587,8 @@ void gCNavPath_PS::ForgetInNavigations()
     bTValArray<gCNavigation_PS *> const & arrNavigations = pAdmin->GetNavigationPSList();
     for (TSI32 i = 0; i < arrNavigations.GetCount(); ++i)
     {
-        gCNavigation_PS * const pNavigation = arrNavigations[i];
-        if (!pNavigation)
-            continue;
-        bool bUsed = pNavigation->GetNavigationPath() == this;
-        for (TSI32 j = 0; !bUsed && j < pNavigation->GetCurrentNavPath().GetCount(); ++j)
-            bUsed = pNavigation->GetCurrentNavPath()[j] == this;
-        // A goto whose way used the path ends; it lets go of every path.
-        if (bUsed)
-            pNavigation->Reset(TSFalse, TSTrue, TSTrue);
+        if (gCNavigation_PS * const pNavigation = arrNavigations[i])
+            pNavigation->ForgetArea(this);
     }
 }
 

@@ -96,8 +96,8 @@ void gCPrefPath_PS::DestroyPSObject()
     {
         bTValArray<gCNavigation_PS *> const & arrNavigations = pAdmin->GetNavigationPSList();
         for (TSI32 i = 0; i < arrNavigations.GetCount(); ++i)
-            if (arrNavigations[i] && arrNavigations[i]->GetPreferredPathPSObject() == m_pObject)
-                arrNavigations[i]->SetPreferredPathPSObject(nullptr);
+            if (arrNavigations[i])
+                arrNavigations[i]->ForgetArea(m_pObject);
     }
     delete m_pObject;
     m_pObject = nullptr;
