@@ -1,5 +1,8 @@
 #include "game/interaction/ts_interaction_ps.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
@@ -12,8 +15,10 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_locstring.h"
+#include "game/hud/ts_guientityrenderer.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_naventityproxyconverter.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInteraction_PS, eCEntityPropertySet)
@@ -725,19 +730,33 @@ void gCInteraction_PS::OnCacheOut()
 
 void gCInteraction_PS::SetAnchorPoint(eCEntity * a_pAnchor)
 {
-    // The anchor's own list of interaction points comes with the anchor
-    // component; until then no entity carries one, and the anchor point
-    // stays empty as for an anchor entity without it.
+    if (eCEntity * pOld = m_AnchorPoint.GetEntity())
+        if (auto * pAnchor = static_cast<gCAnchor_PS *>(pOld->GetPropertySet(eEPropertySetType_Anchor)))
+            pAnchor->RemoveInteractPoint(this);
     m_AnchorPoint.Clear();
-    if (!a_pAnchor || !a_pAnchor->GetPropertySet(eEPropertySetType_Anchor))
+    if (!a_pAnchor)
         return;
+    auto * pAnchor = static_cast<gCAnchor_PS *>(a_pAnchor->GetPropertySet(eEPropertySetType_Anchor));
+    if (!pAnchor)
+        return;
+    pAnchor->AddInteractPoint(this);
     m_AnchorPoint.SetEntity(a_pAnchor);
 }
 
-TSBool gCInteraction_PS::GetAnchorUse(eCEntity *, TSI32 &, TSI32 &) const
+TSBool gCInteraction_PS::GetAnchorUse(eCEntity * a_pUser, TSI32 & a_iCount, TSI32 & a_iLimit) const
 {
-    // No anchor component yet (see SetAnchorPoint): no anchor limit.
-    return TSFalse;
+    eCEntity * pAnchorEntity = m_AnchorPoint.GetEntity();
+    if (!pAnchorEntity)
+        return TSFalse;
+    auto const * pAnchor = static_cast<gCAnchor_PS const *>(pAnchorEntity->GetPropertySet(eEPropertySetType_Anchor));
+    if (!pAnchor)
+        return TSFalse;
+    // "MaxUsers" 0: as many users as the anchor has interaction points.
+    TSU32 const u32Limit =
+        pAnchor->GetMaxUsers() ? pAnchor->GetMaxUsers() : static_cast<TSU32>(pAnchor->GetInteractPoints().GetCount());
+    a_iLimit = static_cast<TSI32>(std::min<TSU32>(u32Limit, INT32_MAX));
+    a_iCount = static_cast<TSI32>(pAnchor->GetUserCount(a_pUser));
+    return TSTrue;
 }
 
 bCPropertyID const & gCInteraction_PS::GetOutOfNavAreaID()
@@ -961,7 +980,10 @@ TSBool gCInteraction_PS::GetFocusNameOffsets(bCVector & a_vecWorld, bCVector & a
 
 void gCInteraction_PS::OnRenderDebug()
 {
-    // The focus name is queued as a screen message of the GUI's entity
-    // renderer (the offsets of GetFocusNameOffsets, white, factor 1); the
-    // game has no such renderer yet, so there is nothing to queue it with.
+    // The focus name waits at the entity for the GUI's next frame.
+    bCVector vecWorld, vecScreen;
+    if (!GetGeometryEntity() || !GetFocusNameOffsets(vecWorld, vecScreen))
+        return;
+    gCGUIEntityRenderer::GetInstance()->AddScreenMessage(GetEntity(), vecWorld, vecScreen, GetFocusName(), TSFalse,
+                                                         0xFFFFFFFFu, 1.0f);
 }

@@ -16,6 +16,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/hud/ts_guientityrenderer.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
@@ -208,6 +209,39 @@ TEST(Anchor, InteractionsJoinThroughTheirParentAndLeaveWithTheAnchor)
     EXPECT_EQ(pAnchor->GetUserCount(pUserA), 1u);
     EXPECT_EQ(pAnchor->GetUserCount(pUserC), 2u);
     EXPECT_EQ(pAnchor->GetUserCount(nullptr), 2u);
+
+    // Admission at the free point D: the anchor's limit is "MaxUsers", or
+    // its number of points when that is 0; the points others use count.
+    {
+        auto * pUse = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+        arrPoints[3]->AddInteraction(pUse);
+        pUse->ReleaseReference();
+        for (eCDynamicEntity * pUser : {pUserA, pUserC})
+        {
+            CAnchorInteraction * pOwn = new CAnchorInteraction; // a user carries a routine or an interaction
+            ASSERT_TRUE(pUser->AddPropertySet(pOwn));
+            pOwn->ReleaseReference();
+        }
+        struct
+        {
+            TSU32             u32MaxUsers;
+            eCDynamicEntity * pUser;
+            TSBool            bAdmitted;
+        } const arrCases[] = {
+            {0, pUserC, TSTrue},  // 2 others + 1 <= 4 points
+            {3, pUserC, TSTrue},  // 2 + 1 <= 3
+            {2, pUserC, TSFalse}, // 2 + 1 > 2
+            {2, pUserA, TSTrue},  // A's own point is not counted: 1 + 1 <= 2
+            {1, pUserA, TSFalse}, // 1 + 1 > 1
+        };
+        for (auto const & Case : arrCases)
+        {
+            pAnchor->SetMaxUsers(Case.u32MaxUsers);
+            EXPECT_EQ(pUse->CanInteractWith(Case.pUser, 0), Case.bAdmitted)
+                << "MaxUsers " << Case.u32MaxUsers << (Case.pUser == pUserA ? ", user A" : ", user C");
+        }
+        pAnchor->SetMaxUsers(0);
+    }
 
     // Detaching the middle child keeps the others in order; a second
     // removal of it changes nothing.

@@ -20,6 +20,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
+#include "game/hud/ts_guientityrenderer.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
@@ -709,6 +710,22 @@ TEST_F(InteractionUse, FocusOffsetsByNameType)
     EXPECT_EQ(vecScreen, bCVector(0.0f, 15.0f, 0.0f));
     EXPECT_TRUE(Object()->GetFocusName().IsEmpty()) << "no key";
     EXPECT_TRUE(CInteractionRef()->GetPlainFocusName().IsEmpty()) << "no entity";
+
+    // The debug drawing queues the focus name at the offsets, white; with
+    // the name type Disable nothing.
+    gCGUIEntityRenderer * pRenderer = gCGUIEntityRenderer::GetInstance();
+    pRenderer->BeginFrame();
+    Object()->OnRenderDebug();
+    ASSERT_EQ(pRenderer->GetQueuedMessages().size(), 1u);
+    EXPECT_EQ(pRenderer->GetQueuedMessages()[0].m_pEntity, m_pObject);
+    EXPECT_EQ(pRenderer->GetQueuedMessages()[0].m_vecPoint, bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(pRenderer->GetQueuedMessages()[0].m_vecOffset, bCVector(0.0f, 15.0f, 0.0f));
+    EXPECT_EQ(pRenderer->GetQueuedMessages()[0].m_u32Color, 0xFFFFFFFFu);
+    EXPECT_FALSE(pRenderer->GetQueuedMessages()[0].m_bFlag);
+    pRenderer->BeginFrame();
+    Object()->AccessFocusNameType() = gEFocusNameType_Disable;
+    Object()->OnRenderDebug();
+    EXPECT_TRUE(pRenderer->GetQueuedMessages().empty());
 }
 
 // The zone is looked up once: a failed look-up caches the out-of-area id,
