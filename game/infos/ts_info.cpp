@@ -17,6 +17,7 @@
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
@@ -1145,8 +1146,33 @@ float gCInfo::GetDistOwnerToEntity(eCEntity const & a_Entity) const
 
 int gCInfo::GetCurrentGoldCost() const
 {
-    // The gold of a Teach command comes with the Teach command class; until
-    // then there is none in a sequence and the negative cost stands.
+    if (m_iGoldCost >= 0)
+        return m_iGoldCost;
+    // A negative cost asks the scripts for the price of the first lesson in
+    // mana, strength or dexterity; lessons in other skills are passed over.
+    for (TSI32 i = 0; i < m_arrCommands.GetCount(); ++i)
+    {
+        auto const * pTeach = dynamic_cast<gCInfoCommandTeach const *>(m_arrCommands[i]);
+        if (!pTeach)
+            continue;
+        char const * pcScript = nullptr;
+        switch (pTeach->GetTeachSkill().GetSkill().GetValue())
+        {
+        case gESkill_Stat_MP:
+            pcScript = "GetManaGoldCost";
+            break;
+        case gESkill_Stat_STR:
+            pcScript = "GetStrengthGoldCost";
+            break;
+        case gESkill_Stat_DEX:
+            pcScript = "GetDexterityGoldCost";
+            break;
+        default:
+            continue;
+        }
+        eCScriptProxyScript const Script{bCString(pcScript)};
+        return Script(nullptr, nullptr, static_cast<std::intptr_t>(pTeach->GetTeachSkill().GetAmount()));
+    }
     return m_iGoldCost;
 }
 

@@ -28,6 +28,7 @@
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
@@ -37,6 +38,7 @@
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -1898,6 +1900,114 @@ TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
     pLooseHeal->ReleaseReference();
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
+}
+
+// A lesson is made by its class name only; it keeps its skill value in the
+// property stream and in the raw form, shows it in text as the class name,
+// and raises the learner's skill (reported in the game log) when it runs.
+TEST_F(InfoDialogue, ALessonRaisesTheLearnersSkillAndKeepsItsSkillValueInItsStoredForms)
+{
+    gCInfo * pInfo = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Teach), -1) << "nor in the factory table";
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandTeach");
+    auto *         pTeach  = dynamic_cast<gCInfoCommandTeach *>(pObject);
+    ASSERT_NE(pTeach, nullptr);
+    EXPECT_EQ(pTeach->GetCommandType(), gEInfoCommand_Teach);
+    EXPECT_EQ(pTeach->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_STREQ(pTeach->GetCommandName().GetText(), "Teach");
+    EXPECT_EQ(pTeach->GetTeachSkill().GetSkill().GetValue(), gESkill_None);
+    EXPECT_EQ(pTeach->GetTeachSkill().GetAmount(), 0);
+    pTeach->SetEntity1(bCString("player"));
+    pTeach->SetTeachSkill(gCSkillValue(gESkill_Stat_STR, 2));
+    ASSERT_EQ(pInfo->InsertComSeqItem(pTeach), 0);
+    pTeach->ReleaseReference();
+
+    // Text: the learner and the class name; a word never sets the skill.
+    EXPECT_STREQ(pTeach->ToString().GetText(), "player gCSkillValue ");
+    pTeach->FromString(bCString("npc gCSkillValue"));
+    EXPECT_STREQ(pTeach->GetEntity1().GetText(), "npc");
+    EXPECT_EQ(pTeach->GetTeachSkill().GetAmount(), 2);
+    pTeach->SetEntity1(bCString("player"));
+
+    // Validity asks only for the learner keyword.
+    bCString strMessages;
+    EXPECT_TRUE(pTeach->IsValid(strMessages, *pInfo));
+    auto * pStray = NewObject<gCInfoCommandTeach>();
+    pStray->SetEntity1(bCString("Nobody"));
+    EXPECT_FALSE(pStray->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 (Nobody) doesn't exist for command 'Teach'\n");
+
+    // The compiled form and the raw form keep the skill and the amount.
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pTeach)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCInfoCommandTeach *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_STREQ(pRead->GetEntity1().GetText(), "player");
+    EXPECT_TRUE(pRead->GetTeachSkill() == gCSkillValue(gESkill_Stat_STR, 2));
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pTeach->Serialize(&Node));
+    bCString strText;
+    EXPECT_TRUE(Node.GetAttribute(bCString("TeachSkill"), strText));
+    EXPECT_STREQ(strText.GetText(), "gCSkillValue");
+    ASSERT_TRUE(pStray->Deserialize(&Node));
+    EXPECT_TRUE(pStray->GetTeachSkill() == gCSkillValue(gESkill_Stat_STR, 2));
+    pStray->ReleaseReference();
+
+    // Running it raises the player's strength by two and reports it.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), 12);
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + 1);
+    EXPECT_TRUE(pInfo->GetInfoGiven());
+
+    // A learner without skills, or a value naming no skill, changes nothing
+    // and the lesson is still done.
+    gCRuntimeInfo Loose;
+    pTeach->SetEntity1(bCString("npc"));
+    pTeach->ResetProxies();
+    EXPECT_TRUE(pTeach->Execute(Loose, false));
+    pTeach->SetEntity1(bCString("player"));
+    pTeach->SetTeachSkill(gCSkillValue(gESkill_None, 5));
+    pTeach->ResetProxies();
+    EXPECT_TRUE(pTeach->Execute(Loose, false));
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), 12);
+    EXPECT_FALSE(pTeach->GetDialogDescription(nullptr, &Loose));
+}
+
+// A negative gold cost asks the price script of the first lesson in mana,
+// strength or dexterity for its amount; other lessons are passed over.
+TEST_F(InfoDialogue, ANegativeGoldCostIsThePriceScriptsAnswerForTheFirstPricedLesson)
+{
+    gCInfo * pInfo     = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
+    auto     AddLesson = [&](gESkill a_enuSkill, TSI32 a_iAmount)
+    {
+        auto * pTeach = NewObject<gCInfoCommandTeach>();
+        pTeach->SetTeachSkill(gCSkillValue(a_enuSkill, a_iAmount));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+    };
+    pInfo->SetGoldCost(-1);
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), -1) << "no lesson";
+    AddLesson(gESkill_Misc_Smith, 1);
+    AddLesson(gESkill_Stat_DEX, 3);
+    AddLesson(gESkill_Stat_MP, 4);
+    m_Scripts.m_mapAnswers["GetDexterityGoldCost"] = 150;
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), 150);
+    ASSERT_EQ(m_Scripts.Calls("GetDexterityGoldCost").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("GetDexterityGoldCost")[0].iParam, 3);
+    EXPECT_EQ(m_Scripts.Calls("GetDexterityGoldCost")[0].pSelf, nullptr);
+    EXPECT_TRUE(m_Scripts.Calls("GetManaGoldCost").empty());
+    pInfo->SetGoldCost(0);
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), 0) << "a cost of its own comes first";
 }
 
 // The questions about a character use its list with the player and the
