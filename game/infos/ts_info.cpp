@@ -26,6 +26,8 @@
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 
@@ -143,6 +145,31 @@ namespace
         eCEntity * pPartner = DialoguePartner();
         return pPartner ? static_cast<gCDialog_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Dialog))
                         : nullptr;
+    }
+
+    gCParty_PS const * PartnerParty()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCParty_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+    }
+
+    // Whether the party component's leader is the session's player.
+    bool IsLedByPlayer(gCParty_PS const & a_Party)
+    {
+        eCEntity * pLeader = a_Party.GetPartyLeaderEntity().GetEntity();
+        return pLeader && pLeader == static_cast<eCEntity *>(gCInfo::GetPlayer());
+    }
+
+    // The join rows: the partner's dialogue component allows it (the flag
+    // the row names) and it has a party component, and the player does not
+    // lead it already, unless it waits.
+    bool CanPartnerJoin(bool const & (gCDialog_PS::*a_pfnEnabled)() const)
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        if (!pDialog || !(pDialog->*a_pfnEnabled)() || !pParty)
+            return false;
+        return !IsLedByPlayer(*pParty) || pParty->GetWaiting();
     }
 
     // The script of the name with the partner's NPC entity as self, no other
@@ -1004,16 +1031,41 @@ bool gCInfo::IsConditionTypeFulfilled()
     case gEInfoCondType_Heal:
         return PartnerScriptAnswers("HasHealInfo");
     case gEInfoCondType_Join:
+        return CanPartnerJoin(&gCDialog_PS::GetPartyEnabled);
     case gEInfoCondType_MobJoin:
+        return CanPartnerJoin(&gCDialog_PS::GetMobEnabled);
     case gEInfoCondType_SlaveJoin:
+        return CanPartnerJoin(&gCDialog_PS::GetSlaveryEnabled);
     case gEInfoCondType_Dismiss:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        if (!pDialog || !pDialog->GetPartyEnabled() || !pParty || !IsLedByPlayer(*pParty))
+            return false;
+        gEPartyMemberType const enuType = pParty->GetPartyMemberType().GetValue();
+        return enuType != gEPartyMemberType_Slave && enuType != gEPartyMemberType_Summoned;
+    }
     case gEInfoCondType_MobDismiss:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        return pDialog && pDialog->GetMobEnabled() && pParty && IsLedByPlayer(*pParty);
+    }
     case gEInfoCondType_Wait:
+    {
+        gCParty_PS const * pParty = PartnerParty();
+        return pParty && IsLedByPlayer(*pParty) && !pParty->GetWaiting();
+    }
     case gEInfoCondType_PickPocket:
-        // These read the partner's party component or the player's skills
-        // component, which no entity carries yet: a component the entity
-        // lacks fails the test.
-        return false;
+    {
+        eCDynamicEntity * pPlayer = eCSceneAdmin::GetInstance() ? GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills || pSkills->GetSkillValue(gESkill_Misc_Pickpocket) == 0)
+            return false;
+        gCDialog_PS const * pDialog = PartnerDialog();
+        return PartnerNPC() && pDialog && !pDialog->GetPickedPocket();
+    }
     case gEInfoCondType_Crime:
     {
         gCNPC_PS const * pNPC = PartnerNPC();

@@ -36,7 +36,9 @@
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
@@ -1900,6 +1902,160 @@ TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
     pLooseHeal->ReleaseReference();
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
+}
+
+// The party rows read the partner's dialogue and party components: who
+// may join, who may be dismissed or told to wait; the pickpocket row also
+// asks for the player's pickpocket skill.
+TEST_F(InfoDialogue, ThePartyAndPickpocketRowsReadThePartnersComponentsAndThePlayersSkill)
+{
+    struct SRow
+    {
+        gEInfoCondType enuCondition;
+        gCInfo *       pInfo;
+    };
+    std::vector<SRow> arrRows;
+    for (gEInfoCondType enuCondition :
+         {gEInfoCondType_Join, gEInfoCondType_MobJoin, gEInfoCondType_SlaveJoin, gEInfoCondType_Dismiss,
+          gEInfoCondType_MobDismiss, gEInfoCondType_Wait, gEInfoCondType_PickPocket})
+        arrRows.push_back(
+            {enuCondition, TraderInfo(("Info_Row" + std::to_string(static_cast<int>(enuCondition))).c_str(),
+                                      gEInfoType_Info, enuCondition)});
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    // Which rows hold, in the order of arrRows.
+    auto Holding = [&]
+    {
+        std::string strHolding;
+        for (SRow const & Row : arrRows)
+            strHolding += Row.pInfo->IsAvailable() ? '1' : '0';
+        return strHolding;
+    };
+    m_pDialog->SetPartyEnabled(true);
+    m_pDialog->SetMobEnabled(true);
+    m_pDialog->SetSlaveryEnabled(true);
+    EXPECT_EQ(Holding(), "0000000") << "no party component, no NPC component, no pickpocket skill";
+
+    auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
+    pParty->ReleaseReference();
+    EXPECT_EQ(Holding(), "1110000") << "in no party: it may join";
+    m_pDialog->SetMobEnabled(false);
+    EXPECT_EQ(Holding(), "1010000");
+    m_pDialog->SetMobEnabled(true);
+
+    // The player leads the party it joins through its own party component.
+    auto * pPlayerParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pPlayerParty));
+    pPlayerParty->ReleaseReference();
+    pParty->SetPartyLeaderEntity(eCEntityProxy(m_pSession->GetPlayer()));
+    ASSERT_EQ(pParty->GetPartyLeaderEntity().GetEntity(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(Holding(), "0001110") << "led by the player: dismiss, or wait";
+    pParty->SetWaiting(true);
+    EXPECT_EQ(Holding(), "1111100") << "a waiting member may join again and no longer wait";
+    pParty->SetWaiting(false);
+    struct SMember
+    {
+        gEPartyMemberType enuType;
+        char const *      pcHolding;
+    };
+    for (SMember const & Member :
+         {SMember{gEPartyMemberType_Slave, "0000110"}, SMember{gEPartyMemberType_Summoned, "0000110"},
+          SMember{gEPartyMemberType_Mob, "0001110"}})
+    {
+        pParty->SetPartyMemberType(Member.enuType);
+        EXPECT_EQ(Holding(), Member.pcHolding) << Member.enuType;
+    }
+    m_pDialog->SetPartyEnabled(false);
+    EXPECT_EQ(Holding(), "0000110") << "no dismissal without the party flag";
+
+    // Pickpocketing: the player's skill, the partner's NPC component and
+    // its pocket not picked yet.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Misc_Pickpocket, 1);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable()) << "no NPC component";
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_TRUE(arrRows.back().pInfo->IsAvailable());
+    m_pDialog->SetPickedPocket(true);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
+    m_pDialog->SetPickedPocket(false);
+    pSkills->SetSkillBaseValue(gESkill_Misc_Pickpocket, 0);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
+}
+
+// The price: learning points are checked against the player's value
+// (50 against 49 refuses) and charged only once the party checks passed; a
+// gold price needs the player's gold stack.
+TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
+{
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    gCInfo * pLesson = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pLesson, {gEInfoCommand_Say});
+    pLesson->SetLearnPointCost(50);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    struct SCase
+    {
+        TSI32        iPoints;
+        char const * pcState;
+        TSI32        iAfter;
+        bool         bGiven;
+    };
+    for (SCase const & Case :
+         {SCase{49, "IS_2_Running_NotEnoughLP", 49, false}, SCase{50, "IS_2_Running_ProcessInfo", 0, true}})
+    {
+        pSkills->SetSkillBaseValue(gESkill_Stat_LP, Case.iPoints);
+        pLesson->SetInfoGiven(false);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+        EXPECT_EQ(WorldState(), Case.pcState) << Case.iPoints;
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iAfter) << Case.iPoints;
+        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << Case.iPoints;
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+
+    // A join the partner refuses, or one outside the partner's party area,
+    // keeps the player's points.
+    auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
+    pParty->ReleaseReference();
+    pLesson->SetConditionType(gEInfoCondType_Join);
+    m_pDialog->SetPartyEnabled(true);
+    pParty->SetPartyArea(bCString("Camp"));
+    for (int iAnswer : {0, 1})
+    {
+        m_Scripts.m_mapAnswers["CanJoinPlayerParty"] = iAnswer;
+        pSkills->SetSkillBaseValue(gESkill_Stat_LP, 60);
+        pLesson->SetInfoGiven(false);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+        EXPECT_EQ(WorldState(), iAnswer ? "IS_2_Running_NotAllowedPartyArea" : "IS_2_Running_NoParty");
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 60) << "a refused join costs nothing";
+        EXPECT_FALSE(pLesson->GetInfoGiven());
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+    pParty->SetPartyArea(bCString());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 10);
+    m_pSystem->EndInfoSystem(nullptr, true);
+
+    // Gold: a player with an inventory but no gold stack is refused.
+    auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    pLesson->SetConditionType(gEInfoCondType_General);
+    pLesson->SetLearnPointCost(0);
+    pLesson->SetGoldCost(50);
+    pLesson->SetInfoGiven(false);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_NotEnoughGold");
+    EXPECT_FALSE(pLesson->GetInfoGiven());
 }
 
 // A lesson is made by its class name only; it keeps its skill value in the
