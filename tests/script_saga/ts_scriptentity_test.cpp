@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
@@ -325,6 +328,7 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     EXPECT_FALSE(InfoSystem::GetCurrentCommandIsValid());
     EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_None));
     EXPECT_FALSE(InfoSystem::GetCurrentInfoIsComment());
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandSay().IsValid());
     EXPECT_FALSE(InfoSystem::OnCommandCompleted(false)) << "no current info";
     EXPECT_EQ(InfoSystem::GetNPC(), Entity());
     EXPECT_FALSE(InfoSystem::StartInfoSystem(A, Entity())) << "no second entity";
@@ -337,6 +341,11 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     pInfo->SetOwner(bCString("Smith"));
     pInfo->SetConditionType(gEInfoCondType_General);
     pInfo->InsertComSeqItem(gEInfoCommand_Say);
+    auto * pSay = dynamic_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(0));
+    ASSERT_NE(pSay, nullptr);
+    pSay->SetSpeaker(bCString("Smith"));
+    pSay->SetText(gCInfoLocString(bCString("INFO_SMITH_00000001")));
+    pSay->SetGesture(gEInfoGesture_Threaten);
     gCInfoSystem * pSystem = gCInfoModule::GetInstance()->GetSystem();
     pSystem->GetAllInfos().Add(pInfo);
     pInfo->ReleaseReference();
@@ -346,6 +355,18 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     EXPECT_TRUE(InfoSystem::GetCurrentCommandIsValid());
     EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_Say));
     EXPECT_EQ(InfoSystem::GetNPC(), A) << "no player takes part: the first partner";
+    // The line's values through the accessor of its kind; the others give
+    // an empty wrapper.
+    InfoCommandSay const Say = InfoSystem::GetCurrentCommandSay();
+    ASSERT_TRUE(Say.IsValid());
+    // Keywords name entities only while a game session runs, which this
+    // frame has not started: the speaker stays none.
+    EXPECT_EQ(Say.GetSpeaker(), Entity());
+    EXPECT_STREQ(Say.GetTextID().GetText(), "INFO_SMITH_00000001");
+    EXPECT_EQ(Say.GetGesture(), static_cast<int>(gEInfoGesture_Threaten));
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandThink().IsValid());
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandHeal().IsValid());
+    EXPECT_EQ(InfoSystem::GetCurrentCommandHeal().GetEntity1(), Entity());
     EXPECT_TRUE(InfoSystem::OnCommandCompleted(false));
     EXPECT_FALSE(InfoSystem::IsRunning()) << "the line was the last command and nothing else is offered";
     EXPECT_TRUE(pInfo->GetInfoGiven());
