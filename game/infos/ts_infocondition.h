@@ -10,7 +10,10 @@
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
 
+class eCEntity;
+class eCGeometryEntity;
 class gCInfo;
+class gCInfoSystem;
 
 class GAME_EXPORT gCInfoCondition : public bCObjectRefBase
 {
@@ -34,6 +37,14 @@ public:
     virtual gCInfoCondition * Clone() const;
 
     void Destroy() override;
+
+protected:
+    // What the conditions look at: the info system (null without the info
+    // module), the partner of its dialogue that is not the player, and the
+    // info's owner as a geometry entity of the scene (each null when none).
+    static gCInfoSystem *     GetInfoSystem();
+    static eCEntity *         GetDialogPartnerNPC();
+    static eCGeometryEntity * GetOwnerEntity(gCInfo const & a_Info);
 };
 
 #endif

@@ -30,6 +30,16 @@
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocondition.h"
+#include "game/infos/ts_infoconditioncanteachskill.h"
+#include "game/infos/ts_infoconditionitemamount.h"
+#include "game/infos/ts_infoconditionnpcstatus.h"
+#include "game/infos/ts_infoconditionownerinarea.h"
+#include "game/infos/ts_infoconditionownernearentity.h"
+#include "game/infos/ts_infoconditionplayerknows.h"
+#include "game/infos/ts_infoconditionplayernotknows.h"
+#include "game/infos/ts_infoconditionscript.h"
+#include "game/infos/ts_infoconditionskillvalue.h"
+#include "game/infos/ts_infoconditionteachenabled.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -2349,4 +2359,284 @@ TEST_F(InfoDialogue, CrimeAndGuardWarningsReadAndChangeThePartnersMemory)
     pDuel->GetRuntimeInfo()->OnEndInfo();
     EXPECT_EQ(pNPC->GetLastFightAgainstPlayer(), gEFight_None);
     EXPECT_EQ(pNPC->GetLastPlayerComment(), gEComment_None);
+}
+
+// --- the conditions -------------------------------------------------------------------
+
+namespace
+{
+    // A new condition as the factory makes it, released with the test.
+    template <typename T> struct SNewCondition
+    {
+        SNewCondition() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SNewCondition() { p->ReleaseReference(); }
+        SNewCondition(SNewCondition const &)             = delete;
+        SNewCondition & operator=(SNewCondition const &) = delete;
+        T *             operator->() const { return p; }
+        T *             p;
+    };
+} // namespace
+
+TEST(InfoConditions, NamesAndTheValuesOfANewCondition)
+{
+    struct SName
+    {
+        bCObjectBase * pObject;
+        char const *   pcName;
+    };
+    SNewCondition<gCInfoConditionCanTeachSkill>   CanTeach;
+    SNewCondition<gCInfoConditionItemAmount>      Items;
+    SNewCondition<gCInfoConditionNPCStatus>       Status;
+    SNewCondition<gCInfoConditionOwnerInArea>     InArea;
+    SNewCondition<gCInfoConditionOwnerNearEntity> Near;
+    SNewCondition<gCInfoConditionPlayerKnows>     Knows;
+    SNewCondition<gCInfoConditionPlayerNotKnows>  NotKnows;
+    SNewCondition<gCInfoConditionScript>          Script;
+    SNewCondition<gCInfoConditionSkillValue>      Skill;
+    SNewCondition<gCInfoConditionTeachEnabled>    Teach;
+    for (SName const & Name :
+         {SName{CanTeach.p, "CanTeachSkill"}, SName{Items.p, "ItemAmount"}, SName{Status.p, "NPCStatus"},
+          SName{InArea.p, "OwnerInArea"}, SName{Near.p, "OwnerNearEntity"}, SName{Knows.p, "PlayerKnows"},
+          SName{NotKnows.p, "PlayerNotKnows"}, SName{Script.p, "Script"}, SName{Skill.p, "SkillValue"},
+          SName{Teach.p, "TeachEnabled"}})
+        EXPECT_STREQ(static_cast<gCInfoCondition *>(Name.pObject)->GetConditionName().GetText(), Name.pcName);
+    EXPECT_EQ(Script->GetParam(), -1);
+    EXPECT_EQ(Status->GetSecondaryNPCStatus().GetValue(), gEInfoNPCStatus_Alive);
+    EXPECT_EQ(Skill->GetCompareOperation().GetValue(), gECompareOperation_Equal);
+    EXPECT_EQ(Skill->GetSkillValue().GetSkill().GetValue(), gESkill_None);
+    EXPECT_EQ(CanTeach->GetTeachSkill().GetAmount(), 0);
+    EXPECT_EQ(Items->GetItemAmount(), 0u);
+
+    // A name set through the notification is trimmed; one read from a
+    // document is kept as stored.
+    Knows->SetPlayerKnows(bCString("  Gate \t"));
+    EXPECT_STREQ(Knows->GetPlayerKnows().GetText(), "Gate");
+    NotKnows->SetPlayerNotKnows(bCString(" Bridge "));
+    EXPECT_STREQ(NotKnows->GetPlayerNotKnows().GetText(), "Bridge");
+
+    // A lesson condition keeps its skill value in the stored form.
+    CanTeach->SetTeachSkill(gCSkillValue(gESkill_Misc_Smith, 2));
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(CanTeach.p)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCInfoConditionCanTeachSkill *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(pRead->GetTeachSkill() == gCSkillValue(gESkill_Misc_Smith, 2));
+}
+
+// The partner's teaching: the flag as asked, the ranges of its teach list
+// for the level the player would reach.
+TEST_F(InfoDialogue, TheTeachConditionsReadThePartnersTeachListAndFlag)
+{
+    gCInfo * pInfo = TraderInfo("Info_Teach", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionTeachEnabled>  Teach;
+    SNewCondition<gCInfoConditionCanTeachSkill> CanTeach;
+    CanTeach->SetTeachSkill(gCSkillValue(gESkill_Stat_STR, 2));
+    EXPECT_FALSE(Teach->IsSatisfied(*pInfo)) << "no dialogue partner";
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Teach->IsSatisfied(*pInfo)) << "false asks for a partner that does not teach";
+    Teach->SetTeachEnabled(true);
+    EXPECT_FALSE(Teach->IsSatisfied(*pInfo));
+    m_pDialog->SetTeachEnabled(true);
+    EXPECT_TRUE(Teach->IsSatisfied(*pInfo));
+
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    struct SCase
+    {
+        std::vector<gCSkillRange> arrRanges;
+        bool                      bSatisfied;
+    };
+    for (SCase const & Case :
+         {SCase{{}, false}, SCase{{gCSkillRange(gESkill_Stat_STR, 5, 12)}, true},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 5, 11)}, false}, SCase{{gCSkillRange(gESkill_Stat_DEX, 0, 99)}, false},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 5, 8), gCSkillRange(gESkill_Stat_STR, 10, 15)}, true},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 12, 12)}, true}})
+    {
+        bTObjArray<gCSkillRange> arrRanges;
+        for (gCSkillRange const & Range : Case.arrRanges)
+            arrRanges.Add(Range);
+        m_pDialog->SetTeachSkills(arrRanges);
+        EXPECT_EQ(CanTeach->IsSatisfied(*pInfo), Case.bSatisfied) << arrRanges.GetCount();
+    }
+}
+
+// A character's state; the owner's place; the player's knowledge.
+TEST_F(InfoDialogue, CharacterPlaceAndKnowledgeConditionsReadTheSceneAndTheGameVariables)
+{
+    gCInfo * pInfo = TraderInfo("Info_Look", gEInfoType_Info, gEInfoCondType_General);
+    auto *   pNPC  = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+
+    SNewCondition<gCInfoConditionNPCStatus> Status;
+    bCString                                strMessages;
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo));
+    EXPECT_FALSE(Status->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "NPC couldn't be found\n");
+    eCDynamicEntity * pSmith = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    pSmith->SetName(bCString("Smith"));
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Smith")));
+    strMessages.Clear();
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo)) << "no NPC component";
+    EXPECT_FALSE(Status->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity (Smith) doesn't contain a gCNPC_PS\n");
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Trader")));
+    EXPECT_TRUE(Status->IsValid(strMessages, *pInfo));
+    struct SStatus
+    {
+        TSI32 iStatus;
+        bool  bDefeated;
+        bool  bTalked;
+        bool  bSatisfied;
+    };
+    for (SStatus const & Case :
+         {SStatus{gEInfoNPCStatus_Alive, false, false, true}, SStatus{gEInfoNPCStatus_UnHarmed, false, false, true},
+          SStatus{gEInfoNPCStatus_UnHarmed, true, false, false}, SStatus{gEInfoNPCStatus_Defeated, true, false, true},
+          SStatus{gEInfoNPCStatus_Dead, false, false, false},
+          SStatus{gEInfoNPCStatus_TalkedToPlayer, false, true, true},
+          SStatus{gEInfoNPCStatus_NotTalkedToPlayer, false, true, false},
+          SStatus{gEInfoNPCStatus_NotTalkedToPlayer, false, false, true}, SStatus{99, true, true, true}})
+    {
+        Status->SetSecondaryNPCStatus(static_cast<gEInfoNPCStatus>(Case.iStatus));
+        pNPC->SetDefeatedByPlayer(Case.bDefeated);
+        m_pDialog->SetTalkedToPlayer(Case.bTalked);
+        EXPECT_EQ(Status->IsSatisfied(*pInfo), Case.bSatisfied) << Case.iStatus;
+    }
+    // Talking needs the dialogue component.
+    auto * pSmithNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pSmith->AddPropertySet(pSmithNPC));
+    pSmithNPC->ReleaseReference();
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Smith")));
+    Status->SetSecondaryNPCStatus(gEInfoNPCStatus_NotTalkedToPlayer);
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo));
+
+    // Near is at most 500 units from the owner.
+    SNewCondition<gCInfoConditionOwnerNearEntity> Near;
+    strMessages.Clear();
+    EXPECT_FALSE(Near->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity couldn't be found\n");
+    Near->SetEntity(eCEntityStringProxy(bCString("Smith")));
+    for (float fDistance : {500.0f, 500.5f})
+    {
+        bCMatrix matSmith;
+        matSmith.SetToTranslation(m_pTrader->GetWorldPosition() + bCVector(fDistance, 0.0f, 0.0f));
+        pSmith->SetWorldMatrix(matSmith);
+        EXPECT_EQ(Near->IsSatisfied(*pInfo), fDistance <= 500.0f) << fDistance;
+    }
+    pInfo->SetOwner(bCString("Nobody"));
+    pSmith->SetWorldMatrix(m_pTrader->GetWorldMatrix());
+    EXPECT_FALSE(Near->IsSatisfied(*pInfo)) << "an owner not found is far away";
+    SNewCondition<gCInfoConditionOwnerInArea> InArea;
+    EXPECT_FALSE(InArea->IsSatisfied(*pInfo)) << "an owner not found is in no area";
+    pInfo->SetOwner(bCString("Trader"));
+    InArea->SetAreaPropertyName(bCString("Camp"));
+    EXPECT_FALSE(InArea->IsSatisfied(*pInfo)) << "no area of that property";
+
+    SNewCondition<gCInfoConditionPlayerKnows>    Knows;
+    SNewCondition<gCInfoConditionPlayerNotKnows> NotKnows;
+    Knows->SetPlayerKnows(bCString(" Gate "));
+    NotKnows->SetPlayerNotKnows(bCString("Gate"));
+    EXPECT_FALSE(Knows->IsSatisfied(*pInfo));
+    EXPECT_TRUE(NotKnows->IsSatisfied(*pInfo));
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    EXPECT_TRUE(Knows->IsSatisfied(*pInfo));
+    EXPECT_FALSE(NotKnows->IsSatisfied(*pInfo));
+}
+
+// An amount of an item in a container's first normal stack; a container
+// that is no entity holds whatever is asked.
+TEST_F(InfoDialogue, AnItemAmountOfAContainerThatIsNoEntityHoldsAndNoStackHoldsOnlyNone)
+{
+    gCInfo *                                 pInfo = TraderInfo("Info_Items", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionItemAmount> Items;
+    Items->SetItemAmount(3);
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo)) << "an empty container name";
+    Items->SetOwner(eCEntityStringProxy(bCString("Nobody")));
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo));
+    Items->SetOwner(eCEntityStringProxy(bCString("Trader")));
+    EXPECT_FALSE(Items->IsSatisfied(*pInfo)) << "the trader has no stack of the item";
+    Items->SetItemAmount(0);
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo));
+
+    bCString strMessages;
+    EXPECT_FALSE(Items->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 'Trader' for condition ItemContainer doesn't contain a gCInventory_PS\n"
+                                        "Item couldn't be found\n");
+    auto * pHeroTemplate = dynamic_cast<eCTemplateEntity *>(pInfo->GetTemplateEntityByKeyword(bCString("player")));
+    ASSERT_NE(pHeroTemplate, nullptr);
+    eCTemplateEntityProxy Hero(pHeroTemplate);
+    ASSERT_NE(Hero.GetEntity(), nullptr);
+    Items->SetItem(Hero);
+    Items->SetOwner(eCEntityStringProxy());
+    strMessages.Clear();
+    EXPECT_FALSE(Items->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity (PC_Hero) doesn't contain a gCItem_PS\n");
+}
+
+// A script answer for the entities of two keywords; a skill compared with
+// an amount.
+TEST_F(InfoDialogue, TheScriptAndSkillConditionsAskTheirEntitiesByKeyword)
+{
+    gCInfo * pInfo = TraderInfo("Info_Ask", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionScript> Script;
+    Script->SetScriptName(bCString("IsFriend"));
+    Script->SetOther(bCString("player"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_FALSE(Script->IsSatisfied(*pInfo)) << "the script answers 0";
+    ASSERT_EQ(m_Scripts.Calls("IsFriend").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].pSelf, nullptr) << "an empty Self";
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].pOther, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].iParam, -1);
+    m_Scripts.m_mapAnswers["IsFriend"] = 1;
+    EXPECT_TRUE(Script->IsSatisfied(*pInfo));
+    // Once bound, the script stays bound; a copy keeps it, a clone binds
+    // afresh.
+    Script->SetScriptName(bCString("IsEnemy"));
+    EXPECT_TRUE(Script->IsSatisfied(*pInfo));
+    EXPECT_TRUE(m_Scripts.Calls("IsEnemy").empty());
+    gCInfoConditionScript Copy(*Script.p);
+    EXPECT_TRUE(Copy.IsSatisfied(*pInfo));
+    gCInfoCondition * pClone = Script->Clone();
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_FALSE(pClone->IsSatisfied(*pInfo));
+    EXPECT_EQ(m_Scripts.Calls("IsEnemy").size(), 1u);
+    pClone->ReleaseReference();
+    Script->SetSelf(bCString("npc"));
+    EXPECT_EQ(Script->GetEntityProxy1(*pInfo).GetEntity(), nullptr) << "outside a dialogue";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Script->GetEntityProxy1(*pInfo).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    Script->ResetProxies();
+    EXPECT_EQ(Script->GetEntityProxy2(*pInfo).GetEntity(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+
+    SNewCondition<gCInfoConditionSkillValue> Skill;
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_DEX, 10);
+    Skill->SetEntity(bCString("player"));
+    struct SCompare
+    {
+        TSI32 iOperation;
+        TSI32 iAmount;
+        bool  bSatisfied;
+    };
+    for (SCompare const & Case :
+         {SCompare{gECompareOperation_Equal, 10, true}, SCompare{gECompareOperation_Equal, 9, false},
+          SCompare{gECompareOperation_NotEqual, 9, true}, SCompare{gECompareOperation_Less, 10, false},
+          SCompare{gECompareOperation_LessEqual, 10, true}, SCompare{gECompareOperation_Greater, 9, true},
+          SCompare{gECompareOperation_GreaterEqual, 11, false}, SCompare{17, 10, false}})
+    {
+        Skill->SetCompareOperation(static_cast<gECompareOperation>(Case.iOperation));
+        Skill->SetSkillValue(gCSkillValue(gESkill_Stat_DEX, Case.iAmount));
+        EXPECT_EQ(Skill->IsSatisfied(*pInfo), Case.bSatisfied) << Case.iOperation << " " << Case.iAmount;
+    }
+    Skill->SetCompareOperation(gECompareOperation_Equal);
+    Skill->SetSkillValue(gCSkillValue(gESkill_Stat_DEX, 0));
+    Skill->SetEntity(bCString("npc"));
+    EXPECT_FALSE(Skill->IsSatisfied(*pInfo)) << "the trader has no skills component";
 }

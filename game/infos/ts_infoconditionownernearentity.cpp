@@ -1,0 +1,45 @@
+#include "game/infos/ts_infoconditionownernearentity.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/infos/ts_info.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionOwnerNearEntity, gCInfoCondition)
+{
+    TS_PROPERTY_MEMBER(gCInfoConditionOwnerNearEntity, m_Entity, "Entity");
+}
+
+gCInfoConditionOwnerNearEntity::gCInfoConditionOwnerNearEntity() = default;
+
+gCInfoConditionOwnerNearEntity::gCInfoConditionOwnerNearEntity(gCInfoConditionOwnerNearEntity const & a_Source)
+    : gCInfoCondition()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCInfoConditionOwnerNearEntity &
+gCInfoConditionOwnerNearEntity::operator=(gCInfoConditionOwnerNearEntity const & a_Source)
+{
+    if (this != &a_Source)
+        CopyFrom(a_Source, TSFalse);
+    return *this;
+}
+
+gCInfoConditionOwnerNearEntity::~gCInfoConditionOwnerNearEntity() = default;
+
+void gCInfoConditionOwnerNearEntity::Destroy() {}
+
+bool gCInfoConditionOwnerNearEntity::IsSatisfied(gCInfo const & a_Info)
+{
+    eCEntity * pEntity = m_Entity.GetEntity();
+    return pEntity && a_Info.GetDistOwnerToEntity(*pEntity) <= 500.0f;
+}
+
+bool gCInfoConditionOwnerNearEntity::IsValid(bCString & a_strMessages, gCInfo const &) const
+{
+    if (m_Entity.GetEntity())
+        return true;
+    a_strMessages += "Entity couldn't be found\n";
+    return false;
+}

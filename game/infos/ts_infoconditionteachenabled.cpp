@@ -1,0 +1,43 @@
+#include "game/infos/ts_infoconditionteachenabled.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/interaction/ts_dialog_ps.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTeachEnabled, gCInfoCondition)
+{
+    TS_PROPERTY_MEMBER(gCInfoConditionTeachEnabled, m_bTeachEnabled, "TeachEnabled");
+}
+
+gCInfoConditionTeachEnabled::gCInfoConditionTeachEnabled() = default;
+
+gCInfoConditionTeachEnabled::gCInfoConditionTeachEnabled(gCInfoConditionTeachEnabled const & a_Source)
+    : gCInfoCondition()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCInfoConditionTeachEnabled & gCInfoConditionTeachEnabled::operator=(gCInfoConditionTeachEnabled const & a_Source)
+{
+    if (this != &a_Source)
+        CopyFrom(a_Source, TSFalse);
+    return *this;
+}
+
+gCInfoConditionTeachEnabled::~gCInfoConditionTeachEnabled() = default;
+
+void gCInfoConditionTeachEnabled::Destroy() {}
+
+bool gCInfoConditionTeachEnabled::IsValid(bCString &, gCInfo const &) const
+{
+    return true;
+}
+
+bool gCInfoConditionTeachEnabled::IsSatisfied(gCInfo const &)
+{
+    eCEntity *   pPartner = GetDialogPartnerNPC();
+    auto const * pDialog =
+        pPartner ? static_cast<gCDialog_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Dialog)) : nullptr;
+    return pDialog && pDialog->GetTeachEnabled() == m_bTeachEnabled;
+}
