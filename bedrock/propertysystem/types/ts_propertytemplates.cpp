@@ -194,6 +194,23 @@ void bCPropertyTemplateSupport::InsertArrayObjectItem(bCXMLParserNode * a_pArray
     WriteObjectNode(pItem, bCString("Value"), a_Object);
 }
 
+bCXMLParserNode * bCPropertyTemplateSupport::InsertArrayValueNode(bCXMLParserNode * a_pArrayNode)
+{
+    bCXMLParserNode * pItem = a_pArrayNode ? a_pArrayNode->InsertChild() : nullptr;
+    if (!pItem)
+        return nullptr;
+    pItem->SetTag(bCString("Item"));
+    bCXMLParserNode * pValue = pItem->InsertChild();
+    if (pValue)
+        pValue->SetTag(bCString("Value"));
+    return pValue;
+}
+
+bCXMLParserNode const * bCPropertyTemplateSupport::GetArrayItemValue(bCXMLParserNode const * a_pItem)
+{
+    return a_pItem ? a_pItem->GetChild(bCString("Value")) : nullptr;
+}
+
 bCXMLParserNode * bCPropertyTemplateSupport::NextArrayObjectItem(bCXMLParserNode const * a_pArrayNode,
                                                                  bCXMLParserNode const * a_pPrevious)
 {

@@ -30,7 +30,10 @@
 // is the class name and no text makes one. In XML such a property writes its
 // text attribute and a child element named after the property that holds the
 // object's own XML form (reading takes the child); an array of them holds
-// each element as a "Value" child of its "Item".
+// each element as a "Value" child of its "Item". So does an array whose
+// element converter gives a node form (ms_bNodeForm, with
+// ValueToNode(E const &, bCXMLParserNode &) and
+// NodeToValue(bCXMLParserNode const &, E &), false when it does not read).
 
 #include <type_traits>
 
@@ -101,6 +104,22 @@ template <typename T, bool = bTPropertyArrayTraits<T>::ms_bTextElements> struct 
 template <typename T> struct bTPropertyObjectElements<T, true>
 {
     static constexpr bool ms_bValue = g_bPropertyObjectValue<typename bTPropertyArrayTraits<T>::bCElement>;
+};
+// Element converters with a node form of their own.
+template <typename CONVERTER> constexpr bool g_bPropertyConverterHasNodeForm = requires
+{
+    requires CONVERTER::ms_bNodeForm;
+};
+template <typename T, typename CONVERTER, bool = bTPropertyArrayTraits<T>::ms_bTextElements>
+struct bTPropertyNodeElements
+{
+    static constexpr bool ms_bValue = false;
+};
+template <typename T, typename CONVERTER> struct bTPropertyNodeElements<T, CONVERTER, true>
+{
+    typedef typename bTPropertyElementConverter<CONVERTER, typename bTPropertyArrayTraits<T>::bCElement>::bCType
+                          bCConverter;
+    static constexpr bool ms_bValue = g_bPropertyConverterHasNodeForm<bCConverter>;
 };
 
 // Value types whose text is an enumeration value name.
@@ -213,6 +232,11 @@ public:
     static TSBool ReadObjectNode(bCXMLParserNode const * a_pNode, bCString const & a_strName, bCObjectBase & a_Object);
     // One "Item" child of the array node holding the object as its "Value".
     static void InsertArrayObjectItem(bCXMLParserNode * a_pArrayNode, bCObjectBase & a_Object);
+    // One "Item" child with an empty "Value" child, which it answers (null
+    // when memory runs out).
+    static bCXMLParserNode * InsertArrayValueNode(bCXMLParserNode * a_pArrayNode);
+    // The "Value" child of an item; null when it has none.
+    static bCXMLParserNode const * GetArrayItemValue(bCXMLParserNode const * a_pItem);
     // The next child after a_pPrevious (null: the first) tagged "Item";
     // null at the end.
     static bCXMLParserNode * NextArrayObjectItem(bCXMLParserNode const * a_pArrayNode,
@@ -441,6 +465,7 @@ public:
         {
             if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
                 if constexpr (!bTPropertyObjectElements<TYPE>::ms_bValue &&
+                              !bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue &&
                               !g_bPropertyConverterHasText<typename bTPropertyElementConverter<
                                   TYPECONVERTER, typename bTPropertyArrayTraits<TYPE>::bCElement>::bCType>)
                     return bCPropertyTemplateSupport::ms_pcFaultNoElementTextForm;
@@ -541,6 +566,24 @@ private:
             }
             return TSTrue;
         }
+        else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
+        {
+            typedef typename bTPropertyArrayTraits<TYPE>::bCElement                   bCElement;
+            typedef typename bTPropertyNodeElements<TYPE, TYPECONVERTER>::bCConverter bCConverter;
+            bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::FindArrayNode(a_pNode, this->GetPropertyName());
+            if (!pArrayNode)
+                return TSFalse;
+            a_Value.RemoveAll();
+            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, nullptr); pItem;
+                 pItem                   = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, pItem))
+            {
+                bCElement               Element = bCElement();
+                bCXMLParserNode const * pValue  = bCPropertyTemplateSupport::GetArrayItemValue(pItem);
+                if (pValue && bCConverter::NodeToValue(*pValue, Element))
+                    a_Value.Add(Element);
+            }
+            return TSTrue;
+        }
         else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
         {
             typedef typename bTPropertyArrayTraits<TYPE>::bCElement bCElement;
@@ -575,6 +618,12 @@ private:
             TYPE Copy = a_Value;
             for (TSI32 i = 0; pArrayNode && i < Copy.GetCount(); ++i)
                 bCPropertyTemplateSupport::InsertArrayObjectItem(pArrayNode, Copy[i]);
+        }
+        else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
+        {
+            for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
+                if (bCXMLParserNode * pValue = bCPropertyTemplateSupport::InsertArrayValueNode(pArrayNode))
+                    bTPropertyNodeElements<TYPE, TYPECONVERTER>::bCConverter::ValueToNode(a_Value[i], *pValue);
         }
         else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
             for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
