@@ -8,6 +8,7 @@
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/npc/ts_partyadmin.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
@@ -42,6 +43,7 @@ namespace
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
+        {"gCQuestManager", &gCQuestManager::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},
     };
 } // namespace

@@ -1,31 +1,62 @@
 #ifndef TS_QUESTMANAGER_H_INCLUDED
 #define TS_QUESTMANAGER_H_INCLUDED
 
-// gCQuestManager: the quests. Only what the save games and the front end's
-// new game call is declared so far, and the game has no quest module yet: GetInstance answers null, and a
-// save then records chapter 0. The quests' own work replaces this
-// declaration.
+// gCQuestManager: the component (level 40) that holds the quest library.
+// After start-up it reads the compiled quest library
+// ("#K4:/data/compiled/library/compiled_quests.bin", raw documents
+// "#K4:/data/raw/quests/*.xqst"); the documents are taken from the last to
+// the first, and of two documents with one key the later one stays. A quest
+// is found by its name without regard to case; each is also listed by its
+// type. The game makes it at start-up; GetInstance answers null while the
+// application is not initialised.
+//
+// Not here yet: the status operations, events, chapters beyond their
+// start value (0), the retro notice, statistics and the save block.
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/io/archivesystem/ts_docobjectmap.h"
+#include "game/quests/ts_quest.h"
 #include "game_export.h"
 
-class gCQuest;
+#include <vector>
 
-class GAME_EXPORT gCQuestManager
+class GAME_EXPORT gCQuestManager : public eCEngineComponentBase
 {
+    TS_DECLARE_PROPERTYOBJECT(gCQuestManager, eCEngineComponentBase)
+
 public:
-    // Null while the game has no quest module.
+    // Null while the application is not initialised or without the module.
     static gCQuestManager * GetInstance();
 
-    virtual ~gCQuestManager();
+    gCQuestManager();
+    ~gCQuestManager() override;
 
 public:
-    virtual TSU32 GetCurrentChapter() const = 0;
-    // Reads the quests afresh (a new game in the world that is current).
-    virtual TSBool ReadQuests() = 0;
-    // The quest of the name; none here (no quest library is read yet).
-    virtual gCQuest * GetQuest(bCString const & a_strName) const;
+    TSU16    GetVersion() const override; // 3
+    bEResult PostInitialize() override;   // reads the quests
+    bEResult Shutdown() override;         // lets the quests go
+
+public:
+    TSU32 GetCurrentChapter() const { return m_u32CurrentChapter; }
+    // Reads the quests afresh; false, keeping the library, when the library
+    // cannot be read.
+    TSBool ReadQuests();
+    // The quest of the name (any case); null when there is none.
+    gCQuest * GetQuest(bCString const & a_strName) const;
+    TSI32     GetQuestCount() const { return m_Library.GetCount(); }
+    // The quests of the type; 0 for a type outside 0 to 13.
+    TSI32 GetQuestCount(gEQuestType a_enuType) const;
+    // The quests of all types, the type lists in type order; null outside.
+    gCQuest * GetQuestAt(TSI32 a_iIndex) const;
+
+private:
+    void Clear();
+
+    eTDocObjectMap<gCQuest> m_Library;
+    std::vector<gCQuest *>  m_arrByType[gEQuestType_Count];
+    TSU32                   m_u32CurrentChapter = 0;
 };
 
 #endif
