@@ -28,6 +28,7 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 
@@ -1008,15 +1009,16 @@ bool gCInfo::IsConditionTypeFulfilled()
     case gEInfoCondType_NotYetFinished:
     case gEInfoCondType_Ready:
     case gEInfoCondType_Finished:
-        if (!FindQuest(m_strQuest))
+    {
+        gCQuest const * pQuest = FindQuest(m_strQuest);
+        if (!pQuest)
         {
             g_TraceWarning("gCInfo::AreConditionsFulfilled: Info %s is not valid: Quest missing",
                            bCString(GetTitle()).GetText());
             return false;
         }
-        // The quest manager reads no quest library yet, so no quest is ever
-        // found and the status tests are not reached.
-        return false;
+        return IsQuestRowFulfilled(*pQuest);
+    }
     case gEInfoCondType_Trade:
     {
         gCDialog_PS const * pDialog = PartnerDialog();
@@ -1329,4 +1331,100 @@ bool gCInfo::UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnco
         if (m_arrChildInfos[i])
             m_arrChildInfos[i]->UpdateTable(a_Table, a_mapUnconfirmed, a_iOrder, a_iSerial);
     return true;
+}
+
+bool gCInfo::IsQuestRowFulfilled(gCQuest const & a_Quest) const
+{
+    gEQuestStatus const enuStatus = a_Quest.GetStatus().GetValue();
+    switch (GetConditionType())
+    {
+    case gEInfoCondType_Overtime:
+        return enuStatus == gEQuestStatus_Running && a_Quest.IsOvertime();
+    case gEInfoCondType_Open:
+    case gEInfoCondType_Activator:
+        return enuStatus == gEQuestStatus_Open && a_Quest.AreFinishedQuestsFinished() && a_Quest.IsInChapterRange();
+    case gEInfoCondType_Running:
+    case gEInfoCondType_DoCancel:
+        return enuStatus == gEQuestStatus_Running;
+    case gEInfoCondType_Delivery:
+        return enuStatus == gEQuestStatus_Running && IsQuestDelivered(a_Quest);
+    case gEInfoCondType_PartDelivery:
+        // A part of the items: the inventory holds no stacks yet, so no one
+        // holds a part.
+        return false;
+    case gEInfoCondType_Success:
+        return enuStatus == gEQuestStatus_Success;
+    case gEInfoCondType_Failed:
+        return enuStatus == gEQuestStatus_Failed;
+    case gEInfoCondType_Cancelled:
+        return enuStatus == gEQuestStatus_Cancelled;
+    case gEInfoCondType_Lost:
+    case gEInfoCondType_Reactivator:
+        return enuStatus == gEQuestStatus_Lost;
+    case gEInfoCondType_Won:
+        return enuStatus == gEQuestStatus_Won;
+    case gEInfoCondType_NotYetFinished:
+        return enuStatus == gEQuestStatus_Open || enuStatus == gEQuestStatus_Running;
+    case gEInfoCondType_Ready:
+        return !a_Quest.IsInFinalState();
+    case gEInfoCondType_Finished:
+        return a_Quest.IsInFinalState();
+    default:
+        return true;
+    }
+}
+
+bool gCInfo::IsQuestDelivered(gCQuest const & a_Quest) const
+{
+    bTObjArray<gCQuest::gSDeliveryEntity> const & arrEntities = a_Quest.GetDeliveryEntities();
+    switch (a_Quest.GetType().GetValue())
+    {
+    case gEQuestType_HasItems:
+        // The items of the player and the destination: the inventory holds
+        // no stacks yet, so nobody holds them.
+        return false;
+    case gEQuestType_Defeat:
+    case gEQuestType_Duel:
+    {
+        gCNPC_PS const * pNPC = GetNPC(a_Quest.GetDestinationEntity());
+        return pNPC && pNPC->GetDefeatedByPlayer();
+    }
+    case gEQuestType_BringNpc:
+    {
+        if (arrEntities.GetCount() == 0)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: BringNPC quest without delivery entities");
+            return false;
+        }
+        eCDynamicEntity * pPlayer = GetPlayer();
+        for (TSI32 i = 0; i < arrEntities.GetCount(); ++i)
+        {
+            eCEntity *   pEntity = GetEntityByName(arrEntities[i].m_strEntity);
+            auto const * pParty =
+                pEntity ? static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+            eCEntityProxy const Leader = pParty ? pParty->GetPartyLeaderEntity() : eCEntityProxy();
+            if (!pPlayer || !Leader.GetEntityID().IsValid() || Leader.GetEntity() != static_cast<eCEntity *>(pPlayer))
+                return false;
+        }
+        return true;
+    }
+    case gEQuestType_FollowNpc:
+    {
+        eCGeometryEntity * pDestination = AsGeometryEntity(GetEntityByName(a_Quest.GetDestinationEntity()));
+        if (!pDestination)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: DestinationEntity not found.");
+            return true;
+        }
+        for (TSI32 i = 0; i < arrEntities.GetCount(); ++i)
+        {
+            eCGeometryEntity * pEntity = AsGeometryEntity(GetEntityByName(arrEntities[i].m_strEntity));
+            if (pEntity && (pEntity->GetWorldPosition() - pDestination->GetWorldPosition()).GetMagnitude() > 500.0f)
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
 }

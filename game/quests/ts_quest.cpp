@@ -8,6 +8,12 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/quests/ts_questmanager.h"
+#include "game/world/ts_world.h"
 
 template class bTPropertyContainer<gEQuestType>;
 template class bTPropertyContainer<gEQuestStatus>;
@@ -585,4 +591,94 @@ bEResult gCQuest::ReadRuntimeData(bCIStream & a_Stream)
         }
     }
     return bEResult_Ok;
+}
+
+// --- status queries -----------------------------------------------------------------
+
+bool gCQuest::IsSucceeded() const
+{
+    gEQuestStatus const enuStatus = m_enuStatus.GetValue();
+    return enuStatus == gEQuestStatus_Success || enuStatus == gEQuestStatus_Won;
+}
+
+bool gCQuest::IsInFinalState() const
+{
+    switch (m_enuStatus.GetValue())
+    {
+    case gEQuestStatus_Success:
+    case gEQuestStatus_Failed:
+    case gEQuestStatus_Obsolete:
+    case gEQuestStatus_Cancelled:
+    case gEQuestStatus_Won:
+        return true;
+    case gEQuestStatus_Lost:
+    {
+        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+        for (TSI32 i = 0; pScene && i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCEntity *   pEntity = pScene->GetEntityByName(m_arrDeliveryEntities[i].m_strEntity);
+            auto const * pRoutine =
+                pEntity
+                    ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    : nullptr;
+            if (pRoutine && pRoutine->GetAIMode().GetValue() == gEAIMode_Dead)
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool gCQuest::IsOvertime() const
+{
+    if (m_enuStatus.GetValue() == gEQuestStatus_Open)
+        return false;
+    gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+    eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+    auto const *      pClock =
+        pEntity ? static_cast<gCClock_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+    if (!pClock)
+    {
+        // A dialogue condition outside a world must not end the game.
+        if (!m_bClockFaultReported)
+        {
+            m_bClockFaultReported = true;
+            ReportQuestFault(bCString(!pWorld    ? "No current world found, overtime check cannot be done because no "
+                                                   "world clock can be retrieved"
+                                      : !pEntity ? "No current world entity found, cannot check overtime beause no "
+                                                   "world clock can be retrieved"
+                                                 : "Cannot check overtime because no world clock has been found"),
+                             __LINE__);
+        }
+        return false;
+    }
+    TSU32 const u32Years = pClock->GetYear() - m_u32ActivationYear;
+    TSU32 const u32Days  = pClock->GetDay() - m_u32ActivationDay;
+    TSU32 const u32Hours = pClock->GetHour() - m_u32ActivationHour;
+    if (u32Years != m_u32RunningTimeYears)
+        return u32Years > m_u32RunningTimeYears;
+    if (u32Days != m_u32RunningTimeDays)
+        return u32Days > m_u32RunningTimeDays;
+    return u32Hours >= m_u32RunningTimeHours;
+}
+
+bool gCQuest::IsInChapterRange() const
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    TSI64 const      iChapter = pManager ? static_cast<TSI64>(pManager->GetCurrentChapter()) : 0;
+    return (m_iStartChapter == -1 || iChapter >= m_iStartChapter) && (m_iEndChapter == -1 || m_iEndChapter >= iChapter);
+}
+
+bool gCQuest::AreFinishedQuestsFinished() const
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (TSI32 i = 0; pManager && i < m_arrFinishedQuests.GetCount(); ++i)
+    {
+        gCQuest const * pQuest = pManager->GetQuest(m_arrFinishedQuests[i]);
+        if (pQuest && !pQuest->IsInFinalState())
+            return false;
+    }
+    return true;
 }

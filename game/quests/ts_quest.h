@@ -195,6 +195,26 @@ public:
     // outside the list or an actor of no type.
     bCString GetActorOverlay(TSI32 a_iIndex) const;
 
+    // Status queries:
+    // - IsSucceeded: Success or Won;
+    // - IsInFinalState (IsFinished): not Open or Running, and a Lost quest
+    //   only while some delivery entity's scene entity is dead (a lost fight
+    //   runs again while all opponents live); a status of no name is not
+    //   final either;
+    // - IsOvertime: not for an Open quest; otherwise the elapsed years, then
+    //   days, then hours since the activation (unsigned differences) against
+    //   the running time, hours reaching it. Without a world clock: a fault
+    //   report (once for a quest) and false;
+    // - IsInChapterRange: the manager's chapter (0 without a manager)
+    //   within StartChapter and EndChapter (-1: no bound);
+    // - AreFinishedQuestsFinished: every named quest that exists is final.
+    bool IsSucceeded() const;
+    bool IsInFinalState() const;
+    bool IsFinished() const { return IsInFinalState(); }
+    bool IsOvertime() const;
+    bool IsInChapterRange() const;
+    bool AreFinishedQuestsFinished() const;
+
     bool GetDeliveryEntitiesStatusCheckTriggered() const { return m_bStatusCheckTriggered; }
     void SetDeliveryEntitiesStatusCheckTriggered(bool a_bTriggered) { m_bStatusCheckTriggered = a_bTriggered; }
 
@@ -269,7 +289,8 @@ private:
     eCGuiBitmapProxy2                   m_OverlayClient;
     eCGuiBitmapProxy2                   m_OverlayTarget;
 
-    bool m_bStatusCheckTriggered = false;
+    bool         m_bStatusCheckTriggered = false;
+    mutable bool m_bClockFaultReported   = false;
 };
 
 TS_DECLARE_PROPERTY_TYPENAME(gCQuest::SLogEntry, "struct gCQuest::SLogEntry")

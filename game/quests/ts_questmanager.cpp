@@ -67,14 +67,20 @@ TSBool gCQuestManager::ReadQuests()
         eCDocObject * pDocument = arrDocuments[i];
         if (!pDocument || !pDocument->IsKindOf(&gCQuest::GetThisType()))
             continue;
-        auto * pQuest = static_cast<gCQuest *>(pDocument);
         // Taken from the last: a key already there is the later document's.
-        if (m_Library.Find(pQuest->GetFileKey()) || !m_Library.Add(pQuest))
-            continue;
-        TSI32 const iType = pQuest->GetType().GetValue();
-        if (iType >= 0 && iType < gEQuestType_Count)
-            m_arrByType[iType].push_back(pQuest);
+        AddQuest(static_cast<gCQuest *>(pDocument));
     }
+    return TSTrue;
+}
+
+TSBool gCQuestManager::AddQuest(gCQuest * a_pQuest)
+{
+    if (!a_pQuest || a_pQuest->GetFileKey().IsEmpty() || m_Library.Find(a_pQuest->GetFileKey()) ||
+        !m_Library.Add(a_pQuest))
+        return TSFalse;
+    TSI32 const iType = a_pQuest->GetType().GetValue();
+    if (iType >= 0 && iType < gEQuestType_Count)
+        m_arrByType[iType].push_back(a_pQuest);
     return TSTrue;
 }
 

@@ -46,6 +46,9 @@ public:
     // The quest of the name (any case); null when there is none.
     gCQuest * GetQuest(bCString const & a_strName) const;
     TSI32     GetQuestCount() const { return m_Library.GetCount(); }
+    // Takes a reference and lists the quest by its type; false for null, a
+    // quest without a name or a name the library holds.
+    TSBool AddQuest(gCQuest * a_pQuest);
     // The quests of the type; 0 for a type outside 0 to 13.
     TSI32 GetQuestCount(gEQuestType a_enuType) const;
     // The quests of all types, the type lists in type order; null outside.

@@ -37,6 +37,7 @@
 #include "game/infos/ts_infoconditionownernearentity.h"
 #include "game/infos/ts_infoconditionplayerknows.h"
 #include "game/infos/ts_infoconditionplayernotknows.h"
+#include "game/infos/ts_infoconditionqueststatus.h"
 #include "game/infos/ts_infoconditionscript.h"
 #include "game/infos/ts_infoconditionskillvalue.h"
 #include "game/infos/ts_infoconditionteachenabled.h"
@@ -45,12 +46,15 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -2639,4 +2643,164 @@ TEST_F(InfoDialogue, TheScriptAndSkillConditionsAskTheirEntitiesByKeyword)
     Skill->SetSkillValue(gCSkillValue(gESkill_Stat_DEX, 0));
     Skill->SetEntity(bCString("npc"));
     EXPECT_FALSE(Skill->IsSatisfied(*pInfo)) << "the trader has no skills component";
+}
+
+// --- the quest rows -------------------------------------------------------------------
+
+namespace
+{
+    // A quest of the game's library, which holds the only reference.
+    gCQuest * AddGameQuest(char const * a_pcName, gEQuestType a_enuType = gEQuestType_Kill)
+    {
+        auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+        pQuest->SetFileTitleA(bCString(a_pcName));
+        pQuest->SetType(a_enuType);
+        EXPECT_TRUE(gCQuestManager::GetInstance()->AddQuest(pQuest));
+        pQuest->ReleaseReference();
+        return pQuest;
+    }
+} // namespace
+
+// The condition types that test the info's quest, by the quest's status;
+// an info naming no quest of the library fails them.
+TEST_F(InfoDialogue, TheQuestRowsFollowTheStatusOfTheInfosQuest)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Wolf");
+    EXPECT_FALSE(gCQuestManager::GetInstance()->AddQuest(pQuest)) << "the name is taken";
+    struct SRow
+    {
+        gEInfoCondType enuCondition;
+        char const *   pcHolding; // by status Open ... Won
+    };
+    SRow const arrRows[] = {
+        {gEInfoCondType_Open, "10000000"},           {gEInfoCondType_Activator, "10000000"},
+        {gEInfoCondType_Running, "01000000"},        {gEInfoCondType_DoCancel, "01000000"},
+        {gEInfoCondType_Success, "00100000"},        {gEInfoCondType_Failed, "00010000"},
+        {gEInfoCondType_Cancelled, "00000100"},      {gEInfoCondType_Lost, "00000010"},
+        {gEInfoCondType_Reactivator, "00000010"},    {gEInfoCondType_Won, "00000001"},
+        {gEInfoCondType_NotYetFinished, "11000000"}, {gEInfoCondType_Ready, "11000010"},
+        {gEInfoCondType_Finished, "00111101"},       {gEInfoCondType_PartDelivery, "00000000"},
+    };
+    gCInfo * pInfo = TraderInfo("Info_Wolf", gEInfoType_Info, gEInfoCondType_Open);
+    pInfo->SetQuest(bCString("Q_Wolf"));
+    SNewCondition<gCInfoConditionQuestStatus> Condition;
+    Condition->SetQuest(bCString("q_wolf"));
+    for (SRow const & Row : arrRows)
+    {
+        pInfo->SetConditionType(Row.enuCondition);
+        std::string strHolding;
+        for (TSI32 iStatus = 0; iStatus < gEQuestStatus_Count; ++iStatus)
+        {
+            pQuest->SetStatus(static_cast<gEQuestStatus>(iStatus));
+            strHolding += pInfo->IsAvailable() ? '1' : '0';
+        }
+        EXPECT_EQ(strHolding, Row.pcHolding) << Row.enuCondition;
+        // The condition of the same name, when it declares the type.
+        if (Row.enuCondition == gEInfoCondType_Activator || Row.enuCondition == gEInfoCondType_DoCancel ||
+            Row.enuCondition == gEInfoCondType_Reactivator || Row.enuCondition == gEInfoCondType_PartDelivery)
+            continue;
+        Condition->SetCondType(Row.enuCondition);
+        for (bool bCurrent : {true, false})
+        {
+            Condition->SetIsCurrentStatus(bCurrent);
+            std::string strCondition;
+            for (TSI32 iStatus = 0; iStatus < gEQuestStatus_Count; ++iStatus)
+            {
+                pQuest->SetStatus(static_cast<gEQuestStatus>(iStatus));
+                strCondition += Condition->IsSatisfied(*pInfo) ? '1' : '0';
+            }
+            std::string strExpected = Row.pcHolding;
+            if (!bCurrent)
+                for (char & cValue : strExpected)
+                    cValue = cValue == '1' ? '0' : '1';
+            EXPECT_EQ(strCondition, strExpected) << Row.enuCondition << " " << bCurrent;
+        }
+    }
+    // Open needs the finished quests final and the chapter in range.
+    pQuest->SetStatus(gEQuestStatus_Open);
+    pInfo->SetConditionType(gEInfoCondType_Open);
+    gCQuest * pBefore = AddGameQuest("Q_Before");
+    pQuest->AccessFinishedQuests().Add(bCString("Q_Before"));
+    pQuest->AccessFinishedQuests().Add(bCString("Q_Nowhere"));
+    EXPECT_FALSE(pInfo->IsAvailable()) << "Q_Before is still open";
+    pBefore->SetStatus(gEQuestStatus_Obsolete);
+    EXPECT_TRUE(pInfo->IsAvailable()) << "a name of no quest is passed over";
+    pQuest->SetStartChapter(1);
+    EXPECT_FALSE(pInfo->IsAvailable()) << "chapter 0";
+    pQuest->SetStartChapter(-1);
+    pQuest->SetEndChapter(0);
+    EXPECT_TRUE(pInfo->IsAvailable());
+
+    // A condition naming no quest never holds, whatever it asks.
+    SNewCondition<gCInfoConditionQuestStatus> Nameless;
+    Nameless->SetCondType(static_cast<gEInfoCondType>(3));
+    EXPECT_FALSE(Nameless->IsSatisfied(*pInfo));
+    Nameless->SetQuest(bCString("Q_Wolf"));
+    EXPECT_TRUE(Nameless->IsSatisfied(*pInfo)) << "a type it does not declare holds";
+    EXPECT_STREQ(Nameless->GetConditionName().GetText(), "QuestStatus");
+    SNewCondition<gCInfoConditionQuestStatus> Fresh;
+    EXPECT_EQ(Fresh->GetCondType().GetValue(), gEInfoCondType_Open);
+    EXPECT_FALSE(Fresh->GetIsCurrentStatus());
+
+    // An info of a quest the library does not hold fails with the trace.
+    pInfo->SetQuest(bCString("Q_Gone"));
+    CTraceCapture Traces;
+    EXPECT_FALSE(pInfo->IsAvailable());
+    EXPECT_TRUE(Traces.Has("Quest with specified name doesn't exist"));
+}
+
+// A lost quest is final only while an opponent is dead; a quest started
+// with no running time is overtime at once.
+TEST_F(InfoDialogue, ALostQuestIsFinalWhileAnOpponentIsDeadAndNoRunningTimeIsOvertime)
+{
+    gCQuest *                 pQuest = AddGameQuest("Q_Arena", gEQuestType_Arena);
+    gCQuest::gSDeliveryEntity Opponent;
+    Opponent.m_strEntity = "Trader";
+    pQuest->AccessDeliveryEntities().Add(Opponent);
+    pQuest->SetStatus(gEQuestStatus_Lost);
+    EXPECT_FALSE(pQuest->IsInFinalState()) << "the opponent has no routine: not dead";
+    auto * pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_TRUE(pQuest->IsInFinalState());
+    EXPECT_TRUE(pQuest->IsFinished());
+    EXPECT_FALSE(pQuest->IsSucceeded());
+    pQuest->SetStatus(gEQuestStatus_Won);
+    EXPECT_TRUE(pQuest->IsSucceeded());
+
+    pQuest->SetStatus(gEQuestStatus_Open);
+    EXPECT_FALSE(pQuest->IsOvertime()) << "an open quest is never overtime";
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pQuest->SetStatus(gEQuestStatus_Running);
+    pQuest->SetActivationTime_Year(pClock->GetYear());
+    pQuest->SetActivationTime_Day(pClock->GetDay());
+    pQuest->SetActivationTime_Hour(pClock->GetHour());
+    EXPECT_TRUE(pQuest->IsOvertime()) << "no running time";
+    pQuest->SetRunningTimeHours(1);
+    EXPECT_FALSE(pQuest->IsOvertime());
+    pQuest->SetRunningTimeHours(0);
+    pQuest->SetRunningTimeDays(1);
+    EXPECT_FALSE(pQuest->IsOvertime());
+    gCInfo * pInfo = TraderInfo("Info_Late", gEInfoType_Info, gEInfoCondType_Overtime);
+    pInfo->SetQuest(bCString("Q_Arena"));
+    EXPECT_FALSE(pInfo->IsAvailable());
+    pQuest->SetRunningTimeDays(0);
+    EXPECT_TRUE(pInfo->IsAvailable());
+}
+
+// Without a world there is no clock: the overtime question is reported once
+// and answered no.
+TEST(Quest, WithoutAWorldClockOvertimeIsReportedOnceAndAnsweredNo)
+{
+    auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+    pQuest->SetStatus(gEQuestStatus_Running);
+    FaultCapture Faults;
+    EXPECT_FALSE(pQuest->IsOvertime());
+    EXPECT_TRUE(Faults.Reported("No current world found, overtime check cannot be done"));
+    g_strReport.clear();
+    EXPECT_FALSE(pQuest->IsOvertime());
+    EXPECT_FALSE(Faults.Reported("No current world found")) << "once for a quest";
+    pQuest->ReleaseReference();
 }
