@@ -1,6 +1,7 @@
 #include "game/quests/ts_quest.h"
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -10,6 +11,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/quests/ts_questmanager.h"
@@ -44,8 +46,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCQuest, eCDocObject)
         .AddEnumValue("gEQuestType_Plunder", gEQuestType_Plunder)
         .AddEnumValue("gEQuestType_Sparring", gEQuestType_Sparring)
         .AddEnumValue("gEQuestType_Duel", gEQuestType_Duel);
-    TS_PROPERTY_MEMBER(gCQuest, m_arrFinishedQuests, "FinishedQuests", "Dependencies",
-                       "Other quest's must be finished to make this available", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCQuest, m_arrFinishedQuests, gCPropertyTypeConverterQuestNames, "FinishedQuests",
+                            "Dependencies", "Other quest's must be finished to make this available",
+                            bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCQuest, m_LogTopic, "LogTopic", "QuestLog", "The quest's log topic", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCQuest, m_arrLogText, "LogText", "Intern", "", bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCQuest, m_u32ExperiencePoints, "ExperiencePoints", "Reward", "XP's given if the quest succeed",
@@ -407,6 +410,30 @@ bCString gCQuest::GetRawExt() const
 bCString gCQuest::GetRawPath() const
 {
     return GetClassRawPath();
+}
+
+namespace
+{
+    bool IsTypeChangeFromCode(char const * a_pcName, TSBool a_bFromStream)
+    {
+        return !a_bFromStream && a_pcName && std::strcmp(a_pcName, "Type") == 0;
+    }
+} // namespace
+
+TSBool gCQuest::OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
+        if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+            pManager->RemoveFromTypeList(*this);
+    return eCDocObject::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCQuest::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
+        if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+            pManager->AddToTypeList(*this);
+    return eCDocObject::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 void gCQuest::Invalidate()

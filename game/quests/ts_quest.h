@@ -178,6 +178,10 @@ public:
     bEResult PostInitializeProperties() override;
     bCString GetRawExt() const override;
     bCString GetRawPath() const override;
+    // A change of Type from code moves the quest between the manager's
+    // type lists.
+    TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
 
     // The runtime record (see above); always success.
     bEResult ReadRuntimeData(bCIStream & a_Stream);

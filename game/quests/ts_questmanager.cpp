@@ -1,5 +1,7 @@
 #include "game/quests/ts_questmanager.h"
 
+#include <vector>
+
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -82,6 +84,22 @@ TSBool gCQuestManager::AddQuest(gCQuest * a_pQuest)
     if (iType >= 0 && iType < gEQuestType_Count)
         m_arrByType[iType].push_back(a_pQuest);
     return TSTrue;
+}
+
+void gCQuestManager::RemoveFromTypeList(gCQuest const & a_Quest)
+{
+    for (std::vector<gCQuest *> & arrQuests : m_arrByType)
+        std::erase(arrQuests, &a_Quest);
+}
+
+void gCQuestManager::AddToTypeList(gCQuest & a_Quest)
+{
+    if (m_Library.Find(a_Quest.GetFileKey()) != &a_Quest)
+        return;
+    RemoveFromTypeList(a_Quest);
+    TSI32 const iType = a_Quest.GetType().GetValue();
+    if (iType >= 0 && iType < gEQuestType_Count)
+        m_arrByType[iType].push_back(&a_Quest);
 }
 
 gCQuest * gCQuestManager::GetQuest(bCString const & a_strName) const

@@ -54,6 +54,11 @@ public:
     // The quests of all types, the type lists in type order; null outside.
     gCQuest * GetQuestAt(TSI32 a_iIndex) const;
 
+    // A quest of the library leaves the list of its type before its type
+    // changes from code and joins the new one after (the quest calls them).
+    void RemoveFromTypeList(gCQuest const & a_Quest);
+    void AddToTypeList(gCQuest & a_Quest);
+
 private:
     void Clear();
 

@@ -43,6 +43,7 @@
 #include "game/infos/ts_infoconditionteachenabled.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
@@ -2803,4 +2804,25 @@ TEST(Quest, WithoutAWorldClockOvertimeIsReportedOnceAndAnsweredNo)
     EXPECT_FALSE(pQuest->IsOvertime());
     EXPECT_FALSE(Faults.Reported("No current world found")) << "once for a quest";
     pQuest->ReleaseReference();
+}
+
+// The manager lists a quest by its type and moves it when its type changes;
+// the editor's quest-name suggestions are the manager's quests.
+TEST_F(InfoDialogue, AQuestChangingItsTypeMovesBetweenTheTypeListsAndIsSuggestedByName)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    TSI32 const      iBefore  = pManager->GetQuestCount();
+    gCQuest *        pQuest   = AddGameQuest("Q_Moving", gEQuestType_Kill);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Kill), 1);
+    pQuest->SetType(gEQuestType_Report);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Kill), 0);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Report), 1);
+    EXPECT_EQ(pManager->GetQuestCount(), iBefore + 1);
+
+    ASSERT_EQ(gCPropertyTypeConverterQuestName::GetChoiceCount(), iBefore + 1);
+    bool bSuggested = false;
+    for (int i = 0; i < gCPropertyTypeConverterQuestName::GetChoiceCount(); ++i)
+        bSuggested = bSuggested || gCPropertyTypeConverterQuestName::GetChoice(i) == bCString("Q_Moving");
+    EXPECT_TRUE(bSuggested);
+    EXPECT_TRUE(gCPropertyTypeConverterQuestName::GetChoice(iBefore + 1).IsEmpty());
 }
