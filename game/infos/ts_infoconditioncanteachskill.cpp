@@ -12,29 +12,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionCanTeachSkill, gCInfoCondi
     TS_PROPERTY_MEMBER(gCInfoConditionCanTeachSkill, m_TeachSkill, "TeachSkill");
 }
 
-gCInfoConditionCanTeachSkill::gCInfoConditionCanTeachSkill() = default;
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionCanTeachSkill)
 
-gCInfoConditionCanTeachSkill::gCInfoConditionCanTeachSkill(gCInfoConditionCanTeachSkill const & a_Source)
-    : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionCanTeachSkill & gCInfoConditionCanTeachSkill::operator=(gCInfoConditionCanTeachSkill const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionCanTeachSkill::~gCInfoConditionCanTeachSkill() = default;
-
-void gCInfoConditionCanTeachSkill::Destroy() {}
-
-bool gCInfoConditionCanTeachSkill::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionCanTeachSkill)
 
 bool gCInfoConditionCanTeachSkill::IsSatisfied(gCInfo const &)
 {

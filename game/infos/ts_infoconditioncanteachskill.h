@@ -16,18 +16,8 @@ class GAME_EXPORT gCInfoConditionCanTeachSkill : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionCanTeachSkill, gCInfoCondition)
 
-public:
-    gCInfoConditionCanTeachSkill();
-    gCInfoConditionCanTeachSkill(gCInfoConditionCanTeachSkill const & a_Source);
-    gCInfoConditionCanTeachSkill & operator=(gCInfoConditionCanTeachSkill const & a_Source);
-    ~gCInfoConditionCanTeachSkill() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionCanTeachSkill)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(gCSkillValue, TeachSkill, m_TeachSkill)

@@ -12,23 +12,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionItemAmount, gCInfoConditio
     TS_PROPERTY_MEMBER(gCInfoConditionItemAmount, m_u32ItemAmount, "ItemAmount");
 }
 
-gCInfoConditionItemAmount::gCInfoConditionItemAmount() = default;
-
-gCInfoConditionItemAmount::gCInfoConditionItemAmount(gCInfoConditionItemAmount const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionItemAmount & gCInfoConditionItemAmount::operator=(gCInfoConditionItemAmount const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionItemAmount::~gCInfoConditionItemAmount() = default;
-
-void gCInfoConditionItemAmount::Destroy() {}
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionItemAmount)
 
 bool gCInfoConditionItemAmount::IsSatisfied(gCInfo const &)
 {

@@ -18,17 +18,7 @@ class GAME_EXPORT gCInfoConditionItemAmount : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionItemAmount, gCInfoCondition)
 
-public:
-    gCInfoConditionItemAmount();
-    gCInfoConditionItemAmount(gCInfoConditionItemAmount const & a_Source);
-    gCInfoConditionItemAmount & operator=(gCInfoConditionItemAmount const & a_Source);
-    ~gCInfoConditionItemAmount() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionItemAmount)
 
 public:
     TS_COMPONENT_PROPERTY(eCEntityStringProxy, Owner, m_Owner)

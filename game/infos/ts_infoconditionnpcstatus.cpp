@@ -18,23 +18,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionNPCStatus, gCInfoCondition
         .AddEnumValue("gEInfoNPCStatus_NotTalkedToPlayer", gEInfoNPCStatus_NotTalkedToPlayer);
 }
 
-gCInfoConditionNPCStatus::gCInfoConditionNPCStatus() = default;
-
-gCInfoConditionNPCStatus::gCInfoConditionNPCStatus(gCInfoConditionNPCStatus const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionNPCStatus & gCInfoConditionNPCStatus::operator=(gCInfoConditionNPCStatus const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionNPCStatus::~gCInfoConditionNPCStatus() = default;
-
-void gCInfoConditionNPCStatus::Destroy() {}
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionNPCStatus)
 
 bool gCInfoConditionNPCStatus::IsSatisfied(gCInfo const & a_Info)
 {

@@ -17,17 +17,7 @@ class GAME_EXPORT gCInfoConditionNPCStatus : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionNPCStatus, gCInfoCondition)
 
-public:
-    gCInfoConditionNPCStatus();
-    gCInfoConditionNPCStatus(gCInfoConditionNPCStatus const & a_Source);
-    gCInfoConditionNPCStatus & operator=(gCInfoConditionNPCStatus const & a_Source);
-    ~gCInfoConditionNPCStatus() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionNPCStatus)
 
 public:
     TS_COMPONENT_PROPERTY(eCEntityStringProxy, SecondaryNPC, m_SecondaryNPC)

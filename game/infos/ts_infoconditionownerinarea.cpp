@@ -10,28 +10,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionOwnerInArea, gCInfoConditi
     TS_PROPERTY_MEMBER(gCInfoConditionOwnerInArea, m_strAreaPropertyName, "AreaPropertyName");
 }
 
-gCInfoConditionOwnerInArea::gCInfoConditionOwnerInArea() = default;
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionOwnerInArea)
 
-gCInfoConditionOwnerInArea::gCInfoConditionOwnerInArea(gCInfoConditionOwnerInArea const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionOwnerInArea & gCInfoConditionOwnerInArea::operator=(gCInfoConditionOwnerInArea const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionOwnerInArea::~gCInfoConditionOwnerInArea() = default;
-
-void gCInfoConditionOwnerInArea::Destroy() {}
-
-bool gCInfoConditionOwnerInArea::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionOwnerInArea)
 
 bool gCInfoConditionOwnerInArea::IsSatisfied(gCInfo const & a_Info)
 {

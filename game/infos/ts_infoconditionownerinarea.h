@@ -13,18 +13,8 @@ class GAME_EXPORT gCInfoConditionOwnerInArea : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionOwnerInArea, gCInfoCondition)
 
-public:
-    gCInfoConditionOwnerInArea();
-    gCInfoConditionOwnerInArea(gCInfoConditionOwnerInArea const & a_Source);
-    gCInfoConditionOwnerInArea & operator=(gCInfoConditionOwnerInArea const & a_Source);
-    ~gCInfoConditionOwnerInArea() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionOwnerInArea)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bCString, AreaPropertyName, m_strAreaPropertyName)

@@ -10,26 +10,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionOwnerNearEntity, gCInfoCon
     TS_PROPERTY_MEMBER(gCInfoConditionOwnerNearEntity, m_Entity, "Entity");
 }
 
-gCInfoConditionOwnerNearEntity::gCInfoConditionOwnerNearEntity() = default;
-
-gCInfoConditionOwnerNearEntity::gCInfoConditionOwnerNearEntity(gCInfoConditionOwnerNearEntity const & a_Source)
-    : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionOwnerNearEntity &
-gCInfoConditionOwnerNearEntity::operator=(gCInfoConditionOwnerNearEntity const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionOwnerNearEntity::~gCInfoConditionOwnerNearEntity() = default;
-
-void gCInfoConditionOwnerNearEntity::Destroy() {}
-
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionOwnerNearEntity)
 bool gCInfoConditionOwnerNearEntity::IsSatisfied(gCInfo const & a_Info)
 {
     eCEntity * pEntity = m_Entity.GetEntity();

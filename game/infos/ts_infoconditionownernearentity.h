@@ -14,17 +14,7 @@ class GAME_EXPORT gCInfoConditionOwnerNearEntity : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionOwnerNearEntity, gCInfoCondition)
 
-public:
-    gCInfoConditionOwnerNearEntity();
-    gCInfoConditionOwnerNearEntity(gCInfoConditionOwnerNearEntity const & a_Source);
-    gCInfoConditionOwnerNearEntity & operator=(gCInfoConditionOwnerNearEntity const & a_Source);
-    ~gCInfoConditionOwnerNearEntity() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionOwnerNearEntity)
 
 public:
     TS_COMPONENT_PROPERTY(eCEntityStringProxy, Entity, m_Entity)

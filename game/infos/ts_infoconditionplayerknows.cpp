@@ -11,28 +11,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionPlayerKnows, gCInfoConditi
     TS_PROPERTY_MEMBER(gCInfoConditionPlayerKnows, m_strPlayerKnows, "PlayerKnows");
 }
 
-gCInfoConditionPlayerKnows::gCInfoConditionPlayerKnows() = default;
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionPlayerKnows)
 
-gCInfoConditionPlayerKnows::gCInfoConditionPlayerKnows(gCInfoConditionPlayerKnows const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionPlayerKnows & gCInfoConditionPlayerKnows::operator=(gCInfoConditionPlayerKnows const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionPlayerKnows::~gCInfoConditionPlayerKnows() = default;
-
-void gCInfoConditionPlayerKnows::Destroy() {}
-
-bool gCInfoConditionPlayerKnows::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionPlayerKnows)
 
 bool gCInfoConditionPlayerKnows::IsSatisfied(gCInfo const &)
 {

@@ -13,18 +13,8 @@ class GAME_EXPORT gCInfoConditionPlayerKnows : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionPlayerKnows, gCInfoCondition)
 
-public:
-    gCInfoConditionPlayerKnows();
-    gCInfoConditionPlayerKnows(gCInfoConditionPlayerKnows const & a_Source);
-    gCInfoConditionPlayerKnows & operator=(gCInfoConditionPlayerKnows const & a_Source);
-    ~gCInfoConditionPlayerKnows() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionPlayerKnows)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bCString, PlayerKnows, m_strPlayerKnows)

@@ -11,29 +11,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionPlayerNotKnows, gCInfoCond
     TS_PROPERTY_MEMBER(gCInfoConditionPlayerNotKnows, m_strPlayerNotKnows, "PlayerNotKnows");
 }
 
-gCInfoConditionPlayerNotKnows::gCInfoConditionPlayerNotKnows() = default;
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionPlayerNotKnows)
 
-gCInfoConditionPlayerNotKnows::gCInfoConditionPlayerNotKnows(gCInfoConditionPlayerNotKnows const & a_Source)
-    : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionPlayerNotKnows & gCInfoConditionPlayerNotKnows::operator=(gCInfoConditionPlayerNotKnows const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionPlayerNotKnows::~gCInfoConditionPlayerNotKnows() = default;
-
-void gCInfoConditionPlayerNotKnows::Destroy() {}
-
-bool gCInfoConditionPlayerNotKnows::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionPlayerNotKnows)
 
 bool gCInfoConditionPlayerNotKnows::IsSatisfied(gCInfo const &)
 {

@@ -13,18 +13,8 @@ class GAME_EXPORT gCInfoConditionPlayerNotKnows : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionPlayerNotKnows, gCInfoCondition)
 
-public:
-    gCInfoConditionPlayerNotKnows();
-    gCInfoConditionPlayerNotKnows(gCInfoConditionPlayerNotKnows const & a_Source);
-    gCInfoConditionPlayerNotKnows & operator=(gCInfoConditionPlayerNotKnows const & a_Source);
-    ~gCInfoConditionPlayerNotKnows() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionPlayerNotKnows)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bCString, PlayerNotKnows, m_strPlayerNotKnows)

@@ -25,28 +25,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionQuestStatus, gCInfoConditi
     TS_PROPERTY_MEMBER(gCInfoConditionQuestStatus, m_bIsCurrentStatus, "IsCurrentStatus");
 }
 
-gCInfoConditionQuestStatus::gCInfoConditionQuestStatus() = default;
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionQuestStatus)
 
-gCInfoConditionQuestStatus::gCInfoConditionQuestStatus(gCInfoConditionQuestStatus const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionQuestStatus & gCInfoConditionQuestStatus::operator=(gCInfoConditionQuestStatus const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionQuestStatus::~gCInfoConditionQuestStatus() = default;
-
-void gCInfoConditionQuestStatus::Destroy() {}
-
-bool gCInfoConditionQuestStatus::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionQuestStatus)
 
 bool gCInfoConditionQuestStatus::IsSatisfied(gCInfo const &)
 {

@@ -18,18 +18,8 @@ class GAME_EXPORT gCInfoConditionQuestStatus : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionQuestStatus, gCInfoCondition)
 
-public:
-    gCInfoConditionQuestStatus();
-    gCInfoConditionQuestStatus(gCInfoConditionQuestStatus const & a_Source);
-    gCInfoConditionQuestStatus & operator=(gCInfoConditionQuestStatus const & a_Source);
-    ~gCInfoConditionQuestStatus() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionQuestStatus)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bCString, Quest, m_strQuest)

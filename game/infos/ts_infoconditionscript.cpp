@@ -38,12 +38,7 @@ gCInfoConditionScript & gCInfoConditionScript::operator=(gCInfoConditionScript c
 
 gCInfoConditionScript::~gCInfoConditionScript() = default;
 
-void gCInfoConditionScript::Destroy() {}
-
-bool gCInfoConditionScript::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionScript)
 
 bEResult gCInfoConditionScript::PostInitializeProperties()
 {

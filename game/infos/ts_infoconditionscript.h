@@ -19,18 +19,10 @@ class GAME_EXPORT gCInfoConditionScript : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionScript, gCInfoCondition)
 
-public:
-    gCInfoConditionScript();
-    gCInfoConditionScript(gCInfoConditionScript const & a_Source);
-    gCInfoConditionScript & operator=(gCInfoConditionScript const & a_Source);
-    ~gCInfoConditionScript() override;
+    TS_DECLARE_INFOCONDITION(gCInfoConditionScript)
+    // IsValid: no checks, always valid.
 
 public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void            Destroy() override; // nothing
-    void            Invalidate() {}
     eCEntityProxy & GetEntityProxy1(gCInfo const & a_Info);
     eCEntityProxy & GetEntityProxy2(gCInfo const & a_Info);
     void            ResetProxies();

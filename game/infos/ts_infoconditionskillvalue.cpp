@@ -19,28 +19,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionSkillValue, gCInfoConditio
     TS_PROPERTY_MEMBER(gCInfoConditionSkillValue, m_SkillValue, "SkillValue");
 }
 
-gCInfoConditionSkillValue::gCInfoConditionSkillValue() = default;
-
-gCInfoConditionSkillValue::gCInfoConditionSkillValue(gCInfoConditionSkillValue const & a_Source) : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionSkillValue & gCInfoConditionSkillValue::operator=(gCInfoConditionSkillValue const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionSkillValue::~gCInfoConditionSkillValue() = default;
-
-void gCInfoConditionSkillValue::Destroy() {}
-
-bool gCInfoConditionSkillValue::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionSkillValue)
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionSkillValue)
 
 bool gCInfoConditionSkillValue::IsSatisfied(gCInfo const & a_Info)
 {

@@ -28,18 +28,8 @@ class GAME_EXPORT gCInfoConditionSkillValue : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionSkillValue, gCInfoCondition)
 
-public:
-    gCInfoConditionSkillValue();
-    gCInfoConditionSkillValue(gCInfoConditionSkillValue const & a_Source);
-    gCInfoConditionSkillValue & operator=(gCInfoConditionSkillValue const & a_Source);
-    ~gCInfoConditionSkillValue() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionSkillValue)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bCString, Entity, m_strEntity)

@@ -10,29 +10,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionTeachEnabled, gCInfoCondit
     TS_PROPERTY_MEMBER(gCInfoConditionTeachEnabled, m_bTeachEnabled, "TeachEnabled");
 }
 
-gCInfoConditionTeachEnabled::gCInfoConditionTeachEnabled() = default;
-
-gCInfoConditionTeachEnabled::gCInfoConditionTeachEnabled(gCInfoConditionTeachEnabled const & a_Source)
-    : gCInfoCondition()
-{
-    CopyFrom(a_Source, TSFalse);
-}
-
-gCInfoConditionTeachEnabled & gCInfoConditionTeachEnabled::operator=(gCInfoConditionTeachEnabled const & a_Source)
-{
-    if (this != &a_Source)
-        CopyFrom(a_Source, TSFalse);
-    return *this;
-}
-
-gCInfoConditionTeachEnabled::~gCInfoConditionTeachEnabled() = default;
-
-void gCInfoConditionTeachEnabled::Destroy() {}
-
-bool gCInfoConditionTeachEnabled::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
+TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionTeachEnabled)
+TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(gCInfoConditionTeachEnabled)
 
 bool gCInfoConditionTeachEnabled::IsSatisfied(gCInfo const &)
 {

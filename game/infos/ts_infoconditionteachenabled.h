@@ -13,18 +13,8 @@ class GAME_EXPORT gCInfoConditionTeachEnabled : public gCInfoCondition
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoConditionTeachEnabled, gCInfoCondition)
 
-public:
-    gCInfoConditionTeachEnabled();
-    gCInfoConditionTeachEnabled(gCInfoConditionTeachEnabled const & a_Source);
-    gCInfoConditionTeachEnabled & operator=(gCInfoConditionTeachEnabled const & a_Source);
-    ~gCInfoConditionTeachEnabled() override;
-
-public:
-    bool IsSatisfied(gCInfo const & a_Info) override;
-    // No checks: always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Destroy() override; // nothing
-    void Invalidate() {}
+    TS_DECLARE_INFOCONDITION(gCInfoConditionTeachEnabled)
+    // IsValid: no checks, always valid.
 
 public:
     TS_COMPONENT_PROPERTY(bool, TeachEnabled, m_bTeachEnabled)
