@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCQuestManager, eCEngineComponentBase)
 
@@ -127,4 +131,88 @@ gCQuest * gCQuestManager::GetQuestAt(TSI32 a_iIndex) const
         uIndex -= arrQuests.size();
     }
     return nullptr;
+}
+
+void gCQuestManager::SetCurrentChapter(TSU32 a_u32Chapter, TSBool)
+{
+    m_u32CurrentChapter = a_u32Chapter;
+    if (gCInfoModule * pModule = gCInfoModule::GetInstance())
+        if (gCInfoSystem * pSystem = pModule->GetSystem())
+            pSystem->SyncronizeToChapter(a_u32Chapter);
+    for (TSI32 i = 0; i < m_Library.GetCount(); ++i)
+    {
+        gCQuest *   pQuest = m_Library.GetAt(i);
+        TSI32 const iEnd   = pQuest->GetEndChapter();
+        if (iEnd == -1 || static_cast<TSI64>(iEnd) >= static_cast<TSI64>(a_u32Chapter))
+            continue;
+        gEQuestStatus const enuStatus = pQuest->GetStatus().GetValue();
+        if (enuStatus == gEQuestStatus_Open)
+            pQuest->SetStatus(gEQuestStatus_Obsolete);
+        else if (enuStatus == gEQuestStatus_Running)
+            pQuest->SetStatus(gEQuestStatus_Cancelled);
+    }
+}
+
+bEResult gCQuestManager::WriteSaveGame(bCOStream & a_Stream)
+{
+    a_Stream.Write(GetVersion());
+    a_Stream.Write(m_u32CurrentChapter);
+    a_Stream.Write(static_cast<TSU32>(m_Library.GetCount()));
+    for (TSI32 i = 0; i < m_Library.GetCount(); ++i)
+    {
+        gCQuest * pQuest = m_Library.GetAt(i);
+        a_Stream.Write(pQuest->GetFileKey());
+        pQuest->WriteRuntimeData(a_Stream);
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCQuestManager::ReadSaveGame(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    if (a_Stream.IsFailed() || u16Version < 2)
+        return bEResult_Ok;
+    if (u16Version >= 3)
+    {
+        TSU32 u32Chapter = 0;
+        a_Stream.Read(u32Chapter);
+        if (a_Stream.IsFailed())
+            return bEResult_Ok;
+        SetCurrentChapter(u32Chapter, TSTrue);
+    }
+    TSU32 u32Count = 0;
+    a_Stream.Read(u32Count);
+    // The smallest record: an empty key and a version-1 record without
+    // counters.
+    constexpr TSI64 i64SmallestRecord = 2 + 2 + 4 * 4 + 1 + 4;
+    TSI64 const     i64Left           = a_Stream.GetRemainingSize();
+    if (a_Stream.IsFailed() || (i64Left >= 0 && static_cast<TSI64>(u32Count) > i64Left / i64SmallestRecord))
+    {
+        a_Stream.SetFailed();
+        bCErrorAdmin::GetInstance().CallFaultError("The quests' save block is damaged: the quest count exceeds it",
+                                                   "game/quests/ts_questmanager", __LINE__);
+        return bEResult_Ok;
+    }
+    for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+    {
+        bCString strKey;
+        a_Stream.Read(strKey);
+        strKey.ToLower();
+        if (gCQuest * pQuest = m_Library.Find(strKey))
+        {
+            pQuest->ReadRuntimeData(a_Stream);
+            continue;
+        }
+        // A quest the library no longer holds: read past its record.
+        auto * pLoose = static_cast<gCQuest *>(gCQuest::CreateObject());
+        if (!pLoose)
+        {
+            a_Stream.SetFailed();
+            break;
+        }
+        pLoose->ReadRuntimeData(a_Stream);
+        pLoose->ReleaseReference();
+    }
+    return bEResult_Ok;
 }

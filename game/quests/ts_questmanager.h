@@ -10,8 +10,16 @@
 // type. The game makes it at start-up; GetInstance answers null while the
 // application is not initialised.
 //
-// Not here yet: the status operations, events, chapters beyond their
-// start value (0), the retro notice, statistics and the save block.
+// Save block: u16 3, u32 chapter, u32 n, n x (quest key, runtime record),
+// the quests in library order. Reading takes every version: 0 and 1 hold
+// nothing more, 2 no chapter; a record of a key the library does not hold
+// is read into a quest that is dropped. A count the bytes left cannot hold
+// fails the read with a fault report (the chunk's frame keeps the save
+// loading).
+//
+// Not here yet: the status operations, events, the retro notice and
+// statistics; a chapter change closes quests by their status alone (no
+// status scripts or messages).
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
@@ -40,6 +48,10 @@ public:
 
 public:
     TSU32 GetCurrentChapter() const { return m_u32CurrentChapter; }
+    // The chapter; the info system drops its running infos outside it, and
+    // quests whose last chapter lies before it close: Open ones become
+    // Obsolete, Running ones Cancelled.
+    void SetCurrentChapter(TSU32 a_u32Chapter, TSBool a_bNoMessage);
     // Reads the quests afresh; false, keeping the library, when the library
     // cannot be read.
     TSBool ReadQuests();
@@ -58,6 +70,10 @@ public:
     // changes from code and joins the new one after (the quest calls them).
     void RemoveFromTypeList(gCQuest const & a_Quest);
     void AddToTypeList(gCQuest & a_Quest);
+
+protected:
+    bEResult ReadSaveGame(bCIStream & a_Stream) override;
+    bEResult WriteSaveGame(bCOStream & a_Stream) override;
 
 private:
     void Clear();
