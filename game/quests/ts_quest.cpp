@@ -11,10 +11,16 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infopropertyconverters.h"
+#include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 
 template class bTPropertyContainer<gEQuestType>;
@@ -708,4 +714,166 @@ bool gCQuest::AreFinishedQuestsFinished() const
             return false;
     }
     return true;
+}
+
+// --- the status machine -------------------------------------------------------------
+
+namespace
+{
+    struct SStatusRow
+    {
+        char const * pcMessage; // null: none
+        TSI32        iLogType;
+        bool         bFlag;
+        char const * pcEffect;
+    };
+
+    SStatusRow const * StatusRow(gEQuestStatus a_enuStatus)
+    {
+        static SStatusRow const s_Running{"GO_QuestRunning", 2, false, "eff_script_questactivate_01"};
+        static SStatusRow const s_Success{"GO_QuestSuccess", 0, true, "eff_script_questsuccess_01"};
+        static SStatusRow const s_Failed{"GO_QuestFailure", 1, false, "eff_script_questfailed_01"};
+        static SStatusRow const s_Cancel{"GO_QuestCancel", 2, false, "eff_script_questfailed_01"};
+        switch (a_enuStatus)
+        {
+        case gEQuestStatus_Running:
+            return &s_Running;
+        case gEQuestStatus_Success:
+        case gEQuestStatus_Won:
+            return &s_Success;
+        case gEQuestStatus_Failed:
+            return &s_Failed;
+        case gEQuestStatus_Cancelled:
+        case gEQuestStatus_Lost:
+            return &s_Cancel;
+        default:
+            return nullptr;
+        }
+    }
+
+    bool IsStatusChangeAllowed(gEQuestStatus a_enuOld, gEQuestStatus a_enuNew, bool a_bReset)
+    {
+        bool const bOpenOrRunning = a_enuOld == gEQuestStatus_Open || a_enuOld == gEQuestStatus_Running;
+        switch (a_enuNew)
+        {
+        case gEQuestStatus_Open:
+            return a_bReset;
+        case gEQuestStatus_Running:
+            return a_enuOld == gEQuestStatus_Open || a_enuOld == gEQuestStatus_Lost;
+        case gEQuestStatus_Success:
+        case gEQuestStatus_Won:
+        case gEQuestStatus_Failed:
+            return bOpenOrRunning;
+        case gEQuestStatus_Obsolete:
+            return a_enuOld == gEQuestStatus_Open;
+        case gEQuestStatus_Cancelled:
+        case gEQuestStatus_Lost:
+            return a_enuOld == gEQuestStatus_Running;
+        default:
+            return false;
+        }
+    }
+} // namespace
+
+bool gCQuest::SetStatus(gEQuestStatus const & a_enuStatus, bool a_bReset, bool a_bNoMessage)
+{
+    gEQuestStatus const enuNew = a_enuStatus;
+    gEQuestStatus const enuOld = m_enuStatus.GetValue();
+    if (static_cast<TSI32>(enuNew) < 0 || enuNew >= gEQuestStatus_Count ||
+        !IsStatusChangeAllowed(enuOld, enuNew, a_bReset))
+        return false;
+    if (enuNew == gEQuestStatus_Open)
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+            m_arrDeliveryEntities[i].m_u32Counter = 0;
+    if (enuNew == gEQuestStatus_Running)
+    {
+        gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+        eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+        auto const *      pClock =
+            pEntity ? static_cast<gCClock_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+        if (!pClock)
+            return false;
+        m_u32ActivationYear = pClock->GetYear();
+        m_u32ActivationDay  = pClock->GetDay();
+        m_u32ActivationHour = pClock->GetHour();
+    }
+
+    SStatusRow const * pRow        = StatusRow(enuNew);
+    bool const         bFromRun    = enuOld == gEQuestStatus_Running;
+    bool const         bSuccess    = enuNew == gEQuestStatus_Success || enuNew == gEQuestStatus_Won;
+    bool const         bMessage    = pRow && (enuNew != gEQuestStatus_Failed || bFromRun);
+    bool const         bMessageDue = bMessage && !m_bSilent && !a_bNoMessage;
+    if (bMessageDue)
+    {
+        gCQuestManager * pManager = gCQuestManager::GetInstance();
+        if (pManager && pManager->GetRetroQuestMessageSystemActivated())
+        {
+            if (!bSuccess || bFromRun)
+                pManager->SetLogTextAddedForQuest();
+        }
+        else if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        {
+            bCUnicodeString strText = eCLocString(bCString(pRow->pcMessage)).GetPlainText();
+            strText += bCString(": ").GetUnicodeText();
+            strText += m_LogTopic.GetPlainText();
+            // No bitmap cache yet: the icon is none.
+            pHud->PrintGameLog(strText, static_cast<gELogMessageType>(pRow->iLogType), nullptr, pRow->bFlag,
+                               const_cast<char *>(pRow->pcEffect));
+        }
+        // The rewards come with every success whose message is due, also
+        // when retro mode prints none.
+        if (bSuccess)
+            GrantRewards();
+    }
+
+    eCScriptProxyScript const * arrScripts[gEQuestStatus_Count] = {nullptr,
+                                                                   &m_RunningQuestScript,
+                                                                   &m_SucceededQuestScript,
+                                                                   &m_FailedQuestScript,
+                                                                   &m_ObsoleteQuestScript,
+                                                                   &m_CancelledQuestScript,
+                                                                   &m_LostQuestScript,
+                                                                   &m_WonQuestScript};
+    eCRuntimeState *            pState                          = eCRuntimeState::GetInstance();
+    if (eCScriptProxyScript const * pScript = arrScripts[enuNew])
+        if (pScript->IsValid() && pState && pState->IsGameRunning())
+            (*pScript)(nullptr, nullptr, 0);
+
+    m_enuStatus = enuNew;
+    // The arena of Arena and Sparring quests follows with the arena
+    // component's own work.
+
+    gSQuestChange             Change{GetName(), static_cast<TSI32>(enuNew), static_cast<TSI32>(enuOld)};
+    eCScriptProxyScript const OnQuestChange{bCString("OnQuestChange")};
+    OnQuestChange(nullptr, nullptr, reinterpret_cast<std::intptr_t>(&Change));
+    return true;
+}
+
+void gCQuest::GrantRewards()
+{
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    auto * pSkills = pPlayer ? static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    if (pSkills)
+        for (TSI32 i = 0; i < m_arrModifySkillsSuccess.GetCount(); ++i)
+            pSkills->ModifySkillValue(m_arrModifySkillsSuccess[i], true);
+    if (m_u32ExperiencePoints == 0)
+        return;
+    eCScriptProxyScript const GiveXP{bCString("GiveXP")};
+    GiveXP(nullptr, pPlayer, static_cast<std::intptr_t>(m_u32ExperiencePoints));
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    if (gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr)
+        pSystem->StartComment(pPlayer);
+}
+
+bool gCQuest::SetFailed()
+{
+    return SetStatus(m_enuStatus.GetValue() == gEQuestStatus_Open ? gEQuestStatus_Obsolete : gEQuestStatus_Failed,
+                     false, false);
+}
+
+bool gCQuest::SetCancelled()
+{
+    return SetStatus(m_enuStatus.GetValue() == gEQuestStatus_Open ? gEQuestStatus_Obsolete : gEQuestStatus_Cancelled,
+                     false, false);
 }

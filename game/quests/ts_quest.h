@@ -112,6 +112,15 @@ public:
     }
 };
 
+// What the script "OnQuestChange" gets the address of: the quest's name,
+// the new and the old status.
+struct gSQuestChange
+{
+    bCString m_strName;
+    TSI32    m_iNewStatus = 0;
+    TSI32    m_iOldStatus = 0;
+};
+
 class GAME_EXPORT gCQuest : public eCDocObject
 {
     TS_DECLARE_PROPERTYOBJECT(gCQuest, eCDocObject)
@@ -199,6 +208,21 @@ public:
     // outside the list or an actor of no type.
     bCString GetActorOverlay(TSI32 a_iIndex) const;
 
+    // The status machine: a change the old status allows (Open only with
+    // reset, which empties the counters; Running from Open or Lost, needing
+    // the world clock for the activation time; Success, Won and Failed from
+    // Open or Running; Obsolete from Open; Cancelled and Lost from Running)
+    // prints its message with the log topic unless the quest is silent or
+    // noMessage is set (in retro mode the manager is told instead), grants
+    // the rewards of a success whenever its message is due, runs the status
+    // script while the game runs, stores the status and calls the script
+    // "OnQuestChange" with the address of a gSQuestChange. False, with
+    // nothing changed, for a change not allowed.
+    bool SetStatus(gEQuestStatus const & a_enuStatus, bool a_bReset, bool a_bNoMessage);
+    // Obsolete when Open, else Failed (or Cancelled); with messages.
+    bool SetFailed();
+    bool SetCancelled();
+
     // Status queries:
     // - IsSucceeded: Success or Won;
     // - IsInFinalState (IsFinished): not Open or Running, and a Lost quest
@@ -260,6 +284,9 @@ public:
 protected:
     // Open, no activation time, no pending check.
     void Invalidate();
+    // The skill changes of a success for the player, then its experience
+    // (the script "GiveXP") and the player's comment.
+    void GrantRewards();
 
 private:
     bTPropertyContainer<gEQuestType>    m_enuType;

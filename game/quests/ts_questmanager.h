@@ -71,6 +71,13 @@ public:
     void RemoveFromTypeList(gCQuest const & a_Quest);
     void AddToTypeList(gCQuest & a_Quest);
 
+    // Retro mode: quest messages are not printed; the manager is told that
+    // a log text was added instead.
+    bool GetRetroQuestMessageSystemActivated() const { return m_bRetroMessages; }
+    void SetRetroQuestMessageSystemActivated(bool a_bActivated) { m_bRetroMessages = a_bActivated; }
+    void SetLogTextAddedForQuest() { m_bLogTextAdded = true; }
+    bool GetLogTextAddedForQuest() const { return m_bLogTextAdded; }
+
 protected:
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
@@ -81,6 +88,8 @@ private:
     eTDocObjectMap<gCQuest> m_Library;
     std::vector<gCQuest *>  m_arrByType[gEQuestType_Count];
     TSU32                   m_u32CurrentChapter = 0;
+    bool                    m_bRetroMessages    = false;
+    bool                    m_bLogTextAdded     = false;
 };
 
 #endif

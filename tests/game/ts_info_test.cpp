@@ -2826,3 +2826,99 @@ TEST_F(InfoDialogue, AQuestChangingItsTypeMovesBetweenTheTypeListsAndIsSuggested
     EXPECT_TRUE(bSuggested);
     EXPECT_TRUE(gCPropertyTypeConverterQuestName::GetChoice(iBefore + 1).IsEmpty());
 }
+
+// The status machine: which changes the old status allows, and what an
+// allowed change sets off (message, rewards, scripts).
+TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsTheScripts)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Machine", gEQuestType_Report);
+    // Allowed from the old status (columns Open ... Won), without reset.
+    struct SRow
+    {
+        gEQuestStatus enuNew;
+        char const *  pcAllowed;
+    };
+    for (SRow const & Row : {SRow{gEQuestStatus_Open, "00000000"}, SRow{gEQuestStatus_Running, "10000010"},
+                             SRow{gEQuestStatus_Success, "11000000"}, SRow{gEQuestStatus_Failed, "11000000"},
+                             SRow{gEQuestStatus_Obsolete, "10000000"}, SRow{gEQuestStatus_Cancelled, "01000000"},
+                             SRow{gEQuestStatus_Lost, "01000000"}, SRow{gEQuestStatus_Won, "11000000"}})
+    {
+        std::string strAllowed;
+        for (TSI32 iOld = 0; iOld < gEQuestStatus_Count; ++iOld)
+        {
+            pQuest->SetStatus(static_cast<gEQuestStatus>(iOld));
+            bool const bChanged = pQuest->SetStatus(Row.enuNew, false, true);
+            strAllowed += bChanged ? '1' : '0';
+            EXPECT_EQ(pQuest->GetStatus().GetValue(), bChanged ? Row.enuNew : static_cast<gEQuestStatus>(iOld));
+        }
+        EXPECT_EQ(strAllowed, Row.pcAllowed) << Row.enuNew;
+    }
+    EXPECT_FALSE(pQuest->SetStatus(static_cast<gEQuestStatus>(8), true, true));
+    // Open only with reset, which empties the counters.
+    gCQuest::gSDeliveryEntity Entity;
+    Entity.m_strEntity  = "Smith";
+    Entity.m_u32Counter = 1;
+    pQuest->AccessDeliveryEntities().Add(Entity);
+    pQuest->SetStatus(gEQuestStatus_Won);
+    EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Open, true, true));
+    EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u);
+
+    // Running stores the clock's time and prints the message with the
+    // topic; the status scripts and the change script are called.
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pQuest->SetLogTopic(gCQuestLocString(bCString("QUEST_Machine_Topic")));
+    pQuest->AccessRunningQuestScript() = bCString("OnMachineRuns");
+    TSI32 const iLines                 = m_pHud->GetGameLog().GetCount();
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Running, false, false));
+    EXPECT_EQ(pQuest->GetActivationTime_Day(), pClock->GetDay());
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLines + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLines].m_enuType), 2);
+    EXPECT_EQ(m_Scripts.Calls("OnMachineRuns").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("OnQuestChange").size(), 1u);
+
+    // A success grants the rewards: the skill changes and the experience.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    pQuest->AccessModifySkillsSuccess().Add(gCModifySkill(gESkill_Stat_STR, 2, gESkillModifier_AddValue));
+    pQuest->SetExperiencePoints(100);
+    struct SReward
+    {
+        bool bSilent;
+        bool bNoMessage;
+        bool bRetro;
+        bool bRewarded;
+        bool bPrinted;
+    };
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (SReward const & Case : {SReward{false, false, false, true, true}, SReward{true, false, false, false, false},
+                                 SReward{false, true, false, false, false}, SReward{false, false, true, true, false}})
+    {
+        pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+        pQuest->SetStatus(gEQuestStatus_Running);
+        pQuest->SetSilent(Case.bSilent);
+        pManager->SetRetroQuestMessageSystemActivated(Case.bRetro);
+        TSI32 const iBefore = m_pHud->GetGameLog().GetCount();
+        m_Scripts.m_arrCalls.clear();
+        ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Success, false, Case.bNoMessage));
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), Case.bRewarded ? 12 : 10) << Case.bSilent;
+        EXPECT_EQ(m_Scripts.Calls("GiveXP").size(), Case.bRewarded ? 1u : 0u);
+        // The printed message, and the skill's own report of its rise.
+        TSI32 const iPrinted = m_pHud->GetGameLog().GetCount() - iBefore;
+        EXPECT_EQ(iPrinted, (Case.bPrinted ? 1 : 0) + (Case.bRewarded ? 1 : 0)) << Case.bSilent << Case.bRetro;
+        if (Case.bRetro)
+            EXPECT_TRUE(pManager->GetLogTextAddedForQuest());
+    }
+    pManager->SetRetroQuestMessageSystemActivated(false);
+    // A failure from Open prints nothing; Obsolete has no message at all.
+    pQuest->SetSilent(false);
+    pQuest->SetStatus(gEQuestStatus_Open);
+    TSI32 const iBeforeFail = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(pQuest->SetFailed()) << "Open: obsolete";
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete);
+    pQuest->SetStatus(gEQuestStatus_Open);
+    EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Failed, false, false));
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iBeforeFail);
+}
