@@ -430,7 +430,7 @@ TSBool gCQuest::OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBoo
 {
     if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
         if (gCQuestManager * pManager = gCQuestManager::GetInstance())
-            pManager->RemoveFromTypeList(*this);
+            pManager->RemoveQuestByType(*this);
     return eCDocObject::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
 }
 
@@ -438,7 +438,7 @@ TSBool gCQuest::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool
 {
     if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
         if (gCQuestManager * pManager = gCQuestManager::GetInstance())
-            pManager->AddToTypeList(*this);
+            pManager->AddQuestByType(*this);
     return eCDocObject::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 

@@ -90,17 +90,17 @@ TSBool gCQuestManager::AddQuest(gCQuest * a_pQuest)
     return TSTrue;
 }
 
-void gCQuestManager::RemoveFromTypeList(gCQuest const & a_Quest)
+void gCQuestManager::RemoveQuestByType(gCQuest const & a_Quest)
 {
     for (std::vector<gCQuest *> & arrQuests : m_arrByType)
         std::erase(arrQuests, &a_Quest);
 }
 
-void gCQuestManager::AddToTypeList(gCQuest & a_Quest)
+void gCQuestManager::AddQuestByType(gCQuest & a_Quest)
 {
     if (m_Library.Find(a_Quest.GetFileKey()) != &a_Quest)
         return;
-    RemoveFromTypeList(a_Quest);
+    RemoveQuestByType(a_Quest);
     TSI32 const iType = a_Quest.GetType().GetValue();
     if (iType >= 0 && iType < gEQuestType_Count)
         m_arrByType[iType].push_back(&a_Quest);
@@ -215,4 +215,95 @@ bEResult gCQuestManager::ReadSaveGame(bCIStream & a_Stream)
         pLoose->ReleaseReference();
     }
     return bEResult_Ok;
+}
+
+TSBool gCQuestManager::OpenQuest(bCString const & a_strName)
+{
+    return OpenQuest(GetQuest(a_strName));
+}
+
+TSBool gCQuestManager::OpenQuest(gCQuest * a_pQuest)
+{
+    return a_pQuest && a_pQuest->SetStatus(gEQuestStatus_Open, true, false);
+}
+
+TSBool gCQuestManager::RunQuest(bCString const & a_strName)
+{
+    return RunQuest(GetQuest(a_strName));
+}
+
+TSBool gCQuestManager::RunQuest(gCQuest * a_pQuest)
+{
+    return a_pQuest && a_pQuest->GetStatus().GetValue() == gEQuestStatus_Open &&
+           a_pQuest->SetStatus(gEQuestStatus_Running, false, false);
+}
+
+TSBool gCQuestManager::SucceedQuest(bCString const & a_strName)
+{
+    return SucceedQuest(GetQuest(a_strName));
+}
+
+TSBool gCQuestManager::SucceedQuest(gCQuest * a_pQuest)
+{
+    return a_pQuest && a_pQuest->SetStatus(gEQuestStatus_Success, false, false);
+}
+
+TSBool gCQuestManager::FailQuest(bCString const & a_strName)
+{
+    return FailQuest(GetQuest(a_strName));
+}
+
+TSBool gCQuestManager::FailQuest(gCQuest * a_pQuest)
+{
+    return a_pQuest && a_pQuest->SetStatus(gEQuestStatus_Failed, false, false);
+}
+
+TSBool gCQuestManager::CloseQuest(bCString const & a_strName, TSBool a_bNoMessage)
+{
+    return CloseQuest(GetQuest(a_strName), a_bNoMessage);
+}
+
+TSBool gCQuestManager::CloseQuest(gCQuest * a_pQuest, TSBool a_bNoMessage)
+{
+    if (!a_pQuest)
+        return TSFalse;
+    gEQuestStatus const enuStatus = a_pQuest->GetStatus().GetValue();
+    if (enuStatus == gEQuestStatus_Open)
+        return a_pQuest->SetStatus(gEQuestStatus_Obsolete, false, a_bNoMessage);
+    if (enuStatus == gEQuestStatus_Running)
+        return a_pQuest->SetStatus(gEQuestStatus_Cancelled, false, a_bNoMessage);
+    return TSFalse;
+}
+
+void gCQuestManager::CloseQuests(gEQuestType a_enuType, bCString const & a_strDestination)
+{
+    TSI32 const iType = static_cast<TSI32>(a_enuType);
+    if (iType < 0 || iType >= gEQuestType_Count)
+        return;
+    // A status script may change the lists: a copy is walked.
+    std::vector<gCQuest *> const arrQuests = m_arrByType[iType];
+    for (gCQuest * pQuest : arrQuests)
+        if (pQuest->GetDestinationEntity() == a_strDestination)
+            CloseQuest(pQuest, TSFalse);
+}
+
+TSBool gCQuestManager::InsertQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor)
+{
+    gCQuest * pQuest = GetQuest(a_strQuest);
+    if (!pQuest || pQuest->GetActors().Find(a_Actor) >= 0)
+        return TSFalse;
+    pQuest->AccessActors().Add(a_Actor);
+    return TSTrue;
+}
+
+TSBool gCQuestManager::RemoveQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor)
+{
+    gCQuest * pQuest = GetQuest(a_strQuest);
+    return pQuest && pQuest->AccessActors().Remove(a_Actor);
+}
+
+void gCQuestManager::ResetQuests()
+{
+    for (TSI32 i = 0; i < m_Library.GetCount(); ++i)
+        m_Library.GetAt(i)->Reset();
 }

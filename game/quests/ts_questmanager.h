@@ -66,10 +66,30 @@ public:
     // The quests of all types, the type lists in type order; null outside.
     gCQuest * GetQuestAt(TSI32 a_iIndex) const;
 
-    // A quest of the library leaves the list of its type before its type
-    // changes from code and joins the new one after (the quest calls them).
-    void RemoveFromTypeList(gCQuest const & a_Quest);
-    void AddToTypeList(gCQuest & a_Quest);
+    // Status changes by name or quest (false for an unknown name or null,
+    // else the status machine's answer): OpenQuest (any status; resets the
+    // counters, with messages), RunQuest (only an Open quest), SucceedQuest
+    // and FailQuest (Open or Running), CloseQuest (Open becomes Obsolete,
+    // Running Cancelled; noMessage passed on).
+    TSBool OpenQuest(bCString const & a_strName);
+    TSBool OpenQuest(gCQuest * a_pQuest);
+    TSBool RunQuest(bCString const & a_strName);
+    TSBool RunQuest(gCQuest * a_pQuest);
+    TSBool SucceedQuest(bCString const & a_strName);
+    TSBool SucceedQuest(gCQuest * a_pQuest);
+    TSBool FailQuest(bCString const & a_strName);
+    TSBool FailQuest(gCQuest * a_pQuest);
+    TSBool CloseQuest(bCString const & a_strName, TSBool a_bNoMessage);
+    TSBool CloseQuest(gCQuest * a_pQuest, TSBool a_bNoMessage);
+    // Closes, with messages, every quest of the type whose destination has
+    // exactly that name.
+    void CloseQuests(gEQuestType a_enuType, bCString const & a_strDestination);
+    // Appends the actor unless an equal one is there (false then, or for an
+    // unknown quest); removes the equal actor (false when there is none).
+    TSBool InsertQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor);
+    TSBool RemoveQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor);
+    // Every quest back to its document state.
+    void ResetQuests();
 
     // Retro mode: quest messages are not printed; the manager is told that
     // a log text was added instead.
@@ -79,6 +99,12 @@ public:
     bool GetLogTextAddedForQuest() const { return m_bLogTextAdded; }
 
 protected:
+    friend class gCQuest;
+    // A quest of the library leaves the list of its type before its type
+    // changes from code and joins the new one after (the quest calls them).
+    void RemoveQuestByType(gCQuest const & a_Quest);
+    void AddQuestByType(gCQuest & a_Quest);
+
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
 

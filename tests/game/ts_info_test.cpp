@@ -2922,3 +2922,46 @@ TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsThe
     EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Failed, false, false));
     EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iBeforeFail);
 }
+
+// The manager's status operations by name.
+TEST_F(InfoDialogue, TheManagersStatusOperationsActOnlyWhereTheirStatusAllows)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    gCQuest *        pQuest   = AddGameQuest("Q_Ops", gEQuestType_Kill);
+    pQuest->SetDestinationEntity(bCString("Wolf"));
+    EXPECT_FALSE(pManager->RunQuest(bCString("Q_Nowhere")));
+    EXPECT_FALSE(pManager->RunQuest(static_cast<gCQuest *>(nullptr)));
+    EXPECT_TRUE(pManager->RunQuest(bCString("q_ops")));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Running);
+    EXPECT_TRUE(pManager->CloseQuest(bCString("Q_Ops"), TSTrue));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Cancelled);
+    pQuest->SetStatus(gEQuestStatus_Lost);
+    EXPECT_FALSE(pManager->RunQuest(bCString("Q_Ops"))) << "only an open quest is run";
+    pQuest->SetStatus(gEQuestStatus_Failed);
+    EXPECT_FALSE(pManager->CloseQuest(bCString("Q_Ops"), TSFalse)) << "a failed quest stays failed";
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Failed);
+    pQuest->SetStatus(gEQuestStatus_Success);
+    pQuest->AccessDeliveryEntities().Add(gCQuest::gSDeliveryEntity());
+    pQuest->AccessDeliveryEntities()[0].m_u32Counter = 3;
+    EXPECT_TRUE(pManager->OpenQuest(bCString("Q_Ops")));
+    EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u) << "reopened with its counters emptied";
+    EXPECT_TRUE(pManager->FailQuest(bCString("Q_Ops")));
+    pManager->OpenQuest(pQuest);
+    EXPECT_TRUE(pManager->SucceedQuest(pQuest));
+
+    // Closing the kill quests of a destination; actors by equality.
+    pManager->OpenQuest(pQuest);
+    pManager->CloseQuests(gEQuestType_Kill, bCString("wolf"));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open) << "the name compares exactly";
+    pManager->CloseQuests(gEQuestType_Kill, bCString("Wolf"));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete);
+    gCQuestActor const Actor(bCString("Smith"), gEQuestActor_Target);
+    EXPECT_TRUE(pManager->InsertQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->InsertQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->InsertQuestActor(bCString("Q_Nowhere"), Actor));
+    EXPECT_EQ(pQuest->GetActors().GetCount(), 1);
+    EXPECT_TRUE(pManager->RemoveQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->RemoveQuestActor(bCString("Q_Ops"), Actor));
+    pManager->ResetQuests();
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open);
+}

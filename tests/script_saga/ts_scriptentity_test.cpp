@@ -7,6 +7,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_info.h"
@@ -15,12 +16,15 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/quests/ts_quest.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptquestmanager.h"
 
 namespace
 {
@@ -370,4 +374,38 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     EXPECT_TRUE(InfoSystem::OnCommandCompleted(false));
     EXPECT_FALSE(InfoSystem::IsRunning()) << "the line was the last command and nothing else is offered";
     EXPECT_TRUE(pInfo->GetInfoGiven());
+}
+
+// The scripting library's quest access reaches the game's quests by name.
+TEST_F(ScriptFrame, TheQuestAccessChangesAndAsksTheGamesQuestsByName)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    ASSERT_NE(pManager, nullptr);
+    auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+    pQuest->SetFileTitleA(bCString("Q_Script"));
+    ASSERT_TRUE(pManager->AddQuest(pQuest));
+    pQuest->ReleaseReference();
+    bCString const strQuest("Q_Script");
+    // The story scripts that answer a status change are not registered in
+    // this frame: the script admin reports each call.
+    FaultCapture Faults;
+    EXPECT_FALSE(QuestManager::IsRunning(strQuest));
+    EXPECT_FALSE(QuestManager::RunQuest(strQuest)) << "no world clock in this frame";
+    EXPECT_FALSE(QuestManager::IsFinished(strQuest));
+    EXPECT_TRUE(QuestManager::SucceedQuest(strQuest));
+    EXPECT_TRUE(QuestManager::IsSucceeded(strQuest));
+    EXPECT_TRUE(QuestManager::IsFinished(strQuest));
+    EXPECT_FALSE(QuestManager::CloseQuest(strQuest)) << "a succeeded quest is not closed";
+    EXPECT_TRUE(QuestManager::OpenQuest(strQuest));
+    EXPECT_TRUE(QuestManager::CancelQuest(strQuest));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete) << "an open quest becomes obsolete";
+    EXPECT_TRUE(QuestManager::OpenQuest(strQuest));
+    EXPECT_TRUE(QuestManager::FailQuest(strQuest));
+    EXPECT_FALSE(QuestManager::IsSucceeded(strQuest));
+    EXPECT_TRUE(QuestManager::InsertQuestActor(strQuest, bCString("Smith"), gEQuestActor_Target));
+    EXPECT_FALSE(QuestManager::InsertQuestActor(strQuest, bCString("Smith"), gEQuestActor_Target));
+    for (bool bAnswer : {QuestManager::RunQuest(bCString("Q_None")), QuestManager::IsFinished(bCString("Q_None")),
+                         QuestManager::CancelQuest(bCString("Q_None"))})
+        EXPECT_FALSE(bAnswer);
+    EXPECT_TRUE(Faults.Reported("Script is not registered: OnQuestChange"));
 }
