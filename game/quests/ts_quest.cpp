@@ -1,5 +1,6 @@
 #include "game/quests/ts_quest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -876,4 +878,156 @@ bool gCQuest::SetCancelled()
 {
     return SetStatus(m_enuStatus.GetValue() == gEQuestStatus_Open ? gEQuestStatus_Obsolete : gEQuestStatus_Cancelled,
                      false, false);
+}
+
+// --- validation ---------------------------------------------------------------------
+
+eCTemplateEntity * gCQuest::GetTemplateEntityByKeyword(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return nullptr;
+    bCString const strName = a_strName.CompareNoCase("player") == 0 ? bCString(gCSession::ms_pcPlayerName) : a_strName;
+    return pScene->GetTemplateEntityByName(strName, TSTrue, TSTrue, TSFalse);
+}
+
+namespace
+{
+    // Whether the scene entity of the name carries a component of the type.
+    bool SceneEntityHas(bCString const & a_strName, eEPropertySetType a_enuType)
+    {
+        eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+        eCEntity *     pEntity = pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+        return pEntity && pEntity->GetPropertySet(a_enuType);
+    }
+
+    // A chain of finished quests back to the start, depth first, each quest
+    // visited once; the path in a_arrPath when found.
+    bool FindFinishedCycle(gCQuestManager const & a_Manager, gCQuest const & a_Start, gCQuest const & a_Quest,
+                           std::vector<gCQuest const *> & a_arrVisited, std::vector<bCString> & a_arrPath)
+    {
+        for (TSI32 i = 0; i < a_Quest.GetFinishedQuests().GetCount(); ++i)
+        {
+            gCQuest const * pNext = a_Manager.GetQuest(a_Quest.GetFinishedQuests()[i]);
+            if (!pNext)
+                continue;
+            if (pNext == &a_Start)
+            {
+                a_arrPath.push_back(a_Start.GetName());
+                return true;
+            }
+            if (std::find(a_arrVisited.begin(), a_arrVisited.end(), pNext) != a_arrVisited.end())
+                continue;
+            a_arrVisited.push_back(pNext);
+            a_arrPath.push_back(pNext->GetName());
+            if (FindFinishedCycle(a_Manager, a_Start, *pNext, a_arrVisited, a_arrPath))
+                return true;
+            a_arrPath.pop_back();
+        }
+        return false;
+    }
+} // namespace
+
+bCString gCQuest::Validate() const
+{
+    bCString         strMessages;
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (TSI32 i = 0; i < m_arrFinishedQuests.GetCount(); ++i)
+        if (!pManager || !pManager->GetQuest(m_arrFinishedQuests[i]))
+            strMessages += "Finished Quest '" + m_arrFinishedQuests[i] + "' doesn't exist\n";
+    if (pManager)
+    {
+        std::vector<gCQuest const *> arrVisited{this};
+        std::vector<bCString>        arrPath{GetName()};
+        if (FindFinishedCycle(*pManager, *this, *this, arrVisited, arrPath))
+        {
+            strMessages += "Endless recursion of finished quests, none of these quests will be solved: ";
+            for (std::size_t i = 0; i < arrPath.size(); ++i)
+                strMessages += (i ? "=>" : "") + arrPath[i];
+        }
+    }
+    if (!m_LogTopic.ExistsID())
+        strMessages += "LogTopic with ID '" + m_LogTopic.GetID() + "' doesn't exist in string table\n";
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        if (!GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity))
+            strMessages += bCString::GetFormattedString("DeliveryEntity %d couldn't be found templateentity.\n", i);
+        if (m_arrDeliveryEntities[i].m_u32Amount == 0)
+            strMessages += bCString::GetFormattedString("DeliveryEntityAmount %d is zero.\n", i);
+    }
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!m_strDestinationEntity.IsEmpty() && !(pScene && pScene->GetEntityByName(m_strDestinationEntity)))
+        strMessages += "DestinationEntity '" + m_strDestinationEntity + "' couldn't be found\n";
+    TSI32 const iType = m_enuType.GetValue();
+    switch (iType)
+    {
+    case gEQuestType_HasItems:
+    case gEQuestType_Report:
+    case gEQuestType_Kill:
+    case gEQuestType_Defeat:
+    case gEQuestType_DriveAway:
+    case gEQuestType_BringNpc:
+    case gEQuestType_FollowNpc:
+    case gEQuestType_EnterArea:
+    case gEQuestType_Plunder:
+    case gEQuestType_Duel:
+        if (m_arrDeliveryEntities.GetCount() == 0)
+            strMessages += "Current Quest Type requires at least one DeliveryEntity\n";
+        break;
+    default:
+        break;
+    }
+    switch (iType)
+    {
+    case gEQuestType_HasItems:
+    case gEQuestType_Plunder:
+        if (!SceneEntityHas(m_strDestinationEntity, eEPropertySetType_Inventory))
+            strMessages += "HasItems/Plunder Quest requires DestinationEntity with gCInventory_PS\n";
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCTemplateEntity * pTemplate = GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity);
+            if (!pTemplate)
+                strMessages += bCString::GetFormattedString("TemplateEntity: %s for delivery item %i not found!",
+                                                            m_arrDeliveryEntities[i].m_strEntity.GetText(), i);
+            else if (!pTemplate->GetPropertySet(eEPropertySetType_Item))
+                strMessages += "NTT '" + m_arrDeliveryEntities[i].m_strEntity + "' doesn't contain a gCItem_PS\n";
+        }
+        break;
+    case gEQuestType_Kill:
+        break;
+    case gEQuestType_Arena:
+    case gEQuestType_Sparring:
+        if (!SceneEntityHas(m_strDestinationEntity, eEPropertySetType_Arena))
+            strMessages += "Arena/Sparring Quest requires DestinationEntity with gCArena_PS\n";
+        break;
+    case gEQuestType_Report:
+    case gEQuestType_Defeat:
+    case gEQuestType_DriveAway:
+    case gEQuestType_BringNpc:
+    case gEQuestType_FollowNpc:
+    case gEQuestType_EnterArea:
+    case gEQuestType_Duel:
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+            if (m_arrDeliveryEntities[i].m_u32Amount != 1)
+                strMessages +=
+                    bCString::GetFormattedString("DeliveryAmount: %i for delivery entity %i has to be set to 1\n",
+                                                 static_cast<TSI32>(m_arrDeliveryEntities[i].m_u32Amount), i);
+        break;
+    default:
+        strMessages += bCString::GetFormattedString("Invalid quest type '%d' detected.\n", iType);
+        break;
+    }
+    if (iType == gEQuestType_BringNpc && !SceneEntityHas(m_strDestinationEntity, eEPropertySetType_NPC))
+        strMessages += "BringNPC Quest requires DestinationEntity with gCNPC_PS\n";
+    if (iType == gEQuestType_Kill || iType == gEQuestType_Defeat || iType == gEQuestType_Arena ||
+        iType == gEQuestType_Sparring || iType == gEQuestType_Duel)
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCTemplateEntity * pTemplate = GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity);
+            if (pTemplate && !pTemplate->GetPropertySet(eEPropertySetType_NPC))
+                strMessages += bCString::GetFormattedString("DeliveryEntity %d (%s) requires gCNPC_PS for current "
+                                                            "QuestType\n",
+                                                            i, m_arrDeliveryEntities[i].m_strEntity.GetText());
+        }
+    return strMessages;
 }

@@ -43,6 +43,7 @@
 class bCIStream;
 class bCOStream;
 class bCXMLParserNode;
+class eCTemplateEntity;
 
 enum gEQuestType : TSI32
 {
@@ -222,6 +223,15 @@ public:
     // Obsolete when Open, else Failed (or Cancelled); with messages.
     bool SetFailed();
     bool SetCancelled();
+
+    // The findings of the checks, in order, each its own text; empty for a
+    // sound quest: the finished quests (unknown names; a chain back to this
+    // quest), the log topic's key, the delivery entities (a template for
+    // each, amounts above 0), the destination, and what the type asks of
+    // them.
+    bCString Validate() const;
+    // The template of a name: "PC_Hero" for "player" (any case).
+    static eCTemplateEntity * GetTemplateEntityByKeyword(bCString const & a_strName);
 
     // Status queries:
     // - IsSucceeded: Success or Won;

@@ -2965,3 +2965,55 @@ TEST_F(InfoDialogue, TheManagersStatusOperationsActOnlyWhereTheirStatusAllows)
     pManager->ResetQuests();
     EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open);
 }
+
+// The quest's checks, in order, with their texts.
+TEST_F(InfoDialogue, AQuestsValidationReportsItsFindingsInOrder)
+{
+    gCQuest * pKill = AddGameQuest("Q_Check", gEQuestType_Kill);
+    pKill->SetLogTopic(gCQuestLocString(bCString("QUEST_NoSuchTopic")));
+    gCQuest::gSDeliveryEntity Entity;
+    Entity.m_strEntity = "player";
+    pKill->AccessDeliveryEntities().Add(Entity);
+    Entity.m_strEntity = "Nobody";
+    Entity.m_u32Amount = 0;
+    pKill->AccessDeliveryEntities().Add(Entity);
+    pKill->AccessFinishedQuests().Add(bCString("Q_Missing"));
+    pKill->AccessFinishedQuests().Add(bCString("Q_Loop"));
+    gCQuest * pLoop = AddGameQuest("Q_Loop", gEQuestType_Arena);
+    pLoop->AccessFinishedQuests().Add(bCString("q_check"));
+    pKill->SetDestinationEntity(bCString("Nowhere"));
+    EXPECT_STREQ(pKill->Validate().GetText(),
+                 "Finished Quest 'Q_Missing' doesn't exist\n"
+                 "Endless recursion of finished quests, none of these quests will be solved: Q_Check=>Q_Loop=>Q_Check"
+                 "LogTopic with ID 'QUEST_NoSuchTopic' doesn't exist in string table\n"
+                 "DeliveryEntity 1 couldn't be found templateentity.\n"
+                 "DeliveryEntityAmount 1 is zero.\n"
+                 "DestinationEntity 'Nowhere' couldn't be found\n");
+
+    struct SType
+    {
+        TSI32        iType;
+        char const * pcEnd; // the findings after the log topic
+    };
+    for (SType const & Case :
+         {SType{9, "Invalid quest type '9' detected.\n"}, SType{14, "Invalid quest type '14' detected.\n"},
+          SType{gEQuestType_Report, "DeliveryAmount: 2 for delivery entity 0 has to be set to 1\n"},
+          SType{gEQuestType_HasItems, "HasItems/Plunder Quest requires DestinationEntity with gCInventory_PS\n"
+                                      "NTT 'PLAYER' doesn't contain a gCItem_PS\n"},
+          SType{gEQuestType_Arena, "Arena/Sparring Quest requires DestinationEntity with gCArena_PS\n"},
+          SType{gEQuestType_BringNpc, "DeliveryAmount: 2 for delivery entity 0 has to be set to 1\n"
+                                      "BringNPC Quest requires DestinationEntity with gCNPC_PS\n"}})
+    {
+        auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+        pQuest->SetFileTitleA(bCString("Q_Typed"));
+        pQuest->AccessType().SetValue(static_cast<gEQuestType>(Case.iType));
+        pQuest->SetDestinationEntity(bCString("Trader"));
+        gCQuest::gSDeliveryEntity Hero;
+        Hero.m_strEntity = "PLAYER";
+        Hero.m_u32Amount = 2;
+        pQuest->AccessDeliveryEntities().Add(Hero);
+        std::string const strExpected = std::string("LogTopic with ID '' doesn't exist in string table\n") + Case.pcEnd;
+        EXPECT_EQ(std::string(pQuest->Validate().GetText()), strExpected) << Case.iType;
+        pQuest->ReleaseReference();
+    }
+}
