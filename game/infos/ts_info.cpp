@@ -1296,6 +1296,8 @@ bCString gCInfo::Validate()
     gCQuest * pQuest = FindQuest(m_strQuest);
     if (!m_strQuest.IsEmpty() && !pQuest)
         strReport += bCString("Quest '") + m_strQuest + "' doesn't exist\n";
+    else if (pQuest && !pQuest->IsValid())
+        strReport += bCString("Attached existing Quest '") + m_strQuest + "' is not valid.\n";
     for (TSI32 i = 0; i < m_arrConditions.GetCount(); ++i)
     {
         gCInfoCondition * pCondition = m_arrConditions[i];

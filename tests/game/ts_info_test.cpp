@@ -2982,6 +2982,15 @@ TEST_F(InfoDialogue, AQuestsValidationReportsItsFindingsInOrder)
     gCQuest * pLoop = AddGameQuest("Q_Loop", gEQuestType_Arena);
     pLoop->AccessFinishedQuests().Add(bCString("q_check"));
     pKill->SetDestinationEntity(bCString("Nowhere"));
+    // An info names a quest of the library that no longer is a valid
+    // object.
+    gCInfo * pInfo = TraderInfo("Info_Check", gEInfoType_Info, gEInfoCondType_General);
+    pInfo->SetQuest(bCString("Q_Loop"));
+    EXPECT_EQ(std::string(pInfo->Validate().GetText()).find("Quest"), std::string::npos);
+    pLoop->Destroy();
+    EXPECT_NE(std::string(pInfo->Validate().GetText()).find("Attached existing Quest 'Q_Loop' is not valid.\n"),
+              std::string::npos);
+    pLoop->Create();
     EXPECT_STREQ(pKill->Validate().GetText(),
                  "Finished Quest 'Q_Missing' doesn't exist\n"
                  "Endless recursion of finished quests, none of these quests will be solved: Q_Check=>Q_Loop=>Q_Check"
